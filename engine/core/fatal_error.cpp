@@ -1,0 +1,106 @@
+#include "engine/core/fatal_error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/app/dialog.h"
+#include "host/app/window.h"
+
+namespace {
+
+struct Deferred {
+  std::string text;
+  bool fatal;
+};
+
+struct ErrorLog {
+  std::mutex mutex;
+  char buffer[1024] = {};
+  bool opened = false;
+  std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<Deferred> deferred;
+};
+
+ErrorLog& Log() {
+  static ErrorLog log;
+  return log;
+}
+
+// Formats into the shared buffer and appends it to the log; answers the text.
+std::string FormatAndLog(const char* format, va_list args) {
+  ErrorLog& log = Log();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
+  if (FILE* f = std::fopen("assert.txt", log.opened ? "a" : "w")) {
+    log.opened = true;
+    std::fputs(log.buffer, f);
+    std::fclose(f);
+  }
+  return log.buffer;
+}
+
+void Show(const std::string& text, bool fatal) {
+  host::ShowMessageBox(text.c_str(), fatal ? "Error" : "Continue");
+  if (fatal) host::PostQuit(0);
+}
+
+void Report(const std::string& text, bool fatal) {
+  ErrorLog& log = Log();
+  if (std::this_thread::get_id() == log.mainThread) {
+    Show(text, fatal);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(log.mutex);
+  log.deferred.push_back({text, fatal});
+}
+
+}  // namespace
+
+int VX_FatalError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatAndLog(format, args);
+  va_end(args);
+  Report(text, true);
+  return 0;
+}
+
+int VX_Warning(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = FormatAndLog(format, args);
+  va_end(args);
+  Report(text, false);
+  return 1;
+}
+
+int VX_LogError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatAndLog(format, args);
+  va_end(args);
+  return 1;
+}
+
+void VX_SetMainThread() {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  Log().mainThread = std::this_thread::get_id();
+}
+
+void VX_DeliverDeferredReports() {
+  std::vector<Deferred> pending;
+  {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    pending.swap(Log().deferred);
+  }
+  for (const Deferred& d : pending) Show(d.text, d.fatal);
+}
+
+void VX_ResetErrorLog() {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  Log().opened = false;
+}

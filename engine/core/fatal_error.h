@@ -1,0 +1,17 @@
+// The one reporting path for problems: fatal errors end the program in order (log,
+// message box "Error", quit posted), warnings log and show "Continue" and go on, log
+// lines are only written. The first report of a run truncates "assert.txt" in the
+// working directory; later reports append. Reports raised off the main thread are
+// logged at once and shown (and the quit posted) by the main thread's next idle pass.
+#pragma once
+
+int VX_FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int VX_Warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int VX_LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Marks the calling thread as the main thread (the application does this at start).
+void VX_SetMainThread();
+// Shows the reports that worker threads handed over; run by the main loop each pass.
+void VX_DeliverDeferredReports();
+// Starts a new run for tests: the next report truncates the log again.
+void VX_ResetErrorLog();

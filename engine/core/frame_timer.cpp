@@ -1,0 +1,35 @@
+#include "engine/core/frame_timer.h"
+
+#include "engine/core/profiler.h"
+#include "host/app/clock.h"
+
+VX_FrameTimer& VX_FrameTimer::Get() {
+  static VX_FrameTimer timer(new VXWin_HQTimer);
+  return timer;
+}
+
+VX_FrameTimer::VX_FrameTimer(VX_Timer* timer) : timer_(timer) { timer_->Start(); }
+
+uint32_t VX_FrameTimer::WaitNextFrame() {
+  VX_Profiler::Scope slot(1);
+  uint64_t due = uint64_t(frames_) * kFramePeriod;
+  uint32_t sleeps = 0;
+  while (timer_->Elapsed() < due) {
+    host::YieldThread();
+    ++sleeps;
+  }
+  return sleeps;
+}
+
+void VX_FrameTimer::CountFrame(int presented) {
+  uint64_t elapsed = timer_->Elapsed();
+  ++frames_;
+  if (presented) ++presented_;
+  if (elapsed >= kWindowLength) {
+    publishedFrames_ = frames_;
+    publishedPresented_ = presented_;
+    frames_ = 0;
+    presented_ = 0;
+    timer_->Start();
+  }
+}

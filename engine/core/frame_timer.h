@@ -1,0 +1,35 @@
+// Frame pacing at 60 frames per second without the display's refresh: frame n of the
+// current one-second window is released n x 16,666 us after the window began; a window
+// ends after the frame counted at or past 995,834 us, and its counts are published.
+// Main thread only.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/timer.h"
+
+class VX_FrameTimer {
+ public:
+  static constexpr uint64_t kFramePeriod = 16666;
+  static constexpr uint64_t kWindowLength = 995834;
+
+  static VX_FrameTimer& Get();
+  // A frame timer on the given clock (owned); the process-wide one uses the system's.
+  explicit VX_FrameTimer(VX_Timer* timer);
+
+  // Spins on zero-length sleeps until the current frame is due; answers the sleeps made.
+  uint32_t WaitNextFrame();
+  // Counts a frame after the present (presented 0 for a skipped frame).
+  void CountFrame(int presented);
+
+  VX_Timer& Timer() { return *timer_; }
+  uint32_t PublishedFrames() const { return publishedFrames_; }
+  uint32_t PublishedPresented() const { return publishedPresented_; }
+
+ private:
+  std::unique_ptr<VX_Timer> timer_;
+  uint32_t frames_ = 0;
+  uint32_t presented_ = 0;
+  uint32_t publishedFrames_ = 0;
+  uint32_t publishedPresented_ = 0;
+};

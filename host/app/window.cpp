@@ -1,0 +1,185 @@
+#include "host/app/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <deque>
+
+#include "host/app/clock.h"
+
+namespace host {
+namespace {
+
+struct WindowState {
+  Backend backend = Backend::Sdl;
+  SDL_Window* window = nullptr;
+  int nullWindow = 0;
+  int width = 0;
+  int height = 0;
+  WindowProc proc = nullptr;
+  void* user = nullptr;
+  std::deque<Msg> queue;
+  uint32_t hoverMillis = 0;
+  int hoverArmed = 0;
+  uint64_t lastMotionMicros = 0;
+  int sdlVideo = 0;
+};
+
+WindowState& State() {
+  static WindowState state;
+  return state;
+}
+
+int EnsureSdlVideo() {
+  WindowState& s = State();
+  if (!s.sdlVideo) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
+    s.sdlVideo = 1;
+  }
+  return 1;
+}
+
+void TranslateKey(const SDL_KeyboardEvent& key, int down) {
+  Msg msg;
+  SDL_Keycode sym = key.keysym.sym;
+  if (sym == SDLK_LALT || sym == SDLK_RALT || sym == SDLK_F10) {
+    msg.kind = down ? MsgKind::SysKeyDown : MsgKind::SysKeyUp;
+    msg.param = sym == SDLK_F10 ? kVkF10 : kVkMenu;
+  } else {
+    msg.kind = down ? MsgKind::KeyDown : MsgKind::KeyUp;
+    msg.param = static_cast<uint32_t>(key.keysym.scancode);
+  }
+  State().queue.push_back(msg);
+}
+
+void DrainSdlEvents() {
+  WindowState& s = State();
+  if (!s.sdlVideo) return;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        s.queue.push_back({MsgKind::Close, 0});
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) s.queue.push_back({MsgKind::Close, 0});
+        break;
+      case SDL_KEYDOWN:
+        TranslateKey(ev.key, 1);
+        break;
+      case SDL_KEYUP:
+        TranslateKey(ev.key, 0);
+        break;
+      case SDL_TEXTINPUT:
+        for (const char* p = ev.text.text; *p; ++p) {
+          unsigned char c = static_cast<unsigned char>(*p);
+          if (c < 128) s.queue.push_back({MsgKind::Char, c});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        s.lastMotionMicros = MonotonicMicros();
+        s.queue.push_back({MsgKind::MouseMove, 0});
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void SelectBackend(Backend backend) { State().backend = backend; }
+Backend CurrentBackend() { return State().backend; }
+
+int CreateAppWindow(const char* title, int width, int height) {
+  WindowState& s = State();
+  if (s.window || s.nullWindow) return 0;
+  if (s.backend == Backend::Null) {
+    s.nullWindow = 1;
+  } else {
+    if (!EnsureSdlVideo()) return 0;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    s.window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!s.window) return 0;
+    SDL_StopTextInput();
+  }
+  s.width = width;
+  s.height = height;
+  return 1;
+}
+
+void DestroyAppWindow() {
+  WindowState& s = State();
+  if (!s.window && !s.nullWindow) return;
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.window = nullptr;
+  s.nullWindow = 0;
+  DispatchMsg({MsgKind::Destroy, 0});
+}
+
+int HasWindow() { return State().window || State().nullWindow; }
+
+void SetWindowProc(WindowProc proc, void* user) {
+  State().proc = proc;
+  State().user = user;
+}
+
+int PeekMsg(Msg& out) {
+  WindowState& s = State();
+  DrainSdlEvents();
+  if (s.hoverArmed && MonotonicMicros() - s.lastMotionMicros >= uint64_t(s.hoverMillis) * 1000) {
+    s.hoverArmed = 0;
+    s.queue.push_back({MsgKind::MouseHover, 0});
+  }
+  if (s.queue.empty()) return 0;
+  out = s.queue.front();
+  s.queue.pop_front();
+  return 1;
+}
+
+void DispatchMsg(const Msg& msg) {
+  WindowState& s = State();
+  if (s.proc) s.proc(s.user, msg);
+}
+
+void PostQuit(int code) { State().queue.push_back({MsgKind::Quit, static_cast<uint32_t>(code)}); }
+void PostMsg(const Msg& msg) { State().queue.push_back(msg); }
+
+void ShowMouseCursor(int show) {
+  if (State().window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void TrackMouseHover(uint32_t milliseconds) {
+  WindowState& s = State();
+  s.hoverMillis = milliseconds;
+  s.hoverArmed = 1;
+  if (s.lastMotionMicros == 0) s.lastMotionMicros = MonotonicMicros();
+}
+
+void EnableTextInput(int enable) {
+  if (!State().sdlVideo) return;
+  if (enable)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void* NativeWindow() { return State().window; }
+
+void SetWindowClientSize(int width, int height, int fullscreen) {
+  WindowState& s = State();
+  s.width = width;
+  s.height = height;
+  if (!s.window) return;
+  SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+  SDL_SetWindowSize(s.window, width, height);
+  SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void GetWindowClientSize(int& width, int& height) {
+  width = State().width;
+  height = State().height;
+}
+
+}  // namespace host
