@@ -12,6 +12,13 @@ define_property(GLOBAL PROPERTY KS_LIBRARIES BRIEF_DOCS "project libraries" FULL
 function(ks_library name)
   cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT srcs AND NOT A_SOURCES)
+    # A folder whose sources have not been written yet.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${KS_ROOT})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${srcs} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${KS_ROOT})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
