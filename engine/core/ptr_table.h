@@ -58,7 +58,7 @@ class VX_PtrTable {
     return 1;
   }
 
-  T* Get(uint32_t index) const { return index < count_ ? entries_[index] : nullptr; }
+  T* Get(uint32_t index) const { return index < count_ && index < capacity_ ? entries_[index] : nullptr; }
 
   int Replace(VX_Factory<T>* factory, uint32_t index) {
     if (index >= count_) return 0;
