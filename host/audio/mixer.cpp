@@ -1,0 +1,56 @@
+#include "host/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/audio/sound_buffer.h"
+#include "host/audio/sound_types.h"
+
+namespace host {
+
+float LevelToGain(int32_t level) {
+  if (level <= kSoundVolumeMin) return 0.0f;
+  if (level >= 0) return 1.0f;
+  return static_cast<float>(std::pow(10.0, level / 2000.0));
+}
+
+Mixer::Mixer() : accum_(kMixChunkFrames * 2) {}
+
+void Mixer::Add(SoundBuffer* buffer) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  buffers_.push_back(buffer);
+}
+
+void Mixer::Remove(SoundBuffer* buffer) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());
+}
+
+void Mixer::SetMasterVolume(int32_t volume) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  master_ = volume;
+  masterGain_ = LevelToGain(volume);
+}
+
+int32_t Mixer::MasterVolume() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return master_;
+}
+
+void Mixer::Mix(int16_t* out, uint32_t frames) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  while (frames) {
+    uint32_t n = std::min(frames, kMixChunkFrames);
+    std::fill(accum_.begin(), accum_.begin() + n * 2, 0.0f);
+    for (SoundBuffer* buffer : buffers_) buffer->MixInto(accum_.data(), n, masterGain_);
+    if (out) {
+      for (uint32_t i = 0; i < n * 2; ++i) {
+        float v = std::nearbyint(accum_[i]);
+        *out++ = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+      }
+    }
+    frames -= n;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,178 @@
+#include "host/audio/sound_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "host/audio/sound_device.h"
+
+namespace host {
+namespace {
+
+constexpr uint32_t kCaps = kSoundCapsCtrlVolume | kSoundCapsCtrlPan | kSoundCapsCtrlFrequency;
+
+struct Rig {
+  std::unique_ptr<SoundDevice> device = SoundDevice::Open(AudioBackend::Manual);
+
+  std::unique_ptr<SoundBuffer> Make(uint16_t channels, uint32_t rate, uint32_t bytes, uint32_t flags = kCaps) {
+    SoundBufferDesc desc;
+    desc.flags = flags;
+    desc.bytes = bytes;
+    desc.format = {channels, rate, 16};
+    return device->CreateBuffer(desc);
+  }
+  // Writes 16-bit samples from offset through Lock/Unlock.
+  static void Write(SoundBuffer& buffer, uint32_t offset, const std::vector<int16_t>& samples) {
+    void *a, *b;
+    uint32_t na, nb;
+    ASSERT_EQ(buffer.Lock(offset, uint32_t(samples.size() * 2), &a, &na, &b, &nb), 1);
+    std::memcpy(a, samples.data(), na);
+    if (nb) std::memcpy(b, reinterpret_cast<const uint8_t*>(samples.data()) + na, nb);
+    ASSERT_EQ(buffer.Unlock(a, na, b, nb), 1);
+  }
+  std::vector<int16_t> Mix(uint32_t frames) {
+    std::vector<int16_t> out(frames * 2);
+    device->Advance(frames, out.data());
+    return out;
+  }
+};
+
+TEST(SoundBuffer, VolumePanAndMasterFollowTheDecibelLaw) {
+  struct Case {
+    int32_t volume, pan, master;
+    int16_t left, right;
+  } cases[] = {
+      {0, 0, 0, 10000, 10000},          {-2000, 0, 0, 1000, 1000},       {-600, 0, 0, 5012, 5012},
+      {0, 2000, 0, 1000, 10000},        {0, -4000, 0, 10000, 100},       {0, kSoundPanRight, 0, 0, 10000},
+      {kSoundVolumeMin, 0, 0, 0, 0},    {0, 0, -2000, 1000, 1000},       {-1000, -1000, 0, 3162, 1000},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    auto buffer = rig.Make(1, 44100, 64);
+    Rig::Write(*buffer, 0, std::vector<int16_t>(32, 10000));
+    ASSERT_EQ(buffer->SetVolume(c.volume), 1);
+    ASSERT_EQ(buffer->SetPan(c.pan), 1);
+    ASSERT_EQ(rig.device->SetPrimaryVolume(c.master), 1);
+    buffer->Play(kSoundPlayLooping);
+    auto out = rig.Mix(4);
+    EXPECT_EQ(out[6], c.left) << c.volume << " " << c.pan << " " << c.master;
+    EXPECT_EQ(out[7], c.right) << c.volume << " " << c.pan << " " << c.master;
+  }
+}
+
+TEST(SoundBuffer, RefusesLevelsOutOfRangeAndControlsItWasNotMadeWith) {
+  Rig rig;
+  auto plain = rig.Make(2, 44100, 4096, kSoundCapsCtrlVolume);
+  EXPECT_EQ(plain->SetVolume(1), 0);
+  EXPECT_EQ(plain->SetVolume(-10001), 0);
+  EXPECT_EQ(plain->SetPan(100), 0);
+  EXPECT_EQ(plain->SetFrequency(22050), 0);
+  auto full = rig.Make(2, 44100, 4096);
+  EXPECT_EQ(full->SetPan(10001), 0);
+  EXPECT_EQ(full->SetFrequency(99), 0);
+  EXPECT_EQ(full->SetFrequency(22050), 1);
+  EXPECT_EQ(full->GetFrequency(), 22050u);
+  EXPECT_EQ(full->SetFrequency(0), 1);
+  EXPECT_EQ(full->GetFrequency(), 44100u);
+}
+
+TEST(SoundBuffer, DeviceRefusesFormatsTheMixerCannotPlay) {
+  Rig rig;
+  EXPECT_EQ(rig.Make(3, 44100, 4096), nullptr);
+  EXPECT_EQ(rig.Make(2, 44100, 4094), nullptr);
+  EXPECT_EQ(rig.Make(1, 50, 4096), nullptr);
+  EXPECT_EQ(rig.Make(1, 44100, 0), nullptr);
+  SoundBufferDesc eight;
+  eight.bytes = 4096;
+  eight.format = {1, 22050, 8};
+  EXPECT_EQ(rig.device->CreateBuffer(eight), nullptr);
+  EXPECT_EQ(rig.device->SetPrimaryFormat({2, 44100, 8}), 0);
+  EXPECT_EQ(rig.device->SetPrimaryFormat({2, 44100, 16}), 1);
+}
+
+TEST(SoundBuffer, SlowerBuffersAreResampledAndTheirCursorsMoveInSourceFrames) {
+  Rig rig;
+  auto buffer = rig.Make(1, 22050, 2000);
+  std::vector<int16_t> ramp(1000);
+  for (int i = 0; i < 1000; ++i) ramp[i] = int16_t(i * 10);
+  Rig::Write(*buffer, 0, ramp);
+  buffer->Play(kSoundPlayLooping);
+  auto out = rig.Mix(6);
+  // Every second output frame falls halfway between two source frames.
+  std::vector<int16_t> left;
+  for (int i = 0; i < 6; ++i) left.push_back(out[i * 2]);
+  EXPECT_EQ(left, (std::vector<int16_t>{0, 5, 10, 15, 20, 25}));
+  uint32_t play, write;
+  buffer->GetCurrentPosition(&play, &write);
+  EXPECT_EQ(play, 3u * 2);
+  EXPECT_GT(write, play);
+  // The write cursor leads by at least what one mix step reads.
+  EXPECT_GE(write - play, (kMixChunkFrames / 2 + 1) * 2);
+}
+
+TEST(SoundBuffer, LoopingWrapsAndOneShotStopsAtTheEnd) {
+  Rig rig;
+  auto once = rig.Make(2, 44100, 400);
+  auto loop = rig.Make(2, 44100, 400);
+  once->Play(0);
+  loop->Play(kSoundPlayLooping);
+  rig.Mix(130);
+  uint32_t play, write;
+  EXPECT_EQ(once->IsPlaying(), 0);
+  once->GetCurrentPosition(&play, &write);
+  EXPECT_EQ(play, write);
+  EXPECT_EQ(loop->IsPlaying(), 1);
+  loop->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 30u * 4);
+  // Stop keeps the position; play resumes from it.
+  loop->Stop();
+  rig.Mix(50);
+  loop->GetCurrentPosition(&play, &write);
+  EXPECT_EQ(play, 30u * 4);
+  EXPECT_EQ(write, play);
+  EXPECT_EQ(loop->SetCurrentPosition(400), 0);
+  EXPECT_EQ(loop->SetCurrentPosition(6), 1);
+  loop->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 4u);
+}
+
+TEST(SoundBuffer, LockWrapsInTwoRegionsAndOnlyUnlockPublishes) {
+  Rig rig;
+  auto buffer = rig.Make(1, 44100, 100);
+  void *a, *b;
+  uint32_t na, nb;
+  ASSERT_EQ(buffer->Lock(80, 40, &a, &na, &b, &nb), 1);
+  EXPECT_EQ(na, 20u);
+  EXPECT_EQ(nb, 20u);
+  EXPECT_EQ(buffer->Lock(0, 2, &a, &na, &b, &nb), 0) << "one lock at a time";
+  std::vector<int16_t> ones(10, 1000);
+  std::memcpy(a, ones.data(), 20);
+  std::memcpy(b, ones.data(), 20);
+  buffer->Play(kSoundPlayLooping);
+  EXPECT_EQ(rig.Mix(1)[0], 0) << "written but not yet unlocked";
+  EXPECT_EQ(buffer->Unlock(a, na, b, nb), 1);
+  EXPECT_EQ(buffer->Unlock(a, na, b, nb), 0);
+  buffer->SetCurrentPosition(0);
+  EXPECT_EQ(rig.Mix(1)[0], 1000);
+  EXPECT_EQ(buffer->Lock(100, 2, &a, &na, &b, &nb), 0);
+  EXPECT_EQ(buffer->Lock(0, 101, &a, &na, &b, &nb), 0);
+}
+
+TEST(SoundBuffer, LostBufferRefusesLocksUntilRestored) {
+  Rig rig;
+  auto buffer = rig.Make(1, 44100, 100);
+  Rig::Write(*buffer, 0, std::vector<int16_t>(50, 7));
+  buffer->SimulateLost();
+  void *a, *b;
+  uint32_t na, nb;
+  EXPECT_EQ(buffer->Lock(0, 10, &a, &na, &b, &nb), 0);
+  EXPECT_EQ(buffer->IsLost(), 1);
+  EXPECT_EQ(buffer->Restore(), 1);
+  ASSERT_EQ(buffer->Lock(0, 10, &a, &na, &b, &nb), 1);
+  EXPECT_EQ(static_cast<int16_t*>(a)[0], 0) << "restored memory starts silent";
+  buffer->Unlock(a, 0, b, 0);
+}
+
+}  // namespace
+}  // namespace host
