@@ -1,0 +1,53 @@
+// Inside the input service: the one registry of attached pads, joystick handles and
+// controller slots, under one lock (the pad list is read from the enumeration thread).
+// Every function here expects the lock to be held by its caller.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <mutex>
+#include <vector>
+
+#include "host/input/input_system.h"
+#include "host/input/pads.h"
+
+namespace host::detail {
+
+struct PadEntry {
+  PadInfo info;
+  int scripted = 0;
+  JoyState joy;    // scripted pads only
+  XPadState xpad;  // scripted pads only
+  SDL_Joystick* joystick = nullptr;
+  SDL_GameController* controller = nullptr;
+  int32_t handle = -1;  // the joystick handle that holds this pad
+  int32_t slot = -1;    // controller slot, for game controllers
+};
+
+struct JoystickHandle {
+  int used = 0;
+  int32_t padId = -1;  // -1 while the pad is pulled out
+  PadGuid product;
+};
+
+struct InputRegistry {
+  std::mutex lock;
+  InputBackend backend = InputBackend::Sdl;
+  int ready = 0;
+  std::vector<PadEntry> pads;
+  std::vector<JoystickHandle> handles;
+  int32_t slotPad[kXPadSlots] = {-1, -1, -1, -1};
+  uint8_t keys[256] = {};
+  int32_t nextScriptedId = 1;
+};
+
+InputRegistry& Registry();
+PadEntry* FindPad(int32_t id);
+// Adds a pad at the end of the list; its instance GUID is derived from the product and id.
+PadEntry& AddPad(int32_t id, const PadGuid& product, const char* name, int isGameController);
+// Closes what the pad holds, loses its handle, frees its slot and drops it from the list.
+void RemovePad(int32_t id);
+void RemoveAllPads();
+// Gives controller slots to game controllers that have none, lowest free slot first.
+void AssignSlots();
+
+}  // namespace host::detail
