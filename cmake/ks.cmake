@@ -26,7 +26,8 @@ function(ks_library name)
 endfunction()
 
 # ks_tests(lib [DEPS libs...] [THREADS files...]): one test executable per test/*_test.cpp.
-# Files named in THREADS are also built and run under ThreadSanitizer by the test command.
+# Tests are labelled unit, or threads for the files named in THREADS, which the test
+# command also builds and runs under ThreadSanitizer.
 function(ks_tests lib)
   cmake_parse_arguments(A "" "" "DEPS;THREADS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_test.cpp)
@@ -41,13 +42,17 @@ function(ks_tests lib)
     get_filename_component(tname ${t} NAME)
     if(tname IN_LIST A_THREADS)
       set_property(GLOBAL APPEND PROPERTY KS_THREAD_TESTS ${target})
-      set(labels "unit;threads")
+      set(label threads)
     else()
-      set(labels "unit")
+      set(label unit)
     endif()
+    # Tests run headless; the environment goes through the executor because test
+    # properties cannot carry a list.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+      "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
+      PROPERTIES LABELS ${label})
   endforeach()
 endfunction()
 
