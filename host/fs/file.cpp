@@ -1,0 +1,95 @@
+#include "host/fs/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/fs/path.h"
+
+namespace host::fs {
+namespace {
+
+bool StatOf(std::string_view gamePath, struct stat* st) { return ::stat(Resolve(gamePath).c_str(), st) == 0; }
+
+}  // namespace
+
+int ReadOnlyFile::Open(std::string_view gamePath) {
+  Close();
+  int fd = ::open(Resolve(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
+  fd_ = fd;
+  return 1;
+}
+
+void ReadOnlyFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+uint64_t ReadOnlyFile::Size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+int64_t ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t n) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+int64_t FileSize(std::string_view gamePath) {
+  ReadOnlyFile file;
+  if (!file.Open(gamePath)) return -1;
+  return static_cast<int64_t>(file.Size());
+}
+
+int ReadWholeFile(std::string_view gamePath, std::vector<uint8_t>* out) {
+  out->clear();
+  ReadOnlyFile file;
+  if (!file.Open(gamePath)) return 0;
+  out->resize(file.Size());
+  size_t done = 0;
+  while (done < out->size()) {
+    int64_t got = file.ReadAt(done, out->data() + done, out->size() - done);
+    if (got <= 0) {
+      out->clear();
+      return 0;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return 1;
+}
+
+int FileExists(std::string_view gamePath) {
+  struct stat st;
+  return StatOf(gamePath, &st) && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int FolderExists(std::string_view gamePath) {
+  struct stat st;
+  return StatOf(gamePath, &st) && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int RemoveFile(std::string_view gamePath) {
+  if (!FileExists(gamePath)) return 0;
+  return ::unlink(Resolve(gamePath).c_str()) == 0 ? 1 : 0;
+}
+
+int MakeFolder(std::string_view gamePath) {
+  std::string path = Resolve(gamePath);
+  if (::mkdir(path.c_str(), 0777) == 0) return 1;
+  return FolderExists(gamePath);
+}
+
+}  // namespace host::fs

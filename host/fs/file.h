@@ -1,0 +1,42 @@
+// Files by game path (resolved through host/fs/path.h): reading whole files or ranges,
+// sizes, existence, removal and one-level folder creation. Safe from any thread; each
+// ReadOnlyFile belongs to one thread at a time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace host::fs {
+
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ~ReadOnlyFile() { Close(); }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Opens an existing regular file; answers 1, or 0 when it cannot be opened.
+  int Open(std::string_view gamePath);
+  void Close();
+  int IsOpen() const { return fd_ >= 0; }
+  uint64_t Size() const;
+  // Reads up to n bytes at the offset; answers the bytes read (0 at the end), -1 on error.
+  int64_t ReadAt(uint64_t offset, void* buffer, size_t n);
+
+ private:
+  int fd_ = -1;
+};
+
+// The size of a regular file, or -1 when it cannot be opened.
+int64_t FileSize(std::string_view gamePath);
+// Reads a whole regular file; answers 1, or 0 (out emptied) when it cannot be read.
+int ReadWholeFile(std::string_view gamePath, std::vector<uint8_t>* out);
+int FileExists(std::string_view gamePath);
+int FolderExists(std::string_view gamePath);
+// Answers 1 when the file was removed.
+int RemoveFile(std::string_view gamePath);
+// Creates the last level of the path; answers 1 when the folder exists afterwards.
+int MakeFolder(std::string_view gamePath);
+
+}  // namespace host::fs

@@ -1,0 +1,17 @@
+// Writing a whole file so that a crash or a full disk never leaves it half written: the
+// bytes go to a temporary file beside it, are flushed to disk, and the temporary file is
+// renamed over the old one (or, when asked, only where no file of that name exists).
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace host::fs {
+
+enum class WriteMode { Replace, KeepExisting };
+
+enum class WriteResult { Written, Failed, Exists };
+
+// The folder must exist. On failure the old file, if any, is unchanged.
+WriteResult WriteFileSafely(std::string_view gamePath, const void* data, size_t size, WriteMode mode);
+
+}  // namespace host::fs

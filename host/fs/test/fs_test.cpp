@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/fs/file.h"
+#include "host/fs/find.h"
+#include "host/fs/path.h"
+#include "host/fs/safe_write.h"
+#include "host/fs/wildcard.h"
+
+namespace host::fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (stdfs::temp_directory_path() / "ks_fs_XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    ASSERT_FALSE(root_.empty());
+  }
+  void TearDown() override { stdfs::remove_all(root_); }
+
+  std::string Put(const std::string& relative, const std::string& text) {
+    stdfs::path p = stdfs::path(root_) / relative;
+    stdfs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  std::string Read(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(path, &bytes);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  std::string root_;
+};
+
+TEST(Wildcard, FollowsTheWindowsSearchRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    int match;
+  } cases[] = {
+      {"*.cfg", "0123.CFG", 1},       {"*.cfg", "DisplaySetting.cfg", 1}, {"*.cfg", "a.cfg.bak", 0},
+      {"*.cfg", "a.b.cfg", 1},        {"replay*", "Replay12.dat", 1},     {"replay*", "xreplay", 0},
+      {"*.*", "noextension", 1},      {"*", ".hidden", 1},                {"*.", "noextension", 1},
+      {"*.", "name.txt", 0},          {"a?c", "abc", 1},                  {"a?c", "ac", 0},
+      {"abc??", "abc", 1},            {"abc??", "abcdef", 0},             {"a??.pac", "a.pac", 1},
+      {"data.pac", "DATA.PAC", 1},    {"*.pac", "pac", 0},                {"*a*b", "xxaxxb", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+}
+
+TEST_F(TempFolder, ResolvesGamePathsWithoutRegardToCase) {
+  std::string real = Put("Data/Chr/AB.pac", "x");
+  EXPECT_EQ(Resolve(root_ + "\\data\\CHR\\ab.PAC"), real);
+  // A new name under existing folders keeps the folders' real case.
+  EXPECT_EQ(Resolve(root_ + "/DATA/chr/New.pac"), root_ + "/Data/Chr/New.pac");
+  EXPECT_EQ(Resolve(root_ + "/missing/Chr/x"), root_ + "/missing/Chr/x");
+  EXPECT_EQ(FileSize(root_ + "\\DATA\\chr\\ab.pac"), 1);
+  EXPECT_EQ(FileSize(root_ + "/Data/Chr/absent.pac"), -1);
+  EXPECT_EQ(FileSize(root_ + "/Data"), -1);
+}
+
+TEST_F(TempFolder, ReadsRangesAndReportsTheEnd) {
+  std::string path = Put("f.bin", "0123456789");
+  ReadOnlyFile file;
+  ASSERT_EQ(file.Open(path), 1);
+  EXPECT_EQ(file.Size(), 10u);
+  char buffer[8] = {};
+  EXPECT_EQ(file.ReadAt(7, buffer, 8), 3);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(file.ReadAt(10, buffer, 8), 0);
+}
+
+TEST_F(TempFolder, SearchListsMatchesInNameOrderAndTellsErrorsFromNothing) {
+  Put("cfg/b.cfg", "12");
+  Put("cfg/A.CFG", "1");
+  Put("cfg/c.txt", "");
+  stdfs::create_directories(stdfs::path(root_) / "cfg/dir.cfg");
+  FindSearch search;
+  FindEntry entry;
+  std::vector<std::string> names;
+  for (int more = search.First(root_ + "\\CFG\\*.cfg", &entry); more; more = search.Next(&entry)) {
+    names.push_back(entry.name);
+    if (entry.name == "b.cfg") {
+      EXPECT_EQ(entry.size, 2u);
+    }
+    EXPECT_GT(entry.creationTime, 116444736000000000ull);  // after 1970
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A.CFG", "b.cfg", "dir.cfg"}));
+  EXPECT_EQ(search.First(root_ + "/nowhere/*", &entry), 0);
+  EXPECT_EQ(search.Failed(), 0);
+}
+
+TEST_F(TempFolder, FoldersAreMadeOneLevelAtATime) {
+  EXPECT_EQ(MakeFolder(root_ + "\\Save\\"), 1);
+  EXPECT_EQ(MakeFolder(root_ + "/Save"), 1);  // already there
+  EXPECT_EQ(MakeFolder(root_ + "/a/b"), 0);
+  EXPECT_EQ(FolderExists(root_ + "/save"), 1);
+}
+
+TEST_F(TempFolder, SafeWritesReplaceWholeOrRefuseAndLeaveNoTemporaryFiles) {
+  std::string path = root_ + "/kssave.dat";
+  EXPECT_EQ(WriteFileSafely(path, "old", 3, WriteMode::Replace), WriteResult::Written);
+  EXPECT_EQ(WriteFileSafely(path, "newer", 5, WriteMode::Replace), WriteResult::Written);
+  EXPECT_EQ(Read(path), "newer");
+  EXPECT_EQ(WriteFileSafely(path, "other", 5, WriteMode::KeepExisting), WriteResult::Exists);
+  EXPECT_EQ(Read(path), "newer");
+  EXPECT_EQ(WriteFileSafely(root_ + "/no/such/folder", "x", 1, WriteMode::Replace), WriteResult::Failed);
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(root_), stdfs::directory_iterator()), 1);
+  EXPECT_EQ(RemoveFile(path), 1);
+  EXPECT_EQ(RemoveFile(path), 0);
+}
+
+}  // namespace
+}  // namespace host::fs
