@@ -1,0 +1,10 @@
+#include "engine/platform/input_task.h"
+
+#include "engine/platform/input_device_table.h"
+#include "host/input/input_system.h"
+
+uint32_t GAME_InputTask::Update() {
+  host::UpdateInput();
+  VX_InputDeviceTable::GetInstance().PollAll();
+  return 1;
+}
