@@ -1,0 +1,81 @@
+// The device's connection to the pixels: the GL back end draws on OpenGL 3.3 core, the
+// null back end keeps only the bookkeeping. Internal to host/gfx.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/gfx/effect.h"
+#include "host/gfx/gfx_types.h"
+#include "host/gfx/resources.h"
+
+namespace host::gfx {
+
+struct TargetRef {
+  SurfaceStore store;
+  uint32_t width = 0, height = 0;
+  uint32_t samples = 0;
+  Format format = kFmtUnknown;
+  const uint8_t* memory = nullptr;  // memory-backed surfaces
+  bool Valid() const { return store.kind != SurfaceStore::Kind::Memory || memory; }
+};
+
+// Render states the back end turns into GL state and into the epilogue's uniforms.
+struct DrawState {
+  const uint32_t* rs;  // kRenderStateCount values
+  Viewport viewport;
+};
+
+struct DrawCall {
+  Primitive primitive;
+  uint32_t count;  // vertices or indices
+  const VertexDeclaration* decl;
+  uint32_t vertexBuffer;  // device name, 0 with userVertices
+  uint32_t vertexOffset;  // bytes
+  uint32_t stride;
+  const void* userVertices;
+  uint32_t userVertexBytes;
+  uint32_t indexBuffer;  // device name, 0 when not indexed
+  uint32_t indexOffset;  // bytes
+  const uint16_t* userIndices;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual int Open(void* window, uint32_t width, uint32_t height) = 0;
+  virtual int ResizeBackBuffer(uint32_t width, uint32_t height) = 0;
+  virtual int Present(uint32_t interval) = 0;
+  virtual int HasCompressedTextures() = 0;
+
+  virtual uint32_t CreateTexture(Format format, uint32_t width, uint32_t height, uint32_t levels) = 0;
+  virtual void UploadTexture(uint32_t name, Format format, uint32_t level, uint32_t width, uint32_t height,
+                             const uint8_t* data) = 0;
+  virtual void DestroyTexture(uint32_t name) = 0;
+  virtual uint32_t CreateRenderbuffer(Format format, uint32_t width, uint32_t height, uint32_t samples) = 0;
+  virtual void DestroyRenderbuffer(uint32_t name) = 0;
+  virtual uint32_t CreateBuffer(uint32_t size, int index) = 0;
+  virtual void UploadBuffer(uint32_t name, int index, uint32_t offset, uint32_t size, const uint8_t* data,
+                            int discard, uint32_t total) = 0;
+  virtual void DestroyBuffer(uint32_t name) = 0;
+
+  virtual void SetTargets(const TargetRef& color, const TargetRef& depth) = 0;
+  virtual void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil, const DrawState& state) = 0;
+  virtual void Draw(const DrawCall& call, const DrawState& state) = 0;
+  virtual int Blit(const TargetRef& src, const Rect& srcRect, const TargetRef& dst, const Rect& dstRect, int linear) = 0;
+  // Reads the rectangle as rows of the surface's format, top row first.
+  virtual int Read(const TargetRef& src, const Rect& rect, uint8_t* out, uint32_t pitch) = 0;
+
+  virtual uint32_t CompileProgram(const std::string& vertex, const std::string& fragment, std::string* log) = 0;
+  virtual void DestroyProgram(uint32_t program) = 0;
+  virtual int UniformLocation(uint32_t program, const char* name) = 0;
+  virtual void UseProgram(uint32_t program) = 0;
+  virtual void SetUniform(int location, ParamType type, uint32_t count, const float* v) = 0;
+  virtual void SetSamplerUnit(int location, int unit) = 0;
+  virtual void BindTexture(int unit, uint32_t name, uint8_t sampler) = 0;
+};
+
+std::unique_ptr<Backend> MakeGlBackend();
+std::unique_ptr<Backend> MakeNullBackend();
+
+}  // namespace host::gfx

@@ -1,0 +1,255 @@
+#include "host/gfx/effect.h"
+
+#include <cstring>
+
+#include "host/gfx/backend.h"
+#include "host/gfx/device.h"
+
+namespace host::gfx {
+namespace {
+
+// D3D conventions are mapped here once: depth 0..1 to GL's -1..1 and rows top first
+// (every target is stored upside down for GL, so clip y is negated).
+const char* const kVertexHeader = R"(
+vec4 ks_clip(vec4 p) { return vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w); }
+)";
+
+// Alpha test and fog of the fixed pipeline, driven by the device's render states.
+const char* const kFragmentHeader = R"(
+out vec4 ks_color;
+uniform vec4 ks_alphaTest;  // enabled, reference 0..255, comparison
+uniform vec4 ks_fogColor;
+uniform float ks_fogEnable;
+bool ks_compare(float a, float r, int f) {
+  if (f == 1) return false;
+  if (f == 2) return a < r;
+  if (f == 3) return a == r;
+  if (f == 4) return a <= r;
+  if (f == 5) return a > r;
+  if (f == 6) return a != r;
+  if (f == 7) return a >= r;
+  return true;
+}
+vec4 ks_finish(vec4 c, float fog) {
+  if (ks_alphaTest.x > 0.5 && !ks_compare(floor(c.a * 255.0 + 0.5), ks_alphaTest.y, int(ks_alphaTest.z))) discard;
+  if (ks_fogEnable > 0.5) c.rgb = mix(ks_fogColor.rgb, c.rgb, clamp(fog, 0.0, 1.0));
+  return c;
+}
+)";
+
+uint32_t FloatsOf(ParamType type, uint32_t count) {
+  switch (type) {
+    case ParamType::Matrix:
+      return 16;
+    case ParamType::MatrixArray:
+      return 16 * count;
+    case ParamType::Float:
+      return count;
+    case ParamType::Float2:
+      return 2 * count;
+    case ParamType::Float3:
+      return 3 * count;
+    case ParamType::Float4:
+      return 4 * count;
+    case ParamType::Texture:
+      return 0;
+  }
+  return 0;
+}
+
+std::string Compose(const char* stageHeader, const char* defines, const char* body) {
+  std::string text = "#version 330 core\n";
+  if (defines) text += defines;
+  text += "\n";
+  text += stageHeader;
+  text += body;
+  return text;
+}
+
+}  // namespace
+
+struct EffectPool::Entry {
+  std::string semantic;
+  std::vector<float> value;
+};
+
+EffectPool::EffectPool() = default;
+EffectPool::~EffectPool() = default;
+
+std::vector<float>* EffectPool::Shared(const char* semantic, uint32_t floats) {
+  for (auto& e : entries_)
+    if (e->semantic == semantic) {
+      if (e->value.size() < floats) e->value.resize(floats);
+      return &e->value;
+    }
+  entries_.push_back(std::make_unique<Entry>(Entry{semantic, std::vector<float>(floats)}));
+  return &entries_.back()->value;
+}
+
+Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
+    : device_(device), source_(source), programs_(source.techniqueCount) {
+  int unit = 0;
+  params_.resize(source.paramCount);
+  for (uint32_t i = 0; i < source.paramCount; ++i) {
+    Param& p = params_[i];
+    p.desc = source.params[i];
+    uint32_t floats = FloatsOf(p.desc.type, p.desc.count ? p.desc.count : 1);
+    if (p.desc.shared && pool) {
+      p.value = pool->Shared(p.desc.semantic, floats);
+    } else {
+      p.own.resize(floats);
+      p.value = &p.own;
+    }
+    if (p.desc.type == ParamType::Texture) p.unit = unit++;
+  }
+  device_->EffectMade(this);
+}
+
+Effect::~Effect() {
+  if (!Device::Alive(device_)) return;
+  for (Program& program : programs_)
+    if (program.name) device_->GetBackend().DestroyProgram(program.name);
+  device_->EffectGone(this);
+}
+
+EffectHandle Effect::GetTechniqueByName(const char* name) const {
+  for (uint32_t i = 0; i < source_.techniqueCount; ++i)
+    if (name && std::strcmp(source_.techniques[i].name, name) == 0) return i + 1;
+  return 0;
+}
+
+EffectHandle Effect::GetParameterBySemantic(EffectHandle, const char* semantic) const {
+  if (!semantic || !*semantic) return 0;
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (std::strcmp(params_[i].desc.semantic, semantic) == 0) return i + 1;
+  return 0;
+}
+
+Result Effect::SetTechnique(EffectHandle technique) {
+  if (technique == 0 || technique > programs_.size()) return Result::InvalidCall;
+  current_ = int(technique - 1);
+  return Result::Ok;
+}
+
+Result Effect::CompileTechnique(EffectHandle technique) {
+  if (technique == 0 || technique > programs_.size()) return Result::InvalidCall;
+  Program& program = programs_[technique - 1];
+  if (program.built) return program.name ? Result::Ok : Result::Fail;
+  Backend& backend = device_->GetBackend();
+  const char* defines = source_.techniques[technique - 1].defines;
+  program.built = 1;
+  program.name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
+                                        Compose(kFragmentHeader, defines, source_.fragment), &error_);
+  if (!program.name) return Result::Fail;
+  backend.UseProgram(program.name);
+  program.locations.resize(params_.size());
+  for (size_t i = 0; i < params_.size(); ++i) {
+    program.locations[i] = backend.UniformLocation(program.name, params_[i].desc.uniform);
+    if (params_[i].unit >= 0) backend.SetSamplerUnit(program.locations[i], params_[i].unit);
+  }
+  return Result::Ok;
+}
+
+Result Effect::Begin(uint32_t* passes, uint32_t) {
+  if (current_ < 0 || begun_) return Result::InvalidCall;
+  begun_ = 1;
+  if (passes) *passes = 1;
+  return Result::Ok;
+}
+
+Result Effect::BeginPass(uint32_t pass) {
+  if (!begun_ || inPass_ || pass != 0) return Result::InvalidCall;
+  Result r = CompileTechnique(EffectHandle(current_ + 1));
+  if (!Succeeded(r)) return r;
+  inPass_ = 1;
+  device_->GetBackend().UseProgram(programs_[current_].name);
+  Upload(programs_[current_]);
+  return Result::Ok;
+}
+
+Result Effect::CommitChanges() {
+  if (!inPass_) return Result::InvalidCall;
+  Upload(programs_[current_]);
+  return Result::Ok;
+}
+
+Result Effect::EndPass() {
+  if (!inPass_) return Result::InvalidCall;
+  inPass_ = 0;
+  return Result::Ok;
+}
+
+Result Effect::End() {
+  if (!begun_) return Result::InvalidCall;
+  begun_ = 0;
+  inPass_ = 0;
+  return Result::Ok;
+}
+
+void Effect::Upload(const Program& program) {
+  Backend& backend = device_->GetBackend();
+  for (size_t i = 0; i < params_.size(); ++i) {
+    const Param& p = params_[i];
+    int location = program.locations[i];
+    if (location < 0) continue;
+    if (p.desc.type == ParamType::Texture)
+      backend.BindTexture(p.unit, p.texture ? p.texture->DeviceName() : 0, uint8_t(p.desc.sampler));
+    else
+      backend.SetUniform(location, p.desc.type, p.desc.count ? p.desc.count : 1, p.value->data());
+  }
+}
+
+Effect::Param* Effect::ParamFor(EffectHandle h) { return h && h <= params_.size() ? &params_[h - 1] : nullptr; }
+const Effect::Param* Effect::ParamFor(EffectHandle h) const {
+  return h && h <= params_.size() ? &params_[h - 1] : nullptr;
+}
+
+Result Effect::Set(EffectHandle h, ParamType type, const float* v, uint32_t floats) {
+  Param* p = ParamFor(h);
+  if (!p || !v || p->desc.type == ParamType::Texture) return Result::InvalidCall;
+  if (type == ParamType::Matrix && p->desc.type != ParamType::Matrix && p->desc.type != ParamType::MatrixArray)
+    return Result::InvalidCall;
+  uint32_t n = floats < p->value->size() ? floats : uint32_t(p->value->size());
+  std::memcpy(p->value->data(), v, n * sizeof(float));
+  return Result::Ok;
+}
+
+Result Effect::SetMatrix(EffectHandle h, const float* m16) { return Set(h, ParamType::Matrix, m16, 16); }
+Result Effect::SetMatrixArray(EffectHandle h, const float* m16s, uint32_t count) {
+  return Set(h, ParamType::Matrix, m16s, 16 * count);
+}
+Result Effect::SetFloat(EffectHandle h, float v) { return Set(h, ParamType::Float, &v, 1); }
+Result Effect::SetFloatArray(EffectHandle h, const float* v, uint32_t count) {
+  return Set(h, ParamType::Float, v, count);
+}
+Result Effect::SetVector(EffectHandle h, const float* v4) { return Set(h, ParamType::Float4, v4, 4); }
+
+Result Effect::SetTexture(EffectHandle h, Texture* texture) {
+  Param* p = ParamFor(h);
+  if (!p || p->desc.type != ParamType::Texture) return Result::InvalidCall;
+  p->texture = texture;
+  return Result::Ok;
+}
+
+uint32_t Effect::GetValue(EffectHandle h, float* out, uint32_t capacity) const {
+  const Param* p = ParamFor(h);
+  if (!p || !out || p->desc.type == ParamType::Texture) return 0;
+  uint32_t n = capacity < p->value->size() ? capacity : uint32_t(p->value->size());
+  std::memcpy(out, p->value->data(), n * sizeof(float));
+  return n;
+}
+
+Texture* Effect::GetTexture(EffectHandle h) const {
+  const Param* p = ParamFor(h);
+  return p ? p->texture : nullptr;
+}
+
+Result Effect::OnLostDevice() { return Result::Ok; }
+Result Effect::OnResetDevice() { return Result::Ok; }
+
+void Effect::ForgetTexture(const void* texture) {
+  for (Param& p : params_)
+    if (p.texture == texture) p.texture = nullptr;
+}
+
+}  // namespace host::gfx

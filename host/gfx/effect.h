@@ -1,0 +1,126 @@
+// Effects in the shape of compiled effect files: techniques by name, one pass each,
+// parameters found by semantic and set by handle, textures bound to samplers. Each effect
+// is our own GLSL pair built once per technique with that technique's defines. Parameters
+// marked shared keep their value in the effect pool, so every effect made with the same
+// pool sees one value. Alpha test and fog come from the device's render states, applied
+// by the common fragment epilogue (ks_finish) that every source must end its colour with.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/gfx/gfx_types.h"
+
+namespace host::gfx {
+
+class Device;
+class Texture;
+
+enum class ParamType : uint8_t { Matrix, MatrixArray, Float, Float2, Float3, Float4, Texture };
+enum class Sampler : uint8_t { PointWrap, PointClamp, LinearClamp, LinearWrap };
+
+struct EffectParamDesc {
+  const char* semantic;
+  const char* uniform;  // name in the GLSL sources
+  ParamType type;
+  uint32_t count;       // array length (bone palettes), 1 otherwise
+  Sampler sampler;      // texture parameters only
+  uint8_t shared;       // value lives in the pool
+};
+
+struct EffectTechniqueDesc {
+  const char* name;
+  const char* defines;  // lines added before both sources
+};
+
+struct EffectSource {
+  const char* name;
+  const char* vertex;    // GLSL body after the common header
+  const char* fragment;  // GLSL body after the common header
+  const EffectTechniqueDesc* techniques;
+  uint32_t techniqueCount;
+  const EffectParamDesc* params;
+  uint32_t paramCount;
+};
+
+using EffectHandle = uintptr_t;  // 0 is the null handle
+
+class EffectPool {
+ public:
+  EffectPool();
+  ~EffectPool();
+  // The storage of a shared value, made on first use with the given size in floats.
+  std::vector<float>* Shared(const char* semantic, uint32_t floats);
+
+ private:
+  struct Entry;
+  std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+class Effect {
+ public:
+  Effect(Device* device, const EffectSource& source, EffectPool* pool);
+  ~Effect();
+  Effect(const Effect&) = delete;
+  Effect& operator=(const Effect&) = delete;
+
+  EffectHandle GetTechniqueByName(const char* name) const;
+  EffectHandle GetParameterBySemantic(EffectHandle parent, const char* semantic) const;
+  Result SetTechnique(EffectHandle technique);
+  // Builds the technique's program now; answers Fail with the log in LastError().
+  Result CompileTechnique(EffectHandle technique);
+  Result Begin(uint32_t* passes, uint32_t flags);
+  Result BeginPass(uint32_t pass);
+  Result CommitChanges();
+  Result EndPass();
+  Result End();
+
+  Result SetMatrix(EffectHandle h, const float* m16);
+  Result SetMatrixArray(EffectHandle h, const float* m16s, uint32_t count);
+  Result SetFloat(EffectHandle h, float v);
+  Result SetFloatArray(EffectHandle h, const float* v, uint32_t count);
+  Result SetVector(EffectHandle h, const float* v4);
+  Result SetTexture(EffectHandle h, Texture* texture);
+  // Reads back a value (floats) for tests and tools; answers the float count copied.
+  uint32_t GetValue(EffectHandle h, float* out, uint32_t capacity) const;
+  Texture* GetTexture(EffectHandle h) const;
+
+  Result OnLostDevice();
+  Result OnResetDevice();
+
+  const std::string& LastError() const { return error_; }
+  const char* Name() const { return source_.name; }
+  // The device forgets a texture that is being deleted.
+  void ForgetTexture(const void* texture);
+
+ private:
+  struct Param {
+    EffectParamDesc desc;
+    std::vector<float>* value;  // own or the pool's
+    std::vector<float> own;
+    Texture* texture = nullptr;
+    int unit = -1;
+  };
+  struct Program {
+    uint32_t name = 0;
+    int built = 0;
+    std::vector<int> locations;  // per parameter
+  };
+
+  Param* ParamFor(EffectHandle h);
+  const Param* ParamFor(EffectHandle h) const;
+  Result Set(EffectHandle h, ParamType type, const float* v, uint32_t floats);
+  void Upload(const Program& program);
+
+  Device* device_;
+  EffectSource source_;
+  std::vector<Param> params_;
+  std::vector<Program> programs_;  // per technique
+  int current_ = -1;
+  int begun_ = 0;
+  int inPass_ = 0;
+  std::string error_;
+};
+
+}  // namespace host::gfx

@@ -1,0 +1,48 @@
+#include "host/gfx/backend.h"
+
+namespace host::gfx {
+namespace {
+
+// Names without objects: the device's bookkeeping runs, nothing is drawn or read (reads
+// answer zero bytes).
+class NullBackend final : public Backend {
+ public:
+  int Open(void*, uint32_t, uint32_t) override { return 1; }
+  int ResizeBackBuffer(uint32_t, uint32_t) override { return 1; }
+  int Present(uint32_t) override { return 1; }
+  int HasCompressedTextures() override { return 1; }
+  uint32_t CreateTexture(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
+  void UploadTexture(uint32_t, Format, uint32_t, uint32_t, uint32_t, const uint8_t*) override {}
+  void DestroyTexture(uint32_t) override {}
+  uint32_t CreateRenderbuffer(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
+  void DestroyRenderbuffer(uint32_t) override {}
+  uint32_t CreateBuffer(uint32_t, int) override { return ++next_; }
+  void UploadBuffer(uint32_t, int, uint32_t, uint32_t, const uint8_t*, int, uint32_t) override {}
+  void DestroyBuffer(uint32_t) override {}
+  void SetTargets(const TargetRef&, const TargetRef&) override {}
+  void Clear(uint32_t, uint32_t, float, uint32_t, const DrawState&) override {}
+  void Draw(const DrawCall&, const DrawState&) override {}
+  int Blit(const TargetRef&, const Rect&, const TargetRef&, const Rect&, int) override { return 1; }
+  int Read(const TargetRef& src, const Rect& rect, uint8_t* out, uint32_t pitch) override {
+    uint32_t row = uint32_t(rect.right - rect.left) * FormatUnitBytes(src.format);
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+      for (uint32_t x = 0; x < row; ++x) out[size_t(y - rect.top) * pitch + x] = 0;
+    return 1;
+  }
+  uint32_t CompileProgram(const std::string&, const std::string&, std::string*) override { return ++next_; }
+  void DestroyProgram(uint32_t) override {}
+  int UniformLocation(uint32_t, const char*) override { return 0; }
+  void UseProgram(uint32_t) override {}
+  void SetUniform(int, ParamType, uint32_t, const float*) override {}
+  void SetSamplerUnit(int, int) override {}
+  void BindTexture(int, uint32_t, uint8_t) override {}
+
+ private:
+  uint32_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeNullBackend() { return std::make_unique<NullBackend>(); }
+
+}  // namespace host::gfx
