@@ -1,0 +1,210 @@
+#include "game/framework/save_data_manager.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/core/fatal_error.h"
+#include "engine/core/timer.h"
+#include "game/framework/game_work.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/story_mode_info.h"
+#include "game/modes/training_mode_info.h"
+
+namespace {
+
+constexpr int8_t kKeyConfigDefault[20] = {14, 11, 13, 12, 16, 18, 35, 36, 20, 15, 17};
+
+// Story state and save block exchange the flag array and the 43 pairs of arrays; each copy
+// happens only when its length fits the block's region.
+template <typename Copy>
+void ForEachStoryRegion(Copy copy) {
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  GAME_CAdvModeInfo::Span flags = story->GetFlags();
+  if (flags.length <= kSaveStoryFlagBytes) copy(kSaveStoryFlags, flags);
+  for (int pair = 0; pair < GAME_CAdvModeInfo::kArrayPairs; ++pair)
+    for (int which = 0; which < 2; ++which) {
+      GAME_CAdvModeInfo::Span array = story->GetArray(pair, which);
+      uint32_t at = (which ? kSaveStoryArrays1 : kSaveStoryArrays0) + pair * kSaveStoryArrayBytes;
+      if (array.length <= kSaveStoryArrayBytes) copy(at, array);
+    }
+}
+
+}  // namespace
+
+void SaveDataChecksum(void* data, uint32_t size, int64_t now) {
+  auto* bytes = static_cast<uint8_t*>(data);
+  if (size < 8) return;
+  std::memset(bytes, 0, 4);
+  uint32_t stamp = static_cast<uint32_t>(now);
+  std::memcpy(bytes + 4, &stamp, 4);
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i + 1 < size; i += 2) {
+    sum += bytes[i] | (bytes[i + 1] << 8);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  uint16_t check = static_cast<uint16_t>(~sum);
+  bytes[0] = static_cast<uint8_t>(check);
+  bytes[1] = static_cast<uint8_t>(check >> 8);
+}
+
+int SaveDataChecksumOK(const void* data, uint32_t size) {
+  if (size < 2 || !data) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i + 1 < size; i += 2) {
+    sum += bytes[i] | (bytes[i + 1] << 8);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  return sum == 0xFFFF;
+}
+
+CSaveDataManager::CSaveDataManager() {
+  std::memset(&live_, 0, sizeof live_);
+  std::memset(&io_, 0, sizeof io_);
+  ResetRuntime();
+}
+
+CSaveDataManager* CSaveDataManager::GetInstance() {
+  static CSaveDataManager* manager = new CSaveDataManager;
+  return manager;
+}
+
+CSaveDataBlock* CSaveDataManager::GetSaveData() { return &GetInstance()->live_; }
+
+int CSaveDataManager::TouchGameWork() {
+  GAME_GetGameWork();
+  return 1;
+}
+
+void CSaveDataManager::ResetRuntime() {
+  request = CSaveRequest{};
+  request.replayIndex = -1;
+  resetMarker = 0;
+}
+
+int CSaveDataManager::IsValid() {
+  if (io_.GetU32(kSaveSize) != kSaveBlockSize) return 0;
+  uint32_t version = io_.GetU32(kSaveVersionField);
+  if (version / 1000 != kSaveVersion / 1000) return 0;
+  return SaveDataChecksumOK(io_.bytes, kSaveBlockSize);
+}
+
+void CSaveDataManager::ResetAndDefaults() {
+  resetMarker = 0;
+  SetDefaults();
+}
+
+void CSaveDataManager::SetDefaults() {
+  std::memset(&live_, 0, sizeof live_);
+  live_.SetU32(kSaveVersionField, kSaveVersion);
+  std::memcpy(live_.bytes + kSaveTag, "Save", 4);
+  live_.SetU32(kSaveSize, kSaveBlockSize);
+  SetGameOptionDefaults();
+  SetGame2OptionDefaults();
+  SetSoundOptionDefaults();
+  SetStoryOptionDefaults();
+  SetColorDefaults(-1);
+  for (uint32_t n = 0; n < kSaveStorySlotCount; ++n) ClearStorySlot(static_cast<int>(n));
+  for (int player = 0; player < 4; ++player) ResetKeyConfig(player);
+  for (uint32_t word : {0u, 3u, 11u}) live_.SetU32(kSaveKeyWords + 4 * word, live_.GetU32(kSaveKeyWords + 4 * word) | 3u);
+  SetSystemOptionDefaults();
+  SetNetworkOptionDefaults();
+  GAME_CTrainingModeInfo::ApplyDefaults();
+  GAME_GetGameWork().ResetPlayRecord();
+  live_.CopyIn(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
+  ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyOut(at, span.data, span.length); });
+  ApplyVolumes();
+  live_.SetU8(714, 1);
+  live_.SetU8(715, 1);
+  live_.SetU8(kSaveCharacterUnlocks + 23, 1);
+  ClearAbyssSaveData();
+}
+
+void CSaveDataManager::GatherIntoLive() {
+  live_.CopyIn(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
+  ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyIn(at, span.data, span.length); });
+}
+
+void CSaveDataManager::SpreadFromLive() {
+  live_.CopyOut(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
+  ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyOut(at, span.data, span.length); });
+  ApplyVolumes();
+}
+
+void CSaveDataManager::PrepareSystemSave() {
+  VX_DateTime now;
+  GAME_GetNow(&now);
+  io_ = live_;
+  SaveDataChecksum(io_.bytes, kSaveBlockSize, now.time);
+}
+
+int CSaveDataManager::ApplyLoadedSave() {
+  if (!IsValid()) {
+    VX_LogError("save data: the loaded file is not a valid save (size, version or checksum)");
+    return 0;
+  }
+  live_ = io_;
+  SpreadFromLive();
+  return 1;
+}
+
+int CSaveDataManager::Post(uint32_t code, uint32_t kind, int32_t replayIndex) {
+  if (request.state != kRequestIdle) return 0;
+  request.code = code;
+  request.kind = kind;
+  request.replayIndex = replayIndex;
+  request.result = 0;
+  request.state = kRequestPosted;
+  return 1;
+}
+
+int CSaveDataManager::RequestWrite(uint32_t kind, int32_t replayIndex) {
+  if (request.state != kRequestIdle) return 0;
+  GatherIntoLive();
+  if (kind == 0) PrepareSystemSave();
+  return Post(kRequestWrite, kind, replayIndex);
+}
+
+int CSaveDataManager::RequestRead(uint32_t kind, int32_t replayIndex) { return Post(kRequestRead, kind, replayIndex); }
+int CSaveDataManager::RequestDelete(uint32_t kind, int32_t replayIndex) { return Post(kRequestDelete, kind, replayIndex); }
+
+int CSaveDataManager::RequestReplayScan(uint32_t kind, int32_t replayIndex) {
+  if (request.state != kRequestIdle) return 0;
+  ClearReplayList();
+  return Post(kRequestReplayScan, kind, replayIndex);
+}
+
+int CSaveDataManager::RequestDeviceSelect(uint32_t kind) { return Post(kRequestDeviceSelect, kind, -1); }
+int CSaveDataManager::RequestStorageControl() { return Post(kRequestStorageControl, 0, -1); }
+int CSaveDataManager::RequestExistsCheck() { return Post(kRequestExistsCheck, 0, -1); }
+int CSaveDataManager::RequestSignIn() { return Post(kRequestSignIn, 0, -1); }
+int CSaveDataManager::RequestSizeCheck(uint32_t kind) { return Post(kRequestSizeCheck, kind, -1); }
+int CSaveDataManager::RequestPrevDataCheck() { return Post(kRequestPrevDataCheck, 0, -1); }
+int CSaveDataManager::RequestPrevDataLoad() { return Post(kRequestPrevDataLoad, 0, -1); }
+
+void CSaveDataManager::ResetKeyConfig(int player) {
+  if (player < 0 || player > 3) return;
+  live_.CopyIn(kSaveKeyBytes + 20 * player, kKeyConfigDefault, 20);
+  if (player > 1) return;
+  for (uint32_t i = 0; i < 20; ++i)
+    live_.SetU32(kSavePadKeys + 80 * player + 4 * i, static_cast<uint32_t>(kKeyConfigDefault[i]));
+}
+
+const uint8_t* CSaveDataManager::GetDefaultColorTable() {
+  static const uint8_t* table = [] {
+    static uint8_t t[kSaveColourCount * 3];
+    std::memset(t, 255, sizeof t);
+    return t;
+  }();
+  return table;
+}
+
+void CSaveDataManager::SetColorDefaults(int i) {
+  const uint8_t* table = GetDefaultColorTable();
+  for (int c = 0; c < static_cast<int>(kSaveColourCount); ++c) {
+    if (i != -1 && i != c) continue;
+    const uint8_t* rgb = table + 3 * c;
+    live_.SetU32(kSaveColours + 4 * c, (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2]);
+    live_.SetU32(kSaveColourSetFlags + 4 * c, 1);
+  }
+}

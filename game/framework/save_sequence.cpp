@@ -1,0 +1,394 @@
+#include "game/framework/save_sequence.h"
+
+#include <cstring>
+
+#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_UIFocus.h"
+#include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
+#include "game/online/replay_data.h"
+
+namespace {
+
+constexpr uint32_t kSystemSave = 0;
+constexpr uint32_t kReplay = 1;
+
+VX_String32 FocusName() {
+  VX_String32 name;
+  name.Assign("SaveSequence");
+  return name;
+}
+
+CSaveDataManager* Manager() { return CSaveDataManager::GetInstance(); }
+
+// Whether the state waits for a request and, if so, posts it.
+bool IsWaitingState(uint32_t state) {
+  switch (state) {
+    case SVSQ_Checking:
+    case SVSQ_DeviceSelecter:
+    case SVSQ_Saving:
+    case SVSQ_Loading:
+    case SVSQ_ReplayChecking:
+    case SVSQ_ReplayDeleting:
+    case SVSQ_ReplayLoading:
+    case SVSQ_ReplaySaving:
+    case SVSQ_ReplayDeviceSelecter2:
+    case SVSQ_ReplayHDDControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int PostFor(uint32_t state, int32_t replayIndex) {
+  CSaveDataManager* m = Manager();
+  switch (state) {
+    case SVSQ_Checking:
+      return m->RequestExistsCheck();
+    case SVSQ_DeviceSelecter:
+      return m->RequestDeviceSelect(kSystemSave);
+    case SVSQ_Saving:
+      return m->RequestWrite(kSystemSave, -1);
+    case SVSQ_Loading:
+      return m->RequestRead(kSystemSave, -1);
+    case SVSQ_ReplayChecking:
+      return m->RequestReplayScan(kReplay, -1);
+    case SVSQ_ReplayDeleting:
+      return m->RequestDelete(kReplay, replayIndex);
+    case SVSQ_ReplayLoading:
+      return m->RequestRead(kReplay, replayIndex);
+    case SVSQ_ReplaySaving:
+      return m->RequestWrite(kReplay, replayIndex);
+    case SVSQ_ReplayDeviceSelecter2:
+      return m->RequestDeviceSelect(kReplay);
+    case SVSQ_ReplayHDDControl:
+      return m->RequestStorageControl();
+    default:
+      return 1;
+  }
+}
+
+// Hands a loaded replay's list header to the replay record; answers 0 when the replay is
+// not one the list knows or its header does not verify.
+int TakeLoadedReplay(int32_t index) {
+  GAME_CReplayData* replay = GetReplayData();
+  const uint8_t* listHeader = Manager()->GetReplayHeader(index);
+  if (!listHeader || !SaveDataChecksumOK(replay->Header(), GAME_CReplayData::kHeaderSize)) return 0;
+  std::memcpy(replay->listHeader, listHeader, GAME_CReplayData::kHeaderSize);
+  return 1;
+}
+
+}  // namespace
+
+CSaveSequence* CSaveSequence::GetInstance() {
+  static CSaveSequence sequence;
+  return &sequence;
+}
+
+const char* CSaveSequence::StateName(uint32_t state) {
+  switch (state) {
+    case SVSQ_Null: return "SVSQ_Null";
+    case SVSQ_Checking: return "SVSQ_Checking";
+    case SVSQ_AskWrite: return "SVSQ_AskWrite";
+    case SVSQ_AskWriteOnStorageChanged: return "SVSQ_AskWriteOnStorageChanged";
+    case SVSQ_AskNewDataCreate: return "SVSQ_AskNewDataCreate";
+    case SVSQ_DeviceSelecter: return "SVSQ_DeviceSelecter";
+    case SVSQ_Saving: return "SVSQ_Saving";
+    case SVSQ_SaveDone: return "SVSQ_SaveDone";
+    case SVSQ_AskRetry: return "SVSQ_AskRetry";
+    case SVSQ_AskCancel: return "SVSQ_AskCancel";
+    case SVSQ_Loading: return "SVSQ_Loading";
+    case SVSQ_LoadDone: return "SVSQ_LoadDone";
+    case SVSQ_AskRetryOnLoadError: return "SVSQ_AskRetryOnLoadError";
+    case SVSQ_ReplayChecking: return "SVSQ_ReplayChecking";
+    case SVSQ_ReplayAskDelete: return "SVSQ_ReplayAskDelete";
+    case SVSQ_ReplayDeleting: return "SVSQ_ReplayDeleting";
+    case SVSQ_ReplayDeleteDone: return "SVSQ_ReplayDeleteDone";
+    case SVSQ_ReplayDeleteError: return "SVSQ_ReplayDeleteError";
+    case SVSQ_ReplayLoading: return "SVSQ_ReplayLoading";
+    case SVSQ_ReplayLoadError: return "SVSQ_ReplayLoadError";
+    case SVSQ_ReplayAskWrite: return "SVSQ_ReplayAskWrite";
+    case SVSQ_ReplaySaving: return "SVSQ_ReplaySaving";
+    case SVSQ_ReplaySaveDone: return "SVSQ_ReplaySaveDone";
+    case SVSQ_ReplaySaveError: return "SVSQ_ReplaySaveError";
+    case SVSQ_ReplayDeviceSelecter2: return "SVSQ_ReplayDeviceSelecter2";
+    case SVSQ_ReplayHDDControl: return "SVSQ_ReplayHDDControl";
+    case SVSQ_ReplayAskSaveStop2: return "SVSQ_ReplayAskSaveStop2";
+    default: return "";
+  }
+}
+
+void CSaveSequence::SetState(uint32_t next) {
+  uint32_t old = state;
+  previousState = state;
+  state = next;
+  frameCounter = 0;
+  if (next == SVSQ_Null) {
+    returnState = 0;
+    Manager()->systemOptionsWord = 0;
+    if (old != SVSQ_Null) PopUIExclusiveName();
+  } else if (old == SVSQ_Null) {
+    PushUIExclusiveName(FocusName());
+  }
+}
+
+void CSaveSequence::Reset() {
+  state = previousState = lastSeenState = returnState = frameCounter = 0;
+  padWord = 0;
+  result = 0;
+  replayIndex = 0;
+  replayOutcome = 0;
+  posted_ = 0;
+}
+
+void CSaveSequence::StartSystemFlow(uint32_t ask, uint32_t skip, uint32_t load) {
+  returnState = 0;
+  askBeforeWriting = ask;
+  skipCancel = skip;
+  loadMode = load;
+  SetState(SVSQ_Checking);
+}
+
+void CSaveSequence::RequestStartupLoad() { StartSystemFlow(0, 0, 1); }
+
+void CSaveSequence::RequestAutoSaveCheck() {
+  if (Manager()->Live().GetU32(kSaveAutoSave)) StartSystemFlow(0, 0, 0);
+}
+
+void CSaveSequence::RequestSystemSave() { StartSystemFlow(1, 1, 0); }
+void CSaveSequence::RequestSave() { StartSystemFlow(0, 0, 0); }
+
+void CSaveSequence::RequestReplayList(uint32_t mode) {
+  loadMode = mode;
+  SetState(SVSQ_ReplayChecking);
+}
+
+void CSaveSequence::RequestReplayDelete(int32_t index) {
+  replayIndex = index;
+  SetState(SVSQ_ReplayAskDelete);
+}
+
+void CSaveSequence::RequestReplayLoad(int32_t index) {
+  replayIndex = index;
+  SetState(SVSQ_ReplayLoading);
+}
+
+void CSaveSequence::RequestReplaySave(int32_t index) {
+  replayIndex = index;
+  SetState(index == -1 ? SVSQ_ReplaySaving : SVSQ_ReplayAskWrite);
+}
+
+void CSaveSequence::RequestReplayExit() {
+  if (loadMode)
+    replayOutcome = 1;
+  else
+    SetState(SVSQ_ReplayAskSaveStop2);
+}
+
+void CSaveSequence::Finish() { SetState(SVSQ_Null); }
+void CSaveSequence::GoToReturnState() { SetState(returnState); }
+
+void CSaveSequence::OpenWindow(Window kind) {
+  GAME_CMessageBoxParam request;
+  request.Init();
+  std::strncpy(request.key[0], "MSG_AutoSave", sizeof request.key[0] - 1);
+  std::strncpy(request.key[1], StateName(state), sizeof request.key[1] - 1);
+  MsgWindow_SetYesNo(&request);
+  if (kind == kWaiting) {
+    MsgWindow_ClearButtons(&request);
+    request.flags = GAME_CMessageBoxParam::kWaiting;
+  } else if (kind == kOneButton) {
+    MsgWindow_SetOK(&request);
+  } else if (kind == kThreeButtons) {
+    request.buttonCount = 3;
+    MsgWindow_SetButton(&request, 2, "MSGW_SelectStorage", 3);
+  }
+  MsgWindow_Open(0, request);
+}
+
+int64_t CSaveSequence::RequestDone() const {
+  if (!posted_ || Manager()->IsRequestBusy()) return -1;
+  return Manager()->GetRequestResult();
+}
+
+void CSaveSequence::Update() {
+  bool entered = state != lastSeenState;
+  lastSeenState = state;
+  Step(entered);
+  ++frameCounter;
+}
+
+void CSaveSequence::Step(bool entered) {
+  CSaveDataManager* m = Manager();
+  if (entered) {
+    MsgWindow_Close(0);
+    Window window = kQuestion;
+    switch (state) {
+      case SVSQ_Null:
+      case SVSQ_DeviceSelecter:
+      case SVSQ_ReplayDeviceSelecter2:
+      case SVSQ_ReplayHDDControl:
+      case SVSQ_SaveDone:
+      case SVSQ_LoadDone:
+        window = kNoWindow;
+        break;
+      case SVSQ_AskWriteOnStorageChanged:
+        window = kThreeButtons;
+        break;
+      case SVSQ_AskCancel:
+        if (skipCancel) window = kNoWindow;
+        break;
+      case SVSQ_ReplayDeleteDone:
+      case SVSQ_ReplayDeleteError:
+      case SVSQ_ReplayLoadError:
+      case SVSQ_ReplaySaveDone:
+      case SVSQ_ReplaySaveError:
+        window = kOneButton;
+        break;
+      default:
+        if (IsWaitingState(state)) window = kWaiting;
+        break;
+    }
+    if (window != kNoWindow) OpenWindow(window);
+    posted_ = 0;
+  }
+  if (IsWaitingState(state) && !posted_) {
+    // A request posted while another one runs is refused; try again next frame.
+    posted_ = PostFor(state, replayIndex) != 0 ? 1 : 0;
+    return;
+  }
+  uint32_t answer = MsgWindow_GetResult(0);
+  int64_t done = IsWaitingState(state) ? RequestDone() : -1;
+  switch (state) {
+    case SVSQ_Checking:
+      if (done < 0) return;
+      result = static_cast<uint32_t>(done);
+      if (done != kSaveResultPresent) {
+        askBeforeWriting = 1;
+        SetState(SVSQ_AskNewDataCreate);
+      } else if (loadMode) {
+        SetState(SVSQ_Loading);
+      } else if (storageChanged) {
+        SetState(SVSQ_AskWriteOnStorageChanged);
+      } else {
+        SetState(askBeforeWriting ? SVSQ_AskWrite : SVSQ_Saving);
+      }
+      break;
+    case SVSQ_AskWrite:
+    case SVSQ_AskNewDataCreate:
+    case SVSQ_AskRetry:
+      if (answer == 1) SetState(SVSQ_Saving);
+      if (answer == 2) SetState(SVSQ_AskCancel);
+      break;
+    case SVSQ_AskWriteOnStorageChanged:
+      if (answer == 1) SetState(SVSQ_Saving);
+      if (answer == 2) SetState(SVSQ_AskCancel);
+      if (answer == 3) SetState(SVSQ_DeviceSelecter);
+      break;
+    case SVSQ_DeviceSelecter:
+      if (done < 0) return;
+      askBeforeWriting = 1;
+      storageChanged = 1;
+      SetState(SVSQ_Checking);
+      break;
+    case SVSQ_Saving:
+      if (done < 0 || frameCounter < kMinSavingFrames) return;
+      result = static_cast<uint32_t>(done);
+      SetState(done == kSaveResultOk ? SVSQ_SaveDone : SVSQ_AskRetry);
+      break;
+    case SVSQ_SaveDone:
+    case SVSQ_LoadDone:
+      MsgWindow_Close(0);
+      storageChanged = 0;
+      GoToReturnState();
+      break;
+    case SVSQ_AskCancel:
+      if (skipCancel) {
+        skipCancel = 0;
+        GoToReturnState();
+      } else if (answer == 1) {
+        m->Live().SetU32(kSaveAutoSave, 0);
+        GoToReturnState();
+      } else if (answer == 2) {
+        SetState(previousState);
+      }
+      break;
+    case SVSQ_Loading:
+      if (done < 0) return;
+      result = static_cast<uint32_t>(done);
+      // A file that reads but is not a valid save takes the retry path like a failed read.
+      if (done == kSaveResultOk && m->ApplyLoadedSave())
+        SetState(SVSQ_LoadDone);
+      else
+        SetState(SVSQ_AskRetryOnLoadError);
+      break;
+    case SVSQ_AskRetryOnLoadError:
+      if (answer == 1) SetState(SVSQ_Loading);
+      if (answer == 2) SetState(SVSQ_AskCancel);
+      break;
+    case SVSQ_ReplayChecking:
+      if (done < 0) return;
+      MsgWindow_Close(0);
+      Finish();
+      break;
+    case SVSQ_ReplayAskDelete:
+      if (answer == 1) SetState(SVSQ_ReplayDeleting);
+      if (answer == 2) Finish();
+      break;
+    case SVSQ_ReplayDeleting:
+      if (done < 0) return;
+      SetState(done == kSaveResultOk ? SVSQ_ReplayDeleteDone : SVSQ_ReplayDeleteError);
+      break;
+    case SVSQ_ReplayDeleteDone:
+      if (answer != 1) return;
+      replayOutcome = 2;
+      SetState(SVSQ_ReplayChecking);
+      break;
+    case SVSQ_ReplayDeleteError:
+    case SVSQ_ReplayLoadError:
+    case SVSQ_ReplaySaveError:
+      if (answer == 1) SetState(SVSQ_ReplayChecking);
+      break;
+    case SVSQ_ReplayLoading:
+      if (done < 0) return;
+      if (done != kSaveResultOk || !TakeLoadedReplay(replayIndex)) {
+        SetState(SVSQ_ReplayLoadError);
+        return;
+      }
+      replayOutcome = 1;
+      MsgWindow_Close(0);
+      PlayMenuSE_00();
+      Finish();
+      break;
+    case SVSQ_ReplayAskWrite:
+      if (answer == 1) SetState(SVSQ_ReplaySaving);
+      if (answer == 2) Finish();
+      break;
+    case SVSQ_ReplaySaving:
+      if (done < 0) return;
+      SetState(done == kSaveResultOk ? SVSQ_ReplaySaveDone : SVSQ_ReplaySaveError);
+      break;
+    case SVSQ_ReplaySaveDone:
+      if (answer != 1) return;
+      replayOutcome = 1;
+      Finish();
+      break;
+    case SVSQ_ReplayDeviceSelecter2:
+      if (done < 0) return;
+      if (done != 0)
+        Finish();
+      else
+        SetState(SVSQ_ReplayChecking);
+      break;
+    case SVSQ_ReplayHDDControl:
+      if (done >= 0) SetState(SVSQ_ReplayChecking);
+      break;
+    case SVSQ_ReplayAskSaveStop2:
+      if (answer == 1) replayOutcome = 1;
+      if (answer == 1 || answer == 2) Finish();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,30 @@
+// The story-mode state as the framework sees it: the story flags and the story arrays the
+// save data carries, and one active flag per side. A stand-in until story mode exists.
+#pragma once
+#include <cstdint>
+
+class GAME_CAdvModeInfo {
+ public:
+  static constexpr int kArrayPairs = 43;
+  static constexpr uint32_t kFlagBytes = 1024;
+  static constexpr uint32_t kArrayBytes = 1536;
+
+  struct Span {
+    uint8_t* data;
+    uint32_t length;
+  };
+
+  static GAME_CAdvModeInfo* GetInstance();
+  // Leaves story mode: state reset, events stopped.
+  void Close();
+
+  Span GetFlags() { return {flags_, kFlagBytes}; }
+  // Array `which` (0 or 1) of pair n.
+  Span GetArray(int pair, int which) { return {arrays_[pair][which], kArrayBytes}; }
+
+  uint32_t sideActive[2] = {};
+
+ private:
+  uint8_t flags_[kFlagBytes] = {};
+  uint8_t arrays_[kArrayPairs][2][kArrayBytes] = {};
+};

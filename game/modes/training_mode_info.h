@@ -1,0 +1,66 @@
+// What the framework needs of training, tutorial and challenge: the training dummy's
+// control, the recorder, the defaults it writes into the save block, the mission and
+// tutorial state, and the in-battle menus. A stand-in until those modes exist.
+#pragma once
+#include <cstdint>
+
+class GAME_CTrainingModeInfo {
+ public:
+  static constexpr int kPadControlledDummy = 5;
+
+  static GAME_CTrainingModeInfo* GetInstance();
+  // Writes every training setting's default and empties the dummy recordings in the
+  // live save block.
+  static void ApplyDefaults();
+
+  int GetDummyMode() const { return dummyMode; }
+  int GetDummyPad() const { return dummyPad; }
+  int IsActive() const { return recording; }
+  // 1 in training when the dummy mode is 1 or 2, or 3 and pad is not the current side's.
+  int IsDummyActive(int pad) const;
+
+  uint32_t firstWord = 0;
+  int32_t dummyMode = 0;
+  int32_t dummyPad = 1;
+  int32_t recording = 0;
+};
+
+class GAME_CMissionModeInfo {
+ public:
+  static constexpr uint32_t kLessonInput = 0x4000;
+
+  static GAME_CMissionModeInfo* GetInstance();
+  void Reset() { firstWord = 0; }
+
+  uint32_t firstWord = 0;
+};
+
+class GAME_CTutorialProgress {
+ public:
+  static constexpr uint32_t kFreePractice = 3;
+
+  static GAME_CTutorialProgress* GetInstance();
+
+  uint32_t step = 0;
+};
+
+class CCommandListManager {
+ public:
+  int IsOpen() const { return open; }
+  void Close() { open = 0; }
+
+  int open = 0;
+};
+
+CCommandListManager* GetCommandListManager();
+
+class CBattlePauseMenuState {
+ public:
+  static CBattlePauseMenuState* GetInstance();
+  int open = 0;
+};
+
+inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
+bool IsTrainingMode();
+bool IsTutorialModeGame();
+bool IsChallengeMode();

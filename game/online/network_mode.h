@@ -1,0 +1,24 @@
+// What the framework needs of online play: the network-mode step and busy word, the
+// session's settings number, the halt test of a network match and the local role.
+// A stand-in until online play exists.
+#pragma once
+#include <cstdint>
+
+struct GAME_CNetworkModeWork {
+  uint32_t word0 = 0;
+  uint32_t step = 0;
+  uint32_t word2 = 0;
+  uint32_t busy = 0;
+  uint32_t spectator = 0;
+  uint32_t halted = 0;
+};
+
+struct GAME_CNetworkSession {
+  uint16_t settingsNumber = 0;
+};
+
+GAME_CNetworkModeWork* GAME_GetNetworkModeWork();
+// The session, null while none exists.
+GAME_CNetworkSession* GAME_GetNetworkSession();
+// Creates or drops the session (the network layer's job; tests use it too).
+void GAME_SetNetworkSession(GAME_CNetworkSession* session);

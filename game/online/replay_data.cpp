@@ -1,0 +1,44 @@
+#include "game/online/replay_data.h"
+
+#include <cstring>
+
+#include "game/framework/game_work.h"
+#include "game/online/network_mode.h"
+
+void GAME_CReplayData::Reset() {
+  std::memset(image, 0, sizeof image);
+  std::memset(listHeader, 0, sizeof listHeader);
+  playbackState = 0;
+}
+
+GAME_CReplayData* GetReplayData() {
+  static GAME_CReplayData* data = [] {
+    auto* d = new GAME_CReplayData;
+    d->Reset();
+    return d;
+  }();
+  return data;
+}
+
+bool IsReplayPlaybackMode() { return GAME_GetGameWork().GameMode == kModeReplay; }
+bool IsNetworkMatchMode() { return GAME_GetGameWork().GameMode == kModeNetwork; }
+
+bool IsLocalNetworkSide(int side) {
+  if (GAME_GetNetworkModeWork()->spectator) return false;
+  return side == GAME_GetGameWork().CurrentSide;
+}
+
+uint64_t GetPointTableEntry(int row, int column) {
+  if (row < 0 || row > 100 || column < 0 || column > 2) return 0;
+  // Level n needs 500 n (n - 1) points; the other columns are rewards.
+  uint64_t n = static_cast<uint64_t>(row);
+  if (column == 0) return 500 * n * (n > 0 ? n - 1 : 0);
+  return column == 1 ? 100 * n : 10 * n;
+}
+
+int GetLevelFromPoints(uint32_t low, uint32_t high) {
+  uint64_t total = (uint64_t(high) << 32) | low;
+  for (int level = 100; level >= 1; --level)
+    if (total >= GetPointTableEntry(level, 0)) return level;
+  return 1;
+}
