@@ -142,7 +142,7 @@ TEST_F(DrawCommands, SpriteLineAndShaderDrawLayouts) {
   EXPECT_EQ(U32(sprite, 16), 0xFFFFFFFFu);
   EXPECT_EQ(F32(sprite, 24), 1.5f);
   EXPECT_EQ(F32(sprite, 44 + 8), 10.0f);
-  EXPECT_EQ(F32(sprite, 76 + 20), 0.0f);
+  EXPECT_EQ(F32(sprite, 76 + 20), 1.0f);
   EXPECT_EQ(F32(sprite, 140), 1.0f);  // EXSCALE default
   EXPECT_EQ(U32(sprite, 156), 0xFF112233u);  // one colour for every vertex
   EXPECT_EQ(U32(sprite, 164), 0xFF112233u);
