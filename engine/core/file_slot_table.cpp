@@ -1,0 +1,57 @@
+#include "engine/core/file_slot_table.h"
+
+#include <cstdlib>
+
+GAME_CFileSlotTable* GAME_GetFileSlotTable() {
+  static GAME_CFileSlotTable table;
+  return &table;
+}
+
+uint8_t* GAME_CFileSlotTable::AllocateBuffer(uint32_t size) {
+  return static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+}
+
+void GAME_CFileSlotTable::FreeBuffer(uint8_t* buffer) { std::free(buffer); }
+
+void GAME_CFileSlotTable::Clear() {
+  for (Slot& s : slots_) s = Slot();
+}
+
+int GAME_CFileSlotTable::Store(uint32_t n, uint32_t size) {
+  if (n >= kSlotCount) return 0;
+  Free(n);
+  uint8_t* buffer = AllocateBuffer(size);
+  if (!buffer) return 0;
+  slots_[n] = {buffer, size};
+  return 1;
+}
+
+int GAME_CFileSlotTable::Adopt(uint32_t n, uint8_t* buffer, uint32_t size) {
+  if (n >= kSlotCount || !buffer) return 0;
+  Free(n);
+  slots_[n] = {buffer, size};
+  return 1;
+}
+
+int GAME_CFileSlotTable::Free(uint32_t n) {
+  if (n >= kSlotCount) return 0;
+  FreeBuffer(slots_[n].buffer);
+  slots_[n] = Slot();
+  return 1;
+}
+
+int GAME_CFileSlotTable::FreeSceneSlots() {
+  for (uint32_t n = kFirstSceneSlot; n < kSlotCount; ++n) Free(n);
+  return 1;
+}
+
+void GAME_CFileSlotTable::FreeAll() {
+  for (uint32_t n = 0; n < kSlotCount; ++n) Free(n);
+}
+
+uint32_t GAME_CFileSlotTable::FindByBuffer(const void* buffer) const {
+  if (!buffer) return kNoSlot;
+  for (uint32_t n = 0; n < kSlotCount; ++n)
+    if (slots_[n].buffer == buffer) return n;
+  return kNoSlot;
+}

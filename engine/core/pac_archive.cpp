@@ -1,0 +1,66 @@
+#include "engine/core/pac_archive.h"
+
+#include <cstring>
+
+#include "engine/core/byte_view.h"
+#include "engine/core/fatal_error.h"
+
+uint32_t VX_PacArchive::EntryWord(uint32_t i, uint32_t at) const {
+  uint32_t v;
+  std::memcpy(&v, Entry(i) + nameLength_ + at, 4);
+  return v;
+}
+
+int VX_PacArchive::Refuse(const char* reason) {
+  VX_LogError("Packed archive refused: %s\n", reason);
+  *this = VX_PacArchive();
+  return 0;
+}
+
+int VX_PacArchive::Open(const void* data, size_t size) {
+  *this = VX_PacArchive();
+  VX_ByteView view(data, size);
+  if (!view.Has(0, kHeaderSize) || std::memcmp(view.Data(), "FPAC", 4) != 0) return Refuse("no FPAC header");
+  uint32_t count = view.U32(12);
+  uint32_t nameLength = view.U32(20);
+  uint64_t stride = StrideFor(nameLength);
+  if (count > 0 && (stride > size || stride > 0xFFFFFFFFu || !view.Has(kHeaderSize, count * stride))) return Refuse("entry table past the end");
+  uint32_t base = view.U32(4);
+  if (base > size) return Refuse("data area past the end");
+
+  data_ = view.Data();
+  count_ = count;
+  base_ = base;
+  nameLength_ = nameLength;
+  stride_ = static_cast<uint32_t>(stride);
+  hasNames_ = !(view.U32(16) & kFlagNoNames) && nameLength > 0;
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (!view.Has(uint64_t(base_) + EntryWord(i, 4), EntryWord(i, 8))) return Refuse("entry data past the end");
+    if (hasNames_ && !std::memchr(Entry(i), 0, nameLength_)) return Refuse("entry name not terminated");
+  }
+  return 1;
+}
+
+const uint8_t* VX_PacArchive::GetData(uint32_t i) const {
+  if (i >= count_) return nullptr;
+  return data_ + base_ + EntryWord(i, 4);
+}
+
+uint32_t VX_PacArchive::GetSize(uint32_t i) const { return i < count_ ? EntryWord(i, 8) : 0; }
+
+const char* VX_PacArchive::GetName(uint32_t i) const {
+  if (i >= count_ || !hasNames_) return nullptr;
+  return reinterpret_cast<const char*>(Entry(i));
+}
+
+int32_t VX_PacArchive::Find(const char* name) const {
+  if (!hasNames_ || !name) return -1;
+  for (uint32_t i = 0; i < count_; ++i)
+    if (std::strcmp(GetName(i), name) == 0) return static_cast<int32_t>(i);
+  return -1;
+}
+
+uint32_t VX_PacArchive::FindIndex(const char* name) const {
+  int32_t i = Find(name);
+  return i < 0 ? 0 : static_cast<uint32_t>(i);
+}

@@ -1,0 +1,116 @@
+// Save-file input and output: the system save "Save\kssave.dat" and the replays under
+// "Save\Replay\" (relative to the working directory) are written, read, deleted, tested
+// and listed by a worker thread per job, so the main thread never waits on the disk. The
+// save task calls StartWorker every frame with the current request until it answers 0;
+// the job's result code then stands in the request's result word. Writes go to a
+// temporary file that is flushed and renamed, so an interrupted save keeps the old one,
+// and a replay never replaces another replay's file. Also the documents-folder chain that
+// the configuration files live under.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "engine/core/name_buffer.h"
+
+class VX_Timer;
+struct VX_DateTime;
+
+// What the save task hands the worker each frame: the manager's request and the memory
+// it names. The buffers must stay untouched by the main thread until the job is collected.
+struct SaveUtilRequest {
+  uint32_t code = 0;  // 0 write, 1 read, 2 delete, 3 scan replays, 6 exists; others end at once
+  uint32_t kind = 0;  // 0 system save, 1 replay
+  int32_t replayIndex = -1;
+  void* ioBlock = nullptr;  // the system save's block
+  uint32_t ioSize = 0;
+  uint8_t* replayRecord = nullptr;   // SaveUtil::kReplaySize bytes
+  uint8_t* replayHeaders = nullptr;  // the replay list: kReplayListSize headers in a row
+  VX_String64* replayNames = nullptr;
+  uint32_t* result = nullptr;  // where the finished job's result code goes
+  // The save block's checksum: stamping (time at +4, complement at +0) and verifying.
+  void (*checksum)(void* data, uint32_t size, int64_t now) = nullptr;
+  int (*checksumOK)(const void* data, uint32_t size) = nullptr;
+  // Runs on the main thread before a system-save job starts (writes the display settings).
+  void (*beforeSystemSave)() = nullptr;
+};
+
+class SaveUtil {
+ public:
+  enum : uint32_t { kOpNone = 0, kOpWrite = 1, kOpRead = 2, kOpScan = 3, kOpDelete = 4, kOpExists = 5 };
+  enum : uint32_t {
+    kResultOk = 0,
+    kResultReadFailed = 102,
+    kResultWriteFailed = 105,
+    kResultAbsent = 109,
+    kResultPresent = 110,
+    kResultDeleteFailed = 111,
+  };
+  static constexpr uint32_t kReplaySize = 361960;
+  static constexpr uint32_t kReplayHeaderOffset = 8;
+  static constexpr uint32_t kReplayHeaderSize = 528;
+  static constexpr uint32_t kReplayListSize = 50;
+  // Where a header keeps its presence word and the save time that names its file.
+  static constexpr uint32_t kPresenceWord = 8;
+  static constexpr uint32_t kSaveTimeRecord = 80;
+
+  SaveUtil() = default;
+  ~SaveUtil();
+  SaveUtil(const SaveUtil&) = delete;
+  SaveUtil& operator=(const SaveUtil&) = delete;
+
+  static SaveUtil* Get();
+
+  // The user's documents folder; answers 0 when there is none.
+  static int GetDocumentsPath(std::string* path);
+  // Makes sure documents/maker/product/<user folder> exists, creating missing levels when
+  // `create` is set (the user folder is named by the sixteen upper-case hex digits of
+  // high and low); answers 1 and documents/maker/product/subFolder in `out`, or 0.
+  static int MakeUserFolder(std::string* out, const char* maker, const char* product, uint32_t low, uint32_t high,
+                            const char* subFolder, int create);
+  // Answers 1 while the job of the request runs, 0 once its result has been handed back.
+  int StartWorker(const SaveUtilRequest& request);
+  void Reset();
+  // Reads a replay file's header: 0 unless the file is exactly kReplaySize bytes and the
+  // header verifies.
+  static int ReadReplayHeader(const char* path, void* header, int (*checksumOK)(const void*, uint32_t));
+  // Marks a replay header present and stamps its save time.
+  static void StampReplay(void* header, const VX_DateTime& now);
+  // The clock for stamps; the system's unless a test sets another.
+  void SetTimer(VX_Timer* timer) { timer_ = timer; }
+
+ private:
+  struct Job {
+    uint32_t op = kOpNone;
+    uint32_t kind = 0;
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    int64_t saveTime = 0;
+    VX_String256 folder;
+    VX_String256 fileName;
+    uint8_t* replayHeaders = nullptr;
+    VX_String64* replayNames = nullptr;
+    int (*checksumOK)(const void*, uint32_t) = nullptr;
+  };
+
+  void PrepareJob(const Job& job);
+  void ThreadMain();
+  uint32_t Write();
+  uint32_t Read();
+  void Scan();
+  std::string PathOf(const char* name) const;
+
+  uint32_t started_ = 0;
+  std::atomic<uint32_t> done_{1};
+  std::atomic<uint32_t> result_{kResultOk};
+  std::thread thread_;
+  Job job_;
+  VX_Timer* timer_ = nullptr;
+};
+
+// The 528-byte header of a replay record.
+struct GAME_CReplayHeader {
+  // Clears the header and sets its defaults, with `now` as its creation time.
+  static void Init(void* header, const VX_DateTime& now);
+};

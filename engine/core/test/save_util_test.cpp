@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/save_util.h"
+#include "engine/core/test/temp_folder.h"
+#include "engine/core/timer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t Sum(const uint8_t* data, uint32_t size) {
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i + 1 < size; i += 2) {
+    sum += data[i] | (data[i + 1] << 8);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  return sum;
+}
+void Stamp(void* data, uint32_t size, int64_t now) {
+  auto* bytes = static_cast<uint8_t*>(data);
+  std::memset(bytes, 0, 4);
+  uint32_t time = static_cast<uint32_t>(now);
+  std::memcpy(bytes + 4, &time, 4);
+  uint16_t check = static_cast<uint16_t>(~Sum(bytes, size));
+  std::memcpy(bytes, &check, 2);
+}
+int Verify(const void* data, uint32_t size) { return size >= 2 && Sum(static_cast<const uint8_t*>(data), size) == 0xFFFF; }
+
+class FixedClock : public VX_Timer {
+ public:
+  uint32_t GetMilliseconds() override { return 0; }
+  uint64_t GetMicroseconds() override { return 0; }
+  int GetDateTime(VX_DateTime* record) override {
+    VX_DateTimeFromTime(record, now);
+    record->time = now;
+    return 1;
+  }
+  int64_t now = 1700000000;
+};
+
+int systemSaveHookCalls = 0;
+
+class SaveUtilTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_NE(::getcwd(previous_, sizeof(previous_)), nullptr);
+    ASSERT_EQ(::chdir(root_.c_str()), 0);
+    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
+    worker_.SetTimer(&clock_);
+    systemSaveHookCalls = 0;
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    ASSERT_EQ(::chdir(previous_), 0);
+    TempFolderTest::TearDown();
+  }
+
+  SaveUtilRequest System(uint32_t code, Bytes* block) {
+    SaveUtilRequest r;
+    r.code = code;
+    r.kind = 0;
+    r.ioBlock = block->data();
+    r.ioSize = static_cast<uint32_t>(block->size());
+    r.result = &result_;
+    r.beforeSystemSave = [] { ++systemSaveHookCalls; };
+    return r;
+  }
+  SaveUtilRequest Replay(uint32_t code, int32_t index) {
+    SaveUtilRequest r;
+    r.code = code;
+    r.kind = 1;
+    r.replayIndex = index;
+    r.replayRecord = record_.data();
+    r.replayHeaders = headers_.data();
+    r.replayNames = names_;
+    r.result = &result_;
+    r.checksum = Stamp;
+    r.checksumOK = Verify;
+    return r;
+  }
+  // Runs the request the way the save task does: once per frame until collected.
+  uint32_t Run(const SaveUtilRequest& request) {
+    result_ = 0xDEAD;
+    EXPECT_EQ(worker_.StartWorker(request), 1);
+    while (worker_.StartWorker(request)) std::this_thread::yield();
+    return result_;
+  }
+  uint32_t Presence(int n) const {
+    uint32_t word;
+    std::memcpy(&word, headers_.data() + n * SaveUtil::kReplayHeaderSize + SaveUtil::kPresenceWord, 4);
+    return word;
+  }
+
+  char previous_[4096];
+  FixedClock clock_;
+  SaveUtil worker_;
+  uint32_t result_ = 0;
+  Bytes record_ = Pattern(SaveUtil::kReplaySize, 1);
+  Bytes headers_ = Bytes(SaveUtil::kReplayListSize * SaveUtil::kReplayHeaderSize, 0xFF);
+  VX_String64 names_[SaveUtil::kReplayListSize];
+};
+
+TEST_F(SaveUtilTest, SystemSaveIsWrittenTestedReadAndDeleted) {
+  Bytes block = Pattern(1000, 7);
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultAbsent);
+  EXPECT_EQ(Run(System(1, &block)), SaveUtil::kResultReadFailed);
+  EXPECT_EQ(Run(System(0, &block)), SaveUtil::kResultOk);
+  EXPECT_EQ(Get("Save/kssave.dat"), block);
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("Documents/TORVANE/KSVRX/0000000000000000")));
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultPresent);
+
+  Bytes loaded(1000);
+  EXPECT_EQ(Run(System(1, &loaded)), SaveUtil::kResultOk);
+  EXPECT_EQ(loaded, block);
+  Bytes larger(1001);
+  EXPECT_EQ(Run(System(1, &larger)), SaveUtil::kResultReadFailed);
+
+  EXPECT_EQ(Run(System(2, &block)), SaveUtil::kResultOk);
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultAbsent);
+  EXPECT_EQ(Run(System(2, &block)), SaveUtil::kResultDeleteFailed);
+  EXPECT_EQ(systemSaveHookCalls, 9);
+  // Requests with no file work here end at once.
+  EXPECT_EQ(Run(System(4, &block)), SaveUtil::kResultOk);
+}
+
+TEST_F(SaveUtilTest, ASecondRequestWaitsUntilTheFirstIsCollected) {
+  Bytes block = Pattern(1000, 3);
+  Bytes other(1000);
+  ASSERT_EQ(worker_.StartWorker(System(0, &block)), 1);
+  result_ = 0xDEAD;
+  while (worker_.StartWorker(System(1, &other))) std::this_thread::yield();
+  EXPECT_EQ(result_, SaveUtil::kResultOk);
+  EXPECT_EQ(other, Bytes(1000, 0));  // the read was not started
+  EXPECT_EQ(Run(System(1, &other)), SaveUtil::kResultOk);
+  EXPECT_EQ(other, block);
+}
+
+TEST_F(SaveUtilTest, ReplaysSavedInTheSameSecondKeepTheirOwnFiles) {
+  ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
+  const Bytes first = record_;
+  EXPECT_EQ(Run(Replay(0, -1)), SaveUtil::kResultOk);
+  Bytes stampedFirst = record_;
+  record_ = Pattern(SaveUtil::kReplaySize, 2);
+  EXPECT_EQ(Run(Replay(0, -1)), SaveUtil::kResultOk);
+
+  const std::string t = std::to_string(clock_.now);
+  const std::string t1 = std::to_string(clock_.now + 1);
+  EXPECT_EQ(Get("Save/Replay/replay" + t + ".dat"), stampedFirst);
+  EXPECT_EQ(Get("Save/Replay/replay" + t1 + ".dat"), record_);
+  const uint8_t* header = stampedFirst.data() + SaveUtil::kReplayHeaderOffset;
+  EXPECT_TRUE(Verify(header, SaveUtil::kReplayHeaderSize));
+  int64_t saveTime;
+  std::memcpy(&saveTime, header + SaveUtil::kSaveTimeRecord, 8);
+  EXPECT_EQ(saveTime, clock_.now);
+  EXPECT_EQ(header[SaveUtil::kPresenceWord], 1);
+  EXPECT_EQ(std::memcmp(stampedFirst.data() + 600, first.data() + 600, 1000), 0);  // the body is untouched
+}
+
+TEST_F(SaveUtilTest, ScanKeepsVerifiedReplaysAndMarksTheOthersAbsent) {
+  EXPECT_EQ(Run(Replay(3, -1)), SaveUtil::kResultOk);  // no "Save" folder: nothing to list
+  EXPECT_EQ(Presence(0), 0xFFFFFFFFu);
+
+  ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
+  EXPECT_EQ(Run(Replay(0, -1)), SaveUtil::kResultOk);
+  Bytes good = record_;
+  Bytes longer = good;
+  longer.push_back(0);
+  Bytes broken = good;
+  broken[SaveUtil::kReplayHeaderOffset + 300] ^= 1;
+  Put("Save/Replay/replay1.dat", longer);
+  Put("Save/Replay/replay2.dat", broken);
+  Put("Save/Replay/replay3.txt", good);
+  Put("Save/Replay/other.dat", good);
+
+  std::memset(headers_.data(), 0xFF, headers_.size());
+  EXPECT_EQ(Run(Replay(3, -1)), SaveUtil::kResultOk);
+  // In name order: replay1 (too long), replay1700000000 (good), replay2 (bad checksum).
+  EXPECT_EQ(Presence(0), 0u);
+  EXPECT_EQ(Presence(1), 1u);
+  EXPECT_STREQ(names_[1].c_str(), ("replay" + std::to_string(clock_.now) + ".dat").c_str());
+  EXPECT_EQ(Presence(2), 0u);
+  EXPECT_EQ(Presence(3), 0xFFFFFFFFu);
+
+  EXPECT_EQ(Run(Replay(1, 1)), SaveUtil::kResultOk);
+  EXPECT_EQ(record_, good);
+  EXPECT_EQ(Run(Replay(2, 1)), SaveUtil::kResultOk);
+  EXPECT_EQ(Run(Replay(2, 1)), SaveUtil::kResultDeleteFailed);
+}
+
+}  // namespace
