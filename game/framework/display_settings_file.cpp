@@ -1,0 +1,99 @@
+#include "game/framework/display_settings_file.h"
+
+#include <string_view>
+#include <vector>
+
+#include "game/framework/config_file.h"
+#include "host/fs/file.h"
+#include "host/fs/safe_write.h"
+
+namespace {
+
+constexpr const char* kKeys[kDisplaySettingCount] = {
+    "DisplayFPS",          "LightBloom",         "AntiAliasing",
+    "FullScreen",          "WindowResolutionWidth", "FullscreenResolutionWidth",
+    "WindowResolutionHeight", "FullscreenResolutionHeight", "AspectRatioFixed",
+};
+
+// The file's layout: each key with the comment that follows it, in the order written.
+struct Item {
+  GAME_DisplaySetting word;
+  const char* comment;
+};
+constexpr Item kLayout[] = {
+    {kWindowResolutionWidth, nullptr},
+    {kWindowResolutionHeight, nullptr},
+    {kFullscreenResolutionWidth, nullptr},
+    {kFullscreenResolutionHeight, nullptr},
+    {kDisplayFPS, "# 1 = show , 0 = hide"},
+    {kLightBloom, "# 0 = on , 1 = off"},
+    {kAntiAliasing, "# 0 = x4 , 1 = x2 , 2 = off"},
+    {kFullScreen, "# 0 = fullscreen , 1 = window"},
+    {kAspectRatioFixed, "# 0 = full, 1 = aspect ratio fixed"},
+};
+
+// A decimal number at the start of the line (after blanks, with an optional sign), as the
+// C library's %d reads it; values beyond 32 bits are clamped.
+bool ReadNumber(std::string_view line, int32_t* value) {
+  size_t at = line.find_first_not_of(" \t\v\f");
+  if (at == std::string_view::npos) return false;
+  bool negative = line[at] == '-';
+  if (line[at] == '-' || line[at] == '+') ++at;
+  int64_t v = 0;
+  size_t digits = 0;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at, ++digits)
+    if (v <= 0x80000000ll) v = v * 10 + (line[at] - '0');
+  if (!digits) return false;
+  v = negative ? -v : v;
+  *value = static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+  return true;
+}
+
+}  // namespace
+
+void GAME_ParseDisplaySettings(const uint8_t* text, size_t size, int32_t* words) {
+  int pending = -1;
+  GAME_ForEachConfigLine(text, size, [&](std::string_view line) {
+    if (line[0] == '#') return;
+    if (line[0] == ':') {
+      for (int k = 0; k < int(kDisplaySettingCount); ++k)
+        if (line.substr(1) == kKeys[k]) pending = k;
+      return;
+    }
+    if (pending < 0) return;
+    int32_t value;
+    if (ReadNumber(line, &value)) words[pending] = value;
+    pending = -1;
+  });
+}
+
+bool GAME_ReadDisplaySettings(const char* path, int32_t* words) {
+  std::vector<uint8_t> text;
+  if (!host::fs::ReadWholeFile(path, &text)) return false;
+  GAME_ParseDisplaySettings(text.data(), text.size(), words);
+  return true;
+}
+
+std::string GAME_FormatDisplaySettings(const int32_t* words) {
+  std::string text;
+  for (const Item& item : kLayout) {
+    text += std::string(":") + kKeys[item.word] + "\n";
+    if (item.comment) text += std::string(item.comment) + "\n";
+    text += std::to_string(words[item.word]) + "\n";
+  }
+  return text;
+}
+
+int GAME_WriteDisplaySettings(const int32_t* words) {
+  if (!GAME_MakeConfigFolder()) return 1;
+  std::string text = GAME_FormatDisplaySettings(words);
+  host::fs::WriteFileSafely(GAME_ConfigPath(kDisplaySettingsFileName), text.data(), text.size(),
+                            host::fs::WriteMode::Replace);
+  return 1;
+}
+
+int GAME_LoadDisplaySettings(int32_t* words) {
+  if (!GAME_ReadDisplaySettings(GAME_ConfigPath(kDisplaySettingsFileName).c_str(), words))
+    GAME_WriteDisplaySettings(words);
+  return 1;
+}

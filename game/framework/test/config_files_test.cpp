@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/test/temp_folder.h"
+#include "game/framework/config_file.h"
+#include "game/framework/display_settings_file.h"
+#include "game/framework/pad_config_file.h"
+
+namespace {
+
+std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+class ConfigFilesTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    TempFolderTest::TearDown();
+  }
+  static constexpr const char* kConfig = "Documents/TORVANE/KSVRX/Config/";
+};
+
+// The game work's starting values, in word order.
+constexpr int32_t kDefaults[kDisplaySettingCount] = {0, 0, 0, 0, 1280, 1280, 768, 768, 1};
+
+TEST_F(ConfigFilesTest, DisplaySettingsAreWrittenInTheFixedLayout) {
+  int32_t words[kDisplaySettingCount];
+  std::memcpy(words, kDefaults, sizeof(words));
+  words[kFullScreen] = 1;
+  words[kWindowResolutionWidth] = 1920;
+  words[kAntiAliasing] = -2;
+  ASSERT_EQ(GAME_LoadDisplaySettings(words), 1);  // no file yet: written from the words
+  const std::string expected =
+      ":WindowResolutionWidth\n1920\n"
+      ":WindowResolutionHeight\n768\n"
+      ":FullscreenResolutionWidth\n1280\n"
+      ":FullscreenResolutionHeight\n768\n"
+      ":DisplayFPS\n# 1 = show , 0 = hide\n0\n"
+      ":LightBloom\n# 0 = on , 1 = off\n0\n"
+      ":AntiAliasing\n# 0 = x4 , 1 = x2 , 2 = off\n-2\n"
+      ":FullScreen\n# 0 = fullscreen , 1 = window\n1\n"
+      ":AspectRatioFixed\n# 0 = full, 1 = aspect ratio fixed\n1\n";
+  EXPECT_EQ(Get(std::string(kConfig) + "DisplaySetting.cfg"), Text(expected));
+
+  int32_t loaded[kDisplaySettingCount];
+  std::memcpy(loaded, kDefaults, sizeof(loaded));
+  ASSERT_EQ(GAME_LoadDisplaySettings(loaded), 1);
+  EXPECT_EQ(std::memcmp(loaded, words, sizeof(words)), 0);
+  EXPECT_FALSE(GAME_ReadDisplaySettings(PathOf("missing.cfg").c_str(), loaded));
+}
+
+TEST(DisplaySettingsFile, KeysTakeOnlyTheNextNumberLine) {
+  struct Case {
+    const char* text;
+    GAME_DisplaySetting word;
+    int32_t value;
+  } cases[] = {
+      {"1\n:FullScreen\n", kFullScreen, 0},                         // a value before any key
+      {":FullScreen\r\n1\r\n0\r\n", kFullScreen, 1},                // the second value line has no key
+      {": FullScreen\n1\n", kFullScreen, 0},                         // names match exactly
+      {":fullscreen\n1\n", kFullScreen, 0},
+      {":FullScreen\n:Unknown\n1\n", kFullScreen, 1},               // an unknown key keeps the pending one
+      {":FullScreen\nwindow\n1\n", kFullScreen, 0},                 // not a number: the key is spent
+      {":DisplayFPS\r# comment\r\r  +7 frames\r", kDisplayFPS, 7},  // blanks, sign and trailing text
+      {":WindowResolutionHeight\n99999999999\n", kWindowResolutionHeight, INT32_MAX},
+      {":WindowResolutionHeight\n-99999999999\n", kWindowResolutionHeight, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    int32_t words[kDisplaySettingCount] = {};
+    GAME_ParseDisplaySettings(reinterpret_cast<const uint8_t*>(c.text), std::strlen(c.text), words);
+    EXPECT_EQ(words[c.word], c.value) << c.text;
+  }
+}
+
+TEST(PadConfigFile, ValueLinesMapToSourceAndAxisBytes) {
+  struct Case {
+    const char* text;
+    int byte;
+    int8_t value;
+  } cases[] = {
+      {":LT\nAXIS_Z_P\n", 10, 25},
+      {":LSAXISX\nAXIS_X\n", 17, 0},
+      {":RSAXISX\nAXIS_RZ\n", 19, 5},
+      {":LSAXISX\naxis_x\n", 17, 9},     // names are exact
+      {":LSAXISX\nAXIS_X_P\n", 17, 9},   // a source name is no axis name
+      {":UP\nHUT_UP\n", 0, 16},
+      {":RS\nBTN16\n", 15, 15},
+      {":DOWN\nUNDEF\n", 3, -1},
+      {":A\nBTN02\nBTN03\n", 4, 2},      // the key stays pending
+      {":A\n:Product\nBTN02\n", 4, 9},   // the product key ends it
+      {":A\n:Other\nBTN02\n", 4, 1},     // an unknown key does not
+      {"BTN02\n", 4, 9},
+  };
+  for (const Case& c : cases) {
+    GAME_PadConfig record;
+    std::memset(record.map, 9, sizeof(record.map));
+    GAME_ParsePadConfig(reinterpret_cast<const uint8_t*>(c.text), std::strlen(c.text), &record);
+    EXPECT_EQ(record.map[c.byte], c.value) << c.text;
+  }
+}
+
+TEST(PadConfigFile, NamesGiveFourHexadecimalWords) {
+  uint32_t guid[4];
+  ASSERT_TRUE(GAME_ParsePadConfigName("0123456789abcdefFEDCBA9876543210.cfg", guid));
+  EXPECT_EQ(guid[0], 0x01234567u);
+  EXPECT_EQ(guid[3], 0x76543210u);
+  EXPECT_FALSE(GAME_ParsePadConfigName("DisplaySetting.cfg", guid));
+  EXPECT_FALSE(GAME_ParsePadConfigName("0123456789abcdef0123456789abcde.cfg", guid));
+  EXPECT_FALSE(GAME_ParsePadConfigName("", guid));
+}
+
+TEST_F(ConfigFilesTest, TheSetHoldsARecordForEachPadFile) {
+  EXPECT_EQ(GAME_ConfigSet::Get()->Build(), 1);  // no folder
+  EXPECT_TRUE(GAME_ConfigSet::Get()->Records().empty());
+
+  const std::string name = "00000001000000020000000300000004.CFG";
+  Put(kConfig + name, Text(":ProductName\nSome Pad\n:B\nBTN03\n"));
+  Put(std::string(kConfig) + "DisplaySetting.cfg", Text(":FullScreen\n1\n"));
+  Put(std::string(kConfig) + "0000.cfg", Text(":B\nBTN03\n"));
+  Put(std::string(kConfig) + "00000009000000090000000900000009.txt", Text(":B\nBTN03\n"));
+  ASSERT_EQ(GAME_ConfigSet::Get()->Build(), 1);
+  ASSERT_EQ(GAME_ConfigSet::Get()->Records().size(), 1u);
+  const GAME_PadConfig& record = GAME_ConfigSet::Get()->Records()[0];
+  EXPECT_EQ(record.guid[0], 1u);
+  EXPECT_EQ(record.guid[3], 4u);
+  EXPECT_EQ(record.map[5], 2);
+  EXPECT_EQ(record.map[4], 0);
+}
+
+}  // namespace
