@@ -2,6 +2,8 @@
 
 #include "engine/core/byte_view.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/pac_archive.h"
+#include "game/framework/env_pac_checksum.h"
 #include "game/framework/game_env.h"
 #include "game/framework/key_value_text.h"
 
@@ -9,35 +11,7 @@ namespace {
 
 constexpr uint32_t kKvrmHeader = 16;
 
-// The entry of an "FPAC" pack named name, checked against the pack's size.
-VX_ByteView FindPackEntry(VX_ByteView pack, const char* name) {
-  if (!pack.Has(0, 32) || std::memcmp(pack.Data(), "FPAC", 4) != 0) return {};
-  uint32_t base = pack.U32(4), count = pack.U32(12), flags = pack.U32(16), nameLength = pack.U32(20);
-  if ((flags & 2) || nameLength == 0 || nameLength > 1024) return {};
-  uint64_t stride = ((uint64_t(nameLength) + 12) & ~uint64_t(15)) + 16;
-  if (!pack.Has(32, uint64_t(count) * stride)) return {};
-  size_t wanted = std::strlen(name);
-  if (wanted >= nameLength) return {};
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* entry = pack.Data() + 32 + i * stride;
-    if (std::memcmp(entry, name, wanted + 1) != 0) continue;
-    uint64_t at = uint64_t(base) + pack.U32(32 + i * stride + nameLength + 4);
-    return pack.Sub(at, pack.U32(32 + i * stride + nameLength + 8));
-  }
-  return {};
-}
-
 }  // namespace
-
-uint32_t GAME_EnvPacChecksum(const uint8_t* block, uint32_t words) {
-  VX_ByteView view(block, size_t(words) * 4);
-  uint32_t c = 0;
-  for (uint32_t i = 0; i < words; ++i) {
-    uint32_t x = c ^ view.U32(i * 4);
-    c = (x << 1) | (x >> 31);
-  }
-  return c;
-}
 
 GAME_CEnvPac* GAME_GetTextTable() {
   static GAME_CEnvPac* pac = new GAME_CEnvPac;
@@ -76,9 +50,7 @@ int GAME_CEnvPac::Accept(uint32_t size) {
       // (the capacity is a whole number of words, so they lie inside the buffer).
       uint32_t words = static_cast<uint32_t>((total + 3) / 4);
       std::memset(buffer_ + total, 0, words * 4 - total);
-      std::memset(buffer_ + 4, 0, 4);
       uint32_t folded = GAME_EnvPacChecksum(buffer_, words);
-      std::memcpy(buffer_ + 4, &stored, 4);
       if (folded == stored) {
         ChecksumOk = 1;
         Loaded = 1;
@@ -103,10 +75,11 @@ int GAME_CEnvPac::Accept(uint32_t size) {
 const uint8_t* GAME_CEnvPac::Find(const char* name, uint32_t* size) const {
   if (size) *size = 0;
   if (!Loaded || !name) return nullptr;
-  VX_ByteView entry = FindPackEntry(VX_ByteView(buffer_ + packOffset_, packSize_), name);
-  if (!entry.Data()) return nullptr;
-  if (size) *size = static_cast<uint32_t>(entry.Size());
-  return entry.Data();
+  VX_PacArchive pack(buffer_ + packOffset_, packSize_);
+  int32_t index = pack.Find(name);
+  if (index < 0) return nullptr;
+  if (size) *size = pack.GetSize(static_cast<uint32_t>(index));
+  return pack.GetData(static_cast<uint32_t>(index));
 }
 
 void GAME_CEnvPac::Parse() {

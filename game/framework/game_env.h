@@ -145,5 +145,3 @@ class GAME_CEnvPac {
 
 GAME_CEnvPac* GAME_GetTextTable();
 
-// The fold that checks a "KVRM" block: c = rotate-left-1(c XOR word) over its words.
-uint32_t GAME_EnvPacChecksum(const uint8_t* block, uint32_t words);

@@ -31,33 +31,6 @@ void ForEachStoryRegion(Copy copy) {
 
 }  // namespace
 
-void SaveDataChecksum(void* data, uint32_t size, int64_t now) {
-  auto* bytes = static_cast<uint8_t*>(data);
-  if (size < 8) return;
-  std::memset(bytes, 0, 4);
-  uint32_t stamp = static_cast<uint32_t>(now);
-  std::memcpy(bytes + 4, &stamp, 4);
-  uint32_t sum = 0;
-  for (uint32_t i = 0; i + 1 < size; i += 2) {
-    sum += bytes[i] | (bytes[i + 1] << 8);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  uint16_t check = static_cast<uint16_t>(~sum);
-  bytes[0] = static_cast<uint8_t>(check);
-  bytes[1] = static_cast<uint8_t>(check >> 8);
-}
-
-int SaveDataChecksumOK(const void* data, uint32_t size) {
-  if (size < 2 || !data) return 0;
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  uint32_t sum = 0;
-  for (uint32_t i = 0; i + 1 < size; i += 2) {
-    sum += bytes[i] | (bytes[i + 1] << 8);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  return sum == 0xFFFF;
-}
-
 CSaveDataManager::CSaveDataManager() {
   std::memset(&live_, 0, sizeof live_);
   std::memset(&io_, 0, sizeof io_);

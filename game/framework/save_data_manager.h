@@ -8,6 +8,7 @@
 
 #include "engine/core/name_buffer.h"
 #include "game/framework/save_block.h"
+#include "game/framework/save_checksum.h"
 
 struct VX_DateTime;
 
@@ -56,11 +57,6 @@ struct CSaveRequest {
   int32_t replayIndex;
   uint32_t result;
 };
-
-// 16-bit ones'-complement checksum over size / 2 little-endian words. Writing stamps the
-// time at +4 and the complement at +0; a block verifies when its sum is 0xFFFF.
-void SaveDataChecksum(void* data, uint32_t size, int64_t now);
-int SaveDataChecksumOK(const void* data, uint32_t size);
 
 class CSaveDataManager : public VX_CSaveDataManager {
  public:
@@ -157,6 +153,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   int IsReplayPresent(int n) const;
   int CountReplays() const;
   void SetReplayName(int n, const char* text);
+  VX_String64* GetReplayNames() { return replayNames_; }
   void ClearReplayList();
 
   // Keys and colours.

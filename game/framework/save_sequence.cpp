@@ -125,6 +125,8 @@ void CSaveSequence::SetState(uint32_t next) {
   state = next;
   frameCounter = 0;
   if (next == SVSQ_Null) {
+    // A finished dialog never leaves its window holding the focus.
+    MsgWindow_Close(0);
     returnState = 0;
     Manager()->systemOptionsWord = 0;
     if (old != SVSQ_Null) PopUIExclusiveName();

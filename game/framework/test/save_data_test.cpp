@@ -1,0 +1,165 @@
+#include <cstring>
+
+#include "game/framework/test/game_state_fixture.h"
+#include "game/modes/story_mode_info.h"
+#include "tools/kit/save_files.h"
+
+using SaveDataTest = GameStateTest;
+
+TEST_F(SaveDataTest, NewSaveHoldsItsDefaultsAtTheirOffsets) {
+  CSaveDataBlock& b = save->Live();
+  EXPECT_EQ(std::memcmp(b.bytes + kSaveTag, "Save", 4), 0);
+  EXPECT_EQ(b.GetU32(kSaveSize), kSaveBlockSize);
+  EXPECT_EQ(b.GetU32(kSaveVersionField), 7000u);
+  struct Word {
+    uint32_t offset, value;
+  } words[] = {
+      {20, 2},      {24, 1},      {36, 4},      {76, 75},        {92, 1},      {100, 1},      {112, 25},
+      {927824, 1},  {930068, 5},  {930084, 1},  {932488, ~0u},   {932532, ~0u}, {932536, 0},  {kSaveColours, 0xFFFFFF},
+      {kSaveColourSetFlags + 27 * 4, 1},
+  };
+  for (const Word& w : words) EXPECT_EQ(b.GetU32(w.offset), w.value) << w.offset;
+  EXPECT_EQ(b.GetU8(714), 1);
+  EXPECT_EQ(b.GetU8(779), 1);
+  EXPECT_EQ(b.GetU8(kSaveKeyBytes + 20 * 3), 14);
+  EXPECT_EQ(b.GetU32(kSavePadKeys + 80 + 4 * 10), 17u);
+  EXPECT_EQ(b.GetU32(kSaveKeyWords + 11 * 4) & 3, 3u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(b.bytes + kSaveStorySlots + kSlotName), "STRSAVE_NODATA");
+  EXPECT_STREQ(save->GetStorySlotName(0), "SVID_NoSaveData");
+  GAME_CPlayRecord mirror;
+  b.CopyOut(kSavePlayRecord, &mirror, sizeof mirror);
+  EXPECT_EQ(mirror.TableA[0].score, 100000u);
+}
+
+TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {
+  int32_t def = 0, max = 0, min = 0;
+  save->GetDefaultMaxMin(52, &def, &max, &min);
+  EXPECT_EQ(min, -50);
+  EXPECT_EQ(max, 50);
+  save->defaultLanguage = 3;
+  save->option96Default = 1;
+  save->GetDefaultMaxMin(kSaveLanguage, &def, nullptr, nullptr);
+  EXPECT_EQ(def, 3);
+  save->GetDefaultMaxMin(kSaveSoundOption96, &def, nullptr, &min);
+  EXPECT_EQ(def, 1);
+  save->SetSoundOptionDefaults();
+  EXPECT_EQ(save->Live().GetU32(kSaveSoundOption96), 1u);
+  save->languageSource = 0;
+  save->ValidateOptions();
+  EXPECT_EQ(save->Live().GetU32(kSaveLanguage), 0u);  // only Japanese without a source
+  save->languageSource = 2;
+  save->Live().SetU32(kSaveLanguage, 6);
+  save->Live().SetU32(kSaveSystemVoice, 40);
+  save->ValidateOptions();
+  EXPECT_EQ(save->Live().GetU32(kSaveLanguage), 3u);
+  EXPECT_EQ(save->Live().GetU32(kSaveSystemVoice), 5u);
+  save->defaultLanguage = 0;
+  save->option96Default = 0;
+}
+
+TEST_F(SaveDataTest, ChecksumVerifiesUntilAnyByteChanges) {
+  uint8_t header[528];
+  for (int i = 0; i < 528; ++i) header[i] = static_cast<uint8_t>(i * 13);
+  SaveDataChecksum(header, sizeof header, 1234);
+  EXPECT_EQ(SaveDataChecksumOK(header, sizeof header), 1);
+  for (int at : {0, 5, 300, 527}) {
+    header[at] ^= 0x40;
+    EXPECT_EQ(SaveDataChecksumOK(header, sizeof header), 0) << at;
+    header[at] ^= 0x40;
+  }
+  EXPECT_EQ(SaveDataChecksumOK(header, 1), 0);
+  kit::Bytes file = kit::WriteDefaultSave(99);
+  EXPECT_EQ(SaveDataChecksumOK(file.data(), kSaveBlockSize), 1);
+  kit::Bytes replay = kit::WriteReplayFile(99, 1);
+  EXPECT_EQ(SaveDataChecksumOK(replay.data() + 8, 528), 1);
+  EXPECT_EQ(SaveDataChecksumOK(replay.data(), static_cast<uint32_t>(replay.size())), 1);
+}
+
+TEST_F(SaveDataTest, LoadedBlockIsCheckedBeforeItIsApplied) {
+  kit::Bytes file = kit::WriteDefaultSave(99);
+  file[kSaveMoney] = 42;  // changed after the checksum
+  std::memcpy(save->IoBlock().bytes, file.data(), kSaveBlockSize);
+  save->Live().SetU32(kSaveMoney, 7);
+  EXPECT_EQ(save->ApplyLoadedSave(), 0);
+  EXPECT_EQ(save->GetMoney(), 7u);
+  struct Patch {
+    uint32_t offset, value;
+  } patches[] = {{kSaveSize, 953127}, {kSaveVersionField, 8000}, {kSaveVersionField, 7999}};
+  for (const Patch& p : patches) {
+    kit::Bytes f = kit::WriteDefaultSave(99);
+    for (int i = 0; i < 4; ++i) f[p.offset + i] = static_cast<uint8_t>(p.value >> (8 * i));
+    SaveDataChecksum(f.data(), kSaveBlockSize, 99);
+    std::memcpy(save->IoBlock().bytes, f.data(), kSaveBlockSize);
+    EXPECT_EQ(save->ApplyLoadedSave(), p.value == 7999 ? 1 : 0) << p.offset << " " << p.value;
+  }
+}
+
+TEST_F(SaveDataTest, PlayCountsByKindMode) {
+  save->CountPlay(6, 3);
+  save->CountPlay(6, 3);
+  save->CountPlay(6, 4);
+  save->CountPlay(11, 0);
+  save->CountPlay(11, 0);
+  uint32_t count = 0, currency = 0, experience = 0;
+  save->GetPlayReward(6, &count, &currency, &experience);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(currency, 2000u);
+  save->GetPlayReward(11, &count, nullptr, nullptr);
+  EXPECT_EQ(count, 1u);
+  save->Refresh();
+  save->CountPlay(11, 0);
+  save->GetPlayReward(11, &count, nullptr, nullptr);
+  EXPECT_EQ(count, 2u);
+  save->Live().SetU16(kSavePlayCounters, 9999);
+  save->CountPlay(0, 0);
+  EXPECT_EQ(save->Live().GetU16(kSavePlayCounters), 9999);
+  save->CountPlay(17, 0);
+  save->SettlePlayCounts();
+  EXPECT_EQ(save->IsPlayCounted(), 0);
+  EXPECT_EQ(save->GetMoney(), 999999u);
+}
+
+TEST_F(SaveDataTest, MoneyExperienceAndProgress) {
+  save->AddMoney(999000);
+  save->AddMoney(5000);
+  EXPECT_EQ(save->GetMoney(), 999999u);
+  save->SpendMoney(2000000);
+  EXPECT_EQ(save->GetMoney(), 0u);
+  save->SetExperience(0xFFFFFFFF, 0xFFFFFFFF);
+  EXPECT_EQ(save->GetLevel(), 100);
+  save->goals[3] = 4;
+  save->Live().SetU32(kSaveProgress + 12, 3);
+  EXPECT_EQ(save->GetProgressPercent(3), 75);
+  EXPECT_EQ(save->GetProgressPercent(-1), 0);
+  EXPECT_EQ(save->GetProgressPercent(43), 0);
+}
+
+TEST_F(SaveDataTest, DatesUnlocksAndItems) {
+  VX_DateTime date;
+  date.year = 2014;
+  date.month = 7;
+  date.day = 7;
+  char text[32];
+  save->languageSource = 2;
+  save->FormatSaveDate(text, sizeof text, date);
+  EXPECT_STREQ(text, "07-JLY-14 ");
+  save->languageSource = 0;
+  save->FormatSaveDate(text, sizeof text, date);
+  EXPECT_STREQ(text, "07-JLY-'14");
+  EXPECT_EQ(save->IsCharacterUnlocked(0, 20, 5, 1), 1);
+  EXPECT_EQ(save->IsCharacterUnlocked(23, 23, 0), 1);
+  EXPECT_EQ(save->IsCharacterUnlocked(11, 15, 1), 0);
+  EXPECT_EQ(save->IsCharacterUnlocked(5000, 15, 0), 0);
+  GAME_CAdvModeInfo::Span flags = GAME_CAdvModeInfo::GetInstance()->GetFlags();
+  std::memset(flags.data, 0, flags.length);
+  EXPECT_EQ(save->IsItemLocked(10), 1);
+  flags.data[51] = flags.data[53] = flags.data[62] = 1;
+  EXPECT_EQ(save->IsItemLocked(10), 0);
+  EXPECT_EQ(save->IsItemOpen(-1), 1);
+  EXPECT_EQ(save->IsItemOpen(24), 0);
+  EXPECT_EQ(save->IsItemNew(19), 1);
+  EXPECT_EQ(save->GetOpenTipCount(), 1);
+  flags.data[134] = 1;
+  EXPECT_EQ(save->GetOpenTipCount(), 5);
+  std::memset(flags.data, 0, flags.length);
+}

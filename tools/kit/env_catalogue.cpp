@@ -1,0 +1,61 @@
+#include "tools/kit/env_catalogue.h"
+
+#include "game/framework/env_pac_checksum.h"
+#include "tools/kit/pac.h"
+
+namespace kit {
+
+namespace {
+
+Bytes TextPack(const std::string& text) { return WritePac({{"tmsenv.info", Bytes(text.begin(), text.end())}}); }
+
+}  // namespace
+
+Bytes WriteCatalogueEnv(const std::string& text) { return WriteCompressedPac(Bytes(text.begin(), text.end())); }
+
+Bytes WriteTitleStorageKvrm(const std::string& text) {
+  Bytes payload = TextPack(text);
+  ByteWriter w;
+  w.Raw("KVRM", 4);
+  w.U32(0);
+  w.U32(static_cast<uint32_t>(payload.size()));
+  w.U32(0);
+  w.Raw(payload);
+  Bytes block = w.Take();
+  Bytes padded = block;
+  padded.resize((block.size() + 3) / 4 * 4, 0);
+  uint32_t c = GAME_EnvPacChecksum(padded.data(), static_cast<uint32_t>(padded.size() / 4));
+  for (int i = 0; i < 4; ++i) block[4 + i] = static_cast<uint8_t>(c >> (8 * i));
+  return block;
+}
+
+Bytes WriteTitleStoragePac(const std::string& text) {
+  Bytes pack = TextPack(text);
+  uint32_t size = static_cast<uint32_t>(pack.size());
+  for (int i = 0; i < 4; ++i) pack[8 + i] = static_cast<uint8_t>(size >> (8 * i));
+  return pack;
+}
+
+std::string SampleCatalogueText() {
+  return "// environment catalogue\r\n"
+         "SystemVoiceMax 24\r\n"
+         "VERSION 0\r\n"
+         "MaxKnownCharID TW\r\n"
+         "Tutorial_CoachNum 2\r\n"
+         "Tutorial_Coach TS 0\r\n"
+         "Tutorial_Coach MI 1\r\n"
+         "Tutorial_Class 0\r\n"
+         "Tutorial_Class_SubClass DV KD 1\r\n"
+         "Challenge_CharInfo DV 10\r\n"
+         "\r\n"
+         "VERSION 1\r\n"
+         "MaxKnownCharID OD\r\n"
+         "JustGuardFrame 4\r\n"
+         "GuardCrushDamageRate 85\r\n"
+         "CommonVoiceNum RP 0 2\r\n"
+         "SpecialVoiceNum GH DV 1\r\n"
+         "PersonalSENum TW 2\r\n"
+         "PrimalPaletteRP 1 2 3\r\n";
+}
+
+}  // namespace kit
