@@ -112,18 +112,20 @@ int GAME_KeyControler::IsDownThenUp() const {
   return 0;
 }
 
+VX_CInput* GAME_KeyControler::CurrentDevice() { return VX_InputDeviceTable::GetInstance().Get(*DeviceIndexRef()); }
+
 int GAME_KeyControler::IsDeviceConnected() {
-  VX_CInput* device = VX_InputDeviceTable::GetInstance().Get(*DeviceIndexRef());
+  VX_CInput* device = CurrentDevice();
   return device ? device->IsConnected() : 0;
 }
 
 int GAME_KeyControler::CallDeviceSlot(int32_t code) {
-  VX_CInput* device = VX_InputDeviceTable::GetInstance().Get(*DeviceIndexRef());
+  VX_CInput* device = CurrentDevice();
   return device ? device->QueryCapability(code) : 0;
 }
 
 int GAME_KeyControler::QueryDeviceKind(int32_t code) {
-  VX_CInput* device = VX_InputDeviceTable::GetInstance().Get(*DeviceIndexRef());
+  VX_CInput* device = CurrentDevice();
   if (!device || !device->QueryCapability(code)) return 0;
   return device->QueryKind(code);
 }

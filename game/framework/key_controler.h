@@ -9,6 +9,8 @@
 #include "engine/core/loose_list.h"
 #include "engine/core/task_list.h"
 
+class VX_CInput;
+
 class GAME_CKeyRingBuffer : public VX_ListNode {
  public:
   uint32_t mask = 0;
@@ -105,6 +107,8 @@ class GAME_KeyControler : public VX_TaskNode {
   // and answers the new held mask.
   uint32_t Poll();
   uint32_t ReadDevices();
+  // The device the slot-4 index names; null when the table has none there.
+  VX_CInput* CurrentDevice();
 
   GAME_CKeyRingBuffer entries_[kHistoryLength];
 };
