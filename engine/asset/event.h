@@ -80,5 +80,6 @@ class KS_CEventFactory : public VX_CScriptFactory {
 // The event-file table (capacity set at renderer start-up).
 class VX_EventTable : public VX_PtrTable<VX_CScript> {
  public:
+  using VX_PtrTable<VX_CScript>::Get;
   static VX_EventTable& Get();
 };

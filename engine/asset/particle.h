@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/asset/camera.h"
 #include "engine/asset/particle_data.h"
 #include "engine/core/loose_list.h"
 #include "engine/core/ptr_table.h"
@@ -25,7 +26,7 @@ struct VX_ParticleContext {
   VX_Matrix inverse;
   VX_Matrix worldView;
   VX_Matrix view;
-  const VX_Vector4* planes = nullptr;  // four side planes in view space, null: no culling
+  const VX_Plane* planes = nullptr;  // four side planes in view space, null: no culling
   VX_Vector3 position;
   VX_Vector3 scale{1, 1, 1};
   VX_Vector3 rotation;

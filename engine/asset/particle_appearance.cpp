@@ -189,8 +189,7 @@ int VX_CParticleEdit::PrepareDraw(const VX_ParticleContext& c) {
     float radius = std::sqrt(hw * hw + hh * hh);
     VX_Vector3 v = VX_Vector3::TransformCoord(draw.position, c.view);
     for (int i = 0; i < 4; ++i) {
-      const VX_Vector4& p = c.planes[i];
-      if (p.x * v.x + p.y * v.y + p.z * v.z + p.w >= radius) {
+      if (c.planes[i].Distance(v) >= radius) {
         culled = 1;
         return 0;
       }

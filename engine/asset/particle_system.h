@@ -99,7 +99,7 @@ class CQuickSortParticle : public CQuickSort {
 
 // Where works find their camera: the view matrix and the four side planes (view space)
 // of camera n; answers 0 when there is no such camera (no culling then).
-using VX_ParticleCameraSource = int (*)(uint32_t camera, VX_Matrix* view, const VX_Vector4** planes);
+using VX_ParticleCameraSource = int (*)(uint32_t camera, VX_Matrix* view, const VX_Plane** planes);
 
 // Appends the draw command of batch `index`; 0 when the command buffer refuses it.
 int VX_AppendParticleBatch(uint32_t index);

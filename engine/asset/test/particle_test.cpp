@@ -6,6 +6,9 @@
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_random.h"
 #include "engine/asset/particle_system.h"
+#include "engine/asset/particle_task.h"
+#include "engine/asset/event_instance.h"
+#include "tools/kit/evt.h"
 #include "engine/render/render_command_buffer.h"
 #include "tools/kit/ltp.h"
 
@@ -360,8 +363,8 @@ TEST(ParticleAppearance, ColourSizeAndTrackCycles) {
 TEST(ParticleDraw, MirroringCullingAndHiding) {
   kit::LtpTemplate t = Simple(1, 100);
   Particles set({t});
-  static const VX_Vector4 planes[4] = {{1, 0, 0, -10}, {-1, 0, 0, -10}, {0, 1, 0, -10}, {0, -1, 0, -10}};
-  set.system().SetCameraSource([](uint32_t, VX_Matrix*, const VX_Vector4** out) {
+  static const VX_Plane planes[4] = {{1, 0, 0, -10}, {-1, 0, 0, -10}, {0, 1, 0, -10}, {0, -1, 0, -10}};
+  set.system().SetCameraSource([](uint32_t, VX_Matrix*, const VX_Plane** out) {
     *out = planes;
     return 1;
   });
@@ -426,6 +429,55 @@ TEST(ParticleBatches, SortedFarToNearAndEmitted) {
   Particles::Frames(1);
   EXPECT_FLOAT_EQ(s.GetBatchParticle(back, 0)->move.position.z, before.z);
   EXPECT_EQ(s.GetScene(0)->particleCount, 40u);  // frozen particles are still drawn
+}
+
+TEST(ParticlePlay, ScalesBattleUnitsAndFillsLayers) {
+  Particles set({Simple(1, 100), Simple(1, 100)});
+  kit::Bytes names = kit::WriteLtpNames({"spark", "smoke"});
+  VX_ParticleManager::Get().GetStore()->LoadNames(names.data(), names.size(), 64);
+  SetParticleZoomSource([] { return 1.5f; });
+  ParticleParam base;
+  ParticleParam::Init(&base);
+  base.layerBack = 4;
+  EXPECT_EQ(PlayParticleByName("smoke", 1000, 2000, 7, 1, 0, &base), 0);
+  VX_CParticleWork* w = set.system().FirstActive();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->templateIndex, 1u);
+  EXPECT_FLOAT_EQ(w->position.x, 1.5f);
+  EXPECT_FLOAT_EQ(w->position.y, 3.0f);
+  EXPECT_FLOAT_EQ(w->position.z, 7.0f);
+  EXPECT_EQ(w->flags & ParticleParam::kMirrorX, ParticleParam::kMirrorX);
+  EXPECT_EQ(w->layerBack, 4u);
+  EXPECT_EQ(w->layerFront, 27u);
+  EXPECT_EQ(w->mask & 3, 3u);
+  EXPECT_EQ(base.position.x, 0.0f);
+  EXPECT_EQ(GetParticleIndexByName("fire"), 0xFFFFFFFFu);
+  ParticleParam p;
+  ParticleParam::Init(&p);
+  p.position = {1000, 500, 0};
+  p.templateIndex = 9;
+  EXPECT_EQ(PlayParticleScaled(&p), 0);
+  EXPECT_EQ(p.position.x, 1000.0f);  // put back even when the start fails
+  SetParticleZoomSource(nullptr);
+
+  // An event's settings can name templates: unknown names give 0xFFFF.
+  kit::EvtFile f;
+  f.tables[2] = {"smoke", "fire"};
+  f.commands = {kit::Evt(26), kit::Evt(39, {0, 1, 1, 0}), kit::Evt(39, {0, 0, 0, 1}), kit::Evt(39, {0, 9, 0, 0}),
+                kit::Evt(1)};
+  kit::Bytes bytes = kit::WriteEvt(f);
+  KS_CEvent event;
+  ASSERT_EQ(event.Load(bytes.data(), bytes.size()), 1);
+  KS_CEventInstance instance;
+  instance.SetEvent(&event);
+  uint16_t cells[4] = {5, 5, 5, 5};
+  KS_EventTarget target;
+  target.entries[0].cells = cells;
+  target.entries[0].cellCount = 4;
+  instance.Start(&target);
+  EXPECT_EQ(cells[3], 1u);
+  EXPECT_EQ(cells[0], 0xFFFFu);
+  EXPECT_EQ(cells[1], 5u);  // past the table: not written
 }
 
 }  // namespace

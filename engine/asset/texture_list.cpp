@@ -1,0 +1,369 @@
+#include "engine/asset/texture_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/device_renderer.h"
+#include "engine/render/device_resource_registry.h"
+
+using namespace host::gfx;
+
+namespace {
+
+Device* TheDevice() { return VXSTEAM_CRenderer::Get()->GetDevice(); }
+
+Format FormatOfTexture(VX_CTexture* t) {
+  switch (t->GetFormat()) {
+    case 8:
+      return kFmtA8;
+    case 16:
+      return kFmtA8L8;
+    case kFmtDXT1:
+    case kFmtDXT2:
+    case kFmtDXT3:
+    case kFmtDXT4:
+    case kFmtDXT5:
+      return Format(t->GetFormat());
+    default:
+      return kFmtA8R8G8B8;
+  }
+}
+
+// The format the device will make for a request, as the effect library would substitute.
+Format Supported(Format f) { return f == kFmtA8 && !VXSTEAM_CRenderer::Get()->SupportsA8() ? kFmtA8R8G8B8 : f; }
+
+Texture* MakeTexture(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, Format f, Pool pool) {
+  Device* device = TheDevice();
+  Texture* t = nullptr;
+  if (!device || w == 0 || h == 0 || !Succeeded(device->CreateTexture(w, h, levels, usage, Supported(f), pool, &t)))
+    return nullptr;
+  return t;
+}
+
+// Locks level 0 whole, decodes texture i into it and unlocks; 1 when the unlock worked.
+int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t height, uint32_t flags) {
+  LockedRect locked;
+  if (!target || !Succeeded(target->LockRect(0, &locked, nullptr, 0))) return 0;
+  SurfaceDesc desc;
+  target->GetLevelDesc(0, &desc);
+  texture->Decode(locked.bits, std::min(width, desc.width), std::min(height, desc.height), uint32_t(locked.pitch), flags);
+  return Succeeded(target->UnlockRect(0)) ? 1 : 0;
+}
+
+}  // namespace
+
+using TexReleaseDelegate = VX_MemberDelegate<VXSTEAM_CTextureList, &VXSTEAM_CTextureList::OnDeviceLost>;
+
+VX_CTextureList::~VX_CTextureList() {
+  for (uint32_t i = count_; i-- > 0;) textures_[i].reset();
+}
+
+int VX_CTextureList::Reset(uint32_t n) {
+  for (uint32_t i = count_; i-- > 0;) textures_[i].reset();
+  textures_.reset(new std::unique_ptr<VX_CTexture>[n]);
+  capacity_ = int32_t(n);
+  count_ = 0;
+  return 1;
+}
+
+int VX_CTextureList::AddTexture(const void* image, uint32_t size, VX_CTextureFactory* factory, uint32_t* index) {
+  if (int64_t(count_) >= capacity_ || !factory) return 0;
+  VX_CTexture* texture = factory->Create();
+  if (!texture) return 0;
+  texture->Load(image, size);
+  textures_[count_].reset(texture);
+  if (index) *index = count_;
+  ++count_;
+  return 1;
+}
+
+void VXSTEAM_CTextureList::Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind) {
+  width_ = width;
+  height_ = height;
+  bits_ = bits;
+  mips_ = mips;
+  kind_ = kind;
+}
+
+uint32_t VXSTEAM_CTextureList::UploadFlags(uint32_t flags) {
+  return VXSTEAM_CRenderer::Get()->SupportsA8() ? flags : flags | kDecodeWideIndex;
+}
+
+Format VXSTEAM_CTextureList::FormatForBits(uint32_t bits) {
+  return bits == 8 ? kFmtA8 : bits == 16 ? kFmtA8L8 : kFmtA8R8G8B8;
+}
+
+// Static lists.
+
+VXSTEAM_CStaticTextureList::~VXSTEAM_CStaticTextureList() { Release(texture_); }
+
+int VXSTEAM_CStaticTextureList::Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) {
+  Store(width, height, bits, mips, 2);
+  return 1;
+}
+
+int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
+  VX_CTexture* texture = GetTexture(i);
+  if (!texture) return 0;
+  // A second upload replaces the texture rather than leaking the first one.
+  Release(texture_);
+  texture_ = MakeTexture(width_, height_, 1, 0, FormatOfTexture(texture), Pool::Managed);
+  if (!texture_) return 0;
+  SurfaceDesc desc;
+  texture_->GetLevelDesc(0, &desc);
+  uv_[0] = uv_[1] = 0.0f;
+  uv_[2] = float(width_) / float(desc.width);
+  uv_[3] = float(height_) / float(desc.height);
+  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags));
+}
+
+int VXSTEAM_CStaticTextureList::ReleaseDevice() {
+  Release(texture_);
+  return 1;
+}
+
+// Dynamic lists.
+
+VXSTEAM_CDynamicTextureList::~VXSTEAM_CDynamicTextureList() {
+  ReleaseDevice();
+  VX_UnregisterDeviceResource(this);
+}
+
+void VXSTEAM_CDynamicTextureList::ReleaseRing() {
+  for (Texture*& t : ring_) Release(t);
+  ringPosition_ = kRing - 1;
+}
+
+int VXSTEAM_CDynamicTextureList::Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) {
+  Store(width, height, bits, mips, 1);
+  currentIndex_ = -1;
+  if (!Restore()) return 0;
+  if (!registered_) {
+    registered_ = VX_RegisterDeviceResource(new TexReleaseDelegate(this),
+                                            new VX_MemberDelegate<VXSTEAM_CDynamicTextureList,
+                                                                  &VXSTEAM_CDynamicTextureList::Restore>(this));
+  }
+  return 1;
+}
+
+int VXSTEAM_CDynamicTextureList::Restore() {
+  ReleaseRing();
+  Format format = FormatForBits(bits_);
+  for (Texture*& t : ring_) {
+    t = MakeTexture(width_, height_, mips_, kUsageDynamic, format, Pool::Default);
+    if (!t) return 0;
+  }
+  if (!staging_) staging_ = MakeTexture(width_, height_, mips_, 0, format, Pool::SystemMem);
+  return staging_ ? 1 : 0;
+}
+
+int VXSTEAM_CDynamicTextureList::Upload(uint32_t i, uint32_t flags) {
+  flags = UploadFlags(flags);
+  VX_CTexture* texture = GetTexture(i);
+  if (!texture) return 0;
+  if (currentIndex_ == int32_t(i) && texture->dirty == 0) return 1;
+  if (!staging_ || !DecodeInto(staging_, texture, width_, height_, flags)) return 0;
+  uint32_t next = (ringPosition_ + 1) % kRing;
+  if (!ring_[next] || !Succeeded(TheDevice()->UpdateTexture(staging_, ring_[next]))) return 0;
+  ringPosition_ = next;
+  currentIndex_ = int32_t(i);
+  return 1;
+}
+
+int VXSTEAM_CDynamicTextureList::OnDeviceLost() {
+  ReleaseRing();
+  currentIndex_ = -1;
+  return 1;
+}
+
+int VXSTEAM_CDynamicTextureList::ReleaseDevice() {
+  ReleaseRing();
+  Release(staging_);
+  return 1;
+}
+
+// The joint device.
+
+VXSTEAM_CJointTextureDevice* VXSTEAM_CJointTextureDevice::GetInstance() {
+  static VXSTEAM_CJointTextureDevice instance;
+  return &instance;
+}
+
+VXSTEAM_CJointTextureDevice::~VXSTEAM_CJointTextureDevice() { ReleaseAll(); }
+
+int VXSTEAM_CJointTextureDevice::ReleaseAll() {
+  for (Entry& e : entries_) {
+    Release(e.texture);
+    Release(e.staging);
+  }
+  return 1;
+}
+
+int VXSTEAM_CJointTextureDevice::Init(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t entries) {
+  ReleaseAll();
+  width_ = width;
+  height_ = height;
+  bits_ = bits;
+  mips_ = mips;
+  entries_.assign(entries, Entry());
+  order_.clear();
+  for (uint32_t i = 0; i < entries; ++i) order_.push_back({i, 0});
+  if (!Restore()) return 0;
+  if (!registered_) {
+    registered_ = VX_RegisterDeviceResource(
+        new VX_MemberDelegate<VXSTEAM_CJointTextureDevice, &VXSTEAM_CJointTextureDevice::ReleaseAll>(this),
+        new VX_MemberDelegate<VXSTEAM_CJointTextureDevice, &VXSTEAM_CJointTextureDevice::Restore>(this));
+  }
+  return 1;
+}
+
+int VXSTEAM_CJointTextureDevice::Restore() {
+  Format format = VXSTEAM_CTextureList::FormatForBits(bits_);
+  int ok = 1;
+  for (Entry& e : entries_) {
+    Release(e.texture);
+    Release(e.staging);
+    e.texture = MakeTexture(width_, height_, mips_, kUsageDynamic, format, Pool::Default);
+    e.staging = MakeTexture(width_, height_, mips_, 0, format, Pool::SystemMem);
+    e.owner = nullptr;
+    e.index = -1;
+    e.age = 0;
+    e.evictable = 1;
+    ok &= e.texture && e.staging;
+  }
+  return ok;
+}
+
+VXSTEAM_CJointTextureDevice::Entry* VXSTEAM_CJointTextureDevice::Holds(const VX_CTextureList* list, uint32_t index) {
+  for (Entry& e : entries_)
+    if (e.owner == list && e.index == int32_t(index)) return &e;
+  return nullptr;
+}
+
+VXSTEAM_CJointTextureDevice::Entry* VXSTEAM_CJointTextureDevice::Acquire(const VX_CTextureList* list, uint32_t index,
+                                                                         uint32_t flags) {
+  if (Entry* held = Holds(list, index)) {
+    held->age = 0;
+    held->evictable = 0;
+    return held;
+  }
+  VX_CTexture* texture = list ? list->GetTexture(index) : nullptr;
+  if (!texture || entries_.empty()) return nullptr;
+  if (!VXSTEAM_CRenderer::Get()->SupportsA8()) flags |= kDecodeWideIndex;
+  Entry* chosen = nullptr;
+  for (uint32_t i = 0; i < reserve_ && i < order_.size() && !chosen; ++i)
+    if (entries_[order_[i].first].evictable) chosen = &entries_[order_[i].first];
+  if (!chosen) chosen = &entries_[std::min<size_t>(reserve_, entries_.size() - 1)];
+  if (!chosen->staging || !chosen->texture) return nullptr;
+  LockedRect locked;
+  if (!Succeeded(chosen->staging->LockRect(0, &locked, nullptr, 0))) return nullptr;
+  SurfaceDesc desc;
+  chosen->staging->GetLevelDesc(0, &desc);
+  uint32_t unit = FormatUnitBytes(desc.format);
+  uint32_t clearW = std::min(texture->GetWidth() + 5, desc.width), clearH = std::min(texture->GetHeight() + 5, desc.height);
+  for (uint32_t y = 0; y < clearH; ++y) std::memset(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, 0, size_t(clearW) * unit);
+  texture->Decode(locked.bits, desc.width, desc.height, uint32_t(locked.pitch), flags);
+  if (!Succeeded(chosen->staging->UnlockRect(0)) ||
+      !Succeeded(VXSTEAM_CRenderer::Get()->GetDevice()->UpdateTexture(chosen->staging, chosen->texture)))
+    return nullptr;
+  chosen->owner = list;
+  chosen->index = int32_t(index);
+  chosen->age = 0;
+  chosen->evictable = 0;
+  return chosen;
+}
+
+void VXSTEAM_CJointTextureDevice::Age() {
+  for (uint32_t i = 0; i < entries_.size(); ++i) order_[i] = {i, ++entries_[i].age};
+  std::stable_sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (uint32_t i = 0; i < order_.size(); ++i) entries_[order_[i].first].evictable = i < reserve_ ? 1 : 0;
+}
+
+void VXSTEAM_CJointTextureDevice::Forget(const VX_CTextureList* list) {
+  for (Entry& e : entries_)
+    if (e.owner == list) {
+      e.owner = nullptr;
+      e.index = -1;
+      e.evictable = 1;
+    }
+}
+
+// Joint lists.
+
+VXSTEAM_CJointDynamicTextureList::~VXSTEAM_CJointDynamicTextureList() {
+  VXSTEAM_CJointTextureDevice::GetInstance()->Forget(this);
+}
+
+int VXSTEAM_CJointDynamicTextureList::Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) {
+  VXSTEAM_CJointTextureDevice* joint = VXSTEAM_CJointTextureDevice::GetInstance();
+  if (width != joint->Width() || height != joint->Height() || bits != joint->Bits() || mips != joint->Mips()) return 0;
+  Store(width, height, bits, mips, 1);
+  return 1;
+}
+
+int VXSTEAM_CJointDynamicTextureList::Upload(uint32_t i, uint32_t flags) {
+  entry_ = VXSTEAM_CJointTextureDevice::GetInstance()->Acquire(this, i, flags);
+  return entry_ ? 1 : 0;
+}
+
+int VXSTEAM_CJointDynamicTextureList::ReleaseDevice() {
+  entry_ = nullptr;
+  return 1;
+}
+
+int VXSTEAM_CJointDynamicTextureList::IsUploaded(uint32_t i) {
+  VXSTEAM_CJointTextureDevice::Entry* e = VXSTEAM_CJointTextureDevice::GetInstance()->Holds(this, i);
+  return e && !e->evictable ? 1 : 0;
+}
+
+// Post-effect lists.
+
+VXSTEAM_CPostEffectTextureList::~VXSTEAM_CPostEffectTextureList() {
+  Release(texture_);
+  VX_UnregisterDeviceResource(this);
+}
+
+int VXSTEAM_CPostEffectTextureList::Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) {
+  Store(width, height, bits, mips, 2);
+  if (!Restore()) return 0;
+  if (!registered_) {
+    registered_ = VX_RegisterDeviceResource(new TexReleaseDelegate(this),
+                                            new VX_MemberDelegate<VXSTEAM_CPostEffectTextureList,
+                                                                  &VXSTEAM_CPostEffectTextureList::Restore>(this));
+  }
+  return 1;
+}
+
+int VXSTEAM_CPostEffectTextureList::Restore() {
+  Release(texture_);
+  texture_ = MakeTexture(width_, height_, 1, kUsageRenderTarget, kFmtA8R8G8B8, Pool::Default);
+  return texture_ ? 1 : 0;
+}
+
+int VXSTEAM_CPostEffectTextureList::ReleaseDevice() {
+  Release(texture_);
+  return 1;
+}
+
+int VXSTEAM_CPostEffectTextureList::Capture(uint32_t i) {
+  VX_CTexture* texture = GetTexture(i);
+  Device* device = TheDevice();
+  if (!texture || !texture_ || !device) return 0;
+  Surface* copy = nullptr;
+  if (!Succeeded(device->CreateOffscreenPlainSurface(width_, height_, kFmtA8R8G8B8, Pool::SystemMem, &copy))) return 0;
+  int ok = 0;
+  LockedRect locked;
+  if (Succeeded(device->GetRenderTargetData(texture_->GetSurfaceLevel(0), copy)) &&
+      Succeeded(copy->LockRect(&locked, nullptr, 0))) {
+    texture->Encode(locked.bits, width_, height_, uint32_t(locked.pitch), 0);
+    copy->UnlockRect();
+    ok = 1;
+  }
+  delete copy;
+  return ok;
+}
+
+VX_TextureListTable* VX_TextureListTable::Get() {
+  static VX_TextureListTable table;
+  return &table;
+}

@@ -1,0 +1,192 @@
+// Texture lists: a numbered set of texture objects (owned) and the device texture through
+// which they reach the device. Drawing code asks the list to Upload texture i and then
+// draws with GetDeviceTexture (shaders use GetDrawTexture, which also serves movie lists).
+// Static lists decode once into a managed texture; dynamic lists decode into a staging
+// texture and copy it to the next of five device textures, skipping the work when i is
+// already current and unchanged; joint lists borrow one of the joint device's shared
+// entries; post-effect lists own a render target. Lists live in the texture-list table.
+// Dynamic, joint and post-effect lists register with the device-resource registry and
+// come back after a reset with nothing uploaded. Main thread only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/asset/texture.h"
+#include "engine/core/ptr_table.h"
+#include "host/gfx/device.h"
+
+class VX_CTextureList {
+ public:
+  virtual ~VX_CTextureList();
+  virtual int Capture(uint32_t) { return 0; }
+  virtual int Setup(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
+  virtual int Upload(uint32_t, uint32_t) { return 1; }
+  virtual uint32_t GetWidth() { return 0; }
+  virtual uint32_t GetHeight() { return 0; }
+  virtual uint32_t GetBitsPerPixel() { return 0; }
+  virtual uint32_t GetMipLevels() { return 0; }
+  virtual uint32_t GetKind() { return 0; }
+  virtual int ReleaseDevice() { return 1; }
+  virtual int IsUploaded(uint32_t) { return 1; }
+
+  int Reset(uint32_t n);
+  // Appends a texture made by the factory and given the image (whatever its Load says);
+  // 0 when the list is full or the factory makes nothing.
+  int AddTexture(const void* image, uint32_t size, VX_CTextureFactory* factory, uint32_t* index);
+  VX_CTexture* GetTexture(uint32_t i) const { return i < count_ ? textures_[i].get() : nullptr; }
+  uint32_t Count() const { return count_; }
+  int32_t Capacity() const { return capacity_; }
+
+  uint32_t typeWord = 0;  // 1: a movie texture
+
+ protected:
+  std::unique_ptr<std::unique_ptr<VX_CTexture>[]> textures_;
+  int32_t capacity_ = 0;
+  uint32_t count_ = 0;
+};
+
+class VXSTEAM_CTextureList : public VX_CTextureList {
+ public:
+  uint32_t GetWidth() override { return width_; }
+  uint32_t GetHeight() override { return height_; }
+  uint32_t GetBitsPerPixel() override { return bits_; }
+  uint32_t GetMipLevels() override { return mips_; }
+  uint32_t GetKind() override { return kind_; }
+  virtual host::gfx::Texture* GetDeviceTexture() { return texture_; }
+  virtual int OnDeviceLost() { return ReleaseDevice(); }
+  // A movie list's display texture (none here).
+  virtual host::gfx::Texture* GetMovieTexture() { return nullptr; }
+  host::gfx::Texture* GetDrawTexture() { return typeWord == 1 ? GetMovieTexture() : GetDeviceTexture(); }
+  // u0, v0, u1, v1 of the list's image inside the device texture.
+  const float* UVRect() const { return uv_; }
+  // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
+  static host::gfx::Format FormatForBits(uint32_t bits);
+
+ protected:
+  void Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind);
+  // Adds the wide-index flag when the device cannot make 8-bit alpha textures.
+  static uint32_t UploadFlags(uint32_t flags);
+
+  host::gfx::Texture* texture_ = nullptr;
+  uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
+  float uv_[4] = {0, 0, 1, 1};
+};
+
+class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {
+ public:
+  ~VXSTEAM_CStaticTextureList() override;
+  int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
+  int Upload(uint32_t i, uint32_t flags) override;
+  int ReleaseDevice() override;
+};
+
+class VXSTEAM_CDynamicTextureList final : public VXSTEAM_CTextureList {
+ public:
+  static constexpr uint32_t kRing = 5;
+  ~VXSTEAM_CDynamicTextureList() override;
+  int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
+  int Upload(uint32_t i, uint32_t flags) override;
+  int ReleaseDevice() override;
+  int IsUploaded(uint32_t i) override { return currentIndex_ == int32_t(i) ? 1 : 0; }
+  host::gfx::Texture* GetDeviceTexture() override { return ring_[ringPosition_]; }
+  int OnDeviceLost() override;
+  int Restore();
+  uint32_t RingPosition() const { return ringPosition_; }
+  int32_t CurrentIndex() const { return currentIndex_; }
+
+ private:
+  void ReleaseRing();
+  host::gfx::Texture* ring_[kRing] = {};
+  host::gfx::Texture* staging_ = nullptr;
+  int32_t currentIndex_ = -1;
+  uint32_t ringPosition_ = kRing - 1;
+  int registered_ = 0;
+};
+
+class VXSTEAM_CJointTextureDevice {
+ public:
+  struct Entry {
+    host::gfx::Texture* texture = nullptr;
+    host::gfx::Texture* staging = nullptr;
+    const VX_CTextureList* owner = nullptr;
+    int32_t index = -1;
+    uint32_t age = 0;
+    uint32_t evictable = 1;
+  };
+
+  static VXSTEAM_CJointTextureDevice* GetInstance();
+  virtual ~VXSTEAM_CJointTextureDevice();
+  // Releases both textures of every entry.
+  virtual int ReleaseAll();
+
+  int Init(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t entries);
+  // Makes the entries' textures again, every entry free.
+  int Restore();
+  void SetReserve(uint32_t reserve) { reserve_ = reserve; }
+  Entry* Acquire(const VX_CTextureList* list, uint32_t index, uint32_t flags);
+  Entry* Holds(const VX_CTextureList* list, uint32_t index);
+  void Age();
+  // Frees every entry the list holds (the list is going away).
+  void Forget(const VX_CTextureList* list);
+
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
+  uint32_t Bits() const { return bits_; }
+  uint32_t Mips() const { return mips_; }
+  uint32_t EntryCount() const { return uint32_t(entries_.size()); }
+  Entry* GetEntry(uint32_t i) { return i < entries_.size() ? &entries_[i] : nullptr; }
+
+ private:
+  std::vector<Entry> entries_;
+  std::vector<std::pair<uint32_t, uint32_t>> order_;  // entry, age; oldest first
+  uint32_t reserve_ = 0;
+  uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0;
+  int registered_ = 0;
+};
+
+class VXSTEAM_CJointDynamicTextureList final : public VXSTEAM_CTextureList {
+ public:
+  ~VXSTEAM_CJointDynamicTextureList() override;
+  int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
+  int Upload(uint32_t i, uint32_t flags) override;
+  int ReleaseDevice() override;
+  int IsUploaded(uint32_t i) override;
+  host::gfx::Texture* GetDeviceTexture() override { return entry_ ? entry_->texture : nullptr; }
+
+ private:
+  VXSTEAM_CJointTextureDevice::Entry* entry_ = nullptr;
+};
+
+class VXSTEAM_CPostEffectTextureList final : public VXSTEAM_CTextureList {
+ public:
+  ~VXSTEAM_CPostEffectTextureList() override;
+  int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
+  int Capture(uint32_t i) override;
+  int ReleaseDevice() override;
+  int Restore();
+
+ private:
+  int registered_ = 0;
+};
+
+class VX_CTextureListFactory : public VX_Factory<VX_CTextureList> {};
+
+template <typename T>
+class VX_TextureListFactoryOf : public VX_CTextureListFactory {
+ public:
+  VX_CTextureList* Create() override { return new T(); }
+};
+
+class VXSTEAM_CStaticTextureListFactory final : public VX_TextureListFactoryOf<VXSTEAM_CStaticTextureList> {};
+class VXSTEAM_CDynamicTextureListFactory final : public VX_TextureListFactoryOf<VXSTEAM_CDynamicTextureList> {};
+class VXSTEAM_CJointDynamicTextureListFactory final
+    : public VX_TextureListFactoryOf<VXSTEAM_CJointDynamicTextureList> {};
+class VXSTEAM_CPostEffectTextureListFactory final : public VX_TextureListFactoryOf<VXSTEAM_CPostEffectTextureList> {};
+
+class VX_TextureListTable : public VX_PtrTable<VX_CTextureList> {
+ public:
+  static constexpr uint32_t kCapacity = 1500;
+  using VX_PtrTable<VX_CTextureList>::Get;
+  static VX_TextureListTable* Get();
+};

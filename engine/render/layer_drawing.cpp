@@ -1,0 +1,302 @@
+#include <cstring>
+
+#include "engine/asset/camera.h"
+#include "engine/asset/texture_list.h"
+#include "engine/render/device_renderer.h"
+#include "engine/render/shader.h"
+#include "engine/render/stream_table.h"
+
+using namespace host::gfx;
+
+namespace {
+
+struct BlendFactors {
+  uint32_t src, dest, op, factor;
+};
+
+BlendFactors BlendFor(uint32_t mode) {
+  switch (mode) {
+    case 1:
+      return {kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 0xFFFFFFFF};
+    case 2:
+    case 6:
+      return {kBlendSrcAlpha, kBlendOne, kBlendOpAdd, 0xFFFFFFFF};
+    case 3:
+      return {kBlendOne, kBlendInvSrcAlpha, kBlendOpAdd, 0xFFFFFFFF};
+    case 4:
+    case 7:
+      return {kBlendSrcAlpha, kBlendOne, kBlendOpRevSubtract, 0xFFFFFFFF};
+    case 8:
+      return {kBlendZero, kBlendSrcColor, kBlendOpAdd, 0xFFFFFFFF};
+    case 9:
+      return {kBlendZero, kBlendDestColor, kBlendOpAdd, 0xFFFFFFFF};
+    case 10:
+      return {kBlendSrcAlpha, kBlendBlendFactor, kBlendOpAdd, 0x80808080};
+    case 11:
+      return {kBlendOne, kBlendSrcAlpha, kBlendOpAdd, 0xFFFFFFFF};
+    case 12:
+      return {kBlendZero, kBlendZero, kBlendOpAdd, 0xFFFFFFFF};
+    case 13:
+      return {kBlendZero, kBlendInvSrcAlpha, kBlendOpAdd, 0xFFFFFFFF};
+    case 14:
+      return {kBlendZero, kBlendSrcAlpha, kBlendOpAdd, 0xFFFFFFFF};
+    default:
+      return {kBlendOne, kBlendZero, kBlendOpAdd, 0xFFFFFFFF};
+  }
+}
+
+struct StageParams {
+  uint32_t texture, uv, color;  // semantic ids, 0 none
+};
+
+StageParams StageFor(uint32_t type) {
+  if (type == 1) return {kSemDiffuseTexture, kSemDiffuseUVScroll, 0};
+  if (type == 10) return {kSemRefractionTexture, 0, 0};
+  if (type == 12) return {kSemPaletteTexture, 0, 0};
+  if (type == 13) return {kSemShadowTexture, kSemShadowUVScroll, 0};
+  if (type == 14) return {kSemShadowMapTexture, 0, 0};
+  if (type >= 15 && type <= 19)
+    return {kSemExTexture0 + (type - 15), kSemExTextureUV0 + (type - 15), kSemExTextureCol0 + (type - 15)};
+  return {0, 0, 0};
+}
+
+void ColorVector(uint32_t argb, float* v) {
+  v[0] = float((argb >> 16) & 0xFF) / 255.0f;
+  v[1] = float((argb >> 8) & 0xFF) / 255.0f;
+  v[2] = float(argb & 0xFF) / 255.0f;
+  v[3] = float(argb >> 24) / 255.0f;
+}
+
+uint32_t Technique(const VX_CRenderStreamNode* node) {
+  uint32_t t = 0;
+  if ((node->placement & kPlacePalette) || (node->drawFlags & kDrawAlphaTested)) t = 4;
+  if (node->placement & kPlaceBaseMask) t = ((node->placement & kPlaceBaseMask) >> 16) * 4;
+  return t + ((node->placement & kPlaceVariantMask) >> 4);
+}
+
+// Primitive type and count for n indices of the node's primitive kind.
+bool PrimitiveFor(uint32_t kind, uint32_t n, Primitive* type, uint32_t* count) {
+  switch (kind) {
+    case 0:
+      *type = Primitive::TriangleStrip;
+      *count = n >= 2 ? n - 2 : 0;
+      break;
+    case 1:
+      *type = Primitive::TriangleList;
+      *count = n / 3;
+      break;
+    case 2:
+      *type = Primitive::TriangleFan;
+      *count = n >= 2 ? n - 2 : 0;
+      break;
+    case 4:
+      *type = Primitive::LineStrip;
+      *count = n >= 2 ? n - 1 : 1;
+      break;
+    default:
+      *type = Primitive::LineList;
+      *count = n >= 3 ? n - 2 : 1;
+      break;
+  }
+  return *count > 0;
+}
+
+}  // namespace
+
+void VXSTEAM_CRenderer::ApplyBlendMode(uint32_t mode) {
+  if (mode == blendMode_) return;
+  BlendFactors b = BlendFor(mode);
+  if (blendOp_ != b.op) SetState(kRsBlendOp, b.op, &blendOp_);
+  if (blendFactor_ != b.factor) SetState(kRsBlendFactor, b.factor, &blendFactor_);
+  if (srcBlend_ != b.src) SetState(kRsSrcBlend, b.src, &srcBlend_);
+  if (destBlend_ != b.dest) SetState(kRsDestBlend, b.dest, &destBlend_);
+  blendMode_ = mode;
+}
+
+int VXSTEAM_CRenderer::DrawAllLayers() {
+  if (!device_ || !offscreen_) return 0;
+  device_->SetRenderTarget(0, offscreen_);
+  device_->SetDepthStencilSurface(offscreenDepth_);
+  textureTarget_ = 0;
+  SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
+  device_->Clear(textureTarget_ ? kClearTarget : kClearTarget | kClearZBuffer | kClearStencil, clearColor_, 1.0f, 0);
+  SetState(kRsZFunc, kCmpAlways, &zFunc_);
+  SetState(kRsZWriteEnable, 1, &zWrite_);
+  SetState(kRsAlphaTestEnable, 1, &alphaTest_);
+  device_->SetRenderState(kRsAntialiasedLineEnable, antialias_ ? 1 : 0);
+  device_->SetRenderState(kRsMultisampleAntialias,
+                          antialias_ && current_->multiSampleType != MultiSample::None ? 1 : 0);
+  if (antialias_) device_->SetRenderState(kRsMultisampleMask, 0x7FFFFFFF);
+  for (const int32_t* layer = LayerOrder(); *layer >= 0; ++layer) DrawLayer(uint32_t(*layer));
+  ResetLayerOrder();
+  device_->SetRenderTarget(0, backBuffer_);
+  device_->SetDepthStencilSurface(backDepth_);
+  SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
+  return 1;
+}
+
+int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
+  if (!BeginLayer(layer)) return 0;
+  while (VX_CRenderStreamNode* node = NextNode()) {
+    switch (node->kind) {
+      case kNodeGeometry:
+        DrawGeometryNode(node);
+        break;
+      case kNodeCopyToPostEffect: {
+        uint32_t* list = GetPostEffectTarget(node->argument);
+        auto* target = list ? dynamic_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(*list)) : nullptr;
+        Texture* texture = target ? target->GetDeviceTexture() : nullptr;
+        if (!texture) return 0;
+        device_->StretchRect(offscreen_, nullptr, texture->GetSurfaceLevel(0), nullptr, TexFilter::Linear);
+        break;
+      }
+      case kNodeClear:
+      case kNodeClearColor:
+        device_->Clear(textureTarget_ ? kClearTarget : kClearTarget | kClearZBuffer | kClearStencil,
+                       node->kind == kNodeClear ? clearColor_ : node->argument, 1.0f, 0);
+        break;
+      case kNodeClearDepth:
+        if (!textureTarget_) device_->Clear(kClearZBuffer, 0, 1.0f, 0);
+        break;
+      case kNodeText:
+        if (textDrawer_) textDrawer_(this, node);
+        break;
+      case kNodeBeginPostEffectTarget: {
+        uint32_t* list = GetPostEffectTarget(node->argument);
+        auto* target = list ? dynamic_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(*list)) : nullptr;
+        Texture* texture = target ? target->GetDeviceTexture() : nullptr;
+        if (!texture || !Succeeded(device_->SetRenderTarget(0, texture->GetSurfaceLevel(0)))) return 0;
+        device_->SetDepthStencilSurface(nullptr);
+        SurfaceDesc desc;
+        texture->GetLevelDesc(0, &desc);
+        SetViewport(0, 0, desc.width, desc.height, 0.0f, 1.0f);
+        textureTarget_ = 1;
+        break;
+      }
+      case kNodeEndPostEffectTarget:
+        device_->SetRenderTarget(0, offscreen_);
+        device_->SetDepthStencilSurface(offscreenDepth_);
+        SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
+        textureTarget_ = 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return 1;
+}
+
+int VXSTEAM_CRenderer::BindStages(VX_CShader* shader, VX_CRenderStreamNode* node) {
+  auto* platform = static_cast<VXSTEAM_CShader*>(shader);
+  for (uint32_t i = 0; i < node->stageCount && i < VX_CRenderStreamNode::kMaxStages; ++i) {
+    const VX_RenderStage& stage = node->stages[i];
+    StageParams p = StageFor(stage.type & 0xFF);
+    if (!p.texture) continue;
+    shader->SetTexture(&p.texture, &stage.listId, stage.textureIndex, stage.type >> 8);
+    if (p.texture == kSemDiffuseTexture) platform->SetUVAdjust(&stage.listId);
+    if (p.color) {
+      float c[4];
+      ColorVector(stage.color, c);
+      shader->SetVector(&p.color, c[0], c[1], c[2], c[3]);
+    }
+    if ((node->drawFlags & kDrawStageUV) && p.uv)
+      shader->SetVector(&p.uv, stage.uvOffset[0], stage.uvOffset[1], stage.uvScale[0], stage.uvScale[1]);
+  }
+  return 1;
+}
+
+int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
+  auto* shader = dynamic_cast<VXSTEAM_CShader*>(VX_ShaderTable::Get()->Get(node->shader));
+  VX_StreamTable* streams = VX_StreamTable::Get();
+  const VX_StreamRun* vertices = streams->GetRun(node->vertexRun);
+  const VX_StreamRun* indices = streams->GetRun(node->indexRun);
+  if (!shader || !shader->HasEffect() || !vertices || !indices) return 0;
+  auto* vb = dynamic_cast<VXSTEAM_CBaseVertexBuffer*>(streams->GetStream(vertices->stream));
+  auto* ib = dynamic_cast<VXSTEAM_CBaseVertexBuffer*>(streams->GetStream(indices->stream));
+  if (!vb || !ib || !vb->DeviceBuffer() || !ib->DeviceBuffer() || !ib->DeviceBuffer()->IsIndex()) return 0;
+
+  if (!Succeeded(device_->SetStreamSource(0, static_cast<VertexBuffer*>(vb->DeviceBuffer()),
+                                          vertices->first * vb->Stride(), vb->Stride())))
+    return 0;
+  auto* indexBuffer = static_cast<IndexBuffer*>(ib->DeviceBuffer());
+  if (indexBuffer != currentIndices_) {
+    if (!Succeeded(device_->SetIndices(indexBuffer))) return 0;
+    currentIndices_ = indexBuffer;
+  }
+  Primitive type = Primitive::TriangleStrip;
+  uint32_t count = 0;
+  if (!(node->drawFlags & kDrawPrimitive) || !PrimitiveFor(node->primitive, indices->count, &type, &count)) return 0;
+  if (node->drawFlags & kDrawBlend) ApplyBlendMode(node->blendMode);
+  uint32_t technique = Technique(node);
+
+  VX_CCamera* camera = VX_CameraList::Get()->Get(node->camera);
+  VX_Matrix view = camera ? camera->view : VX_Matrix::Identity();
+  VX_Matrix projection = camera ? camera->projection : VX_Matrix::Identity();
+  const uint32_t world = kSemWorld, worldView = kSemWorldView, wvp = kSemWorldViewProjection,
+                 proj = kSemProjection, viewId = kSemView, bones = kSemBoneMatrixArray;
+  if (node->drawFlags & kDrawWorld) shader->SetMatrix(&world, node->world);
+  if (node->drawFlags & kDrawWorldView) shader->SetMatrix(&worldView, VX_Matrix::Multiply(node->world, view));
+  if (node->drawFlags & kDrawWorldViewProjection)
+    shader->SetMatrix(&wvp, VX_Matrix::Multiply(VX_Matrix::Multiply(node->world, view), projection));
+  if (node->drawFlags & kDrawProjection) shader->SetMatrix(&proj, projection);
+  if (node->drawFlags & kDrawView) shader->SetMatrix(&viewId, view);
+  if ((node->drawFlags & kDrawBones) && node->boneSource >= 0 && boneSource_) {
+    const VX_Matrix* source = nullptr;
+    uint32_t n = boneSource_(node->boneSource, node->item, &source);
+    n = n < kBonePalette ? n : kBonePalette;
+    if (source && n) {
+      std::memcpy(bones_, source, sizeof(VX_Matrix) * n);
+      shader->SetMatrixArray(&bones, bones_, n);
+    }
+  }
+  BindStages(shader, node);
+
+  const uint32_t fog = kSemFog;
+  if (node->drawFlags & kDrawFog) {
+    shader->SetFloat2(&fog, node->fog[0], node->fog[1]);
+    if (!fogOn_ && fogEnabled_) {
+      SetState(kRsFogEnable, 1, &fogOn_);
+      device_->SetRenderState(kRsFogColor, fogColor_);
+    }
+  } else if (fogOn_) {
+    SetState(kRsFogEnable, 0, &fogOn_);
+  }
+  uint32_t zEnable = (node->placement & kPlaceDepthTestOff) ? 0 : 1;
+  uint32_t zFunc = (node->placement & kPlaceDepthAlways)         ? kCmpAlways
+                   : (node->placement & kPlaceDepthGreaterEqual) ? kCmpGreaterEqual
+                                                                 : kCmpLessEqual;
+  uint32_t zWrite = (node->placement & kPlaceDepthWriteOff) ? 0 : 1;
+  uint32_t alpha = (node->placement & kPlaceAlphaTestOff) ? 0 : 1;
+  if (zEnable != zEnable_) SetState(kRsZEnable, zEnable, &zEnable_);
+  if (zFunc != zFunc_) SetState(kRsZFunc, zFunc, &zFunc_);
+  if (zWrite != zWrite_) SetState(kRsZWriteEnable, zWrite, &zWrite_);
+  if (alpha != alphaTest_) SetState(kRsAlphaTestEnable, alpha, &alphaTest_);
+
+  float c[4];
+  const uint32_t add = kSemAddColor;
+  if (node->drawFlags & kDrawAddColor) {
+    ColorVector(node->addColor, c);
+    shader->SetVector(&add, c[0], c[1], c[2], c[3]);
+  }
+  if (node->drawFlags & kDrawExColors)
+    for (uint32_t i = 0; i < node->colorCount && i < VX_CRenderStreamNode::kMaxColors; ++i) {
+      const uint32_t id = kSemExColor0 + i;
+      ColorVector(node->colors[i], c);
+      shader->SetVector(&id, c[0], c[1], c[2], c[3]);
+    }
+  const uint32_t position = kSemExPosition, angle = kSemExAngle, scale = kSemExScale;
+  if (node->drawFlags & kDrawExPosition)
+    shader->SetVector(&position, node->position.x, node->position.y, node->position.z, node->position.w);
+  if (node->drawFlags & kDrawExAngle) shader->SetVector(&angle, node->angle.x, node->angle.y, node->angle.z, node->angle.w);
+  if (node->drawFlags & kDrawExScale) shader->SetVector(&scale, node->scale.x, node->scale.y, node->scale.z, node->scale.w);
+
+  int ok = 1;
+  shader->Begin(&technique);
+  for (uint32_t pass = 0; pass < shader->PassCount(); ++pass) {
+    shader->BeginPass(pass);
+    ok &= Succeeded(device_->DrawIndexedPrimitive(type, 0, 0, vertices->count, indices->first, count));
+    shader->EndPass();
+  }
+  shader->End();
+  return ok;
+}

@@ -1,0 +1,56 @@
+#include "engine/render/renderer.h"
+
+VX_CRenderer::~VX_CRenderer() = default;
+
+uint32_t* VX_CRenderer::GetPostEffectTarget(uint32_t) { return nullptr; }
+
+int VX_CRenderer::CreateStreamNodes(uint32_t nodeCount, uint32_t layerCount) {
+  free_ = VX_LooseList();
+  nodes_.reset(new VX_CRenderStreamNode[nodeCount]);
+  for (uint32_t i = 0; i < nodeCount; ++i) free_.PushBack(&nodes_[i]);
+  layers_.reset(new VX_LooseList[layerCount]);
+  layerCount_ = layerCount;
+  order_.assign(size_t(layerCount) * 2, -1);
+  ResetLayerOrder();
+  walk_ = nullptr;
+  return 1;
+}
+
+VX_CRenderStreamNode* VX_CRenderer::FreeNode() const { return static_cast<VX_CRenderStreamNode*>(free_.head); }
+
+int VX_CRenderer::QueueNode(uint32_t layer, VX_LooseListInserter* inserter) {
+  if (!layers_ || !inserter || !free_.head || layer >= layerCount_) return 0;
+  VX_ListNode* node = free_.PopFront();
+  return inserter->Insert(node, &layers_[layer]);
+}
+
+int VX_CRenderer::ClearLayers() {
+  if (!layers_) return 0;
+  walk_ = nullptr;
+  for (uint32_t i = 0; i < layerCount_; ++i) free_.SpliceBack(&layers_[i]);
+  return 1;
+}
+
+void VX_CRenderer::ResetLayerOrder() {
+  if (order_.empty()) return;
+  for (uint32_t i = 0; i < layerCount_; ++i) order_[i] = int32_t(i);
+  order_[layerCount_] = -1;
+}
+
+int VX_CRenderer::BeginLayer(uint32_t layer) {
+  if (!layers_ || layer >= layerCount_) return 0;
+  walk_ = layers_[layer].head;
+  return 1;
+}
+
+VX_CRenderStreamNode* VX_CRenderer::NextNode() {
+  VX_ListNode* node = walk_;
+  if (node) walk_ = node->next;
+  return static_cast<VX_CRenderStreamNode*>(node);
+}
+
+uint32_t VX_CRenderer::FreeCount() const {
+  uint32_t n = 0;
+  for (VX_ListNode* p = free_.head; p; p = p->next) ++n;
+  return n;
+}
