@@ -69,17 +69,15 @@ int PostFor(uint32_t state, int32_t replayIndex) {
   }
 }
 
-// Hands a loaded replay's list header to the replay record; answers 0 when the replay is
-// not one the list knows or its header does not verify.
-int TakeLoadedReplay(int32_t index) {
+}  // namespace
+
+int GAME_TakeLoadedReplay(int32_t index) {
   GAME_CReplayData* replay = GetReplayData();
   const uint8_t* listHeader = Manager()->GetReplayHeader(index);
   if (!listHeader || !SaveDataChecksumOK(replay->Header(), GAME_CReplayData::kHeaderSize)) return 0;
   std::memcpy(replay->listHeader, listHeader, GAME_CReplayData::kHeaderSize);
   return 1;
 }
-
-}  // namespace
 
 CSaveSequence* CSaveSequence::GetInstance() {
   static CSaveSequence sequence;
@@ -354,7 +352,7 @@ void CSaveSequence::Step(bool entered) {
       break;
     case SVSQ_ReplayLoading:
       if (done < 0) return;
-      if (done != kSaveResultOk || !TakeLoadedReplay(replayIndex)) {
+      if (done != kSaveResultOk || !GAME_TakeLoadedReplay(replayIndex)) {
         SetState(SVSQ_ReplayLoadError);
         return;
       }

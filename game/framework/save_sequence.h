@@ -96,3 +96,7 @@ class CSaveSequence {
 
   uint32_t posted_ = 0;  // the waiting state's request has been accepted
 };
+
+// Hands a loaded replay's list header to the replay record; answers 0 when the index names
+// no replay of the list or the loaded header does not verify.
+int GAME_TakeLoadedReplay(int32_t index);

@@ -1,6 +1,9 @@
 #include "tools/kskit/seeds.h"
 
 #include "tools/kit/atf.h"
+#include "tools/kit/env_catalogue.h"
+#include "tools/kit/pac.h"
+#include "tools/kit/save_files.h"
 #include "tools/kit/tool_font.h"
 
 namespace kit {
@@ -11,6 +14,23 @@ bool WriteFuzzSeeds(const std::string& root) {
   for (uint32_t type : {4u, 5u, kToolFontTag})
     ok &= WriteFile(root + "/tool_font_fuzz/font" + std::to_string(type) + ".bin",
                     WriteToolFont(MakeToolFont(type, u"AB .!", 8, 12).font));
+  const Bytes pac = WritePac({{"first", {1, 2, 3}}, {"second.bin", Bytes(40, 7)}});
+  const Bytes nested = WritePac({{"inner.pac", pac}, {"", {}}}, {20, true});
+  ok &= WriteFile(root + "/pac_archive_fuzz/named.pac", pac);
+  ok &= WriteFile(root + "/pac_archive_fuzz/nameless.pac", WritePac({{"", {9}}, {"", {8, 7}}}, {0, false}));
+  ok &= WriteFile(root + "/pac_archive_fuzz/nested.pac", nested);
+  ok &= WriteFile(root + "/pac_archive_fuzz/scrambled.pac", ScramblePac(pac, "fuzz.pac"));
+  ok &= WriteFile(root + "/pac_unpack_fuzz/packed.pac", WriteCompressedPac(nested));
+  const std::string display = ":WindowResolutionWidth\n1280\n:DisplayFPS\n# 1 = show , 0 = hide\r\n1\r\n";
+  const std::string pad = ":ProductName\nPad\n:LT\nAXIS_Z_P\n:LSAXISX\nAXIS_X\n:A\nUNDEF\n";
+  ok &= WriteFile(root + "/config_file_fuzz/display.cfg", Bytes(display.begin(), display.end()));
+  ok &= WriteFile(root + "/config_file_fuzz/pad.cfg", Bytes(pad.begin(), pad.end()));
+  const std::string catalogue = SampleCatalogueText();
+  ok &= WriteFile(root + "/catalogue_fuzz/catalog_env.txt", Bytes(catalogue.begin(), catalogue.end()));
+  ok &= WriteFile(root + "/title_storage_fuzz/block.kvrm", WriteTitleStorageKvrm("NetPSRNear_Base 120\nNetReserve08 1\n"));
+  ok &= WriteFile(root + "/title_storage_fuzz/block.pac", WriteTitleStoragePac("SystemVoicePublicity 2\n"));
+  ok &= WriteFile(root + "/save_fuzz/kssave.dat", WriteDefaultSave(1));
+  ok &= WriteFile(root + "/replay_fuzz/replay1.dat", WriteReplayFile(1, 3));
   return ok;
 }
 
