@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/file_handle.h"
 #include "engine/core/file_reader_thread.h"
 #include "engine/core/file_request.h"
 #include "engine/core/pac_decode_queue.h"
@@ -22,26 +23,12 @@ class FileReaderTest : public TempFolderTest {
     TempFolderTest::SetUp();
     queue_.Create(VX_FileRequestQueue::kRecordCount);
     reader_.Start(VX_FileRequestQueue::kRecordCount);
+    for (VX_CFileHandleNode& handle : handles_) free_.PushBack(&handle);
   }
 
-  // One frame of the file controller: hand requested records to the reader, finish the
-  // ones it is done with.
+  // One frame of the file controller.
   void Frame() {
-    queue_.ResetScan();
-    uint32_t index;
-    while (queue_.NextRequested(&index)) {
-      if (!reader_.Enqueue(index)) continue;
-      VX_FileRequest::SetState(&queue_, index, VX_FileRequest::kTaken);
-      busy_.push_back(index);
-    }
-    for (size_t i = 0; i < busy_.size();) {
-      if (reader_.IsFinished(busy_[i])) {
-        VX_FileRequest::Finish(&queue_, busy_[i]);
-        busy_.erase(busy_.begin() + i);
-      } else {
-        ++i;
-      }
-    }
+    VX_ServeFileRequests(&queue_, &reader_, &busy_, &free_);
     std::this_thread::yield();
   }
   void RunUntilDone(uint32_t index) {
@@ -56,7 +43,8 @@ class FileReaderTest : public TempFolderTest {
   VX_FileRequestQueue queue_;
   VX_PacDecodeQueue decoder_;
   VXWin_CFileReader_Thread reader_{&queue_, &decoder_};
-  std::vector<uint32_t> busy_;
+  VX_CFileHandleNode handles_[VX_FileRequestQueue::kRecordCount];
+  VX_LooseList busy_, free_;
 };
 
 TEST_F(FileReaderTest, FortyRequestsAreTakenAndTheFortyFirstWaitsForARelease) {
