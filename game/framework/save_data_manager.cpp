@@ -6,13 +6,13 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/timer.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_assign.h"
+#include "game/framework/key_config.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
-
-constexpr int8_t kKeyConfigDefault[20] = {14, 11, 13, 12, 16, 18, 35, 36, 20, 15, 17};
 
 // Story state and save block exchange the flag array and the 43 pairs of arrays; each copy
 // happens only when its length fits the block's region.
@@ -80,6 +80,10 @@ void CSaveDataManager::SetDefaults() {
   for (uint32_t n = 0; n < kSaveStorySlotCount; ++n) ClearStorySlot(static_cast<int>(n));
   for (int player = 0; player < 4; ++player) ResetKeyConfig(player);
   for (uint32_t word : {0u, 3u, 11u}) live_.SetU32(kSaveKeyWords + 4 * word, live_.GetU32(kSaveKeyWords + 4 * word) | 3u);
+  for (int player = 0; player < 2; ++player) {
+    GAME_DefaultKeyAssign(player);
+    GAME_ApplyPadAssign(player);
+  }
   SetSystemOptionDefaults();
   SetNetworkOptionDefaults();
   GAME_CTrainingModeInfo::ApplyDefaults();
@@ -102,6 +106,10 @@ void CSaveDataManager::SpreadFromLive() {
   live_.CopyOut(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
   ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyOut(at, span.data, span.length); });
   ApplyVolumes();
+  for (int player = 0; player < 2; ++player) {
+    GAME_ApplyKeyboardAssign(player);
+    GAME_ApplyPadAssign(player);
+  }
 }
 
 void CSaveDataManager::PrepareSystemSave() {
@@ -157,10 +165,10 @@ int CSaveDataManager::RequestPrevDataLoad() { return Post(kRequestPrevDataLoad, 
 
 void CSaveDataManager::ResetKeyConfig(int player) {
   if (player < 0 || player > 3) return;
-  live_.CopyIn(kSaveKeyBytes + 20 * player, kKeyConfigDefault, 20);
+  live_.CopyIn(kSaveKeyBytes + 20 * player, GAME_KeyConfigDefault, 20);
   if (player > 1) return;
   for (uint32_t i = 0; i < 20; ++i)
-    live_.SetU32(kSavePadKeys + 80 * player + 4 * i, static_cast<uint32_t>(kKeyConfigDefault[i]));
+    live_.SetU32(kSavePadKeys + 80 * player + 4 * i, static_cast<uint32_t>(GAME_KeyConfigDefault[i]));
 }
 
 const uint8_t* CSaveDataManager::GetDefaultColorTable() {

@@ -1,6 +1,8 @@
 #include "game/framework/save_task.h"
 
 #include "engine/core/save_util.h"
+#include "game/framework/display_settings_file.h"
+#include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 #include "game/online/replay_data.h"
 
@@ -9,6 +11,12 @@ namespace {
 bool HasFileWork(uint32_t code) {
   return code == kRequestWrite || code == kRequestRead || code == kRequestDelete || code == kRequestReplayScan ||
          code == kRequestExistsCheck;
+}
+
+// Every system-save job first writes the display settings.
+void WriteDisplaySettings() {
+  static_assert(sizeof(GAME_CDisplaySettings) == kDisplaySettingCount * sizeof(int32_t));
+  GAME_WriteDisplaySettings(reinterpret_cast<const int32_t*>(&GAME_GetGameWork().Display));
 }
 
 }  // namespace
@@ -28,6 +36,7 @@ SaveUtilRequest GAME_BuildSaveRequest() {
   r.result = &m->request.result;
   r.checksum = SaveDataChecksum;
   r.checksumOK = SaveDataChecksumOK;
+  r.beforeSystemSave = WriteDisplaySettings;
   return r;
 }
 

@@ -127,3 +127,16 @@ TEST_F(GameWorkTest, PlayTimeAddsElapsedSecondsOnly) {
   EXPECT_EQ(work.PlayRecord.TotalTime, 90u);
   TestClock().now += 1000;
 }
+
+TEST_F(GameWorkTest, InputWordsAndKeyMasksConvertBothWays) {
+  EXPECT_EQ(GAME_BuildDirectionMask(0, 1, 0), 8u | 4u);
+  EXPECT_EQ(GAME_BuildDirectionMask(0, 1, 1), 2u | 4u);
+  EXPECT_EQ(GAME_BuildDirectionMask(0, 5, 0), 0u);
+  EXPECT_EQ(GAME_BuildDirectionMask(0, 12, 0), 0u);
+  for (int facing = 0; facing < 2; ++facing)
+    for (uint32_t word = 1; word <= 9; ++word)
+      for (uint32_t buttons : {0x00u, 0x10u, 0x1F0u}) {
+        uint32_t mask = GAME_BuildDirectionMask(1, word | buttons, facing);
+        EXPECT_EQ(GAME_BuildDirectionFromMask(1, mask, facing), word | buttons) << word << " " << buttons;
+      }
+}
