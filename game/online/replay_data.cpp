@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/core/save_util.h"
+#include "engine/core/timer.h"
+
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
 
@@ -9,6 +12,9 @@ void GAME_CReplayData::Reset() {
   std::memset(image, 0, sizeof image);
   std::memset(listHeader, 0, sizeof listHeader);
   playbackState = 0;
+  VX_DateTime now;
+  GAME_GetNow(&now);
+  GAME_CReplayHeader::Init(Header(), now);
 }
 
 GAME_CReplayData* GetReplayData() {

@@ -12,7 +12,7 @@ class GAME_CReplayData {
   static constexpr uint32_t kHeaderSize = 528;
   static constexpr uint32_t kPlaybackPaused = 1;
 
-  // Clears the record and gives its header the defaults of a new replay.
+  // Clears the record and gives its header the defaults of a new replay, made now.
   void Reset();
   uint8_t* Header() { return image + kHeaderOffset; }
 
