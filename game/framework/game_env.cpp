@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/filer.h"
+#include "engine/core/pac_unpack.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_value_text.h"
 #include "game/framework/save_block.h"
@@ -209,4 +214,43 @@ void GAME_CGameEnv::ParseCatalogueText(const uint8_t* text, size_t size) {
   CatalogueParser parser(this);
   GAME_ForEachKeyValueLine(text, size, [&](const GAME_CKeyValueLine& line) { parser.Line(line); });
   Settings[kRecords] = Settings[0];
+}
+
+int GAME_CGameEnv::RequestCatalogue(VX_CFiler* filer) {
+  static constexpr const char* kPath = "data/catalog_env.pac";
+  CatalogueSize = filer ? filer->GetFileSize(kPath, 0) : 0;
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (CatalogueSize == 0 || !slots->Store(kCatalogueSlot, CatalogueSize)) {
+    VX_LogError("environment: %s cannot be read; the settings keep their defaults", kPath);
+    CatalogueSize = 0;
+    return 0;
+  }
+  return VX_FileRequest::Request(VX_FileRequestQueue::Get(), slots->GetBuffer(kCatalogueSlot), kPath, 0, CatalogueSize, 0,
+                                 &CatalogueRequest);
+}
+
+int GAME_CGameEnv::IsCatalogueLoaded() {
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  if (CatalogueSize == 0) return 1;
+  if (!VX_FileRequest::IsDone(queue, CatalogueRequest)) return 0;
+  bool loaded = VX_FileRequest::IsLoaded(queue, CatalogueRequest);
+  VX_FileRequest::Release(queue, CatalogueRequest);
+  if (!loaded) {
+    GAME_GetFileSlotTable()->Free(kCatalogueSlot);
+    CatalogueSize = 0;
+    return 1;
+  }
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (GAME_UnpackFileSlot(kCatalogueSlot)) {
+    CatalogueSize = slots->GetSize(kCatalogueSlot);
+  } else if (GAME_IsPacked(slots->GetBuffer(kCatalogueSlot), slots->GetSize(kCatalogueSlot))) {
+    slots->Free(kCatalogueSlot);  // a damaged pack is no text: the records keep their defaults
+  }
+  return 1;
+}
+
+void GAME_CGameEnv::ParseCatalogue() {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (const uint8_t* text = slots->GetBuffer(kCatalogueSlot)) ParseCatalogueText(text, slots->GetSize(kCatalogueSlot));
+  slots->Free(kCatalogueSlot);
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class VX_CFiler;
+
 struct GAME_CSystemSettings {
   struct TutorialClass {
     uint32_t count;
@@ -71,10 +73,19 @@ class GAME_CGameEnv {
   void SetForceReload() { ForceReload = 1; }
   void SelectForScene();
 
+  // Sizes "data/catalog_env.pac" through the filer, stores a buffer in preloaded slot 10
+  // and queues its read; answers 0 when the file is missing or no request is free.
+  int RequestCatalogue(VX_CFiler* filer);
+  // 0 until the read has ended; then unpacks the slot when it holds a compressed pack
+  // and answers 1 (a failed read leaves the slot empty and the records at their defaults).
+  int IsCatalogueLoaded();
+  // Parses slot 10 into the records and frees the slot.
+  void ParseCatalogue();
   // Parses a catalogue text (already unpacked) into the records.
   void ParseCatalogueText(const uint8_t* text, size_t size);
 
   GAME_CSystemSettings Settings[kRecords + 1];  // the last is record 0 as read
+  static constexpr uint32_t kCatalogueSlot = 10;
   uint32_t CatalogueRequest = 0;
   uint32_t CatalogueSize = 0;
   int32_t NewestVersion = 0;

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_unpack.h"
 #include "game/framework/game_env.h"
 #include "game/framework/key_value_text.h"
 #include "game/framework/test/game_state_fixture.h"
@@ -32,7 +34,13 @@ TEST_F(GameEnvTest, CatalogueFillsItsRecordsAndTheNewestIsCurrent) {
 }
 
 TEST_F(GameEnvTest, SampleCatalogueReadsWhatTheKitWrote) {
-  Parse(kit::SampleCatalogueText());
+  kit::Bytes file = kit::WriteCatalogueEnv(kit::SampleCatalogueText());
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(GAME_CGameEnv::kCatalogueSlot, static_cast<uint32_t>(file.size())), 1);
+  std::copy(file.begin(), file.end(), slots->GetBuffer(GAME_CGameEnv::kCatalogueSlot));
+  ASSERT_EQ(GAME_UnpackFileSlot(GAME_CGameEnv::kCatalogueSlot), 1);
+  env->ParseCatalogue();
+  EXPECT_EQ(slots->GetBuffer(GAME_CGameEnv::kCatalogueSlot), nullptr);
   EXPECT_EQ(env->SystemVoiceMax, 24);
   EXPECT_EQ(env->NewestVersion, 1);
   const GAME_CSystemSettings& r0 = env->Settings[0];
