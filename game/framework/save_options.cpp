@@ -4,6 +4,7 @@
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/sound_routing.h"
 
 namespace {
 
@@ -98,4 +99,8 @@ void CSaveDataManager::ValidateOptions() {
   }
 }
 
-void CSaveDataManager::ApplyVolumes() {}
+void CSaveDataManager::ApplyVolumes() {
+  SetMusicVolume(live_.GetI32(kSaveMusicVolume));
+  SetVoiceVolume(live_.GetI32(kSaveVoiceVolume));
+  SetEffectVolume(live_.GetI32(kSaveEffectVolume));
+}
