@@ -34,7 +34,6 @@ uint32_t VX_CTexture_DDS::Load(const void* image, uint32_t size) {
     level = header_[4];
   uint64_t available = image_.Size() - 128;
   if (level > available) return 0;
-  levelSize_ = uint32_t(level);
   uint64_t chain = level;
   uint32_t count = (header_[1] & kFlagMipCount) ? header_[6] : 1;
   if (count > 1) {
@@ -54,12 +53,16 @@ uint32_t VX_CTexture_DDS::Load(const void* image, uint32_t size) {
         s = std::max(floor, size0 >> 2);
       }
       size0 = s;
-      if (chain + s > available) return 0;
+      if (chain + s > available) {
+        mips_.reset();
+        return 0;
+      }
       mips_[i] = {uint32_t(128 + chain), uint32_t(s), w};
       chain += s;
     }
     mipCount_ = count;
   }
+  levelSize_ = uint32_t(level);
   chainSize_ = uint32_t(chain);
   return 1;
 }

@@ -138,11 +138,9 @@ int VXSTEAM_CDynamicTextureList::Setup(uint32_t width, uint32_t height, uint32_t
   Store(width, height, bits, mips, 1);
   currentIndex_ = -1;
   if (!Restore()) return 0;
-  if (!registered_) {
-    registered_ = VX_RegisterDeviceResource(new TexReleaseDelegate(this),
-                                            new VX_MemberDelegate<VXSTEAM_CDynamicTextureList,
-                                                                  &VXSTEAM_CDynamicTextureList::Restore>(this));
-  }
+  VX_UnregisterDeviceResource(this);
+  VX_RegisterDeviceResource(new TexReleaseDelegate(this),
+                            new VX_MemberDelegate<VXSTEAM_CDynamicTextureList, &VXSTEAM_CDynamicTextureList::Restore>(this));
   return 1;
 }
 
@@ -189,7 +187,10 @@ VXSTEAM_CJointTextureDevice* VXSTEAM_CJointTextureDevice::GetInstance() {
   return &instance;
 }
 
-VXSTEAM_CJointTextureDevice::~VXSTEAM_CJointTextureDevice() { ReleaseAll(); }
+VXSTEAM_CJointTextureDevice::~VXSTEAM_CJointTextureDevice() {
+  ReleaseAll();
+  VX_UnregisterDeviceResource(this);
+}
 
 int VXSTEAM_CJointTextureDevice::ReleaseAll() {
   for (Entry& e : entries_) {
@@ -209,11 +210,10 @@ int VXSTEAM_CJointTextureDevice::Init(uint32_t width, uint32_t height, uint32_t 
   order_.clear();
   for (uint32_t i = 0; i < entries; ++i) order_.push_back({i, 0});
   if (!Restore()) return 0;
-  if (!registered_) {
-    registered_ = VX_RegisterDeviceResource(
-        new VX_MemberDelegate<VXSTEAM_CJointTextureDevice, &VXSTEAM_CJointTextureDevice::ReleaseAll>(this),
-        new VX_MemberDelegate<VXSTEAM_CJointTextureDevice, &VXSTEAM_CJointTextureDevice::Restore>(this));
-  }
+  VX_UnregisterDeviceResource(this);
+  VX_RegisterDeviceResource(
+      new VX_MemberDelegate<VXSTEAM_CJointTextureDevice, &VXSTEAM_CJointTextureDevice::ReleaseAll>(this),
+      new VX_MemberDelegate<VXSTEAM_CJointTextureDevice, &VXSTEAM_CJointTextureDevice::Restore>(this));
   return 1;
 }
 
@@ -326,11 +326,9 @@ VXSTEAM_CPostEffectTextureList::~VXSTEAM_CPostEffectTextureList() {
 int VXSTEAM_CPostEffectTextureList::Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) {
   Store(width, height, bits, mips, 2);
   if (!Restore()) return 0;
-  if (!registered_) {
-    registered_ = VX_RegisterDeviceResource(new TexReleaseDelegate(this),
-                                            new VX_MemberDelegate<VXSTEAM_CPostEffectTextureList,
-                                                                  &VXSTEAM_CPostEffectTextureList::Restore>(this));
-  }
+  VX_UnregisterDeviceResource(this);
+  VX_RegisterDeviceResource(new TexReleaseDelegate(this),
+                            new VX_MemberDelegate<VXSTEAM_CPostEffectTextureList, &VXSTEAM_CPostEffectTextureList::Restore>(this));
   return 1;
 }
 

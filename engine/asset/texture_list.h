@@ -101,7 +101,6 @@ class VXSTEAM_CDynamicTextureList final : public VXSTEAM_CTextureList {
   host::gfx::Texture* staging_ = nullptr;
   int32_t currentIndex_ = -1;
   uint32_t ringPosition_ = kRing - 1;
-  int registered_ = 0;
 };
 
 class VXSTEAM_CJointTextureDevice {
@@ -142,7 +141,6 @@ class VXSTEAM_CJointTextureDevice {
   std::vector<std::pair<uint32_t, uint32_t>> order_;  // entry, age; oldest first
   uint32_t reserve_ = 0;
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0;
-  int registered_ = 0;
 };
 
 class VXSTEAM_CJointDynamicTextureList final : public VXSTEAM_CTextureList {
@@ -165,9 +163,6 @@ class VXSTEAM_CPostEffectTextureList final : public VXSTEAM_CTextureList {
   int Capture(uint32_t i) override;
   int ReleaseDevice() override;
   int Restore();
-
- private:
-  int registered_ = 0;
 };
 
 class VX_CTextureListFactory : public VX_Factory<VX_CTextureList> {};

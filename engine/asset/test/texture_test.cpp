@@ -1,0 +1,296 @@
+#include "engine/asset/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tools/kit/dds.h"
+#include "tools/kit/hip.h"
+
+namespace {
+
+using Pixels = std::vector<uint32_t>;
+
+// Decodes into a w x h surface of 32-bit (or 8-bit) pixels pre-filled with a marker.
+template <typename T>
+std::vector<T> Decode(VX_CTexture& t, uint32_t w, uint32_t h, uint32_t flags = 0, T marker = T(0xCD)) {
+  std::vector<T> out(size_t(w) * h, marker);
+  t.Decode(out.data(), w, h, w * sizeof(T), flags);
+  return out;
+}
+
+VX_CTexture_HIP LoadHip(const kit::Bytes& file, uint32_t expect = 1) {
+  VX_CTexture_HIP t;
+  EXPECT_EQ(t.Load(file.data(), uint32_t(file.size())), expect);
+  return t;
+}
+
+TEST(HipTexture, EveryRunSchemeDecodesTheSamePixels) {
+  Pixels px = {0xFF000001, 0xFF000001, 0xFF000001, 0x80102030, 0x80102030, 0xFF000001,
+               0xFFE5E5E5, 0xFFE5E5E5, 0x00000000, 0xFF000001, 0xFF000001, 0xFF000001};
+  for (kit::HipScheme scheme : {kit::HipScheme::Raw, kit::HipScheme::RunA, kit::HipScheme::RunB}) {
+    kit::HipImage image;
+    image.width = 4;
+    image.height = 3;
+    image.pixels = px;
+    image.scheme = scheme;
+    image.escape = 0xE5;
+    kit::Bytes file = kit::WriteHip(image);
+    VX_CTexture_HIP t = LoadHip(file);
+    EXPECT_EQ(t.GetFormat(), 32u);
+    EXPECT_EQ(t.GetDataSize(), file.size());
+    EXPECT_EQ(Decode<uint32_t>(t, 4, 3), px) << int(scheme);
+    // A narrower surface keeps each row's left part and skips the rest.
+    std::vector<uint32_t> narrow = Decode<uint32_t>(t, 3, 3);
+    EXPECT_EQ(narrow[3], px[4]) << int(scheme);
+    EXPECT_EQ(narrow[8], px[10]) << int(scheme);
+  }
+}
+
+TEST(HipTexture, IndexImagesWidenWithTheFlag) {
+  kit::HipImage image;
+  image.width = 3;
+  image.height = 2;
+  image.format = 1;
+  image.palette = {0xFF000000, 0xFFFFFFFF};
+  image.pixels = {1, 2, 3, 250, 251, 252};
+  VX_CTexture_HIP t = LoadHip(kit::WriteHip(image));
+  EXPECT_EQ(t.GetFormat(), 8u);
+  EXPECT_EQ(Decode<uint8_t>(t, 3, 2), (std::vector<uint8_t>{1, 2, 3, 250, 251, 252}));
+  EXPECT_EQ(Decode<uint32_t>(t, 3, 2, kDecodeWideIndex), (Pixels{1, 2, 3, 250, 251, 252}));
+}
+
+TEST(HipTexture, CroppedImagesFillOrReportTheCrop) {
+  kit::HipImage image;
+  image.width = 4;
+  image.height = 3;
+  image.cropped = true;
+  image.cropX = 1;
+  image.cropY = 1;
+  image.cropWidth = 2;
+  image.cropHeight = 1;
+  image.fill = 0x11111111;
+  image.pixels = {0xAAAAAAAA, 0xBBBBBBBB};
+  kit::Bytes file = kit::WriteHip(image);
+  VX_CTexture_HIP t = LoadHip(file);
+  EXPECT_EQ(t.GetWidth(), 4u);
+  EXPECT_EQ(t.GetCropX(), 0u);
+  Pixels f(12, 0x11111111);
+  f[5] = 0xAAAAAAAA;
+  f[6] = 0xBBBBBBBB;
+  EXPECT_EQ(Decode<uint32_t>(t, 4, 3), f);
+  t.options = 1;
+  EXPECT_EQ(t.GetWidth(), 2u);
+  EXPECT_EQ(t.GetHeight(), 1u);
+  EXPECT_EQ(t.GetCropX(), 1u);
+  EXPECT_EQ(t.GetCropY(), 1u);
+  EXPECT_EQ(Decode<uint32_t>(t, 2, 1), (Pixels{0xAAAAAAAA, 0xBBBBBBBB}));
+}
+
+TEST(HipTexture, RunSchemeEdges) {
+  // Scheme A: a run of count 0 writes nothing; a run crossing a row end goes on below.
+  kit::ByteWriter a;
+  a.Text("HIP");
+  a.U32(0);
+  a.U32(0);
+  a.U32(0);
+  a.U32(2);
+  a.U32(2);
+  a.U32(16 | 0x100);
+  a.U32(0);
+  a.U32(0xFF0000FF);
+  a.U8(0);
+  a.U32(0xFF00FF00);
+  a.U8(3);
+  a.U32(0xFFFF0000);
+  a.U8(1);
+  VX_CTexture_HIP ta = LoadHip(a.Data());
+  EXPECT_EQ(Decode<uint32_t>(ta, 2, 2), (Pixels{0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000}));
+
+  // Scheme B on an 8-bit image, escape 7, unit 1: literal 1 2 3, then E 0xFF 2 copies two
+  // units from E + 1 = 8 units back (refused: before the start) ...
+  auto schemeB = [](std::vector<uint8_t> stream, uint32_t w, uint32_t h) {
+    kit::ByteWriter b;
+    b.Text("HIP");
+    b.U32(0);
+    b.U32(0);
+    b.U32(0);
+    b.U32(w);
+    b.U32(h);
+    b.U32(1 | 0x200);
+    b.U32(0);
+    b.Raw(stream.data(), stream.size());
+    return b.Take();
+  };
+  kit::Bytes early = schemeB({7, 1, 1, 2, 3, 7, 0xFF, 2}, 5, 1);
+  VX_CTexture_HIP tb = LoadHip(early);
+  EXPECT_EQ(Decode<uint8_t>(tb, 5, 1, 0, 0xCD), (std::vector<uint8_t>{1, 2, 3, 0xCD, 0xCD}));
+  // ... while E 0 2 copies the previous unit twice and E E writes a literal 7.
+  kit::Bytes refs = schemeB({7, 1, 1, 2, 3, 7, 0, 2, 7, 7, 9}, 7, 1);
+  VX_CTexture_HIP tc = LoadHip(refs);
+  EXPECT_EQ(Decode<uint8_t>(tc, 7, 1), (std::vector<uint8_t>{1, 2, 3, 3, 3, 7, 9}));
+  // E 0xFF: distance E + 1 = 8 units, reaching back across the first row.
+  std::vector<uint8_t> far = {7, 1, 10, 11, 12, 13, 14, 15, 16, 17, 7, 0xFF, 2};
+  VX_CTexture_HIP td = LoadHip(schemeB(far, 5, 2));
+  EXPECT_EQ(Decode<uint8_t>(td, 5, 2), (std::vector<uint8_t>{10, 11, 12, 13, 14, 15, 16, 17, 10, 11}));
+}
+
+TEST(HipTexture, BrokenImagesStopAtTheirEnd) {
+  kit::HipImage image;
+  image.width = 64;
+  image.height = 64;
+  image.pixels.assign(64 * 64, 0xFF123456);
+  for (kit::HipScheme scheme : {kit::HipScheme::Raw, kit::HipScheme::RunA, kit::HipScheme::RunB}) {
+    image.scheme = scheme;
+    kit::Bytes file = kit::WriteHip(image);
+    for (size_t cut : {size_t(0), size_t(20), size_t(40), file.size() / 2, file.size() - 1}) {
+      kit::Bytes shortFile(file.begin(), file.begin() + cut);
+      VX_CTexture_HIP t;
+      t.Load(shortFile.data(), uint32_t(shortFile.size()));
+      std::vector<uint32_t> out = Decode<uint32_t>(t, 64, 64);
+      EXPECT_EQ(out.size(), 64u * 64u);
+    }
+  }
+  // A crop placed beyond the surface, and absurd sizes, write nothing outside it.
+  kit::HipImage crop;
+  crop.width = 0x7FFFFFFF;
+  crop.height = 0x7FFFFFFF;
+  crop.cropped = true;
+  crop.cropX = 0xFFFFFF00;
+  crop.cropY = 3;
+  crop.cropWidth = 1000;
+  crop.cropHeight = 1000;
+  crop.pixels.assign(16, 0xFFFFFFFF);
+  kit::Bytes file = kit::WriteHip(crop);
+  VX_CTexture_HIP t = LoadHip(file);
+  std::vector<uint32_t> out(4 * 4 + 4, 0xABABABAB);
+  t.Decode(out.data(), 4, 4, 16, 0);
+  EXPECT_EQ(out[16], 0xABABABABu);
+  EXPECT_EQ(out[0], 0u);  // the fill colour
+}
+
+TEST(HipPalette, AcceptsBothMagicsAndClearsEndAlphas) {
+  std::vector<uint32_t> entries(256);
+  for (uint32_t i = 0; i < 256; ++i) entries[i] = 0xFF000000 | i;
+  for (bool hpal : {true, false}) {
+    kit::Bytes file = kit::WriteHipPalette(entries, hpal);
+    VX_CPalette_HIP p;
+    EXPECT_EQ(p.Load(file.data(), uint32_t(file.size())), 1u);
+    Pixels out = Decode<uint32_t>(p, 256, 1, kDecodeClearAlpha0 | kDecodeClearAlpha255);
+    EXPECT_EQ(out[0], 0x00000000u);
+    EXPECT_EQ(out[1], 0xFF000001u);
+    EXPECT_EQ(out[255], 0x000000FFu);
+  }
+  kit::Bytes file = kit::WriteHipPalette(entries);
+  file.resize(32 + 40);  // a palette cut short decodes what it has and zeros the rest
+  VX_CPalette_HIP p;
+  p.Load(file.data(), uint32_t(file.size()));
+  Pixels out = Decode<uint32_t>(p, 256, 1);
+  EXPECT_EQ(out[9], 0xFF000009u);
+  EXPECT_EQ(out[10], 0u);
+  kit::Bytes bad = file;
+  bad[0] = 'X';
+  EXPECT_EQ(p.Load(bad.data(), uint32_t(bad.size())), 0u);
+}
+
+TEST(CustomPalette, EntriesDirtyAndCapacity) {
+  VX_CPalette_Custom p;
+  p.Setup(256, 8);
+  EXPECT_EQ(p.GetFormat(), 16u);
+  std::vector<uint16_t> out(256);
+  p.Decode(out.data(), 256, 1, 512, 0);
+  EXPECT_EQ(p.dirty, 0u);
+  p.SetEntry(3, 0x12345);
+  EXPECT_EQ(p.GetEntry(3), 0x2345u);
+  EXPECT_EQ(p.dirty, 1u);
+  p.Decode(out.data(), 256, 1, 512, kDecodeClearAlpha0);
+  EXPECT_EQ(out[3], 0x2345u);
+  p.SetEntry(3, 0x2345);
+  EXPECT_EQ(p.dirty, 0u);
+  p.Setup(100000, 32);  // cut to the copies' capacity
+  EXPECT_EQ(p.GetWidth(), 512u);
+  p.SetEntry(600, 1);
+  EXPECT_EQ(p.GetEntry(600), 0u);
+  // A copy of a HIP palette, edited and restored.
+  std::vector<uint32_t> entries(256, 0xFF112233);
+  kit::Bytes file = kit::WriteHipPalette(entries);
+  VX_CPalette_HIP hip;
+  hip.Load(file.data(), uint32_t(file.size()));
+  p.CopyFrom(&hip);
+  EXPECT_EQ(p.GetWidth(), 256u);
+  p.SetEntry(0, 0);
+  p.Restore();
+  EXPECT_EQ(p.GetEntry(0), 0xFF112233u);
+}
+
+TEST(CompositeTexture, PlacementsBlendOnce) {
+  kit::HipImage run;
+  run.width = 2;
+  run.height = 1;
+  run.scheme = kit::HipScheme::RunA;
+  run.pixels = {0x00FFFFFF, 0x80FF0000};
+  kit::Bytes runFile = kit::WriteHip(run);
+  VX_CTexture_CmpHIP c;
+  c.Init(2, 2);
+  uint32_t index = 9;
+  ASSERT_EQ(c.AddImage(runFile.data(), uint32_t(runFile.size()), &index), 1);
+  EXPECT_EQ(c.AddPlacement(0, 1, 0, 1), 1);
+  EXPECT_EQ(c.dirty, 1u);
+  Pixels dst(6, 0xFF0000FF);
+  c.Decode(dst.data(), 3, 2, 12, 0);
+  EXPECT_EQ(dst[1], 0xFF0000FFu);  // transparent run: unchanged
+  EXPECT_EQ(dst[2] >> 24, 0xFFu);
+  EXPECT_NEAR(int((dst[2] >> 16) & 0xFF), 128, 1);
+  EXPECT_NEAR(int(dst[2] & 0xFF), 127, 1);
+  EXPECT_EQ(c.PlacementCount(), 0u);
+  EXPECT_EQ(c.dirty, 0u);
+  EXPECT_EQ(c.AddPlacement(0, 0, 0, 0), 1);
+  EXPECT_EQ(c.AddPlacement(0, 0, 0, 0), 1);
+  EXPECT_EQ(c.AddPlacement(0, 0, 0, 0), 0);
+}
+
+TEST(DdsTexture, LevelsSizesAndRefusals) {
+  Pixels px(16);
+  for (uint32_t i = 0; i < 16; ++i) px[i] = 0xFF000000 | i;
+  kit::DdsImage one{4, 4, 0, {kit::ArgbBytes(px)}};
+  kit::Bytes file = kit::WriteDds(one);
+  VX_CTexture_DDS d;
+  ASSERT_EQ(d.Load(file.data(), uint32_t(file.size())), 1u);
+  EXPECT_EQ(d.MipCount(), 0u);
+  EXPECT_EQ(d.GetFormat(), 32u);
+  EXPECT_EQ(Decode<uint32_t>(d, 4, 4), px);
+
+  // Non-square DXT5 with mips: 8x4, 4x2, 2x1 -> 32, 16, 16 bytes.
+  Pixels big(32, 0xFF808080);
+  kit::DdsImage dxt{8, 4, kit::kDxt5, {kit::CompressDxt(big, 8, 4, kit::kDxt5), kit::Bytes(16, 1), kit::Bytes(16, 2)}};
+  file = kit::WriteDds(dxt);
+  ASSERT_EQ(d.Load(file.data(), uint32_t(file.size())), 1u);
+  ASSERT_EQ(d.MipCount(), 3u);
+  EXPECT_EQ(d.GetMip(2)->size, 16u);
+  EXPECT_EQ(d.GetFormat(), kit::kDxt5);
+  // The level is chosen by the surface's row length (pitch / 2 pixels when compressed).
+  std::vector<uint8_t> small(16, 0);
+  d.Decode(small.data(), 4, 2, 8, 0);
+  EXPECT_EQ(small[0], 1);
+  d.Decode(small.data(), 2, 4, 4, 0);
+  EXPECT_EQ(small[0], 2);
+
+  // Square 32-bit mips 4x4, 2x2, 1x1.
+  kit::DdsImage mips{4, 4, 0, {kit::ArgbBytes(px), kit::ArgbBytes(Pixels(4, 7)), kit::ArgbBytes(Pixels(1, 9))}};
+  file = kit::WriteDds(mips);
+  ASSERT_EQ(d.Load(file.data(), uint32_t(file.size())), 1u);
+  EXPECT_EQ(Decode<uint32_t>(d, 2, 2), Pixels(4, 7));
+
+  // Data shorter than the header claims, a bad magic or a bad header size: refused.
+  for (size_t cut : {file.size() - 1, size_t(100)}) {
+    kit::Bytes shortFile(file.begin(), file.begin() + cut);
+    EXPECT_EQ(d.Load(shortFile.data(), uint32_t(shortFile.size())), 0u);
+    EXPECT_EQ(Decode<uint32_t>(d, 4, 4, 0, 0xCD), Pixels(16, 0xCD));
+  }
+  kit::Bytes bad = file;
+  bad[4] = 100;
+  EXPECT_EQ(d.Load(bad.data(), uint32_t(bad.size())), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/asset/texture_list.h"
+#include "engine/render/device_resource_registry.h"
+#include "engine/render/engine_shaders.h"
+#include "engine/render/stream_table.h"
+#include "engine/render/test/render_fixture.h"
+#include "tools/kit/hip.h"
+
+using namespace host::gfx;
+
+namespace {
+
+using LayerDrawing = RenderFixture;
+
+constexpr uint32_t kBackground = 0xFF4080C0;
+constexpr uint32_t kSource = 0x80804020;
+
+// The blend modes' factors worked out on the CPU: colour channels 0..1.
+uint32_t Reference(uint32_t mode, uint32_t s, uint32_t d) {
+  auto ch = [](uint32_t c, int shift) { return float((c >> shift) & 0xFF) / 255.0f; };
+  float sa = ch(s, 24);
+  uint32_t out = 0xFF000000;
+  for (int shift : {16, 8, 0}) {
+    float sc = ch(s, shift), dc = ch(d, shift), v;
+    switch (mode) {
+      case 1: v = sc * sa + dc * (1 - sa); break;
+      case 2: case 6: v = sc * sa + dc; break;
+      case 3: v = sc + dc * (1 - sa); break;
+      case 4: case 7: v = dc - sc * sa; break;
+      case 8: v = dc * sc; break;
+      case 9: v = dc * dc; break;
+      case 10: v = sc * sa + dc * (128.0f / 255.0f); break;
+      case 11: v = sc + dc * sa; break;
+      case 12: v = 0; break;
+      case 13: v = dc * (1 - sa); break;
+      case 14: v = dc * sa; break;
+      default: v = sc; break;
+    }
+    out |= uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f) << shift;
+  }
+  return out;
+}
+
+TEST_F(LayerDrawing, EveryBlendModeMatchesItsFactors) {
+  r->SetClearColor(kBackground);
+  for (uint32_t mode = 0; mode <= 15; ++mode) {
+    Frame({{.x0 = 0, .y0 = 0, .x1 = 64, .y1 = 64, .color = kSource, .blend = mode}});
+    EXPECT_TRUE(Near(Pixel(10, 10), Reference(mode, kSource, kBackground))) << "mode " << mode;
+    EXPECT_TRUE(Near(Pixel(100, 100), kBackground)) << "mode " << mode;
+  }
+}
+
+TEST_F(LayerDrawing, DepthModesAndAlphaTest) {
+  struct Case {
+    uint32_t firstPlacement, secondPlacement, expected;
+  } cases[] = {
+      {0, 0, 0xFFFF0000},                           // nearer first quad hides the second
+      {0, kPlaceDepthGreaterEqual, 0xFF00FF00},
+      {0, kPlaceDepthAlways, 0xFF00FF00},
+      {0, kPlaceDepthTestOff, 0xFF00FF00},
+      {kPlaceDepthWriteOff, 0, 0xFF00FF00},
+  };
+  for (const Case& c : cases) {
+    Frame({{.x1 = 64, .y1 = 64, .z = 0.5f, .color = 0xFFFF0000, .placement = c.firstPlacement, .depth = 2},
+           {.x1 = 64, .y1 = 64, .z = 0.7f, .color = 0xFF00FF00, .placement = c.secondPlacement, .depth = 1}});
+    EXPECT_TRUE(Near(Pixel(5, 5), c.expected)) << std::hex << c.firstPlacement << " " << c.secondPlacement;
+  }
+  r->SetClearColor(0xFF000000);
+  // Alpha test (reference 0, greater) drops fully transparent pixels unless switched off.
+  Frame({{.x1 = 64, .y1 = 64, .color = 0x00FFFFFF}});
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF000000));
+  Frame({{.x1 = 64, .y1 = 64, .color = 0x00FFFFFF, .placement = kPlaceAlphaTestOff}});
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFFFFFFFF));
+}
+
+TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
+  kit::HipImage white;
+  white.width = white.height = 1;
+  white.pixels = {0xFFFFFFFF};
+  uint32_t whiteList = AddList(kit::WriteHip(white), 1, 1, 32);
+  // Model kind 2 in clip space: depth w = 1, FOG (0, 2) gives half fog.
+  r->SetFog(1, 0xFF0000FF);
+  QuadSpec model{.x0 = -1, .y0 = -1, .x1 = 1, .y1 = 1, .z = 0.5f, .color = 0xFFFFFFFF, .shader = 2,
+                 .drawFlags = kDrawFog, .textureList = whiteList};
+  ASSERT_EQ(r->BeginFrame(), 1);
+  VX_CRenderStreamNode* node = Queue(model);
+  node->fog[0] = 0.0f;
+  node->fog[1] = 2.0f;
+  r->EndFrame();
+  VX_StreamTable::Get()->EndFrame();
+  EXPECT_TRUE(Near(Pixel(640, 384), 0xFF7F7FFF));
+  r->SetFog(0, 0);
+  Frame({model});
+  EXPECT_TRUE(Near(Pixel(640, 384), 0xFFFFFFFF));
+
+  // An 8-bit image of indices 1 and 2 looked up in a palette (technique 4).
+  kit::HipImage indices;
+  indices.width = 2;
+  indices.height = 1;
+  indices.format = 1;
+  indices.pixels = {1, 2};
+  std::vector<uint32_t> entries(256, 0xFF000000);
+  entries[1] = 0xFFFF0000;
+  entries[2] = 0xFF00FF00;
+  uint32_t indexList = AddList(kit::WriteHip(indices), 2, 1, 8);
+  uint32_t paletteList = AddList(kit::WriteHipPalette(entries), 256, 1, 32, true);
+  Frame({{.x1 = 200, .y1 = 100, .shader = 5, .placement = kPlacePalette, .textureList = indexList,
+          .paletteList = paletteList}});
+  EXPECT_TRUE(Near(Pixel(50, 50), 0xFFFF0000));
+  EXPECT_TRUE(Near(Pixel(150, 50), 0xFF00FF00));
+
+  // Kind 4 has only "main": asking for technique 3 still draws with it.
+  Frame({{.x1 = 64, .y1 = 64, .color = 0xFF00FFFF, .placement = 0x30}});
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF00FFFF));
+}
+
+TEST_F(LayerDrawing, PostEffectSectionLeavesTheTargetBound) {
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t list = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
+  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(64, 64, 32, 1), 1);
+  *r->GetPostEffectTarget(0) = list;
+  r->SetClearColor(0xFF000000);
+  ASSERT_EQ(r->BeginFrame(), 1);
+  VX_CRenderStreamNode* begin = r->FreeNode();
+  begin->kind = kNodeBeginPostEffectTarget;
+  begin->argument = 0;
+  begin->placement = kPlaceFirst;
+  r->QueueNode(3, VXSTEAM_CRenderInserter_Less::Get());
+  Queue({.x1 = 1280, .y1 = 768, .color = 0xFFFF0000, .layer = 3});
+  VX_CRenderStreamNode* depth = r->FreeNode();
+  depth->kind = kNodeClearDepth;
+  depth->placement = kPlaceLast;
+  r->QueueNode(3, VXSTEAM_CRenderInserter_Less::Get());
+  VX_CRenderStreamNode* end = r->FreeNode();
+  end->kind = kNodeEndPostEffectTarget;
+  end->placement = kPlaceLast;
+  r->QueueNode(3, VXSTEAM_CRenderInserter_Less::Get());
+  Queue({.x1 = 10, .y1 = 10, .color = 0xFF00FF00, .layer = 4});
+  r->EndFrame();
+  VX_StreamTable::Get()->EndFrame();
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF00FF00));
+  EXPECT_TRUE(Near(Pixel(100, 100), 0xFF000000));
+  auto* target = static_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(list));
+  uint32_t p = 0;
+  Rect one = {3, 3, 4, 4};
+  r->GetDevice()->ReadPixels(target->GetDeviceTexture()->GetSurfaceLevel(0), &one, &p, 4);
+  EXPECT_TRUE(Near(p, 0xFFFF0000));
+}
+
+TEST_F(LayerDrawing, EngineKindsCompileAndBindTheirSemantics) {
+  VX_ShaderTable* table = VX_ShaderTable::Get();
+  ASSERT_EQ(table->Count(), kVX_EngineShaderKinds);
+  const uint32_t techniques[kVX_EngineShaderKinds] = {1, 8, 8, 8, 1, 8, 1, 16, 16, 4, 8};
+  for (uint32_t kind = 0; kind < kVX_EngineShaderKinds; ++kind) {
+    auto* shader = dynamic_cast<VXSTEAM_CTableShader*>(table->Get(kind));
+    ASSERT_TRUE(shader && shader->HasEffect()) << kind;
+    EXPECT_EQ(shader->ParamCount(), shader->Kind().semanticCount);
+    for (uint32_t i = 0; i < shader->ParamCount(); ++i)
+      EXPECT_NE(shader->Param(i)->handle, 0u) << shader->Kind().name << " " << VX_ShaderSemantic(shader->Param(i)->semantic);
+    for (uint32_t t = 0; t < VXSTEAM_CShader::kTechniqueCount; ++t) {
+      EXPECT_EQ(shader->Technique(t) != 0, t < techniques[kind]) << shader->Kind().name << " " << t;
+      if (shader->Technique(t)) {
+        EXPECT_EQ(shader->GetEffect()->CompileTechnique(shader->Technique(t)), Result::Ok)
+            << shader->Kind().name << " " << t << ": " << shader->GetEffect()->LastError();
+      }
+    }
+  }
+  auto* screen = static_cast<VXSTEAM_CShader*>(table->Get(5));
+  const uint32_t unbound = kSemFog, diffuse = kSemDiffuseTexture;
+  const uint32_t pastEnd = 99, none = 0;
+  float w = 0;
+  EXPECT_EQ(screen->SetFloat2(&unbound, 1, 2), 0);
+  EXPECT_EQ(screen->SetTexture(&diffuse, &pastEnd, 0, 0), 0);
+  EXPECT_EQ(static_cast<VXSTEAM_CShader*>(table->Get(0))->SetUVAdjust(&none), 0);
+  screen->GetEffect()->GetValue(screen->Param(1)->handle, &w, 1);
+  EXPECT_EQ(w, 1280.0f);
+}
+
+// Records the order in which its delegates ran.
+struct Recorder {
+  std::vector<int>* log;
+  int id;
+  int Release() {
+    log->push_back(-id);
+    return 1;
+  }
+  int Restore() {
+    log->push_back(id);
+    return 1;
+  }
+};
+
+TEST_F(LayerDrawing, LostDeviceReleasesAndRestoresInOrderThenDrawsOn) {
+  std::vector<int> log;
+  Recorder a{&log, 1}, b{&log, 2};
+  VX_DeviceResourceRegistry* registry = VX_DeviceResourceRegistry::Instance();
+  for (Recorder* rec : {&a, &b}) {
+    registry->AddRelease(new VX_MemberDelegate<Recorder, &Recorder::Release>(rec));
+    registry->AddRestore(new VX_MemberDelegate<Recorder, &Recorder::Restore>(rec));
+  }
+  VXSTEAM_CDynamicTextureListFactory dynamic;
+  uint32_t list = 0;
+  VX_TextureListTable::Get()->Add(&dynamic, &list);
+  VX_CTextureList* dyn = VX_TextureListTable::Get()->Get(list);
+  ASSERT_EQ(dyn->Setup(4, 4, 32, 1), 1);
+  kit::HipImage red;
+  red.width = red.height = 4;
+  red.pixels.assign(16, 0xFFFF0000);
+  files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(red)));
+  VX_CTextureFactory_HIP hip;
+  dyn->Reset(1);
+  dyn->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &hip, nullptr);
+  ASSERT_EQ(dyn->Upload(0, 0), 1);
+
+  r->GetDevice()->SimulateLost(1);
+  Frame({{.x1 = 8, .y1 = 8}});
+  EXPECT_EQ(r->IsLost(), 1u);
+  EXPECT_EQ(r->BeginFrame(), 0);  // still lost
+  r->EndFrame();
+  EXPECT_TRUE(log.empty());
+  Frame({{.x1 = 64, .y1 = 64, .shader = 5, .textureList = list}});
+  EXPECT_EQ(log, (std::vector<int>{-1, -2, 1, 2}));
+  EXPECT_EQ(r->GetDevice()->Stats().resets, 1u);
+  EXPECT_EQ(dyn->IsUploaded(0), 1);
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFFFF0000));
+  registry->RemoveOwner(&a);
+  registry->RemoveOwner(&b);
+}
+
+TEST_F(LayerDrawing, LetterboxOnAWideBackBuffer) {
+  TearDown();
+  VX_RendererInitParam param;
+  param.width = 1920;
+  param.height = 1080;
+  param.stretchToFull = 0;
+  Start(DeviceBackend::Gl, param);
+  uint32_t rect[4];
+  VXSTEAM_CRenderer::FitRect(1280, 768, 1920, 1080, rect);
+  EXPECT_EQ(std::vector<uint32_t>(rect, rect + 4), (std::vector<uint32_t>{60, 0, 1860, 1080}));
+  r->SetDestinationRect(rect[0], rect[1], rect[2], rect[3]);
+  Frame({{.color = 0xFFFFFFFF}});
+  EXPECT_TRUE(Near(BackPixel(30, 540), 0xFF000000));
+  EXPECT_TRUE(Near(BackPixel(61, 540), 0xFFFFFFFF));
+  EXPECT_TRUE(Near(BackPixel(1858, 1079), 0xFFFFFFFF));
+  EXPECT_TRUE(Near(BackPixel(1861, 540), 0xFF000000));
+}
+
+}  // namespace
