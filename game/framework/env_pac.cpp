@@ -31,7 +31,7 @@ void GAME_CEnvPac::SetNetDefaults() {
 }
 
 void GAME_CEnvPac::Reset() {
-  Loaded = Parsed = 0;
+  Loaded = Parsed = ChecksumOk = 0;
   packOffset_ = packSize_ = 0;
   std::memset(buffer_, 0, sizeof buffer_);
   SetNetDefaults();

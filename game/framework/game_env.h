@@ -130,21 +130,22 @@ class GAME_CEnvPac {
   int32_t GetValue2() const { return NetPhaseUpCount_Min; }
   int32_t GetValue3() const { return NetPhaseUpCount_Max; }
 
-  uint32_t Loaded = 0;
-  uint32_t Parsed = 0;
-  uint32_t ChecksumOk = 0;
-  int32_t PublicityVersion = 0;
-  int32_t SystemVoicePublicity = 0;
-  int32_t MaxCatalogVersionInTMS = 0;
-  int32_t NetPSRNear_Base = 100;
-  int32_t NetPSRQuick_Start = 50;
-  int32_t NetPSRQuick_Add = 50;
-  int32_t NetNextEventTime_Min = 120;
-  int32_t NetNextEventTime_Max = 240;
-  int32_t NetPhaseUpCount_Min = 6;
-  int32_t NetPhaseUpCount_Max = 10;
-  int32_t NetReserve07 = 0;
-  int32_t NetReserve08 = 0;
+  // Set by Reset, which the constructor runs.
+  uint32_t Loaded;
+  uint32_t Parsed;
+  uint32_t ChecksumOk;
+  int32_t PublicityVersion;
+  int32_t SystemVoicePublicity;
+  int32_t MaxCatalogVersionInTMS;
+  int32_t NetPSRNear_Base;
+  int32_t NetPSRQuick_Start;
+  int32_t NetPSRQuick_Add;
+  int32_t NetNextEventTime_Min;
+  int32_t NetNextEventTime_Max;
+  int32_t NetPhaseUpCount_Min;
+  int32_t NetPhaseUpCount_Max;
+  int32_t NetReserve07;
+  int32_t NetReserve08;
 
  private:
   void Parse();

@@ -65,6 +65,20 @@ void ApplyRivalIntro(GAME_CBattleSlot& self, const GAME_CBattleSlot& other) {
   if ((self.Fighter == 13 || self.Fighter == 11) && self.BossFlag) self.IntroVariant = 2;
 }
 
+// Intro variants for a pairing: a random bit for self; the other slot takes the opposite
+// bit in a mirror match, else the same bit or (for boss stages) a fresh one; then the
+// rival intros.
+void DrawIntros(GAME_CBattleSlot& self, GAME_CBattleSlot& other, bool freshBitForOther) {
+  uint32_t bit = RandomBit();
+  self.IntroVariant = static_cast<int32_t>(bit);
+  if (self.Fighter == other.Fighter)
+    other.IntroVariant = static_cast<int32_t>(bit ^ 1);
+  else
+    other.IntroVariant = static_cast<int32_t>(freshBitForOther ? RandomBit() : bit);
+  ApplyRivalIntro(self, other);
+  ApplyRivalIntro(other, self);
+}
+
 }  // namespace
 
 int GAME_GetHomeStage(int fighter) { return Valid(fighter) ? kHome[fighter][0] : 0; }
@@ -105,11 +119,7 @@ int SetupOpponentSlot(int side) {
   GAME_CBattleSlot& other = work.BattleSlot[(side & 1) ^ 1];
   work.StageId = GAME_GetStageForCharacter(self.Fighter, other.Fighter);
   work.MusicId = GAME_GetPairMusicId(self.Fighter, other.Fighter);
-  uint32_t bit = RandomBit();
-  self.IntroVariant = static_cast<int32_t>(bit);
-  other.IntroVariant = static_cast<int32_t>(self.Fighter == other.Fighter ? bit ^ 1 : bit);
-  ApplyRivalIntro(self, other);
-  ApplyRivalIntro(other, self);
+  DrawIntros(self, other, false);
   return 1;
 }
 
@@ -224,11 +234,7 @@ int GAME_CGameWork::SetupBossStage(int side) {
   p.BossFlag = 1;
   GAME_CBattleSlot& self = BattleSlot[side & 1];
   GAME_CBattleSlot& other = BattleSlot[(side & 1) ^ 1];
-  uint32_t bit = RandomBit();
-  self.IntroVariant = static_cast<int32_t>(bit);
-  other.IntroVariant = static_cast<int32_t>(self.Fighter == other.Fighter ? bit ^ 1 : RandomBit());
-  ApplyRivalIntro(self, other);
-  ApplyRivalIntro(other, self);
+  DrawIntros(self, other, true);
   if (other.Fighter == 13 || other.Fighter == 11) other.IntroVariant = 2;
   MusicId = GAME_GetThemeMusic(other.Fighter);
   if (other.Fighter == 0) MusicId = 30;
