@@ -1,5 +1,6 @@
 #include "tools/kskit/seeds.h"
 
+#include "tools/kit/asset_seeds.h"
 #include "tools/kit/atf.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/pac.h"
@@ -31,6 +32,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/title_storage_fuzz/block.pac", WriteTitleStoragePac("SystemVoicePublicity 2\n"));
   ok &= WriteFile(root + "/save_fuzz/kssave.dat", WriteDefaultSave(1));
   ok &= WriteFile(root + "/replay_fuzz/replay1.dat", WriteReplayFile(1, 3));
+  ok &= WriteAssetFuzzSeeds(root);
   return ok;
 }
 
