@@ -1,5 +1,6 @@
 #include "host/gfx/effect.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/gfx/backend.h"
@@ -66,6 +67,12 @@ std::string Compose(const char* stageHeader, const char* defines, const char* bo
   return text;
 }
 
+bool AnyNonZero(const std::vector<float>& v) {
+  for (float f : v)
+    if (f != 0.0f) return true;
+  return false;
+}
+
 }  // namespace
 
 struct EffectPool::Entry {
@@ -101,6 +108,8 @@ Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
       p.value = &p.own;
     }
     if (p.desc.type == ParamType::Texture) p.unit = unit++;
+    if (p.desc.init && p.value->size() && !(p.desc.shared && pool && p.value != &p.own && AnyNonZero(*p.value)))
+      std::memcpy(p.value->data(), p.desc.init, std::min<size_t>(p.value->size(), 16) * sizeof(float));
   }
   device_->EffectMade(this);
 }

@@ -27,6 +27,7 @@ struct EffectParamDesc {
   uint32_t count;       // array length (bone palettes), 1 otherwise
   Sampler sampler;      // texture parameters only
   uint8_t shared;       // value lives in the pool
+  const float* init;    // starting value (null: zeros)
 };
 
 struct EffectTechniqueDesc {
