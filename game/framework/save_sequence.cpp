@@ -134,6 +134,8 @@ void CSaveSequence::SetState(uint32_t next) {
 }
 
 void CSaveSequence::Reset() {
+  // A dialog cut short by a mode change must not keep the focus from every menu after it.
+  if (state != SVSQ_Null && GetUIExclusiveName() == FocusName()) PopUIExclusiveName();
   state = previousState = lastSeenState = returnState = frameCounter = 0;
   padWord = 0;
   result = 0;

@@ -146,3 +146,12 @@ TEST_F(SaveSequenceTest, ReplayLoadOfAnUnknownIndexReportsAnError) {
   RunToIdle();
   EXPECT_EQ(sequence->GetReplayOutcome(), 0u);
 }
+
+TEST_F(SaveSequenceTest, AModeResetMidDialogGivesTheFocusBack) {
+  sequence->RequestStartupLoad();
+  Answer("SVSQ_AskNewDataCreate", 0);
+  work.ResetModeState();
+  EXPECT_FALSE(sequence->IsBusy());
+  EXPECT_EQ(GetUIFocusStack().count, 0);
+  EXPECT_EQ(GetMessageWindow(0)->open, 0);
+}
