@@ -1,13 +1,16 @@
 #include "tools/kskit/sample.h"
 
 #include "tools/kit/atf.h"
+#include "tools/kit/env_catalogue.h"
 
 namespace kit {
 
 bool WriteSampleData(const std::string& root) {
   const std::string data = root + "/data";
   Bytes captions = WriteAtf({{"TITLE", u"KESTRION"}, {"PRESS_START", u"PRESS START"}});
-  return WriteFile(data + "/sample/captions.atf", captions);
+  bool ok = WriteFile(data + "/sample/captions.atf", captions);
+  ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
+  return ok;
 }
 
 }  // namespace kit
