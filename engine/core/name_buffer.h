@@ -1,4 +1,4 @@
-// Fixed name buffers of 32, 64 and 256 bytes. The text is always terminated and every
+// Fixed name buffers of 32, 64, 128 and 256 bytes. The text is always terminated and every
 // byte after it is zero, so equal texts are equal blocks that can be hashed or copied
 // whole. They never allocate and are passed by value.
 #pragma once
@@ -18,6 +18,7 @@ struct VX_StringN {
     std::memset(text + n, 0, N - n);
   }
   void Copy(const char* source) { Assign(source); }
+  void AssignWords(const char* source) { Assign(source); }
   // Appends, cutting the whole text at N - 1 characters.
   void Append(const char* source) {
     size_t used = std::strlen(text);
@@ -33,9 +34,11 @@ struct VX_StringN {
 
 using VX_String32 = VX_StringN<32>;
 using VX_String64 = VX_StringN<64>;
+using VX_String128 = VX_StringN<128>;
 using VX_String256 = VX_StringN<256>;
 
-static_assert(sizeof(VX_String32) == 32 && sizeof(VX_String64) == 64 && sizeof(VX_String256) == 256);
+static_assert(sizeof(VX_String32) == 32 && sizeof(VX_String64) == 64 && sizeof(VX_String128) == 128 &&
+              sizeof(VX_String256) == 256);
 
 // 1 when the two zero-terminated strings are equal byte for byte.
 inline int VX_StrEqual(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }
