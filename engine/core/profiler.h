@@ -38,6 +38,7 @@ class VX_Profiler {
   void Init();
   // Takes ownership of the timer; the previous one is deleted.
   void SetTimer(VX_Timer* timer);
+  VX_Timer* GetTimer() const { return timer_; }
   void Enable(int on) { enabled_ = on != 0; }
   void BeginFrame();
   void EndFrame();
