@@ -65,6 +65,21 @@ TEST_F(FileReaderTest, FortyRequestsAreTakenAndTheFortyFirstWaitsForARelease) {
   EXPECT_EQ(index, indices[3]);
 }
 
+TEST_F(FileReaderTest, RequestsWaitForAFreeHandle) {
+  VX_CFileHandleNode handles[2];
+  VX_LooseList busy, free;
+  for (VX_CFileHandleNode& h : handles) free.PushBack(&h);
+  std::vector<Bytes> buffers(5, Bytes(10));
+  std::vector<uint32_t> indices;
+  for (int i = 0; i < 5; ++i) indices.push_back(Request(buffers[i].data(), Put("h" + std::to_string(i), Pattern(10, i))));
+  VX_ServeFileRequests(&queue_, &reader_, &busy, &free);
+  EXPECT_EQ(queue_.PendingCount(), 3u);
+  for (int i = 0; i < 5; ++i) {
+    while (!VX_FileRequest::IsDone(&queue_, indices[i])) VX_ServeFileRequests(&queue_, &reader_, &busy, &free);
+    EXPECT_EQ(buffers[i], Pattern(10, i));
+  }
+}
+
 TEST_F(FileReaderTest, ReadsWholeFilesRangesAndChunksOfAnySize) {
   const Bytes file = Pattern(200000, 5);
   Put("Data/Big.BIN", file);
