@@ -1,0 +1,78 @@
+// The UI-object manager as the framework sees it: the persistent layer (1) that keeps
+// animating across scene changes, with its texture table, animation files and script,
+// and the per-layer update and draw the fade controller runs. A header-only stand-in
+// until the UI-object system exists; it counts the updates and draws it is asked for.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/name_buffer.h"
+#include "engine/render/draw_payloads.h"
+
+class CETCScriptFile {
+ public:
+  void Attach(const void* image, uint32_t size) {
+    image_ = image;
+    size_ = size;
+  }
+  const void* Image() const { return image_; }
+  uint32_t Size() const { return size_; }
+
+ private:
+  const void* image_ = nullptr;
+  uint32_t size_ = 0;
+};
+
+class GAME_CETCManager {
+ public:
+  static constexpr uint32_t kLayers = 2;
+  static constexpr uint32_t kPersistentLayer = 1;
+  static constexpr uint32_t kMaxAnimationFiles = 1024;
+  static constexpr uint32_t kMaxStaticTextures = 256;
+
+  static GAME_CETCManager* GetInstance() {
+    static GAME_CETCManager manager;
+    return &manager;
+  }
+
+  void Update(uint32_t layer) {
+    if (layer < kLayers) ++updates[layer];
+  }
+  void DrawObject(uint32_t layer) {
+    if (layer < kLayers) ++draws[layer];
+  }
+
+  // Appends to the layer's animation list; files past the limit are ignored.
+  void AddAnimationFile(const void* file, uint32_t layer) {
+    if (layer < kLayers && animationCount[layer] < kMaxAnimationFiles)
+      animationFiles[layer][animationCount[layer]++] = file;
+  }
+
+  // Enters a texture (texture index 0 of the list) under its name in the persistent table.
+  int RegisterStaticTexture(const char* name, uint32_t listIndex) {
+    if (staticCount >= kMaxStaticTextures) return 0;
+    staticNames[staticCount].Assign(name);
+    staticTextures[staticCount] = {listIndex, 0};
+    ++staticCount;
+    return 1;
+  }
+  int GetTextureInfo(const char* name, VX_TexRef* out) const {
+    for (uint32_t i = 0; i < staticCount; ++i) {
+      if (VX_StrEqual(staticNames[i].c_str(), name)) {
+        *out = staticTextures[i];
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+  CETCScriptFile* GetScriptFile(uint32_t layer) { return layer < kLayers ? &scripts[layer] : nullptr; }
+
+  uint32_t updates[kLayers] = {};
+  uint32_t draws[kLayers] = {};
+  const void* animationFiles[kLayers][kMaxAnimationFiles] = {};
+  uint32_t animationCount[kLayers] = {};
+  VX_String64 staticNames[kMaxStaticTextures];
+  VX_TexRef staticTextures[kMaxStaticTextures] = {};
+  uint32_t staticCount = 0;
+  CETCScriptFile scripts[kLayers];
+};
