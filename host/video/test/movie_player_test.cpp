@@ -1,0 +1,142 @@
+#include "host/video/movie_player.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "host/audio/sound_device.h"
+#include "tools/kit/movie.h"
+#include "tools/kit/wave.h"
+
+namespace host {
+namespace {
+
+class FakeClock final : public MovieClock {
+ public:
+  int64_t NowMicros() override { return now; }
+  std::atomic<int64_t> now{0};
+};
+
+// Keeps the centre pixel's green byte of every frame.
+class Recorder final : public MovieSink {
+ public:
+  int AcceptFormat(const MovieFormat& f) override {
+    format = f;
+    return accept;
+  }
+  void RenderFrame(const uint8_t* pixels, const MovieFormat& f) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    levels.push_back(pixels[(f.height / 2) * f.pitch + (f.width / 2) * 3 + 1]);
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return levels.size();
+  }
+
+  int accept = 1;
+  MovieFormat format;
+  std::mutex mutex;
+  std::vector<uint8_t> levels;
+};
+
+// Waits (bounded) for the decode thread to catch up with a condition.
+template <typename Done>
+bool WaitFor(Done done) {
+  for (int i = 0; i < 5000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+std::string WriteTemp(const char* name, const kit::Bytes& bytes) {
+  std::string path = testing::TempDir() + name;
+  EXPECT_TRUE(kit::WriteFile(path, bytes));
+  return path;
+}
+
+TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
+  kit::MovieSpec spec;
+  const std::string path = WriteTemp("tiny.wmv", kit::WriteTinyMovie(spec));
+  auto sound = SoundDevice::Open(AudioBackend::Manual);
+  FakeClock clock;
+  Recorder sink;
+  MoviePlayer player(sound.get(), &clock);
+  MovieError error = MovieError::None;
+  ASSERT_EQ(player.Open(path.c_str(), &sink, &error), 1);
+  EXPECT_EQ(sink.format.width, 64u);
+  EXPECT_EQ(sink.format.pitch, 192u);
+  EXPECT_NEAR(double(sink.format.frameTime), 1e7 / 12, 1);
+  EXPECT_NEAR(player.GetDuration(), 1.0, 0.1);
+  EXPECT_EQ(player.HasAudio(), 1);
+  EXPECT_EQ(player.SetAudio(-600, 2000), 1);
+
+  ASSERT_EQ(player.Run(), 1);
+  // Frame times are stored in whole milliseconds.
+  for (uint32_t f = 0; f < spec.frames; ++f) {
+    clock.now = f * 1000000 / 12 + 1000;
+    ASSERT_TRUE(WaitFor([&] { return sink.Count() == f + 1; })) << "frame " << f;
+    EXPECT_LE(player.GetPosition(), double(f + 1) / 12 + 0.002) << "never ahead of the frames shown";
+  }
+  clock.now += 200000;
+  ASSERT_TRUE(WaitFor([&] { return player.GetPosition() >= player.GetDuration(); }));
+  EXPECT_EQ(sink.Count(), spec.frames);
+  for (uint32_t f = 0; f < spec.frames; ++f) {
+    const int expected = (kit::TinyMovieLevel(f) - 16) * 255 / 219;
+    EXPECT_NEAR(sink.levels[f], expected, 12) << "frame " << f;
+  }
+
+  // The sound track reached the mixer.
+  std::vector<int16_t> out(44100 * 2);
+  sound->Advance(44100, out.data());
+  int peak = 0;
+  for (int16_t s : out) peak = std::max(peak, std::abs(int(s)));
+  EXPECT_GT(peak, 1000);
+
+  // Paused, the clock holds; rewound, the movie plays again from its first frame.
+  ASSERT_EQ(player.Pause(), 1);
+  const double held = player.GetPosition();
+  clock.now += 1000000;
+  EXPECT_EQ(player.GetPosition(), held);
+  ASSERT_EQ(player.SetPosition(0.0), 1);
+  EXPECT_EQ(player.GetPosition(), 0.0);
+  player.Run();
+  clock.now += 10000;
+  ASSERT_TRUE(WaitFor([&] { return sink.Count() > spec.frames; }));
+  EXPECT_NEAR(sink.levels[spec.frames], sink.levels[0], 12);
+  player.Close();
+  EXPECT_EQ(player.IsOpen(), 0);
+}
+
+TEST(MoviePlayer, FailedOpensSayWhy) {
+  Recorder sink;
+  MoviePlayer player;
+  MovieError error = MovieError::None;
+  EXPECT_EQ(player.Open((testing::TempDir() + "no_such.wmv").c_str(), &sink, &error), 0);
+  EXPECT_EQ(error, MovieError::NoSource);
+  const std::string junk = WriteTemp("junk.wmv", kit::Bytes(5000, 0x5A));
+  EXPECT_EQ(player.Open(junk.c_str(), &sink, &error), 0);
+  EXPECT_EQ(error, MovieError::SourceFailed);
+  const std::string soundOnly = WriteTemp("sound.wav", kit::WriteWave(kit::Tone(4000, 1, 16000, 400, 3000), 1, 16000));
+  EXPECT_EQ(player.Open(soundOnly.c_str(), &sink, &error), 0);
+  EXPECT_EQ(error, MovieError::FileFormat);
+  kit::MovieSpec silent;
+  silent.sound = false;
+  const std::string movie = WriteTemp("silent.wmv", kit::WriteTinyMovie(silent));
+  sink.accept = 0;
+  EXPECT_EQ(player.Open(movie.c_str(), &sink, &error), 0);
+  EXPECT_EQ(error, MovieError::FileFormat);
+  EXPECT_EQ(player.IsOpen(), 0);
+  sink.accept = 1;
+  ASSERT_EQ(player.Open(movie.c_str(), &sink, &error), 1);
+  EXPECT_EQ(player.HasAudio(), 0);
+  EXPECT_EQ(player.SetAudio(0, 0), 0);
+}
+
+}  // namespace
+}  // namespace host
