@@ -88,7 +88,8 @@ void BM_RequestPathOpensCompressedPack(benchmark::State& state) {
       std::this_thread::yield();
     }
     VX_FileRequest::Release(&queue, index);
-    if (!GAME_UnpackFileSlot(kSlot) || slots->GetSize(kSlot) != data.archive.size()) state.SkipWithError("unpack failed");
+    if (!GAME_UnpackFileSlot(kSlot) || slots->GetSize(kSlot) != data.archive.size())
+      state.SkipWithError("unpack failed");
     benchmark::DoNotOptimize(slots->GetBuffer(kSlot));
   }
   slots->Free(kSlot);

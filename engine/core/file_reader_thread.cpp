@@ -103,9 +103,7 @@ void VXWin_CFileReader_Thread::CancelQueued() {
 void VXWin_CFileReader_Thread::ThreadMain() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] {
-      return quit_ || pause_ == kPauseRequested || (pause_ == kRunning && !queued_.empty());
-    });
+    wake_.wait(lock, [this] { return quit_ || pause_ == kPauseRequested || (pause_ == kRunning && !queued_.empty()); });
     if (quit_) return;
     if (pause_ == kPauseRequested) {
       // Nothing new is begun; the pause holds once the decode thread is idle as well.

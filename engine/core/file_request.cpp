@@ -37,8 +37,8 @@ int VX_FileRequestQueue::NextRequested(uint32_t* index) {
   return 0;
 }
 
-int VX_FileRequest::Request(VX_FileRequestQueue* queue, void* buffer, const char* name, uint32_t offset,
-                            uint32_t size, uint32_t chunk, uint32_t* index) {
+int VX_FileRequest::Request(VX_FileRequestQueue* queue, void* buffer, const char* name, uint32_t offset, uint32_t size,
+                            uint32_t chunk, uint32_t* index) {
   uint32_t n = queue->Count();
   if (n == 0 || queue->pending_ >= n) return 0;
   for (uint32_t k = 0; k < n; ++k) {

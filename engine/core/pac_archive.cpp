@@ -24,7 +24,8 @@ int VX_PacArchive::Open(const void* data, size_t size) {
   uint32_t count = view.U32(12);
   uint32_t nameLength = view.U32(20);
   uint64_t stride = StrideFor(nameLength);
-  if (count > 0 && (stride > size || stride > 0xFFFFFFFFu || !view.Has(kHeaderSize, count * stride))) return Refuse("entry table past the end");
+  bool tableFits = stride <= size && stride <= 0xFFFFFFFFu && view.Has(kHeaderSize, count * stride);
+  if (count > 0 && !tableFits) return Refuse("entry table past the end");
   uint32_t base = view.U32(4);
   if (base > size) return Refuse("data area past the end");
 

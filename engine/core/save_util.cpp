@@ -137,12 +137,24 @@ int SaveUtil::StartWorker(const SaveUtilRequest& request) {
     }
   }
   switch (request.code) {
-    case 0: job.op = kOpWrite; break;
-    case 1: job.op = kOpRead; break;
-    case 2: job.op = kOpDelete; break;
-    case 3: job.op = kOpScan; break;
-    case 6: job.op = kOpExists; break;
-    default: job.op = kOpNone; break;
+    case 0:
+      job.op = kOpWrite;
+      break;
+    case 1:
+      job.op = kOpRead;
+      break;
+    case 2:
+      job.op = kOpDelete;
+      break;
+    case 3:
+      job.op = kOpScan;
+      break;
+    case 6:
+      job.op = kOpExists;
+      break;
+    default:
+      job.op = kOpNone;
+      break;
   }
   if (job.kind == 0 && request.beforeSystemSave) request.beforeSystemSave();
   PrepareJob(job);

@@ -10,9 +10,15 @@
 namespace {
 
 constexpr const char* kKeys[kDisplaySettingCount] = {
-    "DisplayFPS",          "LightBloom",         "AntiAliasing",
-    "FullScreen",          "WindowResolutionWidth", "FullscreenResolutionWidth",
-    "WindowResolutionHeight", "FullscreenResolutionHeight", "AspectRatioFixed",
+    "DisplayFPS",
+    "LightBloom",
+    "AntiAliasing",
+    "FullScreen",
+    "WindowResolutionWidth",
+    "FullscreenResolutionWidth",
+    "WindowResolutionHeight",
+    "FullscreenResolutionHeight",
+    "AspectRatioFixed",
 };
 
 // The file's layout: each key with the comment that follows it, in the order written.

@@ -9,17 +9,17 @@
 namespace {
 
 // The keys in the order of the pad map's bytes; the last four are axis keys.
-constexpr const char* kKeys[20] = {"UP", "LEFT", "RIGHT", "DOWN", "A",     "B",    "X",  "Y",
-                                   "LB", "RB",   "LT",    "RT",   "START", "BACK", "LS", "RS",
-                                   "LSAXISY", "LSAXISX", "RSAXISY", "RSAXISX"};
+constexpr const char* kKeys[20] = {"UP", "LEFT", "RIGHT",   "DOWN",    "A",       "B",      "X",
+                                   "Y",  "LB",   "RB",      "LT",      "RT",      "START",  "BACK",
+                                   "LS", "RS",   "LSAXISY", "LSAXISX", "RSAXISY", "RSAXISX"};
 constexpr int kFirstAxisKey = 16;
 
 // Source names in the order of the source-word bits they stand for.
 constexpr const char* kSources[] = {
-    "BTN01",     "BTN02",     "BTN03",     "BTN04",     "BTN05",     "BTN06",    "BTN07",    "BTN08",
-    "BTN09",     "BTN10",     "BTN11",     "BTN12",     "BTN13",     "BTN14",    "BTN15",    "BTN16",
-    "HUT_UP",    "HUT_LEFT",  "HUT_RIGHT", "HUT_DOWN",  "AXIS_X_M",  "AXIS_X_P", "AXIS_Y_M", "AXIS_Y_P",
-    "AXIS_Z_M",  "AXIS_Z_P",  "AXIS_RX_M", "AXIS_RX_P", "AXIS_RY_M", "AXIS_RY_P", "AXIS_RZ_M", "AXIS_RZ_P",
+    "BTN01",    "BTN02",    "BTN03",     "BTN04",     "BTN05",     "BTN06",     "BTN07",     "BTN08",
+    "BTN09",    "BTN10",    "BTN11",     "BTN12",     "BTN13",     "BTN14",     "BTN15",     "BTN16",
+    "HUT_UP",   "HUT_LEFT", "HUT_RIGHT", "HUT_DOWN",  "AXIS_X_M",  "AXIS_X_P",  "AXIS_Y_M",  "AXIS_Y_P",
+    "AXIS_Z_M", "AXIS_Z_P", "AXIS_RX_M", "AXIS_RX_P", "AXIS_RY_M", "AXIS_RY_P", "AXIS_RZ_M", "AXIS_RZ_P",
 };
 constexpr const char* kAxes[] = {"AXIS_X", "AXIS_Y", "AXIS_Z", "AXIS_RX", "AXIS_RY", "AXIS_RZ"};
 constexpr const char* kUndefined = "UNDEF";

@@ -52,8 +52,10 @@ std::string Resolve(std::string_view gamePath) {
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     if (matching && part != "." && part != ".." && !Exists(resolved + part)) {
       std::string found = FindFolded(folder, part);
-      if (found.empty()) matching = false;
-      else part = found;
+      if (found.empty())
+        matching = false;
+      else
+        part = found;
     }
     resolved += part;
   }

@@ -19,10 +19,14 @@ std::string Translate(const char* pattern) {
   std::string out;
   for (const char* p = pattern; *p; ++p) {
     char next = p[1];
-    if (*p == '*' && next == '.') out += kDosStar;
-    else if (*p == '?') out += kDosQm;
-    else if (*p == '.' && (next == '?' || next == '*' || next == 0)) out += kDosDot;
-    else out += *p;
+    if (*p == '*' && next == '.')
+      out += kDosStar;
+    else if (*p == '?')
+      out += kDosQm;
+    else if (*p == '.' && (next == '?' || next == '*' || next == 0))
+      out += kDosDot;
+    else
+      out += *p;
   }
   return out;
 }

@@ -27,8 +27,10 @@ Bytes WritePac(const std::vector<PacEntry>& entries, const PacOptions& options) 
   w.Zeros(8);
   uint32_t offset = 0;
   for (const PacEntry& e : entries) {
-    if (options.withNames) w.FixedText(e.name, nameLength);
-    else w.Zeros(nameLength);
+    if (options.withNames)
+      w.FixedText(e.name, nameLength);
+    else
+      w.Zeros(nameLength);
     w.U32(0);
     w.U32(offset);
     w.U32(static_cast<uint32_t>(e.data.size()));

@@ -50,7 +50,8 @@ class FileReaderTest : public TempFolderTest {
 TEST_F(FileReaderTest, FortyRequestsAreTakenAndTheFortyFirstWaitsForARelease) {
   std::vector<Bytes> buffers(41, Bytes(100));
   std::vector<uint32_t> indices;
-  for (int i = 0; i < 40; ++i) indices.push_back(Request(buffers[i].data(), Put("f" + std::to_string(i), Pattern(100, i))));
+  for (int i = 0; i < 40; ++i)
+    indices.push_back(Request(buffers[i].data(), Put("f" + std::to_string(i), Pattern(100, i))));
   uint32_t index;
   EXPECT_EQ(VX_FileRequest::Request(&queue_, buffers[40].data(), "x", 0, 0, 0, &index), 0);
   EXPECT_EQ(VX_FileRequest::Release(&queue_, indices[3]), 0);  // not read yet
@@ -71,7 +72,8 @@ TEST_F(FileReaderTest, RequestsWaitForAFreeHandle) {
   for (VX_CFileHandleNode& h : handles) free.PushBack(&h);
   std::vector<Bytes> buffers(5, Bytes(10));
   std::vector<uint32_t> indices;
-  for (int i = 0; i < 5; ++i) indices.push_back(Request(buffers[i].data(), Put("h" + std::to_string(i), Pattern(10, i))));
+  for (int i = 0; i < 5; ++i)
+    indices.push_back(Request(buffers[i].data(), Put("h" + std::to_string(i), Pattern(10, i))));
   VX_ServeFileRequests(&queue_, &reader_, &busy, &free);
   EXPECT_EQ(queue_.PendingCount(), 3u);
   for (int i = 0; i < 5; ++i) {

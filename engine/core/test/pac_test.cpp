@@ -1,3 +1,5 @@
+#include "tools/kit/pac.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "engine/core/pac_scramble.h"
 #include "engine/core/pac_unpack.h"
 #include "engine/core/test/temp_folder.h"
-#include "tools/kit/pac.h"
 
 namespace {
 
@@ -161,7 +162,11 @@ TEST_F(PackedSlot, ADamagedPackIsRefusedAndLeftAsItWas) {
       {"unpacked size too large", [](Bytes& b) { PutU32(b, 8, b[8] + 256 * b[9] + 1); }},
       {"unpacked size too small", [](Bytes& b) { PutU32(b, 8, b[8] + 256 * b[9] - 1); }},
       {"zero unpacked size", [](Bytes& b) { PutU32(b, 8, 0); }},
-      {"broken stream", [](Bytes& b) { b[b.size() / 2] ^= 0x55; b[b.size() / 2 + 1] ^= 0x55; }},
+      {"broken stream",
+       [](Bytes& b) {
+         b[b.size() / 2] ^= 0x55;
+         b[b.size() / 2 + 1] ^= 0x55;
+       }},
       {"cut stream", [](Bytes& b) { PutU32(b, 12, static_cast<uint32_t>(b.size()) - 16 - 5); }},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "engine/core/save_util.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/save_util.h"
 #include "engine/core/test/temp_folder.h"
 #include "engine/core/timer.h"
 
@@ -31,7 +32,9 @@ void Stamp(void* data, uint32_t size, int64_t now) {
   uint16_t check = static_cast<uint16_t>(~Sum(bytes, size));
   std::memcpy(bytes, &check, 2);
 }
-int Verify(const void* data, uint32_t size) { return size >= 2 && Sum(static_cast<const uint8_t*>(data), size) == 0xFFFF; }
+int Verify(const void* data, uint32_t size) {
+  return size >= 2 && Sum(static_cast<const uint8_t*>(data), size) == 0xFFFF;
+}
 
 class FixedClock : public VX_Timer {
  public:

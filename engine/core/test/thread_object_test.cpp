@@ -1,3 +1,5 @@
+#include "engine/core/thread_object.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/fatal_error.h"
-#include "engine/core/thread_object.h"
 #include "host/app/dialog.h"
 #include "host/sync/event.h"
 
@@ -81,7 +82,8 @@ class BlockingBody : public VXSTEAM_ThreadObject {
 
 TEST(ThreadObject, AStopThatTimesOutWarnsAndTheOwnerStillJoins) {
   std::vector<std::string> boxes;
-  host::SetMessageBoxHook([&](const char* text, const char* caption) { boxes.push_back(std::string(caption) + ":" + text); });
+  host::SetMessageBoxHook(
+      [&](const char* text, const char* caption) { boxes.push_back(std::string(caption) + ":" + text); });
   VX_SetMainThread();
   {
     BlockingBody body;

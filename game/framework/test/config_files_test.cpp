@@ -61,9 +61,9 @@ TEST(DisplaySettingsFile, KeysTakeOnlyTheNextNumberLine) {
     GAME_DisplaySetting word;
     int32_t value;
   } cases[] = {
-      {"1\n:FullScreen\n", kFullScreen, 0},                         // a value before any key
-      {":FullScreen\r\n1\r\n0\r\n", kFullScreen, 1},                // the second value line has no key
-      {": FullScreen\n1\n", kFullScreen, 0},                         // names match exactly
+      {"1\n:FullScreen\n", kFullScreen, 0},           // a value before any key
+      {":FullScreen\r\n1\r\n0\r\n", kFullScreen, 1},  // the second value line has no key
+      {": FullScreen\n1\n", kFullScreen, 0},          // names match exactly
       {":fullscreen\n1\n", kFullScreen, 0},
       {":FullScreen\n:Unknown\n1\n", kFullScreen, 1},               // an unknown key keeps the pending one
       {":FullScreen\nwindow\n1\n", kFullScreen, 0},                 // not a number: the key is spent
@@ -87,14 +87,14 @@ TEST(PadConfigFile, ValueLinesMapToSourceAndAxisBytes) {
       {":LT\nAXIS_Z_P\n", 10, 25},
       {":LSAXISX\nAXIS_X\n", 17, 0},
       {":RSAXISX\nAXIS_RZ\n", 19, 5},
-      {":LSAXISX\naxis_x\n", 17, 9},     // names are exact
-      {":LSAXISX\nAXIS_X_P\n", 17, 9},   // a source name is no axis name
+      {":LSAXISX\naxis_x\n", 17, 9},    // names are exact
+      {":LSAXISX\nAXIS_X_P\n", 17, 9},  // a source name is no axis name
       {":UP\nHUT_UP\n", 0, 16},
       {":RS\nBTN16\n", 15, 15},
       {":DOWN\nUNDEF\n", 3, -1},
-      {":A\nBTN02\nBTN03\n", 4, 2},      // the key stays pending
-      {":A\n:Product\nBTN02\n", 4, 9},   // the product key ends it
-      {":A\n:Other\nBTN02\n", 4, 1},     // an unknown key does not
+      {":A\nBTN02\nBTN03\n", 4, 2},     // the key stays pending
+      {":A\n:Product\nBTN02\n", 4, 9},  // the product key ends it
+      {":A\n:Other\nBTN02\n", 4, 1},    // an unknown key does not
       {"BTN02\n", 4, 9},
   };
   for (const Case& c : cases) {

@@ -46,12 +46,24 @@ TEST(Wildcard, FollowsTheWindowsSearchRules) {
     const char* name;
     int match;
   } cases[] = {
-      {"*.cfg", "0123.CFG", 1},       {"*.cfg", "DisplaySetting.cfg", 1}, {"*.cfg", "a.cfg.bak", 0},
-      {"*.cfg", "a.b.cfg", 1},        {"replay*", "Replay12.dat", 1},     {"replay*", "xreplay", 0},
-      {"*.*", "noextension", 1},      {"*", ".hidden", 1},                {"*.", "noextension", 1},
-      {"*.", "name.txt", 0},          {"a?c", "abc", 1},                  {"a?c", "ac", 0},
-      {"abc??", "abc", 1},            {"abc??", "abcdef", 0},             {"a??.pac", "a.pac", 1},
-      {"data.pac", "DATA.PAC", 1},    {"*.pac", "pac", 0},                {"*a*b", "xxaxxb", 1},
+      {"*.cfg", "0123.CFG", 1},
+      {"*.cfg", "DisplaySetting.cfg", 1},
+      {"*.cfg", "a.cfg.bak", 0},
+      {"*.cfg", "a.b.cfg", 1},
+      {"replay*", "Replay12.dat", 1},
+      {"replay*", "xreplay", 0},
+      {"*.*", "noextension", 1},
+      {"*", ".hidden", 1},
+      {"*.", "noextension", 1},
+      {"*.", "name.txt", 0},
+      {"a?c", "abc", 1},
+      {"a?c", "ac", 0},
+      {"abc??", "abc", 1},
+      {"abc??", "abcdef", 0},
+      {"a??.pac", "a.pac", 1},
+      {"data.pac", "DATA.PAC", 1},
+      {"*.pac", "pac", 0},
+      {"*a*b", "xxaxxb", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }
