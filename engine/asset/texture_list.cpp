@@ -275,7 +275,11 @@ VXSTEAM_CJointTextureDevice::Entry* VXSTEAM_CJointTextureDevice::Acquire(const V
 
 void VXSTEAM_CJointTextureDevice::Age() {
   for (uint32_t i = 0; i < entries_.size(); ++i) order_[i] = {i, ++entries_[i].age};
-  std::stable_sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  // Equal ages put free entries first, so a fresh device fills every entry before reusing one.
+  std::stable_sort(order_.begin(), order_.end(), [this](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    return !entries_[a.first].owner && entries_[b.first].owner;
+  });
   for (uint32_t i = 0; i < order_.size(); ++i) entries_[order_[i].first].evictable = i < reserve_ ? 1 : 0;
 }
 

@@ -4,9 +4,10 @@
 
 namespace {
 
+// Never destroyed: owners that are themselves process-wide unregister at exit.
 std::unique_ptr<VX_DeviceResourceRegistry>& Slot() {
-  static std::unique_ptr<VX_DeviceResourceRegistry> registry;
-  return registry;
+  static auto* registry = new std::unique_ptr<VX_DeviceResourceRegistry>();
+  return *registry;
 }
 
 int InvokeAll(const std::vector<std::unique_ptr<ResourceDelegateInterface>>& list) {

@@ -10,9 +10,10 @@
 namespace host::gfx {
 namespace {
 
+// Never destroyed: devices owned by other process-wide objects may go after it.
 std::vector<const Device*>& LiveDevices() {
-  static std::vector<const Device*> devices;
-  return devices;
+  static auto* devices = new std::vector<const Device*>();
+  return *devices;
 }
 
 uint32_t SamplesOf(MultiSample ms) { return uint32_t(ms); }

@@ -3,6 +3,7 @@
 #include "tools/kit/asset_seeds.h"
 #include "tools/kit/atf.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/image_seeds.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/tool_font.h"
@@ -33,6 +34,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/save_fuzz/kssave.dat", WriteDefaultSave(1));
   ok &= WriteFile(root + "/replay_fuzz/replay1.dat", WriteReplayFile(1, 3));
   ok &= WriteAssetFuzzSeeds(root);
+  ok &= WriteImageFuzzSeeds(root);
   return ok;
 }
 

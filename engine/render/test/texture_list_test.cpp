@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/asset/texture_list.h"
+#include "engine/render/test/render_fixture.h"
+#include "tools/kit/hip.h"
+
+using namespace host::gfx;
+
+namespace {
+
+class TextureLists : public RenderFixture {
+ protected:
+  void SetUp() override { Start(DeviceBackend::Null, VX_RendererInitParam()); }
+  // A list of the factory's kind with n small 8-bit images.
+  template <typename Factory>
+  VX_CTextureList* Make(uint32_t n, uint32_t w, uint32_t h, uint32_t bits) {
+    Factory factory;
+    uint32_t index = 0;
+    EXPECT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
+    VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
+    list->Setup(w, h, bits, 1);
+    list->Reset(n);
+    kit::HipImage image;
+    image.width = image.height = 4;
+    image.format = 1;
+    image.pixels.assign(16, 3);
+    files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+    VX_CTextureFactory_HIP hip;
+    for (uint32_t i = 0; i < n; ++i) list->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &hip, nullptr);
+    return list;
+  }
+};
+
+TEST_F(TextureLists, TableEdges) {
+  VX_CTextureList* list = Make<VXSTEAM_CStaticTextureListFactory>(2, 4, 4, 8);
+  EXPECT_EQ(list->GetTexture(2), nullptr);
+  VX_CTextureFactory_HIP hip;
+  EXPECT_EQ(list->AddTexture(files.back()->data(), 8, &hip, nullptr), 0);
+  EXPECT_EQ(list->Count(), 2u);
+  EXPECT_EQ(list->Upload(0, 0), 1);
+  EXPECT_EQ(list->Upload(5, 0), 0);
+}
+
+TEST_F(TextureLists, DynamicRingSkipsUnchangedUploads) {
+  auto* list = static_cast<VXSTEAM_CDynamicTextureList*>(Make<VXSTEAM_CDynamicTextureListFactory>(6, 4, 4, 8));
+  ASSERT_EQ(list->Upload(0, 0), 1);
+  EXPECT_EQ(list->RingPosition(), 0u);
+  ASSERT_EQ(list->Upload(0, 0), 1);
+  EXPECT_EQ(list->RingPosition(), 0u);  // same texture, unchanged: no new decode
+  list->GetTexture(0)->dirty = 1;
+  ASSERT_EQ(list->Upload(0, 0), 1);
+  EXPECT_EQ(list->RingPosition(), 1u);
+  std::vector<uint32_t> positions;
+  for (uint32_t i = 1; i < 6; ++i) {
+    list->Upload(i, 0);
+    positions.push_back(list->RingPosition());
+  }
+  EXPECT_EQ(positions, (std::vector<uint32_t>{2, 3, 4, 0, 1}));
+  EXPECT_EQ(list->IsUploaded(5), 1);
+  // After a reset nothing is uploaded.
+  r->GetDevice()->SimulateLost(0);
+  r->BeginFrame();
+  r->EndFrame();
+  r->BeginFrame();
+  r->EndFrame();
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(list->IsUploaded(i), 0);
+  EXPECT_EQ(list->Upload(2, 0), 1);
+  EXPECT_EQ(list->RingPosition(), 0u);
+}
+
+TEST_F(TextureLists, JointListsShareTheLeastRecentlyUsedEntries) {
+  VX_CTextureList* wrong = Make<VXSTEAM_CJointDynamicTextureListFactory>(1, 512, 1024, 8);
+  EXPECT_EQ(wrong->GetKind(), 0u);  // refused: only the joint device's size is taken
+  EXPECT_EQ(wrong->Setup(512, 1024, 8, 1), 0);
+  VX_CTextureList* list = Make<VXSTEAM_CJointDynamicTextureListFactory>(13, 1024, 1024, 8);
+  VXSTEAM_CJointTextureDevice* joint = VXSTEAM_CJointTextureDevice::GetInstance();
+  for (uint32_t i = 0; i < 12; ++i) {
+    ASSERT_EQ(list->Upload(i, 0), 1);
+    joint->Age();  // one frame each: texture 0 is the oldest
+  }
+  for (uint32_t i = 0; i < 12; ++i) EXPECT_TRUE(joint->Holds(list, i));
+  ASSERT_EQ(list->Upload(12, 0), 1);
+  int evicted = 0;
+  for (uint32_t i = 0; i < 12; ++i) evicted += joint->Holds(list, i) ? 0 : 1;
+  EXPECT_EQ(evicted, 1);
+  EXPECT_FALSE(joint->Holds(list, 4) && joint->Holds(list, 0) && joint->Holds(list, 1) && joint->Holds(list, 2) &&
+               joint->Holds(list, 3));
+  EXPECT_EQ(list->IsUploaded(12), 1);
+}
+
+}  // namespace
