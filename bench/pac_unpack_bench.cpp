@@ -66,7 +66,9 @@ Fixture& Data() {
   return fixture;
 }
 
+// Argument 1: read and unpack, the whole path; 0: the read alone, to show its share.
 void BM_RequestPathOpensCompressedPack(benchmark::State& state) {
+  const bool unpack = state.range(0) != 0;
   Fixture& data = Data();
   VX_FileRequestQueue queue;
   queue.Create(VX_FileRequestQueue::kRecordCount);
@@ -88,7 +90,7 @@ void BM_RequestPathOpensCompressedPack(benchmark::State& state) {
       std::this_thread::yield();
     }
     VX_FileRequest::Release(&queue, index);
-    if (!GAME_UnpackFileSlot(kSlot) || slots->GetSize(kSlot) != data.archive.size())
+    if (unpack && (!GAME_UnpackFileSlot(kSlot) || slots->GetSize(kSlot) != data.archive.size()))
       state.SkipWithError("unpack failed");
     benchmark::DoNotOptimize(slots->GetBuffer(kSlot));
   }
@@ -110,6 +112,6 @@ void BM_RawZlibUncompress(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RawZlibUncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RequestPathOpensCompressedPack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RequestPathOpensCompressedPack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
