@@ -137,7 +137,7 @@ TEST_F(ModelDrawing, NodesMirrorCullAndChooseTheirLayer) {
   AppendModel(model, {0, 0, -100}, 0.25f);  // behind the near plane
   RunCommands();
   EXPECT_EQ(Nodes(kLayer).size(), 0u);
-  EXPECT_EQ(Nodes(kTranslucentLayer).size(), 0u + 1u);  // the strip's sphere is large
+  EXPECT_EQ(Nodes(kTranslucentLayer).size(), 1u);  // the strip's sphere is large
   EndFrame();
 }
 
@@ -158,6 +158,7 @@ TEST_F(ModelDrawing, ModelWithMotionAndParticlesReachTheTarget) {
   kit::LtpTemplate t;
   t.countMin = t.countMax = 1;
   t.lifeMin = t.lifeMax = 100;
+  t.appearance.flagsB = 0x4;  // no second rotation: the plain particle technique
   t.appearance.colourStart = t.appearance.colourMiddle = t.appearance.colourEnd = 0xFFFF0000;
   t.appearance.startSize[0] = t.appearance.startSize[1] = t.appearance.startSize[2] = t.appearance.startSize[3] = 0.4f;
   kit::Bytes templates = kit::WriteLtpTemplates({t}), tracks = kit::WriteLtpTracks({});
@@ -185,13 +186,14 @@ TEST_F(ModelDrawing, ModelWithMotionAndParticlesReachTheTarget) {
     Pose(frame * 30, &motion);
     AppendModel(model, {-0.5f, 0, 0.5f}, 0.25f);
     particles.RunFrame();
-    fprintf(stderr, "used %u scenes %u\n", VX_RenderCommandBuffer::Get()->Used(), particles.GetScenesUsed());
     RunCommands();
-    fprintf(stderr, "nodes %zu\n", Nodes(kLayer).size());
     EndFrame();
   }
-  // The quad on the left (white), the red particle upper right, the rest cleared.
+  // The quad on the left (white), the strip bent by the motion from upright to the left,
+  // the red particle upper right, the rest cleared.
   EXPECT_TRUE(Near(Pixel(320, 384), 0xFFFFFFFF, 8));
+  EXPECT_TRUE(Near(Pixel(48, 316), 0xFFFFFFFF, 8));
+  EXPECT_TRUE(Near(Pixel(320, 220), 0xFF000000, 8));
   uint32_t particle = Pixel(960, 192);
   EXPECT_TRUE(Near(particle, 0xFFFF0000, 8)) << std::hex << particle;
   EXPECT_TRUE(Near(Pixel(960, 600), 0xFF000000, 8));
