@@ -157,7 +157,7 @@ uint32_t VX_LayoutSystemText(const void* text, uint32_t flags, int32_t x, int32_
         const float px[4] = {float(penX), float(penX + 8), float(penX), float(penX + 8)};
         const float py[4] = {float(lineY), float(lineY), float(lineY + 16), float(lineY + 16)};
         const float pu[4] = {u0, u1, u0, u1};
-        const float pv[4] = {-v0, -v0, -v1, -v1};
+        const float pv[4] = {v0, v0, v1, v1};
         for (int k = 0; k < 4; ++k) {
           VX_SpriteVertex& v = out[4 * quads + k];
           v = VX_SpriteVertex();
