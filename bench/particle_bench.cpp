@@ -43,12 +43,7 @@ void BM_ParticleFrame(benchmark::State& state) {
   manager.SetStore(std::move(store));
   manager.state = 1;
   VX_ParticleSystem& system = VX_ParticleSystem::Get();
-  VX_CParticleEditFactory particles;
-  VX_CParticleGroupEditFactory groups;
-  system.CreateParticlePool(&particles, 5000);
-  system.CreateGroupPool(&groups, 1024);
-  system.CreateWorkPool(512);
-  system.CreateScenes(kBatches);
+  system.CreatePools(5000, 1024, 512, kBatches);
   system.limitMode = 2;
   VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
   buffer->Init(VX_RenderCommandBuffer::kCapacity);

@@ -159,6 +159,14 @@ int VX_ParticleSystem::CreateScenes(uint32_t n) {
   return 1;
 }
 
+int VX_ParticleSystem::CreatePools(uint32_t particles, uint32_t groups, uint32_t works, uint32_t batches) {
+  VX_CParticleEditFactory particleFactory;
+  VX_CParticleGroupEditFactory groupFactory;
+  ReleaseAll();
+  return CreateParticlePool(&particleFactory, particles) && CreateGroupPool(&groupFactory, groups) &&
+         CreateWorkPool(works) && CreateScenes(batches);
+}
+
 int VX_ParticleSystem::TakeParticles(VX_LooseList* list, uint32_t n) {
   if (n > freeParticles_) return 0;
   MoveFront(&particlePool_, list, n);

@@ -117,6 +117,8 @@ class VX_ParticleSystem {
   int CreateGroupPool(VX_Factory<VX_CParticleGroup>* factory, uint32_t n);
   int CreateWorkPool(uint32_t n);
   int CreateScenes(uint32_t n);
+  // All four with the pooled particle and group classes, after releasing every work.
+  int CreatePools(uint32_t particles, uint32_t groups, uint32_t works, uint32_t batches);
   // n objects onto the list, or none when fewer are left.
   int TakeParticles(VX_LooseList* list, uint32_t n);
   int TakeGroups(VX_LooseList* list, uint32_t n);

@@ -72,14 +72,7 @@ void LoadPages(const VX_PacArchive& images, bool replace) {
   }
 }
 
-int MakePools() {
-  VX_ParticleSystem& system = VX_ParticleSystem::Get();
-  VX_CParticleEditFactory particles;
-  VX_CParticleGroupEditFactory groups;
-  system.ReleaseAll();
-  return system.CreateParticlePool(&particles, kParticles) && system.CreateGroupPool(&groups, kGroups) &&
-         system.CreateWorkPool(kWorks) && system.CreateScenes(kBatches);
-}
+int MakePools() { return VX_ParticleSystem::Get().CreatePools(kParticles, kGroups, kWorks, kBatches); }
 
 void LoadNames(const VX_PacArchive& pack) {
   if (VX_CParticleBaseDataEdit* store = VX_ParticleManager::Get().GetStore())

@@ -20,15 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (store->GetCount() == 0) return 0;
   VX_ParticleManager& manager = VX_ParticleManager::Get();
   VX_ParticleSystem& system = VX_ParticleSystem::Get();
-  static bool pools = [&] {
-    VX_CParticleEditFactory particles;
-    VX_CParticleGroupEditFactory groups;
-    system.CreateParticlePool(&particles, 256);
-    system.CreateGroupPool(&groups, 64);
-    system.CreateWorkPool(8);
-    system.CreateScenes(8);
-    return true;
-  }();
+  static const int pools = system.CreatePools(256, 64, 8, 8);
   (void)pools;
   manager.SetStore(std::move(store));
   manager.state = 1;

@@ -28,13 +28,7 @@ class Particles {
     manager.SetPageSize(64, 64);
     manager.state = 1;
     VX_ParticleSystem& s = system();
-    s.ReleaseAll();
-    VX_CParticleEditFactory particleFactory;
-    VX_CParticleGroupEditFactory groupFactory;
-    s.CreateParticlePool(&particleFactory, particles);
-    s.CreateGroupPool(&groupFactory, groups);
-    s.CreateWorkPool(512);
-    s.CreateScenes(64);
+    s.CreatePools(particles, groups, 512, 64);
     s.limitMode = 0;
     s.updateSwitch = s.drawSwitch = 1;
     s.SetCameraSource(nullptr);

@@ -170,12 +170,7 @@ TEST_F(ModelDrawing, ModelWithMotionAndParticlesReachTheTarget) {
   manager.GetPages()[0] = whiteList;
   manager.state = 1;
   VX_ParticleSystem& particles = VX_ParticleSystem::Get();
-  VX_CParticleEditFactory particleFactory;
-  VX_CParticleGroupEditFactory groupFactory;
-  particles.CreateParticlePool(&particleFactory, 64);
-  particles.CreateGroupPool(&groupFactory, 8);
-  particles.CreateWorkPool(4);
-  particles.CreateScenes(4);
+  particles.CreatePools(64, 8, 4, 4);
   ParticleParam p;
   ParticleParam::Init(&p);
   p.position = {0.5f, 0.5f, 0.2f};
