@@ -1,6 +1,7 @@
 #include "host/video/movie_player.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -27,10 +28,14 @@ class SystemClock final : public MovieClock {
   int64_t NowMicros() override { return int64_t(MonotonicMicros()); }
 };
 
+std::atomic<MovieClock*> g_defaultClock{nullptr};
+
 // How long the decode thread sleeps at most while waiting for the clock or a command.
 constexpr auto kPoll = std::chrono::milliseconds(2);
 
 }  // namespace
+
+void SetDefaultMovieClock(MovieClock* clock) { g_defaultClock = clock; }
 
 struct MoviePlayer::Decoder {
   ~Decoder() {
@@ -274,7 +279,8 @@ int MoviePlayer::Open(const char* path, MovieSink* sink, MovieError* error) {
   Close();
   static SystemClock systemClock;
   auto decoder = std::make_unique<Decoder>();
-  decoder->clock = clock_ ? clock_ : &systemClock;
+  MovieClock* fallback = g_defaultClock;
+  decoder->clock = clock_ ? clock_ : fallback ? fallback : &systemClock;
   MovieError result = path && sink ? decoder->Open(path, sink, sound_) : MovieError::NoSource;
   if (error) *error = result;
   if (result != MovieError::None) return 0;

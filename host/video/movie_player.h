@@ -34,11 +34,15 @@ class MovieClock {
   virtual int64_t NowMicros() = 0;
 };
 
+// The clock players made without one use from now on (null: the system's monotonic
+// clock); tests install theirs before the movie opens.
+void SetDefaultMovieClock(MovieClock* clock);
+
 enum class MovieError { None, NoSource, SourceFailed, FileFormat };
 
 class MoviePlayer {
  public:
-  // No sound device: the movie plays silent. No clock: the system's monotonic clock.
+  // No sound device: the movie plays silent. No clock: the default movie clock.
   explicit MoviePlayer(SoundDevice* sound = nullptr, MovieClock* clock = nullptr);
   ~MoviePlayer();
   MoviePlayer(const MoviePlayer&) = delete;
