@@ -101,7 +101,10 @@ int FontText(VXSTEAM_CRenderer* r, const VX_TextQueueEntry& e) {
   return 1;
 }
 
-void BuildHook(VXSTEAM_CRenderer* r) { VX_BuildTextNodes(r); }
+// A frame that was not begun draws nothing, so its texts make no nodes.
+void BuildHook(VXSTEAM_CRenderer* r) {
+  if (r->SceneBegun()) VX_BuildTextNodes(r);
+}
 
 }  // namespace
 
