@@ -13,24 +13,15 @@
 #include "engine/render/device_renderer.h"
 #include "engine/render/engine_shaders.h"
 #include "engine/render/stream_table.h"
+#include "engine/render/test/stepping_timer.h"
 #include "tools/kit/hip.h"
 
 namespace {
 
-class InstantTimer : public VX_Timer {
- public:
-  uint32_t GetMilliseconds() override { return uint32_t(GetMicroseconds() / 1000); }
-  uint64_t GetMicroseconds() override { return now_ += 20000; }
-  int GetDateTime(VX_DateTime*) override { return 0; }
-
- private:
-  uint64_t now_ = 0;
-};
-
 void BM_SpriteFrame(benchmark::State& state) {
   const uint32_t sprites = uint32_t(state.range(0));
   VXSTEAM_CRenderer* r = VXSTEAM_CRenderer::Get();
-  VX_FrameTimer timer(new InstantTimer());
+  VX_FrameTimer timer(new VX_SteppingTimer());
   r->SetFrameTimer(&timer);
   if (!r->InitDevice(VX_RendererInitParam())) {
     state.SkipWithError("no graphics device");

@@ -3,6 +3,7 @@
 // texture read through PALETTETEXTURE) or, for models, the alpha-tested material; the low
 // two bits pick a variant: 1 grey, 2 inverted colour, 3 premultiplied output. Particle
 // kinds add bit 3 (8): colour from the vertex only, the texture giving alpha.
+#include "engine/render/effect_library.h"
 #include "engine/render/engine_shaders.h"
 #include "engine/render/vertex_layouts.h"
 
@@ -10,83 +11,27 @@ using namespace host::gfx;
 
 namespace {
 
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-const float kOnes[4] = {1, 1, 1, 1};
-const float kUnitRect[4] = {0, 0, 1, 1};
-const float kScroll[4] = {0, 0, 1, 1};
-
-const EffectTechniqueDesc kTechniques[16] = {
-    {"main", "#define TECH 0\n"},    {"main01", "#define TECH 1\n"},  {"main02", "#define TECH 2\n"},
-    {"main03", "#define TECH 3\n"},  {"main04", "#define TECH 4\n"},  {"main05", "#define TECH 5\n"},
-    {"main06", "#define TECH 6\n"},  {"main07", "#define TECH 7\n"},  {"main08", "#define TECH 8\n"},
-    {"main09", "#define TECH 9\n"},  {"main10", "#define TECH 10\n"}, {"main11", "#define TECH 11\n"},
-    {"main12", "#define TECH 12\n"}, {"main13", "#define TECH 13\n"}, {"main14", "#define TECH 14\n"},
-    {"main15", "#define TECH 15\n"}};
-
-constexpr EffectParamDesc Matrix(const char* s, const char* u, uint8_t shared = 0) {
-  return {s, u, ParamType::Matrix, 1, Sampler::PointWrap, shared, kIdentity};
-}
-constexpr EffectParamDesc Vec4(const char* s, const char* u, const float* init = nullptr) {
-  return {s, u, ParamType::Float4, 1, Sampler::PointWrap, 0, init};
-}
-constexpr EffectParamDesc Float(const char* s, const char* u, const float* init = nullptr) {
-  return {s, u, ParamType::Float, 1, Sampler::PointWrap, 0, init};
-}
-constexpr EffectParamDesc Tex(const char* s, const char* u, Sampler sampler) {
-  return {s, u, ParamType::Texture, 1, sampler, 0, nullptr};
-}
-
-const EffectParamDesc kWorld = Matrix("WORLD", "u_world");
-const EffectParamDesc kWvp = Matrix("WORLDVIEWPROJECTION", "u_wvp");
-const EffectParamDesc kWorldView = Matrix("WORLDVIEW", "u_worldView");
-const EffectParamDesc kProjection = Matrix("PROJECTION", "u_projection", 1);
-const EffectParamDesc kBones = {"BONEMATRIXARRAY", "u_bones", ParamType::MatrixArray, 60, Sampler::PointWrap, 0,
-                                kIdentity};
-const EffectParamDesc kAspect = Float("ASPECTRATIO", "u_aspect", kOnes);
-const EffectParamDesc kScreenW = Float("SCREENWIDTH", "u_screenWidth");
-const EffectParamDesc kScreenH = Float("SCREENHEIGHT", "u_screenHeight");
-const EffectParamDesc kExAngle = Vec4("EXANGLE", "u_exAngle");
-const EffectParamDesc kExScale = Vec4("EXSCALE", "u_exScale", kOnes);
-const EffectParamDesc kDiffuse = Tex("DIFFUSETEXTURE", "s_diffuse", Sampler::PointWrap);
-const EffectParamDesc kDiffuseLinear = Tex("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearClamp);
-const EffectParamDesc kPalette = Tex("PALETTETEXTURE", "s_palette", Sampler::PointClamp);
-const EffectParamDesc kShadow = Tex("SHADOWTEXTURE", "s_shadow", Sampler::LinearWrap);
-const EffectParamDesc kShadowMap = Tex("SHADOWMAPTEXTURE", "s_shadowMap", Sampler::LinearClamp);
-const EffectParamDesc kUVScroll = Vec4("DIFFUSEUVSCROLL", "u_diffuseUV", kScroll);
-const EffectParamDesc kFog = {"FOG", "u_fog", ParamType::Float2, 1, Sampler::PointWrap, 0, nullptr};
-const EffectParamDesc kExColor0 = Vec4("EXCOLOR0", "u_exColor0", kOnes);
-const EffectParamDesc kAddColor = Vec4("ADDCOLOR", "u_addColor");
-const EffectParamDesc kUVAdjust = Vec4("UVADJUST", "u_uvAdjust", kUnitRect);
-
-#define KS_SCREEN_VS                                                                       \
-  "uniform mat4 u_world;\nuniform float u_screenWidth;\nuniform float u_screenHeight;\n" \
-  "vec4 ks_screen(vec3 p) {\n"                                                             \
-  "  vec4 w = u_world * vec4(p, 1.0);\n"                                                   \
-  "  return vec4(w.x / u_screenWidth * 2.0 - 1.0, 1.0 - w.y / u_screenHeight * 2.0, w.z, 1.0);\n}\n"
-
-#define KS_FOG_VS                                                             \
-  "uniform vec2 u_fog;\n"                                                     \
-  "float ks_fogFactor(float depth) {\n"                                       \
-  "  return u_fog.y == u_fog.x ? 1.0 : (u_fog.y - depth) / (u_fog.y - u_fog.x);\n}\n"
-
-#define KS_TEXTURE_FS                                                                           \
-  "uniform sampler2D s_diffuse;\nuniform sampler2D s_palette;\nuniform vec4 u_uvAdjust;\n"     \
-  "vec4 ks_lookup(float index) {\n"                                                             \
-  "  return texelFetch(s_palette, ivec2(clamp(int(index * 255.0 + 0.5), 0, 255), 0), 0);\n}\n" \
-  "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
-  "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + uv * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
-  "  return palette ? ks_lookup(t.a) : t;\n}\n"                                                 \
-  "vec4 ks_variant(vec4 c) {\n"                                                                 \
-  "  int v = TECH & 3;\n"                                                                       \
-  "  if (v == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));\n"                        \
-  "  if (v == 2) c.rgb = vec3(1.0) - c.rgb;\n"                                                  \
-  "  if (v == 3) c.rgb *= c.a;\n"                                                               \
-  "  return c;\n}\n"
-
-#define KS_SIMPLE_IN "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n"
-#define KS_SPRITE_IN                                                                                  \
-  "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n"                \
-  "layout(location = 2) in vec2 a_tex0;\n"
+const EffectParamDesc kWorld = kVX_ParamWorld;
+const EffectParamDesc kWvp = kVX_ParamWorldViewProjection;
+const EffectParamDesc kWorldView = kVX_ParamWorldView;
+const EffectParamDesc kProjection = kVX_ParamProjection;
+const EffectParamDesc kBones = kVX_ParamBones;
+const EffectParamDesc kAspect = kVX_ParamAspect;
+const EffectParamDesc kScreenW = kVX_ParamScreenWidth;
+const EffectParamDesc kScreenH = kVX_ParamScreenHeight;
+const EffectParamDesc kExAngle = kVX_ParamExAngle;
+const EffectParamDesc kExScale = kVX_ParamExScale;
+const EffectParamDesc kDiffuse = kVX_ParamDiffuse;
+const EffectParamDesc kDiffuseLinear = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearClamp);
+const EffectParamDesc kPalette = kVX_ParamPalette;
+const EffectParamDesc kShadow = kVX_ParamShadow;
+const EffectParamDesc kShadowMap = VX_TextureParam("SHADOWMAPTEXTURE", "s_shadowMap", Sampler::LinearClamp);
+const EffectParamDesc kUVScroll = kVX_ParamDiffuseUVScroll;
+const EffectParamDesc kFog = kVX_ParamFog;
+const EffectParamDesc kExColor0 = kVX_ParamExColor0;
+const EffectParamDesc kAddColor = kVX_ParamAddColor;
+const EffectParamDesc kUVAdjust = kVX_ParamUVAdjust;
+const EffectTechniqueDesc* const kTechniques = kVX_Techniques;
 
 // 0: untextured world geometry.
 const char* const kWorldNoTexVs = KS_SIMPLE_IN R"(

@@ -20,6 +20,14 @@ std::vector<T> Decode(VX_CTexture& t, uint32_t w, uint32_t h, uint32_t flags = 0
   return out;
 }
 
+// The 32-byte header of an uncropped image without palette, for hand-made pixel streams.
+kit::ByteWriter HipHeader(uint32_t w, uint32_t h, uint32_t flags) {
+  kit::ByteWriter b;
+  b.Text("HIP");
+  for (uint32_t word : {0u, 0u, 0u, w, h, flags, 0u}) b.U32(word);
+  return b;
+}
+
 VX_CTexture_HIP LoadHip(const kit::Bytes& file, uint32_t expect = 1) {
   VX_CTexture_HIP t;
   EXPECT_EQ(t.Load(file.data(), uint32_t(file.size())), expect);
@@ -90,15 +98,7 @@ TEST(HipTexture, CroppedImagesFillOrReportTheCrop) {
 
 TEST(HipTexture, RunSchemeEdges) {
   // Scheme A: a run of count 0 writes nothing; a run crossing a row end goes on below.
-  kit::ByteWriter a;
-  a.Text("HIP");
-  a.U32(0);
-  a.U32(0);
-  a.U32(0);
-  a.U32(2);
-  a.U32(2);
-  a.U32(16 | 0x100);
-  a.U32(0);
+  kit::ByteWriter a = HipHeader(2, 2, 16 | 0x100);
   a.U32(0xFF0000FF);
   a.U8(0);
   a.U32(0xFF00FF00);
@@ -111,15 +111,7 @@ TEST(HipTexture, RunSchemeEdges) {
   // Scheme B on an 8-bit image, escape 7, unit 1: literal 1 2 3, then E 0xFF 2 copies two
   // units from E + 1 = 8 units back (refused: before the start) ...
   auto schemeB = [](std::vector<uint8_t> stream, uint32_t w, uint32_t h) {
-    kit::ByteWriter b;
-    b.Text("HIP");
-    b.U32(0);
-    b.U32(0);
-    b.U32(0);
-    b.U32(w);
-    b.U32(h);
-    b.U32(1 | 0x200);
-    b.U32(0);
+    kit::ByteWriter b = HipHeader(w, h, 1 | 0x200);
     b.Raw(stream.data(), stream.size());
     return b.Take();
   };

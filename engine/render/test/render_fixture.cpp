@@ -9,23 +9,9 @@
 #include "engine/render/engine_shaders.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
+#include "engine/render/test/stepping_timer.h"
 
 using namespace host::gfx;
-
-namespace {
-
-// Every read of the clock is a frame later, so pacing never waits.
-class SteppingTimer : public VX_Timer {
- public:
-  uint32_t GetMilliseconds() override { return uint32_t(GetMicroseconds() / 1000); }
-  uint64_t GetMicroseconds() override { return now_ += 20000; }
-  int GetDateTime(VX_DateTime*) override { return 0; }
-
- private:
-  uint64_t now_ = 0;
-};
-
-}  // namespace
 
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance, bool alpha) {
   for (int shift : {0, 8, 16, 24}) {
@@ -40,7 +26,7 @@ class SteppingTimer : public VX_Timer {
 void RenderFixture::Start(DeviceBackend backend, const VX_RendererInitParam& param) {
   SelectDeviceBackend(backend);
   r = VXSTEAM_CRenderer::Get();
-  timer = std::make_unique<VX_FrameTimer>(new SteppingTimer());
+  timer = std::make_unique<VX_FrameTimer>(new VX_SteppingTimer());
   r->SetFrameTimer(timer.get());
   ASSERT_EQ(r->InitDevice(param), 1);
   r->CreateStreamNodes(VX_CRenderer::kNodeCount, VX_CRenderer::kLayerCount);

@@ -1,0 +1,97 @@
+// The shared pieces of the shader kinds' effects: technique names with their TECH
+// define, starting values, parameter descriptions by semantic and the GLSL snippets
+// (screen mapping, fog factor, texture and palette reads, technique variants, vertex
+// inputs of the layouts). A new kind's effect source builds on these.
+#pragma once
+#include <cstdint>
+
+#include "host/gfx/effect.h"
+
+inline constexpr float kVX_IdentityInit[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+inline constexpr float kVX_OnesInit[4] = {1, 1, 1, 1};
+// UVADJUST and the UV scrolls start as the whole texture: offset (0, 0), scale (1, 1).
+inline constexpr float kVX_UnitRectInit[4] = {0, 0, 1, 1};
+
+// "main" to "main15", technique n defining TECH n; a kind takes the first count of them.
+inline constexpr host::gfx::EffectTechniqueDesc kVX_Techniques[16] = {
+    {"main", "#define TECH 0\n"},    {"main01", "#define TECH 1\n"},  {"main02", "#define TECH 2\n"},
+    {"main03", "#define TECH 3\n"},  {"main04", "#define TECH 4\n"},  {"main05", "#define TECH 5\n"},
+    {"main06", "#define TECH 6\n"},  {"main07", "#define TECH 7\n"},  {"main08", "#define TECH 8\n"},
+    {"main09", "#define TECH 9\n"},  {"main10", "#define TECH 10\n"}, {"main11", "#define TECH 11\n"},
+    {"main12", "#define TECH 12\n"}, {"main13", "#define TECH 13\n"}, {"main14", "#define TECH 14\n"},
+    {"main15", "#define TECH 15\n"}};
+
+constexpr host::gfx::EffectParamDesc VX_MatrixParam(const char* semantic, const char* uniform, uint8_t shared = 0) {
+  return {semantic, uniform, host::gfx::ParamType::Matrix, 1, host::gfx::Sampler::PointWrap, shared, kVX_IdentityInit};
+}
+constexpr host::gfx::EffectParamDesc VX_Vec4Param(const char* semantic, const char* uniform, const float* init = nullptr) {
+  return {semantic, uniform, host::gfx::ParamType::Float4, 1, host::gfx::Sampler::PointWrap, 0, init};
+}
+constexpr host::gfx::EffectParamDesc VX_FloatParam(const char* semantic, const char* uniform, const float* init = nullptr) {
+  return {semantic, uniform, host::gfx::ParamType::Float, 1, host::gfx::Sampler::PointWrap, 0, init};
+}
+constexpr host::gfx::EffectParamDesc VX_TextureParam(const char* semantic, const char* uniform, host::gfx::Sampler sampler) {
+  return {semantic, uniform, host::gfx::ParamType::Texture, 1, sampler, 0, nullptr};
+}
+
+inline constexpr host::gfx::EffectParamDesc kVX_ParamWorld = VX_MatrixParam("WORLD", "u_world");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamView = VX_MatrixParam("VIEW", "u_view");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamWorldViewProjection = VX_MatrixParam("WORLDVIEWPROJECTION", "u_wvp");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamWorldView = VX_MatrixParam("WORLDVIEW", "u_worldView");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamProjection = VX_MatrixParam("PROJECTION", "u_projection", 1);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamBones = {
+    "BONEMATRIXARRAY", "u_bones", host::gfx::ParamType::MatrixArray, 60, host::gfx::Sampler::PointWrap, 0,
+    kVX_IdentityInit};
+inline constexpr host::gfx::EffectParamDesc kVX_ParamAspect = VX_FloatParam("ASPECTRATIO", "u_aspect", kVX_OnesInit);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamScreenWidth = VX_FloatParam("SCREENWIDTH", "u_screenWidth");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamScreenHeight = VX_FloatParam("SCREENHEIGHT", "u_screenHeight");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamExPosition = VX_Vec4Param("EXPOSITION", "u_exPosition");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamExAngle = VX_Vec4Param("EXANGLE", "u_exAngle");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamExScale = VX_Vec4Param("EXSCALE", "u_exScale", kVX_OnesInit);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamDiffuse =
+    VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", host::gfx::Sampler::PointWrap);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamPalette =
+    VX_TextureParam("PALETTETEXTURE", "s_palette", host::gfx::Sampler::PointClamp);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamShadow =
+    VX_TextureParam("SHADOWTEXTURE", "s_shadow", host::gfx::Sampler::LinearWrap);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamDiffuseUVScroll =
+    VX_Vec4Param("DIFFUSEUVSCROLL", "u_diffuseUV", kVX_UnitRectInit);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamFog = {
+    "FOG", "u_fog", host::gfx::ParamType::Float2, 1, host::gfx::Sampler::PointWrap, 0, nullptr};
+inline constexpr host::gfx::EffectParamDesc kVX_ParamExColor0 = VX_Vec4Param("EXCOLOR0", "u_exColor0", kVX_OnesInit);
+inline constexpr host::gfx::EffectParamDesc kVX_ParamAddColor = VX_Vec4Param("ADDCOLOR", "u_addColor");
+inline constexpr host::gfx::EffectParamDesc kVX_ParamUVAdjust = VX_Vec4Param("UVADJUST", "u_uvAdjust", kVX_UnitRectInit);
+
+// Screen mapping: WORLD, then pixels of a SCREENWIDTH x SCREENHEIGHT screen to clip space.
+#define KS_SCREEN_VS                                                                       \
+  "uniform mat4 u_world;\nuniform float u_screenWidth;\nuniform float u_screenHeight;\n" \
+  "vec4 ks_screen(vec3 p) {\n"                                                             \
+  "  vec4 w = u_world * vec4(p, 1.0);\n"                                                   \
+  "  return vec4(w.x / u_screenWidth * 2.0 - 1.0, 1.0 - w.y / u_screenHeight * 2.0, w.z, 1.0);\n}\n"
+
+// FOG is (start, end) in clip w; the factor is 1 without fog and 0 at full fog.
+#define KS_FOG_VS                                                             \
+  "uniform vec2 u_fog;\n"                                                     \
+  "float ks_fogFactor(float depth) {\n"                                       \
+  "  return u_fog.y == u_fog.x ? 1.0 : (u_fog.y - depth) / (u_fog.y - u_fog.x);\n}\n"
+
+// Diffuse reads through UVADJUST, optionally as an 8-bit index into the palette, and the
+// technique variants of the low two TECH bits (1 grey, 2 inverted, 3 premultiplied).
+#define KS_TEXTURE_FS                                                                           \
+  "uniform sampler2D s_diffuse;\nuniform sampler2D s_palette;\nuniform vec4 u_uvAdjust;\n"     \
+  "vec4 ks_lookup(float index) {\n"                                                             \
+  "  return texelFetch(s_palette, ivec2(clamp(int(index * 255.0 + 0.5), 0, 255), 0), 0);\n}\n" \
+  "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
+  "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + uv * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
+  "  return palette ? ks_lookup(t.a) : t;\n}\n"                                                 \
+  "vec4 ks_variant(vec4 c) {\n"                                                                 \
+  "  int v = TECH & 3;\n"                                                                       \
+  "  if (v == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));\n"                        \
+  "  if (v == 2) c.rgb = vec3(1.0) - c.rgb;\n"                                                  \
+  "  if (v == 3) c.rgb *= c.a;\n"                                                               \
+  "  return c;\n}\n"
+
+#define KS_SIMPLE_IN "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n"
+#define KS_SPRITE_IN                                                                    \
+  "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n" \
+  "layout(location = 2) in vec2 a_tex0;\n"
