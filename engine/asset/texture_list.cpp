@@ -46,7 +46,9 @@ int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t h
   if (!target || !Succeeded(target->LockRect(0, &locked, nullptr, 0))) return 0;
   SurfaceDesc desc;
   target->GetLevelDesc(0, &desc);
-  texture->Decode(locked.bits, std::min(width, desc.width), std::min(height, desc.height), uint32_t(locked.pitch), flags);
+  // Compressed levels hold rows of 4x4 blocks: the decoder's extent is height x pitch bytes.
+  uint32_t rows = RowCount(desc.format, std::min(height, desc.height));
+  texture->Decode(locked.bits, std::min(width, desc.width), rows, uint32_t(locked.pitch), flags);
   return Succeeded(target->UnlockRect(0)) ? 1 : 0;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/render/device_renderer.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/asset/texture_list.h"
@@ -360,6 +362,20 @@ int VXSTEAM_CRenderer::EndFrame() {
 
 int VXSTEAM_CRenderer::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minZ, float maxZ) {
   return device_ && Succeeded(device_->SetViewport({x, y, width, height, minZ, maxZ})) ? 1 : 0;
+}
+
+void VXSTEAM_CRenderer::BeginEvent(const char* format, ...) {
+  if (!device_) return;
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  device_->BeginEvent(text);
+}
+
+void VXSTEAM_CRenderer::EndEvent() {
+  if (device_) device_->EndEvent();
 }
 
 void VXSTEAM_CRenderer::SetCommandHandler(uint32_t opcode, CommandHandler handler) {

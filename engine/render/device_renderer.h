@@ -69,6 +69,12 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   int DrawLayer(uint32_t layer);
   int DrawGeometryNode(VX_CRenderStreamNode* node);
 
+  // Performance markers: a named event (printf format, at most 255 characters) around the
+  // device calls until EndEvent; geometry nodes are wrapped when markers are on.
+  void BeginEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void EndEvent();
+  void SetPerformanceMarkers(uint32_t on) { markers_ = on; }
+
   // Destroys the device and forgets the start-up record (tests and shut-down).
   void Shutdown();
 
@@ -133,7 +139,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
            blendFactor_ = 0, blendMode_ = 0, fogOn_ = 0;
   host::gfx::IndexBuffer* currentIndices_ = nullptr;
   uint32_t textureTarget_ = 0;
-  uint32_t fogColor_ = 0, fogEnabled_ = 0, antialias_ = 0;
+  uint32_t fogColor_ = 0, fogEnabled_ = 0, antialias_ = 0, markers_ = 0;
   uint32_t postEffectTargets_[kPostEffectTargets] = {};
   VX_Matrix bones_[kBonePalette];
   VX_FrameTimer* frameTimer_ = nullptr;

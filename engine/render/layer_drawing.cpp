@@ -291,6 +291,9 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
   if (node->drawFlags & kDrawExScale) shader->SetVector(&scale, node->scale.x, node->scale.y, node->scale.z, node->scale.w);
 
   int ok = 1;
+  if (markers_)
+    BeginEvent("RenderingNode PrimNum:%4d RenderFlag:%2d Shader:%2d", int(indices->count), int(node->primitive),
+               int(node->shader));
   shader->Begin(&technique);
   for (uint32_t pass = 0; pass < shader->PassCount(); ++pass) {
     shader->BeginPass(pass);
@@ -298,5 +301,6 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
     shader->EndPass();
   }
   shader->End();
+  if (markers_) EndEvent();
   return ok;
 }

@@ -73,6 +73,9 @@ class Backend {
   virtual void SetUniform(int location, ParamType type, uint32_t count, const float* v) = 0;
   virtual void SetSamplerUnit(int location, int unit) = 0;
   virtual void BindTexture(int unit, uint32_t name, uint8_t sampler) = 0;
+  // Named groups that debugging tools show around the calls between them.
+  virtual void PushGroup(const char* name) = 0;
+  virtual void PopGroup() = 0;
 };
 
 std::unique_ptr<Backend> MakeGlBackend();

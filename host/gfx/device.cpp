@@ -459,6 +459,9 @@ Result Device::SaveSurfaceToPng(Surface* surface, const std::string& path) {
   return WritePngBgra(path, d.width, d.height, pixels.data(), d.width * 4) ? Result::Ok : Result::Fail;
 }
 
+void Device::BeginEvent(const char* name) { backend_->PushGroup(name ? name : ""); }
+void Device::EndEvent() { backend_->PopGroup(); }
+
 void Device::SimulateLost(uint32_t lostChecks) {
   lost_ = 1;
   lostChecks_ = lostChecks;

@@ -135,6 +135,9 @@ class Device {
   // Reads pixels (rows top first, in the surface's format) of any surface.
   Result ReadPixels(Surface* surface, const Rect* rect, void* out, uint32_t pitch);
   Result SaveSurfaceToPng(Surface* surface, const std::string& path);
+  // Performance markers: a named group around the calls until EndEvent.
+  void BeginEvent(const char* name);
+  void EndEvent();
 
   // Test hooks: lose the device (TestCooperativeLevel then answers DeviceLost this many
   // times before DeviceNotReset); make the next n Resets fail.

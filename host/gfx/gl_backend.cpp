@@ -157,6 +157,7 @@ class GlBackend final : public Backend {
     Current();
     if (epoxy_gl_version() < 33) return 0;
     compressed_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    debugGroups_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenFramebuffers(1, &drawFbo_);
@@ -491,6 +492,14 @@ class GlBackend final : public Backend {
     glBindSampler(GLuint(unit), samplers_[sampler & 3]);
   }
 
+  void PushGroup(const char* name) override {
+    if (debugGroups_) glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, name);
+  }
+
+  void PopGroup() override {
+    if (debugGroups_) glPopDebugGroup();
+  }
+
  private:
   void Current() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
@@ -600,6 +609,7 @@ class GlBackend final : public Backend {
   int ownWindow_ = 0;
   SDL_GLContext context_ = nullptr;
   int compressed_ = 0;
+  int debugGroups_ = 0;
   int interval_ = -1;
   GLuint vao_ = 0, drawFbo_ = 0, readFbo_ = 0, blitFbo_ = 0, resolveFbo_ = 0;
   GLuint backColor_ = 0, resolveColor_ = 0;

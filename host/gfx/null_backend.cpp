@@ -36,6 +36,8 @@ class NullBackend final : public Backend {
   void SetUniform(int, ParamType, uint32_t, const float*) override {}
   void SetSamplerUnit(int, int) override {}
   void BindTexture(int, uint32_t, uint8_t) override {}
+  void PushGroup(const char*) override {}
+  void PopGroup() override {}
 
  private:
   uint32_t next_ = 0;

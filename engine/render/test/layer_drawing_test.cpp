@@ -8,6 +8,7 @@
 #include "engine/render/engine_shaders.h"
 #include "engine/render/stream_table.h"
 #include "engine/render/test/render_fixture.h"
+#include "tools/kit/dds.h"
 #include "tools/kit/hip.h"
 
 using namespace host::gfx;
@@ -47,6 +48,7 @@ uint32_t Reference(uint32_t mode, uint32_t s, uint32_t d) {
 
 TEST_F(LayerDrawing, EveryBlendModeMatchesItsFactors) {
   r->SetClearColor(kBackground);
+  r->SetPerformanceMarkers(1);
   for (uint32_t mode = 0; mode <= 15; ++mode) {
     Frame({{.x0 = 0, .y0 = 0, .x1 = 64, .y1 = 64, .color = kSource, .blend = mode}});
     EXPECT_TRUE(Near(Pixel(10, 10), Reference(mode, kSource, kBackground))) << "mode " << mode;
@@ -116,6 +118,25 @@ TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
   // Kind 4 has only "main": asking for technique 3 still draws with it.
   Frame({{.x1 = 64, .y1 = 64, .color = 0xFF00FFFF, .placement = 0x30}});
   EXPECT_TRUE(Near(Pixel(5, 5), 0xFF00FFFF));
+}
+
+TEST_F(LayerDrawing, CompressedTexturesDraw) {
+  if (!r->GetDevice()->HasCompressedTextures()) GTEST_SKIP() << "no S3TC on this device";
+  // An 8x8 DXT1 image into a 4x4 list: only the list's blocks are written.
+  std::vector<uint32_t> red(64, 0xFFFF0000);
+  kit::Bytes dds = kit::WriteDds({8, 8, kit::kDxt1, {kit::CompressDxt(red, 8, 8, kit::kDxt1)}});
+  files.push_back(std::make_unique<kit::Bytes>(dds));
+  VXSTEAM_CStaticTextureListFactory factory;
+  uint32_t list = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
+  VX_CTextureList* l = VX_TextureListTable::Get()->Get(list);
+  l->Setup(4, 4, 32, 1);
+  l->Reset(1);
+  VX_CTextureFactory_DDS ddsFactory;
+  l->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &ddsFactory, nullptr);
+  ASSERT_EQ(l->Upload(0, 0), 1);
+  Frame({{.x1 = 64, .y1 = 64, .shader = 5, .textureList = list}});
+  EXPECT_TRUE(Near(Pixel(10, 10), 0xFFFF0000, 4));
 }
 
 TEST_F(LayerDrawing, PostEffectSectionLeavesTheTargetBound) {
