@@ -6,6 +6,7 @@
 #include "tools/kit/image_seeds.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
+#include "tools/kit/sound_seeds.h"
 #include "tools/kit/tool_font.h"
 
 namespace kit {
@@ -35,6 +36,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/replay_fuzz/replay1.dat", WriteReplayFile(1, 3));
   ok &= WriteAssetFuzzSeeds(root);
   ok &= WriteImageFuzzSeeds(root);
+  ok &= WriteSoundFuzzSeeds(root);
   return ok;
 }
 
