@@ -2,6 +2,7 @@
 
 #include "tools/kit/atf.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/sound_pack.h"
 
 namespace kit {
 
@@ -10,6 +11,7 @@ bool WriteSampleData(const std::string& root) {
   Bytes captions = WriteAtf({{"TITLE", u"KESTRION"}, {"PRESS_START", u"PRESS START"}});
   bool ok = WriteFile(data + "/sample/captions.atf", captions);
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
+  ok &= WriteSampleSoundPacks(data);
   return ok;
 }
 
