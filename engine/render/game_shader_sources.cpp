@@ -6,6 +6,7 @@
 // are read with texture-coordinate sets 1 to 3.
 #include <string>
 
+#include "engine/render/effect_library.h"
 #include "engine/render/game_shaders.h"
 #include "engine/render/vertex_layouts.h"
 
@@ -13,66 +14,47 @@ using namespace host::gfx;
 
 namespace {
 
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-const float kOnes[4] = {1, 1, 1, 1};
-const float kUnitRect[4] = {0, 0, 1, 1};
-
-const EffectTechniqueDesc kTechniques[8] = {
-    {"main", "#define TECH 0\n"},   {"main01", "#define TECH 1\n"}, {"main02", "#define TECH 2\n"},
-    {"main03", "#define TECH 3\n"}, {"main04", "#define TECH 4\n"}, {"main05", "#define TECH 5\n"},
-    {"main06", "#define TECH 6\n"}, {"main07", "#define TECH 7\n"}};
 // The distortion kind has the plain and the palette technique only.
-const EffectTechniqueDesc kDistortionTechniques[2] = {{"main", "#define TECH 0\n"}, {"main04", "#define TECH 4\n"}};
+const EffectTechniqueDesc kDistortionTechniques[2] = {kVX_Techniques[0], kVX_Techniques[4]};
 
-constexpr EffectParamDesc Matrix(const char* s, const char* u, uint8_t shared = 0) {
-  return {s, u, ParamType::Matrix, 1, Sampler::PointWrap, shared, kIdentity};
-}
-constexpr EffectParamDesc Vec4(const char* s, const char* u, const float* init = nullptr) {
-  return {s, u, ParamType::Float4, 1, Sampler::PointWrap, 0, init};
-}
-constexpr EffectParamDesc Float(const char* s, const char* u) {
-  return {s, u, ParamType::Float, 1, Sampler::PointWrap, 0, nullptr};
-}
-constexpr EffectParamDesc Tex(const char* s, const char* u, Sampler sampler) {
-  return {s, u, ParamType::Texture, 1, sampler, 0, nullptr};
-}
-
-const EffectParamDesc kWorld = Matrix("WORLD", "u_world");
-const EffectParamDesc kView = Matrix("VIEW", "u_view");
-const EffectParamDesc kProjection = Matrix("PROJECTION", "u_projection", 1);
-const EffectParamDesc kWvp = Matrix("WORLDVIEWPROJECTION", "u_wvp");
-const EffectParamDesc kBones = {"BONEMATRIXARRAY", "u_bones", ParamType::MatrixArray, 60, Sampler::PointWrap, 0,
-                                kIdentity};
-const EffectParamDesc kScreenW = Float("SCREENWIDTH", "u_screenWidth");
-const EffectParamDesc kScreenH = Float("SCREENHEIGHT", "u_screenHeight");
-const EffectParamDesc kExPosition = Vec4("EXPOSITION", "u_exPosition");
-const EffectParamDesc kExScale = Vec4("EXSCALE", "u_exScale", kOnes);
-const EffectParamDesc kDiffuse = Tex("DIFFUSETEXTURE", "s_diffuse", Sampler::PointWrap);
-const EffectParamDesc kDiffuseLinear = Tex("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearWrap);
-const EffectParamDesc kPalette = Tex("PALETTETEXTURE", "s_palette", Sampler::PointClamp);
+const EffectParamDesc kDiffuseLinear = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearWrap);
 // Kinds that take a second picture where the palette goes.
-const EffectParamDesc kPaletteImage = Tex("PALETTETEXTURE", "s_palette", Sampler::LinearWrap);
-const EffectParamDesc kRefraction = Tex("REFRACTIONTEXTURE", "s_refraction", Sampler::LinearClamp);
-const EffectParamDesc kShadow = Tex("SHADOWTEXTURE", "s_shadow", Sampler::LinearWrap);
-const EffectParamDesc kEx0 = Tex("EXTEXTURE0", "s_ex0", Sampler::PointWrap);
-const EffectParamDesc kEx0Linear = Tex("EXTEXTURE0", "s_ex0", Sampler::LinearWrap);
-const EffectParamDesc kEx1 = Tex("EXTEXTURE1", "s_ex1", Sampler::PointWrap);
-const EffectParamDesc kEx2 = Tex("EXTEXTURE2", "s_ex2", Sampler::PointWrap);
-const EffectParamDesc kExUV1 = Vec4("EXTEXTUREUV1", "u_exUV1", kUnitRect);
-const EffectParamDesc kExCol0 = Vec4("EXTEXTURECOL0", "u_exCol0", kOnes);
-const EffectParamDesc kExCol1 = Vec4("EXTEXTURECOL1", "u_exCol1", kOnes);
-const EffectParamDesc kExCol2 = Vec4("EXTEXTURECOL2", "u_exCol2", kOnes);
-const EffectParamDesc kAddColor = Vec4("ADDCOLOR", "u_addColor");
-const EffectParamDesc kUVScroll = Vec4("DIFFUSEUVSCROLL", "u_diffuseUV", kUnitRect);
-const EffectParamDesc kFog = {"FOG", "u_fog", ParamType::Float2, 1, Sampler::PointWrap, 0, nullptr};
-const EffectParamDesc kExColor[6] = {Vec4("EXCOLOR0", "u_exColor0", kOnes), Vec4("EXCOLOR1", "u_exColor1", kOnes),
-                                     Vec4("EXCOLOR2", "u_exColor2", kOnes), Vec4("EXCOLOR3", "u_exColor3", kOnes),
-                                     Vec4("EXCOLOR4", "u_exColor4"),        Vec4("EXCOLOR5", "u_exColor5")};
-const EffectParamDesc kUVAdjust = Vec4("UVADJUST", "u_uvAdjust", kUnitRect);
+const EffectParamDesc kPaletteImage = VX_TextureParam("PALETTETEXTURE", "s_palette", Sampler::LinearWrap);
+const EffectParamDesc kRefraction = VX_TextureParam("REFRACTIONTEXTURE", "s_refraction", Sampler::LinearClamp);
+const EffectParamDesc kEx0 = VX_TextureParam("EXTEXTURE0", "s_ex0", Sampler::PointWrap);
+const EffectParamDesc kEx0Linear = VX_TextureParam("EXTEXTURE0", "s_ex0", Sampler::LinearWrap);
+const EffectParamDesc kEx1 = VX_TextureParam("EXTEXTURE1", "s_ex1", Sampler::PointWrap);
+const EffectParamDesc kEx2 = VX_TextureParam("EXTEXTURE2", "s_ex2", Sampler::PointWrap);
+const EffectParamDesc kExUV1 = VX_Vec4Param("EXTEXTUREUV1", "u_exUV1", kVX_UnitRectInit);
+const EffectParamDesc kExCol0 = VX_Vec4Param("EXTEXTURECOL0", "u_exCol0", kVX_OnesInit);
+const EffectParamDesc kExCol1 = VX_Vec4Param("EXTEXTURECOL1", "u_exCol1", kVX_OnesInit);
+const EffectParamDesc kExCol2 = VX_Vec4Param("EXTEXTURECOL2", "u_exCol2", kVX_OnesInit);
+const EffectParamDesc kExColor[6] = {kVX_ParamExColor0,
+                                     VX_Vec4Param("EXCOLOR1", "u_exColor1", kVX_OnesInit),
+                                     VX_Vec4Param("EXCOLOR2", "u_exColor2", kVX_OnesInit),
+                                     VX_Vec4Param("EXCOLOR3", "u_exColor3", kVX_OnesInit),
+                                     VX_Vec4Param("EXCOLOR4", "u_exColor4"),
+                                     VX_Vec4Param("EXCOLOR5", "u_exColor5")};
+const EffectParamDesc& kWorld = kVX_ParamWorld;
+const EffectParamDesc& kView = kVX_ParamView;
+const EffectParamDesc& kProjection = kVX_ParamProjection;
+const EffectParamDesc& kWvp = kVX_ParamWorldViewProjection;
+const EffectParamDesc& kBones = kVX_ParamBones;
+const EffectParamDesc& kScreenW = kVX_ParamScreenWidth;
+const EffectParamDesc& kScreenH = kVX_ParamScreenHeight;
+const EffectParamDesc& kExPosition = kVX_ParamExPosition;
+const EffectParamDesc& kExScale = kVX_ParamExScale;
+const EffectParamDesc& kDiffuse = kVX_ParamDiffuse;
+const EffectParamDesc& kPalette = kVX_ParamPalette;
+const EffectParamDesc& kShadow = kVX_ParamShadow;
+const EffectParamDesc& kAddColor = kVX_ParamAddColor;
+const EffectParamDesc& kUVScroll = kVX_ParamDiffuseUVScroll;
+const EffectParamDesc& kFog = kVX_ParamFog;
+const EffectParamDesc& kUVAdjust = kVX_ParamUVAdjust;
 
 // ---- vertex programs ----
 
-#define KS_SPRITE_IN                                                                       \
+#define KS_SPRITE4_IN                                                                       \
   "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n"     \
   "layout(location = 2) in vec2 a_tex0;\nlayout(location = 3) in vec2 a_tex1;\n"          \
   "layout(location = 4) in vec2 a_tex2;\nlayout(location = 5) in vec2 a_tex3;\n"          \
@@ -83,31 +65,25 @@ const EffectParamDesc kUVAdjust = Vec4("UVADJUST", "u_uvAdjust", kUnitRect);
   "  v_uv3 = a_tex3;\n  v_screen = vec2(clip.x * 0.5 + 0.5, 0.5 - clip.y * 0.5);\n"      \
   "  gl_Position = ks_clip(clip);\n}\n"
 
-#define KS_SCREEN_VS                                                                       \
-  "uniform mat4 u_world;\nuniform float u_screenWidth;\nuniform float u_screenHeight;\n" \
-  "vec4 ks_screen(vec3 p) {\n"                                                             \
-  "  vec4 w = u_world * vec4(p, 1.0);\n"                                                   \
-  "  return vec4(w.x / u_screenWidth * 2.0 - 1.0, 1.0 - w.y / u_screenHeight * 2.0, w.z, 1.0);\n}\n"
-
 // Pixels of the screen through WORLD.
-const char* const kScreenVs = KS_SPRITE_IN KS_SCREEN_VS R"(
+const char* const kScreenVs = KS_SPRITE4_IN KS_SCREEN_VS R"(
 void main() { ks_pass(ks_screen(a_position)); }
 )";
 
 // 11: a sprite's silhouette moved by EXPOSITION.xy pixels on the shadow target.
-const char* const kShadowVs = KS_SPRITE_IN KS_SCREEN_VS R"(
+const char* const kShadowVs = KS_SPRITE4_IN KS_SCREEN_VS R"(
 uniform vec4 u_exPosition;
 void main() { ks_pass(ks_screen(a_position + vec3(u_exPosition.xy, 0.0))); }
 )";
 
 // 12: a textured polygon in the world.
-const char* const kWorldSpriteVs = KS_SPRITE_IN R"(
+const char* const kWorldSpriteVs = KS_SPRITE4_IN R"(
 uniform mat4 u_wvp;
 void main() { ks_pass(u_wvp * vec4(a_position, 1.0)); }
 )";
 
 // 14: broken pieces of the screen, moved in pixels by WORLD and given depth through PROJECTION.
-const char* const kBreakVs = KS_SPRITE_IN KS_SCREEN_VS R"(
+const char* const kBreakVs = KS_SPRITE4_IN KS_SCREEN_VS R"(
 uniform mat4 u_projection;
 void main() {
   vec4 p = ks_screen(a_position);
@@ -116,12 +92,12 @@ void main() {
 )";
 
 // 42: positions 0..1 over the whole target.
-const char* const kTargetVs = KS_SPRITE_IN R"(
+const char* const kTargetVs = KS_SPRITE4_IN R"(
 void main() { ks_pass(vec4(a_position.x * 2.0 - 1.0, 1.0 - a_position.y * 2.0, a_position.z, 1.0)); }
 )";
 
 // 43, 44: positions 0..1 over the target through WORLD.
-const char* const kTargetWorldVs = KS_SPRITE_IN R"(
+const char* const kTargetWorldVs = KS_SPRITE4_IN R"(
 uniform mat4 u_world;
 void main() {
   vec4 p = u_world * vec4(a_position, 1.0);
@@ -133,10 +109,7 @@ void main() {
   "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n"             \
   "layout(location = 2) in vec2 a_tex0;\nlayout(location = 3) in vec2 a_tex1;\n"                  \
   "layout(location = 8) in vec3 a_blendIndices;\nlayout(location = 9) in vec3 a_blendWeight;\n"   \
-  "uniform vec2 u_fog;\n"                                                                          \
-  "out vec4 v_color;\nout vec2 v_uv;\nout vec2 v_uv1;\nout float v_fog;\n"                         \
-  "float ks_fogFactor(float depth) {\n"                                                            \
-  "  return u_fog.y == u_fog.x ? 1.0 : (u_fog.y - depth) / (u_fog.y - u_fog.x);\n}\n"             \
+  KS_FOG_VS "out vec4 v_color;\nout vec2 v_uv;\nout vec2 v_uv1;\nout float v_fog;\n"               \
   "void ks_model(vec4 clip, float depth) {\n"                                                      \
   "  v_color = a_color;\n  v_uv = a_tex0;\n  v_uv1 = a_tex1;\n  v_fog = ks_fogFactor(depth);\n" \
   "  gl_Position = ks_clip(clip);\n}\n"
@@ -189,22 +162,11 @@ void main() {
 
 // ---- fragment programs ----
 
-#define KS_SPRITE_FS                                                                            \
-  "uniform sampler2D s_diffuse;\nuniform sampler2D s_palette;\nuniform vec4 u_uvAdjust;\n"     \
-  "in vec4 v_color;\nin vec2 v_uv;\nin vec2 v_uv1;\nin vec2 v_uv2;\nin vec2 v_uv3;\n"          \
-  "in vec2 v_screen;\n"                                                                         \
-  "vec4 ks_lookup(float index) {\n"                                                             \
-  "  return texelFetch(s_palette, ivec2(clamp(int(index * 255.0 + 0.5), 0, 255), 0), 0);\n}\n" \
-  "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
-  "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + uv * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
-  "  return palette ? ks_lookup(t.a) : t;\n}\n"                                                 \
-  "vec4 ks_variant(vec4 c) {\n"                                                                 \
-  "  int v = TECH & 3;\n"                                                                       \
-  "  if (v == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));\n"                        \
-  "  if (v == 2) c.rgb = vec3(1.0) - c.rgb;\n"                                                  \
-  "  if (v == 3) c.rgb *= c.a;\n"                                                               \
-  "  return c;\n}\n"                                                                            \
-  "vec4 ks_base() { return ks_texel(v_uv, (TECH & 4) != 0) * v_color; }\n"                      \
+#define KS_SPRITE_FS                                                                   \
+  KS_TEXTURE_FS                                                                        \
+  "in vec4 v_color;\nin vec2 v_uv;\nin vec2 v_uv1;\nin vec2 v_uv2;\nin vec2 v_uv3;\n" \
+  "in vec2 v_screen;\n"                                                                \
+  "vec4 ks_base() { return ks_texel(v_uv, (TECH & 4) != 0) * v_color; }\n"             \
   "float ks_luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
 
 // A nine-tap Gaussian of a texture along one axis, in texels of the texture.
@@ -545,7 +507,7 @@ const EffectParamDesc kScreenTexParams[] = {kWorld, kScreenW, kScreenH, kDiffuse
 
 EffectSource Fx(const char* name, const char* vs, const char* fs, uint32_t techniques, const EffectParamDesc* params,
                 uint32_t count) {
-  return {name, vs, fs, kTechniques, techniques, params, count};
+  return {name, vs, fs, kVX_Techniques, techniques, params, count};
 }
 #define KS_FX(name, vs, fs, techniques, params) Fx(name, vs, fs, techniques, params, KS_COUNT(params))
 

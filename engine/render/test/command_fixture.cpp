@@ -9,30 +9,16 @@
 #include "engine/render/renderer_setup.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
+#include "engine/render/test/stepping_timer.h"
 #include "engine/render/text_queue.h"
 #include "tools/kit/hip.h"
 
 using namespace host::gfx;
 
-namespace {
-
-// Every read of the clock is a frame later, so pacing never waits.
-class SteppingClock : public VX_Timer {
- public:
-  uint32_t GetMilliseconds() override { return uint32_t(GetMicroseconds() / 1000); }
-  uint64_t GetMicroseconds() override { return now_ += 20000; }
-  int GetDateTime(VX_DateTime*) override { return 0; }
-
- private:
-  uint64_t now_ = 0;
-};
-
-}  // namespace
-
 void CommandFixture::Start(DeviceBackend backend) {
   SelectDeviceBackend(backend);
   r = VXSTEAM_CRenderer::Get();
-  timer = std::make_unique<VX_FrameTimer>(new SteppingClock());
+  timer = std::make_unique<VX_FrameTimer>(new VX_SteppingTimer());
   r->SetFrameTimer(timer.get());
   ASSERT_EQ(r->InitDevice(VX_RendererInitParam()), 1);
   r->CreateStreamNodes(VX_CRenderer::kNodeCount, VX_CRenderer::kLayerCount);
