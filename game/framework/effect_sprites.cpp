@@ -1,0 +1,131 @@
+#include "game/framework/effect_sprites.h"
+
+#include "engine/core/angle.h"
+#include "engine/render/draw_commands.h"
+#include "engine/render/render_stream_node.h"
+#include "engine/render/renderer_setup.h"
+#include "engine/render/stream_table.h"
+#include "engine/render/vertex_buffer.h"
+
+namespace {
+
+// Stage types of the sprite stages.
+constexpr uint32_t kStageDiffuse = 1;
+constexpr uint32_t kStageRefraction = 10;
+constexpr uint32_t kStagePalette = 0x30C;
+constexpr uint32_t kStageExTexture0 = 15;
+
+constexpr uint32_t kNoColor = 0xFFFFFFFF;
+
+void CopyQuad(VX_Vector2* to, const VX_Vector2* from) {
+  for (int i = 0; i < 4; ++i) to[i] = from[i];
+}
+
+int DrawMaskedSprite(uint32_t shader, const uint32_t* listId, uint32_t textureIndex, const uint32_t* maskList,
+                     const VX_Vector2* corners, const VX_Vector2* uvs, const VX_Vector4* exPosition,
+                     const VX_Vector4* exScale, const VX_Vector2* maskUVs, float depth, uint32_t color,
+                     uint32_t addColor, uint32_t blendMode, uint32_t spriteFlags, uint32_t layer) {
+  const uint32_t lists[2] = {*listId, *maskList};
+  const uint32_t textures[2] = {textureIndex, 0};
+  const uint32_t types[2] = {kStageDiffuse, kStageExTexture0};
+  const uint32_t colors[2] = {kNoColor, kNoColor};
+  VX_MultiTexSpriteParam p;
+  p.shader = &shader;
+  p.depth = depth;
+  p.color = color;
+  p.addColor = addColor;
+  p.blendMode = blendMode;
+  p.flags = spriteFlags;
+  p.layer = layer;
+  CopyQuad(p.corners, corners);
+  CopyQuad(p.uv0, uvs);
+  CopyQuad(p.uv1, maskUVs);
+  p.exPosition = *exPosition;
+  p.exScale = *exScale;
+  p.stageCount = 2;
+  p.listIds = lists;
+  p.textureIndices = textures;
+  p.stageTypes = types;
+  p.stageColors = colors;
+  return VX_Draw::Command100D(&p);
+}
+
+}  // namespace
+
+int GAME_ReserveStreams(uint32_t vertexStream, uint32_t vertexCount, uint32_t indexCount,
+                        GAME_StreamReservation* out) {
+  VX_StreamTable* streams = VX_StreamTable::Get();
+  const uint32_t indexStream = kStreamIndex;
+  if (!streams->Append(&vertexStream, vertexCount, &out->vertexRun)) return 0;
+  if (!streams->Append(&indexStream, indexCount, &out->indexRun)) return 0;
+  out->vertices = streams->GetOffset(&out->vertexRun);
+  out->indices = reinterpret_cast<uint16_t*>(streams->GetOffset(&out->indexRun));
+  return out->vertices && out->indices ? 1 : 0;
+}
+
+int VX_DrawDistortionSprite(const uint32_t* refractionList, uint32_t refractionIndex, const uint32_t* paletteList,
+                            uint32_t paletteIndex, const uint32_t* diffuseList, float depth, uint32_t color,
+                            uint32_t blendMode, uint32_t spriteFlags, uint32_t layer, const VX_Vector2* corners,
+                            const VX_Vector2* uvs, const VX_Vector2* vector, int32_t angle) {
+  const uint32_t shader = 16;
+  const uint32_t lists[3] = {*refractionList, *diffuseList, paletteList ? *paletteList : 0};
+  const uint32_t textures[3] = {refractionIndex, 0, paletteIndex};
+  const uint32_t types[3] = {kStageRefraction, kStageDiffuse, kStagePalette};
+  const uint32_t colors[3] = {kNoColor, kNoColor, kNoColor};
+  VX_MultiTexSpriteParam p;
+  p.shader = &shader;
+  p.depth = depth;
+  p.color = color;
+  p.blendMode = blendMode;
+  p.flags = spriteFlags;
+  p.layer = layer;
+  CopyQuad(p.corners, corners);
+  CopyQuad(p.uv0, uvs);
+  p.exPosition = {vector->x, vector->y, float(VX_Cos(angle)) / 1000.0f, float(VX_Sin(angle)) / 1000.0f};
+  p.stageCount = paletteList ? 3 : 2;
+  p.listIds = lists;
+  p.textureIndices = textures;
+  p.stageTypes = types;
+  p.stageColors = colors;
+  return VX_Draw::Command100D(&p);
+}
+
+int VX_DrawGradationSprite(const uint32_t* listId, uint32_t textureIndex, const uint32_t* maskList,
+                           const VX_Vector2* corners, const VX_Vector2* uvs, const VX_Vector4* exPosition,
+                           const VX_Vector4* exScale, const VX_Vector2* maskUVs, float depth, uint32_t color,
+                           uint32_t addColor, uint32_t blendMode, uint32_t spriteFlags, uint32_t layer,
+                           uint32_t bilinear) {
+  return DrawMaskedSprite(bilinear ? 47 : 46, listId, textureIndex, maskList, corners, uvs, exPosition, exScale,
+                          maskUVs, depth, color, addColor, blendMode, spriteFlags, layer);
+}
+
+int VX_DrawFlashSprite(const uint32_t* listId, uint32_t textureIndex, const uint32_t* maskList,
+                       const VX_Vector2* corners, const VX_Vector2* uvs, const VX_Vector4* exPosition,
+                       const VX_Vector4* exScale, const VX_Vector2* maskUVs, float depth, uint32_t color,
+                       uint32_t addColor, uint32_t blendMode, uint32_t spriteFlags, uint32_t layer, uint32_t bilinear) {
+  return DrawMaskedSprite(bilinear ? 49 : 48, listId, textureIndex, maskList, corners, uvs, exPosition, exScale,
+                          maskUVs, depth, color, addColor, blendMode, spriteFlags, layer);
+}
+
+int VX_DrawFloorDecal(const uint32_t* listId, uint32_t textureIndex, uint32_t blendMode, uint32_t color,
+                      const VX_Vector2* position, const VX_Vector2* size, const VX_Vector2* uvA, const VX_Vector2* uvB,
+                      float angle) {
+  GAME_StreamReservation runs;
+  if (!GAME_ReserveStreams(kStreamModelDynamic, 4, 4, &runs)) return 0;
+  const float hw = size->x * 0.5f, hh = size->y * 0.5f;
+  const VX_Vector3 corners[4] = {{-hw, 0, hh}, {-hw, 0, -hh}, {hw, 0, hh}, {hw, 0, -hh}};
+  const VX_Vector2 uv[4] = {{uvA->x, uvA->y}, {uvA->x, uvB->y}, {uvB->x, uvA->y}, {uvB->x, uvB->y}};
+  const VX_Matrix place =
+      VX_Matrix::Multiply(VX_Matrix::RotationY(angle), VX_Matrix::Translation(position->x, -1.0f, position->y));
+  const float blend[6] = {};
+  for (int k = 0; k < 4; ++k) {
+    VX_Vector3 p = VX_Vector3::TransformCoord(corners[k], place);
+    const float v[13] = {p.x, p.y, p.z, 0, 0, 0, 0, 0, 0, uv[k].x, uv[k].y, 0, 0};
+    VX_SetBasic3DVertex(runs.vertices + 80 * k, v, color, blend);
+    runs.indices[k] = uint16_t(k);
+  }
+  const uint32_t shader = 18, stageType = kStageDiffuse;
+  return VX_Draw::Command1004Ex(&runs.vertexRun, &runs.indexRun, &shader, 0.0f, blendMode,
+                                kPlaceDepthGreaterEqual | kPlaceDepthWriteOff | kPlaceLast, 1, 1, listId,
+                                &textureIndex, &stageType, 7, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr);
+}

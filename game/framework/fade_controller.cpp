@@ -1,0 +1,177 @@
+#include "game/framework/fade_controller.h"
+
+#include "engine/asset/texture_list.h"
+#include "engine/core/class_generator.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
+#include "game/ui/etc_manager.h"
+
+namespace {
+
+constexpr uint32_t kUILayer = GAME_CETCManager::kPersistentLayer;
+constexpr uint32_t kImageSlot = 11;
+constexpr uint32_t kUISlot = 1;
+constexpr uint32_t kDimLayer = 0x90;
+
+// Starts a layer from where its coverage is: an active layer keeps its progress at the
+// new length.
+void Start(GAME_CFadeTask* layer, int32_t n, uint32_t direction) {
+  if (!layer) return;
+  if (layer->active && layer->duration > 0)
+    layer->counter = int32_t(int64_t(n) * layer->counter / layer->duration);
+  else if (!layer->active)
+    layer->counter = 0;
+  layer->duration = n;
+  layer->finished = 0;
+  layer->active = 1;
+  layer->direction = direction;
+}
+
+void StartOnItsClock(GAME_CFadeTask* layer) {
+  if (!layer) return;
+  layer->counter = 0;
+  layer->finished = 0;
+  layer->active = 1;
+  layer->direction = GAME_CFadeTask::kCover;
+}
+
+// Every image of the archive as a one-texture list registered under the image's name.
+void RegisterImages(const VX_PacArchive& images) {
+  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+  if (!generator) return;
+  VX_TextureListTable* lists = VX_TextureListTable::Get();
+  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  for (uint32_t i = 0; i < images.GetCount(); ++i) {
+    uint32_t index = 0, texture = 0;
+    VX_CTextureListFactory* factory = generator->GetTextureListFactory(0);
+    if (!factory || !lists->Add(factory, &index)) continue;
+    VX_CTextureList* list = lists->Get(index);
+    list->Reset(1);
+    if (list->AddTexture(images.GetData(i), images.GetSize(i), generator->GetTextureFactory(0), &texture)) {
+      VX_CTexture* image = list->GetTexture(texture);
+      list->Setup(image->GetWidth(), image->GetHeight(), image->GetFormat(), 1);
+      list->Upload(texture, 0);
+    }
+    ui->RegisterStaticTexture(images.GetName(i), index);
+  }
+}
+
+int OpenSlot(uint32_t slot, VX_PacArchive* out) {
+  const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (out->Open(slots->GetBuffer(slot), slots->GetSize(slot))) return 1;
+  VX_LogError("Preloaded slot %u holds no archive", slot);
+  return 0;
+}
+
+}  // namespace
+
+GAME_CFadeState* GAME_GetFadeController() {
+  static GAME_CFadeState state;
+  return &state;
+}
+
+GAME_CFadeTask* GAME_CFadeController::GetLayer(uint32_t n) {
+  return n < GAME_CFadeState::kLayers ? GAME_GetFadeController()->layers[n].get() : nullptr;
+}
+
+int GAME_CFadeController::SetLayer(VX_Factory<GAME_CFadeTask>* factory, uint32_t n) {
+  if (n >= GAME_CFadeState::kLayers) return 0;
+  GAME_CFadeTask* layer = factory->Create();
+  if (!layer) return 0;
+  GAME_GetFadeController()->layers[n].reset(layer);
+  return 1;
+}
+
+void GAME_CFadeController::UpdateLayers() {
+  for (auto& layer : GAME_GetFadeController()->layers)
+    if (layer && layer->active) layer->Update();
+  GAME_CETCManager::GetInstance()->Update(kUILayer);
+}
+
+void GAME_CFadeController::DrawLayers() {
+  GAME_CFadeState* state = GAME_GetFadeController();
+  for (auto& layer : state->layers)
+    if (layer && layer->active) layer->Draw();
+  GAME_CETCManager::GetInstance()->DrawObject(kUILayer);
+  if (!state->dimOnce) return;
+  GAME_DrawScreenRect(kDimLayer, 0.0f, 0.0f, 1280.0f, 768.0f, 0xE5000000);
+  state->dimOnce = 0;
+}
+
+uint32_t GAME_CFadeController::Update() {
+  if (!GAME_GetFadeController()->enabled) return 0;
+  UpdateLayers();
+  DrawLayers();
+  return 0;
+}
+
+int GAME_InitFade() {
+  for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
+    GAMEDX_CFadeTaskFactory factory(n, n == 1 ? 0xFFFFFF : 0x000000);
+    GAME_CFadeController::SetLayer(&factory, n);
+  }
+
+  VX_PacArchive imagePack, images, uiPack, animations;
+  if (!OpenSlot(kImageSlot, &imagePack) || !OpenSlot(kUISlot, &uiPack)) return 0;
+  if (!images.Open(imagePack.GetData(0), imagePack.GetSize(0)) ||
+      !animations.Open(uiPack.GetData(0), uiPack.GetSize(0)) || uiPack.GetCount() < 2) {
+    VX_LogError("The persistent UI packs are not laid out as images, animations and script");
+    return 0;
+  }
+  RegisterImages(images);
+  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  for (uint32_t i = 0; i < animations.GetCount(); ++i) ui->AddAnimationFile(animations.GetData(i), kUILayer);
+  ui->GetScriptFile(kUILayer)->Attach(uiPack.GetData(1), uiPack.GetSize(1));
+  GAME_GetFileSlotTable()->Free(kImageSlot);
+  return 1;
+}
+
+void GAME_FadeOut(int32_t n) { Start(GAME_CFadeController::GetLayer(0), n, GAME_CFadeTask::kCover); }
+
+void GAME_FadeBack(int32_t n) { Start(GAME_CFadeController::GetLayer(0), n, GAME_CFadeTask::kUncover); }
+
+void GAME_FadeOutLayer1(int32_t n) { Start(GAME_CFadeController::GetLayer(1), n, GAME_CFadeTask::kCover); }
+
+void GAME_FadeBackAll(int32_t n) {
+  for (uint32_t i : {0u, 1u}) {
+    GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(i);
+    if (layer && layer->active) Start(layer, n, GAME_CFadeTask::kUncover);
+  }
+}
+
+void GAME_FadeBlackNow() {
+  GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(0);
+  if (!layer) return;
+  layer->duration = 1;
+  layer->counter = 1;
+  layer->finished = 0;
+  layer->active = 1;
+  layer->direction = GAME_CFadeTask::kCover;
+}
+
+void GAME_StartStageChangeFade(int32_t mode, int32_t stageVariant, int32_t n) {
+  GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(5);
+  if (!layer) return;
+  layer->Setup(mode, stageVariant);
+  StartOnItsClock(layer);
+  layer->duration = n;
+}
+
+void GAME_StartUltimateFinishFade() { StartOnItsClock(GAME_CFadeController::GetLayer(6)); }
+
+void GAME_StartAstralFinishFade() { StartOnItsClock(GAME_CFadeController::GetLayer(7)); }
+
+void GAME_FadeReset(int32_t layer) {
+  if (layer == -1) {
+    for (auto& each : GAME_GetFadeController()->layers)
+      if (each) each->Reset();
+  } else if (GAME_CFadeTask* one = GAME_CFadeController::GetLayer(uint32_t(layer))) {
+    one->Reset();
+  }
+}
+
+int GAME_IsFadeDone(int32_t layer) {
+  GAME_CFadeTask* one = GAME_CFadeController::GetLayer(uint32_t(layer));
+  return !one || !one->active || one->finished ? 1 : 0;
+}
