@@ -86,7 +86,7 @@ TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
   uint32_t whiteList = AddList(kit::WriteHip(white), 1, 1, 32);
   // Model kind 2 in clip space: depth w = 1, FOG (0, 2) gives half fog.
   r->SetFog(1, 0xFF0000FF);
-  QuadSpec model{.x0 = -1, .y0 = -1, .x1 = 1, .y1 = 1, .z = 0.5f, .color = 0xFFFFFFFF, .shader = 2,
+  Quad model{.x0 = -1, .y0 = -1, .x1 = 1, .y1 = 1, .z = 0.5f, .color = 0xFFFFFFFF, .shader = 2,
                  .drawFlags = kDrawFog, .textureList = whiteList};
   ASSERT_EQ(r->BeginFrame(), 1);
   VX_CRenderStreamNode* node = Queue(model);

@@ -85,7 +85,7 @@ uint32_t RenderFixture::AddList(const kit::Bytes& file, uint32_t width, uint32_t
   return index;
 }
 
-VX_CRenderStreamNode* RenderFixture::Queue(const QuadSpec& q) {
+VX_CRenderStreamNode* RenderFixture::Queue(const Quad& q) {
   VX_StreamTable* streams = VX_StreamTable::Get();
   bool textured = q.shader != 4 && q.shader != 0;
   uint32_t stream = q.shader == 2 ? modelStream : textured ? spriteStream : simpleStream;
@@ -132,9 +132,9 @@ VX_CRenderStreamNode* RenderFixture::Queue(const QuadSpec& q) {
   return node;
 }
 
-void RenderFixture::Frame(const std::vector<QuadSpec>& quads) {
+void RenderFixture::Frame(const std::vector<Quad>& quads) {
   ASSERT_EQ(r->BeginFrame(), 1);
-  for (const QuadSpec& q : quads) Queue(q);
+  for (const Quad& q : quads) Queue(q);
   EXPECT_EQ(r->EndFrame(), 1);
   VX_StreamTable::Get()->EndFrame();
 }

@@ -11,7 +11,7 @@
 #include "host/gfx/device.h"
 #include "tools/kit/byte_writer.h"
 
-struct QuadSpec {
+struct Quad {
   float x0 = 0, y0 = 0, x1 = 1280, y1 = 768, z = 0;
   uint32_t color = 0xFFFFFFFF;
   uint32_t shader = 4;  // screen-space, untextured
@@ -32,9 +32,9 @@ class RenderFixture : public ::testing::Test {
   void Start(host::gfx::DeviceBackend backend, const VX_RendererInitParam& param);
   // A static list holding one image file; answers its index in the texture-list table.
   uint32_t AddList(const kit::Bytes& file, uint32_t width, uint32_t height, uint32_t bits, bool palette = false);
-  VX_CRenderStreamNode* Queue(const QuadSpec& q);
+  VX_CRenderStreamNode* Queue(const Quad& q);
   // One frame: begin, queue the quads, end.
-  void Frame(const std::vector<QuadSpec>& quads);
+  void Frame(const std::vector<Quad>& quads);
   uint32_t Pixel(int x, int y);      // of the off-screen target
   uint32_t BackPixel(int x, int y);  // of the back buffer
 
