@@ -259,7 +259,9 @@ TEST_F(LayerDrawing, LetterboxOnAWideBackBuffer) {
   param.width = 1920;
   param.height = 1080;
   param.stretchToFull = 0;
+  param.multisample = 4;  // the off-screen target is resolved on the way to the back buffer
   Start(DeviceBackend::Gl, param);
+  EXPECT_EQ(r->CurrentParams().multiSampleType, MultiSample::Four);
   uint32_t rect[4];
   VXSTEAM_CRenderer::FitRect(1280, 768, 1920, 1080, rect);
   EXPECT_EQ(std::vector<uint32_t>(rect, rect + 4), (std::vector<uint32_t>{60, 0, 1860, 1080}));
