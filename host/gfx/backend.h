@@ -17,7 +17,6 @@ struct TargetRef {
   uint32_t samples = 0;
   Format format = kFmtUnknown;
   const uint8_t* memory = nullptr;  // memory-backed surfaces
-  bool Valid() const { return store.kind != SurfaceStore::Kind::Memory || memory; }
 };
 
 // Render states the back end turns into GL state and into the epilogue's uniforms.

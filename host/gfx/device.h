@@ -94,7 +94,6 @@ class Device {
   Result GetBackBuffer(Surface** out);
   Result GetDepthStencilSurface(Surface** out);
   Surface* GetRenderTarget() const { return target_; }
-  Surface* GetCurrentDepthStencil() const { return depth_; }
 
   Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
                        Texture** out);
