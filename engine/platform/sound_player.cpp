@@ -28,20 +28,20 @@ void VX_CSoundPlayer::SetDecoder(VX_CSoundFormatFactory* factory) {
   decoder_ = factory ? factory->Create() : nullptr;
 }
 
-int VX_CSoundPlayer::LoadByName(uint32_t bank, const char* name) {
-  VX_CSoundList* list = VX_SoundBankTable::Get().Get(bank);
-  VX_CSound* sound = list ? list->FindByName(name) : nullptr;
+int VX_CSoundPlayer::LoadSound(const VX_CSound* sound) {
   if (!sound) return 0;
   name_ = sound->name;
   return Load(sound->data, sound->size);
 }
 
+int VX_CSoundPlayer::LoadByName(uint32_t bank, const char* name) {
+  VX_CSoundList* list = VX_SoundBankTable::Get().Get(bank);
+  return LoadSound(list ? list->FindByName(name) : nullptr);
+}
+
 int VX_CSoundPlayer::LoadByIndex(uint32_t bank, uint32_t index) {
   VX_CSoundList* list = VX_SoundBankTable::Get().Get(bank);
-  VX_CSound* sound = list ? list->GetSound(index) : nullptr;
-  if (!sound) return 0;
-  name_ = sound->name;
-  return Load(sound->data, sound->size);
+  return LoadSound(list ? list->GetSound(index) : nullptr);
 }
 
 void VXDX_CSoundPlayer::Ramp::Begin(float to, uint32_t frames) {

@@ -17,6 +17,7 @@
 namespace host {
 class AutoResetEvent;
 }
+class VX_CSound;
 
 // Play flags: the word each play request stores in its player.
 constexpr uint32_t kSoundPlayProtected = 0x1;     // not taken over by another request
@@ -79,6 +80,9 @@ class VX_CSoundPlayer {
   void SetPlayFlags(uint32_t flags) { playFlags_ = flags; }
 
  protected:
+  // Takes the sound's name and loads its data; 0 for no sound.
+  int LoadSound(const VX_CSound* sound);
+
   VX_CSoundFormat* decoder_ = nullptr;
   std::atomic<uint32_t> playFlags_{0};
   VX_String32 name_;

@@ -23,23 +23,31 @@ AudioBackend CurrentAudioBackend() { return g_backend; }
 
 SoundDevice::SoundDevice(AudioBackend backend) : backend_(backend), mixer_(std::make_shared<Mixer>()) {}
 
-std::unique_ptr<SoundDevice> SoundDevice::Open(AudioBackend backend) {
-  std::unique_ptr<SoundDevice> device(new SoundDevice(backend));
-  if (backend == AudioBackend::Manual) return device;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+uint32_t SoundDevice::OpenSdl() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = kMixChunkFrames;
   want.callback = SdlMix;
-  want.userdata = device->mixer_.get();
+  want.userdata = mixer_.get();
   SDL_AudioSpec have{};
-  device->sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return id;
+}
+
+std::unique_ptr<SoundDevice> SoundDevice::Open(AudioBackend backend) {
+  std::unique_ptr<SoundDevice> device(new SoundDevice(backend));
+  if (backend == AudioBackend::Manual) return device;
+  device->sdlDevice_ = device->OpenSdl();
   if (device->sdlDevice_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    // No usable output: play on in silence at the real pace rather than go without sound.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    device->sdlDevice_ = device->OpenSdl();
   }
+  if (device->sdlDevice_ == 0) return nullptr;
   SDL_PauseAudioDevice(device->sdlDevice_, 0);
   return device;
 }

@@ -1,6 +1,6 @@
 // The sound device: opens the output, makes secondary buffers and holds the master
-// volume. Two back ends: SDL audio (a real card, or SDL's `dummy` driver when headless),
-// whose callback mixes in real time, and a manual mixer that plays only when the owner
+// volume. Two back ends: SDL audio (a real card, or SDL's `dummy` driver when headless or
+// when no card can be opened), whose callback mixes in real time, and a manual mixer that plays only when the owner
 // calls Advance, so tests see exact cursors and samples. Buffers may outlive the device;
 // they then keep their state but are no longer heard.
 #pragma once
@@ -47,6 +47,8 @@ class SoundDevice {
 
  private:
   explicit SoundDevice(AudioBackend backend);
+  // Opens SDL's output for the mixer; the device id, 0 on failure.
+  uint32_t OpenSdl();
 
   AudioBackend backend_;
   std::shared_ptr<Mixer> mixer_;

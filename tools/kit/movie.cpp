@@ -40,12 +40,12 @@ struct Track {
   ~Track() { avcodec_free_context(&codec); }
 };
 
-bool OpenTrack(Track& t, AVFormatContext* format, const char* encoder, void (*configure)(AVCodecContext*, const MovieSpec&),
-               const MovieSpec& spec) {
+bool OpenTrack(Track& t, AVFormatContext* format, const char* encoder, void (*configure)(AVCodecContext*, const MovieShape&),
+               const MovieShape& shape) {
   const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
   if (!codec) return false;
   t.codec = avcodec_alloc_context3(codec);
-  configure(t.codec, spec);
+  configure(t.codec, shape);
   if (format->oformat->flags & AVFMT_GLOBALHEADER) t.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(t.codec, codec, nullptr) < 0) return false;
   t.stream = avformat_new_stream(format, nullptr);
@@ -68,21 +68,21 @@ bool Encode(Track& t, AVFormatContext* format, AVFrame* frame) {
   return ok;
 }
 
-void ConfigureVideo(AVCodecContext* c, const MovieSpec& spec) {
-  c->width = int(spec.width);
-  c->height = int(spec.height);
+void ConfigureVideo(AVCodecContext* c, const MovieShape& shape) {
+  c->width = int(shape.width);
+  c->height = int(shape.height);
   c->pix_fmt = AV_PIX_FMT_YUV420P;
-  c->time_base = AVRational{1, int(spec.fps)};
-  c->framerate = AVRational{int(spec.fps), 1};
-  c->gop_size = int(spec.fps);
+  c->time_base = AVRational{1, int(shape.fps)};
+  c->framerate = AVRational{int(shape.fps), 1};
+  c->gop_size = int(shape.fps);
   c->bit_rate = 800000;
 }
 
-void ConfigureAudio(AVCodecContext* c, const MovieSpec& spec) {
+void ConfigureAudio(AVCodecContext* c, const MovieShape& shape) {
   c->sample_fmt = AV_SAMPLE_FMT_FLTP;
-  c->sample_rate = int(spec.sampleRate);
+  c->sample_rate = int(shape.sampleRate);
   av_channel_layout_default(&c->ch_layout, 2);
-  c->time_base = AVRational{1, int(spec.sampleRate)};
+  c->time_base = AVRational{1, int(shape.sampleRate)};
   c->bit_rate = 64000;
 }
 
@@ -90,7 +90,7 @@ void ConfigureAudio(AVCodecContext* c, const MovieSpec& spec) {
 
 uint8_t TinyMovieLevel(uint32_t frame) { return uint8_t(40 + 12 * (frame % 16)); }
 
-Bytes WriteTinyMovie(const MovieSpec& spec) {
+Bytes WriteTinyMovie(const MovieShape& shape) {
   AVFormatContext* format = nullptr;
   if (avformat_alloc_output_context2(&format, nullptr, "asf", nullptr) < 0) return {};
   MemoryOut out;
@@ -100,37 +100,37 @@ Bytes WriteTinyMovie(const MovieSpec& spec) {
   bool ok = true;
   {
     Track video, audio;
-    ok = OpenTrack(video, format, "wmv2", ConfigureVideo, spec) &&
-         (!spec.sound || OpenTrack(audio, format, "wmav2", ConfigureAudio, spec)) &&
+    ok = OpenTrack(video, format, "wmv2", ConfigureVideo, shape) &&
+         (!shape.sound || OpenTrack(audio, format, "wmav2", ConfigureAudio, shape)) &&
          avformat_write_header(format, nullptr) >= 0;
     AVFrame* frame = av_frame_alloc();
-    for (uint32_t i = 0; ok && i < spec.frames; ++i) {
+    for (uint32_t i = 0; ok && i < shape.frames; ++i) {
       frame->format = AV_PIX_FMT_YUV420P;
-      frame->width = int(spec.width);
-      frame->height = int(spec.height);
+      frame->width = int(shape.width);
+      frame->height = int(shape.height);
       ok = av_frame_get_buffer(frame, 0) >= 0;
-      for (uint32_t y = 0; ok && y < spec.height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], TinyMovieLevel(i), spec.width);
-      for (uint32_t y = 0; ok && y < spec.height / 2; ++y) {
-        std::memset(frame->data[1] + y * frame->linesize[1], 128, spec.width / 2);
-        std::memset(frame->data[2] + y * frame->linesize[2], 128, spec.width / 2);
+      for (uint32_t y = 0; ok && y < shape.height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], TinyMovieLevel(i), shape.width);
+      for (uint32_t y = 0; ok && y < shape.height / 2; ++y) {
+        std::memset(frame->data[1] + y * frame->linesize[1], 128, shape.width / 2);
+        std::memset(frame->data[2] + y * frame->linesize[2], 128, shape.width / 2);
       }
       frame->pts = i;
       ok = ok && Encode(video, format, frame);
       av_frame_unref(frame);
     }
     ok = ok && Encode(video, format, nullptr);
-    if (spec.sound) {
+    if (shape.sound) {
       const int step = audio.codec->frame_size;
-      const int64_t total = int64_t(spec.sampleRate) * spec.frames / spec.fps;
+      const int64_t total = int64_t(shape.sampleRate) * shape.frames / shape.fps;
       for (int64_t at = 0; ok && at < total; at += step) {
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->nb_samples = step;
-        frame->sample_rate = int(spec.sampleRate);
+        frame->sample_rate = int(shape.sampleRate);
         av_channel_layout_default(&frame->ch_layout, 2);
         ok = av_frame_get_buffer(frame, 0) >= 0;
         for (int c = 0; ok && c < 2; ++c) {
           auto* samples = reinterpret_cast<float*>(frame->data[c]);
-          for (int s = 0; s < step; ++s) samples[s] = 0.3f * float(std::sin(2 * M_PI * 440.0 * double(at + s) / spec.sampleRate));
+          for (int s = 0; s < step; ++s) samples[s] = 0.3f * float(std::sin(2 * M_PI * 440.0 * double(at + s) / shape.sampleRate));
         }
         frame->pts = at;
         ok = ok && Encode(audio, format, frame);

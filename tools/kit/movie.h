@@ -9,7 +9,7 @@
 
 namespace kit {
 
-struct MovieSpec {
+struct MovieShape {
   uint32_t width = 64;   // a multiple of 16
   uint32_t height = 48;  // a multiple of 16
   uint32_t frames = 12;
@@ -21,6 +21,6 @@ struct MovieSpec {
 // The luma of frame i (distinct for the first 16 frames).
 uint8_t TinyMovieLevel(uint32_t frame);
 // The movie's bytes; empty when the encoders are missing.
-Bytes WriteTinyMovie(const MovieSpec& spec = MovieSpec());
+Bytes WriteTinyMovie(const MovieShape& shape = MovieShape());
 
 }  // namespace kit

@@ -6,9 +6,9 @@
 
 namespace kit {
 
-Bytes WriteSoundPack(const std::vector<ToneSpec>& tones, SoundCodec codec, uint16_t channels, uint32_t rate) {
+Bytes WriteSoundPack(const std::vector<ToneEntry>& tones, SoundCodec codec, uint16_t channels, uint32_t rate) {
   std::vector<PacEntry> entries;
-  for (const ToneSpec& t : tones) {
+  for (const ToneEntry& t : tones) {
     std::vector<int16_t> samples = Tone(t.frames, channels, rate, t.hertz, 6000);
     entries.push_back({t.name, codec == SoundCodec::Wave ? WriteWave(samples, channels, rate)
                                                          : WriteOggVorbis(samples, channels, rate)});

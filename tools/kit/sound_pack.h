@@ -11,14 +11,14 @@ namespace kit {
 
 enum class SoundCodec { Wave, OggVorbis };
 
-struct ToneSpec {
+struct ToneEntry {
   std::string name;
   uint32_t frames;
   float hertz;
 };
 
 // One entry per tone, encoded with the codec at the given layout.
-Bytes WriteSoundPack(const std::vector<ToneSpec>& tones, SoundCodec codec, uint16_t channels, uint32_t rate);
+Bytes WriteSoundPack(const std::vector<ToneEntry>& tones, SoundCodec codec, uint16_t channels, uint32_t rate);
 
 // The packs the sound start-up reads, under <dataRoot>/sound/: the common effects, every
 // system-voice pack and the two start-up music packs.

@@ -64,9 +64,9 @@ class MovieTexture : public ::testing::Test {
     VXDX_CSoundDevice::Get().Release();
   }
 
-  std::string Movie(const kit::MovieSpec& spec, const char* name = "movie.wmv") {
+  std::string Movie(const kit::MovieShape& shape, const char* name = "movie.wmv") {
     std::string path = testing::TempDir() + name;
-    EXPECT_TRUE(kit::WriteFile(path, kit::WriteTinyMovie(spec)));
+    EXPECT_TRUE(kit::WriteFile(path, kit::WriteTinyMovie(shape)));
     return path;
   }
   void ShowFrame(uint32_t f) { clock.now = f * 1000000 / 12 + 1000; }
@@ -88,23 +88,23 @@ class MovieTexture : public ::testing::Test {
 };
 
 TEST_F(MovieTexture, PlaysAKitMovieFrameByFrameUntilItsEnd) {
-  kit::MovieSpec spec;
+  kit::MovieShape shape;
   VX_String256 error;
-  ASSERT_EQ(movie->Open(Movie(spec).c_str(), 1.0f, 0.0f, &error), 1) << error.text;
+  ASSERT_EQ(movie->Open(Movie(shape).c_str(), 1.0f, 0.0f, &error), 1) << error.text;
   EXPECT_EQ(movie->GetWidth(), 64u);
   EXPECT_EQ(movie->GetHeight(), 48u);
   EXPECT_EQ(movie->GetBitsPerPixel(), 32u);
   EXPECT_EQ(movie->GetKind(), 1u);
   EXPECT_EQ(movie->GetTexCoordScale()[0], 1.0f);
   EXPECT_NEAR(double(movie->GetFrameTime()), 1e7 / 12, 1);
-  EXPECT_NEAR(movie->GetDuration(), double(spec.frames) / spec.fps, 0.1);
+  EXPECT_NEAR(movie->GetDuration(), double(shape.frames) / shape.fps, 0.1);
   EXPECT_EQ(movie->GetDrawTexture(), movie->GetDisplayTexture());
   EXPECT_EQ(movie->IsAudioSet(), 1);
   EXPECT_EQ(movie->PollEnd(), 1) << "stopped";
 
   ASSERT_EQ(movie->Play(), 1);
   EXPECT_EQ(movie->PollEnd(), 0);
-  for (uint32_t f = 0; f < spec.frames; ++f) {
+  for (uint32_t f = 0; f < shape.frames; ++f) {
     ShowFrame(f);
     ASSERT_TRUE(WaitFor([&] { return movie->IsBufferReady(f % 3) == 1; })) << "frame " << f;
     ASSERT_EQ(movie->UpdateTexture(), 1);
@@ -121,11 +121,11 @@ TEST_F(MovieTexture, PlaysAKitMovieFrameByFrameUntilItsEnd) {
 }
 
 TEST_F(MovieTexture, FramesThatFindNoFreeBufferAreDropped) {
-  kit::MovieSpec spec;
+  kit::MovieShape shape;
   VX_String256 error;
-  ASSERT_EQ(movie->Open(Movie(spec).c_str(), 0.5f, 0.5f, &error), 1);
+  ASSERT_EQ(movie->Open(Movie(shape).c_str(), 0.5f, 0.5f, &error), 1);
   ASSERT_EQ(movie->Play(), 1);
-  ShowFrame(spec.frames + 3);
+  ShowFrame(shape.frames + 3);
   ASSERT_TRUE(WaitFor([&] { return movie->GetCurrentPosition() >= movie->GetDuration(); }));
   for (uint32_t f = 0; f < 3; ++f) {
     ASSERT_EQ(movie->UpdateTexture(), 1);
@@ -136,12 +136,12 @@ TEST_F(MovieTexture, FramesThatFindNoFreeBufferAreDropped) {
 
 TEST_F(MovieTexture, PowerOfTwoDevicesGetLargerTexturesAndAScale) {
   host::gfx::SetPow2TexturesRequired(1);
-  kit::MovieSpec spec;
-  spec.width = 80;
-  spec.frames = 2;
-  spec.sound = false;
+  kit::MovieShape shape;
+  shape.width = 80;
+  shape.frames = 2;
+  shape.sound = false;
   VX_String256 error;
-  ASSERT_EQ(movie->Open(Movie(spec, "wide.wmv").c_str(), 1.0f, 0.0f, &error), 1);
+  ASSERT_EQ(movie->Open(Movie(shape, "wide.wmv").c_str(), 1.0f, 0.0f, &error), 1);
   EXPECT_EQ(movie->GetWidth(), 128u);
   EXPECT_EQ(movie->GetHeight(), 64u);
   EXPECT_EQ(movie->GetTexCoordScale()[0], 0.625f);

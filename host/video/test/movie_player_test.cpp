@@ -61,8 +61,8 @@ std::string WriteTemp(const char* name, const kit::Bytes& bytes) {
 }
 
 TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
-  kit::MovieSpec spec;
-  const std::string path = WriteTemp("tiny.wmv", kit::WriteTinyMovie(spec));
+  kit::MovieShape shape;
+  const std::string path = WriteTemp("tiny.wmv", kit::WriteTinyMovie(shape));
   auto sound = SoundDevice::Open(AudioBackend::Manual);
   FakeClock clock;
   Recorder sink;
@@ -78,15 +78,15 @@ TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
 
   ASSERT_EQ(player.Run(), 1);
   // Frame times are stored in whole milliseconds.
-  for (uint32_t f = 0; f < spec.frames; ++f) {
+  for (uint32_t f = 0; f < shape.frames; ++f) {
     clock.now = f * 1000000 / 12 + 1000;
     ASSERT_TRUE(WaitFor([&] { return sink.Count() == f + 1; })) << "frame " << f;
     EXPECT_LE(player.GetPosition(), double(f + 1) / 12 + 0.002) << "never ahead of the frames shown";
   }
   clock.now += 200000;
   ASSERT_TRUE(WaitFor([&] { return player.GetPosition() >= player.GetDuration(); }));
-  EXPECT_EQ(sink.Count(), spec.frames);
-  for (uint32_t f = 0; f < spec.frames; ++f) {
+  EXPECT_EQ(sink.Count(), shape.frames);
+  for (uint32_t f = 0; f < shape.frames; ++f) {
     const int expected = (kit::TinyMovieLevel(f) - 16) * 255 / 219;
     EXPECT_NEAR(sink.levels[f], expected, 12) << "frame " << f;
   }
@@ -107,8 +107,8 @@ TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
   EXPECT_EQ(player.GetPosition(), 0.0);
   player.Run();
   clock.now += 10000;
-  ASSERT_TRUE(WaitFor([&] { return sink.Count() > spec.frames; }));
-  EXPECT_NEAR(sink.levels[spec.frames], sink.levels[0], 12);
+  ASSERT_TRUE(WaitFor([&] { return sink.Count() > shape.frames; }));
+  EXPECT_NEAR(sink.levels[shape.frames], sink.levels[0], 12);
   player.Close();
   EXPECT_EQ(player.IsOpen(), 0);
 }
@@ -125,7 +125,7 @@ TEST(MoviePlayer, FailedOpensSayWhy) {
   const std::string soundOnly = WriteTemp("sound.wav", kit::WriteWave(kit::Tone(4000, 1, 16000, 400, 3000), 1, 16000));
   EXPECT_EQ(player.Open(soundOnly.c_str(), &sink, &error), 0);
   EXPECT_EQ(error, MovieError::FileFormat);
-  kit::MovieSpec silent;
+  kit::MovieShape silent;
   silent.sound = false;
   const std::string movie = WriteTemp("silent.wmv", kit::WriteTinyMovie(silent));
   sink.accept = 0;
