@@ -1,9 +1,9 @@
 // The renderer's start-up resources, made by the renderer start-up step in this order
 // after the device and the node pool: the render streams, the shader table with the
 // engine kinds and then the game kinds, the camera, the system font with the text queue,
-// and the eight post-effect targets. Also the model upload into the static streams and
-// the sphere test the model drawing culls with. The stream ids, shader-kind map and camera
-// index are kept here beside the renderer. Main thread only.
+// and the eight post-effect targets; also the display-mode lists and the sphere test the
+// model drawing culls with. The stream ids, shader-kind map and camera index are kept
+// here beside the renderer. Main thread only.
 #pragma once
 #include <cstdint>
 
