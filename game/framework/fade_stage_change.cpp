@@ -7,6 +7,7 @@
 #include "engine/asset/camera.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/random.h"
+#include "engine/render/composite_quads.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/render_stream_node.h"
 #include "engine/render/renderer.h"
@@ -157,4 +158,26 @@ void GAMEDX_CFadeTaskBGChange::DrawBurst(const uint32_t* capture) {
     VX_DrawDistortionSprite(&refraction.list, 0, nullptr, 0, capture, 0.0f, 0xFFFFFFFF, 0, kSpriteNoDepth | kSpriteLast,
                             kRenderLayer, corners, uvs, &bend, 0);
   }
+  VX_TexRef mask;
+  const uint32_t* bent = PostEffectTarget(kBurstTarget);
+  if (p <= 0.5f || !bent || !ui->GetTextureInfo("fade_astral01.hip", &mask)) return;
+  // The bent screen comes back through the mask image, growing from the centre.
+  const float f = (p - 0.5f) * 6.0f, hw = 640.0f * f, hh = 384.0f * f;
+  const uint32_t grey = uint32_t(std::lround((p - 0.5f) * 510.0f));
+  VX_SpriteQuadParam quad;
+  quad.listId = bent;
+  quad.color = 0xFF000000 | grey << 16 | grey << 8 | grey;
+  quad.flags = kSpriteNoDepth | kSpriteLast;
+  quad.layer = kRenderLayer;
+  const float xs[4] = {640.0f - hw, 640.0f + hw, 640.0f - hw, 640.0f + hw};
+  const float ys[4] = {384.0f - hh, 384.0f - hh, 384.0f + hh, 384.0f + hh};
+  VX_SpriteLayerParam over;
+  over.listId = &mask.list;
+  over.textureIndex = mask.index;
+  for (int k = 0; k < 4; ++k) {
+    quad.corners[k] = {xs[k], ys[k]};
+    quad.uvs[k] = {xs[k] / 1280.0f, -ys[k] / 768.0f};
+    over.uvs[k] = {float(k & 1), float(k >> 1)};
+  }
+  VX_Draw::SpriteLayer(&quad, &over);
 }

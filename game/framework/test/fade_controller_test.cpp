@@ -293,6 +293,23 @@ TEST_F(FadeTest, BurstModeDistortsTheCapturedScreen) {
   EXPECT_EQ(stages[0].type, 10u);
   EXPECT_EQ(stages[1].list, 101u);
   EXPECT_EQ(stages[1].type, 1u);
+
+  // Past half-way the bent screen grows back from the centre through the second image.
+  GAME_CETCManager::GetInstance()->RegisterStaticTexture("fade_astral01.hip", 41);
+  for (int frame = 3; frame < 40; ++frame) Frame();
+  burst = Frame();
+  ASSERT_EQ(burst.size(), 3u);
+  ASSERT_EQ(burst[2].opcode, uint32_t(kCmdMultiTexSprite));
+  const VX_MultiTexSpritePayload& back = burst[2].As<VX_MultiTexSpritePayload>();
+  EXPECT_EQ(back.shader, 39u);
+  EXPECT_EQ(back.color, 0xFF555555u);
+  EXPECT_NEAR(back.corners[0].x, 0.0f, 1e-3);
+  EXPECT_NEAR(back.corners[3].x, 1280.0f, 1e-3);
+  EXPECT_NEAR(back.corners[3].y, 768.0f, 1e-3);
+  EXPECT_NEAR(back.uv0[3].y, -1.0f, 1e-5);
+  stages = burst[2].After<VX_MultiTexStagePayload>();
+  EXPECT_EQ(stages[0].list, 102u);
+  EXPECT_EQ(stages[back.stageCount - 1].list, 41u);
 }
 
 TEST_F(FadeTest, InitFadeMakesTheLayersAndLoadsThePersistentUI) {
