@@ -99,6 +99,29 @@ uint16_t* ReserveIndices(uint32_t count, uint32_t* run) {
   return static_cast<uint16_t*>(VX_ReserveVertices(kStreamIndex, count, run));
 }
 
+// Reserves the node's vertex and index runs; the vertices, or null when either does not fit.
+template <typename V>
+V* ReserveRuns(VX_CRenderStreamNode* n, uint32_t stream, uint32_t vertices, uint32_t indexCount, uint16_t** indices) {
+  auto* v = static_cast<V*>(VX_ReserveVertices(stream, vertices, &n->vertexRun));
+  *indices = v ? ReserveIndices(indexCount, &n->indexRun) : nullptr;
+  return *indices ? v : nullptr;
+}
+
+// The fields a screen sprite quad (0x100B, 0x100D) takes from its payload.
+template <typename Payload>
+void SpriteFields(VX_CRenderStreamNode* n, const Payload* p, uint32_t drawFlags) {
+  n->primitive = kList;
+  n->shader = ShaderOr(p->shader, kScreenTexShader);
+  n->addColor = p->addColor;
+  n->blendMode = p->blendMode;
+  n->position = p->exPosition;
+  n->angle = p->exAngle;
+  n->scale = p->exScale;
+  n->placement = VX_SpritePlacement(p->flags, 0);
+  n->drawFlags = drawFlags | (p->flags & kSpritePalette ? kPaletteVariant : 0);
+  n->depth = p->depth;
+}
+
 // The main texture and, with sprite flag 0x1, the palette stage.
 void AddTextureStages(VX_CRenderStreamNode* n, const VX_TexRef& texture, const VX_TexRef& palette, uint32_t flags) {
   n->AddStage(&texture.list, uint16_t(texture.index), kStageDiffuse, 0xFFFFFFFF, kNoOffset, kUnitScale);
@@ -114,11 +137,11 @@ int Line3D(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* p = Read<VX_Line3DPayload>(offset, &size);
   VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
   if (!n) return 0;
-  void* v = VX_ReserveVertices(kStreamSimple, 2, &n->vertexRun);
-  uint16_t* i = v ? ReserveIndices(2, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<uint8_t>(n, kStreamSimple, 2, 2, &i);
+  if (!v) return 0;
   VX_SetSimpleVertex(v, p->p0[0], p->p0[1], p->p0[2], p->color0);
-  VX_SetSimpleVertex(static_cast<uint8_t*>(v) + 16, p->p1[0], p->p1[1], p->p1[2], p->color1);
+  VX_SetSimpleVertex(v + 16, p->p1[0], p->p1[1], p->p1[2], p->color1);
   i[0] = 0, i[1] = 1;
   n->primitive = kLineList;
   n->shader = kWorldNoTexShader;
@@ -167,9 +190,9 @@ int Ribbon(VXSTEAM_CRenderer* r, uint32_t offset) {
   VX_CRenderStreamNode* n = Spare(r);
   if (!n) return 0;
   const uint32_t count = 2 * p->pointCount;
-  auto* v = static_cast<VX_SpriteVertex*>(VX_ReserveVertices(kStreamSpriteLarge, count, &n->vertexRun));
-  uint16_t* idx = v ? ReserveIndices(count, &n->indexRun) : nullptr;
-  if (!idx) return 0;
+  uint16_t* idx = nullptr;
+  auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, count, count, &idx);
+  if (!v) return 0;
   auto at = [&](uint32_t k) { return VX_Vector3{pts[k].position[0], pts[k].position[1], pts[k].position[2]}; };
   const uint32_t last = p->pointCount - 1;
   float walked = 0.0f;
@@ -201,11 +224,11 @@ int Line2D(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* p = Read<VX_Line2DPayload>(offset, &size);
   VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
   if (!n) return 0;
-  void* v = VX_ReserveVertices(kStreamSimple, 2, &n->vertexRun);
-  uint16_t* i = v ? ReserveIndices(2, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<uint8_t>(n, kStreamSimple, 2, 2, &i);
+  if (!v) return 0;
   VX_SetSimpleVertex(v, p->p0[0], p->p0[1], p->z, p->color0);
-  VX_SetSimpleVertex(static_cast<uint8_t*>(v) + 16, p->p1[0], p->p1[1], p->z, p->color1);
+  VX_SetSimpleVertex(v + 16, p->p1[0], p->p1[1], p->z, p->color1);
   i[0] = 0, i[1] = 1;
   n->primitive = kLineList;
   n->shader = kScreenNoTexShader;
@@ -220,9 +243,9 @@ int Rect(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* p = Read<VX_RectDrawParam>(offset, &size);
   VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
   if (!n) return 0;
-  auto* v = static_cast<uint8_t*>(VX_ReserveVertices(kStreamSimple, 4, &n->vertexRun));
-  uint16_t* i = v ? ReserveIndices(5, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<uint8_t>(n, kStreamSimple, 4, 5, &i);
+  if (!v) return 0;
   VX_Vector2 c[4];
   if (p->flags & kRectCorners) {
     for (int k = 0; k < 4; ++k) c[k] = p->corner[k];
@@ -284,9 +307,9 @@ int SizedSprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* p = Read<VX_SizedSpritePayload>(offset, &size);
   VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
   if (!n) return 0;
-  auto* v = static_cast<VX_SpriteVertex*>(VX_ReserveVertices(kStreamSpriteLarge, 4, &n->vertexRun));
-  uint16_t* i = v ? ReserveIndices(6, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4, 6, &i);
+  if (!v) return 0;
   float tw, th, x0, x1, y0, y1;
   TextureSize(p->texture, &tw, &th);
   Place(p->position[0], tw * p->scale[0], p->pivot[0], p->scale[0], p->flags & kSpriteAnchorX, &x0, &x1);
@@ -309,9 +332,9 @@ int SizedSpriteList(VXSTEAM_CRenderer* r, uint32_t offset) {
   VX_CRenderStreamNode* n = Spare(r);
   if (!n) return 0;
   const uint32_t count = p->vertexCount;
-  auto* v = static_cast<VX_SpriteVertex*>(VX_ReserveVertices(kStreamSpriteLarge, 4 * count, &n->vertexRun));
-  uint16_t* i = v ? ReserveIndices(6 * count, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4 * count, 6 * count, &i);
+  if (!v) return 0;
   float tw, th;
   TextureSize(p->texture, &tw, &th);
   for (uint32_t k = 0; k < count; ++k) {
@@ -339,9 +362,9 @@ int Polygon(VXSTEAM_CRenderer* r, uint32_t offset) {
   const uint32_t quads = src ? p->vertexCount / 4 : 0;
   VX_CRenderStreamNode* n = quads ? Spare(r) : nullptr;
   if (!n) return 0;
-  auto* v = static_cast<VX_SpriteVertex*>(VX_ReserveVertices(kStreamSpriteLarge, 4 * quads, &n->vertexRun));
-  uint16_t* i = v ? ReserveIndices(6 * quads, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4 * quads, 6 * quads, &i);
+  if (!v) return 0;
   for (uint32_t k = 0; k < 4 * quads; ++k) v[k] = {src[k].x, src[k].y, p->depth, {{src[k].u, -src[k].v}}, src[k].color};
   VX_WriteQuadIndices(i, quads);
   FinishSized(n, p->texture, p->palette, p->shader, p->flags, p->addColor, p->blendMode);
@@ -354,24 +377,15 @@ int Sprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* p = Read<VX_SpritePayload>(offset, &size);
   VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
   if (!n) return 0;
-  auto* v = static_cast<VX_SpriteVertex*>(VX_ReserveVertices(kStreamSpriteLarge, 4, &n->vertexRun));
-  uint16_t* i = v ? ReserveIndices(6, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4, 6, &i);
+  if (!v) return 0;
   const float z = VX_ProjectedDepth(p->depth, p->flags);
   const uint32_t colors[4] = {p->color0, p->colors[0], p->colors[1], p->colors[2]};
   for (int k = 0; k < 4; ++k) v[k] = {p->corners[k].x, p->corners[k].y, z, {{p->uvs[k].x, p->uvs[k].y}}, colors[k]};
   VX_WriteQuadIndices(i, 1);
   AddTextureStages(n, p->texture, p->palette, p->flags);
-  n->primitive = kList;
-  n->shader = ShaderOr(p->shader, kScreenTexShader);
-  n->addColor = p->addColor;
-  n->blendMode = p->blendMode;
-  n->position = p->exPosition;
-  n->angle = p->exAngle;
-  n->scale = p->exScale;
-  n->placement = VX_SpritePlacement(p->flags, 0);
-  n->drawFlags = kDrawSprite | (p->flags & kSpritePalette ? kPaletteVariant : 0);
-  n->depth = p->depth;
+  SpriteFields(n, p, kDrawSprite);
   return Queue(r, p->layer, 1);
 }
 
@@ -381,9 +395,9 @@ int MultiTexSprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* stages = p ? Items<VX_MultiTexStagePayload>(p, size, p->stageCount) : nullptr;
   VX_CRenderStreamNode* n = stages ? Spare(r) : nullptr;
   if (!n) return 0;
-  auto* v = static_cast<VX_SpriteVertex*>(VX_ReserveVertices(kStreamSpriteLarge, 4, &n->vertexRun));
-  uint16_t* i = v ? ReserveIndices(6, &n->indexRun) : nullptr;
-  if (!i) return 0;
+  uint16_t* i = nullptr;
+  auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4, 6, &i);
+  if (!v) return 0;
   const float z = VX_ProjectedDepth(p->depth, p->flags);
   for (int k = 0; k < 4; ++k)
     v[k] = {p->corners[k].x,
@@ -395,17 +409,8 @@ int MultiTexSprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   for (uint32_t s = 0; s < p->stageCount && s < VX_CRenderStreamNode::kMaxStages; ++s)
     n->AddStage(&stages[s].list, uint16_t(stages[s].index), uint16_t(stages[s].type), stages[s].color,
                 stages[s].uvOffset, stages[s].uvScale);
-  n->primitive = kList;
-  n->shader = ShaderOr(p->shader, kScreenTexShader);
-  n->addColor = p->addColor;
-  n->blendMode = p->blendMode;
-  n->position = p->exPosition;
-  n->angle = p->exAngle;
-  n->scale = p->exScale;
+  SpriteFields(n, p, kDrawMultiTexSprite);
   n->world = p->world;
-  n->placement = VX_SpritePlacement(p->flags, 0);
-  n->drawFlags = kDrawMultiTexSprite | (p->flags & kSpritePalette ? kPaletteVariant : 0);
-  n->depth = p->depth;
   return Queue(r, p->layer, 1);
 }
 
