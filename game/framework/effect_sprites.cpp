@@ -1,10 +1,10 @@
 #include "game/framework/effect_sprites.h"
 
 #include "engine/core/angle.h"
+#include "engine/render/command_execution.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/render_stream_node.h"
 #include "engine/render/renderer_setup.h"
-#include "engine/render/stream_table.h"
 #include "engine/render/vertex_buffer.h"
 
 namespace {
@@ -54,13 +54,10 @@ int DrawMaskedSprite(uint32_t shader, const uint32_t* listId, uint32_t textureIn
 
 int GAME_ReserveStreams(uint32_t vertexStream, uint32_t vertexCount, uint32_t indexCount,
                         GAME_StreamReservation* out) {
-  VX_StreamTable* streams = VX_StreamTable::Get();
-  const uint32_t indexStream = kStreamIndex;
-  if (!streams->Append(&vertexStream, vertexCount, &out->vertexRun)) return 0;
-  if (!streams->Append(&indexStream, indexCount, &out->indexRun)) return 0;
-  out->vertices = streams->GetOffset(&out->vertexRun);
-  out->indices = reinterpret_cast<uint16_t*>(streams->GetOffset(&out->indexRun));
-  return out->vertices && out->indices ? 1 : 0;
+  out->vertices = static_cast<uint8_t*>(VX_ReserveVertices(vertexStream, vertexCount, &out->vertexRun));
+  out->indices = out->vertices ? static_cast<uint16_t*>(VX_ReserveVertices(kStreamIndex, indexCount, &out->indexRun))
+                               : nullptr;
+  return out->indices ? 1 : 0;
 }
 
 int VX_DrawDistortionSprite(const uint32_t* refractionList, uint32_t refractionIndex, const uint32_t* paletteList,

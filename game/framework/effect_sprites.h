@@ -15,8 +15,8 @@ struct GAME_StreamReservation {
   uint16_t* indices = nullptr;
 };
 
-// Reserves vertexCount vertices in the vertex stream and indexCount indices in the index
-// stream; 0 when either run is refused or has no memory.
+// Reserves vertexCount vertices in a render stream (VX_RenderStream) and indexCount
+// indices in the index stream; 0 when either does not fit.
 int GAME_ReserveStreams(uint32_t vertexStream, uint32_t vertexCount, uint32_t indexCount, GAME_StreamReservation* out);
 
 // A sprite that bends the diffuse texture through a refraction texture (shader kind 16).

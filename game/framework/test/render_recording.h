@@ -1,6 +1,6 @@
-// What a frame of game drawing appended, for tests without a device: a fresh command
-// buffer and render streams held in memory only, a reader of the recorded commands and a
-// class generator whose renderer knows the post-effect targets' texture lists.
+// What a frame of game drawing appended, for tests that need no pictures: a fresh command
+// buffer and the render streams on the null device, a reader of the recorded commands and
+// a class generator whose renderer knows the post-effect targets' texture lists.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,9 +11,10 @@
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/random.h"
+#include "engine/render/device_renderer.h"
+#include "engine/render/device_resource_registry.h"
 #include "engine/render/draw_payloads.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/stream_table.h"
 
@@ -30,19 +31,6 @@ struct RecordedCommand {
     return reinterpret_cast<const T*>(payload.data() + (opcode == kCmdShaderDraw ? sizeof(VX_ShaderDrawPayload)
                                                                                  : sizeof(VX_MultiTexSpritePayload)));
   }
-};
-
-class MemoryStreamFactory : public VX_CVertexBufferFactory {
- public:
-  explicit MemoryStreamFactory(uint32_t stride) : stride_(stride) {}
-  VX_CVertexBuffer* Create(uint32_t count) override {
-    auto* buffer = new VX_CVertexBuffer;
-    buffer->Create({count, stride_, 0});
-    return buffer;
-  }
-
- private:
-  uint32_t stride_;
 };
 
 // Post-effect target n draws from texture list 100 + n.
@@ -75,24 +63,22 @@ class RecordingClassGenerator : public GAME_CClassGenerator {
 class RenderRecording : public ::testing::Test {
  protected:
   void SetUp() override {
+    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
+    ASSERT_EQ(VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam()), 1);
+    ASSERT_EQ(VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes()), 1);
     VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-    VX_StreamTable* streams = VX_StreamTable::Get();
-    streams->Create(kStreamCount, 3000);
-    const uint32_t strides[kStreamCount] = {2, 2, 16, 80, 80, 48, 20, 44, 48};
-    const VX_RenderStreamSizes sizes;
-    for (uint32_t s = 0; s < kStreamCount; ++s) {
-      MemoryStreamFactory factory(strides[s]);
-      uint32_t index = 0;
-      ASSERT_EQ(streams->Add(&factory, sizes.sizes[s], &index), 1);
-    }
     VX_Random::CreateGenerators(2);
     VX_Random::GetTable()[0].Seed(5489);
     GAME_SetClassGenerator(&generator);
   }
   void TearDown() override {
     GAME_SetClassGenerator(nullptr);
-    VX_StreamTable::Get()->Destroy();
     VX_RenderCommandBuffer::Get()->Reset();
+    VX_StreamTable::Get()->Destroy();
+    VX_RendererSetup::Reset();
+    VXSTEAM_CRenderer::Get()->Shutdown();
+    VX_DeviceResourceRegistry::Destroy();
+    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
   }
 
   // The commands appended since the last call; the streams keep their runs until NewFrame.

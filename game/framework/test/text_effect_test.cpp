@@ -265,7 +265,7 @@ TEST_F(TextEffectDrawTest, OneDrawPerLayerAndClassOfVisibleCharacters) {
   const VX_ShaderDrawPayload& d = commands[0].As<VX_ShaderDrawPayload>();
   EXPECT_EQ(RunLength(d.vertexRun), 12u);
   EXPECT_EQ(RunLength(d.indexRun), 18u);
-  EXPECT_EQ(VX_StreamTable::Get()->GetRun(d.vertexRun)->stream, uint32_t(kStreamSprite));
+  EXPECT_EQ(VX_StreamTable::Get()->GetRun(d.vertexRun)->stream, VX_RendererSetup::StreamId(kStreamSprite));
   const uint16_t* i = Indices(d.indexRun);
   EXPECT_EQ((std::vector<uint16_t>(i + 6, i + 12)), (std::vector<uint16_t>{4, 6, 5, 6, 5, 7}));
   EXPECT_EQ(d.shader, 5u);
@@ -303,7 +303,7 @@ TEST_F(TextEffectDrawTest, TheFirstCharacterChoosesTheLayersShader) {
     const VX_ShaderDrawPayload& d = commands[0].As<VX_ShaderDrawPayload>();
     EXPECT_EQ(d.shader, shader);
     EXPECT_EQ(VX_StreamTable::Get()->GetRun(d.vertexRun)->stream,
-              uint32_t(shader == 2 ? kStreamModelDynamic : kStreamSprite));
+              VX_RendererSetup::StreamId(shader == 2 ? kStreamModelDynamic : kStreamSprite));
     GAME_CTextEffect::Stop(&id);
   }
 }
