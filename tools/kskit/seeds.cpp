@@ -14,9 +14,12 @@ namespace kit {
 bool WriteFuzzSeeds(const std::string& root) {
   bool ok = true;
   ok &= WriteFile(root + "/atf_fuzz/captions.atf", WriteAtf({{"A", u"alpha"}, {"B", u"beta"}, {"", u""}}));
-  for (uint32_t type : {4u, 5u, kToolFontTag})
-    ok &= WriteFile(root + "/tool_font_fuzz/font" + std::to_string(type) + ".bin",
-                    WriteToolFont(MakeToolFont(type, u"AB .!", 8, 12).font));
+  const struct {
+    uint32_t type;
+    const char* name;
+  } fonts[] = {{4, "range"}, {5, "map"}, {kToolFontTag, "tagged"}};
+  for (const auto& f : fonts)
+    ok &= WriteFile(root + "/tool_font_fuzz/" + f.name + ".bin", WriteToolFont(MakeToolFont(f.type, u"AB .!", 8, 12).font));
   const Bytes pac = WritePac({{"first", {1, 2, 3}}, {"second.bin", Bytes(40, 7)}});
   const Bytes nested = WritePac({{"inner.pac", pac}, {"", {}}}, {20, true});
   ok &= WriteFile(root + "/pac_archive_fuzz/named.pac", pac);
