@@ -60,31 +60,6 @@ const Item* Items(const Head* head, uint32_t size, uint64_t count) {
   return reinterpret_cast<const Item*>(reinterpret_cast<const uint8_t*>(head) + sizeof(Head));
 }
 
-// The spare node, reset as every handler starts it.
-VX_CRenderStreamNode* Spare(VXSTEAM_CRenderer* r) {
-  VX_CRenderStreamNode* n = r->FreeNode();
-  if (!n) return nullptr;
-  n->Clear();
-  n->kind = kNodeGeometry;
-  n->drawFlags = 0;
-  n->depth = 0.0f;
-  n->secondKey = 0.0f;
-  n->argument = 0;
-  n->boneSource = -1;
-  n->stageCount = 0;
-  n->colorCount = 0;
-  n->addColor = 0;
-  n->world = VX_Matrix::Identity();
-  n->position = VX_Vector4();
-  n->angle = VX_Vector4();
-  n->scale = VX_Vector4{1, 1, 1, 1};
-  n->fog[0] = n->fog[1] = 0.0f;
-  n->primitive = 0;
-  n->blendMode = 0;
-  n->placement = 0;
-  return n;
-}
-
 int Queue(VXSTEAM_CRenderer* r, uint32_t layer, int plain) {
   VX_LooseListInserter* inserter = plain ? static_cast<VX_LooseListInserter*>(VXSTEAM_CRenderInserter_Less::Get())
                                          : static_cast<VX_LooseListInserter*>(VXSTEAM_CRenderInserter::Get());
@@ -135,7 +110,7 @@ int Nothing(VXSTEAM_CRenderer*, uint32_t) { return 1; }
 int Line3D(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_Line3DPayload>(offset, &size);
-  VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<uint8_t>(n, kStreamSimple, 2, 2, &i);
@@ -154,7 +129,7 @@ int ShaderDraw(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_ShaderDrawPayload>(offset, &size);
   const auto* stages = p ? Items<VX_ShaderStagePayload>(p, size, p->stageCount) : nullptr;
-  VX_CRenderStreamNode* n = stages ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = stages ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   n->vertexRun = p->vertexRun;
   n->indexRun = p->indexRun;
@@ -187,7 +162,7 @@ int Ribbon(VXSTEAM_CRenderer* r, uint32_t offset) {
   const float* factors = p->flags & 1 ? reinterpret_cast<const float*>(pts + p->pointCount) : nullptr;
   const VX_CCamera* camera = VX_CameraList::Get()->Get(VX_RendererSetup::CameraIndex());
   VX_Vector3 eye = camera ? camera->eye : VX_Vector3();
-  VX_CRenderStreamNode* n = Spare(r);
+  VX_CRenderStreamNode* n = VX_SpareNode(r);
   if (!n) return 0;
   const uint32_t count = 2 * p->pointCount;
   uint16_t* idx = nullptr;
@@ -222,7 +197,7 @@ int Ribbon(VXSTEAM_CRenderer* r, uint32_t offset) {
 int Line2D(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_Line2DPayload>(offset, &size);
-  VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<uint8_t>(n, kStreamSimple, 2, 2, &i);
@@ -241,7 +216,7 @@ int Line2D(VXSTEAM_CRenderer* r, uint32_t offset) {
 int Rect(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_RectDrawParam>(offset, &size);
-  VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<uint8_t>(n, kStreamSimple, 4, 5, &i);
@@ -305,7 +280,7 @@ void TextureSize(const VX_TexRef& texture, float* w, float* h) {
 int SizedSprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_SizedSpritePayload>(offset, &size);
-  VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4, 6, &i);
@@ -329,7 +304,7 @@ int SizedSpriteList(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* p = Read<VX_PolygonPayload>(offset, &size);
   const auto* entries = p ? Items<VX_SizedSpriteEntry>(p, size, p->vertexCount) : nullptr;
   if (!entries || p->vertexCount == 0) return 0;
-  VX_CRenderStreamNode* n = Spare(r);
+  VX_CRenderStreamNode* n = VX_SpareNode(r);
   if (!n) return 0;
   const uint32_t count = p->vertexCount;
   uint16_t* i = nullptr;
@@ -360,7 +335,7 @@ int Polygon(VXSTEAM_CRenderer* r, uint32_t offset) {
   const auto* src = p ? Items<VX_PolygonVertex>(p, size, p->vertexCount) : nullptr;
   // Quads are whole groups of four vertices; a remainder is not drawn.
   const uint32_t quads = src ? p->vertexCount / 4 : 0;
-  VX_CRenderStreamNode* n = quads ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = quads ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4 * quads, 6 * quads, &i);
@@ -375,7 +350,7 @@ int Polygon(VXSTEAM_CRenderer* r, uint32_t offset) {
 int Sprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_SpritePayload>(offset, &size);
-  VX_CRenderStreamNode* n = p ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4, 6, &i);
@@ -393,7 +368,7 @@ int MultiTexSprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_MultiTexSpritePayload>(offset, &size);
   const auto* stages = p ? Items<VX_MultiTexStagePayload>(p, size, p->stageCount) : nullptr;
-  VX_CRenderStreamNode* n = stages ? Spare(r) : nullptr;
+  VX_CRenderStreamNode* n = stages ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;
   auto* v = ReserveRuns<VX_SpriteVertex>(n, kStreamSpriteLarge, 4, 6, &i);
@@ -418,7 +393,7 @@ int StateNode(VXSTEAM_CRenderer* r, uint32_t offset, uint32_t kind) {
   uint32_t size;
   const auto* p = Read<VX_StatePayload>(offset, &size);
   if (!p || p->layer >= r->LayerCount()) return 0;
-  VX_CRenderStreamNode* n = Spare(r);
+  VX_CRenderStreamNode* n = VX_SpareNode(r);
   if (!n) return 0;
   n->kind = kind;
   n->depth = p->depth;
@@ -453,6 +428,30 @@ float VX_ProjectedDepth(float depth, uint32_t flags) {
   float z = depth * m.At(2, 2) + m.At(3, 2);
   float w = depth * m.At(2, 3) + m.At(3, 3);
   return w != 0.0f ? z / w : 0.0f;
+}
+
+VX_CRenderStreamNode* VX_SpareNode(VXSTEAM_CRenderer* r) {
+  VX_CRenderStreamNode* n = r->FreeNode();
+  if (!n) return nullptr;
+  n->Clear();
+  n->kind = kNodeGeometry;
+  n->drawFlags = 0;
+  n->depth = 0.0f;
+  n->secondKey = 0.0f;
+  n->argument = 0;
+  n->boneSource = -1;
+  n->stageCount = 0;
+  n->colorCount = 0;
+  n->addColor = 0;
+  n->world = VX_Matrix::Identity();
+  n->position = VX_Vector4();
+  n->angle = VX_Vector4();
+  n->scale = VX_Vector4{1, 1, 1, 1};
+  n->fog[0] = n->fog[1] = 0.0f;
+  n->primitive = 0;
+  n->blendMode = 0;
+  n->placement = 0;
+  return n;
 }
 
 void* VX_ReserveVertices(uint32_t stream, uint32_t count, uint32_t* run) {

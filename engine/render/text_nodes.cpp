@@ -17,19 +17,8 @@ constexpr uint32_t kStageDiffuse = 1;
 constexpr uint32_t kListPrimitive = 1;
 
 VX_CRenderStreamNode* Spare(VXSTEAM_CRenderer* r) {
-  VX_CRenderStreamNode* n = r->FreeNode();
-  if (!n) return nullptr;
-  n->Clear();
-  n->kind = kNodeGeometry;
-  n->depth = n->secondKey = 0.0f;
-  n->stageCount = n->colorCount = 0;
-  n->addColor = n->argument = 0;
-  n->boneSource = -1;
-  n->world = VX_Matrix::Identity();
-  n->position = n->angle = VX_Vector4();
-  n->scale = VX_Vector4{1, 1, 1, 1};
-  n->fog[0] = n->fog[1] = 0.0f;
-  n->primitive = kListPrimitive;
+  VX_CRenderStreamNode* n = VX_SpareNode(r);
+  if (n) n->primitive = kListPrimitive;
   return n;
 }
 

@@ -62,6 +62,9 @@ class VX_TextQueue {
   int AddFont(VX_CFontBaseFactory* factory, uint32_t* index);
   VX_CFontBase* GetFont(uint32_t index) const { return fonts_.Get(index); }
   uint32_t FontCount() const { return fonts_.Count(); }
+  // Fonts added after mark n are a scene's: a scene change deletes them, newest first.
+  void SetFontMark(int n) { fonts_.SetMark(n); }
+  void FreeFontsToMark(int n) { fonts_.FreeToMark(n); }
 
   // The new entry count, or 0 when the queue is full, the text null or the pool full.
   uint32_t AddText3D(float x, float y, float z, const void* text, const VX_TextDrawParam* param);

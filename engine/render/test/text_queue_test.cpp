@@ -46,6 +46,15 @@ TEST(TextQueue, CutsTextsAtTheEndOfThePool) {
   EXPECT_EQ(index, 0u);
   EXPECT_EQ(one.AddFont(&factory, &index), 0);
   EXPECT_EQ(one.GetFont(1), nullptr);
+  // Scene fonts go back to the start-up mark.
+  VX_TextQueue two;
+  two.Init(1, 3);
+  two.AddFont(&factory, &index);
+  two.SetFontMark(0);
+  two.AddFont(&factory, &index);
+  EXPECT_EQ(two.FontCount(), 2u);
+  two.FreeFontsToMark(0);
+  EXPECT_EQ(two.FontCount(), 1u);
 }
 
 // A font of 10 x 16 glyphs (bearing 0, width 8, fixed advance 10) for "a" to "z", space and
