@@ -13,6 +13,9 @@ class BATTLE_CBGManager {
     return &manager;
   }
 
+  // Drops the stage objects of the finished scene (the stand-in holds none).
+  void Clear() {}
+
   uint32_t flags = 0;
   int32_t requestedVariant = 0;
   int32_t finishEffect = -1;  // 2 ultimate, 3 astral, -1 none
