@@ -21,33 +21,48 @@ void CopyQuad(VX_Vector2* to, const VX_Vector2* from) {
   for (int i = 0; i < 4; ++i) to[i] = from[i];
 }
 
-int DrawMaskedSprite(uint32_t shader, const uint32_t* listId, uint32_t textureIndex, const uint32_t* maskList,
-                     const VX_Vector2* corners, const VX_Vector2* uvs, const VX_Vector4* exPosition,
-                     const VX_Vector4* exScale, const VX_Vector2* maskUVs, float depth, uint32_t color,
-                     uint32_t addColor, uint32_t blendMode, uint32_t spriteFlags, uint32_t layer) {
-  const uint32_t lists[2] = {*listId, *maskList};
-  const uint32_t textures[2] = {textureIndex, 0};
-  const uint32_t types[2] = {kStageDiffuse, kStageExTexture0};
-  const uint32_t colors[2] = {kNoColor, kNoColor};
+// The fields every stage sprite of this file takes from its caller.
+VX_MultiTexSpriteParam Sprite(float depth, uint32_t color, uint32_t blendMode, uint32_t spriteFlags, uint32_t layer,
+                              const VX_Vector2* corners, const VX_Vector2* uvs) {
   VX_MultiTexSpriteParam p;
-  p.shader = &shader;
   p.depth = depth;
   p.color = color;
-  p.addColor = addColor;
   p.blendMode = blendMode;
   p.flags = spriteFlags;
   p.layer = layer;
   CopyQuad(p.corners, corners);
   CopyQuad(p.uv0, uvs);
+  return p;
+}
+
+// A shader and its texture stages; stages carry no colour of their own.
+struct Stages {
+  uint32_t shader;
+  uint32_t count;
+  uint32_t lists[3], textures[3], types[3];
+};
+
+int Emit(VX_MultiTexSpriteParam* p, const Stages& s) {
+  static const uint32_t kNoColors[3] = {kNoColor, kNoColor, kNoColor};
+  p->shader = &s.shader;
+  p->stageCount = s.count;
+  p->listIds = s.lists;
+  p->textureIndices = s.textures;
+  p->stageTypes = s.types;
+  p->stageColors = kNoColors;
+  return VX_Draw::Command100D(p);
+}
+
+int DrawMaskedSprite(uint32_t shader, const uint32_t* listId, uint32_t textureIndex, const uint32_t* maskList,
+                     const VX_Vector2* corners, const VX_Vector2* uvs, const VX_Vector4* exPosition,
+                     const VX_Vector4* exScale, const VX_Vector2* maskUVs, float depth, uint32_t color,
+                     uint32_t addColor, uint32_t blendMode, uint32_t spriteFlags, uint32_t layer) {
+  VX_MultiTexSpriteParam p = Sprite(depth, color, blendMode, spriteFlags, layer, corners, uvs);
+  p.addColor = addColor;
   CopyQuad(p.uv1, maskUVs);
   p.exPosition = *exPosition;
   p.exScale = *exScale;
-  p.stageCount = 2;
-  p.listIds = lists;
-  p.textureIndices = textures;
-  p.stageTypes = types;
-  p.stageColors = colors;
-  return VX_Draw::Command100D(&p);
+  return Emit(&p, {shader, 2, {*listId, *maskList}, {textureIndex, 0}, {kStageDiffuse, kStageExTexture0}});
 }
 
 }  // namespace
@@ -64,27 +79,13 @@ int VX_DrawDistortionSprite(const uint32_t* refractionList, uint32_t refractionI
                             uint32_t paletteIndex, const uint32_t* diffuseList, float depth, uint32_t color,
                             uint32_t blendMode, uint32_t spriteFlags, uint32_t layer, const VX_Vector2* corners,
                             const VX_Vector2* uvs, const VX_Vector2* vector, int32_t angle) {
-  const uint32_t shader = 16;
-  const uint32_t lists[3] = {*refractionList, *diffuseList, paletteList ? *paletteList : 0};
-  const uint32_t textures[3] = {refractionIndex, 0, paletteIndex};
-  const uint32_t types[3] = {kStageRefraction, kStageDiffuse, kStagePalette};
-  const uint32_t colors[3] = {kNoColor, kNoColor, kNoColor};
-  VX_MultiTexSpriteParam p;
-  p.shader = &shader;
-  p.depth = depth;
-  p.color = color;
-  p.blendMode = blendMode;
-  p.flags = spriteFlags;
-  p.layer = layer;
-  CopyQuad(p.corners, corners);
-  CopyQuad(p.uv0, uvs);
+  VX_MultiTexSpriteParam p = Sprite(depth, color, blendMode, spriteFlags, layer, corners, uvs);
   p.exPosition = {vector->x, vector->y, float(VX_Cos(angle)) / 1000.0f, float(VX_Sin(angle)) / 1000.0f};
-  p.stageCount = paletteList ? 3 : 2;
-  p.listIds = lists;
-  p.textureIndices = textures;
-  p.stageTypes = types;
-  p.stageColors = colors;
-  return VX_Draw::Command100D(&p);
+  return Emit(&p, {16,
+                   paletteList ? 3u : 2u,
+                   {*refractionList, *diffuseList, paletteList ? *paletteList : 0},
+                   {refractionIndex, 0, paletteIndex},
+                   {kStageRefraction, kStageDiffuse, kStagePalette}});
 }
 
 int VX_DrawGradationSprite(const uint32_t* listId, uint32_t textureIndex, const uint32_t* maskList,

@@ -28,8 +28,8 @@ struct RecordedCommand {
   }
   template <typename T>
   const T* After() const {
-    return reinterpret_cast<const T*>(payload.data() + (opcode == kCmdShaderDraw ? sizeof(VX_ShaderDrawPayload)
-                                                                                 : sizeof(VX_MultiTexSpritePayload)));
+    return reinterpret_cast<const T*>(
+        payload.data() + (opcode == kCmdShaderDraw ? sizeof(VX_ShaderDrawPayload) : sizeof(VX_MultiTexSpritePayload)));
   }
 };
 
@@ -103,7 +103,9 @@ class RenderRecording : public ::testing::Test {
   const Vertex* Vertices(uint32_t run) {
     return reinterpret_cast<const Vertex*>(VX_StreamTable::Get()->GetOffset(&run));
   }
-  const uint16_t* Indices(uint32_t run) { return reinterpret_cast<const uint16_t*>(VX_StreamTable::Get()->GetOffset(&run)); }
+  const uint16_t* Indices(uint32_t run) {
+    return reinterpret_cast<const uint16_t*>(VX_StreamTable::Get()->GetOffset(&run));
+  }
   uint32_t RunLength(uint32_t run) { return VX_StreamTable::Get()->GetRun(run)->count; }
 
   RecordingClassGenerator generator;

@@ -134,8 +134,10 @@ TEST_F(ShatterTest, TheMeshDrawsAsOneStripFromTheEyeWithYUp) {
 TEST_F(ShatterTest, AFullStreamDrawsNothing) {
   Reseed();
   mesh->Generate(32);
-  ASSERT_EQ(VX_DrawShatterMesh(&generator.GetRenderer()->GetPostEffectTarget(1)[0], 0, mesh.get(), 0, 1, 0, 0, 7, 0), 1);
-  EXPECT_EQ(VX_DrawShatterMesh(&generator.GetRenderer()->GetPostEffectTarget(1)[0], 0, mesh.get(), 0, 1, 0, 0, 7, 0), 0);
+  ASSERT_EQ(VX_DrawShatterMesh(&generator.GetRenderer()->GetPostEffectTarget(1)[0], 0, mesh.get(), 0, 1, 0, 0, 7, 0),
+            1);
+  EXPECT_EQ(VX_DrawShatterMesh(&generator.GetRenderer()->GetPostEffectTarget(1)[0], 0, mesh.get(), 0, 1, 0, 0, 7, 0),
+            0);
   EXPECT_EQ(Take().size(), 1u);
 }
 
@@ -179,10 +181,9 @@ TEST_F(EffectSpriteTest, DistortionSpriteBendsTheDiffuseThroughItsRefractionText
 TEST_F(EffectSpriteTest, GradationAndFlashSpritesReadTheMaskWithTheSecondCoordinates) {
   const uint32_t texture = 7, mask = 8;
   const VX_Vector4 position = {1, 2, 3, 4}, scale = {5, 6, 7, 8};
-  for (auto [draw, bilinear, shader] : {std::tuple{&VX_DrawGradationSprite, 0u, 46u},
-                                        std::tuple{&VX_DrawGradationSprite, 1u, 47u},
-                                        std::tuple{&VX_DrawFlashSprite, 0u, 48u},
-                                        std::tuple{&VX_DrawFlashSprite, 1u, 49u}}) {
+  for (auto [draw, bilinear, shader] :
+       {std::tuple{&VX_DrawGradationSprite, 0u, 46u}, std::tuple{&VX_DrawGradationSprite, 1u, 47u},
+        std::tuple{&VX_DrawFlashSprite, 0u, 48u}, std::tuple{&VX_DrawFlashSprite, 1u, 49u}}) {
     draw(&texture, 3, &mask, kCorners, kUVs, &position, &scale, kMaskUVs, 0.5f, 0xFFFFFFFF, 0x10101010, 1, 0, 2,
          bilinear);
     std::vector<RecordedCommand> commands = Take();
