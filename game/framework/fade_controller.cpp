@@ -1,10 +1,9 @@
 #include "game/framework/fade_controller.h"
 
-#include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
+#include "game/framework/scene_resources.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -38,22 +37,11 @@ void StartOnItsClock(GAME_CFadeTask* layer) {
 
 // Every image of the archive as a one-texture list registered under the image's name.
 void RegisterImages(const VX_PacArchive& images) {
-  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
-  if (!generator) return;
-  VX_TextureListTable* lists = VX_TextureListTable::Get();
   GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
   for (uint32_t i = 0; i < images.GetCount(); ++i) {
-    uint32_t index = 0, texture = 0;
-    VX_CTextureListFactory* factory = generator->GetTextureListFactory(0);
-    if (!factory || !lists->Add(factory, &index)) continue;
-    VX_CTextureList* list = lists->Get(index);
-    list->Reset(1);
-    if (list->AddTexture(images.GetData(i), images.GetSize(i), generator->GetTextureFactory(0), &texture)) {
-      VX_CTexture* image = list->GetTexture(texture);
-      list->Setup(image->GetWidth(), image->GetHeight(), image->GetFormat(), 1);
-      list->Upload(texture, 0);
-    }
-    ui->RegisterStaticTexture(images.GetName(i), index);
+    uint32_t list = 0;
+    if (GAME_CreateImageList(images.GetData(i), images.GetSize(i), &list))
+      ui->RegisterStaticTexture(images.GetName(i), list);
   }
 }
 

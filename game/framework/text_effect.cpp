@@ -3,7 +3,7 @@
 #include "engine/asset/font.h"
 #include "engine/core/fatal_error.h"
 #include "engine/render/text_queue.h"
-#include "game/framework/scene_text_table.h"
+#include "game/framework/scene_resources.h"
 
 namespace {
 
@@ -80,10 +80,16 @@ VX_Vector3 LerpVector(const VX_Vector3& a, const VX_Vector3& b, float f) {
   return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 
+// The scene text table an effect names, or null.
+const VX_CText_ATF* TextTable(uint32_t fontEntry) {
+  const VX_PtrTable<VX_CText_Base>& tables = GAME_SceneTextTable::Get();
+  return dynamic_cast<const VX_CText_ATF*>(tables.Get(fontEntry));
+}
+
 // The text of the effect as a terminated UTF-16 copy (cut at kMaxTextUnits); null when the
 // entry or the text does not exist.
 const char16_t* EffectText(uint32_t fontEntry, uint32_t textId, char16_t* buffer) {
-  const GAME_CSceneText* table = GAME_SceneTextTable::Get()->Get(fontEntry);
+  const VX_CText_ATF* table = TextTable(fontEntry);
   if (!table || textId >= table->GetCount()) return nullptr;
   uint32_t length = 0;
   const char16_t* text = table->GetTextByIndex(textId, &length);
@@ -194,7 +200,7 @@ int32_t GAME_CTextEffect::Build(uint32_t buildKind, const uint32_t* id, uint32_t
 }
 
 const VX_CFontBase* GAME_CTextEffect::GlyphFont() const {
-  const GAME_CSceneText* table = GAME_SceneTextTable::Get()->Get(fontEntry);
+  const VX_CText_ATF* table = TextTable(fontEntry);
   return table ? VX_TextQueue::Get()->GetFont(table->fontId) : nullptr;
 }
 

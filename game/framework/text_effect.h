@@ -2,9 +2,9 @@
 // its own keys (frame, offset, pivot, rotation, scale, colour); evaluating the effect at a
 // frame interpolates every character. One manager owns 32 effects and fixed pools of 1,024
 // character objects and 4,096 keys, made once; a build that would need more is refused.
-// Callers allocate an effect, set its font entry (an entry of the scene text table),
-// text id and layout, build it by kind, then evaluate and draw it each frame and stop it
-// when done. Main thread only.
+// Callers allocate an effect, set its font entry (an entry of the scene text table, whose
+// font draws it), text id and layout, build it by kind, then evaluate and draw it each
+// frame and stop it when done. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "engine/asset/tool_font.h"
 #include "engine/render/sprite_vertex.h"
 #include "engine/render/text_queue.h"
-#include "game/framework/scene_text_table.h"
+#include "game/framework/scene_resources.h"
 #include "game/framework/test/render_recording.h"
 #include "game/framework/text_effect_draw.h"
 #include "tools/kit/atf.h"
@@ -37,16 +37,16 @@ class TextEffectTest : public RenderRecording {
                             {"TWO", u"AB\nC"},
                             {"EMPTY", u""},
                             {"LONG", std::u16string(600, u'A')}});
-    GAME_SceneTextTable* table = GAME_SceneTextTable::Get();
-    table->Create(GAME_SceneTextTable::kCapacity);
-    auto* entry = new GAME_CSceneText;
+    GAME_SceneTextTable& table = GAME_SceneTextTable::Get();
+    table.Create(GAME_SceneTextTable::kCapacity);
+    auto* entry = new VX_CText_ATF;
     entry->Open(texts_.data(), texts_.size());
     entry->fontId = fontIndex;
-    ASSERT_EQ(table->AddObject(entry, nullptr), 1);
+    ASSERT_EQ(table.AddObject(entry, nullptr), 1);
   }
   void TearDown() override {
     GAME_CTextEffect::StopAll();
-    GAME_SceneTextTable::Get()->Create(GAME_SceneTextTable::kCapacity);
+    GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
     RenderRecording::TearDown();
   }
 
@@ -105,8 +105,8 @@ TEST_F(TextEffectTest, EveryKindHasItsLayersLengthAndLoop) {
     int32_t length;
     uint32_t layers, loop;
   };
-  for (const Case& c : {Case{0, 1, 3, 1, 1}, Case{2, 4, 9, 1, 1}, Case{0x10002, 0, 10, 1, 0}, Case{0x20000, 3, 11, 1, 0},
-                        Case{0x30000, 1, 37, 2, 0}, Case{0x40000, 1, -1, 0, 0}}) {
+  for (const Case& c : {Case{0, 1, 3, 1, 1}, Case{2, 4, 9, 1, 1}, Case{0x10002, 0, 10, 1, 0},
+                        Case{0x20000, 3, 11, 1, 0}, Case{0x30000, 1, 37, 2, 0}, Case{0x40000, 1, -1, 0, 0}}) {
     SCOPED_TRACE(c.kind);
     int32_t length = 0;
     uint32_t id = Build(kABC, c.kind, c.stagger, &length);
@@ -309,8 +309,8 @@ TEST_F(TextEffectDrawTest, TheFirstCharacterChoosesTheLayersShader) {
 }
 
 TEST_F(TextEffectDrawTest, TheBlockIsPlacedByTheLayoutFlags) {
-  for (auto [flags, x, y] : {std::tuple{0x101u, 540.0f, 364.0f}, std::tuple{0x202u, 440.0f, 344.0f},
-                             std::tuple{0x3u, 640.0f, 384.0f}}) {
+  for (auto [flags, x, y] :
+       {std::tuple{0x101u, 540.0f, 364.0f}, std::tuple{0x202u, 440.0f, 344.0f}, std::tuple{0x3u, 640.0f, 384.0f}}) {
     NewFrame();
     GAME_CTextEffect* e = Shown();
     e->layoutFlags = flags;
@@ -341,8 +341,8 @@ TEST_F(TextEffectDrawTest, CharactersTurnAboutTheirPivotAndScaleAfterTurning) {
     float x, y;  // where the first letter's top-left corner lands
   };
   // Corner (-8, -10) of the cell centred on (8, 10), turned a quarter by roll: (10, -8).
-  for (const Case& c : {Case{{0, 0, 0}, {1, 1, 1}, 18, 2}, Case{{10, 0, 0}, {1, 1, 1}, 28, -8},
-                        Case{{0, 0, 0}, {2, 1, 1}, 28, 2}}) {
+  for (const Case& c :
+       {Case{{0, 0, 0}, {1, 1, 1}, 18, 2}, Case{{10, 0, 0}, {1, 1, 1}, 28, -8}, Case{{0, 0, 0}, {2, 1, 1}, 28, 2}}) {
     NewFrame();
     GAME_CTextEffect* e = Shown();
     GAME_CTextEffectObject* a = Objects(e)[0];
