@@ -1,5 +1,5 @@
 // The program entry: reads the command line and hands over to the game main.
 #include "engine/core/program_entry.h"
-#include "program/game_main_stub.h"
+#include "game/framework/game_main.h"
 
-int main(int argc, char** argv) { return VX_ProgramEntry(argc, argv, KS_RunProgram); }
+int main(int argc, char** argv) { return VX_ProgramEntry(argc, argv, GAME_Main); }

@@ -96,3 +96,11 @@ inline uint32_t MsgWindow_GetResult(int window) {
   GAME_CMessageWindow* w = GetMessageWindow(window);
   return w->open ? w->result : 0;
 }
+
+// 1 when the window holds the text key and was answered with 1, 2 when answered with 2,
+// else 0.
+inline uint32_t IsNamedRecord(int window, const char* key) {
+  GAME_CMessageWindow* w = GetMessageWindow(window);
+  if (!w->open || std::strcmp(w->request.key[0], key) != 0) return 0;
+  return w->result == 1 || w->result == 2 ? w->result : 0;
+}

@@ -32,6 +32,9 @@ class VX_CText_ATF : public VX_CText_Base {
   const char16_t* GetText(const char* label, uint32_t* length) const;
   int IsOpen() const { return (flags_ & kFlagOpen) != 0; }
 
+  // The text-queue font the table's texts are drawn with.
+  uint32_t fontId = 0;
+
  private:
   struct Record {
     uint32_t start;

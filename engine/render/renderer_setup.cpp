@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/asset/camera.h"
+#include "engine/asset/model_tables.h"
 #include "engine/asset/texture_list.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/device_resource_registry.h"
 #include "engine/render/engine_shaders.h"
 #include "engine/render/game_shaders.h"
+#include "engine/render/render_command_buffer.h"
+#include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 #include "engine/render/system_font.h"
 #include "engine/render/text_queue.h"
@@ -212,4 +215,20 @@ uint32_t VX_RendererSetup::SystemFontHeight() { return T().fontHeight; }
 void VX_RendererSetup::Reset() {
   Tables& t = T();
   t = Tables();
+}
+
+void VX_RendererSetup::DestroyAll() {
+  VX_RenderCommandBuffer::Get()->Reset();
+  VX_TextQueue::Get()->Clear();
+  VX_ModelObjTable::Get().Clear();
+  VX_ModelTable::Get().Clear();
+  VX_TextureListTable::Get()->Clear();
+  VXSTEAM_CJointTextureDevice::GetInstance()->ReleaseAll();
+  VX_ShaderTable::Get()->Clear();
+  VX_StreamTable::Get()->Destroy();
+  VX_CameraList::Get()->Clear();
+  Reset();
+  VXSTEAM_CRenderer::Get()->Shutdown();
+  VX_DeviceResourceRegistry::Destroy();
+  VX_EffectPool::Destroy();
 }

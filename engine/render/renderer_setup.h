@@ -80,4 +80,8 @@ class VX_RendererSetup {
   static uint32_t SystemFontHeight();
   // Forgets the tables (the renderer is going away, or a test starts over).
   static void Reset();
+  // Releases every device object the start-up made (texture lists, joint cache, shaders,
+  // streams, models, the camera) and then the device itself, while its window still
+  // exists; the renderer can be started again afterwards.
+  static void DestroyAll();
 };

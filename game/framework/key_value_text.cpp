@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "game/framework/roster.h"
 
-constexpr const char* kRosterCodes[19] = {"DV", "KD", "VS", "IM", "PK", "GB", "SM", "QR", "TS", "OS",
-                                          "ZK", "IV", "MI", "VG", "YS", "RP", "GH", "TW", "OD"};
+namespace {
 
 bool IsSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 

@@ -193,6 +193,8 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint32_t goals[kSaveProgressCount] = {};
   uint32_t systemOptionsWord = 0;  // cleared whenever the save sequence becomes idle
   uint32_t resetMarker = 0;
+  uint32_t startupResult = 0;  // how the start-up load went; the title entry follows it
+  uint32_t checkpointCounts[20] = {};  // per story-script slot 13 to 32
 
  private:
   CSaveDataManager();

@@ -1,11 +1,38 @@
 #include "game/framework/system_manager.h"
 
+#include "Scene/Consumer/cons_Base.h"
+#include "engine/asset/texture_list.h"
+#include "engine/core/application.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/save_task.h"
+#include "game/framework/scene_resources.h"
+#include "game/modes/event_manager.h"
+#include "game/ui/etc_manager.h"
 
 namespace {
 
 VX_SystemManager* g_installed = nullptr;
+
+constexpr uint32_t kFirstStorySlot = 13;
+constexpr uint32_t kLastStorySlot = 32;
+constexpr uint32_t kUnusedStorySlot = 31;
+constexpr uint32_t kLastStartupScratchSlot = 55;
+
+void CountStoryCheckpoints() {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  uint32_t* counts = CSaveDataManager::GetInstance()->checkpointCounts;
+  for (uint32_t slot = kFirstStorySlot; slot <= kLastStorySlot; ++slot) {
+    if (slot == kUnusedStorySlot) continue;
+    VX_PacArchive pack(slots->GetBuffer(slot), slots->GetSize(slot));
+    if (pack.GetCount() == 0) continue;
+    counts[slot - kFirstStorySlot] = GAME_CStoryScript::CountCheckpoints(pack.GetData(0), pack.GetSize(0));
+  }
+}
 
 }  // namespace
 
@@ -35,4 +62,21 @@ GAME_KeyControler* VX_SystemManager::GetBattleKeyControlerOfSide(int side) const
 int GAME_ResetMenuKeyLayout(int player) {
   GAME_KeyControler* controler = VX_GetSystemManager()->GetMenuKeyControler(player);
   return controler ? controler->ResetAssign(player) : 0;
+}
+
+int VX_SystemManager::InitGameSystem() {
+  CountStoryCheckpoints();
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  for (uint32_t slot = kFirstStorySlot; slot <= kLastStartupScratchSlot; ++slot) slots->Free(slot);
+  GAME_CSaveTaskFactory saveTask;
+  application->TaskList().AddTask(&saveTask, GAME_CSaveTask::kPriority);
+  GetAchievementManager();
+  SetTextureListMark1();
+  CResidentPack::Setup();
+  MarkResourceTables();
+  GAME_CEventControlTaskFactory eventControl;
+  application->TaskList().AddTask(&eventControl, GAME_CEventControlTask::kPriority);
+  if (GAME_CETCObject* loading = GAME_CETCManager::GetInstance()->CreateObjectByName("NowLoadingMain", nullptr, 1))
+    loading->state = 2;
+  return 1;
 }

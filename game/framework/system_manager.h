@@ -1,17 +1,39 @@
-// The system manager's registry of key controllers and input device ids: the part of the
-// platform manager that input and the screens reach. The platform manager's start-up
-// steps fill it and install it; until then it is empty and every accessor answers null.
+// The system manager: the engine services of one platform, built in named start-up steps
+// (each answers 1 or 0; the caller turns 0 into a fatal error named after the step), and
+// afterwards the registry through which the game reaches the application, the file reader
+// and the key controllers. The base's steps answer 0 except "InitGameSystem", which it
+// implements, and "InitNetwork", which answers 1. Main thread only.
 #pragma once
 #include <cstdint>
 
 class GAME_KeyControler;
 class VXWin_CApplication;
+class VX_CFiler;
 
 class VX_SystemManager {
  public:
   static constexpr int kPads = 4;
 
   virtual ~VX_SystemManager() = default;
+
+  virtual int InitApplication(const uint32_t*) { return 0; }
+  virtual int InitCredit() { return 0; }
+  virtual int InitRenderer(uint32_t) { return 0; }
+  virtual int InitFileReader() { return 0; }
+  virtual int InitInput() { return 0; }
+  virtual int InitSystemKey() { return 0; }
+  virtual int InitBattleKey() { return 0; }
+  virtual int InitInputTask() { return 0; }
+  virtual int InitSound() { return 0; }
+  virtual int InitParticle() { return 0; }
+  virtual int InitFade() { return 0; }
+  virtual int InitSystemFont() { return 0; }
+  // The step after the common packs are in memory: checkpoints, save task, achievements,
+  // marks of the start-up resources, event control and the loading indicator.
+  virtual int InitGameSystem();
+  virtual int InitNetwork() { return 1; }
+
+  virtual VX_CFiler* GetFileReader() const { return nullptr; }
 
   GAME_KeyControler* GetSystemKeyControler() const { return systemKey; }
   // Controllers of pad 0 to 3; null for any other pad.
@@ -30,7 +52,8 @@ class VX_SystemManager {
   int32_t keyboardId = -1;
 };
 
-// The installed manager (never null: an empty one until the start-up steps install theirs).
+// The installed platform manager (never null: an empty one until the game main installs
+// its own).
 VX_SystemManager* VX_GetSystemManager();
 void VX_SetSystemManager(VX_SystemManager* manager);
 

@@ -11,3 +11,8 @@ GAME_CNetworkModeWork* GAME_GetNetworkModeWork() {
 
 GAME_CNetworkSession* GAME_GetNetworkSession() { return g_session; }
 void GAME_SetNetworkSession(GAME_CNetworkSession* session) { g_session = session; }
+
+int GAME_CanTakeInvitation() {
+  const GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+  return work->busy == 0 && work->step == 0 ? 1 : 0;
+}

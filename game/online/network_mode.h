@@ -18,6 +18,8 @@ struct GAME_CNetworkSession {
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();
+// 1 when the network mode is idle enough to take an invitation now.
+int GAME_CanTakeInvitation();
 // The session, null while none exists.
 GAME_CNetworkSession* GAME_GetNetworkSession();
 // Creates or drops the session (the network layer's job; tests use it too).

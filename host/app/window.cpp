@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <deque>
 
 #include "host/app/clock.h"
@@ -22,6 +23,8 @@ struct WindowState {
   int hoverArmed = 0;
   uint64_t lastMotionMicros = 0;
   int sdlVideo = 0;
+  uint32_t quitAfter = 0;
+  uint32_t idlePasses = 0;
 };
 
 WindowState& State() {
@@ -93,6 +96,7 @@ Backend CurrentBackend() { return State().backend; }
 int CreateAppWindow(const char* title, int width, int height) {
   WindowState& s = State();
   if (s.window || s.nullWindow) return 0;
+  if (const char* frames = std::getenv("KS_FRAMES")) QuitAfterIdlePasses(static_cast<uint32_t>(std::strtoul(frames, nullptr, 10)));
   if (s.backend == Backend::Null) {
     s.nullWindow = 1;
   } else {
@@ -132,7 +136,10 @@ int PeekMsg(Msg& out) {
     s.hoverArmed = 0;
     s.queue.push_back({MsgKind::MouseHover, 0});
   }
-  if (s.queue.empty()) return 0;
+  if (s.queue.empty()) {
+    if (s.quitAfter && ++s.idlePasses == s.quitAfter) PostQuit(0);
+    return 0;
+  }
   out = s.queue.front();
   s.queue.pop_front();
   return 1;
@@ -145,6 +152,11 @@ void DispatchMsg(const Msg& msg) {
 
 void PostQuit(int code) { State().queue.push_back({MsgKind::Quit, static_cast<uint32_t>(code)}); }
 void PostMsg(const Msg& msg) { State().queue.push_back(msg); }
+
+void QuitAfterIdlePasses(uint32_t passes) {
+  State().quitAfter = passes;
+  State().idlePasses = 0;
+}
 
 void ShowMouseCursor(int show) {
   if (State().window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);

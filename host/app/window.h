@@ -53,6 +53,10 @@ void PostQuit(int code);
 // Puts a message on the queue as if the system had sent it (tests, the null back end).
 void PostMsg(const Msg& msg);
 
+// Posts the quit message after this many idle passes (PeekMsg answering 0); 0 never.
+// Headless runs set it through the environment variable KS_FRAMES.
+void QuitAfterIdlePasses(uint32_t passes);
+
 void ShowMouseCursor(int show);
 // Asks for one MouseHover message once the mouse has rested for the given time.
 void TrackMouseHover(uint32_t milliseconds);

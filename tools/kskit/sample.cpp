@@ -1,6 +1,7 @@
 #include "tools/kskit/sample.h"
 
 #include "tools/kit/atf.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/sound_pack.h"
 
@@ -12,6 +13,7 @@ bool WriteSampleData(const std::string& root) {
   bool ok = WriteFile(data + "/sample/captions.atf", captions);
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
   ok &= WriteSampleSoundPacks(data);
+  ok &= WriteBootPacks(data);
   return ok;
 }
 

@@ -1,0 +1,17 @@
+// The main menu and the replay theater as the mode controller creates them. Stand-ins
+// until the front end exists: each shows its caption and returns to the title.
+#pragma once
+#include "game/ui/stand_in_screen.h"
+
+class SCENE_CMainMenu : public SCENE_CStandInScreen {
+ public:
+  SCENE_CMainMenu() : SCENE_CStandInScreen("MAIN MENU", 1) {}
+};
+
+class SCENE_CReplayTheater : public SCENE_CStandInScreen {
+ public:
+  SCENE_CReplayTheater() : SCENE_CStandInScreen("REPLAY THEATER", 1) {}
+};
+
+using SCENE_CMainMenuFactory = VX_TaskNodeFactoryOf<SCENE_CMainMenu>;
+using SCENE_CReplayTheaterFactory = VX_TaskNodeFactoryOf<SCENE_CReplayTheater>;

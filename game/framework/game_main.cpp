@@ -1,0 +1,66 @@
+#include "game/framework/game_main.h"
+
+#include "engine/core/application.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_slot_table.h"
+#include "game/arcade/jvs_system_manager.h"
+#include "game/framework/game_work.h"
+#include "game/framework/preload_task.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/steam_system_manager.h"
+#include "host/online/platform.h"
+
+namespace {
+
+VXSTEAM_SystemManager* g_platform = nullptr;
+VXJVS_SystemManager* g_arcade = nullptr;
+
+void DeleteManagers() {
+  VX_SetSystemManager(nullptr);
+  delete g_platform;
+  g_platform = nullptr;
+  VXJVS_SetSystemManager(nullptr);
+  delete g_arcade;
+  g_arcade = nullptr;
+}
+
+// Runs the first steps in order; answers 0 (after the fatal report) at the first failure.
+int RunStartup(int windowed) {
+  const uint32_t smallWindow = g_arcade->smallWindow;
+  if (!g_platform->InitApplication(&smallWindow)) return VX_FatalError("InitApplication");
+  if (!g_platform->InitFileReader()) return VX_FatalError("InitFileReader");
+  GAME_CGameWork& work = GAME_GetGameWork();
+  if (work.Cabinet.LanguageOverride && GAME_GetLanguageIndex() == 0)
+    work.GameSettings[kGameSettingLanguageOverrideApplied] = 1;
+  if (!g_arcade->InitCredit()) return VX_FatalError("InitCredit");
+  if (!g_platform->InitRenderer(uint32_t(windowed))) return VX_FatalError("InitRenderer");
+  if (!g_platform->InitInput()) return VX_FatalError("InitInput");
+  if (!g_platform->InitSystemKey()) return VX_FatalError("InitSystemKey");
+  if (!g_arcade->InitBattleKey() && !g_platform->InitBattleKey()) return VX_FatalError("InitBattleKey");
+  if (!g_platform->InitInputTask()) return VX_FatalError("InitInputTask");
+  if (!g_platform->InitNetwork()) return VX_FatalError("InitNetwork");
+  return 1;
+}
+
+}  // namespace
+
+int GAME_Main(int windowed) {
+  g_platform = new VXSTEAM_SystemManager;
+  VX_SetSystemManager(g_platform);
+  g_arcade = new VXJVS_SystemManager;
+  VXJVS_SetSystemManager(g_arcade);
+  GAME_GetFileSlotTable()->Clear();
+  host::online::StartPlatform();
+  g_arcade->InitApplication(nullptr);
+
+  if (!RunStartup(windowed)) return 1;
+
+  VX_PreloadTaskFactory preload(&g_platform->application->TaskList());
+  g_platform->application->TaskList().AddTask(&preload, VX_PreloadTask::kPriority);
+  const int result = g_platform->application->MainLoop();
+
+  DeleteManagers();
+  host::online::ShutdownPlatform();
+  GAME_GetFileSlotTable()->FreeAll();
+  return result;
+}

@@ -1,0 +1,52 @@
+#include "game/framework/input_device_check.h"
+
+#include "engine/platform/input_pad.h"
+
+InputDeviceCheck* InputDeviceCheck::Get() {
+  static InputDeviceCheck check;
+  return &check;
+}
+
+InputDeviceCheck::~InputDeviceCheck() { Stop(); }
+
+int InputDeviceCheck::Start() {
+  Stop();
+  stopping_.store(0, std::memory_order_release);
+  thread_ = std::thread([this] { ThreadMain(); });
+  return 1;
+}
+
+void InputDeviceCheck::Stop() {
+  if (!thread_.joinable()) return;
+  stopping_.store(1, std::memory_order_release);
+  quit_.Set();
+  semaphore_.Release();
+  thread_.join();
+  busy_.store(0, std::memory_order_release);
+}
+
+int InputDeviceCheck::Wake(uint32_t firstPad) {
+  firstPad_.store(firstPad, std::memory_order_release);
+  return semaphore_.Release();
+}
+
+void InputDeviceCheck::ThreadMain() {
+  for (;;) {
+    semaphore_.Wait();
+    if (stopping_.load(std::memory_order_acquire) || quit_.Wait(0)) return;
+    busy_.store(1, std::memory_order_release);
+    Enumerate(firstPad_.load(std::memory_order_acquire));
+    busy_.store(0, std::memory_order_release);
+  }
+}
+
+void InputDeviceCheck::Enumerate(uint32_t firstPad) {
+  for (uint32_t n = firstPad;; ++n) {
+    auto* pad = new VXDX_CInputPad;
+    if (!pad->Prepare(n)) {
+      delete pad;
+      return;
+    }
+    prepared_.Push(pad);
+  }
+}

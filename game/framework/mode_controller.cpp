@@ -1,0 +1,178 @@
+#include "game/framework/mode_controller.h"
+
+#include "Scene/Consumer/cons_MessageWindow.h"
+#include "engine/asset/particle_manager.h"
+#include "engine/core/file_request.h"
+#include "engine/core/filer.h"
+#include "engine/platform/sound_request.h"
+#include "game/arcade/jvs_system_manager.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/save_sequence.h"
+#include "game/framework/shared_services.h"
+#include "game/framework/system_manager.h"
+#include "game/framework/top_mode_scenes.h"
+#include "game/modes/play_count_settle.h"
+#include "game/modes/story_mode_info.h"
+#include "game/online/achievement_unlocker.h"
+#include "game/online/network_mode.h"
+#include "game/online/networker_steam.h"
+#include "game/ui/etc_manager.h"
+
+namespace {
+
+constexpr uint32_t kSceneMask = 0x8000000;
+constexpr uint32_t kModeMask = 0x2000000;
+constexpr uint32_t kNetworkTaskPriority = 0x1020000;
+constexpr uint32_t kNetworkMatch = 4;
+
+const char* const kFileErrorTexts[] = {"", "NTER_FileOpenErr", "NTER_FileBreakErr", "NTER_FileReadErr"};
+
+void ShowMessage(int window, const char* key, int yesNo) {
+  GAME_CMessageBoxParam request;
+  request.Init();
+  std::strncpy(request.key[0], key, sizeof(request.key[0]) - 1);
+  if (yesNo)
+    MsgWindow_SetYesNo(&request);
+  else
+    MsgWindow_SetOK(&request);
+  MsgWindow_Open(window, request);
+}
+
+}  // namespace
+
+void GAME_CConsumerControllerTask::CheckInvitation() {
+  VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  switch (networker->GetInviteState()) {
+    case VXSTEAM_CNetworker::kInviteReceived:
+      if (!GetInstallManager()->ForbidsInvitation() && !CSaveSequence::GetInstance()->IsBusy()) {
+        if (GAME_CanTakeInvitation()) {
+          ShowMessage(1, "MSGW_AskGotoInvite", 1);
+          networker->SetInviteState(VXSTEAM_CNetworker::kInviteAsking);
+          break;
+        }
+        ShowMessage(1, GAME_GetNetworkSession() ? "MSGW_InviteErrorSessionDoing" : "MSGW_InviteError", 0);
+      } else {
+        ShowMessage(1, "MSGW_InviteError", 0);
+      }
+      networker->SetInviteState(VXSTEAM_CNetworker::kInviteRefused);
+      break;
+    case VXSTEAM_CNetworker::kInviteAcceptedOutside:
+      networker->SetInviteState(VXSTEAM_CNetworker::kInviteAccepted);
+      work.RequestedTopMode = 5;
+      break;
+    case VXSTEAM_CNetworker::kInviteAsking:
+      if (IsNamedRecord(1, "MSGW_AskGotoInvite") == 1) {
+        MsgWindow_Close(1);
+        if (work.GameMode == kNetworkMatch || GAME_GetNetworkModeWork()->busy) {
+          networker->SetInviteState(VXSTEAM_CNetworker::kInviteAcceptedBusy);
+        } else {
+          networker->SetInviteState(VXSTEAM_CNetworker::kInviteAccepted);
+          work.RequestedTopMode = 5;
+        }
+      } else if (IsNamedRecord(1, "MSGW_AskGotoInvite") == 2) {
+        MsgWindow_Close(1);
+        networker->ClearInvite();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GAME_CConsumerControllerTask::Pause() {
+  VX_CFiler* reader = VX_GetSystemManager()->GetFileReader();
+  if (reader && !reader->IsPaused()) return;
+  VX_FileRequestQueue::Get()->Reset();
+  VX_ParticleManager::Get().KillAll();
+  VX_Sound::StopAll();
+  VX_Sound::SetMasterVolume(0);
+  VX_Sound::FadeAll(100, 1);
+  GAME_FadeReset(-1);
+  ETCStatic_SetBreakState();
+  GAME_CETCManager::GetInstance()->ReleaseAllObjects();
+  tasks_->KillMatching(VX_TaskSerchEngine_PriorityMask(kSceneMask));
+  GAME_CAdvModeInfo::GetInstance()->Close();
+  tasks_->KillMatching(VX_TaskSerchEngine_PriorityMask(kModeMask));
+  GAME_GetGameWork().ResetModeState();
+  if (GAME_CCreditTask* credit = VXJVS_GetSystemManager() ? VXJVS_GetSystemManager()->creditTask : nullptr) {
+    credit->ResetPlayer(0);
+    credit->ResetPlayer(1);
+  }
+  state = kFileErrors;
+  ProcessPlayCountSettleRequest();
+}
+
+void GAME_CConsumerControllerTask::ShowFileErrors() {
+  uint32_t& code = VX_FileRequestQueue::Get()->ErrorCode;
+  if (code >= 1 && code <= 3) {
+    ShowMessage(0, kFileErrorTexts[code], 0);
+    pendingFileError = code;
+    code = 0;
+    return;
+  }
+  if (!pendingFileError) {
+    state = kSwitching;
+    return;
+  }
+  if (IsNamedRecord(0, kFileErrorTexts[pendingFileError]) == 1) {
+    MsgWindow_Close(0);
+    pendingFileError = 0;
+  }
+}
+
+void GAME_CConsumerControllerTask::Switch() {
+  if (tasks_->Find(VX_TaskSerchEngine_PriorityMask(kSceneMask)) ||
+      tasks_->Find(VX_TaskSerchEngine_PriorityEqual(kNetworkTaskPriority)))
+    return;
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const uint32_t mode = work.RequestedTopMode;
+  if (mode == 1 || mode == 6 || mode == 2) work.ResetPlayers();
+  if (mode == 1) {
+    GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+    ui->TitleEntry = 3;
+    ui->PendingScreen = 1;
+    ui->ReturnWord = 0;
+  }
+  if (mode == 5) {
+    work.CurrentSide = 0;
+    work.PadOfSide[0] = work.ControllingPad;
+    work.PadOfSide[1] = work.ControllingPad == 0 ? 1 : 0;
+    work.GameMode = kNetworkMatch;
+    work.SetPlayerHuman(0);
+    work.SetPlayerHuman(1);
+  }
+  GAME_CreateTopModeScene(tasks_, mode);
+  if (GAME_CETCObject* loading = GAME_CETCManager::GetInstance()->CreateObjectByName("NowLoadingMain", nullptr, 0))
+    loading->state = 2;
+  work.RequestedTopMode = 0;
+  state = kIdle;
+}
+
+uint32_t GAME_CConsumerControllerTask::Update() {
+  AchievementUnlocker::Get()->Deliver();
+  CheckInvitation();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  switch (state) {
+    case kIdle:
+      if (!work.TopModeLock && !CSaveDataManager::GetInstance()->IsRequestBusy() && work.RequestedTopMode) {
+        if (VX_CFiler* reader = VX_GetSystemManager()->GetFileReader()) reader->Pause();
+        state = kPausing;
+      }
+      break;
+    case kPausing:
+      Pause();
+      break;
+    case kFileErrors:
+      ShowFileErrors();
+      break;
+    case kSwitching:
+      Switch();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

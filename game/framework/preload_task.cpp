@@ -1,0 +1,187 @@
+#include "game/framework/preload_task.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_LocalizeText.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_unpack.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/mode_controller.h"
+#include "game/framework/pad_config_file.h"
+#include "game/framework/roster.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/save_sequence.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/system_manager.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/title_loop.h"
+#include "host/app/locale.h"
+
+namespace {
+
+struct CommonPack {
+  uint32_t slot;
+  const char* path;
+  bool unpack;
+};
+
+// In the order the loads start.
+constexpr CommonPack kCommonPackTable[VX_PreloadTask::kCommonPacks] = {
+    {1, "data/etc/static.pac", true},
+    {2, "data/etc/font.pac", true},
+    {3, "data/sound/se/se00.pac", false},
+    {4, "data/sound/bgm/05_rannyu.pac", false},
+    {5, "data/sound/bgm/03_characterselect.pac", false},
+    {9, "data/particle/particle.pac", false},
+    {8, "data/sound/se/se01_os0.pac", false},
+    {11, "data/etc/static_img.pac", true},
+    {12, "data/particle/particle_img.pac", false},
+};
+constexpr uint32_t kFirstStorySlot = 13;
+constexpr uint32_t kStoryPackCount = 20;
+constexpr uint32_t kOpeningStoryPack = 18;
+// Roster slot 14 has no story of its own.
+constexpr int kFighterWithoutStory = 14;
+
+std::string StoryPackPath(uint32_t i) {
+  std::string name;
+  if (i < 18) {
+    int fighter = i < kFighterWithoutStory ? int(i) : int(i) + 1;
+    name = std::string("storyscr_main") + kRosterCodes[fighter] + ".pac";
+  } else {
+    name = i == kOpeningStoryPack ? "storyscr_opening.pac" : "storyscr_ending.pac";
+  }
+  return "data/story/script/" + name;
+}
+
+int RequestDone(int32_t request) {
+  return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
+}
+
+}  // namespace
+
+uint32_t GAME_LanguageIndexOf(uint32_t uiLanguage) {
+  switch (uiLanguage & 0x3FF) {
+    case 0x11: return 0;
+    case 0x04: return 2;
+    case 0x12: return 3;
+    default: return 1;
+  }
+}
+
+VX_PreloadTask::VX_PreloadTask(VX_TaskList* tasks) : tasks_(tasks) {
+  for (int32_t& r : commonRequests) r = -1;
+  for (int32_t& r : storyRequests) r = -1;
+}
+
+void VX_PreloadTask::LoadIntoSlot(uint32_t slot, const char* path, int32_t* request) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  uint32_t size = GetPackedFileSize(path, 0);
+  uint32_t index = 0;
+  if (slots->Store(slot, size) && LoadPackedFileAsync(slots->GetBuffer(slot), path, 0, size, 0, &index))
+    *request = static_cast<int32_t>(index);
+}
+
+void VX_PreloadTask::LoadCommon() {
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  save->languageSource = 1;
+  save->startupResult = 0;
+  if (!padConfigCreated) {
+    GAME_ConfigSet::Get()->Build();
+    padConfigCreated = 1;
+  }
+  if (GAME_ConfigSet::Get()->busy) return;
+  save->defaultLanguage = GAME_LanguageIndexOf(host::UserUiLanguage());
+  GetLocalizeText(save->languageSource == 2)->PrepareBuffers(1);
+  save->ResetAndDefaults();
+
+  for (uint32_t i = 0; i < 5; ++i) LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
+  CResidentPack::Load();
+  GAME_GetGameEnv()->RequestCatalogue(VX_GetSystemManager()->GetFileReader());
+  for (uint32_t i = 5; i < kCommonPacks; ++i)
+    LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
+  for (uint32_t i = 0; i < kStoryPackCount; ++i) {
+    if (i == kOpeningStoryPack) continue;
+    LoadIntoSlot(kFirstStorySlot + i, StoryPackPath(i).c_str(), &storyRequests[i]);
+  }
+  state = kWaitLoads;
+}
+
+// A pack that failed counts as done: the step that needs it reports the failure by name.
+void VX_PreloadTask::WaitLoads() {
+  for (int32_t r : commonRequests)
+    if (!RequestDone(r)) return;
+  for (int32_t r : storyRequests)
+    if (!RequestDone(r)) return;
+  if (!CResidentPack::IsReady() || !GAME_GetGameEnv()->IsCatalogueLoaded()) return;
+  for (const CommonPack& pack : kCommonPackTable)
+    if (pack.unpack) GAME_UnpackFileSlot(pack.slot);
+  VX_FileRequestQueue::Get()->Reset();
+  state = kInitLate;
+}
+
+void VX_PreloadTask::InitLate() {
+  VX_SystemManager* manager = VX_GetSystemManager();
+  struct Step {
+    const char* name;
+    int (VX_SystemManager::*run)();
+  };
+  static const Step kSteps[] = {{"InitSound", &VX_SystemManager::InitSound},
+                                {"InitParticle", &VX_SystemManager::InitParticle},
+                                {"InitFade", &VX_SystemManager::InitFade},
+                                {"InitSystemFont", &VX_SystemManager::InitSystemFont},
+                                {"InitGameSystem", &VX_SystemManager::InitGameSystem}};
+  for (const Step& step : kSteps) {
+    if (!(manager->*step.run)()) {
+      VX_FatalError("%s", step.name);
+      Kill();
+      return;
+    }
+  }
+  GAME_GetGameEnv()->ParseCatalogue();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.ResetSelectionDefaults();
+  work.StartPlayTime();
+  work.ControllingPad = 0;
+  CSaveSequence::GetInstance()->RequestStartupLoad();
+  state = kWaitSaveLoad;
+}
+
+void VX_PreloadTask::StartTitle() {
+  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  const uint32_t result = CSaveDataManager::GetInstance()->startupResult;
+  ui->TitleEntry = result == 0 ? 1 : result == 1 ? 0 : 2;
+  ui->PendingScreen = 0;
+  ui->ReturnWord = 0;
+  SCENE_CTitleLoopFactory title;
+  tasks_->AddTask(&title, SCENE_CBase::kPriority);
+  GAME_CConsumerControllerTaskFactory controller(tasks_);
+  tasks_->AddTask(&controller, GAME_CConsumerControllerTask::kPriority);
+  Kill();
+}
+
+uint32_t VX_PreloadTask::Update() {
+  switch (state) {
+    case kLoadCommon:
+      LoadCommon();
+      break;
+    case kWaitLoads:
+      WaitLoads();
+      break;
+    case kInitLate:
+      InitLate();
+      break;
+    case kWaitSaveLoad:
+    case kCheckInstall:
+      if (!CSaveSequence::GetInstance()->IsBusy()) StartTitle();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

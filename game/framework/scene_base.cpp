@@ -1,0 +1,104 @@
+#include "game/framework/scene_base.h"
+
+#include <cstdio>
+
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_request.h"
+#include "engine/core/filer.h"
+#include "engine/core/frame_timer.h"
+#include "engine/render/text_queue.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/system_manager.h"
+#include "game/ui/etc_manager.h"
+
+namespace {
+
+constexpr uint32_t kTopModeTitle = 1;
+constexpr uint32_t kEnvironmentIdle = 2;
+
+}  // namespace
+
+SCENE_CBase::~SCENE_CBase() {
+  GAME_GetGameWork().TopModeLock = 0;
+  ReleaseSceneFiles();
+}
+
+void SCENE_CBase::DrawFrameRate() {
+  if (!GAME_GetGameWork().Display.DisplayFPS) return;
+  char text[20];
+  std::snprintf(text, sizeof(text), "FPS %d", static_cast<int>(VX_FrameTimer::Get().PublishedPresented()));
+  VX_TextDrawParam param;
+  param.font = 1;
+  param.color = 0xFFFFFFFFu;
+  param.layer = 0x90;
+  param.blendMode = 1;
+  param.flags = kTextAlignRight;
+  KS_DrawSystemText(text, 1272.0f, 8.0f, &param);
+}
+
+int SCENE_CBase::CheckFileError() {
+  if (VX_FileRequestQueue::Get()->ErrorCode == 0 || GAME_GetGameEnv()->ReloadState != kEnvironmentIdle) {
+    GAME_CETCManager::GetInstance()->Flags |= GAME_CETCManager::kFlagLoading;
+    return 1;
+  }
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.TopModeLock = 0;
+  work.RequestedTopMode = kTopModeTitle;
+  return 0;
+}
+
+uint32_t SCENE_CBase::Update() {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  ++work.SceneFrameCount;
+  DrawFrameRate();
+  switch (phase) {
+    case 0:
+      work.TopModeLock = 1;
+      if (VX_CFiler* reader = VX_GetSystemManager()->GetFileReader()) reader->Resume();
+      work.UpdatePlayTime();
+      work.AddModeTime();
+      if (!keepPlayRecord) work.SnapshotPlayRecord();
+      NextPhase();
+      break;
+    case 1:
+      Phase1();
+      break;
+    case 2:
+      RequestLoads();
+      break;
+    case 3:
+      if (CheckFileError()) Phase3();
+      break;
+    case 4:
+      Phase4();
+      break;
+    case 5:
+      Phase5();
+      break;
+    case 6:
+      if (CheckFileError()) WaitLoads();
+      break;
+    case 7:
+      Build();
+      break;
+    case 8:
+      work.TopModeLock = 0;
+      Frame();
+      children.Run();
+      break;
+    case 9:
+      work.TopModeLock = 1;
+      work.ResetModeState();
+      Leave();
+      break;
+    case 10:
+      Phase10();
+      break;
+    default:
+      VX_LogError("Scene %s: phase %u\n", name.c_str(), phase);
+      break;
+  }
+  return 1;
+}

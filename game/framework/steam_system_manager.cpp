@@ -1,0 +1,109 @@
+#include "game/framework/steam_system_manager.h"
+
+#include "engine/core/application.h"
+#include "engine/core/engine_controllers.h"
+#include "engine/core/file_reader_thread.h"
+#include "engine/core/file_request.h"
+#include "engine/core/frame_timer.h"
+#include "engine/core/profiler.h"
+#include "engine/core/program_entry.h"
+#include "engine/platform/input_device_table.h"
+#include "engine/platform/sound_player_list.h"
+#include "engine/platform/sound_stream.h"
+#include "engine/render/renderer_setup.h"
+#include "game/framework/input_device_check.h"
+#include "game/online/networker_steam.h"
+#include "game/online/ranking_thread_manager.h"
+
+namespace {
+
+constexpr uint32_t kFileRequests = 40;
+constexpr uint32_t kModeMask = 0x2000000;
+constexpr uint32_t kSceneMask = 0x8000000;
+
+}  // namespace
+
+VXSTEAM_SystemManager::VXSTEAM_SystemManager() {
+  directInputPads.reserve(16);
+  xinputPads.reserve(4);
+}
+
+VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
+  VX_SoundStream::Get().StopThread();
+  VX_SoundPlayerTable::Get().Destroy();
+  InputDeviceCheck::Get()->Stop();
+  VXSTEAM_CRankingThreadManager::Get()->Stop();
+  if (application) {
+    application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kModeMask));
+    application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSceneMask));
+    application->TaskList().DeleteAll();
+    VX_RendererSetup::DestroyAll();
+    application->DestroyAppWindow();
+    delete application;
+    application = nullptr;
+  }
+  comInitialised = 0;
+  VX_InputDeviceTable::GetInstance().Clear();
+  directInputPads.clear();
+  xinputPads.clear();
+}
+
+int VXSTEAM_SystemManager::InitApplication(const uint32_t* smallWindow) {
+  comInitialised = 1;
+  auto* app = new VXWin_CApplication;
+  VX_AppWindowParams params;
+  params.name.Assign("KESTRION");
+  const bool small = smallWindow && *smallWindow == 1;
+  params.width = small ? 640 : 1280;
+  params.height = small ? 480 : 768;
+  if (!app->CreateAppWindow(params)) {
+    delete app;
+    return 0;
+  }
+  application = app;
+  VX_Profiler::Get().SetTimer(new VXWin_HQTimer);
+  VX_Random::CreateGenerators(2);
+  VX_Random::GetTable()[0].Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
+  VX_Random::GetTable()[1].Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
+  return 1;
+}
+
+int VXSTEAM_SystemManager::InitFileReader() {
+  VX_FileRequestQueue::Get()->Create(kFileRequests);
+  VXWin_CFileReader_Thread* reader = VXWin_CFileReader_Thread::Get();
+  if (!reader->Start(kFileRequests)) return 0;
+  VX_CFileCtrlFactory factory;
+  if (!factory.Init(reader, kFileRequests)) return 0;
+  application->TaskList().AddTask(&factory, VX_CFileController::kPriority);
+  fileReader = reader;
+  return 1;
+}
+
+VX_CFiler* VXSTEAM_SystemManager::GetFileReader() const { return fileReader; }
+
+int VXSTEAM_SystemManager::InitNetwork() {
+  VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
+  networker->Start(0);
+  VX_CNetworkSenderFactory sender(networker);
+  application->TaskList().AddTask(&sender, VX_CNetworkSender::kPriority);
+  VX_CNetworkReceiverFactory receiver(networker);
+  application->TaskList().AddTask(&receiver, VX_CNetworkReceiver::kPriority);
+  VXSTEAM_CRankingThreadManager::Get()->Start();
+  if (uint64_t lobby = VX_GetLobbyId()) networker->JoinLobby(lobby);
+  return 1;
+}
+
+void GAME_ComputeViewport(uint32_t width, uint32_t height, int keepAspect, uint32_t rect[4], uint32_t* fullFrame) {
+  const uint32_t ratio = height ? uint32_t(uint64_t(width) * 100000 / height) : 0;
+  *fullFrame = 0;
+  if (keepAspect && ratio > 166666) {
+    uint32_t left = (width - height * 1280 / 768) / 2;
+    rect[0] = left, rect[1] = 0, rect[2] = width - left, rect[3] = height;
+  } else if (keepAspect && ratio < 166666) {
+    uint32_t top = (height - width * 768 / 1280) / 2;
+    rect[0] = 0, rect[1] = top, rect[2] = width, rect[3] = height - top;
+  } else {
+    rect[0] = 0, rect[1] = 0, rect[2] = 1280, rect[3] = 768;
+    *fullFrame = 1;
+  }
+}

@@ -1,0 +1,23 @@
+// The top scenes of story, tutorial and legion modes as the mode controller creates them.
+// Stand-ins until those modes exist: each shows its caption and returns to the title.
+#pragma once
+#include "game/ui/stand_in_screen.h"
+
+class SCENE_CStoryUI : public SCENE_CStandInScreen {
+ public:
+  SCENE_CStoryUI() : SCENE_CStandInScreen("STORY", 1) {}
+};
+
+class SCENE_CTutorialUI : public SCENE_CStandInScreen {
+ public:
+  SCENE_CTutorialUI() : SCENE_CStandInScreen("TUTORIAL", 1) {}
+};
+
+class SCENE_CLegion : public SCENE_CStandInScreen {
+ public:
+  SCENE_CLegion() : SCENE_CStandInScreen("LEGION", 1) {}
+};
+
+using SCENE_CStoryUIFactory = VX_TaskNodeFactoryOf<SCENE_CStoryUI>;
+using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;
+using SCENE_CLegionFactory = VX_TaskNodeFactoryOf<SCENE_CLegion>;

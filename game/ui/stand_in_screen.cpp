@@ -1,0 +1,47 @@
+#include "game/ui/stand_in_screen.h"
+
+#include "engine/render/text_queue.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
+#include "game/framework/scene_resources.h"
+
+namespace {
+
+constexpr uint32_t kConfirmKey = 1;
+constexpr uint32_t kTextLayer = 0x80;
+
+}  // namespace
+
+SCENE_CStandInScreen::SCENE_CStandInScreen(const char* caption, uint32_t nextMode)
+    : caption_(caption), nextMode_(nextMode) {
+  name = caption;
+}
+
+void SCENE_CStandInScreen::RequestLoads() {
+  MarkResourceTables();
+  NextPhase();
+}
+
+void SCENE_CStandInScreen::Build() {
+  GAME_FadeBlackNow();
+  GAME_FadeBack(kFadeFrames);
+  NextPhase();
+}
+
+void SCENE_CStandInScreen::Draw() {
+  VX_TextDrawParam param;
+  param.layer = kTextLayer;
+  param.flags = kTextAlignCentre;
+  KS_DrawSystemText(caption_, 640.0f, 360.0f, &param);
+}
+
+void SCENE_CStandInScreen::Frame() {
+  Draw();
+  if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) NextPhase();
+}
+
+void SCENE_CStandInScreen::Leave() {
+  GAME_GetGameWork().RequestedTopMode = nextMode_;
+  Kill();
+}

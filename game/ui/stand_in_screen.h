@@ -1,0 +1,29 @@
+// A screen of a part of the game that is not built yet: it follows the scene protocol,
+// fades in, shows its caption and, on the confirm key, asks for another top mode.
+#pragma once
+#include <cstdint>
+
+#include "game/framework/scene_base.h"
+
+class SCENE_CStandInScreen : public SCENE_CBase {
+ public:
+  static constexpr int kFadeFrames = 20;
+
+  SCENE_CStandInScreen(const char* caption, uint32_t nextMode);
+
+  void RequestLoads() override;
+  void WaitLoads() override { NextPhase(); }
+  void Build() override;
+  void Frame() override;
+  void Leave() override;
+
+  const char* Caption() const { return caption_; }
+
+ protected:
+  // The caption and any further lines of the screen.
+  virtual void Draw();
+
+ private:
+  const char* caption_;
+  uint32_t nextMode_;
+};

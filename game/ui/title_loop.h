@@ -1,0 +1,21 @@
+// The title loop and the character select as the rest of the game creates them, through
+// their factories. Stand-ins until the UI-object screens exist: the title shows the game's
+// name and leads to the main menu; the character select leads back to the title.
+#pragma once
+#include "game/ui/stand_in_screen.h"
+
+class SCENE_CTitleLoop : public SCENE_CStandInScreen {
+ public:
+  SCENE_CTitleLoop() : SCENE_CStandInScreen("KESTRION", 2) {}
+
+ protected:
+  void Draw() override;
+};
+
+class SCENE_CCharSelect : public SCENE_CStandInScreen {
+ public:
+  SCENE_CCharSelect() : SCENE_CStandInScreen("CHARACTER SELECT", 1) {}
+};
+
+using SCENE_CTitleLoopFactory = VX_TaskNodeFactoryOf<SCENE_CTitleLoop>;
+using SCENE_CCharSelectFactory = VX_TaskNodeFactoryOf<SCENE_CCharSelect>;

@@ -1,0 +1,108 @@
+#include "tools/kit/boot_packs.h"
+
+#include <algorithm>
+
+#include "tools/kit/dds.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/ltp.h"
+#include "tools/kit/pac.h"
+#include "tools/kit/tool_font.h"
+
+namespace kit {
+namespace {
+
+constexpr const char* kRosterCodes[] = {"DV", "KD", "VS", "IM", "PK", "GB", "SM", "QR", "TS", "OS",
+                                        "ZK", "IV", "MI", "VG", "YS", "RP", "GH", "TW", "OD"};
+// Roster slot 14 has no story pack.
+constexpr int kFighterWithoutStory = 14;
+
+// A square in one colour with a lighter frame, so images tell apart in pictures.
+Bytes Image(uint32_t width, uint32_t height, uint32_t colour) {
+  HipImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * height, colour);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      if (x == 0 || y == 0 || x + 1 == width || y + 1 == height) image.pixels[size_t(y) * width + x] = 0xFFFFFFFFu;
+  return WriteHip(image);
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Slot 1: an archive of animation files, then the persistent UI script.
+Bytes StaticPack() {
+  Bytes animations = WritePac({{"loading.anm", Text("ANM0 loading")}});
+  return WriteCompressedPac(WritePac({{"animations.pac", animations}, {"static.scr", Text("SCR0 static")}}));
+}
+
+// Slot 11: an archive of the persistent images.
+Bytes StaticImagePack() {
+  Bytes images = WritePac({{"fade_astral00.hip", Image(64, 64, 0xFF3050A0u)},
+                           {"fade_astral01.hip", Image(64, 64, 0xFFA05030u)},
+                           {"nowloading.hip", Image(128, 32, 0xFF202020u)}});
+  return WriteCompressedPac(WritePac({{"static_img.pac", images}}));
+}
+
+// Slot 2: a pack of glyph tables and a pack of font images; "Font00.hip" is the tool font.
+Bytes FontPack() {
+  ToolFontKit tool = MakeToolFont(4, u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 16, 16);
+  HipImage sheet;
+  sheet.width = tool.sheet.width;
+  sheet.height = tool.sheet.height;
+  sheet.pixels = tool.sheet.pixels;
+  Bytes glyphs = WritePac({{"Font00.fnt", WriteToolFont(tool.font)}});
+  Bytes images = WritePac({{"Font00.hip", WriteHip(sheet)}, {"Font01.hip", Image(256, 256, 0xFF000000u)}});
+  return WriteCompressedPac(WritePac({{"glyphs.pac", glyphs}, {"images.pac", images}}));
+}
+
+// Slot 9: templates, frame tracks and names; slot 12: the texture pages.
+Bytes ParticlePack() {
+  LtpTemplate spark;
+  spark.countMax = spark.countMin = 8;
+  spark.lifeMax = spark.lifeMin = 30;
+  spark.motion.speedMax = 4;
+  spark.motion.speedMin = 2;
+  spark.appearance.colourStart = 0xFFFFE080u;
+  spark.appearance.colourEnd = 0x00FF8020u;
+  return WritePac({{"particle.ltp", WriteLtpTemplates({spark})},
+                   {"particle_frame.ltp", WriteLtpTracks({{{1, 0, 0, 16, 16}}})},
+                   {"particle_name.ltp", WriteLtpNames({"spark"})}});
+}
+
+Bytes ParticleImagePack() {
+  std::vector<uint32_t> pixels(64 * 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      int dx = int(x) - 32, dy = int(y) - 32;
+      uint32_t alpha = uint32_t(std::max(0, 255 - (dx * dx + dy * dy) / 4));
+      pixels[y * 64 + x] = alpha << 24 | 0xFFFFFFu;
+    }
+  DdsImage page;
+  page.width = 64;
+  page.height = 64;
+  page.levels.push_back(ArgbBytes(pixels));
+  return WritePac({{"page00.dds", WriteDds(page)}});
+}
+
+Bytes StoryPack(const std::string& name) { return WritePac({{name + ".scr", Text("STORY0 " + name)}}); }
+
+}  // namespace
+
+bool WriteBootPacks(const std::string& dataRoot) {
+  bool ok = WriteFile(dataRoot + "/etc/static.pac", StaticPack());
+  ok &= WriteFile(dataRoot + "/etc/static_img.pac", StaticImagePack());
+  ok &= WriteFile(dataRoot + "/etc/font.pac", FontPack());
+  ok &= WriteFile(dataRoot + "/particle/particle.pac", ParticlePack());
+  ok &= WriteFile(dataRoot + "/particle/particle_img.pac", ParticleImagePack());
+  const std::string story = dataRoot + "/story/script/";
+  for (int fighter = 0; fighter < 19; ++fighter) {
+    if (fighter == kFighterWithoutStory) continue;
+    std::string name = std::string("storyscr_main") + kRosterCodes[fighter];
+    ok &= WriteFile(story + name + ".pac", StoryPack(name));
+  }
+  ok &= WriteFile(story + "storyscr_ending.pac", StoryPack("storyscr_ending"));
+  return ok;
+}
+
+}  // namespace kit
