@@ -77,6 +77,8 @@ void GAMEDX_CFadeTaskBGChange::Reset() {
   GAME_CFadeTask::Reset();
   burstTimer = shatterTimer = 0;
   captured = 0;
+  // The stage is shown whole again, so the next change starts from a whole stage.
+  stageFade = 1.0f;
   BATTLE_CBGManager* stage = BATTLE_CBGManager::GetInstance();
   stage->fadeValue = 1.0f;
   stage->requestedVariant = 0;

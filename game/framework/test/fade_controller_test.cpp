@@ -172,6 +172,13 @@ TEST_F(FadeTest, ResetTurnsLayersOffAndGivesTheStageBack) {
   EXPECT_EQ(stage->requestedVariant, 0);
   EXPECT_EQ(stage->fadeValue, 1.0f);
   EXPECT_EQ(GAME_CFadeController::GetLayer(10), nullptr);
+
+  // A change cut short leaves no faded stage behind for the next one.
+  GAME_StartStageChangeFade(3, 1, 2);
+  Frame();
+  EXPECT_EQ(stage->fadeValue, 1.0f);
+  Frame();
+  EXPECT_EQ(GAME_IsFadeDone(5), 1);
 }
 
 TEST_F(FadeTest, FinishFlashesRunOnTheirOwnClock) {
