@@ -218,8 +218,10 @@ TEST_F(TextEffectTest, EffectsAndPoolsRunOutCleanly) {
 
   GAME_CTextEffectManager* m = GAME_CTextEffect::GetManager();
   int32_t length = 0;
-  Build(kEmpty, 0x10000, 1, &length);
+  uint32_t empty = Build(kEmpty, 0, 1, &length);
   EXPECT_EQ(length, 0);
+  EXPECT_EQ(GAME_CTextEffect::IsRunning(&empty)->Evaluate(3), 3);  // loops over nothing
+  GAME_CTextEffect::Stop(&empty);
   uint32_t big = Build(kLong, 0x30000, 0, &length);
   EXPECT_EQ(length, -1);
   EXPECT_EQ(m->FreeObjects(), GAME_CTextEffectManager::kObjects);
