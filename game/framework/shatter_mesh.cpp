@@ -57,13 +57,13 @@ uint32_t VX_ShatterMesh::Split(VX_ShatterShard* s, uint32_t a, uint32_t b, uint3
   s->firstIndex = kept;
   s->vertexCount = to - kept;
 
-  VX_ShatterShard& piece = shards[shardCount++];
-  piece = VX_ShatterShard();
-  piece.firstIndex = to;
+  VX_ShatterShard& other = shards[shardCount++];
+  other = VX_ShatterShard();
+  other.firstIndex = to;
   indices[to++] = p1;
   for (uint32_t k = a + 1; k <= b; ++k) indices[to++] = indices[from + k];
   indices[to++] = p2;
-  piece.vertexCount = to - piece.firstIndex;
+  other.vertexCount = to - other.firstIndex;
   indexCount += 4;
   return to;
 }
