@@ -137,6 +137,7 @@ int LoadParticleSystem(VX_TaskList* tasks) {
   system.SetCameraSource(CameraOf);
   VX_PacArchive pack = OpenSlot(kParticleTemplateSlot);
   VX_PacArchive images = OpenSlot(kParticleImageSlot);
+  if (!pack.IsOpen() || !images.IsOpen()) return 0;
   LoadTemplates(pack);
   LoadPages(images, false);
   MakePools();

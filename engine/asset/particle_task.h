@@ -25,7 +25,7 @@ void SetParticleZoomSource(float (*zoom)());
 
 int ParticleInitPrepare();
 // Loads templates, names and texture pages from the preloaded slots, makes the pools and
-// adds the particle task to `tasks` (none when null).
+// adds the particle task to `tasks` (none when null); 0 when either slot holds no archive.
 int LoadParticleSystem(VX_TaskList* tasks);
 int UnloadParticleData();
 int ReloadParticleData();

@@ -19,5 +19,9 @@ VX_InputDevices& VX_InputDevices::Get() {
 int VX_InputDevices::CreateDirectInput(void* instanceHandle, void* windowHandle) {
   instance = instanceHandle;
   window = windowHandle;
-  return host::InitInput();
+  if (!host::InitInput()) return 0;
+  // Pads attached before start-up become known at once, so the start-up steps can hand
+  // them to the players.
+  host::UpdateInput();
+  return 1;
 }

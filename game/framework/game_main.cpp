@@ -44,7 +44,7 @@ int RunStartup(int windowed) {
 
 }  // namespace
 
-int GAME_Main(int windowed) {
+int GAME_Startup(int windowed) {
   g_platform = new VXSTEAM_SystemManager;
   VX_SetSystemManager(g_platform);
   g_arcade = new VXJVS_SystemManager;
@@ -52,15 +52,23 @@ int GAME_Main(int windowed) {
   GAME_GetFileSlotTable()->Clear();
   host::online::StartPlatform();
   g_arcade->InitApplication(nullptr);
-
-  if (!RunStartup(windowed)) return 1;
-
+  if (!RunStartup(windowed)) return 0;
   VX_PreloadTaskFactory preload(&g_platform->application->TaskList());
   g_platform->application->TaskList().AddTask(&preload, VX_PreloadTask::kPriority);
-  const int result = g_platform->application->MainLoop();
+  return 1;
+}
 
+void GAME_Shutdown() {
   DeleteManagers();
   host::online::ShutdownPlatform();
   GAME_GetFileSlotTable()->FreeAll();
+}
+
+VXSTEAM_SystemManager* GAME_GetPlatformManager() { return g_platform; }
+
+int GAME_Main(int windowed) {
+  if (!GAME_Startup(windowed)) return 1;
+  const int result = g_platform->application->MainLoop();
+  GAME_Shutdown();
   return result;
 }

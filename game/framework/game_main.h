@@ -3,5 +3,14 @@
 // that runs the rest, runs the main loop and takes everything down again.
 #pragma once
 
+class VXSTEAM_SystemManager;
+
 // Answers the main loop's result, or 1 when start-up failed.
 int GAME_Main(int windowed);
+
+// The halves of the game main around its main loop. Startup answers 1 when every step
+// succeeded and the preload task waits in the task list; Shutdown takes everything down.
+int GAME_Startup(int windowed);
+void GAME_Shutdown();
+// The platform manager between Startup and Shutdown (null otherwise).
+VXSTEAM_SystemManager* GAME_GetPlatformManager();

@@ -19,7 +19,6 @@ int InputDeviceCheck::Start() {
 void InputDeviceCheck::Stop() {
   if (!thread_.joinable()) return;
   stopping_.store(1, std::memory_order_release);
-  quit_.Set();
   semaphore_.Release();
   thread_.join();
   busy_.store(0, std::memory_order_release);
@@ -33,7 +32,7 @@ int InputDeviceCheck::Wake(uint32_t firstPad) {
 void InputDeviceCheck::ThreadMain() {
   for (;;) {
     semaphore_.Wait();
-    if (stopping_.load(std::memory_order_acquire) || quit_.Wait(0)) return;
+    if (stopping_.load(std::memory_order_acquire)) return;
     busy_.store(1, std::memory_order_release);
     Enumerate(firstPad_.load(std::memory_order_acquire));
     busy_.store(0, std::memory_order_release);

@@ -1,8 +1,8 @@
 // The pad-enumeration thread: woken through its semaphore whenever a side has no pad, it
 // looks for newly attached joystick-style pads and prepares them; the main thread opens
 // the prepared pads and puts them in the input device table, which this thread never
-// touches. The busy word is 1 while it enumerates. Stopping signals the quit event and
-// joins the thread.
+// touches. The busy word is 1 while it enumerates. Stopping raises the quit flag, wakes
+// the thread and joins it.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -33,7 +33,6 @@ class InputDeviceCheck {
 
   std::thread thread_;
   host::Semaphore semaphore_{0, 1};
-  host::AutoResetEvent quit_;
   std::atomic<uint32_t> busy_{0};
   std::atomic<uint32_t> stopping_{0};
   std::atomic<uint32_t> firstPad_{0};

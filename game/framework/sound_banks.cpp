@@ -71,7 +71,7 @@ int CreateSystemBanks() {
   } const kSystemBanks[] = {{0, 3}, {kSystemVoiceEntry, kSystemVoiceSlot}, {3, 4}, {2, 5}};
   for (const auto& b : kSystemBanks) {
     VX_PacArchive pack = SlotPack(b.slot);
-    if (!CreateSoundList(b.entry, &pack, 1, 0)) return 0;
+    if (!pack.IsOpen() || !CreateSoundList(b.entry, &pack, 1, 0)) return 0;
   }
   VX_SoundBankTable::Get().SetMark(0);
   return 1;

@@ -1,6 +1,7 @@
 #include "game/framework/system_manager.h"
 
 #include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_FrontEndTask.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
@@ -73,6 +74,8 @@ int VX_SystemManager::InitGameSystem() {
   GetAchievementManager();
   SetTextureListMark1();
   CResidentPack::Setup();
+  CFrontEndTaskFactory frontEnd;
+  application->TaskList().AddTask(&frontEnd, CFrontEndTask::kPriority);
   MarkResourceTables();
   GAME_CEventControlTaskFactory eventControl;
   application->TaskList().AddTask(&eventControl, GAME_CEventControlTask::kPriority);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kConfirmKey = 1;
-constexpr uint32_t kTextLayer = 0x80;
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 class SCENE_CStandInScreen : public SCENE_CBase {
  public:
   static constexpr int kFadeFrames = 20;
+  // Below the screen fades, which must cover the screen's text.
+  static constexpr uint32_t kTextLayer = 0x10;
 
   SCENE_CStandInScreen(const char* caption, uint32_t nextMode);
 

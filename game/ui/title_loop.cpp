@@ -5,7 +5,7 @@
 void SCENE_CTitleLoop::Draw() {
   SCENE_CStandInScreen::Draw();
   VX_TextDrawParam param;
-  param.layer = 0x80;
+  param.layer = kTextLayer;
   param.flags = kTextAlignCentre;
   param.color = 0xFFC0C0C0u;
   KS_DrawSystemText("PRESS START", 640.0f, 480.0f, &param);

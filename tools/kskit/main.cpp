@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/kskit/sample.h"
+#include "tools/kit/sample_data.h"
 #include "tools/kskit/seeds.h"
 
 namespace {

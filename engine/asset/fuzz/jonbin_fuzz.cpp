@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t w = 8; w <= 18; ++w) sink = sink + jon.GetChunkFloat(i, w) + float(jon.GetChunkWord(i, w));
   }
   for (uint32_t k = 0; k <= kCollisionBoxKinds; ++k)
-    for (uint32_t i = 0; i <= jon.GetBoxCount(k) && i < 64; ++i) jon.GetBox(&a, k, i), sink = sink + a.x;
+    for (uint32_t i = 0; i <= jon.GetBoxCount(k) && i < 64; ++i) {
+      jon.GetBox(&a, k, i);
+      sink = sink + a.x;
+    }
   return 0;
 }

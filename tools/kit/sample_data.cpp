@@ -1,8 +1,11 @@
-#include "tools/kskit/sample.h"
+#include "tools/kit/sample_data.h"
+
+#include <filesystem>
 
 #include "tools/kit/atf.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 
 namespace kit {
@@ -14,6 +17,9 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
+  // A save to start from; never over one the player already has.
+  const std::string save = root + "/Save/kssave.dat";
+  if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0));
   return ok;
 }
 

@@ -4,7 +4,8 @@
 
 namespace kit {
 
-// Writes the sample tree under root (root/data/...); answers false on failure.
+// Writes the sample tree under root (root/data/..., and root/Save/kssave.dat when there
+// is no save yet); answers false on failure.
 bool WriteSampleData(const std::string& root);
 
 }  // namespace kit

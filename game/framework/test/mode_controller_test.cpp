@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MessageWindow.h"
+#include "engine/core/file_request.h"
+#include "engine/core/filer.h"
+#include "game/framework/game_work.h"
+#include "game/framework/mode_controller.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/mode_scenes.h"
+#include "game/online/network_task.h"
+#include "game/ui/title_loop.h"
+
+namespace {
+
+// A reader whose pause takes effect at once and that counts pauses and resumes.
+class FakeReader : public VX_CFiler {
+ public:
+  void Resume() override {
+    paused = 0;
+    ++resumes;
+  }
+  void Pause() override {
+    paused = 1;
+    ++pauses;
+  }
+  int IsPaused() override { return paused; }
+  int Enqueue(uint32_t) override { return 1; }
+  int IsFinished(uint32_t) override { return 1; }
+  int CountFiles(const char*) override { return 0; }
+  int ListFiles(char*, uint32_t, int, const char*) override { return 0; }
+  uint32_t GetFileSize(const char*, int) override { return 0; }
+  void BeginFind() override {}
+  int FindNext(VX_FindRecord*, const char*) override { return 0; }
+  void EndFind() override {}
+
+  int paused = 0, pauses = 0, resumes = 0;
+};
+
+class ReaderManager : public VX_SystemManager {
+ public:
+  VX_CFiler* GetFileReader() const override { return reader; }
+  FakeReader* reader = nullptr;
+};
+
+struct OldScene : VX_TaskNode {
+  uint32_t Update() override { return 0; }
+};
+
+class ModeControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager.reader = &reader;
+    VX_SetSystemManager(&manager);
+    GAME_GetGameWork().RequestedTopMode = 0;
+    GAME_GetGameWork().TopModeLock = 0;
+    VX_FileRequestQueue::Get()->Create(4);
+    GAME_CConsumerControllerTaskFactory factory(&tasks);
+    controller = static_cast<GAME_CConsumerControllerTask*>(tasks.AddTask(&factory, GAME_CConsumerControllerTask::kPriority));
+    VX_TaskNodeFactoryOf<OldScene> old;
+    tasks.AddTask(&old, 0x8000000);
+    tasks.AddTask(&old, 0x2000100);
+    tasks.AddTask(&old, 0x1004000);
+  }
+  void TearDown() override {
+    tasks.DeleteAll();
+    VX_SetSystemManager(nullptr);
+  }
+
+  // Runs passes until the controller is idle again (at most 20).
+  int SwitchTo(uint32_t mode) {
+    GAME_GetGameWork().RequestedTopMode = mode;
+    for (int pass = 1; pass <= 20; ++pass) {
+      tasks.Run();
+      if (controller->state == GAME_CConsumerControllerTask::kIdle && GAME_GetGameWork().RequestedTopMode == 0)
+        return pass;
+    }
+    return 0;
+  }
+
+  template <typename T>
+  int Count() {
+    int n = 0;
+    for (VX_TaskNode* t = tasks.First(); t; t = VX_TaskList::Next(t))
+      if (dynamic_cast<T*>(t)) ++n;
+    return n;
+  }
+
+  VX_TaskList tasks;
+  FakeReader reader;
+  ReaderManager manager;
+  GAME_CConsumerControllerTask* controller = nullptr;
+};
+
+TEST_F(ModeControllerTest, EachTopModeCreatesItsScene) {
+  struct Case {
+    uint32_t mode;
+    const std::type_info& scene;
+  } cases[] = {{1, typeid(SCENE_CTitleLoop)},  {2, typeid(SCENE_CMainMenu)},      {3, typeid(SCENE_CCharSelect)},
+               {4, typeid(SCENE_CStoryUI)},    {6, typeid(SCENE_CReplayTheater)},
+               {7, typeid(SCENE_CTutorialUI)}, {8, typeid(SCENE_CCharSelect)},    {9, typeid(SCENE_CLegion)}};
+  for (const Case& c : cases) {
+    ASSERT_GT(SwitchTo(c.mode), 0) << c.mode;
+    int made = 0;
+    for (VX_TaskNode* t = tasks.First(); t; t = VX_TaskList::Next(t)) made += typeid(*t) == c.scene;
+    EXPECT_EQ(made, 1) << c.mode;
+    EXPECT_EQ(Count<OldScene>(), 1) << "only the file controller's priority survives";
+    tasks.KillMatching(VX_TaskSerchEngine_PriorityMask(0x8000000));
+    tasks.Run();
+  }
+}
+
+TEST_F(ModeControllerTest, NetworkModeSetsUpBothSidesAndOfflineGoesBackToTheTitle) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.ControllingPad = 1;
+  work.RequestedTopMode = 5;
+  for (int i = 0; i < 20 && work.RequestedTopMode != 1; ++i) tasks.Run();
+  EXPECT_EQ(work.GameMode, 4u);
+  EXPECT_EQ(work.PadOfSide[0], 1);
+  EXPECT_EQ(work.PadOfSide[1], 0);
+  EXPECT_EQ(work.RequestedTopMode, 1u);
+}
+
+TEST_F(ModeControllerTest, ASwitchPausesTheReaderAndWaitsForTheLockAndTheSaveManager) {
+  GAME_GetGameWork().TopModeLock = 1;
+  GAME_GetGameWork().RequestedTopMode = 3;
+  for (int i = 0; i < 5; ++i) tasks.Run();
+  GAME_GetGameWork().TopModeLock = 0;
+  CSaveDataManager::GetInstance()->request.state = 1;
+  for (int i = 0; i < 5; ++i) tasks.Run();
+  EXPECT_EQ(controller->state, GAME_CConsumerControllerTask::kIdle);
+  EXPECT_EQ(reader.pauses, 0);
+  EXPECT_EQ(Count<OldScene>(), 3);
+  CSaveDataManager::GetInstance()->request.state = 0;
+  ASSERT_GT(SwitchTo(3), 0);
+  EXPECT_EQ(reader.pauses, 1);
+  EXPECT_EQ(Count<SCENE_CCharSelect>(), 1);
+  tasks.Run();  // the new scene's first phase resumes the reader
+  EXPECT_EQ(reader.paused, 0);
+}
+
+TEST_F(ModeControllerTest, AFileErrorIsShownOnceBeforeTheNewMode) {
+  VX_FileRequestQueue::Get()->ErrorCode = 2;
+  GAME_GetGameWork().RequestedTopMode = 2;
+  for (int i = 0; i < 6; ++i) tasks.Run();
+  GAME_CMessageWindow* window = GetMessageWindow(0);
+  ASSERT_TRUE(window->open);
+  EXPECT_STREQ(window->request.key[0], "NTER_FileBreakErr");
+  EXPECT_EQ(Count<SCENE_CMainMenu>(), 0);
+  EXPECT_EQ(VX_FileRequestQueue::Get()->ErrorCode, 0u);
+  window->result = 1;
+  for (int i = 0; i < 4; ++i) tasks.Run();
+  EXPECT_FALSE(window->open);
+  EXPECT_EQ(Count<SCENE_CMainMenu>(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "game/framework/test/png_fixture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+bool ReadPng(const std::string& path, PngPicture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;
+  out->width = image.width;
+  out->height = image.height;
+  out->argb.assign(size_t(image.width) * image.height, 0);
+  if (!png_image_finish_read(&image, nullptr, out->argb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+double MeanColourDifference(const PngPicture& a, const PngPicture& b) {
+  if (a.width != b.width || a.height != b.height || a.argb.empty()) return 1e9;
+  uint64_t sum = 0;
+  for (size_t i = 0; i < a.argb.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      sum += uint64_t(std::abs(int((a.argb[i] >> shift) & 0xFF) - int((b.argb[i] >> shift) & 0xFF)));
+  return double(sum) / double(a.argb.size() * 3);
+}

@@ -1,0 +1,16 @@
+// Reads PNG files for picture comparisons: 8-bit RGB or RGBA in, ARGB words out.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PngPicture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint32_t> argb;  // rows top first
+};
+
+bool ReadPng(const std::string& path, PngPicture* out);
+
+// The mean absolute difference of the colour channels (alpha ignored), or a large value
+// when the sizes differ.
+double MeanColourDifference(const PngPicture& a, const PngPicture& b);
