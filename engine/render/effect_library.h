@@ -77,12 +77,15 @@ inline constexpr host::gfx::EffectParamDesc kVX_ParamUVAdjust = VX_Vec4Param("UV
 
 // Diffuse reads through UVADJUST, optionally as an 8-bit index into the palette, and the
 // technique variants of the low two TECH bits (1 grey, 2 inverted, 3 premultiplied).
+// Quad lists, glyphs and some sprites arrive with V negated and others with V as given;
+// both name the same texel row, so the lookup takes V's magnitude.
 #define KS_TEXTURE_FS                                                                           \
   "uniform sampler2D s_diffuse;\nuniform sampler2D s_palette;\nuniform vec4 u_uvAdjust;\n"     \
   "vec4 ks_lookup(float index) {\n"                                                             \
   "  return texelFetch(s_palette, ivec2(clamp(int(index * 255.0 + 0.5), 0, 255), 0), 0);\n}\n" \
   "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
-  "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + uv * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
+  "  vec2 st = vec2(uv.x, abs(uv.y));\n"                                                          \
+  "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + st * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
   "  return palette ? ks_lookup(t.a) : t;\n}\n"                                                 \
   "vec4 ks_variant(vec4 c) {\n"                                                                 \
   "  int v = TECH & 3;\n"                                                                       \

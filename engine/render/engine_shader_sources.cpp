@@ -2,7 +2,9 @@
 // Techniques are numbered by TECH: bit 2 (4) selects the palette lookup (an 8-bit index
 // texture read through PALETTETEXTURE) or, for models, the alpha-tested material; the low
 // two bits pick a variant: 1 grey, 2 inverted colour, 3 premultiplied output. Particle
-// kinds add bit 3 (8): colour from the vertex only, the texture giving alpha.
+// kinds add bit 3 (8): colour from the vertex only, the texture giving alpha; for them
+// bit 2 is the turning switch of the batch (the turn is in the vertices), and only the
+// palette kind reads a palette.
 #include "engine/render/effect_library.h"
 #include "engine/render/engine_shaders.h"
 #include "engine/render/vertex_layouts.h"
@@ -208,7 +210,7 @@ const char* const kParticleFs = KS_TEXTURE_FS R"(
 in vec4 v_color;
 in vec2 v_uv;
 void main() {
-  vec4 t = ks_texel(v_uv, PALETTE != 0 || (TECH & 4) != 0);
+  vec4 t = ks_texel(v_uv, PALETTE != 0);
   vec4 c = (TECH & 8) != 0 ? vec4(v_color.rgb, v_color.a * t.a) : t * v_color;
   ks_color = ks_finish(ks_variant(c), 1.0);
 }

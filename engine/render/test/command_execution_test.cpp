@@ -331,4 +331,29 @@ TEST_F(CommandPixels, SpriteQuadLinePolygonAndShaderRunAppear) {
   EXPECT_EQ(VX_RenderCommandBuffer::Get()->Used(), 0u);
 }
 
+TEST_F(CommandPixels, SpritesAndQuadListsShowImagesTheRightWayUp) {
+  r->SetClearColor(0xFF000000);
+  // Top row red, bottom row blue.
+  uint32_t image = AddImage(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF});
+  VX_Vector2 corners[4] = {{100, 100}, {164, 100}, {100, 164}, {164, 164}};
+  VX_Vector2 uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  ASSERT_EQ(VX_Draw::SpriteEx(&image, 0, nullptr, 0, nullptr, 0.0f, 0xFFFFFFFF, 0, 1, 0, 10, corners, uvs, nullptr,
+                              nullptr, nullptr, 0, 0, 0, 0),
+            1);
+  VX_PolygonVertex poly[4] = {{300, 100, 0, 0, 0xFFFFFFFF, 0}, {364, 100, 1, 0, 0xFFFFFFFF, 0},
+                              {300, 164, 0, 1, 0xFFFFFFFF, 0}, {364, 164, 1, 1, 0xFFFFFFFF, 0}};
+  VX_PolygonDrawParam p;
+  p.listId = &image;
+  p.vertexCount = 4;
+  p.vertices = poly;
+  p.blendMode = 1;
+  p.layer = 10;
+  ASSERT_EQ(VX_Draw::Polygon(&p), 1);
+  Frame();
+  for (int x : {130, 330}) {
+    EXPECT_EQ(Pixel(x, 104), 0xFFFF0000u) << x;
+    EXPECT_EQ(Pixel(x, 160), 0xFF0000FFu) << x;
+  }
+}
+
 }  // namespace

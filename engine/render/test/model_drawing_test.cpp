@@ -158,7 +158,6 @@ TEST_F(ModelDrawing, ModelWithMotionAndParticlesReachTheTarget) {
   kit::LtpTemplate t;
   t.countMin = t.countMax = 1;
   t.lifeMin = t.lifeMax = 100;
-  t.appearance.flagsB = 0x4;  // no second rotation: the plain particle technique
   t.appearance.colourStart = t.appearance.colourMiddle = t.appearance.colourEnd = 0xFFFF0000;
   t.appearance.startSize[0] = t.appearance.startSize[1] = t.appearance.startSize[2] = t.appearance.startSize[3] = 0.4f;
   kit::Bytes templates = kit::WriteLtpTemplates({t}), tracks = kit::WriteLtpTracks({});
