@@ -35,18 +35,8 @@ void CommandFixture::Start(DeviceBackend backend) {
 }
 
 void CommandFixture::TearDown() {
-  VX_RenderCommandBuffer::Get()->Reset();
-  VX_TextQueue::Get()->Clear();
-  VX_TextureListTable::Get()->Clear();
-  VXSTEAM_CJointTextureDevice::GetInstance()->Init(1024, 1024, 8, 1, 0);
-  VX_ShaderTable::Get()->Clear();
-  VX_StreamTable::Get()->Destroy();
-  VX_CameraList::Get()->Clear();
-  VX_RendererSetup::Reset();
-  r->Shutdown();
+  VX_RendererSetup::DestroyAll();
   r->SetFrameTimer(nullptr);
-  VX_DeviceResourceRegistry::Destroy();
-  VX_EffectPool::Destroy();
   ResetOverrides();
   SelectDeviceBackend(DeviceBackend::Gl);
 }

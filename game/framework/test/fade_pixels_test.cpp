@@ -18,7 +18,7 @@
 #include "engine/render/renderer_setup.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
-#include "engine/render/test/stepping_timer.h"
+#include "engine/render/test/command_fixture.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/scene_resources.h"
@@ -33,25 +33,11 @@ namespace {
 
 using namespace host::gfx;
 
-class FadePixels : public ::testing::Test {
+class FadePixels : public CommandFixture {
  protected:
   void SetUp() override {
-    SelectDeviceBackend(DeviceBackend::Gl);
-    r = VXSTEAM_CRenderer::Get();
-    timer = std::make_unique<VX_FrameTimer>(new VX_SteppingTimer());
-    r->SetFrameTimer(timer.get());
-    ASSERT_EQ(r->InitDevice(VX_RendererInitParam()), 1);
-    r->CreateStreamNodes(VX_CRenderer::kNodeCount, VX_CRenderer::kLayerCount);
+    CommandFixture::SetUp();
     r->SetClearColor(0xFF000000);
-    VX_EffectPool::Create();
-    VX_TextureListTable::Get()->Create(64);
-    VXSTEAM_CJointTextureDevice::GetInstance()->Init(1024, 1024, 8, 1, 4);
-    ASSERT_EQ(VX_RendererSetup::CreateAll(1280, 768), 1);
-    VX_CCamera* camera = VX_CameraList::Get()->Get(0u);
-    camera->view.SetIdentity();
-    camera->projection.SetIdentity();
-    VX_InstallCommandExecution(r);
-    VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
     for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
       GAMEDX_CFadeTaskFactory factory(n, n == 1 ? 0xFFFFFF : 0);
       GAME_CFadeController::SetLayer(&factory, n);
@@ -60,57 +46,16 @@ class FadePixels : public ::testing::Test {
   void TearDown() override {
     GAME_CTextEffect::StopAll();
     GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
-    VX_RenderCommandBuffer::Get()->Reset();
-    VX_TextQueue::Get()->Clear();
-    VX_TextureListTable::Get()->Clear();
-    VXSTEAM_CJointTextureDevice::GetInstance()->Init(1024, 1024, 8, 1, 0);
-    VX_ShaderTable::Get()->Clear();
-    VX_StreamTable::Get()->Destroy();
-    VX_CameraList::Get()->Clear();
-    VX_RendererSetup::Reset();
-    r->Shutdown();
-    r->SetFrameTimer(nullptr);
-    VX_DeviceResourceRegistry::Destroy();
-    VX_EffectPool::Destroy();
+    CommandFixture::TearDown();
   }
+  void Render() { Frame(); }
 
-  // A static texture list of one ARGB image.
-  uint32_t AddImage(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
-    kit::HipImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels = pixels;
-    files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
-    VXSTEAM_CStaticTextureListFactory factory;
-    uint32_t index = 0;
-    EXPECT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
-    VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
-    list->Setup(width, height, 32, 1);
-    list->Reset(1);
-    VX_CTextureFactory_HIP hip;
-    list->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &hip, nullptr);
-    EXPECT_EQ(list->Upload(0, 0), 1);
-    return index;
-  }
-  void Render() {
-    VX_CRenderController controller(r);
-    controller.Update();
-  }
-  uint32_t Pixel(int x, int y) {
-    uint32_t p = 0;
-    Rect rect = {x, y, x + 1, y + 1};
-    EXPECT_EQ(r->GetDevice()->ReadPixels(r->OffscreenTarget(), &rect, &p, 4), Result::Ok);
-    return p & 0xFFFFFF;
-  }
   static bool Near(uint32_t rgb, uint32_t level) {
     for (int shift : {0, 8, 16})
       if (std::abs(int((rgb >> shift) & 0xFF) - int(level)) > 3) return false;
     return true;
   }
 
-  VXSTEAM_CRenderer* r = nullptr;
-  std::unique_ptr<VX_FrameTimer> timer;
-  std::vector<std::unique_ptr<kit::Bytes>> files;
   GAME_CFadeController controller;
 };
 
