@@ -7,17 +7,9 @@
 #include <memory>
 
 #include "Scene/Battle/bg_manager.h"
-#include "engine/asset/camera.h"
 #include "engine/asset/texture_list.h"
 #include "engine/asset/tool_font.h"
-#include "engine/render/command_execution.h"
-#include "engine/render/device_renderer.h"
-#include "engine/render/device_resource_registry.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/render_controller.h"
-#include "engine/render/renderer_setup.h"
-#include "engine/render/shader.h"
-#include "engine/render/stream_table.h"
 #include "engine/render/test/command_fixture.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/fade_controller.h"
@@ -26,7 +18,6 @@
 #include "game/framework/text_effect_draw.h"
 #include "game/ui/etc_manager.h"
 #include "tools/kit/atf.h"
-#include "tools/kit/hip.h"
 #include "tools/kit/tool_font.h"
 
 namespace {
