@@ -44,8 +44,8 @@ int RunStartup(int windowed) {
 
 }  // namespace
 
-int GAME_Startup(int windowed) {
-  g_platform = new VXSTEAM_SystemManager;
+int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
+  g_platform = platform ? platform->Create() : new VXSTEAM_SystemManager;
   VX_SetSystemManager(g_platform);
   g_arcade = new VXJVS_SystemManager;
   VXJVS_SetSystemManager(g_arcade);

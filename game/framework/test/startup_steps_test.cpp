@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/test/temp_folder.h"
+#include "game/framework/game_main.h"
+#include "game/framework/steam_system_manager.h"
+#include "host/app/dialog.h"
+#include "host/app/window.h"
+#include "tools/kit/sample_data.h"
+
+namespace {
+
+std::vector<std::string> g_ran;
+std::string g_failAt;
+
+// The PC manager with every step recorded and one of them made to fail.
+class ScriptedPlatform : public VXSTEAM_SystemManager {
+ public:
+#define KS_STEP(Name, Call)                        \
+  if (Record(#Name)) return 0;                      \
+  return VXSTEAM_SystemManager::Call;
+  int InitApplication(const uint32_t* flag) override { KS_STEP(InitApplication, InitApplication(flag)) }
+  int InitFileReader() override { KS_STEP(InitFileReader, InitFileReader()) }
+  int InitRenderer(uint32_t windowed) override { KS_STEP(InitRenderer, InitRenderer(windowed)) }
+  int InitInput() override { KS_STEP(InitInput, InitInput()) }
+  int InitSystemKey() override { KS_STEP(InitSystemKey, InitSystemKey()) }
+  int InitBattleKey() override { KS_STEP(InitBattleKey, InitBattleKey()) }
+  int InitInputTask() override { KS_STEP(InitInputTask, InitInputTask()) }
+  int InitNetwork() override { KS_STEP(InitNetwork, InitNetwork()) }
+  int InitSound() override { KS_STEP(InitSound, InitSound()) }
+  int InitParticle() override { KS_STEP(InitParticle, InitParticle()) }
+  int InitFade() override { KS_STEP(InitFade, InitFade()) }
+  int InitSystemFont() override { KS_STEP(InitSystemFont, InitSystemFont()) }
+  int InitGameSystem() override { KS_STEP(InitGameSystem, InitGameSystem()) }
+#undef KS_STEP
+
+ private:
+  // Notes the step; answers 1 when it is the one to fail.
+  static int Record(const char* step) {
+    g_ran.push_back(step);
+    return g_failAt == step;
+  }
+};
+
+class ScriptedPlatformFactory : public VX_Factory<VXSTEAM_SystemManager> {
+ public:
+  VXSTEAM_SystemManager* Create() override { return new ScriptedPlatform; }
+};
+
+// Every step of the PC manager in the order start-up runs them (the arcade manager's
+// "InitCredit" runs between the file reader and the renderer and cannot fail).
+const std::vector<std::string> kOrder = {"InitApplication", "InitFileReader", "InitRenderer", "InitInput",
+                                         "InitSystemKey",   "InitBattleKey",  "InitInputTask", "InitNetwork",
+                                         "InitSound",       "InitParticle",   "InitFade",      "InitSystemFont",
+                                         "InitGameSystem"};
+
+class StartupStepsTest : public TempFolderTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    setenv("XDG_DOCUMENTS_DIR", PathOf("documents").c_str(), 1);
+    ASSERT_TRUE(kit::WriteSampleData(root_));
+    host::SetMessageBoxHook([](const char*, const char*) {});
+    VX_ResetErrorLog();
+    g_ran.clear();
+    // A failed start-up of an earlier case left its quit message behind.
+    for (host::Msg m; host::PeekMsg(m);) {
+    }
+  }
+  void TearDown() override {
+    GAME_Shutdown();
+    host::SetMessageBoxHook(nullptr);
+    ASSERT_EQ(chdir(previous_), 0);
+    TempFolderTest::TearDown();
+  }
+  std::string Log() const {
+    std::stringstream s;
+    s << std::ifstream(PathOf("assert.txt")).rdbuf();
+    return s.str();
+  }
+
+  char previous_[4096];
+};
+
+TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
+  g_failAt = GetParam();
+  ScriptedPlatformFactory factory;
+  const size_t failed = std::find(kOrder.begin(), kOrder.end(), GetParam()) - kOrder.begin();
+  // The game main runs the first eight; the preload task runs the rest in the main loop.
+  const bool early = failed < 8;
+  EXPECT_EQ(GAME_Startup(0, &factory), early ? 0 : 1);
+  if (!early) {
+    host::QuitAfterIdlePasses(600);
+    GAME_GetPlatformManager()->application->MainLoop();
+  }
+  EXPECT_EQ(g_ran, std::vector<std::string>(kOrder.begin(), kOrder.begin() + failed + 1));
+  const std::string log = Log();
+  ASSERT_GE(log.size(), GetParam().size()) << log;
+  EXPECT_EQ(log.substr(log.size() - GetParam().size()), GetParam()) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, StartupStepsTest, ::testing::ValuesIn(kOrder),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
