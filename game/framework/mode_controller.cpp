@@ -1,5 +1,7 @@
 #include "game/framework/mode_controller.h"
 
+#include <cstring>
+
 #include "Scene/Consumer/cons_MessageWindow.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/core/file_request.h"
