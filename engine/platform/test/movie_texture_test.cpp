@@ -34,7 +34,8 @@ class NoWaitTimer final : public VX_Timer {
 
 template <typename Done>
 bool WaitFor(Done done) {
-  for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Generous: the decode thread is slow under the thread sanitizer on a busy machine.
+  for (int i = 0; i < 30000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return done();
 }
 

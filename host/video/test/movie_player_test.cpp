@@ -44,10 +44,11 @@ class Recorder final : public MovieSink {
   std::vector<uint8_t> levels;
 };
 
-// Waits (bounded) for the decode thread to catch up with a condition.
+// Waits (bounded, generously: the decode thread is slow under the thread sanitizer on a
+// busy machine) for the decode thread to catch up with a condition.
 template <typename Done>
 bool WaitFor(Done done) {
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
