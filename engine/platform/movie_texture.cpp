@@ -212,9 +212,13 @@ int VXSTEAM_CMovieTexture::Open(const char* file, float volume, float balance, V
 }
 
 int VXSTEAM_CMovieTexture::Play() {
-  if (!player_ || !player_->Run()) return 0;
+  if (!player_) return 0;
+  // Playing before the decoder starts, so its first frame is not dropped.
+  const uint32_t before = state_;
   state_ = kPlaying;
-  return 1;
+  if (player_->Run()) return 1;
+  state_ = before;
+  return 0;
 }
 
 int VXSTEAM_CMovieTexture::Pause() {

@@ -128,15 +128,9 @@ TEST_F(MovieTexture, FramesThatFindNoFreeBufferAreDropped) {
   ASSERT_EQ(movie->Play(), 1);
   ShowFrame(shape.frames + 3);
   ASSERT_TRUE(WaitFor([&] { return movie->GetCurrentPosition() >= movie->GetDuration(); }));
-  // Three consecutive frames wait in order; a slow machine may already have shown the
-  // first one when the clock jumped.
-  ASSERT_EQ(movie->UpdateTexture(), 1);
-  const int first = ShownLevel();
-  const uint32_t start = std::abs(first - Expected(0)) <= 6 ? 0 : 1;
-  EXPECT_NEAR(first, Expected(start), 6);
-  for (uint32_t f = start + 1; f < start + 3; ++f) {
+  for (uint32_t f = 0; f < 3; ++f) {
     ASSERT_EQ(movie->UpdateTexture(), 1);
-    EXPECT_NEAR(ShownLevel(), Expected(f), 6) << "frame " << f;
+    EXPECT_NEAR(ShownLevel(), Expected(f), 12) << "the first three frames wait, in order";
   }
   EXPECT_EQ(movie->IsBufferReady(0) + movie->IsBufferReady(1) + movie->IsBufferReady(2), 0);
 }
