@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/test/temp_folder.h"
+#include "engine/core/test/fixed_clock.h"
 #include "engine/core/timer.h"
 
 namespace {
@@ -35,18 +36,6 @@ void Stamp(void* data, uint32_t size, int64_t now) {
 int Verify(const void* data, uint32_t size) {
   return size >= 2 && Sum(static_cast<const uint8_t*>(data), size) == 0xFFFF;
 }
-
-class FixedClock : public VX_Timer {
- public:
-  uint32_t GetMilliseconds() override { return 0; }
-  uint64_t GetMicroseconds() override { return 0; }
-  int GetDateTime(VX_DateTime* record) override {
-    VX_DateTimeFromTime(record, now);
-    record->time = now;
-    return 1;
-  }
-  int64_t now = 1700000000;
-};
 
 int systemSaveHookCalls = 0;
 
@@ -103,7 +92,7 @@ class SaveUtilTest : public TempFolderTest {
   }
 
   char previous_[4096];
-  FixedClock clock_;
+  FixedClock clock_{1700000000};
   SaveUtil worker_;
   uint32_t result_ = 0;
   Bytes record_ = Pattern(SaveUtil::kReplaySize, 1);

@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
-#include "engine/core/test/temp_folder.h"
 #include "engine/render/device_renderer.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_main.h"
 #include "game/framework/mode_controller.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
+#include "game/framework/test/sample_tree_fixture.h"
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
-#include "tools/kit/sample_data.h"
 
 namespace {
 
@@ -32,24 +30,7 @@ void RunFrames(VXWin_CApplication* app, uint32_t frames) {
   EXPECT_EQ(app->MainLoop(), 0);
 }
 
-// The whole program booted on the kit's sample data in a temporary working folder, with
-// the user's documents folder inside it.
-class BootTest : public TempFolderTest {
- protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    setenv("XDG_DOCUMENTS_DIR", PathOf("documents").c_str(), 1);
-    ASSERT_TRUE(kit::WriteSampleData(root_));
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(previous_), 0);
-    TempFolderTest::TearDown();
-  }
-
-  char previous_[4096];
-};
+using BootTest = SampleTreeTest;
 
 TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   ASSERT_EQ(GAME_Startup(0), 1);

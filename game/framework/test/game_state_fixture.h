@@ -7,24 +7,13 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "game/framework/game_work.h"
+#include "engine/core/test/fixed_clock.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
 
-// A clock that stands still until a test moves it.
-class FixedClock : public VX_Timer {
- public:
-  uint32_t GetMilliseconds() override { return 0; }
-  uint64_t GetMicroseconds() override { return 0; }
-  int GetDateTime(VX_DateTime* record) override {
-    VX_DateTimeFromTime(record, now);
-    record->time = now;
-    return 1;
-  }
-  int64_t now = 1404734400;  // noon, 7 July 2014
-};
 
 inline FixedClock& TestClock() {
-  static FixedClock clock;
+  static FixedClock clock(1404734400);  // noon, 7 July 2014
   return clock;
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <algorithm>
@@ -10,12 +9,11 @@
 
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
-#include "engine/core/test/temp_folder.h"
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/dialog.h"
 #include "host/app/window.h"
-#include "tools/kit/sample_data.h"
 
 namespace {
 
@@ -63,14 +61,10 @@ const std::vector<std::string> kOrder = {"InitApplication", "InitFileReader", "I
                                          "InitSound",       "InitParticle",   "InitFade",      "InitSystemFont",
                                          "InitGameSystem"};
 
-class StartupStepsTest : public TempFolderTest, public ::testing::WithParamInterface<std::string> {
+class StartupStepsTest : public SampleTreeTest, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    setenv("XDG_DOCUMENTS_DIR", PathOf("documents").c_str(), 1);
-    ASSERT_TRUE(kit::WriteSampleData(root_));
+    SampleTreeTest::SetUp();
     host::SetMessageBoxHook([](const char*, const char*) {});
     VX_ResetErrorLog();
     g_ran.clear();
@@ -81,16 +75,13 @@ class StartupStepsTest : public TempFolderTest, public ::testing::WithParamInter
   void TearDown() override {
     GAME_Shutdown();
     host::SetMessageBoxHook(nullptr);
-    ASSERT_EQ(chdir(previous_), 0);
-    TempFolderTest::TearDown();
+    SampleTreeTest::TearDown();
   }
   std::string Log() const {
     std::stringstream s;
     s << std::ifstream(PathOf("assert.txt")).rdbuf();
     return s.str();
   }
-
-  char previous_[4096];
 };
 
 TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
