@@ -45,6 +45,9 @@ function(ks_tests lib)
     set(target ${lib}_${base})
     add_executable(${target} ${t})
     target_include_directories(${target} PRIVATE ${KS_ROOT})
+    # Test data is found by absolute path: tests run in temporary folders and __FILE__
+    # may be relative (ccache base_dir).
+    target_compile_definitions(${target} PRIVATE KS_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/test")
     target_link_libraries(${target} PRIVATE ${fixtures} ${lib} ${A_DEPS} GTest::gtest GTest::gtest_main pthread)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     get_filename_component(tname ${t} NAME)

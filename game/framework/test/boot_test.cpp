@@ -57,7 +57,7 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
 
   PngPicture taken, expected;
   ASSERT_TRUE(ReadPng(shot, &taken));
-  ASSERT_TRUE(ReadPng((std::filesystem::path(__FILE__).parent_path() / "data/title_fade.png").string(), &expected));
+  ASSERT_TRUE(ReadPng(std::string(KS_TEST_SOURCE_DIR) + "/data/title_fade.png", &expected));
   EXPECT_LT(MeanColourDifference(taken, expected), 0.5);
 }
 
