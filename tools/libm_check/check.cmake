@@ -2,6 +2,8 @@
 # their results differ between C libraries, so the battle must not use them.
 # Usage: cmake -DNM=<nm> -P check.cmake <archive>[=<member>,<member>...] ...
 # (with members, only those objects of the archive are checked).
+cmake_minimum_required(VERSION 3.25)
+
 set(names "")
 foreach(f sin cos tan atan2 acos asin exp log pow sincos)
   # sincos is what compilers make of a sine and a cosine of one angle.
