@@ -15,7 +15,7 @@ class VX_CCamera;
 
 class BATTLE_CCamera {
  public:
-  // flags
+  // Bits of `flags`.
   static constexpr uint32_t kHoldFraming = 0x1;
   static constexpr uint32_t kHoldWidth = 0x2;
   static constexpr uint32_t kHoldTargetX = 0x4;
