@@ -241,7 +241,7 @@ void KS_CEventInstance::RunTimeline() {
         if (groupTaken) {
           skipping = true;
         } else {
-          skipping = VX_Random() % 100 >= c.arg[1];
+          skipping = VX_Random::Presentation().Next31() % 100 >= c.arg[1];
           groupTaken = !skipping;
         }
         continue;

@@ -41,6 +41,7 @@ class VX_CMotionOffsetNode {
   // The baked key of a frame (frame mod key count), identity without keys.
   VX_Matrix BakedKey(uint32_t frame) const;
   VX_MotionKey* GetKey(uint32_t i) { return i < keyCount_ ? &keys_[i] : nullptr; }
+  uint32_t GetKeyCount() const { return keyCount_; }
   VX_MotionBinding* GetBinding(uint32_t i) { return i < bindingCount_ ? &bindings_[i] : nullptr; }
 
   VX_Matrix base = VX_Matrix::Identity();

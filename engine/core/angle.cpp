@@ -1,6 +1,6 @@
 #include "engine/core/angle.h"
 
-#include <cmath>
+#include "engine/core/det_math.h"
 
 int32_t VX_Sin(int32_t tenths) {
   int32_t n = tenths % 3600;
@@ -24,9 +24,7 @@ int32_t VX_AngleDiff(int32_t a, int32_t b) {
 }
 
 int32_t VX_AngleFromRadians(int32_t x, int32_t y) {
-  const double singlePi = static_cast<float>(M_PI);
-  double turns = std::atan2(static_cast<double>(y), static_cast<double>(x)) / singlePi;
-  return VX_AngleNormalize(static_cast<int32_t>(turns * 180000.0));
+  const double singlePi = 3.14159265358979323846f;
+  const double turns = VX_DetAtan2(static_cast<double>(y), static_cast<double>(x)) / singlePi;
+  return VX_AngleNormalize(VX_FloatToInt(turns * 180000.0));
 }
-
-float VX_Pow(float x, float y) { return std::pow(x, y); }

@@ -67,6 +67,11 @@ float VX_Random::NextFloat(uint32_t n) {
   return static_cast<float>(Table().table[n].NextReal());
 }
 
+VX_MTRandom& VX_Random::Presentation() {
+  static VX_MTRandom generator;
+  return generator;
+}
+
 uint32_t VX_Random() { return VX_Random::Next(0); }
 
 uint32_t VX_RandomRange(uint32_t lo, uint32_t hi) {

@@ -1,6 +1,8 @@
 // The program's random generators: MT19937 as published (2002 initialisation).
 // Generator 0 serves general randomness, generator 1 the battle's; replays reseed both,
-// so a replayed battle draws the same numbers. Main thread only.
+// so a replayed battle draws the same numbers. Whatever only shows (stage event
+// instances, fade shards) draws from the presentation generator instead, so drawing or
+// not drawing a frame never moves the battle's generators. Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -31,6 +33,8 @@ class VX_Random {
   static uint32_t Next(uint32_t n);
   // Rounded to single precision, so 1.0 itself can come out.
   static float NextFloat(uint32_t n);
+  // The presentation generator: outside the table, never reseeded by replays.
+  static VX_MTRandom& Presentation();
 };
 
 // Generator 0's 31-bit output.

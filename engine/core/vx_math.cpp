@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/det_math.h"
+
 float VX_Vector2::Length() const { return std::sqrt(x * x + y * y); }
 
 VX_Vector2 VX_Vector2::Normalize() const {
@@ -30,8 +32,8 @@ void VX_Vector3::RotateAxis(VX_Vector3* result, const VX_Vector3& v, const VX_Ve
   float length = axis.Length();
   if (length == 0.0f) return;
   VX_Vector3 k = Scale(axis, 1.0f / length);
-  float c = std::cos(radians);
-  float s = std::sin(radians);
+  float c = VX_DetCos(radians);
+  float s = VX_DetSin(radians);
   VX_Vector3 kv = Cross(k, v);
   float kd = Dot(k, v) * (1.0f - c);
   *result = {v.x * c + kv.x * s + k.x * kd, v.y * c + kv.y * s + k.y * kd, v.z * c + kv.z * s + k.z * kd};
@@ -59,10 +61,10 @@ VX_Quaternion VX_Quaternion::Slerp(const VX_Quaternion& a, const VX_Quaternion& 
   float wa = 1.0f - t;
   float wb = t;
   if (1.0f - dot > 0.001f) {
-    float theta = std::acos(dot);
-    float s = std::sin(theta);
-    wa = std::sin((1.0f - t) * theta) / s;
-    wb = std::sin(t * theta) / s;
+    float theta = VX_DetAcos(dot);
+    float s = VX_DetSin(theta);
+    wa = VX_DetSin((1.0f - t) * theta) / s;
+    wb = VX_DetSin(t * theta) / s;
   }
   wb *= sign;
   return {wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
@@ -116,21 +118,21 @@ int VX_Matrix::Inverse(VX_Matrix* result, float* determinant, const VX_Matrix& a
 
 VX_Matrix VX_Matrix::RotationX(float a) {
   VX_Matrix r = Identity();
-  float c = std::cos(a), s = std::sin(a);
+  float c = VX_DetCos(a), s = VX_DetSin(a);
   r.At(1, 1) = c, r.At(1, 2) = s, r.At(2, 1) = -s, r.At(2, 2) = c;
   return r;
 }
 
 VX_Matrix VX_Matrix::RotationY(float a) {
   VX_Matrix r = Identity();
-  float c = std::cos(a), s = std::sin(a);
+  float c = VX_DetCos(a), s = VX_DetSin(a);
   r.At(0, 0) = c, r.At(0, 2) = -s, r.At(2, 0) = s, r.At(2, 2) = c;
   return r;
 }
 
 VX_Matrix VX_Matrix::RotationZ(float a) {
   VX_Matrix r = Identity();
-  float c = std::cos(a), s = std::sin(a);
+  float c = VX_DetCos(a), s = VX_DetSin(a);
   r.At(0, 0) = c, r.At(0, 1) = s, r.At(1, 0) = -s, r.At(1, 1) = c;
   return r;
 }
@@ -181,7 +183,7 @@ VX_Matrix VX_Matrix::LookAtLH(const VX_Vector3& eye, const VX_Vector3& at, const
 
 VX_Matrix VX_Matrix::PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar) {
   VX_Matrix r;
-  float yScale = 1.0f / std::tan(fovY / 2);
+  float yScale = 1.0f / VX_DetTan(fovY / 2);
   r.At(0, 0) = yScale / aspect;
   r.At(1, 1) = yScale;
   r.At(2, 2) = zFar / (zFar - zNear);

@@ -1,6 +1,8 @@
 // Float vectors, quaternions and 4x4 matrices with the conventions the renderer expects:
 // row vectors, row-major matrices with the translation in the fourth row, left-handed
-// coordinates and clip depth in [0, 1]. Layouts are plain arrays of floats.
+// coordinates and clip depth in [0, 1]. Layouts are plain arrays of floats. Angles go
+// through the deterministic sine, cosine, tangent and arc cosine, since the battle camera
+// drives this maths.
 #pragma once
 
 struct VX_Matrix;

@@ -33,9 +33,9 @@ void GAMEDX_CFadeTaskBreak::Setup(int32_t, int32_t) {
   mesh.Generate(128.0f);
   for (uint32_t i = 0; i < mesh.shardCount; ++i) {
     VX_ShatterShard& s = mesh.shards[i];
-    int32_t r = int32_t(VX_RandomRange(0, 200)) - 100;
+    int32_t r = int32_t(VX_Random::Presentation().Next31() % 201) - 100;
     s.angularVelocity = {0, 0, float(r) / 100.0f * 0.05f};
-    s.acceleration = {0, float(VX_Random() % 32) * 0.2f / 32.0f - 0.1f, 0};
+    s.acceleration = {0, float(VX_Random::Presentation().Next31() % 32) * 0.2f / 32.0f - 0.1f, 0};
     s.velocityFactor = {1, 1, 1};
     s.delay = int32_t(VX_Vector2::Sub(s.centroid, {1280, 768}).Length() / 640.0f * 45.0f);
   }
@@ -49,7 +49,7 @@ void GAMEDX_CFadeTaskBreak::Update() {
 
 void GAMEDX_CFadeTaskBGChange::Setup(int32_t newMode, int32_t stageVariant) {
   mode = newMode;
-  variant = stageVariant;
+  variant = uint32_t(stageVariant);
   if (newMode == kShatter) {
     mesh.Generate(96.0f);
     for (uint32_t i = 0; i < mesh.shardCount; ++i) {
@@ -80,8 +80,8 @@ void GAMEDX_CFadeTaskBGChange::Reset() {
   // The stage is shown whole again, so the next change starts from a whole stage.
   stageFade = 1.0f;
   BATTLE_CBGManager* stage = BATTLE_CBGManager::GetInstance();
-  stage->fadeValue = 1.0f;
-  stage->requestedVariant = 0;
+  stage->brightness = 1.0f;
+  stage->requestedVariant = BATTLE_CBGManager::kNoVariant;
 }
 
 void GAMEDX_CFadeTaskBGChange::Update() {
@@ -98,7 +98,7 @@ void GAMEDX_CFadeTaskBGChange::Update() {
     switch (mode) {
       case kShatter:
       case kBurst:
-        if (captured) stage->requestedVariant = variant;
+        if (counter > kCaptureCounter) stage->requestedVariant = variant;
         stageFade += kStageFadeStep;
         break;
       case kFlash:
@@ -113,7 +113,7 @@ void GAMEDX_CFadeTaskBGChange::Update() {
     if (captured && shatterTimer > 0) mesh.MoveShards();
   }
   stageFade = stageFade < 0.0f ? 0.0f : stageFade > 1.0f ? 1.0f : stageFade;
-  stage->fadeValue = stageFade;
+  stage->brightness = stageFade;
 }
 
 float GAMEDX_CFadeTaskBGChange::FlashAlpha() const {
@@ -127,7 +127,7 @@ void GAMEDX_CFadeTaskBGChange::Draw() {
   if (mode == kFlash) GAME_DrawWhiteFlash(FlashAlpha());
   if (shatterTimer < 1 && burstTimer < 1) return;
   if (!captured) {
-    BATTLE_CBGManager::GetInstance()->flags |= BATTLE_CBGManager::kFlagScreenCaptured;
+    BATTLE_CBGManager::GetInstance()->flags |= BATTLE_CBGManager::kFlagStageOnLayer7;
     VX_Draw::Command(kRenderLayer, 0.0f, kPlaceLast, kCaptureTarget);
     captured = 1;
     return;
@@ -144,7 +144,7 @@ void GAMEDX_CFadeTaskBGChange::DrawShatter(const uint32_t* capture) {
   VX_CCamera* view = VX_CameraList::Get()->Get(0u);
   const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   const float eyeDistance = view ? -view->eye.z : 0.0f;
-  const float viewScale = camera->screenScale ? camera->zoom * 1000.0f / float(camera->screenScale) : camera->zoom;
+  const float viewScale = camera->zoomPerMille ? camera->zoom * 1000.0f / float(camera->zoomPerMille) : camera->zoom;
   VX_DrawShatterMesh(capture, 0, &mesh, eyeDistance, viewScale, 0xFFFFFFFF, 0, kRenderLayer, 0.0f);
 }
 

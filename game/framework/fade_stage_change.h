@@ -1,9 +1,10 @@
 // The fades that go with a change of the stage behind a battle: the break (the screen
 // falls apart in shards) and the stage change, which switches the stage variant in one of
-// four ways: 0 the stage fades out and back in, 1 the captured screen shatters over the
-// new stage, 2 the captured screen bursts through a distortion, 3 a white flash. They
-// drive the stage manager through its requested variant, flags and fade value. Main
-// thread only.
+// four ways: 0 the stage darkens and brightens again, 1 the captured screen shatters over
+// the new stage, 2 the captured screen bursts through a distortion, 3 a white flash. They
+// drive the stage manager through its requested variant, flags and brightness. The
+// variant is requested on the fade's own clock, never on whether a frame was drawn, so a
+// battle step that draws nothing shows the same stage. Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,8 @@ class GAMEDX_CFadeTaskBreak final : public GAME_CFadeTask {
 class GAMEDX_CFadeTaskBGChange final : public GAME_CFadeTask {
  public:
   static constexpr int32_t kEffectFrames = 60;
+  // The draw that follows this update captures the screen (when frames are drawn).
+  static constexpr int32_t kCaptureCounter = 1;
   static constexpr uint32_t kRenderLayer = 7;
 
   enum Mode : int32_t { kFade = 0, kShatter = 1, kBurst = 2, kFlash = 3 };
@@ -31,11 +34,11 @@ class GAMEDX_CFadeTaskBGChange final : public GAME_CFadeTask {
   void Draw() override;
 
   VX_ShatterMesh mesh;
-  uint32_t captured = 0;  // the screen has been copied into post-effect target 1
+  uint32_t captured = 0;  // the screen has been copied into post-effect target 1 (drawing only)
   int32_t burstTimer = 0;
   int32_t shatterTimer = 0;
   int32_t mode = kFade;
-  int32_t variant = 0;
+  uint32_t variant = 0;
   float stageFade = 1.0f;
 
  private:

@@ -58,15 +58,15 @@ void GAMEDX_CFadeTaskBasic::Draw() {
 
 void GAMEDX_CFadeTaskFinish::Reset() {
   GAME_CFadeTask::Reset();
-  BATTLE_CBGManager::GetInstance()->finishEffect = -1;
+  BATTLE_CBGManager::GetInstance()->requestedVariant = BATTLE_CBGManager::kNoVariant;
 }
 
 void GAMEDX_CFadeTaskFinish::Update() {
   ++counter;
   if (counter < kEffectWindow)
-    BATTLE_CBGManager::GetInstance()->finishEffect = effect_;
+    BATTLE_CBGManager::GetInstance()->requestedVariant = variant_;
   else if (counter < kLength)
-    BATTLE_CBGManager::GetInstance()->finishEffect = -1;
+    BATTLE_CBGManager::GetInstance()->requestedVariant = BATTLE_CBGManager::kNoVariant;
   else {
     counter = 0;
     active = 0;

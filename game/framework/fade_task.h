@@ -37,14 +37,14 @@ class GAMEDX_CFadeTaskBasic final : public GAME_CFadeTask {
   uint32_t color;
 };
 
-// The stage's finish flash: a fixed 180-frame clock that tells the stage manager which
-// finish effect runs and flashes white around frame 125.
+// The stage's finish flash: a fixed 180-frame clock that shows the finish backdrop (stage
+// variant 2 or 3) until frame 125 and flashes white around it.
 class GAMEDX_CFadeTaskFinish : public GAME_CFadeTask {
  public:
   static constexpr int32_t kEffectWindow = 125;
   static constexpr int32_t kLength = 180;
 
-  explicit GAMEDX_CFadeTaskFinish(int32_t effect) : effect_(effect) {}
+  explicit GAMEDX_CFadeTaskFinish(uint32_t variant) : variant_(variant) {}
   void Reset() override;
   void Update() override;
   void Draw() override;
@@ -52,7 +52,7 @@ class GAMEDX_CFadeTaskFinish : public GAME_CFadeTask {
   static float FlashAt(int32_t counter);
 
  private:
-  int32_t effect_;
+  uint32_t variant_;
 };
 
 class GAMEDX_CFadeTaskUltimateFinish final : public GAMEDX_CFadeTaskFinish {

@@ -1,6 +1,7 @@
 #include "game/framework/scene_resources.h"
 
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
 #include "engine/asset/event.h"
 #include "engine/asset/font.h"
@@ -66,6 +67,8 @@ void ReleaseSceneResources() {
   BATTLE_CObjectManager::GetInstance()->Clear();
   BATTLE_CBGManager::GetInstance()->Clear();
   GAME_CETCManager::GetInstance()->ClearSceneLayer();
+  BATTLE_CCamera::GetInstance()->ResetForScene();
+  BATTLE_CCamera::GetInstance()->ClearPlayerObjects();
   GAME_GetHandleListManager()->ClearNames();
   VX_MotionTable::Get().FreeToMark(0);
   VX_MotionFileTable::Get().FreeToMark(0);

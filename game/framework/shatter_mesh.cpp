@@ -13,7 +13,7 @@
 namespace {
 
 // 0.25 to 0.71875 along an edge.
-float SplitFraction() { return float((VX_Random() & 15) + 8) / 32.0f; }
+float SplitFraction() { return float((VX_Random::Presentation().Next31() & 15) + 8) / 32.0f; }
 
 float EdgeLength(const VX_Vector2& a, const VX_Vector2& b) { return VX_Vector2::Sub(b, a).Length(); }
 

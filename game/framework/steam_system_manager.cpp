@@ -65,6 +65,7 @@ int VXSTEAM_SystemManager::InitApplication(const uint32_t* smallWindow) {
   VX_Random::CreateGenerators(2);
   VX_Random::GetTable()[0].Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
   VX_Random::GetTable()[1].Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
+  VX_Random::Presentation().Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
   return 1;
 }
 

@@ -129,9 +129,14 @@ TEST(EventInstance, SeededRandomGroupsTakeAtMostOne) {
   Loaded l(Timeline({Evt(3, {0}), Evt(19, {0}), Evt(23, {1}), Evt(19, {100}), Evt(23, {2}), Evt(19, {100}),
                      Evt(23, {3}), Evt(20), Evt(23, {4}), Evt(2)}));
   VX_Random::CreateGenerators(2);
-  VX_Random::GetTable()[0].Seed(1234);
+  VX_Random::Presentation().Seed(1234);
   l.instance.Start(nullptr);
   EXPECT_EQ(l.instance.GetBitFlags(), (1u << 2) | (1u << 4));
+  // Drawn only, so the battle's generators are left alone.
+  VX_MTRandom untouched;
+  const uint32_t first = untouched.Next32();
+  EXPECT_EQ(VX_Random::NextIndexed(0), first);
+  EXPECT_EQ(VX_Random::NextIndexed(1), first);
 }
 
 TEST(EventInstance, SubBlocksAndAttachments) {

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr uint32_t kNone = BATTLE_CBGManager::kNoVariant;
+
 class FadeTest : public RenderRecording {
  protected:
   void SetUp() override {
@@ -27,7 +29,10 @@ class FadeTest : public RenderRecording {
     }
     GAME_GetFadeController()->enabled = 1;
     GAME_GetFadeController()->dimOnce = 0;
-    *BATTLE_CBGManager::GetInstance() = BATTLE_CBGManager();
+    BATTLE_CBGManager* stage = BATTLE_CBGManager::GetInstance();
+    stage->Clear();
+    stage->requestedVariant = kNone;
+    stage->brightness = 1.0f;
     *GAME_CETCManager::GetInstance() = GAME_CETCManager();
   }
 
@@ -154,11 +159,13 @@ TEST_F(FadeTest, ResetTurnsLayersOffAndGivesTheStageBack) {
   BATTLE_CBGManager* stage = BATTLE_CBGManager::GetInstance();
   GAME_FadeOut(10);
   GAME_FadeOutLayer1(10);
-  GAME_StartUltimateFinishFade();
   GAME_StartStageChangeFade(0, 4, 10);
   for (int i = 0; i < 5; ++i) Frame();
-  EXPECT_EQ(stage->requestedVariant, 4);
-  EXPECT_EQ(stage->finishEffect, 2);
+  EXPECT_EQ(stage->requestedVariant, 4u);
+  EXPECT_LT(stage->brightness, 1.0f);
+  GAME_StartUltimateFinishFade();
+  Frame();
+  EXPECT_EQ(stage->requestedVariant, 2u);
 
   GAME_FadeReset(1);
   EXPECT_EQ(Layer(1)->active, 0u);
@@ -168,28 +175,27 @@ TEST_F(FadeTest, ResetTurnsLayersOffAndGivesTheStageBack) {
     EXPECT_EQ(Layer(n)->active, 0u) << n;
     EXPECT_EQ(Layer(n)->counter, 0) << n;
   }
-  EXPECT_EQ(stage->finishEffect, -1);
-  EXPECT_EQ(stage->requestedVariant, 0);
-  EXPECT_EQ(stage->fadeValue, 1.0f);
+  EXPECT_EQ(stage->requestedVariant, kNone);
+  EXPECT_EQ(stage->brightness, 1.0f);
   EXPECT_EQ(GAME_CFadeController::GetLayer(10), nullptr);
 
   // A change cut short leaves no faded stage behind for the next one.
   GAME_StartStageChangeFade(3, 1, 2);
   Frame();
-  EXPECT_EQ(stage->fadeValue, 1.0f);
+  EXPECT_EQ(stage->brightness, 1.0f);
   Frame();
   EXPECT_EQ(GAME_IsFadeDone(5), 1);
 }
 
-TEST_F(FadeTest, FinishFlashesRunOnTheirOwnClock) {
-  for (auto [start, layer, effect] : {std::tuple{&GAME_StartUltimateFinishFade, 6u, 2},
-                                      std::tuple{&GAME_StartAstralFinishFade, 7u, 3}}) {
+TEST_F(FadeTest, FinishFlashesShowTheirBackdropOnTheirOwnClock) {
+  for (auto [start, layer, variant] : {std::tuple{&GAME_StartUltimateFinishFade, 6u, 2u},
+                                       std::tuple{&GAME_StartAstralFinishFade, 7u, 3u}}) {
     SCOPED_TRACE(layer);
     BATTLE_CBGManager* stage = BATTLE_CBGManager::GetInstance();
     start();
     for (int frame = 1; frame <= 180; ++frame) {
       int alpha = RectAlpha(Frame(), 0x22);
-      EXPECT_EQ(stage->finishEffect, frame < 125 ? effect : -1) << frame;
+      EXPECT_EQ(stage->requestedVariant, frame < 125 ? variant : kNone) << frame;
       int expected = frame <= 120 || frame >= 170 ? -1
                      : frame < 125               ? (frame - 120) * 51
                      : frame < 145               ? 255
@@ -208,8 +214,8 @@ TEST_F(FadeTest, StageFadeModeLowersTheStageUntilHalfWayAndSwitchesThere) {
   const float expected[] = {0.9f, 0.8f, 0.7f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.0f};
   for (int frame = 1; frame <= 9; ++frame) {
     EXPECT_TRUE(Frame().empty());
-    EXPECT_NEAR(stage->fadeValue, expected[frame - 1], 1e-5) << frame;
-    EXPECT_EQ(stage->requestedVariant, frame < 5 ? 0 : 3) << frame;
+    EXPECT_NEAR(stage->brightness, expected[frame - 1], 1e-5) << frame;
+    EXPECT_EQ(stage->requestedVariant, frame < 5 ? kNone : 3u) << frame;
   }
   EXPECT_EQ(GAME_IsFadeDone(5), 0);
   Frame();
@@ -220,7 +226,7 @@ TEST_F(FadeTest, StageFadeModeLowersTheStageUntilHalfWayAndSwitchesThere) {
 TEST_F(FadeTest, StageChangeNeverEndsWhileTheStageIsFadedOut) {
   GAME_StartStageChangeFade(0, 1, 40);
   for (int i = 0; i < 12; ++i) Frame();
-  EXPECT_EQ(BATTLE_CBGManager::GetInstance()->fadeValue, 0.0f);
+  EXPECT_EQ(BATTLE_CBGManager::GetInstance()->brightness, 0.0f);
   GAME_StartStageChangeFade(3, 2, 2);
   int frames = 0;
   while (!GAME_IsFadeDone(5) && frames < 100) Frame(), ++frames;
@@ -233,7 +239,7 @@ TEST_F(FadeTest, FlashModeSwitchesBehindAWhiteFlash) {
   const int expected[] = {85, 170, 255, 255, 255, 255, 170, 85};
   for (int frame = 1; frame <= 8; ++frame) {
     EXPECT_EQ(RectAlpha(Frame(), 0x22), expected[frame - 1]) << frame;
-    EXPECT_EQ(stage->requestedVariant, frame < 4 ? 0 : 7) << frame;
+    EXPECT_EQ(stage->requestedVariant, frame < 4 ? kNone : 7u) << frame;
   }
   EXPECT_EQ(RectAlpha(Frame(), 0x22), -1);
   EXPECT_EQ(Layer(5)->active, 0u);
@@ -252,11 +258,11 @@ TEST_F(FadeTest, ShatterModeCapturesTheScreenThenDrawsItInShards) {
   EXPECT_EQ(copy.layer, 7u);
   EXPECT_EQ(copy.placement, 0x2000000u);
   EXPECT_EQ(copy.argument, 1u);
-  EXPECT_EQ(stage->flags & BATTLE_CBGManager::kFlagScreenCaptured, BATTLE_CBGManager::kFlagScreenCaptured);
-  EXPECT_EQ(stage->requestedVariant, 0);
+  EXPECT_EQ(stage->flags & BATTLE_CBGManager::kFlagStageOnLayer7, BATTLE_CBGManager::kFlagStageOnLayer7);
+  EXPECT_EQ(stage->requestedVariant, kNone);
 
   std::vector<RecordedCommand> second = Frame();
-  EXPECT_EQ(stage->requestedVariant, 5);
+  EXPECT_EQ(stage->requestedVariant, 5u);
   ASSERT_EQ(second.size(), 1u);
   ASSERT_EQ(second[0].opcode, uint32_t(kCmdShaderDraw));
   const VX_ShaderDrawPayload& draw = second[0].As<VX_ShaderDrawPayload>();
@@ -275,6 +281,29 @@ TEST_F(FadeTest, ShatterModeCapturesTheScreenThenDrawsItInShards) {
   int frames = 2;
   while (!GAME_IsFadeDone(5) && frames < 100) Frame(), ++frames;
   EXPECT_EQ(frames, 60);
+}
+
+TEST_F(FadeTest, CapturingChangesRequestTheirVariantOnTheFadesClockDrawnOrNot) {
+  BATTLE_CBGManager* stage = BATTLE_CBGManager::GetInstance();
+  for (int32_t mode : {1, 2}) {
+    for (bool drawn : {true, false}) {
+      stage->requestedVariant = kNone;
+      GAME_StartStageChangeFade(mode, 4, 20);
+      std::vector<uint32_t> requests;
+      for (int frame = 0; frame < 4; ++frame) {
+        NewFrame();
+        if (drawn)
+          controller.Update();
+        else
+          GAME_CFadeController::UpdateLayers();
+        Take();
+        requests.push_back(stage->requestedVariant);
+      }
+      EXPECT_EQ(requests, (std::vector<uint32_t>{kNone, 4, 4, 4})) << "mode " << mode << (drawn ? " drawn" : "");
+      EXPECT_EQ(static_cast<GAMEDX_CFadeTaskBGChange*>(Layer(5))->captured, drawn ? 1u : 0u);
+      GAME_FadeReset(5);
+    }
+  }
 }
 
 TEST_F(FadeTest, BurstModeDistortsTheCapturedScreen) {

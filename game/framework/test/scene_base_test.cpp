@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/battle_camera.h"
 #include "engine/asset/cell_font.h"
 #include "engine/asset/font.h"
 #include "engine/core/file_request.h"
@@ -122,8 +124,18 @@ TEST_F(SceneBaseTest, ReleasingASceneFreesItsSlotsAndRollsTablesBackToTheMark) {
   MarkResourceTables();
   fonts.Add(&factory, &index);
   fonts.Add(&factory, &index);
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  OBJ_CBase fighter;
+  camera->SetPlayerObject(1, &fighter);
+  camera->Reset(300, 40, 1400);
+  camera->flags = BATTLE_CCamera::kHoldFraming;
   EXPECT_EQ(ReleaseSceneFiles(), 1);
   EXPECT_EQ(fonts.Count(), 1u);
+  // The battle camera forgets the fighters and frames the stage's centre again.
+  EXPECT_EQ(camera->playerObject[1], nullptr);
+  EXPECT_EQ(camera->x, 0);
+  EXPECT_EQ(camera->width, 1280);
+  EXPECT_EQ(camera->flags, 0u);
   EXPECT_NE(slots->GetBuffer(5), nullptr);
   EXPECT_NE(slots->GetBuffer(121), nullptr);
   EXPECT_EQ(slots->GetBuffer(122), nullptr);

@@ -13,7 +13,7 @@ namespace {
 
 class ShatterTest : public RenderRecording {
  protected:
-  void Reseed() { VX_Random::GetTable()[0].Seed(77); }
+  void Reseed() { VX_Random::Presentation().Seed(77); }
   static float Area(const VX_ShatterMesh& m, const VX_ShatterShard& s) {
     float twice = 0;
     for (uint32_t k = 0; k < s.vertexCount; ++k) {
