@@ -52,7 +52,9 @@ int VXDX_CInputPad::Prepare(uint32_t padNumber) {
       continue;
     }
     const VX_Guid product = GuidOf(info.product);
-    if (VX_IsXInputDevice(product)) continue;
+    // A pad that another pad object holds cannot be opened again: it is passed over like a
+    // device that cannot be created.
+    if (VX_IsXInputDevice(product) || info.held) continue;
     hostId_ = info.id;
     instanceGuid_ = GuidOf(info.instance);
     productGuid_ = product;

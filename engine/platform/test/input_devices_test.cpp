@@ -119,17 +119,19 @@ TEST_F(InputDevices, PadNumbersCountEveryDeviceAndPassOverAControllerAtTheNumber
       EXPECT_EQ(pad.IsXInput(), 0);
     }
   }
-  // Opened one after another, a stick counted twice opens only once.
+  // Opened one after another: a stick already held at the number is passed over too, so
+  // each stick opens once.
   host::script::Reset();
   host::script::AttachPad("controller", Product(1), 1);
   host::script::AttachPad("stick a", Product(2), 0);
   host::script::AttachPad("stick b", Product(3), 0);
   VXDX_CInputPad first, second, third;
   ASSERT_EQ(first.Open(0), 1);
-  EXPECT_EQ(second.Open(1), 0);
-  EXPECT_STREQ(second.GetProductName(), "stick a");
-  ASSERT_EQ(third.Open(2), 1);
-  EXPECT_STREQ(third.GetProductName(), "stick b");
+  EXPECT_STREQ(first.GetProductName(), "stick a");
+  ASSERT_EQ(second.Open(1), 1);
+  EXPECT_STREQ(second.GetProductName(), "stick b");
+  EXPECT_EQ(third.Open(2), 0);
+  EXPECT_FALSE(first.GetInstanceGuid() == second.GetInstanceGuid());
 }
 
 TEST_F(InputDevices, ControllerTriggersSticksAndConnectionFlags) {
