@@ -27,6 +27,14 @@ T* FindTask(VX_TaskList& tasks) {
   return nullptr;
 }
 
+// This file's folder; a compiler cache may name the file relative to the build folder.
+std::filesystem::path SourceFolder() {
+  std::filesystem::path file(__FILE__);
+  const char* build = std::getenv("KS_BUILD_DIR");
+  if (file.is_relative() && build) file = std::filesystem::path(build) / file;
+  return file.parent_path();
+}
+
 // Runs the main loop for the given number of frames.
 void RunFrames(VXWin_CApplication* app, uint32_t frames) {
   host::QuitAfterIdlePasses(frames);
@@ -76,7 +84,7 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
 
   PngPicture taken, expected;
   ASSERT_TRUE(ReadPng(shot, &taken));
-  ASSERT_TRUE(ReadPng((std::filesystem::path(__FILE__).parent_path() / "data/title_fade.png").string(), &expected));
+  ASSERT_TRUE(ReadPng((SourceFolder() / "data/title_fade.png").string(), &expected));
   EXPECT_LT(MeanColourDifference(taken, expected), 0.5);
 }
 
