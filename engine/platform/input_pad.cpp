@@ -42,9 +42,9 @@ int VXDX_CInputPad::Open(uint32_t padNumber) { return Prepare(padNumber) && Open
 int VXDX_CInputPad::Prepare(uint32_t padNumber) {
   enumTarget_ = padNumber;
   enumCounter_ = 0;
-  // Every attached device counts; a game controller met at the pad's own number is passed
-  // over without counting (it is read through a controller slot), and the next device
-  // takes the number.
+  // Every attached device counts. At the pad's own number a game controller (read through
+  // a controller slot) and a pad another pad object holds (which cannot be opened twice)
+  // are passed over without counting, and the next device takes the number.
   host::PadInfo info;
   for (uint32_t i = 0; host::DescribePad(i, info); ++i) {
     if (enumCounter_ != padNumber) {
@@ -52,8 +52,6 @@ int VXDX_CInputPad::Prepare(uint32_t padNumber) {
       continue;
     }
     const VX_Guid product = GuidOf(info.product);
-    // A pad that another pad object holds cannot be opened again: it is passed over like a
-    // device that cannot be created.
     if (VX_IsXInputDevice(product) || info.held) continue;
     hostId_ = info.id;
     instanceGuid_ = GuidOf(info.instance);
