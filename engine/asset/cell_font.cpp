@@ -18,6 +18,7 @@ const void* KS_CFontBase::GetGlyph(const void* text, VX_GlyphInfo* out, uint32_t
   if (c == 0) return nullptr;
   if (uint32_t n = VX_LineBreakUnits(text, flags, 1)) {
     *out = VX_GlyphInfo();
+    out->lineBreak = 1;
     return VX_TextAdvance(text, flags, n);
   }
   uint32_t units = 1;

@@ -12,6 +12,8 @@ constexpr uint32_t kRequired = 0x1007;
 constexpr uint32_t kMaxLevels = 32;
 constexpr uint32_t kDXT1 = 0x31545844;
 
+uint32_t BlockBytes(uint32_t fourcc) { return fourcc == kDXT1 ? 8 : 16; }
+
 }  // namespace
 
 // header_ holds the 124 bytes after the magic: [0] size, [1] flags, [2] height, [3] width,
@@ -47,9 +49,9 @@ uint32_t VX_CTexture_DDS::Load(const void* image, uint32_t size) {
       uint64_t s;
       if (width != height) {
         h = std::max(1u, h >> 1);
-        s = uint64_t(std::max(1u, w >> 2)) * std::max(1u, h >> 2) * (fourcc == kDXT1 ? 8 : 16);
+        s = uint64_t(std::max(1u, w >> 2)) * std::max(1u, h >> 2) * BlockBytes(fourcc);
       } else {
-        uint64_t floor = !(header_[1] & kFlagLinearSize) ? 4 : fourcc == kDXT1 ? 8 : 16;
+        uint64_t floor = !(header_[1] & kFlagLinearSize) ? 4 : BlockBytes(fourcc);
         s = std::max(floor, size0 >> 2);
       }
       size0 = s;
@@ -75,7 +77,8 @@ uint32_t VX_CTexture_DDS::Decode(void* dst, uint32_t, uint32_t height, uint32_t 
   uint64_t offset = 128, size = levelSize_;
   if (mipCount_ > 1) {
     uint32_t bits = header_[21];
-    uint32_t rowLength = header_[20] ? pitch / 2 : bits >= 8 ? pitch / (bits / 8) : pitch;
+    // A compressed row of pitch bytes holds 4 pixels per block of 8 (DXT1) or 16 bytes.
+    uint32_t rowLength = header_[20] ? pitch * 4 / BlockBytes(header_[20]) : bits >= 8 ? pitch / (bits / 8) : pitch;
     uint32_t chosen = mipCount_ - 2;
     for (uint32_t i = 0; i < mipCount_; ++i)
       if (mips_[i].width <= rowLength) {

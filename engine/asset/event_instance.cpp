@@ -60,7 +60,6 @@ int KS_CEventInstance::Reset() {
   labelCounter_ = segmentValue_ = lastValue_ = kNone;
   lastMark_ = 0;
   jumpLabel_ = -1;
-  resumeActive_ = false;
   for (uint32_t i = 0; i < kSlots; ++i) subBlocks_[i] = attachments_[i] = kNone;
   position_ = {};
   velocity_ = {};
@@ -166,7 +165,6 @@ int KS_CEventInstance::Update() {
     frame_ = static_cast<uint32_t>(pendingRestart_);
     pendingRestart_ = -1;
     current_ = 0;
-    resumeActive_ = false;
   } else {
     ++frame_;
   }
@@ -180,6 +178,8 @@ int KS_CEventInstance::Update() {
   position_.AddTo(velocity_);
   float* v[3] = {&velocity_.x, &velocity_.y, &velocity_.z};
   const float scale[3] = {velocityScale_.x, velocityScale_.y, velocityScale_.z};
+  // A component is stopped when it is below 1.0 before scaling, so 1.5 at scale 0.5 still
+  // moves by 0.75 on the next update.
   for (int i = 0; i < 3; ++i) *v[i] = std::abs(*v[i]) < 1.0f ? 0.0f : *v[i] * scale[i];
   if (fadeFrames_ > 0) {
     alpha_ += fadeStep_;
@@ -194,16 +194,9 @@ int KS_CEventInstance::Update() {
   return 1;
 }
 
-uint32_t KS_CEventInstance::SkipSubBlock(uint32_t at) const {
-  uint32_t count = event_ ? event_->GetCommandCount() : 0;
-  while (at < count && event_->GetCommand(at).op != kOpSubBlockEnd) ++at;
-  return at;
-}
-
 void KS_CEventInstance::RunTimeline() {
   if (!event_) return;
-  bool active = resumeActive_;
-  resumeActive_ = false;
+  bool active = false;
   bool groupTaken = false;
   bool skipping = false;
   for (uint32_t at = current_;; ++at) {
@@ -231,9 +224,7 @@ void KS_CEventInstance::RunTimeline() {
         continue;
       case kOpSubBlockOnce:
       case kOpSubBlock:
-        // The block's body runs only through RunSubBlock.
-        if (active && !skipping) QueueSubBlock(at);
-        at = SkipSubBlock(at + 1);
+        QueueSubBlock(at);
         continue;
       case kOpSubBlockEnd:
         continue;
@@ -251,17 +242,11 @@ void KS_CEventInstance::RunTimeline() {
       default:
         break;
     }
-    if (active && !skipping && Execute(c, at)) {
-      // A wait: the scan goes on after it, still active, once the wait is over.
-      current_ = at + 1;
-      resumeActive_ = true;
-      ResolveJump();
-      return;
-    }
+    if (active && !skipping) Execute(c, at);
   }
 }
 
-int KS_CEventInstance::Execute(const KS_EventCommand& c, uint32_t at) {
+void KS_CEventInstance::Execute(const KS_EventCommand& c, uint32_t at) {
   const uint32_t* a = c.arg;
   switch (c.op) {
     case kOpJump:
@@ -301,7 +286,7 @@ int KS_CEventInstance::Execute(const KS_EventCommand& c, uint32_t at) {
       break;
     case kOpWait:
       wait_ = static_cast<int32_t>(a[1]);
-      return 1;
+      break;
     case kOpSetBit:
       bitFlags_ |= 1u << (a[1] % 32);
       break;
@@ -314,7 +299,6 @@ int KS_CEventInstance::Execute(const KS_EventCommand& c, uint32_t at) {
     default:
       break;
   }
-  return 0;
 }
 
 void KS_CEventInstance::QueueSubBlock(uint32_t at) {

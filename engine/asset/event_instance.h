@@ -93,12 +93,11 @@ class KS_CEventInstance : public VX_CModelScriptInstance {
   // Opcode 39: a particle template index into a cell of one of the target's tables.
   void SetParticleCell(const KS_EventCommand& c, KS_EventTarget* target);
   void RunTimeline();
-  // Executes an action command; answers 1 when the scan must stop after it.
-  int Execute(const KS_EventCommand& c, uint32_t at);
+  // Executes an action command (a wait only sets the wait counter).
+  void Execute(const KS_EventCommand& c, uint32_t at);
   void QueueSubBlock(uint32_t at);
   void ResolveJump();
   void UpdateSegment();
-  uint32_t SkipSubBlock(uint32_t at) const;
 
   const KS_CEvent* event_ = nullptr;
   uint32_t frame_ = 0;
@@ -116,7 +115,6 @@ class KS_CEventInstance : public VX_CModelScriptInstance {
   uint32_t lastValue_ = kNone;
   uint32_t lastMark_ = 0;
   int32_t jumpLabel_ = -1;
-  bool resumeActive_ = false;  // the scan stopped at a wait with its actions active
   uint32_t subBlocks_[kSlots] = {};
   uint32_t attachments_[kSlots] = {};
   VX_Vector3 position_;

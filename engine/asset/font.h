@@ -1,7 +1,8 @@
 // Fonts turn characters into glyphs (a UV rectangle on the font's texture with its
 // metrics) and measure texts. A text is 8-bit, or UTF-16 with kTextWide; callers walk it
-// with GetGlyphEx until that answers null. A glyph whose advance or height is 0 is a line
-// break. Fonts are made by factories and kept in VX_FontTable and the text queue.
+// with GetGlyphEx until that answers null. Line breaks come back as glyphs marked
+// IsLineBreak; every other character, whatever its metrics, is a glyph of its own. Fonts
+// are made by factories and kept in VX_FontTable and the text queue.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +29,14 @@ struct VX_GlyphInfo {
   uint32_t wordBreak = 0;
   uint32_t subFont = 0;  // 0 the main font, n sub-font n
   int32_t pixelRect[4] = {};  // left, right, top, bottom
+  uint32_t lineBreak = 0;     // the character was a line break
 
   // The state the text renderer prepares before each query.
   void Init() {
     *this = VX_GlyphInfo();
     carriageReturn = 1;
   }
-  bool IsLineBreak() const { return advance == 0 || height == 0; }
+  bool IsLineBreak() const { return lineBreak != 0; }
 };
 
 class VX_CFontBase {

@@ -112,6 +112,10 @@ VX_ModelObjTable& VX_ModelObjTable::Get() {
   return table;
 }
 
+void VX_ModelObjTable::ResetForReuse(uint32_t tableIndex) {
+  if (VX_CModelInstance* instance = Get().Get(tableIndex)) instance->Reset();
+}
+
 VX_MotionTable& VX_MotionTable::Get() {
   static VX_MotionTable table;
   return table;

@@ -17,6 +17,8 @@ class VX_ModelObjTable : public VX_PtrTable<VX_CModelInstance> {
  public:
   using VX_PtrTable<VX_CModelInstance>::Get;
   static VX_ModelObjTable& Get();
+  // Resets the instance at a table index for reuse: the handle pool's release hook.
+  static void ResetForReuse(uint32_t tableIndex);
 };
 
 class VX_MotionTable : public VX_PtrTable<VX_CMotion> {

@@ -118,6 +118,7 @@ const void* VX_CFont_Tool::GetGlyph(const void* text, VX_GlyphInfo* out, uint32_
   if (c == 0) return nullptr;
   if (uint32_t n = VX_LineBreakUnits(text, flags, 0)) {
     *out = VX_GlyphInfo();
+    out->lineBreak = 1;
     return VX_TextAdvance(text, flags, n);
   }
   if ((flags & kTextWide) && c == 13 && (flags & kTextLoneReturn)) {

@@ -43,6 +43,7 @@ VXWin_CFileReader_Thread* VXWin_CFileReader_Thread::Get() {
 }
 
 int VXWin_CFileReader_Thread::Start(uint32_t n) {
+  starts_.fetch_add(1);
   decoder_->Start();
   std::lock_guard<std::mutex> lock(mutex_);
   capacity_ = n;

@@ -6,6 +6,7 @@
 // paused, Enqueue refuses (the records stay requested). The finder walks directories for
 // the main thread.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,8 @@ class VXWin_CFileReader_Thread : public VX_CFiler {
 
   // Starts the decode thread, then the reader with room for n enqueued requests.
   int Start(uint32_t n) override;
+  // How often Start ran (start-up starts the reader once).
+  uint32_t GetStartCount() const { return starts_.load(); }
   void Resume() override;
   void Pause() override;
   int IsPaused() override;
@@ -68,6 +71,7 @@ class VXWin_CFileReader_Thread : public VX_CFiler {
   std::deque<uint32_t> queued_;
   std::vector<Progress> progress_;
   uint32_t capacity_ = 0;
+  std::atomic<uint32_t> starts_{0};
   uint32_t pause_ = kRunning;
   bool quit_ = false;
 

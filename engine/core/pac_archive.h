@@ -15,7 +15,7 @@ class VX_PacArchive {
   VX_PacArchive() = default;
   VX_PacArchive(const void* data, size_t size) { Open(data, size); }
 
-  // Answers 1 when the bytes hold a sound archive, else 0 (the view is then empty).
+  // Answers 1 when the bytes hold a packed archive, else 0 (the view is then empty).
   int Open(const void* data, size_t size);
   int IsOpen() const { return data_ != nullptr; }
 

@@ -42,17 +42,20 @@ int VXDX_CInputPad::Open(uint32_t padNumber) { return Prepare(padNumber) && Open
 int VXDX_CInputPad::Prepare(uint32_t padNumber) {
   enumTarget_ = padNumber;
   enumCounter_ = 0;
-  // Game controllers are not counted: each pad answers to one number only.
+  // Every attached device counts. At the pad's own number a game controller (read through
+  // a controller slot) and a pad another pad object holds (which cannot be opened twice)
+  // are passed over without counting, and the next device takes the number.
   host::PadInfo info;
   for (uint32_t i = 0; host::DescribePad(i, info); ++i) {
-    if (info.isGameController) continue;
     if (enumCounter_ != padNumber) {
       ++enumCounter_;
       continue;
     }
+    const VX_Guid product = GuidOf(info.product);
+    if (VX_IsXInputDevice(product) || info.held) continue;
     hostId_ = info.id;
     instanceGuid_ = GuidOf(info.instance);
-    productGuid_ = GuidOf(info.product);
+    productGuid_ = product;
     std::memcpy(productName_, info.name, sizeof(productName_));
     productName_[kPadProductNameSize - 1] = 0;
     isXInput_ = VX_IsXInputDevice(productGuid_);

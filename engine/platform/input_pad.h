@@ -31,8 +31,9 @@ class VXDX_CInputPad : public VX_CInput {
 
   // Prepare then OpenPrepared, on the main thread.
   int Open(uint32_t padNumber);
-  // Finds the pad-number-th attached pad that is not a game controller and copies its
-  // identity and map; 1 when found. Safe on any thread.
+  // Finds the attached device counted as pad number n (every device counts; a game
+  // controller or a pad already held at n is passed over) and copies its identity and
+  // map; 1 when found. Safe on any thread.
   int Prepare(uint32_t padNumber);
   // Opens the prepared pad (main thread); 1 on success.
   int OpenPrepared();

@@ -43,7 +43,9 @@ int CreateTables() {
   VX_EventTable::Get().Create(300);
   VX_MatrixPool::Get().Init(1000);
   VX_FontTable::Get().Create(32);
-  return GAME_GetHandleListManager()->GetPool()->Init(100);
+  GAME_CHandlePool* pool = GAME_GetHandleListManager()->GetPool();
+  pool->SetReleaseHook(VX_ModelObjTable::ResetForReuse);
+  return pool->Init(100);
 }
 
 void SetUpCamera(float aspect) {

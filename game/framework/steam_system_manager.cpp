@@ -72,7 +72,6 @@ int VXSTEAM_SystemManager::InitApplication(const uint32_t* smallWindow) {
 int VXSTEAM_SystemManager::InitFileReader() {
   VX_FileRequestQueue::Get()->Create(kFileRequests);
   VXWin_CFileReader_Thread* reader = VXWin_CFileReader_Thread::Get();
-  if (!reader->Start(kFileRequests)) return 0;
   VX_CFileCtrlFactory factory;
   if (!factory.Init(reader, kFileRequests)) return 0;
   application->TaskList().AddTask(&factory, VX_CFileController::kPriority);

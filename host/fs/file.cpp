@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "host/fs/path.h"
@@ -13,7 +14,11 @@ namespace {
 
 bool StatOf(std::string_view gamePath, struct stat* st) { return ::stat(Resolve(gamePath).c_str(), st) == 0; }
 
+std::atomic<ReadObserver> g_readObserver{nullptr};
+
 }  // namespace
+
+void SetReadObserver(ReadObserver observer) { g_readObserver.store(observer); }
 
 int ReadOnlyFile::Open(std::string_view gamePath) {
   Close();
@@ -41,6 +46,7 @@ uint64_t ReadOnlyFile::Size() const {
 
 int64_t ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t n) {
   if (fd_ < 0) return -1;
+  if (ReadObserver observer = g_readObserver.load()) observer(n);
   for (;;) {
     ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
     if (got >= 0) return got;

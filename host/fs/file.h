@@ -28,6 +28,11 @@ class ReadOnlyFile {
   int fd_ = -1;
 };
 
+// Tests watch how files are read: the observer sees the size asked of every ReadAt, on the
+// reading thread. Null (the default) watches nothing.
+using ReadObserver = void (*)(size_t n);
+void SetReadObserver(ReadObserver observer);
+
 // The size of a regular file, or -1 when it cannot be opened.
 int64_t FileSize(std::string_view gamePath);
 // Reads a whole regular file; answers 1, or 0 (out emptied) when it cannot be read.

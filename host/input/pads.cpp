@@ -116,6 +116,7 @@ int DescribePad(uint32_t n, PadInfo& out) {
   std::lock_guard<std::mutex> hold(Registry().lock);
   if (n >= Registry().pads.size()) return 0;
   out = Registry().pads[n].info;
+  out.held = Registry().pads[n].handle >= 0 ? 1 : 0;
   return 1;
 }
 

@@ -21,6 +21,7 @@ struct PadInfo {
   PadGuid instance;
   char name[kPadNameSize] = {};
   int isGameController = 0;
+  int held = 0;  // 1 while a joystick handle holds the pad (DescribePad fills it)
 };
 
 // Joystick state: six axes (X, Y, Z, rotation X, Y, Z) in -1000..1000, the first hat as an

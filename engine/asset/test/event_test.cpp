@@ -81,19 +81,22 @@ TEST(EventInstance, FrameMarksGateActions) {
 TEST(EventInstance, RestartAndWait) {
   Loaded l(Timeline({Evt(3, {1}), Evt(21, {2}), Evt(6, {7}), Evt(3, {3}), Evt(15, {0}), Evt(2)}));
   l.instance.Start(nullptr);
-  l.instance.Update();  // frame 1: waits two frames, then sets 7
-  EXPECT_EQ(l.instance.GetInt(5), -1);
-  l.instance.Update();
+  l.instance.Update();  // frame 1: the wait is set and the scan goes on to set 7
+  EXPECT_EQ(l.instance.GetInt(5), 7);
+  EXPECT_EQ(l.instance.GetFrame(), 1u);
+  l.instance.Update();  // two frames of waiting: the frame counter stays
   l.instance.Update();
   EXPECT_EQ(l.instance.GetFrame(), 1u);
-  EXPECT_EQ(l.instance.GetInt(5), -1);
   l.instance.Update();
   EXPECT_EQ(l.instance.GetFrame(), 2u);
-  EXPECT_EQ(l.instance.GetInt(5), 7);
   l.instance.Update();  // frame 3 asks for a restart at 0
   EXPECT_EQ(l.instance.GetFlags() & KS_CEventInstance::kFlagRestart, KS_CEventInstance::kFlagRestart);
   l.instance.Update();
   EXPECT_EQ(l.instance.GetFrame(), 0u);
+
+  Loaded atStart(Timeline({Evt(3, {0}), Evt(21, {2}), Evt(6, {5}), Evt(2)}));
+  atStart.instance.Start(nullptr);
+  EXPECT_EQ(atStart.instance.GetInt(5), 5);
 }
 
 TEST(EventInstance, JumpLoopsThroughSegments) {
@@ -140,10 +143,12 @@ TEST(EventInstance, SeededRandomGroupsTakeAtMostOne) {
 }
 
 TEST(EventInstance, SubBlocksAndAttachments) {
-  Loaded l(Timeline({Evt(3, {0}), Evt(12, {1, 2, 3, 4}), Evt(23, {5}), Evt(14), Evt(13, {9}), Evt(23, {6}), Evt(14),
+  // Sub-blocks are queued whether or not actions are active; their bodies before the first
+  // mark are not timeline actions.
+  Loaded l(Timeline({Evt(12, {1, 2, 3, 4}), Evt(23, {5}), Evt(14), Evt(13, {9}), Evt(23, {6}), Evt(14), Evt(3, {0}),
                      Evt(7, {11, 12, 13}), Evt(8, {21, 22, 23}), Evt(2)}));
   l.instance.Start(nullptr);
-  EXPECT_EQ(l.instance.GetBitFlags(), 0u);  // bodies run only when the owner asks
+  EXPECT_EQ(l.instance.GetBitFlags(), 0u);
   uint32_t args[4];
   ASSERT_EQ(l.instance.GetSubBlockArgs(0, args), 1);
   EXPECT_EQ(args[3], 4u);
@@ -162,6 +167,62 @@ TEST(EventInstance, SubBlocksAndAttachments) {
   EXPECT_EQ(args[3], 23u);
   l.instance.ClearAttachments();
   EXPECT_EQ(l.instance.GetAttachment(0, args), 0);
+
+  Loaded one(Timeline({Evt(12, {1, 2, 3, 4}), Evt(23, {5}), Evt(14), Evt(2)}));
+  one.instance.Start(nullptr);
+  EXPECT_EQ(one.instance.GetSubBlockArgs(0, args), 1);
+  EXPECT_EQ(one.instance.GetSubBlockArgs(1, args), 0);
+  // The scan walks on through a block: under an active mark its body commands are actions too.
+  Loaded active(Timeline({Evt(3, {0}), Evt(13, {1}), Evt(23, {5}), Evt(14), Evt(2)}));
+  active.instance.Start(nullptr);
+  EXPECT_EQ(active.instance.GetSubBlockArgs(0, args), 1);
+  EXPECT_EQ(active.instance.GetBitFlags(), 1u << 5);
+}
+
+// An EVT0 file written byte by byte: one record "root" in table 0, one label entry, and the
+// commands [13 {7, 8, 9, 10}, 23 {4}, 14, 3 {0}, 21 {2}, 6 {5}, 2].
+TEST(EventInstance, HandWrittenFileWaitsWithoutStoppingTheScan) {
+  std::vector<uint8_t> b = {'E', 'V', 'T', '0'};
+  b.resize(0x10, 0);
+  auto u32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  u32(0x40);  // command block
+  u32(8);     // record size
+  b.resize(0x20, 0);
+  b.insert(b.end(), {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});  // tables 0-3, 5 (label index), 4
+  b.resize(0x30, 0);
+  b.insert(b.end(), {'r', 'o', 'o', 't', 0, 0, 0, 0});  // table 0
+  b.insert(b.end(), {6, 0, 0, 0, 0, 0, 0, 0});          // label index: command 6
+  const uint32_t commands[][8] = {{13, 7, 8, 9, 10}, {23, 4}, {14}, {3, 0}, {21, 2}, {6, 5}, {2}};
+  for (const auto& c : commands)
+    for (uint32_t w : c) u32(w);
+  ASSERT_EQ(b.size(), 0x40u + 7 * 32);
+
+  KS_CEvent event;
+  ASSERT_EQ(event.Load(b.data(), b.size()), 1);
+  EXPECT_EQ(event.FindRecord(0, "root"), 0);
+  EXPECT_EQ(event.GetLabelCommand(0), 6u);
+  EXPECT_EQ(event.GetCommandCount(), 7u);
+  KS_CEventInstance instance;
+  instance.SetEvent(&event);
+  ASSERT_EQ(instance.Start(nullptr), 1);
+  EXPECT_EQ(instance.GetInt(5), 5);
+  EXPECT_EQ(instance.GetFlags(), KS_CEventInstance::kFlagMark | KS_CEventInstance::kFlagValueSet);
+  EXPECT_EQ(instance.GetBitFlags(), 0u);
+  uint32_t args[4];
+  EXPECT_EQ(instance.GetSubBlockArgs(0, args), 0);  // waiting
+  instance.Update();
+  instance.Update();
+  EXPECT_EQ(instance.GetFrame(), 0u);
+  ASSERT_EQ(instance.GetSubBlockArgs(0, args), 1);
+  EXPECT_EQ(args[0], 7u);
+  EXPECT_EQ(args[3], 10u);
+  EXPECT_EQ(instance.RunSubBlock(0), 1);
+  EXPECT_EQ(instance.GetBitFlags(), 1u << 4);
+  EXPECT_EQ(instance.GetSubBlockArgs(0, args), 1);  // opcode 13 stays
+  instance.Update();
+  EXPECT_EQ(instance.GetFrame(), 1u);
 }
 
 TEST(EventInstance, MotionAndFade) {

@@ -110,13 +110,66 @@ TEST(ToolFont, MeasuresLinesAndBreaksPerEncoding) {
   const char16_t lone[] = u"\rX";
   EXPECT_EQ(f.font.GetGlyph(lone, &g, kTextWide | kTextLoneReturn), lone + 1);
   EXPECT_EQ(g.carriageReturn, 1u);
-  EXPECT_TRUE(g.IsLineBreak());
+  EXPECT_FALSE(g.IsLineBreak());  // a lone carriage return is an empty character, not a break
+  EXPECT_EQ(f.font.Measure(u"ab\rcd", nullptr, nullptr, 0, 0, kTextWide | kTextLoneReturn), 5u);
+  EXPECT_EQ(Lines(f.font, u"ab\rcd", kTextWide | kTextLoneReturn), 1);
+  EXPECT_EQ(Lines(f.font, "ab\x90" "Acd", 0), 1);  // an 8-bit two-byte character is the empty glyph
   const char wide8[] = "\x90\x41z";
   EXPECT_EQ(f.font.GetGlyph(wide8, &g, 0), wide8 + 2);
   EXPECT_EQ(g.rightU, 0.0f);
   const char tail[] = "\x90";
   EXPECT_EQ(f.font.GetGlyph(tail, &g, 0), tail + 1);
   EXPECT_EQ(f.font.GetGlyph(tail + 1, &g, 0), nullptr);
+}
+
+// A type-4 font written byte by byte: codes 32 to 34, glyph 0 (the space) of advance and
+// width 0, "!" and "\"" of width 7 and 9.
+kit::Bytes HandWrittenRangeFont() {
+  kit::Bytes b = {4, 0, 0, 0, 20, 0, 0, 0};  // type 4, height 20
+  b.resize(20, 0);                           // 8-19 not read
+  b.insert(b.end(), {32, 0, 34, 0});         // first code 32, last code 34
+  b.insert(b.end(), {0, 0, 0, 0});           // 24-27 not read
+  auto glyph = [&b](float left, int16_t bearing, int16_t advance, int16_t width) {
+    const float uv[4] = {left, 0.0f, left + 0.25f, 0.5f};
+    const uint8_t* f = reinterpret_cast<const uint8_t*>(uv);
+    b.insert(b.end(), f, f + 16);
+    for (int16_t v : {bearing, advance, width, int16_t(0)}) b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+  };
+  glyph(0.0f, 0, 0, 0);
+  glyph(0.25f, 1, 8, 7);
+  glyph(0.5f, 0, 10, 9);
+  return b;
+}
+
+TEST(ToolFont, EveryCharacterButALineBreakAddsItsAdvance) {
+  const kit::Bytes bytes = HandWrittenRangeFont();
+  ASSERT_EQ(bytes.size(), 28u + 3 * 24);
+  VX_CFont_Tool font;
+  ASSERT_EQ(font.SetData(bytes.data(), bytes.size()), 1);
+  EXPECT_EQ(font.GetHeight(), 20.0f);
+  EXPECT_EQ(font.GetGlyphIndex(' '), 0u);
+  EXPECT_EQ(font.GetGlyphIndex('"'), 2u);
+  int32_t w = 0, h = 0;
+  // The space is glyph 0, of advance 0: still a character of the line.
+  EXPECT_EQ(font.Measure("! \"", &w, &h, 0, 0, 0), 3u);
+  EXPECT_EQ(w, 1 + 7 + 0 + 9);
+  EXPECT_EQ(h, 20);
+  EXPECT_EQ(font.Measure("! \"", &w, &h, 1, 0, kTextFixedPitch), 3u);
+  EXPECT_EQ(w, (8 + 1) + (0 + 1) + (10 + 1));
+  EXPECT_EQ(font.Measure(u"! \"", &w, &h, 0, 0, kTextWide), 3u);
+  EXPECT_EQ(h, 20);
+  EXPECT_EQ(font.Measure("!\n\"", &w, &h, 0, 0, 0), 2u);
+  EXPECT_EQ(h, 40);
+  VX_GlyphInfo g;
+  const char space[] = " ";
+  ASSERT_EQ(font.GetGlyph(space, &g, 0), space + 1);
+  EXPECT_FALSE(g.IsLineBreak());
+  EXPECT_EQ(g.height, 20u);
+  EXPECT_EQ(g.wordBreak, 1u);
+  const char bang[] = "!";
+  font.GetGlyph(bang, &g, 0);
+  EXPECT_FLOAT_EQ(g.leftU, 0.25f + 0.5f / 1024);
+  EXPECT_FLOAT_EQ(g.bottomV, 0.5f - 0.5f / 1024);
 }
 
 TEST(ToolFont, SwitchesToSubFontsThroughTheEscape) {

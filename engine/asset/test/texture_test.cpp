@@ -261,12 +261,21 @@ TEST(DdsTexture, LevelsSizesAndRefusals) {
   ASSERT_EQ(d.MipCount(), 3u);
   EXPECT_EQ(d.GetMip(2)->size, 16u);
   EXPECT_EQ(d.GetFormat(), kit::kDxt5);
-  // The level is chosen by the surface's row length (pitch / 2 pixels when compressed).
-  std::vector<uint8_t> small(16, 0);
-  d.Decode(small.data(), 4, 2, 8, 0);
+  // The level is chosen by the surface's row length: a DXT5 row of 4 x 4 blocks holds 4
+  // pixels per 16 bytes of pitch.
+  std::vector<uint8_t> small(32, 0);
+  d.Decode(small.data(), 8, 1, 32, 0);
+  EXPECT_EQ(small, kit::CompressDxt(big, 8, 4, kit::kDxt5));
+  d.Decode(small.data(), 4, 1, 16, 0);
   EXPECT_EQ(small[0], 1);
-  d.Decode(small.data(), 2, 4, 4, 0);
-  EXPECT_EQ(small[0], 2);
+  EXPECT_EQ(small[15], 1);
+
+  // A DXT1 row holds 4 pixels per 8 bytes of pitch: 8 x 8, 4 x 4 (8 bytes), 2 x 2 (8 bytes).
+  kit::DdsImage dxt1{8, 8, kit::kDxt1, {kit::Bytes(32, 0), kit::Bytes(8, 1), kit::Bytes(8, 2)}};
+  file = kit::WriteDds(dxt1);
+  ASSERT_EQ(d.Load(file.data(), uint32_t(file.size())), 1u);
+  d.Decode(small.data(), 4, 1, 8, 0);
+  EXPECT_EQ(small[0], 1);
 
   // Square 32-bit mips 4x4, 2x2, 1x1.
   kit::DdsImage mips{4, 4, 0, {kit::ArgbBytes(px), kit::ArgbBytes(Pixels(4, 7)), kit::ArgbBytes(Pixels(1, 9))}};
@@ -283,6 +292,52 @@ TEST(DdsTexture, LevelsSizesAndRefusals) {
   kit::Bytes bad = file;
   bad[4] = 100;
   EXPECT_EQ(d.Load(bad.data(), uint32_t(bad.size())), 0u);
+}
+
+// A DXT5 DDS written byte by byte: 8 x 4 pixels, three levels (32, 16 and 16 bytes of
+// data filled with 0, 1 and 2), linear size and mip count flags.
+TEST(DdsTexture, HandWrittenDxt5PicksTheLevelThatFitsTheSurface) {
+  std::vector<uint8_t> file;
+  auto u32 = [&file](uint32_t v) {
+    for (int i = 0; i < 4; ++i) file.push_back(uint8_t(v >> (8 * i)));
+  };
+  file = {'D', 'D', 'S', ' '};
+  u32(124);                       // header size
+  u32(0x1007 | 0x20000 | 0x80000);  // caps, height, width, pixel format, mip count, linear size
+  u32(4);                         // height
+  u32(8);                         // width
+  u32(32);                        // linear size
+  u32(0);                         // depth
+  u32(3);                         // mip count
+  file.resize(76, 0);             // eleven reserved words
+  u32(32);                        // pixel format size
+  u32(4);                         // four-CC flag
+  file.insert(file.end(), {'D', 'X', 'T', '5'});
+  file.resize(128, 0);            // bit count, masks, caps
+  file.resize(128 + 32, 0);
+  file.resize(128 + 48, 1);
+  file.resize(128 + 64, 2);
+
+  VX_CTexture_DDS d;
+  ASSERT_EQ(d.Load(file.data(), uint32_t(file.size())), 1u);
+  EXPECT_EQ(d.GetFormat(), 0x35545844u);
+  EXPECT_EQ(d.GetWidth(), 8u);
+  EXPECT_EQ(d.GetHeight(), 4u);
+  ASSERT_EQ(d.MipCount(), 3u);
+  EXPECT_EQ(d.GetMip(1)->size, 16u);
+  EXPECT_EQ(d.GetMip(2)->size, 16u);
+  EXPECT_EQ(d.GetMip(2)->width, 2u);
+  EXPECT_EQ(d.GetDataSize(), 64u + 128);
+  // Uploaded into a surface half its size (4 x 2: one row of one 16-byte block): level 1.
+  std::vector<uint8_t> half(16, 0xEE);
+  d.Decode(half.data(), 4, 1, 16, 0);
+  EXPECT_EQ(half, std::vector<uint8_t>(16, 1));
+  std::vector<uint8_t> whole(32, 0xEE);
+  d.Decode(whole.data(), 8, 1, 32, 0);
+  EXPECT_EQ(whole, std::vector<uint8_t>(32, 0));
+
+  file[8] &= ~0x02;  // without the height flag the header is refused
+  EXPECT_EQ(d.Load(file.data(), uint32_t(file.size())), 0u);
 }
 
 }  // namespace

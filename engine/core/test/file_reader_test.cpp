@@ -11,6 +11,7 @@
 #include "engine/core/pac_decode_queue.h"
 #include "engine/core/pac_scramble.h"
 #include "engine/core/test/temp_folder.h"
+#include "host/fs/file.h"
 #include "tools/kit/pac.h"
 
 namespace {
@@ -105,6 +106,33 @@ TEST_F(FileReaderTest, ReadsWholeFilesRangesAndChunksOfAnySize) {
     EXPECT_EQ(r->done, c.expectSize);
     EXPECT_EQ(std::memcmp(buffer.data(), file.data() + c.offset, c.expectSize), 0) << c.offset << " " << c.chunk;
     EXPECT_EQ(buffer[c.expectSize], 0xEE);
+    VX_FileRequest::Release(&queue_, index);
+  }
+}
+
+std::vector<size_t> g_reads;
+
+TEST_F(FileReaderTest, AChunkLimitsEverySingleRead) {
+  const Bytes file = Pattern(200000, 3);
+  Put("chunked.bin", file);
+  struct Case {
+    uint32_t offset, size, chunk;
+    std::vector<size_t> reads;
+  } cases[] = {
+      {0, 0, 65536, {65536, 65536, 65536, 3392}},
+      {0, 0, 0, {200000}},
+      {190000, 0, 4000, {4000, 4000, 2000}},
+      {0, 10, 65536, {10}},
+  };
+  for (const Case& c : cases) {
+    Bytes buffer(200000, 0);
+    g_reads.clear();
+    host::fs::SetReadObserver([](size_t n) { g_reads.push_back(n); });
+    const uint32_t index = Request(buffer.data(), PathOf("chunked.bin"), c.offset, c.size, c.chunk);
+    RunUntilDone(index);
+    host::fs::SetReadObserver(nullptr);
+    EXPECT_EQ(g_reads, c.reads) << c.offset << " " << c.chunk;
+    EXPECT_EQ(std::memcmp(buffer.data(), file.data() + c.offset, queue_.GetRecord(index)->done), 0);
     VX_FileRequest::Release(&queue_, index);
   }
 }

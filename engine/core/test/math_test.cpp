@@ -145,6 +145,8 @@ TEST(MemString, FillsCompareAndCut) {
   char name[] = "stage.pac.bak";
   EXPECT_EQ(VX_CutExtension(name), 1);
   EXPECT_STREQ(name, "stage");
+  EXPECT_EQ(name[9], 0);  // every full stop becomes a zero byte, not only the first
+  EXPECT_STREQ(name + 6, "pac");
   EXPECT_EQ(VX_CutExtension(nullptr), 0);
 }
 

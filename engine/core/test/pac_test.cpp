@@ -206,3 +206,100 @@ TEST_F(PackedSlot, UnpackingInPlaceNeedsRoomAndRestoresADamagedPack) {
 }
 
 }  // namespace
+
+namespace {
+
+void AppendU32(Bytes& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// An archive written byte by byte: name length 4 (stride 32), two entries "ab" (3 bytes)
+// and "c" (2 bytes), the data area at 96.
+Bytes HandWrittenArchive() {
+  Bytes b = {'F', 'P', 'A', 'C'};
+  AppendU32(b, 96);  // data base
+  AppendU32(b, 0);
+  AppendU32(b, 2);  // entries
+  AppendU32(b, 0);  // flags: named
+  AppendU32(b, 4);  // name length
+  AppendU32(b, 0);
+  AppendU32(b, 0);
+  b.insert(b.end(), {'a', 'b', 0, 0});
+  AppendU32(b, 0);
+  AppendU32(b, 0);  // data offset
+  AppendU32(b, 3);  // data size
+  b.resize(64, 0);
+  b.insert(b.end(), {'c', 0, 0, 0});
+  AppendU32(b, 0);
+  AppendU32(b, 4);
+  AppendU32(b, 2);
+  b.resize(96, 0);
+  b.insert(b.end(), {'x', 'y', 'z', 0, 'p', 'q'});
+  return b;
+}
+
+TEST(PacArchive, HandWrittenArchiveReadsInPlace) {
+  const Bytes b = HandWrittenArchive();
+  VX_PacArchive pac(b.data(), b.size());
+  ASSERT_EQ(pac.GetCount(), 2u);
+  EXPECT_EQ(pac.GetEntryStride(), 32u);
+  EXPECT_EQ(pac.GetEntries(), b.data() + 32);
+  EXPECT_STREQ(pac.GetName(1), "c");
+  EXPECT_EQ(pac.GetData(0), b.data() + 96);
+  EXPECT_EQ(pac.GetData(1), b.data() + 100);
+  EXPECT_EQ(pac.GetSize(1), 2u);
+  EXPECT_EQ(pac.GetData(2), nullptr);
+  EXPECT_EQ(pac.GetSize(2), 0u);
+  EXPECT_EQ(pac.FindIndex("c"), 1u);
+  EXPECT_EQ(pac.FindIndex("ab"), 0u);
+  EXPECT_EQ(pac.FindIndex("abc"), 0u);
+  EXPECT_EQ(pac.Find("abc"), -1);
+  Bytes nameless = b;
+  nameless[16] = 2;
+  VX_PacArchive unnamed(nameless.data(), nameless.size());
+  EXPECT_EQ(unnamed.GetName(0), nullptr);
+  EXPECT_EQ(unnamed.GetSize(0), 3u);
+  Bytes cut(b.begin(), b.end() - 1);  // entry 1's data runs past the end
+  EXPECT_EQ(VX_PacArchive(cut.data(), cut.size()).GetCount(), 0u);
+}
+
+// A compressed pack written by hand around the archive above: a zlib stream of one stored
+// (uncompressed) deflate block and its Adler-32 check.
+TEST_F(PackedSlot, HandWrittenCompressedPackUnpacksIntoItsSlot) {
+  const Bytes archive = HandWrittenArchive();
+  Bytes stream = {0x78, 0x01, 0x01};  // zlib header, final stored block
+  const uint16_t length = uint16_t(archive.size());
+  stream.insert(stream.end(), {uint8_t(length), uint8_t(length >> 8), uint8_t(~length), uint8_t(~length >> 8)});
+  stream.insert(stream.end(), archive.begin(), archive.end());
+  uint32_t a = 1, s = 0;
+  for (uint8_t c : archive) {
+    a = (a + c) % 65521;
+    s = (s + a) % 65521;
+  }
+  const uint32_t adler = s << 16 | a;
+  stream.insert(stream.end(), {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)});
+  Bytes pack = {'D', 'F', 'A', 'S', 'F', 'P', 'A', 'C'};
+  AppendU32(pack, uint32_t(archive.size()));
+  AppendU32(pack, uint32_t(stream.size()));
+  pack.insert(pack.end(), stream.begin(), stream.end());
+
+  Fill(pack);
+  ASSERT_EQ(GAME_UnpackFileSlot(kSlot), 1);
+  EXPECT_EQ(SlotBytes(), archive);
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetSize(kSlot), archive.size());
+}
+
+// The reference generator seeded with 5489 opens with 0xD091BB5C and 0x22AE9EF6: each plain
+// word is the previous plain word (the chain start first) XOR the stored word XOR the key.
+TEST(PacScramble, HandWrittenWordsUnscrambleByTheChain) {
+  const uint32_t plain0 = 0x43415046;  // "FPAC"
+  const uint32_t stored0 = plain0 ^ kPacChainStart ^ 0xD091BB5Cu;
+  const uint8_t stored1 = uint8_t('x' ^ plain0 ^ 0x22AE9EF6u);
+  Bytes data;
+  AppendU32(data, stored0);
+  data.push_back(stored1);
+  VX_PacUnscrambleInPlace(data.data(), 5, 5489);
+  EXPECT_EQ(data, (Bytes{'F', 'P', 'A', 'C', 'x'}));
+}
+
+}  // namespace

@@ -187,4 +187,28 @@ TEST_F(SaveUtilTest, ScanKeepsVerifiedReplaysAndMarksTheOthersAbsent) {
   EXPECT_EQ(Run(Replay(2, 1)), SaveUtil::kResultDeleteFailed);
 }
 
+// A replay file written byte by byte: 361,960 zero bytes but for the header's first word
+// (file offset 8), 0xFFFF, which makes the header's ones'-complement sum check out.
+TEST_F(SaveUtilTest, HandWrittenReplayFileIsReadByItsHeaderAtOffsetEight) {
+  Bytes file(361960, 0);
+  file[8] = 0xFF, file[9] = 0xFF;
+  Put("hand.dat", file);
+  Bytes header(528, 0xAA);
+  ASSERT_EQ(SaveUtil::ReadReplayHeader(PathOf("hand.dat").c_str(), header.data(), Verify), 1);
+  Bytes expected(528, 0);
+  expected[0] = expected[1] = 0xFF;
+  EXPECT_EQ(header, expected);
+
+  file[8 + 100] = 1;  // the sum no longer checks out
+  Put("broken.dat", file);
+  file[8 + 100] = 0;
+  file.push_back(0);  // one byte too long
+  Put("long.dat", file);
+  for (const char* name : {"broken.dat", "long.dat", "missing.dat"}) {
+    Bytes untouched(528, 0xAA);
+    EXPECT_EQ(SaveUtil::ReadReplayHeader(PathOf(name).c_str(), untouched.data(), Verify), 0) << name;
+    EXPECT_EQ(untouched, Bytes(528, 0xAA)) << name;
+  }
+}
+
 }  // namespace

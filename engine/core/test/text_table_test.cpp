@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/text_table.h"
 #include "tools/kit/atf.h"
 
@@ -45,6 +48,54 @@ TEST(TextTableAtf, RefusesBadTables) {
   table.Open(empty.data(), empty.size());
   EXPECT_TRUE(table.IsOpen());
   EXPECT_EQ(table.FindLabel("A"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// An ATF table written byte by byte: one entry labelled "HI" whose text is units 1 and 2
+// ("OK") of the text pool u"xOK".
+TEST(TextTableAtf, HandWrittenTableFindsItsLabelAndText) {
+  std::vector<uint8_t> b(80, 0);
+  auto put = [&b](size_t at, uint32_t v) {
+    if (b.size() < at + 4) b.resize(at + 4, 0);
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'A', b[1] = 'T', b[2] = 'F';
+  put(16, 80);   // entry table
+  put(20, 1);    // entries
+  put(32, 128);  // string records
+  put(48, 160);  // label pool
+  put(64, 168);  // text pool
+  put(80, 0);    // entry 0: label record 0
+  put(84, 1);    //          text record 1
+  b.resize(128, 0);
+  put(128, 0);  // record 0: label at byte 0 of the pool
+  put(144, 1);  // record 1: text from unit 1 ...
+  put(148, 2);  //           ... two units long
+  b.resize(160, 0);
+  b.insert(b.end(), {'H', 'I', 0, 0, 0, 0, 0, 0});
+  for (char16_t c : u"xOK")
+    if (c) b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8)});
+  ASSERT_EQ(b.size(), 174u);
+
+  VX_CText_ATF table;
+  EXPECT_EQ(table.Open(b.data(), b.size()), 0);
+  ASSERT_TRUE(table.IsOpen());
+  EXPECT_EQ(table.GetCount(), 1u);
+  EXPECT_EQ(table.FindLabel("HI"), 0);
+  EXPECT_EQ(table.FindLabel("H"), -1);
+  uint32_t length = 0;
+  const char16_t* text = table.GetText("HI", &length);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text, length), u"OK");
+  EXPECT_EQ(table.GetTextLength(0), 2u);
+  b.resize(173);  // the text runs past the end
+  VX_CText_ATF cut;
+  cut.Open(b.data(), b.size());
+  EXPECT_FALSE(cut.IsOpen());
+  EXPECT_EQ(cut.GetCount(), 0u);
 }
 
 }  // namespace

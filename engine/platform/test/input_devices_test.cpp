@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/input_keyboard.h"
 #include "engine/platform/input_pad.h"
 #include "engine/platform/input_xinput_pad.h"
@@ -94,16 +97,40 @@ TEST_F(InputDevices, JoystickHatAxesAndMapping) {
   EXPECT_EQ(pad.GetButtonState(kPadButtonX), 1);
 }
 
-TEST_F(InputDevices, PadNumbersSkipControllersSoNoPadAnswersTwice) {
+TEST_F(InputDevices, PadNumbersCountEveryDeviceAndPassOverAControllerAtTheNumber) {
+  // Attachment order per case; the name each pad number finds ("" for none).
+  struct Case {
+    std::vector<int> controller;
+    std::vector<const char*> found;
+  } cases[] = {
+      {{1, 0, 0}, {"1", "1", "2", ""}},  // controller, stick 1, stick 2
+      {{0, 1, 0}, {"0", "2", "2", ""}},  // stick 0, controller, stick 2
+      {{0, 0, 1}, {"0", "1", "", ""}},
+      {{1, 1, 0}, {"2", "2", "2", ""}},
+  };
+  for (const Case& c : cases) {
+    host::script::Reset();
+    for (size_t i = 0; i < c.controller.size(); ++i)
+      host::script::AttachPad(std::to_string(i).c_str(), Product(uint8_t(i + 1)), c.controller[i]);
+    for (uint32_t n = 0; n < c.found.size(); ++n) {
+      VXDX_CInputPad pad;
+      EXPECT_EQ(pad.Prepare(n), *c.found[n] ? 1 : 0) << n;
+      EXPECT_STREQ(pad.GetProductName(), c.found[n]) << n;
+      EXPECT_EQ(pad.IsXInput(), 0);
+    }
+  }
+  // Opened one after another: a stick already held at the number is passed over too, so
+  // each stick opens once.
+  host::script::Reset();
   host::script::AttachPad("controller", Product(1), 1);
   host::script::AttachPad("stick a", Product(2), 0);
   host::script::AttachPad("stick b", Product(3), 0);
   VXDX_CInputPad first, second, third;
   ASSERT_EQ(first.Open(0), 1);
-  ASSERT_EQ(second.Open(1), 1);
-  EXPECT_EQ(third.Open(2), 0);
   EXPECT_STREQ(first.GetProductName(), "stick a");
+  ASSERT_EQ(second.Open(1), 1);
   EXPECT_STREQ(second.GetProductName(), "stick b");
+  EXPECT_EQ(third.Open(2), 0);
   EXPECT_FALSE(first.GetInstanceGuid() == second.GetInstanceGuid());
 }
 

@@ -55,10 +55,11 @@ TEST(PreparedPadQueue, ThreadPreparesMainThreadOpensAndPolls) {
   EXPECT_EQ(table.Get(1)->GetButtonState(kPadButtonA), 0);
 
   // A pad that was pulled out before the main thread got to it is dropped.
+  const int32_t c = host::script::AttachPad("third", product, 0);
   auto* late = new VXDX_CInputPad;
-  ASSERT_EQ(late->Prepare(0), 1);
+  ASSERT_EQ(late->Prepare(2), 1);
   queue.Push(late);
-  host::script::DetachPad(a);
+  host::script::DetachPad(c);
   EXPECT_EQ(queue.OpenNext(table, &index), 0);
   EXPECT_EQ(table.Count(), 2u);
   table.Clear();

@@ -181,4 +181,70 @@ TEST(OggReaderOpen, RefusesDataVorbisfileCannotRead) {
   EXPECT_EQ(ogg.GetDataBytes(), 0u);
 }
 
+// A WAVE file written byte by byte: 8,000 Hz mono 16-bit, an odd-sized "LIST" chunk of
+// 3 bytes with no pad byte, then 6 bytes of samples.
+TEST(WaveReader, HandWrittenFileWalksItsChunksByTheirStatedSizes) {
+  Bytes b;
+  auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto u32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&b](uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  tag("RIFF");
+  u32(4 + 24 + 11 + 14);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);      // PCM
+  u16(1);      // mono
+  u32(8000);   // samples per second
+  u32(16000);  // bytes per second
+  u16(2);      // block align
+  u16(16);     // bits
+  tag("LIST");
+  u32(3);
+  b.insert(b.end(), {'a', 'b', 'c'});
+  tag("data");
+  u32(6);
+  b.insert(b.end(), {1, 0, 2, 0, 3, 0});
+  ASSERT_EQ(b.size(), 8u + 4 + 24 + 11 + 14);
+
+  VX_CSoundFormat_WAV wave;
+  ASSERT_EQ(wave.Open(b.data(), uint32_t(b.size())), 1);
+  EXPECT_EQ(wave.GetFileSize(), b.size());
+  EXPECT_EQ(wave.GetFormatTag(), 1u);
+  EXPECT_EQ(wave.GetChannels(), 1u);
+  EXPECT_EQ(wave.GetSampleRate(), 8000u);
+  EXPECT_EQ(wave.GetAvgBytesPerSec(), 16000u);
+  EXPECT_EQ(wave.GetBlockAlign(), 2u);
+  EXPECT_EQ(wave.GetBitsPerSample(), 16u);
+  EXPECT_EQ(wave.GetDataBytes(), 6u);
+  EXPECT_EQ(wave.GetLengthFrames(), 0);  // 6 / (16000 / 60)
+  uint8_t out[8] = {};
+  EXPECT_EQ(wave.Read(out, 4), 4u);
+  EXPECT_EQ(wave.GetState(), VX_CSoundFormat::kStateDecoding);
+  EXPECT_EQ(wave.Read(out + 4, 4), 2u);
+  EXPECT_EQ(wave.GetState(), VX_CSoundFormat::kStateEnd);
+  EXPECT_EQ(Bytes(out, out + 6), (Bytes{1, 0, 2, 0, 3, 0}));
+}
+
+// The memory callbacks over ten bytes written by hand (which vorbisfile refuses).
+TEST(OggReaderOpen, HandWrittenBytesThroughTheMemoryCallbacks) {
+  const Bytes data = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  VX_CSoundFormat_OGG ogg;
+  EXPECT_EQ(ogg.Open(data.data(), uint32_t(data.size())), 0);
+  EXPECT_EQ(ogg.GetFileSize(), 10u);
+  VX_OggMemSeek(&ogg, 0, SEEK_SET);
+  uint8_t out[12] = {};
+  EXPECT_EQ(VX_OggMemRead(out, 4, 3, &ogg), 2u);  // whole 4-byte elements only
+  EXPECT_EQ(Bytes(out, out + 8), Bytes(data.begin(), data.begin() + 8));
+  EXPECT_EQ(VX_OggMemTell(&ogg), 8);
+  VX_OggMemSeek(&ogg, -3, SEEK_END);
+  EXPECT_EQ(VX_OggMemRead(out, 2, 5, &ogg), 1u);
+  EXPECT_EQ(out[0], 7);
+  EXPECT_EQ(out[1], 8);
+  VX_OggMemSeek(&ogg, 5, SEEK_CUR);
+  EXPECT_EQ(VX_OggMemTell(&ogg), 10);
+}
+
 }  // namespace

@@ -94,6 +94,11 @@ TEST_F(TextLayout, PlacesGlyphsLineByLineWithShearAndSpacing) {
   EXPECT_EQ(X(2), 0.0f);  // the line break resets the pen without wrapping
   EXPECT_EQ(Y(2), 16.0f);
   EXPECT_LT(quads_[2].uv[0][1], quads_[0].uv[0][1]);  // V is negated: the bottom is lower
+  // A lone carriage return is an empty character on the line, not a line break.
+  entry_.param.flags = kTextWide | kTextLoneReturn;
+  ASSERT_EQ(Lay(u"a\rb"), 3u);
+  EXPECT_EQ(Y(2), 0.0f);
+  EXPECT_EQ(X(2), 12.0f);  // the empty glyph adds only the spacing
 }
 
 TEST_F(TextLayout, SkipLimitAndVisibleLimitChooseWhatShows) {

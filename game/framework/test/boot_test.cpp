@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/asset/model_tables.h"
 #include "engine/core/application.h"
+#include "engine/core/file_reader_thread.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/handle_pool.h"
 #include "engine/render/device_renderer.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_main.h"
@@ -33,7 +36,9 @@ void RunFrames(VXWin_CApplication* app, uint32_t frames) {
 using BootTest = SampleTreeTest;
 
 TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
+  const uint32_t readerStarts = VXWin_CFileReader_Thread::Get()->GetStartCount();
   ASSERT_EQ(GAME_Startup(0), 1);
+  EXPECT_EQ(VXWin_CFileReader_Thread::Get()->GetStartCount(), readerStarts + 1);
   VXWin_CApplication* app = GAME_GetPlatformManager()->application;
   RunFrames(app, 120);
 
@@ -46,6 +51,20 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   EXPECT_EQ(tasks.Find(VX_TaskSerchEngine_PriorityEqual(0x8000000)), title);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(31), nullptr);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(13), nullptr);
+
+  // Releasing a model-object handle resets the instance it names, ready for reuse.
+  auto* instance = new VX_CModelInstance;
+  ASSERT_EQ(instance->AllocMeshInsts(1), 1);
+  instance->GetMeshInst(0)->state = 5;
+  uint32_t tableIndex = 0;
+  ASSERT_EQ(VX_ModelObjTable::Get().AddObject(instance, &tableIndex), 1);
+  GAME_CHandlePool* pool = GAME_GetHandleListManager()->GetPool();
+  const int32_t handle = pool->Alloc();
+  ASSERT_GE(handle, 0);
+  pool->Set(uint32_t(handle), &tableIndex);
+  pool->MarkUsed(uint32_t(handle));
+  EXPECT_EQ(pool->Release(uint32_t(handle)), 1);
+  EXPECT_EQ(instance->GetMeshInst(0)->state, 0u);
 
   // Half-way through a 20-frame fade to black the title shows dimmed.
   GAME_FadeOut(20);
