@@ -288,7 +288,9 @@ int GAME_CGameWork::PickFighter(int side) {
   if (drawn < 0) return 0;
   p.Picked[drawn] = 1;
   p.PickedFighter = drawn;
-  if (Draw([&](int c) { return p.Picked[c] == 0; }) < 0)
+  bool last = true;
+  for (uint32_t picked : p.Picked) last = last && picked != 0;
+  if (last)
     for (uint32_t& picked : p.Picked) picked = 0;
   return p.PickedFighter;
 }

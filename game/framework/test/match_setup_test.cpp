@@ -113,6 +113,15 @@ TEST_F(MatchSetupTest, PickFighterDrawsEveryFighterOnceBeforeRepeating) {
   for (uint32_t picked : p.Picked) EXPECT_EQ(picked, 0u);
 }
 
+TEST_F(MatchSetupTest, APickDrawsOneRandomNumber) {
+  VX_Random::GetTable()[0].Seed(7);
+  const uint32_t first = VX_Random(), second = VX_Random();
+  VX_Random::GetTable()[0].Seed(7);
+  work.PlayerRecord[0].PickedFighter = -1;
+  EXPECT_EQ(work.PickFighter(0), static_cast<int>(first % kRosterSize));
+  EXPECT_EQ(VX_Random(), second);
+}
+
 TEST_F(MatchSetupTest, DemoBattleTakesTwoEarlyFighters) {
   for (uint32_t seed = 1; seed <= 5; ++seed) {
     ResetGameState(seed);

@@ -68,6 +68,10 @@ TEST_F(SaveDataTest, ChecksumVerifiesUntilAnyByteChanges) {
     header[at] ^= 0x40;
   }
   EXPECT_EQ(SaveDataChecksumOK(header, 1), 0);
+  // By hand: 0x1234 + 0xFFFF with the carry brought round is 0x1234, whose complement
+  // 0xEDCB is the checksum word.
+  const uint8_t small[8] = {0xCB, 0xED, 0, 0, 0x34, 0x12, 0xFF, 0xFF};
+  EXPECT_EQ(SaveDataChecksumOK(small, sizeof small), 1);
   kit::Bytes file = kit::WriteDefaultSave(99);
   EXPECT_EQ(SaveDataChecksumOK(file.data(), kSaveBlockSize), 1);
   kit::Bytes replay = kit::WriteReplayFile(99, 1);
