@@ -292,8 +292,7 @@ int GAME_GetLanguageIndex() {
 }
 
 const char* GAME_GetLanguageCodeCurrent() {
-  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
-  return kCodes[GAME_GetLanguageIndex()];
+  return GAME_GetLanguageCode(GAME_GetLanguageIndex());
 }
 
 int GAME_IsLanguageFromSave() { return CSaveDataManager::GetInstance()->languageSource != 0; }

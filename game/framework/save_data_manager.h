@@ -61,6 +61,10 @@ struct CSaveRequest {
   uint32_t result;
 };
 
+// The three-letter code of a language index 0 to 7 ("jpn", "eng", "chi", "kor", "fre", "ita",
+// "ger", "spa"); -1 stands for the saved language; an empty text for any other index.
+const char* GAME_GetLanguageCode(int32_t index);
+
 class CSaveDataManager : public VX_CSaveDataManager {
  public:
   static constexpr int kReplayCount = 50;

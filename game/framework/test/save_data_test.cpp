@@ -98,6 +98,17 @@ TEST_F(SaveDataTest, LoadedBlockIsCheckedBeforeItIsApplied) {
   }
 }
 
+TEST_F(SaveDataTest, LanguageCodesByIndexOrTheSavedLanguage) {
+  const struct {
+    int32_t index;
+    const char* code;
+  } kCases[] = {{0, "jpn"}, {3, "kor"}, {7, "spa"}, {8, ""}, {-2, ""}, {-1, "fre"}};
+  save->Live().SetU32(kSaveLanguage, 4);
+  for (const auto& c : kCases) EXPECT_STREQ(GAME_GetLanguageCode(c.index), c.code) << c.index;
+  save->Live().SetU32(kSaveLanguage, 12);
+  EXPECT_STREQ(GAME_GetLanguageCode(-1), "");
+}
+
 TEST_F(SaveDataTest, PlayCountsByKindMode) {
   save->CountPlay(6, 3);
   save->CountPlay(6, 3);
