@@ -5,6 +5,7 @@
 #include "Scene/Consumer/cons_Base.h"
 #include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
+#include "engine/core/class_generator.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/filer.h"
@@ -122,6 +123,8 @@ TEST_F(ReloadTest, TheClassGeneratorsRendererHandsOutPostEffectTargets) {
   target = 0xFFFFFFFFu;
   GAME_CallClassGeneratorSlot5(&target, 999);
   EXPECT_EQ(target, 0xFFFFFFFFu);
+  EXPECT_EQ(*GAME_GetClassGeneratorHolder(), GAME_GetClassGenerator());
+  EXPECT_NE(GAME_GetClassGenerator(), nullptr);
 }
 
 TEST_F(ReloadTest, AFileErrorPausesTheReaderAndLoadsOnceMore) {
