@@ -34,6 +34,9 @@ inline void PopUIExclusiveName() {
   s.names[--s.count] = VX_String32{};
 }
 
+// Every scene change returns the stack to rest, whatever menus or windows had pushed.
+inline void ResetUIFocusStack() { GetUIFocusStack() = GAME_CUIFocusStack{}; }
+
 // The name on top; an empty name when the stack is empty.
 inline VX_String32 GetUIExclusiveName() {
   GAME_CUIFocusStack& s = GetUIFocusStack();

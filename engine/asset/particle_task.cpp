@@ -165,6 +165,7 @@ int ReloadParticleData() {
   VX_PacArchive pack = OpenSlot(kParticleTemplateSlot);
   LoadTemplates(pack);
   LoadPages(OpenSlot(kParticleImageSlot), true);
+  LoadNames(pack);
   VX_ParticleManager::Get().state = 1;
   GAME_GetFileSlotTable()->Free(kParticleImageSlot);
   return 1;

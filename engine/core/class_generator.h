@@ -33,8 +33,10 @@ class GAME_CClassGenerator {
   virtual GAME_VirtualKeyboard* GetVirtualKeyboard() = 0;
 };
 
-// The installed generator (null until the system manager installs one; not owned).
+// The installed generator (null until the system manager installs one; not owned), and
+// the address of the holder it lives in.
 GAME_CClassGenerator* GAME_GetClassGenerator();
+GAME_CClassGenerator** GAME_GetClassGeneratorHolder();
 void GAME_SetClassGenerator(GAME_CClassGenerator* generator);
 
 // Shared trivial bodies for slots where a platform has nothing to do.

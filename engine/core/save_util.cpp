@@ -122,6 +122,7 @@ int SaveUtil::StartWorker(const SaveUtilRequest& request) {
   if (request.kind == 0) {
     job.buffer = request.ioBlock;
     job.size = request.ioSize;
+    if (request.keepReplacedAs) job.keepName.Assign(request.keepReplacedAs);
   } else {
     job.buffer = request.replayRecord;
     job.size = kReplaySize;
@@ -215,8 +216,12 @@ uint32_t SaveUtil::Write() {
   if (!MakeUserFolder(&userFolder, kMaker, kProduct, 0, 0, "", 1)) return kResultWriteFailed;
   if (!job_.buffer || !EnsureFolder(job_.folder.c_str(), 1)) return kResultWriteFailed;
   if (job_.kind == 0) {
+    const std::string path = PathOf(job_.fileName.c_str());
+    if (job_.keepName.text[0] && host::fs::FileExists(path) &&
+        !host::fs::RenameFile(path, PathOf(job_.keepName.c_str())))
+      return kResultWriteFailed;
     host::fs::WriteResult r =
-        host::fs::WriteFileSafely(PathOf(job_.fileName.c_str()), job_.buffer, job_.size, host::fs::WriteMode::Replace);
+        host::fs::WriteFileSafely(path, job_.buffer, job_.size, host::fs::WriteMode::Replace);
     return r == host::fs::WriteResult::Written ? kResultOk : kResultWriteFailed;
   }
   for (int step = 0; step < kReplayNameTries; ++step) {

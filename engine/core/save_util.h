@@ -34,6 +34,9 @@ struct SaveUtilRequest {
   int (*checksumOK)(const void* data, uint32_t size) = nullptr;
   // Runs on the main thread before a system-save job starts (writes the display settings).
   void (*beforeSystemSave)() = nullptr;
+  // A system-save write first renames the file it replaces to this name in the same folder
+  // (replacing an older one); the write fails when the file cannot be kept. Null: replace.
+  const char* keepReplacedAs = nullptr;
 };
 
 class SaveUtil {
@@ -89,6 +92,7 @@ class SaveUtil {
     int64_t saveTime = 0;
     VX_String256 folder;
     VX_String256 fileName;
+    VX_String256 keepName;
     uint8_t* replayHeaders = nullptr;
     VX_String64* replayNames = nullptr;
     int (*checksumOK)(const void*, uint32_t) = nullptr;

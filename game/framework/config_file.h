@@ -13,13 +13,16 @@ std::string GAME_ConfigPath(const char* fileName);
 // Makes the configuration folder, with any missing folder above it; answers 1 when it exists.
 int GAME_MakeConfigFolder();
 
-// Hands each non-empty line of the text, in order, to the parser (a NUL byte also ends a line).
+// Hands each non-empty line of the text, in order, to the parser. A line is read as a C
+// string: a NUL byte ends its text, and what follows up to the line end is ignored.
 template <typename Parser>
 void GAME_ForEachConfigLine(const uint8_t* text, size_t size, Parser&& parser) {
   size_t start = 0;
   for (size_t i = 0; i <= size; ++i) {
-    if (i < size && text[i] != '\r' && text[i] != '\n' && text[i] != 0) continue;
-    if (i > start) parser(std::string_view(reinterpret_cast<const char*>(text) + start, i - start));
+    if (i < size && text[i] != '\r' && text[i] != '\n') continue;
+    std::string_view line(reinterpret_cast<const char*>(text) + start, i - start);
+    line = line.substr(0, line.find('\0'));
+    if (!line.empty()) parser(line);
     start = i + 1;
   }
 }

@@ -83,6 +83,10 @@ class GAME_CGameEnv {
   void ParseCatalogue();
   // Parses a catalogue text (already unpacked) into the records.
   void ParseCatalogueText(const uint8_t* text, size_t size);
+  // One step of the reload machine; answers true while a reload is under way.
+  bool UpdateReload();
+
+  enum : uint32_t { kReloadCheck = 0, kReloadLoading = 1, kReloadIdle = 2, kReloadErrorWait = 3, kReloadAgain = 4 };
 
   GAME_CSystemSettings Settings[kRecords + 1];  // the last is record 0 as read
   static constexpr uint32_t kCatalogueSlot = 10;
@@ -93,12 +97,19 @@ class GAME_CGameEnv {
   int32_t PreviousIndex = 0;
   int32_t SystemVoiceMax = 20;
   int32_t RequestedIndex = 0;
-  uint32_t ReloadState = 2;  // 0 check, 1 loading, 2 idle, 3 waiting after an error, 4 loading again
+  uint32_t ReloadState = kReloadIdle;
   uint32_t ForceReload = 0;
-  uint32_t ReloadRequests[3] = {};
+  // Particle pack, particle images, system-voice pack; 0xFFFFFFFF when not requested.
+  uint32_t ReloadRequests[3] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
   int32_t RoomSettingsIndexA = 0;
   int32_t RoomSettingsIndexB = 0;
   int32_t ReplaySettingsIndex = 0;
+
+ private:
+  bool IsReloadNeeded() const;
+  void DropVersionData();
+  void RequestVersionPacks();
+  void FinishReload(bool loaded);
 };
 
 GAME_CGameEnv* GAME_GetGameEnv();

@@ -4,7 +4,10 @@
 
 #include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_UIFocus.h"
+#include "engine/core/class_generator.h"
 #include "engine/core/timer.h"
+#include "engine/render/renderer.h"
 #include "game/framework/game_env.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
@@ -263,6 +266,7 @@ void GAME_CGameWork::ResetModeState() {
     GetMessageWindow(w)->request.Init();
   }
   CMenuItemManager::CloseAll();
+  ResetUIFocusStack();
   GAME_CMissionModeInfo::GetInstance()->Reset();
   if (GetCommandListManager()->IsOpen()) GetCommandListManager()->Close();
   GAME_CTrainingModeInfo::GetInstance()->firstWord = 0;
@@ -288,8 +292,7 @@ int GAME_GetLanguageIndex() {
 }
 
 const char* GAME_GetLanguageCodeCurrent() {
-  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
-  return kCodes[GAME_GetLanguageIndex()];
+  return GAME_GetLanguageCode(GAME_GetLanguageIndex());
 }
 
 int GAME_IsLanguageFromSave() { return CSaveDataManager::GetInstance()->languageSource != 0; }
@@ -314,6 +317,13 @@ int GAME_GetVersusRoundTime() {
   static constexpr int kSeconds[5] = {30, 45, 60, 75, 99};
   uint32_t option = CSaveDataManager::GetSaveData()->GetU32(at);
   return option < 5 ? kSeconds[option] : 0;
+}
+
+void GAME_CallClassGeneratorSlot5(uint32_t* out, uint32_t index) {
+  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+  VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
+  const uint32_t* word = renderer ? renderer->GetPostEffectTarget(index) : nullptr;
+  if (out && word) *out = *word;
 }
 
 int GAME_GetArcadeRounds() { return CSaveDataManager::GetSaveData()->GetI32(kSaveArcadeRounds) + 1; }

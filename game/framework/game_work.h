@@ -255,6 +255,9 @@ int GAME_GetArcadeRounds();
 int GAME_GetVersusRounds();
 int GAME_GetSaveFirstOption();
 inline float GAME_GetMovieVolumeFactor() { return 0.5f; }
+// The word the class generator's renderer holds for the index (the texture list of a
+// post-effect target); out is left as it is when there is no such word.
+void GAME_CallClassGeneratorSlot5(uint32_t* out, uint32_t index);
 
 // Input words: numpad direction in bits 0-3, buttons in bits 4-8 and 10-13.
 uint32_t GAME_BuildDirectionMask(int player, uint32_t inputWord, int facingLeft);

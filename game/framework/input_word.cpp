@@ -21,15 +21,14 @@ uint32_t GAME_BuildDirectionMask(int player, uint32_t inputWord, int facingLeft)
 
 uint32_t GAME_BuildDirectionFromMask(int player, uint32_t mask, int facingLeft) {
   const uint32_t forward = facingLeft ? 8 : 2, back = facingLeft ? 2 : 8;
-  int direction = 5;
-  if (mask & kUp) direction += 3;
-  if (mask & kDown) direction -= 3;
-  if (mask & forward) direction += 1;
-  if (mask & back) direction -= 1;
-  uint32_t word = static_cast<uint32_t>(direction);
-  for (int button = 0; button < 5; ++button) {
-    uint32_t m = ButtonMask(player, button);
-    if (m && (mask & m) == m) word |= 0x10u << button;
-  }
+  // Back wins over forward and down over up, for masks that hold both (an injected one).
+  const uint32_t column = (mask & back) ? 0 : (mask & forward) ? 2 : 1;
+  const uint32_t row = (mask & kDown) ? 0 : (mask & kUp) ? 2 : 1;
+  uint32_t word = 1 + row * 3 + column;
+  // A shortcut button presses every attack it stands for.
+  const uint32_t buttons[5] = {GAME_GetAttackMask0(player), GAME_GetAttackMask1(player), GAME_GetAttackMask2(player),
+                               GAME_GetAttackMask3(player), ButtonMask(player, 4)};
+  for (int button = 0; button < 5; ++button)
+    if (mask & buttons[button]) word |= 0x10u << button;
   return word;
 }

@@ -3,6 +3,7 @@
 #include "Scene/Battle/Object/obj_Base.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
+#include "game/modes/abyss_mode.h"
 
 namespace {
 
@@ -288,7 +289,9 @@ int GAME_CGameWork::PickFighter(int side) {
   if (drawn < 0) return 0;
   p.Picked[drawn] = 1;
   p.PickedFighter = drawn;
-  if (Draw([&](int c) { return p.Picked[c] == 0; }) < 0)
+  bool last = true;
+  for (uint32_t picked : p.Picked) last = last && picked != 0;
+  if (last)
     for (uint32_t& picked : p.Picked) picked = 0;
   return p.PickedFighter;
 }
@@ -338,6 +341,37 @@ void SetupRandomOpponent(int side) {
   other.BossFlag = p.BossFlag;
   if (other.Fighter == self.Fighter && other.Colour == self.Colour) other.Colour = (other.Colour + 1) % 12;
   SetupOpponentSlot(side);
+}
+
+void SetupAbyssOpponent(int side) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  AbyssState* abyss = GetAbyssState();
+  GAME_CBattleSlot& self = work.BattleSlot[side & 1];
+  GAME_CBattleSlot& other = work.BattleSlot[(side & 1) ^ 1];
+  if (const AbyssEnemy* fixed = abyss->FixedEnemies()) {
+    const AbyssEnemy& enemy = fixed[VX_Random() % 3];
+    other.Fighter = enemy.fighter;
+    other.Colour = 0;
+    other.BossFlag = enemy.bossFlag;
+  } else {
+    other.Fighter = abyss->PickOpponent();
+    other.Colour = static_cast<int32_t>(VX_RandomRange(0, 11));
+    if (other.Fighter == self.Fighter && other.Colour == self.Colour) other.Colour = (other.Colour + 1) % 12;
+    other.BossFlag = 0;
+  }
+  other.Committed = 0;
+  abyss->SetupEnemy();
+  abyss->SetupStatLevels();
+  work.StageId = abyss->GetStageId();
+  DrawIntros(self, other, true);
+  if (!other.BossFlag)
+    work.MusicId = GAME_GetPairMusicId(self.Fighter, other.Fighter);
+  else if (other.Fighter == 0)
+    work.MusicId = 30;
+  else if (other.Fighter == 13)
+    work.MusicId = 57;
+  else
+    work.MusicId = GAME_GetThemeMusic(other.Fighter);
 }
 
 void SetupDemoBattle() {

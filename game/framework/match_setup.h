@@ -23,3 +23,5 @@ int GAME_GetPairMusicId(int a, int b);
 int SetupOpponentSlot(int side);
 void SetupRandomOpponent(int side);
 void SetupDemoBattle();
+// The abyss-mode opponent of the side, its stage, intros and music.
+void SetupAbyssOpponent(int side);

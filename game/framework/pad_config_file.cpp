@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/framework/config_file.h"
+#include "game/framework/game_work.h"
 #include "host/fs/file.h"
 #include "host/fs/find.h"
 
@@ -109,5 +110,6 @@ int GAME_ConfigSet::Build() {
     if (GAME_ReadPadConfig(entry.name.c_str(), &record)) records->push_back(record);
   }
   records_ = std::move(records);
+  GAME_GetGameWork().PadConfigWord = 1;
   return 1;
 }

@@ -119,11 +119,21 @@ void CSaveDataManager::PrepareSystemSave() {
   SaveDataChecksum(io_.bytes, kSaveBlockSize, now.time);
 }
 
+void CSaveDataManager::KeepRefusedSave() {
+  if (!keepRefusedSave)
+    VX_LogError("save data: Save\\kssave.dat could not be loaded; the next save keeps it as Save\\%s", kSaveKeptName);
+  keepRefusedSave = 1;
+}
+
 int CSaveDataManager::ApplyLoadedSave() {
-  if (!IsValid()) {
+  // A writer that never stamps the checksum leaves the word 0: such a block is taken as
+  // it stands. A stamped checksum that does not hold marks a damaged file.
+  if (io_.GetU16(kSaveChecksum) != 0 && !IsValid()) {
     VX_LogError("save data: the loaded file is not a valid save (size, version or checksum)");
+    KeepRefusedSave();
     return 0;
   }
+  keepRefusedSave = 0;
   live_ = io_;
   SpreadFromLive();
   return 1;

@@ -18,6 +18,9 @@ class VX_CSaveDataManager {
   virtual int IsValid() = 0;
 };
 
+// Where a system save file that could not be loaded is kept when the next save replaces it.
+constexpr const char* kSaveKeptName = "kssave.dat.bad";
+
 // Request states and codes.
 enum : uint32_t {
   kRequestIdle = 0,
@@ -58,6 +61,10 @@ struct CSaveRequest {
   uint32_t result;
 };
 
+// The three-letter code of a language index 0 to 7 ("jpn", "eng", "chi", "kor", "fre", "ita",
+// "ger", "spa"); -1 stands for the saved language; an empty text for any other index.
+const char* GAME_GetLanguageCode(int32_t index);
+
 class CSaveDataManager : public VX_CSaveDataManager {
  public:
   static constexpr int kReplayCount = 50;
@@ -73,9 +80,13 @@ class CSaveDataManager : public VX_CSaveDataManager {
   void SetDefaults();
   void ResetAndDefaults();
   void ResetRuntime();
-  // Copies the I/O block into the live block and hands its parts to their owners; a block
-  // that fails IsValid is refused (0) and nothing changes.
+  // Copies the I/O block into the live block and hands its parts to their owners. A block
+  // whose checksum word is 0 (never stamped) loads unchecked; one with a checksum that
+  // fails IsValid is refused (0), nothing changes, and the file is kept at the next save.
   int ApplyLoadedSave();
+  // Marks the system save file as one that could not be loaded: the next system save
+  // keeps it beside the new one as kSaveKeptName instead of replacing it.
+  void KeepRefusedSave();
   // Stamps the checksum over the live block and copies it into the I/O block.
   void PrepareSystemSave();
 
@@ -195,6 +206,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint32_t resetMarker = 0;
   uint32_t startupResult = 0;  // how the start-up load went; the title entry follows it
   uint32_t checkpointCounts[20] = {};  // per story-script slot 13 to 32
+  uint32_t keepRefusedSave = 0;  // the save file on disk could not be loaded
 
  private:
   CSaveDataManager();

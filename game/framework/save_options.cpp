@@ -79,6 +79,12 @@ void CSaveDataManager::SetSoundOptionDefaults() {
   ApplyVolumes();
 }
 
+const char* GAME_GetLanguageCode(int32_t index) {
+  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+  if (index == -1) index = static_cast<int32_t>(CSaveDataManager::GetInstance()->GetField96());
+  return index >= 0 && index < 8 ? kCodes[index] : "";
+}
+
 int CSaveDataManager::IsLanguageAvailable(int index) const {
   if (HasLanguageSource()) return index >= 0 && index <= 3;
   return index == 0;

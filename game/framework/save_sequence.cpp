@@ -5,6 +5,8 @@
 #include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_MessageWindow.h"
 #include "Scene/Consumer/cons_UIFocus.h"
+#include "engine/core/fatal_error.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 #include "game/online/replay_data.h"
@@ -133,9 +135,8 @@ void CSaveSequence::SetState(uint32_t next) {
   }
 }
 
+// The focus stack is the front end's to reset: a mode change empties it whole.
 void CSaveSequence::Reset() {
-  // A dialog cut short by a mode change must not keep the focus from every menu after it.
-  if (state != SVSQ_Null && GetUIExclusiveName() == FocusName()) PopUIExclusiveName();
   state = previousState = lastSeenState = returnState = frameCounter = 0;
   padWord = 0;
   result = 0;
@@ -223,6 +224,8 @@ void CSaveSequence::Update() {
 
 void CSaveSequence::Step(bool entered) {
   CSaveDataManager* m = Manager();
+  // While storage is controlled the screen behind the dialog stays dimmed.
+  if (state == SVSQ_ReplayHDDControl) GAME_GetFadeController()->dimOnce = 1;
   if (entered) {
     MsgWindow_Close(0);
     Window window = kQuestion;
@@ -266,9 +269,13 @@ void CSaveSequence::Step(bool entered) {
     case SVSQ_Checking:
       if (done < 0) return;
       result = static_cast<uint32_t>(done);
-      if (done != kSaveResultPresent) {
+      if (done == kSaveResultAbsent) {
         askBeforeWriting = 1;
         SetState(SVSQ_AskNewDataCreate);
+      } else if (done != kSaveResultPresent) {
+        // Not knowing whether a save exists, offering to create one could replace it.
+        VX_LogError("save data: the existence check ended with %u; the save is left alone", result);
+        GoToReturnState();
       } else if (loadMode) {
         SetState(SVSQ_Loading);
       } else if (storageChanged) {
@@ -331,6 +338,11 @@ void CSaveSequence::Step(bool entered) {
       break;
     case SVSQ_ReplayChecking:
       if (done < 0) return;
+      if (done != kSaveResultOk) {
+        // A scan cut short lists no replay rather than part of the folder.
+        VX_LogError("save data: the replay folder scan ended with %u", static_cast<uint32_t>(done));
+        m->ClearReplayList();
+      }
       MsgWindow_Close(0);
       Finish();
       break;

@@ -19,6 +19,14 @@ void WriteDisplaySettings() {
   GAME_WriteDisplaySettings(reinterpret_cast<const int32_t*>(&GAME_GetGameWork().Display));
 }
 
+// A system save that could not be read stays on disk until a write has kept it aside.
+void CollectSystemSave(const CSaveRequest& request) {
+  CSaveDataManager* m = CSaveDataManager::GetInstance();
+  if (request.kind != 0) return;
+  if (request.code == kRequestRead && request.result != kSaveResultOk) m->KeepRefusedSave();
+  if (request.code == kRequestWrite && request.result == kSaveResultOk) m->keepRefusedSave = 0;
+}
+
 }  // namespace
 
 SaveUtilRequest GAME_BuildSaveRequest() {
@@ -37,6 +45,7 @@ SaveUtilRequest GAME_BuildSaveRequest() {
   r.checksum = SaveDataChecksum;
   r.checksumOK = SaveDataChecksumOK;
   r.beforeSystemSave = WriteDisplaySettings;
+  if (m->keepRefusedSave) r.keepReplacedAs = kSaveKeptName;
   return r;
 }
 
@@ -52,8 +61,10 @@ uint32_t GAME_CSaveTask::Update() {
         request.state = kRequestIdle;
         break;
       }
-      if (SaveUtil::Get()->StartWorker(GAME_BuildSaveRequest()) == 0)
+      if (SaveUtil::Get()->StartWorker(GAME_BuildSaveRequest()) == 0) {
         request.state = request.result ? kRequestFailed : kRequestIdle;
+        CollectSystemSave(request);
+      }
       break;
     case kRequestFailed:
       request.state = kRequestIdle;

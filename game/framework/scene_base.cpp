@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kTopModeTitle = 1;
-constexpr uint32_t kEnvironmentIdle = 2;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ void SCENE_CBase::DrawFrameRate() {
 }
 
 int SCENE_CBase::CheckFileError() {
-  if (VX_FileRequestQueue::Get()->ErrorCode == 0 || GAME_GetGameEnv()->ReloadState != kEnvironmentIdle) {
+  if (VX_FileRequestQueue::Get()->ErrorCode == 0 || GAME_GetGameEnv()->ReloadState != GAME_CGameEnv::kReloadIdle) {
     GAME_CETCManager::GetInstance()->Flags |= GAME_CETCManager::kFlagLoading;
     return 1;
   }

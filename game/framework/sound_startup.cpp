@@ -10,6 +10,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
+#include "game/online/voice_sound.h"
 
 const GAME_SoundChannel kSoundChannels[kSoundChannelCount] = {
     {12, 1, 2, 44100, -3500, 400, true, true},    {13, 1, 2, 44100, -3500, 400, true, false},
@@ -86,5 +87,6 @@ int GAME_InitSound(VX_TaskList* tasks, void* instance, void* window) {
   SetVoiceVolume(save->GetOption(kSaveVoiceVolume));
   SetEffectVolume(save->GetOption(kSaveEffectVolume));
   VX_Sound::PanAll(GAME_GetGameWork().Cabinet.Pan * 100, 1);
+  VXSTEAM_CVoiceSound::Get()->Init();
   return 1;
 }

@@ -244,7 +244,8 @@ int32_t GAME_CTextEffect::BuildKind(uint32_t buildKind, uint32_t stagger) {
     uint32_t line = 0, index = 0;
     VX_GlyphInfo g;
     for (const void* p = text; (p = font->GetGlyph(p, &g, flags));) {
-      if (g.IsLineBreak()) {
+      // Effects break lines at glyphs without width or height, whatever the font's own rule.
+      if (g.width == 0 || g.height == 0) {
         x = 0;
         y += lineHeight + lineSpacing;
         ++line;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 #include "host/fs/path.h"
 
@@ -90,6 +91,11 @@ int FolderExists(std::string_view gamePath) {
 int RemoveFile(std::string_view gamePath) {
   if (!FileExists(gamePath)) return 0;
   return ::unlink(Resolve(gamePath).c_str()) == 0 ? 1 : 0;
+}
+
+int RenameFile(std::string_view gamePath, std::string_view newGamePath) {
+  if (!FileExists(gamePath)) return 0;
+  return ::rename(Resolve(gamePath).c_str(), Resolve(newGamePath).c_str()) == 0 ? 1 : 0;
 }
 
 int MakeFolder(std::string_view gamePath) {

@@ -41,6 +41,9 @@ int FileExists(std::string_view gamePath);
 int FolderExists(std::string_view gamePath);
 // Answers 1 when the file was removed.
 int RemoveFile(std::string_view gamePath);
+// Gives a regular file a new name in its folder, replacing a file of that name; answers 1
+// when it was renamed.
+int RenameFile(std::string_view gamePath, std::string_view newGamePath);
 // Creates the last level of the path; answers 1 when the folder exists afterwards.
 int MakeFolder(std::string_view gamePath);
 

@@ -7,6 +7,7 @@
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/config_file.h"
 #include "game/framework/display_settings_file.h"
+#include "game/framework/game_work.h"
 #include "game/framework/pad_config_file.h"
 
 namespace {
@@ -78,6 +79,17 @@ TEST(DisplaySettingsFile, KeysTakeOnlyTheNextNumberLine) {
   }
 }
 
+TEST(DisplaySettingsFile, AZeroByteEndsTheTextOfItsLineOnly) {
+  // The line "1" is followed, before its line end, by a zero byte and a key name that is
+  // not read; the next line is a value with no key pending.
+  static const char kText[] = ":FullScreen\n1\0:DisplayFPS\n5\n:LightBloom\n\0 9\n1\n";
+  int32_t words[kDisplaySettingCount] = {};
+  GAME_ParseDisplaySettings(reinterpret_cast<const uint8_t*>(kText), sizeof(kText) - 1, words);
+  EXPECT_EQ(words[kFullScreen], 1);
+  EXPECT_EQ(words[kDisplayFPS], 0);
+  EXPECT_EQ(words[kLightBloom], 1);  // a line holding only a zero byte is empty
+}
+
 TEST(PadConfigFile, ValueLinesMapToSourceAndAxisBytes) {
   struct Case {
     const char* text;
@@ -116,8 +128,10 @@ TEST(PadConfigFile, NamesGiveFourHexadecimalWords) {
 }
 
 TEST_F(ConfigFilesTest, TheSetHoldsARecordForEachPadFile) {
+  GAME_GetGameWork().PadConfigWord = 0;
   EXPECT_EQ(GAME_ConfigSet::Get()->Build(), 1);  // no folder
   EXPECT_TRUE(GAME_ConfigSet::Get()->Records().empty());
+  EXPECT_EQ(GAME_GetGameWork().PadConfigWord, 1u);  // the store marks the game work
 
   const std::string name = "00000001000000020000000300000004.CFG";
   Put(kConfig + name, Text(":ProductName\nSome Pad\n:B\nBTN03\n"));

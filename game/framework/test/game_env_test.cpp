@@ -104,6 +104,99 @@ TEST_F(GameEnvTest, TitleStorageAcceptsOnlyIntactBlocks) {
   EXPECT_EQ(size, 0u);
 }
 
+namespace {
+
+void Put32(kit::Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A packed archive of one entry "tmsenv.info", laid out by hand: 32-byte header (magic,
+// data base, total size in the third word, count 1, flags 0, name length 20), one 48-byte
+// entry (name, reserved, data offset 0, data size), then the text.
+kit::Bytes HandPack(const std::string& text) {
+  kit::Bytes b(80, 0);
+  b[0] = 'F', b[1] = 'P', b[2] = 'A', b[3] = 'C';
+  Put32(b, 4, 80);
+  Put32(b, 12, 1);
+  Put32(b, 20, 20);
+  const char name[] = "tmsenv.info";
+  std::copy(name, name + sizeof(name) - 1, b.begin() + 32);
+  Put32(b, 32 + 24, 0);
+  Put32(b, 32 + 28, static_cast<uint32_t>(text.size()));
+  b.insert(b.end(), text.begin(), text.end());
+  Put32(b, 8, static_cast<uint32_t>(b.size()));
+  return b;
+}
+
+// The block with its 16-byte "KVRM" head; the checksum folds the words of the whole block
+// (a partial last word read with zeros, the checksum word as 0): c = rotl1(c ^ word).
+kit::Bytes HandKvrm(const kit::Bytes& payload) {
+  kit::Bytes b(16, 0);
+  b[0] = 'K', b[1] = 'V', b[2] = 'R', b[3] = 'M';
+  Put32(b, 8, static_cast<uint32_t>(payload.size()));
+  b.insert(b.end(), payload.begin(), payload.end());
+  uint32_t c = 0;
+  for (size_t at = 0; at < b.size(); at += 4) {
+    uint32_t word = 0;
+    for (size_t i = 0; i < 4 && at + i < b.size(); ++i) word |= uint32_t(b[at + i]) << (8 * i);
+    if (at == 4) word = 0;
+    c ^= word;
+    c = (c << 1) | (c >> 31);
+  }
+  Put32(b, 4, c);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(GameEnvTest, TitleStorageReadsHandWrittenBlocks) {
+  const std::string text = "// tuning\r\nNetPSRQuick_Add 77\r\nNetNextEventTime_Min 300\r\nNetReserve07 -5\n";
+  kit::Bytes block = HandKvrm(HandPack(text));
+  ASSERT_NE(block.size() % 4, 0u);  // the fold meets a partial last word
+  EXPECT_EQ(Accept(block), 1);
+  EXPECT_EQ(pac->GetNetPSRQuickAdd(), 77);
+  EXPECT_EQ(pac->GetValue0(), 300);
+  EXPECT_EQ(pac->NetReserve07, -5);
+  pac->Reset();
+  kit::Bytes longer = block;
+  Put32(longer, 8, static_cast<uint32_t>(block.size()));  // payload size that names the whole block
+  EXPECT_EQ(Accept(longer), 0);
+  EXPECT_EQ(pac->GetNetPSRQuickAdd(), 50);
+  EXPECT_EQ(Accept(HandPack(text)), 1);
+  EXPECT_EQ(pac->ChecksumOk, 0u);
+  EXPECT_EQ(pac->GetValue0(), 300);
+  pac->Reset();
+}
+
+TEST_F(GameEnvTest, ACompressedCatalogueWrittenByHandIsRead) {
+  // "DFASFPAC", unpacked size, packed size, then a zlib stream holding one stored block.
+  const std::string text = "VERSION 2\nJustGuardFrame 7\nSystemVoiceMax 31\n";
+  kit::Bytes zlib = {0x78, 0x01, 0x01};
+  const uint16_t n = static_cast<uint16_t>(text.size());
+  zlib.insert(zlib.end(), {uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)});
+  zlib.insert(zlib.end(), text.begin(), text.end());
+  uint32_t a = 1, b = 0;  // Adler-32 of the text, big-endian at the end
+  for (char c : text) {
+    a = (a + uint8_t(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = b << 16 | a;
+  zlib.insert(zlib.end(), {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)});
+  kit::Bytes file = {'D', 'F', 'A', 'S', 'F', 'P', 'A', 'C', 0, 0, 0, 0, 0, 0, 0, 0};
+  Put32(file, 8, static_cast<uint32_t>(text.size()));
+  Put32(file, 12, static_cast<uint32_t>(zlib.size()));
+  file.insert(file.end(), zlib.begin(), zlib.end());
+
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(GAME_CGameEnv::kCatalogueSlot, static_cast<uint32_t>(file.size())), 1);
+  std::copy(file.begin(), file.end(), slots->GetBuffer(GAME_CGameEnv::kCatalogueSlot));
+  ASSERT_EQ(GAME_UnpackFileSlot(GAME_CGameEnv::kCatalogueSlot), 1);
+  env->ParseCatalogue();
+  EXPECT_EQ(env->NewestVersion, 2);
+  EXPECT_EQ(env->Settings[2].JustGuardFrame, 7);
+  EXPECT_EQ(env->SystemVoiceMax, 31);
+}
+
 TEST_F(GameEnvTest, SettingsIndexFromPeersAndReplaysIsChecked) {
   Parse("VERSION 4\n");
   env->ReplaySettingsIndex = 77;

@@ -140,3 +140,19 @@ TEST_F(GameWorkTest, InputWordsAndKeyMasksConvertBothWays) {
         EXPECT_EQ(GAME_BuildDirectionFromMask(1, mask, facing), word | buttons) << word << " " << buttons;
       }
 }
+
+TEST_F(GameWorkTest, InputWordsCarryShortcutsAndFavourBackAndDown) {
+  // The default record's shortcuts: entry 5 (A+B) bit 17, entry 6 (B+C) bit 22, entry 8
+  // (A+B+C+D) bit 21.
+  const struct {
+    uint32_t mask;
+    int facing;
+    uint32_t word;
+  } kCases[] = {
+      {1u << 17, 0, 0x35},          {1u << 22, 0, 0x65},         {1u << 21, 1, 0xF5},
+      {1u | 4u | 2u | 8u, 0, 1},    {1u | 4u | 2u | 8u, 1, 1},   {1u | 2u | 8u, 0, 7},
+      {1u | 4u | 2u, 0, 3},         {1u | 4u | 2u, 1, 1},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(GAME_BuildDirectionFromMask(0, c.mask, c.facing), c.word) << std::hex << c.mask << " " << c.facing;
+}

@@ -2,6 +2,7 @@
 
 #include "game/framework/match_setup.h"
 #include "game/framework/test/game_state_fixture.h"
+#include "game/modes/abyss_mode.h"
 
 using MatchSetupTest = GameStateTest;
 
@@ -111,6 +112,52 @@ TEST_F(MatchSetupTest, PickFighterDrawsEveryFighterOnceBeforeRepeating) {
   }
   EXPECT_EQ(drawn.size(), static_cast<size_t>(kRosterSize));
   for (uint32_t picked : p.Picked) EXPECT_EQ(picked, 0u);
+}
+
+TEST_F(MatchSetupTest, APickDrawsOneRandomNumber) {
+  VX_Random::GetTable()[0].Seed(7);
+  const uint32_t first = VX_Random(), second = VX_Random();
+  VX_Random::GetTable()[0].Seed(7);
+  work.PlayerRecord[0].PickedFighter = -1;
+  EXPECT_EQ(work.PickFighter(0), static_cast<int>(first % kRosterSize));
+  EXPECT_EQ(VX_Random(), second);
+}
+
+TEST_F(MatchSetupTest, AbyssOpponentsComeFromTheFloorOrTheFixedTable) {
+  AbyssState* abyss = GetAbyssState();
+  *abyss = AbyssState();
+  abyss->floorOpponent = 13;
+  abyss->stageId = 27;
+  work.BattleSlot[0] = GAME_CBattleSlot{};
+  work.BattleSlot[0].Fighter = 13;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    ResetGameState(seed);
+    work.BattleSlot[0].Fighter = 13;
+    work.BattleSlot[0].Colour = 4;
+    SetupAbyssOpponent(0);
+    const GAME_CBattleSlot& other = work.BattleSlot[1];
+    EXPECT_EQ(other.Fighter, 13);
+    EXPECT_NE(other.Colour, 4);
+    EXPECT_EQ(other.BossFlag, 0u);
+    EXPECT_EQ(work.StageId, 27);
+    EXPECT_EQ(work.MusicId, 31);  // an ordinary pairing takes the pair's music
+  }
+  EXPECT_EQ(abyss->enemySetups, 8u);
+  EXPECT_EQ(abyss->statSetups, 8u);
+
+  abyss->hasFixedEnemies = 1;
+  for (auto& e : abyss->fixedEnemies) e = {11, 1};
+  work.BattleSlot[0].Fighter = 3;
+  SetupAbyssOpponent(0);
+  EXPECT_EQ(work.BattleSlot[1].Fighter, 11);
+  EXPECT_EQ(work.BattleSlot[1].Colour, 0);
+  EXPECT_EQ(work.BattleSlot[1].BossFlag, 1u);
+  EXPECT_EQ(work.BattleSlot[1].IntroVariant, 2);  // 11 in its boss form
+  EXPECT_EQ(work.MusicId, GAME_GetThemeMusic(11));
+  for (auto& e : abyss->fixedEnemies) e = {0, 1};
+  SetupAbyssOpponent(0);
+  EXPECT_EQ(work.MusicId, 30);
+  *abyss = AbyssState();
 }
 
 TEST_F(MatchSetupTest, DemoBattleTakesTwoEarlyFighters) {

@@ -68,6 +68,10 @@ TEST_F(SaveDataTest, ChecksumVerifiesUntilAnyByteChanges) {
     header[at] ^= 0x40;
   }
   EXPECT_EQ(SaveDataChecksumOK(header, 1), 0);
+  // By hand: 0x1234 + 0xFFFF with the carry brought round is 0x1234, whose complement
+  // 0xEDCB is the checksum word.
+  const uint8_t small[8] = {0xCB, 0xED, 0, 0, 0x34, 0x12, 0xFF, 0xFF};
+  EXPECT_EQ(SaveDataChecksumOK(small, sizeof small), 1);
   kit::Bytes file = kit::WriteDefaultSave(99);
   EXPECT_EQ(SaveDataChecksumOK(file.data(), kSaveBlockSize), 1);
   kit::Bytes replay = kit::WriteReplayFile(99, 1);
@@ -92,6 +96,17 @@ TEST_F(SaveDataTest, LoadedBlockIsCheckedBeforeItIsApplied) {
     std::memcpy(save->IoBlock().bytes, f.data(), kSaveBlockSize);
     EXPECT_EQ(save->ApplyLoadedSave(), p.value == 7999 ? 1 : 0) << p.offset << " " << p.value;
   }
+}
+
+TEST_F(SaveDataTest, LanguageCodesByIndexOrTheSavedLanguage) {
+  const struct {
+    int32_t index;
+    const char* code;
+  } kCases[] = {{0, "jpn"}, {3, "kor"}, {7, "spa"}, {8, ""}, {-2, ""}, {-1, "fre"}};
+  save->Live().SetU32(kSaveLanguage, 4);
+  for (const auto& c : kCases) EXPECT_STREQ(GAME_GetLanguageCode(c.index), c.code) << c.index;
+  save->Live().SetU32(kSaveLanguage, 12);
+  EXPECT_STREQ(GAME_GetLanguageCode(-1), "");
 }
 
 TEST_F(SaveDataTest, PlayCountsByKindMode) {

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Scene/Consumer/cons_Base.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/test/save_files_fixture.h"
 #include "game/online/replay_data.h"
 #include "tools/kit/save_files.h"
@@ -64,6 +65,34 @@ TEST_F(SaveSequenceTest, StartUpLoadsAGoodFile) {
   EXPECT_EQ(GetMessageWindow(0)->open, 0);
 }
 
+// A save as a writer that never stamps the checksum leaves it, written byte by byte from
+// the block's layout: checksum word 0, tag, size, version, and the currency word.
+kit::Bytes UnstampedSave(uint32_t version) {
+  kit::Bytes file(kSaveBlockSize, 0);
+  auto put32 = [&file](uint32_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  file[8] = 'S', file[9] = 'a', file[10] = 'v', file[11] = 'e';
+  put32(12, 953128);
+  put32(16, version);
+  put32(76, 60), put32(80, 61), put32(84, 62);  // the three volumes
+  put32(930144, 4321);                          // currency
+  return file;
+}
+
+TEST_F(SaveSequenceTest, AnUnstampedSaveLoadsUnchecked) {
+  for (uint32_t version : {7000u, 8123u}) {
+    ResetGameState();
+    PutSave(UnstampedSave(version));
+    sequence->RequestStartupLoad();
+    RunToIdle();
+    EXPECT_EQ(save->GetMoney(), 4321u) << version;
+    EXPECT_EQ(save->Live().GetU32(kSaveVersionField), version);
+    EXPECT_EQ(save->Live().GetU32(kSaveMusicVolume), 60u);
+    EXPECT_EQ(save->keepRefusedSave, 0u);
+  }
+}
+
 TEST_F(SaveSequenceTest, BadFilesTakeTheRetryPathAndStayOnDisk) {
   kit::Bytes wrongChecksum = kit::WriteDefaultSave(5);
   wrongChecksum[kSaveMoney] = 77;
@@ -83,6 +112,17 @@ TEST_F(SaveSequenceTest, BadFilesTakeTheRetryPathAndStayOnDisk) {
     EXPECT_EQ(save->GetMoney(), 0u);
     EXPECT_EQ(save->Live().GetU32(kSaveVersionField), 7000u);
     EXPECT_EQ(Get("Save/kssave.dat"), bad);
+    // The next save puts the refused file aside (replacing an older one) before it writes.
+    Put("Save/kssave.dat.bad", {1, 2, 3});
+    sequence->RequestSave();
+    RunToIdle();
+    EXPECT_EQ(Get("Save/kssave.dat.bad"), bad);
+    EXPECT_EQ(Get("Save/kssave.dat").size(), kSaveBlockSize);
+    EXPECT_EQ(save->keepRefusedSave, 0u);
+    // A good file is replaced as usual.
+    sequence->RequestSave();
+    RunToIdle();
+    EXPECT_EQ(Get("Save/kssave.dat.bad"), bad);
   }
 }
 
@@ -145,6 +185,62 @@ TEST_F(SaveSequenceTest, ReplayLoadOfAnUnknownIndexReportsAnError) {
   Answer("SVSQ_ReplayLoadError", 1);
   RunToIdle();
   EXPECT_EQ(sequence->GetReplayOutcome(), 0u);
+}
+
+TEST_F(SaveSequenceTest, AResetLeavesTheFocusStackToTheFrontEnd) {
+  sequence->RequestStartupLoad();
+  sequence->Reset();
+  EXPECT_FALSE(sequence->IsBusy());
+  ASSERT_EQ(GetUIFocusStack().count, 1);
+  EXPECT_STREQ(GetUIExclusiveName().c_str(), "SaveSequence");
+}
+
+TEST_F(SaveSequenceTest, AnExistenceCheckWithAnUnknownAnswerLeavesTheSaveAlone) {
+  kit::Bytes file = kit::WriteDefaultSave(5);
+  PutSave(file);
+  sequence->RequestSave();
+  sequence->Update();  // posts the check
+  ASSERT_TRUE(save->IsRequestBusy());
+  save->request.state = kRequestIdle;  // it ended with neither "absent" nor "present"
+  save->request.result = kSaveResultReadFailed;
+  for (int i = 0; i < 200 && sequence->IsBusy(); ++i) {
+    Step();
+    EXPECT_NE(sequence->state, SVSQ_AskNewDataCreate);
+    EXPECT_NE(sequence->state, SVSQ_Saving);
+  }
+  RunToIdle();
+  EXPECT_EQ(Get("Save/kssave.dat"), file);
+}
+
+TEST_F(SaveSequenceTest, AReplayScanThatFailsListsNothing) {
+  sequence->RequestReplayList(1);
+  sequence->Update();  // posts the scan
+  ASSERT_TRUE(save->IsRequestBusy());
+  // The scan listed one replay, then ended with an error.
+  const uint32_t present = 1;
+  std::memcpy(save->GetReplayHeader(0) + 8, &present, 4);
+  save->request.state = kRequestIdle;
+  save->request.result = kSaveResultReadFailed;
+  RunToIdle();
+  EXPECT_EQ(save->CountReplays(), 0);
+}
+
+TEST_F(SaveSequenceTest, StorageControlDimsTheScreenEveryFrame) {
+  std::filesystem::create_directories(PathOf("Save"));
+  sequence->RequestReplayStorageControl();
+  int frames = 0, dimmed = 0;
+  while (sequence->state == SVSQ_ReplayHDDControl && frames < 1000) {
+    GAME_GetFadeController()->dimOnce = 0;
+    Step();
+    ++frames;
+    dimmed += static_cast<int>(GAME_GetFadeController()->dimOnce);
+  }
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(dimmed, frames);
+  GAME_GetFadeController()->dimOnce = 0;
+  Step();
+  EXPECT_EQ(GAME_GetFadeController()->dimOnce, 0u);  // the scan after it does not dim
+  RunToIdle();
 }
 
 TEST_F(SaveSequenceTest, AModeResetMidDialogGivesTheFocusBack) {

@@ -71,3 +71,19 @@ TEST_F(SaveFilesTest, ReplayScanListsOnlyIntactReplays) {
   RunRequest();
   EXPECT_EQ(save->CountReplays(), 1);
 }
+
+TEST_F(SaveFilesTest, AReplayWrittenByHandIsListed) {
+  // 361,960 zero bytes with the 528-byte header at offset 8: its presence word (the third)
+  // is 1, so the words sum to 1 and the checksum word is its complement, 0xFFFE.
+  kit::Bytes replay(361960, 0);
+  replay[8 + 0] = 0xFE, replay[8 + 1] = 0xFF;
+  replay[8 + 8] = 1;
+  Put("Save/Replay/replay77.dat", replay);
+  kit::Bytes shorter(replay.begin(), replay.end() - 1);
+  Put("Save/Replay/replay78.dat", shorter);
+  save->RequestReplayScan(1, -1);
+  RunRequest();
+  ASSERT_EQ(save->CountReplays(), 1);
+  EXPECT_STREQ(save->GetReplayName(0), "replay77.dat");
+  EXPECT_EQ(save->IsReplayPresent(1), 0);
+}

@@ -14,6 +14,7 @@
 #include "engine/platform/sound_stream.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_startup.h"
+#include "game/online/voice_sound.h"
 #include "tools/kit/sound_pack.h"
 
 namespace {
@@ -63,6 +64,7 @@ class SoundRouting : public ::testing::Test {
 };
 
 TEST_F(SoundRouting, StartUpBuildsTheChannelsInListOrder) {
+  EXPECT_GE(VXSTEAM_CVoiceSound::Get()->initCalls, 1u);  // the voice-chat output comes last
   ASSERT_EQ(VX_SoundPlayerTable::Get().GetCount(), kSoundChannelCount);
   for (uint32_t i = 0; i < kSoundChannelCount; ++i) {
     const GAME_SoundChannel& c = kSoundChannels[i];

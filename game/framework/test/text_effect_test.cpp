@@ -78,6 +78,32 @@ class TextEffectTest : public RenderRecording {
   kit::Bytes font_, texts_;
 };
 
+TEST_F(TextEffectTest, AGlyphBreaksTheLineWhenItHasNoWidthOrNoHeight) {
+  static kit::Bytes font;
+  kit::ToolFontKit made = kit::MakeToolFont(4, u"ABCDEFGHIJ", 16, 20);
+  made.font.glyphs[2].advance = 0;  // "B": no advance, but a width
+  made.font.glyphs[3].width = 0;    // "C": an advance, but no width
+  font = kit::WriteToolFont(made.font);
+  VX_CFontFactory_Tool factory(font.data(), font.size());
+  uint32_t fontIndex = 0;
+  ASSERT_EQ(VX_TextQueue::Get()->AddFont(&factory, &fontIndex), 1);
+  auto* entry = new VX_CText_ATF;
+  entry->Open(texts_.data(), texts_.size());
+  entry->fontId = fontIndex;
+  uint32_t table = 0;
+  ASSERT_EQ(GAME_SceneTextTable::Get().AddObject(entry, &table), 1);
+  uint32_t id = 0;
+  GAME_CTextEffect::Alloc(&id);
+  GAME_CTextEffect* e = GAME_CTextEffect::IsRunning(&id);
+  e->fontEntry = table;
+  e->textId = kABC;
+  GAME_CTextEffect::Build(0, &id, 0);
+  std::vector<GAME_CTextEffectObject*> letters = Objects(e);
+  ASSERT_EQ(letters.size(), 2u);  // "A" and "B"; "C" breaks the line
+  EXPECT_EQ(letters[1]->characterIndex, 1u);
+  EXPECT_EQ(letters[1]->line, 0u);
+}
+
 TEST_F(TextEffectTest, TypeInRevealsOneLetterAfterAnother) {
   int32_t length = 0;
   uint32_t id = Build(kABC, 0x10000, 2, &length);

@@ -130,5 +130,16 @@ TEST_F(TempFolder, SafeWritesReplaceWholeOrRefuseAndLeaveNoTemporaryFiles) {
   EXPECT_EQ(RemoveFile(path), 0);
 }
 
+TEST_F(TempFolder, RenamingReplacesAFileOfTheNewName) {
+  std::string path = root_ + "/kssave.dat", kept = root_ + "/kssave.dat.bad";
+  ASSERT_EQ(WriteFileSafely(path, "damaged", 7, WriteMode::Replace), WriteResult::Written);
+  ASSERT_EQ(WriteFileSafely(kept, "older", 5, WriteMode::Replace), WriteResult::Written);
+  EXPECT_EQ(RenameFile(path, kept), 1);
+  EXPECT_EQ(Read(kept), "damaged");
+  EXPECT_EQ(FileExists(path), 0);
+  EXPECT_EQ(RenameFile(path, kept), 0);  // nothing left to rename
+  EXPECT_EQ(Read(kept), "damaged");
+}
+
 }  // namespace
 }  // namespace host::fs
