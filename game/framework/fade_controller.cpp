@@ -1,16 +1,12 @@
 #include "game/framework/fade_controller.h"
 
-#include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
-#include "engine/core/pac_archive.h"
-#include "game/framework/scene_resources.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
 
 constexpr uint32_t kUILayer = GAME_CETCManager::kPersistentLayer;
 constexpr uint32_t kImageSlot = 11;
-constexpr uint32_t kUISlot = 1;
 constexpr uint32_t kDimLayer = 0x90;
 
 // Starts a layer from where its coverage is: an active layer keeps its progress at the
@@ -33,23 +29,6 @@ void StartOnItsClock(GAME_CFadeTask* layer) {
   layer->finished = 0;
   layer->active = 1;
   layer->direction = GAME_CFadeTask::kCover;
-}
-
-// Every image of the archive as a one-texture list registered under the image's name.
-void RegisterImages(const VX_PacArchive& images) {
-  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
-  for (uint32_t i = 0; i < images.GetCount(); ++i) {
-    uint32_t list = 0;
-    if (GAME_CreateImageList(images.GetData(i), images.GetSize(i), &list))
-      ui->RegisterStaticTexture(images.GetName(i), list);
-  }
-}
-
-int OpenSlot(uint32_t slot, VX_PacArchive* out) {
-  const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  if (out->Open(slots->GetBuffer(slot), slots->GetSize(slot))) return 1;
-  VX_LogError("Preloaded slot %u holds no archive", slot);
-  return 0;
 }
 
 }  // namespace
@@ -99,18 +78,8 @@ int GAME_InitFade() {
     GAMEDX_CFadeTaskFactory factory(n, n == 1 ? 0xFFFFFF : 0x000000);
     GAME_CFadeController::SetLayer(&factory, n);
   }
-
-  VX_PacArchive imagePack, images, uiPack, animations;
-  if (!OpenSlot(kImageSlot, &imagePack) || !OpenSlot(kUISlot, &uiPack)) return 0;
-  if (!images.Open(imagePack.GetData(0), imagePack.GetSize(0)) ||
-      !animations.Open(uiPack.GetData(0), uiPack.GetSize(0)) || uiPack.GetCount() < 2) {
-    VX_LogError("The persistent UI packs are not laid out as images, animations and script");
-    return 0;
-  }
-  RegisterImages(images);
-  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
-  for (uint32_t i = 0; i < animations.GetCount(); ++i) ui->AddAnimationFile(animations.GetData(i), kUILayer);
-  ui->GetScriptFile(kUILayer)->Attach(uiPack.GetData(1), uiPack.GetSize(1));
+  if (!GAME_LoadStaticUILayer()) return 0;
+  // The images live on in their texture lists.
   GAME_GetFileSlotTable()->Free(kImageSlot);
   return 1;
 }

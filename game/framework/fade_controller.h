@@ -38,9 +38,9 @@ class GAME_CFadeController final : public VX_TaskNode {
 
 using GAME_CFadeControllerFactory = VX_TaskNodeFactoryOf<GAME_CFadeController>;
 
-// Makes the ten layers and loads the persistent UI resources: the image archive (entry 0
-// of preloaded slot 11, whose slot is freed afterwards) and the animation archive and
-// script of preloaded slot 1. 0 when either pack is not a readable archive.
+// Makes the ten layers and loads the persistent UI layer (GAME_LoadStaticUILayer), then
+// frees preloaded slot 11, whose images live on in texture lists. 0 when the layer's packs
+// are not readable archives.
 int GAME_InitFade();
 
 // The fade API; n is a frame count of at least 1.

@@ -153,7 +153,7 @@ void GAMEDX_CFadeTaskBGChange::DrawBurst(const uint32_t* capture) {
   const GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
   VX_Draw::Command1014(kRenderLayer, 0.0f, kPlaceLast, kBurstTarget);
   VX_TexRef refraction;
-  if (ui->GetTextureInfo("fade_astral00.hip", &refraction)) {
+  if (ui->GetTextureInfo("fade_astral00.hip", &refraction.list, nullptr, nullptr, nullptr)) {
     const VX_Vector2 corners[4] = {{0, 0}, {1280, 0}, {0, 768}, {1280, 768}};
     const VX_Vector2 uvs[4] = {{0, 0}, {1, 0}, {0, -1}, {1, -1}};
     const VX_Vector2 bend = {p * 128.0f, p * 128.0f};
@@ -162,7 +162,7 @@ void GAMEDX_CFadeTaskBGChange::DrawBurst(const uint32_t* capture) {
   }
   VX_TexRef mask;
   const uint32_t* bent = PostEffectTarget(kBurstTarget);
-  if (p <= 0.5f || !bent || !ui->GetTextureInfo("fade_astral01.hip", &mask)) return;
+  if (p <= 0.5f || !bent || !ui->GetTextureInfo("fade_astral01.hip", &mask.list, nullptr, nullptr, nullptr)) return;
   // The bent screen comes back through the mask image, growing from the centre.
   const float f = (p - 0.5f) * 6.0f, hw = 640.0f * f, hh = 384.0f * f;
   const uint32_t grey = uint32_t(std::lround((p - 0.5f) * 510.0f));

@@ -133,10 +133,10 @@ void GAME_CConsumerControllerTask::Switch() {
   const uint32_t mode = work.RequestedTopMode;
   if (mode == 1 || mode == 6 || mode == 2) work.ResetPlayers();
   if (mode == 1) {
-    GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
-    ui->TitleEntry = 3;
-    ui->PendingScreen = 1;
-    ui->ReturnWord = 0;
+    TitleLoopState& title = GAME_CETCManager::GetInstance()->titleLoopState;
+    title.state = 3;
+    title.objectHandle = 1;
+    title.stateFrames = 0;
   }
   if (mode == 5) {
     work.CurrentSide = 0;
@@ -147,8 +147,9 @@ void GAME_CConsumerControllerTask::Switch() {
     work.SetPlayerHuman(1);
   }
   GAME_CreateTopModeScene(tasks_, mode);
-  if (GAME_CETCObject* loading = GAME_CETCManager::GetInstance()->CreateObjectByName("NowLoadingMain", nullptr, 0))
-    loading->state = 2;
+  if (GAME_CETCObjParam* loading =
+          GAME_CETCManager::GetInstance()->CreateObjectByName("NowLoadingMain", 0, GAME_CETCManager::kPersistentLayer))
+    loading->kind = ETCObjectStatic_CBase::kLoadingIndicator;
   work.RequestedTopMode = 0;
   state = kIdle;
 }

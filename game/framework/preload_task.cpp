@@ -153,11 +153,11 @@ void VX_PreloadTask::InitLate() {
 }
 
 void VX_PreloadTask::StartTitle() {
-  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  TitleLoopState& entry = GAME_CETCManager::GetInstance()->titleLoopState;
   const uint32_t result = CSaveDataManager::GetInstance()->startupResult;
-  ui->TitleEntry = result == 0 ? 1 : result == 1 ? 0 : 2;
-  ui->PendingScreen = 0;
-  ui->ReturnWord = 0;
+  entry.state = result == 0 ? 1 : result == 1 ? 0 : 2;
+  entry.objectHandle = 0;
+  entry.stateFrames = 0;
   SCENE_CTitleLoopFactory title;
   tasks_->AddTask(&title, SCENE_CBase::kPriority);
   GAME_CConsumerControllerTaskFactory controller(tasks_);

@@ -39,7 +39,7 @@ void SCENE_CBase::DrawFrameRate() {
 
 int SCENE_CBase::CheckFileError() {
   if (VX_FileRequestQueue::Get()->ErrorCode == 0 || GAME_GetGameEnv()->ReloadState != GAME_CGameEnv::kReloadIdle) {
-    GAME_CETCManager::GetInstance()->Flags |= GAME_CETCManager::kFlagLoading;
+    GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
     return 1;
   }
   GAME_CGameWork& work = GAME_GetGameWork();

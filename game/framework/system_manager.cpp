@@ -79,7 +79,8 @@ int VX_SystemManager::InitGameSystem() {
   MarkResourceTables();
   GAME_CEventControlTaskFactory eventControl;
   application->TaskList().AddTask(&eventControl, GAME_CEventControlTask::kPriority);
-  if (GAME_CETCObject* loading = GAME_CETCManager::GetInstance()->CreateObjectByName("NowLoadingMain", nullptr, 1))
-    loading->state = 2;
+  if (GAME_CETCObjParam* loading =
+          GAME_CETCManager::GetInstance()->CreateObjectByName("NowLoadingMain", 0, GAME_CETCManager::kPersistentLayer))
+    loading->kind = ETCObjectStatic_CBase::kLoadingIndicator;
   return 1;
 }

@@ -31,6 +31,9 @@ class AbyssState {
   int32_t stageId = 0;
   uint32_t enemySetups = 0;
   uint32_t statSetups = 0;
+  // Puts the persistent layer's indicators under the abyss overlay; the battle sequence
+  // clears it before it acknowledges a break-in.
+  uint32_t abyssLayerFlag = 0;
 };
 
 AbyssState* GetAbyssState();

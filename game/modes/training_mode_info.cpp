@@ -47,3 +47,10 @@ CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
 bool IsTrainingMode() { return GAME_GetGameWork().GameMode == kModeTraining; }
 bool IsTutorialModeGame() { return GAME_GetGameWork().GameMode == kModeTutorial; }
 bool IsChallengeMode() { return GAME_GetGameWork().GameMode == kModeChallenge; }
+
+GAME_CChallengeState* GetChallengeState() {
+  static GAME_CChallengeState instance;
+  return &instance;
+}
+
+int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }

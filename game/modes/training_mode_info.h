@@ -64,3 +64,13 @@ inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance(
 bool IsTrainingMode();
 bool IsTutorialModeGame();
 bool IsChallengeMode();
+
+// The challenge-mode state as the UI objects see it: whether a challenge menu holds the
+// input focus (the stand-in's word stands for the menus' focus).
+struct GAME_CChallengeState {
+  uint32_t menuFocused = 0;
+};
+
+GAME_CChallengeState* GetChallengeState();
+// 1 in game mode 14 while a challenge menu holds the input focus.
+int IsChallengeMenuActive();

@@ -15,9 +15,12 @@ class GAME_CReplayData {
   // Clears the record and gives its header the defaults of a new replay, made now.
   void Reset();
   uint8_t* Header() { return image + kHeaderOffset; }
+  // The playback display toggle: while it is on, objects that may be hidden are not drawn.
+  int IsHudHidden() const { return hudHidden != 0; }
 
   uint8_t image[kFileSize];
   uint32_t playbackState = 0;
+  uint32_t hudHidden = 0;
   uint8_t listHeader[kHeaderSize];
 };
 

@@ -7,6 +7,7 @@
 #include "tools/kit/ltp.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/tool_font.h"
+#include "tools/kit/ui_layout.h"
 
 namespace kit {
 namespace {
@@ -30,17 +31,43 @@ Bytes Image(uint32_t width, uint32_t height, uint32_t colour) {
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// A layout of one image drawn whole, centred on the object.
+Bytes WholeImageLayout(const std::string& image, float width, float height) {
+  UiLayout layout;
+  layout.images = {image};
+  layout.parts = {{{0, 0, width, height}, {-width / 2, -height / 2, width, height}}};
+  return WriteUiLayout(layout);
+}
+
+// The persistent layer's script: the now-loading indicator (animation 0) shows in the
+// bottom-right corner while a scene loads; the break-in indicator (animation 1) fades in,
+// signals the break after half a second and holds until the break is acknowledged.
+Bytes StaticScript() {
+  UiScript script;
+  script.entries.push_back({"NowLoadingMain",
+                            {Ui("SetIndicatorLayer"), Ui("ChangeAnimation", {0}), Ui("SetPosition", {1136, 720, 0}),
+                             Ui("SetLabel", {0}), Ui("Wait", {60}), Ui("JumpToLabel", {0})}});
+  script.entries.push_back({"BreakIntoMain",
+                            {Ui("SetIndicatorLayer"), Ui("ChangeAnimation", {1}), Ui("SetPosition", {640, 384, 0}),
+                             Ui("TweenAlpha255", {0, 255, 15, 0}), Ui("Wait", {30}), Ui("SignalBreak"),
+                             Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpIfSwitch", {0, 0}),
+                             Ui("TweenAlpha255", {255, 0, 15, 0}), Ui("Wait", {15})}});
+  return WriteUiScript(script);
+}
+
 // Slot 1: an archive of animation files, then the persistent UI script.
 Bytes StaticPack() {
-  Bytes animations = WritePac({{"loading.anm", Text("ANM0 loading")}});
-  return WriteCompressedPac(WritePac({{"animations.pac", animations}, {"static.scr", Text("SCR0 static")}}));
+  Bytes animations = WritePac({{"nowloading.jon", WholeImageLayout("nowloading.bmp", 128, 32)},
+                               {"breakin.jon", WholeImageLayout("breakin.bmp", 256, 64)}});
+  return WriteCompressedPac(WritePac({{"animations.pac", animations}, {"static.etc", StaticScript()}}));
 }
 
 // Slot 11: an archive of the persistent images.
 Bytes StaticImagePack() {
   Bytes images = WritePac({{"fade_astral00.hip", Image(64, 64, 0xFF3050A0u)},
                            {"fade_astral01.hip", Image(64, 64, 0xFFA05030u)},
-                           {"nowloading.hip", Image(128, 32, 0xFF202020u)}});
+                           {"nowloading.hip", Image(128, 32, 0xFF2080E0u)},
+                           {"breakin.hip", Image(256, 64, 0xFFE03020u)}});
   return WriteCompressedPac(WritePac({{"static_img.pac", images}}));
 }
 

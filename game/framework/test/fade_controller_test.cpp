@@ -14,6 +14,7 @@
 #include "game/ui/etc_manager.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/ui_layout.h"
 
 namespace {
 
@@ -33,7 +34,13 @@ class FadeTest : public RenderRecording {
     stage->Clear();
     stage->requestedVariant = kNone;
     stage->brightness = 1.0f;
-    *GAME_CETCManager::GetInstance() = GAME_CETCManager();
+    GAME_CETCManager::GetInstance()->ReleaseAllObjects();
+    GAME_CETCManager::GetInstance()->stateBits = 0;
+  }
+
+  static void RegisterImage(const char* name, uint32_t list) {
+    const int32_t noPalette = -1;
+    GAME_CETCManager::GetInstance()->RegisterStaticTexture(name, &list, 0, &noPalette, 0);
   }
 
   // One controller frame; answers what it appended.
@@ -132,19 +139,19 @@ TEST_F(FadeTest, BlackNowCoversAtOnce) {
 }
 
 TEST_F(FadeTest, ControllerRunsThePersistentUILayerAndDimsOnceWhileEnabled) {
+  // The persistent layer's update ends by clearing the loading bit a scene sets.
   GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  ui->stateBits = GAME_CETCManager::kSceneLoading;
   GAME_FadeOut(10);
   GAME_GetFadeController()->dimOnce = 1;
   GAME_GetFadeController()->enabled = 0;
   EXPECT_TRUE(Frame().empty());
-  EXPECT_EQ(ui->updates[1] + ui->draws[1], 0u);
+  EXPECT_EQ(ui->stateBits, GAME_CETCManager::kSceneLoading);
   EXPECT_EQ(Layer(0)->counter, 0);
 
   GAME_GetFadeController()->enabled = 1;
   std::vector<RecordedCommand> first = Frame();
-  EXPECT_EQ(ui->updates[1], 1u);
-  EXPECT_EQ(ui->draws[1], 1u);
-  EXPECT_EQ(ui->updates[0] + ui->draws[0], 0u);
+  EXPECT_EQ(ui->stateBits, 0u);
   std::vector<VX_RectDrawParam> dim = Rects(first, 0x90);
   ASSERT_EQ(dim.size(), 1u);
   EXPECT_EQ(dim[0].color, 0xE5000000u);
@@ -307,7 +314,7 @@ TEST_F(FadeTest, CapturingChangesRequestTheirVariantOnTheFadesClockDrawnOrNot) {
 }
 
 TEST_F(FadeTest, BurstModeDistortsTheCapturedScreen) {
-  GAME_CETCManager::GetInstance()->RegisterStaticTexture("fade_astral00.hip", 40);
+  RegisterImage("fade_astral00.hip", 40);
   GAME_StartStageChangeFade(2, 1, 10);
   Frame();
   std::vector<RecordedCommand> burst = Frame();
@@ -331,7 +338,7 @@ TEST_F(FadeTest, BurstModeDistortsTheCapturedScreen) {
   EXPECT_EQ(stages[1].type, 1u);
 
   // Past half-way the bent screen grows back from the centre through the second image.
-  GAME_CETCManager::GetInstance()->RegisterStaticTexture("fade_astral01.hip", 41);
+  RegisterImage("fade_astral01.hip", 41);
   for (int frame = 3; frame < 40; ++frame) Frame();
   burst = Frame();
   ASSERT_EQ(burst.size(), 3u);
@@ -356,7 +363,8 @@ TEST_F(FadeTest, InitFadeMakesTheLayersAndLoadsThePersistentUI) {
   const kit::Bytes hip = kit::WriteHip(image);
   const kit::Bytes images = kit::WritePac({{"fade_astral00.hip", hip}, {"fade_astral01.hip", hip}});
   const kit::Bytes animations = kit::WritePac({{"a.anm", {1, 2}}, {"b.anm", {3}}, {"c.anm", {4}}});
-  const kit::Bytes ui = kit::WritePac({{"anim.pac", animations}, {"persist.scr", {9, 9, 9, 9}}});
+  const kit::Bytes script = kit::WriteUiScript({{{"NowLoadingMain", {kit::Ui("Wait", {1})}}}, {}});
+  const kit::Bytes ui = kit::WritePac({{"anim.pac", animations}, {"persist.scr", script}});
   const kit::Bytes common = kit::WritePac({{"img.pac", images}});
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   for (auto [slot, bytes] : {std::pair{11u, &common}, std::pair{1u, &ui}}) {
@@ -374,14 +382,14 @@ TEST_F(FadeTest, InitFadeMakesTheLayersAndLoadsThePersistentUI) {
   EXPECT_NE(dynamic_cast<GAMEDX_CFadeTaskSpiral*>(Layer(9)), nullptr);
 
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
-  VX_TexRef second;
-  ASSERT_EQ(manager->GetTextureInfo("fade_astral01.hip", &second), 1);
-  VX_CTextureList* list = VX_TextureListTable::Get()->Get(second.list);
+  uint32_t second = 0;
+  ASSERT_EQ(manager->GetTextureInfo("fade_astral01.hip", &second, nullptr, nullptr, nullptr), 1);
+  VX_CTextureList* list = VX_TextureListTable::Get()->Get(second);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Count(), 1u);
   EXPECT_EQ(list->GetTexture(0)->GetWidth(), 4u);
-  EXPECT_EQ(manager->animationCount[1], 3u);
-  EXPECT_EQ(manager->GetScriptFile(1)->Size(), 4u);
+  EXPECT_EQ(manager->animationFileCount[1], 3u);
+  EXPECT_EQ(manager->GetScriptFile(1)->GetEntryCount(), 1u);
   EXPECT_EQ(slots->GetBuffer(11), nullptr);
   EXPECT_NE(slots->GetBuffer(1), nullptr);
 
