@@ -28,8 +28,6 @@ constexpr uint32_t kDoubleLayerB = 3;
 constexpr uint32_t kShadowLayer = 9;
 constexpr uint32_t kShadowBelowLayer = 29;
 constexpr uint32_t kShadowColour = 0xFF000000;
-constexpr uint32_t kModelFlags = 0x30000000;
-constexpr uint32_t kModelMirrorFlags = 0x30001000;
 constexpr int kFreeTransformMeter = 13;
 constexpr uint32_t kChunkBlendFactor = 10;
 constexpr uint32_t kChunkBlendKind = 11;
@@ -86,7 +84,8 @@ class SpriteDraw {
  private:
   bool Image(uint32_t slot) const;
   void Texture(const float rect[4], uint32_t slot, VX_Vector2* uvs) const;
-  void Transform(const VX_Matrix& local, Element* e) const;
+  // The corners by local x world; no local matrix stands for the identity.
+  void Transform(const VX_Matrix* local, Element* e) const;
   void Emit(Element& e);
   void EmitSprite(const Element& e, uint32_t layer, uint32_t blend, uint32_t colour, uint32_t addColour,
                   bool shader) const;
@@ -105,7 +104,7 @@ bool SpriteDraw::Image(uint32_t slot) const {
     ETC_Warning("image slot %u is out of range", slot);
     return false;
   }
-  return VX_TextureListTable::Get()->Get(o_->textureList[slot]) != nullptr;
+  return VX_TextureListTable::Get()->Get(o_->images.textureList[slot]) != nullptr;
 }
 
 // The texel rectangle (x, y, w, h) as texture coordinates of the slot's image, V negative.
@@ -113,14 +112,14 @@ void SpriteDraw::Texture(const float rect[4], uint32_t slot, VX_Vector2* uvs) co
   const bool inset = o_->flags & GAME_CETCObjParam::kUvInset;
   const float l = inset ? o_->uvInset[0] : 0.0f, r = inset ? o_->uvInset[1] : 0.0f;
   const float t = inset ? o_->uvInset[2] : 0.0f, b = inset ? o_->uvInset[3] : 0.0f;
-  const float w = float(o_->width[slot]), h = float(o_->height[slot]);
+  const float w = float(o_->images.width[slot]), h = float(o_->images.height[slot]);
   const float left = (rect[0] + l) / w, right = (rect[0] + rect[2] + r) / w;
   const float top = -(rect[1] + t) / h, bottom = -(rect[1] + rect[3] + b) / h;
   uvs[0] = {left, top}, uvs[1] = {right, top}, uvs[2] = {left, bottom}, uvs[3] = {right, bottom};
 }
 
-void SpriteDraw::Transform(const VX_Matrix& local, Element* e) const {
-  const VX_Matrix m = VX_Matrix::Multiply(local, o_->world);
+void SpriteDraw::Transform(const VX_Matrix* local, Element* e) const {
+  const VX_Matrix m = local ? VX_Matrix::Multiply(*local, o_->world) : o_->world;
   for (auto& corner : e->corners) corner.Transform(m);
 }
 
@@ -149,11 +148,15 @@ void SpriteDraw::Parts() {
     e.corners[0] = {dest.x, dest.y}, e.corners[1] = {dest.x + dest.width, dest.y};
     e.corners[2] = {dest.x, dest.y + dest.height}, e.corners[3] = {dest.x + dest.width, dest.y + dest.height};
     const float angle = layout.GetChunkFloat(i, kChunkRotation);
-    const float px = layout.GetChunkFloat(i, kChunkPivotX), py = layout.GetChunkFloat(i, kChunkPivotY);
-    VX_Matrix local = VX_Matrix::Translation(-px, -py, 0.0f);
-    local.RotateZ(-angle, 1);
-    local.Translate(px, py, 0.0f, 1);
-    Transform(local, &e);
+    if (angle != 0.0f) {
+      const float px = layout.GetChunkFloat(i, kChunkPivotX), py = layout.GetChunkFloat(i, kChunkPivotY);
+      VX_Matrix local = VX_Matrix::Translation(-px, -py, 0.0f);
+      local.RotateZ(-angle, 1);
+      local.Translate(px, py, 0.0f, 1);
+      Transform(&local, &e);
+    } else {
+      Transform(nullptr, &e);
+    }
     Emit(e);
   }
 }
@@ -201,7 +204,7 @@ void SpriteDraw::Quads() {
         e.corners[0] = p[0], e.corners[1] = p[1];
         break;
     }
-    Transform(VX_Matrix::Identity(), &e);
+    Transform(nullptr, &e);
     Emit(e);
   }
 }
@@ -209,10 +212,10 @@ void SpriteDraw::Quads() {
 void SpriteDraw::EmitSprite(const Element& e, uint32_t layer, uint32_t blend, uint32_t colour, uint32_t addColour,
                             bool shader) const {
   const uint32_t alt = kShaderAlt;
-  const uint32_t palette = uint32_t(o_->paletteList[e.slot]);
-  const bool hasPalette = o_->paletteList[e.slot] != -1;
-  VX_Draw::SpriteEx(&o_->textureList[e.slot], o_->textureNo[e.slot], hasPalette ? &palette : nullptr,
-                    o_->paletteNo[e.slot], shader && (o_->flags & GAME_CETCObjParam::kAltShader) ? &alt : nullptr,
+  const uint32_t palette = uint32_t(o_->images.paletteList[e.slot]);
+  const bool hasPalette = o_->images.paletteList[e.slot] != -1;
+  VX_Draw::SpriteEx(&o_->images.textureList[e.slot], o_->images.textureNo[e.slot], hasPalette ? &palette : nullptr,
+                    o_->images.paletteNo[e.slot], shader && (o_->flags & GAME_CETCObjParam::kAltShader) ? &alt : nullptr,
                     e.depth, colour, addColour, blend, hasPalette ? flags_ | 7 : flags_, layer, e.corners, e.uvs,
                     nullptr, nullptr, nullptr, 0, 0, 0, 0);
 }
@@ -220,12 +223,12 @@ void SpriteDraw::EmitSprite(const Element& e, uint32_t layer, uint32_t blend, ui
 void SpriteDraw::EmitLayers(const Element& e) const {
   int32_t count = e.quad && e.quad->layerCountOverride >= 0 ? e.quad->layerCountOverride : int32_t(o_->layerCount);
   if (count > int32_t(GAME_CETCObjParam::kLayers)) count = GAME_CETCObjParam::kLayers;
-  const uint32_t palette = uint32_t(o_->paletteList[e.slot]);
+  const uint32_t palette = uint32_t(o_->images.paletteList[e.slot]);
   VX_SpriteQuadParam q;
-  q.listId = &o_->textureList[e.slot];
-  q.textureIndex = o_->textureNo[e.slot];
-  q.paletteListId = o_->paletteList[e.slot] != -1 ? &palette : nullptr;
-  q.paletteIndex = o_->paletteNo[e.slot];
+  q.listId = &o_->images.textureList[e.slot];
+  q.textureIndex = o_->images.textureNo[e.slot];
+  q.paletteListId = o_->images.paletteList[e.slot] != -1 ? &palette : nullptr;
+  q.paletteIndex = o_->images.paletteNo[e.slot];
   q.depth = e.depth;
   q.color = e.colour;
   q.addColor = e.addColour;
@@ -260,11 +263,11 @@ void SpriteDraw::EmitEffect(const Element& e) const {
   const VX_Vector4 params{o_->effectParams[0], o_->effectParams[1], o_->effectParams[2], 0.0f};
   const uint32_t alt = (o_->flags & GAME_CETCObjParam::kAltShader) ? 1 : 0;
   if (o_->flags & GAME_CETCObjParam::kEffectDrawA)
-    VX_DrawGradationSprite(&o_->textureList[e.slot], o_->textureNo[e.slot], &o_->effectTexture, e.corners, e.uvs,
+    VX_DrawGradationSprite(&o_->images.textureList[e.slot], o_->images.textureNo[e.slot], &o_->effectTexture, e.corners, e.uvs,
                            &values, &params, maskUvs, e.depth, e.colour, e.addColour, e.blend, flags_, o_->renderLayer,
                            alt);
   else
-    VX_DrawFlashSprite(&o_->textureList[e.slot], 0, &o_->effectTexture, e.corners, e.uvs, &values, &params, maskUvs,
+    VX_DrawFlashSprite(&o_->images.textureList[e.slot], 0, &o_->effectTexture, e.corners, e.uvs, &values, &params, maskUvs,
                        e.depth, e.colour, e.addColour, e.blend, flags_, o_->renderLayer, alt);
 }
 
@@ -278,7 +281,7 @@ void SpriteDraw::Emit3D(const Element& e) const {
   for (int i = 0; i < 4; ++i)
     corners[i] = {(e.corners[i].x - centre.x) * k, -(e.corners[i].y - centre.y) * k, 0.0f};
   const VX_Vector4 position{at.x, at.y, at.z, 1.0f};
-  VX_Draw::Quad3D(&o_->textureList[e.slot], o_->textureNo[e.slot], corners, e.uvs, &position, e.colour, e.blend,
+  VX_Draw::Quad3D(&o_->images.textureList[e.slot], o_->images.textureNo[e.slot], corners, e.uvs, &position, e.colour, e.blend,
                   o_->renderLayer, e.depth, kLineFlags);
 }
 
@@ -313,12 +316,12 @@ void SpriteDraw::Emit(Element& e) {
     EmitLayers(e);
   } else if (e.quad && e.quad->subdivision >= 2) {
     VX_Profiler::Scope meter(kFreeTransformMeter);
-    const uint32_t palette = uint32_t(o_->paletteList[e.slot]);
+    const uint32_t palette = uint32_t(o_->images.paletteList[e.slot]);
     VX_StripQuadParam strip;
-    strip.listId = &o_->textureList[e.slot];
-    strip.textureIndex = o_->textureNo[e.slot];
-    strip.paletteListId = o_->paletteList[e.slot] != -1 ? &palette : nullptr;
-    strip.paletteIndex = o_->paletteNo[e.slot];
+    strip.listId = &o_->images.textureList[e.slot];
+    strip.textureIndex = o_->images.textureNo[e.slot];
+    strip.paletteListId = o_->images.paletteList[e.slot] != -1 ? &palette : nullptr;
+    strip.paletteIndex = o_->images.paletteNo[e.slot];
     strip.depth = e.depth;
     strip.color = e.colour;
     strip.addColor = e.addColour;

@@ -63,9 +63,9 @@ void GAME_CETCObjParam::Reset() {
   modelIndex = modelInstance = modelHandle = 0;
   effectHandle = -1;
   for (uint32_t i = 0; i < kImages; ++i) {
-    textureList[i] = textureNo[i] = paletteNo[i] = 0;
-    paletteList[i] = -1;
-    width[i] = height[i] = 1024;
+    images.textureList[i] = images.textureNo[i] = images.paletteNo[i] = 0;
+    images.paletteList[i] = -1;
+    images.width[i] = images.height[i] = 1024;
   }
   for (uint32_t i = 0; i < kUserWords; ++i) userFloat[i] = 0.0f, userInt[i] = 0, userByte[i] = 0, userState[i] = 0;
 }
@@ -93,10 +93,10 @@ namespace {
 
 // The slot's texture list's size, when the table has the list and it knows its size.
 void TakeListSize(GAME_CETCObjParam* o, uint32_t slot) {
-  VX_CTextureList* list = VX_TextureListTable::Get()->Get(o->textureList[slot]);
+  VX_CTextureList* list = VX_TextureListTable::Get()->Get(o->images.textureList[slot]);
   if (!list || !list->GetWidth() || !list->GetHeight()) return;
-  o->width[slot] = list->GetWidth();
-  o->height[slot] = list->GetHeight();
+  o->images.width[slot] = list->GetWidth();
+  o->images.height[slot] = list->GetHeight();
 }
 
 }  // namespace
@@ -106,16 +106,17 @@ void GAME_CETCObjParam::SetAnimation(int32_t n) {
   size_t size = 0;
   const void* file = n >= 0 ? manager->GetAnimationFile(uint32_t(n), layer, &size) : nullptr;
   layout.Attach(file, size);
-  int32_t images = layout.GetImageNameCount();
-  if (images > int32_t(kImages)) {
-    ETC_Warning("an animation names %d images; the first %u are used", images, kImages);
-    images = kImages;
+  int32_t count = layout.GetImageNameCount();
+  if (count > int32_t(kImages)) {
+    ETC_Warning("an animation names %d images; the first %u are used", count, kImages);
+    count = kImages;
   }
-  for (uint32_t i = 0; i < uint32_t(images); ++i) {
+  for (uint32_t i = 0; i < uint32_t(count); ++i) {
     // An unregistered image leaves no list to draw, so its parts are skipped.
-    textureList[i] = kNoList;
-    paletteList[i] = 0;
-    manager->GetTextureInfoForLayoutImage(layout, i, &textureList[i], &textureNo[i], &paletteList[i], &paletteNo[i]);
+    images.textureList[i] = kNoList;
+    images.paletteList[i] = 0;
+    manager->GetTextureInfoForLayoutImage(layout, i, &images.textureList[i], &images.textureNo[i],
+                                          &images.paletteList[i], &images.paletteNo[i]);
     TakeListSize(this, i);
   }
 }
@@ -125,9 +126,9 @@ void GAME_CETCObjParam::SetTexture(uint32_t slot, const char* name) {
     ETC_Warning("image slot %u is out of range", slot);
     return;
   }
-  textureList[slot] = kNoList;
-  paletteList[slot] = 0;
-  GAME_CETCManager::GetInstance()->GetTextureInfo(name, &textureList[slot], &textureNo[slot], &paletteList[slot],
-                                                  &paletteNo[slot]);
+  images.textureList[slot] = kNoList;
+  images.paletteList[slot] = 0;
+  GAME_CETCManager::GetInstance()->GetTextureInfo(name, &images.textureList[slot], &images.textureNo[slot],
+                                                  &images.paletteList[slot], &images.paletteNo[slot]);
   TakeListSize(this, slot);
 }

@@ -27,6 +27,16 @@ struct ETCTextSlot {
   int32_t shader = -1;
 };
 
+// The textures an object's image slots resolve to, as six parallel arrays of 8.
+struct ETCImageSlots {
+  uint32_t textureList[8];
+  uint32_t textureNo[8];
+  int32_t paletteList[8];
+  uint32_t paletteNo[8];
+  uint32_t width[8];
+  uint32_t height[8];
+};
+
 class GAME_CETCObjParam : public VX_ListNode {
  public:
   static constexpr uint32_t kQuads = 12;
@@ -148,13 +158,7 @@ class GAME_CETCObjParam : public VX_ListNode {
   uint32_t textEffect;
   uint32_t modelIndex, modelInstance, modelHandle;
   int32_t effectHandle;
-  // The images the layout's image slots resolve to, as six parallel arrays.
-  uint32_t textureList[kImages];
-  uint32_t textureNo[kImages];
-  int32_t paletteList[kImages];
-  uint32_t paletteNo[kImages];
-  uint32_t width[kImages];
-  uint32_t height[kImages];
+  ETCImageSlots images;
   float userFloat[kUserWords];
   uint32_t userInt[kUserWords];
   uint8_t userByte[kUserWords];

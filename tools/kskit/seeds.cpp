@@ -8,6 +8,7 @@
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_seeds.h"
 #include "tools/kit/tool_font.h"
+#include "tools/kit/ui_seeds.h"
 
 namespace kit {
 
@@ -40,6 +41,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteAssetFuzzSeeds(root);
   ok &= WriteImageFuzzSeeds(root);
   ok &= WriteSoundFuzzSeeds(root);
+  ok &= WriteUiFuzzSeeds(root);
   return ok;
 }
 

@@ -216,6 +216,25 @@ TEST_F(EtcDraw, EffectLayeredSubdividedAnd3DDrawsReplaceThePlainSprite) {
   EXPECT_EQ(frame[0].As<VX_ShaderDrawPayload>().placement, 0x60100000u);
 }
 
+TEST_F(EtcDraw, APartTurnsAboutItsOwnPivotBeforeTheObjectMovesIt) {
+  kit::UiLayout layout;
+  layout.images = {"pic.bmp"};
+  kit::UiPart part{{0, 0, 10, 10}, {0, 0, 10, 10}};
+  part.rotation = 1.5707964f;
+  part.pivotX = 5;
+  part.pivotY = 5;
+  layout.parts = {part};
+  Load({{{"Object", {Ui("ChangeAnimation", {0}), Ui("SetPosition", {100, 100, 0}), Ui("Wait", {9})}}}, {}}, {layout},
+       {{"pic.hip", Image(16, 16)}});
+  object = Create("Object");
+  const VX_SpritePayload& sprite = Frame()[0].As<VX_SpritePayload>();
+  // The top-right corner (10, 0) turns by -90 degrees about (5, 5) to (0, 0).
+  EXPECT_NEAR(sprite.corners[1].x, 100.0f, 1e-4);
+  EXPECT_NEAR(sprite.corners[1].y, 100.0f, 1e-4);
+  EXPECT_NEAR(sprite.corners[0].x, 100.0f, 1e-4);
+  EXPECT_NEAR(sprite.corners[0].y, 110.0f, 1e-4);
+}
+
 TEST_F(EtcDraw, AnImageTheLayoutNamesButNoPackHoldsIsNotDrawn) {
   kit::UiLayout layout;
   layout.images = {"pic.bmp", "lost.bmp"};
@@ -224,7 +243,7 @@ TEST_F(EtcDraw, AnImageTheLayoutNamesButNoPackHoldsIsNotDrawn) {
   object = Create("Object");
   std::vector<RecordedCommand> frame = Frame();
   ASSERT_EQ(frame.size(), 1u);
-  EXPECT_EQ(object->textureList[1], GAME_CETCObjParam::kNoList);
+  EXPECT_EQ(object->images.textureList[1], GAME_CETCObjParam::kNoList);
 }
 
 TEST_F(EtcDraw, HiddenObjectsDrawNothing) {

@@ -1,0 +1,56 @@
+// The real program booted on the sample data: a switch of the top mode shows the
+// persistent layer's now-loading image while the new scene loads, read back from the
+// rendered frame, and hides it once the scene runs.
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/render/device_renderer.h"
+#include "game/framework/game_main.h"
+#include "game/framework/game_work.h"
+#include "game/framework/steam_system_manager.h"
+#include "game/framework/test/sample_tree_fixture.h"
+#include "game/ui/etc_manager.h"
+#include "host/app/window.h"
+
+namespace {
+
+using NowLoadingScreen = SampleTreeTest;
+
+// The sample's indicator: a 128 x 32 image in 0xFF2080E0 centred on (1136, 720).
+bool ShowsIndicator(uint32_t argb) {
+  const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return std::abs(r - 0x20) < 8 && std::abs(g - 0x80) < 8 && std::abs(b - 0xE0) < 8;
+}
+
+uint32_t PixelAt(int x, int y) {
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+  uint32_t pixel = 0;
+  host::gfx::Rect rect = {x, y, x + 1, y + 1};
+  EXPECT_EQ(renderer->GetDevice()->ReadPixels(renderer->OffscreenTarget(), &rect, &pixel, 4), host::gfx::Result::Ok);
+  return pixel;
+}
+
+TEST_F(NowLoadingScreen, AModeSwitchShowsTheIndicatorWhileTheSceneLoads) {
+  ASSERT_EQ(GAME_Startup(0), 1);
+  VXWin_CApplication* app = GAME_GetPlatformManager()->application;
+  host::QuitAfterIdlePasses(120);
+  ASSERT_EQ(app->MainLoop(), 0);
+  EXPECT_FALSE(ShowsIndicator(PixelAt(1136, 720))) << "the title runs without it";
+
+  GAME_GetGameWork().RequestedTopMode = 2;
+  uint32_t shown = 0, frame = 0;
+  for (; frame < 60; ++frame) {
+    host::QuitAfterIdlePasses(1);
+    ASSERT_EQ(app->MainLoop(), 0);
+    if (ShowsIndicator(PixelAt(1136, 720))) ++shown;
+  }
+  EXPECT_GE(shown, 1u);
+  EXPECT_FALSE(ShowsIndicator(PixelAt(1136, 720))) << "the running scene hides it";
+  // The indicator lives on in the persistent layer for the next switch.
+  GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
+  ASSERT_NE(manager->First(GAME_CETCManager::kPersistentLayer), nullptr);
+  EXPECT_EQ(manager->First(GAME_CETCManager::kPersistentLayer)->kind, ETCObjectStatic_CBase::kLoadingIndicator);
+  GAME_Shutdown();
+}
+
+}  // namespace
