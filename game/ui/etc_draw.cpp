@@ -1,6 +1,7 @@
 // The sprite draw of a UI object: its layout's parts and its quads as sprites, filled
 // rectangles and lines (or through the 3-D, effect, multi-layer and subdivided draws its
 // flags ask for), then its texts, its 3-D model and its text effect.
+#include <algorithm>
 #include <cmath>
 
 #include "Scene/Battle/battle_camera.h"
@@ -137,7 +138,9 @@ void SpriteDraw::Parts() {
       e.blend = kind;
       factor = layout.GetChunkFloat(i, kChunkBlendFactor);
     }
-    e.colour = uint32_t(int32_t(float(alphaByte_) * factor)) << 24 | (o_->colour & 0xFFFFFF);
+    // The factor comes from the file: the product is kept inside a byte before it is truncated.
+    const float alpha = std::clamp(float(alphaByte_) * factor, 0.0f, 255.0f);
+    e.colour = uint32_t(int32_t(alpha)) << 24 | (o_->colour & 0xFFFFFF);
     e.addColour = o_->addColour;
     e.depth = SortDepth(o_->priority + o_->priorityOffset);
     VX_CollisionRect source, dest;
@@ -164,6 +167,10 @@ void SpriteDraw::Parts() {
 void SpriteDraw::Quads() {
   for (uint32_t q = 0; q < o_->quadCount && q < GAME_CETCObjParam::kQuads; ++q) {
     const KS_ColorQuad& quad = o_->quads[q];
+    if (quad.kind > KS_ColorQuad::kLine) {
+      ETC_Warning("quad %u has the unknown kind %u", q, quad.kind);
+      continue;
+    }
     Element e;
     e.quad = &quad;
     e.textured = quad.kind == KS_ColorQuad::kImageRect || quad.kind == KS_ColorQuad::kFreeQuad;

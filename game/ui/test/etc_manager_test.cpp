@@ -1,6 +1,8 @@
 // The pool and the two layers: handles, creation by index and name, deletion of whole
 // families, reaping, the image-name tables and the command set of each scene.
+#include "engine/asset/tool_font.h"
 #include "game/ui/test/etc_fixture.h"
+#include "tools/kit/tool_font.h"
 
 namespace {
 
@@ -168,6 +170,21 @@ TEST_F(EtcManager, TheSceneIdChoosesTheSceneLayersCommandSet) {
     EXPECT_EQ(manager->GetCommandSet(0), c.set) << "scene " << c.scene;
     EXPECT_EQ(manager->GetCommandSet(1), &manager->staticSet);
   }
+}
+
+TEST_F(EtcManager, ALayoutFontTakesTheImageOfItsAnimationAndASharedValue) {
+  kit::UiLayout layout;
+  layout.images = {"glyphs.bmp"};
+  Load({{}, {}}, {{}, layout}, {{"glyphs.hip", Image(16, 16)}});
+  uint32_t glyphs = 0;
+  ASSERT_EQ(manager->GetTextureInfo("glyphs.hip", &glyphs, nullptr, nullptr, nullptr), 1);
+  const kit::Bytes font = kit::WriteToolFont(kit::MakeToolFont(4, u"AB", 8, 8).font);
+  VX_CFontFactory_Tool factory(font.data(), font.size());
+  ASSERT_EQ(manager->RegisterLayoutFont(3, 1, &factory), 1);
+  uint32_t index = 0;
+  manager->GetSharedValue(3, &index);
+  ASSERT_NE(VX_TextQueue::Get()->GetFont(index), nullptr);
+  EXPECT_EQ(VX_TextQueue::Get()->GetFont(index)->GetTextureList(0), glyphs);
 }
 
 TEST_F(EtcManager, AnimationFilesPastTheLimitAreIgnored) {
