@@ -1,7 +1,9 @@
 // The stage task as the stage manager sees it: the fields the manager writes each frame
 // (brightness colour, shown flag, render layer), the ones it hands to particles (offset,
-// draw flags, camera following) and the three entry points it calls. A stand-in until the
-// stage classes exist: the hooks do nothing and the task update draws nothing.
+// draw flags, camera following) and the three entry points it calls; and the four glow
+// switches UI objects read as the shown stage's dimming states. A stand-in until the stage
+// classes exist: the hooks do nothing, the switches are off and the task update draws
+// nothing.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +16,10 @@ class BG_CBase : public VX_TaskNode {
   uint32_t Update() override { return 0; }
   virtual void OnRoundStart() {}
   virtual void UpdateActive() {}
+  virtual int IsGlowSwitchOn0() const { return 0; }
+  virtual int IsGlowSwitchOn1() const { return 0; }
+  virtual int IsGlowSwitchOn2() const { return 0; }
+  virtual int IsGlowSwitchOn3() const { return 0; }
 
   uint32_t UpdateIfActive() {
     if (active) UpdateActive();

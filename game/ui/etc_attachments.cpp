@@ -87,11 +87,11 @@ void GAME_CETCObjParam::DrawModel() {
   const VX_Vector3 at{origin.x, origin.y, 0.0f};
   const VX_Vector3 size{scale.x, scale.y, 1.0f};
   const VX_Vector3 turn{0.0f, 0.0f, rotationZ};
-  const uint32_t viewFlags = BATTLE_CCamera::GetInstance()->viewFlags;
+  const uint32_t cameraFlags = BATTLE_CCamera::GetInstance()->modeFlags;
   uint32_t placement = mirror ? kModelMirrorFlags : kModelFlags;
-  if (viewFlags & 0x1)
+  if (cameraFlags & 0x1)
     placement |= 0x10;
-  else if (viewFlags & 0x2)
+  else if (cameraFlags & 0x2)
     placement |= 0x20;
   const uint32_t tint = uint32_t(int32_t(alpha * 255.0f)) << 24 | (colour & 0xFFFFFF);
   VX_Draw::Model(&modelIndex, &modelInstance, &at, &size, &turn, nullptr, frameCount, blendMode, placement, addColour,

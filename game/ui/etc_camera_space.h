@@ -11,7 +11,7 @@ namespace etc {
 // (camera x + (sx - 640) x k, camera y - (sy - 384) x k), k the battle camera's zoom.
 inline VX_Vector3 ScreenToBattle(float sx, float sy) {
   const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const VX_CCamera* view = VX_CameraList::Get()->Get(camera->engineCamera);
+  const VX_CCamera* view = camera->GetEngineCamera();
   const float cx = view ? view->eye.x : 0.0f, cy = view ? view->eye.y : 0.0f;
   return {cx + (sx - 640.0f) * camera->zoom, cy - (sy - 384.0f) * camera->zoom, 0.0f};
 }

@@ -15,6 +15,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/text_effect_draw.h"
 #include "game/online/replay_data.h"
+#include "game/stage/bg_base.h"
 #include "game/ui/etc_camera_space.h"
 #include "game/ui/etc_manager.h"
 
@@ -51,6 +52,13 @@ uint32_t AddCapped(uint32_t a, uint32_t b) {
 
 float SortDepth(float priority) { return (priority + 20000.0f) / 40000.0f; }
 
+// Any of the shown stage's four dimming states (its glow switches).
+bool IsStageDimming() {
+  const BG_CBase* stage = BATTLE_CBGManager::GetInstance()->shownStage;
+  return stage && (stage->IsGlowSwitchOn0() || stage->IsGlowSwitchOn1() || stage->IsGlowSwitchOn2() ||
+                   stage->IsGlowSwitchOn3());
+}
+
 // One part or quad, ready to emit.
 struct Element {
   const KS_ColorQuad* quad = nullptr;  // null for a layout part
@@ -69,12 +77,11 @@ class SpriteDraw {
   explicit SpriteDraw(GAME_CETCObjParam* o) : o_(o) {
     const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
     flags_ = o->renderFlags | kSpriteFlags;
-    if (camera->viewFlags & 0x1000)
+    if (camera->modeFlags & 0x1000)
       flags_ |= 0x10;
-    else if (camera->viewFlags & 0x2000)
+    else if (camera->modeFlags & 0x2000)
       flags_ |= 0x20;
-    shadow_ = (o->flags & GAME_CETCObjParam::kDimShadow) && BATTLE_CBGManager::GetInstance()->IsShownStageDimming() &&
-              o->renderLayer < kShadowBelowLayer;
+    shadow_ = (o->flags & GAME_CETCObjParam::kDimShadow) && IsStageDimming() && o->renderLayer < kShadowBelowLayer;
     alphaByte_ = int32_t(o->alpha * 255.0f);
   }
 

@@ -9,6 +9,7 @@
 #include "engine/asset/model_tables.h"
 #include "engine/core/handle_pool.h"
 #include "game/online/replay_data.h"
+#include "game/stage/bg_base.h"
 #include "game/ui/test/etc_fixture.h"
 #include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
@@ -149,9 +150,16 @@ TEST_F(EtcDraw, TextSlotsTakeTheObjectsPlaceColourAndHorizontalScale) {
   EXPECT_EQ(text->param.shader, -1);
 }
 
+// A stage with its third glow switch on.
+class DimmingStage : public BG_CBase {
+ public:
+  int IsGlowSwitchOn2() const override { return 1; }
+};
+
 TEST_F(EtcDraw, FlagsChooseTheDoubleDrawTheShadowAndTheAlternateShader) {
   LoadObject({Ui("ChangeAnimation", {0}), Ui("SetDoubleDraw", {1}), Ui("SetDimShadow"), Ui("SetAltShader", {1})});
-  BATTLE_CBGManager::GetInstance()->shownStageDimming = 1;
+  DimmingStage stage;
+  BATTLE_CBGManager::GetInstance()->shownStage = &stage;
   std::vector<RecordedCommand> frame = Frame();
   // Part 0 (blend 1): layers 2 and 3 (blend 13), shadow; part 1 (blend 2): layer 2 only, shadow.
   ASSERT_EQ(frame.size(), 5u);
@@ -166,7 +174,7 @@ TEST_F(EtcDraw, FlagsChooseTheDoubleDrawTheShadowAndTheAlternateShader) {
   EXPECT_EQ(frame[2].As<VX_SpritePayload>().color0, 0xFF000000u);
   object->renderLayer = 29;
   EXPECT_EQ(Frame().size(), 3u) << "no shadow from layer 29 on";
-  BATTLE_CBGManager::GetInstance()->shownStageDimming = 0;
+  BATTLE_CBGManager::GetInstance()->shownStage = nullptr;
   object->blendMode = 0;
   object->renderLayer = 12;
   frame = Frame();
@@ -312,7 +320,7 @@ TEST_F(EtcDraw, AnAttachedModelIsPosedAndDrawnAtTheObjectAndLeavesWithIt) {
          {"Missing", {Ui("AttachModel", {2, 1}), Ui("Wait", {9})}}},
         {"sample.mua", "bend.mmot", "other.mua"}});
   object = Create("Model");
-  BATTLE_CCamera::GetInstance()->viewFlags = 0x2;
+  BATTLE_CCamera::GetInstance()->modeFlags = 0x2;
   std::vector<RecordedCommand> frame = Frame();
   ASSERT_EQ(frame.size(), 1u);
   ASSERT_EQ(frame[0].opcode, uint32_t(kCmdModel));
@@ -332,7 +340,7 @@ TEST_F(EtcDraw, AnAttachedModelIsPosedAndDrawnAtTheObjectAndLeavesWithIt) {
   EXPECT_EQ(missing->flags & GAME_CETCObjParam::kModel, 0u);
   manager->ReleaseAllObjects();
   EXPECT_EQ(handles->GetPool()->Alloc(), 0);
-  BATTLE_CCamera::GetInstance()->viewFlags = 0;
+  BATTLE_CCamera::GetInstance()->modeFlags = 0;
   handles->ClearNames();
   VX_ModelObjTable::Get().Clear();
   VX_ModelTable::Get().Clear();
