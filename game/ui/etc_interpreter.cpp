@@ -104,15 +104,3 @@ int GAME_CETCObjectBase::ExecuteCommon(uint32_t opcode, const uint32_t* args) {
       return 0;
   }
 }
-
-int32_t GAME_GetCommonCommandArgCount(uint32_t opcode) {
-  switch (opcode) {
-#define ETC_COMMAND(op, name, n) \
-  case op:                       \
-    return n;
-#include "game/ui/etc_common_commands.def"
-#undef ETC_COMMAND
-    default:
-      return -1;
-  }
-}

@@ -54,8 +54,5 @@ class GAME_CETCObjectBase {
   int ExecuteCommon(uint32_t opcode, const uint32_t* args);
 };
 
-// The argument count of common command `opcode`, -1 past 227.
-int32_t GAME_GetCommonCommandArgCount(uint32_t opcode);
-
 // A warning about a malformed script; the first few of each layer update are logged.
 void ETC_Warning(const char* format, ...) __attribute__((format(printf, 1, 2)));

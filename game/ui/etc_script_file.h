@@ -48,7 +48,6 @@ class CETCScriptFile {
   const uint8_t* GetFirstCommand(uint32_t index) const;
   // The string of name index, null at or past the name count.
   const char* GetName(uint32_t index) const;
-  uint32_t GetNameCount() const { return nameCount_; }
 
   // Command pc of a run starting at `first` (the caller keeps pc inside the entry).
   static GAME_CETCCommand ReadCommand(const uint8_t* first, int32_t pc);
