@@ -8,22 +8,23 @@ namespace kit {
 
 namespace {
 
-// The parameter letters of a table row, e.g. "NH" for "(N, H)".
-std::string ParamLetters(const KS_CommandInfo& info) {
-  std::string letters;
-  for (const char* p = info.params; *p; ++p)
-    if (*p >= 'A' && *p <= 'Z') letters += *p;
-  return letters;
-}
-
 uint32_t TextBytes(char letter) { return letter == 'N' ? 32 : letter == 'R' ? 16 : letter == 'X' ? 128 : 0; }
 
 }  // namespace
 
+std::string ScriptParamLetters(uint32_t id) {
+  const int32_t index = KS_FindCommandIndex(id);
+  std::string letters;
+  if (index < 0) return letters;
+  for (const char* p = kScriptCommands[index].params; *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') letters += *p;
+  return letters;
+}
+
 ScriptBuilder& ScriptBuilder::Command(uint32_t id, std::initializer_list<ScriptArg> args) {
   const int32_t index = KS_FindCommandIndex(id);
   if (index < 0) throw std::invalid_argument("no command " + std::to_string(id));
-  const std::string letters = ParamLetters(kScriptCommands[index]);
+  const std::string letters = ScriptParamLetters(id);
   if (letters.size() != args.size())
     throw std::invalid_argument("command " + std::to_string(id) + " takes " + std::to_string(letters.size()) +
                                 " arguments");

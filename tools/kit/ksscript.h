@@ -73,6 +73,10 @@ class ScriptBuilder {
   ByteWriter code_;
 };
 
+// The parameter letters of a command in the table ("NH" for command 2), or "" when the id
+// is not in the table.
+std::string ScriptParamLetters(uint32_t id);
+
 // A few scripts that use every block and flow command, as seeds of the script fuzzer.
 bool WriteScriptFuzzSeeds(const std::string& root);
 

@@ -15,6 +15,4 @@ void OBJ_CBase::ActionBegin(const VX_String32& name) {
   Command10(script_name::OnActionBegin);
 }
 
-void OBJ_CBase::CellBegin(const VX_String32& name, int32_t frames) {
-  BeginSprite(name, static_cast<int16_t>(frames));
-}
+void OBJ_CBase::CellBegin(const VX_String32& name, int32_t frames) { BeginSprite(name, static_cast<int16_t>(frames)); }

@@ -178,7 +178,7 @@ class OBJ_CBase {
   OBJ_CRef parent;
   OBJ_CRef opponent;
   OBJ_CRef links[kLinkCount];
-  OBJ_CRef lastCreated;                     // object register 1
+  OBJ_CRef lastCreated;                    // object register 1
   OBJ_CRef linkRegisters[kRegisterCount];  // object registers 4 to 12
 
   // ----- movement -----

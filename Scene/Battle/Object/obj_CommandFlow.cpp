@@ -26,9 +26,7 @@ void OBJ_CBase::Command2(VX_String32 name, uint32_t frames) {
     CellBegin(name, static_cast<int32_t>(frames));
 }
 
-void OBJ_CBase::Command4(uint32_t kind, uint32_t value) {
-  condition = ReadOperand(kind, static_cast<int32_t>(value));
-}
+void OBJ_CBase::Command4(uint32_t kind, uint32_t value) { condition = ReadOperand(kind, static_cast<int32_t>(value)); }
 
 void OBJ_CBase::Command54(uint32_t kind, uint32_t value) {
   condition = ReadOperand(kind, static_cast<int32_t>(value)) == 0 ? 1 : 0;

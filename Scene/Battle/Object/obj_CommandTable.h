@@ -169,21 +169,12 @@ constexpr uint32_t KS_CommandSize(uint32_t id) {
   return at < kSizeIndex.groupStart[group + 1] ? kSizeIndex.sizes[at] : 0;
 }
 
-// The table's own checks, made once in the dispatcher's unit: ids in ascending order, and
-// the size index answering as the rows do.
+// The table's own check, made once in the dispatcher's unit: ids in ascending order.
 namespace ks_detail {
 
 constexpr bool IdsAscend() {
   for (uint32_t i = 1; i < kScriptCommandCount; ++i)
     if (kScriptCommands[i - 1].id >= kScriptCommands[i].id) return false;
-  return true;
-}
-
-constexpr bool IndexAgreesWithTheRows() {
-  for (uint32_t id = 0; id < kIdGroups * 1000 + 10; ++id) {
-    const int32_t index = KS_FindCommandIndex(id);
-    if (KS_CommandSize(id) != (index < 0 ? 0 : kScriptCommands[index].size)) return false;
-  }
   return true;
 }
 

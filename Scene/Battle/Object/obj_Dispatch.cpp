@@ -35,7 +35,6 @@ void Invoke(OBJ_CBase* target, void (OBJ_CBase::*handler)(typename Kinds::Type..
 }
 
 static_assert(ks_detail::IdsAscend(), "the command table must be in ascending id order");
-static_assert(ks_detail::IndexAgreesWithTheRows(), "the size index must answer as the rows do");
 
 // Every row's size is its id and its parameters, byte for byte.
 #define KS_COMMAND(id, size, params, ...) \
@@ -53,8 +52,8 @@ int OBJ_CBase::ExecuteCommand(const uint8_t* command) {
   OBJ_CBase* target = redirectObject && id != kClearRedirect ? redirectObject.Get() : this;
   const uint8_t* args = command + 4;
   switch (id) {
-#define KS_COMMAND(id, size, params, ...)                                                   \
-  case id:                                                                                  \
+#define KS_COMMAND(id, size, params, ...)                                               \
+  case id:                                                                              \
     Invoke<KS_MAP_TUPLE(KS_PARAM_KIND, params)>(target, &OBJ_CBase::Command##id, args); \
     break;
 #include "Scene/Battle/Object/obj_CommandTable.def"

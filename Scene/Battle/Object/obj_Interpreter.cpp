@@ -225,8 +225,7 @@ const uint8_t* OBJ_CBase::RunBody(const uint8_t* first, const uint8_t* end, int 
     q = RunNested(q, depth);
     if (KS_RunEnded() || (scriptFlags & kJumpTaken)) return q;
     if (q == at) {
-      EndRun("A block cannot go on past 0x%04x: a state end, a stop or a second cell inside a block.",
-             CommandId(at));
+      EndRun("A block cannot go on past 0x%04x: a state end, a stop or a second cell inside a block.", CommandId(at));
       return q;
     }
   }

@@ -69,7 +69,8 @@ void KSScript::Build(const uint8_t* data, uint32_t size) {
     const uint32_t id = view.U32(codeOffset + at);
     const uint32_t commandSize = KS_CommandSize(id);
     if (commandSize == 0) return Refuse("unknown command id", codeOffset + at);
-    if (!view.Has(codeOffset + at, commandSize)) return Refuse("a command is cut off by the end of the file", codeOffset + at);
+    if (!view.Has(codeOffset + at, commandSize))
+      return Refuse("a command is cut off by the end of the file", codeOffset + at);
     starts[at / 4] = true;
     if (id == kFunctionBegin) functions.push_back(static_cast<uint32_t>(at));
     at += commandSize;

@@ -42,7 +42,7 @@ class KSScript {
   VX_HashTable actionTable{kBuckets};    // action name -> offset from the code start
   VX_HashTable functionTable{kBuckets};  // function name -> offset of its function-begin command
   uint32_t functionCount = 0;
-  const uint8_t* codeEnd = nullptr;      // the end of the file
+  const uint8_t* codeEnd = nullptr;  // the end of the file
 
  private:
   void Refuse(const char* reason, uint64_t offset);

@@ -136,8 +136,7 @@ int OBJ_CBase::CallFunction(const VX_String32& name) {
   }
   OBJ_ScriptRun& run = KS_ScriptRun();
   if (run.calls >= OBJ_ScriptRun::kMaxCalls) {
-    EndRun("Script functions call each other more than %d deep (from <<%s>>).", OBJ_ScriptRun::kMaxCalls,
-           name.c_str());
+    EndRun("Script functions call each other more than %d deep (from <<%s>>).", OBJ_ScriptRun::kMaxCalls, name.c_str());
     return 0;
   }
   ++run.calls;

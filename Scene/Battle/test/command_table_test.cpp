@@ -6,15 +6,9 @@
 #include "Scene/Battle/Object/obj_CommandTable.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/test/script_fixture.h"
+#include "tools/kit/ksscript.h"
 
 namespace {
-
-std::string Letters(const KS_CommandInfo& info) {
-  std::string letters;
-  for (const char* p = info.params; *p; ++p)
-    if (*p >= 'A' && *p <= 'Z') letters += *p;
-  return letters;
-}
 
 TEST(CommandTable, GroupsAndHandlerSlots) {
   struct Group {
@@ -44,6 +38,12 @@ TEST(CommandTable, GroupsAndHandlerSlots) {
   for (const auto& [id, slot] : slots) EXPECT_EQ(23 + KS_FindCommandIndex(id), slot) << id;
   for (uint32_t missing : {26u, 27u, 33u, 999u, 6000u, 9226u, 9298u, 23184u, 0xFFFFFFFFu})
     EXPECT_EQ(KS_FindCommandIndex(missing), -1) << missing;
+  // The interpreter's size index answers as the rows do, for every id and past the last.
+  for (uint32_t id = 0; id < 30000; ++id) {
+    const int32_t index = KS_FindCommandIndex(id);
+    ASSERT_EQ(KS_CommandSize(id), index < 0 ? 0u : kScriptCommands[index].size) << id;
+  }
+  EXPECT_EQ(KS_CommandSize(0xFFFFFFFFu), 0u);
 }
 
 TEST(CommandTable, SizesAndParameterLists) {
@@ -52,21 +52,21 @@ TEST(CommandTable, SizesAndParameterLists) {
   uint32_t listed = 0;
   for (const KS_CommandInfo& info : kScriptCommands) {
     ++bySize[info.size];
-    const std::string letters = Letters(info);
+    const std::string letters = kit::ScriptParamLetters(info.id);
     for (char c : letters) ++byKind[c];
     if (letters.find_first_not_of('W') != std::string::npos) ++listed;
   }
   const std::map<uint32_t, uint32_t> wantSizes = {
-      {4, 159}, {8, 563}, {12, 88}, {16, 34}, {20, 21}, {24, 10}, {28, 6}, {32, 3},  {36, 37},  {40, 19},
+      {4, 159}, {8, 563}, {12, 88}, {16, 34}, {20, 21}, {24, 10}, {28, 6}, {32, 3},  {36, 37}, {40, 19},
       {44, 6},  {48, 3},  {52, 2},  {68, 5},  {72, 1},  {84, 2},  {88, 2}, {132, 1}, {148, 1},
   };
   EXPECT_EQ(bySize, wantSizes);
   const std::map<char, uint32_t> wantKinds = {{'W', 975}, {'H', 17}, {'B', 123}, {'N', 70}, {'R', 31}, {'X', 2}};
   EXPECT_EQ(byKind, wantKinds);
   EXPECT_EQ(listed, 192u);
-  EXPECT_EQ(Letters(kScriptCommands[KS_FindCommandIndex(2)]), "NH");
-  EXPECT_EQ(Letters(kScriptCommands[KS_FindCommandIndex(23183)]), "NHWW");
-  EXPECT_EQ(Letters(kScriptCommands[KS_FindCommandIndex(12045)]), std::string(16, 'W'));
+  EXPECT_EQ(kit::ScriptParamLetters(2), "NH");
+  EXPECT_EQ(kit::ScriptParamLetters(23183), "NHWW");
+  EXPECT_EQ(kit::ScriptParamLetters(12045), std::string(16, 'W'));
 }
 
 class CommandSizeTest : public ScriptTest {};

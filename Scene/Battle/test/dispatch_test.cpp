@@ -9,7 +9,8 @@ namespace {
 
 using kit::kLiteral;
 
-void Mark(kit::ScriptBuilder& b, uint32_t n) { b.Command(52, {n}); }
+// Command 52 writes a mark into the trace (TraceObject).
+constexpr uint32_t kMark = 52;
 
 // Records the parameters of a few handlers with every kind of parameter.
 class ArgsObject : public TraceObject {
@@ -88,17 +89,23 @@ TEST_F(DispatchTest, UnknownIdCallsNothing) {
 
 TEST_F(DispatchTest, RedirectedCommandsRunOnTheTarget) {
   kit::ScriptBuilder b;
-  b.Action("A").Cell("a", 1).Command(36, {2u});
-  Mark(b, 1);
-  b.If(kLiteral, 1);
-  Mark(b, 2);
-  b.EndIf().Else();
-  Mark(b, 3);
-  b.EndElse().Interrupt(4);
-  Mark(b, 5);
-  b.EndInterrupt().Command(35);
-  Mark(b, 4);
-  b.Cell("b", 1).End();
+  b.Action("A")
+      .Cell("a", 1)
+      .Command(36, {2u})
+      .Command(kMark, {1u})
+      .If(kLiteral, 1)
+      .Command(kMark, {2u})
+      .EndIf()
+      .Else()
+      .Command(kMark, {3u})
+      .EndElse()
+      .Interrupt(4)
+      .Command(kMark, {5u})
+      .EndInterrupt()
+      .Command(35)
+      .Command(kMark, {4u})
+      .Cell("b", 1)
+      .End();
   TraceObject owner, target;
   AssignObjectRef(owner.parent, &target);
   Start(owner, Load(b), "A");
@@ -154,9 +161,9 @@ TEST_F(DispatchTest, ControlObjectSelectors) {
   AssignObjectRef(self.opponent, &g);
   AssignObjectRef(self.lastAttacker, &a);
   AssignObjectRef(self.lastHitTarget, &b);
-  const std::pair<uint32_t, OBJ_CBase*> selected[] = {{0, nullptr}, {1, &a},  {2, &b},     {3, &c},  {4, &d},
-                                                      {5, nullptr}, {12, &e}, {21, &f},    {22, &g}, {23, &self},
-                                                      {24, &a},     {25, &b}};
+  const std::pair<uint32_t, OBJ_CBase*> selected[] = {{0, nullptr}, {1, &a},      {2, &b},  {3, &c},
+                                                      {4, &d},      {5, nullptr}, {12, &e}, {21, &f},
+                                                      {22, &g},     {23, &self},  {24, &a}, {25, &b}};
   for (const auto& [selector, object] : selected) EXPECT_EQ(self.GetControlObject(selector), object) << selector;
   EXPECT_TRUE(reports.empty());
   for (uint32_t bad : {13u, 20u, 26u}) EXPECT_EQ(self.GetControlObject(bad), nullptr);

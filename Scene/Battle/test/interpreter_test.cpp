@@ -14,7 +14,8 @@ namespace {
 using kit::kLiteral;
 using Script = std::function<void(kit::ScriptBuilder&)>;
 
-void Mark(kit::ScriptBuilder& b, uint32_t n) { b.Command(52, {n}); }
+// Command 52 writes a mark into the trace (TraceObject).
+constexpr uint32_t kMark = 52;
 
 struct StepCase {
   const char* what;
@@ -27,100 +28,97 @@ struct StepCase {
 class InterpreterTest : public ScriptTest {};
 
 TEST_F(InterpreterTest, CellsBlocksAndJumps) {
+  // A conditional on the operand (1, 0), then an else block.
+  const Script ifElse = [](auto& b) {
+    b.Action("A").Cell("a", 1).If(1, 0).Command(kMark, {1u}).EndIf();
+    b.Else().Command(kMark, {2u}).EndElse().Command(kMark, {3u}).Cell("b", 1).End();
+  };
   const StepCase cases[] = {
-      {"a cell of 5 frames lasts 5 steps",
-       [](auto& b) { b.Action("A").Cell("a", 5).Cell("b", 1).End(); }, 7, "a a a a a b e8,end:b"},
+      {"a cell of 5 frames lasts 5 steps", [](auto& b) { b.Action("A").Cell("a", 5).Cell("b", 1).End(); }, 7,
+       "a a a a a b e8,end:b"},
       {"cells of 0 and negative frames last one step",
        [](auto& b) { b.Action("A").Cell("a", 0).Cell("b", 0xFFFF).Cell("c", 2).End(); }, 4, "a b c c"},
-      {"the state end waits for the last cell's time",
-       [](auto& b) { b.Action("A").Cell("a", 2).End(); }, 4, "a a e8,end:a e8,end:a"},
+      {"the state end waits for the last cell's time", [](auto& b) { b.Action("A").Cell("a", 2).End(); }, 4,
+       "a a e8,end:a e8,end:a"},
       {"a stop ends the action like the state end",
        [](auto& b) { b.Action("A").Cell("a", 1).Stop().Cell("never", 1).End(); }, 2, "a e8,end:a"},
       {"a boundary without a cell ends the run",
        [](auto& b) {
-         b.Action("A").Cell("a", 1);
-         Mark(b, 1);
-         b.Boundary();
-         Mark(b, 2);
-         b.Cell("b", 1).End();
+         b.Action("A").Cell("a", 1).Command(kMark, {1u}).Boundary().Command(kMark, {2u}).Cell("b", 1).End();
        },
        3, "m1:a m2:b e8,end:b"},
       {"the frame hold stops counting, but a cell already up still ends",
-       [](auto& b) {
-         b.Action("A").Cell("a", 0).Command(51, {1u}).Cell("b", 2).Cell("c", 1).End();
-       },
-       4, "a b b b"},
+       [](auto& b) { b.Action("A").Cell("a", 0).Command(51, {1u}).Cell("b", 2).Cell("c", 1).End(); }, 4, "a b b b"},
       {"operand -1 runs the conditional body; the negated one runs only for 0",
        [](auto& b) {
-         b.Action("A").Cell("a", 1).If(kLiteral, -1);
-         Mark(b, 1);
-         b.EndIf().IfNot(kLiteral, -1);
-         Mark(b, 2);
-         b.EndIfNot().IfNot(kLiteral, 0);
-         Mark(b, 3);
-         b.EndIfNot().Cell("b", 1).End();
+         b.Action("A")
+             .Cell("a", 1)
+             .If(kLiteral, -1)
+             .Command(kMark, {1u})
+             .EndIf()
+             .IfNot(kLiteral, -1)
+             .Command(kMark, {2u})
+             .EndIfNot()
+             .IfNot(kLiteral, 0)
+             .Command(kMark, {3u})
+             .EndIfNot()
+             .Cell("b", 1)
+             .End();
        },
        1, "m1,m3:a"},
-      {"a false conditional runs the else block",
-       [](auto& b) {
-         b.Action("A").Cell("a", 1).If(1, 0);
-         Mark(b, 1);
-         b.EndIf().Else();
-         Mark(b, 2);
-         b.EndElse();
-         Mark(b, 3);
-         b.Cell("b", 1).End();
-       },
-       1, "m2,m3:a"},
-      {"a true conditional skips the else block",
-       [](auto& b) {
-         b.Action("A").Cell("a", 1).If(1, 0);
-         Mark(b, 1);
-         b.EndIf().Else();
-         Mark(b, 2);
-         b.EndElse();
-         Mark(b, 3);
-         b.Cell("b", 1).End();
-       },
-       1, "m1,m3:a", 7},
+      {"a false conditional runs the else block", ifElse, 1, "m2,m3:a"},
+      {"a true conditional skips the else block", ifElse, 1, "m1,m3:a", 7},
       {"nested blocks with an else inside",
        [](auto& b) {
-         b.Action("A").Cell("a", 1).If(kLiteral, 1).IfNot(kLiteral, 1);
-         Mark(b, 1);
-         b.EndIfNot().Else();
-         Mark(b, 2);
-         b.EndElse();
-         Mark(b, 3);
-         b.EndIf().Cell("b", 1).End();
+         b.Action("A")
+             .Cell("a", 1)
+             .If(kLiteral, 1)
+             .IfNot(kLiteral, 1)
+             .Command(kMark, {1u})
+             .EndIfNot()
+             .Else()
+             .Command(kMark, {2u})
+             .EndElse()
+             .Command(kMark, {3u})
+             .EndIf()
+             .Cell("b", 1)
+             .End();
        },
        1, "m2,m3:a"},
       {"a Goto from two nested blocks goes on at the label in the same run",
        [](auto& b) {
-         b.Action("A").Cell("a", 1).If(kLiteral, 1).If(kLiteral, 1).Goto(7);
-         Mark(b, 9);
-         b.EndIf();
-         Mark(b, 8);
-         b.EndIf();
-         Mark(b, 7);
-         b.Label(7);
-         Mark(b, 1);
-         b.Cell("b", 1).End();
+         b.Action("A")
+             .Cell("a", 1)
+             .If(kLiteral, 1)
+             .If(kLiteral, 1)
+             .Goto(7)
+             .Command(kMark, {9u})
+             .EndIf()
+             .Command(kMark, {8u})
+             .EndIf()
+             .Command(kMark, {7u})
+             .Label(7)
+             .Command(kMark, {1u})
+             .Cell("b", 1)
+             .End();
        },
        2, "m1:a b"},
       {"a Goto backwards plays the loop again",
-       [](auto& b) {
-         b.Action("A").Label(1).Cell("a", 1).Cell("b", 1).Goto(1).End();
-       },
-       5, "a b a b a"},
+       [](auto& b) { b.Action("A").Label(1).Cell("a", 1).Cell("b", 1).Goto(1).End(); }, 5, "a b a b a"},
       {"conditional Gotos 18 and 19",
        [](auto& b) {
-         b.Action("A").Cell("a", 1).Command(18, {1u, kLiteral, 0}).Command(19, {2u, kLiteral, 5});
-         Mark(b, 1);
-         b.Command(19, {2u, kLiteral, 0});
-         Mark(b, 2);
-         b.Label(2);
-         Mark(b, 3);
-         b.Cell("b", 1).Label(1).End();
+         b.Action("A")
+             .Cell("a", 1)
+             .Command(18, {1u, kLiteral, 0})
+             .Command(19, {2u, kLiteral, 5})
+             .Command(kMark, {1u})
+             .Command(19, {2u, kLiteral, 0})
+             .Command(kMark, {2u})
+             .Label(2)
+             .Command(kMark, {3u})
+             .Cell("b", 1)
+             .Label(1)
+             .End();
        },
        1, "m1,m3:a"},
       {"command 20 sets the cell's time when its operand is not 0",

@@ -11,7 +11,8 @@ namespace {
 using kit::kLiteral;
 using Script = std::function<void(kit::ScriptBuilder&)>;
 
-void Mark(kit::ScriptBuilder& b, uint32_t n) { b.Command(52, {n}); }
+// Command 52 writes a mark into the trace (TraceObject).
+constexpr uint32_t kMark = 52;
 
 class MalformedScriptTest : public ScriptTest {};
 
@@ -31,16 +32,13 @@ TEST_F(MalformedScriptTest, EachFaultEndsTheRunWithOneReport) {
       {"a function without its end, last in the file",
        [](auto& b) {
          b.Action("A").Cell("a", 1).Call("F").End();
-         b.Function("F");
-         Mark(b, 1);
+         b.Function("F").Command(kMark, {1u});
        },
        "The script runs past the end of its file."},
       {"a function without its end, running into an action",
        [](auto& b) {
          b.Action("A").Cell("a", 1).Call("F").End();
-         b.Function("F");
-         Mark(b, 1);
-         b.Action("B").Cell("b", 1).End();
+         b.Function("F").Command(kMark, {1u}).Action("B").Cell("b", 1).End();
        },
        "This function cannot go on past 0x0000"},
       {"a function calling itself",
@@ -67,15 +65,12 @@ TEST_F(MalformedScriptTest, EachFaultEndsTheRunWithOneReport) {
          b.Function("F").Goto(1).EndFunction();
        },
        "Goto inside this function: use ReqGoto there."},
-      {"a loop without a cell",
-       [](auto& b) { b.Action("A").Cell("a", 1).Label(1).Goto(1).End(); },
+      {"a loop without a cell", [](auto& b) { b.Action("A").Cell("a", 1).Label(1).Goto(1).End(); },
        "More than 10000 commands ran in one step"},
       {"a function without its end entering the action after it, which calls it again",
        [](auto& b) {
          b.Action("A").Call("F").Cell("a", 1).End();
-         b.Function("F");
-         Mark(b, 1);
-         b.Action("B").Call("F").Cell("b", 1).End();
+         b.Function("F").Command(kMark, {1u}).Action("B").Call("F").Cell("b", 1).End();
        },
        "more than 32 deep (from <<F>>)"},
       {"blocks nested too deeply",
@@ -86,8 +81,7 @@ TEST_F(MalformedScriptTest, EachFaultEndsTheRunWithOneReport) {
          b.End();
        },
        "nested more than 256 deep"},
-      {"a run past the last command",
-       [](auto& b) { b.Action("A").Cell("a", 1).Command(52, {1u}); },
+      {"a run past the last command", [](auto& b) { b.Action("A").Cell("a", 1).Command(52, {1u}); },
        "The script runs past the end of its file."},
   };
   for (const Case& c : cases) {
@@ -111,9 +105,16 @@ TEST_F(MalformedScriptTest, EachFaultEndsTheRunWithOneReport) {
 
 TEST_F(MalformedScriptTest, GotoInsideAnEventBlockEndsTheBlock) {
   kit::ScriptBuilder b;
-  b.Action("A").Interrupt(3).Goto(1);
-  Mark(b, 2);
-  b.EndInterrupt().Cell("a", 1).Cell("b", 1).Label(1).Cell("c", 1).End();
+  b.Action("A")
+      .Interrupt(3)
+      .Goto(1)
+      .Command(kMark, {2u})
+      .EndInterrupt()
+      .Cell("a", 1)
+      .Cell("b", 1)
+      .Label(1)
+      .Cell("c", 1)
+      .End();
   TraceObject object;
   Start(object, Load(b), "A");
   EXPECT_EQ(Steps(object, 1), "a");

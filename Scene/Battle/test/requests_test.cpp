@@ -8,7 +8,8 @@
 
 namespace {
 
-void Mark(kit::ScriptBuilder& b, uint32_t n) { b.Command(52, {n}); }
+// Command 52 writes a mark into the trace (TraceObject).
+constexpr uint32_t kMark = 52;
 
 class RequestsTest : public ScriptTest {};
 
@@ -31,14 +32,20 @@ TEST_F(RequestsTest, RequestCommandsWithTheirFlagsAndPriorities) {
       {"21 replaces a pending label", "@5", false, 0, [](OBJ_CBase& o) { o.Command21(Name("X")); }, "X", 0, false, -1},
       {"22 refuses the current action", "", false, 0, [](OBJ_CBase& o) { o.Command22(Name("Cur")); }, "", 0, false, -1},
       {"22 replaces a pending action", "P", false, 0, [](OBJ_CBase& o) { o.Command22(Name("X")); }, "X", 0, false, -1},
-      {"23 in the named action", "", false, 0, [](OBJ_CBase& o) { o.Command23(Name("Cur"), Name("B")); }, "B", 0, false, -1},
-      {"23 in another action", "", false, 0, [](OBJ_CBase& o) { o.Command23(Name("Other"), Name("B")); }, "", 0, false, -1},
+      {"23 in the named action", "", false, 0, [](OBJ_CBase& o) { o.Command23(Name("Cur"), Name("B")); }, "B", 0, false,
+       -1},
+      {"23 in another action", "", false, 0, [](OBJ_CBase& o) { o.Command23(Name("Other"), Name("B")); }, "", 0, false,
+       -1},
       {"24 at the pending priority", "P", false, 5, [](OBJ_CBase& o) { o.Command24(Name("X"), 5); }, "P", 5, false, -1},
       {"24 above it", "P", false, 5, [](OBJ_CBase& o) { o.Command24(Name("X"), 6); }, "X", 6, true, -1},
-      {"24 with 0 after a plain request", "P", false, 0, [](OBJ_CBase& o) { o.Command24(Name("X"), 0); }, "P", 0, false, -1},
-      {"24 with 1 after a plain request", "P", false, 0, [](OBJ_CBase& o) { o.Command24(Name("X"), 1); }, "X", 1, true, -1},
-      {"24 with a negative priority", "", false, 0, [](OBJ_CBase& o) { o.Command24(Name("X"), 0xFFFFFFFFu); }, "", 0, false, -1},
-      {"25 naming the current action", "P", false, 2, [](OBJ_CBase& o) { o.Command25(Name("Cur"), 9); }, "P", 2, false, -1},
+      {"24 with 0 after a plain request", "P", false, 0, [](OBJ_CBase& o) { o.Command24(Name("X"), 0); }, "P", 0, false,
+       -1},
+      {"24 with 1 after a plain request", "P", false, 0, [](OBJ_CBase& o) { o.Command24(Name("X"), 1); }, "X", 1, true,
+       -1},
+      {"24 with a negative priority", "", false, 0, [](OBJ_CBase& o) { o.Command24(Name("X"), 0xFFFFFFFFu); }, "", 0,
+       false, -1},
+      {"25 naming the current action", "P", false, 2, [](OBJ_CBase& o) { o.Command25(Name("Cur"), 9); }, "P", 2, false,
+       -1},
       {"25 naming another", "P", false, 2, [](OBJ_CBase& o) { o.Command25(Name("X"), 9); }, "X", 9, true, -1},
       {"11 posts a label", "", false, 0, [](OBJ_CBase& o) { o.Command11(3); }, "", 0, false, 3},
       {"11 extends the label's sign", "", false, 0, [](OBJ_CBase& o) { o.Command11(0xFFFE); }, "", 0, false, -2},
@@ -76,13 +83,17 @@ TEST_F(RequestsTest, RequestAnswersAndForcedRequests) {
 // Action A binds events in its first frame; the test raises them from outside.
 kit::ScriptBuilder EventScript() {
   kit::ScriptBuilder b;
-  b.Action("A").Interrupt(0);
-  Mark(b, 1);
-  b.EndInterrupt().Interrupt(1);
-  Mark(b, 2);
-  b.EndInterrupt().Cell("a", 1).Interrupt(5);
-  Mark(b, 5);
-  b.EndInterrupt()
+  b.Action("A")
+      .Interrupt(0)
+      .Command(kMark, {1u})
+      .EndInterrupt()
+      .Interrupt(1)
+      .Command(kMark, {2u})
+      .EndInterrupt()
+      .Cell("a", 1)
+      .Interrupt(5)
+      .Command(kMark, {5u})
+      .EndInterrupt()
       .Command(28, {5u, "C"})
       .Command(28, {6u, "B"})
       .Command(29, {7u, 3u})
@@ -177,13 +188,16 @@ TEST_F(RequestsTest, HooksRunAroundTheActionChange) {
   kit::ScriptBuilder b;
   b.Action("A").Cell("a", 5).End();
   b.Action("B").Interrupt(0).Request("A").EndInterrupt().Cell("b", 5).End();
-  b.Function("OnActionBeginPre");
-  Mark(b, 1);
-  b.EndFunction().Function("OnActionBegin");
-  Mark(b, 2);
-  b.EndFunction().Function("OnFinalize");
-  Mark(b, 3);
-  b.Request("Dropped").EndFunction();
+  b.Function("OnActionBeginPre")
+      .Command(kMark, {1u})
+      .EndFunction()
+      .Function("OnActionBegin")
+      .Command(kMark, {2u})
+      .EndFunction()
+      .Function("OnFinalize")
+      .Command(kMark, {3u})
+      .Request("Dropped")
+      .EndFunction();
   b.Function("Empty").EndFunction();
   TraceObject object;
   Start(object, Load(b), "A");
@@ -206,16 +220,17 @@ TEST_F(RequestsTest, HooksRunAroundTheActionChange) {
 
 TEST_F(RequestsTest, FunctionsCallFunctionsWithinTheRun) {
   kit::ScriptBuilder b;
-  b.Action("A").Cell("a", 1).Call("Outer");
-  Mark(b, 9);
-  b.Cell("b", 1).End();
-  b.Function("Outer");
-  Mark(b, 1);
-  b.If(kit::kLiteral, 1).Call("Inner").EndIf();
-  Mark(b, 3);
-  b.EndFunction().Function("Inner");
-  Mark(b, 2);
-  b.EndFunction();
+  b.Action("A").Cell("a", 1).Call("Outer").Command(kMark, {9u}).Cell("b", 1).End();
+  b.Function("Outer")
+      .Command(kMark, {1u})
+      .If(kit::kLiteral, 1)
+      .Call("Inner")
+      .EndIf()
+      .Command(kMark, {3u})
+      .EndFunction()
+      .Function("Inner")
+      .Command(kMark, {2u})
+      .EndFunction();
   TraceObject object;
   Start(object, Load(b), "A");
   EXPECT_EQ(Steps(object, 2), "m1,m2,m3,m9:a b");

@@ -185,11 +185,21 @@ TEST_F(ScriptFileTest, RefusedFilesLeaveTheirObjectsIdle) {
 }
 
 TEST(ScriptNames, EveryBufferHoldsItsTextThenZeros) {
-  const char* samples[][2] = {{"0", "null"},          {"2", "PreInit"},      {"7", "OnActionBegin"},
-                              {"21", "PlayerInit"},   {"22", "CmnActStand"}, {"118", "CmnActLockWait"},
-                              {"139", "CmnActLose"},  {"140", "NmlAtk1A"},   {"149", "NmlAtkAIR1A"},
-                              {"180", "NmlAtk5C"},    {"204", "NmlAtkAIR2D"}, {"230", "NmlAtkThrow"},
-                              {"234", "NmlAtkDeadAngle"}, {"235", "Neutral"}, {"247", "BAirDash"},
+  const char* samples[][2] = {{"0", "null"},
+                              {"2", "PreInit"},
+                              {"7", "OnActionBegin"},
+                              {"21", "PlayerInit"},
+                              {"22", "CmnActStand"},
+                              {"118", "CmnActLockWait"},
+                              {"139", "CmnActLose"},
+                              {"140", "NmlAtk1A"},
+                              {"149", "NmlAtkAIR1A"},
+                              {"180", "NmlAtk5C"},
+                              {"204", "NmlAtkAIR2D"},
+                              {"230", "NmlAtkThrow"},
+                              {"234", "NmlAtkDeadAngle"},
+                              {"235", "Neutral"},
+                              {"247", "BAirDash"},
                               {"248", "_NEUTRAL"}};
   ASSERT_EQ(script_name::kCount, 249);
   for (const auto& s : samples) {
