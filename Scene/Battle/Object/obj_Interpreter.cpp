@@ -21,6 +21,8 @@ constexpr uint32_t kInterruptBegin = 15;
 constexpr uint32_t kIfNot = 54;
 constexpr uint32_t kElse = 56;
 
+constexpr int kEventActionEnded = 8;
+
 constexpr int32_t kFrameCounterMax = 32766;
 
 bool IsFrameBoundary(uint32_t id) { return id == kStateBegin || id == kCellBegin || id == kBoundary; }
@@ -94,7 +96,7 @@ void OBJ_CBase::ScriptStep() {
   const uint32_t c = idAt(resumeCommand);
   if (c == kStateEnd || c == kStop || (scriptFlags & kEndRequested)) {
     if (spriteFrame + 1 >= spriteDuration && scriptHold == 0 && spriteDuration != kCellUntilChanged) {
-      RaiseEvent(8);
+      RaiseEvent(kEventActionEnded);
       if (KS_RunEnded()) return;
       Command1();
       if (KS_RunEnded()) return;

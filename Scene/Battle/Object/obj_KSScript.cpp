@@ -112,6 +112,7 @@ const uint8_t* KSScript::FindActionCommand(const VX_String32& name) const {
 }
 
 const uint8_t* OBJ_CBase::SkipBlock(const uint8_t* command) {
+  OBJ_ScriptRunScope scope;
   const bool opens = script && script->Contains(command) && KS_BlockStep(CommandId(command)) > 0;
   const uint32_t closer = opens ? CloserOf(CommandId(command)) : 0;
   int depth = 0;
@@ -145,6 +146,7 @@ const uint8_t* OBJ_CBase::FindAction(const VX_String32& name, uint32_t) {
 }
 
 const uint8_t* OBJ_CBase::FindLabel(const uint8_t* from, uint32_t label) {
+  OBJ_ScriptRunScope scope;
   const uint16_t wanted = static_cast<uint16_t>(label);
   for (const uint8_t* p = from; script && script->Contains(p);) {
     const uint32_t id = CommandId(p);
