@@ -65,6 +65,10 @@ struct OBJ_ActionRequest {
 class OBJ_CBase {
  public:
   static constexpr int kEventCount = 58;
+  // The events the interpreter raises: entering, leaving and ending an action.
+  static constexpr int kEventActionBegun = 0;
+  static constexpr int kEventActionLeft = 1;
+  static constexpr int kEventActionEnded = 8;
   static constexpr int kRegisterCount = 9;  // link registers 4 to 12
 
   // The ten link references, in record order.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_KSScript.h"
 
 namespace {
 
@@ -42,14 +43,12 @@ static_assert(ks_detail::IdsAscend(), "the command table must be in ascending id
 #include "Scene/Battle/Object/obj_CommandTable.def"
 #undef KS_COMMAND
 
-constexpr uint32_t kClearRedirect = 35;
-
 }  // namespace
 
 int OBJ_CBase::ExecuteCommand(const uint8_t* command) {
   issuedCommand = command;
   const uint32_t id = KS_ReadU32(command);
-  OBJ_CBase* target = redirectObject && id != kClearRedirect ? redirectObject.Get() : this;
+  OBJ_CBase* target = redirectObject && id != ks_cmd::kClearRedirect ? redirectObject.Get() : this;
   const uint8_t* args = command + 4;
   switch (id) {
 #define KS_COMMAND(id, size, params, ...)                                               \

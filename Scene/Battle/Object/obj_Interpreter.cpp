@@ -11,21 +11,11 @@
 namespace {
 
 constexpr uint32_t kNoCommand = 0xFFFFFFFFu;
-constexpr uint32_t kStateBegin = 0;
-constexpr uint32_t kStateEnd = 1;
-constexpr uint32_t kCellBegin = 2;
-constexpr uint32_t kBoundary = 3;
-constexpr uint32_t kIf = 4;
-constexpr uint32_t kStop = 12;
-constexpr uint32_t kInterruptBegin = 15;
-constexpr uint32_t kIfNot = 54;
-constexpr uint32_t kElse = 56;
-
-constexpr int kEventActionEnded = 8;
-
 constexpr int32_t kFrameCounterMax = 32766;
 
-bool IsFrameBoundary(uint32_t id) { return id == kStateBegin || id == kCellBegin || id == kBoundary; }
+bool IsFrameBoundary(uint32_t id) {
+  return id == ks_cmd::kStateBegin || id == ks_cmd::kCellBegin || id == ks_cmd::kBoundary;
+}
 
 }  // namespace
 
@@ -94,7 +84,7 @@ void OBJ_CBase::ScriptStep() {
   auto idAt = [this](const uint8_t* p) { return script->Contains(p) ? CommandId(p) : kNoCommand; };
 
   const uint32_t c = idAt(resumeCommand);
-  if (c == kStateEnd || c == kStop || (scriptFlags & kEndRequested)) {
+  if (c == ks_cmd::kStateEnd || c == ks_cmd::kStop || (scriptFlags & kEndRequested)) {
     if (spriteFrame + 1 >= spriteDuration && scriptHold == 0 && spriteDuration != kCellUntilChanged) {
       RaiseEvent(kEventActionEnded);
       if (KS_RunEnded()) return;
@@ -122,7 +112,7 @@ void OBJ_CBase::ScriptStep() {
     if (label) resumeCommand = RunCommands(label);
     return;
   }
-  if (c2 == kNoCommand || c2 == kStateEnd || spriteFrame < spriteDuration || scriptHold != 0 ||
+  if (c2 == kNoCommand || c2 == ks_cmd::kStateEnd || spriteFrame < spriteDuration || scriptHold != 0 ||
       spriteDuration == kCellUntilChanged)
     return;
   resumeCommand = RunCommands(resumeCommand);
@@ -139,7 +129,7 @@ const uint8_t* OBJ_CBase::RunCommands(const uint8_t* from) {
       break;
     }
     const uint32_t id = CommandId(p);
-    if (id == kStateEnd || id == kStop) {
+    if (id == ks_cmd::kStateEnd || id == ks_cmd::kStop) {
       scriptFlags |= kEndStop;
       break;
     }
@@ -148,11 +138,11 @@ const uint8_t* OBJ_CBase::RunCommands(const uint8_t* from) {
       break;
     }
     const uint8_t* next;
-    if (id == kIf || id == kIfNot) {
+    if (id == ks_cmd::kIf || id == ks_cmd::kIfNot) {
       next = RunConditional(p, 1);
-    } else if (id == kElse) {
+    } else if (id == ks_cmd::kElse) {
       next = SkipBlock(p);  // reached after a conditional body that ran
-    } else if (id == kInterruptBegin) {
+    } else if (id == ks_cmd::kInterruptBegin) {
       ExecuteCommand(p);  // binds the block; it runs when its event is raised
       next = KS_RunEnded() ? p : SkipBlock(p);
     } else {
@@ -177,7 +167,7 @@ const uint8_t* OBJ_CBase::RunNested(const uint8_t* command, int depth) {
   OBJ_ScriptRunScope scope;
   if (!ContinueRun(command)) return command;
   const uint32_t id = CommandId(command);
-  if (id == kStateEnd || id == kStop) {
+  if (id == ks_cmd::kStateEnd || id == ks_cmd::kStop) {
     scriptFlags |= kEndStop;
     return command;
   }
@@ -191,9 +181,9 @@ const uint8_t* OBJ_CBase::RunNested(const uint8_t* command, int depth) {
                       "注意：ネストとは、IfBegin や InterruptBegin などで囲まれたブロックです。\n");
     return command;
   }
-  if (id == kIf || id == kIfNot) return RunConditional(command, depth + 1);
-  if (id == kElse) return SkipBlock(command);
-  if (id == kInterruptBegin) {
+  if (id == ks_cmd::kIf || id == ks_cmd::kIfNot) return RunConditional(command, depth + 1);
+  if (id == ks_cmd::kElse) return SkipBlock(command);
+  if (id == ks_cmd::kInterruptBegin) {
     ExecuteCommand(command);
     return KS_RunEnded() ? command : SkipBlock(command);
   }
@@ -214,7 +204,7 @@ const uint8_t* OBJ_CBase::RunConditional(const uint8_t* command, int depth) {
   const uint8_t* end = SkipBlock(command);
   if (KS_RunEnded()) return command;
   if (condition != 0) return RunBody(command + CommandSize(command), end, depth);
-  if (!script->Contains(end) || CommandId(end) != kElse) return end;
+  if (!script->Contains(end) || CommandId(end) != ks_cmd::kElse) return end;
   const uint8_t* elseEnd = SkipBlock(end);
   if (KS_RunEnded()) return command;
   return RunBody(end + CommandSize(end), elseEnd, depth);

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kStateBegin = 0;
-constexpr uint32_t kStateEnd = 1;
-constexpr uint32_t kLabel = 6;
-constexpr uint32_t kFunctionBegin = 8;
-
 // The closer of an opener.
 uint32_t CloserOf(uint32_t opener) {
   switch (opener) {
@@ -72,13 +67,14 @@ void KSScript::Build(const uint8_t* data, uint32_t size) {
     if (!view.Has(codeOffset + at, commandSize))
       return Refuse("a command is cut off by the end of the file", codeOffset + at);
     starts[at / 4] = true;
-    if (id == kFunctionBegin) functions.push_back(static_cast<uint32_t>(at));
+    if (id == ks_cmd::kFunctionBegin) functions.push_back(static_cast<uint32_t>(at));
     at += commandSize;
   }
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t entry = 4 + uint64_t(kEntryBytes) * i;
     const uint32_t offset = view.U32(entry + 32);
-    if (offset >= codeBytes || offset % 4 != 0 || !starts[offset / 4] || view.U32(codeOffset + offset) != kStateBegin)
+    if (offset >= codeBytes || offset % 4 != 0 || !starts[offset / 4] ||
+        view.U32(codeOffset + offset) != ks_cmd::kStateBegin)
       return Refuse("an action entry does not point at a state-begin command", entry);
   }
 
@@ -150,8 +146,8 @@ const uint8_t* OBJ_CBase::FindLabel(const uint8_t* from, uint32_t label) {
   const uint16_t wanted = static_cast<uint16_t>(label);
   for (const uint8_t* p = from; script && script->Contains(p);) {
     const uint32_t id = CommandId(p);
-    if (id == kLabel && static_cast<uint16_t>(KS_ReadU32(p + 4)) == wanted) return p;
-    if (id == kStateEnd) break;
+    if (id == ks_cmd::kLabel && static_cast<uint16_t>(KS_ReadU32(p + 4)) == wanted) return p;
+    if (id == ks_cmd::kStateEnd) break;
     const uint32_t size = CommandSize(p);
     if (size == 0) return nullptr;
     p += size;

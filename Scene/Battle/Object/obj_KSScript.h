@@ -48,6 +48,23 @@ class KSScript {
   void Refuse(const char* reason, uint64_t offset);
 };
 
+// The ids of the commands that give a script its structure.
+namespace ks_cmd {
+inline constexpr uint32_t kStateBegin = 0;
+inline constexpr uint32_t kStateEnd = 1;
+inline constexpr uint32_t kCellBegin = 2;
+inline constexpr uint32_t kBoundary = 3;
+inline constexpr uint32_t kIf = 4;
+inline constexpr uint32_t kLabel = 6;
+inline constexpr uint32_t kFunctionBegin = 8;
+inline constexpr uint32_t kFunctionEnd = 9;
+inline constexpr uint32_t kStop = 12;
+inline constexpr uint32_t kInterruptBegin = 15;
+inline constexpr uint32_t kClearRedirect = 35;
+inline constexpr uint32_t kIfNot = 54;
+inline constexpr uint32_t kElse = 56;
+}  // namespace ks_cmd
+
 // Size in bytes of a command with this id; an unknown id is reported and answers 0.
 uint32_t GetCommandSize(uint32_t id);
 

@@ -9,18 +9,6 @@
 #include "Scene/Battle/Object/obj_ScriptRun.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 
-namespace {
-
-constexpr uint32_t kStateEnd = 1;
-constexpr uint32_t kFunctionBegin = 8;
-constexpr uint32_t kFunctionEnd = 9;
-constexpr uint32_t kInterruptBegin = 15;
-
-constexpr int kEventActionBegun = 0;
-constexpr int kEventActionLeft = 1;
-
-}  // namespace
-
 int OBJ_CBase::RequestAction(const VX_String32& name, uint32_t flags, uint32_t, int32_t label) {
   if (!(flags & kRequestForce)) {
     if ((flags & kRequestIfDifferent) && name == actionName) return 0;
@@ -71,8 +59,8 @@ void OBJ_CBase::ChangeAction(const VX_String32& name) {
   // Bind the first event-0 block standing at the action's top level.
   if (actionStart) {
     const uint8_t* p = actionStart + CommandSize(actionStart);
-    while (!KS_RunEnded() && script->Contains(p) && CommandId(p) != kStateEnd) {
-      if (CommandId(p) == kInterruptBegin && KS_ReadU32(p + 4) == kEventActionBegun) {
+    while (!KS_RunEnded() && script->Contains(p) && CommandId(p) != ks_cmd::kStateEnd) {
+      if (CommandId(p) == ks_cmd::kInterruptBegin && KS_ReadU32(p + 4) == kEventActionBegun) {
         ExecuteCommand(p);
         break;
       }
@@ -118,7 +106,7 @@ int OBJ_CBase::RunEventBlock(const uint8_t* block) {
   OBJ_ScriptRunScope scope;
   // Only an InterruptBegin of this object's own script is a block (a binding made under a
   // redirect holds whatever that object dispatched last).
-  if (!script || !script->Contains(block) || CommandId(block) != kInterruptBegin) return 0;
+  if (!script || !script->Contains(block) || CommandId(block) != ks_cmd::kInterruptBegin) return 0;
   const uint8_t* end = SkipBlock(block);
   if (KS_RunEnded()) return 0;
   RunOutOfLine(block + CommandSize(block), end, "event block");
@@ -130,7 +118,7 @@ int OBJ_CBase::CallFunction(const VX_String32& name) {
   OBJ_ScriptRunScope scope;
   const uint8_t* function = script->FindFunction(name);
   if (!function) return 0;  // a hook the script does not define
-  if (CommandId(function) != kFunctionBegin) {
+  if (CommandId(function) != ks_cmd::kFunctionBegin) {
     KS_ScriptAssert(__LINE__, "Script Function Call Error\n<<%s>>", name.c_str());
     return 0;
   }
@@ -154,7 +142,7 @@ void OBJ_CBase::RunOutOfLine(const uint8_t* first, const uint8_t* stop, const ch
   while (q != stop) {
     // A function ends at its function-end command; a position outside the code ends the
     // run in RunNested.
-    if (!stop && script->Contains(q) && CommandId(q) == kFunctionEnd) break;
+    if (!stop && script->Contains(q) && CommandId(q) == ks_cmd::kFunctionEnd) break;
     const uint8_t* at = q;
     q = RunNested(q, 0);
     if (KS_RunEnded()) break;
