@@ -1,0 +1,63 @@
+// A script built from arbitrary bytes, played by an object (with a parent to redirect to)
+// for 60 frames with events raised and hooks called, as a battle would. Like the battle,
+// it stops stepping once reports pile up.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_KSScript.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "engine/core/fatal_error.h"
+#include "host/app/dialog.h"
+#include "host/app/window.h"
+
+namespace {
+
+int g_reports = 0;
+
+bool SetUpOnce() {
+  host::SelectBackend(host::Backend::Null);
+  host::SetMessageBoxHook([](const char*, const char*) { ++g_reports; });
+  VX_SetMainThread();
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = SetUpOnce();
+  (void)ready;
+  VX_ResetErrorLog();
+  host::Msg message;
+  while (host::PeekMsg(message)) {
+  }
+  g_reports = 0;
+
+  const std::vector<uint8_t> file(data, data + size);
+  KSScript script;
+  script.Build(file.data(), static_cast<uint32_t>(file.size()));
+  OBJ_CBase object, parent;
+  AssignObjectRef(object.parent, &parent);
+  AssignObjectRef(object.owner, &object);
+  AssignObjectRef(parent.opponent, &object);
+  object.InitScript(&script);
+  parent.InitScript(&script);
+  if (script.actionCount) {
+    const VX_String32 first = KS_ReadName<VX_String32>(script.entryTable);
+    object.Command21(first);
+    parent.Command21(KS_ReadName<VX_String32>(script.entryTable + KSScript::kEntryBytes * (script.actionCount - 1)));
+  }
+  for (int frame = 0; frame < 60 && g_reports < 4; ++frame) {
+    object.ScriptStep();
+    parent.ScriptStep();
+    object.Command10(script_name::OnIdling);
+    object.RaiseEvent(frame % OBJ_CBase::kEventCount);
+  }
+  ReleaseObjectRef(object.parent);
+  ReleaseObjectRef(object.owner);
+  ReleaseObjectRef(parent.opponent);
+  ReleaseObjectRef(object.redirectObject);
+  ReleaseObjectRef(parent.redirectObject);
+  return 0;
+}
