@@ -22,6 +22,8 @@ class AbyssState {
   void SetupEnemy() { ++enemySetups; }
   void SetupStatLevels() { ++statSetups; }
   int32_t GetStageId() const { return stageId; }
+  // 1 when a boss intrusion was armed now (a challenger's start in abyss mode).
+  int CheckBossIntrusion() { return intrusionReady; }
 
   uint8_t items[64] = {};
   int32_t fighter = -1;
@@ -31,6 +33,7 @@ class AbyssState {
   int32_t stageId = 0;
   uint32_t enemySetups = 0;
   uint32_t statSetups = 0;
+  int intrusionReady = 0;
 };
 
 AbyssState* GetAbyssState();

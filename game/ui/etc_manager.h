@@ -110,3 +110,9 @@ class GAME_CETCManager {
 };
 
 inline void ETCStatic_SetBreakState() { GAME_CETCManager::GetCommandSet(1)->state = 2; }
+// Starts the persistent "BreakIntoMain" presentation; its script signals with state 1.
+inline void ETCStatic_BeginBreakIntoMain() {
+  GAME_CETCManager::GetInstance()->CreateObjectByName("BreakIntoMain", nullptr, GAME_CETCManager::kPersistentLayer);
+  GAME_CETCManager::GetCommandSet(1)->state = 0;
+}
+inline bool ETCStatic_IsBreakSignalled() { return GAME_CETCManager::GetCommandSet(1)->state == 1; }

@@ -4,6 +4,7 @@
 #include "tools/kit/atf.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/image_seeds.h"
+#include "tools/kit/jvs.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_seeds.h"
@@ -40,6 +41,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteAssetFuzzSeeds(root);
   ok &= WriteImageFuzzSeeds(root);
   ok &= WriteSoundFuzzSeeds(root);
+  ok &= WriteJvsFuzzSeeds(root);
   return ok;
 }
 
