@@ -243,7 +243,8 @@ std::string Bus::Command(const std::string& line) {
       d->system = uint8_t(on ? d->system | 0x80 >> c : d->system & ~(0x80 >> c));
       return "ok";
     }
-    if (!d || b < 1 || b > d->spec.players || c < 0 || c >= d->spec.switches) return "error no such switch";
+    // Any bit of the player's bytes: a device may report bits past its switch count.
+    if (!d || b < 1 || b > d->spec.players || c < 0 || c >= bytesPerPlayer * 8) return "error no such switch";
     uint8_t& byte = d->players[size_t((b - 1) * bytesPerPlayer + c / 8)];
     byte = uint8_t(on ? byte | 0x80 >> (c % 8) : byte & ~(0x80 >> (c % 8)));
     return "ok";
