@@ -226,7 +226,9 @@ std::string Bus::Command(const std::string& line) {
   in >> verb;
   int a = -1, b = -1, c = -1;
   in >> a >> b >> c;
-  auto device = [&]() { return AtAddress(a); };
+  // Commands name devices by their place on the bus (1 first), which is also the address
+  // start-up gives them.
+  auto device = [&]() { return a >= 1 && a <= int(devices_.size()) ? &devices_[size_t(a - 1)] : nullptr; };
   auto slot = [&](Device* d) { return d && b >= 1 && b <= d->spec.coins; };
   if (verb == "coin") {
     Device* d = device();

@@ -6,9 +6,11 @@
 //
 // Each device argument adds one device (or N alike); none gives an empty bus. --echo makes
 // the host hear its own bytes, as on a half-duplex bus, with no interface board at node 0.
-// Commands: coin NODE SLOT [N], press|release NODE PLAYER SWITCH (player 0: the system
-// switches), jam|unplug|fix NODE SLOT, drop N, garble N, status 2|3|4 [N], lose NODE,
-// last NODE, counter NODE SLOT, outputs NODE. The board ends when its input closes.
+// Commands, naming devices by their place on the bus (1 first): coin DEVICE SLOT [N],
+// press|release DEVICE PLAYER SWITCH (player 0: the system switches), jam|unplug|fix
+// DEVICE SLOT, drop N, garble N, status 2|3|4 [N], lose DEVICE, last DEVICE (0: the
+// interface board), counter DEVICE SLOT, outputs DEVICE. The board ends when its input
+// closes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

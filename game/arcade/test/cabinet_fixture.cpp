@@ -10,6 +10,8 @@
 
 void CabinetTest::SetUp() {
   ResetGameState();
+  GAME_GetGameWork().Cabinet = GAME_CCabinetSettings{};
+  GAME_GetGameWork().Flags = 0;
   platform = new VX_SystemManager;
   platform->application = new VXWin_CApplication;
   VX_SetSystemManager(platform);
