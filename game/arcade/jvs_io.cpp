@@ -18,6 +18,7 @@ int VXJVS_IO::Open(const char* port) {
   lib_.Open(port);
   if (lib_.GetStatus() != JvsLib::kStarting) {
     lib_.Close();
+    opened_ = 0;
     return 0;
   }
   opened_ = 1;
