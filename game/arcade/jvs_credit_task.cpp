@@ -21,6 +21,16 @@ bool ContinuesByCoins() { return CoinsToContinue() != CoinsPerCredit(); }
 
 bool HasInput(const GAMEJVS_CCoinState::Player& p) { return p.node >= 0; }
 
+// What the board's coins cannot pay of a continue comes out of the credits; the change
+// stays as remainder.
+void PayRestFromCredits(GAMEJVS_CCoinState::Player& pool, int32_t counter) {
+  if (counter >= pool.continueOwed) return;
+  const int32_t c = CoinsPerCredit();
+  const int32_t v = pool.credits * c - pool.continueOwed + counter;
+  pool.credits = v / c;
+  pool.remainder += v % c;
+}
+
 uint32_t ConfirmAnswer(uint32_t code) {
   if (code == 2) return 2;
   if (code == GAME_CCreditTask::kAlreadyPlaying) return 3;
@@ -257,11 +267,7 @@ void GAMEJVS_CCreditTask::ConvertSeparate(Player& p) {
     if (io->AddCoinDecrease(p.node, p.slot, std::min(owed, p.counter)) <= 0) return;
     p.continueOwed = owed;
     p.remainder = 0;
-    if (p.counter < owed) {
-      const int32_t v = p.credits * c - owed + p.counter;
-      p.credits = v / c;
-      p.remainder += v % c;
-    }
+    PayRestFromCredits(p, p.counter);
     p.decreaseState = 1;
   }
 }
@@ -319,10 +325,6 @@ void GAMEJVS_CCreditTask::ConvertShared() {
     if (!DecreasePooled(std::min(owed, counter), 1)) return;
     pool.continueOwed = owed;
     pool.remainder = 0;
-    if (counter < owed) {
-      const int32_t v = pool.credits * c - owed + counter;
-      pool.credits = v / c;
-      pool.remainder += v % c;
-    }
+    PayRestFromCredits(pool, counter);
   }
 }
