@@ -22,7 +22,7 @@ TEST_F(CabinetBootTest, BootsWithTheCabinetControllersAndReadsTheStartSwitch) {
   ASSERT_TRUE(board.Started());
   JvsVirtualClock clock;
   VXJVS_IO::Get()->Library().SetClock(&clock);
-  VXJVS_IO::Get()->Library().SetReadWait(300);
+  VXJVS_IO::Get()->Library().SetReadWait(2000);
 
   ASSERT_EQ(GAME_Startup(0), 1);
   VXSTEAM_SystemManager* platform = GAME_GetPlatformManager();

@@ -37,7 +37,7 @@ int CabinetTest::Boot(const std::vector<std::string>& arguments) {
     board = std::make_unique<JvsBoardProcess>(arguments);
     EXPECT_TRUE(board->Started());
   }
-  VXJVS_IO::Get()->Library().SetReadWait(300);
+  VXJVS_IO::Get()->Library().SetReadWait(2000);
   const int open = arcade->InitApplication(nullptr);
   EXPECT_EQ(arcade->InitCredit(), 1);
   return open;

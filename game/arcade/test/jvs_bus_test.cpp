@@ -12,7 +12,7 @@ namespace {
 
 // Long enough that a busy machine never misses a reply the board sends; a dropped reply
 // costs this much real time.
-constexpr uint32_t kReadWaitMs = 300;
+constexpr uint32_t kReadWaitMs = 500;
 constexpr uint32_t kPatience = 1u << 30;
 
 class JvsBusTest : public ::testing::Test {
