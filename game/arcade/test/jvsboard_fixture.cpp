@@ -84,15 +84,19 @@ std::string JvsBoardProcess::Command(const std::string& line) {
   }
 }
 
-void JvsVirtualClock::Sleep(std::unique_lock<std::mutex>&, std::condition_variable& cv, uint32_t ms,
-                            const std::function<bool()>&) {
+void JvsVirtualClock::Sleep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint32_t ms,
+                            const std::function<bool()>& stop) {
+  cv.wait(lock, [&] { return waiters_ > 0 || stop(); });
   now_ += ms;
   cv.notify_all();
 }
 
 bool JvsVirtualClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint32_t ms,
                               const std::function<bool()>& done) {
+  ++waiters_;
+  cv.notify_all();
   const uint64_t end = now_ + ms;
   cv.wait(lock, [&] { return done() || now_ >= end; });
+  --waiters_;
   return done();
 }

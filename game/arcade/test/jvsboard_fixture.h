@@ -32,8 +32,9 @@ class JvsBoardProcess {
   std::string buffered_;
 };
 
-// Sleeps let their time pass at once; waits end when what they wait for holds, or when
-// the sleeps of another thread have let their time pass.
+// Time passes only while somebody waits for it: a sleep waits for a waiter and then lets
+// its time pass at once; a wait ends when what it waits for holds, or when sleeps have let
+// its time pass. So a library stays in its first sleep until the test waits on it.
 class JvsVirtualClock : public JvsClock {
  public:
   void Sleep(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint32_t ms,
@@ -45,6 +46,7 @@ class JvsVirtualClock : public JvsClock {
 
  private:
   uint64_t now_ = 0;
+  int waiters_ = 0;
 };
 
 // A clock whose sleeps last until they are cut short: what Close must do.
