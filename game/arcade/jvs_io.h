@@ -40,7 +40,6 @@ class VXJVS_IO {
   bool WaitWhileBusy(uint32_t ms);
 
   JvsLib& Library() { return lib_; }
-  int IsOpened() const { return opened_; }
 
  private:
   // The node's record when the library is ready and the node is a found device.

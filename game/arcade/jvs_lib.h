@@ -175,6 +175,8 @@ class JvsLib {
   Node nodes_[kNodes];
 };
 
+static_assert(sizeof(JvsLib::Identity) == 387 && sizeof(JvsLib::Node) == 424 && sizeof(JvsLib::Queue) == 516);
+
 // The packet a command list travels in: sync, node, length, data, checksum, with every
 // byte after the node that equals 0xE0 or 0xD0 sent as 0xD0 and the value less one.
 // Answers the packet's size; `out` holds at least 2 * (length + 2) + 2 bytes.
