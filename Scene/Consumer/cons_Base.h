@@ -19,6 +19,7 @@ struct GAME_CFrontEndState {
   uint32_t residentReady = 1;
   int32_t loadingLanguage = kNoLanguage;
   int32_t loadedLanguage = 0;
+  uint32_t keyConfigFocused = 0;
 };
 
 inline GAME_CFrontEndState& GetFrontEndState() {
@@ -29,6 +30,9 @@ inline GAME_CFrontEndState& GetFrontEndState() {
 struct CMenuItemManager {
   static void CloseAll() { ++GetFrontEndState().menusClosed; }
 };
+
+// True while the key-configuration menu holds the input focus.
+inline bool IsKeyConfigMenuFocused() { return GetFrontEndState().keyConfigFocused != 0; }
 
 inline void PlayMenuSE_00() { ++GetFrontEndState().menuSoundsPlayed; }
 

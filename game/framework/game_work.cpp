@@ -51,7 +51,8 @@ void GAME_CPlayerRecord::Init() {
   RunFlag = 0;
   reserved2 = 0;
   std::memcpy(Name, "   ", 4);
-  reserved3[0] = reserved3[1] = 0;
+  ContinueCount = 0;
+  reserved3 = 0;
   reserved4 = -1;
   HealthCarry = 1000;
   for (uint32_t& p : Picked) p = 0;

@@ -59,7 +59,8 @@ struct GAME_CPlayerRecord {
   CScoreBonus Score;
   uint32_t reserved2;
   char Name[4];
-  uint32_t reserved3[2];
+  int32_t ContinueCount;  // the cabinet's continue countdown, in frames
+  uint32_t reserved3;
   int32_t reserved4;
   int32_t HealthCarry;  // per mille of the maximum
   uint32_t Picked[kRosterSize];
@@ -165,6 +166,8 @@ class GAME_CGameWork {
 
   // Play record and rankings.
   void CountGameStart(int side);
+  // Counts a finished battle for the side's record.
+  void EndBattleRecord(int side);
   void CountGame(int continued);
   void CountResult(uint32_t kind, int fighter);
   int IsRankIn(uint32_t kind, int fighter, uint64_t score, uint32_t value) const;

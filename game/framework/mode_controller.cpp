@@ -7,7 +7,7 @@
 #include "engine/core/file_request.h"
 #include "engine/core/filer.h"
 #include "engine/platform/sound_request.h"
-#include "game/arcade/jvs_system_manager.h"
+#include "game/arcade/credit_task.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
@@ -99,9 +99,9 @@ void GAME_CConsumerControllerTask::Pause() {
   GAME_CAdvModeInfo::GetInstance()->Close();
   tasks_->KillMatching(VX_TaskSerchEngine_PriorityMask(kModeMask));
   GAME_GetGameWork().ResetModeState();
-  if (GAME_CCreditTask* credit = VXJVS_GetSystemManager() ? VXJVS_GetSystemManager()->creditTask : nullptr) {
-    credit->ResetPlayer(0);
-    credit->ResetPlayer(1);
+  if (GAME_CCreditTask* credit = GAME_CCreditTask::Get()) {
+    credit->ClearSide(0);
+    credit->ClearSide(1);
   }
   state = kFileErrors;
   ProcessPlayCountSettleRequest();

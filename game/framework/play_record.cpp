@@ -109,6 +109,8 @@ void GAME_CGameWork::CountGameStart(int side) {
   p.Score.CountCredit();
 }
 
+void GAME_CGameWork::EndBattleRecord(int side) { ++PlayerRecord[side & 1].Battles; }
+
 int GAME_CGameWork::IsRankIn(uint32_t kind, int fighter, uint64_t score, uint32_t value) const {
   GAME_CPlayRecord& r = const_cast<GAME_CPlayRecord&>(PlayRecord);
   Family f = FamilyOf(r, kind);

@@ -22,6 +22,8 @@ class AbyssState {
   void SetupEnemy() { ++enemySetups; }
   void SetupStatLevels() { ++statSetups; }
   int32_t GetStageId() const { return stageId; }
+  // 1 when a boss intrusion was armed now (a challenger's start in abyss mode).
+  int CheckBossIntrusion() { return intrusionReady; }
 
   uint8_t items[64] = {};
   int32_t fighter = -1;
@@ -34,6 +36,7 @@ class AbyssState {
   // Puts the persistent layer's indicators under the abyss overlay; the battle sequence
   // clears it before it acknowledges a break-in.
   uint32_t abyssLayerFlag = 0;
+  int intrusionReady = 0;
 };
 
 AbyssState* GetAbyssState();

@@ -11,6 +11,8 @@ struct GAME_CNetworkModeWork {
   uint32_t busy = 0;
   uint32_t spectator = 0;
   uint32_t halted = 0;
+  // Non-zero while online play holds a battle; cabinet starts wait meanwhile.
+  uint32_t battleFlags = 0;
 };
 
 struct GAME_CNetworkSession {

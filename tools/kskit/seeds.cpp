@@ -5,6 +5,7 @@
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/image_seeds.h"
 #include "tools/kit/ksscript.h"
+#include "tools/kit/jvs.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_seeds.h"
@@ -44,6 +45,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteSoundFuzzSeeds(root);
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
+  ok &= WriteJvsFuzzSeeds(root);
   return ok;
 }
 
