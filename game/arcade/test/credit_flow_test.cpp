@@ -15,6 +15,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/online/network_mode.h"
 #include "game/ui/etc_manager.h"
+#include "game/ui/etc_static.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(CreditFlowTest, AJoiningPlayerPaysStartsAndBreaksIn) {
   EXPECT_EQ(work.Flags & Task::kBreakingIn, Task::kBreakingIn);
   EXPECT_EQ(work.PlayerRecord[0].State, Task::kPlaying);
   EXPECT_EQ(Task::StartPlayer(0, 1), 0);
-  GAME_CETCManager::GetCommandSet(1)->state = 1;
+  GAME_CETCManager::GetInstance()->staticSet.breakState = ETCObjectStatic_CBase::kBreakSignalled;
   EXPECT_EQ(Task::StartPlayer(0, 1), 1);
   EXPECT_EQ(work.Flags, Task::kCreditGame);
 }
