@@ -340,8 +340,11 @@ TEST(ParticleAppearance, ColourSizeAndTrackCycles) {
   t.appearance.trackIndex = 0;
   Particles set({t}, 5000, 1024, {{{0, 32, 0, 32, 16}}});
   Particles::Start(0, 0);
-  Particles::Frames(2);  // start, then one appearance step of ten
+  Particles::Frames(1);  // the start frame already draws the track's first frame, in page units
   VX_CParticleEdit* p = Particles::Of(Particles::Root(set.system().FirstActive()))[0];
+  EXPECT_FLOAT_EQ(p->draw.uv[0][0], 0.5f);
+  EXPECT_FLOAT_EQ(p->draw.uv[3][1], 0.25f);
+  Particles::Frames(1);  // one appearance step of ten
   EXPECT_EQ(p->anime.secondHalf, 1u);  // a split of 0 goes straight to the second half
   EXPECT_EQ(p->anime.colourPair[0], 0xFF0000FFu);
   EXPECT_FLOAT_EQ(p->anime.colourFactor, 0.1f);
