@@ -11,6 +11,8 @@
 #include "tools/kit/evt.h"
 #include "engine/render/render_command_buffer.h"
 #include "tools/kit/ltp.h"
+#include "tools/kit/pac.h"
+#include "engine/core/file_slot_table.h"
 
 namespace {
 
@@ -475,6 +477,34 @@ TEST(ParticlePlay, ScalesBattleUnitsAndFillsLayers) {
   EXPECT_EQ(cells[3], 1u);
   EXPECT_EQ(cells[0], 0xFFFFu);
   EXPECT_EQ(cells[1], 5u);  // past the table: not written
+}
+
+// Puts bytes into a preloaded-file slot, as the preload task would.
+void PutSlot(uint32_t slot, const kit::Bytes& bytes) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
+  std::copy(bytes.begin(), bytes.end(), slots->GetBuffer(slot));
+}
+
+TEST(ParticleLoading, ReloadFindsTemplatesByNameAgain) {
+  kit::Bytes pack = kit::WritePac({{"templates", kit::WriteLtpTemplates({Simple(), Simple()})},
+                                   {"tracks", kit::WriteLtpTracks({})},
+                                   {"names", kit::WriteLtpNames({"spark", "smoke"})}});
+  kit::Bytes images = kit::WritePac({});
+  PutSlot(kParticleTemplateSlot, pack);
+  PutSlot(kParticleImageSlot, images);
+  ASSERT_EQ(LoadParticleSystem(nullptr), 1);
+  EXPECT_EQ(GetParticleIndexByName("smoke"), 1u);
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kParticleImageSlot), nullptr);  // the images live on the device
+
+  UnloadParticleData();
+  EXPECT_EQ(GetParticleIndexByName("smoke"), 0xFFFFFFFFu);
+  PutSlot(kParticleTemplateSlot, pack);
+  PutSlot(kParticleImageSlot, images);
+  ASSERT_EQ(ReloadParticleData(), 1);
+  EXPECT_EQ(VX_ParticleManager::Get().state, 1u);
+  EXPECT_EQ(GetParticleIndexByName("smoke"), 1u);
+  UnloadParticleData();
 }
 
 }  // namespace
