@@ -223,6 +223,9 @@ TEST(CellFont, MapsCharactersToCellsOfTheGrid) {
   EXPECT_FLOAT_EQ(g.topV, 72.0f / 256);
   EXPECT_EQ(g.advance, 20);
   EXPECT_EQ(g.height, 24u);
+  const char space[] = " ";  // only tool fonts mark where a wrapped line may break
+  font.GetGlyph(space, &g, 0);
+  EXPECT_EQ(g.wordBreak, 0u);
   const char high[] = "\xA0\x41";  // a two-byte character draws as a space
   EXPECT_EQ(font.GetGlyph(high, &g, 0), high + 2);
   EXPECT_FLOAT_EQ(g.topV, 9 * 24.0f / 256);
