@@ -200,6 +200,11 @@ TEST(CustomPalette, EntriesDirtyAndCapacity) {
   EXPECT_EQ(out[3], 0x2345u);
   p.SetEntry(3, 0x2345);
   EXPECT_EQ(p.dirty, 0u);
+  p.Setup(16, 32);  // entries past the count still live in the copies
+  p.Decode(out.data(), 16, 1, 64, 0);
+  p.SetEntry(20, 0x55);
+  EXPECT_EQ(p.GetEntry(20), 0x55u);
+  EXPECT_EQ(p.dirty, 1u);
   p.Setup(100000, 32);  // cut to the copies' capacity
   EXPECT_EQ(p.GetWidth(), 512u);
   p.SetEntry(600, 1);
