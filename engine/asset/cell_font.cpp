@@ -35,7 +35,6 @@ const void* KS_CFontBase::GetGlyph(const void* text, VX_GlyphInfo* out, uint32_t
   out->width = GetCellWidth(c);
   out->advance = GetAdvance(c);
   out->height = g.cellHeight;
-  out->wordBreak = VX_IsWordBreak(c);
   if (g.textureWidth && g.textureHeight) {
     float x = static_cast<float>(g.cellWidth * column + out->bearing);
     out->leftU = x / g.textureWidth;

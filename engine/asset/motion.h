@@ -79,6 +79,7 @@ class VX_CMaterialMotion : public VX_CMotion {
   };
   int Alloc(uint32_t n);
   Entry* Get(uint32_t i) { return i < count_ ? &entries_[i] : nullptr; }
+  uint32_t Count() const { return count_; }
 
  private:
   std::unique_ptr<Entry[]> entries_;

@@ -71,8 +71,8 @@ void VX_CPalette_Custom::Restore() {
 }
 
 void VX_CPalette_Custom::SetEntry(uint32_t i, uint32_t value) {
-  if ((bits_ != 16 && bits_ != 32) || i >= uint32_t(count_)) return;
   uint32_t size = bits_ / 8;
+  if ((bits_ != 16 && bits_ != 32) || (uint64_t(i) + 1) * size > kBytes) return;
   if (bits_ == 16) value &= 0xFFFF;
   if (GetEntry(i) == value) return;
   std::memcpy(work_ + i * size, &value, size);
@@ -80,7 +80,7 @@ void VX_CPalette_Custom::SetEntry(uint32_t i, uint32_t value) {
 }
 
 uint32_t VX_CPalette_Custom::GetEntry(uint32_t i) const {
-  if ((bits_ != 16 && bits_ != 32) || i >= uint32_t(count_)) return 0;
+  if ((bits_ != 16 && bits_ != 32) || (uint64_t(i) + 1) * (bits_ / 8) > kBytes) return 0;
   uint32_t value = 0;
   std::memcpy(&value, work_ + i * (bits_ / 8), bits_ / 8);
   return value;

@@ -124,17 +124,17 @@ class VX_CParticleEdit : public VX_CParticle {
   uint32_t number = 0;
 
  private:
-  void Start(const VX_ParticleTemplate* t);
+  void Start(const VX_ParticleTemplate* t, const VX_ParticleContext& context);
   VX_Vector3 SpawnOffset(const VX_ParticleArea& area) const;
   void SetUpMotion(const VX_ParticleTemplate* t);
   void PlaceOnOrbit();
   VX_Vector3 ForcePush(const VX_ParticleContext& context) const;
   void Move(const VX_Vector3& force);
   bool TestBoundary(const VX_ParticleContext& context);
-  void SetUpAppearance();
+  void SetUpAppearance(const VX_ParticleContext& context);
   void SetUpColour();
   void AdvanceAppearance(const VX_ParticleContext& context);
-  void SetTexture(const VX_ParticleContext* context);
+  void SetTexture(const VX_ParticleContext& context);
 };
 
 class VX_CParticleEditFactory : public VX_Factory<VX_CParticle> {

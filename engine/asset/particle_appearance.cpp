@@ -48,13 +48,13 @@ uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; 
 
 }  // namespace
 
-void VX_CParticleEdit::SetUpAppearance() {
+void VX_CParticleEdit::SetUpAppearance(const VX_ParticleContext& context) {
   const VX_ParticleAppearance& a = *anime.appearance;
   anime.life = life ? life : 1000;
   anime.hold = 0;
   anime.frameIndex = 0;
   anime.texOffset[0] = a.uLeft, anime.texOffset[1] = a.vTop, anime.texOffset[2] = a.uRight, anime.texOffset[3] = a.vBottom;
-  SetTexture(nullptr);
+  SetTexture(context);
   uint32_t cycle = R::IntRange(a.spinCycleMin, a.spinCycleMax);
   anime.spinCycle = cycle ? cycle : anime.life;
   anime.spinCounter = 0;
@@ -112,15 +112,15 @@ void VX_CParticleEdit::SetUpColour() {
   anime.secondHalf = 0;
 }
 
-void VX_CParticleEdit::SetTexture(const VX_ParticleContext* context) {
+void VX_CParticleEdit::SetTexture(const VX_ParticleContext& context) {
   const VX_ParticleTrack* track = anime.track;
   if (!track || track->frameCount == 0) {
     for (int i = 0; i < 4; ++i) anime.texRect[i] = anime.texOffset[i];
     return;
   }
   const VX_ParticleFrame& f = track->frames[anime.frameIndex];
-  float w = context && context->pageWidth != 0 ? context->pageWidth : 1.0f;
-  float h = context && context->pageHeight != 0 ? context->pageHeight : 1.0f;
+  float w = context.pageWidth != 0 ? context.pageWidth : 1.0f;
+  float h = context.pageHeight != 0 ? context.pageHeight : 1.0f;
   anime.texRect[0] = f.x / w + anime.texOffset[0];
   anime.texRect[1] = f.y / h + anime.texOffset[1];
   anime.texRect[2] = (f.x + f.width) / w + anime.texOffset[0];
@@ -172,7 +172,7 @@ void VX_CParticleEdit::AdvanceAppearance(const VX_ParticleContext& context) {
       if (++anime.frameIndex >= anime.track->frameCount) anime.frameIndex = 0;
     }
   }
-  SetTexture(&context);
+  SetTexture(context);
 }
 
 int VX_CParticleEdit::PrepareDraw(const VX_ParticleContext& c) {

@@ -42,7 +42,7 @@ void VX_CParticleEdit::Arm(const VX_ParticleTemplate* t, uint32_t delay) {
   startDelay = delay;
 }
 
-void VX_CParticleEdit::Start(const VX_ParticleTemplate* t) {
+void VX_CParticleEdit::Start(const VX_ParticleTemplate* t, const VX_ParticleContext& context) {
   move.motion = &t->motion;
   move.area = &t->area;
   move.inverseLife = life ? 1.0f / static_cast<float>(life) : 0.0f;
@@ -52,7 +52,7 @@ void VX_CParticleEdit::Start(const VX_ParticleTemplate* t) {
   SetUpMotion(t);
   anime.appearance = &t->appearance;
   anime.track = t->appearance.track;
-  SetUpAppearance();
+  SetUpAppearance(context);
   waiting = 0;
   ended = 0;
   runningFrames = 0;

@@ -34,7 +34,7 @@ constexpr uint32_t kFloor = 0x4000000;
 void VX_CParticleEdit::Advance(const VX_ParticleTemplate* t, const VX_ParticleContext& context) {
   if (waiting) {
     if (startDelay == 0)
-      Start(t);
+      Start(t, context);
     else
       --startDelay;
     return;

@@ -114,7 +114,8 @@ class VX_CPalette_Custom : public VX_CTexture {
   uint32_t GetHeight() override { return 1; }
   const void* GetData() override;
 
-  // Entries beyond the 2,048-byte copies are cut off.
+  // Entries beyond the 2,048-byte copies are cut off; SetEntry and GetEntry reach any
+  // entry inside them, past the count too.
   void Setup(int32_t count, uint32_t bits);
   void CopyFrom(VX_CTexture* source);
   void Restore();

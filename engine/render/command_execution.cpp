@@ -20,7 +20,6 @@ constexpr uint32_t kNoShader = 0xFFFFFFFF;
 constexpr uint32_t kScreenTexShader = 5;
 constexpr uint32_t kScreenNoTexShader = 4;
 constexpr uint32_t kWorldNoTexShader = 0;
-constexpr uint32_t kWorldPolyLineShader = 9;
 constexpr uint32_t kPlainInserterMask = 0xF00000;
 constexpr uint32_t kPlainInserterValue = 0x100000;
 constexpr uint32_t kStageDiffuse = 1;
@@ -187,7 +186,7 @@ int Ribbon(VXSTEAM_CRenderer* r, uint32_t offset) {
   for (uint32_t k = 0; k < count; ++k) idx[k] = uint16_t(k);
   n->primitive = kStrip;
   n->AddStage(&p->texture.list, uint16_t(p->texture.index), kStageDiffuse, 0xFFFFFFFF, kNoOffset, kUnitScale);
-  n->shader = ShaderOr(p->shader, kWorldPolyLineShader);
+  n->shader = p->shader;
   n->blendMode = p->blendMode;
   n->placement = p->placement;
   n->drawFlags = kDrawWorldLines;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/display_modes.h"
+
 namespace {
 
 // Never destroyed: owners that are themselves process-wide unregister at exit.
@@ -27,7 +29,11 @@ int VX_DeviceResourceRegistry::GetDirect3D() {
   return slot->direct3d_ ? 1 : 0;
 }
 
-void VX_DeviceResourceRegistry::Destroy() { Slot().reset(); }
+void VX_DeviceResourceRegistry::Destroy() {
+  Slot().reset();
+  // The resolution lists belong to the registry: they are built again when next asked for.
+  VX_ResolutionLists::Get().Reset();
+}
 
 int VX_DeviceResourceRegistry::AddRelease(ResourceDelegateInterface* delegate) {
   release_.emplace_back(delegate);

@@ -36,7 +36,8 @@ class VX_DeviceResourceRegistry {
   static VX_DeviceResourceRegistry* Instance();
   // Makes the registry and the adapter interface on first use; 1 when the interface exists.
   static int GetDirect3D();
-  // Frees the lists and releases the adapter interface; the registry is forgotten.
+  // Frees the delegate and resolution lists and releases the adapter interface; the
+  // registry is forgotten.
   static void Destroy();
 
   int AddRelease(ResourceDelegateInterface* delegate);

@@ -68,6 +68,19 @@ uint32_t Modulate(uint32_t colour, const float factor[4]) {
   return out;
 }
 
+// The material's colour at the frame, (a, r, g, b) each 0 to 1: the key (frame mod key
+// count) of the instance's current material motion, whose second word is ARGB; 1.0 each
+// without one.
+void MaterialColour(VX_CModelInstance* instance, uint32_t material, uint32_t frame, float out[4]) {
+  for (int c = 0; c < 4; ++c) out[c] = 1.0f;
+  VX_CMaterialInst* m = instance ? instance->GetMaterialInst(material) : nullptr;
+  VX_CMotion* motion = m && m->first >= 0 ? VX_MotionTable::Get().Get(uint32_t(m->first)) : nullptr;
+  auto* track = dynamic_cast<VX_CMaterialMotion*>(motion);
+  if (!track || !track->Count()) return;
+  uint32_t colour = track->Get(frame % track->Count())->b;
+  for (int c = 0; c < 4; ++c) out[c] = float((colour >> (24 - 8 * c)) & 0xFF) / 255.0f;
+}
+
 // The mesh's motion object: the event instance of its skeleton's node instance.
 KS_CEventInstance* MotionOf(VX_CModelInstance* instance, uint32_t skeleton) {
   VX_CNodeInst* node = instance ? instance->GetNodeInst(skeleton) : nullptr;
@@ -125,13 +138,14 @@ int DrawItemNode(VXSTEAM_CRenderer* r, const VX_ModelPayload& p, const VX_ModelO
   n->vertexRun = *vertexRun;
   n->indexRun = *indexRun;
   n->blendMode = BlendOf(model->GetNodeWord(kBlendKind, skeleton, 0), p.blendMode);
-  float factor[4] = {1, 1, 1, 1};  // a, r, g, b
+  uint32_t material = model->GetPartWord(item.mesh, item.part);
+  float factor[4];  // a, r, g, b
+  MaterialColour(instance, material, p.frame, factor);
   if (motion) factor[0] *= motion->GetFloat(11);
   n->colorCount = p.colorCount;
   for (uint32_t i = 0; i < p.colorCount; ++i) n->colors[i] = Modulate(p.colors[i], factor);
   n->addColor = p.addColor;
   n->stageCount = 0;
-  uint32_t material = model->GetPartWord(item.mesh, item.part);
   AddLayers(model, material, p.frame, n);
   if (model->GetVertexFloat(kAlphaTest, item.mesh, 0) > 0) n->drawFlags |= kDrawAlphaTested;
   n->shader = p.shader == kNoShader ? kDefaultShader : p.shader;

@@ -1,9 +1,9 @@
 // Model drawing: the handler of render command 0x1003 turns every visible part of a model
 // into a geometry node (world matrix with mirror, culling by bounding sphere, material
-// blend, depth states, texture stages with animated UVs, colours modulated by the mesh's
-// motion alpha) queued into the translucent or the other layer of the payload. The
-// model's vertices and indices are written once into the static streams beforehand.
-// Main thread only.
+// blend, depth states, texture stages with animated UVs, colours modulated by the
+// material motion's colour and the mesh's motion alpha) queued into the translucent or
+// the other layer of the payload. The model's vertices and indices are written once into
+// the static streams beforehand. Main thread only.
 #pragma once
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/kit/byte_writer.h"
 #include "tools/kit/jonbin.h"
 
 namespace {
@@ -134,6 +135,78 @@ TEST(Collision, KindAndDepthTables) {
   EXPECT_FLOAT_EQ(VX_GetDepthOffset(6), -1.0f);
   EXPECT_FLOAT_EQ(VX_GetDepthOffset(3), 0.1f);
   EXPECT_STREQ(VX_GetDepthTypeName(5), "ZTYPE_NEAR");
+}
+
+// A file written byte by byte from the format's table: one name, counts of two box
+// kinds, one record of each skipped kind, one chunk; the u16 counts sit at odd offsets.
+TEST(Collision, HandWrittenFile) {
+  kit::ByteWriter b;
+  b.Text("JON", true);     // 0-3 not read
+  b.U16(1);                // N
+  b.FixedText("cell_a", 32);
+  b.U8(3 + 2);             // K: two box kinds follow the three record counts
+  b.U16(1);                // A
+  b.U16(1);                // C
+  b.U16(1);                // B
+  b.U16(1);                // boxes of kind 0
+  b.U16(2);                // boxes of kind 1
+  ASSERT_EQ(b.Size(), 49u);
+  b.Raw(kit::Bytes(52, 0xAA));
+  for (float f : {1.0f, 2.0f, 3.0f, 4.0f, 10.0f, 20.0f, 6.0f, 8.0f}) b.F32(f);  // source, destination
+  b.U32(5);                // depth type
+  b.F32(0.5f);
+  b.F32(1.5f);
+  b.U32(7);
+  for (float f : {2.5f, 3.5f, 4.5f}) b.F32(f);
+  b.U32(9);
+  for (uint32_t w : {10u, 11u, 12u, 0xEEEEEEEEu}) b.U32(w);
+  b.Raw(kit::Bytes(308, 0xBB));
+  auto box = [&b](uint32_t word, float x, float y, float w, float h) {
+    b.U32(word);
+    for (float f : {x, y, w, h}) b.F32(f);
+  };
+  box(99, -5, -6, 7, 8);
+  box(1, 1, 2, 3, 4);
+  box(2, 11, 12, 13, 14);
+  const kit::Bytes bytes = b.Take();
+  ASSERT_EQ(bytes.size(), 49u + 52 + 80 + 308 + 3 * 20);
+
+  VX_CCollision_JON jon;
+  ASSERT_EQ(jon.Attach(bytes.data(), bytes.size()), 1);
+  EXPECT_EQ(jon.GetImageNameCount(), 1);
+  EXPECT_STREQ(jon.GetImageName(0), "cell_a");
+  ASSERT_EQ(jon.GetChunkCount(), 1u);
+  VX_CollisionRect r;
+  jon.GetChunkSource(&r, 0);
+  EXPECT_EQ(r.height, 4.0f);
+  EXPECT_EQ(jon.GetChunkWord(0, 8), 5u);
+  EXPECT_FLOAT_EQ(VX_GetDepthOffset(jon.GetChunkWord(0, 8)), -0.5f);
+  EXPECT_EQ(jon.GetChunkFloat(0, 10), 1.5f);
+  EXPECT_EQ(jon.GetChunkWord(0, 11), 7u);
+  EXPECT_EQ(jon.GetChunkFloat(0, 14), 4.5f);
+  EXPECT_EQ(jon.GetChunkWord(0, 15), 9u);
+  EXPECT_EQ(jon.GetChunkWord(0, 18), 12u);
+  EXPECT_EQ(jon.GetBoxCount(0), 1u);
+  EXPECT_EQ(jon.GetBoxCount(1), 2u);
+  EXPECT_EQ(jon.GetBoxCount(2), 0u);
+  jon.SetOffsetX(100);
+  jon.SetOffsetY(-10);
+  jon.GetBox(&r, 0, 0);
+  EXPECT_EQ(r.x, 95.0f);
+  EXPECT_EQ(r.y, -16.0f);
+  EXPECT_EQ(r.width, 7.0f);
+  jon.GetBox(&r, 1, 1);
+  EXPECT_EQ(r.height, 14.0f);
+  jon.GetChunkDest(&r, 0);
+  EXPECT_EQ(r.x, 110.0f);
+  EXPECT_EQ(r.y, 10.0f);
+  // Clipped to a window starting at (2, 0): one unit cut on the left, twice that on the sprite.
+  VX_CollisionRect s, d;
+  jon.GetClippedChunk(0, &s, &d, 2, 0, 100, 100);
+  EXPECT_EQ(s.x, 0.0f);
+  EXPECT_EQ(s.width, 2.0f);
+  EXPECT_EQ(d.x, 112.0f);
+  EXPECT_EQ(d.width, 4.0f);
 }
 
 }  // namespace

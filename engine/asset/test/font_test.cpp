@@ -2,6 +2,7 @@
 
 #include "engine/asset/cell_font.h"
 #include "engine/asset/tool_font.h"
+#include "tools/kit/byte_writer.h"
 #include "tools/kit/tool_font.h"
 
 namespace {
@@ -223,6 +224,9 @@ TEST(CellFont, MapsCharactersToCellsOfTheGrid) {
   EXPECT_FLOAT_EQ(g.topV, 72.0f / 256);
   EXPECT_EQ(g.advance, 20);
   EXPECT_EQ(g.height, 24u);
+  const char space[] = " ";  // only tool fonts mark where a wrapped line may break
+  font.GetGlyph(space, &g, 0);
+  EXPECT_EQ(g.wordBreak, 0u);
   const char high[] = "\xA0\x41";  // a two-byte character draws as a space
   EXPECT_EQ(font.GetGlyph(high, &g, 0), high + 2);
   EXPECT_FLOAT_EQ(g.topV, 9 * 24.0f / 256);
@@ -233,6 +237,60 @@ TEST(CellFont, MapsCharactersToCellsOfTheGrid) {
   font.Measure("ab", &w, &h, 0, 4, 0);
   EXPECT_EQ(h, 20);  // the cell height less the extra
   EXPECT_EQ(w, 40);
+}
+
+// The tagged variant written byte by byte: a float height, a code map up to "C" and a
+// pixel rectangle per glyph after the glyph records.
+TEST(ToolFont, HandWrittenTaggedFontWithPixelRectangles) {
+  kit::ByteWriter b;
+  b.Raw(kit::Bytes{0x20, 0x57, 0x53, 0x41});
+  b.F32(18.7f);
+  b.Zeros(12);
+  b.U16('C');
+  for (uint32_t code = 0; code <= 'C'; ++code) b.U16(code == 'A' ? 1 : code == 'C' ? 2 : 0);
+  ASSERT_EQ(b.Size(), 24u + 2 * 'C');
+  b.U32(3);
+  auto glyph = [&b](float left, float top, int16_t bearing, int16_t advance, int16_t width) {
+    b.F32(left);
+    b.F32(top);
+    b.F32(left + 0.125f);
+    b.F32(top + 0.25f);
+    for (int16_t v : {bearing, advance, width, int16_t(0)}) b.U16(uint16_t(v));
+  };
+  glyph(0, 0, 0, 0, 0);
+  glyph(0.25f, 0, 1, 12, 10);
+  glyph(0.5f, 0.5f, -1, 9, 8);
+  for (int32_t g = 0; g < 3; ++g) {
+    for (int32_t v : {32 * g, 32 * g + 16, 4, 22}) b.I32(v);  // left, right, top, bottom
+    b.Zeros(16);
+  }
+  const kit::Bytes bytes = b.Take();
+
+  VX_CFont_Tool font;
+  ASSERT_EQ(font.SetData(bytes.data(), bytes.size()), 1);
+  EXPECT_EQ(font.GetHeight(), 18.0f);
+  EXPECT_EQ(font.GetGlyphIndex('A'), 1u);
+  EXPECT_EQ(font.GetGlyphIndex('B'), 0u);
+  EXPECT_EQ(font.GetGlyphIndex('C'), 2u);
+  EXPECT_EQ(font.GetGlyphIndex('D'), 0u);  // above the highest mapped code
+  VX_GlyphInfo g;
+  const char c[] = "C";
+  font.GetGlyph(c, &g, 0);
+  EXPECT_EQ(g.bearing, -1);
+  EXPECT_EQ(g.advance, 9);
+  EXPECT_EQ(g.width, 8);
+  EXPECT_FLOAT_EQ(g.leftU, 0.5f + 0.5f / 1024);
+  EXPECT_FLOAT_EQ(g.bottomV, 0.75f - 0.5f / 1024);
+  font.SetTextureSize(256, 128);
+  font.GetGlyph(c, &g, 0);
+  EXPECT_EQ(g.pixelRect[0], 64);
+  EXPECT_FLOAT_EQ(g.leftU, 64.0f / 256);
+  EXPECT_FLOAT_EQ(g.rightU, 80.0f / 256);
+  EXPECT_FLOAT_EQ(g.bottomV, 22.0f / 128);
+  int32_t w = 0, h = 0;
+  EXPECT_EQ(font.Measure("AC", &w, &h, 0, 2, 0), 2u);
+  EXPECT_EQ(w, (1 + 10) + (-1 + 8));
+  EXPECT_EQ(h, 18 + 2);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "engine/asset/event_instance.h"
 #include "tools/kit/evt.h"
 #include "engine/render/render_command_buffer.h"
+#include "tools/kit/byte_writer.h"
 #include "tools/kit/ltp.h"
+#include "tools/kit/pac.h"
+#include "engine/core/file_slot_table.h"
 
 namespace {
 
@@ -115,6 +118,94 @@ TEST(ParticleStore, LoadsTemplatesTracksAndNames) {
   EXPECT_EQ(store.FindIndex("spark", &index), 1);
   EXPECT_EQ(index, 0u);
   EXPECT_EQ(store.FindIndex("fire", &index), 0);
+}
+
+// The three particle files written byte by byte from the format's tables: two records
+// sharing their blocks (the first names the second as its birth child), a frame-track
+// file whose first track has no frames, and a name file.
+TEST(ParticleStore, HandWrittenFiles) {
+  auto head = [](kit::ByteWriter& b, uint32_t count) {
+    b.Text("LTP ", false);
+    b.U32(0x102);
+    b.U32(count);
+    b.U32(0);
+  };
+  kit::ByteWriter t;
+  head(t, 2);
+  const uint32_t appearance = 16 + 2 * 72, area = appearance + 172, motion = area + 52;
+  for (uint32_t child : {16u + 72, 0u}) {
+    for (uint32_t w : {0x8u | 0x80u, 0u, 3u, 2u, 20u, 10u, 4u, 1u, 5u, 6u, 7u}) t.U32(w);
+    for (uint32_t w : {appearance, area, motion, child, 0u, 0u, 0u}) t.U32(w);
+  }
+  ASSERT_EQ(t.Size(), appearance);
+  t.U32(0x8 | (2 << 14));  // flagsA: sorted, blend field 2
+  t.U32(0x4);              // flagsB: no second rotation
+  t.Zeros(136);
+  t.F32(0.75f);            // depth bias
+  t.I32(1);                // track 1
+  for (float f : {0.1f, 0.2f, 0.3f, 0.4f}) t.F32(f);
+  t.U32(0);
+  t.U32(0x2 | 0x20 | 0x8);  // area: a ball of fixed radius
+  t.U32(0);
+  t.F32(5.0f);
+  t.Zeros(36);
+  t.F32(2.0f);              // draw scale
+  t.U32(0x2);               // motion: initial velocity
+  t.U32(0);
+  for (float f : {1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f}) t.F32(f);
+  t.Zeros(56);
+  t.F32(0.5f);              // drag
+  t.Zeros(60);
+  t.F32(3.0f);              // force scale
+  const kit::Bytes templates = t.Take();
+  ASSERT_EQ(templates.size(), motion + 156);
+
+  kit::ByteWriter k;
+  head(k, 2);
+  for (uint32_t w : {0u, 0u, 0u, 0u}) k.U32(w);  // a track of no frames still has its head
+  for (uint32_t w : {0u, 0u, 2u, 0u}) k.U32(w);
+  k.U32(1);
+  for (float f : {0.0f, 0.0f, 16.0f, 16.0f}) k.F32(f);
+  k.U32(0);
+  for (float f : {16.0f, 0.0f, 16.0f, 16.0f}) k.F32(f);
+  const kit::Bytes tracks = k.Take();
+
+  kit::ByteWriter n;
+  head(n, 2);
+  n.FixedText("burst", 32);
+  n.FixedText("trail", 32);
+  const kit::Bytes names = n.Take();
+
+  VX_CParticleBaseDataEdit store;
+  ASSERT_EQ(store.LoadTemplates(templates.data(), templates.size(), tracks.data(), tracks.size()), 1);
+  ASSERT_EQ(store.GetCount(), 2u);
+  const VX_ParticleTemplate* first = store.GetRecord(0);
+  EXPECT_EQ(first->countMax, 3u);
+  EXPECT_EQ(first->lifeMin, 10u);
+  EXPECT_EQ(first->deathDelay, 7u);
+  EXPECT_EQ(first->birthChild, store.GetRecord(1));
+  EXPECT_EQ(store.GetRecord(1)->birthChild, nullptr);
+  EXPECT_EQ(first->appearance.depthBias, 0.75f);
+  EXPECT_FLOAT_EQ(first->appearance.vBottom, 0.4f);
+  ASSERT_NE(first->appearance.track, nullptr);
+  EXPECT_EQ(first->appearance.track->frameCount, 2u);
+  EXPECT_EQ(first->appearance.track->frames[0].hold, 1u);
+  EXPECT_EQ(first->appearance.track->frames[1].x, 16.0f);
+  EXPECT_EQ(first->area.radius, 5.0f);
+  EXPECT_EQ(first->area.drawScale, 2.0f);
+  EXPECT_EQ(first->motion.velMin[2], 3.0f);
+  EXPECT_EQ(first->motion.drag, 0.5f);
+  EXPECT_EQ(first->motion.forceScale, 3.0f);
+  ASSERT_EQ(store.LoadNames(names.data(), names.size(), 64), 1);
+  uint32_t index = 9;
+  ASSERT_EQ(store.FindIndex("trail", &index), 1);
+  EXPECT_EQ(index, 1u);
+
+  VX_CParticleGroupEdit group;
+  group.tmpl = first;
+  EXPECT_EQ(group.GetBlendId(), 6u);
+  EXPECT_EQ(group.GetSwitchB(), 1u);
+  EXPECT_EQ(group.GetSwitchE(), 0u);
 }
 
 TEST(ParticleStore, RefusesBrokenFiles) {
@@ -340,8 +431,11 @@ TEST(ParticleAppearance, ColourSizeAndTrackCycles) {
   t.appearance.trackIndex = 0;
   Particles set({t}, 5000, 1024, {{{0, 32, 0, 32, 16}}});
   Particles::Start(0, 0);
-  Particles::Frames(2);  // start, then one appearance step of ten
+  Particles::Frames(1);  // the start frame already draws the track's first frame, in page units
   VX_CParticleEdit* p = Particles::Of(Particles::Root(set.system().FirstActive()))[0];
+  EXPECT_FLOAT_EQ(p->draw.uv[0][0], 0.5f);
+  EXPECT_FLOAT_EQ(p->draw.uv[3][1], 0.25f);
+  Particles::Frames(1);  // one appearance step of ten
   EXPECT_EQ(p->anime.secondHalf, 1u);  // a split of 0 goes straight to the second half
   EXPECT_EQ(p->anime.colourPair[0], 0xFF0000FFu);
   EXPECT_FLOAT_EQ(p->anime.colourFactor, 0.1f);
@@ -472,6 +566,34 @@ TEST(ParticlePlay, ScalesBattleUnitsAndFillsLayers) {
   EXPECT_EQ(cells[3], 1u);
   EXPECT_EQ(cells[0], 0xFFFFu);
   EXPECT_EQ(cells[1], 5u);  // past the table: not written
+}
+
+// Puts bytes into a preloaded-file slot, as the preload task would.
+void PutSlot(uint32_t slot, const kit::Bytes& bytes) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
+  std::copy(bytes.begin(), bytes.end(), slots->GetBuffer(slot));
+}
+
+TEST(ParticleLoading, ReloadFindsTemplatesByNameAgain) {
+  kit::Bytes pack = kit::WritePac({{"templates", kit::WriteLtpTemplates({Simple(), Simple()})},
+                                   {"tracks", kit::WriteLtpTracks({})},
+                                   {"names", kit::WriteLtpNames({"spark", "smoke"})}});
+  kit::Bytes images = kit::WritePac({});
+  PutSlot(kParticleTemplateSlot, pack);
+  PutSlot(kParticleImageSlot, images);
+  ASSERT_EQ(LoadParticleSystem(nullptr), 1);
+  EXPECT_EQ(GetParticleIndexByName("smoke"), 1u);
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kParticleImageSlot), nullptr);  // the images live on the device
+
+  UnloadParticleData();
+  EXPECT_EQ(GetParticleIndexByName("smoke"), 0xFFFFFFFFu);
+  PutSlot(kParticleTemplateSlot, pack);
+  PutSlot(kParticleImageSlot, images);
+  ASSERT_EQ(ReloadParticleData(), 1);
+  EXPECT_EQ(VX_ParticleManager::Get().state, 1u);
+  EXPECT_EQ(GetParticleIndexByName("smoke"), 1u);
+  UnloadParticleData();
 }
 
 }  // namespace

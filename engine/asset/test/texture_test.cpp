@@ -186,6 +186,46 @@ TEST(HipPalette, AcceptsBothMagicsAndClearsEndAlphas) {
   EXPECT_EQ(p.Load(bad.data(), uint32_t(bad.size())), 0u);
 }
 
+// A palette and a cropped 8-bit image written byte by byte, each with a 32-byte extension
+// between the base header and the palette entries.
+TEST(HipPalette, HandWrittenPaletteAndCroppedImage) {
+  kit::ByteWriter pal;
+  pal.Text("HPAL", false);
+  for (uint32_t w : {0u, 1024u, 256u, 256u, 1u, 2u, 32u}) pal.U32(w);  // -, size, count, w, h, flags, e
+  pal.Raw(kit::Bytes(32, 0x77));
+  for (uint32_t i = 0; i < 256; ++i) pal.U32(0xFF000000 | i * 0x010101);
+  const kit::Bytes palette = pal.Take();
+  VX_CPalette_HIP p;
+  ASSERT_EQ(p.Load(palette.data(), uint32_t(palette.size())), 1);
+  EXPECT_EQ(p.GetData(), palette.data() + 64);
+  Pixels entries = Decode<uint32_t>(p, 256, 1, kDecodeClearAlpha0 | kDecodeClearAlpha255);
+  EXPECT_EQ(entries[0], 0x00000000u);
+  EXPECT_EQ(entries[5], 0xFF050505u);
+  EXPECT_EQ(entries[255], 0x00FFFFFFu);
+
+  kit::ByteWriter img;
+  img.Text("HIP");
+  for (uint32_t w : {0u, 2u, 2u, 4u, 3u, 1u | 0x20000000u, 32u}) img.U32(w);  // 2 palette entries, 4 x 3
+  for (uint32_t w : {2u, 1u, 1u, 2u, 9u, 0u, 0u, 0u}) img.U32(w);  // crop 2 x 1 at (1, 2), fill 9
+  img.U32(0xFF0000FF);
+  img.U32(0xFF00FF00);
+  img.Raw(kit::Bytes{5, 6});
+  const kit::Bytes image = img.Take();
+  VX_CTexture_HIP t = LoadHip(image);
+  EXPECT_EQ(t.GetFormat(), 8u);
+  EXPECT_EQ(t.GetDataSize(), 2u);
+  EXPECT_EQ(t.GetData(), image.data() + 72);
+  EXPECT_EQ(t.GetWidth(), 4u);
+  EXPECT_EQ(t.GetCropX(), 0u);
+  EXPECT_EQ(Decode<uint8_t>(t, 4, 3), (std::vector<uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 9, 5, 6, 9}));
+  t.options = 1;
+  EXPECT_EQ(t.GetWidth(), 2u);
+  EXPECT_EQ(t.GetHeight(), 1u);
+  EXPECT_EQ(t.GetCropX(), 1u);
+  EXPECT_EQ(t.GetCropY(), 2u);
+  EXPECT_EQ(Decode<uint8_t>(t, 2, 1), (std::vector<uint8_t>{5, 6}));
+}
+
 TEST(CustomPalette, EntriesDirtyAndCapacity) {
   VX_CPalette_Custom p;
   p.Setup(256, 8);
@@ -200,6 +240,11 @@ TEST(CustomPalette, EntriesDirtyAndCapacity) {
   EXPECT_EQ(out[3], 0x2345u);
   p.SetEntry(3, 0x2345);
   EXPECT_EQ(p.dirty, 0u);
+  p.Setup(16, 32);  // entries past the count still live in the copies
+  p.Decode(out.data(), 16, 1, 64, 0);
+  p.SetEntry(20, 0x55);
+  EXPECT_EQ(p.GetEntry(20), 0x55u);
+  EXPECT_EQ(p.dirty, 1u);
   p.Setup(100000, 32);  // cut to the copies' capacity
   EXPECT_EQ(p.GetWidth(), 512u);
   p.SetEntry(600, 1);

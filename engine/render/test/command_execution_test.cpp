@@ -181,10 +181,13 @@ TEST_F(CommandNodes, RibbonsSpreadVAndFaceTheCamera) {
   uint32_t colors[4] = {1, 2, 3, 4};
   VX_Draw::Command1005(&list, 0, nullptr, 2, 0, 4, points, colors, 1.0f, 11, 0.0f, 0.0f, nullptr);
   const float factors[4] = {1, 2, 3, 4};
-  VX_Draw::Command1005(&list, 0, nullptr, 2, 0, 4, points, colors, 1.0f, 12, 0.5f, 0.1f, factors);
+  const uint32_t polyLine = 9;
+  VX_Draw::Command1005(&list, 0, &polyLine, 2, 0, 4, points, colors, 1.0f, 12, 0.5f, 0.1f, factors);
   ASSERT_EQ(Execute(), (std::vector<int>{1, 1}));
   VX_CRenderStreamNode* even = Only(11);
   ASSERT_TRUE(even);
+  EXPECT_EQ(even->shader, 0xFFFFFFFFu);  // the payload's shader as given: none names no shader
+  EXPECT_EQ(Only(12)->shader, 9u);
   EXPECT_EQ(even->primitive, 0u);
   EXPECT_EQ(even->drawFlags, 0x3004100u);
   EXPECT_EQ(VertexCount(even), 8u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/device_resource_registry.h"
+#include "engine/render/renderer_setup.h"
 #include "host/gfx/device.h"
 
 namespace {
@@ -65,6 +67,21 @@ TEST_F(DisplayModes, WindowedListHoldsTheSizesThatFitTheScreen) {
   host::gfx::Overrides().modes = {{640, 480, 60, kFmtX8R8G8B8}};
   EXPECT_EQ(VX_ResolutionLists::Get().GetList(&count, 0, direct3d_.get()), nullptr);
   EXPECT_EQ(count, 0u);
+}
+
+// The lists live with the device registry: making the device again (which drops the
+// registry) builds them anew from what the adapter offers then.
+TEST_F(DisplayModes, ListsAreBuiltAgainAfterTheRegistryIsDropped) {
+  host::gfx::Overrides().modes = {{1280, 720, 60, kFmtX8R8G8B8}};
+  uint32_t count = 0;
+  VX_RendererSetup::GetResolutionList(&count, 0);
+  EXPECT_EQ(count, 2u);
+  host::gfx::Overrides().modes = {{1024, 768, 60, kFmtX8R8G8B8}};
+  VX_DeviceResourceRegistry::Destroy();
+  const VX_ResolutionEntry* list = VX_RendererSetup::GetResolutionList(&count, 0);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(list[0].width, 1024);
+  VX_DeviceResourceRegistry::Destroy();
 }
 
 }  // namespace

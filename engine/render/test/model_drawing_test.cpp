@@ -32,6 +32,7 @@ class ModelDrawing : public RenderFixture {
     VX_ModelTable::Get().Create(4);
     VX_ModelObjTable::Get().Create(4);
     VX_MotionFileTable::Get().Create(4);
+    VX_MotionTable::Get().Create(4);
     VX_MatrixPool::Get().Init(1000);
     kit::HipImage white;
     white.width = white.height = 1;
@@ -45,6 +46,7 @@ class ModelDrawing : public RenderFixture {
     VX_ModelObjTable::Get().Clear();
     VX_ModelTable::Get().Clear();
     VX_MotionFileTable::Get().Clear();
+    VX_MotionTable::Get().Clear();
     RenderFixture::TearDown();
   }
 
@@ -78,10 +80,10 @@ class ModelDrawing : public RenderFixture {
     }
   }
 
-  void AppendModel(uint32_t model, VX_Vector3 at, float size, uint32_t placement = 0, const uint32_t* shader = nullptr) {
+  void AppendModel(uint32_t model, VX_Vector3 at, float size, uint32_t placement = 0, const uint32_t* shader = nullptr,
+                   uint32_t frame = 0, uint32_t colour = 0xFFFFFFFF) {
     VX_Vector3 scale{size, size, size};
-    uint32_t colour = 0xFFFFFFFF;
-    ASSERT_EQ(VX_Draw::Model(&model, &instanceId, &at, &scale, nullptr, shader, 0, 0, placement, 0, kLayer,
+    ASSERT_EQ(VX_Draw::Model(&model, &instanceId, &at, &scale, nullptr, shader, frame, 0, placement, 0, kLayer,
                              kTranslucentLayer, nullptr, nullptr, nullptr, 1, &colour, 0, nullptr),
               1);
   }
@@ -138,6 +140,27 @@ TEST_F(ModelDrawing, NodesMirrorCullAndChooseTheirLayer) {
   RunCommands();
   EXPECT_EQ(Nodes(kLayer).size(), 0u);
   EXPECT_EQ(Nodes(kTranslucentLayer).size(), 1u);  // the strip's sphere is large
+  EndFrame();
+}
+
+TEST_F(ModelDrawing, MaterialMotionTintsTheColoursAtTheFrame) {
+  uint32_t model = AddModel(kit::SampleMua());
+  VX_CModelInstance* instance = VX_ModelObjTable::Get().Get(instanceId);
+  VX_CModel* m = instance->GetModel();
+  auto* motion = new VX_CMaterialMotion;
+  motion->Alloc(2);
+  motion->Get(0)->b = 0xFFFFFFFF;
+  motion->Get(1)->b = 0x80FF4000;  // (a, r, g, b) = (128, 255, 64, 0)
+  uint32_t motionId = 0;
+  VX_MotionTable::Get().AddObject(motion, &motionId);
+  instance->AllocMaterialInsts(m->GetMaterialCount());
+  for (uint32_t i = 0; i < m->GetMaterialCount(); ++i) instance->GetMaterialInst(i)->first = int32_t(motionId);
+  AppendModel(model, {0, 0, 0.5f}, 0.25f, 0, nullptr, 3, 0xC0C08040);  // frame 3: key 1 of 2
+  RunCommands();
+  std::vector<VX_CRenderStreamNode*> nodes = Nodes(kLayer);
+  ASSERT_FALSE(nodes.empty());
+  // 0xC0 x 128/255 = 96.4, 0xC0 x 1, 0x80 x 64/255 = 32.1, 0x40 x 0: rounded.
+  EXPECT_EQ(nodes[0]->colors[0], 0x60C02000u) << std::hex << nodes[0]->colors[0];
   EndFrame();
 }
 
