@@ -8,6 +8,15 @@
 
 namespace host {
 
+int16_t ToSample(float v) {
+  // Rounds half to even, as nearbyint does in the default mode: adding and taking away
+  // 1.5 x 2^23 leaves the nearest integer of any float of magnitude below 2^22, and the
+  // clamp keeps v there (clamping first or last gives the same sample).
+  constexpr float kRound = 12582912.0f;
+  const float c = std::clamp(v, -32768.0f, 32767.0f);
+  return static_cast<int16_t>((c + kRound) - kRound);
+}
+
 float LevelToGain(int32_t level) {
   if (level <= kSoundVolumeMin) return 0.0f;
   if (level >= 0) return 1.0f;
@@ -44,10 +53,7 @@ void Mixer::Mix(int16_t* out, uint32_t frames) {
     std::fill(accum_.begin(), accum_.begin() + n * 2, 0.0f);
     for (SoundBuffer* buffer : buffers_) buffer->MixInto(accum_.data(), n, masterGain_);
     if (out) {
-      for (uint32_t i = 0; i < n * 2; ++i) {
-        float v = std::nearbyint(accum_[i]);
-        *out++ = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
-      }
+      for (uint32_t i = 0; i < n * 2; ++i) *out++ = ToSample(accum_[i]);
     }
     frames -= n;
   }

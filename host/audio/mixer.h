@@ -12,6 +12,8 @@ class SoundBuffer;
 
 // 10^(level / 2000): the amplitude of a level in 1/100 dB; silence at the minimum.
 float LevelToGain(int32_t level);
+// An accumulated sample as 16-bit output: rounded half to even, clamped to the range.
+int16_t ToSample(float v);
 
 class Mixer {
  public:

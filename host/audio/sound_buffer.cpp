@@ -172,6 +172,10 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
   const float right = gainRight_ * master;
   const int16_t* s = samples_.data();
   const bool stereo = format_.channels == 2;
+  if (step_ == kUnitStep && fraction_ == 0) {
+    MixUnitStep(accum, frames, left, right);
+    return;
+  }
   constexpr float kFraction = 1.0f / 4294967296.0f;
   for (uint32_t i = 0; i < frames; ++i) {
     uint32_t next = frame_ + 1;
@@ -198,6 +202,40 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
         return;
       }
       frame_ %= frames_;
+    }
+  }
+}
+
+void SoundBuffer::MixUnitStep(float* accum, uint32_t frames, float left, float right) {
+  // At the mix rate every output frame is a source frame: the interpolation weight is 0,
+  // so each sample contributes exactly its own value, as the general loop computes it.
+  const int16_t* s = samples_.data();
+  const bool stereo = format_.channels == 2;
+  while (frames) {
+    const uint32_t run = std::min(frames, frames_ - frame_);
+    if (stereo) {
+      const int16_t* from = s + size_t(frame_) * 2;
+      for (uint32_t i = 0; i < run; ++i) {
+        accum[i * 2] += float(from[i * 2]) * left;
+        accum[i * 2 + 1] += float(from[i * 2 + 1]) * right;
+      }
+    } else {
+      const int16_t* from = s + frame_;
+      for (uint32_t i = 0; i < run; ++i) {
+        const float v = from[i];
+        accum[i * 2] += v * left;
+        accum[i * 2 + 1] += v * right;
+      }
+    }
+    accum += size_t(run) * 2;
+    frames -= run;
+    frame_ += run;
+    if (frame_ >= frames_) {
+      frame_ = 0;
+      if (!looping_) {
+        playing_ = false;
+        return;
+      }
     }
   }
 }

@@ -59,8 +59,12 @@ class SoundBuffer {
   void MixInto(float* accum, uint32_t frames, float master);
 
  private:
+  static constexpr uint64_t kUnitStep = uint64_t(1) << 32;
+
   void UpdateGains();
   uint32_t LeadBytes() const;
+  // MixInto for a buffer at the mix rate standing on a whole frame.
+  void MixUnitStep(float* accum, uint32_t frames, float left, float right);
 
   std::shared_ptr<Mixer> mixer_;
   PcmFormat format_;
