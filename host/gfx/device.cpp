@@ -411,11 +411,11 @@ Result Device::UpdateTexture(Texture* source, Texture* destination) {
   }
   for (uint32_t l = 0; l < levels; ++l) {
     Surface* from = source->GetSurfaceLevel(l);
-    Surface* to = destination->GetSurfaceLevel(l);
-    size_t bytes = size_t(from->Pitch()) * RowCount(from->GetDesc().format, from->GetDesc().height);
-    if (to->Memory()) std::memcpy(to->Memory(), from->Memory(), bytes);
-    backend_->UploadTexture(destination->DeviceName(), destination->GetFormat(), l, from->GetDesc().width,
-                            from->GetDesc().height, from->Memory());
+    if (!from->Memory()) return Result::OutOfMemory;
+    const SurfaceDesc& d = from->GetDesc();
+    backend_->UploadTexture(destination->DeviceName(), destination->GetFormat(), l,
+                            Rect{0, 0, int32_t(d.width), int32_t(d.height)}, from->Memory(), from->Pitch());
+    destination->GetSurfaceLevel(l)->NoteDeviceWrite();
   }
   return Result::Ok;
 }

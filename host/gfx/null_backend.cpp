@@ -1,10 +1,13 @@
+#include <unordered_map>
+#include <vector>
+
 #include "host/gfx/backend.h"
 
 namespace host::gfx {
 namespace {
 
 // Names without objects: the device's bookkeeping runs, nothing is drawn or read (reads
-// answer zero bytes).
+// answer zero bytes; buffer writes go to a scratch area that nothing reads).
 class NullBackend final : public Backend {
  public:
   int Open(void*, uint32_t, uint32_t) override { return 1; }
@@ -12,13 +15,24 @@ class NullBackend final : public Backend {
   int Present(uint32_t) override { return 1; }
   int HasCompressedTextures() override { return 1; }
   uint32_t CreateTexture(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
-  void UploadTexture(uint32_t, Format, uint32_t, uint32_t, uint32_t, const uint8_t*) override {}
+  void UploadTexture(uint32_t, Format, uint32_t, const Rect&, const uint8_t*, uint32_t) override {}
+  int ReadTexture(uint32_t, Format, uint32_t, uint8_t*) override { return 0; }
   void DestroyTexture(uint32_t) override {}
   uint32_t CreateRenderbuffer(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
   void DestroyRenderbuffer(uint32_t) override {}
-  uint32_t CreateBuffer(uint32_t, int) override { return ++next_; }
-  void UploadBuffer(uint32_t, int, uint32_t, uint32_t, const uint8_t*, int, uint32_t) override {}
-  void DestroyBuffer(uint32_t) override {}
+  uint32_t CreateBuffer(uint32_t size, int) override {
+    sizes_[++next_] = size;
+    return next_;
+  }
+  // Writes land in one scratch area as large as the largest buffer written.
+  uint8_t* MapBuffer(uint32_t name, uint32_t offset, uint32_t size, BufferWrite) override {
+    auto it = sizes_.find(name);
+    if (it == sizes_.end() || offset > it->second || size > it->second - offset) return nullptr;
+    if (scratch_.size() < it->second) scratch_.resize(it->second);
+    return scratch_.data() + offset;
+  }
+  void UnmapBuffer(uint32_t) override {}
+  void DestroyBuffer(uint32_t name) override { sizes_.erase(name); }
   void SetTargets(const TargetRef&, const TargetRef&) override {}
   void Clear(uint32_t, uint32_t, float, uint32_t, const DrawState&) override {}
   void Draw(const DrawCall&, const DrawState&) override {}
@@ -31,6 +45,7 @@ class NullBackend final : public Backend {
   }
   uint32_t CompileProgram(const std::string&, const std::string&, std::string*) override { return ++next_; }
   void DestroyProgram(uint32_t) override {}
+  const void** ProgramUser(uint32_t) override { return nullptr; }
   int UniformLocation(uint32_t, const char*) override { return 0; }
   void UseProgram(uint32_t) override {}
   void SetUniform(int, ParamType, uint32_t, const float*) override {}
@@ -41,6 +56,8 @@ class NullBackend final : public Backend {
 
  private:
   uint32_t next_ = 0;
+  std::unordered_map<uint32_t, uint32_t> sizes_;
+  std::vector<uint8_t> scratch_;
 };
 
 }  // namespace
