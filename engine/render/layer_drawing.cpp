@@ -301,7 +301,11 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
                int(node->shader));
   shader->Begin(&technique);
   for (uint32_t pass = 0; pass < shader->PassCount(); ++pass) {
-    shader->BeginPass(pass);
+    // A technique whose program does not build draws nothing.
+    if (!shader->BeginPass(pass)) {
+      ok = 0;
+      continue;
+    }
     ok &= Succeeded(device_->DrawIndexedPrimitive(type, 0, 0, vertices->count, indices->first, count));
     shader->EndPass();
   }

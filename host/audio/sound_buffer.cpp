@@ -9,7 +9,7 @@ namespace host {
 
 namespace {
 
-uint8_t* Bytes(std::vector<int16_t>& v) { return reinterpret_cast<uint8_t*>(v.data()); }
+uint8_t* Bytes(const PageMemory& m) { return m.Data(); }
 
 }  // namespace
 
@@ -19,8 +19,8 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const SoundBufferDesc& de
       flags_(desc.flags),
       size_(desc.bytes),
       frames_(desc.bytes / desc.format.BlockAlign()),
-      samples_(desc.bytes / 2),
-      staging_(desc.bytes / 2) {
+      samples_(desc.bytes),
+      staging_(desc.bytes) {
   SetFrequency(0);
   UpdateGains();
   mixer_->Add(this);
@@ -149,7 +149,7 @@ int SoundBuffer::IsLost() const {
 
 int SoundBuffer::Restore() {
   std::lock_guard<std::mutex> hold(mixer_->Lock());
-  if (lost_) std::fill(samples_.begin(), samples_.end(), 0);
+  if (lost_) std::memset(samples_.Data(), 0, size_);
   lost_ = false;
   return 1;
 }
@@ -170,7 +170,7 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
   if (!playing_ || frames_ == 0) return;
   const float left = gainLeft_ * master;
   const float right = gainRight_ * master;
-  const int16_t* s = samples_.data();
+  const int16_t* s = reinterpret_cast<const int16_t*>(samples_.Data());
   const bool stereo = format_.channels == 2;
   if (step_ == kUnitStep && fraction_ == 0) {
     MixUnitStep(accum, frames, left, right);
@@ -209,7 +209,7 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
 void SoundBuffer::MixUnitStep(float* accum, uint32_t frames, float left, float right) {
   // At the mix rate every output frame is a source frame: the interpolation weight is 0,
   // so each sample contributes exactly its own value, as the general loop computes it.
-  const int16_t* s = samples_.data();
+  const int16_t* s = reinterpret_cast<const int16_t*>(samples_.Data());
   const bool stereo = format_.channels == 2;
   while (frames) {
     const uint32_t run = std::min(frames, frames_ - frame_);

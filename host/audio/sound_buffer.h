@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "host/app/page_memory.h"
 #include "host/audio/sound_types.h"
 
 namespace host {
@@ -71,8 +71,9 @@ class SoundBuffer {
   uint32_t flags_;
   uint32_t size_;
   uint32_t frames_;
-  std::vector<int16_t> samples_;
-  std::vector<int16_t> staging_;  // what Lock hands out
+  // Zero pages until written: a buffer costs what has been written into it.
+  PageMemory samples_;
+  PageMemory staging_;  // what Lock hands out
 
   // Guarded by the mixer's lock.
   bool playing_ = false;

@@ -220,14 +220,8 @@ Result Device::CreateVertexDeclaration(const VertexElement* elements, VertexDecl
 
 Result Device::CreateEffect(const EffectSource& source, EffectPool* pool, Effect** out) {
   if (!out || source.techniqueCount == 0) return Result::InvalidCall;
-  auto* effect = new Effect(this, source, pool);
-  Result r = effect->CompileTechnique(1);
-  if (!Succeeded(r)) {
-    std::fprintf(stderr, "effect %s: %s\n", source.name, effect->LastError().c_str());
-    delete effect;
-    return r;
-  }
-  *out = effect;
+  // Programs are built when a pass first needs them: what is never drawn costs nothing.
+  *out = new Effect(this, source, pool);
   return Result::Ok;
 }
 

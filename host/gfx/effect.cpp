@@ -1,6 +1,7 @@
 #include "host/gfx/effect.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "host/gfx/backend.h"
@@ -161,7 +162,11 @@ Result Effect::CompileTechnique(EffectHandle technique) {
   program.built = 1;
   program.name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
                                         Compose(kFragmentHeader, defines, source_.fragment), &error_);
-  if (!program.name) return Result::Fail;
+  if (!program.name) {
+    std::fprintf(stderr, "effect %s, technique %s: %s\n", source_.name, source_.techniques[technique - 1].name,
+                 error_.c_str());
+    return Result::Fail;
+  }
   backend.UseProgram(program.name);
   program.locations.resize(params_.size());
   program.sent.assign(params_.size(), 0);

@@ -1,7 +1,8 @@
 // Effects in the shape of compiled effect files: techniques by name, one pass each,
 // parameters found by semantic and set by handle, textures bound to samplers. Each effect
-// is our own GLSL pair built once per technique with that technique's defines (effects of
-// equal sources share the program); a pass sends only the values that changed. Parameters
+// is our own GLSL pair built once per technique with that technique's defines, when a
+// pass first uses the technique (effects of equal sources share the program); a pass
+// sends only the values that changed. A technique that does not build fails its pass. Parameters
 // marked shared keep their value in the effect pool, so every effect made with the same
 // pool sees one value. Alpha test and fog come from the device's render states, applied
 // by the common fragment epilogue (ks_finish) that every source must end its colour with.
