@@ -13,7 +13,7 @@ int16_t ToSample(float v) {
   // 1.5 x 2^23 leaves the nearest integer of any float of magnitude below 2^22, and the
   // clamp keeps v there (clamping first or last gives the same sample).
   constexpr float kRound = 12582912.0f;
-  const float c = std::clamp(v, -32768.0f, 32767.0f);
+  const float c = std::min(std::max(v, -32768.0f), 32767.0f);  // std::clamp, in vector form
   return static_cast<int16_t>((c + kRound) - kRound);
 }
 
@@ -53,7 +53,13 @@ void Mixer::Mix(int16_t* out, uint32_t frames) {
     std::fill(accum_.begin(), accum_.begin() + n * 2, 0.0f);
     for (SoundBuffer* buffer : buffers_) buffer->MixInto(accum_.data(), n, masterGain_);
     if (out) {
-      for (uint32_t i = 0; i < n * 2; ++i) *out++ = ToSample(accum_[i]);
+      // Eight at a time, so the conversion stays in vector registers.
+      const size_t samples = size_t(n) * 2;
+      size_t i = 0;
+      for (; i + 8 <= samples; i += 8)
+        for (size_t k = 0; k < 8; ++k) out[i + k] = ToSample(accum_[i + k]);
+      for (; i < samples; ++i) out[i] = ToSample(accum_[i]);
+      out += samples;
     }
     frames -= n;
   }

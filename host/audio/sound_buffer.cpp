@@ -209,22 +209,35 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
 void SoundBuffer::MixUnitStep(float* accum, uint32_t frames, float left, float right) {
   // At the mix rate every output frame is a source frame: the interpolation weight is 0,
   // so each sample contributes exactly its own value, as the general loop computes it.
+  // Four frames at a time (eight products of fixed count) keep the work in vector
+  // registers; each product and sum is the same single operation as one at a time.
   const int16_t* s = reinterpret_cast<const int16_t*>(samples_.Data());
   const bool stereo = format_.channels == 2;
+  const float gains[8] = {left, right, left, right, left, right, left, right};
   while (frames) {
     const uint32_t run = std::min(frames, frames_ - frame_);
+    const int16_t* from = s + size_t(frame_) * format_.channels;
+    uint32_t i = 0;
     if (stereo) {
-      const int16_t* from = s + size_t(frame_) * 2;
-      for (uint32_t i = 0; i < run; ++i) {
-        accum[i * 2] += float(from[i * 2]) * left;
-        accum[i * 2 + 1] += float(from[i * 2 + 1]) * right;
+      for (; i + 4 <= run; i += 4) {
+        float* a = accum + size_t(i) * 2;
+        const int16_t* f = from + size_t(i) * 2;
+        for (int k = 0; k < 8; ++k) a[k] += float(f[k]) * gains[k];
+      }
+      for (; i < run; ++i) {
+        accum[size_t(i) * 2] += float(from[size_t(i) * 2]) * left;
+        accum[size_t(i) * 2 + 1] += float(from[size_t(i) * 2 + 1]) * right;
       }
     } else {
-      const int16_t* from = s + frame_;
-      for (uint32_t i = 0; i < run; ++i) {
+      for (; i + 4 <= run; i += 4) {
+        float* a = accum + size_t(i) * 2;
+        const int16_t* f = from + i;
+        for (int k = 0; k < 8; ++k) a[k] += float(f[k / 2]) * gains[k];
+      }
+      for (; i < run; ++i) {
         const float v = from[i];
-        accum[i * 2] += v * left;
-        accum[i * 2 + 1] += v * right;
+        accum[size_t(i) * 2] += v * left;
+        accum[size_t(i) * 2 + 1] += v * right;
       }
     }
     accum += size_t(run) * 2;
