@@ -2,17 +2,12 @@
 
 #include <cmath>
 
+#include "host/gfx/gl_vocabulary.h"
+
 namespace host::gfx {
 namespace {
 
 constexpr GLuint kUnknown = ~0u;
-
-void ColorFloats(uint32_t argb, float* rgba) {
-  rgba[0] = float((argb >> 16) & 0xFF) / 255.0f;
-  rgba[1] = float((argb >> 8) & 0xFF) / 255.0f;
-  rgba[2] = float(argb & 0xFF) / 255.0f;
-  rgba[3] = float(argb >> 24) / 255.0f;
-}
 
 GLenum CapOf(GlCap cap) {
   switch (cap) {

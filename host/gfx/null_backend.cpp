@@ -7,7 +7,7 @@ namespace host::gfx {
 namespace {
 
 // Names without objects: the device's bookkeeping runs, nothing is drawn or read (reads
-// answer zero bytes; buffer writes go to a scratch area that nothing reads).
+// answer zero bytes; buffers keep what is written into them, which nothing reads).
 class NullBackend final : public Backend {
  public:
   int Open(void*, uint32_t, uint32_t) override { return 1; }
@@ -21,18 +21,18 @@ class NullBackend final : public Backend {
   uint32_t CreateRenderbuffer(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
   void DestroyRenderbuffer(uint32_t) override {}
   uint32_t CreateBuffer(uint32_t size, int) override {
-    sizes_[++next_] = size;
+    buffers_[++next_].size = size;
     return next_;
   }
-  // Writes land in one scratch area as large as the largest buffer written.
+  // A buffer's bytes are made when it is first written.
   uint8_t* MapBuffer(uint32_t name, uint32_t offset, uint32_t size, BufferWrite) override {
-    auto it = sizes_.find(name);
-    if (it == sizes_.end() || offset > it->second || size > it->second - offset) return nullptr;
-    if (scratch_.size() < it->second) scratch_.resize(it->second);
-    return scratch_.data() + offset;
+    auto it = buffers_.find(name);
+    if (it == buffers_.end() || offset > it->second.size || size > it->second.size - offset) return nullptr;
+    it->second.bytes.resize(it->second.size);
+    return it->second.bytes.data() + offset;
   }
   void UnmapBuffer(uint32_t) override {}
-  void DestroyBuffer(uint32_t name) override { sizes_.erase(name); }
+  void DestroyBuffer(uint32_t name) override { buffers_.erase(name); }
   void SetTargets(const TargetRef&, const TargetRef&) override {}
   void Clear(uint32_t, uint32_t, float, uint32_t, const DrawState&) override {}
   void Draw(const DrawCall&, const DrawState&) override {}
@@ -56,8 +56,11 @@ class NullBackend final : public Backend {
 
  private:
   uint32_t next_ = 0;
-  std::unordered_map<uint32_t, uint32_t> sizes_;
-  std::vector<uint8_t> scratch_;
+  struct Buffer {
+    uint32_t size = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::unordered_map<uint32_t, Buffer> buffers_;
 };
 
 }  // namespace
