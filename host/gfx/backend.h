@@ -70,6 +70,8 @@ class Backend {
   virtual void SetTargets(const TargetRef& color, const TargetRef& depth) = 0;
   virtual void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil, const DrawState& state) = 0;
   virtual void Draw(const DrawCall& call, const DrawState& state) = 0;
+  // Draw calls sent to the pixels so far (merged draws count once).
+  virtual uint64_t DrawCallsSent() const = 0;
   virtual int Blit(const TargetRef& src, const Rect& srcRect, const TargetRef& dst, const Rect& dstRect, int linear) = 0;
   // Reads the rectangle as rows of the surface's format, top row first.
   virtual int Read(const TargetRef& src, const Rect& rect, uint8_t* out, uint32_t pitch) = 0;

@@ -150,6 +150,8 @@ Result Device::GetDepthStencilSurface(Surface** out) {
 
 int Device::HasCompressedTextures() const { return backend_->HasCompressedTextures(); }
 
+uint64_t Device::DrawCallsSent() const { return backend_->DrawCallsSent(); }
+
 Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                              Pool pool, Texture** out) {
   if (!out || width == 0 || height == 0 || width > 8192 || height > 8192) return Result::InvalidCall;

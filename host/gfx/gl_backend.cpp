@@ -346,6 +346,8 @@ class GlBackend final : public Backend {
     batch_.Add(mode, va.name, call.indexBuffer != 0, GLsizei(call.count), call.indexOffset, base);
   }
 
+  uint64_t DrawCallsSent() const override { return batch_.Calls() + (batch_.Pending() ? 1 : 0); }
+
   int Blit(const TargetRef& src, const Rect& s, const TargetRef& dst, const Rect& d, int linear) override {
     Current();
     batch_.Flush();
@@ -634,6 +636,7 @@ class GlBackend final : public Backend {
   // the loose vertex array is pointed again and the draw goes at once.
   void DrawLoose(const DrawCall& call, GLenum mode) {
     batch_.Flush();
+    batch_.CountCall();
     state_.VertexArray(looseVertexArray_);
     uintptr_t base = call.vertexOffset;
     if (call.userVertices) {

@@ -43,6 +43,7 @@ void GlDrawBatch::Flush() {
   if (!count_) return;
   const GLsizei n = GLsizei(count_);
   count_ = 0;
+  ++calls_;
   if (indexed_) {
     if (n == 1)
       glDrawElementsBaseVertex(mode_, counts_[0], GL_UNSIGNED_SHORT, offsets_[0], bases_[0]);

@@ -22,6 +22,9 @@ class GlDrawBatch {
   // Sends the pending draws (one GL call for however many there are).
   void Flush();
   bool Pending() const { return count_ != 0; }
+  // GL draw calls made so far (a merged run counts once).
+  uint64_t Calls() const { return calls_; }
+  void CountCall() { ++calls_; }
 
  private:
   static constexpr size_t kCapacity = 4096;
@@ -29,6 +32,7 @@ class GlDrawBatch {
   GLuint vertexArray_ = 0;
   bool indexed_ = false;
   size_t count_ = 0;
+  uint64_t calls_ = 0;
   std::vector<GLsizei> counts_;
   std::vector<const void*> offsets_;
   std::vector<GLint> bases_;

@@ -35,7 +35,8 @@ class NullBackend final : public Backend {
   void DestroyBuffer(uint32_t name) override { buffers_.erase(name); }
   void SetTargets(const TargetRef&, const TargetRef&) override {}
   void Clear(uint32_t, uint32_t, float, uint32_t, const DrawState&) override {}
-  void Draw(const DrawCall&, const DrawState&) override {}
+  void Draw(const DrawCall&, const DrawState&) override { ++draws_; }
+  uint64_t DrawCallsSent() const override { return draws_; }
   int Blit(const TargetRef&, const Rect&, const TargetRef&, const Rect&, int) override { return 1; }
   int Read(const TargetRef& src, const Rect& rect, uint8_t* out, uint32_t pitch) override {
     uint32_t row = uint32_t(rect.right - rect.left) * FormatUnitBytes(src.format);
@@ -56,6 +57,7 @@ class NullBackend final : public Backend {
 
  private:
   uint32_t next_ = 0;
+  uint64_t draws_ = 0;
   struct Buffer {
     uint32_t size = 0;
     std::vector<uint8_t> bytes;

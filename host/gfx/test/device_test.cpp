@@ -179,6 +179,7 @@ TEST_P(DeviceTest, BufferLocksKeepWhatTheyDoNotDiscard) {
   effect->SetTechnique(effect->GetTechniqueByName("main"));
   effect->Begin(nullptr, 0);
   effect->BeginPass(0);
+  const uint64_t sent = device_->DrawCallsSent();
   EXPECT_EQ(device_->DrawPrimitive(Primitive::TriangleStrip, 0, 2), Result::Ok);
   EXPECT_EQ(device_->DrawPrimitive(Primitive::TriangleStrip, 4, 2), Result::Ok);
   // Discarding from the start renews the buffer: the first quad is blue now.
@@ -188,6 +189,9 @@ TEST_P(DeviceTest, BufferLocksKeepWhatTheyDoNotDiscard) {
   EXPECT_EQ(device_->DrawPrimitive(Primitive::TriangleStrip, 0, 2), Result::Ok);
   effect->EndPass();
   effect->End();
+  // The two draws of equal state went as one call; the lock between sent them.
+  EXPECT_EQ(device_->DrawCallsSent() - sent, Gl() ? 2u : 3u);
+  EXPECT_EQ(device_->Stats().draws, 3u);
   Surface* bb = nullptr;
   device_->GetBackBuffer(&bb);
   if (Gl()) {
