@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/core/application.h"
 #include "game/framework/display_settings_file.h"
 #include "game/framework/game_main.h"
@@ -220,11 +221,6 @@ class SampleTree {
   bool ok_ = false;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void BM_StartUp(benchmark::State& state) {
   SampleTree tree;
   if (!tree.Ok()) return state.SkipWithError("cannot write the sample data");
@@ -243,17 +239,17 @@ void BM_StartUp(benchmark::State& state) {
     frames.push_back(b.frames);
     for (int s = 0; s < kStepCount; ++s) steps[s].push_back(b.steps[s]);
   }
-  state.counters["boot_ms"] = Median(boot);
-  state.counters["empty_ms"] = Median(empty);
-  state.counters["ratio"] = Median(ratio);
-  state.counters["peak_MB"] = Median(peak);
-  state.counters["empty_peak_MB"] = Median(emptyPeak);
-  state.counters["frames"] = Median(frames);
-  const double total = Median(boot);
+  state.counters["boot_ms"] = bench::Median(boot);
+  state.counters["empty_ms"] = bench::Median(empty);
+  state.counters["ratio"] = bench::Median(ratio);
+  state.counters["peak_MB"] = bench::Median(peak);
+  state.counters["empty_peak_MB"] = bench::Median(emptyPeak);
+  state.counters["frames"] = bench::Median(frames);
+  const double total = bench::Median(boot);
   std::printf("\nStart-up steps (median of %zu runs, share of %.0f ms to the first title frame):\n", boot.size(), total);
   double named = 0;
   for (int s = 0; s < kStepCount; ++s) {
-    const double ms = Median(steps[s]);
+    const double ms = bench::Median(steps[s]);
     named += ms;
     std::printf("  %-16s %8.1f ms %5.1f%%\n", kStepNames[s], ms, 100.0 * ms / total);
   }
@@ -272,9 +268,9 @@ void BM_TitleFrames(benchmark::State& state) {
     thread.push_back(r.threadCpu);
     process.push_back(r.processCpu);
   }
-  state.counters["frame_ms"] = Median(wall);
-  state.counters["main_thread_cpu_ms"] = Median(thread);
-  state.counters["process_cpu_ms"] = Median(process);
+  state.counters["frame_ms"] = bench::Median(wall);
+  state.counters["main_thread_cpu_ms"] = bench::Median(thread);
+  state.counters["process_cpu_ms"] = bench::Median(process);
 }
 
 }  // namespace

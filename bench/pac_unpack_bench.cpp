@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/core/file_handle.h"
 #include "engine/core/file_reader_thread.h"
 #include "engine/core/file_request.h"
@@ -102,15 +103,6 @@ class RequestPath {
   VX_LooseList busy_, free_;
 };
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // Each iteration inflates the stream with zlib alone, then opens the pack: the two stand
 // side by side under the same load. Times are the pack opens; the counters give the
 // medians of both and their ratio.
@@ -128,15 +120,15 @@ void BM_PackOpenBesideUncompress(benchmark::State& state) {
     uLongf length = data.archive.size();
     if (uncompress(out.data(), &length, stream, streamSize) != Z_OK) return state.SkipWithError("uncompress failed");
     benchmark::DoNotOptimize(out.data());
-    inflates.push_back(Seconds(start));
+    inflates.push_back(bench::SecondsSince(start));
     start = std::chrono::steady_clock::now();
     if (!path.Open(data, true)) return state.SkipWithError("unpack failed");
-    opens.push_back(Seconds(start));
+    opens.push_back(bench::SecondsSince(start));
     state.SetIterationTime(opens.back());
   }
-  state.counters["open_ms"] = Median(opens) * 1e3;
-  state.counters["uncompress_ms"] = Median(inflates) * 1e3;
-  state.counters["ratio"] = Median(opens) / Median(inflates);
+  state.counters["open_ms"] = bench::Median(opens) * 1e3;
+  state.counters["uncompress_ms"] = bench::Median(inflates) * 1e3;
+  state.counters["ratio"] = bench::Median(opens) / bench::Median(inflates);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.archive.size()));
 }
 

@@ -4,16 +4,19 @@
 // stretched and presented. One pixel is read back so the time includes finishing the
 // rasterizer's work.
 //   Sprites: one sprite command per sprite, as game code draws them.
-//   OneDraw (the baseline): the same quads, in the same draw order, with the same shader,
-//   texture, blending and frame, as a single draw of one vertex run.
-// The ratio Sprites / OneDraw is the cost of drawing sprite by sprite; a frame must also
-// fit in 16.67 ms.
+//   One draw (the baseline): the same quads, in the same draw order, with the same
+//   shader, texture, blending and frame, as a single draw of one vertex run.
+// The ratio is the cost of drawing sprite by sprite; a frame must also fit in 16.67 ms.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/asset/texture_list.h"
 #include "engine/render/command_execution.h"
 #include "engine/render/device_renderer.h"
@@ -108,56 +111,88 @@ class Frame {
   bool ok_ = false;
 };
 
-void BM_Sprites(benchmark::State& state) {
-  Frame frame;
-  if (!frame.Ok()) return state.SkipWithError("no graphics device");
-  const uint32_t list = frame.List();
-  for (auto _ : state) {
-    for (uint32_t i = 0; i < kSprites; ++i) {
-      Quad q = QuadOf(i);
-      VX_Draw::SpriteEx(&list, 0, nullptr, 0, nullptr, q.depth, 0xFFFFFFFF, 0, kBlendAlpha, 0, q.layer, q.corners,
-                        kUVs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
-    }
-    benchmark::DoNotOptimize(frame.Finish());
+// The sprite commands of a frame.
+void AppendSprites(uint32_t list) {
+  for (uint32_t i = 0; i < kSprites; ++i) {
+    Quad q = QuadOf(i);
+    VX_Draw::SpriteEx(&list, 0, nullptr, 0, nullptr, q.depth, 0xFFFFFFFF, 0, kBlendAlpha, 0, q.layer, q.corners, kUVs,
+                      nullptr, nullptr, nullptr, 0, 0, 0, 0);
   }
-  state.counters["sprites"] = kSprites;
 }
 
-void BM_OneDraw(benchmark::State& state) {
-  Frame frame;
-  if (!frame.Ok()) return state.SkipWithError("no graphics device");
-  const uint32_t list = frame.List();
-  // The order the layers draw the sprites in: by layer, then (blended) by rising depth.
-  std::vector<uint32_t> order(kSprites);
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [](uint32_t a, uint32_t b) {
-    Quad qa = QuadOf(a), qb = QuadOf(b);
-    return qa.layer != qb.layer ? qa.layer < qb.layer : qa.depth < qb.depth;
-  });
-  VX_StreamTable* streams = VX_StreamTable::Get();
-  const uint32_t vertexStream = VX_RendererSetup::StreamId(kStreamSpriteLarge);
-  const uint32_t indexStream = VX_RendererSetup::StreamId(kStreamIndex);
-  const uint32_t shader = VX_RendererSetup::ShaderIndex(5), stageType = 1, texture = 0;
-  for (auto _ : state) {
+// The same quads as one shader draw of one vertex run, in the order the layers draw them.
+class OneDraw {
+ public:
+  OneDraw() : order_(kSprites) {
+    // By layer, then (blended) by rising depth.
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::stable_sort(order_.begin(), order_.end(), [](uint32_t a, uint32_t b) {
+      Quad qa = QuadOf(a), qb = QuadOf(b);
+      return qa.layer != qb.layer ? qa.layer < qb.layer : qa.depth < qb.depth;
+    });
+  }
+
+  bool Append(uint32_t list) const {
+    VX_StreamTable* streams = VX_StreamTable::Get();
+    const uint32_t vertexStream = VX_RendererSetup::StreamId(kStreamSpriteLarge);
+    const uint32_t indexStream = VX_RendererSetup::StreamId(kStreamIndex);
+    const uint32_t shader = VX_RendererSetup::ShaderIndex(5), stageType = 1, texture = 0;
     uint32_t vertexRun = 0, indexRun = 0;
     if (!streams->Append(&vertexStream, 4 * kSprites, &vertexRun) || !streams->Append(&indexStream, 6 * kSprites, &indexRun))
-      return state.SkipWithError("streams too small");
+      return false;
     auto* v = reinterpret_cast<VX_SpriteVertex*>(streams->GetOffset(&vertexRun));
-    for (uint32_t i : order) {
+    for (uint32_t i : order_) {
       Quad q = QuadOf(i);
       const float z = VX_ProjectedDepth(q.depth, 0);
       for (int k = 0; k < 4; ++k) *v++ = {q.corners[k].x, q.corners[k].y, z, {{kUVs[k].x, kUVs[k].y}}, 0xFFFFFFFF};
     }
     VX_WriteQuadIndices(reinterpret_cast<uint16_t*>(streams->GetOffset(&indexRun)), kSprites);
-    VX_Draw::Command1004Ex(&vertexRun, &indexRun, &shader, 0.0f, kBlendAlpha, VX_SpritePlacement(0, 0), 2, 1, &list,
-                           &texture, &stageType, 10, 1, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, 0, nullptr);
-    benchmark::DoNotOptimize(frame.Finish());
+    return VX_Draw::Command1004Ex(&vertexRun, &indexRun, &shader, 0.0f, kBlendAlpha, VX_SpritePlacement(0, 0), 2, 1,
+                                  &list, &texture, &stageType, 10, 1, nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF, 0,
+                                  nullptr);
   }
-  state.counters["sprites"] = kSprites;
+
+ private:
+  std::vector<uint32_t> order_;
+};
+
+double ProcessCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Each iteration draws the one-draw frame, then the sprite frame. Times are the sprite
+// frames' (wall); the counters give the medians of both, their ratio, and the CPU time of
+// the whole process (the rasterizer's threads too) per frame.
+void BM_SpritesBesideOneDraw(benchmark::State& state) {
+  Frame frame;
+  if (!frame.Ok()) return state.SkipWithError("no graphics device");
+  const uint32_t list = frame.List();
+  OneDraw oneDraw;
+  std::vector<double> sprites, single, spritesCpu, singleCpu;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    double cpu = ProcessCpuSeconds();
+    if (!oneDraw.Append(list)) return state.SkipWithError("streams too small");
+    benchmark::DoNotOptimize(frame.Finish());
+    single.push_back(bench::SecondsSince(start));
+    singleCpu.push_back(ProcessCpuSeconds() - cpu);
+    start = std::chrono::steady_clock::now();
+    cpu = ProcessCpuSeconds();
+    AppendSprites(list);
+    benchmark::DoNotOptimize(frame.Finish());
+    sprites.push_back(bench::SecondsSince(start));
+    spritesCpu.push_back(ProcessCpuSeconds() - cpu);
+    state.SetIterationTime(sprites.back());
+  }
+  state.counters["sprites_ms"] = bench::Median(sprites) * 1e3;
+  state.counters["one_draw_ms"] = bench::Median(single) * 1e3;
+  state.counters["ratio"] = bench::Median(sprites) / bench::Median(single);
+  state.counters["sprites_cpu_ms"] = bench::Median(spritesCpu) * 1e3;
+  state.counters["one_draw_cpu_ms"] = bench::Median(singleCpu) * 1e3;
 }
 
 }  // namespace
 
-// Wall time per frame; the CPU column is the whole process (the rasterizer's threads too).
-BENCHMARK(BM_OneDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_Sprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SpritesBesideOneDraw)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/platform/sound_player.h"
 #include "engine/platform/sound_stream.h"
 #include "host/audio/mixer.h"
@@ -74,15 +75,6 @@ void BM_MixStereoStreams(benchmark::State& state) {
 }
 BENCHMARK(BM_MixStereoStreams)->Arg(44100)->Arg(22050)->Unit(benchmark::kMillisecond);
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // The mixer at the device rate beside a plain float mix of the same 32 buffers (each
 // sample times its side's gain, summed, clamped and converted): each iteration does both
 // for a second of output. Times are the mixer's; the counters give both medians and the
@@ -104,16 +96,16 @@ void BM_MixerBesidePlainMix(benchmark::State& state) {
       }
     for (uint32_t i = 0; i < kSecond * 2; ++i) plainOut[i] = int16_t(std::clamp(accum[i], -32768.0f, 32767.0f));
     benchmark::DoNotOptimize(plainOut.data());
-    plain.push_back(Seconds(start));
+    plain.push_back(bench::SecondsSince(start));
     start = std::chrono::steady_clock::now();
     streams.device->Advance(kSecond, out.data());
     benchmark::DoNotOptimize(out.data());
-    mixer.push_back(Seconds(start));
+    mixer.push_back(bench::SecondsSince(start));
     state.SetIterationTime(mixer.back());
   }
-  state.counters["mixer_ms"] = Median(mixer) * 1e3;
-  state.counters["plain_ms"] = Median(plain) * 1e3;
-  state.counters["ratio"] = Median(mixer) / Median(plain);
+  state.counters["mixer_ms"] = bench::Median(mixer) * 1e3;
+  state.counters["plain_ms"] = bench::Median(plain) * 1e3;
+  state.counters["ratio"] = bench::Median(mixer) / bench::Median(plain);
 }
 BENCHMARK(BM_MixerBesidePlainMix)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
