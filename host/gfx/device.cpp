@@ -1,7 +1,6 @@
 #include "host/gfx/device.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "host/gfx/backend.h"

@@ -151,7 +151,7 @@ Result Buffer::Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags) 
   if (offset > size_ || size > size_ - offset) return Result::InvalidCall;
   if (!name_ || !Device::Alive(device_)) return Result::InvalidCall;
   if (size == 0) {
-    *out = &nothing;
+    *out = &nothing;  // nothing to write: no storage is touched
     locked_ = 1;
     return Result::Ok;
   }
@@ -161,14 +161,15 @@ Result Buffer::Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags) 
   uint8_t* bits = device_->GetBackend().MapBuffer(name_, offset, size, mode);
   if (!bits) return Result::Fail;
   *out = bits;
-  locked_ = 2;
+  locked_ = 1;
+  mapped_ = 1;
   return Result::Ok;
 }
 
 Result Buffer::Unlock() {
   if (!locked_) return Result::InvalidCall;
-  if (locked_ == 2 && Device::Alive(device_)) device_->GetBackend().UnmapBuffer(name_);
-  locked_ = 0;
+  if (mapped_ && Device::Alive(device_)) device_->GetBackend().UnmapBuffer(name_);
+  locked_ = mapped_ = 0;
   return Result::Ok;
 }
 

@@ -130,6 +130,7 @@ class Buffer : public Resource {
   uint32_t name_;
   uint32_t size_;
   int locked_ = 0;
+  int mapped_ = 0;  // the lock holds the device's storage of the range
 };
 
 class VertexBuffer : public Buffer {
