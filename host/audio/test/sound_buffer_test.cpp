@@ -225,8 +225,13 @@ TEST(Mixer, RoundsLikeNearbyintAndClampsToSixteenBits) {
     values.push_back(float(int32_t(state)) / 32768.0f);  // -65536 .. 65536 with fractions
     values.push_back(float(int(state >> 16) - 32768) + 0.5f);
   }
-  for (float v : values)
-    ASSERT_EQ(ToSample(v), static_cast<int16_t>(std::clamp(std::nearbyint(v), -32768.0f, 32767.0f))) << v;
+  std::vector<int16_t> converted(values.size());
+  ToSamples(values.data(), values.size(), converted.data());  // eight at a time, then one by one
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int16_t expected = static_cast<int16_t>(std::clamp(std::nearbyint(values[i]), -32768.0f, 32767.0f));
+    ASSERT_EQ(ToSample(values[i]), expected) << values[i];
+    ASSERT_EQ(converted[i], expected) << values[i];
+  }
 }
 
 TEST(Mixer, OutputBytesMatchTheInterpolatingMixForEveryKindOfBuffer) {
