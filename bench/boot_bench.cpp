@@ -1,13 +1,33 @@
-// Time from the game main's start to the first frame of the title, headless on the kit's
-// sample data: start-up steps, the common packs, the later steps and the save load.
+// Start-up and the idle title, each measured in a fresh child process (a forked copy of
+// this program that has not touched SDL, GL or the game yet), headless on the kit's
+// sample data with antialiasing off.
+//   StartUp: start to the first title frame beside an empty SDL2 + GL program that opens a
+//   1280 x 768 window and presents one frame; counters give both times, their ratio, the
+//   peak resident size of each, and the share of each start-up step (the rest is the
+//   frames that load the common packs until the title is up).
+//   TitleFrames: 300 frames of the title at the real frame pacing; CPU time per frame of
+//   the main thread and of the whole process (the rasterizer's threads too), from the
+//   process's own clocks.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/core/application.h"
+#include "game/framework/display_settings_file.h"
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/ui/title_loop.h"
@@ -15,38 +35,245 @@
 
 namespace {
 
+enum Step {
+  kInitApplication,
+  kInitFileReader,
+  kInitRenderer,
+  kInitInput,
+  kInitSystemKey,
+  kInitBattleKey,
+  kInitInputTask,
+  kInitNetwork,
+  kInitSound,
+  kInitParticle,
+  kInitFade,
+  kInitSystemFont,
+  kInitGameSystem,
+  kStepCount
+};
+const char* const kStepNames[kStepCount] = {"InitApplication", "InitFileReader", "InitRenderer",   "InitInput",
+                                            "InitSystemKey",   "InitBattleKey",  "InitInputTask",  "InitNetwork",
+                                            "InitSound",       "InitParticle",   "InitFade",       "InitSystemFont",
+                                            "InitGameSystem"};
+
+double Now(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double Millis() { return Now(CLOCK_MONOTONIC); }
+
+// Peak resident size of this process so far, in MB.
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// What a child sends back: a few numbers.
+struct Report {
+  double ms = 0, peakMb = 0, frames = 0, threadCpu = 0, processCpu = 0;
+  std::array<double, kStepCount> steps{};
+  bool ok = false;
+};
+
+template <typename Work>
+Report InChild(Work work) {
+  int pipeEnds[2];
+  Report report;
+  if (pipe(pipeEnds) != 0) return report;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    Report r = work();
+    ssize_t written = write(pipeEnds[1], &r, sizeof(r));
+    _exit(written == ssize_t(sizeof(r)) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  if (read(pipeEnds[0], &report, sizeof(report)) != ssize_t(sizeof(report))) report.ok = false;
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return report;
+}
+
+Report EmptyProgram() {
+  Report r;
+  const double start = Millis();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* window = SDL_CreateWindow("empty", 0, 0, 1280, 768, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return r;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  glFinish();
+  r.ms = Millis() - start;
+  r.peakMb = PeakMegabytes();
+  r.ok = true;
+  return r;
+}
+
+std::array<double, kStepCount> g_steps;
+
+// The game's system manager with every start-up step timed.
+class TimedManager : public VXSTEAM_SystemManager {
+ public:
+#define KS_TIMED(step, call)                   \
+  {                                            \
+    const double start = Millis();             \
+    const int ok = VXSTEAM_SystemManager::call; \
+    g_steps[step] += Millis() - start;         \
+    return ok;                                 \
+  }
+  int InitApplication(const uint32_t* smallWindow) override KS_TIMED(kInitApplication, InitApplication(smallWindow))
+  int InitFileReader() override KS_TIMED(kInitFileReader, InitFileReader())
+  int InitRenderer(uint32_t windowed) override KS_TIMED(kInitRenderer, InitRenderer(windowed))
+  int InitInput() override KS_TIMED(kInitInput, InitInput())
+  int InitSystemKey() override KS_TIMED(kInitSystemKey, InitSystemKey())
+  int InitBattleKey() override KS_TIMED(kInitBattleKey, InitBattleKey())
+  int InitInputTask() override KS_TIMED(kInitInputTask, InitInputTask())
+  int InitNetwork() override KS_TIMED(kInitNetwork, InitNetwork())
+  int InitSound() override KS_TIMED(kInitSound, InitSound())
+  int InitParticle() override KS_TIMED(kInitParticle, InitParticle())
+  int InitFade() override KS_TIMED(kInitFade, InitFade())
+  int InitSystemFont() override KS_TIMED(kInitSystemFont, InitSystemFont())
+  int InitGameSystem() override KS_TIMED(kInitGameSystem, InitGameSystem())
+#undef KS_TIMED
+};
+
+class TimedFactory : public VX_Factory<VXSTEAM_SystemManager> {
+ public:
+  VXSTEAM_SystemManager* Create() override { return new TimedManager; }
+};
+
 int TitleIsUp(VX_TaskList& tasks) {
   for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
     if (auto* title = dynamic_cast<SCENE_CTitleLoop*>(n)) return title->phase >= 8;
   return 0;
 }
 
-void BM_BootToFirstTitleFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::string root = (std::filesystem::temp_directory_path() / "ks_boot_XXXXXX").string();
-  if (!mkdtemp(root.data()) || chdir(root.c_str()) != 0 || !kit::WriteSampleData(root)) {
-    state.SkipWithError("cannot write the sample data");
-    return;
+// Boots to the first title frame; answers the task list (null on failure).
+VX_TaskList* BootToTitle(Report* r) {
+  g_steps = {};
+  TimedFactory factory;
+  const double start = Millis();
+  if (!GAME_Startup(0, &factory)) return nullptr;
+  VX_TaskList& tasks = GAME_GetPlatformManager()->application->TaskList();
+  int frames = 0;
+  while (!TitleIsUp(tasks) && frames < 600) {
+    tasks.Run();
+    ++frames;
   }
-  setenv("XDG_DOCUMENTS_DIR", (root + "/documents").c_str(), 1);
+  r->ms = Millis() - start;
+  r->frames = frames;
+  r->steps = g_steps;
+  r->peakMb = PeakMegabytes();
+  r->ok = frames < 600;
+  return &tasks;
+}
+
+Report StartUp() {
+  Report r;
+  BootToTitle(&r);
+  return r;
+}
+
+Report TitleFrames() {
+  Report r;
+  VX_TaskList* tasks = BootToTitle(&r);
+  if (!tasks || !r.ok) return r;
+  for (int i = 0; i < 60; ++i) tasks->Run();  // the title settles
+  constexpr int kFrames = 300;
+  const double wall = Millis(), thread = Now(CLOCK_THREAD_CPUTIME_ID), process = Now(CLOCK_PROCESS_CPUTIME_ID);
+  for (int i = 0; i < kFrames; ++i) tasks->Run();
+  r.ms = (Millis() - wall) / kFrames;
+  r.threadCpu = (Now(CLOCK_THREAD_CPUTIME_ID) - thread) / kFrames;
+  r.processCpu = (Now(CLOCK_PROCESS_CPUTIME_ID) - process) / kFrames;
+  r.frames = kFrames;
+  return r;
+}
+
+// The sample data and a display-settings file with antialiasing off, in a temporary
+// working folder shared by every child.
+class SampleTree {
+ public:
+  SampleTree() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    root_ = (std::filesystem::temp_directory_path() / "ks_boot_XXXXXX").string();
+    if (!mkdtemp(root_.data()) || chdir(root_.c_str()) != 0 || !kit::WriteSampleData(root_)) return;
+    setenv("XDG_DOCUMENTS_DIR", (root_ + "/documents").c_str(), 1);
+    int32_t words[kDisplaySettingCount] = {0, 0, 2, 0, 1280, 1280, 768, 768, 1};
+    GAME_WriteDisplaySettings(words);
+    ok_ = true;
+  }
+  ~SampleTree() { std::filesystem::remove_all(root_); }
+  bool Ok() const { return ok_; }
+
+ private:
+  std::string root_;
+  bool ok_ = false;
+};
+
+void BM_StartUp(benchmark::State& state) {
+  SampleTree tree;
+  if (!tree.Ok()) return state.SkipWithError("cannot write the sample data");
+  std::vector<double> boot, empty, ratio, peak, emptyPeak, frames;
+  std::array<std::vector<double>, kStepCount> steps;
   for (auto _ : state) {
-    if (!GAME_Startup(0)) {
-      state.SkipWithError("start-up failed");
-      break;
-    }
-    VX_TaskList& tasks = GAME_GetPlatformManager()->application->TaskList();
-    int frames = 0;
-    while (!TitleIsUp(tasks) && frames < 600) {
-      tasks.Run();
-      ++frames;
-    }
-    state.counters["frames"] = frames;
-    GAME_Shutdown();
+    Report e = InChild(EmptyProgram);
+    Report b = InChild(StartUp);
+    if (!e.ok || !b.ok) return state.SkipWithError("a child failed");
+    state.SetIterationTime(b.ms / 1e3);
+    boot.push_back(b.ms);
+    empty.push_back(e.ms);
+    ratio.push_back(b.ms / e.ms);
+    peak.push_back(b.peakMb);
+    emptyPeak.push_back(e.peakMb);
+    frames.push_back(b.frames);
+    for (int s = 0; s < kStepCount; ++s) steps[s].push_back(b.steps[s]);
   }
-  std::filesystem::remove_all(root);
+  state.counters["boot_ms"] = bench::Median(boot);
+  state.counters["empty_ms"] = bench::Median(empty);
+  state.counters["ratio"] = bench::Median(ratio);
+  state.counters["peak_MB"] = bench::Median(peak);
+  state.counters["empty_peak_MB"] = bench::Median(emptyPeak);
+  state.counters["frames"] = bench::Median(frames);
+  const double total = bench::Median(boot);
+  std::printf("\nStart-up steps (median of %zu runs, share of %.0f ms to the first title frame):\n", boot.size(), total);
+  double named = 0;
+  for (int s = 0; s < kStepCount; ++s) {
+    const double ms = bench::Median(steps[s]);
+    named += ms;
+    std::printf("  %-16s %8.1f ms %5.1f%%\n", kStepNames[s], ms, 100.0 * ms / total);
+  }
+  std::printf("  %-16s %8.1f ms %5.1f%%\n", "frames to title", total - named, 100.0 * (total - named) / total);
+}
+
+void BM_TitleFrames(benchmark::State& state) {
+  SampleTree tree;
+  if (!tree.Ok()) return state.SkipWithError("cannot write the sample data");
+  std::vector<double> wall, thread, process;
+  for (auto _ : state) {
+    Report r = InChild(TitleFrames);
+    if (!r.ok) return state.SkipWithError("the child failed");
+    state.SetIterationTime(r.ms * r.frames / 1e3);
+    wall.push_back(r.ms);
+    thread.push_back(r.threadCpu);
+    process.push_back(r.processCpu);
+  }
+  state.counters["frame_ms"] = bench::Median(wall);
+  state.counters["main_thread_cpu_ms"] = bench::Median(thread);
+  state.counters["process_cpu_ms"] = bench::Median(process);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BootToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_TitleFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -1,15 +1,19 @@
 // Opening a large compressed pack through the request path (file size, slot, request,
-// reader thread, file controller, unpack) beside zlib's own uncompress of the same stream.
+// reader thread, file controller, unpack) beside zlib's own uncompress of the same stream
+// into a buffer made once (the baseline). The slot has held the pack before, as a scene's
+// slot has when the pack is opened again.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/core/file_handle.h"
 #include "engine/core/file_reader_thread.h"
 #include "engine/core/file_request.h"
@@ -66,52 +70,78 @@ Fixture& Data() {
   return fixture;
 }
 
-// Argument 1: read and unpack, the whole path; 0: the read alone, to show its share.
-void BM_RequestPathOpensCompressedPack(benchmark::State& state) {
-  const bool unpack = state.range(0) != 0;
-  Fixture& data = Data();
-  VX_FileRequestQueue queue;
-  queue.Create(VX_FileRequestQueue::kRecordCount);
-  VX_PacDecodeQueue decoder;
-  VXWin_CFileReader_Thread reader(&queue, &decoder);
-  reader.Start(VX_FileRequestQueue::kRecordCount);
-  std::vector<VX_CFileHandleNode> handles(VX_FileRequestQueue::kRecordCount);
-  VX_LooseList busy, free;
-  for (VX_CFileHandleNode& h : handles) free.PushBack(&h);
-  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+// The request path of one slot: the reader thread, its queue and the file controller.
+class RequestPath {
+ public:
+  RequestPath() : handles_(VX_FileRequestQueue::kRecordCount) {
+    queue_.Create(VX_FileRequestQueue::kRecordCount);
+    reader_.Start(VX_FileRequestQueue::kRecordCount);
+    for (VX_CFileHandleNode& h : handles_) free_.PushBack(&h);
+  }
+  ~RequestPath() { GAME_GetFileSlotTable()->Free(kSlot); }
 
-  for (auto _ : state) {
-    uint32_t size = reader.GetFileSize(data.path.c_str(), 0);
+  // Opens the pack into the slot, unpacked or as read; false when the archive is not there.
+  bool Open(const Fixture& data, bool unpack) {
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    uint32_t size = reader_.GetFileSize(data.path.c_str(), 0);
     slots->Store(kSlot, size);
     uint32_t index = 0;
-    VX_FileRequest::Request(&queue, slots->GetBuffer(kSlot), data.path.c_str(), 0, 0, 0, &index);
-    while (!VX_FileRequest::IsDone(&queue, index)) {
-      VX_ServeFileRequests(&queue, &reader, &busy, &free);
+    VX_FileRequest::Request(&queue_, slots->GetBuffer(kSlot), data.path.c_str(), 0, 0, 0, &index);
+    while (!VX_FileRequest::IsDone(&queue_, index)) {
+      VX_ServeFileRequests(&queue_, &reader_, &busy_, &free_);
       std::this_thread::yield();
     }
-    VX_FileRequest::Release(&queue, index);
-    if (unpack && (!GAME_UnpackFileSlot(kSlot) || slots->GetSize(kSlot) != data.archive.size()))
-      state.SkipWithError("unpack failed");
-    benchmark::DoNotOptimize(slots->GetBuffer(kSlot));
+    VX_FileRequest::Release(&queue_, index);
+    return !unpack || (GAME_UnpackFileSlot(kSlot) && slots->GetSize(kSlot) == data.archive.size());
   }
-  slots->Free(kSlot);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.archive.size()));
-}
 
-void BM_RawZlibUncompress(benchmark::State& state) {
+ private:
+  VX_FileRequestQueue queue_;
+  VX_PacDecodeQueue decoder_;
+  VXWin_CFileReader_Thread reader_{&queue_, &decoder_};
+  std::vector<VX_CFileHandleNode> handles_;
+  VX_LooseList busy_, free_;
+};
+
+// Each iteration inflates the stream with zlib alone, then opens the pack: the two stand
+// side by side under the same load. Times are the pack opens; the counters give the
+// medians of both and their ratio.
+void BM_PackOpenBesideUncompress(benchmark::State& state) {
   Fixture& data = Data();
+  RequestPath path;
   const uint8_t* stream = data.packed.data() + kPackedHeaderSize;
   const uLong streamSize = data.packed.size() - kPackedHeaderSize;
+  std::vector<uint8_t> out(data.archive.size());
+  // The slot has held the pack once, as a scene's slot has when the pack is opened again.
+  if (!path.Open(data, true)) return state.SkipWithError("unpack failed");
+  std::vector<double> opens, inflates;
   for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> out(new uint8_t[data.archive.size()]);
+    auto start = std::chrono::steady_clock::now();
     uLongf length = data.archive.size();
-    if (uncompress(out.get(), &length, stream, streamSize) != Z_OK) state.SkipWithError("uncompress failed");
-    benchmark::DoNotOptimize(out.get());
+    if (uncompress(out.data(), &length, stream, streamSize) != Z_OK) return state.SkipWithError("uncompress failed");
+    benchmark::DoNotOptimize(out.data());
+    inflates.push_back(bench::SecondsSince(start));
+    start = std::chrono::steady_clock::now();
+    if (!path.Open(data, true)) return state.SkipWithError("unpack failed");
+    opens.push_back(bench::SecondsSince(start));
+    state.SetIterationTime(opens.back());
   }
+  state.counters["open_ms"] = bench::Median(opens) * 1e3;
+  state.counters["uncompress_ms"] = bench::Median(inflates) * 1e3;
+  state.counters["ratio"] = bench::Median(opens) / bench::Median(inflates);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.archive.size()));
 }
 
-BENCHMARK(BM_RawZlibUncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RequestPathOpensCompressedPack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The read alone, to show its share of the open.
+void BM_PackRead(benchmark::State& state) {
+  Fixture& data = Data();
+  RequestPath path;
+  for (auto _ : state)
+    if (!path.Open(data, false)) return state.SkipWithError("read failed");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.packed.size()));
+}
 
 }  // namespace
+
+BENCHMARK(BM_PackOpenBesideUncompress)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_PackRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -277,10 +277,13 @@ VXSTEAM_CJointTextureDevice::Entry* VXSTEAM_CJointTextureDevice::Acquire(const V
 
 void VXSTEAM_CJointTextureDevice::Age() {
   for (uint32_t i = 0; i < entries_.size(); ++i) order_[i] = {i, ++entries_[i].age};
-  // Equal ages put free entries first, so a fresh device fills every entry before reusing one.
-  std::stable_sort(order_.begin(), order_.end(), [this](const auto& a, const auto& b) {
+  // Equal ages put free entries first, so a fresh device fills every entry before reusing one;
+  // the entry number breaks the remaining ties (a stable order without a sort buffer).
+  std::sort(order_.begin(), order_.end(), [this](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
-    return !entries_[a.first].owner && entries_[b.first].owner;
+    const bool freeA = !entries_[a.first].owner, freeB = !entries_[b.first].owner;
+    if (freeA != freeB) return freeA;
+    return a.first < b.first;
   });
   for (uint32_t i = 0; i < order_.size(); ++i) entries_[order_[i].first].evictable = i < reserve_ ? 1 : 0;
 }

@@ -16,9 +16,13 @@
 #include "engine/core/ptr_table.h"
 #include "host/gfx/device.h"
 
+class VXSTEAM_CTextureList;
+
 class VX_CTextureList {
  public:
   virtual ~VX_CTextureList();
+  // The platform list this is, without a type query per draw; null for other kinds.
+  virtual VXSTEAM_CTextureList* Platform() { return nullptr; }
   virtual int Capture(uint32_t) { return 0; }
   virtual int Setup(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
   virtual int Upload(uint32_t, uint32_t) { return 1; }
@@ -48,6 +52,7 @@ class VX_CTextureList {
 
 class VXSTEAM_CTextureList : public VX_CTextureList {
  public:
+  VXSTEAM_CTextureList* Platform() override { return this; }
   uint32_t GetWidth() override { return width_; }
   uint32_t GetHeight() override { return height_; }
   uint32_t GetBitsPerPixel() override { return bits_; }

@@ -1,6 +1,7 @@
 #include "engine/core/file_slot_table.h"
 
 #include <cstdlib>
+#include <cstring>
 
 GAME_CFileSlotTable* GAME_GetFileSlotTable() {
   static GAME_CFileSlotTable table;
@@ -19,17 +20,29 @@ void GAME_CFileSlotTable::Clear() {
 
 int GAME_CFileSlotTable::Store(uint32_t n, uint32_t size) {
   if (n >= kSlotCount) return 0;
+  Slot& slot = slots_[n];
+  if (slot.buffer && slot.capacity >= size) {
+    std::memset(slot.buffer, 0, size);
+    slot.size = size;
+    return 1;
+  }
   Free(n);
   uint8_t* buffer = AllocateBuffer(size);
   if (!buffer) return 0;
-  slots_[n] = {buffer, size};
+  slot = {buffer, size, size};
   return 1;
 }
 
 int GAME_CFileSlotTable::Adopt(uint32_t n, uint8_t* buffer, uint32_t size) {
   if (n >= kSlotCount || !buffer) return 0;
   Free(n);
-  slots_[n] = {buffer, size};
+  slots_[n] = {buffer, size, size};
+  return 1;
+}
+
+int GAME_CFileSlotTable::Resize(uint32_t n, uint32_t size) {
+  if (n >= kSlotCount || !slots_[n].buffer || size > slots_[n].capacity) return 0;
+  slots_[n].size = size;
   return 1;
 }
 

@@ -1,7 +1,9 @@
 // The table of preloaded files: 300 numbered slots, each one heap buffer and its size.
 // Start-up loading keeps the common packs in the low slots for the whole run; scenes
-// load into slots 122 to 299 and free them together when they leave. New buffers are
-// zero-filled. Main thread only; a slot must not be freed while a request reads into it.
+// load into slots 122 to 299 and free them together when they leave. A slot keeps its
+// buffer for a new file that fits (a pack loaded again does not allocate again) until it
+// is freed. Stored buffers are zero-filled. Main thread only; a slot must not be freed
+// while a request reads into it.
 #pragma once
 #include <cstdint>
 
@@ -19,11 +21,16 @@ class GAME_CFileSlotTable {
 
   // Forgets every slot without freeing anything (once, before start-up).
   void Clear();
-  // Replaces slot n's buffer by a new zero-filled one of `size` bytes; answers 0 for
-  // n >= 300 or when the allocation fails (the slot is then empty).
+  // Gives slot n a zero-filled buffer of `size` bytes: its own when that is large enough,
+  // else a new one in its place; answers 0 for n >= 300 or when the allocation fails
+  // (the slot is then empty).
   int Store(uint32_t n, uint32_t size);
   // Puts a buffer from AllocateBuffer into slot n in place of the old one.
   int Adopt(uint32_t n, uint8_t* buffer, uint32_t size);
+  // Bytes slot n's buffer can hold (at least its size).
+  uint32_t GetCapacity(uint32_t n) const { return n < kSlotCount ? slots_[n].capacity : 0; }
+  // Sets the size of slot n's data within its capacity; 0 when it does not fit.
+  int Resize(uint32_t n, uint32_t size);
   int Free(uint32_t n);
   int FreeSceneSlots();
   void FreeAll();
@@ -41,6 +48,7 @@ class GAME_CFileSlotTable {
   struct Slot {
     uint8_t* buffer = nullptr;
     uint32_t size = 0;
+    uint32_t capacity = 0;
   };
   Slot slots_[kSlotCount];
 };

@@ -12,11 +12,17 @@ VX_FrameTimer::VX_FrameTimer(VX_Timer* timer) : timer_(timer) { timer_->Start();
 
 uint32_t VX_FrameTimer::WaitNextFrame() {
   VX_Profiler::Scope slot(1);
-  uint64_t due = uint64_t(frames_) * kFramePeriod;
+  const uint64_t due = uint64_t(frames_) * kFramePeriod;
   uint32_t sleeps = 0;
-  while (timer_->Elapsed() < due) {
-    host::YieldThread();
-    ++sleeps;
+  for (uint64_t now = timer_->Elapsed(); now < due; now = timer_->Elapsed()) {
+    // A timed sleep wakes up late by a scheduler tick or so: it stops short of the due
+    // time, and the last stretch yields so the release stays on the microsecond.
+    if (due - now > kSleepMargin) {
+      timer_->SleepUntilElapsed(due - kSleepMargin);
+    } else {
+      host::YieldThread();
+      ++sleeps;
+    }
   }
   return sleeps;
 }

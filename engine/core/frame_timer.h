@@ -1,7 +1,8 @@
 // Frame pacing at 60 frames per second without the display's refresh: frame n of the
 // current one-second window is released n x 16,666 us after the window began; a window
 // ends after the frame counted at or past 995,834 us, and its counts are published.
-// Main thread only.
+// The wait sleeps until shortly before the due time and yields for the rest, so an idle
+// frame costs no processor time. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,12 +13,14 @@ class VX_FrameTimer {
  public:
   static constexpr uint64_t kFramePeriod = 16666;
   static constexpr uint64_t kWindowLength = 995834;
+  // How long before the due time the wait stops sleeping and starts yielding.
+  static constexpr uint64_t kSleepMargin = 1000;
 
   static VX_FrameTimer& Get();
   // A frame timer on the given clock (owned); the process-wide one uses the system's.
   explicit VX_FrameTimer(VX_Timer* timer);
 
-  // Spins on zero-length sleeps until the current frame is due; answers the sleeps made.
+  // Waits until the current frame is due; answers the zero-length sleeps it made.
   uint32_t WaitNextFrame();
   // Counts a frame after the present (presented 0 for a skipped frame).
   void CountFrame(int presented);

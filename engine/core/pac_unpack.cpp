@@ -45,6 +45,21 @@ int Inflate(uint8_t* target, const uint8_t* stream, const PackedSizes& sizes) {
   return 1;
 }
 
+// Inflates a compressed pack into its own buffer: the packed bytes move aside into one
+// scratch buffer (grown to the largest pack met) and come back when the stream turns out
+// damaged.
+int InflateInPlace(uint8_t* bytes, const PackedSizes& sizes) {
+  static std::vector<uint8_t> scratch;
+  const uint32_t whole = kPackedHeaderSize + sizes.packed;
+  if (scratch.size() < whole) scratch.resize(whole);
+  std::memcpy(scratch.data(), bytes, whole);
+  if (!Inflate(bytes, scratch.data() + kPackedHeaderSize, sizes)) {
+    std::memcpy(bytes, scratch.data(), whole);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int GAME_IsPacked(const void* data, uint32_t size) {
@@ -57,6 +72,9 @@ int GAME_UnpackFileSlot(uint32_t n) {
   uint32_t size = table->GetSize(n);
   PackedSizes sizes;
   if (!GAME_IsPacked(packed, size) || !ReadSizes(packed, size, &sizes)) return 0;
+  // A slot that already held an archive this large inflates into its own buffer.
+  if (table->GetCapacity(n) >= sizes.unpacked)
+    return InflateInPlace(table->GetBuffer(n), sizes) ? table->Resize(n, sizes.unpacked) : 0;
   uint8_t* target = GAME_CFileSlotTable::AllocateBuffer(sizes.unpacked);
   if (!target) return Refuse("no memory for the unpacked archive");
   if (!Inflate(target, packed + kPackedHeaderSize, sizes)) {
@@ -71,15 +89,5 @@ int GAME_UnpackPacked(void* buffer, uint32_t capacity) {
   PackedSizes sizes;
   if (!GAME_IsPacked(bytes, capacity) || !ReadSizes(bytes, capacity, &sizes)) return 0;
   if (sizes.unpacked > capacity) return Refuse("unpacked archive larger than its buffer");
-  // The packed bytes move aside so the archive can take their place; they come back
-  // when the stream turns out damaged.
-  static std::vector<uint8_t> scratch;
-  uint32_t whole = kPackedHeaderSize + sizes.packed;
-  if (scratch.size() < whole) scratch.resize(whole);
-  std::memcpy(scratch.data(), bytes, whole);
-  if (!Inflate(bytes, scratch.data() + kPackedHeaderSize, sizes)) {
-    std::memcpy(bytes, scratch.data(), whole);
-    return 0;
-  }
-  return 1;
+  return InflateInPlace(bytes, sizes);
 }

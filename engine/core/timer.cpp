@@ -6,6 +6,8 @@ uint32_t VXWin_HQTimer::GetMilliseconds() { return static_cast<uint32_t>(host::M
 
 uint64_t VXWin_HQTimer::GetMicroseconds() { return host::MonotonicMicros(); }
 
+void VXWin_HQTimer::SleepUntil(uint64_t microseconds) { host::SleepUntilMicros(microseconds); }
+
 int VXWin_HQTimer::GetDateTime(VX_DateTime* record) {
   int64_t now = host::CalendarSeconds();
   VX_DateTimeFromTime(record, now);

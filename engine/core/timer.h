@@ -18,8 +18,14 @@ class VX_Timer {
   virtual uint64_t GetMicroseconds() = 0;
   virtual int GetDateTime(VX_DateTime* record) = 0;
 
+  // Waits until GetMicroseconds reaches the given count; a clock that cannot wait answers
+  // at once and is read again by its caller.
+  virtual void SleepUntil(uint64_t) {}
+
   void Start() { start_ = GetMicroseconds(); }
   uint64_t Elapsed() { return GetMicroseconds() - start_; }
+  // Sleeps until Elapsed would answer `elapsed`.
+  void SleepUntilElapsed(uint64_t elapsed) { SleepUntil(start_ + elapsed); }
 
  private:
   uint64_t start_ = 0;
@@ -31,6 +37,7 @@ class VXWin_HQTimer : public VX_Timer {
   uint32_t GetMilliseconds() override;
   uint64_t GetMicroseconds() override;
   int GetDateTime(VX_DateTime* record) override;
+  void SleepUntil(uint64_t microseconds) override;
 };
 
 // The fields of a calendar time, without the text; an unconvertible time counts as 0.

@@ -144,7 +144,8 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
         break;
       case kNodeCopyToPostEffect: {
         uint32_t* list = GetPostEffectTarget(node->argument);
-        auto* target = list ? dynamic_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(*list)) : nullptr;
+        VX_CTextureList* entry = list ? VX_TextureListTable::Get()->Get(*list) : nullptr;
+        VXSTEAM_CTextureList* target = entry ? entry->Platform() : nullptr;
         Texture* texture = target ? target->GetDeviceTexture() : nullptr;
         if (!texture) return 0;
         device_->StretchRect(offscreen_, nullptr, texture->GetSurfaceLevel(0), nullptr, TexFilter::Linear);
@@ -163,7 +164,8 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
         break;
       case kNodeBeginPostEffectTarget: {
         uint32_t* list = GetPostEffectTarget(node->argument);
-        auto* target = list ? dynamic_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(*list)) : nullptr;
+        VX_CTextureList* entry = list ? VX_TextureListTable::Get()->Get(*list) : nullptr;
+        VXSTEAM_CTextureList* target = entry ? entry->Platform() : nullptr;
         Texture* texture = target ? target->GetDeviceTexture() : nullptr;
         if (!texture || !Succeeded(device_->SetRenderTarget(0, texture->GetSurfaceLevel(0)))) return 0;
         device_->SetDepthStencilSurface(nullptr);
@@ -206,13 +208,16 @@ int VXSTEAM_CRenderer::BindStages(VX_CShader* shader, VX_CRenderStreamNode* node
 }
 
 int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
-  auto* shader = dynamic_cast<VXSTEAM_CShader*>(VX_ShaderTable::Get()->Get(node->shader));
+  VX_CShader* kind = VX_ShaderTable::Get()->Get(node->shader);
+  VXSTEAM_CShader* shader = kind ? kind->Platform() : nullptr;
   VX_StreamTable* streams = VX_StreamTable::Get();
   const VX_StreamRun* vertices = streams->GetRun(node->vertexRun);
   const VX_StreamRun* indices = streams->GetRun(node->indexRun);
   if (!shader || !shader->HasEffect() || !vertices || !indices) return 0;
-  auto* vb = dynamic_cast<VXSTEAM_CBaseVertexBuffer*>(streams->GetStream(vertices->stream));
-  auto* ib = dynamic_cast<VXSTEAM_CBaseVertexBuffer*>(streams->GetStream(indices->stream));
+  VX_CVertexBuffer* vertexStream = streams->GetStream(vertices->stream);
+  VX_CVertexBuffer* indexStream = streams->GetStream(indices->stream);
+  VXSTEAM_CBaseVertexBuffer* vb = vertexStream ? vertexStream->Platform() : nullptr;
+  VXSTEAM_CBaseVertexBuffer* ib = indexStream ? indexStream->Platform() : nullptr;
   if (!vb || !ib || !vb->DeviceBuffer() || !ib->DeviceBuffer() || !ib->DeviceBuffer()->IsIndex()) return 0;
 
   if (!Succeeded(device_->SetStreamSource(0, static_cast<VertexBuffer*>(vb->DeviceBuffer()),
@@ -296,7 +301,11 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
                int(node->shader));
   shader->Begin(&technique);
   for (uint32_t pass = 0; pass < shader->PassCount(); ++pass) {
-    shader->BeginPass(pass);
+    // A technique whose program does not build draws nothing.
+    if (!shader->BeginPass(pass)) {
+      ok = 0;
+      continue;
+    }
     ok &= Succeeded(device_->DrawIndexedPrimitive(type, 0, 0, vertices->count, indices->first, count));
     shader->EndPass();
   }

@@ -188,7 +188,8 @@ int VXSTEAM_CShader::SetVector(const uint32_t* id, float x, float y, float z, fl
 int VXSTEAM_CShader::SetTexture(const uint32_t* id, const uint32_t* listIndex, uint32_t texture, uint32_t flags) {
   VX_ShaderParam* p = Find(id);
   if (!p || !effect_ || !listIndex) return 0;
-  auto* list = dynamic_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(*listIndex));
+  VX_CTextureList* entry = VX_TextureListTable::Get()->Get(*listIndex);
+  VXSTEAM_CTextureList* list = entry ? entry->Platform() : nullptr;
   if (!list) return 0;
   if (list->GetKind() == 1) list->Upload(texture, flags);
   return Succeeded(effect_->SetTexture(p->handle, list->GetDrawTexture())) ? 1 : 0;
@@ -196,7 +197,8 @@ int VXSTEAM_CShader::SetTexture(const uint32_t* id, const uint32_t* listIndex, u
 
 int VXSTEAM_CShader::SetUVAdjust(const uint32_t* listIndex) {
   if (!uvAdjust_ || !effect_ || !listIndex) return 0;
-  auto* list = dynamic_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(*listIndex));
+  VX_CTextureList* entry = VX_TextureListTable::Get()->Get(*listIndex);
+  VXSTEAM_CTextureList* list = entry ? entry->Platform() : nullptr;
   if (!list) return 0;
   return Succeeded(effect_->SetVector(uvAdjust_, list->UVRect())) ? 1 : 0;
 }

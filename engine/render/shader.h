@@ -64,9 +64,13 @@ struct VX_ShaderCreateBlock {
   float screenHeight;
 };
 
+class VXSTEAM_CShader;
+
 class VX_CShader {
  public:
   virtual ~VX_CShader() = default;
+  // The platform shader this is, without a type query per draw; null for other kinds.
+  virtual VXSTEAM_CShader* Platform() { return nullptr; }
   virtual int Begin(const uint32_t* technique) = 0;
   virtual int BeginPass(uint32_t pass) = 0;
   virtual int EndPass() = 0;
@@ -104,6 +108,7 @@ class VXSTEAM_CShader : public VX_CShader {
   static constexpr uint32_t kTechniqueCount = 16;
 
   ~VXSTEAM_CShader() override;
+  VXSTEAM_CShader* Platform() override { return this; }
   int Begin(const uint32_t* technique) override;
   int BeginPass(uint32_t pass) override;
   int EndPass() override;

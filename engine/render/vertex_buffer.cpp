@@ -16,13 +16,13 @@ int VX_CVertexBuffer::Create(const VX_VertexBufferDesc& desc) {
   count_ = desc.count;
   stride_ = desc.stride;
   cursor_ = mark_ = 0;
-  memory_.reset(new uint8_t[size_t(count_) * stride_]());
+  memory_ = host::PageMemory(size_t(count_) * stride_);
   return 1;
 }
 
 int VX_CVertexBuffer::ReallocMemory() {
-  if (!memory_) return 0;
-  memory_.reset(new uint8_t[size_t(count_) * stride_]());
+  if (!memory_.Data()) return 0;
+  memory_ = host::PageMemory(size_t(count_) * stride_);
   return 1;
 }
 

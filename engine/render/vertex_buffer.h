@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/app/page_memory.h"
 #include "host/gfx/resources.h"
 
 struct VX_VertexBufferDesc {
@@ -15,9 +16,13 @@ struct VX_VertexBufferDesc {
   uint32_t isStatic;
 };
 
+class VXSTEAM_CBaseVertexBuffer;
+
 class VX_CVertexBuffer {
  public:
   virtual ~VX_CVertexBuffer();
+  // The platform buffer this is, without a type query per draw; null for other kinds.
+  virtual VXSTEAM_CBaseVertexBuffer* Platform() { return nullptr; }
   virtual int Create(const VX_VertexBufferDesc& desc);
   virtual int ReallocMemory();
   virtual int UploadAll() { return 1; }
@@ -39,14 +44,14 @@ class VX_CVertexBuffer {
     return 1;
   }
 
-  uint8_t* Memory() const { return memory_.get(); }
+  uint8_t* Memory() const { return memory_.Data(); }
   uint32_t Count() const { return count_; }
   uint32_t Stride() const { return stride_; }
   uint32_t Cursor() const { return cursor_; }
   uint32_t Mark() const { return mark_; }
 
  protected:
-  std::unique_ptr<uint8_t[]> memory_;
+  host::PageMemory memory_;  // zero pages until written: a stream costs what it holds
   uint32_t count_ = 0;
   uint32_t stride_ = 0;
   uint32_t cursor_ = 0;
@@ -57,6 +62,7 @@ class VX_CVertexBuffer {
 class VXSTEAM_CBaseVertexBuffer : public VX_CVertexBuffer {
  public:
   ~VXSTEAM_CBaseVertexBuffer() override;
+  VXSTEAM_CBaseVertexBuffer* Platform() override { return this; }
   int Create(const VX_VertexBufferDesc& desc) override;
   int UploadAll() override;
   int UploadNew() override;

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,12 @@ uint64_t MonotonicMicros() {
 }
 
 void YieldThread() { sched_yield(); }
+
+void SleepUntilMicros(uint64_t microseconds) {
+  timespec due{static_cast<time_t>(microseconds / 1000000u), static_cast<long>(microseconds % 1000000u) * 1000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+  }
+}
 
 void SleepMillis(uint32_t milliseconds) {
   timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};

@@ -10,6 +10,8 @@ namespace host {
 uint64_t MonotonicMicros();
 // Gives up the rest of the time slice (the engine's zero-length sleep).
 void YieldThread();
+// Sleeps until MonotonicMicros reaches the given count (at once when it has).
+void SleepUntilMicros(uint64_t microseconds);
 void SleepMillis(uint32_t milliseconds);
 
 // Seconds since 1970-01-01 UTC.

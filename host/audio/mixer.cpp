@@ -2,11 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/audio/sound_buffer.h"
 #include "host/audio/sound_types.h"
 
 namespace host {
+
+int16_t ToSample(float v) {
+  // Rounds half to even, as nearbyint does in the default mode: adding and taking away
+  // 1.5 x 2^23 leaves the nearest integer of any float of magnitude below 2^22, and the
+  // clamp keeps v there (clamping first or last gives the same sample).
+  constexpr float kRound = 12582912.0f;
+  const float c = std::clamp(v, -32768.0f, 32767.0f);
+  return static_cast<int16_t>((c + kRound) - kRound);
+}
+
+void ToSamples(const float* v, size_t count, int16_t* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight at a time in vector registers: the same clamp, rounding and conversion.
+  const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f), round = _mm_set1_ps(12582912.0f);
+  for (; i + 8 <= count; i += 8) {
+    __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(v + i), low), high);
+    __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(v + i + 4), low), high);
+    a = _mm_sub_ps(_mm_add_ps(a, round), round);
+    b = _mm_sub_ps(_mm_add_ps(b, round), round);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvttps_epi32(a), _mm_cvttps_epi32(b)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = ToSample(v[i]);
+}
 
 float LevelToGain(int32_t level) {
   if (level <= kSoundVolumeMin) return 0.0f;
@@ -44,10 +72,9 @@ void Mixer::Mix(int16_t* out, uint32_t frames) {
     std::fill(accum_.begin(), accum_.begin() + n * 2, 0.0f);
     for (SoundBuffer* buffer : buffers_) buffer->MixInto(accum_.data(), n, masterGain_);
     if (out) {
-      for (uint32_t i = 0; i < n * 2; ++i) {
-        float v = std::nearbyint(accum_[i]);
-        *out++ = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
-      }
+      const size_t samples = size_t(n) * 2;
+      ToSamples(accum_.data(), samples, out);
+      out += samples;
     }
     frames -= n;
   }

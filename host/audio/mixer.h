@@ -2,6 +2,7 @@
 // stereo with the master volume. One lock guards the list of buffers and every buffer's
 // play state and memory; the output (SDL's callback or the test's Advance) mixes under it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -12,6 +13,10 @@ class SoundBuffer;
 
 // 10^(level / 2000): the amplitude of a level in 1/100 dB; silence at the minimum.
 float LevelToGain(int32_t level);
+// An accumulated sample as 16-bit output: rounded half to even, clamped to the range.
+int16_t ToSample(float v);
+// ToSample of `count` samples.
+void ToSamples(const float* v, size_t count, int16_t* out);
 
 class Mixer {
  public:

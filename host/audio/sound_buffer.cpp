@@ -9,7 +9,7 @@ namespace host {
 
 namespace {
 
-uint8_t* Bytes(std::vector<int16_t>& v) { return reinterpret_cast<uint8_t*>(v.data()); }
+uint8_t* Bytes(const PageMemory& m) { return m.Data(); }
 
 }  // namespace
 
@@ -19,8 +19,8 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const SoundBufferDesc& de
       flags_(desc.flags),
       size_(desc.bytes),
       frames_(desc.bytes / desc.format.BlockAlign()),
-      samples_(desc.bytes / 2),
-      staging_(desc.bytes / 2) {
+      samples_(desc.bytes),
+      staging_(desc.bytes) {
   SetFrequency(0);
   UpdateGains();
   mixer_->Add(this);
@@ -149,7 +149,7 @@ int SoundBuffer::IsLost() const {
 
 int SoundBuffer::Restore() {
   std::lock_guard<std::mutex> hold(mixer_->Lock());
-  if (lost_) std::fill(samples_.begin(), samples_.end(), 0);
+  if (lost_) std::memset(samples_.Data(), 0, size_);
   lost_ = false;
   return 1;
 }
@@ -170,8 +170,12 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
   if (!playing_ || frames_ == 0) return;
   const float left = gainLeft_ * master;
   const float right = gainRight_ * master;
-  const int16_t* s = samples_.data();
+  const int16_t* s = reinterpret_cast<const int16_t*>(samples_.Data());
   const bool stereo = format_.channels == 2;
+  if (step_ == kUnitStep && fraction_ == 0) {
+    MixUnitStep(accum, frames, left, right);
+    return;
+  }
   constexpr float kFraction = 1.0f / 4294967296.0f;
   for (uint32_t i = 0; i < frames; ++i) {
     uint32_t next = frame_ + 1;
@@ -198,6 +202,53 @@ void SoundBuffer::MixInto(float* accum, uint32_t frames, float master) {
         return;
       }
       frame_ %= frames_;
+    }
+  }
+}
+
+void SoundBuffer::MixUnitStep(float* accum, uint32_t frames, float left, float right) {
+  // At the mix rate every output frame is a source frame: the interpolation weight is 0,
+  // so each sample contributes exactly its own value, as the general loop computes it.
+  // Four frames at a time (eight products of fixed count) keep the work in vector
+  // registers; each product and sum is the same single operation as one at a time.
+  const int16_t* s = reinterpret_cast<const int16_t*>(samples_.Data());
+  const bool stereo = format_.channels == 2;
+  const float gains[8] = {left, right, left, right, left, right, left, right};
+  while (frames) {
+    const uint32_t run = std::min(frames, frames_ - frame_);
+    const int16_t* from = s + size_t(frame_) * format_.channels;
+    uint32_t i = 0;
+    if (stereo) {
+      for (; i + 4 <= run; i += 4) {
+        float* a = accum + size_t(i) * 2;
+        const int16_t* f = from + size_t(i) * 2;
+        for (int k = 0; k < 8; ++k) a[k] += float(f[k]) * gains[k];
+      }
+      for (; i < run; ++i) {
+        accum[size_t(i) * 2] += float(from[size_t(i) * 2]) * left;
+        accum[size_t(i) * 2 + 1] += float(from[size_t(i) * 2 + 1]) * right;
+      }
+    } else {
+      for (; i + 4 <= run; i += 4) {
+        float* a = accum + size_t(i) * 2;
+        const int16_t* f = from + i;
+        for (int k = 0; k < 8; ++k) a[k] += float(f[k / 2]) * gains[k];
+      }
+      for (; i < run; ++i) {
+        const float v = from[i];
+        accum[size_t(i) * 2] += v * left;
+        accum[size_t(i) * 2 + 1] += v * right;
+      }
+    }
+    accum += size_t(run) * 2;
+    frames -= run;
+    frame_ += run;
+    if (frame_ >= frames_) {
+      frame_ = 0;
+      if (!looping_) {
+        playing_ = false;
+        return;
+      }
     }
   }
 }

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "host/app/page_memory.h"
 #include "host/audio/sound_types.h"
 
 namespace host {
@@ -59,16 +59,21 @@ class SoundBuffer {
   void MixInto(float* accum, uint32_t frames, float master);
 
  private:
+  static constexpr uint64_t kUnitStep = uint64_t(1) << 32;
+
   void UpdateGains();
   uint32_t LeadBytes() const;
+  // MixInto for a buffer at the mix rate standing on a whole frame.
+  void MixUnitStep(float* accum, uint32_t frames, float left, float right);
 
   std::shared_ptr<Mixer> mixer_;
   PcmFormat format_;
   uint32_t flags_;
   uint32_t size_;
   uint32_t frames_;
-  std::vector<int16_t> samples_;
-  std::vector<int16_t> staging_;  // what Lock hands out
+  // Zero pages until written: a buffer costs what has been written into it.
+  PageMemory samples_;
+  PageMemory staging_;  // what Lock hands out
 
   // Guarded by the mixer's lock.
   bool playing_ = false;

@@ -1,5 +1,7 @@
 // The device's connection to the pixels: the GL back end draws on OpenGL 3.3 core, the
-// null back end keeps only the bookkeeping. Internal to host/gfx.
+// null back end keeps only the bookkeeping. The GL back end keeps a shadow of the state it
+// has set and sends only changes; consecutive draws that share every state, program,
+// uniform, texture and buffer reach GL as one multi-draw call. Internal to host/gfx.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -47,26 +49,38 @@ class Backend {
   virtual int Present(uint32_t interval) = 0;
   virtual int HasCompressedTextures() = 0;
 
+  // Storage of textures and buffers is made on first use, so what is never drawn with
+  // costs nothing.
   virtual uint32_t CreateTexture(Format format, uint32_t width, uint32_t height, uint32_t levels) = 0;
-  virtual void UploadTexture(uint32_t name, Format format, uint32_t level, uint32_t width, uint32_t height,
-                             const uint8_t* data) = 0;
+  // Writes a rectangle of a level (in pixels; whole 4x4 blocks for compressed formats)
+  // from rows `pitch` bytes apart.
+  virtual void UploadTexture(uint32_t name, Format format, uint32_t level, const Rect& rect, const uint8_t* data,
+                             uint32_t pitch) = 0;
+  // Reads a whole level as rows of its own pitch; 0 when it cannot.
+  virtual int ReadTexture(uint32_t name, Format format, uint32_t level, uint8_t* out) = 0;
   virtual void DestroyTexture(uint32_t name) = 0;
   virtual uint32_t CreateRenderbuffer(Format format, uint32_t width, uint32_t height, uint32_t samples) = 0;
   virtual void DestroyRenderbuffer(uint32_t name) = 0;
   virtual uint32_t CreateBuffer(uint32_t size, int index) = 0;
-  virtual void UploadBuffer(uint32_t name, int index, uint32_t offset, uint32_t size, const uint8_t* data,
-                            int discard, uint32_t total) = 0;
+  // Memory to write the range with until UnmapBuffer; null when it cannot be had.
+  virtual uint8_t* MapBuffer(uint32_t name, uint32_t offset, uint32_t size, BufferWrite mode) = 0;
+  virtual void UnmapBuffer(uint32_t name) = 0;
   virtual void DestroyBuffer(uint32_t name) = 0;
 
   virtual void SetTargets(const TargetRef& color, const TargetRef& depth) = 0;
   virtual void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil, const DrawState& state) = 0;
   virtual void Draw(const DrawCall& call, const DrawState& state) = 0;
+  // Draw calls sent to the pixels so far (merged draws count once).
+  virtual uint64_t DrawCallsSent() const = 0;
   virtual int Blit(const TargetRef& src, const Rect& srcRect, const TargetRef& dst, const Rect& dstRect, int linear) = 0;
   // Reads the rectangle as rows of the surface's format, top row first.
   virtual int Read(const TargetRef& src, const Rect& rect, uint8_t* out, uint32_t pitch) = 0;
 
+  // Equal sources give the same program (counted): each is compiled once. A program's
+  // uniforms are shared by its users; the user slot tells the last one that set them.
   virtual uint32_t CompileProgram(const std::string& vertex, const std::string& fragment, std::string* log) = 0;
   virtual void DestroyProgram(uint32_t program) = 0;
+  virtual const void** ProgramUser(uint32_t program) = 0;
   virtual int UniformLocation(uint32_t program, const char* name) = 0;
   virtual void UseProgram(uint32_t program) = 0;
   virtual void SetUniform(int location, ParamType type, uint32_t count, const float* v) = 0;

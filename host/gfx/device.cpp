@@ -1,7 +1,6 @@
 #include "host/gfx/device.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "host/gfx/backend.h"
@@ -150,6 +149,8 @@ Result Device::GetDepthStencilSurface(Surface** out) {
 
 int Device::HasCompressedTextures() const { return backend_->HasCompressedTextures(); }
 
+uint64_t Device::DrawCallsSent() const { return backend_->DrawCallsSent(); }
+
 Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                              Pool pool, Texture** out) {
   if (!out || width == 0 || height == 0 || width > 8192 || height > 8192) return Result::InvalidCall;
@@ -220,14 +221,8 @@ Result Device::CreateVertexDeclaration(const VertexElement* elements, VertexDecl
 
 Result Device::CreateEffect(const EffectSource& source, EffectPool* pool, Effect** out) {
   if (!out || source.techniqueCount == 0) return Result::InvalidCall;
-  auto* effect = new Effect(this, source, pool);
-  Result r = effect->CompileTechnique(1);
-  if (!Succeeded(r)) {
-    std::fprintf(stderr, "effect %s: %s\n", source.name, effect->LastError().c_str());
-    delete effect;
-    return r;
-  }
-  *out = effect;
+  // Programs are built when a pass first needs them: what is never drawn costs nothing.
+  *out = new Effect(this, source, pool);
   return Result::Ok;
 }
 
@@ -411,11 +406,11 @@ Result Device::UpdateTexture(Texture* source, Texture* destination) {
   }
   for (uint32_t l = 0; l < levels; ++l) {
     Surface* from = source->GetSurfaceLevel(l);
-    Surface* to = destination->GetSurfaceLevel(l);
-    size_t bytes = size_t(from->Pitch()) * RowCount(from->GetDesc().format, from->GetDesc().height);
-    if (to->Memory()) std::memcpy(to->Memory(), from->Memory(), bytes);
-    backend_->UploadTexture(destination->DeviceName(), destination->GetFormat(), l, from->GetDesc().width,
-                            from->GetDesc().height, from->Memory());
+    if (!from->Memory()) return Result::OutOfMemory;
+    const SurfaceDesc& d = from->GetDesc();
+    backend_->UploadTexture(destination->DeviceName(), destination->GetFormat(), l,
+                            Rect{0, 0, int32_t(d.width), int32_t(d.height)}, from->Memory(), from->Pitch());
+    destination->GetSurfaceLevel(l)->NoteDeviceWrite();
   }
   return Result::Ok;
 }

@@ -143,6 +143,8 @@ class Device {
   void SimulateLost(uint32_t lostChecks);
   void FailResets(uint32_t count);
   const DeviceStats& Stats() const { return stats_; }
+  // Draw calls the back end has sent: consecutive draws of equal state count once.
+  uint64_t DrawCallsSent() const;
   uint32_t LiveDefaultResources() const { return liveDefault_; }
   int HasCompressedTextures() const;
 

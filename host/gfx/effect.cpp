@@ -1,6 +1,7 @@
 #include "host/gfx/effect.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "host/gfx/backend.h"
@@ -78,18 +79,21 @@ bool AnyNonZero(const std::vector<float>& v) {
 struct EffectPool::Entry {
   std::string semantic;
   std::vector<float> value;
+  uint32_t changes = 1;
 };
 
 EffectPool::EffectPool() = default;
 EffectPool::~EffectPool() = default;
 
-std::vector<float>* EffectPool::Shared(const char* semantic, uint32_t floats) {
+std::vector<float>* EffectPool::Shared(const char* semantic, uint32_t floats, uint32_t** changes) {
   for (auto& e : entries_)
     if (e->semantic == semantic) {
       if (e->value.size() < floats) e->value.resize(floats);
+      *changes = &e->changes;
       return &e->value;
     }
   entries_.push_back(std::make_unique<Entry>(Entry{semantic, std::vector<float>(floats)}));
+  *changes = &entries_.back()->changes;
   return &entries_.back()->value;
 }
 
@@ -102,22 +106,31 @@ Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
     p.desc = source.params[i];
     uint32_t floats = FloatsOf(p.desc.type, p.desc.count ? p.desc.count : 1);
     if (p.desc.shared && pool) {
-      p.value = pool->Shared(p.desc.semantic, floats);
+      p.value = pool->Shared(p.desc.semantic, floats, &p.changes);
     } else {
       p.own.resize(floats);
       p.value = &p.own;
+      p.changes = &p.ownChanges;
     }
     if (p.desc.type == ParamType::Texture) p.unit = unit++;
-    if (p.desc.init && p.value->size() && !(p.desc.shared && pool && p.value != &p.own && AnyNonZero(*p.value)))
+    if (p.desc.init && p.value->size() && !(p.desc.shared && pool && p.value != &p.own && AnyNonZero(*p.value))) {
       std::memcpy(p.value->data(), p.desc.init, std::min<size_t>(p.value->size(), 16) * sizeof(float));
+      if (++*p.changes == 0) *p.changes = 1;
+    }
   }
   device_->EffectMade(this);
 }
 
 Effect::~Effect() {
   if (!Device::Alive(device_)) return;
-  for (Program& program : programs_)
-    if (program.name) device_->GetBackend().DestroyProgram(program.name);
+  Backend& backend = device_->GetBackend();
+  for (Program& program : programs_) {
+    if (!program.name) continue;
+    // A later effect at this address must not pass for the program's last user.
+    const void** user = backend.ProgramUser(program.name);
+    if (user && *user == this) *user = nullptr;
+    backend.DestroyProgram(program.name);
+  }
   device_->EffectGone(this);
 }
 
@@ -149,9 +162,14 @@ Result Effect::CompileTechnique(EffectHandle technique) {
   program.built = 1;
   program.name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
                                         Compose(kFragmentHeader, defines, source_.fragment), &error_);
-  if (!program.name) return Result::Fail;
+  if (!program.name) {
+    std::fprintf(stderr, "effect %s, technique %s: %s\n", source_.name, source_.techniques[technique - 1].name,
+                 error_.c_str());
+    return Result::Fail;
+  }
   backend.UseProgram(program.name);
   program.locations.resize(params_.size());
+  program.sent.assign(params_.size(), 0);
   for (size_t i = 0; i < params_.size(); ++i) {
     program.locations[i] = backend.UniformLocation(program.name, params_[i].desc.uniform);
     if (params_[i].unit >= 0) backend.SetSamplerUnit(program.locations[i], params_[i].unit);
@@ -195,16 +213,21 @@ Result Effect::End() {
   return Result::Ok;
 }
 
-void Effect::Upload(const Program& program) {
+void Effect::Upload(Program& program) {
   Backend& backend = device_->GetBackend();
+  const void** user = backend.ProgramUser(program.name);
+  const bool all = !user || *user != this;
+  if (user) *user = this;
   for (size_t i = 0; i < params_.size(); ++i) {
     const Param& p = params_[i];
     int location = program.locations[i];
     if (location < 0) continue;
-    if (p.desc.type == ParamType::Texture)
+    if (p.desc.type == ParamType::Texture) {
       backend.BindTexture(p.unit, p.texture ? p.texture->DeviceName() : 0, uint8_t(p.desc.sampler));
-    else
+    } else if (all || program.sent[i] != *p.changes) {
       backend.SetUniform(location, p.desc.type, p.desc.count ? p.desc.count : 1, p.value->data());
+      program.sent[i] = *p.changes;
+    }
   }
 }
 
@@ -219,7 +242,10 @@ Result Effect::Set(EffectHandle h, ParamType type, const float* v, uint32_t floa
   if (type == ParamType::Matrix && p->desc.type != ParamType::Matrix && p->desc.type != ParamType::MatrixArray)
     return Result::InvalidCall;
   uint32_t n = floats < p->value->size() ? floats : uint32_t(p->value->size());
-  std::memcpy(p->value->data(), v, n * sizeof(float));
+  if (std::memcmp(p->value->data(), v, n * sizeof(float)) != 0) {
+    std::memcpy(p->value->data(), v, n * sizeof(float));
+    if (++*p->changes == 0) *p->changes = 1;  // 0 stays "never sent"
+  }
   return Result::Ok;
 }
 

@@ -1,6 +1,8 @@
 // Effects in the shape of compiled effect files: techniques by name, one pass each,
 // parameters found by semantic and set by handle, textures bound to samplers. Each effect
-// is our own GLSL pair built once per technique with that technique's defines. Parameters
+// is our own GLSL pair built once per technique with that technique's defines, when a
+// pass first uses the technique (effects of equal sources share the program); a pass
+// sends only the values that changed. A technique that does not build fails its pass. Parameters
 // marked shared keep their value in the effect pool, so every effect made with the same
 // pool sees one value. Alpha test and fog come from the device's render states, applied
 // by the common fragment epilogue (ks_finish) that every source must end its colour with.
@@ -51,8 +53,9 @@ class EffectPool {
  public:
   EffectPool();
   ~EffectPool();
-  // The storage of a shared value, made on first use with the given size in floats.
-  std::vector<float>* Shared(const char* semantic, uint32_t floats);
+  // The storage of a shared value, made on first use with the given size in floats, and
+  // its change count (raised by every setter that changes the value).
+  std::vector<float>* Shared(const char* semantic, uint32_t floats, uint32_t** changes);
 
  private:
   struct Entry;
@@ -99,7 +102,9 @@ class Effect {
   struct Param {
     EffectParamDesc desc;
     std::vector<float>* value;  // own or the pool's
+    uint32_t* changes;          // own or the pool's
     std::vector<float> own;
+    uint32_t ownChanges = 1;
     Texture* texture = nullptr;
     int unit = -1;
   };
@@ -107,12 +112,15 @@ class Effect {
     uint32_t name = 0;
     int built = 0;
     std::vector<int> locations;  // per parameter
+    std::vector<uint32_t> sent;  // per parameter: its change count when last sent, 0 never
   };
 
   Param* ParamFor(EffectHandle h);
   const Param* ParamFor(EffectHandle h) const;
   Result Set(EffectHandle h, ParamType type, const float* v, uint32_t floats);
-  void Upload(const Program& program);
+  // Sends the values that changed since this program last had them (all of them when
+  // another effect has used the program since).
+  void Upload(Program& program);
 
   Device* device_;
   EffectSource source_;

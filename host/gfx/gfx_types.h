@@ -62,6 +62,10 @@ enum Usage : uint32_t {
 
 enum LockFlags : uint32_t { kLockDiscard = 0x2000, kLockReadOnly = 0x10 };
 
+// How a buffer write treats what the buffer held: kept, dropped in the range, or dropped
+// in the whole buffer (the storage is renewed).
+enum class BufferWrite : uint8_t { Keep, DiscardRange, DiscardAll };
+
 enum ClearFlags : uint32_t { kClearTarget = 1, kClearZBuffer = 2, kClearStencil = 4 };
 
 enum class ResourceType : uint32_t { Surface = 1, Texture = 3 };

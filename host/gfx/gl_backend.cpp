@@ -3,128 +3,66 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "host/gfx/backend.h"
+#include "host/gfx/gl_state.h"
+#include "host/gfx/gl_vocabulary.h"
 
 namespace host::gfx {
 namespace {
 
-struct GlFormat {
-  GLenum internal, format, type;
-  GLint swizzle[4];
-  int compressed;
+// Texture unit that uploads and reads use, so the units draws sample keep their textures.
+constexpr uint32_t kWorkUnit = 15;
+
+struct TextureInfo {
+  Format format;
+  uint32_t width, height, levels;
+  bool storage;
 };
 
-GlFormat GlFormatOf(Format f) {
-  switch (f) {
-    case kFmtX8R8G8B8:
-      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, 0};
-    case kFmtA8:
-      return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, 0};
-    case kFmtL8:
-      return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}, 0};
-    case kFmtA8L8:
-      return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_GREEN}, 0};
-    case kFmtDXT1:
-      return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, 1};
-    case kFmtDXT2:
-    case kFmtDXT3:
-      return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, 1};
-    case kFmtDXT4:
-    case kFmtDXT5:
-      return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, 1};
-    default:
-      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, 0};
-  }
-}
+struct BufferInfo {
+  uint32_t size;
+  bool storage;
+};
 
-GLenum GlBlend(uint32_t b) {
-  switch (b) {
-    case kBlendZero:
-      return GL_ZERO;
-    case kBlendSrcColor:
-      return GL_SRC_COLOR;
-    case kBlendInvSrcColor:
-      return GL_ONE_MINUS_SRC_COLOR;
-    case kBlendSrcAlpha:
-      return GL_SRC_ALPHA;
-    case kBlendInvSrcAlpha:
-      return GL_ONE_MINUS_SRC_ALPHA;
-    case kBlendDestAlpha:
-      return GL_DST_ALPHA;
-    case kBlendInvDestAlpha:
-      return GL_ONE_MINUS_DST_ALPHA;
-    case kBlendDestColor:
-      return GL_DST_COLOR;
-    case kBlendInvDestColor:
-      return GL_ONE_MINUS_DST_COLOR;
-    case kBlendSrcAlphaSat:
-      return GL_SRC_ALPHA_SATURATE;
-    case kBlendBlendFactor:
-      return GL_CONSTANT_COLOR;
-    case kBlendInvBlendFactor:
-      return GL_ONE_MINUS_CONSTANT_COLOR;
-    default:
-      return GL_ONE;
-  }
-}
-
-GLenum GlBlendOp(uint32_t op) {
-  switch (op) {
-    case kBlendOpSubtract:
-      return GL_FUNC_SUBTRACT;
-    case kBlendOpRevSubtract:
-      return GL_FUNC_REVERSE_SUBTRACT;
-    case kBlendOpMin:
-      return GL_MIN;
-    case kBlendOpMax:
-      return GL_MAX;
-    default:
-      return GL_FUNC_ADD;
-  }
-}
-
-GLenum GlCompare(uint32_t c) {
-  static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-  return c < 9 ? table[c] : GL_ALWAYS;
-}
-
-GLenum GlPrimitive(Primitive p) {
-  switch (p) {
-    case Primitive::PointList:
-      return GL_POINTS;
-    case Primitive::LineList:
-      return GL_LINES;
-    case Primitive::LineStrip:
-      return GL_LINE_STRIP;
-    case Primitive::TriangleList:
-      return GL_TRIANGLES;
-    case Primitive::TriangleStrip:
-      return GL_TRIANGLE_STRIP;
-    case Primitive::TriangleFan:
-      return GL_TRIANGLE_FAN;
-  }
-  return GL_TRIANGLES;
-}
-
-void ColorFloats(uint32_t argb, float* rgba) {
-  rgba[0] = float((argb >> 16) & 0xFF) / 255.0f;
-  rgba[1] = float((argb >> 8) & 0xFF) / 255.0f;
-  rgba[2] = float(argb & 0xFF) / 255.0f;
-  rgba[3] = float(argb >> 24) / 255.0f;
-}
-
-struct FixedLocations {
+// The alpha test and fog values a program was last given (from the render states).
+struct FixedUniforms {
   GLint alphaTest = -1, fogColor = -1, fogEnable = -1;
+  float alphaTestValue[4] = {-1, -1, -1, -1};
+  uint32_t fogColorValue = 0;
+  float fogEnableValue = -1;
+  bool fogColorSent = false;
+};
+
+struct ProgramInfo {
+  std::string key;  // both sources: equal sources share the program
+  uint32_t references = 0;
+  const void* user = nullptr;
+  FixedUniforms fixed;
+};
+
+// One vertex setup per vertex layout, vertex buffer and stride; vertices are reached
+// through the draw's base vertex. The index buffer bound in it is remembered.
+struct VertexArrayInfo {
+  uint32_t layout;
+  GLuint vertexBuffer;
+  uint32_t stride;
+  GLuint name;
+  GLuint indexBuffer;
 };
 
 class GlBackend final : public Backend {
  public:
+  GlBackend() : state_(batch_) {}
+
   ~GlBackend() override {
     if (!context_) return;
     Current();
+    batch_.Flush();
     GLuint fbos[] = {drawFbo_, readFbo_, blitFbo_, resolveFbo_};
     glDeleteFramebuffers(4, fbos);
     GLuint rbs[] = {backColor_, resolveColor_};
@@ -132,7 +70,8 @@ class GlBackend final : public Backend {
     GLuint buffers[] = {userVertices_, userIndices_};
     glDeleteBuffers(2, buffers);
     glDeleteSamplers(4, samplers_);
-    glDeleteVertexArrays(1, &vao_);
+    for (const VertexArrayInfo& v : vertexArrays_) glDeleteVertexArrays(1, &v.name);
+    glDeleteVertexArrays(1, &looseVertexArray_);
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     if (ownWindow_) SDL_DestroyWindow(window_);
@@ -158,8 +97,8 @@ class GlBackend final : public Backend {
     if (epoxy_gl_version() < 33) return 0;
     compressed_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     debugGroups_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
+    state_.Forget();
+    glGenVertexArrays(1, &looseVertexArray_);
     glGenFramebuffers(1, &drawFbo_);
     glGenFramebuffers(1, &readFbo_);
     glGenFramebuffers(1, &blitFbo_);
@@ -175,14 +114,22 @@ class GlBackend final : public Backend {
       glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GLint(wraps[i]));
       glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GLint(wraps[i]));
     }
+    // What a shader input without vertex data reads: white for the colour, else (0, 0, 0, 1).
+    for (GLuint loc = 0; loc < kAttribCount; ++loc) {
+      const float v = loc == kAttribColor ? 1.0f : 0.0f;
+      glVertexAttrib4f(loc, v, v, v, 1.0f);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
+    // Rows are stored top first, so D3D's clockwise is GL's counter-clockwise.
+    glFrontFace(GL_CCW);
     return ResizeBackBuffer(width, height);
   }
 
   int ResizeBackBuffer(uint32_t width, uint32_t height) override {
     Current();
+    batch_.Flush();
     if (!backColor_) glGenRenderbuffers(1, &backColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
@@ -193,20 +140,20 @@ class GlBackend final : public Backend {
 
   int Present(uint32_t interval) override {
     Current();
+    batch_.Flush();
     if (int(interval) != interval_) {
       SDL_GL_SetSwapInterval(int(interval));
       interval_ = int(interval);
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    state_.ReadFramebuffer(readFbo_);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
+    state_.DrawFramebuffer(0);
+    state_.Enable(GlCap::Scissor, false);
     // Our rows are top first; the window's are bottom first.
     glBlitFramebuffer(0, 0, GLint(backWidth_), GLint(backHeight_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     SDL_GL_SwapWindow(window_);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     return 1;
   }
 
@@ -217,46 +164,58 @@ class GlBackend final : public Backend {
     GlFormat f = GlFormatOf(format);
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    std::vector<uint8_t> zeros;
-    for (uint32_t l = 0; l < levels; ++l) {
-      uint32_t w = std::max(1u, width >> l), h = std::max(1u, height >> l);
-      if (f.compressed) {
-        zeros.assign(size_t(RowPitch(format, w)) * RowCount(format, h), 0);
-        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(l), f.internal, GLsizei(w), GLsizei(h), 0, GLsizei(zeros.size()),
-                               zeros.data());
-      } else {
-        glTexImage2D(GL_TEXTURE_2D, GLint(l), GLint(f.internal), GLsizei(w), GLsizei(h), 0, f.format, f.type, nullptr);
-      }
-    }
+    state_.Texture(kWorkUnit, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
     if (glGetError() != GL_NO_ERROR) {
-      glDeleteTextures(1, &name);
+      DestroyTexture(name);
       return 0;
     }
+    textures_[name] = {format, width, height, levels, false};
     return name;
   }
 
-  void UploadTexture(uint32_t name, Format format, uint32_t level, uint32_t width, uint32_t height,
-                     const uint8_t* data) override {
+  void UploadTexture(uint32_t name, Format format, uint32_t level, const Rect& r, const uint8_t* data,
+                     uint32_t pitch) override {
     Current();
+    if (!EnsureTexture(name)) return;
     GlFormat f = GlFormatOf(format);
-    glBindTexture(GL_TEXTURE_2D, name);
+    state_.Texture(kWorkUnit, name);
+    const GLsizei w = r.right - r.left, h = r.bottom - r.top;
+    if (f.compressed) {
+      glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(level), r.left, r.top, w, h, f.internal,
+                                GLsizei(size_t(pitch) * RowCount(format, uint32_t(h))), data);
+    } else {
+      const uint32_t unit = FormatUnitBytes(format);
+      if (pitch != uint32_t(w) * unit) glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / unit));
+      glTexSubImage2D(GL_TEXTURE_2D, GLint(level), r.left, r.top, w, h, f.format, f.type, data);
+      if (pitch != uint32_t(w) * unit) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+  }
+
+  int ReadTexture(uint32_t name, Format format, uint32_t level, uint8_t* out) override {
+    Current();
+    if (!EnsureTexture(name)) return 0;
+    GlFormat f = GlFormatOf(format);
+    state_.Texture(kWorkUnit, name);
     if (f.compressed)
-      glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(width), GLsizei(height), f.internal,
-                                GLsizei(RowPitch(format, width) * RowCount(format, height)), data);
+      glGetCompressedTexImage(GL_TEXTURE_2D, GLint(level), out);
     else
-      glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(width), GLsizei(height), f.format, f.type, data);
+      glGetTexImage(GL_TEXTURE_2D, GLint(level), f.format, f.type, out);
+    return glGetError() == GL_NO_ERROR;
   }
 
   void DestroyTexture(uint32_t name) override {
     Current();
+    state_.Deleted(0, 0, name);
+    ForgetAttachment(SurfaceStore::Kind::TextureLevel, name);
     glDeleteTextures(1, &name);
+    textures_.erase(name);
   }
 
   uint32_t CreateRenderbuffer(Format format, uint32_t width, uint32_t height, uint32_t samples) override {
     Current();
+    batch_.Flush();
     GLenum internal = format == kFmtD24S8 ? GL_DEPTH24_STENCIL8 : format == kFmtD16 ? GL_DEPTH_COMPONENT16 : GL_RGBA8;
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
@@ -271,6 +230,8 @@ class GlBackend final : public Backend {
 
   void DestroyRenderbuffer(uint32_t name) override {
     Current();
+    batch_.Flush();
+    ForgetAttachment(SurfaceStore::Kind::Renderbuffer, name);
     glDeleteRenderbuffers(1, &name);
   }
 
@@ -278,127 +239,134 @@ class GlBackend final : public Backend {
     Current();
     GLuint name = 0;
     glGenBuffers(1, &name);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
-    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(size), nullptr, GL_DYNAMIC_DRAW);
+    buffers_[name] = {size, false};
     return name;
   }
 
-  void UploadBuffer(uint32_t name, int, uint32_t offset, uint32_t size, const uint8_t* data, int discard,
-                    uint32_t total) override {
+  uint8_t* MapBuffer(uint32_t name, uint32_t offset, uint32_t size, BufferWrite mode) override {
+    Current();
+    batch_.Flush();
+    if (!EnsureBuffer(name)) return nullptr;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (mode == BufferWrite::DiscardAll) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+    if (mode == BufferWrite::DiscardRange) access |= GL_MAP_INVALIDATE_RANGE_BIT;
+    return static_cast<uint8_t*>(glMapBufferRange(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), access));
+  }
+
+  void UnmapBuffer(uint32_t name) override {
     Current();
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
-    if (discard) glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(total), nullptr, GL_DYNAMIC_DRAW);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), data);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
   }
 
   void DestroyBuffer(uint32_t name) override {
     Current();
+    batch_.Flush();
+    for (size_t i = vertexArrays_.size(); i-- > 0;) {
+      VertexArrayInfo& v = vertexArrays_[i];
+      if (v.indexBuffer == name) v.indexBuffer = 0;
+      if (v.vertexBuffer != name) continue;
+      state_.Deleted(0, v.name, 0);
+      glDeleteVertexArrays(1, &v.name);
+      vertexArrays_.erase(vertexArrays_.begin() + ptrdiff_t(i));
+    }
+    lastVertexArray_ = 0;
     glDeleteBuffers(1, &name);
+    buffers_.erase(name);
   }
 
   void SetTargets(const TargetRef& color, const TargetRef& depth) override {
     Current();
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    if (depth.store.kind == SurfaceStore::Kind::Renderbuffer)
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth.format == kFmtD24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                GL_RENDERBUFFER, depth.store.name);
+    Attachment c = AttachmentOf(color), d = AttachmentOf(depth);
+    state_.DrawFramebuffer(drawFbo_);
+    if (!(c == color_)) {
+      batch_.Flush();
+      Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color);
+      color_ = c;
+    }
+    if (!(d == depth_) || depth.format != depthFormat_) {
+      batch_.Flush();
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+      if (depth.store.kind == SurfaceStore::Kind::Renderbuffer)
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER,
+                                  depth.format == kFmtD24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, depth.store.name);
+      depth_ = d;
+      depthFormat_ = depth.format;
+    }
     hasStencil_ = depth.format == kFmtD24S8;
   }
 
   void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil, const DrawState& state) override {
     Current();
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    state_.DrawFramebuffer(drawFbo_);
     const Viewport& vp = state.viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
+    state_.Enable(GlCap::Scissor, true);
+    state_.Scissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
     GLbitfield mask = 0;
     if (flags & kClearTarget) {
-      float c[4];
-      ColorFloats(color, c);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glClearColor(c[0], c[1], c[2], c[3]);
+      state_.ColorMask(0xF);
+      state_.ClearColor(color);
       mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & kClearZBuffer) {
-      glDepthMask(GL_TRUE);
-      glClearDepth(z);
+      state_.DepthMask(true);
+      state_.ClearDepth(z);
       mask |= GL_DEPTH_BUFFER_BIT;
     }
     if ((flags & kClearStencil) && hasStencil_) {
-      glStencilMask(0xFF);
-      glClearStencil(GLint(stencil));
+      state_.StencilMask(0xFF);
+      state_.ClearStencil(GLint(stencil));
       mask |= GL_STENCIL_BUFFER_BIT;
     }
+    batch_.Flush();
     glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
   }
 
   void Draw(const DrawCall& call, const DrawState& state) override {
     Current();
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    state_.DrawFramebuffer(drawFbo_);
     Apply(state);
-    GLuint vbo = call.vertexBuffer;
-    uintptr_t base = call.vertexOffset;
-    if (call.userVertices) {
-      glBindBuffer(GL_ARRAY_BUFFER, userVertices_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.userVertexBytes), call.userVertices, GL_STREAM_DRAW);
-      vbo = userVertices_;
-      base = 0;
+    const GLenum mode = GlPrimitive(call.primitive);
+    if (call.userVertices || !call.stride || call.vertexOffset % call.stride != 0) {
+      DrawLoose(call, mode);
+      return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    uint32_t used = 0;
-    for (const VertexElement& e : call.decl->Elements()) {
-      int loc = AttribFor(e);
-      if (loc < 0) continue;
-      used |= 1u << loc;
-      glEnableVertexAttribArray(GLuint(loc));
-      const void* at = reinterpret_cast<const void*>(base + e.offset);
-      if (e.type == kDeclColor)
-        glVertexAttribPointer(GLuint(loc), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(call.stride), at);
-      else
-        glVertexAttribPointer(GLuint(loc), GLint(e.type) + 1, GL_FLOAT, GL_FALSE, GLsizei(call.stride), at);
-    }
-    for (uint32_t loc = 0; loc < kAttribCount; ++loc)
-      if (!(used & (1u << loc))) {
-        glDisableVertexAttribArray(loc);
-        glVertexAttrib4f(loc, loc == kAttribColor ? 1.0f : 0.0f, loc == kAttribColor ? 1.0f : 0.0f,
-                         loc == kAttribColor ? 1.0f : 0.0f, 1.0f);
-      }
-    GLenum mode = GlPrimitive(call.primitive);
-    if (call.userIndices) {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, userIndices_);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(call.count * 2), call.userIndices, GL_STREAM_DRAW);
-      glDrawElements(mode, GLsizei(call.count), GL_UNSIGNED_SHORT, nullptr);
-    } else if (call.indexBuffer) {
+    if (!EnsureBuffer(call.vertexBuffer) || (call.indexBuffer && !EnsureBuffer(call.indexBuffer))) return;
+    VertexArrayInfo& va = VertexArrayFor(call);
+    state_.VertexArray(va.name);
+    if (call.indexBuffer && va.indexBuffer != call.indexBuffer) {
+      batch_.Flush();
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, call.indexBuffer);
-      glDrawElements(mode, GLsizei(call.count), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(uintptr_t(call.indexOffset)));
-    } else {
-      glDrawArrays(mode, 0, GLsizei(call.count));
+      va.indexBuffer = call.indexBuffer;
     }
+    const GLint base = GLint(call.vertexOffset / call.stride);
+    batch_.Add(mode, va.name, call.indexBuffer != 0, GLsizei(call.count), call.indexOffset, base);
   }
+
+  uint64_t DrawCallsSent() const override { return batch_.Calls() + (batch_.Pending() ? 1 : 0); }
 
   int Blit(const TargetRef& src, const Rect& s, const TargetRef& dst, const Rect& d, int linear) override {
     Current();
-    glDisable(GL_SCISSOR_TEST);
+    batch_.Flush();
+    state_.Enable(GlCap::Scissor, false);
     TargetRef from = Resolve(src);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    state_.ReadFramebuffer(readFbo_);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blitFbo_);
+    state_.DrawFramebuffer(blitFbo_);
     Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dst);
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       linear ? GL_LINEAR : GL_NEAREST);
-    int ok = glGetError() == GL_NO_ERROR;
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    return ok;
+    return glGetError() == GL_NO_ERROR;
   }
 
   int Read(const TargetRef& src, const Rect& r, uint8_t* out, uint32_t pitch) override {
     Current();
+    batch_.Flush();
     TargetRef from = Resolve(src);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    state_.ReadFramebuffer(readFbo_);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     GlFormat f = GlFormatOf(src.format == kFmtX8R8G8B8 ? kFmtA8R8G8B8 : src.format);
@@ -406,13 +374,17 @@ class GlBackend final : public Backend {
     glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / unit));
     glReadPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, f.format, f.type, out);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    int ok = glGetError() == GL_NO_ERROR;
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    return ok;
+    return glGetError() == GL_NO_ERROR;
   }
 
   uint32_t CompileProgram(const std::string& vertex, const std::string& fragment, std::string* log) override {
     Current();
+    std::string key = vertex + '\0' + fragment;
+    auto known = programNames_.find(key);
+    if (known != programNames_.end()) {
+      ++programs_[known->second].references;
+      return known->second;
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
     GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, log) : 0;
     if (!vs || !fs) {
@@ -434,18 +406,33 @@ class GlBackend final : public Backend {
       glDeleteProgram(program);
       return 0;
     }
-    FixedLocations& fixed = fixed_[program];
-    fixed.alphaTest = glGetUniformLocation(program, "ks_alphaTest");
-    fixed.fogColor = glGetUniformLocation(program, "ks_fogColor");
-    fixed.fogEnable = glGetUniformLocation(program, "ks_fogEnable");
+    ProgramInfo& info = programs_[program];
+    info.key = key;
+    info.references = 1;
+    info.fixed.alphaTest = glGetUniformLocation(program, "ks_alphaTest");
+    info.fixed.fogColor = glGetUniformLocation(program, "ks_fogColor");
+    info.fixed.fogEnable = glGetUniformLocation(program, "ks_fogEnable");
+    programNames_[std::move(key)] = program;
     return program;
   }
 
   void DestroyProgram(uint32_t program) override {
     Current();
-    fixed_.erase(program);
-    if (program_ == program) program_ = 0;
+    auto it = programs_.find(program);
+    if (it == programs_.end() || --it->second.references > 0) return;
+    programNames_.erase(it->second.key);
+    programs_.erase(it);
+    if (program_ == program) {
+      program_ = 0;
+      current_ = nullptr;
+    }
+    state_.Deleted(program, 0, 0);
     glDeleteProgram(program);
+  }
+
+  const void** ProgramUser(uint32_t program) override {
+    auto it = programs_.find(program);
+    return it == programs_.end() ? nullptr : &it->second.user;
   }
 
   int UniformLocation(uint32_t program, const char* name) override {
@@ -455,11 +442,16 @@ class GlBackend final : public Backend {
 
   void UseProgram(uint32_t program) override {
     Current();
-    if (program_ != program) glUseProgram(program);
-    program_ = program;
+    state_.Program(program);
+    if (program_ != program) {
+      auto it = programs_.find(program);
+      current_ = it == programs_.end() ? nullptr : &it->second;
+      program_ = program;
+    }
   }
 
   void SetUniform(int location, ParamType type, uint32_t count, const float* v) override {
+    batch_.Flush();
     switch (type) {
       case ParamType::Matrix:
       case ParamType::MatrixArray:
@@ -483,31 +475,86 @@ class GlBackend final : public Backend {
   }
 
   void SetSamplerUnit(int location, int unit) override {
+    batch_.Flush();
     if (location >= 0) glUniform1i(location, unit);
   }
 
   void BindTexture(int unit, uint32_t name, uint8_t sampler) override {
-    glActiveTexture(GL_TEXTURE0 + GLenum(unit));
-    glBindTexture(GL_TEXTURE_2D, name);
-    glBindSampler(GLuint(unit), samplers_[sampler & 3]);
+    if (name) EnsureTexture(name);
+    state_.Texture(uint32_t(unit), name);
+    state_.Sampler(uint32_t(unit), samplers_[sampler & 3]);
   }
 
   void PushGroup(const char* name) override {
-    if (debugGroups_) glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, name);
+    if (!debugGroups_) return;
+    batch_.Flush();
+    glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, name);
   }
 
   void PopGroup() override {
-    if (debugGroups_) glPopDebugGroup();
+    if (!debugGroups_) return;
+    batch_.Flush();
+    glPopDebugGroup();
   }
 
  private:
+  struct Attachment {
+    SurfaceStore::Kind kind = SurfaceStore::Kind::Memory;
+    uint32_t name = ~0u, level = 0;
+    bool operator==(const Attachment& o) const { return kind == o.kind && name == o.name && level == o.level; }
+  };
+
   void Current() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+  }
+
+  static Attachment AttachmentOf(const TargetRef& ref) { return {ref.store.kind, ref.store.name, ref.store.level}; }
+
+  // A deleted object's name may come back for a new one: attachments are set again.
+  void ForgetAttachment(SurfaceStore::Kind kind, uint32_t name) {
+    if (color_.kind == kind && color_.name == name) color_ = Attachment();
+    if (depth_.kind == kind && depth_.name == name) depth_ = Attachment();
+  }
+
+  // Makes the texture's levels on first use; 0 for a name that is not one of ours.
+  bool EnsureTexture(GLuint name) {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) return false;
+    TextureInfo& t = it->second;
+    if (t.storage) return true;
+    GlFormat f = GlFormatOf(t.format);
+    state_.Texture(kWorkUnit, name);
+    std::vector<uint8_t> zeros;
+    for (uint32_t l = 0; l < t.levels; ++l) {
+      uint32_t w = std::max(1u, t.width >> l), h = std::max(1u, t.height >> l);
+      if (f.compressed) {
+        zeros.assign(size_t(RowPitch(t.format, w)) * RowCount(t.format, h), 0);
+        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(l), f.internal, GLsizei(w), GLsizei(h), 0, GLsizei(zeros.size()),
+                               zeros.data());
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, GLint(l), GLint(f.internal), GLsizei(w), GLsizei(h), 0, f.format, f.type, nullptr);
+      }
+    }
+    t.storage = true;
+    return true;
+  }
+
+  // Makes the buffer's storage on first use.
+  bool EnsureBuffer(GLuint name) {
+    auto it = buffers_.find(name);
+    if (it == buffers_.end()) return false;
+    if (it->second.storage) return true;
+    batch_.Flush();
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(it->second.size), nullptr, GL_DYNAMIC_DRAW);
+    it->second.storage = true;
+    return true;
   }
 
   void Attach(GLenum target, GLenum attachment, const TargetRef& ref) {
     switch (ref.store.kind) {
       case SurfaceStore::Kind::TextureLevel:
+        EnsureTexture(ref.store.name);
         glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, ref.store.name, GLint(ref.store.level));
         break;
       case SurfaceStore::Kind::Renderbuffer:
@@ -532,9 +579,10 @@ class GlBackend final : public Backend {
       resolveWidth_ = src.width;
       resolveHeight_ = src.height;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    state_.Enable(GlCap::Scissor, false);
+    state_.ReadFramebuffer(readFbo_);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    state_.DrawFramebuffer(resolveFbo_);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
     glBlitFramebuffer(0, 0, GLint(src.width), GLint(src.height), 0, 0, GLint(src.width), GLint(src.height),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -544,50 +592,118 @@ class GlBackend final : public Backend {
     return plain;
   }
 
+  // Points the current vertex array's inputs at the elements of a declaration.
+  static void PointAttributes(const VertexDeclaration& decl, uintptr_t base, uint32_t stride) {
+    uint32_t used = 0;
+    for (const VertexElement& e : decl.Elements()) {
+      int loc = AttribFor(e);
+      if (loc < 0) continue;
+      used |= 1u << loc;
+      glEnableVertexAttribArray(GLuint(loc));
+      const void* at = reinterpret_cast<const void*>(base + e.offset);
+      if (e.type == kDeclColor)
+        glVertexAttribPointer(GLuint(loc), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at);
+      else
+        glVertexAttribPointer(GLuint(loc), GLint(e.type) + 1, GL_FLOAT, GL_FALSE, GLsizei(stride), at);
+    }
+    for (uint32_t loc = 0; loc < kAttribCount; ++loc)
+      if (!(used & (1u << loc))) glDisableVertexAttribArray(loc);
+  }
+
+  VertexArrayInfo& VertexArrayFor(const DrawCall& call) {
+    const uint32_t layout = call.decl->Layout();
+    auto matches = [&](const VertexArrayInfo& v) {
+      return v.layout == layout && v.vertexBuffer == call.vertexBuffer && v.stride == call.stride;
+    };
+    if (lastVertexArray_ < vertexArrays_.size() && matches(vertexArrays_[lastVertexArray_]))
+      return vertexArrays_[lastVertexArray_];
+    for (size_t i = 0; i < vertexArrays_.size(); ++i)
+      if (matches(vertexArrays_[i])) {
+        lastVertexArray_ = i;
+        return vertexArrays_[i];
+      }
+    VertexArrayInfo v = {layout, call.vertexBuffer, call.stride, 0, 0};
+    glGenVertexArrays(1, &v.name);
+    state_.VertexArray(v.name);
+    glBindBuffer(GL_ARRAY_BUFFER, call.vertexBuffer);
+    PointAttributes(*call.decl, 0, call.stride);
+    lastVertexArray_ = vertexArrays_.size();
+    vertexArrays_.push_back(v);
+    return vertexArrays_.back();
+  }
+
+  // Draws from the caller's memory or from a vertex offset that is not a whole vertex:
+  // the loose vertex array is pointed again and the draw goes at once.
+  void DrawLoose(const DrawCall& call, GLenum mode) {
+    batch_.Flush();
+    batch_.CountCall();
+    state_.VertexArray(looseVertexArray_);
+    uintptr_t base = call.vertexOffset;
+    if (call.userVertices) {
+      glBindBuffer(GL_ARRAY_BUFFER, userVertices_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.userVertexBytes), call.userVertices, GL_STREAM_DRAW);
+      base = 0;
+    } else {
+      if (!EnsureBuffer(call.vertexBuffer) || (call.indexBuffer && !EnsureBuffer(call.indexBuffer))) return;
+      glBindBuffer(GL_ARRAY_BUFFER, call.vertexBuffer);
+    }
+    PointAttributes(*call.decl, base, call.stride);
+    if (call.userIndices) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, userIndices_);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(call.count * 2), call.userIndices, GL_STREAM_DRAW);
+      glDrawElements(mode, GLsizei(call.count), GL_UNSIGNED_SHORT, nullptr);
+    } else if (call.indexBuffer) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, call.indexBuffer);
+      glDrawElements(mode, GLsizei(call.count), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(uintptr_t(call.indexOffset)));
+    } else {
+      glDrawArrays(mode, 0, GLsizei(call.count));
+    }
+  }
+
   void Apply(const DrawState& state) {
     const uint32_t* rs = state.rs;
     const Viewport& vp = state.viewport;
-    glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
-    glDepthRange(vp.minZ, vp.maxZ);
-    if (rs[kRsAlphaBlendEnable])
-      glEnable(GL_BLEND);
-    else
-      glDisable(GL_BLEND);
-    glBlendFunc(GlBlend(rs[kRsSrcBlend]), GlBlend(rs[kRsDestBlend]));
-    glBlendEquation(GlBlendOp(rs[kRsBlendOp]));
-    float factor[4];
-    ColorFloats(rs[kRsBlendFactor], factor);
-    glBlendColor(factor[0], factor[1], factor[2], factor[3]);
-    if (rs[kRsZEnable])
-      glEnable(GL_DEPTH_TEST);
-    else
-      glDisable(GL_DEPTH_TEST);
-    glDepthFunc(GlCompare(rs[kRsZFunc]));
-    glDepthMask(rs[kRsZWriteEnable] ? GL_TRUE : GL_FALSE);
-    uint32_t cw = rs[kRsColorWriteEnable];
-    glColorMask(cw & 1 ? GL_TRUE : GL_FALSE, cw & 2 ? GL_TRUE : GL_FALSE, cw & 4 ? GL_TRUE : GL_FALSE,
-                cw & 8 ? GL_TRUE : GL_FALSE);
-    // Rows are stored top first, so D3D's clockwise is GL's counter-clockwise.
-    if (rs[kRsCullMode] == kCullCW || rs[kRsCullMode] == kCullCCW) {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(GL_CCW);
-      glCullFace(rs[kRsCullMode] == kCullCCW ? GL_BACK : GL_FRONT);
-    } else {
-      glDisable(GL_CULL_FACE);
+    state_.Viewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
+    state_.DepthRange(vp.minZ, vp.maxZ);
+    state_.Enable(GlCap::Scissor, false);
+    state_.Enable(GlCap::Blend, rs[kRsAlphaBlendEnable] != 0);
+    state_.BlendFunc(GlBlend(rs[kRsSrcBlend]), GlBlend(rs[kRsDestBlend]));
+    state_.BlendEquation(GlBlendOp(rs[kRsBlendOp]));
+    state_.BlendColor(rs[kRsBlendFactor]);
+    state_.Enable(GlCap::DepthTest, rs[kRsZEnable] != 0);
+    state_.DepthFunc(GlCompare(rs[kRsZFunc]));
+    state_.DepthMask(rs[kRsZWriteEnable] != 0);
+    state_.ColorMask(rs[kRsColorWriteEnable] & 0xF);
+    const bool cull = rs[kRsCullMode] == kCullCW || rs[kRsCullMode] == kCullCCW;
+    state_.Enable(GlCap::CullFace, cull);
+    if (cull) state_.CullFace(rs[kRsCullMode] == kCullCCW ? GL_BACK : GL_FRONT);
+    state_.Enable(GlCap::Multisample, rs[kRsMultisampleAntialias] != 0);
+    if (current_) ApplyFixed(current_->fixed, rs);
+  }
+
+  // The epilogue's alpha test and fog, sent to the program when they change.
+  void ApplyFixed(FixedUniforms& fixed, const uint32_t* rs) {
+    const float alpha[4] = {rs[kRsAlphaTestEnable] ? 1.0f : 0.0f, float(rs[kRsAlphaRef] & 0xFF),
+                            float(rs[kRsAlphaFunc]), 0.0f};
+    if (std::memcmp(alpha, fixed.alphaTestValue, sizeof(alpha)) != 0) {
+      batch_.Flush();
+      glUniform4fv(fixed.alphaTest, 1, alpha);
+      std::memcpy(fixed.alphaTestValue, alpha, sizeof(alpha));
     }
-    if (rs[kRsMultisampleAntialias])
-      glEnable(GL_MULTISAMPLE);
-    else
-      glDisable(GL_MULTISAMPLE);
-    auto it = fixed_.find(program_);
-    if (it == fixed_.end()) return;
-    const FixedLocations& fixed = it->second;
-    glUniform4f(fixed.alphaTest, rs[kRsAlphaTestEnable] ? 1.0f : 0.0f, float(rs[kRsAlphaRef] & 0xFF),
-                float(rs[kRsAlphaFunc]), 0.0f);
-    float fog[4];
-    ColorFloats(rs[kRsFogColor], fog);
-    glUniform4fv(fixed.fogColor, 1, fog);
-    glUniform1f(fixed.fogEnable, rs[kRsFogEnable] ? 1.0f : 0.0f);
+    if (!fixed.fogColorSent || fixed.fogColorValue != rs[kRsFogColor]) {
+      batch_.Flush();
+      float fog[4];
+      ColorFloats(rs[kRsFogColor], fog);
+      glUniform4fv(fixed.fogColor, 1, fog);
+      fixed.fogColorValue = rs[kRsFogColor];
+      fixed.fogColorSent = true;
+    }
+    const float fogOn = rs[kRsFogEnable] ? 1.0f : 0.0f;
+    if (fixed.fogEnableValue != fogOn) {
+      batch_.Flush();
+      glUniform1f(fixed.fogEnable, fogOn);
+      fixed.fogEnableValue = fogOn;
+    }
   }
 
   static GLuint Compile(GLenum stage, const std::string& text, std::string* log) {
@@ -611,14 +727,24 @@ class GlBackend final : public Backend {
   int compressed_ = 0;
   int debugGroups_ = 0;
   int interval_ = -1;
-  GLuint vao_ = 0, drawFbo_ = 0, readFbo_ = 0, blitFbo_ = 0, resolveFbo_ = 0;
+  GlDrawBatch batch_;
+  GlState state_;
+  GLuint drawFbo_ = 0, readFbo_ = 0, blitFbo_ = 0, resolveFbo_ = 0;
   GLuint backColor_ = 0, resolveColor_ = 0;
   uint32_t backWidth_ = 0, backHeight_ = 0, resolveWidth_ = 0, resolveHeight_ = 0;
-  GLuint userVertices_ = 0, userIndices_ = 0;
+  GLuint userVertices_ = 0, userIndices_ = 0, looseVertexArray_ = 0;
   GLuint samplers_[4] = {};
   GLuint program_ = 0;
+  ProgramInfo* current_ = nullptr;
   int hasStencil_ = 0;
-  std::unordered_map<GLuint, FixedLocations> fixed_;
+  Attachment color_, depth_;
+  Format depthFormat_ = kFmtUnknown;
+  std::unordered_map<GLuint, TextureInfo> textures_;
+  std::unordered_map<GLuint, BufferInfo> buffers_;
+  std::unordered_map<GLuint, ProgramInfo> programs_;
+  std::unordered_map<std::string, GLuint> programNames_;
+  std::vector<VertexArrayInfo> vertexArrays_;
+  size_t lastVertexArray_ = 0;
 };
 
 }  // namespace

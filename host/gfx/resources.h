@@ -2,12 +2,15 @@
 // surfaces (render targets, depth-stencil, system-memory), vertex and index buffers and
 // vertex declarations. The creator owns each object and deletes it (host::gfx::Release)
 // before the device goes; default-pool objects must all be gone before a Reset succeeds.
-// Locks hand out a memory copy that the unlock sends to the device.
+// System-memory surfaces are memory; everything else lives on the device only. A texture
+// level lock hands out memory for the rectangle that the unlock sends to the device; a
+// buffer lock writes the device's storage of the range directly.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "host/app/page_memory.h"
 #include "host/gfx/gfx_types.h"
 
 namespace host::gfx {
@@ -49,21 +52,32 @@ class Surface : public Resource {
   const SurfaceStore& Store() const { return store_; }
   Texture* OwnerTexture() const { return texture_; }
 
-  // Whole surface when rect is null. Only memory-backed surfaces and texture levels lock.
+  // Whole surface when rect is null. Memory-backed surfaces and texture levels lock; a
+  // level on the device hands out the rectangle's rows (its pitch), holding what the
+  // level held there (zeros before the first write).
   Result LockRect(LockedRect* out, const Rect* rect, uint32_t flags);
   Result UnlockRect();
 
-  uint8_t* Memory() { return memory_.data(); }
+  // The device wrote a level of this surface's texture: its next lock reads it back.
+  void NoteDeviceWrite() { written_ = 1; }
+  // The pixels of a memory-backed surface or system-memory level; null otherwise.
+  uint8_t* Memory() const { return memory_.Data(); }
   uint32_t Pitch() const { return RowPitch(desc_.format, desc_.width); }
 
  private:
   friend class Texture;
   Surface(Texture* owner, const SurfaceDesc& desc, const SurfaceStore& store);
+  Result LockDeviceLevel(LockedRect* out, const Rect& rect);
 
   SurfaceDesc desc_;
   SurfaceStore store_;
   Texture* texture_ = nullptr;
-  std::vector<uint8_t> memory_;
+  PageMemory memory_;
+  // A device level's lock: the rectangle (in blocks for compressed formats) and its rows.
+  PageMemory lockRows_;
+  Rect lockRect_ = {0, 0, 0, 0};
+  uint32_t lockPitch_ = 0;
+  int written_ = 0;  // the device level has been written since it was made
   int locked_ = 0;
 };
 
@@ -97,11 +111,13 @@ class Buffer : public Resource {
   Buffer(Device* device, uint32_t size, uint32_t usage, Pool pool, int isIndex, Format indexFormat, uint32_t deviceName);
   ~Buffer() override;
 
-  // Locks size bytes from offset (0 and 0: the whole buffer).
+  // Locks size bytes from offset (0 and 0: the whole buffer) for writing; what the range
+  // held is kept unless the lock discards. A discarding lock from 0 renews the whole
+  // buffer; one further in keeps what lies before it.
   Result Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
   Result Unlock();
 
-  uint32_t GetSize() const { return static_cast<uint32_t>(memory_.size()); }
+  uint32_t GetSize() const { return size_; }
   uint32_t GetUsage() const { return usage_; }
   int IsIndex() const { return isIndex_; }
   Format IndexFormat() const { return indexFormat_; }
@@ -112,9 +128,9 @@ class Buffer : public Resource {
   int isIndex_;
   Format indexFormat_;
   uint32_t name_;
-  std::vector<uint8_t> memory_;
-  uint32_t lockOffset_ = 0, lockSize_ = 0, lockFlags_ = 0;
+  uint32_t size_;
   int locked_ = 0;
+  int mapped_ = 0;  // the lock holds the device's storage of the range
 };
 
 class VertexBuffer : public Buffer {
@@ -131,9 +147,12 @@ class VertexDeclaration {
  public:
   explicit VertexDeclaration(const VertexElement* elements);
   const std::vector<VertexElement>& Elements() const { return elements_; }
+  // Equal element lists share one layout number, so devices keep one vertex setup each.
+  uint32_t Layout() const { return layout_; }
 
  private:
   std::vector<VertexElement> elements_;
+  uint32_t layout_;
 };
 
 // Deletes the object and forgets it.

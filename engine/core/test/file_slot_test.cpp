@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/file_slot_table.h"
@@ -25,6 +26,26 @@ TEST(FileSlotTable, SlotsHoldZeroedBuffersAndRefuseNumbersPastTheTable) {
   ASSERT_EQ(table.Store(8, 0), 1);  // an empty file still has its slot
   EXPECT_NE(table.GetBuffer(8), nullptr);
   EXPECT_EQ(table.GetSize(8), 0u);
+}
+
+TEST(FileSlotTable, ASlotKeepsItsBufferForAFileThatFitsAndZeroesIt) {
+  GAME_CFileSlotTable table;
+  ASSERT_EQ(table.Store(9, 64), 1);
+  uint8_t* first = table.GetBuffer(9);
+  std::memset(first, 0xAB, 64);
+  ASSERT_EQ(table.Store(9, 32), 1);
+  EXPECT_EQ(table.GetBuffer(9), first);
+  EXPECT_EQ(table.GetSize(9), 32u);
+  EXPECT_EQ(table.GetCapacity(9), 64u);
+  EXPECT_EQ(std::vector<uint8_t>(first, first + 32), std::vector<uint8_t>(32, 0));
+  EXPECT_EQ(table.Resize(9, 65), 0);
+  EXPECT_EQ(table.Resize(9, 64), 1);
+  ASSERT_EQ(table.Store(9, 65), 1);  // too large: a new buffer
+  EXPECT_EQ(table.GetSize(9), 65u);
+  EXPECT_EQ(std::vector<uint8_t>(table.GetBuffer(9), table.GetBuffer(9) + 65), std::vector<uint8_t>(65, 0));
+  table.Free(9);
+  EXPECT_EQ(table.GetCapacity(9), 0u);
+  EXPECT_EQ(table.Resize(9, 0), 0);
 }
 
 TEST(FileSlotTable, FreeingSceneSlotsKeepsTheLowSlots) {

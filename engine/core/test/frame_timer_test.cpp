@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,20 @@ class FakeTimer : public VX_Timer {
 
  private:
   uint64_t* now_;
+};
+
+// The same clock, able to sleep: a sleep moves it to the wake-up time and is recorded.
+class SleepingTimer : public FakeTimer {
+ public:
+  SleepingTimer(uint64_t* now, std::vector<uint64_t>* wakeUps) : FakeTimer(now), now_(now), wakeUps_(wakeUps) {}
+  void SleepUntil(uint64_t microseconds) override {
+    wakeUps_->push_back(microseconds);
+    if (*now_ < microseconds) *now_ = microseconds;
+  }
+
+ private:
+  uint64_t* now_;
+  std::vector<uint64_t>* wakeUps_;
 };
 
 // Runs frames of the given work and present lengths; answers each frame's release time.
@@ -43,6 +58,35 @@ TEST(FrameTimer, ShortFramesAreReleasedOnTheGrid) {
   for (int k = 1; k < 60; ++k) {
     EXPECT_GE(released[k], uint64_t(k) * 16666);
     EXPECT_LE(released[k], uint64_t(k) * 16666 + 2);
+  }
+}
+
+TEST(FrameTimer, AWaitSleepsUntilAMillisecondBeforeTheDueTimeAndYieldsTheRest) {
+  uint64_t now = 0;
+  std::vector<uint64_t> wakeUps;
+  VX_FrameTimer timer(new SleepingTimer(&now, &wakeUps));  // the window starts at 0
+  timer.WaitNextFrame();
+  timer.CountFrame(1);
+  struct {
+    uint64_t work;
+    size_t sleeps;  // timed sleeps of the frame's wait
+  } cases[] = {{5000, 1}, {16000, 0}, {40000, 0}};
+  uint64_t due = 0;
+  for (auto c : cases) {
+    due += VX_FrameTimer::kFramePeriod;
+    wakeUps.clear();
+    now += c.work;
+    const uint64_t start = now;
+    const uint32_t yields = timer.WaitNextFrame();
+    ASSERT_EQ(wakeUps.size(), c.sleeps) << c.work;
+    if (c.sleeps) {
+      EXPECT_EQ(wakeUps[0], due - VX_FrameTimer::kSleepMargin);
+    }
+    // Released on time, or at once when the frame is already late.
+    EXPECT_GE(now, std::min(due, start));
+    EXPECT_LE(now, std::max(due, start) + 2);
+    EXPECT_LE(yields, VX_FrameTimer::kSleepMargin + 1) << c.work;
+    timer.CountFrame(1);
   }
 }
 

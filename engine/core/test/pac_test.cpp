@@ -182,6 +182,26 @@ TEST_F(PackedSlot, ADamagedPackIsRefusedAndLeftAsItWas) {
   }
 }
 
+TEST_F(PackedSlot, ASlotThatHeldTheArchiveUnpacksTheNextOpenInItsOwnBuffer) {
+  const Bytes archive = kit::WritePac(ThreeEntries());
+  const Bytes packed = kit::WriteCompressedPac(archive);
+  Fill(packed);
+  ASSERT_EQ(GAME_UnpackFileSlot(kSlot), 1);
+  const uint8_t* held = GAME_GetFileSlotTable()->GetBuffer(kSlot);
+  Fill(packed);  // the pack opened again: the slot keeps its buffer
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kSlot), held);
+  EXPECT_EQ(GAME_UnpackFileSlot(kSlot), 1);
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kSlot), held);
+  EXPECT_EQ(SlotBytes(), archive);
+
+  Bytes damaged = packed;
+  damaged[packed.size() - 3] ^= 0xFF;
+  Fill(damaged);
+  EXPECT_EQ(GAME_UnpackFileSlot(kSlot), 0);
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kSlot), held);
+  EXPECT_EQ(SlotBytes(), damaged);
+}
+
 TEST_F(PackedSlot, UnpackingInPlaceNeedsRoomAndRestoresADamagedPack) {
   const Bytes archive = kit::WritePac(ThreeEntries());
   const Bytes packed = kit::WriteCompressedPac(archive);

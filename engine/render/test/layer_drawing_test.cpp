@@ -56,6 +56,27 @@ TEST_F(LayerDrawing, EveryBlendModeMatchesItsFactors) {
   }
 }
 
+TEST_F(LayerDrawing, NodesOfEqualStateReachTheDeviceAsOneDrawAndKeepTheirOrder) {
+  r->SetClearColor(0xFF000000);
+  r->SetPerformanceMarkers(0);  // a marker around each node keeps the nodes apart
+  // Overlapping quads of one state, each drawn over the last: one call, the last on top.
+  std::vector<Quad> quads;
+  const uint32_t colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+  for (int i = 0; i < 4; ++i) quads.push_back({.x0 = float(8 * i), .x1 = float(8 * i + 16), .y1 = 16, .color = colors[i]});
+  const uint64_t before = r->GetDevice()->DrawCallsSent();
+  Frame(quads);
+  EXPECT_EQ(r->GetDevice()->DrawCallsSent() - before, 1u);
+  EXPECT_TRUE(Near(Pixel(4, 4), colors[0]));
+  EXPECT_TRUE(Near(Pixel(12, 4), colors[1]));
+  EXPECT_TRUE(Near(Pixel(20, 4), colors[2]));
+  EXPECT_TRUE(Near(Pixel(36, 4), colors[3]));
+  // A blend change between them splits the run in two.
+  quads[2].blend = 2;
+  const uint64_t split = r->GetDevice()->DrawCallsSent();
+  Frame(quads);
+  EXPECT_EQ(r->GetDevice()->DrawCallsSent() - split, 3u);
+}
+
 TEST_F(LayerDrawing, DepthModesAndAlphaTest) {
   struct Case {
     uint32_t firstPlacement, secondPlacement, expected;

@@ -148,6 +148,130 @@ TEST_P(DeviceTest, TexturesLockUpdateAndReadBack) {
   delete target;
 }
 
+TEST_P(DeviceTest, BufferLocksKeepWhatTheyDoNotDiscard) {
+  Effect* effect = nullptr;
+  ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
+  VertexDeclaration* decl = nullptr;
+  device_->CreateVertexDeclaration(kSimple, &decl);
+  VertexBuffer* vb = nullptr;
+  ASSERT_EQ(device_->CreateVertexBuffer(8 * sizeof(V), kUsageDynamic | kUsageWriteOnly, Pool::Default, &vb), Result::Ok);
+  auto quad = [](float x0, float x1, uint32_t color, V* out) {
+    V q[4] = {{x0, 0, 0, color}, {x1, 0, 0, color}, {x0, 32, 0, color}, {x1, 32, 0, color}};
+    std::memcpy(out, q, sizeof(q));
+  };
+  void* bits = nullptr;
+  ASSERT_EQ(vb->Lock(0, 4 * sizeof(V), &bits, 0), Result::Ok);
+  quad(0, 16, 0xFFFF0000, static_cast<V*>(bits));
+  vb->Unlock();
+  // A discarding lock further in keeps what lies before it.
+  ASSERT_EQ(vb->Lock(4 * sizeof(V), 4 * sizeof(V), &bits, kLockDiscard), Result::Ok);
+  quad(16, 32, 0xFF00FF00, static_cast<V*>(bits));
+  vb->Unlock();
+  EXPECT_EQ(vb->Lock(0, 0, &bits, kLockReadOnly), Result::InvalidCall) << "device buffers are written only";
+  EXPECT_EQ(vb->Lock(4 * sizeof(V), 5 * sizeof(V), &bits, 0), Result::InvalidCall);
+
+  float size[2] = {64, 32};
+  effect->SetFloatArray(effect->GetParameterBySemantic(0, "SCREENSIZE"), size, 2);
+  device_->SetVertexDeclaration(decl);
+  device_->SetRenderState(kRsZEnable, 0);
+  device_->SetStreamSource(0, vb, 0, sizeof(V));
+  device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+  effect->SetTechnique(effect->GetTechniqueByName("main"));
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(0);
+  const uint64_t sent = device_->DrawCallsSent();
+  EXPECT_EQ(device_->DrawPrimitive(Primitive::TriangleStrip, 0, 2), Result::Ok);
+  EXPECT_EQ(device_->DrawPrimitive(Primitive::TriangleStrip, 4, 2), Result::Ok);
+  // Discarding from the start renews the buffer: the first quad is blue now.
+  ASSERT_EQ(vb->Lock(0, 4 * sizeof(V), &bits, kLockDiscard), Result::Ok);
+  quad(32, 48, 0xFF0000FF, static_cast<V*>(bits));
+  vb->Unlock();
+  EXPECT_EQ(device_->DrawPrimitive(Primitive::TriangleStrip, 0, 2), Result::Ok);
+  effect->EndPass();
+  effect->End();
+  // The two draws of equal state went as one call; the lock between sent them.
+  EXPECT_EQ(device_->DrawCallsSent() - sent, Gl() ? 2u : 3u);
+  EXPECT_EQ(device_->Stats().draws, 3u);
+  Surface* bb = nullptr;
+  device_->GetBackBuffer(&bb);
+  if (Gl()) {
+    EXPECT_EQ(Pixel(bb, 8, 16) & 0xFFFFFF, 0xFF0000u) << "drawn before the renewal";
+    EXPECT_EQ(Pixel(bb, 24, 16) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(bb, 40, 16) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(Pixel(bb, 56, 16) & 0xFFFFFF, 0u);
+  }
+  delete vb;
+  delete decl;
+  delete effect;
+}
+
+TEST_P(DeviceTest, EffectsOfOneSourceKeepTheirOwnValues) {
+  // Both effects run the same program: each pass must bring its own values back.
+  Effect* a = nullptr;
+  Effect* b = nullptr;
+  ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &a), Result::Ok);
+  ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &b), Result::Ok);
+  VertexDeclaration* decl = nullptr;
+  device_->CreateVertexDeclaration(kSimple, &decl);
+  device_->SetVertexDeclaration(decl);
+  device_->SetRenderState(kRsZEnable, 0);
+  device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+  V red[] = {{0, 0, 0, 0xFFFF0000}, {16, 0, 0, 0xFFFF0000}, {0, 32, 0, 0xFFFF0000}, {16, 32, 0, 0xFFFF0000}};
+  const float full[2] = {64, 32}, half[2] = {128, 32};  // b draws at half the width
+  a->SetFloatArray(a->GetParameterBySemantic(0, "SCREENSIZE"), full, 2);
+  b->SetFloatArray(b->GetParameterBySemantic(0, "SCREENSIZE"), half, 2);
+  for (Effect* e : {a, b, a}) {
+    e->SetTechnique(e->GetTechniqueByName("main"));
+    e->Begin(nullptr, 0);
+    e->BeginPass(0);
+    device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, red, sizeof(V));
+    e->EndPass();
+    e->End();
+    for (V& v : red) v.x += 16;
+  }
+  // a: pixels 0..16; b (units of half a pixel): 8..16; a again: 32..48.
+  Surface* bb = nullptr;
+  device_->GetBackBuffer(&bb);
+  if (Gl()) {
+    EXPECT_EQ(Pixel(bb, 4, 16) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(bb, 12, 16) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(bb, 20, 16) & 0xFFFFFF, 0u) << "the third pass drew with b's size";
+    EXPECT_EQ(Pixel(bb, 36, 16) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(bb, 52, 16) & 0xFFFFFF, 0u);
+  }
+  delete decl;
+  delete b;
+  delete a;
+}
+
+TEST_P(DeviceTest, DeviceTextureLocksHoldTheLevelsPixels) {
+  Texture* texture = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, Pool::Managed, &texture), Result::Ok);
+  LockedRect lr;
+  ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), Result::Ok);
+  EXPECT_EQ(lr.pitch, 16);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(static_cast<uint32_t*>(lr.bits)[i], 0u) << "a new level is zero";
+    static_cast<uint32_t*>(lr.bits)[i] = 0xFF000000u | uint32_t(i);
+  }
+  texture->UnlockRect(0);
+  Rect middle = {1, 1, 3, 3};
+  ASSERT_EQ(texture->LockRect(0, &lr, &middle, 0), Result::Ok);
+  EXPECT_EQ(lr.pitch, 8) << "the rectangle's rows";
+  if (Gl()) {
+    EXPECT_EQ(static_cast<uint32_t*>(lr.bits)[0], 0xFF000005u) << "what the level held there";
+  }
+  static_cast<uint32_t*>(lr.bits)[3] = 0xFFABCDEFu;  // pixel (2, 2)
+  texture->UnlockRect(0);
+  if (Gl()) {
+    Surface* level = texture->GetSurfaceLevel(0);
+    EXPECT_EQ(Pixel(level, 2, 2), 0xFFABCDEFu);
+    EXPECT_EQ(Pixel(level, 1, 1), 0xFF000005u) << "the rest of the rectangle is kept";
+    EXPECT_EQ(Pixel(level, 3, 3), 0xFF00000Fu);
+  }
+  delete texture;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeviceTest, ::testing::Values(DeviceBackend::Gl, DeviceBackend::Null));
 
 }  // namespace

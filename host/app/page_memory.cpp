@@ -1,0 +1,57 @@
+#include "host/app/page_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace host {
+namespace {
+
+// Below this the heap is cheaper than a mapping of its own.
+constexpr size_t kMapThreshold = 64 * 1024;
+
+}  // namespace
+
+PageMemory::PageMemory(size_t bytes) : size_(bytes) {
+  if (bytes == 0) return;
+  if (bytes >= kMapThreshold) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) {
+      data_ = static_cast<uint8_t*>(p);
+      mapped_ = true;
+    }
+  } else {
+    data_ = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  }
+  if (!data_) size_ = 0;
+}
+
+PageMemory::~PageMemory() { Free(); }
+
+PageMemory::PageMemory(PageMemory&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
+
+PageMemory& PageMemory::operator=(PageMemory&& other) noexcept {
+  if (this != &other) {
+    Free();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
+  }
+  return *this;
+}
+
+void PageMemory::Free() {
+  if (mapped_)
+    munmap(data_, size_);
+  else
+    std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+}
+
+}  // namespace host

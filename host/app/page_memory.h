@@ -1,0 +1,32 @@
+// Large zero-filled memory that costs nothing until written: the system hands out zero
+// pages on first touch, so a buffer made for the worst case holds only what is used.
+// Small sizes come from the heap, zero-filled. Owns its memory; movable, not copyable.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+class PageMemory {
+ public:
+  PageMemory() = default;
+  // Zero-filled bytes; Data() is null when the system refuses them (or for 0 bytes).
+  explicit PageMemory(size_t bytes);
+  ~PageMemory();
+  PageMemory(PageMemory&& other) noexcept;
+  PageMemory& operator=(PageMemory&& other) noexcept;
+  PageMemory(const PageMemory&) = delete;
+  PageMemory& operator=(const PageMemory&) = delete;
+
+  uint8_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+ private:
+  void Free();
+
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+};
+
+}  // namespace host
