@@ -25,7 +25,8 @@ function(ks_library name)
   set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
 endfunction()
 
-# ks_tests(lib [DEPS libs...] [THREADS files...]): one test executable per test/*_test.cpp.
+# ks_tests(lib [DEPS libs...] [THREADS files...]): one test executable per test/*_test.cpp,
+# each run in a temporary folder of its own (tools/testing).
 # Tests are labelled unit, or threads for the files named in THREADS, which the test
 # command also builds and runs under ThreadSanitizer.
 function(ks_tests lib)
@@ -48,7 +49,7 @@ function(ks_tests lib)
     # Test data is found by absolute path: tests run in temporary folders and __FILE__
     # may be relative (ccache base_dir).
     target_compile_definitions(${target} PRIVATE KS_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/test")
-    target_link_libraries(${target} PRIVATE ${fixtures} ${lib} ${A_DEPS} GTest::gtest GTest::gtest_main pthread)
+    target_link_libraries(${target} PRIVATE ${fixtures} ${lib} ${A_DEPS} GTest::gtest ks_test_main pthread)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     get_filename_component(tname ${t} NAME)
     if(tname IN_LIST A_THREADS)

@@ -39,20 +39,12 @@ int Verify(const void* data, uint32_t size) {
 
 int systemSaveHookCalls = 0;
 
-class SaveUtilTest : public TempFolderTest {
+class SaveUtilTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    ASSERT_NE(::getcwd(previous_, sizeof(previous_)), nullptr);
-    ASSERT_EQ(::chdir(root_.c_str()), 0);
-    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
+    WorkingFolderTest::SetUp();
     worker_.SetTimer(&clock_);
     systemSaveHookCalls = 0;
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_DOCUMENTS_DIR");
-    ASSERT_EQ(::chdir(previous_), 0);
-    TempFolderTest::TearDown();
   }
 
   SaveUtilRequest System(uint32_t code, Bytes* block) {
@@ -91,7 +83,6 @@ class SaveUtilTest : public TempFolderTest {
     return word;
   }
 
-  char previous_[4096];
   FixedClock clock_{1700000000};
   SaveUtil worker_;
   uint32_t result_ = 0;

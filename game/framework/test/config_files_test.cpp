@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
 #include <string>
@@ -14,16 +13,8 @@ namespace {
 
 std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-class ConfigFilesTest : public TempFolderTest {
+class ConfigFilesTest : public WorkingFolderTest {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_DOCUMENTS_DIR");
-    TempFolderTest::TearDown();
-  }
   static constexpr const char* kConfig = "Documents/TORVANE/KSVRX/Config/";
 };
 
