@@ -30,14 +30,18 @@ ErrorLog& Log() {
   return log;
 }
 
-// Formats into the shared buffer and appends it to the log; answers the text.
+// Formats into the shared buffer and appends it to the log, as a line of its own: a
+// message without a line end of its own gets one in the log (the message box shows the
+// text as it is). Answers the text.
 std::string FormatAndLog(const char* format, va_list args) {
   ErrorLog& log = Log();
   std::lock_guard<std::mutex> lock(log.mutex);
-  std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
+  int length = std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
+  if (length > int(sizeof(log.buffer)) - 1) length = int(sizeof(log.buffer)) - 1;
   if (FILE* f = std::fopen("assert.txt", log.opened ? "a" : "w")) {
     log.opened = true;
     std::fputs(log.buffer, f);
+    if (length > 0 && log.buffer[length - 1] != '\n') std::fputc('\n', f);
     std::fclose(f);
   }
   return log.buffer;

@@ -35,11 +35,12 @@ TEST_P(StartupFailureTest, EndsWithTheStepsNameAndNothingElse) {
   EXPECT_NE(WEXITSTATUS(status), 124) << f.step << " did not end by itself";
 
   const std::string text = Log();
-  const std::string step = f.step;
+  const std::string step = std::string(f.step) + "\n";
   ASSERT_GE(text.size(), step.size()) << f.step << ": " << text;
   EXPECT_EQ(text.substr(text.size() - step.size()), step) << text;
+  EXPECT_TRUE(text.size() == step.size() || text[text.size() - step.size() - 1] == '\n') << text;
   for (const char* other : kSteps) {
-    if (step == other) continue;
+    if (std::string(f.step) == other) continue;
     EXPECT_EQ(text.find(std::string(other) + "\n"), std::string::npos) << other;
   }
 }
