@@ -161,7 +161,7 @@ void VXWin_CFileReader_Thread::ReadRecord(uint32_t index) {
 
 uint32_t VXWin_CFileReader_Thread::GetFileSize(const char* name, int) {
   int64_t size = name ? host::fs::FileSize(name) : -1;
-  return size < 0 || size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+  return size < 0 || size >= int64_t(kMissingFile) ? kMissingFile : static_cast<uint32_t>(size);
 }
 
 int VXWin_CFileReader_Thread::CountFiles(const char* pattern) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -36,4 +37,11 @@ class ProgramRunTest : public TempFolderTest {
     return text.str();
   }
   std::string Log() const { return Read("assert.txt"); }
+
+  // The most memory any run of this test program held at once, in megabytes.
+  static long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+  }
 };
