@@ -21,6 +21,7 @@ struct ErrorLog {
   std::mutex mutex;
   char buffer[1024] = {};
   bool opened = false;
+  bool fatal = false;
   std::thread::id mainThread = std::this_thread::get_id();
   std::vector<Deferred> deferred;
 };
@@ -69,6 +70,10 @@ int VX_FatalError(const char* format, ...) {
   va_start(args, format);
   std::string text = FormatAndLog(format, args);
   va_end(args);
+  {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    Log().fatal = true;
+  }
   Report(text, true);
   return 0;
 }
@@ -107,4 +112,10 @@ void VX_DeliverDeferredReports() {
 void VX_ResetErrorLog() {
   std::lock_guard<std::mutex> lock(Log().mutex);
   Log().opened = false;
+  Log().fatal = false;
+}
+
+int VX_FatalErrorReported() {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  return Log().fatal ? 1 : 0;
 }

@@ -15,3 +15,5 @@ void VX_SetMainThread();
 void VX_DeliverDeferredReports();
 // Starts a new run for tests: the next report truncates the log again.
 void VX_ResetErrorLog();
+// 1 once a fatal error was reported in this run: the process then exits with failure.
+int VX_FatalErrorReported();

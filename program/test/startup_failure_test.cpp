@@ -22,7 +22,8 @@ struct Failure {
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.step; }
 
 // The program run headless on the sample data with one thing broken: the error log names
-// exactly the failing step and the program still exits on its own.
+// exactly the failing step and the program exits on its own with status 1, also when the
+// step runs after the main loop started.
 class StartupFailureTest : public ProgramRunTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(StartupFailureTest, EndsWithTheStepsNameAndNothingElse) {
@@ -32,7 +33,7 @@ TEST_P(StartupFailureTest, EndsWithTheStepsNameAndNothingElse) {
 
   int status = Run(f.environment);
   ASSERT_TRUE(WIFEXITED(status)) << f.step;
-  EXPECT_NE(WEXITSTATUS(status), 124) << f.step << " did not end by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 1) << f.step << " (124: did not end by itself)";
 
   const std::string text = Log();
   const std::string step = std::string(f.step) + "\n";

@@ -51,9 +51,13 @@ TEST_F(FatalErrorTest, FirstReportTruncatesLaterReportsAppend) {
   EXPECT_EQ(boxes[1].caption, "Continue");
 }
 
-TEST_F(FatalErrorTest, FatalPostsQuitAndLongMessagesAreCut) {
+TEST_F(FatalErrorTest, FatalPostsQuitMarksTheRunFailedAndLongMessagesAreCut) {
   std::string longText(2000, 'x');
+  VX_Warning("only a warning\n");
+  EXPECT_EQ(VX_FatalErrorReported(), 0);
+  VX_ResetErrorLog();
   EXPECT_EQ(VX_FatalError("%s", longText.c_str()), 0);
+  EXPECT_EQ(VX_FatalErrorReported(), 1);
   EXPECT_EQ(ReadLog(), std::string(1023, 'x') + "\n");
   host::Msg m;
   ASSERT_EQ(host::PeekMsg(m), 1);
