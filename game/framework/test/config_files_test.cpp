@@ -81,6 +81,26 @@ TEST(DisplaySettingsFile, AZeroByteEndsTheTextOfItsLineOnly) {
   EXPECT_EQ(words[kLightBloom], 1);  // a line holding only a zero byte is empty
 }
 
+TEST(DisplaySettingsFile, ResolutionsTheDeviceCannotMakeGoBackToTheDefault) {
+  struct Case {
+    int32_t width, height;
+    bool kept;
+  } cases[] = {
+      {1920, 1080, true}, {1, 1, true},       {4096, 2048, true}, {0, 768, false},
+      {1280, -1, false},  {40000, 768, false}, {1280, 4097, false},
+  };
+  for (const Case& c : cases) {
+    int32_t words[kDisplaySettingCount];
+    std::memcpy(words, kDefaults, sizeof(words));
+    words[kFullscreenResolutionWidth] = c.width;
+    words[kFullscreenResolutionHeight] = c.height;
+    EXPECT_EQ(GAME_RepairResolutions(words, 4096, 4096), c.kept ? 0 : 1) << c.width << " x " << c.height;
+    EXPECT_EQ(words[kFullscreenResolutionWidth], c.kept ? c.width : 1280);
+    EXPECT_EQ(words[kFullscreenResolutionHeight], c.kept ? c.height : 768);
+    EXPECT_EQ(words[kWindowResolutionWidth], 1280);
+  }
+}
+
 TEST(PadConfigFile, ValueLinesMapToSourceAndAxisBytes) {
   struct Case {
     const char* text;
