@@ -22,6 +22,7 @@ struct ErrorLog {
   char buffer[1024] = {};
   bool opened = false;
   bool fatal = false;
+  bool writing = true;
   std::thread::id mainThread = std::this_thread::get_id();
   std::vector<Deferred> deferred;
 };
@@ -39,7 +40,7 @@ std::string FormatAndLog(const char* format, va_list args) {
   std::lock_guard<std::mutex> lock(log.mutex);
   int length = std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
   if (length > int(sizeof(log.buffer)) - 1) length = int(sizeof(log.buffer)) - 1;
-  if (FILE* f = std::fopen("assert.txt", log.opened ? "a" : "w")) {
+  if (FILE* f = log.writing ? std::fopen("assert.txt", log.opened ? "a" : "w") : nullptr) {
     log.opened = true;
     std::fputs(log.buffer, f);
     if (length > 0 && log.buffer[length - 1] != '\n') std::fputc('\n', f);
@@ -113,6 +114,11 @@ void VX_ResetErrorLog() {
   std::lock_guard<std::mutex> lock(Log().mutex);
   Log().opened = false;
   Log().fatal = false;
+}
+
+void VX_SetErrorLogWriting(int write) {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  Log().writing = write != 0;
 }
 
 int VX_FatalErrorReported() {

@@ -17,3 +17,6 @@ void VX_DeliverDeferredReports();
 void VX_ResetErrorLog();
 // 1 once a fatal error was reported in this run: the process then exits with failure.
 int VX_FatalErrorReported();
+// Fuzz targets turn the log file off (0): a reader refusing bad data reports it for every
+// input, and the file would cost more than the reading. Reports go on as before otherwise.
+void VX_SetErrorLogWriting(int write);
