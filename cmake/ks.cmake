@@ -69,7 +69,9 @@ function(ks_tests lib)
 endfunction()
 
 # ks_fuzzers(lib [DEPS libs...]): one libFuzzer target per fuzz/*_fuzz.cpp, built only
-# with KS_FUZZ. Each starts from the seeds "kskit seeds" writes for it (fuzz/seeds/<name>).
+# with KS_FUZZ. Each starts from the seeds "kskit seeds" writes for it (fuzz/seeds/<name>
+# in the build) and the hand-written fixtures beside it (fuzz/seeds/<name> in the source),
+# with its dictionary fuzz/<name>.dict. tools/fuzz-long runs them for longer.
 function(ks_fuzzers lib)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   if(NOT KS_FUZZ)
@@ -78,7 +80,7 @@ function(ks_fuzzers lib)
   file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
   foreach(f ${targets})
     get_filename_component(name ${f} NAME_WE)
-    add_executable(${name} ${f})
+    add_executable(${name} ${f} ${KS_ROOT}/tools/testing/fuzz_init.cpp)
     target_include_directories(${name} PRIVATE ${KS_ROOT})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -87,9 +89,17 @@ function(ks_fuzzers lib)
     set_property(GLOBAL APPEND PROPERTY KS_FUZZ_TARGETS ${name})
     set(work ${CMAKE_BINARY_DIR}/fuzz/${name}_corpus)
     file(MAKE_DIRECTORY ${work})
+    set(dict "")
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.dict)
+      set(dict -dict=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.dict)
+    endif()
+    set(fixtures "")
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name})
+      set(fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name})
+    endif()
     add_test(NAME fuzz_${name}
-      COMMAND $<TARGET_FILE:${name}> -max_total_time=${KS_FUZZ_SECONDS} -rss_limit_mb=2048
-              ${work} ${CMAKE_BINARY_DIR}/fuzz/seeds/${name})
+      COMMAND $<TARGET_FILE:${name}> -max_total_time=${KS_FUZZ_SECONDS} -rss_limit_mb=2048 ${dict}
+              ${work} ${CMAKE_BINARY_DIR}/fuzz/seeds/${name} ${fixtures})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz FIXTURES_REQUIRED fuzz_seeds)
   endforeach()
 endfunction()
