@@ -4,6 +4,12 @@
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
 set(KS_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs in the test suite")
+# What every test process gets in its environment: headless SDL, and in AddressSanitizer
+# builds the leak suppressions for the graphics driver.
+set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
+if(KS_SANITIZE STREQUAL "address")
+  list(APPEND KS_TEST_ENV "LSAN_OPTIONS=suppressions=${KS_ROOT}/tools/lsan.supp")
+endif()
 define_property(GLOBAL PROPERTY KS_THREAD_TESTS BRIEF_DOCS "tests run under ThreadSanitizer" FULL_DOCS "tests run under ThreadSanitizer")
 define_property(GLOBAL PROPERTY KS_FUZZ_TARGETS BRIEF_DOCS "libFuzzer targets" FULL_DOCS "libFuzzer targets")
 define_property(GLOBAL PROPERTY KS_LIBRARIES BRIEF_DOCS "project libraries" FULL_DOCS "project libraries")
@@ -60,8 +66,7 @@ function(ks_tests lib)
     endif()
     # Tests run headless; the environment goes through the executor because test
     # properties cannot carry a list.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
       PROPERTIES LABELS ${label})

@@ -1,8 +1,9 @@
 // The one reporting path for problems: fatal errors end the program in order (log,
 // message box "Error", quit posted), warnings log and show "Continue" and go on, log
 // lines are only written. The first report of a run truncates "assert.txt" in the
-// working directory; later reports append, each as a line of its own. Reports raised off the main thread are
-// logged at once and shown (and the quit posted) by the main thread's next idle pass.
+// working directory; later reports append, each as a line of its own. Reports raised off
+// the main thread are logged at once and shown (and the quit posted) by the main thread's
+// next idle pass.
 #pragma once
 
 int VX_FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
