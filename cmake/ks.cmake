@@ -4,6 +4,12 @@
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
 set(KS_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs in the test suite")
+# What every test process gets in its environment: headless SDL, and in AddressSanitizer
+# builds the leak suppressions for the graphics driver.
+set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
+if(KS_SANITIZE STREQUAL "address")
+  list(APPEND KS_TEST_ENV "LSAN_OPTIONS=suppressions=${KS_ROOT}/tools/lsan.supp")
+endif()
 define_property(GLOBAL PROPERTY KS_THREAD_TESTS BRIEF_DOCS "tests run under ThreadSanitizer" FULL_DOCS "tests run under ThreadSanitizer")
 define_property(GLOBAL PROPERTY KS_FUZZ_TARGETS BRIEF_DOCS "libFuzzer targets" FULL_DOCS "libFuzzer targets")
 define_property(GLOBAL PROPERTY KS_LIBRARIES BRIEF_DOCS "project libraries" FULL_DOCS "project libraries")
@@ -25,7 +31,8 @@ function(ks_library name)
   set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
 endfunction()
 
-# ks_tests(lib [DEPS libs...] [THREADS files...]): one test executable per test/*_test.cpp.
+# ks_tests(lib [DEPS libs...] [THREADS files...]): one test executable per test/*_test.cpp,
+# each run in a temporary folder of its own (tools/testing).
 # Tests are labelled unit, or threads for the files named in THREADS, which the test
 # command also builds and runs under ThreadSanitizer.
 function(ks_tests lib)
@@ -48,7 +55,7 @@ function(ks_tests lib)
     # Test data is found by absolute path: tests run in temporary folders and __FILE__
     # may be relative (ccache base_dir).
     target_compile_definitions(${target} PRIVATE KS_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/test")
-    target_link_libraries(${target} PRIVATE ${fixtures} ${lib} ${A_DEPS} GTest::gtest GTest::gtest_main pthread)
+    target_link_libraries(${target} PRIVATE ${fixtures} ${lib} ${A_DEPS} GTest::gtest ks_test_main pthread)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     get_filename_component(tname ${t} NAME)
     if(tname IN_LIST A_THREADS)
@@ -59,8 +66,7 @@ function(ks_tests lib)
     endif()
     # Tests run headless; the environment goes through the executor because test
     # properties cannot carry a list.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
       PROPERTIES LABELS ${label})
@@ -68,7 +74,9 @@ function(ks_tests lib)
 endfunction()
 
 # ks_fuzzers(lib [DEPS libs...]): one libFuzzer target per fuzz/*_fuzz.cpp, built only
-# with KS_FUZZ. Each starts from the seeds "kskit seeds" writes for it (fuzz/seeds/<name>).
+# with KS_FUZZ. Each starts from the seeds "kskit seeds" writes for it (fuzz/seeds/<name>
+# in the build) and the hand-written fixtures beside it (fuzz/seeds/<name> in the source),
+# with its dictionary fuzz/<name>.dict. tools/fuzz-long runs them for longer.
 function(ks_fuzzers lib)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   if(NOT KS_FUZZ)
@@ -77,7 +85,7 @@ function(ks_fuzzers lib)
   file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
   foreach(f ${targets})
     get_filename_component(name ${f} NAME_WE)
-    add_executable(${name} ${f})
+    add_executable(${name} ${f} ${KS_ROOT}/tools/testing/fuzz_init.cpp)
     target_include_directories(${name} PRIVATE ${KS_ROOT})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -86,9 +94,17 @@ function(ks_fuzzers lib)
     set_property(GLOBAL APPEND PROPERTY KS_FUZZ_TARGETS ${name})
     set(work ${CMAKE_BINARY_DIR}/fuzz/${name}_corpus)
     file(MAKE_DIRECTORY ${work})
+    set(dict "")
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.dict)
+      set(dict -dict=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.dict)
+    endif()
+    set(fixtures "")
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name})
+      set(fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name})
+    endif()
     add_test(NAME fuzz_${name}
-      COMMAND $<TARGET_FILE:${name}> -max_total_time=${KS_FUZZ_SECONDS} -rss_limit_mb=2048
-              ${work} ${CMAKE_BINARY_DIR}/fuzz/seeds/${name})
+      COMMAND $<TARGET_FILE:${name}> -max_total_time=${KS_FUZZ_SECONDS} -rss_limit_mb=2048 ${dict}
+              ${work} ${CMAKE_BINARY_DIR}/fuzz/seeds/${name} ${fixtures})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz FIXTURES_REQUIRED fuzz_seeds)
   endforeach()
 endfunction()

@@ -41,7 +41,8 @@ void VXWin_CApplication::HandleMessage(const host::Msg& msg) {
       host::PostQuit(0);
       break;
     case host::MsgKind::Close:
-      DestroyAppWindow();
+      // The window stays until the owner has taken the renderer down, as on any quit.
+      host::PostQuit(0);
       break;
     case host::MsgKind::Char:
       if (msg.param < 128) VX_TextRing::Get().Push(static_cast<int>(msg.param));

@@ -1,6 +1,7 @@
 // The application object: it owns the root task list, makes the window and runs the
 // message pump. Each idle pass (no message waiting) runs the task list once; a pass that
-// updates no task destroys the window, and the loop ends on the quit message.
+// updates no task destroys the window, and the loop ends on the quit message, which a
+// close of the window (or SIGINT, SIGTERM) posts, leaving the window to the shut-down.
 // Main thread only.
 #pragma once
 #include <cstdint>

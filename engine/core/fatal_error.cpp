@@ -21,6 +21,8 @@ struct ErrorLog {
   std::mutex mutex;
   char buffer[1024] = {};
   bool opened = false;
+  bool fatal = false;
+  bool writing = true;
   std::thread::id mainThread = std::this_thread::get_id();
   std::vector<Deferred> deferred;
 };
@@ -30,14 +32,18 @@ ErrorLog& Log() {
   return log;
 }
 
-// Formats into the shared buffer and appends it to the log; answers the text.
+// Formats into the shared buffer and appends it to the log, as a line of its own: a
+// message without a line end of its own gets one in the log (the message box shows the
+// text as it is). Answers the text.
 std::string FormatAndLog(const char* format, va_list args) {
   ErrorLog& log = Log();
   std::lock_guard<std::mutex> lock(log.mutex);
-  std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
-  if (FILE* f = std::fopen("assert.txt", log.opened ? "a" : "w")) {
+  int length = std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
+  if (length > int(sizeof(log.buffer)) - 1) length = int(sizeof(log.buffer)) - 1;
+  if (FILE* f = log.writing ? std::fopen("assert.txt", log.opened ? "a" : "w") : nullptr) {
     log.opened = true;
     std::fputs(log.buffer, f);
+    if (length > 0 && log.buffer[length - 1] != '\n') std::fputc('\n', f);
     std::fclose(f);
   }
   return log.buffer;
@@ -65,6 +71,10 @@ int VX_FatalError(const char* format, ...) {
   va_start(args, format);
   std::string text = FormatAndLog(format, args);
   va_end(args);
+  {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    Log().fatal = true;
+  }
   Report(text, true);
   return 0;
 }
@@ -103,4 +113,15 @@ void VX_DeliverDeferredReports() {
 void VX_ResetErrorLog() {
   std::lock_guard<std::mutex> lock(Log().mutex);
   Log().opened = false;
+  Log().fatal = false;
+}
+
+void VX_SetErrorLogWriting(int write) {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  Log().writing = write != 0;
+}
+
+int VX_FatalErrorReported() {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  return Log().fatal ? 1 : 0;
 }

@@ -1,8 +1,9 @@
 // The one reporting path for problems: fatal errors end the program in order (log,
 // message box "Error", quit posted), warnings log and show "Continue" and go on, log
 // lines are only written. The first report of a run truncates "assert.txt" in the
-// working directory; later reports append. Reports raised off the main thread are
-// logged at once and shown (and the quit posted) by the main thread's next idle pass.
+// working directory; later reports append, each as a line of its own. Reports raised off
+// the main thread are logged at once and shown (and the quit posted) by the main thread's
+// next idle pass.
 #pragma once
 
 int VX_FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -15,3 +16,8 @@ void VX_SetMainThread();
 void VX_DeliverDeferredReports();
 // Starts a new run for tests: the next report truncates the log again.
 void VX_ResetErrorLog();
+// 1 once a fatal error was reported in this run: the process then exits with failure.
+int VX_FatalErrorReported();
+// Fuzz targets turn the log file off (0): a reader refusing bad data reports it for every
+// input, and the file would cost more than the reading. Reports go on as before otherwise.
+void VX_SetErrorLogWriting(int write);

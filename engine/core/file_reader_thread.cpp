@@ -28,14 +28,7 @@ void FillRecord(VX_FindRecord* record, const host::fs::FindEntry& entry) {
 VXWin_CFileReader_Thread::VXWin_CFileReader_Thread(VX_FileRequestQueue* queue, VX_PacDecodeQueue* decoder)
     : queue_(queue), decoder_(decoder) {}
 
-VXWin_CFileReader_Thread::~VXWin_CFileReader_Thread() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+VXWin_CFileReader_Thread::~VXWin_CFileReader_Thread() { Stop(); }
 
 VXWin_CFileReader_Thread* VXWin_CFileReader_Thread::Get() {
   static VXWin_CFileReader_Thread reader(VX_FileRequestQueue::Get(), VX_PacDecodeQueue::Get());
@@ -50,8 +43,21 @@ int VXWin_CFileReader_Thread::Start(uint32_t n) {
   queued_.clear();
   progress_.assign(queue_->Count(), kNone);
   pause_ = kRunning;
+  quit_ = false;
   if (!thread_.joinable()) thread_ = std::thread(&VXWin_CFileReader_Thread::ThreadMain, this);
   return 1;
+}
+
+void VXWin_CFileReader_Thread::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+    queued_.clear();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  decoder_->Stop();
+  decoder_->Discard();
 }
 
 void VXWin_CFileReader_Thread::Resume() {
@@ -161,7 +167,7 @@ void VXWin_CFileReader_Thread::ReadRecord(uint32_t index) {
 
 uint32_t VXWin_CFileReader_Thread::GetFileSize(const char* name, int) {
   int64_t size = name ? host::fs::FileSize(name) : -1;
-  return size < 0 || size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+  return size < 0 || size >= int64_t(kMissingFile) ? kMissingFile : static_cast<uint32_t>(size);
 }
 
 int VXWin_CFileReader_Thread::CountFiles(const char* pattern) {

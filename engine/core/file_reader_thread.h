@@ -34,6 +34,10 @@ class VXWin_CFileReader_Thread : public VX_CFiler {
   int Start(uint32_t n) override;
   // How often Start ran (start-up starts the reader once).
   uint32_t GetStartCount() const { return starts_.load(); }
+  // Ends the reader after the file it is reading and the decode thread after the buffer
+  // it is decoding, and drops the work not begun: afterwards neither touches any buffer,
+  // so their owners may free them. Start runs them again.
+  void Stop();
   void Resume() override;
   void Pause() override;
   int IsPaused() override;

@@ -13,6 +13,9 @@ struct VX_FindRecord {
 
 class VX_CFiler {
  public:
+  // What GetFileSize answers for a file it cannot open: every caller treats it as missing.
+  static constexpr uint32_t kMissingFile = 0xFFFFFFFFu;
+
   virtual ~VX_CFiler() = default;
   virtual void Resume() = 0;
   virtual void Pause() = 0;

@@ -27,6 +27,14 @@ void VX_PacDecodeQueue::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+void VX_PacDecodeQueue::Discard() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
+  changed_.notify_all();
+}
+
 int VX_PacDecodeQueue::Submit(void* buffer, uint32_t size, const char* name) {
   if (!buffer || size < 4 || !VX_PacIsScrambledName(name)) return 0;
   const auto* bytes = static_cast<const uint8_t*>(buffer);

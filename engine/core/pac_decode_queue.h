@@ -22,6 +22,8 @@ class VX_PacDecodeQueue {
   int Start();
   // Ends the decode thread after the buffer it is decoding; queued buffers stay queued.
   void Stop();
+  // Forgets the queued buffers (their owners are about to free them); while stopped.
+  void Discard();
 
   // Queues the buffer when it is a scrambled archive: size at least 4, a scrambled name,
   // and neither of the first two words "FPAC". Answers 1 when queued.

@@ -254,7 +254,9 @@ void SaveUtil::Scan() {
   host::fs::FindEntry entry;
   uint32_t n = 0;
   for (int more = search.First(PathOf("replay*"), &entry); more && n < kReplayListSize; more = search.Next(&entry)) {
-    if (entry.name.find(".dat") == std::string::npos) continue;
+    // Only names that end in ".dat": a copy an interrupted write left beside a replay
+    // ("replay5.dat.a1B2c3") is not a second replay.
+    if (entry.name.size() < 4 || entry.name.compare(entry.name.size() - 4, 4, ".dat") != 0) continue;
     // A name the list cannot hold whole, or one with a '\' (a folder separator in the
     // game's paths), would later address some other file.
     if (entry.name.size() >= sizeof(VX_String64) || entry.name.find('\\') != std::string::npos) continue;

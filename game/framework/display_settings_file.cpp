@@ -3,11 +3,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fatal_error.h"
 #include "game/framework/config_file.h"
 #include "host/fs/file.h"
 #include "host/fs/safe_write.h"
 
 namespace {
+
+// The resolution the game work starts with, for both the window and full screen.
+constexpr int32_t kDefaultWidth = 1280;
+constexpr int32_t kDefaultHeight = 768;
 
 constexpr const char* kKeys[kDisplaySettingCount] = {
     "DisplayFPS",
@@ -96,6 +101,26 @@ int GAME_WriteDisplaySettings(const int32_t* words) {
   host::fs::WriteFileSafely(GAME_ConfigPath(kDisplaySettingsFileName), text.data(), text.size(),
                             host::fs::WriteMode::Replace);
   return 1;
+}
+
+int GAME_RepairResolutions(int32_t* words, uint32_t largestWidth, uint32_t largestHeight) {
+  struct Pair {
+    const char* name;
+    GAME_DisplaySetting width, height;
+  };
+  static constexpr Pair kPairs[] = {{"window", kWindowResolutionWidth, kWindowResolutionHeight},
+                                    {"full-screen", kFullscreenResolutionWidth, kFullscreenResolutionHeight}};
+  int repaired = 0;
+  for (const Pair& pair : kPairs) {
+    const int32_t width = words[pair.width], height = words[pair.height];
+    if (width > 0 && height > 0 && uint32_t(width) <= largestWidth && uint32_t(height) <= largestHeight) continue;
+    words[pair.width] = kDefaultWidth;
+    words[pair.height] = kDefaultHeight;
+    VX_LogError("display settings: the %s resolution %d x %d cannot be shown; %d x %d is used\n", pair.name, width,
+                height, kDefaultWidth, kDefaultHeight);
+    repaired = 1;
+  }
+  return repaired;
 }
 
 int GAME_LoadDisplaySettings(int32_t* words) {

@@ -218,10 +218,10 @@ void GAME_CGameEnv::ParseCatalogueText(const uint8_t* text, size_t size) {
 
 int GAME_CGameEnv::RequestCatalogue(VX_CFiler* filer) {
   static constexpr const char* kPath = "data/catalog_env.pac";
-  CatalogueSize = filer ? filer->GetFileSize(kPath, 0) : 0;
+  CatalogueSize = filer ? filer->GetFileSize(kPath, 0) : VX_CFiler::kMissingFile;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  if (CatalogueSize == 0 || !slots->Store(kCatalogueSlot, CatalogueSize)) {
-    VX_LogError("environment: %s cannot be read; the settings keep their defaults", kPath);
+  if (CatalogueSize == VX_CFiler::kMissingFile || CatalogueSize == 0 || !slots->Store(kCatalogueSlot, CatalogueSize)) {
+    VX_LogError("environment: %s cannot be read; the settings keep their defaults\n", kPath);
     CatalogueSize = 0;
     return 0;
   }

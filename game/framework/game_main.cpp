@@ -70,5 +70,6 @@ int GAME_Main(int windowed) {
   if (!GAME_Startup(windowed)) return 1;
   const int result = g_platform->application->MainLoop();
   GAME_Shutdown();
-  return result;
+  // Launchers and scripts tell a failure from a quit by the status alone.
+  return VX_FatalErrorReported() ? 1 : result;
 }

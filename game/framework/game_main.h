@@ -7,7 +7,7 @@
 
 class VXSTEAM_SystemManager;
 
-// Answers the main loop's result, or 1 when start-up failed.
+// Answers the main loop's result, or 1 when start-up failed or a fatal error was reported.
 int GAME_Main(int windowed);
 
 // The halves of the game main around its main loop. Startup answers 1 when every step

@@ -6,13 +6,22 @@
 #include <cstdint>
 #include <cstring>
 
+// The words are added eight bytes at a time and folded once at the end: a 32-bit word is
+// worth its two 16-bit halves modulo 0xFFFF, and a sum that is not 0 folds to 1..0xFFFF,
+// as the end-around carry gives. A trailing odd byte is not summed.
 inline uint32_t SaveDataSum(const uint8_t* bytes, uint32_t size) {
-  uint32_t sum = 0;
-  for (uint32_t i = 0; i + 1 < size; i += 2) {
-    sum += bytes[i] | (bytes[i + 1] << 8);
-    sum = (sum & 0xFFFF) + (sum >> 16);
+  uint64_t total = 0;
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes + i, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    eight = __builtin_bswap64(eight);
+#endif
+    total += (eight & 0xFFFFFFFFu) + (eight >> 32);
   }
-  return sum;
+  for (; i + 1 < size; i += 2) total += bytes[i] | (bytes[i + 1] << 8);
+  return total == 0 ? 0 : uint32_t((total - 1) % 0xFFFF) + 1;
 }
 
 inline void SaveDataChecksum(void* data, uint32_t size, int64_t now) {

@@ -38,7 +38,7 @@ GAME_SceneTextTable& GAME_SceneTextTable::Get() {
 
 uint32_t GetPackedFileSize(const char* name, int) {
   uint32_t size = VXWin_CFileReader_Thread::Get()->GetFileSize(name, 0);
-  return size == 0xFFFFFFFFu ? 0 : size;
+  return size == VX_CFiler::kMissingFile ? 0 : size;
 }
 
 int LoadPackedFileAsync(void* buffer, const char* name, uint32_t offset, uint32_t size, uint32_t chunk,

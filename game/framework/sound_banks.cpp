@@ -94,7 +94,7 @@ int DropSystemVoiceBank() {
 int LoadSystemVoicePack(uint32_t* request) {
   const std::string path = std::string("data/") + "sound/se/" + GetSystemVoicePackName(SystemVoiceOption());
   const uint32_t size = VXWin_CFileReader_Thread::Get()->GetFileSize(path.c_str(), 0);
-  if (size == 0xFFFFFFFFu) return 0;
+  if (size == VX_CFiler::kMissingFile) return 0;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   if (!slots->Store(kSystemVoiceSlot, size)) return 0;
   return VX_FileRequest::Request(VX_FileRequestQueue::Get(), slots->GetBuffer(kSystemVoiceSlot), path.c_str(), 0, size,

@@ -26,6 +26,7 @@
 #include "game/framework/shared_services.h"
 #include "game/framework/steam_system_manager.h"
 #include "host/app/window.h"
+#include "host/gfx/device.h"
 
 namespace {
 
@@ -48,6 +49,15 @@ int CreateTables() {
   return pool->Init(100);
 }
 
+// A resolution the device cannot make would fail every start: it is replaced before the
+// device is made, and the corrected file written.
+void RepairDisplaySettings(int32_t* words) {
+  std::unique_ptr<host::gfx::Direct3D> adapter = host::gfx::Direct3D::Create();
+  host::gfx::Caps caps{};
+  if (!adapter || !host::gfx::Succeeded(adapter->GetDeviceCaps(&caps))) return;
+  if (GAME_RepairResolutions(words, caps.maxTextureWidth, caps.maxTextureHeight)) GAME_WriteDisplaySettings(words);
+}
+
 void SetUpCamera(float aspect) {
   VX_CCamera* camera = VX_CameraList::Get()->Get(VX_RendererSetup::CameraIndex());
   if (!camera) return;
@@ -63,6 +73,7 @@ void SetUpCamera(float aspect) {
 int VXSTEAM_SystemManager::InitRenderer(uint32_t) {
   GAME_CDisplaySettings& display = GAME_GetGameWork().Display;
   GAME_LoadDisplaySettings(reinterpret_cast<int32_t*>(&display));
+  RepairDisplaySettings(reinterpret_cast<int32_t*>(&display));
   VX_RenderCommandBuffer::Get()->Init(kCommandBufferBytes);
 
   const uint32_t windowed = display.FullScreen != 0 ? 1 : 0;

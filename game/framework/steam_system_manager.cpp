@@ -29,6 +29,8 @@ VXSTEAM_SystemManager::VXSTEAM_SystemManager() {
 }
 
 VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
+  // The engine threads end before anything they may write into is freed.
+  if (fileReader) fileReader->Stop();
   VX_SoundStream::Get().StopThread();
   VX_SoundPlayerTable::Get().Destroy();
   InputDeviceCheck::Get()->Stop();

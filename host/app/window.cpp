@@ -1,8 +1,11 @@
 #include "host/app/window.h"
 
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "host/app/clock.h"
@@ -25,16 +28,71 @@ struct WindowState {
   int sdlVideo = 0;
   uint32_t quitAfter = 0;
   uint32_t idlePasses = 0;
+  // What the frame limit does: 0 posts the quit, else the signal it raises, or kEndByClose.
+  int endBy = 0;
+  struct sigaction previousInt = {}, previousTerm = {};
 };
+
+// The frame limit ends the run with a close of the window instead of the quit.
+constexpr int kEndByClose = -1;
+
+volatile sig_atomic_t g_closeRequested = 0;
+
+void OnQuitSignal(int) { g_closeRequested = 1; }
 
 WindowState& State() {
   static WindowState state;
   return state;
 }
 
+// SIGINT and SIGTERM ask to close the window, as the close box does.
+void CatchQuitSignals() {
+  WindowState& s = State();
+  struct sigaction action = {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &s.previousInt);
+  sigaction(SIGTERM, &action, &s.previousTerm);
+}
+
+void ReleaseQuitSignals() {
+  WindowState& s = State();
+  sigaction(SIGINT, &s.previousInt, nullptr);
+  sigaction(SIGTERM, &s.previousTerm, nullptr);
+  g_closeRequested = 0;
+}
+
+// KS_FRAMES_END: "close", "SIGINT" or "SIGTERM" make the frame limit end the run that way.
+int EndByFromEnvironment() {
+  const char* end = std::getenv("KS_FRAMES_END");
+  if (!end) return 0;
+  if (std::strcmp(end, "close") == 0) return kEndByClose;
+  if (std::strcmp(end, "SIGINT") == 0) return SIGINT;
+  if (std::strcmp(end, "SIGTERM") == 0) return SIGTERM;
+  return 0;
+}
+
+void EndFrameLimitedRun() {
+  WindowState& s = State();
+  if (s.endBy == 0) {
+    PostQuit(0);
+  } else if (s.endBy == kEndByClose && s.window) {
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(s.window);
+    SDL_PushEvent(&close);
+  } else if (s.endBy == kEndByClose) {
+    PostMsg({MsgKind::Close, 0});
+  } else {
+    ::kill(::getpid(), s.endBy);
+  }
+}
+
 int EnsureSdlVideo() {
   WindowState& s = State();
   if (!s.sdlVideo) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
     s.sdlVideo = 1;
   }
@@ -97,6 +155,7 @@ int CreateAppWindow(const char* title, int width, int height) {
   WindowState& s = State();
   if (s.window || s.nullWindow) return 0;
   if (const char* frames = std::getenv("KS_FRAMES")) QuitAfterIdlePasses(static_cast<uint32_t>(std::strtoul(frames, nullptr, 10)));
+  s.endBy = EndByFromEnvironment();
   if (s.backend == Backend::Null) {
     s.nullWindow = 1;
   } else {
@@ -110,12 +169,14 @@ int CreateAppWindow(const char* title, int width, int height) {
   }
   s.width = width;
   s.height = height;
+  CatchQuitSignals();
   return 1;
 }
 
 void DestroyAppWindow() {
   WindowState& s = State();
   if (!s.window && !s.nullWindow) return;
+  ReleaseQuitSignals();
   if (s.window) SDL_DestroyWindow(s.window);
   s.window = nullptr;
   s.nullWindow = 0;
@@ -132,12 +193,16 @@ void SetWindowProc(WindowProc proc, void* user) {
 int PeekMsg(Msg& out) {
   WindowState& s = State();
   DrainSdlEvents();
+  if (g_closeRequested) {
+    g_closeRequested = 0;
+    s.queue.push_back({MsgKind::Close, 0});
+  }
   if (s.hoverArmed && MonotonicMicros() - s.lastMotionMicros >= uint64_t(s.hoverMillis) * 1000) {
     s.hoverArmed = 0;
     s.queue.push_back({MsgKind::MouseHover, 0});
   }
   if (s.queue.empty()) {
-    if (s.quitAfter && ++s.idlePasses == s.quitAfter) PostQuit(0);
+    if (s.quitAfter && ++s.idlePasses == s.quitAfter) EndFrameLimitedRun();
     return 0;
   }
   out = s.queue.front();

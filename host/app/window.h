@@ -1,6 +1,7 @@
 // The program's one window and its message queue, in the shape of a Win32 message pump.
 // Messages are taken one at a time with PeekMsg and handed to the registered window
 // procedure with DispatchMsg; destroying the window calls the procedure synchronously.
+// While the window exists, SIGINT and SIGTERM arrive as Close, like the close box.
 // Main thread only. Two back ends: SDL (a real or offscreen window) and null (no SDL).
 #pragma once
 #include <cstdint>
@@ -54,7 +55,8 @@ void PostQuit(int code);
 void PostMsg(const Msg& msg);
 
 // Posts the quit message after this many idle passes (PeekMsg answering 0); 0 never.
-// Headless runs set it through the environment variable KS_FRAMES.
+// Headless runs set it through the environment variable KS_FRAMES; KS_FRAMES_END set to
+// "close", "SIGINT" or "SIGTERM" ends such a run by closing the window or by that signal.
 void QuitAfterIdlePasses(uint32_t passes);
 
 void ShowMouseCursor(int show);

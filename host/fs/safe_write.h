@@ -1,6 +1,8 @@
 // Writing a whole file so that a crash or a full disk never leaves it half written: the
 // bytes go to a temporary file beside it, are flushed to disk, and the temporary file is
 // renamed over the old one (or, when asked, only where no file of that name exists).
+// Temporary files are named ".<name>.XXXXXX.tmp", so no pattern of the game's folder
+// scans can list them; a write removes the ones an interrupted write left in its folder.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -13,5 +15,9 @@ enum class WriteResult { Written, Failed, Exists };
 
 // The folder must exist. On failure the old file, if any, is unchanged.
 WriteResult WriteFileSafely(std::string_view gamePath, const void* data, size_t size, WriteMode mode);
+
+// Tests only: while set, a write stops after flushing its temporary file and before the
+// rename, as a process killed there would, and answers Failed.
+void SetInterruptBeforeRename(bool interrupt);
 
 }  // namespace host::fs

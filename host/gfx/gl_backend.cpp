@@ -29,6 +29,14 @@ struct BufferInfo {
   bool storage;
 };
 
+// The GL library stays loaded until the process ends. SDL unloads it with the last GL
+// window, and the driver's own allocations then outlive the code that holds them, which
+// leak checkers report with no module to name.
+void KeepGlLibraryLoaded() {
+  static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)loaded;
+}
+
 // The alpha test and fog values a program was last given (from the render states).
 struct FixedUniforms {
   GLint alphaTest = -1, fogColor = -1, fogEnable = -1;
@@ -88,6 +96,7 @@ class GlBackend final : public Backend {
       if (!window_) return 0;
       ownWindow_ = 1;
     }
+    KeepGlLibraryLoaded();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       std::fprintf(stderr, "GL context: %s\n", SDL_GetError());

@@ -2,12 +2,9 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/core/test/temp_folder.h"
-#include "tools/kit/sample_data.h"
+#include "program/test/program_run_fixture.h"
 
 namespace {
 
@@ -25,32 +22,26 @@ struct Failure {
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.step; }
 
 // The program run headless on the sample data with one thing broken: the error log names
-// exactly the failing step and the program still exits on its own.
-class StartupFailureTest : public TempFolderTest, public ::testing::WithParamInterface<Failure> {};
+// exactly the failing step and the program exits on its own with status 1, also when the
+// step runs after the main loop started.
+class StartupFailureTest : public ProgramRunTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(StartupFailureTest, EndsWithTheStepsNameAndNothingElse) {
   const Failure& f = GetParam();
-  ASSERT_TRUE(kit::WriteSampleData(root_));
   if (f.removed) std::filesystem::remove(PathOf(f.removed));
   if (f.truncated) std::filesystem::resize_file(PathOf(f.truncated), 100);
 
-  std::ostringstream command;
-  command << "cd '" << root_ << "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_FRAMES=600 "
-          << "XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << f.environment << " timeout 120 '" << KS_PROGRAM
-          << "' > /dev/null 2>&1";
-  int status = std::system(command.str().c_str());
+  int status = Run(f.environment);
   ASSERT_TRUE(WIFEXITED(status)) << f.step;
-  EXPECT_NE(WEXITSTATUS(status), 124) << f.step << " did not end by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 1) << f.step << " (124: did not end by itself)";
 
-  std::ifstream in(PathOf("assert.txt"));
-  std::stringstream log;
-  log << in.rdbuf();
-  const std::string text = log.str();
-  const std::string step = f.step;
+  const std::string text = Log();
+  const std::string step = std::string(f.step) + "\n";
   ASSERT_GE(text.size(), step.size()) << f.step << ": " << text;
   EXPECT_EQ(text.substr(text.size() - step.size()), step) << text;
+  EXPECT_TRUE(text.size() == step.size() || text[text.size() - step.size() - 1] == '\n') << text;
   for (const char* other : kSteps) {
-    if (step == other) continue;
+    if (std::string(f.step) == other) continue;
     EXPECT_EQ(text.find(std::string(other) + "\n"), std::string::npos) << other;
   }
 }

@@ -38,8 +38,16 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/catalogue_fuzz/catalog_env.txt", Bytes(catalogue.begin(), catalogue.end()));
   ok &= WriteFile(root + "/title_storage_fuzz/block.kvrm", WriteTitleStorageKvrm("NetPSRNear_Base 120\nNetReserve08 1\n"));
   ok &= WriteFile(root + "/title_storage_fuzz/block.pac", WriteTitleStoragePac("SystemVoicePublicity 2\n"));
-  ok &= WriteFile(root + "/save_fuzz/kssave.dat", WriteDefaultSave(1));
-  ok &= WriteFile(root + "/replay_fuzz/replay1.dat", WriteReplayFile(1, 3));
+  // The save target lays input byte i at (i * 7919) mod the block size: the kit's save seen
+  // through that spread. The replay target reads the head of the file up to its header.
+  const Bytes save = WriteDefaultSave(1);
+  Bytes spread(4096);
+  for (size_t i = 0; i < spread.size(); ++i) spread[i] = save[(i * 7919) % save.size()];
+  ok &= WriteFile(root + "/save_fuzz/kssave_spread.bin", spread);
+  spread[0] |= 1;
+  ok &= WriteFile(root + "/save_fuzz/kssave_spread_checked.bin", spread);
+  const Bytes replay = WriteReplayFile(1, 3);
+  ok &= WriteFile(root + "/replay_fuzz/replay1_head.dat", Bytes(replay.begin(), replay.begin() + 8 + 528));
   ok &= WriteAssetFuzzSeeds(root);
   ok &= WriteImageFuzzSeeds(root);
   ok &= WriteSoundFuzzSeeds(root);

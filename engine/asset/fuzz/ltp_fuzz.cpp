@@ -1,5 +1,6 @@
 // The input is split into the three particle files at two points its first bytes choose;
-// the templates then run through a short effect so decoded values reach the runtime.
+// the templates then run through a short effect so decoded values reach the runtime. The
+// pools and the run are kept small: the reading, not the simulation, is under test.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (store->GetCount() == 0) return 0;
   VX_ParticleManager& manager = VX_ParticleManager::Get();
   VX_ParticleSystem& system = VX_ParticleSystem::Get();
-  static const int pools = system.CreatePools(256, 64, 8, 8);
+  static const int pools = system.CreatePools(32, 16, 4, 4);
   (void)pools;
   manager.SetStore(std::move(store));
   manager.state = 1;
   ParticleParam p;
   ParticleParam::Init(&p);
-  for (uint32_t t = 0; t < manager.GetTemplateCount() && t < 4; ++t) {
+  for (uint32_t t = 0; t < manager.GetTemplateCount() && t < 2; ++t) {
     p.templateIndex = t;
     manager.StartGroup(&p);
   }
-  for (int frame = 0; frame < 8; ++frame) system.RunFrame();
+  for (int frame = 0; frame < 3; ++frame) system.RunFrame();
   system.ReleaseAll();
   manager.state = 0;
   manager.SetStore(nullptr);

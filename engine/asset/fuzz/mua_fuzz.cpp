@@ -1,9 +1,11 @@
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/asset/matrix_pool.h"
 #include "engine/asset/model_instance.h"
+
+// Copies come out of the file, so no copy is larger than the input: one buffer serves all.
+static uint8_t g_scratch[1 << 20];
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VX_CModel_MUA model;
@@ -17,17 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t id = 0; id < 5; ++id) sink = sink + float(model.GetVertexColour(id, m, 0));
     for (uint32_t p = 0; p < model.GetMeshWord(m) && p < 4; ++p) {
       sink = sink + float(model.GetPartIndex(m, p, 0) + model.GetPartWord(m, p) + model.GetPartIndexCount(m, p));
-      uint64_t indices = uint64_t(model.GetPartIndexCount(m, p)) * 2;
-      if (indices < (1u << 20)) {
-        std::vector<uint8_t> buffer(indices);
-        model.CopyPartIndices(buffer.data(), 2, m, p);
-      }
+      if (uint64_t(model.GetPartIndexCount(m, p)) * 2 <= sizeof(g_scratch)) model.CopyPartIndices(g_scratch, 2, m, p);
     }
-    uint64_t bytes = uint64_t(model.GetMeshVertexCount(m)) * 80;
-    if (bytes < (1u << 20)) {
-      std::vector<uint8_t> buffer(bytes);
-      model.CopyMeshVertices(buffer.data(), 80, m);
-    }
+    if (uint64_t(model.GetMeshVertexCount(m)) * 80 <= sizeof(g_scratch)) model.CopyMeshVertices(g_scratch, 80, m);
   }
   for (uint32_t mat = 0; mat < model.GetMaterialCount() && mat < 8; ++mat) {
     for (uint32_t id = 0; id < 14; ++id) sink = sink + model.GetMaterialFloat(id, mat);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "engine/core/application.h"
 #include "engine/core/text_ring.h"
 #include "host/app/window.h"
@@ -56,15 +58,31 @@ TEST_F(ApplicationTest, RunsAFrameEachIdlePassUntilQuit) {
   app.DestroyAppWindow();
 }
 
-TEST_F(ApplicationTest, ClosingDestroysTheWindowAndQuits) {
+// The window outlives the loop, so the renderer on it can go down first.
+TEST_F(ApplicationTest, ClosingQuitsAndLeavesTheWindowToTheShutDown) {
   VXWin_CApplication app;
   ASSERT_EQ(app.CreateAppWindow(params), 1);
   ScriptFactory factory;
   app.TaskList().AddTask(&factory, 1);
   factory.made->closeAt = 3;
   EXPECT_EQ(app.MainLoop(), 0);
-  EXPECT_EQ(host::HasWindow(), 0);
+  EXPECT_EQ(host::HasWindow(), 1);
   EXPECT_EQ(app.Frame(), 3u);
+  app.DestroyAppWindow();
+}
+
+TEST_F(ApplicationTest, QuitSignalsCloseTheWindow) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    VXWin_CApplication app;
+    ASSERT_EQ(app.CreateAppWindow(params), 1);
+    ScriptFactory factory;
+    app.TaskList().AddTask(&factory, 1);
+    factory.made->quitAt = 1000;
+    ASSERT_EQ(::raise(signal), 0);
+    EXPECT_EQ(app.MainLoop(), 0);
+    EXPECT_EQ(app.Frame(), 0u) << "the close came before the first idle pass";
+    app.DestroyAppWindow();
+  }
 }
 
 TEST_F(ApplicationTest, APassWithNoTaskEndsTheProgram) {

@@ -44,16 +44,21 @@ TEST_F(FatalErrorTest, FirstReportTruncatesLaterReportsAppend) {
   EXPECT_EQ(ReadLog(), "first 1\nsecond\n");
   VX_ResetErrorLog();
   VX_LogError("new run %s", "100%");
-  EXPECT_EQ(ReadLog(), "new run 100%");
+  VX_LogError("%s", "InitFade");
+  EXPECT_EQ(ReadLog(), "new run 100%\nInitFade\n");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[1].caption, "Continue");
 }
 
-TEST_F(FatalErrorTest, FatalPostsQuitAndLongMessagesAreCut) {
+TEST_F(FatalErrorTest, FatalPostsQuitMarksTheRunFailedAndLongMessagesAreCut) {
   std::string longText(2000, 'x');
+  VX_Warning("only a warning\n");
+  EXPECT_EQ(VX_FatalErrorReported(), 0);
+  VX_ResetErrorLog();
   EXPECT_EQ(VX_FatalError("%s", longText.c_str()), 0);
-  EXPECT_EQ(ReadLog().size(), 1023u);
+  EXPECT_EQ(VX_FatalErrorReported(), 1);
+  EXPECT_EQ(ReadLog(), std::string(1023, 'x') + "\n");
   host::Msg m;
   ASSERT_EQ(host::PeekMsg(m), 1);
   EXPECT_EQ(m.kind, host::MsgKind::Quit);

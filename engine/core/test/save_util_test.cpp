@@ -12,6 +12,7 @@
 #include "engine/core/test/temp_folder.h"
 #include "engine/core/test/fixed_clock.h"
 #include "engine/core/timer.h"
+#include "host/fs/safe_write.h"
 
 namespace {
 
@@ -39,20 +40,12 @@ int Verify(const void* data, uint32_t size) {
 
 int systemSaveHookCalls = 0;
 
-class SaveUtilTest : public TempFolderTest {
+class SaveUtilTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    ASSERT_NE(::getcwd(previous_, sizeof(previous_)), nullptr);
-    ASSERT_EQ(::chdir(root_.c_str()), 0);
-    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
+    WorkingFolderTest::SetUp();
     worker_.SetTimer(&clock_);
     systemSaveHookCalls = 0;
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_DOCUMENTS_DIR");
-    ASSERT_EQ(::chdir(previous_), 0);
-    TempFolderTest::TearDown();
   }
 
   SaveUtilRequest System(uint32_t code, Bytes* block) {
@@ -91,7 +84,6 @@ class SaveUtilTest : public TempFolderTest {
     return word;
   }
 
-  char previous_[4096];
   FixedClock clock_{1700000000};
   SaveUtil worker_;
   uint32_t result_ = 0;
@@ -209,6 +201,36 @@ TEST_F(SaveUtilTest, HandWrittenReplayFileIsReadByItsHeaderAtOffsetEight) {
     EXPECT_EQ(SaveUtil::ReadReplayHeader(PathOf(name).c_str(), untouched.data(), Verify), 0) << name;
     EXPECT_EQ(untouched, Bytes(528, 0xAA)) << name;
   }
+}
+
+// A replay save cut off between writing and renaming its file (the process killed there)
+// leaves a temporary file that no scan lists, and the next save in the folder removes it.
+TEST_F(SaveUtilTest, AnInterruptedSaveLeavesNothingAScanListsAndTheNextSaveClearsIt) {
+  ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
+  EXPECT_EQ(Run(Replay(0, -1)), SaveUtil::kResultOk);
+  const std::string saved = "replay" + std::to_string(clock_.now) + ".dat";
+  // What a write of an older version left behind: a whole copy under a longer name.
+  Put("Save/Replay/" + saved + ".a1B2c3", Get("Save/Replay/" + saved));
+  host::fs::SetInterruptBeforeRename(true);
+  clock_.now += 100;
+  EXPECT_EQ(Run(Replay(0, -1)), SaveUtil::kResultWriteFailed);
+  host::fs::SetInterruptBeforeRename(false);
+  auto leftovers = [this] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(PathOf("Save/Replay")))
+      n += e.path().filename().string().ends_with(".tmp");
+    return n;
+  };
+  ASSERT_EQ(leftovers(), 1);
+
+  std::memset(headers_.data(), 0xFF, headers_.size());
+  EXPECT_EQ(Run(Replay(3, -1)), SaveUtil::kResultOk);
+  EXPECT_EQ(Presence(0), 1u);
+  EXPECT_STREQ(names_[0].c_str(), saved.c_str());
+  EXPECT_EQ(Presence(1), 0xFFFFFFFFu) << "nothing else is listed";
+
+  EXPECT_EQ(Run(Replay(0, -1)), SaveUtil::kResultOk);
+  EXPECT_EQ(leftovers(), 0);
 }
 
 }  // namespace

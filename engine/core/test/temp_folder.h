@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,34 @@ class TempFolderTest : public ::testing::Test {
   }
 
   std::string root_;
+};
+
+// A temporary folder the test also works in: it is the working directory, and the user's
+// documents folder is "Documents" inside it; both come back as they were afterwards.
+class WorkingFolderTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof(here)), nullptr);
+    previousFolder_ = here;
+    const char* documents = ::getenv("XDG_DOCUMENTS_DIR");
+    previousDocuments_ = documents ? documents : "";
+    ASSERT_EQ(::chdir(root_.c_str()), 0);
+    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
+  }
+  void TearDown() override {
+    if (previousDocuments_.empty())
+      ::unsetenv("XDG_DOCUMENTS_DIR");
+    else
+      ::setenv("XDG_DOCUMENTS_DIR", previousDocuments_.c_str(), 1);
+    ASSERT_EQ(::chdir(previousFolder_.c_str()), 0);
+    TempFolderTest::TearDown();
+  }
+
+ private:
+  std::string previousFolder_;
+  std::string previousDocuments_;
 };
 
 // Bytes 0, 1, 2, ... of a pattern that a shifted or short read cannot reproduce.

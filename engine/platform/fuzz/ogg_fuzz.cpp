@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ogg.GetDataBytes();
   ogg.GetLengthFrames();
   uint8_t out[8192];
-  for (int i = 0; i < 256 && ogg.GetState() < VX_CSoundFormat::kStateEnd; ++i) ogg.Read(out, sizeof(out));
+  // A few blocks reach every path of the reader; the decoding beyond them is the codec's.
+  for (int i = 0; i < 4 && ogg.GetState() < VX_CSoundFormat::kStateEnd; ++i) ogg.Read(out, sizeof(out));
   ogg.Rewind();
   ogg.Read(out, sizeof(out));
   ogg.SetPosition(1000);

@@ -1,3 +1,6 @@
+// A fuzzed replay file as the load leaves it, and a list entry naming it. Only the head of
+// the file up to the end of its header is read here, so only that much of the input is
+// used, laid over a freshly reset record.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -6,11 +9,25 @@
 #include "game/framework/save_sequence.h"
 #include "game/online/replay_data.h"
 
-// A fuzzed replay file as the load leaves it, and a list entry naming it.
+namespace {
+
+constexpr size_t kHead = GAME_CReplayData::kHeaderOffset + GAME_CReplayData::kHeaderSize;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GAME_CReplayData* replay = GetReplayData();
-  replay->Reset();
-  size_t n = size < GAME_CReplayData::kFileSize ? size : GAME_CReplayData::kFileSize;
+  static uint8_t fresh[kHead];
+  static const bool made = [&] {
+    replay->Reset();
+    std::memcpy(fresh, replay->image, kHead);
+    return true;
+  }();
+  (void)made;
+  std::memcpy(replay->image, fresh, kHead);
+  std::memset(replay->listHeader, 0, sizeof replay->listHeader);
+  replay->playbackState = 0;
+  size_t n = size < kHead ? size : kHead;
   std::memcpy(replay->image, data, n);
   if (n >= 1 && (data[0] & 1)) SaveDataChecksum(replay->Header(), GAME_CReplayData::kHeaderSize, 0);
   CSaveDataManager* m = CSaveDataManager::GetInstance();

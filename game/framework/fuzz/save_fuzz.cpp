@@ -1,3 +1,9 @@
+// A fuzzed save block. Input byte i lands at (i * 7919) mod the block size, so a short
+// input reaches every region of the 953,128-byte block, and the rest of the block stays
+// zero. When the first byte is odd the header and checksum are made right, so the input
+// passes the reader's checks and reaches the accessors. The harness writes only what the
+// input changes and keeps the block's word sum as it goes, so an input costs about what
+// the reader itself does.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -6,17 +12,58 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 
-// A fuzzed save with a valid header and checksum, so that the accessors meet its values.
+namespace {
+
+constexpr size_t kLongestInput = 1 << 14;
+constexpr uint32_t kStride = 7919;
+
+uint32_t SpreadPosition(size_t i) { return static_cast<uint32_t>((i * kStride) % kSaveBlockSize); }
+
+// The block with the plain sum of its little-endian 16-bit words, kept up to date by Put.
+class SumKeepingBlock {
+ public:
+  explicit SumKeepingBlock(CSaveDataBlock& io) : io_(io) {
+    std::memset(io_.bytes, 0, kSaveBlockSize);
+    total_ = 0;
+  }
+  static_assert(kSaveBlockSize % 2 == 0, "every byte belongs to a word");
+  void Put(uint32_t at, uint8_t value) {
+    total_ += (int64_t(value) - int64_t(io_.bytes[at])) * (at % 2 ? 256 : 1);
+    io_.bytes[at] = value;
+  }
+  void PutU32(uint32_t at, uint32_t value) {
+    for (uint32_t k = 0; k < 4; ++k) Put(at + k, uint8_t(value >> (8 * k)));
+  }
+  // What SaveDataChecksum writes with the time 0, from the kept sum.
+  void StampChecksum() {
+    PutU32(0, 0);
+    PutU32(4, 0);
+    const uint32_t sum = total_ == 0 ? 0 : uint32_t((total_ - 1) % 0xFFFF) + 1;
+    const uint16_t check = static_cast<uint16_t>(~sum);
+    Put(0, uint8_t(check));
+    Put(1, uint8_t(check >> 8));
+  }
+
+ private:
+  CSaveDataBlock& io_;
+  int64_t total_;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSaveDataManager* m = CSaveDataManager::GetInstance();
-  CSaveDataBlock& io = m->IoBlock();
-  std::memset(io.bytes, 0, kSaveBlockSize);
-  // The input is spread over the block so that short inputs reach every region.
-  for (size_t i = 0; i < size; ++i) io.bytes[(i * 7919) % kSaveBlockSize] = data[i];
+  static SumKeepingBlock block(m->IoBlock());
+  static size_t lastSize = 0;
+  if (size > kLongestInput) size = kLongestInput;
+  for (size_t i = 0; i < lastSize; ++i) block.Put(SpreadPosition(i), 0);
+  block.PutU32(0, 0), block.PutU32(4, 0), block.PutU32(kSaveSize, 0), block.PutU32(kSaveVersionField, 0);
+  for (size_t i = 0; i < size; ++i) block.Put(SpreadPosition(i), data[i]);
+  lastSize = size;
   if (size && (data[0] & 1)) {
-    io.SetU32(kSaveSize, kSaveBlockSize);
-    io.SetU32(kSaveVersionField, 7000 + data[0]);
-    SaveDataChecksum(io.bytes, kSaveBlockSize, 0);
+    block.PutU32(kSaveSize, kSaveBlockSize);
+    block.PutU32(kSaveVersionField, 7000 + data[0]);
+    block.StampChecksum();
   }
   if (!m->ApplyLoadedSave()) return 0;
   m->ValidateOptions();

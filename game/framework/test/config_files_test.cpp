@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
 #include <string>
@@ -14,16 +13,8 @@ namespace {
 
 std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-class ConfigFilesTest : public TempFolderTest {
+class ConfigFilesTest : public WorkingFolderTest {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    ::setenv("XDG_DOCUMENTS_DIR", PathOf("Documents").c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_DOCUMENTS_DIR");
-    TempFolderTest::TearDown();
-  }
   static constexpr const char* kConfig = "Documents/TORVANE/KSVRX/Config/";
 };
 
@@ -88,6 +79,26 @@ TEST(DisplaySettingsFile, AZeroByteEndsTheTextOfItsLineOnly) {
   EXPECT_EQ(words[kFullScreen], 1);
   EXPECT_EQ(words[kDisplayFPS], 0);
   EXPECT_EQ(words[kLightBloom], 1);  // a line holding only a zero byte is empty
+}
+
+TEST(DisplaySettingsFile, ResolutionsTheDeviceCannotMakeGoBackToTheDefault) {
+  struct Case {
+    int32_t width, height;
+    bool kept;
+  } cases[] = {
+      {1920, 1080, true}, {1, 1, true},       {4096, 2048, true}, {0, 768, false},
+      {1280, -1, false},  {40000, 768, false}, {1280, 4097, false},
+  };
+  for (const Case& c : cases) {
+    int32_t words[kDisplaySettingCount];
+    std::memcpy(words, kDefaults, sizeof(words));
+    words[kFullscreenResolutionWidth] = c.width;
+    words[kFullscreenResolutionHeight] = c.height;
+    EXPECT_EQ(GAME_RepairResolutions(words, 4096, 4096), c.kept ? 0 : 1) << c.width << " x " << c.height;
+    EXPECT_EQ(words[kFullscreenResolutionWidth], c.kept ? c.width : 1280);
+    EXPECT_EQ(words[kFullscreenResolutionHeight], c.kept ? c.height : 768);
+    EXPECT_EQ(words[kWindowResolutionWidth], 1280);
+  }
 }
 
 TEST(PadConfigFile, ValueLinesMapToSourceAndAxisBytes) {

@@ -1,5 +1,10 @@
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_reader_thread.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_unpack.h"
 #include "game/framework/game_env.h"
@@ -52,6 +57,24 @@ TEST_F(GameEnvTest, SampleCatalogueReadsWhatTheKitWrote) {
   EXPECT_EQ(GAME_CGameEnv::GetSpecialVoiceNum(&env->Settings[1], 16, 0), 1);
   EXPECT_EQ(env->Settings[1].PrimalPalette[0][2], 3);
   EXPECT_EQ(env->Settings[GAME_CGameEnv::kRecords].MaxKnownCharID, 17);  // record 0 as read
+}
+
+TEST_F(GameEnvTest, AMissingCatalogueIsSkippedOnDefaultsAndSaysSoOnce) {
+  VX_ResetErrorLog();
+  Parse("");
+  const GAME_CSystemSettings before = env->Settings[0];
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  // The working folder holds no data folder: the reader answers the size of a missing file.
+  EXPECT_EQ(env->RequestCatalogue(VXWin_CFileReader_Thread::Get()), 0);
+  EXPECT_EQ(env->CatalogueSize, 0u);
+  EXPECT_EQ(slots->GetBuffer(GAME_CGameEnv::kCatalogueSlot), nullptr);
+  EXPECT_EQ(env->IsCatalogueLoaded(), 1);
+  env->ParseCatalogue();
+  EXPECT_EQ(env->NewestVersion, 0);
+  EXPECT_EQ(std::memcmp(&env->Settings[0], &before, sizeof(before)), 0);
+  std::stringstream log;
+  log << std::ifstream("assert.txt").rdbuf();
+  EXPECT_EQ(log.str(), "environment: data/catalog_env.pac cannot be read; the settings keep their defaults\n");
 }
 
 TEST_F(GameEnvTest, OverlongLinesTokensAndIndicesAreSkipped) {

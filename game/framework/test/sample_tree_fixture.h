@@ -3,26 +3,14 @@
 // afterwards.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "engine/core/test/temp_folder.h"
 #include "tools/kit/sample_data.h"
 
-class SampleTreeTest : public TempFolderTest {
+class SampleTreeTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    setenv("XDG_DOCUMENTS_DIR", PathOf("documents").c_str(), 1);
+    WorkingFolderTest::SetUp();
     ASSERT_TRUE(kit::WriteSampleData(root_));
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(previous_), 0);
-    TempFolderTest::TearDown();
-  }
-
- private:
-  char previous_[4096];
 };

@@ -1,5 +1,7 @@
 #include <cstring>
+#include <vector>
 
+#include "game/framework/save_checksum.h"
 #include "game/framework/test/game_state_fixture.h"
 #include "game/modes/story_mode_info.h"
 #include "tools/kit/save_files.h"
@@ -55,6 +57,25 @@ TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {
   EXPECT_EQ(save->Live().GetU32(kSaveSystemVoice), 5u);
   save->defaultLanguage = 0;
   save->option96Default = 0;
+}
+
+// Sums worked out by hand with the end-around carry, word by word.
+TEST(SaveDataSum, AddsLittleEndianWordsWithEndAroundCarry) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    uint32_t sum;
+  } cases[] = {
+      {{}, 0},
+      {{0x34, 0x12}, 0x1234},
+      {{0x34, 0x12, 0x99}, 0x1234},                                                // a trailing odd byte is left out
+      {{0xFF, 0xFF, 0x01, 0x00}, 0x0001},                                          // 0xFFFF + 1 carries round to 1
+      {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFF},                                          // never folds to 0
+      {{0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80}, 0x8002},      // five words past the eight-byte step
+      {std::vector<uint8_t>(4000, 0), 0},
+      {std::vector<uint8_t>(4002, 0xFF), 0xFFFF},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SaveDataSum(c.bytes.data(), uint32_t(c.bytes.size())), c.sum) << c.bytes.size() << " bytes";
 }
 
 TEST_F(SaveDataTest, ChecksumVerifiesUntilAnyByteChanges) {

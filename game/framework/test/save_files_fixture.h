@@ -1,7 +1,6 @@
 // Save tests run in a fresh working folder (the save files' home) with the documents
 // folder inside it, and drive the save task frame by frame until its request ends.
 #pragma once
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,20 +9,11 @@
 #include "game/framework/save_task.h"
 #include "game/framework/test/game_state_fixture.h"
 
-class SaveFilesTest : public TempFolderTest {
+class SaveFilesTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    setenv("XDG_DOCUMENTS_DIR", (root_ + "/Documents").c_str(), 1);
+    WorkingFolderTest::SetUp();
     ResetGameState();
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(previous_.c_str()), 0);
-    TempFolderTest::TearDown();
   }
 
   // One frame of the save task; the worker thread gets a moment between frames.
@@ -44,5 +34,4 @@ class SaveFilesTest : public TempFolderTest {
   GAME_CSaveTask task;
   CSaveDataManager* save = CSaveDataManager::GetInstance();
   GAME_CGameWork& work = GAME_GetGameWork();
-  std::string previous_;
 };

@@ -97,8 +97,9 @@ TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
   }
   EXPECT_EQ(g_ran, std::vector<std::string>(kOrder.begin(), kOrder.begin() + failed + 1));
   const std::string log = Log();
-  ASSERT_GE(log.size(), GetParam().size()) << log;
-  EXPECT_EQ(log.substr(log.size() - GetParam().size()), GetParam()) << log;
+  const std::string line = GetParam() + "\n";
+  ASSERT_GE(log.size(), line.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, StartupStepsTest, ::testing::ValuesIn(kOrder),

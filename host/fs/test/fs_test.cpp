@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -139,6 +143,39 @@ TEST_F(TempFolder, RenamingReplacesAFileOfTheNewName) {
   EXPECT_EQ(FileExists(path), 0);
   EXPECT_EQ(RenameFile(path, kept), 0);  // nothing left to rename
   EXPECT_EQ(Read(kept), "damaged");
+}
+
+TEST_F(TempFolder, AnInterruptedWriteLeavesAHiddenFileThatTheNextWriteRemoves) {
+  std::string path = root_ + "/kssave.dat";
+  EXPECT_EQ(WriteFileSafely(path, "old", 3, WriteMode::Replace), WriteResult::Written);
+  SetInterruptBeforeRename(true);
+  EXPECT_EQ(WriteFileSafely(path, "newer", 5, WriteMode::Replace), WriteResult::Failed);
+  SetInterruptBeforeRename(false);
+  EXPECT_EQ(Read(path), "old");
+  std::vector<std::string> names;
+  for (const auto& e : stdfs::directory_iterator(root_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string& temp = names[0];
+  EXPECT_EQ(temp.substr(0, 12), ".kssave.dat.");
+  EXPECT_EQ(temp.size(), 12u + 6 + 4);
+  EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp");
+
+  // A temporary file that a write still holds stays; files of other names stay too.
+  std::ofstream(root_ + "/.other.dat.AbCdEf.tmp") << "busy";
+  std::ofstream(root_ + "/.hidden") << "x";
+  std::ofstream(root_ + "/kssave.dat.AbCdEf") << "x";
+  int busy = ::open((root_ + "/.other.dat.AbCdEf.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  EXPECT_EQ(WriteFileSafely(root_ + "/other.dat", "x", 1, WriteMode::Replace), WriteResult::Written);
+  EXPECT_FALSE(stdfs::exists(root_ + "/" + temp));
+  EXPECT_TRUE(stdfs::exists(root_ + "/.other.dat.AbCdEf.tmp"));
+  EXPECT_TRUE(stdfs::exists(root_ + "/.hidden"));
+  EXPECT_TRUE(stdfs::exists(root_ + "/kssave.dat.AbCdEf"));
+  ::close(busy);
+  EXPECT_EQ(WriteFileSafely(path, "newest", 6, WriteMode::Replace), WriteResult::Written);
+  EXPECT_FALSE(stdfs::exists(root_ + "/.other.dat.AbCdEf.tmp"));
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/test/temp_folder.h"
+#include "game/framework/game_main.h"
+#include "game/framework/steam_system_manager.h"
+#include "game/framework/test/sample_tree_fixture.h"
+#include "host/app/window.h"
+
+namespace {
+
+using ShutdownTest = SampleTreeTest;
+
+// The game quits while the reader is in the middle of a long read into a slot: the reader
+// ends before the slots are freed, so the read is whole or never begun (and, under
+// AddressSanitizer, nothing is written into freed memory).
+TEST_F(ShutdownTest, AQuitDuringALongReadWaitsForTheReaderBeforeFreeingItsBuffer) {
+  constexpr uint32_t kSize = 16u << 20;
+  constexpr uint32_t kSlot = 200;
+  Put("data/long.bin", Pattern(kSize));
+  ASSERT_EQ(GAME_Startup(0), 1);
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(kSlot, kSize), 1);
+  uint32_t index = 0;
+  // Small chunks keep the reader busy for many reads.
+  ASSERT_EQ(VX_FileRequest::Request(VX_FileRequestQueue::Get(), slots->GetBuffer(kSlot), "data/long.bin", 0, kSize,
+                                    64, &index),
+            1);
+  host::QuitAfterIdlePasses(1);
+  EXPECT_EQ(GAME_GetPlatformManager()->application->MainLoop(), 0);
+  const VX_FileRequest* record = VX_FileRequestQueue::Get()->GetRecord(index);
+  ASSERT_EQ(record->state, uint32_t(VX_FileRequest::kTaken)) << "the frame handed the request to the reader";
+  GAME_Shutdown();
+  EXPECT_TRUE(record->done == 0 || record->done == kSize) << record->done;
+  EXPECT_EQ(slots->GetBuffer(kSlot), nullptr);
+}
+
+}  // namespace

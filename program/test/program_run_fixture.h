@@ -1,0 +1,47 @@
+// Runs of the real program, headless, on the kit's sample data set written into the test's
+// own folder (the user's documents folder is "documents" inside it). Run answers the wait
+// status; the error log and the files the run left are read back from the folder.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/test/temp_folder.h"
+#include "tools/kit/sample_data.h"
+
+class ProgramRunTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_TRUE(kit::WriteSampleData(root_));
+  }
+
+  // The program run for a number of frames with extra "NAME=value" words in its
+  // environment; it is stopped after two minutes (status 124).
+  int Run(const std::string& environment, uint32_t frames = 600) const {
+    std::ostringstream command;
+    command << "cd '" << root_ << "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_FRAMES=" << frames
+            << " XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << environment << " timeout 120 '" << KS_PROGRAM
+            << "' > /dev/null 2>&1";
+    return std::system(command.str().c_str());
+  }
+
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(PathOf(relative), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Log() const { return Read("assert.txt"); }
+
+  // The most memory any run of this test program held at once, in megabytes.
+  static long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+  }
+};

@@ -1,0 +1,43 @@
+// The main of every test program. Before the first test it makes a fresh folder under the
+// system's temporary folder, changes into it and puts the user's documents folder inside
+// it, so the logs, saves and configuration files its tests write are this program's own
+// and no test meets a file another test program wrote. The folder goes after the last test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class OwnFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ks_program_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof(here)), nullptr);
+    previous_ = here;
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    ::setenv("XDG_DOCUMENTS_DIR", (folder_ + "/Documents").c_str(), 1);
+  }
+  void TearDown() override {
+    if (!previous_.empty()) (void)::chdir(previous_.c_str());
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  std::string folder_;
+  std::string previous_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new OwnFolder);
+  return RUN_ALL_TESTS();
+}
