@@ -109,7 +109,10 @@ class BG_CModelLoader {
   int Run();
 
  private:
-  VX_PacArchive SubPack(uint32_t entry) const { return VX_PacArchive(pack_.GetData(entry), pack_.GetSize(entry)); }
+  // A missing entry is an empty pack (its step is skipped without a word).
+  VX_PacArchive SubPack(uint32_t entry) const {
+    return pack_.GetData(entry) ? VX_PacArchive(pack_.GetData(entry), pack_.GetSize(entry)) : VX_PacArchive();
+  }
   bool MakeModel();
   void LoadEvents();
   void BindBoneNames();
