@@ -172,7 +172,7 @@ int BG_CModelLoader::Run() {
     LoadCameraMotions();
     ResolveParticles();
     MarkMeshes();
-    if (!VX_BuildModelBuffers(stage_->modelHandle)) VX_LogError("Stage: the model's geometry does not fit the render streams");
+    if (!VX_BuildModelBuffers(stage_->modelHandle)) VX_LogError("Stage: the model's geometry does not fit the render streams\n");
     stage_->OnModelLoaded();
   }
   VX_StreamTable::Get()->BeginFrame();
@@ -187,7 +187,7 @@ bool BG_CModelLoader::MakeModel() {
   VX_CModelInstanceFactory instances;
   if (!VX_ModelObjTable::Get().Put(&instances, &stage_->modelInstanceHandle)) {
     stage_->modelInstanceHandle = kNone;
-    VX_LogError("Stage: the model-instance table is full");
+    VX_LogError("Stage: the model-instance table is full\n");
     return false;
   }
   instance_ = VX_ModelObjTable::Get().Get(stage_->modelInstanceHandle);
@@ -197,22 +197,22 @@ bool BG_CModelLoader::MakeModel() {
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_CModelFactory* factory = generator && kind >= 0 ? generator->GetModelFactory(uint32_t(kind)) : nullptr;
   if (!pack_.GetData(0)) {
-    VX_LogError("Stage: the model pack has no model (entry 0)");
+    VX_LogError("Stage: the model pack has no model (entry 0)\n");
     return false;
   }
   if (kind < 0 || !factory) {
-    VX_LogError("Stage: \"%s\" is not a model kind the game reads (The ModelFormat is different)", name ? name : "");
+    VX_LogError("Stage: \"%s\" is not a model kind the game reads (The ModelFormat is different)\n", name ? name : "");
     return false;
   }
   if (!VX_ModelTable::Get().Put(factory, &stage_->modelHandle)) {
     stage_->modelHandle = kNone;
-    VX_LogError("Stage: the model table is full");
+    VX_LogError("Stage: the model table is full\n");
     return false;
   }
   model_ = VX_ModelTable::Get().Get(stage_->modelHandle);
   modelSize_ = pack_.GetSize(0);
   if (!model_->Load(pack_.GetData(0), modelSize_)) {
-    VX_LogError("Stage: the model \"%s\" cannot be read", name);
+    VX_LogError("Stage: the model \"%s\" cannot be read\n", name);
     return false;
   }
   instance_->SetModel(model_);
@@ -308,7 +308,7 @@ uint32_t BG_CModelLoader::MakeMaterialMotion(uint32_t keys, size_t fileSize, Col
   uint32_t handle = 0;
   VX_CMaterialMotionFactory factory;
   if (keys > fileSize / kColourRecordSize) {
-    VX_LogError("Stage: %u colour keys do not fit their file", keys);
+    VX_LogError("Stage: %u colour keys do not fit their file\n", keys);
     return kNone;
   }
   if (!VX_MotionTable::Get().Put(&factory, &handle)) return kNone;
@@ -401,7 +401,7 @@ void BG_CModelLoader::LoadCameraMotions() {
       const uint32_t frames = file->GetFrameCount(b);
       VX_CMotionOffsetNode* track = motion->GetNode(b);
       if (frames > kMostCameraFrames) {
-        VX_LogError("Stage: a camera motion of %u frames is longer than %u", frames, kMostCameraFrames);
+        VX_LogError("Stage: a camera motion of %u frames is longer than %u\n", frames, kMostCameraFrames);
         continue;
       }
       track->Setup(frames, VX_CMotionOffsetNode::kBaked, 0);

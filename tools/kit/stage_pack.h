@@ -2,7 +2,9 @@
 // of motion files, 3 the ambient sound bank, 4 a pack of camera motions for the stage
 // introduction; trailing empty groups are left out, inner ones written as empty packs) and
 // the texture pack (one image per entry). A stage's event files name, in tables 0 to 4,
-// textures, motion files, particle templates, sounds and bones. SampleStage is the
+// textures, motion files, particle templates, sounds and bones, and their commands begin
+// with a settings block ended by opcode 1 (empty or not: the stage starts its events with
+// the stage record as their target, and the timeline runs from the block's end). SampleStage is the
 // sample's stage 0: a floor and a back wall, a swaying lamp with a node motion and an
 // event (a spark and a gust sound, and a settings block that makes the floor wood), an
 // ambient loop and an introduction camera motion.
