@@ -36,9 +36,12 @@ constexpr uint32_t kNodeFlags = 0x12, kNodeEventSlot = 0x13, kBoneKeyCount = 0x1
 constexpr uint32_t kCornerY = 0x13, kCornerZ = 0x14, kMeshNode = 0x21;
 constexpr uint32_t kNamedBones = 0x10000000, kNamedBonesMask = 0xF0000000;
 constexpr uint32_t kNoNodeMotion = 0x10, kAlwaysMarked = 0x100;
-// Colour keys are 32-byte records of their file; camera motions bake one key per frame.
+// Colour keys are 32-byte records of their file and bones 304-byte node records of the
+// model: what a file's materials or skeletons claim together must fit the file. Camera
+// motions bake one key per frame: at most ten minutes' worth per file.
 constexpr uint32_t kColourRecordSize = 32;
-constexpr uint32_t kMostCameraFrames = 36000;
+constexpr uint32_t kNodeRecordSize = 304;
+constexpr uint32_t kMostCameraKeys = 36000;
 
 // Names matched exactly (the caller's strings, which outlive the table).
 class NameKey : public CHashKey {
@@ -125,10 +128,10 @@ class BG_CModelLoader {
   void MarkMeshes();
   // Every binding of every loaded event in a table, by the hash.
   void ResolveEventNames(uint32_t table);
-  // A material motion of `keys` colours from a colour source; kNone when the count does
-  // not fit `fileSize` or the motion table is full.
+  // A material motion of `keys` colours from a colour source, taken from the file's
+  // budget of colour records; kNone when they do not fit it or the motion table is full.
   template <typename Colour>
-  uint32_t MakeMaterialMotion(uint32_t keys, size_t fileSize, Colour colour);
+  uint32_t MakeMaterialMotion(uint32_t keys, uint64_t* budget, Colour colour);
 
   BG_CBase* stage_;
   VX_PacArchive pack_;
@@ -284,14 +287,19 @@ void BG_CModelLoader::LoadTextures() {
 
 void BG_CModelLoader::MakeNodeMotions() {
   VX_CBoneMotionFactory factory;
+  uint64_t budget = modelSize_ / kNodeRecordSize;
   for (uint32_t s = 0; VX_CNodeInst* node = instance_->GetNodeInst(s); ++s) {
     node->first = node->second = -1;
     uint32_t handle = 0;
-    if ((model_->GetNodeWord(kNodeFlags, s, 0) & kNoNodeMotion) || !model_->GetNodeWord(kBoneKeyCount, s, 0) ||
-        !VX_MotionTable::Get().Put(&factory, &handle))
-      continue;
-    auto* motion = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(handle));
     const uint32_t bones = model_->GetNodeCount(s);
+    if ((model_->GetNodeWord(kNodeFlags, s, 0) & kNoNodeMotion) || !model_->GetNodeWord(kBoneKeyCount, s, 0)) continue;
+    if (bones > budget) {
+      VX_LogError("Stage: the model's skeletons claim more bones than it has\n");
+      break;
+    }
+    budget -= bones;
+    if (!VX_MotionTable::Get().Put(&factory, &handle)) continue;
+    auto* motion = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(handle));
     motion->AllocNodes(bones);
     for (uint32_t b = 0; b < bones; ++b) {
       VX_CMotionOffsetNode* track = motion->GetNode(b);
@@ -303,14 +311,15 @@ void BG_CModelLoader::MakeNodeMotions() {
 }
 
 template <typename Colour>
-uint32_t BG_CModelLoader::MakeMaterialMotion(uint32_t keys, size_t fileSize, Colour colour) {
+uint32_t BG_CModelLoader::MakeMaterialMotion(uint32_t keys, uint64_t* budget, Colour colour) {
   if (!keys) return kNone;
   uint32_t handle = 0;
   VX_CMaterialMotionFactory factory;
-  if (keys > fileSize / kColourRecordSize) {
+  if (keys > *budget) {
     VX_LogError("Stage: %u colour keys do not fit their file\n", keys);
     return kNone;
   }
+  *budget -= keys;
   if (!VX_MotionTable::Get().Put(&factory, &handle)) return kNone;
   auto* motion = static_cast<VX_CMaterialMotion*>(VX_MotionTable::Get().Get(handle));
   motion->Alloc(keys);
@@ -319,10 +328,11 @@ uint32_t BG_CModelLoader::MakeMaterialMotion(uint32_t keys, size_t fileSize, Col
 }
 
 void BG_CModelLoader::MakeMaterialMotions() {
+  uint64_t budget = modelSize_ / kColourRecordSize;
   for (uint32_t m = 0; VX_CMaterialInst* material = instance_->GetMaterialInst(m); ++m) {
     // Both channel sets count alike in this model format.
     const uint32_t keys = model_->GetMaterialWord16(m);
-    const uint32_t handle = MakeMaterialMotion(keys, modelSize_, [&](uint32_t k) {
+    const uint32_t handle = MakeMaterialMotion(keys, &budget, [&](uint32_t k) {
       return PackColour(model_->GetMaterialColour(0, m, k), model_->GetMaterialColour(1, m, k),
                         model_->GetMaterialColour(2, m, k), model_->GetMaterialColour(3, m, k));
     });
@@ -354,9 +364,10 @@ void BG_CModelLoader::LoadMotionFiles() {
     file->AllocNodeMaps(std::max(fileMaterials, modelMaterials));
     for (uint32_t k = 0; uint32_t* word = file->GetNodeMap(kMapMaterialMotion, k); ++k) *word = kNone;
     for (uint32_t k = 0; uint32_t* word = file->GetNodeMap(kMapBoundFileMaterial, k); ++k) *word = kNone;
+    uint64_t budget = pack.GetSize(i) / kColourRecordSize;
     for (uint32_t c = 0; c < fileMaterials; ++c)
       *file->GetNodeMap(kMapMaterialMotion, c) =
-          MakeMaterialMotion(file->GetColourTrackWord(c), pack.GetSize(i), [&](uint32_t k) {
+          MakeMaterialMotion(file->GetColourTrackWord(c), &budget, [&](uint32_t k) {
             return PackColour(file->GetColour(0, c, k), file->GetColour(1, c, k), file->GetColour(2, c, k),
                               file->GetColour(3, c, k));
           });
@@ -397,13 +408,15 @@ void BG_CModelLoader::LoadCameraMotions() {
     if (!VX_MotionTable::Get().Put(&bones, &motionHandle)) continue;
     auto* motion = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(motionHandle));
     motion->AllocNodes(file->GetBoneCount());
+    uint32_t budget = kMostCameraKeys;
     for (uint32_t b = 0; b < file->GetBoneCount(); ++b) {
       const uint32_t frames = file->GetFrameCount(b);
       VX_CMotionOffsetNode* track = motion->GetNode(b);
-      if (frames > kMostCameraFrames) {
-        VX_LogError("Stage: a camera motion of %u frames is longer than %u\n", frames, kMostCameraFrames);
-        continue;
+      if (frames > budget) {
+        VX_LogError("Stage: a camera motion of more than %u frames\n", kMostCameraKeys);
+        break;
       }
+      budget -= frames;
       track->Setup(frames, VX_CMotionOffsetNode::kBaked, 0);
       track->base = VX_Matrix::Identity();
       for (uint32_t f = 0; f < frames; ++f) {

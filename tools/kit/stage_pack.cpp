@@ -53,7 +53,7 @@ MuaMesh Quad(const std::string& name, uint32_t skeleton, uint32_t material, cons
     mesh.corners[a][6] = high[a];
     mesh.sphere[a] = (low[a] + high[a]) / 2;
   }
-  mesh.sphere[3] = 5000;
+  mesh.sphere[3] = 10000;
   return mesh;
 }
 
@@ -93,8 +93,8 @@ MuaFile SampleStageModel() {
   lamp.nodes[1].channels[0] = {{{0, 300, 0, 0}, 0}, {{0, 300, 0, 0}, 119}};
   f.skeletons = {scenery, lamp};
 
-  const float floorCorners[4][3] = {{-3000, 0, 3000}, {3000, 0, 3000}, {-3000, 0, -400}, {3000, 0, -400}};
-  const float wallCorners[4][3] = {{-3000, 4000, 3000}, {3000, 4000, 3000}, {-3000, 0, 3000}, {3000, 0, 3000}};
+  const float floorCorners[4][3] = {{-8000, 0, 3000}, {8000, 0, 3000}, {-8000, 0, -400}, {8000, 0, -400}};
+  const float wallCorners[4][3] = {{-8000, 5000, 3000}, {8000, 5000, 3000}, {-8000, 0, 3000}, {8000, 0, 3000}};
   const float lampCorners[4][3] = {{560, 300, 500}, {640, 300, 500}, {560, 0, 500}, {640, 0, 500}};
   f.meshes = {Quad("Floor", 0, 0, floorCorners), Quad("Wall", 0, 1, wallCorners), Quad("Lamp", 1, 1, lampCorners, 1)};
   return f;
@@ -170,6 +170,19 @@ std::vector<PacEntry> SampleStageImages() {
 bool WriteSampleStage(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/cmn/bg_base.pac", WriteStageModelPack(SampleStage()));
   ok &= WriteFile(dataRoot + "/cmn/bg_base_img.pac", WriteStageTexturePack(SampleStageImages()));
+  return ok;
+}
+
+bool WriteStageFuzzSeeds(const std::string& root) {
+  const Bytes model = WriteStageModelPack(SampleStage()), images = WriteStageTexturePack(SampleStageImages());
+  bool ok = true;
+  for (int stageId : {0, 5, 9, 11, 17, 19}) {
+    ByteWriter w;
+    w.U8(uint8_t(stageId + 1));
+    w.U16(uint16_t(model.size()));
+    w.Raw(model), w.Raw(images);
+    ok &= WriteFile(root + "/stage_load_fuzz/stage" + std::to_string(stageId) + ".bin", w.Take());
+  }
   return ok;
 }
 

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset/event.h"
-#include "engine/asset/event_instance.h"
-#include "engine/asset/model.h"
-#include "engine/asset/texture.h"
-#include "engine/asset/texture_list.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/test/render_recording.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_services.h"
+#include "game/stage/test/stage_readers.h"
 #include "tools/kit/byte_writer.h"
 #include "tools/kit/stage_pack.h"
 
@@ -71,28 +67,6 @@ class ScriptedBattle : public BG_CBattleView {
   int32_t fighterX[2] = {}, fighterY[2] = {};
 };
 
-// Readers the stage loads with; texture lists that need no device.
-class StageClassGenerator : public GAME_CClassGenerator {
- public:
-  VX_CTextureListFactory* GetTextureListFactory(uint32_t kind) override { return kind == 1 ? &lists_ : nullptr; }
-  VX_CTextureFactory* GetTextureFactory(uint32_t kind) override { return kind == 2 ? &dds_ : nullptr; }
-  VX_CScriptFactory* GetScriptFactory(uint32_t kind) override { return kind == 0 ? &events_ : nullptr; }
-  VX_CScriptInstanceFactory* GetScriptInstanceFactory(uint32_t kind) override { return kind == 0 ? &runners_ : nullptr; }
-  VX_CModelFactory* GetModelFactory(uint32_t kind) override { return kind == 1 ? &models_ : nullptr; }
-  VX_CRenderer* GetRenderer() override { return &renderer_; }
-  VX_CNetworker* GetNetworker() override { return nullptr; }
-  VX_CNetworkServer* GetNetworkServer() override { return nullptr; }
-  GAME_VirtualKeyboard* GetVirtualKeyboard() override { return nullptr; }
-
- private:
-  VX_TextureListFactoryOf<VX_CTextureList> lists_;
-  VX_CTextureFactory_DDS dds_;
-  KS_CEventFactory events_;
-  KS_CEventInstanceFactory runners_;
-  VX_CModelFactory_MUA models_;
-  TargetRenderer renderer_;
-};
-
 class StageTest : public RenderRecording {
  protected:
   void SetUp() override;
@@ -107,7 +81,8 @@ class StageTest : public RenderRecording {
 
   RecordingEffects effects;
   ScriptedBattle battle;
-  StageClassGenerator readers;
+  TargetRenderer targets;
+  StageReaders readers{&targets};
   std::vector<std::unique_ptr<BG_CBase>> stages;
   std::vector<std::unique_ptr<kit::Bytes>> files;
   std::vector<std::unique_ptr<VX_PacArchive>> packs;
