@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/asset/matrix_pool.h"
-#include "engine/asset/model_tables.h"
 #include "engine/core/pac_archive.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/render_command_buffer.h"
@@ -14,7 +13,7 @@
 #include "engine/render/stream_table.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_factory.h"
-#include "game/stage/test/stage_readers.h"
+#include "game/stage/test/stage_harness.h"
 #include "tools/kit/stage_pack.h"
 
 namespace {
@@ -27,13 +26,8 @@ void BM_SampleStageUpdate(benchmark::State& state) {
   buffer->Init(VX_RenderCommandBuffer::kCapacity);
   StageReaders readers;
   GAME_SetClassGenerator(&readers);
-  VX_ModelTable::Get().Create(100);
-  VX_ModelObjTable::Get().Create(300);
-  VX_MotionTable::Get().Create(300);
-  VX_MotionFileTable::Get().Create(200);
-  VX_EventTable::Get().Create(300);
+  CreateStageTables();
   VX_TextureListTable::Get()->Create(64);
-  VX_MatrixPool::Get().Init(1000);
 
   const kit::Bytes modelBytes = kit::WriteStageModelPack(kit::SampleStage());
   const kit::Bytes imageBytes = kit::WriteStageTexturePack(kit::SampleStageImages());

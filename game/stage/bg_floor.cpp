@@ -83,44 +83,26 @@ int BG_CBase::SpawnFloorEvent(uint32_t event, int32_t x, int32_t y, int32_t mirr
   return 0;
 }
 
-int BG_CBase::SpawnJumpEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kJump, x, y, mirror);
-}
-int BG_CBase::SpawnHighJumpEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kHighJump, x, y, mirror);
-}
-int BG_CBase::SpawnSuperDashEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kSuperDash, x, y, mirror);
-}
-int BG_CBase::SpawnDashEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kDash, x, y, mirror);
-}
-int BG_CBase::SpawnDashBrakeEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kDashBrake, x, y, mirror);
-}
-int BG_CBase::SpawnLandingEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kLanding, x, y, mirror);
-}
-int BG_CBase::SpawnDownEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kDown, x, y, mirror);
-}
-int BG_CBase::SpawnBoundEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kBound, x, y, mirror);
-}
+#define BG_FLOOR_EVENT(Name, Event)                                                                 \
+  int BG_CBase::Name(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {            \
+    return SpawnFloorEvent(Event, x, y, mirror);                                                   \
+  }
+BG_FLOOR_EVENT(SpawnJumpEffect, kJump)
+BG_FLOOR_EVENT(SpawnHighJumpEffect, kHighJump)
+BG_FLOOR_EVENT(SpawnSuperDashEffect, kSuperDash)
+BG_FLOOR_EVENT(SpawnDashEffect, kDash)
+BG_FLOOR_EVENT(SpawnDashBrakeEffect, kDashBrake)
+BG_FLOOR_EVENT(SpawnLandingEffect, kLanding)
+BG_FLOOR_EVENT(SpawnDownEffect, kDown)
+BG_FLOOR_EVENT(SpawnBoundEffect, kBound)
+BG_FLOOR_EVENT(SpawnPassEffect, kPass)
+BG_FLOOR_EVENT(SpawnStandEffect, kStand)
+BG_FLOOR_EVENT(SpawnWindEffect, kWind)
+BG_FLOOR_EVENT(SpawnHitEffect, kHit)
+#undef BG_FLOOR_EVENT
+
 int BG_CBase::SpawnWalkEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t weight, int32_t mirror) {
   return SpawnFloorEvent(weight < kHeavyWeight ? kWalkLight : kWalkHeavy, x, y, mirror);
-}
-int BG_CBase::SpawnPassEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kPass, x, y, mirror);
-}
-int BG_CBase::SpawnStandEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kStand, x, y, mirror);
-}
-int BG_CBase::SpawnWindEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kWind, x, y, mirror);
-}
-int BG_CBase::SpawnHitEffect(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t mirror) {
-  return SpawnFloorEvent(kHit, x, y, mirror);
 }
 
 // Through the virtual slots, so a stage that overrides run and jump or brake is heard here.

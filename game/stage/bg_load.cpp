@@ -122,6 +122,15 @@ class BG_CModelLoader {
   void LoadTextures();
   void MakeNodeMotions();
   void MakeMaterialMotions();
+  // Motion file i of a pack in the motion-file table, with a bone motion of one track per
+  // bone (bound as the file's binding 0) when it loads and the motion table has room.
+  struct MotionFile {
+    bool tableFull = false;
+    uint32_t handle = 0;
+    VX_CMotionFile* file = nullptr;  // null when it does not load
+    VX_CBoneMotion* bones = nullptr;
+  };
+  MotionFile AddMotionFile(const VX_PacArchive& pack, uint32_t i);
   void LoadMotionFiles();
   void LoadCameraMotions();
   void ResolveParticles();
@@ -340,25 +349,37 @@ void BG_CModelLoader::MakeMaterialMotions() {
   }
 }
 
-void BG_CModelLoader::LoadMotionFiles() {
+BG_CModelLoader::MotionFile BG_CModelLoader::AddMotionFile(const VX_PacArchive& pack, uint32_t i) {
   VX_CMotionFileFactory_MMOT files;
   VX_CBoneMotionFactory bones;
+  MotionFile m;
+  uint32_t motionHandle = 0;
+  if (!VX_MotionFileTable::Get().Put(&files, &m.handle)) {
+    m.tableFull = true;
+    return m;
+  }
+  VX_CMotionFile* file = VX_MotionFileTable::Get().Get(m.handle);
+  if (!file->Load(pack.GetData(i), pack.GetSize(i))) return m;
+  m.file = file;
+  file->AllocBindings(1);
+  *file->GetBinding(0) = kNone;
+  if (!VX_MotionTable::Get().Put(&bones, &motionHandle)) return m;
+  m.bones = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(motionHandle));
+  m.bones->AllocNodes(file->GetBoneCount());
+  *file->GetBinding(0) = motionHandle;
+  return m;
+}
+
+void BG_CModelLoader::LoadMotionFiles() {
   const VX_PacArchive pack = SubPack(2);
   for (uint32_t i = 0; i < pack.GetCount(); ++i) {
-    uint32_t fileHandle = 0, motionHandle = 0;
-    if (!VX_MotionFileTable::Get().Put(&files, &fileHandle)) break;
-    VX_CMotionFile* file = VX_MotionFileTable::Get().Get(fileHandle);
-    if (!file->Load(pack.GetData(i), pack.GetSize(i))) continue;
-    file->AllocBindings(1);
-    *file->GetBinding(0) = kNone;
-    if (VX_MotionTable::Get().Put(&bones, &motionHandle)) {
-      auto* motion = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(motionHandle));
-      motion->AllocNodes(file->GetBoneCount());
-      for (uint32_t b = 0; b < file->GetBoneCount(); ++b) {
-        motion->GetNode(b)->Setup(std::max(file->GetFrameCount(b), 1u), VX_CMotionOffsetNode::kMotionFileSource, 1);
-        *motion->GetNode(b)->GetBinding(0) = {0, fileHandle, 0, b};
-      }
-      *file->GetBinding(0) = motionHandle;
+    const MotionFile m = AddMotionFile(pack, i);
+    if (m.tableFull) break;
+    VX_CMotionFile* file = m.file;
+    if (!file) continue;
+    for (uint32_t b = 0; m.bones && b < file->GetBoneCount(); ++b) {
+      m.bones->GetNode(b)->Setup(std::max(file->GetFrameCount(b), 1u), VX_CMotionOffsetNode::kMotionFileSource, 1);
+      *m.bones->GetNode(b)->GetBinding(0) = {0, m.handle, 0, b};
     }
     const uint32_t fileMaterials = file->GetColourTrackCount(), modelMaterials = model_->GetMaterialCount();
     file->AllocNodeMaps(std::max(fileMaterials, modelMaterials));
@@ -387,31 +408,24 @@ void BG_CModelLoader::LoadMotionFiles() {
         }
       }
     }
-    hash_.Add(pack.GetName(i), fileHandle);
+    hash_.Add(pack.GetName(i), m.handle);
   }
   ResolveEventNames(kEventMotionFiles);
   hash_.Clear();
 }
 
 void BG_CModelLoader::LoadCameraMotions() {
-  VX_CMotionFileFactory_MMOT files;
-  VX_CBoneMotionFactory bones;
   const VX_PacArchive pack = SubPack(4);
   for (uint32_t i = 0; i < pack.GetCount(); ++i) {
-    uint32_t fileHandle = 0, motionHandle = 0;
-    if (!VX_MotionFileTable::Get().Put(&files, &fileHandle)) break;
-    stage_->cameraMotionHandle = fileHandle;
-    VX_CMotionFile* file = VX_MotionFileTable::Get().Get(fileHandle);
-    if (!file->Load(pack.GetData(i), pack.GetSize(i))) continue;
-    file->AllocBindings(1);
-    *file->GetBinding(0) = kNone;
-    if (!VX_MotionTable::Get().Put(&bones, &motionHandle)) continue;
-    auto* motion = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(motionHandle));
-    motion->AllocNodes(file->GetBoneCount());
+    const MotionFile m = AddMotionFile(pack, i);
+    if (m.tableFull) break;
+    stage_->cameraMotionHandle = m.handle;
+    VX_CMotionFile* file = m.file;
+    if (!file || !m.bones) continue;
     uint32_t budget = kMostCameraKeys;
     for (uint32_t b = 0; b < file->GetBoneCount(); ++b) {
       const uint32_t frames = file->GetFrameCount(b);
-      VX_CMotionOffsetNode* track = motion->GetNode(b);
+      VX_CMotionOffsetNode* track = m.bones->GetNode(b);
       if (frames > budget) {
         VX_LogError("Stage: a camera motion of more than %u frames\n", kMostCameraKeys);
         break;
@@ -427,7 +441,6 @@ void BG_CModelLoader::LoadCameraMotions() {
         track->base = file->Evaluate(1, b, f, &offset) ? offset : VX_Matrix::Identity();
       }
     }
-    *file->GetBinding(0) = motionHandle;
   }
 }
 

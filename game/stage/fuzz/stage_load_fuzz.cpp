@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/asset/matrix_pool.h"
-#include "engine/asset/model_tables.h"
 #include "engine/core/pac_archive.h"
 #include "engine/platform/sound_bank.h"
 #include "engine/render/device_renderer.h"
@@ -16,7 +15,7 @@
 #include "game/framework/sound_routing.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_factory.h"
-#include "game/stage/test/stage_readers.h"
+#include "game/stage/test/stage_harness.h"
 
 namespace {
 
@@ -41,16 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t modelSize = std::min<size_t>(size - 3, data[1] | size_t(data[2]) << 8);
   const VX_PacArchive model(data + 3, modelSize), images(data + 3 + modelSize, size - 3 - modelSize);
 
-  VX_ModelTable::Get().Create(100);
-  VX_ModelObjTable::Get().Create(300);
-  VX_MotionTable::Get().Create(300);
-  VX_MotionFileTable::Get().Create(200);
-  VX_EventTable::Get().Create(300);
+  CreateStageTables();
   VX_TextureListTable::Get()->Create(64);
   VX_SoundBankTable::Get().Create(4);
   *GetSoundRouting() = GAME_CSoundRouting();
   VX_StreamTable::Get()->Clear();
-  VX_MatrixPool::Get().Init(1000);
 
   BG_CIndividualFactory factory(stageId);
   std::unique_ptr<BG_CBase> stage(static_cast<BG_CBase*>(factory.Create()));
@@ -66,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stage->SpawnJumpEffect(0, 0, 0, 0, 4, 1);
   stage->PlayLandingSound(0, 0, 1, 2);
   stage.reset();
-  VX_ModelObjTable::Get().Clear();
+  ClearStageTables();
   return 0;
 }

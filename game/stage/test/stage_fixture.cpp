@@ -2,8 +2,6 @@
 
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
-#include "engine/asset/matrix_pool.h"
-#include "engine/asset/model_tables.h"
 #include "engine/platform/sound_bank.h"
 #include "game/framework/game_work.h"
 #include "game/framework/sound_routing.h"
@@ -110,15 +108,9 @@ int ScriptedBattle::GetFighterPosition(uint32_t side, int32_t* x, int32_t* y) {
 void StageTest::SetUp() {
   RenderRecording::SetUp();
   GAME_SetClassGenerator(&readers);
-  // The game's capacities.
-  VX_ModelTable::Get().Create(100);
-  VX_ModelObjTable::Get().Create(300);
-  VX_MotionTable::Get().Create(300);
-  VX_MotionFileTable::Get().Create(200);
-  VX_EventTable::Get().Create(300);
+  CreateStageTables();
   VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
   VX_SoundBankTable::Get().Create(4);
-  VX_MatrixPool::Get().Init(1000);
   *BATTLE_CCamera::GetInstance() = BATTLE_CCamera();
   BATTLE_CBGManager::GetInstance()->Clear();
   *GetSoundRouting() = GAME_CSoundRouting();
@@ -135,11 +127,7 @@ void StageTest::TearDown() {
   BATTLE_CBGManager::GetInstance()->Clear();
   *GetSoundRouting() = GAME_CSoundRouting();
   VX_SoundBankTable::Get().Clear();
-  VX_ModelObjTable::Get().Clear();
-  VX_ModelTable::Get().Clear();
-  VX_MotionTable::Get().Clear();
-  VX_MotionFileTable::Get().Clear();
-  VX_EventTable::Get().Clear();
+  ClearStageTables();
   VX_TextureListTable::Get()->Clear();
   RenderRecording::TearDown();
 }

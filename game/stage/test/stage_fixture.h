@@ -13,7 +13,7 @@
 #include "game/framework/test/render_recording.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_services.h"
-#include "game/stage/test/stage_readers.h"
+#include "game/stage/test/stage_harness.h"
 #include "tools/kit/byte_writer.h"
 #include "tools/kit/stage_pack.h"
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/asset/camera.h"
-#include "engine/asset/matrix_pool.h"
-#include "engine/asset/model_tables.h"
 #include "engine/core/pac_archive.h"
 #include "engine/render/model_drawing.h"
 #include "engine/render/test/command_fixture.h"
@@ -13,6 +11,7 @@
 #include "game/framework/game_work.h"
 #include "game/stage/bg_factory.h"
 #include "game/stage/bg_base.h"
+#include "game/stage/test/stage_harness.h"
 #include "tools/kit/stage_pack.h"
 
 namespace {
@@ -24,22 +23,13 @@ class StagePixels : public CommandFixture {
     VX_InstallModelDrawing(r);
     GAMESTEAM_CClassGeneratorFactory generators;
     GAME_SetClassGenerator(generators.Create());
-    VX_ModelTable::Get().Create(100);
-    VX_ModelObjTable::Get().Create(300);
-    VX_MotionTable::Get().Create(300);
-    VX_MotionFileTable::Get().Create(200);
-    VX_EventTable::Get().Create(300);
-    VX_MatrixPool::Get().Init(1000);
+    CreateStageTables();
     GAME_GetGameWork().Display.LightBloom = 1;  // the model alone
     r->SetClearColor(0xFF000000);
   }
   void TearDown() override {
     stage.reset();
-    VX_ModelObjTable::Get().Clear();
-    VX_ModelTable::Get().Clear();
-    VX_MotionTable::Get().Clear();
-    VX_MotionFileTable::Get().Clear();
-    VX_EventTable::Get().Clear();
+    ClearStageTables();
     GAME_SetClassGenerator(nullptr);
     GAME_GetGameWork().Display.LightBloom = 0;
     CommandFixture::TearDown();
