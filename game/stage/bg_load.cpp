@@ -332,7 +332,8 @@ uint32_t BG_CModelLoader::MakeMaterialMotion(uint32_t keys, uint64_t* budget, Co
   if (!VX_MotionTable::Get().Put(&factory, &handle)) return kNone;
   auto* motion = static_cast<VX_CMaterialMotion*>(VX_MotionTable::Get().Get(handle));
   motion->Alloc(keys);
-  for (uint32_t k = 0; k < keys; ++k) *motion->Get(k) = {colour(k), k};
+  // The renderer reads the second word as the key's colour.
+  for (uint32_t k = 0; k < keys; ++k) *motion->Get(k) = {k, colour(k)};
   return handle;
 }
 

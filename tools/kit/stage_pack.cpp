@@ -63,7 +63,7 @@ MuaFile SampleStageModel() {
   f.items = {"bg_base_lamp"};
   MuaMaterial floor;
   floor.layers.push_back({1, 0, {}});
-  floor.colours = {{1, 1, 1, 1}, {1, 0.9f, 0.8f, 1}};
+  floor.colours = {{1, 1, 1, 1}, {1, 1, 0.9f, 0.8f}};  // alpha first, then red, green, blue
   floor.word16 = 2;
   MuaMaterial wall;
   wall.layers.push_back({1, 1, {}});
@@ -120,7 +120,7 @@ MmotFile SampleWallGlow() {
   bone.frameCount = 1;
   m.bones = {bone, bone};
   m.tracks.push_back({1, "WALL", {0}, 0});
-  m.colourTracks.push_back({{{1, 1, 1, 1}, {0.8f, 0.8f, 1, 1}, {1, 1, 1, 1}}, 3});
+  m.colourTracks.push_back({{{1, 1, 1, 1}, {1, 0.8f, 0.8f, 1}, {1, 1, 1, 1}}, 3});
   return m;
 }
 

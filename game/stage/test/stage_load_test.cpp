@@ -98,8 +98,8 @@ TEST_F(StageLoad, TheSampleStageBindsEventsTexturesAndMotionsByName) {
   // Material motions: the floor's two colour keys, channel 0 in the top byte.
   auto* floorColours = Motion<VX_CMaterialMotion>(instance->GetMaterialInst(0)->first);
   ASSERT_NE(floorColours, nullptr);
-  EXPECT_EQ(floorColours->Get(0)->a, 0xFFFFFFFFu);
-  EXPECT_EQ(floorColours->Get(1)->a, 0xFFE5CCFFu);
+  EXPECT_EQ(floorColours->Get(0)->b, 0xFFFFFFFFu);
+  EXPECT_EQ(floorColours->Get(1)->b, 0xFFFFE5CCu);
   EXPECT_EQ(instance->GetMaterialInst(1)->first, -1);
 
   // The motion file: a bone motion of its bones and its colour track bound to the wall's
@@ -115,7 +115,7 @@ TEST_F(StageLoad, TheSampleStageBindsEventsTexturesAndMotionsByName) {
   EXPECT_EQ(fileBones->GetNode(1)->GetBinding(0)->node, 1u);
   const uint32_t glow = *file->GetNodeMap(kMapMaterialMotion, 0);
   ASSERT_NE(glow, kNone);
-  EXPECT_EQ(static_cast<VX_CMaterialMotion*>(VX_MotionTable::Get().Get(glow))->Get(1)->a, 0xCCCCFFFFu);
+  EXPECT_EQ(static_cast<VX_CMaterialMotion*>(VX_MotionTable::Get().Get(glow))->Get(1)->b, 0xFFCCCCFFu);
   EXPECT_EQ(*file->GetNodeMap(kMapBoundFileMaterial, 1), 0u);
   EXPECT_EQ(*file->GetNodeMap(kMapBoundFileMaterial, 0), kNone);
 
