@@ -33,7 +33,7 @@ VX_String32 Name(const char* text) {
 
 BG_CBase* CurrentStage() { return BATTLE_CBGManager::GetInstance()->shownStage; }
 
-// The owner's fighter constants; 0 and 0 without an owning fighter.
+// The owner's fighter constants; 0 and 0 when the owner is no fighter or there is none.
 struct FloorConstants {
   int32_t sole = 0;
   int32_t weight = 0;
@@ -42,7 +42,7 @@ struct FloorConstants {
 
 FloorConstants OwnerConstants(const OBJ_CBase& object) {
   const auto* fighter = dynamic_cast<const OBJ_CCharBase*>(object.owner.Get());
-  if (!fighter) return {};
+  if (!fighter) return {0, 0, bool(object.owner)};
   return {fighter->soleType, fighter->weightClass, true};
 }
 

@@ -229,6 +229,12 @@ TEST_F(FloorCommandsTest, Jump) {
   object.issued.clear();
   object.Command8001(0x3, 0);
   EXPECT_TRUE(object.issued.empty());
+  // An owner that is no fighter hands weight class 0.
+  Effect spawner;
+  AssignObjectRef(object.owner, &spawner);
+  object.Command8001(0x3, 0);
+  EXPECT_EQ(object.issued, Calls{"7000 highjump_l"});
+  ReleaseObjectRef(object.owner);
 }
 
 TEST_F(FloorCommandsTest, WallBound) {
