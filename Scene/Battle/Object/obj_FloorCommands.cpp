@@ -63,8 +63,6 @@ ParticleParam EffectBlock(int32_t x, int32_t y, uint32_t layerFront, bool mirror
   return p;
 }
 
-}  // namespace
-
 // The floor operations of the commands that take a reference point, an effect flag and a
 // sound flag, read at the point (its world position when the object has no such point).
 struct OBJ_FloorEvent {
@@ -92,6 +90,8 @@ struct OBJ_FloorEvent {
   BG_CBase* stage;
 };
 
+}  // namespace
+
 void OBJ_CBase::Command8000(uint32_t point, uint32_t effect, uint32_t sound) {
   const OBJ_FloorEvent event(*this, point, false);
   if (effect) event.PlayEffect(&BG_CBase::SpawnLandingEffect, false);
@@ -107,7 +107,8 @@ void OBJ_CBase::Command8001(uint32_t flags, uint32_t tilt) {
     Command8002();
   }
   if (!high) return;
-  if (event.constants.owned) Command7000(Name(ByWeight(event.constants.weight, 1, 3, "highjump_l", "highjump_m", "highjump_h")));
+  if (event.constants.owned)
+    Command7000(Name(ByWeight(event.constants.weight, 1, 3, "highjump_l", "highjump_m", "highjump_h")));
   if (flags & kNoJumpLine) return;
   const auto lean = static_cast<int8_t>(tilt);
   ParticleParam p = EffectBlock(event.x, event.y, kEffectLayerFront, event.mirror != 0);
