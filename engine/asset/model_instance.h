@@ -73,3 +73,8 @@ class VX_CModelInstance {
 
 // The pooled model-object instance handed out through the handle pool.
 class KS_CModelObjInstance : public VX_CModelInstance {};
+
+class VX_CModelInstanceFactory : public VX_Factory<VX_CModelInstance> {
+ public:
+  VX_CModelInstance* Create() override { return new KS_CModelObjInstance; }
+};

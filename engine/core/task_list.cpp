@@ -12,6 +12,7 @@ VX_TaskNode* VX_TaskList::AddTask(VX_TaskNodeFactory* factory, uint32_t priority
   VX_TaskNode* position = First();
   while (position && position->priority <= priority) position = Next(position);
   VX_TaskNode* node = factory->Create();
+  if (!node) return nullptr;
   node->priority = priority;
   node->serial = g_serial++;
   node->state = VX_TaskNode::kLive;

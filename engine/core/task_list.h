@@ -31,7 +31,7 @@ class VX_TaskNode : public VX_ListNode {
 class VX_TaskNodeFactory {
  public:
   virtual ~VX_TaskNodeFactory() = default;
-  // Answers a new, fully constructed node; never null.
+  // Answers a new, fully constructed node, or null when it makes none.
   virtual VX_TaskNode* Create() = 0;
 };
 
@@ -66,7 +66,8 @@ class VX_TaskList : public VX_Task {
   VX_TaskList(const VX_TaskList&) = delete;
   VX_TaskList& operator=(const VX_TaskList&) = delete;
 
-  // Inserts the factory's node after every node of lower or equal priority.
+  // Inserts the factory's node after every node of lower or equal priority; null (and
+  // nothing inserted) when the factory makes none.
   VX_TaskNode* AddTask(VX_TaskNodeFactory* factory, uint32_t priority);
   // One pass; answers the number of nodes updated.
   uint32_t Run() override;

@@ -42,7 +42,8 @@ Bytes WriteMua(const MuaFile& f) {
     s[0].U32(skeleton.word2), s[0].U32(skeleton.blendKind), s[0].U32(skeleton.flags), s[0].Zeros(12);
     for (const MuaNode& n : skeleton.nodes) {
       s[1].U32(names.Add(n.name)), s[1].U32(n.word1);
-      s[1].Zeros(4 * 12);
+      Floats(s[1], n.floats, 10);
+      s[1].Zeros(4 * 2);
       s[1].I32(n.link0), s[1].I32(n.parent), s[1].I32(n.firstChild), s[1].I32(n.nextSibling);
       for (const Matrix16& m : n.matrices) Floats(s[1], m.data(), 16);
       s[1].U32(n.frameCount);
@@ -62,7 +63,7 @@ Bytes WriteMua(const MuaFile& f) {
     s[2].F32(mesh.skeleton), s[2].F32(mesh.word1), s[2].U32(static_cast<uint32_t>(mesh.parts.size()));
     s[2].U32(firstPart), s[2].U32(static_cast<uint32_t>(mesh.vertices.size())), s[2].U32(firstVertex);
     Floats(s[2], mesh.sphere, 4);
-    s[2].Zeros(4 * 24);
+    for (const auto& axis : mesh.corners) Floats(s[2], axis, 8);
     Floats(s[2], mesh.fields, 11);
     s[2].U32(names.Add(mesh.name));
     s[2].Zeros(192 - 4 * 46);

@@ -33,6 +33,7 @@ struct MuaVertex {
 struct MuaNode {
   std::string name;
   uint32_t word1 = 0;
+  float floats[10] = {};  // words 2-11: [0..2] the bone's offset
   int32_t parent = -1, firstChild = -1, nextSibling = -1, link0 = -1;
   Matrix16 matrices[3] = {IdentityMatrix(), IdentityMatrix(), IdentityMatrix()};
   uint32_t frameCount = 0;
@@ -54,6 +55,7 @@ struct MuaMesh {
   float skeleton = 0;
   float word1 = 0;
   float sphere[4] = {0, 0, 0, 1000};     // bounding sphere centre and radius
+  float corners[3][8] = {};              // bounding box corners: x, y, z of corners 0 to 7
   float fields[11] = {};                 // words 34-44: [1] second key, [2] depth, [10] alpha test
   std::vector<MuaVertex> vertices;
   std::vector<MuaPart> parts;

@@ -7,6 +7,7 @@
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
+#include "tools/kit/stage_pack.h"
 
 namespace kit {
 
@@ -17,6 +18,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
+  ok &= WriteSampleStage(data);
   // A save to start from; never over one the player already has.
   const std::string save = root + "/Save/kssave.dat";
   if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0));

@@ -9,6 +9,7 @@
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_seeds.h"
+#include "tools/kit/stage_pack.h"
 #include "tools/kit/tool_font.h"
 #include "tools/kit/ui_seeds.h"
 
@@ -54,6 +55,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
+  ok &= WriteStageFuzzSeeds(root);
   return ok;
 }
 

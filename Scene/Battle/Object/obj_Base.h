@@ -151,6 +151,16 @@ class OBJ_CBase {
   // The built-in per-object routines; none exist before the fighters do.
   int PrivateInterrupt(int) { return 0; }
 
+  // Where the object is (obj_Geometry.cpp). Stand-ins until positions, attachment and
+  // collision boxes exist: the world position is the object's own, the point kinds 0 and
+  // 101 to 106 answer it and the box kinds none, and a fighter's centre is its standing one.
+  int32_t GetWorldPosX() const { return posX; }
+  int32_t GetWorldPosY() const { return posY; }
+  int32_t GetCenterPosY() const;
+  int GetReferencePoint(int8_t kind, int32_t* x, int32_t* y) const;
+  // The facing (0 right, 1 left) of the root of the facing-parent chain.
+  uint32_t GetRootFacing() const;
+
   // Operand values, related objects and the object's report (obj_Links.cpp).
   int32_t GetOperandValue(uint32_t kind, int32_t value);
   OBJ_CBase* GetControlObject(uint32_t selector);
@@ -186,6 +196,9 @@ class OBJ_CBase {
   OBJ_CRef linkRegisters[kRegisterCount];  // object registers 4 to 12
 
   // ----- movement -----
+  uint32_t facing = 0;  // 0 right, 1 left
+  int32_t posX = 0, posY = 0;
+  int32_t savedVelocityX = 0;  // the copy of the x velocity command 1017 keeps
   // The push box the camera reads; set directly until the boxes of the cells exist.
   int32_t pushLeft = 0, pushTop = 0, pushRight = 0, pushBottom = 0;
 

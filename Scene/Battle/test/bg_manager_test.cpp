@@ -24,8 +24,14 @@ class CountingStage : public BG_CBase {
     ++draws;
     return 0;
   }
-  void UpdateActive() override { ++hooks; }
-  void OnRoundStart() override { ++roundStarts; }
+  uint32_t UpdateActive() override {
+    ++hooks;
+    return 1;
+  }
+  uint32_t OnRoundStart() override {
+    ++roundStarts;
+    return 1;
+  }
 
   int draws = 0, hooks = 0, roundStarts = 0;
 };

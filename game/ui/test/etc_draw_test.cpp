@@ -2,6 +2,7 @@
 // sort depths, layers and colours of layout parts, quads of the four kinds, texts, effect,
 // multi-layer, subdivided, 3-D and model draws, and when nothing is drawn at all.
 #include <cmath>
+#include <memory>
 
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
@@ -150,10 +151,13 @@ TEST_F(EtcDraw, TextSlotsTakeTheObjectsPlaceColourAndHorizontalScale) {
   EXPECT_EQ(text->param.shader, -1);
 }
 
-// A stage with its third glow switch on.
+// A stage whose record turns on its third glow switch only.
 class DimmingStage : public BG_CBase {
  public:
-  int IsGlowSwitchOn2() const override { return 1; }
+  DimmingStage() {
+    record = std::make_unique<KS_StageParams>();
+    record->flags = 0x40;
+  }
 };
 
 TEST_F(EtcDraw, FlagsChooseTheDoubleDrawTheShadowAndTheAlternateShader) {

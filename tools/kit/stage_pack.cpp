@@ -1,0 +1,189 @@
+#include "tools/kit/stage_pack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/kit/dds.h"
+#include "tools/kit/evt.h"
+#include "tools/kit/mmot.h"
+#include "tools/kit/mua.h"
+#include "tools/kit/ogg_vorbis.h"
+#include "tools/kit/wave.h"
+
+namespace kit {
+
+namespace {
+
+constexpr uint32_t kNoEvent = 0xFFFFFFFF;
+constexpr uint32_t kNeverCulled = 0x40, kNamedBones = 0x10000000;
+
+std::vector<PacEntry> Groups(const StageModelPack& pack) {
+  const std::vector<PacEntry>* groups[] = {&pack.events, &pack.motions, &pack.sounds, &pack.cameras};
+  size_t used = 0;
+  for (size_t g = 0; g < 4; ++g)
+    if (!groups[g]->empty()) used = g + 1;
+  std::vector<PacEntry> entries = {pack.model};
+  const char* names[] = {"event.pac", "motion.pac", "sound.pac", "camera.pac"};
+  for (size_t g = 0; g < used; ++g) entries.push_back({names[g], WritePac(*groups[g])});
+  return entries;
+}
+
+// A quad of four corners (top left, top right, bottom left, bottom right as the camera
+// sees it) with its bounding box; the top corners follow bone `topBone` of the skeleton.
+MuaMesh Quad(const std::string& name, uint32_t skeleton, uint32_t material, const float corners[4][3], float topBone = 0) {
+  MuaMesh mesh;
+  mesh.name = name;
+  mesh.skeleton = float(skeleton);
+  float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+  for (int i = 0; i < 4; ++i) {
+    MuaVertex v;
+    for (int a = 0; a < 3; ++a) {
+      v.position[a] = corners[i][a];
+      low[a] = std::min(low[a], corners[i][a]);
+      high[a] = std::max(high[a], corners[i][a]);
+    }
+    v.uv0[0] = float(i & 1), v.uv0[1] = float(i >> 1);
+    v.blendIndex[0] = i < 2 ? topBone : 0.0f;
+    mesh.vertices.push_back(v);
+  }
+  mesh.parts.push_back({material, {0, 1, 2, 3}});
+  // Corner 0 is the lowest on every axis, corner 6 the highest.
+  for (int a = 0; a < 3; ++a) {
+    for (int c = 0; c < 8; ++c) mesh.corners[a][c] = low[a];
+    mesh.corners[a][6] = high[a];
+    mesh.sphere[a] = (low[a] + high[a]) / 2;
+  }
+  mesh.sphere[3] = 10000;
+  return mesh;
+}
+
+MuaFile SampleStageModel() {
+  MuaFile f;
+  f.textures = {"bg_floor.dds", "bg_wall.dds"};
+  f.items = {"bg_base_lamp"};
+  MuaMaterial floor;
+  floor.layers.push_back({1, 0, {}});
+  floor.colours = {{1, 1, 1, 1}, {1, 1, 0.9f, 0.8f}};  // alpha first, then red, green, blue
+  floor.word16 = 2;
+  MuaMaterial wall;
+  wall.layers.push_back({1, 1, {}});
+  wall.colours = {{1, 1, 1, 1}};
+  f.materials = {floor, wall};
+
+  MuaSkeleton scenery;
+  scenery.word2 = kNoEvent;
+  scenery.flags = kNeverCulled;
+  scenery.nodes.resize(1);
+  scenery.nodes[0].name = "scenery";
+  MuaSkeleton lamp;
+  lamp.word2 = 0;
+  lamp.flags = kNeverCulled | kNamedBones;
+  lamp.nodes.resize(2);
+  lamp.nodes[0].name = "lamp_base";
+  lamp.nodes[0].firstChild = 1;
+  lamp.nodes[1].name = "lamp_top";
+  lamp.nodes[1].parent = 0;
+  lamp.nodes[1].floats[1] = 300;  // the spark rises from the top of the lamp
+  const float sway = std::sin(0.1f), keep = std::cos(0.1f);
+  for (MuaNode& n : lamp.nodes) {
+    n.frameCount = 120;
+    n.channels[2] = {{{0, 0, 0, 1}, 0}, {{0, 0, sway, keep}, 60}, {{0, 0, 0, 1}, 119}};
+    n.channels[3] = {{{1, 1, 1, 0}, 0}, {{1, 1, 1, 0}, 119}};
+  }
+  lamp.nodes[1].channels[0] = {{{0, 300, 0, 0}, 0}, {{0, 300, 0, 0}, 119}};
+  f.skeletons = {scenery, lamp};
+
+  const float floorCorners[4][3] = {{-8000, 0, 3000}, {8000, 0, 3000}, {-8000, 0, -400}, {8000, 0, -400}};
+  const float wallCorners[4][3] = {{-8000, 5000, 3000}, {8000, 5000, 3000}, {-8000, 0, 3000}, {8000, 0, 3000}};
+  const float lampCorners[4][3] = {{560, 300, 500}, {640, 300, 500}, {560, 0, 500}, {640, 0, 500}};
+  f.meshes = {Quad("Floor", 0, 0, floorCorners), Quad("Wall", 0, 1, wallCorners), Quad("Lamp", 1, 1, lampCorners, 1)};
+  return f;
+}
+
+EvtFile SampleLampEvent() {
+  EvtFile e;
+  e.tables[0] = {"bg_floor.dds"};
+  e.tables[1] = {"bg_base_glow"};
+  e.tables[2] = {"spark"};
+  e.tables[3] = {"bg_base_gust"};
+  e.tables[4] = {"lamp_top"};
+  e.commands = {Evt(26),          Evt(38, {0, 2000, 3}), Evt(1),           Evt(3, {0}), Evt(8, {0, 60, 12}),
+                Evt(3, {30}),     Evt(7, {0, 1}),        Evt(3, {120}),    Evt(15, {0})};
+  return e;
+}
+
+// The wall's colour breathes; its mesh track is named in other letter case than the mesh.
+MmotFile SampleWallGlow() {
+  MmotFile m;
+  m.firstName = "bg_base_glow";
+  MmotBone bone;
+  bone.frameCount = 1;
+  m.bones = {bone, bone};
+  m.tracks.push_back({1, "WALL", {0}, 0});
+  m.colourTracks.push_back({{{1, 1, 1, 1}, {1, 0.8f, 0.8f, 1}, {1, 1, 1, 1}}, 3});
+  return m;
+}
+
+// The introduction: the camera comes down from high and far to the fighters.
+MmotFile SampleIntroCamera() {
+  MmotFile m;
+  m.firstName = "bg_base_intro";
+  MmotBone bone;
+  bone.frameCount = 120;
+  bone.channels[0] = {{{0, 600, -900, 0}, 0}, {{0, 100, -320, 0}, 119}};
+  bone.channels[2] = {{{0, 0, 0, 1}, 0}, {{0, 0, 0, 1}, 119}};
+  bone.channels[3] = {{{1, 1, 1, 0}, 0}, {{1, 1, 1, 0}, 119}};
+  m.bones = {bone};
+  return m;
+}
+
+Bytes Plain(uint32_t argb, uint32_t stripe) {
+  std::vector<uint32_t> pixels(64 * 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) pixels[y * 64 + x] = ((x / 8 + y / 8) & 1) ? stripe : argb;
+  DdsImage image;
+  image.width = image.height = 64;
+  image.levels.push_back(ArgbBytes(pixels));
+  return WriteDds(image);
+}
+
+}  // namespace
+
+Bytes WriteStageModelPack(const StageModelPack& pack) { return WritePac(Groups(pack)); }
+
+Bytes WriteStageTexturePack(const std::vector<PacEntry>& images) { return WritePac(images); }
+
+StageModelPack SampleStage() {
+  StageModelPack pack;
+  pack.model = {"bg_base.MUA", WriteMua(SampleStageModel())};
+  pack.events = {{"bg_base_lamp", WriteEvt(SampleLampEvent())}};
+  pack.motions = {{"bg_base_glow", WriteMmot(SampleWallGlow())}};
+  pack.sounds = {{"bg_base_ambience", WriteOggVorbis(Tone(22050, 1, 22050, 110.0f, 4000), 1, 22050)}};
+  pack.cameras = {{"bg_base_intro", WriteMmot(SampleIntroCamera())}};
+  return pack;
+}
+
+std::vector<PacEntry> SampleStageImages() {
+  return {{"bg_floor.dds", Plain(0xFF8A6440, 0xFF7A5634)}, {"bg_wall.dds", Plain(0xFF304C78, 0xFF304C78)}};
+}
+
+bool WriteSampleStage(const std::string& dataRoot) {
+  bool ok = WriteFile(dataRoot + "/cmn/bg_base.pac", WriteStageModelPack(SampleStage()));
+  ok &= WriteFile(dataRoot + "/cmn/bg_base_img.pac", WriteStageTexturePack(SampleStageImages()));
+  return ok;
+}
+
+bool WriteStageFuzzSeeds(const std::string& root) {
+  const Bytes model = WriteStageModelPack(SampleStage()), images = WriteStageTexturePack(SampleStageImages());
+  bool ok = true;
+  for (int stageId : {0, 5, 9, 11, 17, 19}) {
+    ByteWriter w;
+    w.U8(uint8_t(stageId + 1));
+    w.U16(uint16_t(model.size()));
+    w.Raw(model), w.Raw(images);
+    ok &= WriteFile(root + "/stage_load_fuzz/stage" + std::to_string(stageId) + ".bin", w.Take());
+  }
+  return ok;
+}
+
+}  // namespace kit
