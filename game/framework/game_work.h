@@ -230,6 +230,7 @@ class GAME_CGameWork {
   OBJ_CBase* FighterObject[2] = {};
   int32_t ControllingPad = 0;
   int32_t PadOfSide[2] = {0, 1};
+  int32_t ControlStyle[2] = {};  // per side; 2 the simplified input style
 };
 
 // Word 14 of the game settings record.

@@ -132,6 +132,20 @@ class OBJ_CBase {
   // The world point of a point kind (low byte, signed); see obj_ReferencePoint.cpp.
   uint32_t GetReferencePoint(int32_t kind, int32_t* x, int32_t* y);
 
+  // ----- boxes of the current cell in world coordinates (obj_Boxes.cpp) -----
+  // Own boxes of the kind plus the extra-box object's.
+  int32_t GetBoxCount(uint32_t boxKind) const;
+  // A cell box (pixels, image y downward) as a world rectangle of this object; answers 1.
+  uint32_t TransformBox(float bx, float by, float bw, float bh, int32_t* left, int32_t* right, int32_t* bottom,
+                        int32_t* top) const;
+  // Box `index` of the kind (own first, then the extra-box object's); 0 past the count.
+  uint32_t GetBox(uint32_t boxKind, int32_t index, int32_t* left, int32_t* right, int32_t* bottom, int32_t* top,
+                  uint32_t* valid) const;
+  // Lower-left corner of an own box, 1; past the own count the world position and 0.
+  uint32_t GetBoxPosition(uint32_t boxKind, uint32_t index, int32_t* x, int32_t* y) const;
+  // The own kind-2 box of the index, else the own kind-3 box of the index, as a point.
+  uint32_t GetMarkerPoint(uint32_t index, int32_t* x, int32_t* y) const;
+
   // ----- geometry and links (obj_Geometry.cpp) -----
   int32_t GetWorldPosX() const;
   int32_t GetWorldPosY() const;
@@ -172,6 +186,11 @@ class OBJ_CBase {
   }
   // Push-back velocity 0; with keepSpeed 0 also the x velocity, the recoil as extra speed.
   void ResetPushMotion(uint32_t keepSpeed);
+  // Sets a link reference; a chain link (every kind but the attack, life and box links)
+  // that would close a loop is refused with a report.
+  void SetLink(LinkIndex link, OBJ_CBase* target);
+  // True when following the link kind from target comes back to this object.
+  bool WouldCloseChain(LinkIndex link, const OBJ_CBase* target) const;
 
   // ----- health, control, buttons, palettes, shake and stop (obj_Accessors.cpp) -----
   int32_t GetHealth() const { return health; }
@@ -281,6 +300,7 @@ class OBJ_CBase {
   int32_t player = 0;  // player slot 0, 1, or 2 for shared effects
   int32_t kind = 0;
   int32_t team = 0;  // side
+  int32_t slotIndex = -1;  // position in the manager's slot table; -1 outside the pool
 
   // ----- cell -----
   VX_CCollision_JON collision;  // the bound collision file, its name and box offsets
@@ -294,8 +314,11 @@ class OBJ_CBase {
   // ----- flags and counters -----
   uint32_t behaviourFlags = 0;  // flags word A: freeze
   uint32_t featureFlags = 0;    // flags word B: drawing and owned resources
-  uint32_t moveInputFlags = 0;  // flags word C
+  uint32_t retainFlags = 0;     // flags word C: bit 0 keeps the rotation at action begin
   uint32_t frameFlags = 0;      // per-frame flags, cleared every frame
+  // The current action's attribute word: 0x4000 dash input, 0x8000, 0x10000 forward,
+  // 0x20000 backward (values 10, 11, 12, 89).
+  uint32_t moveInputFlags = 0;
   uint32_t actionFrame = 0;     // script frames run in the current action
   uint32_t actionFrame2 = 0;
   uint32_t frameLimit = 0;   // 0 none
@@ -420,7 +443,8 @@ class OBJ_CBase {
   int32_t hitFromLeft = 0;  // hit side
   int32_t counterHitKind = 0;
   int32_t receivedStunFrames = 0;
-  int32_t hitStateWords[4] = {};
+  int32_t receivedPushback = 0;  // the recoil the received attack left
+  int32_t hitStateWords[3] = {};
   int32_t invulFrames = 0;                 // point frames
   uint32_t defenseFlags = 0;               // point coverage mask
   int32_t defenseMode = 0;                 // point mode

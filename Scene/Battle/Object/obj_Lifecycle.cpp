@@ -1,6 +1,23 @@
-// Construction and the default state of a battle object, and its colour records.
+// The battle object's life: construction and the default state, initialisation from a
+// creation request, finalize and release, and its colour records.
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_Geometry.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
+#include "engine/asset/particle_manager.h"
 #include "engine/core/color.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/handle_pool.h"
+
+namespace {
+
+// Events raised when an object leaves its life.
+constexpr int kEventFinalized = 29;
+// Preloaded-file slots of the collision packs of script sets 0, 1 and 2.
+constexpr uint32_t kCollisionPackSlots[3] = {83, 91, 99};
+
+}  // namespace
 
 OBJ_CBase::OBJ_CBase() {
   // The references, texture handles, names, event slots, requests and extra textures
@@ -12,6 +29,147 @@ OBJ_CBase::OBJ_CBase() {
 }
 
 OBJ_CBase::~OBJ_CBase() = default;
+
+int OBJ_CBase::Init(const ObjectCreateParam& param) {
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  ResetState();
+  collision.Attach(nullptr, 0);
+  collisionName = VX_String32();
+
+  player = param.player;
+  kind = param.kind;
+  team = param.team == -1 ? param.player : param.team;
+  shakeFrames = shakeAmplitude = 0;
+  wallContactFrames = 0;
+  behaviourFlags = featureFlags = retainFlags = 0;
+  manager->SetObjectState(this, 1);
+
+  // An empty slot gives an empty view; the view only reads a buffer that is there.
+  collisionPack = VX_PacArchive();
+  const int32_t set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? manager->scriptSet[player] : -1;
+  if (set >= 0 && set < BATTLE_CObjectManager::kScriptSets) {
+    const GAME_CFileSlotTable* files = GAME_GetFileSlotTable();
+    if (const uint8_t* pack = files->GetBuffer(kCollisionPackSlots[set]))
+      collisionPack.Open(pack, files->GetSize(kCollisionPackSlots[set]));
+  }
+  InitScript(manager->GetScript(player, param.isFighter));
+
+  frameCount = initCountdown = 0;
+  updatePriority = 0;
+  serialId = manager->NewObjectId();
+  if (param.isFighter) BATTLE_CCamera::GetInstance()->SetPlayerObject(player, this);
+
+  OBJ_CBase* p = param.parent;
+  if (!p) {
+    AssignObjectRef(parent, this);
+    AssignObjectRef(owner, this);
+  } else {
+    AssignObjectRef(parent, p);
+    AssignObjectRef(owner, p->owner.Get());
+    AssignObjectRef(opponent, p->opponent.Get());
+    // The parent's draw priorities summed along its draw-parent chain.
+    drawPriority = p->GetChainOffsetX();
+    drawPriority2 = p->GetChainOffsetY();
+    fineDrawPriority = p->GetChainOffsetZ();
+    creationDepth = p->creationDepth + 1;
+  }
+
+  if (param.actionName.text[0]) Command21(param.actionName);
+  if (param.x != ObjectCreateParam::kUnset) Command1001(static_cast<uint32_t>(param.x));
+  if (param.y != ObjectCreateParam::kUnset) Command1006(static_cast<uint32_t>(param.y));
+  if (param.referencePoint != -1 && p) {
+    int32_t x = p->GetWorldPosX(), y = p->GetWorldPosY();
+    p->GetReferencePoint(param.referencePoint, &x, &y);
+    Command1001(static_cast<uint32_t>(x));
+    Command1006(static_cast<uint32_t>(y));
+  }
+  if (param.facing != ObjectCreateParam::kUnset)
+    facing = static_cast<uint32_t>(param.facing);
+  else if (p)
+    facing = p->GetRootFacing();
+
+  paletteColor = -1;
+  paletteSub = 0;
+  paletteSlot = -1;
+  paletteSlot2 = -1;
+  AssignObjectRef(paletteSource, this);
+
+  if (owner && parent) {
+    const OBJ_CBase* creator = parent.Get();
+    inheritedActionSerial = creator->isFighter ? owner->actionSerial : creator->inheritedActionSerial;
+  }
+  if (param.runAtOnce) Execute();
+  return 0;
+}
+
+int OBJ_CBase::Finalize() {
+  RaiseEvent(kEventActionLeft);
+  Command10(script_name::OnFinalize);
+  RaiseEvent(kEventFinalized);
+  poolState = kPoolFinalized;
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  if (largeExtraWork) {
+    manager->ReturnLargeExtraWork(largeExtraWork);
+    largeExtraWork = nullptr;
+  }
+  if (extraWork) {
+    manager->ReturnExtraWork(extraWork);
+    extraWork = nullptr;
+  }
+  ReleaseReferences();
+  return 0;
+}
+
+int OBJ_CBase::ReleaseReferences() {
+  ReleaseObjectRef(parent);
+  ReleaseObjectRef(owner);
+  ReleaseObjectRef(opponent);
+  ReleaseObjectRef(lastCreated);
+  for (OBJ_CRef& slot : linkRegisters) ReleaseObjectRef(slot);
+  for (OBJ_CRef& slot : hitTargets) ReleaseObjectRef(slot);
+  ReleaseObjectRef(lastHitTarget);
+  ReleaseObjectRef(lockPartner);
+  ReleaseObjectRef(redirectObject);
+  ReleaseObjectRef(lastAttacker);
+  ReleaseObjectRef(pushPartner);
+  ReleaseObjectRef(paletteSource);
+  for (OBJ_CRef& slot : links) ReleaseObjectRef(slot);
+
+  if (featureFlags & kFeatureOwnsParticle) {
+    featureFlags &= ~kFeatureOwnsParticle;
+    VX_ParticleManager::Get().KillGroup(attachedParticle);
+  }
+  ReleaseModelInstance();
+  if (paletteSlot >= 0) {
+    BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+    if (paletteSlot < BATTLE_CObjectManager::kCustomPalettes) manager->customPaletteInUse[paletteSlot] = 0;
+    paletteSlot = -1;
+  }
+  return 0;
+}
+
+void OBJ_CBase::ReleaseModelInstance() {
+  if (!(featureFlags & kFeatureOwnsModel)) return;
+  Command21002(0);
+  featureFlags &= ~kFeatureOwnsModel;
+  GAME_GetHandleListManager()->GetPool()->Release(attachedModelSlot);
+  attachedModel = attachedModelInstance = attachedModelSlot = 0;
+}
+
+uint8_t* OBJ_CBase::GetExtraWork() {
+  if (!extraWork) extraWork = BATTLE_CObjectManager::GetInstance()->TakeExtraWork();
+  return extraWork;
+}
+
+uint8_t* OBJ_CBase::GetLargeExtraWork() {
+  if (!largeExtraWork) largeExtraWork = BATTLE_CObjectManager::GetInstance()->TakeLargeExtraWork();
+  return largeExtraWork;
+}
+
+int OBJ_CBase::Execute() {
+  ScriptStep();
+  return 1;
+}
 
 int OBJ_CBase::ResetAttackData() {
   attackData.Reset();
@@ -40,17 +198,18 @@ void OBJ_CBase::ResetState() {
   receivedAttack.Reset();
   resolvedHitParams.Reset();
 
-  hitOutcome = hitFromLeft = receivedStunFrames = 0;
+  hitOutcome = hitFromLeft = receivedStunFrames = receivedPushback = 0;
   for (int32_t& word : hitStateWords) word = 0;
   actionSerial = 0;
   poolState = kPoolFree;
   serialId = 0;
-  referenceCount = 0;
+  // The reference count is left as it is: it counts references other objects still hold
+  // (on a recycled object too), and only their release may lower it.
   keepPriority = 1;
   creationDepth = 0;
   drawLayer = 0;
   stateFlags = statusFlags = 0;
-  behaviourFlags = featureFlags = moveInputFlags = 0;
+  behaviourFlags = featureFlags = retainFlags = 0;
   frameFlags = 0;
   actionFrame = actionFrame2 = frameLimit = actionTicks = 0;
   userFlags = userWord = resultValue = 0;
@@ -64,10 +223,13 @@ void OBJ_CBase::ResetState() {
   freezeFrames = 0;
   backdropRequest = 0;
   landingHeight = 0;
-  // Pointers only: Init sets them again, and a pool object holds none by then.
-  owner.object_ = parent.object_ = opponent.object_ = nullptr;
-  for (OBJ_CRef& link : links) link.object_ = nullptr;
-  paletteSource.object_ = nullptr;
+  // Dropped, not only forgotten, so that every count stays the number of references
+  // held (a finalized object holds none by now; a fighter set up again holds them).
+  ReleaseObjectRef(owner);
+  ReleaseObjectRef(parent);
+  ReleaseObjectRef(opponent);
+  for (OBJ_CRef& link : links) ReleaseObjectRef(link);
+  ReleaseObjectRef(paletteSource);
   typeFlags = 0;
   posX = posY = posZ = 0;
   prevWorldX = prevWorldY = 0;
@@ -170,13 +332,3 @@ void ColorFade::Step() {
   if (pulseOn > 0 && q >= pulseOn) pulseOn = 0;
 }
 
-int OBJ_CBase::Init(const ObjectCreateParam&) { return 0; }
-
-int OBJ_CBase::Finalize() { return 0; }
-
-int OBJ_CBase::ReleaseReferences() { return 0; }
-
-int OBJ_CBase::Execute() {
-  ScriptStep();
-  return 1;
-}

@@ -26,7 +26,6 @@ class OBJ_CRef {
  private:
   friend void AssignObjectRef(OBJ_CRef& slot, OBJ_CBase* object);
   friend void ReleaseObjectRef(OBJ_CRef& slot);
-  friend class OBJ_CBase;  // ResetState forgets pointers without touching counts
   OBJ_CBase* object_ = nullptr;
 };
 

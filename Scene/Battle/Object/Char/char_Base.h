@@ -24,6 +24,8 @@ struct ButtonCounters {
 
 class OBJ_CCharBase : public OBJ_CBase {
  public:
+  OBJ_CCharBase() { isFighter = 1; }
+
   // Bits of charStateFlags (the posture word) the battle core reads.
   static constexpr uint32_t kPostureCrouching = 0x1;
   static constexpr uint32_t kPostureLying = 0x4;
@@ -44,6 +46,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   uint32_t charStateFlags = 0;  // the posture word
   uint32_t inputSide = 0;       // the saved facing
   int32_t guardStunFrames = 0;
+  int32_t hitStunFrames = 0;
+  int32_t curveFramesLeft = 0;  // timed curve motion, stopped by command 1084
+  int32_t curvePeak = 0;
   uint32_t opponentSide = 0;  // 1 while right of the opponent
   VX_String128 modeText;       // command 18003's text; its first character is the queued code
   uint32_t constantFlags = 0;  // bits of commands 12047 to 12050
