@@ -5,11 +5,15 @@
 void ObjectTest::SetUp() {
   ScriptTest::SetUp();
   manager = BATTLE_CObjectManager::GetInstance();
-  manager->CreatePools();
-  manager->ResetObjectIds();
   VX_Random::CreateGenerators(2);
   VX_Random::GetTable()[0].Seed(1);
   VX_Random::GetTable()[1].Seed(2);
+  StartBattle();
+}
+
+void ObjectTest::StartBattle() {
+  manager->CreatePools();
+  manager->ResetObjectIds();
   for (int player = 0; player < 2; ++player) {
     ObjectCreateParam param;
     param.player = player;

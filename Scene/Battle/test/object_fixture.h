@@ -11,6 +11,8 @@ class ObjectTest : public ScriptTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Fresh pools with both fighters initialised, serial ids from 1.
+  void StartBattle();
   // The fighter of a player slot.
   OBJ_CCharBase* Fighter(int player) { return manager->GetPlayer(player); }
   // A pool object of the player slot, created by parent (null: none).
