@@ -2,8 +2,11 @@
 // records, finalize and release, and its assertion report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/color.h"
+#include "engine/core/file_slot_table.h"
 
 namespace {
 
@@ -120,6 +123,21 @@ TEST_F(ObjectLifeTest, InitAppliesTheRequestInOrder) {
   EXPECT_EQ(placed->posX, 1);
   EXPECT_EQ(placed->posY, 2);
   EXPECT_EQ(placed->facing, 1u);
+}
+
+TEST_F(ObjectLifeTest, TheCollisionPackComesFromTheScriptSetsSlot) {
+  // An empty pack: the header alone, entry count 0, data area right after it.
+  const uint8_t header[32] = {'F', 'P', 'A', 'C', 32};
+  GAME_CFileSlotTable* files = GAME_GetFileSlotTable();
+  uint8_t* buffer = GAME_CFileSlotTable::AllocateBuffer(sizeof header);
+  std::copy(std::begin(header), std::end(header), buffer);
+  ASSERT_EQ(files->Adopt(91, buffer, sizeof header), 1);
+  EXPECT_TRUE(Spawn(nullptr, 1)->collisionPack.IsOpen());  // player 1 runs script set 1
+  EXPECT_FALSE(Spawn(nullptr, 0)->collisionPack.IsOpen());  // slot 83 is empty
+  manager->scriptSet[0] = 1;
+  EXPECT_TRUE(Spawn(nullptr, 0)->collisionPack.IsOpen());
+  files->Free(91);
+  EXPECT_FALSE(Spawn(nullptr, 1)->collisionPack.IsOpen());
 }
 
 TEST_F(ObjectLifeTest, FinalizeRunsItsHooksBeforeTheReferencesGo) {
