@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t kUnset = AttackData::kUnset;
-
 // Four bytes in memory order as one word.
 int32_t Bytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
   const uint8_t bytes[4] = {b0, b1, b2, b3};
