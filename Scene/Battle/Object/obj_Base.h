@@ -130,7 +130,7 @@ class OBJ_CBase {
   // Writes built-in value `id` (the writable ones of 0..102); answers 0.
   int32_t SetOperandValue(int32_t kind, int32_t id, int32_t value);
   // The world point of a point kind (low byte, signed); see obj_ReferencePoint.cpp.
-  uint32_t GetReferencePoint(int32_t kind, int32_t* x, int32_t* y);
+  uint32_t GetReferencePoint(int32_t kind, int32_t* x, int32_t* y) const;
 
   // ----- boxes of the current cell in world coordinates (obj_Boxes.cpp) -----
   // Own boxes of the kind plus the extra-box object's.

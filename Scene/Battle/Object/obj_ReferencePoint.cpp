@@ -93,7 +93,7 @@ uint32_t RandomAreaPoint(const OBJ_CBase* o, int32_t* outX, int32_t* outY) {
 
 }  // namespace
 
-uint32_t OBJ_CBase::GetReferencePoint(int32_t kind, int32_t* x, int32_t* y) {
+uint32_t OBJ_CBase::GetReferencePoint(int32_t kind, int32_t* x, int32_t* y) const {
   const int32_t k = static_cast<int8_t>(kind & 0xFF);
   switch (k) {
     case -1:
