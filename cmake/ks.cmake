@@ -12,6 +12,7 @@ if(KS_SANITIZE STREQUAL "address")
 endif()
 define_property(GLOBAL PROPERTY KS_THREAD_TESTS BRIEF_DOCS "tests run under ThreadSanitizer" FULL_DOCS "tests run under ThreadSanitizer")
 define_property(GLOBAL PROPERTY KS_FUZZ_TARGETS BRIEF_DOCS "libFuzzer targets" FULL_DOCS "libFuzzer targets")
+define_property(GLOBAL PROPERTY KS_UBSAN_TESTS BRIEF_DOCS "tests run under UBSan" FULL_DOCS "tests run under UBSan")
 define_property(GLOBAL PROPERTY KS_LIBRARIES BRIEF_DOCS "project libraries" FULL_DOCS "project libraries")
 
 # ks_library(name [DEPS libs...] [SOURCES extra...]): a static library of the folder's *.cpp.
@@ -31,12 +32,13 @@ function(ks_library name)
   set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
 endfunction()
 
-# ks_tests(lib [DEPS libs...] [THREADS files...]): one test executable per test/*_test.cpp,
-# each run in a temporary folder of its own (tools/testing).
-# Tests are labelled unit, or threads for the files named in THREADS, which the test
-# command also builds and runs under ThreadSanitizer.
+# ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...]): one test executable per
+# test/*_test.cpp, each run in a temporary folder of its own (tools/testing). Tests are
+# labelled unit, or threads for the files named in THREADS, which the test command also
+# builds and runs under ThreadSanitizer; with UNDEFINED the unit tests are also labelled
+# ubsan and run under UndefinedBehaviorSanitizer.
 function(ks_tests lib)
-  cmake_parse_arguments(A "" "" "DEPS;THREADS" ${ARGN})
+  cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_fixture.cpp)
   # Shared helpers are compiled once, into a library every test program of the folder links.
@@ -63,13 +65,17 @@ function(ks_tests lib)
       set(label threads)
     else()
       set(label unit)
+      if(A_UNDEFINED)
+        set_property(GLOBAL APPEND PROPERTY KS_UBSAN_TESTS ${target})
+        set(label "unit;ubsan")
+      endif()
     endif()
     # Tests run headless; the environment goes through the executor because test
     # properties cannot carry a list.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES LABELS ${label})
+      PROPERTIES LABELS "${label}")
   endforeach()
 endfunction()
 
@@ -156,6 +162,11 @@ function(ks_finish)
   add_custom_target(thread_tests)
   if(thread_tests)
     add_dependencies(thread_tests ${thread_tests})
+  endif()
+  get_property(ubsan_tests GLOBAL PROPERTY KS_UBSAN_TESTS)
+  add_custom_target(ubsan_tests)
+  if(ubsan_tests)
+    add_dependencies(ubsan_tests ${ubsan_tests})
   endif()
   get_property(fuzz GLOBAL PROPERTY KS_FUZZ_TARGETS)
   add_custom_target(fuzz_targets)

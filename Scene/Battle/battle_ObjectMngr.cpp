@@ -23,17 +23,17 @@ constexpr int32_t kDoubleKOFreezeLast = 178;
 
 bool IsActive(const OBJ_CBase* o) { return o->poolState == OBJ_CBase::kPoolActive; }
 
+}  // namespace
+
 // True when a runs before b in the update order. The comparison is total: the last key
 // is the slot index, so any sort gives the same list.
-bool RunsBefore(const OBJ_CBase* a, const OBJ_CBase* b) {
+bool BATTLE_CObjectManager::UpdatesBefore(const OBJ_CBase* a, const OBJ_CBase* b) {
   if (IsActive(a) != IsActive(b)) return IsActive(a);
   if ((a->isFighter != 0) != (b->isFighter != 0)) return a->isFighter != 0;
   if (a->updatePriority != b->updatePriority) return a->updatePriority > b->updatePriority;
   if (a->serialId != b->serialId) return a->serialId > b->serialId;
   return a->slotIndex > b->slotIndex;
 }
-
-}  // namespace
 
 BATTLE_CObjectManager* BATTLE_CObjectManager::GetInstance() {
   static BATTLE_CObjectManager manager;
@@ -185,7 +185,7 @@ void BATTLE_CObjectManager::AllActiveCheck() {
   int last = -1;
   for (int i = 0; i < kSlotCount; ++i)
     if (activeList[i] && IsActive(activeList[i])) last = i;
-  std::sort(activeList.get(), activeList.get() + last + 1, RunsBefore);
+  std::sort(activeList.get(), activeList.get() + last + 1, UpdatesBefore);
 
   flags &= ~kFlagStrongAttack;
   for (int i = 0; i < activeCount && activeList[i]; ++i) {

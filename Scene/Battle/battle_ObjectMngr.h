@@ -12,15 +12,19 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Scene/Battle/Object/obj_CreateParam.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/Object/obj_Records.h"
 #include "Scene/Battle/battle_Sequence.h"
 #include "Scene/Battle/battle_SpriteSet.h"
+#include "engine/asset/particle.h"
 
+class BATTLE_CStateVisitor;
 class OBJ_CBase;
 class OBJ_CCharBase;
+class VX_PacArchive;
 
 // One entry of the field table handed to the particles each frame (40 bytes).
 struct BATTLE_ForceField {
@@ -152,7 +156,70 @@ class BATTLE_CObjectManager {
   uint32_t ruleFlags = 0;
   uint32_t ruleFlags2 = 0;
 
+  // True when a comes before b in update order.
+  static bool UpdatesBefore(const OBJ_CBase* a, const OBJ_CBase* b);
+
+  // ----- events and the per-frame update (battle_ObjectUpdate.cpp, battle_ObjectMovement.cpp) -----
+  // Queues an event for the next ProcessEvents; a ninth one in a frame is refused with a
+  // report.
+  int RequestEvent(uint32_t code);
+  // Applies the queued events in order and empties the queue.
+  int ProcessEvents();
+  // One battle frame of every object. After any fatal report nothing steps any more.
+  void Update();
+  bool IsHalted();
+  // Calls f on every active object in update order.
+  template <typename F>
+  void ForEachActive(F f) {
+    for (int32_t i = 0; i < activeCount; ++i) {
+      OBJ_CBase* o = activeList[i];
+      if (!o) break;
+      f(o);
+    }
+  }
+
+  // ----- battle start and round reset (battle_RoundReset.cpp) -----
+  // Builds the fighter and effect scripts of every script set in use.
+  void LoadScripts();
+  // Creates both fighters for a battle start or a new round.
+  int ResetRound();
+  // The per-round values of the manager and the camera; the fighters' round start.
+  int ResetRoundValues();
+
+  // ----- the state hash (battle_StateHash.cpp) -----
+  // The hash of the simulated state after a step; with dump, its text too. Frame 0 also
+  // takes the debug parameters the battle reads.
+  uint64_t HashState(uint32_t frame, std::string* dump = nullptr) const;
+  void VisitState(BATTLE_CStateVisitor& v) const;
+
+  // The frame's fields as the particle manager reads them (until the next frame's pass).
+  VX_ParticleForce particleForces[kFieldCapacity] = {};
+  uint32_t halted = 0;      // a fatal report was made: the battle steps no more
+  uint32_t reportMark = 0;  // fatal reports counted when the battle's scripts were loaded
+  // The two words before the per-round block and five further round words, cleared with it.
+  static constexpr int kRoundExtraWords = 7;
+  int32_t roundExtraWords[kRoundExtraWords] = {};
+
  private:
+  void ApplyEvent(uint32_t code);
+  void ShowFinishBackground();
+  void CheckLinks(OBJ_CBase* o);
+  void UpdateAttacks();
+  void UpdateSlowMotion();
+  void StartSlowZoom(OBJ_CBase* slow, OBJ_CBase* zoom, OBJ_CBase* zoomTarget);
+  void UpdateDarkening();
+  void UpdateInputs();
+  void InjectMissionInput(int side);
+  void UpdateFields();
+  void UpdateMovement();
+  void ResolveMovement();
+  void ClampToScreen();
+  void GetScreenEdges(int64_t* left, int64_t* right) const;
+  void BuildScript(const VX_PacArchive& pack, const char* name, KSScript* script);
+
   // Start of a super flash requested by an active object.
   void StartSuperFlash(OBJ_CBase* object);
 };
+
+// Copies text into a 16-byte name buffer: at most 15 characters, the rest zero.
+void CopyName16(char* buffer, const char* text);

@@ -1,60 +1,86 @@
-// A sprite set: where the sprite images and palettes of one player slot ended up in the
-// texture-list table (one set per player slot 0, 1 and 2, held by the object manager).
-// The record in its order, the palette lookup a battle object makes and the scene-end
-// release; the fight set-up fills it.
+// Sprite sets: where each sprite image of one source (a fighter's packs or the shared
+// effect packs) ended up among the engine's texture lists. The fight set-up fills a set in
+// one order: BeginSprites, AddSprite for every image, EndSprites, then BeginPalettes,
+// AddPalette, EndPalettes. Battle objects then find a cell's image by its file name
+// (GetTextureHandle, letters of either case) and a palette by number. A set holds only
+// list indices and references: the texture-list table owns the lists and frees them at
+// the scene change. Lookups never allocate. Main thread only.
 #pragma once
 #include <cstdint>
 
-#include "engine/core/name_buffer.h"
-
 class VX_CTextureList;
 
-// A texture-list index and the number of the texture inside that list.
+// Where a texture lives: a list of the texture-list table and the texture's number in it.
 struct TextureHandle {
   uint32_t list = 0;
   uint32_t texture = 0;
 };
 
-struct BATTLE_CSpriteNameTable {
-  static constexpr int kCapacity = 3000;
+// Registered sprite names (lower-cased 31-character keys) and their handles; Sort orders
+// them once, Find then searches them. A name registered twice keeps both entries.
+class BATTLE_CSpriteNameTable {
+ public:
+  static constexpr int32_t kCapacity = 3000;
+  static constexpr uint32_t kKeyBytes = 32;
 
-  VX_String32 names[kCapacity];
+  // The 32-byte key of a name: at most 31 characters, "A" to "Z" lower-cased, zero-filled.
+  static void MakeKey(const char* name, char key[kKeyBytes]);
+  // Byte by byte as unsigned values up to the first zero byte; a prefix sorts first.
+  static int Compare(const char* a, const char* b);
+
+  // 0 once the table is full: the name is refused, reported the first time.
+  int Insert(const char key[kKeyBytes], TextureHandle handle);
+  void Sort();
+  // 1 with the index of a registered key, else 0.
+  int Find(const char key[kKeyBytes], int32_t* index) const;
+  void Clear() { count = 0, overflowReported = 0; }
+
+  char names[kCapacity][kKeyBytes];
   TextureHandle handles[kCapacity];
-  uint32_t order[kCapacity] = {};
+  uint32_t order[kCapacity];
   int32_t count = 0;
+  uint32_t overflowReported = 0;
 };
 
 class BATTLE_CSpriteSet {
  public:
-  // The palette list's index; `number` (when given) becomes the requested palette number
-  // when the set holds it, else 0. A set without palettes answers list 0 and number 0.
-  uint32_t GetPaletteHandle(int32_t palette, uint32_t* number) const {
-    if (paletteCount == 0) {
-      if (number) *number = 0;
-      return 0;
-    }
-    if (number) *number = palette < static_cast<int32_t>(paletteCount) ? static_cast<uint32_t>(palette) : 0;
-    return paletteListIndex;
-  }
-  // The scene-end release: the words from loaded to the palette count, both list
-  // references and the name count.
-  void ClearForRelease() {
-    loaded = largestWidth = largestHeight = largestBits = 0;
-    sharedSpriteCount = separateSpriteCount = paletteCount = 0;
-    sharedList = paletteList = nullptr;
-    names.count = 0;
-  }
+  BATTLE_CSpriteSet() { ClearForRelease(); }
+  BATTLE_CSpriteSet(const BATTLE_CSpriteSet&) = delete;
+  BATTLE_CSpriteSet& operator=(const BATTLE_CSpriteSet&) = delete;
 
-  uint32_t loaded = 0;
-  uint32_t largestWidth = 0;
-  uint32_t largestHeight = 0;
-  uint32_t largestBits = 0;
-  uint32_t sharedSpriteCount = 0;
-  uint32_t separateSpriteCount = 0;
-  uint32_t paletteCount = 0;
-  uint32_t sharedListIndex = 0;
-  uint32_t paletteListIndex = 0;
-  VX_CTextureList* sharedList = nullptr;
-  VX_CTextureList* paletteList = nullptr;
+  // Shared sprites go to one joint list of `count` slots; every other sprite gets a
+  // static list of its own.
+  int BeginSprites(uint32_t count);
+  int AddSprite(const char* name, const void* image, uint32_t size, uint32_t shared);
+  int EndSprites();
+  int BeginPalettes(uint32_t count);
+  // The name is not recorded: palettes are found by number.
+  int AddPalette(const char* name, const void* image, uint32_t size);
+  int EndPalettes();
+
+  // The list index of a registered name (the texture number through textureNumber); list
+  // index 0 and textureNumber untouched for a name no image was registered under.
+  uint32_t GetTextureHandle(const char* name, uint32_t* textureNumber) const;
+  // The palette list's index and the number (0 when at or past the palette count); list
+  // index 0 and number 0 for a set without palettes.
+  uint32_t GetPaletteHandle(int32_t paletteNumber, uint32_t* outNumber) const;
+
+  // The scene-end release: the set is empty again (the lists stay with their table).
+  void ClearForRelease();
+
+  uint32_t loaded;
+  uint32_t largestWidth;
+  uint32_t largestHeight;
+  uint32_t largestBits;
+  uint32_t sharedSpriteCount;
+  uint32_t separateSpriteCount;
+  uint32_t paletteCount;
+  uint32_t sharedListIndex;
+  uint32_t paletteListIndex;
+  VX_CTextureList* sharedList;
+  VX_CTextureList* paletteList;
   BATTLE_CSpriteNameTable names;
+
+ private:
+  void RaiseLargest(uint32_t width, uint32_t height, uint32_t bits);
 };

@@ -77,6 +77,8 @@ class VX_CCollision_JON : public VX_CCollision {
                       float clipWidth, float clipHeight) const override;
   uint32_t GetBoxCount(uint32_t kind) const override { return kind < kCollisionBoxKinds ? boxCount_[kind] : 0; }
   int GetBox(VX_CollisionRect* out, uint32_t kind, uint32_t i) const override;
+  // The attached file image, null while detached.
+  const void* GetData() const { return file_.Data(); }
 
  private:
   void Detach();

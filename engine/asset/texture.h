@@ -59,6 +59,7 @@ class VX_CTexture_HIP : public VX_CTexture {
 
   uint32_t header[16] = {};
   uint32_t options = 0;  // bit 0: report and decode only the crop rectangle
+  const char* name = nullptr;  // the registering caller's name for it (not owned)
 };
 
 class VX_CTexture_DDS : public VX_CTexture {

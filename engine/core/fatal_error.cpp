@@ -1,5 +1,6 @@
 #include "engine/core/fatal_error.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -66,7 +67,16 @@ void Report(const std::string& text, bool fatal) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<uint32_t> g_fatalReports{0};
+
+}  // namespace
+
+uint32_t VX_FatalReportCount() { return g_fatalReports.load(); }
+
 int VX_FatalError(const char* format, ...) {
+  g_fatalReports.fetch_add(1);
   va_list args;
   va_start(args, format);
   std::string text = FormatAndLog(format, args);

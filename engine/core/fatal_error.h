@@ -6,7 +6,12 @@
 // next idle pass.
 #pragma once
 
+#include <cstdint>
+
 int VX_FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Fatal reports made so far in this process, so a caller can tell whether one happened
+// since a point it remembers.
+uint32_t VX_FatalReportCount();
 int VX_Warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int VX_LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

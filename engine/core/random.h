@@ -13,6 +13,12 @@ class VX_MTRandom {
   uint32_t Next31() { return Next32() >> 1; }
   // In [0, 1).
   double NextReal() { return Next32() * (1.0 / 4294967296.0); }
+  // The whole state, read by the battle's state hash.
+  static constexpr int kStateWords = 624;
+  const uint32_t* StateWords() const { return state_; }
+  uint32_t Countdown() const { return countdown_; }
+  uint32_t Cursor() const { return cursor_; }
+  uint32_t Seeded() const { return seeded_; }
 
  private:
   void Regenerate();

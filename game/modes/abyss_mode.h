@@ -13,6 +13,12 @@ struct AbyssEnemy {
 class AbyssState {
  public:
   int IsItemActive(int item) const { return item >= 0 && item < 64 ? items[item] != 0 : 0; }
+  // The battle's item tests answer "not in effect" until abyss battles exist.
+  int IsItemActive(int, int, int) const { return 0; }
+  // The index of a side's player block: 1 for side 0, else 0.
+  static int IsPlayerSide(int side) { return side == 0 ? 1 : 0; }
+  int GetGaugeCost(int) const { return 5000; }
+  int IsAuraOn(int) const { return 0; }
   void StoreFighter(int fighter) { this->fighter = fighter; }
   // The three entries of the enemy table in force for the coming battle, or null.
   const AbyssEnemy* FixedEnemies() const { return hasFixedEnemies ? fixedEnemies : nullptr; }

@@ -47,6 +47,8 @@ CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
 bool IsTrainingMode() { return GAME_GetGameWork().GameMode == kModeTraining; }
 bool IsTutorialModeGame() { return GAME_GetGameWork().GameMode == kModeTutorial; }
 bool IsChallengeMode() { return GAME_GetGameWork().GameMode == kModeChallenge; }
+int GetControlledSide() { return GAME_GetGameWork().GetCurrentSide(); }
+bool IsTutorialClassDOrLater() { return (GAME_CTutorialProgress::GetInstance()->step & 0xFFFF) >= 3; }
 
 GAME_CChallengeState* GetChallengeState() {
   static GAME_CChallengeState instance;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/name_buffer.h"
+
 class GAME_CTrainingModeInfo {
  public:
   static constexpr int kPadControlledDummy = 5;
@@ -14,6 +16,11 @@ class GAME_CTrainingModeInfo {
   static void ApplyDefaults();
 
   int GetDummyMode() const { return dummyMode; }
+  // The battle's input step: no dummy input, posing or enemy setting in the stand-in.
+  int GetDummyInput(int, uint32_t*) const { return 0; }
+  int GetPosing(int) const { return 0; }
+  int IsPosingSide(int) const { return 0; }
+  void UpdateEnemySetting() {}
   int GetDummyPad() const { return dummyPad; }
   int IsActive() const { return recording; }
   // 1 in training when the dummy mode is 1 or 2, or 3 and pad is not the current side's.
@@ -31,8 +38,18 @@ class GAME_CMissionModeInfo {
 
   static GAME_CMissionModeInfo* GetInstance();
   void Reset() { firstWord = 0; }
+  // Lesson and challenge inputs: none while no mission runs.
+  int GetDemoInput(int, uint32_t*) const { return 0; }
+  int GetPlayerDemoInput(int, uint32_t*) const { return 0; }
+  int GetEnemyInput(int, uint32_t*) const { return 0; }
+  int IsChallengeSpecial() const { return 0; }
+  void SetGuideText(const VX_String32& action) { guideText = action; }
 
   uint32_t firstWord = 0;
+  uint32_t flags = 0;        // the mission flags word
+  uint32_t enemyFree = 0;    // the lesson's enemy moves freely
+  uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
+  VX_String32 guideText;
 };
 
 class GAME_CTutorialProgress {
@@ -64,6 +81,10 @@ inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance(
 bool IsTrainingMode();
 bool IsTutorialModeGame();
 bool IsChallengeMode();
+// The side the human plays in a lesson or challenge.
+int GetControlledSide();
+// The tutorial progress's class index is 3 or more.
+bool IsTutorialClassDOrLater();
 
 // The challenge-mode state as the UI objects see it: whether a challenge menu holds the
 // input focus (the stand-in's word stands for the menus' focus).

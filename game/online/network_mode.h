@@ -13,6 +13,8 @@ struct GAME_CNetworkModeWork {
   uint32_t halted = 0;
   // Non-zero while online play holds a battle; cabinet starts wait meanwhile.
   uint32_t battleFlags = 0;
+  // Per side: cleared by the battle while that side's fighter is below full health.
+  uint32_t fullHealth[2] = {1, 1};
 };
 
 struct GAME_CNetworkSession {

@@ -6,6 +6,8 @@
 #include "engine/core/timer.h"
 
 #include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/system_manager.h"
 #include "game/online/network_mode.h"
 
 void GAME_CReplayData::Reset() {
@@ -15,6 +17,39 @@ void GAME_CReplayData::Reset() {
   VX_DateTime now;
   GAME_GetNow(&now);
   GAME_CReplayHeader::Init(Header(), now);
+}
+
+namespace {
+
+bool RecordsInputs() {
+  const uint32_t mode = GAME_GetGameWork().GameMode;
+  return mode == kModeNetwork || mode == kModeReplay;
+}
+
+}  // namespace
+
+void GAME_CReplayData::StartRound(int n) {
+  if (!RecordsInputs()) return;
+  round = static_cast<uint32_t>(n);
+  frame = 0;
+}
+
+void GAME_CReplayData::RecordInput(int side) {
+  GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side);
+  if (!RecordsInputs() || !keys || frame >= kRoundFrames) return;
+  inputs[side & 1][frame] = keys->TestOn(0xFFFFFFFFu);
+}
+
+void GAME_CReplayData::FeedInput(int pad) {
+  GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad);
+  const int side = GAME_GetGameWork().GetSideOfPad(pad);
+  if (GAME_GetGameWork().GameMode != kModeReplay || !keys || side < 0 || frame >= kRoundFrames) return;
+  keys->injectedMask = inputs[side][frame];
+  keys->injectionPending = 1;
+}
+
+void GAME_CReplayData::AdvanceFrame() {
+  if (RecordsInputs() && frame < kRoundFrames) ++frame;
 }
 
 GAME_CReplayData* GetReplayData() {

@@ -18,10 +18,23 @@ class GAME_CReplayData {
   // The playback display toggle: while it is on, objects that may be hidden are not drawn.
   int IsHudHidden() const { return hudHidden != 0; }
 
+  // The battle's per-frame inputs, in network play (4) and replay playback (8) only:
+  // StartRound begins round `round` at frame 0, RecordInput keeps the held mask of a
+  // side's battle key controller, FeedInput injects the kept mask into the pad's
+  // controller, AdvanceFrame moves to the next frame (at most kRoundFrames).
+  static constexpr uint32_t kRoundFrames = 9000;
+  void StartRound(int round);
+  void RecordInput(int side);
+  void FeedInput(int pad);
+  void AdvanceFrame();
+
   uint8_t image[kFileSize];
   uint32_t playbackState = 0;
   uint32_t hudHidden = 0;
   uint8_t listHeader[kHeaderSize];
+  uint32_t round = 0;
+  uint32_t frame = 0;
+  uint32_t inputs[2][kRoundFrames] = {};
 };
 
 GAME_CReplayData* GetReplayData();

@@ -20,8 +20,10 @@
 #include "engine/core/name_buffer.h"
 #include "engine/core/pac_archive.h"
 
+class BATTLE_CStateVisitor;
 class GAME_KeyControler;
 class KSScript;
+class OBJ_CCharBase;
 struct GAME_CPlayerRecord;
 
 class OBJ_CBase {
@@ -113,10 +115,25 @@ class OBJ_CBase {
   virtual int Finalize();
   // Drops every counted reference and what the object borrowed; safe to repeat.
   virtual int ReleaseReferences();
-  // One frame of the object.
+  // One frame of the object: one to ten script frames, hooks, timers and status effects.
   virtual int Execute();
+  // The first pass of a frame: counters, grab release, attraction, wind and landing.
+  virtual int UpdateFrameState();
+  // One script frame; 1 when the script stepped, 0 when the object was stopped.
+  virtual int ScriptFrame(int rerun);
   virtual int AfterAttack() { return 1; }
   virtual int AfterScriptFrame() { return 1; }
+  // The flash counters, colour records, scale, rotation, blend, homing and the frame's
+  // displacements.
+  virtual int UpdateTimers();
+  // Adds the object's wind to the manager's sums; a fighter adds its force fields (1).
+  virtual int UpdateWind();
+  // Records the afterimage of the frame.
+  virtual int PreDraw();
+  // Expires the object once its lifetime counter reaches the limit.
+  void CheckLifetime();
+  // Adds the simulated fields to the battle's state hash (and dump).
+  virtual void VisitState(BATTLE_CStateVisitor& v) const;
   // The default state: inert, no references, no script position.
   void ResetState();
   // Every attack-data word at its reset value.
@@ -180,10 +197,23 @@ class OBJ_CBase {
   void FaceHitSide();
   int32_t GetPushWidth() const;
   int32_t GetPushHeight() const;
-  // The push box in world units, y up, as the camera reads it.
-  void GetPushRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const {
-    *left = pushLeft, *top = pushTop, *right = pushRight, *bottom = pushBottom;
-  }
+  // ----- box overlap, push boxes and contact tests (obj_Contact.cpp) -----
+  // The first overlapping pair of boxes; its centre becomes both objects' contact point.
+  static bool FindBoxOverlap(OBJ_CBase* a, uint32_t kindA, OBJ_CBase* b, uint32_t kindB);
+  // An overlap, or a full-contact attack against an object that has boxes of the kind.
+  static bool TestBoxOverlap(OBJ_CBase* a, OBJ_CBase* b, uint32_t kindA, uint32_t kindB);
+  // The push box in world units, y up; GetPushRect is the same for the camera.
+  void GetPushExtents(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const;
+  void GetPushRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const;
+  // Moves half the push-box overlap with b into the push correction; 0 without contact.
+  uint32_t PushApart(OBJ_CBase* b);
+  bool IsPushable() const;
+  uint32_t ClampToFloor();
+  int32_t GetRemainingHits() const;
+  bool CanClash() const;
+  bool CanBeHit() const;
+  bool CanAttack(OBJ_CBase* b);
+  void ApplyClashPush(OBJ_CBase* b);
   // Push-back velocity 0; with keepSpeed 0 also the x velocity, the recoil as extra speed.
   void ResetPushMotion(uint32_t keepSpeed);
   // Sets a link reference; a chain link (every kind but the attack, life and box links)
@@ -388,8 +418,6 @@ class OBJ_CBase {
   int32_t frameMoveX = 0, frameMoveY = 0, frameMoveZ = 0;
   int32_t frameExtraX = 0;
   int32_t pushCorrectionX = 0, pushCorrectionY = 0;
-  // The push box the camera reads; set directly until the boxes of the cells exist.
-  int32_t pushLeft = 0, pushTop = 0, pushRight = 0, pushBottom = 0;
 
   // ----- palette and colours -----
   int32_t paletteColor = -1;  // -1 the player's
@@ -445,6 +473,7 @@ class OBJ_CBase {
   int32_t receivedStunFrames = 0;
   int32_t receivedPushback = 0;  // the recoil the received attack left
   int32_t hitStateWords[3] = {};
+  uint8_t pointGuardByte = 0;              // read by the fighter's guard logic
   int32_t invulFrames = 0;                 // point frames
   uint32_t defenseFlags = 0;               // point coverage mask
   int32_t defenseMode = 0;                 // point mode
@@ -544,6 +573,32 @@ class OBJ_CBase {
 
 
  private:
+  // Steps of the action begin and cell begin (obj_ActionCell.cpp).
+  void ResetActionWords();
+  void ChargeActionCost();
+  void AttachCellFile(const VX_String32& cell);
+  void BindCellImages();
+  void ApplyOffsetBox();
+  // Steps of the frame step (obj_FrameStep.cpp).
+  void StepFighterTimers(OBJ_CCharBase* fighter);
+  void PlayStatusEffects();
+  void StepFighterCounters(OBJ_CCharBase* fighter);
+  void CheckAchievements(OBJ_CCharBase* self);
+  void CountDriveBitCombo();
+  void RaiseButtonEvents();
+  // Steps of the frame state and movement passes (obj_FrameState.cpp, obj_Timers.cpp).
+  void ApplyModeAttraction();
+  void DecayWindPushes(bool airborne);
+  void ApplyAttraction(bool airborne);
+  void ApplyWind(bool airborne);
+  void DrawWindPicture();
+  void MarkNearForeignObjects();
+  void Land();
+  void ApplyHoming();
+  void StepMovement();
+  // The push box, widened by the held link object's (followed at most 402 links deep).
+  void GetPushExtentsAt(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, int depth) const;
+
   // Bounds of a run (obj_Interpreter.cpp): the run goes on while nothing ended it; a
   // command counted past the budget, nesting past the limit or a position outside the
   // code end it with a report.
@@ -568,3 +623,8 @@ class OBJ_CBase {
   }
   void EndOnUnknownCommand(const uint8_t* command);
 };
+
+// left <= x <= right and bottom <= y <= top.
+bool PointInRect(int32_t left, int32_t bottom, int32_t right, int32_t top, int32_t x, int32_t y);
+// The smallest distance between a vertical edge of a's push box and one of b's.
+int32_t PushBoxGap(const OBJ_CBase* a, const OBJ_CBase* b);

@@ -33,20 +33,21 @@ uint32_t GetCommandSize(uint32_t id) {
 
 KSScript::KSScript() = default;
 
-void KSScript::Refuse(const char* reason, uint64_t offset) {
-  KS_Assert(kScriptSourcePath, __LINE__, "Script file refused: %s (offset %llu)", reason,
-            static_cast<unsigned long long>(offset));
+void KSScript::Clear() {
   actionTable.DeleteAll();
   functionTable.DeleteAll();
   file = codeStart = entryTable = codeEnd = nullptr;
   actionCount = functionCount = 0;
 }
 
+void KSScript::Refuse(const char* reason, uint64_t offset) {
+  KS_Assert(kScriptSourcePath, __LINE__, "Script file refused: %s (offset %llu)", reason,
+            static_cast<unsigned long long>(offset));
+  Clear();
+}
+
 void KSScript::Build(const uint8_t* data, uint32_t size) {
-  actionTable.DeleteAll();
-  functionTable.DeleteAll();
-  file = codeStart = entryTable = codeEnd = nullptr;
-  actionCount = functionCount = 0;
+  Clear();
 
   const VX_ByteView view(data, size);
   if (!view.Has(0, 4)) return Refuse("no action count", 0);

@@ -26,6 +26,8 @@ class KSScript {
   // Records the file and (re)builds both tables; a refused file is reported and leaves the
   // script empty.
   void Build(const uint8_t* data, uint32_t size);
+  // Forgets the file: the script is empty (IsBuilt() false) and its objects stay idle.
+  void Clear();
   // The function-begin command of the first function of that name in code order, or null.
   const uint8_t* FindFunction(const VX_String32& name) const;
   // The state-begin command of the first action entry of that name, or null; reports nothing.

@@ -166,11 +166,6 @@ uint8_t* OBJ_CBase::GetLargeExtraWork() {
   return largeExtraWork;
 }
 
-int OBJ_CBase::Execute() {
-  ScriptStep();
-  return 1;
-}
-
 int OBJ_CBase::ResetAttackData() {
   attackData.Reset();
   return 0;

@@ -82,6 +82,7 @@ struct AttackData {
   static constexpr int32_t kUnset = 0x7fffffff;
   // Word numbers the battle core reads.
   static constexpr int kKind = 0;
+  static constexpr int kFlags = 3;
   static constexpr int kLevel = 1;
 
   AttackData();

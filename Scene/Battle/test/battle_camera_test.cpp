@@ -24,10 +24,10 @@ class CameraTest : public ::testing::Test {
     VX_MotionFileTable::Get().Clear();
   }
 
-  // A push box in pixels, y up.
+  // A push box in pixels, y up (an even width: the box is centred on the position).
   void Place(int i, int32_t left, int32_t right, int32_t bottom = 0, int32_t top = 188) {
-    fighters[i].pushLeft = left * 1000, fighters[i].pushRight = right * 1000;
-    fighters[i].pushBottom = bottom * 1000, fighters[i].pushTop = top * 1000;
+    fighters[i].posX = (left + right) / 2 * 1000, fighters[i].posY = bottom * 1000;
+    fighters[i].pushWidth = right - left, fighters[i].pushHeight = top - bottom;
   }
   // Both fighters side by side around x, spanning `span` pixels together.
   void Frame(int32_t x, int32_t span, int32_t bottom = 0, int32_t top = 188) {

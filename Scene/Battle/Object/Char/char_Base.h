@@ -33,8 +33,51 @@ class OBJ_CCharBase : public OBJ_CBase {
   static constexpr uint32_t kPostureEntryB = 0x20000000;
   static constexpr int kCounterRecords = 5;
 
+  static constexpr int32_t kVoiceChannels = 3;
+  static constexpr int32_t kVoiceSlots = 5;
+
+  // A voice channel: frames its voice still plays.
+  struct VoiceChannel {
+    int32_t voiceFrames = 0;
+  };
+  // A timed voice slot: the voice, its channel, flags (0x1 played, 0x2 play the next slot
+  // when done, 0x4 play again when done) and the frames left.
+  struct VoiceSlot {
+    OBJ_String16 name;
+    int32_t channel = 0;
+    uint32_t flags = 0;
+    int32_t timer = 0;
+  };
+  // The move table as the frame step counts it: a cool-down per record.
+  struct SkillTable {
+    static constexpr int32_t kRecords = 100;
+    int32_t count = 0;
+    int32_t cooldown[kRecords] = {};
+  };
+
   // Drives the built-in common actions with an event raised on the fighter.
   void RunCommonAction(int) {}
+
+  // The round start: the scripts' "MatchInit" and "MatchInit2" around the start position,
+  // full health and the standing action.
+  int MatchInit(uint32_t) override;
+  // The per-frame input step: the computer's choice, the input macro, then the inputs of
+  // the frame (the stand-in walks while the stick is held and control is on).
+  void ChooseCPUMove() {}
+  void UpdateInputMacro() {}
+  void UpdateInputTable();
+  // The fighter's per-frame guard decision and gauge rules: nothing in the stand-in.
+  void CheckGuard() {}
+  void UpdateGaugeRules() {}
+  int32_t IsNegativePenalty() const { return 0; }
+  // 0 not guarding, 1 in the air, 2 standing, 3 crouching; never guarding in the stand-in.
+  int32_t GetGuardState() const { return 0; }
+  // Plays slot n's voice (none in the stand-in) and marks it played; -1 for a bad slot.
+  int32_t PlayVoiceSlot(int32_t n);
+  void ClearVoiceSlot(int32_t n);
+  // Heat within 0..10,000.
+  void AddHeatGauge(int32_t amount, uint32_t modifier);
+  void VisitState(BATTLE_CStateVisitor& v) const override;
 
   // Counter record n (0..4): its value; a write keeps it within 0..its maximum.
   int32_t GetSlotCounter(int32_t n) const;
@@ -67,4 +110,19 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t prevX = 0;            // world x of the previous frame
   int32_t soleType = 0;         // 0..4, the footstep column; 4 silent
   uint8_t weightClass = 2;      // 0..4, light to heavy
+  int32_t word127188 = 0;       // lock countdown; command 18008 when it runs out
+  VoiceChannel voiceChannels[kVoiceChannels];
+  VoiceSlot voiceSlots[kVoiceSlots];
+  int32_t guardTimer = 0;
+  SkillTable skillTable;
+  int32_t grabTimer = 0;          // frames a held fighter stays held
+  int32_t gravityLock = 0;        // non-zero: gravity does not pull the fighter
+  int32_t jumpRecord = 0;         // taken into currentJump at landing
+  int32_t currentJump = 0;
+  int32_t selectorWord = 0;
+  int32_t easyButton = -1;        // simplified-input button: -1 none, -2 all
+  uint8_t inputButtons[2][5] = {};  // button bytes of the input entry of each saved facing (0 up)
+  VX_String32 actionFilter;       // only the attacker action of this name may hit
+  int32_t attackExemption = 0;
+  int32_t heatGauge = 0;
 };

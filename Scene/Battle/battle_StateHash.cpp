@@ -1,0 +1,209 @@
+// What the battle's state hash walks after a step: the object manager with its round
+// sequence and every object that is not free, the camera, the stage manager, the fade
+// layers, the two battle generators, the battle key controllers of pads 0 and 1, the
+// replay frame, and at frame 0 the debug parameters the battle reads.
+#include <cstring>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_StateHash.h"
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/bg_manager.h"
+#include "engine/core/random.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/shared_services.h"
+#include "game/framework/system_manager.h"
+#include "game/online/replay_data.h"
+
+namespace {
+
+constexpr int kDebugParameters[] = {14, 15, 18, 22, 62, 65, 66, 69, 80, 81, 114, 156, 159, 160, 162, 163,
+                                    243, 357, 358, 359, 360};
+
+void VisitSequence(BATTLE_CStateVisitor& v, const BATTLE_CSequence& s) {
+  v.Group("sequence");
+  v.U32("flags", s.flags);
+  v.U32("flags2", s.flags2);
+  v.I32("roundsToWin", s.roundsToWin);
+  v.I32("roundNumber", s.roundNumber);
+  v.I32s("roundWins", s.roundWins, 2);
+  v.I32("roundTime", s.roundTime);
+  v.I32("timer", s.timer);
+  v.I32("secondsShown", s.secondsShown);
+  v.I32("demoFrames", s.demoFrames);
+  v.I32("phase", s.phase);
+}
+
+void VisitBounds(BATTLE_CStateVisitor& v, const char* name, const BATTLE_CCamera::Bounds& b) {
+  const int32_t words[6] = {b.left, b.right, b.top, b.bottom, b.width, b.height};
+  v.I32s(name, words, 6);
+}
+
+void VisitVector(BATTLE_CStateVisitor& v, const char* name, const VX_Vector3& p) {
+  v.F32(name, p.x);
+  v.F32(name, p.y);
+  v.F32(name, p.z);
+}
+
+void VisitCamera(BATTLE_CStateVisitor& v, const BATTLE_CCamera& c) {
+  v.Group("camera");
+  VisitBounds(v, "bounds", c.bounds);
+  VisitBounds(v, "previousBounds", c.previousBounds);
+  const int32_t words[] = {c.edgeLeft,   c.edgeRight,     c.x,           c.y,          c.width,       c.targetX,
+                           c.targetY,    c.targetWidth,   c.speedX,      c.speedY,     c.speedWidth,  c.narrowingDelay,
+                           c.zoomPerMille, c.outX,        c.outY,        c.outWidth,   c.leftEdge,    c.topEdge,
+                           c.changeX,    c.changeY,       c.shakeTimer,  c.visibleLeft, c.visibleRight, c.visibleTop,
+                           c.previousX,  c.previousY,     c.motionFrame, c.motionLength};
+  v.I32s("words", words, sizeof words / sizeof words[0]);
+  v.F32("heightOffsetChange", c.heightOffsetChange);
+  v.U32("cameraHandle", c.cameraHandle);
+  v.F32("zoom", c.zoom);
+  v.U32("flags", c.flags);
+  v.F32("shakeX", c.shakeX);
+  v.F32("shakeY", c.shakeY);
+  v.U32("motionId", c.motionId);
+  v.F32("depthRatio", c.depthRatio);
+  const BATTLE_CCamera::SlowZoom& z = c.slowZoom;
+  VisitVector(v, "slowZoomTarget", z.target);
+  VisitVector(v, "slowZoomCurrent", z.current);
+  VisitVector(v, "slowZoomVelocity", z.velocity);
+  const uint32_t zoomWords[6] = {z.started, z.hold, z.arrived[0], z.arrived[1], z.arrived[2], z.flags};
+  v.U32s("slowZoomWords", zoomWords, 6);
+  v.I32("slowZoomFrames", z.frames);
+  v.F32("slowZoomRate", z.rate);
+  v.U32("modeFlags", c.modeFlags);
+}
+
+void VisitStageManager(BATTLE_CStateVisitor& v, const BATTLE_CBGManager& bg) {
+  v.Group("stage");
+  v.U32("flags", bg.flags & 0xFFFF);
+  v.U32("currentVariant", bg.currentVariant);
+  v.U32("requestedVariant", bg.requestedVariant);
+  v.F32("brightness", bg.brightness);
+}
+
+void VisitFades(BATTLE_CStateVisitor& v) {
+  v.Group("fades");
+  for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
+    const GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(n);
+    const uint32_t words[5] = {layer ? static_cast<uint32_t>(layer->duration) : 0,
+                               layer ? static_cast<uint32_t>(layer->counter) : 0, layer ? layer->finished : 0,
+                               layer ? layer->active : 0, layer ? layer->direction : 0};
+    v.U32s("layer", words, 5);
+  }
+}
+
+void VisitGenerators(BATTLE_CStateVisitor& v) {
+  v.Group("random");
+  for (uint32_t n = 0; n < 2; ++n) {
+    if (n >= VX_Random::Count()) {
+      v.U32("missing", n);
+      continue;
+    }
+    const VX_MTRandom& g = VX_Random::GetTable()[n];
+    v.U32s("state", g.StateWords(), VX_MTRandom::kStateWords);
+    const uint32_t words[3] = {g.Countdown(), g.Cursor(), g.Seeded()};
+    v.U32s("position", words, 3);
+  }
+}
+
+void VisitKeys(BATTLE_CStateVisitor& v) {
+  v.Group("keys");
+  for (int pad = 0; pad < 2; ++pad) {
+    const GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad);
+    if (!keys) {
+      v.I32("missing", pad);
+      continue;
+    }
+    const uint32_t words[6] = {keys->pressedMask,  keys->releasedMask,   keys->rawMask,
+                               keys->injectedMask, keys->injectionPending, keys->externallyDriven};
+    v.U32s("masks", words, 6);
+    uint32_t history[2 * GAME_KeyControler::kHistoryLength];
+    const GAME_CKeyRingBuffer* entry = keys->Newest();
+    for (uint32_t i = 0; i < GAME_KeyControler::kHistoryLength; ++i) {
+      history[2 * i] = entry->mask;
+      history[2 * i + 1] = entry->frames;
+      entry = GAME_KeyControler::Older(entry);
+    }
+    v.U32s("history", history, 2 * GAME_KeyControler::kHistoryLength);
+  }
+}
+
+}  // namespace
+
+uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) const {
+  BATTLE_CStateVisitor v(dump);
+  if (frame == 0) {
+    v.Group("parameters");
+    for (int id : kDebugParameters) v.I32("parameter", GetGlobalParam(id));
+  }
+  VisitState(v);
+  VisitCamera(v, *BATTLE_CCamera::GetInstance());
+  VisitStageManager(v, *BATTLE_CBGManager::GetInstance());
+  VisitFades(v);
+  VisitGenerators(v);
+  VisitKeys(v);
+  v.Group("replay");
+  v.U32("round", GetReplayData()->round);
+  v.U32("frame", GetReplayData()->frame);
+  const OBJ_SharedValues& shared = OBJ_GetSharedValues();
+  v.Group("shared");
+  v.I32s("globalWork", shared.globalWork, 9);
+  v.I32s("eventArgs", shared.eventArgs, 2);
+  return v.Hash();
+}
+
+void BATTLE_CObjectManager::VisitState(BATTLE_CStateVisitor& v) const {
+  v.Group("manager");
+  v.I32("eventCount", eventCount);
+  v.U32s("eventCodes", eventCodes, kEventQueueSize);
+  v.U32("flags", flags);
+  v.I32("finishKind", finishKind);
+  v.I32("finishMoveKind", finishMoveKind);
+  v.I32s("scriptSet", scriptSet, kScriptSets);
+  const int32_t counts[4] = {activeCount, freeCount, otherCount, recycleCount};
+  v.I32s("counts", counts, 4);
+  v.U32("nextSerial", nextSerial);
+  v.U32("serialWrapped", serialWrapped);
+  v.I32("contactCounter", contactCounter);
+  v.U32("actionCounter", actionCounter);
+  const int32_t round[8] = {doubleKOSlow,        static_cast<int32_t>(slowMotionWord), static_cast<int32_t>(slowMotion),
+                            darkeningFrames1,    darkeningFrames3[0],                darkeningFrames3[1],
+                            darkeningFrames2,    darkeningMode};
+  v.I32s("slowAndDarkening", round, 8);
+  v.I32("windSumX", windSumX);
+  v.I32("windSumY", windSumY);
+  v.Object("superFlashOwner", superFlashOwner.Get());
+  v.I32("fightFrame", fightFrame);
+  v.I32s("burstMarks", &burstMarks[0][0], kFighterCount * kBurstMarks);
+  v.U32s("customPaletteInUse", customPaletteInUse, kCustomPalettes);
+  v.I32s("roundExtraWords", roundExtraWords, kRoundExtraWords);
+  v.I32s("roundWords", roundWords, kRoundWords);
+  v.U32("ruleFlags", ruleFlags);
+  v.U32("ruleFlags2", ruleFlags2);
+  v.U32("halted", halted);
+  v.U8s("largeWorkInUse", largeExtraWorkInUse, kLargeWorkCount);
+  for (int i = 0; i < kLargeWorkCount; ++i)
+    if (largeExtraWorkInUse[i]) v.U8s("largeWork", largeExtraWorkPool[i], kLargeWorkBytes);
+  v.U8s("workInUse", extraWorkInUse, kExtraWorkCount);
+  for (int i = 0; i < kExtraWorkCount; ++i)
+    if (extraWorkInUse[i]) v.U8s("work", extraWorkPool[i], kExtraWorkBytes);
+  VisitSequence(v, sequence);
+  if (!slots) return;
+  v.Group("slots");
+  for (int i = 0; i < kSlotCount; ++i) {
+    const OBJ_CBase* o = slots[i];
+    const uint32_t words[2] = {static_cast<uint32_t>(o->poolState), o->referenceCount};
+    v.U32s("stateAndReferences", words, 2);
+  }
+  v.Group("active");
+  for (int32_t i = 0; i < activeCount && activeList[i]; ++i) v.Object("slot", activeList[i]);
+  for (int i = 0; i < kSlotCount; ++i) {
+    const OBJ_CBase* o = slots[i];
+    if (o->poolState == OBJ_CBase::kPoolFree) continue;
+    v.Group("object", i);
+    o->VisitState(v);
+  }
+}

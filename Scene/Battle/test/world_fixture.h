@@ -1,0 +1,82 @@
+// Headless battle worlds: the kit's test fighters put straight into the battle's file
+// slots 80 to 100, the sprite sets and the object manager built as the fight set-up
+// builds them, the round started, and then frames stepped with both sides' input words
+// in numpad notation ("6*60 5*30": forward for 60 frames, then neutral for 30; 4 is back,
+// 2 down, 8 up, each side read from its own start facing). Every frame's state hash is
+// kept, so runs can be compared frame by frame and their dumps side by side.
+//
+// One world at a time: the battle lives in singletons. The world installs its own pads,
+// generators, texture-list table and class generator and puts the previous ones back.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/framework/key_controler.h"
+#include "tools/kit/fighter_packs.h"
+
+class OBJ_CBase;
+class OBJ_CCharBase;
+class GAME_CClassGenerator;
+
+// A battle key controller without devices: only injected words reach it.
+class HeadlessKeys : public GAME_KeyControler {
+ public:
+  HeadlessKeys();
+  int TestDeviceButton(uint32_t) override { return 0; }
+  void BindDefaults() override {}
+};
+
+class BattleWorld {
+ public:
+  struct Setup {
+    int32_t fighters[2] = {0, 1};  // roster indices of battle slots 0 and 1
+    uint32_t seeds[2] = {1, 2};    // generators 0 and 1
+    bool controlOn = true;         // the control-on event after the round start
+  };
+
+  BattleWorld();
+  ~BattleWorld();
+  BattleWorld(const BattleWorld&) = delete;
+  BattleWorld& operator=(const BattleWorld&) = delete;
+
+  // Packs into the slots, sprite sets, scripts, pools, the first round reset, the round
+  // start (event 2) and the control-on event (5); keeps the hash of frame 0. Packs already
+  // placed with Place stay as they are.
+  void Start(const Setup& setup);
+  void Start() { Start(Setup()); }
+  // Puts bytes into a preloaded-file slot (a test's own pack).
+  void Place(uint32_t slot, const kit::Bytes& bytes);
+
+  // One battle frame with both sides' input words; answers its hash.
+  uint64_t Step(uint32_t word0 = 5, uint32_t word1 = 5);
+  // Steps both sides' input scripts (the shorter one is padded with 5).
+  void Run(const std::string& side0, const std::string& side1 = "");
+  // Steps n frames, hashing them or not (hashing never changes the state).
+  void Idle(int frames, bool hash = true);
+
+  OBJ_CCharBase* Fighter(int n) const;
+  uint64_t HashNow(std::string* dump = nullptr) const;
+
+  // Per frame: hashes[0] after the start, hashes[n] after frame n.
+  std::vector<uint64_t> hashes;
+  uint32_t frame = 0;
+
+  // The mask of a numpad word for a side, and the words of an input script.
+  static uint32_t MaskOf(uint32_t word, int side);
+  static std::vector<uint32_t> Words(const std::string& script);
+
+ private:
+  void PlacePacks(uint32_t firstSlot, const kit::BattlePacks& packs);
+  void RegisterSprites(int set);
+
+  HeadlessKeys keys_[2];
+  GAME_KeyControler* savedKeys_[2] = {};
+  std::unique_ptr<GAME_CClassGenerator> generator_;
+  std::vector<uint32_t> placed_;
+};
+
+// The first frame at which two hash sequences differ, -1 when equal (a length difference
+// counts at the shorter one's end).
+int32_t FirstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b);

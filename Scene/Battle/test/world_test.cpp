@@ -1,0 +1,400 @@
+// Two fighters in a headless battle world: the round reset, walking and pushing, the
+// walls and the screen edge, the event queue, the update's passes, golden hashes and the
+// determinism of the hash sequence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_GlobalParam.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/script_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
+#include "engine/core/random.h"
+#include "game/framework/game_work.h"
+#include "game/framework/roster.h"
+#include "game/framework/shared_services.h"
+#include "game/online/replay_data.h"
+#include "tools/kit/ksscript.h"
+#include "tools/kit/pac.h"
+
+namespace {
+
+class WorldTest : public ScriptTest {
+ protected:
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+
+  struct Box {
+    int32_t left, top, right, bottom;
+  };
+  static Box PushBox(const OBJ_CBase* o) {
+    Box b{};
+    o->GetPushExtents(&b.left, &b.top, &b.right, &b.bottom);
+    return b;
+  }
+  // A pool object of the shared effect set running the action.
+  OBJ_CBase* Effect(const char* action, OBJ_CBase* parent = nullptr) {
+    ObjectCreateParam param;
+    param.player = 2;
+    param.kind = 19;
+    param.parent = parent;
+    param.actionName = Name(action);
+    return manager->CreateObject(param);
+  }
+  int PoolObjectsIn(int32_t state) const {
+    int n = 0;
+    for (int i = BATTLE_CObjectManager::kFighterCount; i < BATTLE_CObjectManager::kSlotCount; ++i)
+      if (manager->slots[i]->poolState == state) ++n;
+    return n;
+  }
+};
+
+TEST_F(WorldTest, TheRoundResetCreatesBothFightersInTheOrderGeneratorZeroDraws) {
+  bool seen[2] = {false, false};
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    BattleWorld world;
+    BattleWorld::Setup setup;
+    setup.seeds[0] = seed;
+    world.Start(setup);
+    // The battle start and the round start each reset the round: two draws each.
+    VX_MTRandom generator;
+    generator.Seed(seed);
+    int order[2] = {0, 1};
+    for (int reset = 0; reset < 2; ++reset) {
+      order[0] = 0, order[1] = 1;
+      for (int i = 0; i < 2; ++i) std::swap(order[i], order[(generator.Next32() >> 1) & 1]);
+    }
+    EXPECT_EQ(world.Fighter(order[0])->serialId, 1u) << seed;
+    EXPECT_EQ(world.Fighter(order[1])->serialId, 2u) << seed;
+    seen[order[0]] = true;
+    for (int p = 0; p < 2; ++p) {
+      EXPECT_EQ(world.Fighter(p)->facing, static_cast<uint32_t>(p));
+      EXPECT_EQ(world.Fighter(p)->poolState, OBJ_CBase::kPoolActive);
+      EXPECT_EQ(world.Fighter(p)->opponent.Get(), world.Fighter(1 - p));
+      EXPECT_EQ(GAME_GetGameWork().FighterObject[p], world.Fighter(p));
+    }
+    EXPECT_EQ(world.Fighter(0)->posX, -260000);
+    EXPECT_EQ(world.Fighter(1)->posX, 260000);
+  }
+  EXPECT_TRUE(seen[0] && seen[1]);  // both orders occur
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WorldTest, ForcedInputWordsWalkFighterZeroIntoFighterOneAndTheyPushApart) {
+  BattleWorld world;
+  world.Start();
+  world.Run("5*10");
+  EXPECT_EQ(world.Fighter(0)->posX, -260000);
+  world.Run("6*60");
+  EXPECT_EQ(world.Fighter(0)->actionName, script_name::CmnActFWalk);
+  EXPECT_EQ(world.Fighter(0)->posX, -260000 + 60 * kit::kTestWalkSpeed);
+  EXPECT_EQ(world.Fighter(1)->posX, 260000);
+  world.Run("6*80");
+  const Box a = PushBox(world.Fighter(0)), b = PushBox(world.Fighter(1));
+  EXPECT_GT(world.Fighter(1)->posX, 260000);  // pushed
+  EXPECT_LE(a.right, b.left);
+  EXPECT_GE(a.right, b.left - kit::kTestWalkSpeed);  // still against each other
+  world.Run("5*5");
+  EXPECT_EQ(world.Fighter(0)->actionName, script_name::CmnActStand);
+  // Backing off walks the other way.
+  const int32_t x = world.Fighter(0)->posX;
+  world.Run("4*10");
+  EXPECT_EQ(world.Fighter(0)->posX, x + 10 * kit::kTestBackWalkSpeed);
+}
+
+TEST_F(WorldTest, TheScreenEdgeHoldsThePushedFighterAndTheWallsHoldAFighterWithoutIt) {
+  BattleWorld world;
+  world.Start();
+  world.Run("6*400");
+  const Box a = PushBox(world.Fighter(0)), b = PushBox(world.Fighter(1));
+  EXPECT_EQ(b.right, 640000);
+  EXPECT_TRUE(world.Fighter(1)->behaviourFlags & 0x200000);
+  EXPECT_GT(world.Fighter(1)->wallContactFrames, 0);
+  EXPECT_GE(a.right, b.left);  // each sub-step pushes half the overlap back
+  EXPECT_LT(a.right - b.left, kit::kTestWalkSpeed);
+
+  world.Fighter(0)->behaviourFlags &= ~0x20u;  // no screen clamp: the stage walls hold it
+  world.Run("4*700");
+  EXPECT_EQ(PushBox(world.Fighter(0)).left, -1920000);
+  EXPECT_TRUE(world.Fighter(0)->behaviourFlags & 0x400000);
+}
+
+TEST_F(WorldTest, AnObjectAtTheStageAndTheScreenEdgeIsCorrectedToTheScreenEdge) {
+  BattleWorld world;
+  world.Start();
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->posX = -1950000;  // past the stage wall, and so past the screen edge too
+  world.Step();
+  EXPECT_EQ(PushBox(f).left, -640000);
+  EXPECT_TRUE(f->behaviourFlags & 0x100000);
+  EXPECT_FALSE(f->behaviourFlags & 0x400000);  // the wall bits are cleared at every clamp
+}
+
+TEST_F(WorldTest, EventsApplyInQueueOrderAndANinthOneHaltsTheBattle) {
+  BattleWorld world;
+  world.Start();
+  for (uint32_t code : {6u, 5u, 6u}) manager->RequestEvent(code);
+  manager->ProcessEvents();
+  EXPECT_EQ(manager->flags & 1, 0u);
+  for (uint32_t code : {5u, 6u, 5u}) manager->RequestEvent(code);
+  manager->ProcessEvents();
+  EXPECT_EQ(manager->flags & 1, 1u);
+  EXPECT_EQ(manager->eventCount, 0);
+
+  for (int i = 0; i < 9; ++i) manager->RequestEvent(7);
+  EXPECT_EQ(manager->eventCount, 8);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("RequestObjectManagerEvent error"), std::string::npos);
+  const uint32_t frames = world.Fighter(0)->frameCount;
+  world.Run("6*5");
+  EXPECT_EQ(world.Fighter(0)->frameCount, frames);  // halted: nothing steps
+  EXPECT_EQ(world.Fighter(0)->charStateFlags & 0x4000000, 0u);
+}
+
+TEST_F(WorldTest, AnyFatalReportHaltsTheUpdate) {
+  BattleWorld world;
+  world.Start();
+  world.Step();
+  world.Fighter(0)->Assert("test", 1, "a report");
+  const uint32_t frames = world.Fighter(1)->frameCount;
+  world.Step();
+  EXPECT_EQ(world.Fighter(1)->frameCount, frames);
+}
+
+TEST_F(WorldTest, RoundStartEventResetsTheRoundAndStartsTheReplayRound) {
+  BattleWorld world;
+  world.Start();
+  world.Run("6*30");
+  GAME_GetGameWork().GameMode = kModeReplay;
+  manager->sequence.roundNumber = 3;
+  manager->flags |= 0x18;
+  manager->finishKind = 3;
+  manager->RequestEvent(2);
+  world.Step();
+  EXPECT_EQ(GetReplayData()->round, 2u);
+  EXPECT_EQ(manager->flags & 0x18, 0u);
+  EXPECT_EQ(manager->finishKind, 1);
+  EXPECT_EQ(world.Fighter(0)->posX, -260000);  // created again at its start
+  EXPECT_EQ(std::min(world.Fighter(0)->serialId, world.Fighter(1)->serialId), 1u);
+}
+
+TEST_F(WorldTest, TheRoundResetLetsGoOfWhatTheFightersHeld) {
+  BattleWorld world;
+  world.Start();
+  world.Fighter(0)->RequestActionForced(Name(kit::kTestSpawnerAction));
+  world.Idle(20);
+  ASSERT_GT(PoolObjectsIn(OBJ_CBase::kPoolActive), 5);
+  ASSERT_NE(world.Fighter(0)->lastCreated.Get(), nullptr);
+  manager->RequestEvent(3);
+  world.Idle(1);
+  EXPECT_EQ(world.Fighter(0)->lastCreated.Get(), nullptr);
+  EXPECT_EQ(PoolObjectsIn(OBJ_CBase::kPoolFree), BATTLE_CObjectManager::kPoolSize);
+  for (int i = 0; i < BATTLE_CObjectManager::kSlotCount; ++i) {
+    if (manager->slots[i]->poolState == OBJ_CBase::kPoolFree) {
+      EXPECT_EQ(manager->slots[i]->referenceCount, 0u);
+    }
+  }
+}
+
+TEST_F(WorldTest, EffectsSpawnMoveAndAreRecycledWhenThePoolIsFull) {
+  BattleWorld world;
+  world.Start();
+  world.Fighter(0)->RequestActionForced(Name(kit::kTestSpawnerAction));
+  world.Idle(10);
+  OBJ_CBase* effect = world.Fighter(0)->lastCreated.Get();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->player, 2);
+  EXPECT_EQ(effect->actionName, Name("EffLoop"));
+  const int32_t x = effect->posX;
+  world.Idle(4);
+  EXPECT_NE(effect->posX, x);
+  world.Idle(850);
+  EXPECT_GT(manager->recycleCount, 0);
+  EXPECT_EQ(manager->activeCount, BATTLE_CObjectManager::kSlotCount);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WorldTest, WithStopDebugOffAnObjectCreatedBeforeTheFrameJoinsOnlyAtTheSecondRebuild) {
+  for (int32_t stopDebug : {1, 0}) {
+    BattleWorld world;
+    world.Start();
+    SetGlobalParam(69, stopDebug);
+    OBJ_CBase* effect = Effect("EffLoop");
+    world.Step();
+    EXPECT_EQ(effect->poolState, OBJ_CBase::kPoolActive);
+    EXPECT_EQ(effect->frameCount, stopDebug ? 1u : 0u) << stopDebug;
+  }
+}
+
+TEST_F(WorldTest, NearAForeignWindSourceEachXSubStepIsQuartered) {
+  BattleWorld world;
+  world.Start();
+  OBJ_CCharBase* f = world.Fighter(0);
+  OBJ_CCharBase* other = world.Fighter(1);
+  world.Run("6*3");
+  int32_t x = f->posX;
+  world.Step(6);
+  EXPECT_EQ(f->posX - x, kit::kTestWalkSpeed);
+  other->featureFlags |= 0x200;
+  other->posX = f->posX + 240000;
+  x = f->posX;
+  world.Step(6);
+  // 750 a sub-step, quartered to 187: 1,496, not 1,500.
+  EXPECT_EQ(f->posX - x, 8 * (kit::kTestWalkSpeed / 8 * 25 / 100));
+}
+
+TEST_F(WorldTest, AnObjectWhoseOwnerIsGoneGetsEvent55EveryFrameAndItsLifetimeRunsOut) {
+  BattleWorld world;
+  world.Start();
+  OBJ_CBase* owner = Effect("EffLoop");
+  OBJ_CBase* child = Effect("EffLoop", owner);
+  world.Step();
+  ASSERT_EQ(child->owner.Get(), owner);
+  child->breakRecord.breakPerFrame = 5;
+  child->breakRecord.breakLimit = 12;
+  manager->SetObjectState(owner, 0);
+  world.Idle(2);
+  EXPECT_EQ(child->breakRecord.breakValue, 10);
+  EXPECT_EQ(child->breakRecord.breakDone, 0);
+  world.Idle(3);
+  EXPECT_EQ(child->breakRecord.breakValue, 15);  // nothing added once expired
+  EXPECT_EQ(child->breakRecord.breakDone, 1);
+}
+
+TEST_F(WorldTest, TheDarkeningModeFollowsTheLaterAstralDarkening) {
+  struct {
+    int startFighter0, startFighter1;
+    int32_t mode;
+  } cases[] = {{1, 3, 5}, {3, 1, 4}, {2, 2, 5}, {1, -1, 4}, {-1, 1, 5}};
+  for (const auto& c : cases) {
+    BattleWorld world;
+    world.Start();
+    for (int frame = 0; frame < 6; ++frame) {
+      if (frame == c.startFighter0) world.Fighter(0)->backdropRequest = 3;
+      if (frame == c.startFighter1) world.Fighter(1)->backdropRequest = 3;
+      world.Step();
+    }
+    EXPECT_EQ(manager->darkeningMode, c.mode) << c.startFighter0 << " " << c.startFighter1;
+  }
+  BattleWorld world;
+  world.Start();
+  world.Fighter(0)->backdropRequest = 2;
+  world.Step();
+  EXPECT_EQ(manager->darkeningMode, 6);
+  world.Fighter(0)->backdropRequest = 1;
+  world.Step();
+  EXPECT_EQ(manager->darkeningMode, 1);
+  world.Fighter(0)->backdropRequest = 0;
+  world.Step();
+  EXPECT_EQ(manager->darkeningMode, 0);
+}
+
+TEST_F(WorldTest, BothSlotsOnOneScriptSetBuildItOnceAndAMissingScriptLeavesItsObjectsIdle) {
+  BattleWorld world;
+  kit::BattlePacks packs = kit::WriteTestFighterPacks(kRosterCodes[0]);
+  kit::ScriptBuilder fighter;
+  fighter.Action("CmnActStand").Cell("x", 4).End();
+  world.Place(81, kit::WritePac({{std::string("scr_") + kRosterCodes[0] + ".bin", fighter.Build()}}));
+  manager->scriptSet[1] = 0;
+  world.Start();
+  EXPECT_TRUE(manager->scripts[0].IsBuilt());
+  EXPECT_FALSE(manager->scripts[1].IsBuilt());  // the effect script is missing
+  EXPECT_FALSE(manager->scripts[2].IsBuilt());  // set 1 is not used
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("ea.bin"), std::string::npos);
+  OBJ_CBase* effect = nullptr;
+  {
+    ObjectCreateParam param;
+    param.player = 0;
+    param.actionName = Name("EffLoop");
+    effect = manager->CreateObject(param);
+  }
+  world.Run("6*20");
+  EXPECT_EQ(effect->actionName.text[0], 0);  // idle: no script
+  EXPECT_EQ(world.Fighter(1)->actionName, script_name::CmnActStand);
+  EXPECT_GT(world.Fighter(1)->frameCount, 0u);  // the battle goes on
+}
+
+// Golden hashes of three scripted scenarios at frames 1, 60 and 600. A deliberate change
+// of the simulation updates them in the same commit.
+struct Scenario {
+  const char* name;
+  const char* side0;
+  const char* side1;
+  bool spawnAndBlow;
+  uint64_t golden[3];
+};
+
+const Scenario kScenarios[] = {
+    {"idle", "5*600", "5*600", false, {0, 0, 0}},
+    {"walk into the corner", "6*400 5*50 4*150", "5*600", false, {0, 0, 0}},
+    {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true, {0, 0, 0}},
+};
+
+std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
+  BattleWorld world;
+  world.Start();
+  if (s.spawnAndBlow) {
+    world.Fighter(0)->RequestActionForced(Name(kit::kTestSpawnerAction));
+    OBJ_CCharBase* blower = world.Fighter(1);
+    blower->windFrames = 10000;
+    blower->windForce = 40;
+    blower->windLift = 10;
+  }
+  std::vector<uint32_t> a = BattleWorld::Words(s.side0), b = BattleWorld::Words(s.side1);
+  if (changedFrame >= 0) a[static_cast<size_t>(changedFrame)] = a[static_cast<size_t>(changedFrame)] == 6 ? 4 : 6;
+  for (size_t i = 0; i < a.size(); ++i) world.Step(a[i], b[i]);
+  return world.hashes;
+}
+
+TEST_F(WorldTest, GoldenHashesOfThreeScenarios) {
+  for (const Scenario& s : kScenarios) {
+    const std::vector<uint64_t> hashes = RunScenario(s);
+    const size_t frames[3] = {1, 60, 600};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(hashes[frames[i]], s.golden[i]) << s.name << " frame " << frames[i] << std::hex << " 0x"
+                                                << hashes[frames[i]];
+  }
+}
+
+TEST_F(WorldTest, ARunRepeatedGivesTheSameSequenceAlsoAfterAnotherBattle) {
+  const std::vector<uint64_t> first = RunScenario(kScenarios[2]);
+  RunScenario(kScenarios[1]);
+  EXPECT_EQ(FirstDifference(first, RunScenario(kScenarios[2])), -1);
+}
+
+TEST_F(WorldTest, OneChangedInputWordChangesTheHashFromItsFrameOn) {
+  const std::vector<uint64_t> base = RunScenario(kScenarios[1]);
+  const int changed = 120;
+  const std::vector<uint64_t> other = RunScenario(kScenarios[1], changed);
+  // hashes[n] is the state after frame n, which used input word n - 1.
+  EXPECT_EQ(FirstDifference(base, other), changed + 1);
+  for (size_t i = changed + 1; i < base.size(); ++i) EXPECT_NE(base[i], other[i]) << i;
+}
+
+TEST_F(WorldTest, HashingEveryFrameOrNeverEndsInTheSameState) {
+  BattleWorld hashed;
+  hashed.Start();
+  hashed.Fighter(0)->RequestActionForced(Name(kit::kTestSpawnerAction));
+  hashed.Idle(300, true);
+  const uint64_t withHashes = hashed.HashNow();
+  BattleWorld unhashed;
+  unhashed.Start();
+  unhashed.Fighter(0)->RequestActionForced(Name(kit::kTestSpawnerAction));
+  unhashed.Idle(300, false);
+  EXPECT_EQ(unhashed.HashNow(), withHashes);
+}
+
+TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
+  BattleWorld world;
+  world.Start();
+  world.Run("6*3");
+  std::string dump;
+  EXPECT_EQ(world.HashNow(&dump), world.hashes.back());
+  EXPECT_NE(dump.find("manager.nextSerial = 3\n"), std::string::npos);
+  EXPECT_NE(dump.find("object 0.actionName = \"CmnActFWalk\"\n"), std::string::npos);
+  EXPECT_NE(dump.find("object 1.posX = 260000\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "tools/kit/fighter_packs.h"
+
+#include <cstdio>
+
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/jonbin.h"
+#include "tools/kit/ksscript.h"
+#include "tools/kit/pac.h"
+
+namespace kit {
+
+namespace {
+
+constexpr uint32_t kSetXVelocity = 1013;
+constexpr uint32_t kCreateCommonObject = 4004;
+constexpr uint32_t kOwnPosition = 101;
+constexpr uint32_t kLoopLabel = 0;
+constexpr int32_t kEffectSpeed = 2000;
+constexpr uint32_t kCellFrames = 6;
+constexpr uint32_t kPaletteCount = 2;
+
+// A cell's collision file: one image and the hurt box every test cell has.
+Bytes CellFile(const std::string& image) {
+  JonFile file;
+  file.images = {image + ".bmp"};
+  file.boxes.resize(1);
+  file.boxes[0].push_back(JonBox{0, JonRect{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]}});
+  return WriteJonbin(file);
+}
+
+// An 8-bit image of a solid colour index.
+Bytes Image(uint32_t side, uint8_t index) {
+  HipImage image;
+  image.width = image.height = side;
+  image.format = 1;
+  image.pixels.assign(side * side, index);
+  image.palette.assign(256, 0xFF000000u);
+  return WriteHip(image);
+}
+
+// An action that plays its cells in a loop after the commands of `setup`.
+void LoopAction(ScriptBuilder& s, const std::string& name, const std::vector<std::string>& cells,
+                int32_t xVelocity) {
+  s.Action(name);
+  s.Command(kSetXVelocity, {xVelocity});
+  s.Label(kLoopLabel);
+  for (const std::string& cell : cells) s.Cell(cell, kCellFrames);
+  s.Goto(kLoopLabel);
+  s.End();
+}
+
+struct CellList {
+  std::vector<PacEntry> entries;
+  void Add(const std::string& cell, const std::string& image) { entries.push_back({cell + ".jonbin", CellFile(image)}); }
+};
+
+Bytes Palettes(const std::string& code) {
+  std::vector<PacEntry> entries;
+  for (uint32_t i = 0; i < kPaletteCount; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s_pal%02u.hpal", code.c_str(), i);
+    entries.push_back({name, WriteHipPalette(std::vector<uint32_t>(256, 0xFF000000u | (0x111111u * (i + 1))))});
+  }
+  return WritePac(entries);
+}
+
+}  // namespace
+
+const std::vector<std::string>& CommonEffectNames() {
+  static const std::vector<std::string> names = {
+      "Aura",          "AuraDark",         "AuraRed",    "AuraBlack",  "AuraSilver",   "AuraGold", "ef_danger",
+      "cmn_shotsousai", "cmn_tekitou_w", "cmn_digitalcrush", "drain_base", "yugami_ring", "yugami_ring2", "EffLoop"};
+  return names;
+}
+
+BattlePacks WriteTestFighterPacks(const std::string& code) {
+  const std::string body = code + "_body", walk0 = code + "_walk0", walk1 = code + "_walk1";
+  CellList cells;
+  cells.Add(body, body);
+  cells.Add(walk0, code + "_walk");
+  cells.Add(walk1, code + "_walk");
+
+  ScriptBuilder fighter;
+  for (int i = 0; i < script_name::kCommonActionCount; ++i) {
+    const std::string name = script_name::kAll[script_name::kFirstCommonAction + i]->c_str();
+    char own[32];
+    std::snprintf(own, sizeof own, "%s_%03d", code.c_str(), i);
+    cells.Add(own, body);
+    if (name == "CmnActFWalk")
+      LoopAction(fighter, name, {walk0, walk1}, kTestWalkSpeed);
+    else if (name == "CmnActBWalk")
+      LoopAction(fighter, name, {walk1, walk0}, kTestBackWalkSpeed);
+    else
+      LoopAction(fighter, name, {own, body}, 0);
+  }
+  fighter.Action(kTestSpawnerAction);
+  fighter.Command(kSetXVelocity, {0});
+  fighter.Label(kLoopLabel);
+  fighter.Cell(body, 2);
+  fighter.Command(kCreateCommonObject, {"EffLoop", kOwnPosition});
+  fighter.Goto(kLoopLabel);
+  fighter.End();
+
+  ScriptBuilder effects;
+  LoopAction(effects, "EffLoop", {body}, kEffectSpeed);
+
+  BattlePacks packs;
+  packs.scr = WritePac({{"scr_" + code + ".bin", fighter.Build()}, {"scr_" + code + "ea.bin", effects.Build()}});
+  packs.col = WritePac(cells.entries);
+  packs.img = WritePac({{body + ".hip", Image(32, 1)}, {code + "_walk.hip", Image(16, 2)}});
+  packs.pal = Palettes(code);
+  return packs;
+}
+
+BattlePacks WriteCommonEffectPacks() {
+  const std::string fx = "e0_fx";
+  ScriptBuilder effects;
+  for (const std::string& name : CommonEffectNames()) {
+    if (name == "EffLoop") {
+      LoopAction(effects, name, {fx}, kEffectSpeed);
+      continue;
+    }
+    effects.Action(name);
+    effects.Cell(fx, 4);
+    effects.Cell(fx, 4);
+    effects.End();
+  }
+  // Set 2 has no fighter; its fighter script holds one idle action.
+  ScriptBuilder idle;
+  LoopAction(idle, "CmnActStand", {fx}, 0);
+
+  CellList cells;
+  cells.Add(fx, fx);
+  BattlePacks packs;
+  packs.scr = WritePac({{"scr_e0.bin", idle.Build()}, {"scr_e0ea.bin", effects.Build()}});
+  packs.col = WritePac(cells.entries);
+  packs.img = WritePac({{fx + ".hip", Image(16, 3)}});
+  packs.pal = Palettes("e0");
+  return packs;
+}
+
+bool WriteSpriteCellFuzzSeeds(const std::string& root) {
+  bool ok = true;
+  const struct {
+    const char* name;
+    BattlePacks packs;
+  } seeds[] = {{"fighter", WriteTestFighterPacks("DV")}, {"effects", WriteCommonEffectPacks()}};
+  for (const auto& seed : seeds) {
+    ByteWriter w;
+    w.U32(static_cast<uint32_t>(seed.packs.img.size()));
+    w.Raw(seed.packs.img.data(), seed.packs.img.size());
+    w.Raw(seed.packs.col.data(), seed.packs.col.size());
+    ok &= WriteFile(root + "/sprite_cell_fuzz/" + seed.name + ".bin", w.Take());
+  }
+  return ok;
+}
+
+}  // namespace kit

@@ -1,0 +1,39 @@
+// Test fighter packs: the four packs of one fighter as the battle reads them from its file
+// slots (sprite images "char_%s_img.pac", scripts "char_%s_scr.pac", palettes
+// "char_%s_pal.pac", cells "char_%s_col.pac"), and the same four of the shared effects
+// (code "e0"). A fighter's script has every common action, a forward and a backward walk
+// and an effect spawner; the shared effect script has every common object the battle core
+// creates by name. Each cell has a collision file naming one image of the image pack.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/kit/byte_writer.h"
+
+namespace kit {
+
+struct BattlePacks {
+  Bytes img, scr, pal, col;
+};
+
+// Speeds of the test fighter's walks (1/1000 pixel a frame, forward positive).
+constexpr int32_t kTestWalkSpeed = 6000;
+constexpr int32_t kTestBackWalkSpeed = -4000;
+// The action that creates the looping common effect "EffLoop" every other frame.
+constexpr const char* kTestSpawnerAction = "EffectSpawner";
+// Hurt box of every test cell, in image pixels (y downward from the feet).
+constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
+
+// The packs of the test fighter with this two-letter file code.
+BattlePacks WriteTestFighterPacks(const std::string& code);
+// The shared effect packs (code "e0").
+BattlePacks WriteCommonEffectPacks();
+// The common objects of the shared effect script, in script order; "EffLoop" loops
+// forever, every other one shows a few frames and ends.
+const std::vector<std::string>& CommonEffectNames();
+// Seeds of the sprite and cell fuzz target: an image pack's size, the image pack, then a
+// collision pack (the test fighter's and the shared effects').
+bool WriteSpriteCellFuzzSeeds(const std::string& root);
+
+}  // namespace kit
