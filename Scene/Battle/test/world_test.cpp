@@ -327,9 +327,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0, 0, 0}},
-    {"walk into the corner", "6*400 5*50 4*150", "5*600", false, {0, 0, 0}},
-    {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true, {0, 0, 0}},
+    {"idle", "5*600", "5*600", false, {0xe86d595ccbb7a36aull, 0xcee79882efc5d122ull, 0xe5d2621fbcee8c4aull}},
+    {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
+     {0xdde5b67ca64e17ccull, 0xdd13e9b57109cc88ull, 0xe1178ce38968d366ull}},
+    {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
+     {0x7b5a63b44374579full, 0x5d3eb12c5436849aull, 0x7b662157e79923c1ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
