@@ -35,8 +35,8 @@ endfunction()
 # ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...]): one test executable per
 # test/*_test.cpp, each run in a temporary folder of its own (tools/testing). Tests are
 # labelled unit, or threads for the files named in THREADS, which the test command also
-# builds and runs under ThreadSanitizer; with UNDEFINED the unit tests are also labelled
-# ubsan and run under UndefinedBehaviorSanitizer.
+# builds and runs under ThreadSanitizer; with UNDEFINED the unit tests are labelled
+# unit-ubsan (matched by -L unit and -L ubsan) and also run under UndefinedBehaviorSanitizer.
 function(ks_tests lib)
   cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_test.cpp)
@@ -67,7 +67,7 @@ function(ks_tests lib)
       set(label unit)
       if(A_UNDEFINED)
         set_property(GLOBAL APPEND PROPERTY KS_UBSAN_TESTS ${target})
-        set(label "unit;ubsan")
+        set(label unit-ubsan)  # one label: the discovered tests take no label lists
       endif()
     endif()
     # Tests run headless; the environment goes through the executor because test
@@ -75,7 +75,7 @@ function(ks_tests lib)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES LABELS "${label}")
+      PROPERTIES LABELS ${label})
   endforeach()
 endfunction()
 
