@@ -69,6 +69,12 @@ struct GAME_CPlayerRecord {
   uint32_t reserved5;
   uint32_t Battles;
   uint32_t reserved6;
+  // What the battle's round sequence reads and books.
+  uint32_t HardRun = 0;        // a hard run: counts toward its achievement
+  uint32_t ControlStyle = 0;   // 2: the simple control style
+  uint32_t RecoveryBonus = 0;  // a carried-health winner recovers more
+  int32_t FinishPoints = 0;
+  uint32_t FinishRun = 0;
 
   // The ladder opponent of the current stage, -1 when the stage lies outside the table.
   int32_t CurrentOpponent() const;
@@ -207,6 +213,10 @@ class GAME_CGameWork {
   uint32_t PadConfigWord = 0;
   uint32_t BattleWord = 0;
   uint32_t MenuWord = 0;
+  // Seconds of the single-battle and endless clocks; the round sequence writes the seconds
+  // shown back every fight frame.
+  int32_t TimeLeft = 0;
+  int32_t TimeLeftB = 0;
   GAME_CPlayerRecord SavedPlayerRecord[2];
   int32_t SavedStageId = 0;
   int32_t SavedMusicId = 0;
@@ -230,6 +240,11 @@ class GAME_CGameWork {
   OBJ_CBase* FighterObject[2] = {};
   int32_t ControllingPad = 0;
   int32_t PadOfSide[2] = {0, 1};
+  // What the coming battle loads besides the fight: an arcade event, a tutorial lesson or a
+  // challenge mission (set by the battle scene and the screens that start those modes).
+  uint32_t ArcadeEventOn = 0;
+  uint32_t TutorialOn = 0;
+  uint32_t ChallengeOn = 0;
 };
 
 // Word 14 of the game settings record.

@@ -37,6 +37,7 @@ class AbyssState {
   // clears it before it acknowledges a break-in.
   uint32_t abyssLayerFlag = 0;
   int intrusionReady = 0;
+  uint32_t screenCover = 0;  // the abyss screen covers the battle: nothing of it is drawn
 };
 
 AbyssState* GetAbyssState();

@@ -20,6 +20,8 @@ class BG_CBase : public VX_TaskNode {
   virtual int IsGlowSwitchOn1() const { return 0; }
   virtual int IsGlowSwitchOn2() const { return 0; }
   virtual int IsGlowSwitchOn3() const { return 0; }
+  // Starts the stage's ambient loop; the base starts nothing.
+  virtual uint32_t StartAmbience() { return 1; }
 
   uint32_t UpdateIfActive() {
     if (active) UpdateActive();
@@ -44,4 +46,5 @@ class BG_CBase : public VX_TaskNode {
   uint32_t active = 1;
   uint32_t followCameraX = 0;
   uint32_t followCameraY = 0;
+  uint32_t cameraMotionHandle = 0xFFFFFFFF;  // the presentation's camera motion; none here
 };
