@@ -3,7 +3,7 @@
 // fighter-set load, wait, set the fight up, synchronise a network fight, run one battle
 // step a frame (plus undrawn catch-up steps for fast play and network catch-up) and, once
 // the round sequence or the network layer ends the battle, create the next scene. Created
-// through SCENE_CBattleFactory at scene priority; main thread only.
+// through SCENE_CBattleFactory (battle_factory.h) at scene priority; main thread only.
 #pragma once
 #include <cstdint>
 
@@ -52,9 +52,4 @@ class SCENE_CBattle : public SCENE_CBase {
   void StartFight();
   void CatchUp();
   void StepBreakIn();
-};
-
-class SCENE_CBattleFactory : public VX_TaskNodeFactory {
- public:
-  VX_TaskNode* Create() override { return new SCENE_CBattle; }
 };

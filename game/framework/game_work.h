@@ -75,6 +75,12 @@ struct GAME_CPlayerRecord {
   uint32_t RecoveryBonus = 0;  // a carried-health winner recovers more
   int32_t FinishPoints = 0;
   uint32_t FinishRun = 0;
+  // What the battle's next-scene decision reads and books.
+  uint32_t WinCount = 0;
+  int32_t OpponentColour = 0;
+  int32_t RunMark = -1;  // negative: the clock of a single-battle run starts afresh
+  uint32_t RunEnded = 0;
+  uint32_t SelectResetWord = 0;
 
   // The ladder opponent of the current stage, -1 when the stage lies outside the table.
   int32_t CurrentOpponent() const;
@@ -88,6 +94,7 @@ struct GAME_CBattleSlot {
   uint32_t BossFlag = 0;
   uint32_t reserved = 0;
   uint32_t VoiceEnglish = 0;
+  uint32_t Wins = 0;
 };
 
 class GAME_CLogFile : public VX_ListNode {
@@ -191,6 +198,9 @@ class GAME_CGameWork {
   int EnterEndingStage(int side);
   int IsExtraBattleReady() const;
   int AdvanceStage(int side);
+  // Counts the battle; 0 when the stage is the record's last, else the next stage with the
+  // side's fighter's health kept in thousandths.
+  int AdvanceScoreStage(int side);
   int RefreshSideSlot(int side);
   int SetupBossStage(int side);
   int BuildScoreLadder(int side);
@@ -217,6 +227,10 @@ class GAME_CGameWork {
   // shown back every fight frame.
   int32_t TimeLeft = 0;
   int32_t TimeLeftB = 0;
+  int32_t TimeSaved = 0;
+  int32_t TimeLimitMinutes = 0;
+  int32_t TimeLimitBMinutes = 0;
+  int32_t TimeBonusSeconds = 0;
   GAME_CPlayerRecord SavedPlayerRecord[2];
   int32_t SavedStageId = 0;
   int32_t SavedMusicId = 0;
