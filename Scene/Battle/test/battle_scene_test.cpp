@@ -215,7 +215,7 @@ TEST_F(BattleSceneTest, TheSceneEndsItsBattleAndReleasesTheLoadTask) {
   scene->Update();
   EXPECT_EQ(scene->state, VX_TaskNode::kDead);
   ASSERT_NE(NextScene(), nullptr);
-  delete scene;  // what the task list does with a dead task
+  app_.TaskList().Run();  // deletes the dead scene
   EXPECT_EQ(GAME_GetGameWork().BattleCameraWord, 0u);
   EXPECT_EQ(CountTasks(BATTLE_CLoadTask::kPriority), 0);
 }
