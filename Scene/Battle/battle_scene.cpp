@@ -5,6 +5,8 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/bg_manager.h"
 #include "engine/asset/particle_manager.h"
+#include "engine/asset/particle_param.h"
+#include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
 #include "engine/core/profiler.h"
 #include "engine/platform/sound_request.h"
@@ -68,6 +70,7 @@ void SCENE_CBattle::StartStageLoad() {
       work.GameMode == kModeArcade && (human == 0 || human == 1) && work.PlayerRecord[human].StageEvent >= 0 ? 1 : 0;
   if (work.GameMode != kModeTutorial) work.TutorialOn = 0;
   if (work.GameMode != kModeChallenge) work.ChallengeOn = 0;
+  ResetParticlePools();
   if (!FindLoadTask()) {
     if (VX_TaskList* tasks = SceneTasks()) {
       SCENE_CLoadTask_Factory factory;
@@ -176,6 +179,14 @@ void SCENE_CBattle::ExecuteScene() {
 void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
   VX_Profiler::Scope meter(kMeterSlot);
   VX_ParticleManager& particles = VX_ParticleManager::Get();
+  if (IsGlobalParamFlag16(kParticleParam)) {
+    ParticleParam p;
+    ParticleParam::Init(&p);
+    p.templateIndex = uint32_t(GetGlobalParam(kParticleParam));
+    p.position = {0.0f, 240000.0f, 0.0f};
+    p.scale = {8.0f, 8.0f, 8.0f};
+    PlayParticleScaled(&p);
+  }
   if (IsGlobalParamFlag16(kParticleKillParam)) particles.KillAll();
   VX_Draw::Command1014And1015(1, 0.0f, 3);
   VX_Draw::Command1013(1, 0.0f, 0x1000000);

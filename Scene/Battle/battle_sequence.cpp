@@ -16,6 +16,7 @@
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/story_mode_info.h"
+#include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 #include "game/stage/bg_base.h"
@@ -170,6 +171,7 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
       break;
     case kModeTutorial:
     case kModeChallenge:
+      GAME_CMissionModeInfo::GetInstance()->Reset();
       roundsToWin = 0;
       time = 60;
       timeFromSetting = false;
