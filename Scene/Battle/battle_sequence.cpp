@@ -5,7 +5,7 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
-#include "engine/core/name_buffer.h"
+#include "engine/platform/sound_request.h"
 #include "game/arcade/credit_task.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -51,7 +51,12 @@ int32_t CreateHudObject(const char* name, uint32_t layer) {
   return object ? int32_t(object->handle) : kNoHandle;
 }
 
-void PlaySystemSound(uint32_t cue) { PlaySoundBank4ByIndex(&cue, nullptr, nullptr, 0); }
+// Plays a cue of the system bank; answers the list it plays on.
+uint32_t PlaySystemSound(uint32_t cue) {
+  uint32_t list = 0;
+  PlaySoundBank4ByIndex(&cue, &list, nullptr, 0);
+  return list;
+}
 
 // Layers 0 and 1 uncover.
 void FadeInAll(int32_t frames) { GAME_FadeBackAll(frames); }
@@ -536,7 +541,8 @@ void BATTLE_CSequence::UpdateFight() {
       const bool charging = IsChargingFighter(manager->GetPlayer(0)) || IsChargingFighter(manager->GetPlayer(1));
       if (!(flags & kChargeCuePlayed) && !IsMission() && charging &&
           CSaveDataManager::GetSaveData()->GetU32(kSaveChargeCueOff) == 0) {
-        PlaySystemSound(1);
+        const uint32_t list = PlaySystemSound(1);
+        VX_Sound::SetListVolume(150, &list);
         flags |= kChargeCuePlayed;
       }
       return;
