@@ -7,7 +7,9 @@
 #include "game/arcade/credit_task.h"
 #include "game/framework/game_work.h"
 #include "game/framework/match_setup.h"
+#include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
+#include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story_mode_info.h"
 #include "game/online/net_sequence.h"
@@ -241,6 +243,50 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
     AddScene<SCENE_CMatchResultFactory>();
 }
 
+void DecideAbyss(const Result& r) {
+  GAME_CGameWork& work = Work();
+  AbyssState* run = GetAbyssState();
+  AbyssUIState* ui = GetAbyssUIState();
+  const int current = work.CurrentSide & 1;
+  ui->OpenMessage(0);
+  if (r.challenger) {
+    work.Flags &= ~0x10000u;
+    work.CommitSelection(current);
+    SetupCpuOpponent(current);
+    ++run->challengers;
+    return AddScene<SCENE_CVSInfoFactory>();
+  }
+  // A battle without a winner is lost by the current side, whichever side it plays.
+  if (!r.HasWinner() || r.loser == current) {
+    run->RecordBestDepth();
+    ui->nextPage = 5;
+    return AddScene<SCENE_CAbyssUIFactory>();
+  }
+  if (r.winner != current && r.human != 2) return WinnerScreen(r, 2);
+  const bool over = run->runState == AbyssState::kRunOver;
+  if (run->bossBattle) {
+    if (GAME_CCreditTask* credits = GAME_CCreditTask::Get()) credits->ClearSide(r.loser);
+    run->bossBattle = 0;
+    run->UpdateDepthBracket();
+    if (!over && run->IsCheckpointDepth() && !run->CheckGoalReached()) {
+      work.CommitSelection(r.winner);
+      return AddScene<SCENE_CAbyssUIFactory>();
+    }
+  }
+  if (run->CheckGoalReached()) {
+    ui->nextPage = 3;
+    ui->pageFlag = 1;
+    return AddScene<SCENE_CAbyssUIFactory>();
+  }
+  if (over) {
+    CSaveSequence::GetInstance()->RequestAutoSaveCheck();
+    return StartAbyssMode(run->course);
+  }
+  work.CommitSelection(r.winner);
+  SetupCpuOpponent(r.winner);
+  AddScene<SCENE_CVSInfoFactory>();
+}
+
 void DecideEndless(const Result& r) {
   GAME_CGameWork& work = Work();
   if (r.challenger) return CharSelectAfterChallenger();
@@ -320,9 +366,7 @@ void SCENE_CBattle::CreateNextScene() {
       AddScene<SCENE_CLegionFactory>();
       break;
     case kModeAbyss:
-      // The abyss run's bookkeeping belongs to the abyss mode, which is not built yet: its
-      // screen takes the run on.
-      AddScene<SCENE_CAbyssUIFactory>();
+      DecideAbyss(r);
       break;
     case kModeEndless:
       DecideEndless(r);

@@ -14,6 +14,7 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
@@ -269,6 +270,37 @@ TEST_F(BattleSceneTest, TheNextSceneFollowsTheModeAndTheResult) {
     EXPECT_EQ(scene->state, VX_TaskNode::kDead) << c.name;
     app_.TaskList().DeleteAll();
   }
+}
+
+TEST_F(BattleSceneTest, AnAbyssDrawIsALossForEitherSide) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeAbyss;
+  work.PlayerRecord[1].State = 0;
+  for (int current : {0, 1}) {
+    work.CurrentSide = current;
+    GetAbyssUIState()->nextPage = 0;
+    manager_->sequence = Seq();
+    SCENE_CBattle* scene = AddBattle();
+    scene->phase = 9;
+    scene->Update();
+    VX_TaskNode* next = NextScene();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(typeid(*next), typeid(SCENE_CAbyssUI)) << "current side " << current;
+    EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
+    app_.TaskList().DeleteAll();
+  }
+  // A won battle on a run that is not over meets the next computer opponent.
+  work.CurrentSide = 0;
+  GetAbyssState()->runState = 0;
+  GetAbyssState()->floorOpponent = 9;
+  manager_->sequence = Seq();
+  manager_->sequence.matchWinner = 0;
+  SCENE_CBattle* scene = AddBattle();
+  scene->phase = 9;
+  scene->Update();
+  ASSERT_NE(NextScene(), nullptr);
+  EXPECT_EQ(typeid(*NextScene()), typeid(SCENE_CVSInfo));
+  EXPECT_EQ(work.BattleSlot[1].Fighter, 9);
 }
 
 TEST_F(BattleSceneTest, AWinnerScreenCarriesBothFightersAndTheWinner) {
