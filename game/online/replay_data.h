@@ -22,6 +22,12 @@ class GAME_CReplayData {
   uint32_t playbackState = 0;
   uint32_t hudHidden = 0;
   uint8_t listHeader[kHeaderSize];
+  uint32_t resumedMatch = 0;  // the recorded network match was joined while running
+  // Playback: 2 fast play; the frame played and each round's recorded length.
+  static constexpr uint32_t kPlaybackFast = 2;
+  static constexpr uint32_t kRounds = 10;
+  uint32_t playbackFrame = 0;
+  uint32_t recordedFrames[kRounds] = {};
 };
 
 GAME_CReplayData* GetReplayData();
