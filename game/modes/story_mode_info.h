@@ -23,6 +23,8 @@ class GAME_CAdvModeInfo {
   Span GetArray(int pair, int which) { return {arrays_[pair][which], kArrayBytes}; }
 
   uint32_t sideActive[2] = {};
+  // The stage the computer player's level counts from in a story battle; 0 none.
+  int32_t cpuStage = 0;
 
  private:
   uint8_t flags_[kFlagBytes] = {};
