@@ -23,6 +23,9 @@ class PadKeys : public GAME_KeyControler {
     Setup(&none, 26);
   }
   int TestDeviceButton(uint32_t) override { return 0; }
+  void BindDefaults() override {
+    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
+  }
 };
 
 class Battle : public ReplayBattleLink {
