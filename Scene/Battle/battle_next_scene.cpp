@@ -237,7 +237,7 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
     network->side0Won = 0;
     network->lastWinner = 0;
   }
-  if (GAME_CNetSequence::IsLocalSpectator())
+  if (GAME_GetNetSequence()->IsLocalSpectator())
     GAME_GetNetSequence()->SendReady();
   else
     AddScene<SCENE_CMatchResultFactory>();

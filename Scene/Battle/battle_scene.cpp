@@ -137,11 +137,11 @@ void SCENE_CBattle::StepBreakIn() {
 
 void SCENE_CBattle::CatchUp() {
   const GAME_CGameWork& work = Work();
-  const GAME_CReplayData* replay = GetReplayData();
+  const ReplayData* replay = GetReplayData();
   if (work.GameMode == kModeReplay) {
-    if (replay->playbackState != GAME_CReplayData::kPlaybackFast) return;
-    const uint32_t block = uint32_t(Sequence().roundNumber - 1);
-    if (block < GAME_CReplayData::kRounds && replay->playbackFrame + 10 < replay->recordedFrames[block])
+    if (replay->playbackState != ReplayData::kFastPlay) return;
+    const int32_t block = Sequence().roundNumber - 1;
+    if (block >= 0 && block < int32_t(ReplayData::kRounds) && replay->frameInRound + 10 < replay->GetFrameCount(block))
       ExecuteSceneSub(0);
     return;
   }
@@ -229,7 +229,7 @@ void SCENE_CBattle::Synchronize() {
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
   if (session && (session->flagWord & 0x2) && !sequencer->StepStorageExchange()) return;
   if (!GAME_IsNetworkSessionOpen()) return;
-  if (GAME_CNetSequence::IsLocalSpectator()) {
+  if (sequencer->IsLocalSpectator()) {
     sequencer->SendSpectatorReady();
     if (!sequencer->IsSyncStepReached(kSyncStepStart)) return;
     Sequence().Start();
@@ -241,15 +241,15 @@ void SCENE_CBattle::Synchronize() {
   if (sequencer->SendBattleStart(0)) {
     Sequence().Start();
     sequencer->StartRoundSync(0, 1);
-    int32_t wins[2], left[2], available[2];
+    uint8_t wins[2], left[2], available[2];
     BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
     for (int side = 0; side < 2; ++side) {
       int32_t used = 0, ready = 0;
       for (int32_t mark : manager->burstMarks[side]) used += mark == 2, ready += mark == 1;
       const OBJ_CCharBase* fighter = manager->GetPlayer(side);
-      wins[side] = Sequence().roundWins[side];
-      left[side] = (fighter ? fighter->GetBurstMarkCount() : 0) - used;
-      available[side] = ready;
+      wins[side] = uint8_t(Sequence().roundWins[side]);
+      left[side] = uint8_t((fighter ? fighter->GetBurstMarkCount() : 0) - used);
+      available[side] = uint8_t(ready);
     }
     sequencer->SetRoundState(2, wins, left, available, Sequence().flags);
   }

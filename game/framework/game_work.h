@@ -44,7 +44,8 @@ struct GAME_CPlayerRecord {
   uint32_t Variant;
   int32_t Fighter;
   int32_t Colour;
-  uint32_t reserved0[2];
+  int32_t OpponentColour;
+  int32_t RunMark;  // mode 5: the CPU level; negative: the run's clock starts afresh
   int32_t Stage;
   int32_t Opponent[kRosterSize];  // by stage; entry 0 unused
   int32_t StageCount;
@@ -66,7 +67,7 @@ struct GAME_CPlayerRecord {
   uint32_t Picked[kRosterSize];
   int32_t PickedFighter;
   int32_t TimeLimit;
-  uint32_t reserved5;
+  int32_t CpuLevel16;  // the CPU level of the endless ladder
   uint32_t Battles;
   uint32_t reserved6;
   // What the battle's round sequence reads and books.
@@ -77,8 +78,6 @@ struct GAME_CPlayerRecord {
   uint32_t FinishRun = 0;
   // What the battle's next-scene decision reads and books.
   uint32_t WinCount = 0;
-  int32_t OpponentColour = 0;
-  int32_t RunMark = -1;  // negative: the clock of a single-battle run starts afresh
   uint32_t RunEnded = 0;
   uint32_t SelectResetWord = 0;
 

@@ -24,6 +24,8 @@ class AbyssState {
   int32_t GetStageId() const { return stageId; }
   // 1 when a boss intrusion was armed now (a challenger's start in abyss mode).
   int CheckBossIntrusion() { return intrusionReady; }
+  // The computer player's level for the current depth and course.
+  int32_t GetCPULevel() const { return cpuLevel; }
 
   uint8_t items[64] = {};
   int32_t fighter = -1;
@@ -53,6 +55,7 @@ class AbyssState {
   int goalReached = 0;
   uint32_t bestDepthRecords = 0;
   uint32_t bracketUpdates = 0;
+  int32_t cpuLevel = 0;
 };
 
 AbyssState* GetAbyssState();

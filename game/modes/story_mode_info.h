@@ -28,6 +28,8 @@ class GAME_CAdvModeInfo {
   int32_t battleRounds = 1;
   int32_t battleTime = 99;
   int32_t battleResult = 0;
+  // The stage the computer player's level counts from in a story battle; 0 none.
+  int32_t cpuStage = 0;
 
  private:
   uint8_t flags_[kFlagBytes] = {};

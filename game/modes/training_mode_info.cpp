@@ -1,5 +1,7 @@
 #include "game/modes/training_mode_info.h"
 
+#include <cstring>
+
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -22,6 +24,10 @@ int GAME_CTrainingModeInfo::IsDummyActive(int pad) const {
   if (GAME_GetGameWork().GameMode != kModeTraining) return 0;
   if (dummyMode == 1 || dummyMode == 2) return 1;
   return dummyMode == 3 && pad != GAME_GetGameWork().GetCurrentSidePad();
+}
+
+int32_t GetTrainingSettingByName(const char* name) {
+  return std::strcmp(name, "TRI_CPULevel") == 0 ? GAME_CTrainingModeInfo::GetInstance()->cpuLevelSetting : 0;
 }
 
 GAME_CMissionModeInfo* GAME_CMissionModeInfo::GetInstance() {

@@ -23,7 +23,12 @@ class GAME_CTrainingModeInfo {
   int32_t dummyMode = 0;
   int32_t dummyPad = 1;
   int32_t recording = 0;
+  // The computer player's level set in the training menu.
+  int32_t cpuLevelSetting = 0;
 };
+
+// A training setting's current value by its name ("TRI_CPULevel"); 0 for an unknown name.
+int32_t GetTrainingSettingByName(const char* name);
 
 class GAME_CMissionModeInfo {
  public:

@@ -1,6 +1,5 @@
-// What the framework needs of online play: the network-mode step and busy word, the
-// session's settings number, the halt test of a network match and the local role.
-// A stand-in until online play exists.
+// What the framework needs of online play: the network-mode step and busy word and the
+// session's settings number. A stand-in until online play exists.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +8,6 @@ struct GAME_CNetworkModeWork {
   uint32_t step = 0;
   uint32_t word2 = 0;
   uint32_t busy = 0;
-  uint32_t spectator = 0;
-  uint32_t halted = 0;
   // Non-zero while online play holds a battle; cabinet starts wait meanwhile.
   uint32_t battleFlags = 0;
   uint32_t holdSequence = 0;  // holds the battle's round sequence

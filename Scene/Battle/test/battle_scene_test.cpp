@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -43,7 +44,7 @@ class BattleSceneTest : public ::testing::Test {
       work.BattleSlot[side].Fighter = 3 + side;
     }
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
-    *GAME_GetNetSequence() = GAME_CNetSequence();
+    GAME_GetNetSequence()->Reset();
     GetReplayData()->playbackState = 0;
     CBattlePauseMenuState::GetInstance()->open = 0;
     for (int p = 0; p < 2; ++p) {
@@ -143,14 +144,15 @@ TEST_F(BattleSceneTest, FastPlayRunsAnUndrawnStepUntilTenFramesBeforeTheRoundsEn
   Seq& seq = manager_->sequence;
   seq.phase = Seq::kFight;
   seq.flags &= ~Seq::kNoTimer;
-  GAME_CReplayData* replay = GetReplayData();
-  replay->playbackState = GAME_CReplayData::kPlaybackFast;
-  replay->recordedFrames[0] = 100;
-  replay->playbackFrame = 89;
+  ReplayData* replay = GetReplayData();
+  replay->playbackState = ReplayData::kFastPlay;
+  const uint8_t recordedFrames[4] = {100, 0, 0, 0};  // round 0's frame count, little-endian
+  std::memcpy(replay->image + ReplayData::kRoundBlocksOffset + ReplayData::kFrameCountOffset, recordedFrames, 4);
+  replay->frameInRound = 89;
   int32_t timer = seq.timer;
   scene->Update();
   EXPECT_EQ(seq.timer, timer - 2);
-  replay->playbackFrame = 90;
+  replay->frameInRound = 90;
   timer = seq.timer;
   scene->Update();
   EXPECT_EQ(seq.timer, timer - 1);
@@ -162,7 +164,7 @@ TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   GAME_CNetworkSession session;
   session.open = 1;
   GAME_SetNetworkSession(&session);
-  GAME_GetNetSequence()->reachedStep = 12;
+  GAME_GetNetSequence()->remoteSyncStep = GAME_CNetSequence::kSyncInBattle;
   SCENE_CBattle* scene = StartedBattle();
   ASSERT_EQ(scene->phase, 10u);
   scene->Update();
@@ -322,7 +324,7 @@ TEST_F(BattleSceneTest, ASpectatorCreatesNoSceneAndTheWinnerCarriesItsHealth) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeNetwork;
   GAME_CNetworkSession session;
-  session.localMemberFlags = GAME_CNetSequence::kSpectator;
+  GAME_GetNetSequence()->SetRole(GAME_CNetSequence::kSpectator, 0);
   session.flagWord = 0x2;
   session.carryOverOption = 2;
   session.recoveryOption = 0;
