@@ -213,6 +213,21 @@ bool WriteBaseStage(const std::string& dataRoot) {
   return ok;
 }
 
+bool WriteBattleLoadFuzzSeeds(const std::string& root) {
+  auto seed = [](const Bytes& hud, const Bytes& pictures) {
+    Bytes bytes = {uint8_t(hud.size()), uint8_t(hud.size() >> 8)};
+    bytes.insert(bytes.end(), hud.begin(), hud.end());
+    bytes.insert(bytes.end(), pictures.begin(), pictures.end());
+    return bytes;
+  };
+  const Bytes pictures = FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false);
+  const Bytes hud = WritePac({{"cp_img.pac", WritePac({{"cp_a.hip", HipPicture(8, 8, 0xFF808080u)}})}});
+  const std::string folder = root + "/battle_load_fuzz/";
+  bool ok = WriteFile(folder + "compressed.bin", seed(WriteCompressedPac(hud), pictures));
+  ok &= WriteFile(folder + "plain.bin", seed(hud, WriteCompressedPac(pictures)));
+  return ok;
+}
+
 bool WriteBattlePacks(const std::string& dataRoot) {
   bool ok = true;
   for (const char* code : kCodes) ok &= WriteFighter(dataRoot, code);

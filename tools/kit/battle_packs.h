@@ -24,4 +24,8 @@ bool WriteBaseStage(const std::string& dataRoot);
 // A background model pack: one minimal model named "<name>.MUA".
 Bytes WriteBackgroundModelPack(const std::string& name);
 
+// Seeds of the load task's fuzz target (root/battle_load_fuzz): a 16-bit length, the HUD
+// image pack of that length (compressed or not), then the fighter HUD pictures.
+bool WriteBattleLoadFuzzSeeds(const std::string& root);
+
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include "tools/kit/asset_seeds.h"
 #include "tools/kit/atf.h"
+#include "tools/kit/battle_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/image_seeds.h"
 #include "tools/kit/ksscript.h"
@@ -54,6 +55,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteSoundFuzzSeeds(root);
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
+  ok &= WriteBattleLoadFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
   return ok;
