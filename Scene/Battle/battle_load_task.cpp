@@ -57,7 +57,7 @@ uint32_t BATTLE_CLoadTask::Update() {
 void BATTLE_CLoadTask::Prepare() {
   for (GAME_LoadTarget& target : targets) {
     target.path.Assign("");
-    target.slot = target.size = target.request = target.optional = 0;
+    target.slot = target.size = target.request = target.optional = target.taken = 0;
   }
   Empty(&pending);
   Empty(&inFlight);
@@ -133,7 +133,7 @@ void BATTLE_CLoadTask::CheckBatch() {
     auto* target = static_cast<GAME_LoadTarget*>(node);
     if (!VX_FileRequest::IsDone(queue, target->request))
       complete = false;
-    else if (complete)
+    else if (complete && !target->taken)
       Offer(target);
   }
   if (!complete) return;
@@ -142,6 +142,9 @@ void BATTLE_CLoadTask::CheckBatch() {
 }
 
 void BATTLE_CLoadTask::Offer(GAME_LoadTarget* target) {
+  // Once only: an inflated archive is never taken for a compressed pack again, and a damaged
+  // one is not tried again every frame while the rest of the batch reads.
+  target->taken = 1;
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   if (VX_FileRequest::IsFailed(queue, target->request)) {
     Fail(*target, "could not be read", VX_FileRequest::GetError(queue, target->request));

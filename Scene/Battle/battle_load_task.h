@@ -22,6 +22,7 @@ class GAME_LoadTarget : public VX_ListNode {
   uint32_t size = 0;     // bytes to allocate; after an inflation the inflated size
   uint32_t request = 0;  // index of its file request
   uint32_t optional = 0; // 1: a file the battle can do without
+  uint32_t taken = 0;    // 1 once its read was taken in (inflated, or its failure kept)
 };
 
 class BATTLE_CLoadTask : public VX_TaskNode {

@@ -2,9 +2,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,17 +26,62 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/ui/etc_script_file.h"
+#include "host/fs/file.h"
 #include "tools/kit/sample_data.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Holds the reader thread at the start of every read while closed (after letting `passes`
+// reads through), so a test can act while a read is certainly under way.
+struct ReadGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = true;
+  int passes = 0;
+  int held = 0;
+
+  static void Wait(size_t) {
+    ReadGate& gate = Get();
+    std::unique_lock<std::mutex> lock(gate.mutex);
+    if (gate.passes > 0) {
+      --gate.passes;
+      return;
+    }
+    ++gate.held;
+    gate.changed.notify_all();
+    gate.changed.wait(lock, [&] { return gate.open; });
+    --gate.held;
+  }
+  static ReadGate& Get() {
+    static ReadGate gate;
+    return gate;
+  }
+  void Close(int passing = 0) {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = false;
+    passes = passing;
+  }
+  void Open() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      open = true;
+    }
+    changed.notify_all();
+  }
+  void WaitUntilHeld() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return held > 0; });
+  }
+};
+
 // A frame loop over the file controller and the load task, with the process's reader
 // thread reading into the process's slot table.
 class LoadTaskTest : public LoadFolderTest {
  protected:
-  static constexpr int kFrameLimit = 200000;
+  // Only a guard against a hang: the waits end on the reader's progress, not on time.
+  static constexpr std::chrono::seconds kHangLimit{120};
 
   void SetUp() override {
     LoadFolderTest::SetUp();
@@ -46,6 +94,8 @@ class LoadTaskTest : public LoadFolderTest {
     slotsBefore = UsedSlots();
   }
   void TearDown() override {
+    ReadGate::Get().Open();
+    host::fs::SetReadObserver(nullptr);
     if (Alive()) {
       task->RequestRelease();
       RunUntil([&] { return !Alive(); });
@@ -65,7 +115,8 @@ class LoadTaskTest : public LoadFolderTest {
   }
   template <typename Done>
   void RunUntil(Done done) {
-    for (int frame = 0; frame < kFrameLimit && !done(); ++frame) Frame();
+    const auto limit = std::chrono::steady_clock::now() + kHangLimit;
+    while (!done() && std::chrono::steady_clock::now() < limit) Frame();
     ASSERT_TRUE(done());
   }
   // Runs the set until it is in memory or has failed; answers the final state.
@@ -195,6 +246,29 @@ TEST_F(LoadTaskTest, ADamagedCompressedPackFailsTheLoad) {
   EXPECT_EQ(UsedSlots(), slotsBefore);
 }
 
+TEST_F(LoadTaskTest, ADamagedPackIsTriedOnceWhileTheRestOfItsBatchReads) {
+  Bytes damaged = Compressed(HandArchive());
+  std::fill(damaged.begin() + 16, damaged.end(), 0x5A);
+  WriteStageSet({{20, uint32_t(damaged.size())}});  // the largest: read first
+  Put("data/etc/cockpit_img.pac", damaged);
+  ReadGate& gate = ReadGate::Get();
+  gate.Close(1);
+  host::fs::SetReadObserver(&ReadGate::Wait);
+  task->StartLoad(BATTLE_CLoadTask::kStageSet);
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  gate.WaitUntilHeld();  // the damaged pack is read, the next read waits
+  RunUntil([&] { return task->targets[20].taken != 0; });
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  EXPECT_EQ(task->state, BATTLE_CLoadTask::kLoading);
+  gate.Open();
+  RunUntil([&] { return task->state == BATTLE_CLoadTask::kFailed; });
+  EXPECT_STREQ(task->failedPath.c_str(), "data/etc/cockpit_img.pac");
+  const std::string log = Log();
+  const size_t first = log.find("Compressed pack refused");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("Compressed pack refused", first + 1), std::string::npos) << log;
+}
+
 TEST_F(LoadTaskTest, AMissingRequiredFileFailsBeforeAnythingIsAllocated) {
   WriteStageSet();
   std::filesystem::remove(PathOf("data/etc/cmn_nm_b.pac"));
@@ -242,25 +316,41 @@ TEST_F(LoadTaskTest, AFileThatShrankFailsTheLoadAndOneThatGrewIsCutToItsSlot) {
   EXPECT_EQ(Slot(112), Bytes(grown.begin(), grown.begin() + 10));
 }
 
-TEST_F(LoadTaskTest, ReleaseWhileLoadingFreesTheSlotsOnlyOnceTheReaderHasPaused) {
-  WriteStageSet({}, 200000);
+TEST_F(LoadTaskTest, ReleaseDuringAReadFreesNothingUntilTheReaderHasPaused) {
+  WriteStageSet();
+  ReadGate& gate = ReadGate::Get();
+  gate.Close();
+  host::fs::SetReadObserver(&ReadGate::Wait);
   task->StartLoad(BATTLE_CLoadTask::kStageSet);
   for (int frame = 0; frame < 3; ++frame) Frame();  // prepared, requested, handed to the reader
   ASSERT_EQ(task->state, BATTLE_CLoadTask::kLoading);
-  ASSERT_NE(task->inFlight.head, nullptr);
+  gate.WaitUntilHeld();
+
   task->RequestRelease();
   EXPECT_EQ(task->state, BATTLE_CLoadTask::kCancelling);
   task->RequestRelease();  // already cancelling: nothing more
   EXPECT_EQ(task->state, BATTLE_CLoadTask::kCancelling);
-  RunUntil([&] {
-    if (GAME_GetFileSlotTable()->GetBuffer(104) == nullptr) {
-      EXPECT_TRUE(reader->IsPaused());
-    }
-    return !Alive();
-  });
+  // The reader is inside a read: the task waits and every buffer stays.
+  for (int frame = 0; frame < 20; ++frame) {
+    Frame();
+    ASSERT_TRUE(Alive());
+    EXPECT_FALSE(reader->IsPaused());
+    for (const LoadRow& row : StageSetRows()) ASSERT_NE(GAME_GetFileSlotTable()->GetBuffer(row.slot), nullptr);
+  }
+
+  gate.Open();
+  RunUntil([&] { return !Alive(); });
+  EXPECT_TRUE(reader->IsPaused());
   EXPECT_EQ(UsedSlots(), slotsBefore);
   EXPECT_EQ(queue->PendingCount(), 0u);
   for (uint32_t i = 0; i < queue->Count(); ++i) EXPECT_EQ(queue->GetRecord(i)->state, uint32_t(VX_FileRequest::kFree));
+
+  // Once resumed, the reader serves a new load from the records the cancel left free.
+  host::fs::SetReadObserver(nullptr);
+  reader->Resume();
+  task = static_cast<BATTLE_CLoadTask*>(tasks.AddTask(&loadFactory, BATTLE_CLoadTask::kPriority));
+  ASSERT_EQ(Load(BATTLE_CLoadTask::kStageSet), BATTLE_CLoadTask::kDone);
+  for (const LoadRow& row : StageSetRows()) EXPECT_EQ(Slot(row.slot), Get(row.path)) << row.path;
 }
 
 TEST_F(LoadTaskTest, ABatchWaitsForFreeRequestRecordsAndLeavesOtherRequestersRecords) {
