@@ -1,9 +1,11 @@
 // The battle's content tables: which packs a stage reads, which fighter pairs have voices
-// of their own against each other, the music packs by music id and the fighters that have
-// a boss script pack. Data of the game's content, kept in one place for the load task and
-// the content kit; until a stage has packs of its own its entry points at stage 0's.
+// of their own against each other, the music packs by music id, the fighters that have
+// a boss script pack and the codes in the HUD's picture names. Data of the game's content,
+// kept in one place for the load task, the asset registration and the content kit; until a
+// stage has packs of its own its entry points at stage 0's.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace battle_content {
 
@@ -59,6 +61,21 @@ inline constexpr const char* kMusic[kMusicCount] = {
     "85_extra_h.pac",
 };
 
+// HUD picture names: the code of roster index 19, the code of fighter 11's boss form, and a
+// four-letter code per stage number 0 to 31.
+inline constexpr const char* kHudExtraCode = "hx";
+inline constexpr const char* kHudBossFormCode = "i7";
+constexpr int32_t kBossFormFighter = 11;
+constexpr int kHudStageCount = 32;
+inline constexpr const char* kHudStageCodes[kHudStageCount] = {
+    "base", "mdlt", "mngt", "town", "chrc", "hlwn", "hlw2", "vllg", "cntn", "pipe", "brdg",
+    "gat1", "gat2", "gato", "crcs", "chr2", "grdn", "mnls", "msfl", "mrin", "ctnt", "bdnt",
+    "chr3", "vlg2", "gat3", "pip2", "hlw3", "bscl", "gat4", "mnl2", "msem", "trng",
+};
+
+// A fighter's two-letter file code in lower case; empty outside the roster.
+std::string FileCode(int32_t fighter);
+
 // The entry of a table, or null for an id outside it.
 inline const StagePacks* FindStage(int32_t stage) { return stage >= 0 && stage < kStageCount ? &kStages[stage] : nullptr; }
 inline const char* FindMusic(int32_t music) { return music >= 0 && music < kMusicCount ? kMusic[music] : nullptr; }
@@ -66,5 +83,6 @@ inline bool HasPairVoices(int32_t own, int32_t opponent) {
   return own >= 0 && own < kFighterCount && opponent >= 0 && opponent < kFighterCount && kPairVoices[own][opponent];
 }
 inline bool HasBossScript(int32_t fighter) { return fighter >= 0 && fighter < kFighterCount && kBossScripts[fighter]; }
+inline const char* FindHudStageCode(int32_t stage) { return stage >= 0 && stage < kHudStageCount ? kHudStageCodes[stage] : nullptr; }
 
 }  // namespace battle_content

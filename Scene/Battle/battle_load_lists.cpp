@@ -1,7 +1,6 @@
 // The files of the stage set and the fighter set, with their slots, from the game work's
 // stage, music and battle slots and, for event battles, the arcade, tutorial and challenge
 // state.
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -11,15 +10,16 @@
 #include "engine/core/file_reader_thread.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
-#include "game/framework/key_value_text.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
 
+using battle_content::FileCode;
+
 // The fighter whose boss version has a palette pack of its own and no pair voices.
-constexpr int32_t kOldFormFighter = 11;
+constexpr int32_t kOldFormFighter = battle_content::kBossFormFighter;
 constexpr uint32_t kOptional = 1;
 // Basic lesson entry counts kept per class by the system settings.
 constexpr int kLessonCounts = 30;
@@ -30,13 +30,6 @@ struct Side {
   // The fighter's two-letter file code in lower case; empty outside the roster.
   std::string code;
 };
-
-std::string FileCode(int32_t fighter) {
-  std::string code;
-  if (const char* roster = GAME_FighterCode(fighter))
-    for (const char* c = roster; *c; ++c) code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-  return code;
-}
 
 Side ReadSide(int side) {
   const GAME_CGameWork& work = GAME_GetGameWork();
