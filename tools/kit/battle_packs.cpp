@@ -179,18 +179,26 @@ Bytes FighterPictures(const std::string& prefix, const std::string& vs, const st
   return WritePac({{prefix + vs, picture(0xFFC03030u)}, {prefix + pk, picture(0xFF3030C0u)}});
 }
 
+Bytes DynamicImagePack() {
+  return WritePac({{"dynamic.pac", WritePac({{"cp_dyn00.hip", HipPicture(32, 32, 0xFFFFFFFFu)},
+                                             {"cp_dyn01.hip", HipPicture(32, 32, 0xFF808080u)}})}});
+}
+
+// The fighter picture packs of slots 69 to 73, with their file names.
+std::vector<PacEntry> FighterPicturePacks() {
+  return {{"cmn_ch_e.pac", FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false)},
+          {"cmn_ch_l.pac", FighterPictures("cmn_ch_l_", "vs.hip", "pk.hip", false)},
+          {"cmn_bl_b.pac", FighterPictures("cmn_bl_b_", "vs.dds", "pk.dds", true)},
+          {"cmn_nm_b.pac", FighterPictures("cmn_nm_b_", "vs0.hip", "pk0.hip", false)},
+          {"cmn_nm_c.pac", FighterPictures("cmn_nm_c_", "vs.hip", "pk.hip", false)}};
+}
+
 bool WriteHud(const std::string& dataRoot) {
   const std::string etc = dataRoot + "/etc/";
   bool ok = WriteFile(etc + "cockpit.pac", BattleUiPack());
   ok &= WriteFile(etc + "cockpit_img.pac", WriteCompressedPac(HudImagePack()));
-  ok &= WriteFile(etc + "cockpit_dynamicimg.pac",
-                  WritePac({{"dynamic.pac", WritePac({{"cp_dyn00.hip", HipPicture(32, 32, 0xFFFFFFFFu)},
-                                                      {"cp_dyn01.hip", HipPicture(32, 32, 0xFF808080u)}})}}));
-  ok &= WriteFile(etc + "cmn_ch_e.pac", FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false));
-  ok &= WriteFile(etc + "cmn_ch_l.pac", FighterPictures("cmn_ch_l_", "vs.hip", "pk.hip", false));
-  ok &= WriteFile(etc + "cmn_bl_b.pac", FighterPictures("cmn_bl_b_", "vs.dds", "pk.dds", true));
-  ok &= WriteFile(etc + "cmn_nm_b.pac", FighterPictures("cmn_nm_b_", "vs0.hip", "pk0.hip", false));
-  ok &= WriteFile(etc + "cmn_nm_c.pac", FighterPictures("cmn_nm_c_", "vs.hip", "pk.hip", false));
+  ok &= WriteFile(etc + "cockpit_dynamicimg.pac", DynamicImagePack());
+  for (const PacEntry& pack : FighterPicturePacks()) ok &= WriteFile(etc + pack.name, pack.data);
   return ok;
 }
 
@@ -225,6 +233,16 @@ bool WriteBattleLoadFuzzSeeds(const std::string& root) {
   const std::string folder = root + "/battle_load_fuzz/";
   bool ok = WriteFile(folder + "compressed.bin", seed(WriteCompressedPac(hud), pictures));
   ok &= WriteFile(folder + "plain.bin", seed(hud, WriteCompressedPac(pictures)));
+  return ok;
+}
+
+bool WriteBattleHudFuzzSeeds(const std::string& root) {
+  std::vector<PacEntry> slots = {{"cockpit_img.pac", HudImagePack()}};
+  for (const PacEntry& pack : FighterPicturePacks()) slots.push_back(pack);
+  slots.push_back({"cockpit_dynamicimg.pac", DynamicImagePack()});
+  const std::string folder = root + "/battle_hud_fuzz/";
+  bool ok = WriteFile(folder + "sample.bin", WritePac(slots));
+  ok &= WriteFile(folder + "hud_only.bin", HudImagePack());
   return ok;
 }
 

@@ -27,5 +27,8 @@ Bytes WriteBackgroundModelPack(const std::string& name);
 // Seeds of the load task's fuzz target (root/battle_load_fuzz): a 16-bit length, the HUD
 // image pack of that length (compressed or not), then the fighter HUD pictures.
 bool WriteBattleLoadFuzzSeeds(const std::string& root);
+// Seeds of the HUD registration's fuzz target (root/battle_hud_fuzz): a pack of the sample's
+// seven HUD packs, in the order of their slots 68 to 73 and 112.
+bool WriteBattleHudFuzzSeeds(const std::string& root);
 
 }  // namespace kit

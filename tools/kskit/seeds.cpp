@@ -56,6 +56,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
   ok &= WriteBattleLoadFuzzSeeds(root);
+  ok &= WriteBattleHudFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
   return ok;

@@ -1,16 +1,23 @@
 // The HUD pictures of a battle: which entry of each HUD pack is registered under which UI
 // name. Pictures are told apart by their widths.
+#include <stdlib.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Scene/Battle/battle_hud_images.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/pac_unpack.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/game_work.h"
 #include "game/framework/test/render_recording.h"
 #include "game/ui/etc_manager.h"
+#include "tools/kit/battle_packs.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/pac.h"
@@ -212,6 +219,37 @@ TEST_F(HudImagesTest, DynamicPicturesShareOneListWithATextureEach) {
   VX_CTextureList* list = VX_TextureListTable::Get()->Get(lists[0]);
   EXPECT_EQ(list->Count(), 3u);
   EXPECT_EQ(list->GetWidth(), 40u);
+}
+
+// The sample data set's HUD packs, as the load task leaves them in their slots.
+TEST_F(HudImagesTest, TheSampleBattleRegistersEveryHudName) {
+  char pattern[] = "/tmp/ks_battle_hud_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  ASSERT_TRUE(kit::WriteBattlePacks(root));
+  const std::pair<uint32_t, const char*> files[] = {{68, "cockpit_img.pac"}, {69, "cmn_ch_e.pac"}, {70, "cmn_ch_l.pac"},
+                                                    {71, "cmn_bl_b.pac"},    {72, "cmn_nm_b.pac"}, {73, "cmn_nm_c.pac"},
+                                                    {112, "cockpit_dynamicimg.pac"}};
+  for (const auto& [slot, name] : files) {
+    std::ifstream in(root + "/etc/" + name, std::ios::binary);
+    Fill(slot, Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  std::filesystem::remove_all(root);
+  ASSERT_EQ(GAME_UnpackFileSlot(68), 1);
+  GAME_GetGameWork().StageId = 0;
+  BATTLE_RegisterHudImages();
+  BATTLE_RegisterFighterPictures(BATTLE_GetHudForms());
+  BATTLE_RegisterDynamicImages();
+  int32_t palette = -1;
+  EXPECT_NE(Width("cp_face.hip", &palette), 0u);
+  EXPECT_GE(palette, 0);
+  for (const char* name : {"cp_gauge.hip", "cp_timer.hip", "cp_round.dds", "cpstg_mdlt.hip", "cp_burst.hip",
+                           "cmn_ch_e_1p.hip", "cmn_ch_e_2p.hip", "cmn_ch_l_00.hip", "cmn_ch_l_01.hip", "cmn_ch_l_10.hip",
+                           "cmn_ch_l_11.hip", "cmn_bl_b_1p.dds", "cmn_bl_b_2p.dds", "cmn_nm_b_1pw.hip",
+                           "cmn_nm_b_1pl.hip", "cmn_nm_b_2pw.hip", "cmn_nm_b_2pl.hip", "cmn_nm_c_1p.hip",
+                           "cmn_nm_c_2p.hip", "cp_dyn00.hip", "cp_dyn01.hip"})
+    EXPECT_NE(Width(name), 0u) << name;
+  EXPECT_EQ(Width("cpstg_mdlt.hip"), 64u);
 }
 
 }  // namespace
