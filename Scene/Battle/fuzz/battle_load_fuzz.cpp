@@ -2,7 +2,9 @@
 // HUD image pack (n bytes, possibly compressed) and the fighter HUD pictures (the rest);
 // stage 0's other files are small archives. The stage set is read through the reader
 // thread, inflated where a pack says so, and released: a loaded set holds exactly the
-// sizes its targets report, a failed one names a file, and no slot is left behind.
+// sizes its targets report, a failed one names a file, and no slot is left behind. The
+// files live in a temporary folder that is the working folder only while an input runs,
+// so the fuzzer's own relative paths keep their meaning.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -35,12 +37,29 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
   std::fclose(file);
 }
 
+// The working folder is the given one for the object's lifetime.
+class Inside {
+ public:
+  explicit Inside(const std::string& folder) {
+    if (!getcwd(previous_, sizeof previous_) || chdir(folder.c_str()) != 0) abort();
+  }
+  ~Inside() {
+    if (chdir(previous_) != 0) abort();
+  }
+  Inside(const Inside&) = delete;
+  Inside& operator=(const Inside&) = delete;
+
+ private:
+  char previous_[4096];
+};
+
 class Harness {
  public:
   Harness() {
     char folder[] = "/tmp/ks_battle_load_fuzz_XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) abort();
+    if (!mkdtemp(folder)) abort();
     folder_ = folder;
+    const Inside inside(folder_);
     GAME_CGameWork& work = GAME_GetGameWork();
     work.GameMode = kModeVersus;
     work.StageId = 0;
@@ -60,6 +79,7 @@ class Harness {
   ~Harness() { std::filesystem::remove_all(folder_); }
 
   void Run(const uint8_t* data, size_t size) {
+    const Inside inside(folder_);
     const size_t hud = size < 2 ? 0 : std::min<size_t>(size - 2, data[0] | data[1] << 8);
     const uint8_t* rest = data + (size < 2 ? size : 2);
     WriteBytes(hudPath_, rest, hud);
