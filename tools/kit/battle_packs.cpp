@@ -110,7 +110,7 @@ bool WriteBackgrounds(const std::string& dataRoot) {
   const std::string bg = dataRoot + "/bg/cmn/";
   std::vector<std::string> names = {"bg_exultimate", "bg_exultimatefinish"};
   for (const char* code : kSampleFighters) names.push_back(std::string("bg_exastral") + code);
-  bool ok = WriteBaseStage(dataRoot);
+  bool ok = true;
   for (const std::string& name : names) {
     ok &= WriteFile(bg + name + ".pac", WriteBackgroundModelPack(name));
     ok &= WriteFile(bg + name + "_img.pac", EmptyPack());
@@ -212,13 +212,6 @@ Bytes WriteBackgroundModelPack(const std::string& name) {
   skeleton.nodes[0].frameCount = 1;
   model.skeletons.push_back(skeleton);
   return WritePac({{name + ".MUA", WriteMua(model)}});
-}
-
-bool WriteBaseStage(const std::string& dataRoot) {
-  const battle_content::StagePacks& stage = battle_content::kStages[0];
-  bool ok = WriteFile(dataRoot + "/bg/" + stage.model, WriteBackgroundModelPack("bg_base"));
-  ok &= WriteFile(dataRoot + "/bg/" + stage.images, EmptyPack());
-  return ok;
 }
 
 bool WriteBattleLoadFuzzSeeds(const std::string& root) {

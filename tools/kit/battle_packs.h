@@ -1,10 +1,11 @@
 // The packs a battle reads, as the sample data set holds them: two fighters (the file codes
 // of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0") with sprite
 // images, empty extra images, scripts of every common action, palettes and collision files;
-// empty voice and sound-effect packs; five music packs; the stage, ultimate, finish and
-// astral backgrounds (a minimal model, no images); 3-D effect packs without effects; the
-// battle UI pack with a UI script of every announcement, and the HUD image packs (the
-// HUD pack compressed). WriteBaseStage is the stand-in for stage 0 until it has content.
+// empty voice and sound-effect packs; five music packs; the ultimate, finish and astral
+// backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
+// data set writes beside them); 3-D effect packs without effects; the battle UI
+// pack with a UI script of every announcement, and the HUD image packs (the HUD pack
+// compressed).
 #pragma once
 #include <string>
 
@@ -18,8 +19,6 @@ constexpr int kSampleMusic = 22;
 
 // The battle packs under dataRoot (the game's "data" folder); false on failure.
 bool WriteBattlePacks(const std::string& dataRoot);
-// Stage 0's model pack (a minimal model) and an empty image pack.
-bool WriteBaseStage(const std::string& dataRoot);
 
 // A background model pack: one minimal model named "<name>.MUA".
 Bytes WriteBackgroundModelPack(const std::string& name);

@@ -19,7 +19,8 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
-  ok &= WriteSampleStage(data);
+  // Stage 0 lives in the background folder, where a battle reads it.
+  ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
   // A save to start from; never over one the player already has.
   const std::string save = root + "/Save/kssave.dat";
