@@ -64,6 +64,9 @@ class BATTLE_CObjectManager {
   int32_t finishMoveKind = 1;
   int32_t burstMarks[2][4] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
   BATTLE_CSequence sequence;
+  // Which loaded script and sprite set the objects of player slots 0, 1 and 2 use (set by
+  // the battle load task; slot 2 is the common effects').
+  int32_t scriptSetIndex[3] = {0, 1, 2};
 };
 
 inline int32_t OBJ_CCharBase::AddBurstMark(int32_t n) {

@@ -40,6 +40,8 @@ GAME_CTutorialProgress* GAME_CTutorialProgress::GetInstance() {
   return &instance;
 }
 
+int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->step >= 3 ? 1 : 0; }
+
 CCommandListManager* GetCommandListManager() {
   static CCommandListManager instance;
   return &instance;
@@ -58,5 +60,7 @@ GAME_CChallengeState* GetChallengeState() {
   static GAME_CChallengeState instance;
   return &instance;
 }
+
+uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMission; }
 
 int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }

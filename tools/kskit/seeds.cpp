@@ -2,6 +2,7 @@
 
 #include "tools/kit/asset_seeds.h"
 #include "tools/kit/atf.h"
+#include "tools/kit/battle_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/image_seeds.h"
 #include "tools/kit/ksscript.h"
@@ -56,6 +57,8 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteSoundFuzzSeeds(root);
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
+  ok &= WriteBattleLoadFuzzSeeds(root);
+  ok &= WriteBattleHudFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
   return ok;

@@ -67,10 +67,18 @@ class BattleSceneTest : public ::testing::Test {
     SCENE_CBattleFactory factory;
     return static_cast<SCENE_CBattle*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority));
   }
+  // One update of the scene; a set it asks the load task for counts as read at once (the
+  // load task's reading is tested on its own).
+  void Step(SCENE_CBattle* scene) {
+    scene->Update();
+    auto* task = static_cast<BATTLE_CLoadTask*>(
+        app_.TaskList().Find(VX_TaskSerchEngine_PriorityEqual(BATTLE_CLoadTask::kPriority)));
+    if (task && task->state == BATTLE_CLoadTask::kStartRequested) task->state = BATTLE_CLoadTask::kDone;
+  }
   // Walks a new scene to its frame phase (or to phase 10 in network play).
   SCENE_CBattle* StartedBattle() {
     SCENE_CBattle* scene = AddBattle();
-    for (int i = 0; i < 20 && scene->phase != 8 && scene->phase != 10; ++i) scene->Update();
+    for (int i = 0; i < 20 && scene->phase != 8 && scene->phase != 10; ++i) Step(scene);
     return scene;
   }
   int CountTasks(uint32_t priority) {
@@ -113,7 +121,7 @@ TEST_F(BattleSceneTest, AStartedLoadTaskIsUsedAsItIsAndTheSceneWaitsForIt) {
   EXPECT_EQ(task->mode, BATTLE_CLoadTask::kStageSet);
   EXPECT_EQ(GAME_GetGameWork().SceneId, 11u);
   task->state = BATTLE_CLoadTask::kDone;
-  for (int i = 0; i < 10 && scene->phase != 8; ++i) scene->Update();
+  for (int i = 0; i < 10 && scene->phase != 8; ++i) Step(scene);
   EXPECT_EQ(scene->phase, 8u);
   EXPECT_EQ(task->mode, BATTLE_CLoadTask::kFighterSet);
   EXPECT_EQ(GAME_GetFadeController()->enabled, 0u) << "the battle runs the fade layers";
