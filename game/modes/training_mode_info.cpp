@@ -1,5 +1,7 @@
 #include "game/modes/training_mode_info.h"
 
+#include <cstring>
+
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -24,6 +26,10 @@ int GAME_CTrainingModeInfo::IsDummyActive(int pad) const {
   return dummyMode == 3 && pad != GAME_GetGameWork().GetCurrentSidePad();
 }
 
+int32_t GetTrainingSettingByName(const char* name) {
+  return std::strcmp(name, "TRI_CPULevel") == 0 ? GAME_CTrainingModeInfo::GetInstance()->cpuLevelSetting : 0;
+}
+
 GAME_CMissionModeInfo* GAME_CMissionModeInfo::GetInstance() {
   static GAME_CMissionModeInfo instance;
   return &instance;
@@ -33,6 +39,8 @@ GAME_CTutorialProgress* GAME_CTutorialProgress::GetInstance() {
   static GAME_CTutorialProgress instance;
   return &instance;
 }
+
+int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->step >= 3 ? 1 : 0; }
 
 CCommandListManager* GetCommandListManager() {
   static CCommandListManager instance;
@@ -52,5 +60,7 @@ GAME_CChallengeState* GetChallengeState() {
   static GAME_CChallengeState instance;
   return &instance;
 }
+
+uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMission; }
 
 int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }

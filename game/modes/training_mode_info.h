@@ -23,16 +23,26 @@ class GAME_CTrainingModeInfo {
   int32_t dummyMode = 0;
   int32_t dummyPad = 1;
   int32_t recording = 0;
+  // The computer player's level set in the training menu.
+  int32_t cpuLevelSetting = 0;
 };
+
+// A training setting's current value by its name ("TRI_CPULevel"); 0 for an unknown name.
+int32_t GetTrainingSettingByName(const char* name);
 
 class GAME_CMissionModeInfo {
  public:
   static constexpr uint32_t kLessonInput = 0x4000;
 
   static GAME_CMissionModeInfo* GetInstance();
-  void Reset() { firstWord = 0; }
+  void Reset() { firstWord = 0, scriptEntry = 0, startEntry = 0; }
 
   uint32_t firstWord = 0;
+  // The two entry words the battle load task sets: the entry of the lesson or challenge
+  // event pack that runs now, and the one the lesson or mission began at (for a fighter's
+  // lesson, the lesson).
+  int32_t scriptEntry = 0;
+  int32_t startEntry = 0;
 };
 
 class GAME_CTutorialProgress {
@@ -41,8 +51,13 @@ class GAME_CTutorialProgress {
 
   static GAME_CTutorialProgress* GetInstance();
 
-  uint32_t step = 0;
+  uint32_t step = 0;  // the class: 0 to 2 the basic lessons, 3 on the fighters' lessons
+  uint16_t lesson = 0;
+  uint16_t baseEntry = 0;
 };
+
+// 1 when the tutorial progress is in class 3 or later.
+int IsTutorialClassDOrLater();
 
 class CCommandListManager {
  public:
@@ -69,8 +84,11 @@ bool IsChallengeMode();
 // input focus (the stand-in's word stands for the menus' focus).
 struct GAME_CChallengeState {
   uint32_t menuFocused = 0;
+  uint16_t selectedMission = 0;
 };
 
 GAME_CChallengeState* GetChallengeState();
+// The mission chosen in the challenge menu.
+uint16_t GetSelectedChallengeMission();
 // 1 in game mode 14 while a challenge menu holds the input focus.
 int IsChallengeMenuActive();
