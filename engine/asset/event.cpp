@@ -27,10 +27,6 @@ uint32_t* VX_CModelScript::GetBinding(uint32_t table, uint32_t i) {
   return &bindings_[table][i];
 }
 
-const uint32_t* VX_CModelScript::GetBinding(uint32_t table, uint32_t i) const {
-  return const_cast<VX_CModelScript*>(this)->GetBinding(table, i);
-}
-
 int KS_CEvent::Load(const void* image, size_t size) {
   file_ = VX_ByteView();
   commandCount_ = 0;

@@ -29,7 +29,6 @@ class VX_CModelScript : public VX_CScript {
   int AllocBindings(const uint32_t counts[kTables]);
   // The binding slot i of a table, null out of range.
   uint32_t* GetBinding(uint32_t table, uint32_t i);
-  const uint32_t* GetBinding(uint32_t table, uint32_t i) const;
 
  private:
   std::unique_ptr<uint32_t[]> bindings_[kTables];

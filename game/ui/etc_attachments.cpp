@@ -12,6 +12,7 @@
 #include "engine/core/mem_string.h"
 #include "engine/render/draw_commands.h"
 #include "game/framework/text_effect.h"
+#include "game/stage/stage_events.h"
 #include "game/ui/etc_camera_space.h"
 #include "game/ui/etc_manager.h"
 
@@ -22,10 +23,9 @@ constexpr uint32_t kEffectMask = 4;
 constexpr uint32_t kModelFlags = 0x30000000;
 constexpr uint32_t kModelMirrorFlags = 0x30001000;
 constexpr uint32_t kMirrorX = 0x1000;
-// The skeleton word naming the model's event slot, the event table of particle names and
-// the kind of event attachment that starts a particle.
+// The skeleton word naming the model's event slot and the kind of event attachment that
+// starts a particle.
 constexpr uint32_t kSkeletonEventSlot = 19;
-constexpr uint32_t kEventParticles = 2;
 constexpr uint32_t kParticleAttachment = 0;
 // Node float ids of a bone's offset from its matrix.
 constexpr uint32_t kBoneOffsetX = 4, kBoneOffsetY = 5, kBoneOffsetZ = 6;
@@ -89,7 +89,7 @@ void StepEvents(KS_CEventInstance* events, uint32_t lastFrame, uint32_t frame) {
 // camera's world like the object's own effect.
 void StartNodeParticle(const KS_CEvent& event, VX_CModel* model, const VX_CNodeInst& node, uint32_t skeleton,
                        const uint32_t attachment[4], const VX_Matrix& placement, uint32_t layer) {
-  const uint32_t* templateIndex = event.GetBinding(kEventParticles, attachment[1]);
+  const uint32_t* templateIndex = KS_EventBinding(&event, kEventParticles, attachment[1]);
   uint32_t bone = attachment[2];
   if (bone >= model->GetNodeCount(skeleton)) bone = 0;
   const VX_Matrix* matrix = VX_MatrixPool::Get().GetMatrix(&node, bone);

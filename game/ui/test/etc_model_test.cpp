@@ -12,6 +12,7 @@
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_system.h"
 #include "engine/core/handle_pool.h"
+#include "game/stage/stage_events.h"
 #include "game/ui/etc_camera_space.h"
 #include "game/ui/test/etc_fixture.h"
 #include "tools/kit/evt.h"
@@ -124,7 +125,7 @@ class EtcModel : public EtcTest {
     ASSERT_EQ(event->Load(files_.back().data(), files_.back().size()), 1);
     const uint32_t counts[VX_CModelScript::kTables] = {0, 0, uint32_t(file.tables[2].size()), 0, 0};
     event->AllocBindings(counts);
-    for (uint32_t i = 0; i < counts[2]; ++i) *event->GetBinding(2, i) = i;
+    for (uint32_t i = 0; i < counts[2]; ++i) *event->GetBinding(kEventParticles, i) = i;
     Model()->BindItem(0, &index);
   }
 
