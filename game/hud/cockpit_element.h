@@ -1,0 +1,95 @@
+// A HUD element is a UI object of the battle HUD whose `kind` selects its per-frame
+// update. Its per-kind numbers live in the object's user words; these accessors give them
+// their element names: elementWords (eight signed words, the first three elementParam,
+// elementParam2, elementParam3), partIndex, partFlag, partRow, partColumn, elementValue,
+// elementInit and elementLatch.
+#pragma once
+#include <cstdint>
+
+#include "game/ui/etc_object.h"
+
+namespace hud {
+
+// The element kinds, named after what their update shows.
+enum ElementKind : uint32_t {
+  kNoElement = 0,
+  kLifeGauge = 1,
+  kHeatGauge = 2,
+  kHeatBlocks = 3,
+  kBarrierGauge = 4,
+  kTwoColourBar = 5,
+  kSegmentGauge = 6,
+  kSegmentMark = 7,
+  kJewelCount = 8,
+  kGaugeFullMark = 9,
+  kStockMarks = 10,
+  kSideGlow = 11,
+  kHeatPercent = 12,
+  kHeatPercentFull = 13,
+  kScore = 14,
+  kTimer = 15,
+  kTimerDial = 16,
+  kComboCounter = 17,
+  kWinMarks = 18,
+  kBarrierEmptyMark = 19,
+  kBurstTint = 20,
+  kBurstStockMark = 21,
+  kBurstStockMark2 = 22,
+  kBurstReadyMark = 23,
+  kBurstBlockedMark = 24,
+  kLowHealthFlash = 25,
+  kResetFlash = 26,
+  kStageInfo = 27,
+  kRoundNumber = 28,
+  kCounterGauge = 29,
+  kOffscreenMarker = 30,
+  kMarkerFacing = 31,
+  kPlayerName = 32,
+  kInfoMessage = 33,
+  kTallyLine = 34,
+  kMessageWindow = 35,
+  kTutorialWindow = 36,
+  kMessageFace = 37,
+  kTutorialFace = 38,
+  kCameraScroll = 39,
+  kClockPulse = 40,
+  kLifeBand = 41,
+  kBarrierBand = 42,
+  kPrimerGauge = 43,
+  kPrimerRow = 44,
+  kPrimerPip = 45,
+  kWinMarks15 = 46,
+  kBurstMark = 47,
+  kUnusedKind48 = 48,
+  kBurstRow = 49,
+  kFinisherMark = 50,
+  kHeatGauge15 = 51,
+  kHeatPercent15 = 52,
+  kBlockStyleMark = 53,
+  kHeatBlockMark = 54,
+  kCounterGauge2 = 55,
+  kSegmentGauge15 = 56,
+  kSegmentMark15 = 57,
+  kJewelCount15 = 58,
+  kGaugeFullMark15 = 59,
+  kComboCounter15 = 60,
+  kLowHealthMark = 61,
+  kInertElement = 62,
+  kAbyssDepth = 63,
+  kAbyssReward = 64,
+  kLastElementKind = kAbyssReward,
+};
+
+inline int32_t* elementWords(GAME_CETCObjParam& o) { return reinterpret_cast<int32_t*>(o.userInt); }
+inline int32_t& elementParam(GAME_CETCObjParam& o) { return elementWords(o)[0]; }
+inline int32_t& elementParam2(GAME_CETCObjParam& o) { return elementWords(o)[1]; }
+inline int32_t& elementParam3(GAME_CETCObjParam& o) { return elementWords(o)[2]; }
+inline uint8_t& partIndex(GAME_CETCObjParam& o) { return o.userByte[0]; }
+inline uint8_t& partFlag(GAME_CETCObjParam& o) { return o.userByte[1]; }
+inline uint8_t& partRow(GAME_CETCObjParam& o) { return o.userByte[2]; }
+inline uint8_t& partColumn(GAME_CETCObjParam& o) { return o.userByte[3]; }
+inline float& elementValue(GAME_CETCObjParam& o) { return o.userFloat[0]; }
+inline uint32_t& elementInit(GAME_CETCObjParam& o) { return o.userState[0]; }
+inline uint32_t& elementLatch(GAME_CETCObjParam& o) { return o.userState[1]; }
+
+}  // namespace hud
