@@ -7,8 +7,10 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_value_text.h"
 #include "game/framework/sound_routing.h"
+#include "game/modes/training_mode_info.h"
 #include "game/hud/cockpit_element.h"
 #include "game/hud/cockpit_fonts.h"
+#include "game/hud/cockpit_kinds.h"
 #include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_manager.h"
 
@@ -44,6 +46,15 @@ int Cockpit_CBase::Execute(uint32_t opcode, const uint32_t* args) {
     default:
       return ExecuteCommon(opcode, args);
   }
+}
+
+void Cockpit_CBase::UpdateKind() { Cockpit_UpdateElement(*currentObject); }
+
+void Cockpit_CBase::Draw() {
+  // The name label's own draw comes with the name labels; the sprite is never drawn.
+  if (currentObject->kind == hud::kPlayerName) return;
+  currentObject->DrawSprite();
+  if (currentObject->kind == hud::kTutorialWindow) GAME_CMissionModeInfo::GetInstance()->DrawGuideText();
 }
 
 GAME_CETCObjParam* Cockpit_CBase::CreateElement(int32_t entry, uint32_t kind) {

@@ -14,9 +14,11 @@ class Cockpit_CBase : public GAME_CETCObjectBase {
 
   // Opcodes 0 to 306 answer 1; any other 0, changing nothing.
   int Execute(uint32_t opcode, const uint32_t* args) override;
-  // The element kind's per-frame update; no kind has one yet.
-  void UpdateKind() override {}
-  void Draw() override { currentObject->DrawSprite(); }
+  // The per-kind update of the current element (cockpit_kinds.h).
+  void UpdateKind() override;
+  // The element's draw: the sprite draw; a player-name label draws only its name; a
+  // tutorial window adds the tutorial's texts after its sprite.
+  void Draw() override;
 
 #define ETC_COMMAND(op, name, n) virtual void name(ETC_PARAMS_##n);
 #include "game/hud/cockpit_commands.def"

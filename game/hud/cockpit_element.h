@@ -92,4 +92,18 @@ inline float& elementValue(GAME_CETCObjParam& o) { return o.userFloat[0]; }
 inline uint32_t& elementInit(GAME_CETCObjParam& o) { return o.userState[0]; }
 inline uint32_t& elementLatch(GAME_CETCObjParam& o) { return o.userState[1]; }
 
+// What every kind's update does to show or hide its element, or to signal its script
+// (which waits on switch 0 and sets it back itself).
+inline void Show(GAME_CETCObjParam& o) { o.flags &= ~GAME_CETCObjParam::kHidden; }
+inline void Hide(GAME_CETCObjParam& o) { o.flags |= GAME_CETCObjParam::kHidden; }
+inline void ShowIf(GAME_CETCObjParam& o, bool shown) { shown ? Show(o) : Hide(o); }
+inline void Signal(GAME_CETCObjParam& o) { o.switches[0] = 0; }
+
+// The flashing wave that runs 0 to 1 and back to 0 over 60 frames of the element.
+inline float Wave60(const GAME_CETCObjParam& o) {
+  uint32_t u = o.frameCount % 60;
+  if (u > 30) u = 60 - u;
+  return float(u) / 30.0f;
+}
+
 }  // namespace hud

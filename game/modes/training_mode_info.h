@@ -31,8 +31,11 @@ class GAME_CMissionModeInfo {
 
   static GAME_CMissionModeInfo* GetInstance();
   void Reset() { firstWord = 0; }
+  // Draws the tutorial's texts into the HUD's tutorial window (counted until they exist).
+  void DrawGuideText() { ++guideTextDraws; }
 
   uint32_t firstWord = 0;
+  uint32_t guideTextDraws = 0;
 };
 
 class GAME_CTutorialProgress {

@@ -1,0 +1,29 @@
+// What the HUD asks of a side's fighter, under the fighter class's own query names. A
+// stand-in until the fighter class answers these queries: then Cockpit_GetFighter answers
+// the game work's fighter of the side and this record goes.
+#pragma once
+#include <cstdint>
+
+struct Cockpit_FighterStandIn {
+  uint32_t kind = 1;  // the object kind of the fighter record
+  int32_t gaugeValue = 0;
+  int32_t gaugeMax = 10000;
+  bool barrierEmpty = false;
+  bool burstAllowed = true;  // CanBurst apart from its stock condition
+  int32_t burstStock = 0;
+  bool healthLow = false;
+  bool finisherReady = false;
+
+  int32_t GetGaugeValue() const { return gaugeValue; }
+  int32_t GetGaugeMax() const { return gaugeMax; }
+  bool IsBarrierEmpty() const { return barrierEmpty; }
+  int32_t CountBurstStock() const { return burstStock; }
+  bool CanBurst(int needStock) const { return burstAllowed && !(needStock && burstStock == 0); }
+  bool IsHealthLow() const { return healthLow; }
+  bool IsFinisherReady() const { return finisherReady; }
+};
+
+// The fighter of side 0 or 1; null for any other side and while the side has no fighter.
+Cockpit_FighterStandIn* Cockpit_GetFighter(uint32_t side);
+// Gives the side a fighter (all queries at their defaults) or takes it away.
+void Cockpit_SetFighterPresent(uint32_t side, bool present);

@@ -1,0 +1,26 @@
+// The per-kind updates of the HUD elements: Cockpit_UpdateElement runs the update of the
+// element's kind once a frame, after the element's commands; kinds without one change
+// nothing. Each update is a plain function of the element record: its state lives in the
+// element's fields only.
+#pragma once
+#include "game/ui/etc_object.h"
+
+// The update of the element's kind; nothing for kinds 7, 32, 48, 57, 62, for kinds whose
+// update is not there yet and for values outside 1..64.
+void Cockpit_UpdateElement(GAME_CETCObjParam& o);
+
+// The single-rule kinds.
+void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o);
+void Cockpit_UpdateBarrierEmptyMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateBurstTint(GAME_CETCObjParam& o);
+void Cockpit_UpdateBurstStockMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateBurstReadyMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateBurstBlockedMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateLowHealthFlash(GAME_CETCObjParam& o);
+void Cockpit_ResetFlash(GAME_CETCObjParam& o);
+void Cockpit_UpdateStageInfo(GAME_CETCObjParam& o);
+void Cockpit_UpdateClockPulse(GAME_CETCObjParam& o);
+void Cockpit_UpdateFinisherMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateBlockStyleMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateLowHealthMark(GAME_CETCObjParam& o);
