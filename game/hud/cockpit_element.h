@@ -99,11 +99,41 @@ inline void Hide(GAME_CETCObjParam& o) { o.flags |= GAME_CETCObjParam::kHidden; 
 inline void ShowIf(GAME_CETCObjParam& o, bool shown) { shown ? Show(o) : Hide(o); }
 inline void Signal(GAME_CETCObjParam& o) { o.switches[0] = 0; }
 
-// The flashing wave that runs 0 to 1 and back to 0 over 60 frames of the element.
+// The flashing waves that run 0 to 1 and back to 0 over 60 and 80 frames of the element.
 inline float Wave60(const GAME_CETCObjParam& o) {
   uint32_t u = o.frameCount % 60;
   if (u > 30) u = 60 - u;
   return float(u) / 30.0f;
+}
+inline float Wave80(const GAME_CETCObjParam& o) {
+  const float u = float(o.frameCount % 80);
+  return u < 40.0f ? u / 40.0f : 2.0f - u / 40.0f;
+}
+
+// A bar width that shows a value: raised from 0 to 1 while the value is not 0.
+inline int32_t AtLeast1(int32_t width, int32_t value) { return width == 0 && value != 0 ? 1 : width; }
+
+// Quad 0 shows the left w texels of the element's image, at (x, y) and at their own size;
+// only the quads are drawn. Its other fields keep their values.
+inline KS_ColorQuad& BarQuad(GAME_CETCObjParam& o, int32_t w, float x, float y) {
+  KS_ColorQuad& q = o.quads[0];
+  q.kind = KS_ColorQuad::kImageRect;
+  q.imageSlot = 0;
+  q.points[0] = q.uvPoints[0] = {x, y};
+  q.points[1] = q.uvPoints[1] = {float(w), float(o.images.height[0])};
+  o.quadCount = 1;
+  o.flags |= GAME_CETCObjParam::kQuadsOnly;
+  return q;
+}
+
+// Quad n as a flat rectangle in the colour.
+inline KS_ColorQuad& FlatQuad(GAME_CETCObjParam& o, uint32_t n, VX_Vector2 at, VX_Vector2 size, uint32_t colour) {
+  KS_ColorQuad& q = o.quads[n];
+  q.kind = KS_ColorQuad::kFilledRect;
+  q.points[0] = at;
+  q.points[1] = size;
+  q.colour = colour;
+  return q;
 }
 
 }  // namespace hud

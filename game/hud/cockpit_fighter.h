@@ -4,22 +4,32 @@
 #pragma once
 #include <cstdint>
 
+// The scale of health and gauge ratios (the battle core's).
+inline int32_t GetRatioScale() { return 10000; }
+
 struct Cockpit_FighterStandIn {
+  static constexpr int32_t kLowHealthRatio = 3000;
+
   uint32_t kind = 1;  // the object kind of the fighter record
+  int32_t healthRatio = 10000;
+  int32_t damageBarRatio = 0;  // the trailing damage, in 1/10000 of the health
+  int32_t heatGauge = 0;
   int32_t gaugeValue = 0;
   int32_t gaugeMax = 10000;
-  bool barrierEmpty = false;
+  int32_t barrierGauge = 10000;
+  int32_t barrierBreakTimer = 0;
   bool burstAllowed = true;  // CanBurst apart from its stock condition
   int32_t burstStock = 0;
-  bool healthLow = false;
   bool finisherReady = false;
 
+  int32_t GetHealthRatio() const { return healthRatio; }
+  int32_t GetHeatGauge() const { return heatGauge; }
   int32_t GetGaugeValue() const { return gaugeValue; }
   int32_t GetGaugeMax() const { return gaugeMax; }
-  bool IsBarrierEmpty() const { return barrierEmpty; }
+  bool IsBarrierEmpty() const { return barrierGauge < 1; }
   int32_t CountBurstStock() const { return burstStock; }
   bool CanBurst(int needStock) const { return burstAllowed && !(needStock && burstStock == 0); }
-  bool IsHealthLow() const { return healthLow; }
+  bool IsHealthLow() const { return healthRatio <= kLowHealthRatio; }
   bool IsFinisherReady() const { return finisherReady; }
 };
 

@@ -29,19 +29,19 @@ const Cockpit_FighterStandIn* FighterOf(const GAME_CETCObjParam& o) { return Coc
 // The table of kinds 0..64; null: nothing to do.
 constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 0
-    nullptr,                          // 1 life gauge
-    nullptr,                          // 2 heat gauge
-    nullptr,                          // 3 heat blocks
-    nullptr,                          // 4 barrier gauge
-    nullptr,                          // 5 two-colour bar
+    Cockpit_UpdateLifeGauge,          // 1
+    Cockpit_UpdateHeatGauge,          // 2
+    Cockpit_UpdateHeatBlocks,         // 3
+    Cockpit_UpdateBarrierGauge,       // 4
+    Cockpit_UpdateTwoColourBar,       // 5
     nullptr,                          // 6 segment gauge
     nullptr,                          // 7 segment mark: none
     nullptr,                          // 8 jewel count
     Cockpit_UpdateGaugeFullMark,      // 9
     nullptr,                          // 10 stock marks
     Cockpit_UpdateSideGlow,           // 11
-    nullptr,                          // 12 heat percent
-    nullptr,                          // 13 full heat percent
+    Cockpit_UpdateHeatPercent,        // 12
+    Cockpit_UpdateHeatPercentFull,    // 13
     nullptr,                          // 14 score
     nullptr,                          // 15 timer
     nullptr,                          // 16 timer dial
@@ -69,8 +69,8 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 38 tutorial face
     nullptr,                          // 39 camera scroll
     Cockpit_UpdateClockPulse,         // 40
-    nullptr,                          // 41 life band
-    nullptr,                          // 42 barrier band
+    Cockpit_UpdateLifeBand,           // 41
+    Cockpit_UpdateBarrierBand,        // 42
     nullptr,                          // 43 primer gauge
     nullptr,                          // 44 primer row
     nullptr,                          // 45 primer pip
@@ -79,10 +79,10 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 48: none
     nullptr,                          // 49 burst row
     Cockpit_UpdateFinisherMark,       // 50
-    nullptr,                          // 51 heat gauge, second style
-    nullptr,                          // 52 heat percent, second style
+    Cockpit_UpdateHeatGauge15,        // 51
+    Cockpit_UpdateHeatPercent15,      // 52
     Cockpit_UpdateBlockStyleMark,     // 53
-    nullptr,                          // 54 heat block mark
+    Cockpit_UpdateHeatBlockMark,      // 54
     nullptr,                          // 55 counter gauge, second style
     nullptr,                          // 56 segment gauge, second style
     nullptr,                          // 57 segment mark: none

@@ -9,7 +9,21 @@
 // update is not there yet and for values outside 1..64.
 void Cockpit_UpdateElement(GAME_CETCObjParam& o);
 
-// The single-rule kinds.
+// Life, heat and barrier gauges (cockpit_gauges.cpp).
+void Cockpit_UpdateLifeGauge(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatGauge(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatBlocks(GAME_CETCObjParam& o);
+void Cockpit_UpdateBarrierGauge(GAME_CETCObjParam& o);
+void Cockpit_UpdateTwoColourBar(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatPercent(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatPercentFull(GAME_CETCObjParam& o);
+void Cockpit_UpdateLifeBand(GAME_CETCObjParam& o);
+void Cockpit_UpdateBarrierBand(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatGauge15(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatPercent15(GAME_CETCObjParam& o);
+void Cockpit_UpdateHeatBlockMark(GAME_CETCObjParam& o);
+
+// The single-rule kinds (cockpit_kinds.cpp).
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o);
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o);
 void Cockpit_UpdateBarrierEmptyMark(GAME_CETCObjParam& o);

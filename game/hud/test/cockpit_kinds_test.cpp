@@ -57,7 +57,7 @@ TEST_F(CockpitKinds, MarksFollowTheFightersState) {
       {"second style, full", 59, 0, with([](auto& f) { f.gaugeValue = f.gaugeMax = 2500; }), true},
       {"second style, not full", 59, 0, with([](auto& f) { f.gaugeValue = 0; }), false},
       {"barrier left", 19, 0, with([](auto&) {}), false},
-      {"barrier empty", 19, 0, with([](auto& f) { f.barrierEmpty = true; }), true},
+      {"barrier empty", 19, 0, with([](auto& f) { f.barrierGauge = 0; }), true},
       {"no burst stock", 21, 0, with([](auto&) {}), false},
       {"burst stock", 22, 0, with([](auto& f) { f.burstStock = 1; }), true},
       {"ready: stock and allowed", 23, 0, with([](auto& f) { f.burstStock = 1; }), true},
@@ -66,7 +66,7 @@ TEST_F(CockpitKinds, MarksFollowTheFightersState) {
       {"blocked: stock held", 24, 0, with([](auto& f) { f.burstStock = 2, f.burstAllowed = false; }), true},
       {"blocked: allowed", 24, 0, with([](auto& f) { f.burstStock = 2; }), false},
       {"blocked: no stock", 24, 0, with([](auto& f) { f.burstAllowed = false; }), false},
-      {"health low", 61, 0, with([](auto& f) { f.healthLow = true; }), true},
+      {"health low", 61, 0, with([](auto& f) { f.healthRatio = 3000; }), true},
       {"health not low", 61, 0, with([](auto&) {}), false},
       {"block style 0, kind 1", 53, 0, with([](auto&) {}), false},
       {"block style 1, kind 1", 53, 1, with([](auto&) {}), true},
@@ -130,7 +130,7 @@ TEST_F(CockpitKinds, KindsWithoutAnUpdateAndUpdatesWithoutAFighterChangeNothing)
 TEST_F(CockpitKinds, TheLowHealthFlashPulsesWhileHealthIsLowAndStopsAtOnce) {
   element->kind = hud::kLowHealthFlash;
   element->addColourFrom = 0x12345678;
-  Fighter(0).healthLow = true;
+  Fighter(0).healthRatio = 3000;
   std::vector<float> blends;
   for (int i = 0; i < 45; ++i) {
     Frame();
@@ -144,7 +144,7 @@ TEST_F(CockpitKinds, TheLowHealthFlashPulsesWhileHealthIsLowAndStopsAtOnce) {
   EXPECT_NEAR(blends[30], 0.5f, 1e-5f) << "then falls";
   EXPECT_EQ(blends[40], 0.0f);
   EXPECT_FLOAT_EQ(blends[42], 0.1f) << "and rises again";
-  Fighter(0).healthLow = false;
+  Fighter(0).healthRatio = 3001;
   Frame();
   EXPECT_EQ(element->addColourT, 0.0f);
   EXPECT_EQ(element->addColourTVelocity, 0.0f);
