@@ -21,6 +21,13 @@ struct Cockpit_FighterStandIn {
   bool burstAllowed = true;  // CanBurst apart from its stock condition
   int32_t burstStock = 0;
   bool finisherReady = false;
+  // The combo this fighter receives.
+  int32_t comboCount = 0;
+  int32_t comboShownFrames = 0;  // frames since the last hit, 1 on its frame
+  int32_t comboFrames = 0;       // since the combo ended: 0 while it runs, -1 after a round reset
+  int32_t comboDamageShown = 0;
+  uint32_t comboBroken = 0;
+  int32_t comboGapA = 0, comboGapB = 0, comboGapC = 0;  // hit counts at the last gaps, newest first
 
   int32_t GetHealthRatio() const { return healthRatio; }
   int32_t GetHeatGauge() const { return heatGauge; }

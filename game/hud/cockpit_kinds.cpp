@@ -43,10 +43,10 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateHeatPercent,        // 12
     Cockpit_UpdateHeatPercentFull,    // 13
     nullptr,                          // 14 score
-    nullptr,                          // 15 timer
-    nullptr,                          // 16 timer dial
-    nullptr,                          // 17 combo counter
-    nullptr,                          // 18 win marks
+    Cockpit_UpdateTimer,              // 15
+    Cockpit_UpdateTimerDial,          // 16
+    Cockpit_UpdateComboCounter,       // 17
+    Cockpit_UpdateWinMarks,           // 18
     Cockpit_UpdateBarrierEmptyMark,   // 19
     Cockpit_UpdateBurstTint,          // 20
     Cockpit_UpdateBurstStockMark,     // 21
@@ -56,7 +56,7 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateLowHealthFlash,     // 25
     Cockpit_ResetFlash,               // 26
     Cockpit_UpdateStageInfo,          // 27
-    nullptr,                          // 28 round number
+    Cockpit_UpdateRoundNumber,        // 28
     nullptr,                          // 29 counter gauge
     nullptr,                          // 30 off-screen marker
     nullptr,                          // 31 marker facing
@@ -74,7 +74,7 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 43 primer gauge
     nullptr,                          // 44 primer row
     nullptr,                          // 45 primer pip
-    nullptr,                          // 46 win marks, second style
+    Cockpit_UpdateWinMarks15,         // 46
     nullptr,                          // 47 burst mark
     nullptr,                          // 48: none
     nullptr,                          // 49 burst row
@@ -88,7 +88,7 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 57 segment mark: none
     nullptr,                          // 58 jewel count, second style
     Cockpit_UpdateGaugeFullMark,      // 59
-    nullptr,                          // 60 combo counter, second style
+    Cockpit_UpdateComboCounter15,     // 60
     Cockpit_UpdateLowHealthMark,      // 61
     nullptr,                          // 62: none
     nullptr,                          // 63 abyss depth

@@ -23,6 +23,15 @@ void Cockpit_UpdateHeatGauge15(GAME_CETCObjParam& o);
 void Cockpit_UpdateHeatPercent15(GAME_CETCObjParam& o);
 void Cockpit_UpdateHeatBlockMark(GAME_CETCObjParam& o);
 
+// Clock, round number, win marks and combo counters (cockpit_counters.cpp).
+void Cockpit_UpdateTimer(GAME_CETCObjParam& o);
+void Cockpit_UpdateTimerDial(GAME_CETCObjParam& o);
+void Cockpit_UpdateRoundNumber(GAME_CETCObjParam& o);
+void Cockpit_UpdateWinMarks(GAME_CETCObjParam& o);
+void Cockpit_UpdateWinMarks15(GAME_CETCObjParam& o);
+void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o);
+void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o);
+
 // The single-rule kinds (cockpit_kinds.cpp).
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o);
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o);
