@@ -21,6 +21,9 @@ struct Cockpit_FighterStandIn {
   bool burstAllowed = true;  // CanBurst apart from its stock condition
   int32_t burstStock = 0;
   bool finisherReady = false;
+  int32_t guardPrimer = 0;  // 10000 a primer
+  int32_t guardPrimerCount = 0;
+  int32_t specialStock = 0;  // stock of fighter 8, 0..5
   // The combo this fighter receives.
   int32_t comboCount = 0;
   int32_t comboShownFrames = 0;  // frames since the last hit, 1 on its frame

@@ -34,11 +34,11 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateHeatBlocks,         // 3
     Cockpit_UpdateBarrierGauge,       // 4
     Cockpit_UpdateTwoColourBar,       // 5
-    nullptr,                          // 6 segment gauge
+    Cockpit_UpdateSegmentGauge,       // 6
     nullptr,                          // 7 segment mark: none
-    nullptr,                          // 8 jewel count
+    Cockpit_UpdateJewelCount,         // 8
     Cockpit_UpdateGaugeFullMark,      // 9
-    nullptr,                          // 10 stock marks
+    Cockpit_UpdateStockMarks,         // 10
     Cockpit_UpdateSideGlow,           // 11
     Cockpit_UpdateHeatPercent,        // 12
     Cockpit_UpdateHeatPercentFull,    // 13
@@ -71,9 +71,9 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateClockPulse,         // 40
     Cockpit_UpdateLifeBand,           // 41
     Cockpit_UpdateBarrierBand,        // 42
-    nullptr,                          // 43 primer gauge
-    nullptr,                          // 44 primer row
-    nullptr,                          // 45 primer pip
+    Cockpit_UpdatePrimerGauge,        // 43
+    Cockpit_UpdatePrimerRow,          // 44
+    Cockpit_UpdatePrimerPip,          // 45
     Cockpit_UpdateWinMarks15,         // 46
     nullptr,                          // 47 burst mark
     nullptr,                          // 48: none
@@ -84,9 +84,9 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateBlockStyleMark,     // 53
     Cockpit_UpdateHeatBlockMark,      // 54
     nullptr,                          // 55 counter gauge, second style
-    nullptr,                          // 56 segment gauge, second style
+    Cockpit_UpdateSegmentGauge15,     // 56
     nullptr,                          // 57 segment mark: none
-    nullptr,                          // 58 jewel count, second style
+    Cockpit_UpdateJewelCount15,       // 58
     Cockpit_UpdateGaugeFullMark,      // 59
     Cockpit_UpdateComboCounter15,     // 60
     Cockpit_UpdateLowHealthMark,      // 61

@@ -23,6 +23,16 @@ void Cockpit_UpdateHeatGauge15(GAME_CETCObjParam& o);
 void Cockpit_UpdateHeatPercent15(GAME_CETCObjParam& o);
 void Cockpit_UpdateHeatBlockMark(GAME_CETCObjParam& o);
 
+// Segmented, guard-primer and fighter-specific gauges (cockpit_unit_gauges.cpp).
+void Cockpit_UpdateSegmentGauge(GAME_CETCObjParam& o);
+void Cockpit_UpdateSegmentGauge15(GAME_CETCObjParam& o);
+void Cockpit_UpdateJewelCount(GAME_CETCObjParam& o);
+void Cockpit_UpdateJewelCount15(GAME_CETCObjParam& o);
+void Cockpit_UpdateStockMarks(GAME_CETCObjParam& o);
+void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o);
+void Cockpit_UpdatePrimerRow(GAME_CETCObjParam& o);
+void Cockpit_UpdatePrimerPip(GAME_CETCObjParam& o);
+
 // Clock, round number, win marks and combo counters (cockpit_counters.cpp).
 void Cockpit_UpdateTimer(GAME_CETCObjParam& o);
 void Cockpit_UpdateTimerDial(GAME_CETCObjParam& o);

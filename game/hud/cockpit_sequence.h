@@ -19,8 +19,12 @@ struct Cockpit_SequenceStandIn {
   // flags2: the clock has three digits.
   static constexpr uint32_t kThreeDigitClock = 0x1;
 
+  // phase: the fight runs.
+  static constexpr int32_t kFight = 3;
+
   uint32_t flags = 0;
   uint32_t flags2 = 0;
+  int32_t phase = kFight;
   uint32_t roundsToWin = 2;
   uint32_t roundsWon[2] = {};
   int32_t timeLimit = 99;    // seconds

@@ -65,6 +65,10 @@ class CBattlePauseMenuState {
 
 inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
 bool IsTrainingMode();
+// The value of the training setting with the row name (its first 31 characters); 0 when
+// there is no such row. The stand-in knows the rows given with SetTrainingSetting.
+int32_t GetTrainingSettingByName(const char* key);
+void SetTrainingSetting(const char* key, int32_t value);
 bool IsTutorialModeGame();
 bool IsChallengeMode();
 
