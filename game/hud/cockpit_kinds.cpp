@@ -42,7 +42,7 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateSideGlow,           // 11
     Cockpit_UpdateHeatPercent,        // 12
     Cockpit_UpdateHeatPercentFull,    // 13
-    nullptr,                          // 14 score
+    Cockpit_UpdateScore,              // 14
     Cockpit_UpdateTimer,              // 15
     Cockpit_UpdateTimerDial,          // 16
     Cockpit_UpdateComboCounter,       // 17
@@ -62,7 +62,7 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 31 marker facing
     nullptr,                          // 32 player name: none
     nullptr,                          // 33 info message
-    nullptr,                          // 34 tally line
+    Cockpit_UpdateTallyLine,          // 34
     nullptr,                          // 35 message window
     nullptr,                          // 36 tutorial window
     nullptr,                          // 37 message face
@@ -91,8 +91,8 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateComboCounter15,     // 60
     Cockpit_UpdateLowHealthMark,      // 61
     nullptr,                          // 62: none
-    nullptr,                          // 63 abyss depth
-    nullptr,                          // 64 abyss reward
+    Cockpit_UpdateAbyssDepth,         // 63
+    Cockpit_UpdateAbyssReward,        // 64
 };
 
 }  // namespace

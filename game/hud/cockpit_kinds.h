@@ -42,6 +42,12 @@ void Cockpit_UpdateWinMarks15(GAME_CETCObjParam& o);
 void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o);
 void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o);
 
+// Score, score tally and abyss figures (cockpit_score.cpp).
+void Cockpit_UpdateScore(GAME_CETCObjParam& o);
+void Cockpit_UpdateTallyLine(GAME_CETCObjParam& o);
+void Cockpit_UpdateAbyssDepth(GAME_CETCObjParam& o);
+void Cockpit_UpdateAbyssReward(GAME_CETCObjParam& o);
+
 // The single-rule kinds (cockpit_kinds.cpp).
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o);
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o);
