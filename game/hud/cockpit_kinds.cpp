@@ -61,13 +61,13 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 30 off-screen marker
     nullptr,                          // 31 marker facing
     nullptr,                          // 32 player name: none
-    nullptr,                          // 33 info message
+    Cockpit_UpdateInfoMessage,        // 33
     Cockpit_UpdateTallyLine,          // 34
     nullptr,                          // 35 message window
-    nullptr,                          // 36 tutorial window
-    nullptr,                          // 37 message face
-    nullptr,                          // 38 tutorial face
-    nullptr,                          // 39 camera scroll
+    Cockpit_UpdateTutorialWindow,     // 36
+    Cockpit_UpdateMessageFace,        // 37
+    Cockpit_UpdateTutorialFace,       // 38
+    Cockpit_UpdateCameraScroll,       // 39
     Cockpit_UpdateClockPulse,         // 40
     Cockpit_UpdateLifeBand,           // 41
     Cockpit_UpdateBarrierBand,        // 42

@@ -48,6 +48,13 @@ void Cockpit_UpdateTallyLine(GAME_CETCObjParam& o);
 void Cockpit_UpdateAbyssDepth(GAME_CETCObjParam& o);
 void Cockpit_UpdateAbyssReward(GAME_CETCObjParam& o);
 
+// Side messages, the tutorial window, faces and the camera scroll (cockpit_messages.cpp).
+void Cockpit_UpdateInfoMessage(GAME_CETCObjParam& o);
+void Cockpit_UpdateTutorialWindow(GAME_CETCObjParam& o);
+void Cockpit_UpdateMessageFace(GAME_CETCObjParam& o);
+void Cockpit_UpdateTutorialFace(GAME_CETCObjParam& o);
+void Cockpit_UpdateCameraScroll(GAME_CETCObjParam& o);
+
 // The single-rule kinds (cockpit_kinds.cpp).
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o);
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o);
