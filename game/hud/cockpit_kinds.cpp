@@ -57,7 +57,7 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_ResetFlash,               // 26
     Cockpit_UpdateStageInfo,          // 27
     Cockpit_UpdateRoundNumber,        // 28
-    nullptr,                          // 29 counter gauge
+    Cockpit_UpdateCounterGauge,       // 29
     nullptr,                          // 30 off-screen marker
     nullptr,                          // 31 marker facing
     nullptr,                          // 32 player name: none
@@ -75,15 +75,15 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdatePrimerRow,          // 44
     Cockpit_UpdatePrimerPip,          // 45
     Cockpit_UpdateWinMarks15,         // 46
-    nullptr,                          // 47 burst mark
+    Cockpit_UpdateBurstMark,          // 47
     nullptr,                          // 48: none
-    nullptr,                          // 49 burst row
+    Cockpit_UpdateBurstRow,           // 49
     Cockpit_UpdateFinisherMark,       // 50
     Cockpit_UpdateHeatGauge15,        // 51
     Cockpit_UpdateHeatPercent15,      // 52
     Cockpit_UpdateBlockStyleMark,     // 53
     Cockpit_UpdateHeatBlockMark,      // 54
-    nullptr,                          // 55 counter gauge, second style
+    Cockpit_UpdateCounterGauge2,      // 55
     Cockpit_UpdateSegmentGauge15,     // 56
     nullptr,                          // 57 segment mark: none
     Cockpit_UpdateJewelCount15,       // 58

@@ -55,6 +55,12 @@ void Cockpit_UpdateMessageFace(GAME_CETCObjParam& o);
 void Cockpit_UpdateTutorialFace(GAME_CETCObjParam& o);
 void Cockpit_UpdateCameraScroll(GAME_CETCObjParam& o);
 
+// Counter gauges and the burst-mark row (cockpit_counter_gauges.cpp).
+void Cockpit_UpdateCounterGauge(GAME_CETCObjParam& o);
+void Cockpit_UpdateCounterGauge2(GAME_CETCObjParam& o);
+void Cockpit_UpdateBurstMark(GAME_CETCObjParam& o);
+void Cockpit_UpdateBurstRow(GAME_CETCObjParam& o);
+
 // The single-rule kinds (cockpit_kinds.cpp).
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o);
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o);

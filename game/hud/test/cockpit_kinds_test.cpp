@@ -59,12 +59,12 @@ TEST_F(CockpitKinds, MarksFollowTheFightersState) {
       {"barrier left", 19, 0, with([](auto&) {}), false},
       {"barrier empty", 19, 0, with([](auto& f) { f.barrierGauge = 0; }), true},
       {"no burst stock", 21, 0, with([](auto&) {}), false},
-      {"burst stock", 22, 0, with([](auto& f) { f.burstStock = 1; }), true},
-      {"ready: stock and allowed", 23, 0, with([](auto& f) { f.burstStock = 1; }), true},
+      {"burst stock", 22, 0, with([](auto& f) { f.burstMarks[0] = 1; }), true},
+      {"ready: stock and allowed", 23, 0, with([](auto& f) { f.burstMarks[0] = 1; }), true},
       {"ready: no stock", 23, 0, with([](auto&) {}), false},
-      {"ready: blocked", 23, 0, with([](auto& f) { f.burstStock = 1, f.burstAllowed = false; }), false},
-      {"blocked: stock held", 24, 0, with([](auto& f) { f.burstStock = 2, f.burstAllowed = false; }), true},
-      {"blocked: allowed", 24, 0, with([](auto& f) { f.burstStock = 2; }), false},
+      {"ready: blocked", 23, 0, with([](auto& f) { f.burstMarks[0] = 1, f.burstAllowed = false; }), false},
+      {"blocked: stock held", 24, 0, with([](auto& f) { f.burstMarks[0] = f.burstMarks[1] = 1, f.burstAllowed = false; }), true},
+      {"blocked: allowed", 24, 0, with([](auto& f) { f.burstMarks[0] = f.burstMarks[1] = 1; }), false},
       {"blocked: no stock", 24, 0, with([](auto& f) { f.burstAllowed = false; }), false},
       {"health low", 61, 0, with([](auto& f) { f.healthRatio = 3000; }), true},
       {"health not low", 61, 0, with([](auto&) {}), false},
@@ -91,11 +91,11 @@ TEST_F(CockpitKinds, MarksFollowTheFightersState) {
 
 TEST_F(CockpitKinds, TheBurstTintHidesAndTintsByBurstAvailability) {
   element->kind = hud::kBurstTint;
-  Fighter(0).burstStock = 1;
+  Fighter(0).burstMarks[1] = 1;
   Update();
   EXPECT_TRUE(Hidden());
   EXPECT_EQ(element->colourFrom, 0xFFFFFFFFu);
-  Fighter(0).burstStock = 0;
+  Fighter(0).burstMarks[1] = 2;
   Update();
   EXPECT_EQ(element->colourFrom, 0xFF7F7F7Fu);
 }
