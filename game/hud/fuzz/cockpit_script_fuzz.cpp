@@ -1,11 +1,13 @@
 // HUD scripts from the fuzzer, run on the battle HUD's command set. The input is an
 // 8-byte head (game mode, side 0's and side 1's fighter, boss flags of the sides in bits
-// 0 and 1, round winner as a signed byte, round number, sequence bit 0: the HUD entry is
-// held, a byte not read) and then records of 33 bytes: the entry (mod 6) the command
-// goes to, its opcode (from 0x10000 on: 228 + opcode mod 80) and seven argument words,
-// all little-endian. Entries 4 and 5 are the side messages' "CockpitInfo1p15" and
-// "CockpitInfo2p15". Every entry is created, side messages are added with the input as
-// text, and layer 0 runs and draws 120 frames on the null device.
+// 0 and 1, round winner as a signed byte, round number, a byte whose bit 0 holds the HUD
+// entry and whose other bits pick the fighters' and the clock's state, and a byte that
+// gives entries "A", "B" and "C" an element kind of their own) and then records of 33
+// bytes: the entry (mod 6) the command goes to, its opcode (from 0x10000 on: 228 + opcode
+// mod 80) and seven argument words, all little-endian. Entries 4 and 5 are the side
+// messages' "CockpitInfo1p15" and "CockpitInfo2p15". Every entry is created, side
+// messages are added with the input as text, and layer 0 runs and draws 120 frames on the
+// null device.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
+#include "game/hud/cockpit_fighter.h"
 #include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
@@ -72,6 +75,44 @@ void SetState(const uint8_t* head) {
   sequence->roundWinner = int8_t(head[4]);
   sequence->roundNumber = head[5];
   if (head[6] & 1) sequence->flags |= Cockpit_SequenceStandIn::kHoldHudEntry;
+  // Levels around the edges of every gauge and count: below empty, empty, one, half,
+  // one short of full, full, past full.
+  static constexpr int32_t kLevels[] = {-1, 0, 1, 5000, 9999, 10000, 30000};
+  const uint32_t pick = head[6] >> 1;
+  const int32_t level = kLevels[pick % 7];
+  sequence->framesLeft = int32_t(pick) * 61;
+  sequence->secondsShown = sequence->framesLeft / 60 + 1;
+  sequence->roundsToWin = pick % 11;
+  sequence->roundsWon[0] = pick % 3;
+  sequence->roundsWon[1] = pick % 10;
+  sequence->flags |= (pick & 8 ? Cockpit_SequenceStandIn::kNoClockDigits : 0) |
+                     (pick & 16 ? Cockpit_SequenceStandIn::kSpecialClock : 0);
+  for (uint32_t side = 0; side < 2; ++side) {
+    Cockpit_SetFighterPresent(side, !(pick & 64 && side == 1));
+    Cockpit_FighterStandIn* f = Cockpit_GetFighter(side);
+    if (!f) continue;
+    f->kind = pick & 32 ? 2 : 1;
+    f->healthRatio = f->damageBarRatio = f->heatGauge = f->gaugeValue = f->barrierGauge = level;
+    f->gaugeMax = pick & 4 ? 7 : 10000;
+    f->barrierBreakTimer = level % 700;
+    f->guardPrimer = level * 6;
+    f->guardPrimerCount = int32_t(pick % 9);
+    f->specialStock = int32_t(pick % 7);
+    f->comboCount = level % 1500;
+    f->comboShownFrames = int32_t(pick);
+    f->comboFrames = int32_t(pick % 130) - 1;
+    f->comboDamageShown = level * 20;
+    f->comboGapA = level % 300;
+    f->burstMarks[0] = pick % 3;
+    f->burstMarks[1] = (pick >> 2) % 3;
+    f->burstMarkCount = pick % 5;
+    std::strcpy(f->charCode, pick & 2 ? "rp" : "");
+    f->scriptWords[0] = 3000, f->scriptWords[1] = level, f->scriptWords[2] = 10000;
+    for (uint32_t k = 0; k < Cockpit_FighterStandIn::kCounters; ++k)
+      f->counters[k] = {k + (pick & 1), pick % 20, int32_t(pick % 10),       int32_t(pick % 300) - 1,
+                        level % 400,    100.0f,    0xFF102030,              0xFFFF0000,
+                        pick >> k};
+  }
 }
 
 kit::UiScript Script(const uint8_t* data, size_t size) {
@@ -117,7 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kit::Bytes script = kit::WriteUiScript(Script(data, size));
   if (!GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0))
     return 0;
-  for (uint32_t i = 0; i < kEntryCount; ++i) manager->CreateObjectByID(i, 0, 0);
+  for (uint32_t i = 0; i < kEntryCount; ++i) {
+    GAME_CETCObjParam* o = manager->CreateObjectByID(i, 0, 0);
+    if (o && i >= 1 && i <= 3) o->kind = (data[7] + 23u * i) % 70;
+  }
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) {
     if (frame % 40 == 0) Cockpit_ShowInfoMessage(frame / 40 % 2, "%s", text.c_str());
