@@ -56,6 +56,9 @@ class AbyssState {
   uint32_t bestDepthRecords = 0;
   uint32_t bracketUpdates = 0;
   int32_t cpuLevel = 0;
+  // The run's floor depth and reward, shown by the HUD.
+  int32_t depth = 0;
+  int32_t reward = 0;
 };
 
 AbyssState* GetAbyssState();

@@ -1,6 +1,7 @@
 #include "game/modes/training_mode_info.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
@@ -26,10 +27,6 @@ int GAME_CTrainingModeInfo::IsDummyActive(int pad) const {
   return dummyMode == 3 && pad != GAME_GetGameWork().GetCurrentSidePad();
 }
 
-int32_t GetTrainingSettingByName(const char* name) {
-  return std::strcmp(name, "TRI_CPULevel") == 0 ? GAME_CTrainingModeInfo::GetInstance()->cpuLevelSetting : 0;
-}
-
 GAME_CMissionModeInfo* GAME_CMissionModeInfo::GetInstance() {
   static GAME_CMissionModeInfo instance;
   return &instance;
@@ -50,6 +47,38 @@ CCommandListManager* GetCommandListManager() {
 CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
   static CBattlePauseMenuState instance;
   return &instance;
+}
+
+namespace {
+
+struct TrainingSettingRow {
+  char key[32];
+  int32_t value;
+};
+TrainingSettingRow g_settingRows[16] = {};
+
+TrainingSettingRow* FindSettingRow(const char* key) {
+  for (TrainingSettingRow& row : g_settingRows)
+    if (row.key[0] && std::strncmp(row.key, key, sizeof(row.key) - 1) == 0) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t GetTrainingSettingByName(const char* key) {
+  const TrainingSettingRow* row = key ? FindSettingRow(key) : nullptr;
+  return row ? row->value : 0;
+}
+
+void SetTrainingSetting(const char* key, int32_t value) {
+  if (!key || !key[0]) return;
+  TrainingSettingRow* row = FindSettingRow(key);
+  for (uint32_t i = 0; !row && i < std::size(g_settingRows); ++i) {
+    if (g_settingRows[i].key[0]) continue;
+    row = &g_settingRows[i];
+    std::strncpy(row->key, key, sizeof(row->key) - 1);
+  }
+  if (row) row->value = value;
 }
 
 bool IsTrainingMode() { return GAME_GetGameWork().GameMode == kModeTraining; }

@@ -23,12 +23,7 @@ class GAME_CTrainingModeInfo {
   int32_t dummyMode = 0;
   int32_t dummyPad = 1;
   int32_t recording = 0;
-  // The computer player's level set in the training menu.
-  int32_t cpuLevelSetting = 0;
 };
-
-// A training setting's current value by its name ("TRI_CPULevel"); 0 for an unknown name.
-int32_t GetTrainingSettingByName(const char* name);
 
 class GAME_CMissionModeInfo {
  public:
@@ -36,8 +31,11 @@ class GAME_CMissionModeInfo {
 
   static GAME_CMissionModeInfo* GetInstance();
   void Reset() { firstWord = 0, scriptEntry = 0, startEntry = 0; }
+  // Draws the tutorial's texts into the HUD's tutorial window (counted until they exist).
+  void DrawGuideText() { ++guideTextDraws; }
 
   uint32_t firstWord = 0;
+  uint32_t guideTextDraws = 0;
   // The two entry words the battle load task sets: the entry of the lesson or challenge
   // event pack that runs now, and the one the lesson or mission began at (for a fighter's
   // lesson, the lesson).
@@ -77,6 +75,10 @@ class CBattlePauseMenuState {
 
 inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
 bool IsTrainingMode();
+// The value of the training setting with the row name (its first 31 characters); 0 when
+// there is no such row. The stand-in knows the rows given with SetTrainingSetting.
+int32_t GetTrainingSettingByName(const char* key);
+void SetTrainingSetting(const char* key, int32_t value);
 bool IsTutorialModeGame();
 bool IsChallengeMode();
 

@@ -88,7 +88,7 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
 
   work.PlayerRecord[1].RunMark = 75;
   work.PlayerRecord[1].CpuLevel16 = 35;
-  GAME_CTrainingModeInfo::GetInstance()->cpuLevelSetting = 45;
+  SetTrainingSetting("TRI_CPULevel", 45);
   GAME_CLegionInfo::GetInstance()->cpuLevel = 65;
   GetAbyssState()->cpuLevel = 85;
   const std::pair<uint32_t, int32_t> own[] = {
@@ -97,7 +97,7 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
     work.GameMode = mode;
     EXPECT_EQ(GetCPULevel(1), level) << "mode " << mode;
   }
-  GAME_CTrainingModeInfo::GetInstance()->cpuLevelSetting = 0;
+  SetTrainingSetting("TRI_CPULevel", 0);
   GAME_CLegionInfo::GetInstance()->cpuLevel = 0;
   GetAbyssState()->cpuLevel = 0;
 }
