@@ -1,83 +1,181 @@
-// The battle object manager as the framework, the battle objects and the battle scene see
-// it so far: clearing the objects of a finished scene, the counters objects read (action
-// serials, the fight frame of reports), removal requests, the two fighters, the event
-// queue, the round words the sequence writes, the burst marks and the embedded round
-// sequence. A header-only stand-in until the manager with its pool exists: its event
-// queue only remembers the requests and its passes do nothing.
+// The battle object manager: it owns every battle object of a battle, the two fighters and
+// a fixed pool of 400 further objects, and nothing is allocated while a battle runs.
+// Creators fill an ObjectCreateParam and call CreateObject, which hands out a free slot
+// or recycles the least important running object. A removal only marks the slot
+// (SetObjectState with 0); the next list rebuild (AllActiveCheck) finalizes it, and the
+// release step frees it once no counted reference points at it. The active list keeps
+// the running objects first, in update order, and every per-frame walk stops at
+// activeCount.
+//
+// Life of a battle scene: GetInstance, CreatePools, the round reset and the frames, then
+// ReleaseAll (Clear does it when the framework releases a scene). Each frame the battle
+// scene calls ProcessEvents, Update and the embedded round sequence's Update; the event
+// queue and the per-frame passes are stand-ins so far (battle_ObjectUpdate.cpp). Main
+// thread only.
 #pragma once
 #include <cstdint>
+#include <memory>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
-#include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CreateParam.h"
+#include "Scene/Battle/Object/obj_KSScript.h"
+#include "Scene/Battle/Object/obj_Records.h"
+#include "Scene/Battle/battle_SpriteSet.h"
 #include "Scene/Battle/battle_sequence.h"
+
+class OBJ_CBase;
+class OBJ_CCharBase;
+
+// One entry of the field table handed to the particles each frame (40 bytes).
+struct BATTLE_ForceField {
+  float x = 0, y = 0, z = 0;
+  float radius = 0;
+  float centreForce = 0, edgeForce = 0;
+  float windX = 0, windY = 0, windZ = 0;
+  uint32_t kind = 0;  // bits 16 to 19 equal to 1: wind
+};
 
 class BATTLE_CObjectManager {
  public:
-  static constexpr int kEventQueue = 8;
-  static constexpr uint32_t kFlagControl = 0x1;
-  static constexpr uint32_t kFlagNoCloseUp = 0x10;
+  static constexpr int kFighterCount = 2;
+  static constexpr int kPoolSize = 400;
+  static constexpr int kSlotCount = kFighterCount + kPoolSize;
+  static constexpr int kEventQueueSize = 8;
+  static constexpr int kScriptSets = 3;
+  static constexpr int kFieldCapacity = 100;
+  static constexpr int kLargeWorkCount = 32;
+  static constexpr int kLargeWorkBytes = 2048;
+  static constexpr int kExtraWorkCount = 128;
+  static constexpr int kExtraWorkBytes = 512;
+  static constexpr int kCustomPalettes = 40;
+  static constexpr int kBurstMarks = 4;
+  static constexpr int kRoundWords = 40;
 
-  static BATTLE_CObjectManager* GetInstance() {
-    static BATTLE_CObjectManager manager;
-    return &manager;
-  }
-  void Clear() {}
+  // Bits of flags.
+  static constexpr uint32_t kFlagPlayerControl = 0x1;
+  static constexpr uint32_t kFlagStrongAttack = 0x2;  // an active object carries attack kind 3 or more
+  static constexpr uint32_t kFlagMovingMark = 0x4;
+  static constexpr uint32_t kFlagRoundA = 0x8;
+  static constexpr uint32_t kFlagNoCloseUp = 0x10;  // a round flag: no close-up of the round's winner
 
-  // created non-zero: state 2 (created, not yet active); else removal requested (state 3)
-  // unless the slot is free.
-  void SetObjectState(OBJ_CBase* object, uint32_t created) {
-    if (created)
-      object->poolState = 2;
-    else if (object->poolState != 0)
-      object->poolState = 3;
-  }
+  static BATTLE_CObjectManager* GetInstance();
 
+  BATTLE_CObjectManager();
+  ~BATTLE_CObjectManager();
+  BATTLE_CObjectManager(const BATTLE_CObjectManager&) = delete;
+  BATTLE_CObjectManager& operator=(const BATTLE_CObjectManager&) = delete;
+
+  // The framework's scene release: every battle object of the finished scene goes.
+  void Clear();
+  // The 400 pool objects, the 2 fighters and the three lists; work pools, burst marks,
+  // field count and wind sums cleared.
+  void CreatePools();
+  bool HasPools() const { return slots != nullptr; }
+  // The found object (find-existing), the fighter of the player slot, or a pool object,
+  // initialised from the request; null only when nothing can be recycled.
+  OBJ_CBase* CreateObject(const ObjectCreateParam& param);
+  // A free slot, or the least protected running object finalized for reuse.
+  OBJ_CBase* AllocateObject();
+  // The next active object from *cursor (null: from 0) passing every filter; negative
+  // filters and a null or empty name are ignored. The cursor moves past each examined one.
+  OBJ_CBase* FindObject(int32_t kind, const VX_String32* name, int32_t player, int32_t team, int32_t* cursor);
+  // created non-zero: state 2; else state 3 unless the slot is free.
+  void SetObjectState(OBJ_CBase* object, uint32_t created);
+  // Fighter n (0 or 1), or null.
   OBJ_CCharBase* GetPlayer(int n) const { return n == 0 || n == 1 ? fighter[n] : nullptr; }
-  // Queues an event for the next ProcessEvents; a full queue drops it.
-  void RequestEvent(int32_t id) {
-    if (eventCount < kEventQueue) eventQueue[eventCount++] = id;
-  }
-  void ProcessEvents() { eventCount = 0; }
-  void Update() {}
-  void Draw() {}
-  // Every fighter is out of health or has taken its final pose.
-  bool AreFightersSettled() const {
-    for (OBJ_CCharBase* f : fighter)
-      if (f && f->GetHealth() > 0 && !(f->fighterFlags & (1u << 24)) && !(f->fighterFlags2 & (1u << 28)))
-        return false;
-    return true;
-  }
-  bool IsAnyFighterBusy() const {
-    for (OBJ_CCharBase* f : fighter)
-      if (f && ((f->fighterFlags & (3u << 26)) || f->scriptCountdown > 0)) return true;
-    return false;
-  }
+  uint32_t NewObjectId();
+  // Starts the serial ids again from 1 (the round reset).
+  void ResetObjectIds();
+  // The list rebuild: states 2 -> 1, removals finalized, counts, update order, attack
+  // mark, super-flash starts, freeze marks.
+  void AllActiveCheck();
+  void UpdateFreezeMarks();
+  // The release step: finalized objects that nothing references become free.
+  void ReleaseStep();
+  // Every pool object that is not free is removed; the fighters stay.
+  void RequestRemoveAllObjects();
+  // Scene end: every reference dropped, the objects and lists destroyed.
+  void ReleaseAll();
+  // Appends a field unless 100 are there (then 0); answers 1.
+  uint32_t AddForceField(float x, float y, float z, float radius, float centreForce, float edgeForce, uint32_t unused);
+  // A free work record of the pool (its in-use byte set), or null when all are taken;
+  // ReturnWork gives one back.
+  uint8_t* TakeExtraWork();
+  uint8_t* TakeLargeExtraWork();
+  void ReturnExtraWork(const uint8_t* record);
+  void ReturnLargeExtraWork(const uint8_t* record);
 
-  uint32_t actionCounter = 0;  // the next action serial
-  uint32_t fightFrame = 0;
-  OBJ_CCharBase* fighter[2] = {};
-  uint32_t flags = 0;  // battle flags
-  int32_t eventQueue[kEventQueue] = {};
+  // The script record of an object: 2s for a fighter, 2s + 1 for any other, s being the
+  // script set of its player slot (0 outside 0..2).
+  KSScript* GetScript(int32_t player, uint32_t fighter);
+
+  // Asked by the round sequence: every fighter is out of health or has settled into its
+  // final pose (fighter flag bit 24, second fighter flag bit 28).
+  bool AreFightersSettled() const;
+  // A fighter is busy: fighter flag bit 26 or 27, or its script countdown running.
+  bool IsAnyFighterBusy() const;
+
+  // ----- events and the per-frame passes: stand-ins (battle_ObjectUpdate.cpp) -----
+  // Queues an event for the next ProcessEvents; a full queue drops it.
+  int RequestEvent(uint32_t code);
+  // Empties the queue without applying the events.
+  int ProcessEvents();
+  // The per-frame update and the draw pass do nothing yet.
+  void Update();
+  void Draw();
+
+  uint32_t eventQueue[kEventQueueSize] = {};
   int32_t eventCount = 0;
-  int32_t slowMotionFrames = 0;
-  int32_t koSlowCounter = 0;
+  uint32_t flags = 0;
+  int32_t finishKind = 1;
   int32_t finishMoveKind = 1;
-  int32_t burstMarks[2][4] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
-  BATTLE_CSequence sequence;
   // Which loaded script and sprite set the objects of player slots 0, 1 and 2 use (set by
   // the battle load task; slot 2 is the common effects').
-  int32_t scriptSetIndex[3] = {0, 1, 2};
+  int32_t scriptSetIndex[kScriptSets] = {0, 1, 2};
+  KSScript scripts[kScriptSets * 2];
+  BATTLE_CSpriteSet spriteSets[kScriptSets];
+  int32_t activeCount = 0;
+  int32_t freeCount = 0;
+  int32_t otherCount = 0;
+  int32_t recycleCount = 0;
+  // Entry 0 fighter 0, entry 1 fighter 1, entries 2 to 401 the pool objects in order.
+  std::unique_ptr<OBJ_CBase*[]> slots;
+  std::unique_ptr<OBJ_CBase*[]> activeList;
+  std::unique_ptr<OBJ_CBase*[]> thirdList;
+  std::unique_ptr<OBJ_CBase[]> pool;
+  std::unique_ptr<OBJ_CCharBase[]> fighterObjects;
+  // The two fighters: CreatePools points them at fighterObjects, ReleaseAll clears them.
+  OBJ_CCharBase* fighter[kFighterCount] = {};
+  BATTLE_CSequence sequence;
+  uint32_t nextSerial = 1;
+  uint32_t serialWrapped = 0;
+  int32_t contactCounter = 0;
+  uint32_t actionCounter = 0;  // the next action serial
+  // Round values.
+  int32_t koSlowCounter = 0;     // set by a knock-out; 151 to 178 freeze every object
+  int32_t slowMotionFrames = 0;  // the battle scene counts it down
+  uint32_t slowMotion = 0;
+  int32_t darkeningFrames1 = 0;
+  int32_t darkeningFrames3[2] = {};
+  int32_t darkeningFrames2 = 0;
+  int32_t darkeningMode = 0;
+  BATTLE_ForceField fields[kFieldCapacity];
+  int32_t fieldCount = 0;
+  int32_t windSumX = 0;
+  int32_t windSumY = 0;
+  OBJ_CRef superFlashOwner;
+  int32_t fightFrame = 0;
+  uint8_t largeExtraWorkInUse[kLargeWorkCount] = {};
+  uint8_t largeExtraWorkPool[kLargeWorkCount][kLargeWorkBytes] = {};
+  uint8_t extraWorkInUse[kExtraWorkCount] = {};
+  uint8_t extraWorkPool[kExtraWorkCount][kExtraWorkBytes] = {};
+  int32_t burstMarks[kFighterCount][kBurstMarks] = {};
+  uint32_t customPaletteInUse[kCustomPalettes] = {};
+  uint32_t customPaletteList[kCustomPalettes] = {};  // texture-list index of each custom palette
+  int32_t roundWords[kRoundWords] = {};
+  uint32_t ruleFlags = 0;
+  uint32_t ruleFlags2 = 0;
+
+ private:
+  // Start of a super flash requested by an active object.
+  void StartSuperFlash(OBJ_CBase* object);
 };
-
-inline int32_t OBJ_CCharBase::AddBurstMark(int32_t n) {
-  int32_t added = 0;
-  for (int32_t& mark : BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1])
-    if (added < n && mark == 0) mark = 1, ++added;
-  return added;
-}
-
-inline int32_t OBJ_CCharBase::GetBurstMarkCount() const {
-  int32_t count = 0;
-  for (int32_t mark : BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1]) count += mark != 0;
-  return count;
-}

@@ -1,5 +1,6 @@
 // The next-scene decision: once a battle is over, the result the round sequence left is
 // booked by game mode and the next screen's scene is created.
+#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_scene.h"

@@ -1,5 +1,6 @@
 #include "Scene/Battle/battle_scene.h"
 
+#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_load_task.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"

@@ -1,66 +1,28 @@
-// The battle object: every fighter, projectile, effect and companion of a battle. It runs
-// its compiled script (KSScript) frame by frame: InitScript binds it to a script, requests
-// (RequestAction and friends) choose the action, and each ScriptStep plays one frame of
-// it. Every script command reaches one virtual handler, CommandNNNN, declared from the
-// command table (obj_CommandTable.def); the base handlers either do nothing or are the
-// flow commands of obj_CommandFlow.cpp, and derived classes override them.
+// The battle object: every fighter, projectile, effect and companion of a battle. The
+// object manager builds each one once per battle scene and brings it to life as often as
+// needed: Init from an ObjectCreateParam, Finalize when it leaves, ReleaseReferences to
+// drop what it points at. It runs its compiled script (KSScript) frame by frame: requests
+// (RequestAction and friends) choose the action and each ScriptStep plays one frame of it.
+// Every script command reaches one virtual handler, CommandNNNN, declared from the command
+// table (obj_CommandTable.def); the base handlers either do nothing or are defined in the
+// obj_Command*.cpp files, and derived classes override them.
 //
-// The record below is grouped as the battle object's record is; groups not listed yet
-// are added in their place. The interpreter state is one group of its own.
+// The record below keeps the battle object's order of groups; words that belong to the
+// command set and the fighter class are named for what they hold.
 #pragma once
 #include <cstdint>
 
 #include "Scene/Battle/Object/obj_CommandTable.h"
+#include "Scene/Battle/Object/obj_CreateParam.h"
+#include "Scene/Battle/Object/obj_Records.h"
+#include "engine/asset/collision.h"
+#include "engine/asset/particle_param.h"
 #include "engine/core/name_buffer.h"
+#include "engine/core/pac_archive.h"
 
+class GAME_KeyControler;
 class KSScript;
-class OBJ_CBase;
-
-// A counted link to a battle object: while a slot holds an object, that object's reference
-// count is one higher, so the pool never reuses it. Only AssignObjectRef and
-// ReleaseObjectRef write a slot; slots are never copied.
-class OBJ_CRef {
- public:
-  OBJ_CRef() = default;
-  OBJ_CRef(const OBJ_CRef&) = delete;
-  OBJ_CRef& operator=(const OBJ_CRef&) = delete;
-
-  OBJ_CBase* Get() const { return object_; }
-  OBJ_CBase* operator->() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  friend void AssignObjectRef(OBJ_CRef& slot, OBJ_CBase* object);
-  friend void ReleaseObjectRef(OBJ_CRef& slot);
-  OBJ_CBase* object_ = nullptr;
-};
-
-// Drops the slot's object (count − 1), then holds the new one (count + 1) when not null.
-void AssignObjectRef(OBJ_CRef& slot, OBJ_CBase* object);
-// Drops the slot's object, if any.
-void ReleaseObjectRef(OBJ_CRef& slot);
-
-// What an event does when it is raised: run a bound block, request an action or a label.
-struct OBJ_EventSlot {
-  const uint8_t* block = nullptr;  // the InterruptBegin command of the bound block
-  VX_String32 stateName;           // action requested on the event (empty: none)
-  uint16_t label = 0xFFFF;         // label requested on the event (0xFFFF: none)
-  uint32_t spare = 0;
-  int32_t param1 = 0;  // command 30
-  int32_t param2 = 0;  // command 31
-};
-
-// An action or label request; the object holds the pending one and a copy of the last
-// named one applied.
-struct OBJ_ActionRequest {
-  VX_String32 name;    // empty for a label request
-  uint32_t flags = 0;  // 0x40000 forced; the other bits belong to the fighter logic
-  int32_t label = -1;  // low 16 bits used; -1 none
-  int32_t priority = 0;
-  int32_t extra = -1;
-
-  void Clear() { *this = OBJ_ActionRequest(); }
-};
+struct GAME_CPlayerRecord;
 
 class OBJ_CBase {
  public:
@@ -103,17 +65,175 @@ class OBJ_CBase {
 
   static constexpr int32_t kCellUntilChanged = 32767;
 
-  OBJ_CBase() = default;
-  virtual ~OBJ_CBase() = default;
+  static constexpr int kHitTargetCount = 10;
+  static constexpr int kWorkValueCount = 16;
+  static constexpr int kAfterimageCount = 20;
+  static constexpr int kExtraTextureCount = 3;
+  static constexpr int kCellTextureCount = 8;
+
+  // Pool states (poolState).
+  static constexpr int32_t kPoolFree = 0;
+  static constexpr int32_t kPoolActive = 1;
+  static constexpr int32_t kPoolCreated = 2;
+  static constexpr int32_t kPoolRemoving = 3;
+  static constexpr int32_t kPoolFinalized = 4;
+
+  // Bits of typeFlags.
+  static constexpr uint32_t kTypeAirborne = 0x1;
+  // Bits of stateFlags.
+  static constexpr uint32_t kStateHitReaction = 0x4;
+  static constexpr uint32_t kStateHeldByLink = 0x2000;
+  static constexpr uint32_t kStateHoldingLink = 0x4000;
+  static constexpr uint32_t kStateKeepHitStop = 0x2000000;
+  static constexpr uint32_t kStateLinkRelative = 0x20000000;
+  // Bits of behaviourFlags.
+  static constexpr uint32_t kBehaviourNeverFrozen = 0x1;
+  static constexpr uint32_t kBehaviourMovesInOwnFlash = 0x2000000;
+  static constexpr uint32_t kBehaviourFrozen = 0x4000000;
+  // Bits of featureFlags.
+  static constexpr uint32_t kFeatureOwnsParticle = 0x1;
+  static constexpr uint32_t kFeatureOwnsModel = 0x2;
+  // Bits of frameFlags.
+  static constexpr uint32_t kFrameActionBegun = 0x10;
+
+  static constexpr int32_t kUnset = 0x7fffffff;
+
+  // Builds the record (every reference empty) and writes the default state.
+  OBJ_CBase();
+  virtual ~OBJ_CBase();
   OBJ_CBase(const OBJ_CBase&) = delete;
   OBJ_CBase& operator=(const OBJ_CBase&) = delete;
 
-  int32_t GetHealth() const { return health; }
-  int32_t GetMaxHealth() const { return maxHealth; }
+  // ----- life cycle (obj_Lifecycle.cpp) -----
+  // Brings the object to life from a creation request; answers 0.
+  virtual int Init(const ObjectCreateParam& param);
+  // The fighter's per-round match initialisation; nothing in the base.
+  virtual int MatchInit(uint32_t) { return 0; }
+  // Leaves the object's life: hooks, state 4, work records back, references dropped.
+  virtual int Finalize();
+  // Drops every counted reference and what the object borrowed; safe to repeat.
+  virtual int ReleaseReferences();
+  // One frame of the object.
+  virtual int Execute();
+  virtual int AfterAttack() { return 1; }
+  virtual int AfterScriptFrame() { return 1; }
+  // The default state: inert, no references, no script position.
+  void ResetState();
+  // Every attack-data word at its reset value.
+  int ResetAttackData();
+  // The model instance's slot back to the pool (when the object owns one).
+  void ReleaseModelInstance();
+
+  // ----- script values and reference points (obj_Values.cpp, obj_ReferencePoint.cpp) -----
+  // kind 0: the value itself; any other kind: built-in value `value`, read now.
+  int32_t GetOperandValue(uint32_t kind, int32_t value);
+  // Writes built-in value `id` (the writable ones of 0..102); answers 0.
+  int32_t SetOperandValue(int32_t kind, int32_t id, int32_t value);
+  // The world point of a point kind (low byte, signed); see obj_ReferencePoint.cpp.
+  uint32_t GetReferencePoint(int32_t kind, int32_t* x, int32_t* y) const;
+
+  // ----- boxes of the current cell in world coordinates (obj_Boxes.cpp) -----
+  // Own boxes of the kind plus the extra-box object's.
+  int32_t GetBoxCount(uint32_t boxKind) const;
+  // A cell box (pixels, image y downward) as a world rectangle of this object; answers 1.
+  uint32_t TransformBox(float bx, float by, float bw, float bh, int32_t* left, int32_t* right, int32_t* bottom,
+                        int32_t* top) const;
+  // Box `index` of the kind (own first, then the extra-box object's); 0 past the count.
+  uint32_t GetBox(uint32_t boxKind, int32_t index, int32_t* left, int32_t* right, int32_t* bottom, int32_t* top,
+                  uint32_t* valid) const;
+  // Lower-left corner of an own box, 1; past the own count the world position and 0.
+  uint32_t GetBoxPosition(uint32_t boxKind, uint32_t index, int32_t* x, int32_t* y) const;
+  // The own kind-2 box of the index, else the own kind-3 box of the index, as a point.
+  uint32_t GetMarkerPoint(uint32_t index, int32_t* x, int32_t* y) const;
+
+  // ----- geometry and links (obj_Geometry.cpp) -----
+  int32_t GetWorldPosX() const;
+  int32_t GetWorldPosY() const;
+  int32_t GetWorldPosZ() const;
+  // World y plus a fighter's body-centre height.
+  int32_t GetCenterPosY() const;
+  // 90,000 crouching, 40,000 lying, 200,000 otherwise; 0 for a non-fighter.
+  int32_t GetBodyCenterHeight() const;
+  void SetWorldPosX(int32_t x);
+  void SetWorldPosY(int32_t y);
+  uint32_t GetRootFacing() const;
+  int32_t GetFacingSign() const;
+  int32_t GetWorldRotation() const;
+  int32_t GetRootScaleX() const;
+  int32_t GetRootScaleY() const;
+  int32_t GetRootScaleZ() const;
+  uint32_t GetStopState() const;
+  bool IsStopped() const { return GetStopState() != 0; }
+  uint32_t SetPositionLink(uint32_t on);
+  uint32_t ReleaseGrabLink(uint32_t convert);
+  bool IsAirborne() const;
+  int32_t GetDistanceToObject(const OBJ_CBase* other) const;
+  int32_t GetDistance3D(const OBJ_CBase* other) const;
+  // Sums of the link offsets along the position-parent chain.
+  int32_t GetChainOffsetX() const;
+  int32_t GetChainOffsetY() const;
+  float GetChainOffsetZ() const;
+  // Velocity x, negated when the own facing flag is set.
+  int32_t GetFacingVelocityX() const;
+  void ApplyVelocityBlend();
+  // Turns toward the side the last hit came from (commands 2007, 2008).
+  void FaceHitSide();
+  int32_t GetPushWidth() const;
+  int32_t GetPushHeight() const;
   // The push box in world units, y up, as the camera reads it.
   void GetPushRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const {
     *left = pushLeft, *top = pushTop, *right = pushRight, *bottom = pushBottom;
   }
+  // Push-back velocity 0; with keepSpeed 0 also the x velocity, the recoil as extra speed.
+  void ResetPushMotion(uint32_t keepSpeed);
+  // Sets a link reference; a chain link (every kind but the attack, life and box links)
+  // that would close a loop is refused with a report.
+  void SetLink(LinkIndex link, OBJ_CBase* target);
+  // True when following the link kind from target comes back to this object.
+  bool WouldCloseChain(LinkIndex link, const OBJ_CBase* target) const;
+
+  // ----- health, control, buttons, palettes, shake and stop (obj_Accessors.cpp) -----
+  int32_t GetHealth() const { return health; }
+  int32_t GetMaxHealth() const { return maxHealth; }
+  void AddHealth(int32_t d);
+  void AddHealthAlways(int32_t d);
+  int32_t GetHealthRatio() const;
+  bool IsHealthDepleted() const { return GetHealthRatio() < 1; }
+  bool IsCPU() const;
+  bool IsHumanControlStyle2() const;
+  int32_t GetPlayerTeam() const;
+  bool IsStorySideFlagSet() const;
+  GAME_CPlayerRecord* GetPlayerInfo() const;
+  GAME_KeyControler* GetKeyController() const;
+  GAME_KeyControler* GetInputKeyController() const;
+  bool IsButtonAPressed(int32_t n) const { return IsButtonPressedWithin(n, 0); }
+  bool IsButtonBPressed(int32_t n) const { return IsButtonPressedWithin(n, 1); }
+  bool IsButtonCPressed(int32_t n) const { return IsButtonPressedWithin(n, 2); }
+  bool IsButtonDPressed(int32_t n) const { return IsButtonPressedWithin(n, 3); }
+  bool IsButtonEPressed(int32_t n) const { return IsButtonPressedWithin(n, 4); }
+  bool IsButtonPressedWithin(int32_t n, int32_t k) const;
+  bool IsButtonPressedWithinB(int32_t n, int32_t k) const;
+  void ClearButtonA() { ClearButton(0); }
+  void ClearButtonB() { ClearButton(1); }
+  void ClearButtonC() { ClearButton(2); }
+  void ClearButtonD() { ClearButton(3); }
+  void ClearButtonE() { ClearButton(4); }
+  void ClearButton(int32_t k);
+  uint32_t GetPaletteEntry(int32_t colour, int32_t sub, uint32_t* handle, uint32_t* row) const;
+  uint32_t GetCustomPalette(int32_t index, uint32_t* handle, uint32_t* row) const;
+  uint32_t GetPaletteColour(uint8_t entry) const;
+  uint32_t RestoreCustomPalette();
+  void SetHitShake(int32_t amplitude);
+  void SetHitShakeByLevel(int32_t level, uint32_t hit, uint32_t strong);
+  int32_t GetShakeOffset() const;
+  void SetHitStop(int32_t n);
+  int32_t GetHitStop() const { return stopFrames; }
+  // A pending hit stop replaces the pending one when its priority is not lower; answers 0.
+  int32_t SetIfHigherPriority(int32_t value, uint32_t priority);
+  void CommitHitStop();
+  // The object's work records from the manager's pools; null when the pool is full.
+  uint8_t* GetExtraWork();
+  uint8_t* GetLargeExtraWork();
 
   // Life-cycle operations that the interpreter calls.
   virtual void ChangeAction(const VX_String32& name);
@@ -151,18 +271,7 @@ class OBJ_CBase {
   // The built-in per-object routines; none exist before the fighters do.
   int PrivateInterrupt(int) { return 0; }
 
-  // Where the object is (obj_Geometry.cpp). Stand-ins until positions, attachment and
-  // collision boxes exist: the world position is the object's own, the point kinds 0 and
-  // 101 to 106 answer it and the box kinds none, and a fighter's centre is its standing one.
-  int32_t GetWorldPosX() const { return posX; }
-  int32_t GetWorldPosY() const { return posY; }
-  int32_t GetCenterPosY() const;
-  int GetReferencePoint(int8_t kind, int32_t* x, int32_t* y) const;
-  // The facing (0 right, 1 left) of the root of the facing-parent chain.
-  uint32_t GetRootFacing() const;
-
-  // Operand values, related objects and the object's report (obj_Links.cpp).
-  int32_t GetOperandValue(uint32_t kind, int32_t value);
+  // Related objects and the object's report (obj_Links.cpp).
   OBJ_CBase* GetControlObject(uint32_t selector);
   uint32_t Assert(const char* file, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
@@ -177,37 +286,200 @@ class OBJ_CBase {
 #undef KS_DECLARE_NONE
 
   // ----- identity -----
-  uint32_t frameCount = 0;  // frames since creation
+  uint32_t frameCount = 0;     // frames since creation
+  uint32_t initCountdown = 0;  // 13 at every contact
+  uint32_t serialId = 0;
   int32_t poolState = 0;
-  int32_t referenceCount = 0;
+  uint32_t referenceCount = 0;  // counted references held on this object
   uint32_t actionSerial = 0;
+  int32_t sameActionCount = 0;  // scratch of the recycler
+  int32_t keepPriority = 0;     // higher survives recycling longer (command 52)
+  int32_t drawLayer = 0;        // the script's draw layer number
+  int32_t creationDepth = 0;    // the parent's depth + 1
   uint32_t isFighter = 0;
-  int32_t player = 0;
+  int32_t player = 0;  // player slot 0, 1, or 2 for shared effects
+  int32_t kind = 0;
+  int32_t team = 0;  // side
+  int32_t slotIndex = -1;  // position in the manager's slot table; -1 outside the pool
+
+  // ----- cell -----
+  VX_CCollision_JON collision;  // the bound collision file, its name and box offsets
+  VX_String32 collisionName;
+  uint32_t cellCommandWord = 0;
+  uint32_t cellTextures[kCellTextureCount] = {};     // texture-list indexes
+  uint32_t cellTextureInfo[kCellTextureCount] = {};  // texture numbers
+  uint32_t cellCommandWord2 = 0;
+  VX_PacArchive collisionPack;  // the player's collision pack (empty when its slot is)
 
   // ----- flags and counters -----
-  uint32_t actionFrame = 0;  // script frames run in the current action
+  uint32_t behaviourFlags = 0;  // flags word A: freeze
+  uint32_t featureFlags = 0;    // flags word B: drawing and owned resources
+  uint32_t retainFlags = 0;     // flags word C: bit 0 keeps the rotation at action begin
+  uint32_t frameFlags = 0;      // per-frame flags, cleared every frame
+  // The current action's attribute word: 0x4000 dash input, 0x8000, 0x10000 forward,
+  // 0x20000 backward (values 10, 11, 12, 89).
+  uint32_t moveInputFlags = 0;
+  uint32_t actionFrame = 0;     // script frames run in the current action
+  uint32_t actionFrame2 = 0;
+  uint32_t frameLimit = 0;   // 0 none
+  uint32_t actionTicks = 0;  // script frames, run or stopped
 
-  // ----- geometry: counted links -----
+  // ----- script values -----
+  int32_t userFlags = 0;  // variable word A (value 2)
+  int32_t userWord = 0;   // variable word B (value 3)
+  int32_t resultValue = 0;  // value 0
+  int32_t workValues[kWorkValueCount] = {};  // 0 to 7 cleared at each action begin
+
+  // ----- stop and flash -----
+  int32_t stopFrames = 0;  // hit stop
+  int32_t pendingStopFrames = 0;
+  int32_t pendingStopPriority = 0;  // compared unsigned
+  int32_t flashLength = 0;
+  uint32_t flashRequestFlags = 0;  // bit 28 super-flash request
+  int32_t freezeFrames = 0;        // super-flash frames left
+  int32_t backdropRequest = 0;     // background darkening kind (command 23024)
+
+  // ----- geometry -----
+  int32_t landingHeight = 0;  // floor height
   OBJ_CRef owner;
   OBJ_CRef parent;
   OBJ_CRef opponent;
   OBJ_CRef links[kLinkCount];
   OBJ_CRef lastCreated;                    // object register 1
   OBJ_CRef linkRegisters[kRegisterCount];  // object registers 4 to 12
+  uint32_t typeFlags = 0;    // state flags
+  uint32_t stateFlags = 0;   // state flags 2
+  uint32_t statusFlags = 0;  // state flags 3
+  uint32_t facing = 1;       // 0 faces +x, 1 faces -x
+  int32_t posX = 0, posY = 0, posZ = 0;
+  int32_t cellOffsetX = 0, cellOffsetY = 0;
+  int32_t rotation = 0, rotationSpeed = 0;  // 1/1000 degree
+  int32_t xScale = 1000, yScale = 1000, zScale = 1000;
+  int32_t xScaleSpeed = 0, yScaleSpeed = 0, zScaleSpeed = 0;
+  int32_t pivotX = 0, pivotY = 0;
+  int32_t bounceRate = -1;  // -1 none
+  int32_t movementWords[10] = {};
+  int32_t drawPriority = 0;
+  int32_t drawPriority2 = 0;
+  float fineDrawPriority = 0.0f;
 
   // ----- movement -----
-  uint32_t facing = 0;  // 0 right, 1 left
-  int32_t posX = 0, posY = 0;
+  int32_t prevWorldX = 0, prevWorldY = 0;
+  int32_t preMoveX = 0;
+  int32_t moveDX = 0;
+  int32_t shakeFrames = 0;
+  int32_t shakeAmplitude = 0;
+  int32_t velocityX = 0;
   int32_t savedVelocityX = 0;  // the copy of the x velocity command 1017 keeps
+  int32_t pushVelocity = 0;  // push-back x velocity
+  int32_t velocityY = 0;
+  int32_t gravity = 0;
+  int32_t accelX = 0;
+  int32_t velocityZ = 0;
+  int32_t accelZ = 0;
+  uint32_t movementTimer = 0;
+  int32_t extraSpeedX = 0;  // second-pass extra x speed
+  int32_t speedRateX = 0;   // second-pass share of the x velocity
+  int32_t pushWidth = 110, pushHeight = 188;
+  int32_t pushWidthOverride = -1, pushHeightOverride = -1;  // -1 none
+  int32_t pushBottomOffset = 0;
+  int32_t pushFrontExtent = 0;
+  int32_t wallContactFrames = 0;
+  int32_t frameMoveX = 0, frameMoveY = 0, frameMoveZ = 0;
+  int32_t frameExtraX = 0;
+  int32_t pushCorrectionX = 0, pushCorrectionY = 0;
   // The push box the camera reads; set directly until the boxes of the cells exist.
   int32_t pushLeft = 0, pushTop = 0, pushRight = 0, pushBottom = 0;
 
+  // ----- palette and colours -----
+  int32_t paletteColor = -1;  // -1 the player's
+  int32_t paletteSub = 0;
+  int32_t paletteSlot = -1;   // reserved custom palette, -1 none
+  int32_t paletteSlot2 = -1;  // -1 none
+  uint32_t paletteWords[2] = {};
+  struct CommandPair {
+    uint32_t value = 0;
+    uint8_t byte = 0xFF;
+  };
+  CommandPair commandPairs[3];
+  uint32_t commandPairWord = 0;
+  int32_t layerWord = -1;  // command 3027
+  uint32_t shadowColor = 0xFFFFFFFF;
+  ColorFade mainColor;
+  ColorFade subColor;  // the additive colour
+  uint32_t modelMaterial[5] = {};
+  uint8_t afterimageBlend = 0;
+  uint8_t afterimageCount = 0;
+  uint8_t afterimageSpacing = 0;
+  uint8_t afterimageWobble = 0;
+  uint32_t afterimageNearColor = 0, afterimageFarColor = 0;
+  uint32_t afterimageNearAdd = 0, afterimageFarAdd = 0;
+  int32_t afterimageNearScale = 0, afterimageFarScale = 0;
+  uint32_t drawWords[5] = {};
+  float streamQuadOffset = 0.0f;
+
+  // ----- flash counters -----
+  uint8_t flashWhite = 0, flashWhiteAlt = 0, flashRed = 0, flashRedAlt = 0, flashBlue = 0, flashBlueAlt = 0;
+  uint8_t glowWhite = 0, glowRed = 0, glowGreen = 0, flashGreen = 0, glowOrange = 0, flashYellow = 0;
+  uint8_t glowCustom = 0;
+  uint32_t glowCustomColor = 0;
+  uint8_t pulseGreen = 0, pulseRed = 0;
+
   // ----- attack -----
-  OBJ_CRef lockPartner;    // the other party of a grab
-  OBJ_CRef lastHitTarget;  // the object this one's attack hit last
-  OBJ_CRef lastAttacker;   // the attacker of the received attack
+  OBJ_CRef hitTargets[kHitTargetCount];
+  OBJ_CRef lockPartner;    // link object: the other party of a grab
+  OBJ_CRef lastHitTarget;  // last target
+  int32_t hitsDone = 0;
+  int32_t maxHits = 10;
+  AttackData attackData;
+  HitParams normalHitParams;
+  HitParams counterHitParams;
+  OBJ_CRef lastAttacker;   // attacker of the received attack
+  OBJ_CRef pushPartner;    // carried object
+  OBJ_CRef paletteSource;  // palette source object
+  AttackData receivedAttack;
+  HitParams resolvedHitParams;
+  int32_t hitOutcome = 0;
+  int32_t hitFromLeft = 0;  // hit side
+  int32_t counterHitKind = 0;
+  int32_t receivedStunFrames = 0;
+  int32_t receivedPushback = 0;  // the recoil the received attack left
+  int32_t hitStateWords[3] = {};
+  int32_t invulFrames = 0;                 // point frames
+  uint32_t defenseFlags = 0;               // point coverage mask
+  int32_t defenseMode = 0;                 // point mode
+  uint8_t defenseLevel = 0;                // point level
+  int32_t pointCharges = 0;
+  int32_t armorDamageLimit = kUnset;       // armour durability
+  int32_t defenseRates[3] = {100, 100, 100};  // armour guard levels
+  int32_t defensePair[2] = {-1, -1};       // armour stops
+  int32_t defenseWord = 0;                 // armour damage rate
+  float contactPointX = 0.0f, contactPointY = 0.0f;
+  uint32_t updatePriority = 0;
   int32_t health = 0;
   int32_t maxHealth = 0;
+
+  // ----- afterimages -----
+  AfterimageRecord afterimages[kAfterimageCount];
+  uint32_t afterimageIndex = 0;
+
+  // ----- effects -----
+  uint32_t effectWord = 0;
+  int32_t paletteFxMode = 0, paletteFxLength = 0, paletteFxEntryA = 0, paletteFxEntryB = 0, paletteFxSelect = 0;
+  int32_t paletteFxParam4 = 0, paletteFxParam5 = 0, paletteFxParam6 = 0, paletteFxParam7 = 0;
+  ParticleParam effectParam;
+  uint32_t effectParamWord = 0;
+  uint8_t drawMode = 2;
+  uint32_t attachedParticle = 0;  // particle group id
+  uint32_t attachedModel = 0;
+  uint32_t attachedModelInstance = 0;
+  uint32_t attachedModelSlot = 0;  // handle-pool slot
+  uint32_t floorDecalTexture = 0;
+  uint32_t floorDecalWords[2] = {};
+  int32_t camouflageOffset = 0;
+  int32_t camouflageStep = 0;
+  uint8_t* largeExtraWork = nullptr;
+  uint8_t* extraWork = nullptr;
 
   // ----- interpreter: script position, cell timing, events, requests -----
   uint32_t scriptFlags = 0;
@@ -230,6 +502,46 @@ class OBJ_CBase {
   uint32_t scriptHold = 0;  // while non-zero no cell ends and the frame counter stands
   OBJ_ActionRequest pendingRequest;
   OBJ_ActionRequest lastRequest;
+
+  // ----- extras -----
+  ExtraTexture extraTextures[kExtraTextureCount];
+  OBJ_String16 privateInterruptName;
+
+  // ----- status and wind -----
+  int32_t magnetStrength[2] = {};  // ground and air attraction
+  int32_t magnetFrames = 0;        // attracted timer
+  int32_t burnTimer = 0;
+  int32_t poisonTimer = 0;
+  int32_t poisonDamage = 0;
+  int32_t windPushX = 0;     // from the other side's wind
+  int32_t windPushOwnX = 0;  // from the own side's wind
+  int32_t windPushHold = 0;
+  int32_t windFrames = 0;
+  int32_t windForce = 0;  // wind x
+  int32_t windLift = 0;   // wind y
+  int32_t ownWindRateX = 0, ownWindRateY = 0;
+  int32_t ownWindCrouchRate = 0;  // posture wind share
+  int32_t windRateX = 0, windRateY = 0;  // wind reception
+
+  // ----- misc -----
+  uint32_t inheritedActionSerial = 0;
+  uint8_t slowFrames = 0;
+  uint8_t slowDivisor = 100;
+  int32_t projectileDamageRate = 100;  // value 85
+  int32_t auxCountdown = 0;
+  BreakRecord breakRecord;  // lifetime timer group
+  int32_t blendRate = 0;    // velocity blend percentage
+  int32_t blendVelocityX = 0, blendVelocityY = 0;
+  uint32_t homingTarget = 0;  // selector, 0 off
+  uint8_t homingPoint = 100;  // point kind
+  int32_t homingWordA = 0, homingWordB = 0;
+  int32_t homingDamping = 0;  // velocity keep percentage
+  int32_t homingPull = 0;     // homing acceleration percentage
+  VX_String32 signalName;
+  int32_t signalWord = 0;
+  int32_t scaleFactor = 1000;  // slow-motion rate, per mille
+  uint32_t prorationHolder = 0;
+
 
  private:
   // Bounds of a run (obj_Interpreter.cpp): the run goes on while nothing ended it; a

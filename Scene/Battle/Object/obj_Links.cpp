@@ -1,4 +1,4 @@
-// Counted references, the objects a script selects, operand values and the battle
+// Counted references, the objects a script selects, the operand reader and the battle
 // object's report.
 #include <cstdarg>
 #include <cstdio>
@@ -53,11 +53,6 @@ OBJ_CBase* OBJ_CBase::GetControlObject(uint32_t selector) {
       Assert("Scene/Battle/Object/obj_Command", __LINE__, "GetControlObject");
       return nullptr;
   }
-}
-
-int32_t OBJ_CBase::GetOperandValue(uint32_t kind, int32_t value) {
-  // Built-in values are read live by id; none is readable yet, so they answer 0.
-  return kind == 0 ? value : 0;
 }
 
 int32_t OBJ_CBase::ReadOperand(uint32_t kind, int32_t value) { return GetOperandValue(kind, value); }

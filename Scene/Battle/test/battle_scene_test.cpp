@@ -7,6 +7,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_load_task.h"

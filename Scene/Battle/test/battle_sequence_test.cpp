@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "game/framework/game_work.h"

@@ -100,6 +100,7 @@ class FloorCommandsTest : public testing::Test {
     AssignObjectRef(object.owner, &fighter);
     object.posX = 300000;
     object.posY = 0;
+    object.facing = 0;  // a new object faces -x; these cases start facing +x
   }
   void TearDown() override {
     ReleaseObjectRef(object.owner);
@@ -252,7 +253,6 @@ TEST_F(FloorCommandsTest, WallBound) {
       {-29999, 1, "ef_wallbound", 325000, ParticleParam::kMirrorX},
       {INT32_MIN, 0, "ef_wallboundl", 275000, 0},
   };
-  object.isFighter = 1;
   object.posY = 10000;
   for (const Case& c : cases) {
     particles.played.clear();
@@ -266,7 +266,7 @@ TEST_F(FloorCommandsTest, WallBound) {
     const Particle& p = particles.played[0];
     EXPECT_EQ(p.name, c.particle) << c.savedVelocity;
     EXPECT_EQ(p.x, c.x);
-    EXPECT_EQ(p.y, 100000);  // the centre height
+    EXPECT_EQ(p.y, 10000);  // the centre height: an object that is no fighter has none
     EXPECT_EQ(p.block.layerBack, 13u);
     EXPECT_EQ(p.block.layerFront, 13u);
     EXPECT_EQ(p.block.mask, 3u);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/fatal_error.h"
 #include "host/app/dialog.h"
@@ -37,7 +39,9 @@ void ScriptTest::SetUp() {
   host::SetMessageBoxHook([this](const char* text, const char*) { reports.push_back(text); });
   VX_SetMainThread();
   VX_ResetErrorLog();
-  *BATTLE_CObjectManager::GetInstance() = BATTLE_CObjectManager();
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  std::destroy_at(manager);
+  std::construct_at(manager);
 }
 
 void ScriptTest::TearDown() {
