@@ -1,6 +1,7 @@
 // The object manager's pool: slots and their states, creation and recycling, lookup,
 // serial ids, the list rebuild with its update order, freeze marks and super-flash start,
-// work records, the field table and the scene-end release.
+// work records, the field table, the scene-end release and the round sequence's questions
+// on the fighters.
 #include "Scene/Battle/battle_ObjectMngr.h"
 
 #include <algorithm>
@@ -17,9 +18,13 @@ constexpr const char* kManagerSourcePath = "Scene/Battle/battle_ObjectMngr";
 constexpr uint32_t kSuperFlashRequest = 1u << 28;
 constexpr int32_t kAttackKindStrong = 3;
 constexpr int32_t kAttackKindAstral = 4;
-// Double-KO slow motion freezes every object during these counter values.
-constexpr int32_t kDoubleKOFreezeFirst = 151;
-constexpr int32_t kDoubleKOFreezeLast = 178;
+// The knock-out slow motion freezes every object during these counter values.
+constexpr int32_t kKnockOutFreezeFirst = 151;
+constexpr int32_t kKnockOutFreezeLast = 178;
+// Fighter flag bits the round sequence asks about.
+constexpr uint32_t kFighterSettled = 1u << 24;
+constexpr uint32_t kFighterBusy = 3u << 26;
+constexpr uint32_t kFighterSettled2 = 1u << 28;
 
 bool IsActive(const OBJ_CBase* o) { return o->poolState == OBJ_CBase::kPoolActive; }
 
@@ -51,12 +56,13 @@ void BATTLE_CObjectManager::Clear() {
 void BATTLE_CObjectManager::CreatePools() {
   if (HasPools()) ReleaseAll();
   pool = std::make_unique<OBJ_CBase[]>(kPoolSize);
-  fighters = std::make_unique<OBJ_CCharBase[]>(kFighterCount);
+  fighterObjects = std::make_unique<OBJ_CCharBase[]>(kFighterCount);
+  for (int i = 0; i < kFighterCount; ++i) fighter[i] = &fighterObjects[i];
   slots = std::make_unique<OBJ_CBase*[]>(kSlotCount);
   activeList = std::make_unique<OBJ_CBase*[]>(kSlotCount);
   thirdList = std::make_unique<OBJ_CBase*[]>(kSlotCount);
   for (int i = 0; i < kSlotCount; ++i) {
-    OBJ_CBase* object = i < kFighterCount ? static_cast<OBJ_CBase*>(&fighters[i]) : &pool[i - kFighterCount];
+    OBJ_CBase* object = i < kFighterCount ? static_cast<OBJ_CBase*>(fighter[i]) : &pool[i - kFighterCount];
     object->slotIndex = i;
     slots[i] = activeList[i] = thirdList[i] = object;
   }
@@ -141,11 +147,6 @@ void BATTLE_CObjectManager::SetObjectState(OBJ_CBase* object, uint32_t created) 
     object->poolState = OBJ_CBase::kPoolRemoving;
 }
 
-OBJ_CCharBase* BATTLE_CObjectManager::GetPlayer(int n) const {
-  if (!fighters || n < 0 || n >= kFighterCount) return nullptr;
-  return &fighters[n];
-}
-
 void BATTLE_CObjectManager::ResetObjectIds() {
   nextSerial = 1;
   serialWrapped = 0;
@@ -200,7 +201,7 @@ void BATTLE_CObjectManager::AllActiveCheck() {
 void BATTLE_CObjectManager::StartSuperFlash(OBJ_CBase* object) {
   object->flashRequestFlags &= ~kSuperFlashRequest;
   object->freezeFrames = object->flashLength;
-  if (object->freezeFrames != 0) sequence.flags |= BATTLE_CSequence::kFlagSuperFlash;
+  if (object->freezeFrames != 0) sequence.flags |= BATTLE_CSequence::kSuperFlash;
   const uint32_t request = object->flashRequestFlags;
   object->Command23024((request & 0x1) ? 3 : (request & 0x2) ? 2 : (request & 0x4) ? 0 : 1);
   AssignObjectRef(superFlashOwner, object);
@@ -216,7 +217,7 @@ void BATTLE_CObjectManager::StartSuperFlash(OBJ_CBase* object) {
 void BATTLE_CObjectManager::UpdateFreezeMarks() {
   const int count = activeCount;
   for (int i = 0; i < count && activeList[i]; ++i) activeList[i]->behaviourFlags &= ~OBJ_CBase::kBehaviourFrozen;
-  if (doubleKOSlow >= kDoubleKOFreezeFirst && doubleKOSlow <= kDoubleKOFreezeLast) {
+  if (koSlowCounter >= kKnockOutFreezeFirst && koSlowCounter <= kKnockOutFreezeLast) {
     for (int i = 0; i < count && activeList[i]; ++i)
       if (!(activeList[i]->behaviourFlags & OBJ_CBase::kBehaviourNeverFrozen))
         activeList[i]->behaviourFlags |= OBJ_CBase::kBehaviourFrozen;
@@ -248,7 +249,7 @@ void BATTLE_CObjectManager::RequestRemoveAllObjects() {
 void BATTLE_CObjectManager::ReleaseAll() {
   ReleaseObjectRef(superFlashOwner);
   if (HasPools()) {
-    for (int i = 0; i < kFighterCount; ++i) fighters[i].ReleaseReferences();
+    for (int i = 0; i < kFighterCount; ++i) fighterObjects[i].ReleaseReferences();
     for (int i = 0; i < kPoolSize; ++i) pool[i].ReleaseReferences();
   }
   for (BATTLE_CSpriteSet& set : spriteSets) set.ClearForRelease();
@@ -256,12 +257,13 @@ void BATTLE_CObjectManager::ReleaseAll() {
   activeList.reset();
   thirdList.reset();
   pool.reset();
-  fighters.reset();
+  fighterObjects.reset();
+  for (OBJ_CCharBase*& f : fighter) f = nullptr;
   activeCount = freeCount = otherCount = 0;
   std::fill(std::begin(roundWords), std::end(roundWords), 0);
   std::fill(std::begin(customPaletteInUse), std::end(customPaletteInUse), 0u);
   GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideObjects;
-  flags &= ~kFlagRoundB;
+  flags &= ~kFlagNoCloseUp;
 }
 
 uint32_t BATTLE_CObjectManager::AddForceField(float x, float y, float z, float radius, float centreForce,
@@ -309,7 +311,20 @@ void BATTLE_CObjectManager::ReturnLargeExtraWork(const uint8_t* record) {
 }
 
 KSScript* BATTLE_CObjectManager::GetScript(int32_t player, uint32_t fighter) {
-  int32_t set = player >= 0 && player < kScriptSets ? scriptSet[player] : 0;
+  int32_t set = player >= 0 && player < kScriptSets ? scriptSetIndex[player] : 0;
   if (set < 0 || set >= kScriptSets) set = 0;
   return &scripts[2 * set + (fighter ? 0 : 1)];
+}
+
+bool BATTLE_CObjectManager::AreFightersSettled() const {
+  for (const OBJ_CCharBase* f : fighter)
+    if (f && f->GetHealth() > 0 && !(f->fighterFlags & kFighterSettled) && !(f->fighterFlags2 & kFighterSettled2))
+      return false;
+  return true;
+}
+
+bool BATTLE_CObjectManager::IsAnyFighterBusy() const {
+  for (const OBJ_CCharBase* f : fighter)
+    if (f && ((f->fighterFlags & kFighterBusy) || f->scriptCountdown > 0)) return true;
+  return false;
 }

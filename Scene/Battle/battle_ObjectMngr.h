@@ -8,7 +8,10 @@
 // activeCount.
 //
 // Life of a battle scene: GetInstance, CreatePools, the round reset and the frames, then
-// ReleaseAll (Clear does it when the framework releases a scene). Main thread only.
+// ReleaseAll (Clear does it when the framework releases a scene). Each frame the battle
+// scene calls ProcessEvents, Update and the embedded round sequence's Update; the event
+// queue and the per-frame passes are stand-ins so far (battle_ObjectUpdate.cpp). Main
+// thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,8 +20,8 @@
 #include "Scene/Battle/Object/obj_CreateParam.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/Object/obj_Records.h"
-#include "Scene/Battle/battle_Sequence.h"
 #include "Scene/Battle/battle_SpriteSet.h"
+#include "Scene/Battle/battle_sequence.h"
 #include "engine/asset/particle.h"
 
 class BATTLE_CStateVisitor;
@@ -56,7 +59,7 @@ class BATTLE_CObjectManager {
   static constexpr uint32_t kFlagStrongAttack = 0x2;  // an active object carries attack kind 3 or more
   static constexpr uint32_t kFlagMovingMark = 0x4;
   static constexpr uint32_t kFlagRoundA = 0x8;
-  static constexpr uint32_t kFlagRoundB = 0x10;
+  static constexpr uint32_t kFlagNoCloseUp = 0x10;  // a round flag: no close-up of the round's winner
 
   static BATTLE_CObjectManager* GetInstance();
 
@@ -81,7 +84,8 @@ class BATTLE_CObjectManager {
   OBJ_CBase* FindObject(int32_t kind, const VX_String32* name, int32_t player, int32_t team, int32_t* cursor);
   // created non-zero: state 2; else state 3 unless the slot is free.
   void SetObjectState(OBJ_CBase* object, uint32_t created);
-  OBJ_CCharBase* GetPlayer(int n) const;
+  // Fighter n (0 or 1), or null.
+  OBJ_CCharBase* GetPlayer(int n) const { return n == 0 || n == 1 ? fighter[n] : nullptr; }
   uint32_t NewObjectId();
   // Starts the serial ids again from 1 (the round reset).
   void ResetObjectIds();
@@ -108,12 +112,23 @@ class BATTLE_CObjectManager {
   // script set of its player slot (0 outside 0..2).
   KSScript* GetScript(int32_t player, uint32_t fighter);
 
-  uint32_t eventCodes[kEventQueueSize] = {};
+  // Asked by the round sequence: every fighter is out of health or has settled into its
+  // final pose (fighter flag bit 24, second fighter flag bit 28).
+  bool AreFightersSettled() const;
+  // A fighter is busy: fighter flag bit 26 or 27, or its script countdown running.
+  bool IsAnyFighterBusy() const;
+
+  // The draw pass: a stand-in that draws nothing yet (battle_ObjectDraw.cpp).
+  void Draw();
+
+  uint32_t eventQueue[kEventQueueSize] = {};
   int32_t eventCount = 0;
   uint32_t flags = 0;
   int32_t finishKind = 1;
   int32_t finishMoveKind = 1;
-  int32_t scriptSet[kScriptSets] = {0, 1, 2};
+  // Which loaded script and sprite set the objects of player slots 0, 1 and 2 use (set by
+  // the battle load task; slot 2 is the common effects').
+  int32_t scriptSetIndex[kScriptSets] = {0, 1, 2};
   KSScript scripts[kScriptSets * 2];
   BATTLE_CSpriteSet spriteSets[kScriptSets];
   int32_t activeCount = 0;
@@ -125,15 +140,17 @@ class BATTLE_CObjectManager {
   std::unique_ptr<OBJ_CBase*[]> activeList;
   std::unique_ptr<OBJ_CBase*[]> thirdList;
   std::unique_ptr<OBJ_CBase[]> pool;
-  std::unique_ptr<OBJ_CCharBase[]> fighters;
+  std::unique_ptr<OBJ_CCharBase[]> fighterObjects;
+  // The two fighters: CreatePools points them at fighterObjects, ReleaseAll clears them.
+  OBJ_CCharBase* fighter[kFighterCount] = {};
   BATTLE_CSequence sequence;
   uint32_t nextSerial = 1;
   uint32_t serialWrapped = 0;
   int32_t contactCounter = 0;
   uint32_t actionCounter = 0;  // the next action serial
   // Round values.
-  int32_t doubleKOSlow = 0;
-  uint32_t slowMotionWord = 0;
+  int32_t koSlowCounter = 0;     // set by a knock-out; 151 to 178 freeze every object
+  int32_t slowMotionFrames = 0;  // the battle scene counts it down
   uint32_t slowMotion = 0;
   int32_t darkeningFrames1 = 0;
   int32_t darkeningFrames3[2] = {};

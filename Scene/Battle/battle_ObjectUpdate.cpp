@@ -50,12 +50,12 @@ int BATTLE_CObjectManager::RequestEvent(uint32_t code) {
     halted = 1;
     return 0;
   }
-  eventCodes[eventCount++] = code;
+  eventQueue[eventCount++] = code;
   return 0;
 }
 
 int BATTLE_CObjectManager::ProcessEvents() {
-  for (int32_t i = 0; i < eventCount && !IsHalted(); ++i) ApplyEvent(eventCodes[i]);
+  for (int32_t i = 0; i < eventCount && !IsHalted(); ++i) ApplyEvent(eventQueue[i]);
   eventCount = 0;
   return 0;
 }
@@ -131,12 +131,12 @@ void BATTLE_CObjectManager::ShowFinishBackground() {
 
 void BATTLE_CObjectManager::Update() {
   if (IsHalted()) return;
-  if (sequence.phase == BATTLE_CSequence::kPhaseFight && static_cast<uint32_t>(fightFrame) < kFightFrameLimit) ++fightFrame;
+  if (sequence.phase == BATTLE_CSequence::kFight && static_cast<uint32_t>(fightFrame) < kFightFrameLimit) ++fightFrame;
   ReleaseStep();
   UpdateSlowMotion();
   UpdateInputs();
   if (GetGlobalParam(kStopDebug) != 0) AllActiveCheck();
-  sequence.flags &= ~BATTLE_CSequence::kFlagSuperFlash;
+  sequence.flags &= ~BATTLE_CSequence::kSuperFlash;
   GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideObjects;
   ForEachActive([](OBJ_CBase* o) { o->UpdateFrameState(); });
   for (int p = 0; p < 2; ++p) GetPlayer(p)->prevX = GetPlayer(p)->GetWorldPosX();

@@ -53,7 +53,7 @@ void BATTLE_CObjectManager::LoadScripts() {
   halted = 0;
   bool built[kScriptSets] = {};
   for (int32_t p = 0; p < kScriptSets; ++p) {
-    const int32_t set = scriptSet[p];
+    const int32_t set = scriptSetIndex[p];
     if (set < 0 || set >= kScriptSets) {
       KS_Assert(kManagerSourcePath, __LINE__, "Player slot %d names script set %d", p, set);
       continue;
@@ -93,7 +93,7 @@ int BATTLE_CObjectManager::ResetRound() {
   std::memset(extraWorkInUse, 0, sizeof extraWorkInUse);
   std::memset(extraWorkPool, 0, sizeof extraWorkPool);
   GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideObjects;
-  flags &= ~kFlagRoundB;
+  flags &= ~kFlagNoCloseUp;
   nextSerial = 1;
   serialWrapped = 0;
   contactCounter = 0;
@@ -101,7 +101,7 @@ int BATTLE_CObjectManager::ResetRound() {
   ResetFadeLayers();
   darkeningFrames1 = darkeningFrames2 = darkeningFrames3[0] = darkeningFrames3[1] = 0;
   darkeningMode = 0;
-  slowMotion = slowMotionWord = 0;
+  slowMotion = slowMotionFrames = 0;
 
   int order[2] = {0, 1};
   for (int i = 0; i < 2; ++i) {
@@ -143,7 +143,7 @@ int BATTLE_CObjectManager::ResetRound() {
 
 int BATTLE_CObjectManager::ResetRoundValues() {
   fightFrame = 0;
-  doubleKOSlow = 0;
+  koSlowCounter = 0;
   ReleaseObjectRef(superFlashOwner);
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
@@ -162,6 +162,6 @@ int BATTLE_CObjectManager::ResetRoundValues() {
   for (int32_t& word : roundWords) word = 0;
   for (int p = 0; p < 2; ++p) GetPlayer(p)->MatchInit(0);
   GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideObjects;
-  flags &= ~kFlagRoundB;
+  flags &= ~kFlagNoCloseUp;
   return 0;
 }

@@ -73,7 +73,7 @@ void VisitCamera(BATTLE_CStateVisitor& v, const BATTLE_CCamera& c) {
   v.U32s("slowZoomWords", zoomWords, 6);
   v.I32("slowZoomFrames", z.frames);
   v.F32("slowZoomRate", z.rate);
-  v.U32("modeFlags", c.modeFlags);
+  v.U32("viewFlags", c.viewFlags);
 }
 
 void VisitStageManager(BATTLE_CStateVisitor& v, const BATTLE_CBGManager& bg) {
@@ -146,8 +146,8 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
   VisitGenerators(v);
   VisitKeys(v);
   v.Group("replay");
-  v.U32("round", GetReplayData()->round);
-  v.U32("frame", GetReplayData()->frame);
+  v.U32("round", GetReplayData()->roundIndex);
+  v.U32("frame", GetReplayData()->frameInRound);
   const OBJ_SharedValues& shared = OBJ_GetSharedValues();
   v.Group("shared");
   v.I32s("globalWork", shared.globalWork, 9);
@@ -158,18 +158,18 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
 void BATTLE_CObjectManager::VisitState(BATTLE_CStateVisitor& v) const {
   v.Group("manager");
   v.I32("eventCount", eventCount);
-  v.U32s("eventCodes", eventCodes, kEventQueueSize);
+  v.U32s("eventQueue", eventQueue, kEventQueueSize);
   v.U32("flags", flags);
   v.I32("finishKind", finishKind);
   v.I32("finishMoveKind", finishMoveKind);
-  v.I32s("scriptSet", scriptSet, kScriptSets);
+  v.I32s("scriptSetIndex", scriptSetIndex, kScriptSets);
   const int32_t counts[4] = {activeCount, freeCount, otherCount, recycleCount};
   v.I32s("counts", counts, 4);
   v.U32("nextSerial", nextSerial);
   v.U32("serialWrapped", serialWrapped);
   v.I32("contactCounter", contactCounter);
   v.U32("actionCounter", actionCounter);
-  const int32_t round[8] = {doubleKOSlow,        static_cast<int32_t>(slowMotionWord), static_cast<int32_t>(slowMotion),
+  const int32_t round[8] = {koSlowCounter,        static_cast<int32_t>(slowMotionFrames), static_cast<int32_t>(slowMotion),
                             darkeningFrames1,    darkeningFrames3[0],                darkeningFrames3[1],
                             darkeningFrames2,    darkeningMode};
   v.I32s("slowAndDarkening", round, 8);

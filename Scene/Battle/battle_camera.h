@@ -114,7 +114,10 @@ class BATTLE_CCamera {
   uint32_t motionId = kNoMotion;
   float depthRatio = 0.0f;
   SlowZoom slowZoom;
-  uint32_t modeFlags = 0;  // 0x1, 0x2 sprite draw filters; 0x100, 0x200 the stage's camera word
+  // The view flags, written by nothing in the battle: 0x1 and 0x2 the camera filter of
+  // sprite, model and particle drawing (UI models too), 0x1000 and 0x2000 that of UI
+  // sprites, 0x100 and 0x200 the stage's camera word.
+  uint32_t viewFlags = 0;
 
  private:
   void UpdateTargets();

@@ -1,10 +1,31 @@
-// What the battle's set-up indexes its loaded files by: a key on a file name owned
-// elsewhere, compared and hashed without regard to letter case, the two name/value hash
-// nodes and their factories, and the bounded append into a 32-byte name.
+// The factories the battle scene hands to task lists (the battle scene itself, the extra
+// and story scenes it leads to) and what the battle's set-up indexes its loaded files by:
+// a key on a file name owned elsewhere, compared and hashed without regard to letter case,
+// the two name/value hash nodes and their factories, and the bounded append into a 32-byte
+// name.
 #pragma once
 #include <cstdint>
 
+#include "Scene/Battle/battle_scene.h"
 #include "engine/core/hash_table.h"
+#include "engine/core/task_list.h"
+#include "game/modes/mode_scenes.h"
+#include "game/ui/match_screens.h"
+
+class SCENE_CBattleFactory : public VX_TaskNodeFactory {
+ public:
+  VX_TaskNode* Create() override { return new SCENE_CBattle; }
+};
+
+class SCENE_CExtraFactory : public VX_TaskNodeFactory {
+ public:
+  VX_TaskNode* Create() override { return new SCENE_CExtra; }
+};
+
+class SCENE_CAdvFactory : public VX_TaskNodeFactory {
+ public:
+  VX_TaskNode* Create() override { return new SCENE_CAdv; }
+};
 
 // The name is borrowed: it must outlive the key.
 class CHashKeyC8P : public CHashKey {

@@ -74,7 +74,7 @@ void BATTLE_CBGManager::Update() {
 void BATTLE_CBGManager::DrawBackground() {
   VX_Profiler::Scope meter(kMeterSlot);
   const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const uint32_t cameraWord = camera->modeFlags & 0x100 ? 0x10 : camera->modeFlags & 0x200 ? 0x20 : 0;
+  const uint32_t cameraWord = camera->viewFlags & 0x100 ? 0x10 : camera->viewFlags & 0x200 ? 0x20 : 0;
   const VX_CCamera* view = camera->GetEngineCamera();
   const float cameraX = view ? view->eye.x : 0.0f, cameraY = view ? view->eye.y : 0.0f;
 

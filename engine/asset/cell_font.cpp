@@ -23,7 +23,11 @@ const void* KS_CFontBase::GetGlyph(const void* text, VX_GlyphInfo* out, uint32_t
   }
   uint32_t units = 1;
   if (c >= 128) {
-    if (!(flags & kTextWide) && VX_TextUnit(text, flags, 1)) units = 2;
+    if (!(flags & kTextWide)) {
+      // A lead byte whose second byte would be the terminator ends the text.
+      if (!VX_TextUnit(text, flags, 1)) return nullptr;
+      units = 2;
+    }
     c = ' ';
   }
   const KS_CellGrid& g = grid_;

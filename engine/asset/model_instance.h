@@ -71,10 +71,19 @@ class VX_CModelInstance {
   uint32_t materialCount_ = 0;
 };
 
-// The pooled model-object instance handed out through the handle pool.
-class KS_CModelObjInstance : public VX_CModelInstance {};
+// The pooled model-object instance handed out through the handle pool, with the handle it
+// is known by (-1 until given one).
+class KS_CModelObjInstance : public VX_CModelInstance {
+ public:
+  uint32_t handle = 0xFFFFFFFF;
+};
 
 class VX_CModelInstanceFactory : public VX_Factory<VX_CModelInstance> {
+ public:
+  VX_CModelInstance* Create() override { return new VX_CModelInstance; }
+};
+
+class KS_CModelObjInstanceFactory : public VX_CModelInstanceFactory {
  public:
   VX_CModelInstance* Create() override { return new KS_CModelObjInstance; }
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/timer.h"
 #include "host/app/paths.h"
@@ -238,14 +239,18 @@ uint32_t SaveUtil::Read() {
   if (!job_.buffer || !EnsureFolder(job_.folder.c_str(), 1)) return kResultReadFailed;
   host::fs::ReadOnlyFile file;
   if (!file.Open(PathOf(job_.fileName.c_str()))) return kResultReadFailed;
-  auto* out = static_cast<uint8_t*>(job_.buffer);
+  // Read aside and copy only a whole file: a short or failing read leaves the record the
+  // game holds (a replay, the system block) as it was.
+  std::vector<uint8_t> whole(job_.size);
   uint32_t done = 0;
   while (done < job_.size) {
-    int64_t got = file.ReadAt(done, out + done, job_.size - done);
+    int64_t got = file.ReadAt(done, whole.data() + done, job_.size - done);
     if (got <= 0) break;
     done += static_cast<uint32_t>(got);
   }
-  return done == job_.size ? kResultOk : kResultReadFailed;
+  if (done != job_.size) return kResultReadFailed;
+  std::memcpy(job_.buffer, whole.data(), job_.size);
+  return kResultOk;
 }
 
 void SaveUtil::Scan() {

@@ -37,7 +37,7 @@ void GAME_CPlayerRecord::Init() {
   Variant = 0;
   Fighter = -1;
   Colour = 0;
-  reserved0[0] = reserved0[1] = 0;
+  OpponentColour = RunMark = 0;
   Stage = 0;
   for (int32_t& o : Opponent) o = -1;
   StageCount = 14;
@@ -58,7 +58,7 @@ void GAME_CPlayerRecord::Init() {
   for (uint32_t& p : Picked) p = 0;
   PickedFighter = -1;
   TimeLimit = 0;
-  reserved5 = 0;
+  CpuLevel16 = 0;
   Battles = 0;
   reserved6 = 0;
 }
@@ -273,7 +273,7 @@ void GAME_CGameWork::ResetModeState() {
   GAME_CTrainingModeInfo::GetInstance()->firstWord = 0;
   CSaveSequence::GetInstance()->Reset();
   CSaveDataManager::GetInstance()->Refresh();
-  GetReplayData()->Reset();
+  GetReplayData()->ResetPlaybackControls();
 }
 
 int GAME_IsCharacterUnlocked(int fighter) {

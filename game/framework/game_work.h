@@ -44,7 +44,8 @@ struct GAME_CPlayerRecord {
   uint32_t Variant;
   int32_t Fighter;
   int32_t Colour;
-  uint32_t reserved0[2];
+  int32_t OpponentColour;
+  int32_t RunMark;  // mode 5: the CPU level; negative: the run's clock starts afresh
   int32_t Stage;
   int32_t Opponent[kRosterSize];  // by stage; entry 0 unused
   int32_t StageCount;
@@ -66,9 +67,19 @@ struct GAME_CPlayerRecord {
   uint32_t Picked[kRosterSize];
   int32_t PickedFighter;
   int32_t TimeLimit;
-  uint32_t reserved5;
+  int32_t CpuLevel16;  // the CPU level of the endless ladder
   uint32_t Battles;
   uint32_t reserved6;
+  // What the battle's round sequence reads and books.
+  uint32_t HardRun = 0;        // a hard run: counts toward its achievement
+  uint32_t ControlStyle = 0;   // 2: the simple control style
+  uint32_t RecoveryBonus = 0;  // a carried-health winner recovers more
+  int32_t FinishPoints = 0;
+  uint32_t FinishRun = 0;
+  // What the battle's next-scene decision reads and books.
+  uint32_t WinCount = 0;
+  uint32_t RunEnded = 0;
+  uint32_t SelectResetWord = 0;
 
   // The ladder opponent of the current stage, -1 when the stage lies outside the table.
   int32_t CurrentOpponent() const;
@@ -82,6 +93,7 @@ struct GAME_CBattleSlot {
   uint32_t BossFlag = 0;
   uint32_t reserved = 0;
   uint32_t VoiceEnglish = 0;
+  uint32_t Wins = 0;
 };
 
 class GAME_CLogFile : public VX_ListNode {
@@ -185,6 +197,9 @@ class GAME_CGameWork {
   int EnterEndingStage(int side);
   int IsExtraBattleReady() const;
   int AdvanceStage(int side);
+  // Counts the battle; 0 when the stage is the record's last, else the next stage with the
+  // side's fighter's health kept in thousandths.
+  int AdvanceScoreStage(int side);
   int RefreshSideSlot(int side);
   int SetupBossStage(int side);
   int BuildScoreLadder(int side);
@@ -207,6 +222,14 @@ class GAME_CGameWork {
   uint32_t PadConfigWord = 0;
   uint32_t BattleWord = 0;
   uint32_t MenuWord = 0;
+  // Seconds of the single-battle and endless clocks; the round sequence writes the seconds
+  // shown back every fight frame.
+  int32_t TimeLeft = 0;
+  int32_t TimeLeftB = 0;
+  int32_t TimeSaved = 0;
+  int32_t TimeLimitMinutes = 0;
+  int32_t TimeLimitBMinutes = 0;
+  int32_t TimeBonusSeconds = 0;
   GAME_CPlayerRecord SavedPlayerRecord[2];
   int32_t SavedStageId = 0;
   int32_t SavedMusicId = 0;
@@ -230,7 +253,11 @@ class GAME_CGameWork {
   OBJ_CBase* FighterObject[2] = {};
   int32_t ControllingPad = 0;
   int32_t PadOfSide[2] = {0, 1};
-  int32_t ControlStyle[2] = {};  // per side; 2 the simplified input style
+  // What the coming battle loads besides the fight: an arcade event, a tutorial lesson or a
+  // challenge mission (set by the battle scene and the screens that start those modes).
+  uint32_t ArcadeEventOn = 0;
+  uint32_t TutorialOn = 0;
+  uint32_t ChallengeOn = 0;
 };
 
 // Word 14 of the game settings record.

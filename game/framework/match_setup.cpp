@@ -219,6 +219,18 @@ int GAME_CGameWork::AdvanceStage(int side) {
   return 1;
 }
 
+int GAME_CGameWork::AdvanceScoreStage(int side) {
+  GAME_CPlayerRecord& p = PlayerRecord[side & 1];
+  EndBattleRecord(side);
+  if (p.Stage == p.StageCount) return 0;
+  ++p.Stage;
+  const OBJ_CBase* fighter = FighterObject[side & 1];
+  p.HealthCarry = fighter && fighter->GetMaxHealth() > 0
+                      ? int32_t(int64_t(fighter->GetHealth()) * 1000 / fighter->GetMaxHealth())
+                      : 1000;
+  return 1;
+}
+
 int GAME_CGameWork::RefreshSideSlot(int side) {
   SetupOpponentSlot(side);
   if (PlayerRecord[side & 1].Variant)

@@ -74,10 +74,10 @@ int PostFor(uint32_t state, int32_t replayIndex) {
 }  // namespace
 
 int GAME_TakeLoadedReplay(int32_t index) {
-  GAME_CReplayData* replay = GetReplayData();
+  ReplayData* replay = GetReplayData();
   const uint8_t* listHeader = Manager()->GetReplayHeader(index);
-  if (!listHeader || !SaveDataChecksumOK(replay->Header(), GAME_CReplayData::kHeaderSize)) return 0;
-  std::memcpy(replay->listHeader, listHeader, GAME_CReplayData::kHeaderSize);
+  if (!listHeader || !SaveDataChecksumOK(replay->Header(), ReplayData::kHeaderSize)) return 0;
+  std::memcpy(replay->listHeader, listHeader, ReplayData::kHeaderSize);
   return 1;
 }
 

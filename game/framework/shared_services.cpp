@@ -10,7 +10,6 @@
 #include "engine/core/fatal_error.h"
 #include "game/framework/game_work.h"
 #include "game/modes/training_mode_info.h"
-#include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -51,10 +50,10 @@ int IsGlobalParamFlag16(int id) {
 }
 
 bool IsBattleHalted() {
-  if (IsReplayPlaybackMode() && GetReplayData()->playbackState == GAME_CReplayData::kPlaybackPaused) return true;
+  if (IsReplayPlaybackMode() && GetReplayData()->playbackState == ReplayData::kPlaybackPaused) return true;
   if (GAME_CTrainingModeInfo::GetInstance()->IsActive()) return true;
   if (IsBattlePauseMenuOpen() && !IsNetworkMatchMode()) return true;
-  return GAME_GetGameWork().GameMode == kModeNetwork && GAME_GetNetworkModeWork()->halted != 0;
+  return GetNetHoldFlag() != 0;
 }
 
 void GAME_InstallClassGenerator(VX_Factory<GAME_CClassGenerator>* factory) {

@@ -1,5 +1,6 @@
 #include "game/modes/abyss_mode.h"
 
+#include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 
@@ -7,6 +8,19 @@ AbyssState* GetAbyssState() {
   static AbyssState state;
   return &state;
 }
+
+AbyssUIState* GetAbyssUIState() {
+  static AbyssUIState state;
+  return &state;
+}
+
+void SetupCpuOpponent(int side) {
+  GAME_CBattleSlot& other = GAME_GetGameWork().BattleSlot[(side & 1) ^ 1];
+  other.Fighter = GetAbyssState()->PickOpponent();
+  other.Committed = 0;
+}
+
+void StartAbyssMode(int32_t course) { GetAbyssUIState()->startedCourse = course; }
 
 int ClearAbyssSaveData() {
   CSaveDataBlock& save = *CSaveDataManager::GetSaveData();

@@ -30,6 +30,8 @@ class AbyssState {
   int32_t GetStageId() const { return stageId; }
   // 1 when a boss intrusion was armed now (a challenger's start in abyss mode).
   int CheckBossIntrusion() { return intrusionReady; }
+  // The computer player's level for the current depth and course.
+  int32_t GetCPULevel() const { return cpuLevel; }
 
   uint8_t items[64] = {};
   int32_t fighter = -1;
@@ -43,8 +45,43 @@ class AbyssState {
   // clears it before it acknowledges a break-in.
   uint32_t abyssLayerFlag = 0;
   int intrusionReady = 0;
+  uint32_t screenCover = 0;  // the abyss screen covers the battle: nothing of it is drawn
+
+  // The run after a battle: 4 in runState is over; the course it started from.
+  static constexpr uint32_t kRunOver = 4;
+  void RecordBestDepth() { ++bestDepthRecords; }
+  void UpdateDepthBracket() { ++bracketUpdates; }
+  int IsCheckpointDepth() const { return checkpointDepth; }
+  int CheckGoalReached() const { return goalReached; }
+  uint32_t runState = 0;
+  uint32_t bossBattle = 0;
+  uint32_t challengers = 0;
+  int32_t course = 0;
+  int checkpointDepth = 0;
+  int goalReached = 0;
+  uint32_t bestDepthRecords = 0;
+  uint32_t bracketUpdates = 0;
+  int32_t cpuLevel = 0;
+  // The run's floor depth and reward, shown by the HUD.
+  int32_t depth = 0;
+  int32_t reward = 0;
 };
 
 AbyssState* GetAbyssState();
+
+// The abyss screens' state: the message window and the page the abyss screen opens on.
+struct AbyssUIState {
+  void OpenMessage(int32_t message) { openMessage = message; }
+  int32_t openMessage = -1;
+  uint32_t nextPage = 0;
+  uint32_t pageFlag = 0;
+  int32_t startedCourse = -1;  // the course StartAbyssMode last started
+};
+
+AbyssUIState* GetAbyssUIState();
+// The abyss computer opponent of the coming battle: the other slot takes the run's pick.
+void SetupCpuOpponent(int side);
+// Starts the abyss mode on a course; the mode creates its own screen.
+void StartAbyssMode(int32_t course);
 // Zeroes the abyss block of the live save block and gives four items their initial state.
 int ClearAbyssSaveData();

@@ -1,5 +1,6 @@
-// The top scenes of story, tutorial and legion modes as the mode controller creates them.
-// Stand-ins until those modes exist: each shows its caption and returns to the title.
+// The top scenes of story, tutorial and legion modes as the mode controller creates them,
+// and the story, abyss and network-result screens a battle leads to. Stand-ins until those
+// modes exist: each shows its caption and returns to the title.
 #pragma once
 #include "game/ui/stand_in_screen.h"
 
@@ -18,6 +19,23 @@ class SCENE_CLegion : public SCENE_CStandInScreen {
   SCENE_CLegion() : SCENE_CStandInScreen("LEGION", 1) {}
 };
 
+class SCENE_CAdv : public SCENE_CStandInScreen {
+ public:
+  SCENE_CAdv() : SCENE_CStandInScreen("STORY", 1) {}
+};
+
+class SCENE_CAbyssUI : public SCENE_CStandInScreen {
+ public:
+  SCENE_CAbyssUI() : SCENE_CStandInScreen("ABYSS", 1) {}
+};
+
+class SCENE_CMatchResult : public SCENE_CStandInScreen {
+ public:
+  SCENE_CMatchResult() : SCENE_CStandInScreen("MATCH RESULT", 1) {}
+};
+
+using SCENE_CAbyssUIFactory = VX_TaskNodeFactoryOf<SCENE_CAbyssUI>;
+using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 using SCENE_CStoryUIFactory = VX_TaskNodeFactoryOf<SCENE_CStoryUI>;
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;
 using SCENE_CLegionFactory = VX_TaskNodeFactoryOf<SCENE_CLegion>;

@@ -23,6 +23,13 @@ class GAME_CAdvModeInfo {
   Span GetArray(int pair, int which) { return {arrays_[pair][which], kArrayBytes}; }
 
   uint32_t sideActive[2] = {};
+  // The coming story battle's rounds to win and round time, and the result of the last
+  // (1 when side 0 won).
+  int32_t battleRounds = 1;
+  int32_t battleTime = 99;
+  int32_t battleResult = 0;
+  // The stage the computer player's level counts from in a story battle; 0 none.
+  int32_t cpuStage = 0;
 
  private:
   uint8_t flags_[kFlagBytes] = {};

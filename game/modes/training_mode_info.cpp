@@ -1,5 +1,8 @@
 #include "game/modes/training_mode_info.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -34,6 +37,8 @@ GAME_CTutorialProgress* GAME_CTutorialProgress::GetInstance() {
   return &instance;
 }
 
+int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->step >= 3 ? 1 : 0; }
+
 CCommandListManager* GetCommandListManager() {
   static CCommandListManager instance;
   return &instance;
@@ -44,15 +49,48 @@ CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
   return &instance;
 }
 
+namespace {
+
+struct TrainingSettingRow {
+  char key[32];
+  int32_t value;
+};
+TrainingSettingRow g_settingRows[16] = {};
+
+TrainingSettingRow* FindSettingRow(const char* key) {
+  for (TrainingSettingRow& row : g_settingRows)
+    if (row.key[0] && std::strncmp(row.key, key, sizeof(row.key) - 1) == 0) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t GetTrainingSettingByName(const char* key) {
+  const TrainingSettingRow* row = key ? FindSettingRow(key) : nullptr;
+  return row ? row->value : 0;
+}
+
+void SetTrainingSetting(const char* key, int32_t value) {
+  if (!key || !key[0]) return;
+  TrainingSettingRow* row = FindSettingRow(key);
+  for (uint32_t i = 0; !row && i < std::size(g_settingRows); ++i) {
+    if (g_settingRows[i].key[0]) continue;
+    row = &g_settingRows[i];
+    std::strncpy(row->key, key, sizeof(row->key) - 1);
+  }
+  if (row) row->value = value;
+}
+
 bool IsTrainingMode() { return GAME_GetGameWork().GameMode == kModeTraining; }
 bool IsTutorialModeGame() { return GAME_GetGameWork().GameMode == kModeTutorial; }
 bool IsChallengeMode() { return GAME_GetGameWork().GameMode == kModeChallenge; }
 int GetControlledSide() { return GAME_GetGameWork().GetCurrentSide(); }
-bool IsTutorialClassDOrLater() { return (GAME_CTutorialProgress::GetInstance()->step & 0xFFFF) >= 3; }
 
 GAME_CChallengeState* GetChallengeState() {
   static GAME_CChallengeState instance;
   return &instance;
 }
+
+uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMission; }
 
 int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }

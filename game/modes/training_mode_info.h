@@ -37,7 +37,6 @@ class GAME_CMissionModeInfo {
   static constexpr uint32_t kLessonInput = 0x4000;
 
   static GAME_CMissionModeInfo* GetInstance();
-  void Reset() { firstWord = 0; }
   // Lesson and challenge inputs: none while no mission runs.
   int GetDemoInput(int, uint32_t*) const { return 0; }
   int GetPlayerDemoInput(int, uint32_t*) const { return 0; }
@@ -50,6 +49,17 @@ class GAME_CMissionModeInfo {
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
   uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
   VX_String32 guideText;
+
+  void Reset() { firstWord = 0, scriptEntry = 0, startEntry = 0; }
+  // Draws the tutorial's texts into the HUD's tutorial window (counted until they exist).
+  void DrawGuideText() { ++guideTextDraws; }
+
+  uint32_t guideTextDraws = 0;
+  // The two entry words the battle load task sets: the entry of the lesson or challenge
+  // event pack that runs now, and the one the lesson or mission began at (for a fighter's
+  // lesson, the lesson).
+  int32_t scriptEntry = 0;
+  int32_t startEntry = 0;
 };
 
 class GAME_CTutorialProgress {
@@ -58,8 +68,13 @@ class GAME_CTutorialProgress {
 
   static GAME_CTutorialProgress* GetInstance();
 
-  uint32_t step = 0;
+  uint32_t step = 0;  // the class: 0 to 2 the basic lessons, 3 on the fighters' lessons
+  uint16_t lesson = 0;
+  uint16_t baseEntry = 0;
 };
+
+// 1 when the tutorial progress is in class 3 or later.
+int IsTutorialClassDOrLater();
 
 class CCommandListManager {
  public:
@@ -79,19 +94,24 @@ class CBattlePauseMenuState {
 
 inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
 bool IsTrainingMode();
+// The value of the training setting with the row name (its first 31 characters); 0 when
+// there is no such row. The stand-in knows the rows given with SetTrainingSetting.
+int32_t GetTrainingSettingByName(const char* key);
+void SetTrainingSetting(const char* key, int32_t value);
 bool IsTutorialModeGame();
 bool IsChallengeMode();
 // The side the human plays in a lesson or challenge.
 int GetControlledSide();
-// The tutorial progress's class index is 3 or more.
-bool IsTutorialClassDOrLater();
 
 // The challenge-mode state as the UI objects see it: whether a challenge menu holds the
 // input focus (the stand-in's word stands for the menus' focus).
 struct GAME_CChallengeState {
   uint32_t menuFocused = 0;
+  uint16_t selectedMission = 0;
 };
 
 GAME_CChallengeState* GetChallengeState();
+// The mission chosen in the challenge menu.
+uint16_t GetSelectedChallengeMission();
 // 1 in game mode 14 while a challenge menu holds the input focus.
 int IsChallengeMenuActive();

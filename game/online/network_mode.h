@@ -1,6 +1,5 @@
-// What the framework needs of online play: the network-mode step and busy word, the
-// session's settings number, the halt test of a network match and the local role.
-// A stand-in until online play exists.
+// What the framework needs of online play: the network-mode step and busy word and the
+// session's settings number. A stand-in until online play exists.
 #pragma once
 #include <cstdint>
 
@@ -9,16 +8,35 @@ struct GAME_CNetworkModeWork {
   uint32_t step = 0;
   uint32_t word2 = 0;
   uint32_t busy = 0;
-  uint32_t spectator = 0;
-  uint32_t halted = 0;
   // Non-zero while online play holds a battle; cabinet starts wait meanwhile.
   uint32_t battleFlags = 0;
   // Per side: cleared by the battle while that side's fighter is below full health.
   uint32_t fullHealth[2] = {1, 1};
+  uint32_t holdSequence = 0;  // holds the battle's round sequence
+  uint32_t exitRequest = 0;   // non-zero: the network layer ends the battle
+  uint32_t stepId = 0;        // 12: a local fight while a ranked match is searched
+  uint32_t lobbyBattle = 0;
+  uint32_t breakFlags = 0;  // 0 may break in, 1 requested, 2 shown, 3 signalled; 20-23 the break kind
+  // After a network battle: its result and each side's health carried into the next, in
+  // thousandths.
+  uint32_t side0Won = 0;
+  int32_t lastWinner = 0;
+  int32_t carriedHealth[2] = {1000, 1000};
 };
 
 struct GAME_CNetworkSession {
   uint16_t settingsNumber = 0;
+  // A relayed match that resumes: where it stood when this member joined.
+  uint32_t inMatch = 0;
+  uint8_t round = 0;
+  uint8_t roundWins[2] = {};
+  uint8_t markCounts[2][2] = {};  // per side: marks not used, marks available
+  uint8_t flagsByte = 0;          // bit 3: the last round
+  uint32_t flagWord = 0;          // bit 1: online storage is exchanged and health carried over
+  uint32_t open = 0;
+  uint32_t localMemberFlags = 0;  // 0x40 a spectator
+  uint32_t carryOverOption = 0;
+  uint32_t recoveryOption = 0;
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();

@@ -2,72 +2,229 @@
 
 #include <cstring>
 
+#include "engine/core/byte_view.h"
+#include "engine/core/random.h"
 #include "engine/core/save_util.h"
 #include "engine/core/timer.h"
-
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
-#include "game/online/network_mode.h"
-
-void GAME_CReplayData::Reset() {
-  std::memset(image, 0, sizeof image);
-  std::memset(listHeader, 0, sizeof listHeader);
-  playbackState = 0;
-  VX_DateTime now;
-  GAME_GetNow(&now);
-  GAME_CReplayHeader::Init(Header(), now);
-}
+#include "game/modes/training_mode_info.h"
+#include "game/online/net_sequence.h"
 
 namespace {
 
-bool RecordsInputs() {
-  const uint32_t mode = GAME_GetGameWork().GameMode;
-  return mode == kModeNetwork || mode == kModeReplay;
+constexpr int kForcedRecordParam = 289;
+constexpr uint32_t kMarkAvailable = 1;
+constexpr uint32_t kMarkUsed = 2;
+
+ReplayBattleLink* g_battle = nullptr;
+
+uint32_t GameMode() { return GAME_GetGameWork().GameMode; }
+
+// The record is written in a network match, and under forced recording unless it is being
+// played back: playback would overwrite the inputs it is about to feed.
+bool WritesRecord() { return GameMode() == kModeNetwork || (IsReplayRecordForced() && GameMode() != kModeReplay); }
+
+GAME_KeyControler* BattleKeys(int pad) { return VX_GetSystemManager()->GetBattleKeyControler(pad); }
+
+// The round state the sequencer keeps for late spectators: per player the rounds won, the
+// burst marks not used and the marks available, with the battle's flag word.
+void HandOverRoundState(ReplayBattleLink* battle) {
+  uint8_t wins[2] = {}, left[2] = {}, available[2] = {};
+  uint32_t flags = 0;
+  if (battle) {
+    const uint32_t* marks = battle->BurstMarks();
+    for (int p = 0; p < 2; ++p) {
+      uint32_t used = 0, ready = 0;
+      for (int i = 0; i < 4; ++i) {
+        used += marks[4 * p + i] == kMarkUsed;
+        ready += marks[4 * p + i] == kMarkAvailable;
+      }
+      wins[p] = static_cast<uint8_t>(battle->RoundsWon(p));
+      left[p] = static_cast<uint8_t>(battle->BurstMarkCount(p) - used);
+      available[p] = static_cast<uint8_t>(ready);
+    }
+    flags = battle->FlagWord();
+  }
+  GAME_GetNetSequence()->SetRoundState(2, wins, left, available, flags);
 }
 
 }  // namespace
 
-void GAME_CReplayData::StartRound(int n) {
-  if (!RecordsInputs()) return;
-  round = static_cast<uint32_t>(n);
-  frame = 0;
+void SetReplayBattleLink(ReplayBattleLink* link) { g_battle = link; }
+
+void ReplayData::Reset() {
+  std::memset(image, 0, sizeof image);
+  VX_DateTime now;
+  GAME_GetNow(&now);
+  GAME_CReplayHeader::Init(listHeader, now);
+  frameInRound = roundIndex = 0;
+  ResetPlaybackControls();
 }
 
-void GAME_CReplayData::RecordInput(int side) {
-  GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side);
-  if (!RecordsInputs() || !keys || frame >= kRoundFrames) return;
-  inputs[side & 1][frame] = keys->TestOn(0xFFFFFFFFu);
+void ReplayData::ResetPlaybackControls() { playbackState = overlayHidden = hudHidden = seekRequest = seekTarget = 0; }
+
+uint32_t ReplayData::BlockOffset(int32_t round) {
+  if (round < 0 || round >= static_cast<int32_t>(kRounds)) return 0;
+  return kRoundBlocksOffset + static_cast<uint32_t>(round) * kRoundBlockSize;
 }
 
-void GAME_CReplayData::FeedInput(int pad) {
-  GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad);
-  const int side = GAME_GetGameWork().GetSideOfPad(pad);
-  if (GAME_GetGameWork().GameMode != kModeReplay || !keys || side < 0 || frame >= kRoundFrames) return;
-  keys->injectedMask = inputs[side][frame];
+uint32_t ReplayData::Get32(uint32_t offset) const { return VX_ByteView(image, kFileSize).U32(offset); }
+
+void ReplayData::Put32(uint32_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) image[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void ReplayData::Put16(uint32_t offset, uint16_t value) {
+  image[offset] = static_cast<uint8_t>(value);
+  image[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint32_t ReplayData::WordOffset(int32_t round, int side, uint32_t frame) const {
+  const uint32_t block = BlockOffset(round);
+  if (!block || side < 0 || side > 1 || frame >= kRoundFrames) return 0;
+  return block + kInputsOffset + static_cast<uint32_t>(side) * kSideInputsSize + frame * 2;
+}
+
+int32_t ReplayData::GetRoundsToWin() const { return static_cast<int32_t>(Get32(kRoundsToWinOffset)); }
+int32_t ReplayData::GetRoundTime() const { return static_cast<int32_t>(Get32(kRoundTimeOffset)); }
+
+uint32_t ReplayData::GetSeedA(int32_t round) const {
+  const uint32_t block = BlockOffset(round);
+  return block ? Get32(block + kSeedAOffset) : 0;
+}
+
+uint32_t ReplayData::GetSeedB(int32_t round) const {
+  const uint32_t block = BlockOffset(round);
+  return block ? Get32(block + kSeedBOffset) : 0;
+}
+
+void ReplayData::SetSeeds(int32_t round, uint32_t seedA, uint32_t seedB) {
+  if (const uint32_t block = BlockOffset(round)) {
+    Put32(block + kSeedAOffset, seedA);
+    Put32(block + kSeedBOffset, seedB);
+  }
+}
+
+uint32_t ReplayData::GetFrameCount(int32_t round) const {
+  const uint32_t block = BlockOffset(round);
+  return block ? Get32(block + kFrameCountOffset) : 0;
+}
+
+uint32_t ReplayData::GetRoundResult(int32_t round) const {
+  const uint32_t block = BlockOffset(round);
+  return block ? Get32(block + kResultOffset) : 0;
+}
+
+void ReplayData::SetRoundResult(int32_t round, uint32_t result) {
+  if (const uint32_t block = BlockOffset(round)) Put32(block + kResultOffset, result);
+}
+
+uint16_t ReplayData::GetInput(int32_t round, int side, uint32_t frame) const {
+  const uint32_t at = WordOffset(round, side, frame);
+  return at ? VX_ByteView(image, kFileSize).U16(at) : 0;
+}
+
+int ReplayData::CheckRemoteInput(int mayRequest) {
+  if (GameMode() != kModeNetwork) return 0;
+  GAME_GetNetSequence()->CheckRemoteInput(mayRequest);
+  return 1;
+}
+
+void ReplayData::StartRound(int32_t round) {
+  const uint32_t mode = GameMode();
+  const uint32_t block = BlockOffset(round);
+  const uint32_t marks = block + kBurstMarksOffset;
+  if (WritesRecord() && block && g_battle)
+    for (uint32_t i = 0; i < kBurstMarks; ++i) Put32(marks + 4 * i, g_battle->BurstMarks()[i]);
+  if (mode == kModeNetwork) {
+    GAME_GetNetSequence()->StartRoundSync(round, -1);
+    HandOverRoundState(g_battle);
+  }
+  if (mode != kModeNetwork && mode != kModeReplay && !IsReplayRecordForced()) return;
+  for (int side = 0; side < 2; ++side)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side)) keys->ResetHistory();
+  // A round past the tenth has no block: both generators start from seed 0 then.
+  VX_MTRandom* generators = VX_Random::GetTable();
+  if (VX_Random::Count() > 0) generators[0].Seed(GetSeedA(round));
+  if (VX_Random::Count() > 1) generators[1].Seed(GetSeedB(round));
+  frameInRound = 0;
+  roundIndex = static_cast<uint32_t>(round);
+  if (block && g_battle)
+    for (uint32_t i = 0; i < kBurstMarks; ++i) g_battle->BurstMarks()[i] = Get32(marks + 4 * i);
+}
+
+void ReplayData::RecordInput(int32_t player) {
+  if (!WritesRecord() || !(IsLocalNetworkSide(player) || IsRemoteBattleSide(player))) return;
+  // The device mask the key task read this frame: the history holds what was injected.
+  const GAME_KeyControler* keys = BattleKeys(player);
+  uint16_t word = static_cast<uint16_t>(GAME_BuildDirectionFromMask(player, keys ? keys->rawMask : 0, 0));
+  if (IsBattlePauseMenuOpen()) word = 0;
+  const int side = GAME_GetGameWork().GetSideOfPad(player);
+  if (GameMode() == kModeNetwork) {
+    if (side >= 0) {
+      GAME_GetNetSequence()->PushLocalInput(side, word);
+      word = GAME_NetGetRemoteInput(side);
+    } else {
+      word = 0;
+    }
+  }
+  if (side < 0) return;
+  if (const uint32_t at = WordOffset(static_cast<int32_t>(roundIndex), side, frameInRound)) Put16(at, word);
+}
+
+int ReplayData::FeedInput(int32_t player) {
+  int side = -1;
+  if (GameMode() == kModeReplay) {
+    if (player == 0 || player == 1) side = player;
+  } else if (GameMode() == kModeNetwork) {
+    if (IsLocalNetworkSide(player) || IsRemoteBattleSide(player)) side = GAME_GetGameWork().GetSideOfPad(player);
+  }
+  GAME_KeyControler* keys = BattleKeys(player);
+  if (side < 0 || !keys) return 0;
+  const uint16_t word = GetInput(static_cast<int32_t>(roundIndex), side, frameInRound);
+  keys->injectedMask = GAME_BuildDirectionMask(player, word, 0);
   keys->injectionPending = 1;
+  return 1;
 }
 
-void GAME_CReplayData::AdvanceFrame() {
-  if (RecordsInputs() && frame < kRoundFrames) ++frame;
+void ReplayData::AdvanceFrame() {
+  const uint32_t mode = GameMode();
+  if (mode == kModeNetwork) {
+    GAME_GetNetSequence()->SendInputs(0);
+    GAME_NetAdvanceFrame();
+  }
+  if (IsReplayRecordForced() || mode == kModeReplay || mode == kModeNetwork) ++frameInRound;
+  if (!WritesRecord()) return;
+  if (const uint32_t block = BlockOffset(static_cast<int32_t>(roundIndex)))
+    Put32(block + kFrameCountOffset, Get32(block + kFrameCountOffset) + 1);
 }
 
-GAME_CReplayData* GetReplayData() {
-  static GAME_CReplayData* data = [] {
-    auto* d = new GAME_CReplayData;
+ReplayData* GetReplayData() {
+  static ReplayData* data = [] {
+    auto* d = new ReplayData;
     d->Reset();
     return d;
   }();
   return data;
 }
 
-bool IsReplayPlaybackMode() { return GAME_GetGameWork().GameMode == kModeReplay; }
-bool IsNetworkMatchMode() { return GAME_GetGameWork().GameMode == kModeNetwork; }
+bool IsReplayPlaybackMode() { return GameMode() == kModeReplay; }
+bool IsNetworkMatchMode() { return GameMode() == kModeNetwork; }
+bool IsReplayRecordForced() { return GetGlobalParam(kForcedRecordParam) == 1; }
 
-bool IsLocalNetworkSide(int side) {
-  if (GAME_GetNetworkModeWork()->spectator) return false;
-  return side == GAME_GetGameWork().CurrentSide;
+bool IsLocalNetworkSide(int player) {
+  return !GAME_GetNetSequence()->IsLocalSpectator() && player == GAME_GetGameWork().ControllingPad;
 }
+
+bool IsRemoteBattleSide(int player) {
+  if (IsLocalNetworkSide(player)) return false;
+  return GAME_GetGameWork().GetSideOfPad(player) >= 0;
+}
+
+uint32_t GetNetHoldFlag() { return GameMode() == kModeNetwork ? GAME_GetNetSequence()->holdFlag : 0; }
 
 uint64_t GetPointTableEntry(int row, int column) {
   if (row < 0 || row > 100 || column < 0 || column > 2) return 0;

@@ -1,48 +1,125 @@
-// The replay record as the framework sees it: the file image that replay saves and loads
-// move, its header, the playback state and the copy of a replay-list header. Also the
-// replay and network queries and the player-level point table. A stand-in until the
-// replay and result screens exist.
+// The replay record: the 361,960-byte image of one match's inputs (the exact content of a
+// replay file), the playback words and the copy of a replay-list header. In a network
+// match every frame's exchanged inputs are stored in it and fed from it to the fighters;
+// under forced recording (global parameter 289 = 1) local battles are stored too; in
+// replay playback it feeds the stored inputs back. The battle calls StartRound at each
+// round start and RecordInput, FeedInput and AdvanceFrame each frame. Also the replay and
+// network queries and the player-level point table. Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-class GAME_CReplayData {
+// What the record reads of the running battle at a round start. The battle installs one
+// for as long as it runs (SetReplayBattleLink); without one no burst marks are copied and
+// the round state handed to the sequencer is all zero.
+class ReplayBattleLink {
+ public:
+  virtual ~ReplayBattleLink() = default;
+  // The burst-mark table: player p's mark i at [4 p + i]; 1 available, 2 used.
+  virtual uint32_t* BurstMarks() = 0;
+  virtual uint32_t RoundsWon(int player) = 0;
+  // How many burst marks the player's fighter has.
+  virtual uint32_t BurstMarkCount(int player) = 0;
+  virtual uint32_t FlagWord() = 0;
+};
+
+void SetReplayBattleLink(ReplayBattleLink* link);
+
+class ReplayData {
  public:
   static constexpr uint32_t kFileSize = 361960;
   static constexpr uint32_t kHeaderOffset = 8;
   static constexpr uint32_t kHeaderSize = 528;
-  static constexpr uint32_t kPlaybackPaused = 1;
+  static constexpr uint32_t kRoundsToWinOffset = 536;
+  static constexpr uint32_t kRoundTimeOffset = 540;
+  static constexpr uint32_t kRoundBlocksOffset = 760;
+  static constexpr uint32_t kRoundBlockSize = 36112;
+  static constexpr uint32_t kLastRoundOffset = 361880;
+  static constexpr uint32_t kBattleStartedOffset = 361884;
+  static constexpr uint32_t kRounds = 10;
+  static constexpr uint32_t kRoundFrames = 9000;
+  // Inside a round block.
+  static constexpr uint32_t kSeedAOffset = 0;
+  static constexpr uint32_t kSeedBOffset = 4;
+  static constexpr uint32_t kFrameCountOffset = 8;
+  static constexpr uint32_t kInputsOffset = 12;
+  static constexpr uint32_t kSideInputsSize = 2 * kRoundFrames;
+  static constexpr uint32_t kResultOffset = 36012;
+  static constexpr uint32_t kBurstMarksOffset = 36016;
+  static constexpr uint32_t kBurstMarks = 8;
 
-  // Clears the record and gives its header the defaults of a new replay, made now.
+  enum : uint32_t { kPlay = 0, kPlaybackPaused = 1, kFastPlay = 2, kSingleStep = 3 };
+
+  // Back to the first-use state: the record all zero, the list-header copy with the
+  // defaults of a new header, every playback word 0.
   void Reset();
+  // Clears playback state, overlay hidden, HUD hidden, seek request and seek target.
+  void ResetPlaybackControls();
   uint8_t* Header() { return image + kHeaderOffset; }
-  // The playback display toggle: while it is on, objects that may be hidden are not drawn.
+
+  uint32_t GetPlaybackState() const { return playbackState; }
   int IsHudHidden() const { return hudHidden != 0; }
 
-  // The battle's per-frame inputs, in network play (4) and replay playback (8) only:
-  // StartRound begins round `round` at frame 0, RecordInput keeps the held mask of a
-  // side's battle key controller, FeedInput injects the kept mask into the pad's
-  // controller, AdvanceFrame moves to the next frame (at most kRoundFrames).
-  static constexpr uint32_t kRoundFrames = 9000;
-  void StartRound(int round);
-  void RecordInput(int side);
-  void FeedInput(int pad);
+  // In a network match: the sequencer's per-frame check (1), else nothing (0).
+  int CheckRemoteInput(int mayRequest);
+  // Begins round `round` (0-based) of the record or of its playback.
+  void StartRound(int32_t round);
+  // Stores the input word of one player (pad) for the current frame.
+  void RecordInput(int32_t player);
+  // Injects the stored word of the current frame into the player's battle key controller;
+  // 1 when it injected. Past frame 8,999 of a round or past the tenth round it injects 0.
+  int FeedInput(int32_t player);
   void AdvanceFrame();
 
+  // The record's fields; a round index outside 0 to 9 or a frame outside the round's
+  // 9,000 reads 0 and writes nothing.
+  int32_t GetRoundsToWin() const;
+  int32_t GetRoundTime() const;
+  uint32_t GetSeedA(int32_t round) const;
+  uint32_t GetSeedB(int32_t round) const;
+  void SetSeeds(int32_t round, uint32_t seedA, uint32_t seedB);
+  uint32_t GetFrameCount(int32_t round) const;
+  uint32_t GetRoundResult(int32_t round) const;
+  void SetRoundResult(int32_t round, uint32_t result);
+  uint16_t GetInput(int32_t round, int side, uint32_t frame) const;
+  void SetBattleStarted() { Put32(kBattleStartedOffset, 1); }
+
   uint8_t image[kFileSize];
+  uint32_t frameInRound = 0;
+  uint32_t roundIndex = 0;
   uint32_t playbackState = 0;
+  uint32_t overlayHidden = 0;
   uint32_t hudHidden = 0;
+  uint32_t seekRequest = 0;
+  uint32_t seekTarget = 0;
   uint8_t listHeader[kHeaderSize];
-  uint32_t round = 0;
-  uint32_t frame = 0;
-  uint32_t inputs[2][kRoundFrames] = {};
+  uint32_t resumedMatch = 0;  // the recorded network match was joined while running
+
+ private:
+  // Offset of round block `round`, or 0 when there is no such block.
+  static uint32_t BlockOffset(int32_t round);
+  uint32_t Get32(uint32_t offset) const;
+  void Put32(uint32_t offset, uint32_t value);
+  void Put16(uint32_t offset, uint16_t value);
+  uint32_t WordOffset(int32_t round, int side, uint32_t frame) const;
 };
 
-GAME_CReplayData* GetReplayData();
+// The battle reads the seek words as words 90495 and 90496 of the object.
+static_assert(offsetof(ReplayData, seekRequest) == 90495 * 4 && offsetof(ReplayData, seekTarget) == 90496 * 4);
+
+ReplayData* GetReplayData();
 
 bool IsReplayPlaybackMode();
 bool IsNetworkMatchMode();
-// 0 for a spectator, else whether side is the game work's current side.
-bool IsLocalNetworkSide(int side);
+// Global parameter 289 is 1: local battles are recorded too.
+bool IsReplayRecordForced();
+// 0 for a spectator, else whether player is the local pad of the game work area.
+bool IsLocalNetworkSide(int player);
+// 0 when this machine fights and player is its local pad; else whether player is the pad
+// of battle side 0 or 1.
+bool IsRemoteBattleSide(int player);
+// The sequencer's hold word in a network match, else 0.
+uint32_t GetNetHoldFlag();
 
 // The 64-bit value at (row 0-100, column 0-2) of the point table; 0 outside it.
 uint64_t GetPointTableEntry(int row, int column);

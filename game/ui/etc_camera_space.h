@@ -8,6 +8,9 @@
 
 namespace etc {
 
+// UI angles are degrees; matrices and model draws take radians.
+constexpr float kRadiansPerDegree = 6.2831855f / 360.0f;
+
 // (camera x + (sx - 640) x k, camera y - (sy - 384) x k), k the battle camera's zoom.
 inline VX_Vector3 ScreenToBattle(float sx, float sy) {
   const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();

@@ -77,9 +77,9 @@ class SpriteDraw {
   explicit SpriteDraw(GAME_CETCObjParam* o) : o_(o) {
     const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
     flags_ = o->renderFlags | kSpriteFlags;
-    if (camera->modeFlags & 0x1000)
+    if (camera->viewFlags & 0x1000)
       flags_ |= 0x10;
-    else if (camera->modeFlags & 0x2000)
+    else if (camera->viewFlags & 0x2000)
       flags_ |= 0x20;
     shadow_ = (o->flags & GAME_CETCObjParam::kDimShadow) && IsStageDimming() && o->renderLayer < kShadowBelowLayer;
     alphaByte_ = int32_t(o->alpha * 255.0f);

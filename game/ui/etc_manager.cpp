@@ -234,27 +234,50 @@ GAME_CETCObjectBase* GAME_CETCManager::GetCommandSet(uint32_t layer) {
   if (layer == kPersistentLayer) return &staticSet;
   switch (GAME_GetGameWork().SceneId) {
     case kSceneCharSelect:
-      return &charSelect;
+      return GetCommandSetByKind(2);
     case kSceneProfile:
-      return &profile;
+      return GetCommandSetByKind(3);
     case kSceneStageInfo:
-      return &stageInfo;
+      return GetCommandSetByKind(6);
     case kSceneVSInfo:
-      return &vsInfo;
+      return GetCommandSetByKind(4);
     case 11:
     case 16:
     case 17:
-      return &cockpit;
+      return GetCommandSetByKind(0);
     case 12:
     case 13:
     case 14:
-      return &winner;
+      return GetCommandSetByKind(5);
     case kSceneEnding:
-      return &ending;
+      return GetCommandSetByKind(7);
     case kSceneTeamBattleInfo:
+      return GetCommandSetByKind(8);
+    default:
+      return GetCommandSetByKind(1);
+  }
+}
+
+GAME_CETCObjectBase* GAME_CETCManager::GetCommandSetByKind(int32_t kind) {
+  switch (kind) {
+    case 1:
+      return &titleLoop;
+    case 2:
+      return &charSelect;
+    case 3:
+      return &profile;
+    case 4:
+      return &vsInfo;
+    case 5:
+      return &winner;
+    case 6:
+      return &stageInfo;
+    case 7:
+      return &ending;
+    case 8:
       return &teamBtlInfo;
     default:
-      return &titleLoop;
+      return &cockpit;
   }
 }
 

@@ -81,6 +81,8 @@ class GAME_CETCManager {
   void ClearSceneLayer();
   void ReleaseAllObjects();
   GAME_CETCObjectBase* GetCommandSet(uint32_t layer);
+  // Kinds 1 to 8 answer their screen's set; any other kind the battle HUD's. Never null.
+  GAME_CETCObjectBase* GetCommandSetByKind(int32_t kind);
 
   // Appends to the layer's animation list; ignored when 1024 are registered.
   void AddAnimationFile(const void* data, size_t size, uint32_t layer);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float kRadiansPerDegree = 6.2831855f / 360.0f;
 constexpr uint32_t kSaveHudOffset15 = 15 * 4;
 constexpr uint32_t kSaveHudOffset16 = 16 * 4;
 // transformBuilt while the matrix is being built: a parent met again is a loop.
@@ -43,10 +42,10 @@ void GAME_CETCObjParam::UpdateTransform() {
   m.Translate(-pivot.x, -pivot.y, 0.0f, 1);
   if (mirror) m.Scale(-1.0f, 1.0f, 1.0f, 1);
   m.Scale(scale.x, scale.y, 1.0f, 1);
-  m.RotateZ(rotationZ * kRadiansPerDegree, 1);
+  m.RotateZ(rotationZ * etc::kRadiansPerDegree, 1);
   if (flags & kRotate3D) {
-    m.RotateY(rotationY * kRadiansPerDegree, 1);
-    m.RotateX(rotationX * kRadiansPerDegree, 1);
+    m.RotateY(rotationY * etc::kRadiansPerDegree, 1);
+    m.RotateX(rotationX * etc::kRadiansPerDegree, 1);
   }
   m.Translate(pivot.x, pivot.y, 0.0f, 1);
   float y = position.y + offset.y;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/kit/atf.h"
+#include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/save_files.h"
@@ -18,7 +19,9 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
-  ok &= WriteSampleStage(data);
+  // Stage 0 lives in the background folder, where a battle reads it.
+  ok &= WriteSampleStage(data + "/bg");
+  ok &= WriteBattlePacks(data);
   // A save to start from; never over one the player already has.
   const std::string save = root + "/Save/kssave.dat";
   if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0));

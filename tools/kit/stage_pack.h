@@ -30,7 +30,7 @@ Bytes WriteStageTexturePack(const std::vector<PacEntry>& images);
 
 StageModelPack SampleStage();
 std::vector<PacEntry> SampleStageImages();
-// data/cmn/bg_base.pac and data/cmn/bg_base_img.pac under the data root.
+// cmn/bg_base.pac and cmn/bg_base_img.pac under the folder (the data set's "bg").
 bool WriteSampleStage(const std::string& dataRoot);
 // Seeds of the stage-loading fuzz target: a stage id byte (id + 1), the model pack's length
 // (u16) and the model and texture packs of the sample stage, for a few stage classes.

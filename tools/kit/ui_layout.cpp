@@ -17,6 +17,7 @@ constexpr CommandName kCommands[] = {
 #define ETC_COMMAND(op, name, n) {op, #name},
 #include "game/ui/etc_common_commands.def"
 #include "game/ui/etc_static_commands.def"
+#include "game/hud/cockpit_commands.def"
 #undef ETC_COMMAND
 };
 

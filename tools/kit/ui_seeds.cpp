@@ -1,5 +1,8 @@
 #include "tools/kit/ui_seeds.h"
 
+#include <utility>
+#include <vector>
+
 #include "tools/kit/ui_layout.h"
 
 namespace kit {
@@ -40,6 +43,60 @@ UiScript Script() {
   return s;
 }
 
+// A HUD script input: the head, then per command its entry, opcode and seven words.
+Bytes HudScriptInput(const std::vector<uint8_t>& head, const std::vector<std::pair<uint8_t, UiCommand>>& commands) {
+  ByteWriter w;
+  for (uint8_t b : head) w.U8(b);
+  for (const auto& [entry, command] : commands) {
+    w.U8(entry);
+    w.U32(command.opcode);
+    for (size_t i = 0; i < 7; ++i) w.U32(i < command.args.size() ? uint32_t(command.args[i]) : 0);
+  }
+  return w.Take();
+}
+
+bool WriteHudFuzzSeeds(const std::string& root) {
+  bool ok = true;
+  // Versus with Zenkrai and Tessik, side 1 won round 3.
+  ok &= WriteFile(root + "/cockpit_script_fuzz/elements.bin",
+                  HudScriptInput({3, 10, 8, 2, 1, 3, 0, 0},
+                                 {{0, Ui("CreateLifeGauge", {1, 100, 40})},
+                                  {0, Ui("CreateSegmentMark", {2, 10, 10, 3, 1})},
+                                  {0, Ui("CreateForZenkrai", {3, 0, 5, 5})},
+                                  {0, Ui("CreateStockMarks", {1, 1, 0, 0, 2})},
+                                  {0, Ui("CreateComboCounter15", {2, 640, 200, 1})},
+                                  {1, Ui("SetAnimationByWinner", {0, 1})},
+                                  {1, Ui("SetTextureByWinner", {0, 0, 1})},
+                                  {1, Ui("RegisterHudFont", {2, 1})},
+                                  {2, Ui("SetSortDepthAbove", {5})},
+                                  {2, Ui("SetHideable")},
+                                  {3, Ui("RestartUnlessHeld", {1})}}));
+  // A network match with no winner: name labels and calls.
+  ok &= WriteFile(root + "/cockpit_script_fuzz/calls.bin",
+                  HudScriptInput({4, 1, 11, 1, 0xFF, 12, 1, 0},
+                                 {{0, Ui("CreatePlayerName", {4, 1, 0, 0})},
+                                  {0, Ui("PlayRoundCall")},
+                                  {0, Ui("PlayWinnerNameCall")},
+                                  {0, Ui("PlayLoserNameCall")},
+                                  {0, Ui("AttachWinnerEffect")},
+                                  {0, Ui("SignalRoundCall")},
+                                  {4, Ui("CreateCounterGauge2", {5, 1, 2, 3, 4})},
+                                  {5, {307, {1, 2, 3}}}}));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> head;
+    std::string text;
+  } texts[] = {{"beat", {0, 0, 1, 2, 1, 7, 20, 10}, "ROUND 1!\\nKO \xA0"},
+               {"digits", {3, 2, 0, 0, 2, 4, 0, 0}, "0123456789^n;^s0;^s1;"},
+               {"wide", {6, 1, 0, 0, 0, 2, 30, 5}, std::string("1\0$\0\r\0\n\0", 8)}};
+  for (const auto& t : texts) {
+    Bytes bytes(t.head.begin(), t.head.end());
+    bytes.insert(bytes.end(), t.text.begin(), t.text.end());
+    ok &= WriteFile(root + "/cockpit_text_fuzz/" + t.name + ".bin", bytes);
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool WriteUiFuzzSeeds(const std::string& root) {
@@ -47,7 +104,7 @@ bool WriteUiFuzzSeeds(const std::string& root) {
   pack.images = {{"a.hip", {1}}, {"b.hip", {2}}};
   pack.animations = {{"layout.jon", WriteUiLayout(Layout())}};
   pack.script = WriteUiScript(Script());
-  return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack));
+  return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack)) && WriteHudFuzzSeeds(root);
 }
 
 }  // namespace kit

@@ -1,5 +1,6 @@
-// Seed layout packs for the UI-object fuzz target: scripts that use every family of the
-// common commands over a layout with parts, anchors and images.
+// Seeds of the UI fuzz targets: layout packs for the UI-object target (scripts that use
+// every family of the common commands over a layout with parts, anchors and images), HUD
+// scripts for the battle HUD's command set and texts for its fonts.
 #pragma once
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "tools/kit/asset_seeds.h"
 #include "tools/kit/atf.h"
+#include "tools/kit/battle_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/fighter_packs.h"
 #include "tools/kit/image_seeds.h"
@@ -50,12 +51,16 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/save_fuzz/kssave_spread_checked.bin", spread);
   const Bytes replay = WriteReplayFile(1, 3);
   ok &= WriteFile(root + "/replay_fuzz/replay1_head.dat", Bytes(replay.begin(), replay.begin() + 8 + 528));
+  // The record target plays round 0: its head up to side 1's first 600 words.
+  ok &= WriteFile(root + "/replay_record_fuzz/replay1_round0.dat", Bytes(replay.begin(), replay.begin() + 772 + 18000 + 1200));
   ok &= WriteAssetFuzzSeeds(root);
   ok &= WriteImageFuzzSeeds(root);
   ok &= WriteSoundFuzzSeeds(root);
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
   ok &= WriteSpriteCellFuzzSeeds(root);
+  ok &= WriteBattleLoadFuzzSeeds(root);
+  ok &= WriteBattleHudFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
   return ok;

@@ -43,7 +43,7 @@ uint32_t PaletteWord(uint32_t handle, uint32_t row, uint8_t entry) {
 }  // namespace
 
 void OBJ_CBase::AddHealth(int32_t d) {
-  if (BATTLE_CObjectManager::GetInstance()->sequence.phase != BATTLE_CSequence::kPhaseFight) return;
+  if (BATTLE_CObjectManager::GetInstance()->sequence.phase != BATTLE_CSequence::kFight) return;
   AddHealthAlways(d);
 }
 
@@ -85,7 +85,7 @@ bool OBJ_CBase::IsCPU() const {
 
 bool OBJ_CBase::IsHumanControlStyle2() const {
   const OBJ_CBase* o = owner ? owner.Get() : this;
-  return !o->IsCPU() && GAME_GetGameWork().ControlStyle[o->player & 1] == 2;
+  return !o->IsCPU() && GAME_GetGameWork().PlayerRecord[o->player & 1].ControlStyle == 2;
 }
 
 int32_t OBJ_CBase::GetPlayerTeam() const { return GAME_GetGameWork().IsSideActive(player); }

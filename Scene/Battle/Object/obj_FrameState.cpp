@@ -39,7 +39,7 @@ int OBJ_CBase::UpdateFrameState() {
   ++frameCount;
   frameFlags = 0;
   if (initCountdown != 0) --initCountdown;
-  if ((typeFlags & 0x4000000) || freezeFrames >= 1) manager->sequence.flags |= BATTLE_CSequence::kFlagSuperFlash;
+  if ((typeFlags & 0x4000000) || freezeFrames >= 1) manager->sequence.flags |= BATTLE_CSequence::kSuperFlash;
   if (!(behaviourFlags & kBehaviourFrozen) && stopFrames != 0) --stopFrames;
   if (shakeFrames > 0) --shakeFrames;
   if (isFighter && (stateFlags & kStateHeldByLink)) {

@@ -111,7 +111,7 @@ void OBJ_CBase::StepFighterTimers(OBJ_CCharBase* f) {
 
 void OBJ_CBase::PlayStatusEffects() {
   const bool inReaction = (stateFlags & kStateHitReaction) != 0;
-  if (magnetFrames > 0 && BATTLE_CObjectManager::GetInstance()->sequence.phase == BATTLE_CSequence::kPhaseFight)
+  if (magnetFrames > 0 && BATTLE_CObjectManager::GetInstance()->sequence.phase == BATTLE_CSequence::kFight)
     Command4001(Name("tgef_plasD"), kPointBody);
   if (burnTimer > 0 && inReaction && resolvedHitParams.header[2] != 0) Command4001(Name("ef_firedamage"), kPointBody);
   if (poisonTimer > 0) {
@@ -129,7 +129,7 @@ void OBJ_CBase::StepFighterCounters(OBJ_CCharBase* f) {
   if (f->guardTimer > 0 && GetStopState() == 0) --f->guardTimer;
   if (f->scriptTimer > 0) --f->scriptTimer;
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
-  if (f->IsNegativePenalty() && manager->sequence.phase == BATTLE_CSequence::kPhaseFight && (frameCount & 1) == 0 && manager->slowMotion == 0)
+  if (f->IsNegativePenalty() && manager->sequence.phase == BATTLE_CSequence::kFight && (frameCount & 1) == 0 && manager->slowMotion == 0)
     Command4004(Name("ef_danger"), kPointBody);
   for (int32_t i = f->skillTable.count; i-- > 0;)
     if (i < OBJ_CCharBase::SkillTable::kRecords && f->skillTable.cooldown[i] > 0) --f->skillTable.cooldown[i];

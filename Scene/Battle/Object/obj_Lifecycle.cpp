@@ -46,7 +46,7 @@ int OBJ_CBase::Init(const ObjectCreateParam& param) {
 
   // An empty slot gives an empty view; the view only reads a buffer that is there.
   collisionPack = VX_PacArchive();
-  const int32_t set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? manager->scriptSet[player] : -1;
+  const int32_t set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? manager->scriptSetIndex[player] : -1;
   if (set >= 0 && set < BATTLE_CObjectManager::kScriptSets) {
     const GAME_CFileSlotTable* files = GAME_GetFileSlotTable();
     if (const uint8_t* pack = files->GetBuffer(kCollisionPackSlots[set]))

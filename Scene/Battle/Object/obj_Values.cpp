@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kWallX = 1920000;
 constexpr uint32_t kEntryFlags = OBJ_CCharBase::kPostureEntryA | OBJ_CCharBase::kPostureEntryB;
-constexpr uint32_t kSequenceValue105 = 0x80000;
 constexpr int kReceivedWord102 = 102;
 
 OBJ_SharedValues g_sharedValues;
@@ -75,7 +74,7 @@ int32_t OBJ_CBase::GetOperandValue(uint32_t kind, int32_t value) {
     case 16:
       return opp ? Abs(int64_t(opp->GetWorldPosY()) - GetWorldPosY()) : 0;
     case 17:
-      return manager->sequence.phase == BATTLE_CSequence::kPhaseFight ? 1 : 0;
+      return manager->sequence.phase == BATTLE_CSequence::kFight ? 1 : 0;
     case 18:
       return GetWorldPosX();
     case 19:
@@ -145,7 +144,7 @@ int32_t OBJ_CBase::GetOperandValue(uint32_t kind, int32_t value) {
       return (other && (other->constantFlags & 1)) || (fighter && (fighter->constantFlags & 1)) ? 1 : 0;
     }
     case 83:
-      return manager->sequence.phase == BATTLE_CSequence::kPhaseFight && fighter && fighter->scriptTimer < 1 ? 1 : 0;
+      return manager->sequence.phase == BATTLE_CSequence::kFight && fighter && fighter->scriptTimer < 1 ? 1 : 0;
     case 84:
       return fighter ? fighter->scriptTimer : 0;
     case 85:
@@ -181,7 +180,7 @@ int32_t OBJ_CBase::GetOperandValue(uint32_t kind, int32_t value) {
     case 103:
       return opp && (opp->stateFlags & kStateHitReaction) && opp->receivedAttack.words[kReceivedWord102] != 30 ? 1 : 0;
     case 105:
-      return (manager->sequence.flags & kSequenceValue105) ? 1 : 0;
+      return (manager->sequence.flags & BATTLE_CSequence::kTimeUp) ? 1 : 0;
     default:
       return 0;  // 104, ids past 105 and negative ids
   }

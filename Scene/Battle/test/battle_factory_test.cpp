@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include "engine/asset/model_instance.h"
 
 namespace {
 
@@ -69,6 +72,29 @@ TEST(NameKeys, AppendName32KeepsAtMost31Characters) {
   std::memset(name, 'y', sizeof(name));
   AppendName32(name, "z");
   EXPECT_EQ(Name32(name), std::string(31, 'y') + '\0');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleFactories, EachMakesItsObject) {
+  SCENE_CBattleFactory battle;
+  std::unique_ptr<VX_TaskNode> scene(battle.Create());
+  ASSERT_NE(dynamic_cast<SCENE_CBattle*>(scene.get()), nullptr);
+  EXPECT_EQ(static_cast<SCENE_CBattle*>(scene.get())->networkExitCode, 0u);
+  SCENE_CExtraFactory extra;
+  EXPECT_NE(dynamic_cast<SCENE_CExtra*>(std::unique_ptr<VX_TaskNode>(extra.Create()).get()), nullptr);
+  SCENE_CAdvFactory story;
+  EXPECT_NE(dynamic_cast<SCENE_CAdv*>(std::unique_ptr<VX_TaskNode>(story.Create()).get()), nullptr);
+  KS_CModelObjInstanceFactory models;
+  std::unique_ptr<VX_CModelInstance> model(models.Create());
+  auto* pooled = dynamic_cast<KS_CModelObjInstance*>(model.get());
+  ASSERT_NE(pooled, nullptr);
+  EXPECT_EQ(pooled->handle, 0xFFFFFFFFu);
+  KSFileHashNodeFactory files;
+  std::unique_ptr<CHashNode> file(files.Create());
+  EXPECT_EQ(static_cast<KSFileHashNode*>(file.get())->value, 0u);
 }
 
 }  // namespace

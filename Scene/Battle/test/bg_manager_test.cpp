@@ -229,7 +229,7 @@ TEST_F(StageManagerTest, ParticlesOfTheShownVariantTakeItsColourOffsetAndFlags) 
   ASSERT_EQ(VX_CameraList::Get()->Add(&cameras, &handle), 1);
   VX_CameraList::Get()->Get(handle)->eye = {40.0f, 25.0f, -320.0f};
   BATTLE_CCamera::GetInstance()->SetTarget(&handle);
-  BATTLE_CCamera::GetInstance()->modeFlags = 0x100;
+  BATTLE_CCamera::GetInstance()->viewFlags = 0x100;
 
   CountingStage* main = AddStage(0, 1);
   CountingStage* finish = AddStage(2, 0);

@@ -89,7 +89,7 @@ TEST_F(FrameStepTest, AStoppedObjectRaisesEvent16ButRunsNoScriptStep) {
 
 TEST_F(FrameStepTest, PoisonTakesItsDamageEvery60FramesAndAHitOnTheOpponentEndsIt) {
   world.Start();
-  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kPhaseFight;
+  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
   OBJ_CCharBase* f = world.Fighter(0);
   f->poisonTimer = 120;
   f->poisonDamage = 50;

@@ -204,7 +204,7 @@ TEST_F(ObjectGeometryTest, HealthRatioFollowsTheFightersCurve) {
   f->maxHealth = 10000, f->health = 100;
   f->AddHealth(-50);
   EXPECT_EQ(f->health, 100);
-  manager->sequence.phase = BATTLE_CSequence::kPhaseFight;
+  manager->sequence.phase = BATTLE_CSequence::kFight;
   f->AddHealth(-500);
   EXPECT_EQ(f->health, 0);
   manager->sequence.phase = 0;

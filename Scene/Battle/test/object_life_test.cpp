@@ -134,7 +134,7 @@ TEST_F(ObjectLifeTest, TheCollisionPackComesFromTheScriptSetsSlot) {
   ASSERT_EQ(files->Adopt(91, buffer, sizeof header), 1);
   EXPECT_TRUE(Spawn(nullptr, 1)->collisionPack.IsOpen());  // player 1 runs script set 1
   EXPECT_FALSE(Spawn(nullptr, 0)->collisionPack.IsOpen());  // slot 83 is empty
-  manager->scriptSet[0] = 1;
+  manager->scriptSetIndex[0] = 1;
   EXPECT_TRUE(Spawn(nullptr, 0)->collisionPack.IsOpen());
   files->Free(91);
   EXPECT_FALSE(Spawn(nullptr, 1)->collisionPack.IsOpen());

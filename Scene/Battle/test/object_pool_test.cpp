@@ -198,7 +198,7 @@ TEST_F(ObjectPoolTest, SuperFlashFreezesEveryoneButItsOwnerAndItsSidesMovers) {
   EXPECT_EQ(f0->flashRequestFlags, 0x2u);
   EXPECT_EQ(f0->freezeFrames, 30);
   EXPECT_EQ(f0->backdropRequest, 2);
-  EXPECT_TRUE(manager->sequence.flags & BATTLE_CSequence::kFlagSuperFlash);
+  EXPECT_TRUE(manager->sequence.flags & BATTLE_CSequence::kSuperFlash);
   EXPECT_TRUE(manager->flags & BATTLE_CObjectManager::kFlagStrongAttack);
   const uint32_t frozen = OBJ_CBase::kBehaviourFrozen;
   EXPECT_FALSE(f0->behaviourFlags & frozen);
@@ -228,7 +228,7 @@ TEST_F(ObjectPoolTest, DoubleKnockOutSlowMotionFreezesAllButTheNeverFrozen) {
   OBJ_CBase* free = Spawn(nullptr);
   free->behaviourFlags |= OBJ_CBase::kBehaviourNeverFrozen;
   for (int32_t counter : {150, 151, 178, 179}) {
-    manager->doubleKOSlow = counter;
+    manager->koSlowCounter = counter;
     manager->AllActiveCheck();
     const bool inside = counter >= 151 && counter <= 178;
     EXPECT_EQ((o->behaviourFlags & OBJ_CBase::kBehaviourFrozen) != 0, inside) << counter;

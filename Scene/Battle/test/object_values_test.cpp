@@ -18,14 +18,14 @@ class ObjectValuesTest : public ObjectTest {
     work.BattleSlot[0].IntroVariant = 2;
     work.BattleSlot[0].BossFlag = 1;
     work.PlayerRecord[0].State = 1;
-    work.ControlStyle[0] = 2;
+    work.PlayerRecord[0].ControlStyle = 2;
     GetGlobalParamTable().params[156].value = 1560;
     GetGlobalParamTable().params[243].value = 2430;
     OBJ_SharedValues& shared = OBJ_GetSharedValues();
     for (int k = 0; k < 9; ++k) shared.globalWork[k] = 600 + k;
     shared.eventArgs[0] = 440;
     shared.eventArgs[1] = 450;
-    manager->sequence.phase = BATTLE_CSequence::kPhaseFight;
+    manager->sequence.phase = BATTLE_CSequence::kFight;
     manager->sequence.flags = 0x80000;
 
     f = Fighter(0);
@@ -78,7 +78,7 @@ class ObjectValuesTest : public ObjectTest {
     work.BattleSlot[0].IntroVariant = 0;
     work.BattleSlot[0].BossFlag = 0;
     work.PlayerRecord[0].State = 0;
-    work.ControlStyle[0] = 0;
+    work.PlayerRecord[0].ControlStyle = 0;
     GetGlobalParamTable() = GAME_CGlobalParamTable();
     OBJ_GetSharedValues() = OBJ_SharedValues();
     ObjectTest::TearDown();

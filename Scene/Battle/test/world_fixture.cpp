@@ -60,7 +60,7 @@ BattleWorld::BattleWorld() {
   work.PadOfSide[0] = 0;
   work.PadOfSide[1] = 1;
   work.CurrentSide = 0;
-  GetReplayData()->round = GetReplayData()->frame = 0;
+  GetReplayData()->roundIndex = GetReplayData()->frameInRound = 0;
 }
 
 BattleWorld::~BattleWorld() {

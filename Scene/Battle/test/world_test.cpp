@@ -172,7 +172,7 @@ TEST_F(WorldTest, RoundStartEventResetsTheRoundAndStartsTheReplayRound) {
   manager->finishKind = 3;
   manager->RequestEvent(2);
   world.Step();
-  EXPECT_EQ(GetReplayData()->round, 2u);
+  EXPECT_EQ(GetReplayData()->roundIndex, 2u);
   EXPECT_EQ(manager->flags & 0x18, 0u);
   EXPECT_EQ(manager->finishKind, 1);
   EXPECT_EQ(world.Fighter(0)->posX, -260000);  // created again at its start
@@ -296,7 +296,7 @@ TEST_F(WorldTest, BothSlotsOnOneScriptSetBuildItOnceAndAMissingScriptLeavesItsOb
   kit::ScriptBuilder fighter;
   fighter.Action("CmnActStand").Cell("x", 4).End();
   world.Place(81, kit::WritePac({{std::string("scr_") + kRosterCodes[0] + ".bin", fighter.Build()}}));
-  manager->scriptSet[1] = 0;
+  manager->scriptSetIndex[1] = 0;
   world.Start();
   EXPECT_TRUE(manager->scripts[0].IsBuilt());
   EXPECT_FALSE(manager->scripts[1].IsBuilt());  // the effect script is missing

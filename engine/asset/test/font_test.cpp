@@ -230,6 +230,9 @@ TEST(CellFont, MapsCharactersToCellsOfTheGrid) {
   const char high[] = "\xA0\x41";  // a two-byte character draws as a space
   EXPECT_EQ(font.GetGlyph(high, &g, 0), high + 2);
   EXPECT_FLOAT_EQ(g.topV, 9 * 24.0f / 256);
+  const char tail[] = "a\xA0";  // a lead byte just before the terminator ends the text
+  EXPECT_EQ(font.GetGlyph(tail + 1, &g, 0), nullptr);
+  EXPECT_EQ(font.Measure(tail, nullptr, nullptr, 0, 0, 0), 1u);
 
   EXPECT_EQ(Lines(font, "ab\\ncd", 0), 2);
   EXPECT_EQ(Lines(font, "ab\ncd\nef", 0), 3);

@@ -115,6 +115,15 @@ TEST_F(SaveUtilTest, SystemSaveIsWrittenTestedReadAndDeleted) {
   EXPECT_EQ(Run(System(4, &block)), SaveUtil::kResultOk);
 }
 
+TEST_F(SaveUtilTest, AShortReplayFileFailsAndLeavesTheRecordAsItWas) {
+  ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
+  Put("Save/Replay/replay1.dat", Pattern(SaveUtil::kReplaySize / 2, 9));
+  names_[0].Assign("replay1.dat");
+  const Bytes before = record_;
+  EXPECT_EQ(Run(Replay(1, 0)), SaveUtil::kResultReadFailed);
+  EXPECT_EQ(record_, before);
+}
+
 TEST_F(SaveUtilTest, ASecondRequestWaitsUntilTheFirstIsCollected) {
   Bytes block = Pattern(1000, 3);
   Bytes other(1000);

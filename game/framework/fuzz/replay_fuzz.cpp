@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr size_t kHead = GAME_CReplayData::kHeaderOffset + GAME_CReplayData::kHeaderSize;
+constexpr size_t kHead = ReplayData::kHeaderOffset + ReplayData::kHeaderSize;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  GAME_CReplayData* replay = GetReplayData();
+  ReplayData* replay = GetReplayData();
   static uint8_t fresh[kHead];
   static const bool made = [&] {
     replay->Reset();
@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   replay->playbackState = 0;
   size_t n = size < kHead ? size : kHead;
   std::memcpy(replay->image, data, n);
-  if (n >= 1 && (data[0] & 1)) SaveDataChecksum(replay->Header(), GAME_CReplayData::kHeaderSize, 0);
+  if (n >= 1 && (data[0] & 1)) SaveDataChecksum(replay->Header(), ReplayData::kHeaderSize, 0);
   CSaveDataManager* m = CSaveDataManager::GetInstance();
   int32_t index = n >= 2 ? static_cast<int8_t>(data[1]) : 0;
-  if (uint8_t* header = m->GetReplayHeader(index)) std::memcpy(header, replay->Header(), GAME_CReplayData::kHeaderSize);
+  if (uint8_t* header = m->GetReplayHeader(index)) std::memcpy(header, replay->Header(), ReplayData::kHeaderSize);
   GAME_TakeLoadedReplay(index);
   volatile int sink = m->CountReplays() + m->IsReplayPresent(index) + m->GetReplayName(index)[0];
   (void)sink;

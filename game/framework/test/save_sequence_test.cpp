@@ -147,9 +147,9 @@ TEST_F(SaveSequenceTest, AutoSaveWithTheOptionOffStaysIdle) {
 }
 
 TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
-  GAME_CReplayData* replay = GetReplayData();
+  ReplayData* replay = GetReplayData();
   replay->Reset();
-  for (uint32_t i = 600; i < GAME_CReplayData::kFileSize; ++i) replay->image[i] = static_cast<uint8_t>(i);
+  for (uint32_t i = 600; i < ReplayData::kFileSize; ++i) replay->image[i] = static_cast<uint8_t>(i);
   std::filesystem::create_directories(PathOf("Save"));  // the system save's folder exists by now
   sequence->RequestReplaySave(-1);
   Answer("SVSQ_ReplaySaveDone", 1);
@@ -167,7 +167,7 @@ TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
   RunToIdle();
   EXPECT_EQ(sequence->GetReplayOutcome(), 1u);
   EXPECT_EQ(replay->image[1000], static_cast<uint8_t>(1000));
-  EXPECT_EQ(std::memcmp(replay->listHeader, save->GetReplayHeader(0), GAME_CReplayData::kHeaderSize), 0);
+  EXPECT_EQ(std::memcmp(replay->listHeader, save->GetReplayHeader(0), ReplayData::kHeaderSize), 0);
 
   sequence->RequestReplayExit();
   EXPECT_FALSE(sequence->IsBusy());  // a list opened for loading only marks the outcome

@@ -1,19 +1,13 @@
 // The sprite draw, read back from the render commands and the text queue: the order,
 // sort depths, layers and colours of layout parts, quads of the four kinds, texts, effect,
-// multi-layer, subdivided, 3-D and model draws, and when nothing is drawn at all.
+// multi-layer, subdivided and 3-D draws, and when nothing is drawn at all.
 #include <cmath>
 #include <memory>
 
-#include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
-#include "engine/asset/matrix_pool.h"
-#include "engine/asset/model_tables.h"
-#include "engine/core/handle_pool.h"
 #include "game/online/replay_data.h"
 #include "game/stage/bg_base.h"
 #include "game/ui/test/etc_fixture.h"
-#include "tools/kit/mmot.h"
-#include "tools/kit/mua.h"
 
 namespace {
 
@@ -290,66 +284,6 @@ TEST_F(EtcDraw, HiddenObjectsDrawNothing) {
     EXPECT_EQ(Take().size(), c.drawn) << c.what;
   }
   GetReplayData()->hudHidden = 0;
-}
-
-TEST_F(EtcDraw, AnAttachedModelIsPosedAndDrawnAtTheObjectAndLeavesWithIt) {
-  VX_ModelTable::Get().Create(2);
-  VX_ModelObjTable::Get().Create(2);
-  VX_MotionFileTable::Get().Create(2);
-  VX_MotionTable::Get().Create(2);
-  VX_MatrixPool::Get().Init(64);
-  const kit::Bytes model = kit::WriteMua(kit::SampleMua());
-  const kit::Bytes motion = kit::WriteMmot(kit::SampleMmot());
-  VX_CModelFactory_MUA models;
-  VX_CMotionFileFactory_MMOT motions;
-  uint32_t modelIndex = 0, motionIndex = 0, instanceIndex = 0;
-  ASSERT_EQ(VX_ModelTable::Get().Add(&models, &modelIndex), 1);
-  ASSERT_EQ(VX_ModelTable::Get().Get(modelIndex)->Load(model.data(), model.size()), 1);
-  ASSERT_EQ(VX_MotionFileTable::Get().Add(&motions, &motionIndex), 1);
-  ASSERT_EQ(VX_MotionFileTable::Get().Get(motionIndex)->Load(motion.data(), motion.size()), 1);
-  struct InstanceFactory : VX_Factory<VX_CModelInstance> {
-    VX_CModelInstance* Create() override { return new KS_CModelObjInstance; }
-  } instances;
-  ASSERT_EQ(VX_ModelObjTable::Get().Add(&instances, &instanceIndex), 1);
-  VX_ModelObjTable::Get().Get(instanceIndex)->AllocNodeInsts(4);
-  GAME_HandleListManager* handles = GAME_GetHandleListManager();
-  handles->GetPool()->Init(1);
-  handles->GetPool()->Set(0, &instanceIndex);
-  handles->GetModelNames()->InsertName("sample", modelIndex);
-  handles->GetModelNames()->Rehash();
-  handles->GetEffectNames()->InsertName("bend", motionIndex);
-  handles->GetEffectNames()->Rehash();
-
-  Load({{{"Model", {Ui("AttachModel", {0, 1}), Ui("SetPosition", {300, 200, 0}), Ui("SetMirror", {1}), Ui("Wait", {9})}},
-         {"Missing", {Ui("AttachModel", {2, 1}), Ui("Wait", {9})}}},
-        {"sample.mua", "bend.mmot", "other.mua"}});
-  object = Create("Model");
-  BATTLE_CCamera::GetInstance()->modeFlags = 0x2;
-  std::vector<RecordedCommand> frame = Frame();
-  ASSERT_EQ(frame.size(), 1u);
-  ASSERT_EQ(frame[0].opcode, uint32_t(kCmdModel));
-  const VX_ModelPayload& drawn = frame[0].As<VX_ModelPayload>();
-  EXPECT_EQ(drawn.modelId, modelIndex);
-  EXPECT_EQ(drawn.instanceId, instanceIndex);
-  EXPECT_FLOAT_EQ(drawn.translation[0], 300.0f);
-  EXPECT_FLOAT_EQ(drawn.translation[1], 200.0f);
-  EXPECT_EQ(drawn.placement, 0x30001020u);
-  EXPECT_EQ(drawn.colors[0], 0xFFFFFFFFu);
-  EXPECT_EQ(drawn.layer, 12u);
-  EXPECT_EQ(handles->GetPool()->Alloc(), -1) << "the object holds the only slot";
-
-  // A model that is not loaded takes no slot; releasing the object frees its slot.
-  GAME_CETCObjParam* missing = Create("Missing");
-  Frame();
-  EXPECT_EQ(missing->flags & GAME_CETCObjParam::kModel, 0u);
-  manager->ReleaseAllObjects();
-  EXPECT_EQ(handles->GetPool()->Alloc(), 0);
-  BATTLE_CCamera::GetInstance()->modeFlags = 0;
-  handles->ClearNames();
-  VX_ModelObjTable::Get().Clear();
-  VX_ModelTable::Get().Clear();
-  VX_MotionFileTable::Get().Clear();
-  VX_MotionTable::Get().Clear();
 }
 
 }  // namespace

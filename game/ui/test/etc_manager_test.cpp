@@ -172,6 +172,14 @@ TEST_F(EtcManager, TheSceneIdChoosesTheSceneLayersCommandSet) {
   }
 }
 
+TEST_F(EtcManager, AKindOutsideOneToEightAnswersTheHudSet) {
+  GAME_CETCObjectBase* const byKind[] = {&manager->cockpit, &manager->titleLoop, &manager->charSelect,
+                                         &manager->profile, &manager->vsInfo,    &manager->winner,
+                                         &manager->stageInfo, &manager->ending,  &manager->teamBtlInfo};
+  for (int32_t kind = 0; kind < 9; ++kind) EXPECT_EQ(manager->GetCommandSetByKind(kind), byKind[kind]) << kind;
+  for (int32_t kind : {9, -1, INT32_MIN, INT32_MAX}) EXPECT_EQ(manager->GetCommandSetByKind(kind), &manager->cockpit);
+}
+
 TEST_F(EtcManager, ALayoutFontTakesTheImageOfItsAnimationAndASharedValue) {
   kit::UiLayout layout;
   layout.images = {"glyphs.bmp"};

@@ -1,4 +1,4 @@
-// The fighter stand-in's counter records and its idle test.
+// The fighter stand-in's counter records, its idle test and its burst marks.
 #include "Scene/Battle/Object/Char/char_Base.h"
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -25,4 +25,17 @@ int32_t OBJ_CCharBase::AreBothIdle() const {
       return 0;
   }
   return 1;
+}
+
+int32_t OBJ_CCharBase::AddBurstMark(int32_t n) {
+  int32_t added = 0;
+  for (int32_t& mark : BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1])
+    if (added < n && mark == 0) mark = 1, ++added;
+  return added;
+}
+
+int32_t OBJ_CCharBase::GetBurstMarkCount() const {
+  int32_t count = 0;
+  for (int32_t mark : BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1]) count += mark != 0;
+  return count;
 }

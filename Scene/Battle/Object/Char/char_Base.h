@@ -1,7 +1,8 @@
 // The fighter as the battle core sees it so far: the fighter words that script values,
-// geometry and health read, and the common-action hook that answers the fighter's
-// events, and the constants the floor commands hand to the stage. A stand-in until the
-// fighter class exists; its overrides do nothing yet.
+// geometry and health read, the common-action hook that answers the fighter's events,
+// the constants the floor commands hand to the stage, and the flags and burst marks the
+// round sequence reads. A stand-in until the fighter class exists; its overrides do
+// nothing yet.
 #pragma once
 #include <cstdint>
 
@@ -84,6 +85,10 @@ class OBJ_CCharBase : public OBJ_CBase {
   void SetSlotCounter(int32_t n, int32_t value);
   // 1 only in training, tutorial, challenge and abyss play while both fighters are idle.
   int32_t AreBothIdle() const;
+  // Turns n empty marks of the player's four available (1); answers the marks added.
+  int32_t AddBurstMark(int32_t n);
+  // The player's marks that are not empty.
+  int32_t GetBurstMarkCount() const;
 
   OBJ_String16 charCode;        // the two-letter file code
   uint32_t charStateFlags = 0;  // the posture word
@@ -125,4 +130,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   VX_String32 actionFilter;       // only the attacker action of this name may hit
   int32_t attackExemption = 0;
   int32_t heatGauge = 0;
+  uint32_t fighterFlags = 0;    // bit 24 settled, 26 and 27 busy
+  uint32_t fighterFlags2 = 0;   // bit 28 settled
+  int32_t scriptCountdown = 0;
+  int32_t character = 0;
+  int32_t chargeWord = 0;
 };

@@ -1,0 +1,276 @@
+#include "Scene/Battle/battle_scene.h"
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/bg_manager.h"
+#include "engine/asset/particle_manager.h"
+#include "engine/asset/particle_param.h"
+#include "engine/asset/particle_task.h"
+#include "engine/core/application.h"
+#include "engine/core/profiler.h"
+#include "engine/platform/sound_request.h"
+#include "engine/render/draw_commands.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/shared_services.h"
+#include "game/framework/sound_routing.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/training_mode_info.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_mode.h"
+#include "game/online/replay_data.h"
+#include "game/stage/bg_base.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/etc_static.h"
+
+namespace {
+
+constexpr int kMeterSlot = 10;  // "ExecuteSceneSub"
+constexpr uint32_t kWorkBattleRunning = 0x2;
+constexpr uint32_t kNetworkStepRankBattleWait = 12;
+constexpr uint32_t kSyncStepStart = 12;
+constexpr uint32_t kParticleParam = 162;
+constexpr uint32_t kParticleKillParam = 163;
+
+GAME_CGameWork& Work() { return GAME_GetGameWork(); }
+BATTLE_CSequence& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
+
+void PlaySystemCue0() {
+  const uint32_t cue = 0;
+  PlaySoundBank4ByIndex(&cue, nullptr, nullptr, 0);
+}
+
+void StartStageSound() {
+  if (BG_CBase* stage = BATTLE_CBGManager::GetInstance()->FindStage(0)) stage->StartAmbience();
+}
+
+}  // namespace
+
+VX_TaskList* SCENE_CBattle::SceneTasks() {
+  VXWin_CApplication* application = VX_GetSystemManager()->application;
+  return application ? &application->TaskList() : nullptr;
+}
+
+BATTLE_CLoadTask* SCENE_CBattle::FindLoadTask() const {
+  VX_TaskList* tasks = SceneTasks();
+  return tasks ? static_cast<BATTLE_CLoadTask*>(tasks->Find(VX_TaskSerchEngine_PriorityEqual(BATTLE_CLoadTask::kPriority)))
+               : nullptr;
+}
+
+// ----- loading phases -----
+
+void SCENE_CBattle::StartStageLoad() {
+  GAME_CGameWork& work = Work();
+  work.SceneId = 11;
+  const int human = work.GetHumanSide();
+  work.ArcadeEventOn =
+      work.GameMode == kModeArcade && (human == 0 || human == 1) && work.PlayerRecord[human].StageEvent >= 0 ? 1 : 0;
+  if (work.GameMode != kModeTutorial) work.TutorialOn = 0;
+  if (work.GameMode != kModeChallenge) work.ChallengeOn = 0;
+  ResetParticlePools();
+  if (!FindLoadTask()) {
+    if (VX_TaskList* tasks = SceneTasks()) {
+      SCENE_CLoadTask_Factory factory;
+      static_cast<BATTLE_CLoadTask*>(tasks->AddTask(&factory, BATTLE_CLoadTask::kPriority))
+          ->StartLoad(BATTLE_CLoadTask::kStageSet);
+    }
+  }
+  NextPhase();
+}
+
+void SCENE_CBattle::WaitLoad() {
+  const BATTLE_CLoadTask* task = FindLoadTask();
+  if (task && task->state == BATTLE_CLoadTask::kDone) NextPhase();
+}
+
+void SCENE_CBattle::RegisterAssets() { NextPhase(); }
+
+void SCENE_CBattle::StartFighterLoad() {
+  if (BATTLE_CLoadTask* task = FindLoadTask()) task->StartLoad(BATTLE_CLoadTask::kFighterSet);
+  NextPhase();
+}
+
+void SCENE_CBattle::StartFight() {
+  Sequence().Start();
+  StartStageSound();
+  phase = 8;
+}
+
+void SCENE_CBattle::SetUpFight() {
+  GAME_GetFadeController()->enabled = 0;
+  Work().Flags |= kWorkBattleRunning;
+  if (Work().GameMode == kModeNetwork)
+    phase = 10;
+  else
+    StartFight();
+}
+
+// ----- the battle frame -----
+
+void SCENE_CBattle::LeaveBattle() {
+  GAME_GetFadeController()->enabled = 1;
+  Work().Flags &= ~kWorkBattleRunning;
+  phase = 9;
+}
+
+void SCENE_CBattle::StepBreakIn() {
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  const bool closed = GAME_CTrainingModeInfo::GetInstance()->IsActive() || IsBattlePauseMenuOpen() ||
+                      (Work().GameMode == kModeArcade && !(Work().Flags & 0x1));
+  if (closed)
+    network->breakFlags &= ~0x1u;
+  else
+    network->breakFlags |= 0x1;
+  if ((network->breakFlags & 0x2) && !(network->breakFlags & 0xC)) {
+    network->breakFlags = (network->breakFlags & ~0x1u) | 0x4;
+    PlaySoundCue(2, 6, "ns042.wav", nullptr, nullptr, 0);
+    const uint32_t cue = 0;
+    PlaySoundBank3(&cue, nullptr, nullptr, 0);
+    VX_Sound::FadeAll(0, 10);
+    ETCStatic_BeginBreakIntoMain();
+  }
+  if ((network->breakFlags & 0x4) && ETCStatic_IsBreakSignalled()) network->breakFlags = (network->breakFlags & ~0x4u) | 0x8;
+}
+
+void SCENE_CBattle::CatchUp() {
+  const GAME_CGameWork& work = Work();
+  const ReplayData* replay = GetReplayData();
+  if (work.GameMode == kModeReplay) {
+    if (replay->playbackState != ReplayData::kFastPlay) return;
+    const int32_t block = Sequence().roundNumber - 1;
+    if (block >= 0 && block < int32_t(ReplayData::kRounds) && replay->frameInRound + 10 < replay->GetFrameCount(block))
+      ExecuteSceneSub(0);
+    return;
+  }
+  if (work.GameMode != kModeNetwork) return;
+  GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+  const uint32_t extra = sequencer->catchUpRequest == 1 ? 1 : sequencer->catchUpRequest == 2 ? 2 : 0;
+  for (uint32_t i = 0; i < extra && phase == 8; ++i) {
+    if (Sequence().IsFinished()) break;
+    sequencer->framePending = 0;
+    ExecuteSceneSub(0);
+  }
+}
+
+void SCENE_CBattle::ExecuteScene() {
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  if (Work().GameMode == kModeNetwork) {
+    networkExitCode = network->exitRequest;
+    if (networkExitCode) {
+      LeaveBattle();
+      return;
+    }
+  }
+  if (network->stepId == kNetworkStepRankBattleWait) StepBreakIn();
+  ExecuteSceneSub(1);
+  if (phase == 8) CatchUp();
+  if (network->lobbyBattle) {
+    networkExitCode = network->exitRequest;
+    if (networkExitCode) {
+      GAME_GetFadeController()->enabled = 1;
+      phase = 9;
+    }
+  }
+}
+
+void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
+  VX_Profiler::Scope meter(kMeterSlot);
+  VX_ParticleManager& particles = VX_ParticleManager::Get();
+  if (IsGlobalParamFlag16(kParticleParam)) {
+    ParticleParam p;
+    ParticleParam::Init(&p);
+    p.templateIndex = uint32_t(GetGlobalParam(kParticleParam));
+    p.position = {0.0f, 240000.0f, 0.0f};
+    p.scale = {8.0f, 8.0f, 8.0f};
+    PlayParticleScaled(&p);
+  }
+  if (IsGlobalParamFlag16(kParticleKillParam)) particles.KillAll();
+  VX_Draw::Command1014And1015(1, 0.0f, 3);
+  VX_Draw::Command1013(1, 0.0f, 0x1000000);
+  VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
+  VX_Draw::Command(27, 0.0f, 0x2000000, 3);
+  const bool halted = IsBattleHalted();
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  if (!halted) GAME_CFadeController::UpdateLayers();
+  if (draw) GAME_CFadeController::DrawLayers();
+  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  if (halted) {
+    particles.SetUpdate(0);
+  } else {
+    if (manager->slowMotionFrames != 0) --manager->slowMotionFrames;
+    manager->ProcessEvents();
+    BATTLE_CCamera::GetInstance()->Update();
+    particles.SetUpdate(1);
+    manager->Update();
+    manager->sequence.Update();
+    BATTLE_CBGManager::GetInstance()->Update();
+    ui->Update(GAME_CETCManager::kSceneLayer);
+  }
+  if (draw && !(Work().GameMode == kModeAbyss && GetAbyssState()->screenCover)) {
+    manager->Draw();
+    BATTLE_CBGManager::GetInstance()->DrawBackground();
+    ui->DrawObject(GAME_CETCManager::kSceneLayer);
+  }
+  if (manager->sequence.IsFinished()) LeaveBattle();
+}
+
+// ----- network synchronisation -----
+
+void SCENE_CBattle::Synchronize() {
+  networkExitCode = GAME_GetNetworkModeWork()->exitRequest;
+  if (networkExitCode) {
+    LeaveBattle();
+    return;
+  }
+  GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  if (session && (session->flagWord & 0x2) && !sequencer->StepStorageExchange()) return;
+  if (!GAME_IsNetworkSessionOpen()) return;
+  if (sequencer->IsLocalSpectator()) {
+    sequencer->SendSpectatorReady();
+    if (!sequencer->IsSyncStepReached(kSyncStepStart)) return;
+    Sequence().Start();
+    PlaySystemCue0();
+    StartStageSound();
+    phase = 8;
+    return;
+  }
+  if (sequencer->SendBattleStart(0)) {
+    Sequence().Start();
+    sequencer->StartRoundSync(0, 1);
+    uint8_t wins[2], left[2], available[2];
+    BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+    for (int side = 0; side < 2; ++side) {
+      int32_t used = 0, ready = 0;
+      for (int32_t mark : manager->burstMarks[side]) used += mark == 2, ready += mark == 1;
+      const OBJ_CCharBase* fighter = manager->GetPlayer(side);
+      wins[side] = uint8_t(Sequence().roundWins[side]);
+      left[side] = uint8_t((fighter ? fighter->GetBurstMarkCount() : 0) - used);
+      available[side] = uint8_t(ready);
+    }
+    sequencer->SetRoundState(2, wins, left, available, Sequence().flags);
+  }
+  sequencer->WatchSync();
+  if (!sequencer->IsSyncStepReached(kSyncStepStart)) return;
+  sequencer->SendStartToPlayers();
+  PlaySystemCue0();
+  StartStageSound();
+  phase = 8;
+}
+
+// ----- end of the scene -----
+
+SCENE_CBattle::~SCENE_CBattle() {
+  GAME_CGameWork& work = Work();
+  work.FighterObject[0] = work.FighterObject[1] = nullptr;
+  GAME_GetFadeController()->enabled = 1;
+  work.BattleCameraWord = 0;
+  VX_ParticleManager::Get().SetUpdate(1);
+  ReleaseSceneFiles();
+  for (int32_t layer : {2, 3, 5, 6, 7}) GAME_FadeReset(layer);
+  if (BATTLE_CLoadTask* task = FindLoadTask()) task->RequestRelease();
+}

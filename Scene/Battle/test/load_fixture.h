@@ -1,0 +1,92 @@
+// Battle load tests work in a temporary working folder (paths begin with "data/") and set
+// up a versus battle of roster fighters 2 ("vs") and 4 ("pk") on stage 0 to fighter 4's
+// music; the task's targets can be read back as (target, slot, path) rows.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "Scene/Battle/battle_load_task.h"
+#include "engine/core/file_request.h"
+#include "engine/core/test/temp_folder.h"
+#include "game/framework/game_work.h"
+
+struct LoadRow {
+  uint32_t target;
+  uint32_t slot;
+  std::string path;
+  bool operator==(const LoadRow& o) const { return target == o.target && slot == o.slot && path == o.path; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const LoadRow& row) {
+  return out << "{" << row.target << ", " << row.slot << ", " << row.path << "}";
+}
+
+// The listed targets of a set, in target order.
+inline std::vector<LoadRow> ListedRows(const BATTLE_CLoadTask& task, uint32_t count) {
+  std::vector<LoadRow> rows;
+  for (uint32_t i = 0; i < count; ++i)
+    if (task.targets[i].path.text[0]) rows.push_back({i, task.targets[i].slot, task.targets[i].path.c_str()});
+  return rows;
+}
+
+// The 25 files of the stage set of stage 0 for fighters "vs" and "pk".
+inline const std::vector<LoadRow>& StageSetRows() {
+  static const std::vector<LoadRow> rows = {
+    {0, 104, "data/bg/cmn/bg_base.pac"},
+    {1, 106, "data/bg/cmn/bg_exultimate.pac"},
+    {2, 107, "data/bg/cmn/bg_exultimatefinish.pac"},
+    {3, 108, "data/bg/cmn/bg_exultimatefinish.pac"},
+    {4, 109, "data/bg/cmn/bg_exastralvs.pac"},
+    {5, 110, "data/bg/cmn/bg_exastralpk.pac"},
+    {7, 112, "data/etc/cockpit_dynamicimg.pac"},
+    {8, 101, "data/eff3d/eff3d_vs.pac"},
+    {9, 102, "data/eff3d/eff3d_pk.pac"},
+    {10, 103, "data/eff3d/eff3d_e0.pac"},
+    {11, 59, "data/eff3d/eff3d_vs_img.pac"},
+    {12, 60, "data/eff3d/eff3d_pk_img.pac"},
+    {13, 61, "data/eff3d/eff3d_e0_img.pac"},
+    {14, 62, "data/bg/cmn/bg_base_img.pac"},
+    {15, 63, "data/bg/cmn/bg_exultimate_img.pac"},
+    {16, 64, "data/bg/cmn/bg_exultimatefinish_img.pac"},
+    {17, 65, "data/bg/cmn/bg_exultimatefinish_img.pac"},
+    {18, 66, "data/bg/cmn/bg_exastralvs_img.pac"},
+    {19, 67, "data/bg/cmn/bg_exastralpk_img.pac"},
+    {20, 68, "data/etc/cockpit_img.pac"},
+    {21, 69, "data/etc/cmn_ch_e.pac"},
+    {22, 70, "data/etc/cmn_ch_l.pac"},
+    {23, 71, "data/etc/cmn_bl_b.pac"},
+    {24, 72, "data/etc/cmn_nm_b.pac"},
+    {25, 73, "data/etc/cmn_nm_c.pac"},
+  };
+  return rows;
+}
+
+class LoadFolderTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = kModeVersus;
+    work.StageId = 0;
+    work.MusicId = 22;
+    work.CurrentSide = 0;
+    work.ArcadeEventOn = work.TutorialOn = work.ChallengeOn = 0;
+    work.BattleSlot[0] = GAME_CBattleSlot();
+    work.BattleSlot[1] = GAME_CBattleSlot();
+    work.BattleSlot[0].Fighter = 2;
+    work.BattleSlot[1].Fighter = 4;
+    VX_FileRequestQueue::Get()->ErrorCode = 0;
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(previous_), 0);
+    TempFolderTest::TearDown();
+  }
+
+ private:
+  char previous_[4096];
+};

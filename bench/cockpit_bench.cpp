@@ -1,0 +1,125 @@
+// A battle HUD of both sides (life, heat and barrier gauges, percentages, segment gauge
+// with its marks, counter gauges, burst row, combo counters, win marks, clock and dial, a
+// few side messages) in a running fight: one frame of its update and draw. Target: under
+// 0.2 ms.
+#include <benchmark/benchmark.h>
+
+#include "engine/asset/texture_list.h"
+#include "engine/core/pac_archive.h"
+#include "engine/render/device_renderer.h"
+#include "engine/render/render_command_buffer.h"
+#include "engine/render/renderer_setup.h"
+#include "engine/render/stream_table.h"
+#include "engine/render/text_queue.h"
+#include "game/framework/game_work.h"
+#include "game/hud/cockpit_base.h"
+#include "game/hud/cockpit_fighter.h"
+#include "game/hud/cockpit_sequence.h"
+#include "game/ui/etc_layout_pack.h"
+#include "game/ui/etc_manager.h"
+#include "host/gfx/device.h"
+#include "tools/kit/ui_layout.h"
+
+namespace {
+
+using kit::Ui;
+
+kit::Bytes Layout() {
+  kit::UiLayout layout;
+  layout.images = {"hud.bmp"};
+  layout.parts = {{{0, 0, 64, 32}, {-32, -16, 64, 32}}};
+  return kit::WriteUiLayout(layout);
+}
+
+// The side's elements, created by the HUD's own commands from entry "Side".
+std::vector<kit::UiCommand> SideCommands() {
+  return {Ui("ChangeAnimation", {0}),
+          Ui("CreateLifeGauge", {1, 100, 40}),
+          Ui("CreateHeatBlocks", {1, 100, 700}),
+          Ui("CreateBarrierGauge", {1, 100, 80}),
+          Ui("CreateHeatPercent", {1, 60, 700}),
+          Ui("CreateSegmentGauge", {1, 100, 660}),
+          Ui("CreateSegmentMark", {1, 100, 660, 0, 0}),
+          Ui("CreateSegmentMark", {1, 130, 660, 1, 0}),
+          Ui("CreateSegmentMark", {1, 160, 660, 2, 0}),
+          Ui("CreateCounterGauge", {1, 300, 120, 0}),
+          Ui("CreateCounterGauge2", {1, 300, 150, 1, 0}),
+          Ui("CreateBurstRow", {1, 300, 60, 0}),
+          Ui("CreateWinMarks", {1, 520, 30}),
+          Ui("CreateLowHealthFlash", {1, 100, 40}),
+          Ui("CreateGaugeFullMark", {1, 100, 700}),
+          Ui("CreateBurstReadyMark", {1, 300, 60}),
+          Ui("Wait", {100000})};
+}
+
+kit::Bytes Script() {
+  kit::UiScript script;
+  const std::vector<kit::UiCommand> idle = {Ui("ChangeAnimation", {0}), Ui("Wait", {100000})};
+  script.entries = {{"Side", SideCommands()},
+                    {"Element", idle},
+                    {"Root", {Ui("CreateTimer", {1, 640, 40}), Ui("CreateTimerDial", {1}),
+                              Ui("CreateComboCounter", {1, 200, 300, 0}), Ui("CreateComboCounter15", {1, 1000, 300, 1}),
+                              Ui("Wait", {100000})}},
+                    {"WinMark", idle},
+                    {"CockpitInfo1p15", idle},
+                    {"CockpitInfo2p15", idle},
+                    {"UpGage15_BurstBase", idle},
+                    {"UpGage15_BurstDisable", idle},
+                    {"TensionBlockEffect", idle}};
+  return kit::WriteUiScript(script);
+}
+
+void BM_CockpitFrame(benchmark::State& state) {
+  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
+  VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
+  VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
+  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
+  VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
+  VX_TextureListTable::Get()->Create(4);
+  VX_TextureListFactoryOf<VX_CTextureList> lists;
+  uint32_t list = 0;
+  VX_TextureListTable::Get()->Add(&lists, &list);
+  GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
+  const int32_t noPalette = -1;
+  manager->RegisterTexture("hud.hip", &list, 0, &noPalette, 0);
+  const kit::Bytes animations = kit::WritePac({{"hud.jon", Layout()}});
+  const kit::Bytes script = Script();
+  GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0);
+  GAME_GetGameWork().SceneId = 11;
+  Cockpit_SequenceStandIn* sequence = Cockpit_GetSequence();
+  sequence->framesLeft = 5000;
+  sequence->secondsShown = 84;
+  for (uint32_t side = 0; side < 2; ++side) {
+    Cockpit_FighterStandIn* f = Cockpit_GetFighter(side);
+    f->healthRatio = 6000;
+    f->damageBarRatio = 6500;
+    f->heatGauge = f->gaugeValue = 7300;
+    f->barrierGauge = 4000;
+    f->burstMarks[0] = 1;
+    f->comboCount = 12;
+    f->comboShownFrames = 3;
+    f->comboDamageShown = 2345;
+    f->counters[0] = {1, 3, 4, 4, 3, 100.0f, 0xFF203040, 0xFFFF8000, 0};
+    GAME_CETCObjParam* root = manager->CreateObjectByName("Side", 0, 0);
+    root->side = side;
+  }
+  manager->CreateObjectByName("Root", 0, 0);
+  for (int i = 0; i < 3; ++i) Cockpit_ShowInfoMessage(i % 2, "Guard Bonus");
+  uint32_t bytes = 0, objects = 0;
+  for (auto _ : state) {
+    manager->Update(0);
+    manager->DrawObject(0);
+    bytes = VX_RenderCommandBuffer::Get()->Used();
+    VX_RenderCommandBuffer::Get()->Reset();
+    VX_StreamTable::Get()->Clear();
+    VX_TextQueue::Get()->Clear();
+  }
+  for (GAME_CETCObjParam* o = manager->First(0); o; o = GAME_CETCManager::Next(o)) ++objects;
+  state.counters["command_bytes"] = bytes;
+  state.counters["objects"] = objects;
+  manager->ReleaseAllObjects();
+  manager->ClearSceneLayer();
+}
+BENCHMARK(BM_CockpitFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,175 @@
+// HUD scripts from the fuzzer, run on the battle HUD's command set. The input is an
+// 8-byte head (game mode, side 0's and side 1's fighter, boss flags of the sides in bits
+// 0 and 1, round winner as a signed byte, round number, a byte whose bit 0 holds the HUD
+// entry and whose other bits pick the fighters' and the clock's state, and a byte that
+// gives entries "A", "B" and "C" an element kind of their own) and then records of 33
+// bytes: the entry (mod 6) the command goes to, its opcode (from 0x10000 on: 228 + opcode
+// mod 80) and seven argument words, all little-endian. Entries 4 and 5 are the side
+// messages' "CockpitInfo1p15" and "CockpitInfo2p15". Every entry is created, side
+// messages are added with the input as text, and layer 0 runs and draws 120 frames on the
+// null device.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/asset/texture_list.h"
+#include "engine/core/pac_archive.h"
+#include "engine/core/random.h"
+#include "engine/render/device_renderer.h"
+#include "engine/render/render_command_buffer.h"
+#include "engine/render/renderer_setup.h"
+#include "engine/render/stream_table.h"
+#include "engine/render/text_queue.h"
+#include "game/framework/game_work.h"
+#include "game/hud/cockpit_base.h"
+#include "game/hud/cockpit_fighter.h"
+#include "game/hud/cockpit_sequence.h"
+#include "game/ui/etc_layout_pack.h"
+#include "game/ui/etc_manager.h"
+#include "host/gfx/device.h"
+#include "tools/kit/ui_layout.h"
+
+namespace {
+
+constexpr uint32_t kLists = 8;
+constexpr uint32_t kFrames = 120;
+constexpr size_t kHead = 8;
+constexpr size_t kRecord = 33;
+constexpr uint32_t kOwnOpcodes = 80;
+constexpr uint32_t kBattleScene = 11;
+const char* const kEntries[] = {"Root", "A", "B", "C", "CockpitInfo1p15", "CockpitInfo2p15"};
+constexpr uint32_t kEntryCount = sizeof(kEntries) / sizeof(kEntries[0]);
+
+void StartOnce() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
+  VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
+  VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
+  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
+  VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
+  VX_Random::CreateGenerators(2);
+  VX_TextureListTable::Get()->Create(kLists);
+  VX_TextureListFactoryOf<VX_CTextureList> lists;
+  for (uint32_t i = 0; i < kLists; ++i) VX_TextureListTable::Get()->Add(&lists, nullptr);
+}
+
+uint32_t Word(const uint8_t* at) {
+  uint32_t w;
+  std::memcpy(&w, at, 4);
+  return w;
+}
+
+void SetState(const uint8_t* head) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.SceneId = kBattleScene;
+  work.GameMode = head[0];
+  work.BattleSlot[0].Fighter = int8_t(head[1]);
+  work.BattleSlot[1].Fighter = int8_t(head[2]);
+  work.BattleSlot[0].BossFlag = head[3] & 1;
+  work.BattleSlot[1].BossFlag = (head[3] >> 1) & 1;
+  Cockpit_SequenceStandIn* sequence = Cockpit_GetSequence();
+  *sequence = Cockpit_SequenceStandIn();
+  sequence->roundWinner = int8_t(head[4]);
+  sequence->roundNumber = head[5];
+  if (head[6] & 1) sequence->flags |= Cockpit_SequenceStandIn::kHoldHudEntry;
+  // Levels around the edges of every gauge and count: below empty, empty, one, half,
+  // one short of full, full, past full.
+  static constexpr int32_t kLevels[] = {-1, 0, 1, 5000, 9999, 10000, 30000};
+  const uint32_t pick = head[6] >> 1;
+  const int32_t level = kLevels[pick % 7];
+  sequence->framesLeft = int32_t(pick) * 61;
+  sequence->secondsShown = sequence->framesLeft / 60 + 1;
+  sequence->roundsToWin = pick % 11;
+  sequence->roundsWon[0] = pick % 3;
+  sequence->roundsWon[1] = pick % 10;
+  sequence->flags |= (pick & 8 ? Cockpit_SequenceStandIn::kNoClockDigits : 0) |
+                     (pick & 16 ? Cockpit_SequenceStandIn::kSpecialClock : 0);
+  for (uint32_t side = 0; side < 2; ++side) {
+    Cockpit_SetFighterPresent(side, !(pick & 64 && side == 1));
+    Cockpit_FighterStandIn* f = Cockpit_GetFighter(side);
+    if (!f) continue;
+    f->kind = pick & 32 ? 2 : 1;
+    f->healthRatio = f->damageBarRatio = f->heatGauge = f->gaugeValue = f->barrierGauge = level;
+    f->gaugeMax = pick & 4 ? 7 : 10000;
+    f->barrierBreakTimer = level % 700;
+    f->guardPrimer = level * 6;
+    f->guardPrimerCount = int32_t(pick % 9);
+    f->specialStock = int32_t(pick % 7);
+    f->comboCount = level % 1500;
+    f->comboShownFrames = int32_t(pick);
+    f->comboFrames = int32_t(pick % 130) - 1;
+    f->comboDamageShown = level * 20;
+    f->comboGapA = level % 300;
+    f->burstMarks[0] = pick % 3;
+    f->burstMarks[1] = (pick >> 2) % 3;
+    f->burstMarkCount = pick % 5;
+    std::strcpy(f->charCode, pick & 2 ? "rp" : "");
+    f->scriptWords[0] = 3000, f->scriptWords[1] = level, f->scriptWords[2] = 10000;
+    for (uint32_t k = 0; k < Cockpit_FighterStandIn::kCounters; ++k)
+      f->counters[k] = {k + (pick & 1), pick % 20, int32_t(pick % 10),       int32_t(pick % 300) - 1,
+                        level % 400,    100.0f,    0xFF102030,              0xFFFF0000,
+                        pick >> k};
+  }
+}
+
+kit::UiScript Script(const uint8_t* data, size_t size) {
+  kit::UiScript script;
+  script.names = {"zero.hip", "one.hip"};
+  for (const char* name : kEntries) script.entries.push_back({name, {}});
+  for (size_t at = kHead; at + kRecord <= size; at += kRecord) {
+    kit::UiCommand command;
+    command.opcode = Word(data + at + 1);
+    if (command.opcode >= 0x10000) command.opcode = GAME_CETCObjectBase::kCommonCommands + command.opcode % kOwnOpcodes;
+    for (size_t i = 0; i < 7; ++i) command.args.push_back(int32_t(Word(data + at + 5 + 4 * i)));
+    script.entries[data[at] % kEntryCount].commands.push_back(command);
+  }
+  for (kit::UiEntry& entry : script.entries) entry.commands.push_back(kit::Ui("Wait", {1000}));
+  return script;
+}
+
+kit::Bytes Layout(const char* image) {
+  kit::UiLayout layout;
+  layout.images = {image};
+  layout.parts = {{{0, 0, 8, 8}, {-4, -4, 8, 8}}};
+  return kit::WriteUiLayout(layout);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kHead) return 0;
+  StartOnce();
+  GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
+  manager->ReleaseAllObjects();
+  manager->ClearSceneLayer();
+  VX_TextQueue::Get()->FreeFontsToMark(0);
+  SetState(data);
+  static const kit::Bytes images = kit::WritePac({{"zero.hip", {1}}, {"one.hip", {2}}});
+  static const kit::Bytes animations = kit::WritePac({{"zero", Layout("zero.bmp")}, {"one", Layout("one.bmp")}});
+  const int32_t noPalette = -1;
+  const VX_PacArchive imagePack(images.data(), images.size());
+  for (uint32_t i = 0; i < imagePack.GetCount(); ++i) {
+    const uint32_t list = i % kLists;
+    manager->RegisterTexture(imagePack.GetName(i), &list, 0, &noPalette, 0);
+  }
+  const kit::Bytes script = kit::WriteUiScript(Script(data, size));
+  if (!GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0))
+    return 0;
+  for (uint32_t i = 0; i < kEntryCount; ++i) {
+    GAME_CETCObjParam* o = manager->CreateObjectByID(i, 0, 0);
+    if (o && i >= 1 && i <= 3) o->kind = (data[7] + 23u * i) % 70;
+  }
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) {
+    if (frame % 40 == 0) Cockpit_ShowInfoMessage(frame / 40 % 2, "%s", text.c_str());
+    manager->Update(0);
+    manager->DrawObject(0);
+    VX_RenderCommandBuffer::Get()->Reset();
+    VX_StreamTable::Get()->Clear();
+    VX_TextQueue::Get()->Clear();
+  }
+  return 0;
+}

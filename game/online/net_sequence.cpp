@@ -1,0 +1,334 @@
+#include "game/online/net_sequence.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kRaiseBit = 0x8000;
+constexpr uint16_t kEaseBit = 0x4000;
+constexpr uint32_t kWindow = 40;
+constexpr uint32_t kMaxDelay = 20;
+// Words one input message carries (one side) and one spectator batch carries (pairs).
+constexpr uint32_t kSideWords = 20;
+constexpr uint32_t kBatchPairs = 40;
+
+}  // namespace
+
+GAME_CNetSequence::GAME_CNetSequence() { Reset(); }
+
+void GAME_CNetSequence::Reset() {
+  std::memset(&exchange_, 0, sizeof exchange_);
+  exchange_.roundId[0] = exchange_.roundId[1] = 255;
+  roundState_ = {};
+  std::memset(loopback_.remote, 0, sizeof loopback_.remote);
+  std::memset(loopback_.sent, 0, sizeof loopback_.sent);
+  loopback_.deliveries.clear();
+  loopback_.nextDelivery = 0;
+  loopback_.syncArrival = GAME_CNetLoopback::kNever;
+  loopback_.joinRoundId = 0;
+  loopback_.joinState = {};
+  std::fill(std::begin(loopback_.requests), std::end(loopback_.requests), 0u);
+  role_ = kFighter0;
+  host_ = 1;
+  holdFlag = framePending = catchUpRequest = roundStateReceived = 0;
+  dispatchCount = localSyncStep = remoteSyncStep = startWait = battleWord = 0;
+  droppedLatePlayers = startOrdersSent = readySent = batchesSent = 0;
+}
+
+void GAME_CNetSequence::SetRole(Role role, int host) {
+  role_ = role;
+  host_ = host ? 1 : 0;
+}
+
+void GAME_CNetSequence::DispatchMessages() {
+  framePending = 0;
+  const std::vector<GAME_CNetDelivery>& due = loopback_.deliveries;
+  while (loopback_.nextDelivery < due.size() && due[loopback_.nextDelivery].arrival <= dispatchCount)
+    Deliver(due[loopback_.nextDelivery++]);
+  // A guest's or spectator's answer comes only after its own start message reached the host.
+  const bool asked = host_ || localSyncStep >= kSyncStarting;
+  if (remoteSyncStep < kSyncInBattle && asked && dispatchCount >= loopback_.syncArrival) {
+    if (IsLocalSpectator())
+      TakeRoundState();
+    else
+      remoteSyncStep = kSyncInBattle;
+  }
+  ++dispatchCount;
+}
+
+void GAME_CNetSequence::TakeRoundState() {
+  if (roundStateReceived) return;
+  remoteSyncStep = kSyncInBattle;
+  StartRoundSync(loopback_.joinRoundId, 1);
+  roundState_ = loopback_.joinState;
+  catchUpRequest = 2;
+  roundStateReceived = 1;
+}
+
+void GAME_CNetSequence::Deliver(const GAME_CNetDelivery& delivery) {
+  if (delivery.side < 2)
+    TakeInputs(delivery.roundId, delivery.side, delivery.count);
+  else
+    TakeSpectatorInputs(delivery.roundId, delivery.count, delivery.mark);
+}
+
+namespace {
+
+uint16_t RemoteWord(const GAME_CNetLoopback& loopback, uint8_t roundId, int side, uint32_t frame) {
+  if (roundId >= GAME_CNetLoopback::kRounds || frame >= GAME_CNetExchange::kFrames) return 0;
+  return loopback.remote[roundId][side][frame];
+}
+
+}  // namespace
+
+void GAME_CNetSequence::TakeInputs(uint8_t roundId, int side, uint16_t count) {
+  GAME_CNetExchange& e = exchange_;
+  const int s = e.slot;
+  if (roundId != e.roundId[s] || e.currentFrame > count) return;
+  if (int(count) - int(e.receivedCount[s][side]) >= int(kSideWords) + 1) return;
+  const uint32_t n = std::min<uint32_t>(count, kSideWords);
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t frame = count - 1u - k;
+    if (frame < GAME_CNetExchange::kFrames) e.inputs[s][side][frame] = RemoteWord(loopback_, roundId, side, frame);
+  }
+  e.receivedCount[s][side] = count;
+  e.consecutiveRequests = 0;
+}
+
+void GAME_CNetSequence::TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark) {
+  GAME_CNetExchange& e = exchange_;
+  const int s = e.slot;
+  if (roundId != e.roundId[s] || e.currentFrame > count) return;
+  if (int(count) - int(e.receivedCount[s][0]) >= int(kBatchPairs) + 1) return;
+  const uint32_t n = std::min<uint32_t>(count, kBatchPairs);
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t frame = count - 1u - k;
+    if (frame >= GAME_CNetExchange::kFrames) continue;
+    for (int side = 0; side < 2; ++side) e.inputs[s][side][frame] = RemoteWord(loopback_, roundId, side, frame);
+  }
+  e.receivedCount[s][0] = e.receivedCount[s][1] = count;
+  e.consecutiveRequests = 0;
+  if (catchUpRequest > 0 && mark == 0)
+    catchUpRequest = 0;
+  else if (catchUpRequest > 1 && mark == 1)
+    catchUpRequest = 1;
+}
+
+void GAME_CNetSequence::Request(int side) {
+  ++loopback_.requests[side];
+  ++exchange_.consecutiveRequests;
+}
+
+void GAME_CNetSequence::CheckRemoteInput(int mayRequest) {
+  holdFlag = 0;
+  // Past the table every word is 0 and nothing waits for it.
+  if (exchange_.currentFrame >= GAME_CNetExchange::kFrames) return;
+  if (role_ == kFighter0 || role_ == kFighter1)
+    CheckAsFighter(LocalSide());
+  else if (role_ == kSpectator)
+    CheckAsSpectator(mayRequest);
+  else
+    CheckAsRelayHost();
+}
+
+void GAME_CNetSequence::CheckAsFighter(int m) {
+  GAME_CNetExchange& e = exchange_;
+  const int o = 1 - m;
+  const uint32_t frame = e.currentFrame;
+  if (frame >= e.receivedCount[e.slot][o]) {
+    if (e.countdown[o] == 0) {
+      Request(o);
+      e.countdown[o] = e.inputDelay;
+    } else {
+      --e.countdown[o];
+    }
+    ++e.heldFrames;
+    framePending = holdFlag = 1;
+    return;
+  }
+  e.countdown[o] = 0;
+  if (e.easeMark) {
+    if (e.heldFrames > 0) --e.heldFrames;
+    e.easeMark = 0;
+  }
+  if (e.inputDelay >= kMaxDelay) {
+    e.raiseMark = 0;
+    return;
+  }
+  if (frame % kWindow == 0) {
+    // Only side 0 judges the window; side 1 learns of a raise from side 0's marked words.
+    if (m == 0) {
+      ++e.windowCount;
+      const uint16_t held = e.heldFrames;
+      if (held > 5) {
+        e.raiseMark = 1;
+        e.windowCount = e.stalledWindows = 0;
+        e.heldFrames = 0;
+        return;
+      }
+      if (e.windowCount >= 6) {
+        e.raiseMark = e.stalledWindows >= 3 ? 1 : 0;
+        e.windowCount = e.stalledWindows = 0;
+        e.heldFrames = 0;
+        return;
+      }
+      if (held > 0) ++e.stalledWindows;
+    }
+    e.raiseMark = 0;
+    e.heldFrames = 0;
+    return;
+  }
+  if (frame % (kWindow / 2) == 0 && e.raiseMark) {
+    ++e.inputDelay;
+    e.raiseMark = 0;
+    holdFlag = 1;
+    return;
+  }
+  if (frame % kWindow > kWindow / 2) e.raiseMark = 0;
+}
+
+void GAME_CNetSequence::CheckAsRelayHost() {
+  GAME_CNetExchange& e = exchange_;
+  for (int s = 0; s < 2; ++s) {
+    if (e.currentFrame < e.receivedCount[e.slot][s]) {
+      e.countdown[s] = 0;
+      continue;
+    }
+    if (e.countdown[s] == 0) {
+      Request(s);
+      e.countdown[s] = e.inputDelay;
+    } else {
+      --e.countdown[s];
+    }
+    holdFlag = 1;
+  }
+}
+
+void GAME_CNetSequence::CheckAsSpectator(int mayRequest) {
+  GAME_CNetExchange& e = exchange_;
+  if (e.currentFrame < e.receivedCount[e.slot][0]) {
+    e.countdown[0] = 0;
+    return;
+  }
+  if (e.countdown[0] == 0 && mayRequest) {
+    Request(2);
+    e.countdown[0] = e.inputDelay;
+  } else if (e.countdown[0] > 0) {
+    --e.countdown[0];
+  }
+  holdFlag = 1;
+}
+
+int GAME_CNetSequence::PushLocalInput(int side, uint16_t word) {
+  if (framePending || side != LocalSide()) return 0;
+  GAME_CNetExchange& e = exchange_;
+  const int s = e.slot;
+  if (side == 0 && e.raiseMark) word |= kRaiseBit;
+  const uint16_t index = e.receivedCount[s][side];
+  if (index >= GAME_CNetExchange::kFrames) return 0;
+  e.inputs[s][side][index] = word;
+  e.receivedCount[s][side] = index + 1;
+  if (e.roundId[s] < GAME_CNetLoopback::kRounds) loopback_.sent[e.roundId[s]][side][index] = word;
+  return 1;
+}
+
+uint16_t GAME_CNetSequence::GetRemoteInput(int side) {
+  GAME_CNetExchange& e = exchange_;
+  side &= 1;
+  const uint32_t frame = e.currentFrame;
+  if (frame >= GAME_CNetExchange::kFrames) return 0;
+  uint16_t word = e.inputs[e.slot][side][frame];
+  if (word & kRaiseBit) {
+    if (role_ == kFighter1 && side == 0 && frame % kWindow < kWindow / 2) e.raiseMark = 1;
+    word &= ~kRaiseBit;
+  }
+  if (word & kEaseBit) {
+    e.easeMark = 1;
+    word &= ~kEaseBit;
+  }
+  return word;
+}
+
+void GAME_CNetSequence::AdvanceFrame() {
+  if (!framePending) ++exchange_.currentFrame;
+}
+
+void GAME_CNetSequence::SendInputs(int force) {
+  if (!host_) return;
+  // The relay to the fighters goes through the loopback's schedule; only the spectator
+  // batch is counted here.
+  const uint32_t frame = exchange_.currentFrame;
+  if (frame == 0 || (frame % 10 != 0 && !force)) return;
+  ++batchesSent;
+}
+
+void GAME_CNetSequence::StartRoundSync(int roundId, int delay) {
+  GAME_CNetExchange& e = exchange_;
+  const uint8_t newDelay = static_cast<uint8_t>(delay >= 0 ? delay : e.inputDelay / 2 + 1);
+  const uint8_t id = static_cast<uint8_t>(roundId);
+  if (e.roundId[e.slot] == id) return;
+  if (roundId >= 1) SendInputs(1);
+  e.consecutiveRequests = 0;
+  e.countdown[0] = e.countdown[1] = 0;
+  e.heldFrames = 0;
+  e.currentFrame = 0;
+  e.windowCount = e.stalledWindows = 0;
+  e.slot ^= 1;
+  e.roundId[e.slot] = id;
+  e.raiseMark = 0;
+  const bool fighter = LocalSide() >= 0;
+  e.inputDelay = fighter ? newDelay : 0;
+  e.receivedCount[e.slot][0] = e.receivedCount[e.slot][1] = fighter ? newDelay : 1;
+  std::memset(e.inputs[e.slot], 0, sizeof e.inputs[e.slot]);
+  framePending = 1;
+}
+
+void GAME_CNetSequence::SetRoundState(int count, const uint8_t* wins, const uint8_t* marksLeft,
+                                      const uint8_t* marksAvailable, uint32_t flags) {
+  for (int side = 0; side < count && side < 2; ++side) {
+    roundState_.wins[side] = wins[side];
+    roundState_.marksLeft[side] = marksLeft[side];
+    roundState_.marksAvailable[side] = marksAvailable[side];
+  }
+  roundState_.flags = flags;
+}
+
+int GAME_CNetSequence::SendBattleStart(uint32_t value) {
+  if (localSyncStep >= kSyncStarting) return 0;
+  localSyncStep = kSyncStarting;
+  battleWord = value;
+  if (host_) startWait = 0;
+  return 1;
+}
+
+int GAME_CNetSequence::SendSpectatorReady() {
+  if (localSyncStep >= kSyncStarting) return 0;
+  localSyncStep = kSyncStarting;
+  return 1;
+}
+
+int GAME_CNetSequence::IsSyncStepReached(uint32_t step) {
+  if (remoteSyncStep < step) return 0;
+  localSyncStep = step;
+  return 1;
+}
+
+void GAME_CNetSequence::WatchSync() {
+  if (!host_) return;
+  if (++startWait > kStartWaitLimit && remoteSyncStep < kSyncInBattle) droppedLatePlayers = 1;
+}
+
+void GAME_CNetSequence::SendStartToPlayers() {
+  if (host_) ++startOrdersSent;
+}
+
+void GAME_CNetSequence::SendReady() { readySent = 1; }
+
+GAME_CNetSequence* GAME_GetNetSequence() {
+  static GAME_CNetSequence sequence;
+  return &sequence;
+}
+
+uint16_t GAME_NetGetRemoteInput(int side) { return GAME_GetNetSequence()->GetRemoteInput(side); }
+void GAME_NetAdvanceFrame() { GAME_GetNetSequence()->AdvanceFrame(); }

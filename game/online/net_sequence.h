@@ -1,0 +1,178 @@
+// The network sequencer as the battle and the replay record use it: the lock-step input
+// exchange of a match (two round slots of both sides' 9,000 input words), the frame-pending
+// (stall), hold and catch-up words, and the battle-start handshake. A stand-in until online
+// play exists: in place of a transport it runs a scripted loopback, in which the other
+// machine's input messages and handshake answers arrive on the wall frames its schedule
+// names (DispatchMessages counts the wall frames). Main thread only; nothing allocates
+// once the schedule is set.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game/online/network_mode.h"
+
+// The exchange block of the session: per round slot and side the input words and how many
+// leading frames of them are in.
+struct GAME_CNetExchange {
+  static constexpr uint32_t kFrames = 9000;
+
+  uint16_t inputs[2][2][kFrames];
+  uint16_t receivedCount[2][2];
+  uint8_t roundId[2];
+  uint8_t slot;
+  uint16_t consecutiveRequests;
+  uint8_t countdown[2];
+  uint16_t heldFrames;
+  uint16_t currentFrame;
+  uint8_t inputDelay;
+  uint8_t raiseMark;
+  uint8_t easeMark;
+  uint8_t windowCount;
+  uint8_t stalledWindows;
+};
+
+// What the battle hands over at a round start and a late spectator starts from: per side
+// the rounds won, the burst marks left and the marks available; the battle's flag word.
+struct GAME_CNetRoundState {
+  uint8_t wins[2];
+  uint8_t marksLeft[2];
+  uint8_t marksAvailable[2];
+  uint32_t flags;
+};
+
+// One scripted message of the other machine: its input message for one side sent when that
+// side's count stood at `count` (the words of frames count - 1 down to count - 20, newest
+// first), or, with side 2, the host's batch of both sides for a spectator (frames count - 1
+// down to count - 40) with its completion mark.
+struct GAME_CNetDelivery {
+  uint32_t arrival;  // the wall frame whose dispatch handles it
+  uint8_t roundId;
+  uint8_t side;  // 0, 1 or 2 (both)
+  uint8_t mark;
+  uint16_t count;
+};
+
+// The scripted other end: the words it sends (flag bits included) by round id, side and
+// frame, when its messages arrive, and its handshake answers. `sent` collects what this
+// machine pushed of its own side, so one run's output can script another's input.
+struct GAME_CNetLoopback {
+  static constexpr uint32_t kRounds = 10;
+  static constexpr uint32_t kNever = 0xFFFFFFFFu;
+
+  uint16_t remote[kRounds][2][GAME_CNetExchange::kFrames];
+  uint16_t sent[kRounds][2][GAME_CNetExchange::kFrames];
+  // Sorted by arrival; DispatchMessages hands each over once.
+  std::vector<GAME_CNetDelivery> deliveries;
+  uint32_t nextDelivery;
+  // The wall frame from which the other side has reached synchronisation step 12 (its
+  // battle-start message, or the host's start order), counted once this machine is at 11.
+  uint32_t syncArrival;
+  // The host's answer to a spectator (round id of its current slot and the round state).
+  uint8_t joinRoundId;
+  GAME_CNetRoundState joinState;
+  // Requests this machine sent: one side's inputs (side 0 or 1) or a spectator's (2).
+  uint32_t requests[3];
+};
+
+class GAME_CNetSequence {
+ public:
+  enum Role : uint32_t { kFighter0 = 0, kFighter1 = 1, kSpectator = 2, kRelayHost = 3 };
+  static constexpr uint32_t kSyncStarting = 11;
+  static constexpr uint32_t kSyncInBattle = 12;
+  static constexpr uint32_t kStartWaitLimit = 900;
+
+  GAME_CNetSequence();
+  GAME_CNetSequence(const GAME_CNetSequence&) = delete;
+  GAME_CNetSequence& operator=(const GAME_CNetSequence&) = delete;
+
+  // Back to the state of a fresh session (exchange, words, loopback; the schedule emptied).
+  void Reset();
+  // A fighter of side 0 or 1 (host or member), a spectator, or a host that does not fight.
+  void SetRole(Role role, int host);
+  int IsLocalSpectator() const { return role_ == kSpectator; }
+  int IsHost() const { return host_; }
+  // The side this machine fights on, -1 when it does not fight.
+  int LocalSide() const { return role_ == kFighter0 ? 0 : role_ == kFighter1 ? 1 : -1; }
+
+  // Once per wall frame before the battle (the network task's dispatch): clears the
+  // frame-pending word and hands over the scripted messages that have arrived.
+  void DispatchMessages();
+
+  // The per-frame test of the battle: the hold word says whether the battle may step.
+  // mayRequest is 0 on a spectator's extra catch-up steps (no request is sent then).
+  void CheckRemoteInput(int mayRequest);
+  // Records and sends the local side's word; 0 while the frame is pending or when this
+  // machine is not the fighter of that side.
+  int PushLocalInput(int side, uint16_t word);
+  // The exchanged word of a side at the current frame, flag bits removed.
+  uint16_t GetRemoteInput(int side);
+  // Current frame + 1 unless the frame is pending.
+  void AdvanceFrame();
+  // The host's relay and spectator batch (force: send the batch whatever the frame).
+  void SendInputs(int force);
+  // Switches to the other round slot for round id `roundId` (delay -1: half the current
+  // delay plus one). Nothing happens when the current slot already has that id.
+  void StartRoundSync(int roundId, int delay);
+  void SetRoundState(int count, const uint8_t* wins, const uint8_t* marksLeft, const uint8_t* marksAvailable,
+                     uint32_t flags);
+
+  // Battle-start handshake (the battle scene's synchronisation phase).
+  int SendBattleStart(uint32_t value);
+  int SendSpectatorReady();
+  int IsSyncStepReached(uint32_t step);
+  void WatchSync();
+  void SendStartToPlayers();
+  void SendReady();
+  // The online-storage exchange before a fight: none in the loopback, done at once.
+  int StepStorageExchange() { return 1; }
+  // Health carries over between network matches when online storage is exchanged and the
+  // session's carry-over option says so.
+  static int IsHealthCarriedOver() {
+    const GAME_CNetworkSession* s = GAME_GetNetworkSession();
+    return s && (s->flagWord & 0x2) && s->carryOverOption == 2;
+  }
+
+  GAME_CNetExchange& Exchange() { return exchange_; }
+  const GAME_CNetRoundState& RoundState() const { return roundState_; }
+  GAME_CNetLoopback& Loopback() { return loopback_; }
+
+  // The battle reads the first three every frame; the rest trace the handshake.
+  uint32_t holdFlag = 0;
+  uint32_t framePending = 0;  // the current frame's remote input is missing
+  uint32_t catchUpRequest = 0;  // a spectator's extra undrawn steps per frame, 0 to 2
+  uint32_t roundStateReceived = 0;
+  uint32_t dispatchCount = 0;
+  uint32_t localSyncStep = 0;
+  uint32_t remoteSyncStep = 0;
+  uint32_t startWait = 0;
+  uint32_t battleWord = 0;
+  uint32_t droppedLatePlayers = 0;
+  uint32_t startOrdersSent = 0;
+  uint32_t readySent = 0;
+  uint32_t batchesSent = 0;
+
+ private:
+  void CheckAsFighter(int m);
+  void CheckAsRelayHost();
+  void CheckAsSpectator(int mayRequest);
+  void Request(int side);
+  void Deliver(const GAME_CNetDelivery& delivery);
+  void TakeInputs(uint8_t roundId, int side, uint16_t count);
+  void TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark);
+  void TakeRoundState();
+
+  Role role_ = kFighter0;
+  int host_ = 1;
+  GAME_CNetExchange exchange_;
+  GAME_CNetRoundState roundState_;
+  GAME_CNetLoopback loopback_;
+};
+
+GAME_CNetSequence* GAME_GetNetSequence();
+uint16_t GAME_NetGetRemoteInput(int side);
+
+inline int GAME_IsNetworkSessionOpen() {
+  const GAME_CNetworkSession* s = GAME_GetNetworkSession();
+  return s && s->open;
+}
+void GAME_NetAdvanceFrame();

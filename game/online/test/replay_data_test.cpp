@@ -1,0 +1,273 @@
+// The replay record: its byte layout (fixtures written from the record's table), recording
+// under forced recording and in a network match, playback in mode 8 and its limits.
+#include "game/online/replay_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/random.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/shared_services.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/training_mode_info.h"
+#include "game/online/net_sequence.h"
+
+namespace {
+
+constexpr int kForcedParam = 289;
+
+// A battle key controller whose device mask the test sets.
+class PadKeys : public GAME_KeyControler {
+ public:
+  PadKeys() {
+    const uint32_t none = 0;
+    Setup(&none, 26);
+  }
+  int TestDeviceButton(uint32_t id) override { return id < 32 ? (held >> id) & 1 : 0; }
+  void BindDefaults() override {
+    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
+  }
+  uint32_t held = 0;
+};
+
+class FakeBattle : public ReplayBattleLink {
+ public:
+  uint32_t* BurstMarks() override { return marks; }
+  uint32_t RoundsWon(int player) override { return wins[player]; }
+  uint32_t BurstMarkCount(int player) override { return count[player]; }
+  uint32_t FlagWord() override { return flags; }
+  uint32_t marks[8] = {};
+  uint32_t wins[2] = {};
+  uint32_t count[2] = {};
+  uint32_t flags = 0;
+};
+
+void Put16(uint8_t* at, uint16_t v) {
+  at[0] = static_cast<uint8_t>(v);
+  at[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t Get32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
+uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+
+class ReplayDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VX_Random::CreateGenerators(2);
+    VX_SystemManager* system = VX_GetSystemManager();
+    for (int pad = 0; pad < 2; ++pad) system->battleKey[pad] = &keys[pad];
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.PadOfSide[0] = 0;
+    work.PadOfSide[1] = 1;
+    work.ControllingPad = 0;
+    GAME_GetNetSequence()->Reset();
+    SetReplayBattleLink(&battle);
+    replay = GetReplayData();
+    replay->Reset();
+  }
+  void TearDown() override {
+    SetReplayBattleLink(nullptr);
+    for (int pad = 0; pad < 2; ++pad) VX_GetSystemManager()->battleKey[pad] = nullptr;
+    SetGlobalParam(kForcedParam, 0);
+    CBattlePauseMenuState::GetInstance()->open = 0;
+    GAME_GetGameWork().GameMode = 0;
+  }
+
+  static uint8_t* Block(ReplayData* r, int round) { return r->image + 760 + round * 36112; }
+  static uint8_t* Word(ReplayData* r, int round, int side, int frame) {
+    return r->image + 772 + round * 36112 + side * 18000 + frame * 2;
+  }
+  // The mask FeedInput gave the pad's controller, and whether it was raised.
+  uint32_t Injected(int pad) {
+    EXPECT_EQ(keys[pad].injectionPending, 1u) << pad;
+    keys[pad].injectionPending = 0;
+    return keys[pad].injectedMask;
+  }
+
+  PadKeys keys[2];
+  FakeBattle battle;
+  ReplayData* replay = nullptr;
+};
+
+TEST_F(ReplayDataTest, ObjectLayoutAndFirstUse) {
+  EXPECT_EQ(ReplayData::kFileSize, 361960u);
+  EXPECT_EQ(offsetof(ReplayData, frameInRound), 361960u);
+  EXPECT_EQ(offsetof(ReplayData, playbackState), 361968u);
+  replay->playbackState = 2;
+  replay->seekRequest = 1;
+  replay->seekTarget = 3;
+  replay->hudHidden = replay->overlayHidden = 1;
+  replay->image[500] = 7;
+  replay->ResetPlaybackControls();
+  EXPECT_EQ(replay->playbackState + replay->seekRequest + replay->seekTarget + replay->hudHidden + replay->overlayHidden,
+            0u);
+  EXPECT_EQ(replay->image[500], 7) << "the record itself is kept";
+}
+
+// A record written byte by byte from the table plays back in mode 8: seeds, burst marks,
+// the words of both sides, the limits of the round table.
+TEST_F(ReplayDataTest, HandWrittenRecordPlaysBack) {
+  uint8_t* b1 = Block(replay, 1);
+  Put32(b1 + 0, 0x1234567u);   // seed A
+  Put32(b1 + 4, 0x89ABCDEFu);  // seed B
+  Put32(b1 + 8, 3);            // frame count
+  for (int i = 0; i < 8; ++i) Put32(b1 + 36016 + 4 * i, i % 3);
+  const uint16_t side0[3] = {0x5, 0x16, 0x23};
+  const uint16_t side1[3] = {0x4, 0x9, 0x1F5};
+  for (int f = 0; f < 3; ++f) {
+    Put16(b1 + 12 + 2 * f, side0[f]);
+    Put16(b1 + 18012 + 2 * f, side1[f]);
+  }
+  Put16(Word(replay, 1, 1, 8999), 0x6);
+  Put32(replay->image + 536, 2);
+  Put32(replay->image + 540, 4);
+  EXPECT_EQ(replay->GetRoundsToWin(), 2);
+  EXPECT_EQ(replay->GetRoundTime(), 4);
+
+  GAME_GetGameWork().GameMode = kModeReplay;
+  keys[0].injectedMask = 0xFFFF;
+  keys[0].ResetHistory();
+  replay->StartRound(1);
+  EXPECT_EQ(replay->roundIndex, 1u);
+  EXPECT_EQ(replay->frameInRound, 0u);
+  VX_MTRandom a, b;
+  a.Seed(0x1234567u);
+  b.Seed(0x89ABCDEFu);
+  EXPECT_EQ(VX_Random::GetTable()[0].Next32(), a.Next32());
+  EXPECT_EQ(VX_Random::GetTable()[1].Next32(), b.Next32());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(battle.marks[i], uint32_t(i % 3)) << "restored mark " << i;
+
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_EQ(replay->FeedInput(0), 1);
+    EXPECT_EQ(replay->FeedInput(1), 1);
+    EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, side0[f], 0)) << f;
+    EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, side1[f], 0)) << f;
+    EXPECT_EQ(replay->FeedInput(2), 0) << "only players 0 and 1 play back";
+    replay->AdvanceFrame();
+  }
+  EXPECT_EQ(replay->frameInRound, 3u);
+  EXPECT_EQ(Get32(b1 + 8), 3u) << "playback leaves the recorded count alone";
+
+  replay->frameInRound = 8999;
+  replay->FeedInput(1);
+  EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, 0x6, 0));
+  // Past the table the word is 0, never a byte of the next block.
+  Put16(Block(replay, 2), 0x9);
+  Put16(Word(replay, 1, 0, 0) + 18000, 0x9);
+  for (uint32_t frame : {9000u, 9001u, 20000u}) {
+    replay->frameInRound = frame;
+    EXPECT_EQ(replay->FeedInput(1), 1);
+    EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, 0, 0)) << frame;
+  }
+  Put16(Word(replay, 9, 0, 0), 0x8);
+  replay->StartRound(10);  // past the tenth round
+  EXPECT_EQ(replay->FeedInput(0), 1);
+  EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, 0, 0));
+}
+
+TEST_F(ReplayDataTest, ForcedRecordingStoresBothSidesAndPlaysThemBack) {
+  GAME_GetGameWork().GameMode = kModeVersus;
+  SetGlobalParam(kForcedParam, 1);
+  replay->SetSeeds(0, 11, 22);
+  const uint32_t marks[8] = {1, 1, 2, 0, 1, 2, 2, 0};
+  std::memcpy(battle.marks, marks, sizeof marks);
+  keys[0].held = 0xAA;
+  keys[0].UpdateHistory();
+  replay->StartRound(0);
+  EXPECT_EQ(keys[0].Newest()->mask, 0u) << "histories cleared";
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Get32(Block(replay, 0) + 36016 + 4 * i), marks[i]);
+
+  const uint32_t pad0[4] = {kMaskRight, kMaskDown | 0x10, 0, kMaskLeft | kMaskUp};
+  const uint32_t pad1[4] = {kMaskLeft, 0x20, kMaskUp, 0};
+  uint16_t words[2][4];
+  for (int f = 0; f < 4; ++f) {
+    keys[0].rawMask = pad0[f];
+    keys[1].rawMask = pad1[f];
+    CBattlePauseMenuState::GetInstance()->open = f == 2;
+    for (int pad = 0; pad < 2; ++pad) replay->RecordInput(pad);
+    EXPECT_EQ(replay->FeedInput(0), 0) << "no injection outside modes 4 and 8";
+    replay->AdvanceFrame();
+    words[0][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(0, pad0[f], 0));
+    words[1][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(1, pad1[f], 0));
+  }
+  for (int f = 0; f < 4; ++f)
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(Get16(Word(replay, 0, s, f)), words[s][f]) << s << "," << f;
+  EXPECT_EQ(replay->GetFrameCount(0), 4u);
+
+  // Frames past 8,999 are counted but not stored.
+  replay->frameInRound = 9000;
+  keys[0].rawMask = kMaskRight;
+  replay->RecordInput(0);
+  replay->AdvanceFrame();
+  EXPECT_EQ(Get16(Block(replay, 1)), 0u);
+  EXPECT_EQ(replay->GetFrameCount(0), 5u);
+
+  // Played back with the forced parameter still on: the record is read, not rewritten.
+  uint8_t before[ReplayData::kFileSize];
+  std::memcpy(before, replay->image, sizeof before);
+  GAME_GetGameWork().GameMode = kModeReplay;
+  battle.marks[0] = 9;
+  replay->StartRound(0);
+  EXPECT_EQ(battle.marks[0], 1u);
+  for (int f = 0; f < 4; ++f) {
+    keys[0].rawMask = kMaskUp;
+    replay->RecordInput(0);
+    replay->FeedInput(0);
+    replay->FeedInput(1);
+    EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, words[0][f], 0));
+    EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, words[1][f], 0));
+    replay->AdvanceFrame();
+  }
+  EXPECT_EQ(std::memcmp(before, replay->image, sizeof before), 0);
+}
+
+TEST_F(ReplayDataTest, NetworkMatchRecordsTheExchangedWords) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeNetwork;
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  net->SetRole(GAME_CNetSequence::kFighter0, 1);
+  battle.wins[0] = 1;
+  battle.count[0] = battle.count[1] = 3;
+  const uint32_t marks[8] = {1, 2, 0, 0, 1, 1, 0, 0};
+  std::memcpy(battle.marks, marks, sizeof marks);
+  battle.flags = 0x40;
+  replay->StartRound(0);
+  // Delay 1 (half of 0, plus one): the first frame's words are there from the start.
+  EXPECT_EQ(net->Exchange().inputDelay, 1u);
+  const GAME_CNetRoundState& state = net->RoundState();
+  EXPECT_EQ(state.wins[0], 1);
+  EXPECT_EQ(state.marksLeft[0], 2);
+  EXPECT_EQ(state.marksLeft[1], 3);
+  EXPECT_EQ(state.marksAvailable[0], 1);
+  EXPECT_EQ(state.marksAvailable[1], 2);
+  EXPECT_EQ(state.flags, 0x40u);
+
+  // The other side's word of frame 1 arrives; the pause menu is open here.
+  net->Loopback().remote[0][1][1] = 0x26;
+  net->Loopback().deliveries.push_back({0, 0, 1, 0, 2});
+  CBattlePauseMenuState::GetInstance()->open = 1;
+  keys[0].rawMask = kMaskRight;
+  for (int frame = 0; frame < 2; ++frame) {
+    net->DispatchMessages();
+    EXPECT_EQ(replay->CheckRemoteInput(1), 1);
+    ASSERT_EQ(net->holdFlag, 0u) << frame;
+    replay->RecordInput(0);
+    replay->RecordInput(1);
+    EXPECT_EQ(replay->FeedInput(1), 1);
+    EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, frame == 1 ? 0x26 : 0, 0));
+    replay->AdvanceFrame();
+  }
+  EXPECT_EQ(Get16(Word(replay, 0, 1, 1)), 0x26) << "the exchanged word, not the paused 0";
+  EXPECT_EQ(Get16(Word(replay, 0, 0, 1)), 0u) << "the local word handed over was 0 while paused";
+  EXPECT_EQ(replay->GetFrameCount(0), 2u);
+  EXPECT_EQ(net->Exchange().currentFrame, 2u);
+  EXPECT_EQ(GetNetHoldFlag(), 0u);
+  work.GameMode = kModeVersus;
+  EXPECT_EQ(replay->CheckRemoteInput(1), 0);
+}
+
+}  // namespace

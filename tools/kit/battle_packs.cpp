@@ -1,0 +1,252 @@
+#include "tools/kit/battle_packs.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_content.h"
+#include "tools/kit/dds.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/jonbin.h"
+#include "tools/kit/ksscript.h"
+#include "tools/kit/mua.h"
+#include "tools/kit/pac.h"
+#include "tools/kit/sound_pack.h"
+#include "tools/kit/ui_layout.h"
+
+namespace kit {
+namespace {
+
+constexpr const char* kCodes[] = {"vs", "pk", "e0"};
+constexpr uint32_t kCellWidth = 64, kCellHeight = 96;
+
+Bytes EmptyPack() { return WritePac({}); }
+
+// A plain image with a lighter frame.
+Bytes HipPicture(uint32_t width, uint32_t height, uint32_t colour) {
+  HipImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * height, colour);
+  for (uint32_t x = 0; x < width; ++x) image.pixels[x] = image.pixels[size_t(height - 1) * width + x] = 0xFFFFFFFFu;
+  return WriteHip(image);
+}
+
+Bytes DdsPicture(uint32_t side, uint32_t colour) {
+  DdsImage image;
+  image.width = image.height = side;
+  image.levels.push_back(ArgbBytes(std::vector<uint32_t>(size_t(side) * side, colour)));
+  return WriteDds(image);
+}
+
+// A fighter's one cell: an image of palette indices, eight palettes and its collision file.
+std::string CellName(const std::string& code) { return code + "000_00"; }
+
+Bytes CellImage() {
+  HipImage image;
+  image.width = kCellWidth;
+  image.height = kCellHeight;
+  image.format = 1;
+  for (uint32_t y = 0; y < kCellHeight; ++y)
+    for (uint32_t x = 0; x < kCellWidth; ++x) image.pixels.push_back(1 + (y * 4 / kCellHeight));
+  for (uint32_t i = 0; i < 256; ++i) image.palette.push_back(0xFF000000u | i * 0x010101u);
+  return WriteHip(image);
+}
+
+Bytes CellCollision(const std::string& code) {
+  const float w = float(kCellWidth), h = float(kCellHeight);
+  JonFile file;
+  file.images = {CellName(code) + ".bmp"};
+  file.chunks.push_back({{0, 0, w, h}, {-w / 2, -h, w, h}, 0, {}});
+  file.boxes = {{{0, {-w / 4, -h, w / 2, h}}}};
+  return WriteJonbin(file);
+}
+
+Bytes Palettes() {
+  std::vector<PacEntry> entries;
+  for (uint32_t p = 0; p < 8; ++p) {
+    std::vector<uint32_t> colours(256, 0);
+    for (uint32_t i = 1; i < 5; ++i) colours[i] = 0xFF000000u | ((40 * i + 30 * p) & 0xFF) << 16 | (50 * i) << 8 | 0x80;
+    entries.push_back({"pal" + std::to_string(p) + ".hpl", WriteHipPalette(colours)});
+  }
+  return WritePac(entries);
+}
+
+// Every common action shows the cell for a while and ends.
+Bytes FighterScript(const std::string& code) {
+  ScriptBuilder script;
+  for (const VX_String32* name : script_name::kAll)
+    if (std::strncmp(name->c_str(), "CmnAct", 6) == 0) script.Action(name->c_str()).Cell(CellName(code), 30).End();
+  return script.Build();
+}
+
+bool WriteFighter(const std::string& dataRoot, const std::string& code) {
+  const std::string base = dataRoot + "/char/char_" + code;
+  bool ok = WriteFile(base + "_img.pac", WritePac({{CellName(code) + ".hip", CellImage()}}));
+  ok &= WriteFile(base + "_vri.pac", EmptyPack());
+  ok &= WriteFile(base + "_scr.pac", WritePac({{"scr_" + code + ".bin", FighterScript(code)},
+                                               {"scr_" + code + "ea.bin", ScriptBuilder().Build()}}));
+  ok &= WriteFile(base + "_pal.pac", Palettes());
+  ok &= WriteFile(base + "_col.pac", WritePac({{CellName(code) + ".jonbin", CellCollision(code)}}));
+  return ok;
+}
+
+bool WriteSounds(const std::string& dataRoot) {
+  bool ok = true;
+  for (const char* code : kSampleFighters) {
+    for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
+      for (const char* set : {"_0", "_1"})
+        ok &= WriteFile(dataRoot + folder + "vbtl_" + code + set + ".pac", EmptyPack());
+    ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
+  }
+  const int music[] = {kSampleMusic, 52, 71, 72, 73};
+  for (int id : music)
+    ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[id],
+                    WriteSoundPack({{"bgm", 22050, 196.0f}}, SoundCodec::OggVorbis, 2, 44100));
+  return ok;
+}
+
+bool WriteBackgrounds(const std::string& dataRoot) {
+  const std::string bg = dataRoot + "/bg/cmn/";
+  std::vector<std::string> names = {"bg_exultimate", "bg_exultimatefinish"};
+  for (const char* code : kSampleFighters) names.push_back(std::string("bg_exastral") + code);
+  bool ok = true;
+  for (const std::string& name : names) {
+    ok &= WriteFile(bg + name + ".pac", WriteBackgroundModelPack(name));
+    ok &= WriteFile(bg + name + "_img.pac", EmptyPack());
+  }
+  return ok;
+}
+
+bool WriteEffects(const std::string& dataRoot) {
+  bool ok = true;
+  for (const char* code : kCodes) {
+    const std::string base = dataRoot + "/eff3d/eff3d_" + std::string(code);
+    ok &= WriteFile(base + ".pac", WritePac({{"model.pac", EmptyPack()}}));
+    ok &= WriteFile(base + "_img.pac", EmptyPack());
+  }
+  return ok;
+}
+
+// The battle UI: the HUD bases and the battle's main object loop until deleted, every
+// announcement shows for a second.
+Bytes BattleUiScript() {
+  static const char* const kAnnouncements[] = {
+      "CPEF_FINISH",      "CPEF_DISTORTIONFINISH", "CPEF_ASTRALFINISH",  "CPEF_TIMEUP",       "CPEF_WIN",
+      "CPEF_WIN_GH",      "CPEF_LOSE",             "CPEF_LOSE_GH",       "CPEF_DKO",          "CPEF_DRAW",
+      "CPEF_PERFECT",     "CPEF_SCORECALC",        "CPEF_ROUNDSTART",    "CPEF_BOXMAIN0",     "CPEF_REBELACTION",
+      "CPEF_BOXMAIN1",    "CPEF_321ACTION",        "CPEF_SUCCESS",       "CPEF_TUTORIALCLEAR", "CPEF_CHALLENGECLEAR",
+      "StageInfo",        "StageInfo_Bar",         "UltimateCharge"};
+  UiScript script;
+  for (const char* name : {"MainAct15", "CockpitBase15", "CockpitBase15NoAction"})
+    script.entries.push_back({name, {Ui("ChangeAnimation", {0}), Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpToLabel", {0})}});
+  for (const char* name : kAnnouncements)
+    script.entries.push_back({name, {Ui("ChangeAnimation", {0}), Ui("SetPosition", {640, 384, 0}), Ui("Wait", {60})}});
+  return WriteUiScript(script);
+}
+
+Bytes BattleUiPack() {
+  UiLayout layout;
+  layout.images = {"cp_gauge.bmp"};
+  layout.parts = {{{0, 0, 128, 16}, {-64, -8, 128, 16}}};
+  return WritePac({{"animations.pac", WritePac({{"cp_gauge.jon", WriteUiLayout(layout)}})},
+                   {"cockpit.etc", BattleUiScript()}});
+}
+
+// The six sub-packs of the HUD images: pictures, paletted pictures and their palettes, DDS
+// pictures, stage pictures (the stage code at characters 6 to 9) and more pictures.
+Bytes HudImagePack() {
+  HipImage paletted;
+  paletted.width = paletted.height = 32;
+  paletted.format = 1;
+  paletted.pixels.assign(32 * 32, 1);
+  paletted.palette.assign(256, 0xFF2040C0u);
+  Bytes pictures = WritePac({{"cp_gauge.hip", HipPicture(128, 16, 0xFFE0C020u)},
+                             {"cp_timer.hip", HipPicture(64, 32, 0xFF202020u)}});
+  Bytes faces = WritePac({{"cp_face.hip", WriteHip(paletted)}});
+  Bytes palettes = WritePac({{"cp_face.hpl", WriteHipPalette(std::vector<uint32_t>(256, 0xFFC04020u))}});
+  Bytes dds = WritePac({{"cp_round.dds", DdsPicture(32, 0xFF40C040u)}});
+  Bytes stages = WritePac({{"cpstg_base.hip", HipPicture(64, 32, 0xFF806040u)},
+                           {"cpstg_mdlt.hip", HipPicture(64, 32, 0xFF408060u)}});
+  Bytes more = WritePac({{"cp_burst.hip", HipPicture(32, 32, 0xFF4080E0u)}});
+  return WritePac({{"cp_img.pac", pictures}, {"cp_face.pac", faces}, {"cp_pal.pac", palettes},
+                   {"cp_dds.pac", dds},      {"cp_stage.pac", stages}, {"cp_more.pac", more}});
+}
+
+// Two pictures of a fighter HUD pack, named for the two sample fighters.
+Bytes FighterPictures(const std::string& prefix, const std::string& vs, const std::string& pk, bool dds) {
+  auto picture = [dds](uint32_t colour) { return dds ? DdsPicture(32, colour) : HipPicture(64, 32, colour); };
+  return WritePac({{prefix + vs, picture(0xFFC03030u)}, {prefix + pk, picture(0xFF3030C0u)}});
+}
+
+Bytes DynamicImagePack() {
+  return WritePac({{"dynamic.pac", WritePac({{"cp_dyn00.hip", HipPicture(32, 32, 0xFFFFFFFFu)},
+                                             {"cp_dyn01.hip", HipPicture(32, 32, 0xFF808080u)}})}});
+}
+
+// The fighter picture packs of slots 69 to 73, with their file names.
+std::vector<PacEntry> FighterPicturePacks() {
+  return {{"cmn_ch_e.pac", FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false)},
+          {"cmn_ch_l.pac", FighterPictures("cmn_ch_l_", "vs.hip", "pk.hip", false)},
+          {"cmn_bl_b.pac", FighterPictures("cmn_bl_b_", "vs.dds", "pk.dds", true)},
+          {"cmn_nm_b.pac", FighterPictures("cmn_nm_b_", "vs0.hip", "pk0.hip", false)},
+          {"cmn_nm_c.pac", FighterPictures("cmn_nm_c_", "vs.hip", "pk.hip", false)}};
+}
+
+bool WriteHud(const std::string& dataRoot) {
+  const std::string etc = dataRoot + "/etc/";
+  bool ok = WriteFile(etc + "cockpit.pac", BattleUiPack());
+  ok &= WriteFile(etc + "cockpit_img.pac", WriteCompressedPac(HudImagePack()));
+  ok &= WriteFile(etc + "cockpit_dynamicimg.pac", DynamicImagePack());
+  for (const PacEntry& pack : FighterPicturePacks()) ok &= WriteFile(etc + pack.name, pack.data);
+  return ok;
+}
+
+}  // namespace
+
+Bytes WriteBackgroundModelPack(const std::string& name) {
+  MuaFile model;
+  MuaSkeleton skeleton;
+  skeleton.nodes.resize(1);
+  skeleton.nodes[0].name = "root";
+  skeleton.nodes[0].frameCount = 1;
+  model.skeletons.push_back(skeleton);
+  return WritePac({{name + ".MUA", WriteMua(model)}});
+}
+
+bool WriteBattleLoadFuzzSeeds(const std::string& root) {
+  auto seed = [](const Bytes& hud, const Bytes& pictures) {
+    Bytes bytes = {uint8_t(hud.size()), uint8_t(hud.size() >> 8)};
+    bytes.insert(bytes.end(), hud.begin(), hud.end());
+    bytes.insert(bytes.end(), pictures.begin(), pictures.end());
+    return bytes;
+  };
+  const Bytes pictures = FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false);
+  const Bytes hud = WritePac({{"cp_img.pac", WritePac({{"cp_a.hip", HipPicture(8, 8, 0xFF808080u)}})}});
+  const std::string folder = root + "/battle_load_fuzz/";
+  bool ok = WriteFile(folder + "compressed.bin", seed(WriteCompressedPac(hud), pictures));
+  ok &= WriteFile(folder + "plain.bin", seed(hud, WriteCompressedPac(pictures)));
+  return ok;
+}
+
+bool WriteBattleHudFuzzSeeds(const std::string& root) {
+  std::vector<PacEntry> slots = {{"cockpit_img.pac", HudImagePack()}};
+  for (const PacEntry& pack : FighterPicturePacks()) slots.push_back(pack);
+  slots.push_back({"cockpit_dynamicimg.pac", DynamicImagePack()});
+  const std::string folder = root + "/battle_hud_fuzz/";
+  bool ok = WriteFile(folder + "sample.bin", WritePac(slots));
+  ok &= WriteFile(folder + "hud_only.bin", HudImagePack());
+  return ok;
+}
+
+bool WriteBattlePacks(const std::string& dataRoot) {
+  bool ok = true;
+  for (const char* code : kCodes) ok &= WriteFighter(dataRoot, code);
+  ok &= WriteSounds(dataRoot);
+  ok &= WriteBackgrounds(dataRoot);
+  ok &= WriteEffects(dataRoot);
+  ok &= WriteHud(dataRoot);
+  return ok;
+}
+
+}  // namespace kit

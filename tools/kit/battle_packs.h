@@ -1,0 +1,33 @@
+// The packs a battle reads, as the sample data set holds them: two fighters (the file codes
+// of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0") with sprite
+// images, empty extra images, scripts of every common action, palettes and collision files;
+// empty voice and sound-effect packs; five music packs; the ultimate, finish and astral
+// backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
+// data set writes beside them); 3-D effect packs without effects; the battle UI
+// pack with a UI script of every announcement, and the HUD image packs (the HUD pack
+// compressed).
+#pragma once
+#include <string>
+
+#include "tools/kit/byte_writer.h"
+
+namespace kit {
+
+// Fighter codes of the sample battle, and its music (fighter 4's theme).
+inline constexpr const char* kSampleFighters[2] = {"vs", "pk"};
+constexpr int kSampleMusic = 22;
+
+// The battle packs under dataRoot (the game's "data" folder); false on failure.
+bool WriteBattlePacks(const std::string& dataRoot);
+
+// A background model pack: one minimal model named "<name>.MUA".
+Bytes WriteBackgroundModelPack(const std::string& name);
+
+// Seeds of the load task's fuzz target (root/battle_load_fuzz): a 16-bit length, the HUD
+// image pack of that length (compressed or not), then the fighter HUD pictures.
+bool WriteBattleLoadFuzzSeeds(const std::string& root);
+// Seeds of the HUD registration's fuzz target (root/battle_hud_fuzz): a pack of the sample's
+// seven HUD packs, in the order of their slots 68 to 73 and 112.
+bool WriteBattleHudFuzzSeeds(const std::string& root);
+
+}  // namespace kit
