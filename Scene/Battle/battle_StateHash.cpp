@@ -34,6 +34,15 @@ void VisitSequence(BATTLE_CStateVisitor& v, const BATTLE_CSequence& s) {
   v.I32("secondsShown", s.secondsShown);
   v.I32("demoFrames", s.demoFrames);
   v.I32("phase", s.phase);
+  v.I32("step", s.step);
+  v.I32("roundWinner", s.roundWinner);
+  v.I32("fightersStanding", s.fightersStanding);
+  v.U32("challenger", s.challenger);
+  v.I32("matchWinner", s.matchWinner);
+  v.I32("stepFrames", s.stepFrames);
+  v.U32("goSignal", s.goSignal);
+  v.I32("announcement", s.announcement);
+  v.I32("roundEndFrames", s.roundEndFrames);
 }
 
 void VisitBounds(BATTLE_CStateVisitor& v, const char* name, const BATTLE_CCamera::Bounds& b) {

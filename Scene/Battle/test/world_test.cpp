@@ -327,11 +327,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xe86d595ccbb7a36aull, 0xcee79882efc5d122ull, 0xe5d2621fbcee8c4aull}},
+    {"idle", "5*600", "5*600", false, {0x9fae9098321473b8ull, 0x0b083d5812164c78ull, 0x9e583b998bb06400ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xdde5b67ca64e17ccull, 0xdd13e9b57109cc88ull, 0xe1178ce38968d366ull}},
+     {0xaa363378577dff56ull, 0x2ce202bf958b5dd4ull, 0xdb9339ebcf4fab1aull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x7b5a63b44374579full, 0x5d3eb12c5436849aull, 0x7b662157e79923c1ull}},
+     {0xebef9b3441634b1dull, 0x82d656015878344eull, 0x54e1c509fc407123ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
