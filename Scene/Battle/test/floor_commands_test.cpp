@@ -163,6 +163,7 @@ TEST_F(FloorCommandsTest, MirrorFollowsTheFacingParentAndNoOwnerHandsZero) {
   EXPECT_EQ(stage.calls, (Calls{"29 300000 0 0 0 0 0", "42 300000 0 0"}));
   EXPECT_EQ(BATTLE_CCamera::GetInstance()->shakeY, 8.0f);
   EXPECT_EQ(BATTLE_CCamera::GetInstance()->shakeX, 0.0f);
+  ReleaseObjectRef(object.links[OBJ_CBase::kFacingParent]);  // the parent ends with this scope
 }
 
 TEST_F(FloorCommandsTest, WithoutAStageOnlyTheCommandsOwnEffectsPlay) {
