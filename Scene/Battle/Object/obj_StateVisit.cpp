@@ -7,12 +7,8 @@
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_StateHash.h"
+#include "Scene/Battle/Object/obj_VisitMacros.h"
 
-#define KS_VISIT(kind, field) v.kind(#field, field)
-#define KS_VISIT_ARRAY(kind, field) v.kind(#field, field, sizeof field / sizeof field[0])
-#define KS_VISIT_NAME(field) v.Name(#field, field.text, sizeof field.text)
-#define KS_VISIT_REF(field) v.Object(#field, field.Get())
-#define KS_VISIT_CODE(field) v.Code(#field, field, script)
 
 namespace {
 
@@ -51,7 +47,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(U32, referenceCount);
   KS_VISIT(U32, actionSerial);
   KS_VISIT(I32, sameActionCount);
-  KS_VISIT(I32, keepPriority);
+  KS_VISIT(I32, recordBits);
   KS_VISIT(I32, drawLayer);
   KS_VISIT(I32, creationDepth);
   KS_VISIT(U32, isFighter);
@@ -100,6 +96,13 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(U32, statusFlags);
   KS_VISIT(U32, facing);
   KS_VISIT(I32, posX);
+  KS_VISIT(I32, savedPosX);
+  KS_VISIT(I32, savedPosY);
+  KS_VISIT(I32, savedVelocityX);
+  KS_VISIT(I32, savedVelocityY);
+  KS_VISIT(I32, savedAccelX);
+  KS_VISIT(I32, savedGravity);
+  KS_VISIT(I32, savedPushVelocity);
   KS_VISIT(I32, posY);
   KS_VISIT(I32, posZ);
   KS_VISIT(I32, cellOffsetX);
@@ -114,7 +117,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, zScaleSpeed);
   KS_VISIT(I32, pivotX);
   KS_VISIT(I32, pivotY);
-  KS_VISIT(I32, bounceRate);
+  KS_VISIT(I32, landingBounce);
   KS_VISIT_ARRAY(I32s, movementWords);
 
   KS_VISIT(I32, prevWorldX);
@@ -169,6 +172,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, afterimageNearScale);
   KS_VISIT(I32, afterimageFarScale);
   KS_VISIT_ARRAY(U32s, drawWords);
+  KS_VISIT(U32, lineColourWord);
   KS_VISIT(F32, streamQuadOffset);
 
   const uint8_t counters[15] = {flashWhite, flashWhiteAlt, flashRed,   flashRedAlt, flashBlue,
@@ -301,53 +305,4 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, signalWord);
   KS_VISIT(I32, scaleFactor);
   KS_VISIT(U32, prorationHolder);
-}
-
-void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
-  OBJ_CBase::VisitState(v);
-  KS_VISIT_NAME(charCode);
-  KS_VISIT(U32, charStateFlags);
-  KS_VISIT(U32, inputSide);
-  KS_VISIT(I32, guardStunFrames);
-  KS_VISIT(U32, opponentSide);
-  KS_VISIT_NAME(modeText);
-  KS_VISIT(U32, constantFlags);
-  KS_VISIT(U32, ratioKneeReal);
-  KS_VISIT(U32, ratioKneeShown);
-  KS_VISIT_ARRAY(I32s, buttonCounters.press);
-  KS_VISIT_ARRAY(I32s, buttonCounters.secondPress);
-  KS_VISIT_ARRAY(I32s, fighterCounters);
-  for (const CharCounterRecord& r : counterRecords) {
-    const int32_t words[5] = {r.kind, r.hudParam, r.segments, r.maximum, r.value};
-    v.I32s("counterRecord", words, 5);
-  }
-  KS_VISIT(I32, attackRate);
-  KS_VISIT(I32, defenceRate);
-  KS_VISIT(I32, scriptRate);
-  KS_VISIT(I32, altGauge);
-  KS_VISIT(I32, specialStock);
-  KS_VISIT(I32, scriptTimer);
-  KS_VISIT_ARRAY(I32s, scriptWords);
-  KS_VISIT(I32, prevX);
-  KS_VISIT(I32, word127188);
-  for (const VoiceChannel& channel : voiceChannels) v.I32("voiceFrames", channel.voiceFrames);
-  for (const VoiceSlot& slot : voiceSlots) {
-    v.Name("voiceName", slot.name.text, sizeof slot.name.text);
-    v.I32("voiceChannel", slot.channel);
-    v.U32("voiceFlags", slot.flags);
-    v.I32("voiceTimer", slot.timer);
-  }
-  KS_VISIT(I32, guardTimer);
-  v.I32("skillCount", skillTable.count);
-  v.I32s("skillCooldowns", skillTable.cooldown, OBJ_CCharBase::SkillTable::kRecords);
-  KS_VISIT(I32, grabTimer);
-  KS_VISIT(I32, gravityLock);
-  KS_VISIT(I32, jumpRecord);
-  KS_VISIT(I32, currentJump);
-  KS_VISIT(I32, selectorWord);
-  KS_VISIT(I32, easyButton);
-  v.U8s("inputButtons", &inputButtons[0][0], sizeof inputButtons);
-  KS_VISIT_NAME(actionFilter);
-  KS_VISIT(I32, attackExemption);
-  KS_VISIT(I32, heatGauge);
 }

@@ -1,5 +1,5 @@
 // The fighter's round start, input step, voice slots and heat as the battle core calls
-// them: a stand-in for the fighter class. The round start runs the scripts' round hooks
+// them: stand-ins until the fighter's round, input, voice and gauge rules exist. The round start runs the scripts' round hooks
 // and stands the fighter at its start position; the input step walks it with the stick
 // while the manager allows control.
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -15,7 +15,7 @@ constexpr int32_t kHeatMaximum = 10000;
 
 }  // namespace
 
-int OBJ_CCharBase::MatchInit(uint32_t) {
+void OBJ_CCharBase::InitForRound() {
   Command1006(0);
   Command23021(static_cast<uint32_t>(GetMaxHealth()));
   behaviourFlags |= 0xF0;  // pushable, held by the screen and the stage, on the floor
@@ -32,7 +32,6 @@ int OBJ_CCharBase::MatchInit(uint32_t) {
   inputSide = facing = static_cast<uint32_t>(player);
   RequestActionForced(script_name::CmnActStand);
   Command10(script_name::MatchInit2);
-  return 0;
 }
 
 void OBJ_CCharBase::UpdateInputTable() {
