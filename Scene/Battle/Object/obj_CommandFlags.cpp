@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
 constexpr uint32_t kFreezePending = 0x10000000;
-constexpr int kGlobalStopDebug = 69;
 constexpr uint32_t kDrainPointBox = 13;
 constexpr int32_t kDrainPointLift = 100000;
 
@@ -149,7 +148,7 @@ void OBJ_CBase::Command2034(uint32_t on) { Switch(behaviourFlags, 0x20, on); }
 void OBJ_CBase::Command2035(uint32_t on) { Switch(behaviourFlags, 0x8000, on); }
 
 void OBJ_CBase::Command2036(uint32_t frames, uint32_t, uint32_t kind) {
-  const bool extra = GetGlobalParamTable().params[kGlobalStopDebug].value != 0 && frames != 0;
+  const bool extra = GetGlobalParamTable().params[GAME_CGlobalParamTable::kStopDebug].value != 0 && frames != 0;
   flashLength = Wrap(int64_t(Signed(frames)) + (extra ? 1 : 0));
   flashRequestFlags = kind | kFreezePending;
 }

@@ -3,6 +3,7 @@
 // the opponent, the owner fighter and the training settings. Divisions by zero and an
 // input entry outside the table leave the answer as it was (or 0 for the entry).
 #include <cstring>
+#include <utility>
 
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_Geometry.h"

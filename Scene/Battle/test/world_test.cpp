@@ -21,6 +21,10 @@
 
 namespace {
 
+// The round start puts the fighters at 260,000 either side, moved inward by (push width -
+// 110) x 500: a fighter's push box is 120 wide.
+constexpr int32_t kStartX = 255000;
+
 class WorldTest : public ScriptTest {
  protected:
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
@@ -74,8 +78,8 @@ TEST_F(WorldTest, TheRoundResetCreatesBothFightersInTheOrderGeneratorZeroDraws) 
       EXPECT_EQ(world.Fighter(p)->opponent.Get(), world.Fighter(1 - p));
       EXPECT_EQ(GAME_GetGameWork().FighterObject[p], world.Fighter(p));
     }
-    EXPECT_EQ(world.Fighter(0)->posX, -260000);
-    EXPECT_EQ(world.Fighter(1)->posX, 260000);
+    EXPECT_EQ(world.Fighter(0)->posX, -kStartX);
+    EXPECT_EQ(world.Fighter(1)->posX, kStartX);
   }
   EXPECT_TRUE(seen[0] && seen[1]);  // both orders occur
   EXPECT_TRUE(reports.empty());
@@ -85,14 +89,14 @@ TEST_F(WorldTest, ForcedInputWordsWalkFighterZeroIntoFighterOneAndTheyPushApart)
   BattleWorld world;
   world.Start();
   world.Run("5*10");
-  EXPECT_EQ(world.Fighter(0)->posX, -260000);
+  EXPECT_EQ(world.Fighter(0)->posX, -kStartX);
   world.Run("6*60");
   EXPECT_EQ(world.Fighter(0)->actionName, script_name::CmnActFWalk);
-  EXPECT_EQ(world.Fighter(0)->posX, -260000 + 60 * kit::kTestWalkSpeed);
-  EXPECT_EQ(world.Fighter(1)->posX, 260000);
+  EXPECT_EQ(world.Fighter(0)->posX, -kStartX + 60 * kit::kTestWalkSpeed);
+  EXPECT_EQ(world.Fighter(1)->posX, kStartX);
   world.Run("6*80");
   const Box a = PushBox(world.Fighter(0)), b = PushBox(world.Fighter(1));
-  EXPECT_GT(world.Fighter(1)->posX, 260000);  // pushed
+  EXPECT_GT(world.Fighter(1)->posX, kStartX);  // pushed
   EXPECT_LE(a.right, b.left);
   EXPECT_GE(a.right, b.left - kit::kTestWalkSpeed);  // still against each other
   world.Run("5*5");
@@ -175,7 +179,7 @@ TEST_F(WorldTest, RoundStartEventResetsTheRoundAndStartsTheReplayRound) {
   EXPECT_EQ(GetReplayData()->roundIndex, 2u);
   EXPECT_EQ(manager->flags & 0x18, 0u);
   EXPECT_EQ(manager->finishKind, 1);
-  EXPECT_EQ(world.Fighter(0)->posX, -260000);  // created again at its start
+  EXPECT_EQ(world.Fighter(0)->posX, -kStartX);  // created again at its start
   EXPECT_EQ(std::min(world.Fighter(0)->serialId, world.Fighter(1)->serialId), 1u);
 }
 
@@ -327,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x9fae9098321473b8ull, 0x0b083d5812164c78ull, 0x9e583b998bb06400ull}},
+    {"idle", "5*600", "5*600", false, {0xbffb7d53a859388aull, 0xc697e5439891c502ull, 0x56a7060aaafffceaull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xaa363378577dff56ull, 0x2ce202bf958b5dd4ull, 0xdb9339ebcf4fab1aull}},
+     {0xb573da7382efacecull, 0x089035d944e353d2ull, 0x344fe81eb4a5edfdull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xebef9b3441634b1dull, 0x82d656015878344eull, 0x54e1c509fc407123ull}},
+     {0x8f209f1fa8c14f0full, 0x74a9076858540492ull, 0xd195f1ad41bb327full}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
@@ -396,7 +400,7 @@ TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
   EXPECT_EQ(world.HashNow(&dump), world.hashes.back());
   EXPECT_NE(dump.find("manager.nextSerial = 3\n"), std::string::npos);
   EXPECT_NE(dump.find("object 0.actionName = \"CmnActFWalk\"\n"), std::string::npos);
-  EXPECT_NE(dump.find("object 1.posX = 260000\n"), std::string::npos);
+  EXPECT_NE(dump.find("object 1.posX = 255000\n"), std::string::npos);
 }
 
 }  // namespace
