@@ -16,9 +16,9 @@ void BM_CommandStepTwoFightersAnd200Effects(benchmark::State& state) {
   VX_Random::CreateGenerators(2);
   VX_Random::GetTable()[1].Seed(2);
   kit::ScriptBuilder b;
-  b.Action("Loop");
+  // A goto closes the loop, so the action never changes: what is measured is the commands.
+  b.Action("Loop").Label(1);
   for (const char* cell : {"a", "b", "c", "d"}) {
-    if (cell[0] == 'd') b.Request("Loop");  // before the last cell, so no effect reaches its end
     b.Cell(cell, 1)
         .Command(1002, {100})
         .Command(1016, {5})
@@ -41,7 +41,7 @@ void BM_CommandStepTwoFightersAnd200Effects(benchmark::State& state) {
         .Command(2043, {3})
         .Command(61, {0u, 0u, 0u, 9u, 0u, 3u, 0u, 4u, 0u, 5u, 0u, 6u});
   }
-  b.End();
+  b.Goto(1).End();
   const kit::Bytes file = b.Build();
   KSScript script;
   script.Build(file.data(), static_cast<uint32_t>(file.size()));
