@@ -18,7 +18,6 @@ constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
 constexpr uint32_t kTypePushOff = 0x400;
 constexpr uint32_t kDefaultGravity = 1450;
 constexpr uint32_t kHeavyGravity = 1600;
-constexpr int32_t kFighterKind = 16;
 
 // The abyss dash adjustment of command 1013 on a fighter's new x velocity.
 int32_t AbyssDashVelocity(const OBJ_CBase* o, int32_t vx) {
