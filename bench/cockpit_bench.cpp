@@ -4,21 +4,15 @@
 // 0.2 ms.
 #include <benchmark/benchmark.h>
 
-#include "engine/asset/texture_list.h"
 #include "engine/core/pac_archive.h"
-#include "engine/render/device_renderer.h"
-#include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
-#include "engine/render/stream_table.h"
-#include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
 #include "game/hud/cockpit_fighter.h"
 #include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
-#include "host/gfx/device.h"
 #include "tools/kit/ui_layout.h"
+#include "tools/testing/null_ui.h"
 
 namespace {
 
@@ -70,18 +64,10 @@ kit::Bytes Script() {
 }
 
 void BM_CockpitFrame(benchmark::State& state) {
-  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-  VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-  VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
-  VX_TextureListTable::Get()->Create(4);
-  VX_TextureListFactoryOf<VX_CTextureList> lists;
-  uint32_t list = 0;
-  VX_TextureListTable::Get()->Add(&lists, &list);
+  ks_testing::NullUi& ui = ks_testing::NullUi::Get();
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
-  const int32_t noPalette = -1;
-  manager->RegisterTexture("hud.hip", &list, 0, &noPalette, 0);
+  const kit::Bytes images = kit::WritePac({{"hud.hip", {1}}});
+  ui.RegisterImages(VX_PacArchive(images.data(), images.size()));
   const kit::Bytes animations = kit::WritePac({{"hud.jon", Layout()}});
   const kit::Bytes script = Script();
   GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0);
@@ -106,19 +92,11 @@ void BM_CockpitFrame(benchmark::State& state) {
   manager->CreateObjectByName("Root", 0, 0);
   for (int i = 0; i < 3; ++i) Cockpit_ShowInfoMessage(i % 2, "Guard Bonus");
   uint32_t bytes = 0, objects = 0;
-  for (auto _ : state) {
-    manager->Update(0);
-    manager->DrawObject(0);
-    bytes = VX_RenderCommandBuffer::Get()->Used();
-    VX_RenderCommandBuffer::Get()->Reset();
-    VX_StreamTable::Get()->Clear();
-    VX_TextQueue::Get()->Clear();
-  }
+  for (auto _ : state) bytes = ui.Frame(0);
   for (GAME_CETCObjParam* o = manager->First(0); o; o = GAME_CETCManager::Next(o)) ++objects;
   state.counters["command_bytes"] = bytes;
   state.counters["objects"] = objects;
-  manager->ReleaseAllObjects();
-  manager->ClearSceneLayer();
+  ui.Reset();
 }
 BENCHMARK(BM_CockpitFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,18 +2,12 @@
 // that turns them every frame: one frame of the scene layer's update and draw.
 #include <benchmark/benchmark.h>
 
-#include "engine/asset/texture_list.h"
 #include "engine/core/pac_archive.h"
-#include "engine/render/device_renderer.h"
-#include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
-#include "engine/render/stream_table.h"
-#include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
-#include "host/gfx/device.h"
 #include "tools/kit/ui_layout.h"
+#include "tools/testing/null_ui.h"
 
 namespace {
 
@@ -40,18 +34,10 @@ kit::Bytes Script() {
 }
 
 void BM_EtcObjectsFrame(benchmark::State& state) {
-  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-  VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-  VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
-  VX_TextureListTable::Get()->Create(4);
-  VX_TextureListFactoryOf<VX_CTextureList> lists;
-  uint32_t list = 0;
-  VX_TextureListTable::Get()->Add(&lists, &list);
+  ks_testing::NullUi& ui = ks_testing::NullUi::Get();
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
-  const int32_t noPalette = -1;
-  manager->RegisterTexture("pic.hip", &list, 0, &noPalette, 0);
+  const kit::Bytes images = kit::WritePac({{"pic.hip", {1}}});
+  ui.RegisterImages(VX_PacArchive(images.data(), images.size()));
   const kit::Bytes animations = kit::WritePac({{"spinner.jon", Layout()}});
   const kit::Bytes script = Script();
   GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0);
@@ -61,19 +47,10 @@ void BM_EtcObjectsFrame(benchmark::State& state) {
     o->position = {float(i % 40) * 32, float(i / 40) * 64};
   }
   uint32_t bytes = 0, texts = 0;
-  for (auto _ : state) {
-    manager->Update(0);
-    manager->DrawObject(0);
-    bytes = VX_RenderCommandBuffer::Get()->Used();
-    texts = VX_TextQueue::Get()->Count();
-    VX_RenderCommandBuffer::Get()->Reset();
-    VX_StreamTable::Get()->Clear();
-    VX_TextQueue::Get()->Clear();
-  }
+  for (auto _ : state) bytes = ui.Frame(0, &texts);
   state.counters["command_bytes"] = bytes;
   state.counters["texts"] = texts;
-  manager->ReleaseAllObjects();
-  manager->ClearSceneLayer();
+  ui.Reset();
 }
 BENCHMARK(BM_EtcObjectsFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // The per-stage classes. Most differ from the base only in constants (shading, tint, glow
 // switches and levels, sprite switch, ambient sound and its volume grid) and in how they
 // choose floor dust and footstep materials by position; those are data, one profile per
-// class (bg_stage_profiles.cpp), answered by BG_CProfiledStage. The rest add behaviour:
+// class (bg_stage_profiles.cpp), answered by BG_CProfiledStage; the classes that add
+// nothing else are one template, BG_CPlainStage, named by stage. The rest add behaviour:
 // lens flares, the burning gate's smoke, rose petals, water splashes and rain.
 #pragma once
 #include <cstdint>
@@ -98,62 +99,46 @@ class BG_CProfiledStage : public BG_CBase {
 // (routing entry 22); nothing when either is missing. 1.
 uint32_t BG_PlayAmbientLoop();
 
-class BG_CMain_Daylight final : public BG_CProfiledStage {
- public:
-  BG_CMain_Daylight();
+// The stages that are their profile and nothing more, one class each.
+enum class BG_PlainStage : uint32_t {
+  MainDaylight,
+  MainNight,
+  Town,
+  Church,
+  Village,
+  Chinatown,
+  ChinatownNight,
+  Pipe2,
+  BridgeNight,
+  Gate2,
+  Gate3,
+  GateOpen,
+  Circus,
+  Bascule,
+  Count
 };
-class BG_CMain_Night final : public BG_CProfiledStage {
+const BG_StageProfile& BG_GetPlainStageProfile(BG_PlainStage stage);
+
+template <BG_PlainStage Stage>
+class BG_CPlainStage final : public BG_CProfiledStage {
  public:
-  BG_CMain_Night();
+  BG_CPlainStage() : BG_CProfiledStage(BG_GetPlainStageProfile(Stage)) {}
 };
-class BG_CTown final : public BG_CProfiledStage {
- public:
-  BG_CTown();
-};
-class BG_CChurch final : public BG_CProfiledStage {
- public:
-  BG_CChurch();
-};
-class BG_CVillage final : public BG_CProfiledStage {
- public:
-  BG_CVillage();
-};
-class BG_CChinatown final : public BG_CProfiledStage {
- public:
-  BG_CChinatown();
-};
-class BG_CChinatown_Night final : public BG_CProfiledStage {
- public:
-  BG_CChinatown_Night();
-};
-class BG_CPipe_2 final : public BG_CProfiledStage {
- public:
-  BG_CPipe_2();
-};
-class BG_CBridge_Night final : public BG_CProfiledStage {
- public:
-  BG_CBridge_Night();
-};
-class BG_CGate_2 final : public BG_CProfiledStage {
- public:
-  BG_CGate_2();
-};
-class BG_CGate_3 final : public BG_CProfiledStage {
- public:
-  BG_CGate_3();
-};
-class BG_CGate_Open final : public BG_CProfiledStage {
- public:
-  BG_CGate_Open();
-};
-class BG_CCircus final : public BG_CProfiledStage {
- public:
-  BG_CCircus();
-};
-class BG_CBascule final : public BG_CProfiledStage {
- public:
-  BG_CBascule();
-};
+
+using BG_CMain_Daylight = BG_CPlainStage<BG_PlainStage::MainDaylight>;
+using BG_CMain_Night = BG_CPlainStage<BG_PlainStage::MainNight>;
+using BG_CTown = BG_CPlainStage<BG_PlainStage::Town>;
+using BG_CChurch = BG_CPlainStage<BG_PlainStage::Church>;
+using BG_CVillage = BG_CPlainStage<BG_PlainStage::Village>;
+using BG_CChinatown = BG_CPlainStage<BG_PlainStage::Chinatown>;
+using BG_CChinatown_Night = BG_CPlainStage<BG_PlainStage::ChinatownNight>;
+using BG_CPipe_2 = BG_CPlainStage<BG_PlainStage::Pipe2>;
+using BG_CBridge_Night = BG_CPlainStage<BG_PlainStage::BridgeNight>;
+using BG_CGate_2 = BG_CPlainStage<BG_PlainStage::Gate2>;
+using BG_CGate_3 = BG_CPlainStage<BG_PlainStage::Gate3>;
+using BG_CGate_Open = BG_CPlainStage<BG_PlainStage::GateOpen>;
+using BG_CCircus = BG_CPlainStage<BG_PlainStage::Circus>;
+using BG_CBascule = BG_CPlainStage<BG_PlainStage::Bascule>;
 
 // The extra backdrops of a battle (variants 1 to 5) and the menu screens' background.
 class BG_CUltimate final : public BG_CProfiledStage {

@@ -48,6 +48,15 @@ KS_ColorQuad* AppendQuad(GAME_CETCObjParam* o, uint32_t kind) {
 
 uint32_t AlphaByte(int32_t alpha) { return uint32_t(int64_t(alpha) * 255 / 1000) << 24; }
 
+// A rectangle (corner and size) or a line (its two ends) of one colour.
+void AddShape(GAME_CETCObjParam* o, uint32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+  if (KS_ColorQuad* quad = AppendQuad(o, kind)) {
+    quad->points[0] = {float(x0), float(y0)};
+    quad->points[1] = {float(x1), float(y1)};
+    quad->colour = colour;
+  }
+}
+
 // Point p of quad q's point set, or null (with a warning) out of range.
 VX_Vector2* QuadPoint(GAME_CETCObjParam* o, PointSet set, int32_t p, int32_t q) {
   if (!InRange(q, GAME_CETCObjParam::kQuads, "quad") || !InRange(p, 4, "quad point")) return nullptr;
@@ -181,27 +190,15 @@ void GAME_CETCObjectBase::SetLayerMode(int32_t on) { currentObject->layerMode = 
 
 // Quads (189 to 210).
 void GAME_CETCObjectBase::AddBlackRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t alpha) {
-  if (KS_ColorQuad* quad = AppendQuad(currentObject, KS_ColorQuad::kFilledRect)) {
-    quad->points[0] = {float(x), float(y)};
-    quad->points[1] = {float(w), float(h)};
-    quad->colour = AlphaByte(alpha);
-  }
+  AddShape(currentObject, KS_ColorQuad::kFilledRect, x, y, w, h, AlphaByte(alpha));
 }
 
 void GAME_CETCObjectBase::AddWhiteRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t alpha) {
-  if (KS_ColorQuad* quad = AppendQuad(currentObject, KS_ColorQuad::kFilledRect)) {
-    quad->points[0] = {float(x), float(y)};
-    quad->points[1] = {float(w), float(h)};
-    quad->colour = AlphaByte(alpha) | 0xFFFFFF;
-  }
+  AddShape(currentObject, KS_ColorQuad::kFilledRect, x, y, w, h, AlphaByte(alpha) | 0xFFFFFF);
 }
 
 void GAME_CETCObjectBase::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t alpha) {
-  if (KS_ColorQuad* quad = AppendQuad(currentObject, KS_ColorQuad::kLine)) {
-    quad->points[0] = {float(x0), float(y0)};
-    quad->points[1] = {float(x1), float(y1)};
-    quad->colour = AlphaByte(alpha) | 0xFFFFFF;
-  }
+  AddShape(currentObject, KS_ColorQuad::kLine, x0, y0, x1, y1, AlphaByte(alpha) | 0xFFFFFF);
 }
 
 void GAME_CETCObjectBase::AddImageRect(int32_t slot, int32_t u, int32_t v, int32_t w, int32_t h) {
@@ -215,57 +212,39 @@ void GAME_CETCObjectBase::AddImageRect(int32_t slot, int32_t u, int32_t v, int32
   }
 }
 
-void GAME_CETCObjectBase::SetQuadPointX(int32_t v, int32_t p, int32_t q) { SetPointX(currentObject, &KS_ColorQuad::points, v, p, q); }
-void GAME_CETCObjectBase::SetQuadPointY(int32_t v, int32_t p, int32_t q) { SetPointY(currentObject, &KS_ColorQuad::points, v, p, q); }
-void GAME_CETCObjectBase::SetQuadPoint(int32_t x, int32_t y, int32_t p, int32_t q) {
-  SetPoint(currentObject, &KS_ColorQuad::points, x, y, p, q);
-}
-void GAME_CETCObjectBase::SetQuadUvX(int32_t v, int32_t p, int32_t q) { SetPointX(currentObject, &KS_ColorQuad::uvPoints, v, p, q); }
-void GAME_CETCObjectBase::SetQuadUvY(int32_t v, int32_t p, int32_t q) { SetPointY(currentObject, &KS_ColorQuad::uvPoints, v, p, q); }
-void GAME_CETCObjectBase::SetQuadUv(int32_t x, int32_t y, int32_t p, int32_t q) {
-  SetPoint(currentObject, &KS_ColorQuad::uvPoints, x, y, p, q);
-}
-void GAME_CETCObjectBase::SetQuadPointVelocityX(int32_t v, int32_t p, int32_t q) {
-  SetPointX(currentObject, &KS_ColorQuad::pointVelocity, v, p, q);
-}
-void GAME_CETCObjectBase::SetQuadPointVelocityY(int32_t v, int32_t p, int32_t q) {
-  SetPointY(currentObject, &KS_ColorQuad::pointVelocity, v, p, q);
-}
-void GAME_CETCObjectBase::SetQuadPointVelocity(int32_t x, int32_t y, int32_t p, int32_t q) {
-  SetPoint(currentObject, &KS_ColorQuad::pointVelocity, x, y, p, q);
-}
-void GAME_CETCObjectBase::SetQuadUvVelocityX(int32_t v, int32_t p, int32_t q) {
-  SetPointX(currentObject, &KS_ColorQuad::uvVelocity, v, p, q);
-}
-void GAME_CETCObjectBase::SetQuadUvVelocityY(int32_t v, int32_t p, int32_t q) {
-  SetPointY(currentObject, &KS_ColorQuad::uvVelocity, v, p, q);
-}
-void GAME_CETCObjectBase::SetQuadUvVelocity(int32_t x, int32_t y, int32_t p, int32_t q) {
-  SetPoint(currentObject, &KS_ColorQuad::uvVelocity, x, y, p, q);
-}
+#define ETC_QUAD_SET_COMMANDS(Name, set)                                                                      \
+  void GAME_CETCObjectBase::SetQuad##Name##X(int32_t v, int32_t p, int32_t q) {                                \
+    SetPointX(currentObject, &KS_ColorQuad::set, v, p, q);                                                     \
+  }                                                                                                             \
+  void GAME_CETCObjectBase::SetQuad##Name##Y(int32_t v, int32_t p, int32_t q) {                                \
+    SetPointY(currentObject, &KS_ColorQuad::set, v, p, q);                                                     \
+  }                                                                                                             \
+  void GAME_CETCObjectBase::SetQuad##Name(int32_t x, int32_t y, int32_t p, int32_t q) {                        \
+    SetPoint(currentObject, &KS_ColorQuad::set, x, y, p, q);                                                   \
+  }
 
-void GAME_CETCObjectBase::TweenQuadPointX(int32_t from, int32_t to, int32_t frames, int32_t p, int32_t q) {
-  TweenPoint(currentObject, &KS_ColorQuad::points, &KS_ColorQuad::pointVelocity, 0, &from, &to, frames, p, q);
-}
-void GAME_CETCObjectBase::TweenQuadPointY(int32_t from, int32_t to, int32_t frames, int32_t p, int32_t q) {
-  TweenPoint(currentObject, &KS_ColorQuad::points, &KS_ColorQuad::pointVelocity, 1, &from, &to, frames, p, q);
-}
-void GAME_CETCObjectBase::TweenQuadPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t frames, int32_t p,
-                                         int32_t q) {
-  const int32_t from[2] = {x0, y0}, to[2] = {x1, y1};
-  TweenPoint(currentObject, &KS_ColorQuad::points, &KS_ColorQuad::pointVelocity, 2, from, to, frames, p, q);
-}
-void GAME_CETCObjectBase::TweenQuadUvX(int32_t from, int32_t to, int32_t frames, int32_t p, int32_t q) {
-  TweenPoint(currentObject, &KS_ColorQuad::uvPoints, &KS_ColorQuad::uvVelocity, 0, &from, &to, frames, p, q);
-}
-void GAME_CETCObjectBase::TweenQuadUvY(int32_t from, int32_t to, int32_t frames, int32_t p, int32_t q) {
-  TweenPoint(currentObject, &KS_ColorQuad::uvPoints, &KS_ColorQuad::uvVelocity, 1, &from, &to, frames, p, q);
-}
-void GAME_CETCObjectBase::TweenQuadUv(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t frames, int32_t p,
-                                      int32_t q) {
-  const int32_t from[2] = {x0, y0}, to[2] = {x1, y1};
-  TweenPoint(currentObject, &KS_ColorQuad::uvPoints, &KS_ColorQuad::uvVelocity, 2, from, to, frames, p, q);
-}
+ETC_QUAD_SET_COMMANDS(Point, points)
+ETC_QUAD_SET_COMMANDS(Uv, uvPoints)
+ETC_QUAD_SET_COMMANDS(PointVelocity, pointVelocity)
+ETC_QUAD_SET_COMMANDS(UvVelocity, uvVelocity)
+#undef ETC_QUAD_SET_COMMANDS
+
+#define ETC_QUAD_TWEEN_COMMANDS(Name, set, velocity)                                                          \
+  void GAME_CETCObjectBase::TweenQuad##Name##X(int32_t from, int32_t to, int32_t frames, int32_t p, int32_t q) { \
+    TweenPoint(currentObject, &KS_ColorQuad::set, &KS_ColorQuad::velocity, 0, &from, &to, frames, p, q);      \
+  }                                                                                                             \
+  void GAME_CETCObjectBase::TweenQuad##Name##Y(int32_t from, int32_t to, int32_t frames, int32_t p, int32_t q) { \
+    TweenPoint(currentObject, &KS_ColorQuad::set, &KS_ColorQuad::velocity, 1, &from, &to, frames, p, q);      \
+  }                                                                                                             \
+  void GAME_CETCObjectBase::TweenQuad##Name(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t frames,    \
+                                            int32_t p, int32_t q) {                                             \
+    const int32_t from[2] = {x0, y0}, to[2] = {x1, y1};                                                         \
+    TweenPoint(currentObject, &KS_ColorQuad::set, &KS_ColorQuad::velocity, 2, from, to, frames, p, q);         \
+  }
+
+ETC_QUAD_TWEEN_COMMANDS(Point, points, pointVelocity)
+ETC_QUAD_TWEEN_COMMANDS(Uv, uvPoints, uvVelocity)
+#undef ETC_QUAD_TWEEN_COMMANDS
 
 void GAME_CETCObjectBase::SetRotate3D(int32_t on) { SetFlag(currentObject, GAME_CETCObjParam::kRotate3D, on); }
 

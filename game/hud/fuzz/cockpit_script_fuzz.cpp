@@ -11,28 +11,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
-#include "engine/asset/texture_list.h"
+#include <vector>
+
 #include "engine/core/pac_archive.h"
-#include "engine/core/random.h"
-#include "engine/render/device_renderer.h"
-#include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
-#include "engine/render/stream_table.h"
-#include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
 #include "game/hud/cockpit_fighter.h"
 #include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
-#include "host/gfx/device.h"
+#include "game/ui/etc_script_file.h"
 #include "tools/kit/ui_layout.h"
+#include "tools/testing/null_ui.h"
 
 namespace {
 
-constexpr uint32_t kLists = 8;
 constexpr uint32_t kFrames = 120;
 constexpr size_t kHead = 8;
 constexpr size_t kRecord = 33;
@@ -40,21 +34,6 @@ constexpr uint32_t kOwnOpcodes = 80;
 constexpr uint32_t kBattleScene = 11;
 const char* const kEntries[] = {"Root", "A", "B", "C", "CockpitInfo1p15", "CockpitInfo2p15"};
 constexpr uint32_t kEntryCount = sizeof(kEntries) / sizeof(kEntries[0]);
-
-void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-  VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-  VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
-  VX_Random::CreateGenerators(2);
-  VX_TextureListTable::Get()->Create(kLists);
-  VX_TextureListFactoryOf<VX_CTextureList> lists;
-  for (uint32_t i = 0; i < kLists; ++i) VX_TextureListTable::Get()->Add(&lists, nullptr);
-}
 
 uint32_t Word(const uint8_t* at) {
   uint32_t w;
@@ -115,20 +94,53 @@ void SetState(const uint8_t* head) {
   }
 }
 
-kit::UiScript Script(const uint8_t* data, size_t size) {
-  kit::UiScript script;
-  script.names = {"zero.hip", "one.hip"};
-  for (const char* name : kEntries) script.entries.push_back({name, {}});
-  for (size_t at = kHead; at + kRecord <= size; at += kRecord) {
-    kit::UiCommand command;
-    command.opcode = Word(data + at + 1);
-    if (command.opcode >= 0x10000) command.opcode = GAME_CETCObjectBase::kCommonCommands + command.opcode % kOwnOpcodes;
-    for (size_t i = 0; i < 7; ++i) command.args.push_back(int32_t(Word(data + at + 5 + 4 * i)));
-    script.entries[data[at] % kEntryCount].commands.push_back(command);
+// The script file, written once with room for kCapacity commands in every entry; an input
+// fills the commands and counts in place, so no input allocates.
+class ScriptFile {
+ public:
+  static constexpr uint32_t kCapacity = 124;  // every record of a 4 KiB input, and the wait
+
+  ScriptFile() {
+    kit::UiScript script;
+    script.names = {"zero.hip", "one.hip"};
+    for (const char* name : kEntries) script.entries.push_back({name, std::vector<kit::UiCommand>(kCapacity)});
+    bytes_ = kit::WriteUiScript(script);
+    entryTable_ = bytes_.data() + Word(bytes_.data() + CETCScriptFile::kEntryTableAt);
+    commandBlock_ = bytes_.data() + Word(bytes_.data() + CETCScriptFile::kCommandBlockAt);
   }
-  for (kit::UiEntry& entry : script.entries) entry.commands.push_back(kit::Ui("Wait", {1000}));
-  return script;
-}
+
+  // The input's records as commands, each entry closed by a long wait; an entry takes at
+  // most kCapacity - 1 records.
+  void Fill(const uint8_t* data, size_t size) {
+    uint32_t counts[kEntryCount] = {};
+    for (size_t at = kHead; at + kRecord <= size; at += kRecord) {
+      const uint32_t entry = data[at] % kEntryCount;
+      if (counts[entry] == kCapacity - 1) continue;
+      uint32_t words[1 + GAME_CETCCommand::kArgs];
+      std::memcpy(words, data + at + 1, sizeof words);
+      if (words[0] >= 0x10000) words[0] = GAME_CETCObjectBase::kCommonCommands + words[0] % kOwnOpcodes;
+      Put(entry, counts[entry]++, words);
+    }
+    static const kit::UiCommand wait = kit::Ui("Wait", {1000});
+    const uint32_t waitWords[1 + GAME_CETCCommand::kArgs] = {wait.opcode, uint32_t(wait.args[0])};
+    for (uint32_t entry = 0; entry < kEntryCount; ++entry) {
+      Put(entry, counts[entry]++, waitWords);
+      std::memcpy(entryTable_ + entry * GAME_CETCEntry::kSize + GAME_CETCEntry::kNameSize + 4, &counts[entry], 4);
+    }
+  }
+
+  const uint8_t* data() const { return bytes_.data(); }
+  size_t size() const { return bytes_.size(); }
+
+ private:
+  void Put(uint32_t entry, uint32_t index, const uint32_t* words) {
+    std::memcpy(commandBlock_ + (entry * kCapacity + index) * GAME_CETCCommand::kSize, words, GAME_CETCCommand::kSize);
+  }
+
+  kit::Bytes bytes_;
+  uint8_t* entryTable_;
+  uint8_t* commandBlock_;
+};
 
 kit::Bytes Layout(const char* image) {
   kit::UiLayout layout;
@@ -141,35 +153,27 @@ kit::Bytes Layout(const char* image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHead) return 0;
-  StartOnce();
+  ks_testing::NullUi& ui = ks_testing::NullUi::Get();
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
-  manager->ReleaseAllObjects();
-  manager->ClearSceneLayer();
-  VX_TextQueue::Get()->FreeFontsToMark(0);
   SetState(data);
   static const kit::Bytes images = kit::WritePac({{"zero.hip", {1}}, {"one.hip", {2}}});
   static const kit::Bytes animations = kit::WritePac({{"zero", Layout("zero.bmp")}, {"one", Layout("one.bmp")}});
-  const int32_t noPalette = -1;
-  const VX_PacArchive imagePack(images.data(), images.size());
-  for (uint32_t i = 0; i < imagePack.GetCount(); ++i) {
-    const uint32_t list = i % kLists;
-    manager->RegisterTexture(imagePack.GetName(i), &list, 0, &noPalette, 0);
+  static ScriptFile script;
+  static std::vector<char> text;
+  ui.RegisterImages(VX_PacArchive(images.data(), images.size()));
+  script.Fill(data, size);
+  if (GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0)) {
+    for (uint32_t i = 0; i < kEntryCount; ++i) {
+      GAME_CETCObjParam* o = manager->CreateObjectByID(i, 0, 0);
+      if (o && i >= 1 && i <= 3) o->kind = (data[7] + 23u * i) % 70;
+    }
+    text.assign(data, data + size);
+    text.push_back(0);
+    for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) {
+      if (frame % 40 == 0) Cockpit_ShowInfoMessage(frame / 40 % 2, "%s", text.data());
+      ui.Frame(0);
+    }
   }
-  const kit::Bytes script = kit::WriteUiScript(Script(data, size));
-  if (!GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0))
-    return 0;
-  for (uint32_t i = 0; i < kEntryCount; ++i) {
-    GAME_CETCObjParam* o = manager->CreateObjectByID(i, 0, 0);
-    if (o && i >= 1 && i <= 3) o->kind = (data[7] + 23u * i) % 70;
-  }
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) {
-    if (frame % 40 == 0) Cockpit_ShowInfoMessage(frame / 40 % 2, "%s", text.c_str());
-    manager->Update(0);
-    manager->DrawObject(0);
-    VX_RenderCommandBuffer::Get()->Reset();
-    VX_StreamTable::Get()->Clear();
-    VX_TextQueue::Get()->Clear();
-  }
+  ui.Reset();
   return 0;
 }

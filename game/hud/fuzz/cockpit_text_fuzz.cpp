@@ -11,32 +11,17 @@
 #include <vector>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
-#include "engine/core/random.h"
-#include "engine/render/device_renderer.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
 #include "engine/render/stream_table.h"
 #include "engine/render/text_queue.h"
 #include "game/hud/cockpit_fonts.h"
-#include "host/gfx/device.h"
+#include "tools/testing/null_ui.h"
 
 namespace {
 
 constexpr size_t kHead = 8;
 constexpr uint32_t kFontIds = 9;
 constexpr uint32_t kMaxGlyphs = 4096;
-
-void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-  VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-  VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
-  VX_Random::CreateGenerators(2);
-}
 
 void WalkFont(const uint8_t* head, const std::vector<uint8_t>& text) {
   KS_CFontFactory_Cockpit factory(head[0] % kFontIds);
@@ -61,13 +46,12 @@ void Draw(KS_SpriteDrawParam* p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHead) return 0;
-  StartOnce();
+  ks_testing::NullUi::Get();
   // Zeros enough to end the text as 16-bit units at either alignment.
   std::vector<uint8_t> text(data + kHead, data + size);
   text.insert(text.end(), {0, 0, 0, 0});
   WalkFont(data, text);
 
-  VX_TextQueue::Get()->FreeFontsToMark(0);
   KS_CFontFactory_Cockpit factory(data[0] % 8);
   uint32_t index = 0;
   VX_TextQueue::Get()->AddFont(&factory, &index);
@@ -93,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.args[0] = chars;
   p.flags = KS_SpriteDrawParam::kDropShadow;
   Draw(&p);
+  VX_TextQueue::Get()->FreeFontsToMark(0);
   return 0;
 }

@@ -1,0 +1,32 @@
+// The UI and HUD on the null device, for fuzz targets and benchmarks: NullUi::Get() sets
+// up the renderer, its streams, the command buffer, the text queue, two random generators
+// and kLists one-texture lists once and holds them for the process. Reset() empties the
+// UI-object manager (objects, scene layer, fonts) between inputs; Frame() runs one update
+// and draw of a layer and empties what the draw filled.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/pac_archive.h"
+
+namespace ks_testing {
+
+class NullUi {
+ public:
+  static constexpr uint32_t kLists = 8;
+
+  static NullUi& Get();
+
+  // Releases every object, the scene layer's textures and animations and the text
+  // queue's fonts, and takes the posted messages: all is as Get() left it.
+  void Reset();
+  // Names every image of the pack on the scene layer, image i on list i mod kLists.
+  void RegisterImages(const VX_PacArchive& images);
+  // One update and draw of the layer; answers the command bytes the draw wrote and, when
+  // asked, the texts it queued.
+  uint32_t Frame(uint32_t layer, uint32_t* texts = nullptr);
+
+ private:
+  NullUi();
+};
+
+}  // namespace ks_testing
