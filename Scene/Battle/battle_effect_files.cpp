@@ -127,6 +127,7 @@ class EffectRegistration {
   }
 
   NoCaseHash events_, textures_;
+  std::vector<uint8_t> skipped_;  // per model entry of the set: 1 when a full table left it out
   uint32_t largestMeshes_ = 0, largestNodes_ = 0, largestMaterials_ = 0;
 };
 
@@ -147,7 +148,7 @@ int EffectRegistration::RegisterSet(uint32_t effectSlot, uint32_t imageSlot) {
   const VX_PacArchive models = Inner(pack, 0);
   const int ok = LoadMotionFiles(Inner(pack, 2)) && LoadModels(models);
   for (uint32_t i = 0; ok && i < models.GetCount(); ++i)
-    if (!LinkModel(models.GetName(i))) {
+    if (!skipped_[i] && !LinkModel(models.GetName(i))) {
       events_.Clear();
       textures_.Clear();
       return 0;
@@ -207,12 +208,18 @@ int EffectRegistration::LoadMotionFiles(const VX_PacArchive& files) {
   VX_HashTable* names = GAME_GetHandleListManager()->GetEffectNames();
   for (uint32_t i = 0; i < files.GetCount(); ++i) {
     uint32_t f = 0, bones = 0;
-    if (!VX_MotionFileTable::Get().Put(&fileFactory, &f)) return Fail("the motion-file table is full at ", files.GetName(i));
+    if (!VX_MotionFileTable::Get().Put(&fileFactory, &f)) {
+      VX_LogError("3-D effects: the motion-file table is full; %s is left out\n", files.GetName(i));
+      continue;
+    }
     VX_CMotionFile* file = VX_MotionFileTable::Get().Get(f);
     if (!file->Load(files.GetData(i), files.GetSize(i))) return Fail("a motion file cannot be read: ", files.GetName(i));
     uint64_t boneBudget = files.GetSize(i) / kBoneKeyBytes, colourBudget = files.GetSize(i) / kColourKeyBytes;
     file->AllocBindings(1);
-    if (!VX_MotionTable::Get().Put(&boneFactory, &bones)) return Fail("the motion table is full at ", files.GetName(i));
+    if (!VX_MotionTable::Get().Put(&boneFactory, &bones)) {
+      VX_LogError("3-D effects: the motion table is full; %s is left out\n", files.GetName(i));
+      continue;
+    }
     *file->GetBinding(0) = bones;
     auto* motion = static_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(bones));
     motion->AllocNodes(file->GetBoneCount());
@@ -235,7 +242,10 @@ int EffectRegistration::LoadMotionFiles(const VX_PacArchive& files) {
       if (keys > colourBudget) return Fail("a motion file claims more colours than it holds: ", files.GetName(i));
       colourBudget -= keys;
       uint32_t index = 0;
-      if (!VX_MotionTable::Get().Put(&materialFactory, &index)) return Fail("the motion table is full at ", files.GetName(i));
+      if (!VX_MotionTable::Get().Put(&materialFactory, &index)) {
+        VX_LogError("3-D effects: the motion table is full; a colour track of %s is left out\n", files.GetName(i));
+        continue;
+      }
       *slot = index;
       auto* colours = static_cast<VX_CMaterialMotion*>(VX_MotionTable::Get().Get(index));
       colours->Alloc(keys);
@@ -250,6 +260,7 @@ int EffectRegistration::LoadMotionFiles(const VX_PacArchive& files) {
 }
 
 int EffectRegistration::LoadModels(const VX_PacArchive& models) {
+  skipped_.assign(models.GetCount(), 0);
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_HashTable* names = GAME_GetHandleListManager()->GetModelNames();
   for (uint32_t i = 0; i < models.GetCount(); ++i) {
@@ -259,7 +270,11 @@ int EffectRegistration::LoadModels(const VX_PacArchive& models) {
     VX_CModelFactory* factory = generator ? generator->GetModelFactory(uint32_t(format)) : nullptr;
     if (!factory) return Fail("no model of this format can be made: ", name);
     uint32_t index = 0;
-    if (!VX_ModelTable::Get().Put(factory, &index)) return Fail("the model table is full at ", name);
+    if (!VX_ModelTable::Get().Put(factory, &index)) {
+      VX_LogError("3-D effects: the model table is full; %s is left out\n", name);
+      skipped_[i] = 1;
+      continue;
+    }
     VX_CModel* model = VX_ModelTable::Get().Get(index);
     if (!model->Load(models.GetData(i), models.GetSize(i))) return Fail("a model cannot be read: ", name);
     names->InsertName(CutName(name).c_str(), index);

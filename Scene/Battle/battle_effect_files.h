@@ -7,6 +7,7 @@
 // once by the battle scene's asset registration; main thread only.
 #pragma once
 
-// 1 when every set registered; 0 with the reason logged (a model of an unknown format, a
-// model, mesh or bone a link names that is not there, a full table), the rest left out.
+// 1 when every set registered; 0 with the reason logged (a model of an unknown format or
+// that cannot be read, a model, mesh or bone a link names that is not there), the rest
+// left out. A file a full table has no room for is reported and left out.
 int BATTLE_RegisterEffectFiles();

@@ -6,6 +6,7 @@
 #include "tools/kit/dds.h"
 #include "tools/kit/fighter_packs.h"
 #include "tools/kit/hip.h"
+#include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
@@ -193,6 +194,22 @@ bool WriteBattleHudFuzzSeeds(const std::string& root) {
   const std::string folder = root + "/battle_hud_fuzz/";
   bool ok = WriteFile(folder + "sample.bin", WritePac(slots));
   ok &= WriteFile(folder + "hud_only.bin", HudImagePack());
+  return ok;
+}
+
+bool WriteBattleEffectFuzzSeeds(const std::string& root) {
+  const Bytes effects = WritePac({{"model.pac", WritePac({{"ef_sample.MUA", WriteMua(SampleMua())}})},
+                                  {"event.pac", EmptyPack()},
+                                  {"motion.pac", WritePac({{"ef_sample.mot", WriteMmot(SampleMmot())}})}});
+  const Bytes images = WritePac({{"ef_sample.dds", DdsPicture(8, 0xFF8080FFu)}});
+  const std::string folder = root + "/battle_effect_fuzz/";
+  bool ok = WriteFile(folder + "sample.bin", WritePac({{"eff3d_vs.pac", effects},
+                                                       {"eff3d_pk.pac", EmptyPack()},
+                                                       {"eff3d_e0.pac", WritePac({{"model.pac", EmptyPack()}})},
+                                                       {"eff3d_vs_img.pac", images},
+                                                       {"eff3d_pk_img.pac", EmptyPack()},
+                                                       {"eff3d_e0_img.pac", EmptyPack()}}));
+  ok &= WriteFile(folder + "effects_only.bin", effects);
   return ok;
 }
 

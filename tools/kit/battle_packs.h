@@ -29,5 +29,9 @@ bool WriteBattleLoadFuzzSeeds(const std::string& root);
 // Seeds of the HUD registration's fuzz target (root/battle_hud_fuzz): a pack of the sample's
 // seven HUD packs, in the order of their slots 68 to 73 and 112.
 bool WriteBattleHudFuzzSeeds(const std::string& root);
+// Seeds of the 3-D effect registration's fuzz target (root/battle_effect_fuzz): a pack of
+// the three effect packs and their three image packs, in the order of slots 101 to 103 and
+// 59 to 61.
+bool WriteBattleEffectFuzzSeeds(const std::string& root);
 
 }  // namespace kit
