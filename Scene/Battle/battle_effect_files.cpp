@@ -1,7 +1,6 @@
 #include "Scene/Battle/battle_effect_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/core/handle_pool.h"
 #include "engine/core/hash_table.h"
 #include "engine/core/mem_string.h"
+#include "engine/core/name_hash.h"
 #include "engine/core/name_buffer.h"
 #include "engine/core/pac_archive.h"
 #include "engine/render/model_drawing.h"
@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 constexpr uint32_t kStaticList = 1, kDdsTexture = 2;
-constexpr uint32_t kHashBuckets = 63;
 // The model node word that marks a node whose bones carry names.
 constexpr uint32_t kNodeTypeWord = 18;
 constexpr uint32_t kNamedBones = 0x10000000, kNodeTypeMask = 0xF0000000;
@@ -54,54 +53,6 @@ VX_String32 CutName(const char* name) {
   return cut;
 }
 
-// Names compared without regard to letter case (the caller's strings, which outlive it).
-class NoCaseKey : public CHashKey {
- public:
-  int IsEqual(const CHashKey& other) const override { return VX_StrICmp(name, static_cast<const NoCaseKey&>(other).name) == 0; }
-  uint32_t GetHash() const override {
-    const size_t n = std::strlen(name);
-    auto lower = [](char c) { return int32_t(std::tolower(static_cast<unsigned char>(c))); };
-    return n ? uint32_t(lower(name[0]) + lower(name[n / 2]) + lower(name[n - 1])) : 0;
-  }
-  const char* name = "";
-};
-
-class NoCaseNode : public CHashNode {
- public:
-  CHashKey* GetKey() override { return &key; }
-  NoCaseKey key;
-  uint32_t value = 0;
-};
-
-class NoCaseNodeFactory : public CHashNodeFactory {
- public:
-  CHashNode* Create() override { return new NoCaseNode; }
-};
-
-class NoCaseHash {
- public:
-  void Add(const char* name, uint32_t value) {
-    if (!name) return;
-    auto* node = static_cast<NoCaseNode*>(table_.Insert(&factory_));
-    node->key.name = name;
-    node->value = value;
-  }
-  void Seal() { table_.Rehash(); }
-  bool Find(const char* name, uint32_t* value) const {
-    if (!name) return false;
-    NoCaseKey key;
-    key.name = name;
-    const auto* node = static_cast<const NoCaseNode*>(table_.Find(key));
-    if (node) *value = node->value;
-    return node != nullptr;
-  }
-  void Clear() { table_.DeleteAll(); }
-
- private:
-  VX_HashTable table_{kHashBuckets};
-  NoCaseNodeFactory factory_;
-};
-
 uint32_t PackChannel(float value) {
   return uint32_t(VX_FloatToInt(double(std::clamp(value, 0.0f, 1.0f)) * 255.0));
 }
@@ -118,7 +69,7 @@ class EffectRegistration {
   int LoadMotionFiles(const VX_PacArchive& files);
   int LoadModels(const VX_PacArchive& models);
   int LinkModel(const char* entryName);
-  int LinkEvent(VX_CModel& model, KS_CEvent& event, const NoCaseHash& bones);
+  int LinkEvent(VX_CModel& model, KS_CEvent& event, VX_NameHash& bones);
   int BindMotionMaterials(VX_CModel& model, VX_CMotionFile& file);
   void MakeModelInstances();
   int Fail(const char* message, const char* name) {
@@ -126,7 +77,7 @@ class EffectRegistration {
     return 0;
   }
 
-  NoCaseHash events_, textures_;
+  VX_NameHash events_{VX_NameHash::kIgnoreCase}, textures_{VX_NameHash::kIgnoreCase};
   std::vector<uint8_t> skipped_;  // per model entry of the set: 1 when a full table left it out
   uint32_t largestMeshes_ = 0, largestNodes_ = 0, largestMaterials_ = 0;
 };
@@ -176,7 +127,6 @@ void EffectRegistration::LoadEvents(const VX_PacArchive& files) {
       for (uint32_t k = 0; k < counts[t]; ++k) *event->GetBinding(t, k) = kNone;
     events_.Add(files.GetName(i), index);
   }
-  events_.Seal();
 }
 
 void EffectRegistration::LoadTextures(const VX_PacArchive& images) {
@@ -198,7 +148,6 @@ void EffectRegistration::LoadTextures(const VX_PacArchive& images) {
     list->Upload(texture, 0);
     textures_.Add(images.GetName(i), index);
   }
-  textures_.Seal();
 }
 
 int EffectRegistration::LoadMotionFiles(const VX_PacArchive& files) {
@@ -295,12 +244,11 @@ int EffectRegistration::LinkModel(const char* entryName) {
   // Event slots left unbound by the set's events are not read.
   for (uint32_t k = 0; uint32_t* slot = model->GetItemBinding(k); ++k)
     if (!events_.Find(model->GetItemName(k), slot)) *slot = kNone;
-  NoCaseHash bones;
+  VX_NameHash bones(VX_NameHash::kIgnoreCase);
   for (uint32_t node = 0; node < model->GetSkeletonCount(); ++node) {
     if ((model->GetNodeWord(kNodeTypeWord, node, 0) & kNodeTypeMask) != kNamedBones) continue;
     for (uint32_t b = 0; b < model->GetNodeCount(node); ++b) bones.Add(model->GetNodeName(node, b), b);
   }
-  bones.Seal();
   for (uint32_t k = 0; uint32_t* slot = model->GetTextureBinding(k); ++k) textures_.Find(model->GetTextureName(k), slot);
   for (uint32_t m = 0; const uint32_t* slot = model->GetItemBinding(m); ++m) {
     if (*slot == kNone) continue;
@@ -310,7 +258,7 @@ int EffectRegistration::LinkModel(const char* entryName) {
   return 1;
 }
 
-int EffectRegistration::LinkEvent(VX_CModel& model, KS_CEvent& event, const NoCaseHash& bones) {
+int EffectRegistration::LinkEvent(VX_CModel& model, KS_CEvent& event, VX_NameHash& bones) {
   auto count = [&](uint32_t table) { return uint32_t(std::max(event.GetCount(table), 0)); };
   for (uint32_t s = 0; s < count(kEventTextures); ++s)
     textures_.Find(KS_EventRecordName(&event, kEventTextures, s), event.GetBinding(kEventTextures, s));
