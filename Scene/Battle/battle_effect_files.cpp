@@ -35,9 +35,10 @@ constexpr uint32_t kNamedBones = 0x10000000, kNodeTypeMask = 0xF0000000;
 // Keys a motion file claims (bone keys of 16 bytes, colour keys of 32) must fit its bytes.
 constexpr uint32_t kBoneKeyBytes = 16, kColourKeyBytes = 32;
 
+// An empty slot reads as an empty pack, without a word.
 VX_PacArchive SlotPack(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
+  return slots->GetBuffer(slot) ? VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot)) : VX_PacArchive();
 }
 
 // An entry that is itself a pack, empty when absent.

@@ -24,9 +24,10 @@ constexpr uint32_t kPaletteDecode = kDecodeClearAlpha0;
 constexpr uint32_t kMostExtraImages = 10000;
 constexpr uint32_t kEventVoiceChannel = 10;
 
+// An empty slot reads as an empty pack, without a word.
 VX_PacArchive SlotPack(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
+  return slots->GetBuffer(slot) ? VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot)) : VX_PacArchive();
 }
 
 bool HoldsBuffer(uint32_t slot) { return GAME_GetFileSlotTable()->GetBuffer(slot) != nullptr; }

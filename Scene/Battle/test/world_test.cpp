@@ -9,11 +9,11 @@
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_content.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
-#include "game/framework/roster.h"
 #include "game/framework/shared_services.h"
 #include "game/online/replay_data.h"
 #include "tools/kit/ksscript.h"
@@ -296,10 +296,10 @@ TEST_F(WorldTest, TheDarkeningModeFollowsTheLaterAstralDarkening) {
 
 TEST_F(WorldTest, BothSlotsOnOneScriptSetBuildItOnceAndAMissingScriptLeavesItsObjectsIdle) {
   BattleWorld world;
-  kit::BattlePacks packs = kit::WriteTestFighterPacks(kRosterCodes[0]);
+  kit::BattlePacks packs = kit::WriteTestFighterPacks(battle_content::FileCode(0));
   kit::ScriptBuilder fighter;
   fighter.Action("CmnActStand").Cell("x", 4).End();
-  world.Place(81, kit::WritePac({{std::string("scr_") + kRosterCodes[0] + ".bin", fighter.Build()}}));
+  world.Place(81, kit::WritePac({{"scr_" + battle_content::FileCode(0) + ".bin", fighter.Build()}}));
   manager->scriptSetIndex[1] = 0;
   world.Start();
   EXPECT_TRUE(manager->scripts[0].IsBuilt());
