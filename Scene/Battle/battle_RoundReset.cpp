@@ -2,11 +2,13 @@
 // fighters in a random order at every round, and the manager's and camera's per-round
 // values.
 #include <cstring>
+#include <string>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_content.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
@@ -15,7 +17,6 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
-#include "game/framework/roster.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
@@ -33,10 +34,8 @@ void ResetFadeLayers() {
 }
 
 // The file code of a script set: the fighter of battle slot 0 or 1, "e0" for set 2.
-const char* SetCode(int32_t set) {
-  if (set == 2) return "e0";
-  const int32_t fighter = GAME_GetGameWork().BattleSlot[set].Fighter;
-  return fighter >= 0 && fighter < kRosterSize ? kRosterCodes[fighter] : "";
+std::string SetCode(int32_t set) {
+  return set == 2 ? std::string("e0") : battle_content::FileCode(GAME_GetGameWork().BattleSlot[set].Fighter);
 }
 
 }  // namespace
@@ -65,11 +64,11 @@ void BATTLE_CObjectManager::LoadScripts() {
     const VX_PacArchive pack(slots->GetBuffer(slot), slots->GetSize(slot));
     VX_String64 name;
     name.Assign("scr_");
-    name.Append(SetCode(set));
+    name.Append(SetCode(set).c_str());
     name.Append(".bin");
     BuildScript(pack, name.c_str(), &scripts[2 * set]);
     name.Assign("scr_");
-    name.Append(SetCode(set));
+    name.Append(SetCode(set).c_str());
     name.Append("ea.bin");
     BuildScript(pack, name.c_str(), &scripts[2 * set + 1]);
   }

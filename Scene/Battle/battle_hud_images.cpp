@@ -168,20 +168,44 @@ void BATTLE_RegisterFighterPictures(const BATTLE_HudForms& forms) {
   }
 }
 
-void BATTLE_RegisterDynamicImages() {
-  const VX_PacArchive images = Inner(SlotPack(112), 0);
-  if (!images.GetCount()) return;
+namespace {
+
+// A dynamic list of one texture per image (kept in order; an image that does not load
+// leaves its place to the next); 0 (logged) when no list can be added.
+int MakeDynamicList(uint32_t slots, VX_CTextureList** list, uint32_t* index) {
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_TextureListTable* lists = VX_TextureListTable::Get();
   VX_CTextureListFactory* listFactory = generator ? generator->GetTextureListFactory(kDynamicList) : nullptr;
-  VX_CTextureFactory* hip = generator ? generator->GetTextureFactory(kHipTexture) : nullptr;
-  uint32_t index = 0;
-  if (!listFactory || !hip || !lists->Add(listFactory, &index)) {
-    VX_LogError("Battle HUD: no texture list for the dynamic pictures (table full)\n");
-    return;
+  if (!listFactory || !lists->Add(listFactory, index)) {
+    VX_LogError("Battle HUD: no texture list for a picture set (table full)\n");
+    return 0;
   }
-  VX_CTextureList* list = lists->Get(index);
-  list->Reset(images.GetCount());
+  *list = lists->Get(*index);
+  (*list)->Reset(slots);
+  return 1;
+}
+
+// Sized by its texture 0 and built from it.
+void BuildFromFirst(VX_CTextureList* list) {
+  if (VX_CTexture* first = list->GetTexture(0)) {
+    list->Setup(first->GetWidth(), first->GetHeight(), first->GetFormat(), 1);
+    list->Upload(0, 0);
+  }
+}
+
+VX_CTextureFactory* HipFactory() {
+  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+  return generator ? generator->GetTextureFactory(kHipTexture) : nullptr;
+}
+
+}  // namespace
+
+void BATTLE_RegisterDynamicImages() {
+  const VX_PacArchive images = Inner(SlotPack(112), 0);
+  VX_CTextureFactory* hip = HipFactory();
+  VX_CTextureList* list = nullptr;
+  uint32_t index = 0;
+  if (!images.GetCount() || !hip || !MakeDynamicList(images.GetCount(), &list, &index)) return;
   const int32_t palette = kNoPalette;
   for (uint32_t j = 0; j < images.GetCount(); ++j) {
     uint32_t texture = 0;
@@ -189,8 +213,39 @@ void BATTLE_RegisterDynamicImages() {
       continue;
     if (const char* name = images.GetName(j)) GAME_CETCManager::GetInstance()->RegisterTexture(name, &index, texture, &palette, 0);
   }
-  if (VX_CTexture* first = list->GetTexture(0)) {
-    list->Setup(first->GetWidth(), first->GetHeight(), first->GetFormat(), 1);
-    list->Upload(0, 0);
+  BuildFromFirst(list);
+}
+
+void BATTLE_RegisterExtraHudImages(uint32_t slot) { RegisterEach(Inner(SlotPack(slot), 0), kHipTexture); }
+
+void BATTLE_RegisterPortraitPalettes() {
+  constexpr uint32_t kRosterEntries = 20, kColours = 8;
+  const VX_PacArchive pack = SlotPack(115);
+  uint32_t entries[kRosterEntries * kColours];
+  for (uint32_t f = 0; f < kRosterEntries; ++f) {
+    const std::string code = f + 1 < kRosterEntries ? battle_content::FileCode(int32_t(f)) : std::string("ex");
+    for (uint32_t c = 0; c < kColours; ++c) {
+      std::string name = "cmn_ch_p_" + code + "_" + std::to_string(c) + ".hip";
+      if (name.size() > kNameLength) name.resize(kNameLength);
+      // The first entry of that name, entry 0 when none has it.
+      uint32_t found = 0;
+      for (uint32_t i = pack.GetCount(); i-- > 0;)
+        if (const char* entry = pack.GetName(i); entry && name == entry) found = i;
+      entries[f * kColours + c] = found;
+    }
+  }
+  static const char* const kNames[2][2] = {{"cmn_ch_p_00.hip", "cmn_ch_p_01.hip"}, {"cmn_ch_p_10.hip", "cmn_ch_p_11.hip"}};
+  VX_CTextureFactory* hip = HipFactory();
+  const int32_t palette = kNoPalette;
+  for (const auto& names : kNames) {
+    VX_CTextureList* list = nullptr;
+    uint32_t index = 0;
+    if (!hip || !MakeDynamicList(kRosterEntries * kColours, &list, &index)) return;
+    for (uint32_t entry : entries) {
+      uint32_t texture = 0;
+      list->AddTexture(pack.GetData(entry), pack.GetSize(entry), hip, &texture);
+    }
+    BuildFromFirst(list);
+    for (const char* name : names) GAME_CETCManager::GetInstance()->RegisterTexture(name, &index, 0, &palette, 0);
   }
 }

@@ -5,6 +5,7 @@
 // A picture whose list cannot be made (a full texture-list table, an image the texture
 // refuses) is logged and skipped; the rest still register.
 #pragma once
+#include <cstdint>
 
 // Per side, 1 when the side plays fighter 11 in its boss form, whose HUD pictures carry the
 // code "i7" in place of the fighter's.
@@ -19,3 +20,10 @@ void BATTLE_RegisterHudImages();
 void BATTLE_RegisterFighterPictures(const BATTLE_HudForms& forms);
 // The pictures shown one at a time (slot 112): one dynamic list, one texture each.
 void BATTLE_RegisterDynamicImages();
+
+// Event battles' pictures (fight set-up). Every picture of entry 0 of the slot's pack under
+// its own name (slots 119 and 120).
+void BATTLE_RegisterExtraHudImages(uint32_t slot);
+// The portrait colours of slot 115: per side one dynamic list of 160 pictures, roster
+// index f and colour c at f * 8 + c, registered under the side's two names.
+void BATTLE_RegisterPortraitPalettes();

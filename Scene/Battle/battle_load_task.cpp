@@ -202,6 +202,19 @@ void BATTLE_CLoadTask::ReleaseRequests(VX_LooseList* list) {
     VX_FileRequest::SetState(VX_FileRequestQueue::Get(), target->request, VX_FileRequest::kFree);
 }
 
+void BATTLE_CLoadTask::FailStep(const char* what) {
+  VX_LogError("Battle load: %s cannot be set up\n", what);
+  failedPath.Assign(what);
+  state = kFailed;
+  VX_FileRequestQueue::Get()->ErrorCode = VX_FileRequest::kBrokenError;
+}
+
+const char* BATTLE_CLoadTask::PathOfSlot(uint32_t slot) const {
+  for (const GAME_LoadTarget& target : targets)
+    if (target.slot == slot && target.path.text[0]) return target.path.c_str();
+  return "";
+}
+
 void BATTLE_CLoadTask::Fail(const GAME_LoadTarget& target, const char* reason, uint32_t error) {
   if (failedPath.text[0]) return;
   VX_LogError("Battle load: %s %s\n", target.path.c_str(), reason);

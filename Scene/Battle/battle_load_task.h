@@ -5,7 +5,8 @@
 // A file the reader cannot size is skipped with a logged warning when the battle can do
 // without it (voices, music, the lens flare); a missing file of any other kind, a failed
 // read or a damaged compressed pack ends the set in state 5 (failed) with the file's path
-// in `failedPath` and the file-error word set, once no read is in flight. RequestRelease
+// in `failedPath` and the file-error word set, once no read is in flight; the battle scene
+// fails it the same way when a pack it read cannot be set up (FailStep). RequestRelease
 // ends the task and frees the slots, after pausing the reader while reads are in flight.
 // Main thread only; the slot buffers are written by the reader thread while requested.
 #pragma once
@@ -59,6 +60,11 @@ class BATTLE_CLoadTask : public VX_TaskNode {
   // Fill the targets of a set: path, slot, optional flag and the size the reader reports.
   void ListStageFiles();
   void ListFighterFiles();
+  // A set-up step could not use what was read: the load ends as a failed read does
+  // (state 5, `failedPath` naming what failed, the file-error word set).
+  void FailStep(const char* what);
+  // The path of the current set's file in a slot; "" when the set lists none there.
+  const char* PathOfSlot(uint32_t slot) const;
 
   GAME_LoadTarget targets[kTargetCount];
   VX_LooseList pending;   // still to request, largest first

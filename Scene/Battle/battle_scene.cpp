@@ -3,17 +3,24 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_effect_files.h"
+#include "Scene/Battle/battle_fight_setup.h"
+#include "Scene/Battle/battle_hud_images.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/bg_manager.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_param.h"
 #include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
 #include "engine/core/profiler.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/renderer_setup.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/sound_routing.h"
@@ -24,6 +31,7 @@
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 #include "game/stage/bg_base.h"
+#include "game/stage/bg_factory.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
 
@@ -35,6 +43,7 @@ constexpr uint32_t kNetworkStepRankBattleWait = 12;
 constexpr uint32_t kSyncStepStart = 12;
 constexpr uint32_t kParticleParam = 162;
 constexpr uint32_t kParticleKillParam = 163;
+constexpr int32_t kCameraStartWidth = 1280;
 
 GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 BATTLE_CSequence& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
@@ -87,26 +96,98 @@ void SCENE_CBattle::WaitLoad() {
   if (task && task->state == BATTLE_CLoadTask::kDone) NextPhase();
 }
 
-void SCENE_CBattle::RegisterAssets() { NextPhase(); }
+BATTLE_CLoadTask* SCENE_CBattle::FailedLoad() const {
+  BATTLE_CLoadTask* task = FindLoadTask();
+  return task && task->state == BATTLE_CLoadTask::kFailed ? task : nullptr;
+}
+
+void SCENE_CBattle::FailStep(uint32_t slot, const char* what) {
+  BATTLE_CLoadTask* task = FindLoadTask();
+  const char* path = task ? task->PathOfSlot(slot) : "";
+  if (task) task->FailStep(path[0] ? path : what);
+}
+
+int SCENE_CBattle::CreateStages() {
+  struct StageRow {
+    int32_t number;  // the factory's argument; the stage's own class for number 0
+    uint32_t priority, modelSlot, imageSlot;
+  };
+  static constexpr StageRow kRows[] = {{0, 0, 104, 62}, {1, 1, 106, 63}, {2, 2, 107, 64},
+                                       {3, 2, 108, 65}, {4, 3, 109, 66}, {5, 4, 110, 67}};
+  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  for (const StageRow& row : kRows) {
+    BG_CIndividualFactory own(Work().StageId);
+    BG_CExtraFactory extra(row.number);
+    auto* stage = static_cast<BG_CBase*>(
+        stages->AddTask(row.number ? static_cast<VX_TaskNodeFactory*>(&extra) : &own, row.priority));
+    if (!stage) {
+      FailStep(row.modelSlot, "a background task");
+      return 0;
+    }
+    stage->variant = uint32_t(row.number);
+    const VX_PacArchive model(slots->GetBuffer(row.modelSlot), slots->GetSize(row.modelSlot));
+    const VX_PacArchive images(slots->GetBuffer(row.imageSlot), slots->GetSize(row.imageSlot));
+    if (!stage->LoadModel(&model, &images)) {
+      FailStep(row.modelSlot, "a background model");
+      return 0;
+    }
+  }
+  stages->currentVariant = 0;
+  stages->requestedVariant = BATTLE_CBGManager::kNoVariant;
+  return 1;
+}
+
+void SCENE_CBattle::RegisterAssets() {
+  if (FailedLoad()) return;
+  const BATTLE_HudForms forms = BATTLE_GetHudForms();
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
+  camera->SetTarget(&renderCamera);
+  camera->Reset(0, 0, kCameraStartWidth);
+  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
+  camera->UpdateProjection(&origin, &across);
+  if (!CreateStages()) return;
+  BATTLE_RegisterHudImages();
+  BATTLE_RegisterFighterPictures(forms);
+  BATTLE_RegisterDynamicImages();
+  if (!BATTLE_RegisterEffectFiles()) {
+    FailStep(0, "the 3-D effect packs");
+    return;
+  }
+  BATTLE_FreeStageSlots();
+  NextPhase();
+}
 
 void SCENE_CBattle::StartFighterLoad() {
   if (BATTLE_CLoadTask* task = FindLoadTask()) task->StartLoad(BATTLE_CLoadTask::kFighterSet);
   NextPhase();
 }
 
-void SCENE_CBattle::StartFight() {
-  Sequence().Start();
-  StartStageSound();
-  phase = 8;
-}
-
 void SCENE_CBattle::SetUpFight() {
+  if (FailedLoad()) return;
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  manager->eventCount = 0;
+  CSaveDataManager::GetInstance()->Refresh();
+  if (!BATTLE_CreateBattleSoundLists()) return FailStep(84, "the battle sound lists");
+  BATTLE_LoadSpriteSets();
+  if (!BATTLE_CreateCustomPalettes()) return FailStep(0, "the custom palettes");
+  manager->LoadScripts();
+  manager->CreatePools();
+  manager->ResetRound();
+  if (!BATTLE_AttachBattleUi()) return FailStep(111, "the battle UI");
+  if (!BATTLE_LoadEventScripts()) return FailStep(114, "the event script");
   GAME_GetFadeController()->enabled = 0;
+  VX_Sound::FadeAll(100, 1);
   Work().Flags |= kWorkBattleRunning;
-  if (Work().GameMode == kModeNetwork)
+  if (Work().GameMode == kModeNetwork) {
     phase = 10;
-  else
-    StartFight();
+    return;
+  }
+  Sequence().Start();
+  PlaySystemCue0();
+  StartStageSound();
+  NextPhase();
 }
 
 // ----- the battle frame -----

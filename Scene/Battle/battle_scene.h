@@ -48,8 +48,13 @@ class SCENE_CBattle : public SCENE_CBase {
 
  private:
   BATTLE_CLoadTask* FindLoadTask() const;
+  // The load task when it has failed: the scene then waits to be ended.
+  BATTLE_CLoadTask* FailedLoad() const;
+  // Ends the load naming the file of the slot (or `what` when the set lists none there).
+  void FailStep(uint32_t slot, const char* what);
+  // The stage and the five finishing backdrops with their models; 0 when one fails.
+  int CreateStages();
   void LeaveBattle();
-  void StartFight();
   void CatchUp();
   void StepBreakIn();
 };

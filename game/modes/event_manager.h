@@ -1,7 +1,8 @@
 // The event-script services the framework calls: stopping every running event script,
 // the event-control task that runs them each frame, and counting the checkpoints of a
 // compiled story script. A stand-in until the event-script engine exists: no scripts ever
-// run, so stopping does nothing and a script has no checkpoints.
+// run, so stopping does nothing and a script has no checkpoints; the battle attaches an
+// event battle's script and text to it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +12,21 @@
 class GAME_CEventScriptBase {
  public:
   static void StopAll();
+  // Keeps the compiled script the engine will run (read in place: it must outlive it).
+  void AttachScript(const void* data, size_t size) { script = data, scriptSize = size; }
+
+  const void* script = nullptr;
+  size_t scriptSize = 0;
 };
 
 class GAME_CEventManager {
  public:
   static GAME_CEventManager* GetInstance();
   void StopAll() { GAME_CEventScriptBase::StopAll(); }
+
+  GAME_CEventScriptBase lessonEngine;  // tutorial lessons and challenge missions
+  GAME_CEventScriptBase arcadeEngine;  // arcade events
+  uint32_t eventText = 0;              // the scene text table of the event's texts
 };
 
 class GAME_CEventControlTask : public VX_TaskNode {

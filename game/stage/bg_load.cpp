@@ -3,7 +3,6 @@
 // camera motion and the ambient bank, wired together by name. Every count that sizes an
 // allocation is checked against the file it comes from.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "Scene/Battle/battle_camera.h"
@@ -13,8 +12,8 @@
 #include "engine/core/class_generator.h"
 #include "engine/core/det_math.h"
 #include "engine/core/fatal_error.h"
-#include "engine/core/hash_table.h"
 #include "engine/core/mem_string.h"
+#include "engine/core/name_hash.h"
 #include "engine/core/pac_archive.h"
 #include "engine/render/model_drawing.h"
 #include "engine/render/stream_table.h"
@@ -29,7 +28,6 @@
 namespace {
 
 constexpr uint32_t kNone = BG_CBase::kNoHandle;
-constexpr uint32_t kHashBuckets = 63;
 constexpr uint32_t kAmbientBankEntry = 9;
 // Model node words (GetNodeWord ids) and mesh values (GetVertexFloat ids).
 constexpr uint32_t kNodeFlags = 0x12, kNodeEventSlot = 0x13, kBoneKeyCount = 0x14;
@@ -42,58 +40,6 @@ constexpr uint32_t kNoNodeMotion = 0x10, kAlwaysMarked = 0x100;
 constexpr uint32_t kColourRecordSize = 32;
 constexpr uint32_t kNodeRecordSize = 304;
 constexpr uint32_t kMostCameraKeys = 36000;
-
-// Names matched exactly (the caller's strings, which outlive the table).
-class NameKey : public CHashKey {
- public:
-  int IsEqual(const CHashKey& other) const override {
-    return std::strcmp(name, static_cast<const NameKey&>(other).name) == 0;
-  }
-  uint32_t GetHash() const override {
-    const size_t n = std::strlen(name);
-    return n ? uint32_t(int32_t(name[0]) + int32_t(name[n / 2]) + int32_t(name[n - 1])) : 0;
-  }
-  const char* name = "";
-};
-
-class NameNode : public CHashNode {
- public:
-  CHashKey* GetKey() override { return &key; }
-  NameKey key;
-  uint32_t value = 0;
-};
-
-class NameNodeFactory : public CHashNodeFactory {
- public:
-  CHashNode* Create() override { return new NameNode; }
-};
-
-// The temporary name hash of one loading step.
-class NameHash {
- public:
-  void Add(const char* name, uint32_t value) {
-    if (!name) return;
-    auto* node = static_cast<NameNode*>(table_.Insert(&factory_));
-    node->key.name = name;
-    node->value = value;
-    sealed_ = false;
-  }
-  bool Find(const char* name, uint32_t* value) {
-    if (!name) return false;
-    if (!sealed_) table_.Rehash(), sealed_ = true;
-    NameKey key;
-    key.name = name;
-    const auto* node = static_cast<const NameNode*>(table_.Find(key));
-    if (node) *value = node->value;
-    return node != nullptr;
-  }
-  void Clear() { table_.DeleteAll(); }
-
- private:
-  VX_HashTable table_{kHashBuckets};
-  NameNodeFactory factory_;
-  bool sealed_ = true;
-};
 
 // A key colour packed with channel 0 in the top byte.
 uint32_t PackColour(float c0, float c1, float c2, float c3) {
@@ -149,7 +95,7 @@ class BG_CModelLoader {
   size_t modelSize_ = 0;
   VX_CModelInstance* instance_ = nullptr;
   std::vector<KS_CEvent*> events_;
-  NameHash hash_;
+  VX_NameHash hash_;
 };
 
 int BG_CBase::LoadModel(const VX_PacArchive* modelPack, const VX_PacArchive* texturePack) {

@@ -1,6 +1,7 @@
 // The title loop and the character select as the rest of the game creates them, through
 // their factories. Stand-ins until the UI-object screens exist: the title shows the game's
-// name and leads to the main menu; the character select leads back to the title.
+// name and leads to the main menu; the character select starts a versus battle of roster
+// fighters 2 and 4 on stage 0, which comes back to it.
 #pragma once
 #include "game/ui/stand_in_screen.h"
 
@@ -15,6 +16,8 @@ class SCENE_CTitleLoop : public SCENE_CStandInScreen {
 class SCENE_CCharSelect : public SCENE_CStandInScreen {
  public:
   SCENE_CCharSelect() : SCENE_CStandInScreen("CHARACTER SELECT", 1) {}
+
+  void Leave() override;
 };
 
 using SCENE_CTitleLoopFactory = VX_TaskNodeFactoryOf<SCENE_CTitleLoop>;

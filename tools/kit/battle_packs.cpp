@@ -1,14 +1,12 @@
 #include "tools/kit/battle_packs.h"
 
-#include <cstring>
 #include <vector>
 
-#include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_content.h"
 #include "tools/kit/dds.h"
+#include "tools/kit/fighter_packs.h"
 #include "tools/kit/hip.h"
-#include "tools/kit/jonbin.h"
-#include "tools/kit/ksscript.h"
+#include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
@@ -18,7 +16,6 @@ namespace kit {
 namespace {
 
 constexpr const char* kCodes[] = {"vs", "pk", "e0"};
-constexpr uint32_t kCellWidth = 64, kCellHeight = 96;
 
 Bytes EmptyPack() { return WritePac({}); }
 
@@ -39,55 +36,16 @@ Bytes DdsPicture(uint32_t side, uint32_t colour) {
   return WriteDds(image);
 }
 
-// A fighter's one cell: an image of palette indices, eight palettes and its collision file.
-std::string CellName(const std::string& code) { return code + "000_00"; }
-
-Bytes CellImage() {
-  HipImage image;
-  image.width = kCellWidth;
-  image.height = kCellHeight;
-  image.format = 1;
-  for (uint32_t y = 0; y < kCellHeight; ++y)
-    for (uint32_t x = 0; x < kCellWidth; ++x) image.pixels.push_back(1 + (y * 4 / kCellHeight));
-  for (uint32_t i = 0; i < 256; ++i) image.palette.push_back(0xFF000000u | i * 0x010101u);
-  return WriteHip(image);
-}
-
-Bytes CellCollision(const std::string& code) {
-  const float w = float(kCellWidth), h = float(kCellHeight);
-  JonFile file;
-  file.images = {CellName(code) + ".bmp"};
-  file.chunks.push_back({{0, 0, w, h}, {-w / 2, -h, w, h}, 0, {}});
-  file.boxes = {{{0, {-w / 4, -h, w / 2, h}}}};
-  return WriteJonbin(file);
-}
-
-Bytes Palettes() {
-  std::vector<PacEntry> entries;
-  for (uint32_t p = 0; p < 8; ++p) {
-    std::vector<uint32_t> colours(256, 0);
-    for (uint32_t i = 1; i < 5; ++i) colours[i] = 0xFF000000u | ((40 * i + 30 * p) & 0xFF) << 16 | (50 * i) << 8 | 0x80;
-    entries.push_back({"pal" + std::to_string(p) + ".hpl", WriteHipPalette(colours)});
-  }
-  return WritePac(entries);
-}
-
-// Every common action shows the cell for a while and ends.
-Bytes FighterScript(const std::string& code) {
-  ScriptBuilder script;
-  for (const VX_String32* name : script_name::kAll)
-    if (std::strncmp(name->c_str(), "CmnAct", 6) == 0) script.Action(name->c_str()).Cell(CellName(code), 30).End();
-  return script.Build();
-}
-
+// A fighter's packs are the test fighter's (the shared effects' for "e0"); its extra
+// images are an empty pack.
 bool WriteFighter(const std::string& dataRoot, const std::string& code) {
   const std::string base = dataRoot + "/char/char_" + code;
-  bool ok = WriteFile(base + "_img.pac", WritePac({{CellName(code) + ".hip", CellImage()}}));
+  const BattlePacks packs = code == "e0" ? WriteCommonEffectPacks() : WriteTestFighterPacks(code);
+  bool ok = WriteFile(base + "_img.pac", packs.img);
   ok &= WriteFile(base + "_vri.pac", EmptyPack());
-  ok &= WriteFile(base + "_scr.pac", WritePac({{"scr_" + code + ".bin", FighterScript(code)},
-                                               {"scr_" + code + "ea.bin", ScriptBuilder().Build()}}));
-  ok &= WriteFile(base + "_pal.pac", Palettes());
-  ok &= WriteFile(base + "_col.pac", WritePac({{CellName(code) + ".jonbin", CellCollision(code)}}));
+  ok &= WriteFile(base + "_scr.pac", packs.scr);
+  ok &= WriteFile(base + "_pal.pac", packs.pal);
+  ok &= WriteFile(base + "_col.pac", packs.col);
   return ok;
 }
 
@@ -236,6 +194,22 @@ bool WriteBattleHudFuzzSeeds(const std::string& root) {
   const std::string folder = root + "/battle_hud_fuzz/";
   bool ok = WriteFile(folder + "sample.bin", WritePac(slots));
   ok &= WriteFile(folder + "hud_only.bin", HudImagePack());
+  return ok;
+}
+
+bool WriteBattleEffectFuzzSeeds(const std::string& root) {
+  const Bytes effects = WritePac({{"model.pac", WritePac({{"ef_sample.MUA", WriteMua(SampleMua())}})},
+                                  {"event.pac", EmptyPack()},
+                                  {"motion.pac", WritePac({{"ef_sample.mot", WriteMmot(SampleMmot())}})}});
+  const Bytes images = WritePac({{"ef_sample.dds", DdsPicture(8, 0xFF8080FFu)}});
+  const std::string folder = root + "/battle_effect_fuzz/";
+  bool ok = WriteFile(folder + "sample.bin", WritePac({{"eff3d_vs.pac", effects},
+                                                       {"eff3d_pk.pac", EmptyPack()},
+                                                       {"eff3d_e0.pac", WritePac({{"model.pac", EmptyPack()}})},
+                                                       {"eff3d_vs_img.pac", images},
+                                                       {"eff3d_pk_img.pac", EmptyPack()},
+                                                       {"eff3d_e0_img.pac", EmptyPack()}}));
+  ok &= WriteFile(folder + "effects_only.bin", effects);
   return ok;
 }
 

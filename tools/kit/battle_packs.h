@@ -1,6 +1,6 @@
 // The packs a battle reads, as the sample data set holds them: two fighters (the file codes
-// of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0") with sprite
-// images, empty extra images, scripts of every common action, palettes and collision files;
+// of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0"), the test
+// fighter packs of fighter_packs.h with an empty extra-image pack each;
 // empty voice and sound-effect packs; five music packs; the ultimate, finish and astral
 // backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
 // data set writes beside them); 3-D effect packs without effects; the battle UI
@@ -29,5 +29,9 @@ bool WriteBattleLoadFuzzSeeds(const std::string& root);
 // Seeds of the HUD registration's fuzz target (root/battle_hud_fuzz): a pack of the sample's
 // seven HUD packs, in the order of their slots 68 to 73 and 112.
 bool WriteBattleHudFuzzSeeds(const std::string& root);
+// Seeds of the 3-D effect registration's fuzz target (root/battle_effect_fuzz): a pack of
+// the three effect packs and their three image packs, in the order of slots 101 to 103 and
+// 59 to 61.
+bool WriteBattleEffectFuzzSeeds(const std::string& root);
 
 }  // namespace kit

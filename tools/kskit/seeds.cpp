@@ -61,6 +61,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteSpriteCellFuzzSeeds(root);
   ok &= WriteBattleLoadFuzzSeeds(root);
   ok &= WriteBattleHudFuzzSeeds(root);
+  ok &= WriteBattleEffectFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
   return ok;

@@ -11,6 +11,7 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/test/load_fixture.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "engine/core/application.h"
 #include "game/framework/fade_controller.h"
@@ -25,14 +26,20 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/title_loop.h"
+#include "tools/kit/battle_packs.h"
+#include "tools/kit/stage_pack.h"
 
 namespace {
 
 using Seq = BATTLE_CSequence;
 
-class BattleSceneTest : public ::testing::Test {
+// Battles of the sample's fighters (2 and 4) on its stage, read from the sample tree.
+class BattleSceneTest : public LoadFolderTest {
  protected:
   void SetUp() override {
+    LoadFolderTest::SetUp();
+    ASSERT_TRUE(kit::WriteBattlePacks(root_ + "/data"));
+    ASSERT_TRUE(kit::WriteSampleStage(root_ + "/data/bg"));
     saved_ = VX_GetSystemManager()->application;
     VX_GetSystemManager()->application = &app_;
     GAME_CGameWork& work = GAME_GetGameWork();
@@ -42,7 +49,7 @@ class BattleSceneTest : public ::testing::Test {
     for (int side = 0; side < 2; ++side) {
       work.PlayerRecord[side].State = 1;
       work.BattleSlot[side] = GAME_CBattleSlot();
-      work.BattleSlot[side].Fighter = 3 + side;
+      work.BattleSlot[side].Fighter = 2 + 2 * side;
     }
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     GAME_GetNetSequence()->Reset();
@@ -62,19 +69,20 @@ class BattleSceneTest : public ::testing::Test {
     VX_GetSystemManager()->application = saved_;
     GAME_SetNetworkSession(nullptr);
     CBattlePauseMenuState::GetInstance()->open = 0;
+    LoadFolderTest::TearDown();
   }
 
   SCENE_CBattle* AddBattle() {
     SCENE_CBattleFactory factory;
     return static_cast<SCENE_CBattle*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority));
   }
-  // One update of the scene; a set it asks the load task for counts as read at once (the
-  // load task's reading is tested on its own).
+  // One update of the scene; a set it asks the load task for is read at once (the load
+  // task's reading is tested on its own).
   void Step(SCENE_CBattle* scene) {
     scene->Update();
     auto* task = static_cast<BATTLE_CLoadTask*>(
         app_.TaskList().Find(VX_TaskSerchEngine_PriorityEqual(BATTLE_CLoadTask::kPriority)));
-    if (task && task->state == BATTLE_CLoadTask::kStartRequested) task->state = BATTLE_CLoadTask::kDone;
+    if (task && task->state == BATTLE_CLoadTask::kStartRequested) ReadSetAtOnce(task);
   }
   // Walks a new scene to its frame phase (or to phase 10 in network play).
   SCENE_CBattle* StartedBattle() {
@@ -105,6 +113,7 @@ class BattleSceneTest : public ::testing::Test {
     seq.stepFrames = 61 - stepsLeft;
   }
 
+  BattleTables tables_;
   VXWin_CApplication app_;
   VXWin_CApplication* saved_ = nullptr;
   BATTLE_CObjectManager* manager_ = BATTLE_CObjectManager::GetInstance();
@@ -121,7 +130,7 @@ TEST_F(BattleSceneTest, AStartedLoadTaskIsUsedAsItIsAndTheSceneWaitsForIt) {
   EXPECT_EQ(CountTasks(BATTLE_CLoadTask::kPriority), 1);
   EXPECT_EQ(task->mode, BATTLE_CLoadTask::kStageSet);
   EXPECT_EQ(GAME_GetGameWork().SceneId, 11u);
-  task->state = BATTLE_CLoadTask::kDone;
+  ReadSetAtOnce(task);
   for (int i = 0; i < 10 && scene->phase != 8; ++i) Step(scene);
   EXPECT_EQ(scene->phase, 8u);
   EXPECT_EQ(task->mode, BATTLE_CLoadTask::kFighterSet);
@@ -328,7 +337,7 @@ TEST_F(BattleSceneTest, AWinnerScreenCarriesBothFightersAndTheWinner) {
   const WinnerState& winner = GAME_CETCManager::GetInstance()->winnerState;
   EXPECT_EQ(winner.kind, 3u);
   EXPECT_EQ(winner.winnerCharacter, 4);
-  EXPECT_EQ(winner.loserCharacter, 3);
+  EXPECT_EQ(winner.loserCharacter, 2);
   EXPECT_EQ(winner.winnerSide, 1);
 }
 

@@ -5,10 +5,10 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_content.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_work.h"
-#include "game/framework/roster.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
@@ -28,7 +28,7 @@ class FrameStepTest : public ScriptTest {
   }
   // Fighter 0's script: the kit's fighter with these actions put first.
   void PlaceFighterActions(kit::ScriptBuilder& actions) {
-    const std::string code = kRosterCodes[0];
+    const std::string code = battle_content::FileCode(0);
     kit::ScriptBuilder effects;
     effects.Action("Idle").Cell("x", 4).End();
     world.Place(81, kit::WritePac({{"scr_" + code + ".bin", actions.Build()}, {"scr_" + code + "ea.bin", effects.Build()}}));

@@ -5,11 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/bg_manager.h"
+#include "engine/core/handle_pool.h"
+#include "engine/platform/sound_bank.h"
+#include "game/framework/class_generator_steam.h"
+#include "game/stage/test/stage_harness.h"
+#include "game/ui/etc_manager.h"
 #include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_unpack.h"
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/game_work.h"
 
@@ -63,6 +73,53 @@ inline const std::vector<LoadRow>& StageSetRows() {
   };
   return rows;
 }
+
+// Reads the set the task was asked for at once, without the reader thread: listed, sized,
+// allocated and inflated as the task does it, each file copied into its slot. For tests of
+// what comes after the reading; the reading itself is tested with the reader.
+inline void ReadSetAtOnce(BATTLE_CLoadTask* task) {
+  task->Prepare();
+  if (task->state != BATTLE_CLoadTask::kLoading) return;
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  while (auto* target = static_cast<GAME_LoadTarget*>(task->pending.PopFront())) {
+    std::ifstream(target->path.c_str(), std::ios::binary)
+        .read(reinterpret_cast<char*>(slots->GetBuffer(target->slot)), target->size);
+    GAME_UnpackFileSlot(target->slot);
+  }
+  task->state = BATTLE_CLoadTask::kDone;
+}
+
+// The tables, class generator and handle pool a battle sets itself up in, as the program
+// makes them at start; what a battle left in them goes when the object goes.
+class BattleTables {
+ public:
+  static constexpr uint32_t kPoolSlots = 4;
+
+  BattleTables() {
+    GAME_SetClassGenerator(&generator_);
+    CreateStageTables();
+    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
+    VX_SoundBankTable::Get().Create(16);
+    GAME_GetHandleListManager()->GetPool()->Init(kPoolSlots);
+  }
+  ~BattleTables() {
+    BATTLE_CBGManager::GetInstance()->Clear();
+    GAME_CETCManager::GetInstance()->ClearSceneLayer();
+    for (BATTLE_CSpriteSet& set : BATTLE_CObjectManager::GetInstance()->spriteSets) set.ClearForRelease();
+    for (uint32_t slot = BATTLE_CLoadTask::kFirstSlot; slot <= BATTLE_CLoadTask::kLastSlot; ++slot)
+      GAME_GetFileSlotTable()->Free(slot);
+    GAME_GetHandleListManager()->ClearNames();
+    VX_SoundBankTable::Get().Clear();
+    VX_TextureListTable::Get()->Clear();
+    ClearStageTables();
+    GAME_SetClassGenerator(nullptr);
+  }
+  BattleTables(const BattleTables&) = delete;
+  BattleTables& operator=(const BattleTables&) = delete;
+
+ private:
+  GAMESTEAM_CClassGenerator generator_;
+};
 
 class LoadFolderTest : public TempFolderTest {
  protected:

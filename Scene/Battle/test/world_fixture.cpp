@@ -1,5 +1,7 @@
 #include "Scene/Battle/test/world_fixture.h"
 
+#include "Scene/Battle/battle_content.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,7 +19,6 @@
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
-#include "game/framework/roster.h"
 #include "game/framework/system_manager.h"
 #include "game/online/replay_data.h"
 
@@ -119,7 +120,7 @@ void BattleWorld::Start(const Setup& setup) {
   for (int side = 0; side < 2; ++side) {
     work.BattleSlot[side].Fighter = setup.fighters[side];
     PlacePacks(kFirstSetSlot + kSlotsPerSet * static_cast<uint32_t>(side),
-               kit::WriteTestFighterPacks(kRosterCodes[setup.fighters[side]]));
+               kit::WriteTestFighterPacks(battle_content::FileCode(setup.fighters[side])));
   }
   PlacePacks(kFirstSetSlot + 2 * kSlotsPerSet, kit::WriteCommonEffectPacks());
   for (HeadlessKeys& keys : keys_) keys.ResetHistory();

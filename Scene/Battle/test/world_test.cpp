@@ -9,11 +9,11 @@
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_content.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
-#include "game/framework/roster.h"
 #include "game/framework/shared_services.h"
 #include "game/online/replay_data.h"
 #include "tools/kit/ksscript.h"
@@ -296,10 +296,10 @@ TEST_F(WorldTest, TheDarkeningModeFollowsTheLaterAstralDarkening) {
 
 TEST_F(WorldTest, BothSlotsOnOneScriptSetBuildItOnceAndAMissingScriptLeavesItsObjectsIdle) {
   BattleWorld world;
-  kit::BattlePacks packs = kit::WriteTestFighterPacks(kRosterCodes[0]);
+  kit::BattlePacks packs = kit::WriteTestFighterPacks(battle_content::FileCode(0));
   kit::ScriptBuilder fighter;
   fighter.Action("CmnActStand").Cell("x", 4).End();
-  world.Place(81, kit::WritePac({{std::string("scr_") + kRosterCodes[0] + ".bin", fighter.Build()}}));
+  world.Place(81, kit::WritePac({{"scr_" + battle_content::FileCode(0) + ".bin", fighter.Build()}}));
   manager->scriptSetIndex[1] = 0;
   world.Start();
   EXPECT_TRUE(manager->scripts[0].IsBuilt());
@@ -331,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xbffb7d53a859388aull, 0xc697e5439891c502ull, 0x56a7060aaafffceaull}},
+    {"idle", "5*600", "5*600", false, {0x4f42c6d1fba2d90aull, 0x6b297e2354917d02ull, 0xf62ed8d9797affaaull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xb573da7382efacecull, 0x089035d944e353d2ull, 0x344fe81eb4a5edfdull}},
+     {0x44bb23f1d6394d6cull, 0x9a6ea51284cae092ull, 0xbcbf833f8c48783dull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x8f209f1fa8c14f0full, 0x74a9076858540492ull, 0xd195f1ad41bb327full}},
+     {0x8855f58eb67ec90full, 0xd24fb72749352112ull, 0x3698d7d27b73e4ffull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
