@@ -1,9 +1,12 @@
 #include "Scene/Battle/battle_scene.h"
 
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/battle_replay_link.h"
 #include "Scene/Battle/bg_manager.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_param.h"
@@ -96,6 +99,7 @@ void SCENE_CBattle::StartFighterLoad() {
 
 void SCENE_CBattle::StartFight() {
   Sequence().Start();
+  BATTLE_CHashLog::GetInstance()->BeginBattle();
   StartStageSound();
   phase = 8;
 }
@@ -103,6 +107,10 @@ void SCENE_CBattle::StartFight() {
 void SCENE_CBattle::SetUpFight() {
   GAME_GetFadeController()->enabled = 0;
   Work().Flags |= kWorkBattleRunning;
+  // A recorded, replayed or networked battle cannot depend on the battles before it.
+  if (Work().GameMode == kModeNetwork || Work().GameMode == kModeReplay || IsReplayRecordForced())
+    OBJ_ResetGlobalWork();
+  BATTLE_InstallReplayLink();
   if (Work().GameMode == kModeNetwork)
     phase = 10;
   else
@@ -112,6 +120,7 @@ void SCENE_CBattle::SetUpFight() {
 // ----- the battle frame -----
 
 void SCENE_CBattle::LeaveBattle() {
+  BATTLE_CHashLog::GetInstance()->EndBattle();
   GAME_GetFadeController()->enabled = 1;
   Work().Flags &= ~kWorkBattleRunning;
   phase = 9;
@@ -193,7 +202,10 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
   VX_Draw::Command1013(1, 0.0f, 0x1000000);
   VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
   VX_Draw::Command(27, 0.0f, 0x2000000, 3);
+  GetReplayData()->CheckRemoteInput(static_cast<int>(draw));
   const bool halted = IsBattleHalted();
+  GetReplayData()->RecordInput(0);
+  GetReplayData()->RecordInput(1);
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (!halted) GAME_CFadeController::UpdateLayers();
   if (draw) GAME_CFadeController::DrawLayers();
@@ -209,6 +221,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->sequence.Update();
     BATTLE_CBGManager::GetInstance()->Update();
     ui->Update(GAME_CETCManager::kSceneLayer);
+    BATTLE_CHashLog::GetInstance()->RecordStep();
   }
   if (draw && !(Work().GameMode == kModeAbyss && GetAbyssState()->screenCover)) {
     manager->Draw();
@@ -234,6 +247,7 @@ void SCENE_CBattle::Synchronize() {
     sequencer->SendSpectatorReady();
     if (!sequencer->IsSyncStepReached(kSyncStepStart)) return;
     Sequence().Start();
+    BATTLE_CHashLog::GetInstance()->BeginBattle();
     PlaySystemCue0();
     StartStageSound();
     phase = 8;
@@ -241,6 +255,7 @@ void SCENE_CBattle::Synchronize() {
   }
   if (sequencer->SendBattleStart(0)) {
     Sequence().Start();
+    BATTLE_CHashLog::GetInstance()->BeginBattle();
     sequencer->StartRoundSync(0, 1);
     uint8_t wins[2], left[2], available[2];
     BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
@@ -269,6 +284,8 @@ SCENE_CBattle::~SCENE_CBattle() {
   work.FighterObject[0] = work.FighterObject[1] = nullptr;
   GAME_GetFadeController()->enabled = 1;
   work.BattleCameraWord = 0;
+  BATTLE_CHashLog::GetInstance()->EndBattle();
+  BATTLE_RemoveReplayLink();
   VX_ParticleManager::Get().SetUpdate(1);
   ReleaseSceneFiles();
   for (int32_t layer : {2, 3, 5, 6, 7}) GAME_FadeReset(layer);
