@@ -7,8 +7,6 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_SharedValues.h"
-#include <algorithm>
-
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_StateHash.h"
 #include "Scene/Battle/battle_camera.h"
