@@ -331,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xbffb7d53a859388aull, 0xc697e5439891c502ull, 0x56a7060aaafffceaull}},
+    {"idle", "5*600", "5*600", false, {0x1d0b14eb5c5d6435ull, 0x17236b4e7346c061ull, 0xa55404e64ba740cdull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xb573da7382efacecull, 0x089035d944e353d2ull, 0x344fe81eb4a5edfdull}},
+     {0xc93556e48bf03f89ull, 0xdda208555f011bc5ull, 0x8eb4814dd6dc10a4ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x8f209f1fa8c14f0full, 0x74a9076858540492ull, 0xd195f1ad41bb327full}},
+     {0xb76cbcfb1228c358ull, 0xee958063fea678c9ull, 0xb815c40e3ea7afc0ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
