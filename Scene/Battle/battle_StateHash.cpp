@@ -2,6 +2,7 @@
 // sequence and every object that is not free, the camera, the stage manager, the fade
 // layers, the two battle generators, the battle key controllers of pads 0 and 1, the
 // replay frame, and at frame 0 the debug parameters the battle reads.
+#include <algorithm>
 #include <cstring>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -126,9 +127,10 @@ void VisitKeys(BATTLE_CStateVisitor& v) {
       v.I32("missing", pad);
       continue;
     }
-    const uint32_t words[6] = {keys->pressedMask,  keys->releasedMask,   keys->rawMask,
-                               keys->injectedMask, keys->injectionPending, keys->externallyDriven};
-    v.U32s("masks", words, 6);
+    // The device and injected masks are the input path, which differs between a recording,
+    // its playback and two peers; what the battle saw of them is the history.
+    const uint32_t words[4] = {keys->pressedMask, keys->releasedMask, keys->injectionPending, keys->externallyDriven};
+    v.U32s("masks", words, 4);
     uint32_t history[2 * GAME_KeyControler::kHistoryLength];
     const GAME_CKeyRingBuffer* entry = keys->Newest();
     for (uint32_t i = 0; i < GAME_KeyControler::kHistoryLength; ++i) {
@@ -167,7 +169,8 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
 void BATTLE_CObjectManager::VisitState(BATTLE_CStateVisitor& v) const {
   v.Group("manager");
   v.I32("eventCount", eventCount);
-  v.U32s("eventQueue", eventQueue, kEventQueueSize);
+  // Only the queued events: the slots past the count hold old ones nothing reads.
+  v.U32s("eventQueue", eventQueue, static_cast<size_t>(std::clamp(eventCount, 0, kEventQueueSize)));
   v.U32("flags", flags);
   v.I32("finishKind", finishKind);
   v.I32("finishMoveKind", finishMoveKind);

@@ -91,8 +91,12 @@ void BATTLE_CCamera::Reset(int32_t px, int32_t py, int32_t pwidth) {
 }
 
 void BATTLE_CCamera::ResetForScene() {
+  // Every battle starts from the camera of a fresh process (its views and edges too, which
+  // the first frame's hash reads before any update); only the engine camera stays.
+  const uint32_t handle = cameraHandle;
+  *this = BATTLE_CCamera();
+  cameraHandle = handle;
   Reset(0, 0, kScreenWidth);
-  flags = 0;
 }
 
 void BATTLE_CCamera::SetTarget(const uint32_t* handle) {

@@ -1,12 +1,15 @@
 #include "Scene/Battle/battle_scene.h"
 
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_effect_files.h"
 #include "Scene/Battle/battle_fight_setup.h"
 #include "Scene/Battle/battle_hud_images.h"
+#include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/battle_replay_link.h"
 #include "Scene/Battle/bg_manager.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_param.h"
@@ -180,11 +183,16 @@ void SCENE_CBattle::SetUpFight() {
   GAME_GetFadeController()->enabled = 0;
   VX_Sound::FadeAll(100, 1);
   Work().Flags |= kWorkBattleRunning;
+  // A recorded, replayed or networked battle cannot depend on the battles before it.
+  if (Work().GameMode == kModeNetwork || Work().GameMode == kModeReplay || IsReplayRecordForced())
+    OBJ_ResetGlobalWork();
+  BATTLE_InstallReplayLink();
   if (Work().GameMode == kModeNetwork) {
     phase = 10;
     return;
   }
   Sequence().Start();
+  BATTLE_CHashLog::GetInstance()->BeginBattle();
   PlaySystemCue0();
   StartStageSound();
   NextPhase();
@@ -193,6 +201,7 @@ void SCENE_CBattle::SetUpFight() {
 // ----- the battle frame -----
 
 void SCENE_CBattle::LeaveBattle() {
+  BATTLE_CHashLog::GetInstance()->EndBattle();
   GAME_GetFadeController()->enabled = 1;
   Work().Flags &= ~kWorkBattleRunning;
   phase = 9;
@@ -274,7 +283,10 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
   VX_Draw::Command1013(1, 0.0f, 0x1000000);
   VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
   VX_Draw::Command(27, 0.0f, 0x2000000, 3);
+  GetReplayData()->CheckRemoteInput(static_cast<int>(draw));
   const bool halted = IsBattleHalted();
+  GetReplayData()->RecordInput(0);
+  GetReplayData()->RecordInput(1);
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (!halted) GAME_CFadeController::UpdateLayers();
   if (draw) GAME_CFadeController::DrawLayers();
@@ -290,6 +302,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->sequence.Update();
     BATTLE_CBGManager::GetInstance()->Update();
     ui->Update(GAME_CETCManager::kSceneLayer);
+    BATTLE_CHashLog::GetInstance()->RecordStep();
   }
   if (draw && !(Work().GameMode == kModeAbyss && GetAbyssState()->screenCover)) {
     manager->Draw();
@@ -315,6 +328,7 @@ void SCENE_CBattle::Synchronize() {
     sequencer->SendSpectatorReady();
     if (!sequencer->IsSyncStepReached(kSyncStepStart)) return;
     Sequence().Start();
+    BATTLE_CHashLog::GetInstance()->BeginBattle();
     PlaySystemCue0();
     StartStageSound();
     phase = 8;
@@ -322,6 +336,7 @@ void SCENE_CBattle::Synchronize() {
   }
   if (sequencer->SendBattleStart(0)) {
     Sequence().Start();
+    BATTLE_CHashLog::GetInstance()->BeginBattle();
     sequencer->StartRoundSync(0, 1);
     uint8_t wins[2], left[2], available[2];
     BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
@@ -350,6 +365,8 @@ SCENE_CBattle::~SCENE_CBattle() {
   work.FighterObject[0] = work.FighterObject[1] = nullptr;
   GAME_GetFadeController()->enabled = 1;
   work.BattleCameraWord = 0;
+  BATTLE_CHashLog::GetInstance()->EndBattle();
+  BATTLE_RemoveReplayLink();
   VX_ParticleManager::Get().SetUpdate(1);
   ReleaseSceneFiles();
   for (int32_t layer : {2, 3, 5, 6, 7}) GAME_FadeReset(layer);

@@ -515,6 +515,7 @@ void BATTLE_CSequence::UpdateFight() {
   GAME_CGameWork& work = Work();
   flags |= kFightStarted;
   if (work.GameMode == kModeTitleDemo) return;
+  if (work.GameMode == kModeReplay && !UpdateReplayFight()) return;
   flags |= kFighting;
   int32_t health[2];
   int32_t standing = 0, best = -1, bestCount = 0;
@@ -689,6 +690,7 @@ void BATTLE_CSequence::AddRoundScore() {
 
 void BATTLE_CSequence::RecordRoundResult(int32_t winner, bool draw) {
   BATTLE_CObjectManager* manager = Manager();
+  if (IsReplayRecording()) GetReplayData()->SetRoundResult(roundNumber - 1, draw ? 2u : static_cast<uint32_t>(winner));
   if (draw) {
     bool gained = false;
     if (!(flags & kLastRound))
@@ -875,6 +877,28 @@ void BATTLE_CSequence::UpdateResult() {
 }
 
 // ----- the next round -----
+
+// A round jump of the playback controls: fade out, then take the stored result of the
+// round the jump leaves as its outcome and start the target round. False ends the frame.
+bool BATTLE_CSequence::UpdateReplayFight() {
+  ReplayData* replay = GetReplayData();
+  if (replay->seekRequest == 1) {
+    replay->seekRequest = 2;
+    flags &= ~kFighting;
+    GAME_FadeOut(30);
+    flags |= kWaitingForFade;
+    return false;
+  }
+  if (replay->seekRequest != 2) return true;
+  flags &= ~kFighting;
+  if (IsWaitingForFade()) return false;
+  roundNumber = static_cast<int32_t>(replay->seekTarget);
+  const uint32_t result = replay->GetRoundResult(roundNumber - 1);
+  RecordRoundResult(static_cast<int32_t>(result), result == 2);
+  NextRound();
+  replay->seekRequest = 0;
+  return false;
+}
 
 void BATTLE_CSequence::NextRound() {
   GAME_CGameWork& work = Work();

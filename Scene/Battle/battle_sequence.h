@@ -131,6 +131,7 @@ class BATTLE_CSequence {
   void UpdateEntry();
   void UpdateRoundCall();
   void UpdateFight();
+  bool UpdateReplayFight();
   void UpdateRoundEnd();
   void UpdateResult();
   void UpdateTitleDemo();

@@ -23,10 +23,6 @@ ReplayBattleLink* g_battle = nullptr;
 
 uint32_t GameMode() { return GAME_GetGameWork().GameMode; }
 
-// The record is written in a network match, and under forced recording unless it is being
-// played back: playback would overwrite the inputs it is about to feed.
-bool WritesRecord() { return GameMode() == kModeNetwork || (IsReplayRecordForced() && GameMode() != kModeReplay); }
-
 GAME_KeyControler* BattleKeys(int pad) { return VX_GetSystemManager()->GetBattleKeyControler(pad); }
 
 // The round state the sequencer keeps for late spectators: per player the rounds won, the
@@ -137,7 +133,7 @@ void ReplayData::StartRound(int32_t round) {
   const uint32_t mode = GameMode();
   const uint32_t block = BlockOffset(round);
   const uint32_t marks = block + kBurstMarksOffset;
-  if (WritesRecord() && block && g_battle)
+  if (IsReplayRecording() && block && g_battle)
     for (uint32_t i = 0; i < kBurstMarks; ++i) Put32(marks + 4 * i, g_battle->BurstMarks()[i]);
   if (mode == kModeNetwork) {
     GAME_GetNetSequence()->StartRoundSync(round, -1);
@@ -157,7 +153,7 @@ void ReplayData::StartRound(int32_t round) {
 }
 
 void ReplayData::RecordInput(int32_t player) {
-  if (!WritesRecord() || !(IsLocalNetworkSide(player) || IsRemoteBattleSide(player))) return;
+  if (!IsReplayRecording() || !(IsLocalNetworkSide(player) || IsRemoteBattleSide(player))) return;
   // The device mask the key task read this frame: the history holds what was injected.
   const GAME_KeyControler* keys = BattleKeys(player);
   uint16_t word = static_cast<uint16_t>(GAME_BuildDirectionFromMask(player, keys ? keys->rawMask : 0, 0));
@@ -197,7 +193,7 @@ void ReplayData::AdvanceFrame() {
     GAME_NetAdvanceFrame();
   }
   if (IsReplayRecordForced() || mode == kModeReplay || mode == kModeNetwork) ++frameInRound;
-  if (!WritesRecord()) return;
+  if (!IsReplayRecording()) return;
   if (const uint32_t block = BlockOffset(static_cast<int32_t>(roundIndex)))
     Put32(block + kFrameCountOffset, Get32(block + kFrameCountOffset) + 1);
 }
@@ -214,6 +210,9 @@ ReplayData* GetReplayData() {
 bool IsReplayPlaybackMode() { return GameMode() == kModeReplay; }
 bool IsNetworkMatchMode() { return GameMode() == kModeNetwork; }
 bool IsReplayRecordForced() { return GetGlobalParam(kForcedRecordParam) == 1; }
+
+// Playback would overwrite the inputs it is about to feed.
+bool IsReplayRecording() { return GameMode() == kModeNetwork || (IsReplayRecordForced() && GameMode() != kModeReplay); }
 
 bool IsLocalNetworkSide(int player) {
   return !GAME_GetNetSequence()->IsLocalSpectator() && player == GAME_GetGameWork().ControllingPad;

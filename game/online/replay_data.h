@@ -113,6 +113,8 @@ bool IsReplayPlaybackMode();
 bool IsNetworkMatchMode();
 // Global parameter 289 is 1: local battles are recorded too.
 bool IsReplayRecordForced();
+// The battle writes the record: a network match, or forced recording outside playback.
+bool IsReplayRecording();
 // 0 for a spectator, else whether player is the local pad of the game work area.
 bool IsLocalNetworkSide(int player);
 // 0 when this machine fights and player is its local pad; else whether player is the pad

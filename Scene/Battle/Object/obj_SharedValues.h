@@ -11,3 +11,7 @@ struct OBJ_SharedValues {
 };
 
 OBJ_SharedValues& OBJ_GetSharedValues();
+// Clears the global work values: a recorded, replayed or networked battle starts from 0.
+inline void OBJ_ResetGlobalWork() {
+  for (int32_t& value : OBJ_GetSharedValues().globalWork) value = 0;
+}

@@ -194,6 +194,8 @@ TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   seq.phase = Seq::kFight;
   seq.flags &= ~Seq::kNoTimer;
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+  // The other side's words are all in: no step waits for them.
+  sequencer->Exchange().receivedCount[sequencer->Exchange().slot][1] = GAME_CNetExchange::kFrames;
   for (uint32_t request : {0u, 1u, 2u, 3u}) {
     sequencer->catchUpRequest = request;
     sequencer->framePending = 1;

@@ -20,12 +20,16 @@ class OBJ_CBase;
 class OBJ_CCharBase;
 class GAME_CClassGenerator;
 
-// A battle key controller without devices: only injected words reach it.
+// A battle key controller whose device is a mask the test sets (bit n is button n); words
+// can also be injected.
 class HeadlessKeys : public GAME_KeyControler {
  public:
   HeadlessKeys();
-  int TestDeviceButton(uint32_t) override { return 0; }
-  void BindDefaults() override {}
+  int TestDeviceButton(uint32_t id) override { return id < 32 && ((device >> id) & 1); }
+  void BindDefaults() override {
+    for (uint32_t bit = 0; bit < kMaxButtons; ++bit) SetButtonId(bit, bit);
+  }
+  uint32_t device = 0;
 };
 
 class BattleWorld {
@@ -57,6 +61,7 @@ class BattleWorld {
   void Idle(int frames, bool hash = true);
 
   OBJ_CCharBase* Fighter(int n) const;
+  HeadlessKeys& Keys(int pad) { return keys_[pad & 1]; }
   uint64_t HashNow(std::string* dump = nullptr) const;
 
   // Per frame: hashes[0] after the start, hashes[n] after frame n.

@@ -1,0 +1,63 @@
+#include "Scene/Battle/battle_hash_log.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "engine/core/fatal_error.h"
+#include "host/fs/safe_write.h"
+
+BATTLE_CHashLog* BATTLE_CHashLog::GetInstance() {
+  static BATTLE_CHashLog log;
+  return &log;
+}
+
+void BATTLE_CHashLog::SetObserver(Observer observer, void* context) {
+  observer_ = observer;
+  context_ = context;
+}
+
+void BATTLE_CHashLog::BeginBattle() {
+  const char* path = std::getenv(kEnvironment);
+  path_ = path ? path : "";
+  hashes_.clear();
+  if (!path_.empty()) hashes_.reserve(kReservedFrames);
+  frame_ = 0;
+  Record();
+}
+
+void BATTLE_CHashLog::RecordStep() {
+  ++frame_;
+  Record();
+}
+
+void BATTLE_CHashLog::Record() {
+  if (path_.empty() && !observer_) return;
+  const uint64_t hash = BATTLE_CObjectManager::GetInstance()->HashState(frame_);
+  if (!path_.empty()) hashes_.push_back(hash);
+  if (observer_) observer_(context_, frame_, hash);
+}
+
+std::string BATTLE_CHashLog::Format(const std::vector<uint64_t>& hashes) {
+  std::string text;
+  text.reserve(hashes.size() * 17);
+  char line[20];
+  for (uint64_t hash : hashes) {
+    std::snprintf(line, sizeof line, "%016" PRIx64 "\n", hash);
+    text += line;
+  }
+  return text;
+}
+
+void BATTLE_CHashLog::EndBattle() {
+  if (!path_.empty()) {
+    const std::string text = Format(hashes_);
+    if (host::fs::WriteFileSafely(path_, text.data(), text.size(), host::fs::WriteMode::Replace) !=
+        host::fs::WriteResult::Written)
+      VX_LogError("%s: cannot write %s", kEnvironment, path_.c_str());
+  }
+  path_.clear();
+  hashes_.clear();
+  hashes_.shrink_to_fit();
+}

@@ -1,0 +1,40 @@
+// Arbitrary replay-record bytes played back by a whole mode-8 battle for 600 battle frames,
+// through the battle scene's step and the re-simulation harness. The first eight bytes of
+// an input are the record's rounds-to-win and round-time words, the rest is laid over the
+// round blocks from their start (seeds, frame counts, input words, results, burst marks),
+// so short inputs already reach what the battle reads; the rest of the record is zero. The
+// ninth byte also picks the playback state and whether the frames are drawn. Whatever the
+// words, the battle runs its frames without reading outside the record.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Scene/Battle/test/resim_fixture.h"
+#include "engine/core/fatal_error.h"
+#include "host/app/dialog.h"
+#include "host/app/window.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    host::SelectBackend(host::Backend::Null);
+    host::SetMessageBoxHook([](const char*, const char*) {});
+    VX_SetMainThread();
+    return true;
+  }();
+  (void)ready;
+  std::vector<uint8_t> record(ReplayData::kFileSize, 0);
+  const size_t words = size < 8 ? size : 8;
+  std::memcpy(record.data() + ReplayData::kRoundsToWinOffset, data, words);
+  const size_t rest = size - words;
+  const size_t room = ReplayData::kLastRoundOffset - ReplayData::kRoundBlocksOffset;
+  std::memcpy(record.data() + ReplayData::kRoundBlocksOffset, data + words, rest < room ? rest : room);
+  RunOptions options;
+  options.maxFrames = 600;
+  const uint8_t choice = size > 8 ? data[8] : 0;
+  options.playbackState = choice % 4;
+  options.draw = (choice & 4) ? DrawPattern::kRandom : DrawPattern::kNever;
+  options.drawSeed = choice;
+  Resimulation::RunPlayback(MatchDescription(), record, options);
+  return 0;
+}

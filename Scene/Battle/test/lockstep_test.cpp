@@ -1,0 +1,228 @@
+// Whole battles through the battle scene's step, compared frame by frame: a run repeated,
+// drawn in any pattern, recorded and played back (also in fast play and after a round
+// jump), and two network peers whose words arrive late, stall and catch up. A mismatch
+// shows the two dumps of its first frame side by side.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scene/Battle/Object/obj_SharedValues.h"
+#include "Scene/Battle/battle_hash_log.h"
+#include "Scene/Battle/test/resim_fixture.h"
+#include "game/framework/game_work.h"
+#include "host/fs/file.h"
+
+namespace {
+
+constexpr int kForcedRecord = 289;
+
+using Runner = std::function<RunResult(const RunOptions&)>;
+
+// Empty when both runs give the same hashes; else the first differing frame with both dumps.
+std::string Compare(const Runner& a, const Runner& b, const RunOptions& options = RunOptions()) {
+  const RunResult first = a(options), second = b(options);
+  const int32_t frame = FirstDifference(first.hashes, second.hashes);
+  if (frame < 0) return "";
+  std::string dumpA, dumpB;
+  RunOptions dumping = options;
+  dumping.dumpFrame = frame;
+  dumping.dump = &dumpA;
+  a(dumping);
+  dumping.dump = &dumpB;
+  b(dumping);
+  return "first difference at battle frame " + std::to_string(frame) + " of " + std::to_string(first.hashes.size()) +
+         "/" + std::to_string(second.hashes.size()) + "\n" + SideBySide(dumpA, dumpB);
+}
+
+// The names of the dump lines that differ.
+std::vector<std::string> DifferingFields(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::vector<std::string> names;
+  std::string l, r;
+  while (std::getline(left, l) && std::getline(right, r))
+    if (l != r) names.push_back(l.substr(0, l.find(" = ")));
+  return names;
+}
+
+MatchDescription Recorded() {
+  MatchDescription desc;
+  desc.params = {{kForcedRecord, 1}};
+  return desc;
+}
+
+TEST(LockstepTest, ARunRepeatedAlsoAfterAnotherBattleAndInAnyDrawPatternGivesTheSameHashes) {
+  const MatchDescription desc;
+  const MatchInputs inputs = RandomInputs(7, 900);
+  RunOptions options;
+  options.maxFrames = 900;
+  const auto run = [&](DrawPattern draw, uint32_t seed) {
+    return [&, draw, seed](const RunOptions& o) {
+      RunOptions with = o;
+      with.draw = draw;
+      with.drawSeed = seed;
+      return Resimulation::RunLocal(desc, inputs, with);
+    };
+  };
+  const RunResult first = run(DrawPattern::kEvery, 1)(options);
+  ASSERT_EQ(first.hashes.size(), options.maxFrames + 1);
+  MatchDescription other = desc;
+  other.fighters[0] = 2;
+  Resimulation::RunLocal(other, RandomInputs(8, 300), options);
+  EXPECT_EQ(FirstDifference(first.hashes, run(DrawPattern::kEvery, 1)(options).hashes), -1);
+  EXPECT_EQ(Compare(run(DrawPattern::kNever, 1), run(DrawPattern::kRandom, 2), options), "");
+  EXPECT_EQ(Compare(run(DrawPattern::kRandom, 3), run(DrawPattern::kRandom, 4), options), "");
+}
+
+class RecordedMatch : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Round 1 stands still and ends in a draw on time; round 2, the last, is fought.
+    inputs_ = RandomInputs(11, 8000);
+    for (auto& words : inputs_.words)
+      for (size_t i = 0; i < kStill; ++i) words[i] = 5;
+    recording_ = Record(RunOptions());
+  }
+  static RunResult Record(const RunOptions& options) { return Resimulation::RunLocal(Recorded(), inputs_, options); }
+  static RunResult Playback(const RunOptions& options) {
+    return Resimulation::RunPlayback(Recorded(), recording_.record, options);
+  }
+  static constexpr size_t kStill = 3200;
+  static MatchInputs inputs_;
+  static RunResult recording_;
+};
+MatchInputs RecordedMatch::inputs_;
+RunResult RecordedMatch::recording_;
+
+TEST_F(RecordedMatch, TheRecordHoldsTwoRoundsWithTheirFramesAndResults) {
+  ASSERT_TRUE(recording_.finished);
+  ASSERT_EQ(recording_.roundStarts.size(), 3u) << "the match has two rounds";
+  const uint32_t second = recording_.roundStarts[1];
+  ASSERT_LT(second, kStill) << "the second round starts while both stand still";
+  ReplayData replay;
+  std::memcpy(replay.image, recording_.record.data(), ReplayData::kFileSize);
+  EXPECT_EQ(replay.GetRoundResult(0), 2u) << "round 1 is a draw";
+  EXPECT_GT(replay.GetFrameCount(0), 30u * 60u);
+  EXPECT_GT(replay.GetFrameCount(1), 0u);
+  EXPECT_EQ(replay.GetFrameCount(2), 0u);
+  // Frame j of the second round was stepped with the pads' words of battle frame second + j.
+  for (uint32_t j : {1500u, 1501u, 2000u})
+    for (int side = 0; side < 2; ++side)
+      EXPECT_EQ(GAME_BuildDirectionMask(side, replay.GetInput(1, side, j), 0),
+                GAME_BuildDirectionMask(side, inputs_.At(side, second + j), 0))
+          << "frame " << j << " side " << side;
+}
+
+TEST_F(RecordedMatch, PlaybackGivesTheRecordedHashesAlsoInFastPlay) {
+  EXPECT_EQ(Compare(Record, Playback), "");
+  RunOptions fast;
+  fast.playbackState = ReplayData::kFastPlay;
+  fast.draw = DrawPattern::kRandom;
+  EXPECT_EQ(Compare(Record, Playback, fast), "");
+}
+
+TEST_F(RecordedMatch, ARoundJumpPlaysTheNextRoundAsRecorded) {
+  RunOptions jump;
+  jump.jumpAtFrame = 1000;  // in round 1's fight
+  jump.jumpTarget = 1;
+  const RunResult jumped = Playback(jump);
+  ASSERT_TRUE(jumped.finished);
+  ASSERT_EQ(jumped.roundStarts.size(), 3u);
+  ASSERT_LT(jumped.roundStarts[1], recording_.roundStarts[1]);
+  // Both play the same second round. The jump's round ended without the round-end steps, so
+  // once the round is called their frame count (which only the next round end reads, after
+  // setting it to 0) is the one word that differs; from that round end on the hashes are
+  // equal again.
+  const uint32_t second = recording_.roundStarts[1], jumpedSecond = jumped.roundStarts[1];
+  ASSERT_EQ(recording_.hashes.size() - second, jumped.hashes.size() - jumpedSecond);
+  for (uint32_t at : {200u, 1500u}) {
+    std::string recorded, replayed;
+    RunOptions dumping;
+    dumping.dumpFrame = static_cast<int32_t>(second + at);
+    dumping.dump = &recorded;
+    Record(dumping);
+    jump.dumpFrame = static_cast<int32_t>(jumpedSecond + at);
+    jump.dump = &replayed;
+    Playback(jump);
+    EXPECT_EQ(DifferingFields(recorded, replayed), std::vector<std::string>{"sequence.roundEndFrames"})
+        << "frame " << at << " of the round\n"
+        << SideBySide(recorded, replayed);
+  }
+  const uint32_t end = recording_.roundStarts[2];
+  EXPECT_EQ(recording_.hashes[end], jumped.hashes[jumpedSecond + (end - second)]);
+  EXPECT_EQ(recording_.hashes.back(), jumped.hashes.back());
+}
+
+TEST(LockstepTest, TwoPeersWithLateAndStalledWordsSeeTheSameBattle) {
+  MatchDescription desc;
+  desc.mode = kModeNetwork;
+  desc.roundsToWin = 2;
+  const MatchInputs inputs = RandomInputs(21, 9000);
+  RunOptions options;
+  options.maxFrames = 3500;  // into the second round
+  const auto peer = [&](int side, uint32_t seed) {
+    return [&, side, seed](const RunOptions& o) {
+      RunOptions with = o;
+      with.scheduleSeed = seed;
+      with.draw = DrawPattern::kRandom;
+      with.drawSeed = seed;
+      return Resimulation::RunPeer(desc, inputs, side, with);
+    };
+  };
+  ASSERT_EQ(peer(0, 1)(options).hashes.size(), options.maxFrames + 1);
+  EXPECT_EQ(Compare(peer(0, 1), peer(1, 2), options), "");
+  EXPECT_EQ(Compare(peer(0, 3), peer(1, 4), options), "");
+}
+
+TEST(LockstepTest, AChangedRemoteWordIsReportedAtItsFirstFrameWithBothDumps) {
+  MatchDescription desc;
+  desc.mode = kModeNetwork;
+  const MatchInputs inputs = RandomInputs(31, 9000);
+  MatchInputs changed = inputs;
+  const uint32_t k = 700;
+  changed.words[0][k] = (inputs.words[0][k] & 0xF) == 4 ? 6 : 4;
+  RunOptions options;
+  options.maxFrames = 900;
+  ASSERT_EQ(Resimulation::RunPeer(desc, inputs, 1, options).hashes.size(), options.maxFrames + 1);
+  const std::string report = Compare([&](const RunOptions& o) { return Resimulation::RunPeer(desc, inputs, 1, o); },
+                                     [&](const RunOptions& o) { return Resimulation::RunPeer(desc, changed, 1, o); },
+                                     options);
+  // Battle frame n consumes exchange frame n - 1.
+  EXPECT_EQ(report.rfind("first difference at battle frame " + std::to_string(k + 1) + " ", 0), 0u) << report;
+  EXPECT_NE(report.find(" | "), std::string::npos) << report;
+  EXPECT_NE(report.find("keys.history"), std::string::npos) << report;
+}
+
+TEST(LockstepTest, GlobalWorkValuesStartAtZeroOnlyInRecordedBattles) {
+  RunOptions options;
+  options.maxFrames = 5;
+  const MatchInputs idle;
+  const uint64_t clean = Resimulation::RunLocal(Recorded(), idle, options).hashes[0];
+  OBJ_GetSharedValues().globalWork[4] = 9;
+  EXPECT_EQ(Resimulation::RunLocal(Recorded(), idle, options).hashes[0], clean);
+  EXPECT_EQ(OBJ_GetSharedValues().globalWork[4], 0);
+  OBJ_GetSharedValues().globalWork[4] = 9;
+  const MatchDescription local;
+  const RunResult carried = Resimulation::RunLocal(local, idle, options);
+  EXPECT_EQ(OBJ_GetSharedValues().globalWork[4], 9) << "a local battle keeps them";
+  OBJ_GetSharedValues().globalWork[4] = 0;
+  EXPECT_NE(carried.hashes[0], Resimulation::RunLocal(local, idle, options).hashes[0]);
+}
+
+TEST(LockstepTest, TheHashLogWritesOneHashPerBattleFrame) {
+  ASSERT_EQ(setenv(BATTLE_CHashLog::kEnvironment, "hashes.txt", 1), 0);
+  RunOptions options;
+  options.maxFrames = 120;
+  const RunResult run = Resimulation::RunLocal(MatchDescription(), RandomInputs(41, 200), options);
+  unsetenv(BATTLE_CHashLog::kEnvironment);
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(host::fs::ReadWholeFile("hashes.txt", &bytes), 1);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), BATTLE_CHashLog::Format(run.hashes));
+  EXPECT_EQ(BATTLE_CHashLog::Format({0x0123456789abcdefull, 1}), "0123456789abcdef\n0000000000000001\n");
+}
+
+}  // namespace

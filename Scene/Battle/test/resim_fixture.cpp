@@ -1,0 +1,328 @@
+#include "Scene/Battle/test/resim_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_hash_log.h"
+#include "Scene/Battle/battle_scene.h"
+#include "game/framework/game_work.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/shared_services.h"
+#include "game/online/net_sequence.h"
+#include "game/modes/training_mode_info.h"
+#include "game/online/network_mode.h"
+
+namespace {
+
+using Seq = BATTLE_CSequence;
+
+constexpr int32_t kGoSignalFrames = 40;
+// A round's first exchange frames lie in the input delay, which starts at up to 11 frames:
+// no machine sends words for them, so the scripted words there are 0.
+constexpr uint32_t kDelayFrames = 12;
+
+// The word a machine sends for a pad that shows the mask of this word and of the word its
+// mask reads back as (a shortcut button reads back as every attack it stands for).
+uint16_t ExchangeWord(const MatchInputs& inputs, int side, uint32_t frame) {
+  if (frame < kDelayFrames) return 0;
+  uint32_t word = inputs.At(side, frame), previous;
+  do {
+    previous = word;
+    word = GAME_BuildDirectionFromMask(side, GAME_BuildDirectionMask(side, word, 0), 0);
+  } while (word != previous);
+  return static_cast<uint16_t>(word);
+}
+
+uint32_t TimeOption(int32_t seconds) {
+  const int32_t options[5] = {30, 45, 60, 75, 99};
+  for (uint32_t i = 0; i < 5; ++i)
+    if (options[i] == seconds) return i;
+  return 0;
+}
+
+void PutRecordWord(uint32_t offset, int32_t value) { std::memcpy(GetReplayData()->image + offset, &value, 4); }
+
+// One run: the world, the scene and what the observer collects.
+class Run {
+ public:
+  Run(const MatchDescription& desc, uint32_t mode, const RunOptions& options) : options_(options) {
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = mode;
+    work.CurrentSide = 0;
+    work.ControllingPad = 0;
+    work.Flags = 0;
+    for (int side = 0; side < 2; ++side) {
+      work.PlayerRecord[side].State = 1;
+      work.BattleSlot[side] = GAME_CBattleSlot();
+    }
+    CSaveDataManager::GetSaveData()->SetU32(kSaveRoundTime, TimeOption(desc.roundTime));
+    CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRoundTime, TimeOption(desc.roundTime));
+    CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRounds, static_cast<uint32_t>(desc.roundsToWin - 1));
+    for (const auto& [id, value] : desc.params) SetGlobalParam(id, value);
+    *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
+    GAME_GetNetSequence()->Reset();
+    GAME_SetNetworkSession(nullptr);
+    CBattlePauseMenuState::GetInstance()->open = 0;
+    for (int side = 0; side < 2; ++side) setup_.fighters[side] = desc.fighters[side];
+    setup_.seeds[0] = desc.seeds[0][0];
+    setup_.seeds[1] = desc.seeds[0][1];
+    setup_.controlOn = false;
+    draws_.seed(options.drawSeed);
+  }
+  ~Run() {
+    BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
+    GAME_SetNetworkSession(nullptr);
+    GAME_GetNetSequence()->Reset();
+    GAME_GetGameWork().GameMode = kModeVersus;
+  }
+
+  // A fresh record holding the match's settings, as the match set-up writes it.
+  static void WriteSettings(const MatchDescription& desc) {
+    GetReplayData()->Reset();
+    PutRecordWord(ReplayData::kRoundsToWinOffset, desc.roundsToWin);
+    PutRecordWord(ReplayData::kRoundTimeOffset, desc.roundTime);
+    for (uint32_t r = 0; r < ReplayData::kRounds; ++r)
+      GetReplayData()->SetSeeds(static_cast<int32_t>(r), desc.seeds[r][0], desc.seeds[r][1]);
+  }
+
+  // Builds the world and starts the battle as the scene's set-up does.
+  void Start() {
+    BATTLE_CHashLog::GetInstance()->SetObserver(&Run::OnStep, this);
+    world_.Start(setup_);
+    scene_ = std::make_unique<SCENE_CBattle>();
+    scene_->SetUpFight();
+  }
+
+  // Steps wall frames until the battle ends or has run its frames; before each, `before`
+  // plays the devices and the network.
+  template <class Before>
+  RunResult Finish(Before before) {
+    // A paused playback or a peer left waiting steps no battle frame: wall frames end it too.
+    const uint32_t wallFrames = 4 * options_.maxFrames + 2000;
+    for (uint32_t wall = 0; wall < wallFrames; ++wall) {
+      if (scene_->phase == 9) {
+        result_.finished = true;
+        break;
+      }
+      if (result_.hashes.size() > options_.maxFrames) break;
+      before();
+      if (scene_->phase == 10) {
+        scene_->Synchronize();
+        continue;
+      }
+      if (Draws())
+        scene_->ExecuteScene();
+      else
+        scene_->ExecuteSceneSub(0);
+    }
+    result_.record.assign(GetReplayData()->image, GetReplayData()->image + ReplayData::kFileSize);
+    return result_;
+  }
+
+  // The battle frame the next step simulates.
+  uint32_t NextFrame() const { return static_cast<uint32_t>(result_.hashes.size()); }
+  BattleWorld& World() { return world_; }
+
+ private:
+  bool Draws() {
+    switch (options_.draw) {
+      case DrawPattern::kEvery:
+        return true;
+      case DrawPattern::kNever:
+        return false;
+      case DrawPattern::kRandom:
+        return (draws_() & 1) != 0;
+    }
+    return true;
+  }
+
+  static void OnStep(void* context, uint32_t frame, uint64_t hash) {
+    auto* run = static_cast<Run*>(context);
+    run->result_.hashes.push_back(hash);
+    BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+    if (static_cast<int32_t>(frame) == run->options_.dumpFrame && run->options_.dump)
+      manager->HashState(frame, run->options_.dump);
+    Seq& seq = manager->sequence;
+    if (seq.roundNumber != run->round_) {
+      run->round_ = seq.roundNumber;
+      run->result_.roundStarts.push_back(frame);
+    }
+    // The HUD's round call gives the go signal 40 frames into the call.
+    const bool calling = seq.phase == Seq::kRoundCall && seq.step == 2 &&
+                         (seq.announcement == Seq::kRebelAction || seq.announcement == Seq::kLaterRoundCall ||
+                          seq.announcement == Seq::kMissionRoundCall);
+    run->callFrames_ = calling ? run->callFrames_ + 1 : 0;
+    if (run->callFrames_ == kGoSignalFrames) seq.goSignal = 1;
+  }
+
+  const RunOptions& options_;
+  BattleWorld::Setup setup_;
+  std::unique_ptr<SCENE_CBattle> scene_;  // outlives the world: the world lets go of its files first
+  BattleWorld world_;
+  RunResult result_;
+  std::mt19937 draws_;
+  int32_t round_ = 0;
+  int32_t callFrames_ = 0;
+};
+
+// The pad of `side` shows the mask of `word`, as the key task reads it.
+void Press(BattleWorld& world, int side, uint16_t word) {
+  const uint32_t mask = GAME_BuildDirectionMask(side, word, 0);
+  world.Keys(side).device = mask;
+  world.Keys(side).rawMask = mask;
+}
+
+// The other machine of a network match: it sends its words a frame at a time, each message
+// arriving 0 to 7 frames later, and now and then stalls for up to ten frames.
+class RemotePeer {
+ public:
+  RemotePeer(int side, uint32_t seed) : side_(side), random_(seed) {}
+
+  void BeforeFrame() {
+    GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+    const GAME_CNetExchange& e = sequencer->Exchange();
+    GAME_CNetLoopback& loopback = sequencer->Loopback();
+    const uint8_t id = e.roundId[e.slot];
+    if (id != round_) {
+      round_ = id;
+      count_ = e.receivedCount[e.slot][side_];
+    }
+    if (stall_ > 0) {
+      --stall_;
+    } else if (Draw(60) == 0) {
+      stall_ = 1 + Draw(10);
+    } else if (id < GAME_CNetLoopback::kRounds) {
+      const uint32_t ahead = e.currentFrame + 10u;
+      count_ = static_cast<uint16_t>(std::min<uint32_t>({count_ + 1u, ahead, GAME_CNetExchange::kFrames}));
+      const GAME_CNetDelivery delivery{sequencer->dispatchCount + Draw(8), id, static_cast<uint8_t>(side_), 0,
+                                       count_};
+      auto& due = loopback.deliveries;
+      const auto at = std::upper_bound(due.begin() + loopback.nextDelivery, due.end(), delivery.arrival,
+                                       [](uint32_t arrival, const GAME_CNetDelivery& d) { return arrival < d.arrival; });
+      due.insert(at, delivery);
+    }
+    sequencer->DispatchMessages();
+  }
+
+ private:
+  uint32_t Draw(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
+
+  int side_;
+  std::minstd_rand random_;
+  uint8_t round_ = 255;
+  uint16_t count_ = 0;
+  uint32_t stall_ = 0;
+};
+
+}  // namespace
+
+MatchDescription::MatchDescription() {
+  for (uint32_t r = 0; r < ReplayData::kRounds; ++r) {
+    seeds[r][0] = 1000 + 7 * r;
+    seeds[r][1] = 2000 + 13 * r;
+  }
+}
+
+MatchInputs RandomInputs(uint32_t seed, uint32_t frames) {
+  MatchInputs inputs;
+  std::mt19937 random(seed);
+  for (auto& words : inputs.words) {
+    words.reserve(frames);
+    while (words.size() < frames) {
+      uint16_t word = static_cast<uint16_t>(1 + random() % 9);
+      if (random() % 4 == 0) word |= static_cast<uint16_t>(0x10u << (random() % 5));
+      const uint32_t hold = 1 + random() % 20;
+      for (uint32_t i = 0; i < hold && words.size() < frames; ++i) words.push_back(word);
+    }
+  }
+  return inputs;
+}
+
+RunResult Resimulation::RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options) {
+  Run run(desc, desc.mode, options);
+  Run::WriteSettings(desc);
+  run.Start();
+  return run.Finish([&] {
+    for (int side = 0; side < 2; ++side) Press(run.World(), side, inputs.At(side, run.NextFrame() - 1));
+  });
+}
+
+RunResult Resimulation::RunPlayback(const MatchDescription& desc, const std::vector<uint8_t>& record,
+                                    const RunOptions& options) {
+  Run run(desc, kModeReplay, options);
+  ReplayData* replay = GetReplayData();
+  std::memcpy(replay->image, record.data(), std::min<size_t>(record.size(), ReplayData::kFileSize));
+  replay->ResetPlaybackControls();
+  run.Start();
+  replay->playbackState = options.playbackState;
+  RunResult result = run.Finish([&] {
+    if (options.jumpAtFrame >= 0 && run.NextFrame() - 1 == static_cast<uint32_t>(options.jumpAtFrame)) {
+      replay->seekRequest = 1;
+      replay->seekTarget = options.jumpTarget;
+    }
+  });
+  replay->ResetPlaybackControls();
+  return result;
+}
+
+RunResult Resimulation::RunPeer(const MatchDescription& desc, const MatchInputs& inputs, int side,
+                                const RunOptions& options) {
+  Run run(desc, kModeNetwork, options);
+  Run::WriteSettings(desc);
+  GAME_CNetworkSession session;
+  session.open = 1;
+  GAME_SetNetworkSession(&session);
+  GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+  sequencer->SetRole(side == 0 ? GAME_CNetSequence::kFighter0 : GAME_CNetSequence::kFighter1, side == 0);
+  GAME_CNetLoopback& loopback = sequencer->Loopback();
+  loopback.deliveries.reserve(4 * options.maxFrames);
+  loopback.syncArrival = 3 + static_cast<uint32_t>(side);
+  // Each side's words as its own machine, whose local pad it is, reads them.
+  for (int s = 0; s < 2; ++s) {
+    GAME_GetGameWork().ControllingPad = s;
+    for (auto& round : loopback.remote)
+      for (uint32_t k = 0; k < GAME_CNetExchange::kFrames; ++k) round[s][k] = ExchangeWord(inputs, s, k);
+  }
+  GAME_GetGameWork().ControllingPad = side;
+  RemotePeer remote(1 - side, options.scheduleSeed);
+  run.Start();
+  return run.Finish([&] {
+    const GAME_CNetExchange& e = sequencer->Exchange();
+    // This machine's pad shows the word of the exchange frame it is about to send.
+    Press(run.World(), side, ExchangeWord(inputs, side, e.receivedCount[e.slot][side]));
+    Press(run.World(), 1 - side, 5);
+    remote.BeforeFrame();
+  });
+}
+
+std::string SideBySide(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::string l, r;
+  while (true) {
+    const bool moreLeft = static_cast<bool>(std::getline(left, l));
+    const bool moreRight = static_cast<bool>(std::getline(right, r));
+    if (!moreLeft && !moreRight) break;
+    lines.emplace_back(moreLeft ? l : "", moreRight ? r : "");
+  }
+  constexpr size_t kContext = 3, kWidth = 60;
+  std::string out;
+  size_t shownTo = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].first == lines[i].second) continue;
+    const size_t from = std::max(shownTo, i >= kContext ? i - kContext : 0);
+    if (from > shownTo) out += "...\n";
+    for (size_t j = from; j <= std::min(lines.size() - 1, i + kContext); ++j) {
+      std::string left = lines[j].first.substr(0, kWidth);
+      left.resize(kWidth, ' ');
+      out += left + (lines[j].first == lines[j].second ? "   " : " | ") + lines[j].second + "\n";
+      shownTo = j + 1;
+    }
+  }
+  return out;
+}
