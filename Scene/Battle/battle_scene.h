@@ -51,5 +51,6 @@ class SCENE_CBattle : public SCENE_CBase {
   void LeaveBattle();
   void StartFight();
   void CatchUp();
+  void StepPauseOrTraining();
   void StepBreakIn();
 };
