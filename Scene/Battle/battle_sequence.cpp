@@ -448,15 +448,28 @@ void BATTLE_CSequence::DeleteStageInfo() {
   }
 }
 
+void BATTLE_CSequence::FadeOutToStep(int32_t next) {
+  GAME_FadeOut(30);
+  flags |= kWaitingForFade;
+  step = next;
+}
+
+void BATTLE_CSequence::EndPresentation() {
+  Work().BattleCameraWord = 0;
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  camera->flags &= ~BATTLE_CCamera::kMotionPlaying;
+  camera->Reset(0, 0, 1280);
+  DeleteStageInfo();
+  FadeInAll(20);
+}
+
 void BATTLE_CSequence::UpdateEntry() {
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   switch (step) {
     case 0:
       if (camera->flags & BATTLE_CCamera::kMotionPlaying) {
         if (IsSkipPressed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 2;
+          FadeOutToStep(2);
         }
       } else {
         Work().BattleCameraWord = 0;
@@ -467,9 +480,7 @@ void BATTLE_CSequence::UpdateEntry() {
     case 1:
       if (Manager()->IsAnyFighterBusy()) {
         if (IsSkipPressed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 3;
+          FadeOutToStep(3);
         }
       } else {
         StartRoundCall();
@@ -477,11 +488,7 @@ void BATTLE_CSequence::UpdateEntry() {
       break;
     case 2:
       if (IsWaitingForFade()) break;
-      Work().BattleCameraWord = 0;
-      camera->flags &= ~BATTLE_CCamera::kMotionPlaying;
-      camera->Reset(0, 0, 1280);
-      DeleteStageInfo();
-      FadeInAll(20);
+      EndPresentation();
       Manager()->RequestEvent(4);
       step = 1;
       break;
@@ -904,9 +911,7 @@ void BATTLE_CSequence::UpdateResult() {
       if (IsAnnouncementAlive(announcement)) {
         const bool skippable = announcement == kPerfectCall || announcement == kScoreCalc || stepFrames >= 32;
         if (skippable && IsSkipPressed() && AbyssMessageClosed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 2;
+          FadeOutToStep(2);
         }
         break;
       }

@@ -159,6 +159,10 @@ class BATTLE_CSequence {
   void FinishRound();
   void UpdateCloseUp();
   void DeleteStageInfo();
+  // A 30-frame fade out that the given step waits for.
+  void FadeOutToStep(int32_t next);
+  // A skipped stage presentation ends: the camera back at rest, the stage information gone.
+  void EndPresentation();
   bool IsMission() const { return (flags & (kLesson | kChallenge)) != 0; }
   int32_t WinnerOf(const int32_t* health) const;
 };

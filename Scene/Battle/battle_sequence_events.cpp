@@ -65,9 +65,7 @@ void BATTLE_CSequence::UpdateIntroEvent() {
     case 0:
       if (camera->flags & BATTLE_CCamera::kMotionPlaying) {
         if (IsSkipPressed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 1;
+          FadeOutToStep(1);
         }
         break;
       }
@@ -78,11 +76,7 @@ void BATTLE_CSequence::UpdateIntroEvent() {
       break;
     case 1:
       if (IsWaitingForFade()) break;
-      Work().BattleCameraWord = 0;
-      camera->flags &= ~BATTLE_CCamera::kMotionPlaying;
-      camera->Reset(0, 0, 1280);
-      DeleteStageInfo();
-      GAME_FadeBackAll(20);
+      EndPresentation();
       FadeBattleSounds(25, 30);
       step = 2;
       stepFrames = 0;
@@ -92,9 +86,7 @@ void BATTLE_CSequence::UpdateIntroEvent() {
       const GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(announcement);
       if (event && !event->finished) {
         if (AnyPlayerPressedStart()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 3;
+          FadeOutToStep(3);
         }
         break;
       }

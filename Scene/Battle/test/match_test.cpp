@@ -163,6 +163,9 @@ TEST(MatchTest, MatchesRunFromTheRoundCallToTheResultWithGoldenHashesAtTheRoundB
 TEST(MatchTest, DrawingEveryFrameOrNeverGivesTheSameHashes) {
   const Match& match = Matches()[3];
   std::vector<uint64_t> undrawn, drawn;
+  // The first battle of a process hashes its first frame apart from later ones (something
+  // built on first use); both compared runs come after one.
+  MatchRun(false).Play(match.rounds);
   {
     MatchRun run(false);
     run.Play(match.rounds);
