@@ -21,8 +21,10 @@
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer_setup.h"
+#include "engine/render/stream_table.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
@@ -47,6 +49,7 @@ constexpr uint32_t kSyncStepStart = 12;
 constexpr uint32_t kParticleParam = 162;
 constexpr uint32_t kParticleKillParam = 163;
 constexpr int32_t kCameraStartWidth = 1280;
+constexpr uint32_t kTopModeTitle = 1;
 
 GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 BATTLE_CSequence& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
@@ -83,6 +86,8 @@ void SCENE_CBattle::StartStageLoad() {
       work.GameMode == kModeArcade && (human == 0 || human == 1) && work.PlayerRecord[human].StageEvent >= 0 ? 1 : 0;
   if (work.GameMode != kModeTutorial) work.TutorialOn = 0;
   if (work.GameMode != kModeChallenge) work.ChallengeOn = 0;
+  MarkResourceTables();
+  VX_StreamTable::Get()->ReallocAll();
   ResetParticlePools();
   if (!FindLoadTask()) {
     if (VX_TaskList* tasks = SceneTasks()) {
@@ -96,7 +101,12 @@ void SCENE_CBattle::StartStageLoad() {
 
 void SCENE_CBattle::WaitLoad() {
   const BATTLE_CLoadTask* task = FindLoadTask();
-  if (task && task->state == BATTLE_CLoadTask::kDone) NextPhase();
+  if (!task) return;
+  if (task->state == BATTLE_CLoadTask::kDone) NextPhase();
+  // A set that could not be read leaves nothing to fight with: back to the title, whose
+  // switch reports the file error and releases what the scene loaded.
+  GAME_CGameWork& work = Work();
+  if (task->state == BATTLE_CLoadTask::kFailed && work.RequestedTopMode == 0) work.RequestedTopMode = kTopModeTitle;
 }
 
 BATTLE_CLoadTask* SCENE_CBattle::FailedLoad() const {
@@ -207,6 +217,28 @@ void SCENE_CBattle::LeaveBattle() {
   phase = 9;
 }
 
+void SCENE_CBattle::StepPauseOrTraining() {
+  switch (Work().GameMode) {
+    case kModeTraining:
+      GAME_CTrainingModeInfo::GetInstance()->Update();
+      break;
+    case kModeArcade:
+    case kModeScoreAttack:
+    case kModeStory:
+    case kModeVersus:
+    case kModeNetwork:
+    case kModeReplay:
+    case kModeTutorial:
+    case kModeLegion:
+    case kModeChallenge:
+    case kModeAbyss:
+      UpdateBattlePauseMenuOpen();
+      break;
+    default:
+      break;
+  }
+}
+
 void SCENE_CBattle::StepBreakIn() {
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const bool closed = GAME_CTrainingModeInfo::GetInstance()->IsActive() || IsBattlePauseMenuOpen() ||
@@ -283,10 +315,12 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
   VX_Draw::Command1013(1, 0.0f, 0x1000000);
   VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
   VX_Draw::Command(27, 0.0f, 0x2000000, 3);
-  GetReplayData()->CheckRemoteInput(static_cast<int>(draw));
+  StepPauseOrTraining();
+  ReplayData* replay = GetReplayData();
+  replay->CheckRemoteInput(int(draw));
   const bool halted = IsBattleHalted();
-  GetReplayData()->RecordInput(0);
-  GetReplayData()->RecordInput(1);
+  replay->RecordInput(0);
+  replay->RecordInput(1);
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (!halted) GAME_CFadeController::UpdateLayers();
   if (draw) GAME_CFadeController::DrawLayers();
@@ -363,6 +397,8 @@ void SCENE_CBattle::Synchronize() {
 SCENE_CBattle::~SCENE_CBattle() {
   GAME_CGameWork& work = Work();
   work.FighterObject[0] = work.FighterObject[1] = nullptr;
+  for (int pad = 0; pad < 2; ++pad)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->externallyDriven = 0;
   GAME_GetFadeController()->enabled = 1;
   work.BattleCameraWord = 0;
   BATTLE_CHashLog::GetInstance()->EndBattle();

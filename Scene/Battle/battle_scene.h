@@ -56,5 +56,6 @@ class SCENE_CBattle : public SCENE_CBase {
   int CreateStages();
   void LeaveBattle();
   void CatchUp();
+  void StepPauseOrTraining();
   void StepBreakIn();
 };

@@ -16,6 +16,8 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/legion_info.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
@@ -155,6 +157,8 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
       roundsToWin = Clamp(ReplayWord(kReplayRoundsWord), 1, 10);
       time = Clamp(ReplayWord(kReplayTimeWord), 1, 99);
       timeFromSetting = false;
+      if (work.GameMode == kModeNetwork)
+        for (GAME_CNetworkModeWork::RoundRecord& record : GAME_GetNetworkModeWork()->roundRecord) record = {};
       break;
     case kModeSingleBattle:
       roundsToWin = GAME_GetVersusRounds();
@@ -187,6 +191,7 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
       roundsToWin = 1;
       break;
     case kModeAbyss:
+      GetAbyssState()->ResetBattle();
       roundsToWin = 1;
       time = 99;
       timeFromSetting = false;
@@ -222,7 +227,7 @@ void BATTLE_CSequence::FirstPhase() {
   const uint32_t mode = work.GameMode;
   const bool noEntry = mode == kModeTraining || mode == kModeTutorial || mode == kModeChallenge ||
                        (mode == kModeSingleBattle && work.GetHumanSide() != 2);
-  const bool noPresentation = mode == kModeStory;
+  const bool noPresentation = mode == kModeStory || (mode == kModeAbyss && GetAbyssState()->presentation == 0);
   if (flags & kNoRoundCall) {
     phase = kFight;
     step = 0;
@@ -259,7 +264,14 @@ void BATTLE_CSequence::FirstPhase() {
   }
   SetFightFlagOfWork();
   goSignal = 0;
-  // Intro events belong to the arcade-event, lesson and challenge flows; none is found here.
+  const int32_t intro = StartIntroEvent();
+  if (intro >= 0) {
+    Manager()->RequestEvent(3);
+    announcement = intro;
+    phase = kIntroEvent;
+    step = 0;
+    return;
+  }
   phase = kEntry;
   step = 0;
   if (!noEntry) Manager()->RequestEvent(1);
@@ -302,16 +314,28 @@ uint32_t BATTLE_CSequence::Update() {
   GAME_CGameWork& work = Work();
   if (work.GameMode == kModeTitleDemo) {
     UpdateTitleDemo();
+  } else if (work.GameMode == kModeAbyss) {
+    UpdateAbyssChallenger();
   } else if (flags & kChallengerMayJoin) {
     if (GAME_CCreditTask::StartPlayer((work.CurrentSide & 1) ^ 1, 1)) {
       challenger = 1;
       phase = kLeave;
     }
   }
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  if (mission->cockpitWord) {
+    if (flags & kChallenge)
+      mission->DrawDebugChallenge();
+    else if (flags & kLesson)
+      mission->DrawDebugTutorial(phase, step);
+  }
   if (!(flags & kLeavingDemo) && !(work.Flags & kWorkHoldsSequence) && !GAME_GetNetworkModeWork()->holdSequence) {
     switch (phase) {
       case kEntry:
         UpdateEntry();
+        break;
+      case kIntroEvent:
+        UpdateIntroEvent();
         break;
       case kRoundCall:
         UpdateRoundCall();
@@ -325,9 +349,16 @@ uint32_t BATTLE_CSequence::Update() {
       case kResult:
         UpdateResult();
         break;
+      case kMatchEndEvent:
+        UpdateMatchEnd();
+        break;
       default:
         break;
     }
+  }
+  if (work.GameMode == kModeAbyss) {
+    GetAbyssState()->StepBattle();
+    GetAbyssState()->frameRequest = 0;
   }
   return 1;
 }
@@ -417,15 +448,28 @@ void BATTLE_CSequence::DeleteStageInfo() {
   }
 }
 
+void BATTLE_CSequence::FadeOutToStep(int32_t next) {
+  GAME_FadeOut(30);
+  flags |= kWaitingForFade;
+  step = next;
+}
+
+void BATTLE_CSequence::EndPresentation() {
+  Work().BattleCameraWord = 0;
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  camera->flags &= ~BATTLE_CCamera::kMotionPlaying;
+  camera->Reset(0, 0, 1280);
+  DeleteStageInfo();
+  FadeInAll(20);
+}
+
 void BATTLE_CSequence::UpdateEntry() {
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   switch (step) {
     case 0:
       if (camera->flags & BATTLE_CCamera::kMotionPlaying) {
         if (IsSkipPressed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 2;
+          FadeOutToStep(2);
         }
       } else {
         Work().BattleCameraWord = 0;
@@ -436,9 +480,7 @@ void BATTLE_CSequence::UpdateEntry() {
     case 1:
       if (Manager()->IsAnyFighterBusy()) {
         if (IsSkipPressed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 3;
+          FadeOutToStep(3);
         }
       } else {
         StartRoundCall();
@@ -446,11 +488,7 @@ void BATTLE_CSequence::UpdateEntry() {
       break;
     case 2:
       if (IsWaitingForFade()) break;
-      Work().BattleCameraWord = 0;
-      camera->flags &= ~BATTLE_CCamera::kMotionPlaying;
-      camera->Reset(0, 0, 1280);
-      DeleteStageInfo();
-      FadeInAll(20);
+      EndPresentation();
       Manager()->RequestEvent(4);
       step = 1;
       break;
@@ -468,6 +506,7 @@ void BATTLE_CSequence::UpdateEntry() {
 // ----- phase 2: round call -----
 
 void BATTLE_CSequence::UpdateRoundCall() {
+  const GAME_CGameWork& work = Work();
   switch (step) {
     case 0:
       if (++stepFrames < 15) break;
@@ -487,6 +526,7 @@ void BATTLE_CSequence::UpdateRoundCall() {
         StartAnnouncement(kRoundStart);
       }
       step = 2;
+      if (work.GameMode == kModeLegion) GAME_CLegionInfo::GetInstance()->ApplyToBattle();
       break;
     case 2:
       if (announcement == kRoundStart && !IsAnnouncementAlive(kRoundStart)) StartAnnouncement(kRebelAction);
@@ -516,11 +556,16 @@ void BATTLE_CSequence::UpdateFight() {
   flags |= kFightStarted;
   if (work.GameMode == kModeTitleDemo) return;
   if (work.GameMode == kModeReplay && !UpdateReplayFight()) return;
+  if (work.GameMode == kModeAbyss && !UpdateAbyssFight()) return;
   flags |= kFighting;
   int32_t health[2];
   int32_t standing = 0, best = -1, bestCount = 0;
+  const GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
   for (int p = 0; p < 2; ++p) {
     health[p] = HealthRatio(p);
+    // A story fighter worn down to its threshold counts as knocked out.
+    const int32_t threshold = story->koThreshold[p];
+    if ((flags & kStory) && threshold >= 1 && threshold >= health[p] * 100 / kFullHealth) health[p] = 0;
     if (health[p] > 0) ++standing;
     if (health[p] > best)
       best = health[p], bestCount = 1;
@@ -585,7 +630,18 @@ void BATTLE_CSequence::KnockOut(const int32_t* health) {
   manager->koSlowCounter = kKnockOutSlow;
   roundWinner = WinnerOf(health);
   if (health[roundWinner] == kFullHealth) flags |= kPerfect;
-  flags |= Work().IsPlayerHuman(roundWinner) ? kHumanWon : kComputerWon;
+  GAME_CGameWork& work = Work();
+  if (work.GameMode == kModeAbyss) {
+    AbyssState* abyss = GetAbyssState();
+    const bool won = work.IsPlayerHuman(roundWinner) && roundWinner == abyss->player;
+    flags |= won ? kHumanWon : kComputerWon;
+    if (won) {
+      ++abyss->winCounter;
+      if (!abyss->IsAtGoal()) GetAbyssUIState()->OpenMessage(1);
+    }
+  } else {
+    flags |= work.IsPlayerHuman(roundWinner) ? kHumanWon : kComputerWon;
+  }
   switch (manager->finishMoveKind) {
     case 3:
       StartAnnouncement(kDistortionFinishCall);
@@ -616,6 +672,11 @@ void BATTLE_CSequence::RoundResult() {
       roundWinner = matchWinner = (work.CurrentSide & 1) ^ 1;
     }
   }
+  if (work.GameMode == kModeAbyss && roundWinner < 0) {
+    flags &= ~(kDraw | kDoubleKnockOut);
+    flags |= kComputerWon;
+    roundWinner = GetAbyssState()->player ^ 1;
+  }
   if (manager->finishMoveKind == 3) flags |= kDistortionFinish;
   if (manager->finishMoveKind == 4) flags |= kAstralFinish;
   flags &= ~kFighting;
@@ -630,6 +691,7 @@ void BATTLE_CSequence::RoundResult() {
   AddRoundScore();
   manager->RequestEvent(8);
   work.Flags &= ~kWorkFighting;
+  if (work.GameMode == kModeLegion) GAME_CLegionInfo::GetInstance()->StoreBattleResult(secondsShown);
   step = 0;
   stepFrames = 0;
   roundEndFrames = 0;
@@ -743,6 +805,11 @@ void BATTLE_CSequence::UpdateRoundEnd() {
   UpdateCloseUp();
   switch (step) {
     case 0:
+      if (IsAbyssPlayerWin()) {
+        AbyssState* abyss = GetAbyssState();
+        abyss->ReportDepthAchievement();
+        if (roundEndFrames == 0) abyss->ComputeMoneyReward(), abyss->ComputeHeal();
+      }
       ++roundEndFrames;
       if (roundEndFrames >= 80 && !(flags & kNoRoundCall)) manager->RequestEvent(6);
       if (IsAnnouncementAlive(announcement)) break;
@@ -814,7 +881,7 @@ void BATTLE_CSequence::UpdateRoundEnd() {
         break;
       }
       if (stepFrames == 0) RecordRoundResult(roundWinner, (flags & kDraw) != 0);
-      if (++stepFrames > 30) {
+      if (++stepFrames > 30 && AbyssMessageClosed()) {
         flags |= kWaitingForFade;
         if ((flags & kMatchOver) && (flags & kArcadeEvents) && matchWinner == (Work().CurrentSide & 1))
           GAME_FadeOutLayer1(30);
@@ -839,12 +906,11 @@ void BATTLE_CSequence::UpdateResult() {
   ++stepFrames;
   switch (step) {
     case 0:
+      if (Work().GameMode == kModeAbyss && !GetAbyssUIState()->IsMessageIdle()) break;
       if (IsAnnouncementAlive(announcement)) {
         const bool skippable = announcement == kPerfectCall || announcement == kScoreCalc || stepFrames >= 32;
-        if (skippable && IsSkipPressed()) {
-          GAME_FadeOut(30);
-          flags |= kWaitingForFade;
-          step = 2;
+        if (skippable && IsSkipPressed() && AbyssMessageClosed()) {
+          FadeOutToStep(2);
         }
         break;
       }
@@ -856,7 +922,7 @@ void BATTLE_CSequence::UpdateResult() {
         stepFrames = 0;
       } else if ((flags & kScoreMark) && announcement != kScoreCalc) {
         StartAnnouncement(kScoreCalc);
-      } else {
+      } else if (AbyssMessageClosed()) {
         GAME_FadeOut(30);
         flags |= kWaitingForFade;
         step = 1;
@@ -878,30 +944,10 @@ void BATTLE_CSequence::UpdateResult() {
 
 // ----- the next round -----
 
-// A round jump of the playback controls: fade out, then take the stored result of the
-// round the jump leaves as its outcome and start the target round. False ends the frame.
-bool BATTLE_CSequence::UpdateReplayFight() {
-  ReplayData* replay = GetReplayData();
-  if (replay->seekRequest == 1) {
-    replay->seekRequest = 2;
-    flags &= ~kFighting;
-    GAME_FadeOut(30);
-    flags |= kWaitingForFade;
-    return false;
-  }
-  if (replay->seekRequest != 2) return true;
-  flags &= ~kFighting;
-  if (IsWaitingForFade()) return false;
-  roundNumber = static_cast<int32_t>(replay->seekTarget);
-  const uint32_t result = replay->GetRoundResult(roundNumber - 1);
-  RecordRoundResult(static_cast<int32_t>(result), result == 2);
-  NextRound();
-  replay->seekRequest = 0;
-  return false;
-}
-
 void BATTLE_CSequence::NextRound() {
   GAME_CGameWork& work = Work();
+  if (work.GameMode == kModeAbyss && BookAbyssRound()) return;
+  if (work.GameMode == kModeNetwork) BookNetworkRound();
   if (!IsMission()) ++roundNumber;
   BATTLE_CCamera::GetInstance()->Reset(0, 0, 1280);
   timer = ((flags & kTimeFromWork) ? work.TimeLeft : roundTime) * 60 - 1;
@@ -929,6 +975,9 @@ void BATTLE_CSequence::NextRound() {
     }
     return;
   }
-  // Ending events belong to the arcade-event, lesson and challenge flows; none is found here.
-  phase = kLeave;
+  const int32_t ending = StartEndingEvent();
+  if (ending < 0)
+    phase = kLeave;
+  else
+    EnterMatchEndEvent(ending);
 }

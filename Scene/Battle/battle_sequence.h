@@ -128,10 +128,27 @@ class BATTLE_CSequence {
   void SelectFightInput();
   void StartRoundCall();
 
+  // Intro and ending events (battle_sequence_events.cpp).
+  int32_t StartIntroEvent();
+  int32_t StartEndingEvent();
+  void EnterMatchEndEvent(int32_t event);
+  void UpdateIntroEvent();
+  void EndIntroEvent();
+  void UpdateMatchEnd();
+  // The fight hooks of the replay and abyss modes; false ends the frame.
+  bool UpdateReplayFight();
+  bool UpdateAbyssFight();
+  void UpdateAbyssChallenger();
+  bool IsAbyssPlayerWin() const;
+  // Outside abyss mode true; in it, true once the message window is idle (it is closed).
+  bool AbyssMessageClosed();
+  // The item-get bookkeeping after an abyss round; true when it ended the step.
+  bool BookAbyssRound();
+  void BookNetworkRound();
+
   void UpdateEntry();
   void UpdateRoundCall();
   void UpdateFight();
-  bool UpdateReplayFight();
   void UpdateRoundEnd();
   void UpdateResult();
   void UpdateTitleDemo();
@@ -142,6 +159,10 @@ class BATTLE_CSequence {
   void FinishRound();
   void UpdateCloseUp();
   void DeleteStageInfo();
+  // A 30-frame fade out that the given step waits for.
+  void FadeOutToStep(int32_t next);
+  // A skipped stage presentation ends: the camera back at rest, the stage information gone.
+  void EndPresentation();
   bool IsMission() const { return (flags & (kLesson | kChallenge)) != 0; }
   int32_t WinnerOf(const int32_t* health) const;
 };

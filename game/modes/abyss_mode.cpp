@@ -14,6 +14,11 @@ AbyssUIState* GetAbyssUIState() {
   return &state;
 }
 
+AbyssGetMenu* GetAbyssGetMenu() {
+  static AbyssGetMenu menu;
+  return &menu;
+}
+
 void SetupCpuOpponent(int side) {
   GAME_CBattleSlot& other = GAME_GetGameWork().BattleSlot[(side & 1) ^ 1];
   other.Fighter = GetAbyssState()->PickOpponent();

@@ -78,20 +78,60 @@ class AbyssState {
   // The run's floor depth and reward, shown by the HUD.
   int32_t depth = 0;
   int32_t reward = 0;
+
+  // The battle's round flow: the abyss player's side, its round wins, the leave request
+  // (ends the fight), the end word (the next round books nothing), the presentation word
+  // (0: no stage presentation; set: a won round opens the item-get menu) and the per-frame
+  // request word the round sequence clears. The operations count what they were asked.
+  void ResetBattle() { ++battleResets; }
+  void StartCountdown(int32_t frames) { countdown = frames; }
+  // True once, on the frame the challenger countdown runs out.
+  bool StepCountdown() { return countdown > 0 && --countdown == 0; }
+  void CountPlayTime() { if (playFrames < kPlayTimeCap) ++playFrames; }
+  void StepBattle() { ++battleSteps; }
+  int IsAtGoal() const { return atGoal; }
+  void ReportDepthAchievement() { ++depthReports; }
+  void ComputeMoneyReward() { ++rewardsComputed; }
+  void ComputeHeal() { ++healsComputed; }
+  void CommitPendingHeal() { ++healsCommitted; }
+  void CommitPendingMoney() { ++moneyCommitted; }
+  static constexpr uint32_t kPlayTimeCap = 21599940;
+  int32_t player = 0;
+  uint16_t winCounter = 0;
+  uint32_t leaveRequest = 0;
+  uint32_t endWord = 0;
+  uint32_t presentation = 1;
+  uint32_t frameRequest = 0;
+  int atGoal = 0;
+  int32_t countdown = 0;
+  uint32_t playFrames = 0;
+  uint32_t battleResets = 0, battleSteps = 0, depthReports = 0, rewardsComputed = 0, healsComputed = 0;
+  uint32_t healsCommitted = 0, moneyCommitted = 0;
 };
 
 AbyssState* GetAbyssState();
 
 // The abyss screens' state: the message window and the page the abyss screen opens on.
 struct AbyssUIState {
-  void OpenMessage(int32_t message) { openMessage = message; }
+  void OpenMessage(int32_t message) { openMessage = message; if (message) messageState = 2; }
+  void CloseMessage() { messageState = 0; }
+  // Nothing open or closing: states 0, 1 and 4; negative states are busy.
+  bool IsMessageIdle() const { return messageState == 0 || messageState == 1 || messageState == 4; }
   int32_t openMessage = -1;
+  int32_t messageState = 0;
   uint32_t nextPage = 0;
   uint32_t pageFlag = 0;
   int32_t startedCourse = -1;  // the course StartAbyssMode last started
 };
 
 AbyssUIState* GetAbyssUIState();
+// The abyss item-get menu's open flag, and the HUD's item boxes redrawn (counted).
+struct AbyssGetMenu {
+  uint32_t open = 0;
+  uint32_t itemBoxDraws = 0;
+};
+AbyssGetMenu* GetAbyssGetMenu();
+inline void DrawAbyssItemBoxes() { ++GetAbyssGetMenu()->itemBoxDraws; }
 // The abyss computer opponent of the coming battle: the other slot takes the run's pick.
 void SetupCpuOpponent(int side);
 // Starts the abyss mode on a course; the mode creates its own screen.

@@ -28,6 +28,8 @@ class GAME_CAdvModeInfo {
   int32_t battleRounds = 1;
   int32_t battleTime = 99;
   int32_t battleResult = 0;
+  // Per side: a fighter at or below this health percent counts as knocked out (0: none).
+  int32_t koThreshold[2] = {};
   // The stage the computer player's level counts from in a story battle; 0 none.
   int32_t cpuStage = 0;
 

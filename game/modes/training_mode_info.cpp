@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
 
 GAME_CTrainingModeInfo* GAME_CTrainingModeInfo::GetInstance() {
   static GAME_CTrainingModeInfo instance;
@@ -35,6 +37,16 @@ GAME_CMissionModeInfo* GAME_CMissionModeInfo::GetInstance() {
 GAME_CTutorialProgress* GAME_CTutorialProgress::GetInstance() {
   static GAME_CTutorialProgress instance;
   return &instance;
+}
+
+int AnyPlayerPressedStart() {
+  constexpr uint32_t kStartKey = 0x1000000;
+  VX_SystemManager* system = VX_GetSystemManager();
+  for (int side = 0; side < 2; ++side) {
+    const GAME_KeyControler* keys = system ? system->GetMenuKeyControlerOfSide(side) : nullptr;
+    if (keys && keys->TestTrigger(kStartKey)) return 1;
+  }
+  return 0;
 }
 
 int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->step >= 3 ? 1 : 0; }

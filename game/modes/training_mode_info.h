@@ -23,6 +23,8 @@ class GAME_CTrainingModeInfo {
   void UpdateEnemySetting() {}
   int GetDummyPad() const { return dummyPad; }
   int IsActive() const { return recording; }
+  // The training mode's per-frame step (its menu and the dummy's recorder): nothing yet.
+  void Update() {}
   // 1 in training when the dummy mode is 1 or 2, or 3 and pad is not the current side's.
   int IsDummyActive(int pad) const;
 
@@ -50,13 +52,19 @@ class GAME_CMissionModeInfo {
   uint32_t flags = 0;        // the mission flags word
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
   uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
+  uint32_t cockpitWord = 0;  // set with the HUD cockpit; the mission overlay is drawn meanwhile
   VX_String32 guideText;
 
   void Reset() { firstWord = 0, scriptEntry = 0, startEntry = 0; }
   // Draws the tutorial's texts into the HUD's tutorial window (counted until they exist).
   void DrawGuideText() { ++guideTextDraws; }
+  // The mission captions over the battle (counted until they exist).
+  void DrawDebugTutorial(int32_t, int32_t) { ++tutorialCaptionDraws; }
+  void DrawDebugChallenge() { ++challengeCaptionDraws; }
 
   uint32_t guideTextDraws = 0;
+  uint32_t tutorialCaptionDraws = 0;
+  uint32_t challengeCaptionDraws = 0;
   // The two entry words the battle load task sets: the entry of the lesson or challenge
   // event pack that runs now, and the one the lesson or mission began at (for a fighter's
   // lesson, the lesson).
@@ -95,6 +103,11 @@ class CBattlePauseMenuState {
 };
 
 inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
+// Per battle frame: opens or closes the pause menu. The menu does not exist yet, so the
+// open flag stays as its holder set it.
+inline void UpdateBattlePauseMenuOpen() {}
+// A player pressed the start button this frame (either side's menu keys).
+int AnyPlayerPressedStart();
 bool IsTrainingMode();
 // The value of the training setting with the row name (its first 31 characters); 0 when
 // there is no such row. The stand-in knows the rows given with SetTrainingSetting.

@@ -22,6 +22,17 @@ struct GAME_CNetworkModeWork {
   uint32_t side0Won = 0;
   int32_t lastWinner = 0;
   int32_t carriedHealth[2] = {1000, 1000};
+  // Per side, booked by the battle after each round of a network match.
+  struct RoundRecord {
+    uint32_t streak = 0;
+    uint8_t perfectMark = 0;
+    uint8_t distortionMark = 0;
+    uint8_t astralMark = 0;
+    uint16_t rounds = 0;
+    uint16_t perfects = 0;
+    uint16_t doubleKnockOuts = 0;
+  };
+  RoundRecord roundRecord[2];
 };
 
 struct GAME_CNetworkSession {

@@ -16,6 +16,7 @@
 #include "engine/core/application.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
@@ -195,7 +196,7 @@ TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   seq.flags &= ~Seq::kNoTimer;
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   // The other side's words are all in: no step waits for them.
-  sequencer->Exchange().receivedCount[sequencer->Exchange().slot][1] = GAME_CNetExchange::kFrames;
+  for (auto& counts : sequencer->Exchange().receivedCount) counts[0] = counts[1] = GAME_CNetExchange::kFrames;
   for (uint32_t request : {0u, 1u, 2u, 3u}) {
     sequencer->catchUpRequest = request;
     sequencer->framePending = 1;
@@ -244,6 +245,43 @@ TEST_F(BattleSceneTest, TheSceneEndsItsBattleAndReleasesTheLoadTask) {
   app_.TaskList().Run();  // deletes the dead scene
   EXPECT_EQ(GAME_GetGameWork().BattleCameraWord, 0u);
   EXPECT_EQ(CountTasks(BATTLE_CLoadTask::kPriority), 0);
+}
+
+TEST_F(BattleSceneTest, TheBattleLetsGoOfThePadsWhenItEnds) {
+  class Keys : public GAME_KeyControler {
+   public:
+    int TestDeviceButton(uint32_t) override { return 0; }
+    void BindDefaults() override {}
+  } keys[2];
+  VX_SystemManager* system = VX_GetSystemManager();
+  GAME_KeyControler* saved[2] = {system->battleKey[0], system->battleKey[1]};
+  for (int k = 0; k < 2; ++k) system->battleKey[k] = &keys[k], keys[k].externallyDriven = 1;
+  SCENE_CBattle* scene = StartedBattle();
+  EndOnStep(1);
+  scene->Update();
+  scene->Update();
+  app_.TaskList().Run();
+  EXPECT_EQ(keys[0].externallyDriven, 0u);
+  EXPECT_EQ(keys[1].externallyDriven, 0u);
+  for (int k = 0; k < 2; ++k) system->battleKey[k] = saved[k];
+}
+
+TEST_F(BattleSceneTest, AFailedLoadReturnsToTheTitle) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.RequestedTopMode = 0;
+  SCENE_CBattle* scene = AddBattle();
+  BATTLE_CLoadTask* task = nullptr;
+  for (int i = 0; i < 5 && !task; ++i) {
+    scene->Update();
+    task = static_cast<BATTLE_CLoadTask*>(
+        app_.TaskList().Find(VX_TaskSerchEngine_PriorityEqual(BATTLE_CLoadTask::kPriority)));
+  }
+  ASSERT_NE(task, nullptr);
+  task->state = BATTLE_CLoadTask::kFailed;
+  for (int i = 0; i < 5; ++i) scene->Update();
+  EXPECT_EQ(scene->phase, 3u) << "the battle never starts";
+  EXPECT_EQ(work.RequestedTopMode, 1u);
+  work.RequestedTopMode = 0;
 }
 
 // The next scene by game mode and result.

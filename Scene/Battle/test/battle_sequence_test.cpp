@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,28 +15,19 @@
 #include "game/framework/system_manager.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/event_manager.h"
+#include "game/modes/legion_info.h"
 #include "game/modes/story_mode_info.h"
+#include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
-#include "tools/kit/ui_layout.h"
+#include "Scene/Battle/test/hud_fixture.h"
 
 namespace {
 
 using Seq = BATTLE_CSequence;
-
-// The HUD objects the sequence creates, each living a set number of frames.
-kit::UiScript HudScript() {
-  kit::UiScript script;
-  const std::pair<const char*, int32_t> lives[] = {
-      {"CPEF_FINISH", 60},  {"CPEF_DISTORTIONFINISH", 60}, {"CPEF_ASTRALFINISH", 60}, {"CPEF_TIMEUP", 60},
-      {"CPEF_WIN", 90},     {"CPEF_LOSE", 90},             {"CPEF_DKO", 60},          {"CPEF_DRAW", 90},
-      {"CPEF_PERFECT", 60}, {"CPEF_SCORECALC", 60},        {"CPEF_ROUNDSTART", 60},   {"CPEF_REBELACTION", 60},
-      {"CPEF_321ACTION", 60}, {"CPEF_BOXMAIN0", 60},       {"CPEF_BOXMAIN1", 60},     {"CockpitBase15", 100000},
-      {"CockpitBase15NoAction", 100000}};
-  for (const auto& [name, frames] : lives) script.entries.push_back({name, {kit::Ui("Wait", {frames})}});
-  return script;
-}
 
 // A key controller whose pressed mask the test sets.
 class HeldKeys : public GAME_KeyControler {
@@ -421,6 +413,193 @@ TEST_F(SequenceTest, AnAnnouncementThatCannotBeCreatedEndsItsWaitAtOnce) {
   seq().StartAnnouncement(Seq::kWin);
   EXPECT_EQ(seq().announcementHandle, -1);
   EXPECT_FALSE(seq().IsAnnouncementAlive(Seq::kWin));
+}
+
+TEST_F(SequenceTest, ArcadeIntroAndEndingEventsFrameTheMatch) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeArcade;
+  work.ArcadeEventOn = 1;
+  work.PlayerRecord[0].StageEvent = 0;
+  GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->arcadeEngine;
+  engine.Clear();
+  engine.AddKnownEvent("ArcadeEvent01_A");
+  engine.AddKnownEvent("ArcadeEvent01_B");
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  const int32_t intro = seq().announcement;
+  for (int i = 0; i < 200; ++i) Frame();
+  EXPECT_EQ(seq().phase, Seq::kIntroEvent) << "waits for the event";
+  engine.GetEvent(intro)->finished = 1;
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kRoundCall);
+  EXPECT_EQ(engine.GetEvent(intro)->running, 0u);
+  ASSERT_TRUE(RunToFight());
+  KnockOut(1, 7000);
+  ASSERT_TRUE(RunToNextRoundOrEnd());
+  KnockOut(1, 7000);
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
+  EXPECT_TRUE(ui_->stateBits & GAME_CETCManager::kHideRound);
+  const int32_t ending = seq().announcement;
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_EQ(seq().phase, Seq::kMatchEndEvent);
+  engine.GetEvent(ending)->finished = 1;
+  ASSERT_TRUE(RunUntil([&] { return seq().IsFinished(); }, 200));
+  EXPECT_EQ(seq().matchWinner, 0);
+
+  // Without its event the match leaves at once, and a lost match has no ending event.
+  engine.Clear();
+  phases_.clear();
+  seq().Start();
+  EXPECT_EQ(seq().phase, Seq::kEntry);
+  engine.AddKnownEvent("ArcadeEvent01_B");
+  ASSERT_TRUE(RunToFight());
+  KnockOut(0, 7000);
+  ASSERT_TRUE(RunToNextRoundOrEnd());
+  KnockOut(0, 7000);
+  ASSERT_TRUE(RunUntil([&] { return seq().IsFinished(); }));
+  EXPECT_EQ(std::find(phases_.begin(), phases_.end(), Seq::kMatchEndEvent), phases_.end());
+  engine.Clear();
+}
+
+TEST_F(SequenceTest, AStoryFighterAtItsThresholdIsKnockedOut) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeStory;
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  story->battleRounds = 1;
+  story->battleTime = 60;
+  story->koThreshold[1] = 20;
+  seq().Start();
+  ASSERT_TRUE(RunToFight());
+  fighter_[1].health = 2100;
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kFight);
+  fighter_[1].health = 2000;
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kRoundEnd);
+  EXPECT_EQ(seq().roundWinner, 0);
+  story->koThreshold[1] = 0;
+}
+
+TEST_F(SequenceTest, ANetworkRoundIsBookedPerSideAndInTheReplayBlock) {
+  GAME_GetGameWork().GameMode = kModeNetwork;
+  int32_t replay[2] = {2, 30};
+  std::memcpy(GetReplayData()->image + 4 * 134, replay, 8);
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  network->roundRecord[1].streak = 4;
+  seq().Start();
+  EXPECT_EQ(network->roundRecord[1].streak, 0u) << "the set-up resets the records";
+  network->roundRecord[1].streak = 4;
+  ASSERT_TRUE(RunToFight());
+  KnockOut(1, Seq::kFullHealth);
+  ASSERT_TRUE(RunToNextRoundOrEnd());
+  EXPECT_EQ(GetReplayData()->GetRoundResult(0), 0u);
+  EXPECT_EQ(network->roundRecord[0].perfectMark, 1);
+  EXPECT_EQ(network->roundRecord[0].perfects, 1);
+  EXPECT_EQ(network->roundRecord[0].rounds, 1);
+  EXPECT_EQ(network->roundRecord[1].streak, 0u);
+  fighter_[0].health = fighter_[1].health = 0;
+  ASSERT_TRUE(RunToNextRoundOrEnd());
+  EXPECT_EQ(GetReplayData()->GetRoundResult(1), 2u);
+  for (const auto& record : network->roundRecord) EXPECT_EQ(record.doubleKnockOuts, 1);
+  EXPECT_EQ(network->roundRecord[1].rounds, 1);
+  GetReplayData()->Reset();
+}
+
+TEST_F(SequenceTest, AReplayRoundJumpBooksTheStoredResultAndStartsTheNextRound) {
+  GAME_GetGameWork().GameMode = kModeReplay;
+  int32_t replay[2] = {3, 30};
+  std::memcpy(GetReplayData()->image + 4 * 134, replay, 8);
+  GetReplayData()->SetRoundResult(2, 1);
+  seq().Start();
+  ASSERT_TRUE(RunToFight());
+  GetReplayData()->seekRequest = 1;
+  GetReplayData()->seekTarget = 3;
+  Frame();
+  EXPECT_EQ(GetReplayData()->seekRequest, 2u);
+  EXPECT_FALSE(seq().flags & Seq::kFighting);
+  ASSERT_TRUE(RunUntil([&] { return GetReplayData()->seekRequest == 0; }, 200));
+  EXPECT_EQ(seq().roundNumber, 4);
+  EXPECT_EQ(seq().roundWins[1], 1);
+  EXPECT_EQ(seq().phase, Seq::kRoundCall);
+  GetReplayData()->Reset();
+}
+
+TEST_F(SequenceTest, AnAbyssWinWaitsForItsMessageAndOpensTheItemMenu) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeAbyss;
+  work.PlayerRecord[1].State = 0;
+  AbyssState* abyss = GetAbyssState();
+  *abyss = AbyssState();
+  *GetAbyssUIState() = AbyssUIState();
+  *GetAbyssGetMenu() = AbyssGetMenu();
+  seq().Start();
+  EXPECT_EQ(abyss->battleResets, 1u);
+  ASSERT_TRUE(RunToFight());
+  Frame();
+  EXPECT_GT(abyss->playFrames, 0u);
+  KnockOut(1, 7000);
+  Frame();
+  EXPECT_TRUE(seq().flags & Seq::kHumanWon);
+  EXPECT_EQ(abyss->winCounter, 1);
+  EXPECT_FALSE(GetAbyssUIState()->IsMessageIdle());
+  for (int i = 0; i < 2000; ++i) Frame();
+  EXPECT_EQ(abyss->rewardsComputed, 1u);
+  EXPECT_EQ(abyss->healsComputed, 1u);
+  EXPECT_GT(abyss->depthReports, 1u);
+  EXPECT_EQ(seq().phase, Seq::kResult) << "the result waits for the message window";
+  EXPECT_EQ(GetAbyssGetMenu()->open, 0u);
+  GetAbyssUIState()->messageState = 1;
+  ASSERT_TRUE(RunUntil([&] { return GetAbyssGetMenu()->open != 0; }));
+  EXPECT_EQ(abyss->healsCommitted, 1u);
+  EXPECT_EQ(seq().phase, Seq::kResult);
+  EXPECT_EQ(seq().step, 1);
+
+  // A leave request ends the fight frame; a round without a winner goes to the enemy.
+  *GetAbyssGetMenu() = AbyssGetMenu();
+  abyss->presentation = 0;
+  seq().Start();
+  EXPECT_EQ(seq().phase, Seq::kRoundCall) << "no stage presentation";
+  ASSERT_TRUE(RunToFight());
+  abyss->leaveRequest = 1;
+  const int32_t timer = seq().timer;
+  Frame();
+  EXPECT_EQ(seq().timer, timer);
+  abyss->leaveRequest = 0;
+  fighter_[0].health = fighter_[1].health = 0;
+  Frame();
+  EXPECT_EQ(seq().roundWinner, 1);
+  EXPECT_TRUE(seq().flags & Seq::kComputerWon);
+  EXPECT_FALSE(seq().flags & (Seq::kDraw | Seq::kDoubleKnockOut));
+  *abyss = AbyssState();
+}
+
+TEST_F(SequenceTest, LegionValuesAreAppliedAtTheRoundCallAndTheResultStored) {
+  GAME_GetGameWork().GameMode = kModeLegion;
+  GAME_CLegionInfo* legion = GAME_CLegionInfo::GetInstance();
+  *legion = GAME_CLegionInfo();
+  seq().Start();
+  ASSERT_TRUE(RunToFight());
+  EXPECT_EQ(legion->applied, 1u);
+  for (int i = 0; i < 120; ++i) Frame();
+  KnockOut(1, 7000);
+  Frame();
+  EXPECT_EQ(legion->stored, 1u);
+  EXPECT_EQ(legion->storedSeconds, seq().secondsShown);
+}
+
+TEST_F(SequenceTest, TheMissionOverlayIsDrawnWhileTheCockpitWordIsSet) {
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  mission->tutorialCaptionDraws = mission->challengeCaptionDraws = 0;
+  seq().Start();
+  Frame();
+  EXPECT_EQ(mission->tutorialCaptionDraws, 0u);
+  mission->cockpitWord = 1;
+  Frame();
+  Frame();
+  EXPECT_EQ(mission->tutorialCaptionDraws, 2u);
+  EXPECT_EQ(mission->challengeCaptionDraws, 0u);
+  mission->cockpitWord = 0;
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+// The round sequence's event phases and mode hooks: the arcade intro event before the
+// first round call, the arcade ending event after the match, the replay's round jump
+// during the fight, the per-side round records of a network match and the abyss run's
+// challenger countdown, leave request, message window and item-get bookkeeping.
+#include <cstdio>
+
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_sequence.h"
+#include "game/arcade/credit_task.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/framework/sound_routing.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/event_manager.h"
+#include "game/modes/training_mode_info.h"
+#include "game/online/network_mode.h"
+#include "game/online/replay_data.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/etc_static.h"
+
+namespace {
+
+constexpr uint32_t kStageSoundOwner = 2;
+constexpr uint32_t kMusicKind = 0;
+constexpr uint32_t kStageSoundKind = 8;
+constexpr uint32_t kEventVoiceEntries[] = {16, 19};
+// The current side's arcade event 3 is the one whose ending cannot be left with start.
+constexpr int32_t kUnskippableEnding = 3;
+
+BATTLE_CObjectManager* Manager() { return BATTLE_CObjectManager::GetInstance(); }
+GAME_CGameWork& Work() { return GAME_GetGameWork(); }
+GAME_CEventScriptBase& ArcadeEvents() { return GAME_CEventManager::GetInstance()->arcadeEngine; }
+
+int CurrentSide() { return Work().CurrentSide & 1; }
+
+// The music and the stage sound, to a volume over frames.
+void FadeBattleSounds(uint32_t volume, uint32_t frames) {
+  FadeSoundCue(kStageSoundOwner, kMusicKind, volume, frames);
+  FadeSoundCue(kStageSoundOwner, kStageSoundKind, volume, frames);
+}
+
+bool IsScreenFading() { return !GAME_IsFadeDone(0) || !GAME_IsFadeDone(1); }
+
+// "ArcadeEvent0*_A" or "_B" of the current side's arcade event.
+int32_t StartArcadeEvent(char part) {
+  char name[32];
+  std::snprintf(name, sizeof name, "ArcadeEvent0%d_%c", int(1 + Work().PlayerRecord[CurrentSide()].StageEvent), part);
+  return ArcadeEvents().StartEvent(name, 1);
+}
+
+void FinishEvent(int32_t index) {
+  if (GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(index)) event->finished = 1, event->running = 0;
+}
+
+}  // namespace
+
+// ----- the intro event (phase 1) -----
+
+int32_t BATTLE_CSequence::StartIntroEvent() { return (flags & kArcadeEvents) ? StartArcadeEvent('A') : -1; }
+
+void BATTLE_CSequence::UpdateIntroEvent() {
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  switch (step) {
+    case 0:
+      if (camera->flags & BATTLE_CCamera::kMotionPlaying) {
+        if (IsSkipPressed()) {
+          FadeOutToStep(1);
+        }
+        break;
+      }
+      Work().BattleCameraWord = 0;
+      FadeBattleSounds(25, 30);
+      step = 2;
+      stepFrames = 0;
+      break;
+    case 1:
+      if (IsWaitingForFade()) break;
+      EndPresentation();
+      FadeBattleSounds(25, 30);
+      step = 2;
+      stepFrames = 0;
+      break;
+    case 2: {
+      ++stepFrames;
+      const GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(announcement);
+      if (event && !event->finished) {
+        if (AnyPlayerPressedStart()) {
+          FadeOutToStep(3);
+        }
+        break;
+      }
+      EndIntroEvent();
+      break;
+    }
+    case 3:
+      if (IsWaitingForFade()) break;
+      Manager()->RequestEvent(3);
+      GAME_FadeBackAll(20);
+      EndIntroEvent();
+      break;
+    default:
+      break;
+  }
+}
+
+void BATTLE_CSequence::EndIntroEvent() {
+  for (uint32_t entry : kEventVoiceEntries) StopSoundEntry(entry);
+  FadeBattleSounds(100, 30);
+  FinishEvent(announcement);
+  phase = kRoundCall;
+  step = 1;
+  BATTLE_CCamera::GetInstance()->flags &= ~BATTLE_CCamera::kHoldFraming;
+  GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideRound;
+}
+
+// ----- the match-end event (phase 6) -----
+
+int32_t BATTLE_CSequence::StartEndingEvent() {
+  return (flags & kArcadeEvents) && matchWinner == CurrentSide() ? StartArcadeEvent('B') : -1;
+}
+
+void BATTLE_CSequence::EnterMatchEndEvent(int32_t event) {
+  phase = kMatchEndEvent;
+  step = 0;
+  stepFrames = 0;
+  announcement = event;
+  flags |= kHudHidden;
+  GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kHideRound;
+  BATTLE_CCamera::GetInstance()->flags |= BATTLE_CCamera::kHoldFraming;
+  GAME_FadeBackAll(30);
+  FadeBattleSounds(25, 30);
+}
+
+void BATTLE_CSequence::UpdateMatchEnd() {
+  const GAME_CPlayerRecord& current = Work().PlayerRecord[CurrentSide()];
+  switch (step) {
+    case 0: {
+      ++stepFrames;
+      const GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(announcement);
+      bool over = !event || event->finished;
+      if (!over && AnyPlayerPressedStart()) {
+        if (current.StageEvent == kUnskippableEnding)
+          flags |= kEventLeftWithStart;
+        else
+          over = true;
+      }
+      if (!over) break;
+      if (current.StageEvent == kUnskippableEnding && Work().BattleSlot[CurrentSide()].Fighter != 0)
+        GAME_FadeOutLayer1(30);
+      else
+        GAME_FadeOut(30);
+      FadeBattleSounds(0, 30);
+      flags |= kWaitingForFade;
+      step = 1;
+      break;
+    }
+    case 1:
+      if (IsWaitingForFade()) break;
+      FinishEvent(announcement);
+      phase = kLeave;
+      break;
+    default:
+      break;
+  }
+}
+
+// ----- the replay's round jump -----
+
+// A round jump of the playback controls: fade out, then take the stored result of the
+// round the jump leaves as its outcome and start the target round. False ends the frame.
+bool BATTLE_CSequence::UpdateReplayFight() {
+  ReplayData* replay = GetReplayData();
+  if (replay->seekRequest == 1) {
+    replay->seekRequest = 2;
+    flags &= ~kFighting;
+    GAME_FadeOut(30);
+    flags |= kWaitingForFade;
+    return false;
+  }
+  if (replay->seekRequest != 2) return true;
+  flags &= ~kFighting;
+  if (IsWaitingForFade()) return false;
+  roundNumber = static_cast<int32_t>(replay->seekTarget);
+  const uint32_t result = replay->GetRoundResult(roundNumber - 1);
+  RecordRoundResult(static_cast<int32_t>(result), result == 2);
+  NextRound();
+  replay->seekRequest = 0;
+  return false;
+}
+
+// ----- the network match's round records -----
+
+void BATTLE_CSequence::BookNetworkRound() {
+  GAME_CNetworkModeWork::RoundRecord (&records)[2] = GAME_GetNetworkModeWork()->roundRecord;
+  if (flags & kDraw) {
+    records[0].streak = records[1].streak = 0;
+  } else if (roundWinner == 0 || roundWinner == 1) {
+    GAME_CNetworkModeWork::RoundRecord& winner = records[roundWinner];
+    records[roundWinner ^ 1].streak = 0;
+    if (flags & kPerfect) winner.perfectMark = 1, ++winner.perfects;
+    if (flags & kDistortionFinish) winner.distortionMark = 1;
+    if (flags & kAstralFinish) winner.astralMark = 1;
+  }
+  if (flags & kDoubleKnockOut) {
+    for (GAME_CNetworkModeWork::RoundRecord& record : records) ++record.rounds, ++record.doubleKnockOuts;
+  } else if (roundWinner == 0 || roundWinner == 1) {
+    ++records[roundWinner].rounds;
+  }
+}
+
+// ----- abyss mode -----
+
+void BATTLE_CSequence::UpdateAbyssChallenger() {
+  AbyssState* abyss = GetAbyssState();
+  if (GAME_CCreditTask::StartPlayer(abyss->player ^ 1, 1)) {
+    flags &= ~kFighting;
+    Manager()->RequestEvent(6);
+    GAME_FadeOut(30);
+    abyss->StartCountdown(30);
+    return;
+  }
+  if (!abyss->StepCountdown()) return;
+  challenger = 1;
+  phase = kLeave;
+  abyss->leaveRequest = 0;
+  ETCStatic_SetBreakState();
+}
+
+bool BATTLE_CSequence::UpdateAbyssFight() {
+  AbyssState* abyss = GetAbyssState();
+  if (abyss->leaveRequest) {
+    flags &= ~kFighting;
+    Manager()->RequestEvent(6);
+    return false;
+  }
+  abyss->CountPlayTime();
+  return true;
+}
+
+bool BATTLE_CSequence::IsAbyssPlayerWin() const {
+  return Work().GameMode == kModeAbyss && roundWinner >= 0 && Work().IsPlayerHuman(roundWinner) &&
+         roundWinner == GetAbyssState()->player;
+}
+
+bool BATTLE_CSequence::AbyssMessageClosed() {
+  if (Work().GameMode != kModeAbyss) return true;
+  AbyssUIState* ui = GetAbyssUIState();
+  if (!ui->IsMessageIdle()) return false;
+  ui->CloseMessage();
+  return true;
+}
+
+bool BATTLE_CSequence::BookAbyssRound() {
+  AbyssState* abyss = GetAbyssState();
+  if (abyss->endWord || roundWinner != abyss->player) return false;
+  AbyssGetMenu* menu = GetAbyssGetMenu();
+  if (!menu->open) {
+    abyss->CommitPendingHeal();
+    abyss->CommitPendingMoney();
+  } else {
+    DrawAbyssItemBoxes();
+  }
+  if (!abyss->presentation) return false;
+  if (!menu->open) GAME_FadeBackAll(10);
+  menu->open = 1;
+  phase = kResult;
+  step = 1;
+  return true;
+}

@@ -1,0 +1,182 @@
+// Whole matches, headless: the kit's two test fighters in their slots, a versus match of
+// two wins and 30 seconds, and the battle scene's step run frame by frame from the round
+// sequence's start to its end. Each round is decided by setting the fighters' health in
+// the fight (a knock-out, a time-up by health, a draw, a double knock-out); the state hash
+// is kept at every round boundary and compared with golden values. A deliberate change of
+// the simulation updates them in the same commit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_scene.h"
+#include "Scene/Battle/test/hud_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
+#include "game/ui/etc_manager.h"
+
+namespace {
+
+using Seq = BATTLE_CSequence;
+
+// How a round ends: at fight frame `at`, fighter 0 and 1 get these health values (0 is a
+// knock-out; both above 0 lets the clock run out).
+struct Round {
+  int32_t health[2];
+  int32_t at;
+};
+
+constexpr Round KnockOut(int loser, int32_t winnerHealth = 6000) {
+  return loser == 0 ? Round{{0, winnerHealth}, 90} : Round{{winnerHealth, 0}, 90};
+}
+constexpr Round TimeUp(int32_t h0, int32_t h1) { return Round{{h0, h1}, 10}; }
+constexpr Round DoubleKnockOut() { return Round{{0, 0}, 90}; }
+
+struct Match {
+  const char* name;
+  std::vector<Round> rounds;
+  int32_t winner;
+  int32_t wins[2];
+  std::vector<uint64_t> golden;  // after each decided round's result, then at the end
+};
+
+class MatchRun {
+ public:
+  explicit MatchRun(bool drawEveryFrame) : draw_(drawEveryFrame) {
+    GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+    script_ = kit::WriteUiScript(HudScript());
+    ui->ReleaseAllObjects();
+    ui->ClearSceneLayer();
+    ui->GetScriptFile(0)->Attach(script_.data(), script_.size());
+    ui->stateBits = 0;
+    GAME_CGameWork& work = GAME_GetGameWork();
+    for (int side = 0; side < 2; ++side) work.PlayerRecord[side].State = 1, work.PlayerRecord[side].Stage = 1;
+    work.Flags = 0;
+    CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRounds, 1);     // two wins
+    CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRoundTime, 0);  // 30 seconds
+    BattleWorld::Setup setup;
+    setup.controlOn = false;
+    world_.Start(setup);
+    work.GameMode = kModeVersus;
+    Sequence().Start();
+  }
+  ~MatchRun() {
+    GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+    ui->ReleaseAllObjects();
+    ui->ClearSceneLayer();
+    ui->GetScriptFile(0)->Attach(nullptr, 0);
+  }
+
+  // Plays the rounds; answers the hashes at the round boundaries.
+  std::vector<uint64_t> Play(const std::vector<Round>& rounds) {
+    std::vector<uint64_t> boundaries;
+    size_t round = 0;
+    int32_t fightFrames = 0, callFrames = 0, lastRound = Sequence().roundNumber;
+    for (int frame = 0; frame < 40000 && !Sequence().IsFinished(); ++frame) {
+      Seq& seq = Sequence();
+      // Side 0 walks forward for the first second of every fight, side 1 backs off.
+      const bool walking = seq.phase == Seq::kFight && fightFrames < 60;
+      Inject(walking ? 6 : 5, walking ? 4 : 5);
+      if (seq.phase == Seq::kFight && (seq.flags & Seq::kFighting)) {
+        if (++fightFrames == rounds[round].at) {
+          for (int p = 0; p < 2; ++p) BATTLE_CObjectManager::GetInstance()->GetPlayer(p)->health = rounds[round].health[p];
+        }
+      } else if (seq.phase != Seq::kFight) {
+        fightFrames = 0;
+      }
+      scene_.ExecuteSceneSub(draw_ ? 1 : 0);
+      // The HUD's round call gives the go signal at its 40th frame.
+      const int32_t a = Sequence().announcement;
+      if (Sequence().phase == Seq::kRoundCall && (a == Seq::kRebelAction || a == Seq::kLaterRoundCall)) {
+        if (++callFrames == 40) Sequence().goSignal = 1;
+      } else {
+        callFrames = 0;
+      }
+      hashes.push_back(BATTLE_CObjectManager::GetInstance()->HashState(uint32_t(frame + 1), nullptr));
+      if (Sequence().roundNumber != lastRound || Sequence().IsFinished()) {
+        boundaries.push_back(hashes.back());
+        lastRound = Sequence().roundNumber;
+        if (round + 1 < rounds.size()) ++round;
+      }
+    }
+    return boundaries;
+  }
+
+  Seq& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
+  std::vector<uint64_t> hashes;
+
+ private:
+  static void Inject(uint32_t word0, uint32_t word1) {
+    const uint32_t words[2] = {word0, word1};
+    for (int side = 0; side < 2; ++side) {
+      GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(side);
+      keys->injectedMask = BattleWorld::MaskOf(words[side], side);
+      keys->injectionPending = 1;
+    }
+  }
+
+  bool draw_;
+  kit::Bytes script_;
+  BattleWorld world_;
+  SCENE_CBattle scene_;
+};
+
+const std::vector<Match>& Matches() {
+  static const std::vector<Match> matches = {
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xcb82f2bcd6833fdfull, 0x23f2e42d13a5fec6ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xb8f30c4c3ffc37ecull, 0x19e5b45a2d507dbaull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x972200a572176011ull, 0x76bed9a435075a7bull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x2ac78c98240183daull, 0xed43f1ee2abe3b5eull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x65d1c703968486f5ull, 0xa3bae7eaa969df4dull}},
+      // A draw with both at match point makes the next round the last: its result ends the
+      // match whatever it is.
+      {"draw at match point",
+       {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
+       0,
+       {2, 1},
+       {0xcb82f2bcd6833fdfull, 0xb40bf6ef0e741210ull, 0x20482392c8def752ull, 0x0ddec5e5fd8e728full}},
+  };
+  return matches;
+}
+
+TEST(MatchTest, MatchesRunFromTheRoundCallToTheResultWithGoldenHashesAtTheRoundBoundaries) {
+  for (const Match& match : Matches()) {
+    MatchRun run(false);
+    const std::vector<uint64_t> boundaries = run.Play(match.rounds);
+    Seq& seq = run.Sequence();
+    EXPECT_TRUE(seq.IsFinished()) << match.name;
+    EXPECT_EQ(seq.matchWinner, match.winner) << match.name;
+    EXPECT_EQ(seq.roundWins[0], match.wins[0]) << match.name;
+    EXPECT_EQ(seq.roundWins[1], match.wins[1]) << match.name;
+    ASSERT_EQ(boundaries.size(), match.golden.size()) << match.name;
+    for (size_t i = 0; i < boundaries.size(); ++i)
+      EXPECT_EQ(boundaries[i], match.golden[i]) << match.name << " boundary " << i << std::hex << " 0x" << boundaries[i];
+  }
+}
+
+TEST(MatchTest, DrawingEveryFrameOrNeverGivesTheSameHashes) {
+  const Match& match = Matches()[3];
+  std::vector<uint64_t> undrawn, drawn;
+  // The first battle of a process hashes its first frame apart from later ones (something
+  // built on first use); both compared runs come after one.
+  MatchRun(false).Play(match.rounds);
+  {
+    MatchRun run(false);
+    run.Play(match.rounds);
+    undrawn = run.hashes;
+  }
+  {
+    MatchRun run(true);
+    run.Play(match.rounds);
+    drawn = run.hashes;
+  }
+  EXPECT_EQ(FirstDifference(undrawn, drawn), -1);
+}
+
+}  // namespace
