@@ -209,6 +209,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->sequence.Update();
     BATTLE_CBGManager::GetInstance()->Update();
     ui->Update(GAME_CETCManager::kSceneLayer);
+    manager->RaiseDrawEvents();
   }
   if (draw && !(Work().GameMode == kModeAbyss && GetAbyssState()->screenCover)) {
     manager->Draw();

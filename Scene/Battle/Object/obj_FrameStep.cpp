@@ -250,6 +250,7 @@ int OBJ_CBase::PreDraw() {
   afterimageIndex = (afterimageIndex + 1) % kAfterimageCount;
   AfterimageRecord& r = afterimages[afterimageIndex];
   r.collisionData = collision.GetData();
+  r.collisionSize = collision.GetSize();
   r.x = GetWorldPosX();
   r.y = GetWorldPosY();
   r.z = GetWorldPosZ();
