@@ -52,9 +52,6 @@ constexpr uint32_t kFlagFilterB = 0x20;
 constexpr uint32_t kFlagAdditive = 0x20000;
 constexpr uint32_t kFlagShadow = 0x1000000;
 
-// The cell's depth classes: behind the opponent (+) to in front of it (-).
-constexpr float kDepthClass[7] = {0.0f, 1.0f, 0.5f, 0.1f, -0.1f, -0.5f, -1.0f};
-
 VX_Vector2 Transform(const VX_Matrix& m, float x, float y) {
   return {x * m.At(0, 0) + y * m.At(1, 0) + m.At(3, 0), x * m.At(0, 1) + y * m.At(1, 1) + m.At(3, 1)};
 }
@@ -257,8 +254,7 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
                              Transform(toScreen, dst.x, dst.y + dst.height),
                              Transform(toScreen, dst.x + dst.width, dst.y + dst.height)};
 
-    const uint32_t depthClass = collision.GetChunkWord(i, kChunkDepthClass);
-    const float classValue = depthClass < 7 ? kDepthClass[depthClass] : 0.0f;
+    const float classValue = VX_GetDepthOffset(collision.GetChunkWord(i, kChunkDepthClass));
     const float raw = (priority - 0.5f) * 200.0f + finePriority +
                       (classValue + collision.GetChunkFloat(i, kChunkDepthOffset)) * 1000.0f + float(drawIndex) * 0.1f;
     const float depth = (raw + 4000.0f) / 8000.0f;

@@ -5,6 +5,7 @@
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_ColorLerp.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "engine/asset/particle_task.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/det_math.h"
@@ -25,12 +26,6 @@ uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
 // c x factor truncated and clamped to a byte.
 uint32_t ScaleChannel(uint32_t c, float factor) {
   return uint32_t(Clamp255(VX_FloatToInt(float(c) * factor)));
-}
-
-// The palette texture a list handle and row name, null when there is none.
-VX_CTexture* PaletteTexture(uint32_t list, uint32_t row) {
-  VX_CTextureList* l = VX_TextureListTable::Get()->Get(list);
-  return l ? l->GetTexture(row) : nullptr;
 }
 
 }  // namespace
@@ -165,7 +160,7 @@ uint32_t OBJ_CBase::SelectPalette(uint32_t* list, uint32_t* index, uint32_t, con
     *index = baseRow;
     return 0;
   }
-  if (VX_CTexture* base = PaletteTexture(baseList, baseRow)) custom->CopyFrom(base);
+  CopyParticlePalette(&customList, customRow, &baseList, baseRow);
   const uint32_t a = custom->GetEntry(uint32_t(paletteFxEntryA) & 0xFF);
   const uint32_t b = custom->GetEntry(uint32_t(paletteFxEntryB) & 0xFF);
   if (paletteFxMode == 1) {

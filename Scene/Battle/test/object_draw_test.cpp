@@ -222,6 +222,42 @@ TEST_F(ObjectDrawTest, GeneratedPalettesWithoutASlotOrALengthKeepTheOrdinaryPale
   EXPECT_EQ(Draw()[0].palette.index, 1u);
 }
 
+TEST_F(ObjectDrawTest, TheThresholdFadeWritesTheReservedPalette) {
+  // A custom palette in slot 3: a list of one custom palette.
+  uint32_t customList = 0, row = 0;
+  VXSTEAM_CStaticTextureListFactory lists;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&lists, &customList), 1);
+  VX_CTextureList* list = VX_TextureListTable::Get()->Get(customList);
+  list->Reset(1);
+  VX_CPaletteFactory_Custom palettes;
+  ASSERT_EQ(list->AddTexture(nullptr, 0, &palettes, &row), 1);
+  auto* custom = static_cast<VX_CPalette_Custom*>(list->GetTexture(row));
+  custom->Setup(256, 32);
+  manager->customPaletteList[3] = customList;
+  Bind({Part()});
+  object->paletteColor = 0;
+  object->paletteSlot = 3;
+  object->paletteFxMode = 1;
+  object->paletteFxLength = 10;
+  object->paletteFxEntryA = 1;  // both colours from entry 1 of the base palette
+  object->paletteFxEntryB = 1;
+  object->paletteFxSelect = 100;  // softness 100, clock: frames in the action
+  const struct {
+    uint32_t ticks;
+    uint32_t alpha255;
+  } cases[] = {{0, 255}, {10, 0}};  // progress 0 keeps every entry; progress 1 clears entry 255
+  for (const auto& c : cases) {
+    object->actionTicks = c.ticks;
+    auto s = Draw();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].palette.list, customList);
+    EXPECT_EQ(custom->GetEntry(255) >> 24, c.alpha255) << c.ticks;
+    EXPECT_GE(custom->GetEntry(1) >> 24, 253u) << c.ticks;  // the first entries stay nearly opaque
+  }
+  object->paletteFxLength = 0;  // a fade of no length: the ordinary palette
+  EXPECT_EQ(Draw()[0].palette.list, manager->spriteSets[0].paletteListIndex);
+}
+
 TEST_F(ObjectDrawTest, FlashColoursFollowTheCountersAndStatusPulses) {
   const struct {
     const char* name;
