@@ -118,8 +118,12 @@ class BATTLE_CObjectManager {
   // A fighter is busy: fighter flag bit 26 or 27, or its script countdown running.
   bool IsAnyFighterBusy() const;
 
-  // The draw pass: a stand-in that draws nothing yet (battle_ObjectDraw.cpp).
+  // The draw pass (battle_ObjectDraw.cpp): overlays, hold-charge gauges, every active
+  // object in slot order, the particle groups' view flags. Writes no simulated state.
   void Draw();
+  // The event pass at the draw's place: event 30 on every active object in slot order,
+  // once per simulated step whether the frame is drawn or not.
+  void RaiseDrawEvents();
 
   uint32_t eventQueue[kEventQueueSize] = {};
   int32_t eventCount = 0;
@@ -236,7 +240,13 @@ class BATTLE_CObjectManager {
 
   // Start of a super flash requested by an active object.
   void StartSuperFlash(OBJ_CBase* object);
+  void DrawHoldChargeGauge(int side);
 };
+
+// The hold-charge constants of control style 2: the charge at which the gauge is full,
+// and the hold counters' cap (both follow the rule-set flag of the system settings).
+int32_t BATTLE_GetHoldChargeFull();
+int32_t BATTLE_GetHoldChargeCap();
 
 // Copies text into a 16-byte name buffer: at most 15 characters, the rest zero.
 void CopyName16(char* buffer, const char* text);

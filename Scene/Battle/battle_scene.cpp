@@ -336,6 +336,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->sequence.Update();
     BATTLE_CBGManager::GetInstance()->Update();
     ui->Update(GAME_CETCManager::kSceneLayer);
+    manager->RaiseDrawEvents();
     BATTLE_CHashLog::GetInstance()->RecordStep();
   }
   if (draw && !(Work().GameMode == kModeAbyss && GetAbyssState()->screenCover)) {

@@ -79,6 +79,7 @@ class VX_CCollision_JON : public VX_CCollision {
   int GetBox(VX_CollisionRect* out, uint32_t kind, uint32_t i) const override;
   // The attached file image, null while detached.
   const void* GetData() const { return file_.Data(); }
+  uint32_t GetSize() const { return uint32_t(file_.Size()); }
 
  private:
   void Detach();

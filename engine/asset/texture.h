@@ -33,6 +33,9 @@ class VX_CTexture {
   virtual uint32_t GetImageWidth() { return GetWidth(); }
   virtual uint32_t GetImageHeight() { return GetHeight(); }
   virtual const void* GetData() = 0;
+  // Origin of a cropped image inside its source; 0 for an image that is not cropped.
+  virtual uint32_t GetCropX() const { return 0; }
+  virtual uint32_t GetCropY() const { return 0; }
 
   uint32_t dirty = 0;
 
@@ -49,8 +52,8 @@ class VX_CTexture_HIP : public VX_CTexture {
   uint32_t GetWidth() override;
   uint32_t GetHeight() override;
   const void* GetData() override;
-  uint32_t GetCropX() const;
-  uint32_t GetCropY() const;
+  uint32_t GetCropX() const override;
+  uint32_t GetCropY() const override;
 
   // The pixel stream (after the header, extension and palette), empty when out of range.
   VX_ByteView PixelData() const;

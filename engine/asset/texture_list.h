@@ -33,6 +33,9 @@ class VX_CTextureList {
   virtual uint32_t GetKind() { return 0; }
   virtual int ReleaseDevice() { return 1; }
   virtual int IsUploaded(uint32_t) { return 1; }
+  // Whether texture i can be drawn now: a dynamic list answers whether it holds i, a joint
+  // list places i on its shared surface, a plain list answers 1.
+  virtual int PrepareTexture(uint32_t) { return 1; }
 
   int Reset(uint32_t n);
   // Appends a texture made by the factory and given the image (whatever its Load says);
@@ -94,6 +97,7 @@ class VXSTEAM_CDynamicTextureList final : public VXSTEAM_CTextureList {
   int Upload(uint32_t i, uint32_t flags) override;
   int ReleaseDevice() override;
   int IsUploaded(uint32_t i) override { return currentIndex_ == int32_t(i) ? 1 : 0; }
+  int PrepareTexture(uint32_t i) override { return IsUploaded(i); }
   host::gfx::Texture* GetDeviceTexture() override { return ring_[ringPosition_]; }
   int OnDeviceLost() override;
   int Restore();
@@ -155,6 +159,7 @@ class VXSTEAM_CJointDynamicTextureList final : public VXSTEAM_CTextureList {
   int Upload(uint32_t i, uint32_t flags) override;
   int ReleaseDevice() override;
   int IsUploaded(uint32_t i) override;
+  int PrepareTexture(uint32_t i) override { return Upload(i, 0); }
   host::gfx::Texture* GetDeviceTexture() override { return entry_ ? entry_->texture : nullptr; }
 
  private:

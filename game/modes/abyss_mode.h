@@ -59,6 +59,8 @@ class AbyssState {
   uint32_t abyssLayerFlag = 0;
   int intrusionReady = 0;
   uint32_t screenCover = 0;  // the abyss screen covers the battle: nothing of it is drawn
+  uint32_t enemyShade = 0;         // the enemy side is drawn shaded
+  uint32_t itemAuraMark[2] = {};   // per side: an item aura was drawn (written by drawing only)
 
   // The run after a battle: 4 in runState is over; the course it started from.
   static constexpr uint32_t kRunOver = 4;

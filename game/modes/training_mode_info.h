@@ -27,6 +27,8 @@ class GAME_CTrainingModeInfo {
   void Update() {}
   // 1 in training when the dummy mode is 1 or 2, or 3 and pad is not the current side's.
   int IsDummyActive(int pad) const;
+  // Draws the training menu over the battle: nothing until the menu exists.
+  void DrawMenu() {}
 
   uint32_t firstWord = 0;
   int32_t dummyMode = 0;

@@ -59,6 +59,8 @@ class ReplayData {
 
   uint32_t GetPlaybackState() const { return playbackState; }
   int IsHudHidden() const { return hudHidden != 0; }
+  // Draws the playback overlay: nothing until the replay screens exist.
+  void Draw() {}
 
   // In a network match: the sequencer's per-frame check (1), else nothing (0).
   int CheckRemoteInput(int mayRequest);

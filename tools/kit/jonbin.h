@@ -1,6 +1,7 @@
 // Writes collision and chunk files (".jonbin"): image names, chunks and boxes by kind.
 // The writer does not enforce the reader's limits, so tests can build refused files.
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,20 @@ struct JonRect {
 struct JonChunk {
   JonRect source;
   JonRect dest;
-  uint32_t depthType = 0;
+  uint32_t depthType = 0;  // word 8: the depth class
   // Words 9 to 18 as raw bits (floats at 9, 10, 12, 13, 14).
   uint32_t words[10] = {};
+
+  // The words sprite drawing reads, by name.
+  void SetDepthOffset(float v) { SetFloat(9, v); }
+  void SetAlpha(float v) { SetFloat(10, v); }
+  void SetBlend(uint32_t v) { words[11 - 9] = v; }
+  void SetRotation(float radians) { SetFloat(12, radians); }
+  void SetImage(uint32_t v) { words[15 - 9] = v; }
+  void SetType(uint32_t v) { words[16 - 9] = v; }
+  void SetNoAura(uint32_t v) { words[17 - 9] = v; }
+  void SetPalette(uint32_t v) { words[18 - 9] = v; }
+  void SetFloat(uint32_t word, float v) { std::memcpy(&words[word - 9], &v, 4); }
 };
 
 struct JonBox {

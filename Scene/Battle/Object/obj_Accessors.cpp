@@ -161,6 +161,12 @@ uint32_t OBJ_CBase::GetPaletteColour(uint8_t entry) const {
   return PaletteWord(handle, row, entry);
 }
 
+uint32_t OBJ_CBase::GetPaletteEntryColour(int32_t colour, int32_t sub, uint8_t entry) const {
+  uint32_t handle = 0, row = 0;
+  GetPaletteEntry(colour, sub, &handle, &row);
+  return PaletteWord(handle, row, entry);
+}
+
 uint32_t OBJ_CBase::RestoreCustomPalette() {
   uint32_t customHandle = 0, customRow = 0;
   if (paletteSlot < 0 || !GetCustomPalette(paletteSlot, &customHandle, &customRow)) return 0;

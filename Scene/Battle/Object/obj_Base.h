@@ -14,11 +14,13 @@
 
 #include "Scene/Battle/Object/obj_CommandTable.h"
 #include "Scene/Battle/Object/obj_CreateParam.h"
+#include "Scene/Battle/Object/obj_DrawParam.h"
 #include "Scene/Battle/Object/obj_Records.h"
 #include "engine/asset/collision.h"
 #include "engine/asset/particle_param.h"
 #include "engine/core/name_buffer.h"
 #include "engine/core/pac_archive.h"
+#include "engine/core/vx_math.h"
 
 class BATTLE_CStateVisitor;
 class GAME_KeyControler;
@@ -33,6 +35,7 @@ class OBJ_CBase {
   static constexpr int kEventActionBegun = 0;
   static constexpr int kEventActionLeft = 1;
   static constexpr int kEventActionEnded = 8;
+  static constexpr int kEventDraw = 30;  // raised by the manager's event pass at the draw's place
   static constexpr int kRegisterCount = 9;  // link registers 4 to 12
 
   // The ten link references, in record order.
@@ -252,6 +255,8 @@ class OBJ_CBase {
   uint32_t GetPaletteEntry(int32_t colour, int32_t sub, uint32_t* handle, uint32_t* row) const;
   uint32_t GetCustomPalette(int32_t index, uint32_t* handle, uint32_t* row) const;
   uint32_t GetPaletteColour(uint8_t entry) const;
+  // Entry `entry` of palette (colour, sub) of the object's player (0 when there is none).
+  uint32_t GetPaletteEntryColour(int32_t colour, int32_t sub, uint8_t entry) const;
   uint32_t RestoreCustomPalette();
   void SetHitShake(int32_t amplitude);
   void SetHitShakeByLevel(int32_t level, uint32_t hit, uint32_t strong);
@@ -264,6 +269,26 @@ class OBJ_CBase {
   // The object's work records from the manager's pools; null when the pool is full.
   uint8_t* GetExtraWork();
   uint8_t* GetLargeExtraWork();
+
+  // ----- drawing (obj_Draw.cpp, obj_DrawCell.cpp, obj_FlashPalette.cpp, obj_Attachments.cpp) -----
+  // The frame's picture, auras and afterimage trail as render commands; answers 0. Reads
+  // simulated state and writes none of it.
+  int Draw();
+  // One snapshot of a cell: kind 0 the picture, 1 an aura, 2 an afterimage.
+  void DrawCell(const AfterimageRecord& record, const DrawCellParam& param, uint32_t kind, uint32_t drawIndex,
+                uint32_t keepTextures);
+  // Updates the multiply colour in place; answers the add colour (alpha 0).
+  uint32_t ComputeFlashColor(uint32_t* color);
+  // The palette list and row to draw part `part` of the cell with; answers 0.
+  uint32_t SelectPalette(uint32_t* list, uint32_t* index, uint32_t auxiliary, const VX_CCollision_JON& cell,
+                         uint32_t part);
+  uint32_t UpdateAttachedParticle();
+  uint32_t DrawAttachedModel(uint32_t blend);
+  uint32_t DrawFloorDecal();
+  // A fighter-side test of the abyss shading: the object's side is not the human player's.
+  bool IsEnemySide() const;
+  // The object's blend from flags word A bits 16 to 19: 1 to 4, anything else 0.
+  uint32_t GetDrawBlend() const;
 
   // Life-cycle operations that the interpreter calls.
   virtual void ChangeAction(const VX_String32& name);
@@ -576,6 +601,14 @@ class OBJ_CBase {
 
 
  private:
+  // The extra-texture path of the cell draw: the part with up to three textures laid over it.
+  void DrawExtraTextures(uint32_t listId, uint32_t textureNumber, const uint32_t* palette, uint32_t paletteIndex,
+                         float depth, uint32_t color, uint32_t add, uint32_t blend, uint32_t flags, uint32_t layer,
+                         const VX_Vector2* corners, const VX_Vector2* uvs, const VX_CollisionRect& dst);
+  // Auras of the object's draw (obj_Draw.cpp): one copy of the picture, with the next draw index.
+  void DrawAura(float alpha, float scale, uint32_t blend, uint32_t multiply, uint32_t add, uint32_t* drawIndex);
+  void DrawAbyssAuras(uint32_t blend, uint32_t* drawIndex);
+  void DrawAfterimages(uint32_t blend, uint32_t* drawIndex);
   // Steps of the action begin and cell begin (obj_ActionCell.cpp).
   void ResetActionWords();
   void ChargeActionCost();

@@ -27,6 +27,7 @@ constexpr uint32_t kRequestCancelsHitStop = 0x20;
 constexpr uint32_t kPostureEntryMask = 0x30000000;
 constexpr uint32_t kPostureVoiceLock = 0x40000000;
 constexpr int kZanzohType = 159;
+constexpr uint32_t kFeatureWorkTextures = 0x40;  // extra textures pass through the work record
 
 // A draw of the battle generator taken as a signed number: the aura tests pass for
 // r mod 100 of 86 and more, so a negative draw never passes.
@@ -250,6 +251,7 @@ int OBJ_CBase::PreDraw() {
   afterimageIndex = (afterimageIndex + 1) % kAfterimageCount;
   AfterimageRecord& r = afterimages[afterimageIndex];
   r.collisionData = collision.GetData();
+  r.collisionSize = collision.GetSize();
   r.x = GetWorldPosX();
   r.y = GetWorldPosY();
   r.z = GetWorldPosZ();
@@ -264,5 +266,8 @@ int OBJ_CBase::PreDraw() {
     r.textures[i] = cellTextures[i];
     r.textureInfo[i] = cellTextureInfo[i];
   }
+  // The work record that the trail drawing reads is taken here, in the step, so that
+  // drawing never changes the pool.
+  if (featureFlags & kFeatureWorkTextures) GetExtraWork();
   return 0;
 }

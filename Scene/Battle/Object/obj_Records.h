@@ -109,6 +109,7 @@ struct HitParams {
 // One frame of the afterimage trail.
 struct AfterimageRecord {
   const void* collisionData = nullptr;
+  uint32_t collisionSize = 0;  // bytes of the collision file image
   int32_t x = 0, y = 0, z = 0;
   uint8_t facing = 0;
   int32_t boxOffsetX = 0, boxOffsetY = 0;

@@ -175,6 +175,7 @@ uint64_t BattleWorld::Step(uint32_t word0, uint32_t word1) {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->ProcessEvents();
   manager->Update();
+  manager->RaiseDrawEvents();
   ++frame;
   hashes.push_back(HashNow());
   return hashes.back();
@@ -194,6 +195,7 @@ void BattleWorld::Idle(int frames, bool hash) {
     for (HeadlessKeys& keys : keys_) keys.injectedMask = 0, keys.injectionPending = 1;
     BATTLE_CObjectManager::GetInstance()->ProcessEvents();
     BATTLE_CObjectManager::GetInstance()->Update();
+    BATTLE_CObjectManager::GetInstance()->RaiseDrawEvents();
     ++frame;
   }
 }

@@ -404,3 +404,32 @@ TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
 }
 
 }  // namespace
+
+// Drawing observes: a script that answers the draw event (30) with an action change gives
+// the same hashes whether every frame, no frame or a random pattern of frames is drawn.
+TEST_F(WorldTest, TheDrawEventRunsOncePerStepWhetherOrNotTheFrameIsDrawn) {
+  enum Pattern { kEvery, kNever, kRandom };
+  int answered = 0;
+  auto run = [&answered](Pattern pattern) {
+    BattleWorld world;
+    kit::ScriptBuilder fighter;
+    fighter.Action("CmnActStand").Interrupt(30).Request("DrawnOnce").EndInterrupt().Cell("x", 4).End();
+    fighter.Action("DrawnOnce").Interrupt(30).Request("CmnActStand").EndInterrupt().Cell("x", 4).End();
+    world.Place(81, kit::WritePac({{std::string("scr_") + kRosterCodes[0] + ".bin", fighter.Build()}}));
+    world.Start();
+    uint32_t pick = 12345;
+    for (int i = 0; i < 120; ++i) {
+      world.Step();
+      if (world.Fighter(0)->actionName == Name("DrawnOnce")) ++answered;
+      pick = pick * 1103515245u + 12345u;
+      if (pattern == kEvery || (pattern == kRandom && (pick >> 16) % 2)) {
+        BATTLE_CObjectManager::GetInstance()->Draw();
+      }
+    }
+    return world.hashes;
+  };
+  const std::vector<uint64_t> every = run(kEvery);
+  EXPECT_EQ(FirstDifference(every, run(kNever)), -1);
+  EXPECT_EQ(FirstDifference(every, run(kRandom)), -1);
+  EXPECT_GT(answered, 3 * 50);  // the event's answer did change the state, in all three runs
+}

@@ -298,6 +298,13 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t scriptCountdown = 0;
   int32_t character = 0;
   int32_t chargeWord = 0;
+  int32_t hideCounter = 0;  // above 0: type-1 cell parts are hidden
+  // Hold-charge values of control style 2, written by the fighter's frame-state step:
+  // hold counters h1 and h2, lock timers t1 to t3 (set to 30, counted down) and the
+  // both-held state (0, 1 or 2).
+  int32_t holdChargeCounters[2] = {};
+  int32_t holdLockTimers[3] = {};
+  int32_t holdBothState = 0;
 
  private:
   void ClearCommonVoices();

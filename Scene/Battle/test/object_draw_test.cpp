@@ -1,0 +1,467 @@
+// A battle object's draw as the render commands it appends: a cell of the kit's writer
+// on a registered sprite, the camera at a fixed view, and the sprite records decoded from
+// the command buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Scene/Battle/Object/obj_ColorLerp.h"
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Consumer/cons_Keyframes.h"
+#include "Scene/Consumer/cons_UISprite.h"
+#include "engine/asset/texture.h"
+#include "engine/asset/texture_list.h"
+#include "engine/core/class_generator.h"
+#include "engine/render/draw_payloads.h"
+#include "engine/render/render_command_buffer.h"
+#include "game/framework/class_generator_steam.h"
+#include "game/framework/game_work.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/jonbin.h"
+
+namespace {
+
+constexpr int kPalettes = 24;
+
+// A palette whose entry 1 tells palettes apart.
+kit::Bytes PaletteOf(uint32_t n) { return kit::WriteHipPalette({0, 0xFF000000u | n}); }
+
+class ObjectDrawTest : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
+    GAME_SetClassGenerator(&generator);
+    VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
+    BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+    camera->zoomPerMille = 1000;
+    camera->leftEdge = -640;
+    camera->topEdge = 500;
+    camera->viewFlags = 0;
+
+    BATTLE_CSpriteSet& set = manager->spriteSets[0];
+    set.BeginSprites(0);
+    const kit::Bytes& narrow = Image(64, 32, 1);
+    const kit::Bytes& wide = Image(64, 32, 16);
+    set.AddSprite("part8.hip", narrow.data(), uint32_t(narrow.size()), 0);
+    set.AddSprite("part32.hip", wide.data(), uint32_t(wide.size()), 0);
+    set.EndSprites();
+    set.BeginPalettes(kPalettes);
+    for (int i = 0; i < kPalettes; ++i) {
+      files.push_back(std::make_unique<kit::Bytes>(PaletteOf(uint32_t(i))));
+      set.AddPalette("p.hpl", files.back()->data(), uint32_t(files.back()->size()));
+    }
+    set.EndPalettes();
+    list8 = set.GetTextureHandle("part8.hip", &number8);
+    list32 = set.GetTextureHandle("part32.hip", &number32);
+
+    object = Spawn(nullptr, 0);
+    object->mainColor.SetColor(0xFFFFFFFF);
+    object->facing = 1;
+  }
+  void TearDown() override {
+    object->collision.Attach(nullptr, 0);
+    VX_RenderCommandBuffer::Get()->Reset();
+    GAME_SetClassGenerator(nullptr);
+    VX_TextureListTable::Get()->Clear();
+    ObjectTest::TearDown();
+  }
+
+  const kit::Bytes& Image(uint32_t width, uint32_t height, uint32_t format) {
+    kit::HipImage image;
+    image.width = width, image.height = height, image.format = format;
+    image.pixels.assign(width * height, 1);
+    files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+    return *files.back();
+  }
+
+  // One part: source (0, 0, 64, 32) placed at cell (10, -32).
+  static kit::JonChunk Part() {
+    kit::JonChunk c;
+    c.source = {0, 0, 64, 32};
+    c.dest = {10, -32, 64, 32};
+    c.SetAlpha(1.0f);
+    return c;
+  }
+  // Binds a cell of the parts on the object's image (8-bit or 32-bit) and records it.
+  void Bind(std::vector<kit::JonChunk> parts, bool wide = false) {
+    kit::JonFile file;
+    file.images = {"part"};
+    file.chunks = std::move(parts);
+    files.push_back(std::make_unique<kit::Bytes>(kit::WriteJonbin(file)));
+    ASSERT_EQ(object->collision.Attach(files.back()->data(), files.back()->size()), 1);
+    object->cellTextures[0] = wide ? list32 : list8;
+    object->cellTextureInfo[0] = wide ? number32 : number8;
+    object->PreDraw();
+    VX_RenderCommandBuffer::Get()->Reset();
+  }
+
+  // The sprite records appended since the last reset, with their layer filter.
+  static std::vector<VX_SpritePayload> Sprites(uint32_t layer = 0xFFFFFFFF) {
+    std::vector<VX_SpritePayload> out;
+    VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
+    for (uint32_t at = 0; at < buffer->Used();) {
+      const VX_RenderCommand* c = nullptr;
+      buffer->GetCommand(at, &c);
+      if (c->opcode == kCmdSprite) {
+        VX_SpritePayload p;
+        std::memcpy(&p, c->Payload(), sizeof(p));
+        if (layer == 0xFFFFFFFF || p.layer == layer) out.push_back(p);
+      }
+      at += c->size;
+    }
+    return out;
+  }
+  std::vector<VX_SpritePayload> Draw(uint32_t layer = 20) {
+    VX_RenderCommandBuffer::Get()->Reset();
+    object->Draw();
+    return Sprites(layer);
+  }
+
+  GAMESTEAM_CClassGenerator generator;
+  std::vector<std::unique_ptr<kit::Bytes>> files;
+  OBJ_CBase* object = nullptr;
+  uint32_t list8 = 0, number8 = 0, list32 = 0, number32 = 0;
+};
+
+}  // namespace
+
+TEST_F(ObjectDrawTest, PictureCornersMirrorWithTheFacingAndTexturesMapTheSource) {
+  Bind({Part()});
+  auto right = Draw();
+  ASSERT_EQ(right.size(), 1u);
+  // Facing 1: cell x adds to the object's screen x (640); cell y down is screen y down from the floor (500).
+  const float expectRight[4][2] = {{650, 468}, {714, 468}, {650, 500}, {714, 500}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(right[0].corners[k].x, expectRight[k][0]) << k;
+    EXPECT_FLOAT_EQ(right[0].corners[k].y, expectRight[k][1]) << k;
+  }
+  EXPECT_FLOAT_EQ(right[0].uvs[0].x, 0.0f);
+  EXPECT_FLOAT_EQ(right[0].uvs[3].x, 1.0f);   // 64 of a 64-wide surface
+  EXPECT_FLOAT_EQ(right[0].uvs[3].y, -1.0f);  // 32 of 32, negated
+  EXPECT_EQ(right[0].texture.list, list8);
+  EXPECT_EQ(right[0].layer, 20u);
+  EXPECT_EQ(right[0].flags, 7u);  // paletted
+  EXPECT_EQ(right[0].blendMode, 0u);
+
+  object->facing = 0;
+  object->PreDraw();
+  auto left = Draw();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_FLOAT_EQ(left[0].corners[0].x, 630.0f);  // cell x 10 lands 10 pixels behind the object
+  EXPECT_FLOAT_EQ(left[0].corners[1].x, 566.0f);
+  EXPECT_FLOAT_EQ(left[0].corners[0].y, 468.0f);
+}
+
+TEST_F(ObjectDrawTest, SortDepthFollowsClassOffsetAndPriorityAndLayersFollowTheScript) {
+  const struct {
+    uint32_t depthClass;
+    float offset;
+    int32_t priority;
+    float depth;
+  } cases[] = {{0, 0.0f, 0, 3900.0f / 8000}, {1, 0.0f, 0, 0.6125f}, {6, 0.0f, 0, 2900.0f / 8000},
+               {3, 0.5f, 0, 4500.0f / 8000}, {0, 0.0f, 2, 4300.0f / 8000}};
+  for (const auto& c : cases) {
+    kit::JonChunk part = Part();
+    part.depthType = c.depthClass;
+    part.SetDepthOffset(c.offset);
+    Bind({part});
+    object->drawPriority = c.priority;
+    auto s = Draw();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0].depth, c.depth, 1e-6) << c.depthClass;
+  }
+  object->drawPriority = 0;
+  const struct {
+    int32_t script;
+    uint32_t layer;
+  } layers[] = {{0, 20}, {16, 20}, {2, 7}, {1, 32}, {6, 21}, {11, 19}, {15, 15}};
+  for (const auto& l : layers) EXPECT_EQ(ScriptLayerToDrawLayer(l.script), l.layer) << l.script;
+  object->drawLayer = 2;
+  EXPECT_EQ(Draw(7).size(), 1u);
+}
+
+TEST_F(ObjectDrawTest, PaletteIsSubPlusEightTimesColourCustomSlotsWinAndMissingPalettesFallBackToZero) {
+  kit::JonChunk plain = Part(), fielded = Part();
+  fielded.SetPalette(3);
+  Bind({plain, fielded});
+  object->paletteColor = 1;
+  object->paletteSub = 2;
+  auto s = Draw();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].palette.list, manager->spriteSets[0].paletteListIndex);
+  EXPECT_EQ(s[0].palette.index, 10u);  // 2 + 8 x 1
+  EXPECT_EQ(s[1].palette.index, 10u);  // field 3: palette number 2 of colour 1
+
+  object->paletteColor = 5;  // 2 + 40 lies past the 24 palettes
+  EXPECT_EQ(Draw()[0].palette.index, 0u);
+
+  manager->customPaletteList[3] = 77;
+  object->paletteSlot = 3;
+  s = Draw();
+  EXPECT_EQ(s[0].palette.list, 77u);
+  EXPECT_EQ(s[0].palette.index, 0u);
+  object->paletteSlot = -1;
+  object->paletteSlot2 = 3;
+  EXPECT_EQ(Draw()[0].palette.list, 77u);
+}
+
+TEST_F(ObjectDrawTest, GeneratedPalettesWithoutASlotOrALengthKeepTheOrdinaryPalette) {
+  Bind({Part()});
+  object->paletteColor = 0;
+  object->paletteSub = 1;
+  object->paletteFxMode = 1;  // no slot reserved
+  object->paletteFxLength = 10;
+  auto s = Draw();
+  EXPECT_EQ(s[0].palette.list, manager->spriteSets[0].paletteListIndex);
+  EXPECT_EQ(s[0].palette.index, 1u);
+  object->paletteFxMode = 2;
+  EXPECT_EQ(Draw()[0].palette.index, 1u);
+}
+
+TEST_F(ObjectDrawTest, TheThresholdFadeWritesTheReservedPalette) {
+  // A custom palette in slot 3: a list of one custom palette.
+  uint32_t customList = 0, row = 0;
+  VXSTEAM_CStaticTextureListFactory lists;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&lists, &customList), 1);
+  VX_CTextureList* list = VX_TextureListTable::Get()->Get(customList);
+  list->Reset(1);
+  VX_CPaletteFactory_Custom palettes;
+  ASSERT_EQ(list->AddTexture(nullptr, 0, &palettes, &row), 1);
+  auto* custom = static_cast<VX_CPalette_Custom*>(list->GetTexture(row));
+  custom->Setup(256, 32);
+  manager->customPaletteList[3] = customList;
+  Bind({Part()});
+  object->paletteColor = 0;
+  object->paletteSlot = 3;
+  object->paletteFxMode = 1;
+  object->paletteFxLength = 10;
+  object->paletteFxEntryA = 1;  // both colours from entry 1 of the base palette
+  object->paletteFxEntryB = 1;
+  object->paletteFxSelect = 100;  // softness 100, clock: frames in the action
+  const struct {
+    uint32_t ticks;
+    uint32_t alpha255;
+  } cases[] = {{0, 255}, {10, 0}};  // progress 0 keeps every entry; progress 1 clears entry 255
+  for (const auto& c : cases) {
+    object->actionTicks = c.ticks;
+    auto s = Draw();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].palette.list, customList);
+    EXPECT_EQ(custom->GetEntry(255) >> 24, c.alpha255) << c.ticks;
+    EXPECT_GE(custom->GetEntry(1) >> 24, 253u) << c.ticks;  // the first entries stay nearly opaque
+  }
+  object->paletteFxLength = 0;  // a fade of no length: the ordinary palette
+  EXPECT_EQ(Draw()[0].palette.list, manager->spriteSets[0].paletteListIndex);
+}
+
+TEST_F(ObjectDrawTest, FlashColoursFollowTheCountersAndStatusPulses) {
+  const struct {
+    const char* name;
+    void (*set)(OBJ_CBase*);
+    uint32_t multiply;
+    uint32_t add;
+  } cases[] = {
+      {"nothing", [](OBJ_CBase*) {}, 0xFFFFFFFFu, 0},
+      {"white 9 acts as 5", [](OBJ_CBase* o) { o->flashWhite = 9; }, 0xFFFFFFFFu, 0xC8C8C8u},
+      {"red 5 over red 100",
+       [](OBJ_CBase* o) {
+         o->flashRed = 5;
+         o->subColor.red = 100;
+       },
+       0xFFFFB2B2u, 0xFF0000u},
+      {"green pulse at 20",
+       [](OBJ_CBase* o) {
+         o->pulseGreen = 1;
+         o->frameCount = 20;
+       },
+       0xFFFFFFFFu, 0x007800u},
+      {"green pulse at 41",
+       [](OBJ_CBase* o) {
+         o->pulseGreen = 1;
+         o->frameCount = 41;
+       },
+       0xFFFFFFFFu, 0},
+      {"poison", [](OBJ_CBase* o) { o->poisonTimer = 40; }, 0xFFFFB2FFu, 0xDC00DCu},
+  };
+  for (const auto& c : cases) {
+    object->flashWhite = object->flashRed = object->pulseGreen = 0;
+    object->poisonTimer = 0;
+    object->subColor.red = 0;
+    object->frameCount = 0;
+    c.set(object);
+    uint32_t colour = 0xFFFFFFFFu;
+    EXPECT_EQ(object->ComputeFlashColor(&colour), c.add) << c.name;
+    EXPECT_EQ(colour, c.multiply) << c.name;
+  }
+  object->poisonTimer = 0;
+
+  // A part's colours: the flash goes into the sprite for blends 0 and 1, not for subtractive ones.
+  kit::JonChunk plain = Part(), subtractive = Part();
+  subtractive.SetBlend(3);
+  Bind({plain, subtractive});
+  object->flashRed = 5;
+  object->subColor.red = 0;
+  auto s = Draw();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].color0, 0xFFFFB2B2u);
+  EXPECT_EQ(s[0].addColor, 0xFA0000u);
+  EXPECT_EQ(s[1].blendMode, 4u);
+  EXPECT_EQ(s[1].addColor, 0u);
+  EXPECT_EQ(s[1].color0, 0xFFFFFFFFu);
+  object->featureFlags |= 1u << 20;
+  EXPECT_EQ(Draw()[1].addColor, 0xFA0000u);
+}
+
+TEST_F(ObjectDrawTest, AWideTexturePartDrawsBlendedWithoutPaletteFlagsAndAnUnregisteredImageIsSkipped) {
+  Bind({Part()}, true);
+  auto s = Draw();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].blendMode, 1u);
+  EXPECT_EQ(s[0].flags, 0u);
+
+  kit::JonChunk missing = Part();
+  missing.SetImage(1);  // the cell lists one image
+  Bind({missing, Part()});
+  EXPECT_EQ(Draw().size(), 1u);
+  object->cellTextureInfo[0] = 99;  // no such texture in the list
+  object->PreDraw();
+  EXPECT_EQ(Draw().size(), 0u);
+}
+
+TEST_F(ObjectDrawTest, BlendBitsOutsideTheFourValuesLeaveEachPartItsOwnBlend) {
+  kit::JonChunk additive = Part();
+  additive.SetBlend(2);
+  Bind({Part(), additive});
+  object->behaviourFlags = 0x50000;
+  auto s = Draw();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].blendMode, 0u);
+  EXPECT_EQ(s[1].blendMode, 2u);
+  EXPECT_EQ(s[1].flags & 0x20000u, 0x20000u);
+  object->behaviourFlags = 0x20000;
+  s = Draw();
+  EXPECT_EQ(s[0].blendMode, 2u);
+  EXPECT_EQ(s[1].blendMode, 2u);
+}
+
+TEST_F(ObjectDrawTest, GlowOutlinesScaleAndFadeWithTheirCounter) {
+  Bind({Part()});
+  const struct {
+    uint8_t level;
+    uint32_t alpha;
+    float scale;
+  } cases[] = {{16, 255, 1.01f}, {8, 127, 1.11f}};
+  for (const auto& c : cases) {
+    object->glowWhite = c.level;
+    auto s = Draw();
+    ASSERT_EQ(s.size(), 2u) << int(c.level);
+    EXPECT_EQ(s[1].color0 >> 24, c.alpha);
+    EXPECT_EQ(s[1].color0 & 0xFFFFFFu, 0x202020u);
+    EXPECT_EQ(s[1].addColor, 0xE0E0E0u);
+    EXPECT_EQ(s[1].blendMode, 2u);
+    EXPECT_NEAR(s[1].corners[1].x - s[1].corners[0].x, 64.0f * c.scale, 1e-3);
+    EXPECT_GT(s[1].depth, s[0].depth);  // draw index 1
+  }
+}
+
+TEST_F(ObjectDrawTest, AfterimagesWalkTheRingBackwardsSkippingUnwrittenRecords) {
+  Bind({Part()});
+  object->typeFlags |= 1u << 9;
+  object->afterimageCount = 8;
+  object->afterimageNearColor = 0x40FFFFFF;
+  object->afterimageFarColor = 0x10FFFFFF;
+  object->afterimageNearScale = 1000;
+  object->afterimageFarScale = 1100;
+  const AfterimageRecord newest = object->afterimages[object->afterimageIndex];
+  object->afterimageIndex = 5;
+  for (int j = 0; j < OBJ_CBase::kAfterimageCount; ++j) {
+    object->afterimages[j] = newest;
+    object->afterimages[j].x = j * 10000;  // ten screen pixels per ring position
+  }
+  const struct {
+    uint8_t spacing;
+    int records[8];
+  } cases[] = {{0, {4, 3, 2, 1, 0, 19, 18, 17}}, {1, {3, 1, 19, 17, 15, 13, 11, 9}}};
+  for (const auto& c : cases) {
+    object->afterimageSpacing = c.spacing;
+    auto s = Draw();
+    ASSERT_EQ(s.size(), 9u);
+    for (int k = 0; k < 8; ++k) {
+      const float left = s[1 + k].corners[2].x;  // the bottom edge is not scaled
+      const float width = s[1 + k].corners[3].x - left;
+      const float scale = 1.0f + 0.1f * float(k) / 7.0f;
+      // The part's centre (cell x 42) scales away from the object's pivot.
+      EXPECT_NEAR(left + width / 2.0f, 640.0f + float(c.records[k]) * 10.0f + 42.0f * scale, 0.01f) << k;
+      EXPECT_NEAR(width, 64.0f * scale, 1e-3) << k;
+    }
+    EXPECT_EQ(s[1].color0 >> 24, 0x40u);  // the newest takes the near colour
+    EXPECT_EQ(s[8].color0 >> 24, 0x10u);  // the oldest the far one
+  }
+  // Unwritten records use no draw index.
+  object->afterimageSpacing = 0;
+  object->afterimages[4].valid = 0;
+  auto s = Draw();
+  ASSERT_EQ(s.size(), 8u);
+  EXPECT_NEAR(s[1].depth - s[0].depth, 0.1f / 8000.0f, 1e-7);
+
+  // A trail of one takes the far colour and scale.
+  object->afterimageCount = 1;
+  object->afterimages[4].valid = 1;
+  s = Draw();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[1].color0 >> 24, 0x10u);
+  EXPECT_NEAR(s[1].corners[3].x - s[1].corners[2].x, 64.0f * 1.1f, 1e-3);
+}
+
+TEST_F(ObjectDrawTest, SilhouettesAndTheFloorShadowNeedASolidBody) {
+  Bind({Part()});
+  auto all = Draw(0xFFFFFFFF);
+  ASSERT_EQ(all.size(), 2u);  // the picture and the white silhouette; no stage, no shadow
+  EXPECT_EQ(all[1].layer, 1u);
+  EXPECT_EQ(all[1].addColor, 0xFFFFFFu);
+  object->behaviourFlags |= 1u << 15;  // no silhouettes
+  EXPECT_EQ(Draw(0xFFFFFFFF).size(), 1u);
+  object->behaviourFlags = 1u << 2;  // hidden body
+  EXPECT_EQ(Draw(0xFFFFFFFF).size(), 0u);
+}
+
+TEST(Keyframes, TheEnvelopeRisesHoldsAndFalls) {
+  const struct {
+    float x, value;
+  } cases[] = {{-3, 0}, {0, 0}, {4, 0.5f}, {8, 1}, {15, 1}, {22, 1}, {28, 0.5f}, {34, 0}, {50, 0}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(InterpolateKeyframes(c.x, 0.0f, 8.0f, 1.0f, 22.0f, 1.0f, 34.0f, 0.0f, 0.0f, 0.0f), c.value)
+        << c.x;
+}
+
+TEST_F(ObjectDrawTest, HoldChargeGaugesDrawOnlyBetweenEightAndTheCap) {
+  manager->sequence.phase = 3;
+  GAME_CPlayerRecord& record = GAME_GetGameWork().PlayerRecord[1];
+  const GAME_CPlayerRecord saved = record;
+  record.ControlStyle = 2;
+  record.State = 1;  // human
+  OBJ_CCharBase* f = Fighter(1);
+  const int32_t cap = BATTLE_GetHoldChargeCap();
+  const struct {
+    int32_t h1;
+    uint32_t draws;
+  } cases[] = {{8, 0}, {9, 3}, {cap - 1, 3}, {cap, 0}};
+  for (const auto& c : cases) {
+    f->holdChargeCounters[0] = c.h1;
+    GetUISpriteLog().Clear();
+    manager->Draw();
+    EXPECT_EQ(GetUISpriteLog().count, c.draws) << c.h1;
+  }
+  f->holdChargeCounters[0] = 9;
+  GetUISpriteLog().Clear();
+  manager->Draw();
+  const CUISpriteCall& back = GetUISpriteLog().calls[0];
+  // Player 1's gauge is mirrored about the screen centre: x 40 lands at 1240.
+  EXPECT_FLOAT_EQ(back.x * back.matrix.At(0, 0) + back.matrix.At(3, 0), 1240.0f);
+  EXPECT_EQ(back.layer, 0x21u);
+  record = saved;
+}
