@@ -50,6 +50,7 @@ constexpr uint32_t kParticleParam = 162;
 constexpr uint32_t kParticleKillParam = 163;
 constexpr int32_t kCameraStartWidth = 1280;
 constexpr uint32_t kTopModeTitle = 1;
+constexpr uint32_t kFramePhase = 8;
 
 GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 BATTLE_CSequence& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
@@ -190,6 +191,10 @@ void SCENE_CBattle::SetUpFight() {
   manager->ResetRound();
   if (!BATTLE_AttachBattleUi()) return FailStep(111, "the battle UI");
   if (!BATTLE_LoadEventScripts()) return FailStep(114, "the event script");
+  StartFight();
+}
+
+void SCENE_CBattle::StartFight() {
   GAME_GetFadeController()->enabled = 0;
   VX_Sound::FadeAll(100, 1);
   Work().Flags |= kWorkBattleRunning;
@@ -205,7 +210,7 @@ void SCENE_CBattle::SetUpFight() {
   BATTLE_CHashLog::GetInstance()->BeginBattle();
   PlaySystemCue0();
   StartStageSound();
-  NextPhase();
+  phase = kFramePhase;
 }
 
 // ----- the battle frame -----
@@ -366,7 +371,7 @@ void SCENE_CBattle::Synchronize() {
     BATTLE_CHashLog::GetInstance()->BeginBattle();
     PlaySystemCue0();
     StartStageSound();
-    phase = 8;
+    phase = kFramePhase;
     return;
   }
   if (sequencer->SendBattleStart(0)) {
@@ -390,7 +395,7 @@ void SCENE_CBattle::Synchronize() {
   sequencer->SendStartToPlayers();
   PlaySystemCue0();
   StartStageSound();
-  phase = 8;
+  phase = kFramePhase;
 }
 
 // ----- end of the scene -----

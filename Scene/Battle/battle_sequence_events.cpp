@@ -40,8 +40,6 @@ void FadeBattleSounds(uint32_t volume, uint32_t frames) {
   FadeSoundCue(kStageSoundOwner, kStageSoundKind, volume, frames);
 }
 
-bool IsScreenFading() { return !GAME_IsFadeDone(0) || !GAME_IsFadeDone(1); }
-
 // "ArcadeEvent0*_A" or "_B" of the current side's arcade event.
 int32_t StartArcadeEvent(char part) {
   char name[32];

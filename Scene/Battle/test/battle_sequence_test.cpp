@@ -470,10 +470,12 @@ TEST_F(SequenceTest, AStoryFighterAtItsThresholdIsKnockedOut) {
   story->koThreshold[1] = 20;
   seq().Start();
   ASSERT_TRUE(RunToFight());
-  fighter_[1].health = 2100;
+  // The threshold reads the shown ratio: with the knees at 35 % and 30 %, 2,500 shows 21 %
+  // and 2,300 shows 19 %.
+  fighter_[1].health = 2500;
   Frame();
   EXPECT_EQ(seq().phase, Seq::kFight);
-  fighter_[1].health = 2000;
+  fighter_[1].health = 2300;
   Frame();
   EXPECT_EQ(seq().phase, Seq::kRoundEnd);
   EXPECT_EQ(seq().roundWinner, 0);

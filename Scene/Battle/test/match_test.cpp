@@ -129,18 +129,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xcb82f2bcd6833fdfull, 0x23f2e42d13a5fec6ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xb8f30c4c3ffc37ecull, 0x19e5b45a2d507dbaull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x972200a572176011ull, 0x76bed9a435075a7bull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x2ac78c98240183daull, 0xed43f1ee2abe3b5eull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x65d1c703968486f5ull, 0xa3bae7eaa969df4dull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x499250149322dfccull, 0xf15fd07b0bb610b7ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xc8e9b7184536256aull, 0xb9384ae74189a5aeull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5d3d1be60967599bull, 0x15ba3acfe1f3ace3ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x542be01a21a1ed49ull, 0xcf640a84b79125fbull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x7c742e8da691f33aull, 0xf651f6b79fca97c0ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xcb82f2bcd6833fdfull, 0xb40bf6ef0e741210ull, 0x20482392c8def752ull, 0x0ddec5e5fd8e728full}},
+       {0x499250149322dfccull, 0xbe616d0b29f0bec1ull, 0xd00a7ef5edc4788eull, 0x880c422f0f6a7433ull}},
   };
   return matches;
 }

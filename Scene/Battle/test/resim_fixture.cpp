@@ -95,7 +95,7 @@ class Run {
     BATTLE_CHashLog::GetInstance()->SetObserver(&Run::OnStep, this);
     world_.Start(setup_);
     scene_ = std::make_unique<SCENE_CBattle>();
-    scene_->SetUpFight();
+    scene_->StartFight();
   }
 
   // Steps wall frames until the battle ends or has run its frames; before each, `before`

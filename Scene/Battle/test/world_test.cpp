@@ -331,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x4f42c6d1fba2d90aull, 0x6b297e2354917d02ull, 0xf62ed8d9797affaaull}},
+    {"idle", "5*600", "5*600", false, {0xe7f728be91a68af5ull, 0x4a8ef47eb27ba3a1ull, 0x467109c26736b7cdull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x44bb23f1d6394d6cull, 0x9a6ea51284cae092ull, 0xbcbf833f8c48783dull}},
+     {0x94216ab7c1396649ull, 0x599ef479b6688545ull, 0xa8c12ccf7e6b09a4ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x8855f58eb67ec90full, 0xd24fb72749352112ull, 0x3698d7d27b73e4ffull}},
+     {0x15546a02763aac58ull, 0x1c30ebce974d8fc9ull, 0x8f15dee293b8c740ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
@@ -415,7 +415,7 @@ TEST_F(WorldTest, TheDrawEventRunsOncePerStepWhetherOrNotTheFrameIsDrawn) {
     kit::ScriptBuilder fighter;
     fighter.Action("CmnActStand").Interrupt(30).Request("DrawnOnce").EndInterrupt().Cell("x", 4).End();
     fighter.Action("DrawnOnce").Interrupt(30).Request("CmnActStand").EndInterrupt().Cell("x", 4).End();
-    world.Place(81, kit::WritePac({{std::string("scr_") + kRosterCodes[0] + ".bin", fighter.Build()}}));
+    world.Place(81, kit::WritePac({{"scr_" + battle_content::FileCode(0) + ".bin", fighter.Build()}}));
     world.Start();
     uint32_t pick = 12345;
     for (int i = 0; i < 120; ++i) {
