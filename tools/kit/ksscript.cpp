@@ -16,8 +16,11 @@ std::string ScriptParamLetters(uint32_t id) {
   const int32_t index = KS_FindCommandIndex(id);
   std::string letters;
   if (index < 0) return letters;
-  for (const char* p = kScriptCommands[index].params; *p; ++p)
-    if (*p >= 'A' && *p <= 'Z') letters += *p;
+  for (const char* p = kScriptCommands[index].params; *p; ++p) {
+    if (*p < 'A' || *p > 'Z') continue;
+    letters += *p;
+    if (*p == 'V' || *p == 'D') letters += *p;  // kind and value: two words
+  }
   return letters;
 }
 
@@ -43,7 +46,9 @@ ScriptBuilder& ScriptBuilder::CommandList(uint32_t id, const std::vector<ScriptA
     if (textBytes)
       code_.FixedText(arg.text, textBytes);
     else
-      code_.U32(letter == 'H' ? arg.word & 0xFFFFu : letter == 'B' ? arg.word & 0xFFu : arg.word);
+      code_.U32(letter == 'H' || letter == 'I' ? arg.word & 0xFFFFu
+                : letter == 'B' || letter == 'C' ? arg.word & 0xFFu
+                                                 : arg.word);
   }
   return *this;
 }

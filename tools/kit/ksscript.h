@@ -74,11 +74,15 @@ class ScriptBuilder {
   ByteWriter code_;
 };
 
-// The parameter letters of a command in the table ("NH" for command 2), or "" when the id
-// is not in the table.
+// The parameter letters of a command in the table, one per argument of the writer ("NH"
+// for command 2; a value or destination operand takes two words, "VV" or "DD"), or ""
+// when the id is not in the table.
 std::string ScriptParamLetters(uint32_t id);
 
 // A few scripts that use every block and flow command, as seeds of the script fuzzer.
 bool WriteScriptFuzzSeeds(const std::string& root);
+
+// Command streams by id group, as seeds of the command-stream fuzzer.
+bool WriteCommandStreamFuzzSeeds(const std::string& root);
 
 }  // namespace kit

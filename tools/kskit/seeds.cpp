@@ -58,6 +58,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteSoundFuzzSeeds(root);
   ok &= WriteUiFuzzSeeds(root);
   ok &= WriteScriptFuzzSeeds(root);
+  ok &= WriteCommandStreamFuzzSeeds(root);
   ok &= WriteSpriteCellFuzzSeeds(root);
   ok &= WriteBattleLoadFuzzSeeds(root);
   ok &= WriteBattleHudFuzzSeeds(root);

@@ -149,6 +149,9 @@ class OBJ_CBase {
   int32_t GetOperandValue(uint32_t kind, int32_t value);
   // Writes built-in value `id` (the writable ones of 0..102); answers 0.
   int32_t SetOperandValue(int32_t kind, int32_t id, int32_t value);
+  // The same for the operands of a command.
+  int32_t GetOperandValue(KS_ValueOperand v) { return GetOperandValue(v.kind, v.value); }
+  void SetOperandValue(KS_DestOperand d, int32_t value) { SetOperandValue(d.kind, d.id, value); }
   // The world point of a point kind (low byte, signed); see obj_ReferencePoint.cpp.
   uint32_t GetReferencePoint(int32_t kind, int32_t* x, int32_t* y) const;
 

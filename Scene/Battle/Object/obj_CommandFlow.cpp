@@ -26,27 +26,25 @@ void OBJ_CBase::Command2(VX_String32 name, uint32_t frames) {
     CellBegin(name, static_cast<int32_t>(frames));
 }
 
-void OBJ_CBase::Command4(uint32_t kind, uint32_t value) { condition = ReadOperand(kind, static_cast<int32_t>(value)); }
+void OBJ_CBase::Command4(KS_ValueOperand v) { condition = ReadOperand(v.kind, v.value); }
 
-void OBJ_CBase::Command54(uint32_t kind, uint32_t value) {
-  condition = ReadOperand(kind, static_cast<int32_t>(value)) == 0 ? 1 : 0;
-}
+void OBJ_CBase::Command54(KS_ValueOperand v) { condition = ReadOperand(v.kind, v.value) == 0 ? 1 : 0; }
 
 void OBJ_CBase::Command7(uint32_t label) {
   scriptFlags |= kJumpTaken;
   jumpTarget = FindLabel(actionStart, label);
 }
 
-void OBJ_CBase::Command18(uint32_t label, uint32_t kind, uint32_t value) {
-  if (GetOperandValue(kind, static_cast<int32_t>(value)) != 0) Command7(label);
+void OBJ_CBase::Command18(uint32_t label, KS_ValueOperand v) {
+  if (GetOperandValue(v) != 0) Command7(label);
 }
 
-void OBJ_CBase::Command19(uint32_t label, uint32_t kind, uint32_t value) {
-  if (GetOperandValue(kind, static_cast<int32_t>(value)) == 0) Command7(label);
+void OBJ_CBase::Command19(uint32_t label, KS_ValueOperand v) {
+  if (GetOperandValue(v) == 0) Command7(label);
 }
 
-void OBJ_CBase::Command20(uint32_t frames, uint32_t kind, uint32_t value) {
-  if (GetOperandValue(kind, static_cast<int32_t>(value)) != 0) spriteDuration = static_cast<int32_t>(frames);
+void OBJ_CBase::Command20(uint32_t frames, KS_ValueOperand v) {
+  if (GetOperandValue(v) != 0) spriteDuration = static_cast<int32_t>(frames);
 }
 
 void OBJ_CBase::Command10(VX_String32 name) { CallFunction(name); }

@@ -42,6 +42,46 @@ struct KS_ParamB {
   using Type = uint32_t;
   static Type Read(const uint8_t* p) { return KS_ReadU32(p) & 0xFFu; }
 };
+// Signed narrow operands: the low half-word or byte of the slot, sign-extended.
+struct KS_ParamI {
+  static constexpr uint32_t kBytes = 4;
+  using Type = int32_t;
+  static Type Read(const uint8_t* p) { return static_cast<int16_t>(KS_ReadU32(p) & 0xFFFFu); }
+};
+struct KS_ParamC {
+  static constexpr uint32_t kBytes = 4;
+  using Type = int32_t;
+  static Type Read(const uint8_t* p) { return static_cast<int8_t>(KS_ReadU32(p) & 0xFFu); }
+};
+// An object selector (see OBJ_CBase::GetControlObject).
+struct KS_ParamS {
+  static constexpr uint32_t kBytes = 4;
+  using Type = uint32_t;
+  static Type Read(const uint8_t* p) { return KS_ReadU32(p); }
+};
+// A value operand: kind 0 makes the value a literal, any other kind makes it the id of a
+// built-in value of the object that reads it.
+struct KS_ValueOperand {
+  uint32_t kind;
+  int32_t value;
+};
+struct KS_ParamV {
+  static constexpr uint32_t kBytes = 8;
+  using Type = KS_ValueOperand;
+  static Type Read(const uint8_t* p) { return {KS_ReadU32(p), static_cast<int32_t>(KS_ReadU32(p + 4))}; }
+};
+// A destination operand: the built-in value written; the kind word rides along unread.
+struct KS_DestOperand {
+  int32_t kind;
+  int32_t id;
+};
+struct KS_ParamD {
+  static constexpr uint32_t kBytes = 8;
+  using Type = KS_DestOperand;
+  static Type Read(const uint8_t* p) {
+    return {static_cast<int32_t>(KS_ReadU32(p)), static_cast<int32_t>(KS_ReadU32(p + 4))};
+  }
+};
 struct KS_ParamN {
   static constexpr uint32_t kBytes = 32;
   using Type = VX_String32;

@@ -21,7 +21,6 @@ constexpr uint32_t kBattleGenerator = 1;
 constexpr int32_t kResultValue = 0;
 constexpr int32_t kResultKind = 2;
 constexpr int kPickDraws = 32;  // command 61 gives up after this many draws and takes lo
-constexpr int32_t kInputEntries = 250;
 
 // A op B of commands 40, 47 and 49; false for a division or remainder by zero.
 bool Operate(uint32_t op, int32_t a, int32_t b, int32_t* out) {
@@ -86,8 +85,8 @@ void OBJ_CBase::Command38(uint32_t reg, uint32_t selector) {
   AssignObjectRef(linkRegisters[reg - 4], GetControlObject(selector));
 }
 
-void OBJ_CBase::Command39(uint32_t mode, uint32_t kind, uint32_t value) {
-  const int32_t v = GetOperandValue(kind, Signed(value));
+void OBJ_CBase::Command39(uint32_t mode, KS_ValueOperand operand) {
+  const int32_t v = GetOperandValue(operand);
   switch (mode) {
     case 0: resultValue = v != 0; break;
     case 1: resultValue = v == 0; break;
@@ -97,20 +96,20 @@ void OBJ_CBase::Command39(uint32_t mode, uint32_t kind, uint32_t value) {
   }
 }
 
-void OBJ_CBase::Command40(uint32_t op, uint32_t kindA, uint32_t valueA, uint32_t kindB, uint32_t valueB) {
-  const int32_t a = GetOperandValue(kindA, Signed(valueA));
-  const int32_t b = GetOperandValue(kindB, Signed(valueB));
+void OBJ_CBase::Command40(uint32_t op, KS_ValueOperand operandA, KS_ValueOperand operandB) {
+  const int32_t a = GetOperandValue(operandA);
+  const int32_t b = GetOperandValue(operandB);
   int32_t r = 0;
   if (Operate(op, a, b, &r)) resultValue = r;
 }
 
-void OBJ_CBase::Command41(uint32_t destKind, uint32_t destId, uint32_t kind, uint32_t value) {
+void OBJ_CBase::Command41(KS_DestOperand dest, KS_ValueOperand operand) {
   const int32_t kCounterRecord0 = 27;
   constexpr int kItemDoubleCounters = 67;
-  if (GAME_GetGameWork().GameMode == kModeAbyss && Signed(destId) == kCounterRecord0 &&
+  if (GAME_GetGameWork().GameMode == kModeAbyss && dest.id == kCounterRecord0 &&
       GetAbyssState()->IsItemActive(player, kItemDoubleCounters, 1))
-    value = Word(int64_t(Signed(value)) * 2);
-  SetOperandValue(Signed(destKind), Signed(destId), GetOperandValue(kind, Signed(value)));
+    operand.value = Wrap(int64_t(operand.value) * 2);
+  SetOperandValue(dest, GetOperandValue(operand));
 }
 
 void OBJ_CBase::Command42(OBJ_String16 code) {
@@ -129,7 +128,7 @@ void OBJ_CBase::Command43(uint32_t n) {
     const int64_t r = (i - 1) % 9;
     i = f->inputPage >= 0 && f->inputPage <= 3 ? r + 1 + 9 * int64_t(f->inputPage) : r;
   }
-  resultValue = i >= 0 && i < kInputEntries ? f->inputTable[f->inputSide & 1][i] : 0;
+  resultValue = i >= 0 && i < OBJ_CCharBase::kInputEntries ? f->inputTable[f->inputSide & 1][i] : 0;
 }
 
 void OBJ_CBase::Command44(uint32_t n) {
@@ -137,8 +136,8 @@ void OBJ_CBase::Command44(uint32_t n) {
   resultValue = f ? f->TestCondition(Signed(n)) : 0;
 }
 
-void OBJ_CBase::Command45(uint32_t kind, uint32_t value, uint32_t lo, uint32_t hi) {
-  const int32_t v = GetOperandValue(kind, Signed(value));
+void OBJ_CBase::Command45(KS_ValueOperand operand, uint32_t lo, uint32_t hi) {
+  const int32_t v = GetOperandValue(operand);
   resultValue = v > Signed(hi) ? Signed(hi) : v < Signed(lo) ? Signed(lo) : v;
 }
 
@@ -147,23 +146,21 @@ void OBJ_CBase::Command46(uint32_t selector) {
   resultValue = o && o->poolState == kPoolActive;
 }
 
-void OBJ_CBase::Command47(uint32_t op, uint32_t kindA, uint32_t valueA, uint32_t kindB, uint32_t valueB,
-                          uint32_t destKind, uint32_t destId) {
-  const int32_t a = GetOperandValue(kindA, Signed(valueA));
-  const int32_t b = GetOperandValue(kindB, Signed(valueB));
+void OBJ_CBase::Command47(uint32_t op, KS_ValueOperand operandA, KS_ValueOperand operandB, KS_DestOperand dest) {
+  const int32_t a = GetOperandValue(operandA);
+  const int32_t b = GetOperandValue(operandB);
   int32_t r = 0;
-  if (Operate(op, a, b, &r)) SetOperandValue(Signed(destKind), Signed(destId), r);
+  if (Operate(op, a, b, &r)) SetOperandValue(dest, r);
 }
 
-void OBJ_CBase::Command48(uint32_t selectorA, uint32_t destKind, uint32_t destId, uint32_t selectorB, uint32_t kind,
-                          uint32_t value) {
+void OBJ_CBase::Command48(uint32_t selectorA, KS_DestOperand dest, uint32_t selectorB, KS_ValueOperand operand) {
   OBJ_CBase* a = GetControlObject(selectorA);
   OBJ_CBase* b = GetControlObject(selectorB);
-  if (a && b) a->SetOperandValue(Signed(destKind), Signed(destId), b->GetOperandValue(kind, Signed(value)));
+  if (a && b) a->SetOperandValue(dest, b->GetOperandValue(operand));
 }
 
-void OBJ_CBase::Command49(uint32_t op, uint32_t kindA, uint32_t valueA, uint32_t kindB, uint32_t valueB) {
-  Command47(op, kindA, valueA, kindB, valueB, kindA, valueA);
+void OBJ_CBase::Command49(uint32_t op, KS_ValueOperand operandA, KS_ValueOperand operandB) {
+  Command47(op, operandA, operandB, {static_cast<int32_t>(operandA.kind), operandA.value});
 }
 
 void OBJ_CBase::Command50(uint32_t n) {
@@ -175,7 +172,7 @@ void OBJ_CBase::Command52(uint32_t bits) { recordBits = Signed(bits); }
 
 void OBJ_CBase::Command53(uint32_t on) { Switch(behaviourFlags, 0x40000000, on); }
 
-void OBJ_CBase::Command58(VX_String32 key, uint32_t destKind, uint32_t destId) {
+void OBJ_CBase::Command58(VX_String32 key, KS_DestOperand dest) {
   int32_t answer = 0;
   if (IsTrainingMode()) answer = GetTrainingSettingByName(key.c_str());
   if (IsChallengeMode()) answer = GAME_CMissionModeInfo::GetInstance()->GetTrainingSpecialSetting(key.c_str());
@@ -193,7 +190,7 @@ void OBJ_CBase::Command58(VX_String32 key, uint32_t destKind, uint32_t destId) {
         break;
       }
   }
-  SetOperandValue(Signed(destKind), Signed(destId), answer);
+  SetOperandValue(dest, answer);
 }
 
 void OBJ_CBase::Command59(uint32_t selectorA, uint32_t pointA, uint32_t selectorB, uint32_t pointB) {
@@ -215,12 +212,11 @@ void OBJ_CBase::Command60(OBJ_String16 code) {
   Command42(code);
 }
 
-void OBJ_CBase::Command61(uint32_t kindLo, uint32_t valueLo, uint32_t kindHi, uint32_t valueHi, uint32_t k1,
-                          uint32_t v1, uint32_t k2, uint32_t v2, uint32_t k3, uint32_t v3, uint32_t k4, uint32_t v4) {
-  int32_t lo = GetOperandValue(kindLo, Signed(valueLo));
-  int32_t hi = GetOperandValue(kindHi, Signed(valueHi));
-  const int32_t excluded[4] = {GetOperandValue(k1, Signed(v1)), GetOperandValue(k2, Signed(v2)),
-                               GetOperandValue(k3, Signed(v3)), GetOperandValue(k4, Signed(v4))};
+void OBJ_CBase::Command61(KS_ValueOperand low, KS_ValueOperand high, KS_ValueOperand x1, KS_ValueOperand x2,
+                          KS_ValueOperand x3, KS_ValueOperand x4) {
+  int32_t lo = GetOperandValue(low);
+  int32_t hi = GetOperandValue(high);
+  const int32_t excluded[4] = {GetOperandValue(x1), GetOperandValue(x2), GetOperandValue(x3), GetOperandValue(x4)};
   if (lo > hi) std::swap(lo, hi);
   int32_t r = lo;
   for (int draw = 0;; ++draw) {
@@ -233,7 +229,7 @@ void OBJ_CBase::Command61(uint32_t kindLo, uint32_t valueLo, uint32_t kindHi, ui
     for (int32_t x : excluded) hit = hit || (x == r && x >= lo && x <= hi);
     if (!hit) break;
   }
-  Command41(kResultKind, kResultValue, 0, Word(r));
+  Command41({kResultKind, kResultValue}, {0, r});
 }
 
 void OBJ_CBase::Command62(OBJ_String16 code, uint32_t mode, uint32_t) {

@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const KS_CommandInfo& info = kScriptCommands[pick];
     if (LeftOut(info.id)) continue;
     std::vector<kit::ScriptArg> args;
-    for (char letter : std::string(info.params)) {
+    for (char letter : kit::ScriptParamLetters(info.id)) {
       if (letter == 'N' || letter == 'R' || letter == 'X')
         args.emplace_back(std::string(1, static_cast<char>('a' + in.Byte() % 4)));
-      else if (letter == 'W' || letter == 'H' || letter == 'B')
+      else
         args.emplace_back(in.Word());
     }
     b.CommandList(info.id, args);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -61,12 +62,32 @@ TEST(CommandTable, SizesAndParameterLists) {
       {44, 6},  {48, 3},  {52, 2},  {68, 5},  {72, 1},  {84, 2},  {88, 2}, {132, 1}, {148, 1},
   };
   EXPECT_EQ(bySize, wantSizes);
-  const std::map<char, uint32_t> wantKinds = {{'W', 974}, {'H', 17}, {'B', 124}, {'N', 70}, {'R', 31}, {'X', 2}};
+  // Counted per word of the writer: a value or destination operand counts twice.
+  const std::map<char, uint32_t> wantKinds = {{'W', 896}, {'H', 17}, {'B', 116}, {'C', 8},  {'S', 28},
+                                              {'V', 42},  {'D', 8},  {'N', 70},  {'R', 31}, {'X', 2}};
   EXPECT_EQ(byKind, wantKinds);
-  EXPECT_EQ(listed, 193u);
+  EXPECT_EQ(listed, 228u);
+  EXPECT_EQ(kit::ScriptParamLetters(47), "WVVVVDD");
+  EXPECT_EQ(kit::ScriptParamLetters(48), "SDDSVV");
+  EXPECT_EQ(kit::ScriptParamLetters(7008), "WC");
   EXPECT_EQ(kit::ScriptParamLetters(2), "NH");
   EXPECT_EQ(kit::ScriptParamLetters(23183), "NHWW");
   EXPECT_EQ(kit::ScriptParamLetters(12045), std::string(16, 'W'));
+}
+
+// Each operand kind from hand-written slots: narrow ones ignore the slot's upper bytes.
+TEST(CommandTable, OperandKindsDecodeTheirSlots) {
+  const uint8_t slots[] = {0xFF, 0x80, 0xAB, 0xCD, 0x05, 0x00, 0x00, 0x80};
+  EXPECT_EQ(KS_ParamH::Read(slots), 0x80FFu);
+  EXPECT_EQ(KS_ParamB::Read(slots), 0xFFu);
+  EXPECT_EQ(KS_ParamI::Read(slots), -32513);
+  EXPECT_EQ(KS_ParamC::Read(slots), -1);
+  EXPECT_EQ(KS_ParamS::Read(slots), 0xCDAB80FFu);
+  const KS_ValueOperand v = KS_ParamV::Read(slots);
+  EXPECT_EQ(v.kind, 0xCDAB80FFu);
+  EXPECT_EQ(v.value, INT32_MIN + 5);
+  const KS_DestOperand d = KS_ParamD::Read(slots);
+  EXPECT_EQ(d.id, INT32_MIN + 5);
 }
 
 class CommandSizeTest : public ScriptTest {};
