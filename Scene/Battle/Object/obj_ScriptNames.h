@@ -6,6 +6,13 @@
 #pragma once
 #include "engine/core/name_buffer.h"
 
+// A name buffer holding text, for names the engine makes up on the spot.
+inline VX_String32 KS_Name32(const char* text) {
+  VX_String32 name;
+  name.Assign(text);
+  return name;
+}
+
 // X(identifier, text) for every name, in table order.
 #define KS_SCRIPT_NAMES(X) \
   /* cell names */ \
