@@ -2,6 +2,8 @@
 // dump. Left out as presentation: the texture handles of the cell, the draw priorities,
 // the afterimage ring, the particle block and the particle, model and decal handles.
 // Objects go in as slot indices, script positions as offsets into their script.
+#include <initializer_list>
+
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
@@ -193,6 +195,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, hitOutcome);
   KS_VISIT(I32, hitFromLeft);
   KS_VISIT(I32, counterHitKind);
+  KS_VISIT(I32, whiffSoundTimer);
   KS_VISIT(I32, receivedStunFrames);
   KS_VISIT(I32, receivedPushback);
   KS_VISIT_ARRAY(I32s, hitStateWords);
@@ -350,4 +353,17 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT_NAME(actionFilter);
   KS_VISIT(I32, attackExemption);
   KS_VISIT(I32, heatGauge);
+  // What the hit code changes on the fighter.
+  for (int32_t word : {barrierGauge, barrierBreakTimer, guardPrimer, guardPrimerCount, easyBarrierTimer,
+                       framesSinceGuard, hitTimerB, guardBonusCounter, guardCounter, guardRecoveryFrames,
+                       heatGivenTally, negativeTarget, negativeHoldTimer, moveWindowTimer, comboHitCount, comboDamage,
+                       comboProration, comboGravity, crushDamageRate, specialDown, escapeWindow, escapeFailed,
+                       rejectInput, rejectTimer, rejectPenalty, drainCount, drainTotals[0], drainTotals[1],
+                       lastGuardState, statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
+    v.I32("hitWord", word);
+  KS_VISIT_NAME(lastHitAction);
+  KS_VISIT_NAME(finishAction);
+  v.I32s("moveWasHit", moveWasHit, OBJ_CCharBase::SkillTable::kRecords);
+  v.I32s("moveHitWait", moveHitWait, OBJ_CCharBase::SkillTable::kRecords);
+  KS_VISIT_ARRAY(I32s, guardLearning);
 }

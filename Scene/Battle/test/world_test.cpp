@@ -327,11 +327,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x9fae9098321473b8ull, 0x0b083d5812164c78ull, 0x9e583b998bb06400ull}},
+    {"idle", "5*600", "5*600", false, {0xe05dc2fad490c73eull, 0xe2768991f786b222ull, 0xec94cafed005316aull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xaa363378577dff56ull, 0x2ce202bf958b5dd4ull, 0xdb9339ebcf4fab1aull}},
+     {0xd5d6201aaf273ba0ull, 0x60529b7d658e8b2cull, 0x16cb45de2ac91980ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xebef9b3441634b1dull, 0x82d656015878344eull, 0x54e1c509fc407123ull}},
+     {0x3dd0510b811d6215ull, 0xa24e571cdd3d9162ull, 0xfa33011d19a356a7ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
