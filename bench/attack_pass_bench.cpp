@@ -1,6 +1,6 @@
 // The attack pass of a headless world: two fighters and 100 projectiles carrying hit
 // boxes, half of each side, spread over the stage so that some touch the fighters and
-// each other. Target on one core: BATTLE_CObjectManager::UpdateAttacks under 0.2 ms a
+// each other; the shots' hit counts start again every frame, so the fighters are hit anew. Target on one core: BATTLE_CObjectManager::UpdateAttacks under 0.2 ms a
 // frame.
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,7 @@ constexpr int kProjectiles = 100;
 
 kit::Bytes ShotCell() {
   kit::JonFile file;
-  file.boxes.resize(2);
-  file.boxes[0].push_back(kit::JonBox{0, kit::JonRect{-20, -60, 40, 40}});
+  file.boxes.resize(2);  // no hurt box: the shots hit the fighters and clash with each other
   file.boxes[1].push_back(kit::JonBox{0, kit::JonRect{-30, -70, 60, 60}});
   return kit::WriteJonbin(file);
 }
