@@ -401,4 +401,47 @@ TEST_F(HitTest, TheAttackPassHitsOnceAndClashesStrikes) {
   EXPECT_EQ(d->stopFrames, 16);
 }
 
+TEST_F(HitTest, ProjectileClashesByLevel) {
+  const kit::Bytes shot = Cell({{}, {{-100, -100, 100, 100}}});
+  const struct {
+    int levelA, levelB;
+    bool lostA, lostB;
+  } cases[] = {{1, 2, true, false}, {1, 1, true, true}, {3, 3, false, false}, {2, 4, true, false}};
+  for (const auto& c : cases) {
+    OBJ_CBase* p = Spawn(a, 0);
+    OBJ_CBase* q = Spawn(d, 1);
+    manager->AllActiveCheck();
+    for (OBJ_CBase* o : {p, q}) {
+      o->collision.Attach(shot.data(), shot.size());
+      o->typeFlags |= 0x100;
+      o->posY = 0;
+    }
+    p->team = 0, q->team = 1;
+    p->facing = 0, q->facing = 1;
+    p->posX = 0, q->posX = 60000;
+    p->attackData.words[20] = c.levelA;  // projectile level, no strike
+    q->attackData.words[20] = c.levelB;
+    manager->UpdateAttacks();
+    EXPECT_EQ((p->frameFlags & 0x8) != 0, c.lostA) << c.levelA << " " << c.levelB;
+    EXPECT_EQ((q->frameFlags & 0x8) != 0, c.lostB) << c.levelA << " " << c.levelB;
+    EXPECT_EQ((p->stateFlags & 0x80) != 0, c.lostA);  // the lost side's results
+    manager->SetObjectState(p, 0);
+    manager->SetObjectState(q, 0);
+    manager->AllActiveCheck();
+  }
+}
+
+TEST_F(HitTest, LifetimeAmountsExpireTheAttackerOnce) {
+  OBJ_CBase* shot = Spawn(a, 0);
+  manager->AllActiveCheck();
+  shot->team = 0;
+  shot->breakRecord.breakLimit = 10;
+  shot->breakRecord.breakOnHit = 6;
+  shot->ProcessHit(d, 0);
+  EXPECT_EQ(shot->breakRecord.breakDone, 0);
+  shot->ProcessHit(d, 0);
+  EXPECT_EQ(shot->breakRecord.breakValue, 12);
+  EXPECT_EQ(shot->breakRecord.breakDone, 1);  // expired through event 53
+}
+
 }  // namespace
