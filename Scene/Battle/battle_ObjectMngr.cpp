@@ -111,7 +111,7 @@ OBJ_CBase* BATTLE_CObjectManager::AllocateObject() {
     OBJ_CBase* c = activeList[i];
     if (c->isFighter || c->sameActionCount == 0) continue;
     const bool bestProtected =
-        best && (best->referenceCount < c->referenceCount || best->keepPriority < c->keepPriority ||
+        best && (best->referenceCount < c->referenceCount || best->recordBits < c->recordBits ||
                  best->sameActionCount > c->sameActionCount || best->creationDepth > c->creationDepth);
     if (!bestProtected) best = c;
   }

@@ -29,3 +29,10 @@ int ClearAbyssSaveData() {
   for (uint32_t item : kInitialItems) save.SetU32(kSaveAbyssBlock + 16 + 4 * item, 2);
   return 1;
 }
+
+int AbyssState::IsItemActive(int player, int item, int flag) const {
+  if (flag == 0 && !roundFought) return 0;
+  if (item >= 63) player = playerIndex;
+  if (player < 0 || player > 1 || item < 0 || item >= 96) return 0;
+  return playerItems[player][item] != 0;
+}

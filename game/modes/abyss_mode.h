@@ -13,8 +13,21 @@ struct AbyssEnemy {
 class AbyssState {
  public:
   int IsItemActive(int item) const { return item >= 0 && item < 64 ? items[item] != 0 : 0; }
-  // The battle's item tests answer "not in effect" until abyss battles exist.
-  int IsItemActive(int, int, int) const { return 0; }
+  // An item in effect for a player (items 63 and up are the run's own player's, whatever
+  // the index); with flag 0 only while the round is fought. Off until a test or the run
+  // switches one on in playerItems.
+  int IsItemActive(int player, int item, int flag) const;
+  // Stat level (1 health, 2 heat, 3 speed, 4 air dashes, 5 air jumps) of a player; 0 off.
+  int32_t GetStatLevel(int player, int stat) const {
+    return player >= 0 && player < 2 && stat >= 0 && stat < 6 ? statLevels[player][stat] : 0;
+  }
+  // Percentage applied to a player's heat costs; 100 off.
+  int32_t GetCostRate(int player) const { return player >= 0 && player < 2 ? costRate[player] : 100; }
+  uint8_t playerItems[2][96] = {};
+  int32_t statLevels[2][6] = {};
+  int32_t costRate[2] = {100, 100};
+  int32_t playerIndex = 0;  // the run's own player
+  uint32_t roundFought = 0;  // the battle's round is in its fight phase
   // The index of a side's player block: 1 for side 0, else 0.
   static int IsPlayerSide(int side) { return side == 0 ? 1 : 0; }
   int GetGaugeCost(int) const { return 5000; }

@@ -94,3 +94,6 @@ GAME_CChallengeState* GetChallengeState() {
 uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMission; }
 
 int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }
+
+// No challenge mission answers a key until challenge missions exist.
+int32_t GAME_CMissionModeInfo::GetTrainingSpecialSetting(const char*) const { return 0; }

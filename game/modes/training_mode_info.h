@@ -42,6 +42,8 @@ class GAME_CMissionModeInfo {
   int GetPlayerDemoInput(int, uint32_t*) const { return 0; }
   int GetEnemyInput(int, uint32_t*) const { return 0; }
   int IsChallengeSpecial() const { return 0; }
+  // A challenge mission's answer to a training-setting key; 0 while no mission sets one.
+  int32_t GetTrainingSpecialSetting(const char* key) const;
   void SetGuideText(const VX_String32& action) { guideText = action; }
 
   uint32_t firstWord = 0;

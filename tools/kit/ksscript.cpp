@@ -22,6 +22,10 @@ std::string ScriptParamLetters(uint32_t id) {
 }
 
 ScriptBuilder& ScriptBuilder::Command(uint32_t id, std::initializer_list<ScriptArg> args) {
+  return CommandList(id, std::vector<ScriptArg>(args));
+}
+
+ScriptBuilder& ScriptBuilder::CommandList(uint32_t id, const std::vector<ScriptArg>& args) {
   const int32_t index = KS_FindCommandIndex(id);
   if (index < 0) throw std::invalid_argument("no command " + std::to_string(id));
   const std::string letters = ScriptParamLetters(id);

@@ -33,6 +33,7 @@ class ScriptBuilder {
   // builder throws std::invalid_argument. Narrow values keep their low bits, names are cut
   // to their buffer less one byte.
   ScriptBuilder& Command(uint32_t id, std::initializer_list<ScriptArg> args = {});
+  ScriptBuilder& CommandList(uint32_t id, const std::vector<ScriptArg>& args);
 
   // An action entry and its state-begin command; End closes it with a state end.
   ScriptBuilder& Action(const std::string& name);

@@ -363,7 +363,7 @@ class OBJ_CBase {
   uint32_t referenceCount = 0;  // counted references held on this object
   uint32_t actionSerial = 0;
   int32_t sameActionCount = 0;  // scratch of the recycler
-  int32_t keepPriority = 0;     // higher survives recycling longer (command 52)
+  int32_t recordBits = 0;     // higher survives recycling longer (command 52)
   int32_t drawLayer = 0;        // the script's draw layer number
   int32_t creationDepth = 0;    // the parent's depth + 1
   uint32_t isFighter = 0;
@@ -422,16 +422,17 @@ class OBJ_CBase {
   uint32_t statusFlags = 0;  // state flags 3
   uint32_t facing = 1;       // 0 faces +x, 1 faces -x
   int32_t posX = 0, posY = 0, posZ = 0;
+  int32_t savedPosX = 0, savedPosY = 0;  // copies kept by commands 1004 and 1008
   int32_t cellOffsetX = 0, cellOffsetY = 0;
   int32_t rotation = 0, rotationSpeed = 0;  // 1/1000 degree
   int32_t xScale = 1000, yScale = 1000, zScale = 1000;
   int32_t xScaleSpeed = 0, yScaleSpeed = 0, zScaleSpeed = 0;
   int32_t pivotX = 0, pivotY = 0;
-  int32_t bounceRate = -1;  // -1 none
+  int32_t landingBounce = -1;  // -1 none
   int32_t movementWords[10] = {};
   int32_t drawPriority = 0;
   int32_t drawPriority2 = 0;
-  float fineDrawPriority = 0.0f;
+  float drawDepth = 0.0f;
 
   // ----- movement -----
   int32_t prevWorldX = 0, prevWorldY = 0;
@@ -441,6 +442,7 @@ class OBJ_CBase {
   int32_t shakeAmplitude = 0;
   int32_t velocityX = 0;
   int32_t savedVelocityX = 0;  // the copy of the x velocity command 1017 keeps
+  int32_t savedVelocityY = 0, savedAccelX = 0, savedGravity = 0, savedPushVelocity = 0;
   int32_t pushVelocity = 0;  // push-back x velocity
   int32_t velocityY = 0;
   int32_t gravity = 0;
@@ -483,7 +485,8 @@ class OBJ_CBase {
   uint32_t afterimageNearColor = 0, afterimageFarColor = 0;
   uint32_t afterimageNearAdd = 0, afterimageFarAdd = 0;
   int32_t afterimageNearScale = 0, afterimageFarScale = 0;
-  uint32_t drawWords[5] = {};
+  uint32_t drawWords[5] = {};  // the five tint colours of command 21009
+  uint32_t lineColourWord = 0;  // command 2048
   float streamQuadOffset = 0.0f;
 
   // ----- flash counters -----

@@ -100,7 +100,7 @@ int32_t OBJ_CBase::ClassifyHit(OBJ_CBase* d, uint32_t secondaryContact, uint32_t
   } else if (!otherPoint && d->isFighter) {
     auto* f = static_cast<OBJ_CCharBase*>(d);
     const int32_t state = f->GetGuardState();
-    const bool autoBarrier = f->IsHumanControlStyle2() && f->easyBarrier != 0;
+    const bool autoBarrier = f->IsHumanControlStyle2() && f->autoBarrier != 0;
     const bool strong = f->IsGuardFreshOrBarrier() || autoBarrier;
     if (state == 1) {
       airV = (f->IsBarrierGuarding() || autoBarrier) ? 4 : 3;

@@ -153,7 +153,7 @@ bool OBJ_CBase::IsPushable() const {
 }
 
 uint32_t OBJ_CBase::ClampToFloor() {
-  if (!(!(behaviourFlags & 0x80) && bounceRate < 0)) {
+  if (!(!(behaviourFlags & 0x80) && landingBounce < 0)) {
     const int32_t y = GetWorldPosY();
     if (y < 0) Command1007(KS_Word(-int64_t(y)));
   }

@@ -208,7 +208,7 @@ void OBJ_CBase::Land() {
   RaiseEvent(2);
   Command17(2);
   Command10(script_name::OnLanding);
-  if (bounceRate >= 0) Command1020(KS_Word(-(int64_t(velocityY) * bounceRate) / 100));
+  if (landingBounce >= 0) Command1020(KS_Word(-(int64_t(velocityY) * landingBounce) / 100));
   windPushX /= 2;
   windPushOwnX /= 2;
 }

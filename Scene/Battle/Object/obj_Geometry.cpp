@@ -194,7 +194,7 @@ int32_t OBJ_CBase::GetChainOffsetY() const {
 float OBJ_CBase::GetChainOffsetZ() const {
   float sum = 0.0f;
   const OBJ_CBase* o = this;
-  for (int depth = 0; o && depth < kMaxChain; ++depth, o = o->links[kDrawParent].Get()) sum += o->fineDrawPriority;
+  for (int depth = 0; o && depth < kMaxChain; ++depth, o = o->links[kDrawParent].Get()) sum += o->drawDepth;
   return sum;
 }
 

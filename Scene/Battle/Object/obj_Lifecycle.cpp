@@ -70,7 +70,7 @@ int OBJ_CBase::Init(const ObjectCreateParam& param) {
     // The parent's draw priorities summed along its draw-parent chain.
     drawPriority = p->GetChainOffsetX();
     drawPriority2 = p->GetChainOffsetY();
-    fineDrawPriority = p->GetChainOffsetZ();
+    drawDepth = p->GetChainOffsetZ();
     creationDepth = p->creationDepth + 1;
   }
 
@@ -200,7 +200,7 @@ void OBJ_CBase::ResetState() {
   serialId = 0;
   // The reference count is left as it is: it counts references other objects still hold
   // (on a recycled object too), and only their release may lower it.
-  keepPriority = 1;
+  recordBits = 1;
   creationDepth = 0;
   drawLayer = 0;
   stateFlags = statusFlags = 0;
@@ -210,7 +210,7 @@ void OBJ_CBase::ResetState() {
   userFlags = userWord = resultValue = 0;
   for (int32_t& value : workValues) value = 0;
   facing = 1;
-  fineDrawPriority = 0.0f;
+  drawDepth = 0.0f;
 
   stopFrames = pendingStopFrames = pendingStopPriority = 0;
   flashLength = 0;
@@ -227,12 +227,14 @@ void OBJ_CBase::ResetState() {
   ReleaseObjectRef(paletteSource);
   typeFlags = 0;
   posX = posY = posZ = 0;
+  savedPosX = savedPosY = 0;
+  savedVelocityX = savedVelocityY = savedAccelX = savedGravity = savedPushVelocity = 0;
   prevWorldX = prevWorldY = 0;
   cellOffsetX = cellOffsetY = 0;
   rotation = 0;
   pivotX = pivotY = 0;
   xScaleSpeed = yScaleSpeed = zScaleSpeed = 0;
-  bounceRate = -1;
+  landingBounce = -1;
   drawPriority = drawPriority2 = 0;
   velocityX = pushVelocity = velocityY = 0;
   xScale = yScale = zScale = 1000;
@@ -255,6 +257,7 @@ void OBJ_CBase::ResetState() {
   subColor.Clear();
   streamQuadOffset = 0.0f;
   for (uint32_t& word : drawWords) word = 0;
+  lineColourWord = 0;
   flashWhite = flashWhiteAlt = flashRed = flashRedAlt = flashBlue = flashBlueAlt = 0;
   glowWhite = glowRed = glowGreen = flashGreen = glowOrange = flashYellow = glowCustom = 0;
   glowCustomColor = 0;

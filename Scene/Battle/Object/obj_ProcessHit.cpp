@@ -78,7 +78,7 @@ int32_t OBJ_CBase::DamageToObject(const OBJ_CBase* attacker, int32_t damage) con
                                  : attacker && attacker->owner && attacker->owner->isFighter
                                      ? static_cast<const OBJ_CCharBase*>(attacker->owner.Get())
                                      : nullptr;
-  int64_t d = int64_t(damage) * (fighter ? fighter->damageRate : 100) * 10 / 100;
+  int64_t d = int64_t(damage) * (fighter ? fighter->damageRateA : 100) * 10 / 100;
   if (attacker && attacker->attackData.Byte(20, 0)) d = d * projectileDamageRate / 100;
   if (hitOutcome == kOutcomeArmour) d = d * defenseWord / 100;
   return KS_Clamp32(d / 10);
@@ -117,7 +117,7 @@ void OBJ_CBase::ApplyContactOperands(int32_t outcome, OBJ_CBase* attacker) {
   }
   OBJ_CCharBase* owner = OwnerFighter(attacker);
   if (!owner) return;
-  if (owner->charCode == OBJ_String16("qr") && owner->curseActive) {
+  if (owner->charCode == OBJ_String16("qr") && owner->fighterCounters[0]) {
     if (outcome == kOutcomeHit && isFighter) statusFlags |= kStatusCursed;
   } else if (isFighter && outcome == kOutcomeHit) {
     owner->Command23149(static_cast<uint32_t>(w[98]));
@@ -145,7 +145,7 @@ void OBJ_CBase::MarkJustGuard(OBJ_CCharBase* d) {
   d->stateFlags |= kStateJustGuard;
   d->hitTimerB = 14;
   d->guardCounter = 0;
-  d->framesSinceGuard = 9999;
+  d->framesSinceGuard = OBJ_CCharBase::kGuardAgeCap;
   d->AddHeatGauge(300, 1);
   if (GAME_CPlayerRecord* record = d->GetPlayerInfo()) record->Score.AddJustGuardBonus();
 }
@@ -347,7 +347,7 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   OBJ_CCharBase* df = AsFighter(d);
 
   // 2. Automatic barrier.
-  if (outcome == kOutcomeGuard && df && df->IsAutoBarrierSide() && df->easyBarrier) {
+  if (outcome == kOutcomeGuard && df && df->IsAutoBarrierSide() && df->autoBarrier) {
     if (!df->IsBarrierGuarding()) df->BarrierGuardStep();
     df->easyBarrierTimer = 20;
   }

@@ -119,7 +119,7 @@ int32_t OBJ_CBase::GetLevelDefault(const AttackData& record, const OBJ_CBase* at
   if (record.words[AttackData::kDamage] != kUnset) return record.words[AttackData::kDamage];
   int64_t damage = kDamageTable[LevelOf(record)];
   const OBJ_CCharBase* fighter = AttackingFighter(attacker);
-  if (attacker && attacker->kind < kFighterKindLimit && fighter) damage = damage * fighter->attackRatePercent / 100;
+  if (attacker && attacker->kind < kFighterKindLimit && fighter) damage = damage * fighter->constant18260 / 100;
   return KS_Clamp32(damage);
 }
 
@@ -133,7 +133,7 @@ int32_t OBJ_CBase::ResolveHitWord(int n, const HitParams& normal, bool counter, 
     if (n == kWordAirStun && RuleSetOn()) value = kAirStunRuleSet[level];
     if (n == kWordProration) {
       const OBJ_CCharBase* fighter = AttackingFighter(attacker);
-      value = attacker && attacker->kind < kFighterKindLimit && fighter ? fighter->prorationByLevel[level] : 80;
+      value = attacker && attacker->kind < kFighterKindLimit && fighter ? fighter->forcedProrationDefaults[level] : 80;
     }
   }
   if (!counter) return value;

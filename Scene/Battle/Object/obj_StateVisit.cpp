@@ -2,19 +2,13 @@
 // dump. Left out as presentation: the texture handles of the cell, the draw priorities,
 // the afterimage ring, the particle block and the particle, model and decal handles.
 // Objects go in as slot indices, script positions as offsets into their script.
-#include <initializer_list>
-
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_StateHash.h"
+#include "Scene/Battle/Object/obj_VisitMacros.h"
 
-#define KS_VISIT(kind, field) v.kind(#field, field)
-#define KS_VISIT_ARRAY(kind, field) v.kind(#field, field, sizeof field / sizeof field[0])
-#define KS_VISIT_NAME(field) v.Name(#field, field.text, sizeof field.text)
-#define KS_VISIT_REF(field) v.Object(#field, field.Get())
-#define KS_VISIT_CODE(field) v.Code(#field, field, script)
 
 namespace {
 
@@ -53,7 +47,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(U32, referenceCount);
   KS_VISIT(U32, actionSerial);
   KS_VISIT(I32, sameActionCount);
-  KS_VISIT(I32, keepPriority);
+  KS_VISIT(I32, recordBits);
   KS_VISIT(I32, drawLayer);
   KS_VISIT(I32, creationDepth);
   KS_VISIT(U32, isFighter);
@@ -102,6 +96,13 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(U32, statusFlags);
   KS_VISIT(U32, facing);
   KS_VISIT(I32, posX);
+  KS_VISIT(I32, savedPosX);
+  KS_VISIT(I32, savedPosY);
+  KS_VISIT(I32, savedVelocityX);
+  KS_VISIT(I32, savedVelocityY);
+  KS_VISIT(I32, savedAccelX);
+  KS_VISIT(I32, savedGravity);
+  KS_VISIT(I32, savedPushVelocity);
   KS_VISIT(I32, posY);
   KS_VISIT(I32, posZ);
   KS_VISIT(I32, cellOffsetX);
@@ -116,7 +117,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, zScaleSpeed);
   KS_VISIT(I32, pivotX);
   KS_VISIT(I32, pivotY);
-  KS_VISIT(I32, bounceRate);
+  KS_VISIT(I32, landingBounce);
   KS_VISIT_ARRAY(I32s, movementWords);
 
   KS_VISIT(I32, prevWorldX);
@@ -171,6 +172,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, afterimageNearScale);
   KS_VISIT(I32, afterimageFarScale);
   KS_VISIT_ARRAY(U32s, drawWords);
+  KS_VISIT(U32, lineColourWord);
   KS_VISIT(F32, streamQuadOffset);
 
   const uint8_t counters[15] = {flashWhite, flashWhiteAlt, flashRed,   flashRedAlt, flashBlue,
@@ -304,66 +306,4 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, signalWord);
   KS_VISIT(I32, scaleFactor);
   KS_VISIT(U32, prorationHolder);
-}
-
-void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
-  OBJ_CBase::VisitState(v);
-  KS_VISIT_NAME(charCode);
-  KS_VISIT(U32, charStateFlags);
-  KS_VISIT(U32, inputSide);
-  KS_VISIT(I32, guardStunFrames);
-  KS_VISIT(U32, opponentSide);
-  KS_VISIT_NAME(modeText);
-  KS_VISIT(U32, constantFlags);
-  KS_VISIT(U32, ratioKneeReal);
-  KS_VISIT(U32, ratioKneeShown);
-  KS_VISIT_ARRAY(I32s, buttonCounters.press);
-  KS_VISIT_ARRAY(I32s, buttonCounters.secondPress);
-  KS_VISIT_ARRAY(I32s, fighterCounters);
-  for (const CharCounterRecord& r : counterRecords) {
-    const int32_t words[5] = {r.kind, r.hudParam, r.segments, r.maximum, r.value};
-    v.I32s("counterRecord", words, 5);
-  }
-  KS_VISIT(I32, attackRate);
-  KS_VISIT(I32, defenceRate);
-  KS_VISIT(I32, scriptRate);
-  KS_VISIT(I32, altGauge);
-  KS_VISIT(I32, specialStock);
-  KS_VISIT(I32, scriptTimer);
-  KS_VISIT_ARRAY(I32s, scriptWords);
-  KS_VISIT(I32, prevX);
-  KS_VISIT(I32, word127188);
-  for (const VoiceChannel& channel : voiceChannels) v.I32("voiceFrames", channel.voiceFrames);
-  for (const VoiceSlot& slot : voiceSlots) {
-    v.Name("voiceName", slot.name.text, sizeof slot.name.text);
-    v.I32("voiceChannel", slot.channel);
-    v.U32("voiceFlags", slot.flags);
-    v.I32("voiceTimer", slot.timer);
-  }
-  KS_VISIT(I32, guardTimer);
-  v.I32("skillCount", skillTable.count);
-  v.I32s("skillCooldowns", skillTable.cooldown, OBJ_CCharBase::SkillTable::kRecords);
-  KS_VISIT(I32, grabTimer);
-  KS_VISIT(I32, gravityLock);
-  KS_VISIT(I32, jumpRecord);
-  KS_VISIT(I32, currentJump);
-  KS_VISIT(I32, selectorWord);
-  KS_VISIT(I32, easyButton);
-  v.U8s("inputButtons", &inputButtons[0][0], sizeof inputButtons);
-  KS_VISIT_NAME(actionFilter);
-  KS_VISIT(I32, attackExemption);
-  KS_VISIT(I32, heatGauge);
-  // What the hit code changes on the fighter.
-  for (int32_t word : {barrierGauge, barrierBreakTimer, guardPrimer, guardPrimerCount, easyBarrierTimer,
-                       framesSinceGuard, hitTimerB, guardBonusCounter, guardCounter, guardRecoveryFrames,
-                       heatGivenTally, negativeTarget, negativeHoldTimer, moveWindowTimer, comboHitCount, comboDamage,
-                       comboProration, comboGravity, crushDamageRate, specialDown, escapeWindow, escapeFailed,
-                       rejectInput, rejectTimer, rejectPenalty, drainCount, drainTotals[0], drainTotals[1],
-                       lastGuardState, statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
-    v.I32("hitWord", word);
-  KS_VISIT_NAME(lastHitAction);
-  KS_VISIT_NAME(finishAction);
-  v.I32s("moveWasHit", moveWasHit, OBJ_CCharBase::SkillTable::kRecords);
-  v.I32s("moveHitWait", moveHitWait, OBJ_CCharBase::SkillTable::kRecords);
-  KS_VISIT_ARRAY(I32s, guardLearning);
 }

@@ -105,7 +105,7 @@ void OBJ_CBase::StepMovement() {
   }
   frameMoveY = velocityY;
   frameMoveZ = velocityZ;
-  if (!(typeFlags & 0x1000) && (posY > 0 || (!(behaviourFlags & 0x80) && bounceRate < 0))) {
+  if (!(typeFlags & 0x1000) && (posY > 0 || (!(behaviourFlags & 0x80) && landingBounce < 0))) {
     const bool locked = isFighter && static_cast<OBJ_CCharBase*>(this)->gravityLock != 0;
     if (!locked) velocityY = KS_WrapAdd(velocityY, -int64_t(gravity));
   }

@@ -49,39 +49,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xbc47cb7d668bf13bull, 0x114a0b3aca2fe366ull, 0xdf643404ccedff2aull}},
+     {0xd01dfef44c7c1a6aull, 0x906e2d1aa18d6627ull, 0xcd83445e4961dcc7ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xc3b92f733601f65eull, 0xb23724c434d6ed9full, 0x9f8460b114011e82ull}},
+     {0xbd8c5dbc283a0386ull, 0xa97c1b3a80267623ull, 0xe5a828bba2843c46ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xb6c99280ba2e87f5ull, 0xf7ccf55da5f7ed0full, 0xf8082b99e6afd59bull}},
+     {0x8960e50b241b3d8dull, 0xbf9c72668c9992afull, 0x2534d9734c60c92bull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0x4499356af740d2cbull, 0xd4524c563be6cf56ull, 0x7ed876f0e39cc323ull}},
+     {0x3ab9ee9302b25bd4ull, 0xf55a51070e4097ccull, 0xec31ee8c09aeccd8ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x27b22bcfbd8304ffull, 0xaca0849bd4ab5378ull, 0x76a6644f07859c70ull}},
+     {0x5584dd6cc8b37a07ull, 0x16d25691f210c8a0ull, 0x1328eec54b45c9f4ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0xf39801a92195930eull, 0xb1c55edafa1e21f1ull, 0xb1c55edafa1e21f1ull}},
+     {0xa1a01ca2c513f234ull, 0x582888f95c82356full, 0x582888f95c82356full}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -132,6 +132,8 @@ TEST(Boxes, PushBoxOfAFighterByPosture) {
   OBJ_CCharBase f;
   f.isFighter = 1;
   f.facing = 0;
+  f.pushWidth = 110;  // the plain object's box, so the posture's shares read plainly
+  f.pushHeight = 188;
   f.pushFrontExtent = 20;
   EXPECT_EQ(PushBox(f), (Rect{-55000, 75000, 0, 188000}));
   f.charStateFlags = 0x4;

@@ -61,9 +61,9 @@ TEST(CommandTable, SizesAndParameterLists) {
       {44, 6},  {48, 3},  {52, 2},  {68, 5},  {72, 1},  {84, 2},  {88, 2}, {132, 1}, {148, 1},
   };
   EXPECT_EQ(bySize, wantSizes);
-  const std::map<char, uint32_t> wantKinds = {{'W', 975}, {'H', 17}, {'B', 123}, {'N', 70}, {'R', 31}, {'X', 2}};
+  const std::map<char, uint32_t> wantKinds = {{'W', 974}, {'H', 17}, {'B', 124}, {'N', 70}, {'R', 31}, {'X', 2}};
   EXPECT_EQ(byKind, wantKinds);
-  EXPECT_EQ(listed, 192u);
+  EXPECT_EQ(listed, 193u);
   EXPECT_EQ(kit::ScriptParamLetters(2), "NH");
   EXPECT_EQ(kit::ScriptParamLetters(23183), "NHWW");
   EXPECT_EQ(kit::ScriptParamLetters(12045), std::string(16, 'W'));

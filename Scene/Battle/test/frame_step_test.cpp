@@ -274,7 +274,7 @@ TEST_F(FrameStepTest, LandingBouncesByItsPercentage) {
     OBJ_CCharBase* f = w.Fighter(0);
     f->posY = 1000;
     f->velocityY = -8000;
-    f->bounceRate = bounce;
+    f->landingBounce = bounce;
     w.Idle(2);
     EXPECT_EQ(f->velocityY, bounce < 0 ? -8000 : 4000) << bounce;
   }

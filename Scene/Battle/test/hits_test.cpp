@@ -39,7 +39,10 @@ class HitTest : public ObjectTest {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 0;
     a = Fighter(0);
     d = Fighter(1);
-    for (OBJ_CCharBase* f : {a, d}) f->maxHealth = f->health = 10000;
+    for (OBJ_CCharBase* f : {a, d}) {
+      f->MatchInit(0);  // the round-start gauges and combo record
+      f->maxHealth = f->health = 10000;
+    }
     a->posX = -50000;
     d->posX = 50000;
   }
@@ -54,7 +57,7 @@ class HitTest : public ObjectTest {
 
 TEST_F(HitTest, AResetRecordResolvesFromTheLevelTables) {
   a->attackData.words[AttackData::kLevel] = 3;
-  a->attackRatePercent = 50;
+  a->constant18260 = 50;
   d->ReceiveAttack(a);
   const int32_t* w = d->receivedAttack.words;
   EXPECT_EQ(w[2], 350);  // 700 x 50 %
@@ -106,7 +109,7 @@ TEST_F(HitTest, CounterHitsUseTheCounterRecordElseTheCounterRule) {
   setCounter.Word(9) = 7;
   EXPECT_EQ(OBJ_CBase::ResolveHitWord(9, setNormal, true, data, setCounter, a), 7);
   // Proration per hit: the fighter's constant by level, 80 for objects of kind 19 or more.
-  a->prorationByLevel[0] = 65;
+  a->forcedProrationDefaults[0] = 65;
   EXPECT_EQ(OBJ_CBase::ResolveHitWord(19, normal, false, data, counter, a), 65);
   HitParams fixed;
   fixed.SetFixedDefaults();

@@ -290,7 +290,7 @@ TEST_F(ObjectGeometryTest, HitShakeAndHitStop) {
 
 TEST_F(ObjectGeometryTest, SmallOperationsOfTheHitCode) {
   auto [o, p, unused1, unused2] = objects;
-  o->drawPriority = 4, o->drawPriority2 = 5, o->fineDrawPriority = 0.5f;
+  o->drawPriority = 4, o->drawPriority2 = 5, o->drawDepth = 0.5f;
   EXPECT_EQ(o->GetChainOffsetX(), 4);
   EXPECT_EQ(o->GetChainOffsetY(), 5);
   EXPECT_FLOAT_EQ(o->GetChainOffsetZ(), 0.5f);

@@ -26,9 +26,9 @@ TEST_F(ObjectLifeTest, DefaultStateIsInertWithItsDocumentedValues) {
       {"mainColor", o.mainColor.GetColor(), 0xFFFFFFFF},
       {"subColor", o.subColor.GetColor(), 0}, {"shadowColor", o.shadowColor, 0xFFFFFFFF},
       {"poolState", o.poolState, 0},         {"referenceCount", o.referenceCount, 0},
-      {"keepPriority", o.keepPriority, 1},   {"pushWidth", o.pushWidth, 110},
+      {"recordBits", o.recordBits, 1},   {"pushWidth", o.pushWidth, 110},
       {"pushHeight", o.pushHeight, 188},     {"pushWidthOverride", o.pushWidthOverride, -1},
-      {"bounceRate", o.bounceRate, -1},      {"layerWord", o.layerWord, -1},
+      {"landingBounce", o.landingBounce, -1},      {"layerWord", o.layerWord, -1},
       {"paletteColor", o.paletteColor, -1},  {"paletteSlot", o.paletteSlot, -1},
       {"maxHits", o.maxHits, 10},            {"homingPoint", o.homingPoint, 100},
       {"slowDivisor", o.slowDivisor, 100},   {"scaleFactor", o.scaleFactor, 1000},
@@ -84,11 +84,11 @@ TEST_F(ObjectLifeTest, InitAppliesTheRequestInOrder) {
   fighter->posX = 40000;
   fighter->posY = 3000;
   fighter->drawPriority = 5;
-  fighter->fineDrawPriority = 0.5f;
+  fighter->drawDepth = 0.5f;
   OBJ_CBase* holder = Spawn(nullptr);
   holder->drawPriority = 100;
   holder->drawPriority2 = 7;
-  holder->fineDrawPriority = 0.25f;
+  holder->drawDepth = 0.25f;
   AssignObjectRef(fighter->links[OBJ_CBase::kDrawParent], holder);
   OBJ_CBase* facingRoot = Spawn(nullptr);
   facingRoot->facing = 0;
@@ -113,7 +113,7 @@ TEST_F(ObjectLifeTest, InitAppliesTheRequestInOrder) {
   EXPECT_EQ(o->paletteSource.Get(), o);
   EXPECT_EQ(o->drawPriority, 105);
   EXPECT_EQ(o->drawPriority2, 7);
-  EXPECT_FLOAT_EQ(o->fineDrawPriority, 0.75f);
+  EXPECT_FLOAT_EQ(o->drawDepth, 0.75f);
   EXPECT_EQ(o->facing, 0u);  // the parent's root facing
   EXPECT_EQ(o->referenceCount, 1u);  // its own palette source
 

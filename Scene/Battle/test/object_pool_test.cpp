@@ -34,7 +34,7 @@ TEST_F(ObjectPoolTest, TheFourHundredAndFirstRecyclesWhatTheRulePicks) {
   };
   const Case cases[] = {
       {"all equal: the last in update order, the oldest", [](std::vector<OBJ_CBase*>&) {}, 0},
-      {"a kept oldest object is passed over", [](std::vector<OBJ_CBase*>& all) { all[0]->keepPriority = 2; }, 1},
+      {"a kept oldest object is passed over", [](std::vector<OBJ_CBase*>& all) { all[0]->recordBits = 2; }, 1},
       {"a referenced oldest object is passed over",
        [](std::vector<OBJ_CBase*>& all) { AssignObjectRef(all[399]->linkRegisters[0], all[0]); }, 1},
       {"the deepest object goes first", [](std::vector<OBJ_CBase*>& all) { all[200]->creationDepth = 3; }, 200},
@@ -52,8 +52,8 @@ TEST_F(ObjectPoolTest, TheFourHundredAndFirstRecyclesWhatTheRulePicks) {
        50},
       {"an object keeping all others out survives",
        [](std::vector<OBJ_CBase*>& all) {
-         all[0]->keepPriority = 5;
-         all[1]->keepPriority = 5;
+         all[0]->recordBits = 5;
+         all[1]->recordBits = 5;
          AssignObjectRef(all[399]->linkRegisters[0], all[2]);
        },
        3},

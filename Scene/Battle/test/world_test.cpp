@@ -21,6 +21,10 @@
 
 namespace {
 
+// The round start puts the fighters at 260,000 either side, moved inward by (push width -
+// 110) x 500: a fighter's push box is 120 wide.
+constexpr int32_t kStartX = 255000;
+
 class WorldTest : public ScriptTest {
  protected:
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
@@ -74,8 +78,8 @@ TEST_F(WorldTest, TheRoundResetCreatesBothFightersInTheOrderGeneratorZeroDraws) 
       EXPECT_EQ(world.Fighter(p)->opponent.Get(), world.Fighter(1 - p));
       EXPECT_EQ(GAME_GetGameWork().FighterObject[p], world.Fighter(p));
     }
-    EXPECT_EQ(world.Fighter(0)->posX, -260000);
-    EXPECT_EQ(world.Fighter(1)->posX, 260000);
+    EXPECT_EQ(world.Fighter(0)->posX, -kStartX);
+    EXPECT_EQ(world.Fighter(1)->posX, kStartX);
   }
   EXPECT_TRUE(seen[0] && seen[1]);  // both orders occur
   EXPECT_TRUE(reports.empty());
@@ -85,14 +89,14 @@ TEST_F(WorldTest, ForcedInputWordsWalkFighterZeroIntoFighterOneAndTheyPushApart)
   BattleWorld world;
   world.Start();
   world.Run("5*10");
-  EXPECT_EQ(world.Fighter(0)->posX, -260000);
+  EXPECT_EQ(world.Fighter(0)->posX, -kStartX);
   world.Run("6*60");
   EXPECT_EQ(world.Fighter(0)->actionName, script_name::CmnActFWalk);
-  EXPECT_EQ(world.Fighter(0)->posX, -260000 + 60 * kit::kTestWalkSpeed);
-  EXPECT_EQ(world.Fighter(1)->posX, 260000);
+  EXPECT_EQ(world.Fighter(0)->posX, -kStartX + 60 * kit::kTestWalkSpeed);
+  EXPECT_EQ(world.Fighter(1)->posX, kStartX);
   world.Run("6*80");
   const Box a = PushBox(world.Fighter(0)), b = PushBox(world.Fighter(1));
-  EXPECT_GT(world.Fighter(1)->posX, 260000);  // pushed
+  EXPECT_GT(world.Fighter(1)->posX, kStartX);  // pushed
   EXPECT_LE(a.right, b.left);
   EXPECT_GE(a.right, b.left - kit::kTestWalkSpeed);  // still against each other
   world.Run("5*5");
@@ -175,7 +179,7 @@ TEST_F(WorldTest, RoundStartEventResetsTheRoundAndStartsTheReplayRound) {
   EXPECT_EQ(GetReplayData()->roundIndex, 2u);
   EXPECT_EQ(manager->flags & 0x18, 0u);
   EXPECT_EQ(manager->finishKind, 1);
-  EXPECT_EQ(world.Fighter(0)->posX, -260000);  // created again at its start
+  EXPECT_EQ(world.Fighter(0)->posX, -kStartX);  // created again at its start
   EXPECT_EQ(std::min(world.Fighter(0)->serialId, world.Fighter(1)->serialId), 1u);
 }
 
@@ -327,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xe05dc2fad490c73eull, 0xe2768991f786b222ull, 0xec94cafed005316aull}},
+    {"idle", "5*600", "5*600", false, {0x95b3fda506acad4eull, 0x0bba3f27aea7d276ull, 0xa34a5aecbfff2c42ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xd5d6201aaf273ba0ull, 0x60529b7d658e8b2cull, 0x16cb45de2ac91980ull}},
+     {0x8b2c5ac4e14321b0ull, 0x6b1ef6e3e247e0e0ull, 0xdf57558aa8ecf7b9ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x3dd0510b811d6215ull, 0xa24e571cdd3d9162ull, 0xfa33011d19a356a7ull}},
+     {0x523e082b724bc2c5ull, 0xa05e0d85d707cd12ull, 0xfb04d3ca9c2ca8a7ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
@@ -396,7 +400,7 @@ TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
   EXPECT_EQ(world.HashNow(&dump), world.hashes.back());
   EXPECT_NE(dump.find("manager.nextSerial = 3\n"), std::string::npos);
   EXPECT_NE(dump.find("object 0.actionName = \"CmnActFWalk\"\n"), std::string::npos);
-  EXPECT_NE(dump.find("object 1.posX = 260000\n"), std::string::npos);
+  EXPECT_NE(dump.find("object 1.posX = 255000\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
-// The fighter as the battle core sees it so far: the fighter words that script values,
-// geometry and health read, the common-action hook that answers the fighter's events,
-// the constants the floor commands hand to the stage, and the flags and burst marks the
-// round sequence reads. A stand-in until the fighter class exists; its overrides do
-// nothing yet.
+// The fighter: the battle object a player or the computer controls, two per battle, built
+// once with the object manager's pool and set up again for every battle (Init) and round
+// (MatchInit). Its fields follow the battle object's in the order below; the constants
+// block is written by the fighter's script ("PreInit", "MatchInit") through the constant
+// commands, over the defaults ResetDefaults writes. The fighter replaces the handlers of
+// the commands only a fighter gives behaviour (the sprite-name register among them).
+//
+// Blocks whose behaviour is still to come (inputs, moves, damage, gauges, voices, the
+// computer player) hold their fields here already; the operations on them that the battle
+// core calls are marked as stand-ins where they do less than their final form.
 #pragma once
 #include <cstdint>
 
@@ -12,33 +17,56 @@
 struct CharCounterRecord {
   int32_t kind = 0;  // 0 not shown
   int32_t hudParam = 0;
-  int32_t segments = 0;
-  int32_t maximum = 0;
+  int32_t segments = 1;
+  int32_t maximum = 1;
   int32_t value = 0;
+  float width = 100.0f;
+  uint32_t colour = 0xFFFFFFFF;
+  uint32_t colourAlt = 0xFFFFFFFF;
+  uint32_t flags = 0;  // display bits 0x1 to 0x20
 };
 
-// Per button 0 to 4: 0 up, 1 pressed this frame, growing while held.
+// Per button 0 to 4: press (0 up, 1 pressed this frame, growing while held), second
+// press, mash and grace counters.
 struct ButtonCounters {
   int32_t press[5] = {};
   int32_t secondPress[5] = {};
+  int32_t mash[5] = {};
+  int32_t grace[5] = {};
+};
+
+// The computer player's block.
+struct CPUParams {
+  int32_t macroSkill = -1, macroFrame = 0, macroStep = 0, macroInput = 0;
+  int32_t cpuThinkDelay = 0, macroActive = 0;
+  int32_t cpuJumpFactor = 0, cpuBackFactor = 0, cpuGuardMistakeKind = 0;
+  int32_t rateTargets[4] = {}, rateBands[4] = {};
+  int32_t cpuGuardRate = 0, cpuGuardMistakeRate = 0, cpuInstantGuardRate = 0;
+  int32_t cpuBarrierRate = 0, cpuBarrierStep = 0, cpuTechRate = 0;
+  int32_t cpuActionFrames = 0, cpuThinkUntil = 0;
+  int32_t cpuHoldTimers[5] = {}, cpuPressTimers[5] = {};
+  int32_t cpuRangeLock = 0;
 };
 
 class OBJ_CCharBase : public OBJ_CBase {
  public:
-  OBJ_CCharBase() { isFighter = 1; }
-
   // Bits of charStateFlags (the posture word) the battle core reads.
   static constexpr uint32_t kPostureCrouching = 0x1;
   static constexpr uint32_t kPostureLying = 0x4;
   static constexpr uint32_t kPostureEntryA = 0x10000000;
   static constexpr uint32_t kPostureEntryB = 0x20000000;
   static constexpr int kCounterRecords = 5;
-
+  static constexpr int kSpriteNames = 30;
+  static constexpr int kWorkTimers = 9;
   static constexpr int32_t kVoiceChannels = 3;
   static constexpr int32_t kVoiceSlots = 5;
+  static constexpr int32_t kCommonVoices = 75;
+  static constexpr int32_t kInputEntries = 250;
+  static constexpr int32_t kGuardAgeCap = 9999;
 
-  // A voice channel: frames its voice still plays.
+  // A voice channel: the voice and the frames it still plays.
   struct VoiceChannel {
+    OBJ_String16 name;
     int32_t voiceFrames = 0;
   };
   // A timed voice slot: the voice, its channel, flags (0x1 played, 0x2 play the next slot
@@ -49,24 +77,66 @@ class OBJ_CCharBase : public OBJ_CBase {
     uint32_t flags = 0;
     int32_t timer = 0;
   };
+  // One of the three variants of a common voice.
+  struct CommonVoiceVariant {
+    OBJ_String16 name;
+    int32_t weight = 0;
+  };
+  // Voice names with their face (lip-sync) scripts, sorted by name.
+  struct FaceScriptTable {
+    static constexpr int32_t kEntries = 64;
+    OBJ_String16 names[kEntries];
+    VX_String128 scripts[kEntries];
+    int32_t count = 0;
+  };
   // The move table as the frame step counts it: a cool-down per record.
   struct SkillTable {
     static constexpr int32_t kRecords = 100;
     int32_t count = 0;
+    int32_t keyCount = 0;
     int32_t cooldown[kRecords] = {};
   };
+  // The negative-penalty state.
+  struct NegativeState {
+    int32_t value = 0;
+    int32_t timer = 0;
+    int32_t level = 0;
+  };
+  // The easy-mode tables: the combos and first entries registered, by count.
+  struct EasyModeTable {
+    int32_t comboCount = 0;
+    int32_t firstInfoCount = 0;
+  };
+
+  // Builds the fighter part over the object's and writes the defaults.
+  OBJ_CCharBase();
+  ~OBJ_CCharBase() override;
+
+  // The per-battle set-up: defaults, then the object's own Init; answers 0.
+  int Init(const ObjectCreateParam& param) override;
+  // The round reset: the base's (nothing), then the fighter's round start; answers 0.
+  int MatchInit(uint32_t zero) override;
+  // The constants, per-fighter defaults and health a battle starts from.
+  void ResetDefaults();
+  // The round start: the scripts' "MatchInit" and "MatchInit2" around the start position,
+  // full health and the standing action (a stand-in for the full round start).
+  void InitForRound();
+  // Sets or clears bit 0x40 of cancelFlags2.
+  void SetCancelFlag40(bool on);
+
+  // The sprite-name register (index clamped to 0..29).
+  void Command12018(uint32_t index, VX_String32 name) override;
 
   // Drives the built-in common actions with an event raised on the fighter.
   void RunCommonAction(int) {}
-
-  // The round start: the scripts' "MatchInit" and "MatchInit2" around the start position,
-  // full health and the standing action.
-  int MatchInit(uint32_t) override;
   // The per-frame input step: the computer's choice, the input macro, then the inputs of
   // the frame (the stand-in walks while the stick is held and control is on).
   void ChooseCPUMove() {}
   void UpdateInputMacro() {}
   void UpdateInputTable();
+  // Move condition n and input query n; 0 until moves and inputs are recognised.
+  int32_t TestCondition(int32_t) { return 0; }
+  int32_t QueryInput(int32_t) { return 0; }
   // The fighter's per-frame guard decision and gauge rules: nothing in the stand-in.
   void CheckGuard() {}
   void UpdateGaugeRules() {}
@@ -91,48 +161,142 @@ class OBJ_CCharBase : public OBJ_CBase {
   // The player's marks that are not empty.
   int32_t GetBurstMarkCount() const;
 
+  // ----- identity and action state -----
   OBJ_String16 charCode;        // the two-letter file code
   uint32_t charStateFlags = 0;  // the posture word
-  uint32_t inputSide = 0;       // the saved facing
-  int32_t guardStunFrames = 0;
+  uint32_t inputSide = 0;       // which half of the input table applies
+  uint32_t cancelFlags = 0;
+  uint32_t cancelFlags2 = 0;
+  uint32_t prevCancelFlags = 0;
+  uint32_t actionMoveFlags = 0;
   int32_t hitStunFrames = 0;
-  int32_t curveFramesLeft = 0;  // timed curve motion, stopped by command 1084
-  int32_t curvePeak = 0;
-  uint32_t opponentSide = 0;  // 1 while right of the opponent
-  VX_String128 modeText;       // command 18003's text; its first character is the queued code
+  int32_t autoActionLevel = 0;
+  int32_t airJumpsLeft = 0;
+  int32_t airDashesLeft = 0;
+  int32_t curveFramesLeft = 0, curveFrames = 0, curveVelocity = 0, curvePeak = 0;  // timed curve motion
+  int32_t blinkTimer = 0;
+  VX_String128 faceScript;
+  uint32_t faceScriptPos = 0;
+  uint8_t faceKey = 0;
+  int32_t faceKeyFrames = 0;
+  FaceScriptTable faceScriptTable;
+  uint32_t roundResetDone = 0;
+  int32_t workTimers[kWorkTimers] = {};
+
+  // ----- fighter constants (the constant commands), defaults from ResetDefaults -----
+  int32_t walkFwdSpeed = 0, walkBackSpeed = 0;
+  int32_t dashFwdInitialSpeed = 0, dashFwdAcceleration = 0, dashFwdMaxSpeed = 0;
+  int32_t backDashSpeedX = 0, backDashSpeedY = 0, backDashGravity = 0;
+  int32_t airDashFwdSpeed = 0, airDashFwdDuration = 0, airDashFwdHold = 0;
+  int32_t airDashBackSpeed = 0, airDashBackDuration = 0, airDashBackHold = 0;
+  int32_t constant18216 = 0;
+  int32_t jumpSpeedY = 0, highJumpSpeedY = 0;
+  int32_t jumpFwdSpeedX = 0, highJumpFwdSpeedX = 0, jumpBackSpeedX = 0, highJumpBackSpeedX = 0;
+  int32_t jumpGravity = 0;
+  int32_t airJumpCount = 0, airDashCount = 0;
+  uint8_t constant18256 = 0;
+  uint8_t ratioKneeShown = 0;  // health curve: knee of the reported ratio, percent
+  uint8_t ratioKneeReal = 0;   // and of the true ratio
+  uint8_t constant18259 = 0;
+  uint8_t constant18260 = 0;
+  uint8_t weightClass = 0;  // 0..4, light to heavy
+  uint8_t crouchConstant = 0;
+  int32_t soleType = 0;  // 0..4, the footstep column; 4 silent
+  uint8_t constant18268 = 0;
+  int32_t landingRecoveryPending = 0;
+  int32_t landingRecovery = 0;
+  int32_t damageRateA = 0, damageRateB = 0;
+  int32_t negativeClass = 0;
+  int32_t forcedProrationDefaults[6] = {};
+  int32_t constant18316 = 0, constant18320 = 0;
+  int32_t guardPrimerCount = 0;
+  int32_t repeatRate[16] = {};
   uint32_t constantFlags = 0;  // bits of commands 12047 to 12050
-  uint8_t ratioKneeReal = 0;   // health curve: knee of the true ratio, percent
-  uint8_t ratioKneeShown = 0;  // and of the reported ratio
-  ButtonCounters buttonCounters;
-  int32_t fighterCounters[4] = {};  // fighter work values 0 to 3
-  CharCounterRecord counterRecords[kCounterRecords];
-  int32_t attackRate = 100;   // gauge word A (value 74)
-  int32_t defenceRate = 100;  // gauge word B (value 75)
-  int32_t scriptRate = 100;   // gauge word C (value 78)
-  int32_t altGauge = 0;       // 0..1,000,000 (value 76)
-  int32_t specialStock = 0;   // gauge level 0..5 (value 80)
-  int32_t scriptTimer = 0;    // gauge counter (value 84)
-  int32_t scriptWords[3] = {};  // values 97 to 99
-  int32_t prevX = 0;            // world x of the previous frame
-  int32_t soleType = 0;         // 0..4, the footstep column; 4 silent
-  uint8_t weightClass = 2;      // 0..4, light to heavy
-  int32_t word127188 = 0;       // lock countdown; command 18008 when it runs out
-  VoiceChannel voiceChannels[kVoiceChannels];
-  VoiceSlot voiceSlots[kVoiceSlots];
+  VX_String32 spriteNames[kSpriteNames];
+
+  // ----- combo record (this fighter receiving the opponent's combo) -----
+  int32_t comboHitCount = 0, comboCount = 0, comboFrames = 0, comboShownFrames = 0;
+  int32_t comboDamage = 0, damageTaken = 0, comboDamageShown = 0, comboProration = 0;
+  int32_t lastDamage = 0, comboGravity = 0, comboStunFrames = 0, comboExtra = 0;
+  int32_t damageBarRatio = 0;
+  int32_t comboStartRate = 0;
+  int32_t hitStats[3] = {};
+  int32_t framesSinceDamage = 0;
+  VX_String32 lastHitNames[2];
+  uint32_t comboBroken = 0, comboFlagA = 0, comboFlagB = 0;
+  uint32_t cannotDie = 0;
+  int32_t comboReaction = 0, comboReactionTimer = 0;
+  VX_String32 comboMoveNames[10];
+  int32_t comboGapA = 0, comboGapB = 0, comboGapC = 0;
+
+  // ----- per-frame counters and gauges -----
+  int32_t slowTimer = 0, slowRamp = 0;
+  int32_t postStunFrames = 0;
+  int32_t techWindow = 0, techLockout = 0, techLockedOut = 0;
+  int32_t hitTimerA = 0;
+  int32_t framesSinceGuard = 0;
   int32_t guardTimer = 0;
+  int32_t hitTimerB = 0;
+  int32_t heatGauge = 0;
+  int32_t heatRegenAccum = 0;
+  int32_t heatCooldown = 0;
+  int32_t gaugeWork = 0;
+  uint8_t barrierLevel = 0, burstKind = 0;
+  int32_t barrierGauge = 0;
+  int32_t barrierRegenDelay = 0;
+  int32_t barrierBreakTimer = 0;
+  int32_t inputWork[5] = {};
+  int32_t commonActionIndex = -1;
   SkillTable skillTable;
-  int32_t grabTimer = 0;          // frames a held fighter stays held
-  int32_t gravityLock = 0;        // non-zero: gravity does not pull the fighter
-  int32_t jumpRecord = 0;         // taken into currentJump at landing
+
+  // ----- input, computer player, voices and further state -----
+  CPUParams cpuParams;
+  ButtonCounters buttonCounters;
+  uint8_t inputTable[2][kInputEntries] = {};
+  uint8_t inputFlags[16] = {};
+  int32_t fighterCounters[4] = {};  // fighter work values 0 to 3
+  uint32_t scriptBits = 0;
+  VoiceChannel voiceChannels[kVoiceChannels];
+  CommonVoiceVariant commonVoices[kCommonVoices][3];
+  VoiceSlot voiceSlots[kVoiceSlots];
+  int32_t word127188 = 0;  // countdown; command 18008 when it runs out
+  NegativeState negativeState;
+  CharCounterRecord counterRecords[kCounterRecords];
+  int32_t dashCancelDelay = 0;
+  int32_t attackRate = 100;   // value 74
+  int32_t defenceRate = 100;  // value 75
+  int32_t scriptRate = 100;   // value 78
+  int32_t altGauge = 0, altGaugeMax = 0;  // value 76
+  int32_t specialStock = 0;   // 0..5 (value 80)
+  int32_t moveWindowTimer = 0;
+  int32_t scriptTimer = 0;  // values 83 and 84
+  int32_t guardPrimer = 0;
+  int32_t guardPrimerDelay = 0;
+  EasyModeTable easyModeTable;
+  int32_t inputPage = -1;  // easy-style input page, -1 none
+  int32_t easyBarrierTimer = 0;
+  uint32_t autoBarrier = 0;
+  int32_t holdCounters[6] = {};
+  int32_t scriptWords[3] = {};  // values 97 to 99
+  VX_String32 actionTag;
+  uint32_t burstFlags = 0;
+
+  // ----- words the battle core reads until their fighter rules land -----
+  int32_t guardStunFrames = 0;
+  uint32_t opponentSide = 0;   // 1 while right of the opponent
+  VX_String128 modeText;       // command 18003's text; its first character is the queued code
+  int32_t prevX = 0;           // world x of the previous frame
+  int32_t grabTimer = 0;       // frames a held fighter stays held
+  int32_t gravityLock = 0;     // non-zero: gravity does not pull the fighter
+  int32_t jumpRecord = 0;      // taken into currentJump at landing
   int32_t currentJump = 0;
   int32_t selectorWord = 0;
-  int32_t easyButton = -1;        // simplified-input button: -1 none, -2 all
+  int32_t easyButton = -1;     // simplified-input button: -1 none, -2 all
   uint8_t inputButtons[2][5] = {};  // button bytes of the input entry of each saved facing (0 up)
-  VX_String32 actionFilter;       // only the attacker action of this name may hit
+  VX_String32 actionFilter;    // only the attacker action of this name may hit
   int32_t attackExemption = 0;
-  int32_t heatGauge = 0;
-  uint32_t fighterFlags = 0;    // bit 24 settled, 26 and 27 busy
-  uint32_t fighterFlags2 = 0;   // bit 28 settled
+  uint32_t fighterFlags = 0;   // bit 24 settled, 26 and 27 busy
+  uint32_t fighterFlags2 = 0;  // bit 28 settled
   int32_t scriptCountdown = 0;
   int32_t character = 0;
   int32_t chargeWord = 0;
@@ -160,35 +324,16 @@ class OBJ_CCharBase : public OBJ_CBase {
   void MarkMoveWindow();
 
   // Constants of the fighter the hit code reads.
-  uint8_t attackRatePercent = 100;  // per-level damage default share
-  uint8_t comboDamageRate = 90;
-  int32_t prorationByLevel[6] = {80, 80, 80, 80, 80, 80};
   int32_t drainTable[16] = {};
   int32_t heatGiven = 100;  // share of the heat this fighter's attacks give
   int32_t heatGain = 100;   // share of the heat this fighter gains
-  int32_t damageRate = 100;
   // Gauges and guard words.
-  int32_t barrierGauge = 10000;
-  int32_t barrierBreakTimer = 0;
-  int32_t guardPrimer = 40000;  // 10,000 per primer
-  int32_t guardPrimerCount = 4;
-  int32_t easyBarrier = 0;       // automatic-barrier setting
-  int32_t easyBarrierTimer = 0;  // automatic-barrier timer
-  int32_t framesSinceGuard = 9999;  // guard-input age
-  int32_t hitTimerB = 0;            // just-guard effect timer
   int32_t guardBonusCounter = 0;
   int32_t guardCounter = 0;
   int32_t guardRecoveryFrames = 0;
   int32_t heatGivenTally = 0;
   int32_t negativeTarget = 0;
   int32_t negativeHoldTimer = 0;
-  int32_t moveWindowTimer = 0;
-  // Combo record.
-  int32_t comboHitCount = 0;
-  int32_t comboDamage = 0;
-  int32_t comboProration = 10000;
-  int32_t comboGravity = 0;
-  int32_t comboBreak = 0;
   int32_t crushDamageRate = 100;
   int32_t specialDown = 0;
   // Throw escape.
@@ -207,9 +352,17 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t moveHitWait[SkillTable::kRecords] = {};
   int32_t guardLearning[4] = {};
   int32_t lastGuardState = 0;
-  int32_t curseActive = 0;
   int32_t statusTimers[2] = {};  // two 30-frame status timers
   int32_t reactionWords[2] = {};
   int32_t lastCommonVoice = -1;
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
+
+ private:
+  void ClearCommonVoices();
+  void ApplyPushDefaults();
+  // The combo record's round-start values (the stand-in leaves out ending a running combo).
+  void ClearComboRecord();
+  // The round-start values of the per-frame counters and gauges (framesSinceGuard starts
+  // at its cap, so no guard counts as fresh).
+  void ResetRoundGauges();
 };

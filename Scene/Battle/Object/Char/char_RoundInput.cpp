@@ -1,5 +1,5 @@
 // The fighter's round start, input step, voice slots and heat as the battle core calls
-// them: a stand-in for the fighter class. The round start runs the scripts' round hooks
+// them: stand-ins until the fighter's round, input, voice and gauge rules exist. The round start runs the scripts' round hooks
 // and stands the fighter at its start position; the input step walks it with the stick
 // while the manager allows control.
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -15,7 +15,7 @@ constexpr int32_t kHeatMaximum = 10000;
 
 }  // namespace
 
-int OBJ_CCharBase::MatchInit(uint32_t) {
+void OBJ_CCharBase::InitForRound() {
   Command1006(0);
   Command23021(static_cast<uint32_t>(GetMaxHealth()));
   behaviourFlags |= 0xF0;  // pushable, held by the screen and the stage, on the floor
@@ -30,9 +30,38 @@ int OBJ_CCharBase::MatchInit(uint32_t) {
   Command1001(static_cast<uint32_t>(x));
   Command1002(static_cast<uint32_t>((GetPushWidth() - 110) * 500));
   inputSide = facing = static_cast<uint32_t>(player);
+  ClearComboRecord();
+  ResetRoundGauges();
   RequestActionForced(script_name::CmnActStand);
   Command10(script_name::MatchInit2);
-  return 0;
+}
+
+void OBJ_CCharBase::ClearComboRecord() {
+  comboHitCount = comboReaction = comboReactionTimer = 0;
+  comboCount = 0;
+  comboFrames = -1;
+  comboShownFrames = comboDamage = comboDamageShown = 0;
+  comboProration = 10000;
+  comboBroken = comboFlagA = comboFlagB = 0;
+  lastDamage = comboGravity = comboStunFrames = comboExtra = damageBarRatio = 0;
+  cannotDie = 0;
+  comboStartRate = 100;
+  for (VX_String32& name : lastHitNames) name = VX_String32();
+  framesSinceDamage = 0;
+  comboGapA = comboGapB = comboGapC = 0;
+}
+
+void OBJ_CCharBase::ResetRoundGauges() {
+  slowTimer = slowRamp = postStunFrames = techWindow = techLockout = techLockedOut = hitTimerA = 0;
+  framesSinceGuard = kGuardAgeCap;
+  hitTimerB = heatGauge = heatRegenAccum = heatCooldown = gaugeWork = 0;
+  barrierLevel = burstKind = 0;
+  barrierGauge = 10000;
+  barrierRegenDelay = barrierBreakTimer = 0;
+  for (int32_t& word : inputWork) word = 0;
+  word127188 = dashCancelDelay = 0;
+  attackRate = defenceRate = scriptRate = 100;
+  altGauge = altGaugeMax = specialStock = moveWindowTimer = 0;
 }
 
 void OBJ_CCharBase::UpdateInputTable() {

@@ -1,0 +1,180 @@
+// The fighter's simulated fields in record order, after the battle object's, for the
+// battle's state hash and dump.
+#include <initializer_list>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_VisitMacros.h"
+
+namespace {
+
+void VisitName16(BATTLE_CStateVisitor& v, const char* name, const OBJ_String16& s) {
+  v.Name(name, s.text, sizeof s.text);
+}
+
+}  // namespace
+
+void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
+  OBJ_CBase::VisitState(v);
+  KS_VISIT_NAME(charCode);
+  KS_VISIT(U32, charStateFlags);
+  KS_VISIT(U32, inputSide);
+  KS_VISIT(U32, cancelFlags);
+  KS_VISIT(U32, cancelFlags2);
+  KS_VISIT(U32, prevCancelFlags);
+  KS_VISIT(U32, actionMoveFlags);
+  KS_VISIT(I32, hitStunFrames);
+  KS_VISIT(I32, autoActionLevel);
+  KS_VISIT(I32, airJumpsLeft);
+  KS_VISIT(I32, airDashesLeft);
+  KS_VISIT(I32, curveFramesLeft);
+  KS_VISIT(I32, curveFrames);
+  KS_VISIT(I32, curveVelocity);
+  KS_VISIT(I32, curvePeak);
+  KS_VISIT(I32, blinkTimer);
+  KS_VISIT_NAME(faceScript);
+  KS_VISIT(U32, faceScriptPos);
+  KS_VISIT(U32, faceKey);
+  KS_VISIT(I32, faceKeyFrames);
+  v.I32("faceScriptCount", faceScriptTable.count);
+  for (int32_t i = 0; i < faceScriptTable.count && i < FaceScriptTable::kEntries; ++i) {
+    VisitName16(v, "faceVoice", faceScriptTable.names[i]);
+    v.Name("faceVoiceScript", faceScriptTable.scripts[i].text, sizeof faceScriptTable.scripts[i].text);
+  }
+  KS_VISIT(U32, roundResetDone);
+  KS_VISIT_ARRAY(I32s, workTimers);
+
+  const int32_t constants[] = {walkFwdSpeed,       walkBackSpeed,       dashFwdInitialSpeed, dashFwdAcceleration,
+                               dashFwdMaxSpeed,    backDashSpeedX,      backDashSpeedY,      backDashGravity,
+                               airDashFwdSpeed,    airDashFwdDuration,  airDashFwdHold,      airDashBackSpeed,
+                               airDashBackDuration, airDashBackHold,    constant18216,       jumpSpeedY,
+                               highJumpSpeedY,     jumpFwdSpeedX,       highJumpFwdSpeedX,   jumpBackSpeedX,
+                               highJumpBackSpeedX, jumpGravity,         airJumpCount,        airDashCount,
+                               constant18256,      ratioKneeShown,      ratioKneeReal,       constant18259,
+                               constant18260,      weightClass,         crouchConstant,      soleType,
+                               constant18268,      landingRecoveryPending, landingRecovery,  damageRateA,
+                               damageRateB,        negativeClass,       constant18316,       constant18320,
+                               guardPrimerCount};
+  v.I32s("constants", constants, sizeof constants / sizeof constants[0]);
+  KS_VISIT_ARRAY(I32s, forcedProrationDefaults);
+  KS_VISIT_ARRAY(I32s, repeatRate);
+  KS_VISIT(U32, constantFlags);
+  for (const VX_String32& name : spriteNames) v.Name("spriteName", name.text, sizeof name.text);
+
+  const int32_t combo[] = {comboHitCount, comboCount,     comboFrames,      comboShownFrames, comboDamage,
+                           damageTaken,   comboDamageShown, comboProration, lastDamage,       comboGravity,
+                           comboStunFrames, comboExtra,   damageBarRatio,   comboStartRate,   framesSinceDamage,
+                           comboReaction, comboReactionTimer, comboGapA,    comboGapB,        comboGapC};
+  v.I32s("combo", combo, sizeof combo / sizeof combo[0]);
+  KS_VISIT_ARRAY(I32s, hitStats);
+  for (const VX_String32& name : lastHitNames) v.Name("lastHitName", name.text, sizeof name.text);
+  KS_VISIT(U32, comboBroken);
+  KS_VISIT(U32, comboFlagA);
+  KS_VISIT(U32, comboFlagB);
+  KS_VISIT(U32, cannotDie);
+  for (const VX_String32& name : comboMoveNames) v.Name("comboMoveName", name.text, sizeof name.text);
+
+  const int32_t counters[] = {slowTimer,   slowRamp,     postStunFrames,  techWindow,        techLockout,
+                              techLockedOut, hitTimerA,  framesSinceGuard, guardTimer,       hitTimerB,
+                              heatGauge,   heatRegenAccum, heatCooldown,  gaugeWork,         barrierLevel,
+                              burstKind,   barrierGauge, barrierRegenDelay, barrierBreakTimer, commonActionIndex};
+  v.I32s("gauges", counters, sizeof counters / sizeof counters[0]);
+  KS_VISIT_ARRAY(I32s, inputWork);
+  v.I32("skillCount", skillTable.count);
+  v.I32("skillKeyCount", skillTable.keyCount);
+  v.I32s("skillCooldowns", skillTable.cooldown, SkillTable::kRecords);
+
+  const CPUParams& c = cpuParams;
+  const int32_t cpu[] = {c.macroSkill,      c.macroFrame,        c.macroStep,           c.macroInput,
+                         c.cpuThinkDelay,   c.macroActive,       c.cpuJumpFactor,       c.cpuBackFactor,
+                         c.cpuGuardMistakeKind, c.cpuGuardRate,  c.cpuGuardMistakeRate, c.cpuInstantGuardRate,
+                         c.cpuBarrierRate,  c.cpuBarrierStep,    c.cpuTechRate,         c.cpuActionFrames,
+                         c.cpuThinkUntil,   c.cpuRangeLock};
+  v.I32s("cpuParams", cpu, sizeof cpu / sizeof cpu[0]);
+  v.I32s("cpuRates", c.rateTargets, 4);
+  v.I32s("cpuBands", c.rateBands, 4);
+  v.I32s("cpuHoldTimers", c.cpuHoldTimers, 5);
+  v.I32s("cpuPressTimers", c.cpuPressTimers, 5);
+  KS_VISIT_ARRAY(I32s, buttonCounters.press);
+  KS_VISIT_ARRAY(I32s, buttonCounters.secondPress);
+  KS_VISIT_ARRAY(I32s, buttonCounters.mash);
+  KS_VISIT_ARRAY(I32s, buttonCounters.grace);
+  v.U8s("inputTable", &inputTable[0][0], sizeof inputTable);
+  KS_VISIT_ARRAY(U8s, inputFlags);
+  KS_VISIT_ARRAY(I32s, fighterCounters);
+  KS_VISIT(U32, scriptBits);
+  for (const VoiceChannel& channel : voiceChannels) {
+    VisitName16(v, "voiceChannelName", channel.name);
+    v.I32("voiceFrames", channel.voiceFrames);
+  }
+  for (const auto& voice : commonVoices)
+    for (const CommonVoiceVariant& variant : voice) {
+      VisitName16(v, "commonVoice", variant.name);
+      v.I32("commonVoiceWeight", variant.weight);
+    }
+  for (const VoiceSlot& slot : voiceSlots) {
+    VisitName16(v, "voiceName", slot.name);
+    v.I32("voiceChannel", slot.channel);
+    v.U32("voiceFlags", slot.flags);
+    v.I32("voiceTimer", slot.timer);
+  }
+  KS_VISIT(I32, word127188);
+  const int32_t negative[3] = {negativeState.value, negativeState.timer, negativeState.level};
+  v.I32s("negativeState", negative, 3);
+  for (const CharCounterRecord& r : counterRecords) {
+    const int32_t words[5] = {r.kind, r.hudParam, r.segments, r.maximum, r.value};
+    v.I32s("counterRecord", words, 5);
+    v.F32("counterWidth", r.width);
+    const uint32_t looks[3] = {r.colour, r.colourAlt, r.flags};
+    v.U32s("counterLooks", looks, 3);
+  }
+  KS_VISIT(I32, dashCancelDelay);
+  KS_VISIT(I32, attackRate);
+  KS_VISIT(I32, defenceRate);
+  KS_VISIT(I32, scriptRate);
+  KS_VISIT(I32, altGauge);
+  KS_VISIT(I32, altGaugeMax);
+  KS_VISIT(I32, specialStock);
+  KS_VISIT(I32, moveWindowTimer);
+  KS_VISIT(I32, scriptTimer);
+  KS_VISIT(I32, guardPrimer);
+  KS_VISIT(I32, guardPrimerDelay);
+  v.I32("easyComboCount", easyModeTable.comboCount);
+  v.I32("easyFirstInfoCount", easyModeTable.firstInfoCount);
+  KS_VISIT(I32, inputPage);
+  KS_VISIT(I32, easyBarrierTimer);
+  KS_VISIT(U32, autoBarrier);
+  KS_VISIT_ARRAY(I32s, holdCounters);
+  KS_VISIT_ARRAY(I32s, scriptWords);
+  KS_VISIT_NAME(actionTag);
+  KS_VISIT(U32, burstFlags);
+
+  KS_VISIT(I32, guardStunFrames);
+  KS_VISIT(U32, opponentSide);
+  KS_VISIT_NAME(modeText);
+  KS_VISIT(I32, prevX);
+  KS_VISIT(I32, grabTimer);
+  KS_VISIT(I32, gravityLock);
+  KS_VISIT(I32, jumpRecord);
+  KS_VISIT(I32, currentJump);
+  KS_VISIT(I32, selectorWord);
+  KS_VISIT(I32, easyButton);
+  v.U8s("inputButtons", &inputButtons[0][0], sizeof inputButtons);
+  KS_VISIT_NAME(actionFilter);
+  KS_VISIT(I32, attackExemption);
+  KS_VISIT(U32, fighterFlags);
+  KS_VISIT(U32, fighterFlags2);
+  KS_VISIT(I32, scriptCountdown);
+  KS_VISIT(I32, character);
+  KS_VISIT(I32, chargeWord);
+  // What the hit code changes on the fighter.
+  for (int32_t word : {guardBonusCounter, guardCounter, guardRecoveryFrames, heatGivenTally, negativeTarget,
+                       negativeHoldTimer, crushDamageRate, specialDown, escapeWindow, escapeFailed, rejectInput,
+                       rejectTimer, rejectPenalty, drainCount, drainTotals[0], drainTotals[1], lastGuardState,
+                       statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
+    v.I32("hitWord", word);
+  KS_VISIT_NAME(lastHitAction);
+  KS_VISIT_NAME(finishAction);
+  v.I32s("moveWasHit", moveWasHit, SkillTable::kRecords);
+  v.I32s("moveHitWait", moveHitWait, SkillTable::kRecords);
+  KS_VISIT_ARRAY(I32s, guardLearning);
+}

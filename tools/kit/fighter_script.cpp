@@ -1,0 +1,71 @@
+#include "tools/kit/fighter_script.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+struct ConstantRow {
+  const char* name;
+  uint32_t id;
+};
+
+// Each constant command by the field it writes.
+constexpr ConstantRow kConstants[] = {
+    {"walkFwdSpeed", 12000},        {"walkBackSpeed", 12001},       {"dashFwdInitialSpeed", 12002},
+    {"dashFwdAcceleration", 12003}, {"dashFwdMaxSpeed", 12004},     {"jumpSpeedY", 12005},
+    {"highJumpSpeedY", 12006},      {"jumpFwdSpeedX", 12007},       {"highJumpFwdSpeedX", 12008},
+    {"jumpBackSpeedX", 12009},      {"highJumpBackSpeedX", 12010},  {"jumpGravity", 12011},
+    {"airJumpCount", 12012},        {"airDashCount", 12013},        {"constant18256", 12014},
+    {"health", 12015},              {"constant18259", 12017},       {"pushWidth", 12021},
+    {"pushHeight", 12022},          {"constant18260", 12023},       {"weightClass", 12024},
+    {"backDashSpeedX", 12025},      {"backDashSpeedY", 12026},      {"backDashGravity", 12027},
+    {"constant18268", 12028},       {"crouchConstant", 12029},      {"damageRateA", 12030},
+    {"negativeClass", 12031},       {"airDashFwdDuration", 12034},  {"airDashBackDuration", 12035},
+    {"airDashFwdHold", 12036},      {"airDashBackHold", 12037},     {"airDashFwdSpeed", 12038},
+    {"airDashBackSpeed", 12039},    {"constant18216", 12040},       {"forcedProrationDefaults", 12041},
+    {"constant18316", 12042},       {"constant18320", 12043},       {"guardPrimerCount", 12044},
+    {"repeatRate", 12045},          {"pushFrontExtent", 12046},     {"constantFlag1", 12047},
+    {"constantFlag2", 12048},       {"constantFlag4", 12049},       {"constantFlag8", 12050},
+};
+
+}  // namespace
+
+uint32_t FighterScriptBuilder::ConstantCommand(const std::string& constant) {
+  for (const ConstantRow& row : kConstants)
+    if (constant == row.name) return row.id;
+  return 0;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::Open(const char* name) {
+  script_.Function(name);
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::End() {
+  script_.EndFunction();
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::Set(const std::string& constant, std::initializer_list<int32_t> values) {
+  const uint32_t id = ConstantCommand(constant);
+  if (id == 0) throw std::invalid_argument("no constant " + constant);
+  std::vector<ScriptArg> args;
+  for (int32_t v : values) args.emplace_back(v);
+  script_.CommandList(id, args);
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::Code(const std::string& code) {
+  script_.Command(12019, {code});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::SpriteName(int32_t index, const std::string& name) {
+  script_.Command(12018, {index, name});
+  return *this;
+}
+
+}  // namespace kit
