@@ -188,6 +188,8 @@ class BATTLE_CObjectManager {
   int ProcessEvents();
   // One battle frame of every object. After any fatal report nothing steps any more.
   void Update();
+  // The attack pass of the frame: hits, clashes and their results (battle_ObjectAttacks.cpp).
+  void UpdateAttacks();
   bool IsHalted();
   // Calls f on every active object in update order.
   template <typename F>
@@ -225,7 +227,6 @@ class BATTLE_CObjectManager {
   void ApplyEvent(uint32_t code);
   void ShowFinishBackground();
   void CheckLinks(OBJ_CBase* o);
-  void UpdateAttacks();
   void UpdateSlowMotion();
   void StartSlowZoom(OBJ_CBase* slow, OBJ_CBase* zoom, OBJ_CBase* zoomTarget);
   void UpdateDarkening();

@@ -174,9 +174,6 @@ void OBJ_CBase::CheckLifetime() {
   if (breakRecord.breakDone == 0 && breakRecord.breakValue >= breakRecord.breakLimit) Command23090(23);
 }
 
-// The attack pass comes with the attack data and the hit routine.
-void BATTLE_CObjectManager::UpdateAttacks() {}
-
 void BATTLE_CObjectManager::UpdateSlowMotion() {
   bool kind1 = false, kind2 = false, kind3[2] = {false, false};
   OBJ_CBase *zoom = nullptr, *zoomTarget = nullptr, *slow = nullptr;

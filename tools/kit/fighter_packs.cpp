@@ -21,11 +21,14 @@ constexpr uint32_t kCellFrames = 6;
 constexpr uint32_t kPaletteCount = 2;
 
 // A cell's collision file: one image and the hurt box every test cell has.
-Bytes CellFile(const std::string& image) {
+Bytes CellFile(const std::string& image, bool attack = false) {
   JonFile file;
   file.images = {image + ".bmp"};
-  file.boxes.resize(1);
+  file.boxes.resize(attack ? 2 : 1);
   file.boxes[0].push_back(JonBox{0, JonRect{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]}});
+  if (attack)
+    file.boxes[1].push_back(
+        JonBox{0, JonRect{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]}});
   return WriteJonbin(file);
 }
 
@@ -52,7 +55,9 @@ void LoopAction(ScriptBuilder& s, const std::string& name, const std::vector<std
 
 struct CellList {
   std::vector<PacEntry> entries;
-  void Add(const std::string& cell, const std::string& image) { entries.push_back({cell + ".jonbin", CellFile(image)}); }
+  void Add(const std::string& cell, const std::string& image, bool attack = false) {
+    entries.push_back({cell + ".jonbin", CellFile(image, attack)});
+  }
 };
 
 Bytes Palettes(const std::string& code) {
@@ -94,6 +99,10 @@ BattlePacks WriteTestFighterPacks(const std::string& code) {
     else
       LoopAction(fighter, name, {own, body}, 0);
   }
+  const std::string hit = code + "_hit";
+  cells.Add(hit, body, true);
+  LoopAction(fighter, kTestAttackAction, {hit}, 0);
+
   fighter.Action(kTestSpawnerAction);
   fighter.Command(kSetXVelocity, {0});
   fighter.Label(kLoopLabel);

@@ -24,6 +24,10 @@ constexpr int32_t kTestBackWalkSpeed = -4000;
 constexpr const char* kTestSpawnerAction = "EffectSpawner";
 // Hurt box of every test cell, in image pixels (y downward from the feet).
 constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
+// The action that holds a cell with the hurt box and an attack box reaching forward; its
+// attack data is the test's to fill.
+constexpr const char* kTestAttackAction = "KitAttack";
+constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
 
 // The packs of the test fighter with this two-letter file code.
 BattlePacks WriteTestFighterPacks(const std::string& code);

@@ -18,3 +18,8 @@ inline int32_t KS_WrapAdd(int32_t a, int64_t b) {
 
 // The low 32 bits of v as a command's word.
 inline uint32_t KS_Word(int64_t v) { return static_cast<uint32_t>(v); }
+
+// v kept inside the int32 range.
+inline int32_t KS_Clamp32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}

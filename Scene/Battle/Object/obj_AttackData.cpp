@@ -49,3 +49,23 @@ void HitParams::Reset() {
   std::memset(header, 0, sizeof header);
   for (int32_t& word : words) word = AttackData::kUnset;
 }
+
+void HitParams::SetFixedDefaults() {
+  header[0] = 1;
+  for (int i = 1; i < 6; ++i) header[i] = 0;
+  constexpr int32_t kFixed[kLastWord - kFirstWord + 1] = {100, 100, 100, 30, 30, 100, 100, 100, 100, 0, 0, 0,
+                                                          100, 100, 0,   0,  80, 80,  0,   9,   9,   0, -1};
+  for (int n = kFirstWord; n <= kLastWord; ++n) Word(n) = kFixed[n - kFirstWord];
+}
+
+namespace {
+
+int32_t Greater(int32_t a, int32_t b) { return a > b ? a : b; }
+
+}  // namespace
+
+// Word 20 bytes 2, 3 are the low and overhead levels, word 21 bytes 0 to 3 the air level
+// and the low, overhead and air crush levels.
+int32_t AttackData::LowHeight() const { return Greater(Level8(20, 2), Level8(21, 1)); }
+int32_t AttackData::HighHeight() const { return Greater(Level8(20, 3), Level8(21, 2)); }
+int32_t AttackData::AirHeight() const { return Greater(Level8(21, 0), Level8(21, 3)); }

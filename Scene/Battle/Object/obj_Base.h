@@ -100,6 +100,19 @@ class OBJ_CBase {
   static constexpr uint32_t kFeatureOwnsModel = 0x2;
   // Bits of frameFlags.
   static constexpr uint32_t kFrameActionBegun = 0x10;
+  // Bits of statusFlags the hit code keeps.
+  static constexpr uint32_t kStatusTumble = 0x1;
+  static constexpr uint32_t kStatusStunBonus = 0x400;
+  static constexpr uint32_t kStatusGuardBonusShown = 0x8000;
+  static constexpr uint32_t kStatusThrowRejectable = 0x10000;
+  static constexpr uint32_t kStatusCounterCarry = 0x20000;
+  static constexpr uint32_t kStatusCursed = 0x40000;
+  static constexpr uint32_t kStatusCatch = 0x800000;
+  // Contact outcomes.
+  static constexpr int32_t kOutcomeNone = 0, kOutcomeHit = 1, kOutcomeGuard = 2, kOutcomeWhiff = 4,
+                           kOutcomeArmour = 5, kOutcomeCrush = 6;
+  // Out flags of ClassifyHit.
+  static constexpr uint32_t kContactGuarded = 0x1, kContactWhiffSound = 0x2, kContactDurability = 0x8;
 
   static constexpr int32_t kUnset = 0x7fffffff;
 
@@ -143,6 +156,33 @@ class OBJ_CBase {
   int ResetAttackData();
   // The model instance's slot back to the pool (when the object owns one).
   void ReleaseModelInstance();
+
+  // ----- attacks and hits (obj_ReceiveAttack.cpp, obj_ClassifyHit.cpp, obj_ProcessHit.cpp,
+  // obj_HitEffects.cpp) -----
+  // The record's damage, else the level's default (times the attacking fighter's share).
+  static int32_t GetLevelDefault(const AttackData& record, const OBJ_CBase* attacker);
+  // Hit-parameter word n (2..24) resolved from the normal record, the level tables and,
+  // for a counter hit, the counter record or the counter rule.
+  static int32_t ResolveHitWord(int n, const HitParams& normal, bool counter, const AttackData& data,
+                                const HitParams& counterRecord, const OBJ_CBase* attacker);
+  // On the defender: the resolved copy of the attacker's numbers and the hit side.
+  void ReceiveAttack(OBJ_CBase* attacker);
+  // On the attacker: what a contact with the defender is (kOutcome...).
+  int32_t ClassifyHit(OBJ_CBase* defender, uint32_t secondaryContact, uint32_t* outFlags, int32_t* outValue);
+  // 1 when the defender's point lets the attacker's attack through.
+  static uint32_t IsPointBypassed(const OBJ_CBase* defender, const OBJ_CBase* attacker);
+  bool IsAutoBarrierSide() const;
+  // On the attacker: one contact with the defender, classified and applied; answers 0.
+  int ProcessHit(OBJ_CBase* defender, uint32_t secondaryContact);
+  // On the defender: the damage after the attacking fighter's, projectile and armour rates.
+  int32_t DamageToObject(const OBJ_CBase* attacker, int32_t damage) const;
+  bool UpdateTumbleFlag() const;
+  // On the defender: the attack's change of a script value and the fighter arguments.
+  void ApplyContactOperands(int32_t outcome, OBJ_CBase* attacker);
+  // Creates "drain_base" carrying the amount and adds it to the target's drain totals.
+  void SpawnDrain(OBJ_CBase* target, int32_t amount);
+  void PlayHitEffect();
+  void PlayGuardEffect(uint32_t crushed, uint32_t chipOrDrain);
 
   // ----- script values and reference points (obj_Values.cpp, obj_ReferencePoint.cpp) -----
   // kind 0: the value itself; any other kind: built-in value `value`, read now.
@@ -501,6 +541,7 @@ class OBJ_CBase {
   int32_t hitOutcome = 0;
   int32_t hitFromLeft = 0;  // hit side
   int32_t counterHitKind = 0;
+  int32_t whiffSoundTimer = 0;
   int32_t receivedStunFrames = 0;
   int32_t receivedPushback = 0;  // the recoil the received attack left
   int32_t hitStateWords[3] = {};
@@ -612,6 +653,19 @@ class OBJ_CBase {
   void DrawAura(float alpha, float scale, uint32_t blend, uint32_t multiply, uint32_t add, uint32_t* drawIndex);
   void DrawAbyssAuras(uint32_t blend, uint32_t* drawIndex);
   void DrawAfterimages(uint32_t blend, uint32_t* drawIndex);
+  // The hit side of a received attack (1: from the negative-x side).
+  int32_t HitSideFrom(const OBJ_CBase* attacker) const;
+  // Steps of the hit routine (obj_ProcessHit.cpp, obj_HitThrows.cpp).
+  void MarkJustGuard(OBJ_CCharBase* d);
+  void DecideCounterHit(OBJ_CBase* d, int32_t outcome);
+  void MoveOnHit(OBJ_CBase* d);
+  void AddContactHeat(OBJ_CBase* d, int32_t outcome);
+  void SetContactHitStop(OBJ_CBase* d, int32_t outcome);
+  void ApplyHitDamage(OBJ_CBase* d);
+  uint32_t ApplyGuardDamage(OBJ_CBase* d, uint32_t* crushed);
+  void ApplyThrowRules(OBJ_CCharBase* d);
+  void TakeThrowLink(OBJ_CBase* d);
+  void ShowContactMarks(OBJ_CBase* d, uint32_t outFlags);
   // Steps of the action begin and cell begin (obj_ActionCell.cpp).
   void ResetActionWords();
   void ChargeActionCost();

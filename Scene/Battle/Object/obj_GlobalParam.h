@@ -1,10 +1,10 @@
 // The table of global parameter records, one per parameter id 0 to 361: current value,
 // default, two words and a flags word. A header-only stand-in until the debug parameter
-// table exists: it holds the defaults the battle reads (14 "Color1P", 15 "Color2P" and 66
-// "GuardBreakTime" -1; 69 "StopDebug" 1, which also gives a freeze request one extra
-// frame; 357 to 360 the DBM tension values 180, 100, 90, 50; 361, the low-health heat per
-// frame in thousandths, 1100; every other 0, among them 30 "MugenJump" and 33 "Ukemi").
-// ResetDefaults puts them back.
+// table exists: it holds the defaults the battle reads (14 "Color1P", 15 "Color2P", 62
+// "HitStopTime", 65 "GuardTime" and 66 "GuardBreakTime" -1; 69 "StopDebug" 1, which also
+// gives a freeze request one extra frame; 357 to 360 the DBM tension values 180, 100, 90,
+// 50; 361, the low-health heat per frame in thousandths, 1100; every other 0, among them 30
+// "MugenJump" and 33 "Ukemi"). ResetDefaults puts them back.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +29,8 @@ struct GAME_CGlobalParamTable {
     const struct {
       int id;
       int32_t value;
-    } kDefaults[] = {{14, -1}, {15, -1}, {66, -1}, {69, 1}, {357, 180}, {358, 100}, {359, 90}, {360, 50}, {361, 1100}};
+    } kDefaults[] = {{14, -1},   {15, -1},   {62, -1},  {65, -1},  {66, -1},   {69, 1},
+                     {357, 180}, {358, 100}, {359, 90}, {360, 50}, {361, 1100}};
     for (const auto& d : kDefaults) params[d.id].value = params[d.id].defaultValue = d.value;
   }
 

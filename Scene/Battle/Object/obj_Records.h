@@ -84,10 +84,23 @@ struct AttackData {
   static constexpr int kKind = 0;
   static constexpr int kFlags = 3;
   static constexpr int kLevel = 1;
+  static constexpr int kDamage = 2;
 
   AttackData();
   // Every word at its reset value; the five names empty.
   void Reset();
+
+  // Byte n (0 = lowest address) of word w, unsigned and signed.
+  uint8_t Byte(int w, int n) const { return static_cast<uint8_t>(static_cast<uint32_t>(words[w]) >> (8 * n)); }
+  int8_t Level8(int w, int n) const { return static_cast<int8_t>(Byte(w, n)); }
+  // The three attack heights: the greater of each level and its crush level.
+  int32_t LowHeight() const;
+  int32_t HighHeight() const;
+  int32_t AirHeight() const;
+  bool IsLowOnly() const { return LowHeight() > 0 && HighHeight() == 0; }
+  bool IsOverheadOnly() const { return LowHeight() == 0 && HighHeight() > 0; }
+  bool IsMidOnly() const { return LowHeight() == 0 && HighHeight() == 0; }
+  bool IsAirUnblockable() const { return AirHeight() > 0 && (LowHeight() < 1 || HighHeight() < 1); }
 
   int32_t words[kWords] = {};
 };
@@ -99,6 +112,8 @@ struct HitParams {
 
   HitParams() { Reset(); }
   void Reset();
+  // Fixed values in place of unset ones, for a reaction that has no attacker.
+  void SetFixedDefaults();
   int32_t& Word(int n) { return words[n - kFirstWord]; }
   int32_t Word(int n) const { return words[n - kFirstWord]; }
 

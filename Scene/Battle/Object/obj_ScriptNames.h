@@ -6,6 +6,13 @@
 #pragma once
 #include "engine/core/name_buffer.h"
 
+// A name buffer holding text, for names the engine makes up on the spot.
+inline VX_String32 KS_Name32(const char* text) {
+  VX_String32 name;
+  name.Assign(text);
+  return name;
+}
+
 // X(identifier) for every name but the placeholder action, in table order; the text of
 // each is its identifier. Families whose names differ in one part are spelt once, by the
 // macros before the list.

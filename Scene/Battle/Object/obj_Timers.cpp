@@ -56,6 +56,7 @@ int OBJ_CBase::UpdateTimers() {
 
   CountDown(flashWhiteAlt);
   CountDown(flashBlueAlt);
+  if (whiffSoundTimer > 0) --whiffSoundTimer;
   camouflageOffset = KS_WrapAdd(camouflageOffset, camouflageStep);
   zScale = KS_WrapAdd(zScale, zScaleSpeed);
   yScale = KS_WrapAdd(yScale, yScaleSpeed);

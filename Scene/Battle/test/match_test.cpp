@@ -129,18 +129,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x499250149322dfccull, 0xf15fd07b0bb610b7ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xc8e9b7184536256aull, 0xb9384ae74189a5aeull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5d3d1be60967599bull, 0x15ba3acfe1f3ace3ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x542be01a21a1ed49ull, 0xcf640a84b79125fbull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x7c742e8da691f33aull, 0xf651f6b79fca97c0ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x95fd4649e9443a74ull, 0x6ac73603a2708e9bull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2eceee4e577d0aeaull, 0x3ccb5fdb7902b6f2ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x206ddb4968aa179full, 0xf7b80e8c68ecf807ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x582f773eaa3ac2c9ull, 0xbcf2b294fbd0562full}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x2303a660267d9dc2ull, 0x6971619c5481b4d4ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x499250149322dfccull, 0xbe616d0b29f0bec1ull, 0xd00a7ef5edc4788eull, 0x880c422f0f6a7433ull}},
+       {0x95fd4649e9443a74ull, 0xdc260cde170dba05ull, 0x4a180c0f1ca8d03aull, 0x793b31fc950bb0e7ull}},
   };
   return matches;
 }

@@ -331,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xe7f728be91a68af5ull, 0x4a8ef47eb27ba3a1ull, 0x467109c26736b7cdull}},
+    {"idle", "5*600", "5*600", false, {0xcb4cdcf540362f7dull, 0x7b0d1e06095f5791ull, 0xb5f6d5f68f2e6c81ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x94216ab7c1396649ull, 0x599ef479b6688545ull, 0xa8c12ccf7e6b09a4ull}},
+     {0x77771eee6fc90ad1ull, 0x77fad7e64a0d7803ull, 0xa109964df14c4810ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x15546a02763aac58ull, 0x1c30ebce974d8fc9ull, 0x8f15dee293b8c740ull}},
+     {0xc07d96d685ce7590ull, 0xedaa27105863315dull, 0x9b8e243ac7abcfd0ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

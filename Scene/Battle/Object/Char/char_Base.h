@@ -62,6 +62,7 @@ class OBJ_CCharBase : public OBJ_CBase {
   static constexpr int32_t kVoiceSlots = 5;
   static constexpr int32_t kCommonVoices = 75;
   static constexpr int32_t kInputEntries = 250;
+  static constexpr int32_t kGuardAgeCap = 9999;
 
   // A voice channel: the voice and the frames it still plays.
   struct VoiceChannel {
@@ -140,8 +141,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   void CheckGuard() {}
   void UpdateGaugeRules() {}
   int32_t IsNegativePenalty() const { return 0; }
-  // 0 not guarding, 1 in the air, 2 standing, 3 crouching; never guarding in the stand-in.
-  int32_t GetGuardState() const { return 0; }
+  // 0 not guarding (state flags 2 bit 0x800000 clear), 1 in the air, 3 crouching (bit
+  // 0x40000), else 2 standing.
+  int32_t GetGuardState() const;
   // Plays slot n's voice (none in the stand-in) and marks it played; -1 for a bad slot.
   int32_t PlayVoiceSlot(int32_t n);
   void ClearVoiceSlot(int32_t n);
@@ -306,7 +308,68 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t holdLockTimers[3] = {};
   int32_t holdBothState = 0;
 
+  // ----- what the hit code asks of the fighter (char_HitServices.cpp) -----
+  // Received damage of the hit to ApplyDamage (the stand-in has no combo record).
+  void TakeDamage(OBJ_CBase* attacker);
+  // Health loss, never below 0; a knock-out records the attacker's action.
+  void ApplyDamage(OBJ_CBase* attacker, int32_t damage);
+  // A guard made within 8 frames of the guard input or while the just-guard timer runs.
+  bool IsGuardFresh() const;
+  bool IsBarrierGuarding() const;
+  bool IsGuardFreshOrBarrier() const { return IsGuardFresh() || IsBarrierGuarding(); }
+  // The barrier-guard start: state flags 2 bit 0x200000.
+  void BarrierGuardStep();
+  // Barrier within 0..10,000; falling to 0 from above starts the 600-frame broken timer.
+  void AddBarrierGauge(int32_t amount);
+  // The negative-penalty gauge's share of a contact's damage.
+  void AddNegative(int32_t amount, int32_t full, int32_t reduced);
+  // Plays common voice `entry`; the stand-in keeps the last one.
+  int32_t PlayCommonVoice(int32_t entry, int32_t ignoreKnockOut);
+  // World y of marks drawn above the fighter.
+  int32_t GetEffectHeightLimit() const;
+  // Opens the 20-frame move window when state flags 2 bit 0x40000000 is set.
+  void MarkMoveWindow();
+
+  // Constants of the fighter the hit code reads.
+  int32_t drainTable[16] = {};
+  int32_t heatGiven = 100;  // share of the heat this fighter's attacks give
+  int32_t heatGain = 100;   // share of the heat this fighter gains
+  // Gauges and guard words.
+  int32_t guardBonusCounter = 0;
+  int32_t guardCounter = 0;
+  int32_t guardRecoveryFrames = 0;
+  int32_t heatGivenTally = 0;
+  int32_t negativeTarget = 0;
+  int32_t negativeHoldTimer = 0;
+  int32_t crushDamageRate = 100;
+  int32_t specialDown = 0;
+  // Throw escape.
+  int32_t escapeWindow = 0;
+  int32_t escapeLock = 0;
+  int32_t escapeFailed = 0;
+  int32_t rejectInput = 0;
+  int32_t rejectTimer = 0;
+  int32_t rejectPenalty = 0;
+  VX_String32 lastHitAction;
+  VX_String32 finishAction;
+  int32_t drainCount = 0;
+  int32_t drainTotals[2] = {};
+  int32_t currentMove = -1;  // index in the move table, -1 none
+  int32_t moveWasHit[SkillTable::kRecords] = {};
+  int32_t moveHitWait[SkillTable::kRecords] = {};
+  int32_t guardLearning[4] = {};
+  int32_t lastGuardState = 0;
+  int32_t statusTimers[2] = {};  // two 30-frame status timers
+  int32_t reactionWords[2] = {};
+  int32_t lastCommonVoice = -1;
+  int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
+
  private:
   void ClearCommonVoices();
   void ApplyPushDefaults();
+  // The combo record's round-start values (the stand-in leaves out ending a running combo).
+  void ClearComboRecord();
+  // The round-start values of the per-frame counters and gauges (framesSinceGuard starts
+  // at its cap, so no guard counts as fresh).
+  void ResetRoundGauges();
 };

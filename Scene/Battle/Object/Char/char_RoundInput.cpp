@@ -30,8 +30,38 @@ void OBJ_CCharBase::InitForRound() {
   Command1001(static_cast<uint32_t>(x));
   Command1002(static_cast<uint32_t>((GetPushWidth() - 110) * 500));
   inputSide = facing = static_cast<uint32_t>(player);
+  ClearComboRecord();
+  ResetRoundGauges();
   RequestActionForced(script_name::CmnActStand);
   Command10(script_name::MatchInit2);
+}
+
+void OBJ_CCharBase::ClearComboRecord() {
+  comboHitCount = comboReaction = comboReactionTimer = 0;
+  comboCount = 0;
+  comboFrames = -1;
+  comboShownFrames = comboDamage = comboDamageShown = 0;
+  comboProration = 10000;
+  comboBroken = comboFlagA = comboFlagB = 0;
+  lastDamage = comboGravity = comboStunFrames = comboExtra = damageBarRatio = 0;
+  cannotDie = 0;
+  comboStartRate = 100;
+  for (VX_String32& name : lastHitNames) name = VX_String32();
+  framesSinceDamage = 0;
+  comboGapA = comboGapB = comboGapC = 0;
+}
+
+void OBJ_CCharBase::ResetRoundGauges() {
+  slowTimer = slowRamp = postStunFrames = techWindow = techLockout = techLockedOut = hitTimerA = 0;
+  framesSinceGuard = kGuardAgeCap;
+  hitTimerB = heatGauge = heatRegenAccum = heatCooldown = gaugeWork = 0;
+  barrierLevel = burstKind = 0;
+  barrierGauge = 10000;
+  barrierRegenDelay = barrierBreakTimer = 0;
+  for (int32_t& word : inputWork) word = 0;
+  word127188 = dashCancelDelay = 0;
+  attackRate = defenceRate = scriptRate = 100;
+  altGauge = altGaugeMax = specialStock = moveWindowTimer = 0;
 }
 
 void OBJ_CCharBase::UpdateInputTable() {

@@ -1,5 +1,7 @@
 // The fighter's simulated fields in record order, after the battle object's, for the
 // battle's state hash and dump.
+#include <initializer_list>
+
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_VisitMacros.h"
 
@@ -164,4 +166,15 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, scriptCountdown);
   KS_VISIT(I32, character);
   KS_VISIT(I32, chargeWord);
+  // What the hit code changes on the fighter.
+  for (int32_t word : {guardBonusCounter, guardCounter, guardRecoveryFrames, heatGivenTally, negativeTarget,
+                       negativeHoldTimer, crushDamageRate, specialDown, escapeWindow, escapeFailed, rejectInput,
+                       rejectTimer, rejectPenalty, drainCount, drainTotals[0], drainTotals[1], lastGuardState,
+                       statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
+    v.I32("hitWord", word);
+  KS_VISIT_NAME(lastHitAction);
+  KS_VISIT_NAME(finishAction);
+  v.I32s("moveWasHit", moveWasHit, SkillTable::kRecords);
+  v.I32s("moveHitWait", moveHitWait, SkillTable::kRecords);
+  KS_VISIT_ARRAY(I32s, guardLearning);
 }

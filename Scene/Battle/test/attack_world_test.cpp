@@ -1,0 +1,130 @@
+// Attacks landing in a headless world on the kit's test fighters: fighter 0 walks up to
+// fighter 1 and holds the kit's attack action, its attack data filled by the test; each
+// scenario keeps golden hashes. A deliberate change of the simulation updates them in the
+// same commit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_GlobalParam.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/script_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
+
+namespace {
+
+class AttackWorldTest : public ScriptTest {
+ protected:
+  void TearDown() override {
+    GetGlobalParamTable().ResetDefaults();
+    ScriptTest::TearDown();
+  }
+};
+
+using Setup = std::function<void(OBJ_CCharBase* attacker, OBJ_CCharBase* defender)>;
+
+struct Scenario {
+  const char* name;
+  Setup setup;
+  uint64_t golden[3];  // after frames 1, 40 and 120 of the attack
+};
+
+// Fighter 0 walks in, then holds the attack action armed by `setup`.
+std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
+  world.Start();
+  world.Run("6*70 5*2");
+  OBJ_CCharBase* a = world.Fighter(0);
+  a->RequestActionForced(KS_Name32(kit::kTestAttackAction));
+  world.Step();
+  a->typeFlags |= 0x100;
+  setup(a, world.Fighter(1));
+  const size_t start = world.hashes.size() - 1;
+  world.Idle(120);
+  return std::vector<uint64_t>(world.hashes.begin() + static_cast<long>(start), world.hashes.end());
+}
+
+const Scenario kScenarios[] = {
+    {"a standing attack hits",
+     [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
+     {0x74ebdf83713d78d9ull, 0xa024967b528aff00ull, 0x2781bd49aaf4f5e8ull}},
+    {"guarded",
+     [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
+       a->attackData.words[AttackData::kKind] = 2;
+       d->stateFlags |= 0x800000;
+     },
+     {0xdfcf99b333267ac7ull, 0xb97939af838c407eull, 0xb645aa18221ba4d7ull}},
+    {"just guarded",
+     [](OBJ_CCharBase*, OBJ_CCharBase* d) {
+       d->stateFlags |= 0x800000;
+       d->framesSinceGuard = 3;
+     },
+     {0x0b0d369ef9382db8ull, 0xa23a5396ccc3c910ull, 0xddc9f93e240b1d6cull}},
+    {"the guard crushed",
+     [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
+       a->attackData.words[93] = 4;
+       a->attackData.words[94] = 1;
+       d->stateFlags |= 0x800000;
+     },
+     {0x3a1bc4ba433ef399ull, 0x60b2b371bcf91957ull, 0xf5d35006022c7ebbull}},
+    {"a counter hit",
+     [](OBJ_CCharBase* a, OBJ_CCharBase*) {
+       a->attackData.words[AttackData::kLevel] = 4;
+       a->attackData.words[22] = 2;
+       a->attackData.words[AttackData::kFlags] |= 0x800;
+     },
+     {0x169af70074d33c7cull, 0x576dd84288d2473full, 0xf631922314f24c03ull}},
+    {"a throw",
+     [](OBJ_CCharBase* a, OBJ_CCharBase*) {
+       a->attackData.words[10] = 1;
+       std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
+     },
+     {0xfd0e895f80bd6ffdull, 0x1153ec2fe0451832ull, 0x1153ec2fe0451832ull}},
+};
+
+TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {
+  for (const Scenario& s : kScenarios) {
+    BattleWorld world;
+    const std::vector<uint64_t> hashes = RunAttack(s.setup, world);
+    const size_t frames[3] = {1, 40, 120};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(hashes[frames[i]], s.golden[i]) << s.name << " frame " << frames[i] << std::hex << " 0x"
+                                                << hashes[frames[i]];
+  }
+}
+
+TEST_F(AttackWorldTest, OutcomesOfTheScenarios) {
+  const struct {
+    int scenario;
+    int32_t outcome;
+    int32_t health;
+  } expected[] = {{0, OBJ_CBase::kOutcomeHit, 700}, {1, OBJ_CBase::kOutcomeGuard, 15},
+                  {2, OBJ_CBase::kOutcomeGuard, 0}, {3, OBJ_CBase::kOutcomeGuard, 0},
+                  {4, OBJ_CBase::kOutcomeHit, 800}, {5, OBJ_CBase::kOutcomeHit, 300}};
+  for (const auto& e : expected) {
+    BattleWorld world;
+    RunAttack(kScenarios[e.scenario].setup, world);
+    OBJ_CCharBase* d = world.Fighter(1);
+    EXPECT_EQ(d->hitOutcome, e.outcome) << kScenarios[e.scenario].name;
+    EXPECT_EQ(d->maxHealth - d->health, e.health) << kScenarios[e.scenario].name;
+  }
+}
+
+TEST_F(AttackWorldTest, HitStopFollowsTheDebugParameter) {
+  for (int32_t forced : {-1, 3}) {
+    BattleWorld world;
+    world.Start();
+    GetGlobalParamTable().params[62].value = forced;  // "HitStopTime"; the world's start resets it
+    world.Run("6*70 5*2");
+    OBJ_CCharBase* a = world.Fighter(0);
+    a->RequestActionForced(KS_Name32(kit::kTestAttackAction));
+    world.Step();
+    a->typeFlags |= 0x100;
+    world.Step();
+    EXPECT_EQ(a->stopFrames, forced < 0 ? 10 + 1 : 3 + 1) << forced;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,450 @@
+// The attack data's resolution, receiving an attack, hit classification, the hit routine
+// and the attack pass, on objects placed by hand in a live object manager.
+#include <gtest/gtest.h>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_GlobalParam.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/object_fixture.h"
+#include "game/framework/game_env.h"
+#include "tools/kit/jonbin.h"
+
+namespace {
+
+constexpr int32_t kUnset = AttackData::kUnset;
+
+// Sets byte n of word w.
+void SetByte(AttackData& a, int w, int n, int v) {
+  uint32_t word = static_cast<uint32_t>(a.words[w]);
+  word = (word & ~(0xFFu << (8 * n))) | (static_cast<uint32_t>(v & 0xFF) << (8 * n));
+  a.words[w] = static_cast<int32_t>(word);
+}
+
+kit::Bytes Cell(const std::vector<std::vector<kit::JonRect>>& kinds) {
+  kit::JonFile file;
+  for (const auto& kind : kinds) {
+    file.boxes.emplace_back();
+    for (const kit::JonRect& r : kind) file.boxes.back().push_back(kit::JonBox{0, r});
+  }
+  return kit::WriteJonbin(file);
+}
+
+class HitTest : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    GetGlobalParamTable().ResetDefaults();
+    savedRuleSet = GAME_GetCurrentSystemSettings()->EtcKSVR2Function;
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 0;
+    a = Fighter(0);
+    d = Fighter(1);
+    for (OBJ_CCharBase* f : {a, d}) {
+      f->MatchInit(0);  // the round-start gauges and combo record
+      f->maxHealth = f->health = 10000;
+    }
+    a->posX = -50000;
+    d->posX = 50000;
+  }
+  void TearDown() override {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = savedRuleSet;
+    ObjectTest::TearDown();
+  }
+  OBJ_CCharBase* a = nullptr;
+  OBJ_CCharBase* d = nullptr;
+  int32_t savedRuleSet = 0;
+};
+
+TEST_F(HitTest, AResetRecordResolvesFromTheLevelTables) {
+  a->attackData.words[AttackData::kLevel] = 3;
+  a->constant18260 = 50;
+  d->ReceiveAttack(a);
+  const int32_t* w = d->receivedAttack.words;
+  EXPECT_EQ(w[2], 350);  // 700 x 50 %
+  EXPECT_EQ(w[7], 13);
+  EXPECT_EQ(w[11], 16);
+  EXPECT_EQ(w[13], 22);
+  EXPECT_EQ(w[6], 3);
+  EXPECT_EQ(w[4], 0);
+  EXPECT_EQ(w[14], 0);
+  EXPECT_EQ(w[23], 100);
+  // An attacker of kind 19 or more takes the table as it is.
+  OBJ_CBase* shot = Spawn(a);
+  shot->kind = 19;
+  shot->attackData.words[AttackData::kLevel] = 3;
+  EXPECT_EQ(OBJ_CBase::GetLevelDefault(shot->attackData, shot), 700);
+  shot->attackData.words[AttackData::kDamage] = 5;
+  EXPECT_EQ(OBJ_CBase::GetLevelDefault(shot->attackData, shot), 5);
+}
+
+TEST_F(HitTest, AttackKindsChooseChipHeatAndWord55) {
+  struct {
+    int32_t kind, chip, heat, word55;
+  } cases[] = {{0, 0, 100, 0}, {1, 0, 100, 0}, {2, 5, 100, 0}, {3, 5, 0, 200}, {4, 5, 0, 0}};
+  for (const auto& c : cases) {
+    a->attackData.Reset();
+    a->attackData.words[AttackData::kKind] = c.kind;
+    d->ReceiveAttack(a);
+    EXPECT_EQ(d->receivedAttack.words[14], c.chip) << c.kind;
+    EXPECT_EQ(d->receivedAttack.words[23], c.heat) << c.kind;
+    EXPECT_EQ(d->receivedAttack.words[55], c.word55) << c.kind;
+  }
+}
+
+TEST_F(HitTest, CounterHitsUseTheCounterRecordElseTheCounterRule) {
+  const HitParams normal, counter;
+  AttackData data;
+  // Level 0: ground stun 10 x 120 / 100 + 2, air stun 10 x 160 / 100 + 4.
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(9, normal, true, data, counter, a), 14);
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(10, normal, true, data, counter, a), 20);
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(9, normal, false, data, counter, a), 10);
+  // The rule-set flag takes the second air-stun table: 12 at level 0.
+  GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 1;
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(10, normal, false, data, counter, a), 12);
+  GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 0;
+  HitParams setNormal, setCounter;
+  setNormal.Word(9) = 40;
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(9, setNormal, false, data, counter, a), 40);
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(9, setNormal, true, data, counter, a), 50);
+  setCounter.Word(9) = 7;
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(9, setNormal, true, data, setCounter, a), 7);
+  // Proration per hit: the fighter's constant by level, 80 for objects of kind 19 or more.
+  a->forcedProrationDefaults[0] = 65;
+  EXPECT_EQ(OBJ_CBase::ResolveHitWord(19, normal, false, data, counter, a), 65);
+  HitParams fixed;
+  fixed.SetFixedDefaults();
+  EXPECT_EQ(fixed.header[0], 1);
+  EXPECT_EQ(fixed.Word(5), 30);
+  EXPECT_EQ(fixed.Word(22), 9);
+  EXPECT_EQ(fixed.Word(24), -1);
+}
+
+TEST_F(HitTest, DebugHitStopReplacesEveryAttacksHitStop) {
+  a->attackData.words[7] = 30;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->receivedAttack.words[7], 30);
+  GetGlobalParamTable().params[62].value = 5;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->receivedAttack.words[7], 5);
+}
+
+TEST_F(HitTest, HitSideAndStunDecay) {
+  // The attacker left of the defender drives it toward +x; flag 0x20000 inverts.
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->hitFromLeft, 1);
+  a->attackData.words[AttackData::kFlags] |= 0x20000;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->hitFromLeft, 0);
+  // Exactly above: the attacker's facing decides (facing 0 faces +x: 1).
+  a->attackData.Reset();
+  a->posX = d->posX;
+  a->facing = 0;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->hitFromLeft, 1);
+
+  // Proration 37 % leaves stuns alone, 36.99 % takes 2 off air stun only.
+  d->comboProration = 3700;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->resolvedHitParams.Word(10), 10);
+  EXPECT_EQ(d->resolvedHitParams.Word(9), 10);
+  d->comboProration = 3699;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->resolvedHitParams.Word(10), 8);
+  EXPECT_EQ(d->resolvedHitParams.Word(9), 10);
+  d->comboProration = 100;
+  d->ReceiveAttack(a);
+  EXPECT_EQ(d->resolvedHitParams.Word(10), 1);
+  EXPECT_EQ(d->resolvedHitParams.Word(9), 1);
+  EXPECT_EQ(d->resolvedHitParams.Word(20), 0);  // 0 is left alone
+  // A non-fighter gets the copy and no decay.
+  OBJ_CBase* target = Spawn(d, 1);
+  target->ReceiveAttack(a);
+  EXPECT_EQ(target->resolvedHitParams.Word(10), 10);
+}
+
+struct ClassifyCase {
+  const char* name;
+  int guardState;  // 0 none, 2 standing, 3 crouching
+  bool justGuard;
+  int low, overhead, overheadCrush;
+  int32_t expected;
+};
+
+TEST_F(HitTest, ClassifyHitOverGuardsAndHeights) {
+  const ClassifyCase cases[] = {
+      {"unguarded", 0, false, 0, 0, 0, OBJ_CBase::kOutcomeHit},
+      {"standing guard, mid", 2, false, 0, 0, 0, OBJ_CBase::kOutcomeGuard},
+      {"standing guard, low 1", 2, false, 1, 0, 0, OBJ_CBase::kOutcomeHit},
+      {"just standing guard, low 1", 2, true, 1, 0, 0, OBJ_CBase::kOutcomeGuard},
+      {"crouching guard, overhead 1", 3, false, 0, 1, 0, OBJ_CBase::kOutcomeHit},
+      {"crouching guard, overhead crush 1", 3, false, 0, 0, 1, OBJ_CBase::kOutcomeCrush},
+      {"crouching guard, low 1", 3, false, 1, 0, 0, OBJ_CBase::kOutcomeGuard},
+  };
+  for (const ClassifyCase& c : cases) {
+    a->attackData.Reset();
+    SetByte(a->attackData, 20, 2, c.low);
+    SetByte(a->attackData, 20, 3, c.overhead);
+    SetByte(a->attackData, 21, 2, c.overheadCrush);
+    d->stateFlags = c.guardState ? 0x800000u | (c.guardState == 3 ? 0x40000u : 0) : 0;
+    d->framesSinceGuard = c.justGuard ? 0 : 9999;
+    uint32_t flags = 0;
+    int32_t value = 0;
+    EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), c.expected) << c.name;
+    EXPECT_EQ((flags & OBJ_CBase::kContactGuarded) != 0, c.guardState != 0) << c.name;
+  }
+}
+
+TEST_F(HitTest, ClassifyHitAtPointsArmourCatchAndThrowLinks) {
+  uint32_t flags = 0;
+  int32_t value = 0;
+  // An invulnerable point (strikes, mid attacks covered): a whiff that sounds once.
+  d->invulFrames = 5;
+  d->defenseFlags = 0x80 | 0x400 | 0x8 | 0x10;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeWhiff);
+  EXPECT_EQ(flags, OBJ_CBase::kContactWhiffSound);
+  flags = 0;
+  d->stateFlags |= 0x10;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeWhiff);
+  EXPECT_EQ(flags, 0u);
+  // Without bit 0x400 the default mid attack is bypassed (rule 5); with it but without 0x8,
+  // by kind A (rule 6).
+  d->defenseFlags = 0x80 | 0x10;
+  EXPECT_EQ(OBJ_CBase::IsPointBypassed(d, a), 1u);
+  d->defenseFlags = 0x80 | 0x400 | 0x10;
+  EXPECT_EQ(OBJ_CBase::IsPointBypassed(d, a), 1u);
+  // A projectile against bit 0x40000 is never bypassed.
+  SetByte(a->attackData, 20, 0, 1);
+  d->defenseFlags = 0x40000;
+  EXPECT_EQ(OBJ_CBase::IsPointBypassed(d, a), 0u);
+  a->attackData.Reset();
+
+  // An armour point: armoured; 0 with attack flag 0x200.
+  d->stateFlags = 0;
+  d->defenseFlags = 0x80 | 0x400 | 0x8 | 0x10;
+  d->defenseMode = 1;
+  flags = 0;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeArmour);
+  EXPECT_EQ(flags, OBJ_CBase::kContactGuarded);
+  a->attackData.words[AttackData::kFlags] |= 0x200;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeNone);
+  a->attackData.Reset();
+  // Durability below the damage: the point is skipped and the durability comes back.
+  d->armorDamageLimit = 100;
+  flags = 0;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeHit);
+  EXPECT_EQ(flags, OBJ_CBase::kContactDurability);
+  EXPECT_EQ(value, 100);
+  d->armorDamageLimit = kUnset;
+  // A point mode other than 0 and 1: a plain hit.
+  d->defenseMode = 7;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeHit);
+  d->invulFrames = 0;
+  d->defenseFlags = 0;
+
+  // Charges cover every kind and are used one per contact.
+  d->defenseMode = 0;
+  d->pointCharges = 1;
+  d->defenseFlags = 0x400 | 0x8 | 0x10;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeArmour);
+  EXPECT_EQ(d->pointCharges, 0);
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeHit);
+
+  // A thrown defender touched by a third object: nothing.
+  OBJ_CBase* third = Spawn(a);
+  d->stateFlags = OBJ_CBase::kStateHeldByLink;
+  AssignObjectRef(d->lockPartner, a);
+  EXPECT_EQ(third->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeNone);
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeHit);
+  ReleaseObjectRef(d->lockPartner);
+  d->stateFlags = 0;
+  // The catch flag: a whiff that expires the defender once.
+  d->statusFlags |= OBJ_CBase::kStatusCatch;
+  EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), OBJ_CBase::kOutcomeWhiff);
+  EXPECT_EQ(d->breakRecord.breakDone, 1);
+}
+
+TEST_F(HitTest, AHitDealsDamageSetsHitStopAndRecordsTheTouch) {
+  a->attackData.words[AttackData::kLevel] = 3;
+  EXPECT_EQ(a->ProcessHit(d, 0), 0);
+  EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit);
+  EXPECT_EQ(d->health, 10000 - 700);
+  EXPECT_EQ(a->hitsDone, 1);
+  EXPECT_EQ(a->hitTargets[0].Get(), d);
+  EXPECT_EQ(a->pendingStopFrames, 14);  // hit stop 13 + 1
+  EXPECT_EQ(a->pendingStopPriority, 1);
+  EXPECT_EQ(d->pendingStopPriority, 2);
+  EXPECT_TRUE(d->stateFlags & 0x2);
+  EXPECT_TRUE(a->frameFlags & 0x1);
+  EXPECT_TRUE(d->frameFlags & 0x2);
+  // Heat: 700 x 100 % x 180 % to the attacker, x 100 % to the defender.
+  EXPECT_EQ(a->heatGauge, 1260);
+  EXPECT_EQ(d->heatGauge, 700);
+}
+
+TEST_F(HitTest, GuardsDealChipByKind) {
+  d->stateFlags = 0x800000;
+  a->attackData.words[AttackData::kDamage] = 10;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
+  EXPECT_EQ(d->health, 10000);  // kind 0: chip rate 0
+  EXPECT_EQ(d->guardRecoveryFrames, 9 + 4);
+  a->attackData.words[AttackData::kKind] = 2;
+  a->hitsDone = 0;
+  d->stateFlags = 0x800000;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->health, 9999);  // 5 % of 10, at least 1
+}
+
+TEST_F(HitTest, AJustGuardGives300HeatBesidesTheGuardHeat) {
+  d->stateFlags = 0x800000;
+  d->framesSinceGuard = 2;
+  a->attackData.words[AttackData::kDamage] = 0;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
+  EXPECT_TRUE(d->stateFlags & 0x08000000);
+  EXPECT_EQ(d->heatGauge, 300);
+  EXPECT_EQ(d->hitTimerB, 14);
+}
+
+TEST_F(HitTest, EmptiedPrimersCostBarrierOrCrushTheGuard) {
+  for (bool barrier : {true, false}) {
+    a->attackData.Reset();
+    a->hitsDone = 0;
+    a->attackData.words[93] = 1;  // one primer a guarded hit
+    a->attackData.words[94] = 1;
+    d->guardPrimer = 10000;
+    d->barrierGauge = 5000;
+    d->stateFlags = 0x800000 | (barrier ? 0x200000u : 0u);
+    a->ProcessHit(d, 0);
+    if (barrier) {
+      EXPECT_EQ(d->guardPrimer, 10000);
+      EXPECT_EQ(d->barrierGauge, 5000 - 2000 - 150);  // the primer and the guarded damage
+      EXPECT_FALSE(d->stateFlags & 0x400000);
+    } else {
+      EXPECT_EQ(d->guardPrimer, 0);
+      EXPECT_TRUE(d->stateFlags & 0x400000);
+    }
+  }
+}
+
+TEST_F(HitTest, AWhiffCopiesNothingAndSoundsOncePer30Frames) {
+  d->invulFrames = 5;
+  d->defenseFlags = 0x80 | 0x400 | 0x8 | 0x10;
+  const int32_t heat = a->heatGauge;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeWhiff);
+  EXPECT_EQ(d->whiffSoundTimer, 30);
+  EXPECT_EQ(a->hitsDone, 0);
+  EXPECT_EQ(a->heatGauge, heat);
+  EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], kUnset);
+}
+
+TEST_F(HitTest, ArmourStopMinus2StopsTheDefenderForHitStopPlusWord4) {
+  d->defenseFlags = 0x2 | 0x80 | 0x400 | 0x8 | 0x10;
+  d->defenseMode = 1;
+  d->defensePair[0] = -2;
+  a->attackData.words[4] = 6;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeArmour);
+  EXPECT_EQ(d->pendingStopFrames, 10 + 6);
+  EXPECT_EQ(d->pendingStopPriority, 1);
+}
+
+TEST_F(HitTest, ACounterHitCarriesOverToLaterHitsOfTheSameAttack) {
+  a->attackData.words[22] = 2;  // always a counter hit
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->counterHitKind, 2);
+  EXPECT_TRUE(a->statusFlags & OBJ_CBase::kStatusCounterCarry);
+  a->attackData.words[22] = 1;  // never again
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->counterHitKind, 1);
+  // Kind 1 resolves the counter rule: ground stun 10 x 120 / 100 + 2.
+  EXPECT_EQ(d->resolvedHitParams.Word(9), 14);
+}
+
+TEST_F(HitTest, AKnockOutShowsTheFinishOnce) {
+  d->health = 100;
+  a->attackData.words[AttackData::kDamage] = 500;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->health, 0);
+  EXPECT_TRUE(d->typeFlags & 0x400000);
+  EXPECT_TRUE(d->lastCommonVoice == 73 || d->lastCommonVoice == 74);
+  EXPECT_EQ(d->finishAction, a->actionName);
+}
+
+TEST_F(HitTest, TheAttackPassHitsOnceAndClashesStrikes) {
+  // Forward is negative image x: facing +x the attack box spans 0..100 pixels.
+  const kit::Bytes attack = Cell({{{-40, -180, 80, 180}}, {{-100, -100, 100, 100}}});
+  const kit::Bytes hurt = Cell({{{-40, -180, 80, 180}}});
+  a->collision.Attach(attack.data(), attack.size());
+  d->collision.Attach(hurt.data(), hurt.size());
+  a->posX = 0, d->posX = 60000;
+  a->facing = 0;
+  a->typeFlags |= 0x100;
+  a->maxHits = 1;
+  manager->AllActiveCheck();
+  manager->Update();
+  EXPECT_EQ(a->hitsDone, 1);
+  EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit);
+  const int32_t health = d->health;
+  manager->Update();
+  EXPECT_EQ(d->health, health);  // at its maximum: no second hit
+
+  // Two strikes meeting: both stop for 16 frames.
+  a->hitsDone = 0;
+  a->maxHits = 10;
+  ReleaseObjectRef(a->hitTargets[0]);
+  const kit::Bytes strikeOnly = Cell({{}, {{-100, -100, 100, 100}}});
+  a->collision.Attach(strikeOnly.data(), strikeOnly.size());
+  d->collision.Attach(strikeOnly.data(), strikeOnly.size());
+  d->typeFlags |= 0x100;
+  d->facing = 1;
+  manager->Update();
+  EXPECT_EQ(a->stopFrames, 16);
+  EXPECT_EQ(d->stopFrames, 16);
+}
+
+TEST_F(HitTest, ProjectileClashesByLevel) {
+  const kit::Bytes shot = Cell({{}, {{-100, -100, 100, 100}}});
+  const struct {
+    int levelA, levelB;
+    bool lostA, lostB;
+  } cases[] = {{1, 2, true, false}, {1, 1, true, true}, {3, 3, false, false}, {2, 4, true, false}};
+  for (const auto& c : cases) {
+    OBJ_CBase* p = Spawn(a, 0);
+    OBJ_CBase* q = Spawn(d, 1);
+    manager->AllActiveCheck();
+    for (OBJ_CBase* o : {p, q}) {
+      o->collision.Attach(shot.data(), shot.size());
+      o->typeFlags |= 0x100;
+      o->posY = 0;
+    }
+    p->team = 0, q->team = 1;
+    p->facing = 0, q->facing = 1;
+    p->posX = 0, q->posX = 60000;
+    p->attackData.words[20] = c.levelA;  // projectile level, no strike
+    q->attackData.words[20] = c.levelB;
+    manager->UpdateAttacks();
+    EXPECT_EQ((p->frameFlags & 0x8) != 0, c.lostA) << c.levelA << " " << c.levelB;
+    EXPECT_EQ((q->frameFlags & 0x8) != 0, c.lostB) << c.levelA << " " << c.levelB;
+    EXPECT_EQ((p->stateFlags & 0x80) != 0, c.lostA);  // the lost side's results
+    manager->SetObjectState(p, 0);
+    manager->SetObjectState(q, 0);
+    manager->AllActiveCheck();
+  }
+}
+
+TEST_F(HitTest, LifetimeAmountsExpireTheAttackerOnce) {
+  OBJ_CBase* shot = Spawn(a, 0);
+  manager->AllActiveCheck();
+  shot->team = 0;
+  shot->breakRecord.breakLimit = 10;
+  shot->breakRecord.breakOnHit = 6;
+  shot->ProcessHit(d, 0);
+  EXPECT_EQ(shot->breakRecord.breakDone, 0);
+  shot->ProcessHit(d, 0);
+  EXPECT_EQ(shot->breakRecord.breakValue, 12);
+  EXPECT_EQ(shot->breakRecord.breakDone, 1);  // expired through event 53
+}
+
+}  // namespace
