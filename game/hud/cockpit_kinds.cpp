@@ -54,12 +54,12 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateStageInfo,          // 27
     Cockpit_UpdateRoundNumber,        // 28
     Cockpit_UpdateCounterGauge,       // 29
-    nullptr,                          // 30 off-screen marker
-    nullptr,                          // 31 marker facing
+    Cockpit_UpdateOffscreenMarker,    // 30
+    Cockpit_UpdateMarkerFacing,       // 31
     nullptr,                          // 32 player name: none
     Cockpit_UpdateInfoMessage,        // 33
     Cockpit_UpdateTallyLine,          // 34
-    nullptr,                          // 35 message window
+    Cockpit_UpdateMessageWindow,      // 35
     Cockpit_UpdateTutorialWindow,     // 36
     Cockpit_UpdateMessageFace,        // 37
     Cockpit_UpdateTutorialFace,       // 38

@@ -17,6 +17,10 @@ class GAME_CEventManager {
  public:
   static GAME_CEventManager* GetInstance();
   void StopAll() { GAME_CEventScriptBase::StopAll(); }
+
+  // The event scripts' message table: its index in the scene text table, -1 while the
+  // battle has none.
+  int32_t messageTextId = -1;
 };
 
 class GAME_CEventControlTask : public VX_TaskNode {
