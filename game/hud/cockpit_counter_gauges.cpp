@@ -32,7 +32,8 @@ bool ShownCounter(GAME_CETCObjParam& o, Counter& c) {
   const CharCounterRecord& r = f->counterRecords[n];
   const Look& look = Char_GaugeStandIn(*f).counterLooks[n];
   c = {r.kind, r.hudParam, r.segments, r.maximum, r.value, look.width, look.colour, look.colourAlt, look.flags};
-  if (c.kind == 0 || ((c.flags & Look::kHideEmpty) && c.value < 1) || ((c.flags & Look::kHideFull) && c.value >= c.maximum))
+  if (c.kind == 0 || ((c.flags & Look::kHideEmpty) && c.value < 1) ||
+      ((c.flags & Look::kHideFull) && c.value >= c.maximum))
     return false;
   return c.segments >= 1 && c.segments <= kMaxSegments && c.maximum > 0;
 }
@@ -266,7 +267,8 @@ void Cockpit_UpdateBurstRow(GAME_CETCObjParam& o) {
     } else {
       for (uint32_t k = 0; k < count; ++k) {
         for (int32_t j = 0; j < 3; ++j)
-          if (j != 1 || Char_GetBurstMark(*f, k) == 1) CreateMark(o, kMarkEntries[j], MarkX(o.side, count, k), int32_t(k), j);
+          if (j != 1 || Char_GetBurstMark(*f, k) == 1)
+            CreateMark(o, kMarkEntries[j], MarkX(o.side, count, k), int32_t(k), j);
         RememberedMark(o, k) = uint8_t(Char_GetBurstMark(*f, k));
       }
       placeControlMark("UpGage175_KeyTypeMarkB");

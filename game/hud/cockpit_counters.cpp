@@ -177,12 +177,13 @@ void Cockpit_UpdateWinMarks15(GAME_CETCObjParam& o) { WinMarks(o, {"UpGage15_Win
 void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
+  const CharGaugeStandIn& combo = Char_GaugeStandIn(*f);
   constexpr uint32_t kBrokenTint = 0xFF7F7F7F;
-  const int32_t c = Char_GaugeStandIn(*f).comboCount, sf = Char_GaugeStandIn(*f).comboShownFrames;
+  const int32_t c = combo.comboCount, sf = combo.comboShownFrames;
   ShowCombo(o, sf, sf < 0 ? 0 : uint32_t(sf));
   if (c < 2) return;
   o.colourT = 0.0f;
-  o.colourFrom = Char_GaugeStandIn(*f).comboBroken ? kBrokenTint : 0xFFFFFFFF;
+  o.colourFrom = combo.comboBroken ? kBrokenTint : 0xFFFFFFFF;
   Labels labels(o);
   if (sf > kComboSlideFrames) {
     labels.Count(c, kFontCombo, {0, 0}, 1.0f);
@@ -193,7 +194,7 @@ void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
   }
   labels.Heat({-208, 0});
   const char* damage = labels.Begin();
-  const uint32_t d = uint32_t(Char_GaugeStandIn(*f).comboDamageShown);
+  const uint32_t d = uint32_t(combo.comboDamageShown);
   for (uint32_t place = 1000000000; place; place /= 10) labels.Put(Digit(d / place));
   labels.Label(damage, kFontBeat, 0x1, {0, 48});
 }
@@ -202,6 +203,7 @@ void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
 void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
+  const CharGaugeStandIn& combo = Char_GaugeStandIn(*f);
   constexpr int32_t kMaxDamage = 99999;
   constexpr int32_t kFlashFrames = 20;
   int32_t& lastShown = hud::elementParam(o);
@@ -213,19 +215,19 @@ void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
     lastBroken = 0;
     hud::elementLatch(o) = 1;
   }
-  const int32_t cf = Char_GaugeStandIn(*f).comboFrames;
+  const int32_t cf = combo.comboFrames;
   int32_t shown = 0;
-  if (Char_GaugeStandIn(*f).comboCount > 0) {
-    lastShown = Char_GaugeStandIn(*f).comboShownFrames;
-    lastCount = Char_GaugeStandIn(*f).comboCount;
-    lastDamage = Char_GaugeStandIn(*f).comboDamageShown;
-    lastBroken = Char_GaugeStandIn(*f).comboBroken;
+  if (combo.comboCount > 0) {
+    lastShown = combo.comboShownFrames;
+    lastCount = combo.comboCount;
+    lastDamage = combo.comboDamageShown;
+    lastBroken = combo.comboBroken;
     shown = lastShown;
   } else {
-    shown = cf != 0 && cf != -1 ? lastShown + cf : Char_GaugeStandIn(*f).comboShownFrames;
+    shown = cf != 0 && cf != -1 ? lastShown + cf : combo.comboShownFrames;
   }
   if (lastDamage > kMaxDamage) lastDamage = kMaxDamage;
-  ShowCombo(o, Char_GaugeStandIn(*f).comboShownFrames, uint32_t(cf));
+  ShowCombo(o, combo.comboShownFrames, uint32_t(cf));
   const int32_t n = lastCount;
   if (n < 2) return;
   const uint32_t v = cf >= 1 && cf <= kFlashFrames - 1 ? uint32_t(float(kFlashFrames - cf) / 20.0f * 255.0f) : 0;
@@ -251,7 +253,7 @@ void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
   labels.Label(damage, kFontBeat, 0x2, {120, 72});
   const char* marks = labels.Begin();
   bool any = false;
-  for (int32_t gap : {Char_GaugeStandIn(*f).comboGapA, Char_GaugeStandIn(*f).comboGapB, Char_GaugeStandIn(*f).comboGapC}) {
+  for (int32_t gap : {combo.comboGapA, combo.comboGapB, combo.comboGapC}) {
     if (gap == 0) break;
     const uint32_t g = uint32_t(gap);
     labels.Put('@');

@@ -20,8 +20,6 @@ constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kClockPulseFrame = 8;
 constexpr int32_t kCharacterKind = 1;
 
-// The fighter of the element's side; null (the update is skipped) for a side other than 0
-// or 1 or a side without a fighter.
 // The table of kinds 0..64; null: nothing to do.
 constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     nullptr,                          // 0

@@ -233,8 +233,9 @@ void Cockpit_UpdateStockMarks(GAME_CETCObjParam& o) {
 void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
-  const int32_t full = Char_GaugeStandIn(*f).guardPrimer / kPrimer;
-  int32_t limit = Char_GaugeStandIn(*f).guardPrimerCount;
+  const CharGaugeStandIn& primers = Char_GaugeStandIn(*f);
+  const int32_t full = primers.guardPrimer / kPrimer;
+  int32_t limit = primers.guardPrimerCount;
   if (IsTrainingMode()) {
     const int32_t setting = GetTrainingSettingByName("TRI_GuardPrimerMax");
     if (setting < limit) limit = setting;
@@ -258,7 +259,7 @@ void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o) {
       last = 0;
     }
   }
-  const int32_t rem = Char_GaugeStandIn(*f).guardPrimer % kPrimer;
+  const int32_t rem = primers.guardPrimer % kPrimer;
   const int32_t prev = hud::partIndex(o);
   if (rem >= 3333 && revive == 0) {
     if (GAME_CETCObjParam* effect = CreatePrimerElement(o, "UpGage15_DigitalCrushRev", hud::kPrimerPip, full))
@@ -293,7 +294,8 @@ void Cockpit_UpdatePrimerRow(GAME_CETCObjParam& o) {
   if (!f) return;
   constexpr int32_t kPip = 17;
   const int32_t variant = hud::elementParam(o);
-  const int32_t count = variant == 1 || variant == 2 ? Char_GaugeStandIn(*f).guardPrimer / kPrimer : Char_GaugeStandIn(*f).guardPrimerCount;
+  const CharGaugeStandIn& primers = Char_GaugeStandIn(*f);
+  const int32_t count = variant == 1 || variant == 2 ? primers.guardPrimer / kPrimer : primers.guardPrimerCount;
   hud::BarQuad(o, count * kPip, 0, 0).colour = kWhite;
 }
 
