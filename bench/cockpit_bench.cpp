@@ -4,11 +4,13 @@
 // 0.2 ms.
 #include <benchmark/benchmark.h>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
-#include "game/hud/cockpit_fighter.h"
-#include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "tools/kit/ui_layout.h"
@@ -72,20 +74,26 @@ void BM_CockpitFrame(benchmark::State& state) {
   const kit::Bytes script = Script();
   GAME_AttachLayoutScript(VX_PacArchive(animations.data(), animations.size()), script.data(), script.size(), 0);
   GAME_GetGameWork().SceneId = 11;
-  Cockpit_SequenceStandIn* sequence = Cockpit_GetSequence();
-  sequence->framesLeft = 5000;
-  sequence->secondsShown = 84;
+  BATTLE_CObjectManager* battle = BATTLE_CObjectManager::GetInstance();
+  battle->CreatePools();
+  battle->sequence.timer = 5000;
+  battle->sequence.secondsShown = 84;
   for (uint32_t side = 0; side < 2; ++side) {
-    Cockpit_FighterStandIn* f = Cockpit_GetFighter(side);
-    f->healthRatio = 6000;
-    f->damageBarRatio = 6500;
-    f->heatGauge = f->gaugeValue = 7300;
-    f->barrierGauge = 4000;
-    f->burstMarks[0] = 1;
-    f->comboCount = 12;
-    f->comboShownFrames = 3;
-    f->comboDamageShown = 2345;
-    f->counters[0] = {1, 3, 4, 4, 3, 100.0f, 0xFF203040, 0xFFFF8000, 0};
+    OBJ_CCharBase* f = battle->GetPlayer(int(side));
+    CharGaugeStandIn& g = Char_GaugeStandIn(*f);
+    f->player = int32_t(side);
+    f->maxHealth = 10000;
+    f->health = 6000;
+    g.damageBarRatio = 6500;
+    f->heatGauge = f->altGauge = 7300;
+    g.altGaugeMax = 10000;
+    g.barrierGauge = 4000;
+    battle->burstMarks[side][0] = 1;
+    g.comboCount = 12;
+    g.comboShownFrames = 3;
+    g.comboDamageShown = 2345;
+    f->counterRecords[0] = {1, 3, 4, 4, 3};
+    g.counterLooks[0] = {100.0f, 0xFF203040, 0xFFFF8000, 0};
     GAME_CETCObjParam* root = manager->CreateObjectByName("Side", 0, 0);
     root->side = side;
   }

@@ -11,7 +11,6 @@
 #include "game/hud/cockpit_element.h"
 #include "game/hud/cockpit_fonts.h"
 #include "game/hud/cockpit_kinds.h"
-#include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -29,7 +28,7 @@ bool IsSide(int32_t side) { return side == 0 || side == 1; }
 int32_t FighterOf(uint32_t side) { return GAME_GetGameWork().BattleSlot[side].Fighter; }
 
 // The side the winner branches take: 1 for any winner but side 0 (no winner counts as 1).
-bool WinnerIsNotSide0() { return Cockpit_GetSequence()->roundWinner != 0; }
+bool WinnerIsNotSide0() { return hud::Sequence().roundWinner != 0; }
 
 VX_Vector2 Position(int32_t x, int32_t y) { return {float(x), float(y)}; }
 
@@ -210,10 +209,10 @@ void Cockpit_CBase::RegisterHudFont(int32_t font, int32_t animation) {
   GAME_CETCManager::GetInstance()->RegisterLayoutFont(uint32_t(font), uint32_t(animation), &factory);
 }
 
-void Cockpit_CBase::SignalRoundCall() { Cockpit_GetSequence()->roundCallCue = 1; }
+void Cockpit_CBase::SignalRoundCall() { hud::Sequence().goSignal = 1; }
 
 void Cockpit_CBase::PlayRoundCall() {
-  uint32_t n = Cockpit_GetSequence()->roundNumber;
+  uint32_t n = hud::Sequence().roundNumber;
   if (n > kLastRoundCall) n = kLastRoundCall;
   PlaySoundCue(kSoundOwnerSystem, kAnnouncerKind, GAME_CETCManager::GetInstance()->uiSoundNames[n].c_str(), nullptr,
                nullptr, 0);
@@ -227,10 +226,10 @@ void Cockpit_CBase::PlayNameCall(uint32_t side) {
 
 void Cockpit_CBase::PlayWinnerNameCall() { PlayNameCall(WinnerIsNotSide0() ? 1 : 0); }
 
-void Cockpit_CBase::PlayLoserNameCall() { PlayNameCall(Cockpit_GetSequence()->roundWinner == 0 ? 1 : 0); }
+void Cockpit_CBase::PlayLoserNameCall() { PlayNameCall(hud::Sequence().roundWinner == 0 ? 1 : 0); }
 
 void Cockpit_CBase::AttachWinnerEffect() {
-  const int32_t winner = Cockpit_GetSequence()->roundWinner;
+  const int32_t winner = hud::Sequence().roundWinner;
   const char* code = IsSide(winner) ? GAME_FighterCode(FighterOf(uint32_t(winner))) : nullptr;
   if (!code) return;
   char model[32], motion[32];
@@ -240,7 +239,7 @@ void Cockpit_CBase::AttachWinnerEffect() {
 }
 
 void Cockpit_CBase::RestartUnlessHeld(int32_t entry) {
-  if (!(Cockpit_GetSequence()->flags & Cockpit_SequenceStandIn::kHoldHudEntry)) RestartOnEntry(entry);
+  if (!(hud::Sequence().flags & BATTLE_CSequence::kHudHidden)) RestartOnEntry(entry);
 }
 
 void Cockpit_ShowInfoMessage(uint32_t side, const char* format, ...) {

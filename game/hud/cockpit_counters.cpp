@@ -2,9 +2,7 @@
 // counters with their hit count, "HEAT" caption and damage.
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_element.h"
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/cockpit_kinds.h"
-#include "game/hud/cockpit_sequence.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -87,13 +85,14 @@ struct WinMarkStyle {
 };
 
 void WinMarks(GAME_CETCObjParam& o, const WinMarkStyle& style) {
-  const Cockpit_SequenceStandIn& sequence = *Cockpit_GetSequence();
-  if (GAME_GetGameWork().GameMode == kModeTraining || (sequence.flags & Cockpit_SequenceStandIn::kSpecialClock)) return;
+  const BATTLE_CSequence& sequence = hud::Sequence();
+  if (GAME_GetGameWork().GameMode == kModeTraining || (sequence.flags & hud::kSpecialClock)) return;
   if (o.side > 1) return;
-  const uint32_t n = sequence.roundsToWin < kMaxWinMarks ? sequence.roundsToWin : kMaxWinMarks;
+  const uint32_t toWin = sequence.roundsToWin < 0 ? 0 : uint32_t(sequence.roundsToWin);
+  const uint32_t n = toWin < kMaxWinMarks ? toWin : kMaxWinMarks;
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   if (hud::elementInit(o) == 0) {
-    const uint32_t won = style.litAtCreation ? sequence.roundsWon[o.side] : 0;
+    const uint32_t won = style.litAtCreation ? sequence.roundWins[o.side] : 0;
     for (uint32_t i = 0; i < n; ++i) {
       GAME_CETCObjParam* mark = manager->CreateObjectByName(style.entry, o.handle, 0);
       if (!mark) continue;
@@ -107,7 +106,7 @@ void WinMarks(GAME_CETCObjParam& o, const WinMarkStyle& style) {
     hud::elementInit(o) = 1;
   }
   // The next unlit mark, so that rounds won together light one after another.
-  const uint32_t won = sequence.roundsWon[o.side];
+  const uint32_t won = sequence.roundWins[o.side];
   const uint32_t next = hud::partIndex(o);
   if (won > next && won <= n) {
     if (GAME_CETCObjParam* mark = manager->FindObjectByHandle(uint32_t(hud::elementWords(o)[next]), o.layer))
@@ -129,16 +128,16 @@ void RoundDigit(GAME_CETCObjParam& o, uint32_t quad, float x, uint32_t digit) {
 }  // namespace
 
 void Cockpit_UpdateTimer(GAME_CETCObjParam& o) {
-  const Cockpit_SequenceStandIn& sequence = *Cockpit_GetSequence();
-  if (sequence.flags & Cockpit_SequenceStandIn::kNoClockDigits) {
+  const BATTLE_CSequence& sequence = hud::Sequence();
+  if (sequence.flags & hud::kNoClockDigits) {
     o.flags &= ~GAME_CETCObjParam::kQuadsOnly;
     o.textSlotCount = 0;
     return;
   }
   o.flags |= GAME_CETCObjParam::kQuadsOnly;
   const uint32_t t = uint32_t(sequence.secondsShown);
-  const bool twoDigits = !(sequence.flags & Cockpit_SequenceStandIn::kSpecialClock) &&
-                         !(sequence.flags2 & Cockpit_SequenceStandIn::kThreeDigitClock);
+  const bool twoDigits = !(sequence.flags & hud::kSpecialClock) &&
+                         !(sequence.flags2 & hud::kThreeDigitClock);
   o.textSlotCount = 0;
   Labels labels(o);
   const char* text = labels.Begin();
@@ -150,15 +149,15 @@ void Cockpit_UpdateTimer(GAME_CETCObjParam& o) {
 
 // The dial turns 45 degrees a second, moving in the last 10 frames of each second.
 void Cockpit_UpdateTimerDial(GAME_CETCObjParam& o) {
-  const Cockpit_SequenceStandIn& sequence = *Cockpit_GetSequence();
-  const int32_t run = sequence.timeLimit * 60 - sequence.framesLeft - 1;
+  const BATTLE_CSequence& sequence = hud::Sequence();
+  const int32_t run = sequence.roundTime * 60 - sequence.timer - 1;
   const int32_t s = run / 60, r = run - 60 * s;
   o.rotationZ = r < 50 ? 45.0f * float(s) : 45.0f * (float(s) + float(r - 50) / 10.0f);
 }
 
 // Every round from 10 on shows as 10.
 void Cockpit_UpdateRoundNumber(GAME_CETCObjParam& o) {
-  const uint32_t n = Cockpit_GetSequence()->roundNumber;
+  const uint32_t n = hud::Sequence().roundNumber;
   if (n < 10) {
     RoundDigit(o, 0, -40, n);
     o.quadCount = 1;
@@ -176,14 +175,15 @@ void Cockpit_UpdateWinMarks(GAME_CETCObjParam& o) { WinMarks(o, {"WinMark", 32.0
 void Cockpit_UpdateWinMarks15(GAME_CETCObjParam& o) { WinMarks(o, {"UpGage15_WinMark", 48.0f, true}); }
 
 void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
+  const CharGaugeStandIn& combo = Char_GaugeStandIn(*f);
   constexpr uint32_t kBrokenTint = 0xFF7F7F7F;
-  const int32_t c = f->comboCount, sf = f->comboShownFrames;
+  const int32_t c = combo.comboCount, sf = combo.comboShownFrames;
   ShowCombo(o, sf, sf < 0 ? 0 : uint32_t(sf));
   if (c < 2) return;
   o.colourT = 0.0f;
-  o.colourFrom = f->comboBroken ? kBrokenTint : 0xFFFFFFFF;
+  o.colourFrom = combo.comboBroken ? kBrokenTint : 0xFFFFFFFF;
   Labels labels(o);
   if (sf > kComboSlideFrames) {
     labels.Count(c, kFontCombo, {0, 0}, 1.0f);
@@ -194,15 +194,16 @@ void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
   }
   labels.Heat({-208, 0});
   const char* damage = labels.Begin();
-  const uint32_t d = uint32_t(f->comboDamageShown);
+  const uint32_t d = uint32_t(combo.comboDamageShown);
   for (uint32_t place = 1000000000; place; place /= 10) labels.Put(Digit(d / place));
   labels.Label(damage, kFontBeat, 0x1, {0, 48});
 }
 
 // Keeps the last combo on display after the fighter's record has moved on.
 void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
+  const CharGaugeStandIn& combo = Char_GaugeStandIn(*f);
   constexpr int32_t kMaxDamage = 99999;
   constexpr int32_t kFlashFrames = 20;
   int32_t& lastShown = hud::elementParam(o);
@@ -214,19 +215,19 @@ void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
     lastBroken = 0;
     hud::elementLatch(o) = 1;
   }
-  const int32_t cf = f->comboFrames;
+  const int32_t cf = combo.comboFrames;
   int32_t shown = 0;
-  if (f->comboCount > 0) {
-    lastShown = f->comboShownFrames;
-    lastCount = f->comboCount;
-    lastDamage = f->comboDamageShown;
-    lastBroken = f->comboBroken;
+  if (combo.comboCount > 0) {
+    lastShown = combo.comboShownFrames;
+    lastCount = combo.comboCount;
+    lastDamage = combo.comboDamageShown;
+    lastBroken = combo.comboBroken;
     shown = lastShown;
   } else {
-    shown = cf != 0 && cf != -1 ? lastShown + cf : f->comboShownFrames;
+    shown = cf != 0 && cf != -1 ? lastShown + cf : combo.comboShownFrames;
   }
   if (lastDamage > kMaxDamage) lastDamage = kMaxDamage;
-  ShowCombo(o, f->comboShownFrames, uint32_t(cf));
+  ShowCombo(o, combo.comboShownFrames, uint32_t(cf));
   const int32_t n = lastCount;
   if (n < 2) return;
   const uint32_t v = cf >= 1 && cf <= kFlashFrames - 1 ? uint32_t(float(kFlashFrames - cf) / 20.0f * 255.0f) : 0;
@@ -252,7 +253,7 @@ void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
   labels.Label(damage, kFontBeat, 0x2, {120, 72});
   const char* marks = labels.Begin();
   bool any = false;
-  for (int32_t gap : {f->comboGapA, f->comboGapB, f->comboGapC}) {
+  for (int32_t gap : {combo.comboGapA, combo.comboGapB, combo.comboGapC}) {
     if (gap == 0) break;
     const uint32_t g = uint32_t(gap);
     labels.Put('@');

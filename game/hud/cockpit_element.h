@@ -2,10 +2,14 @@
 // update. Its per-kind numbers live in the object's user words; these accessors give them
 // their element names: elementWords (eight signed words, the first three elementParam,
 // elementParam2, elementParam3), partIndex, partFlag, partRow, partColumn, elementValue,
-// elementInit and elementLatch.
+// elementInit and elementLatch. FighterOf and Sequence give the battle state every kind
+// reads: the fighter of the element's side and the round sequence.
 #pragma once
 #include <cstdint>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/ui/etc_object.h"
 
 namespace hud {
@@ -79,6 +83,18 @@ enum ElementKind : uint32_t {
   kAbyssReward = 64,
   kLastElementKind = kAbyssReward,
 };
+
+// The fighter of the element's side; null (the update is skipped) for a side other than 0
+// or 1 and while the side has no fighter.
+inline const OBJ_CCharBase* FighterOf(const GAME_CETCObjParam& o) {
+  return BATTLE_CObjectManager::GetInstance()->GetPlayer(int(o.side));
+}
+inline BATTLE_CSequence& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
+
+// Bits of the round sequence's flag words as the clock and the win marks read them.
+constexpr uint32_t kNoClockDigits = BATTLE_CSequence::kNoTimer;  // flags
+constexpr uint32_t kSpecialClock = 0x8000;                       // flags: no win marks either
+constexpr uint32_t kThreeDigitClock = 0x1;                       // flags2
 
 inline int32_t* elementWords(GAME_CETCObjParam& o) { return reinterpret_cast<int32_t*>(o.userInt); }
 inline int32_t& elementParam(GAME_CETCObjParam& o) { return elementWords(o)[0]; }

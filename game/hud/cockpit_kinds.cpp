@@ -3,8 +3,6 @@
 #include "Scene/Battle/Object/obj_ColorLerp.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_element.h"
-#include "game/hud/cockpit_fighter.h"
-#include "game/hud/cockpit_sequence.h"
 
 namespace {
 
@@ -20,11 +18,7 @@ constexpr float kFlashStep = 0.05f;
 constexpr int64_t kStageInfoLead = 90;
 constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kClockPulseFrame = 8;
-constexpr uint32_t kCharacterKind = 1;
-
-// The fighter of the element's side; null (the update is skipped) for a side other than 0
-// or 1 or a side without a fighter.
-const Cockpit_FighterStandIn* FighterOf(const GAME_CETCObjParam& o) { return Cockpit_GetFighter(o.side); }
+constexpr int32_t kCharacterKind = 1;
 
 // The table of kinds 0..64; null: nothing to do.
 constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
@@ -58,12 +52,12 @@ constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
     Cockpit_UpdateStageInfo,          // 27
     Cockpit_UpdateRoundNumber,        // 28
     Cockpit_UpdateCounterGauge,       // 29
-    nullptr,                          // 30 off-screen marker
-    nullptr,                          // 31 marker facing
+    Cockpit_UpdateOffscreenMarker,    // 30
+    Cockpit_UpdateMarkerFacing,       // 31
     nullptr,                          // 32 player name: none
     Cockpit_UpdateInfoMessage,        // 33
     Cockpit_UpdateTallyLine,          // 34
-    nullptr,                          // 35 message window
+    Cockpit_UpdateMessageWindow,      // 35
     Cockpit_UpdateTutorialWindow,     // 36
     Cockpit_UpdateMessageFace,        // 37
     Cockpit_UpdateTutorialFace,       // 38
@@ -103,7 +97,7 @@ void Cockpit_UpdateElement(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) hud::ShowIf(o, f->GetGaugeValue() == f->GetGaugeMax());
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_GetGaugeValue(*f) == Char_GetGaugeMax(*f));
 }
 
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o) {
@@ -112,36 +106,36 @@ void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateBarrierEmptyMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) hud::ShowIf(o, f->IsBarrierEmpty());
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_IsBarrierEmpty(*f));
 }
 
 void Cockpit_UpdateBurstTint(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = FighterOf(o);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   hud::Hide(o);
-  o.colourFrom = f->CanBurst(1) ? kBurstTintReady : kBurstTintBlocked;
+  o.colourFrom = Char_CanBurst(*f, 1) ? kBurstTintReady : kBurstTintBlocked;
 }
 
 void Cockpit_UpdateBurstStockMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) hud::ShowIf(o, f->CountBurstStock() >= 1);
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_CountBurstStock(*f) >= 1);
 }
 
 void Cockpit_UpdateBurstReadyMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) hud::ShowIf(o, f->CanBurst(1) && f->CountBurstStock() > 0);
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_CanBurst(*f, 1) && Char_CountBurstStock(*f) > 0);
 }
 
 void Cockpit_UpdateBurstBlockedMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) hud::ShowIf(o, !f->CanBurst(1) && f->CountBurstStock() > 0);
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, !Char_CanBurst(*f, 1) && Char_CountBurstStock(*f) > 0);
 }
 
 // With the runner's clamping the additive blend runs 0 to 1 and back in 20-frame steps
 // for as long as health stays low: a white pulse of 40 frames.
 void Cockpit_UpdateLowHealthFlash(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = FighterOf(o);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   o.addColourFrom = 0;
   o.addColourTo = kWhite;
-  if (!f->IsHealthLow()) {
+  if (!Char_IsHealthLow(*f)) {
     o.addColourT = 0.0f;
     o.addColourTVelocity = 0.0f;
   } else if (o.addColourT == 0.0f) {
@@ -167,26 +161,26 @@ void Cockpit_UpdateStageInfo(GAME_CETCObjParam& o) {
 // Fires on the frame of each displayed second reading 1, 11, 21 ... on which the frames
 // left are 8 past a whole second.
 void Cockpit_UpdateClockPulse(GAME_CETCObjParam& o) {
-  const Cockpit_SequenceStandIn& sequence = *Cockpit_GetSequence();
-  const int32_t seconds = sequence.framesLeft / kFramesPerSecond;
-  const int32_t rest = sequence.framesLeft % kFramesPerSecond;
+  const BATTLE_CSequence& sequence = hud::Sequence();
+  const int32_t seconds = sequence.timer / kFramesPerSecond;
+  const int32_t rest = sequence.timer % kFramesPerSecond;
   const bool trigger = (seconds + 1) % 10 == 1 && rest == kClockPulseFrame &&
-                       !(sequence.flags & (Cockpit_SequenceStandIn::kSuperFlash | Cockpit_SequenceStandIn::kDecided));
+                       !(sequence.flags & (BATTLE_CSequence::kSuperFlash | BATTLE_CSequence::kDecided));
   const int32_t variant = hud::elementParam(o);
   if (trigger && (variant == 0 || variant == 2)) hud::Signal(o);
 }
 
 void Cockpit_UpdateFinisherMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) o.switches[0] = f->IsFinisherReady() ? 0 : 1;
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) o.switches[0] = Char_IsFinisherReady(*f) ? 0 : 1;
 }
 
 void Cockpit_UpdateBlockStyleMark(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = FighterOf(o);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   const int32_t hiddenFor = f->kind == kCharacterKind ? 0 : 1;
   hud::ShowIf(o, hud::elementParam(o) != hiddenFor);
 }
 
 void Cockpit_UpdateLowHealthMark(GAME_CETCObjParam& o) {
-  if (const Cockpit_FighterStandIn* f = FighterOf(o)) hud::ShowIf(o, f->IsHealthLow());
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_IsHealthLow(*f));
 }

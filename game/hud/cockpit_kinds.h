@@ -5,8 +5,8 @@
 #pragma once
 #include "game/ui/etc_object.h"
 
-// The update of the element's kind; nothing for kinds 7, 32, 48, 57, 62, for kinds whose
-// update is not there yet and for values outside 1..64.
+// The update of the element's kind; nothing for kinds 7, 32, 48, 57, 62 and for values
+// outside 1..64.
 void Cockpit_UpdateElement(GAME_CETCObjParam& o);
 
 // Life, heat and barrier gauges (cockpit_gauges.cpp).
@@ -50,10 +50,15 @@ void Cockpit_UpdateAbyssReward(GAME_CETCObjParam& o);
 
 // Side messages, the tutorial window, faces and the camera scroll (cockpit_messages.cpp).
 void Cockpit_UpdateInfoMessage(GAME_CETCObjParam& o);
+void Cockpit_UpdateMessageWindow(GAME_CETCObjParam& o);
 void Cockpit_UpdateTutorialWindow(GAME_CETCObjParam& o);
 void Cockpit_UpdateMessageFace(GAME_CETCObjParam& o);
 void Cockpit_UpdateTutorialFace(GAME_CETCObjParam& o);
 void Cockpit_UpdateCameraScroll(GAME_CETCObjParam& o);
+
+// Off-screen markers (cockpit_markers.cpp).
+void Cockpit_UpdateOffscreenMarker(GAME_CETCObjParam& o);
+void Cockpit_UpdateMarkerFacing(GAME_CETCObjParam& o);
 
 // Counter gauges and the burst-mark row (cockpit_counter_gauges.cpp).
 void Cockpit_UpdateCounterGauge(GAME_CETCObjParam& o);

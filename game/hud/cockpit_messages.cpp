@@ -5,7 +5,11 @@
 
 #include "Scene/Battle/battle_camera.h"
 #include "engine/asset/camera.h"
+#include "engine/asset/font.h"
+#include "engine/core/text_table.h"
 #include "game/framework/game_work.h"
+#include "game/framework/scene_resources.h"
+#include "game/modes/event_manager.h"
 #include "game/hud/cockpit_element.h"
 #include "game/hud/cockpit_kinds.h"
 #include "game/ui/etc_manager.h"
@@ -77,6 +81,53 @@ void Cockpit_UpdateInfoMessage(GAME_CETCObjParam& o) {
   label.fontSelector = kFontQueue1;
   label.flags = o.side != 0 ? 0x102 : 0x100;
   o.textSlotCount = 1;
+}
+
+// Types message N of the event scripts' table, one more character a frame (the whole
+// text with a growing reveal count from language 4 on), unless the whole text is asked
+// for; a number the table does not hold shows nothing.
+void Cockpit_UpdateMessageWindow(GAME_CETCObjParam& o) {
+  constexpr uint32_t kMaxCharacters = GAME_CETCObjParam::kTextBytes / 2 - 1;
+  constexpr int32_t kFirstEuropeanLanguage = 4;
+  o.textSlotCount = 0;
+  const int32_t n = hud::elementParam(o);
+  const auto* table = static_cast<const VX_CText_ATF*>(
+      GAME_SceneTextTable::Get().Get(GAME_CEventManager::GetInstance()->eventText));
+  if (n >= 0 && table && uint32_t(n) < table->GetCount()) {
+    uint32_t length = 0;
+    const char16_t* message = table->GetTextByIndex(uint32_t(n), &length);
+    int32_t& shown = hud::elementParam2(o);
+    const bool european = GAME_GetLanguageIndex() >= kFirstEuropeanLanguage;
+    int64_t count = shown;
+    if (hud::elementLatch(o)) {
+      shown = int32_t(length);
+      count = length;
+    } else if (european) {
+      count = length;
+    }
+    count = count < 0 ? 0 : count > int64_t(length) ? length : count;
+    if (count > kMaxCharacters) count = kMaxCharacters;
+    char16_t* text = reinterpret_cast<char16_t*>(o.text);
+    for (int64_t i = 0; i < count; ++i) text[i] = message ? message[i] : u' ';
+    text[count] = 0;
+    ETCTextSlot& label = o.textSlots[0];
+    label.Reset();
+    label.text = o.text;
+    label.fontSelector = table->fontId + 16;
+    label.flags = kTextWide;
+    label.offset = {-400, -45};
+    label.priority = -10.0f;
+    if (european) {
+      label.params[2] = 800;
+      label.params[3] = uint32_t(shown);
+    }
+    o.textSlotCount = 1;
+    if (++shown > int32_t(length)) {
+      shown = int32_t(length);
+      hud::elementLatch(o) = 1;
+    }
+  }
+  ChangeFace(o, hud::kMessageFace);
 }
 
 void Cockpit_UpdateTutorialWindow(GAME_CETCObjParam& o) {

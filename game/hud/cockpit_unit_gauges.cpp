@@ -5,9 +5,7 @@
 #include <cstdio>
 
 #include "game/hud/cockpit_element.h"
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/cockpit_kinds.h"
-#include "game/hud/cockpit_sequence.h"
 #include "game/modes/training_mode_info.h"
 #include "game/ui/etc_manager.h"
 
@@ -26,10 +24,10 @@ struct Segments {
   float frac;
 };
 
-Segments SegmentsOf(const Cockpit_FighterStandIn& f) {
-  int32_t seg = f.GetGaugeMax() / kSegments;
+Segments SegmentsOf(const OBJ_CCharBase& f) {
+  int32_t seg = Char_GetGaugeMax(f) / kSegments;
   if (seg == 0) seg = 1;  // a maximum below 8 still counts in whole segments
-  const int32_t value = f.GetGaugeValue();
+  const int32_t value = Char_GetGaugeValue(f);
   const int32_t full = value / seg;
   const int32_t rem = full == kSegments ? seg : value % seg;
   return {value, full, float(rem) / float(seg)};
@@ -79,13 +77,13 @@ GAME_CETCObjParam* CreateLevelEffect(GAME_CETCObjParam& o, const char* family, i
   return o.CreateChildByName(name);
 }
 
-int32_t JewelCount(const Cockpit_FighterStandIn& f) {
-  int32_t seg = f.GetGaugeMax() / kSegments;
+int32_t JewelCount(const OBJ_CCharBase& f) {
+  int32_t seg = Char_GetGaugeMax(f) / kSegments;
   if (seg == 0) seg = 1;
-  return f.GetGaugeValue() / seg;
+  return Char_GetGaugeValue(f) / seg;
 }
 
-bool Fighting() { return Cockpit_GetSequence()->phase == Cockpit_SequenceStandIn::kFight; }
+bool Fighting() { return hud::Sequence().phase == BATTLE_CSequence::kFight; }
 
 // A remembered handle (kNoHandle for none): its object and descendants go.
 void Drop(int32_t& handle) {
@@ -112,7 +110,7 @@ GAME_CETCObjParam* CreatePrimerElement(GAME_CETCObjParam& o, const char* name, u
 }  // namespace
 
 void Cockpit_UpdateSegmentGauge(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   constexpr int32_t kWidth = 292;
   const Segments s = SegmentsOf(*f);
@@ -133,7 +131,7 @@ void Cockpit_UpdateSegmentGauge(GAME_CETCObjParam& o) {
 // Two texture slots hold the alternating segment colours; the one being filled is drawn
 // over the full-width bar of the other.
 void Cockpit_UpdateSegmentGauge15(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   constexpr int32_t kWidth = 322;
   const Segments s = SegmentsOf(*f);
@@ -155,7 +153,7 @@ void Cockpit_UpdateSegmentGauge15(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateJewelCount(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   const int32_t count = JewelCount(*f);
   if (hud::elementInit(o) == 0) {
@@ -172,7 +170,7 @@ void Cockpit_UpdateJewelCount(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateJewelCount15(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   static constexpr VX_Vector2 kCells[] = {{384, 320}, {448, 320}, {256, 384}, {320, 384}, {384, 384},
                                           {448, 384}, {256, 448}, {320, 448}, {384, 448}, {448, 448}};
@@ -199,7 +197,7 @@ void Cockpit_UpdateJewelCount15(GAME_CETCObjParam& o) {
 // One element per slot 0..3: the slot's action mark while the stock reaches it, the max
 // mark from 4 stocks and the fire mark at 5.
 void Cockpit_UpdateStockMarks(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   constexpr uint32_t kSlots = 4;
   const uint32_t slot = hud::partIndex(o);
@@ -233,10 +231,11 @@ void Cockpit_UpdateStockMarks(GAME_CETCObjParam& o) {
 // The primer row's effects: the last primer, the revival of the next one (from a third,
 // with a second stage from two thirds) and the refill from empty.
 void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
-  const int32_t full = f->guardPrimer / kPrimer;
-  int32_t limit = f->guardPrimerCount;
+  const CharGaugeStandIn& primers = Char_GaugeStandIn(*f);
+  const int32_t full = primers.guardPrimer / kPrimer;
+  int32_t limit = primers.guardPrimerCount;
   if (IsTrainingMode()) {
     const int32_t setting = GetTrainingSettingByName("TRI_GuardPrimerMax");
     if (setting < limit) limit = setting;
@@ -260,7 +259,7 @@ void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o) {
       last = 0;
     }
   }
-  const int32_t rem = f->guardPrimer % kPrimer;
+  const int32_t rem = primers.guardPrimer % kPrimer;
   const int32_t prev = hud::partIndex(o);
   if (rem >= 3333 && revive == 0) {
     if (GAME_CETCObjParam* effect = CreatePrimerElement(o, "UpGage15_DigitalCrushRev", hud::kPrimerPip, full))
@@ -291,11 +290,12 @@ void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o) {
 
 // The base row shows every primer the fighter has; the gauge and flash rows those left.
 void Cockpit_UpdatePrimerRow(GAME_CETCObjParam& o) {
-  const Cockpit_FighterStandIn* f = Cockpit_GetFighter(o.side);
+  const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   constexpr int32_t kPip = 17;
   const int32_t variant = hud::elementParam(o);
-  const int32_t count = variant == 1 || variant == 2 ? f->guardPrimer / kPrimer : f->guardPrimerCount;
+  const CharGaugeStandIn& primers = Char_GaugeStandIn(*f);
+  const int32_t count = variant == 1 || variant == 2 ? primers.guardPrimer / kPrimer : primers.guardPrimerCount;
   hud::BarQuad(o, count * kPip, 0, 0).colour = kWhite;
 }
 

@@ -100,6 +100,10 @@ Bytes BattleUiScript() {
     script.entries.push_back({name, {Ui("ChangeAnimation", {0}), Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpToLabel", {0})}});
   for (const char* name : kAnnouncements)
     script.entries.push_back({name, {Ui("ChangeAnimation", {0}), Ui("SetPosition", {640, 384, 0}), Ui("Wait", {60})}});
+  // The round calls give the fight its go signal half-way.
+  for (kit::UiEntry& entry : script.entries)
+    if (entry.name == "CPEF_REBELACTION" || entry.name == "CPEF_321ACTION")
+      entry.commands.insert(entry.commands.begin() + 2, {Ui("Wait", {30}), Ui("SignalRoundCall")});
   return WriteUiScript(script);
 }
 

@@ -17,8 +17,7 @@
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
-#include "game/hud/cockpit_fighter.h"
-#include "game/hud/cockpit_sequence.h"
+#include "game/hud/cockpit_element.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_script_file.h"
@@ -49,48 +48,53 @@ void SetState(const uint8_t* head) {
   work.BattleSlot[1].Fighter = int8_t(head[2]);
   work.BattleSlot[0].BossFlag = head[3] & 1;
   work.BattleSlot[1].BossFlag = (head[3] >> 1) & 1;
-  Cockpit_SequenceStandIn* sequence = Cockpit_GetSequence();
-  *sequence = Cockpit_SequenceStandIn();
+  BATTLE_CObjectManager* battle = BATTLE_CObjectManager::GetInstance();
+  if (!battle->HasPools()) battle->CreatePools();
+  BATTLE_CSequence* sequence = &battle->sequence;
+  *sequence = BATTLE_CSequence();
   sequence->roundWinner = int8_t(head[4]);
   sequence->roundNumber = head[5];
-  if (head[6] & 1) sequence->flags |= Cockpit_SequenceStandIn::kHoldHudEntry;
+  if (head[6] & 1) sequence->flags |= BATTLE_CSequence::kHudHidden;
   // Levels around the edges of every gauge and count: below empty, empty, one, half,
   // one short of full, full, past full.
   static constexpr int32_t kLevels[] = {-1, 0, 1, 5000, 9999, 10000, 30000};
   const uint32_t pick = head[6] >> 1;
   const int32_t level = kLevels[pick % 7];
-  sequence->framesLeft = int32_t(pick) * 61;
-  sequence->secondsShown = sequence->framesLeft / 60 + 1;
-  sequence->roundsToWin = pick % 11;
-  sequence->roundsWon[0] = pick % 3;
-  sequence->roundsWon[1] = pick % 10;
-  sequence->flags |= (pick & 8 ? Cockpit_SequenceStandIn::kNoClockDigits : 0) |
-                     (pick & 16 ? Cockpit_SequenceStandIn::kSpecialClock : 0);
+  sequence->timer = int32_t(pick) * 61;
+  sequence->secondsShown = sequence->timer / 60 + 1;
+  sequence->roundsToWin = int32_t(pick % 11);
+  sequence->roundWins[0] = int32_t(pick % 3);
+  sequence->roundWins[1] = int32_t(pick % 10);
+  sequence->flags |= (pick & 8 ? hud::kNoClockDigits : 0) | (pick & 16 ? hud::kSpecialClock : 0);
+  Char_ResetGaugeStandIns();
   for (uint32_t side = 0; side < 2; ++side) {
-    Cockpit_SetFighterPresent(side, !(pick & 64 && side == 1));
-    Cockpit_FighterStandIn* f = Cockpit_GetFighter(side);
+    battle->fighter[side] = pick & 64 && side == 1 ? nullptr : &battle->fighterObjects[side];
+    OBJ_CCharBase* f = battle->fighter[side];
     if (!f) continue;
+    CharGaugeStandIn& g = Char_GaugeStandIn(*f);
+    f->player = int32_t(side);
     f->kind = pick & 32 ? 2 : 1;
-    f->healthRatio = f->damageBarRatio = f->heatGauge = f->gaugeValue = f->barrierGauge = level;
-    f->gaugeMax = pick & 4 ? 7 : 10000;
-    f->barrierBreakTimer = level % 700;
-    f->guardPrimer = level * 6;
-    f->guardPrimerCount = int32_t(pick % 9);
+    f->maxHealth = 10000;
+    f->health = f->heatGauge = f->altGauge = g.damageBarRatio = g.barrierGauge = level;
+    g.altGaugeMax = pick & 4 ? 7 : 10000;
+    g.barrierBreakTimer = level % 700;
+    g.guardPrimer = level * 6;
+    g.guardPrimerCount = int32_t(pick % 9);
     f->specialStock = int32_t(pick % 7);
-    f->comboCount = level % 1500;
-    f->comboShownFrames = int32_t(pick);
-    f->comboFrames = int32_t(pick % 130) - 1;
-    f->comboDamageShown = level * 20;
-    f->comboGapA = level % 300;
-    f->burstMarks[0] = pick % 3;
-    f->burstMarks[1] = (pick >> 2) % 3;
-    f->burstMarkCount = pick % 5;
-    std::strcpy(f->charCode, pick & 2 ? "rp" : "");
+    g.comboCount = level % 1500;
+    g.comboShownFrames = int32_t(pick);
+    g.comboFrames = int32_t(pick % 130) - 1;
+    g.comboDamageShown = level * 20;
+    g.comboGapA = level % 300;
+    battle->burstMarks[side][0] = int32_t(pick % 3);
+    battle->burstMarks[side][1] = int32_t((pick >> 2) % 3);
+    f->charCode.Assign(pick & 2 ? "rp" : "");
     f->scriptWords[0] = 3000, f->scriptWords[1] = level, f->scriptWords[2] = 10000;
-    for (uint32_t k = 0; k < Cockpit_FighterStandIn::kCounters; ++k)
-      f->counters[k] = {k + (pick & 1), pick % 20, int32_t(pick % 10),       int32_t(pick % 300) - 1,
-                        level % 400,    100.0f,    0xFF102030,              0xFFFF0000,
-                        pick >> k};
+    for (int32_t k = 0; k < OBJ_CCharBase::kCounterRecords; ++k) {
+      f->counterRecords[k] = {k + int32_t(pick & 1), int32_t(pick % 20), int32_t(pick % 10), int32_t(pick % 300) - 1,
+                              level % 400};
+      g.counterLooks[k] = {100.0f, 0xFF102030, 0xFFFF0000, pick >> k};
+    }
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(CockpitCalls, TheRoundCallIsTheRoundsNumberUpTo10) {
     const char* call;
   } const cases[] = {{0, "ns000.wav"}, {3, "ns003.wav"}, {10, "ns010.wav"}, {12, "ns010.wav"}, {0x80000000u, "ns010.wav"}};
   for (const Case& c : cases) {
-    Cockpit_GetSequence()->roundNumber = c.round;
+    Sequence().roundNumber = c.round;
     EXPECT_EQ(Heard(281), c.call) << c.round;
   }
 }
@@ -97,13 +97,13 @@ TEST_F(CockpitCalls, NameCallsTakeTheWinnersAndTheLosersFighter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "winner " << c.winner);
-    Cockpit_GetSequence()->roundWinner = c.winner;
+    Sequence().roundWinner = c.winner;
     work.BattleSlot[1].BossFlag = c.activeSide1;
     EXPECT_EQ(Heard(282), c.winnerCall);
     EXPECT_EQ(Heard(283), c.loserCall);
   }
   work.BattleSlot[0].Fighter = 19;  // no call for ids of 19 and above
-  Cockpit_GetSequence()->roundWinner = 1;
+  Sequence().roundWinner = 1;
   EXPECT_EQ(Heard(283), "");
   work.BattleSlot[1].BossFlag = 0;
   work.GameMode = 0;

@@ -154,7 +154,7 @@ TEST_F(CockpitCommands, WinnerBranchesTakeAnyWinnerButSide0AsSide1) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.winner);
-    Cockpit_GetSequence()->roundWinner = c.winner;
+    Sequence().roundWinner = c.winner;
     Run(root, 240, {0, 1});
     EXPECT_STREQ(root->layout.GetImageName(0), c.animation240);
     Run(root, 241, {0, 1});
@@ -228,13 +228,13 @@ TEST_F(CockpitCommands, FighterAndModeConditionsGateTheirElements) {
 
 TEST_F(CockpitCommands, TheRoundCallCueAndTheHeldRestart) {
   Run(root, 280);
-  EXPECT_EQ(Cockpit_GetSequence()->roundCallCue, 1u);
+  EXPECT_EQ(Sequence().goSignal, 1u);
 
   GAME_CETCObjParam* restarts = Create("Restart");
   Frame();
   EXPECT_EQ(restarts->position.x, 50.0f) << "restarted on entry 3 in the same frame";
   EXPECT_EQ(restarts->position.y, 60.0f);
-  Cockpit_GetSequence()->flags = Cockpit_SequenceStandIn::kHoldHudEntry;
+  Sequence().flags = BATTLE_CSequence::kHudHidden;
   GAME_CETCObjParam* held = Create("Restart");
   Frame();
   EXPECT_EQ(held->position.x, 0.0f);
@@ -304,7 +304,7 @@ TEST_F(CockpitCommands, TheWinnerEffectIsTheWinnersEmblemModel) {
   } const cases[] = {{-1, false}, {0, false}, {2, false}, {1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.winner);
-    Cockpit_GetSequence()->roundWinner = c.winner;
+    Sequence().roundWinner = c.winner;
     Run(root, 284);
     EXPECT_EQ((root->flags & GAME_CETCObjParam::kModel) != 0, c.attached);
   }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/obj_ColorLerp.h"
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/test/cockpit_fixture.h"
 
 namespace {
@@ -25,21 +24,21 @@ class CockpitCounterGauges : public CockpitTest {
     for (const char* name : kEntries) entries.push_back({name, {Ui("Wait", {1000})}});
     Load({entries, {}});
     element = Create("Element");
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
   }
   void TearDown() override {
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
     GAME_CGameWork& work = GAME_GetGameWork();
     work.PlayerRecord[0].ControlStyle = 0;
     work.BattleSlot[0].Committed = 0;
     CockpitTest::TearDown();
   }
   void Update(GAME_CETCObjParam* o = nullptr) {
+    ApplyFighters();
     cockpit()->currentObject = o ? o : element;
     cockpit()->UpdateKind();
   }
-  static Cockpit_FighterStandIn& Fighter() { return *Cockpit_GetFighter(0); }
-  static CharCounterRecord& Record() { return Fighter().counters[2]; }
+  static FakeCounter& Record() { return Fighter().counters[2]; }
   std::vector<GAME_CETCObjParam*> Made(const char* name) {
     uint32_t entry = 0;
     while (std::strcmp(kEntries[entry], name) != 0) ++entry;
@@ -80,7 +79,7 @@ TEST_F(CockpitCounterGauges, ACounterRowShowsEmptySegmentsBehindPulsingFullOnes)
   EXPECT_EQ(icon.points[0].x, 20.0f);
   EXPECT_EQ(icon.points[1].x, -40.0f) << "mirrored on side 0";
 
-  Record().flags = CharCounterRecord::kDigits;
+  Record().flags = CharGaugeStandIn::CounterLook::kDigits;
   Record().maximum = 250;
   Record().value = 7;
   Update();
@@ -95,11 +94,11 @@ TEST_F(CockpitCounterGauges, RecordsThatCannotShowDrawNothing) {
   element->kind = hud::kCounterGauge;
   struct Case {
     const char* what;
-    CharCounterRecord record;
+    FakeCounter record;
   } const cases[] = {
       {"not shown", {0, 0, 4, 4, 2, 100, 0, 0, 0}},
-      {"empty, hidden when empty", {1, 0, 4, 4, 0, 100, 0, 0, CharCounterRecord::kHideEmpty}},
-      {"full, hidden when full", {1, 0, 4, 4, 4, 100, 0, 0, CharCounterRecord::kHideFull}},
+      {"empty, hidden when empty", {1, 0, 4, 4, 0, 100, 0, 0, CharGaugeStandIn::CounterLook::kHideEmpty}},
+      {"full, hidden when full", {1, 0, 4, 4, 4, 100, 0, 0, CharGaugeStandIn::CounterLook::kHideFull}},
       // Mend: no segment, more than 8 or no positive maximum.
       {"no segment", {1, 0, 0, 4, 2, 100, 0, 0, 0}},
       {"nine segments", {1, 0, 9, 9, 2, 100, 0, 0, 0}},
@@ -129,7 +128,7 @@ TEST_F(CockpitCounterGauges, TheSecondStyleDrawsTheSpecialFightersStaircase) {
   Fighter().scriptWords[0] = 3000;
   Fighter().scriptWords[1] = 6000;
   Fighter().scriptWords[2] = 10000;
-  Record() = {1, 0, 3, 10000, 6500, 102.0f, 0xFF0000FF, 0xFFFF0000, CharCounterRecord::kNoPulse};
+  Record() = {1, 0, 3, 10000, 6500, 102.0f, 0xFF0000FF, 0xFFFF0000, CharGaugeStandIn::CounterLook::kNoPulse};
   Update();
   // Background of the third bar, three fills, the icon.
   ASSERT_EQ(element->quadCount, 5u);
@@ -149,7 +148,7 @@ TEST_F(CockpitCounterGauges, TheSecondStyleDrawsTheSpecialFightersStaircase) {
     EXPECT_EQ(q.colour, fills[i].colour) << i;
   }
 
-  Record().flags = CharCounterRecord::kNextCaption;
+  Record().flags = CharGaugeStandIn::CounterLook::kNextCaption;
   Update();
   ASSERT_EQ(element->textSlotCount, 1u);
   EXPECT_STREQ(element->textSlots[0].text, "NEXT");

@@ -1,7 +1,6 @@
 // The clock digits and dial, the round number, the round-win marks and the combo counters.
 #include <string>
 
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/test/cockpit_fixture.h"
 
 namespace {
@@ -15,19 +14,18 @@ class CockpitCounters : public CockpitTest {
            {"UpGage15_WinMark", {Ui("Wait", {1000})}}},
           {}});
     element = Create("Element");
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
   }
   void TearDown() override {
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
     GAME_GetGameWork().GameMode = 0;
     CockpitTest::TearDown();
   }
   void Update(GAME_CETCObjParam* o = nullptr) {
+    ApplyFighters();
     cockpit()->currentObject = o ? o : element;
     cockpit()->UpdateKind();
   }
-  static Cockpit_FighterStandIn& Fighter() { return *Cockpit_GetFighter(0); }
-  static Cockpit_SequenceStandIn& Sequence() { return *Cockpit_GetSequence(); }
   // The labels' texts in order.
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
@@ -56,8 +54,8 @@ TEST_F(CockpitCounters, TheClockShowsTwoOrThreeDigits) {
       {99, 0, 0, "99", 3},
       {100, 0, 0, "00", 3},  // the hundreds digit is dropped
       {5, 0, 0, "05", 3},
-      {120, Cockpit_SequenceStandIn::kSpecialClock, 0, "120", 7},
-      {45, 0, Cockpit_SequenceStandIn::kThreeDigitClock, "045", 7},
+      {120, hud::kSpecialClock, 0, "120", 7},
+      {45, 0, hud::kThreeDigitClock, "045", 7},
   };
   for (const Case& c : cases) {
     Sequence().secondsShown = c.seconds;
@@ -69,7 +67,7 @@ TEST_F(CockpitCounters, TheClockShowsTwoOrThreeDigits) {
     EXPECT_EQ(element->textSlots[0].flags, 0x10101u);
     EXPECT_TRUE(element->flags & GAME_CETCObjParam::kQuadsOnly);
   }
-  Sequence().flags = Cockpit_SequenceStandIn::kNoClockDigits;
+  Sequence().flags = hud::kNoClockDigits;
   Update();
   EXPECT_EQ(element->textSlotCount, 0u);
   EXPECT_FALSE(element->flags & GAME_CETCObjParam::kQuadsOnly) << "its animation frame is drawn instead";
@@ -77,15 +75,15 @@ TEST_F(CockpitCounters, TheClockShowsTwoOrThreeDigits) {
 
 TEST_F(CockpitCounters, TheDialTurns45DegreesASecondInItsLast10Frames) {
   element->kind = hud::kTimerDial;
-  Sequence().timeLimit = 99;
+  Sequence().roundTime = 99;
   struct Case {
-    int32_t framesLeft;
+    int32_t timer;
     float rotation;
   } const cases[] = {{5939, 0}, {5889, 0}, {5888, 4.5f}, {5880, 40.5f}, {5879, 45}, {5819, 90}};
   for (const Case& c : cases) {
-    Sequence().framesLeft = c.framesLeft;
+    Sequence().timer = c.timer;
     Update();
-    EXPECT_FLOAT_EQ(element->rotationZ, c.rotation) << c.framesLeft;
+    EXPECT_FLOAT_EQ(element->rotationZ, c.rotation) << c.timer;
   }
 }
 
@@ -121,7 +119,7 @@ TEST_F(CockpitCounters, WinMarksLightOneAFrameAsRoundsAreWon) {
   EXPECT_EQ(element->childCount, 2u);
   for (GAME_CETCObjParam* m : marks) m->switches[0] = 1;
   // Mend: two rounds at once light mark 0, then mark 1 (not mark 1 twice).
-  Sequence().roundsWon[0] = 2;
+  Sequence().roundWins[0] = 2;
   Update();
   EXPECT_EQ(marks[0]->switches[0], 0u);
   EXPECT_EQ(marks[1]->switches[0], 1u);
@@ -137,7 +135,7 @@ TEST_F(CockpitCounters, WinMarksLightOneAFrameAsRoundsAreWon) {
   GAME_CETCObjParam* second = Create("Element");
   second->kind = hud::kWinMarks15;
   second->side = 1;
-  Sequence().roundsWon[1] = 1;
+  Sequence().roundWins[1] = 1;
   Update(second);
   marks = Made(2);
   ASSERT_EQ(marks.size(), 2u);
@@ -153,7 +151,7 @@ TEST_F(CockpitCounters, WinMarksStayAwayInTrainingAndWithTheSpecialClockAndStopA
   Sequence().roundsToWin = 3;
   GAME_GetGameWork().GameMode = kModeTraining;
   Update();
-  Sequence().flags = Cockpit_SequenceStandIn::kSpecialClock;
+  Sequence().flags = hud::kSpecialClock;
   GAME_GetGameWork().GameMode = 0;
   Update();
   EXPECT_EQ(Made(1).size(), 0u);
@@ -163,7 +161,7 @@ TEST_F(CockpitCounters, WinMarksStayAwayInTrainingAndWithTheSpecialClockAndStopA
   Sequence().roundsToWin = 12;
   Update();
   EXPECT_EQ(Made(1).size(), 8u);
-  Sequence().roundsWon[0] = 9;
+  Sequence().roundWins[0] = 9;
   for (int i = 0; i < 12; ++i) Update();
   EXPECT_EQ(hud::partIndex(*element), 0) << "a count past the marks lights none";
 }

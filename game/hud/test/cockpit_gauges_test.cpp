@@ -2,7 +2,6 @@
 // flashes, percentage labels, bands and the effects of filled heat blocks.
 #include <string>
 
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/test/cockpit_fixture.h"
 
 namespace {
@@ -17,10 +16,10 @@ class CockpitGauges : public CockpitTest {
            {"TensionBlock15_H_Effect", {Ui("Wait", {1000})}}},
           {}});
     element = Make(0);
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
   }
   void TearDown() override {
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
     CockpitTest::TearDown();
   }
   GAME_CETCObjParam* Make(uint32_t kind, int32_t param = 0) {
@@ -31,10 +30,10 @@ class CockpitGauges : public CockpitTest {
     return o;
   }
   void Update(GAME_CETCObjParam* o = nullptr) {
+    ApplyFighters();
     cockpit()->currentObject = o ? o : element;
     cockpit()->UpdateKind();
   }
-  static Cockpit_FighterStandIn& Fighter() { return *Cockpit_GetFighter(0); }
   float Width(uint32_t quad = 0) const { return element->quads[quad].points[1].x; }
   bool Shown(const GAME_CETCObjParam* o) const { return !(o->flags & GAME_CETCObjParam::kHidden); }
   // The objects made from an entry, oldest first.

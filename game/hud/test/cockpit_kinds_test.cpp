@@ -2,7 +2,6 @@
 // update is a single rule (marks shown by the fighter's state, flashes, signals).
 #include <cstring>
 
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/cockpit_kinds.h"
 #include "game/hud/test/cockpit_fixture.h"
 #include "game/modes/training_mode_info.h"
@@ -15,16 +14,17 @@ class CockpitKinds : public CockpitTest {
     CockpitTest::SetUp();
     Load({{{"Element", {Ui("Wait", {1000})}}}, {}});
     element = Create("Element");
-    Cockpit_SetFighterPresent(0, true);
-    Cockpit_SetFighterPresent(1, true);
+    SetFighterPresent(0, true);
+    SetFighterPresent(1, true);
   }
   void TearDown() override {
-    Cockpit_SetFighterPresent(0, true);
-    Cockpit_SetFighterPresent(1, true);
+    SetFighterPresent(0, true);
+    SetFighterPresent(1, true);
     CockpitTest::TearDown();
   }
   // Runs the kind's update once on the element, outside a frame.
   void Update() {
+    ApplyFighters();
     cockpit()->currentObject = element;
     cockpit()->UpdateKind();
   }
@@ -33,7 +33,6 @@ class CockpitKinds : public CockpitTest {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(element);
     return {bytes, bytes + sizeof(GAME_CETCObjParam)};
   }
-  static Cockpit_FighterStandIn& Fighter(uint32_t side) { return *Cockpit_GetFighter(side); }
 
   GAME_CETCObjParam* element = nullptr;
 };
@@ -43,11 +42,11 @@ TEST_F(CockpitKinds, MarksFollowTheFightersState) {
     const char* what;
     uint32_t kind;
     int32_t param;
-    Cockpit_FighterStandIn fighter;
+    FakeFighter fighter;
     bool shown;
   };
   auto with = [](auto change) {
-    Cockpit_FighterStandIn f;
+    FakeFighter f;
     change(f);
     return f;
   };
@@ -118,11 +117,11 @@ TEST_F(CockpitKinds, KindsWithoutAnUpdateAndUpdatesWithoutAFighterChangeNothing)
     Update();
     EXPECT_EQ(Snapshot(), before) << kind;
     element->side = 1;
-    Cockpit_SetFighterPresent(1, false);
+    SetFighterPresent(1, false);
     before = Snapshot();
     Update();
     EXPECT_EQ(Snapshot(), before) << kind;
-    Cockpit_SetFighterPresent(1, true);
+    SetFighterPresent(1, true);
   }
   GAME_GetGameWork().BattleSlot[0].BossFlag = 0;
 }
@@ -204,7 +203,7 @@ TEST_F(CockpitKinds, TheStageBannerSignals90FramesBeforeTheCameraMotionEnds) {
 
 TEST_F(CockpitKinds, TheClockPulseFiresOnSecondsReading1_11_21) {
   struct Case {
-    int32_t framesLeft;
+    int32_t timer;
     uint32_t flags;
     int32_t variant;
     bool signalled;
@@ -214,15 +213,15 @@ TEST_F(CockpitKinds, TheClockPulseFiresOnSecondsReading1_11_21) {
       {8, 0, 0, true},      // the last second shows 1
       {609, 0, 0, false},   {607, 0, 0, false},  {68, 0, 0, false},
       {608, 0, 2, true},    {608, 0, 1, false},  {608, 0, 3, false},
-      {608, Cockpit_SequenceStandIn::kSuperFlash, 0, false},
-      {608, Cockpit_SequenceStandIn::kDecided, 0, false},
-      {608, Cockpit_SequenceStandIn::kHoldHudEntry, 0, true},
+      {608, BATTLE_CSequence::kSuperFlash, 0, false},
+      {608, BATTLE_CSequence::kDecided, 0, false},
+      {608, BATTLE_CSequence::kHudHidden, 0, true},
   };
   element->kind = hud::kClockPulse;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.framesLeft << " flags " << c.flags << " variant " << c.variant);
-    Cockpit_GetSequence()->framesLeft = c.framesLeft;
-    Cockpit_GetSequence()->flags = c.flags;
+    SCOPED_TRACE(testing::Message() << c.timer << " flags " << c.flags << " variant " << c.variant);
+    Sequence().timer = c.timer;
+    Sequence().flags = c.flags;
     hud::elementParam(*element) = c.variant;
     element->switches[0] = 1;
     Update();

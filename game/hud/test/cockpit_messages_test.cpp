@@ -27,6 +27,7 @@ class CockpitMessages : public CockpitTest {
     CockpitTest::TearDown();
   }
   void Update(GAME_CETCObjParam* o) {
+    ApplyFighters();
     cockpit()->currentObject = o;
     cockpit()->UpdateKind();
   }

@@ -25,6 +25,7 @@ class CockpitScore : public CockpitTest {
     CockpitTest::TearDown();
   }
   void Update() {
+    ApplyFighters();
     cockpit()->currentObject = element;
     cockpit()->UpdateKind();
   }

@@ -2,7 +2,6 @@
 // primers with their effect objects.
 #include <string>
 
-#include "game/hud/cockpit_fighter.h"
 #include "game/hud/test/cockpit_fixture.h"
 #include "game/modes/training_mode_info.h"
 
@@ -32,10 +31,10 @@ class CockpitUnitGauges : public CockpitTest {
     std::vector<kit::UiEntry> entries;
     for (const char* name : kEntries) entries.push_back({name, {Ui("Wait", {1000})}});
     Load({entries, {}});
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
   }
   void TearDown() override {
-    Cockpit_SetFighterPresent(0, true);
+    SetFighterPresent(0, true);
     GAME_GetGameWork().GameMode = 0;
     CockpitTest::TearDown();
   }
@@ -46,10 +45,10 @@ class CockpitUnitGauges : public CockpitTest {
     return o;
   }
   void Update(GAME_CETCObjParam* o) {
+    ApplyFighters();
     cockpit()->currentObject = o;
     cockpit()->UpdateKind();
   }
-  static Cockpit_FighterStandIn& Fighter() { return *Cockpit_GetFighter(0); }
   // How many live objects were made from the named entry.
   uint32_t Made(const char* name) {
     uint32_t entry = 0;
@@ -145,7 +144,7 @@ TEST_F(CockpitUnitGauges, JewelEffectsMarkEachLevelReachedDuringTheFight) {
   EXPECT_EQ(jewels->quads[0].uvPoints[0].x, 0.0f);
   EXPECT_EQ(jewels->quads[0].uvPoints[0].y, 48.0f);
 
-  Cockpit_GetSequence()->phase = 2;
+  Sequence().phase = 2;
   Fighter().gaugeValue = 1250;
   Update(jewels);
   Fighter().gaugeValue = 6250;
@@ -231,6 +230,7 @@ TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
   EXPECT_EQ(last->switches[0], 0u);
   EXPECT_EQ(revive->switches[1], 0u);
   EXPECT_EQ(hud::elementParam2(*gauge), 0);
+  ApplyFighters();
   cockpit()->currentObject = revive;
   cockpit()->UpdateKind();
   EXPECT_EQ(revive->offset.x, 17.0f);
