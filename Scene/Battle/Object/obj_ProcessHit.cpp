@@ -3,6 +3,7 @@
 // events and hooks, heat, guard stun, armour, hit stop, throws, damage, chip, guard
 // primers and barrier, effects, the negative gauge and the attacker's lifetime. Every
 // product of damage and rates is formed in 64 bits and kept in the 32-bit range.
+#include <cstring>
 #include <initializer_list>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -117,7 +118,7 @@ void OBJ_CBase::ApplyContactOperands(int32_t outcome, OBJ_CBase* attacker) {
   }
   OBJ_CCharBase* owner = OwnerFighter(attacker);
   if (!owner) return;
-  if (owner->charCode == OBJ_String16("qr") && owner->fighterCounters[0]) {
+  if (std::strcmp(owner->charCode.text, "qr") == 0 && owner->fighterCounters[0]) {
     if (outcome == kOutcomeHit && isFighter) statusFlags |= kStatusCursed;
   } else if (isFighter && outcome == kOutcomeHit) {
     owner->Command23149(static_cast<uint32_t>(w[98]));
