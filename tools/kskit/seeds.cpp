@@ -53,6 +53,8 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/replay_fuzz/replay1_head.dat", Bytes(replay.begin(), replay.begin() + 8 + 528));
   // The record target plays round 0: its head up to side 1's first 600 words.
   ok &= WriteFile(root + "/replay_record_fuzz/replay1_round0.dat", Bytes(replay.begin(), replay.begin() + 772 + 18000 + 1200));
+  // A whole battle replays two rounds to win of 30 seconds from an otherwise empty record.
+  ok &= WriteFile(root + "/replay_battle_fuzz/two_rounds_30s.bin", Bytes{2, 0, 0, 0, 30, 0, 0, 0, 0});
   ok &= WriteAssetFuzzSeeds(root);
   ok &= WriteImageFuzzSeeds(root);
   ok &= WriteSoundFuzzSeeds(root);
