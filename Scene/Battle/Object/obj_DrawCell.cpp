@@ -108,6 +108,25 @@ class CellSwitch {
   int32_t savedX_ = 0, savedY_ = 0;
 };
 
+// One sprite quad of the cell draw, pointing at the caller's texture list.
+VX_SpriteQuadParam SpriteQuad(const uint32_t& listId, uint32_t textureNumber, const uint32_t* palette,
+                              uint32_t paletteIndex, float depth, uint32_t color, uint32_t add, uint32_t blend,
+                              uint32_t flags, uint32_t layer, const VX_Vector2* corners, const VX_Vector2* uvs) {
+  VX_SpriteQuadParam q;
+  q.listId = &listId;
+  q.textureIndex = textureNumber;
+  q.paletteListId = palette;
+  q.paletteIndex = paletteIndex;
+  q.depth = depth;
+  q.color = color;
+  q.addColor = add;
+  q.blendMode = blend;
+  q.flags = flags;
+  q.layer = layer;
+  for (int k = 0; k < 4; ++k) q.corners[k] = corners[k], q.uvs[k] = uvs[k];
+  return q;
+}
+
 }  // namespace
 
 uint32_t ScriptLayerToDrawLayer(int32_t scriptLayer) {
@@ -289,18 +308,8 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
         DrawExtraTextures(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, drawFlags, layer,
                           corners, uvs, dst);
       } else if (type == 4) {
-        VX_SpriteQuadParam q;
-        q.listId = &listId;
-        q.textureIndex = textureNumber;
-        q.paletteListId = palette;
-        q.paletteIndex = paletteIndex;
-        q.depth = depth;
-        q.color = color;
-        q.addColor = add;
-        q.blendMode = blend;
-        q.flags = drawFlags;
-        q.layer = layer;
-        for (int k = 0; k < 4; ++k) q.corners[k] = corners[k], q.uvs[k] = uvs[k];
+        const VX_SpriteQuadParam q = SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend,
+                                                drawFlags, layer, corners, uvs);
         VX_Draw::SpriteWithScreenTexture(&q);
       } else {
         const uint32_t shader = kPartShader;
@@ -378,17 +387,7 @@ void OBJ_CBase::DrawExtraTextures(uint32_t listId, uint32_t textureNumber, const
     l.uvs[0] = {uL, vT}, l.uvs[1] = {uR, vT}, l.uvs[2] = {uL, vB}, l.uvs[3] = {uR, vB};
     ++count;
   }
-  VX_SpriteQuadParam q;
-  q.listId = &listId;
-  q.textureIndex = textureNumber;
-  q.paletteListId = palette;
-  q.paletteIndex = paletteIndex;
-  q.depth = depth;
-  q.color = color;
-  q.addColor = add;
-  q.blendMode = blend;
-  q.flags = flags;
-  q.layer = layer;
-  for (int k = 0; k < 4; ++k) q.corners[k] = corners[k], q.uvs[k] = uvs[k];
+  const VX_SpriteQuadParam q =
+      SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, flags, layer, corners, uvs);
   VX_Draw::SpriteLayers(&q, count, layers);
 }
