@@ -180,13 +180,18 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
       flags |= kNoTimer | kEndless | kNoRoundCall;
       break;
     case kModeTutorial:
-    case kModeChallenge:
-      GAME_CMissionModeInfo::GetInstance()->Reset();
+    case kModeChallenge: {
+      GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+      mission->Reset();
+      mission->ClearFirstWords();
+      mission->stepsDoneShown = mission->stepsDone;
+      if (work.GameMode == kModeChallenge) mission->fightStarted = 0;
       roundsToWin = 0;
       time = 60;
       timeFromSetting = false;
       flags = (flags & ~kNoRoundCall) | kNoTimer | kEndless | (work.GameMode == kModeTutorial ? kLesson : kChallenge);
       break;
+    }
     case kModeLegion:
       roundsToWin = 1;
       break;
@@ -325,9 +330,9 @@ uint32_t BATTLE_CSequence::Update() {
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
   if (mission->cockpitWord) {
     if (flags & kChallenge)
-      mission->DrawDebugChallenge();
+      mission->DrawChallengeTitle();
     else if (flags & kLesson)
-      mission->DrawDebugTutorial(phase, step);
+      mission->DrawTutorialTitle(phase);
   }
   if (!(flags & kLeavingDemo) && !(work.Flags & kWorkHoldsSequence) && !GAME_GetNetworkModeWork()->holdSequence) {
     switch (phase) {
@@ -533,6 +538,12 @@ void BATTLE_CSequence::UpdateRoundCall() {
       if ((announcement == kRebelAction || announcement == kLaterRoundCall || announcement == kMissionRoundCall) &&
           goSignal) {
         announcement = kNone;
+        if (IsMission()) {
+          // The lesson takes over: its title shows and its tries loop without round calls.
+          GAME_CMissionModeInfo::GetInstance()->cockpitWord = 1;
+          flags |= kNoRoundCall;
+          if (flags & kChallenge) GAME_CMissionModeInfo::GetInstance()->fightStarted = 1;
+        }
         Manager()->RequestEvent(5);
         phase = kFight;
         step = 0;
@@ -556,6 +567,8 @@ void BATTLE_CSequence::UpdateFight() {
   flags |= kFightStarted;
   if (work.GameMode == kModeTitleDemo) return;
   if (work.GameMode == kModeReplay && !UpdateReplayFight()) return;
+  if ((flags & kLesson) && !UpdateLessonFight()) return;
+  if ((flags & kChallenge) && !UpdateChallengeFight()) return;
   if (work.GameMode == kModeAbyss && !UpdateAbyssFight()) return;
   flags |= kFighting;
   int32_t health[2];
@@ -583,7 +596,8 @@ void BATTLE_CSequence::UpdateFight() {
     RoundResult();
     return;
   }
-  if (standing == 2) {
+  const bool goal = CheckMissionClear() != 0;
+  if (standing == 2 && !goal) {
     if ((flags & (kSuperFlash | kNoTimer))) {
       const bool charging = IsChargingFighter(manager->GetPlayer(0)) || IsChargingFighter(manager->GetPlayer(1));
       if (!(flags & kChargeCuePlayed) && !IsMission() && charging &&
@@ -614,20 +628,28 @@ void BATTLE_CSequence::UpdateFight() {
     RoundResult();
     return;
   }
-  if (IsMission()) {
-    // A lesson or challenge goes on past a knock-out until its own goal decides.
-    phase = kFight;
-    step = 0;
-    SelectFightInput();
+  // In a lesson or challenge a knock-out decides only with mission bit 23; a goal reached
+  // with both standing decides only without it.
+  const bool koDecides = (GAME_CMissionModeInfo::GetInstance()->flags & GAME_CMissionModeInfo::kAstralReached) != 0;
+  if (standing == 1) {
+    if (IsMission() && !koDecides) {
+      phase = kFight;
+      step = 0;
+      SelectFightInput();
+      return;
+    }
+    KnockOut(health, true);
     return;
   }
-  KnockOut(health);
+  if (!koDecides) KnockOut(health, false);
 }
 
-void BATTLE_CSequence::KnockOut(const int32_t* health) {
+void BATTLE_CSequence::KnockOut(const int32_t* health, bool effects) {
   BATTLE_CObjectManager* manager = Manager();
-  BATTLE_CCamera::GetInstance()->AddShake(50.0f, 0.0f);
-  manager->koSlowCounter = kKnockOutSlow;
+  if (effects) {
+    BATTLE_CCamera::GetInstance()->AddShake(50.0f, 0.0f);
+    manager->koSlowCounter = kKnockOutSlow;
+  }
   roundWinner = WinnerOf(health);
   if (health[roundWinner] == kFullHealth) flags |= kPerfect;
   GAME_CGameWork& work = Work();
@@ -642,12 +664,21 @@ void BATTLE_CSequence::KnockOut(const int32_t* health) {
   } else {
     flags |= work.IsPlayerHuman(roundWinner) ? kHumanWon : kComputerWon;
   }
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  const bool koDecides = (mission->flags & GAME_CMissionModeInfo::kAstralReached) != 0;
+  if (IsMission() && !koDecides) {
+    if (!(mission->flags & GAME_CMissionModeInfo::kMainLast)) StartAnnouncement(kSuccess);
+    RoundResult();
+    return;
+  }
   switch (manager->finishMoveKind) {
     case 3:
       StartAnnouncement(kDistortionFinishCall);
+      if (koDecides) mission->NextLesson();
       break;
     case 4:
       StartAnnouncement(kAstralFinishCall);
+      if (koDecides) mission->NextLesson();
       break;
     default:
       StartAnnouncement(kFinish);
@@ -686,6 +717,7 @@ void BATTLE_CSequence::RoundResult() {
       ((flags & kLastRound) || (!draw && roundWinner >= 0 && roundWins[roundWinner] + 1 >= roundsToWin)))
     flags |= kMatchOver;
   if ((flags & kTimeFromWork) && (flags & kTimeUp)) flags |= kMatchOver;
+  if (IsMission() && GAME_CMissionModeInfo::GetInstance()->IsLessonComplete()) flags |= kMatchOver;
   if ((flags & kMatchOver) && !draw && roundWinner >= 0) matchWinner = roundWinner;
   CountRoundStatistics();
   AddRoundScore();
@@ -877,7 +909,7 @@ void BATTLE_CSequence::UpdateRoundEnd() {
       break;
     case 4:
       if (IsMission()) {
-        if (manager->AreFightersSettled()) NextRound();
+        if (manager->AreFightersSettled() || GAME_CMissionModeInfo::GetInstance()->IsLessonComplete()) NextRound();
         break;
       }
       if (stepFrames == 0) RecordRoundResult(roundWinner, (flags & kDraw) != 0);
@@ -949,16 +981,22 @@ void BATTLE_CSequence::NextRound() {
   if (work.GameMode == kModeAbyss && BookAbyssRound()) return;
   if (work.GameMode == kModeNetwork) BookNetworkRound();
   if (!IsMission()) ++roundNumber;
-  BATTLE_CCamera::GetInstance()->Reset(0, 0, 1280);
+  const bool guideShown = GAME_CMissionModeInfo::GetInstance()->IsGuideVisible();
+  if (!guideShown) BATTLE_CCamera::GetInstance()->Reset(0, 0, 1280);
   timer = ((flags & kTimeFromWork) ? work.TimeLeft : roundTime) * 60 - 1;
   secondsShown = timer / 60 + 1;
   const bool chargeCue = (flags & kChargeCuePlayed) != 0;
   flags &= kKeptByNextRound;
-  Manager()->RequestEvent(2);
-  BATTLE_CBGManager::GetInstance()->ResetToMainStage();
+  if (!guideShown) {
+    Manager()->RequestEvent(2);
+    BATTLE_CBGManager::GetInstance()->ResetToMainStage();
+  }
   if (!(flags & kMatchOver)) {
     if (chargeCue) PlaySystemSound(0);
-    if (IsMission()) return;
+    if (IsMission() && step != 10) {
+      StartMissionEvent();
+      return;
+    }
     if (!(flags & kNoRoundCall)) {
       stepFrames = 0;
       goSignal = 0;

@@ -146,13 +146,32 @@ class BATTLE_CSequence {
   bool BookAbyssRound();
   void BookNetworkRound();
 
+  // Lessons and challenges (battle_sequence_mission.cpp).
+  int32_t StartMissionIntroEvent();
+  int32_t StartMissionEndingEvent();
+  void StartMissionEvent();
+  // 1 when the lesson's or challenge's goal decides the round; 0 in any other battle.
+  uint32_t CheckMissionClear();
+  uint32_t FinishMissionGoal();
+  void SetMissionMark();
+  // The lesson and challenge fight hooks; false ends the frame.
+  bool UpdateLessonFight();
+  bool UpdateChallengeFight();
+  bool UpdateMissionFight(bool lesson);
+  void ServeMissionRequest(bool lesson);
+  void ShowMissionCockpit();
+  // The intro's mission steps; true when the lesson went straight to the fight.
+  bool EndMissionIntro();
+  // Phase 6 of a lesson or challenge once its ending event is over.
+  void UpdateMissionEnding();
+
   void UpdateEntry();
   void UpdateRoundCall();
   void UpdateFight();
   void UpdateRoundEnd();
   void UpdateResult();
   void UpdateTitleDemo();
-  void KnockOut(const int32_t* health);
+  void KnockOut(const int32_t* health, bool effects);
   void RoundResult();
   void CountRoundStatistics();
   void AddRoundScore();

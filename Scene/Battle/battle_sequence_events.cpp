@@ -31,6 +31,12 @@ constexpr int32_t kUnskippableEnding = 3;
 BATTLE_CObjectManager* Manager() { return BATTLE_CObjectManager::GetInstance(); }
 GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 GAME_CEventScriptBase& ArcadeEvents() { return GAME_CEventManager::GetInstance()->arcadeEngine; }
+// Lessons and challenges run their events in the lesson engine, other battles in the arcade one.
+GAME_CEventScriptBase& EventsOf(uint32_t sequenceFlags) {
+  GAME_CEventManager* events = GAME_CEventManager::GetInstance();
+  return (sequenceFlags & (BATTLE_CSequence::kLesson | BATTLE_CSequence::kChallenge)) ? events->lessonEngine
+                                                                                        : events->arcadeEngine;
+}
 
 int CurrentSide() { return Work().CurrentSide & 1; }
 
@@ -47,15 +53,19 @@ int32_t StartArcadeEvent(char part) {
   return ArcadeEvents().StartEvent(name, 1);
 }
 
-void FinishEvent(int32_t index) {
-  if (GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(index)) event->finished = 1, event->running = 0;
+void FinishEvent(uint32_t sequenceFlags, int32_t index) {
+  if (GAME_CEventScriptBase::Event* event = EventsOf(sequenceFlags).GetEvent(index))
+    event->finished = 1, event->running = 0;
 }
 
 }  // namespace
 
 // ----- the intro event (phase 1) -----
 
-int32_t BATTLE_CSequence::StartIntroEvent() { return (flags & kArcadeEvents) ? StartArcadeEvent('A') : -1; }
+int32_t BATTLE_CSequence::StartIntroEvent() {
+  if (flags & kArcadeEvents) return StartArcadeEvent('A');
+  return IsMission() ? StartMissionIntroEvent() : -1;
+}
 
 void BATTLE_CSequence::UpdateIntroEvent() {
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
@@ -63,27 +73,41 @@ void BATTLE_CSequence::UpdateIntroEvent() {
     case 0:
       if (camera->flags & BATTLE_CCamera::kMotionPlaying) {
         if (IsSkipPressed()) {
+          if (flags & kChallenge) GAME_CMissionModeInfo::GetInstance()->fightStarted = 1;
           FadeOutToStep(1);
         }
         break;
       }
       Work().BattleCameraWord = 0;
-      FadeBattleSounds(25, 30);
+      if (!(flags & kChallenge)) FadeBattleSounds(25, 30);
       step = 2;
       stepFrames = 0;
+      if (IsMission()) {
+        GAME_FadeBackAll(30);
+        if ((flags & kChallenge) && GAME_CMissionModeInfo::GetInstance()->stepsDone == 0) {
+          camera->flags &= ~BATTLE_CCamera::kHoldFraming;
+          Manager()->RequestEvent(3);
+        }
+      }
       break;
     case 1:
       if (IsWaitingForFade()) break;
       EndPresentation();
+      if (flags & kChallenge) {
+        camera->flags &= ~BATTLE_CCamera::kHoldFraming;
+        Manager()->RequestEvent(3);
+      }
       FadeBattleSounds(25, 30);
       step = 2;
       stepFrames = 0;
       break;
     case 2: {
+      if (IsMission()) ShowMissionCockpit();
       ++stepFrames;
-      const GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(announcement);
+      const GAME_CEventScriptBase::Event* event = EventsOf(flags).GetEvent(announcement);
       if (event && !event->finished) {
-        if (AnyPlayerPressedStart()) {
+        // A challenge's intro cannot be left with start.
+        if (!(flags & kChallenge) && AnyPlayerPressedStart()) {
           FadeOutToStep(3);
         }
         break;
@@ -93,7 +117,10 @@ void BATTLE_CSequence::UpdateIntroEvent() {
     }
     case 3:
       if (IsWaitingForFade()) break;
-      Manager()->RequestEvent(3);
+      if (!(flags & kLesson) || GAME_CMissionModeInfo::GetInstance()->HasSuccessCount())
+        Manager()->RequestEvent(3);
+      else
+        GAME_CMissionModeInfo::GetInstance()->SetSuccessText("dummy");
       GAME_FadeBackAll(20);
       EndIntroEvent();
       break;
@@ -105,9 +132,10 @@ void BATTLE_CSequence::UpdateIntroEvent() {
 void BATTLE_CSequence::EndIntroEvent() {
   for (uint32_t entry : kEventVoiceEntries) StopSoundEntry(entry);
   FadeBattleSounds(100, 30);
-  FinishEvent(announcement);
+  FinishEvent(flags, announcement);
   phase = kRoundCall;
   step = 1;
+  if (EndMissionIntro()) return;
   BATTLE_CCamera::GetInstance()->flags &= ~BATTLE_CCamera::kHoldFraming;
   GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideRound;
 }
@@ -115,7 +143,8 @@ void BATTLE_CSequence::EndIntroEvent() {
 // ----- the match-end event (phase 6) -----
 
 int32_t BATTLE_CSequence::StartEndingEvent() {
-  return (flags & kArcadeEvents) && matchWinner == CurrentSide() ? StartArcadeEvent('B') : -1;
+  if ((flags & kArcadeEvents) && matchWinner == CurrentSide()) return StartArcadeEvent('B');
+  return IsMission() ? StartMissionEndingEvent() : -1;
 }
 
 void BATTLE_CSequence::EnterMatchEndEvent(int32_t event) {
@@ -123,8 +152,10 @@ void BATTLE_CSequence::EnterMatchEndEvent(int32_t event) {
   step = 0;
   stepFrames = 0;
   announcement = event;
-  flags |= kHudHidden;
-  GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kHideRound;
+  if (!IsMission()) {
+    flags |= kHudHidden;
+    GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kHideRound;
+  }
   BATTLE_CCamera::GetInstance()->flags |= BATTLE_CCamera::kHoldFraming;
   GAME_FadeBackAll(30);
   FadeBattleSounds(25, 30);
@@ -135,15 +166,19 @@ void BATTLE_CSequence::UpdateMatchEnd() {
   switch (step) {
     case 0: {
       ++stepFrames;
-      const GAME_CEventScriptBase::Event* event = ArcadeEvents().GetEvent(announcement);
+      const GAME_CEventScriptBase::Event* event = EventsOf(flags).GetEvent(announcement);
       bool over = !event || event->finished;
       if (!over && AnyPlayerPressedStart()) {
-        if (current.StageEvent == kUnskippableEnding)
-          flags |= kEventLeftWithStart;
-        else
+        if (current.StageEvent != kUnskippableEnding)
           over = true;
+        else if (!(flags & kLesson))
+          flags |= kEventLeftWithStart;
       }
       if (!over) break;
+      if (IsMission()) {
+        UpdateMissionEnding();
+        break;
+      }
       if (current.StageEvent == kUnskippableEnding && Work().BattleSlot[CurrentSide()].Fighter != 0)
         GAME_FadeOutLayer1(30);
       else
@@ -155,7 +190,7 @@ void BATTLE_CSequence::UpdateMatchEnd() {
     }
     case 1:
       if (IsWaitingForFade()) break;
-      FinishEvent(announcement);
+      FinishEvent(flags, announcement);
       phase = kLeave;
       break;
     default:

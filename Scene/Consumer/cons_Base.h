@@ -29,6 +29,9 @@ inline GAME_CFrontEndState& GetFrontEndState() {
 
 struct CMenuItemManager {
   static void CloseAll() { ++GetFrontEndState().menusClosed; }
+  // Opens (1) or closes (0) the menu.
+  void SetActive(uint32_t on) { open = on; }
+  uint32_t open = 0;
 };
 
 // True while the key-configuration menu holds the input focus.

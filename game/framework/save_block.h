@@ -58,6 +58,10 @@ constexpr uint32_t kSaveAutoSave = 927824;
 constexpr uint32_t kSaveTrainingSettings = 927828;
 constexpr uint32_t kSaveAchievementStats = 928228;
 constexpr uint32_t kSaveAchievementStatCount = 67;
+// Lesson clear marks (bit 1 of byte 30 x class + lesson) and challenge clear marks (bit 0
+// of byte 20 x character + mission).
+constexpr uint32_t kSaveLessonMarks = 928496;
+constexpr uint32_t kSaveChallengeMarks = 928616;
 constexpr uint32_t kSaveSystemOption1 = 930060;
 constexpr uint32_t kSaveSettingsChoice = 930064;
 constexpr uint32_t kSaveSystemVoice = 930068;

@@ -6,6 +6,8 @@
 
 #include "engine/core/name_buffer.h"
 
+struct CMenuItemManager;
+
 class GAME_CTrainingModeInfo {
  public:
   static constexpr int kPadControlledDummy = 5;
@@ -39,6 +41,16 @@ class GAME_CTrainingModeInfo {
 class GAME_CMissionModeInfo {
  public:
   static constexpr uint32_t kLessonInput = 0x4000;
+  // Bits of `flags` the round sequence reads.
+  static constexpr uint32_t kComboRule = 0x2000;           // a cancel goal, judged on the recipe
+  static constexpr uint32_t kSamplePlaying = 0x4000;
+  static constexpr uint32_t kBothSidesFromDemo = 0x8000;
+  static constexpr uint32_t kNextLessonRequest = 0x10000;  // the goal was reached by an action
+  static constexpr uint32_t kSubLast = 0x80000;            // the next lesson follows at once
+  static constexpr uint32_t kMainLast = 0x100000;          // the end menu follows; the clear mark
+  static constexpr uint32_t kGuideHidden = 0x200000;
+  static constexpr uint32_t kAstralMission = 0x400000;     // no control-off event at a cancel goal
+  static constexpr uint32_t kAstralReached = 0x800000;     // a knock-out decides the round
 
   static GAME_CMissionModeInfo* GetInstance();
   // Lesson and challenge inputs: none while no mission runs.
@@ -57,21 +69,71 @@ class GAME_CMissionModeInfo {
   uint32_t cockpitWord = 0;  // set with the HUD cockpit; the mission overlay is drawn meanwhile
   VX_String32 guideText;
 
-  void Reset() { firstWord = 0, scriptEntry = 0, startEntry = 0; }
+  // Clears one try's state; the lesson's place (scriptEntry, startEntry), its flags and
+  // its step counts stay.
+  void Reset();
   // Draws the tutorial's texts into the HUD's tutorial window (counted until they exist).
   void DrawGuideText() { ++guideTextDraws; }
   // The mission captions over the battle (counted until they exist).
-  void DrawDebugTutorial(int32_t, int32_t) { ++tutorialCaptionDraws; }
-  void DrawDebugChallenge() { ++challengeCaptionDraws; }
+  void DrawTutorialTitle(int32_t) { ++tutorialCaptionDraws; }
+  void DrawChallengeTitle() { ++challengeCaptionDraws; }
+  // The lesson's command to input and the challenge's recipe (counted until they exist).
+  void DrawSuccessBox() { ++successBoxDraws; }
+  void DrawRecipe() { ++recipeDraws; }
 
   uint32_t guideTextDraws = 0;
   uint32_t tutorialCaptionDraws = 0;
   uint32_t challengeCaptionDraws = 0;
+  uint32_t successBoxDraws = 0;
+  uint32_t recipeDraws = 0;
   // The two entry words the battle load task sets: the entry of the lesson or challenge
   // event pack that runs now, and the one the lesson or mission began at (for a fighter's
   // lesson, the lesson).
   int32_t scriptEntry = 0;
   int32_t startEntry = 0;
+
+  // ----- the round sequence's words -----
+  // The first three words: the flags, the gauge answers and the message state.
+  void ClearFirstWords() { flags = 0, gaugeFlags = 0, messageState = 0; }
+  bool IsLessonComplete() const;
+  bool HasSuccessCount() const { return successFrames > 0; }
+  bool IsGuideVisible() const;
+  bool IsFinalLesson() const;
+  // The guide's alpha 0.1 up or down per call; true once it is fully in or out.
+  bool FadeInGuide();
+  bool FadeOutGuide();
+  void NextLesson();
+  void StartPlayerDemo();
+  void StartCoachDemo();
+  bool IsDemoIdle() const { return demoActive == 0; }
+  void SetDemoValueA(uint32_t v);
+  void SetDemoValueB(uint32_t v);
+  void SetTitleText(const char* text);
+  void SetSuccessText(const char* text);
+  // The lesson's goal judges: the stand-in answers the goal word a test sets, once.
+  bool CheckActionConditions() { return TakeGoal(); }
+  bool CheckComboConditions() { return TakeGoal(); }
+
+  uint32_t gaugeFlags = 0;
+  uint32_t messageState = 1;
+  uint32_t demoActive = 0;
+  uint32_t stepsDone = 0;       // the success count
+  uint32_t stepsDoneShown = 0;  // its copy for the flow
+  uint32_t stepsTarget = 0;
+  uint32_t successFrames = 0;   // the lesson-done word: non-zero once a step is achieved
+  uint32_t justDefence = 0;     // the per-try words
+  uint32_t throwResult = 0;
+  uint32_t sampleRequest = 0;
+  uint32_t fightStarted = 0;
+  uint32_t playerDemoStarts = 0;
+  uint32_t coachDemoStarts = 0;
+  uint32_t goalThisFrame = 0;
+  float guideAlpha = 0.0f;
+  char titleShown[64] = "dummy";
+  char successText[64] = "dummy";
+
+ private:
+  bool TakeGoal();
 };
 
 class GAME_CTutorialProgress {
@@ -102,7 +164,33 @@ class CBattlePauseMenuState {
  public:
   static CBattlePauseMenuState* GetInstance();
   int open = 0;
+  // The requests its rows make of a lesson or challenge, and the command display.
+  uint32_t positionReset = 0;
+  uint32_t samplePlay = 0;
+  uint32_t restart = 0;
+  uint32_t challengeDemoPlay = 0;
+  uint32_t commandDisplay = 0;
+  uint32_t blocking = 0;  // the battle's blocking state: lesson requests wait
 };
+
+bool IsPositionResetRequested();
+bool IsTutorialSamplePlayRequested();
+bool IsTutorialRestartRequested();
+uint32_t GetPositionResetRequest();
+bool IsChallengeDemoPlayRequested();
+void ClearPositionResetRequest();
+void ClearTutorialSamplePlayRequest();
+void ClearTutorialRestartRequest();
+void ClearChallengeDemoPlayRequest();
+uint32_t GetCommandDisplaySetting();
+void SetCommandDisplaySetting(uint32_t on);
+
+// The mission-end menus of lessons and challenges.
+CMenuItemManager* GetTutorialMissionEndMenu();
+CMenuItemManager* GetChallengeMissionEndMenu();
+// Attaches the current lesson's script (entry `scriptEntry` of the lesson table pack in
+// preloaded slot 114) to the lesson engine.
+void LoadTutorialLessonScript();
 
 inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
 // Per battle frame: opens or closes the pause menu. The menu does not exist yet, so the

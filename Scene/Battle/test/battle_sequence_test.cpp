@@ -10,6 +10,8 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_MenuText.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
@@ -602,6 +604,173 @@ TEST_F(SequenceTest, TheMissionOverlayIsDrawnWhileTheCockpitWordIsSet) {
   EXPECT_EQ(mission->tutorialCaptionDraws, 2u);
   EXPECT_EQ(mission->challengeCaptionDraws, 0u);
   mission->cockpitWord = 0;
+}
+
+// ----- lessons and challenges -----
+
+class MissionTest : public SequenceTest {
+ protected:
+  void SetUp() override {
+    SequenceTest::SetUp();
+    engine().Clear();
+    *mission() = GAME_CMissionModeInfo();
+    *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
+    *GetTutorialMissionEndMenu() = CMenuItemManager();
+    *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
+    saved_ = VX_GetSystemManager()->menuKey[0];
+    VX_GetSystemManager()->menuKey[0] = &keys_;
+  }
+  void TearDown() override {
+    VX_GetSystemManager()->menuKey[0] = saved_;
+    engine().Clear();
+    SequenceTest::TearDown();
+  }
+  static GAME_CEventScriptBase& engine() { return GAME_CEventManager::GetInstance()->lessonEngine; }
+  static GAME_CMissionModeInfo* mission() { return GAME_CMissionModeInfo::GetInstance(); }
+  // Starts a lesson whose intro event is known and runs it to the fight.
+  void StartLessonFight() {
+    GAME_GetGameWork().GameMode = kModeTutorial;
+    engine().AddKnownEvent("Tutorial01_00_01");
+    seq().Start();
+    ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+    engine().GetEvent(seq().announcement)->finished = 1;
+    ASSERT_TRUE(RunToFight());
+  }
+
+  HeldKeys keys_;
+  GAME_KeyControler* saved_ = nullptr;
+};
+
+TEST_F(MissionTest, ALessonWithoutItsIntroEventStartsAsAnOrdinaryBattle) {
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  seq().Start();
+  EXPECT_EQ(seq().phase, Seq::kEntry);
+  ASSERT_TRUE(RunToFight());
+  EXPECT_EQ(std::find(phases_.begin(), phases_.end(), Seq::kIntroEvent), phases_.end());
+  EXPECT_EQ(std::find(events_.begin(), events_.end(), 1), events_.end()) << "no entry poses";
+  EXPECT_EQ(announced_, (std::vector<int32_t>{Seq::kMissionRoundCall}));
+  EXPECT_TRUE(seq().flags & Seq::kNoRoundCall) << "the lesson takes over";
+}
+
+TEST_F(MissionTest, StartLeavesALessonIntroButNotAChallengeIntro) {
+  GAME_GetGameWork().GameMode = kModeChallenge;
+  engine().AddKnownEvent("Challenge_00_00_00");
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  keys_.pressedMask = 0x1000000;
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_EQ(seq().phase, Seq::kIntroEvent);
+  EXPECT_EQ(mission()->cockpitWord, 1u) << "the intro shows the cockpit";
+
+  keys_.pressedMask = 0;
+  engine().Clear();
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  engine().AddKnownEvent("Tutorial01_00_01");
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  Frame();
+  const size_t before = events_.size();
+  keys_.pressedMask = 0x1000000;
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kRoundCall; }, 100));
+  const std::vector<int32_t> since(events_.begin() + long(before), events_.end());
+  EXPECT_EQ(std::find(since.begin(), since.end(), 3), since.end()) << "a lesson without a success count";
+}
+
+TEST_F(MissionTest, AKnockOutRestartsTheLessonWithoutAdvancingTheRound) {
+  StartLessonFight();
+  const size_t before = events_.size();
+  KnockOut(1, 10000);
+  Frame();
+  EXPECT_EQ(seq().step, 10);
+  EXPECT_EQ(seq().phase, Seq::kFight);
+  EXPECT_EQ(manager_->koSlowCounter, 0) << "the lesson decides, not the knock-out";
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kIntroEvent) << "the lesson starts over from its intro";
+  EXPECT_EQ(seq().roundNumber, 1);
+  EXPECT_EQ(mission()->stepsDone, 0u);
+  const std::vector<int32_t> since(events_.begin() + long(before), events_.end());
+  EXPECT_NE(std::find(since.begin(), since.end(), 6), since.end()) << "control off";
+
+  // A position reset from the pause menu runs the next try at once, without the intro.
+  engine().GetEvent(seq().announcement)->finished = 1;
+  ASSERT_TRUE(RunToFight());
+  CBattlePauseMenuState::GetInstance()->positionReset = 1;
+  Frame();
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kFight);
+  EXPECT_EQ(seq().step, 0);
+  EXPECT_EQ(CBattlePauseMenuState::GetInstance()->positionReset, 0u);
+  EXPECT_EQ(seq().roundNumber, 1);
+}
+
+TEST_F(MissionTest, ASamplePlayStartsTheCoachDemoAndEndsWithIt) {
+  StartLessonFight();
+  CBattlePauseMenuState::GetInstance()->samplePlay = 1;
+  Frame();
+  Frame();
+  EXPECT_EQ(mission()->coachDemoStarts, 1u);
+  EXPECT_TRUE(mission()->flags & GAME_CMissionModeInfo::kSamplePlaying);
+  EXPECT_EQ(seq().phase, Seq::kFight);
+  EXPECT_EQ(seq().step, 0);
+  EXPECT_STREQ(GetBattleControlText()->textId.text, "CTRL_TUT_Main");
+  Frame();
+  EXPECT_STREQ(GetBattleControlText()->textId.text, "CTRL_TUT_Sample");
+  mission()->demoActive = 0;  // the demo ran out
+  Frame();
+  EXPECT_EQ(seq().step, 10);
+  Frame();
+  EXPECT_FALSE(mission()->flags & GAME_CMissionModeInfo::kSamplePlaying);
+}
+
+TEST_F(MissionTest, AGoalByActionDecidesTheRoundAndTheLessonLoops) {
+  StartLessonFight();
+  mission()->stepsTarget = 2;
+  const size_t before = announced_.size();
+  mission()->goalThisFrame = 1;
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kRoundEnd);
+  EXPECT_EQ(seq().roundWinner, 0);
+  EXPECT_EQ(manager_->koSlowCounter, 0) << "decided without the knock-out effects";
+  EXPECT_FALSE(seq().flags & Seq::kMatchOver);
+  for (int i = 0; i < 200; ++i) Frame();
+  EXPECT_EQ(seq().phase, Seq::kRoundEnd) << "the next try waits for the fighters to settle";
+  for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kIntroEvent; }));
+  for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
+  // The lesson's tries run without round calls: no clear call between them.
+  const std::vector<int32_t> calls = AnnouncedSince(before);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0], Seq::kSuccess);
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), Seq::kTutorialClear), calls.end());
+  EXPECT_EQ(seq().roundNumber, 1);
+}
+
+TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
+  GAME_CTutorialProgress::GetInstance()->step = 1;
+  GAME_CTutorialProgress::GetInstance()->lesson = 4;
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  engine().AddKnownEvent("Tutorial02_00_01");
+  engine().AddKnownEvent("Tutorial02_00_ED");
+  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  const uint32_t mark = kSaveLessonMarks + 30 * 1 + 4;
+  save->SetU8(mark, 0);
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  engine().GetEvent(seq().announcement)->finished = 1;
+  ASSERT_TRUE(RunToFight());
+  mission()->stepsTarget = 1;
+  mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
+  Frame();
+  EXPECT_EQ(mission()->stepsDone, 1u);
+  EXPECT_EQ(save->GetU8(mark), 0x2);
+  EXPECT_TRUE(seq().flags & Seq::kMatchOver);
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
+  EXPECT_FALSE(ui_->stateBits & GAME_CETCManager::kHideRound) << "a lesson keeps its HUD";
+  engine().GetEvent(seq().announcement)->finished = 1;
+  Frame();
+  EXPECT_EQ(GetTutorialMissionEndMenu()->open, 1u);
+  for (int i = 0; i < 50; ++i) Frame();
+  EXPECT_EQ(seq().phase, Seq::kMatchEndEvent) << "waits while the end menu is open";
 }
 
 }  // namespace
