@@ -428,11 +428,20 @@ void BATTLE_CSequence::UpdateTitleDemo() {
     if (!IsWaitingForFade()) phase = kLeave;
     return;
   }
-  if (HealthRatio(0) < kFullHealth / 10 || HealthRatio(1) < kFullHealth / 10)
-    demoFrames = 0;
-  else
-    --demoFrames;
-  if (demoFrames > 0) return;
+  // Any key of either player leaves the demo at once (the start key is one of them), with
+  // frames left: the next scene tells an interrupted demo by them.
+  bool keyPressed = false;
+  for (int player = 0; player < 2; ++player) {
+    const GAME_KeyControler* keys = VX_GetSystemManager()->GetMenuKeyControler(player);
+    if (keys && keys->pressedMask) keyPressed = true;
+  }
+  if (!keyPressed) {
+    if (HealthRatio(0) < kFullHealth / 10 || HealthRatio(1) < kFullHealth / 10)
+      demoFrames = 0;
+    else
+      --demoFrames;
+    if (demoFrames > 0) return;
+  }
   flags |= kWaitingForFade | kLeavingDemo;
   GAME_FadeOut(30);
 }

@@ -606,6 +606,33 @@ TEST_F(SequenceTest, TheMissionOverlayIsDrawnWhileTheCockpitWordIsSet) {
   mission->cockpitWord = 0;
 }
 
+TEST_F(SequenceTest, TheTitleDemoIsLeftOnAKeyWithFramesLeftOrAtLowHealthWithNone) {
+  GAME_GetGameWork().GameMode = kModeTitleDemo;
+  VX_SystemManager* system = VX_GetSystemManager();
+  HeldKeys keys;
+  GAME_KeyControler* saved = system->menuKey[1];
+  system->menuKey[1] = &keys;
+  seq().demoFrames = Seq::kTitleDemoFrames;
+  seq().Start();
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_EQ(seq().demoFrames, Seq::kTitleDemoFrames - 100);
+  keys.pressedMask = 0x10;  // any key of player 1
+  Frame();
+  EXPECT_TRUE(seq().flags & Seq::kLeavingDemo);
+  EXPECT_EQ(seq().demoFrames, Seq::kTitleDemoFrames - 100) << "an interrupted demo keeps its frames";
+  ASSERT_TRUE(RunUntil([&] { return seq().IsFinished(); }, 100));
+
+  keys.pressedMask = 0;
+  seq().demoFrames = Seq::kTitleDemoFrames;
+  seq().Start();
+  Frame();
+  fighter_[1].health = 999;
+  Frame();
+  EXPECT_TRUE(seq().flags & Seq::kLeavingDemo) << "below a tenth of health, in that frame";
+  EXPECT_EQ(seq().demoFrames, 0);
+  system->menuKey[1] = saved;
+}
+
 // ----- lessons and challenges -----
 
 class MissionTest : public SequenceTest {
