@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KSScript script;
   script.Build(file.data(), static_cast<uint32_t>(file.size()));
 
+  // The first input makes the pools; each later one keeps them, with the objects the
+  // input before used built anew, so inputs stay independent.
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->CreatePools();
   manager->ResetObjectIds();
@@ -83,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int frame = 0; frame < kFrames && battle_fuzz::g_reports < 4; ++frame)
     for (OBJ_CBase* o : objects)
       if (o && (o->poolState == OBJ_CBase::kPoolActive || o->poolState == OBJ_CBase::kPoolCreated)) o->ScriptStep();
-  manager->ReleaseAll();
   return 0;
 }
