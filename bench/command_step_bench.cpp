@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/fighters_and_effects.h"
 #include "engine/core/random.h"
 #include "tools/kit/ksscript.h"
 
@@ -49,26 +49,10 @@ void BM_CommandStepTwoFightersAnd200Effects(benchmark::State& state) {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->CreatePools();
   manager->ResetObjectIds();
-  std::vector<OBJ_CBase*> objects;
-  for (int player = 0; player < 2; ++player) {
-    ObjectCreateParam param;
-    param.player = player;
-    param.isFighter = 1;
-    objects.push_back(manager->CreateObject(param));
-  }
-  for (int i = 0; i < 200; ++i) {
-    ObjectCreateParam param;
-    param.player = i % 2;
-    param.parent = objects[i % 2];
-    objects.push_back(manager->CreateObject(param));
-  }
-  VX_String32 loop;
-  loop.Assign("Loop");
-  for (size_t i = 0; i < objects.size(); ++i) {
-    objects[i]->InitScript(&script);
-    objects[i]->RequestActionForced(loop);
+  const std::vector<OBJ_CBase*> objects = CreateFightersAndEffects(200, &script, "Loop");
+  // The objects start on different cells, so each frame runs every cell's commands.
+  for (size_t i = 0; i < objects.size(); ++i)
     for (size_t s = 0; s < i % 4; ++s) objects[i]->ScriptStep();
-  }
   for (auto _ : state)
     for (OBJ_CBase* o : objects) o->ScriptStep();
   state.SetItemsProcessed(state.iterations() * int64_t(objects.size()));

@@ -5,6 +5,7 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
@@ -53,14 +54,33 @@ void BATTLE_CObjectManager::Clear() {
   if (HasPools()) ReleaseAll();
 }
 
+namespace {
+
+// An object that an Init brought to life (it has a serial id) built anew where it stands.
+template <class Object>
+void RebuildUsed(Object* object) {
+  if (object->serialId == 0) return;
+  std::destroy_at(object);
+  std::construct_at(object);
+}
+
+}  // namespace
+
 void BATTLE_CObjectManager::CreatePools() {
-  if (HasPools()) ReleaseAll();
-  pool = std::make_unique<OBJ_CBase[]>(kPoolSize);
-  fighterObjects = std::make_unique<OBJ_CCharBase[]>(kFighterCount);
+  if (HasPools()) {
+    // Made again: the objects are built anew where they stand; one that no Init brought to
+    // life since it was built is as new already.
+    ReleaseObjects();
+    for (int i = 0; i < kFighterCount; ++i) RebuildUsed(&fighterObjects[i]);
+    for (int i = 0; i < kPoolSize; ++i) RebuildUsed(&pool[i]);
+  } else {
+    pool = std::make_unique<OBJ_CBase[]>(kPoolSize);
+    fighterObjects = std::make_unique<OBJ_CCharBase[]>(kFighterCount);
+    slots = std::make_unique<OBJ_CBase*[]>(kSlotCount);
+    activeList = std::make_unique<OBJ_CBase*[]>(kSlotCount);
+    thirdList = std::make_unique<OBJ_CBase*[]>(kSlotCount);
+  }
   for (int i = 0; i < kFighterCount; ++i) fighter[i] = &fighterObjects[i];
-  slots = std::make_unique<OBJ_CBase*[]>(kSlotCount);
-  activeList = std::make_unique<OBJ_CBase*[]>(kSlotCount);
-  thirdList = std::make_unique<OBJ_CBase*[]>(kSlotCount);
   for (int i = 0; i < kSlotCount; ++i) {
     OBJ_CBase* object = i < kFighterCount ? static_cast<OBJ_CBase*>(fighter[i]) : &pool[i - kFighterCount];
     object->slotIndex = i;
@@ -247,18 +267,22 @@ void BATTLE_CObjectManager::RequestRemoveAllObjects() {
 }
 
 void BATTLE_CObjectManager::ReleaseAll() {
-  ReleaseObjectRef(superFlashOwner);
-  if (HasPools()) {
-    for (int i = 0; i < kFighterCount; ++i) fighterObjects[i].ReleaseReferences();
-    for (int i = 0; i < kPoolSize; ++i) pool[i].ReleaseReferences();
-  }
-  for (BATTLE_CSpriteSet& set : spriteSets) set.ClearForRelease();
+  ReleaseObjects();
   slots.reset();
   activeList.reset();
   thirdList.reset();
   pool.reset();
   fighterObjects.reset();
   for (OBJ_CCharBase*& f : fighter) f = nullptr;
+}
+
+void BATTLE_CObjectManager::ReleaseObjects() {
+  ReleaseObjectRef(superFlashOwner);
+  if (HasPools()) {
+    for (int i = 0; i < kFighterCount; ++i) fighterObjects[i].ReleaseReferences();
+    for (int i = 0; i < kPoolSize; ++i) pool[i].ReleaseReferences();
+  }
+  for (BATTLE_CSpriteSet& set : spriteSets) set.ClearForRelease();
   activeCount = freeCount = otherCount = 0;
   std::fill(std::begin(roundWords), std::end(roundWords), 0);
   std::fill(std::begin(customPaletteInUse), std::end(customPaletteInUse), 0u);

@@ -71,7 +71,8 @@ class BATTLE_CObjectManager {
   // The framework's scene release: every battle object of the finished scene goes.
   void Clear();
   // The 400 pool objects, the 2 fighters and the three lists; work pools, burst marks,
-  // field count and wind sums cleared.
+  // field count and wind sums cleared. Called again, it keeps the memory and builds the
+  // objects anew in place.
   void CreatePools();
   bool HasPools() const { return slots != nullptr; }
   // The found object (find-existing), the fighter of the player slot, or a pool object,
@@ -224,6 +225,9 @@ class BATTLE_CObjectManager {
   int32_t roundExtraWords[kRoundExtraWords] = {};
 
  private:
+  // ReleaseAll but the memory: references dropped, sprite sets emptied, counts and round
+  // words cleared.
+  void ReleaseObjects();
   void ApplyEvent(uint32_t code);
   void ShowFinishBackground();
   void CheckLinks(OBJ_CBase* o);

@@ -355,8 +355,11 @@ class OBJ_CBase {
   const uint8_t* RunCommands(const uint8_t* from);
   const uint8_t* RunNested(const uint8_t* command, int depth);
 
-  // Dispatch of one command to its handler (obj_Dispatch.cpp).
+  // Dispatch of one command to its handler (obj_Dispatch.cpp). ExecuteCommand answers 0;
+  // DispatchCommand answers the command's size (0 for an unknown id, which it ignores), so
+  // the interpreter steps on without looking the size up again.
   int ExecuteCommand(const uint8_t* command);
+  uint32_t DispatchCommand(const uint8_t* command);
 
   // Requests, action entry, events and functions (obj_Requests.cpp).
   int RequestAction(const VX_String32& name, uint32_t flags, uint32_t zero, int32_t label);
@@ -696,6 +699,8 @@ class OBJ_CBase {
   // command counted past the budget, nesting past the limit or a position outside the
   // code end it with a report.
   bool ContinueRun(const uint8_t* command);
+  // What ContinueRun does when a bound is crossed: reports it and ends the run.
+  bool EndRunAtBound(const uint8_t* command);
   // Ends the current run: every loop of it returns at once. Reports the message unless
   // the run has reported already.
   void EndRun(const char* format, ...) __attribute__((format(printf, 2, 3)));

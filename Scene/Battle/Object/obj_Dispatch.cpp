@@ -46,6 +46,11 @@ static_assert(ks_detail::IdsAscend(), "the command table must be in ascending id
 }  // namespace
 
 int OBJ_CBase::ExecuteCommand(const uint8_t* command) {
+  DispatchCommand(command);
+  return 0;
+}
+
+uint32_t OBJ_CBase::DispatchCommand(const uint8_t* command) {
   issuedCommand = command;
   const uint32_t id = KS_ReadU32(command);
   OBJ_CBase* target = redirectObject && id != ks_cmd::kClearRedirect ? redirectObject.Get() : this;
@@ -54,11 +59,10 @@ int OBJ_CBase::ExecuteCommand(const uint8_t* command) {
 #define KS_COMMAND(id, size, params, ...)                                               \
   case id:                                                                              \
     Invoke<KS_MAP_TUPLE(KS_PARAM_KIND, params)>(target, &OBJ_CBase::Command##id, args); \
-    break;
+    return size;
 #include "Scene/Battle/Object/obj_CommandTable.def"
 #undef KS_COMMAND
     default:
-      break;  // an unknown id is reported when the run steps over it
+      return 0;  // an unknown id is reported when the run steps over it
   }
-  return 0;
 }

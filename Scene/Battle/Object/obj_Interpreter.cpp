@@ -29,8 +29,18 @@ void KS_ScriptAssert(int line, const char* format, ...) {
   KS_Assert(kScriptSourcePath, line, "%s", message);
 }
 
-bool OBJ_CBase::ContinueRun(const uint8_t* command) {
+// Runs before every command, so the common case stays in the caller's loop.
+inline bool OBJ_CBase::ContinueRun(const uint8_t* command) {
   if (g_scriptRun.ended) return false;
+  if (g_scriptRun.nesting <= OBJ_ScriptRun::kMaxNesting && script && script->Contains(command) &&
+      g_scriptRun.commands < OBJ_ScriptRun::kMaxCommands) {
+    ++g_scriptRun.commands;
+    return true;
+  }
+  return EndRunAtBound(command);
+}
+
+bool OBJ_CBase::EndRunAtBound(const uint8_t* command) {
   if (g_scriptRun.nesting > OBJ_ScriptRun::kMaxNesting)
     EndRun("Script blocks, functions and events are nested more than %d deep.", OBJ_ScriptRun::kMaxNesting);
   else if (!script || !script->Contains(command))
@@ -146,8 +156,8 @@ const uint8_t* OBJ_CBase::RunCommands(const uint8_t* from) {
       ExecuteCommand(p);  // binds the block; it runs when its event is raised
       next = KS_RunEnded() ? p : SkipBlock(p);
     } else {
-      ExecuteCommand(p);
-      const uint32_t size = KS_RunEnded() ? 0 : CommandSize(p);
+      const uint32_t size = DispatchCommand(p);
+      if (size == 0 && !KS_RunEnded()) EndOnUnknownCommand(p);
       next = p + size;
       if (jumpTarget) {
         next = jumpTarget;
@@ -187,9 +197,9 @@ const uint8_t* OBJ_CBase::RunNested(const uint8_t* command, int depth) {
     ExecuteCommand(command);
     return KS_RunEnded() ? command : SkipBlock(command);
   }
-  ExecuteCommand(command);
+  const uint32_t size = DispatchCommand(command);
   if (KS_RunEnded()) return command;
-  const uint32_t size = CommandSize(command);
+  if (size == 0) EndOnUnknownCommand(command);
   if (jumpTarget) {
     const uint8_t* target = jumpTarget;
     jumpTarget = nullptr;

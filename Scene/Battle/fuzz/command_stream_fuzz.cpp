@@ -8,27 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
-#include "engine/core/fatal_error.h"
+#include "Scene/Battle/fuzz/battle_fuzz_setup.h"
+#include "Scene/Battle/test/fighters_and_effects.h"
 #include "engine/core/random.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
 #include "tools/kit/ksscript.h"
 
 namespace {
 
-int g_reports = 0;
 constexpr int kFrames = 300;
 constexpr int kEffects = 6;
-
-bool SetUpOnce() {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) { ++g_reports; });
-  VX_SetMainThread();
-  return true;
-}
 
 bool LeftOut(uint32_t id) {
   switch (id) {
@@ -53,20 +43,7 @@ struct Reader {
   }
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = SetUpOnce();
-  (void)ready;
-  VX_ResetErrorLog();
-  host::Msg message;
-  while (host::PeekMsg(message)) {
-  }
-  g_reports = 0;
-  VX_Random::CreateGenerators(2);
-  VX_Random::GetTable()[0].Seed(1);
-  VX_Random::GetTable()[1].Seed(2);
-
+kit::Bytes ScriptOf(const uint8_t* data, size_t size) {
   Reader in{data, size};
   kit::ScriptBuilder b;
   b.Action("Loop").Cell("a", 1);
@@ -85,39 +62,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.Byte() % 8 == 0) b.Cell("b", 1);
   }
   b.Cell("z", 1).Command(21, {"Loop"}).End();
-  const kit::Bytes file = b.Build();
+  return b.Build();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  battle_fuzz::BeginInput();
+  VX_Random::CreateGenerators(2);
+  VX_Random::GetTable()[0].Seed(1);
+  VX_Random::GetTable()[1].Seed(2);
+  const kit::Bytes file = ScriptOf(data, size);
   KSScript script;
   script.Build(file.data(), static_cast<uint32_t>(file.size()));
 
+  // The first input makes the pools; each later one keeps them, with the objects the
+  // input before used built anew, so inputs stay independent.
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->CreatePools();
   manager->ResetObjectIds();
-  std::vector<OBJ_CBase*> objects;
-  for (int player = 0; player < 2; ++player) {
-    ObjectCreateParam param;
-    param.player = player;
-    param.isFighter = 1;
-    param.facing = player;
-    objects.push_back(manager->CreateObject(param));
-  }
-  AssignObjectRef(objects[0]->opponent, objects[1]);
-  AssignObjectRef(objects[1]->opponent, objects[0]);
-  for (int i = 0; i < kEffects; ++i) {
-    ObjectCreateParam param;
-    param.player = i % 2;
-    param.parent = objects[i % 2];
-    objects.push_back(manager->CreateObject(param));
-  }
-  VX_String32 loop;
-  loop.Assign("Loop");
-  for (OBJ_CBase* o : objects) {
-    if (!o) continue;
-    o->InitScript(&script);
-    o->RequestActionForced(loop);
-  }
-  for (int frame = 0; frame < kFrames && g_reports < 4; ++frame)
+  const std::vector<OBJ_CBase*> objects = CreateFightersAndEffects(kEffects, &script, "Loop");
+  for (int frame = 0; frame < kFrames && battle_fuzz::g_reports < 4; ++frame)
     for (OBJ_CBase* o : objects)
       if (o && (o->poolState == OBJ_CBase::kPoolActive || o->poolState == OBJ_CBase::kPoolCreated)) o->ScriptStep();
-  manager->ReleaseAll();
   return 0;
 }

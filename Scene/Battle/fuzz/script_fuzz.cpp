@@ -8,31 +8,10 @@
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
-#include "engine/core/fatal_error.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
-
-namespace {
-
-int g_reports = 0;
-
-bool SetUpOnce() {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) { ++g_reports; });
-  VX_SetMainThread();
-  return true;
-}
-
-}  // namespace
+#include "Scene/Battle/fuzz/battle_fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = SetUpOnce();
-  (void)ready;
-  VX_ResetErrorLog();
-  host::Msg message;
-  while (host::PeekMsg(message)) {
-  }
-  g_reports = 0;
+  battle_fuzz::BeginInput();
 
   const std::vector<uint8_t> file(data, data + size);
   KSScript script;
@@ -48,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     object.Command21(first);
     parent.Command21(KS_ReadName<VX_String32>(script.entryTable + KSScript::kEntryBytes * (script.actionCount - 1)));
   }
-  for (int frame = 0; frame < 60 && g_reports < 4; ++frame) {
+  for (int frame = 0; frame < 60 && battle_fuzz::g_reports < 4; ++frame) {
     object.ScriptStep();
     parent.ScriptStep();
     object.Command10(script_name::OnIdling);

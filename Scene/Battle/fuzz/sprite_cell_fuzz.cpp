@@ -10,21 +10,16 @@
 
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/fuzz/battle_fuzz_setup.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/byte_view.h"
 #include "engine/core/class_generator.h"
-#include "engine/core/fatal_error.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/class_generator_steam.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
 
 namespace {
 
 bool SetUpOnce() {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
   static GAMESTEAM_CClassGenerator generator;
   GAME_SetClassGenerator(&generator);
   VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
@@ -43,12 +38,9 @@ VX_String32 CellOf(const char* entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  battle_fuzz::BeginInput();
   static const bool ready = SetUpOnce();
   (void)ready;
-  VX_ResetErrorLog();
-  host::Msg message;
-  while (host::PeekMsg(message)) {
-  }
 
   const VX_ByteView view(data, size);
   const size_t split = size < 4 ? 0 : std::min<size_t>(view.U32(0), size - 4);

@@ -291,4 +291,22 @@ TEST_F(ObjectPoolTest, ReleaseAllDropsEveryReferenceAndThePools) {
   EXPECT_EQ(manager->burstMarks[1][1], 0);
 }
 
+TEST_F(ObjectPoolTest, PoolsMadeAgainKeepTheirMemoryAndHoldNewObjects) {
+  OBJ_CCharBase* f = Fighter(0);
+  OBJ_CBase* o = Spawn(f);
+  o->posX = 5000;
+  f->comboDamage = 700;
+  AssignObjectRef(manager->superFlashOwner, o);
+  manager->CreatePools();
+  EXPECT_EQ(Fighter(0), f);  // the same memory
+  EXPECT_FALSE(manager->superFlashOwner);
+  EXPECT_EQ(o->poolState, OBJ_CBase::kPoolFree);
+  EXPECT_EQ(o->posX, 0);
+  EXPECT_EQ(o->serialId, 0u);
+  EXPECT_EQ(o->referenceCount, 0u);
+  EXPECT_EQ(f->comboDamage, 0);
+  EXPECT_EQ(f->slotIndex, 0);
+  EXPECT_EQ(manager->slots[o->slotIndex], o);
+}
+
 }  // namespace

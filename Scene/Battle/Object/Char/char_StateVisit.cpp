@@ -11,6 +11,11 @@ void VisitName16(BATTLE_CStateVisitor& v, const char* name, const OBJ_String16& 
   v.Name(name, s.text, sizeof s.text);
 }
 
+// Words of one block visited as one list.
+void VisitWords(BATTLE_CStateVisitor& v, const char* name, std::initializer_list<int32_t> words) {
+  v.I32s(name, words.begin(), words.size());
+}
+
 }  // namespace
 
 void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
@@ -43,28 +48,26 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(U32, roundResetDone);
   KS_VISIT_ARRAY(I32s, workTimers);
 
-  const int32_t constants[] = {walkFwdSpeed,       walkBackSpeed,       dashFwdInitialSpeed, dashFwdAcceleration,
-                               dashFwdMaxSpeed,    backDashSpeedX,      backDashSpeedY,      backDashGravity,
-                               airDashFwdSpeed,    airDashFwdDuration,  airDashFwdHold,      airDashBackSpeed,
-                               airDashBackDuration, airDashBackHold,    constant18216,       jumpSpeedY,
-                               highJumpSpeedY,     jumpFwdSpeedX,       highJumpFwdSpeedX,   jumpBackSpeedX,
-                               highJumpBackSpeedX, jumpGravity,         airJumpCount,        airDashCount,
-                               constant18256,      ratioKneeShown,      ratioKneeReal,       constant18259,
-                               constant18260,      weightClass,         crouchConstant,      soleType,
-                               constant18268,      landingRecoveryPending, landingRecovery,  damageRateA,
-                               damageRateB,        negativeClass,       constant18316,       constant18320,
-                               guardPrimerCount};
-  v.I32s("constants", constants, sizeof constants / sizeof constants[0]);
+  VisitWords(v, "constants", {walkFwdSpeed,       walkBackSpeed,       dashFwdInitialSpeed, dashFwdAcceleration,
+                              dashFwdMaxSpeed,    backDashSpeedX,      backDashSpeedY,      backDashGravity,
+                              airDashFwdSpeed,    airDashFwdDuration,  airDashFwdHold,      airDashBackSpeed,
+                              airDashBackDuration, airDashBackHold,    constant18216,       jumpSpeedY,
+                              highJumpSpeedY,     jumpFwdSpeedX,       highJumpFwdSpeedX,   jumpBackSpeedX,
+                              highJumpBackSpeedX, jumpGravity,         airJumpCount,        airDashCount,
+                              constant18256,      ratioKneeShown,      ratioKneeReal,       constant18259,
+                              constant18260,      weightClass,         crouchConstant,      soleType,
+                              constant18268,      landingRecoveryPending, landingRecovery,  damageRateA,
+                              damageRateB,        negativeClass,       constant18316,       constant18320,
+                              guardPrimerCount});
   KS_VISIT_ARRAY(I32s, forcedProrationDefaults);
   KS_VISIT_ARRAY(I32s, repeatRate);
   KS_VISIT(U32, constantFlags);
   for (const VX_String32& name : spriteNames) v.Name("spriteName", name.text, sizeof name.text);
 
-  const int32_t combo[] = {comboHitCount, comboCount,     comboFrames,      comboShownFrames, comboDamage,
-                           damageTaken,   comboDamageShown, comboProration, lastDamage,       comboGravity,
-                           comboStunFrames, comboExtra,   damageBarRatio,   comboStartRate,   framesSinceDamage,
-                           comboReaction, comboReactionTimer, comboGapA,    comboGapB,        comboGapC};
-  v.I32s("combo", combo, sizeof combo / sizeof combo[0]);
+  VisitWords(v, "combo", {comboHitCount, comboCount,     comboFrames,      comboShownFrames, comboDamage,
+                          damageTaken,   comboDamageShown, comboProration, lastDamage,       comboGravity,
+                          comboStunFrames, comboExtra,   damageBarRatio,   comboStartRate,   framesSinceDamage,
+                          comboReaction, comboReactionTimer, comboGapA,    comboGapB,        comboGapC});
   KS_VISIT_ARRAY(I32s, hitStats);
   for (const VX_String32& name : lastHitNames) v.Name("lastHitName", name.text, sizeof name.text);
   KS_VISIT(U32, comboBroken);
@@ -73,23 +76,21 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(U32, cannotDie);
   for (const VX_String32& name : comboMoveNames) v.Name("comboMoveName", name.text, sizeof name.text);
 
-  const int32_t counters[] = {slowTimer,   slowRamp,     postStunFrames,  techWindow,        techLockout,
-                              techLockedOut, hitTimerA,  framesSinceGuard, guardTimer,       hitTimerB,
-                              heatGauge,   heatRegenAccum, heatCooldown,  gaugeWork,         barrierLevel,
-                              burstKind,   barrierGauge, barrierRegenDelay, barrierBreakTimer, commonActionIndex};
-  v.I32s("gauges", counters, sizeof counters / sizeof counters[0]);
+  VisitWords(v, "gauges", {slowTimer,   slowRamp,     postStunFrames,  techWindow,        techLockout,
+                           techLockedOut, hitTimerA,  framesSinceGuard, guardTimer,       hitTimerB,
+                           heatGauge,   heatRegenAccum, heatCooldown,  gaugeWork,         barrierLevel,
+                           burstKind,   barrierGauge, barrierRegenDelay, barrierBreakTimer, commonActionIndex});
   KS_VISIT_ARRAY(I32s, inputWork);
   v.I32("skillCount", skillTable.count);
   v.I32("skillKeyCount", skillTable.keyCount);
   v.I32s("skillCooldowns", skillTable.cooldown, SkillTable::kRecords);
 
   const CPUParams& c = cpuParams;
-  const int32_t cpu[] = {c.macroSkill,      c.macroFrame,        c.macroStep,           c.macroInput,
-                         c.cpuThinkDelay,   c.macroActive,       c.cpuJumpFactor,       c.cpuBackFactor,
-                         c.cpuGuardMistakeKind, c.cpuGuardRate,  c.cpuGuardMistakeRate, c.cpuInstantGuardRate,
-                         c.cpuBarrierRate,  c.cpuBarrierStep,    c.cpuTechRate,         c.cpuActionFrames,
-                         c.cpuThinkUntil,   c.cpuRangeLock};
-  v.I32s("cpuParams", cpu, sizeof cpu / sizeof cpu[0]);
+  VisitWords(v, "cpuParams", {c.macroSkill,      c.macroFrame,        c.macroStep,           c.macroInput,
+                              c.cpuThinkDelay,   c.macroActive,       c.cpuJumpFactor,       c.cpuBackFactor,
+                              c.cpuGuardMistakeKind, c.cpuGuardRate,  c.cpuGuardMistakeRate, c.cpuInstantGuardRate,
+                              c.cpuBarrierRate,  c.cpuBarrierStep,    c.cpuTechRate,         c.cpuActionFrames,
+                              c.cpuThinkUntil,   c.cpuRangeLock});
   v.I32s("cpuRates", c.rateTargets, 4);
   v.I32s("cpuBands", c.rateBands, 4);
   v.I32s("cpuHoldTimers", c.cpuHoldTimers, 5);
