@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "host/fs/path.h"
 
@@ -16,13 +18,35 @@ namespace {
 bool StatOf(std::string_view gamePath, struct stat* st) { return ::stat(Resolve(gamePath).c_str(), st) == 0; }
 
 std::atomic<ReadObserver> g_readObserver{nullptr};
+std::atomic<const std::vector<MemoryFile>*> g_memoryFiles{nullptr};
+
+bool SamePath(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const bool slashes = (a[i] == '/' || a[i] == '\\') && (b[i] == '/' || b[i] == '\\');
+    if (a[i] != b[i] && !slashes) return false;
+  }
+  return true;
+}
+
+const MemoryFile* FindMemoryFile(const std::vector<MemoryFile>& files, std::string_view gamePath) {
+  for (const MemoryFile& f : files)
+    if (SamePath(f.gamePath, gamePath)) return &f;
+  return nullptr;
+}
 
 }  // namespace
 
 void SetReadObserver(ReadObserver observer) { g_readObserver.store(observer); }
 
+void SetMemoryFiles(const std::vector<MemoryFile>* files) { g_memoryFiles.store(files); }
+
 int ReadOnlyFile::Open(std::string_view gamePath) {
   Close();
+  if (const std::vector<MemoryFile>* files = g_memoryFiles.load()) {
+    memory_ = FindMemoryFile(*files, gamePath);
+    return memory_ ? 1 : 0;
+  }
   int fd = ::open(Resolve(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   struct stat st;
@@ -37,17 +61,25 @@ int ReadOnlyFile::Open(std::string_view gamePath) {
 void ReadOnlyFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  memory_ = nullptr;
 }
 
 uint64_t ReadOnlyFile::Size() const {
+  if (memory_) return memory_->size;
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
 }
 
 int64_t ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t n) {
-  if (fd_ < 0) return -1;
+  if (!IsOpen()) return -1;
   if (ReadObserver observer = g_readObserver.load()) observer(n);
+  if (memory_) {
+    if (offset >= memory_->size) return 0;
+    const size_t got = std::min<uint64_t>(n, memory_->size - offset);
+    if (got) std::memcpy(buffer, memory_->data + offset, got);
+    return static_cast<int64_t>(got);
+  }
   for (;;) {
     ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
     if (got >= 0) return got;

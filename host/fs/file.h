@@ -9,6 +9,13 @@
 
 namespace host::fs {
 
+// Files held in memory, for tests and fuzz targets that feed a reader without the disk.
+struct MemoryFile {
+  std::string_view gamePath;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
 class ReadOnlyFile {
  public:
   ReadOnlyFile() = default;
@@ -19,14 +26,21 @@ class ReadOnlyFile {
   // Opens an existing regular file; answers 1, or 0 when it cannot be opened.
   int Open(std::string_view gamePath);
   void Close();
-  int IsOpen() const { return fd_ >= 0; }
+  int IsOpen() const { return fd_ >= 0 || memory_; }
   uint64_t Size() const;
   // Reads up to n bytes at the offset; answers the bytes read (0 at the end), -1 on error.
   int64_t ReadAt(uint64_t offset, void* buffer, size_t n);
 
  private:
   int fd_ = -1;
+  const MemoryFile* memory_ = nullptr;
 };
+
+// While a list is set, opening a file to read (ReadOnlyFile, FileSize, ReadWholeFile) looks
+// only in it, by game path ('\' and '/' alike, case as written); the disk is not read. The
+// caller keeps the list and its bytes unchanged while a read may run. Null (the default)
+// reads the disk.
+void SetMemoryFiles(const std::vector<MemoryFile>* files);
 
 // Tests watch how files are read: the observer sees the size asked of every ReadAt, on the
 // reading thread. Null (the default) watches nothing.

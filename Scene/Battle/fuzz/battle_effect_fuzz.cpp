@@ -4,9 +4,9 @@
 // registered with the real readers, then the tables, names and slots are emptied.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "Scene/Battle/battle_effect_files.h"
+#include "Scene/Battle/fuzz/slot_fill.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/handle_pool.h"
@@ -27,13 +27,6 @@ void StartOnce() {
   GAME_GetHandleListManager()->GetPool()->Init(2);
 }
 
-void Fill(uint32_t slot, const uint8_t* data, size_t size) {
-  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  slots->Free(slot);
-  if (!data || !slots->Store(slot, uint32_t(size))) return;
-  if (size) std::memcpy(slots->GetBuffer(slot), data, size);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const VX_PacArchive pack(data, size);
   for (uint32_t i = 0; i < sizeof kSlots / sizeof kSlots[0]; ++i) {
     if (pack.GetCount())
-      Fill(kSlots[i], pack.GetData(i), pack.GetSize(i));
+      FillSlot(kSlots[i], pack.GetData(i), pack.GetSize(i));
     else
-      Fill(kSlots[i], i == 0 ? data : nullptr, i == 0 ? size : 0);
+      FillSlot(kSlots[i], i == 0 ? data : nullptr, i == 0 ? size : 0);
   }
   BATTLE_RegisterEffectFiles();
   GAME_GetHandleListManager()->ClearNames();

@@ -3,16 +3,12 @@
 // stage 0's other files are small archives. The stage set is read through the reader
 // thread, inflated where a pack says so, and released: a loaded set holds exactly the
 // sizes its targets report, a failed one names a file, and no slot is left behind. The
-// files live in a temporary folder that is the working folder only while an input runs,
-// so the fuzzer's own relative paths keep their meaning.
+// files are host's memory files, so an input touches no disk.
 #include <stdlib.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,43 +19,17 @@
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
+#include "host/fs/file.h"
 
 namespace {
 
 constexpr uint32_t kHudTarget = 20, kPicturesTarget = 21;
 constexpr int kFrameLimit = 1000000;
-
-void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) abort();
-  if (size) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-}
-
-// The working folder is the given one for the object's lifetime.
-class Inside {
- public:
-  explicit Inside(const std::string& folder) {
-    if (!getcwd(previous_, sizeof previous_) || chdir(folder.c_str()) != 0) abort();
-  }
-  ~Inside() {
-    if (chdir(previous_) != 0) abort();
-  }
-  Inside(const Inside&) = delete;
-  Inside& operator=(const Inside&) = delete;
-
- private:
-  char previous_[4096];
-};
+constexpr uint8_t kArchive[32] = {'F', 'P', 'A', 'C', 32};
 
 class Harness {
  public:
   Harness() {
-    char folder[] = "/tmp/ks_battle_load_fuzz_XXXXXX";
-    if (!mkdtemp(folder)) abort();
-    folder_ = folder;
-    const Inside inside(folder_);
     GAME_CGameWork& work = GAME_GetGameWork();
     work.GameMode = kModeVersus;
     work.StageId = 0;
@@ -67,23 +37,26 @@ class Harness {
     work.BattleSlot[1].Fighter = 4;
     BATTLE_CLoadTask probe;
     probe.ListStageFiles();
-    const uint8_t archive[32] = {'F', 'P', 'A', 'C', 32};
-    for (const GAME_LoadTarget& target : probe.targets)
-      if (target.path.text[0]) WriteBytes(target.path.c_str(), archive, sizeof archive);
-    hudPath_ = probe.targets[kHudTarget].path.c_str();
-    picturesPath_ = probe.targets[kPicturesTarget].path.c_str();
+    for (const GAME_LoadTarget& target : probe.targets) paths_.push_back(target.path.c_str());
+    for (const std::string& path : paths_)
+      if (!path.empty()) files_.push_back({path, kArchive, sizeof kArchive});
+    hud_ = Find(paths_[kHudTarget]);
+    pictures_ = Find(paths_[kPicturesTarget]);
+    host::fs::SetMemoryFiles(&files_);
     VX_FileRequestQueue::Get()->Create(VX_FileRequestQueue::kRecordCount);
     controller_.Init(VXWin_CFileReader_Thread::Get(), VX_CFileController::kHandleCount);
     tasks_.AddTask(&controller_, VX_CFileController::kPriority);
   }
-  ~Harness() { std::filesystem::remove_all(folder_); }
+  ~Harness() { host::fs::SetMemoryFiles(nullptr); }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
 
   void Run(const uint8_t* data, size_t size) {
-    const Inside inside(folder_);
     const size_t hud = size < 2 ? 0 : std::min<size_t>(size - 2, data[0] | data[1] << 8);
     const uint8_t* rest = data + (size < 2 ? size : 2);
-    WriteBytes(hudPath_, rest, hud);
-    WriteBytes(picturesPath_, rest + hud, size - (rest - data) - hud);
+    // No read runs between inputs, so the two files can take this input's bytes.
+    files_[hud_] = {files_[hud_].gamePath, rest, hud};
+    files_[pictures_] = {files_[pictures_].gamePath, rest + hud, size - size_t(rest - data) - hud};
 
     auto* task = static_cast<BATTLE_CLoadTask*>(tasks_.AddTask(&loader_, BATTLE_CLoadTask::kPriority));
     task->StartLoad(BATTLE_CLoadTask::kStageSet);
@@ -105,6 +78,12 @@ class Harness {
   }
 
  private:
+  size_t Find(const std::string& path) const {
+    for (size_t i = 0; i < files_.size(); ++i)
+      if (files_[i].gamePath == path) return i;
+    abort();
+  }
+
   template <typename Done>
   void Step(Done done) {
     for (int frame = 0; !done(); ++frame) {
@@ -114,7 +93,9 @@ class Harness {
     }
   }
 
-  std::string folder_, hudPath_, picturesPath_;
+  std::vector<std::string> paths_;
+  std::vector<host::fs::MemoryFile> files_;
+  size_t hud_ = 0, pictures_ = 0;
   VX_CFileCtrlFactory controller_;
   SCENE_CLoadTask_Factory loader_;
   VX_TaskList tasks_;

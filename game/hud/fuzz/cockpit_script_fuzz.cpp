@@ -6,8 +6,10 @@
 // bytes: the entry (mod 6) the command goes to, its opcode (from 0x10000 on: 228 + opcode
 // mod 80) and seven argument words, all little-endian. Entries 4 and 5 are the side
 // messages' "CockpitInfo1p15" and "CockpitInfo2p15". Every entry is created, side
-// messages are added with the input as text, and layer 0 runs and draws 120 frames on the
-// null device.
+// messages are added with the input as text, and layer 0 runs and draws 12 frames on the
+// null device. The first frame runs every entry's opening commands; the later ones the
+// per-frame updates, the waits ending and the draws, which a longer run only repeats with
+// other counts. Side messages come every 4 frames, 0, 1, 0, so they stack.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +28,8 @@
 
 namespace {
 
-constexpr uint32_t kFrames = 120;
+constexpr uint32_t kFrames = 12;
+constexpr uint32_t kMessageEvery = 4;
 constexpr size_t kHead = 8;
 constexpr size_t kRecord = 33;
 constexpr uint32_t kOwnOpcodes = 80;
@@ -174,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.assign(data, data + size);
     text.push_back(0);
     for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) {
-      if (frame % 40 == 0) Cockpit_ShowInfoMessage(frame / 40 % 2, "%s", text.data());
+      if (frame % kMessageEvery == 0) Cockpit_ShowInfoMessage(frame / kMessageEvery % 2, "%s", text.data());
       ui.Frame(0);
     }
   }

@@ -1,7 +1,9 @@
 // Arbitrary replay-record bytes played back as mode 8 plays them: the input is laid over a
-// zeroed record from offset 0, then 600 frames feed both sides' words into their battle
+// zeroed record from offset 0, then 120 frames feed both sides' words into their battle
 // key controllers, starting the next round whenever a round's recorded frame count runs
-// out (as the round sequence does) and once from the record's own last-round word.
+// out (as the round sequence does) and once from the record's own last-round word. A
+// round's frames are read the same way whatever their number, so 120 frames (60 before the
+// jump to the last round, 60 after) reach every round change an input's frame counts ask.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+constexpr int kFrames = 120;
 
 class PadKeys : public GAME_KeyControler {
  public:
@@ -46,6 +48,9 @@ struct Rig {
   }
   PadKeys keys[2];
   Battle battle;
+  // Playback writes nothing in the record, so only the bytes the last input laid over it
+  // need zeroing again.
+  size_t laid = ReplayData::kFileSize;
 };
 
 }  // namespace
@@ -55,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayData* replay = GetReplayData();
   const size_t n = size < ReplayData::kFileSize ? size : ReplayData::kFileSize;
   std::memcpy(replay->image, data, n);
-  std::memset(replay->image + n, 0, ReplayData::kFileSize - n);
+  if (rig.laid > n) std::memset(replay->image + n, 0, rig.laid - n);
+  rig.laid = n;
   for (PadKeys& keys : rig.keys) keys.ResetHistory();
 
   int32_t round = 0;

@@ -13,14 +13,19 @@
 #include "engine/core/class_generator.h"
 
 // Empties and sizes the model, instance, motion, motion-file and event tables and the
-// matrix pool (the texture-list table belongs to whoever made the renderer).
+// matrix pool (the texture-list table belongs to whoever made the renderer). The pool is
+// made once, as the game makes it, and only emptied by later calls.
 inline void CreateStageTables() {
+  constexpr uint32_t kMatrices = 1000;
   VX_ModelTable::Get().Create(100);
   VX_ModelObjTable::Get().Create(300);
   VX_MotionTable::Get().Create(300);
   VX_MotionFileTable::Get().Create(200);
   VX_EventTable::Get().Create(300);
-  VX_MatrixPool::Get().Init(1000);
+  if (VX_MatrixPool::Get().Capacity() == kMatrices)
+    VX_MatrixPool::Get().Clear();
+  else
+    VX_MatrixPool::Get().Init(kMatrices);
 }
 
 inline void ClearStageTables() {

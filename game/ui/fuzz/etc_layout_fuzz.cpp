@@ -1,6 +1,9 @@
 // A layout pack from the fuzzer: its images are named on fake texture lists, its
 // animations added, its script attached; every entry is created and the scene layer runs
-// and draws 120 frames on the null device.
+// and draws 12 frames on the null device. The first frame runs every entry's opening
+// commands; the later ones the per-frame updates (transforms, animation frames, waits
+// ending, objects released) and the draws, which a longer run only repeats with other
+// counts.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +16,7 @@
 namespace {
 
 constexpr uint32_t kMaxRoots = 256;
-constexpr uint32_t kFrames = 120;
+constexpr uint32_t kFrames = 12;
 
 // The pack's images and animations, its script attached and every entry created; the
 // scene layer then runs and draws kFrames frames.

@@ -94,6 +94,29 @@ TEST_F(TempFolder, ReadsRangesAndReportsTheEnd) {
   EXPECT_EQ(file.ReadAt(10, buffer, 8), 0);
 }
 
+TEST_F(TempFolder, MemoryFilesStandForTheDiskWhileSet) {
+  std::string onDisk = Put("data/a.pac", "disk");
+  const uint8_t bytes[] = {'m', 'e', 'm', 'o', 'r', 'y'};
+  const std::vector<MemoryFile> files = {{"data\\a.pac", bytes, sizeof bytes}, {"data/empty.pac", nullptr, 0}};
+  SetMemoryFiles(&files);
+  ReadOnlyFile file;
+  ASSERT_EQ(file.Open("data/a.pac"), 1);
+  EXPECT_EQ(file.Size(), 6u);
+  char buffer[8] = {};
+  EXPECT_EQ(file.ReadAt(2, buffer, 8), 4);
+  EXPECT_EQ(std::string(buffer, 4), "mory");
+  EXPECT_EQ(file.ReadAt(6, buffer, 8), 0);
+  EXPECT_EQ(FileSize("data\\empty.pac"), 0);
+  EXPECT_EQ(Read("data\\empty.pac"), "");
+  EXPECT_EQ(Read("data/a.pac"), "memory");
+  EXPECT_EQ(FileSize("DATA/a.pac"), -1);  // case as written
+  EXPECT_EQ(FileSize(onDisk), -1);        // the disk is not read
+  SetMemoryFiles(nullptr);
+  EXPECT_EQ(Read(onDisk), "disk");
+  file.Close();
+  EXPECT_EQ(file.ReadAt(0, buffer, 8), -1);
+}
+
 TEST_F(TempFolder, SearchListsMatchesInNameOrderAndTellsErrorsFromNothing) {
   Put("cfg/b.cfg", "12");
   Put("cfg/A.CFG", "1");
