@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/fatal_error.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
+#include "tools/kit/attack_action.h"
 #include "tools/kit/ksscript.h"
 
 namespace {
@@ -435,6 +437,38 @@ TEST_F(AttackRecordTest, HitWordCommandsWriteTheirRecordsOffsets) {
   const HitImage normal = ImageOf(e->normalHitParams);
   for (size_t n = 0; n < 6; ++n) EXPECT_EQ(normal[n], 10 * (n + 1)) << n;
   EXPECT_EQ(ImageOf(e->counterHitParams), HitResetImage(e->counterHitParams));
+}
+
+TEST_F(AttackRecordTest, TheKitsAttackActionWritesTheRecords) {
+  kit::ScriptBuilder script;
+  kit::AttackActionBuilder(script)
+      .Begin("Jab")
+      .Kind(2)
+      .Level(9)
+      .Damage(400)
+      .DamagePercent(150)
+      .Flag(0x800, true)
+      .Flag(0x8000, false)
+      .Hit(7, 20)
+      .CounterHit(22, 5)
+      .HitHeader(5, 1)
+      .Cell("jab", 6)
+      .End();
+  Run(e, 9002, {1});  // replaced by the action's reset
+  Run(e, 9072, {3});
+  Start(*e, Load(script), "Jab");
+  e->ScriptStep();
+  EXPECT_STREQ(e->currentSpriteName.c_str(), "jab");
+  Image expected = ResetImage(0);
+  Apply(expected, {I32(0, 2), I32(4, 5), I32(8, 600), I32(12, 0x800)});
+  EXPECT_EQ(ImageOf(e->attackData), expected);
+  EXPECT_EQ(e->normalHitParams.Word(9), 20);
+  EXPECT_EQ(e->normalHitParams.header[5], 1);
+  EXPECT_EQ(e->counterHitParams.Word(24), 5);
+  EXPECT_EQ(e->counterHitParams.Word(2), kUnset);
+  EXPECT_THROW(kit::AttackActionBuilder(script).Flag(0x2, true), std::invalid_argument);
+  EXPECT_THROW(kit::AttackActionBuilder(script).Hit(23, 0), std::invalid_argument);
+  EXPECT_THROW(kit::AttackActionBuilder(script).HitHeader(6, 0), std::invalid_argument);
 }
 
 class ReceivedWordsTest : public AttackRecordTest {
