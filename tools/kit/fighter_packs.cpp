@@ -22,14 +22,9 @@ constexpr uint32_t kPaletteCount = 2;
 
 // A cell's collision file: one image and the hurt box every test cell has.
 Bytes CellFile(const std::string& image, bool attack = false) {
-  JonFile file;
-  file.images = {image + ".bmp"};
-  file.boxes.resize(attack ? 2 : 1);
-  file.boxes[0].push_back(JonBox{0, JonRect{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]}});
-  if (attack)
-    file.boxes[1].push_back(
-        JonBox{0, JonRect{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]}});
-  return WriteJonbin(file);
+  const JonRect hurt{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]};
+  const JonRect reach{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]};
+  return WriteBoxFile(image + ".bmp", {hurt}, attack ? std::vector<JonRect>{reach} : std::vector<JonRect>{});
 }
 
 // An 8-bit image of a solid colour index.
@@ -79,7 +74,9 @@ const std::vector<std::string>& CommonEffectNames() {
   return names;
 }
 
-BattlePacks WriteTestFighterPacks(const std::string& code) {
+std::string TestAttackCell(const std::string& code) { return code + "_hit"; }
+
+BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more) {
   const std::string body = code + "_body", walk0 = code + "_walk0", walk1 = code + "_walk1";
   CellList cells;
   cells.Add(body, body);
@@ -99,7 +96,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code) {
     else
       LoopAction(fighter, name, {own, body}, 0);
   }
-  const std::string hit = code + "_hit";
+  const std::string hit = TestAttackCell(code);
   cells.Add(hit, body, true);
   LoopAction(fighter, kTestAttackAction, {hit}, 0);
 
@@ -110,6 +107,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code) {
   fighter.Command(kCreateCommonObject, {"EffLoop", kOwnPosition});
   fighter.Goto(kLoopLabel);
   fighter.End();
+  if (more) more(fighter);
 
   ScriptBuilder effects;
   LoopAction(effects, "EffLoop", {body}, kEffectSpeed);

@@ -6,10 +6,12 @@
 // creates by name. Each cell has a collision file naming one image of the image pack.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/ksscript.h"
 
 namespace kit {
 
@@ -29,8 +31,11 @@ constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
 constexpr const char* kTestAttackAction = "KitAttack";
 constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
 
-// The packs of the test fighter with this two-letter file code.
-BattlePacks WriteTestFighterPacks(const std::string& code);
+// The packs of the test fighter with this two-letter file code; `more` writes a test's own
+// actions after the fighter's.
+BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more = {});
+// The cell of the test fighter's attack action: the hurt box and the attack box.
+std::string TestAttackCell(const std::string& code);
 // The shared effect packs (code "e0").
 BattlePacks WriteCommonEffectPacks();
 // The common objects of the shared effect script, in script order; "EffLoop" loops

@@ -1,6 +1,7 @@
 // Writes collision and chunk files (".jonbin"): image names, chunks and boxes by kind.
 // The writer does not enforce the reader's limits, so tests can build refused files.
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,5 +48,14 @@ struct JonFile {
 };
 
 Bytes WriteJonbin(const JonFile& file);
+
+// Box kinds of a cell: the hurt boxes and the attack boxes.
+constexpr uint32_t kHurtBoxKind = 0;
+constexpr uint32_t kAttackBoxKind = 1;
+
+// A cell's collision file: one image with its hurt boxes and its attack boxes (the attack
+// kind is written only when there is an attack box).
+Bytes WriteBoxFile(const std::string& image, const std::vector<JonRect>& hurt,
+                   const std::vector<JonRect>& attack = {});
 
 }  // namespace kit

@@ -1,7 +1,7 @@
 // The command handlers the battle world's frame calls besides the core ones: the main
 // colour's channel steps, a particle at a reference point, a common effect object, the
-// attack-record reset, the owner's posture lock, the z position and the wind pushes. A
-// stand-in for the fighters' command set, which replaces these handlers.
+// owner's posture lock, the z position and the wind pushes. A stand-in for the fighters'
+// command set, which replaces these handlers.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -30,12 +30,6 @@ void OBJ_CBase::Command4004(VX_String32 name, uint32_t point) {
   param.runAtOnce = 1;
   param.referencePoint = static_cast<int32_t>(point);
   AssignObjectRef(lastCreated, BATTLE_CObjectManager::GetInstance()->CreateObject(param));
-}
-
-void OBJ_CBase::Command9000() {
-  ResetAttackData();
-  normalHitParams.Reset();
-  counterHitParams.Reset();
 }
 
 void OBJ_CBase::Command18008() {
