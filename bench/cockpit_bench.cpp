@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
-#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 
 #include "engine/core/pac_archive.h"
@@ -80,20 +79,18 @@ void BM_CockpitFrame(benchmark::State& state) {
   battle->sequence.secondsShown = 84;
   for (uint32_t side = 0; side < 2; ++side) {
     OBJ_CCharBase* f = battle->GetPlayer(int(side));
-    CharGaugeStandIn& g = Char_GaugeStandIn(*f);
     f->player = int32_t(side);
     f->maxHealth = 10000;
     f->health = 6000;
-    g.damageBarRatio = 6500;
+    f->damageBarRatio = 6500;
     f->heatGauge = f->altGauge = 7300;
-    g.altGaugeMax = 10000;
-    g.barrierGauge = 4000;
+    f->altGaugeMax = 10000;
+    f->barrierGauge = 4000;
     battle->burstMarks[side][0] = 1;
-    g.comboCount = 12;
-    g.comboShownFrames = 3;
-    g.comboDamageShown = 2345;
-    f->counterRecords[0] = {1, 3, 4, 4, 3};
-    g.counterLooks[0] = {100.0f, 0xFF203040, 0xFFFF8000, 0};
+    f->comboCount = 12;
+    f->comboShownFrames = 3;
+    f->comboDamageShown = 2345;
+    f->counterRecords[0] = {1, 3, 4, 4, 3, 100.0f, 0xFF203040, 0xFFFF8000, 0};
     GAME_CETCObjParam* root = manager->CreateObjectByName("Side", 0, 0);
     root->side = side;
   }
