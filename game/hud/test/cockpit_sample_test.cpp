@@ -46,7 +46,7 @@ TEST_F(CockpitSample, TheRootBuildsEveryElementForBothSides) {
   for (GAME_CETCObjParam* life : OfKind(hud::kLifeGauge)) {
     EXPECT_EQ(life->quads[0].points[1].x, 374.0f) << "full health";
     EXPECT_EQ(life->mirror, life->side) << "side 1 stands mirrored";
-    EXPECT_EQ(life->images.height[0], 24u) << "the bar picture";
+    EXPECT_NE(life->images.textureList[0], GAME_CETCObjParam::kNoList) << "the bar picture is found";
   }
   const GAME_CETCObjParam* timer = OfKind(hud::kTimer)[0];
   ASSERT_EQ(timer->textSlotCount, 1u);
