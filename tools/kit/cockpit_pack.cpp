@@ -132,9 +132,9 @@ class ScriptBuilder {
 
 // Commands that keep an object alive until it is deleted.
 std::vector<UiCommand> Held(std::vector<UiCommand> first = {}) {
-  first.push_back(Ui("SetLabel", {7}));
+  first.push_back(Ui("SetLabel", {3}));
   first.push_back(Ui("Wait", {60}));
-  first.push_back(Ui("JumpToLabel", {7}));
+  first.push_back(Ui("JumpToLabel", {3}));
   return first;
 }
 

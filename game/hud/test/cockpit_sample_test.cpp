@@ -57,6 +57,9 @@ TEST_F(CockpitSample, TheRootBuildsEveryElementForBothSides) {
     EXPECT_NE(VX_TextQueue::Get()->GetFont(index), nullptr) << "font " << font;
   }
   EXPECT_FALSE(Frame().empty());
+  for (int i = 0; i < 70; ++i) Frame();
+  EXPECT_EQ(OfKind(hud::kLifeGauge).size(), 2u) << "the elements stay";
+  EXPECT_EQ(manager->warningCount, 0u) << "the script runs without a warning";
 }
 
 TEST_F(CockpitSample, WinMarksLightAsRoundsAreWon) {
