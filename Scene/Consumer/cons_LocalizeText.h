@@ -17,3 +17,8 @@ inline LocalizeText* GetLocalizeText(int languageFromSave) {
   text.languageFromSave = languageFromSave ? 1 : 0;
   return &text;
 }
+
+// The local player's display name: "NoName" while no user is logged on to the platform
+// networker, which the offline networker never has. A stand-in until the networker
+// signs users on.
+inline const char* GetLocalPlayerName() { return "NoName"; }

@@ -36,22 +36,20 @@ VX_Vector2 Position(int32_t x, int32_t y) { return {float(x), float(y)}; }
 
 int Cockpit_CBase::Execute(uint32_t opcode, const uint32_t* args) {
   switch (opcode) {
-#define ETC_COMMAND(op, name, n) \
-  case op:                       \
-    name(ETC_ARGS_##n);          \
-    return 1;
+#define ETC_COMMAND ETC_DISPATCH_CASE
 #include "game/hud/cockpit_commands.def"
 #undef ETC_COMMAND
-    default:
-      return ExecuteCommon(opcode, args);
   }
+  return ExecuteCommon(opcode, args);
 }
 
 void Cockpit_CBase::UpdateKind() { Cockpit_UpdateElement(*currentObject); }
 
 void Cockpit_CBase::Draw() {
-  // The name label's own draw comes with the name labels; the sprite is never drawn.
-  if (currentObject->kind == hud::kPlayerName) return;
+  if (currentObject->kind == hud::kPlayerName) {
+    Cockpit_DrawPlayerName(*currentObject);
+    return;
+  }
   currentObject->DrawSprite();
   if (currentObject->kind == hud::kTutorialWindow) GAME_CMissionModeInfo::GetInstance()->DrawGuideText();
 }

@@ -14,28 +14,19 @@ constexpr float kInFront = -10.0f;
 constexpr int32_t kMaxSegments = 8;
 constexpr uint32_t kEasyControl = 2;
 
-// A counter record with its look, as the element draws it.
-struct Counter {
-  int32_t kind, hudParam, segments, maximum, value;
-  float width;
-  uint32_t colour, colourAlt, flags;
-};
-using Look = CharGaugeStandIn::CounterLook;
 
-// The counter record the element shows, or false when it must draw nothing: no fighter, no
+// The counter record the element shows, or null when it must draw nothing: no fighter, no
 // such record, a record not shown, hidden by its flags, or one whose segments and maximum
 // cannot be drawn (none or more than 8 segments, a maximum of 0 or less).
-bool ShownCounter(GAME_CETCObjParam& o, Counter& c) {
+const CharCounterRecord* ShownCounter(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   const uint32_t n = uint32_t(hud::elementParam(o));
-  if (!f || n >= uint32_t(OBJ_CCharBase::kCounterRecords)) return false;
-  const CharCounterRecord& r = f->counterRecords[n];
-  const Look& look = Char_GaugeStandIn(*f).counterLooks[n];
-  c = {r.kind, r.hudParam, r.segments, r.maximum, r.value, look.width, look.colour, look.colourAlt, look.flags};
-  if (c.kind == 0 || ((c.flags & Look::kHideEmpty) && c.value < 1) ||
-      ((c.flags & Look::kHideFull) && c.value >= c.maximum))
-    return false;
-  return c.segments >= 1 && c.segments <= kMaxSegments && c.maximum > 0;
+  if (!f || n >= uint32_t(OBJ_CCharBase::kCounterRecords)) return nullptr;
+  const CharCounterRecord& c = f->counterRecords[n];
+  if (c.kind == 0 || ((c.flags & CharCounterRecord::kHideEmpty) && c.value < 1) ||
+      ((c.flags & CharCounterRecord::kHideFull) && c.value >= c.maximum))
+    return nullptr;
+  return c.segments >= 1 && c.segments <= kMaxSegments && c.maximum > 0 ? &c : nullptr;
 }
 
 // The wave of the pulse that ripples along a row, p frames behind.
@@ -60,7 +51,7 @@ KS_ColorQuad* AddFlat(GAME_CETCObjParam& o, VX_Vector2 at, VX_Vector2 size, uint
 }
 
 // The last digits of the value, as many as the maximum has, with leading zeros.
-void Digits(GAME_CETCObjParam& o, const Counter& r) {
+void Digits(GAME_CETCObjParam& o, const CharCounterRecord& r) {
   uint32_t digits = 1;
   for (uint32_t m = uint32_t(r.maximum); m >= 10; m /= 10) ++digits;
   uint32_t v = uint32_t(r.value);
@@ -132,14 +123,13 @@ GAME_CETCObjParam* CreateMark(GAME_CETCObjParam& o, const char* name, float x, i
 
 void Cockpit_UpdateCounterGauge(GAME_CETCObjParam& o) {
   StartCounter(o);
-  Counter shown;
-  if (!ShownCounter(o, shown)) return;
-  const Counter* r = &shown;
+  const CharCounterRecord* r = ShownCounter(o);
+  if (!r) return;
   const int32_t n = r->segments;
   const float length = r->width - float(n - 1);
   const float seg = length / float(n);
   float fill = length * float(r->value) / float(r->maximum);
-  if (r->flags & Look::kDigits) {
+  if (r->flags & CharCounterRecord::kDigits) {
     Digits(o, *r);
     Caption(o, 1);
   } else {
@@ -150,7 +140,7 @@ void Cockpit_UpdateCounterGauge(GAME_CETCObjParam& o) {
     const uint32_t full = perSegment ? uint32_t(r->value) / perSegment : uint32_t(n);
     x = -25.0f;
     for (uint32_t i = 0, p = 0; fill > 0.0f; ++i, p += 10, x -= seg + 1.0f, fill -= seg) {
-      const bool pulse = i < full || (r->flags & Look::kPulseAll);
+      const bool pulse = i < full || (r->flags & CharCounterRecord::kPulseAll);
       KS_ColorQuad* q = AddFlat(o, {x, 2}, {-(fill < seg ? fill : seg), 12},
                                 pulse ? LerpColorARGB(Wave101(o, p), r->colourAlt, kWhite) : r->colour);
       if (!q) break;
@@ -162,14 +152,13 @@ void Cockpit_UpdateCounterGauge(GAME_CETCObjParam& o) {
 
 void Cockpit_UpdateCounterGauge2(GAME_CETCObjParam& o) {
   StartCounter(o);
-  Counter shown;
-  if (!ShownCounter(o, shown)) return;
-  const Counter* r = &shown;
+  const CharCounterRecord* r = ShownCounter(o);
+  if (!r) return;
   const OBJ_CCharBase& f = *hud::FighterOf(o);
   const bool special = std::strcmp(f.charCode.c_str(), "rp") == 0;
   const int32_t variant = hud::elementParam2(o);
   if (variant != 0) {
-    if (!(variant == 2 && ((r->flags & (Look::kDigits | Look::kNextCaption)) || special)))
+    if (!(variant == 2 && ((r->flags & (CharCounterRecord::kDigits | CharCounterRecord::kNextCaption)) || special)))
       o.flags &= ~GAME_CETCObjParam::kQuadsOnly;
     return;
   }
@@ -196,10 +185,10 @@ void Cockpit_UpdateCounterGauge2(GAME_CETCObjParam& o) {
     pix[k] = float(sizes[k]) * length / float(r->maximum);
   }
   float fill = length * float(r->value) / float(r->maximum);
-  if (r->flags & Look::kDigits) {
+  if (r->flags & CharCounterRecord::kDigits) {
     Digits(o, *r);
     Caption(o, 1);
-  } else if (r->flags & Look::kNextCaption) {
+  } else if (r->flags & CharCounterRecord::kNextCaption) {
     std::memcpy(o.text, "NEXT", 5);
     Caption(o, 0);
   } else {
@@ -215,8 +204,8 @@ void Cockpit_UpdateCounterGauge2(GAME_CETCObjParam& o) {
     hh = h;
     for (int32_t i = 0, p = 0; fill >= 1.0f && i < n; ++i, p += 10) {
       uint32_t colour = r->colour;
-      if (lit[i] || (r->flags & Look::kPulseAll))
-        colour = r->flags & Look::kNoPulse ? r->colourAlt
+      if (lit[i] || (r->flags & CharCounterRecord::kPulseAll))
+        colour = r->flags & CharCounterRecord::kNoPulse ? r->colourAlt
                                                         : LerpColorARGB(Wave101(o, uint32_t(p)), r->colourAlt, kWhite);
       KS_ColorQuad* q = AddFlat(o, {x, 14 - hh}, {-(fill < pix[i] ? fill : pix[i]), hh}, colour);
       if (!q) break;
@@ -233,7 +222,7 @@ void Cockpit_UpdateBurstMark(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   constexpr uint32_t kAvailable = 1, kUsed = 2;
-  const uint32_t m = Char_GetBurstMark(*f, uint32_t(hud::elementParam(o)));
+  const uint32_t m = f->GetBurstMark(uint32_t(hud::elementParam(o)));
   switch (hud::elementParam2(o)) {
     case 0:
       hud::ShowIf(o, m != kUsed);
@@ -242,7 +231,7 @@ void Cockpit_UpdateBurstMark(GAME_CETCObjParam& o) {
       if (m == kUsed && o.switches[0] != 0) hud::Signal(o);
       break;
     case 2:
-      hud::ShowIf(o, !Char_CanBurst(*f, 1) && m == kAvailable);
+      hud::ShowIf(o, !f->CanBurst(1) && m == kAvailable);
       break;
   }
 }
@@ -255,7 +244,7 @@ void Cockpit_UpdateBurstRow(GAME_CETCObjParam& o) {
                                                   "UpGage15_BurstDisable"};
   const GAME_CGameWork& work = GAME_GetGameWork();
   const bool easy = work.PlayerRecord[o.side].ControlStyle == kEasyControl && hud::elementLatch(o) != 0;
-  const uint32_t count = Char_GetBurstMarksInPlay(*f);
+  const uint32_t count = f->GetBurstMarksInPlay();
   auto placeControlMark = [&](const char* name) {
     if (GAME_CETCObjParam* mark = o.CreateChildByName(name))
       mark->position = {o.position.x + 640.0f + (o.side == 0 ? -84.0f : 84.0f), o.position.y + 536.0f};
@@ -267,9 +256,9 @@ void Cockpit_UpdateBurstRow(GAME_CETCObjParam& o) {
     } else {
       for (uint32_t k = 0; k < count; ++k) {
         for (int32_t j = 0; j < 3; ++j)
-          if (j != 1 || Char_GetBurstMark(*f, k) == 1)
+          if (j != 1 || f->GetBurstMark(k) == 1)
             CreateMark(o, kMarkEntries[j], MarkX(o.side, count, k), int32_t(k), j);
-        RememberedMark(o, k) = uint8_t(Char_GetBurstMark(*f, k));
+        RememberedMark(o, k) = uint8_t(f->GetBurstMark(k));
       }
       placeControlMark("UpGage175_KeyTypeMarkB");
     }
@@ -278,7 +267,7 @@ void Cockpit_UpdateBurstRow(GAME_CETCObjParam& o) {
   }
   if (easy) return;
   for (uint32_t k = 0; k < count; ++k) {
-    const uint32_t m = Char_GetBurstMark(*f, k);
+    const uint32_t m = f->GetBurstMark(k);
     const uint8_t before = RememberedMark(o, k);
     if ((before == 0 || before == 2) && m == 1) {
       const float x = MarkX(o.side, count, k);

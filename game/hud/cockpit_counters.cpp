@@ -177,7 +177,7 @@ void Cockpit_UpdateWinMarks15(GAME_CETCObjParam& o) { WinMarks(o, {"UpGage15_Win
 void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
-  const CharGaugeStandIn& combo = Char_GaugeStandIn(*f);
+  const OBJ_CCharBase& combo = *f;
   constexpr uint32_t kBrokenTint = 0xFF7F7F7F;
   const int32_t c = combo.comboCount, sf = combo.comboShownFrames;
   ShowCombo(o, sf, sf < 0 ? 0 : uint32_t(sf));
@@ -203,7 +203,7 @@ void Cockpit_UpdateComboCounter(GAME_CETCObjParam& o) {
 void Cockpit_UpdateComboCounter15(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
-  const CharGaugeStandIn& combo = Char_GaugeStandIn(*f);
+  const OBJ_CCharBase& combo = *f;
   constexpr int32_t kMaxDamage = 99999;
   constexpr int32_t kFlashFrames = 20;
   int32_t& lastShown = hud::elementParam(o);

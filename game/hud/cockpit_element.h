@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
-#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/ui/etc_object.h"
 

@@ -28,7 +28,7 @@ constexpr char kQuarterBlockEffect[] = "TensionBlock15_Q_Effect";
 constexpr char kHalfBlockEffect[] = "TensionBlock15_H_Effect";
 constexpr int32_t kFullGaugeMark = 99;
 
-float HeatRatio(const OBJ_CCharBase& f) { return float(Char_GetHeatGauge(f)) / float(GetRatioScale()); }
+float HeatRatio(const OBJ_CCharBase& f) { return float(f.GetHeatGauge()) / float(GetRatioScale()); }
 
 // The 2-texel separators skipped between the four heat blocks up to the ratio.
 float HeatGap(float r) { return r <= 0.25f ? 0.0f : r <= 0.5f ? 2.0f : r <= 0.75f ? 4.0f : 6.0f; }
@@ -43,11 +43,11 @@ void ScrollOverlay(GAME_CETCObjParam& o, int32_t w) {
 
 // The break bar of an empty barrier: half the bar's width, growing as the break runs out.
 int32_t BreakWidth(const OBJ_CCharBase& f, int32_t width) {
-  return (kBreakFrames - Char_GaugeStandIn(f).barrierBreakTimer) * width / kBreakFrames / 2;
+  return (kBreakFrames - f.barrierBreakTimer) * width / kBreakFrames / 2;
 }
 
 int32_t BarrierWidth(const OBJ_CCharBase& f, int32_t width) {
-  const int32_t b = Char_GaugeStandIn(f).barrierGauge;
+  const int32_t b = f.barrierGauge;
   return b < 0 ? 0 : hud::AtLeast1(b * width / kBarrierFull, b);
 }
 
@@ -77,7 +77,7 @@ void HeatPercent(GAME_CETCObjParam& o, uint32_t font, uint32_t add) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   constexpr uint32_t kGrey = 0x7F7F7F7F;
-  const int32_t p = Char_GetHeatGauge(*f) < 0 ? 0 : int32_t(HeatRatio(*f) * 100.0f);
+  const int32_t p = f->GetHeatGauge() < 0 ? 0 : int32_t(HeatRatio(*f) * 100.0f);
   SetText(o, 0, p == 100 ? '$' : ' ', p >= 10 ? char('0' + p % 100 / 10) : ' ', char('0' + p % 10));
   LabelAt(o, 0, 0, font, kWhite, add, 0.0f);
   SetText(o, 10, p >= 100 ? ' ' : '0', p < 10 ? '0' : ' ', ' ');
@@ -114,9 +114,9 @@ void Cockpit_UpdateLifeGauge(GAME_CETCObjParam& o) {
   o.quadCount = 0;
   const int32_t ratio = f->GetHealthRatio();
   const int32_t w = hud::AtLeast1(ratio * kLifeWidth / GetRatioScale(), ratio);
-  hud::BarQuad(o, w, 0, 0).colour = Char_IsBarrierEmpty(*f) ? kBarrierEmptyTint : kWhite;
+  hud::BarQuad(o, w, 0, 0).colour = f->IsBarrierEmpty() ? kBarrierEmptyTint : kWhite;
   if (!(o.flags & kPlainGauge)) {
-    const int32_t trail = Char_GaugeStandIn(*f).damageBarRatio * kLifeWidth / GetRatioScale();
+    const int32_t trail = f->damageBarRatio * kLifeWidth / GetRatioScale();
     hud::FlatQuad(o, 1, {0, 5}, {float(trail), 22}, kTrailColour).priority = kOverBar;
     o.quadCount = 2;
   }
@@ -128,7 +128,7 @@ void Cockpit_UpdateHeatGauge(GAME_CETCObjParam& o) {
   if (!f) return;
   constexpr uint32_t kGreen = 0xFF00C800;
   const float r = HeatRatio(*f);
-  hud::BarQuad(o, hud::AtLeast1(int32_t(r * float(kHeatWidth) + HeatGap(r)), Char_GetHeatGauge(*f)), 0, 0);
+  hud::BarQuad(o, hud::AtLeast1(int32_t(r * float(kHeatWidth) + HeatGap(r)), f->GetHeatGauge()), 0, 0);
   o.colourT = 0.0f;
   o.colourFrom = kGreen;
 }
@@ -143,7 +143,7 @@ void Cockpit_UpdateHeatBlocks(GAME_CETCObjParam& o) {
   static constexpr Block kBlocks[] = {{1.0f, {205, 16}}, {0.75f, {146, 16}}, {0.5f, {87, 16}}, {0.25f, {28, 16}}};
   constexpr uint32_t kFlashFrom = 0xFF00FF85;
   constexpr float kFlashStep = 0.05f;
-  const int32_t heat = Char_GetHeatGauge(*f), scale = GetRatioScale();
+  const int32_t heat = f->GetHeatGauge(), scale = GetRatioScale();
   float level = 1.0f;
   for (int32_t k = 1; k <= 4; ++k) {
     if (heat < scale * k / 4) {
@@ -181,14 +181,14 @@ void Cockpit_UpdateBarrierGauge(GAME_CETCObjParam& o) {
   o.quadCount = 0;
   hud::BarQuad(o, BarrierWidth(*f, kBarrierWidth), 0, 0);
   if (!(o.flags & kPlainGauge)) {
-    const int32_t v = Char_IsBarrierEmpty(*f) ? BreakWidth(*f, kBarrierWidth) : 0;
+    const int32_t v = f->IsBarrierEmpty() ? BreakWidth(*f, kBarrierWidth) : 0;
     KS_ColorQuad& bar = hud::FlatQuad(o, 1, {0, 9}, {float(v), 13}, kBreakColour);
     bar.colourMode = 0;
     bar.priority = kOverBar;
     o.quadCount = 2;
   }
   o.colourT = 0.0f;
-  const int32_t b = Char_GaugeStandIn(*f).barrierGauge;
+  const int32_t b = f->barrierGauge;
   if (b < 5000) {
     o.colourFrom = kLowTint;
   } else if (b < kBarrierFull) {
@@ -231,7 +231,7 @@ void Cockpit_UpdateLifeBand(GAME_CETCObjParam& o) {
   const int32_t ratio = f->GetHealthRatio();
   int32_t w = hud::AtLeast1(ratio * kLifeBandWidth / GetRatioScale(), ratio);
   if (uint32_t(hud::elementParam(o)) == 3) {
-    w = Char_GaugeStandIn(*f).damageBarRatio * kLifeBandWidth / GetRatioScale();
+    w = f->damageBarRatio * kLifeBandWidth / GetRatioScale();
     hud::ShowIf(o, !(o.flags & kPlainGauge));
     if (o.flags & kPlainGauge) return;
   } else if (!InBand(o, w, kLifeBandWidth, kLifeBandLow)) {
@@ -254,7 +254,7 @@ void Cockpit_UpdateBarrierBand(GAME_CETCObjParam& o) {
   o.quadCount = 0;
   KS_ColorQuad& bar = hud::BarQuad(o, w, kBarrierBandX, 0);
   bar.colour = kWhite;
-  if (!(o.flags & kPlainGauge) && Char_IsBarrierEmpty(*f)) {
+  if (!(o.flags & kPlainGauge) && f->IsBarrierEmpty()) {
     bar.points[1].x = bar.uvPoints[1].x = float(BreakWidth(*f, kBarrierBandWidth));
     bar.colour = kBreakColour;
   }
@@ -270,7 +270,7 @@ void Cockpit_UpdateHeatGauge15(GAME_CETCObjParam& o) {
                     : r <= 0.75f ? (fourBlocks ? 11.0f : 8.0f)
                                  : (fourBlocks ? 14.0f : 8.0f);
   const float length = fourBlocks ? 320.0f : 326.0f;
-  hud::BarQuad(o, hud::AtLeast1(int32_t(r * length + gap), Char_GetHeatGauge(*f)), 0, 0);
+  hud::BarQuad(o, hud::AtLeast1(int32_t(r * length + gap), f->GetHeatGauge()), 0, 0);
 }
 
 void Cockpit_UpdateHeatBlockMark(GAME_CETCObjParam& o) {

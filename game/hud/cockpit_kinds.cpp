@@ -97,7 +97,7 @@ void Cockpit_UpdateElement(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateGaugeFullMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_GetGaugeValue(*f) == Char_GetGaugeMax(*f));
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, f->GetGaugeValue() == f->GetGaugeMax());
 }
 
 void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o) {
@@ -106,26 +106,26 @@ void Cockpit_UpdateSideGlow(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateBarrierEmptyMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_IsBarrierEmpty(*f));
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, f->IsBarrierEmpty());
 }
 
 void Cockpit_UpdateBurstTint(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   hud::Hide(o);
-  o.colourFrom = Char_CanBurst(*f, 1) ? kBurstTintReady : kBurstTintBlocked;
+  o.colourFrom = f->CanBurst(1) ? kBurstTintReady : kBurstTintBlocked;
 }
 
 void Cockpit_UpdateBurstStockMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_CountBurstStock(*f) >= 1);
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, f->CountBurstStock() >= 1);
 }
 
 void Cockpit_UpdateBurstReadyMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_CanBurst(*f, 1) && Char_CountBurstStock(*f) > 0);
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, f->CanBurst(1) && f->CountBurstStock() > 0);
 }
 
 void Cockpit_UpdateBurstBlockedMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, !Char_CanBurst(*f, 1) && Char_CountBurstStock(*f) > 0);
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, !f->CanBurst(1) && f->CountBurstStock() > 0);
 }
 
 // With the runner's clamping the additive blend runs 0 to 1 and back in 20-frame steps
@@ -135,7 +135,7 @@ void Cockpit_UpdateLowHealthFlash(GAME_CETCObjParam& o) {
   if (!f) return;
   o.addColourFrom = 0;
   o.addColourTo = kWhite;
-  if (!Char_IsHealthLow(*f)) {
+  if (!f->IsHealthLow()) {
     o.addColourT = 0.0f;
     o.addColourTVelocity = 0.0f;
   } else if (o.addColourT == 0.0f) {
@@ -171,7 +171,7 @@ void Cockpit_UpdateClockPulse(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateFinisherMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) o.switches[0] = Char_IsFinisherReady(*f) ? 0 : 1;
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) o.switches[0] = f->IsFinisherReady() ? 0 : 1;
 }
 
 void Cockpit_UpdateBlockStyleMark(GAME_CETCObjParam& o) {
@@ -182,5 +182,5 @@ void Cockpit_UpdateBlockStyleMark(GAME_CETCObjParam& o) {
 }
 
 void Cockpit_UpdateLowHealthMark(GAME_CETCObjParam& o) {
-  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, Char_IsHealthLow(*f));
+  if (const OBJ_CCharBase* f = hud::FighterOf(o)) hud::ShowIf(o, f->IsHealthLow());
 }

@@ -56,6 +56,17 @@ void Cockpit_UpdateMessageFace(GAME_CETCObjParam& o);
 void Cockpit_UpdateTutorialFace(GAME_CETCObjParam& o);
 void Cockpit_UpdateCameraScroll(GAME_CETCObjParam& o);
 
+// The player-name label (cockpit_names.cpp): the name the side's label shows and its
+// colour; nothing is shown in replay playback while the HUD is hidden.
+struct Cockpit_PlayerName {
+  bool shown = false;
+  char name[32] = {};
+  uint32_t colour = 0xFFFFFFFF;
+};
+Cockpit_PlayerName Cockpit_GetPlayerName(const GAME_CETCObjParam& o);
+// Kind 32's draw, in place of the sprite draw.
+void Cockpit_DrawPlayerName(const GAME_CETCObjParam& o);
+
 // Off-screen markers (cockpit_markers.cpp).
 void Cockpit_UpdateOffscreenMarker(GAME_CETCObjParam& o);
 void Cockpit_UpdateMarkerFacing(GAME_CETCObjParam& o);

@@ -25,9 +25,9 @@ struct Segments {
 };
 
 Segments SegmentsOf(const OBJ_CCharBase& f) {
-  int32_t seg = Char_GetGaugeMax(f) / kSegments;
+  int32_t seg = f.GetGaugeMax() / kSegments;
   if (seg == 0) seg = 1;  // a maximum below 8 still counts in whole segments
-  const int32_t value = Char_GetGaugeValue(f);
+  const int32_t value = f.GetGaugeValue();
   const int32_t full = value / seg;
   const int32_t rem = full == kSegments ? seg : value % seg;
   return {value, full, float(rem) / float(seg)};
@@ -78,9 +78,9 @@ GAME_CETCObjParam* CreateLevelEffect(GAME_CETCObjParam& o, const char* family, i
 }
 
 int32_t JewelCount(const OBJ_CCharBase& f) {
-  int32_t seg = Char_GetGaugeMax(f) / kSegments;
+  int32_t seg = f.GetGaugeMax() / kSegments;
   if (seg == 0) seg = 1;
-  return Char_GetGaugeValue(f) / seg;
+  return f.GetGaugeValue() / seg;
 }
 
 bool Fighting() { return hud::Sequence().phase == BATTLE_CSequence::kFight; }
@@ -233,7 +233,7 @@ void Cockpit_UpdateStockMarks(GAME_CETCObjParam& o) {
 void Cockpit_UpdatePrimerGauge(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
-  const CharGaugeStandIn& primers = Char_GaugeStandIn(*f);
+  const OBJ_CCharBase& primers = *f;
   const int32_t full = primers.guardPrimer / kPrimer;
   int32_t limit = primers.guardPrimerCount;
   if (IsTrainingMode()) {
@@ -294,7 +294,7 @@ void Cockpit_UpdatePrimerRow(GAME_CETCObjParam& o) {
   if (!f) return;
   constexpr int32_t kPip = 17;
   const int32_t variant = hud::elementParam(o);
-  const CharGaugeStandIn& primers = Char_GaugeStandIn(*f);
+  const OBJ_CCharBase& primers = *f;
   const int32_t count = variant == 1 || variant == 2 ? primers.guardPrimer / kPrimer : primers.guardPrimerCount;
   hud::BarQuad(o, count * kPip, 0, 0).colour = kWhite;
 }

@@ -35,6 +35,14 @@ struct GAME_CNetworkModeWork {
   RoundRecord roundRecord[2];
 };
 
+// A player's entry in the network match state: a 16-byte head, then the display name
+// (zero-terminated when it is shorter than the field; a peer's name may fill it).
+struct GAME_CNetworkPlayerEntry {
+  static constexpr uint32_t kNameBytes = 32;
+  uint8_t head[16] = {};
+  char name[kNameBytes] = {};
+};
+
 struct GAME_CNetworkSession {
   uint16_t settingsNumber = 0;
   // A relayed match that resumes: where it stood when this member joined.
@@ -48,6 +56,9 @@ struct GAME_CNetworkSession {
   uint32_t localMemberFlags = 0;  // 0x40 a spectator
   uint32_t carryOverOption = 0;
   uint32_t recoveryOption = 0;
+  // Per side the side's player entry, and the local player's entry; null when absent.
+  const GAME_CNetworkPlayerEntry* sidePlayers[2] = {};
+  const GAME_CNetworkPlayerEntry* localPlayer = nullptr;
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();

@@ -30,6 +30,8 @@ class ReplayData {
   static constexpr uint32_t kFileSize = 361960;
   static constexpr uint32_t kHeaderOffset = 8;
   static constexpr uint32_t kHeaderSize = 528;
+  static constexpr uint32_t kHeaderNameOffset = 148;  // in a header: side 0's name, then side 1's
+  static constexpr uint32_t kNameBytes = 32;
   static constexpr uint32_t kRoundsToWinOffset = 536;
   static constexpr uint32_t kRoundTimeOffset = 540;
   static constexpr uint32_t kRoundBlocksOffset = 760;
@@ -56,6 +58,14 @@ class ReplayData {
   // Clears playback state, overlay hidden, HUD hidden, seek request and seek target.
   void ResetPlaybackControls();
   uint8_t* Header() { return image + kHeaderOffset; }
+  // The side's (0 or 1) player name in the record's header and in the loaded copy of a
+  // replay-list header: 32 bytes, zero-terminated only when shorter (they come from files).
+  const char* HeaderName(uint32_t side) const {
+    return reinterpret_cast<const char*>(image + kHeaderOffset + kHeaderNameOffset + kNameBytes * (side & 1));
+  }
+  const char* PlayerName(uint32_t side) const {
+    return reinterpret_cast<const char*>(listHeader + kHeaderNameOffset + kNameBytes * (side & 1));
+  }
 
   uint32_t GetPlaybackState() const { return playbackState; }
   int IsHudHidden() const { return hudHidden != 0; }

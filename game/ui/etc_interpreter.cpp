@@ -94,13 +94,9 @@ void GAME_CETCObjectBase::RunScript() {
 int GAME_CETCObjectBase::ExecuteCommon(uint32_t opcode, const uint32_t* args) {
   (void)args;
   switch (opcode) {
-#define ETC_COMMAND(op, name, n) \
-  case op:                       \
-    name(ETC_ARGS_##n);          \
-    return 1;
+#define ETC_COMMAND ETC_DISPATCH_CASE
 #include "game/ui/etc_common_commands.def"
 #undef ETC_COMMAND
-    default:
-      return 0;
   }
+  return 0;
 }

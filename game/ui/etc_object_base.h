@@ -28,6 +28,13 @@
 #define ETC_ARGS_6 ETC_ARGS_5, int32_t(args[5])
 #define ETC_ARGS_7 ETC_ARGS_6, int32_t(args[6])
 
+// A command set's Execute is a switch on the opcode over its table file, with
+// ETC_COMMAND defined as this case: the operation with its leading words, answering 1.
+#define ETC_DISPATCH_CASE(op, name, n) \
+  case op:                             \
+    name(ETC_ARGS_##n);                \
+    return 1;
+
 class GAME_CETCObjectBase {
  public:
   static constexpr uint32_t kCommonCommands = 228;

@@ -25,15 +25,11 @@ int OpenSlot(uint32_t slot, VX_PacArchive* out) {
 
 int ETCObjectStatic_CBase::Execute(uint32_t opcode, const uint32_t* args) {
   switch (opcode) {
-#define ETC_COMMAND(op, name, n) \
-  case op:                       \
-    name(ETC_ARGS_##n);          \
-    return 1;
+#define ETC_COMMAND ETC_DISPATCH_CASE
 #include "game/ui/etc_static_commands.def"
 #undef ETC_COMMAND
-    default:
-      return ExecuteCommon(opcode, args);
   }
+  return ExecuteCommon(opcode, args);
 }
 
 void ETCObjectStatic_CBase::UpdateKind() {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kSaveHudOffset15 = 15 * 4;
-constexpr uint32_t kSaveHudOffset16 = 16 * 4;
 // transformBuilt while the matrix is being built: a parent met again is a loop.
 constexpr uint32_t kBuilding = 2;
 

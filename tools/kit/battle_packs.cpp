@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Scene/Battle/battle_content.h"
+#include "tools/kit/cockpit_pack.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/fighter_packs.h"
 #include "tools/kit/hip.h"
@@ -10,7 +11,6 @@
 #include "tools/kit/mua.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
-#include "tools/kit/ui_layout.h"
 
 namespace kit {
 namespace {
@@ -86,45 +86,18 @@ bool WriteEffects(const std::string& dataRoot) {
   return ok;
 }
 
-// The battle UI: the HUD bases and the battle's main object loop until deleted, every
-// announcement shows for a second.
-Bytes BattleUiScript() {
-  static const char* const kAnnouncements[] = {
-      "CPEF_FINISH",      "CPEF_DISTORTIONFINISH", "CPEF_ASTRALFINISH",  "CPEF_TIMEUP",       "CPEF_WIN",
-      "CPEF_WIN_GH",      "CPEF_LOSE",             "CPEF_LOSE_GH",       "CPEF_DKO",          "CPEF_DRAW",
-      "CPEF_PERFECT",     "CPEF_SCORECALC",        "CPEF_ROUNDSTART",    "CPEF_BOXMAIN0",     "CPEF_REBELACTION",
-      "CPEF_BOXMAIN1",    "CPEF_321ACTION",        "CPEF_SUCCESS",       "CPEF_TUTORIALCLEAR", "CPEF_CHALLENGECLEAR",
-      "StageInfo",        "StageInfo_Bar",         "UltimateCharge"};
-  UiScript script;
-  for (const char* name : {"MainAct15", "CockpitBase15", "CockpitBase15NoAction"})
-    script.entries.push_back({name, {Ui("ChangeAnimation", {0}), Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpToLabel", {0})}});
-  for (const char* name : kAnnouncements)
-    script.entries.push_back({name, {Ui("ChangeAnimation", {0}), Ui("SetPosition", {640, 384, 0}), Ui("Wait", {60})}});
-  // The round calls give the fight its go signal half-way.
-  for (kit::UiEntry& entry : script.entries)
-    if (entry.name == "CPEF_REBELACTION" || entry.name == "CPEF_321ACTION")
-      entry.commands.insert(entry.commands.begin() + 2, {Ui("Wait", {30}), Ui("SignalRoundCall")});
-  return WriteUiScript(script);
-}
-
-Bytes BattleUiPack() {
-  UiLayout layout;
-  layout.images = {"cp_gauge.bmp"};
-  layout.parts = {{{0, 0, 128, 16}, {-64, -8, 128, 16}}};
-  return WritePac({{"animations.pac", WritePac({{"cp_gauge.jon", WriteUiLayout(layout)}})},
-                   {"cockpit.etc", BattleUiScript()}});
-}
-
 // The six sub-packs of the HUD images: pictures, paletted pictures and their palettes, DDS
-// pictures, stage pictures (the stage code at characters 6 to 9) and more pictures.
-Bytes HudImagePack() {
+// pictures, stage pictures (the stage code at characters 6 to 9) and more pictures; the
+// plain pictures gain `extra`.
+Bytes HudImagePack(std::vector<PacEntry> extra = {}) {
   HipImage paletted;
   paletted.width = paletted.height = 32;
   paletted.format = 1;
   paletted.pixels.assign(32 * 32, 1);
   paletted.palette.assign(256, 0xFF2040C0u);
-  Bytes pictures = WritePac({{"cp_gauge.hip", HipPicture(128, 16, 0xFFE0C020u)},
-                             {"cp_timer.hip", HipPicture(64, 32, 0xFF202020u)}});
+  extra.push_back({"cp_gauge.hip", HipPicture(128, 16, 0xFFE0C020u)});
+  extra.push_back({"cp_timer.hip", HipPicture(64, 32, 0xFF202020u)});
+  Bytes pictures = WritePac(extra);
   Bytes faces = WritePac({{"cp_face.hip", WriteHip(paletted)}});
   Bytes palettes = WritePac({{"cp_face.hpl", WriteHipPalette(std::vector<uint32_t>(256, 0xFFC04020u))}});
   Bytes dds = WritePac({{"cp_round.dds", DdsPicture(32, 0xFF40C040u)}});
@@ -157,8 +130,8 @@ std::vector<PacEntry> FighterPicturePacks() {
 
 bool WriteHud(const std::string& dataRoot) {
   const std::string etc = dataRoot + "/etc/";
-  bool ok = WriteFile(etc + "cockpit.pac", BattleUiPack());
-  ok &= WriteFile(etc + "cockpit_img.pac", WriteCompressedPac(HudImagePack()));
+  bool ok = WriteFile(etc + "cockpit.pac", WriteCockpitPack());
+  ok &= WriteFile(etc + "cockpit_img.pac", WriteCompressedPac(HudImagePack(CockpitPictures())));
   ok &= WriteFile(etc + "cockpit_dynamicimg.pac", DynamicImagePack());
   for (const PacEntry& pack : FighterPicturePacks()) ok &= WriteFile(etc + pack.name, pack.data);
   return ok;

@@ -3,9 +3,8 @@
 // fighter packs of fighter_packs.h with an empty extra-image pack each;
 // empty voice and sound-effect packs; five music packs; the ultimate, finish and astral
 // backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
-// data set writes beside them); 3-D effect packs without effects; the battle UI
-// pack with a UI script of every announcement, and the HUD image packs (the HUD pack
-// compressed).
+// data set writes beside them); 3-D effect packs without effects; the sample HUD's battle
+// UI pack (cockpit_pack.h) and the HUD image packs (the HUD pack compressed).
 #pragma once
 #include <string>
 

@@ -722,6 +722,9 @@ class OBJ_CBase {
   void EndOnUnknownCommand(const uint8_t* command);
 };
 
+// The scale of health and gauge ratios (GetHealthRatio, the fighter's gauges).
+inline int32_t GetRatioScale() { return 10000; }
+
 // left <= x <= right and bottom <= y <= top.
 bool PointInRect(int32_t left, int32_t bottom, int32_t right, int32_t top, int32_t x, int32_t y);
 // The smallest distance between a vertical edge of a's push box and one of b's.

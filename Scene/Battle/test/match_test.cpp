@@ -1,8 +1,9 @@
 // Whole matches, headless: the kit's two test fighters in their slots, a versus match of
 // two wins and 30 seconds, and the battle scene's step run frame by frame from the round
 // sequence's start to its end. Each round is decided by setting the fighters' health in
-// the fight (a knock-out, a time-up by health, a draw, a double knock-out); the state hash
-// is kept at every round boundary and compared with golden values. A deliberate change of
+// the fight (a knock-out, a time-up by health, a draw, a double knock-out); the HUD's round
+// call gives each fight its go signal (opcode 280); the state hash is kept at every round
+// boundary and compared with golden values. A deliberate change of
 // the simulation updates them in the same commit.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 namespace {
 
 using Seq = BATTLE_CSequence;
+constexpr uint32_t kBattleScene = 11;  // layer 0 runs on the HUD's command set
 
 // How a round ends: at fight frame `at`, fighter 0 and 1 get these health values (0 is a
 // knock-out; both above 0 lets the clock run out).
@@ -50,7 +52,7 @@ class MatchRun {
  public:
   explicit MatchRun(bool drawEveryFrame) : draw_(drawEveryFrame) {
     GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
-    script_ = kit::WriteUiScript(HudScript());
+    script_ = kit::WriteUiScript(SignallingHudScript());
     ui->ReleaseAllObjects();
     ui->ClearSceneLayer();
     ui->GetScriptFile(0)->Attach(script_.data(), script_.size());
@@ -64,6 +66,7 @@ class MatchRun {
     setup.controlOn = false;
     world_.Start(setup);
     work.GameMode = kModeVersus;
+    work.SceneId = kBattleScene;
     Sequence().Start();
   }
   ~MatchRun() {
@@ -77,7 +80,7 @@ class MatchRun {
   std::vector<uint64_t> Play(const std::vector<Round>& rounds) {
     std::vector<uint64_t> boundaries;
     size_t round = 0;
-    int32_t fightFrames = 0, callFrames = 0, lastRound = Sequence().roundNumber;
+    int32_t fightFrames = 0, lastRound = Sequence().roundNumber;
     for (int frame = 0; frame < 40000 && !Sequence().IsFinished(); ++frame) {
       Seq& seq = Sequence();
       // Side 0 walks forward for the first second of every fight, side 1 backs off.
@@ -91,13 +94,6 @@ class MatchRun {
         fightFrames = 0;
       }
       scene_.ExecuteSceneSub(draw_ ? 1 : 0);
-      // The HUD's round call gives the go signal at its 40th frame.
-      const int32_t a = Sequence().announcement;
-      if (Sequence().phase == Seq::kRoundCall && (a == Seq::kRebelAction || a == Seq::kLaterRoundCall)) {
-        if (++callFrames == 40) Sequence().goSignal = 1;
-      } else {
-        callFrames = 0;
-      }
       hashes.push_back(BATTLE_CObjectManager::GetInstance()->HashState(uint32_t(frame + 1), nullptr));
       if (Sequence().roundNumber != lastRound || Sequence().IsFinished()) {
         boundaries.push_back(hashes.back());

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
@@ -74,29 +75,27 @@ void SetState(const uint8_t* head) {
     battle->fighter[side] = pick & 64 && side == 1 ? nullptr : &battle->fighterObjects[side];
     OBJ_CCharBase* f = battle->fighter[side];
     if (!f) continue;
-    CharGaugeStandIn& g = Char_GaugeStandIn(*f);
     f->player = int32_t(side);
     f->kind = pick & 32 ? 2 : 1;
     f->maxHealth = 10000;
-    f->health = f->heatGauge = f->altGauge = g.damageBarRatio = g.barrierGauge = level;
-    g.altGaugeMax = pick & 4 ? 7 : 10000;
-    g.barrierBreakTimer = level % 700;
-    g.guardPrimer = level * 6;
-    g.guardPrimerCount = int32_t(pick % 9);
+    f->health = f->heatGauge = f->altGauge = f->damageBarRatio = f->barrierGauge = level;
+    f->altGaugeMax = pick & 4 ? 7 : 10000;
+    f->barrierBreakTimer = level % 700;
+    f->guardPrimer = level * 6;
+    f->guardPrimerCount = int32_t(pick % 9);
     f->specialStock = int32_t(pick % 7);
-    g.comboCount = level % 1500;
-    g.comboShownFrames = int32_t(pick);
-    g.comboFrames = int32_t(pick % 130) - 1;
-    g.comboDamageShown = level * 20;
-    g.comboGapA = level % 300;
+    f->comboCount = level % 1500;
+    f->comboShownFrames = int32_t(pick);
+    f->comboFrames = int32_t(pick % 130) - 1;
+    f->comboDamageShown = level * 20;
+    f->comboGapA = level % 300;
     battle->burstMarks[side][0] = int32_t(pick % 3);
     battle->burstMarks[side][1] = int32_t((pick >> 2) % 3);
     f->charCode.Assign(pick & 2 ? "rp" : "");
     f->scriptWords[0] = 3000, f->scriptWords[1] = level, f->scriptWords[2] = 10000;
     for (int32_t k = 0; k < OBJ_CCharBase::kCounterRecords; ++k) {
       f->counterRecords[k] = {k + int32_t(pick & 1), int32_t(pick % 20), int32_t(pick % 10), int32_t(pick % 300) - 1,
-                              level % 400};
-      g.counterLooks[k] = {100.0f, 0xFF102030, 0xFFFF0000, pick >> k};
+                              level % 400, 100.0f, 0xFF102030, 0xFFFF0000, pick >> k};
     }
   }
 }

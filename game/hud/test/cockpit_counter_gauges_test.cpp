@@ -20,35 +20,22 @@ class CockpitCounterGauges : public CockpitTest {
  protected:
   void SetUp() override {
     CockpitTest::SetUp();
-    std::vector<kit::UiEntry> entries;
-    for (const char* name : kEntries) entries.push_back({name, {Ui("Wait", {1000})}});
-    Load({entries, {}});
+    LoadIdleEntries({std::begin(kEntries), std::end(kEntries)});
     element = Create("Element");
-    SetFighterPresent(0, true);
   }
   void TearDown() override {
-    SetFighterPresent(0, true);
     GAME_CGameWork& work = GAME_GetGameWork();
     work.PlayerRecord[0].ControlStyle = 0;
     work.BattleSlot[0].Committed = 0;
     CockpitTest::TearDown();
   }
-  void Update(GAME_CETCObjParam* o = nullptr) {
-    ApplyFighters();
-    cockpit()->currentObject = o ? o : element;
-    cockpit()->UpdateKind();
-  }
   static FakeCounter& Record() { return Fighter().counters[2]; }
+  using CockpitTest::Made;
   std::vector<GAME_CETCObjParam*> Made(const char* name) {
     uint32_t entry = 0;
     while (std::strcmp(kEntries[entry], name) != 0) ++entry;
-    std::vector<GAME_CETCObjParam*> out;
-    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
-      if (r->entryIndex == entry) out.push_back(r);
-    return out;
+    return Made(entry);
   }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(CockpitCounterGauges, ACounterRowShowsEmptySegmentsBehindPulsingFullOnes) {
@@ -79,7 +66,7 @@ TEST_F(CockpitCounterGauges, ACounterRowShowsEmptySegmentsBehindPulsingFullOnes)
   EXPECT_EQ(icon.points[0].x, 20.0f);
   EXPECT_EQ(icon.points[1].x, -40.0f) << "mirrored on side 0";
 
-  Record().flags = CharGaugeStandIn::CounterLook::kDigits;
+  Record().flags = CharCounterRecord::kDigits;
   Record().maximum = 250;
   Record().value = 7;
   Update();
@@ -97,8 +84,8 @@ TEST_F(CockpitCounterGauges, RecordsThatCannotShowDrawNothing) {
     FakeCounter record;
   } const cases[] = {
       {"not shown", {0, 0, 4, 4, 2, 100, 0, 0, 0}},
-      {"empty, hidden when empty", {1, 0, 4, 4, 0, 100, 0, 0, CharGaugeStandIn::CounterLook::kHideEmpty}},
-      {"full, hidden when full", {1, 0, 4, 4, 4, 100, 0, 0, CharGaugeStandIn::CounterLook::kHideFull}},
+      {"empty, hidden when empty", {1, 0, 4, 4, 0, 100, 0, 0, CharCounterRecord::kHideEmpty}},
+      {"full, hidden when full", {1, 0, 4, 4, 4, 100, 0, 0, CharCounterRecord::kHideFull}},
       // Mend: no segment, more than 8 or no positive maximum.
       {"no segment", {1, 0, 0, 4, 2, 100, 0, 0, 0}},
       {"nine segments", {1, 0, 9, 9, 2, 100, 0, 0, 0}},
@@ -128,7 +115,7 @@ TEST_F(CockpitCounterGauges, TheSecondStyleDrawsTheSpecialFightersStaircase) {
   Fighter().scriptWords[0] = 3000;
   Fighter().scriptWords[1] = 6000;
   Fighter().scriptWords[2] = 10000;
-  Record() = {1, 0, 3, 10000, 6500, 102.0f, 0xFF0000FF, 0xFFFF0000, CharGaugeStandIn::CounterLook::kNoPulse};
+  Record() = {1, 0, 3, 10000, 6500, 102.0f, 0xFF0000FF, 0xFFFF0000, CharCounterRecord::kNoPulse};
   Update();
   // Background of the third bar, three fills, the icon.
   ASSERT_EQ(element->quadCount, 5u);
@@ -148,7 +135,7 @@ TEST_F(CockpitCounterGauges, TheSecondStyleDrawsTheSpecialFightersStaircase) {
     EXPECT_EQ(q.colour, fills[i].colour) << i;
   }
 
-  Record().flags = CharGaugeStandIn::CounterLook::kNextCaption;
+  Record().flags = CharCounterRecord::kNextCaption;
   Update();
   ASSERT_EQ(element->textSlotCount, 1u);
   EXPECT_STREQ(element->textSlots[0].text, "NEXT");

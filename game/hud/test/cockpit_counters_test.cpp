@@ -9,22 +9,8 @@ class CockpitCounters : public CockpitTest {
  protected:
   void SetUp() override {
     CockpitTest::SetUp();
-    Load({{{"Element", {Ui("Wait", {1000})}},
-           {"WinMark", {Ui("Wait", {1000})}},
-           {"UpGage15_WinMark", {Ui("Wait", {1000})}}},
-          {}});
+    LoadIdleEntries({"Element", "WinMark", "UpGage15_WinMark"});
     element = Create("Element");
-    SetFighterPresent(0, true);
-  }
-  void TearDown() override {
-    SetFighterPresent(0, true);
-    GAME_GetGameWork().GameMode = 0;
-    CockpitTest::TearDown();
-  }
-  void Update(GAME_CETCObjParam* o = nullptr) {
-    ApplyFighters();
-    cockpit()->currentObject = o ? o : element;
-    cockpit()->UpdateKind();
   }
   // The labels' texts in order.
   std::vector<std::string> Texts() const {
@@ -33,14 +19,6 @@ class CockpitCounters : public CockpitTest {
     return out;
   }
   bool Shown() const { return element->flags & GAME_CETCObjParam::kVisible; }
-  std::vector<GAME_CETCObjParam*> Made(uint32_t entry) {
-    std::vector<GAME_CETCObjParam*> out;
-    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
-      if (r->entryIndex == entry) out.push_back(r);
-    return out;
-  }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(CockpitCounters, TheClockShowsTwoOrThreeDigits) {

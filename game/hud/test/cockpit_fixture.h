@@ -73,6 +73,7 @@ class CockpitTest : public EtcTest {
     ApplyFighters();
   }
   void TearDown() override {
+    GAME_GetGameWork().GameMode = 0;
     Battle()->Clear();
     Battle()->sequence = BATTLE_CSequence();
     Char_ResetGaugeStandIns();
@@ -104,32 +105,52 @@ class CockpitTest : public EtcTest {
       f.charCode.Assign(fake.charCode);
       std::memcpy(f.scriptWords, fake.scriptWords, sizeof(f.scriptWords));
       std::memcpy(battle->burstMarks[side], fake.burstMarks, sizeof(fake.burstMarks));
-      CharGaugeStandIn& g = Char_GaugeStandIn(f);
-      g.damageBarRatio = fake.damageBarRatio;
-      g.barrierGauge = fake.barrierGauge;
-      g.barrierBreakTimer = fake.barrierBreakTimer;
-      g.altGaugeMax = fake.gaugeMax;
-      g.guardPrimer = fake.guardPrimer;
-      g.guardPrimerCount = fake.guardPrimerCount;
-      g.burstBlocked = !fake.burstAllowed;
-      g.finisherReady = fake.finisherReady;
-      g.comboCount = fake.comboCount;
-      g.comboShownFrames = fake.comboShownFrames;
-      g.comboFrames = fake.comboFrames;
-      g.comboDamageShown = fake.comboDamageShown;
-      g.comboBroken = fake.comboBroken;
-      g.comboGapA = fake.comboGapA, g.comboGapB = fake.comboGapB, g.comboGapC = fake.comboGapC;
+      f.damageBarRatio = fake.damageBarRatio;
+      f.barrierGauge = fake.barrierGauge;
+      f.barrierBreakTimer = fake.barrierBreakTimer;
+      f.altGaugeMax = fake.gaugeMax;
+      f.guardPrimer = fake.guardPrimer;
+      f.guardPrimerCount = fake.guardPrimerCount;
+      f.comboCount = fake.comboCount;
+      f.comboShownFrames = fake.comboShownFrames;
+      f.comboFrames = fake.comboFrames;
+      f.comboDamageShown = fake.comboDamageShown;
+      f.comboBroken = fake.comboBroken;
+      f.comboGapA = fake.comboGapA, f.comboGapB = fake.comboGapB, f.comboGapC = fake.comboGapC;
       for (int n = 0; n < OBJ_CCharBase::kCounterRecords; ++n) {
         const FakeCounter& c = fake.counters[n];
-        f.counterRecords[n] = {c.kind, c.hudParam, c.segments, c.maximum, c.value};
-        g.counterLooks[n] = {c.width, c.colour, c.colourAlt, c.flags};
+        f.counterRecords[n] = {c.kind, c.hudParam, c.segments, c.maximum, c.value, c.width, c.colour, c.colourAlt, c.flags};
       }
+      CharGaugeStandIn& g = Char_GaugeStandIn(f);
+      g.burstBlocked = !fake.burstAllowed;
+      g.finisherReady = fake.finisherReady;
     }
   }
   // One frame of the UI manager with the fighters as the test set them.
   std::vector<RecordedCommand> Frame(uint32_t layer = 0) {
     ApplyFighters();
     return EtcTest::Frame(layer);
+  }
+
+  // A script of entries named in order, each waiting 1000 frames.
+  void LoadIdleEntries(const std::vector<const char*>& names) {
+    std::vector<kit::UiEntry> entries;
+    for (const char* name : names) entries.push_back({name, {kit::Ui("Wait", {1000})}});
+    Load({entries, {}});
+  }
+  // The per-kind update of the object (the test's element by default), with the fighters
+  // as the test set them.
+  void Update(GAME_CETCObjParam* o = nullptr) {
+    ApplyFighters();
+    cockpit()->currentObject = o ? o : element;
+    cockpit()->UpdateKind();
+  }
+  // The objects of layer 0 made from script entry `entry`, oldest first.
+  std::vector<GAME_CETCObjParam*> Made(uint32_t entry) {
+    std::vector<GAME_CETCObjParam*> out;
+    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
+      if (r->entryIndex == entry) out.push_back(r);
+    return out;
   }
 
   // Runs command `opcode` with the arguments on the object; answers what Execute answers.
@@ -147,6 +168,8 @@ class CockpitTest : public EtcTest {
     for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r)) last = r;
     return last;
   }
+
+  GAME_CETCObjParam* element = nullptr;  // the element a test drives
 
  private:
   static FakeFighter* Fakes() {

@@ -10,17 +10,8 @@ class CockpitGauges : public CockpitTest {
  protected:
   void SetUp() override {
     CockpitTest::SetUp();
-    Load({{{"Element", {Ui("Wait", {1000})}},
-           {"TensionBlockEffect", {Ui("Wait", {1000})}},
-           {"TensionBlock15_Q_Effect", {Ui("Wait", {1000})}},
-           {"TensionBlock15_H_Effect", {Ui("Wait", {1000})}}},
-          {}});
+    LoadIdleEntries({"Element", "TensionBlockEffect", "TensionBlock15_Q_Effect", "TensionBlock15_H_Effect"});
     element = Make(0);
-    SetFighterPresent(0, true);
-  }
-  void TearDown() override {
-    SetFighterPresent(0, true);
-    CockpitTest::TearDown();
   }
   GAME_CETCObjParam* Make(uint32_t kind, int32_t param = 0) {
     GAME_CETCObjParam* o = Create("Element");
@@ -29,22 +20,8 @@ class CockpitGauges : public CockpitTest {
     hud::elementParam(*o) = param;
     return o;
   }
-  void Update(GAME_CETCObjParam* o = nullptr) {
-    ApplyFighters();
-    cockpit()->currentObject = o ? o : element;
-    cockpit()->UpdateKind();
-  }
   float Width(uint32_t quad = 0) const { return element->quads[quad].points[1].x; }
   bool Shown(const GAME_CETCObjParam* o) const { return !(o->flags & GAME_CETCObjParam::kHidden); }
-  // The objects made from an entry, oldest first.
-  std::vector<GAME_CETCObjParam*> Made(uint32_t entry) {
-    std::vector<GAME_CETCObjParam*> out;
-    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
-      if (r->entryIndex == entry) out.push_back(r);
-    return out;
-  }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(CockpitGauges, TheLifeGaugeShowsHealthWithItsTrail) {

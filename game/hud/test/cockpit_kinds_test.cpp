@@ -23,18 +23,11 @@ class CockpitKinds : public CockpitTest {
     CockpitTest::TearDown();
   }
   // Runs the kind's update once on the element, outside a frame.
-  void Update() {
-    ApplyFighters();
-    cockpit()->currentObject = element;
-    cockpit()->UpdateKind();
-  }
   bool Hidden() const { return (element->flags & GAME_CETCObjParam::kHidden) != 0; }
   std::vector<uint8_t> Snapshot() const {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(element);
     return {bytes, bytes + sizeof(GAME_CETCObjParam)};
   }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(CockpitKinds, MarksFollowTheFightersState) {

@@ -36,11 +36,6 @@ class CockpitMarkers : public CockpitTest {
   static void CockpitSaveLanguage(uint32_t language) {
     CSaveDataManager::GetSaveData()->SetU32(kSaveLanguage, language);
   }
-  void Update(GAME_CETCObjParam* o = nullptr) {
-    ApplyFighters();
-    cockpit()->currentObject = o ? o : element;
-    cockpit()->UpdateKind();
-  }
   // The fighter of the side at world pixel (x, y).
   static void Place(uint32_t side, int32_t x, int32_t y) {
     OBJ_CCharBase* f = Battle()->GetPlayer(int(side));
@@ -61,8 +56,6 @@ class CockpitMarkers : public CockpitTest {
     GAME_CEventManager::GetInstance()->eventText = id;
   }
   std::u16string Shown() const { return reinterpret_cast<const char16_t*>(element->text); }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(CockpitMarkers, AMarkerFadesInWhileItsFighterIsOffScreenAndIsHeldAtTheEdge) {

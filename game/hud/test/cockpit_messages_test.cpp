@@ -26,18 +26,11 @@ class CockpitMessages : public CockpitTest {
     GAME_GetGameWork().CurrentSide = 0;
     CockpitTest::TearDown();
   }
-  void Update(GAME_CETCObjParam* o) {
-    ApplyFighters();
-    cockpit()->currentObject = o;
-    cockpit()->UpdateKind();
-  }
   uint32_t List(const char* image) {
     uint32_t list = 0;
     EXPECT_EQ(manager->GetTextureInfo(image, &list, nullptr, nullptr, nullptr), 1);
     return list;
   }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(CockpitMessages, SideMessagesSlideToTheirPlaceSixPixelsAFrame) {

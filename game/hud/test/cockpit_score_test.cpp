@@ -24,11 +24,6 @@ class CockpitScore : public CockpitTest {
     SetLanguage(0);
     CockpitTest::TearDown();
   }
-  void Update() {
-    ApplyFighters();
-    cockpit()->currentObject = element;
-    cockpit()->UpdateKind();
-  }
   static void SetLanguage(uint32_t language) { CSaveDataManager::GetSaveData()->SetU32(kSaveLanguage, language); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
@@ -37,7 +32,6 @@ class CockpitScore : public CockpitTest {
   }
   static CScoreBonus& Score() { return GAME_GetGameWork().PlayerRecord[0].Score; }
 
-  GAME_CETCObjParam* element = nullptr;
   CScoreBonus saved;
 };
 

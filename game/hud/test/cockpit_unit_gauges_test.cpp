@@ -28,15 +28,7 @@ class CockpitUnitGauges : public CockpitTest {
  protected:
   void SetUp() override {
     CockpitTest::SetUp();
-    std::vector<kit::UiEntry> entries;
-    for (const char* name : kEntries) entries.push_back({name, {Ui("Wait", {1000})}});
-    Load({entries, {}});
-    SetFighterPresent(0, true);
-  }
-  void TearDown() override {
-    SetFighterPresent(0, true);
-    GAME_GetGameWork().GameMode = 0;
-    CockpitTest::TearDown();
+    LoadIdleEntries({std::begin(kEntries), std::end(kEntries)});
   }
   GAME_CETCObjParam* Make(uint32_t kind, GAME_CETCObjParam* parent = nullptr) {
     GAME_CETCObjParam* o = parent ? parent->CreateChildByID(0) : Create("Element");
@@ -44,18 +36,12 @@ class CockpitUnitGauges : public CockpitTest {
     o->images.height[0] = 20;
     return o;
   }
-  void Update(GAME_CETCObjParam* o) {
-    ApplyFighters();
-    cockpit()->currentObject = o;
-    cockpit()->UpdateKind();
-  }
   // How many live objects were made from the named entry.
-  uint32_t Made(const char* name) {
+  uint32_t Live(const char* name) {
     uint32_t entry = 0;
     while (std::string(kEntries[entry]) != name) ++entry;
     uint32_t n = 0;
-    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
-      n += r->entryIndex == entry && !r->deleted;
+    for (GAME_CETCObjParam* r : Made(entry)) n += !r->deleted;
     return n;
   }
 };
@@ -138,9 +124,9 @@ TEST_F(CockpitUnitGauges, JewelEffectsMarkEachLevelReachedDuringTheFight) {
   Fighter().gaugeValue = 6250;  // 5 jewels
   Update(jewels);
   Update(jewels15);
-  EXPECT_EQ(Made("ZKHoujuNumEffBase03") + Made("ZKHoujuNumEffBase04") + Made("ZKHoujuNumEffBase05"), 3u);
-  EXPECT_EQ(Made("ZKHouju15UpEffBase03") + Made("ZKHouju15UpEffBase04"), 0u);
-  EXPECT_EQ(Made("ZKHouju15UpEffBase05"), 1u);
+  EXPECT_EQ(Live("ZKHoujuNumEffBase03") + Live("ZKHoujuNumEffBase04") + Live("ZKHoujuNumEffBase05"), 3u);
+  EXPECT_EQ(Live("ZKHouju15UpEffBase03") + Live("ZKHouju15UpEffBase04"), 0u);
+  EXPECT_EQ(Live("ZKHouju15UpEffBase05"), 1u);
   EXPECT_EQ(jewels->quads[0].uvPoints[0].x, 0.0f);
   EXPECT_EQ(jewels->quads[0].uvPoints[0].y, 48.0f);
 
@@ -149,7 +135,7 @@ TEST_F(CockpitUnitGauges, JewelEffectsMarkEachLevelReachedDuringTheFight) {
   Update(jewels);
   Fighter().gaugeValue = 6250;
   Update(jewels);
-  EXPECT_EQ(Made("ZKHoujuNumEffBase05"), 1u) << "outside the fight no effect";
+  EXPECT_EQ(Live("ZKHoujuNumEffBase05"), 1u) << "outside the fight no effect";
   EXPECT_EQ(hud::elementParam(*jewels), 5);
 
   // Mend: a count beyond the cells shows the last cell.
@@ -164,24 +150,24 @@ TEST_F(CockpitUnitGauges, StockMarksFollowTheStock) {
   hud::partIndex(*slot3) = 3;
   Fighter().specialStock = 4;
   Update(slot3);
-  EXPECT_EQ(Made("TSSpecialGageAction00_D"), 1u);
-  EXPECT_EQ(Made("TSSpecialGageMax00_D"), 1u);
-  EXPECT_EQ(Made("TSSpecialGageFire"), 0u);
+  EXPECT_EQ(Live("TSSpecialGageAction00_D"), 1u);
+  EXPECT_EQ(Live("TSSpecialGageMax00_D"), 1u);
+  EXPECT_EQ(Live("TSSpecialGageFire"), 0u);
   Update(slot3);
-  EXPECT_EQ(Made("TSSpecialGageAction00_D"), 1u) << "made once";
+  EXPECT_EQ(Live("TSSpecialGageAction00_D"), 1u) << "made once";
   Fighter().specialStock = 5;
   Update(slot3);
-  EXPECT_EQ(Made("TSSpecialGageFire"), 1u);
+  EXPECT_EQ(Live("TSSpecialGageFire"), 1u);
   Fighter().specialStock = 3;
   Update(slot3);
-  EXPECT_EQ(Made("TSSpecialGageAction00_D") + Made("TSSpecialGageMax00_D") + Made("TSSpecialGageFire"), 0u);
+  EXPECT_EQ(Live("TSSpecialGageAction00_D") + Live("TSSpecialGageMax00_D") + Live("TSSpecialGageFire"), 0u);
   EXPECT_EQ(hud::elementParam(*slot3), -1);
   GAME_CETCObjParam* slot7 = Make(hud::kStockMarks);
   hud::partIndex(*slot7) = 7;
   Fighter().specialStock = 5;
   Update(slot7);
-  EXPECT_EQ(Made("TSSpecialGageMax00_D"), 0u) << "no marks for a slot past 3";
-  EXPECT_EQ(Made("TSSpecialGageFire"), 1u);
+  EXPECT_EQ(Live("TSSpecialGageMax00_D"), 0u) << "no marks for a slot past 3";
+  EXPECT_EQ(Live("TSSpecialGageFire"), 1u);
 }
 
 TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
@@ -189,9 +175,9 @@ TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
   Fighter().guardPrimer = 60000;
   GAME_CETCObjParam* gauge = Make(hud::kPrimerGauge);
   Update(gauge);
-  EXPECT_EQ(Made("UpGage15_DigitalCrushBase") + Made("UpGage15_DigitalCrushGage") + Made("UpGage15_DigitalCrushFlash"),
+  EXPECT_EQ(Live("UpGage15_DigitalCrushBase") + Live("UpGage15_DigitalCrushGage") + Live("UpGage15_DigitalCrushFlash"),
             3u);
-  EXPECT_EQ(Made("UpGage15_DigitalCrushRevAll"), 0u) << "full on the first frame: no refill";
+  EXPECT_EQ(Live("UpGage15_DigitalCrushRevAll"), 0u) << "full on the first frame: no refill";
   EXPECT_EQ(hud::partIndex(*gauge), 6);
   std::vector<GAME_CETCObjParam*> rows;
   for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
@@ -210,13 +196,13 @@ TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
   // Down to the last primer: its effect, signalled when the count moves on.
   Fighter().guardPrimer = 10000;
   Update(gauge);
-  EXPECT_EQ(Made("UpGage15_DigitalCrushLast"), 1u);
+  EXPECT_EQ(Live("UpGage15_DigitalCrushLast"), 1u);
   GAME_CETCObjParam* last = manager->FindObjectByHandle(uint32_t(hud::elementParam(*gauge)), 0);
   ASSERT_NE(last, nullptr);
   // Reviving: from a third of the next primer, a second stage from two thirds, done when it fills.
   Fighter().guardPrimer = 13333;
   Update(gauge);
-  ASSERT_EQ(Made("UpGage15_DigitalCrushRev"), 1u);
+  ASSERT_EQ(Live("UpGage15_DigitalCrushRev"), 1u);
   GAME_CETCObjParam* revive = manager->FindObjectByHandle(uint32_t(hud::elementParam2(*gauge)), 0);
   ASSERT_NE(revive, nullptr);
   EXPECT_EQ(revive->kind, uint32_t(hud::kPrimerPip));
@@ -240,7 +226,7 @@ TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
   Update(gauge);
   Fighter().guardPrimer = 30000;
   Update(gauge);
-  EXPECT_EQ(Made("UpGage15_DigitalCrushRevAll"), 4u);
+  EXPECT_EQ(Live("UpGage15_DigitalCrushRevAll"), 4u);
   SetTrainingSetting("TRI_GuardPrimerMax", 0);
 }
 

@@ -11,8 +11,6 @@ class DrawParts : public CockpitTest {
     Load({{{"Element", {Ui("Wait", {1000})}}}, {}});
     element = Create("Element");
   }
-
-  GAME_CETCObjParam* element = nullptr;
 };
 
 TEST_F(DrawParts, QuadsAndLabelsResetToTheirDefaults) {

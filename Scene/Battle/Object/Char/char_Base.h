@@ -15,6 +15,13 @@
 
 // A counter the HUD shows; the fighter keeps its value within 0..maximum.
 struct CharCounterRecord {
+  // flags: what the HUD shows of the record.
+  static constexpr uint32_t kHideEmpty = 0x1;    // nothing while value < 1
+  static constexpr uint32_t kDigits = 0x2;       // digits instead of bars
+  static constexpr uint32_t kHideFull = 0x4;     // nothing while value >= maximum
+  static constexpr uint32_t kPulseAll = 0x8;     // every filled segment pulses
+  static constexpr uint32_t kNextCaption = 0x10; // "NEXT" instead of bars (second style)
+  static constexpr uint32_t kNoPulse = 0x20;     // no pulse (second style)
   int32_t kind = 0;  // 0 not shown
   int32_t hudParam = 0;
   int32_t segments = 1;
@@ -160,6 +167,26 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t AddBurstMark(int32_t n);
   // The player's marks that are not empty.
   int32_t GetBurstMarkCount() const;
+
+  // ----- gauge queries (char_Gauges.cpp; the burst and finisher conditions are stand-ins
+  // in char_GaugeStandIn.cpp) -----
+  int32_t GetHeatGauge() const { return heatGauge; }
+  // The alternative gauge while it holds at least 1, else the heat: what the HUD shows.
+  int32_t GetGaugeValue() const;
+  // altGaugeMax while the alternative gauge is above 0, else 10,000.
+  int32_t GetGaugeMax() const;
+  bool IsBarrierEmpty() const { return barrierGauge < 1; }
+  // Health ratio at most 3000.
+  bool IsHealthLow() const;
+  // Burst mark n (0..3) of the player: 0 empty, 1 available, 2 used; 0 for another n.
+  int32_t GetBurstMark(uint32_t n) const;
+  // The marks in play: 2; in abyss mode 4 or 3 while the player's item 23 or 22 is in effect.
+  uint32_t GetBurstMarksInPlay() const;
+  // Available marks among those in play.
+  int32_t CountBurstStock() const;
+  // Whether the fighter may burst now (with needStock, only with a mark available).
+  bool CanBurst(int needStock) const;
+  bool IsFinisherReady() const;
 
   // ----- identity and action state -----
   OBJ_String16 charCode;        // the two-letter file code

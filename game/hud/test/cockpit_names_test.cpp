@@ -1,0 +1,104 @@
+// The player-name label: which name each mode shows, green for the local player, and
+// nothing in a replay whose HUD is hidden.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "game/hud/cockpit_kinds.h"
+#include "game/hud/test/cockpit_fixture.h"
+#include "game/online/network_mode.h"
+#include "game/online/replay_data.h"
+
+namespace {
+
+constexpr char kIllegal[] = "!error illegal player id!";
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kGreen = 0xFF00FF00;
+
+class CockpitNames : public CockpitTest {
+ protected:
+  void SetUp() override {
+    CockpitTest::SetUp();
+    LoadIdleEntries({"Name"});
+    element = Create("Name");
+    element->kind = hud::kPlayerName;
+  }
+  void TearDown() override {
+    GAME_SetNetworkSession(nullptr);
+    GetReplayData()->Reset();
+    CockpitTest::TearDown();
+  }
+  // Writes a 32-byte name field, zero-padded.
+  static void Name(const char* field, const char* name) {
+    char* out = const_cast<char*>(field);
+    std::memset(out, 0, ReplayData::kNameBytes);
+    std::memcpy(out, name, std::min(std::strlen(name), size_t(ReplayData::kNameBytes)));
+  }
+
+  GAME_CNetworkSession session;
+  GAME_CNetworkPlayerEntry entries[2];
+};
+
+TEST_F(CockpitNames, EachModeShowsItsNameAndTheLocalPlayersInGreen) {
+  ReplayData* replay = GetReplayData();
+  struct Case {
+    const char* name;
+    uint32_t mode;
+    uint32_t side;
+    bool hudHidden;
+    int sessionEntries;  // side entries the session holds (0, 1 or 2); -1: no session
+    int localEntry;      // the side whose entry is the local player's, -1 none
+    bool shown;
+    const char* text;
+    uint32_t colour;
+  } const cases[] = {
+      {"replay, HUD hidden", kModeReplay, 0, true, -1, -1, false, "", kWhite},
+      {"replay", kModeReplay, 1, false, -1, -1, true, "Lumen", kWhite},
+      {"replay, the local user", kModeReplay, 0, false, -1, -1, true, "NoName", kGreen},
+      {"replay, a side above 1", kModeReplay, 2, false, -1, -1, true, kIllegal, kWhite},
+      {"network, the local entry", kModeNetwork, 0, false, 2, 0, true, "Anvil", kGreen},
+      {"network, the other entry", kModeNetwork, 1, false, 2, 0, true, "Brisk", kWhite},
+      {"network, no entry: the record's name", kModeNetwork, 1, false, 1, 0, true, "Corvid", kWhite},
+      {"network, no session", kModeNetwork, 0, false, -1, -1, true, "Dune", kWhite},
+      {"network, a side above 1", kModeNetwork, 3, false, 2, 0, true, kIllegal, kWhite},
+      {"network, hidden names are a replay's", kModeNetwork, 0, true, 2, -1, true, "Anvil", kWhite},
+  };
+  for (const Case& c : cases) {
+    replay->Reset();
+    Name(replay->PlayerName(0), "NoName");
+    Name(replay->PlayerName(1), "Lumen");
+    Name(replay->HeaderName(0), "Dune");
+    Name(replay->HeaderName(1), "Corvid");
+    replay->hudHidden = c.hudHidden;
+    session = GAME_CNetworkSession();
+    Name(entries[0].name, "Anvil");
+    Name(entries[1].name, "Brisk");
+    for (int s = 0; s < c.sessionEntries; ++s) session.sidePlayers[s] = &entries[s];
+    if (c.localEntry >= 0) session.localPlayer = &entries[c.localEntry];
+    GAME_SetNetworkSession(c.sessionEntries >= 0 ? &session : nullptr);
+    GAME_GetGameWork().GameMode = c.mode;
+    element->side = c.side;
+    const Cockpit_PlayerName label = Cockpit_GetPlayerName(*element);
+    EXPECT_EQ(label.shown, c.shown) << c.name;
+    if (!c.shown) continue;
+    EXPECT_EQ(std::string(label.name), c.text) << c.name;
+    EXPECT_EQ(label.colour, c.colour) << c.name;
+  }
+}
+
+TEST_F(CockpitNames, ANameThatFillsItsFieldIsCutTo31Characters) {
+  const std::string full(32, 'x');
+  ReplayData* replay = GetReplayData();
+  std::memcpy(const_cast<char*>(replay->PlayerName(0)), full.data(), 32);
+  std::memcpy(const_cast<char*>(replay->PlayerName(1)), "after", 6);
+  GAME_GetGameWork().GameMode = kModeReplay;
+  element->side = 0;
+  EXPECT_EQ(std::string(Cockpit_GetPlayerName(*element).name), std::string(31, 'x'));
+  GAME_GetGameWork().GameMode = kModeNetwork;
+  std::memcpy(entries[0].name, full.data(), 32);
+  session.sidePlayers[0] = &entries[0];
+  GAME_SetNetworkSession(&session);
+  EXPECT_EQ(std::string(Cockpit_GetPlayerName(*element).name), std::string(31, 'x'));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The sample data set's HUD, as the content kit writes it: its root builds every element
+// for both sides, registers the fonts its labels use, and the elements follow the fight.
+#include <string>
+
+#include "game/hud/test/cockpit_fixture.h"
+#include "tools/kit/cockpit_pack.h"
+
+namespace {
+
+class CockpitSample : public CockpitTest {
+ protected:
+  void SetUp() override {
+    CockpitTest::SetUp();
+    images_ = kit::WritePac(kit::CockpitPictures());
+    animations_ = kit::WritePac(kit::CockpitAnimations());
+    script_ = kit::CockpitScript();
+    GAME_RegisterLayoutImages(VX_PacArchive(images_.data(), images_.size()), 0);
+    ASSERT_EQ(GAME_AttachLayoutScript(VX_PacArchive(animations_.data(), animations_.size()), script_.data(),
+                                      script_.size(), 0),
+              1);
+    Sequence().roundsToWin = 2;
+    Sequence().secondsShown = 99;
+    for (uint32_t side = 0; side < 2; ++side) Fighter(side).burstMarks[0] = Fighter(side).burstMarks[1] = 1;
+  }
+  std::vector<GAME_CETCObjParam*> OfKind(uint32_t kind) {
+    std::vector<GAME_CETCObjParam*> out;
+    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
+      if (r->kind == kind && !r->deleted) out.push_back(r);
+    return out;
+  }
+
+  kit::Bytes images_, animations_, script_;
+};
+
+TEST_F(CockpitSample, TheRootBuildsEveryElementForBothSides) {
+  ASSERT_NE(Create("CockpitBase15NoAction"), nullptr);
+  for (int i = 0; i < 3; ++i) Frame();
+  struct Case {
+    uint32_t kind;
+    size_t count;
+  } const cases[] = {{hud::kLifeGauge, 2},  {hud::kBarrierGauge, 2}, {hud::kHeatGauge, 2}, {hud::kWinMarks, 2},
+                     {hud::kBurstRow, 2},   {hud::kTimer, 1},        {hud::kComboCounter, 2},
+                     {hud::kBurstMark, 12},  // two marks a side: base, round mark and disabled mark
+                     {hud::kPlayerName, 0}};  // network matches and replays only
+  for (const Case& c : cases) EXPECT_EQ(OfKind(c.kind).size(), c.count) << c.kind;
+  for (GAME_CETCObjParam* life : OfKind(hud::kLifeGauge)) {
+    EXPECT_EQ(life->quads[0].points[1].x, 374.0f) << "full health";
+    EXPECT_EQ(life->mirror, life->side) << "side 1 stands mirrored";
+    EXPECT_NE(life->images.textureList[0], GAME_CETCObjParam::kNoList) << "the bar picture is found";
+  }
+  const GAME_CETCObjParam* timer = OfKind(hud::kTimer)[0];
+  ASSERT_EQ(timer->textSlotCount, 1u);
+  EXPECT_EQ(std::string(timer->textSlots[0].text), "99");
+  for (uint32_t font : {0u, 3u, 4u, 5u}) {
+    uint32_t index = 0;
+    manager->GetSharedValue(font, &index);
+    EXPECT_NE(VX_TextQueue::Get()->GetFont(index), nullptr) << "font " << font;
+  }
+  EXPECT_FALSE(Frame().empty());
+  for (int i = 0; i < 70; ++i) Frame();
+  EXPECT_EQ(OfKind(hud::kLifeGauge).size(), 2u) << "the elements stay";
+  EXPECT_EQ(manager->warningCount, 0u) << "the script runs without a warning";
+}
+
+TEST_F(CockpitSample, WinMarksLightAsRoundsAreWon) {
+  Create("CockpitBase15NoAction");
+  for (int i = 0; i < 3; ++i) Frame();
+  Sequence().roundWins[1] = 1;
+  for (int i = 0; i < 3; ++i) Frame();
+  int lit[2] = {};
+  for (GAME_CETCObjParam* row : OfKind(hud::kWinMarks))
+    for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
+      lit[row->side & 1] += r->parentHandle == row->handle && r->switches[0] == 0;
+  EXPECT_EQ(lit[0], 0);
+  EXPECT_EQ(lit[1], 1);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include "tools/kit/cockpit_pack.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tools/kit/hip.h"
+#include "tools/kit/ui_layout.h"
+
+namespace kit {
+namespace {
+
+// The animation files of the pack, in order; each names one picture.
+enum Animation : int32_t {
+  kGauge,
+  kLife,
+  kBarrier,
+  kHeat,
+  kMark,
+  kMarkLit,
+  kBurstMark,
+  kFontBeat,
+  kFontTime,
+  kFontCombo,
+  kAnimations
+};
+
+struct Picture {
+  const char* name;
+  uint32_t width, height;
+  bool centred;  // the layout's part is centred on the object, else it starts at it
+};
+
+constexpr Picture kPictures[kAnimations] = {
+    {"cp_gauge", 128, 16, true},     {"cp_life", 374, 24, false},   {"cp_barrier", 217, 12, false},
+    {"cp_heat", 234, 12, false},     {"cp_mark", 24, 24, true},     {"cp_marklit", 24, 24, true},
+    {"cp_burstmark", 32, 32, true},  {"cp_fontbeat", 256, 256, false}, {"cp_fonttime", 512, 128, false},
+    {"cp_fontcombo", 512, 256, false}};
+
+constexpr uint32_t kGlyph = 0xFFFFFFFFu;
+
+// Segments a (top) to g (middle) of the digits 0 to 9, and of the letters the captions use.
+constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+struct Letter {
+  uint32_t cell;
+  uint8_t segments;
+};
+constexpr Letter kBeatLetters[] = {{0, 0x77} /* A */, {4, 0x79} /* E */, {7, 0x76} /* H */, {19, 0x78} /* T */};
+
+void Fill(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
+  for (uint32_t j = y; j < y + h && j < image.height; ++j)
+    for (uint32_t i = x; i < x + w && i < image.width; ++i) image.pixels[size_t(j) * image.width + i] = colour;
+}
+
+// A seven-segment glyph in the box.
+void PaintSegments(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t segments) {
+  const uint32_t t = std::max(2u, w / 6);
+  const uint32_t mid = (h - t) / 2;
+  const struct {
+    uint32_t x, y, w, h;
+  } boxes[7] = {{x, y, w, t},         {x + w - t, y, t, mid + t}, {x + w - t, y + mid, t, h - mid}, {x, y + h - t, w, t},
+                {x, y + mid, t, h - mid}, {x, y, t, mid + t},     {x, y + mid, w, t}};
+  for (int s = 0; s < 7; ++s)
+    if (segments & (1 << s)) Fill(image, boxes[s].x, boxes[s].y, boxes[s].w, boxes[s].h, kGlyph);
+}
+
+// A bitmap-font texture of cells in rows; the digits from cell firstDigit on, each glyph
+// inside the drawn part of its cell (from the left margin, drawn width wide).
+HipImage FontPicture(const Picture& p, uint32_t cell, uint32_t cellHeight, uint32_t perRow, uint32_t firstDigit,
+                     uint32_t margin, uint32_t drawn, bool letters = false) {
+  HipImage image;
+  image.width = p.width;
+  image.height = p.height;
+  image.pixels.assign(size_t(p.width) * p.height, 0);
+  const uint32_t pad = cell / 8;
+  auto glyph = [&](uint32_t n, uint8_t segments) {
+    PaintSegments(image, (n % perRow) * cell + margin + pad, (n / perRow) * cellHeight + pad, drawn - 2 * pad,
+                  cellHeight - 2 * pad, segments);
+  };
+  for (uint32_t d = 0; d < 10; ++d) glyph(firstDigit + d, kDigitSegments[d]);
+  if (letters)
+    for (const Letter& l : kBeatLetters) glyph(l.cell, l.segments);
+  return image;
+}
+
+// A bar picture lighter at its top edge.
+HipImage BarPicture(const Picture& p, uint32_t colour, uint32_t light) {
+  HipImage image;
+  image.width = p.width;
+  image.height = p.height;
+  image.pixels.assign(size_t(p.width) * p.height, colour);
+  Fill(image, 0, 0, p.width, std::max(1u, p.height / 4), light);
+  return image;
+}
+
+HipImage MarkPicture(const Picture& p, uint32_t colour) {
+  HipImage image;
+  image.width = p.width;
+  image.height = p.height;
+  image.pixels.assign(size_t(p.width) * p.height, 0);
+  const int32_t r = int32_t(p.width) / 2;
+  for (int32_t y = 0; y < int32_t(p.height); ++y)
+    for (int32_t x = 0; x < int32_t(p.width); ++x)
+      if ((x - r) * (x - r) + (y - r) * (y - r) < r * r) image.pixels[size_t(y) * p.width + size_t(x)] = colour;
+  return image;
+}
+
+Bytes Layout(const Picture& p) {
+  UiLayout layout;
+  layout.images = {std::string(p.name) + ".bmp"};
+  const float w = float(p.width), h = float(p.height);
+  layout.parts = {{{0, 0, w, h}, p.centred ? JonRect{-w / 2, -h / 2, w, h} : JonRect{0, 0, w, h}}};
+  return WriteUiLayout(layout);
+}
+
+// The script, built by entry name.
+class ScriptBuilder {
+ public:
+  int32_t Entry(const std::string& name) {
+    for (size_t i = 0; i < script_.entries.size(); ++i)
+      if (script_.entries[i].name == name) return int32_t(i);
+    script_.entries.push_back({name, {}});
+    return int32_t(script_.entries.size() - 1);
+  }
+  void Set(const std::string& name, std::vector<UiCommand> commands) {
+    script_.entries[size_t(Entry(name))].commands = std::move(commands);
+  }
+  Bytes Write() const { return WriteUiScript(script_); }
+
+ private:
+  UiScript script_;
+};
+
+// Commands that keep an object alive until it is deleted.
+std::vector<UiCommand> Held(std::vector<UiCommand> first = {}) {
+  first.push_back(Ui("SetLabel", {3}));
+  first.push_back(Ui("Wait", {60}));
+  first.push_back(Ui("JumpToLabel", {3}));
+  return first;
+}
+
+// Waits while switch 0 is set: an element's update signals the object by clearing it.
+std::vector<UiCommand> UntilSignalled(std::vector<UiCommand> first) {
+  first.push_back(Ui("SetLabel", {0}));
+  first.push_back(Ui("Wait", {1}));
+  first.push_back(Ui("JumpIfSwitch", {0, 0}));
+  return first;
+}
+
+std::vector<UiCommand> Then(std::vector<UiCommand> a, const std::vector<UiCommand>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void AddAnnouncements(ScriptBuilder& s) {
+  static const char* const kAnnouncements[] = {
+      "CPEF_FINISH",      "CPEF_DISTORTIONFINISH", "CPEF_ASTRALFINISH",  "CPEF_TIMEUP",       "CPEF_WIN",
+      "CPEF_WIN_GH",      "CPEF_LOSE",             "CPEF_LOSE_GH",       "CPEF_DKO",          "CPEF_DRAW",
+      "CPEF_PERFECT",     "CPEF_SCORECALC",        "CPEF_ROUNDSTART",    "CPEF_BOXMAIN0",     "CPEF_REBELACTION",
+      "CPEF_BOXMAIN1",    "CPEF_321ACTION",        "CPEF_SUCCESS",       "CPEF_TUTORIALCLEAR", "CPEF_CHALLENGECLEAR",
+      "StageInfo",        "StageInfo_Bar",         "UltimateCharge"};
+  for (const char* name : kAnnouncements) {
+    std::vector<UiCommand> commands = {Ui("ChangeAnimation", {kGauge}), Ui("SetPosition", {640, 384, 0})};
+    // The round calls give the fight its go signal half-way.
+    if (std::string(name) == "CPEF_REBELACTION" || std::string(name) == "CPEF_321ACTION")
+      commands.insert(commands.end(), {Ui("Wait", {30}), Ui("SignalRoundCall")});
+    commands.push_back(Ui("Wait", {60}));
+    s.Set(name, commands);
+  }
+}
+
+// One side's gauges, marks and burst row; side 1's stand mirrored at the right.
+void AddSide(ScriptBuilder& s, const char* entry, int32_t side) {
+  auto x = [side](int32_t left) { return side == 0 ? left : 1280 - left; };
+  s.Set(entry, Held({Ui("CreateLifeGauge", {s.Entry("CockpitLife"), x(36), 36}),
+                     Ui("CreateBarrierGauge", {s.Entry("CockpitBarrier"), x(36), 66}),
+                     Ui("CreateHeatGauge", {s.Entry("CockpitHeat"), x(40), 730}),
+                     Ui("CreateWinMarks", {s.Entry("CockpitWinMarks"), side == 0 ? 352 : 896, 100}),
+                     Ui("CreateBurstRow", {s.Entry("CockpitBurstRow"), x(100), 110, side})}));
+}
+
+}  // namespace
+
+Bytes CockpitScript() {
+  ScriptBuilder s;
+  s.Set("MainAct15", Held({Ui("ChangeAnimation", {kGauge})}));
+  const std::vector<UiCommand> root = {
+      Ui("RegisterHudFont", {0, kFontBeat}),
+      Ui("RegisterHudFont", {3, kFontTime}),
+      Ui("RegisterHudFont", {4, kFontCombo}),
+      Ui("RegisterHudFont", {5, kFontCombo}),
+      Ui("CreateChildForSideAt", {s.Entry("CockpitSide1p"), 0, 0, 0}),
+      Ui("CreateChildForSideAt", {s.Entry("CockpitSide2p"), 1, 0, 0}),
+      Ui("CreateTimer", {s.Entry("CockpitTimer"), 600, 20}),
+      // A side's counter shows the hits its fighter receives: on the attacker's half.
+      Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 300, 260, 1}),
+      Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 880, 260, 0}),
+      Ui("CreatePlayerName", {s.Entry("CockpitName"), 0, 230, 140}),
+      Ui("CreatePlayerName", {s.Entry("CockpitName"), 1, 1050, 140})};
+  s.Set("CockpitBase15", Held(root));
+  s.Set("CockpitBase15NoAction", Held(root));
+  AddAnnouncements(s);
+  AddSide(s, "CockpitSide1p", 0);
+  AddSide(s, "CockpitSide2p", 1);
+  s.Set("CockpitLife", Held({Ui("ChangeAnimation", {kLife}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitBarrier", Held({Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitHeat", Held({Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitWinMarks", Held());
+  s.Set("WinMark", Then(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMark})}),
+                        Held({Ui("ChangeAnimation", {kMarkLit})})));
+  s.Set("CockpitBurstRow", Held());
+  s.Set("UpGage15_BurstBase", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kBurstMark})}));
+  s.Set("UpGage15_BurstDisable", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMark})}));
+  // A round mark stands on its mark until the mark is used, then leaves.
+  for (const char* mark : {"UpGage15_BurstMarkRound", "UpGage15_BurstMarkFirst"})
+    s.Set(mark, Then(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
+                     {Ui("Wait", {20})}));
+  s.Set("UpGage15_BurstAdd", {Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit}), Ui("Wait", {30})});
+  s.Set("UpGage175_KeyTypeMarkA", Held());
+  s.Set("UpGage175_KeyTypeMarkB", Held());
+  s.Set("CockpitTimer", Held());
+  s.Set("CockpitCombo", Held());
+  s.Set("CockpitName", Held());
+  s.Set("CockpitInfo1p15", {Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
+  s.Set("CockpitInfo2p15", {Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
+  return s.Write();
+}
+
+std::vector<PacEntry> CockpitAnimations() {
+  std::vector<PacEntry> animations;
+  for (const Picture& p : kPictures) animations.push_back({std::string(p.name) + ".jon", Layout(p)});
+  return animations;
+}
+
+Bytes WriteCockpitPack() {
+  return WritePac({{"animations.pac", WritePac(CockpitAnimations())}, {"cockpit.etc", CockpitScript()}});
+}
+
+std::vector<PacEntry> CockpitPictures() {
+  const auto hip = [](const char* name, const HipImage& image) { return PacEntry{std::string(name) + ".hip", WriteHip(image)}; };
+  // Font cells as the HUD fonts read them: the caption font's digits from cell 32 (and the
+  // letters of "HEAT"), the clock's cells 64 wide with a margin of 12 and 40 drawn, the
+  // combo's 96 wide.
+  return {hip("cp_life", BarPicture(kPictures[kLife], 0xFFF0C020u, 0xFFFFF0A0u)),
+          hip("cp_barrier", BarPicture(kPictures[kBarrier], 0xFF30C080u, 0xFFA0FFD0u)),
+          hip("cp_heat", BarPicture(kPictures[kHeat], 0xFF2080FFu, 0xFFA0D0FFu)),
+          hip("cp_mark", MarkPicture(kPictures[kMark], 0xFF505050u)),
+          hip("cp_marklit", MarkPicture(kPictures[kMarkLit], 0xFFFFD040u)),
+          hip("cp_burstmark", MarkPicture(kPictures[kBurstMark], 0xFF40C0FFu)),
+          hip("cp_fontbeat", FontPicture(kPictures[kFontBeat], 32, 32, 8, 32, 3, 26, true)),
+          hip("cp_fonttime", FontPicture(kPictures[kFontTime], 64, 64, 5, 0, 12, 40)),
+          hip("cp_fontcombo", FontPicture(kPictures[kFontCombo], 96, 96, 5, 0, 0, 96))};
+}
+
+}  // namespace kit
