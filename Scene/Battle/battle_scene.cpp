@@ -11,6 +11,7 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
 #include "Scene/Battle/bg_manager.h"
+#include "Scene/Consumer/cons_InfoPanel.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_param.h"
 #include "engine/asset/particle_task.h"
@@ -360,6 +361,7 @@ void SCENE_CBattle::Synchronize() {
     LeaveBattle();
     return;
   }
+  DrawInfoPanel("NTTSK_Synchronizing", 1, 0, 123, -1.0f);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
   if (session && (session->flagWord & 0x2) && !sequencer->StepStorageExchange()) return;

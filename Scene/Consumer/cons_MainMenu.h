@@ -1,11 +1,13 @@
 // The main menu and the replay theater as the mode controller creates them. Stand-ins
-// until the front end exists: each shows its caption and returns to the title.
+// until the front end exists: each shows its caption; the main menu's confirm key opens
+// the versus character select and its cancel key, as the theater's confirm key, returns
+// to the title.
 #pragma once
 #include "game/ui/stand_in_screen.h"
 
 class SCENE_CMainMenu : public SCENE_CStandInScreen {
  public:
-  SCENE_CMainMenu() : SCENE_CStandInScreen("MAIN MENU", 1) {}
+  SCENE_CMainMenu() : SCENE_CStandInScreen("MAIN MENU", 3, 1) {}
 };
 
 class SCENE_CReplayTheater : public SCENE_CStandInScreen {

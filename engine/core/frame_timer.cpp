@@ -1,17 +1,30 @@
 #include "engine/core/frame_timer.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/profiler.h"
 #include "host/app/clock.h"
 
+namespace {
+
+bool PacedByEnvironment() {
+  const char* unpaced = std::getenv("KS_UNPACED");
+  return !unpaced || std::strcmp(unpaced, "1") != 0;
+}
+
+}  // namespace
+
 VX_FrameTimer& VX_FrameTimer::Get() {
-  static VX_FrameTimer timer(new VXWin_HQTimer);
+  static VX_FrameTimer timer(new VXWin_HQTimer, PacedByEnvironment());
   return timer;
 }
 
-VX_FrameTimer::VX_FrameTimer(VX_Timer* timer) : timer_(timer) { timer_->Start(); }
+VX_FrameTimer::VX_FrameTimer(VX_Timer* timer, bool paced) : timer_(timer), paced_(paced) { timer_->Start(); }
 
 uint32_t VX_FrameTimer::WaitNextFrame() {
   VX_Profiler::Scope slot(1);
+  if (!paced_) return 0;
   const uint64_t due = uint64_t(frames_) * kFramePeriod;
   uint32_t sleeps = 0;
   for (uint64_t now = timer_->Elapsed(); now < due; now = timer_->Elapsed()) {

@@ -2,7 +2,8 @@
 // current one-second window is released n x 16,666 us after the window began; a window
 // ends after the frame counted at or past 995,834 us, and its counts are published.
 // The wait sleeps until shortly before the due time and yields for the rest, so an idle
-// frame costs no processor time. Main thread only.
+// frame costs no processor time. Main thread only. KS_UNPACED=1 in the environment turns
+// the wait off for the process-wide timer, so headless test runs go as fast as they can.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ class VX_FrameTimer {
 
   static VX_FrameTimer& Get();
   // A frame timer on the given clock (owned); the process-wide one uses the system's.
-  explicit VX_FrameTimer(VX_Timer* timer);
+  explicit VX_FrameTimer(VX_Timer* timer, bool paced = true);
 
   // Waits until the current frame is due; answers the zero-length sleeps it made.
   uint32_t WaitNextFrame();
@@ -31,6 +32,7 @@ class VX_FrameTimer {
 
  private:
   std::unique_ptr<VX_Timer> timer_;
+  bool paced_ = true;
   uint32_t frames_ = 0;
   uint32_t presented_ = 0;
   uint32_t publishedFrames_ = 0;

@@ -1,7 +1,12 @@
 // The input start-up steps and the pad hot-plug: the device table, the keyboard with the
 // system key controller, the pads with the battle and menu key controllers of players 0
-// to 3, the pad-enumeration thread and the input polling task.
+// to 3, the pad-enumeration thread and the input polling task. With KS_PAD_SCRIPT=<file>
+// in the environment, a scripted pad plays that file (host/input/pad_script.h) in place
+// of the real devices, for headless runs.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/platform/input_device_table.h"
@@ -10,10 +15,14 @@
 #include "engine/platform/input_pad.h"
 #include "engine/platform/input_task.h"
 #include "engine/platform/input_xinput_pad.h"
+#include "engine/core/fatal_error.h"
 #include "game/framework/input_device_check.h"
 #include "game/framework/pc_key_controlers.h"
 #include "game/framework/steam_system_manager.h"
 #include "host/app/window.h"
+#include "host/fs/file.h"
+#include "host/input/input_system.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -36,9 +45,29 @@ GAMESTEAM_MappedKeyControler* Mapped(GAME_KeyControler* controler) {
   return static_cast<GAMESTEAM_MappedKeyControler*>(controler);
 }
 
+// Answers 0 after a fatal report naming the file and the fault when the script cannot be
+// read or parsed; 1 when there is none or it plays.
+int StartPadScriptOfEnvironment() {
+  const char* path = std::getenv("KS_PAD_SCRIPT");
+  if (!path) return 1;
+  const int64_t size = host::fs::FileSize(path);
+  std::vector<uint8_t> bytes;
+  if (size < 0 || uint64_t(size) > host::script::kPadScriptMaxBytes || !host::fs::ReadWholeFile(path, &bytes))
+    return VX_FatalError("KS_PAD_SCRIPT: %s cannot be read (or is larger than 1 MiB)", path);
+  std::vector<host::script::PadStep> steps;
+  std::string error;
+  if (!host::script::ParsePadScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &steps,
+                                    &error))
+    return VX_FatalError("KS_PAD_SCRIPT: %s: %s", path, error.c_str());
+  host::SelectInputBackend(host::InputBackend::Scripted);
+  host::script::StartPadScript(std::move(steps));
+  return 1;
+}
+
 }  // namespace
 
 int VXSTEAM_SystemManager::InitInput() {
+  if (!StartPadScriptOfEnvironment()) return 0;
   Devices().Create(kInputDeviceCapacity);
   return VX_InputDevices::Get().CreateDirectInput(nullptr, host::NativeWindow());
 }

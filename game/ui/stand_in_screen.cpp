@@ -9,11 +9,12 @@
 namespace {
 
 constexpr uint32_t kConfirmKey = 1;
+constexpr uint32_t kCancelKey = 2;
 
 }  // namespace
 
-SCENE_CStandInScreen::SCENE_CStandInScreen(const char* caption, uint32_t nextMode)
-    : caption_(caption), nextMode_(nextMode) {
+SCENE_CStandInScreen::SCENE_CStandInScreen(const char* caption, uint32_t nextMode, uint32_t cancelMode)
+    : caption_(caption), nextMode_(nextMode), cancelMode_(cancelMode) {
   name = caption;
 }
 
@@ -37,7 +38,12 @@ void SCENE_CStandInScreen::Draw() {
 
 void SCENE_CStandInScreen::Frame() {
   Draw();
-  if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) NextPhase();
+  if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) {
+    NextPhase();
+  } else if (cancelMode_ && GAME_IsKeyTrigger(kCurrentSidePlayer, kCancelKey, VX_String32{})) {
+    nextMode_ = cancelMode_;
+    NextPhase();
+  }
 }
 
 void SCENE_CStandInScreen::Leave() {

@@ -1,5 +1,6 @@
 // A screen of a part of the game that is not built yet: it follows the scene protocol,
-// fades in, shows its caption and, on the confirm key, asks for another top mode.
+// fades in, shows its caption and, on the confirm key, asks for another top mode (on the
+// cancel key for a second one, when it has one).
 #pragma once
 #include <cstdint>
 
@@ -11,7 +12,7 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   // Below the screen fades, which must cover the screen's text.
   static constexpr uint32_t kTextLayer = 0x10;
 
-  SCENE_CStandInScreen(const char* caption, uint32_t nextMode);
+  SCENE_CStandInScreen(const char* caption, uint32_t nextMode, uint32_t cancelMode = 0);
 
   void RequestLoads() override;
   void WaitLoads() override { NextPhase(); }
@@ -28,4 +29,5 @@ class SCENE_CStandInScreen : public SCENE_CBase {
  private:
   const char* caption_;
   uint32_t nextMode_;
+  uint32_t cancelMode_;
 };

@@ -4,15 +4,41 @@
 #include "Scene/Battle/battle_scene.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
 #include "game/framework/match_setup.h"
+
+namespace {
+
+constexpr uint32_t kStartKey = 5;
+
+void DrawLine(const char* text, float y) {
+  VX_TextDrawParam param;
+  param.layer = SCENE_CStandInScreen::kTextLayer;
+  param.flags = kTextAlignCentre;
+  param.color = 0xFFC0C0C0u;
+  KS_DrawSystemText(text, 640.0f, y, &param);
+}
+
+}  // namespace
 
 void SCENE_CTitleLoop::Draw() {
   SCENE_CStandInScreen::Draw();
-  VX_TextDrawParam param;
-  param.layer = kTextLayer;
-  param.flags = kTextAlignCentre;
-  param.color = 0xFFC0C0C0u;
-  KS_DrawSystemText("PRESS START", 640.0f, 480.0f, &param);
+  DrawLine("PRESS START", 480.0f);
+}
+
+void SCENE_CCharSelect::Draw() {
+  SCENE_CStandInScreen::Draw();
+  DrawLine("CONFIRM: PLAYER VS PLAYER    START: CPU VS CPU", 480.0f);
+}
+
+void SCENE_CCharSelect::Frame() {
+  if (GAME_IsKeyTrigger(kCurrentSidePlayer, kStartKey, VX_String32{})) {
+    computers_ = true;
+    Draw();
+    NextPhase();
+    return;
+  }
+  SCENE_CStandInScreen::Frame();
 }
 
 void SCENE_CCharSelect::Leave() {
@@ -20,7 +46,10 @@ void SCENE_CCharSelect::Leave() {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeVersus;
   for (int side = 0; side < 2; ++side) {
-    work.SetPlayerHuman(side);
+    if (computers_)
+      work.PlayerRecord[side].State = 0;
+    else
+      work.SetPlayerHuman(side);
     work.BattleSlot[side] = GAME_CBattleSlot();
     work.BattleSlot[side].Fighter = kFighters[side];
   }

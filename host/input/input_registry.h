@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/input/input_system.h"
+#include "host/input/pad_script.h"
 #include "host/input/pads.h"
 
 namespace host::detail {
@@ -38,6 +39,11 @@ struct InputRegistry {
   int32_t slotPad[kXPadSlots] = {-1, -1, -1, -1};
   uint8_t keys[256] = {};
   int32_t nextScriptedId = 1;
+  // The pad script being played: its pad, steps, next step and frame.
+  int32_t scriptPad = -1;
+  std::vector<script::PadStep> script;
+  size_t scriptNext = 0;
+  uint32_t scriptFrame = 0;
 };
 
 InputRegistry& Registry();
@@ -49,5 +55,7 @@ void RemovePad(int32_t id);
 void RemoveAllPads();
 // Gives controller slots to game controllers that have none, lowest free slot first.
 void AssignSlots();
+// One frame of the pad script: the step due now takes effect on its pad.
+void StepPadScript();
 
 }  // namespace host::detail

@@ -91,6 +91,7 @@ void UpdateInput() {
     SDL_JoystickUpdate();
     SyncSdlPads();
   }
+  detail::StepPadScript();
   detail::AssignSlots();
 }
 

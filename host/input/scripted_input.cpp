@@ -13,6 +13,8 @@ void Reset() {
   for (size_t i = Registry().pads.size(); i-- > 0;)
     if (Registry().pads[i].scripted) detail::RemovePad(Registry().pads[i].info.id);
   std::memset(Registry().keys, 0, sizeof(Registry().keys));
+  Registry().scriptPad = -1;
+  Registry().script.clear();
 }
 
 void SetKey(uint8_t code, int down) {

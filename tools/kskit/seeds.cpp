@@ -37,6 +37,8 @@ bool WriteFuzzSeeds(const std::string& root) {
   const std::string pad = ":ProductName\nPad\n:LT\nAXIS_Z_P\n:LSAXISX\nAXIS_X\n:A\nUNDEF\n";
   ok &= WriteFile(root + "/config_file_fuzz/display.cfg", Bytes(display.begin(), display.end()));
   ok &= WriteFile(root + "/config_file_fuzz/pad.cfg", Bytes(pad.begin(), pad.end()));
+  const std::string padScript = "# title\n60 a\n62 -\n300 start+up # both\n301 -\n";
+  ok &= WriteFile(root + "/pad_script_fuzz/walk.txt", Bytes(padScript.begin(), padScript.end()));
   const std::string catalogue = SampleCatalogueText();
   ok &= WriteFile(root + "/catalogue_fuzz/catalog_env.txt", Bytes(catalogue.begin(), catalogue.end()));
   ok &= WriteFile(root + "/title_storage_fuzz/block.kvrm", WriteTitleStorageKvrm("NetPSRNear_Base 120\nNetReserve08 1\n"));

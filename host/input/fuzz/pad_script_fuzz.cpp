@@ -1,0 +1,18 @@
+// The pad script parser over arbitrary text: it answers steps or a message, never more.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/input/pad_script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<host::script::PadStep> steps;
+  std::string error;
+  const int ok = host::script::ParsePadScript(std::string_view(reinterpret_cast<const char*>(data), size), &steps, &error);
+  if (ok != (error.empty() ? 1 : 0)) __builtin_trap();
+  for (size_t i = 1; ok && i < steps.size(); ++i)
+    if (steps[i].frame <= steps[i - 1].frame) __builtin_trap();
+  return 0;
+}

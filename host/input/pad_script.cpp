@@ -1,0 +1,127 @@
+#include "host/input/pad_script.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "host/input/input_registry.h"
+#include "host/input/scripted_input.h"
+
+namespace host::script {
+namespace {
+
+struct ButtonName {
+  std::string_view name;
+  uint16_t bit;
+};
+
+constexpr ButtonName kButtons[] = {
+    {"a", kXPadA},         {"b", kXPadB},          {"x", kXPadX},       {"y", kXPadY},
+    {"start", kXPadStart}, {"back", kXPadBack},    {"up", kXPadUp},     {"down", kXPadDown},
+    {"left", kXPadLeft},   {"right", kXPadRight},  {"lb", kXPadLeftShoulder}, {"rb", kXPadRightShoulder},
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Decimal digits only, below 2^32; answers 1 with the value.
+int ParseFrame(std::string_view s, uint32_t* frame) {
+  if (s.empty() || s.size() > 10) return 0;
+  uint64_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + uint64_t(c - '0');
+  }
+  if (value > UINT32_MAX) return 0;
+  *frame = uint32_t(value);
+  return 1;
+}
+
+int ParseButtons(std::string_view s, uint16_t* buttons, std::string_view* bad) {
+  *buttons = 0;
+  if (s == "-") return 1;
+  for (;;) {
+    const size_t plus = s.find('+');
+    const std::string_view name = s.substr(0, plus);
+    uint16_t bit = 0;
+    for (const ButtonName& b : kButtons)
+      if (b.name == name) bit = b.bit;
+    if (!bit) {
+      *bad = name;
+      return 0;
+    }
+    *buttons = uint16_t(*buttons | bit);
+    if (plus == std::string_view::npos) return 1;
+    s.remove_prefix(plus + 1);
+  }
+}
+
+// The detail is quoted from the script, cut at 40 characters.
+int Fail(std::string* error, size_t line, const char* what, std::string_view detail = {}) {
+  char text[96];
+  std::snprintf(text, sizeof text, "pad script line %zu: %s", line, what);
+  *error = text;
+  error->append(detail.substr(0, 40));
+  return 0;
+}
+
+}  // namespace
+
+int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::string* error) {
+  steps->clear();
+  if (text.size() > kPadScriptMaxBytes) return Fail(error, 0, "the script is larger than 1 MiB");
+  size_t lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    const size_t gap = line.find_first_of(" \t");
+    if (gap == std::string_view::npos) return Fail(error, lineNumber, "a frame and buttons are expected");
+    PadStep step;
+    if (!ParseFrame(line.substr(0, gap), &step.frame)) return Fail(error, lineNumber, "bad frame ", line.substr(0, gap));
+    if (!steps->empty() && step.frame <= steps->back().frame)
+      return Fail(error, lineNumber, "frames must rise");
+    std::string_view bad;
+    if (!ParseButtons(Trim(line.substr(gap)), &step.buttons, &bad)) return Fail(error, lineNumber, "unknown button ", bad);
+    steps->push_back(step);
+  }
+  error->clear();
+  return 1;
+}
+
+void StartPadScript(std::vector<PadStep> steps) {
+  const int32_t pad = AttachPad("Scripted pad", PadGuid{}, 1);
+  std::lock_guard<std::mutex> hold(detail::Registry().lock);
+  detail::InputRegistry& r = detail::Registry();
+  r.scriptPad = pad;
+  r.script = std::move(steps);
+  r.scriptNext = 0;
+  r.scriptFrame = 0;
+}
+
+uint32_t PadScriptFrame() {
+  std::lock_guard<std::mutex> hold(detail::Registry().lock);
+  return detail::Registry().scriptFrame;
+}
+
+}  // namespace host::script
+
+namespace host::detail {
+
+void StepPadScript() {
+  InputRegistry& r = Registry();
+  if (r.scriptPad < 0) return;
+  PadEntry* pad = FindPad(r.scriptPad);
+  while (r.scriptNext < r.script.size() && r.script[r.scriptNext].frame <= r.scriptFrame) {
+    if (pad) pad->xpad.buttons = r.script[r.scriptNext].buttons;
+    ++r.scriptNext;
+  }
+  ++r.scriptFrame;
+}
+
+}  // namespace host::detail

@@ -1,0 +1,66 @@
+#include "host/input/pad_script.h"
+
+#include <gtest/gtest.h>
+
+#include "host/input/input_system.h"
+#include "host/input/pads.h"
+#include "host/input/scripted_input.h"
+
+namespace host {
+namespace {
+
+using script::PadStep;
+
+TEST(PadScript, StepsHoldTheirButtonsUntilTheNextStep) {
+  SelectInputBackend(InputBackend::Scripted);
+  ASSERT_EQ(InitInput(), 1);
+  script::Reset();
+  std::vector<PadStep> steps;
+  std::string error;
+  ASSERT_EQ(script::ParsePadScript("# title\n2 a\t # confirm\n\n4 -\r\n5 start+up\n", &steps, &error), 1) << error;
+  script::StartPadScript(steps);
+  std::vector<uint16_t> seen;
+  for (int frame = 0; frame < 7; ++frame) {
+    UpdateInput();
+    XPadState state;
+    ASSERT_EQ(GetXPadState(0, state), 1);
+    seen.push_back(state.buttons);
+  }
+  EXPECT_EQ(seen, (std::vector<uint16_t>{0, 0, kXPadA, kXPadA, 0, kXPadStart | kXPadUp, kXPadStart | kXPadUp}));
+  EXPECT_EQ(script::PadScriptFrame(), 7u);
+  script::Reset();
+  ShutdownInput();
+}
+
+TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"10\n", "pad script line 1: a frame and buttons are expected"},
+      {"1 a\nx1 b\n", "pad script line 2: bad frame x1"},
+      {"-1 a\n", "pad script line 1: bad frame -1"},
+      {"4294967296 a\n", "pad script line 1: bad frame 4294967296"},
+      {"5 a\n5 b\n", "pad script line 2: frames must rise"},
+      {"5 a\n\n3 b\n", "pad script line 3: frames must rise"},
+      {"1 a+jump\n", "pad script line 1: unknown button jump"},
+      {"1 a+\n", "pad script line 1: unknown button "},
+      {"1 A\n", "pad script line 1: unknown button A"},
+  };
+  for (const auto& c : cases) {
+    std::vector<PadStep> steps;
+    std::string error;
+    EXPECT_EQ(script::ParsePadScript(c.text, &steps, &error), 0) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  std::vector<PadStep> steps;
+  std::string error;
+  EXPECT_EQ(script::ParsePadScript(std::string(script::kPadScriptMaxBytes + 1, '#'), &steps, &error), 0);
+  EXPECT_EQ(error, "pad script line 0: the script is larger than 1 MiB");
+  EXPECT_EQ(script::ParsePadScript("4294967295 -", &steps, &error), 1);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].frame, 4294967295u);
+}
+
+}  // namespace
+}  // namespace host

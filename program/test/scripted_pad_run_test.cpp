@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// Whole runs without a graphics device, unpaced, played by a scripted pad. Loading takes
+// a varying number of frames, so the pad presses its keys every 40 frames up to frame
+// 30,000 and the run goes on long enough for the battle running then to end: the log of
+// state hashes then holds the last battle that ended, whole.
+class ScriptedPadRunTest : public ProgramRunTest {
+ protected:
+  static constexpr uint32_t kPressUntil = 30000;
+  static constexpr uint32_t kFrames = 56000;
+  // The sample save's versus rules: two wins, 99 seconds a round. Fighters that only
+  // stand draw every round by time-up: two rounds drawn, the last one drawn too.
+  static constexpr uint32_t kTimeUpMatchFrames = 3 * 99 * 60;
+
+  // Writes a script that presses the buttons every 40 frames; runs it and answers the
+  // exit status.
+  int RunPressing(const std::string& buttons) {
+    std::ostringstream script;
+    script << "# a headless walk\n";
+    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << ' ' << buttons << '\n' << frame + 2 << " -\n";
+    std::ofstream(PathOf("walk.txt")) << script.str();
+    return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames);
+  }
+  // The hash log's lines: the last battle's frames.
+  std::string Hashes() const { return Read("hashes.txt"); }
+  static size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+};
+
+// Confirm on the title, the main menu and the character select: person against person,
+// until time-up decides the match and the character select comes back (the battles after
+// the first start from it).
+TEST_F(ScriptedPadRunTest, APersonsBattleEndsByTimeUpAndTheCharacterSelectComesBack) {
+  ASSERT_EQ(RunPressing("a"), 0);
+  EXPECT_EQ(Log(), "");
+  const std::string hashes = Hashes();
+  EXPECT_GT(Lines(hashes), kTimeUpMatchFrames);
+  EXPECT_LT(Lines(hashes), kTimeUpMatchFrames + 3000) << "the battle was cut, not decided";
+}
+
+// Start on the character select: the computer plays both sides, to the match's result.
+TEST_F(ScriptedPadRunTest, AComputersBattleIsPlayedToItsResult) {
+  ASSERT_EQ(RunPressing("start+a"), 0);
+  EXPECT_EQ(Log(), "");
+  const std::string computers = Hashes();
+  EXPECT_GT(Lines(computers), kTimeUpMatchFrames);
+  EXPECT_LT(Lines(computers), kTimeUpMatchFrames + 3000) << "the battle was cut, not decided";
+  ASSERT_EQ(RunPressing("a"), 0);
+  EXPECT_NE(Hashes().substr(0, 16), computers.substr(0, 16)) << "people and computers fight different battles";
+}
+
+TEST_F(ScriptedPadRunTest, ABadScriptStopsTheStartWithItsLine) {
+  std::ofstream(PathOf("walk.txt")) << "10 a\n12 jump\n";
+  EXPECT_EQ(WEXITSTATUS(Run("KS_RENDERER=null KS_PAD_SCRIPT=walk.txt", 60)), 1);
+  EXPECT_EQ(Log().rfind("KS_PAD_SCRIPT: walk.txt: pad script line 2: unknown button jump\n", 0), 0u) << Log();
+  std::remove(PathOf("walk.txt").c_str());
+  EXPECT_EQ(WEXITSTATUS(Run("KS_RENDERER=null KS_PAD_SCRIPT=walk.txt", 60)), 1);
+  EXPECT_EQ(Log().rfind("KS_PAD_SCRIPT: walk.txt cannot be read (or is larger than 1 MiB)\n", 0), 0u) << Log();
+}
+
+}  // namespace
