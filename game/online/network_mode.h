@@ -48,6 +48,10 @@ struct GAME_CNetworkSession {
   uint32_t localMemberFlags = 0;  // 0x40 a spectator
   uint32_t carryOverOption = 0;
   uint32_t recoveryOption = 0;
+  // The match's rule word (2: the per-side health rates apply) and each side's health
+  // rate, per mille.
+  uint32_t ruleWord = 0;
+  int32_t healthRate[2] = {1000, 1000};
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();
