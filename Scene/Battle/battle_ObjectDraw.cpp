@@ -34,18 +34,20 @@ void BATTLE_CObjectManager::DrawHoldChargeGauge(int side) {
   const int32_t cap = BATTLE_GetHoldChargeCap(), full = BATTLE_GetHoldChargeFull();
   enum { kLocked, kFirst, kSecond } kind = kLocked;
   int32_t v = 0;
-  if (f->holdLockTimers[2] != 0) {
+  const int32_t* h = f->holdCounters;
+  const int32_t a = h[OBJ_CCharBase::kHoldA], b = h[OBJ_CCharBase::kHoldB];
+  if (h[OBJ_CCharBase::kHoldGraceC] != 0) {
     v = cap - 1, kind = kLocked;
-  } else if (f->holdLockTimers[0] != 0) {
+  } else if (h[OBJ_CCharBase::kHoldGraceA] != 0) {
     v = cap - 1, kind = kFirst;
-  } else if (f->holdLockTimers[1] != 0) {
+  } else if (h[OBJ_CCharBase::kHoldGraceB] != 0) {
     v = cap - 1, kind = kSecond;
-  } else if (f->holdBothState != 0) {
-    v = f->holdChargeCounters[0] > f->holdChargeCounters[1] ? f->holdChargeCounters[0] : f->holdChargeCounters[1], kind = kLocked;
-  } else if (f->holdChargeCounters[0] > f->holdChargeCounters[1]) {
-    v = f->holdChargeCounters[0], kind = kFirst;
+  } else if (h[OBJ_CCharBase::kChargeClass] != 0) {
+    v = a > b ? a : b, kind = kLocked;
+  } else if (a > b) {
+    v = a, kind = kFirst;
   } else {
-    v = f->holdChargeCounters[1], kind = kSecond;
+    v = b, kind = kSecond;
   }
   if (!(v < cap && v > 8)) return;
   const uint32_t base = kind == kLocked ? kColourLocked : kind == kFirst ? kColourFirst : kColourSecond;

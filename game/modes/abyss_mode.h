@@ -27,6 +27,7 @@ class AbyssState {
   int32_t statLevels[2][6] = {};
   int32_t costRate[2] = {100, 100};
   int32_t playerIndex = 0;  // the run's own player
+  int32_t healthPercent[2] = {100, 100};  // per player: health carried between battles
   uint32_t roundFought = 0;  // the battle's round is in its fight phase
   // The index of a side's player block: 1 for side 0, else 0.
   static int IsPlayerSide(int side) { return side == 0 ? 1 : 0; }

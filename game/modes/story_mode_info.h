@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/name_buffer.h"
+
 class GAME_CAdvModeInfo {
  public:
   static constexpr int kArrayPairs = 43;
@@ -32,6 +34,12 @@ class GAME_CAdvModeInfo {
   int32_t koThreshold[2] = {};
   // The stage the computer player's level counts from in a story battle; 0 none.
   int32_t cpuStage = 0;
+  // Per player: the health percentage a round starts with (1 to 99 take effect).
+  int32_t healthPercent[2] = {};
+  // Counts a use of an action in the current story battle (counted until story mode
+  // registers the names it watches).
+  void CountSkillUse(const VX_String32&, int32_t) { ++skillUses; }
+  uint32_t skillUses = 0;
 
  private:
   uint8_t flags_[kFlagBytes] = {};

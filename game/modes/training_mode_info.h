@@ -64,6 +64,7 @@ class GAME_CMissionModeInfo {
 
   uint32_t firstWord = 0;
   uint32_t flags = 0;        // the mission flags word
+  uint32_t running = 0;      // a lesson or challenge mission runs
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
   uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
   uint32_t cockpitWord = 0;  // set with the HUD cockpit; the mission overlay is drawn meanwhile

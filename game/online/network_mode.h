@@ -59,6 +59,10 @@ struct GAME_CNetworkSession {
   // Per side the side's player entry, and the local player's entry; null when absent.
   const GAME_CNetworkPlayerEntry* sidePlayers[2] = {};
   const GAME_CNetworkPlayerEntry* localPlayer = nullptr;
+  // The match's rule word (2: the per-side health rates apply) and each side's health
+  // rate, per mille.
+  uint32_t ruleWord = 0;
+  int32_t healthRate[2] = {1000, 1000};
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();

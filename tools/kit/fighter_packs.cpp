@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "tools/kit/fighter_script.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
@@ -84,6 +85,13 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
   cells.Add(walk1, code + "_walk");
 
   ScriptBuilder fighter;
+  FighterScriptBuilder(fighter)
+      .MatchInit()
+      .Set("walkFwdSpeed", {kTestWalkSpeed})
+      .Set("walkBackSpeed", {-kTestBackWalkSpeed})
+      .Set("airJumpCount", {2})
+      .Set("jumpSpeedY", {30000})
+      .End();
   for (int i = 0; i < script_name::kCommonActionCount; ++i) {
     const std::string name = script_name::kAll[script_name::kFirstCommonAction + i]->c_str();
     char own[32];

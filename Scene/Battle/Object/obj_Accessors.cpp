@@ -114,21 +114,21 @@ GAME_KeyControler* OBJ_CBase::GetInputKeyController() const {
 bool OBJ_CBase::IsButtonPressedWithin(int32_t n, int32_t k) const {
   const OBJ_CCharBase* fighter = OwnerFighter(this);
   if (!fighter || k < 0 || k >= 5) return false;
-  const int64_t counter = fighter->buttonCounters.press[k];
+  const int64_t counter = fighter->buttonCounters.pressFrames[k];
   return counter >= 1 && counter <= int64_t(n) + 1;
 }
 
 bool OBJ_CBase::IsButtonPressedWithinB(int32_t n, int32_t k) const {
   const OBJ_CCharBase* fighter = OwnerFighter(this);
   if (!fighter || k < 0 || k >= 5) return false;
-  const int64_t counter = fighter->buttonCounters.secondPress[k];
+  const int64_t counter = fighter->buttonCounters.pressFramesB[k];
   return counter >= 1 && counter <= int64_t(n) + 1;
 }
 
 void OBJ_CBase::ClearButton(int32_t k) {
   OBJ_CBase* o = owner.Get();
   if (!o || !o->isFighter || k < 0 || k >= 5) return;
-  static_cast<OBJ_CCharBase*>(o)->buttonCounters.press[k] = 0;
+  static_cast<OBJ_CCharBase*>(o)->buttonCounters.pressFrames[k] = 0;
 }
 
 uint32_t OBJ_CBase::GetPaletteEntry(int32_t colour, int32_t sub, uint32_t* handle, uint32_t* row) const {

@@ -3,6 +3,7 @@
 // and the fighters' achievement checks; ScriptFrame is one script frame with its events;
 // PreDraw records the afterimage ring.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_InputLayout.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -232,7 +233,10 @@ void OBJ_CBase::RaiseButtonEvents() {
   OBJ_CBase* o = owner.Get();
   if (!o || !o->isFighter) return;
   const auto* f = static_cast<const OBJ_CCharBase*>(o);
-  const uint8_t* held = f->inputButtons[f->inputSide & 1];
+  // The held entries of the five buttons in the half of the fighter's saved facing.
+  const uint8_t* half = f->inputTable[f->inputSide & 1];
+  uint8_t held[5];
+  for (int b = 0; b < 5; ++b) held[b] = half[char_input::ButtonBlock(b) + char_input::kHeld];
   const int32_t w = f->easyButton;
   if (!o->IsHumanControlStyle2() || w == -1) {
     for (int b = 0; b < 5; ++b)

@@ -49,39 +49,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x74ebdf83713d78d9ull, 0xa024967b528aff00ull, 0x2781bd49aaf4f5e8ull}},
+     {0xd74a31dc6f86f399ull, 0x3300a29759c76425ull, 0x9059bb43f9220d2bull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xdfcf99b333267ac7ull, 0xb97939af838c407eull, 0xb645aa18221ba4d7ull}},
+     {0xa630bb54d94bea9bull, 0x69bdea0faebd35f7ull, 0x3d34fdfb670b7b16ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0x0b0d369ef9382db8ull, 0xa23a5396ccc3c910ull, 0xddc9f93e240b1d6cull}},
+     {0xccd26af5e2f74a4cull, 0x38e9b203e46c47dfull, 0xb6e5010a6a338673ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0x3a1bc4ba433ef399ull, 0x60b2b371bcf91957ull, 0xf5d35006022c7ebbull}},
+     {0xf5888493ba615cdfull, 0xd41e42cdd43bb974ull, 0x715dc29a41842508ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x169af70074d33c7cull, 0x576dd84288d2473full, 0xf631922314f24c03ull}},
+     {0x1ccf73fb7e5b9c76ull, 0x6307d02ad6cee033ull, 0x87e60ea4fbde61b1ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0xfd0e895f80bd6ffdull, 0x1153ec2fe0451832ull, 0x1153ec2fe0451832ull}},
+     {0xce429bb3ce0dbc63ull, 0xf26faf75c1d540f2ull, 0xf26faf75c1d540f2ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x95fd4649e9443a74ull, 0x6ac73603a2708e9bull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2eceee4e577d0aeaull, 0x3ccb5fdb7902b6f2ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x206ddb4968aa179full, 0xf7b80e8c68ecf807ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x582f773eaa3ac2c9ull, 0xbcf2b294fbd0562full}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x2303a660267d9dc2ull, 0x6971619c5481b4d4ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x89052791ca351c76ull, 0x3f5515256e4fd189ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xb40ee853ac967395ull, 0x645223597e91ec1full}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x6dfa8787bc07df1eull, 0x0f0626482713c079ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x2c770dc9504b7d32ull, 0x69c0c2dcb5d875edull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xefeb3522488c7f64ull, 0x82834628ed594e16ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x95fd4649e9443a74ull, 0xdc260cde170dba05ull, 0x4a180c0f1ca8d03aull, 0x793b31fc950bb0e7ull}},
+       {0x89052791ca351c76ull, 0xe67a70a2a65fc7a7ull, 0x73519fad4e5264daull, 0xa9cf5a99949a605aull}},
   };
   return matches;
 }

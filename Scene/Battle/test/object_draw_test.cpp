@@ -451,12 +451,12 @@ TEST_F(ObjectDrawTest, HoldChargeGaugesDrawOnlyBetweenEightAndTheCap) {
     uint32_t draws;
   } cases[] = {{8, 0}, {9, 3}, {cap - 1, 3}, {cap, 0}};
   for (const auto& c : cases) {
-    f->holdChargeCounters[0] = c.h1;
+    f->holdCounters[OBJ_CCharBase::kHoldA] = c.h1;
     GetUISpriteLog().Clear();
     manager->Draw();
     EXPECT_EQ(GetUISpriteLog().count, c.draws) << c.h1;
   }
-  f->holdChargeCounters[0] = 9;
+  f->holdCounters[OBJ_CCharBase::kHoldA] = 9;
   GetUISpriteLog().Clear();
   manager->Draw();
   const CUISpriteCall& back = GetUISpriteLog().calls[0];

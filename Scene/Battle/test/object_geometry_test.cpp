@@ -216,14 +216,14 @@ TEST_F(ObjectGeometryTest, ButtonPressesCountOnTheOwnerFighter) {
   OBJ_CCharBase* f = Fighter(0);
   OBJ_CBase* child = Spawn(f);
   for (int counter = 0; counter <= 6; ++counter) {
-    f->buttonCounters.press[0] = counter;
+    f->buttonCounters.pressFrames[0] = counter;
     EXPECT_EQ(child->IsButtonAPressed(0), counter == 1) << counter;
     EXPECT_EQ(child->IsButtonAPressed(4), counter >= 1 && counter <= 5) << counter;
   }
-  f->buttonCounters.secondPress[3] = 2;
+  f->buttonCounters.pressFramesB[3] = 2;
   EXPECT_TRUE(child->IsButtonPressedWithinB(1, 3));
   EXPECT_FALSE(child->IsButtonPressedWithin(1, 3));
-  f->buttonCounters.press[4] = 1;
+  f->buttonCounters.pressFrames[4] = 1;
   EXPECT_TRUE(child->IsButtonEPressed(0));
   child->ClearButtonE();
   EXPECT_FALSE(f->IsButtonEPressed(0));

@@ -19,6 +19,9 @@
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/online/replay_data.h"
 
@@ -58,6 +61,11 @@ BattleWorld::BattleWorld() {
   GAME_FadeReset(-1);
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeVersus;
+  // Both sides are played by people with the default key configuration.
+  work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
+  for (int pad = 0; pad < 2; ++pad)
+    if (uint8_t* record = CSaveDataManager::GetSaveData()->At(kSaveKeyBytes + kKeyConfigSize * pad, kKeyConfigSize))
+      std::memcpy(record, GAME_KeyConfigDefault, kKeyConfigSize);
   work.PadOfSide[0] = 0;
   work.PadOfSide[1] = 1;
   work.CurrentSide = 0;
@@ -166,10 +174,12 @@ std::vector<uint32_t> BattleWorld::Words(const std::string& script) {
   return words;
 }
 
-uint64_t BattleWorld::Step(uint32_t word0, uint32_t word1) {
-  const uint32_t words[2] = {word0, word1};
+uint64_t BattleWorld::Step(uint32_t word0, uint32_t word1) { return StepMasks(MaskOf(word0, 0), MaskOf(word1, 1)); }
+
+uint64_t BattleWorld::StepMasks(uint32_t mask0, uint32_t mask1) {
+  const uint32_t masks[2] = {mask0, mask1};
   for (int side = 0; side < 2; ++side) {
-    keys_[side].injectedMask = MaskOf(words[side], side);
+    keys_[side].injectedMask = masks[side];
     keys_[side].injectionPending = 1;
   }
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();

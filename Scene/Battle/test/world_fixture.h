@@ -55,6 +55,8 @@ class BattleWorld {
 
   // One battle frame with both sides' input words; answers its hash.
   uint64_t Step(uint32_t word0 = 5, uint32_t word1 = 5);
+  // The same with both pads' masks as given (buttons, opposite directions).
+  uint64_t StepMasks(uint32_t mask0, uint32_t mask1);
   // Steps both sides' input scripts (the shorter one is padded with 5).
   void Run(const std::string& side0, const std::string& side1 = "");
   // Steps n frames, hashing them or not (hashing never changes the state).

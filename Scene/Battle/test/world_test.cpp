@@ -118,7 +118,10 @@ TEST_F(WorldTest, TheScreenEdgeHoldsThePushedFighterAndTheWallsHoldAFighterWitho
   EXPECT_GE(a.right, b.left);  // each sub-step pushes half the overlap back
   EXPECT_LT(a.right - b.left, kit::kTestWalkSpeed);
 
-  world.Fighter(0)->behaviourFlags &= ~0x20u;  // no screen clamp: the stage walls hold it
+  // No screen clamp once the back walk has begun (every action begin sets it again): the
+  // stage walls hold the fighter.
+  world.Run("4");
+  world.Fighter(0)->behaviourFlags &= ~0x20u;
   world.Run("4*700");
   EXPECT_EQ(PushBox(world.Fighter(0)).left, -1920000);
   EXPECT_TRUE(world.Fighter(0)->behaviourFlags & 0x400000);
@@ -331,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xcb4cdcf540362f7dull, 0x7b0d1e06095f5791ull, 0xb5f6d5f68f2e6c81ull}},
+    {"idle", "5*600", "5*600", false, {0xd76adc3536138c2full, 0xc8605a4ed20a407full, 0x72cdf8a000ab288bull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x77771eee6fc90ad1ull, 0x77fad7e64a0d7803ull, 0xa109964df14c4810ull}},
+     {0xb53dbbd58de1cc4eull, 0xfcc2f243190786faull, 0x894f3c2563a789d5ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xc07d96d685ce7590ull, 0xedaa27105863315dull, 0x9b8e243ac7abcfd0ull}},
+     {0xafc43c5d359bf0ccull, 0xc4de98fff0e54716ull, 0xd91a5ecaf351edf9ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

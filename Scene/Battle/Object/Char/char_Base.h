@@ -33,13 +33,16 @@ struct CharCounterRecord {
   uint32_t flags = 0;  // display bits 0x1 to 0x20
 };
 
-// Per button 0 to 4: press (0 up, 1 pressed this frame, growing while held), second
-// press, mash and grace counters.
+// Per button 0 to 4 (four attack buttons and the fifth): frames since the press while it
+// stays held (1 on the press, 0 once released), a second copy that consumers leave alone,
+// the mash value (+100 a press, 0 after 12 frames without one) with its timer, and the
+// grace after a press of buttons 0 to 2.
 struct ButtonCounters {
-  int32_t press[5] = {};
-  int32_t secondPress[5] = {};
-  int32_t mash[5] = {};
-  int32_t grace[5] = {};
+  int32_t pressFrames[5] = {};
+  int32_t pressFramesB[5] = {};
+  int32_t mashValue[5] = {};
+  int32_t mashTimer[5] = {};
+  int32_t pressGrace = 0;
 };
 
 // The computer player's block.
@@ -51,7 +54,7 @@ struct CPUParams {
   int32_t cpuGuardRate = 0, cpuGuardMistakeRate = 0, cpuInstantGuardRate = 0;
   int32_t cpuBarrierRate = 0, cpuBarrierStep = 0, cpuTechRate = 0;
   int32_t cpuActionFrames = 0, cpuThinkUntil = 0;
-  int32_t cpuHoldTimers[5] = {}, cpuPressTimers[5] = {};
+  int32_t cpuHoldTimers[6] = {}, cpuPressTimers[6] = {};
   int32_t cpuRangeLock = 0;
 };
 
@@ -125,25 +128,60 @@ class OBJ_CCharBase : public OBJ_CBase {
   int MatchInit(uint32_t zero) override;
   // The constants, per-fighter defaults and health a battle starts from.
   void ResetDefaults();
-  // The round start: the scripts' "MatchInit" and "MatchInit2" around the start position,
-  // full health and the standing action (a stand-in for the full round start).
+  // The round start (char_RoundStart.cpp): every per-round field back to its start value,
+  // the common moves rebuilt, the scripts' "MatchInit" and "MatchInit2" at fixed points,
+  // the start position, the health handicaps and the abyss stat bonuses.
   void InitForRound();
+  // Entering an action: what must not outlive the previous action is cleared around the
+  // object's own action begin; then landing, stun and combo state are settled.
+  void ActionBegin(const VX_String32& name) override;
+  // The first pass of the frame (char_FrameState.cpp): the mode rules, charge counters,
+  // throw tech, timers, face script and blink around the object's own pass.
+  int UpdateFrameState() override;
+  // The timed curve motion, then the object's timers.
+  int UpdateTimers() override;
   // Sets or clears bit 0x40 of cancelFlags2.
   void SetCancelFlag40(bool on);
 
   // The sprite-name register (index clamped to 0..29).
   void Command12018(uint32_t index, VX_String32 name) override;
+  // The jump input waits for a new up press.
+  void Command23002() override;
 
   // Drives the built-in common actions with an event raised on the fighter.
   void RunCommonAction(int) {}
-  // The per-frame input step: the computer's choice, the input macro, then the inputs of
-  // the frame (the stand-in walks while the stick is held and control is on).
+  // The per-frame input step (char_Input.cpp): the computer's choice, the input macro,
+  // then the recognised-input table of the frame.
   void ChooseCPUMove() {}
-  void UpdateInputMacro() {}
-  void UpdateInputTable();
-  // Move condition n and input query n; 0 until moves and inputs are recognised.
+  // Plays the chosen move's recorded input steps into the key controller's injected word.
+  void UpdateInputMacro();
+  // Rebuilds both halves of the recognised-input table; answers 0.
+  int32_t UpdateInputTable();
+  // The computer player's part of the pass: the chosen move's inputs and the held and
+  // pressed buttons; answers 1 for a computer-controlled fighter.
+  int32_t InjectCPUInput();
+  // 1 to 9: the first exact direction set in the inputSide half; 5 when none is.
+  int32_t GetInputDirection() const;
+  // Move condition n; 0 until moves are recognised.
   int32_t TestCondition(int32_t) { return 0; }
-  int32_t QueryInput(int32_t) { return 0; }
+  // Input query n of the scripts (0 or 1).
+  int32_t QueryInput(int32_t n) const;
+  // The rule switch of the system settings (word 717) that many fighter rules read at every
+  // use: charge thresholds, input variants, heat cool-down in hit-stop.
+  static bool IsRuleSwitch717();
+  // The rapid cancel takes the presses of buttons 0 to 2.
+  void ConsumeButtonPresses();
+  // One recorded input step of a move's input macro: its input word, its frames and the
+  // move's step count.
+  struct MacroStep {
+    uint32_t input = 0;
+    int32_t frames = 0;
+    int32_t count = 0;
+  };
+  // What the input pass needs of the move table: the eight input codes of a move record
+  // and its recorded input steps; false (nothing) until the move table exists.
+  bool GetSkillInputs(int32_t, int32_t*) const { return false; }
+  bool GetSkillMacroStep(int32_t, int32_t, MacroStep*) const { return false; }
   // The fighter's per-frame guard decision and gauge rules: nothing in the stand-in.
   void CheckGuard() {}
   void UpdateGaugeRules() {}
@@ -303,6 +341,10 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t inputPage = -1;  // easy-style input page, -1 none
   int32_t easyBarrierTimer = 0;
   uint32_t autoBarrier = 0;
+  // Charge counters of the simple control style: hold A, hold B, their two grace counters
+  // (set to 30 elsewhere, counted down each frame), the charge class (0, 1 or 2) and a
+  // fourth grace counter.
+  enum : int32_t { kHoldA, kHoldB, kHoldGraceA, kHoldGraceB, kChargeClass, kHoldGraceC };
   int32_t holdCounters[6] = {};
   int32_t scriptWords[3] = {};  // values 97 to 99
   VX_String32 actionTag;
@@ -319,7 +361,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t currentJump = 0;
   int32_t selectorWord = 0;
   int32_t easyButton = -1;     // simplified-input button: -1 none, -2 all
-  uint8_t inputButtons[2][5] = {};  // button bytes of the input entry of each saved facing (0 up)
   VX_String32 actionFilter;    // only the attacker action of this name may hit
   int32_t attackExemption = 0;
   uint32_t fighterFlags = 0;   // bit 24 settled, 26 and 27 busy
@@ -328,12 +369,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t character = 0;
   int32_t chargeWord = 0;
   int32_t hideCounter = 0;  // above 0: type-1 cell parts are hidden
-  // Hold-charge values of control style 2, written by the fighter's frame-state step:
-  // hold counters h1 and h2, lock timers t1 to t3 (set to 30, counted down) and the
-  // both-held state (0, 1 or 2).
-  int32_t holdChargeCounters[2] = {};
-  int32_t holdLockTimers[3] = {};
-  int32_t holdBothState = 0;
 
   // ----- what the hit code asks of the fighter (char_HitServices.cpp) -----
   // Received damage of the hit to ApplyDamage (the stand-in has no combo record).
@@ -391,8 +426,54 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t lastCommonVoice = -1;
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
 
+  // ----- hooks of rules still to come: empty until their issues fill them -----
+  // Ends the opponent's running combo when the fighter leaves stun (damage rules).
+  void EndCombo() {}
+  // The abyss items' per-frame health and heat rules and the won round's count-up.
+  void ApplyAbyssFrameRules() {}
+  // The per-frame gauge overrides of missions and training, and story mode's full heat.
+  void ApplyMissionGaugeRules() {}
+  void ApplyTrainingGaugeRules() {}
+  void ApplyStoryHeatRule() {}
+  // The negative penalty's per-frame step and its round-start reset.
+  void UpdateNegative() {}
+  void ResetNegative() {}
+  bool IsHealthLow() const { return false; }
+  // The voice channels' repeat timers and counters.
+  void StepVoiceChannels() {}
+  // The computer player's behaviour values for the round.
+  void SetupCPUParams() {}
+  // The sorts of the face-script table and of the move name index (their own exchange sort).
+  void SortFaceScriptTable() {}
+  void SortSkillNameIndex() {}
+  // Clears the per-frame flag of the easy-mode combo table's short list.
+  void ClearEasyComboMarks() {}
+  // The cancel kinds of every move record back to 0 (move table).
+  void ClearCancelKinds() {}
+  // Heat set outright, within 0..10,000.
+  void SetHeatGauge(int32_t heat);
+
  private:
   void ClearCommonVoices();
+  // The input pass proper, before the stand-in walk.
+  void FillInputTable();
+  // Walks with the stick held forward or back from the standing and walking actions: a
+  // stand-in until moves are chosen from the input.
+  void WalkByInputStandIn();
+  // The guard-direction rule of the input pass, after both halves are filled.
+  void UpdateGuardInput();
+  // Steps of the round start: the own forward dash, the health handicaps of the player
+  // record and the network rule, and the abyss stat bonuses.
+  void DefineOwnForwardDash();
+  void ApplyHandicaps();
+  void ApplyAbyssBonuses();
+  // Steps of the frame state.
+  void StepChargeCounters();
+  void ApplyCurse();
+  void ScanNearbyThreats();
+  void StepThrowTech();
+  void StepUnstoppedTimers();
+  void StepFaceScript();
   void ApplyPushDefaults();
   // The combo record's round-start values (the stand-in leaves out ending a running combo).
   void ClearComboRecord();

@@ -93,12 +93,13 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
                               c.cpuThinkUntil,   c.cpuRangeLock});
   v.I32s("cpuRates", c.rateTargets, 4);
   v.I32s("cpuBands", c.rateBands, 4);
-  v.I32s("cpuHoldTimers", c.cpuHoldTimers, 5);
-  v.I32s("cpuPressTimers", c.cpuPressTimers, 5);
-  KS_VISIT_ARRAY(I32s, buttonCounters.press);
-  KS_VISIT_ARRAY(I32s, buttonCounters.secondPress);
-  KS_VISIT_ARRAY(I32s, buttonCounters.mash);
-  KS_VISIT_ARRAY(I32s, buttonCounters.grace);
+  v.I32s("cpuHoldTimers", c.cpuHoldTimers, 6);
+  v.I32s("cpuPressTimers", c.cpuPressTimers, 6);
+  KS_VISIT_ARRAY(I32s, buttonCounters.pressFrames);
+  KS_VISIT_ARRAY(I32s, buttonCounters.pressFramesB);
+  KS_VISIT_ARRAY(I32s, buttonCounters.mashValue);
+  KS_VISIT_ARRAY(I32s, buttonCounters.mashTimer);
+  KS_VISIT(I32, buttonCounters.pressGrace);
   v.U8s("inputTable", &inputTable[0][0], sizeof inputTable);
   KS_VISIT_ARRAY(U8s, inputFlags);
   KS_VISIT_ARRAY(I32s, fighterCounters);
@@ -159,7 +160,6 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, currentJump);
   KS_VISIT(I32, selectorWord);
   KS_VISIT(I32, easyButton);
-  v.U8s("inputButtons", &inputButtons[0][0], sizeof inputButtons);
   KS_VISIT_NAME(actionFilter);
   KS_VISIT(I32, attackExemption);
   KS_VISIT(U32, fighterFlags);

@@ -1,0 +1,268 @@
+// The fighter's round start, action begin and per-frame state in a headless battle world:
+// start positions, story, handicap and abyss health, the abyss speed and heat bonuses,
+// the facing an action begin keeps, the post-stun, tech, cap and face-script timers, and
+// two kit fighters on a scripted pad for 600 frames against a golden trace.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/script_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
+#include "game/framework/key_controler.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/story_mode_info.h"
+#include "game/modes/training_mode_info.h"
+
+namespace {
+
+class FighterRoundTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    saved717 = GAME_GetCurrentSystemSettings()->EtcKSVR2Function;
+    for (int side = 0; side < 2; ++side) savedRecords[side] = GAME_GetGameWork().PlayerRecord[side];
+    savedAbyss = *GetAbyssState();
+    world.Start();
+  }
+  void TearDown() override {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = saved717;
+    for (int side = 0; side < 2; ++side) GAME_GetGameWork().PlayerRecord[side] = savedRecords[side];
+    *GetAbyssState() = savedAbyss;
+    GAME_CAdvModeInfo::GetInstance()->healthPercent[0] = 0;
+    GAME_CMissionModeInfo::GetInstance()->running = 0;
+    GAME_CMissionModeInfo::GetInstance()->flags = 0;
+    BATTLE_CObjectManager::GetInstance()->ruleFlags2 = 0;
+    GAME_GetGameWork().GameMode = kModeVersus;
+    ScriptTest::TearDown();
+  }
+  BattleWorld world;
+  int32_t saved717 = 0;
+  GAME_CPlayerRecord savedRecords[2];
+  AbyssState savedAbyss;
+};
+
+// Tests that build their own worlds (one world lives at a time).
+class FighterWorldTest : public ScriptTest {};
+
+TEST_F(FighterRoundTest, TheStartPositionMovesByThePushWidthAlongTheFacingBeforeTheReset) {
+  const struct {
+    int player;
+    int32_t width;
+    uint32_t facingBefore;
+    uint32_t missionFlags;
+    int32_t x;
+  } cases[] = {
+      {0, 110, 0, 0, -260000},      {0, 120, 0, 0, -255000},       {0, 120, 1, 0, -265000},
+      {1, 110, 1, 0, 260000},       {1, 120, 1, 0, 255000},        {1, 120, 0, 0, 265000},
+      {0, 110, 0, 0x40000, 1465000}, {1, 110, 0, 0x20000, -1465000},
+  };
+  for (const auto& c : cases) {
+    GAME_CMissionModeInfo::GetInstance()->running = c.missionFlags != 0;
+    GAME_CMissionModeInfo::GetInstance()->flags = c.missionFlags;
+    OBJ_CCharBase* f = world.Fighter(c.player);
+    f->pushWidth = c.width;
+    f->facing = f->inputSide = c.facingBefore;
+    f->InitForRound();
+    EXPECT_EQ(f->posX, c.x) << c.player << " " << c.width << " " << c.facingBefore;
+    EXPECT_EQ(f->facing, static_cast<uint32_t>(c.player));
+    EXPECT_EQ(f->inputSide, static_cast<uint32_t>(c.player));
+  }
+}
+
+TEST_F(FighterRoundTest, StoryHandicapAndNetworkRatesScaleTheStartHealth) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  const int32_t full = f->GetMaxHealth();
+  const struct {
+    uint32_t mode;
+    int32_t storyPercent;
+    uint32_t rule;
+    int32_t carry;
+    uint32_t human;
+    int32_t health;
+  } cases[] = {
+      {kModeStory, 0, 0, 1000, 1, full},        {kModeStory, 50, 0, 1000, 1, full / 2},
+      {kModeStory, 100, 0, 1000, 1, full},      {kModeVersus, 0, 1, 1000, 1, full},
+      {kModeVersus, 0, 1, 500, 1, full / 2},    {kModeVersus, 0, 1, 500, 0, full},  // computer player
+      {kModeVersus, 0, 0, 500, 1, full},        // the rule is off
+  };
+  for (const auto& c : cases) {
+    GAME_GetGameWork().GameMode = c.mode;
+    GAME_CAdvModeInfo::GetInstance()->healthPercent[0] = c.storyPercent;
+    BATTLE_CObjectManager::GetInstance()->ruleFlags2 = c.rule;
+    GAME_GetGameWork().PlayerRecord[0].HealthCarry = c.carry;
+    GAME_GetGameWork().PlayerRecord[0].State = c.human;
+    f->InitForRound();
+    EXPECT_EQ(f->GetHealth(), c.health) << c.mode << " " << c.storyPercent << " " << c.carry << " " << c.human;
+  }
+}
+
+TEST_F(FighterRoundTest, AbyssStatsScaleSpeedsExceptTheWalkOfKind16AndGiveHeat) {
+  GAME_GetGameWork().GameMode = kModeAbyss;
+  AbyssState* abyss = GetAbyssState();
+  abyss->statLevels[0][2] = 30;
+  abyss->statLevels[0][3] = 50;
+  abyss->statLevels[0][4] = 2;
+  abyss->statLevels[0][5] = 1;
+  const int block = AbyssState::IsPlayerSide(0);
+  abyss->playerItems[block][60] = 1;  // speed x 0.7: s = 1.05
+  abyss->playerItems[block][56] = 1;  // heat x 0.8: 24 of 30
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->InitForRound();
+  EXPECT_EQ(f->walkFwdSpeed, kit::kTestWalkSpeed * 1575 / 1000);
+  EXPECT_EQ(f->walkBackSpeed, -kit::kTestBackWalkSpeed * 1575 / 1000);
+  EXPECT_EQ(f->airDashFwdSpeed, 32550);
+  EXPECT_EQ(f->airDashFwdDuration, 19);
+  EXPECT_EQ(f->airDashCount, 3);
+  EXPECT_EQ(f->airJumpCount, 3);
+  EXPECT_EQ(f->heatGauge, 2400);
+  EXPECT_EQ(f->GetHealth(), f->GetMaxHealth());
+
+  f->kind = 16;
+  f->ResetDefaults();
+  f->InitForRound();
+  EXPECT_NE(f->walkFwdSpeed, kit::kTestWalkSpeed * 1575 / 1000);  // the command scaled it instead
+  EXPECT_EQ(f->airDashCount, 1);
+  EXPECT_EQ(f->airJumpCount, 3);
+  EXPECT_EQ(f->airDashFwdSpeed, 32550);
+}
+
+TEST_F(FighterRoundTest, StandAndCrouchKeepTheFacingOtherActionsTakeTheInputSide) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  const struct {
+    const VX_String32& name;
+    uint32_t facing;
+  } cases[] = {{script_name::CmnActStand, 1}, {script_name::CmnActCrouch, 1}, {script_name::CmnActFWalk, 0}};
+  for (const auto& c : cases) {
+    f->facing = 1;
+    f->inputSide = 0;
+    f->charStateFlags = 0x4;
+    f->ActionBegin(c.name);
+    EXPECT_EQ(f->facing, c.facing) << c.name.c_str();
+    EXPECT_EQ(f->charStateFlags, 0x8u) << c.name.c_str();  // bit 0x8 takes bit 0x4, which goes
+  }
+}
+
+TEST_F(FighterRoundTest, PostStunTechCapsAndHeatCooldownCountAsTheirRulesSay) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->postStunFrames = 1;
+  f->hitStunFrames = 3;  // hit on the frame the post-stun count would end
+  world.Step();
+  EXPECT_EQ(f->postStunFrames, 5);
+  f->hitStunFrames = 0;
+  world.Step();
+  EXPECT_EQ(f->postStunFrames, 4);
+
+  f->framesSinceGuard = 9998;
+  f->framesSinceDamage = 99999;
+  world.Run("5*2");
+  EXPECT_EQ(f->framesSinceGuard, 9999);
+  EXPECT_EQ(f->framesSinceDamage, 100000);
+
+  for (const int32_t rule : {1, 0}) {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = rule;
+    f->heatCooldown = 10;
+    f->stopFrames = 5;
+    world.Step();
+    EXPECT_EQ(f->heatCooldown, rule ? 10 : 9) << rule;
+    f->stopFrames = 0;
+  }
+}
+
+TEST_F(FighterWorldTest, ASecondTechPressWithin30FramesLocksTheTechOut) {
+  const uint32_t tech = GAME_GetAttackMask(0, 1) | GAME_GetAttackMask(0, 2);
+  // The press that comes 30 frames after the last one is free again.
+  for (const int gap : {28, 29}) {
+    BattleWorld w;
+    w.Start();
+    OBJ_CCharBase* f = w.Fighter(0);
+    w.StepMasks(tech, 0);
+    EXPECT_EQ(f->techWindow, 3);
+    w.StepMasks(0, 0);
+    w.StepMasks(tech, 0);
+    EXPECT_EQ(f->techWindow, 0);
+    EXPECT_EQ(f->techLockedOut, 1);
+    EXPECT_EQ(f->techLockout, 30);
+    for (int i = 0; i < gap; ++i) w.StepMasks(0, 0);
+    w.StepMasks(tech, 0);
+    EXPECT_EQ(f->techWindow, gap == 29 ? 3 : 0) << gap;
+    EXPECT_EQ(f->techLockedOut, gap == 29 ? 0 : 1) << gap;
+  }
+}
+
+TEST_F(FighterRoundTest, TheFaceScriptShowsEachTokenForItsCountButNotTheLastToken) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  const struct {
+    const char* text;
+    const char* shown;  // the key after each frame
+  } cases[] = {{"a3b2", "aa...."}, {"c4", "ccc..."}};
+  for (const auto& c : cases) {
+    // As command 18003 leaves it: the first token read.
+    f->faceScript.Assign(c.text);
+    f->faceKey = static_cast<uint8_t>(c.text[0]);
+    f->faceKeyFrames = c.text[1] - '0';
+    f->faceScriptPos = 2;
+    std::string shown;
+    for (int i = 0; i < 6; ++i) {
+      world.Step();
+      shown += f->faceKey ? static_cast<char>(f->faceKey) : '.';
+    }
+    EXPECT_EQ(shown, c.shown) << c.text;
+  }
+}
+
+// FNV-1a over the bytes.
+uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// Both sides' pads over 600 frames: directions that include taps, motions and holds, and
+// buttons pressed in short bursts.
+std::vector<uint64_t> ScriptedTrace() {
+  static constexpr uint32_t kDirections[] = {5, 6, 5, 6, 3, 2, 1, 4, 7, 8, 9, 6, 2, 3};
+  std::vector<uint64_t> trace;
+  BattleWorld w;
+  w.Start();
+  for (uint32_t i = 0; i < 600; ++i) {
+    uint32_t masks[2];
+    for (int side = 0; side < 2; ++side) {
+      const uint32_t pace = side == 0 ? 5 : 7;
+      masks[side] = BattleWorld::MaskOf(kDirections[(i / pace + side * 3) % 14], side);
+      if (i % (side == 0 ? 9 : 11) < 2)
+        masks[side] |= side == 0 ? GAME_GetAttackMask(0, (i / 9) % 4) : GAME_GetAttackMask(1, (i / 11) % 4);
+    }
+    const uint64_t state = w.StepMasks(masks[0], masks[1]);
+    uint64_t h = Fnv(&w.Fighter(0)->inputTable[0][0], sizeof w.Fighter(0)->inputTable);
+    h = Fnv(&w.Fighter(1)->inputTable[0][0], sizeof w.Fighter(1)->inputTable, h);
+    trace.push_back(h);
+    trace.push_back(state);
+  }
+  return trace;
+}
+
+TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
+  const std::vector<uint64_t> first = ScriptedTrace();
+  const std::vector<uint64_t> second = ScriptedTrace();
+  EXPECT_EQ(first, second);
+  // Per kept frame: the input-table hash and the state hash.
+  const struct {
+    uint32_t frame;
+    uint64_t table, state;
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x912fdaaa410ae5e5ull},
+                {300, 0xefd3e42d3a7970a2ull, 0x331abde9a2b2021aull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x47dc19e0ef62b886ull}};
+  for (const auto& g : golden) {
+    const uint64_t table = first[2 * (g.frame - 1)], state = first[2 * (g.frame - 1) + 1];
+    EXPECT_EQ(table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << table;
+    EXPECT_EQ(state, g.state) << "fighter_trace frame " << g.frame << std::hex << " state 0x" << state;
+  }
+}
+
+}  // namespace
