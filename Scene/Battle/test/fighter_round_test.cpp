@@ -176,10 +176,10 @@ TEST_F(FighterRoundTest, PostStunTechCapsAndHeatCooldownCountAsTheirRulesSay) {
 }
 
 TEST_F(FighterWorldTest, ASecondTechPressWithin30FramesLocksTheTechOut) {
-  const uint32_t tech = GAME_GetAttackMask(0, 1) | GAME_GetAttackMask(0, 2);
   // The press that comes 30 frames after the last one is free again.
   for (const int gap : {28, 29}) {
-    BattleWorld w;
+    BattleWorld w;  // writes the default key configuration the masks come from
+    const uint32_t tech = GAME_GetAttackMask(0, 1) | GAME_GetAttackMask(0, 2);
     w.Start();
     OBJ_CCharBase* f = w.Fighter(0);
     w.StepMasks(tech, 0);

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x89052791ca351c76ull, 0x3f5515256e4fd189ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x3b9c192914ad1c76ull, 0xa4e0b88904c7d189ull}},
       {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xb40ee853ac967395ull, 0x645223597e91ec1full}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x6dfa8787bc07df1eull, 0x0f0626482713c079ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x2c770dc9504b7d32ull, 0x69c0c2dcb5d875edull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xefeb3522488c7f64ull, 0x82834628ed594e16ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x6dfa8787bc07df1eull, 0x707208fc589bc079ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x708504b90b4b7d32ull, 0x8890a370c75075edull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x8062eccca5547f64ull, 0xd314ed1832114e16ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x89052791ca351c76ull, 0xe67a70a2a65fc7a7ull, 0x73519fad4e5264daull, 0xa9cf5a99949a605aull}},
+       {0x3b9c192914ad1c76ull, 0xaba220663747c7a7ull, 0x73519fad4e5264daull, 0xf713cad090f2605aull}},
   };
   return matches;
 }

@@ -438,7 +438,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   // The negative penalty's per-frame step and its round-start reset.
   void UpdateNegative() {}
   void ResetNegative() {}
-  bool IsHealthLow() const { return false; }
   // The voice channels' repeat timers and counters.
   void StepVoiceChannels() {}
   // The computer player's behaviour values for the round.
