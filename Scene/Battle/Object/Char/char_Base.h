@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Scene/Battle/Object/Char/char_SkillTable.h"
 #include "Scene/Battle/Object/obj_Base.h"
 
 // A counter the HUD shows; the fighter keeps its value within 0..maximum.
@@ -89,24 +90,14 @@ class OBJ_CCharBase : public OBJ_CBase {
     VX_String128 scripts[kEntries];
     int32_t count = 0;
   };
-  // The move table as the frame step counts it: a cool-down per record.
-  struct SkillTable {
-    static constexpr int32_t kRecords = 100;
-    int32_t count = 0;
-    int32_t keyCount = 0;
-    int32_t cooldown[kRecords] = {};
-  };
+  using SkillTable = ::SkillTable;
   // The negative-penalty state.
   struct NegativeState {
     int32_t value = 0;
     int32_t timer = 0;
     int32_t level = 0;
   };
-  // The easy-mode tables: the combos and first entries registered, by count.
-  struct EasyModeTable {
-    int32_t comboCount = 0;
-    int32_t firstInfoCount = 0;
-  };
+  using EasyModeTable = ::EasyModeTable;
 
   // Builds the fighter part over the object's and writes the defaults.
   OBJ_CCharBase();
@@ -134,8 +125,7 @@ class OBJ_CCharBase : public OBJ_CBase {
   void ChooseCPUMove() {}
   void UpdateInputMacro() {}
   void UpdateInputTable();
-  // Move condition n and input query n; 0 until moves and inputs are recognised.
-  int32_t TestCondition(int32_t) { return 0; }
+  // Input query n; 0 until inputs are recognised.
   int32_t QueryInput(int32_t) { return 0; }
   // The fighter's per-frame guard decision and gauge rules: nothing in the stand-in.
   void CheckGuard() {}
@@ -329,6 +319,96 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t GetEffectHeightLimit() const;
   // Opens the 20-frame move window when state flags 2 bit 0x40000000 is set.
   void MarkMoveWindow();
+
+  // ----- moves: definitions, checks and selection (char_Move*.cpp) -----
+  // Move condition code (0x2000 airborne tests, 0x3000 counters and gauges, ...): nonzero
+  // when it passes; an unknown code answers 0.
+  uint32_t TestCondition(int32_t code);
+  // The record's conditions, health limit and condition function all pass.
+  bool CanUseSkill(int32_t record);
+  // 0 not usable; 1 free or let through by a special permission; 2 through the move's
+  // cancel kind 0x2; 3 through the action's cancel flags. *outFree (may be null) reports a
+  // cancel that keeps the move free.
+  int32_t CheckSkill(int32_t record, bool easy, const EasyModeEntry* entry, uint32_t* outFree);
+  bool MatchSkillInput(int32_t record, bool easy, const EasyModeEntry* entry);
+  // The next candidate of the selection order from *iterator (start at 0): not easy, the
+  // records from the last defined; easy, the combo list, the first-info list, then the
+  // records, each from its end. Null when none is left.
+  SkillRecord* NextSkillCandidate(int32_t* iterator, bool easy, int32_t* outRecord, const EasyModeEntry** outEntry);
+  // The move an easy entry of the variant flag stands for, by direction and height.
+  const char* VariantMoveName() const;
+  // The human move selection: requests the winning move's action; true when one won.
+  bool SelectSkillByInput();
+  // Runs the input function of every usable move whose input matches; answers 0.
+  int32_t RunInputFunctions();
+  EasyModeEntry* GetEasyCurrentEntry() { return easyModeTable.CurrentEntry(); }
+  bool HasAirActionLeft() const;
+  bool HasAirDashLeft() const;
+  bool IsBarrierInput() const;
+  bool IsFreshDashInput(int32_t n) const;
+  // The record number of the name through the sorted index; an unknown name is reported
+  // and answers -1 (callers then change nothing).
+  int32_t FindSkillByName(const VX_String32& name);
+  // The forward dash the round start defines after the scripts when constantFlags has 0x8.
+  void DefineLateForwardDash();
+  // The opponent as a fighter, or null.
+  OBJ_CCharBase* GetOpponentFighter() const;
+
+  // Cancel-permission and contact-cancel words, and the by-name cancel kinds: only a
+  // fighter's own commands change them.
+  void Command13000(uint32_t on) override;
+  void Command13001(uint32_t on) override;
+  void Command13002(uint32_t on) override;
+  void Command13003(uint32_t on) override;
+  void Command13004(uint32_t on) override;
+  void Command13005(uint32_t on) override;
+  void Command13006(uint32_t on) override;
+  void Command13007(uint32_t on) override;
+  void Command13008(uint32_t on) override;
+  void Command13009(uint32_t on) override;
+  void Command13010(uint32_t on) override;
+  void Command13011(uint32_t on) override;
+  void Command13012(uint32_t on) override;
+  void Command13013(uint32_t on) override;
+  void Command13014(uint32_t on) override;
+  void Command13015(uint32_t on) override;
+  void Command13016(uint32_t on) override;
+  void Command13017(uint32_t on) override;
+  void Command13018(uint32_t on) override;
+  void Command13019(uint32_t on) override;
+  void Command13021(uint32_t on) override;
+  void Command13022(uint32_t on) override;
+  void Command13024(uint32_t on) override;
+  void Command13026(uint32_t on) override;
+  void Command13027(uint32_t on) override;
+  void Command13028(uint32_t on) override;
+  void Command13029(uint32_t on) override;
+  void Command13030(uint32_t on) override;
+  void Command13031(uint32_t on) override;
+  void Command13032(uint32_t on) override;
+  void Command13033(uint32_t on) override;
+  void Command13034(uint32_t on) override;
+  void Command13035(uint32_t on) override;
+  void Command13036(uint32_t on) override;
+  void Command13037(uint32_t on) override;
+  void Command13038(uint32_t on) override;
+  void Command14068(VX_String32 name) override;
+  void Command14069(VX_String32 name) override;
+  void Command14070(VX_String32 name) override;
+  void Command14071(VX_String32 name) override;
+  void Command14072(VX_String32 name) override;
+  void Command14073(VX_String32 name) override;
+  void Command14074(VX_String32 name) override;
+  void Command14076(uint32_t on) override;
+  void Command14077(uint32_t on) override;
+  void Command14078(uint32_t on) override;
+  void Command14079(uint32_t on) override;
+  void Command14080(VX_String32 name) override;
+  void Command14081(uint32_t on) override;
+  void Command14082(uint32_t on) override;
+  void Command14083(VX_String32 name) override;
+  void Command14084(VX_String32 name) override;
+  void Command14085(VX_String32 name) override;
 
   // Constants of the fighter the hit code reads.
   int32_t drainTable[16] = {};

@@ -19,7 +19,15 @@ void OBJ_CCharBase::InitForRound() {
   Command1006(0);
   Command23021(static_cast<uint32_t>(GetMaxHealth()));
   behaviourFlags |= 0xF0;  // pushable, held by the screen and the stage, on the floor
+  easyModeTable.Clear();
+  inputPage = -1;
+  skillTable.skillCount = 0;
+  skillTable.nameIndex.Clear();
+  Command14000();
   Command10(script_name::MatchInit);
+  if (constantFlags & 0x8) DefineLateForwardDash();
+  skillTable.nameIndex.Sort();
+  easyModeTable.easyListMode = 1;
   Command21(script_name::CmnActStand);
   const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
   int32_t x = player == 0 ? -260000 : 260000;
