@@ -5,7 +5,7 @@
 // commands, over the defaults ResetDefaults writes. The fighter replaces the handlers of
 // the commands only a fighter gives behaviour (the sprite-name register among them).
 //
-// Blocks whose behaviour is still to come (inputs, moves, damage, gauges, voices, the
+// Blocks whose behaviour is still to come (inputs, damage, gauges, voices, the
 // computer player) hold their fields here already; the operations on them that the battle
 // core calls are marked as stand-ins where they do less than their final form.
 #pragma once

@@ -1,17 +1,12 @@
 // The move condition codes, a move's usability test, the lookups of the move table and
 // the small input tests the move check shares with the automatic actions.
-#include <cstdlib>
-
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
-#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "game/framework/game_work.h"
 #include "game/framework/shared_services.h"
 #include "game/modes/abyss_mode.h"
-
-using namespace ks_cmd_math;
 
 namespace {
 
