@@ -49,39 +49,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x74ebdf83713d78d9ull, 0xa024967b528aff00ull, 0x2781bd49aaf4f5e8ull}},
+     {0x0d992a63d6b582f1ull, 0xb2059f213e99e4deull, 0xd0b30f5f36765eb8ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xdfcf99b333267ac7ull, 0xb97939af838c407eull, 0xb645aa18221ba4d7ull}},
+     {0xcedf2b7357652c19ull, 0x530600cbed09006cull, 0xec4be66916901ae9ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0x0b0d369ef9382db8ull, 0xa23a5396ccc3c910ull, 0xddc9f93e240b1d6cull}},
+     {0xb78bf241ad6b0740ull, 0x6cedeacbd5ab981cull, 0xbaf54c8c692305ccull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0x3a1bc4ba433ef399ull, 0x60b2b371bcf91957ull, 0xf5d35006022c7ebbull}},
+     {0x6731d5f12cb15dffull, 0xbb15ff17cb99d3d9ull, 0x7494d7a10a8ce909ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x169af70074d33c7cull, 0x576dd84288d2473full, 0xf631922314f24c03ull}},
+     {0x3a8a62933af66cf6ull, 0xda8b82b3bd940333ull, 0x2fb506f1228a2b29ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0xfd0e895f80bd6ffdull, 0x1153ec2fe0451832ull, 0x1153ec2fe0451832ull}},
+     {0x054b47b526fb9a8bull, 0xd33ae9e73e96d0baull, 0xd33ae9e73e96d0baull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

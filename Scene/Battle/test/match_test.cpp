@@ -129,18 +129,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x95fd4649e9443a74ull, 0x6ac73603a2708e9bull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2eceee4e577d0aeaull, 0x3ccb5fdb7902b6f2ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x206ddb4968aa179full, 0xf7b80e8c68ecf807ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x582f773eaa3ac2c9ull, 0xbcf2b294fbd0562full}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x2303a660267d9dc2ull, 0x6971619c5481b4d4ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x3f01d20edd152746ull, 0x421bf943180f6cdbull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xcfcd69580f704044ull, 0x28d5b57c37cf5c68ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xc543d04abf52a505ull, 0x975e550c93125177ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x7a8acd054e99f817ull, 0x70d598dc63cf26bfull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xd94a3b453a25c39aull, 0x1c6b0f471be305e6ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x95fd4649e9443a74ull, 0xdc260cde170dba05ull, 0x4a180c0f1ca8d03aull, 0x793b31fc950bb0e7ull}},
+       {0x3f01d20edd152746ull, 0x80cc079a642eb51dull, 0x3de253c69f0ff360ull, 0x01c1fd36e0c89f63ull}},
   };
   return matches;
 }

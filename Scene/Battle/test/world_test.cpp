@@ -331,11 +331,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xcb4cdcf540362f7dull, 0x7b0d1e06095f5791ull, 0xb5f6d5f68f2e6c81ull}},
+    {"idle", "5*600", "5*600", false, {0x28a9c3918d5bbaebull, 0x1719b890469774bfull, 0xda47594fe09c7c9bull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x77771eee6fc90ad1ull, 0x77fad7e64a0d7803ull, 0xa109964df14c4810ull}},
+     {0x7c7f81985dc8df97ull, 0x92d569c6ae9cb7f5ull, 0x14ceffa8681a7a0cull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xc07d96d685ce7590ull, 0xedaa27105863315dull, 0x9b8e243ac7abcfd0ull}},
+     {0xc71835751b3a60ecull, 0xc5560fa2dcbd39e5ull, 0x536c2037c2a89c48ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
