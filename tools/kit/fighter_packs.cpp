@@ -108,6 +108,20 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
   cells.Add(hit, body, true);
   LoopAction(fighter, kTestAttackAction, {hit}, 0);
 
+  // Two button moves that start the attack action, one free in neutral, and an easy entry.
+  FighterScriptBuilder(fighter)
+      .MatchInit()
+      .Move("Strike", 0x100)
+      .MoveAction(kTestAttackAction)
+      .MoveFree(true, false, false)
+      .EndMove()
+      .Move("Rush", 0x105)
+      .MoveAction(kTestAttackAction)
+      .MoveUseLimit(1)
+      .EndMove()
+      .EasyEntry("Strike", 1)
+      .End();
+
   fighter.Action(kTestSpawnerAction);
   fighter.Command(kSetXVelocity, {0});
   fighter.Label(kLoopLabel);

@@ -68,4 +68,54 @@ FighterScriptBuilder& FighterScriptBuilder::SpriteName(int32_t index, const std:
   return *this;
 }
 
+FighterScriptBuilder& FighterScriptBuilder::CommonMoves() {
+  script_.Command(14000);
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::Move(const std::string& name, int32_t preset) {
+  script_.Command(14001, {name, preset});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::MoveKind(int32_t kind) {
+  script_.Command(14009, {kind});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::MoveCondition(int32_t code) {
+  script_.Command(14003, {code});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::MoveInput(int32_t code) {
+  script_.Command(14012, {code});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::MoveAction(const std::string& action) {
+  script_.Command(14013, {action});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::MoveFree(bool neutral, bool hitStun, bool stun) {
+  script_.Command(14018, {int32_t(neutral), int32_t(hitStun), int32_t(stun)});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::MoveUseLimit(int32_t limit) {
+  script_.Command(14022, {limit});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::EndMove() {
+  script_.Command(14002);
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::EasyEntry(const std::string& move, int32_t inputTest) {
+  script_.Command(14035, {move, inputTest});
+  return *this;
+}
+
 }  // namespace kit

@@ -519,6 +519,8 @@ class OBJ_CBase {
   uint32_t drawWords[5] = {};  // the five tint colours of command 21009
   uint32_t lineColourWord = 0;  // command 2048
   float streamQuadOffset = 0.0f;
+  OverlayRecord overlays[3];
+  float drawOffsetY = 0.0f;  // pixels taken from the drawn y
 
   // ----- flash counters -----
   uint8_t flashWhite = 0, flashWhiteAlt = 0, flashRed = 0, flashRedAlt = 0, flashBlue = 0, flashBlueAlt = 0;

@@ -133,8 +133,9 @@ void OBJ_CBase::StepFighterCounters(OBJ_CCharBase* f) {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (f->IsNegativePenalty() && manager->sequence.phase == BATTLE_CSequence::kFight && (frameCount & 1) == 0 && manager->slowMotion == 0)
     Command4004(Name("ef_danger"), kPointBody);
-  for (int32_t i = f->skillTable.count; i-- > 0;)
-    if (i < OBJ_CCharBase::SkillTable::kRecords && f->skillTable.cooldown[i] > 0) --f->skillTable.cooldown[i];
+  for (int32_t i = f->skillTable.skillCount; i-- > 0;)
+    if (i < OBJ_CCharBase::SkillTable::kRecords && f->skillTable.records[i].cpuCooldown > 0)
+      --f->skillTable.records[i].cpuCooldown;
 }
 
 void OBJ_CBase::CheckAchievements(OBJ_CCharBase* self) {

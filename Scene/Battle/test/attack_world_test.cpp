@@ -49,39 +49,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xd74a31dc6f86f399ull, 0x3300a29759c76425ull, 0x9059bb43f9220d2bull}},
+     {0xd4f813f7fe17499full, 0x69f1eccb72e75705ull, 0x7d743d26cf5b0d41ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xa630bb54d94bea9bull, 0x69bdea0faebd35f7ull, 0x3d34fdfb670b7b16ull}},
+     {0xb45e3e29f487b75bull, 0xf4adc6db283f0285ull, 0x92941f2d43a6b040ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xccd26af5e2f74a4cull, 0x38e9b203e46c47dfull, 0xb6e5010a6a338673ull}},
+     {0xed81926f0d01384eull, 0xc658abc0e035bd61ull, 0x91122bfd0c37d0ddull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0xf5888493ba615cdfull, 0xd41e42cdd43bb974ull, 0x715dc29a41842508ull}},
+     {0xc790ddc2f7c070abull, 0xfb4a7809e2ce9198ull, 0xb509908bad7ec924ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x1ccf73fb7e5b9c76ull, 0x6307d02ad6cee033ull, 0x87e60ea4fbde61b1ull}},
+     {0x954a30760c78c216ull, 0xb30d443d3ab39fe9ull, 0x61681eddf80231a5ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0xce429bb3ce0dbc63ull, 0xf26faf75c1d540f2ull, 0xf26faf75c1d540f2ull}},
+     {0x3afa2c009d19cdd7ull, 0xb243ba84b886f9deull, 0xb243ba84b886f9deull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

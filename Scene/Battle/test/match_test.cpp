@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x3b9c192914ad1c76ull, 0xa4e0b88904c7d189ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xb40ee853ac967395ull, 0x645223597e91ec1full}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x6dfa8787bc07df1eull, 0x707208fc589bc079ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x708504b90b4b7d32ull, 0x8890a370c75075edull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x8062eccca5547f64ull, 0xd314ed1832114e16ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x72d21de80cfe12d0ull, 0xa8b68986b74a6f33ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xce45c25603e75957ull, 0x35e25474e837dad9ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x4c64f667a751fb10ull, 0xdc8b70edf768299dull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x4e19bade18f1eaccull, 0xa87f0c968fa6082full}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x31c299c578cc1c40ull, 0x7a9df12ac996de4eull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x3b9c192914ad1c76ull, 0xaba220663747c7a7ull, 0x73519fad4e5264daull, 0xf713cad090f2605aull}},
+       {0x72d21de80cfe12d0ull, 0x51044721c85cee31ull, 0xa3ecd23e434785b8ull, 0xc1aae37bab68932aull}},
   };
   return matches;
 }

@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xd76adc3536138c2full, 0xc8605a4ed20a407full, 0x72cdf8a000ab288bull}},
+    {"idle", "5*600", "5*600", false, {0xf3861a86901c205full, 0x212a909c25bef9b7ull, 0x9fb38e79119b12f5ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xb53dbbd58de1cc4eull, 0xfcc2f243190786faull, 0x894f3c2563a789d5ull}},
+     {0x4ce016aa522c600aull, 0xc92f353f6a194b9aull, 0xd211d08ce2415265ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xafc43c5d359bf0ccull, 0xc4de98fff0e54716ull, 0xd91a5ecaf351edf9ull}},
+     {0x3ee05c52020412a0ull, 0x964f22c85b11d680ull, 0x9aeb4d509d410185ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

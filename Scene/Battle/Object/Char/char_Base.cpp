@@ -28,7 +28,7 @@ OBJ_CCharBase::OBJ_CCharBase() {
 OBJ_CCharBase::~OBJ_CCharBase() {
   ClearCommonVoices();
   for (VoiceSlot& slot : voiceSlots) slot.name = OBJ_String16();
-  skillTable.count = skillTable.keyCount = 0;
+  skillTable.skillCount = skillTable.cpuKeyFill = 0;
   faceScriptTable.count = 0;
 }
 

@@ -5,12 +5,13 @@
 // commands, over the defaults ResetDefaults writes. The fighter replaces the handlers of
 // the commands only a fighter gives behaviour (the sprite-name register among them).
 //
-// Blocks whose behaviour is still to come (inputs, moves, damage, gauges, voices, the
+// Blocks whose behaviour is still to come (inputs, damage, gauges, voices, the
 // computer player) hold their fields here already; the operations on them that the battle
 // core calls are marked as stand-ins where they do less than their final form.
 #pragma once
 #include <cstdint>
 
+#include "Scene/Battle/Object/Char/char_SkillTable.h"
 #include "Scene/Battle/Object/obj_Base.h"
 
 // A counter the HUD shows; the fighter keeps its value within 0..maximum.
@@ -99,24 +100,14 @@ class OBJ_CCharBase : public OBJ_CBase {
     VX_String128 scripts[kEntries];
     int32_t count = 0;
   };
-  // The move table as the frame step counts it: a cool-down per record.
-  struct SkillTable {
-    static constexpr int32_t kRecords = 100;
-    int32_t count = 0;
-    int32_t keyCount = 0;
-    int32_t cooldown[kRecords] = {};
-  };
+  using SkillTable = ::SkillTable;
   // The negative-penalty state.
   struct NegativeState {
     int32_t value = 0;
     int32_t timer = 0;
     int32_t level = 0;
   };
-  // The easy-mode tables: the combos and first entries registered, by count.
-  struct EasyModeTable {
-    int32_t comboCount = 0;
-    int32_t firstInfoCount = 0;
-  };
+  using EasyModeTable = ::EasyModeTable;
 
   // Builds the fighter part over the object's and writes the defaults.
   OBJ_CCharBase();
@@ -162,8 +153,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t InjectCPUInput();
   // 1 to 9: the first exact direction set in the inputSide half; 5 when none is.
   int32_t GetInputDirection() const;
-  // Move condition n; 0 until moves are recognised.
-  int32_t TestCondition(int32_t) { return 0; }
   // Input query n of the scripts (0 or 1).
   int32_t QueryInput(int32_t n) const;
   // The rule switch of the system settings (word 717) that many fighter rules read at every
@@ -392,6 +381,95 @@ class OBJ_CCharBase : public OBJ_CBase {
   // Opens the 20-frame move window when state flags 2 bit 0x40000000 is set.
   void MarkMoveWindow();
 
+  // ----- moves: definitions, checks and selection (char_Move*.cpp) -----
+  // Move condition code (0x2000 airborne tests, 0x3000 counters and gauges, ...): nonzero
+  // when it passes; an unknown code answers 0.
+  uint32_t TestCondition(int32_t code);
+  // The record's conditions, health limit and condition function all pass.
+  bool CanUseSkill(int32_t record);
+  // 0 not usable; 1 free or let through by a special permission; 2 through the move's
+  // cancel kind 0x2; 3 through the action's cancel flags. *outFree (may be null) reports a
+  // cancel that keeps the move free.
+  int32_t CheckSkill(int32_t record, bool easy, const EasyModeEntry* entry, uint32_t* outFree);
+  bool MatchSkillInput(int32_t record, bool easy, const EasyModeEntry* entry);
+  // The next candidate of the selection order from *iterator (start at 0): not easy, the
+  // records from the last defined; easy, the combo list, the first-info list, then the
+  // records, each from its end. Null when none is left.
+  SkillRecord* NextSkillCandidate(int32_t* iterator, bool easy, int32_t* outRecord, const EasyModeEntry** outEntry);
+  // The move an easy entry of the variant flag stands for, by direction and height.
+  const char* VariantMoveName() const;
+  // The human move selection: requests the winning move's action; true when one won.
+  bool SelectSkillByInput();
+  // Runs the input function of every usable move whose input matches; answers 0.
+  int32_t RunInputFunctions();
+  EasyModeEntry* GetEasyCurrentEntry() { return easyModeTable.CurrentEntry(); }
+  bool HasAirActionLeft() const;
+  bool HasAirDashLeft() const;
+  bool IsBarrierInput() const;
+  bool IsFreshDashInput(int32_t n) const;
+  // The record number of the name through the sorted index; an unknown name is reported
+  // and answers -1 (callers then change nothing).
+  int32_t FindSkillByName(const VX_String32& name);
+  // The forward dash the round start defines after the scripts when constantFlags has 0x8.
+  // The opponent as a fighter, or null.
+  OBJ_CCharBase* GetOpponentFighter() const;
+
+  // Cancel-permission and contact-cancel words, and the by-name cancel kinds: only a
+  // fighter's own commands change them.
+  void Command13000(uint32_t on) override;
+  void Command13001(uint32_t on) override;
+  void Command13002(uint32_t on) override;
+  void Command13003(uint32_t on) override;
+  void Command13004(uint32_t on) override;
+  void Command13005(uint32_t on) override;
+  void Command13006(uint32_t on) override;
+  void Command13007(uint32_t on) override;
+  void Command13008(uint32_t on) override;
+  void Command13009(uint32_t on) override;
+  void Command13010(uint32_t on) override;
+  void Command13011(uint32_t on) override;
+  void Command13012(uint32_t on) override;
+  void Command13013(uint32_t on) override;
+  void Command13014(uint32_t on) override;
+  void Command13015(uint32_t on) override;
+  void Command13016(uint32_t on) override;
+  void Command13017(uint32_t on) override;
+  void Command13018(uint32_t on) override;
+  void Command13019(uint32_t on) override;
+  void Command13021(uint32_t on) override;
+  void Command13022(uint32_t on) override;
+  void Command13024(uint32_t on) override;
+  void Command13026(uint32_t on) override;
+  void Command13027(uint32_t on) override;
+  void Command13028(uint32_t on) override;
+  void Command13029(uint32_t on) override;
+  void Command13030(uint32_t on) override;
+  void Command13031(uint32_t on) override;
+  void Command13032(uint32_t on) override;
+  void Command13033(uint32_t on) override;
+  void Command13034(uint32_t on) override;
+  void Command13035(uint32_t on) override;
+  void Command13036(uint32_t on) override;
+  void Command13037(uint32_t on) override;
+  void Command13038(uint32_t on) override;
+  void Command14068(VX_String32 name) override;
+  void Command14069(VX_String32 name) override;
+  void Command14070(VX_String32 name) override;
+  void Command14071(VX_String32 name) override;
+  void Command14072(VX_String32 name) override;
+  void Command14073(VX_String32 name) override;
+  void Command14074(VX_String32 name) override;
+  void Command14076(uint32_t on) override;
+  void Command14077(uint32_t on) override;
+  void Command14078(uint32_t on) override;
+  void Command14079(uint32_t on) override;
+  void Command14080(VX_String32 name) override;
+  void Command14081(uint32_t on) override;
+  void Command14082(uint32_t on) override;
+  void Command14083(VX_String32 name) override;
+  void Command14084(VX_String32 name) override;
+  void Command14085(VX_String32 name) override;
+
   // Constants of the fighter the hit code reads.
   int32_t drainTable[16] = {};
   int32_t heatGiven = 100;  // share of the heat this fighter's attacks give
@@ -442,13 +520,13 @@ class OBJ_CCharBase : public OBJ_CBase {
   void StepVoiceChannels() {}
   // The computer player's behaviour values for the round.
   void SetupCPUParams() {}
-  // The sorts of the face-script table and of the move name index (their own exchange sort).
+  // The sort of the face-script table (its own exchange sort).
   void SortFaceScriptTable() {}
-  void SortSkillNameIndex() {}
   // Clears the per-frame flag of the easy-mode combo table's short list.
   void ClearEasyComboMarks() {}
-  // The cancel kinds of every move record back to 0 (move table).
-  void ClearCancelKinds() {}
+  // The round start's own forward dash ("FDash" on the long forward double tap), defined
+  // after "MatchInit" when constantFlags 0x8 is set.
+  void DefineOwnForwardDash();
   // Heat set outright, within 0..10,000.
   void SetHeatGauge(int32_t heat);
 
@@ -461,9 +539,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   void WalkByInputStandIn();
   // The guard-direction rule of the input pass, after both halves are filled.
   void UpdateGuardInput();
-  // Steps of the round start: the own forward dash, the health handicaps of the player
-  // record and the network rule, and the abyss stat bonuses.
-  void DefineOwnForwardDash();
+  // Steps of the round start: the health handicaps of the player record and the network
+  // rule, and the abyss stat bonuses.
   void ApplyHandicaps();
   void ApplyAbyssBonuses();
   // Steps of the frame state.

@@ -73,14 +73,15 @@ void OBJ_CCharBase::InitForRound() {
   charStateFlags &= kRoundStartKeptPosture;
   Command23021(static_cast<uint32_t>(GetMaxHealth()));
   behaviourFlags |= 0xF0;
-  skillTable.count = 0;
+  skillTable.skillCount = 0;
+  skillTable.nameIndex.Clear();
   Command14000();
   hitStats[2] = 0;
   roundResetDone = 1;
   Command10(script_name::MatchInit);
   if (constantFlags & kConstantOwnDash) DefineOwnForwardDash();
   SortFaceScriptTable();
-  SortSkillNameIndex();
+  skillTable.nameIndex.Sort();
 
   const GAME_CGameWork& work = GAME_GetGameWork();
   if (work.GameMode == kModeStory) {
@@ -190,12 +191,12 @@ void OBJ_CCharBase::ActionBegin(const VX_String32& name) {
   actionTag = VX_String32();
   moveWindowTimer = dashCancelDelay = autoActionLevel = 0;
   Command2021(0);
-  easyModeTable.comboCount = 0;
+  easyModeTable.easyComboCount = 0;
   inputPage = -1;
   if (!(name == script_name::CmnActStand) && !(name == script_name::CmnActCrouch)) facing = inputSide;
   behaviourFlags |= 0xB0;
   drawPriority = 0;
-  ClearCancelKinds();
+  skillTable.ClearCancelKinds();
   charStateFlags = (charStateFlags & ~0x8u) | ((charStateFlags & 0x4u) << 1);
   charStateFlags &= kActionKeptPosture;
   prevCancelFlags = cancelFlags;

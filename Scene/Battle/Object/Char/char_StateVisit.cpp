@@ -16,6 +16,39 @@ void VisitWords(BATTLE_CStateVisitor& v, const char* name, std::initializer_list
   v.I32s(name, words.begin(), words.size());
 }
 
+// The defined moves with what play changes of them, the open record and the index.
+void VisitSkillTable(BATTLE_CStateVisitor& v, const SkillTable& t) {
+  v.I32("skillCount", t.skillCount);
+  v.I32("currentSkill", t.currentSkill);
+  v.I32("cpuKeyFill", t.cpuKeyFill);
+  v.I32("nameIndexCount", t.nameIndex.count);
+  for (int32_t i = 0; i < t.skillCount && i < SkillTable::kRecords; ++i) {
+    const SkillRecord& r = t.records[i];
+    v.Name("skillName", r.name.text, sizeof r.name.text);
+    v.Name("skillAction", r.actionName.text, sizeof r.actionName.text);
+    const int32_t words[] = {r.kind,       r.moveClass, static_cast<int32_t>(r.flags), r.cpuCooldown, r.cpuHoldA,
+                             r.cpuHoldB,   r.cpuWeight, static_cast<int32_t>(r.cancelKinds), r.useCount,
+                             r.useLimit,   r.healthLimit};
+    v.I32s("skillWords", words, sizeof words / sizeof words[0]);
+    v.I32s("skillConditions", r.conditions, SkillRecord::kConditions);
+    v.I32s("skillInputs", r.inputs, SkillRecord::kInputs);
+  }
+}
+
+void VisitEasyModeTable(BATTLE_CStateVisitor& v, const EasyModeTable& t) {
+  v.I32("easyListMode", t.easyListMode);
+  v.I32("easyComboCount", t.easyComboCount);
+  v.I32("easyFirstInfoCount", t.firstInfoCount);
+  const auto entry = [&v](const EasyModeEntry& e) {
+    v.Name("easyMove", e.move.text, sizeof e.move.text);
+    const int32_t words[] = {e.strict,   e.inputTest,    e.inputIndex, static_cast<int32_t>(e.entryFlags),
+                             e.distance, e.distanceMode, e.condition};
+    v.I32s("easyEntry", words, sizeof words / sizeof words[0]);
+  };
+  for (int32_t i = 0; i < t.easyComboCount && i < EasyModeTable::kComboEntries; ++i) entry(t.combo[i]);
+  for (int32_t i = 0; i < t.firstInfoCount && i < EasyModeTable::kFirstInfoEntries; ++i) entry(t.firstInfo[i]);
+}
+
 }  // namespace
 
 void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
@@ -81,9 +114,7 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
                            heatGauge,   heatRegenAccum, heatCooldown,  gaugeWork,         barrierLevel,
                            burstKind,   barrierGauge, barrierRegenDelay, barrierBreakTimer, commonActionIndex});
   KS_VISIT_ARRAY(I32s, inputWork);
-  v.I32("skillCount", skillTable.count);
-  v.I32("skillKeyCount", skillTable.keyCount);
-  v.I32s("skillCooldowns", skillTable.cooldown, SkillTable::kRecords);
+  VisitSkillTable(v, skillTable);
 
   const CPUParams& c = cpuParams;
   VisitWords(v, "cpuParams", {c.macroSkill,      c.macroFrame,        c.macroStep,           c.macroInput,
@@ -140,8 +171,7 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, scriptTimer);
   KS_VISIT(I32, guardPrimer);
   KS_VISIT(I32, guardPrimerDelay);
-  v.I32("easyComboCount", easyModeTable.comboCount);
-  v.I32("easyFirstInfoCount", easyModeTable.firstInfoCount);
+  VisitEasyModeTable(v, easyModeTable);
   KS_VISIT(I32, inputPage);
   KS_VISIT(I32, easyBarrierTimer);
   KS_VISIT(U32, autoBarrier);
