@@ -11,6 +11,7 @@
 
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
@@ -18,28 +19,6 @@
 #include "tools/kit/fighter_script.h"
 
 namespace {
-
-// A command of raw bytes: the id, then words and text fields.
-struct Cmd {
-  explicit Cmd(uint32_t id) { Word(id); }
-  Cmd& Word(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  Cmd& Words(std::initializer_list<uint32_t> words) {
-    for (uint32_t w : words) Word(w);
-    return *this;
-  }
-  Cmd& Text(const char* text, size_t size) {
-    const size_t n = std::strlen(text);
-    bytes.insert(bytes.end(), text, text + n);
-    bytes.insert(bytes.end(), size - n, 0);
-    return *this;
-  }
-  std::vector<uint8_t> bytes;
-};
-
-uint32_t W(int32_t v) { return static_cast<uint32_t>(v); }
 
 class CommandSetTest : public ObjectTest {
  protected:
