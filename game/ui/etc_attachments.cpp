@@ -8,8 +8,8 @@
 #include "engine/asset/model_tables.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_task.h"
+#include "engine/asset/pooled_model.h"
 #include "engine/core/handle_pool.h"
-#include "engine/core/mem_string.h"
 #include "engine/render/draw_commands.h"
 #include "game/framework/text_effect.h"
 #include "game/stage/stage_events.h"
@@ -23,53 +23,14 @@ constexpr uint32_t kEffectMask = 4;
 constexpr uint32_t kModelFlags = 0x30000000;
 constexpr uint32_t kModelMirrorFlags = 0x30001000;
 constexpr uint32_t kMirrorX = 0x1000;
-// The skeleton word naming the model's event slot and the kind of event attachment that
-// starts a particle.
-constexpr uint32_t kSkeletonEventSlot = 19;
+// The kind of event attachment that starts a particle.
 constexpr uint32_t kParticleAttachment = 0;
 // Node float ids of a bone's offset from its matrix.
 constexpr uint32_t kBoneOffsetX = 4, kBoneOffsetY = 5, kBoneOffsetZ = 6;
 // A node instance's frame word before the first pose after attaching.
 constexpr uint32_t kNotPosed = 0xFFFFFFFF;
 
-// The value stored under the name cut at its first ".", or -1.
-int64_t FindLoaded(VX_HashTable* names, const char* name) {
-  VX_String32 cut;
-  cut.Assign(name);
-  VX_CutExtension(cut.text);
-  return names->FindValue(cut.c_str());
-}
-
-// The bone motion a loaded motion file was made with (its binding 0), -1 when none.
-int32_t BoneMotionOf(uint32_t motionFile) {
-  VX_CMotionFile* file = VX_MotionFileTable::Get().Get(motionFile);
-  const uint32_t* binding = file ? file->GetBinding(0) : nullptr;
-  const bool bone = binding && dynamic_cast<VX_CBoneMotion*>(VX_MotionTable::Get().Get(*binding));
-  return bone ? int32_t(*binding) : -1;
-}
-
-// The event file bound to a skeleton's event slot, null when it names none.
-const KS_CEvent* EventOf(VX_CModel* model, uint32_t skeleton) {
-  if (skeleton >= model->GetSkeletonCount()) return nullptr;
-  const uint32_t* bound = model->GetItemBinding(model->GetNodeWord(kSkeletonEventSlot, skeleton, 0));
-  const auto* event = bound ? dynamic_cast<const KS_CEvent*>(VX_EventTable::Get().Get(*bound)) : nullptr;
-  return event && event->IsLoaded() ? event : nullptr;
-}
-
 KS_CEventInstance* EventsOf(VX_CNodeInst* node) { return dynamic_cast<KS_CEventInstance*>(node->script.get()); }
-
-// Every node instance takes its skeleton's event file and the motion, and waits for its
-// first pose.
-void Bind(VX_CModelInstance* instance, VX_CModel* model, int32_t boneMotion) {
-  for (uint32_t s = 0; VX_CNodeInst* node = instance->GetNodeInst(s); ++s) {
-    if (KS_CEventInstance* events = EventsOf(node)) {
-      events->SetEvent(EventOf(model, s));
-      events->Reset();
-    }
-    node->first = node->second = boneMotion;
-    node->word = kNotPosed;
-  }
-}
 
 // Brings a node's event timeline to the frame: one step when it is the next frame,
 // otherwise from the start to that frame, so that only that frame's events are queued.
@@ -119,27 +80,13 @@ VX_Matrix ModelPlacement(uint32_t flags, const VX_Vector3& scale, const VX_Vecto
 }  // namespace
 
 int GAME_CETCObjParam::AttachModel(const char* modelName, const char* motionName) {
-  GAME_HandleListManager* handles = GAME_GetHandleListManager();
-  GAME_CHandlePool* pool = handles->GetPool();
-  const int32_t slot = pool->Alloc();
-  if (slot < 0) return 0;
-  const uint32_t* instanceIndex = pool->Get(uint32_t(slot));
-  VX_CModelInstance* instance = instanceIndex ? VX_ModelObjTable::Get().Get(*instanceIndex) : nullptr;
-  const int64_t model = FindLoaded(handles->GetModelNames(), modelName);
-  VX_CModel* loaded = model >= 0 ? VX_ModelTable::Get().Get(uint32_t(model)) : nullptr;
-  const int64_t motion = loaded && instance ? FindLoaded(handles->GetEffectNames(), motionName) : -1;
-  if (motion < 0) {
-    pool->Release(uint32_t(slot));
-    return 0;
-  }
-  instance->SetModel(loaded);
-  Bind(instance, loaded, BoneMotionOf(uint32_t(motion)));
-  pool->MarkUsed(uint32_t(slot));
+  VX_PooledModel set;
+  if (!VX_SetUpPooledModel(modelName, motionName, &set)) return 0;
   // A second model replaces the first, whose slot would otherwise never return to the pool.
   DetachModel();
-  modelIndex = uint32_t(model);
-  modelInstance = *instanceIndex;
-  modelHandle = uint32_t(slot);
+  modelIndex = set.model;
+  modelInstance = set.instance;
+  modelHandle = set.slot;
   flags |= kModel;
   return 1;
 }

@@ -575,13 +575,14 @@ class OBJ_CBase {
   int32_t paletteFxParam4 = 0, paletteFxParam5 = 0, paletteFxParam6 = 0, paletteFxParam7 = 0;
   ParticleParam effectParam;
   uint32_t effectParamWord = 0;
-  uint8_t drawMode = 2;
+  uint8_t drawMode = 2;  // direction of the next parameter-block effect: 0, 1, or 2 from the facing
   uint32_t attachedParticle = 0;  // particle group id
   uint32_t attachedModel = 0;
   uint32_t attachedModelInstance = 0;
   uint32_t attachedModelSlot = 0;  // handle-pool slot
   uint32_t floorDecalTexture = 0;
-  uint32_t floorDecalWords[2] = {};
+  uint32_t lineTexture = 0;  // texture-list handle of the textured line
+  int32_t lineWidth = 0;     // thousandths
   int32_t camouflageOffset = 0;
   int32_t camouflageStep = 0;
   uint8_t* largeExtraWork = nullptr;

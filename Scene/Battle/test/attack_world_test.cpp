@@ -75,13 +75,13 @@ const Scenario kScenarios[] = {
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x954a30760c78c216ull, 0xb30d443d3ab39fe9ull, 0x61681eddf80231a5ull}},
+     {0x90640bc692721d4aull, 0xd3fb731766780745ull, 0xbcd924922c3ffc49ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x3afa2c009d19cdd7ull, 0xb243ba84b886f9deull, 0xb243ba84b886f9deull}},
+     {0x160334e969d0c833ull, 0x0e82181e20db507aull, 0x0e82181e20db507aull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

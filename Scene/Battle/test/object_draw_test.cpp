@@ -465,3 +465,37 @@ TEST_F(ObjectDrawTest, HoldChargeGaugesDrawOnlyBetweenEightAndTheCap) {
   EXPECT_EQ(back.layer, 0x21u);
   record = saved;
 }
+
+TEST_F(ObjectDrawTest, ColourBlendPaletteAndAfterimageCommandsReachTheDrawCommands) {
+  Bind({Part()});
+  object->Command3026(0x80FF8040u);
+  object->Command3033();
+  object->Command4061(1);
+  object->Command3000(2);
+  auto s = Draw();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].color0, 0x80FF8040u);
+  EXPECT_EQ(s[0].blendMode, 2u);
+  EXPECT_EQ(s[0].palette.list, manager->spriteSets[0].paletteListIndex);
+  EXPECT_EQ(s[0].palette.index, 10u);  // 2 + 8 x 1
+
+  manager->customPaletteList[0] = 77;
+  object->Command3053(1);
+  EXPECT_EQ(Draw()[0].palette.list, 77u);
+
+  object->Command3029(1);
+  object->Command3071(1);
+  object->Command3069(4);
+  object->Command3073(0x40, 0x10, 0x20, 0x30);
+  object->Command3075(0, 1, 2, 3);
+  object->Command3077(1100);
+  object->PreDraw();  // a second frame in the ring
+  s = Draw();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[1].blendMode, 4u);
+  EXPECT_EQ(s[1].color0 & 0xFFFFFFu, 0x102030u);
+  EXPECT_NEAR(double(s[1].color0 >> 24), 0x40 * 128.0 / 255.0, 1.0);  // times the object's alpha
+  EXPECT_EQ(s[1].addColor & 0xFFFFFFu, 0x010203u);
+  EXPECT_NEAR(s[1].corners[3].x - s[1].corners[2].x, 64.0f * 1.1f, 1e-3);
+  object->Command3053(0);
+}

@@ -1,5 +1,5 @@
 // Command handlers the battle core calls on every object whose own group is still to be
-// built (links, health limits, darkening, two state flags, expiry): stand-ins that the
+// built (health limits, darkening, two state flags, expiry): stand-ins that the
 // fighters' command set replaces.
 #include <cstdint>
 
@@ -13,35 +13,6 @@ namespace {
 constexpr int kEventExpired = 53;
 
 }  // namespace
-
-void OBJ_CBase::Command4006(uint32_t selector) { SetLink(kRotationParent, GetControlObject(selector)); }
-
-void OBJ_CBase::Command4007(uint32_t selector) {
-  OBJ_CBase* target = GetControlObject(selector);
-  if (target && WouldCloseChain(kPositionParent, target)) {
-    SetLink(kPositionParent, target);  // reports and refuses
-    return;
-  }
-  // The object stays where it is on screen.
-  const int32_t x = GetWorldPosX(), y = GetWorldPosY();
-  if (target) {
-    Command1001(static_cast<uint32_t>(Wrap(int64_t(x) - target->GetWorldPosX())));
-    Command1006(static_cast<uint32_t>(Wrap(int64_t(y) - target->GetWorldPosY())));
-  } else if (links[kPositionParent]) {
-    Command1001(static_cast<uint32_t>(x));
-    Command1006(static_cast<uint32_t>(y));
-  }
-  SetLink(kPositionParent, target);
-}
-
-void OBJ_CBase::Command4008(uint32_t selector) { SetLink(kFacingParent, GetControlObject(selector)); }
-void OBJ_CBase::Command4009(uint32_t selector) { SetLink(kStopParent, GetControlObject(selector)); }
-void OBJ_CBase::Command4010(uint32_t selector) { SetLink(kLifeLink, GetControlObject(selector)); }
-void OBJ_CBase::Command4011(uint32_t selector) { SetLink(kAttackLink, GetControlObject(selector)); }
-void OBJ_CBase::Command4012(uint32_t selector) { SetLink(kAnchor, GetControlObject(selector)); }
-void OBJ_CBase::Command4013(uint32_t selector) { SetLink(kScaleParent, GetControlObject(selector)); }
-void OBJ_CBase::Command4019(uint32_t selector) { SetLink(kDrawParent, GetControlObject(selector)); }
-void OBJ_CBase::Command4020(uint32_t selector) { SetLink(kBoxParent, GetControlObject(selector)); }
 
 void OBJ_CBase::Command23020(uint32_t value) {
   const GAME_CGameWork& work = GAME_GetGameWork();

@@ -1,0 +1,191 @@
+// The drawing commands: colour and opacity with their per-frame steps and the pulse, blend
+// mode, palette choice, a private palette copy and palette entries, the palette effect,
+// the three overlays, the afterimage trail and a camera shake. They only store values;
+// the object's draw and its per-frame update read them.
+#include <cstdint>
+
+#include "Scene/Battle/Object/obj_CommandMath.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
+#include "engine/asset/texture.h"
+#include "engine/asset/texture_list.h"
+
+using namespace ks_cmd_math;
+
+namespace {
+
+constexpr const char* kSourcePath = "Scene/Battle/Object/obj_Command";
+constexpr uint32_t kBlendMask = 0xF0000;
+constexpr int kBlendShift = 16;
+constexpr uint32_t kAfterimagesOn = 0x200;
+constexpr uint32_t kAfterimageBits = 0x208;
+constexpr uint32_t kBehaviourBit2 = 0x4;
+constexpr uint32_t kBehaviourBit13 = 0x2000;
+constexpr uint32_t kOverlayCount = 3;
+
+// Byte fields wrap modulo 256.
+uint8_t Byte(int64_t v) { return static_cast<uint8_t>(v); }
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// The private palette texture of a list and row, null when there is none.
+VX_CPalette_Custom* PaletteAt(uint32_t list, uint32_t row) {
+  VX_CTextureList* l = VX_TextureListTable::Get()->Get(list);
+  return l ? dynamic_cast<VX_CPalette_Custom*>(l->GetTexture(row)) : nullptr;
+}
+
+// Entry `index` keeps its colour and takes the alpha.
+void SetEntryAlpha(VX_CPalette_Custom* palette, uint32_t index, uint32_t alpha) {
+  if (palette) palette->SetEntry(index, (palette->GetEntry(index) & 0x00FFFFFFu) | alpha << 24);
+}
+
+}  // namespace
+
+void OBJ_CBase::Command3000(uint32_t v) { paletteSub = Signed(v); }
+
+void OBJ_CBase::Command3001(uint32_t v) { mainColor.alpha = Byte(v); }
+void OBJ_CBase::Command3002(uint32_t v) { mainColor.alpha = Byte(int64_t(mainColor.alpha) + Signed(v)); }
+void OBJ_CBase::Command3003(uint32_t percent) { mainColor.alpha = Byte(Percent(mainColor.alpha, percent)); }
+void OBJ_CBase::Command3004(uint32_t v) { mainColor.alphaStep = Signed(v); }
+void OBJ_CBase::Command3005(uint32_t v) { mainColor.alphaStep = Add(mainColor.alphaStep, v); }
+void OBJ_CBase::Command3006(uint32_t percent) { mainColor.alphaStep = Percent(mainColor.alphaStep, percent); }
+
+void OBJ_CBase::Command3007(uint32_t v) { mainColor.red = Byte(v); }
+void OBJ_CBase::Command3008(uint32_t v) { mainColor.red = Byte(int64_t(mainColor.red) + Signed(v)); }
+void OBJ_CBase::Command3009(uint32_t percent) { mainColor.red = Byte(Percent(mainColor.red, percent)); }
+void OBJ_CBase::Command3010(uint32_t v) { mainColor.redStep = Signed(v); }
+void OBJ_CBase::Command3011(uint32_t v) { mainColor.redStep = Add(mainColor.redStep, v); }
+void OBJ_CBase::Command3012(uint32_t percent) { mainColor.redStep = Percent(mainColor.redStep, percent); }
+
+void OBJ_CBase::Command3013(uint32_t v) { mainColor.green = Byte(v); }
+void OBJ_CBase::Command3014(uint32_t v) { mainColor.green = Byte(int64_t(mainColor.green) + Signed(v)); }
+void OBJ_CBase::Command3015(uint32_t percent) { mainColor.green = Byte(Percent(mainColor.green, percent)); }
+void OBJ_CBase::Command3016(uint32_t v) { mainColor.greenStep = Signed(v); }
+void OBJ_CBase::Command3017(uint32_t v) { mainColor.greenStep = Add(mainColor.greenStep, v); }
+void OBJ_CBase::Command3018(uint32_t percent) { mainColor.greenStep = Percent(mainColor.greenStep, percent); }
+
+void OBJ_CBase::Command3019(uint32_t v) { mainColor.blue = Byte(v); }
+void OBJ_CBase::Command3020(uint32_t v) { mainColor.blue = Byte(int64_t(mainColor.blue) + Signed(v)); }
+void OBJ_CBase::Command3021(uint32_t percent) { mainColor.blue = Byte(Percent(mainColor.blue, percent)); }
+void OBJ_CBase::Command3022(uint32_t v) { mainColor.blueStep = Signed(v); }
+void OBJ_CBase::Command3023(uint32_t v) { mainColor.blueStep = Add(mainColor.blueStep, v); }
+void OBJ_CBase::Command3024(uint32_t percent) { mainColor.blueStep = Percent(mainColor.blueStep, percent); }
+
+void OBJ_CBase::Command3025(uint32_t target, uint32_t period) {
+  mainColor.pulseTarget = target;
+  mainColor.pulseStart = mainColor.GetColor();
+  mainColor.pulseCounter = 0;
+  mainColor.pulsePeriod = Signed(period);
+  mainColor.pulseOn = 1;
+  mainColor.colourAnimOn = 0;
+}
+
+void OBJ_CBase::Command3026(uint32_t argb) { mainColor.SetColor(argb); }
+void OBJ_CBase::Command3027(uint32_t v) { layerWord = Signed(v); }
+
+void OBJ_CBase::Command3028(uint32_t x, uint32_t y) {
+  BATTLE_CCamera::GetInstance()->AddShake(float(Signed(x)) / 1000.0f, float(Signed(y)) / 1000.0f);
+}
+
+void OBJ_CBase::Command3029(uint32_t on) { typeFlags = on ? typeFlags | kAfterimagesOn : typeFlags & ~kAfterimageBits; }
+void OBJ_CBase::Command3030(uint32_t v) { effectWord = v; }
+
+// The blend mode is the whole field: a new mode replaces the old one.
+void OBJ_CBase::Command3031() { behaviourFlags &= ~kBlendMask; }
+void OBJ_CBase::Command3032() { behaviourFlags = (behaviourFlags & ~kBlendMask) | 1u << kBlendShift; }
+void OBJ_CBase::Command3033() { behaviourFlags = (behaviourFlags & ~kBlendMask) | 2u << kBlendShift; }
+void OBJ_CBase::Command3034() { behaviourFlags = (behaviourFlags & ~kBlendMask) | 3u << kBlendShift; }
+void OBJ_CBase::Command3035() { behaviourFlags = (behaviourFlags & ~kBlendMask) | 4u << kBlendShift; }
+void OBJ_CBase::Command3038(uint32_t on) { Switch(behaviourFlags, kBehaviourBit2, on); }
+
+void OBJ_CBase::Command3040(uint32_t v) { paletteFxMode = Signed(v); }
+void OBJ_CBase::Command3041(uint32_t v) { paletteFxLength = Signed(v); }
+void OBJ_CBase::Command3042(uint32_t v) { paletteFxEntryA = Signed(v); }
+void OBJ_CBase::Command3043(uint32_t v) { paletteFxEntryB = Signed(v); }
+void OBJ_CBase::Command3044(uint32_t v) { paletteFxSelect = Signed(v); }
+void OBJ_CBase::Command3045(uint32_t v) { paletteFxParam4 = Signed(v); }
+void OBJ_CBase::Command3046(uint32_t v) { paletteFxParam5 = Signed(v); }
+void OBJ_CBase::Command3047(uint32_t v) { paletteFxParam6 = Signed(v); }
+void OBJ_CBase::Command3048(uint32_t v) { paletteFxParam7 = Signed(v); }
+
+void OBJ_CBase::Command3053(uint32_t on) {
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  if (!on) {
+    if (paletteSlot < 0) return;
+    if (paletteSlot < BATTLE_CObjectManager::kCustomPalettes) manager->customPaletteInUse[paletteSlot] = 0;
+    paletteSlot = -1;
+    return;
+  }
+  if (paletteSlot >= 0) return;
+  for (int32_t slot = 0; slot < BATTLE_CObjectManager::kCustomPalettes; ++slot) {
+    if (manager->customPaletteInUse[slot]) continue;
+    manager->customPaletteInUse[slot] = 1;
+    paletteSlot = slot;
+    RestoreCustomPalette();
+    return;
+  }
+  // Every slot is taken: the object draws with its own palette.
+  Assert(kSourcePath, __LINE__, "Palette Reserve Error");
+}
+
+void OBJ_CBase::Command3054(uint32_t index, uint32_t alpha) {
+  uint32_t list = 0, row = 0;
+  if (paletteSlot < 0 || !GetCustomPalette(paletteSlot, &list, &row)) return;
+  SetEntryAlpha(PaletteAt(list, row), index, alpha);
+}
+
+// The object's own palette is shared with every object that uses it.
+void OBJ_CBase::Command3055(uint32_t index, uint32_t alpha) {
+  uint32_t list = 0, row = 0;
+  GetPaletteEntry(paletteColor, paletteSub, &list, &row);
+  SetEntryAlpha(PaletteAt(list, row), index, alpha);
+}
+
+void OBJ_CBase::Command3056(uint32_t index, uint32_t argb) {
+  uint32_t list = 0, row = 0;
+  GetPaletteEntry(paletteColor, paletteSub, &list, &row);
+  if (VX_CPalette_Custom* palette = PaletteAt(list, row)) palette->SetEntry(index, argb);
+}
+
+void OBJ_CBase::Command3057(uint32_t on) { Switch(behaviourFlags, kBehaviourBit13, on); }
+void OBJ_CBase::Command3058(uint32_t v) { camouflageOffset = Signed(v); }
+void OBJ_CBase::Command3059(uint32_t v) { camouflageStep = Signed(v); }
+
+// Overlays 0 to 2; a larger number names no overlay and the command does nothing.
+void OBJ_CBase::Command3060(uint32_t n, VX_String32 name) {
+  if (n < kOverlayCount) extraTextures[n].name = name;
+}
+void OBJ_CBase::Command3061(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].flag = Byte(v);
+}
+void OBJ_CBase::Command3062(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].x = Signed(v);
+}
+void OBJ_CBase::Command3063(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].y = Signed(v);
+}
+void OBJ_CBase::Command3064(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].speedX = Signed(v);
+}
+void OBJ_CBase::Command3065(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].speedY = Signed(v);
+}
+void OBJ_CBase::Command3066(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].scaleX = Signed(v);
+}
+void OBJ_CBase::Command3067(uint32_t n, uint32_t v) {
+  if (n < kOverlayCount) extraTextures[n].scaleY = Signed(v);
+}
+void OBJ_CBase::Command3068(uint32_t n, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  if (n < kOverlayCount) extraTextures[n].word = Signed(Argb(a, r, g, b));
+}
+
+void OBJ_CBase::Command3069(uint32_t v) { afterimageBlend = Byte(v); }
+void OBJ_CBase::Command3070(uint32_t v) { afterimageSpacing = Byte(v); }
+void OBJ_CBase::Command3071(uint32_t v) { afterimageCount = Byte(v); }
+void OBJ_CBase::Command3072(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { afterimageNearColor = Argb(a, r, g, b); }
+void OBJ_CBase::Command3073(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { afterimageFarColor = Argb(a, r, g, b); }
+void OBJ_CBase::Command3074(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { afterimageNearAdd = Argb(a, r, g, b); }
+void OBJ_CBase::Command3075(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { afterimageFarAdd = Argb(a, r, g, b); }
+void OBJ_CBase::Command3076(uint32_t v) { afterimageNearScale = Signed(v); }
+void OBJ_CBase::Command3077(uint32_t v) { afterimageFarScale = Signed(v); }
+void OBJ_CBase::Command3078(uint32_t v) { afterimageWobble = Byte(v); }
