@@ -15,19 +15,7 @@ namespace {
 constexpr const char* kCommandSource = "Scene/Battle/Object/obj_Command";
 constexpr uint32_t kBattleGenerator = 1;
 
-// Bits of SkillRecord::flags the definition commands switch.
-constexpr uint32_t kFlagCancelFirst = 0x2;
-constexpr uint32_t kFlagNeedsStun = 0x4;
-constexpr uint32_t kFlagCancelOnly = 0x8;
-constexpr uint32_t kFlagStateTest = 0x10;
-constexpr uint32_t kFlagCPU = 0x20;
-constexpr uint32_t kFlagHuman = 0x40;
-constexpr uint32_t kFlagDistanceBox = 0x200;
-constexpr uint32_t kFlagFreeGroup1 = 0x400, kFlagFreeGroup2 = 0x800, kFlagFreeGroup3 = 0x1000;
-constexpr uint32_t kFlagNoRestart = 0x2000;
-constexpr uint32_t kFlagHalfZero = 0x4000;
-constexpr uint32_t kFlagFollowUp = 0x8000;
-constexpr uint32_t kFlagNeedsBurst = 0x10000;
+using namespace skill_flags;
 
 constexpr int32_t kGrounded = 0x2000, kAirborne = 0x2001;
 

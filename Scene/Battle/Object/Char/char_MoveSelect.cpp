@@ -11,18 +11,7 @@
 
 namespace {
 
-// Bits of SkillRecord::flags read here.
-constexpr uint32_t kFlagCancelFirst = 0x2;
-constexpr uint32_t kFlagNeedsStun = 0x4;
-constexpr uint32_t kFlagCancelOnly = 0x8;
-constexpr uint32_t kFlagStateTest = 0x10;
-constexpr uint32_t kFlagCPU = 0x20;
-constexpr uint32_t kFlagHuman = 0x40;
-constexpr uint32_t kFlagNotSelected = 0x100;
-constexpr uint32_t kFlagNoRestart = 0x2000;
-constexpr uint32_t kFlagHalfZero = 0x4000;
-constexpr uint32_t kFlagFollowUp = 0x8000;
-constexpr uint32_t kFlagNeedsBurst = 0x10000;
+using namespace skill_flags;
 // Bits of SkillRecord::cancelKinds.
 constexpr uint32_t kKindAfterContact = 0x1, kKindAnyTime = 0x2, kKindBufferedOk = 0x4, kKindBuffered = 0x8;
 constexpr uint32_t kKindG = 0x10, kKindAfterHit = 0x20;

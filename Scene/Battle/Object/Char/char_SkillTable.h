@@ -9,6 +9,23 @@
 
 #include "engine/core/name_buffer.h"
 
+// Bits of SkillRecord::flags: what the definition commands switch and the move checks read.
+namespace skill_flags {
+constexpr uint32_t kFlagCancelFirst = 0x2;
+constexpr uint32_t kFlagNeedsStun = 0x4;
+constexpr uint32_t kFlagCancelOnly = 0x8;
+constexpr uint32_t kFlagStateTest = 0x10;
+constexpr uint32_t kFlagCPU = 0x20;
+constexpr uint32_t kFlagHuman = 0x40;
+constexpr uint32_t kFlagNotSelected = 0x100;
+constexpr uint32_t kFlagDistanceBox = 0x200;
+constexpr uint32_t kFlagFreeGroup1 = 0x400, kFlagFreeGroup2 = 0x800, kFlagFreeGroup3 = 0x1000;
+constexpr uint32_t kFlagNoRestart = 0x2000;
+constexpr uint32_t kFlagHalfZero = 0x4000;
+constexpr uint32_t kFlagFollowUp = 0x8000;
+constexpr uint32_t kFlagNeedsBurst = 0x10000;
+}  // namespace skill_flags
+
 // One move. The layout is the record's own: 688 bytes, the CPU steps named by index.
 struct SkillRecord {
   static constexpr int kConditions = 8;
