@@ -1,7 +1,10 @@
 #include "tools/kit/attack_action.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
+#include "Scene/Battle/Object/Char/char_CancelCommands.h"
 #include "Scene/Battle/Object/obj_AttackCommands.h"
 
 namespace kit {
@@ -15,6 +18,13 @@ constexpr int kHeaderBytes = 6;
 const KS_HitWordCommands& HitWord(int k) {
   if (k < 0 || k >= kHitWordCount) throw std::invalid_argument("no hit word " + std::to_string(k));
   return kHitWordCommands[k];
+}
+
+template <size_t N>
+uint32_t CancelCommand(const KS_CancelCommand (&rows)[N], uint32_t bit, const char* word) {
+  for (const KS_CancelCommand& row : rows)
+    if (row.bit == bit) return row.id;
+  throw std::invalid_argument(std::string("no command switches bit ") + std::to_string(bit) + " of " + word);
 }
 
 }  // namespace
@@ -61,5 +71,19 @@ AttackActionBuilder& AttackActionBuilder::Cell(const std::string& name, uint32_t
   script_.Cell(name, frames);
   return *this;
 }
+
+AttackActionBuilder& AttackActionBuilder::Cancel(uint32_t bit, bool on) {
+  return Command(CancelCommand(kCancelFlagCommands, bit, "the cancel word"), {on ? 1u : 0u});
+}
+
+AttackActionBuilder& AttackActionBuilder::Cancel2(uint32_t bit, bool on) {
+  return Command(CancelCommand(kCancelFlag2Commands, bit, "the second cancel word"), {on ? 1u : 0u});
+}
+
+AttackActionBuilder& AttackActionBuilder::ContactCancel(uint32_t bit, bool on) {
+  return Command(CancelCommand(kContactCancelCommands, bit, "the contact-cancel word"), {on ? 1u : 0u});
+}
+
+AttackActionBuilder& AttackActionBuilder::CancelAll(bool on) { return Command(kCancelAllCommand, {on ? 1u : 0u}); }
 
 }  // namespace kit

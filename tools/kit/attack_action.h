@@ -1,9 +1,11 @@
 // Writes attack actions of fighter and object scripts through the attack record and
 // hit-parameter commands: the record's reset, the attack kind and level, damage, flag
 // bits, any other record word, the hit words of the normal-hit and counter-hit records,
-// then the cells that show the attack boxes. Grants of cancels are not written yet.
+// the cells that show the attack boxes, and the cancels the action grants. A grant written
+// after a cell takes effect when that cell's frames are over.
 //
-//   AttackActionBuilder(script).Begin("Jab").Kind(1).Level(2).Hit(7, 20).Cell("jab", 6).End();
+//   AttackActionBuilder(script).Begin("Jab").Kind(1).Level(2).Hit(7, 20).Cell("jab", 6)
+//       .Cancel(0x1000).Cell("jab2", 8).End();
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +36,13 @@ class AttackActionBuilder {
   // Any other command of the action (a record word by its id, a flow command).
   AttackActionBuilder& Command(uint32_t id, std::initializer_list<ScriptArg> args = {});
   AttackActionBuilder& Cell(const std::string& name, uint32_t frames);
+  // Cancel grants: a bit of the fighter's cancel word (the move kinds it lets in), of its
+  // second cancel word (the automatic recoveries), of its contact-cancel word; both cancel
+  // words at once. A bit no command switches throws std::invalid_argument.
+  AttackActionBuilder& Cancel(uint32_t bit, bool on = true);
+  AttackActionBuilder& Cancel2(uint32_t bit, bool on = true);
+  AttackActionBuilder& ContactCancel(uint32_t bit, bool on = true);
+  AttackActionBuilder& CancelAll(bool on);
   // Closes the action.
   ScriptBuilder& End() { return script_.End(); }
 

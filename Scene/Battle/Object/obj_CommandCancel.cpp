@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Scene/Battle/Object/Char/char_CancelCommands.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "engine/core/random.h"
 
@@ -18,8 +19,6 @@ constexpr uint32_t kFeatureOverlayWork = 0x40;
 constexpr uint32_t kFeatureByteSequence = 0x80;
 constexpr uint32_t kFeatureDrawFlag = 0x20000;
 constexpr uint32_t kBehaviourByteSequence = 0x8000;
-constexpr uint32_t kMoveDashAfterContact = 0x40;
-constexpr uint32_t kMoveDashAfterHit = 0x80;
 
 void PutWord(uint8_t* record, int word, int32_t value) { std::memcpy(record + 4 * word, &value, 4); }
 
@@ -82,13 +81,12 @@ void OBJ_CBase::Command13054(uint32_t level) {
   if (OBJ_CCharBase* f = AsFighter(owner.Get())) f->autoActionLevel = Signed(level);
 }
 
-void OBJ_CBase::Command14086(uint32_t on) {
-  if (OBJ_CCharBase* f = AsFighter(this)) Switch(f->actionMoveFlags, kMoveDashAfterContact, on);
-}
-
-void OBJ_CBase::Command14087(uint32_t on) {
-  if (OBJ_CCharBase* f = AsFighter(this)) Switch(f->actionMoveFlags, kMoveDashAfterHit, on);
-}
+#define KS_DASH_CONTACT_HANDLER(id, bit) \
+  void OBJ_CBase::Command##id(uint32_t on) {                                            \
+    if (OBJ_CCharBase* f = AsFighter(this)) Switch(f->actionMoveFlags, bit, on);        \
+  }
+KS_DASH_CONTACT_CANCEL_COMMANDS(KS_DASH_CONTACT_HANDLER)
+#undef KS_DASH_CONTACT_HANDLER
 
 void OBJ_CBase::Command14089() { ClearPressCounter(this, 0); }
 void OBJ_CBase::Command14090() { ClearPressCounter(this, 1); }

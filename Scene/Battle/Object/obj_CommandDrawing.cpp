@@ -42,33 +42,20 @@ void SetEntryAlpha(VX_CPalette_Custom* palette, uint32_t index, uint32_t alpha) 
 
 void OBJ_CBase::Command3000(uint32_t v) { paletteSub = Signed(v); }
 
-void OBJ_CBase::Command3001(uint32_t v) { mainColor.alpha = Byte(v); }
-void OBJ_CBase::Command3002(uint32_t v) { mainColor.alpha = Byte(int64_t(mainColor.alpha) + Signed(v)); }
-void OBJ_CBase::Command3003(uint32_t percent) { mainColor.alpha = Byte(Percent(mainColor.alpha, percent)); }
-void OBJ_CBase::Command3004(uint32_t v) { mainColor.alphaStep = Signed(v); }
-void OBJ_CBase::Command3005(uint32_t v) { mainColor.alphaStep = Add(mainColor.alphaStep, v); }
-void OBJ_CBase::Command3006(uint32_t percent) { mainColor.alphaStep = Percent(mainColor.alphaStep, percent); }
-
-void OBJ_CBase::Command3007(uint32_t v) { mainColor.red = Byte(v); }
-void OBJ_CBase::Command3008(uint32_t v) { mainColor.red = Byte(int64_t(mainColor.red) + Signed(v)); }
-void OBJ_CBase::Command3009(uint32_t percent) { mainColor.red = Byte(Percent(mainColor.red, percent)); }
-void OBJ_CBase::Command3010(uint32_t v) { mainColor.redStep = Signed(v); }
-void OBJ_CBase::Command3011(uint32_t v) { mainColor.redStep = Add(mainColor.redStep, v); }
-void OBJ_CBase::Command3012(uint32_t percent) { mainColor.redStep = Percent(mainColor.redStep, percent); }
-
-void OBJ_CBase::Command3013(uint32_t v) { mainColor.green = Byte(v); }
-void OBJ_CBase::Command3014(uint32_t v) { mainColor.green = Byte(int64_t(mainColor.green) + Signed(v)); }
-void OBJ_CBase::Command3015(uint32_t percent) { mainColor.green = Byte(Percent(mainColor.green, percent)); }
-void OBJ_CBase::Command3016(uint32_t v) { mainColor.greenStep = Signed(v); }
-void OBJ_CBase::Command3017(uint32_t v) { mainColor.greenStep = Add(mainColor.greenStep, v); }
-void OBJ_CBase::Command3018(uint32_t percent) { mainColor.greenStep = Percent(mainColor.greenStep, percent); }
-
-void OBJ_CBase::Command3019(uint32_t v) { mainColor.blue = Byte(v); }
-void OBJ_CBase::Command3020(uint32_t v) { mainColor.blue = Byte(int64_t(mainColor.blue) + Signed(v)); }
-void OBJ_CBase::Command3021(uint32_t percent) { mainColor.blue = Byte(Percent(mainColor.blue, percent)); }
-void OBJ_CBase::Command3022(uint32_t v) { mainColor.blueStep = Signed(v); }
-void OBJ_CBase::Command3023(uint32_t v) { mainColor.blueStep = Add(mainColor.blueStep, v); }
-void OBJ_CBase::Command3024(uint32_t percent) { mainColor.blueStep = Percent(mainColor.blueStep, percent); }
+// Each colour channel of the main colour has six commands: set, add to and scale its
+// byte, then set, add to and scale its per-frame step.
+#define KS_COLOUR_CHANNEL_COMMANDS(set, add, scale, setStep, addStep, scaleStep, value, step)                \
+  void OBJ_CBase::Command##set(uint32_t v) { mainColor.value = Byte(v); }                                     \
+  void OBJ_CBase::Command##add(uint32_t v) { mainColor.value = Byte(int64_t(mainColor.value) + Signed(v)); } \
+  void OBJ_CBase::Command##scale(uint32_t percent) { mainColor.value = Byte(Percent(mainColor.value, percent)); } \
+  void OBJ_CBase::Command##setStep(uint32_t v) { mainColor.step = Signed(v); }                                \
+  void OBJ_CBase::Command##addStep(uint32_t v) { mainColor.step = Add(mainColor.step, v); }                   \
+  void OBJ_CBase::Command##scaleStep(uint32_t percent) { mainColor.step = Percent(mainColor.step, percent); }
+KS_COLOUR_CHANNEL_COMMANDS(3001, 3002, 3003, 3004, 3005, 3006, alpha, alphaStep)
+KS_COLOUR_CHANNEL_COMMANDS(3007, 3008, 3009, 3010, 3011, 3012, red, redStep)
+KS_COLOUR_CHANNEL_COMMANDS(3013, 3014, 3015, 3016, 3017, 3018, green, greenStep)
+KS_COLOUR_CHANNEL_COMMANDS(3019, 3020, 3021, 3022, 3023, 3024, blue, blueStep)
+#undef KS_COLOUR_CHANNEL_COMMANDS
 
 void OBJ_CBase::Command3025(uint32_t target, uint32_t period) {
   mainColor.pulseTarget = target;

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/fatal_error.h"
@@ -469,6 +471,42 @@ TEST_F(AttackRecordTest, TheKitsAttackActionWritesTheRecords) {
   EXPECT_THROW(kit::AttackActionBuilder(script).Flag(0x2, true), std::invalid_argument);
   EXPECT_THROW(kit::AttackActionBuilder(script).Hit(23, 0), std::invalid_argument);
   EXPECT_THROW(kit::AttackActionBuilder(script).HitHeader(6, 0), std::invalid_argument);
+}
+
+TEST_F(AttackRecordTest, TheKitsCancelGrantsAreTheCommandsAsTheirTablesLayThemOut) {
+  // Each grant as its command bytes, written here from the command tables: id, then the
+  // on byte in a word.
+  const struct {
+    std::function<void(kit::AttackActionBuilder&)> write;
+    std::vector<uint8_t> bytes;
+    uint32_t cancel, cancel2, contact;  // the fighter's words after it, from all clear
+  } cases[] = {
+      {[](kit::AttackActionBuilder& b) { b.Cancel(0x1000); }, {0xD6, 0x32, 0, 0, 1, 0, 0, 0}, 0x1000, 0, 0},
+      {[](kit::AttackActionBuilder& b) { b.Cancel2(0x1); }, {0xE8, 0x32, 0, 0, 1, 0, 0, 0}, 0, 0x1, 0},
+      {[](kit::AttackActionBuilder& b) { b.ContactCancel(0x1); }, {0xFD, 0x36, 0, 0, 1, 0, 0, 0}, 0, 0, 0x1},
+      {[](kit::AttackActionBuilder& b) { b.ContactCancel(0x40); }, {0x06, 0x37, 0, 0, 1, 0, 0, 0}, 0, 0, 0x40},
+      {[](kit::AttackActionBuilder& b) { b.CancelAll(true); }, {0xEE, 0x32, 0, 0, 1, 0, 0, 0}, ~0u, ~0u, 0},
+  };
+  for (const auto& c : cases) {
+    kit::ScriptBuilder script;
+    kit::AttackActionBuilder builder(script);
+    c.write(builder);
+    const kit::Bytes file = script.Build();
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 4, file.end()), c.bytes) << c.cancel << " " << c.contact;
+    f->cancelFlags = f->cancelFlags2 = f->actionMoveFlags = 0;
+    f->ExecuteCommand(c.bytes.data());
+    EXPECT_EQ(f->cancelFlags, c.cancel);
+    EXPECT_EQ(f->cancelFlags2, c.cancel2);
+    EXPECT_EQ(f->actionMoveFlags, c.contact);
+  }
+  // A grant and its withdrawal by the same command; the on byte alone counts.
+  const uint8_t off[] = {0xD6, 0x32, 0, 0, 0, 1, 0, 0};
+  f->ExecuteCommand(off);
+  EXPECT_EQ(f->cancelFlags & 0x1000, 0u);
+  kit::ScriptBuilder script;
+  EXPECT_THROW(kit::AttackActionBuilder(script).Cancel(0x20000), std::invalid_argument);
+  EXPECT_THROW(kit::AttackActionBuilder(script).Cancel2(0x40), std::invalid_argument);
+  EXPECT_THROW(kit::AttackActionBuilder(script).ContactCancel(0x100), std::invalid_argument);
 }
 
 class ReceivedWordsTest : public AttackRecordTest {

@@ -13,6 +13,7 @@
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_env.h"
+#include "game/framework/key_config.h"
 #include "tools/kit/attack_action.h"
 
 namespace {
@@ -120,6 +121,56 @@ TEST_F(AttackScriptWorldTest, ScriptedAttacksResolveToTheHandTables) {
       for (int n = 0; n < 6; ++n) EXPECT_EQ(d->resolvedHitParams.header[n], 0) << "header " << n;
     }
   }
+}
+
+// An attack action that grants the cancel of kind-1 moves once its first cell is over, a
+// move of kind 1 that needs that grant (defined by a script function the test calls), and
+// the action the move starts.
+constexpr uint32_t kGrantFrames = 6;
+void WriteGrantScripts(kit::ScriptBuilder& script, const std::string& code) {
+  const std::string body = code + "_body";
+  kit::AttackActionBuilder(script)
+      .Begin("KitGrant")
+      .Kind(1)
+      .Level(0)
+      .Cell(body, kGrantFrames)
+      .Cancel(0x1000)
+      .Cell(body, 30)
+      .End();
+  script.Action("KitFollow").Cell(body, 60).End();
+  script.Function("AddFollow")
+      .Command(14001, {"Follow", 1})  // kind 1, usable by a human, not free anywhere
+      .Command(14012, {4})           // button 1 pressed
+      .Command(14013, {"KitFollow"})
+      .Command(14002)
+      .EndFunction();
+}
+
+TEST_F(AttackScriptWorldTest, AGrantLetsTheFighterCancelIntoTheMoveFromTheGrantFrame) {
+  const std::string code = battle_content::FileCode(0);
+  BattleWorld world;
+  world.Place(kScriptSlot,
+              kit::WriteTestFighterPacks(code, [&](kit::ScriptBuilder& s) { WriteGrantScripts(s, code); }).scr);
+  world.Start();
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->CallFunction(KS_Name32("AddFollow"));
+  f->skillTable.nameIndex.Sort();
+  const int32_t follow = f->FindSkillByName(KS_Name32("Follow"));
+  ASSERT_EQ(follow, f->skillTable.skillCount - 1);
+
+  f->RequestActionForced(KS_Name32("KitGrant"));
+  std::string checks;  // the move check after each frame of the action
+  for (uint32_t frame = 0; frame < kGrantFrames + 3; ++frame) {
+    world.Step();
+    checks += static_cast<char>('0' + f->CheckSkill(follow, false, nullptr, nullptr));
+  }
+  EXPECT_EQ(checks, std::string(kGrantFrames, '0') + "333");  // through the action's cancel word
+
+  world.StepMasks(GAME_GetAttackMask(0, 0), 0);
+  ASSERT_TRUE(f->SelectSkillByInput());
+  EXPECT_EQ(f->pendingRequest.extra, follow);
+  world.Step();
+  EXPECT_STREQ(f->actionName.c_str(), "KitFollow");
 }
 
 }  // namespace

@@ -506,6 +506,11 @@ TEST_F(CommandSetTest, FighterDefaultsAfterInit) {
   EXPECT_EQ(f->negativeClass, 4);
   EXPECT_EQ(f->GetMaxHealth(), 10000);
   EXPECT_EQ(f->GetHealth(), 10000);
+  // The object's own set-up runs after the fighter's defaults and gives the plain box.
+  EXPECT_EQ(f->pushWidth, 110);
+  EXPECT_EQ(f->pushHeight, 188);
+  EXPECT_EQ(f->pushFrontExtent, 0);
+  f->ResetDefaults();
   EXPECT_EQ(f->pushWidth, 120);
   EXPECT_EQ(f->pushHeight, 100);
   EXPECT_EQ(f->repeatRate[15], 250);

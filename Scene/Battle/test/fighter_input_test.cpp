@@ -9,6 +9,7 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/Char/char_InputLayout.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_env.h"
@@ -174,6 +175,74 @@ TEST_F(FighterInputTest, ChargeClassesFollowTheRuleSwitch) {
       EXPECT_EQ(f->holdCounters[OBJ_CCharBase::kChargeClass], c.classes[next].second) << c.rule << " " << frame;
       EXPECT_EQ(f->QueryInput(7), c.classes[next].second == 2 ? 1 : 0) << c.rule << " " << frame;
       ++next;
+    }
+  }
+}
+
+TEST_F(FighterInputTest, AChosenMoveWithoutAMacroPutsItsInputsIntoBothHalvesOnce) {
+  BattleWorld world;
+  world.Start();
+  GAME_GetGameWork().PlayerRecord[1].State = 0;
+  OBJ_CCharBase* f = world.Fighter(1);
+  const int32_t n = f->FindSkillByName(KS_Name32("Rush"));
+  const SkillRecord& rush = f->skillTable.records[n];
+  f->cpuParams.macroSkill = n;
+  f->cpuParams.macroActive = 0;
+  world.Step();
+  EXPECT_EQ(f->cpuParams.macroSkill, -1);
+  for (int half = 0; half < 2; ++half)
+    for (int32_t code : rush.inputs) EXPECT_EQ(f->inputTable[half][code], 1) << half << " " << code;
+  world.Step();
+  EXPECT_EQ(f->inputTable[0][rush.inputs[1]], 0);  // fed once
+  // A record not defined feeds nothing and is dropped.
+  f->cpuParams.macroSkill = f->skillTable.skillCount;
+  world.Step();
+  EXPECT_EQ(f->cpuParams.macroSkill, -1);
+}
+
+TEST_F(FighterInputTest, APlayingMacroFeedsItsStepsThroughThePadForTheirFrames) {
+  const struct {
+    int32_t first;   // pool entry of the move's first step
+    const char* seen;  // input direction after each frame
+  } cases[] = {{10, "66622555"}, {SkillTable::kCPUKeys - 1, "66655555"}};  // the second step is past the pool
+  for (const auto& c : cases) {
+    BattleWorld world;
+    world.Start();
+    OBJ_CCharBase* f = world.Fighter(0);
+    SkillTable& table = f->skillTable;
+    const int32_t n = table.skillCount - 1;
+    table.records[n].cpuKeys = c.first;
+    table.records[n].cpuKeyCount = 2;
+    table.cpuKeys[c.first] = SkillCPUKey{6, 3, 0, 0};
+    if (c.first + 1 < SkillTable::kCPUKeys) table.cpuKeys[c.first + 1] = SkillCPUKey{2, 2, 0, 0};
+    f->cpuParams.macroSkill = n;
+    f->cpuParams.macroActive = 1;
+    std::string seen;
+    for (int frame = 0; frame < 8; ++frame) {
+      world.StepMasks(0, 0);
+      seen += static_cast<char>('0' + f->GetInputDirection());
+    }
+    EXPECT_EQ(seen, c.seen) << c.first;
+    EXPECT_EQ(f->cpuParams.macroSkill, -1);
+    EXPECT_EQ(f->cpuParams.macroActive, 0u);
+    EXPECT_EQ(f->cpuParams.macroStep, 0);
+  }
+}
+
+TEST_F(FighterInputTest, EveryFrameClearsTheSkipMarkOfTheUsedComboEntriesUnlessTheObjectKeepsThem) {
+  for (const uint32_t keep : {0u, 0x4000000u}) {
+    BattleWorld world;
+    world.Start();
+    OBJ_CCharBase* f = world.Fighter(0);
+    EasyModeTable& t = f->easyModeTable;
+    for (EasyModeEntry& entry : t.combo) entry.entryFlags = EasyModeEntry::kSkip | EasyModeEntry::kVariant;
+    t.easyComboCount = 2;
+    f->featureFlags |= keep;
+    world.Step();
+    for (int i = 0; i < EasyModeTable::kComboEntries; ++i) {
+      const bool cleared = keep == 0 && i < 2;
+      EXPECT_EQ(t.combo[i].entryFlags, cleared ? EasyModeEntry::kVariant : EasyModeEntry::kSkip | EasyModeEntry::kVariant)
+          << keep << " " << i;
     }
   }
 }

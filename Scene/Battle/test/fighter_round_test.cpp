@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_content.h"
+#include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_env.h"
@@ -19,6 +22,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
+#include "tools/kit/fighter_script.h"
 
 namespace {
 
@@ -52,6 +56,14 @@ class FighterRoundTest : public ScriptTest {
 class FighterWorldTest : public ScriptTest {};
 
 TEST_F(FighterRoundTest, TheStartPositionMovesByThePushWidthAlongTheFacingBeforeTheReset) {
+  // The whole round start: set-up, round reset and the standing action, with the push box
+  // that the fighter's set-up leaves (its script writes none).
+  for (int player = 0; player < 2; ++player) {
+    const OBJ_CCharBase* f = world.Fighter(player);
+    EXPECT_EQ(f->pushWidth, 110) << player;
+    EXPECT_EQ(f->pushHeight, 188) << player;
+    EXPECT_EQ(f->posX, player == 0 ? -260000 : 260000) << player;
+  }
   const struct {
     int player;
     int32_t width;
@@ -149,6 +161,27 @@ TEST_F(FighterRoundTest, StandAndCrouchKeepTheFacingOtherActionsTakeTheInputSide
   }
 }
 
+TEST_F(FighterRoundTest, AfterTheRoundStartEasyEntriesGoToTheComboListWhichEveryActionEmpties) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  EasyModeTable& t = f->easyModeTable;
+  // "MatchInit" wrote the kit's one entry into the first-info list.
+  EXPECT_EQ(t.easyListMode, 1);
+  EXPECT_EQ(t.firstInfoCount, 1);
+  EXPECT_STREQ(t.firstInfo[0].move.c_str(), "Strike");
+  EXPECT_EQ(t.easyComboCount, 0);
+  f->ExecuteCommand(Cmd(14035).Text("Strike", 32).Word(2).bytes.data());
+  f->ExecuteCommand(Cmd(14045).Words({2, 50}).bytes.data());
+  EXPECT_EQ(t.firstInfoCount, 1);
+  ASSERT_EQ(t.easyComboCount, 1);
+  EXPECT_EQ(t.combo[0].distanceMode, 2);
+  f->ActionBegin(script_name::CmnActFWalk);
+  EXPECT_EQ(t.easyComboCount, 0);
+  // The entries are zeroed too: one added next starts without the old refinements.
+  f->ExecuteCommand(Cmd(14035).Text("Strike", 32).Word(2).bytes.data());
+  EXPECT_EQ(t.combo[0].distanceMode, 0);
+  EXPECT_EQ(t.combo[0].distance, 0);
+}
+
 TEST_F(FighterRoundTest, PostStunTechCapsAndHeatCooldownCountAsTheirRulesSay) {
   OBJ_CCharBase* f = world.Fighter(0);
   f->postStunFrames = 1;
@@ -196,6 +229,34 @@ TEST_F(FighterWorldTest, ASecondTechPressWithin30FramesLocksTheTechOut) {
   }
 }
 
+TEST_F(FighterWorldTest, TheOwnForwardDashFlagGivesOneDashOnTheLongDoubleTapAfterTheScripts) {
+  const std::string code = battle_content::FileCode(0);
+  const struct {
+    bool flag;  // set by "PreInit", before the round start defines the common moves
+    int32_t input;
+    int32_t position;  // of "FDash" in the table: among the common moves, or after the scripts
+  } cases[] = {{false, 217, 2}, {true, 249, -1}};
+  for (const auto& c : cases) {
+    BattleWorld world;
+    world.Place(81, kit::WriteTestFighterPacks(code, [&](kit::ScriptBuilder& s) {
+                      if (c.flag) kit::FighterScriptBuilder(s).PreInit().Set("constantFlag8", {1}).End();
+                    }).scr);
+    world.Start();
+    const SkillTable& table = world.Fighter(0)->skillTable;
+    // The common set less or with its dash, plus the kit's two moves.
+    ASSERT_EQ(table.skillCount, 13 + 2) << c.flag;
+    int dashes = 0;
+    int32_t at = -1;
+    for (int32_t i = 0; i < table.skillCount; ++i)
+      if (table.records[i].name == KS_Name32("FDash")) ++dashes, at = i;
+    ASSERT_EQ(dashes, 1) << c.flag;
+    EXPECT_EQ(at, c.position < 0 ? table.skillCount - 1 : c.position) << c.flag;
+    EXPECT_EQ(table.records[at].inputs[0], c.input) << c.flag;
+    EXPECT_EQ(table.records[at].kind, 6) << c.flag;
+    EXPECT_STREQ(table.records[at].actionName.c_str(), "CmnActFDash") << c.flag;
+  }
+}
+
 TEST_F(FighterRoundTest, TheFaceScriptShowsEachTokenForItsCountButNotTheLastToken) {
   OBJ_CCharBase* f = world.Fighter(0);
   const struct {
@@ -217,17 +278,34 @@ TEST_F(FighterRoundTest, TheFaceScriptShowsEachTokenForItsCountButNotTheLastToke
   }
 }
 
+// The moves the two kit fighters select on the scripted pad.
+const char* const kGoldenMoves[2] = {"", ""};
+
 // FNV-1a over the bytes.
 uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
   return h;
 }
 
+// One frame of the trace: both input tables, then each fighter's selected move (-1 none)
+// and the action it has requested, then the state.
+struct TraceFrame {
+  uint64_t table = 0;
+  int32_t selected[2] = {-1, -1};
+  std::string requested[2];
+  uint64_t state = 0;
+  bool operator==(const TraceFrame& o) const {
+    return table == o.table && selected[0] == o.selected[0] && selected[1] == o.selected[1] &&
+           requested[0] == o.requested[0] && requested[1] == o.requested[1] && state == o.state;
+  }
+};
+
 // Both sides' pads over 600 frames: directions that include taps, motions and holds, and
-// buttons pressed in short bursts.
-std::vector<uint64_t> ScriptedTrace() {
+// buttons pressed in short bursts. After each frame each fighter selects a move from its
+// input, as its automatic-action chain will, so the next frame starts it.
+std::vector<TraceFrame> ScriptedTrace() {
   static constexpr uint32_t kDirections[] = {5, 6, 5, 6, 3, 2, 1, 4, 7, 8, 9, 6, 2, 3};
-  std::vector<uint64_t> trace;
+  std::vector<TraceFrame> trace;
   BattleWorld w;
   w.Start();
   for (uint32_t i = 0; i < 600; ++i) {
@@ -238,19 +316,34 @@ std::vector<uint64_t> ScriptedTrace() {
       if (i % (side == 0 ? 9 : 11) < 2)
         masks[side] |= side == 0 ? GAME_GetAttackMask(0, (i / 9) % 4) : GAME_GetAttackMask(1, (i / 11) % 4);
     }
-    const uint64_t state = w.StepMasks(masks[0], masks[1]);
-    uint64_t h = Fnv(&w.Fighter(0)->inputTable[0][0], sizeof w.Fighter(0)->inputTable);
-    h = Fnv(&w.Fighter(1)->inputTable[0][0], sizeof w.Fighter(1)->inputTable, h);
-    trace.push_back(h);
-    trace.push_back(state);
+    TraceFrame frame;
+    w.StepMasks(masks[0], masks[1]);
+    frame.table = Fnv(&w.Fighter(0)->inputTable[0][0], sizeof w.Fighter(0)->inputTable);
+    frame.table = Fnv(&w.Fighter(1)->inputTable[0][0], sizeof w.Fighter(1)->inputTable, frame.table);
+    for (int side = 0; side < 2; ++side) {
+      OBJ_CCharBase* f = w.Fighter(side);
+      if (f->SelectSkillByInput()) frame.selected[side] = f->pendingRequest.extra;
+      frame.requested[side] = f->pendingRequest.name.c_str();
+    }
+    frame.state = w.HashNow();
+    trace.push_back(frame);
   }
   return trace;
 }
 
 TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
-  const std::vector<uint64_t> first = ScriptedTrace();
-  const std::vector<uint64_t> second = ScriptedTrace();
-  EXPECT_EQ(first, second);
+  const std::vector<TraceFrame> first = ScriptedTrace();
+  const std::vector<TraceFrame> second = ScriptedTrace();
+  EXPECT_TRUE(first == second);
+  // The moves each side selected, frame by frame ("frame:move:action").
+  std::string moves[2];
+  for (size_t i = 0; i < first.size(); ++i)
+    for (int side = 0; side < 2; ++side)
+      if (first[i].selected[side] >= 0)
+        moves[side] += std::to_string(i + 1) + ":" + std::to_string(first[i].selected[side]) + ":" +
+                       first[i].requested[side] + " ";
+  EXPECT_EQ(moves[0], kGoldenMoves[0]) << "fighter_trace moves 0";
+  EXPECT_EQ(moves[1], kGoldenMoves[1]) << "fighter_trace moves 1";
   // Per kept frame: the input-table hash and the state hash.
   const struct {
     uint32_t frame;
@@ -259,9 +352,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
                 {300, 0xefd3e42d3a7970a2ull, 0x8e9fb4f6923f2c7cull},
                 {600, 0x0c5f0f48b36c3e16ull, 0xc308824006c4e8d0ull}};
   for (const auto& g : golden) {
-    const uint64_t table = first[2 * (g.frame - 1)], state = first[2 * (g.frame - 1) + 1];
-    EXPECT_EQ(table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << table;
-    EXPECT_EQ(state, g.state) << "fighter_trace frame " << g.frame << std::hex << " state 0x" << state;
+    const TraceFrame& f = first[g.frame - 1];
+    EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;
+    EXPECT_EQ(f.state, g.state) << "fighter_trace frame " << g.frame << std::hex << " state 0x" << f.state;
   }
 }
 

@@ -87,7 +87,9 @@ void OBJ_CCharBase::ResetDefaults() {
   actionMoveFlags = 0;
   curvePeak = airJumpsLeft = airDashesLeft = hitStunFrames = guardTimer = 0;
   guardPrimer = kFullGuardPrimer;
-  ApplyPushDefaults();
+  pushHeight = 100;
+  pushWidth = 120;
+  pushFrontExtent = 0;
   Command23020(kDefaultMaxHealth);
   Command23021(static_cast<uint32_t>(GetMaxHealth()));
   buttonCounters = ButtonCounters();
@@ -95,17 +97,9 @@ void OBJ_CCharBase::ResetDefaults() {
   for (int32_t& word : scriptWords) word = 0;
 }
 
-void OBJ_CCharBase::ApplyPushDefaults() {
-  pushHeight = 100;
-  pushWidth = 120;
-  pushFrontExtent = 0;
-}
-
 int OBJ_CCharBase::Init(const ObjectCreateParam& param) {
   ResetDefaults();
   OBJ_CBase::Init(param);
-  // The object's set-up starts from the plain object's push box; a fighter keeps its own.
-  ApplyPushDefaults();
   return 0;
 }
 

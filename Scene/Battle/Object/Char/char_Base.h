@@ -167,10 +167,11 @@ class OBJ_CCharBase : public OBJ_CBase {
     int32_t frames = 0;
     int32_t count = 0;
   };
-  // What the input pass needs of the move table: the eight input codes of a move record
-  // and its recorded input steps; false (nothing) until the move table exists.
-  bool GetSkillInputs(int32_t, int32_t*) const { return false; }
-  bool GetSkillMacroStep(int32_t, int32_t, MacroStep*) const { return false; }
+  // What the input pass needs of the move table: the eight input codes of move record n,
+  // and its recorded input step `step`; false for a record not defined or a step past its
+  // steps or the pool.
+  bool GetSkillInputs(int32_t n, int32_t* codes) const;
+  bool GetSkillMacroStep(int32_t n, int32_t step, MacroStep* out) const;
   // The fighter's per-frame guard decision and gauge rules: nothing in the stand-in.
   void CheckGuard() {}
   void UpdateGaugeRules() {}
@@ -522,8 +523,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   void SetupCPUParams() {}
   // The sort of the face-script table (its own exchange sort).
   void SortFaceScriptTable() {}
-  // Clears the per-frame flag of the easy-mode combo table's short list.
-  void ClearEasyComboMarks() {}
+  // Clears the skip bit of every used entry of the easy-mode combo list.
+  void ClearEasyComboMarks();
   // The round start's own forward dash ("FDash" on the long forward double tap), defined
   // after "MatchInit" when constantFlags 0x8 is set.
   void DefineOwnForwardDash();
@@ -550,7 +551,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   void StepThrowTech();
   void StepUnstoppedTimers();
   void StepFaceScript();
-  void ApplyPushDefaults();
   // The combo record's round-start values (the stand-in leaves out ending a running combo).
   void ClearComboRecord();
   // The round-start values of the per-frame counters and gauges (framesSinceGuard starts

@@ -90,6 +90,12 @@ int OBJ_CCharBase::UpdateFrameState() {
   return result;
 }
 
+void OBJ_CCharBase::ClearEasyComboMarks() {
+  EasyModeTable& t = easyModeTable;
+  for (int32_t i = 0; i < t.easyComboCount && i < EasyModeTable::kComboEntries; ++i)
+    t.combo[i].entryFlags &= ~EasyModeEntry::kSkip;
+}
+
 void OBJ_CCharBase::StepChargeCounters() {
   const bool s717 = IsRuleSwitch717();
   const int32_t max = s717 ? 140 : 70, full = s717 ? 23 : 40;

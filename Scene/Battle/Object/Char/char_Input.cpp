@@ -303,6 +303,26 @@ void OBJ_CCharBase::UpdateGuardInput() {
     for (uint8_t* t : inputTable) t[kGuardInput] = 1;
 }
 
+bool OBJ_CCharBase::GetSkillInputs(int32_t n, int32_t* codes) const {
+  static_assert(sizeof(SkillRecord::inputs) == sizeof(int32_t) * kSkillInputs);
+  if (n < 0 || n >= skillTable.skillCount) return false;
+  std::memcpy(codes, skillTable.records[n].inputs, sizeof skillTable.records[n].inputs);
+  return true;
+}
+
+bool OBJ_CCharBase::GetSkillMacroStep(int32_t n, int32_t step, MacroStep* out) const {
+  if (n < 0 || n >= skillTable.skillCount) return false;
+  const SkillRecord& r = skillTable.records[n];
+  // The steps are contiguous in the pool from the record's first one.
+  const int64_t at = int64_t(r.cpuKeys) + step;
+  if (step < 0 || step >= r.cpuKeyCount || r.cpuKeys < 0 || at >= SkillTable::kCPUKeys) return false;
+  const SkillCPUKey& key = skillTable.cpuKeys[at];
+  out->input = key.input;
+  out->frames = key.frames;
+  out->count = r.cpuKeyCount;
+  return true;
+}
+
 int32_t OBJ_CCharBase::InjectCPUInput() {
   CPUParams& cpu = cpuParams;
   if (cpu.macroSkill >= 0 && cpu.macroActive == 0) {

@@ -82,6 +82,8 @@ void OBJ_CCharBase::InitForRound() {
   if (constantFlags & kConstantOwnDash) DefineOwnForwardDash();
   SortFaceScriptTable();
   skillTable.nameIndex.Sort();
+  // From here on the easy entries that scripts add are the current action's combo list.
+  easyModeTable.easyListMode = 1;
 
   const GAME_CGameWork& work = GAME_GetGameWork();
   if (work.GameMode == kModeStory) {
@@ -191,7 +193,7 @@ void OBJ_CCharBase::ActionBegin(const VX_String32& name) {
   actionTag = VX_String32();
   moveWindowTimer = dashCancelDelay = autoActionLevel = 0;
   Command2021(0);
-  easyModeTable.easyComboCount = 0;
+  easyModeTable.ClearCombo();
   inputPage = -1;
   if (!(name == script_name::CmnActStand) && !(name == script_name::CmnActCrouch)) facing = inputSide;
   behaviourFlags |= 0xB0;
