@@ -177,6 +177,23 @@ TEST_F(MoveCheckTest, FreeGroupsAndCancelBits) {
   EXPECT_EQ(Check(jump), 1);
 }
 
+TEST_F(MoveCheckTest, AHitStunMoveWaitsForTwoFramesOfTheActionStoppedOrNot) {
+  const int32_t n = Move("Reversal");
+  Run(14006, {1});  // needs hit-stun
+  Close();
+  f->hitStunFrames = 5;
+  const struct {
+    uint32_t frames;  // since the action began
+    uint32_t active;  // of them not stopped
+    int32_t want;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 5, 0}, {2, 0, 1}, {2, 2, 1}};
+  for (const auto& c : cases) {
+    f->actionTicks = c.frames;
+    f->actionFrame = c.active;
+    EXPECT_EQ(Check(n), c.want) << c.frames << " " << c.active;
+  }
+}
+
 TEST_F(MoveCheckTest, ContactPermissionsAndStrictEasyEntries) {
   const int32_t n = Move("Chain", 0x100);
   Close();

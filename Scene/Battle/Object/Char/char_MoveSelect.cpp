@@ -67,12 +67,12 @@ int32_t OBJ_CCharBase::CheckSkill(int32_t record, bool easy, const EasyModeEntry
   const int32_t group = stun || (statusFlags & 0x8) ? 3 : hitStunFrames > 0 ? 2 : 1;
   const uint32_t freeBit = group == 1 ? 0x400 : group == 2 ? 0x800 : 0x1000;
   if (workTimers[0] < 1 && !(r.flags & freeBit)) {
-    // a, b: the stun requirements.
+    // a, b: the stun requirements; b counts the action's frames, stopped ones too.
     const bool needsStun = (r.flags & kFlagNeedsStun) != 0, needsBurst = (r.flags & kFlagNeedsBurst) != 0;
     if (needsStun && hitStunFrames <= 0) return 0;
     if (needsBurst && !(stun && CanBurst(0))) return 0;
     if ((needsStun || needsBurst) &&
-        (actionFrame < 2 || attackData.Byte(9, 3) != 0 || (stateFlags & (kStateHeldByLink | kStateHoldingLink))))
+        (actionTicks < 2 || attackData.Byte(9, 3) != 0 || (stateFlags & (kStateHeldByLink | kStateHoldingLink))))
       return 0;
     // c, d, e.
     if ((r.flags & kFlagStateTest) && (burstFlags & 0x20)) return 0;
