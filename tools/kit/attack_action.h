@@ -1,11 +1,12 @@
 // Writes attack actions of fighter and object scripts through the attack record and
 // hit-parameter commands: the record's reset, the attack kind and level, damage, flag
 // bits, any other record word, the hit words of the normal-hit and counter-hit records,
-// the cells that show the attack boxes, and the cancels the action grants. A grant written
-// after a cell takes effect when that cell's frames are over.
+// the cells that show the attack boxes, and the cancels the action grants. Commands written
+// after a cell run on the cell's first frame, so a grant takes effect with the cell before it
+// (here on the seventh frame, with "jab2").
 //
 //   AttackActionBuilder(script).Begin("Jab").Kind(1).Level(2).Hit(7, 20).Cell("jab", 6)
-//       .Cancel(0x1000).Cell("jab2", 8).End();
+//       .Cell("jab2", 8).Cancel(0x1000).End();
 #pragma once
 #include <cstdint>
 #include <initializer_list>

@@ -84,6 +84,8 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
   cells.Add(walk0, code + "_walk");
   cells.Add(walk1, code + "_walk");
 
+  // One "MatchInit" (a script finds one function per name): the constants, then two button
+  // moves that start the attack action, one free in neutral, and an easy entry.
   ScriptBuilder fighter;
   FighterScriptBuilder(fighter)
       .MatchInit()
@@ -91,6 +93,15 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
       .Set("walkBackSpeed", {-kTestBackWalkSpeed})
       .Set("airJumpCount", {2})
       .Set("jumpSpeedY", {30000})
+      .Move("Strike", 0x100)
+      .MoveAction(kTestAttackAction)
+      .MoveFree(true, false, false)
+      .EndMove()
+      .Move("Rush", 0x105)
+      .MoveAction(kTestAttackAction)
+      .MoveUseLimit(1)
+      .EndMove()
+      .EasyEntry("Strike", 1)
       .End();
   for (int i = 0; i < script_name::kCommonActionCount; ++i) {
     const std::string name = script_name::kAll[script_name::kFirstCommonAction + i]->c_str();
@@ -107,20 +118,6 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
   const std::string hit = TestAttackCell(code);
   cells.Add(hit, body, true);
   LoopAction(fighter, kTestAttackAction, {hit}, 0);
-
-  // Two button moves that start the attack action, one free in neutral, and an easy entry.
-  FighterScriptBuilder(fighter)
-      .MatchInit()
-      .Move("Strike", 0x100)
-      .MoveAction(kTestAttackAction)
-      .MoveFree(true, false, false)
-      .EndMove()
-      .Move("Rush", 0x105)
-      .MoveAction(kTestAttackAction)
-      .MoveUseLimit(1)
-      .EndMove()
-      .EasyEntry("Strike", 1)
-      .End();
 
   fighter.Action(kTestSpawnerAction);
   fighter.Command(kSetXVelocity, {0});

@@ -123,7 +123,7 @@ TEST_F(AttackScriptWorldTest, ScriptedAttacksResolveToTheHandTables) {
   }
 }
 
-// An attack action that grants the cancel of kind-1 moves once its first cell is over, a
+// An attack action that grants the cancel of kind-1 moves with its second cell, a
 // move of kind 1 that needs that grant (defined by a script function the test calls), and
 // the action the move starts.
 constexpr uint32_t kGrantFrames = 6;
@@ -134,8 +134,8 @@ void WriteGrantScripts(kit::ScriptBuilder& script, const std::string& code) {
       .Kind(1)
       .Level(0)
       .Cell(body, kGrantFrames)
-      .Cancel(0x1000)
       .Cell(body, 30)
+      .Cancel(0x1000)  // with the cell before it
       .End();
   script.Action("KitFollow").Cell(body, 60).End();
   script.Function("AddFollow")

@@ -185,6 +185,7 @@ TEST_F(FighterInputTest, AChosenMoveWithoutAMacroPutsItsInputsIntoBothHalvesOnce
   GAME_GetGameWork().PlayerRecord[1].State = 0;
   OBJ_CCharBase* f = world.Fighter(1);
   const int32_t n = f->FindSkillByName(KS_Name32("Rush"));
+  ASSERT_GE(n, 0);
   const SkillRecord& rush = f->skillTable.records[n];
   f->cpuParams.macroSkill = n;
   f->cpuParams.macroActive = 0;
@@ -233,6 +234,7 @@ TEST_F(FighterInputTest, EveryFrameClearsTheSkipMarkOfTheUsedComboEntriesUnlessT
   for (const uint32_t keep : {0u, 0x4000000u}) {
     BattleWorld world;
     world.Start();
+    world.Step();  // the standing action begins (and empties the combo list)
     OBJ_CCharBase* f = world.Fighter(0);
     EasyModeTable& t = f->easyModeTable;
     for (EasyModeEntry& entry : t.combo) entry.entryFlags = EasyModeEntry::kSkip | EasyModeEntry::kVariant;
