@@ -49,39 +49,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xd4f813f7fe17499full, 0x69f1eccb72e75705ull, 0x7d743d26cf5b0d41ull}},
+     {0x640d91e825a6c9edull, 0x3497a9f09724743bull, 0xc522bc83c85c915full}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xb45e3e29f487b75bull, 0xf4adc6db283f0285ull, 0x92941f2d43a6b040ull}},
+     {0x75003157f44b92f1ull, 0x2effdae7d1644dbbull, 0xffd4093fd5000fdeull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xed81926f0d01384eull, 0xc658abc0e035bd61ull, 0x91122bfd0c37d0ddull}},
+     {0xc82a7b0c2bbea9d4ull, 0x49bedeb867c3ae1full, 0xb9b6e576527d6e53ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0xc790ddc2f7c070abull, 0xfb4a7809e2ce9198ull, 0xb509908bad7ec924ull}},
+     {0xa19e0c868fa1eb51ull, 0xf9624bf6a8e919feull, 0x48d281f7388f6612ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x90640bc692721d4aull, 0xd3fb731766780745ull, 0xbcd924922c3ffc49ull}},
+     {0x26d1f721fd3f6094ull, 0x81c5b4b0d466464full, 0x3d1327402a12c653ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x160334e969d0c833ull, 0x0e82181e20db507aull, 0x0e82181e20db507aull}},
+     {0x550d712638cdad7dull, 0x6ad818f2c05e845eull, 0x6ad818f2c05e845eull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

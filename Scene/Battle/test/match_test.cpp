@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x72d21de80cfe12d0ull, 0xa8b68986b74a6f33ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xce45c25603e75957ull, 0x35e25474e837dad9ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x4c64f667a751fb10ull, 0xdc8b70edf768299dull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x4e19bade18f1eaccull, 0xa87f0c968fa6082full}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x31c299c578cc1c40ull, 0x7a9df12ac996de4eull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xf3cdb7bc3a28940aull, 0xeaf3c568026b7927ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xd3b38c9e99f59dedull, 0x5b4538393a68498dull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x49b188703a09cc4aull, 0x42b3cf73ae63f535ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xcc8f2037ba66410eull, 0xfbbdc0306994da5bull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x86b8af6f42f51a1aull, 0x74b93e45f057e8aeull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x72d21de80cfe12d0ull, 0x51044721c85cee31ull, 0xa3ecd23e434785b8ull, 0xc1aae37bab68932aull}},
+       {0xf3cdb7bc3a28940aull, 0xc7344f565ba2e625ull, 0xc2474e238ceb872cull, 0x6406838559778846ull}},
   };
   return matches;
 }

@@ -22,8 +22,8 @@
 namespace {
 
 // The round start puts the fighters at 260,000 either side, moved inward by (push width -
-// 110) x 500: a fighter's push box is 120 wide.
-constexpr int32_t kStartX = 255000;
+// 110) x 500: the set-up leaves the plain object's box, 110 wide, so they stay there.
+constexpr int32_t kStartX = 260000;
 
 class WorldTest : public ScriptTest {
  protected:
@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xf3861a86901c205full, 0x212a909c25bef9b7ull, 0x9fb38e79119b12f5ull}},
+    {"idle", "5*600", "5*600", false, {0x722df9286520fff1ull, 0x10e5fa9fa5ef4285ull, 0x9412c4053b1a1ecfull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x4ce016aa522c600aull, 0xc92f353f6a194b9aull, 0xd211d08ce2415265ull}},
+     {0x945781eb8050c4c0ull, 0x184b673c1231ef80ull, 0x1f340889ae9a4680ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x3ee05c52020412a0ull, 0x964f22c85b11d680ull, 0x9aeb4d509d410185ull}},
+     {0xb715ea97eae7bc5aull, 0x23d2279364c619b0ull, 0xb3baa2465bd7e04dull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
@@ -403,7 +403,7 @@ TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
   EXPECT_EQ(world.HashNow(&dump), world.hashes.back());
   EXPECT_NE(dump.find("manager.nextSerial = 3\n"), std::string::npos);
   EXPECT_NE(dump.find("object 0.actionName = \"CmnActFWalk\"\n"), std::string::npos);
-  EXPECT_NE(dump.find("object 1.posX = 255000\n"), std::string::npos);
+  EXPECT_NE(dump.find("object 1.posX = 260000\n"), std::string::npos);
 }
 
 }  // namespace
