@@ -81,9 +81,9 @@ void OBJ_CBase::Command13054(uint32_t level) {
   if (OBJ_CCharBase* f = AsFighter(owner.Get())) f->autoActionLevel = Signed(level);
 }
 
-#define KS_DASH_CONTACT_HANDLER(id, bit) \
-  void OBJ_CBase::Command##id(uint32_t on) {                                            \
-    if (OBJ_CCharBase* f = AsFighter(this)) Switch(f->actionMoveFlags, bit, on);        \
+#define KS_DASH_CONTACT_HANDLER(id, bit)                                          \
+  void OBJ_CBase::Command##id(uint32_t on) {                                      \
+    if (OBJ_CCharBase* f = AsFighter(this)) Switch(f->actionMoveFlags, bit, on); \
   }
 KS_DASH_CONTACT_CANCEL_COMMANDS(KS_DASH_CONTACT_HANDLER)
 #undef KS_DASH_CONTACT_HANDLER

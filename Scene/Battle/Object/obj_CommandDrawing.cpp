@@ -44,12 +44,12 @@ void OBJ_CBase::Command3000(uint32_t v) { paletteSub = Signed(v); }
 
 // Each colour channel of the main colour has six commands: set, add to and scale its
 // byte, then set, add to and scale its per-frame step.
-#define KS_COLOUR_CHANNEL_COMMANDS(set, add, scale, setStep, addStep, scaleStep, value, step)                \
-  void OBJ_CBase::Command##set(uint32_t v) { mainColor.value = Byte(v); }                                     \
-  void OBJ_CBase::Command##add(uint32_t v) { mainColor.value = Byte(int64_t(mainColor.value) + Signed(v)); } \
+#define KS_COLOUR_CHANNEL_COMMANDS(set, add, scale, setStep, addStep, scaleStep, value, step)                     \
+  void OBJ_CBase::Command##set(uint32_t v) { mainColor.value = Byte(v); }                                         \
+  void OBJ_CBase::Command##add(uint32_t v) { mainColor.value = Byte(int64_t(mainColor.value) + Signed(v)); }      \
   void OBJ_CBase::Command##scale(uint32_t percent) { mainColor.value = Byte(Percent(mainColor.value, percent)); } \
-  void OBJ_CBase::Command##setStep(uint32_t v) { mainColor.step = Signed(v); }                                \
-  void OBJ_CBase::Command##addStep(uint32_t v) { mainColor.step = Add(mainColor.step, v); }                   \
+  void OBJ_CBase::Command##setStep(uint32_t v) { mainColor.step = Signed(v); }                                    \
+  void OBJ_CBase::Command##addStep(uint32_t v) { mainColor.step = Add(mainColor.step, v); }                       \
   void OBJ_CBase::Command##scaleStep(uint32_t percent) { mainColor.step = Percent(mainColor.step, percent); }
 KS_COLOUR_CHANNEL_COMMANDS(3001, 3002, 3003, 3004, 3005, 3006, alpha, alphaStep)
 KS_COLOUR_CHANNEL_COMMANDS(3007, 3008, 3009, 3010, 3011, 3012, red, redStep)

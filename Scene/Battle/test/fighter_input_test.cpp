@@ -241,10 +241,10 @@ TEST_F(FighterInputTest, EveryFrameClearsTheSkipMarkOfTheUsedComboEntriesUnlessT
     t.easyComboCount = 2;
     f->featureFlags |= keep;
     world.Step();
+    constexpr uint32_t kBoth = EasyModeEntry::kSkip | EasyModeEntry::kVariant;
     for (int i = 0; i < EasyModeTable::kComboEntries; ++i) {
       const bool cleared = keep == 0 && i < 2;
-      EXPECT_EQ(t.combo[i].entryFlags, cleared ? EasyModeEntry::kVariant : EasyModeEntry::kSkip | EasyModeEntry::kVariant)
-          << keep << " " << i;
+      EXPECT_EQ(t.combo[i].entryFlags, cleared ? EasyModeEntry::kVariant : kBoth) << keep << " " << i;
     }
   }
 }
