@@ -198,6 +198,28 @@ void BATTLE_CSequence::UpdateMatchEnd() {
   }
 }
 
+// ----- training's position reset -----
+
+// The menu key fades out and then starts the next round, which recreates the fighters at
+// their start positions. False ends the frame.
+bool BATTLE_CSequence::UpdateTrainingFight() {
+  switch (step) {
+    case 0:
+      if (!IsMenuKeyPressed()) return true;
+      flags &= ~kFighting;
+      FadeOutToStep(1);
+      return false;
+    case 1:
+      if (!IsWaitingForFade()) NextRound();
+      return false;
+    default:
+      flags |= kFighting;
+      return true;
+  }
+}
+
+bool BATTLE_CSequence::IsMenuKeyPressed() const { return CBattlePauseMenuState::GetInstance()->menuKey != 0; }
+
 // ----- the replay's round jump -----
 
 // A round jump of the playback controls: fade out, then take the stored result of the

@@ -148,6 +148,8 @@ class Run {
     if (static_cast<int32_t>(frame) == run->options_.dumpFrame && run->options_.dump)
       manager->HashState(frame, run->options_.dump);
     Seq& seq = manager->sequence;
+    if (run->result_.phases.empty() || run->result_.phases.back().phase != seq.phase)
+      run->result_.phases.push_back({frame, seq.phase});
     if (seq.roundNumber != run->round_) {
       run->round_ = seq.roundNumber;
       run->result_.roundStarts.push_back(frame);
@@ -243,12 +245,15 @@ MatchInputs RandomInputs(uint32_t seed, uint32_t frames) {
   return inputs;
 }
 
-RunResult Resimulation::RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options) {
+RunResult Resimulation::RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
+                                 const FlowHooks& hooks) {
   Run run(desc, desc.mode, options);
   Run::WriteSettings(desc);
+  if (hooks.setup) hooks.setup();
   run.Start();
   return run.Finish([&] {
     for (int side = 0; side < 2; ++side) Press(run.World(), side, inputs.At(side, run.NextFrame() - 1));
+    if (hooks.before) hooks.before(run.NextFrame());
   });
 }
 

@@ -12,6 +12,7 @@
 // singletons.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,8 +59,15 @@ struct RunOptions {
   uint32_t scheduleSeed = 1;
 };
 
+// The round sequence entering a phase at a battle frame (frame 0: the phase it starts in).
+struct PhaseChange {
+  uint32_t frame;
+  int32_t phase;
+};
+
 struct RunResult {
   std::vector<uint64_t> hashes;
+  std::vector<PhaseChange> phases;
   // The battle frames at which the round number became 1, 2, ...; it also moves on once
   // more when the match ends.
   std::vector<uint32_t> roundStarts;
@@ -67,10 +75,19 @@ struct RunResult {
   std::vector<uint8_t> record;        // the replay record afterwards
 };
 
+// A test's hand on a local run: `setup` runs once the game work is set for the match and
+// before the battle starts (modes' stand-ins, the current side); `before` runs before
+// every wall frame, after the pads are set, with the battle frame the step will simulate.
+struct FlowHooks {
+  std::function<void()> setup;
+  std::function<void(uint32_t frame)> before;
+};
+
 class Resimulation {
  public:
   // A local battle in desc.mode; the pads give the words.
-  static RunResult RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options);
+  static RunResult RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
+                            const FlowHooks& hooks = FlowHooks());
   // The record played back in game mode 8.
   static RunResult RunPlayback(const MatchDescription& desc, const std::vector<uint8_t>& record,
                                const RunOptions& options);
