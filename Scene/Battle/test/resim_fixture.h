@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Scene/Battle/test/world_fixture.h"
+#include "game/online/net_sequence.h"
 #include "game/online/replay_data.h"
 
 // GAME_InputWord values per side and frame: the numpad direction in bits 0 to 3 (5 neutral,
@@ -73,6 +74,9 @@ struct RunResult {
   std::vector<uint32_t> roundStarts;
   bool finished = false;              // the battle ended by itself
   std::vector<uint8_t> record;        // the replay record afterwards
+  // Network: the round state handed over at each round start after the first (what a
+  // spectator joining then starts from).
+  std::vector<GAME_CNetRoundState> roundStates;
 };
 
 // A test's hand on a local run: `setup` runs once the game work is set for the match and
@@ -95,6 +99,11 @@ class Resimulation {
   // frame, round after round (0 in the first 12 frames of a round, the input delay).
   static RunResult RunPeer(const MatchDescription& desc, const MatchInputs& inputs, int side,
                            const RunOptions& options);
+  // A spectator joining the same match at the start of round `round` (2 or later) from the
+  // round state handed over then; the host's batches of both sides' words arrive 0 to 7
+  // frames late, starting 300 frames behind the host, so it catches up with undrawn steps.
+  static RunResult RunSpectator(const MatchDescription& desc, const MatchInputs& inputs, int32_t round,
+                                const GAME_CNetRoundState& join, const RunOptions& options);
 };
 
 // Two dumps side by side, differing lines marked with "|" (only differing lines and a few
