@@ -1,7 +1,8 @@
 // The round sequence's event phases and mode hooks: the arcade intro event before the
-// first round call, the arcade ending event after the match, the replay's round jump
-// during the fight, the per-side round records of a network match and the abyss run's
-// challenger countdown, leave request, message window and item-get bookkeeping.
+// first round call, the arcade ending event after the match, training's position reset and
+// the replay's round jump during the fight, the per-side round records of a network match
+// and the abyss run's challenger countdown, leave request, message window and item-get
+// bookkeeping.
 #include <cstdio>
 
 #include "Scene/Battle/battle_ObjectMngr.h"

@@ -1,7 +1,7 @@
 // Whole battles through the battle scene's step, compared frame by frame: a run repeated,
 // drawn in any pattern, recorded and played back (also in fast play and after a round
-// jump), and two network peers whose words arrive late, stall and catch up. A mismatch
-// shows the two dumps of its first frame side by side.
+// jump), two network peers whose words arrive late, stall and catch up, and a spectator
+// joining late. A mismatch shows the two dumps of its first frame side by side.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
