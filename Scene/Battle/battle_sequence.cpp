@@ -575,6 +575,7 @@ void BATTLE_CSequence::UpdateFight() {
   GAME_CGameWork& work = Work();
   flags |= kFightStarted;
   if (work.GameMode == kModeTitleDemo) return;
+  if (work.GameMode == kModeTraining && !UpdateTrainingFight()) return;
   if (work.GameMode == kModeReplay && !UpdateReplayFight()) return;
   if ((flags & kLesson) && !UpdateLessonFight()) return;
   if ((flags & kChallenge) && !UpdateChallengeFight()) return;

@@ -135,7 +135,9 @@ class BATTLE_CSequence {
   void UpdateIntroEvent();
   void EndIntroEvent();
   void UpdateMatchEnd();
-  // The fight hooks of the replay and abyss modes; false ends the frame.
+  // The fight hooks of the training, replay and abyss modes; false ends the frame.
+  bool UpdateTrainingFight();
+  bool IsMenuKeyPressed() const;
   bool UpdateReplayFight();
   bool UpdateAbyssFight();
   void UpdateAbyssChallenger();

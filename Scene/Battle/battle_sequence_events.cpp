@@ -1,7 +1,8 @@
 // The round sequence's event phases and mode hooks: the arcade intro event before the
-// first round call, the arcade ending event after the match, the replay's round jump
-// during the fight, the per-side round records of a network match and the abyss run's
-// challenger countdown, leave request, message window and item-get bookkeeping.
+// first round call, the arcade ending event after the match, training's position reset and
+// the replay's round jump during the fight, the per-side round records of a network match
+// and the abyss run's challenger countdown, leave request, message window and item-get
+// bookkeeping.
 #include <cstdio>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -197,6 +198,28 @@ void BATTLE_CSequence::UpdateMatchEnd() {
       break;
   }
 }
+
+// ----- training's position reset -----
+
+// The menu key fades out and then starts the next round, which recreates the fighters at
+// their start positions. False ends the frame.
+bool BATTLE_CSequence::UpdateTrainingFight() {
+  switch (step) {
+    case 0:
+      if (!IsMenuKeyPressed()) return true;
+      flags &= ~kFighting;
+      FadeOutToStep(1);
+      return false;
+    case 1:
+      if (!IsWaitingForFade()) NextRound();
+      return false;
+    default:
+      flags |= kFighting;
+      return true;
+  }
+}
+
+bool BATTLE_CSequence::IsMenuKeyPressed() const { return CBattlePauseMenuState::GetInstance()->menuKey != 0; }
 
 // ----- the replay's round jump -----
 

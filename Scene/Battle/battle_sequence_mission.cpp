@@ -212,7 +212,7 @@ bool BATTLE_CSequence::UpdateMissionFight(bool lesson) {
       const int32_t standing = (HealthOf(0) > 0) + (HealthOf(1) > 0);
       bool request = lesson ? IsPositionResetRequested() || IsTutorialSamplePlayRequested() || IsTutorialRestartRequested()
                             : GetPositionResetRequest() != 0 || IsChallengeDemoPlayRequested();
-      request = request || mission->sampleRequest != 0;
+      request = request || IsMenuKeyPressed() || mission->sampleRequest != 0;
       request = request || (standing == 1 && (lesson || !(mission->flags & GAME_CMissionModeInfo::kAstralReached)));
       if (request) {
         flags |= kNoRoundCall;

@@ -18,8 +18,13 @@ class GAME_CTrainingModeInfo {
   static void ApplyDefaults();
 
   int GetDummyMode() const { return dummyMode; }
-  // The battle's input step: no dummy input, posing or enemy setting in the stand-in.
-  int GetDummyInput(int, uint32_t*) const { return 0; }
+  // The battle's input step: the dummy's mask on its pad while a test plays one (the
+  // recorder does not exist yet); no posing or enemy setting in the stand-in.
+  int GetDummyInput(int pad, uint32_t* mask) const {
+    if (!dummyPlays || pad != dummyPad) return 0;
+    *mask = dummyMask;
+    return 1;
+  }
   int GetPosing(int) const { return 0; }
   int IsPosingSide(int) const { return 0; }
   void UpdateEnemySetting() {}
@@ -36,6 +41,8 @@ class GAME_CTrainingModeInfo {
   int32_t dummyMode = 0;
   int32_t dummyPad = 1;
   int32_t recording = 0;
+  int32_t dummyPlays = 0;
+  uint32_t dummyMask = 0;
 };
 
 class GAME_CMissionModeInfo {
@@ -172,6 +179,9 @@ class CBattlePauseMenuState {
   uint32_t challengeDemoPlay = 0;
   uint32_t commandDisplay = 0;
   uint32_t blocking = 0;  // the battle's blocking state: lesson requests wait
+  // The battle's menu key, held this frame: a new try in training and lessons. Which key
+  // it is belongs to the in-battle menus; until they exist a test holds it.
+  uint32_t menuKey = 0;
 };
 
 bool IsPositionResetRequested();

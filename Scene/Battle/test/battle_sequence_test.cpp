@@ -633,6 +633,28 @@ TEST_F(SequenceTest, TheTitleDemoIsLeftOnAKeyWithFramesLeftOrAtLowHealthWithNone
   system->menuKey[1] = saved;
 }
 
+TEST_F(SequenceTest, TheTrainingMenuKeyFadesOutAndRecreatesTheFighters) {
+  GAME_GetGameWork().GameMode = kModeTraining;
+  seq().Start();
+  Frame();
+  ASSERT_EQ(seq().phase, Seq::kFight);
+  const int32_t round = seq().roundNumber;
+  CBattlePauseMenuState::GetInstance()->menuKey = 1;
+  Frame();
+  CBattlePauseMenuState::GetInstance()->menuKey = 0;
+  EXPECT_EQ(seq().step, 1);
+  EXPECT_FALSE(seq().flags & Seq::kFighting);
+  const size_t before = events_.size();
+  ASSERT_TRUE(RunUntil([&] { return seq().roundNumber != round; }, 100));
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kFight);
+  EXPECT_EQ(seq().step, 0);
+  const std::vector<int32_t> since(events_.begin() + long(before), events_.end());
+  EXPECT_NE(std::find(since.begin(), since.end(), 2), since.end()) << "the fighters are recreated";
+  Frame();
+  EXPECT_TRUE(seq().flags & Seq::kFighting);
+}
+
 // ----- lessons and challenges -----
 
 class MissionTest : public SequenceTest {
@@ -728,6 +750,15 @@ TEST_F(MissionTest, AKnockOutRestartsTheLessonWithoutAdvancingTheRound) {
   EXPECT_EQ(seq().step, 0);
   EXPECT_EQ(CBattlePauseMenuState::GetInstance()->positionReset, 0u);
   EXPECT_EQ(seq().roundNumber, 1);
+}
+
+TEST_F(MissionTest, TheMenuKeyAsksForANewTry) {
+  StartLessonFight();
+  CBattlePauseMenuState::GetInstance()->menuKey = 1;
+  Frame();
+  CBattlePauseMenuState::GetInstance()->menuKey = 0;
+  EXPECT_EQ(seq().step, 10);
+  EXPECT_EQ(seq().phase, Seq::kFight);
 }
 
 TEST_F(MissionTest, ASamplePlayStartsTheCoachDemoAndEndsWithIt) {

@@ -1,7 +1,7 @@
 // Whole battles through the battle scene's step, compared frame by frame: a run repeated,
 // drawn in any pattern, recorded and played back (also in fast play and after a round
-// jump), and two network peers whose words arrive late, stall and catch up. A mismatch
-// shows the two dumps of its first frame side by side.
+// jump), two network peers whose words arrive late, stall and catch up, and a spectator
+// joining late. A mismatch shows the two dumps of its first frame side by side.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -176,6 +176,37 @@ TEST(LockstepTest, TwoPeersWithLateAndStalledWordsSeeTheSameBattle) {
   ASSERT_EQ(peer(0, 1)(options).hashes.size(), options.maxFrames + 1);
   EXPECT_EQ(Compare(peer(0, 1), peer(1, 2), options), "");
   EXPECT_EQ(Compare(peer(0, 3), peer(1, 4), options), "");
+}
+
+// A spectator that joins in round 2 from the round state the peers handed over plays the
+// whole round at the host's pace, catching up with undrawn steps, and two spectators with
+// other schedules and draw patterns see the same battle. (It does not yet agree with the
+// peers: its resumed round starts from other burst marks and sequence words.)
+TEST(LockstepTest, ASpectatorJoiningInRoundTwoSeesOneBattleWhateverItsSchedule) {
+  MatchDescription desc;
+  desc.mode = kModeNetwork;
+  desc.roundsToWin = 2;
+  const MatchInputs inputs = RandomInputs(21, 9000);
+  RunOptions options;
+  options.maxFrames = 3500;
+  const RunResult peer = Resimulation::RunPeer(desc, inputs, 0, options);
+  ASSERT_GE(peer.roundStarts.size(), 2u);
+  ASSERT_EQ(peer.roundStates.size(), 1u);
+  EXPECT_EQ(peer.roundStates[0].wins[0] + peer.roundStates[0].wins[1], 2) << "round 1 was a draw";
+  const uint32_t second = peer.roundStarts[1];
+  RunOptions watching = options;
+  watching.maxFrames = options.maxFrames - second;
+  const auto spectator = [&](uint32_t seed) {
+    return [&, seed](const RunOptions& o) {
+      RunOptions with = o;
+      with.scheduleSeed = seed;
+      with.draw = DrawPattern::kRandom;
+      with.drawSeed = seed;
+      return Resimulation::RunSpectator(desc, inputs, 2, peer.roundStates[0], with);
+    };
+  };
+  EXPECT_EQ(spectator(1)(watching).hashes.size(), peer.hashes.size() - second);
+  EXPECT_EQ(Compare(spectator(1), spectator(2), watching), "");
 }
 
 TEST(LockstepTest, AChangedRemoteWordIsReportedAtItsFirstFrameWithBothDumps) {

@@ -148,9 +148,15 @@ class Run {
     if (static_cast<int32_t>(frame) == run->options_.dumpFrame && run->options_.dump)
       manager->HashState(frame, run->options_.dump);
     Seq& seq = manager->sequence;
+    if (run->result_.phases.empty() || run->result_.phases.back().phase != seq.phase)
+      run->result_.phases.push_back({frame, seq.phase});
     if (seq.roundNumber != run->round_) {
       run->round_ = seq.roundNumber;
       run->result_.roundStarts.push_back(frame);
+    } else if (run->result_.roundStarts.size() > 1 && frame == run->result_.roundStarts.back() + 1 &&
+               GAME_GetGameWork().GameMode == kModeNetwork) {
+      // The round start's events ran in this step: the state is handed over.
+      run->result_.roundStates.push_back(GAME_GetNetSequence()->RoundState());
     }
     // The HUD's round call gives the go signal 40 frames into the call.
     const bool calling = seq.phase == Seq::kRoundCall && seq.step == 2 &&
@@ -243,12 +249,15 @@ MatchInputs RandomInputs(uint32_t seed, uint32_t frames) {
   return inputs;
 }
 
-RunResult Resimulation::RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options) {
+RunResult Resimulation::RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
+                                 const FlowHooks& hooks) {
   Run run(desc, desc.mode, options);
   Run::WriteSettings(desc);
+  if (hooks.setup) hooks.setup();
   run.Start();
   return run.Finish([&] {
     for (int side = 0; side < 2; ++side) Press(run.World(), side, inputs.At(side, run.NextFrame() - 1));
+    if (hooks.before) hooks.before(run.NextFrame());
   });
 }
 
@@ -297,6 +306,59 @@ RunResult Resimulation::RunPeer(const MatchDescription& desc, const MatchInputs&
     Press(run.World(), side, ExchangeWord(inputs, side, e.receivedCount[e.slot][side]));
     Press(run.World(), 1 - side, 5);
     remote.BeforeFrame();
+  });
+}
+
+RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchInputs& inputs, int32_t round,
+                                     const GAME_CNetRoundState& join, const RunOptions& options) {
+  Run run(desc, kModeNetwork, options);
+  Run::WriteSettings(desc);
+  GAME_CNetworkSession session;
+  session.open = 1;
+  session.localMemberFlags = 0x40;
+  session.inMatch = 1;
+  session.round = static_cast<uint8_t>(round - 1);
+  for (int side = 0; side < 2; ++side) {
+    session.roundWins[side] = join.wins[side];
+    session.markCounts[side][0] = join.marksLeft[side];
+    session.markCounts[side][1] = join.marksAvailable[side];
+  }
+  session.flagsByte = static_cast<uint8_t>(join.flags & BATTLE_CSequence::kLastRound);
+  GAME_SetNetworkSession(&session);
+  GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+  sequencer->SetRole(GAME_CNetSequence::kSpectator, 0);
+  GAME_CNetLoopback& loopback = sequencer->Loopback();
+  loopback.deliveries.reserve(4 * options.maxFrames);
+  loopback.syncArrival = 3;
+  loopback.joinRoundId = static_cast<uint8_t>(round - 1);
+  loopback.joinState = join;
+  for (int s = 0; s < 2; ++s) {
+    GAME_GetGameWork().ControllingPad = s;
+    for (auto& words : loopback.remote)
+      for (uint32_t k = 0; k < GAME_CNetExchange::kFrames; ++k) words[s][k] = ExchangeWord(inputs, s, k);
+  }
+  GAME_GetGameWork().ControllingPad = 0;
+  std::minstd_rand random(options.scheduleSeed);
+  uint32_t hostFrame = 300;
+  uint16_t sent = 1;
+  uint32_t arrival = 0;
+  run.Start();
+  return run.Finish([&] {
+    for (int side = 0; side < 2; ++side) Press(run.World(), side, 5);
+    // The host relays a batch of up to 40 frames every wall frame until the spectator has
+    // all it has played; the mark tells how far behind the batch leaves it.
+    if (sequencer->remoteSyncStep >= GAME_CNetSequence::kSyncInBattle) {
+      ++hostFrame;
+      if (sent < hostFrame && random() % 4 != 0) {
+        sent = static_cast<uint16_t>(std::min<uint32_t>({sent + 40u, hostFrame, GAME_CNetExchange::kFrames}));
+        const uint32_t behind = hostFrame - sent;
+        const uint8_t mark = behind == 0 ? 0 : behind < 40 ? 1 : 2;
+        // One connection keeps its messages in order.
+        arrival = std::max(arrival, sequencer->dispatchCount + static_cast<uint32_t>(random() % 8));
+        loopback.deliveries.push_back({arrival, loopback.joinRoundId, 2, mark, sent});
+      }
+    }
+    sequencer->DispatchMessages();
   });
 }
 

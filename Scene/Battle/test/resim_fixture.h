@@ -12,11 +12,13 @@
 // singletons.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Scene/Battle/test/world_fixture.h"
+#include "game/online/net_sequence.h"
 #include "game/online/replay_data.h"
 
 // GAME_InputWord values per side and frame: the numpad direction in bits 0 to 3 (5 neutral,
@@ -58,19 +60,38 @@ struct RunOptions {
   uint32_t scheduleSeed = 1;
 };
 
+// The round sequence entering a phase at a battle frame (frame 0: the phase it starts in).
+struct PhaseChange {
+  uint32_t frame;
+  int32_t phase;
+};
+
 struct RunResult {
   std::vector<uint64_t> hashes;
+  std::vector<PhaseChange> phases;
   // The battle frames at which the round number became 1, 2, ...; it also moves on once
   // more when the match ends.
   std::vector<uint32_t> roundStarts;
   bool finished = false;              // the battle ended by itself
   std::vector<uint8_t> record;        // the replay record afterwards
+  // Network: the round state handed over at each round start after the first (what a
+  // spectator joining then starts from).
+  std::vector<GAME_CNetRoundState> roundStates;
+};
+
+// A test's hand on a local run: `setup` runs once the game work is set for the match and
+// before the battle starts (modes' stand-ins, the current side); `before` runs before
+// every wall frame, after the pads are set, with the battle frame the step will simulate.
+struct FlowHooks {
+  std::function<void()> setup;
+  std::function<void(uint32_t frame)> before;
 };
 
 class Resimulation {
  public:
   // A local battle in desc.mode; the pads give the words.
-  static RunResult RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options);
+  static RunResult RunLocal(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
+                            const FlowHooks& hooks = FlowHooks());
   // The record played back in game mode 8.
   static RunResult RunPlayback(const MatchDescription& desc, const std::vector<uint8_t>& record,
                                const RunOptions& options);
@@ -78,6 +99,11 @@ class Resimulation {
   // frame, round after round (0 in the first 12 frames of a round, the input delay).
   static RunResult RunPeer(const MatchDescription& desc, const MatchInputs& inputs, int side,
                            const RunOptions& options);
+  // A spectator joining the same match at the start of round `round` (2 or later) from the
+  // round state handed over then; the host's batches of both sides' words arrive 0 to 7
+  // frames late, starting 300 frames behind the host, so it catches up with undrawn steps.
+  static RunResult RunSpectator(const MatchDescription& desc, const MatchInputs& inputs, int32_t round,
+                                const GAME_CNetRoundState& join, const RunOptions& options);
 };
 
 // Two dumps side by side, differing lines marked with "|" (only differing lines and a few

@@ -1,0 +1,412 @@
+// The round sequence's special flows run whole through the battle scene on the modes' stand-ins:
+// lessons (goal by action, by count, a knock-out that asks for a new try), challenges (a knock-out
+// that decides, a goal), the arcade intro and ending events, training's position reset with a
+// playing dummy, the title demo (run out, or left with a key) and an abyss battle (leave request,
+// win). Each flow keeps its phase order, its readable outcome and the state hash at every phase
+// change and round start as golden values; a second run, drawn at random, gives the same hashes.
+// A deliberate change of the simulation updates the golden lists. The harness has no fade
+// layers, so a fade the sequence waits for ends at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ios>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/resim_fixture.h"
+#include "Scene/Consumer/cons_Base.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/event_manager.h"
+#include "game/modes/training_mode_info.h"
+
+namespace {
+
+using Seq = BATTLE_CSequence;
+using Mission = GAME_CMissionModeInfo;
+
+constexpr uint32_t kStartMask = 0x1000000;  // the start button of a menu key controller
+// The kit's fighters never report that they stand settled after a decided round
+// (a real fighter's neutral stance sets this flag); a flow sets it for them.
+constexpr uint32_t kFighterSettled = 1u << 24;
+
+Seq& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
+OBJ_CCharBase* Fighter(int side) { return BATTLE_CObjectManager::GetInstance()->GetPlayer(side); }
+Mission* MissionInfo() { return Mission::GetInstance(); }
+GAME_CEventScriptBase& LessonEvents() { return GAME_CEventManager::GetInstance()->lessonEngine; }
+GAME_CEventScriptBase& ArcadeEvents() { return GAME_CEventManager::GetInstance()->arcadeEngine; }
+
+// A menu key controller whose pressed mask a flow sets.
+class HeldKeys : public GAME_KeyControler {
+ public:
+  int TestDeviceButton(uint32_t) override { return 0; }
+  void BindDefaults() override {}
+};
+
+// What a flow's hooks see and note during one run: the frames spent in the
+// current phase, and the facts the flow checks afterwards.
+struct FlowState {
+  int32_t phase = -1;
+  int32_t inPhase = 0;
+  int32_t round = 0;
+  int32_t inRound = 0;
+  int32_t goals = 0;
+  std::vector<int64_t> facts;
+  HeldKeys keys;
+  GAME_KeyControler* savedKeys = nullptr;
+
+  void Track() {
+    const int32_t now = Sequence().phase;
+    inPhase = now == phase ? inPhase + 1 : 0;
+    phase = now;
+    inRound = Sequence().roundNumber == round ? inRound + 1 : 0;
+    round = Sequence().roundNumber;
+  }
+  static void Settle() {
+    for (int side = 0; side < 2; ++side) Fighter(side)->fighterFlags |= kFighterSettled;
+  }
+  bool At(int32_t p, int32_t frames) const { return phase == p && inPhase == frames; }
+  // The started event of the current announcement finished.
+  static void FinishEvent(GAME_CEventScriptBase& engine) {
+    if (GAME_CEventScriptBase::Event* event = engine.GetEvent(Sequence().announcement)) event->finished = 1;
+  }
+};
+
+struct Flow {
+  const char* name;
+  uint32_t mode;
+  uint32_t frames;
+  std::function<void(FlowState&)> setup;
+  std::function<void(FlowState&, uint32_t frame)> before;
+  // Notes the facts the sequence holds once the run has ended.
+  std::function<void(FlowState&)> after;
+  std::vector<int32_t> phases;   // the phase order
+  std::vector<int64_t> facts;    // what the hooks noted
+  std::vector<uint64_t> golden;  // the hash at each phase change
+};
+
+void ResetMission() {
+  LessonEvents().Clear();
+  ArcadeEvents().Clear();
+  *MissionInfo() = Mission();
+  *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
+  *GetTutorialMissionEndMenu() = CMenuItemManager();
+  *GetChallengeMissionEndMenu() = CMenuItemManager();
+  *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
+}
+
+void ComputerOpponent() { GAME_GetGameWork().PlayerRecord[1].State = 0; }
+
+void KnockOut(int side) { Fighter(side)->health = 0; }
+
+// A lesson of `target` steps whose first `goals` tries reach their goal after 90 fight frames
+// (goalFlags set in the mission); its events end after 30 frames.
+Flow Lesson(const char* name, uint32_t goalFlags, uint32_t target, int32_t goals, std::vector<int32_t> phases,
+            std::vector<int64_t> facts, std::vector<uint64_t> golden) {
+  return {name,
+          kModeTutorial,
+          1500,
+          [target](FlowState&) {
+            ResetMission();
+            for (const char* event : {"Tutorial01_00_01", "Tutorial01_00_02", "Tutorial01_00_ED"})
+              LessonEvents().AddKnownEvent(event);
+            MissionInfo()->stepsTarget = target;
+          },
+          [goalFlags, goals](FlowState& s, uint32_t) {
+            s.Track();
+            if (s.At(Seq::kIntroEvent, 30) || s.At(Seq::kMatchEndEvent, 30)) FlowState::FinishEvent(LessonEvents());
+            if (s.At(Seq::kFight, 90) && s.goals < goals) {
+              MissionInfo()->flags |= goalFlags;
+              ++s.goals;
+            }
+            if (s.At(Seq::kRoundEnd, 0))
+              s.facts.push_back(MissionInfo()->stepsDone), s.facts.push_back(Sequence().roundNumber);
+            if (s.At(Seq::kRoundEnd, 30)) FlowState::Settle();
+            if (s.At(Seq::kMatchEndEvent, 31)) {
+              const uint32_t mark = kSaveLessonMarks;
+              s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(mark));
+              s.facts.push_back(GetTutorialMissionEndMenu()->open);
+            }
+          },
+          nullptr,
+          std::move(phases),
+          std::move(facts),
+          std::move(golden)};
+}
+
+std::vector<Flow> Flows() {
+  std::vector<Flow> flows;
+  // Goal by action: each try that reaches it is decided without a knock-out and
+  // the lesson loops through its intro; the round number never advances.
+  flows.push_back(Lesson("lesson by action", Mission::kNextLessonRequest, 3, 2,
+                         {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
+                          Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
+                         {1, 1, 2, 1},
+                         {0xc1954c20fd6adb1ull, 0xc936682793b42b75ull, 0x7d99a86059547157ull, 0xc45105ab99bb232dull,
+                          0xe6463ad428dfe8c2ull, 0x233fdd219d9fda48ull, 0xb55ae9e7c8c243deull, 0x70d4492af32638abull,
+                          0xed0132d275ba6af8ull, 0xd074a230cbd2b411ull, 0x16d43cdd3c87b35cull}));
+  // Goal by count: the second goal completes the lesson, which marks it, plays
+  // its ending and opens the end menu.
+  flows.push_back(Lesson(
+      "lesson by count", Mission::kNextLessonRequest | Mission::kMainLast, 2, 2,
+      {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
+       Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
+      {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
+      {0xc1954c20fd6adb1ull, 0xc936682793b42b75ull, 0x7d99a86059547157ull, 0xd8c48281c529fc1cull, 0xc3a762b0826802f6ull,
+       0xc9f009d74904a955ull, 0xd3f2bad63391718aull, 0xd4f99620adf7de04ull, 0xb74833cf357d3982ull,
+       0xa80acb6e91f404c1ull, 0xe73dfe6b93f11a4ull, 0x38b562b5ecdb28dfull, 0xeaa7d859458aae89ull}));
+  // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
+  flows.push_back({"lesson knock-out",
+                   kModeTutorial,
+                   900,
+                   [](FlowState&) {
+                     ResetMission();
+                     LessonEvents().AddKnownEvent("Tutorial01_00_01");
+                     MissionInfo()->stepsTarget = 1;
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     if (s.At(Seq::kIntroEvent, 30)) FlowState::FinishEvent(LessonEvents());
+                     if (s.At(Seq::kFight, 60) && s.goals++ == 0) MissionInfo()->flags |= Mission::kAstralReached;
+                     if (s.At(Seq::kFight, 90) && s.goals == 1) KnockOut(1);
+                     if (s.At(Seq::kIntroEvent, 0)) {
+                       s.facts.push_back(Sequence().roundNumber);
+                       s.facts.push_back(BATTLE_CObjectManager::GetInstance()->koSlowCounter);
+                     }
+                   },
+                   nullptr,
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
+                   {1, 0, 1, 0},
+                   {0xc1954c20fd6adb1ull, 0xc936682793b42b75ull, 0x7d99a86059547157ull, 0xd21c210558149134ull,
+                    0xd05ba7b55b31866bull, 0x37beffdd5db64b8dull}});
+  // In a challenge with kAstralReached a knock-out decides the round, with its effects.
+  flows.push_back({"challenge knock-out",
+                   kModeChallenge,
+                   900,
+                   [](FlowState&) {
+                     ResetMission();
+                     LessonEvents().AddKnownEvent("Challenge_00_00_00");
+                     MissionInfo()->stepsTarget = 1;
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     if (s.At(Seq::kIntroEvent, 30)) FlowState::FinishEvent(LessonEvents());
+                     if (s.At(Seq::kFight, 60) && s.goals++ == 0) MissionInfo()->flags |= Mission::kAstralReached;
+                     if (s.At(Seq::kFight, 90) && s.goals == 1) KnockOut(1);
+                     if (s.At(Seq::kRoundEnd, 0)) {
+                       s.facts.push_back(Sequence().roundWinner);
+                       s.facts.push_back(BATTLE_CObjectManager::GetInstance()->koSlowCounter);
+                     }
+                   },
+                   nullptr,
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
+                   {0, 180},
+                   {0x20ac2b6743ad21b1ull, 0x83e16457ad7ad42dull, 0x51aff8e2a87598c5ull, 0x5afb04d3fba79717ull}});
+  flows.push_back({"challenge",
+                   kModeChallenge,
+                   1200,
+                   [](FlowState&) {
+                     ResetMission();
+                     LessonEvents().AddKnownEvent("Challenge_00_00_00");
+                     LessonEvents().AddKnownEvent("Challenge_00_00_ED");
+                     CSaveDataManager::GetSaveData()->SetU8(kSaveChallengeMarks, 0);
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     if (s.At(Seq::kIntroEvent, 30) || s.At(Seq::kMatchEndEvent, 30))
+                       FlowState::FinishEvent(LessonEvents());
+                     if (s.At(Seq::kFight, 90)) {
+                       MissionInfo()->flags |= Mission::kMainLast;
+                       MissionInfo()->goalThisFrame = 1;
+                     }
+                     if (s.At(Seq::kMatchEndEvent, 31)) {
+                       s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSaveChallengeMarks));
+                       s.facts.push_back(GetChallengeMissionEndMenu()->open);
+                     }
+                   },
+                   nullptr,
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
+                    Seq::kMatchEndEvent},
+                   {1, 1},
+                   {0x20ac2b6743ad21b1ull, 0x83e16457ad7ad42dull, 0x51aff8e2a87598c5ull, 0xcb7e45a850a98813ull,
+                    0x83eec208330535b3ull, 0x7023774d9d673e42ull, 0x9b846efc84bae859ull}});
+  // The arcade intro and ending events frame a match whose rounds end by
+  // knock-outs.
+  flows.push_back({"arcade events",
+                   kModeArcade,
+                   2500,
+                   [](FlowState&) {
+                     ResetMission();
+                     ComputerOpponent();
+                     GAME_CGameWork& work = GAME_GetGameWork();
+                     work.ArcadeEventOn = 1;
+                     work.PlayerRecord[0].StageEvent = 0;
+                     ArcadeEvents().AddKnownEvent("ArcadeEvent01_A");
+                     ArcadeEvents().AddKnownEvent("ArcadeEvent01_B");
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     if (s.At(Seq::kIntroEvent, 60) || s.At(Seq::kMatchEndEvent, 60))
+                       FlowState::FinishEvent(ArcadeEvents());
+                     if (s.At(Seq::kFight, 120)) KnockOut(1);
+                     if (s.At(Seq::kMatchEndEvent, 0)) {
+                       s.facts.push_back(Sequence().matchWinner);
+                       s.facts.push_back(Sequence().roundWins[0]);
+                     }
+                   },
+                   nullptr,
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
+                   {0, 1},
+                   {0xdf76c41deab34f8bull, 0x880d1378aaa07827ull, 0x1bf29d4fc92a462dull, 0x8061d271cf052ab7ull,
+                    0x81edd60db7e590cull, 0xaf0dce10b5025330ull}});
+  // The dummy walks forward on its pad; the menu key resets both fighters'
+  // positions.
+  flows.push_back({"training",
+                   kModeTraining,
+                   600,
+                   [](FlowState&) {
+                     ResetMission();
+                     GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+                     training->dummyPlays = 1;
+                     training->dummyPad = 1;
+                     training->dummyMask = BattleWorld::MaskOf(6, 1);
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     CBattlePauseMenuState::GetInstance()->menuKey = s.At(Seq::kFight, 200);
+                     if (s.inRound == 1 || s.At(Seq::kFight, 199)) s.facts.push_back(Fighter(1)->posX);
+                   },
+                   nullptr,
+                   {Seq::kFight},
+                   {255000, -460003, 255000},
+                   {0x241a5ac97d8ce945ull, 0x58a6996cf88b7d77ull}});
+  flows.push_back({"title demo",
+                   kModeTitleDemo,
+                   2000,
+                   [](FlowState&) {
+                     ComputerOpponent();
+                     GAME_GetGameWork().PlayerRecord[0].State = 0;
+                   },
+                   [](FlowState& s, uint32_t) { s.Track(); },
+                   [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
+                   {Seq::kFight, Seq::kLeave},
+                   {0},
+                   {0x488e48238712bf49ull, 0xc06af4a384272cfull}});
+  flows.push_back({"title demo left on start",
+                   kModeTitleDemo,
+                   2000,
+                   [](FlowState& s) {
+                     ComputerOpponent();
+                     GAME_GetGameWork().PlayerRecord[0].State = 0;
+                     s.savedKeys = VX_GetSystemManager()->menuKey[1];
+                     VX_GetSystemManager()->menuKey[1] = &s.keys;
+                   },
+                   [](FlowState& s, uint32_t frame) {
+                     s.Track();
+                     s.keys.pressedMask = frame == 300 ? kStartMask : 0;
+                   },
+                   [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
+                   {Seq::kFight, Seq::kLeave},
+                   {1501},
+                   {0x488e48238712bf49ull, 0x66b76d149cec6f24ull}});
+  flows.push_back({"abyss",
+                   kModeAbyss,
+                   1500,
+                   [](FlowState&) {
+                     ComputerOpponent();
+                     *GetAbyssState() = AbyssState();
+                     *GetAbyssUIState() = AbyssUIState();
+                     *GetAbyssGetMenu() = AbyssGetMenu();
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     AbyssState* abyss = GetAbyssState();
+                     abyss->leaveRequest = s.phase == Seq::kFight && s.inPhase >= 60 && s.inPhase < 90;
+                     if (s.At(Seq::kFight, 60) || s.At(Seq::kFight, 90)) s.facts.push_back(Sequence().timer);
+                     if (s.At(Seq::kFight, 120)) KnockOut(1);
+                     if (s.At(Seq::kResult, 100)) GetAbyssUIState()->messageState = 1;
+                     if (s.At(Seq::kResult, 101)) {
+                       s.facts.push_back(abyss->winCounter);
+                       s.facts.push_back(abyss->playFrames);
+                     }
+                     if (GetAbyssGetMenu()->open && s.goals++ == 0) s.facts.push_back(abyss->healsCommitted);
+                   },
+                   nullptr,
+                   {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
+                   {5879, 5879, 1, 91, 1},
+                   {0xfdb3ac6cef82ea39ull, 0xdfb8e8ef94fd63a4ull, 0xb4f7b0ac9b68480eull, 0x3b8b062014fa9494ull,
+                    0x8eb37c6dabeef987ull}});
+  return flows;
+}
+
+struct FlowRun {
+  RunResult result;
+  std::vector<int64_t> facts;
+};
+
+FlowRun RunFlow(const Flow& flow, DrawPattern draw) {
+  auto state = std::make_unique<FlowState>();
+  MatchDescription desc;
+  desc.mode = flow.mode;
+  RunOptions options;
+  options.maxFrames = flow.frames;
+  options.draw = draw;
+  FlowHooks hooks;
+  hooks.setup = [&] { flow.setup(*state); };
+  hooks.before = [&](uint32_t frame) { flow.before(*state, frame); };
+  FlowRun run{Resimulation::RunLocal(desc, MatchInputs(), options, hooks), {}};
+  if (flow.after) flow.after(*state);
+  run.facts = state->facts;
+  if (state->savedKeys) VX_GetSystemManager()->menuKey[1] = state->savedKeys;
+  GAME_CTrainingModeInfo::GetInstance()->dummyPlays = 0;
+  ResetMission();
+  *GetAbyssState() = AbyssState();
+  return run;
+}
+
+template <class T>
+std::string Text(const std::vector<T>& v) {
+  std::ostringstream out;
+  for (int32_t x : v) out << x << ' ';
+  return out.str();
+}
+
+// The frames at which the phase changed or a round began.
+std::vector<uint32_t> GoldenFrames(const RunResult& result) {
+  std::vector<uint32_t> frames;
+  for (const PhaseChange& change : result.phases) frames.push_back(change.frame);
+  frames.insert(frames.end(), result.roundStarts.begin(), result.roundStarts.end());
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  return frames;
+}
+
+TEST(FlowTest, EachFlowKeepsItsPhaseOrderOutcomeAndGoldenHashesOnEveryRun) {
+  for (const Flow& flow : Flows()) {
+    const FlowRun first = RunFlow(flow, DrawPattern::kEvery);
+    const FlowRun second = RunFlow(flow, DrawPattern::kRandom);
+    EXPECT_EQ(FirstDifference(first.result.hashes, second.result.hashes), -1) << flow.name;
+    EXPECT_EQ(first.facts, second.facts) << flow.name;
+    std::vector<int32_t> phases;
+    for (const PhaseChange& change : first.result.phases) phases.push_back(change.phase);
+    EXPECT_EQ(phases, flow.phases) << flow.name << " phases " << Text(phases);
+    EXPECT_EQ(first.facts, flow.facts) << flow.name << " facts " << Text(first.facts);
+    const std::vector<uint32_t> frames = GoldenFrames(first.result);
+    EXPECT_EQ(frames.size(), flow.golden.size()) << flow.name;
+    for (size_t i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(first.result.hashes[frames[i]], i < flow.golden.size() ? flow.golden[i] : 0)
+          << flow.name << " frame " << frames[i] << std::hex << " 0x" << first.result.hashes[frames[i]];
+  }
+}
+
+}  // namespace
