@@ -35,6 +35,7 @@
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
+#include "game/online/online_storage_transfer.h"
 #include "game/online/replay_data.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_factory.h"
@@ -376,7 +377,7 @@ void SCENE_CBattle::Synchronize() {
     phase = kFramePhase;
     return;
   }
-  if (sequencer->SendBattleStart(0)) {
+  if (sequencer->SendBattleStart(GetOnlineStorageTransfer()->counter)) {
     Sequence().Start();
     BATTLE_CHashLog::GetInstance()->BeginBattle();
     sequencer->StartRoundSync(0, 1);

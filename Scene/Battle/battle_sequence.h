@@ -127,6 +127,8 @@ class BATTLE_CSequence {
   void SetFightFlagOfWork();
   void SelectFightInput();
   void StartRoundCall();
+  // The event-skip prompt, or a lesson's teaching text, while an intro or ending event runs.
+  void ShowEventSkipPrompt();
 
   // Intro and ending events (battle_sequence_events.cpp).
   int32_t StartIntroEvent();

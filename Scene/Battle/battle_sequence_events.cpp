@@ -5,58 +5,28 @@
 // bookkeeping.
 #include <cstdio>
 
-#include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
-#include "Scene/Battle/battle_sequence.h"
+#include "Scene/Battle/battle_sequence_internal.h"
 #include "game/arcade/credit_task.h"
-#include "game/framework/fade_controller.h"
-#include "game/framework/game_work.h"
-#include "game/framework/sound_routing.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/event_manager.h"
-#include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
-#include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
+
+using namespace battle_sequence;
 
 namespace {
 
-constexpr uint32_t kStageSoundOwner = 2;
-constexpr uint32_t kMusicKind = 0;
-constexpr uint32_t kStageSoundKind = 8;
-constexpr uint32_t kEventVoiceEntries[] = {16, 19};
 // The current side's arcade event 3 is the one whose ending cannot be left with start.
 constexpr int32_t kUnskippableEnding = 3;
 
-BATTLE_CObjectManager* Manager() { return BATTLE_CObjectManager::GetInstance(); }
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 GAME_CEventScriptBase& ArcadeEvents() { return GAME_CEventManager::GetInstance()->arcadeEngine; }
-// Lessons and challenges run their events in the lesson engine, other battles in the arcade one.
-GAME_CEventScriptBase& EventsOf(uint32_t sequenceFlags) {
-  GAME_CEventManager* events = GAME_CEventManager::GetInstance();
-  return (sequenceFlags & (BATTLE_CSequence::kLesson | BATTLE_CSequence::kChallenge)) ? events->lessonEngine
-                                                                                        : events->arcadeEngine;
-}
-
-int CurrentSide() { return Work().CurrentSide & 1; }
-
-// The music and the stage sound, to a volume over frames.
-void FadeBattleSounds(uint32_t volume, uint32_t frames) {
-  FadeSoundCue(kStageSoundOwner, kMusicKind, volume, frames);
-  FadeSoundCue(kStageSoundOwner, kStageSoundKind, volume, frames);
-}
 
 // "ArcadeEvent0*_A" or "_B" of the current side's arcade event.
 int32_t StartArcadeEvent(char part) {
   char name[32];
   std::snprintf(name, sizeof name, "ArcadeEvent0%d_%c", int(1 + Work().PlayerRecord[CurrentSide()].StageEvent), part);
   return ArcadeEvents().StartEvent(name, 1);
-}
-
-void FinishEvent(uint32_t sequenceFlags, int32_t index) {
-  if (GAME_CEventScriptBase::Event* event = EventsOf(sequenceFlags).GetEvent(index))
-    event->finished = 1, event->running = 0;
 }
 
 }  // namespace
@@ -131,7 +101,7 @@ void BATTLE_CSequence::UpdateIntroEvent() {
 }
 
 void BATTLE_CSequence::EndIntroEvent() {
-  for (uint32_t entry : kEventVoiceEntries) StopSoundEntry(entry);
+  StopEventVoices();
   FadeBattleSounds(100, 30);
   FinishEvent(flags, announcement);
   phase = kRoundCall;

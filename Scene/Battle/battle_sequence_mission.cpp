@@ -4,27 +4,17 @@
 // and the ending that leads to the next lesson or the mission-end menu.
 #include <cstdio>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
-#include "Scene/Battle/battle_ObjectMngr.h"
-#include "Scene/Battle/battle_sequence.h"
+#include "Scene/Battle/battle_sequence_internal.h"
 #include "Scene/Consumer/cons_Base.h"
-#include "Scene/Consumer/cons_MenuText.h"
-#include "engine/core/file_slot_table.h"
-#include "engine/core/pac_archive.h"
 #include "engine/render/text_queue.h"
-#include "game/framework/fade_controller.h"
-#include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
-#include "game/framework/sound_routing.h"
-#include "game/modes/event_manager.h"
-#include "game/modes/training_mode_info.h"
-#include "game/ui/etc_manager.h"
+
+using namespace battle_sequence;
 
 namespace {
 
-constexpr uint32_t kLessonTableSlot = 114;
 constexpr uint32_t kLessonSampleKey = 32;
 // The two challenge keys of a pad's key configuration: the sample play and the command display.
 constexpr uint32_t kChallengeKeyOffset = 9;
@@ -32,41 +22,14 @@ constexpr uint32_t kKeyBytesPerPad = 20;
 constexpr uint32_t kLessonsPerClass = 30;
 constexpr uint32_t kMissionsPerCharacter = 20;
 constexpr uint32_t kTopModeTutorialMenus = 7;
-constexpr uint32_t kEventVoiceEntries[] = {16, 19};
 
-BATTLE_CObjectManager* Manager() { return BATTLE_CObjectManager::GetInstance(); }
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
-GAME_CMissionModeInfo* Mission() { return GAME_CMissionModeInfo::GetInstance(); }
 GAME_CEventScriptBase& LessonEvents() { return GAME_CEventManager::GetInstance()->lessonEngine; }
-bool IsScreenFading() { return !GAME_IsFadeDone(0) || !GAME_IsFadeDone(1); }
-
-int32_t HealthOf(int side) {
-  OBJ_CCharBase* fighter = Manager()->GetPlayer(side);
-  return fighter ? fighter->GetHealthRatio() : 0;
-}
 
 // A number "given as two digits": its tens and units.
 int Tens(uint32_t n) { return int(n / 10 % 10); }
 int Units(uint32_t n) { return int(n % 10); }
 
 uint32_t TutorialClass() { return GAME_CTutorialProgress::GetInstance()->step; }
-
-void ClearControlText() { GetBattleControlText()->Init(); }
-void SetControlText(const char* id) { UIText_SetIfOwner(GetBattleControlText(), id, VX_String32()); }
-
-void FinishLessonEvent(int32_t index) {
-  if (GAME_CEventScriptBase::Event* event = LessonEvents().GetEvent(index)) event->finished = 1, event->running = 0;
-}
-
-void StopEventVoices() {
-  for (uint32_t entry : kEventVoiceEntries) StopSoundEntry(entry);
-}
-
-// The stage's music and ambience, to a volume over frames.
-void FadeBattleSounds(uint32_t volume, uint32_t frames) {
-  FadeSoundCue(2, 0, volume, frames);
-  FadeSoundCue(2, 8, volume, frames);
-}
 
 bool KeyTriggered(uint32_t key) { return GAME_IsKeyTrigger(kCurrentSidePlayer, key, VX_String32()) != 0; }
 
@@ -209,7 +172,7 @@ bool BATTLE_CSequence::UpdateMissionFight(bool lesson) {
   switch (step) {
     case 0: {
       mission->FadeInGuide();
-      const int32_t standing = (HealthOf(0) > 0) + (HealthOf(1) > 0);
+      const int32_t standing = (HealthRatio(0) > 0) + (HealthRatio(1) > 0);
       bool request = lesson ? IsPositionResetRequested() || IsTutorialSamplePlayRequested() || IsTutorialRestartRequested()
                             : GetPositionResetRequest() != 0 || IsChallengeDemoPlayRequested();
       request = request || IsMenuKeyPressed() || mission->sampleRequest != 0;
@@ -323,11 +286,7 @@ void BATTLE_CSequence::UpdateMissionEnding() {
   if (GetTutorialMissionEndMenu()->open || GetChallengeMissionEndMenu()->open) return;
   if (mission->flags & GAME_CMissionModeInfo::kSubLast) {
     ++mission->scriptEntry;
-    const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-    VX_PacArchive lessons;
-    if (slots->GetBuffer(kLessonTableSlot)) lessons.Open(slots->GetBuffer(kLessonTableSlot), slots->GetSize(kLessonTableSlot));
-    const uint32_t entry = uint32_t(mission->scriptEntry);
-    LessonEvents().AttachScript(lessons.GetData(entry), lessons.GetSize(entry));
+    LoadTutorialLessonScript();
     mission->stepsDone = 0;
     mission->ClearFirstWords();
     mission->stepsDoneShown = mission->stepsDone;
@@ -336,14 +295,14 @@ void BATTLE_CSequence::UpdateMissionEnding() {
     phase = kIntroEvent;
     step = 0;
     StopEventVoices();
-    FinishLessonEvent(announcement);
+    FinishEvent(flags, announcement);
     ClearControlText();
     NextRound();
     return;
   }
   if (mission->flags & GAME_CMissionModeInfo::kMainLast) {
     StopEventVoices();
-    FinishLessonEvent(announcement);
+    FinishEvent(flags, announcement);
     if (!(flags & kLesson))
       GetChallengeMissionEndMenu()->SetActive(1);
     else if (mission->IsFinalLesson())

@@ -57,6 +57,7 @@ void ReplayData::Reset() {
   GAME_GetNow(&now);
   GAME_CReplayHeader::Init(listHeader, now);
   frameInRound = roundIndex = 0;
+  frameWords[0] = frameWords[1] = FrameWord();
   ResetPlaybackControls();
 }
 
@@ -148,6 +149,7 @@ void ReplayData::StartRound(int32_t round) {
   if (VX_Random::Count() > 1) generators[1].Seed(GetSeedB(round));
   frameInRound = 0;
   roundIndex = static_cast<uint32_t>(round);
+  if (IsReplayRecording()) MoveFrameWordsToRoundStart();
   if (block && g_battle)
     for (uint32_t i = 0; i < kBurstMarks; ++i) g_battle->BurstMarks()[i] = Get32(marks + 4 * i);
 }
@@ -168,7 +170,29 @@ void ReplayData::RecordInput(int32_t player) {
     }
   }
   if (side < 0) return;
-  if (const uint32_t at = WordOffset(static_cast<int32_t>(roundIndex), side, frameInRound)) Put16(at, word);
+  if (const uint32_t at = WordOffset(static_cast<int32_t>(roundIndex), side, frameInRound)) StoreFrameWord(side, at, word);
+}
+
+void ReplayData::StoreFrameWord(int side, uint32_t at, uint16_t word) {
+  FrameWord& stored = frameWords[side];
+  // A paused frame records again at the same place: what was there first stays the one to restore.
+  if (stored.at != at) stored.at = at, stored.previous = VX_ByteView(image, kFileSize).U16(at);
+  stored.word = word;
+  Put16(at, word);
+}
+
+// The frame's words went to the place of the round before (past its end) or of an earlier
+// battle: that place gets its word back and the new round's first frame gets the words.
+void ReplayData::MoveFrameWordsToRoundStart() {
+  for (int side = 0; side < 2; ++side) {
+    FrameWord& stored = frameWords[side];
+    if (!stored.at) continue;
+    const uint32_t first = WordOffset(static_cast<int32_t>(roundIndex), side, 0);
+    if (first == stored.at) continue;
+    Put16(stored.at, stored.previous);
+    stored.at = 0;
+    if (first) StoreFrameWord(side, first, stored.word);
+  }
 }
 
 int ReplayData::FeedInput(int32_t player) {
@@ -193,6 +217,7 @@ void ReplayData::AdvanceFrame() {
     GAME_NetAdvanceFrame();
   }
   if (IsReplayRecordForced() || mode == kModeReplay || mode == kModeNetwork) ++frameInRound;
+  frameWords[0].at = frameWords[1].at = 0;
   if (!IsReplayRecording()) return;
   if (const uint32_t block = BlockOffset(static_cast<int32_t>(roundIndex)))
     Put32(block + kFrameCountOffset, Get32(block + kFrameCountOffset) + 1);

@@ -106,8 +106,20 @@ class ReplayData {
   uint32_t seekTarget = 0;
   uint8_t listHeader[kHeaderSize];
   uint32_t resumedMatch = 0;  // the recorded network match was joined while running
+  // A word RecordInput stored this frame, per side: where, what was there before, and the
+  // word. The battle records before its round-start event runs; StartRound then moves the
+  // frame's words to the new round's first frame, so each round's first frame is recorded
+  // once. (Public only so that the record keeps a standard layout.)
+  struct FrameWord {
+    uint32_t at = 0;  // 0: none this frame
+    uint16_t previous = 0;
+    uint16_t word = 0;
+  };
+  FrameWord frameWords[2];
 
  private:
+  void StoreFrameWord(int side, uint32_t at, uint16_t word);
+  void MoveFrameWordsToRoundStart();
   // Offset of round block `round`, or 0 when there is no such block.
   static uint32_t BlockOffset(int32_t round);
   uint32_t Get32(uint32_t offset) const;

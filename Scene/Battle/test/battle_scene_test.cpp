@@ -24,6 +24,7 @@
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
+#include "game/online/online_storage_transfer.h"
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screens.h"
@@ -188,10 +189,13 @@ TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   session.open = 1;
   GAME_SetNetworkSession(&session);
   GAME_GetNetSequence()->remoteSyncStep = GAME_CNetSequence::kSyncInBattle;
+  GetOnlineStorageTransfer()->counter = 3;
   SCENE_CBattle* scene = StartedBattle();
   ASSERT_EQ(scene->phase, 10u);
   scene->Update();
   ASSERT_EQ(scene->phase, 8u);
+  EXPECT_EQ(GAME_GetNetSequence()->battleWord, 3u) << "the battle start reports the disconnect counter";
+  GetOnlineStorageTransfer()->counter = 0;
   Seq& seq = manager_->sequence;
   seq.phase = Seq::kFight;
   seq.flags &= ~Seq::kNoTimer;

@@ -12,7 +12,10 @@
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_MenuText.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
 #include "game/framework/save_block.h"
@@ -26,6 +29,7 @@
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 #include "Scene/Battle/test/hud_fixture.h"
+#include "tools/kit/pac.h"
 
 namespace {
 
@@ -829,6 +833,154 @@ TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
   EXPECT_EQ(GetTutorialMissionEndMenu()->open, 1u);
   for (int i = 0; i < 50; ++i) Frame();
   EXPECT_EQ(seq().phase, Seq::kMatchEndEvent) << "waits while the end menu is open";
+}
+
+// The texts queued for drawing since the queue was last cleared.
+std::vector<std::string> QueuedTexts() {
+  std::vector<std::string> texts;
+  const VX_TextQueue* queue = VX_TextQueue::Get();
+  for (uint32_t i = 0; i < queue->Count(); ++i) texts.push_back(static_cast<const char*>(queue->Entry(i)->text));
+  return texts;
+}
+
+TEST_F(SequenceTest, ARunningEventShowsItsSkipPromptInTheSavedLanguage) {
+  VX_TextQueue* queue = VX_TextQueue::Get();
+  queue->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeArcade;
+  work.ArcadeEventOn = 1;
+  work.PlayerRecord[0].StageEvent = 0;
+  GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->arcadeEngine;
+  engine.Clear();
+  engine.AddKnownEvent("ArcadeEvent01_A");
+  engine.AddKnownEvent("ArcadeEvent01_B");
+  SetSave(kSaveLanguage, 1);
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  queue->Clear();
+  Frame();
+  ASSERT_EQ(seq().step, 2);
+  // Languages 4 to 7 have their own line; the font draws its accents from glyph codes 5 to 7.
+  const struct {
+    uint32_t language;
+    const char* text;
+  } prompts[] = {{1, "EVENT SKIP [START BUTTON]"},     {4, "PASSER SC\x05NE [TOUCHE START]"},
+                 {5, "SALTA EVENTO [PULSANTE START]"}, {6, "EVENT \x06" "BERSPRINGEN [START-TASTE]"},
+                 {7, "SALTAR EVENTO [BOT\x07N START]"}, {8, "EVENT SKIP [START BUTTON]"}};
+  for (const auto& p : prompts) {
+    SetSave(kSaveLanguage, p.language);
+    queue->Clear();
+    Frame();
+    ASSERT_EQ(QueuedTexts(), std::vector<std::string>{p.text}) << p.language;
+    EXPECT_EQ(queue->Entry(0)->x, 1220.0f);
+    EXPECT_EQ(queue->Entry(0)->y, 700.0f);
+    EXPECT_EQ(queue->Entry(0)->param.flags & kTextAlignMask, kTextAlignRight);
+  }
+  SetSave(kSaveLanguage, 1);
+  engine.GetEvent(seq().announcement)->finished = 1;
+  queue->Clear();
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kRoundCall);
+  EXPECT_TRUE(QueuedTexts().empty()) << "no prompt once the event is over";
+
+  // The ending event shows it too, until it is left with start (the unskippable ending).
+  ASSERT_TRUE(RunToFight());
+  KnockOut(1, 7000);
+  ASSERT_TRUE(RunToNextRoundOrEnd());
+  KnockOut(1, 7000);
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
+  queue->Clear();
+  Frame();
+  EXPECT_EQ(QueuedTexts(), std::vector<std::string>{"EVENT SKIP [START BUTTON]"});
+  seq().flags |= Seq::kEventLeftWithStart;
+  queue->Clear();
+  Frame();
+  EXPECT_TRUE(QueuedTexts().empty()) << "not once the event was left with start";
+  seq().flags = (seq().flags & ~Seq::kEventLeftWithStart) | Seq::kChallenge;
+  Frame();
+  EXPECT_TRUE(QueuedTexts().empty()) << "never in a challenge";
+  queue->Clear();
+  engine.Clear();
+}
+
+TEST_F(MissionTest, ALessonTeachesDuringItsEventsAndClearsItsControlTextAtTheCallAndTheRoundEnd) {
+  VX_TextQueue* queue = VX_TextQueue::Get();
+  queue->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  engine().AddKnownEvent("Tutorial01_00_01");
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  CMenuTextRecord* control = GetBattleControlText();
+  control->Init();
+  mission()->messageState = 2;  // the lesson's message window is open
+  GAME_SetMenuKeyContext(0);
+  queue->Clear();
+  Frame();
+  ASSERT_EQ(seq().step, 2);
+  EXPECT_TRUE(QueuedTexts().empty()) << "a lesson draws no skip prompt";
+  EXPECT_STREQ(control->textId.text, "CTRL_TUT_Teach");
+  EXPECT_EQ(GAME_GetMenuKeyContext(), 4u);
+  control->Init();
+  mission()->messageState = 1;  // no message window
+  Frame();
+  EXPECT_STREQ(control->textId.text, "");
+
+  // The round call and the round end clear the control text every frame; the fight keeps it.
+  for (int32_t phase : {Seq::kRoundCall, Seq::kRoundEnd, Seq::kFight}) {
+    control->textId.Assign("CTRL_TUT_Main");
+    seq().phase = phase;
+    seq().step = 0;
+    Frame();
+    EXPECT_EQ(std::string(control->textId.text).empty(), phase != Seq::kFight) << phase;
+  }
+  seq().flags &= ~Seq::kLesson;
+  seq().flags |= Seq::kChallenge;
+  control->textId.Assign("CTRL_CLG_Main");
+  seq().phase = Seq::kRoundEnd;
+  seq().step = 0;
+  Frame();
+  EXPECT_STREQ(control->textId.text, "CTRL_CLG_Main") << "only a lesson clears it";
+  control->Init();
+  queue->Clear();
+}
+
+TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLessonTable) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  const kit::Bytes table = kit::WritePac({{"l0.bin", kit::Bytes(4, 1)}, {"l1.bin", kit::Bytes(6, 2)},
+                                          {"l2.bin", kit::Bytes(8, 3)}});
+  ASSERT_EQ(slots->Store(114, uint32_t(table.size())), 1);
+  std::copy(table.begin(), table.end(), slots->GetBuffer(114));
+  mission()->scriptEntry = 1;
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  engine().AddKnownEvent("Tutorial01_00_01");
+  engine().AddKnownEvent("Tutorial01_00_ED");
+  engine().AddKnownEvent("Tutorial01_01_01");
+  seq().Start();
+  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
+  engine().GetEvent(seq().announcement)->finished = 1;
+  ASSERT_TRUE(RunToFight());
+  mission()->stepsTarget = 1;
+  mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
+  Frame();
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
+  const int32_t ending = seq().announcement;
+  mission()->flags = GAME_CMissionModeInfo::kSubLast;
+  mission()->stepsDone = 3;
+  engine().GetEvent(ending)->finished = 1;
+  GetBattleControlText()->textId.Assign("CTRL_TUT_Main");
+  Frame();
+  EXPECT_EQ(mission()->scriptEntry, 2);
+  const uint8_t* third = static_cast<const uint8_t*>(engine().script);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(engine().scriptSize, 8u);
+  EXPECT_EQ(third[0], 3);
+  EXPECT_EQ(mission()->stepsDone, 0u);
+  EXPECT_EQ(mission()->startEntry, 1) << "the sub-class number advances";
+  EXPECT_STREQ(GetBattleControlText()->textId.text, "");
+  EXPECT_EQ(seq().phase, Seq::kIntroEvent) << "the next lesson starts with its intro";
+  EXPECT_GE(seq().announcement, 0) << "its intro event was found";
+  EXPECT_FALSE(seq().flags & Seq::kMatchOver);
+  slots->Free(114);
 }
 
 }  // namespace

@@ -157,6 +157,30 @@ TEST_F(RecordedMatch, ARoundJumpPlaysTheNextRoundAsRecorded) {
   EXPECT_EQ(recording_.hashes.back(), jumped.hashes.back());
 }
 
+TEST(LockstepTest, ARoundsFirstFrameIsRecordedInItsOwnRoundAndPlayedBackAlike) {
+  // Both walk back for the whole match: round 1 ends in a draw on time, round 2 follows, and
+  // the key history holds each round's first word, so a wrongly stored one shows in playback.
+  MatchInputs inputs;
+  for (auto& words : inputs.words) words.assign(8000, 4);
+  const RunResult recorded = Resimulation::RunLocal(Recorded(), inputs, RunOptions());
+  ASSERT_TRUE(recorded.finished);
+  ASSERT_EQ(recorded.roundStarts.size(), 3u);
+  ReplayData replay;
+  std::memcpy(replay.image, recorded.record.data(), ReplayData::kFileSize);
+  const uint32_t second = recorded.roundStarts[1];
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(replay.GetInput(0, side, 0), 4) << "round 1, side " << side;
+    EXPECT_EQ(replay.GetInput(1, side, 0), inputs.At(side, second)) << "round 2, side " << side;
+    // Round 1's words stop at its frame count: the next round's first word is not left past it.
+    EXPECT_EQ(replay.GetInput(0, side, replay.GetFrameCount(0)), 0) << side;
+  }
+  const Runner record = [&](const RunOptions& o) { return Resimulation::RunLocal(Recorded(), inputs, o); };
+  const Runner playback = [&](const RunOptions& o) {
+    return Resimulation::RunPlayback(Recorded(), recorded.record, o);
+  };
+  EXPECT_EQ(Compare(record, playback), "");
+}
+
 TEST(LockstepTest, TwoPeersWithLateAndStalledWordsSeeTheSameBattle) {
   MatchDescription desc;
   desc.mode = kModeNetwork;
