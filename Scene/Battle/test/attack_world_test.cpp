@@ -36,6 +36,8 @@ struct Scenario {
 std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
   world.Start();
   world.Run("6*70 5*2");
+  // Health moves only in the fight phase, which the world's round sequence never reaches.
+  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
   OBJ_CCharBase* a = world.Fighter(0);
   a->RequestActionForced(KS_Name32(kit::kTestAttackAction));
   world.Step();
@@ -49,39 +51,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xd4f813f7fe17499full, 0x69f1eccb72e75705ull, 0x7d743d26cf5b0d41ull}},
+     {0xd969908311a68c9bull, 0xa09ebbcafe14248full, 0x078f93e2d6a74e29ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xb45e3e29f487b75bull, 0xf4adc6db283f0285ull, 0x92941f2d43a6b040ull}},
+     {0x4ba48f8b37594686ull, 0x7304f47a7e3ca513ull, 0x68def9a661b0ad06ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xed81926f0d01384eull, 0xc658abc0e035bd61ull, 0x91122bfd0c37d0ddull}},
+     {0x8070df8f33b5e0b9ull, 0x04d9c5fbb5c8ca9eull, 0x2ba6e7db5bb10cf6ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0xc790ddc2f7c070abull, 0xfb4a7809e2ce9198ull, 0xb509908bad7ec924ull}},
+     {0x56f4d74d8112fb86ull, 0x2993818e4825e76dull, 0x6fd32125185331cdull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x90640bc692721d4aull, 0xd3fb731766780745ull, 0xbcd924922c3ffc49ull}},
+     {0x25c5beb077eec3d9ull, 0x88aa7b40d9293f74ull, 0x20d11aa00b1b5782ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x160334e969d0c833ull, 0x0e82181e20db507aull, 0x0e82181e20db507aull}},
+     {0x49bb66ca27c816e5ull, 0xaa2246207b4a17deull, 0xaa2246207b4a17deull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

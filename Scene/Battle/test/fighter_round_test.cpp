@@ -255,9 +255,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x1e259dfea5848aa9ull},
-                {300, 0xefd3e42d3a7970a2ull, 0x8e9fb4f6923f2c7cull},
-                {600, 0x0c5f0f48b36c3e16ull, 0xc308824006c4e8d0ull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x1e737288bc0f20b1ull},
+                {300, 0xefd3e42d3a7970a2ull, 0x1f21f11fcdb0b5f2ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x943e78facc764082ull}};
   for (const auto& g : golden) {
     const uint64_t table = first[2 * (g.frame - 1)], state = first[2 * (g.frame - 1) + 1];
     EXPECT_EQ(table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << table;

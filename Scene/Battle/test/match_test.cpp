@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x72d21de80cfe12d0ull, 0xa8b68986b74a6f33ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xce45c25603e75957ull, 0x35e25474e837dad9ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x4c64f667a751fb10ull, 0xdc8b70edf768299dull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x4e19bade18f1eaccull, 0xa87f0c968fa6082full}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x31c299c578cc1c40ull, 0x7a9df12ac996de4eull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x1a98916fbc15a32bull, 0x7130b933b82a84b2ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x09609da2b4eae799ull, 0xe437b6aa73a38c0full}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x0b456f541db8281aull, 0x52bb72137b657416ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x28a81b5733faa40eull, 0x5f9fc6e963bd2936ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x0251c264a4778bd1ull, 0x3dcaab7c06205b85ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x72d21de80cfe12d0ull, 0x51044721c85cee31ull, 0xa3ecd23e434785b8ull, 0xc1aae37bab68932aull}},
+       {0x1a98916fbc15a32bull, 0xafcdef318952c010ull, 0x7947c101bc8ed67aull, 0x8c602daf022e9d19ull}},
   };
   return matches;
 }

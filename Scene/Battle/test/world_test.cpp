@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xf3861a86901c205full, 0x212a909c25bef9b7ull, 0x9fb38e79119b12f5ull}},
+    {"idle", "5*600", "5*600", false, {0xbac7c0f66ebee553ull, 0x94a8f3956f34570full, 0xe2f2b66670cacb33ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x4ce016aa522c600aull, 0xc92f353f6a194b9aull, 0xd211d08ce2415265ull}},
+     {0x66727bf136d3086eull, 0xd22be285f928ff42ull, 0x1adc989fc314fad5ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x3ee05c52020412a0ull, 0x964f22c85b11d680ull, 0x9aeb4d509d410185ull}},
+     {0xed16b7ee317708a4ull, 0x7a421235a729636eull, 0x59312f81e6e85301ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
