@@ -139,7 +139,7 @@ void BATTLE_CObjectManager::Update() {
   sequence.flags &= ~BATTLE_CSequence::kSuperFlash;
   GAME_CETCManager::GetInstance()->stateBits &= ~GAME_CETCManager::kHideObjects;
   ForEachActive([](OBJ_CBase* o) { o->UpdateFrameState(); });
-  for (int p = 0; p < 2; ++p) GetPlayer(p)->prevX = GetPlayer(p)->GetWorldPosX();
+  for (int p = 0; p < 2; ++p) GetPlayer(p)->negativeState.lastPosX = GetPlayer(p)->GetWorldPosX();
   ForEachActive([](OBJ_CBase* o) {
     o->frameFlags &= ~OBJ_CBase::kFrameActionBegun;
     o->Execute();

@@ -115,14 +115,14 @@ void BATTLE_CSequence::RecordRoundResult(int32_t winner, bool draw) {
         if (roundWins[p] + 1 < roundsToWin) ++roundWins[p], gained = true;
     if (!(flags & kMatchOver))
       for (int p = 0; p < 2; ++p)
-        if (OBJ_CCharBase* fighter = manager->GetPlayer(p)) fighter->AddBurstMark(1);
+        if (OBJ_CCharBase* fighter = manager->GetPlayer(p)) fighter->ChangeBurstStock(1);
     if (!gained && !(flags & kEndless)) flags |= kLastRound;
     return;
   }
   if (winner < 0 || winner > 1) return;
   ++roundWins[winner];
   if (!(flags & kMatchOver))
-    if (OBJ_CCharBase* loser = manager->GetPlayer(winner ^ 1)) loser->AddBurstMark(1);
+    if (OBJ_CCharBase* loser = manager->GetPlayer(winner ^ 1)) loser->ChangeBurstStock(1);
 }
 
 // ----- phase 4: round end -----

@@ -40,6 +40,12 @@ class GAME_CAdvModeInfo {
   // registers the names it watches).
   void CountSkillUse(const VX_String32&, int32_t) { ++skillUses; }
   uint32_t skillUses = 0;
+  // Per player: the story gives full heat while the opponent is neutral.
+  int32_t fullHeat[2] = {};
+  // The attacker's action of the last knock-out, and the marks of finishes of attack
+  // kinds 3 (A) and 4 (B).
+  VX_String32 finishMove;
+  uint32_t finishFlagA = 0, finishFlagB = 0;
 
  private:
   uint8_t flags_[kFlagBytes] = {};

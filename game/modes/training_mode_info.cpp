@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/core/random.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
@@ -27,6 +28,14 @@ int GAME_CTrainingModeInfo::IsDummyActive(int pad) const {
   if (GAME_GetGameWork().GameMode != kModeTraining) return 0;
   if (dummyMode == 1 || dummyMode == 2) return 1;
   return dummyMode == 3 && pad != GAME_GetGameWork().GetCurrentSidePad();
+}
+
+void GAME_CTrainingModeInfo::DrawRandomWords() {
+  for (uint32_t& word : randomWords) word = VX_Random::Next(1);
+}
+
+int GAME_CTrainingModeInfo::IsDummySide(int side) const {
+  return GAME_GetGameWork().GameMode == kModeTraining && side != GAME_GetGameWork().GetCurrentSide();
 }
 
 GAME_CMissionModeInfo* GAME_CMissionModeInfo::GetInstance() {

@@ -36,6 +36,12 @@ class GAME_CTrainingModeInfo {
   int IsDummyActive(int pad) const;
   // Draws the training menu over the battle: nothing until the menu exists.
   void DrawMenu() {}
+  // In training, the side that is not the current side's is the dummy's.
+  int IsDummySide(int side) const;
+  // The dummy's per-frame step for a side: nothing until the dummy exists.
+  void StepDummy(int) {}
+  // The runtime's random words drawn again from battle generator 1 (a hit on the dummy).
+  void DrawRandomWords();
 
   uint32_t firstWord = 0;
   int32_t dummyMode = 0;
@@ -43,6 +49,11 @@ class GAME_CTrainingModeInfo {
   int32_t recording = 0;
   int32_t dummyPlays = 0;
   uint32_t dummyMask = 0;
+  int32_t dummyGuard[2] = {};  // the dummy's guard setting per side (1 and 3: fresh guards)
+  // Per side: set to 30 while the fighter is in stun or hit-stun, else counted down; and
+  // the same by hit-stun alone.
+  int32_t stunTimers[2][2] = {};
+  uint32_t randomWords[10] = {};
 };
 
 class GAME_CMissionModeInfo {
@@ -73,6 +84,9 @@ class GAME_CMissionModeInfo {
   uint32_t flags = 0;        // the mission flags word
   uint32_t running = 0;      // a lesson or challenge mission runs
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
+  int32_t healthPercent = 100;  // health cap of the fighters, percent of the maximum
+  int32_t heatPercent = 0;      // heat given while both fighters are neutral (flag 0x1000)
+  int32_t recentStunTimer[2] = {};
   uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
   uint32_t cockpitWord = 0;  // set with the HUD cockpit; the mission overlay is drawn meanwhile
   VX_String32 guideText;

@@ -22,6 +22,11 @@ struct GAME_CNetworkModeWork {
   uint32_t side0Won = 0;
   int32_t lastWinner = 0;
   int32_t carriedHealth[2] = {1000, 1000};
+  // Per side, the match statistics the battle counts: first hits of a round, combos of
+  // 20 hits or more, and a word a burst clears.
+  uint32_t firstHits[2] = {};
+  uint32_t longCombos[2] = {};
+  uint32_t burstStat[2] = {1, 1};
   // Per side, booked by the battle after each round of a network match.
   struct RoundRecord {
     uint32_t streak = 0;

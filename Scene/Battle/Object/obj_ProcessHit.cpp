@@ -15,6 +15,8 @@
 #include "game/framework/game_work.h"
 #include "game/framework/shared_services.h"
 #include "game/hud/cockpit_base.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -65,6 +67,18 @@ OBJ_CCharBase* OwnerFighter(OBJ_CBase* o) {
 }
 
 bool RuleSetOn() { return GAME_CGameEnv::GetEtcFunction(GAME_GetCurrentSystemSettings()) != 0; }
+
+bool InMission() { return IsTutorialModeGame() || IsChallengeMode(); }
+
+// An abyss item in effect for the object's player.
+bool AbyssItem(const OBJ_CBase* o, int item) {
+  return GAME_GetGameWork().GameMode == kModeAbyss && GetAbyssState()->IsItemActive(o->player, item, 1);
+}
+
+constexpr int kAbyssFreeBarrier = 19;
+constexpr int kAbyssKeepPrimers = 20;
+constexpr int kAbyssStunBonus = 37;
+constexpr uint32_t kMissionCounterHits = 0x100;
 
 void RaiseOnPlayer(int32_t player, int event) {
   BATTLE_CObjectManager::GetInstance()->ForEachActive([&](OBJ_CBase* o) {
@@ -142,6 +156,12 @@ void OBJ_CBase::MarkJustGuard(OBJ_CCharBase* d) {
       Cockpit_ShowInfoMessage(static_cast<uint32_t>(d->player), "Guard Bonus");
     }
   }
+  const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  if (!just && training->IsDummySide(d->player)) {
+    const int32_t setting = training->dummyGuard[d->player & 1];
+    just = setting == 1 || setting == 3;
+  }
+  if (InMission()) GAME_CMissionModeInfo::GetInstance()->justDefence = just ? 1 : 0;
   if (!just) return;
   d->stateFlags |= kStateJustGuard;
   d->hitTimerB = 14;
@@ -158,7 +178,11 @@ void OBJ_CBase::DecideCounterHit(OBJ_CBase* d, int32_t outcome) {
   const int32_t* w = attackData.words;
   if (outcome == kOutcomeHit) {
     const int32_t mode = w[kWordCounterMode];
-    const bool counts = (mode == 0 && f->counterState != 0 && !(d->stateFlags & kStateDamaged)) || mode == 2;
+    const bool dummyCounter = GAME_CTrainingModeInfo::GetInstance()->IsDummySide(f->player) &&
+                              GetTrainingSettingByName("TRI_CounterHit") != 0;
+    const bool missionCounter = InMission() && (GAME_CMissionModeInfo::GetInstance()->flags & kMissionCounterHits);
+    const bool counterState = f->counterState != 0 || dummyCounter || missionCounter;
+    const bool counts = (mode == 0 && counterState && !(d->stateFlags & kStateDamaged)) || mode == 2;
     if (!(d->receivedAttack.words[AttackData::kFlags] & 0x8000)) statusFlags &= ~kStatusCounterCarry;
     if (counts) {
       d->counterHitKind = 2;
@@ -175,7 +199,12 @@ void OBJ_CBase::DecideCounterHit(OBJ_CBase* d, int32_t outcome) {
   else
     d->statusFlags &= ~kStatusThrowRejectable;
   if (attackData.Byte(kWordThrow, 0) && (d->statusFlags & kStatusThrowRejectable)) d->counterHitKind = 0;
-  if (d->counterHitKind != 0 && (w[AttackData::kFlags] & 0x800)) d->statusFlags |= kStatusStunBonus;
+  if (d->counterHitKind == 0) return;
+  const bool stunBonus = GAME_GetGameWork().GameMode != kModeAbyss
+                             ? (w[AttackData::kFlags] & 0x800) != 0
+                             : !(actionName == KS_Name32("BurstObj")) &&
+                                   (AbyssItem(this, kAbyssStunBonus) || (w[AttackData::kFlags] & 0x800));
+  if (stunBonus) d->statusFlags |= kStatusStunBonus;
 }
 
 void OBJ_CBase::MoveOnHit(OBJ_CBase* d) {
@@ -306,20 +335,23 @@ uint32_t OBJ_CBase::ApplyGuardDamage(OBJ_CBase* d, uint32_t* crushed) {
   }
   if (chipOrDrain && owner)
     if (GAME_CPlayerRecord* record = owner->GetPlayerInfo()) record->Score.AddKezuriBonus();
-  if (f->IsBarrierGuarding()) {
+  if (f->IsBarrierGuarding() && !AbyssItem(f, kAbyssFreeBarrier)) {
     const int64_t base = dmg < 1000 ? dmg : 1000;
     f->AddBarrierGauge(KS_Clamp32(-(base * (f->IsHumanControlStyle2() ? 20 : 50) / 100)));
   }
 
-  // Guard primers: each guarded hit of the attack that may still remove primers.
-  if (attackData.words[kWordPrimerHits] > 0) {
+  // Guard primers: each guarded hit of the attack that may still remove primers, unless
+  // training switches guard crushes off.
+  const bool noCrush = IsTrainingMode() && GetTrainingSettingByName("TRI_GuardCrush") == 1;
+  if (!noCrush && attackData.words[kWordPrimerHits] > 0) {
     --attackData.words[kWordPrimerHits];
     if (f->guardPrimer < 4 * kPrimer) f->flashBlue = 10;
     const int32_t before = f->guardPrimer;
-    int64_t primer = int64_t(f->guardPrimer) / kPrimer * kPrimer - int64_t(w[kWordPrimerDamage]) * kPrimer;
+    int64_t primer = int64_t(f->guardPrimer) / kPrimer * kPrimer;
+    if (!AbyssItem(f, kAbyssKeepPrimers)) primer -= int64_t(w[kWordPrimerDamage]) * kPrimer;
     f->guardPrimer = KS_Clamp32(primer < 0 ? 0 : primer);
     if (f->guardPrimer == 0 && f->IsBarrierGuarding()) {
-      f->AddBarrierGauge(-2000);
+      if (!AbyssItem(f, kAbyssFreeBarrier)) f->AddBarrierGauge(-2000);
       f->guardPrimer = kPrimer;
     }
     if (f->guardPrimer == 0) {
@@ -375,6 +407,9 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   ++hitsDone;
   AssignObjectRef(lastHitTarget, d);
   if (d->statusFlags & kStatusEndsAttack) hitsDone = maxHits;
+  // 7. A hit on the training dummy draws the training runtime's random words again.
+  if (df && IsTrainingMode() && GAME_CTrainingModeInfo::GetInstance()->IsDummySide(df->player))
+    GAME_CTrainingModeInfo::GetInstance()->DrawRandomWords();
 
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   // 8. A hit stops the defender's own plans.

@@ -150,7 +150,7 @@ int32_t OBJ_CBase::GetOperandValue(uint32_t kind, int32_t value) {
     case 85:
       return projectileDamageRate;
     case 86:
-      return fighter ? fighter->AreBothIdle() : 0;
+      return fighter ? fighter->BothNeutral() : 0;
     case 87:
       return IsTrainingMode() ? 1 : 0;
     case 88:

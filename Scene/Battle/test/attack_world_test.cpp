@@ -36,6 +36,8 @@ struct Scenario {
 std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
   world.Start();
   world.Run("6*70 5*2");
+  // Health moves only in the fight phase, which the world's round sequence never reaches.
+  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
   OBJ_CCharBase* a = world.Fighter(0);
   a->RequestActionForced(KS_Name32(kit::kTestAttackAction));
   world.Step();

@@ -5,9 +5,15 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/test/object_fixture.h"
+#include "engine/core/random.h"
 #include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/story_mode_info.h"
+#include "game/modes/training_mode_info.h"
 #include "tools/kit/jonbin.h"
 
 namespace {
@@ -37,6 +43,7 @@ class HitTest : public ObjectTest {
     GetGlobalParamTable().ResetDefaults();
     savedRuleSet = GAME_GetCurrentSystemSettings()->EtcKSVR2Function;
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 0;
+    manager->sequence.phase = BATTLE_CSequence::kFight;  // health moves only in the fight
     a = Fighter(0);
     d = Fighter(1);
     for (OBJ_CCharBase* f : {a, d}) {
@@ -48,6 +55,12 @@ class HitTest : public ObjectTest {
   }
   void TearDown() override {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = savedRuleSet;
+    GAME_GetGameWork().GameMode = 0;
+    *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
+    GAME_CMissionModeInfo::GetInstance()->flags = 0;
+    GAME_CMissionModeInfo::GetInstance()->justDefence = 0;
+    *GetAbyssState() = AbyssState();
+    for (const char* key : {"TRI_CounterHit", "TRI_GuardCrush"}) SetTrainingSetting(key, 0);
     ObjectTest::TearDown();
   }
   OBJ_CCharBase* a = nullptr;
@@ -369,7 +382,7 @@ TEST_F(HitTest, AKnockOutShowsTheFinishOnce) {
   EXPECT_EQ(d->health, 0);
   EXPECT_TRUE(d->typeFlags & 0x400000);
   EXPECT_TRUE(d->lastCommonVoice == 73 || d->lastCommonVoice == 74);
-  EXPECT_EQ(d->finishAction, a->actionName);
+  EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->finishMove, a->actionName);
 }
 
 TEST_F(HitTest, TheAttackPassHitsOnceAndClashesStrikes) {
@@ -445,6 +458,126 @@ TEST_F(HitTest, LifetimeAmountsExpireTheAttackerOnce) {
   shot->ProcessHit(d, 0);
   EXPECT_EQ(shot->breakRecord.breakValue, 12);
   EXPECT_EQ(shot->breakRecord.breakDone, 1);  // expired through event 53
+}
+
+// The practice modes' and abyss items' parts of the hit routine. Side 1 (d) is the
+// training dummy while side 0 is the current side.
+TEST_F(HitTest, TheTrainingDummysGuardSettingMakesAJustGuard) {
+  GAME_GetGameWork().GameMode = kModeTraining;
+  for (int32_t setting : {0, 1, 2, 3}) {
+    SCOPED_TRACE(setting);
+    GAME_CTrainingModeInfo::GetInstance()->dummyGuard[1] = setting;
+    a->hitsDone = 0;
+    d->stateFlags = 0x800000;
+    d->heatGauge = 0;
+    a->attackData.words[AttackData::kDamage] = 0;
+    a->ProcessHit(d, 0);
+    ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
+    const bool just = setting == 1 || setting == 3;
+    EXPECT_EQ((d->stateFlags & 0x08000000) != 0, just);
+    EXPECT_EQ(d->heatGauge, just ? 300 : 0);
+  }
+}
+
+TEST_F(HitTest, MissionsAreToldWhetherAGuardWasJust) {
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  for (int32_t age : {2, 8}) {
+    a->hitsDone = 0;
+    d->stateFlags = 0x800000;
+    d->framesSinceGuard = age;
+    a->ProcessHit(d, 0);
+    EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->justDefence, age < 8 ? 1u : 0u);
+  }
+}
+
+TEST_F(HitTest, AContactWithTheDummyDrawsTheTrainingRandomWordsAgain) {
+  GAME_GetGameWork().GameMode = kModeTraining;
+  VX_MTRandom expected = VX_Random::GetTable()[1];
+  a->ProcessHit(d, 0);
+  GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  for (uint32_t word : training->randomWords) EXPECT_EQ(word, expected.Next32() >> 1);
+  // The dummy hitting the player's side draws nothing.
+  const uint32_t first = training->randomWords[0];
+  d->hitsDone = 0;
+  d->ProcessHit(a, 0);
+  EXPECT_EQ(training->randomWords[0], first);
+}
+
+TEST_F(HitTest, PracticeModesForceCounterHits) {
+  struct Case {
+    const char* name;
+    uint32_t mode;
+    int32_t trainingSetting;
+    uint32_t missionFlags, damaged;
+    int32_t kind;
+  } cases[] = {
+      {"arcade", kModeArcade, 1, 0x100, 0, 0},
+      {"training dummy", kModeTraining, 1, 0, 0, 2},
+      {"training, setting off", kModeTraining, 0, 0, 0, 0},
+      {"tutorial flag 0x100", kModeTutorial, 0, 0x100, 0, 2},
+      {"challenge in its damaged state", kModeChallenge, 0, 0x100, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GAME_GetGameWork().GameMode = c.mode;
+    SetTrainingSetting("TRI_CounterHit", c.trainingSetting);
+    GAME_CMissionModeInfo::GetInstance()->flags = c.missionFlags;
+    a->hitsDone = 0;
+    d->stateFlags = c.damaged ? 0x4u : 0u;
+    d->counterState = 0;
+    a->statusFlags &= ~OBJ_CBase::kStatusCounterCarry;  // no carry-over from the last case
+    a->ProcessHit(d, 0);
+    EXPECT_EQ(d->counterHitKind, c.kind);
+  }
+}
+
+TEST_F(HitTest, AbyssItem37GivesTheStunBonusExceptToABurst) {
+  GAME_GetGameWork().GameMode = kModeAbyss;
+  GetAbyssState()->playerItems[0][37] = 1;
+  a->attackData.words[22] = 2;  // always a counter hit
+  for (const char* action : {"NmlAtk5A", "BurstObj"}) {
+    SCOPED_TRACE(action);
+    a->actionName = KS_Name32(action);
+    a->hitsDone = 0;
+    d->statusFlags = 0;
+    a->ProcessHit(d, 0);
+    EXPECT_EQ(d->counterHitKind, 2);
+    EXPECT_EQ((d->statusFlags & OBJ_CBase::kStatusStunBonus) != 0, action[0] == 'N');
+  }
+}
+
+TEST_F(HitTest, TrainingAndAbyssItemsSparePrimersAndBarrier) {
+  struct Case {
+    const char* name;
+    uint32_t mode;
+    int32_t guardCrush;
+    int item;
+    int32_t primer, barrier, hitsLeft;
+  } cases[] = {
+      {"plain: the barrier pays for the last primer", kModeArcade, 0, -1, 10000, 5000 - 2000 - 150, 0},
+      {"training without guard crushes", kModeTraining, 1, -1, 10000, 5000 - 150, 1},
+      {"item 20 keeps the primers", kModeAbyss, 0, 20, 10000, 5000 - 150, 0},
+      {"item 19: barrier guarding is free", kModeAbyss, 0, 19, 10000, 5000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GAME_GetGameWork().GameMode = c.mode;
+    SetTrainingSetting("TRI_GuardCrush", c.guardCrush);
+    *GetAbyssState() = AbyssState();
+    if (c.item >= 0) GetAbyssState()->playerItems[1][c.item] = 1;
+    a->attackData.Reset();
+    a->hitsDone = 0;
+    a->attackData.words[93] = 1;
+    a->attackData.words[94] = 1;
+    d->guardPrimer = 10000;
+    d->barrierGauge = 5000;
+    d->stateFlags = 0x800000 | 0x200000;
+    a->ProcessHit(d, 0);
+    ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
+    EXPECT_EQ(d->guardPrimer, c.primer);
+    EXPECT_EQ(d->barrierGauge, c.barrier);
+    EXPECT_EQ(a->attackData.words[94], c.hitsLeft);
+  }
 }
 
 }  // namespace

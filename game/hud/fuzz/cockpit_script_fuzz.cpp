@@ -16,7 +16,6 @@
 
 #include <vector>
 
-#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
@@ -70,7 +69,6 @@ void SetState(const uint8_t* head) {
   sequence->roundWins[0] = int32_t(pick % 3);
   sequence->roundWins[1] = int32_t(pick % 10);
   sequence->flags |= (pick & 8 ? hud::kNoClockDigits : 0) | (pick & 16 ? hud::kSpecialClock : 0);
-  Char_ResetGaugeStandIns();
   for (uint32_t side = 0; side < 2; ++side) {
     battle->fighter[side] = pick & 64 && side == 1 ? nullptr : &battle->fighterObjects[side];
     OBJ_CCharBase* f = battle->fighter[side];

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
-#include "Scene/Battle/Object/Char/char_GaugeStandIn.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/framework/game_work.h"
 #include "game/hud/cockpit_base.h"
@@ -76,7 +75,6 @@ class CockpitTest : public EtcTest {
     GAME_GetGameWork().GameMode = 0;
     Battle()->Clear();
     Battle()->sequence = BATTLE_CSequence();
-    Char_ResetGaugeStandIns();
     EtcTest::TearDown();
   }
 
@@ -121,10 +119,23 @@ class CockpitTest : public EtcTest {
         const FakeCounter& c = fake.counters[n];
         f.counterRecords[n] = {c.kind, c.hudParam, c.segments, c.maximum, c.value, c.width, c.colour, c.colourAlt, c.flags};
       }
-      CharGaugeStandIn& g = Char_GaugeStandIn(f);
-      g.burstBlocked = !fake.burstAllowed;
-      g.finisherReady = fake.finisherReady;
+      f.burstFlags = fake.burstAllowed ? 0 : 0x8;  // the bit that forbids bursting
     }
+    for (uint32_t side = 0; side < 2; ++side) SetFinisherConditions(side);
+  }
+  // A ready finisher: at match point in the fight, with a mark, full heat and the
+  // opponent's health low; otherwise the opponent's low-health mark is cleared.
+  static void SetFinisherConditions(uint32_t side) {
+    BATTLE_CObjectManager* battle = Battle();
+    OBJ_CCharBase& f = battle->fighterObjects[side];
+    OBJ_CCharBase& other = battle->fighterObjects[side ^ 1];
+    AssignObjectRef(f.opponent, &other);
+    other.featureFlags &= ~0x80000u;
+    if (!Fighter(side).finisherReady) return;
+    other.featureFlags |= 0x80000u;
+    if (f.heatGauge < 10000) f.heatGauge = 10000;
+    if (f.CountBurstStock() == 0) battle->burstMarks[side][0] = 1;
+    Sequence().roundWins[side] = Sequence().roundsToWin - 1;
   }
   // One frame of the UI manager with the fighters as the test set them.
   std::vector<RecordedCommand> Frame(uint32_t layer = 0) {

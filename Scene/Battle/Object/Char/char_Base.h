@@ -101,11 +101,18 @@ class OBJ_CCharBase : public OBJ_CBase {
     int32_t count = 0;
   };
   using SkillTable = ::SkillTable;
-  // The negative-penalty state.
+  // The negative-penalty state (char_Negative.cpp).
   struct NegativeState {
-    int32_t value = 0;
-    int32_t timer = 0;
-    int32_t level = 0;
+    int32_t negativeLevel = 0;      // follows the target smoothly
+    int32_t negativeTarget = 0;     // within 0..the class cap
+    int32_t negativeMeter = 0;      // 0..10,000; fills while the level is low
+    int32_t negativeWarnTimer = 0;  // frames before the next warning
+    int32_t negativeHoldTimer = 0;  // frames the meter stays put (30 after stun or damage)
+    int32_t negativeTimer = 0;      // penalty frames left
+    int32_t negativePenalty = 0;
+    int32_t negativeDamage = 0;     // damage taken during the penalty
+    int32_t lastPosX = 0;           // world x of the previous frame (the object manager stores it)
+    int32_t crossTimer = 0;         // frames after the fighters changed sides
   };
   using EasyModeTable = ::EasyModeTable;
 
@@ -158,8 +165,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   // The rule switch of the system settings (word 717) that many fighter rules read at every
   // use: charge thresholds, input variants, heat cool-down in hit-stop.
   static bool IsRuleSwitch717();
-  // The rapid cancel takes the presses of buttons 0 to 2.
-  void ConsumeButtonPresses();
   // One recorded input step of a move's input macro: its input word, its frames and the
   // move's step count.
   struct MacroStep {
@@ -172,32 +177,23 @@ class OBJ_CCharBase : public OBJ_CBase {
   // steps or the pool.
   bool GetSkillInputs(int32_t n, int32_t* codes) const;
   bool GetSkillMacroStep(int32_t n, int32_t step, MacroStep* out) const;
-  // The fighter's per-frame guard decision and gauge rules: nothing in the stand-in.
+  // The fighter's per-frame guard decision: nothing until the automatic actions exist.
   void CheckGuard() {}
-  void UpdateGaugeRules() {}
-  int32_t IsNegativePenalty() const { return 0; }
   // 0 not guarding (state flags 2 bit 0x800000 clear), 1 in the air, 3 crouching (bit
   // 0x40000), else 2 standing.
   int32_t GetGuardState() const;
   // Plays slot n's voice (none in the stand-in) and marks it played; -1 for a bad slot.
   int32_t PlayVoiceSlot(int32_t n);
   void ClearVoiceSlot(int32_t n);
-  // Heat within 0..10,000.
-  void AddHeatGauge(int32_t amount, uint32_t modifier);
   void VisitState(BATTLE_CStateVisitor& v) const override;
 
   // Counter record n (0..4): its value; a write keeps it within 0..its maximum.
   int32_t GetSlotCounter(int32_t n) const;
   void SetSlotCounter(int32_t n, int32_t value);
-  // 1 only in training, tutorial, challenge and abyss play while both fighters are idle.
-  int32_t AreBothIdle() const;
-  // Turns n empty marks of the player's four available (1); answers the marks added.
-  int32_t AddBurstMark(int32_t n);
   // The player's marks that are not empty.
   int32_t GetBurstMarkCount() const;
 
-  // ----- gauge queries (char_Gauges.cpp; the burst and finisher conditions are stand-ins
-  // in char_GaugeStandIn.cpp) -----
+  // ----- gauge queries (char_Gauges.cpp) -----
   int32_t GetHeatGauge() const { return heatGauge; }
   // The alternative gauge while it holds at least 1, else the heat: what the HUD shows.
   int32_t GetGaugeValue() const;
@@ -344,7 +340,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t guardStunFrames = 0;
   uint32_t opponentSide = 0;   // 1 while right of the opponent
   VX_String128 modeText;       // command 18003's text; its first character is the queued code
-  int32_t prevX = 0;           // world x of the previous frame
   int32_t grabTimer = 0;       // frames a held fighter stays held
   int32_t gravityLock = 0;     // non-zero: gravity does not pull the fighter
   int32_t jumpRecord = 0;      // taken into currentJump at landing
@@ -361,26 +356,65 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t hideCounter = 0;  // above 0: type-1 cell parts are hidden
 
   // ----- what the hit code asks of the fighter (char_HitServices.cpp) -----
-  // Received damage of the hit to ApplyDamage (the stand-in has no combo record).
-  void TakeDamage(OBJ_CBase* attacker);
-  // Health loss, never below 0; a knock-out records the attacker's action.
-  void ApplyDamage(OBJ_CBase* attacker, int32_t damage);
-  // A guard made within 8 frames of the guard input or while the just-guard timer runs.
+  // A guard made within 8 frames of the guard input or while the just-guard timer runs;
+  // on the training dummy's side, the dummy's guard setting.
   bool IsGuardFresh() const;
   bool IsBarrierGuarding() const;
   bool IsGuardFreshOrBarrier() const { return IsGuardFresh() || IsBarrierGuarding(); }
-  // The barrier-guard start: state flags 2 bit 0x200000.
-  void BarrierGuardStep();
-  // Barrier within 0..10,000; falling to 0 from above starts the 600-frame broken timer.
-  void AddBarrierGauge(int32_t amount);
-  // The negative-penalty gauge's share of a contact's damage.
-  void AddNegative(int32_t amount, int32_t full, int32_t reduced);
   // Plays common voice `entry`; the stand-in keeps the last one.
   int32_t PlayCommonVoice(int32_t entry, int32_t ignoreKnockOut);
   // World y of marks drawn above the fighter.
   int32_t GetEffectHeightLimit() const;
   // Opens the 20-frame move window when state flags 2 bit 0x40000000 is set.
   void MarkMoveWindow();
+
+  // ----- damage, combo record, gauges and the negative penalty (char_Damage.cpp,
+  // char_Combo.cpp, char_Gauges.cpp, char_GaugeRules.cpp, char_Negative.cpp) -----
+  // The received damage of a hit, scaled by the combo record and its prorations, to
+  // ApplyDamage; then the combo record, score and statistics.
+  void TakeDamage(OBJ_CBase* attacker);
+  // Health loss with the knock-out rules (kill kinds, cannotDie, the finish records).
+  void ApplyDamage(OBJ_CBase* attacker, int32_t damage);
+  // The record back to no combo; 1 when a combo had been running.
+  int32_t ResetCombo();
+  // Ends the opponent's running combo when the fighter leaves stun.
+  void EndCombo();
+  void AddComboHits(int32_t n, OBJ_CBase* attacker);
+  // The comboed fighter rates the combo for the opponent's voice, then says `voice`.
+  void SetComboReaction(int32_t voice);
+  // The comboing fighter's voice 64 to 66 once its window allows.
+  void PlayComboReaction();
+  bool IsInHitStun() const { return hitStunFrames > 0; }
+  // An attack object of the other side nearby (the frame state's scan).
+  bool IsThreatNear() const { return (statusFlags & 0x6) != 0; }
+  // The rapid cancel takes the presses of buttons 0 to 2.
+  void ConsumeButtonPresses();
+  // In a network match, the player's burst statistic is cleared.
+  void NoteBurst();
+  // Heat within 0..10,000; reduce quarters gains during the cool-down, and a spend of
+  // 2500 or more starts it. Nothing while the alternative gauge is not 0.
+  void AddHeatGauge(int32_t amount, uint32_t reduce);
+  bool HasBarrier() const { return barrierGauge > 0; }
+  // Barrier within 0..10,000; falling to 0 from above starts the 600-frame broken timer.
+  void AddBarrierGauge(int32_t amount);
+  // One frame of barrier guarding: the mark, the effect and the drain.
+  void BarrierGuardStep();
+  // n below 1 uses an available mark; 1 or more adds one (in mode 5 a used one returns).
+  void ChangeBurstStock(int32_t n);
+  // The per-frame gauge rules of the fight phase.
+  void UpdateGaugeRules();
+  // Training, tutorial, challenge and abyss play with both fighters neutral (no stun,
+  // down, attack or air time, alive); false elsewhere.
+  bool BothNeutral() const;
+  // The same test on the opponent alone, in any mode.
+  bool OpponentNeutral() const;
+  // The negative measure's ceiling by negativeClass.
+  int32_t GetNegativeCap() const;
+  void ResetNegative();
+  // A contact's share: on the attacker with full 1, on the defender with 0.
+  void AddNegative(int32_t amount, int32_t full, int32_t reduced);
+  int32_t IsNegativePenalty() const;
+  void UpdateNegative();
 
   // ----- moves: definitions, checks and selection (char_Move*.cpp) -----
   // Move condition code (0x2000 airborne tests, 0x3000 counters and gauges, ...): nonzero
@@ -480,8 +514,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t guardCounter = 0;
   int32_t guardRecoveryFrames = 0;
   int32_t heatGivenTally = 0;
-  int32_t negativeTarget = 0;
-  int32_t negativeHoldTimer = 0;
   int32_t crushDamageRate = 100;
   int32_t specialDown = 0;
   // Throw escape.
@@ -492,7 +524,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t rejectTimer = 0;
   int32_t rejectPenalty = 0;
   VX_String32 lastHitAction;
-  VX_String32 finishAction;
   int32_t drainCount = 0;
   int32_t drainTotals[2] = {};
   int32_t currentMove = -1;  // index in the move table, -1 none
@@ -506,17 +537,12 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
 
   // ----- hooks of rules still to come: empty until their issues fill them -----
-  // Ends the opponent's running combo when the fighter leaves stun (damage rules).
-  void EndCombo() {}
   // The abyss items' per-frame health and heat rules and the won round's count-up.
   void ApplyAbyssFrameRules() {}
   // The per-frame gauge overrides of missions and training, and story mode's full heat.
-  void ApplyMissionGaugeRules() {}
-  void ApplyTrainingGaugeRules() {}
-  void ApplyStoryHeatRule() {}
-  // The negative penalty's per-frame step and its round-start reset.
-  void UpdateNegative() {}
-  void ResetNegative() {}
+  void ApplyMissionGaugeRules();
+  void ApplyTrainingGaugeRules();
+  void ApplyStoryHeatRule();
   // The voice channels' repeat timers and counters.
   void StepVoiceChannels() {}
   // The computer player's behaviour values for the round.
@@ -530,6 +556,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   void DefineOwnForwardDash();
   // Heat set outright, within 0..10,000.
   void SetHeatGauge(int32_t heat);
+  // The round reset of the combo record.
+  void ClearComboRecord();
 
  private:
   void ClearCommonVoices();
@@ -551,8 +579,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   void StepThrowTech();
   void StepUnstoppedTimers();
   void StepFaceScript();
-  // The combo record's round-start values (the stand-in leaves out ending a running combo).
-  void ClearComboRecord();
   // The round-start values of the per-frame counters and gauges (framesSinceGuard starts
   // at its cap, so no guard counts as fresh).
   void ResetRoundGauges();

@@ -55,10 +55,7 @@ int OBJ_CCharBase::UpdateFrameState() {
   if (framesSinceGuard < kGuardAgeCap) ++framesSinceGuard;
   CountDown(hitTimerB);
   if (!IsRuleSwitch717() || !stopped) CountDown(heatCooldown);
-  if (comboReactionTimer > 0 && --comboReactionTimer < 151 && attackData.words[AttackData::kKind] < 2) {
-    if (comboReaction >= 1 && comboReaction <= 3) Command7011(static_cast<uint32_t>(63 + comboReaction));
-    comboReaction = comboReactionTimer = 0;
-  }
+  if (comboReactionTimer > 0 && --comboReactionTimer < 151) PlayComboReaction();
   if (easyBarrierTimer > 0 && (hitStunFrames == 0 || easyBarrierTimer > 4)) --easyBarrierTimer;
   UpdateNegative();
   if (!IsHealthLow())

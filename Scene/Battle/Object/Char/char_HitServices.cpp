@@ -1,9 +1,9 @@
-// What the hit code asks of the fighter: damage, guard queries, the barrier and the
-// negative gauge, common voices and the mark height. A stand-in for the fighters' damage,
-// gauge and guard rules, which replace these operations.
+// What the hit code asks of the fighter besides damage and gauges: the guard queries, the
+// common voice (a stand-in until the fighter's voices exist) and the mark height.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/battle_camera.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr uint32_t kStateGuarding = 0x800000;
 constexpr uint32_t kStateCrouchGuard = 0x40000;
 constexpr uint32_t kStateBarrier = 0x200000;
 constexpr uint32_t kStateMoveWindow = 0x40000000;
-constexpr int32_t kBarrierMax = 10000;
+constexpr uint32_t kStateJustGuard = 0x8000000;
 
 }  // namespace
 
@@ -21,36 +21,15 @@ int32_t OBJ_CCharBase::GetGuardState() const {
   return (stateFlags & kStateCrouchGuard) ? 3 : 2;
 }
 
-void OBJ_CCharBase::TakeDamage(OBJ_CBase* attacker) { ApplyDamage(attacker, receivedAttack.words[AttackData::kDamage]); }
-
-void OBJ_CCharBase::ApplyDamage(OBJ_CBase* attacker, int32_t damage) {
-  const bool alive = health >= 1;
-  const int64_t left = int64_t(health) - damage;
-  health = KS_Clamp32(left < 0 ? 0 : left > maxHealth ? maxHealth : left);
-  if (alive && health < 1 && attacker) finishAction = attacker->actionName;
+bool OBJ_CCharBase::IsGuardFresh() const {
+  const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  if (!training->IsDummySide(player)) return hitTimerB > 0 || framesSinceGuard < 8;
+  const int32_t setting = training->dummyGuard[player & 1];
+  return setting == 1 || setting == 3 || (stateFlags & kStateJustGuard) != 0;
 }
-
-bool OBJ_CCharBase::IsGuardFresh() const { return hitTimerB > 0 || framesSinceGuard < 8; }
 
 bool OBJ_CCharBase::IsBarrierGuarding() const {
   return IsHumanControlStyle2() ? easyBarrierTimer != 0 : (stateFlags & kStateBarrier) != 0;
-}
-
-void OBJ_CCharBase::BarrierGuardStep() { stateFlags |= kStateBarrier; }
-
-void OBJ_CCharBase::AddBarrierGauge(int32_t amount) {
-  const int32_t before = barrierGauge;
-  const int64_t after = int64_t(barrierGauge) + amount;
-  barrierGauge = static_cast<int32_t>(after < 0 ? 0 : after > kBarrierMax ? kBarrierMax : after);
-  if (barrierGauge < 1 && before > 0) barrierBreakTimer = 600;
-}
-
-void OBJ_CCharBase::AddNegative(int32_t amount, int32_t full, int32_t reduced) {
-  int64_t d = int64_t(amount) * (full ? 100 : 60);
-  if (reduced) d = d * 70 / 100;
-  const int64_t target = int64_t(negativeTarget) + d / 220 * 120 / 100;
-  negativeTarget = KS_Clamp32(target < 0 ? 0 : target);
-  negativeHoldTimer = 30;
 }
 
 int32_t OBJ_CCharBase::PlayCommonVoice(int32_t entry, int32_t) {

@@ -184,7 +184,7 @@ void OBJ_CCharBase::ApplyAbyssBonuses() {
                         : abyss->IsItemActive(player, 22, 1) ? 2
                         : abyss->IsItemActive(player, 21, 1) ? 1
                                                              : 0;
-  for (int32_t i = 0; i < marks; ++i) AddBurstMark(1);
+  for (int32_t i = 0; i < marks; ++i) ChangeBurstStock(1);
 }
 
 void OBJ_CCharBase::ActionBegin(const VX_String32& name) {
@@ -226,28 +226,13 @@ void OBJ_CCharBase::ActionBegin(const VX_String32& name) {
   if (IsCPU()) cpuParams.cpuActionFrames = cpuParams.cpuRangeLock = 0;
 }
 
-void OBJ_CCharBase::ClearComboRecord() {
-  comboHitCount = comboReaction = comboReactionTimer = 0;
-  comboCount = 0;
-  comboFrames = -1;
-  comboShownFrames = comboDamage = comboDamageShown = 0;
-  comboProration = 10000;
-  comboBroken = comboFlagA = comboFlagB = 0;
-  lastDamage = comboGravity = comboStunFrames = comboExtra = damageBarRatio = 0;
-  cannotDie = 0;
-  comboStartRate = 100;
-  for (VX_String32& name : lastHitNames) name = VX_String32();
-  framesSinceDamage = 0;
-  comboGapA = comboGapB = comboGapC = 0;
-}
-
 void OBJ_CCharBase::ResetRoundGauges() {
   slowTimer = slowRamp = postStunFrames = techWindow = techLockout = techLockedOut = hitTimerA = 0;
   framesSinceGuard = kGuardAgeCap;
   hitTimerB = heatGauge = heatRegenAccum = heatCooldown = gaugeWork = 0;
   barrierLevel = burstKind = 0;
   barrierGauge = 10000;
-  barrierRegenDelay = barrierBreakTimer = 0;
+  barrierRegenDelay = barrierBreakTimer = guardPrimerDelay = 0;
   for (int32_t& word : inputWork) word = 0;
   word127188 = dashCancelDelay = 0;
   attackRate = defenceRate = scriptRate = 100;

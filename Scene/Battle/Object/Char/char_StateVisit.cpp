@@ -151,8 +151,11 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
     v.I32("voiceTimer", slot.timer);
   }
   KS_VISIT(I32, word127188);
-  const int32_t negative[3] = {negativeState.value, negativeState.timer, negativeState.level};
-  v.I32s("negativeState", negative, 3);
+  const NegativeState& n = negativeState;
+  const int32_t negative[10] = {n.negativeLevel,     n.negativeTarget, n.negativeMeter,   n.negativeWarnTimer,
+                                n.negativeHoldTimer, n.negativeTimer,  n.negativePenalty, n.negativeDamage,
+                                n.lastPosX,          n.crossTimer};
+  v.I32s("negativeState", negative, 10);
   for (const CharCounterRecord& r : counterRecords) {
     const int32_t words[5] = {r.kind, r.hudParam, r.segments, r.maximum, r.value};
     v.I32s("counterRecord", words, 5);
@@ -183,7 +186,6 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, guardStunFrames);
   KS_VISIT(U32, opponentSide);
   KS_VISIT_NAME(modeText);
-  KS_VISIT(I32, prevX);
   KS_VISIT(I32, grabTimer);
   KS_VISIT(I32, gravityLock);
   KS_VISIT(I32, jumpRecord);
@@ -198,13 +200,11 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, character);
   KS_VISIT(I32, chargeWord);
   // What the hit code changes on the fighter.
-  for (int32_t word : {guardBonusCounter, guardCounter, guardRecoveryFrames, heatGivenTally, negativeTarget,
-                       negativeHoldTimer, crushDamageRate, specialDown, escapeWindow, escapeFailed, rejectInput,
+  for (int32_t word : {guardBonusCounter, guardCounter, guardRecoveryFrames, heatGivenTally, crushDamageRate, specialDown, escapeWindow, escapeFailed, rejectInput,
                        rejectTimer, rejectPenalty, drainCount, drainTotals[0], drainTotals[1], lastGuardState,
                        statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
     v.I32("hitWord", word);
   KS_VISIT_NAME(lastHitAction);
-  KS_VISIT_NAME(finishAction);
   v.I32s("moveWasHit", moveWasHit, SkillTable::kRecords);
   v.I32s("moveHitWait", moveHitWait, SkillTable::kRecords);
   KS_VISIT_ARRAY(I32s, guardLearning);

@@ -1,12 +1,6 @@
-// The fighter's voice slots and heat as the battle core calls them: stand-ins until the
-// fighter's voice and gauge rules exist.
+// The fighter's voice slots as the battle core calls them: stand-ins until the fighter's
+// voice rules exist.
 #include "Scene/Battle/Object/Char/char_Base.h"
-
-namespace {
-
-constexpr int32_t kHeatMaximum = 10000;
-
-}  // namespace
 
 int32_t OBJ_CCharBase::PlayVoiceSlot(int32_t n) {
   if (n < 0 || n >= kVoiceSlots || voiceSlots[n].channel < 0 || voiceSlots[n].channel >= 3) return -1;
@@ -20,13 +14,4 @@ int32_t OBJ_CCharBase::PlayVoiceSlot(int32_t n) {
 
 void OBJ_CCharBase::ClearVoiceSlot(int32_t n) {
   if (n >= 0 && n < kVoiceSlots) voiceSlots[n] = VoiceSlot();
-}
-
-void OBJ_CCharBase::AddHeatGauge(int32_t amount, uint32_t) {
-  const int64_t heat = int64_t(heatGauge) + amount;
-  heatGauge = heat < 0 ? 0 : heat > kHeatMaximum ? kHeatMaximum : static_cast<int32_t>(heat);
-}
-
-void OBJ_CCharBase::SetHeatGauge(int32_t heat) {
-  heatGauge = heat < 0 ? 0 : heat > kHeatMaximum ? kHeatMaximum : heat;
 }
