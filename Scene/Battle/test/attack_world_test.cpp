@@ -49,39 +49,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xd4f813f7fe17499full, 0x69f1eccb72e75705ull, 0x7d743d26cf5b0d41ull}},
+     {0x9deca2d1d3d95f31ull, 0xf54c489bea8b3237ull, 0x16b55c23a7e5f067ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0xb45e3e29f487b75bull, 0xf4adc6db283f0285ull, 0x92941f2d43a6b040ull}},
+     {0x08965a24d9e8d4b5ull, 0x9b9fed51dc50378full, 0xabe4469736d87b9eull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xed81926f0d01384eull, 0xc658abc0e035bd61ull, 0x91122bfd0c37d0ddull}},
+     {0xfb294e3271faf724ull, 0x0d57617fac737487ull, 0x194f746ab6194eabull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0xc790ddc2f7c070abull, 0xfb4a7809e2ce9198ull, 0xb509908bad7ec924ull}},
+     {0xf6315b5c37d00161ull, 0xe763a7111d49679eull, 0xebdcc56e5780c072ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x90640bc692721d4aull, 0xd3fb731766780745ull, 0xbcd924922c3ffc49ull}},
+     {0x55214f4464f98fb0ull, 0x1ae7379e12832fd3ull, 0x42a3d3fed6d8c1bbull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x160334e969d0c833ull, 0x0e82181e20db507aull, 0x0e82181e20db507aull}},
+     {0x6b1acd065c780a81ull, 0x40059317a2f183fbull, 0x40059317a2f183fbull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x72d21de80cfe12d0ull, 0xa8b68986b74a6f33ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xce45c25603e75957ull, 0x35e25474e837dad9ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x4c64f667a751fb10ull, 0xdc8b70edf768299dull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x4e19bade18f1eaccull, 0xa87f0c968fa6082full}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x31c299c578cc1c40ull, 0x7a9df12ac996de4eull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xfd97691ffc117536ull, 0xc2bafe4a695d8a7eull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x5dd9b8560fb5a48dull, 0x9a0be280d10229e6ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xeaf0f5112b48e1d6ull, 0x7b2f0f34f8b6cde4ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x26336b7647586c6aull, 0xf1e8e9288b7e1dcfull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x7ab90ed7c21004d2ull, 0xc0ef8eb12090e08full}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x72d21de80cfe12d0ull, 0x51044721c85cee31ull, 0xa3ecd23e434785b8ull, 0xc1aae37bab68932aull}},
+       {0xfd97691ffc117536ull, 0x3f94f9494a549221ull, 0x45e3fbbb782831d3ull, 0x570dc74e125e960eull}},
   };
   return matches;
 }

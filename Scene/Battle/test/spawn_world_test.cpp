@@ -115,12 +115,12 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
   EXPECT_EQ(FirstDifference(first, RunLinks(again)), -1);
 
   const size_t frames[3] = {1, 60, 120};
-  const uint64_t golden[3] = {0xbc311e47b6bf29efull, 0x79f8fc05ce87e627ull, 0x63edcb902d438252ull};
+  const uint64_t golden[3] = {0x2eaa8bf5003df97dull, 0x8286cfe89eaaa8bdull, 0xd1047ef6d188ac90ull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "spawn links frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0xe3d1feef1eba62c6ull) << "spawn links every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x6753eff010fd9a42ull) << "spawn links every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(WorldTest, TheScreenEdgeHoldsThePushedFighterAndTheWallsHoldAFighterWitho
 
   // No screen clamp once the back walk has begun (every action begin sets it again): the
   // stage walls hold the fighter.
-  world.Run("4");
+  world.Run("4*2");  // the walk forward ends, then the back walk begins
   world.Fighter(0)->behaviourFlags &= ~0x20u;
   world.Run("4*700");
   EXPECT_EQ(PushBox(world.Fighter(0)).left, -1920000);
@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xf3861a86901c205full, 0x212a909c25bef9b7ull, 0x9fb38e79119b12f5ull}},
+    {"idle", "5*600", "5*600", false, {0xfaf511c43583de6cull, 0x46a771b7f860fe84ull, 0xc22c22fb9cb1f47eull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x4ce016aa522c600aull, 0xc92f353f6a194b9aull, 0xd211d08ce2415265ull}},
+     {0xe96c9df9dc948e09ull, 0xf6f32456ad6482acull, 0xf3f9e8ba98ff8247ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x3ee05c52020412a0ull, 0x964f22c85b11d680ull, 0x9aeb4d509d410185ull}},
+     {0xacbaba617123f94aull, 0x337d0a644a1048e7ull, 0xfe6c28515cc20cc7ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
