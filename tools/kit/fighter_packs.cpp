@@ -49,6 +49,23 @@ void LoopAction(ScriptBuilder& s, const std::string& name, const std::vector<std
   s.End();
 }
 
+// Common actions from this index on (hit reactions and after) keep the plain loop.
+constexpr int kFirstHitReaction = 23;
+
+// Frames of the neutral actions whose handlers wait for their end; 0 for a loop.
+int32_t NeutralActionFrames(const std::string& name) {
+  static const struct {
+    const char* name;
+    int32_t frames;
+  } kFinite[] = {{"CmnActStandTurn", 6},  {"CmnActStand2Crouch", 4}, {"CmnActCrouchTurn", 6},
+                 {"CmnActCrouch2Stand", 4}, {"CmnActJumpPre", 4},     {"CmnActJumpUpperEnd", 4},
+                 {"CmnActJumpLanding", 8}, {"CmnActLandingStiffEnd", 4}, {"CmnActFWalkEnd", 4},
+                 {"CmnActBWalkEnd", 4},    {"CmnActFDashStop", 10},   {"CmnActBDashLanding", 6}};
+  for (const auto& entry : kFinite)
+    if (name == entry.name) return entry.frames;
+  return 0;
+}
+
 struct CellList {
   std::vector<PacEntry> entries;
   void Add(const std::string& cell, const std::string& image, bool attack = false) {
@@ -108,12 +125,23 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
     char own[32];
     std::snprintf(own, sizeof own, "%s_%03d", code.c_str(), i);
     cells.Add(own, body);
-    if (name == "CmnActFWalk")
-      LoopAction(fighter, name, {walk0, walk1}, kTestWalkSpeed);
-    else if (name == "CmnActBWalk")
-      LoopAction(fighter, name, {walk1, walk0}, kTestBackWalkSpeed);
-    else
+    if (i >= kFirstHitReaction) {
       LoopAction(fighter, name, {own, body}, 0);
+      continue;
+    }
+    // The neutral actions leave movement to their handlers: a loop where a handler decides
+    // the end, else a few frames that run out into the handler's next action.
+    fighter.Action(name);
+    if (int32_t frames = NeutralActionFrames(name)) {
+      fighter.Cell(own, frames);
+    } else {
+      fighter.Label(kLoopLabel);
+      const bool walk = name == "CmnActFWalk" || name == "CmnActBWalk";
+      fighter.Cell(walk ? walk0 : own, kCellFrames);
+      fighter.Cell(walk ? walk1 : body, kCellFrames);
+      fighter.Goto(kLoopLabel);
+    }
+    fighter.End();
   }
   const std::string hit = TestAttackCell(code);
   cells.Add(hit, body, true);

@@ -200,8 +200,8 @@ void OBJ_CBase::Land() {
   if (!(typeFlags & kStateLanded)) return;
   if (isFighter) {
     auto* f = static_cast<OBJ_CCharBase*>(this);
-    f->currentJump = f->jumpRecord;
-    f->jumpRecord = 0;
+    f->landingRecovery = f->landingRecoveryPending;
+    f->landingRecoveryPending = 0;
     f->charStateFlags &= ~0xC00u;
   }
   RaiseEvent(5);

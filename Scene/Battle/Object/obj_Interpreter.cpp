@@ -112,6 +112,7 @@ void OBJ_CBase::ScriptStep() {
     // A missing action is reported by the lookup; the object then stays where it was.
     const uint8_t* start = FindAction(pendingRequest.name);
     lastRequest = pendingRequest;
+    moveInputFlags = pendingRequest.flags;  // the flags the request carries become the action's
     pendingRequest.Clear();
     if (start) resumeCommand = RunCommands(start);
     return;

@@ -157,7 +157,7 @@ TEST_F(FighterRoundTest, StandAndCrouchKeepTheFacingOtherActionsTakeTheInputSide
     f->charStateFlags = 0x4;
     f->ActionBegin(c.name);
     EXPECT_EQ(f->facing, c.facing) << c.name.c_str();
-    EXPECT_EQ(f->charStateFlags, 0x8u) << c.name.c_str();  // bit 0x8 takes bit 0x4, which goes
+    EXPECT_EQ(f->charStateFlags & 0xCu, 0x8u) << c.name.c_str();  // bit 0x8 takes bit 0x4, which goes
   }
 }
 

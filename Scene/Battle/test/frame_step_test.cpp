@@ -272,6 +272,7 @@ TEST_F(FrameStepTest, LandingBouncesByItsPercentage) {
     BattleWorld w;
     w.Start();
     OBJ_CCharBase* f = w.Fighter(0);
+    w.Idle(1);  // past the stand's begin, which stops all movement
     f->posY = 1000;
     f->velocityY = -8000;
     f->landingBounce = bounce;

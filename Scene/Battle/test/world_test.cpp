@@ -120,7 +120,7 @@ TEST_F(WorldTest, TheScreenEdgeHoldsThePushedFighterAndTheWallsHoldAFighterWitho
 
   // No screen clamp once the back walk has begun (every action begin sets it again): the
   // stage walls hold the fighter.
-  world.Run("4");
+  world.Run("4*2");  // the walk forward ends, then the back walk begins
   world.Fighter(0)->behaviourFlags &= ~0x20u;
   world.Run("4*700");
   EXPECT_EQ(PushBox(world.Fighter(0)).left, -1920000);

@@ -10,7 +10,9 @@
 // core calls are marked as stand-ins where they do less than their final form.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
+#include "Scene/Battle/Object/Char/char_CommonAction.h"
 #include "Scene/Battle/Object/Char/char_SkillTable.h"
 #include "Scene/Battle/Object/obj_Base.h"
 
@@ -146,8 +148,40 @@ class OBJ_CCharBase : public OBJ_CBase {
   // The jump input waits for a new up press.
   void Command23002() override;
 
-  // Drives the built-in common actions with an event raised on the fighter.
-  void RunCommonAction(int) {}
+  // ----- common actions (char_CommonAction.cpp; handlers in char_Act*.cpp) -----
+  // The fighter's part of raising an event: at event 0 the action just begun is bound to
+  // its entry of the common-action table, then the bound handler gets the event; answers 0.
+  int RunCommonAction(int event);
+  // Calls the handler of commonActionIndex; 1 when one ran, 0 for an index outside 0..117.
+  int32_t DispatchCommonAction(uint32_t event);
+#define KS_DECLARE_COMMON_ACTION(name) virtual void Act##name(uint32_t event);
+#define KS_DECLARE_LEVEL_ACTION(name) virtual void Act##name(uint32_t event, int32_t level);
+  KS_COMMON_ACTION_SLOTS(KS_DECLARE_COMMON_ACTION, KS_DECLARE_LEVEL_ACTION)
+#undef KS_DECLARE_COMMON_ACTION
+#undef KS_DECLARE_LEVEL_ACTION
+  // The handlers' words: permit and forbid set cancel permissions through commands 13000
+  // to 13037; a request is command 21; the jump bits of moveInputFlags ride on the pending
+  // request; stop movement is command 1084.
+  void Permit(std::initializer_list<int32_t> ids) { SetPermissions(ids, 1); }
+  void Forbid(std::initializer_list<int32_t> ids) { SetPermissions(ids, 0); }
+  void SetPermissions(std::initializer_list<int32_t> ids, uint32_t on);
+  void Request(const VX_String32& name) { Command21(name); }
+  void RequestCarryingJumpBits(const VX_String32& name);
+  void StopMovement(uint32_t withPush) { Command1084(withPush); }
+  // 13001, 13002, 13003, 13005, 13006, 13014, 13015, 13031, 13008, 13016, 13021, 13019,
+  // 13029 and 13028: what standing and the walk ends allow.
+  void PermitNeutral();
+  // The combo this fighter received is voiced once its timer has run down to 150 and it
+  // is not attacking: common voice 64 to 66 for reactions 1 to 3; both fields then 0.
+  void PlayComboReaction();
+  // Whether forward (entry 121) or back (entry 95) is held in input half `half`.
+  bool IsForwardHeld(uint32_t half) const;
+  bool IsBackHeld(uint32_t half) const;
+  // The jump routines and the air dash shared by several handlers.
+  void TakeOff(const VX_String32& next, uint32_t flag);
+  void ApplyHighJumpBit();
+  void PermitApex();
+  void AirDash(uint32_t event, bool forward);
   // The per-frame input step (char_Input.cpp): the computer's choice, the input macro,
   // then the recognised-input table of the frame.
   void ChooseCPUMove() {}
@@ -342,8 +376,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   VX_String128 modeText;       // command 18003's text; its first character is the queued code
   int32_t grabTimer = 0;       // frames a held fighter stays held
   int32_t gravityLock = 0;     // non-zero: gravity does not pull the fighter
-  int32_t jumpRecord = 0;      // taken into currentJump at landing
-  int32_t currentJump = 0;
   int32_t selectorWord = 0;
   int32_t easyButton = -1;     // simplified-input button: -1 none, -2 all
   VX_String32 actionFilter;    // only the attacker action of this name may hit
@@ -563,8 +595,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   void ClearCommonVoices();
   // The input pass proper, before the stand-in walk.
   void FillInputTable();
-  // Walks with the stick held forward or back from the standing and walking actions: a
-  // stand-in until moves are chosen from the input.
+  // Walks with the stick held forward or back from standing: a stand-in until moves are
+  // chosen from the input.
   void WalkByInputStandIn();
   // The guard-direction rule of the input pass, after both halves are filled.
   void UpdateGuardInput();

@@ -138,13 +138,12 @@ int32_t OBJ_CCharBase::UpdateInputTable() {
 }
 
 void OBJ_CCharBase::WalkByInputStandIn() {
-  const uint8_t* t = inputTable[inputSide & 1];
-  const bool forward = t[DirectionBlock(6) + kGroup], back = t[DirectionBlock(4) + kGroup];
-  const VX_String32& wanted =
-      forward ? script_name::CmnActFWalk : back ? script_name::CmnActBWalk : script_name::CmnActStand;
-  if (actionName == script_name::CmnActStand || actionName == script_name::CmnActFWalk ||
-      actionName == script_name::CmnActBWalk)
-    RequestActionIfDifferent(wanted);
+  // The walk handlers end the walks themselves.
+  if (!(actionName == script_name::CmnActStand)) return;
+  if (IsForwardHeld(inputSide))
+    RequestActionIfDifferent(script_name::CmnActFWalk);
+  else if (IsBackHeld(inputSide))
+    RequestActionIfDifferent(script_name::CmnActBWalk);
 }
 
 void OBJ_CCharBase::FillInputTable() {

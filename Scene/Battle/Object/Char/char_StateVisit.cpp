@@ -188,8 +188,6 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT_NAME(modeText);
   KS_VISIT(I32, grabTimer);
   KS_VISIT(I32, gravityLock);
-  KS_VISIT(I32, jumpRecord);
-  KS_VISIT(I32, currentJump);
   KS_VISIT(I32, selectorWord);
   KS_VISIT(I32, easyButton);
   KS_VISIT_NAME(actionFilter);
