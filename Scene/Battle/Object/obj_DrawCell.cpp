@@ -306,8 +306,8 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
         VX_DrawDistortionSprite(&listId, textureNumber, palette, paletteIndex, &screenTexture, depth, color, blend,
                                 flags, kLayerCamouflage, corners, uvs, &offset, angle);
       } else if (extraTextures[0].name.c_str()[0] != 0 && !(featureFlags & kWorkTextures)) {
-        DrawExtraTextures(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, drawFlags, layer,
-                          corners, uvs, dst);
+        DrawExtraTextures(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, flags | filter,
+                          layer, corners, uvs, dst);
       } else if (type == 4) {
         const VX_SpriteQuadParam q = SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend,
                                                 drawFlags, layer, corners, uvs);

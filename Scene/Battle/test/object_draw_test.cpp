@@ -436,6 +436,56 @@ TEST_F(ObjectDrawTest, SilhouettesAndTheFloorShadowNeedASolidBody) {
   EXPECT_EQ(Draw(0xFFFFFFFF).size(), 0u);
 }
 
+// A part with extra textures laid over it: each named texture of the player's sprite set
+// maps the part's rectangle from its own offset and scale; the camera filter adds its flag,
+// and only the part's own blend decides the additive flag (no aura flag on this path).
+TEST_F(ObjectDrawTest, ExtraTexturesLayOverThePartFromTheirOffsetAndScale) {
+  Bind({Part()});
+  BATTLE_CCamera::GetInstance()->viewFlags = 1;
+  ExtraTexture& e = object->extraTextures[0];
+  e.name.Assign("part8");
+  e.x = 2000;
+  e.scaleX = 2000;
+  e.word = int32_t(0xFF00FF00u);
+  e.flag = 5;
+  object->typeFlags |= 1u << 9;  // one afterimage of blend 1
+  object->afterimageCount = 1;
+  object->afterimageBlend = 1;
+  object->PreDraw();
+  VX_RenderCommandBuffer::Get()->Reset();
+  object->Draw();
+  std::vector<VX_MultiTexSpritePayload> drawn;
+  std::vector<VX_MultiTexStagePayload> layers;
+  VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
+  for (uint32_t at = 0; at < buffer->Used();) {
+    const VX_RenderCommand* c = nullptr;
+    buffer->GetCommand(at, &c);
+    at += c->size;
+    if (c->opcode != kCmdMultiTexSprite) continue;
+    VX_MultiTexSpritePayload p;
+    std::memcpy(&p, c->Payload(), sizeof(p));
+    VX_MultiTexStagePayload last;
+    std::memcpy(&last, static_cast<const uint8_t*>(c->Payload()) + sizeof(p) + (p.stageCount - 1) * sizeof(last),
+                sizeof(last));
+    drawn.push_back(p);
+    layers.push_back(last);
+  }
+  BATTLE_CCamera::GetInstance()->viewFlags = 0;
+  ASSERT_EQ(drawn.size(), 2u);  // the picture and its afterimage
+  EXPECT_EQ(drawn[0].shader, 32u);  // one multiplying layer
+  EXPECT_EQ(drawn[0].layer, 20u);
+  EXPECT_EQ(drawn[0].flags, 7u | 0x10u);
+  EXPECT_EQ(drawn[1].flags, 7u | 0x10u);  // an afterimage of blend 1 is not additive
+  EXPECT_EQ(drawn[1].blendMode, 1u);
+  EXPECT_EQ(layers[0].list, list8);
+  EXPECT_EQ(layers[0].color, 0xFF00FF00u);
+  const float expected[4][2] = {{0.125f, 1.0f}, {0.625f, 1.0f}, {0.125f, 0.0f}, {0.625f, 0.0f}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(drawn[0].uv1[k].x, expected[k][0]) << k;
+    EXPECT_FLOAT_EQ(drawn[0].uv1[k].y, expected[k][1]) << k;
+  }
+}
+
 // The stream quad's vertices live in the renderer's streams: a null-device renderer holds them.
 class StreamQuadTest : public ObjectDrawTest {
  protected:
