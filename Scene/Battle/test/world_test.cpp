@@ -444,8 +444,8 @@ TEST_F(WorldTest, DebugAfterimagePresetsRunInTheStepWhetherOrNotTheFrameIsDrawn)
   for (const int32_t type : {2, 3}) {
     SCOPED_TRACE(type);
     auto run = [type](Pattern pattern) {
-      SetGlobalParam(159, type);
       BattleWorld world;
+      SetGlobalParam(159, type);
       world.Start();
       uint32_t pick = 777;
       for (int i = 0; i < 60; ++i) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
 #include "host/gfx/device.h"
+#include "host/gfx/png_writer.h"
 
 namespace {
 
@@ -41,6 +43,35 @@ bool OffscreenGlWorks() {
   pp.windowed = 1;
   std::unique_ptr<host::gfx::Device> device;
   return d3d->CreateDevice(nullptr, host::gfx::kCreateHardwareVertexProcessing, &pp, &device) == host::gfx::Result::Ok;
+}
+
+struct Region {
+  uint32_t x, y, width, height;
+};
+// The HUD's band: gauges, clock, names and round marks.
+constexpr Region kHudRegion = {0, 0, 1280, 160};
+constexpr uint32_t kHudStep = 4;
+
+// The picture's region shrunk by `step` in each direction, each pixel the mean of its block:
+// small to keep, and blind to single-pixel differences between GL implementations.
+PngPicture Shrunk(const PngPicture& picture, const Region& r, uint32_t step) {
+  PngPicture out;
+  out.width = r.width / step;
+  out.height = r.height / step;
+  out.argb.assign(size_t(out.width) * out.height, 0);
+  for (uint32_t y = 0; y < out.height; ++y)
+    for (uint32_t x = 0; x < out.width; ++x) {
+      uint32_t sums[4] = {};
+      for (uint32_t dy = 0; dy < step; ++dy)
+        for (uint32_t dx = 0; dx < step; ++dx) {
+          const uint32_t p = picture.argb[size_t(r.y + y * step + dy) * picture.width + r.x + x * step + dx];
+          for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFF;
+        }
+      uint32_t mean = 0;
+      for (int c = 0; c < 4; ++c) mean |= (sums[c] / (step * step)) << (8 * c);
+      out.argb[size_t(y) * out.width + x] = mean;
+    }
+  return out;
 }
 
 class BattleScreenTest : public SampleTreeTest {
@@ -100,10 +131,48 @@ class BattleScreenTest : public SampleTreeTest {
   }
 };
 
+// Pixels of the sample fighters' dark grey in a region: the stage is blue above and brown
+// below, the HUD keeps to the top band.
+uint32_t FighterPixels(const PngPicture& picture, const Region& r) {
+  uint32_t count = 0;
+  for (uint32_t y = r.y; y < r.y + r.height; ++y)
+    for (uint32_t x = r.x; x < r.x + r.width; ++x) {
+      const uint32_t p = picture.argb[size_t(y) * picture.width + x];
+      const int red = int((p >> 16) & 0xFF), green = int((p >> 8) & 0xFF), blue = int(p & 0xFF);
+      const int high = std::max({red, green, blue}), low = std::min({red, green, blue});
+      if (high < 0x40 && high - low < 8) ++count;
+    }
+  return count;
+}
+
+// Each fighter is an 80 x 180 picture on its own half of the screen, below the HUD.
 TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
   PngPicture picture;
   Shoot(&picture);
-  ASSERT_GT(picture.width, 0u);
+  ASSERT_EQ(picture.width, 1280u);
+  ASSERT_EQ(picture.height, 768u);
+  const uint32_t figure = 80 * 180;
+  EXPECT_GT(FighterPixels(picture, {0, 200, 640, 568}), figure / 2) << "the first fighter is not on the stage";
+  EXPECT_GT(FighterPixels(picture, {640, 200, 640, 568}), figure / 2) << "the second fighter is not on the stage";
+  EXPECT_LT(FighterPixels(picture, {0, 200, 1280, 568}), 4 * figure) << "the stage itself is dark grey";
+}
+
+// The HUD's band at the top of the screen matches the expected picture, shrunk by 4, within
+// a small mean difference. KS_WRITE_EXPECTED=1 writes the expected picture from this run
+// into the test data folder instead.
+TEST_F(BattleScreenTest, TheHudMatchesTheExpectedPicture) {
+  PngPicture picture;
+  Shoot(&picture);
+  const PngPicture hud = Shrunk(picture, kHudRegion, kHudStep);
+  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png";
+  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, hud.width, hud.height,
+                                        reinterpret_cast<const uint8_t*>(hud.argb.data()), hud.width * 4));
+    GTEST_SKIP() << "wrote " << expectedPath;
+  }
+  PngPicture expected;
+  ASSERT_TRUE(ReadPng(expectedPath, &expected));
+  EXPECT_LT(MeanColourDifference(hud, expected), 2.0);
 }
 
 }  // namespace
