@@ -21,8 +21,8 @@ constexpr int32_t kEffectSpeed = 2000;
 constexpr uint32_t kCellFrames = 6;
 constexpr uint32_t kPaletteCount = 2;
 
-// A cell's collision file: one image and the hurt box every test cell has.
-// The picture is the whole square image stretched over the hurt box; a side of 0 draws none.
+// A cell's collision file: one image and the hurt box every test cell has; its picture is
+// the whole square image (`side` pixels) stretched over the hurt box, none for a side of 0.
 Bytes CellFile(const std::string& image, float side, bool attack = false) {
   const JonRect hurt{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]};
   const JonRect reach{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]};
