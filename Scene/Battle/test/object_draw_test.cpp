@@ -106,19 +106,25 @@ class ObjectDrawTest : public ObjectTest {
     VX_RenderCommandBuffer::Get()->Reset();
   }
 
-  // The sprite records appended since the last reset, with their layer filter.
-  static std::vector<VX_SpritePayload> Sprites(uint32_t layer = 0xFFFFFFFF) {
-    std::vector<VX_SpritePayload> out;
+  // The commands of an opcode appended since the last reset, in order.
+  static std::vector<const VX_RenderCommand*> Commands(uint32_t opcode) {
+    std::vector<const VX_RenderCommand*> out;
     VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
     for (uint32_t at = 0; at < buffer->Used();) {
       const VX_RenderCommand* c = nullptr;
       buffer->GetCommand(at, &c);
-      if (c->opcode == kCmdSprite) {
-        VX_SpritePayload p;
-        std::memcpy(&p, c->Payload(), sizeof(p));
-        if (layer == 0xFFFFFFFF || p.layer == layer) out.push_back(p);
-      }
       at += c->size;
+      if (c->opcode == opcode) out.push_back(c);
+    }
+    return out;
+  }
+  // The sprite records appended since the last reset, with their layer filter.
+  static std::vector<VX_SpritePayload> Sprites(uint32_t layer = 0xFFFFFFFF) {
+    std::vector<VX_SpritePayload> out;
+    for (const VX_RenderCommand* c : Commands(kCmdSprite)) {
+      VX_SpritePayload p;
+      std::memcpy(&p, c->Payload(), sizeof(p));
+      if (layer == 0xFFFFFFFF || p.layer == layer) out.push_back(p);
     }
     return out;
   }
@@ -456,12 +462,7 @@ TEST_F(ObjectDrawTest, ExtraTexturesLayOverThePartFromTheirOffsetAndScale) {
   object->Draw();
   std::vector<VX_MultiTexSpritePayload> drawn;
   std::vector<VX_MultiTexStagePayload> layers;
-  VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
-  for (uint32_t at = 0; at < buffer->Used();) {
-    const VX_RenderCommand* c = nullptr;
-    buffer->GetCommand(at, &c);
-    at += c->size;
-    if (c->opcode != kCmdMultiTexSprite) continue;
+  for (const VX_RenderCommand* c : Commands(kCmdMultiTexSprite)) {
     VX_MultiTexSpritePayload p;
     std::memcpy(&p, c->Payload(), sizeof(p));
     VX_MultiTexStagePayload last;
@@ -507,12 +508,7 @@ class StreamQuadTest : public ObjectDrawTest {
   };
   static std::vector<Quad> Quads() {
     std::vector<Quad> out;
-    VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
-    for (uint32_t at = 0; at < buffer->Used();) {
-      const VX_RenderCommand* c = nullptr;
-      buffer->GetCommand(at, &c);
-      at += c->size;
-      if (c->opcode != kCmdShaderDraw) continue;
+    for (const VX_RenderCommand* c : Commands(kCmdShaderDraw)) {
       Quad q;
       std::memcpy(&q.payload, c->Payload(), sizeof(q.payload));
       std::memcpy(q.stages, static_cast<const uint8_t*>(c->Payload()) + sizeof(q.payload), sizeof(q.stages));
@@ -613,12 +609,7 @@ TEST_F(ObjectDrawTest, AnAttachedModelIsDrawnAtTheObjectsPlaceWithItsFacingAndMa
 
   auto modelsDrawn = [] {
     std::vector<VX_ModelPayload> out;
-    VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
-    for (uint32_t at = 0; at < buffer->Used();) {
-      const VX_RenderCommand* c = nullptr;
-      buffer->GetCommand(at, &c);
-      at += c->size;
-      if (c->opcode != kCmdModel) continue;
+    for (const VX_RenderCommand* c : Commands(kCmdModel)) {
       VX_ModelPayload p;
       std::memcpy(&p, c->Payload(), sizeof(p));
       out.push_back(p);
