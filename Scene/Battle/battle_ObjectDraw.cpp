@@ -107,6 +107,8 @@ void BATTLE_CObjectManager::RaiseDrawEvents() {
   if (!slots || !fighter[0] || fighter[0]->frameCount == 0) return;
   for (int32_t i = 0; i < kSlotCount; ++i) {
     OBJ_CBase* o = slots[i];
-    if (o && o->poolState == OBJ_CBase::kPoolActive) o->RaiseEvent(OBJ_CBase::kEventDraw);
+    if (!o || o->poolState != OBJ_CBase::kPoolActive) continue;
+    o->RaiseEvent(OBJ_CBase::kEventDraw);
+    o->ApplyDebugAfterimages();
   }
 }

@@ -122,8 +122,8 @@ class BATTLE_CObjectManager {
   // The draw pass (battle_ObjectDraw.cpp): overlays, hold-charge gauges, every active
   // object in slot order, the particle groups' view flags. Writes no simulated state.
   void Draw();
-  // The event pass at the draw's place: event 30 on every active object in slot order,
-  // once per simulated step whether the frame is drawn or not.
+  // The event pass at the draw's place: event 30 and the debug afterimage presets on every
+  // active object in slot order, once per simulated step whether the frame is drawn or not.
   void RaiseDrawEvents();
 
   uint32_t eventQueue[kEventQueueSize] = {};

@@ -21,11 +21,17 @@ constexpr int32_t kEffectSpeed = 2000;
 constexpr uint32_t kCellFrames = 6;
 constexpr uint32_t kPaletteCount = 2;
 
-// A cell's collision file: one image and the hurt box every test cell has.
-Bytes CellFile(const std::string& image, bool attack = false) {
+// A cell's collision file: one image and the hurt box every test cell has; its picture is
+// the whole square image (`side` pixels) stretched over the hurt box, none for a side of 0.
+Bytes CellFile(const std::string& image, float side, bool attack = false) {
   const JonRect hurt{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]};
   const JonRect reach{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]};
-  return WriteBoxFile(image + ".bmp", {hurt}, attack ? std::vector<JonRect>{reach} : std::vector<JonRect>{});
+  JonChunk picture;
+  picture.source = {0, 0, side, side};
+  picture.dest = hurt;
+  picture.SetAlpha(1.0f);
+  return WriteBoxFile(image + ".bmp", {hurt}, attack ? std::vector<JonRect>{reach} : std::vector<JonRect>{},
+                      side > 0 ? std::vector<JonChunk>{picture} : std::vector<JonChunk>{});
 }
 
 // An 8-bit image of a solid colour index.
@@ -66,10 +72,13 @@ int32_t NeutralActionFrames(const std::string& name) {
   return 0;
 }
 
+// The body image is 32 pixels square, the walk image 16.
+constexpr uint32_t kBodySide = 32, kWalkSide = 16;
+
 struct CellList {
   std::vector<PacEntry> entries;
-  void Add(const std::string& cell, const std::string& image, bool attack = false) {
-    entries.push_back({cell + ".jonbin", CellFile(image, attack)});
+  void Add(const std::string& cell, const std::string& image, uint32_t side, bool attack = false) {
+    entries.push_back({cell + ".jonbin", CellFile(image, float(side), attack)});
   }
 };
 
@@ -97,9 +106,9 @@ std::string TestAttackCell(const std::string& code) { return code + "_hit"; }
 BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more) {
   const std::string body = code + "_body", walk0 = code + "_walk0", walk1 = code + "_walk1";
   CellList cells;
-  cells.Add(body, body);
-  cells.Add(walk0, code + "_walk");
-  cells.Add(walk1, code + "_walk");
+  cells.Add(body, body, kBodySide);
+  cells.Add(walk0, code + "_walk", kWalkSide);
+  cells.Add(walk1, code + "_walk", kWalkSide);
 
   // One "MatchInit" (a script finds one function per name): the constants, then two button
   // moves that start the attack action, one free in neutral, and an easy entry.
@@ -124,7 +133,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
     const std::string name = script_name::kAll[script_name::kFirstCommonAction + i]->c_str();
     char own[32];
     std::snprintf(own, sizeof own, "%s_%03d", code.c_str(), i);
-    cells.Add(own, body);
+    cells.Add(own, body, kBodySide);
     if (i >= kFirstHitReaction) {
       LoopAction(fighter, name, {own, body}, 0);
       continue;
@@ -144,7 +153,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
     fighter.End();
   }
   const std::string hit = TestAttackCell(code);
-  cells.Add(hit, body, true);
+  cells.Add(hit, body, kBodySide, true);
   LoopAction(fighter, kTestAttackAction, {hit}, 0);
 
   fighter.Action(kTestSpawnerAction);
@@ -162,7 +171,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
   BattlePacks packs;
   packs.scr = WritePac({{"scr_" + code + ".bin", fighter.Build()}, {"scr_" + code + "ea.bin", effects.Build()}});
   packs.col = WritePac(cells.entries);
-  packs.img = WritePac({{body + ".hip", Image(32, 1)}, {code + "_walk.hip", Image(16, 2)}});
+  packs.img = WritePac({{body + ".hip", Image(kBodySide, 1)}, {code + "_walk.hip", Image(kWalkSide, 2)}});
   packs.pal = Palettes(code);
   return packs;
 }
@@ -185,7 +194,7 @@ BattlePacks WriteCommonEffectPacks() {
   LoopAction(idle, "CmnActStand", {fx}, 0);
 
   CellList cells;
-  cells.Add(fx, fx);
+  cells.Add(fx, fx, 0);
   BattlePacks packs;
   packs.scr = WritePac({{"scr_e0.bin", idle.Build()}, {"scr_e0ea.bin", effects.Build()}});
   packs.col = WritePac(cells.entries);

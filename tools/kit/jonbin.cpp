@@ -41,9 +41,11 @@ Bytes WriteJonbin(const JonFile& file) {
   return w.Take();
 }
 
-Bytes WriteBoxFile(const std::string& image, const std::vector<JonRect>& hurt, const std::vector<JonRect>& attack) {
+Bytes WriteBoxFile(const std::string& image, const std::vector<JonRect>& hurt, const std::vector<JonRect>& attack,
+                   const std::vector<JonChunk>& parts) {
   JonFile file;
   file.images = {image};
+  file.chunks = parts;
   file.boxes.resize(attack.empty() ? kAttackBoxKind : kAttackBoxKind + 1);
   for (const JonRect& r : hurt) file.boxes[kHurtBoxKind].push_back(JonBox{0, r});
   for (const JonRect& r : attack) file.boxes[kAttackBoxKind].push_back(JonBox{0, r});

@@ -53,9 +53,9 @@ Bytes WriteJonbin(const JonFile& file);
 constexpr uint32_t kHurtBoxKind = 0;
 constexpr uint32_t kAttackBoxKind = 1;
 
-// A cell's collision file: one image with its hurt boxes and its attack boxes (the attack
-// kind is written only when there is an attack box).
+// A cell's collision file: one image with its hurt boxes, its attack boxes (the attack
+// kind is written only when there is an attack box) and its picture parts.
 Bytes WriteBoxFile(const std::string& image, const std::vector<JonRect>& hurt,
-                   const std::vector<JonRect>& attack = {});
+                   const std::vector<JonRect>& attack = {}, const std::vector<JonChunk>& parts = {});
 
 }  // namespace kit

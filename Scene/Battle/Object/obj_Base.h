@@ -328,6 +328,9 @@ class OBJ_CBase {
   uint32_t UpdateAttachedParticle();
   uint32_t DrawAttachedModel(uint32_t blend);
   uint32_t DrawFloorDecal();
+  // The debug afterimage presets (types 2 and 3), run once per simulated step after the draw
+  // event, drawn or not.
+  void ApplyDebugAfterimages();
   // A fighter-side test of the abyss shading: the object's side is not the human player's.
   bool IsEnemySide() const;
   // The object's blend from flags word A bits 16 to 19: 1 to 4, anything else 0.
@@ -658,6 +661,8 @@ class OBJ_CBase {
   // Auras of the object's draw (obj_Draw.cpp): one copy of the picture, with the next draw index.
   void DrawAura(float alpha, float scale, uint32_t blend, uint32_t multiply, uint32_t add, uint32_t* drawIndex);
   void DrawAbyssAuras(uint32_t blend, uint32_t* drawIndex);
+  // Global parameter 159 is set, or a "mi" fighter's work value 7 or 8 is.
+  bool ShowsDebugAuras() const;
   void DrawAfterimages(uint32_t blend, uint32_t* drawIndex);
   // The hit side of a received attack (1: from the negative-x side).
   int32_t HitSideFrom(const OBJ_CBase* attacker) const;

@@ -3,7 +3,8 @@
 // auras, glow outlines, abyss auras) and its afterimage trail from the ring. Each copy
 // gets the next draw index, which moves its sort depth a little; the renderer's sort by
 // depth and layer decides what lies in front, not the order of the calls. The draw event
-// (30) is raised by the object manager's event pass, not here.
+// (30) and the afterimage presets of the debug type are run by the object manager's event
+// pass, not here: drawing writes no simulated state.
 #include <cstring>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -56,23 +57,12 @@ int OBJ_CBase::Draw() {
 
   if (isFighter) {
     const int32_t zanzoh = GetGlobalParam(kParamZanzohType);
-    if (zanzoh != 0 || (CodeIs(this, "mi") && (workValues[7] != 0 || workValues[8] != 0))) {
-      if (zanzoh == 3) {
-        Command3029(1), Command3069(1), Command3071(4), Command3074(0, 0, 0, 32), Command3075(0, 0, 0, 0);
-        Command3076(1010), Command3077(1010), Command3070(2), Command3072(180, 10, 10, 10);
-        Command3073(170, 10, 10, 10);
-      } else if (zanzoh == 2) {
-        Command3029(1), Command3069(4), Command3071(6), Command3072(100, 80, 80, 80), Command3073(50, 80, 80, 80);
-        Command3074(0, 100, 200, 200), Command3075(0, 0, 200, 200), Command3076(1020), Command3077(1050);
-        Command3078(1);
-        afterimageWobble = 1;
-      } else {
-        for (uint32_t k = 0; k < 4; ++k) {
-          const uint32_t c = (15 * k + frameCount) % 61;
-          const float t = float(c) / 60.0f;
-          DrawAura((1.0f - t) * 0.9f + 0.1f, float(c) * 0.0013f + 1.005f, 2, 0xFFA0A0A0u,
-                   LerpColorARGB(t, 0xFFFF00u, 0x00FFFFu), &drawIndex);
-        }
+    if (ShowsDebugAuras() && zanzoh != 2 && zanzoh != 3) {
+      for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t c = (15 * k + frameCount) % 61;
+        const float t = float(c) / 60.0f;
+        DrawAura((1.0f - t) * 0.9f + 0.1f, float(c) * 0.0013f + 1.005f, 2, 0xFFA0A0A0u,
+                 LerpColorARGB(t, 0xFFFF00u, 0x00FFFFu), &drawIndex);
       }
     }
     const int32_t w = workValues[5];
@@ -108,6 +98,28 @@ int OBJ_CBase::Draw() {
   DrawAbyssAuras(blend, &drawIndex);
   DrawAfterimages(blend, &drawIndex);
   return 0;
+}
+
+bool OBJ_CBase::ShowsDebugAuras() const {
+  return isFighter && (GetGlobalParam(kParamZanzohType) != 0 ||
+                       (CodeIs(this, "mi") && (workValues[7] != 0 || workValues[8] != 0)));
+}
+
+// Afterimage types 2 and 3 rewrite the settings through the object's own commands: that is
+// simulated state, so it runs in the step at the draw's place, drawn or not.
+void OBJ_CBase::ApplyDebugAfterimages() {
+  if (!ShowsDebugAuras()) return;
+  const int32_t zanzoh = GetGlobalParam(kParamZanzohType);
+  if (zanzoh == 3) {
+    Command3029(1), Command3069(1), Command3071(4), Command3074(0, 0, 0, 32), Command3075(0, 0, 0, 0);
+    Command3076(1010), Command3077(1010), Command3070(2), Command3072(180, 10, 10, 10);
+    Command3073(170, 10, 10, 10);
+  } else if (zanzoh == 2) {
+    Command3029(1), Command3069(4), Command3071(6), Command3072(100, 80, 80, 80), Command3073(50, 80, 80, 80);
+    Command3074(0, 100, 200, 200), Command3075(0, 0, 200, 200), Command3076(1020), Command3077(1050);
+    Command3078(1);
+    afterimageWobble = 1;
+  }
 }
 
 void OBJ_CBase::DrawAura(float alpha, float scale, uint32_t blend, uint32_t multiply, uint32_t add,

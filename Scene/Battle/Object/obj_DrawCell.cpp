@@ -2,7 +2,8 @@
 // into render commands. It builds the transform from cell pixels through world units to
 // screen pixels, walks the cell's image parts, decides for each whether it is drawn, and
 // appends its sprite with corners, texture coordinates, colours, palette, sort depth,
-// blend and layer; the object's own picture adds silhouettes and a floor shadow per part.
+// blend and layer; the object's own picture adds silhouettes, a quad in the world frame
+// (the stream quad) and a floor shadow per part.
 // Everything lives on the stack; the object's own cell object is switched to the
 // record's cell for the call and restored.
 #include <cstring>
@@ -305,8 +306,8 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
         VX_DrawDistortionSprite(&listId, textureNumber, palette, paletteIndex, &screenTexture, depth, color, blend,
                                 flags, kLayerCamouflage, corners, uvs, &offset, angle);
       } else if (extraTextures[0].name.c_str()[0] != 0 && !(featureFlags & kWorkTextures)) {
-        DrawExtraTextures(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, drawFlags, layer,
-                          corners, uvs, dst);
+        DrawExtraTextures(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, flags | filter,
+                          layer, corners, uvs, dst);
       } else if (type == 4) {
         const VX_SpriteQuadParam q = SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend,
                                                 drawFlags, layer, corners, uvs);
@@ -329,6 +330,24 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
                           flags, kLayerStageSilhouette, corners, uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
       VX_Draw::SpriteEx(&listId, textureNumber, &paletteList, paletteIndex, nullptr, depth, color, 0xFFFFFFu, blend,
                         flags, kLayerWhiteSilhouette, corners, uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
+    }
+    if (!(behaviourFlags & kNoSilhouette) && solid) {
+      // The part in the 4096-pixel world frame: cell pixels through the part and object
+      // matrices, no world position or camera, then placed by the record's position.
+      const VX_Matrix world = VX_Matrix::Multiply(PartMatrix(rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f,
+                                                             partRotation),
+                                                  local);
+      const float top = dst.y - 200.0f - streamQuadOffset;
+      const float placeX = float(VX_FloatToInt(float(record.x) / 1000.0f + 2048.0f));
+      const float placeY = float(VX_FloatToInt(float(record.y) / 1000.0f - 3072.0f));
+      VX_Vector2 streamCorners[4] = {Transform(world, dst.x, top), Transform(world, dst.x + dst.width, top),
+                                     Transform(world, dst.x, top + dst.height),
+                                     Transform(world, dst.x + dst.width, top + dst.height)};
+      for (VX_Vector2& c : streamCorners) c = {c.x + placeX, -c.y - placeY};
+      const uint32_t ownList = cellTextures[image];
+      const VX_Vector2 size{texWidth, texHeight};
+      VX_Draw::PaletteQuadScreen(&ownList, cellTextureInfo[image], &paletteList, paletteIndex, 0, &size,
+                                 streamCorners, uvs);
     }
     if (stage && stage->IsSpriteSwitchOn() && !(featureFlags & kNoFloorShadow) && !(behaviourFlags & kNoSilhouette) &&
         solid) {

@@ -12,15 +12,22 @@
 #include "Scene/Battle/test/object_fixture.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/asset/matrix_pool.h"
+#include "engine/asset/model_tables.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
 #include "engine/render/draw_payloads.h"
+#include "engine/render/device_renderer.h"
 #include "engine/render/render_command_buffer.h"
+#include "engine/render/renderer_setup.h"
+#include "engine/render/sprite_vertex.h"
+#include "engine/render/stream_table.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/game_work.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/jonbin.h"
+#include "tools/kit/mua.h"
 
 namespace {
 
@@ -99,19 +106,25 @@ class ObjectDrawTest : public ObjectTest {
     VX_RenderCommandBuffer::Get()->Reset();
   }
 
-  // The sprite records appended since the last reset, with their layer filter.
-  static std::vector<VX_SpritePayload> Sprites(uint32_t layer = 0xFFFFFFFF) {
-    std::vector<VX_SpritePayload> out;
+  // The commands of an opcode appended since the last reset, in order.
+  static std::vector<const VX_RenderCommand*> Commands(uint32_t opcode) {
+    std::vector<const VX_RenderCommand*> out;
     VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
     for (uint32_t at = 0; at < buffer->Used();) {
       const VX_RenderCommand* c = nullptr;
       buffer->GetCommand(at, &c);
-      if (c->opcode == kCmdSprite) {
-        VX_SpritePayload p;
-        std::memcpy(&p, c->Payload(), sizeof(p));
-        if (layer == 0xFFFFFFFF || p.layer == layer) out.push_back(p);
-      }
       at += c->size;
+      if (c->opcode == opcode) out.push_back(c);
+    }
+    return out;
+  }
+  // The sprite records appended since the last reset, with their layer filter.
+  static std::vector<VX_SpritePayload> Sprites(uint32_t layer = 0xFFFFFFFF) {
+    std::vector<VX_SpritePayload> out;
+    for (const VX_RenderCommand* c : Commands(kCmdSprite)) {
+      VX_SpritePayload p;
+      std::memcpy(&p, c->Payload(), sizeof(p));
+      if (layer == 0xFFFFFFFF || p.layer == layer) out.push_back(p);
     }
     return out;
   }
@@ -427,6 +440,235 @@ TEST_F(ObjectDrawTest, SilhouettesAndTheFloorShadowNeedASolidBody) {
   EXPECT_EQ(Draw(0xFFFFFFFF).size(), 1u);
   object->behaviourFlags = 1u << 2;  // hidden body
   EXPECT_EQ(Draw(0xFFFFFFFF).size(), 0u);
+}
+
+// A part with extra textures laid over it: each named texture of the player's sprite set
+// maps the part's rectangle from its own offset and scale; the camera filter adds its flag,
+// and only the part's own blend decides the additive flag (no aura flag on this path).
+TEST_F(ObjectDrawTest, ExtraTexturesLayOverThePartFromTheirOffsetAndScale) {
+  Bind({Part()});
+  BATTLE_CCamera::GetInstance()->viewFlags = 1;
+  ExtraTexture& e = object->extraTextures[0];
+  e.name.Assign("part8");
+  e.x = 2000;
+  e.scaleX = 2000;
+  e.word = int32_t(0xFF00FF00u);
+  e.flag = 5;
+  object->typeFlags |= 1u << 9;  // one afterimage of blend 1
+  object->afterimageCount = 1;
+  object->afterimageBlend = 1;
+  object->PreDraw();
+  VX_RenderCommandBuffer::Get()->Reset();
+  object->Draw();
+  std::vector<VX_MultiTexSpritePayload> drawn;
+  std::vector<VX_MultiTexStagePayload> layers;
+  for (const VX_RenderCommand* c : Commands(kCmdMultiTexSprite)) {
+    VX_MultiTexSpritePayload p;
+    std::memcpy(&p, c->Payload(), sizeof(p));
+    VX_MultiTexStagePayload last;
+    std::memcpy(&last, static_cast<const uint8_t*>(c->Payload()) + sizeof(p) + (p.stageCount - 1) * sizeof(last),
+                sizeof(last));
+    drawn.push_back(p);
+    layers.push_back(last);
+  }
+  BATTLE_CCamera::GetInstance()->viewFlags = 0;
+  ASSERT_EQ(drawn.size(), 2u);  // the picture and its afterimage
+  EXPECT_EQ(drawn[0].shader, 32u);  // one multiplying layer
+  EXPECT_EQ(drawn[0].layer, 20u);
+  EXPECT_EQ(drawn[0].flags, 7u | 0x10u);
+  EXPECT_EQ(drawn[1].flags, 7u | 0x10u);  // an afterimage of blend 1 is not additive
+  EXPECT_EQ(drawn[1].blendMode, 1u);
+  EXPECT_EQ(layers[0].list, list8);
+  EXPECT_EQ(layers[0].color, 0xFF00FF00u);
+  const float expected[4][2] = {{0.125f, 1.0f}, {0.625f, 1.0f}, {0.125f, 0.0f}, {0.625f, 0.0f}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(drawn[0].uv1[k].x, expected[k][0]) << k;
+    EXPECT_FLOAT_EQ(drawn[0].uv1[k].y, expected[k][1]) << k;
+  }
+}
+
+// The stream quad's vertices live in the renderer's streams: a null-device renderer holds them.
+class StreamQuadTest : public ObjectDrawTest {
+ protected:
+  void SetUp() override {
+    ObjectDrawTest::SetUp();
+    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
+    ASSERT_EQ(VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam()), 1);
+    ASSERT_EQ(VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes()), 1);
+  }
+  void TearDown() override {
+    VX_RendererSetup::DestroyAll();
+    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
+    ObjectDrawTest::TearDown();
+  }
+  struct Quad {
+    VX_ShaderDrawPayload payload;
+    VX_ShaderStagePayload stages[2];
+    VX_Vector2 corners[4];
+  };
+  static std::vector<Quad> Quads() {
+    std::vector<Quad> out;
+    for (const VX_RenderCommand* c : Commands(kCmdShaderDraw)) {
+      Quad q;
+      std::memcpy(&q.payload, c->Payload(), sizeof(q.payload));
+      std::memcpy(q.stages, static_cast<const uint8_t*>(c->Payload()) + sizeof(q.payload), sizeof(q.stages));
+      uint32_t run = q.payload.vertexRun;
+      const auto* v = reinterpret_cast<const VX_SpriteVertex*>(VX_StreamTable::Get()->GetOffset(&run));
+      for (int k = 0; k < 4; ++k) q.corners[k] = {v[k].x, v[k].y};
+      out.push_back(q);
+    }
+    return out;
+  }
+};
+
+// The part at cell (10, -32, 64 x 32), lifted 200 pixels and the stream offset, in the
+// 4096-pixel world frame (x + 2048, 3072 - y) at the record's place, mirrored with the facing.
+TEST_F(StreamQuadTest, ThePictureAddsItsPartsInTheWorldFrame) {
+  object->posX = 100000;
+  object->posY = 20000;
+  Bind({Part()});
+  const struct {
+    uint8_t facing;
+    float offset;
+    float corners[4][2];
+  } cases[] = {
+      {1, 0.0f, {{2158, 2820}, {2222, 2820}, {2158, 2852}, {2222, 2852}}},
+      {0, 0.0f, {{2138, 2820}, {2074, 2820}, {2138, 2852}, {2074, 2852}}},
+      {1, 50.0f, {{2158, 2770}, {2222, 2770}, {2158, 2802}, {2222, 2802}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.facing) * 100 + int(c.offset));
+    object->facing = c.facing;
+    object->streamQuadOffset = c.offset;
+    object->PreDraw();
+    VX_RenderCommandBuffer::Get()->Reset();
+    object->Draw();
+    const std::vector<Quad> quads = Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_FLOAT_EQ(quads[0].corners[k].x, c.corners[k][0]) << k;
+      EXPECT_FLOAT_EQ(quads[0].corners[k].y, c.corners[k][1]) << k;
+    }
+    const VX_ShaderDrawPayload& p = quads[0].payload;
+    EXPECT_EQ(p.shader, 11u);
+    EXPECT_EQ(p.stageCount, 2u);
+    EXPECT_EQ(quads[0].stages[0].list, list8);  // the object's own current texture
+    EXPECT_EQ(quads[0].stages[1].list, manager->spriteSets[0].paletteListIndex);
+    EXPECT_FLOAT_EQ(p.exPosition.x, 64.0f);  // the texture's size
+    EXPECT_FLOAT_EQ(p.exPosition.y, 32.0f);
+  }
+  // A hidden but solid body keeps its stream quad; without silhouettes or a solid body
+  // there is none; auras and afterimages never add one.
+  object->facing = 1;
+  object->PreDraw();
+  const struct {
+    uint32_t behaviour, feature, quads;
+  } rules[] = {{1u << 2, 1u << 8, 1}, {1u << 2, 0, 0}, {1u << 15, 0, 0}, {0, 0, 1}};
+  for (const auto& r : rules) {
+    object->behaviourFlags = r.behaviour;
+    object->featureFlags = r.feature;
+    object->glowWhite = 8;
+    VX_RenderCommandBuffer::Get()->Reset();
+    object->Draw();
+    EXPECT_EQ(Quads().size(), r.quads) << r.behaviour << " " << r.feature;
+  }
+}
+
+// An attached model goes to the model command at the object's place in 3-D units, turned
+// and flagged by its facing, tinted by its colour and flashes; screen space and the special
+// material choose their shaders and pass the screen place Q; a node without an event
+// timeline is posed at the second action frame.
+TEST_F(ObjectDrawTest, AnAttachedModelIsDrawnAtTheObjectsPlaceWithItsFacingAndMaterial) {
+  VX_ModelTable::Get().Create(2);
+  VX_ModelObjTable::Get().Create(2);
+  VX_MatrixPool::Get().Init(64);
+  const kit::Bytes mua = kit::WriteMua(kit::SampleMua());
+  VX_CModelFactory_MUA models;
+  VX_CModelInstanceFactory instances;
+  uint32_t modelIndex = 0, instanceIndex = 0;
+  ASSERT_EQ(VX_ModelTable::Get().Add(&models, &modelIndex), 1);
+  ASSERT_EQ(VX_ModelTable::Get().Get(modelIndex)->Load(mua.data(), mua.size()), 1);
+  ASSERT_EQ(VX_ModelObjTable::Get().Add(&instances, &instanceIndex), 1);
+  VX_CModelInstance* instance = VX_ModelObjTable::Get().Get(instanceIndex);
+  const uint32_t skeletons = VX_ModelTable::Get().Get(modelIndex)->GetSkeletonCount();
+  ASSERT_GT(skeletons, 0u);
+  ASSERT_EQ(instance->AllocNodeInsts(skeletons), 1);
+
+  Bind({Part()});
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  camera->zoom = 2.0f;
+  object->attachedModel = modelIndex;
+  object->attachedModelInstance = instanceIndex;
+  object->posX = 100000;
+  object->posY = 30000;
+  object->actionFrame2 = 7;
+  object->rotation = 90000;
+  object->mainColor.SetColor(0xC0808080u);
+  object->flashWhite = 5;
+  object->modelMaterial[0] = 1, object->modelMaterial[4] = 5;
+
+  auto modelsDrawn = [] {
+    std::vector<VX_ModelPayload> out;
+    for (const VX_RenderCommand* c : Commands(kCmdModel)) {
+      VX_ModelPayload p;
+      std::memcpy(&p, c->Payload(), sizeof(p));
+      out.push_back(p);
+    }
+    return out;
+  };
+  VX_RenderCommandBuffer::Get()->Reset();
+  object->Draw();
+  EXPECT_TRUE(modelsDrawn().empty());  // flags word B bit 1 is clear
+
+  object->featureFlags |= 1u << 1;
+  const struct {
+    uint8_t facing;
+    uint32_t behaviour;
+    float x, rotationSign;
+    uint32_t shader, flags, colours, firstColour;
+    float qx;
+  } cases[] = {
+      {1, 0, 200.0f, 1.0f, 0xFFFFFFFFu, 0x0, 1, 0xC0808080u, 0.0f},
+      {0, 0, 200.0f, -1.0f, 0xFFFFFFFFu, 0x1000, 1, 0xC0808080u, 0.0f},
+      {1, 1u << 12, 0.0f, 1.0f, 19, 0x0, 1, 0xC0808080u, 740.0f},
+      {1, 1u << 11, 200.0f, 1.0f, 51, 0x0, 6, 0xFFFFFFFFu, 740.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.facing) * 10000 + int(c.behaviour));
+    object->facing = c.facing;
+    object->behaviourFlags = c.behaviour;
+    VX_RenderCommandBuffer::Get()->Reset();
+    object->Draw();
+    const std::vector<VX_ModelPayload> drawn = modelsDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    const VX_ModelPayload& p = drawn[0];
+    EXPECT_EQ(p.modelId, modelIndex);
+    EXPECT_EQ(p.instanceId, instanceIndex);
+    EXPECT_FLOAT_EQ(p.translation[0], c.x);  // 100 pixels x world scale 2
+    EXPECT_FLOAT_EQ(p.translation[1], c.x == 0.0f ? 0.0f : 60.0f);
+    EXPECT_FLOAT_EQ(p.rotation[2], c.rotationSign * 6.2831855f / 4.0f);
+    EXPECT_EQ(p.shader, c.shader);
+    EXPECT_EQ(p.frame, 7u);
+    EXPECT_EQ(p.placement, c.flags);
+    EXPECT_EQ(p.layer, 26u);
+    EXPECT_EQ(p.translucentLayer, 26u);
+    EXPECT_EQ(p.addColor, 0xC8C8C8u);  // white flash level 5
+    ASSERT_EQ(p.colorCount, c.colours);
+    EXPECT_EQ(p.colors[0], c.firstColour);
+    if (c.colours == 6) {
+      EXPECT_EQ(p.colors[1], 5u);  // the material words last to first
+      EXPECT_EQ(p.colors[5], 1u);
+    }
+    // Q: 100 pixels from the camera's left edge at -640, 30 above its top at 500.
+    EXPECT_FLOAT_EQ(p.exPosition.x, c.qx);
+    EXPECT_FLOAT_EQ(p.exPosition.y, c.qx == 0.0f ? 0.0f : 470.0f);
+  }
+  EXPECT_EQ(instance->GetNodeInst(0)->word, 7u);
+
+  camera->zoom = 1.0f;
+  object->featureFlags &= ~(1u << 1);
+  VX_ModelObjTable::Get().Clear();
+  VX_ModelTable::Get().Clear();
 }
 
 TEST(Keyframes, TheEnvelopeRisesHoldsAndFalls) {

@@ -436,3 +436,30 @@ TEST_F(WorldTest, TheDrawEventRunsOncePerStepWhetherOrNotTheFrameIsDrawn) {
   EXPECT_EQ(FirstDifference(every, run(kRandom)), -1);
   EXPECT_GT(answered, 3 * 50);  // the event's answer did change the state, in all three runs
 }
+
+// Afterimage types 2 and 3 (global parameter 159) rewrite a fighter's afterimage settings
+// through its own commands: the step does it, so drawing or not gives the same hashes.
+TEST_F(WorldTest, DebugAfterimagePresetsRunInTheStepWhetherOrNotTheFrameIsDrawn) {
+  enum Pattern { kEvery, kNever, kRandom };
+  for (const int32_t type : {2, 3}) {
+    SCOPED_TRACE(type);
+    auto run = [type](Pattern pattern) {
+      BattleWorld world;
+      SetGlobalParam(159, type);
+      world.Start();
+      uint32_t pick = 777;
+      for (int i = 0; i < 60; ++i) {
+        world.Step();
+        pick = pick * 1103515245u + 12345u;
+        if (pattern == kEvery || (pattern == kRandom && (pick >> 16) % 2)) BATTLE_CObjectManager::GetInstance()->Draw();
+      }
+      EXPECT_EQ(world.Fighter(1)->afterimageCount, type == 2 ? 6 : 4);
+      EXPECT_NE(world.Fighter(0)->typeFlags & (1u << 9), 0u);
+      SetGlobalParam(159, 0);
+      return world.hashes;
+    };
+    const std::vector<uint64_t> every = run(kEvery);
+    EXPECT_EQ(FirstDifference(every, run(kNever)), -1);
+    EXPECT_EQ(FirstDifference(every, run(kRandom)), -1);
+  }
+}
