@@ -61,4 +61,8 @@ uint32_t NullUi::Frame(uint32_t layer, uint32_t* texts) {
   return bytes;
 }
 
+uint32_t NullUi::LiveObjects() const { return GAME_CETCManager::kPoolSize - GAME_CETCManager::GetInstance()->FreeCount(); }
+
+bool NullUi::HasObjects(uint32_t layer) { return GAME_CETCManager::GetInstance()->First(layer) != nullptr; }
+
 }  // namespace ks_testing

@@ -24,9 +24,28 @@ class NullUi {
   // One update and draw of the layer; answers the command bytes the draw wrote and, when
   // asked, the texts it queued.
   uint32_t Frame(uint32_t layer, uint32_t* texts = nullptr);
+  // Frames of the layer while it has objects, at most `frames` of them and until the live
+  // objects summed over the frames run reach `objectFrames`: a frame costs about its live
+  // objects, so an input that fills the pool runs a few frames, a small one all of them.
+  // Answers the frames run; each frame first calls before(frame).
+  template <typename Before>
+  uint32_t Frames(uint32_t layer, uint32_t frames, uint32_t objectFrames, Before before);
 
  private:
   NullUi();
+  uint32_t LiveObjects() const;
+  static bool HasObjects(uint32_t layer);
 };
+
+template <typename Before>
+uint32_t NullUi::Frames(uint32_t layer, uint32_t frames, uint32_t objectFrames, Before before) {
+  uint32_t frame = 0;
+  for (uint32_t spent = 0; frame < frames && spent < objectFrames && HasObjects(layer); ++frame) {
+    before(frame);
+    Frame(layer);
+    spent += LiveObjects();
+  }
+  return frame;
+}
 
 }  // namespace ks_testing

@@ -7,9 +7,10 @@
 // mod 80) and seven argument words, all little-endian. Entries 4 and 5 are the side
 // messages' "CockpitInfo1p15" and "CockpitInfo2p15". Every entry is created, side
 // messages are added with the input as text, and layer 0 runs and draws 12 frames on the
-// null device. The first frame runs every entry's opening commands; the later ones the
-// per-frame updates, the waits ending and the draws, which a longer run only repeats with
-// other counts. Side messages come every 4 frames, 0, 1, 0, so they stack.
+// null device, fewer once the objects fill the pool. The first frame runs every entry's
+// opening commands; the later ones the per-frame updates, the waits ending and the draws,
+// which a longer run only repeats with other counts. Side messages come every 4 frames,
+// 0, 1, 0, so they stack.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr uint32_t kFrames = 12;
+// Live objects summed over the frames an input runs: scripts that fill the pool run two.
+constexpr uint32_t kObjectFrames = 12 * 48;
 constexpr uint32_t kMessageEvery = 4;
 constexpr size_t kHead = 8;
 constexpr size_t kRecord = 33;
@@ -173,10 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     text.assign(data, data + size);
     text.push_back(0);
-    for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) {
+    ui.Frames(0, kFrames, kObjectFrames, [&](uint32_t frame) {
       if (frame % kMessageEvery == 0) Cockpit_ShowInfoMessage(frame / kMessageEvery % 2, "%s", text.data());
-      ui.Frame(0);
-    }
+    });
   }
   ui.Reset();
   return 0;

@@ -1,9 +1,9 @@
 // A layout pack from the fuzzer: its images are named on fake texture lists, its
 // animations added, its script attached; every entry is created and the scene layer runs
-// and draws 12 frames on the null device. The first frame runs every entry's opening
-// commands; the later ones the per-frame updates (transforms, animation frames, waits
-// ending, objects released) and the draws, which a longer run only repeats with other
-// counts.
+// and draws 12 frames on the null device, fewer once the objects fill the pool. The first
+// frame runs every entry's opening commands; the later ones the per-frame updates
+// (transforms, animation frames, waits ending, objects released) and the draws, which a
+// longer run only repeats with other counts.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint32_t kMaxRoots = 256;
 constexpr uint32_t kFrames = 12;
+// Live objects summed over the frames an input runs: scripts that fill the pool run two.
+constexpr uint32_t kObjectFrames = 12 * 48;
 
 // The pack's images and animations, its script attached and every entry created; the
 // scene layer then runs and draws kFrames frames.
@@ -32,7 +34,7 @@ void Run(const uint8_t* data, size_t size) {
   if (!GAME_AttachLayoutScript(animations, pack.GetData(2), pack.GetSize(2), 0)) return;
   const uint32_t entries = manager->GetScriptFile(0)->GetEntryCount();
   for (uint32_t i = 0; i < entries && i < kMaxRoots; ++i) manager->CreateObjectByID(i, 0, 0);
-  for (uint32_t frame = 0; frame < kFrames && manager->First(0); ++frame) ui.Frame(0);
+  ui.Frames(0, kFrames, kObjectFrames, [](uint32_t) {});
 }
 
 }  // namespace
