@@ -76,7 +76,10 @@ struct TrainingSettingRow {
   char key[32];
   int32_t value;
 };
-TrainingSettingRow g_settingRows[16] = {};
+// The rows start at the training menu's defaults; every other row reads 0.
+TrainingSettingRow g_settingRows[16] = {{"TRI_HitPointMax1P", 100}, {"TRI_HitPointMax2P", 100},
+                                        {"TRI_CPULevel", 50},       {"TRI_GuardPrimerMax", 10},
+                                        {"TRI_TessiksNailMax", 12}, {"TRI_BarrierMax", 100}};
 
 TrainingSettingRow* FindSettingRow(const char* key) {
   for (TrainingSettingRow& row : g_settingRows)

@@ -225,7 +225,8 @@ inline void UpdateBattlePauseMenuOpen() {}
 int AnyPlayerPressedStart();
 bool IsTrainingMode();
 // The value of the training setting with the row name (its first 31 characters); 0 when
-// there is no such row. The stand-in knows the rows given with SetTrainingSetting.
+// there is no such row. The stand-in knows the menu defaults and the rows given with
+// SetTrainingSetting.
 int32_t GetTrainingSettingByName(const char* key);
 void SetTrainingSetting(const char* key, int32_t value);
 bool IsTutorialModeGame();

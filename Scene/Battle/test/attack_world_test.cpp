@@ -51,39 +51,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x640d91e825a6c9edull, 0x3497a9f09724743bull, 0xc522bc83c85c915full}},
+     {0x09a8ac8694ffd391ull, 0x612cfe77aaede515ull, 0xaa9b03a780366d1bull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0x75003157f44b92f1ull, 0x2effdae7d1644dbbull, 0xffd4093fd5000fdeull}},
+     {0x3e2ae826d91cdadcull, 0x703e945cf707d935ull, 0xfb5d15e250948090ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xc82a7b0c2bbea9d4ull, 0x49bedeb867c3ae1full, 0xb9b6e576527d6e53ull}},
+     {0xb11609ce562bc7abull, 0x041f15a9741e16a0ull, 0xfa6b69d91d268160ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0xa19e0c868fa1eb51ull, 0xf9624bf6a8e919feull, 0x48d281f7388f6612ull}},
+     {0x23666ebf7f938c6cull, 0x5ffa19a7139234ebull, 0x6ec80a78849d1e63ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x26d1f721fd3f6094ull, 0x81c5b4b0d466464full, 0x3d1327402a12c653ull}},
+     {0x18fd7e9c3b09e65full, 0xb9b7753742aac496ull, 0x87927b8f355f78a8ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x550d712638cdad7dull, 0x6ad818f2c05e845eull, 0x6ad818f2c05e845eull}},
+     {0x3528c7b90d5e58e7ull, 0x347191cd806fcbd7ull, 0x347191cd806fcbd7ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

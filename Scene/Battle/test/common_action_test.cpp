@@ -449,21 +449,21 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
   } scenarios[] = {
       {"stand_crouch_stand",
        {{nullptr, 0, 5, 5}, {"CmnActStand2Crouch", 0, 2, 12}, {"CmnActCrouch2Stand", 0, 5, 10}},
-       0x4a5748d37d5cc35aull, 0xd4fbb1765839ad39ull},
-      {"turns", {{"CmnActStandTurn", 0, 5, 10}, {"CmnActCrouchTurn", 0, 5, 10}}, 0x6df866b1657444a7ull, 0x2965317355399356ull},
+       0xc947c299181cf936ull, 0xb2056eb2c7e74ee9ull},
+      {"turns", {{"CmnActStandTurn", 0, 5, 10}, {"CmnActCrouchTurn", 0, 5, 10}}, 0x498dd3c333231d4full, 0x876cb762b02e3ab8ull},
       {"walks",
        {{nullptr, 0, 6, 20}, {nullptr, 0, 5, 4}, {"CmnActBWalk", 0, 4, 12}, {nullptr, 0, 5, 4}},
-       0x38d719550891fd8cull, 0x3e82f006bdfc3dddull},
-      {"dash_and_stop", {{"CmnActFDash", kDashInput, 6, 20}, {nullptr, 0, 5, 20}}, 0x1f992ea87f53e320ull, 0x1b181d87d08b6523ull},
-      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0xc4f80847f388bb76ull, 0xa962d12297285158ull},
+       0x8d46aaa0f87db6d5ull, 0xc4f029b187db9447ull},
+      {"dash_and_stop", {{"CmnActFDash", kDashInput, 6, 20}, {nullptr, 0, 5, 20}}, 0x29dacd858f23ef19ull, 0xd6bed0113840bf41ull},
+      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0x8e8372c4e5473d78ull},
       {"jumps",
        {{"CmnActJumpPre", 0, 5, 60}, {"CmnActJumpPre", kForward | kHigh, 5, 70},
         {"CmnActJumpPre", kBackward, 5, 60}},
-       0x73bab195d516115aull, 0x543ae8517303ab20ull},
+       0x8cbf306263f5bbafull, 0xe57bc4795bba2ad8ull},
       {"air_dashes",
        {{"CmnActJumpPre", 0, 5, 12}, {"CmnActAirFDash", 0, 5, 40}, {"CmnActJumpPre", 0, 5, 12},
         {"CmnActAirBDash", 0, 5, 50}},
-       0xa658ce0c22bb95a5ull, 0xa1fb097225fe2486ull},
+       0x6aa10bd77e605b88ull, 0x9b8dd0c54091b972ull},
   };
   for (const auto& s : scenarios) {
     const Trace first = RunScenario(s.steps), second = RunScenario(s.steps);

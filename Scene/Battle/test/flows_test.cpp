@@ -152,9 +152,7 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xc1954c20fd6adb1ull, 0xc936682793b42b75ull, 0x7d99a86059547157ull, 0xc45105ab99bb232dull,
-                          0xe6463ad428dfe8c2ull, 0x233fdd219d9fda48ull, 0xb55ae9e7c8c243deull, 0x70d4492af32638abull,
-                          0xed0132d275ba6af8ull, 0xd074a230cbd2b411ull, 0x16d43cdd3c87b35cull}));
+                         {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0xb9ec1a04584c62d8ull, 0x19fb8d7aab123a0dull, 0x8bbee8c40652d79full, 0x8a5a680dc7f0a5cdull, 0x7862875eb28aad4aull, 0x68e3657b4920bd3dull, 0x90ba9804cc8759a6ull, 0x5681286cf0ee805dull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,9 +160,7 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xc1954c20fd6adb1ull, 0xc936682793b42b75ull, 0x7d99a86059547157ull, 0xd8c48281c529fc1cull, 0xc3a762b0826802f6ull,
-       0xc9f009d74904a955ull, 0xd3f2bad63391718aull, 0xd4f99620adf7de04ull, 0xb74833cf357d3982ull,
-       0xa80acb6e91f404c1ull, 0xe73dfe6b93f11a4ull, 0x38b562b5ecdb28dfull, 0xeaa7d859458aae89ull}));
+      {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x174d00b95f1a2ac9ull, 0xea255165261f7073ull, 0x57444e96fa896fe6ull, 0x732b8c32efbe71b3ull, 0x18af2b1b77cdea71ull, 0xf4d06db1b17b25cfull, 0x22b7b0b92921b446ull, 0x3da167cc025cbc47ull, 0x12cd8cb65b3368d6ull, 0x23961a6fc7cdd2e2ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -187,8 +183,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xc1954c20fd6adb1ull, 0xc936682793b42b75ull, 0x7d99a86059547157ull, 0xd21c210558149134ull,
-                    0xd05ba7b55b31866bull, 0x37beffdd5db64b8dull}});
+                   {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x3e08fe67f74b7b20ull, 0x8348f079628de5abull, 0xfba89a1d3811b013ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -211,7 +206,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x20ac2b6743ad21b1ull, 0x83e16457ad7ad42dull, 0x51aff8e2a87598c5ull, 0x5afb04d3fba79717ull}});
+                   {0xe72b75725cff9c6full, 0xf4ccc1787119ae4cull, 0x85d2fb9afde1b7ecull, 0xfb53b40d9cf9668eull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -238,8 +233,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x20ac2b6743ad21b1ull, 0x83e16457ad7ad42dull, 0x51aff8e2a87598c5ull, 0xcb7e45a850a98813ull,
-                    0x83eec208330535b3ull, 0x7023774d9d673e42ull, 0x9b846efc84bae859ull}});
+                   {0xe72b75725cff9c6full, 0xf4ccc1787119ae4cull, 0x85d2fb9afde1b7ecull, 0xc467a5bdd0d3f622ull, 0x812cb1928554e122ull, 0x5d5e3ba0de6194d9ull, 0x8bc7972a1a2df7ccull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -267,8 +261,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xdf76c41deab34f8bull, 0x880d1378aaa07827ull, 0x1bf29d4fc92a462dull, 0x8061d271cf052ab7ull,
-                    0x81edd60db7e590cull, 0xaf0dce10b5025330ull}});
+                   {0x71d4e783f24eb869ull, 0x52cd71fe003edfecull, 0x382d60ca09637ef4ull, 0x52817fd98ccc4664ull, 0x6c190a3e2478c1cfull, 0x16a0eb501b5733c8ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -288,8 +281,8 @@ std::vector<Flow> Flows() {
                    },
                    nullptr,
                    {Seq::kFight},
-                   {255000, -460003, 255000},
-                   {0x241a5ac97d8ce945ull, 0x58a6996cf88b7d77ull}});
+                   {260000, -475003, 260000},
+                   {0xb9acfbf8cf67a5f7ull, 0x5a64f25bc5a02f6aull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -301,7 +294,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x488e48238712bf49ull, 0xc06af4a384272cfull}});
+                   {0xff57c5304c2c94ebull, 0x139c0890ad4b3114ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -318,7 +311,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x488e48238712bf49ull, 0x66b76d149cec6f24ull}});
+                   {0xff57c5304c2c94ebull, 0x4d003e9efcdca73dull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -344,8 +337,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0xfdb3ac6cef82ea39ull, 0xdfb8e8ef94fd63a4ull, 0xb4f7b0ac9b68480eull, 0x3b8b062014fa9494ull,
-                    0x8eb37c6dabeef987ull}});
+                   {0x4089451e450a94f7ull, 0x9791014beb8b4d32ull, 0x19459f5d8007db38ull, 0x969e720fe3cf1dedull, 0xfe71de3b531d3602ull}});
   return flows;
 }
 

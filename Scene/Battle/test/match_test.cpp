@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xf3cdb7bc3a28940aull, 0xeaf3c568026b7927ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xd3b38c9e99f59dedull, 0x5b4538393a68498dull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x49b188703a09cc4aull, 0x42b3cf73ae63f535ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xcc8f2037ba66410eull, 0xfbbdc0306994da5bull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x86b8af6f42f51a1aull, 0x74b93e45f057e8aeull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xfda98dcfc45bb003ull, 0xf6a04eb7a044af51ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xe71a4f251b67bdf1ull, 0x8b6b13fa09154880ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5818f3a6d1a64c4aull, 0x66eb8598d30ef9edull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x55c8dd442a634c1eull, 0xce2c381d81ca1116ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xf6c240c91b390e45ull, 0x0620509ce2cb420aull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xf3cdb7bc3a28940aull, 0xc7344f565ba2e625ull, 0xc2474e238ceb872cull, 0x6406838559778846ull}},
+       {0xfda98dcfc45bb003ull, 0x112c8d6c272c9cd0ull, 0xd156879bffff3a85ull, 0x5e0ee595de893debull}},
   };
   return matches;
 }

@@ -115,12 +115,12 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
   EXPECT_EQ(FirstDifference(first, RunLinks(again)), -1);
 
   const size_t frames[3] = {1, 60, 120};
-  const uint64_t golden[3] = {0xacad2ddc8fff8eb1ull, 0x063e3a6ef366db59ull, 0x4f02943ee54a6e74ull};
+  const uint64_t golden[3] = {0xcf9338096f9704c3ull, 0x22ab41b8e739e471ull, 0xab5a5126ffd44d80ull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "spawn links frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0x3dc9c36211cbc47cull) << "spawn links every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x79976bd566f663e0ull) << "spawn links every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x722df9286520fff1ull, 0x10e5fa9fa5ef4285ull, 0x9412c4053b1a1ecfull}},
+    {"idle", "5*600", "5*600", false, {0x88b732ffa085332cull, 0x2ec0336abf09d270ull, 0xafd21bda54a91434ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x945781eb8050c4c0ull, 0x184b673c1231ef80ull, 0x1f340889ae9a4680ull}},
+     {0x1ad1ec0d667ef9a9ull, 0x6628ca0f68ab8554ull, 0xd3ffefc2aa8c86faull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xb715ea97eae7bc5aull, 0x23d2279364c619b0ull, 0xb3baa2465bd7e04dull}},
+     {0x9681d5115e3b6df4ull, 0x8baa13c4b882b177ull, 0x35b8140cfa9192b3ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

@@ -171,9 +171,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   // 13001, 13002, 13003, 13005, 13006, 13014, 13015, 13031, 13008, 13016, 13021, 13019,
   // 13029 and 13028: what standing and the walk ends allow.
   void PermitNeutral();
-  // The combo this fighter received is voiced once its timer has run down to 150 and it
-  // is not attacking: common voice 64 to 66 for reactions 1 to 3; both fields then 0.
-  void PlayComboReaction();
   // Whether forward (entry 121) or back (entry 95) is held in input half `half`.
   bool IsForwardHeld(uint32_t half) const;
   bool IsBackHeld(uint32_t half) const;

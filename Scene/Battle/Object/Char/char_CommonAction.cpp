@@ -118,12 +118,6 @@ void OBJ_CCharBase::PermitNeutral() {
   Permit({13001, 13002, 13003, 13005, 13006, 13014, 13015, 13031, 13008, 13016, 13021, 13019, 13029, 13028});
 }
 
-void OBJ_CCharBase::PlayComboReaction() {
-  if (comboReactionTimer > 150 || attackData.words[AttackData::kKind] > 1) return;
-  if (comboReaction >= 1 && comboReaction <= 3) PlayCommonVoice(63 + comboReaction, 0);
-  comboReaction = comboReactionTimer = 0;
-}
-
 bool OBJ_CCharBase::IsForwardHeld(uint32_t half) const {
   return inputTable[half & 1][char_input::DirectionBlock(6) + char_input::kGroup] != 0;
 }
