@@ -152,7 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0xb9ec1a04584c62d8ull, 0x19fb8d7aab123a0dull, 0x8bbee8c40652d79full, 0x8a5a680dc7f0a5cdull, 0x7862875eb28aad4aull, 0x68e3657b4920bd3dull, 0x90ba9804cc8759a6ull, 0x5681286cf0ee805dull}));
+                         {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0xb9ec1a04584c62d8ull,
+                          0x19fb8d7aab123a0dull, 0x8bbee8c40652d79full, 0x8a5a680dc7f0a5cdull, 0x7862875eb28aad4aull,
+                          0x68e3657b4920bd3dull, 0x90ba9804cc8759a6ull, 0x5681286cf0ee805dull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -160,7 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x174d00b95f1a2ac9ull, 0xea255165261f7073ull, 0x57444e96fa896fe6ull, 0x732b8c32efbe71b3ull, 0x18af2b1b77cdea71ull, 0xf4d06db1b17b25cfull, 0x22b7b0b92921b446ull, 0x3da167cc025cbc47ull, 0x12cd8cb65b3368d6ull, 0x23961a6fc7cdd2e2ull}));
+      {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x174d00b95f1a2ac9ull,
+       0xea255165261f7073ull, 0x57444e96fa896fe6ull, 0x732b8c32efbe71b3ull, 0x18af2b1b77cdea71ull,
+       0xf4d06db1b17b25cfull, 0x22b7b0b92921b446ull, 0x3da167cc025cbc47ull, 0x12cd8cb65b3368d6ull,
+       0x23961a6fc7cdd2e2ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -183,7 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x3e08fe67f74b7b20ull, 0x8348f079628de5abull, 0xfba89a1d3811b013ull}});
+                   {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x3e08fe67f74b7b20ull,
+                    0x8348f079628de5abull, 0xfba89a1d3811b013ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -233,7 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0xe72b75725cff9c6full, 0xf4ccc1787119ae4cull, 0x85d2fb9afde1b7ecull, 0xc467a5bdd0d3f622ull, 0x812cb1928554e122ull, 0x5d5e3ba0de6194d9ull, 0x8bc7972a1a2df7ccull}});
+                   {0xe72b75725cff9c6full, 0xf4ccc1787119ae4cull, 0x85d2fb9afde1b7ecull, 0xc467a5bdd0d3f622ull,
+                    0x812cb1928554e122ull, 0x5d5e3ba0de6194d9ull, 0x8bc7972a1a2df7ccull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -261,7 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x71d4e783f24eb869ull, 0x52cd71fe003edfecull, 0x382d60ca09637ef4ull, 0x52817fd98ccc4664ull, 0x6c190a3e2478c1cfull, 0x16a0eb501b5733c8ull}});
+                   {0x71d4e783f24eb869ull, 0x52cd71fe003edfecull, 0x382d60ca09637ef4ull, 0x52817fd98ccc4664ull,
+                    0x6c190a3e2478c1cfull, 0x16a0eb501b5733c8ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -337,7 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x4089451e450a94f7ull, 0x9791014beb8b4d32ull, 0x19459f5d8007db38ull, 0x969e720fe3cf1dedull, 0xfe71de3b531d3602ull}});
+                   {0x4089451e450a94f7ull, 0x9791014beb8b4d32ull, 0x19459f5d8007db38ull, 0x969e720fe3cf1dedull,
+                    0xfe71de3b531d3602ull}});
   return flows;
 }
 

@@ -2,6 +2,7 @@
 // and at the round start, the combo counter the script raises, and the reaction voices
 // after a long combo.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeConstants.h"
 #include "Scene/Battle/Object/Char/char_SystemWords.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
-constexpr int32_t kPrimer = 10000;
+using namespace char_gauge;
+
 constexpr int32_t kReactionWindow = 190;
 constexpr int32_t kReactionWait = 150;
 constexpr int32_t kFirstReactionVoice = 64;
-constexpr uint32_t kStatusBurstOpened = 0x80000;
 constexpr uint32_t kStatusEndedByCombo = 0x241400;
 constexpr uint32_t kStatusComboMark = 0x80;
 constexpr uint32_t kCharEndedByCombo = 0x3200;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeConstants.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -14,6 +15,8 @@
 #include "game/online/network_mode.h"
 
 namespace {
+
+using namespace char_gauge;
 
 enum : int {
   kWordAttackName = 27,  // the attack's 32-byte name
@@ -33,7 +36,6 @@ constexpr uint32_t kStatusSameMoveDone = 0x800;
 constexpr uint32_t kStatusForcedDone = 0x2000;
 constexpr uint32_t kStatusOneTimeDone = 0x1000;
 constexpr uint32_t kStatusFirstHit = 0x100;
-constexpr uint32_t kStatusBurstOpened = 0x80000;
 constexpr uint32_t kStatusNegativeExempt = 0x100000;
 constexpr uint32_t kCharKilledOutright = 0x80000;
 constexpr uint32_t kCharClearedOnDamage = 0x40000;

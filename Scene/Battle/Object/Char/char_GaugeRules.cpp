@@ -2,6 +2,7 @@
 // barrier regeneration and break) and the overrides of missions, training and story
 // mode that the frame state applies before them.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeConstants.h"
 #include "Scene/Battle/Object/Char/char_SystemWords.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
@@ -14,18 +15,14 @@
 
 namespace {
 
-constexpr int32_t kGaugeMax = 10000;
-constexpr int32_t kPrimer = 10000;
-constexpr int32_t kLowHealthRatio = 3000;
+using namespace char_gauge;
+
 constexpr int kParamLowHealthHeat = 361;
 constexpr uint32_t kHeatBonusGiven = 0x40000;
-constexpr uint32_t kStateStun = OBJ_CBase::kStateHitReaction;
-constexpr uint32_t kStateDown = 0x2;
 constexpr int32_t kPrimerDelay = 120;
 constexpr int32_t kPrimerRegen = 16;
 constexpr int32_t kBarrierRegen = 16;
 constexpr int32_t kBarrierRefill = 5000;
-constexpr int32_t kBreakFrames = 600;
 constexpr int32_t kMissionRegen = 150;
 constexpr int32_t kStunTimer = 30;
 constexpr uint32_t kMissionRegenFlag = 0x400;

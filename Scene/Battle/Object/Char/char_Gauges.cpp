@@ -2,6 +2,7 @@
 // the common actions, the script and the HUD use them. The per-frame rules are in
 // char_GaugeRules.cpp.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeConstants.h"
 #include "Scene/Battle/Object/Char/char_SystemWords.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -11,17 +12,14 @@
 
 namespace {
 
-constexpr int32_t kGaugeMax = 10000;
-constexpr int32_t kLowHealthRatio = 3000;
+using namespace char_gauge;
+
 constexpr int32_t kCooldownSpend = -2500;
-constexpr int32_t kBreakFrames = 600;
 constexpr int32_t kBarrierGuardDrain = 130;
 constexpr int32_t kBarrierEffectsKept = 10;
 constexpr int kAbyssThreeMarks = 22;
 constexpr int kAbyssFourMarks = 23;
 constexpr int kAbyssFreeBarrier = 19;
-constexpr uint32_t kStateStun = OBJ_CBase::kStateHitReaction;
-constexpr uint32_t kStateDown = 0x2;
 constexpr uint32_t kStateHeld = 0x2000;
 constexpr uint32_t kStateBarrierGuard = 0x200000;
 constexpr uint32_t kStatusNoBurst = 0x20;

@@ -2,6 +2,7 @@
 // time, closeness and trading hits; kept low it fills a meter, warns, and then puts the
 // fighter under the penalty (more damage taken) for a while.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeConstants.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -9,6 +10,8 @@
 #include "game/modes/training_mode_info.h"
 
 namespace {
+
+using namespace char_gauge;
 
 constexpr int32_t kCaps[10] = {9600, 10200, 10800, 11400, 12000, 12700, 13400, 14100, 14800, 15500};
 constexpr int32_t kDefaultCap = 12000;
@@ -25,7 +28,6 @@ constexpr int32_t kCloseDistance = 360;
 constexpr int32_t kFollow = 22;
 constexpr uint32_t kStatusExempt = 0x100000;
 constexpr uint32_t kFrameNoRetreat = 0x20;
-constexpr uint32_t kStateStun = OBJ_CBase::kStateHitReaction;
 constexpr uint32_t kStateHolding = 0x4000;
 constexpr uint32_t kStateNoRetreat = 0x20;
 
