@@ -3,6 +3,7 @@
 // the three overlays, the afterimage trail and a camera shake. They only store values;
 // the object's draw and its per-frame update read them.
 #include <cstdint>
+#include <type_traits>
 
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -21,11 +22,17 @@ constexpr uint32_t kAfterimagesOn = 0x200;
 constexpr uint32_t kAfterimageBits = 0x208;
 constexpr uint32_t kBehaviourBit2 = 0x4;
 constexpr uint32_t kBehaviourBit13 = 0x2000;
-constexpr uint32_t kOverlayCount = 3;
 
 // Byte fields wrap modulo 256.
 uint8_t Byte(int64_t v) { return static_cast<uint8_t>(v); }
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// Overlays 0 to 2 take the value; a larger number names no overlay and changes nothing.
+template <typename T>
+void SetOverlay(ExtraTexture (&overlays)[OBJ_CBase::kExtraTextureCount], uint32_t n, T ExtraTexture::*field,
+                std::type_identity_t<T> value) {
+  if (n < uint32_t(OBJ_CBase::kExtraTextureCount)) overlays[n].*field = value;
+}
 
 // The private palette texture of a list and row, null when there is none.
 VX_CPalette_Custom* PaletteAt(uint32_t list, uint32_t row) {
@@ -137,33 +144,17 @@ void OBJ_CBase::Command3057(uint32_t on) { Switch(behaviourFlags, kBehaviourBit1
 void OBJ_CBase::Command3058(uint32_t v) { camouflageOffset = Signed(v); }
 void OBJ_CBase::Command3059(uint32_t v) { camouflageStep = Signed(v); }
 
-// Overlays 0 to 2; a larger number names no overlay and the command does nothing.
-void OBJ_CBase::Command3060(uint32_t n, VX_String32 name) {
-  if (n < kOverlayCount) extraTextures[n].name = name;
-}
-void OBJ_CBase::Command3061(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].flag = Byte(v);
-}
-void OBJ_CBase::Command3062(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].x = Signed(v);
-}
-void OBJ_CBase::Command3063(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].y = Signed(v);
-}
-void OBJ_CBase::Command3064(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].speedX = Signed(v);
-}
-void OBJ_CBase::Command3065(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].speedY = Signed(v);
-}
-void OBJ_CBase::Command3066(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].scaleX = Signed(v);
-}
-void OBJ_CBase::Command3067(uint32_t n, uint32_t v) {
-  if (n < kOverlayCount) extraTextures[n].scaleY = Signed(v);
-}
+// The three overlays: each command sets one field of overlay n.
+void OBJ_CBase::Command3060(uint32_t n, VX_String32 name) { SetOverlay(extraTextures, n, &ExtraTexture::name, name); }
+void OBJ_CBase::Command3061(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::flag, Byte(v)); }
+void OBJ_CBase::Command3062(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::x, Signed(v)); }
+void OBJ_CBase::Command3063(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::y, Signed(v)); }
+void OBJ_CBase::Command3064(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::speedX, Signed(v)); }
+void OBJ_CBase::Command3065(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::speedY, Signed(v)); }
+void OBJ_CBase::Command3066(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::scaleX, Signed(v)); }
+void OBJ_CBase::Command3067(uint32_t n, uint32_t v) { SetOverlay(extraTextures, n, &ExtraTexture::scaleY, Signed(v)); }
 void OBJ_CBase::Command3068(uint32_t n, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-  if (n < kOverlayCount) extraTextures[n].word = Signed(Argb(a, r, g, b));
+  SetOverlay(extraTextures, n, &ExtraTexture::word, Signed(Argb(a, r, g, b)));
 }
 
 void OBJ_CBase::Command3069(uint32_t v) { afterimageBlend = Byte(v); }
