@@ -55,8 +55,47 @@ void LoopAction(ScriptBuilder& s, const std::string& name, const std::vector<std
   s.End();
 }
 
-// Common actions from this index on (hit reactions and after) keep the plain loop.
+// Common actions from this index on (hit reactions and after) leave movement to their
+// handlers too.
 constexpr int kFirstHitReaction = 23;
+// The freeze's strength the kit's freeze action starts with (its user word).
+constexpr int32_t kFreezeStrength = 60;
+constexpr uint32_t kSetUserWord = 2042;
+
+// Frames of the reaction actions whose handlers wait for their end; 0 for a loop.
+int32_t ReactionActionFrames(const std::string& name) {
+  static const struct {
+    const char* name;
+    int32_t frames;
+  } kFinite[] = {{"CmnActBDownUpperEnd", 4}, {"CmnActFDownUpperEnd", 4}, {"CmnActVDownUpperEnd", 4},
+                 {"CmnActBDown2Stand", 24},  {"CmnActFDown2Stand", 24},  {"CmnActMidGuardPre", 4},
+                 {"CmnActHighGuardPre", 4},  {"CmnActCrouchGuardPre", 4}, {"CmnActAirGuardPre", 4},
+                 {"CmnActMidGuardEnd", 6},   {"CmnActMidHeavyGuardEnd", 6}, {"CmnActHighGuardEnd", 6},
+                 {"CmnActHighHeavyGuardEnd", 6}, {"CmnActCrouchGuardEnd", 6}, {"CmnActCrouchHeavyGuardEnd", 6},
+                 {"CmnActAirGuardEnd", 6},   {"CmnActAirHeavyGuardEnd", 6}, {"CmnActAirTurn", 6},
+                 {"CmnActUkemiLandNLanding", 8}, {"CmnActLockWait", 6}, {"CmnActAirLockWait", 6}};
+  for (const auto& entry : kFinite)
+    if (name == entry.name) return entry.frames;
+  return 0;
+}
+
+// A reaction action: the guard breaks hold their first cell (user word 1), the freeze
+// starts with its strength; then a few frames or a loop of the action's own cell and the
+// body.
+void ReactionAction(ScriptBuilder& s, const std::string& name, const std::string& own, const std::string& body) {
+  s.Action(name);
+  if (name.rfind("CmnActGuardBreak", 0) == 0) s.Command(kSetUserWord, {1});
+  if (name == "CmnActFreeze") s.Command(kSetUserWord, {kFreezeStrength});
+  if (int32_t frames = ReactionActionFrames(name)) {
+    s.Cell(own, frames);
+  } else {
+    s.Label(kLoopLabel);
+    s.Cell(own, kCellFrames);
+    s.Cell(body, kCellFrames);
+    s.Goto(kLoopLabel);
+  }
+  s.End();
+}
 
 // Frames of the neutral actions whose handlers wait for their end; 0 for a loop.
 int32_t NeutralActionFrames(const std::string& name) {
@@ -97,7 +136,8 @@ Bytes Palettes(const std::string& code) {
 const std::vector<std::string>& CommonEffectNames() {
   static const std::vector<std::string> names = {
       "Aura",          "AuraDark",         "AuraRed",    "AuraBlack",  "AuraSilver",   "AuraGold", "ef_danger",
-      "cmn_shotsousai", "cmn_tekitou_w", "cmn_digitalcrush", "drain_base", "yugami_ring", "yugami_ring2", "EffLoop"};
+      "cmn_shotsousai", "cmn_tekitou_w", "cmn_digitalcrush", "drain_base", "yugami_ring", "yugami_ring2", "EffLoop",
+      "FreezeDamage",  "BurstLv1First",  "BurstLv2First", "BurstObj", "cmn_tekitou"};
   return names;
 }
 
@@ -135,7 +175,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
     std::snprintf(own, sizeof own, "%s_%03d", code.c_str(), i);
     cells.Add(own, body, kBodySide);
     if (i >= kFirstHitReaction) {
-      LoopAction(fighter, name, {own, body}, 0);
+      ReactionAction(fighter, name, own, body);
       continue;
     }
     // The neutral actions leave movement to their handlers: a loop where a handler decides

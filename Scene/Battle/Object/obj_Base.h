@@ -549,6 +549,7 @@ class OBJ_CBase {
   int32_t hitOutcome = 0;
   int32_t hitFromLeft = 0;  // hit side
   int32_t counterHitKind = 0;
+  int32_t freezeCount = 0;  // freezes taken in the combo (new hits leave it alone)
   int32_t whiffSoundTimer = 0;
   int32_t receivedStunFrames = 0;
   int32_t receivedPushback = 0;  // the recoil the received attack left

@@ -183,6 +183,7 @@ void OBJ_CBase::ResetState() {
   Command23021(static_cast<uint32_t>(maxHealth));
 
   counterHitKind = 0;
+  freezeCount = 0;
   paletteColor = -1;
   paletteSub = 0;
   paletteSlot = -1;

@@ -197,6 +197,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, hitOutcome);
   KS_VISIT(I32, hitFromLeft);
   KS_VISIT(I32, counterHitKind);
+  KS_VISIT(I32, freezeCount);
   KS_VISIT(I32, whiffSoundTimer);
   KS_VISIT(I32, receivedStunFrames);
   KS_VISIT(I32, receivedPushback);

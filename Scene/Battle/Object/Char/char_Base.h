@@ -152,6 +152,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   // The fighter's part of raising an event: at event 0 the action just begun is bound to
   // its entry of the common-action table, then the bound handler gets the event; answers 0.
   int RunCommonAction(int event);
+  // "_NEUTRAL": the jump's fall in the air, crouching when the posture crouches (unless
+  // burstFlags 0x10), else standing; other names as the object answers them.
+  VX_String32 RewriteActionName(const VX_String32& name) override;
   // Calls the handler of commonActionIndex; 1 when one ran, 0 for an index outside 0..117.
   int32_t DispatchCommonAction(uint32_t event);
 #define KS_DECLARE_COMMON_ACTION(name) virtual void Act##name(uint32_t event);
@@ -168,6 +171,79 @@ class OBJ_CCharBase : public OBJ_CBase {
   void Request(const VX_String32& name) { Command21(name); }
   void RequestCarryingJumpBits(const VX_String32& name);
   void StopMovement(uint32_t withPush) { Command1084(withPush); }
+  // *force* is a forced request; *on event N, X* is command 28.
+  void Force(const VX_String32& name);
+  void OnEvent(uint32_t event, const VX_String32& name);
+
+  // ----- damage reactions (char_ActHit.cpp, char_ActDown.cpp, char_ActStagger.cpp, ...) -----
+  // Hit words k of the received attack's resolved hit parameters that the reactions read.
+  enum HitWord : int32_t {
+    kLaunchX = 0, kLaunchY = 1, kLaunchGravity = 2, kWallRebound = 3, kBounceRate = 4, kStaggerA = 5,
+    kStaggerB = 6, kHitStun = 7, kAirUntechable = 8, kWallBounces = 9, kGroundBounces = 10, kSlide = 11,
+    kPushBack = 12, kFreezeLimit = 14, kFreezeFrames = 15, kHardDown = 18, kGroundReactionKind = 19,
+    kAirReactionKind = 20, kWallKind = 21, kCrashUntechable = 22,
+  };
+  // Words of the received attack record: hit-stop values A, B (11001) and C (11000), the
+  // no-gravity flag (11073), the forced pose index (11101) and the guard-crush time (11030).
+  static constexpr int kWordHitStopA = 4, kWordHitStopB = 5, kWordHitStopC = 7, kWordNoGravity = 82,
+                       kWordForcedPose = 102, kWordGuardCrushTime = 13;
+  int32_t ReceivedHitWord(int32_t k) const;
+  // The height of the hit on the body: the contact point above the fighter's world y.
+  float GetHitHeight() const;
+  // The first automatic-action hook: the damage reaction, else the guard reaction.
+  int AfterAttack() override;
+  // The reaction to the hit of this frame; 1 when one was taken (or none was asked for),
+  // 0 without a hit or for a kind without a reaction.
+  int32_t ChooseDamageAction();
+  // Forces the hit reaction of the level the hit-stun selects (posture 0 crouching,
+  // 1 standing, 2 standing low).
+  void ChooseHitLevelAction(int32_t posture);
+  // The hit start every damage handler runs at its begin.
+  void BeginHitReaction(uint32_t launch, uint32_t voice);
+  // Requests the wall bound when the fighter flies into the wall the attack names; 1 then.
+  uint32_t CheckWallBound(uint32_t force);
+  // The crash (or slide) of family 0 B, 1 F, 2 V: forced now, or bound to the landing.
+  void EnterDownCrash(int32_t family, bool now);
+  void HitLevelReaction(uint32_t event, int32_t level, bool crouching);
+  // The three down families' shared handlers (family 0 B, 1 F, 2 V).
+  void DownUpper(uint32_t event, int32_t family);
+  void DownApex(uint32_t event, int32_t family, bool upperEnd);
+  void DownCrash(uint32_t event, int32_t family);
+  void DownBound(uint32_t event, bool faceDown);
+  void DownLoop(uint32_t event, bool faceDown);
+  void DownToStand(uint32_t event, bool faceDown);
+  // A floor contact of a down: 0x2000 on a second one, then the contact marks.
+  void MarkDownContact();
+  // Binds the crash, or the face-up slide when the attack slides, to the landing.
+  void BindCrashOrSlide();
+  // The freeze's early end when the opponent is itself in stun, and its mash test.
+  void EndFreezeEarly();
+  bool IsFreezeMash();
+  // Techs: in the air (direction 1 forward, 2 back, 0 neutral) and on the ground (1 forward
+  // roll, -1 back roll, 0 in place); the slides (face-up or face-down) and their ends.
+  void AirTech(uint32_t event, int32_t direction);
+  void GroundTech(uint32_t event, int32_t direction);
+  void Slide(uint32_t event, bool faceUp);
+  void SlideEnd(uint32_t event, bool faceUp);
+  // Guard breaks of kind 0 stand, 2 crouch, 3 air; the lock wait and reject.
+  void GuardBreak(uint32_t event, int32_t kind);
+  void LockWait(uint32_t event);
+  void LockReject(uint32_t event, bool air);
+  // The burst's begin and loop on the ground or in the air; the three round-end poses.
+  void BurstBegin(uint32_t event, bool air);
+  void BurstLoop(uint32_t event, bool air);
+  void RoundEndPose(uint32_t event);
+  // The guard reaction of a hit guarded this frame; 1 when a guard loop or break was forced.
+  int32_t ChooseGuardAction();
+  // Block-stun and push-back of a guarded hit.
+  void BeginGuardReaction(uint32_t air);
+  // The guard handlers of kind 0 mid, 1 high, 2 crouching, 3 air, and the switch between
+  // the standing and crouching guards that pre and loop run each frame.
+  void GuardPre(uint32_t event, int32_t kind);
+  void GuardLoop(uint32_t event, int32_t kind, bool heavy);
+  void GuardEnd(uint32_t event, int32_t kind);
+  void SwitchGuardPosture(int32_t kind);
+
   // 13001, 13002, 13003, 13005, 13006, 13014, 13015, 13031, 13008, 13016, 13021, 13019,
   // 13029 and 13028: what standing and the walk ends allow.
   void PermitNeutral();
@@ -563,6 +639,7 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t statusTimers[2] = {};  // two 30-frame status timers
   int32_t reactionWords[2] = {};
   int32_t lastCommonVoice = -1;
+  int32_t hitVoiceCooldown = 0;  // frames the flagged hit voices stay silent
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
 
   // ----- hooks of rules still to come: empty until their issues fill them -----

@@ -51,6 +51,7 @@ void OBJ_CCharBase::EndCombo() {
   charStateFlags &= ~kCharEndedByCombo;
   statusFlags &= ~kStatusEndedByCombo;
   workTimers[3] = workTimers[5] = workTimers[6] = 0;
+  freezeCount = 0;
   receivedAttack.words[kWordNoBurst] = 0;
   const bool safePrimer = char_rules::Word714();
   if ((safePrimer && guardPrimer <= kPrimer - 1) || (!safePrimer && guardPrimer <= 0))

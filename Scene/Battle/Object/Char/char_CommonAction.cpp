@@ -109,6 +109,13 @@ void OBJ_CCharBase::SetPermissions(std::initializer_list<int32_t> ids, uint32_t 
   }
 }
 
+VX_String32 OBJ_CCharBase::RewriteActionName(const VX_String32& name) {
+  if (!(name == script_name::NEUTRAL)) return OBJ_CBase::RewriteActionName(name);
+  if (IsAirborne()) return script_name::CmnActJumpDown;
+  if ((charStateFlags & kPostureCrouching) && !(burstFlags & 0x10)) return script_name::CmnActCrouch;
+  return script_name::CmnActStand;
+}
+
 void OBJ_CCharBase::RequestCarryingJumpBits(const VX_String32& name) {
   Request(name);
   pendingRequest.flags |= moveInputFlags & 0x38000u;
@@ -125,12 +132,3 @@ bool OBJ_CCharBase::IsForwardHeld(uint32_t half) const {
 bool OBJ_CCharBase::IsBackHeld(uint32_t half) const {
   return inputTable[half & 1][char_input::DirectionBlock(4) + char_input::kGroup] != 0;
 }
-
-// The hit reactions, launches, downs, guards, techs, bursts and round-end poses: their
-// rules come with the damage reactions.
-void OBJ_CCharBase::ActHitStand(uint32_t, int32_t) {}
-void OBJ_CCharBase::ActHitCrouch(uint32_t, int32_t) {}
-#define KS_EMPTY_HANDLER(name) \
-  void OBJ_CCharBase::Act##name(uint32_t) {}
-KS_LATER_ACTION_SLOTS(KS_EMPTY_HANDLER)
-#undef KS_EMPTY_HANDLER

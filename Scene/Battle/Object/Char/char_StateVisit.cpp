@@ -206,4 +206,5 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   v.I32s("moveWasHit", moveWasHit, SkillTable::kRecords);
   v.I32s("moveHitWait", moveHitWait, SkillTable::kRecords);
   KS_VISIT_ARRAY(I32s, guardLearning);
+  KS_VISIT(I32, hitVoiceCooldown);
 }

@@ -1,0 +1,381 @@
+// The damage and guard reactions in a headless world: fighter 0 (the attacker) walks up
+// to fighter 1 (the dummy) and holds the kit's attack action, armed by each scenario with
+// the level, kind and hit words of one attacker fixture; the dummy's reactions run from
+// the hit through their downs, techs and guards. Each scenario checks the actions the
+// dummy passes through in order, and keeps a readable per-frame trace (action, frame, x,
+// y, health, heat, barrier, primer, combo) and the state hash of its last frame as
+// goldens, identical on two runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/script_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
+#include "game/framework/game_env.h"
+
+namespace {
+
+using Fighter = OBJ_CCharBase;
+
+// Hit word k of the attacker's normal-hit record.
+void SetHitWord(Fighter* a, int32_t k, int32_t v) { a->normalHitParams.Word(HitParams::kFirstWord + k) = v; }
+
+// The attacker fixtures: an attack of a level whose hit words make one reaction kind.
+void Level(Fighter* a, int32_t level) { a->attackData.words[AttackData::kLevel] = level; }
+void GroundKind(Fighter* a, int32_t kind, int32_t stun) {
+  SetHitWord(a, Fighter::kGroundReactionKind, kind);
+  SetHitWord(a, Fighter::kAirReactionKind, kind);
+  if (stun) SetHitWord(a, Fighter::kHitStun, stun);
+}
+void Launcher(Fighter* a, int32_t groundBounces) {
+  GroundKind(a, 1, 0);
+  SetHitWord(a, Fighter::kLaunchX, 6000);
+  SetHitWord(a, Fighter::kLaunchY, 24000);
+  SetHitWord(a, Fighter::kLaunchGravity, 1500);
+  SetHitWord(a, Fighter::kGroundBounces, groundBounces);
+  SetHitWord(a, Fighter::kBounceRate, 60);
+  SetHitWord(a, Fighter::kHardDown, 10);
+  SetHitWord(a, Fighter::kCrashUntechable, -1);
+  SetHitWord(a, Fighter::kAirUntechable, 20);
+}
+void Stagger(Fighter* a) {
+  GroundKind(a, 2, 0);
+  SetHitWord(a, Fighter::kStaggerA, 30);
+  SetHitWord(a, Fighter::kStaggerB, 20);
+}
+void Freeze(Fighter* a) {
+  GroundKind(a, 0, 14);
+  SetHitWord(a, Fighter::kFreezeLimit, 1);
+  SetHitWord(a, Fighter::kFreezeFrames, 5);
+}
+void WallBounder(Fighter* a, bool hold) {
+  GroundKind(a, 12, 0);
+  SetHitWord(a, Fighter::kLaunchX, 40000);
+  SetHitWord(a, Fighter::kLaunchY, 12000);
+  SetHitWord(a, Fighter::kLaunchGravity, 1000);
+  SetHitWord(a, Fighter::kWallBounces, 1);
+  SetHitWord(a, Fighter::kWallRebound, 50);
+  SetHitWord(a, Fighter::kCrashUntechable, 30);
+  if (hold) a->attackData.words[AttackData::kFlags] |= 0x2000;
+}
+// The dummy guards (the guard state bit of the hit routine).
+void Guarding(Fighter* d) { d->stateFlags |= 0x800000; }
+
+using Hook = std::function<void(Fighter* attacker, Fighter* dummy, int frame, BattleWorld& world)>;
+
+struct Scenario {
+  const char* name;
+  std::function<void(Fighter* attacker, Fighter* dummy)> arm;
+  Hook hook;  // runs before every frame after the hit (may be empty)
+  int frames;
+  std::vector<const char*> passes;  // actions the dummy reaches, in order
+  uint64_t trace, state;
+  uint32_t mashWord = 5;  // the frozen dummy's input word on odd frames (5 on even ones)
+};
+
+std::string TraceLine(const Fighter* f) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%s %u %d %d %d %d %d %d %d\n", f->actionName.c_str(), f->actionFrame, f->posX,
+                f->posY, f->health, f->heatGauge, f->barrierGauge, f->guardPrimer, f->comboCount);
+  return line;
+}
+
+uint64_t Fnv(const std::string& text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
+  return h;
+}
+
+struct Outcome {
+  std::string trace;
+  std::vector<std::string> actions;  // the dummy's actions, each once per entry
+  std::vector<uint64_t> hashes;
+};
+
+Outcome RunScenario(const Scenario& s) {
+  BattleWorld world;
+  world.Start();
+  world.Run("6*70 5*2");
+  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
+  Fighter* a = world.Fighter(0);
+  Fighter* d = world.Fighter(1);
+  a->RequestActionForced(KS_Name32(kit::kTestAttackAction));
+  world.Step();
+  a->typeFlags |= 0x100;
+  s.arm(a, d);
+  Outcome run;
+  for (int i = 0; i < s.frames; ++i) {
+    if (s.hook) s.hook(a, d, i, world);
+    const bool mash = (i & 1) && d->actionName == script_name::CmnActFreeze;
+    world.Step(5, mash ? s.mashWord : 5);
+    // One hit: the attack stops after the first contact.
+    if (a->hitsDone > 0) a->typeFlags &= ~0x100u;
+    run.trace += TraceLine(d);
+    // An action begun and left within the frame shows as the previous action.
+    if (run.actions.empty() || run.actions.back() != d->actionName.c_str()) {
+      if (!run.actions.empty() && run.actions.back() != d->prevActionName.c_str())
+        run.actions.emplace_back(d->prevActionName.c_str());
+      run.actions.emplace_back(d->actionName.c_str());
+    }
+  }
+  run.hashes = world.hashes;
+  return run;
+}
+
+// True when `passes` occur in `actions` in this order.
+bool PassesInOrder(const std::vector<std::string>& actions, const std::vector<const char*>& passes) {
+  size_t at = 0;
+  for (const char* p : passes) {
+    while (at < actions.size() && actions[at] != p) ++at;
+    if (at == actions.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+std::string Join(const std::vector<std::string>& actions) {
+  std::string text;
+  for (const std::string& a : actions) text += a + " ";
+  return text;
+}
+
+void Force(Fighter* f, const char* name) { f->RequestActionForced(KS_Name32(name)); }
+
+class HitReactionTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    saved717 = GAME_GetCurrentSystemSettings()->EtcKSVR2Function;
+  }
+  void TearDown() override {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = saved717;
+    ScriptTest::TearDown();
+  }
+  void Check(const std::vector<Scenario>& scenarios) {
+    for (const Scenario& s : scenarios) {
+      reports.clear();
+      const Outcome first = RunScenario(s), second = RunScenario(s);
+      EXPECT_TRUE(reports.empty()) << s.name << ": " << (reports.empty() ? std::string() : reports.front());
+      EXPECT_EQ(first.trace, second.trace) << s.name;
+      EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << s.name;
+      EXPECT_TRUE(PassesInOrder(first.actions, s.passes)) << s.name << ": " << Join(first.actions);
+      const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
+      EXPECT_EQ(trace, s.trace) << s.name << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
+      EXPECT_EQ(state, s.state) << s.name << " state" << std::hex << " 0x" << state;
+    }
+  }
+  int32_t saved717 = 0;
+};
+
+TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
+  Check({
+      {"standing hit by level",
+       [](Fighter* a, Fighter*) {
+         Level(a, 3);
+         GroundKind(a, 4, 17);
+       },
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0xeaa547a19fff6e86ull, 0x4e4b815b7cc5fb75ull},
+      {"standing low hit",
+       [](Fighter* a, Fighter*) {
+         Level(a, 1);
+         GroundKind(a, 5, 13);
+       },
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb3560f1b754313eeull, 0xf970478083813f30ull},
+      {"crouching hit",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 1);
+         GroundKind(a, 0, 13);
+         d->charStateFlags |= Fighter::kPostureCrouching;
+       },
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0xbe62acf8960ecd1cull, 0x2533602e9728f458ull},
+      {"launch, two ground bounces, get-up",
+       [](Fighter* a, Fighter*) {
+         Level(a, 4);
+         Launcher(a, 2);
+       },
+       nullptr, 260,
+       {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
+        "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
+        "CmnActBDown2Stand", "CmnActStand"},
+       0x85ba281a9dd5b4e3ull, 0xd3d30ce56a54c2d4ull},
+      {"lying launch crashes at once",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 4);
+         Launcher(a, 0);
+         SetHitWord(a, Fighter::kLaunchY, -1000);
+         d->charStateFlags |= Fighter::kPostureLying;
+         d->posY = 50000;
+       },
+       nullptr, 20, {"CmnActBDownCrash"}, 0x5e04c15725514279ull, 0x79f7ef60e93210b2ull},
+  });
+}
+
+TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
+  Check({
+      {"stagger and collapse",
+       [](Fighter* a, Fighter*) {
+         Level(a, 2);
+         Stagger(a);
+       },
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0x89df2aed48f70c28ull, 0xcb278716dd625e5dull},
+      {"land spin by pose index",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 2);
+         GroundKind(a, 0, 20);
+         a->attackData.words[Fighter::kWordForcedPose] = 3;
+         d->spriteNames[3] = d->spriteNames[0];
+       },
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xed0991cab00dc871ull, 0x3b2bc00700360822ull},
+      {"freeze without mashing",
+       [](Fighter* a, Fighter*) {
+         Level(a, 2);
+         Freeze(a);
+       },
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xc473bb1034df5babull, 0x401c36bac50f96a6ull},
+      {"freeze with mashing",
+       [](Fighter* a, Fighter*) {
+         Level(a, 2);
+         Freeze(a);
+       },
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x6ff77718d9c2f9c6ull, 0x4284faaffcb2215eull, 6},
+      {"wall bound with the hold flag",
+       [](Fighter* a, Fighter*) {
+         Level(a, 4);
+         WallBounder(a, true);
+       },
+       nullptr, 160, {"CmnActBlowoff"}, 0x6c2d3ce2566b5713ull, 0xc743872894dbc9f5ull},
+      {"air tech",
+       [](Fighter* a, Fighter*) {
+         Level(a, 4);
+         Launcher(a, 0);
+       },
+       [](Fighter*, Fighter* d, int frame, BattleWorld&) {
+         if (frame == 20) Force(d, "CmnActUkemiAirF");
+       },
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0xd43b160e4b2b353bull, 0x5ee02757adcbbdc0ull},
+      {"ground tech in place",
+       [](Fighter* a, Fighter*) {
+         Level(a, 4);
+         Launcher(a, 0);
+       },
+       [](Fighter*, Fighter* d, int, BattleWorld&) {
+         if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
+       },
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x50a658c2c73eed7aull, 0xe9876d10d0efd0d7ull},
+  });
+}
+
+TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
+  Check({
+      {"mid guard loop and end",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 1);
+         a->attackData.words[11] = 12;
+         Guarding(d);
+       },
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xca6eba2f6b9965cull, 0xca3a02b5764b93d4ull},
+      {"crouching heavy guard",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 3);
+         Guarding(d);
+         d->stateFlags |= 0x40000;
+         d->charStateFlags |= Fighter::kPostureCrouching;
+       },
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x216d4d3ca4566b9aull, 0x187396211d94bad2ull},
+      {"guard pre to loop",
+       [](Fighter* a, Fighter* d) {
+         a->typeFlags &= ~0x100u;
+         Force(d, "CmnActMidGuardPre");
+       },
+       nullptr, 12,
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xedfb81c6b88ab951ull, 0x518ddd6b9cf459deull},
+      {"guard crush in the air",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 3);
+         a->attackData.words[93] = 4;
+         a->attackData.words[94] = 1;
+         Guarding(d);
+         d->guardPrimer = 10000;
+         d->posY = 120000;
+         d->typeFlags |= OBJ_CBase::kTypeAirborne;
+       },
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xc97a1ba27c4e268dull, 0x1569709fd7e4bc4eull},
+      {"lock wait and reject",
+       [](Fighter* a, Fighter* d) {
+         a->typeFlags &= ~0x100u;
+         Force(d, "CmnActLockWait");
+       },
+       [](Fighter*, Fighter* d, int frame, BattleWorld&) {
+         if (frame == 10) Force(d, "CmnActLockReject");
+       },
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0x9600ef8aca0e476dull, 0x4ecbf0c3f3322357ull},
+  });
+}
+
+TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
+  for (int32_t s717 : {0, 1}) {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
+    const uint64_t goldens[2][2][2] = {{{0xeb23e4c099d02b62ull, 0x63d1ef11db13264full}, {0xd5a7076810142623ull, 0x8f0a8c6af5b7bf76ull}}, {{0xed03f34ab0371e7eull, 0x6442f625b2df9552ull}, {0xd5a7076810142623ull, 0x8f0a8c6af5b7bf76ull}}};
+    for (uint8_t kind : {1, 2}) {
+      const uint64_t* g = goldens[s717][kind - 1];
+      Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
+              [kind](Fighter* a, Fighter* d) {
+                a->typeFlags &= ~0x100u;
+                d->burstKind = kind;
+                d->guardPrimerCount = 5;
+                d->guardPrimer = 50000;
+                Force(d, "CmnActBurstBegin");
+              },
+              [](Fighter*, Fighter* d, int, BattleWorld&) {
+                if (d->actionName == script_name::CmnActBurstLoop && d->actionFrame == 3) d->RaiseEvent(40);
+              },
+              70, {"CmnActBurstBegin", "CmnActBurstLoop", "CmnActBurstEnd", "CmnActStand"}, g[0], g[1]}});
+    }
+  }
+  Check({
+      {"entry pose of player 1",
+       [](Fighter* a, Fighter* d) {
+         a->typeFlags &= ~0x100u;
+         Force(d, "CmnActEntry");
+       },
+       nullptr, 130, {"CmnActEntry"}, 0x3fb9fb042696d740ull, 0xcbfa49885307b62dull},
+      {"round win, match win and lose",
+       [](Fighter* a, Fighter* d) {
+         a->typeFlags &= ~0x100u;
+         Force(d, "CmnActRoundWin");
+       },
+       [](Fighter*, Fighter* d, int frame, BattleWorld&) {
+         if (frame == 5) Force(d, "CmnActMatchWin");
+         if (frame == 10) Force(d, "CmnActLose");
+       },
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0xd6feb425d18d63b8ull, 0x2207599632d6f9e1ull},
+  });
+}
+
+// The burst's guard primers and the edges the goldens do not show.
+TEST_F(HitReactionTest, BurstHalvesThePrimerCountBySwitch717) {
+  const struct {
+    int32_t s717, count, after, primer;
+  } cases[] = {{1, 5, 2, 20000}, {0, 5, 3, 30000}, {1, 1, 1, 10000}, {0, 1, 1, 10000}};
+  for (const auto& c : cases) {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = c.s717;
+    BattleWorld world;
+    world.Start();
+    Fighter* f = world.Fighter(0);
+    f->burstKind = 1;
+    f->guardPrimerCount = c.count;
+    f->guardPrimer = 50000;
+    Force(f, "CmnActBurstBegin");
+    world.Step();
+    EXPECT_EQ(f->guardPrimerCount, c.after) << c.s717 << " " << c.count;
+    EXPECT_EQ(f->guardPrimer, c.primer) << c.s717 << " " << c.count;
+  }
+}
+
+}  // namespace
