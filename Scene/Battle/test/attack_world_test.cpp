@@ -51,39 +51,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x09a8ac8694ffd391ull, 0x612cfe77aaede515ull, 0xaa9b03a780366d1bull}},
+     {0x32eb17b5f8ed6ce6ull, 0x7e72c3eb416833edull, 0x8f42afd6abe46f40ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0x3e2ae826d91cdadcull, 0x703e945cf707d935ull, 0xfb5d15e250948090ull}},
+     {0x3c3a866fd0510b7full, 0xd1ac47edabe790bbull, 0x6f2822094b4cbb57ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xb11609ce562bc7abull, 0x041f15a9741e16a0ull, 0xfa6b69d91d268160ull}},
+     {0xd16b71aecf74d278ull, 0xe6fd5f31fb7dedd1ull, 0xa83ac40df465c3a2ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0x23666ebf7f938c6cull, 0x5ffa19a7139234ebull, 0x6ec80a78849d1e63ull}},
+     {0x3535f2bfcec101cdull, 0xbb9c10f5effc8f1aull, 0x6838b75befacc1c9ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x18fd7e9c3b09e65full, 0xb9b7753742aac496ull, 0x87927b8f355f78a8ull}},
+     {0x9b46c51844246ad5ull, 0x520880d953097495ull, 0xab8ffa9afc2416c9ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x3528c7b90d5e58e7ull, 0x347191cd806fcbd7ull, 0x347191cd806fcbd7ull}},
+     {0x4f193b4575c37c6dull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

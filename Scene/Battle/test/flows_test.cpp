@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0xb9ec1a04584c62d8ull,
-                          0x19fb8d7aab123a0dull, 0x8bbee8c40652d79full, 0x8a5a680dc7f0a5cdull, 0x7862875eb28aad4aull,
-                          0x68e3657b4920bd3dull, 0x90ba9804cc8759a6ull, 0x5681286cf0ee805dull}));
+                         {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x889f10a53952e474ull,
+                          0xbc05649e10804567ull, 0xc196464608662539ull, 0xce6e1f664989387ull, 0xfe4add31246f1ef8ull,
+                          0x4581328c8f074b0full, 0xe56a0d7adc44600cull, 0x8935a1f6ee671887ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x174d00b95f1a2ac9ull,
-       0xea255165261f7073ull, 0x57444e96fa896fe6ull, 0x732b8c32efbe71b3ull, 0x18af2b1b77cdea71ull,
-       0xf4d06db1b17b25cfull, 0x22b7b0b92921b446ull, 0x3da167cc025cbc47ull, 0x12cd8cb65b3368d6ull,
-       0x23961a6fc7cdd2e2ull}));
+      {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x80132dc0c3308fbdull,
+       0x89267910982555e9ull, 0xcb0d2c8135262670ull, 0xd98383dcc1a42b55ull, 0xc5914314d81bb547ull,
+       0x6f9edc3718571ull, 0xafc38fd591920354ull, 0x8024a6dc14dba4c5ull, 0xdb00b106cb469020ull,
+       0x5e680d39d0168f4cull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x85e5f38fbe27286full, 0xb68fa64b69fb5654ull, 0xa5ec942fa56f571cull, 0x3e08fe67f74b7b20ull,
-                    0x8348f079628de5abull, 0xfba89a1d3811b013ull}});
+                   {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0xa821d8142c2e6b88ull,
+                    0xeb027597a2d86c0full, 0x2d70ee6f4c5d393ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0xe72b75725cff9c6full, 0xf4ccc1787119ae4cull, 0x85d2fb9afde1b7ecull, 0xfb53b40d9cf9668eull}});
+                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0xa1d0b678e6c32749ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0xe72b75725cff9c6full, 0xf4ccc1787119ae4cull, 0x85d2fb9afde1b7ecull, 0xc467a5bdd0d3f622ull,
-                    0x812cb1928554e122ull, 0x5d5e3ba0de6194d9ull, 0x8bc7972a1a2df7ccull}});
+                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0x464028d7cb6a96f2ull,
+                    0x620fae1d89698d1cull, 0x3805532029ce5c7full, 0xaecd3cf10ff11d7eull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x71d4e783f24eb869ull, 0x52cd71fe003edfecull, 0x382d60ca09637ef4ull, 0x52817fd98ccc4664ull,
-                    0x6c190a3e2478c1cfull, 0x16a0eb501b5733c8ull}});
+                   {0x5acad8799527378full, 0xf6bb719b57dedb5cull, 0xcbfe5c4fa871f7a4ull, 0x7413e864f7202ce7ull,
+                    0xb3ab2cb4dcd30dd9ull, 0xd962944df34343f3ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {260000, -475003, 260000},
-                   {0xb9acfbf8cf67a5f7ull, 0x5a64f25bc5a02f6aull}});
+                   {0x2b5acb97bf6387a5ull, 0xdecf3f9ac2f84080ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xff57c5304c2c94ebull, 0x139c0890ad4b3114ull}});
+                   {0xc70d89c6aeb84d9ull, 0x5ae3303ac5ba0732ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xff57c5304c2c94ebull, 0x4d003e9efcdca73dull}});
+                   {0xc70d89c6aeb84d9ull, 0x255d582d01f69b47ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x4089451e450a94f7ull, 0x9791014beb8b4d32ull, 0x19459f5d8007db38ull, 0x969e720fe3cf1dedull,
-                    0xfe71de3b531d3602ull}});
+                   {0x8e03cede77eef465ull, 0x83d5d97e9c47a21eull, 0x2644ba578017a216ull, 0x908a0a5c90584257ull,
+                    0xfca3cb47588b9de6ull}});
   return flows;
 }
 

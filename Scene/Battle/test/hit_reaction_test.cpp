@@ -378,4 +378,85 @@ TEST_F(HitReactionTest, BurstHalvesThePrimerCountBySwitch717) {
   }
 }
 
+
+// The reaction choice on a hit marked by hand: posture, hit height (single precision),
+// hit-stun levels, the forced pose and the knock-out stagger.
+TEST_F(HitReactionTest, TheReactionChoiceByPostureHeightAndStun) {
+  const struct {
+    bool crouching;
+    float height;
+    int32_t kind, stun, forcedPose;
+    bool knockedOut;
+    const char* action;
+  } cases[] = {
+      {false, 200000.0f, 0, 13, 30, false, "CmnActHitStandLowLv2"},
+      {true, 200000.0f, 0, 13, 30, false, "CmnActHitCrouchLv1"},
+      {false, 230000.0f, 0, 13, 30, false, "CmnActHitStandLv2"},
+      {false, 229999.98f, 0, 11, 30, false, "CmnActHitStandLowLv1"},
+      {false, 0.0f, 4, 19, 30, false, "CmnActHitStandLv5"},
+      {false, 0.0f, 3, 14, 30, false, "CmnActHitCrouchLv2"},
+      {false, 0.0f, 3, 21, 30, false, "CmnActHitCrouchLv5"},
+      {false, 0.0f, 1, 13, 3, false, "CmnActLandSpin"},
+      {false, 0.0f, 0, 13, 30, true, "CmnActStaggerLoop"},
+      {false, 0.0f, 7, 13, 30, false, "CmnActGuardBreakStand"},
+      {false, 0.0f, 14, 13, 30, false, "CmnActSkeleton"},
+  };
+  for (const auto& c : cases) {
+    BattleWorld world;
+    world.Start();
+    Fighter* f = world.Fighter(1);
+    f->receivedAttack.words[Fighter::kWordForcedPose] = c.forcedPose;
+    f->receivedAttack.words[AttackData::kFlags] = 0;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kGroundReactionKind) = c.kind;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kAirReactionKind) = 0;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kHitStun) = c.stun;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kFreezeLimit) = 0;
+    if (c.crouching) f->charStateFlags |= Fighter::kPostureCrouching;
+    if (c.knockedOut) f->health = 0;
+    f->contactPointY = c.height;
+    f->stateFlags |= 0x2;
+    f->pendingRequest.Clear();
+    EXPECT_EQ(f->ChooseDamageAction(), 1) << c.action;
+    EXPECT_STREQ(f->pendingRequest.name.c_str(), c.action);
+    if (c.knockedOut) {
+      EXPECT_EQ(f->ReceivedHitWord(Fighter::kStaggerA), 20);
+      EXPECT_EQ(f->ReceivedHitWord(Fighter::kStaggerB), 20);
+    }
+  }
+  // Without a hit, no reaction; with the no-reaction flag, an answer without one.
+  BattleWorld world;
+  world.Start();
+  Fighter* f = world.Fighter(1);
+  f->stateFlags &= ~0x2u;
+  EXPECT_EQ(f->ChooseDamageAction(), 0);
+  f->stateFlags |= 0x2;
+  f->receivedAttack.words[10] = 1;
+  f->pendingRequest.Clear();
+  EXPECT_EQ(f->ChooseDamageAction(), 1);
+  EXPECT_STREQ(f->pendingRequest.name.c_str(), "");
+}
+
+// The air techs' speeds.
+TEST_F(HitReactionTest, AirTechSpeeds) {
+  const struct {
+    int32_t direction, y, vx, vy, outVx, outVy;
+  } cases[] = {
+      {1, 200000, 10000, -20000, 14500, 24000},
+      {2, 200000, 10000, -20000, -9500, 24000},
+      {0, 200000, 10000, -20000, 8000, -12000},
+      {0, 100000, 10000, -20000, 4800, 10000},
+  };
+  for (const auto& c : cases) {
+    BattleWorld world;
+    world.Start();
+    Fighter* f = world.Fighter(0);
+    f->posY = c.y;
+    f->Command1013(static_cast<uint32_t>(c.vx));
+    f->velocityY = c.vy;
+    f->AirTech(OBJ_CBase::kEventActionBegun, c.direction);
+    EXPECT_EQ(f->GetFacingVelocityX(), c.outVx) << c.direction << " " << c.y;
+    EXPECT_EQ(f->velocityY, c.outVy) << c.direction << " " << c.y;
+  }
+}
+
 }  // namespace

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xfda98dcfc45bb003ull, 0xf6a04eb7a044af51ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xe71a4f251b67bdf1ull, 0x8b6b13fa09154880ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5818f3a6d1a64c4aull, 0x66eb8598d30ef9edull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x55c8dd442a634c1eull, 0xce2c381d81ca1116ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xf6c240c91b390e45ull, 0x0620509ce2cb420aull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xa448b3f5db3fa39bull, 0x5daebb1fa8396363ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xf9982a65c821ae29ull, 0xd8136b7683748608ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x813c9dd3e4e0dcd2ull, 0xe4e17aa18899bf8bull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x8d8a7a4f0b5f2ca6ull, 0x77942afe2bf98f4eull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x307bd292290b7e29ull, 0x40f55d60a3114670ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xfda98dcfc45bb003ull, 0x112c8d6c272c9cd0ull, 0xd156879bffff3a85ull, 0x5e0ee595de893debull}},
+       {0xa448b3f5db3fa39bull, 0xbe97edc5de5c47ecull, 0xa978d1a438914a93ull, 0xafd963685f517e97ull}},
   };
   return matches;
 }

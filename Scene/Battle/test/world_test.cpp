@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x88b732ffa085332cull, 0x2ec0336abf09d270ull, 0xafd21bda54a91434ull}},
+    {"idle", "5*600", "5*600", false, {0x9e630aba5745c58ull, 0x5f45eb6843e92922ull, 0x12fb6b4bffe6590eull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x1ad1ec0d667ef9a9ull, 0x6628ca0f68ab8554ull, 0xd3ffefc2aa8c86faull}},
+     {0x9089fb10f261c1dbull, 0x9381c3ca4f27f70ull, 0xf02727af44e6fb26ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x9681d5115e3b6df4ull, 0x8baa13c4b882b177ull, 0x35b8140cfa9192b3ull}},
+     {0xca56c5da6ce77b82ull, 0x495a57c7a100dad5ull, 0x46272b4418902507ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
