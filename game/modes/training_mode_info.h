@@ -53,7 +53,11 @@ class GAME_CTrainingModeInfo {
   // Per side: set to 30 while the fighter is in stun or hit-stun, else counted down; and
   // the same by hit-stun alone.
   int32_t stunTimers[2][2] = {};
+  // Which of the random words each reader takes: a bit of the first three, a choice of
+  // the other two (get-up mod 5, air tech mod 4).
+  enum RandomWord : int { kRandomFreeze = 0, kRandomQuickTech = 1, kRandomStagger = 2, kRandomGetUp = 3, kRandomAirTech = 4 };
   uint32_t randomWords[10] = {};
+  uint32_t throwRejectWord = 0;  // non-zero: the dummy may reject throws
 };
 
 class GAME_CMissionModeInfo {
@@ -84,6 +88,7 @@ class GAME_CMissionModeInfo {
   uint32_t flags = 0;        // the mission flags word
   uint32_t running = 0;      // a lesson or challenge mission runs
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
+  uint32_t guardWord = 0;    // non-zero: the side not controlled guards
   int32_t healthPercent = 100;  // health cap of the fighters, percent of the maximum
   int32_t heatPercent = 0;      // heat given while both fighters are neutral (flag 0x1000)
   int32_t recentStunTimer[2] = {};

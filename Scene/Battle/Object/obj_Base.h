@@ -277,6 +277,9 @@ class OBJ_CBase {
   bool IsHealthDepleted() const { return GetHealthRatio() < 1; }
   bool IsCPU() const;
   bool IsHumanControlStyle2() const;
+  // The easy barrier: a human with the simplified control style, or the training dummy
+  // in dummy modes 2 and 3.
+  bool IsEasyBarrier() const;
   int32_t GetPlayerTeam() const;
   bool IsStorySideFlagSet() const;
   GAME_CPlayerRecord* GetPlayerInfo() const;

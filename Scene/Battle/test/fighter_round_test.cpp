@@ -292,8 +292,8 @@ uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
   return h;
 }
 
-// One frame of the trace: both input tables, then each fighter's selected move (-1 none)
-// and the action it has requested, then the state.
+// One frame of the trace: both input tables, then the move each fighter's automatic-action
+// chain started this frame (-1 none) with its action, then the state.
 struct TraceFrame {
   uint64_t table = 0;
   int32_t selected[2] = {-1, -1};
@@ -306,8 +306,8 @@ struct TraceFrame {
 };
 
 // Both sides' pads over 600 frames: directions that include taps, motions and holds, and
-// buttons pressed in short bursts. After each frame each fighter selects a move from its
-// input, as its automatic-action chain will, so the next frame starts it.
+// buttons pressed in short bursts. The fighters' automatic-action chains choose the moves
+// from the input within the frame.
 std::vector<TraceFrame> ScriptedTrace() {
   static constexpr uint32_t kDirections[] = {5, 6, 5, 6, 3, 2, 1, 4, 7, 8, 9, 6, 2, 3};
   std::vector<TraceFrame> trace;
@@ -327,8 +327,10 @@ std::vector<TraceFrame> ScriptedTrace() {
     frame.table = Fnv(&w.Fighter(1)->inputTable[0][0], sizeof w.Fighter(1)->inputTable, frame.table);
     for (int side = 0; side < 2; ++side) {
       OBJ_CCharBase* f = w.Fighter(side);
-      if (f->SelectSkillByInput()) frame.selected[side] = f->pendingRequest.extra;
-      frame.requested[side] = f->pendingRequest.name.c_str();
+      if ((f->frameFlags & OBJ_CBase::kFrameActionBegun) && f->lastRequest.extra >= 0) {
+        frame.selected[side] = f->lastRequest.extra;
+        frame.requested[side] = f->lastRequest.name.c_str();
+      }
     }
     frame.state = w.HashNow();
     trace.push_back(frame);

@@ -284,8 +284,30 @@ class OBJ_CCharBase : public OBJ_CBase {
   // steps or the pool.
   bool GetSkillInputs(int32_t n, int32_t* codes) const;
   bool GetSkillMacroStep(int32_t n, int32_t step, MacroStep* out) const;
-  // The fighter's per-frame guard decision: nothing until the automatic actions exist.
-  void CheckGuard() {}
+  // ----- automatic actions (char_Auto*.cpp) -----
+  // The per-frame guard decision (once a frame, from the frame step): who decides, the
+  // threat scan, the instant-guard timer, the barrier and the guard bits of the frame.
+  // Always answers 1.
+  int32_t CheckGuard();
+  // The automatic-action chain after each script frame; the first check that acts ends
+  // it. Answers 1.
+  int AfterScriptFrame() override { return CheckAutoActions(); }
+  int CheckAutoActions();
+  // The checks of the chain, each answering 1 when it started an action.
+  int32_t CheckNeutralFall();
+  int32_t FollowOpponentSide();
+  int32_t CheckThrowReject();
+  // Mode 1 the barrier start, 0 the ordinary start.
+  int32_t CheckGuardStart(int32_t mode);
+  int32_t CheckRapidCancel();
+  int32_t CheckBurst();
+  int32_t CheckMoveInput();
+  int32_t CheckRecovery();
+  int32_t CheckStandTurn();
+  int32_t CheckCrouchTurn();
+  int32_t CheckAirTurn();
+  int32_t CheckStandToCrouch();
+  int32_t CheckCrouchToStand();
   // 0 not guarding (state flags 2 bit 0x800000 clear), 1 in the air, 3 crouching (bit
   // 0x40000), else 2 standing.
   int32_t GetGuardState() const;
@@ -667,11 +689,8 @@ class OBJ_CCharBase : public OBJ_CBase {
 
  private:
   void ClearCommonVoices();
-  // The input pass proper, before the stand-in walk.
+  // The input pass proper.
   void FillInputTable();
-  // Walks with the stick held forward or back from standing: a stand-in until moves are
-  // chosen from the input.
-  void WalkByInputStandIn();
   // The guard-direction rule of the input pass, after both halves are filled.
   void UpdateGuardInput();
   // Steps of the round start: the health handicaps of the player record and the network

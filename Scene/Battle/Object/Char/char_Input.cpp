@@ -133,17 +133,7 @@ void OBJ_CCharBase::Command23002() {
 
 int32_t OBJ_CCharBase::UpdateInputTable() {
   FillInputTable();
-  WalkByInputStandIn();
   return 0;
-}
-
-void OBJ_CCharBase::WalkByInputStandIn() {
-  // The walk handlers end the walks themselves.
-  if (!(actionName == script_name::CmnActStand)) return;
-  if (IsForwardHeld(inputSide))
-    RequestActionIfDifferent(script_name::CmnActFWalk);
-  else if (IsBackHeld(inputSide))
-    RequestActionIfDifferent(script_name::CmnActBWalk);
 }
 
 void OBJ_CCharBase::FillInputTable() {
