@@ -51,39 +51,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x32eb17b5f8ed6ce6ull, 0x7e72c3eb416833edull, 0x8f42afd6abe46f40ull}},
+     {0xe4775ed6f856ec8aull, 0xd3892a21118542feull, 0x6f8d96f35be3afcfull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
-       d->stateFlags |= 0x800000;
+       d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x3c3a866fd0510b7full, 0xd1ac47edabe790bbull, 0x6f2822094b4cbb57ull}},
+     {0x2c48214f963c94f0ull, 0x480a673430a8e7ebull, 0xbe6ee3acb7d34a1full}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
-       d->stateFlags |= 0x800000;
+       d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xd16b71aecf74d278ull, 0xe6fd5f31fb7dedd1ull, 0xa83ac40df465c3a2ull}},
+     {0x477ef7370f33d6dcull, 0xf0455c1d134b3f04ull, 0x748368dff59737aeull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
-       d->stateFlags |= 0x800000;
+       d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x3535f2bfcec101cdull, 0xbb9c10f5effc8f1aull, 0x6838b75befacc1c9ull}},
+     {0xb7ccf050732b6737ull, 0x62a0bcbc2a06f414ull, 0xf443715eec6985b4ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x9b46c51844246ad5ull, 0x520880d953097495ull, 0xab8ffa9afc2416c9ull}},
+     {0x65a1107358c8af99ull, 0xc5f367d91b95a65eull, 0x7aa422fe75d330faull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x4f193b4575c37c6dull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0x54d3d177125f037bull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -43,6 +43,7 @@ class AutoActionTest : public ObjectTest {
     f->posX = -100000;
     g->posX = 100000;
     manager->sequence.phase = BATTLE_CSequence::kFight;
+    manager->AllActiveCheck();  // both fighters in the active list the threat scan walks
   }
   void TearDown() override {
     GAME_CGameWork& work = GAME_GetGameWork();
@@ -75,7 +76,7 @@ class AutoActionTest : public ObjectTest {
     g->typeFlags |= 0x100;
     g->maxHits = 1;
     g->hitsDone = 0;
-    g->attackData.words[20] = (lowLevel & 0xFF) << 16 | (highLevel & 0xFF) << 24;
+    g->attackData.words[20] = 0x100 | (lowLevel & 0xFF) << 16 | (highLevel & 0xFF) << 24;
   }
   std::string Requested(const OBJ_CCharBase* x) const { return x->pendingRequest.name.c_str(); }
   void Run(const Cmd& c) { f->ExecuteCommand(c.bytes.data()); }
@@ -106,11 +107,11 @@ TEST_F(AutoActionTest, ComputerBurstChanceFollowsTheCubeOfTheLevelRatio) {
       f->pendingRequest.Clear();
       const int32_t got = f->CheckBurst();
       EXPECT_EQ(got, c.any && r <= c.maxDraw ? 1 : 0) << c.level << " draw " << r;
+      EXPECT_EQ(Requested(f), got ? "CmnActBurstBegin" : "") << c.level;
       bursts += got;
     }
     EXPECT_EQ(bursts > 0, c.any) << c.level;
   }
-  EXPECT_EQ(Requested(f), "CmnActBurstBegin");
 }
 
 TEST_F(AutoActionTest, HumanBurstNeedsFourButtonsAndFromNeutralThePermissionOrAFreshDash) {
@@ -142,7 +143,9 @@ TEST_F(AutoActionTest, HumanBurstNeedsFourButtonsAndFromNeutralThePermissionOrAF
     c.set();
     EXPECT_EQ(f->CheckBurst(), c.bursts ? 1 : 0) << c.what;
     EXPECT_EQ(Requested(f), c.bursts ? "CmnActBurstBegin" : "") << c.what;
-    if (c.bursts) EXPECT_EQ(f->pendingRequest.flags & 0x20, 0x20u) << c.what;
+    if (c.bursts) {
+      EXPECT_EQ(f->pendingRequest.flags & 0x20, 0x20u) << c.what;
+    }
     f->pendingRequest.Clear();
     f->stateFlags = f->cancelFlags = f->moveInputFlags = f->actionFrame = 0;
     f->autoActionLevel = 0;
@@ -300,7 +303,9 @@ TEST_F(AutoActionTest, ThrowRejectByStatusTechWindowOrTheDummysWord) {
     c.set();
     f->CheckThrowReject();
     EXPECT_EQ(Requested(f), c.action) << c.what;
-    if (*c.action) EXPECT_EQ(f->stateFlags & 0x8000, 0x8000u) << c.what;
+    if (*c.action) {
+      EXPECT_EQ(f->stateFlags & 0x8000, 0x8000u) << c.what;
+    }
     f->pendingRequest.Clear();
     f->statusFlags = f->stateFlags = 0;
     f->techWindow = f->posY = 0;
@@ -402,7 +407,9 @@ TEST_F(AutoActionTest, InstantGuardTimerStartsOnAFreshHoldOnly) {
 TEST_F(AutoActionTest, ComputerBarrierChanceVanishesWithAGaugeOf500) {
   Cpu(f);
   f->cpuParams.cpuBarrierRate = 1000;
+  f->cpuParams.cpuGuardRate = 1000;
   f->cancelFlags = 0x10000;
+  g->posX = 50000;  // within 200,000
   Threaten();
   const struct {
     int32_t gauge;
@@ -525,15 +532,18 @@ TEST_F(AutoActionTest, MoveInputClearsTheScriptBitsBeforeTheSelection) {
   // A free move that needs script bit 0, and one without conditions defined after it.
   Run(Cmd(14001).Text("NeedsBit0", 32).Word(0x100));
   Run(Cmd(14018).Word(1).Word(0).Word(0));
+  for (int32_t& code : f->skillTable.records[f->skillTable.currentSkill].inputs) code = 0;
   Run(Cmd(14003).Word(0x3052));
   Run(Cmd(14002));
   f->skillTable.nameIndex.Sort();
+  f->inputTable[0][char_input::kAlways] = 1;
   f->scriptBits = 1;  // left from the previous frame: the hook sets nothing this frame
   EXPECT_EQ(f->CheckMoveInput(), 0);
   EXPECT_EQ(f->scriptBits, 0u);
   EXPECT_EQ(Requested(f), "");
   Run(Cmd(14001).Text("Free", 32).Word(0x100));
   Run(Cmd(14018).Word(1).Word(0).Word(0));
+  for (int32_t& code : f->skillTable.records[f->skillTable.currentSkill].inputs) code = 0;
   Run(Cmd(14002));
   f->skillTable.nameIndex.Sort();
   EXPECT_EQ(f->CheckMoveInput(), 1);

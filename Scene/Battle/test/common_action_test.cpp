@@ -155,7 +155,7 @@ TEST_F(CommonActionWorldTest, StandingAndCrouchingHandlersGrantTheirPermissionsA
   EXPECT_EQ(f->commonActionIndex, 0);
   EXPECT_TRUE(f->charStateFlags & 0x80000000u);
   Enter(f, script_name::CmnActStand2Crouch);
-  ASSERT_TRUE(StepUntil(w, script_name::CmnActCrouch, 20));
+  ASSERT_TRUE(StepUntil(w, script_name::CmnActCrouch, 20, 2));  // down held, or the crouch stands up
   EXPECT_EQ(f->commonActionIndex, 3);
   EXPECT_EQ(f->charStateFlags & 0x80000001u, 0x80000001u);
   Enter(f, script_name::CmnActCrouch2Stand);
@@ -452,10 +452,10 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
        0xc947c299181cf936ull, 0x737832d344cdca35ull},
       {"turns",
        {{"CmnActStandTurn", 0, 5, 10}, {"CmnActCrouchTurn", 0, 5, 10}},
-       0x498dd3c333231d4full, 0x315f67a33b837790ull},
+       0x47bbeb1b79cd8a03ull, 0x5994bc444ab37d6eull},
       {"walks",
        {{nullptr, 0, 6, 20}, {nullptr, 0, 5, 4}, {"CmnActBWalk", 0, 4, 12}, {nullptr, 0, 5, 4}},
-       0x8d46aaa0f87db6d5ull, 0x215651d8214a2b91ull},
+       0xaa2a90c97406678aull, 0xb3f74b63bc4d9baaull},
       {"dash_and_stop",
        {{"CmnActFDash", kDashInput, 6, 20}, {nullptr, 0, 5, 20}},
        0x29dacd858f23ef19ull, 0xba48c92ea9e3313bull},
@@ -463,7 +463,7 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
       {"jumps",
        {{"CmnActJumpPre", 0, 5, 60}, {"CmnActJumpPre", kForward | kHigh, 5, 70},
         {"CmnActJumpPre", kBackward, 5, 60}},
-       0x8cbf306263f5bbafull, 0x89f1e2a822b75f0cull},
+       0xc019b223026cc3afull, 0x55b59c3507fb981dull},
       {"air_dashes",
        {{"CmnActJumpPre", 0, 5, 12}, {"CmnActAirFDash", 0, 5, 40}, {"CmnActJumpPre", 0, 5, 12},
         {"CmnActAirBDash", 0, 5, 50}},

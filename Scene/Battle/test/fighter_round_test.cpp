@@ -280,11 +280,12 @@ TEST_F(FighterRoundTest, TheFaceScriptShowsEachTokenForItsCountButNotTheLastToke
 
 // The moves the two kit fighters select on the scripted pad.
 const char* const kGoldenMoves[2] = {
-    "10:14:KitAttack 101:13:KitAttack 172:13:KitAttack 173:13:KitAttack 244:13:KitAttack 245:13:KitAttack "
-    "451:13:KitAttack 452:13:KitAttack 523:13:KitAttack 524:13:KitAttack 595:13:KitAttack ",
-    "1:14:KitAttack 2:14:KitAttack 23:13:KitAttack 24:13:KitAttack 122:13:KitAttack 123:13:KitAttack "
-    "221:13:KitAttack 222:13:KitAttack 320:13:KitAttack 321:13:KitAttack 419:13:KitAttack 420:13:KitAttack "
-    "518:13:KitAttack "};
+    "55:14:KitAttack 101:13:KitAttack 102:13:KitAttack 172:13:KitAttack 173:13:KitAttack 174:13:KitAttack "
+    "244:13:KitAttack 245:13:KitAttack 246:13:KitAttack 451:13:KitAttack 452:13:KitAttack 453:13:KitAttack "
+    "523:13:KitAttack 524:13:KitAttack 525:13:KitAttack 595:13:KitAttack 596:13:KitAttack ",
+    "23:13:KitAttack 24:13:KitAttack 25:13:KitAttack 122:13:KitAttack 123:13:KitAttack 124:13:KitAttack "
+    "221:13:KitAttack 222:13:KitAttack 223:13:KitAttack 320:13:KitAttack 321:13:KitAttack 322:13:KitAttack "
+    "419:13:KitAttack 420:13:KitAttack 421:13:KitAttack 518:13:KitAttack 519:13:KitAttack "};
 
 // FNV-1a over the bytes.
 uint64_t Fnv(const uint8_t* p, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
@@ -355,9 +356,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xe0c66dd4de45b12dull},
-                {300, 0xefd3e42d3a7970a2ull, 0xa4efd1424bb4ec85ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x35b7420838a955daull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x87824f3faf8dfbb3ull},
+                {300, 0xefd3e42d3a7970a2ull, 0x49e4b4619fbc91feull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x3338d7687ce0fd5full}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

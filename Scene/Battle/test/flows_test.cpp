@@ -163,9 +163,9 @@ std::vector<Flow> Flows() {
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
       {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x80132dc0c3308fbdull,
-       0x89267910982555e9ull, 0xcb0d2c8135262670ull, 0xd98383dcc1a42b55ull, 0xc5914314d81bb547ull,
-       0x6f9edc3718571ull, 0xafc38fd591920354ull, 0x8024a6dc14dba4c5ull, 0xdb00b106cb469020ull,
-       0x5e680d39d0168f4cull}));
+       0x549483d4388dbf07ull, 0x1d733b713ad05b34ull, 0xdfe6a6515cf72497ull, 0x8c77c99b0cb6d51ull,
+       0xaf954fd15eb13f37ull, 0xd26c31aa03102f14ull, 0x7a3c886ca7528f11ull, 0xbbd52f0ee4c413daull,
+       0x32b3c95a80519b0ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x5acad8799527378full, 0xf6bb719b57dedb5cull, 0xcbfe5c4fa871f7a4ull, 0x7413e864f7202ce7ull,
-                    0xb3ab2cb4dcd30dd9ull, 0xd962944df34343f3ull}});
+                   {0x5acad8799527378full, 0xc0ecf8d81956be48ull, 0x634541d70ec9b4c0ull, 0x324d85cf505d391ull,
+                    0xb836b36e1eea3dcaull, 0xf45d98edc6a08c3aull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -289,8 +289,8 @@ std::vector<Flow> Flows() {
                    },
                    nullptr,
                    {Seq::kFight},
-                   {260000, -475003, 260000},
-                   {0x2b5acb97bf6387a5ull, 0xdecf3f9ac2f84080ull}});
+                   {254000, -475003, 254000},
+                   {0x2b5acb97bf6387a5ull, 0xe6feb2e4220f5fffull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xc70d89c6aeb84d9ull, 0x5ae3303ac5ba0732ull}});
+                   {0xc70d89c6aeb84d9ull, 0x3c61b41fecd72857ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xc70d89c6aeb84d9ull, 0x255d582d01f69b47ull}});
+                   {0xc70d89c6aeb84d9ull, 0x90ae1576c9eca28aull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x8e03cede77eef465ull, 0x83d5d97e9c47a21eull, 0x2644ba578017a216ull, 0x908a0a5c90584257ull,
-                    0xfca3cb47588b9de6ull}});
+                   {0x8e03cede77eef465ull, 0xa23fd1248459663eull, 0xffb3067e5eea3d14ull, 0xf1b4c2c99825840dull,
+                    0xc4b35673e7a8b08bull}});
   return flows;
 }
 

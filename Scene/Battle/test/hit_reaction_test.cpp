@@ -65,7 +65,13 @@ void WallBounder(Fighter* a, bool hold) {
   if (hold) a->attackData.words[AttackData::kFlags] |= 0x2000;
 }
 // The dummy guards (the guard state bit of the hit routine).
-void Guarding(Fighter* d) { d->stateFlags |= 0x800000; }
+// The guard decision of every frame keeps the dummy guarding: guard forced and allowed.
+void Guarding(Fighter* d) { d->cancelFlags |= 0x40000000 | 0x10000; }
+// A standing dummy put in the air by hand does not fall by itself before the hit.
+void InTheAir(Fighter* d, int32_t y) {
+  d->posY = y;
+  d->charStateFlags &= ~0x80000000u;
+}
 
 using Hook = std::function<void(Fighter* attacker, Fighter* dummy, int frame, BattleWorld& world)>;
 
@@ -77,6 +83,7 @@ struct Scenario {
   std::vector<const char*> passes;  // actions the dummy reaches, in order
   uint64_t trace, state;
   uint32_t mashWord = 5;  // the frozen dummy's input word on odd frames (5 on even ones)
+  uint32_t dummyWord = 5;  // the dummy's input word otherwise
 };
 
 std::string TraceLine(const Fighter* f) {
@@ -113,7 +120,7 @@ Outcome RunScenario(const Scenario& s) {
   for (int i = 0; i < s.frames; ++i) {
     if (s.hook) s.hook(a, d, i, world);
     const bool mash = (i & 1) && d->actionName == script_name::CmnActFreeze;
-    world.Step(5, mash ? s.mashWord : 5);
+    world.Step(5, mash ? s.mashWord : s.dummyWord);
     // One hit: the attack stops after the first contact.
     if (a->hitsDone > 0) a->typeFlags &= ~0x100u;
     run.trace += TraceLine(d);
@@ -210,7 +217,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Launcher(a, 0);
          SetHitWord(a, Fighter::kLaunchY, -1000);
          d->charStateFlags |= Fighter::kPostureLying;
-         d->posY = 50000;
+         InTheAir(d, 50000);
        },
        nullptr, 20, {"CmnActBDownCrash"}, 0x5e04c15725514279ull, 0x79f7ef60e93210b2ull},
   });
@@ -287,7 +294,8 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x216d4d3ca4566b9aull, 0x187396211d94bad2ull},
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x216d4d3ca4566b9aull, 0x187396211d94bad2ull,
+       5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -302,7 +310,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[94] = 1;
          Guarding(d);
          d->guardPrimer = 10000;
-         d->posY = 120000;
+         InTheAir(d, 120000);
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
        nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xc97a1ba27c4e268dull, 0x1569709fd7e4bc4eull},

@@ -336,9 +336,9 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"idle", "5*600", "5*600", false, {0x9e630aba5745c58ull, 0x5f45eb6843e92922ull, 0x12fb6b4bffe6590eull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x9089fb10f261c1dbull, 0x9381c3ca4f27f70ull, 0xf02727af44e6fb26ull}},
+     {0x9c2cd45eaae2c796ull, 0x499f34b838f6f98eull, 0xae88d64ad4c170baull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xca56c5da6ce77b82ull, 0x495a57c7a100dad5ull, 0x46272b4418902507ull}},
+     {0x7721c0e2c4d6ce64ull, 0x7d899432189a3947ull, 0x180479be3e20f2b6ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
