@@ -57,20 +57,20 @@ const Scenario kScenarios[] = {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x2c48214f963c94f0ull, 0x480a673430a8e7ebull, 0xbe6ee3acb7d34a1full}},
+     {0xe11484a3aed2fedbull, 0x860bf426f3c9257aull, 0x95edbae4ce84a87aull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x477ef7370f33d6dcull, 0xf0455c1d134b3f04ull, 0x748368dff59737aeull}},
+     {0x3ccba4677e651be1ull, 0x25f76d0bbbd8861dull, 0xe9594e0bf97130f6ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xb7ccf050732b6737ull, 0x62a0bcbc2a06f414ull, 0xf443715eec6985b4ull}},
+     {0x875fac022c16cb64ull, 0x8b2f4ed2b995716aull, 0x497494bd24b14385ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;

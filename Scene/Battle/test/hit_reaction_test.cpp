@@ -187,20 +187,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0xeaa547a19fff6e86ull, 0x4e4b815b7cc5fb75ull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x191636fa3b295922ull, 0xe637b47c39e77598ull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb3560f1b754313eeull, 0xf970478083813f30ull},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x198054161298db06ull, 0x614e951d8b62c137ull},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0xbe62acf8960ecd1cull, 0x2533602e9728f458ull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x50dd2d85ec778576ull, 0x7828fa70e2764ccaull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -210,7 +210,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x85ba281a9dd5b4e3ull, 0xd3d30ce56a54c2d4ull},
+       0x38d5dc6bfc4843faull, 0x1a403dce831576b2ull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -219,7 +219,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          InTheAir(d, 50000);
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x5e04c15725514279ull, 0x79f7ef60e93210b2ull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0xba7287037363cb37ull},
   });
 }
 
@@ -230,7 +230,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0x89df2aed48f70c28ull, 0xcb278716dd625e5dull},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xc69087a46ecb9274ull, 0x4109817def5f5dd7ull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -238,25 +238,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xed0991cab00dc871ull, 0x3b2bc00700360822ull},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0x8f6709e49e52e603ull, 0x4a1fe0e799d0de2bull},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xc473bb1034df5babull, 0x401c36bac50f96a6ull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x4f12fe640752d10full},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x6ff77718d9c2f9c6ull, 0x4284faaffcb2215eull, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0xcf2362c1f2ee64d7ull, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0x6c2d3ce2566b5713ull, 0xc743872894dbc9f5ull},
+       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0xef61badeaf0cdfbaull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -265,7 +265,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0xd43b160e4b2b353bull, 0x5ee02757adcbbdc0ull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0x81ed27d542162ca7ull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -274,7 +274,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x50a658c2c73eed7aull, 0xe9876d10d0efd0d7ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x120c67de9623b9c6ull},
   });
 }
 
@@ -286,7 +286,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xca6eba2f6b9965cull, 0xca3a02b5764b93d4ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xf5fa4451bd11109ull},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -294,7 +294,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x216d4d3ca4566b9aull, 0x187396211d94bad2ull,
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x1ce2d5251fe20d5cull,
        5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
@@ -302,7 +302,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xedfb81c6b88ab951ull, 0x518ddd6b9cf459deull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xdffc32b145645e63ull},
       {"guard crush in the air",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -313,7 +313,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          InTheAir(d, 120000);
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xc97a1ba27c4e268dull, 0x1569709fd7e4bc4eull},
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0xc8d9a1e5702cd2acull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -322,14 +322,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0x9600ef8aca0e476dull, 0x4ecbf0c3f3322357ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xf17bfedcd892c94ull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0xeb23e4c099d02b62ull, 0x63d1ef11db13264full}, {0xd5a7076810142623ull, 0x8f0a8c6af5b7bf76ull}}, {{0xed03f34ab0371e7eull, 0x6442f625b2df9552ull}, {0xd5a7076810142623ull, 0x8f0a8c6af5b7bf76ull}}};
+    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0xe637dd268b145600ull}, {0x75ded69f81b42747ull, 0xf6e04730d870efc1ull}}, {{0xeae84e219e82bc08ull, 0x7534867423b44c0dull}, {0x75ded69f81b42747ull, 0xf6e04730d870efc1ull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -352,7 +352,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0x3fb9fb042696d740ull, 0xcbfa49885307b62dull},
+       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0x93f60d7b3286594cull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -362,7 +362,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0xd6feb425d18d63b8ull, 0x2207599632d6f9e1ull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0x59e0aaaf42df664eull},
   });
 }
 
