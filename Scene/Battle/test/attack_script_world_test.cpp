@@ -166,10 +166,9 @@ TEST_F(AttackScriptWorldTest, AGrantLetsTheFighterCancelIntoTheMoveFromTheGrantF
   }
   EXPECT_EQ(checks, std::string(kGrantFrames, '0') + "333");  // through the action's cancel word
 
+  // The automatic-action chain selects the move from the press and starts it in the frame.
   world.StepMasks(GAME_GetAttackMask(0, 0), 0);
-  ASSERT_TRUE(f->SelectSkillByInput());
-  EXPECT_EQ(f->pendingRequest.extra, follow);
-  world.Step();
+  EXPECT_EQ(f->lastRequest.extra, follow);
   EXPECT_STREQ(f->actionName.c_str(), "KitFollow");
 }
 

@@ -100,7 +100,9 @@ TEST_F(FighterInputTest, HoldingUpOnTheGroundJumpsUntilCommand23002AndAgainAfter
   world.Start();
   EXPECT_EQ(Trace(world, Masks("8*3"), kJump), "111");
   world.Fighter(0)->Command23002();
-  EXPECT_EQ(Trace(world, Masks("8*2 5 8*2"), kJump), "...11");
+  // The new press jumps at once (the move check runs in the frame), so the next frame,
+  // in the air, has no jump input.
+  EXPECT_EQ(Trace(world, Masks("8*2 5 8*2"), kJump), "...1.");
 }
 
 TEST_F(FighterInputTest, AGuardHeldBeforeTheSidesChangeCountsForThreeFrames) {

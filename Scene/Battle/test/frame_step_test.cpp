@@ -236,6 +236,7 @@ TEST_F(FrameStepTest, TheOffsetBoxShiftsThePositionAndTheNextCellTakesItBack) {
   OBJ_CCharBase* f = world.Fighter(0);
   world.Step();  // the action begins, which clears the offset bits
   f->typeFlags |= 0xC000;
+  f->charStateFlags &= ~0x80000000u;  // lifted by the box, the standing fighter must not fall
   const int32_t x = f->posX, y = f->posY;
   world.Step();
   EXPECT_EQ(f->posX, x + 10000);
@@ -274,6 +275,7 @@ TEST_F(FrameStepTest, LandingBouncesByItsPercentage) {
     OBJ_CCharBase* f = w.Fighter(0);
     w.Idle(1);  // past the stand's begin, which stops all movement
     f->posY = 1000;
+    f->charStateFlags &= ~0x80000000u;  // put in the air by hand, the standing fighter must not fall
     f->velocityY = -8000;
     f->landingBounce = bounce;
     w.Idle(2);

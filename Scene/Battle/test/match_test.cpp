@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xa448b3f5db3fa39bull, 0x5daebb1fa8396363ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xf9982a65c821ae29ull, 0xd8136b7683748608ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x813c9dd3e4e0dcd2ull, 0xe4e17aa18899bf8bull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x8d8a7a4f0b5f2ca6ull, 0x77942afe2bf98f4eull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x307bd292290b7e29ull, 0x40f55d60a3114670ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x4dc6a5d2531c4534ull, 0xb403f1b437a9d216ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x5c5945159da33e12ull, 0xc425fa24333162f5ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xd5e2bc3236f01469ull, 0x9729cb41623a7306ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xa5172cf338b7ea72ull, 0x139defe05acdee23ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x777dc6b02a30f8f3ull, 0x95f14d8c7e8047a0ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xa448b3f5db3fa39bull, 0xbe97edc5de5c47ecull, 0xa978d1a438914a93ull, 0xafd963685f517e97ull}},
+       {0x4dc6a5d2531c4534ull, 0x2d067163900c6c85ull, 0xc4f8687a38aa3922ull, 0xdba47bf1f7fe163aull}},
   };
   return matches;
 }
