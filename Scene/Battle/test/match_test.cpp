@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xa448b3f5db3fa39bull, 0x5daebb1fa8396363ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xf9982a65c821ae29ull, 0xd8136b7683748608ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x813c9dd3e4e0dcd2ull, 0xe4e17aa18899bf8bull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x8d8a7a4f0b5f2ca6ull, 0x77942afe2bf98f4eull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x307bd292290b7e29ull, 0x40f55d60a3114670ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x18c701d84b7d6f5aull, 0xb0fbc37a44d34d37ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xdcc715734ca311acull, 0xd7defcaec6a2bc84ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x04e3e4d613f2e9e0ull, 0x28d4a24ff95cb227ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x51020d7d5b7bb9b2ull, 0x90be37c4710a063aull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xa3a36bc084034a54ull, 0x44d110b81c84b7b4ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xa448b3f5db3fa39bull, 0xbe97edc5de5c47ecull, 0xa978d1a438914a93ull, 0xafd963685f517e97ull}},
+       {0x18c701d84b7d6f5aull, 0xaadc6589adce98a2ull, 0xd8b61333feb0db8dull, 0x0027b2dad9e6b7b3ull}},
   };
   return matches;
 }
