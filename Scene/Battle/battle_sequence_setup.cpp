@@ -252,9 +252,10 @@ void BATTLE_CSequence::ResumeRelayedMatch() {
   for (int side = 0; side < 2; ++side) {
     const OBJ_CCharBase* fighter = Manager()->GetPlayer(side);
     const int32_t left = session->markCounts[side][0], available = session->markCounts[side][1];
-    const int32_t used = fighter ? std::max(fighter->GetBurstMarkCount() - left, 0) : 0;
+    const int32_t inPlay = fighter ? fighter->GetBurstMarkCount() : left;
+    const int32_t used = std::max(inPlay - left, 0), ready = std::min(available, inPlay - used);
     for (int32_t i = 0; i < BATTLE_CObjectManager::kBurstMarks; ++i)
-      Manager()->burstMarks[side][i] = i < used ? 2 : i < used + available ? 1 : 0;
+      Manager()->burstMarks[side][i] = i < used ? 2 : i < used + ready ? 1 : 0;
   }
   if (session->flagsByte & 0x8) flags |= kLastRound;
   GetReplayData()->resumedMatch = 1;

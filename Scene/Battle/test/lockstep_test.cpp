@@ -22,22 +22,6 @@ constexpr int kForcedRecord = 289;
 
 using Runner = std::function<RunResult(const RunOptions&)>;
 
-// Empty when both runs give the same hashes; else the first differing frame with both dumps.
-std::string Compare(const Runner& a, const Runner& b, const RunOptions& options = RunOptions()) {
-  const RunResult first = a(options), second = b(options);
-  const int32_t frame = FirstDifference(first.hashes, second.hashes);
-  if (frame < 0) return "";
-  std::string dumpA, dumpB;
-  RunOptions dumping = options;
-  dumping.dumpFrame = frame;
-  dumping.dump = &dumpA;
-  a(dumping);
-  dumping.dump = &dumpB;
-  b(dumping);
-  return "first difference at battle frame " + std::to_string(frame) + " of " + std::to_string(first.hashes.size()) +
-         "/" + std::to_string(second.hashes.size()) + "\n" + SideBySide(dumpA, dumpB);
-}
-
 // Empty when run a from battle frame fromA on and run b from fromB on give the same hashes
 // (and as many); else the first differing frame (counted from there) with both dumps.
 std::string CompareFrom(const Runner& a, const RunOptions& optionsA, uint32_t fromA, const Runner& b,
@@ -57,8 +41,13 @@ std::string CompareFrom(const Runner& a, const RunOptions& optionsA, uint32_t fr
   dumping.dumpFrame = static_cast<int32_t>(fromB) + at;
   dumping.dump = &dumpB;
   b(dumping);
-  return "first difference at frame " + std::to_string(at) + " of " + std::to_string(left.size()) + "/" +
+  return "first difference at battle frame " + std::to_string(at) + " of " + std::to_string(left.size()) + "/" +
          std::to_string(right.size()) + "\n" + SideBySide(dumpA, dumpB);
+}
+
+// Empty when both runs give the same hashes; else the first differing frame with both dumps.
+std::string Compare(const Runner& a, const Runner& b, const RunOptions& options = RunOptions()) {
+  return CompareFrom(a, options, 0, b, options, 0);
 }
 
 MatchDescription Recorded() {
