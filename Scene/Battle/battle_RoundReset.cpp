@@ -120,6 +120,9 @@ int BATTLE_CObjectManager::ResetRound() {
     param.isFighter = 1;
     param.parent = nullptr;
     param.facing = p == 1 ? 1 : 0;
+    // The last round's action is not the new round's previous action: a round plays alike
+    // whether its fighters fought before it or were just built (a spectator joining later).
+    GetPlayer(p)->actionName = VX_String32();
     GetPlayer(p)->Init(param);
     work.FighterObject[p] = GetPlayer(p);
   }

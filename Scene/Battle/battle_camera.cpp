@@ -81,6 +81,8 @@ void BATTLE_CCamera::Reset(int32_t px, int32_t py, int32_t pwidth) {
   speedX = speedY = speedWidth = 0;
   narrowingDelay = 0;
   shakeTimer = 0;
+  // No fighter has been framed since the reset (a round's first frame then reads as a new battle's).
+  bounds = previousBounds = Bounds();
   ResetSlowZoom();
   if (VX_CCamera* camera = GetEngineCamera()) {
     camera->eye = camera->eye2;

@@ -5,6 +5,7 @@
 #include "Scene/Battle/battle_sequence_internal.h"
 #include "Scene/Battle/bg_manager.h"
 #include "game/modes/abyss_mode.h"
+#include "game/online/net_sequence.h"
 #include "game/online/replay_data.h"
 
 using namespace battle_sequence;
@@ -69,12 +70,21 @@ void BATTLE_CSequence::NextRound() {
     BATTLE_CBGManager::GetInstance()->ResetToMainStage();
   }
   if (!(flags & kMatchOver)) {
+    // The exchange moves to the new round now, so that the round's first step takes the
+    // round's first exchanged words, as the first round's does and as a spectator joining
+    // at this round does.
+    if (work.GameMode == kModeNetwork) GAME_GetNetSequence()->StartRoundSync(roundNumber - 1, -1);
     if (chargeCue) PlaySystemSound(0);
     if (IsMission() && step != 10) {
       StartMissionEvent();
       return;
     }
     if (!(flags & kNoRoundCall)) {
+      // The round starts from the words a battle resumed at this round starts from.
+      roundWinner = -1;
+      fightersStanding = -1;
+      announcement = kNone;
+      roundEndFrames = 0;
       stepFrames = 0;
       goSignal = 0;
       phase = kRoundCall;

@@ -1,6 +1,7 @@
 // The round sequence's start: every word re-initialised, the rounds and time set up by
 // game mode, and the first phase chosen (the stage presentation with its intro event or
 // entry, the round call, the fight at once, or a relayed network match resuming).
+#include <algorithm>
 #include <cstring>
 
 #include "Scene/Battle/battle_camera.h"
@@ -10,6 +11,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story_mode_info.h"
+#include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 #include "game/stage/bg_base.h"
@@ -244,11 +246,17 @@ void BATTLE_CSequence::ResumeRelayedMatch() {
   roundNumber = session->round + 1;
   roundWins[0] = session->roundWins[0];
   roundWins[1] = session->roundWins[1];
-  for (int side = 0; side < 2; ++side)
-    for (int i = 0; i < 4; ++i) {
-      const int32_t c1 = session->markCounts[side][0], c2 = session->markCounts[side][1];
-      Manager()->burstMarks[side][i] = i >= c1 ? 2 : i < c2 ? 1 : 0;
-    }
+  // A fighter uses its first available mark and gains into its first empty one, so its
+  // marks are always the used ones, then the available ones, then empty ones: the counts
+  // (marks in play less used, available) rebuild them exactly.
+  for (int side = 0; side < 2; ++side) {
+    const OBJ_CCharBase* fighter = Manager()->GetPlayer(side);
+    const int32_t left = session->markCounts[side][0], available = session->markCounts[side][1];
+    const int32_t inPlay = fighter ? fighter->GetBurstMarkCount() : left;
+    const int32_t used = std::max(inPlay - left, 0), ready = std::min(available, inPlay - used);
+    for (int32_t i = 0; i < BATTLE_CObjectManager::kBurstMarks; ++i)
+      Manager()->burstMarks[side][i] = i < used ? 2 : i < used + ready ? 1 : 0;
+  }
   if (session->flagsByte & 0x8) flags |= kLastRound;
   GetReplayData()->resumedMatch = 1;
   BATTLE_CCamera::GetInstance()->Reset(0, 0, 1280);
@@ -258,4 +266,7 @@ void BATTLE_CSequence::ResumeRelayedMatch() {
   step = 0;
   ShowHud();
   CreateHudObject("CockpitBase15NoAction", 0);
+  // The fighters' next round kept these flags from the rounds before (the fight had started,
+  // the HUD mark of the stage presentation); the round state handed over carries them.
+  flags |= GAME_GetNetSequence()->RoundState().flags & kKeptByNextRound;
 }

@@ -25,6 +25,7 @@
 #include "game/modes/legion_info.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
+#include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
@@ -381,11 +382,27 @@ TEST_F(SequenceTest, ARelayedMatchResumesOnlyFromASoundSession) {
   EXPECT_EQ(seq().phase, Seq::kRoundCall);
   EXPECT_EQ(seq().roundNumber, 3);
   EXPECT_TRUE(seq().flags & Seq::kLastRound);
-  EXPECT_EQ((std::vector<int32_t>(manager_->burstMarks[0], manager_->burstMarks[0] + 4)),
-            (std::vector<int32_t>{1, 0, 2, 2}));
-  EXPECT_EQ((std::vector<int32_t>(manager_->burstMarks[1], manager_->burstMarks[1] + 4)),
-            (std::vector<int32_t>{1, 1, 2, 2}));
   EXPECT_EQ(GAME_GetNetworkModeWork()->exitRequest, 0u);
+
+  // The marks come back as the fighters hold them (used ones first, then available, then
+  // empty; two in play), from the counts the fighters hand over: in play less used, available.
+  const std::vector<std::vector<int32_t>> held = {
+      {1, 0, 0, 0}, {2, 0, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}, {2, 2, 0, 0}, {0, 0, 0, 0}};
+  for (const auto& marks : held) {
+    const int32_t used = int32_t(std::count(marks.begin(), marks.end(), 2));
+    const int32_t available = int32_t(std::count(marks.begin(), marks.end(), 1));
+    ASSERT_EQ(manager_->GetPlayer(1)->GetBurstMarkCount(), 2);
+    session.markCounts[1][0] = uint8_t(2 - used), session.markCounts[1][1] = uint8_t(available);
+    seq().Start();
+    EXPECT_EQ(std::vector<int32_t>(manager_->burstMarks[1], manager_->burstMarks[1] + 4), marks);
+  }
+
+  // The flags the fighters' next round kept come with the round state.
+  const uint8_t counts[2] = {1, 1};
+  GAME_GetNetSequence()->SetRoundState(2, counts, counts, counts, Seq::kFightStarted | Seq::kHudHidden | Seq::kSuperFlash);
+  seq().Start();
+  EXPECT_EQ(seq().flags & (Seq::kFightStarted | Seq::kHudHidden | Seq::kSuperFlash), Seq::kFightStarted | Seq::kHudHidden);
+  GAME_GetNetSequence()->Reset();
 
   const auto refused = [&](auto change) {
     GAME_CNetworkSession bad = session;

@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0xa821d8142c2e6b88ull,
-                    0xeb027597a2d86c0full, 0x2d70ee6f4c5d393ull}});
+                   {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x7dd1403be716d404ull,
+                    0xb240a04fda411a6cull, 0x4f0f5ed47f2e64eeull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0xa1d0b678e6c32749ull}});
+                   {0x97345ebfd2066d9dull, 0xb9fbb344bc1a3bfcull, 0x5023726840491f3cull, 0xef6c197dffcf7d42ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0x464028d7cb6a96f2ull,
-                    0x620fae1d89698d1cull, 0x3805532029ce5c7full, 0xaecd3cf10ff11d7eull}});
+                   {0x97345ebfd2066d9dull, 0xb9fbb344bc1a3bfcull, 0x5023726840491f3cull, 0x2ad90baaede4ae0aull,
+                    0xa7f14683bcdc5fd6ull, 0xa3efac5de2589aafull, 0xc463d7795ae21f0cull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",

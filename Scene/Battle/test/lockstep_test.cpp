@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,30 +22,32 @@ constexpr int kForcedRecord = 289;
 
 using Runner = std::function<RunResult(const RunOptions&)>;
 
-// Empty when both runs give the same hashes; else the first differing frame with both dumps.
-std::string Compare(const Runner& a, const Runner& b, const RunOptions& options = RunOptions()) {
-  const RunResult first = a(options), second = b(options);
-  const int32_t frame = FirstDifference(first.hashes, second.hashes);
-  if (frame < 0) return "";
+// Empty when run a from battle frame fromA on and run b from fromB on give the same hashes
+// (and as many); else the first differing frame (counted from there) with both dumps.
+std::string CompareFrom(const Runner& a, const RunOptions& optionsA, uint32_t fromA, const Runner& b,
+                        const RunOptions& optionsB, uint32_t fromB) {
+  const RunResult first = a(optionsA), second = b(optionsB);
+  if (first.hashes.size() < fromA || second.hashes.size() < fromB) return "a run ended before its start frame";
+  const std::vector<uint64_t> left(first.hashes.begin() + fromA, first.hashes.end());
+  const std::vector<uint64_t> right(second.hashes.begin() + fromB, second.hashes.end());
+  const int32_t at = FirstDifference(left, right);
+  if (at < 0) return "";
   std::string dumpA, dumpB;
-  RunOptions dumping = options;
-  dumping.dumpFrame = frame;
+  RunOptions dumping = optionsA;
+  dumping.dumpFrame = static_cast<int32_t>(fromA) + at;
   dumping.dump = &dumpA;
   a(dumping);
+  dumping = optionsB;
+  dumping.dumpFrame = static_cast<int32_t>(fromB) + at;
   dumping.dump = &dumpB;
   b(dumping);
-  return "first difference at battle frame " + std::to_string(frame) + " of " + std::to_string(first.hashes.size()) +
-         "/" + std::to_string(second.hashes.size()) + "\n" + SideBySide(dumpA, dumpB);
+  return "first difference at battle frame " + std::to_string(at) + " of " + std::to_string(left.size()) + "/" +
+         std::to_string(right.size()) + "\n" + SideBySide(dumpA, dumpB);
 }
 
-// The names of the dump lines that differ.
-std::vector<std::string> DifferingFields(const std::string& a, const std::string& b) {
-  std::istringstream left(a), right(b);
-  std::vector<std::string> names;
-  std::string l, r;
-  while (std::getline(left, l) && std::getline(right, r))
-    if (l != r) names.push_back(l.substr(0, l.find(" = ")));
-  return names;
+// Empty when both runs give the same hashes; else the first differing frame with both dumps.
+std::string Compare(const Runner& a, const Runner& b, const RunOptions& options = RunOptions()) {
+  return CompareFrom(a, options, 0, b, options, 0);
 }
 
 MatchDescription Recorded() {
@@ -133,28 +134,12 @@ TEST_F(RecordedMatch, ARoundJumpPlaysTheNextRoundAsRecorded) {
   ASSERT_TRUE(jumped.finished);
   ASSERT_EQ(jumped.roundStarts.size(), 3u);
   ASSERT_LT(jumped.roundStarts[1], recording_.roundStarts[1]);
-  // Both play the same second round. The jump's round ended without the round-end steps, so
-  // once the round is called their frame count (which only the next round end reads, after
-  // setting it to 0) is the one word that differs; from that round end on the hashes are
-  // equal again.
-  const uint32_t second = recording_.roundStarts[1], jumpedSecond = jumped.roundStarts[1];
-  ASSERT_EQ(recording_.hashes.size() - second, jumped.hashes.size() - jumpedSecond);
-  for (uint32_t at : {200u, 1500u}) {
-    std::string recorded, replayed;
-    RunOptions dumping;
-    dumping.dumpFrame = static_cast<int32_t>(second + at);
-    dumping.dump = &recorded;
-    Record(dumping);
-    jump.dumpFrame = static_cast<int32_t>(jumpedSecond + at);
-    jump.dump = &replayed;
-    Playback(jump);
-    EXPECT_EQ(DifferingFields(recorded, replayed), std::vector<std::string>{"sequence.roundEndFrames"})
-        << "frame " << at << " of the round\n"
-        << SideBySide(recorded, replayed);
-  }
-  const uint32_t end = recording_.roundStarts[2];
-  EXPECT_EQ(recording_.hashes[end], jumped.hashes[jumpedSecond + (end - second)]);
-  EXPECT_EQ(recording_.hashes.back(), jumped.hashes.back());
+  // Both play the same second round: a round starts from the same words whether the round
+  // before it ran to its end or was cut short, so from the round's first step on the hashes
+  // are equal.
+  const Runner playback = [](const RunOptions& o) { return Playback(o); };
+  EXPECT_EQ(CompareFrom(Record, RunOptions(), recording_.roundStarts[1] + 1, playback, jump, jumped.roundStarts[1] + 1),
+            "");
 }
 
 TEST(LockstepTest, ARoundsFirstFrameIsRecordedInItsOwnRoundAndPlayedBackAlike) {
@@ -202,35 +187,46 @@ TEST(LockstepTest, TwoPeersWithLateAndStalledWordsSeeTheSameBattle) {
   EXPECT_EQ(Compare(peer(0, 3), peer(1, 4), options), "");
 }
 
-// A spectator that joins in round 2 from the round state the peers handed over plays the
-// whole round at the host's pace, catching up with undrawn steps, and two spectators with
-// other schedules and draw patterns see the same battle. (It does not yet agree with the
-// peers: its resumed round starts from other burst marks and sequence words.)
-TEST(LockstepTest, ASpectatorJoiningInRoundTwoSeesOneBattleWhateverItsSchedule) {
+// Two players whose words arrive late and stall play the whole match; a spectator joins
+// at the start of round 2 from the round state they handed over and plays the rest at the
+// host's pace, catching up with undrawn steps. From the round's first step on it sees the
+// players' battle, frame for frame, whatever its schedule and draw pattern.
+TEST(LockstepTest, ASpectatorJoiningInRoundTwoSeesThePlayersBattle) {
   MatchDescription desc;
   desc.mode = kModeNetwork;
   desc.roundsToWin = 2;
   const MatchInputs inputs = RandomInputs(21, 9000);
-  RunOptions options;
-  options.maxFrames = 3500;
-  const RunResult peer = Resimulation::RunPeer(desc, inputs, 0, options);
-  ASSERT_GE(peer.roundStarts.size(), 2u);
-  ASSERT_EQ(peer.roundStates.size(), 1u);
-  EXPECT_EQ(peer.roundStates[0].wins[0] + peer.roundStates[0].wins[1], 2) << "round 1 was a draw";
-  const uint32_t second = peer.roundStarts[1];
-  RunOptions watching = options;
-  watching.maxFrames = options.maxFrames - second;
+  const auto peer = [&](int side, uint32_t seed) {
+    return [&, side, seed](const RunOptions& o) {
+      RunOptions with = o;
+      with.scheduleSeed = seed;
+      with.draw = DrawPattern::kRandom;
+      with.drawSeed = seed;
+      return Resimulation::RunPeer(desc, inputs, side, with);
+    };
+  };
+  const RunResult player = peer(0, 1)(RunOptions());
+  ASSERT_TRUE(player.finished);
+  ASSERT_GE(player.roundStarts.size(), 3u) << "the match has a second round";
+  ASSERT_GE(player.roundStates.size(), 1u);
+  EXPECT_EQ(player.roundStates[0].wins[0] + player.roundStates[0].wins[1], 2) << "round 1 was a draw";
+  EXPECT_EQ(Compare(peer(0, 1), peer(1, 2)), "");
+  const uint32_t second = player.roundStarts[1];
   const auto spectator = [&](uint32_t seed) {
     return [&, seed](const RunOptions& o) {
       RunOptions with = o;
       with.scheduleSeed = seed;
       with.draw = DrawPattern::kRandom;
       with.drawSeed = seed;
-      return Resimulation::RunSpectator(desc, inputs, 2, peer.roundStates[0], with);
+      return Resimulation::RunSpectator(desc, inputs, 2, player.roundStates[0], with);
     };
   };
-  EXPECT_EQ(spectator(1)(watching).hashes.size(), peer.hashes.size() - second);
-  EXPECT_EQ(Compare(spectator(1), spectator(2), watching), "");
+  const RunResult watched = spectator(1)(RunOptions());
+  EXPECT_TRUE(watched.finished);
+  EXPECT_EQ(watched.hashes.size(), player.hashes.size() - second);
+  // Battle frame 0 is the spectator's battle start (its hash holds the debug parameters).
+  EXPECT_EQ(CompareFrom(peer(1, 2), RunOptions(), second + 1, spectator(1), RunOptions(), 1), "");
+  EXPECT_EQ(CompareFrom(peer(0, 3), RunOptions(), second + 1, spectator(2), RunOptions(), 1), "");
 }
 
 TEST(LockstepTest, AChangedRemoteWordIsReportedAtItsFirstFrameWithBothDumps) {

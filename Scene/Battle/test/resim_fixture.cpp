@@ -342,11 +342,21 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
   uint32_t hostFrame = 300;
   uint16_t sent = 1;
   uint32_t arrival = 0;
+  uint8_t roundId = loopback.joinRoundId;
+  uint16_t lastFrame = 0;
   run.Start();
   return run.Finish([&] {
     for (int side = 0; side < 2; ++side) Press(run.World(), side, 5);
     // The host relays a batch of up to 40 frames every wall frame until the spectator has
-    // all it has played; the mark tells how far behind the batch leaves it.
+    // all it has played; the mark tells how far behind the batch leaves it. At the next
+    // round both start again, the host as far ahead as it was.
+    const GAME_CNetExchange& e = sequencer->Exchange();
+    if (e.roundId[e.slot] != roundId) {
+      roundId = e.roundId[e.slot];
+      hostFrame = hostFrame > lastFrame ? hostFrame - lastFrame : 0;
+      sent = 1;
+    }
+    lastFrame = e.currentFrame;
     if (sequencer->remoteSyncStep >= GAME_CNetSequence::kSyncInBattle) {
       ++hostFrame;
       if (sent < hostFrame && random() % 4 != 0) {
@@ -355,7 +365,7 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
         const uint8_t mark = behind == 0 ? 0 : behind < 40 ? 1 : 2;
         // One connection keeps its messages in order.
         arrival = std::max(arrival, sequencer->dispatchCount + static_cast<uint32_t>(random() % 8));
-        loopback.deliveries.push_back({arrival, loopback.joinRoundId, 2, mark, sent});
+        loopback.deliveries.push_back({arrival, roundId, 2, mark, sent});
       }
     }
     sequencer->DispatchMessages();

@@ -128,8 +128,4 @@ void OBJ_CCharBase::SetSlotCounter(int32_t n, int32_t value) {
   record.value = value < 0 ? 0 : value > record.maximum ? record.maximum : value;
 }
 
-int32_t OBJ_CCharBase::GetBurstMarkCount() const {
-  int32_t count = 0;
-  for (int32_t mark : BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1]) count += mark != 0;
-  return count;
-}
+int32_t OBJ_CCharBase::GetBurstMarkCount() const { return static_cast<int32_t>(GetBurstMarksInPlay()); }

@@ -319,7 +319,7 @@ class OBJ_CCharBase : public OBJ_CBase {
   // Counter record n (0..4): its value; a write keeps it within 0..its maximum.
   int32_t GetSlotCounter(int32_t n) const;
   void SetSlotCounter(int32_t n, int32_t value);
-  // The player's marks that are not empty.
+  // The number of marks in play (GetBurstMarksInPlay).
   int32_t GetBurstMarkCount() const;
 
   // ----- gauge queries (char_Gauges.cpp) -----
