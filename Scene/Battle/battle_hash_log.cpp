@@ -13,9 +13,10 @@ BATTLE_CHashLog* BATTLE_CHashLog::GetInstance() {
   return &log;
 }
 
-void BATTLE_CHashLog::SetObserver(Observer observer, void* context) {
+void BATTLE_CHashLog::SetObserver(Observer observer, void* context, bool hashed) {
   observer_ = observer;
   context_ = context;
+  observerHashed_ = hashed;
 }
 
 void BATTLE_CHashLog::BeginBattle() {
@@ -33,8 +34,9 @@ void BATTLE_CHashLog::RecordStep() {
 }
 
 void BATTLE_CHashLog::Record() {
-  if (path_.empty() && !observer_) return;
-  const uint64_t hash = BATTLE_CObjectManager::GetInstance()->HashState(frame_);
+  const bool logged = !path_.empty();
+  if (!logged && !observer_) return;
+  const uint64_t hash = logged || observerHashed_ ? BATTLE_CObjectManager::GetInstance()->HashState(frame_) : 0;
   if (!path_.empty()) hashes_.push_back(hash);
   if (observer_) observer_(context_, frame_, hash);
 }

@@ -26,7 +26,9 @@ class BATTLE_CHashLog {
   void RecordStep();
   // Writes the log of the battle, when there is one, and forgets its hashes.
   void EndBattle();
-  void SetObserver(Observer observer, void* context);
+  // With `hashed` false the observer is told each frame with a hash of 0 (a harness that
+  // only follows the frames need not pay for the hash).
+  void SetObserver(Observer observer, void* context, bool hashed = true);
 
   uint32_t Frame() const { return frame_; }
   // The hash of each frame of the running battle, while a log is kept.
@@ -42,4 +44,5 @@ class BATTLE_CHashLog {
   std::vector<uint64_t> hashes_;
   Observer observer_ = nullptr;
   void* context_ = nullptr;
+  bool observerHashed_ = true;
 };

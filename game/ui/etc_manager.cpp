@@ -56,6 +56,7 @@ GAME_CETCManager::GAME_CETCManager() : pool(new GAME_CETCObjParam[kPoolSize]) {
   for (uint32_t i = 0; i < kPoolSize; ++i) {
     pool[i].Reset();
     pool[i].handle = i + 1;
+    slotLayer[i] = kNoLayer;
     freeList.PushBack(&pool[i]);
   }
   for (auto& table : textureTable) table = std::make_unique<VX_HashTable>(kTextureBuckets);
@@ -92,6 +93,7 @@ GAME_CETCObjParam* GAME_CETCManager::Create(uint32_t entryIndex, uint32_t parent
   record->parentHandle = parentHandle;
   record->entryIndex = entryIndex;
   record->layer = layer;
+  slotLayer[record - pool.get()] = uint8_t(layer);
   activeList[layer].PushBack(record);
   return record;
 }
@@ -114,9 +116,11 @@ GAME_CETCObjParam* GAME_CETCManager::CreateObjectByName(const char* name, uint32
 }
 
 GAME_CETCObjParam* GAME_CETCManager::FindObjectByHandle(uint32_t handle, uint32_t layer) const {
-  for (GAME_CETCObjParam* r = First(layer); r; r = Next(r))
-    if (r->handle == handle) return r;
-  return nullptr;
+  // Slot n's handles are all n + 1 modulo the step; 0 names no slot.
+  const uint32_t slotPlusOne = handle % kHandleStep;
+  if (slotPlusOne == 0 || layer >= kLayers) return nullptr;
+  GAME_CETCObjParam* record = &pool[slotPlusOne - 1];
+  return slotLayer[slotPlusOne - 1] == layer && record->handle == handle ? record : nullptr;
 }
 
 int GAME_CETCManager::IsObjectAlive(uint32_t handle) const {
@@ -144,12 +148,11 @@ int GAME_CETCManager::DeleteDescendants(uint32_t handle) {
 int GAME_CETCManager::DeleteObjectByHandle(uint32_t handle) {
   int found = 0;
   for (uint32_t layer = 0; layer < kLayers; ++layer)
-    for (GAME_CETCObjParam* r = First(layer); r; r = Next(r))
-      if (r->handle == handle) {
-        r->deleted = 1;
-        DeleteDescendants(handle);
-        found = 1;
-      }
+    if (GAME_CETCObjParam* r = FindObjectByHandle(handle, layer)) {
+      r->deleted = 1;
+      DeleteDescendants(handle);
+      found = 1;
+    }
   return found;
 }
 
@@ -166,7 +169,7 @@ void GAME_CETCManager::Reap(uint32_t layer) {
       }
       ReleaseObject(r);
       activeList[layer].Unlink(r);
-      freeList.PushBack(r);
+      FreeRecord(r);
     }
     r = next;
   }
@@ -211,8 +214,13 @@ void GAME_CETCManager::ReleaseObject(GAME_CETCObjParam* record) {
 void GAME_CETCManager::ReleaseLayer(uint32_t layer) {
   while (GAME_CETCObjParam* r = RecordOf(activeList[layer].PopFront())) {
     ReleaseObject(r);
-    freeList.PushBack(r);
+    FreeRecord(r);
   }
+}
+
+void GAME_CETCManager::FreeRecord(GAME_CETCObjParam* record) {
+  slotLayer[record - pool.get()] = kNoLayer;
+  freeList.PushBack(record);
 }
 
 void GAME_CETCManager::ClearSceneLayer() {

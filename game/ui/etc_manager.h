@@ -66,7 +66,8 @@ class GAME_CETCManager {
   GAME_CETCObjParam* CreateObjectByID(uint32_t entryIndex, uint32_t parentHandle, uint32_t layer);
   // A new object on the first entry whose name equals the name's first 31 characters.
   GAME_CETCObjParam* CreateObjectByName(const char* name, uint32_t parentHandle, uint32_t layer);
-  // The layer's record with the handle (deleted ones too), or null.
+  // The layer's record with the handle (deleted ones too), or null. Constant time: the
+  // handle names its slot.
   GAME_CETCObjParam* FindObjectByHandle(uint32_t handle, uint32_t layer) const;
   int IsObjectAlive(uint32_t handle) const;
   // Marks the object and all its descendants deleted; 1 when found.
@@ -142,6 +143,9 @@ class GAME_CETCManager {
   std::unique_ptr<GAME_CETCObjParam[]> pool;
   VX_LooseList activeList[kLayers];
   VX_LooseList freeList;
+  // The layer whose active list holds pool slot n, kNoLayer while the slot is free.
+  static constexpr uint8_t kNoLayer = 0xFF;
+  uint8_t slotLayer[kPoolSize];
   std::unique_ptr<VX_HashTable> textureTable[kLayers];
   const void* animationFiles[kLayers][kMaxAnimationFiles] = {};
   size_t animationFileSizes[kLayers][kMaxAnimationFiles] = {};
@@ -176,4 +180,6 @@ class GAME_CETCManager {
   void MarkDescendants(uint32_t handle, uint32_t depth, int* any);
   void Reap(uint32_t layer);
   void ReleaseLayer(uint32_t layer);
+  // A released record, out of its active list, back to the free list.
+  void FreeRecord(GAME_CETCObjParam* record);
 };

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/fatal_error.h"
 #include "engine/core/pac_archive.h"
 
 namespace ks_testing {
@@ -27,6 +28,7 @@ class NullUi {
   // Frames of the layer while it has objects, at most `frames` of them and until the live
   // objects summed over the frames run reach `objectFrames`: a frame costs about its live
   // objects, so an input that fills the pool runs a few frames, a small one all of them.
+  // A frame that reported a fatal error is the last, as the program quits after it.
   // Answers the frames run; each frame first calls before(frame).
   template <typename Before>
   uint32_t Frames(uint32_t layer, uint32_t frames, uint32_t objectFrames, Before before);
@@ -40,7 +42,9 @@ class NullUi {
 template <typename Before>
 uint32_t NullUi::Frames(uint32_t layer, uint32_t frames, uint32_t objectFrames, Before before) {
   uint32_t frame = 0;
+  const uint32_t fatal = VX_FatalReportCount();
   for (uint32_t spent = 0; frame < frames && spent < objectFrames && HasObjects(layer); ++frame) {
+    if (VX_FatalReportCount() != fatal) break;
     before(frame);
     Frame(layer);
     spent += LiveObjects();

@@ -4,10 +4,13 @@
 // round blocks from their start (seeds, frame counts, input words, results, burst marks),
 // so short inputs already reach what the battle reads; the rest of the record is zero. The
 // ninth byte also picks the playback state and whether the frames are drawn. Whatever the
-// words, the battle runs its frames without reading outside the record.
+// words, the battle runs its frames without reading outside the record. The frames are not
+// hashed one by one (the hash reads the state, not the record): only the last one is, with
+// its dump.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Scene/Battle/test/resim_fixture.h"
@@ -31,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(record.data() + ReplayData::kRoundBlocksOffset, data + words, rest < room ? rest : room);
   RunOptions options;
   options.maxFrames = 600;
+  options.hashFrames = false;
+  static std::string dump;
+  dump.clear();
+  options.dumpFrame = int32_t(options.maxFrames);
+  options.dump = &dump;
   const uint8_t choice = size > 8 ? data[8] : 0;
   options.playbackState = choice % 4;
   options.draw = (choice & 4) ? DrawPattern::kRandom : DrawPattern::kNever;

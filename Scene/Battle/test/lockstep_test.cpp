@@ -126,6 +126,24 @@ TEST_F(RecordedMatch, PlaybackGivesTheRecordedHashesAlsoInFastPlay) {
   EXPECT_EQ(Compare(Record, Playback, fast), "");
 }
 
+TEST_F(RecordedMatch, APlaybackKeepingNoHashesFollowsTheSameFrames) {
+  std::string expected, dumped;
+  RunOptions options;
+  options.dumpFrame = static_cast<int32_t>(recording_.hashes.size()) - 1;
+  options.dump = &expected;
+  const RunResult hashed = Playback(options);
+  options.hashFrames = false;
+  options.dump = &dumped;
+  const RunResult unhashed = Playback(options);
+  ASSERT_TRUE(hashed.finished);
+  EXPECT_TRUE(unhashed.finished);
+  EXPECT_EQ(unhashed.hashes, std::vector<uint64_t>(hashed.hashes.size(), 0));
+  EXPECT_EQ(unhashed.roundStarts, hashed.roundStarts);
+  EXPECT_EQ(unhashed.record, hashed.record);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(dumped, expected) << "the last frame's state";
+}
+
 TEST_F(RecordedMatch, ARoundJumpPlaysTheNextRoundAsRecorded) {
   RunOptions jump;
   jump.jumpAtFrame = 1000;  // in round 1's fight

@@ -92,7 +92,7 @@ class Run {
 
   // Builds the world and starts the battle as the scene's set-up does.
   void Start() {
-    BATTLE_CHashLog::GetInstance()->SetObserver(&Run::OnStep, this);
+    BATTLE_CHashLog::GetInstance()->SetObserver(&Run::OnStep, this, options_.hashFrames);
     world_.Start(setup_);
     scene_ = std::make_unique<SCENE_CBattle>();
     scene_->StartFight();

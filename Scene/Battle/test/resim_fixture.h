@@ -49,6 +49,8 @@ struct RunOptions {
   DrawPattern draw = DrawPattern::kEvery;
   uint32_t drawSeed = 1;
   uint32_t maxFrames = 30000;  // battle frames; the run also ends with the battle
+  // False: every frame's hash is kept as 0 (the frames are followed all the same).
+  bool hashFrames = true;
   // The dump of this battle frame goes to *dump.
   int32_t dumpFrame = -1;
   std::string* dump = nullptr;

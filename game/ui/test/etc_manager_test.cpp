@@ -100,6 +100,57 @@ TEST_F(EtcManager, NamesAreComparedOnTheirFirst31CharactersAndTheFirstEntryWins)
   EXPECT_EQ(manager->CreateObjectByID(0, 0, 0), nullptr);
 }
 
+TEST_F(EtcManager, AHandleFindsOnlyTheLiveRecordOfItsLayer) {
+  Load({{{"A", {Ui("Wait", {9})}}}, {}});
+  Load({{{"A", {Ui("Wait", {9})}}}, {}}, {}, {}, 1);
+  GAME_CETCObjParam* scene = Create("A");
+  GAME_CETCObjParam* persistent = Create("A", 1);
+  const uint32_t released = Create("A")->handle;
+  manager->DeleteObjectByHandle(released);
+  manager->Update(0);
+  GAME_CETCObjParam* deleted = Create("A");
+  manager->DeleteObjectByHandle(deleted->handle);
+  // The walk of the active list the lookup must agree with.
+  auto walk = [&](uint32_t handle, uint32_t layer) -> GAME_CETCObjParam* {
+    for (GAME_CETCObjParam* r = manager->First(layer); r; r = GAME_CETCManager::Next(r))
+      if (r->handle == handle) return r;
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    uint32_t handle, layer;
+    GAME_CETCObjParam* found;
+  };
+  const uint32_t wrapped = scene->handle + 200 * GAME_CETCManager::kHandleStep;
+  const std::vector<Case> cases = {
+      {"live", scene->handle, 0, scene},
+      {"live, other layer", persistent->handle, 1, persistent},
+      {"deleted, not yet reaped", deleted->handle, 0, deleted},
+      {"asked in the wrong layer", scene->handle, 1, nullptr},
+      {"layer out of range", scene->handle, 2, nullptr},
+      {"released", released, 0, nullptr},
+      {"zero", 0, 0, nullptr},
+      {"a multiple of the step", 2 * GAME_CETCManager::kHandleStep, 0, nullptr},
+      {"past the wrap", wrapped, 0, nullptr},
+      {"all ones", 0xFFFFFFFF, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(manager->FindObjectByHandle(c.handle, c.layer), c.found) << c.what;
+    if (c.layer < GAME_CETCManager::kLayers) {
+      EXPECT_EQ(walk(c.handle, c.layer), c.found) << c.what;
+    }
+  }
+  EXPECT_FALSE(manager->IsObjectAlive(released));
+  EXPECT_EQ(manager->DeleteObjectByHandle(released), 0);
+  // Every slot taken again: the released handle is now stale, its slot answers a newer one.
+  while (manager->FreeCount()) Create("A");
+  const uint32_t slot = released % GAME_CETCManager::kHandleStep - 1;
+  ASSERT_EQ(manager->pool[slot].handle, released + GAME_CETCManager::kHandleStep);
+  EXPECT_EQ(manager->FindObjectByHandle(released, 0), nullptr);
+  EXPECT_EQ(manager->FindObjectByHandle(released + GAME_CETCManager::kHandleStep, 0), &manager->pool[slot]);
+  EXPECT_FALSE(manager->IsObjectAlive(released));
+}
+
 TEST_F(EtcManager, DeletingMarksTheWholeFamilyInBothLayers) {
   Load({{{"A", {Ui("Wait", {9})}}}, {}});
   Load({{{"A", {Ui("Wait", {9})}}}, {}}, {}, {}, 1);
