@@ -5,6 +5,7 @@
 
 struct GAME_CUIInputState {
   uint32_t inputBlocked = 0;
+  uint32_t trainingHitWord = 0;  // cleared when the eligible side lands a hit in training
 };
 
 inline GAME_CUIInputState& GetUIInputState() {

@@ -72,6 +72,7 @@ struct GAME_CPlayerRecord {
   uint32_t reserved6;
   // What the battle's round sequence reads and books.
   uint32_t HardRun = 0;        // a hard run: counts toward its achievement
+  uint32_t AchievementRun = 0;  // the run counts toward the mode-1 hit achievement
   uint32_t ControlStyle = 0;   // 2: the simple control style
   uint32_t RecoveryBonus = 0;  // a carried-health winner recovers more
   int32_t FinishPoints = 0;

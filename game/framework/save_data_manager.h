@@ -122,6 +122,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   void AddAchievementProgress(uint32_t id, uint32_t add, uint32_t goal);
   void SetAchievementProgressMax(uint32_t id, uint32_t value, uint32_t goal);
   uint32_t GetAchievementStat(uint32_t id) const;
+  void SetAchievementStat(uint32_t id, uint32_t value);
   void ClearSessionStats();
   void Refresh();
   static void PushFromSave(uint32_t id);

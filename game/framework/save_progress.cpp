@@ -117,6 +117,10 @@ uint32_t CSaveDataManager::GetAchievementStat(uint32_t id) const {
   return id < kSaveAchievementStatCount ? live_.GetU32(kSaveAchievementStats + 4 * id) : 0;
 }
 
+void CSaveDataManager::SetAchievementStat(uint32_t id, uint32_t value) {
+  if (id < kSaveAchievementStatCount) live_.SetU32(kSaveAchievementStats + 4 * id, value);
+}
+
 void CSaveDataManager::AddAchievementProgress(uint32_t id, uint32_t add, uint32_t goal) {
   if (id >= kSaveAchievementStatCount) return;
   uint64_t v = uint64_t(GetAchievementStat(id)) + add;

@@ -23,6 +23,24 @@ class AbyssState {
   }
   // Percentage applied to a player's heat costs; 100 off.
   int32_t GetCostRate(int player) const { return player >= 0 && player < 2 ? costRate[player] : 100; }
+  // The run's parameter table as the battle's hit code reads it.
+  struct Params {
+    int32_t drainDivisor = 10;
+    int32_t luckyRate = 120;
+    int32_t chipRate = 50;
+    int32_t secondRate = 150;
+    int32_t thirdRate = 150;
+    int32_t healthThreshold = 30;
+  };
+  Params params;
+  int RollItemChance(int player, int item) const {
+    return item >= 25 && item <= 27 && IsItemActive(player, item, 1) && chanceWins;
+  }
+  void AddHitReward(int32_t damage, int32_t comboHits) { lastRewardDamage = damage, lastRewardCombo = comboHits; }
+  int QueryFighterValue(int player) const { return player >= 0 && player < 2 ? fighterValue[player] : 0; }
+  uint32_t chanceWins = 0;
+  int32_t lastRewardDamage = -1, lastRewardCombo = -1;
+  int32_t fighterValue[2] = {};
   uint8_t playerItems[2][96] = {};
   int32_t statLevels[2][6] = {};
   int32_t costRate[2] = {100, 100};

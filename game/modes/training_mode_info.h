@@ -86,6 +86,7 @@ class GAME_CMissionModeInfo {
 
   uint32_t firstWord = 0;
   uint32_t flags = 0;        // the mission flags word
+  uint32_t guideWord = 0;    // non-zero while the guide holds the lesson
   uint32_t running = 0;      // a lesson or challenge mission runs
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
   uint32_t guardWord = 0;    // non-zero: the side not controlled guards

@@ -681,6 +681,13 @@ class OBJ_CBase {
   void ApplyThrowRules(OBJ_CCharBase* d);
   void TakeThrowLink(OBJ_CBase* d);
   void ShowContactMarks(OBJ_CBase* d, uint32_t outFlags);
+  // The abyss mode's share of the hit routine (obj_HitAbyss.cpp); plain values elsewhere.
+  void AbyssHealOnHit();
+  int32_t AbyssDamage(OBJ_CBase* d, int32_t damage);
+  int32_t AbyssChipRate(int32_t rate) const;
+  int32_t AbyssHeatRate(int32_t rate) const;
+  // The hit's achievements (obj_HitAchievements.cpp).
+  void CountHitAchievements(OBJ_CBase* d);
   // Steps of the action begin and cell begin (obj_ActionCell.cpp).
   void ResetActionWords();
   void ChargeActionCost();

@@ -5,6 +5,7 @@
 // hit and guard crush.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -17,6 +18,39 @@ constexpr uint32_t kPointActiveBits = 0x2 | 0x4;
 constexpr uint32_t kStateDamaged = 0x4;
 constexpr uint32_t kStateWhiffedAgainst = 0x10;
 constexpr int kSelectorSelf = 23;
+
+constexpr uint32_t kStateCrouchGuard = 0x40000;
+constexpr uint32_t kFrameGuardStanding = 0x80, kFrameGuardCrouching = 0x100;
+constexpr uint32_t kMissionAutoGuard = 0x20;
+
+// The dummy's guard settings 2 and 3 barrier-guard on their own.
+bool IsBarrierDummy(const OBJ_CBase* o) {
+  const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  const int32_t setting = training->dummyGuard[o->player & 1];
+  return training->IsDummySide(o->player) && (setting == 2 || setting == 3);
+}
+
+// Lessons that guard for the player and the training dummy with its guard switch off turn
+// a ground guard to the attack's height.
+bool GuardsAtAttackHeight(const OBJ_CBase* o) {
+  if (IsTutorialModeGame() || IsChallengeMode()) {
+    const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+    if ((mission->flags & kMissionAutoGuard) && mission->guideWord == 0) return true;
+  }
+  return IsTrainingMode() && GAME_CTrainingModeInfo::GetInstance()->IsDummySide(o->player) &&
+         GetTrainingSettingByName("TRI_GuardSwitch") == 0;
+}
+
+void TurnGuardToHeight(OBJ_CCharBase* f, const AttackData& a) {
+  if (f->frameFlags & (kFrameGuardStanding | kFrameGuardCrouching)) return;
+  if (a.IsOverheadOnly()) {
+    f->frameFlags |= kFrameGuardStanding;
+    f->stateFlags &= ~kStateCrouchGuard;
+  } else if (a.IsLowOnly()) {
+    f->frameFlags |= kFrameGuardCrouching;
+    f->stateFlags |= kStateCrouchGuard;
+  }
+}
 
 bool IsStrike(const AttackData& a) { return a.Byte(kHeightWord, 1) != 0; }
 bool IsProjectile(const AttackData& a) { return a.Byte(kHeightWord, 0) != 0; }
@@ -39,7 +73,11 @@ uint32_t OBJ_CBase::IsPointBypassed(const OBJ_CBase* defender, const OBJ_CBase* 
   return 0;
 }
 
-bool OBJ_CBase::IsAutoBarrierSide() const { return IsHumanControlStyle2(); }
+bool OBJ_CBase::IsAutoBarrierSide() const {
+  if (IsHumanControlStyle2()) return true;
+  const OBJ_CBase* o = owner ? owner.Get() : this;
+  return IsBarrierDummy(o) && o->isFighter && static_cast<const OBJ_CCharBase*>(o)->barrierGauge > 0;
+}
 
 int32_t OBJ_CBase::ClassifyHit(OBJ_CBase* d, uint32_t secondaryContact, uint32_t* outFlags, int32_t* outValue) {
   const AttackData& a = attackData;
@@ -99,8 +137,9 @@ int32_t OBJ_CBase::ClassifyHit(OBJ_CBase* d, uint32_t secondaryContact, uint32_t
     airV = d->defenseRates[0], highV = d->defenseRates[1], lowV = d->defenseRates[2];
   } else if (!otherPoint && d->isFighter) {
     auto* f = static_cast<OBJ_CCharBase*>(d);
+    if ((f->GetGuardState() == 2 || f->GetGuardState() == 3) && GuardsAtAttackHeight(f)) TurnGuardToHeight(f, a);
     const int32_t state = f->GetGuardState();
-    const bool autoBarrier = f->IsHumanControlStyle2() && f->autoBarrier != 0;
+    const bool autoBarrier = (f->IsHumanControlStyle2() || IsBarrierDummy(f)) && f->autoBarrier != 0;
     const bool strong = f->IsGuardFreshOrBarrier() || autoBarrier;
     if (state == 1) {
       airV = (f->IsBarrierGuarding() || autoBarrier) ? 4 : 3;

@@ -237,7 +237,7 @@ void OBJ_CBase::AddContactHeat(OBJ_CBase* d, int32_t outcome) {
   const int64_t dmg = d->receivedAttack.words[AttackData::kDamage];
   const int64_t h = d->receivedAttack.words[kWordHeatRate];
   const bool hit = outcome == kOutcomeHit;
-  const int64_t rateA = GetGlobalParam(hit ? kParamHeatHitA : kParamHeatGuardA);
+  const int64_t rateA = AbyssHeatRate(GetGlobalParam(hit ? kParamHeatHitA : kParamHeatGuardA));
   const int64_t rateD = GetGlobalParam(hit ? kParamHeatHitD : kParamHeatGuardD);
   const int64_t s = a ? a->heatGiven : 100;
   const int64_t ga = a ? a->heatGain : 100, gd = df ? df->heatGain : 100;
@@ -318,7 +318,7 @@ uint32_t OBJ_CBase::ApplyGuardDamage(OBJ_CBase* d, uint32_t* crushed) {
   if (!f) return 0;
   const int32_t* w = d->receivedAttack.words;
   const int64_t dmg = w[AttackData::kDamage];
-  const int64_t rate = w[kWordChipRate];
+  const int64_t rate = AbyssChipRate(w[kWordChipRate]);
   int64_t chip = rate * dmg / 100;
   if (chip < 1 && dmg > 0 && rate > 0) chip = 1;
   uint32_t chipOrDrain = 0;
@@ -461,7 +461,8 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   const bool throwing = attackData.Byte(kWordThrow, 0) != 0;
   const bool throwBreak = attackData.Byte(kWordContact, 3) != 0;
 
-  // 13, 14. Wind, the hit move and the throw-break bonus.
+  // 13, 14. The abyss heal, wind, the hit move and the throw-break bonus.
+  if (outcome == kOutcomeHit) AbyssHealOnHit();
   if ((outcome == kOutcomeHit || outcome == kOutcomeGuard || outcome == kOutcomeArmour) &&
       !(w[AttackData::kFlags] & 0x8))
     d->Command23014();
@@ -498,6 +499,8 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   } else if ((outcome == kOutcomeGuard || outcome == kOutcomeArmour) && (d->stateFlags & kStateStopOnGuard)) {
     d->SetIfHigherPriority(KS_Clamp32(int64_t(w[kWordExtraHitStop]) + w[kWordHitStop]), 2);
   }
+  // 23. The abyss damage modifiers.
+  w[AttackData::kDamage] = AbyssDamage(d, w[AttackData::kDamage]);
   // 24. Damage; 25, 26. guard damage and primers.
   uint32_t crushed = 0, chipOrDrain = 0;
   if (outcome == kOutcomeHit) {
@@ -542,6 +545,8 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   // 33. Low health.
   if (d->GetHealthRatio() < 1) d->RaiseEvent(19);
   if (outcome != kOutcomeHit) return 0;
+  // 34. Achievements.
+  CountHitAchievements(d);
   if (!throwing && !throwBreak) d->PlayHitEffect();
   ShowContactMarks(d, outFlags);
   return 0;

@@ -9,6 +9,7 @@
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/test/object_fixture.h"
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
@@ -132,6 +133,30 @@ TEST_F(FighterDamageTest, AnEleventhMoveGetsNoEntryAndNoSameMoveProration) {
   Hit(100, eleventh);
   for (const VX_String32& name : d->comboMoveNames) EXPECT_FALSE(name == KS_Name32("Eleventh"));
   EXPECT_EQ(d->comboProration, 10000 * forced / 100);
+}
+
+TEST_F(FighterDamageTest, OnceOnlyForcedProrationIsMarkedPerObjectOrUnder717PerOwner) {
+  const int32_t saved = GAME_GetCurrentSystemSettings()->EtcKSVR2Function;
+  for (int32_t rule : {0, 1}) {
+    SCOPED_TRACE(rule);
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = rule;
+    a->statusFlags &= ~0x2000u;
+    OBJ_CBase* shots[2] = {Spawn(a, 0, "ShotA"), Spawn(a, 0, "ShotB")};
+    int32_t prorations[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      shots[i]->attackData.words[AttackData::kFlags] |= 0x1000;
+      shots[i]->normalHitParams.Word(19) = 50;
+      d->comboProration = 10000;
+      d->comboHitCount = 1;
+      d->comboStartRate = 50;
+      Hit(100, shots[i]);
+      prorations[i] = d->comboProration;
+    }
+    EXPECT_EQ(prorations[0], 5000);
+    EXPECT_EQ(prorations[1], rule ? 10000 : 5000);
+    EXPECT_EQ((a->statusFlags & 0x2000) != 0, rule != 0);
+  }
+  GAME_GetCurrentSystemSettings()->EtcKSVR2Function = saved;
 }
 
 TEST_F(FighterDamageTest, KillKindsDecideTheKnockOut) {

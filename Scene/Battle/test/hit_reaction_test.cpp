@@ -366,6 +366,66 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   });
 }
 
+TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
+  const auto techAt = [](const char* tech) {
+    return [tech](Fighter*, Fighter* d, int, BattleWorld&) {
+      if (d->actionName == script_name::CmnActBDownBound) Force(d, tech);
+    };
+  };
+  const auto launched = [](Fighter* a, Fighter*) {
+    Level(a, 4);
+    Launcher(a, 0);
+  };
+  Check({
+      {"ground tech forward", launched, techAt("CmnActUkemiLandF"), 120,
+       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x5d5c53216ad14377ull, 0xd4aeb387c5cfe081ull},
+      {"ground tech back", launched, techAt("CmnActUkemiLandB"), 120,
+       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0x43e1713f969067ddull, 0x219608283c984696ull},
+      {"high guard pre to loop",
+       [](Fighter* a, Fighter* d) {
+         a->typeFlags &= ~0x100u;
+         Force(d, "CmnActHighGuardPre");
+       },
+       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0x7beaf5d5e06381fbull, 0x7229443063ff6c7full},
+      {"air guard loop",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 1);
+         Guarding(d);
+         d->posY = 120000;
+         d->typeFlags |= OBJ_CBase::kTypeAirborne;
+       },
+       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0x6a6b79e6f84716c8ull, 0x1282c767dcae1edeull},
+      {"barrier guard",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 2);
+         a->attackData.words[AttackData::kKind] = 2;
+         Guarding(d);
+         d->stateFlags |= 0x200000;
+         d->barrierGauge = 5000;
+       },
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x2c4e508d0fbd1dc3ull, 0x777e026140a5c49aull},
+      {"standing guard crush",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 3);
+         a->attackData.words[93] = 4;
+         a->attackData.words[94] = 1;
+         Guarding(d);
+         d->guardPrimer = 10000;
+       },
+       nullptr, 80, {"CmnActGuardBreakStand"}, 0x9d8ef1da679664e8ull, 0xd2130ffc54fadba8ull},
+      {"an unblockable attack hits through the guard",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 2);
+         GroundKind(a, 4, 15);
+         uint32_t heights = static_cast<uint32_t>(a->attackData.words[20]);
+         heights = (heights & 0x0000FFFFu) | 0x01010000u;  // a low and an overhead level
+         a->attackData.words[20] = static_cast<int32_t>(heights);
+         Guarding(d);
+       },
+       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x48097dbb5708faa3ull, 0xcc02ef663e19217dull},
+  });
+}
+
 // The burst's guard primers and the edges the goldens do not show.
 TEST_F(HitReactionTest, BurstHalvesThePrimerCountBySwitch717) {
   const struct {

@@ -10,7 +10,9 @@
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/random.h"
 #include "game/framework/game_env.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
@@ -578,6 +580,163 @@ TEST_F(HitTest, TrainingAndAbyssItemsSparePrimersAndBarrier) {
     EXPECT_EQ(d->barrierGauge, c.barrier);
     EXPECT_EQ(a->attackData.words[94], c.hitsLeft);
   }
+}
+
+TEST_F(HitTest, AbyssItemsHealTheAttackerAndScaleTheDamage) {
+  GAME_GetGameWork().GameMode = kModeAbyss;
+  struct Case {
+    const char* name;
+    int attackerItem, defenderItem;
+    int32_t stat0, divisor, attackerHealth;
+    uint32_t projectile, chance;
+    int32_t damage, heal;
+  } cases[] = {
+      {"no item", -1, -1, 0, 10, 10000, 0, 0, 1000, 0},
+      {"stat 0 of 10 %", -1, -1, 10, 10, 10000, 0, 0, 1100, 0},
+      {"item 6 heals damage / 10 x 150 %", 6, -1, 0, 10, 5000, 0, 0, 1000, 150},
+      {"item 4 with a divisor of 0 counts it as 1", 4, -1, 0, 0, 5000, 0, 0, 1000, 1000},
+      {"lucky punch: the roll fails", 27, -1, 0, 10, 10000, 0, 0, 1000, 0},
+      {"lucky punch 27: 120 % x 150 %", 27, -1, 0, 10, 10000, 0, 1, 1800, 0},
+      {"item 35: 150 % x 130 %", 35, -1, 0, 10, 10000, 0, 0, 1950, 0},
+      {"item 31 above the health threshold", 31, -1, 0, 10, 3100, 0, 0, 1000, 0},
+      {"item 31 at the health threshold", 31, -1, 0, 10, 3000, 0, 0, 1500, 0},
+      {"item 65 on a strike", 65, -1, 0, 10, 10000, 0, 0, 1000, 0},
+      {"item 65 on a projectile", 65, -1, 0, 10, 10000, 1, 0, 1500, 0},
+      {"the defender's item 51", -1, 51, 0, 10, 10000, 0, 0, 700, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *GetAbyssState() = AbyssState();
+    AbyssState* abyss = GetAbyssState();
+    if (c.attackerItem >= 0) abyss->playerItems[0][c.attackerItem] = 1;
+    if (c.defenderItem >= 0) abyss->playerItems[1][c.defenderItem] = 1;
+    abyss->statLevels[0][0] = c.stat0;
+    abyss->params.drainDivisor = c.divisor;
+    abyss->chanceWins = c.chance;
+    a->health = c.attackerHealth;
+    d->health = 10000;
+    a->attackData.Reset();
+    a->hitsDone = 0;
+    a->attackData.words[AttackData::kDamage] = 1000;
+    SetByte(a->attackData, 20, 0, static_cast<int>(c.projectile));
+    a->ProcessHit(d, 0);
+    EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], c.damage);
+    EXPECT_EQ(a->health, c.attackerHealth + c.heal);
+  }
+  *GetAbyssState() = AbyssState();
+  a->attackData.Reset();
+  a->hitsDone = 0;
+  a->attackData.words[AttackData::kDamage] = 1000;
+  GetAbyssState()->statLevels[0][0] = 10;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(GetAbyssState()->lastRewardDamage, 1000) << "the damage before the modifiers";
+}
+
+TEST_F(HitTest, AbyssChipItemsReplaceTheChipRateExceptForKind1) {
+  GAME_GetGameWork().GameMode = kModeAbyss;
+  GetAbyssState()->playerItems[0][29] = 1;  // 50 x 130 % = 65 %
+  for (int32_t kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    a->attackData.Reset();
+    a->hitsDone = 0;
+    a->attackData.words[AttackData::kKind] = kind;
+    a->attackData.words[AttackData::kDamage] = 100;
+    d->health = 10000;
+    d->stateFlags = 0x800000;
+    a->ProcessHit(d, 0);
+    ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
+    EXPECT_EQ(d->health, 10000 - (kind == 1 ? 0 : 65));
+  }
+}
+
+TEST_F(HitTest, HitsCountTheAttackingFightersAchievements) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.CurrentSide = 0;
+  work.ControllingPad = work.GetSideValue(0);
+  work.PlayerRecord[0].State = 1;
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  for (uint32_t id : {32u, 47u}) save->SetAchievementStat(id, 0);
+  GetAchievementManager()->Clear();
+  work.BattleSlot[0].Fighter = 1;
+  for (const char* action : {"ice_shot_ex", "AntiAir_D", "NmlAtk5A", "Assault_D"}) {
+    a->actionName = KS_Name32(action);
+    a->attackData.Reset();
+    a->hitsDone = 0;
+    a->ProcessHit(d, 0);
+  }
+  EXPECT_EQ(save->GetAchievementStat(32), 7u);
+  uint32_t* queued = nullptr;
+  uint32_t count = 0;
+  GetAchievementManager()->GetPending(&queued, &count);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(queued[0], 32u);
+  work.BattleSlot[0].Fighter = 16;
+  a->hitsDone = 0;
+  d->stateFlags = 0x800000;  // a guard counts nothing
+  a->ProcessHit(d, 0);
+  d->stateFlags = 0;
+  a->hitsDone = 0;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(save->GetAchievementStat(47), 1u);
+  GetAchievementManager()->Clear();
+  work.BattleSlot[0] = GAME_CBattleSlot();
+}
+
+TEST_F(HitTest, LessonsAndTheDummyGuardAtTheAttacksHeight) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeTraining;
+  work.CurrentSide = 0;  // side 1 is the dummy
+  struct Case {
+    const char* name;
+    int32_t guardSwitch;
+    uint32_t crouching, frameChoice;
+    int low, overhead;
+    int32_t expected;
+    uint32_t crouchingAfter;
+  } cases[] = {
+      {"a low-only attack turns a standing guard", 0, 0, 0, 1, 0, OBJ_CBase::kOutcomeGuard, 0x40000},
+      {"an overhead-only attack turns a crouching guard", 0, 0x40000, 0, 0, 1, OBJ_CBase::kOutcomeGuard, 0},
+      {"a mid attack leaves the guard", 0, 0x40000, 0, 0, 0, OBJ_CBase::kOutcomeGuard, 0x40000},
+      {"the frame's choice stays", 0, 0, 0x80, 1, 0, OBJ_CBase::kOutcomeHit, 0},
+      {"the guard switch on", 1, 0, 0, 1, 0, OBJ_CBase::kOutcomeHit, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTrainingSetting("TRI_GuardSwitch", c.guardSwitch);
+    a->attackData.Reset();
+    SetByte(a->attackData, 20, 2, c.low);
+    SetByte(a->attackData, 20, 3, c.overhead);
+    d->stateFlags = 0x800000 | c.crouching;
+    d->frameFlags = c.frameChoice;
+    d->framesSinceGuard = 9999;
+    uint32_t flags = 0;
+    int32_t value = 0;
+    EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), c.expected);
+    EXPECT_EQ(d->stateFlags & 0x40000, c.crouchingAfter);
+  }
+  SetTrainingSetting("TRI_GuardSwitch", 0);
+}
+
+TEST_F(HitTest, TheBarrierDummysSettingCountsAsStrongGuard) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeTraining;
+  work.CurrentSide = 0;
+  SetTrainingSetting("TRI_GuardSwitch", 1);
+  a->attackData.Reset();
+  SetByte(a->attackData, 20, 2, 1);  // low 1 against a standing guard
+  for (int32_t setting : {0, 2}) {
+    SCOPED_TRACE(setting);
+    GAME_CTrainingModeInfo::GetInstance()->dummyGuard[1] = setting;
+    d->autoBarrier = 1;
+    d->barrierGauge = 1000;
+    d->stateFlags = 0x800000;
+    d->framesSinceGuard = 9999;
+    uint32_t flags = 0;
+    int32_t value = 0;
+    EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), setting ? OBJ_CBase::kOutcomeGuard : OBJ_CBase::kOutcomeHit);
+    EXPECT_EQ(d->IsAutoBarrierSide(), setting != 0);
+  }
+  SetTrainingSetting("TRI_GuardSwitch", 0);
 }
 
 }  // namespace

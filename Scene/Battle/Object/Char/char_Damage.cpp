@@ -43,6 +43,7 @@ constexpr uint32_t kManagerKnockOut = 0x8;
 constexpr int32_t kProrationMax = 100000;
 constexpr int32_t kDefaultConstantScale = 90;
 constexpr int32_t kLongCombo = 20;
+constexpr uint32_t kSelectorOwner = 3;
 
 OBJ_CCharBase* OwnerFighter(OBJ_CBase* o) {
   if (!o) return nullptr;
@@ -186,8 +187,13 @@ void OBJ_CCharBase::TakeDamage(OBJ_CBase* attacker) {
   }
   const int64_t forced = resolvedHitParams.Word(kHitForcedProration);
   if (w[AttackData::kFlags] & kFlagForcedOnce) {
-    if (attacker && !(attacker->statusFlags & kStatusForcedDone)) {
-      attacker->statusFlags |= kStatusForcedDone;
+    // Under switch 717 the once-per-attacker mark is kept on the attacker's owner, so all of
+    // a fighter's objects share it.
+    OBJ_CBase* payer = attacker;
+    if (payer && IsRuleSwitch717())
+      if (OBJ_CBase* o = payer->GetControlObject(kSelectorOwner)) payer = o;
+    if (payer && !(payer->statusFlags & kStatusForcedDone)) {
+      payer->statusFlags |= kStatusForcedDone;
       comboProration = Proration(forced * comboProration / 100);
     }
   } else {
