@@ -22,10 +22,16 @@ class LaterCommandsTest : public ObjectTest {
  protected:
   void SetUp() override {
     ObjectTest::SetUp();
-    savedWork = GAME_GetGameWork();
+    const GAME_CGameWork& work = GAME_GetGameWork();
+    saved = {work.GameMode, work.PlayerRecord[0].State, work.PlayerRecord[1].State, work.GameSettings[8], work.StageId};
   }
   void TearDown() override {
-    GAME_GetGameWork() = savedWork;
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = saved.mode;
+    work.PlayerRecord[0].State = saved.state0;
+    work.PlayerRecord[1].State = saved.state1;
+    work.GameSettings[8] = saved.healthPercent;
+    work.StageId = saved.stage;
     ObjectTest::TearDown();
   }
 
@@ -59,7 +65,13 @@ class LaterCommandsTest : public ObjectTest {
     return o;
   }
 
-  GAME_CGameWork savedWork;
+  // The game-work words the tests change.
+  struct {
+    decltype(GAME_CGameWork::GameMode) mode;
+    decltype(GAME_CPlayerRecord::State) state0, state1;
+    uint32_t healthPercent;
+    int32_t stage;
+  } saved = {};
 };
 
 TEST_F(LaterCommandsTest, WindSetsItsFieldsAndDrawsTwicePerParticle) {
