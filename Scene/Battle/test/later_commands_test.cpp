@@ -430,4 +430,28 @@ TEST_F(LaterCommandsTest, PointPlacementNeedsAResolvedPoint) {
   EXPECT_EQ(o->posX, 1234);
 }
 
+TEST_F(LaterCommandsTest, HomingPullsTowardTheTargetsBodyWithoutAPoint) {
+  const struct {
+    bool fighter;
+    uint32_t posture;
+    int32_t pullY;
+  } cases[] = {{true, kPostureCrouching, 90000}, {true, 0x4, 40000}, {true, 0, 200000}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    OBJ_CBase* o = Spawn(nullptr, 0);
+    OBJ_CBase* target = c.fighter ? static_cast<OBJ_CBase*>(Fighter(1)) : Spawn(nullptr, 1);
+    target->posX = 3000;
+    target->posY = 0;
+    if (c.fighter) Fighter(1)->charStateFlags = c.posture;
+    AssignObjectRef(o->linkRegisters[0], target);
+    // Point kind 0x7F resolves on no object; damping keeps nothing, pull takes the whole gap.
+    Run(o, 23144, {4, 0, 0x7F, 0, 1, 0, 2, 0, 0, 0, 100});
+    EXPECT_EQ(o->homingWordA, 1);
+    EXPECT_EQ(o->homingWordB, 2);
+    o->gravity = 0;
+    o->UpdateTimers();
+    EXPECT_EQ(o->velocityX, 3000) << c.posture;
+    EXPECT_EQ(o->velocityY, c.pullY) << c.posture;
+  }
+}
+
 }  // namespace
