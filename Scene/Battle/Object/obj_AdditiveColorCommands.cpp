@@ -3,6 +3,7 @@
 // that keep either record stepping while the object is stopped, and the aura image.
 #include <cstdint>
 
+#include "Scene/Battle/Object/obj_ColourChannelCommands.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 
 using namespace ks_cmd_math;
@@ -11,9 +12,6 @@ namespace {
 
 constexpr int32_t kPulseSweeps = 4;
 constexpr uint8_t kAuraFrames = 16;
-
-// Byte fields wrap modulo 256.
-uint8_t Byte(int64_t v) { return static_cast<uint8_t>(v); }
 
 // A pulse from the record's current colour to target, one sweep per period steps.
 void StartPulse(ColorFade& record, uint32_t target, uint32_t period, int32_t sweeps) {
@@ -26,20 +24,10 @@ void StartPulse(ColorFade& record, uint32_t target, uint32_t period, int32_t swe
 
 }  // namespace
 
-// Each channel of the additive colour has six commands: set, add to and scale its byte,
-// then set, add to and scale its per-frame step.
-#define KS_ADDITIVE_CHANNEL_COMMANDS(set, add, scale, setStep, addStep, scaleStep, value, step)                  \
-  void OBJ_CBase::Command##set(uint32_t v) { subColor.value = Byte(v); }                                        \
-  void OBJ_CBase::Command##add(uint32_t v) { subColor.value = Byte(int64_t(subColor.value) + Signed(v)); }      \
-  void OBJ_CBase::Command##scale(uint32_t percent) { subColor.value = Byte(Percent(subColor.value, percent)); } \
-  void OBJ_CBase::Command##setStep(uint32_t v) { subColor.step = Signed(v); }                                   \
-  void OBJ_CBase::Command##addStep(uint32_t v) { subColor.step = Add(subColor.step, v); }                       \
-  void OBJ_CBase::Command##scaleStep(uint32_t percent) { subColor.step = Percent(subColor.step, percent); }
-KS_ADDITIVE_CHANNEL_COMMANDS(23093, 23094, 23095, 23096, 23097, 23098, alpha, alphaStep)
-KS_ADDITIVE_CHANNEL_COMMANDS(23099, 23100, 23101, 23102, 23103, 23104, red, redStep)
-KS_ADDITIVE_CHANNEL_COMMANDS(23105, 23106, 23107, 23108, 23109, 23110, green, greenStep)
-KS_ADDITIVE_CHANNEL_COMMANDS(23111, 23112, 23113, 23114, 23115, 23116, blue, blueStep)
-#undef KS_ADDITIVE_CHANNEL_COMMANDS
+KS_COLOUR_CHANNEL_COMMANDS(subColor, 23093, 23094, 23095, 23096, 23097, 23098, alpha, alphaStep)
+KS_COLOUR_CHANNEL_COMMANDS(subColor, 23099, 23100, 23101, 23102, 23103, 23104, red, redStep)
+KS_COLOUR_CHANNEL_COMMANDS(subColor, 23105, 23106, 23107, 23108, 23109, 23110, green, greenStep)
+KS_COLOUR_CHANNEL_COMMANDS(subColor, 23111, 23112, 23113, 23114, 23115, 23116, blue, blueStep)
 
 void OBJ_CBase::Command23117(uint32_t target, uint32_t period) {
   StartPulse(subColor, target, period, kPulseSweeps);
