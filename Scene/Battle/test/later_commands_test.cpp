@@ -24,6 +24,8 @@ class LaterCommandsTest : public ObjectTest {
     ObjectTest::SetUp();
     const GAME_CGameWork& work = GAME_GetGameWork();
     saved = {work.GameMode, work.PlayerRecord[0].State, work.PlayerRecord[1].State, work.GameSettings[8], work.StageId};
+    AssignObjectRef(Fighter(0)->opponent, Fighter(1));
+    AssignObjectRef(Fighter(1)->opponent, Fighter(0));
   }
   void TearDown() override {
     GAME_CGameWork& work = GAME_GetGameWork();
@@ -177,7 +179,10 @@ TEST_F(LaterCommandsTest, InputSideNegativeTargetAndScriptBits) {
     Run(f, 23073);
     EXPECT_EQ(f->inputSide, c.after) << c.x << " against " << c.rivalX;
   }
+  f->inputSide = 0;
   Run(Spawn(f, 0), 23074);  // fighter rows do nothing on other objects
+  EXPECT_EQ(f->inputSide, 0u);
+  Run(f, 23074);
   EXPECT_EQ(f->inputSide, 1u);
 
   const int32_t cap = f->GetNegativeCap();
@@ -423,11 +428,18 @@ TEST_F(LaterCommandsTest, PointPlacementNeedsAResolvedPoint) {
   OBJ_CBase* o = Spawn(nullptr, 0);
   o->posX = 1234;
   o->posY = 5678;
-  Run(o, 23151, {22, 0x7F});  // a kind no object resolves
+  OBJ_CBase* target = Spawn(nullptr, 1);
+  target->posX = 9000;
+  target->posY = 7000;
+  AssignObjectRef(o->linkRegisters[0], target);
+  Run(o, 23151, {4, 112});  // the midpoint kind answers failure
   EXPECT_EQ(o->posX, 1234);
   EXPECT_EQ(o->posY, 5678);
-  Run(o, 23151, {0, 0});  // no object
+  Run(o, 23151, {0, 100});  // no object
   EXPECT_EQ(o->posX, 1234);
+  Run(o, 23151, {4, 100});
+  EXPECT_EQ(o->GetWorldPosX(), 9000);
+  EXPECT_EQ(o->GetWorldPosY(), 7000);
 }
 
 TEST_F(LaterCommandsTest, HomingPullsTowardTheTargetsBodyWithoutAPoint) {
@@ -443,8 +455,8 @@ TEST_F(LaterCommandsTest, HomingPullsTowardTheTargetsBodyWithoutAPoint) {
     target->posY = 0;
     if (c.fighter) Fighter(1)->charStateFlags = c.posture;
     AssignObjectRef(o->linkRegisters[0], target);
-    // Point kind 0x7F resolves on no object; damping keeps nothing, pull takes the whole gap.
-    Run(o, 23144, {4, 0, 0x7F, 0, 1, 0, 2, 0, 0, 0, 100});
+    // Point kind 112 answers failure; damping keeps nothing, pull takes the whole gap.
+    Run(o, 23144, {4, 0, 112, 0, 1, 0, 2, 0, 0, 0, 100});
     EXPECT_EQ(o->homingWordA, 1);
     EXPECT_EQ(o->homingWordB, 2);
     o->gravity = 0;
