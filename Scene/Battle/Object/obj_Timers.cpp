@@ -82,11 +82,7 @@ void OBJ_CBase::ApplyHoming() {
   int32_t aimX = 0, aimY = 0;
   if (!target->GetReferencePoint(homingPoint, &aimX, &aimY)) {
     aimX = target->GetWorldPosX();
-    aimY = target->GetWorldPosY();
-    if (target->isFighter) {
-      const uint32_t posture = static_cast<const OBJ_CCharBase*>(target)->charStateFlags;
-      aimY = KS_WrapAdd(aimY, (posture & 0x1) ? 90000 : (posture & 0x4) ? 40000 : 200000);
-    }
+    aimY = target->GetCenterPosY();
   }
   Command1019(static_cast<uint32_t>(homingDamping));
   Command1024(static_cast<uint32_t>(homingDamping));
