@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/random.h"
@@ -464,6 +465,48 @@ TEST_F(LaterCommandsTest, HomingPullsTowardTheTargetsBodyWithoutAPoint) {
     EXPECT_EQ(o->velocityX, 3000) << c.posture;
     EXPECT_EQ(o->velocityY, c.pullY) << c.posture;
   }
+}
+
+TEST_F(LaterCommandsTest, AttackSetUpByLevelAndItsSerial) {
+  OBJ_CCharBase* f = Fighter(0);
+  OBJ_CBase* child = Spawn(f, 0);
+  const struct {
+    uint32_t level;
+    int32_t word24, word97;  // 11044 and 11091
+    uint32_t primer;         // 9020
+    int32_t byte80;          // 11033
+  } cases[] = {{1, 0, 0, 0, 1}, {2, 0, 0, 1, 1}, {3, 1, 20, 1, 2}, {4, 1, 0, 1, 2}};
+  for (const auto& c : cases) {
+    child->typeFlags = 0;
+    child->normalHitParams.header[5] = 0;
+    const uint32_t next = manager->actionCounter;
+    Run(child, 23028, {c.level, 0});
+    EXPECT_EQ(child->typeFlags & 0x100u, 0x100u);
+    EXPECT_EQ(child->recordBits, 2);
+    EXPECT_EQ(child->attackData.words[24], c.word24) << c.level;
+    EXPECT_EQ(child->attackData.words[97], c.word97) << c.level;
+    EXPECT_EQ(child->normalHitParams.header[5], c.primer) << c.level;
+    EXPECT_EQ(child->attackData.Byte(20, 0), c.byte80) << c.level;
+    EXPECT_EQ(manager->actionCounter, next) << "no new serial";
+  }
+  const uint32_t next = manager->actionCounter;
+  f->actionSerial = 77;
+  Run(f, 23028, {1, 1});  // the fighter draws a serial, and its hits count for it
+  EXPECT_EQ(f->actionSerial, next);
+  EXPECT_EQ(f->inheritedActionSerial, next);
+  EXPECT_EQ(manager->actionCounter, next + 1);
+  Run(child, 23042);
+  EXPECT_EQ(child->inheritedActionSerial, next);
+}
+
+TEST_F(LaterCommandsTest, SignalArgumentsAreRestoredAlsoWithoutATarget) {
+  OBJ_CBase* o = Spawn(nullptr, 0);
+  int32_t(&args)[2] = OBJ_GetSharedValues().eventArgs;
+  args[0] = 11;
+  args[1] = 12;
+  Run(o, 23029, {0, 5, 6});
+  EXPECT_EQ(args[0], 11);
+  EXPECT_EQ(args[1], 12);
 }
 
 }  // namespace
