@@ -83,6 +83,13 @@ class GAME_CMissionModeInfo {
   // A challenge mission's answer to a training-setting key; 0 while no mission sets one.
   int32_t GetTrainingSpecialSetting(const char* key) const;
   void SetGuideText(const VX_String32& action) { guideText = action; }
+  // The stick vector a fighter script hands in (its wind), x mirrored when the player
+  // fighter faces left; held for 10 frames.
+  void SetStickVector(int32_t x, int32_t y, uint32_t playerFacing) {
+    stickHold = 10;
+    stickX = playerFacing != 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(x)) : x;
+    stickY = y;
+  }
 
   uint32_t firstWord = 0;
   uint32_t flags = 0;        // the mission flags word
@@ -96,6 +103,8 @@ class GAME_CMissionModeInfo {
   uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
   uint32_t cockpitWord = 0;  // set with the HUD cockpit; the mission overlay is drawn meanwhile
   VX_String32 guideText;
+  int32_t stickHold = 0;
+  int32_t stickX = 0, stickY = 0;
 
   // Clears one try's state; the lesson's place (scriptEntry, startEntry), its flags and
   // its step counts stay.

@@ -655,6 +655,9 @@ class OBJ_CBase {
   int32_t signalWord = 0;
   int32_t scaleFactor = 1000;  // slow-motion rate, per mille
   uint32_t prorationHolder = 0;
+  // The aura image of command 23150: frames left and its colour (presentation only).
+  uint8_t auraFrames = 0;
+  uint32_t auraColour = 0;
 
 
  private:

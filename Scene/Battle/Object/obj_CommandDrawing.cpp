@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "Scene/Battle/Object/obj_ColourChannelCommands.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
@@ -49,20 +50,10 @@ void SetEntryAlpha(VX_CPalette_Custom* palette, uint32_t index, uint32_t alpha) 
 
 void OBJ_CBase::Command3000(uint32_t v) { paletteSub = Signed(v); }
 
-// Each colour channel of the main colour has six commands: set, add to and scale its
-// byte, then set, add to and scale its per-frame step.
-#define KS_COLOUR_CHANNEL_COMMANDS(set, add, scale, setStep, addStep, scaleStep, value, step)                     \
-  void OBJ_CBase::Command##set(uint32_t v) { mainColor.value = Byte(v); }                                         \
-  void OBJ_CBase::Command##add(uint32_t v) { mainColor.value = Byte(int64_t(mainColor.value) + Signed(v)); }      \
-  void OBJ_CBase::Command##scale(uint32_t percent) { mainColor.value = Byte(Percent(mainColor.value, percent)); } \
-  void OBJ_CBase::Command##setStep(uint32_t v) { mainColor.step = Signed(v); }                                    \
-  void OBJ_CBase::Command##addStep(uint32_t v) { mainColor.step = Add(mainColor.step, v); }                       \
-  void OBJ_CBase::Command##scaleStep(uint32_t percent) { mainColor.step = Percent(mainColor.step, percent); }
-KS_COLOUR_CHANNEL_COMMANDS(3001, 3002, 3003, 3004, 3005, 3006, alpha, alphaStep)
-KS_COLOUR_CHANNEL_COMMANDS(3007, 3008, 3009, 3010, 3011, 3012, red, redStep)
-KS_COLOUR_CHANNEL_COMMANDS(3013, 3014, 3015, 3016, 3017, 3018, green, greenStep)
-KS_COLOUR_CHANNEL_COMMANDS(3019, 3020, 3021, 3022, 3023, 3024, blue, blueStep)
-#undef KS_COLOUR_CHANNEL_COMMANDS
+KS_COLOUR_CHANNEL_COMMANDS(mainColor, 3001, 3002, 3003, 3004, 3005, 3006, alpha, alphaStep)
+KS_COLOUR_CHANNEL_COMMANDS(mainColor, 3007, 3008, 3009, 3010, 3011, 3012, red, redStep)
+KS_COLOUR_CHANNEL_COMMANDS(mainColor, 3013, 3014, 3015, 3016, 3017, 3018, green, greenStep)
+KS_COLOUR_CHANNEL_COMMANDS(mainColor, 3019, 3020, 3021, 3022, 3023, 3024, blue, blueStep)
 
 void OBJ_CBase::Command3025(uint32_t target, uint32_t period) {
   mainColor.pulseTarget = target;

@@ -311,4 +311,40 @@ TEST_F(DrawingCommandsTest, CameraShakeTakesThousandths) {
   camera->shakeX = camera->shakeY = 0.0f;
 }
 
+// The flicker step on two consecutive frames: the same black-black-white pattern, scales
+// 1000 on the even frame and two consecutive table entries on the odd one.
+TEST_F(DrawingCommandsTest, FlickerPatternAndScalesOnConsecutiveFrames) {
+  const uint32_t quad[4] = {0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFD7u};
+  const struct {
+    uint32_t ticks;
+    int32_t userFlags;
+    int32_t xScale, yScale;
+  } frames[] = {{4, 0, 1000, 1000}, {5, 0, 942, 939}, {5, 57, 875, 942}, {5, -1, 1039, 942}};
+  for (const auto& c : frames) {
+    o->actionTicks = c.ticks;
+    o->userFlags = c.userFlags;
+    o->xScale = o->yScale = 500;
+    Run(23016);
+    ASSERT_GE(o->paletteSlot, 0);
+    VX_CPalette_Custom* palette = Slot(o->paletteSlot);
+    EXPECT_EQ(palette->GetEntry(0), 0u);
+    for (uint32_t n = 1; n < 256; ++n) EXPECT_EQ(palette->GetEntry(n), quad[n % 4]) << n;
+    EXPECT_EQ(o->xScale, c.xScale) << c.ticks << " " << c.userFlags;
+    EXPECT_EQ(o->yScale, c.yScale) << c.ticks << " " << c.userFlags;
+  }
+  o->actionTicks = 6;
+  Run(23016);
+  EXPECT_EQ(Slot(o->paletteSlot)->GetEntry(1), 0xFFFFFFFFu);
+  EXPECT_EQ(Slot(o->paletteSlot)->GetEntry(3), 0xFF000014u);
+}
+
+TEST_F(DrawingCommandsTest, FlickerWithoutAFreePaletteWritesNoShared) {
+  for (uint32_t& inUse : manager->customPaletteInUse) inUse = 1;
+  o->actionTicks = 5;
+  Run(23016);
+  EXPECT_LT(o->paletteSlot, 0);
+  for (uint32_t n = 0; n < 256; ++n) EXPECT_EQ(Own(0)->GetEntry(n), OwnEntry(0, n)) << n;
+  EXPECT_EQ(o->xScale, 942) << "the scales still flicker";
+}
+
 }  // namespace

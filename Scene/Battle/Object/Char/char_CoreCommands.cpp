@@ -1,18 +1,11 @@
-// Command handlers the battle core calls on every object whose own group is still to be
-// built (health limits, darkening, two state flags, expiry): stand-ins that the
-// fighters' command set replaces.
+// The health limits, the backdrop request and the two type-flag switches that the action
+// begin also runs.
 #include <cstdint>
 
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "game/framework/game_work.h"
 
 using namespace ks_cmd_math;
-
-namespace {
-
-constexpr int kEventExpired = 53;
-
-}  // namespace
 
 void OBJ_CBase::Command23020(uint32_t value) {
   const GAME_CGameWork& work = GAME_GetGameWork();
@@ -29,11 +22,3 @@ void OBJ_CBase::Command23021(uint32_t value) {
 void OBJ_CBase::Command23024(uint32_t kind) { backdropRequest = Signed(kind); }
 void OBJ_CBase::Command23066(uint32_t on) { Switch(typeFlags, 0x2, on); }
 void OBJ_CBase::Command23078(uint32_t on) { Switch(typeFlags, 0x2000000, on); }
-
-void OBJ_CBase::Command23090(uint32_t selector) {
-  OBJ_CBase* target = GetControlObject(selector);
-  if (!target || target->breakRecord.breakDone) return;
-  // Marked first, so that a handler of event 53 cannot expire the object again.
-  target->breakRecord.breakDone = 1;
-  target->RaiseEvent(kEventExpired);
-}

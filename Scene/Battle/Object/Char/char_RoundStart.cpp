@@ -206,7 +206,9 @@ void OBJ_CCharBase::ActionBegin(const VX_String32& name) {
   if ((moveInputFlags & 0x80000) && IsAirborne()) Command1043();
   actionMoveFlags = 0;
   OBJ_CBase::ActionBegin(name);
-  mainColor.pulseOn = 0;
+  // Colour pulses do not outlive the action.
+  Command23131();
+  Command23120();
   if (!IsAirborne()) {
     Command22002();
     Command22000();
