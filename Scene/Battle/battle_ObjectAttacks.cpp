@@ -63,8 +63,11 @@ void BATTLE_CObjectManager::UpdateAttacks() {
       const int32_t level = a->attackData.words[AttackData::kLevel];
       const float x = (float(l) + float(r)) * 0.5f, y = (float(b) + float(t)) * 0.5f;
       AddForceField(x, y, 0.0f, 300000.0f, static_cast<float>((level / n + 1) * 2500), 0.0f, 0);
-      if (stage)
-        stage->SpawnHitEffect(VX_FloatToInt(x), VX_FloatToInt(y), Span(l, r), Span(b, t), level, a->GetRootFacing() == 0 ? 1 : 0);
+      // The stage's floor zone under the box answers with its hit event.
+      if (stage) {
+        const int32_t mirror = a->GetRootFacing() == 0 ? 1 : 0;
+        stage->SpawnHitEffect(VX_FloatToInt(x), VX_FloatToInt(y), Span(l, r), Span(b, t), level, mirror);
+      }
     }
     const bool throwLinked = (a->stateFlags & OBJ_CBase::kStateHeldByLink) && !a->attackData.Byte(9, 3);
     const bool throwContacted = (a->frameFlags & kFrameContacted) && a->attackData.Byte(10, 0);

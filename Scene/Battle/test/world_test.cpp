@@ -463,8 +463,8 @@ TEST_F(WorldTest, TheDrawEventRunsOncePerStepWhetherOrNotTheFrameIsDrawn) {
         const VX_RenderCommand* c = nullptr;
         for (uint32_t at = 0; at < buffer->Used(); at += c->size) {
           buffer->GetCommand(at, &c);
-          if (c->opcode == kCmdMultiTexSprite && reinterpret_cast<const VX_MultiTexSpritePayload*>(c->Payload())->layer == 28)
-            ++trailDraws;
+          const auto* sprite = reinterpret_cast<const VX_MultiTexSpritePayload*>(c->Payload());
+          if (c->opcode == kCmdMultiTexSprite && sprite->layer == 28) ++trailDraws;
         }
       }
     }
