@@ -2,12 +2,18 @@
 // box goes to the attacker's hit routine, every pair of touching attacks is tested for a
 // clash, and the results of clashes and of the owner's fate are applied to each object.
 // Walks go from the last active position down to 0, except the clash test's inner walk.
+#include <algorithm>
+#include <cstdint>
+
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/bg_manager.h"
 #include "engine/asset/particle_task.h"
+#include "engine/core/det_math.h"
 #include "game/framework/game_env.h"
+#include "game/stage/bg_base.h"
 
 namespace {
 
@@ -23,6 +29,9 @@ bool InHitTargets(const OBJ_CBase* a, const OBJ_CBase* b) {
     if (a->hitTargets[i].Get() == b) return true;
   return false;
 }
+
+// A box's extent; boxes far out on the wrapped range saturate instead of overflowing.
+int32_t Span(int32_t low, int32_t high) { return int32_t(std::min<int64_t>(int64_t(high) - low, INT32_MAX)); }
 
 int8_t ShotLevel(const OBJ_CBase* o) { return o->attackData.Level8(20, 0); }
 int8_t StrikeLevel(const OBJ_CBase* o) { return o->attackData.Level8(20, 1); }
@@ -43,6 +52,7 @@ void BATTLE_CObjectManager::UpdateAttacks() {
 
   // Hit tests.
   const bool sparkFromBox = GAME_CGameEnv::GetEtcFunction(GAME_GetCurrentSystemSettings()) != 0;
+  BG_CBase* stage = BATTLE_CBGManager::GetInstance()->shownStage;
   reverse([&](OBJ_CBase* a) {
     if (a->GetRemainingHits() == 0) return;
     const int32_t n = a->GetBoxCount(kBoxAttack);
@@ -50,8 +60,14 @@ void BATTLE_CObjectManager::UpdateAttacks() {
       int32_t l, r, b, t;
       uint32_t valid = 0;
       if (!a->GetBox(kBoxAttack, i, &l, &r, &b, &t, &valid) || !valid) continue;
-      const float centre = static_cast<float>((a->attackData.words[AttackData::kLevel] / n + 1) * 2500);
-      AddForceField((float(l) + float(r)) * 0.5f, (float(b) + float(t)) * 0.5f, 0.0f, 300000.0f, centre, 0.0f, 0);
+      const int32_t level = a->attackData.words[AttackData::kLevel];
+      const float x = (float(l) + float(r)) * 0.5f, y = (float(b) + float(t)) * 0.5f;
+      AddForceField(x, y, 0.0f, 300000.0f, static_cast<float>((level / n + 1) * 2500), 0.0f, 0);
+      // The stage's floor zone under the box answers with its hit event.
+      if (stage) {
+        const int32_t mirror = a->GetRootFacing() == 0 ? 1 : 0;
+        stage->SpawnHitEffect(VX_FloatToInt(x), VX_FloatToInt(y), Span(l, r), Span(b, t), level, mirror);
+      }
     }
     const bool throwLinked = (a->stateFlags & OBJ_CBase::kStateHeldByLink) && !a->attackData.Byte(9, 3);
     const bool throwContacted = (a->frameFlags & kFrameContacted) && a->attackData.Byte(10, 0);

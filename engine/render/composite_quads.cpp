@@ -1,7 +1,9 @@
 #include "engine/render/composite_quads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/render/command_execution.h"
 #include "engine/render/device_renderer.h"
@@ -91,6 +93,28 @@ struct Stages {
 };
 
 VX_Vector2* UvSet(VX_MultiTexSpriteParam* m, uint32_t set) { return set == 1 ? m->uv1 : set == 2 ? m->uv2 : m->uv3; }
+
+// Layer i becomes stage EXTEXTURE0 + i and texture coordinate set i + 1.
+void AddLayers(VX_MultiTexSpriteParam* m, Stages* s, uint32_t count, const VX_SpriteLayerParam* layers) {
+  for (uint32_t i = 0; i < count; ++i) {
+    s->AddLayer(layers[i], i);
+    for (int k = 0; k < 4; ++k) UvSet(m, i + 1)[k] = layers[i].uvs[k];
+  }
+}
+
+// A work record's strength word as the wipe shader's 0 to 255.
+uint32_t ClampStrength(int32_t strength) { return uint32_t(std::clamp(strength, 0, 255)); }
+
+// The corner nearest to a point, by squared distance.
+int Nearest(const VX_Vector2* corners, float x, float y) {
+  int best = 0;
+  float bestDistance = 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const float dx = corners[i].x - x, dy = corners[i].y - y, d = dx * dx + dy * dy;
+    if (i == 0 || d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
+}
 
 VX_Vector2 Lerp(const VX_Vector2& a, const VX_Vector2& b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
@@ -214,10 +238,7 @@ int SpriteLayers(const VX_SpriteQuadParam* q, uint32_t count, const VX_SpriteLay
   VX_MultiTexSpriteParam m = FromSprite(*q, &shader);
   Stages s;
   s.AddSprite(*q);
-  for (uint32_t i = 0; i < count; ++i) {
-    s.AddLayer(layers[i], i);
-    for (int k = 0; k < 4; ++k) UvSet(&m, i + 1)[k] = layers[i].uvs[k];
-  }
+  AddLayers(&m, &s, count, layers);
   s.Into(&m);
   return Command100D(&m);
 }
@@ -296,4 +317,63 @@ int TileWipe(const VX_SpriteQuadParam* q, uint32_t strength, const VX_SpriteLaye
                        nullptr, nullptr, nullptr, exColor, q->addColor, s.colors);
 }
 
+int TrailSprite(const VX_SpriteQuadParam* q, int32_t strength, uint32_t count, const VX_SpriteLayerParam* layers) {
+  if (!q || (count && !layers)) return 0;
+  if (count > kMaxSpriteLayers) count = kMaxSpriteLayers;
+  const uint32_t shader = count ? kShaderWipe : kShaderScreenTex;
+  VX_MultiTexSpriteParam m = FromSprite(*q, &shader);
+  Stages s;
+  s.AddSprite(*q);
+  AddLayers(&m, &s, count, layers);
+  s.Into(&m);
+  m.exPosition.x = float(ClampStrength(strength)) / 255.0f;
+  return Command100D(&m);
+}
+
+int RecordTrail(const VX_SpriteQuadParam* q, const VX_SpriteLayerParam* layer, const uint8_t* work, const float* rect,
+                const VX_Matrix& partMatrix) {
+  if (!q || !layer || !work || !rect) return 0;
+  const int64_t base = VX_TrailWork::Word(work, VX_TrailWork::kBase);
+  const int64_t range = VX_TrailWork::Word(work, VX_TrailWork::kRange);
+  const int32_t clock = VX_TrailWork::Word(work, VX_TrailWork::kClock);
+  if (base + range < clock) return 0;
+  // The part's corners on the screen and the rectangle around them; the texture
+  // coordinates of the corners that land top-left and bottom-right span the wipe.
+  const float x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+  const float cell[4][2] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
+  VX_Vector2 screen[4];
+  for (int i = 0; i < 4; ++i) {
+    const float cx = cell[i][0], cy = cell[i][1];
+    screen[i] = {cx * partMatrix.At(0, 0) + cy * partMatrix.At(1, 0) + partMatrix.At(3, 0),
+                 cx * partMatrix.At(0, 1) + cy * partMatrix.At(1, 1) + partMatrix.At(3, 1)};
+  }
+  float left = screen[0].x, right = screen[0].x, top = screen[0].y, bottom = screen[0].y;
+  for (const VX_Vector2& c : screen) {
+    left = std::min(left, c.x), right = std::max(right, c.x);
+    top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+  }
+  const int first = Nearest(screen, left, top), last = Nearest(screen, right, bottom);
+  VX_SpriteQuadParam wipe = *q;
+  wipe.uvs[0] = q->uvs[first], wipe.uvs[3] = q->uvs[last];
+  VX_SpriteLayerParam over = *layer;
+  over.uvs[0] = layer->uvs[first], over.uvs[3] = layer->uvs[last];
+  VX_TileWipeMaps maps;
+  maps.threshold = uint32_t(std::max(clock, 0));
+  maps.cellSize = VX_TrailWork::kCellSize;
+  maps.range = uint32_t(std::max<int64_t>(range, 1));
+  maps.directionSize = VX_TrailWork::kDirectionCount;
+  maps.directions = work + VX_TrailWork::kDirections;
+  maps.levelSize = VX_TrailWork::kLevelCount;
+  maps.levels = work + VX_TrailWork::kLevels;
+  maps.rowStride = VX_TrailWork::kRowStride;
+  const float box[4] = {left, top, right - left, bottom - top};
+  return TileWipe(&wipe, ClampStrength(VX_TrailWork::Word(work, VX_TrailWork::kStrength)), &over, box, q->color, maps);
+}
+
 }  // namespace VX_Draw
+
+int32_t VX_TrailWork::Word(const uint8_t* work, uint32_t n) {
+  int32_t v = 0;
+  std::memcpy(&v, work + 4 * n, 4);
+  return v;
+}

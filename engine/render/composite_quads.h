@@ -2,8 +2,9 @@
 // emits a shader draw (0x1004), or fills a sprite-with-stages record (0x100D), with the
 // game shader and texture stages its effect needs: palette quads, strips between two
 // edges, world quads, sprites over the screen copy, masked and layered sprites, and the
-// tile wipe. Each answers 1 when its command was stored, 0 when a stream or the buffer
-// is full or the arguments are refused. Main thread only.
+// tile wipe, and the two trail draws of a battle part that reads an object's work record.
+// Each answers 1 when its command was stored, 0 when a stream or the buffer is full or the
+// arguments are refused. Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -64,6 +65,19 @@ struct VX_TileWipeMaps {
   int32_t rowStride = 0;
 };
 
+// The trail's reading of an object's 512-byte work record: word 0 the strength, words 1 to
+// 3 the wipe's base, range and clock, then the direction map and the level map.
+struct VX_TrailWork {
+  static constexpr uint32_t kBytes = 512;
+  static constexpr uint32_t kStrength = 0, kBase = 1, kRange = 2, kClock = 3;
+  static constexpr uint32_t kDirections = 16, kDirectionCount = 256;
+  static constexpr uint32_t kLevels = 272, kLevelCount = 240;
+  static constexpr uint32_t kCellSize = 16;
+  static constexpr int32_t kRowStride = 16;  // both maps are 16 cells wide
+
+  static int32_t Word(const uint8_t* work, uint32_t n);
+};
+
 namespace VX_Draw {
 
 constexpr uint32_t kMaxSpriteLayers = 3;
@@ -82,6 +96,16 @@ int TileWipe(const VX_SpriteQuadParam* param, uint32_t strength, const VX_Sprite
              uint32_t exColor, const VX_TileWipeMaps& maps);
 int SpriteLayers(const VX_SpriteQuadParam* param, uint32_t count, const VX_SpriteLayerParam* layers);
 int SpriteLayer(const VX_SpriteQuadParam* param, const VX_SpriteLayerParam* layer);
+
+// The part with up to three extra texture sets, masked by the work record's strength word:
+// 0x100D with the wipe shader (the plain sprite shader without sets).
+int TrailSprite(const VX_SpriteQuadParam* param, int32_t strength, uint32_t count, const VX_SpriteLayerParam* layers);
+// The part dissolving cell by cell: a tile wipe over the screen rectangle that `partMatrix`
+// (cell pixels to screen) makes of `rect` (x, y, w, h in cell pixels), its cells' levels and
+// directions from the work record's maps and its threshold the record's clock. Nothing is
+// drawn once the clock has passed base + range (every cell gone). Reads the record only.
+int RecordTrail(const VX_SpriteQuadParam* param, const VX_SpriteLayerParam* layer, const uint8_t* work,
+                const float* rect, const VX_Matrix& partMatrix);
 
 // The shader SpriteLayers picks for the layer count and the first two layers' modes.
 uint32_t SpriteLayersShader(uint32_t count, uint32_t mode0, uint32_t mode1);

@@ -27,6 +27,7 @@ class GAME_KeyControler;
 class KSScript;
 class OBJ_CCharBase;
 struct GAME_CPlayerRecord;
+struct VX_SpriteQuadParam;
 
 class OBJ_CBase {
  public:
@@ -525,7 +526,6 @@ class OBJ_CBase {
   uint32_t drawWords[5] = {};  // the five tint colours of command 21009
   uint32_t lineColourWord = 0;  // command 2048
   float streamQuadOffset = 0.0f;
-  OverlayRecord overlays[3];
   float drawOffsetY = 0.0f;  // pixels taken from the drawn y
 
   // ----- flash counters -----
@@ -661,10 +661,13 @@ class OBJ_CBase {
 
 
  private:
-  // The extra-texture path of the cell draw: the part with up to three textures laid over it.
-  void DrawExtraTextures(uint32_t listId, uint32_t textureNumber, const uint32_t* palette, uint32_t paletteIndex,
-                         float depth, uint32_t color, uint32_t add, uint32_t blend, uint32_t flags, uint32_t layer,
-                         const VX_Vector2* corners, const VX_Vector2* uvs, const VX_CollisionRect& dst);
+  // The extra-texture path of the cell draw: the part with up to three textures laid over
+  // it, or, while flags word B bit 6 passes them through the work record, the part's trail
+  // draws. `toScreen` takes the part's cell pixels to the screen.
+  void DrawExtraTextures(const VX_SpriteQuadParam& part, const VX_CollisionRect& dst, uint32_t kind,
+                         const VX_Matrix& toScreen);
+  // The part drawn over the screen copy, shifted by the camouflage offset, on layer 28.
+  void DrawCamouflage(const VX_SpriteQuadParam& part);
   // Auras of the object's draw (obj_Draw.cpp): one copy of the picture, with the next draw index.
   void DrawAura(float alpha, float scale, uint32_t blend, uint32_t multiply, uint32_t add, uint32_t* drawIndex);
   void DrawAbyssAuras(uint32_t blend, uint32_t* drawIndex);

@@ -41,15 +41,16 @@ void OBJ_CBase::Command13040(VX_String32 sprite, uint32_t work, uint32_t p0, uin
   if (!record) return;
   featureFlags |= kFeatureOverlayWork;
   PutWord(record, 0, Signed(work));
-  OverlayRecord& o = overlays[0];
+  // The first overlay record, the one commands 3060 to 3068 write as overlay 0.
+  ExtraTexture& o = extraTextures[0];
   o.name = sprite;
-  o.offsetX = Signed(p0);
-  o.offsetY = Signed(p1);
+  o.x = Signed(p0);
+  o.y = Signed(p1);
   o.speedX = Signed(p2);
   o.speedY = Signed(p3);
-  o.colour = p4;
-  o.wordA = Signed(p5);
-  o.wordB = Signed(p6);
+  o.word = Signed(p4);
+  o.scaleX = Signed(p5);
+  o.scaleY = Signed(p6);
   o.flag = 1;
 }
 

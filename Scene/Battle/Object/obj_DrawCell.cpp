@@ -42,6 +42,7 @@ constexpr uint32_t kScreenSpace = 1u << 3;
 constexpr uint32_t kCamouflage = 1u << 13;
 constexpr uint32_t kNoSilhouette = 1u << 15;
 constexpr uint32_t kWorkTextures = 1u << 6;
+constexpr uint32_t kRecordTrail = 1u << 7;  // with bit 6: the trail's wipe
 constexpr uint32_t kSolidAlways = 1u << 8;
 constexpr uint32_t kNoFloorShadow = 1u << 12;
 constexpr uint32_t kSilhouetteAlways = 1u << 17;
@@ -298,16 +299,12 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
       const uint32_t* palette = shaderPalette ? &paletteList : nullptr;
       const uint32_t drawFlags = flags | filter | (kind != 0 ? kFlagAdditive : 0);
       if (GetGlobalParam(kParamCamouflage) == 1 || (behaviourFlags & kCamouflage)) {
-        uint32_t screenTexture = 0;
-        GAME_CallClassGeneratorSlot5(&screenTexture, kScreenTextureIndex);
-        const float sign = float(GetFacingSign());
-        const VX_Vector2 offset{-sign * float(camouflageOffset) / 1000.0f, float(camouflageOffset) / 1000.0f};
-        const int32_t angle = GetWorldRotation() / 100 * GetFacingSign();
-        VX_DrawDistortionSprite(&listId, textureNumber, palette, paletteIndex, &screenTexture, depth, color, blend,
-                                flags, kLayerCamouflage, corners, uvs, &offset, angle);
-      } else if (extraTextures[0].name.c_str()[0] != 0 && !(featureFlags & kWorkTextures)) {
-        DrawExtraTextures(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, flags | filter,
-                          layer, corners, uvs, dst);
+        DrawCamouflage(SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, flags,
+                                  kLayerCamouflage, corners, uvs));
+      } else if (extraTextures[0].name.c_str()[0] != 0) {
+        DrawExtraTextures(SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend,
+                                     flags | filter, layer, corners, uvs),
+                          dst, kind, toScreen);
       } else if (type == 4) {
         const VX_SpriteQuadParam q = SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend,
                                                 drawFlags, layer, corners, uvs);
@@ -372,10 +369,18 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
   }
 }
 
-void OBJ_CBase::DrawExtraTextures(uint32_t listId, uint32_t textureNumber, const uint32_t* palette,
-                                  uint32_t paletteIndex, float depth, uint32_t color, uint32_t add, uint32_t blend,
-                                  uint32_t flags, uint32_t layer, const VX_Vector2* corners, const VX_Vector2* uvs,
-                                  const VX_CollisionRect& dst) {
+void OBJ_CBase::DrawCamouflage(const VX_SpriteQuadParam& q) {
+  uint32_t screenTexture = 0;
+  GAME_CallClassGeneratorSlot5(&screenTexture, kScreenTextureIndex);
+  const float sign = float(GetFacingSign());
+  const VX_Vector2 offset{-sign * float(camouflageOffset) / 1000.0f, float(camouflageOffset) / 1000.0f};
+  const int32_t angle = GetWorldRotation() / 100 * GetFacingSign();
+  VX_DrawDistortionSprite(q.listId, q.textureIndex, q.paletteListId, q.paletteIndex, &screenTexture, q.depth, q.color,
+                          q.blendMode, q.flags, kLayerCamouflage, q.corners, q.uvs, &offset, angle);
+}
+
+void OBJ_CBase::DrawExtraTextures(const VX_SpriteQuadParam& q, const VX_CollisionRect& dst, uint32_t kind,
+                                  const VX_Matrix& toScreen) {
   const BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   const int32_t set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? player : 0;
   VX_TextureListTable* lists = VX_TextureListTable::Get();
@@ -406,7 +411,19 @@ void OBJ_CBase::DrawExtraTextures(uint32_t listId, uint32_t textureNumber, const
     l.uvs[0] = {uL, vT}, l.uvs[1] = {uR, vT}, l.uvs[2] = {uL, vB}, l.uvs[3] = {uR, vB};
     ++count;
   }
-  const VX_SpriteQuadParam q =
-      SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend, flags, layer, corners, uvs);
-  VX_Draw::SpriteLayers(&q, count, layers);
+  // The work record is taken in the step; without one (the pool was full) the part keeps
+  // its plain overlay draw. Drawing only reads the record.
+  if (!(featureFlags & kWorkTextures) || !extraWork) {
+    VX_Draw::SpriteLayers(&q, count, layers);
+    return;
+  }
+  if (kind == 0 && (featureFlags & kRecordTrail)) {
+    const float rect[4] = {dst.x, dst.y, dst.width, dst.height};
+    VX_Draw::RecordTrail(&q, count ? layers : nullptr, extraWork, rect, toScreen);
+    VX_SpriteQuadParam camouflage = q;
+    camouflage.paletteIndex = 0;
+    DrawCamouflage(camouflage);
+  } else {
+    VX_Draw::TrailSprite(&q, VX_TrailWork::Word(extraWork, VX_TrailWork::kStrength), count, layers);
+  }
 }

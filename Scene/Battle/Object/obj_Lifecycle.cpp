@@ -257,7 +257,6 @@ void OBJ_CBase::ResetState() {
   mainColor.SetColor(0xFFFFFFFF);
   subColor.Clear();
   streamQuadOffset = 0.0f;
-  for (OverlayRecord& overlay : overlays) overlay = OverlayRecord();
   drawOffsetY = 0.0f;
   for (uint32_t& word : drawWords) word = 0;
   lineColourWord = 0;

@@ -121,17 +121,6 @@ struct HitParams {
   int32_t words[kLastWord - kFirstWord + 1] = {};
 };
 
-// A sprite drawn over the object: name, offset and its per-frame speed, colour, two
-// words and the enable flag.
-struct OverlayRecord {
-  VX_String32 name;
-  int32_t offsetX = 0, offsetY = 0;
-  int32_t speedX = 0, speedY = 0;
-  uint32_t colour = 0;
-  int32_t wordA = 0, wordB = 0;
-  uint8_t flag = 0;
-};
-
 // One frame of the afterimage trail.
 struct AfterimageRecord {
   const void* collisionData = nullptr;

@@ -4,21 +4,28 @@
 // same commit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/bg_manager.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
+#include "game/stage/bg_base.h"
+#include "game/stage/stage_params.h"
 
 namespace {
 
 class AttackWorldTest : public ScriptTest {
  protected:
   void TearDown() override {
+    BATTLE_CBGManager::GetInstance()->shownStage = nullptr;
     GetGlobalParamTable().ResetDefaults();
     ScriptTest::TearDown();
   }
@@ -127,6 +134,51 @@ TEST_F(AttackWorldTest, HitStopFollowsTheDebugParameter) {
     world.Step();
     EXPECT_EQ(a->stopFrames, forced < 0 ? 10 + 1 : 3 + 1) << forced;
   }
+}
+
+// A stage that records its floor zone's hit event: centre, width, height, level, mirror.
+class HitZoneStage : public BG_CBase {
+ public:
+  HitZoneStage() { record = std::make_unique<KS_StageParams>(); }
+  int SpawnHitEffect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t level, int32_t mirror) override {
+    calls.push_back({x, y, w, h, level, mirror});
+    return 0;
+  }
+  std::vector<std::array<int32_t, 6>> calls;
+};
+
+TEST_F(AttackWorldTest, EachActiveAttackBoxRaisesTheShownStagesHitZoneEvent) {
+  constexpr uint32_t kBoxAttack = 1;
+  BattleWorld world;
+  world.Start();
+  world.Run("6*70 5*2");
+  HitZoneStage stage;
+  BATTLE_CBGManager::GetInstance()->shownStage = &stage;
+  OBJ_CCharBase* a = world.Fighter(0);
+  a->RequestActionForced(KS_Name32(kit::kTestAttackAction));
+  world.Step();
+  a->typeFlags |= 0x100;
+  a->attackData.words[AttackData::kLevel] = 3;
+  stage.calls.clear();
+  world.Step();  // the box is out and hits
+
+  ASSERT_EQ(a->GetBoxCount(kBoxAttack), 1);
+  int32_t l = 0, r = 0, b = 0, t = 0;
+  uint32_t valid = 0;
+  ASSERT_EQ(a->GetBox(kBoxAttack, 0, &l, &r, &b, &t, &valid), 1u);
+  ASSERT_EQ(a->GetRootFacing(), 0u);  // facing +x: the mirror flag is 1
+  ASSERT_EQ(stage.calls.size(), 1u);
+  const std::array<int32_t, 6> expected = {(l + r) / 2, (b + t) / 2, r - l, t - b, 3, 1};
+  EXPECT_EQ(stage.calls[0], expected);
+  EXPECT_GT(expected[2], 0);
+  EXPECT_GT(expected[3], 0);
+
+  // No hits remain once the attack is switched off: the box no longer reaches the stage.
+  a->typeFlags &= ~0x100u;
+  ASSERT_EQ(a->GetRemainingHits(), 0);
+  stage.calls.clear();
+  world.Step();
+  EXPECT_TRUE(stage.calls.empty());
 }
 
 }  // namespace

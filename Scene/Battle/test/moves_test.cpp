@@ -295,10 +295,15 @@ TEST_F(MovesTest, OverlayAndByteSequenceNeedAWorkRecord) {
   Run(e, Cmd(13040).Text("spark", 32).Words({9, 1, 2, 3, 4, 0xFF00FF00, 6, 7}));
   EXPECT_NE(e->featureFlags & 0x40, 0u);
   EXPECT_EQ(e->extraWork[0], 9);
-  EXPECT_STREQ(e->overlays[0].name.c_str(), "spark");
-  EXPECT_EQ(e->overlays[0].colour, 0xFF00FF00u);
-  EXPECT_EQ(e->overlays[0].wordB, 7);
-  EXPECT_EQ(e->overlays[0].flag, 1);
+  // The first overlay record is the one the overlay commands and the drawing use.
+  const ExtraTexture& o = e->extraTextures[0];
+  EXPECT_STREQ(o.name.c_str(), "spark");
+  EXPECT_EQ(o.x, 1);
+  EXPECT_EQ(o.speedY, 4);
+  EXPECT_EQ(uint32_t(o.word), 0xFF00FF00u);
+  EXPECT_EQ(o.scaleX, 6);
+  EXPECT_EQ(o.scaleY, 7);
+  EXPECT_EQ(o.flag, 1);
 
   // A range of 0 counts as 1: every byte of the second run is the base.
   VX_MTRandom copy = VX_Random::GetTable()[1];
@@ -318,7 +323,7 @@ TEST_F(MovesTest, OverlayAndByteSequenceNeedAWorkRecord) {
   Run(g, Cmd(13040).Text("x", 32).Words({1, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(g->featureFlags & 0xC0, 0u);
   EXPECT_EQ(g->behaviourFlags & 0x8000, 0u);
-  EXPECT_EQ(g->overlays[0].flag, 0);
+  EXPECT_STREQ(g->extraTextures[0].name.c_str(), "");
 }
 
 TEST_F(MovesTest, EasyListsFillAndRefine) {

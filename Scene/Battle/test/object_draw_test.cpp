@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Scene/Battle/Object/obj_ColorLerp.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "Scene/Consumer/cons_Keyframes.h"
@@ -18,6 +19,7 @@
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
 #include "engine/render/draw_payloads.h"
+#include "engine/render/composite_quads.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/render_command_buffer.h"
 #include "engine/render/renderer_setup.h"
@@ -578,6 +580,80 @@ TEST_F(StreamQuadTest, ThePictureAddsItsPartsInTheWorldFrame) {
 // and flagged by its facing, tinted by its colour and flashes; screen space and the special
 // material choose their shaders and pass the screen place Q; a node without an event
 // timeline is posed at the second action frame.
+// An overlay that passes through the object's work record (13040) with the record's byte
+// sequence on (13041): the picture dissolves as a tile wipe by the record's clock and is
+// drawn over the screen copy on layer 28 with palette index 0; auras, and the picture once
+// the sequence is off, are sprites masked by the record's strength word. Drawing only reads
+// the record.
+TEST_F(StreamQuadTest, AnOverlayThroughTheWorkRecordWipesThePictureByTheRecordsClock) {
+  Bind({Part()});
+  object->paletteSub = 2;
+  object->Command13040(KS_Name32("part8"), 64, 0, 0, 0, 0, 0xFFFFFFFF, 1000, 1000);
+  object->Command13041(100, 20);
+  uint8_t* work = object->extraWork;
+  ASSERT_NE(work, nullptr);
+  const int32_t clock = 90;
+  std::memcpy(work + 4 * VX_TrailWork::kClock, &clock, 4);
+  object->glowWhite = 16;  // one aura (the sequence's bit 7 turns afterimages off)
+  std::vector<uint8_t> before(work, work + VX_TrailWork::kBytes);
+
+  struct Drawn {
+    std::vector<Quad> wipes;
+    std::vector<VX_MultiTexSpritePayload> sprites;
+    std::vector<uint32_t> paletteIndex;  // of the palette stage
+  };
+  auto draw = [&]() {
+    VX_RenderCommandBuffer::Get()->Reset();
+    object->Draw();
+    Drawn d;
+    for (const Quad& q : Quads())
+      if (q.payload.shader == 41) d.wipes.push_back(q);  // not the stream quad
+    for (const VX_RenderCommand* c : Commands(kCmdMultiTexSprite)) {
+      VX_MultiTexSpritePayload p;
+      std::memcpy(&p, c->Payload(), sizeof(p));
+      uint32_t palette = 0xFFFFFFFF;
+      for (uint32_t k = 0; k < p.stageCount; ++k) {
+        VX_MultiTexStagePayload stage;
+        std::memcpy(&stage, static_cast<const uint8_t*>(c->Payload()) + sizeof(p) + k * sizeof(stage), sizeof(stage));
+        if (stage.type == 0x30C) palette = stage.index;
+      }
+      d.sprites.push_back(p);
+      d.paletteIndex.push_back(palette);
+    }
+    return d;
+  };
+
+  Drawn d = draw();
+  ASSERT_EQ(d.wipes.size(), 1u);
+  EXPECT_FLOAT_EQ(d.wipes[0].payload.exPosition.x, 64.0f / 255.0f);
+  ASSERT_EQ(d.sprites.size(), 2u);  // the picture over the screen copy, then the aura
+  EXPECT_EQ(d.sprites[0].shader, 16u);
+  EXPECT_EQ(d.sprites[0].layer, 28u);
+  EXPECT_EQ(d.paletteIndex[0], 0u);
+  EXPECT_EQ(d.sprites[1].shader, 41u);
+  EXPECT_EQ(d.sprites[1].layer, 20u);
+  EXPECT_FLOAT_EQ(d.sprites[1].exPosition.x, 64.0f / 255.0f);
+  EXPECT_EQ(std::vector<uint8_t>(work, work + VX_TrailWork::kBytes), before);
+
+  // Past base + range every cell is gone: no wipe, the layer-28 picture stays.
+  const int32_t late = 121;
+  std::memcpy(work + 4 * VX_TrailWork::kClock, &late, 4);
+  d = draw();
+  EXPECT_TRUE(d.wipes.empty());
+  ASSERT_EQ(d.sprites.size(), 2u);
+  EXPECT_EQ(d.sprites[0].layer, 28u);
+
+  // The sequence off: the picture too is a masked sprite.
+  object->Command13042();
+  d = draw();
+  EXPECT_TRUE(d.wipes.empty());
+  ASSERT_EQ(d.sprites.size(), 2u);
+  EXPECT_EQ(d.sprites[0].shader, 41u);
+  EXPECT_EQ(d.sprites[0].layer, 20u);
+  EXPECT_NE(d.paletteIndex[0], 0u);
+  EXPECT_NE(d.paletteIndex[0], 0xFFFFFFFFu);
+}
+
 TEST_F(ObjectDrawTest, AnAttachedModelIsDrawnAtTheObjectsPlaceWithItsFacingAndMaterial) {
   VX_ModelTable::Get().Create(2);
   VX_ModelObjTable::Get().Create(2);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
@@ -13,6 +17,8 @@
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "engine/core/random.h"
+#include "engine/render/draw_payloads.h"
+#include "engine/render/render_command_buffer.h"
 #include "game/framework/game_work.h"
 #include "game/framework/shared_services.h"
 #include "game/online/replay_data.h"
@@ -409,32 +415,77 @@ TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
 }  // namespace
 
 // Drawing observes: a script that answers the draw event (30) with an action change gives
-// the same hashes whether every frame, no frame or a random pattern of frames is drawn.
+// the same hashes whether every frame, no frame or a random pattern of frames is drawn. The
+// fighter also trails: afterimages on, an overlay through its work record (13040) and the
+// record's byte sequence (13041), so the draw takes the trail paths; what the trail keeps
+// (the afterimage ring, the work record) is written by the step, the same in every run.
 TEST_F(WorldTest, TheDrawEventRunsOncePerStepWhetherOrNotTheFrameIsDrawn) {
   enum Pattern { kEvery, kNever, kRandom };
-  int answered = 0;
-  auto run = [&answered](Pattern pattern) {
+  int answered = 0, trailDraws = 0;
+  std::vector<std::string> traces[3];
+  auto run = [&answered, &traces, &trailDraws](Pattern pattern) {
     BattleWorld world;
+    const std::string body = battle_content::FileCode(0) + "_body";
     kit::ScriptBuilder fighter;
-    fighter.Action("CmnActStand").Interrupt(30).Request("DrawnOnce").EndInterrupt().Cell("x", 4).End();
-    fighter.Action("DrawnOnce").Interrupt(30).Request("CmnActStand").EndInterrupt().Cell("x", 4).End();
+    for (const char* name : {"CmnActStand", "DrawnOnce"}) {
+      fighter.Action(name)
+          .Interrupt(30)
+          .Request(name == std::string("CmnActStand") ? "DrawnOnce" : "CmnActStand")
+          .EndInterrupt()
+          .Command(1013, {3000})  // forward, so the ring records a moving picture
+          .Command(3029, {1})
+          .Command(3071, {4})
+          .Command(13040, {body, 64, 0, 0, 0, 0, int32_t(0xFFFFFFFF), 1000, 1000})
+          .Command(13041, {100, 20})
+          .Cell(body, 4)
+          .End();
+    }
     world.Place(81, kit::WritePac({{"scr_" + battle_content::FileCode(0) + ".bin", fighter.Build()}}));
     world.Start();
     uint32_t pick = 12345;
     for (int i = 0; i < 120; ++i) {
       world.Step();
-      if (world.Fighter(0)->actionName == Name("DrawnOnce")) ++answered;
+      const OBJ_CCharBase* f = world.Fighter(0);
+      if (f->actionName == Name("DrawnOnce")) ++answered;
+      // Readable trace: the newest afterimage record and the work record's four words.
+      const AfterimageRecord& r = f->afterimages[f->afterimageIndex];
+      int32_t words[4] = {};
+      if (f->extraWork) std::memcpy(words, f->extraWork, sizeof words);
+      char line[160];
+      std::snprintf(line, sizeof line, "frame %d ring %u x %d y %d valid %u work %d %d %d %d", i + 1,
+                    f->afterimageIndex, r.x, r.y, r.valid, words[0], words[1], words[2], words[3]);
+      traces[pattern].push_back(line);
       pick = pick * 1103515245u + 12345u;
       if (pattern == kEvery || (pattern == kRandom && (pick >> 16) % 2)) {
+        VX_RenderCommandBuffer* buffer = VX_RenderCommandBuffer::Get();
+        buffer->Reset();
         BATTLE_CObjectManager::GetInstance()->Draw();
+        const VX_RenderCommand* c = nullptr;
+        for (uint32_t at = 0; at < buffer->Used(); at += c->size) {
+          buffer->GetCommand(at, &c);
+          const auto* sprite = reinterpret_cast<const VX_MultiTexSpritePayload*>(c->Payload());
+          if (c->opcode == kCmdMultiTexSprite && sprite->layer == 28) ++trailDraws;
+        }
       }
     }
     return world.hashes;
   };
+  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
   const std::vector<uint64_t> every = run(kEvery);
+  EXPECT_EQ(trailDraws, 120);  // the fighter's picture took the work record's path each frame
+  VX_RenderCommandBuffer::Get()->Reset();
   EXPECT_EQ(FirstDifference(every, run(kNever)), -1);
   EXPECT_EQ(FirstDifference(every, run(kRandom)), -1);
   EXPECT_GT(answered, 3 * 50);  // the event's answer did change the state, in all three runs
+  EXPECT_EQ(traces[kNever], traces[kEvery]);
+  EXPECT_EQ(traces[kRandom], traces[kEvery]);
+  // The ring moves on one record per step with the moving picture; the work record holds
+  // the strength word and the sequence's base, range and clock.
+  ASSERT_EQ(traces[kEvery].size(), 120u);
+  EXPECT_EQ(traces[kEvery][0], "frame 1 ring 1 x -257000 y 0 valid 1 work 64 100 20 0");
+  EXPECT_EQ(traces[kEvery][1], "frame 2 ring 2 x -254000 y 0 valid 1 work 64 100 20 0");
+  EXPECT_EQ(traces[kEvery][2], "frame 3 ring 3 x -251000 y 0 valid 1 work 64 100 20 0");
+  EXPECT_EQ(traces[kEvery][119], "frame 120 ring 0 x 100000 y 0 valid 1 work 64 100 20 0");
 }
 
 // Afterimage types 2 and 3 (global parameter 159) rewrite a fighter's afterimage settings

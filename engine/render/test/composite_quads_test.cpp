@@ -129,6 +129,63 @@ TEST_F(CompositeQuads, TileWipeHidesCellsByLevel) {
   EXPECT_FLOAT_EQ(v[5].uv[0][0], 1.0f);
 }
 
+TEST_F(CompositeQuads, TrailSpriteCarriesTheStrengthWordAndItsTextureSets) {
+  VX_SpriteLayerParam layers[2];
+  uint32_t layerList = 9;
+  for (auto& l : layers) l.listId = &layerList;
+  layers[1].uvs[2] = {0.25f, 0.75f};
+  ASSERT_EQ(VX_Draw::TrailSprite(&sprite, 510, 2, layers), 1);  // strength clamps at 255
+  const auto* p = Payload<VX_MultiTexSpritePayload>();
+  EXPECT_EQ(p->shader, 41u);
+  EXPECT_FLOAT_EQ(p->exPosition.x, 1.0f);
+  ASSERT_EQ(p->stageCount, 4u);  // diffuse, palette, two sets
+  EXPECT_EQ(reinterpret_cast<const VX_MultiTexStagePayload*>(p + 1)[3].type, 16u);
+  EXPECT_EQ(p->uv2[2].y, 0.75f);
+  ASSERT_EQ(VX_Draw::TrailSprite(&sprite, 51, 0, nullptr), 1);
+  EXPECT_EQ(Payload<VX_MultiTexSpritePayload>()->shader, 5u);
+  EXPECT_FLOAT_EQ(Payload<VX_MultiTexSpritePayload>()->exPosition.x, 0.2f);
+}
+
+TEST_F(CompositeQuads, RecordTrailWipesThePartByTheWorkRecordsClock) {
+  // Strength 128, base 100, range 20, clock 50.
+  uint8_t work[VX_TrailWork::kBytes] = {};
+  const int32_t words[4] = {128, 100, 20, 50};
+  std::memcpy(work, words, sizeof words);
+  // A part of 32 x 16 cell pixels, mirrored and moved to x 32..64: two cells of one row.
+  // The maps start at (R - 1) x 16 - C + 1 = -17 with R = 0 and C = 2, wrapped into each map.
+  work[VX_TrailWork::kLevels + 240 - 17] = 10;       // left cell: below the clock, gone
+  work[VX_TrailWork::kLevels + 240 - 16] = 200;      // right cell: beyond the range, whole
+  work[VX_TrailWork::kDirections + 256 - 17] = 0;   // the left cell's bottom rises
+  work[VX_TrailWork::kDirections + 256 - 16] = 0;
+  VX_Matrix toScreen = VX_Matrix::Scaling(-1.0f, 1.0f, 1.0f);
+  toScreen.MultiplyBy(VX_Matrix::Translation(64.0f, 0.0f, 0.0f));
+  const float rect[4] = {0, 0, 32, 16};
+  VX_SpriteLayerParam layer;
+  layer.uvs[0] = {0.0f, 0.0f}, layer.uvs[1] = {0.5f, 0.0f}, layer.uvs[2] = {0.0f, 0.5f}, layer.uvs[3] = {0.5f, 0.5f};
+  EXPECT_EQ(VX_Draw::RecordTrail(&sprite, nullptr, work, rect, toScreen), 0);  // the wipe needs a set
+  ASSERT_EQ(VX_Draw::RecordTrail(&sprite, &layer, work, rect, toScreen), 1);
+  const auto* p = Payload<VX_ShaderDrawPayload>();
+  EXPECT_EQ(p->shader, 41u);
+  EXPECT_FLOAT_EQ(p->exPosition.x, 128.0f / 255.0f);
+  uint32_t count = 0;
+  const VX_SpriteVertex* v = RunVertices(p->vertexRun, &count);
+  ASSERT_EQ(count, 8u);
+  EXPECT_EQ(v[0].x, 32.0f);
+  EXPECT_EQ(v[2].y, v[0].y);  // left cell gone
+  EXPECT_EQ(v[6].y - v[4].y, 16.0f);
+  // Mirrored: the screen's left edge shows the part's right texture edge.
+  EXPECT_FLOAT_EQ(v[0].uv[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(v[5].uv[0][0], 0.0f);
+  EXPECT_FLOAT_EQ(v[0].uv[1][0], 0.5f);
+
+  // Past base + range every cell is gone: nothing is drawn.
+  const uint32_t used = VX_RenderCommandBuffer::Get()->Used();
+  const int32_t late = 121;
+  std::memcpy(work + 12, &late, 4);
+  EXPECT_EQ(VX_Draw::RecordTrail(&sprite, &layer, work, rect, toScreen), 0);
+  EXPECT_EQ(VX_RenderCommandBuffer::Get()->Used(), used);
+}
+
 TEST_F(CompositeQuads, PaletteQuadNeedsAZeroWord) {
   VX_Vector2 at{10, 20};
   EXPECT_EQ(VX_Draw::PaletteQuadScreen(&list, 0, &palette, 0, 1, &at, sprite.corners, sprite.uvs), 0);
