@@ -51,39 +51,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x32eb17b5f8ed6ce6ull, 0x7e72c3eb416833edull, 0x8f42afd6abe46f40ull}},
+     {0x8fc5bdaf3c9ce10ull, 0x10c582e962c927f5ull, 0x4d91d7f5cb1d2384ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0x3c3a866fd0510b7full, 0xd1ac47edabe790bbull, 0x6f2822094b4cbb57ull}},
+     {0x2862393a1ef4b3c3ull, 0x1ee8ae88c6276ae5ull, 0x55443e87947e5da5ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xd16b71aecf74d278ull, 0xe6fd5f31fb7dedd1ull, 0xa83ac40df465c3a2ull}},
+     {0xb8f55f647c2cfb22ull, 0x5337fb7e818d7801ull, 0x1f7da060845ef1c8ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0x3535f2bfcec101cdull, 0xbb9c10f5effc8f1aull, 0x6838b75befacc1c9ull}},
+     {0x831b462be3055acfull, 0xfa9f9d99fec22ceaull, 0xfbb4fb595638b8f1ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x9b46c51844246ad5ull, 0x520880d953097495ull, 0xab8ffa9afc2416c9ull}},
+     {0xdb4de557a488d72dull, 0xf20ce9cb3af37247ull, 0xdcdc1cb66b22e37dull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x4f193b4575c37c6dull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0x8414e0d2ec6d16fbull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

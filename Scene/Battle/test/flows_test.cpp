@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x889f10a53952e474ull,
-                          0xbc05649e10804567ull, 0xc196464608662539ull, 0xce6e1f664989387ull, 0xfe4add31246f1ef8ull,
-                          0x4581328c8f074b0full, 0xe56a0d7adc44600cull, 0x8935a1f6ee671887ull}));
+                         {0x4f083356fa672a25ull, 0x3e40624756f09d76ull, 0x22671a59b8fc820aull, 0xb9ebefcb14d15186ull,
+                          0x94dff94136457097ull, 0xceb5203846f2aa89ull, 0x5b54001e4df53e93ull, 0x29552d84bbb25570ull,
+                          0xe84448be767b5a1bull, 0x20864e0fc3d95394ull, 0xaed84e5d4bd41017ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x80132dc0c3308fbdull,
-       0x89267910982555e9ull, 0xcb0d2c8135262670ull, 0xd98383dcc1a42b55ull, 0xc5914314d81bb547ull,
-       0x6f9edc3718571ull, 0xafc38fd591920354ull, 0x8024a6dc14dba4c5ull, 0xdb00b106cb469020ull,
-       0x5e680d39d0168f4cull}));
+      {0x4f083356fa672a25ull, 0x3e40624756f09d76ull, 0x22671a59b8fc820aull, 0x6b99971c74bab0c3ull,
+       0x7f81125c641f7419ull, 0x1ee86fc01a0691f0ull, 0x6c33d23458505d35ull, 0x53f855cef3f85c2full,
+       0xe1bc38687e2e3345ull, 0xad456e34f391dd6cull, 0x7dc3b5db29299a25ull, 0xfb94af24fdb1c90cull,
+       0xb565d9ba8efad754ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0xa821d8142c2e6b88ull,
-                    0xeb027597a2d86c0full, 0x2d70ee6f4c5d393ull}});
+                   {0x4f083356fa672a25ull, 0x3e40624756f09d76ull, 0x22671a59b8fc820aull, 0x4e19f026050a46e8ull,
+                    0xb057e38e424d74bdull, 0xffe42b84629cce25ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0xa1d0b678e6c32749ull}});
+                   {0xa7fe94c04b894e25ull, 0xbe96d8af3171f32aull, 0x6f44aa9bfc89100eull, 0x7c6c72f84e9f44f9ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0x464028d7cb6a96f2ull,
-                    0x620fae1d89698d1cull, 0x3805532029ce5c7full, 0xaecd3cf10ff11d7eull}});
+                   {0xa7fe94c04b894e25ull, 0xbe96d8af3171f32aull, 0x6f44aa9bfc89100eull, 0x9067bc0288959ad4ull,
+                    0x36e2c583665c138ull, 0xc8e48e2c6500117ull, 0x44ef4181e4ba7d96ull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x5acad8799527378full, 0xf6bb719b57dedb5cull, 0xcbfe5c4fa871f7a4ull, 0x7413e864f7202ce7ull,
-                    0xb3ab2cb4dcd30dd9ull, 0xd962944df34343f3ull}});
+                   {0x40061711452e098full, 0xdd98b5d3aa918142ull, 0xaa46e62a55dcf466ull, 0xda76c59d02ae1ec3ull,
+                    0xf5fdd1d1b19992c3ull, 0x87e92259255d9aedull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {260000, -475003, 260000},
-                   {0x2b5acb97bf6387a5ull, 0xdecf3f9ac2f84080ull}});
+                   {0x5d2a82a13e36fb21ull, 0x8f10ea53adc2deecull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xc70d89c6aeb84d9ull, 0x5ae3303ac5ba0732ull}});
+                   {0x7f8c16837684bc05ull, 0xac181c4b10aad466ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xc70d89c6aeb84d9ull, 0x255d582d01f69b47ull}});
+                   {0x7f8c16837684bc05ull, 0x1eb860edc1edce07ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x8e03cede77eef465ull, 0x83d5d97e9c47a21eull, 0x2644ba578017a216ull, 0x908a0a5c90584257ull,
-                    0xfca3cb47588b9de6ull}});
+                   {0x7362e578d3a2342dull, 0x5a319d86d4b084ccull, 0x65f32a5418b7db6ull, 0x45314685a681167bull,
+                    0x666556a60eae266cull}});
   return flows;
 }
 

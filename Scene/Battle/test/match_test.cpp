@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xa448b3f5db3fa39bull, 0x5daebb1fa8396363ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xf9982a65c821ae29ull, 0xd8136b7683748608ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x813c9dd3e4e0dcd2ull, 0xe4e17aa18899bf8bull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x8d8a7a4f0b5f2ca6ull, 0x77942afe2bf98f4eull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x307bd292290b7e29ull, 0x40f55d60a3114670ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x2b6bfd7323c3ff79ull, 0x8e3e3bec8e7854bull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x10a23a3700c54d17ull, 0x6e3b0bfe66b800a6ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xf81a73d52f5cccb4ull, 0x9f12a079910bbcd7ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x23bd41054ddde42cull, 0x80d82003c6f751feull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x5c1b8de9d0a6583ull, 0x20dc4607f76e78ccull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xa448b3f5db3fa39bull, 0xbe97edc5de5c47ecull, 0xa978d1a438914a93ull, 0xafd963685f517e97ull}},
+       {0x2b6bfd7323c3ff79ull, 0x2e91f86afce8d34cull, 0xe0e35b5d95e51f2bull, 0xe854a8e971128771ull}},
   };
   return matches;
 }

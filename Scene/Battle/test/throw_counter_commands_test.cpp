@@ -441,7 +441,7 @@ TEST_F(CounterCommandsTest, FaceScriptTableAppendsThenReplacesAfterTheFirstRound
   f->roundResetDone = 0;
   for (int i = 3; i < 70; ++i) add(i % 2 ? "odd" : "even", "e1");
   EXPECT_EQ(f->faceScriptTable.count, 64);
-  EXPECT_STREQ(f->faceScriptTable.names[63].c_str(), "even");
+  EXPECT_STREQ(f->faceScriptTable.names[63].c_str(), "odd");  // added at i = 63; later ones are dropped
 }
 
 TEST_F(CounterCommandsTest, FaceScriptTableSortsItsOrderByName) {

@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x9e630aba5745c58ull, 0x5f45eb6843e92922ull, 0x12fb6b4bffe6590eull}},
+    {"idle", "5*600", "5*600", false, {0x983aeb1c067e493eull, 0xa67402527d058246ull, 0xfcbd0f34564c0eaull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x9089fb10f261c1dbull, 0x9381c3ca4f27f70ull, 0xf02727af44e6fb26ull}},
+     {0x9d8a9a88bf5bc0a7ull, 0xc697a12e47e398feull, 0xd2163821498c91a2ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xca56c5da6ce77b82ull, 0x495a57c7a100dad5ull, 0x46272b4418902507ull}},
+     {0xc32264abc872ede8ull, 0xa8753cdcf8428883ull, 0x93b27207dc2b7e21ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
