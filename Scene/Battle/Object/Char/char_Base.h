@@ -715,6 +715,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   void StepThrowTech();
   void StepUnstoppedTimers();
   void StepFaceScript();
+  // Reads the face-script token at pos into faceKey and faceKeyFrames (nothing at the end
+  // of the text); answers where the reading stopped.
+  uint32_t ReadFaceToken(uint32_t pos);
   // The round-start values of the per-frame counters and gauges (framesSinceGuard starts
   // at its cap, so no guard counts as fresh).
   void ResetRoundGauges();

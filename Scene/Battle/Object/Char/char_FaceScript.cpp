@@ -5,19 +5,21 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 
+uint32_t OBJ_CCharBase::ReadFaceToken(uint32_t pos) {
+  constexpr uint32_t kSize = sizeof faceScript.text;
+  const char* text = faceScript.text;
+  if (pos >= kSize || text[pos] == 0) return pos;
+  faceKey = static_cast<uint8_t>(text[pos++]);
+  faceKeyFrames = 0;
+  while (pos < kSize && text[pos] >= '0' && text[pos] <= '9') faceKeyFrames = faceKeyFrames * 10 + (text[pos++] - '0');
+  return pos;
+}
+
 void OBJ_CCharBase::LoadFaceScript(const VX_String128& text) {
-  constexpr uint32_t kSize = sizeof text.text;
   faceScript = text;
-  faceScriptPos = 0;
   faceKey = 0;
   faceKeyFrames = 0;
-  uint32_t pos = 0;
-  if (faceScript.text[0] != 0) {
-    faceKey = static_cast<uint8_t>(faceScript.text[pos++]);
-    while (pos < kSize && faceScript.text[pos] >= '0' && faceScript.text[pos] <= '9')
-      faceKeyFrames = faceKeyFrames * 10 + (faceScript.text[pos++] - '0');
-  }
-  faceScriptPos = pos;
+  faceScriptPos = ReadFaceToken(0);
 }
 
 void OBJ_CCharBase::AddFaceScript(const OBJ_String16& voice, const VX_String128& script) {
