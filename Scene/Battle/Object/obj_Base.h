@@ -461,6 +461,7 @@ class OBJ_CBase {
   uint32_t facing = 1;       // 0 faces +x, 1 faces -x
   int32_t posX = 0, posY = 0, posZ = 0;
   int32_t savedPosX = 0, savedPosY = 0;  // copies kept by commands 1004 and 1008
+  int32_t savedPosZ = 0, savedVelocityZ = 0, savedAccelZ = 0;  // copies kept by 19002, 19007, 19013
   int32_t cellOffsetX = 0, cellOffsetY = 0;
   int32_t rotation = 0, rotationSpeed = 0;  // 1/1000 degree
   int32_t xScale = 1000, yScale = 1000, zScale = 1000;

@@ -166,7 +166,7 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
   const OBJ_CCharBase* fighter = isFighter ? static_cast<const OBJ_CCharBase*>(this) : nullptr;
   const OBJ_CBase* ownerObject = owner.Get();
   const bool ownerModeA = ownerObject && ownerObject->isFighter &&
-                          static_cast<const OBJ_CCharBase*>(ownerObject)->modeText.c_str()[0] == 'a';
+                          static_cast<const OBJ_CCharBase*>(ownerObject)->faceScript.c_str()[0] == 'a';
   const uint32_t rootFacing = GetRootFacing();
 
   // The object transform, cell pixels to screen pixels (row vectors).

@@ -229,6 +229,7 @@ void OBJ_CBase::ResetState() {
   typeFlags = 0;
   posX = posY = posZ = 0;
   savedPosX = savedPosY = 0;
+  savedPosZ = savedVelocityZ = savedAccelZ = 0;
   savedVelocityX = savedVelocityY = savedAccelX = savedGravity = savedPushVelocity = 0;
   prevWorldX = prevWorldY = 0;
   cellOffsetX = cellOffsetY = 0;

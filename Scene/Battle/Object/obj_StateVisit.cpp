@@ -105,6 +105,9 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, savedPushVelocity);
   KS_VISIT(I32, posY);
   KS_VISIT(I32, posZ);
+  KS_VISIT(I32, savedPosZ);
+  KS_VISIT(I32, savedVelocityZ);
+  KS_VISIT(I32, savedAccelZ);
   KS_VISIT(I32, cellOffsetX);
   KS_VISIT(I32, cellOffsetY);
   KS_VISIT(I32, rotation);

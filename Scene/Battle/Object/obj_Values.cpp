@@ -164,7 +164,7 @@ int32_t OBJ_CBase::GetOperandValue(uint32_t kind, int32_t value) {
     case 92:
       return team;
     case 93:
-      return fighter && fighter->modeText.text[0] ? 1 : 0;
+      return fighter && fighter->faceScript.text[0] ? 1 : 0;
     case 94:
       return CentreDistance(this, opp);
     case 95:

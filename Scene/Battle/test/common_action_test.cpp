@@ -449,7 +449,7 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
   } scenarios[] = {
       {"stand_crouch_stand",
        {{nullptr, 0, 5, 5}, {"CmnActStand2Crouch", 0, 2, 12}, {"CmnActCrouch2Stand", 0, 5, 10}},
-       0xc947c299181cf936ull, 0x737832d344cdca35ull},
+       0xc947c299181cf936ull, 0x9f7fcfcaed89f183ull},
       {"turns",
        {{"CmnActStandTurn", 0, 5, 10}, {"CmnActCrouchTurn", 0, 5, 10}},
        0x47bbeb1b79cd8a03ull, 0x5994bc444ab37d6eull},
@@ -458,8 +458,8 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
        0xaa2a90c97406678aull, 0xb3f74b63bc4d9baaull},
       {"dash_and_stop",
        {{"CmnActFDash", kDashInput, 6, 20}, {nullptr, 0, 5, 20}},
-       0x29dacd858f23ef19ull, 0xba48c92ea9e3313bull},
-      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0xbd85f2813e195918ull},
+       0x29dacd858f23ef19ull, 0x2fcda0e9c1db8c23ull},
+      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0x4d8eceecf3d0643aull},
       {"jumps",
        {{"CmnActJumpPre", 0, 5, 60}, {"CmnActJumpPre", kForward | kHigh, 5, 70},
         {"CmnActJumpPre", kBackward, 5, 60}},
@@ -467,7 +467,7 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
       {"air_dashes",
        {{"CmnActJumpPre", 0, 5, 12}, {"CmnActAirFDash", 0, 5, 40}, {"CmnActJumpPre", 0, 5, 12},
         {"CmnActAirBDash", 0, 5, 50}},
-       0x6aa10bd77e605b88ull, 0xb5d59a36070116eeull},
+       0x6aa10bd77e605b88ull, 0x32138b58ad67c868ull},
   };
   for (const auto& s : scenarios) {
     const Trace first = RunScenario(s.steps), second = RunScenario(s.steps);

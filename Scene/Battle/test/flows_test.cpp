@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x889f10a53952e474ull,
-                          0xbc05649e10804567ull, 0xc196464608662539ull, 0xce6e1f664989387ull, 0xfe4add31246f1ef8ull,
-                          0x4581328c8f074b0full, 0xe56a0d7adc44600cull, 0x8935a1f6ee671887ull}));
+                         {0x4f083356fa672a25ull, 0x3e40624756f09d76ull, 0x22671a59b8fc820aull, 0xb9ebefcb14d15186ull,
+                          0x94dff94136457097ull, 0xceb5203846f2aa89ull, 0x5b54001e4df53e93ull, 0x29552d84bbb25570ull,
+                          0xe84448be767b5a1bull, 0x20864e0fc3d95394ull, 0xaed84e5d4bd41017ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(

@@ -63,7 +63,7 @@ class ObjectValuesTest : public ObjectTest {
     f->stopFrames = 5;
     g->constantFlags = 1;
     f->projectileDamageRate = 85;
-    f->modeText.Assign("Q");
+    f->faceScript.Assign("Q");
     f->scriptWords[0] = 970, f->scriptWords[1] = 980, f->scriptWords[2] = 990;
     f->xScale = 1100, e->xScale = 900;
     f->xScaleSpeed = 11, e->xScaleSpeed = 12;

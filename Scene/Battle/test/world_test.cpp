@@ -340,7 +340,7 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x9e630aba5745c58ull, 0x5f45eb6843e92922ull, 0x12fb6b4bffe6590eull}},
+    {"idle", "5*600", "5*600", false, {0x983aeb1c067e493eull, 0xa67402527d058246ull, 0xfcbd0f34564c0eaull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
      {0x9c2cd45eaae2c796ull, 0x499f34b838f6f98eull, 0xae88d64ad4c170baull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,

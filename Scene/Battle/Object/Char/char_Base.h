@@ -95,11 +95,13 @@ class OBJ_CCharBase : public OBJ_CBase {
     OBJ_String16 name;
     int32_t weight = 0;
   };
-  // Voice names with their face (lip-sync) scripts, sorted by name.
+  // Voice names with their face (lip-sync) scripts in the order added; `order` lists the
+  // entries sorted by name once the round start has sorted it.
   struct FaceScriptTable {
     static constexpr int32_t kEntries = 64;
     OBJ_String16 names[kEntries];
     VX_String128 scripts[kEntries];
+    int32_t order[kEntries] = {};
     int32_t count = 0;
   };
   using SkillTable = ::SkillTable;
@@ -145,6 +147,35 @@ class OBJ_CCharBase : public OBJ_CBase {
 
   // The sprite-name register (index clamped to 0..29).
   void Command12018(uint32_t index, VX_String32 name) override;
+
+  // ----- throw and lock set-ups (char_ThrowCommands.cpp): fixed sequences of other
+  // handlers run on this fighter, so the fighter's own handlers apply -----
+  void Command17000() override;
+  void Command17001() override;
+  void Command17002() override;
+  void Command17003() override;
+  void Command17004() override;
+  void Command17005() override;
+  void Command17006() override;
+  void Command17007() override;
+  void Command17008() override;
+  void Command17009() override;
+  void Command17010() override;
+  void Command17013() override;
+  void Command17014() override;
+  void Command17015() override;
+  void Command17016() override;
+  void Command17017() override;
+  void Command17018() override;
+  void Command17019() override;
+  void Command18001() override;
+
+  // ----- face scripts (char_FaceScript.cpp) -----
+  // Loads a face script and reads its first token (key, frames, position of the next).
+  void LoadFaceScript(const VX_String128& text);
+  // Adds a voice's face script; after the first round reset an entry of the same voice is
+  // replaced instead. A full table takes nothing more.
+  void AddFaceScript(const OBJ_String16& voice, const VX_String128& script);
   // The jump input waits for a new up press.
   void Command23002() override;
 
@@ -468,7 +499,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   // ----- words the battle core reads until their fighter rules land -----
   int32_t guardStunFrames = 0;
   uint32_t opponentSide = 0;   // 1 while right of the opponent
-  VX_String128 modeText;       // command 18003's text; its first character is the queued code
   int32_t grabTimer = 0;       // frames a held fighter stays held
   int32_t gravityLock = 0;     // non-zero: gravity does not pull the fighter
   int32_t selectorWord = 0;
@@ -675,8 +705,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   void StepVoiceChannels() {}
   // The computer player's behaviour values for the round.
   void SetupCPUParams() {}
-  // The sort of the face-script table (its own exchange sort).
-  void SortFaceScriptTable() {}
+  // The face-script table sorted by name with the move index's exchange sort.
+  void SortFaceScriptTable();
   // Clears the skip bit of every used entry of the easy-mode combo list.
   void ClearEasyComboMarks();
   // The round start's own forward dash ("FDash" on the long forward double tap), defined
@@ -704,6 +734,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   void StepThrowTech();
   void StepUnstoppedTimers();
   void StepFaceScript();
+  // Reads the face-script token at pos into faceKey and faceKeyFrames (nothing at the end
+  // of the text); answers where the reading stopped.
+  uint32_t ReadFaceToken(uint32_t pos);
   // The round-start values of the per-frame counters and gauges (framesSinceGuard starts
   // at its cap, so no guard counts as fresh).
   void ResetRoundGauges();

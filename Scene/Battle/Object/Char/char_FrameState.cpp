@@ -183,17 +183,10 @@ void OBJ_CCharBase::StepFaceScript() {
   if (faceKey == 0 || faceKeyFrames == 0 || --faceKeyFrames >= 1) return;
   faceKey = 0;
   if (faceScriptPos >= kFaceScriptSize) return;
-  uint32_t pos = faceScriptPos;
-  const char* text = faceScript.text;
-  if (text[pos] != 0) {
-    faceKey = static_cast<uint8_t>(text[pos++]);
-    faceKeyFrames = 0;
-    while (pos < kFaceScriptSize && text[pos] >= '0' && text[pos] <= '9')
-      faceKeyFrames = faceKeyFrames * 10 + (text[pos++] - '0');
-  }
+  const uint32_t pos = ReadFaceToken(faceScriptPos);
   faceScriptPos = pos;
   // The text's last token is read but not shown.
-  if (pos >= kFaceScriptSize || text[pos] == 0) faceKey = 0;
+  if (pos >= kFaceScriptSize || faceScript.text[pos] == 0) faceKey = 0;
 }
 
 int OBJ_CCharBase::UpdateTimers() {

@@ -42,15 +42,7 @@ bool SkillNameIndex::Add(const VX_String32& name, int32_t value) {
   return true;
 }
 
-void SkillNameIndex::Sort() {
-  for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = i + 1; j < count; ++j)
-      if (CompareNames(names[order[j]], names[order[i]]) < 0) {
-        const int32_t t = order[i];
-        order[i] = order[j];
-        order[j] = t;
-      }
-}
+void SkillNameIndex::Sort() { KS_ExchangeSortByName(names, order, count); }
 
 bool SkillNameIndex::Search(const VX_String32& name, int32_t* value) const {
   int32_t lo = 0, hi = count - 1;

@@ -6,6 +6,7 @@
 // combo list) that the simplified control style walks.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/name_buffer.h"
 
@@ -96,6 +97,20 @@ struct SkillCPUKey {
   int32_t extra = 0;
   int32_t zero = 0;
 };
+
+// The name indexes' exchange sort: order[0..count) rearranged so that names[order[i]]
+// ascend (C string order over unsigned bytes). Not stable: a bisection over equal names
+// depends on the order it leaves.
+template <class Name>
+void KS_ExchangeSortByName(const Name* names, int32_t* order, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = i + 1; j < count; ++j)
+      if (std::strcmp(names[order[j]].text, names[order[i]].text) < 0) {
+        const int32_t t = order[i];
+        order[i] = order[j];
+        order[j] = t;
+      }
+}
 
 // Move names to record numbers. Add appends; Sort orders the order entries by name with
 // the table's own exchange sort (not stable: bisection over equal names depends on the

@@ -77,6 +77,7 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   for (int32_t i = 0; i < faceScriptTable.count && i < FaceScriptTable::kEntries; ++i) {
     VisitName16(v, "faceVoice", faceScriptTable.names[i]);
     v.Name("faceVoiceScript", faceScriptTable.scripts[i].text, sizeof faceScriptTable.scripts[i].text);
+    v.I32("faceVoiceOrder", faceScriptTable.order[i]);
   }
   KS_VISIT(U32, roundResetDone);
   KS_VISIT_ARRAY(I32s, workTimers);
@@ -185,7 +186,6 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
 
   KS_VISIT(I32, guardStunFrames);
   KS_VISIT(U32, opponentSide);
-  KS_VISIT_NAME(modeText);
   KS_VISIT(I32, grabTimer);
   KS_VISIT(I32, gravityLock);
   KS_VISIT(I32, selectorWord);
