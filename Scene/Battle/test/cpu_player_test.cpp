@@ -243,6 +243,7 @@ class CPUPlayerTest : public ObjectTest {
     s.opponent = g;
     s.fightPhase = true;
     s.check = f->CheckSkill(n, false, nullptr, nullptr);
+    s.Measure(f);
     const float w = f->WeighCPUMove(n, s);
     if (w < 0.0f) return 0;
     const int32_t v = VX_FloatToInt(w);

@@ -283,6 +283,16 @@ class OBJ_CCharBase : public OBJ_CBase {
     int32_t oppTimer = 0, oppStun = 0;
     bool fightPhase = false;
     int32_t check = 0;  // the move check's answer for the move weighed
+    // World x, centre height and facing left of an object; the fighter's own, the
+    // opponent's point and their distance (capped) are measured once a frame.
+    struct Place {
+      int32_t x = 0, y = 0;
+      bool left = false;
+    };
+    static Place PlaceOf(const OBJ_CBase* o);
+    void Measure(const OBJ_CBase* self);
+    Place own;
+    int32_t opponentX = 0, opponentY = 0, ownDistance = 0;
   };
   // The weight of move record i before truncation; below 0 when it is no candidate.
   float WeighCPUMove(int32_t i, const CPUSituation& s);

@@ -68,6 +68,18 @@ int32_t StoredWeight(float w) {
 
 }  // namespace
 
+OBJ_CCharBase::CPUSituation::Place OBJ_CCharBase::CPUSituation::PlaceOf(const OBJ_CBase* o) {
+  return Place{o->GetWorldPosX(), o->GetCenterPosY(), o->GetRootFacing() == 1};
+}
+
+void OBJ_CCharBase::CPUSituation::Measure(const OBJ_CBase* self) {
+  own = PlaceOf(self);
+  opponentX = opponent->GetWorldPosX();
+  opponentY = opponent->GetCenterPosY();
+  const int32_t d = Distance1000(own.x, own.y, opponentX, opponentY);
+  ownDistance = d > kDistanceCap ? kDistanceCap : d;
+}
+
 void OBJ_CCharBase::InitCPUParams() {
   CPUParams& c = cpuParams;
   const int32_t jump = c.cpuJumpFactor, back = c.cpuBackFactor;
@@ -138,24 +150,26 @@ float OBJ_CCharBase::WeighCPUMove(int32_t i, const CPUSituation& s) {
     for (int32_t k = 0; k < performing.followCount && k < SkillRecord::kFollows; ++k)
       if (performing.followNames[k] == m.name) w *= PerMille(performing.followWeights[k]);
   }
-  // Position against the reference object.
+  // Position against the reference object (the fighter's own is read once a frame).
   OBJ_CBase* ref = this;
   if (m.cpuDistanceObject != -1)
     if (OBJ_CBase* o = GetControlObject(static_cast<uint32_t>(m.cpuDistanceObject))) ref = o;
-  const bool refLeft = ref->GetRootFacing() == 1;
-  const int64_t rawDx = int64_t(s.opponent->GetWorldPosX()) - ref->GetWorldPosX();
-  const int64_t dx = refLeft ? -rawDx : rawDx;
-  const int64_t dy = int64_t(s.opponent->GetCenterPosY()) - ref->GetCenterPosY();
+  const CPUSituation::Place at = ref == this ? s.own : CPUSituation::PlaceOf(ref);
+  const int64_t rawDx = int64_t(s.opponentX) - at.x;
+  const int64_t dx = at.left ? -rawDx : rawDx;
+  const int64_t dy = int64_t(s.opponentY) - at.y;
   if (m.flags & skill_flags::kFlagDistanceBox) {
     const int32_t* b = m.cpuBox;
     const bool inside = b[0] <= dx && dx <= b[1] && b[2] <= dy && dy <= b[3];
     w *= PerMille(inside ? b[4] : b[5]);
   }
-  const int64_t px = int64_t(ref->GetWorldPosX()) + (refLeft ? -int64_t(m.cpuDistOffsetX) : int64_t(m.cpuDistOffsetX));
-  const int64_t py = int64_t(ref->GetCenterPosY()) + m.cpuDistOffsetY;
-  int32_t d = Distance1000(static_cast<int32_t>(px), static_cast<int32_t>(py), s.opponent->GetWorldPosX(),
-                           s.opponent->GetCenterPosY());
-  if (d > kDistanceCap) d = kDistanceCap;
+  int32_t d = s.ownDistance;
+  if (ref != this || m.cpuDistOffsetX != 0 || m.cpuDistOffsetY != 0) {
+    const int64_t px = int64_t(at.x) + (at.left ? -int64_t(m.cpuDistOffsetX) : int64_t(m.cpuDistOffsetX));
+    const int64_t py = int64_t(at.y) + m.cpuDistOffsetY;
+    d = Distance1000(static_cast<int32_t>(px), static_cast<int32_t>(py), s.opponentX, s.opponentY);
+    if (d > kDistanceCap) d = kDistanceCap;
+  }
   if (m.cpuWeightNear != kPerMille || m.cpuWeightFar != kPerMille) {
     const float t = static_cast<float>(d) / static_cast<float>(kDistanceCap);
     w *= (static_cast<float>(m.cpuWeightNear) * (1.0f - t) + static_cast<float>(m.cpuWeightFar) * t) / kPerMilleF;
@@ -211,6 +225,7 @@ int32_t OBJ_CCharBase::PickCPUMove(float r) {
     s.oppStun = opp->hitStunFrames;
   }
   s.fightPhase = BATTLE_CObjectManager::GetInstance()->sequence.phase == BATTLE_CSequence::kFight;
+  s.Measure(this);
 
   int32_t candidates[SkillTable::kRecords];
   int32_t count = 0, best = 0;
@@ -235,8 +250,13 @@ int32_t OBJ_CCharBase::PickCPUMove(float r) {
   int64_t sum = 0;
   for (int32_t n = 0; n < count; ++n) {
     SkillRecord& m = skillTable.records[candidates[n]];
-    const float ratio = static_cast<float>(m.cpuWeight) / static_cast<float>(best);
-    m.cpuWeight = StoredWeight(VX_Pow(ratio, e) * kPerMilleF);
+    // The best move's own power is 1 exactly.
+    if (m.cpuWeight == best) {
+      m.cpuWeight = kPerMille;
+    } else {
+      const float ratio = static_cast<float>(m.cpuWeight) / static_cast<float>(best);
+      m.cpuWeight = StoredWeight(VX_Pow(ratio, e) * kPerMilleF);
+    }
     sum += m.cpuWeight;
   }
   const int64_t pick = int64_t(VX_Random::Next(kBattleGenerator) % uint64_t(sum));
