@@ -51,39 +51,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x32eb17b5f8ed6ce6ull, 0x7e72c3eb416833edull, 0x8f42afd6abe46f40ull}},
+     {0x8c4253a3d7b3a7a6ull, 0xbdfd3ed51defa2e1ull, 0x3eb36e42db273a30ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->stateFlags |= 0x800000;
      },
-     {0x3c3a866fd0510b7full, 0xd1ac47edabe790bbull, 0x6f2822094b4cbb57ull}},
+     {0x86e3be6df772440full, 0x51e4971a65f6cd7full, 0x67b223bec3bb314full}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->stateFlags |= 0x800000;
        d->framesSinceGuard = 3;
      },
-     {0xd16b71aecf74d278ull, 0xe6fd5f31fb7dedd1ull, 0xa83ac40df465c3a2ull}},
+     {0x6ae880084f40edfcull, 0x81621cc243ad4491ull, 0xa249ecb57eed353aull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->stateFlags |= 0x800000;
      },
-     {0x3535f2bfcec101cdull, 0xbb9c10f5effc8f1aull, 0x6838b75befacc1c9ull}},
+     {0xdbc087e41b3a4a2dull, 0x465a68930744e032ull, 0x261fd3018600c8d1ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x9b46c51844246ad5ull, 0x520880d953097495ull, 0xab8ffa9afc2416c9ull}},
+     {0xbf1fc5632a30c3b5ull, 0x8ce36472d3f776f3ull, 0xca67cf715b435a6dull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x4f193b4575c37c6dull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0xf6fee6b9e4ce5f29ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {
