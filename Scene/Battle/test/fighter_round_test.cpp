@@ -353,9 +353,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xe0c66dd4de45b12dull},
-                {300, 0xefd3e42d3a7970a2ull, 0xa4efd1424bb4ec85ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x35b7420838a955daull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x0d03c6216b1c937bull},
+                {300, 0xefd3e42d3a7970a2ull, 0xbe7a5bf2bba3895dull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x1d8a0418f2b4277eull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

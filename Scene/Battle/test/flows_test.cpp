@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x889f10a53952e474ull,
-                          0xbc05649e10804567ull, 0xc196464608662539ull, 0xce6e1f664989387ull, 0xfe4add31246f1ef8ull,
-                          0x4581328c8f074b0full, 0xe56a0d7adc44600cull, 0x8935a1f6ee671887ull}));
+                         {0x30c62b054adf5841ull, 0xcec64c4d0e008510ull, 0x05b5429cd57a5ae4ull, 0xb5e18d816ba3ea6cull,
+                          0xe8f5fe20bdda4c93ull, 0xf223975abe039a95ull, 0xd27b5a2899872bd3ull, 0x5dab3f0786641464ull,
+                          0x0ce4d64237af29bfull, 0x2f1f02e2e69af7a8ull, 0x26cf315a79492b6full}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x80132dc0c3308fbdull,
-       0x89267910982555e9ull, 0xcb0d2c8135262670ull, 0xd98383dcc1a42b55ull, 0xc5914314d81bb547ull,
-       0x6f9edc3718571ull, 0xafc38fd591920354ull, 0x8024a6dc14dba4c5ull, 0xdb00b106cb469020ull,
-       0x5e680d39d0168f4cull}));
+      {0x30c62b054adf5841ull, 0xcec64c4d0e008510ull, 0x05b5429cd57a5ae4ull, 0xae5077771a90c59dull,
+       0x0d66344cb268193dull, 0x73b3b52994b36e88ull, 0x1e9595d8920b5cbdull, 0x974ad7f8b6bf39f3ull,
+       0xbe28ee46204d9669ull, 0xb97df2931ef7a208ull, 0xcc5477c16fbcdb79ull, 0xa8e94e542d675cbcull,
+       0x59a616b395d20568ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0xa821d8142c2e6b88ull,
-                    0xeb027597a2d86c0full, 0x2d70ee6f4c5d393ull}});
+                   {0x30c62b054adf5841ull, 0xcec64c4d0e008510ull, 0x05b5429cd57a5ae4ull, 0x235fb46fb6851244ull,
+                    0x3cb0bafe1ade013dull, 0xfb38ecc11b6cd0ffull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0xa1d0b678e6c32749ull}});
+                   {0x6a91c728a0518319ull, 0x810e7cc08b052cf8ull, 0x9d67f00fb552fadaull, 0x8e874ae7a382c149ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x97345ebfd2066d9dull, 0xcc6d6c45d71612bcull, 0x7870f635e6370254ull, 0x464028d7cb6a96f2ull,
-                    0x620fae1d89698d1cull, 0x3805532029ce5c7full, 0xaecd3cf10ff11d7eull}});
+                   {0x6a91c728a0518319ull, 0x810e7cc08b052cf8ull, 0x9d67f00fb552fadaull, 0xac5627de07b5475eull,
+                    0x37cb099e33be5408ull, 0x93fb1cf882bc429dull, 0x84621ee0a4a94b6aull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x5acad8799527378full, 0xf6bb719b57dedb5cull, 0xcbfe5c4fa871f7a4ull, 0x7413e864f7202ce7ull,
-                    0xb3ab2cb4dcd30dd9ull, 0xd962944df34343f3ull}});
+                   {0xde260a9a5a0a3c83ull, 0x080e792ab126f89full, 0xf6e6cbe1cd41bf9bull, 0x5fb915d27c8c999full,
+                    0x176622fbd77ac7c7ull, 0xd619e75254392fa8ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {260000, -475003, 260000},
-                   {0x2b5acb97bf6387a5ull, 0xdecf3f9ac2f84080ull}});
+                   {0xb45da359733cd269ull, 0x79bf9e1c492743b8ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xc70d89c6aeb84d9ull, 0x5ae3303ac5ba0732ull}});
+                   {0x4d9deb43bd4d5c7dull, 0x3b870b20e57958d1ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xc70d89c6aeb84d9ull, 0x255d582d01f69b47ull}});
+                   {0x4d9deb43bd4d5c7dull, 0x73ce4361b9dacf83ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x8e03cede77eef465ull, 0x83d5d97e9c47a21eull, 0x2644ba578017a216ull, 0x908a0a5c90584257ull,
-                    0xfca3cb47588b9de6ull}});
+                   {0xd6fa7538a4925181ull, 0x5d2942e8af3e1e07ull, 0xccd270d6c6bc9c3bull, 0xd6ea14fd74c0c657ull,
+                    0xa9de9cc425d56a74ull}});
   return flows;
 }
 

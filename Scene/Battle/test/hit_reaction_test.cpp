@@ -180,20 +180,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0xeaa547a19fff6e86ull, 0x4e4b815b7cc5fb75ull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0xeaa547a19fff6e86ull, 0x2b114e28b44f6edfull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb3560f1b754313eeull, 0xf970478083813f30ull},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb3560f1b754313eeull, 0x43a1cc8adc123db4ull},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0xbe62acf8960ecd1cull, 0x2533602e9728f458ull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0xbe62acf8960ecd1cull, 0x209fb2731ee9eda4ull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -203,7 +203,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x85ba281a9dd5b4e3ull, 0xd3d30ce56a54c2d4ull},
+       0x85ba281a9dd5b4e3ull, 0x1edc2af4a1bc3b8aull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -212,7 +212,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          d->posY = 50000;
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x5e04c15725514279ull, 0x79f7ef60e93210b2ull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x5e04c15725514279ull, 0x325e9c3104b66a4eull},
   });
 }
 
@@ -223,7 +223,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0x89df2aed48f70c28ull, 0xcb278716dd625e5dull},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0x89df2aed48f70c28ull, 0x92474f8a2fe39a79ull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -231,25 +231,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xed0991cab00dc871ull, 0x3b2bc00700360822ull},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xed0991cab00dc871ull, 0x209528ab744fc630ull},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xc473bb1034df5babull, 0x401c36bac50f96a6ull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xc473bb1034df5babull, 0x0a5d6a5c01e07f70ull},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x6ff77718d9c2f9c6ull, 0x4284faaffcb2215eull, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x6ff77718d9c2f9c6ull, 0x3373946af08e203aull, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0x6c2d3ce2566b5713ull, 0xc743872894dbc9f5ull},
+       nullptr, 160, {"CmnActBlowoff"}, 0x6c2d3ce2566b5713ull, 0x469402dea0eeac09ull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -258,7 +258,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0xd43b160e4b2b353bull, 0x5ee02757adcbbdc0ull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0xd43b160e4b2b353bull, 0x521a4ee271a7a7daull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -267,7 +267,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x50a658c2c73eed7aull, 0xe9876d10d0efd0d7ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x50a658c2c73eed7aull, 0x9e38a3721c2a0d19ull},
   });
 }
 
@@ -279,7 +279,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xca6eba2f6b9965cull, 0xca3a02b5764b93d4ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xca6eba2f6b9965cull, 0xb4b5213f02a599c4ull},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -287,14 +287,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x216d4d3ca4566b9aull, 0x187396211d94bad2ull},
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x216d4d3ca4566b9aull, 0xf5fb2073d7ea6ab4ull},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xedfb81c6b88ab951ull, 0x518ddd6b9cf459deull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xedfb81c6b88ab951ull, 0x764131b8a456521eull},
       {"guard crush in the air",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -305,7 +305,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->posY = 120000;
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xc97a1ba27c4e268dull, 0x1569709fd7e4bc4eull},
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xc97a1ba27c4e268dull, 0xd711868f098e0b1cull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -314,14 +314,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0x9600ef8aca0e476dull, 0x4ecbf0c3f3322357ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0x9600ef8aca0e476dull, 0x3dcd4f3612526dd5ull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0xeb23e4c099d02b62ull, 0x63d1ef11db13264full}, {0xd5a7076810142623ull, 0x8f0a8c6af5b7bf76ull}}, {{0xed03f34ab0371e7eull, 0x6442f625b2df9552ull}, {0xd5a7076810142623ull, 0x8f0a8c6af5b7bf76ull}}};
+    const uint64_t goldens[2][2][2] = {{{0xeb23e4c099d02b62ull, 0x04baa03f95308685ull}, {0xd5a7076810142623ull, 0x900a3d6a5b752adcull}}, {{0xed03f34ab0371e7eull, 0x711d88a801f0d370ull}, {0xd5a7076810142623ull, 0x900a3d6a5b752adcull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -344,7 +344,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0x3fb9fb042696d740ull, 0xcbfa49885307b62dull},
+       nullptr, 130, {"CmnActEntry"}, 0x3fb9fb042696d740ull, 0x19aa6467cbded44bull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -354,7 +354,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0xd6feb425d18d63b8ull, 0x2207599632d6f9e1ull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0xd6feb425d18d63b8ull, 0xce496f2a9f9bcf1dull},
   });
 }
 

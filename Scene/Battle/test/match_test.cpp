@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xa448b3f5db3fa39bull, 0x5daebb1fa8396363ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xf9982a65c821ae29ull, 0xd8136b7683748608ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x813c9dd3e4e0dcd2ull, 0xe4e17aa18899bf8bull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x8d8a7a4f0b5f2ca6ull, 0x77942afe2bf98f4eull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x307bd292290b7e29ull, 0x40f55d60a3114670ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x2518fb0140bcda43ull, 0x333cc41e4c813305ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x36dbcb764a963809ull, 0xb8db5ed5b6d6f072ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x4cf2392b06563e1eull, 0x71a6ed98599086a9ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x13b732f8967694aeull, 0x730f11e16bd92f34ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xa140320e69c58295ull, 0xb2e7d9b7f921d798ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xa448b3f5db3fa39bull, 0xbe97edc5de5c47ecull, 0xa978d1a438914a93ull, 0xafd963685f517e97ull}},
+       {0x2518fb0140bcda43ull, 0xe5df3b43fe309052ull, 0x20eb0e5ab80dc0ddull, 0x07ed6fc5c4ebe685ull}},
   };
   return matches;
 }

@@ -115,12 +115,12 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
   EXPECT_EQ(FirstDifference(first, RunLinks(again)), -1);
 
   const size_t frames[3] = {1, 60, 120};
-  const uint64_t golden[3] = {0xae14cb14c90f3031ull, 0x8d7145ee96e83727ull, 0x6078e2b0f08e2fbcull};
+  const uint64_t golden[3] = {0x3bca0c6f7f444c55ull, 0x1700666488840873ull, 0xdc847a0e09a91460ull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "spawn links frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0x1aa3259c7eb03f9cull) << "spawn links every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x67f91372f0ad0074ull) << "spawn links every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

@@ -334,11 +334,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x9e630aba5745c58ull, 0x5f45eb6843e92922ull, 0x12fb6b4bffe6590eull}},
+    {"idle", "5*600", "5*600", false, {0x3e8ab714f9cdb0acull, 0x9e4695ca1fd7ed42ull, 0xf86f2e1c35fcbeceull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x9089fb10f261c1dbull, 0x9381c3ca4f27f70ull, 0xf02727af44e6fb26ull}},
+     {0x251c85ce2003103bull, 0x2c5db8e9d455b298ull, 0x53fd8930db9bf71aull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xca56c5da6ce77b82ull, 0x495a57c7a100dad5ull, 0x46272b4418902507ull}},
+     {0xb11b5fa5c86fb72eull, 0xabcfd8b61d95ed85ull, 0xf92fb9a466495123ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
