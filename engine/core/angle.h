@@ -15,4 +15,3 @@ int32_t VX_AngleNormalize(int32_t a);
 int32_t VX_AngleDiff(int32_t a, int32_t b);
 // The direction of (x, y) in thousandths of a degree, in [0, 360000).
 int32_t VX_AngleFromRadians(int32_t x, int32_t y);
-float VX_Pow(float x, float y);

@@ -84,7 +84,69 @@ double AtanRatio(double num, double den) {
   return AtanUnit(num / den);
 }
 
+constexpr double kLn2 = 6.93147180559945286227e-01;
+constexpr double kSqrtHalf = 7.07106781186547572737e-01;
+constexpr int kLogTerms = 11;  // odd powers of z up to z^21; |z| < 0.172: below 1e-17
+constexpr int kExpTerms = 15;  // |r| < 0.35: r^16 / 16! is below 1e-20
+constexpr int kMaxExponent = 1100;
+
+// The series' coefficients, 1 / (2i + 1) and 1 / i!, rounded once by the compiler (IEEE
+// division, the same on every compiler) so the series need no division at run time.
+struct SeriesTerms {
+  double log[kLogTerms];
+  double exp[kExpTerms + 1];
+  constexpr SeriesTerms() : log(), exp() {
+    for (int i = 0; i < kLogTerms; ++i) log[i] = 1.0 / double(2 * i + 1);
+    double factorial = 1.0;
+    for (int i = 0; i <= kExpTerms; ++i) {
+      if (i > 0) factorial *= double(i);
+      exp[i] = 1.0 / factorial;
+    }
+  }
+};
+constexpr SeriesTerms kSeries;
+
+// ln(v) for a finite v > 0: v = m x 2^k with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(z).
+double Log(double v) {
+  int k = 0;
+  while (v >= 2.0 * kSqrtHalf) v *= 0.5, ++k;
+  while (v < kSqrtHalf) v *= 2.0, --k;
+  const double z = (v - 1.0) / (v + 1.0), z2 = z * z;
+  double p = 0.0;
+  for (int i = kLogTerms - 1; i >= 0; --i) p = p * z2 + kSeries.log[i];
+  return double(k) * kLn2 + 2.0 * z * p;
+}
+
+// e^t: t = n ln 2 + r, a Taylor series for e^r, scaled by 2^n one halving or doubling at a
+// time (exact); beyond the double range it saturates to 0 or infinity.
+double Exp(double t) {
+  if (t > kMaxExponent * kLn2) return std::numeric_limits<double>::infinity();
+  if (t < -kMaxExponent * kLn2) return 0.0;
+  const double n = Nearest(t / kLn2);
+  const double r = t - n * kLn2;
+  double p = kSeries.exp[kExpTerms];
+  for (int i = kExpTerms - 1; i >= 0; --i) p = p * r + kSeries.exp[i];
+  for (int i = 0; i < int(n); ++i) p *= 2.0;
+  for (int i = 0; i > int(n); --i) p *= 0.5;
+  return p;
+}
+
 }  // namespace
+
+float VX_Pow(float x, float y) {
+  const double a = x, b = y;
+  if (b == 0.0) return 1.0f;
+  if (a != a || b != b) return std::numeric_limits<float>::quiet_NaN();
+  if (a == 0.0) return b > 0.0 ? 0.0f : std::numeric_limits<float>::infinity();
+  double sign = 1.0;
+  if (a < 0.0) {
+    if (Nearest(b) != b) return std::numeric_limits<float>::quiet_NaN();
+    if (Abs(b) < kTwo52 && (int64_t(b) & 1)) sign = -1.0;
+  }
+  const double m = Abs(a);
+  if (m == std::numeric_limits<double>::infinity()) return float(sign * (b > 0.0 ? m : 0.0));
+  return float(sign * Exp(b * Log(m)));
+}
 
 float VX_DetSin(float radians) {
   int q = 0;

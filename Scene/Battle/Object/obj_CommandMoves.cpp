@@ -1,8 +1,9 @@
 // The move-definition commands: any object's script writes the open record of its owner
 // fighter's move table (nothing while no record is open), 14000 defines the common moves,
 // the easy-mode commands fill the owner's easy lists, and 16000/16001 change a move by
-// name. The few computer-player commands the presets and common moves run are here too.
+// name. The computer-player data commands (15000 to 15026) write the open record too.
 #include <cstdint>
+#include <initializer_list>
 
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "engine/core/random.h"
@@ -258,7 +259,23 @@ void OBJ_CBase::Command14033(uint32_t on) {
   if (SkillRecord* r = OpenRecord(this)) Switch(r->flags, kFlagFollowUp, on);
 }
 
-// The computer-player fields the presets and the common moves write.
+namespace {
+
+// Both ramps of four words take their operands in order.
+void StoreRamp(int32_t* ramp, std::initializer_list<uint32_t> words) {
+  for (uint32_t w : words) *ramp++ = Signed(w);
+}
+
+// A range of the six-entry lists; an index outside 0..5 is ignored.
+void StoreRange(int32_t (*ranges)[2], uint32_t index, uint32_t lo, uint32_t hi) {
+  if (index >= 6) return;
+  ranges[index][0] = Signed(lo);
+  ranges[index][1] = Signed(hi);
+}
+
+}  // namespace
+
+// The computer-player data of the open record; 15018 and 15019 write the fighter.
 void OBJ_CBase::Command15000(uint32_t on) {
   if (SkillRecord* r = OpenRecord(this)) Switch(r->flags, kFlagCPU, on);
 }
@@ -275,10 +292,102 @@ void OBJ_CBase::Command15017(uint32_t minimum, uint32_t maximum) {
   r->cpuCooldownMax = Signed(maximum);
 }
 void OBJ_CBase::Command15020(uint32_t levelLo, uint32_t levelHi, uint32_t factorLo, uint32_t factorHi) {
+  if (SkillRecord* r = OpenRecord(this)) StoreRamp(r->cpuLevelRamp, {levelLo, levelHi, factorLo, factorHi});
+}
+
+void OBJ_CBase::Command15001(uint32_t input, uint32_t frames, uint32_t extra) {
+  SkillTable* t = OwnerTable(this);
+  SkillRecord* r = OpenRecord(this);
+  if (!t || !r) return;
+  if (r->cpuKeyCount == 0) r->cpuKeys = t->cpuKeyFill;
+  if (t->cpuKeyFill >= SkillTable::kCPUKeys) {
+    Assert(kCommandSource, __LINE__, "SkillCPU_AddKey over flow");
+    return;
+  }
+  // Steps stay contiguous only while the move's steps are added before the next move's.
+  const int64_t at = int64_t(r->cpuKeys) + r->cpuKeyCount;
+  if (at < 0 || at >= SkillTable::kCPUKeys) return;
+  SkillCPUKey& key = t->cpuKeys[at];
+  key.input = static_cast<uint16_t>(input);
+  key.frames = static_cast<uint16_t>(frames);
+  key.extra = Signed(extra);
+  ++r->cpuKeyCount;
+  ++t->cpuKeyFill;
+}
+void OBJ_CBase::Command15004(uint32_t on) {
+  if (SkillRecord* r = OpenRecord(this)) Switch(r->flags, kFlagNotSelected, on);
+}
+void OBJ_CBase::Command15005(uint32_t weight) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuWeightCancel = Signed(weight);
+}
+void OBJ_CBase::Command15006(uint32_t weight) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuWeightFree = Signed(weight);
+}
+void OBJ_CBase::Command15007(uint32_t value) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuValue = Signed(value);
+}
+void OBJ_CBase::Command15008() {
+  if (SkillRecord* r = OpenRecord(this)) r->flags |= kFlagCPUVsCrouch;
+}
+void OBJ_CBase::Command15009() {
+  if (SkillRecord* r = OpenRecord(this)) r->flags |= kFlagCPUVsStand;
+}
+void OBJ_CBase::Command15010() {
+  if (SkillRecord* r = OpenRecord(this)) r->flags |= kFlagCPUVsGuard;
+}
+void OBJ_CBase::Command15011(uint32_t factor) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuWeightVsJump = Signed(factor);
+}
+void OBJ_CBase::Command15012(uint32_t factor) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuWeightOppState2 = Signed(factor);
+}
+void OBJ_CBase::Command15013(uint32_t factor) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuWeightOppState1 = Signed(factor);
+}
+void OBJ_CBase::Command15015(uint32_t lo, uint32_t hi) {
   SkillRecord* r = OpenRecord(this);
   if (!r) return;
-  const uint32_t ramp[4] = {levelLo, levelHi, factorLo, factorHi};
-  for (int i = 0; i < 4; ++i) r->cpuLevelRamp[i] = Signed(ramp[i]);
+  r->cpuThinkMin = Signed(lo);
+  r->cpuThinkMax = Signed(hi);
+}
+void OBJ_CBase::Command15016(uint32_t index, uint32_t lo, uint32_t hi) {
+  if (SkillRecord* r = OpenRecord(this)) StoreRange(r->cpuRangesA, index, lo, hi);
+}
+void OBJ_CBase::Command15018(uint32_t factor) {
+  if (OBJ_CCharBase* f = AsFighter(owner.Get())) f->cpuParams.cpuJumpFactor = Signed(factor);
+}
+void OBJ_CBase::Command15019(uint32_t factor) {
+  if (OBJ_CCharBase* f = AsFighter(owner.Get())) f->cpuParams.cpuBackFactor = Signed(factor);
+}
+void OBJ_CBase::Command15021(uint32_t factor) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuWeightAir = Signed(factor);
+}
+void OBJ_CBase::Command15022(uint32_t gaugeLo, uint32_t gaugeHi, uint32_t factorLo, uint32_t factorHi) {
+  if (SkillRecord* r = OpenRecord(this)) StoreRamp(r->cpuGaugeRamp, {gaugeLo, gaugeHi, factorLo, factorHi});
+}
+void OBJ_CBase::Command15023(uint32_t selector) {
+  if (SkillRecord* r = OpenRecord(this)) r->cpuDistanceObject = Signed(selector);
+}
+void OBJ_CBase::Command15024(VX_String32 move, VX_String32 follow, uint32_t factor) {
+  OBJ_CCharBase* f = AsFighter(owner.Get());
+  if (!f) return;
+  SkillTable& t = f->skillTable;
+  // A linear search: the name index is sorted only after the scripts have run.
+  for (int32_t i = 0; i < t.skillCount && i < SkillTable::kRecords; ++i) {
+    SkillRecord& r = t.records[i];
+    if (!(r.name == move)) continue;
+    if (r.followCount < 0 || r.followCount >= SkillRecord::kFollows) return;
+    r.followNames[r.followCount] = follow;
+    r.followWeights[r.followCount] = Signed(factor);
+    ++r.followCount;
+    return;
+  }
+}
+void OBJ_CBase::Command15025(uint32_t enable, uint32_t lo, uint32_t hi, uint32_t factorLo, uint32_t factorHi) {
+  if (SkillRecord* r = OpenRecord(this)) StoreRamp(r->cpuExtraRamp, {enable, lo, hi, factorLo, factorHi});
+}
+void OBJ_CBase::Command15026(uint32_t index, uint32_t lo, uint32_t hi) {
+  if (SkillRecord* r = OpenRecord(this)) StoreRange(r->cpuRangesB, index, lo, hi);
 }
 
 // ----- the common move set -----

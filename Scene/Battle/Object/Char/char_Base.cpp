@@ -18,7 +18,7 @@ constexpr uint32_t kCancelFlag40 = 0x40;
 OBJ_CCharBase::OBJ_CCharBase() {
   // Names, tables, the computer player's block, voices and counters start empty; the
   // member initialisers above did that, and the computer player takes its two factors.
-  cpuParams = CPUParams();
+  InitCPUParams();
   cpuParams.cpuJumpFactor = 500;
   cpuParams.cpuBackFactor = 1000;
   ClearCommonVoices();

@@ -48,8 +48,19 @@ struct ButtonCounters {
   int32_t pressGrace = 0;
 };
 
-// The computer player's block.
+// The computer player's block: the chosen move and its input macro, the think delay and
+// timers its choice draws, and the four drifting rates (guard, guard mistake, instant
+// guard, barrier) with their targets and bands that the automatic actions read.
 struct CPUParams {
+  static constexpr int kRates = 4;
+  static constexpr int kTimers = 6;
+  enum Rate : int { kGuard, kGuardMistake, kInstantGuard, kBarrier };
+  // The current rate k (Rate order).
+  int32_t* Rate(int k) {
+    int32_t* rates[kRates] = {&cpuGuardRate, &cpuGuardMistakeRate, &cpuInstantGuardRate, &cpuBarrierRate};
+    return rates[k];
+  }
+
   int32_t macroSkill = -1, macroFrame = 0, macroStep = 0, macroInput = 0;
   int32_t cpuThinkDelay = 0, macroActive = 0;
   int32_t cpuJumpFactor = 0, cpuBackFactor = 0, cpuGuardMistakeKind = 0;
@@ -57,7 +68,7 @@ struct CPUParams {
   int32_t cpuGuardRate = 0, cpuGuardMistakeRate = 0, cpuInstantGuardRate = 0;
   int32_t cpuBarrierRate = 0, cpuBarrierStep = 0, cpuTechRate = 0;
   int32_t cpuActionFrames = 0, cpuThinkUntil = 0;
-  int32_t cpuHoldTimers[6] = {}, cpuPressTimers[6] = {};
+  int32_t cpuHoldTimers[kTimers] = {}, cpuPressTimers[kTimers] = {};
   int32_t cpuRangeLock = 0;
 };
 
@@ -286,9 +297,36 @@ class OBJ_CCharBase : public OBJ_CBase {
   void ApplyHighJumpBit();
   void PermitApex();
   void AirDash(uint32_t event, bool forward);
-  // The per-frame input step (char_Input.cpp): the computer's choice, the input macro,
-  // then the recognised-input table of the frame.
-  void ChooseCPUMove() {}
+  // The per-frame input step: the computer's choice (char_CPUPlayer.cpp), then the input
+  // macro and the recognised-input table of the frame (char_Input.cpp). The choice weighs
+  // the usable moves, draws one by weight and starts it; else the rates drift.
+  void ChooseCPUMove();
+  // The block back to its construction values; the jump and back factors stay.
+  void InitCPUParams();
+  // The round's behaviour values from the CPU level.
+  void SetupCPUParams();
+  // What the weighing of one frame reads of the situation.
+  struct CPUSituation {
+    float r = 0.0f;  // the CPU level ratio
+    OBJ_CCharBase* opponent = nullptr;
+    int32_t guard = 0;       // the opponent's guard state
+    bool attacking = false;  // the opponent's attack still has hits left
+    int32_t oppTimer = 0, oppStun = 0;
+    bool fightPhase = false;
+    int32_t check = 0;  // the move check's answer for the move weighed
+    // World x, centre height and facing left of an object; the fighter's own, the
+    // opponent's point and their distance (capped) are measured once a frame.
+    struct Place {
+      int32_t x = 0, y = 0;
+      bool left = false;
+    };
+    static Place PlaceOf(const OBJ_CBase* o);
+    void Measure(const OBJ_CBase* self);
+    Place own;
+    int32_t opponentX = 0, opponentY = 0, ownDistance = 0;
+  };
+  // The weight of move record i before truncation; below 0 when it is no candidate.
+  float WeighCPUMove(int32_t i, const CPUSituation& s);
   // Plays the chosen move's recorded input steps into the key controller's injected word.
   void UpdateInputMacro();
   // Rebuilds both halves of the recognised-input table; answers 0.
@@ -703,8 +741,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   void ApplyStoryHeatRule();
   // The voice channels' repeat timers and counters.
   void StepVoiceChannels() {}
-  // The computer player's behaviour values for the round.
-  void SetupCPUParams() {}
   // The face-script table sorted by name with the move index's exchange sort.
   void SortFaceScriptTable();
   // Clears the skip bit of every used entry of the easy-mode combo list.
@@ -727,6 +763,11 @@ class OBJ_CCharBase : public OBJ_CBase {
   // rule, and the abyss stat bonuses.
   void ApplyHandicaps();
   void ApplyAbyssBonuses();
+  // Steps of the computer player's choice: the move drawn by weight (-1 none), the rates'
+  // drift, and the start of a chosen move.
+  int32_t PickCPUMove(float r);
+  void DriftCPURates();
+  void StartCPUMove(int32_t n, float r);
   // Steps of the frame state.
   void StepChargeCounters();
   void ApplyCurse();

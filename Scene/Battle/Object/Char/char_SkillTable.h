@@ -25,6 +25,9 @@ constexpr uint32_t kFlagNoRestart = 0x2000;
 constexpr uint32_t kFlagHalfZero = 0x4000;
 constexpr uint32_t kFlagFollowUp = 0x8000;
 constexpr uint32_t kFlagNeedsBurst = 0x10000;
+// The computer player's guard-state curves: favoured against a crouching guard, against a
+// standing guard, and against any guard.
+constexpr uint32_t kFlagCPUVsCrouch = 0x1000000, kFlagCPUVsStand = 0x2000000, kFlagCPUVsGuard = 0x4000000;
 }  // namespace skill_flags
 
 // One move. The layout is the record's own: 688 bytes, the CPU steps named by index.
