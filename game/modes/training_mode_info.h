@@ -58,6 +58,9 @@ class GAME_CTrainingModeInfo {
   enum RandomWord : int { kRandomFreeze = 0, kRandomQuickTech = 1, kRandomStagger = 2, kRandomGetUp = 3, kRandomAirTech = 4 };
   uint32_t randomWords[10] = {};
   uint32_t throwRejectWord = 0;  // non-zero: the dummy may reject throws
+  // The last throw on a fighter: 1 when its victim had no escape, else 0.
+  void UpdateThrowReject(uint32_t blocked) { lastThrowBlocked = blocked; }
+  uint32_t lastThrowBlocked = 0;
 };
 
 class GAME_CMissionModeInfo {
@@ -145,6 +148,9 @@ class GAME_CMissionModeInfo {
   bool IsDemoIdle() const { return demoActive == 0; }
   void SetDemoValueA(uint32_t v);
   void SetDemoValueB(uint32_t v);
+  // The throw-escape blocked flag of the last throw on a fighter.
+  void SetGuidePause(uint32_t blocked) { guidePause = blocked; }
+  uint32_t guidePause = 0;
   void SetTitleText(const char* text);
   void SetSuccessText(const char* text);
   // The lesson's goal judges: the stand-in answers the goal word a test sets, once.

@@ -556,7 +556,6 @@ class OBJ_CBase {
   int32_t freezeCount = 0;  // freezes taken in the combo (new hits leave it alone)
   int32_t whiffSoundTimer = 0;
   int32_t receivedStunFrames = 0;
-  int32_t receivedPushback = 0;  // the recoil the received attack left
   int32_t hitStateWords[3] = {};
   uint8_t pointGuardByte = 0;              // read by the fighter's guard logic
   int32_t invulFrames = 0;                 // point frames

@@ -225,7 +225,8 @@ void OBJ_CBase::ResetPushMotion(uint32_t keepSpeed) {
   if (keepSpeed == 0) {
     speedRateX = 0;
     Command1013(0);
-    extraSpeedX = GetRootFacing() == 0 ? Wrap(-int64_t(receivedPushback)) : receivedPushback;
+    const int32_t recoil = resolvedHitParams.Word(HitParams::kFirstWord + HitParams::kPushBack);
+    extraSpeedX = GetRootFacing() == 0 ? Wrap(-int64_t(recoil)) : recoil;
   } else {
     speedRateX = 100;
   }

@@ -7,6 +7,7 @@
 #include "engine/asset/particle_task.h"
 #include "game/framework/game_env.h"
 #include "game/hud/cockpit_base.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void OBJ_CBase::ApplyThrowRules(OBJ_CCharBase* d) {
     d->typeFlags |= 0x80;
   else
     d->typeFlags &= ~0x80u;
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  mission->SetDemoValueB(0);
   const int32_t window = d->receivedAttack.words[kWordEscapeWindow];
   if (window < 0) {
     d->escapeWindow = window;
@@ -64,17 +67,21 @@ void OBJ_CBase::ApplyThrowRules(OBJ_CCharBase* d) {
   if (d->rejectPenalty) {
     Cockpit_ShowInfoMessage(side, "Throw Reject Miss");
     ThrowPenalty(d);
+    mission->SetDemoValueB(2);
   } else if (d->statusFlags & kStatusThrowRejectable) {
   } else if (d->counterHitKind != 0) {
     Cockpit_ShowInfoMessage(side, "Throw Counter");
     ThrowPenalty(d);
+    mission->SetDemoValueB(1);
   } else if (d->rejectInput != 0) {
     d->statusFlags |= kStatusThrowRejectable;
   } else if (d->rejectTimer != 0) {
     Cockpit_ShowInfoMessage(side, "Throw Reject Miss");
     ThrowPenalty(d);
+    mission->SetDemoValueB(2);
   }
-  if (d->escapeLock <= 0 && !damaged && d->guardStunFrames <= 0) {
+  const bool blocked = d->escapeLock > 0 || damaged || d->guardStunFrames > 0;
+  if (!blocked) {
     d->escapeWindow = window;
     if (window > 0) MarkParticle(d, "ef_girdmiss_g");
   } else {
@@ -82,6 +89,8 @@ void OBJ_CBase::ApplyThrowRules(OBJ_CCharBase* d) {
     MarkParticle(d, "ef_girdmiss_gw");
     d->escapeFailed = 1;
   }
+  GAME_CTrainingModeInfo::GetInstance()->UpdateThrowReject(blocked ? 1 : 0);
+  mission->SetGuidePause(blocked ? 1 : 0);
 }
 
 void OBJ_CBase::TakeThrowLink(OBJ_CBase* d) {

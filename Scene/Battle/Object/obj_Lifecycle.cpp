@@ -194,7 +194,7 @@ void OBJ_CBase::ResetState() {
   receivedAttack.Reset();
   resolvedHitParams.Reset();
 
-  hitOutcome = hitFromLeft = receivedStunFrames = receivedPushback = 0;
+  hitOutcome = hitFromLeft = receivedStunFrames = 0;
   for (int32_t& word : hitStateWords) word = 0;
   actionSerial = 0;
   poolState = kPoolFree;

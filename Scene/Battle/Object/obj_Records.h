@@ -109,6 +109,7 @@ struct AttackData {
 struct HitParams {
   static constexpr int kFirstWord = 2;
   static constexpr int kLastWord = 24;
+  static constexpr int kPushBack = 12;  // k of the push-back a grounded reaction recoils by
 
   HitParams() { Reset(); }
   void Reset();

@@ -203,7 +203,6 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, freezeCount);
   KS_VISIT(I32, whiffSoundTimer);
   KS_VISIT(I32, receivedStunFrames);
-  KS_VISIT(I32, receivedPushback);
   KS_VISIT_ARRAY(I32s, hitStateWords);
   KS_VISIT(U32, pointGuardByte);
   KS_VISIT(I32, invulFrames);

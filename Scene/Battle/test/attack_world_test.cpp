@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xe4775ed6f856ec8aull, 0xd3892a21118542feull, 0x6f8d96f35be3afcfull}},
+     {0xa468b74b38720e60ull, 0xec67a8719c2710aull, 0xaa9940a2931c2dull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xe11484a3aed2fedbull, 0x860bf426f3c9257aull, 0x95edbae4ce84a87aull}},
+     {0xb3611c01b6ac1b9dull, 0x851a8d3e9a9fb63cull, 0x6828634b2f6e4d6eull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x3ccba4677e651be1ull, 0x25f76d0bbbd8861dull, 0xe9594e0bf97130f6ull}},
+     {0xda596cc0549be339ull, 0x99d9710e1063f6bull, 0x22375e051d79af7aull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x875fac022c16cb64ull, 0x8b2f4ed2b995716aull, 0x497494bd24b14385ull}},
+     {0x49d1cc3f8c0bacf0ull, 0xec402b3f6a7db2cull, 0x7ec8e4a3587f13f9ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x65a1107358c8af99ull, 0xc5f367d91b95a65eull, 0x7aa422fe75d330faull}},
+     {0x86ebdf36b81c0d3full, 0xb7a1bd9a335c3b82ull, 0xe30f109cb3b7519aull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x54d3d177125f037bull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0x74c89b40ba2182c1ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -331,6 +331,8 @@ TEST_F(CommonActionWorldTest, AComputerDashStopsByTheDrawsOfGeneratorOne) {
   OBJ_CCharBase* f = w.Fighter(0);
   GAME_GetGameWork().PlayerRecord[0].State = 0;
   BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
+  // The computer player keeps thinking, so no move of its own ends the dash.
+  f->cpuParams.cpuThinkDelay = 1 << 20;
   Enter(f, script_name::CmnActFDash, kDashInput);
   ASSERT_TRUE(StepUntil(w, script_name::CmnActFDash, 3));
   int stops = 0, draws = 0;
@@ -449,25 +451,25 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
   } scenarios[] = {
       {"stand_crouch_stand",
        {{nullptr, 0, 5, 5}, {"CmnActStand2Crouch", 0, 2, 12}, {"CmnActCrouch2Stand", 0, 5, 10}},
-       0xc947c299181cf936ull, 0x9f7fcfcaed89f183ull},
+       0xc947c299181cf936ull, 0x371c6341d584160bull},
       {"turns",
        {{"CmnActStandTurn", 0, 5, 10}, {"CmnActCrouchTurn", 0, 5, 10}},
-       0x47bbeb1b79cd8a03ull, 0x5994bc444ab37d6eull},
+       0x47bbeb1b79cd8a03ull, 0x30cb61112c679ea0ull},
       {"walks",
        {{nullptr, 0, 6, 20}, {nullptr, 0, 5, 4}, {"CmnActBWalk", 0, 4, 12}, {nullptr, 0, 5, 4}},
-       0xaa2a90c97406678aull, 0xb3f74b63bc4d9baaull},
+       0xaa2a90c97406678aull, 0xd307ea367ba33328ull},
       {"dash_and_stop",
        {{"CmnActFDash", kDashInput, 6, 20}, {nullptr, 0, 5, 20}},
-       0x29dacd858f23ef19ull, 0x2fcda0e9c1db8c23ull},
-      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0x4d8eceecf3d0643aull},
+       0x29dacd858f23ef19ull, 0x388d32c1c30c903ull},
+      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0x92232677ac7ef07cull},
       {"jumps",
        {{"CmnActJumpPre", 0, 5, 60}, {"CmnActJumpPre", kForward | kHigh, 5, 70},
         {"CmnActJumpPre", kBackward, 5, 60}},
-       0xc019b223026cc3afull, 0x55b59c3507fb981dull},
+       0xc019b223026cc3afull, 0xc575ca35fd7b978dull},
       {"air_dashes",
        {{"CmnActJumpPre", 0, 5, 12}, {"CmnActAirFDash", 0, 5, 40}, {"CmnActJumpPre", 0, 5, 12},
         {"CmnActAirBDash", 0, 5, 50}},
-       0x6aa10bd77e605b88ull, 0x32138b58ad67c868ull},
+       0x6aa10bd77e605b88ull, 0xfdebd6f523f37102ull},
   };
   for (const auto& s : scenarios) {
     const Trace first = RunScenario(s.steps), second = RunScenario(s.steps);

@@ -26,9 +26,15 @@ class CPUMatchTest : public ScriptTest {
     work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
     BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
     *choices = 0;
+    int32_t delays[2] = {};
     for (int i = 0; i < kFrames; ++i) {
       world.Step();
-      for (int p = 0; p < 2; ++p) *choices += world.Fighter(p)->cpuParams.cpuRangeLock != 0;
+      // A chosen move draws a new think delay; a move kept in range holds the range lock.
+      for (int p = 0; p < 2; ++p) {
+        const CPUParams& c = world.Fighter(p)->cpuParams;
+        *choices += c.cpuRangeLock != 0 || c.cpuThinkDelay > delays[p];
+        delays[p] = c.cpuThinkDelay;
+      }
     }
     work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
     return world.hashes;

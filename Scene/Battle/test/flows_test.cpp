@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x4f083356fa672a25ull, 0x3e40624756f09d76ull, 0x22671a59b8fc820aull, 0xb9ebefcb14d15186ull,
-                          0x94dff94136457097ull, 0xceb5203846f2aa89ull, 0x5b54001e4df53e93ull, 0x29552d84bbb25570ull,
-                          0xe84448be767b5a1bull, 0x20864e0fc3d95394ull, 0xaed84e5d4bd41017ull}));
+                         {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xfb767d3b095ec65cull,
+                          0x827c5fc702ae483full, 0x148285578af19557ull, 0xd98d6c320d89581bull, 0x7278bb47bdd06d80ull,
+                          0x7ae31d41fc2e89dbull, 0xfd78791140f0107eull, 0x952b05e46a6d9e65ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x80132dc0c3308fbdull,
-       0x549483d4388dbf07ull, 0x1d733b713ad05b34ull, 0xdfe6a6515cf72497ull, 0x8c77c99b0cb6d51ull,
-       0xaf954fd15eb13f37ull, 0xd26c31aa03102f14ull, 0x7a3c886ca7528f11ull, 0xbbd52f0ee4c413daull,
-       0x32b3c95a80519b0ull}));
+      {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xf987428517e70209ull,
+       0x75c74e1ea93be289ull, 0x42d2594311dc058ull, 0xb50972ec513d2a8dull, 0x22c67e5cb8e78553ull,
+       0xd7f3b90c421e1eb5ull, 0xaa2eeb27e90f23cull, 0x5ad7f7c86160c1f1ull, 0xf32fe9edad78b44ull,
+       0xa4dd24dc86ca299cull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x570d2c6ad4ae699dull, 0xec8c392a579cc8a4ull, 0xfc910a2359826d7cull, 0x7dd1403be716d404ull,
-                    0xb240a04fda411a6cull, 0x4f0f5ed47f2e64eeull}});
+                   {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xafc2c29dc4923a4ull,
+                    0x604cb1f9649792a4ull, 0xe4c59b47bb6f312eull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x97345ebfd2066d9dull, 0xb9fbb344bc1a3bfcull, 0x5023726840491f3cull, 0xef6c197dffcf7d42ull}});
+                   {0x1235834716597a3ull, 0x870322dac3e48112ull, 0xfca2a1b09a33e2c8ull, 0x7337220f64fa53eaull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x97345ebfd2066d9dull, 0xb9fbb344bc1a3bfcull, 0x5023726840491f3cull, 0x2ad90baaede4ae0aull,
-                    0xa7f14683bcdc5fd6ull, 0xa3efac5de2589aafull, 0xc463d7795ae21f0cull}});
+                   {0x1235834716597a3ull, 0x870322dac3e48112ull, 0xfca2a1b09a33e2c8ull, 0x277e1764aac4b208ull,
+                    0xf1d9e08e8cd23f8ull, 0x5dc91787fa293579ull, 0x267afdefe29addaeull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x5acad8799527378full, 0xc0ecf8d81956be48ull, 0x634541d70ec9b4c0ull, 0x324d85cf505d391ull,
-                    0xb836b36e1eea3dcaull, 0xf45d98edc6a08c3aull}});
+                   {0xfd3edbf579c349f5ull, 0xf8575a4b9f792bcbull, 0xab0ae77bc1de73edull, 0x6ef92425762fd617ull,
+                    0x3eea476d384d3543ull, 0x42bb61e15624e718ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -475003, 254000},
-                   {0x2b5acb97bf6387a5ull, 0xe6feb2e4220f5fffull}});
+                   {0x6923e9ee53bcf09full, 0xf6512f8dfe768981ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xc70d89c6aeb84d9ull, 0x3c61b41fecd72857ull}});
+                   {0x5c61546f724cce17ull, 0x86b229509f18e297ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xc70d89c6aeb84d9ull, 0x90ae1576c9eca28aull}});
+                   {0x5c61546f724cce17ull, 0xd4aa6af9520613d0ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x8e03cede77eef465ull, 0xa23fd1248459663eull, 0xffb3067e5eea3d14ull, 0xf1b4c2c99825840dull,
-                    0xc4b35673e7a8b08bull}});
+                   {0x458bf3c6e25b4f0bull, 0xa164bc63586cef0dull, 0x60c9e61ec66640ffull, 0x316256bfee1238b6ull,
+                    0xb55bae7e9e89a88cull}});
   return flows;
 }
 

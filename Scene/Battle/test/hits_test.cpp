@@ -492,6 +492,36 @@ TEST_F(HitTest, MissionsAreToldWhetherAGuardWasJust) {
   }
 }
 
+TEST_F(HitTest, ThrowsTellTheMissionAndTrainingRuntimesTheirResultAndEscape) {
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  struct Case {
+    const char* name;
+    int32_t penalty, counterState, escapeLock;
+    uint32_t result, blocked;
+  };
+  for (const Case& c : {Case{"plain", 0, 0, 0, 0, 0}, Case{"reject miss", 1, 0, 0, 2, 0},
+                        Case{"counter", 0, 1, 0, 1, 0}, Case{"escape locked", 0, 0, 5, 0, 1}}) {
+    a->hitsDone = 0;
+    a->attackData.Reset();
+    SetByte(a->attackData, 10, 0, 1);  // the throw byte
+    a->attackData.words[8] = 5;        // the escape window
+    a->statusFlags = d->statusFlags = d->stateFlags = 0;
+    d->rejectTimer = d->rejectInput = 0;
+    d->rejectPenalty = c.penalty;
+    d->counterState = c.counterState;
+    d->escapeLock = c.escapeLock;
+    mission->throwResult = 9;
+    training->lastThrowBlocked = mission->guidePause = 9;
+    a->ProcessHit(d, 0);
+    ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit) << c.name;
+    EXPECT_EQ(mission->throwResult, c.result) << c.name;
+    EXPECT_EQ(training->lastThrowBlocked, c.blocked) << c.name;
+    EXPECT_EQ(mission->guidePause, c.blocked) << c.name;
+    EXPECT_EQ(d->escapeWindow, c.blocked ? 29 : 5) << c.name;
+  }
+}
+
 TEST_F(HitTest, AContactWithTheDummyDrawsTheTrainingRandomWordsAgain) {
   GAME_GetGameWork().GameMode = kModeTraining;
   VX_MTRandom expected = VX_Random::GetTable()[1];

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x4dc6a5d2531c4534ull, 0xb403f1b437a9d216ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x5c5945159da33e12ull, 0xc425fa24333162f5ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xd5e2bc3236f01469ull, 0x9729cb41623a7306ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xa5172cf338b7ea72ull, 0x139defe05acdee23ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x777dc6b02a30f8f3ull, 0x95f14d8c7e8047a0ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x219bce97658783abull, 0xee0214382fe0f980ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x4a15c396cd730c7full, 0x380460fd01a9bd9ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xb175efe5fa1f0fe7ull, 0x20019d5d64e355c6ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf1dec1f0d67763f0ull, 0x41e13d4cb496ce9bull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x2d6d1b43b18178beull, 0x79b956991801907eull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x4dc6a5d2531c4534ull, 0x2d067163900c6c85ull, 0xc4f8687a38aa3922ull, 0xdba47bf1f7fe163aull}},
+       {0x219bce97658783abull, 0x20541217d007afbbull, 0x6667fdcf34c32c0ull, 0xae7171d12242cffaull}},
   };
   return matches;
 }

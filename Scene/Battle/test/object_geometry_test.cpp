@@ -315,7 +315,7 @@ TEST_F(ObjectGeometryTest, SmallOperationsOfTheHitCode) {
   EXPECT_EQ(o->facing, 1u);
 
   // Push motion: with keepSpeed 0 the recoil is the extra speed, backwards.
-  o->receivedPushback = 700;
+  o->resolvedHitParams.Word(HitParams::kFirstWord + HitParams::kPushBack) = 700;
   o->pushVelocity = 5;
   AssignObjectRef(o->lastAttacker, p);
   o->ResetPushMotion(0);

@@ -340,11 +340,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x983aeb1c067e493eull, 0xa67402527d058246ull, 0xfcbd0f34564c0eaull}},
+    {"idle", "5*600", "5*600", false, {0xcba6fd8a8da53daaull, 0x3b5d98bc91b057aull, 0xf126249a9fb679f4ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x9c2cd45eaae2c796ull, 0x499f34b838f6f98eull, 0xae88d64ad4c170baull}},
+     {0xd6d497296269d890ull, 0x947bc7ba64b69ad6ull, 0x75d44070d95afe74ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x7721c0e2c4d6ce64ull, 0x7d899432189a3947ull, 0x180479be3e20f2b6ull}},
+     {0x19dc7b08dbb8c8faull, 0xa51b7c3eacb5ec2full, 0x8e4407e440a41cb6ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
