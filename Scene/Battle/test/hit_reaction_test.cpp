@@ -491,6 +491,25 @@ TEST_F(HitReactionTest, TheReactionChoiceByPostureHeightAndStun) {
       EXPECT_EQ(f->ReceivedHitWord(Fighter::kStaggerB), 20);
     }
   }
+  // Off the floor, the height is taken where the hit landed, before the grounded reaction
+  // puts the fighter down: 250000 - 100000 is a low hit.
+  {
+    BattleWorld world;
+    world.Start();
+    Fighter* f = world.Fighter(1);
+    f->receivedAttack.words[AttackData::kFlags] = 0;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kGroundReactionKind) = 0;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kAirReactionKind) = 0;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kHitStun) = 13;
+    f->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kFreezeLimit) = 0;
+    f->posY = 100000;
+    f->contactPointY = 250000.0f;
+    f->stateFlags |= 0x2;
+    f->pendingRequest.Clear();
+    EXPECT_EQ(f->ChooseDamageAction(), 1);
+    EXPECT_STREQ(f->pendingRequest.name.c_str(), "CmnActHitStandLowLv2");
+    EXPECT_EQ(f->posY, 0);
+  }
   // Without a hit, no reaction; with the no-reaction flag, an answer without one.
   BattleWorld world;
   world.Start();

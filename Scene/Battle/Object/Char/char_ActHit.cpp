@@ -77,6 +77,8 @@ int32_t OBJ_CCharBase::ChooseDamageAction() {
     hit = true;
   }
   if (!hit) return 0;
+  // The height where the hit landed, before a grounded reaction puts the fighter on the floor.
+  const float hitHeight = GetHitHeight();
   // 2, 3. The input side, and whether the reaction is an air one.
   inputSide = GetRootFacing();
   const uint32_t attackFlags = static_cast<uint32_t>(receivedAttack.words[AttackData::kFlags]);
@@ -126,7 +128,7 @@ int32_t OBJ_CCharBase::ChooseDamageAction() {
       if (charStateFlags & kPostureCrouching)
         ChooseHitLevelAction(0);
       else
-        ChooseHitLevelAction(GetHitHeight() >= kHighHitHeight ? 1 : 2);
+        ChooseHitLevelAction(hitHeight >= kHighHitHeight ? 1 : 2);
       break;
     case kBDown:
     case kBDownAlt:
