@@ -27,17 +27,17 @@ constexpr uint32_t kPosturePose = 0x18000000;
 constexpr int32_t kPrimerUnit = 10000;
 constexpr int32_t kPrimerHeatCost = -(10000 / 2);
 
-// The kind-specific set-ups of kinds 1 to 4, on the ground and in the air.
-using SetUp = void (OBJ_CBase::*)();
-constexpr SetUp kGroundSetUps[4] = {&OBJ_CBase::Command17000, &OBJ_CBase::Command17002, &OBJ_CBase::Command17004,
-                                    &OBJ_CBase::Command17017};
-constexpr SetUp kAirSetUps[4] = {&OBJ_CBase::Command17001, &OBJ_CBase::Command17003, &OBJ_CBase::Command17005,
-                                 &OBJ_CBase::Command17018};
-// What an object that is not a fighter runs for kinds 1 to 4.
-constexpr SetUp kObjectSetUps[4] = {&OBJ_CBase::Command2009, &OBJ_CBase::Command2010, &OBJ_CBase::Command2011,
-                                    &OBJ_CBase::Command2012};
-
-bool IsKind(uint32_t kind) { return kind >= 1 && kind <= 4; }
+// The kind-specific set-up of kinds 1 to 4, on the ground or in the air. A switch rather
+// than a table of member pointers, which gcc's sanitizer builds misread as uninitialised.
+void RunFighterSetUp(OBJ_CBase* o, uint32_t kind, bool air) {
+  switch (kind) {
+    case 1: air ? o->Command17001() : o->Command17000(); break;
+    case 2: air ? o->Command17003() : o->Command17002(); break;
+    case 3: air ? o->Command17005() : o->Command17004(); break;
+    case 4: air ? o->Command17018() : o->Command17017(); break;
+    default: break;
+  }
+}
 
 // Saves the x and y velocities, gravity and x acceleration, then stops the movement.
 void SaveAndStop(OBJ_CBase* o, uint32_t withPush) {
@@ -50,10 +50,13 @@ void SaveAndStop(OBJ_CBase* o, uint32_t withPush) {
 
 // A non-fighter's kind-specific step; another kind is a fatal data error.
 void RunObjectSetUp(OBJ_CBase* o, uint32_t kind, const char* what) {
-  if (IsKind(kind))
-    (o->*kObjectSetUps[kind - 1])();
-  else
-    KS_Assert(kObjectSource, __LINE__, "%s", what);
+  switch (kind) {
+    case 1: o->Command2009(); break;
+    case 2: o->Command2010(); break;
+    case 3: o->Command2011(); break;
+    case 4: o->Command2012(); break;
+    default: KS_Assert(kObjectSource, __LINE__, "%s", what);
+  }
 }
 
 }  // namespace
@@ -320,7 +323,7 @@ void OBJ_CBase::Command17011(VX_String32 name, uint32_t kind, uint32_t air, uint
     RunObjectSetUp(this, kind, "InitializeForLockGrip");
   } else {
     if (air == 0) SaveAndStop(this, 1);
-    if (IsKind(kind)) (this->*(air == 0 ? kGroundSetUps : kAirSetUps)[kind - 1])();
+    RunFighterSetUp(this, kind, air != 0);
   }
   // 3, 4.
   Command11076(air);
@@ -382,7 +385,7 @@ void OBJ_CBase::Command17012(uint32_t kind, uint32_t variant, uint32_t) {
     OBJ_CCharBase* f = static_cast<OBJ_CCharBase*>(this);
     f->curveFramesLeft = 0;
     f->curvePeak = 0;
-    if (IsKind(kind)) (this->*(variant == 0 ? kGroundSetUps : kAirSetUps)[kind - 1])();
+    RunFighterSetUp(this, kind, variant != 0);
   } else {
     RunObjectSetUp(this, kind, "InitializeForLockExe");
   }
