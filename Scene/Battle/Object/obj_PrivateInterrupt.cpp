@@ -13,8 +13,9 @@ namespace {
 constexpr uint64_t kEveryEvent = ~uint64_t(0);
 constexpr int32_t kBuiltInValue = 1;  // operand kind of a built-in value
 
-// The events a routine is passed, one bit per event id.
-constexpr uint64_t Events(std::initializer_list<int> ids) {
+// The events a routine is passed, one bit per event id (the lines of the routines that
+// filter in the dispatch use it).
+[[maybe_unused]] constexpr uint64_t Events(std::initializer_list<int> ids) {
   uint64_t mask = 0;
   for (int id : ids) mask |= uint64_t(1) << id;
   return mask;
