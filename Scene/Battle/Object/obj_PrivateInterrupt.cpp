@@ -33,7 +33,13 @@ constexpr InterruptEntry kInterrupts[] = {
     {"MonoeyeLine", MonoeyeLine, kEveryEvent},
     // puppet companion, remote staff
     // random summons, bat familiar and wind requests
+    {"QR_Intrpt", QR_Intrpt, kEveryEvent},
+    {"PipControl", PipControl, kEveryEvent},
+    {"IM_EasyModeWind", IM_EasyModeWind, kEveryEvent},
     // doll companion
+    {"OvrixFollow", OvrixFollow, Events({3})},
+    {"OvrixAttack", OvrixAttack, Events({3, 14, 43})},
+    {"OvrixDamage", OvrixDamage, Events({0, 3})},
 };
 
 }  // namespace
