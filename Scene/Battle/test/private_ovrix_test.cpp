@@ -28,6 +28,11 @@ constexpr uint32_t kOwnPoint = 100;
 constexpr int32_t kEnergyMax = 1000;
 
 std::string Pending(const OBJ_CBase* o) { return o->pendingRequest.name.c_str(); }
+OBJ_String16 Name16(const char* text) {
+  OBJ_String16 name;
+  name.Assign(text);
+  return name;
+}
 
 class OvrixTest : public ScriptTest {
  protected:
@@ -291,6 +296,78 @@ TEST_F(OvrixTest, TheDamageEndGoesBackToFollowingOrLeaves) {
   OvrixDamage(*doll, 0);
   EXPECT_EQ(doll->GetOperandValue(2, 56), 1);
   EXPECT_EQ(Pending(doll), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OvrixTest, TheDispatchPassesTheFollowRoutineOnlyTheIdlingEvent) {
+  OBJ_CBase* doll = Doll("OVAct_Follow", -200000, 0);
+  doll->Command32(Name16("OvrixFollow"));
+  for (int event : {0, 14, 16, 43, 44}) doll->PrivateInterrupt(event);
+  EXPECT_EQ(doll->posX, -200000);
+  doll->PrivateInterrupt(3);
+  EXPECT_EQ(doll->posX, -184000);
+  // The damage routine takes event 0 and does nothing with it.
+  doll = Doll("OVAct_DamageEnd", 0, 0);
+  doll->Command32(Name16("OvrixDamage"));
+  doll->PrivateInterrupt(0);
+  EXPECT_EQ(Pending(doll), "");
+  doll->PrivateInterrupt(3);
+  EXPECT_EQ(Pending(doll), "OVAct_SwitchFollow");
+}
+
+// The fighter walks forward and back, jumps up and forward while its doll
+// follows; the doll's actions along the way and the per-frame hashes are kept.
+std::vector<uint64_t> RunDoll(BattleWorld& world, std::string* actions) {
+  const kit::BattlePacks packs = kit::WriteCompanionFighterPacks(battle_content::FileCode(kOD));
+  world.Place(kScriptSlot, packs.scr);
+  world.Place(kCellSlot, packs.col);
+  BattleWorld::Setup setup;
+  setup.fighters[0] = kOD;
+  world.Start(setup);
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->Command23003(0, 1, 0, 4, kEnergyMax, kEnergyMax, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  f->Command4000(KS_Name32("OVAct_Spawn"), kOwnPoint);
+  OBJ_CBase* doll = f->lastCreated.Get();
+  const size_t start = world.hashes.size() - 1;
+  std::string last;
+  for (uint32_t word : BattleWorld::Words("6*40 5*20 4*200 5*20 8*1 5*150 9*1 5*150")) {
+    world.Step(word);
+    if (last != doll->actionName.c_str()) {
+      last = doll->actionName.c_str();
+      *actions += last + " ";
+    }
+  }
+  return std::vector<uint64_t>(world.hashes.begin() + static_cast<long>(start), world.hashes.end());
+}
+
+class OvrixScenarioTest : public ScriptTest {};
+
+TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHashes) {
+  std::string actions;
+  std::vector<uint64_t> first;
+  {
+    BattleWorld world;
+    first = RunDoll(world, &actions);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+  }
+  for (const char* seen : {"OVAct_Follow", "OVAct_FMove", "OVAct_FMoveEnd", "OVAct_BMove", "OVAct_BMoveEnd",
+                           "OVAct_Jump", "OVAct_AirF", "OVAct_AirD", "OVAct_Landing"})
+    EXPECT_NE(actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << actions;
+  std::string again;
+  BattleWorld world;
+  EXPECT_EQ(FirstDifference(first, RunDoll(world, &again)), -1);
+  EXPECT_EQ(again, actions);
+
+  const size_t frames[3] = {1, 300, 580};
+  const uint64_t golden[3] = {0x130dbccf1c97fca3ull, 0x7c2bf90d8e52084dull, 0x193c581d9ee95f48ull};
+  uint64_t fold = 0;
+  for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(first[frames[i]], golden[i]) << "doll follow frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
+  EXPECT_EQ(fold, 0xfc058188efbcf9e7ull) << "doll follow every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace
