@@ -18,6 +18,7 @@
 #include "Scene/Battle/test/world_fixture.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
 #include "tools/kit/companion_packs.h"
 
 namespace {
@@ -313,6 +314,145 @@ TEST_F(WindTest, WaitsSixFramesNeedsTheSegmentTheStyleAndClearsAtTheActionEnd) {
   Ready(3, 0, true, false, false);
   IM_EasyModeWind(*wind, 1);
   EXPECT_EQ(Value(wind, 62), 0);
+}
+
+TEST_F(WindTest, TheWindCheckContinuesAtTheLabelOfTheWindSideOnce) {
+  // The check object runs the private function every frame and turns to face the
+  // opponent on the left: a positive wind blows against it (label 135, side 2).
+  OBJ_CBase* flog = Spawn(1, "IMFlog");
+  flog->userFlags = 7;
+  world.Step();
+  EXPECT_EQ(flog->userFlags, 7);  // no wind: nothing
+  EXPECT_EQ(Value(flog, 48), 0);
+  owner->windFrames = 100;
+  owner->windForce = 3000;
+  world.Step();
+  world.Step();
+  EXPECT_EQ(flog->facing, 1u);
+  EXPECT_EQ(Value(flog, 48), 2);
+  EXPECT_EQ(flog->userFlags, 0);
+  flog->userFlags = 7;
+  for (int i = 0; i < 3; ++i) world.Step();
+  EXPECT_EQ(flog->userFlags, 7);  // the same side again: nothing
+  owner->windForce = -3000;
+  world.Step();
+  world.Step();
+  EXPECT_EQ(Value(flog, 48), 1);
+  EXPECT_EQ(flog->userFlags, 0);
+  // Turning clears the side, so the same wind reacts again.
+  flog->userFlags = 7;
+  flog->facing = 0;
+  IM_FlogWindCheck(*flog, {});
+  EXPECT_EQ(flog->facing, 1u);
+  EXPECT_EQ(flog->userFlags, 0);
+  EXPECT_EQ(Value(flog, 48), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Both fighters in the easy style. "qr" with its counter set runs the summoner and the bat;
+// its sprite shows the marker from frame 60 to 100. "im" blows a wind from the start, its
+// wind object gets request 2 at frame 40 with the first button pressed, and its check
+// object reacts to the wind.
+struct SummonRun {
+  std::vector<uint64_t> hashes;
+  std::string summonFrames;  // owner frame counts of the summons
+  std::string pipPoses;      // the bat's actions as they change
+  int32_t windCalls = 0, windSide = 0;
+};
+
+SummonRun RunSummons(BattleWorld& world) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.PlayerRecord[0].ControlStyle = work.PlayerRecord[1].ControlStyle = 2;
+  for (int side = 0; side < 2; ++side) {
+    const kit::BattlePacks packs = kit::WriteCompanionFighterPacks(battle_content::FileCode(side == 0 ? kQR : kIM));
+    world.Place(kScriptSlot[side], packs.scr);
+    world.Place(kCellSlot[side], packs.col);
+  }
+  BattleWorld::Setup setup;
+  setup.fighters[0] = kQR;
+  setup.fighters[1] = kIM;
+  world.Start(setup);
+  OBJ_CCharBase* qr = world.Fighter(0);
+  OBJ_CCharBase* im = world.Fighter(1);
+  qr->fighterCounters[0] = 1;
+  im->Command23003(0, 1, 0, 4, 1000, 1000, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  im->windFrames = 150;
+  im->windForce = -3000;
+  auto spawn = [](OBJ_CCharBase* f, const char* action) {
+    f->Command4000(KS_Name32(action), kOwnPoint);
+    return f->lastCreated.Get();
+  };
+  OBJ_CBase* summoner = spawn(qr, "QRSummoner");
+  OBJ_CBase* pip = spawn(qr, "Pip");
+  OBJ_CBase* wind = spawn(im, "IMWind");
+  OBJ_CBase* flog = spawn(im, "IMFlog");
+
+  SummonRun run;
+  const size_t start = world.hashes.size() - 1;
+  int32_t calls = summoner->GetOperandValue(2, kit::kTestCallCount);
+  std::string pose;
+  for (uint32_t n = 1; n <= 160; ++n) {
+    if (n == 60) qr->RequestActionForced(KS_Name32(kit::kTestMarkerAction));
+    if (n == 100) qr->RequestActionForced(script_name::CmnActStand);
+    if (n == 40) wind->SetOperandValue(2, 62, 2);
+    const uint32_t pressA = n >= 40 && n < 44 ? GAME_GetAttackMask(1, 0) : 0;
+    world.StepMasks(BattleWorld::MaskOf(n < 30 ? 6 : 5, 0), pressA);
+    const int32_t now = summoner->GetOperandValue(2, kit::kTestCallCount);
+    if (now != calls) run.summonFrames += std::to_string(qr->frameCount) + " ";
+    calls = now;
+    if (pose != pip->actionName.c_str()) {
+      pose = pip->actionName.c_str();
+      run.pipPoses += pose + " ";
+    }
+  }
+  run.windCalls = wind->GetOperandValue(2, kit::kTestCallCount);
+  run.windSide = flog->GetOperandValue(2, 48);
+  run.hashes.assign(world.hashes.begin() + static_cast<long>(start), world.hashes.end());
+  return run;
+}
+
+class SummonScenarioTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    for (int side = 0; side < 2; ++side) saved[side] = GAME_GetGameWork().PlayerRecord[side].ControlStyle;
+  }
+  void TearDown() override {
+    for (int side = 0; side < 2; ++side) GAME_GetGameWork().PlayerRecord[side].ControlStyle = saved[side];
+    ScriptTest::TearDown();
+  }
+  uint32_t saved[2] = {};
+};
+
+TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes) {
+  SummonRun first;
+  {
+    BattleWorld world;
+    first = RunSummons(world);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+  }
+  // Every 30 frames of the owner; the bat hides on the marker and shows again; one wind
+  // function; the wind blows the way the left-facing check object faces (label 134).
+  EXPECT_EQ(first.summonFrames, "30 60 90 120 150 ");
+  EXPECT_EQ(first.pipPoses, "PipDashUp PipNeutral PipTurn PipHide PipTurn PipNeutral ");
+  EXPECT_EQ(first.windCalls, 1);
+  EXPECT_EQ(first.windSide, 1);
+  BattleWorld world;
+  const SummonRun again = RunSummons(world);
+  EXPECT_EQ(FirstDifference(first.hashes, again.hashes), -1);
+  EXPECT_EQ(again.summonFrames, first.summonFrames);
+
+  const size_t frames[3] = {1, 80, 160};
+  const uint64_t golden[3] = {0xac0be95d8ebe63d2ull, 0xd17572370dbdf481ull, 0x901150e5b9f2ce81ull};
+  uint64_t fold = 0;
+  for (uint64_t h : first.hashes) fold = fold * 1099511628211ull ^ h;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(first.hashes[frames[i]], golden[i])
+        << "summons frame " << frames[i] << std::hex << " 0x" << first.hashes[frames[i]];
+  EXPECT_EQ(fold, 0xeab5d2f1fe605535ull) << "summons every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace
