@@ -84,19 +84,22 @@ TEST_F(PrivateSummonsTest, SummonsOnlyEveryThirtyFramesForAnEasyHumanWithTheCoun
   const struct {
     uint32_t frame;
     uint32_t style;
+    uint32_t human;
     int32_t counter;
     uint32_t stateFlags;
     int32_t hitStun;
     bool summons;
   } cases[] = {
-      {60, 2, 1, 0, 0, true},   {90, 2, 5, 0, 0, true},  {61, 2, 1, 0, 0, false}, {89, 2, 1, 0, 0, false},
-      {60, 0, 1, 0, 0, false},  {60, 2, 0, 0, 0, false}, {60, 2, 1, 0x4, 0, false}, {60, 2, 1, 0, 3, false},
-      {0, 2, 1, 0x1, 0, true},
+      {60, 2, 1, 1, 0, 0, true},    {90, 2, 1, 5, 0, 0, true},  {61, 2, 1, 1, 0, 0, false},
+      {89, 2, 1, 1, 0, 0, false},   {60, 0, 1, 1, 0, 0, false}, {60, 2, 0, 1, 0, 0, false},
+      {60, 2, 1, 0, 0, 0, false},   {60, 2, 1, 1, 0x4, 0, false}, {60, 2, 1, 1, 0, 3, false},
+      {0, 2, 1, 1, 0x1, 0, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " style " << c.style << " counter " << c.counter
-                                    << " flags " << c.stateFlags << " stun " << c.hitStun);
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " style " << c.style << " human " << c.human
+                                    << " counter " << c.counter << " flags " << c.stateFlags << " stun " << c.hitStun);
     GAME_GetGameWork().PlayerRecord[0].ControlStyle = c.style;
+    GAME_GetGameWork().PlayerRecord[0].State = c.human;
     f->frameCount = c.frame;
     f->fighterCounters[0] = c.counter;
     f->stateFlags = c.stateFlags;
@@ -118,6 +121,7 @@ TEST_F(PrivateSummonsTest, SummonsOnlyEveryThirtyFramesForAnEasyHumanWithTheCoun
     EXPECT_EQ(qr->userWord, static_cast<int32_t>(VX_Random::Next(1) % 4) + 1);
     EXPECT_EQ(std::memcmp(&VX_Random::GetTable()[1], &after, sizeof after), 0);
   }
+  GAME_GetGameWork().PlayerRecord[0].State = 1;
 }
 
 TEST_F(PrivateSummonsTest, AHitGuardOrTouchStopsTheByteSequenceAndItsReadIndex) {
