@@ -23,12 +23,14 @@ constexpr const char* kTestDollMoveFunction = "AddDollMove";
 // in value 55 and note their number (1 to 8) in the user word.
 constexpr int32_t kTestCallCount = 55;
 
-// "qr": "QRSummoner" (summon interrupt with its random bytes, base 0, range 4) and the four
-// summon functions; "Pip" (bat familiar) with its "Pip..." actions and "BatDelete".
-// "im": "IMWind" (wind interrupt) with "FuncWind1" to "FuncWind8"; "IMFlog", which runs the
-// wind check every frame and notes the wind side at labels 134 and 135 in value 48.
-// "od": the doll's "OVAct_..." actions, each naming the routine of its phase; "OVAct_Spawn"
-// sets the follow distance (value 55) and the drain (value 57) and starts following.
+// The object script holds the objects of every routine, whatever the code:
+// "QRSummoner" (summon interrupt with its random bytes, base 0, range 4) and the four summon
+// functions; "Pip" (bat familiar) with its "Pip..." actions and "BatDelete"; "IMWind" (wind
+// interrupt) with "FuncWind1" to "FuncWind8"; "IMFlog", which runs the wind check every
+// frame and notes the wind side at labels 134 and 135 in value 48; the doll's "OVAct_..."
+// actions, each naming the routine of its phase, and "OVAct_Spawn", which sets the follow
+// distance (value 55) and the drain (value 57) and starts following. Tests use the codes
+// "qr", "im" and "od".
 BattlePacks WriteCompanionFighterPacks(const std::string& code);
 
 }  // namespace kit

@@ -64,12 +64,13 @@ void QR_Intrpt(OBJ_CBase& self, int eventId) {
   }
   if (eventId != kEventFrameStep) return;
   if (self.featureFlags & kFeatureByteSequence) {
-    if (uint8_t* record = self.GetExtraWork()) {
-      int32_t index = 0;
-      std::memcpy(&index, record + 4 * kReadIndexWord, 4);
-      index = Wrap(int64_t(index) + 1);
-      std::memcpy(record + 4 * kReadIndexWord, &index, 4);
-    }
+    // Without its record the routine skips the event.
+    uint8_t* record = self.GetExtraWork();
+    if (!record) return;
+    int32_t index = 0;
+    std::memcpy(&index, record + 4 * kReadIndexWord, 4);
+    index = Wrap(int64_t(index) + 1);
+    std::memcpy(record + 4 * kReadIndexWord, &index, 4);
   }
   OBJ_CCharBase* f = AsFighter(self.owner.Get());
   if (!f || !f->IsHumanControlStyle2() || !f->TestCondition(kCounterHeld) || (f->stateFlags & kStun) ||
