@@ -33,6 +33,7 @@ constexpr FunctionEntry kFunctions[] = {
     // chain simulation, chain jump and drain field
     // remote staff, puppet companion
     // random summons, bat familiar and wind requests
+    {Group::kGeneral, "IM_FlogWindCheck", IM_FlogWindCheck},
 };
 
 // The line of the report, kept as the report's own.

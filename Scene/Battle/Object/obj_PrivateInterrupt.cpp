@@ -13,9 +13,8 @@ namespace {
 constexpr uint64_t kEveryEvent = ~uint64_t(0);
 constexpr int32_t kBuiltInValue = 1;  // operand kind of a built-in value
 
-// The events a routine is passed, one bit per event id (the lines of the routines that
-// filter in the dispatch use it).
-[[maybe_unused]] constexpr uint64_t Events(std::initializer_list<int> ids) {
+// The events a routine is passed, one bit per event id.
+constexpr uint64_t Events(std::initializer_list<int> ids) {
   uint64_t mask = 0;
   for (int id : ids) mask |= uint64_t(1) << id;
   return mask;
@@ -34,7 +33,13 @@ constexpr InterruptEntry kInterrupts[] = {
     {"MonoeyeLine", MonoeyeLine, kEveryEvent},
     // puppet companion, remote staff
     // random summons, bat familiar and wind requests
+    {"QR_Intrpt", QR_Intrpt, kEveryEvent},
+    {"PipControl", PipControl, kEveryEvent},
+    {"IM_EasyModeWind", IM_EasyModeWind, kEveryEvent},
     // doll companion
+    {"OvrixFollow", OvrixFollow, Events({3})},
+    {"OvrixAttack", OvrixAttack, Events({3, 14, 43})},
+    {"OvrixDamage", OvrixDamage, Events({0, 3})},
 };
 
 }  // namespace

@@ -27,13 +27,20 @@ void SetPrivateValue(OBJ_CBase& self, int id, int32_t value);
 void DrainLine(OBJ_CBase& self, int eventId);
 void MonoeyeLine(OBJ_CBase& self, int eventId);
 
-// ----- random summons, bat familiar and wind requests -----
+// ----- random summons, bat familiar and wind requests (obj_PrivateSummons.cpp) -----
+void QR_Intrpt(OBJ_CBase& self, int eventId);
+void PipControl(OBJ_CBase& self, int eventId);
+void IM_EasyModeWind(OBJ_CBase& self, int eventId);
+void IM_FlogWindCheck(OBJ_CBase& self, OBJ_PrivateArgs args);
 
 // ----- puppet companion -----
 
 // ----- remote staff -----
 
-// ----- doll companion -----
+// ----- doll companion (obj_PrivateOvrix.cpp) -----
+void OvrixFollow(OBJ_CBase& self, int eventId);
+void OvrixAttack(OBJ_CBase& self, int eventId);
+void OvrixDamage(OBJ_CBase& self, int eventId);
 
 // ----- drive bits, extended laser and reflection shot -----
 
