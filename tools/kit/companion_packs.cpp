@@ -33,12 +33,14 @@ void Loop(ScriptBuilder& s, const std::string& name, const std::string& body,
   s.End();
 }
 
-// An action that runs `setup`, shows the body for `frames`, then asks for `next`.
+// An action that runs `setup`, shows the body for `frames` (and one more), then asks for
+// `next`.
 void Then(ScriptBuilder& s, const std::string& name, const std::string& body, uint32_t frames,
           const std::string& next, const std::function<void()>& setup = {}) {
   s.Action(name);
   if (setup) setup();
   s.Cell(body, frames);
+  s.Cell(body, 1);  // the commands after a cell run with it: the request waits for this one
   s.Request(next);
   s.Cell(body, kCellFrames);
   s.End();
@@ -114,7 +116,8 @@ Bytes WriteStaffFighterScripts(const std::string& code, bool steer) {
   });
   Loop(o, "RodNeutral", body, [&] { SetValue(o, 60, kHoverAndDown); });
   Loop(o, "RodEnkakuSousa", body, [&] { SetValue(o, 60, 0); });
-  Loop(o, "RodEnkakuSousaAttack", body, [&] {
+  // A steering step ends when its flight is over; a timed one when the staff says so.
+  Then(o, "RodEnkakuSousaAttack", body, steer ? kStaffFlightFrames : 999, "RodEnkakuSousaAttack", [&] {
     SetValue(o, 47, steer ? 1 : 0);
     SetValue(o, 53, kStaffLaunchSpeed);
     SetValue(o, 54, kStaffStepFrames);

@@ -24,6 +24,7 @@ constexpr int32_t kPuppetRestHeal = 3;
 // The staff's flight step: launch speed and frames of a timed step.
 constexpr int32_t kStaffLaunchSpeed = 20000;
 constexpr int32_t kStaffStepFrames = 14;
+constexpr uint32_t kStaffFlightFrames = 24;  // frames of a steering step
 
 Bytes WritePuppetFighterScripts(const std::string& code);
 // With `steer` the flight steps turn toward their direction and launch on frame 10;

@@ -34,8 +34,6 @@ constexpr int kInputEasySwitch = 11, kInputEasySwitch717 = 12, kInputSwitch = 28
 
 constexpr int32_t kNearFloorContact = 180000;
 
-int32_t Value(const OBJ_CBase& o, int32_t id) { return o.workValues[id - 47]; }
-void SetValue(OBJ_CBase& o, int32_t id, int32_t v) { o.Command41({2, id}, {0, v}); }
 
 void Request(OBJ_CBase& o, const char* name, int32_t priority) {
   o.Command24(KS_Name32(name), static_cast<uint32_t>(priority));
@@ -150,7 +148,7 @@ void OnSignal(OBJ_CBase& puppet) {
 }
 
 void OnActionBegin(OBJ_CBase& puppet) {
-  if (!(Value(puppet, kMode) & kModeDamaged)) {
+  if (!(PrivateValue(puppet, kMode) & kModeDamaged)) {
     puppet.extraSpeedX = 0;  // the push-back velocity
     return;
   }
@@ -174,14 +172,14 @@ void StepSwitch(OBJ_CBase& puppet, const OBJ_CCharBase& f) {
     const int32_t period = Truncate(static_cast<double>((1.0f - ratio) * 700.0f + 120.0f));
     held = static_cast<int32_t>(Phase(puppet) % static_cast<uint32_t>(period)) < period / 2;
   }
-  const int32_t previous = Value(puppet, kSwitchHeld);
-  SetValue(puppet, kSwitchHeld, held ? 1 : 0);
+  const int32_t previous = PrivateValue(puppet, kSwitchHeld);
+  SetPrivateValue(puppet, kSwitchHeld, held ? 1 : 0);
   if (!held && previous != 0) {
-    SetValue(puppet, kSwitchGrace, 4);
+    SetPrivateValue(puppet, kSwitchGrace, 4);
     return;
   }
-  if (Value(puppet, kSwitchGrace) != 0 && !InHitStop(&f) && !InHitStop(f.GetOpponentFighter()))
-    SetValue(puppet, kSwitchGrace, Value(puppet, kSwitchGrace) - 1);
+  if (PrivateValue(puppet, kSwitchGrace) != 0 && !InHitStop(&f) && !InHitStop(f.GetOpponentFighter()))
+    SetPrivateValue(puppet, kSwitchGrace, PrivateValue(puppet, kSwitchGrace) - 1);
 }
 
 void SetHealth(OBJ_CBase& puppet, int64_t health) {
@@ -193,17 +191,17 @@ void SetHealth(OBJ_CBase& puppet, int64_t health) {
 bool StepHealth(OBJ_CBase& puppet, bool dead, bool disturbed, int32_t story) {
   const bool fight = InFightPhase();
   if (InAction(puppet, "MordelleDie")) {
-    SetHealth(puppet, int64_t(puppet.health) + Value(puppet, kDieHeal));
+    SetHealth(puppet, int64_t(puppet.health) + PrivateValue(puppet, kDieHeal));
     if (puppet.health >= puppet.maxHealth || !fight) {
       SetHealth(puppet, puppet.maxHealth);
       Request(puppet, "MordelleRevive", 100);
     }
   }
-  if (InAction(puppet, "MordelleRest") && puppet.actionFrame > static_cast<uint32_t>(Value(puppet, kRestDelay)))
-    SetHealth(puppet, int64_t(puppet.health) + Value(puppet, kRestHeal));
-  if (Value(puppet, kDrain) > 0 && fight) SetHealth(puppet, int64_t(puppet.health) - Value(puppet, kDrain));
+  if (InAction(puppet, "MordelleRest") && puppet.actionFrame > static_cast<uint32_t>(PrivateValue(puppet, kRestDelay)))
+    SetHealth(puppet, int64_t(puppet.health) + PrivateValue(puppet, kRestHeal));
+  if (PrivateValue(puppet, kDrain) > 0 && fight) SetHealth(puppet, int64_t(puppet.health) - PrivateValue(puppet, kDrain));
 
-  const int32_t mode = Value(puppet, kMode);
+  const int32_t mode = PrivateValue(puppet, kMode);
   if (story == 0) {
     if ((mode & kModeDiesAtZero) && fight && puppet.health <= 0) Request(puppet, "MordelleDie", 400);
   } else if (mode & kModeDiesAtZero) {
@@ -219,26 +217,26 @@ bool StepHealth(OBJ_CBase& puppet, bool dead, bool disturbed, int32_t story) {
   if ((mode & kModeDamaged) && int64_t(puppet.actionFrame) > int64_t(puppet.receivedStunFrames) - 8)
     Request(puppet, InAction(puppet, "MordelleDamageBody") ? "MordelleDamageBodyEnd" : "MordelleDamageLegEnd", 100);
 
-  if (Value(puppet, kWaitingDamage) > 0 && puppet.actionFrame >= 4 && fight) {
-    int64_t d = Value(puppet, kWaitingDamage);
-    const int32_t mask = Value(puppet, kDamageMask), rate = Value(puppet, kRepeatRate);
+  if (PrivateValue(puppet, kWaitingDamage) > 0 && puppet.actionFrame >= 4 && fight) {
+    int64_t d = PrivateValue(puppet, kWaitingDamage);
+    const int32_t mask = PrivateValue(puppet, kDamageMask), rate = PrivateValue(puppet, kRepeatRate);
     if (mask != 0 && rate > 0) {
       // At most three reductions: a category taken once, twice, three times or more.
       const int32_t taken[3] = {kTakenOnce, kTakenTwice, kTakenThrice};
       int i = 0;
-      for (; i < 3 && (Value(puppet, taken[i]) & mask); ++i) d = rate * d / 1000;
-      if (i < 3) SetValue(puppet, taken[i], Value(puppet, taken[i]) | mask);
+      for (; i < 3 && (PrivateValue(puppet, taken[i]) & mask); ++i) d = rate * d / 1000;
+      if (i < 3) SetPrivateValue(puppet, taken[i], PrivateValue(puppet, taken[i]) | mask);
     }
     SetHealth(puppet, int64_t(puppet.health) - d);
-    SetValue(puppet, kWaitingDamage, 0);
-    SetValue(puppet, kRepeatRate, 0);
+    SetPrivateValue(puppet, kWaitingDamage, 0);
+    SetPrivateValue(puppet, kRepeatRate, 0);
   }
   return true;
 }
 
 // Walks, or stands in control, while active with nothing queued.
 void StepMovement(OBJ_CBase& puppet, const OBJ_CCharBase& f) {
-  if (!(Value(puppet, kMode) & kModeActive)) return;
+  if (!(PrivateValue(puppet, kMode) & kModeActive)) return;
   const uint32_t half = puppet.facing;
   bool fwd = Input(puppet, f, half, kInputForward), back = Input(puppet, f, half, kInputBack);
   if (puppet.IsCPU()) {
@@ -252,15 +250,15 @@ void StepMovement(OBJ_CBase& puppet, const OBJ_CCharBase& f) {
 }
 
 void StepAttack(OBJ_CBase& puppet, int32_t code) {
-  const int32_t queued = Value(puppet, kQueuedAttack);
+  const int32_t queued = PrivateValue(puppet, kQueuedAttack);
   if (!puppet.IsCPU() && queued > 0) code = queued;
-  const int32_t mode = Value(puppet, kMode);
+  const int32_t mode = PrivateValue(puppet, kMode);
   const bool quick = (mode & kModeQuickWindow) && puppet.actionFrame <= 4 && queued == 0 &&
-                     Value(puppet, kLastAttack) == 0 && code >= 9;
+                     PrivateValue(puppet, kLastAttack) == 0 && code >= 9;
   if (!(mode & kModeActive) && !quick) return;
   if (const char* action = AttackAction(code)) Request(puppet, action, 200);
-  SetValue(puppet, kLastAttack, queued);
-  SetValue(puppet, kQueuedAttack, 0);
+  SetPrivateValue(puppet, kLastAttack, queued);
+  SetPrivateValue(puppet, kQueuedAttack, 0);
 }
 
 // The main step, every frame.
@@ -278,23 +276,23 @@ void StepFrame(OBJ_CBase& puppet, const OBJ_CCharBase& f) {
   if (!puppet.IsStopped() && !StepHealth(puppet, dead, disturbed, story)) return;
 
   const int32_t code = ChooseMordelleAttack(puppet);
-  if (InAction(puppet, "MordelleStarting") && Value(puppet, kSwitchGrace) != 0) {
-    const int32_t queued = Value(puppet, kQueuedAttack);
-    if (queued == 0 || (queued < 9 && code > 9 && code > queued)) SetValue(puppet, kQueuedAttack, code);
+  if (InAction(puppet, "MordelleStarting") && PrivateValue(puppet, kSwitchGrace) != 0) {
+    const int32_t queued = PrivateValue(puppet, kQueuedAttack);
+    if (queued == 0 || (queued < 9 && code > 9 && code > queued)) SetPrivateValue(puppet, kQueuedAttack, code);
   }
   const bool fight = InFightPhase();
-  if ((Value(puppet, kMode) & kModeSelfStart) && !disturbed && Value(puppet, kSwitchHeld) != 0 &&
+  if ((PrivateValue(puppet, kMode) & kModeSelfStart) && !disturbed && PrivateValue(puppet, kSwitchHeld) != 0 &&
       puppet.frameCount > 3 && !RequestPending(puppet) && fight)
     Request(puppet, "MordelleStarting", 200);
 
   if (!RequestPending(puppet) && !disturbed && fight) {
-    if (Value(puppet, kSwitchGrace) == 0 && Value(puppet, kQueuedAttack) == 0)
+    if (PrivateValue(puppet, kSwitchGrace) == 0 && PrivateValue(puppet, kQueuedAttack) == 0)
       StepMovement(puppet, f);
     else
       StepAttack(puppet, code);
   }
 
-  if (!RequestPending(puppet) && (Value(puppet, kMode) & kModeActive) && !disturbed && opp) {
+  if (!RequestPending(puppet) && (PrivateValue(puppet, kMode) & kModeActive) && !disturbed && opp) {
     const int32_t x = puppet.GetWorldPosX(), ox = opp->GetWorldPosX();
     if ((x > ox && puppet.facing == 0) || (x < ox && puppet.facing == 1)) Request(puppet, "MordelleTurn", 100);
   }
@@ -379,8 +377,8 @@ void MordelleIntrpt(OBJ_CBase& self, int eventId) {
       const char* action = eventId == 31 ? "MordelleRush" : eventId == 32 ? "MordelleBomb"
                            : eventId == 33 ? "MordelleStrike" : "MordelleLock";
       Request(self, action, 200);
-      SetValue(self, kMode, Value(self, kMode) & ~(kModeSelfStart | kModeActive));
-      SetValue(self, kQueuedAttack, 0);
+      SetPrivateValue(self, kMode, PrivateValue(self, kMode) & ~(kModeSelfStart | kModeActive));
+      SetPrivateValue(self, kQueuedAttack, 0);
       break;
     }
     case 42:
@@ -399,10 +397,10 @@ void OS_ExGageByMordelleHitPoint(OBJ_CBase& self, OBJ_PrivateArgs) {
 }
 
 void CheckMordelleAttackableSub(OBJ_CBase& self, OBJ_PrivateArgs) {
-  const OBJ_CBase* puppet = self.GetControlObject(11);
+  OBJ_CBase* puppet = self.GetControlObject(11);
   int32_t answer = 0;
   if (puppet) {
-    const int32_t mode = Value(*puppet, kMode);
+    const int32_t mode = PrivateValue(*puppet, kMode);
     answer = (mode & (kModeSelfStart | kModeActive)) || InAction(*puppet, "MordelleStarting") ||
              ((mode & kModeQuickWindow) && puppet->actionFrame <= 5);
   }

@@ -27,8 +27,6 @@ constexpr int32_t kTurnLimit = 7000;
 constexpr int32_t kNearFighter = 80000;
 constexpr int kEntryRecord = 29;
 
-int32_t Value(const OBJ_CBase& o, int32_t id) { return o.workValues[id - 47]; }
-void SetValue(OBJ_CBase& o, int32_t id, int32_t v) { o.Command41({2, id}, {0, v}); }
 void Request(OBJ_CBase& o, const char* name, int32_t priority) {
   o.Command24(KS_Name32(name), static_cast<uint32_t>(priority));
 }
@@ -73,28 +71,28 @@ namespace {
 void StepRemoteFlight(OBJ_CBase& staff) {
   if (staff.GetWorldPosY() <= kFloorY) staff.Command1006(kFloorY);
   if (staff.actionFrame == 1) {
-    const int32_t next = Value(staff, kNextStep), count = Value(staff, kStepCount);
+    const int32_t next = PrivateValue(staff, kNextStep), count = PrivateValue(staff, kStepCount);
     const uint8_t* record = staff.extraWork;
     if (next == 0 && count == 0) {
-      SetValue(staff, kDirection, 6);
-      SetValue(staff, kNextStep, 1);
+      SetPrivateValue(staff, kDirection, 6);
+      SetPrivateValue(staff, kNextStep, 1);
     } else if (next < count && record && next >= 0 && next < kPatternSteps) {
-      SetValue(staff, kDirection, RecordWord(record, next));
-      SetValue(staff, kNextStep, next + 1);
+      SetPrivateValue(staff, kDirection, RecordWord(record, next));
+      SetPrivateValue(staff, kNextStep, next + 1);
     } else if (next >= count) {
       Request(staff, "RodEnkakuSousaLastAttack", 200);
     }
     return;
   }
-  if (Value(staff, kSteer) & kSteering) {
-    const int32_t offset = RodDirectionOffset(Value(staff, kDirection));
+  if (PrivateValue(staff, kSteer) & kSteering) {
+    const int32_t offset = RodDirectionOffset(PrivateValue(staff, kDirection));
     const int32_t target = offset - 90000;
     int32_t d = VX_AngleDiff(staff.rotation, target);
     staff.Command1073(Word(d < -kTurnLimit ? -kTurnLimit : d > kTurnLimit ? kTurnLimit : d));
     d = VX_AngleDiff(staff.rotation, target);
     staff.Command1073(Word(int64_t(d) * 32 / 100));
-    if (staff.actionFrame == 10) staff.Command1109(Word(Value(staff, kLaunchSpeed)), Word(-int64_t(offset)));
-  } else if (staff.actionFrame >= static_cast<uint32_t>(Value(staff, kStepFrames))) {
+    if (staff.actionFrame == 10) staff.Command1109(Word(PrivateValue(staff, kLaunchSpeed)), Word(-int64_t(offset)));
+  } else if (staff.actionFrame >= static_cast<uint32_t>(PrivateValue(staff, kStepFrames))) {
     Request(staff, "RodEnkakuSousaAttack", 200);
   }
 }
@@ -105,18 +103,18 @@ void StepRecording(OBJ_CBase& staff, const OBJ_CCharBase& f) {
   int32_t n = f.fighterCounters[3];
   n = n < 1 ? 6 : n > 7 ? 7 : n;
   if (staff.actionFrame <= 1) {
-    SetValue(staff, kNextStep, 0);
-    SetValue(staff, kStepCount, 0);
+    SetPrivateValue(staff, kNextStep, 0);
+    SetPrivateValue(staff, kStepCount, 0);
     return;
   }
   uint8_t* record = staff.GetExtraWork();
   if (!record) return;
-  const int32_t count = Value(staff, kStepCount);
+  const int32_t count = PrivateValue(staff, kStepCount);
   if (!staff.IsCPU() && !f.IsHumanControlStyle2()) {
     const uint8_t* half = f.inputTable[f.inputSide & 1];
     if (!half[kEntryRecord]) return;
     if (count == 0) {
-      SetValue(staff, kNextStep, 0);
+      SetPrivateValue(staff, kNextStep, 0);
       for (int i = 0; i < kPatternSteps; ++i) SetRecordWord(record, i, 0);
     }
     if (count >= n) return;
@@ -124,18 +122,18 @@ void StepRecording(OBJ_CBase& staff, const OBJ_CCharBase& f) {
       if (half[d.entry]) {
         SetRecordWord(record, count, d.code);
         staff.Command7000(KS_Name32("ice_fast"));
-        SetValue(staff, kStepCount, count + 1);
+        SetPrivateValue(staff, kStepCount, count + 1);
         return;
       }
     return;
   }
   if (count < n && DrawBattle() % 15 == 0) {
     if (count == 0) {
-      SetValue(staff, kNextStep, 0);
+      SetPrivateValue(staff, kNextStep, 0);
       WriteRodPattern(record, DrawBattle() % 7);
     }
     staff.Command7000(KS_Name32("ice_fast"));
-    SetValue(staff, kStepCount, count + 1);
+    SetPrivateValue(staff, kStepCount, count + 1);
   }
 }
 
@@ -166,7 +164,7 @@ void StepHover(OBJ_CBase& staff, const OBJ_CCharBase& f) {
   const int32_t theta = VX_AngleFromRadians(Wrap(int64_t(bx) - ax), Wrap(int64_t(by) - ay));
   const int32_t target = Wrap(-int64_t(staff.GetFacingSign()) * (int64_t(theta) + 90000));
   staff.Command1073(Word(int64_t(VX_AngleDiff(VX_AngleNormalize(staff.rotation), target)) * 40 / 100));
-  const int32_t mode = Value(staff, kMode);
+  const int32_t mode = PrivateValue(staff, kMode);
   const int64_t percent = (mode & kSlowFollow) ? 7 : 40;
   staff.Command1003(Word((int64_t(ax) - staff.GetWorldPosX()) * percent / 100));
   staff.Command1007(Word((int64_t(ay) - staff.GetWorldPosY()) * percent / 100));
@@ -175,7 +173,7 @@ void StepHover(OBJ_CBase& staff, const OBJ_CCharBase& f) {
     staff.Command1072(Word(target));
     staff.Command1001(Word(ax));
     staff.Command1006(Word(ay));
-    SetValue(staff, kMode, Value(staff, kMode) & ~kSnap);
+    SetPrivateValue(staff, kMode, PrivateValue(staff, kMode) & ~kSnap);
   }
 }
 
@@ -188,8 +186,8 @@ void StepFrame(OBJ_CBase& staff, const OBJ_CCharBase& f) {
     StepRecording(staff, f);
   }
   if (staff.IsStopped()) return;
-  if (Value(staff, kMode) & kHover) StepHover(staff, f);
-  if (InAction(staff, "RodReturn") && Value(staff, kDirection) != 0) {
+  if (PrivateValue(staff, kMode) & kHover) StepHover(staff, f);
+  if (InAction(staff, "RodReturn") && PrivateValue(staff, kDirection) != 0) {
     staff.Command2072(3, 0, 0, 20000, 1);
     staff.Command1019(90);
     staff.Command1024(90);
@@ -220,7 +218,7 @@ void SM_Rod(OBJ_CBase& self, int eventId) {
     return;
   }
   if (eventId != 43 && eventId != 46) return;
-  const int32_t mode = Value(self, kMode);
+  const int32_t mode = PrivateValue(self, kMode);
   if (mode & (eventId == 43 ? kDownOnHit : kDownOnGuard))
     Request(self, "RodDamageDown", 300);
   else if (mode & kHover)

@@ -9,6 +9,7 @@
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/test/object_fixture.h"
+#include "engine/core/random.h"
 #include "game/framework/game_work.h"
 
 namespace {
@@ -197,7 +198,9 @@ TEST_F(PuppetTest, TheScriptedSignalForcesItsPose) {
     args[1] = c.b;
     MordelleIntrpt(*puppet, 42);
     EXPECT_EQ(Pending(), c.pose) << std::hex << c.a;
-    if (c.pose[0]) EXPECT_TRUE(puppet->pendingRequest.flags & OBJ_CBase::kRequestForcedMark);
+    if (c.pose[0]) {
+      EXPECT_TRUE(puppet->pendingRequest.flags & OBJ_CBase::kRequestForcedMark);
+    }
   }
   args[0] = args[1] = 0;
 }
@@ -300,7 +303,7 @@ TEST_F(PuppetTest, PrivateFunctionsReadAndSteerThePuppet) {
   f->posX = 0;
   puppet->posX = 300000;
   GetPP0Distance(*puppet, args);
-  EXPECT_EQ(puppet->resultValue, 3000);
+  EXPECT_EQ(puppet->resultValue, 300000);
 }
 
 }  // namespace

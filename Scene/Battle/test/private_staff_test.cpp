@@ -8,6 +8,7 @@
 #include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/test/object_fixture.h"
+#include "engine/core/angle.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
 
@@ -168,7 +169,7 @@ TEST_F(StaffTest, ASteeringStepTurnsAtMostSevenThousandPlusAThirdOfTheRest) {
   Value(53) = 20000;
   SM_Rod(*staff, 44);
   EXPECT_EQ(staff->velocityX, 0);
-  EXPECT_EQ(staff->velocityY, 20000);
+  EXPECT_EQ(staff->velocityY, VX_Sin(900) * 20000 / 1000);
 }
 
 TEST_F(StaffTest, ATimedStepEndsAfterItsFrames) {
