@@ -6,51 +6,22 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/obj_PrivateRoutines.h"
-#include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/Object/obj_SharedValues.h"
-#include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Battle/test/companion_fixture.h"
 #include "engine/core/random.h"
-#include "game/framework/game_work.h"
 
 namespace {
 
 constexpr int kSwitch = 28;
-constexpr int kPuppetRegister = 11 - 4;
 
-class PuppetTest : public ObjectTest {
+class PuppetTest : public CompanionTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
-    f = Fighter(0);
-    g = Fighter(1);
-    f->charCode.Assign("os");
-    AssignObjectRef(f->opponent, g);
-    AssignObjectRef(g->opponent, f);
-    puppet = Spawn(f, 0);
-    AssignObjectRef(f->linkRegisters[kPuppetRegister], puppet);
+    SetUpCompanion("os");
+    puppet = companion;
     puppet->Command23020(10000);
     puppet->Command23021(10000);
-    manager->sequence.phase = BATTLE_CSequence::kFight;
   }
-  void TearDown() override {
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
-    work.PlayerRecord[0].RunMark = 0;
-    ObjectTest::TearDown();
-  }
-  void In(const char* action) {
-    puppet->actionName = KS_Name32(action);
-    puppet->pendingRequest.Clear();
-  }
-  int32_t& Value(int id) { return puppet->workValues[id - 47]; }
-  std::string Pending() const { return puppet->pendingRequest.name.c_str(); }
-
-  OBJ_CCharBase* f = nullptr;
-  OBJ_CCharBase* g = nullptr;
   OBJ_CBase* puppet = nullptr;
 };
 

@@ -6,48 +6,25 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/obj_PrivateRoutines.h"
-#include "Scene/Battle/Object/obj_ScriptNames.h"
-#include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Battle/test/companion_fixture.h"
 #include "engine/core/angle.h"
 #include "engine/core/random.h"
-#include "game/framework/game_work.h"
 
 namespace {
 
-constexpr int kStaffRegister = 11 - 4;
 constexpr int kRecordEntry = 29, kForwardEntry = 120, kUpEntry = 146;
 
-class StaffTest : public ObjectTest {
+class StaffTest : public CompanionTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
-    f = Fighter(0);
-    f->charCode.Assign("sm");
-    AssignObjectRef(f->opponent, Fighter(1));
-    staff = Spawn(f, 0);
-    AssignObjectRef(f->linkRegisters[kStaffRegister], staff);
+    SetUpCompanion("sm");
+    staff = companion;
   }
-  void TearDown() override {
-    GAME_GetGameWork().PlayerRecord[0].State = GAME_GetGameWork().PlayerRecord[1].State = 0;
-    ObjectTest::TearDown();
-  }
-  void In(const char* action, uint32_t frame) {
-    staff->actionName = KS_Name32(action);
-    staff->actionFrame = frame;
-    staff->pendingRequest.Clear();
-  }
-  int32_t& Value(int id) { return staff->workValues[id - 47]; }
   int32_t Record(int i) const {
     int32_t v;
     std::memcpy(&v, staff->extraWork + 4 * i, 4);
     return v;
   }
-  std::string Pending() const { return staff->pendingRequest.name.c_str(); }
-
-  OBJ_CCharBase* f = nullptr;
   OBJ_CBase* staff = nullptr;
 };
 
