@@ -4,12 +4,8 @@
 // frame.
 #include <benchmark/benchmark.h>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
-#include "Scene/Battle/test/world_fixture.h"
-#include "engine/core/fatal_error.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
+#include "bench/bench_world.h"
 #include "tools/kit/jonbin.h"
 
 namespace {
@@ -24,22 +20,13 @@ kit::Bytes ShotCell() {
 }
 
 void BM_AttackPass(benchmark::State& state) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   BattleWorld world;
   world.Start();
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   const kit::Bytes cell = ShotCell();
-  VX_String32 loop;
-  loop.Assign("EffLoop");
   for (int i = 0; i < kProjectiles; ++i) {
-    ObjectCreateParam param;
-    param.player = i % 2;
-    param.team = i % 2;
-    param.kind = 19;
-    param.parent = world.Fighter(i % 2);
-    param.actionName = loop;
+    ObjectCreateParam param = bench::LoopingEffect(world, i);
     param.x = -500000 + 10000 * i;
     param.y = 20000;
     manager->CreateObject(param);

@@ -12,14 +12,12 @@
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Battle/test/load_fixture.h"
+#include "bench/bench_world.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_controllers.h"
-#include "engine/core/fatal_error.h"
 #include "engine/core/file_reader_thread.h"
 #include "game/framework/system_manager.h"
 #include "game/online/network_mode.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
 #include "tools/kit/sample_data.h"
 
 namespace {
@@ -63,9 +61,7 @@ void SetUpVersus() {
 }
 
 void BM_BattleStartToFirstFrame(benchmark::State& state) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   SampleFolder folder;
   if (!folder.ok()) {
     state.SkipWithError("the sample data set cannot be written");

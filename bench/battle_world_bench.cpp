@@ -3,12 +3,8 @@
 // 0.3 ms a frame, the frame's state hash under 0.5 ms.
 #include <benchmark/benchmark.h>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
-#include "Scene/Battle/test/world_fixture.h"
-#include "engine/core/fatal_error.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
+#include "bench/bench_world.h"
 
 namespace {
 
@@ -16,9 +12,7 @@ constexpr int kEffects = 200;
 
 // A started world with the effects running and the fighters blowing.
 void Populate(BattleWorld& world) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   world.Start();
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   VX_String32 loop;

@@ -4,40 +4,25 @@
 // the weights and draws one. Target on one core: under 10 µs a call.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
-#include "Scene/Battle/test/world_fixture.h"
-#include "engine/core/fatal_error.h"
+#include "bench/bench_world.h"
 #include "game/framework/game_work.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
 
 namespace {
 
 // Fills the table to 100 moves; every record is the computer's and free in the neutral group.
 void DefineMoves(OBJ_CCharBase* f) {
-  f->Command14000();
-  for (int32_t i = f->skillTable.skillCount; i < SkillTable::kRecords; ++i) {
-    VX_String32 name;
-    name.Assign(("Move" + std::to_string(i)).c_str());
-    f->Command14001(name, 0x100 * (1 + i % 5) + i % 9);
-    f->Command14002();
-  }
+  bench::FillMoveTable(f, [](OBJ_CCharBase*, int32_t) {});
   for (int32_t i = 0; i < f->skillTable.skillCount; ++i) {
     SkillRecord& r = f->skillTable.records[i];
     r.flags |= skill_flags::kFlagCPU | skill_flags::kFlagFreeGroup1;
     r.conditions[0] = 0;
     r.cpuCooldownMin = 0;
   }
-  f->skillTable.nameIndex.Sort();
 }
 
 void BM_ChooseCPUMove(benchmark::State& state) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   BattleWorld world;
   world.Start();
   GAME_GetGameWork().PlayerRecord[0].State = 0;

@@ -6,14 +6,8 @@
 // fighters.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
-#include "Scene/Battle/test/world_fixture.h"
-#include "engine/core/fatal_error.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
+#include "bench/bench_world.h"
 
 namespace {
 
@@ -22,35 +16,18 @@ constexpr int kOtherObjects = 198;
 // Fills the table to 100 moves on the ground presets of the five buttons, free in the
 // neutral situation, none of whose inputs the neutral pad sets.
 void DefineMoves(OBJ_CCharBase* f) {
-  f->Command14000();
-  for (int32_t i = f->skillTable.skillCount; i < SkillTable::kRecords; ++i) {
-    VX_String32 name;
-    name.Assign(("Move" + std::to_string(i)).c_str());
-    f->Command14001(name, 0x100 * (1 + i % 5) + i % 9);
-    f->Command14018(1, 0, 0);
-    f->Command14002();
-  }
-  f->skillTable.nameIndex.Sort();
+  bench::FillMoveTable(f, [](OBJ_CCharBase* g, int32_t) { g->Command14018(1, 0, 0); });
 }
 
 void BM_FighterFrame(benchmark::State& state) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   BattleWorld world;
   world.Start();
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   OBJ_CCharBase* fighters[2] = {world.Fighter(0), world.Fighter(1)};
   for (OBJ_CCharBase* f : fighters) DefineMoves(f);
-  VX_String32 loop;
-  loop.Assign("EffLoop");
   for (int i = 0; i < kOtherObjects; ++i) {
-    ObjectCreateParam param;
-    param.player = i % 2;
-    param.team = i % 2;
-    param.kind = 19;
-    param.parent = fighters[i % 2];
-    param.actionName = loop;
+    ObjectCreateParam param = bench::LoopingEffect(world, i);
     param.x = -500000 + 5000 * i;
     param.y = 20000;
     manager->CreateObject(param);

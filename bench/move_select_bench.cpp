@@ -5,14 +5,8 @@
 // frame for both fighters.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
-#include "Scene/Battle/test/world_fixture.h"
-#include "engine/core/fatal_error.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
+#include "bench/bench_world.h"
 
 namespace {
 
@@ -22,26 +16,17 @@ constexpr uint32_t kTargetEntry = 230;
 // Fills the table to 100 moves on the ground presets of the five buttons, free in the
 // neutral situation; the first of them takes input entry 230 alone, which no pad sets.
 void DefineMoves(OBJ_CCharBase* f) {
-  f->Command14000();
-  for (int32_t i = f->skillTable.skillCount; i < SkillTable::kRecords; ++i) {
-    VX_String32 name;
-    name.Assign(("Move" + std::to_string(i)).c_str());
-    const uint32_t preset = 0x100 * (1 + i % 5) + i % 9;
-    f->Command14001(name, preset);
-    f->Command14018(1, 0, 0);
+  bench::FillMoveTable(f, [](OBJ_CCharBase* g, int32_t i) {
+    g->Command14018(1, 0, 0);
     if (i == kTarget) {
-      for (int32_t& code : f->skillTable.records[i].inputs) code = 0;
-      f->Command14012(kTargetEntry);
+      for (int32_t& code : g->skillTable.records[i].inputs) code = 0;
+      g->Command14012(kTargetEntry);
     }
-    f->Command14002();
-  }
-  f->skillTable.nameIndex.Sort();
+  });
 }
 
 void BM_MoveSelect(benchmark::State& state) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   BattleWorld world;
   world.Start();
   OBJ_CCharBase* fighters[2] = {world.Fighter(0), world.Fighter(1)};

@@ -6,17 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "bench/bench_world.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
-#include "engine/core/fatal_error.h"
 #include "engine/core/random.h"
 #include "engine/render/render_command_buffer.h"
 #include "game/framework/class_generator_steam.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/jonbin.h"
 
@@ -39,9 +36,7 @@ kit::Bytes Cell(int parts) {
 }
 
 void BM_DrawPass(benchmark::State& state) {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
   GAMESTEAM_CClassGenerator generator;
   GAME_SetClassGenerator(&generator);
   VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);

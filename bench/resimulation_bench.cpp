@@ -5,16 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "Scene/Battle/test/resim_fixture.h"
-#include "engine/core/fatal_error.h"
-#include "host/app/dialog.h"
-#include "host/app/window.h"
+#include "bench/bench_world.h"
 
 namespace {
 
 void Prepare() {
-  host::SelectBackend(host::Backend::Null);
-  host::SetMessageBoxHook([](const char*, const char*) {});
-  VX_SetMainThread();
+  bench::HeadlessHost();
 }
 
 void BM_Resimulate99SecondRound(benchmark::State& state) {

@@ -183,6 +183,14 @@ void OBJ_CCharBase::BindCrashOrSlide() {
           ReceivedHitWord(kSlide) != 0 ? script_name::CmnActAomukeSlideKeep : script_name::CmnActBDownCrash);
 }
 
+void OBJ_CCharBase::BeginLaunchedReaction() {
+  BeginHitReaction(1, 1);
+  charStateFlags |= kPostureAirReaction;
+  stateFlags |= kStateInStun;
+  Permit({13034});
+  BindCrashOrSlide();
+}
+
 void OBJ_CCharBase::ActBDownUpper(uint32_t event) { DownUpper(event, 0); }
 void OBJ_CCharBase::ActFDownUpper(uint32_t event) { DownUpper(event, 1); }
 void OBJ_CCharBase::ActVDownUpper(uint32_t event) { DownUpper(event, 2); }
@@ -220,11 +228,7 @@ void OBJ_CCharBase::ActBlowoff(uint32_t event) {
 
 void OBJ_CCharBase::ActKirimomiUpper(uint32_t event) {
   if (event == kEventActionBegun) {
-    BeginHitReaction(1, 1);
-    charStateFlags |= kPostureAirReaction;
-    stateFlags |= kStateInStun;
-    Permit({13034});
-    BindCrashOrSlide();
+    BeginLaunchedReaction();
     Command3029(1);
     if (GetWorldPosY() <= 0 && velocityY <= 0)
       Force(ReceivedHitWord(kSlide) != 0 ? script_name::CmnActAomukeSlideKeep : script_name::CmnActBDownCrash);
@@ -239,11 +243,7 @@ void OBJ_CCharBase::ActKirimomiUpper(uint32_t event) {
 
 void OBJ_CCharBase::ActSkeleton(uint32_t event) {
   if (event == kEventActionBegun) {
-    BeginHitReaction(1, 1);
-    charStateFlags |= kPostureAirReaction;
-    stateFlags |= kStateInStun;
-    Permit({13034});
-    BindCrashOrSlide();
+    BeginLaunchedReaction();
     Command1017();
     Command1022();
     Command1037();

@@ -153,11 +153,7 @@ void OBJ_CCharBase::ActLandSpinDown(uint32_t event) {
 
 void OBJ_CCharBase::ActVertSpin(uint32_t event) {
   if (event == kEventActionBegun) {
-    BeginHitReaction(1, 1);
-    Permit({13034});
-    charStateFlags |= kPostureAirReaction;
-    stateFlags |= kStateInStun;
-    BindCrashOrSlide();
+    BeginLaunchedReaction();
   } else if (event == kEventFrame) {
     CheckWallBound(0);
   } else if (event == kEventFalling) {

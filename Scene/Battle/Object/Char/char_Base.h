@@ -258,6 +258,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   void MarkDownContact();
   // Binds the crash, or the face-up slide when the attack slides, to the landing.
   void BindCrashOrSlide();
+  // The begin of a launched reaction: the hit start, air posture, stun, permit 13034 and
+  // the crash (or slide) bound to the landing.
+  void BeginLaunchedReaction();
   // The freeze's early end when the opponent is itself in stun, and its mash test.
   void EndFreezeEarly();
   bool IsFreezeMash();
