@@ -32,6 +32,13 @@ constexpr FunctionEntry kFunctions[] = {
     // drive bits, extended laser and reflection shot
     // chain simulation, chain jump and drain field
     // remote staff, puppet companion
+    {Group::kGeneral, "SM_JumpToRodSpeed", SM_JumpToRodSpeed},
+    {Group::kGeneral, "SM_JumpToRodNearCheck1", SM_JumpToRodNearCheck1},
+    {Group::kGeneral, "SM_JumpToRodNearCheck2", SM_JumpToRodNearCheck2},
+    {Group::kGeneral, "OS_ExGageByMordelleHitPoint", OS_ExGageByMordelleHitPoint},
+    {Group::kGeneral, "CheckMordelleAttackableSub", CheckMordelleAttackableSub},
+    {Group::kGeneral, "ForceMordelleRest", ForceMordelleRest},
+    {Group::kGeneral, "GetPP0Distance", GetPP0Distance},
     // random summons, bat familiar and wind requests
     {Group::kGeneral, "IM_FlogWindCheck", IM_FlogWindCheck},
 };

@@ -32,6 +32,8 @@ constexpr InterruptEntry kInterrupts[] = {
     {"DrainLine", DrainLine, kEveryEvent},
     {"MonoeyeLine", MonoeyeLine, kEveryEvent},
     // puppet companion, remote staff
+    {"MordelleIntrpt", MordelleIntrpt, kEveryEvent},
+    {"SM_Rod", SM_Rod, kEveryEvent},
     // random summons, bat familiar and wind requests
     {"QR_Intrpt", QR_Intrpt, kEveryEvent},
     {"PipControl", PipControl, kEveryEvent},

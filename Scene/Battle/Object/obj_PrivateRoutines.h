@@ -33,9 +33,27 @@ void PipControl(OBJ_CBase& self, int eventId);
 void IM_EasyModeWind(OBJ_CBase& self, int eventId);
 void IM_FlogWindCheck(OBJ_CBase& self, OBJ_PrivateArgs args);
 
-// ----- puppet companion -----
+// ----- puppet companion (obj_PrivateMordelle.cpp) -----
+void MordelleIntrpt(OBJ_CBase& self, int eventId);
+void OS_ExGageByMordelleHitPoint(OBJ_CBase& self, OBJ_PrivateArgs args);
+void CheckMordelleAttackableSub(OBJ_CBase& self, OBJ_PrivateArgs args);
+void ForceMordelleRest(OBJ_CBase& self, OBJ_PrivateArgs args);
+void GetPP0Distance(OBJ_CBase& self, OBJ_PrivateArgs args);
+// The puppet's attack code (0 to 14): a player's input, else the weighted random choice
+// (one draw of generator 1) over the weights MordelleAttackWeights gives.
+constexpr int kMordelleAttackCodes = 15;
+int32_t ChooseMordelleAttack(OBJ_CBase& puppet);
+void MordelleAttackWeights(OBJ_CBase& puppet, int32_t weights[kMordelleAttackCodes]);
 
-// ----- remote staff -----
+// ----- remote staff (obj_PrivateRod.cpp) -----
+void SM_Rod(OBJ_CBase& self, int eventId);
+void SM_JumpToRodSpeed(OBJ_CBase& self, OBJ_PrivateArgs args);
+void SM_JumpToRodNearCheck1(OBJ_CBase& self, OBJ_PrivateArgs args);
+void SM_JumpToRodNearCheck2(OBJ_CBase& self, OBJ_PrivateArgs args);
+// The angle offset of a flight direction code, thousandths of a degree (6 for 0 and 5).
+int32_t RodDirectionOffset(int32_t code);
+// The computer's recorded steps, pattern 0 to 6 (6 draws seven numbers), as words 0..6.
+void WriteRodPattern(uint8_t* record, uint32_t pattern);
 
 // ----- doll companion (obj_PrivateOvrix.cpp) -----
 void OvrixFollow(OBJ_CBase& self, int eventId);
