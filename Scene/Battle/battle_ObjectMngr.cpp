@@ -5,6 +5,7 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -309,6 +310,8 @@ uint8_t* TakeRecord(uint8_t (&inUse)[N], uint8_t (&records)[N][Bytes]) {
   for (int i = 0; i < N; ++i) {
     if (inUse[i]) continue;
     inUse[i] = 1;
+    // A fresh owner never sees the previous owner's words.
+    std::memset(records[i], 0, Bytes);
     return records[i];
   }
   return nullptr;

@@ -102,8 +102,8 @@ class BATTLE_CObjectManager {
   void ReleaseAll();
   // Appends a field unless 100 are there (then 0); answers 1.
   uint32_t AddForceField(float x, float y, float z, float radius, float centreForce, float edgeForce, uint32_t unused);
-  // A free work record of the pool (its in-use byte set), or null when all are taken;
-  // ReturnWork gives one back.
+  // The lowest free work record of the pool, zeroed and marked in use, or null when all
+  // are taken; ReturnWork gives one back.
   uint8_t* TakeExtraWork();
   uint8_t* TakeLargeExtraWork();
   void ReturnExtraWork(const uint8_t* record);

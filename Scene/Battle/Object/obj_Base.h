@@ -376,8 +376,11 @@ class OBJ_CBase {
   int ClearEvents();
   int RunEventBlock(const uint8_t* block);
   int CallFunction(const VX_String32& name);
-  // The built-in per-object routines; none exist before the fighters do.
-  int PrivateInterrupt(int) { return 0; }
+  // The owner fighter's built-in routines, by name (obj_PrivateInterrupt.cpp,
+  // obj_PrivateFunction.cpp): the interrupt after every raised event, the function once
+  // with command 23030's eight words. Both answer 0.
+  int PrivateInterrupt(int eventId);
+  int PrivateFunction(const VX_String32& name, const int32_t (&args)[8]);
 
   // Related objects and the object's report (obj_Links.cpp).
   OBJ_CBase* GetControlObject(uint32_t selector);
