@@ -5,7 +5,7 @@
 
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_DrawParam.h"
-#include "Scene/Battle/Object/obj_PrivateBitsChain.h"
+#include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/Object/obj_PrivateChainRecord.h"
 #include "Scene/Battle/Object/obj_PrivateStrip.h"
 #include "engine/core/curve.h"

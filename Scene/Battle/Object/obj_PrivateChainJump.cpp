@@ -3,7 +3,7 @@
 // the boss field that drains the opponent.
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_Geometry.h"
-#include "Scene/Battle/Object/obj_PrivateBitsChain.h"
+#include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 
 using namespace ks_cmd_math;
@@ -25,8 +25,6 @@ constexpr int32_t kDrainGain = 25, kDrainLoss = 20;
 constexpr uint8_t kDrainGlowFrames = 20;
 constexpr uint32_t kOwnPoint = 0xFFFF;  // point -1: the object's own position
 
-int32_t Value(const OBJ_CBase* o, int32_t id) { return o->workValues[id - 47]; }
-void SetValue(OBJ_CBase* o, int32_t id, int32_t v) { o->Command41({1, id}, {0, v}); }
 
 // The flight's sprite label from its slope: s the forward speed (0 counts as 1), vy upward.
 int32_t FlightLabel(int64_t s, int64_t vy) {
@@ -43,7 +41,7 @@ VX_String32 NameOf(const char* text) {
 }  // namespace
 
 void KusariJumpIdling(OBJ_CBase& self, OBJ_PrivateArgs) {
-  if (self.actionFrame >= uint32_t(Value(&self, kValueCancelFrame))) {
+  if (self.actionFrame >= uint32_t(PrivateValue(self, kValueCancelFrame))) {
     self.Command13014(1);
     self.Command13015(1);
     self.Command21007(kSelectorHead, kEventHeadReached);
@@ -52,13 +50,13 @@ void KusariJumpIdling(OBJ_CBase& self, OBJ_PrivateArgs) {
   int64_t s = self.facing == 1 ? -int64_t(self.velocityX) : int64_t(self.velocityX);
   if (s == 0) s = 1;
   const int32_t label = FlightLabel(s, self.velocityY);
-  if (self.actionFrame >= uint32_t(Value(&self, kValueEndFrame))) {
+  if (self.actionFrame >= uint32_t(PrivateValue(self, kValueEndFrame))) {
     self.Command11(Word(label + 100));
     self.Command2037(0);
-    SetValue(&self, kValueLabel, label);
-  } else if (label != Value(&self, kValueLabel)) {
+    SetPrivateValue(self, kValueLabel, label);
+  } else if (label != PrivateValue(self, kValueLabel)) {
     self.Command11(Word(label));
-    SetValue(&self, kValueLabel, label);
+    SetPrivateValue(self, kValueLabel, label);
   }
 }
 

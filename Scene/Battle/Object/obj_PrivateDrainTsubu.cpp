@@ -2,7 +2,7 @@
 // amount hands it out in "drain_tsubu" particles, and each particle gives its share to its
 // owner as health.
 #include "Scene/Battle/Object/obj_CommandMath.h"
-#include "Scene/Battle/Object/obj_PrivateBitsChain.h"
+#include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/framework/game_work.h"
 #include "game/modes/abyss_mode.h"
@@ -24,7 +24,7 @@ constexpr uint32_t kPointNone = 0xFFFF;
 void CreateDrainTsubu(OBJ_CBase& self, OBJ_PrivateArgs) {
   const OBJ_CBase* owner = self.owner.Get();
   const int32_t ownerPlayer = owner ? owner->player : self.player;
-  const int32_t amount = self.workValues[kValueAmount - 47];
+  const int32_t amount = PrivateValue(self, kValueAmount);
   const int32_t unit = GAME_GetGameWork().IsSideActive(ownerPlayer) ? kShareUnitActiveSide : kShareUnit;
   int32_t share = 0, size = kSmallSize;
   bool last = false;
@@ -38,7 +38,7 @@ void CreateDrainTsubu(OBJ_CBase& self, OBJ_PrivateArgs) {
     last = true;
   }
   if (last) self.Command13(kSelectorSelf);  // this particle is the last
-  self.Command41({1, kValueAmount}, {0, Wrap(int64_t(amount) - share)});
+  SetPrivateValue(self, kValueAmount, Wrap(int64_t(amount) - share));
   if (GAME_GetGameWork().GameMode == kModeAbyss && GetAbyssState()->IsItemActive(ownerPlayer, kItemDrainBoost, 1)) {
     size = size * 150 / 100;
     share = Wrap(int64_t(share) * 200 / 100);
@@ -48,7 +48,7 @@ void CreateDrainTsubu(OBJ_CBase& self, OBJ_PrivateArgs) {
   self.Command4004(name, kPointNone);
   OBJ_CBase* particle = self.GetControlObject(kSelectorCreated);
   if (!particle) return;
-  particle->Command41({1, kValueAmount}, {0, share});
+  SetPrivateValue(*particle, kValueAmount, share);
   particle->Command1096(Word(size));
 }
 
@@ -57,5 +57,5 @@ void DrainTubuKaihuku(OBJ_CBase& self, OBJ_PrivateArgs) {
   if (BATTLE_CObjectManager::GetInstance()->sequence.phase != BATTLE_CSequence::kFight || !owner ||
       owner->IsHealthDepleted())
     return;
-  self.Command21000(Word(self.workValues[kValueAmount - 47]));
+  self.Command21000(Word(PrivateValue(self, kValueAmount)));
 }

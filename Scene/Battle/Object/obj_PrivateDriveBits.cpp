@@ -5,7 +5,7 @@
 
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_Geometry.h"
-#include "Scene/Battle/Object/obj_PrivateBitsChain.h"
+#include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/Object/obj_PrivateStrip.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/angle.h"
@@ -77,12 +77,12 @@ void CurrentPoint(const OBJ_CBase& self, int32_t* point) {
 
 void CheckCreateRefrectionShot(OBJ_CBase& self, OBJ_PrivateArgs) {
   if (!self.isFighter) return;
-  self.Command41({1, kResultValue}, {0, 0});
-  if (FindBit(self, IsReflectionPoint)) self.Command41({1, kResultValue}, {0, 1});
+  SetPrivateValue(self, kResultValue, 0);
+  if (FindBit(self, IsReflectionPoint)) SetPrivateValue(self, kResultValue, 1);
 }
 
 void DriveBitAngleHoming(OBJ_CBase& self, OBJ_PrivateArgs args) {
-  if (!IsDriveBit(&self) || self.workValues[kValueHoming - 47] == 0) return;
+  if (!IsDriveBit(&self) || PrivateValue(self, kValueHoming) == 0) return;
   const OBJ_CBase* target = self.opponent.Get();
   if (!target) return;
   const int32_t world = self.GetWorldRotation();
@@ -174,7 +174,7 @@ void ReflectionShotIdling(OBJ_CBase& self, OBJ_PrivateArgs args) {
   if (IsDriveBit(&self)) return;
   OBJ_CBase* target = self.linkRegisters[kSelectorTarget - 4].Get();
   if (!target) return;
-  const int32_t state = self.workValues[kValueShotState - 47];
+  const int32_t state = PrivateValue(self, kValueShotState);
   if (state == kShotFlying) {
     const int32_t dist = Distance1000(self.GetWorldPosX(), self.GetCenterPosY(), target->GetWorldPosX(),
                                       target->GetCenterPosY());
@@ -185,7 +185,7 @@ void ReflectionShotIdling(OBJ_CBase& self, OBJ_PrivateArgs args) {
       target->Command1084(1);
     }
     if (target->poolState == OBJ_CBase::kPoolActive && r == 1 && int64_t(dist) < int64_t(speed) * 15 / 10)
-      self.Command41({1, kValueShotState}, {0, kShotArrived});
+      SetPrivateValue(self, kValueShotState, kShotArrived);
     return;
   }
   if (state != kShotArrived || target->isFighter) return;
@@ -196,6 +196,6 @@ void ReflectionShotIdling(OBJ_CBase& self, OBJ_PrivateArgs args) {
   mode.Assign(PrivateOperand(self, args, 1) != 0 ? "ModeUltimateReflection" : "ModeReflection");
   // The shot signals itself: its own script switches it into the reflection action.
   self.Command23155(kSelectorSelf, mode, 4);
-  self.Command41({1, kValueShotState}, {0, kShotReflected});
+  SetPrivateValue(self, kValueShotState, kShotReflected);
   self.Command23090(kSelectorSelf);
 }

@@ -30,7 +30,30 @@ constexpr FunctionEntry kFunctions[] = {
     {Group::kGeneral, "TW_LinkColor", TW_LinkColor},
     {Group::kGeneral, "TW_Light", TW_Light},
     // drive bits, extended laser and reflection shot
+    {Group::kYsFighter, "CheckCreateRefrectionShot", CheckCreateRefrectionShot},
+    {Group::kYsObject, "DriveBitAngleHoming", DriveBitAngleHoming},
+    {Group::kYsObject, "DriveLaserExInit", DriveLaserExInit},
+    {Group::kYsObject, "DriveLaserExIdling", DriveLaserExIdling},
+    {Group::kYsObject, "DriveLaserExDraw", DriveLaserExDraw},
+    {Group::kYsObject, "ReflectionShotInit", ReflectionShotInit},
+    {Group::kYsObject, "ReflectionShotIdling", ReflectionShotIdling},
     // chain simulation, chain jump and drain field
+    {Group::kVg, "BossVelgorDrainField", BossVelgorDrainField},
+    {Group::kVg, "UltimateKusariAtkVectorX", UltimateKusariAtkVectorX},
+    {Group::kVg, "KusariJumpIdling", KusariJumpIdling},
+    {Group::kVg, "KusariJumpSpeed6", KusariJumpSpeed6},
+    {Group::kVg, "KusariJumpSpeed4", KusariJumpSpeed4},
+    {Group::kVg, "KusariDraw", KusariDraw},
+    {Group::kVg, "KusariKansetsu", KusariKansetsu},
+    {Group::kVg, "KusariRenderStage", KusariRenderStage},
+    {Group::kVg, "KusariParam", KusariParam},
+    {Group::kVg, "KusariMochite", KusariMochite},
+    {Group::kVg, "KusariSpeed", KusariSpeed},
+    {Group::kVg, "KusariFirstPosition", KusariFirstPosition},
+    {Group::kVg, "KusariAngleByChain", KusariAngleByChain},
+    {Group::kVg, "KusariIdling", KusariIdling},
+    {Group::kGeneral, "DrainTubuKaihuku", DrainTubuKaihuku},
+    {Group::kGeneral, "CreateDrainTsubu", CreateDrainTsubu},
     // remote staff, puppet companion
     // random summons, bat familiar and wind requests
 };

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Scene/Battle/Object/obj_PrivateBitsChain.h"
+#include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/Object/obj_PrivateChainRecord.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/test/object_fixture.h"
