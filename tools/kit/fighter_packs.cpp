@@ -143,7 +143,8 @@ const std::vector<std::string>& CommonEffectNames() {
 
 std::string TestAttackCell(const std::string& code) { return code + "_hit"; }
 
-BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more) {
+BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more,
+                                  const std::function<void(ScriptBuilder&)>& moreObjects) {
   const std::string body = code + "_body", walk0 = code + "_walk0", walk1 = code + "_walk1";
   CellList cells;
   cells.Add(body, body, kBodySide);
@@ -207,6 +208,7 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
 
   ScriptBuilder effects;
   LoopAction(effects, "EffLoop", {body}, kEffectSpeed);
+  if (moreObjects) moreObjects(effects);
 
   BattlePacks packs;
   packs.scr = WritePac({{"scr_" + code + ".bin", fighter.Build()}, {"scr_" + code + "ea.bin", effects.Build()}});

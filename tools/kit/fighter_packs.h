@@ -32,8 +32,9 @@ constexpr const char* kTestAttackAction = "KitAttack";
 constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
 
 // The packs of the test fighter with this two-letter file code; `more` writes a test's own
-// actions after the fighter's.
-BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more = {});
+// actions after the fighter's, `moreObjects` after those of the fighter's object script.
+BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more = {},
+                                  const std::function<void(ScriptBuilder&)>& moreObjects = {});
 // The cell of the test fighter's attack action: the hurt box and the attack box.
 std::string TestAttackCell(const std::string& code);
 // The shared effect packs (code "e0").

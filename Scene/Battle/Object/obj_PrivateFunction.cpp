@@ -30,7 +30,28 @@ constexpr FunctionEntry kFunctions[] = {
     {Group::kGeneral, "TW_LinkColor", TW_LinkColor},
     {Group::kGeneral, "TW_Light", TW_Light},
     // drive bits, extended laser and reflection shot
+    {Group::kYsFighter, "CheckCreateRefrectionShot", CheckCreateRefrectionShot},
+    {Group::kYsObject, "DriveBitAngleHoming", DriveBitAngleHoming},
+    {Group::kYsObject, "DriveLaserExInit", DriveLaserExInit},
+    {Group::kYsObject, "DriveLaserExIdling", DriveLaserExIdling},
+    {Group::kYsObject, "DriveLaserExDraw", DriveLaserExDraw},
+    {Group::kYsObject, "ReflectionShotInit", ReflectionShotInit},
+    {Group::kYsObject, "ReflectionShotIdling", ReflectionShotIdling},
     // chain simulation, chain jump and drain field
+    {Group::kVg, "BossVelgorDrainField", BossVelgorDrainField},
+    {Group::kVg, "UltimateKusariAtkVectorX", UltimateKusariAtkVectorX},
+    {Group::kVg, "KusariJumpIdling", KusariJumpIdling},
+    {Group::kVg, "KusariJumpSpeed6", KusariJumpSpeed6},
+    {Group::kVg, "KusariJumpSpeed4", KusariJumpSpeed4},
+    {Group::kVg, "KusariDraw", KusariDraw},
+    {Group::kVg, "KusariKansetsu", KusariKansetsu},
+    {Group::kVg, "KusariRenderStage", KusariRenderStage},
+    {Group::kVg, "KusariParam", KusariParam},
+    {Group::kVg, "KusariMochite", KusariMochite},
+    {Group::kVg, "KusariSpeed", KusariSpeed},
+    {Group::kVg, "KusariFirstPosition", KusariFirstPosition},
+    {Group::kVg, "KusariAngleByChain", KusariAngleByChain},
+    {Group::kVg, "KusariIdling", KusariIdling},
     // remote staff, puppet companion
     {Group::kGeneral, "SM_JumpToRodSpeed", SM_JumpToRodSpeed},
     {Group::kGeneral, "SM_JumpToRodNearCheck1", SM_JumpToRodNearCheck1},
@@ -41,6 +62,9 @@ constexpr FunctionEntry kFunctions[] = {
     {Group::kGeneral, "GetPP0Distance", GetPP0Distance},
     // random summons, bat familiar and wind requests
     {Group::kGeneral, "IM_FlogWindCheck", IM_FlogWindCheck},
+    // drain field particles
+    {Group::kGeneral, "DrainTubuKaihuku", DrainTubuKaihuku},
+    {Group::kGeneral, "CreateDrainTsubu", CreateDrainTsubu},
 };
 
 // The line of the report, kept as the report's own.

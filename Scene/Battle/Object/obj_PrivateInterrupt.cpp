@@ -52,6 +52,10 @@ int32_t PrivateValue(OBJ_CBase& self, int id) { return self.GetOperandValue(kBui
 
 void SetPrivateValue(OBJ_CBase& self, int id, int32_t value) { self.Command41({kBuiltInValue, id}, {0, value}); }
 
+int32_t PrivateOperand(OBJ_CBase& self, OBJ_PrivateArgs args, int k) {
+  return self.GetOperandValue(static_cast<uint32_t>(args[2 * k - 2]), args[2 * k - 1]);
+}
+
 int OBJ_CBase::PrivateInterrupt(int eventId) {
   if (!privateInterruptName.text[0]) return 0;
   const OBJ_CCharBase* ownerFighter = PrivateOwnerFighter(*this);

@@ -22,6 +22,8 @@ OBJ_CCharBase* PrivateOwnerFighter(const OBJ_CBase& self);
 // write goes through command 41.
 int32_t PrivateValue(OBJ_CBase& self, int id);
 void SetPrivateValue(OBJ_CBase& self, int id, int32_t value);
+// Operand k (1..4) of a private function: the words (a[2k-2], a[2k-1]) read as a value operand.
+int32_t PrivateOperand(OBJ_CBase& self, OBJ_PrivateArgs args, int k);
 
 // ----- trail ribbons (obj_PrivateTrail.cpp) -----
 void DrainLine(OBJ_CBase& self, int eventId);
@@ -60,9 +62,37 @@ void OvrixFollow(OBJ_CBase& self, int eventId);
 void OvrixAttack(OBJ_CBase& self, int eventId);
 void OvrixDamage(OBJ_CBase& self, int eventId);
 
-// ----- drive bits, extended laser and reflection shot -----
+// ----- drive bits, extended laser and reflection shot (obj_PrivateDriveBits.cpp) -----
+// On the fighter.
+void CheckCreateRefrectionShot(OBJ_CBase& self, OBJ_PrivateArgs args);
+// On a drive bit (current action "DriveBit"); on another object it does nothing.
+void DriveBitAngleHoming(OBJ_CBase& self, OBJ_PrivateArgs args);
+// On the fighter's other objects; on a drive bit they do nothing.
+void DriveLaserExInit(OBJ_CBase& self, OBJ_PrivateArgs args);
+void DriveLaserExIdling(OBJ_CBase& self, OBJ_PrivateArgs args);
+void DriveLaserExDraw(OBJ_CBase& self, OBJ_PrivateArgs args);
+void ReflectionShotInit(OBJ_CBase& self, OBJ_PrivateArgs args);
+void ReflectionShotIdling(OBJ_CBase& self, OBJ_PrivateArgs args);
 
-// ----- chain simulation, chain jump and drain field -----
+// ----- chain simulation, chain jump and drain field (obj_PrivateChain.cpp,
+// obj_PrivateChainJump.cpp, obj_PrivateDrainTsubu.cpp) -----
+void BossVelgorDrainField(OBJ_CBase& self, OBJ_PrivateArgs args);
+void UltimateKusariAtkVectorX(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariJumpIdling(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariJumpSpeed6(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariJumpSpeed4(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariDraw(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariKansetsu(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariRenderStage(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariParam(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariMochite(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariSpeed(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariFirstPosition(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariAngleByChain(OBJ_CBase& self, OBJ_PrivateArgs args);
+void KusariIdling(OBJ_CBase& self, OBJ_PrivateArgs args);
+// General list: the drain particles.
+void DrainTubuKaihuku(OBJ_CBase& self, OBJ_PrivateArgs args);
+void CreateDrainTsubu(OBJ_CBase& self, OBJ_PrivateArgs args);
 
 // ----- palette lights and colour effects (obj_PrivatePaletteLights.cpp) -----
 void GH_Copy(OBJ_CBase& self, OBJ_PrivateArgs args);
