@@ -59,7 +59,6 @@ void OBJ_CBase::ResetActionWords() {
   signalWord = 0;
   auraColour = 0;
   frameExtraX = 0;
-  glowCustomColor = 0;
   breakRecord = BreakRecord();
   movementTimer = 0;
   windRateX = windRateY = fighter ? 100 : 0;

@@ -493,6 +493,7 @@ class OBJ_CBase {
   int32_t accelZ = 0;
   uint32_t movementTimer = 0;
   int32_t extraSpeedX = 0;  // second-pass extra x speed
+  int32_t pushBackY = 0;    // vertical push-back velocity
   int32_t speedRateX = 0;   // second-pass share of the x velocity
   int32_t pushWidth = 110, pushHeight = 188;
   int32_t pushWidthOverride = -1, pushHeightOverride = -1;  // -1 none
@@ -535,8 +536,6 @@ class OBJ_CBase {
   // ----- flash counters -----
   uint8_t flashWhite = 0, flashWhiteAlt = 0, flashRed = 0, flashRedAlt = 0, flashBlue = 0, flashBlueAlt = 0;
   uint8_t glowWhite = 0, glowRed = 0, glowGreen = 0, flashGreen = 0, glowOrange = 0, flashYellow = 0;
-  uint8_t glowCustom = 0;
-  uint32_t glowCustomColor = 0;
   uint8_t pulseGreen = 0, pulseRed = 0;
 
   // ----- attack -----
@@ -658,7 +657,7 @@ class OBJ_CBase {
   int32_t signalWord = 0;
   int32_t scaleFactor = 1000;  // slow-motion rate, per mille
   uint32_t prorationHolder = 0;
-  // The aura image of command 23150: frames left and its colour (presentation only).
+  // The aura image of command 23150: frames left and its colour; drawn as the fifth glow.
   uint8_t auraFrames = 0;
   uint32_t auraColour = 0;
 

@@ -242,7 +242,7 @@ void OBJ_CBase::ResetState() {
   xScale = yScale = zScale = 1000;
   gravity = accelX = velocityZ = accelZ = 0;
   movementTimer = 0;
-  extraSpeedX = speedRateX = 0;
+  extraSpeedX = speedRateX = pushBackY = 0;
   camouflageOffset = camouflageStep = 0;
   pushWidth = 110;
   pushHeight = 188;
@@ -262,8 +262,8 @@ void OBJ_CBase::ResetState() {
   for (uint32_t& word : drawWords) word = 0;
   lineColourWord = 0;
   flashWhite = flashWhiteAlt = flashRed = flashRedAlt = flashBlue = flashBlueAlt = 0;
-  glowWhite = glowRed = glowGreen = flashGreen = glowOrange = flashYellow = glowCustom = 0;
-  glowCustomColor = 0;
+  glowWhite = glowRed = glowGreen = flashGreen = glowOrange = flashYellow = auraFrames = 0;
+  auraColour = 0;
   pulseGreen = pulseRed = 0;
 
   ReleaseObjectRef(hitTargets[0]);

@@ -138,6 +138,7 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, accelZ);
   KS_VISIT(U32, movementTimer);
   KS_VISIT(I32, extraSpeedX);
+  KS_VISIT(I32, pushBackY);
   KS_VISIT(I32, speedRateX);
   KS_VISIT(I32, pushWidth);
   KS_VISIT(I32, pushHeight);
@@ -180,9 +181,9 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
 
   const uint8_t counters[15] = {flashWhite, flashWhiteAlt, flashRed,   flashRedAlt, flashBlue,
                                 flashBlueAlt, glowWhite,   glowRed,    glowGreen,   flashGreen,
-                                glowOrange,   flashYellow, glowCustom, pulseGreen,  pulseRed};
+                                glowOrange,   flashYellow, auraFrames, pulseGreen,  pulseRed};
   v.U8s("flashCounters", counters, 15);
-  KS_VISIT(U32, glowCustomColor);
+  KS_VISIT(U32, auraColour);
 
   for (const OBJ_CRef& target : hitTargets) v.Object("hitTarget", target.Get());
   KS_VISIT_REF(lockPartner);

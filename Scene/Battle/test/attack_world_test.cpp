@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xa468b74b38720e60ull, 0xec67a8719c2710aull, 0xaa9940a2931c2dull}},
+     {0x6195ce7fb062a7c4ull, 0x3fedf31838d51a20ull, 0x7673b456574566b5ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xb3611c01b6ac1b9dull, 0x851a8d3e9a9fb63cull, 0x6828634b2f6e4d6eull}},
+     {0x189ac5e2d25d790full, 0xa02f4237098d12ceull, 0x5d169350a0a7186eull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xda596cc0549be339ull, 0x99d9710e1063f6bull, 0x22375e051d79af7aull}},
+     {0xb605535ac52b41e1ull, 0x2ee59c438440887bull, 0x9df9ba356b0f23f6ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x49d1cc3f8c0bacf0ull, 0xec402b3f6a7db2cull, 0x7ec8e4a3587f13f9ull}},
+     {0xd9a8398885bf93deull, 0x74219a01a54a3eaull, 0x329b1e601ccd4c51ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x86ebdf36b81c0d3full, 0xb7a1bd9a335c3b82ull, 0xe30f109cb3b7519aull}},
+     {0xac4a80f354720205ull, 0xd561dde530661ec8ull, 0x4380997c1884d5baull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x74c89b40ba2182c1ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0x2ccc9a78b1f25033ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

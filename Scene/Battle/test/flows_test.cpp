@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xfb767d3b095ec65cull,
-                          0x827c5fc702ae483full, 0x148285578af19557ull, 0xd98d6c320d89581bull, 0x7278bb47bdd06d80ull,
-                          0x7ae31d41fc2e89dbull, 0xfd78791140f0107eull, 0x952b05e46a6d9e65ull}));
+                         {0xbceede979af48f2full, 0x51f2cf25b121d568ull, 0x5ec62dcecfcc88c4ull, 0xee31631dd2708d60ull,
+                          0xab88619324e1e225ull, 0x2c79e7e96dbafab3ull, 0xcf3030a0dbd81f81ull, 0x4d1ea32b5039c3ceull,
+                          0x7f4b28ee64a1fcd5ull, 0x32b391ec86fdb6aaull, 0x287be5949981757dull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xf987428517e70209ull,
-       0x75c74e1ea93be289ull, 0x42d2594311dc058ull, 0xb50972ec513d2a8dull, 0x22c67e5cb8e78553ull,
-       0xd7f3b90c421e1eb5ull, 0xaa2eeb27e90f23cull, 0x5ad7f7c86160c1f1ull, 0xf32fe9edad78b44ull,
-       0xa4dd24dc86ca299cull}));
+      {0xbceede979af48f2full, 0x51f2cf25b121d568ull, 0x5ec62dcecfcc88c4ull, 0x69a01378ea155ee1ull,
+       0x3c8b29d6257a6d13ull, 0x84c95e56a623cfa6ull, 0xf7b6b026b3a40d6full, 0x3c49b254732ae2d7ull,
+       0x6aaa61a9f8d84c63ull, 0x87036bdac71bc1a2ull, 0x72a6c88ee6af91a1ull, 0xdc7b7f933af16af4ull,
+       0x2db15e7b09bcaf1cull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xafc2c29dc4923a4ull,
-                    0x604cb1f9649792a4ull, 0xe4c59b47bb6f312eull}});
+                   {0xbceede979af48f2full, 0x51f2cf25b121d568ull, 0x5ec62dcecfcc88c4ull, 0x70b6878939a8047eull,
+                    0x8057adac6c4bef5eull, 0x6cd0215874d5a180ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x1235834716597a3ull, 0x870322dac3e48112ull, 0xfca2a1b09a33e2c8ull, 0x7337220f64fa53eaull}});
+                   {0x8120061a63b30b33ull, 0x6bba0f7afd2d1e48ull, 0xb96ee55a46945b0cull, 0xaab707f5e64eee1eull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x1235834716597a3ull, 0x870322dac3e48112ull, 0xfca2a1b09a33e2c8ull, 0x277e1764aac4b208ull,
-                    0xf1d9e08e8cd23f8ull, 0x5dc91787fa293579ull, 0x267afdefe29addaeull}});
+                   {0x8120061a63b30b33ull, 0x6bba0f7afd2d1e48ull, 0xb96ee55a46945b0cull, 0x18eb704fcc3b8c16ull,
+                    0x2fd4e5f7d63a5890ull, 0xb8b26a00a9161839ull, 0x19f634a97d57d04eull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xfd3edbf579c349f5ull, 0xf8575a4b9f792bcbull, 0xab0ae77bc1de73edull, 0x6ef92425762fd617ull,
-                    0x3eea476d384d3543ull, 0x42bb61e15624e718ull}});
+                   {0xa34397ea01286785ull, 0xd268ac50121950afull, 0x225ae298af33df73ull, 0x3693dea622717dbdull,
+                    0xcf29518077f45a49ull, 0x3cdd04b73f6c0b20ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -475003, 254000},
-                   {0x6923e9ee53bcf09full, 0xf6512f8dfe768981ull}});
+                   {0xf57d61e8358d9full, 0xeae606d8675a5eb1ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x5c61546f724cce17ull, 0x86b229509f18e297ull}});
+                   {0xf053cfe0e7d116full, 0x7cea7f3457aaccc1ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x5c61546f724cce17ull, 0xd4aa6af9520613d0ull}});
+                   {0xf053cfe0e7d116full, 0xc31787070a9431a6ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x458bf3c6e25b4f0bull, 0xa164bc63586cef0dull, 0x60c9e61ec66640ffull, 0x316256bfee1238b6ull,
-                    0xb55bae7e9e89a88cull}});
+                   {0x2dd4cd8f85ffe6fbull, 0x417a6a9f1323aac1ull, 0xc7e95f8005489f39ull, 0x3d5739e91c061b2aull,
+                    0x6ebd46d5e90b2506ull}});
   return flows;
 }
 

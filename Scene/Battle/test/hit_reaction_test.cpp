@@ -7,6 +7,7 @@
 // goldens, identical on two runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_env.h"
+#include "tools/kit/jonbin.h"
 
 namespace {
 
@@ -71,6 +73,17 @@ void Guarding(Fighter* d) { d->cancelFlags |= 0x40000000 | 0x10000; }
 void InTheAir(Fighter* d, int32_t y) {
   d->posY = y;
   d->charStateFlags &= ~0x80000000u;
+}
+
+// A level-3 guard crush of a dummy guarding in the air with one primer left.
+void AirGuardCrush(Fighter* a, Fighter* d) {
+  Level(a, 3);
+  a->attackData.words[93] = 4;
+  a->attackData.words[94] = 1;
+  Guarding(d);
+  d->guardPrimer = 10000;
+  InTheAir(d, 120000);
+  d->typeFlags |= OBJ_CBase::kTypeAirborne;
 }
 
 using Hook = std::function<void(Fighter* attacker, Fighter* dummy, int frame, BattleWorld& world)>;
@@ -187,20 +200,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0xa605d97f87a7d7baull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0xc9683002364d4a94ull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0x5eef93e9bad3a8ebull},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0x407af2db85b509e1ull},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x1b357f3f8520a486ull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x14612d9d049f181cull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -210,7 +223,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x38d5dc6bfc4843faull, 0xe4b72dcb31021d5aull},
+       0x38d5dc6bfc4843faull, 0xf4ee142a03e63a60ull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -219,7 +232,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          InTheAir(d, 50000);
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x6357f70c451dcb09ull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x4c62bfcc1f38fae3ull},
   });
 }
 
@@ -230,7 +243,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0xb4f292ac2019dd65ull},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0xd9296cdfb4b1c64dull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -238,25 +251,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x1195a8673c33e865ull},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x1b0596aee270ed75ull},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x9f195976d881ee79ull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x70d68768502d90cbull},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x14243ccc3dbc82b9ull, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x9b848bc688fd903full, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x3c933a2158ba0a58ull},
+       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x6f198433695145deull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -265,7 +278,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0xf4e90f452905cc1bull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0x766bc302dd0cfe5dull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -274,7 +287,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x48d47574b42ce3b8ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x3cd673f9ed7a8312ull},
   });
 }
 
@@ -286,7 +299,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xabf5900c28069d33ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0x37b14dc07a0aa6b5ull},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -294,7 +307,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x2d01bbd594112a3cull,
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x311c631d6b83bcf0ull,
        5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
@@ -302,18 +315,9 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0x92cfe05cd6f324c9ull},
-      {"guard crush in the air",
-       [](Fighter* a, Fighter* d) {
-         Level(a, 3);
-         a->attackData.words[93] = 4;
-         a->attackData.words[94] = 1;
-         Guarding(d);
-         d->guardPrimer = 10000;
-         InTheAir(d, 120000);
-         d->typeFlags |= OBJ_CBase::kTypeAirborne;
-       },
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0x4740711f43fb2c5cull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xa2a13fa8eaaef923ull},
+      {"guard crush in the air", AirGuardCrush,
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0xeffbaede0edb894ull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -322,14 +326,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xb738a0501d6d7fd0ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xb58560547846c2f0ull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x4adf8f83d16647f0ull}, {0x75ded69f81b42747ull, 0xa48244ea3bb0c61bull}}, {{0xeae84e219e82bc08ull, 0x977963eb697c6c6full}, {0x75ded69f81b42747ull, 0xa48244ea3bb0c61bull}}};
+    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0xfb9b1b416a8f2440ull}, {0x75ded69f81b42747ull, 0xdb6f01719b253eadull}}, {{0xeae84e219e82bc08ull, 0x64c130d0f85ddfe9ull}, {0x75ded69f81b42747ull, 0xdb6f01719b253eadull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -352,7 +356,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0x6d3e08b8fcbee286ull},
+       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0x605284e14b311f02ull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -362,7 +366,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xf2331412b790cdb2ull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xcbbcccb90739c4bcull},
   });
 }
 
@@ -378,15 +382,15 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
   };
   Check({
       {"ground tech forward", launched, techAt("CmnActUkemiLandF"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x23cb9ebb6958c064ull},
+       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x9c48c0df95c3e3c0ull},
       {"ground tech back", launched, techAt("CmnActUkemiLandB"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xcfaddd42062b703dull},
+       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xbaf21b6167128243ull},
       {"high guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActHighGuardPre");
        },
-       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x34963af45dbbc8eull},
+       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x5be84f1cad9af84ull},
       {"air guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
@@ -394,7 +398,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          InTheAir(d, 120000);
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
-       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x257e745afc7f4c89ull},
+       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0xd8cbb2636691b1d7ull},
       {"barrier guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -403,7 +407,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          d->stateFlags |= 0x200000;
          d->barrierGauge = 5000;
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x975be1145effe53dull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0xc4217045b9297825ull},
       {"standing guard crush",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -412,7 +416,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          Guarding(d);
          d->guardPrimer = 10000;
        },
-       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0x80d9f311c11cfa8ull},
+       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0x403ac4d414728a5cull},
       {"an unblockable attack hits through the guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -422,7 +426,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          a->attackData.words[20] = static_cast<int32_t>(heights);
          Guarding(d);
        },
-       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xc2189b2a5a28d464ull},
+       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xf44032ab7e59f19eull},
   });
 }
 
@@ -547,3 +551,124 @@ TEST_F(HitReactionTest, AirTechSpeeds) {
 }
 
 }  // namespace
+
+// Guard pre-states of the crouching and air postures, and a guard loop held only by its
+// block-stun: released the frame after the hit, it ends only once the stun is over.
+TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
+  Scenario crouchPre{"crouch guard pre to loop",
+                     [](Fighter* a, Fighter* d) {
+                       a->typeFlags &= ~0x100u;
+                       Force(d, "CmnActCrouchGuardPre");
+                     },
+                     nullptr, 12, {"CmnActCrouchGuardPre", "CmnActCrouchGuardLoop"},
+                     0x46263e27fa758d31ull, 0x84f1b1dae9a488abull};
+  crouchPre.dummyWord = 1;  // down-back: the crouching posture stays
+  bool endedInStun = false, loopInStun = false;
+  Check({
+      crouchPre,
+      {"air guard pre to loop",
+       [](Fighter* a, Fighter* d) {
+         a->typeFlags &= ~0x100u;
+         InTheAir(d, 200000);
+         d->typeFlags |= OBJ_CBase::kTypeAirborne;
+         Force(d, "CmnActAirGuardPre");
+       },
+       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0xfbf6c3deabb0c31aull},
+      {"block-stun holds the guard loop",
+       [](Fighter* a, Fighter* d) {
+         Level(a, 2);
+         a->attackData.words[11] = 20;
+         Guarding(d);
+       },
+       [&endedInStun, &loopInStun](Fighter* a, Fighter* d, int, BattleWorld&) {
+         if (a->hitsDone > 0) d->cancelFlags &= ~(0x40000000u | 0x10000u);  // the guard is let go
+         if (d->actionName == script_name::CmnActMidGuardLoop && d->hitStunFrames > 1) loopInStun = true;
+         if (d->actionName == script_name::CmnActMidGuardEnd && d->hitStunFrames > 0) endedInStun = true;
+       },
+       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x2d9e2cf5d38478aaull},
+  });
+  EXPECT_TRUE(loopInStun);
+  EXPECT_FALSE(endedInStun);
+}
+
+// A guarded hit landing at 230000 or more above the dummy's feet forces the high guard: the
+// kit's bodies are too short for that, so the dummy gets a 300-pixel hurt box (attached
+// again before every frame, as its own cells replace it) and the attacker strikes from
+// 150000 up.
+TEST_F(HitReactionTest, AGuardedHitLandingHighForcesTheHighGuard) {
+  static const kit::Bytes tall = kit::WriteBoxFile("tall.bmp", {kit::JonRect{-40, -300, 80, 300}});
+  bool sawHigh = false;
+  Check({{"high guard from a high contact",
+          [](Fighter* a, Fighter* d) {
+            Level(a, 1);
+            a->attackData.words[11] = 12;
+            Guarding(d);
+            InTheAir(a, 150000);
+          },
+          [&sawHigh](Fighter*, Fighter* d, int, BattleWorld&) {
+            d->collision.Attach(tall.data(), tall.size());
+            if (d->actionName == script_name::CmnActHighGuardLoop && d->GetHitHeight() >= 230000.0f) sawHigh = true;
+          },
+          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0xfd346cf40658124cull}});
+  EXPECT_TRUE(sawHigh);
+}
+
+// A wall bound from an attack with the hold flag stays on the wall until its untechable
+// time has run out; without the flag, or with a short time, it falls from frame 7.
+TEST_F(HitReactionTest, AWallBoundWithTheHoldFlagWaitsForItsUntechableTime) {
+  const struct {
+    bool hold;
+    int32_t untechable;
+  } cases[] = {{false, 30}, {true, 30}, {true, 3}};
+  uint32_t lastFrame[3] = {};
+  for (int n = 0; n < 3; ++n) {
+    BattleWorld world;
+    world.Start();
+    Fighter* d = world.Fighter(1);
+    d->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kCrashUntechable) = cases[n].untechable;
+    d->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kWallBounces) = 1;
+    if (cases[n].hold) d->receivedAttack.words[AttackData::kFlags] |= 0x2000;
+    InTheAir(d, 150000);
+    Force(d, "CmnActWallBound");
+    for (int i = 0; i < 80; ++i) {
+      world.Step();
+      if (d->actionName == script_name::CmnActWallBound) lastFrame[n] = d->actionFrame;
+      if (d->actionName == script_name::CmnActWallBoundDown) break;
+    }
+    EXPECT_EQ(d->actionName, script_name::CmnActWallBoundDown) << n;
+  }
+  // The request made at frame 7 applies in the next step, so frame 6 is the last one seen.
+  EXPECT_EQ(lastFrame[0], 6u);
+  EXPECT_GE(lastFrame[1], 29u) << lastFrame[1];
+  EXPECT_EQ(lastFrame[2], lastFrame[0]);
+}
+
+// With switch 717 the wall-bound test clears both push-back velocities when the hit has a
+// wall bounce left or the test is forced; without the switch it leaves them.
+TEST_F(HitReactionTest, TheWallBoundTestClearsBothPushBacksUnder717) {
+  const struct {
+    int32_t s717, bounces;
+    uint32_t force;
+    bool cleared;
+  } cases[] = {{1, 1, 0, true}, {1, 0, 1, true}, {1, 0, 0, false}, {0, 1, 0, false}, {0, 0, 1, false}};
+  for (const auto& c : cases) {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = c.s717;
+    BattleWorld world;
+    world.Start();
+    Fighter* d = world.Fighter(1);
+    d->resolvedHitParams.Word(HitParams::kFirstWord + Fighter::kWallBounces) = c.bounces;
+    d->extraSpeedX = 3000;
+    d->pushBackY = 4000;
+    d->CheckWallBound(c.force);
+    EXPECT_EQ(d->extraSpeedX, c.cleared ? 0 : 3000) << c.s717 << " " << c.bounces << " " << c.force;
+    EXPECT_EQ(d->pushBackY, c.cleared ? 0 : 4000) << c.s717 << " " << c.bounces << " " << c.force;
+  }
+}
+
+// A plain guard crush in the air launches the dummy backwards into one wall bound only.
+TEST_F(HitReactionTest, AnAirGuardCrushBoundsOffTheWallOnce) {
+  const Outcome run = RunScenario({"air crush", AirGuardCrush, nullptr, 240, {}, 0, 0});
+  EXPECT_EQ(std::count(run.actions.begin(), run.actions.end(), "CmnActWallBound"), 1) << Join(run.actions);
+  EXPECT_TRUE(PassesInOrder(run.actions, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActFDownCrash"}))
+      << Join(run.actions);
+}

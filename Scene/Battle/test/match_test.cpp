@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x219bce97658783abull, 0xee0214382fe0f980ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x4a15c396cd730c7full, 0x380460fd01a9bd9ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xb175efe5fa1f0fe7ull, 0x20019d5d64e355c6ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf1dec1f0d67763f0ull, 0x41e13d4cb496ce9bull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x2d6d1b43b18178beull, 0x79b956991801907eull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x9661a78fc61f566full, 0xf59f9d5d4102fb10ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xd30252c4ebe4ffbdull, 0xbd9882238cead979ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x7476bca1bb798af9ull, 0x17af3829bda3f9acull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xb144004471786086ull, 0xa068994d18e5c43dull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x60c4b4f2221b8af6ull, 0x3954486fb5092eull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x219bce97658783abull, 0x20541217d007afbbull, 0x6667fdcf34c32c0ull, 0xae7171d12242cffaull}},
+       {0x9661a78fc61f566full, 0xc16b2b77419e045dull, 0xeceed9ce3d71f612ull, 0x8ce97bd6f4b68db6ull}},
   };
   return matches;
 }

@@ -383,6 +383,33 @@ TEST_F(ObjectDrawTest, GlowOutlinesScaleAndFadeWithTheirCounter) {
   }
 }
 
+TEST_F(ObjectDrawTest, TheAuraImageGrowsAndTakesOnItsColourAsItsFramesRunOut) {
+  Bind({Part()});
+  object->Command23150(0x80406090u);
+  const struct {
+    int steps;  // timer steps since the command
+    uint32_t alpha;
+    uint32_t add;
+    float scale;
+  } cases[] = {{0, 255, 0x00FFFFFFu, 1.01f},   // t = 1: white, no alpha
+               {8, 127, 0x409FAFC7u, 1.11f},   // t = 1/2: half way
+               {12, 63, 0x606F87ABu, 1.16f},   // t = 1/4
+               {15, 15, 0x784B6996u, 1.1975f}};
+  int stepped = 0;
+  for (const auto& c : cases) {
+    for (; stepped < c.steps; ++stepped) object->UpdateTimers();
+    auto s = Draw();
+    ASSERT_EQ(s.size(), 2u) << c.steps;
+    EXPECT_EQ(s[1].color0 >> 24, c.alpha) << c.steps;
+    EXPECT_EQ(s[1].color0 & 0xFFFFFFu, 0x808080u);
+    EXPECT_EQ(s[1].addColor, c.add) << c.steps;
+    EXPECT_EQ(s[1].blendMode, 2u);
+    EXPECT_NEAR(s[1].corners[1].x - s[1].corners[0].x, 64.0f * c.scale, 1e-3) << c.steps;
+  }
+  object->UpdateTimers();
+  EXPECT_EQ(Draw().size(), 1u);  // the sixteenth frame ends it
+}
+
 TEST_F(ObjectDrawTest, AfterimagesWalkTheRingBackwardsSkippingUnwrittenRecords) {
   Bind({Part()});
   object->typeFlags |= 1u << 9;

@@ -335,7 +335,11 @@ TEST_F(ThrowSetUpTest, SeventeenThousandTenSpendsHeatAndAGuardPrimer) {
     f->guardPrimer = c.primer;
     f->SetHeatGauge(8000);
     f->hitStunFrames = 20;
+    f->flashWhite = f->primerSetUpCounter = f->primerSetUpFlag = 0;
     f->Command17010();
+    EXPECT_EQ(f->flashWhite, 10);
+    EXPECT_EQ(f->primerSetUpCounter, 16);
+    EXPECT_EQ(f->primerSetUpFlag, 1);
     EXPECT_EQ(f->guardPrimerCount, c.wantCount) << c.count << " " << c.primer;
     EXPECT_EQ(f->guardPrimer, c.wantPrimer) << c.count << " " << c.primer;
     EXPECT_EQ(f->GetHeatGauge(), 3000);

@@ -340,11 +340,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xcba6fd8a8da53daaull, 0x3b5d98bc91b057aull, 0xf126249a9fb679f4ull}},
+    {"idle", "5*600", "5*600", false, {0x92b5892eeb0850e4ull, 0x3ea442239ee3f9ecull, 0xa31bc4ee189e0c98ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xd6d497296269d890ull, 0x947bc7ba64b69ad6ull, 0x75d44070d95afe74ull}},
+     {0xe851e7c34cd714deull, 0xd59fe941439aeb58ull, 0xc1d76778223de246ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x19dc7b08dbb8c8faull, 0xa51b7c3eacb5ec2full, 0x8e4407e440a41cb6ull}},
+     {0x8bb003751f560a60ull, 0x75d09295fe17f56bull, 0xa6ee28f50578cc44ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

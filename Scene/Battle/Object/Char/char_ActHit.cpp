@@ -245,7 +245,7 @@ void OBJ_CCharBase::BeginHitReaction(uint32_t launch, uint32_t voice) {
 uint32_t OBJ_CCharBase::CheckWallBound(uint32_t force) {
   const int32_t count = ReceivedHitWord(kWallBounces);
   if (IsRuleSwitch717()) {
-    if (count > 0 || force) extraSpeedX = 0;
+    if (count > 0 || force) extraSpeedX = pushBackY = 0;
     const uint32_t attackFlags = static_cast<uint32_t>(receivedAttack.words[AttackData::kFlags]);
     if (framesSinceDamage < 5 && !(attackFlags & kAttackWallBoundUnder717)) return 0;
   }

@@ -87,6 +87,7 @@ void OBJ_CCharBase::ResetDefaults() {
   actionMoveFlags = 0;
   curvePeak = airJumpsLeft = airDashesLeft = hitStunFrames = guardTimer = 0;
   guardPrimer = kFullGuardPrimer;
+  primerSetUpCounter = primerSetUpFlag = 0;
   pushHeight = 100;
   pushWidth = 120;
   pushFrontExtent = 0;

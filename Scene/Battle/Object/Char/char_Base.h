@@ -524,6 +524,10 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t scriptTimer = 0;  // values 83 and 84
   int32_t guardPrimer = 0;
   int32_t guardPrimerDelay = 0;
+  // Written by the primer set-up (command 17010) and read by nothing in the battle logic:
+  // a byte counter it sets to 16 and a byte flag it sets to 1.
+  uint8_t primerSetUpCounter = 0;
+  uint8_t primerSetUpFlag = 0;
   EasyModeTable easyModeTable;
   int32_t inputPage = -1;  // easy-style input page, -1 none
   int32_t easyBarrierTimer = 0;

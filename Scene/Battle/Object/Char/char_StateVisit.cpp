@@ -175,6 +175,8 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, scriptTimer);
   KS_VISIT(I32, guardPrimer);
   KS_VISIT(I32, guardPrimerDelay);
+  const uint8_t primerSetUp[2] = {primerSetUpCounter, primerSetUpFlag};
+  v.U8s("primerSetUp", primerSetUp, 2);
   VisitEasyModeTable(v, easyModeTable);
   KS_VISIT(I32, inputPage);
   KS_VISIT(I32, easyBarrierTimer);

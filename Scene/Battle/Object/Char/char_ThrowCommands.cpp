@@ -217,6 +217,7 @@ void OBJ_CCharBase::Command17010() {
   Command9334(9);
   Command14079(0);
   flashWhite = 10;
+  primerSetUpCounter = 16;
   SaveAndStop(this, 0);
   Command28(kEventActionEnded, script_name::NEUTRAL);
   const int32_t heat = GAME_GetGameWork().GameMode == kModeAbyss
@@ -225,6 +226,7 @@ void OBJ_CCharBase::Command17010() {
   AddHeatGauge(heat, 0);
   Command22008(20);
   Command22020(0);
+  primerSetUpFlag = 1;
   Command11064(2);
   Command7011(72);
   Command11058(1, 1, 0, 0);
