@@ -149,7 +149,8 @@ void OnSignal(OBJ_CBase& puppet) {
 
 void OnActionBegin(OBJ_CBase& puppet) {
   if (!(PrivateValue(puppet, kMode) & kModeDamaged)) {
-    puppet.extraSpeedX = 0;  // the push-back velocity
+    puppet.extraSpeedX = 0;  // the push-back velocities
+    puppet.pushBackY = 0;
     return;
   }
   if (puppet.hitFromLeft == 1)
