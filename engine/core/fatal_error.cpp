@@ -20,7 +20,6 @@ struct Deferred {
 
 struct ErrorLog {
   std::mutex mutex;
-  char buffer[1024] = {};
   bool opened = false;
   bool fatal = false;
   bool writing = true;
@@ -33,36 +32,39 @@ ErrorLog& Log() {
   return log;
 }
 
-// Formats into the shared buffer and appends it to the log, as a line of its own: a
+// Formats into this thread's buffer and appends it to the log, as a line of its own: a
 // message without a line end of its own gets one in the log (the message box shows the
-// text as it is). Answers the text.
-std::string FormatAndLog(const char* format, va_list args) {
+// text as it is). Answers the text, valid until this thread's next report; a report makes
+// no heap copy unless it waits for the main thread (a pool refusing objects can report
+// many times a frame).
+const char* FormatAndLog(const char* format, va_list args) {
+  thread_local char buffer[1024];
+  int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
+  if (length > int(sizeof(buffer)) - 1) length = int(sizeof(buffer)) - 1;
   ErrorLog& log = Log();
   std::lock_guard<std::mutex> lock(log.mutex);
-  int length = std::vsnprintf(log.buffer, sizeof(log.buffer), format, args);
-  if (length > int(sizeof(log.buffer)) - 1) length = int(sizeof(log.buffer)) - 1;
   if (FILE* f = log.writing ? std::fopen("assert.txt", log.opened ? "a" : "w") : nullptr) {
     log.opened = true;
-    std::fputs(log.buffer, f);
-    if (length > 0 && log.buffer[length - 1] != '\n') std::fputc('\n', f);
+    std::fputs(buffer, f);
+    if (length > 0 && buffer[length - 1] != '\n') std::fputc('\n', f);
     std::fclose(f);
   }
-  return log.buffer;
+  return buffer;
 }
 
-void Show(const std::string& text, bool fatal) {
-  host::ShowMessageBox(text.c_str(), fatal ? "Error" : "Continue");
+void Show(const char* text, bool fatal) {
+  host::ShowMessageBox(text, fatal ? "Error" : "Continue");
   if (fatal) host::PostQuit(0);
 }
 
-void Report(const std::string& text, bool fatal) {
+void Report(const char* text, bool fatal) {
   ErrorLog& log = Log();
   if (std::this_thread::get_id() == log.mainThread) {
     Show(text, fatal);
     return;
   }
   std::lock_guard<std::mutex> lock(log.mutex);
-  log.deferred.push_back({text, fatal});
+  log.deferred.push_back({std::string(text), fatal});
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ int VX_FatalError(const char* format, ...) {
   g_fatalReports.fetch_add(1);
   va_list args;
   va_start(args, format);
-  std::string text = FormatAndLog(format, args);
+  const char* text = FormatAndLog(format, args);
   va_end(args);
   {
     std::lock_guard<std::mutex> lock(Log().mutex);
@@ -92,7 +94,7 @@ int VX_FatalError(const char* format, ...) {
 int VX_Warning(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = FormatAndLog(format, args);
+  const char* text = FormatAndLog(format, args);
   va_end(args);
   Report(text, false);
   return 1;
@@ -117,7 +119,7 @@ void VX_DeliverDeferredReports() {
     std::lock_guard<std::mutex> lock(Log().mutex);
     pending.swap(Log().deferred);
   }
-  for (const Deferred& d : pending) Show(d.text, d.fatal);
+  for (const Deferred& d : pending) Show(d.text.c_str(), d.fatal);
 }
 
 void VX_ResetErrorLog() {

@@ -20,10 +20,25 @@ class VX_PtrTable {
   VX_PtrTable(const VX_PtrTable&) = delete;
   VX_PtrTable& operator=(const VX_PtrTable&) = delete;
 
+  // A table made again at its own capacity keeps its array, emptied.
   void Create(uint32_t n) {
+    if (entries_ && n == capacity_) {
+      Empty();
+      return;
+    }
     Clear();
     entries_ = new T*[n]();
     capacity_ = n;
+  }
+
+  // Deletes every entry from the last to the first and keeps the array.
+  void Empty() {
+    for (uint32_t i = capacity_; i-- > 0;) {
+      delete entries_[i];
+      entries_[i] = nullptr;
+    }
+    count_ = 0;
+    marks_[0] = marks_[1] = 0;
   }
 
   // Deletes every entry from the last to the first and frees the array.

@@ -28,12 +28,14 @@ inline void CreateStageTables() {
     VX_MatrixPool::Get().Init(kMatrices);
 }
 
+// Deletes what the tables hold; their arrays stay for the next CreateStageTables, so a
+// fuzz input allocates no tables.
 inline void ClearStageTables() {
-  VX_ModelObjTable::Get().Clear();
-  VX_ModelTable::Get().Clear();
-  VX_MotionTable::Get().Clear();
-  VX_MotionFileTable::Get().Clear();
-  VX_EventTable::Get().Clear();
+  VX_ModelObjTable::Get().Empty();
+  VX_ModelTable::Get().Empty();
+  VX_MotionTable::Get().Empty();
+  VX_MotionFileTable::Get().Empty();
+  VX_EventTable::Get().Empty();
 }
 
 class StageReaders : public GAME_CClassGenerator {
