@@ -63,7 +63,8 @@ TEST(HipTexture, IndexImagesWidenWithTheFlag) {
   image.format = 1;
   image.palette = {0xFF000000, 0xFFFFFFFF};
   image.pixels = {1, 2, 3, 250, 251, 252};
-  VX_CTexture_HIP t = LoadHip(kit::WriteHip(image));
+  const kit::Bytes file = kit::WriteHip(image);  // the texture reads these bytes
+  VX_CTexture_HIP t = LoadHip(file);
   EXPECT_EQ(t.GetFormat(), 8u);
   EXPECT_EQ(Decode<uint8_t>(t, 3, 2), (std::vector<uint8_t>{1, 2, 3, 250, 251, 252}));
   EXPECT_EQ(Decode<uint32_t>(t, 3, 2, kDecodeWideIndex), (Pixels{1, 2, 3, 250, 251, 252}));
