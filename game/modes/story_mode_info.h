@@ -42,6 +42,8 @@ class GAME_CAdvModeInfo {
   uint32_t skillUses = 0;
   // Per player: the story gives full heat while the opponent is neutral.
   int32_t fullHeat[2] = {};
+  // Per player: the story mutes the player's voices.
+  uint32_t voiceMute[2] = {};
   // The attacker's action of the last knock-out, and the marks of finishes of attack
   // kinds 3 (A) and 4 (B).
   VX_String32 finishMove;
