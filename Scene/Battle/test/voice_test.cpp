@@ -22,36 +22,31 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
-
 // A RIFF WAVE file of silent 16-bit PCM, laid out by hand: the "fmt " chunk (format tag
 // 1, channels, rate, bytes per second, block align, bits) and the "data" chunk.
 Bytes HandWave(uint32_t samples, uint32_t rate, uint16_t channels = 1) {
   const uint32_t blockAlign = 2u * channels;
   const uint32_t dataBytes = samples * blockAlign;
-  Bytes b;
-  PutTag(b, "RIFF");
-  Put32(b, 4 + 8 + 16 + 8 + dataBytes);
-  PutTag(b, "WAVE");
-  PutTag(b, "fmt ");
-  Put32(b, 16);
-  Put16(b, 1);
-  Put16(b, channels);
-  Put32(b, rate);
-  Put32(b, rate * blockAlign);
-  Put16(b, blockAlign);
-  Put16(b, 16);
-  PutTag(b, "data");
-  Put32(b, dataBytes);
-  b.resize(b.size() + dataBytes, 0);
+  Bytes b(44 + dataBytes, 0);
+  auto put = [&b](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  auto tag = [&b](size_t at, const char* t) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(t[i]);
+  };
+  tag(0, "RIFF");
+  put(4, 36 + dataBytes, 4);
+  tag(8, "WAVE");
+  tag(12, "fmt ");
+  put(16, 16, 4);
+  put(20, 1, 2);
+  put(22, channels, 2);
+  put(24, rate, 4);
+  put(28, rate * blockAlign, 4);
+  put(32, blockAlign, 2);
+  put(34, 16, 2);
+  tag(36, "data");
+  put(40, dataBytes, 4);
   return b;
 }
 
@@ -79,6 +74,7 @@ class VoiceTest : public ObjectTest {
     d->charCode.Assign("pk");
     AssignObjectRef(a->opponent, d);
     AssignObjectRef(d->opponent, a);
+    VX_SoundBankTable::Get().Create(4);
   }
   void TearDown() override {
     VX_SoundBankTable::Get().Clear();
