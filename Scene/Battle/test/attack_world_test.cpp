@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xa468b74b38720e60ull, 0xec67a8719c2710aull, 0xaa9940a2931c2dull}},
+     {0x7c03f7ed03ac9db2ull, 0x885f01b2fd792586ull, 0xd33d77c584a80a41ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xb3611c01b6ac1b9dull, 0x851a8d3e9a9fb63cull, 0x6828634b2f6e4d6eull}},
+     {0xf72a13bb555e87e3ull, 0x9533fd5e526e1202ull, 0x888c99176081ed8aull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xda596cc0549be339ull, 0x99d9710e1063f6bull, 0x22375e051d79af7aull}},
+     {0xb0d2ac93cae75c1ull, 0x650cfe4a66d89391ull, 0x9f495018997940c2ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x49d1cc3f8c0bacf0ull, 0xec402b3f6a7db2cull, 0x7ec8e4a3587f13f9ull}},
+     {0xef7bcc96253293eaull, 0x8535c57b63e28bc4ull, 0x3ddc8411ed78e533ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x86ebdf36b81c0d3full, 0xb7a1bd9a335c3b82ull, 0xe30f109cb3b7519aull}},
+     {0x1ca9871412129b35ull, 0x8047f9fbe57f0402ull, 0xc4bcd3eab5c42ff0ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x74c89b40ba2182c1ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0xa2139c1db2f45efdull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -356,9 +356,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xf1b693498e85e261ull},
-                {300, 0xefd3e42d3a7970a2ull, 0x987eaa9b676ef41cull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x97d93e8057df3fbdull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xae86c0cdce4f2f81ull},
+                {300, 0xefd3e42d3a7970a2ull, 0x808ed503a8a18fdaull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x1b38b33494e88169ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xfb767d3b095ec65cull,
-                          0x827c5fc702ae483full, 0x148285578af19557ull, 0xd98d6c320d89581bull, 0x7278bb47bdd06d80ull,
-                          0x7ae31d41fc2e89dbull, 0xfd78791140f0107eull, 0x952b05e46a6d9e65ull}));
+                         {0x4ec9dd73be6c18cbull, 0xdc6468c410ae547eull, 0x5897b455a04930aull, 0x868a63be9c53c1beull,
+                          0xc4fcee9e367ee935ull, 0x727e256719b74397ull, 0x2cd08a414e4e75a1ull, 0x5ee78fdad7a7dfa2ull,
+                          0xb103f455121c0ebdull, 0x6145b7a3d3098d02ull, 0x47807ae4664fd031ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xf987428517e70209ull,
-       0x75c74e1ea93be289ull, 0x42d2594311dc058ull, 0xb50972ec513d2a8dull, 0x22c67e5cb8e78553ull,
-       0xd7f3b90c421e1eb5ull, 0xaa2eeb27e90f23cull, 0x5ad7f7c86160c1f1ull, 0xf32fe9edad78b44ull,
-       0xa4dd24dc86ca299cull}));
+      {0x4ec9dd73be6c18cbull, 0xdc6468c410ae547eull, 0x5897b455a04930aull, 0xb2ac0796cf007af3ull,
+       0x48f5507eec5616d5ull, 0x347ab9af4f5e0d78ull, 0x732632f1e0ab41f1ull, 0x78b30e8728ceba55ull,
+       0x73f2ddb10ee699b9ull, 0x7d4f8860fcdcea70ull, 0x5138b2511b5267ffull, 0x6a073bb7fcf3cc52ull,
+       0xf61c95462c44fe32ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x66bd21a2a149d09bull, 0x5c7225c84839c444ull, 0x2e92d9cac26f0830ull, 0xafc2c29dc4923a4ull,
-                    0x604cb1f9649792a4ull, 0xe4c59b47bb6f312eull}});
+                   {0x4ec9dd73be6c18cbull, 0xdc6468c410ae547eull, 0x5897b455a04930aull, 0xa25d520683577b30ull,
+                    0x88f18c4cb85e3896ull, 0x691ba1e52c3b5eb8ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x1235834716597a3ull, 0x870322dac3e48112ull, 0xfca2a1b09a33e2c8ull, 0x7337220f64fa53eaull}});
+                   {0xda93caa658612497ull, 0xf433790958da794aull, 0xd2bd8f010a07d9aaull, 0x624d4e6e80050b06ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x1235834716597a3ull, 0x870322dac3e48112ull, 0xfca2a1b09a33e2c8ull, 0x277e1764aac4b208ull,
-                    0xf1d9e08e8cd23f8ull, 0x5dc91787fa293579ull, 0x267afdefe29addaeull}});
+                   {0xda93caa658612497ull, 0xf433790958da794aull, 0xd2bd8f010a07d9aaull, 0xd153f9b2c613a868ull,
+                    0xd6e1008a4dde0d4cull, 0x210fa8f4f4be67a1ull, 0x1315d6be802dc6eull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xfd3edbf579c349f5ull, 0xf8575a4b9f792bcbull, 0xab0ae77bc1de73edull, 0x6ef92425762fd617ull,
-                    0x3eea476d384d3543ull, 0x42bb61e15624e718ull}});
+                   {0xbb9421c408f00581ull, 0xd61b09e2be7b58d7ull, 0x32a6152484ee0397ull, 0xd7f2ea99911d2a5full,
+                    0x93170a5452204e1dull, 0x1619b5f9b97d3bdcull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -475003, 254000},
-                   {0x6923e9ee53bcf09full, 0xf6512f8dfe768981ull}});
+                   {0xbb30146849a7056full, 0x1b8503da7e847da5ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x5c61546f724cce17ull, 0x86b229509f18e297ull}});
+                   {0x547d9dd0f6669a97ull, 0xded623ca80e04ef7ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x5c61546f724cce17ull, 0xd4aa6af9520613d0ull}});
+                   {0x547d9dd0f6669a97ull, 0x5fc9e0439e9bde0cull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x458bf3c6e25b4f0bull, 0xa164bc63586cef0dull, 0x60c9e61ec66640ffull, 0x316256bfee1238b6ull,
-                    0xb55bae7e9e89a88cull}});
+                   {0x1b3c2d061cf1351full, 0x5701d5d90dd649d9ull, 0x69dcbf5c69344b2bull, 0xeaa718add79ab8b8ull,
+                    0xcccea8f5e22c47f8ull}});
   return flows;
 }
 

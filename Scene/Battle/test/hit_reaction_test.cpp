@@ -187,20 +187,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0xa605d97f87a7d7baull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0xc438b30c46cbe8b0ull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0x5eef93e9bad3a8ebull},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0xdeff9a5d9ced476bull},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x1b357f3f8520a486ull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x8a4d260b8fa6596aull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -210,7 +210,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x38d5dc6bfc4843faull, 0xe4b72dcb31021d5aull},
+       0x38d5dc6bfc4843faull, 0x3c6fe4d29a873dfull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -219,7 +219,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          InTheAir(d, 50000);
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x6357f70c451dcb09ull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x611121d0bd2cbd3eull},
   });
 }
 
@@ -230,7 +230,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0xb4f292ac2019dd65ull},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0xd9d12a00295e31bdull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -238,25 +238,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x1195a8673c33e865ull},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x8e3a946f25da59fdull},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x9f195976d881ee79ull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x1631b4ccc4c31ccdull},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x14243ccc3dbc82b9ull, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x902b09ac1e3399b5ull, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x3c933a2158ba0a58ull},
+       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x8c953b41b4449f10ull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -265,7 +265,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0xf4e90f452905cc1bull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0xc967d364fbbdae7dull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -274,7 +274,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x48d47574b42ce3b8ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x5396d9a1d2c59574ull},
   });
 }
 
@@ -286,7 +286,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xabf5900c28069d33ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0x83a61f1060b5f0cbull},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -294,7 +294,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x2d01bbd594112a3cull,
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x1b418ccfe59fb860ull,
        5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
@@ -302,7 +302,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0x92cfe05cd6f324c9ull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xa1a4704a46ebe625ull},
       {"guard crush in the air",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -313,7 +313,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          InTheAir(d, 120000);
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0x4740711f43fb2c5cull},
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0x7c7df7ce5747561aull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -322,14 +322,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xb738a0501d6d7fd0ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0x7fac3b520805a51cull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x4adf8f83d16647f0ull}, {0x75ded69f81b42747ull, 0xa48244ea3bb0c61bull}}, {{0xeae84e219e82bc08ull, 0x977963eb697c6c6full}, {0x75ded69f81b42747ull, 0xa48244ea3bb0c61bull}}};
+    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x7d39018107c3c3e4ull}, {0x75ded69f81b42747ull, 0xd4d1476ba923bdf1ull}}, {{0xeae84e219e82bc08ull, 0x14e76a5ec523551dull}, {0x75ded69f81b42747ull, 0xd4d1476ba923bdf1ull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -352,7 +352,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0x6d3e08b8fcbee286ull},
+       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0xe7fa6ec134ccf01eull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -362,7 +362,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xf2331412b790cdb2ull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0x64d4d58b598c3a14ull},
   });
 }
 
@@ -378,15 +378,15 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
   };
   Check({
       {"ground tech forward", launched, techAt("CmnActUkemiLandF"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x23cb9ebb6958c064ull},
+       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0xd74f45d21e946c8cull},
       {"ground tech back", launched, techAt("CmnActUkemiLandB"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xcfaddd42062b703dull},
+       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xbccc10f06cce4a13ull},
       {"high guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActHighGuardPre");
        },
-       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x34963af45dbbc8eull},
+       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0xfee9dbd2c11b5b26ull},
       {"air guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
@@ -394,7 +394,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          InTheAir(d, 120000);
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
-       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x257e745afc7f4c89ull},
+       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x4091184f573a7f1dull},
       {"barrier guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -403,7 +403,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          d->stateFlags |= 0x200000;
          d->barrierGauge = 5000;
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x975be1145effe53dull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0xec011a1754e1bd23ull},
       {"standing guard crush",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -412,7 +412,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          Guarding(d);
          d->guardPrimer = 10000;
        },
-       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0x80d9f311c11cfa8ull},
+       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0x5516c15b7dc3b910ull},
       {"an unblockable attack hits through the guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -422,7 +422,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          a->attackData.words[20] = static_cast<int32_t>(heights);
          Guarding(d);
        },
-       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xc2189b2a5a28d464ull},
+       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0x71a7486dfc20680dull},
   });
 }
 

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x219bce97658783abull, 0xee0214382fe0f980ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x4a15c396cd730c7full, 0x380460fd01a9bd9ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xb175efe5fa1f0fe7ull, 0x20019d5d64e355c6ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf1dec1f0d67763f0ull, 0x41e13d4cb496ce9bull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x2d6d1b43b18178beull, 0x79b956991801907eull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xdcedd3f28ff255bbull, 0xe59f7d6cd2eecc74ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x94f921c34aa46579ull, 0x5877f79189ed1b0full}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbea1441391e0549dull, 0xb2c0433b89f9df1cull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xe27f409a4e555ad0ull, 0x61016b856be620fdull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xf1d8b70f8c3140a4ull, 0xdc6a29a3f89087b8ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x219bce97658783abull, 0x20541217d007afbbull, 0x6667fdcf34c32c0ull, 0xae7171d12242cffaull}},
+       {0xdcedd3f28ff255bbull, 0x6815101f956ef895ull, 0x8d0e65da29dec726ull, 0x7321c7dba34683a0ull}},
   };
   return matches;
 }

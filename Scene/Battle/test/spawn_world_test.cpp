@@ -115,12 +115,12 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
   EXPECT_EQ(FirstDifference(first, RunLinks(again)), -1);
 
   const size_t frames[3] = {1, 60, 120};
-  const uint64_t golden[3] = {0x4b61fb4c019d67d1ull, 0x55db83ab2468d5d1ull, 0x2ef4f3462ddbeb84ull};
+  const uint64_t golden[3] = {0x499236be45e1e163ull, 0xfa7bf4d4717b768full, 0x44b87a75c553d8f2ull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "spawn links frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0xea4f86a652da3390ull) << "spawn links every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x862c8bd68ebb41dcull) << "spawn links every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

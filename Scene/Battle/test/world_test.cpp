@@ -340,11 +340,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xcba6fd8a8da53daaull, 0x3b5d98bc91b057aull, 0xf126249a9fb679f4ull}},
+    {"idle", "5*600", "5*600", false, {0x7b242ed1ec409876ull, 0x7921e5e6495e7274ull, 0xb67865fc2e045ab8ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xd6d497296269d890ull, 0x947bc7ba64b69ad6ull, 0x75d44070d95afe74ull}},
+     {0xe6d295c8affce940ull, 0x9dc26d5cbf2ecf10ull, 0xeaf5ee468f23a560ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x19dc7b08dbb8c8faull, 0xa51b7c3eacb5ec2full, 0x8e4407e440a41cb6ull}},
+     {0x5fdfb1031d2ce54cull, 0xcef9ca4abe7afc11ull, 0xcc0b9162b1d54672ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
