@@ -29,8 +29,9 @@ inline constexpr StagePacks kStages[kStageCount] = {
     kBase,                                                                 // 40
 };
 
-// 1 where own fighter (row) has a voice pack against the opponent (column); none yet.
-inline constexpr uint8_t kPairVoices[kFighterCount][kFighterCount] = {};
+// 1 where own fighter (row) has a voice pack against the opponent (column): so far the
+// sample fighters 2 and 4 against each other.
+inline constexpr uint8_t kPairVoices[kFighterCount][kFighterCount] = {{}, {}, {0, 0, 0, 0, 1}, {}, {0, 0, 1}};
 
 // Fighters whose boss version runs a script pack of its own ("char_boss_%s_scr.pac").
 inline constexpr uint8_t kBossScripts[kFighterCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0};

@@ -44,6 +44,8 @@ class GAME_CAdvModeInfo {
   int32_t fullHeat[2] = {};
   // Per player: the story wants the fighter's puppet companion gone.
   int32_t companionGone[2] = {};
+  // Per player: the story mutes the player's voices.
+  uint32_t voiceMute[2] = {};
   // The attacker's action of the last knock-out, and the marks of finishes of attack
   // kinds 3 (A) and 4 (B).
   VX_String32 finishMove;

@@ -11,6 +11,7 @@
 #include "tools/kit/mua.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
+#include "tools/kit/voice_packs.h"
 
 namespace kit {
 namespace {
@@ -52,9 +53,9 @@ bool WriteFighter(const std::string& dataRoot, const std::string& code) {
 bool WriteSounds(const std::string& dataRoot) {
   bool ok = true;
   for (const char* code : kSampleFighters) {
+    const char* other = code == kSampleFighters[0] ? kSampleFighters[1] : kSampleFighters[0];
     for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
-      for (const char* set : {"_0", "_1"})
-        ok &= WriteFile(dataRoot + folder + "vbtl_" + code + set + ".pac", EmptyPack());
+      ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
     ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
   }
   const int music[] = {kSampleMusic, 52, 71, 72, 73};

@@ -87,10 +87,10 @@ void OBJ_CBase::StepFighterTimers(OBJ_CCharBase* f) {
   for (int32_t n = 0; n < OBJ_CCharBase::kVoiceSlots; ++n) {
     OBJ_CCharBase::VoiceSlot& slot = f->voiceSlots[n];
     if (slot.timer == 0 || --slot.timer != 0) continue;
-    if (slot.flags & 1) {
-      if (slot.flags & 2) f->PlayVoiceSlot(n + 1);
+    if (slot.flags & OBJ_CCharBase::VoiceSlot::kPlayed) {
+      if (slot.flags & OBJ_CCharBase::VoiceSlot::kPlayNext) f->PlayVoiceSlot(n + 1);
       f->ClearVoiceSlot(n);
-    } else if (slot.flags & 4) {
+    } else if (slot.flags & OBJ_CCharBase::VoiceSlot::kPlayOnTimer) {
       f->PlayVoiceSlot(n);
     }
   }

@@ -91,6 +91,8 @@ TEST_F(LoadListTest, FighterSetOfAVersusBattle) {
       {14, 99, "data/char/char_e0_col.pac"},
       {15, 84, "data/sound/voice/vbtl_vs_0.pac"},
       {16, 92, "data/sound/voice/vbtl_pk_0.pac"},
+      {17, 85, "data/sound/voice/vbtl_vs_pk.pac"},  // the sample pair speaks to each other
+      {18, 93, "data/sound/voice/vbtl_pk_vs.pac"},
       {19, 86, "data/sound/se/sevs.pac"},
       {20, 94, "data/sound/se/sepk.pac"},
       {21, 111, "data/etc/cockpit.pac"},
@@ -105,7 +107,7 @@ TEST_F(LoadListTest, FighterSetOfAVersusBattle) {
   EXPECT_EQ((std::vector<int32_t>{sets[0], sets[1], sets[2]}), (std::vector<int32_t>{0, 1, 2}));
   // Voices and music are the optional files of the set.
   for (const LoadRow& row : expected)
-    EXPECT_EQ(task->targets[row.target].optional, row.target == 15 || row.target == 16 || row.target >= 22 ? 1u : 0u)
+    EXPECT_EQ(task->targets[row.target].optional, (row.target >= 15 && row.target <= 18) || row.target >= 22 ? 1u : 0u)
         << row.target;
 }
 

@@ -401,7 +401,9 @@ TEST_F(LoadTaskTest, TheSampleBattleLoadsBothSets) {
       EXPECT_EQ(Slot(target.slot), Get(target.path.c_str())) << target.path.c_str();
     }
   }
-  EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(85), nullptr);  // no pair voices
+  // The sample pair has voices against each other.
+  EXPECT_NE(GAME_GetFileSlotTable()->GetBuffer(85), nullptr);
+  EXPECT_NE(GAME_GetFileSlotTable()->GetBuffer(93), nullptr);
   EXPECT_EQ(Log().find("Battle load"), std::string::npos);
 
   const VX_PacArchive scripts = SlotArchive(81);

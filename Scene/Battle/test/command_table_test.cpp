@@ -63,8 +63,8 @@ TEST(CommandTable, SizesAndParameterLists) {
   };
   EXPECT_EQ(bySize, wantSizes);
   // Counted per word of the writer: a value or destination operand counts twice.
-  const std::map<char, uint32_t> wantKinds = {{'W', 896}, {'H', 17}, {'B', 116}, {'C', 8},  {'S', 28},
-                                              {'V', 42},  {'D', 8},  {'N', 70},  {'R', 31}, {'X', 2}};
+  const std::map<char, uint32_t> wantKinds = {{'W', 900}, {'H', 17}, {'B', 116}, {'C', 8},  {'S', 28},
+                                              {'V', 42},  {'D', 8},  {'N', 70},  {'R', 30}, {'X', 2}};
   EXPECT_EQ(byKind, wantKinds);
   EXPECT_EQ(listed, 228u);
   EXPECT_EQ(kit::ScriptParamLetters(47), "WVVVVDD");

@@ -28,8 +28,9 @@ class ArgsObject : public TraceObject {
   void Command18011(OBJ_String16 code, VX_String128 text) override {
     Note(std::string(code.c_str()) + "/" + std::to_string(std::strlen(text.c_str())));
   }
-  void Command9011(uint32_t a, OBJ_String16 b, uint32_t c, OBJ_String16 d) override {
-    Note(std::to_string(a) + "/" + b.c_str() + "/" + std::to_string(c) + "/" + d.c_str());
+  void Command9011(uint32_t a, OBJ_String16 b, uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g) override {
+    Note(std::to_string(a) + "/" + b.c_str() + "/" + std::to_string(c) + "/" + std::to_string(d) + "/" +
+         std::to_string(e) + "/" + std::to_string(f) + "/" + std::to_string(g));
   }
 };
 
@@ -69,7 +70,7 @@ TEST_F(DispatchTest, ParametersReachTheHandlerByKind) {
       {RawCommand(3068).Word(9).Word(0x1FF).Word(0x100).Word(0xAB).Word(0x12345678), "9/255/0/171/120"},
       // A name that fills its buffer reads within it.
       {RawCommand(18011).Fill('c', 16).Fill('x', 128), "ccccccccccccccc/127"},
-      {RawCommand(9011).Word(1).Text("vo1", 16).Word(2).Text("vo2", 16), "1/vo1/2/vo2"},
+      {RawCommand(9011).Word(1).Text("vo1", 16).Word(2).Word(3).Word(4).Word(5).Word(6), "1/vo1/2/3/4/5/6"},
   };
   for (const Case& c : cases) {
     ArgsObject object;

@@ -233,19 +233,27 @@ TEST_F(FighterDamageTest, SevenHitsAnd3000DamageGiveVoice65AfterTheWait) {
   struct Case {
     int32_t count, damage, voice;
   } cases[] = {{4, 9999, -1}, {5, 2000, 64}, {7, 3000, 65}, {7, 2999, 64}, {10, 5000, 66}};
+  // Every common voice is named by its entry, so channel 0 tells which one spoke last.
+  auto name = [](int32_t entry) {
+    OBJ_String16 n;
+    n.Assign(entry < 0 ? "" : ("v" + std::to_string(entry)).c_str());
+    return n;
+  };
+  for (OBJ_CCharBase* f : {a, d})
+    for (int32_t e = 0; e < OBJ_CCharBase::kCommonVoices; ++e) f->SetCommonVoice(e, name(e), 0, -1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    a->lastCommonVoice = -1;
+    a->voiceChannels[0] = OBJ_CCharBase::VoiceChannel();
     d->comboHitCount = 1;
     d->comboCount = c.count;
     d->comboDamage = c.damage;
     d->SetComboReaction(11);
-    EXPECT_EQ(d->lastCommonVoice, 11);
+    EXPECT_EQ(d->voiceChannels[0].voiceName, name(11));
     EXPECT_EQ(a->comboReactionTimer, 190);
     a->PlayComboReaction();
-    EXPECT_EQ(a->lastCommonVoice, -1) << "waits while the window is above 150";
+    EXPECT_EQ(a->voiceChannels[0].voiceName, name(-1)) << "waits while the window is above 150";
     for (int frame = 0; frame < 40; ++frame) a->UpdateFrameState();
-    EXPECT_EQ(a->lastCommonVoice, c.voice);
+    EXPECT_EQ(a->voiceChannels[0].voiceName, name(c.voice));
     EXPECT_EQ(a->comboReactionTimer, 0);
   }
 }

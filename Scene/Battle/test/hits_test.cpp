@@ -379,11 +379,17 @@ TEST_F(HitTest, ACounterHitCarriesOverToLaterHitsOfTheSameAttack) {
 
 TEST_F(HitTest, AKnockOutShowsTheFinishOnce) {
   d->health = 100;
+  OBJ_String16 voices[2];
+  voices[0].Assign("ko73");
+  voices[1].Assign("ko74");
+  d->SetCommonVoice(73, voices[0], 0, -1);
+  d->SetCommonVoice(74, voices[1], 0, -1);
   a->attackData.words[AttackData::kDamage] = 500;
   a->ProcessHit(d, 0);
   EXPECT_EQ(d->health, 0);
   EXPECT_TRUE(d->typeFlags & 0x400000);
-  EXPECT_TRUE(d->lastCommonVoice == 73 || d->lastCommonVoice == 74);
+  const OBJ_String16 said = d->voiceChannels[0].voiceName;
+  EXPECT_TRUE(said == voices[0] || said == voices[1]) << "the knock-out voice speaks even knocked out";
   EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->finishMove, a->actionName);
 }
 

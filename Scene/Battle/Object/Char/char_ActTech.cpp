@@ -127,7 +127,7 @@ void OBJ_CCharBase::ActLandSpin(uint32_t event) {
     BeginHitReaction(0, 0);
     if (pose == kNoForcedPose) {
       Command7011(28);
-      hitVoiceCooldown = 30;
+      hitVoiceCooldown() = 30;
     }
   } else if (event == kEventFrame) {
     const bool over = static_cast<int64_t>(actionFrame) > ReceivedHitWord(kHitStun);

@@ -27,14 +27,9 @@ OBJ_CCharBase::OBJ_CCharBase() {
 
 OBJ_CCharBase::~OBJ_CCharBase() {
   ClearCommonVoices();
-  for (VoiceSlot& slot : voiceSlots) slot.name = OBJ_String16();
+  for (VoiceSlot& slot : voiceSlots) slot.voiceName = OBJ_String16();
   skillTable.skillCount = skillTable.cpuKeyFill = 0;
   faceScriptTable.count = 0;
-}
-
-void OBJ_CCharBase::ClearCommonVoices() {
-  for (auto& voice : commonVoices)
-    for (CommonVoiceVariant& variant : voice) variant = CommonVoiceVariant();
 }
 
 void OBJ_CCharBase::ResetDefaults() {

@@ -88,22 +88,37 @@ class OBJ_CCharBase : public OBJ_CBase {
   static constexpr int32_t kInputEntries = 250;
   static constexpr int32_t kGuardAgeCap = 9999;
 
-  // A voice channel: the voice and the frames it still plays.
+  // A voice channel: the frames its voice still plays, the voice's repeat window, the
+  // voice last started and two cool-down bytes (channel 0's are the hit and action voices').
   struct VoiceChannel {
-    OBJ_String16 name;
     int32_t voiceFrames = 0;
+    int32_t repeatTimer = 0;
+    OBJ_String16 voiceName;
+    uint8_t hitCooldown = 0;
+    uint8_t actionCooldown = 0;
   };
-  // A timed voice slot: the voice, its channel, flags (0x1 played, 0x2 play the next slot
-  // when done, 0x4 play again when done) and the frames left.
+  // A timed voice slot: the voice (empty = free), its channel (3 or more never plays),
+  // flags and the frames until it acts (while its voice plays, the frames left of it).
   struct VoiceSlot {
-    OBJ_String16 name;
+    static constexpr uint32_t kPlayed = 0x1;
+    static constexpr uint32_t kPlayNext = 0x2;
+    static constexpr uint32_t kPlayOnTimer = 0x4;
+    static constexpr uint32_t kIgnoreKnockOut = 0x8;
+    OBJ_String16 voiceName;
     int32_t channel = 0;
     uint32_t flags = 0;
     int32_t timer = 0;
   };
-  // One of the three variants of a common voice.
+  // One of the three variants of a common voice: empty name = none; the delay (variants 1
+  // and 2) in frames, below 1 = when the voice before it ends.
   struct CommonVoiceVariant {
-    OBJ_String16 name;
+    OBJ_String16 voiceName;
+    uint32_t channel = 0;
+    int32_t delay = -1;
+  };
+  // A (voice, weight) pair of a random voice choice.
+  struct VoiceChoice {
+    OBJ_String16 voiceName;
     int32_t weight = 0;
   };
   // Voice names with their face (lip-sync) scripts in the order added; `order` lists the
@@ -383,9 +398,29 @@ class OBJ_CCharBase : public OBJ_CBase {
   // 0 not guarding (state flags 2 bit 0x800000 clear), 1 in the air, 3 crouching (bit
   // 0x40000), else 2 standing.
   int32_t GetGuardState() const;
-  // Plays slot n's voice (none in the stand-in) and marks it played; -1 for a bad slot.
-  int32_t PlayVoiceSlot(int32_t n);
+  // ----- voices (char_Voice.cpp, char_VoiceSlots.cpp) -----
+  // Starts a voice on a channel (0..2) with its repeat window; see char_Voice.cpp.
+  int32_t PlayVoice(const OBJ_String16& name, uint32_t ignoreKnockOut, uint32_t channel, uint32_t clearSlots);
+  // One of four voices by weight; mode 1 skips a voice still in its repeat window.
+  int32_t PlayRandomVoice(uint32_t mode, const VoiceChoice (&choices)[4], uint32_t channel);
+  // False while the channel's voice is `name` and its repeat window runs.
+  bool IsVoiceFree(const OBJ_String16& name, uint32_t channel) const;
+  // Slot n (0..4) = the fields; 0 for a slot of 5 or more.
+  int32_t SetVoiceRecord(uint32_t n, const OBJ_String16& name, int32_t channel, int32_t timer, uint32_t flags);
+  void ClearVoiceRecords();
   void ClearVoiceSlot(int32_t n);
+  // Plays slot n's voice and marks it played; -1 for a slot or channel out of range.
+  int32_t PlayVoiceSlot(int32_t n);
+  // Variant 0 of entry (0..74); 0 for an entry out of range.
+  int32_t SetCommonVoice(int32_t entry, const OBJ_String16& name, uint32_t channel, int32_t delay);
+  // The first empty variant of entry; 0 when all three are taken or the entry is out of range.
+  int32_t AddCommonVoiceVariant(int32_t entry, const OBJ_String16& name, uint32_t channel, int32_t delay);
+  // The variant record, null for a variant of 3 or more.
+  const CommonVoiceVariant* GetCommonVoice(int32_t entry, int32_t variant) const;
+  // Variant 0 now, variants 1 and 2 queued in slots 0 and 1.
+  int32_t PlayCommonVoice(int32_t entry, int32_t ignoreKnockOut);
+  uint8_t& hitVoiceCooldown() { return voiceChannels[0].hitCooldown; }
+  uint8_t& actionVoiceCooldown() { return voiceChannels[0].actionCooldown; }
   void VisitState(BATTLE_CStateVisitor& v) const override;
 
   // Counter record n (0..4): its value; a write keeps it within 0..its maximum.
@@ -563,8 +598,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   bool IsGuardFresh() const;
   bool IsBarrierGuarding() const;
   bool IsGuardFreshOrBarrier() const { return IsGuardFresh() || IsBarrierGuarding(); }
-  // Plays common voice `entry`; the stand-in keeps the last one.
-  int32_t PlayCommonVoice(int32_t entry, int32_t ignoreKnockOut);
   // World y of marks drawn above the fighter.
   int32_t GetEffectHeightLimit() const;
   // Opens the 20-frame move window when state flags 2 bit 0x40000000 is set.
@@ -735,8 +768,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t lastGuardState = 0;
   int32_t statusTimers[2] = {};  // two 30-frame status timers
   int32_t reactionWords[2] = {};
-  int32_t lastCommonVoice = -1;
-  int32_t hitVoiceCooldown = 0;  // frames the flagged hit voices stay silent
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
 
   // ----- hooks of rules still to come: empty until their issues fill them -----
@@ -746,8 +777,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   void ApplyMissionGaugeRules();
   void ApplyTrainingGaugeRules();
   void ApplyStoryHeatRule();
-  // The voice channels' repeat timers and counters.
-  void StepVoiceChannels() {}
+  // The voice channels' repeat timers and cool-downs count down to 0.
+  void StepVoiceChannels();
   // The face-script table sorted by name with the move index's exchange sort.
   void SortFaceScriptTable();
   // Clears the skip bit of every used entry of the easy-mode combo list.
@@ -762,6 +793,8 @@ class OBJ_CCharBase : public OBJ_CBase {
 
  private:
   void ClearCommonVoices();
+  // The sound start of a voice on a channel (steps 3 to 8 of PlayVoice).
+  void StartVoice(const OBJ_String16& name, uint32_t channel);
   // The input pass proper.
   void FillInputTable();
   // The guard-direction rule of the input pass, after both halves are filled.

@@ -1,5 +1,5 @@
-// What the hit code asks of the fighter besides damage and gauges: the guard queries, the
-// common voice (a stand-in until the fighter's voices exist) and the mark height.
+// What the hit code asks of the fighter besides damage and gauges: the guard queries and
+// the mark height.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/battle_camera.h"
@@ -30,11 +30,6 @@ bool OBJ_CCharBase::IsGuardFresh() const {
 
 bool OBJ_CCharBase::IsBarrierGuarding() const {
   return IsHumanControlStyle2() ? easyBarrierTimer != 0 : (stateFlags & kStateBarrier) != 0;
-}
-
-int32_t OBJ_CCharBase::PlayCommonVoice(int32_t entry, int32_t) {
-  lastCommonVoice = entry;
-  return 0;
 }
 
 int32_t OBJ_CCharBase::GetEffectHeightLimit() const {

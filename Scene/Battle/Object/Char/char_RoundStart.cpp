@@ -65,7 +65,7 @@ void OBJ_CCharBase::InitForRound() {
   guardPrimerDelay = 0;
   for (int i = 0; i < 16; ++i) inputFlags[i] = char_input::kRoundStartInputFlags[i];
   for (VoiceChannel& channel : voiceChannels) channel = VoiceChannel();
-  for (VoiceSlot& slot : voiceSlots) slot.name = OBJ_String16();
+  for (VoiceSlot& slot : voiceSlots) slot.voiceName = OBJ_String16();
   ClearCommonVoices();
   autoActionLevel = 0;
   SetHitStop(0);

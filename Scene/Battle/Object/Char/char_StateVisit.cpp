@@ -137,16 +137,20 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT_ARRAY(I32s, fighterCounters);
   KS_VISIT(U32, scriptBits);
   for (const VoiceChannel& channel : voiceChannels) {
-    VisitName16(v, "voiceChannelName", channel.name);
     v.I32("voiceFrames", channel.voiceFrames);
+    v.I32("voiceRepeatTimer", channel.repeatTimer);
+    VisitName16(v, "voiceChannelName", channel.voiceName);
+    v.U32("voiceHitCooldown", channel.hitCooldown);
+    v.U32("voiceActionCooldown", channel.actionCooldown);
   }
   for (const auto& voice : commonVoices)
     for (const CommonVoiceVariant& variant : voice) {
-      VisitName16(v, "commonVoice", variant.name);
-      v.I32("commonVoiceWeight", variant.weight);
+      VisitName16(v, "commonVoice", variant.voiceName);
+      v.U32("commonVoiceChannel", variant.channel);
+      v.I32("commonVoiceDelay", variant.delay);
     }
   for (const VoiceSlot& slot : voiceSlots) {
-    VisitName16(v, "voiceName", slot.name);
+    VisitName16(v, "voiceName", slot.voiceName);
     v.I32("voiceChannel", slot.channel);
     v.U32("voiceFlags", slot.flags);
     v.I32("voiceTimer", slot.timer);
@@ -208,5 +212,4 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   v.I32s("moveWasHit", moveWasHit, SkillTable::kRecords);
   v.I32s("moveHitWait", moveHitWait, SkillTable::kRecords);
   KS_VISIT_ARRAY(I32s, guardLearning);
-  KS_VISIT(I32, hitVoiceCooldown);
 }

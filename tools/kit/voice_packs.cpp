@@ -1,0 +1,50 @@
+#include "tools/kit/voice_packs.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "tools/kit/sound_pack.h"
+
+namespace kit {
+namespace {
+
+constexpr int32_t kEntries = 75;
+
+std::vector<ToneEntry> Tones(const std::string& code, const char* sets, const std::string& suffix) {
+  std::vector<ToneEntry> tones;
+  for (int32_t entry = 0; entry < kEntries; ++entry)
+    for (const char* set = sets; *set; ++set)
+      tones.push_back({SampleVoiceName(code, entry) + *set + suffix, SampleVoiceSamples(entry),
+                       220.0f + 10.0f * float(entry)});
+  return tones;
+}
+
+}  // namespace
+
+std::string SampleVoiceName(const std::string& code, int32_t entry) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%sv%03d", code.c_str(), static_cast<int>(entry));
+  return name;
+}
+
+uint32_t SampleVoiceSamples(int32_t entry) { return 800 + uint32_t(entry % 5) * 800; }
+
+Bytes WriteSampleVoicePack(const std::string& code, int n) {
+  return WriteSoundPack(Tones(code, n == 0 ? "ac" : "b", ".wav"), SoundCodec::Wave, 1, kSampleVoiceRate);
+}
+
+Bytes WriteSamplePairVoicePack(const std::string& code, const std::string& other) {
+  std::vector<ToneEntry> tones;
+  for (int32_t entry : kSamplePairVoices)
+    tones.push_back({SampleVoiceName(code, entry) + other + ".wav", SampleVoiceSamples(entry) * 2, 330.0f});
+  return WriteSoundPack(tones, SoundCodec::Wave, 1, kSampleVoiceRate);
+}
+
+bool WriteSampleVoicePacks(const std::string& folder, const std::string& code, const std::string& other) {
+  bool ok = WriteFile(folder + "vbtl_" + code + "_0.pac", WriteSampleVoicePack(code, 0));
+  ok &= WriteFile(folder + "vbtl_" + code + "_1.pac", WriteSampleVoicePack(code, 1));
+  ok &= WriteFile(folder + "vbtl_" + code + "_" + other + ".pac", WriteSamplePairVoicePack(code, other));
+  return ok;
+}
+
+}  // namespace kit
