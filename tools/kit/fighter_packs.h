@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
+#include "tools/kit/pac.h"
 
 namespace kit {
 
@@ -30,6 +32,24 @@ constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
 // attack data is the test's to fill.
 constexpr const char* kTestAttackAction = "KitAttack";
 constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
+
+// What a fighter's own writer adds to the shared fighter body: its script (after its
+// set-up functions and the common actions), and cells of the body image with the hurt box
+// of every cell and an attack box or none.
+struct FighterPackParts {
+  std::string code;
+  ScriptBuilder script;
+  std::vector<PacEntry> cells;
+  // A cell of the body picture; `attack` null for none.
+  void BodyCell(const std::string& cell, const JonRect* attack = nullptr);
+};
+
+// The packs of a fighter with this file code: `init` writes its set-up functions, then
+// come every common action (hit reactions and guards as short loops, the neutral actions
+// the handlers wait for as a few frames), then `more` writes the fighter's own actions.
+BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
+                              const std::function<void(FighterPackParts&)>& more,
+                              const std::function<void(ScriptBuilder&)>& moreObjects = {});
 
 // The packs of the test fighter with this two-letter file code; `more` writes a test's own
 // actions after the fighter's, `moreObjects` after those of the fighter's object script.
