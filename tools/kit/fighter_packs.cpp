@@ -138,7 +138,8 @@ const std::vector<std::string>& CommonEffectNames() {
   static const std::vector<std::string> names = {
       "Aura",          "AuraDark",         "AuraRed",    "AuraBlack",  "AuraSilver",   "AuraGold", "ef_danger",
       "cmn_shotsousai", "cmn_tekitou_w", "cmn_digitalcrush", "drain_base", "yugami_ring", "yugami_ring2", "EffLoop",
-      "FreezeDamage",  "BurstLv1First",  "BurstLv2First", "BurstObj", "cmn_tekitou"};
+      "FreezeDamage",  "BurstLv1First",  "BurstLv2First", "BurstObj", "cmn_tekitou",
+      "EffBarrier",    "cmn_tekitou_r"};
   return names;
 }
 

@@ -128,6 +128,16 @@ FighterScriptBuilder& FighterScriptBuilder::CPUMacro() {
   return *this;
 }
 
+FighterScriptBuilder& FighterScriptBuilder::HumanUse(bool on) {
+  script_.Command(15003, {int32_t(on)});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUUse(bool on) {
+  script_.Command(15000, {int32_t(on)});
+  return *this;
+}
+
 FighterScriptBuilder& FighterScriptBuilder::CPUWeights(int32_t free, int32_t cancel) {
   script_.Command(15006, {free});
   script_.Command(15005, {cancel});

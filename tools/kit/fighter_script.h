@@ -45,8 +45,12 @@ class FighterScriptBuilder {
   // Computer-player data of the open move. A key step is an input word (numpad direction
   // seen from the facing, buttons from 0x10 up) held for some frames; Macro makes the
   // computer play the move through its key steps instead of setting its inputs at once.
+  // A macro move is never selected by input: it is a computer-only record (HumanUse(false))
+  // whose key steps make the input of a real move.
   FighterScriptBuilder& CPUKey(uint32_t input, uint32_t frames);
   FighterScriptBuilder& CPUMacro();
+  FighterScriptBuilder& HumanUse(bool on);
+  FighterScriptBuilder& CPUUse(bool on);
   FighterScriptBuilder& CPUWeights(int32_t free, int32_t cancel);
   // The distance box (facing-relative x and y bounds, factors inside and outside) and the
   // factors at distance 0 and 2,400,000 (per mille).

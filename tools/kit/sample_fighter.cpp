@@ -1,6 +1,7 @@
 #include "tools/kit/sample_fighter.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "tools/kit/attack_action.h"
@@ -25,8 +26,8 @@ constexpr int32_t kPressedA = 4, kPressedC = 22;
 constexpr int32_t kStandA = 0x104, kStandB = 0x204, kStandC = 0x304;  // a button, not holding down
 constexpr int32_t kThrowPreset = 0x600;                                // B and C together
 constexpr int32_t kHeatPreset = 0x605;                                 // kind 2, fight phase only
-// Input words of the key steps: a numpad direction and buttons A, B, C from 0x10.
-constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
+// Input words of the key steps: a numpad direction and buttons A and C (0x10, 0x40).
+constexpr uint32_t kButtonA = 0x10, kButtonC = 0x40;
 // Cancel bits the attacks grant: kind-1 and kind-2 moves.
 constexpr uint32_t kCancelKind1 = 0x1000, kCancelKind2 = 0x2000;
 // Easy-mode input tests: button A, B, C.
@@ -150,6 +151,24 @@ void HeatMove(FighterPackParts& parts, const Style& style) {
   a.End();
 }
 
+// Frames each key step of a macro is held.
+constexpr uint32_t kKeyFrames = 2;
+
+// The computer-only move "CPU" + `action` of this kind on the ground that plays `keys`;
+// left open for its weights.
+FighterScriptBuilder& CPUMacroMove(FighterScriptBuilder& f, const char* action, int32_t kind,
+                                   std::initializer_list<uint32_t> keys) {
+  f.Move(std::string("CPU") + action)
+      .MoveAction(action)
+      .MoveKind(kind)
+      .MoveCondition(kOnGround)
+      .MoveFree(true, false, false)
+      .HumanUse(false)
+      .CPUMacro();
+  for (uint32_t key : keys) f.CPUKey(key, kKeyFrames);
+  return f;
+}
+
 // Constants, the common moves, the fighter's own moves with their computer-player data
 // and key steps, the easy-mode first entries and the common voices' names.
 void MatchInit(ScriptBuilder& script, const std::string& code) {
@@ -175,44 +194,34 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
     if (i == 2) f.CPUVersusJump(1500);
     f.EndMove();
   }
-  // The special: quarter circle and A, played by the computer through its key steps.
+  // The special and the heat move: each a move selected by its input, which the computer
+  // does not choose itself (weight 0), and a computer-only move whose key steps make that
+  // input.
+  // The special: quarter circle and A.
   f.Move(kSpecial.name)
       .MoveKind(1)
       .MoveCondition(kOnGround)
       .MoveInput(kQuarterCircle)
       .MoveInput(kPressedA)
       .MoveFree(true, false, false)
-      .CPUMacro()
-      .CPUKey(2, 2)
-      .CPUKey(3, 2)
-      .CPUKey(6 | kButtonA, 2)
-      .CPUWeights(150, 1500)
-      .CPUNearFar(1200, 400)
-      .CPUCooldown(60, 120)
+      .CPUWeights(0, 0)
       .EndMove();
-  // The throw: B and C together, up close.
-  f.Move(kGrip.name, kThrowPreset)
-      .MoveAction(kGrip.name)
-      .MoveFree(true, false, false)
-      .CPUMacro()
-      .CPUKey(5 | kButtonB | kButtonC, 2)
-      .CPUWeights(200, 200)
-      .CPUBox(0, 150000, -100000, 100000, 4000, 1)
-      .CPUCooldown(90, 180)
-      .EndMove();
+  CPUMacroMove(f, kSpecial.name, 1, {2, 3, 6 | kButtonA}).CPUWeights(150, 1500).CPUNearFar(1200, 400).CPUCooldown(60, 120).EndMove();
+  // The throw: B and C together, for players only (the computer's throws are left out
+  // until the held side's lock commands are built).
+  f.Move(kGrip.name, kThrowPreset).MoveFree(true, false, false).CPUUse(false).EndMove();
   // The heat move: quarter circle and C with half the heat gauge, in the fight only; the
   // computer wants it more at higher levels and with a fuller gauge.
   f.Move(kHeat.name, kHeatPreset)
-      .MoveAction(kHeat.name)
       .MoveCondition(kOnGround)
       .MoveCondition(kHeatHalf)
       .MoveInput(kQuarterCircle)
       .MoveInput(kPressedC)
       .MoveFree(true, false, false)
-      .CPUMacro()
-      .CPUKey(2, 2)
-      .CPUKey(3, 2)
-      .CPUKey(6 | kButtonC, 2)
+      .CPUWeights(0, 0)
+      .EndMove();
+  CPUMacroMove(f, kHeat.name, 2, {2, 3, 6 | kButtonC})
+      .MoveCondition(kHeatHalf)
       .CPUWeights(300, 3000)
       .CPULevelRamp(0, 1000, 300, 1500)
       .CPUGaugeRamp(500, 1000, 1000, 3000)

@@ -1,10 +1,9 @@
 // Two computer players fight each other with the sample data set's fighters ("vs" and
-// "pk") in a headless world: the same battle seed gives the same state hash on every
-// frame, another seed other ones. The match is a real one: hits land, both fighters get
-// hit, guard and get up, and one of them is knocked out or the clock runs out.
+// "pk") in a headless world at CPU level 80: the same battle seed gives the same state
+// hash on every frame, another seed other ones. The match is a real one: both fighters
+// attack, get hit, guard and get up, and one of them is knocked out.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,27 +12,40 @@
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_work.h"
+#include "game/framework/shared_services.h"
 
 namespace {
 
-constexpr int kFrames = 3600;
+constexpr int kFrameLimit = 3600;
 constexpr int32_t kSampleRoster[2] = {2, 4};  // "vs" and "pk"
+// The difficulty debug parameter: 5 is the fifth difficulty, CPU level 80.
+constexpr int kDifficultyParam = 80;
+constexpr int32_t kDifficulty = 5;
 
-// What happened to each fighter during the match.
+// What happened to each fighter, counted once per action entered.
 struct Tally {
   int choices = 0;
+  int attacks[2] = {};
   int hitsTaken[2] = {};
   int guards[2] = {};
   int getUps[2] = {};
-  int knockOuts = 0;
-  std::set<std::string> actions[2];
+  int knockedOut = -1;
   std::vector<uint64_t> hashes;
 };
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+void Count(Tally& t, int p, const std::string& action) {
+  if (StartsWith(action, "NmlAtk") || action == "Special" || action == "HeatMove") ++t.attacks[p];
+  if (StartsWith(action, "CmnActHit") || action == "CmnActBDownUpper") ++t.hitsTaken[p];
+  if (Contains(action, "GuardPre")) ++t.guards[p];
+  if (Contains(action, "2Stand") || StartsWith(action, "CmnActUkemi")) ++t.getUps[p];
+}
 
 class CPUMatchTest : public ScriptTest {
  protected:
+  // Plays until a knock-out or the frame limit.
   Tally Play(uint32_t battleSeed) {
     BattleWorld world;
     BattleWorld::Setup setup;
@@ -41,6 +53,7 @@ class CPUMatchTest : public ScriptTest {
     setup.fighters[1] = kSampleRoster[1];
     setup.sampleFighters = true;
     setup.seeds[1] = battleSeed;
+    SetGlobalParam(kDifficultyParam, kDifficulty);
     world.Start(setup);
     GAME_CGameWork& work = GAME_GetGameWork();
     work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
@@ -48,26 +61,21 @@ class CPUMatchTest : public ScriptTest {
     Tally t;
     int32_t delays[2] = {};
     std::string previous[2];
-    for (int i = 0; i < kFrames && t.knockOuts == 0; ++i) {
+    for (int i = 0; i < kFrameLimit && t.knockedOut < 0; ++i) {
       world.Step();
       for (int p = 0; p < 2; ++p) {
-        OBJ_CCharBase* f = world.Fighter(p);
+        const OBJ_CCharBase* f = world.Fighter(p);
         // A chosen move draws a new think delay; a move kept in range holds the range lock.
         const CPUParams& c = f->cpuParams;
         t.choices += c.cpuRangeLock != 0 || c.cpuThinkDelay > delays[p];
         delays[p] = c.cpuThinkDelay;
         const std::string action = f->actionName.c_str();
-        if (action != previous[p]) {
-          t.actions[p].insert(action);
-          if (StartsWith(action, "CmnActHit") || StartsWith(action, "CmnActBDownUpper")) ++t.hitsTaken[p];
-          if (action.find("GuardLoop") != std::string::npos) ++t.guards[p];
-          if (action.find("2Stand") != std::string::npos || StartsWith(action, "CmnActUkemi")) ++t.getUps[p];
-          previous[p] = action;
-        }
-        if (f->health <= 0) ++t.knockOuts;
+        if (action != previous[p]) Count(t, p, previous[p] = action);
+        if (f->health <= 0) t.knockedOut = p;
       }
     }
     work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
+    SetGlobalParam(kDifficultyParam, 0);
     t.hashes = world.hashes;
     return t;
   }
@@ -75,22 +83,19 @@ class CPUMatchTest : public ScriptTest {
 
 TEST_F(CPUMatchTest, TheSampleFightersFightAndTheSameSeedGivesTheSameFrames) {
   const Tally a = Play(7), b = Play(7), c = Play(8);
-  for (int p = 0; p < 2; ++p) {
-    std::string seen;
-    for (const std::string& s : a.actions[p]) seen += s + " ";
-    std::printf("fighter %d: hits %d guards %d get-ups %d\n  %s\n", p, a.hitsTaken[p], a.guards[p], a.getUps[p],
-                seen.c_str());
-  }
-  std::printf("frames %zu choices %d KOs %d\n", a.hashes.size(), a.choices, a.knockOuts);
-  EXPECT_GT(a.choices, 0);
+  EXPECT_TRUE(reports.empty()) << (reports.empty() ? std::string() : reports.front());
   EXPECT_EQ(a.choices, b.choices);
   EXPECT_EQ(FirstDifference(a.hashes, b.hashes), -1);
   EXPECT_NE(FirstDifference(a.hashes, c.hashes), -1);
+  EXPECT_GE(a.knockedOut, 0) << "no knock-out in " << kFrameLimit << " frames";
+  EXPECT_LT(a.hashes.size(), size_t(kFrameLimit));
   for (int p = 0; p < 2; ++p) {
+    EXPECT_GT(a.attacks[p], 0) << p;
     EXPECT_GT(a.hitsTaken[p], 0) << p;
     EXPECT_GT(a.guards[p], 0) << p;
     EXPECT_GT(a.getUps[p], 0) << p;
   }
+  EXPECT_GE(c.knockedOut, 0);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_env.h"
+#include "Scene/Battle/battle_content.h"
+#include "tools/kit/attacker_fixtures.h"
 
 namespace {
 
@@ -105,6 +107,17 @@ struct Outcome {
   std::vector<uint64_t> hashes;
 };
 
+// One frame of the dummy in the trace and in its list of actions.
+void Observe(Outcome& run, const Fighter* d) {
+  run.trace += TraceLine(d);
+  // An action begun and left within the frame shows as the previous action.
+  if (run.actions.empty() || run.actions.back() != d->actionName.c_str()) {
+    if (!run.actions.empty() && run.actions.back() != d->prevActionName.c_str())
+      run.actions.emplace_back(d->prevActionName.c_str());
+    run.actions.emplace_back(d->actionName.c_str());
+  }
+}
+
 Outcome RunScenario(const Scenario& s) {
   BattleWorld world;
   world.Start();
@@ -123,13 +136,39 @@ Outcome RunScenario(const Scenario& s) {
     world.Step(5, mash ? s.mashWord : s.dummyWord);
     // One hit: the attack stops after the first contact.
     if (a->hitsDone > 0) a->typeFlags &= ~0x100u;
-    run.trace += TraceLine(d);
-    // An action begun and left within the frame shows as the previous action.
-    if (run.actions.empty() || run.actions.back() != d->actionName.c_str()) {
-      if (!run.actions.empty() && run.actions.back() != d->prevActionName.c_str())
-        run.actions.emplace_back(d->prevActionName.c_str());
-      run.actions.emplace_back(d->actionName.c_str());
-    }
+    Observe(run, d);
+  }
+  run.hashes = world.hashes;
+  return run;
+}
+
+// A scenario of one of the kit's attacker fixtures: the attacker starts the fixture's
+// action, whose script arms the attack; `dummy` prepares the dummy.
+struct FixtureScenario {
+  const char* action;
+  std::function<void(Fighter* dummy)> dummy;
+  int frames;
+  std::vector<const char*> passes;
+  uint64_t trace, state;
+};
+
+constexpr uint32_t kAttackerScriptSlot = 81;
+
+Outcome RunFixture(const FixtureScenario& s) {
+  BattleWorld world;
+  const std::string code = battle_content::FileCode(0);
+  world.Place(kAttackerScriptSlot,
+              kit::WriteTestFighterPacks(code, [&](kit::ScriptBuilder& b) { kit::WriteAttackerFixtures(b, code); }).scr);
+  world.Start();
+  world.Run("6*70 5*2");
+  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
+  Fighter* d = world.Fighter(1);
+  world.Fighter(0)->RequestActionForced(KS_Name32(s.action));
+  if (s.dummy) s.dummy(d);
+  Outcome run;
+  for (int i = 0; i < s.frames; ++i) {
+    world.Step();
+    Observe(run, d);
   }
   run.hashes = world.hashes;
   return run;
@@ -175,6 +214,19 @@ class HitReactionTest : public ScriptTest {
       const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
       EXPECT_EQ(trace, s.trace) << s.name << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
       EXPECT_EQ(state, s.state) << s.name << " state" << std::hex << " 0x" << state;
+    }
+  }
+  void CheckFixtures(const std::vector<FixtureScenario>& scenarios) {
+    for (const FixtureScenario& s : scenarios) {
+      reports.clear();
+      const Outcome first = RunFixture(s), second = RunFixture(s);
+      EXPECT_TRUE(reports.empty()) << s.action << ": " << (reports.empty() ? std::string() : reports.front());
+      EXPECT_EQ(first.trace, second.trace) << s.action;
+      EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << s.action;
+      EXPECT_TRUE(PassesInOrder(first.actions, s.passes)) << s.action << ": " << Join(first.actions);
+      const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
+      EXPECT_EQ(trace, s.trace) << s.action << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
+      EXPECT_EQ(state, s.state) << s.action << " state" << std::hex << " 0x" << state;
     }
   }
   int32_t saved717 = 0;
@@ -423,6 +475,34 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          Guarding(d);
        },
        nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xc2189b2a5a28d464ull},
+  });
+}
+
+// The kit's attacker fixtures, each armed by its own script: hit levels, reaction kinds,
+// guard crush, unblockable, and the throw from the grip through the lock to the launch.
+TEST_F(HitReactionTest, KitAttackerFixtures) {
+  namespace at = kit::attacker;
+  CheckFixtures({
+      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0, 0},
+      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0, 0},
+      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0, 0},
+      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0, 0},
+      {at::kLevel[1], [](Fighter* d) { d->charStateFlags |= Fighter::kPostureCrouching; }, 30,
+       {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0, 0},
+      {at::kLauncher, nullptr, 260,
+       {"CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"}, 0, 0},
+      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0, 0},
+      {at::kStagger, nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDown2Stand"}, 0, 0},
+      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0, 0},
+      {at::kGuardCrush,
+       [](Fighter* d) {
+         Guarding(d);
+         d->guardPrimer = 10000;
+       },
+       80, {"CmnActGuardBreakStand"}, 0, 0},
+      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0, 0},
+      {at::kLevel[2], Guarding, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0, 0},
+      {at::kThrow, nullptr, 200, {"CmnActLockWait", "CmnActBDownUpper", "CmnActBDown2Stand"}, 0, 0},
   });
 }
 
