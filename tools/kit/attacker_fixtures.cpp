@@ -17,6 +17,7 @@ constexpr uint32_t kGuardCrushCommand = 11087;                      // guard-cru
 constexpr uint32_t kGuardLowCommand = 11035, kGuardHighCommand = 11036;  // the levels that must guard
 constexpr uint32_t kHoldAtWall = 0x2000;                            // attack flag: the wall bound holds
 constexpr uint32_t kStartup = 2, kActive = 4, kRecovery = 20;
+constexpr int32_t kStanding = 4, kStandingLow = 5;  // reaction kinds: a standing hit, a standing low hit
 
 void GroundKind(AttackActionBuilder& a, int32_t kind, int32_t stun) {
   a.Hit(Fighter::kGroundReactionKind, kind).Hit(Fighter::kAirReactionKind, kind);
@@ -42,8 +43,9 @@ void Fixture(ScriptBuilder& script, const std::string& code, const char* name, i
 }  // namespace
 
 void WriteAttackerFixtures(ScriptBuilder& script, const std::string& code) {
-  for (int32_t level = 0; level < 6; ++level) Fixture(script, code, attacker::kLevel[level], level, nullptr);
-  Fixture(script, code, attacker::kLow, 1, [](AttackActionBuilder& a) { GroundKind(a, 5, 13); });
+  for (int32_t level = 0; level < 6; ++level)
+    Fixture(script, code, attacker::kLevel[level], level, [](AttackActionBuilder& a) { GroundKind(a, kStanding, 0); });
+  Fixture(script, code, attacker::kLow, 1, [](AttackActionBuilder& a) { GroundKind(a, kStandingLow, 13); });
   Fixture(script, code, attacker::kLauncher, 4, [](AttackActionBuilder& a) { Launcher(a, 2); });
   Fixture(script, code, attacker::kWallBound, 4, [](AttackActionBuilder& a) {
     GroundKind(a, 12, 0);

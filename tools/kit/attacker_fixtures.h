@@ -1,5 +1,5 @@
 // Attacker fixtures of the test fighter: attack actions by hit level and reaction kind
-// (standing hits of every level, a low hit, a launcher with two ground bounces, a wall
+// (standing hits of every level (a crouching dummy takes them crouching), a low hit, a launcher with two ground bounces, a wall
 // bound that holds, a stagger, a freeze, a guard crush, an unblockable attack, and a throw
 // with its execution). Each is a standing attack: it threatens from its set-up, shows the
 // test fighter's attack cell for a few frames after a short start-up and ends in neutral.

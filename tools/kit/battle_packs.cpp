@@ -41,7 +41,7 @@ Bytes DdsPicture(uint32_t side, uint32_t colour) {
 // images are an empty pack.
 bool WriteFighter(const std::string& dataRoot, const std::string& code) {
   const std::string base = dataRoot + "/char/char_" + code;
-  const BattlePacks packs = code == "e0" ? WriteCommonEffectPacks() : WriteSampleFighterPacks(code);
+  const BattlePacks packs = code == "e0" ? WriteCommonEffectPacks(true) : WriteSampleFighterPacks(code);
   bool ok = WriteFile(base + "_img.pac", packs.img);
   ok &= WriteFile(base + "_vri.pac", EmptyPack());
   ok &= WriteFile(base + "_scr.pac", packs.scr);

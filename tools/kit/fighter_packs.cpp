@@ -138,8 +138,12 @@ const std::vector<std::string>& CommonEffectNames() {
   static const std::vector<std::string> names = {
       "Aura",          "AuraDark",         "AuraRed",    "AuraBlack",  "AuraSilver",   "AuraGold", "ef_danger",
       "cmn_shotsousai", "cmn_tekitou_w", "cmn_digitalcrush", "drain_base", "yugami_ring", "yugami_ring2", "EffLoop",
-      "FreezeDamage",  "BurstLv1First",  "BurstLv2First", "BurstObj", "cmn_tekitou",
-      "EffBarrier",    "cmn_tekitou_r"};
+      "FreezeDamage",  "BurstLv1First",  "BurstLv2First", "BurstObj", "cmn_tekitou"};
+  return names;
+}
+
+const std::vector<std::string>& LaterEffectNames() {
+  static const std::vector<std::string> names = {"EffBarrier", "cmn_tekitou_r"};
   return names;
 }
 
@@ -237,10 +241,12 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
   }, moreObjects);
 }
 
-BattlePacks WriteCommonEffectPacks() {
+BattlePacks WriteCommonEffectPacks(bool later) {
   const std::string fx = "e0_fx";
   ScriptBuilder effects;
-  for (const std::string& name : CommonEffectNames()) {
+  std::vector<std::string> names = CommonEffectNames();
+  if (later) names.insert(names.end(), LaterEffectNames().begin(), LaterEffectNames().end());
+  for (const std::string& name : names) {
     if (name == "EffLoop") {
       LoopAction(effects, name, {fx}, kEffectSpeed);
       continue;

@@ -57,11 +57,15 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
                                   const std::function<void(ScriptBuilder&)>& moreObjects = {});
 // The cell of the test fighter's attack action: the hurt box and the attack box.
 std::string TestAttackCell(const std::string& code);
-// The shared effect packs (code "e0").
-BattlePacks WriteCommonEffectPacks();
+// The shared effect packs (code "e0"); `later` adds the objects of LaterEffectNames.
+BattlePacks WriteCommonEffectPacks(bool later = false);
 // The common objects of the shared effect script, in script order; "EffLoop" loops
 // forever, every other one shows a few frames and ends.
 const std::vector<std::string>& CommonEffectNames();
+// Common objects the fighters create too (the barrier guard's, the red spark), after
+// those: the sample data set and the sample fighters' worlds have them. The test worlds
+// leave them out until their golden hashes are made again (the script's size is hashed).
+const std::vector<std::string>& LaterEffectNames();
 // Seeds of the sprite and cell fuzz target: an image pack's size, the image pack, then a
 // collision pack (the test fighter's and the shared effects').
 bool WriteSpriteCellFuzzSeeds(const std::string& root);

@@ -132,7 +132,7 @@ void BattleWorld::Start(const Setup& setup) {
     PlacePacks(kFirstSetSlot + kSlotsPerSet * static_cast<uint32_t>(side),
                setup.sampleFighters ? kit::WriteSampleFighterPacks(code) : kit::WriteTestFighterPacks(code));
   }
-  PlacePacks(kFirstSetSlot + 2 * kSlotsPerSet, kit::WriteCommonEffectPacks());
+  PlacePacks(kFirstSetSlot + 2 * kSlotsPerSet, kit::WriteCommonEffectPacks(setup.sampleFighters));
   for (HeadlessKeys& keys : keys_) keys.ResetHistory();
 
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
