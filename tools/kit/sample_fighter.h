@@ -10,9 +10,8 @@
 
 namespace kit {
 
-// Move and action names of the sample fighters.
-inline constexpr const char* kSampleMoves[6] = {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C",
-                                                "Special",  "Throw",    "HeatMove"};
+// The action a landed throw starts (the moves are "NmlAtk5A", "NmlAtk5B", "NmlAtk5C",
+// "Special", "Throw" and "HeatMove", their actions named alike).
 inline constexpr const char* kSampleThrowExe = "ThrowExe";
 
 // The packs of sample fighter `code` ("vs" or "pk"; another code gets the "vs" style).
