@@ -10,6 +10,7 @@
 #include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/sample_fighter.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/voice_packs.h"
 
@@ -37,11 +38,11 @@ Bytes DdsPicture(uint32_t side, uint32_t colour) {
   return WriteDds(image);
 }
 
-// A fighter's packs are the test fighter's (the shared effects' for "e0"); its extra
+// A fighter's packs are the sample fighter's (the shared effects' for "e0"); its extra
 // images are an empty pack.
 bool WriteFighter(const std::string& dataRoot, const std::string& code) {
   const std::string base = dataRoot + "/char/char_" + code;
-  const BattlePacks packs = code == "e0" ? WriteCommonEffectPacks() : WriteTestFighterPacks(code);
+  const BattlePacks packs = code == "e0" ? WriteCommonEffectPacks(true) : WriteSampleFighterPacks(code);
   bool ok = WriteFile(base + "_img.pac", packs.img);
   ok &= WriteFile(base + "_vri.pac", EmptyPack());
   ok &= WriteFile(base + "_scr.pac", packs.scr);

@@ -1,6 +1,6 @@
 // The packs a battle reads, as the sample data set holds them: two fighters (the file codes
-// of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0"), the test
-// fighter packs of fighter_packs.h with an empty extra-image pack each;
+// of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0"), the sample
+// fighters of sample_fighter.h with an empty extra-image pack each;
 // voice packs (voice_packs.h) and empty sound-effect packs; five music packs; the ultimate, finish and astral
 // backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
 // data set writes beside them); 3-D effect packs without effects; the sample HUD's battle

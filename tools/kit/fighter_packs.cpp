@@ -23,14 +23,13 @@ constexpr uint32_t kPaletteCount = 2;
 
 // A cell's collision file: one image and the hurt box every test cell has; its picture is
 // the whole square image (`side` pixels) stretched over the hurt box, none for a side of 0.
-Bytes CellFile(const std::string& image, float side, bool attack = false) {
+Bytes CellFile(const std::string& image, float side, const JonRect* attack = nullptr) {
   const JonRect hurt{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]};
-  const JonRect reach{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]};
   JonChunk picture;
   picture.source = {0, 0, side, side};
   picture.dest = hurt;
   picture.SetAlpha(1.0f);
-  return WriteBoxFile(image + ".bmp", {hurt}, attack ? std::vector<JonRect>{reach} : std::vector<JonRect>{},
+  return WriteBoxFile(image + ".bmp", {hurt}, attack ? std::vector<JonRect>{*attack} : std::vector<JonRect>{},
                       side > 0 ? std::vector<JonChunk>{picture} : std::vector<JonChunk>{});
 }
 
@@ -116,10 +115,12 @@ constexpr uint32_t kBodySide = 32, kWalkSide = 16;
 
 struct CellList {
   std::vector<PacEntry> entries;
-  void Add(const std::string& cell, const std::string& image, uint32_t side, bool attack = false) {
+  void Add(const std::string& cell, const std::string& image, uint32_t side, const JonRect* attack = nullptr) {
     entries.push_back({cell + ".jonbin", CellFile(image, float(side), attack)});
   }
 };
+
+constexpr JonRect kTestReach{kTestAttackBox[0], kTestAttackBox[1], kTestAttackBox[2], kTestAttackBox[3]};
 
 Bytes Palettes(const std::string& code) {
   std::vector<PacEntry> entries;
@@ -141,35 +142,28 @@ const std::vector<std::string>& CommonEffectNames() {
   return names;
 }
 
+const std::vector<std::string>& LaterEffectNames() {
+  static const std::vector<std::string> names = {"EffBarrier", "cmn_tekitou_r"};
+  return names;
+}
+
 std::string TestAttackCell(const std::string& code) { return code + "_hit"; }
 
-BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more,
-                                  const std::function<void(ScriptBuilder&)>& moreObjects) {
+void FighterPackParts::BodyCell(const std::string& cell, const JonRect* attack) {
+  cells.push_back({cell + ".jonbin", CellFile(code + "_body", float(kBodySide), attack)});
+}
+
+BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
+                              const std::function<void(FighterPackParts&)>& more,
+                              const std::function<void(ScriptBuilder&)>& moreObjects) {
   const std::string body = code + "_body", walk0 = code + "_walk0", walk1 = code + "_walk1";
   CellList cells;
   cells.Add(body, body, kBodySide);
   cells.Add(walk0, code + "_walk", kWalkSide);
   cells.Add(walk1, code + "_walk", kWalkSide);
 
-  // One "MatchInit" (a script finds one function per name): the constants, then two button
-  // moves that start the attack action, one free in neutral, and an easy entry.
   ScriptBuilder fighter;
-  FighterScriptBuilder(fighter)
-      .MatchInit()
-      .Set("walkFwdSpeed", {kTestWalkSpeed})
-      .Set("walkBackSpeed", {-kTestBackWalkSpeed})
-      .Set("airJumpCount", {2})
-      .Set("jumpSpeedY", {30000})
-      .Move("Strike", 0x100)
-      .MoveAction(kTestAttackAction)
-      .MoveFree(true, false, false)
-      .EndMove()
-      .Move("Rush", 0x105)
-      .MoveAction(kTestAttackAction)
-      .MoveUseLimit(1)
-      .EndMove()
-      .EasyEntry("Strike", 1)
-      .End();
+  init(fighter);
   for (int i = 0; i < script_name::kCommonActionCount; ++i) {
     const std::string name = script_name::kAll[script_name::kFirstCommonAction + i]->c_str();
     char own[32];
@@ -193,35 +187,66 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
     }
     fighter.End();
   }
-  const std::string hit = TestAttackCell(code);
-  cells.Add(hit, body, kBodySide, true);
-  LoopAction(fighter, kTestAttackAction, {hit}, 0);
-
-  fighter.Action(kTestSpawnerAction);
-  fighter.Command(kSetXVelocity, {0});
-  fighter.Label(kLoopLabel);
-  fighter.Cell(body, 2);
-  fighter.Command(kCreateCommonObject, {"EffLoop", kOwnPosition});
-  fighter.Goto(kLoopLabel);
-  fighter.End();
-  if (more) more(fighter);
+  FighterPackParts parts{code, std::move(fighter), std::move(cells.entries)};
+  more(parts);
 
   ScriptBuilder effects;
   LoopAction(effects, "EffLoop", {body}, kEffectSpeed);
   if (moreObjects) moreObjects(effects);
 
   BattlePacks packs;
-  packs.scr = WritePac({{"scr_" + code + ".bin", fighter.Build()}, {"scr_" + code + "ea.bin", effects.Build()}});
-  packs.col = WritePac(cells.entries);
+  packs.scr = WritePac({{"scr_" + code + ".bin", parts.script.Build()}, {"scr_" + code + "ea.bin", effects.Build()}});
+  packs.col = WritePac(parts.cells);
   packs.img = WritePac({{body + ".hip", Image(kBodySide, 1)}, {code + "_walk.hip", Image(kWalkSide, 2)}});
   packs.pal = Palettes(code);
   return packs;
 }
 
-BattlePacks WriteCommonEffectPacks() {
+BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more,
+                                  const std::function<void(ScriptBuilder&)>& moreObjects) {
+  // One "MatchInit" (a script finds one function per name): the constants, then two button
+  // moves that start the attack action, one free in neutral, and an easy entry.
+  const auto init = [](ScriptBuilder& fighter) {
+    FighterScriptBuilder(fighter)
+        .MatchInit()
+        .Set("walkFwdSpeed", {kTestWalkSpeed})
+        .Set("walkBackSpeed", {-kTestBackWalkSpeed})
+        .Set("airJumpCount", {2})
+        .Set("jumpSpeedY", {30000})
+        .Move("Strike", 0x100)
+        .MoveAction(kTestAttackAction)
+        .MoveFree(true, false, false)
+        .EndMove()
+        .Move("Rush", 0x105)
+        .MoveAction(kTestAttackAction)
+        .MoveUseLimit(1)
+        .EndMove()
+        .EasyEntry("Strike", 1)
+        .End();
+  };
+  return WriteFighterPacks(code, init, [&](FighterPackParts& parts) {
+    ScriptBuilder& fighter = parts.script;
+    const std::string hit = TestAttackCell(code), body = code + "_body";
+    parts.BodyCell(hit, &kTestReach);
+    LoopAction(fighter, kTestAttackAction, {hit}, 0);
+
+    fighter.Action(kTestSpawnerAction);
+    fighter.Command(kSetXVelocity, {0});
+    fighter.Label(kLoopLabel);
+    fighter.Cell(body, 2);
+    fighter.Command(kCreateCommonObject, {"EffLoop", kOwnPosition});
+    fighter.Goto(kLoopLabel);
+    fighter.End();
+    if (more) more(fighter);
+  }, moreObjects);
+}
+
+BattlePacks WriteCommonEffectPacks(bool later) {
   const std::string fx = "e0_fx";
   ScriptBuilder effects;
-  for (const std::string& name : CommonEffectNames()) {
+  std::vector<std::string> names = CommonEffectNames();
+  if (later) names.insert(names.end(), LaterEffectNames().begin(), LaterEffectNames().end());
+  for (const std::string& name : names) {
     if (name == "EffLoop") {
       LoopAction(effects, name, {fx}, kEffectSpeed);
       continue;

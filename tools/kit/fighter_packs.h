@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
+#include "tools/kit/pac.h"
 
 namespace kit {
 
@@ -31,17 +33,39 @@ constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
 constexpr const char* kTestAttackAction = "KitAttack";
 constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
 
+// What a fighter's own writer adds to the shared fighter body: its script (after its
+// set-up functions and the common actions), and cells of the body image with the hurt box
+// of every cell and an attack box or none.
+struct FighterPackParts {
+  std::string code;
+  ScriptBuilder script;
+  std::vector<PacEntry> cells;
+  // A cell of the body picture; `attack` null for none.
+  void BodyCell(const std::string& cell, const JonRect* attack = nullptr);
+};
+
+// The packs of a fighter with this file code: `init` writes its set-up functions, then
+// come every common action (hit reactions and guards as short loops, the neutral actions
+// the handlers wait for as a few frames), then `more` writes the fighter's own actions.
+BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
+                              const std::function<void(FighterPackParts&)>& more,
+                              const std::function<void(ScriptBuilder&)>& moreObjects = {});
+
 // The packs of the test fighter with this two-letter file code; `more` writes a test's own
 // actions after the fighter's, `moreObjects` after those of the fighter's object script.
 BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& more = {},
                                   const std::function<void(ScriptBuilder&)>& moreObjects = {});
 // The cell of the test fighter's attack action: the hurt box and the attack box.
 std::string TestAttackCell(const std::string& code);
-// The shared effect packs (code "e0").
-BattlePacks WriteCommonEffectPacks();
+// The shared effect packs (code "e0"); `later` adds the objects of LaterEffectNames.
+BattlePacks WriteCommonEffectPacks(bool later = false);
 // The common objects of the shared effect script, in script order; "EffLoop" loops
 // forever, every other one shows a few frames and ends.
 const std::vector<std::string>& CommonEffectNames();
+// Common objects the fighters create too (the barrier guard's, the red spark), after
+// those: the sample data set and the sample fighters' worlds have them. The test worlds
+// leave them out until their golden hashes are made again (the script's size is hashed).
+const std::vector<std::string>& LaterEffectNames();
 // Seeds of the sprite and cell fuzz target: an image pack's size, the image pack, then a
 // collision pack (the test fighter's and the shared effects').
 bool WriteSpriteCellFuzzSeeds(const std::string& root);

@@ -118,4 +118,89 @@ FighterScriptBuilder& FighterScriptBuilder::EasyEntry(const std::string& move, i
   return *this;
 }
 
+FighterScriptBuilder& FighterScriptBuilder::CPUKey(uint32_t input, uint32_t frames) {
+  script_.Command(15001, {input, frames, 0});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUMacro() {
+  script_.Command(15004, {1});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::HumanUse(bool on) {
+  script_.Command(15003, {int32_t(on)});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUUse(bool on) {
+  script_.Command(15000, {int32_t(on)});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUWeights(int32_t free, int32_t cancel) {
+  script_.Command(15006, {free});
+  script_.Command(15005, {cancel});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUBox(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax,
+                                                   int32_t inside, int32_t outside) {
+  script_.Command(14015, {xMin, xMax, yMin, yMax, inside, outside});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUNearFar(int32_t near, int32_t far) {
+  script_.Command(14017, {near, far, 0, 0});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUCooldown(int32_t min, int32_t max) {
+  script_.Command(15017, {min, max});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUThink(int32_t min, int32_t max) {
+  script_.Command(15015, {min, max});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUPressRange(int32_t button, int32_t lo, int32_t hi) {
+  script_.Command(15026, {button, lo, hi});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPULevelRamp(int32_t lo, int32_t hi, int32_t atLo, int32_t atHi) {
+  script_.Command(15020, {lo, hi, atLo, atHi});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUGaugeRamp(int32_t lo, int32_t hi, int32_t atLo, int32_t atHi) {
+  script_.Command(15022, {lo, hi, atLo, atHi});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUPunish(int32_t stun1, int32_t stun2) {
+  script_.Command(15013, {stun1});
+  script_.Command(15012, {stun2});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUVersusJump(int32_t factor) {
+  script_.Command(15011, {factor});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUFollow(const std::string& move, const std::string& follow,
+                                                      int32_t factor) {
+  script_.Command(15024, {move, follow, factor});
+  return *this;
+}
+
+FighterScriptBuilder& FighterScriptBuilder::CPUFactors(int32_t jump, int32_t back) {
+  script_.Command(15018, {jump});
+  script_.Command(15019, {back});
+  return *this;
+}
+
 }  // namespace kit

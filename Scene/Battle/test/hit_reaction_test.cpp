@@ -16,9 +16,11 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_content.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_env.h"
+#include "tools/kit/attacker_fixtures.h"
 #include "tools/kit/jonbin.h"
 
 namespace {
@@ -118,6 +120,17 @@ struct Outcome {
   std::vector<uint64_t> hashes;
 };
 
+// One frame of the dummy in the trace and in its list of actions.
+void Observe(Outcome& run, const Fighter* d) {
+  run.trace += TraceLine(d);
+  // An action begun and left within the frame shows as the previous action.
+  if (run.actions.empty() || run.actions.back() != d->actionName.c_str()) {
+    if (!run.actions.empty() && run.actions.back() != d->prevActionName.c_str())
+      run.actions.emplace_back(d->prevActionName.c_str());
+    run.actions.emplace_back(d->actionName.c_str());
+  }
+}
+
 Outcome RunScenario(const Scenario& s) {
   BattleWorld world;
   world.Start();
@@ -136,13 +149,39 @@ Outcome RunScenario(const Scenario& s) {
     world.Step(5, mash ? s.mashWord : s.dummyWord);
     // One hit: the attack stops after the first contact.
     if (a->hitsDone > 0) a->typeFlags &= ~0x100u;
-    run.trace += TraceLine(d);
-    // An action begun and left within the frame shows as the previous action.
-    if (run.actions.empty() || run.actions.back() != d->actionName.c_str()) {
-      if (!run.actions.empty() && run.actions.back() != d->prevActionName.c_str())
-        run.actions.emplace_back(d->prevActionName.c_str());
-      run.actions.emplace_back(d->actionName.c_str());
-    }
+    Observe(run, d);
+  }
+  run.hashes = world.hashes;
+  return run;
+}
+
+// A scenario of one of the kit's attacker fixtures: the attacker starts the fixture's
+// action, whose script arms the attack; `dummy` prepares the dummy.
+struct FixtureScenario {
+  const char* action;
+  std::function<void(Fighter* dummy)> dummy;
+  int frames;
+  std::vector<const char*> passes;
+  uint64_t trace, state;
+};
+
+constexpr uint32_t kAttackerScriptSlot = 81;
+
+Outcome RunFixture(const FixtureScenario& s) {
+  BattleWorld world;
+  const std::string code = battle_content::FileCode(0);
+  world.Place(kAttackerScriptSlot,
+              kit::WriteTestFighterPacks(code, [&](kit::ScriptBuilder& b) { kit::WriteAttackerFixtures(b, code); }).scr);
+  world.Start();
+  world.Run("6*70 5*2");
+  BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
+  Fighter* d = world.Fighter(1);
+  world.Fighter(0)->RequestActionForced(KS_Name32(s.action));
+  if (s.dummy) s.dummy(d);
+  Outcome run;
+  for (int i = 0; i < s.frames; ++i) {
+    world.Step();
+    Observe(run, d);
   }
   run.hashes = world.hashes;
   return run;
@@ -188,6 +227,19 @@ class HitReactionTest : public ScriptTest {
       const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
       EXPECT_EQ(trace, s.trace) << s.name << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
       EXPECT_EQ(state, s.state) << s.name << " state" << std::hex << " 0x" << state;
+    }
+  }
+  void CheckFixtures(const std::vector<FixtureScenario>& scenarios) {
+    for (const FixtureScenario& s : scenarios) {
+      reports.clear();
+      const Outcome first = RunFixture(s), second = RunFixture(s);
+      EXPECT_TRUE(reports.empty()) << s.action << ": " << (reports.empty() ? std::string() : reports.front());
+      EXPECT_EQ(first.trace, second.trace) << s.action;
+      EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << s.action;
+      EXPECT_TRUE(PassesInOrder(first.actions, s.passes)) << s.action << ": " << Join(first.actions);
+      const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
+      EXPECT_EQ(trace, s.trace) << s.action << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
+      EXPECT_EQ(state, s.state) << s.action << " state" << std::hex << " 0x" << state;
     }
   }
   int32_t saved717 = 0;
@@ -427,6 +479,29 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          Guarding(d);
        },
        nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xf44032ab7e59f19eull},
+  });
+}
+
+// The kit's attacker fixtures, each armed by its own script: hit levels, reaction kinds,
+// an unblockable hit through the guard, and the throw's grip into the lock.
+TEST_F(HitReactionTest, KitAttackerFixtures) {
+  namespace at = kit::attacker;
+  CheckFixtures({
+      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0xf1371f77fde06140ull},
+      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0x37a531c235cc4a7bull},
+      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0x4858005945649ffbull},
+      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0x167108d65884765full},
+      {at::kLauncher, nullptr, 260,
+       {"CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
+       0x65adbbc541a194a9ull, 0xbf1b89d21c4a9d87ull},
+      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0x5991139cc7f8fbbcull, 0x3bfb164d1c6902a3ull},
+      {at::kStagger, nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDown2Stand"},
+       0xc9334c6c5ebe7f08ull, 0x4ed1a6a1d9932634ull},
+      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0xf507dff22709c465ull},
+      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0xce190abbcc4ccbb5ull},
+      // The grip lands and both sides stay in the lock: the execution's hit never comes
+      // (the held side's lock commands are not built yet); the goldens pin that.
+      {at::kThrow, nullptr, 200, {"CmnActLockWait"}, 0xbcf91562e1e02551ull, 0x97c92080ee9d1b61ull},
   });
 }
 

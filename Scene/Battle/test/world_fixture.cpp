@@ -24,6 +24,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/online/replay_data.h"
+#include "tools/kit/sample_fighter.h"
 
 namespace {
 
@@ -127,10 +128,11 @@ void BattleWorld::Start(const Setup& setup) {
   GAME_CGameWork& work = GAME_GetGameWork();
   for (int side = 0; side < 2; ++side) {
     work.BattleSlot[side].Fighter = setup.fighters[side];
+    const std::string code = battle_content::FileCode(setup.fighters[side]);
     PlacePacks(kFirstSetSlot + kSlotsPerSet * static_cast<uint32_t>(side),
-               kit::WriteTestFighterPacks(battle_content::FileCode(setup.fighters[side])));
+               setup.sampleFighters ? kit::WriteSampleFighterPacks(code) : kit::WriteTestFighterPacks(code));
   }
-  PlacePacks(kFirstSetSlot + 2 * kSlotsPerSet, kit::WriteCommonEffectPacks());
+  PlacePacks(kFirstSetSlot + 2 * kSlotsPerSet, kit::WriteCommonEffectPacks(setup.sampleFighters));
   for (HeadlessKeys& keys : keys_) keys.ResetHistory();
 
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();

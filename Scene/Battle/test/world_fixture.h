@@ -38,6 +38,7 @@ class BattleWorld {
     int32_t fighters[2] = {0, 1};  // roster indices of battle slots 0 and 1
     uint32_t seeds[2] = {1, 2};    // generators 0 and 1
     bool controlOn = true;         // the control-on event after the round start
+    bool sampleFighters = false;   // the sample data set's fighters instead of the test fighter
   };
 
   BattleWorld();
