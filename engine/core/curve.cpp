@@ -1,12 +1,11 @@
 #include "engine/core/curve.h"
 
 #include <cmath>
-#include <vector>
 
 int VX_Curve::Create(uint32_t n) {
   Free();
   if (n == 0 || n > kMaxPoints) return 0;
-  storage_.reset(new float[uint64_t(n) * 7]());
+  storage_.reset(new float[uint64_t(n) * kBlocks]());
   capacity_ = n;
   return 1;
 }
@@ -43,7 +42,8 @@ void VX_Curve::SolveAxis(int axis) {
   const uint32_t n = count_;
   s[0] = s[n - 1] = 0;
   if (n < 3) return;
-  std::vector<float> diag(n), rhs(n);
+  float* diag = Block(7);
+  float* rhs = Block(8);
   for (uint32_t i = 1; i + 1 < n; ++i) {
     float h0 = t[i] - t[i - 1], h1 = t[i + 1] - t[i];
     diag[i] = 2 * (h0 + h1);

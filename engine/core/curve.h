@@ -22,7 +22,9 @@ class VX_Curve {
   uint32_t Count() const { return count_; }
 
  private:
-  // Blocks: x, y, z, t, then the second-derivative terms of x, y and z.
+  // Blocks: x, y, z, t, the second-derivative terms of x, y and z, then the solver's
+  // diagonal and right-hand side, so that building allocates nothing.
+  static constexpr int kBlocks = 9;
   float* Block(int b) { return storage_.get() + uint64_t(b) * capacity_; }
   const float* Block(int b) const { return storage_.get() + uint64_t(b) * capacity_; }
   void SolveAxis(int axis);
