@@ -491,11 +491,13 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   // 22. Special down, the computer's move records, the guard stop.
   if (outcome == kOutcomeHit) {
     if (df && w[kWordFinishKind] == 2) df->specialDown = 1;
-    if (df && df->IsCPU() && df->currentMove >= 0 && df->currentMove < OBJ_CCharBase::SkillTable::kRecords)
-      df->moveWasHit[df->currentMove] = 300;
+    // The move being performed keeps the computer's two waits: B after being hit out of
+    // it, A until it hits.
+    if (df && df->IsCPU())
+      if (SkillRecord* move = df->PerformedMove()) move->cpuHoldB = 300;
     OBJ_CCharBase* af = AsFighter(this);
-    if (af && af->IsCPU() && af->currentMove >= 0 && af->currentMove < OBJ_CCharBase::SkillTable::kRecords)
-      af->moveHitWait[af->currentMove] = 0;
+    if (af && af->IsCPU())
+      if (SkillRecord* move = af->PerformedMove()) move->cpuHoldA = 0;
   } else if ((outcome == kOutcomeGuard || outcome == kOutcomeArmour) && (d->stateFlags & kStateStopOnGuard)) {
     d->SetIfHigherPriority(KS_Clamp32(int64_t(w[kWordExtraHitStop]) + w[kWordHitStop]), 2);
   }

@@ -296,6 +296,48 @@ TEST_F(HitTest, AHitDealsDamageSetsHitStopAndRecordsTheTouch) {
   EXPECT_EQ(d->heatGauge, 700);
 }
 
+// The computer's waits live on the move being performed: the defender's move waits 300
+// frames after it was hit out of it, the attacker's hit-wait ends when its move hits. A
+// human's moves and a fighter performing no move keep theirs.
+TEST_F(HitTest, AHitSetsTheComputersWaitsOnTheMovesBeingPerformed) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const int32_t savedStates[2] = {work.PlayerRecord[0].State, work.PlayerRecord[1].State};
+  struct Case {
+    const char* name;
+    int32_t attackerState, defenderState;  // 0 the computer, 1 a human
+    bool performing;
+    int32_t holdA, holdB;  // attacker's A, defender's B after the hit
+  };
+  const Case cases[] = {
+      {"both computers", 0, 0, true, 0, 300},
+      {"both human", 1, 1, true, 60, 0},
+      {"no move performed", 0, 0, false, 60, 0},
+  };
+  for (const Case& c : cases) {
+    work.PlayerRecord[0].State = c.attackerState;
+    work.PlayerRecord[1].State = c.defenderState;
+    for (OBJ_CCharBase* f : {a, d}) {
+      VX_String32 name;
+      name.Assign("Move");
+      f->Command14000();
+      f->Command14001(name, 0);
+      f->Command14002();
+      const int32_t n = f->skillTable.skillCount - 1;
+      f->skillTable.records[n].cpuHoldA = 60;
+      f->lastRequest.extra = c.performing ? n : -1;
+    }
+    a->hitsDone = 0;
+    a->attackData.words[AttackData::kLevel] = 1;
+    a->ProcessHit(d, 0);
+    ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit) << c.name;
+    const int32_t last = a->skillTable.skillCount - 1;
+    EXPECT_EQ(a->skillTable.records[last].cpuHoldA, c.holdA) << c.name;
+    EXPECT_EQ(d->skillTable.records[d->skillTable.skillCount - 1].cpuHoldB, c.holdB) << c.name;
+  }
+  work.PlayerRecord[0].State = savedStates[0];
+  work.PlayerRecord[1].State = savedStates[1];
+}
+
 TEST_F(HitTest, GuardsDealChipByKind) {
   d->stateFlags = 0x800000;
   a->attackData.words[AttackData::kDamage] = 10;

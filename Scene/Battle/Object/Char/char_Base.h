@@ -662,6 +662,11 @@ class OBJ_CCharBase : public OBJ_CBase {
   // cancel that keeps the move free.
   int32_t CheckSkill(int32_t record, bool easy, const EasyModeEntry* entry, uint32_t* outFree);
   bool MatchSkillInput(int32_t record, bool easy, const EasyModeEntry* entry);
+  // The move being performed (the one that started the current action); null when none.
+  SkillRecord* PerformedMove() {
+    const int32_t i = lastRequest.extra;
+    return i >= 0 && i < skillTable.skillCount ? &skillTable.records[i] : nullptr;
+  }
   // The next candidate of the selection order from *iterator (start at 0): not easy, the
   // records from the last defined; easy, the combo list, the first-info list, then the
   // records, each from its end. Null when none is left.
@@ -761,9 +766,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   VX_String32 lastHitAction;
   int32_t drainCount = 0;
   int32_t drainTotals[2] = {};
-  int32_t currentMove = -1;  // index in the move table, -1 none
-  int32_t moveWasHit[SkillTable::kRecords] = {};
-  int32_t moveHitWait[SkillTable::kRecords] = {};
   int32_t guardLearning[4] = {};
   int32_t lastGuardState = 0;
   int32_t statusTimers[2] = {};  // two 30-frame status timers

@@ -209,7 +209,5 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
                        statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
     v.I32("hitWord", word);
   KS_VISIT_NAME(lastHitAction);
-  v.I32s("moveWasHit", moveWasHit, SkillTable::kRecords);
-  v.I32s("moveHitWait", moveHitWait, SkillTable::kRecords);
   KS_VISIT_ARRAY(I32s, guardLearning);
 }
