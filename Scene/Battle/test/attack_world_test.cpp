@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x6195ce7fb062a7c4ull, 0x3fedf31838d51a20ull, 0x7673b456574566b5ull}},
+     {0xb39bbcfb290647c4ull, 0x4fdc362dd84df21aull, 0xd6ab396f34e474e7ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x189ac5e2d25d790full, 0xa02f4237098d12ceull, 0x5d169350a0a7186eull}},
+     {0x308ae974bb676557ull, 0xfd2b413597555dbeull, 0x2aa43a9dc4e0f0ccull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xb605535ac52b41e1ull, 0x2ee59c438440887bull, 0x9df9ba356b0f23f6ull}},
+     {0xa98743cb92c84e9bull, 0xec37c469f5bcf137ull, 0x931ef968755dd8c4ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xd9a8398885bf93deull, 0x74219a01a54a3eaull, 0x329b1e601ccd4c51ull}},
+     {0xfb59fb9fe10f01ceull, 0x3d10210056d14864ull, 0x13627111b7791fa9ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xac4a80f354720205ull, 0xd561dde530661ec8ull, 0x4380997c1884d5baull}},
+     {0xb64cbc42028a39e9ull, 0x7903dfe7796b6f66ull, 0xbcd340248fb3825aull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x2ccc9a78b1f25033ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0x94616f79746fef5ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

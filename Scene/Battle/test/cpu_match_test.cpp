@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFrameLimit = 3600;
+constexpr int kFrameLimit = 10800;  // three minutes: the moves a fighter was hit out of wait 300 choices
 constexpr int32_t kSampleRoster[2] = {2, 4};  // "vs" and "pk"
 // The difficulty debug parameter: 5 is the fifth difficulty, CPU level 80.
 constexpr int kDifficultyParam = 80;

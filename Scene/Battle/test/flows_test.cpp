@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xbceede979af48f2full, 0x51f2cf25b121d568ull, 0x5ec62dcecfcc88c4ull, 0xee31631dd2708d60ull,
-                          0xab88619324e1e225ull, 0x2c79e7e96dbafab3ull, 0xcf3030a0dbd81f81ull, 0x4d1ea32b5039c3ceull,
-                          0x7f4b28ee64a1fcd5ull, 0x32b391ec86fdb6aaull, 0x287be5949981757dull}));
+                         {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
+                          0x79359f433dfef681ull, 0xdd2eb717044c4de9ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
+                          0x3b028374826e40f1ull, 0x611345ea362b4ca8ull, 0xcb9ec5c1b21266cfull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xbceede979af48f2full, 0x51f2cf25b121d568ull, 0x5ec62dcecfcc88c4ull, 0x69a01378ea155ee1ull,
-       0x3c8b29d6257a6d13ull, 0x84c95e56a623cfa6ull, 0xf7b6b026b3a40d6full, 0x3c49b254732ae2d7ull,
-       0x6aaa61a9f8d84c63ull, 0x87036bdac71bc1a2ull, 0x72a6c88ee6af91a1ull, 0xdc7b7f933af16af4ull,
-       0x2db15e7b09bcaf1cull}));
+      {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
+       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0x4454c0e2e4da51e1ull, 0xfc8d6da9c6f2eeb7ull,
+       0x7c12b525b8b38df5ull, 0xfbcdaee3763ea34ull, 0xf7e75c147c71c705ull, 0x5797c16aea8d6a88ull,
+       0xe06834776621ff20ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xbceede979af48f2full, 0x51f2cf25b121d568ull, 0x5ec62dcecfcc88c4ull, 0x70b6878939a8047eull,
-                    0x8057adac6c4bef5eull, 0x6cd0215874d5a180ull}});
+                   {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x4b41b3b880b83fd4ull,
+                    0xa7c247e9b35880a2ull, 0x7d8b0066c2992ac8ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x8120061a63b30b33ull, 0x6bba0f7afd2d1e48ull, 0xb96ee55a46945b0cull, 0xaab707f5e64eee1eull}});
+                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x8120061a63b30b33ull, 0x6bba0f7afd2d1e48ull, 0xb96ee55a46945b0cull, 0x18eb704fcc3b8c16ull,
-                    0x2fd4e5f7d63a5890ull, 0xb8b26a00a9161839ull, 0x19f634a97d57d04eull}});
+                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
+                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0xb5372ebd09bb78b4ull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xa34397ea01286785ull, 0xd268ac50121950afull, 0x225ae298af33df73ull, 0x3693dea622717dbdull,
-                    0xcf29518077f45a49ull, 0x3cdd04b73f6c0b20ull}});
+                   {0x1b662a28e2981b2full, 0xf74f3c924d7f2de9ull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
+                    0x96da17de8d1716c5ull, 0xd279b5ffbbe15846ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -475003, 254000},
-                   {0xf57d61e8358d9full, 0xeae606d8675a5eb1ull}});
+                   {0x28d6502a3a98b3e1ull, 0x71635a2794eeb2dbull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xf053cfe0e7d116full, 0x7cea7f3457aaccc1ull}});
+                   {0x2b11a510302ccc15ull, 0xcf7c51c751679d13ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xf053cfe0e7d116full, 0xc31787070a9431a6ull}});
+                   {0x2b11a510302ccc15ull, 0x22db38e3be64addcull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x2dd4cd8f85ffe6fbull, 0x417a6a9f1323aac1ull, 0xc7e95f8005489f39ull, 0x3d5739e91c061b2aull,
-                    0x6ebd46d5e90b2506ull}});
+                   {0x29fa3d6c641a34fdull, 0xc1a1fe9d07bceffull, 0xd4cbeb4c82336303ull, 0xd346d5124c7cd03eull,
+                    0x3ac321b334474244ull}});
   return flows;
 }
 

@@ -252,20 +252,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0xc9683002364d4a94ull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0x7c6b90a3af2a51cull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0x407af2db85b509e1ull},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0xca63c00652d8064full},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x14612d9d049f181cull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x7b09749a9eea76ull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -275,7 +275,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x38d5dc6bfc4843faull, 0xf4ee142a03e63a60ull},
+       0x38d5dc6bfc4843faull, 0xb814f904c621a32bull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -284,7 +284,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          InTheAir(d, 50000);
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x4c62bfcc1f38fae3ull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x6de554e2e8b1f0baull},
   });
 }
 
@@ -295,7 +295,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0xd9296cdfb4b1c64dull},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0x85fafe04a671fa5bull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -303,25 +303,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x1b0596aee270ed75ull},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x1c6f43603ac432full},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x70d68768502d90cbull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0xa8df2688d2cb2ad9ull},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x9b848bc688fd903full, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0xc2e515834e816e11ull, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x6f198433695145deull},
+       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x5c34c3e5fc75db98ull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -330,7 +330,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0x766bc302dd0cfe5dull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0xc9d68c795e9bf5c1ull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -339,7 +339,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x3cd673f9ed7a8312ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x5e737932c5542988ull},
   });
 }
 
@@ -351,7 +351,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0x37b14dc07a0aa6b5ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xde6fca0ea7263full},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -359,7 +359,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x311c631d6b83bcf0ull,
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x167a408587752e9aull,
        5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
@@ -367,9 +367,9 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xa2a13fa8eaaef923ull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xdcdecd984d9bff51ull},
       {"guard crush in the air", AirGuardCrush,
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0xeffbaede0edb894ull},
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0xbbe70d5e77e17b0cull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -378,14 +378,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xb58560547846c2f0ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xde04142291c7bda6ull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0xfb9b1b416a8f2440ull}, {0x75ded69f81b42747ull, 0xdb6f01719b253eadull}}, {{0xeae84e219e82bc08ull, 0x64c130d0f85ddfe9ull}, {0x75ded69f81b42747ull, 0xdb6f01719b253eadull}}};
+    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x1c1a80fa77d452faull}, {0x75ded69f81b42747ull, 0xc0ee0ee58ad652c5ull}}, {{0xeae84e219e82bc08ull, 0xcb01a83058d79c51ull}, {0x75ded69f81b42747ull, 0xc0ee0ee58ad652c5ull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -408,7 +408,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0x605284e14b311f02ull},
+       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0xa2ae431aae1d2250ull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -418,7 +418,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xcbbcccb90739c4bcull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xcca9e83d15fc2e48ull},
   });
 }
 
@@ -434,15 +434,15 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
   };
   Check({
       {"ground tech forward", launched, techAt("CmnActUkemiLandF"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x9c48c0df95c3e3c0ull},
+       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0xdc3fee1139932c0eull},
       {"ground tech back", launched, techAt("CmnActUkemiLandB"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xbaf21b6167128243ull},
+       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xc3605234922610d3ull},
       {"high guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActHighGuardPre");
        },
-       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x5be84f1cad9af84ull},
+       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x4466b9c549ec71caull},
       {"air guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
@@ -450,7 +450,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          InTheAir(d, 120000);
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
        },
-       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0xd8cbb2636691b1d7ull},
+       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x861fd2dee9236bdull},
       {"barrier guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -459,7 +459,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          d->stateFlags |= 0x200000;
          d->barrierGauge = 5000;
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0xc4217045b9297825ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x7f8a7f582e4bb635ull},
       {"standing guard crush",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -468,7 +468,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          Guarding(d);
          d->guardPrimer = 10000;
        },
-       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0x403ac4d414728a5cull},
+       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0xa8dde7ff48b81676ull},
       {"an unblockable attack hits through the guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -478,7 +478,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          a->attackData.words[20] = static_cast<int32_t>(heights);
          Guarding(d);
        },
-       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xf44032ab7e59f19eull},
+       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0x7773a0c58de9db85ull},
   });
 }
 
@@ -487,18 +487,18 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
 TEST_F(HitReactionTest, KitAttackerFixtures) {
   namespace at = kit::attacker;
   CheckFixtures({
-      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0xf1371f77fde06140ull},
-      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0x37a531c235cc4a7bull},
-      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0x4858005945649ffbull},
-      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0x167108d65884765full},
+      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0xe24a76bb9bea56d6ull},
+      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0x243957f976d9b227ull},
+      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0x85e2baa2f05de559ull},
+      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0xe857acd012d66e6cull},
       {at::kLauncher, nullptr, 260,
        {"CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
-       0x65adbbc541a194a9ull, 0xbf1b89d21c4a9d87ull},
-      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0x5991139cc7f8fbbcull, 0x3bfb164d1c6902a3ull},
+       0x65adbbc541a194a9ull, 0x7b5ba9b6f6d88204ull},
+      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0x5991139cc7f8fbbcull, 0xee91bf868c52698bull},
       {at::kStagger, nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDown2Stand"},
-       0xc9334c6c5ebe7f08ull, 0x4ed1a6a1d9932634ull},
-      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0xf507dff22709c465ull},
-      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0xce190abbcc4ccbb5ull},
+       0xc9334c6c5ebe7f08ull, 0x9550c1b79191c644ull},
+      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0x52aeb02f4def61c5ull},
+      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0x1909e8ded4df2bb9ull},
       // The grip lands and both sides stay in the lock: the execution's hit never comes
       // (the held side's lock commands are not built yet); the goldens pin that.
       {at::kThrow, nullptr, 200, {"CmnActLockWait"}, 0xbcf91562e1e02551ull, 0x97c92080ee9d1b61ull},
@@ -636,7 +636,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
                        Force(d, "CmnActCrouchGuardPre");
                      },
                      nullptr, 12, {"CmnActCrouchGuardPre", "CmnActCrouchGuardLoop"},
-                     0x46263e27fa758d31ull, 0x84f1b1dae9a488abull};
+                     0x46263e27fa758d31ull, 0xbbe5cce020c7d121ull};
   crouchPre.dummyWord = 1;  // down-back: the crouching posture stays
   bool endedInStun = false, loopInStun = false;
   Check({
@@ -648,7 +648,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
          d->typeFlags |= OBJ_CBase::kTypeAirborne;
          Force(d, "CmnActAirGuardPre");
        },
-       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0xfbf6c3deabb0c31aull},
+       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0xad6d550325fd74e8ull},
       {"block-stun holds the guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -660,7 +660,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
          if (d->actionName == script_name::CmnActMidGuardLoop && d->hitStunFrames > 1) loopInStun = true;
          if (d->actionName == script_name::CmnActMidGuardEnd && d->hitStunFrames > 0) endedInStun = true;
        },
-       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x2d9e2cf5d38478aaull},
+       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x4af4f7a560a652ull},
   });
   EXPECT_TRUE(loopInStun);
   EXPECT_FALSE(endedInStun);
@@ -684,7 +684,7 @@ TEST_F(HitReactionTest, AGuardedHitLandingHighForcesTheHighGuard) {
             d->collision.Attach(tall.data(), tall.size());
             if (d->actionName == script_name::CmnActHighGuardLoop && d->GetHitHeight() >= 230000.0f) sawHigh = true;
           },
-          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0xfd346cf40658124cull}});
+          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0x4d9e84111f0f2fefull}});
   EXPECT_TRUE(sawHigh);
 }
 

@@ -301,10 +301,10 @@ TEST_F(HitTest, AHitDealsDamageSetsHitStopAndRecordsTheTouch) {
 // human's moves and a fighter performing no move keep theirs.
 TEST_F(HitTest, AHitSetsTheComputersWaitsOnTheMovesBeingPerformed) {
   GAME_CGameWork& work = GAME_GetGameWork();
-  const int32_t savedStates[2] = {work.PlayerRecord[0].State, work.PlayerRecord[1].State};
+  const uint32_t savedStates[2] = {work.PlayerRecord[0].State, work.PlayerRecord[1].State};
   struct Case {
     const char* name;
-    int32_t attackerState, defenderState;  // 0 the computer, 1 a human
+    uint32_t attackerState, defenderState;  // 0 the computer, 1 a human
     bool performing;
     int32_t holdA, holdB;  // attacker's A, defender's B after the hit
   };

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x9661a78fc61f566full, 0xf59f9d5d4102fb10ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xd30252c4ebe4ffbdull, 0xbd9882238cead979ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x7476bca1bb798af9ull, 0x17af3829bda3f9acull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xb144004471786086ull, 0xa068994d18e5c43dull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x60c4b4f2221b8af6ull, 0x3954486fb5092eull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x8b9bdc5ddbb2fb09ull, 0xee9e8e6b95680a9aull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2b7090de8f11ba15ull, 0x3d46978c21d3afb5ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5b322ea1782f2821ull, 0xd33ba2b49c26ad28ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf451411d399e4308ull, 0xca39efc2b3861c71ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x6c35203412bf104eull, 0x714bfe28fa6954c6ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x9661a78fc61f566full, 0xc16b2b77419e045dull, 0xeceed9ce3d71f612ull, 0x8ce97bd6f4b68db6ull}},
+       {0x8b9bdc5ddbb2fb09ull, 0xca1a83b1d298c5b1ull, 0xce2d788398607e16ull, 0xcb2ae06c9da2fa46ull}},
   };
   return matches;
 }

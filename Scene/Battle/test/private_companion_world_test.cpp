@@ -111,8 +111,8 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(reports.empty()) << reports.front();
   EXPECT_EQ(FirstDifference(first.hashes, RunPuppet(false).hashes), -1);
   const size_t frames[3] = {1, 180, 360};
-  const uint64_t golden[3] = {0x32250214ddfa7732ull, 0x582222f13201a47bull, 0x6f0be5d619f3b143ull};
-  ExpectGolden("puppet", first.hashes, frames, golden, 0xae67705531147769ull);
+  const uint64_t golden[3] = {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull};
+  ExpectGolden("puppet", first.hashes, frames, golden, 0x6b7c319204dea881ull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -128,8 +128,8 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
   EXPECT_TRUE(reports.empty()) << reports.front();
   EXPECT_EQ(FirstDifference(first.hashes, RunStaff().hashes), -1);
   const size_t frames[3] = {1, 170, 340};
-  const uint64_t golden[3] = {0xa6316bc61a6611a3ull, 0x110714196fa14bbeull, 0x7f323c93e802ceb9ull};
-  ExpectGolden("staff", first.hashes, frames, golden, 0x6f032ea1336578f4ull);
+  const uint64_t golden[3] = {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull};
+  ExpectGolden("staff", first.hashes, frames, golden, 0xb801ddef6e3f09ecull);
 }
 
 }  // namespace

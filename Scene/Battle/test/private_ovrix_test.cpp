@@ -362,12 +362,12 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
   EXPECT_EQ(again, actions);
 
   const size_t frames[3] = {1, 300, 580};
-  const uint64_t golden[3] = {0x130dbccf1c97fca3ull, 0x7c2bf90d8e52084dull, 0x193c581d9ee95f48ull};
+  const uint64_t golden[3] = {0x7f969f56ec96552full, 0xb7ba24c396e0696dull, 0x884dde7f83612668ull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "doll follow frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0xfc058188efbcf9e7ull) << "doll follow every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x84e5df6df74455bdull) << "doll follow every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

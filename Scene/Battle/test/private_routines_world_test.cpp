@@ -102,13 +102,13 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
   EXPECT_EQ(FirstDifference(first, RunRoutines(again)), -1);
 
   const size_t frames[3] = {1, 45, 90};
-  const uint64_t golden[3] = {0xd31756d6aed16845ull, 0xf42cfeaba899f5cbull, 0x4edc429d76658863ull};
+  const uint64_t golden[3] = {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "private routines frame " << frames[i] << std::hex << " 0x"
                                            << first[frames[i]];
-  EXPECT_EQ(fold, 0xc0a66f63f50d5126ull) << "private routines every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x876b76a1d6366450ull) << "private routines every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

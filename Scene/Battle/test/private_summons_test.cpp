@@ -450,13 +450,13 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(again.summonFrames, first.summonFrames);
 
   const size_t frames[3] = {1, 80, 160};
-  const uint64_t golden[3] = {0xac0be95d8ebe63d2ull, 0xd17572370dbdf481ull, 0x901150e5b9f2ce81ull};
+  const uint64_t golden[3] = {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull};
   uint64_t fold = 0;
   for (uint64_t h : first.hashes) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first.hashes[frames[i]], golden[i])
         << "summons frame " << frames[i] << std::hex << " 0x" << first.hashes[frames[i]];
-  EXPECT_EQ(fold, 0xeab5d2f1fe605535ull) << "summons every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x2ac3a8575f636af3ull) << "summons every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

@@ -115,12 +115,12 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
   EXPECT_EQ(FirstDifference(first, RunLinks(again)), -1);
 
   const size_t frames[3] = {1, 60, 120};
-  const uint64_t golden[3] = {0x7cffc0a7ff887805ull, 0xd563563b10d1a28dull, 0x5c6bd47db6ac8840ull};
+  const uint64_t golden[3] = {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull};
   uint64_t fold = 0;
   for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(first[frames[i]], golden[i]) << "spawn links frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0xcd69f6f3c864930cull) << "spawn links every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(fold, 0x7fe790399c56a2eeull) << "spawn links every frame" << std::hex << " 0x" << fold;
 }
 
 }  // namespace

@@ -340,11 +340,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x92b5892eeb0850e4ull, 0x3ea442239ee3f9ecull, 0xa31bc4ee189e0c98ull}},
+    {"idle", "5*600", "5*600", false, {0x6302c4555aaa8982ull, 0xeb6832c6f64f45a0ull, 0x62817d8f5bb90cd2ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xe851e7c34cd714deull, 0xd59fe941439aeb58ull, 0xc1d76778223de246ull}},
+     {0x760e3ad2ecb80ed0ull, 0x277f49dd59233ad0ull, 0xf8e183280435582cull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x8bb003751f560a60ull, 0x75d09295fe17f56bull, 0xa6ee28f50578cc44ull}},
+     {0xa898ea78b8483208ull, 0x86aed39ec15aba97ull, 0x703494d48771ff32ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
