@@ -1,7 +1,8 @@
 // Two computer players fight each other with the sample data set's fighters ("vs" and
 // "pk") in a headless world at CPU level 80: the same battle seed gives the same state
-// hash on every frame, another seed other ones. The match is a real one: both fighters
-// attack, get hit, guard and get up, and one of them is knocked out.
+// hash on every frame, another seed other ones, and every build the same frames. The
+// match is a real one: both fighters attack, get hit, guard and get up, and one of them
+// is knocked out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +97,10 @@ TEST_F(CPUMatchTest, TheSampleFightersFightAndTheSameSeedGivesTheSameFrames) {
     EXPECT_GT(a.getUps[p], 0) << p;
   }
   EXPECT_GE(c.knockedOut, 0);
+  // Every build (debug, release, sanitizers) plays the same match: its frames' fold.
+  uint64_t fold = 0;
+  for (uint64_t h : a.hashes) fold = fold * 1099511628211ull ^ h;
+  EXPECT_EQ(fold, 0x734a1c2cb08fdf60ull);
 }
 
 }  // namespace
