@@ -22,6 +22,8 @@ class ScriptedPadRunTest : public ProgramRunTest {
   // The sample save's versus rules: two wins, 99 seconds a round. Fighters that only
   // stand draw every round by time-up: two rounds drawn, the last one drawn too.
   static constexpr uint32_t kTimeUpMatchFrames = 3 * 99 * 60;
+  // Two rounds won by knock-out, presentation included, take longer than this.
+  static constexpr uint32_t kShortestMatchFrames = 2 * 10 * 60;
 
   // Writes a script that presses the buttons every 40 frames; runs it and answers the
   // exit status.
@@ -49,11 +51,13 @@ TEST_F(ScriptedPadRunTest, APersonsBattleEndsByTimeUpAndTheCharacterSelectComesB
 }
 
 // Start on the character select: the computer plays both sides, to the match's result.
+// The generators are seeded from the clock, so the match may end by knock-outs before
+// time-up: it lasts at least two rounds' presentation and fighting, never beyond time-up.
 TEST_F(ScriptedPadRunTest, AComputersBattleIsPlayedToItsResult) {
   ASSERT_EQ(RunPressing("start+a"), 0);
   EXPECT_EQ(Log(), "");
   const std::string computers = Hashes();
-  EXPECT_GT(Lines(computers), kTimeUpMatchFrames);
+  EXPECT_GT(Lines(computers), kShortestMatchFrames);
   EXPECT_LT(Lines(computers), kTimeUpMatchFrames + 3000) << "the battle was cut, not decided";
   ASSERT_EQ(RunPressing("a"), 0);
   EXPECT_NE(Hashes().substr(0, 16), computers.substr(0, 16)) << "people and computers fight different battles";
