@@ -1,4 +1,4 @@
-// Arbitrary replay-record bytes played back by a whole mode-8 battle for 600 battle frames,
+// Arbitrary replay-record bytes played back by a whole mode-8 battle for 300 battle frames,
 // through the battle scene's step and the re-simulation harness. The first eight bytes of
 // an input are the record's rounds-to-win and round-time words, the rest is laid over the
 // round blocks from their start (seeds, frame counts, input words, results, burst marks),
@@ -6,7 +6,8 @@
 // ninth byte also picks the playback state and whether the frames are drawn. Whatever the
 // words, the battle runs its frames without reading outside the record. The frames are not
 // hashed one by one (the hash reads the state, not the record): only the last one is, with
-// its dump.
+// its dump. The battle's start costs as much as 300 frames, and 600 frames reached no more
+// code than 300 over the kept corpus, so 300 it is.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t room = ReplayData::kLastRoundOffset - ReplayData::kRoundBlocksOffset;
   std::memcpy(record.data() + ReplayData::kRoundBlocksOffset, data + words, rest < room ? rest : room);
   RunOptions options;
-  options.maxFrames = 600;
+  options.maxFrames = 300;
   options.hashFrames = false;
   static std::string dump;
   dump.clear();
