@@ -1,7 +1,7 @@
 // Generated command streams on two fighters and their effects: the input picks known
 // command ids (by position in the table) and gives every operand arbitrary words; the
 // commands go into one looping action that every object plays for 100 frames (the action
-// loops every 30 frames or so, and 300 frames reached no more code over the kept corpus).
+// loops within about 30 frames, and 300 frames reached no more code over the kept corpus).
 // The block and function markers and the commands that stop the battle on purpose are
 // left out. Like the battle, stepping stops once reports pile up.
 #include <cstddef>
