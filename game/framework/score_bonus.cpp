@@ -1,5 +1,7 @@
 #include "game/framework/score_bonus.h"
 
+#include <initializer_list>
+
 #include "game/framework/game_work.h"
 
 namespace {
@@ -69,6 +71,14 @@ void CScoreBonus::AddComboBonus(uint32_t hitCount) {
   if (hitCount == 50) amount = 50000000000ull;
   if (hitCount == 100) amount = 100000000000ull;
   AddBattle(amount);
+}
+
+void CScoreBonus::AddComboBonuses(int64_t from, int64_t to) {
+  if (to <= from) return;
+  // The counts between that pay nothing only cap the battle bonus again, as the first did.
+  AddComboBonus(static_cast<uint32_t>(from + 1));
+  for (uint32_t paying : {10u, 20u, 50u, 100u})
+    if (paying > from + 1 && paying <= to) AddComboBonus(paying);
 }
 
 void CScoreBonus::AddTimeBonus(int32_t seconds) {

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "game/framework/test/game_state_fixture.h"
 
 class ScoreBonusTest : public GameStateTest {
@@ -52,6 +54,25 @@ TEST_F(ScoreBonusTest, ComboThresholdsPayOnce) {
   score.SettleEnding();
   score.AddComboBonus(10);
   EXPECT_EQ(score.battleBonus, 1000000000u);
+}
+
+// A run of hits pays what its counts one by one pay, also near the cap and for a run of
+// two billion hits.
+TEST_F(ScoreBonusTest, ComboRunPaysAsItsCountsOneByOne) {
+  const struct {
+    uint64_t total;
+    int64_t from, to;
+  } cases[] = {{0, 0, 0}, {0, 0, 9}, {0, 0, 10}, {0, 9, 10}, {0, 10, 99}, {0, -5, 120}, {0, 99, 100},
+               {99999999999000u, 5, 60}, {0, 0, 300}};
+  for (const auto& c : cases) {
+    CScoreBonus one = score, run = score;
+    one.total = run.total = c.total;
+    for (int64_t count = c.from + 1; count <= c.to; ++count) one.AddComboBonus(static_cast<uint32_t>(count));
+    run.AddComboBonuses(c.from, c.to);
+    EXPECT_EQ(run.battleBonus, one.battleBonus) << c.from << ".." << c.to;
+  }
+  score.AddComboBonuses(0, INT32_MAX);
+  EXPECT_EQ(score.battleBonus, 153000000000u);
 }
 
 TEST_F(ScoreBonusTest, CapsHoldAgainstTheTotal) {

@@ -78,11 +78,11 @@ void OBJ_CCharBase::ClearComboRecord() {
 
 void OBJ_CCharBase::AddComboHits(int32_t n, OBJ_CBase* attacker) {
   comboShownFrames = 1;
-  GAME_CPlayerRecord* record = attacker ? attacker->GetPlayerInfo() : nullptr;
-  for (int32_t i = 0; i < n; ++i) {
-    comboCount = KS_Clamp32(int64_t(comboCount) + 1);
-    if (record) record->Score.AddComboBonus(static_cast<uint32_t>(comboCount));
-  }
+  if (n <= 0) return;
+  const int64_t from = comboCount;
+  comboCount = KS_Clamp32(from + n);
+  if (GAME_CPlayerRecord* record = attacker ? attacker->GetPlayerInfo() : nullptr)
+    record->Score.AddComboBonuses(from, comboCount);
 }
 
 void OBJ_CCharBase::SetComboReaction(int32_t voice) {
