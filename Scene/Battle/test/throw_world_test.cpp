@@ -34,10 +34,15 @@ constexpr size_t kWalk = 72;  // the frames of the walk before the scenario star
 constexpr const char* kHandGrip = "HandGrip";
 constexpr const char* kHandExe = "HandExe";
 
+// A 32-byte zero-padded name as eight little-endian words.
 void RawName(kit::ScriptBuilder& s, const char* name) {
-  uint32_t words[8] = {};
-  std::memcpy(words, name, std::strlen(name));
-  for (uint32_t w : words) s.Raw(w);
+  const size_t length = std::strlen(name);
+  for (size_t w = 0; w < 8; ++w) {
+    uint32_t word = 0;
+    for (size_t b = 0; b < 4; ++b)
+      if (4 * w + b < length) word |= static_cast<uint32_t>(static_cast<uint8_t>(name[4 * w + b])) << (8 * b);
+    s.Raw(word);
+  }
 }
 
 // Grip (17011: name[32], kind, air, unused) on the ground, kind 1; execution (17012: kind,
