@@ -159,7 +159,10 @@ void BATTLE_CObjectManager::CheckLinks(OBJ_CBase* o) {
   auto leftOrChanged = [](const OBJ_CBase* x) {
     return (x->frameFlags & OBJ_CBase::kFrameActionBegun) || x->poolState != OBJ_CBase::kPoolActive;
   };
-  if (OBJ_CBase* link = o->lockPartner.Get(); link && leftOrChanged(link) && o->poolState != OBJ_CBase::kPoolFree)
+  // A pool object goes with the grab partner it follows; a fighter is never removed: both
+  // sides of a landed throw begin their actions in the same step.
+  if (OBJ_CBase* link = o->lockPartner.Get();
+      link && !o->isFighter && leftOrChanged(link) && o->poolState != OBJ_CBase::kPoolFree)
     SetObjectState(o, 0);
   OBJ_CBase* owner = o->owner.Get();
   if (!owner || !leftOrChanged(owner)) return;

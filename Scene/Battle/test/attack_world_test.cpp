@@ -90,7 +90,7 @@ const Scenario kScenarios[] = {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x94616f79746fef5ull, 0xf0398fc41d34c4c0ull, 0x480cc96913757870ull}},
+     {0x94616f79746fef5ull, 0x95bc3ba5dc0098efull, 0x85db9fd290b190c0ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -483,7 +483,8 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
 }
 
 // The kit's attacker fixtures, each armed by its own script: hit levels, reaction kinds,
-// an unblockable hit through the guard, and the throw's grip into the lock.
+// an unblockable hit through the guard, and the throw from its grip through the lock to
+// its execution.
 TEST_F(HitReactionTest, KitAttackerFixtures) {
   namespace at = kit::attacker;
   CheckFixtures({
@@ -499,9 +500,10 @@ TEST_F(HitReactionTest, KitAttackerFixtures) {
        0xc9334c6c5ebe7f08ull, 0x9550c1b79191c644ull},
       {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0x52aeb02f4def61c5ull},
       {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0x1909e8ded4df2bb9ull},
-      // The grip lands and both sides stay in the lock: the execution's hit never comes
-      // (the held side's lock commands are not built yet); the goldens pin that.
-      {at::kThrow, nullptr, 200, {"CmnActLockWait"}, 0xbcf91562e1e02551ull, 0x97c92080ee9d1b61ull},
+      // The grip takes the dummy into the lock; the execution's launcher hits it out of it.
+      {at::kThrow, nullptr, 200,
+       {"CmnActLockWait", "CmnActBDownUpper", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
+       0x10757032a12c3370ull, 0x343710c6cc8be141ull},
   });
 }
 
