@@ -38,6 +38,39 @@ void GAME_KeyControler::ResetHistory() {
   for (GAME_CKeyRingBuffer& entry : entries_) entry.mask = entry.frames = 0;
 }
 
+void GAME_KeyControler::SaveState(State* state) const {
+  for (uint32_t i = 0; i < kHistoryLength; ++i) {
+    if (&entries_[i] == history.current) state->newest = i;
+    state->masks[i] = entries_[i].mask;
+    state->frames[i] = entries_[i].frames;
+  }
+  state->pressedMask = pressedMask;
+  state->releasedMask = releasedMask;
+  state->rawMask = rawMask;
+  state->externallyDriven = externallyDriven;
+  state->injectedMask = injectedMask;
+  state->injectionPending = injectionPending;
+  state->feedbackStrength = feedbackStrength;
+  state->feedbackFrames = feedbackFrames;
+}
+
+void GAME_KeyControler::RestoreState(const State& state) {
+  // The ring's links never change: only which entry is current.
+  history.current = &entries_[state.newest < kHistoryLength ? state.newest : 0];
+  for (uint32_t i = 0; i < kHistoryLength; ++i) {
+    entries_[i].mask = state.masks[i];
+    entries_[i].frames = state.frames[i];
+  }
+  pressedMask = state.pressedMask;
+  releasedMask = state.releasedMask;
+  rawMask = state.rawMask;
+  externallyDriven = state.externallyDriven;
+  injectedMask = state.injectedMask;
+  injectionPending = state.injectionPending;
+  feedbackStrength = state.feedbackStrength;
+  feedbackFrames = state.feedbackFrames;
+}
+
 uint32_t GAME_KeyControler::ReadDevices() {
   uint32_t mask = 0;
   for (uint32_t i = 0; i < buttonCount; ++i)

@@ -83,6 +83,19 @@ class GAME_KeyControler : public VX_TaskNode {
   int CallDeviceSlot(int32_t code);
   int QueryDeviceKind(int32_t code);
 
+  // What the battle's frames change (the history and the masks), saved and put back by a
+  // battle snapshot in the same process; the device binding stays as it is.
+  struct State {
+    uint32_t newest = 0;  // the history entry that is current
+    uint32_t masks[kHistoryLength] = {};
+    uint32_t frames[kHistoryLength] = {};
+    uint32_t pressedMask = 0, releasedMask = 0, rawMask = 0;
+    uint32_t externallyDriven = 0, injectedMask = 0, injectionPending = 0;
+    int32_t feedbackStrength = 0, feedbackFrames = 0;
+  };
+  void SaveState(State* state) const;
+  void RestoreState(const State& state);
+
   const GAME_CKeyRingBuffer* Newest() const { return static_cast<const GAME_CKeyRingBuffer*>(history.current); }
   static const GAME_CKeyRingBuffer* Older(const GAME_CKeyRingBuffer* entry) {
     return static_cast<const GAME_CKeyRingBuffer*>(entry->prev);

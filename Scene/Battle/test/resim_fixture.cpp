@@ -69,6 +69,7 @@ class Run {
     GAME_SetNetworkSession(nullptr);
     CBattlePauseMenuState::GetInstance()->open = 0;
     for (int side = 0; side < 2; ++side) setup_.fighters[side] = desc.fighters[side];
+    setup_.sampleFighters = desc.sampleFighters;
     setup_.seeds[0] = desc.seeds[0][0];
     setup_.seeds[1] = desc.seeds[0][1];
     setup_.controlOn = false;

@@ -40,6 +40,7 @@ struct MatchDescription {
   int32_t roundTime = 30;   // seconds, one of 30, 45, 60, 75, 99
   uint32_t seeds[ReplayData::kRounds][2] = {};
   std::vector<std::pair<int, int32_t>> params;  // global parameters
+  bool sampleFighters = false;  // the sample data set's fighters instead of the test fighter
   MatchDescription();
 };
 

@@ -64,6 +64,31 @@ TEST(KeyControler, HistoryKeepsTheLastFiftyChanges) {
   EXPECT_EQ(k.TestOn(0xFFFFFFFF), 0u);
 }
 
+TEST(KeyControler, ASavedStateComesBackWithItsHistoryAndMasks) {
+  ScriptedKeys k;
+  for (uint32_t i = 1; i <= 7; ++i) k.Step(i & 1 ? A : B, static_cast<int>(i % 3) + 1);
+  GAME_KeyControler::State saved;
+  k.SaveState(&saved);
+  const GAME_CKeyRingBuffer* newest = k.Newest();
+  const uint32_t pressed = k.pressedMask, frames = k.GetHeldFrames();
+  // Past the end of the ring and back.
+  for (uint32_t i = 0; i < 60; ++i) k.Step(i & 1 ? kMaskUp : kMaskDown);
+  k.RestoreState(saved);
+  EXPECT_EQ(k.Newest(), newest);
+  EXPECT_EQ(k.GetHeldFrames(), frames);
+  EXPECT_EQ(k.pressedMask, pressed);
+  const GAME_CKeyRingBuffer* entry = k.Newest();
+  for (uint32_t i = 7; i >= 1; --i) {
+    EXPECT_EQ(entry->mask, i & 1 ? A : B) << i;
+    EXPECT_EQ(entry->frames, i % 3 + 1) << i;
+    entry = GAME_KeyControler::Older(entry);
+  }
+  // The next step goes on from the saved history.
+  k.Step(A);
+  EXPECT_EQ(k.TestTrigger(0xFFFFFFFF), 0u);
+  EXPECT_EQ(k.GetHeldFrames(), frames + 1);
+}
+
 TEST(KeyControler, RepeatCountsFromTheLatestChange) {
   ScriptedKeys k;
   k.Step(A);

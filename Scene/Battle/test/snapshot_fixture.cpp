@@ -1,0 +1,284 @@
+#include "Scene/Battle/test/snapshot_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/bg_manager.h"
+#include "engine/asset/camera.h"
+#include "engine/core/random.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/fade_task.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/system_manager.h"
+#include "game/online/replay_data.h"
+
+namespace {
+
+using Manager = BATTLE_CObjectManager;
+
+// An object's bytes, vtable pointer included. Each slot holds one class for the whole
+// battle (the pools are arrays of it), so in the same process the saved bytes are a valid
+// object of that class in that slot again: the references between objects are slot
+// addresses, the script positions point into scripts loaded once per battle, and every
+// reference count lives in the objects themselves.
+template <class Object>
+void CopyObject(void* to, const Object* from) {
+  std::memcpy(to, static_cast<const void*>(from), sizeof(Object));
+}
+template <class Object>
+void PutObject(Object* to, const void* from) {
+  std::memcpy(static_cast<void*>(to), from, sizeof(Object));
+}
+
+// The manager's words that the frames change; the pools, scripts and sprite sets stay.
+struct ManagerWords {
+  uint32_t eventQueue[Manager::kEventQueueSize];
+  int32_t eventCount;
+  uint32_t flags;
+  int32_t finishKind, finishMoveKind;
+  int32_t scriptSetIndex[Manager::kScriptSets];
+  int32_t activeCount, freeCount, otherCount, recycleCount;
+  OBJ_CBase* activeList[Manager::kSlotCount];
+  OBJ_CBase* thirdList[Manager::kSlotCount];
+  BATTLE_CSequence sequence;
+  uint32_t nextSerial, serialWrapped;
+  int32_t contactCounter;
+  uint32_t actionCounter;
+  int32_t koSlowCounter, slowMotionFrames;
+  uint32_t slowMotion;
+  int32_t darkeningFrames1, darkeningFrames3[2], darkeningFrames2, darkeningMode;
+  BATTLE_ForceField fields[Manager::kFieldCapacity];
+  int32_t fieldCount, windSumX, windSumY;
+  OBJ_CBase* superFlashOwner;  // its count is in the object
+  int32_t fightFrame;
+  int32_t burstMarks[Manager::kFighterCount][Manager::kBurstMarks];
+  uint32_t customPaletteInUse[Manager::kCustomPalettes];
+  uint32_t customPaletteList[Manager::kCustomPalettes];
+  int32_t roundWords[Manager::kRoundWords];
+  uint32_t ruleFlags, ruleFlags2;
+  VX_ParticleForce particleForces[Manager::kFieldCapacity];
+  uint32_t halted, reportMark;
+  int32_t roundExtraWords[Manager::kRoundExtraWords];
+};
+
+template <class T, size_t N>
+void CopyArray(T (&to)[N], const T (&from)[N]) {
+  std::copy(std::begin(from), std::end(from), std::begin(to));
+}
+
+// Both directions of the manager's words: MoveWords(words, manager) saves, MoveWords(manager, words)
+// restores; one list of fields for both.
+template <class To, class From>
+void MoveWords(To& to, From& from) {
+  CopyArray(to.eventQueue, from.eventQueue);
+  to.eventCount = from.eventCount;
+  to.flags = from.flags;
+  to.finishKind = from.finishKind;
+  to.finishMoveKind = from.finishMoveKind;
+  CopyArray(to.scriptSetIndex, from.scriptSetIndex);
+  to.activeCount = from.activeCount;
+  to.freeCount = from.freeCount;
+  to.otherCount = from.otherCount;
+  to.recycleCount = from.recycleCount;
+  for (int i = 0; i < Manager::kSlotCount; ++i) {
+    to.activeList[i] = from.activeList[i];
+    to.thirdList[i] = from.thirdList[i];
+  }
+  to.sequence = from.sequence;
+  to.nextSerial = from.nextSerial;
+  to.serialWrapped = from.serialWrapped;
+  to.contactCounter = from.contactCounter;
+  to.actionCounter = from.actionCounter;
+  to.koSlowCounter = from.koSlowCounter;
+  to.slowMotionFrames = from.slowMotionFrames;
+  to.slowMotion = from.slowMotion;
+  to.darkeningFrames1 = from.darkeningFrames1;
+  CopyArray(to.darkeningFrames3, from.darkeningFrames3);
+  to.darkeningFrames2 = from.darkeningFrames2;
+  to.darkeningMode = from.darkeningMode;
+  CopyArray(to.fields, from.fields);
+  to.fieldCount = from.fieldCount;
+  to.windSumX = from.windSumX;
+  to.windSumY = from.windSumY;
+  to.fightFrame = from.fightFrame;
+  for (int f = 0; f < Manager::kFighterCount; ++f) CopyArray(to.burstMarks[f], from.burstMarks[f]);
+  CopyArray(to.customPaletteInUse, from.customPaletteInUse);
+  CopyArray(to.customPaletteList, from.customPaletteList);
+  CopyArray(to.roundWords, from.roundWords);
+  to.ruleFlags = from.ruleFlags;
+  to.ruleFlags2 = from.ruleFlags2;
+  CopyArray(to.particleForces, from.particleForces);
+  to.halted = from.halted;
+  to.reportMark = from.reportMark;
+  CopyArray(to.roundExtraWords, from.roundExtraWords);
+}
+
+// The engine camera's fields (its class's own copy, without the vtable pointer).
+struct EngineCamera {
+  bool present = false;
+  VX_CCamera camera;
+};
+
+bool SameScripts(const Manager& m, const uint8_t* const* files) {
+  for (int i = 0; i < Manager::kScriptSets * 2; ++i)
+    if (m.scripts[i].file != files[i]) return false;
+  return true;
+}
+
+struct FadeLayer {
+  const GAME_CFadeTask* task;
+  int32_t duration, counter;
+  uint32_t finished, active, direction;
+};
+
+}  // namespace
+
+struct BattleSnapshot::State {
+  bool saved = false;
+  // What identifies the battle: its pools and its script files.
+  const OBJ_CBase* pool = nullptr;
+  const uint8_t* scripts[Manager::kScriptSets * 2] = {};
+  alignas(OBJ_CCharBase) unsigned char fighters[Manager::kFighterCount][sizeof(OBJ_CCharBase)];
+  std::unique_ptr<unsigned char[]> objects;  // kPoolSize objects of sizeof(OBJ_CBase)
+  ManagerWords manager;
+  // The large and small work pools: in use marks and bytes.
+  uint8_t largeWorkInUse[Manager::kLargeWorkCount];
+  uint8_t largeWork[Manager::kLargeWorkCount][Manager::kLargeWorkBytes];
+  uint8_t workInUse[Manager::kExtraWorkCount];
+  uint8_t work[Manager::kExtraWorkCount][Manager::kExtraWorkBytes];
+  BATTLE_CCamera camera;
+  EngineCamera engineCamera;
+  uint32_t stageFlags, currentVariant, requestedVariant;
+  BG_CBase* shownStage;
+  float brightness;
+  FadeLayer fades[GAME_CFadeState::kLayers];
+  VX_MTRandom generators[2];
+  GAME_KeyControler::State keys[2];
+  std::unique_ptr<uint8_t[]> replayImage;
+  uint32_t replayFrame, replayRound;
+  ReplayData::FrameWord replayWords[2];
+  OBJ_SharedValues shared;
+};
+
+BattleSnapshot::BattleSnapshot() : state_(std::make_unique<State>()) {
+  state_->objects = std::make_unique<unsigned char[]>(sizeof(OBJ_CBase) * Manager::kPoolSize);
+  state_->replayImage = std::make_unique<uint8_t[]>(ReplayData::kFileSize);
+}
+
+BattleSnapshot::~BattleSnapshot() = default;
+
+bool BattleSnapshot::Saved() const { return state_->saved; }
+
+bool BattleSnapshot::Save() {
+  Manager* m = Manager::GetInstance();
+  if (!m->HasPools()) {
+    error_ = "no battle runs";
+    return false;
+  }
+  if (VX_Random::Count() < 2) {
+    error_ = "the battle generators are missing";
+    return false;
+  }
+  State& s = *state_;
+  s.pool = m->pool.get();
+  for (int i = 0; i < Manager::kScriptSets * 2; ++i) s.scripts[i] = m->scripts[i].file;
+  for (int i = 0; i < Manager::kFighterCount; ++i) CopyObject(s.fighters[i], &m->fighterObjects[i]);
+  for (int i = 0; i < Manager::kPoolSize; ++i) CopyObject(&s.objects[sizeof(OBJ_CBase) * i], &m->pool[i]);
+  MoveWords(s.manager, *m);
+  s.manager.superFlashOwner = m->superFlashOwner.Get();
+  std::memcpy(s.largeWorkInUse, m->largeExtraWorkInUse, sizeof s.largeWorkInUse);
+  std::memcpy(s.largeWork, m->largeExtraWorkPool, sizeof s.largeWork);
+  std::memcpy(s.workInUse, m->extraWorkInUse, sizeof s.workInUse);
+  std::memcpy(s.work, m->extraWorkPool, sizeof s.work);
+
+  const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  s.camera = *camera;
+  const VX_CCamera* engine = camera->GetEngineCamera();
+  s.engineCamera.present = engine != nullptr;
+  if (engine) s.engineCamera.camera = *engine;
+  const BATTLE_CBGManager* bg = BATTLE_CBGManager::GetInstance();
+  s.stageFlags = bg->flags;
+  s.currentVariant = bg->currentVariant;
+  s.requestedVariant = bg->requestedVariant;
+  s.shownStage = bg->shownStage;
+  s.brightness = bg->brightness;
+  for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
+    const GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(n);
+    s.fades[n] = layer ? FadeLayer{layer, layer->duration, layer->counter, layer->finished, layer->active,
+                                   layer->direction}
+                       : FadeLayer{nullptr, 0, 0, 0, 0, 0};
+  }
+  for (uint32_t n = 0; n < 2; ++n) s.generators[n] = VX_Random::GetTable()[n];
+  for (int pad = 0; pad < 2; ++pad)
+    if (const GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->SaveState(&s.keys[pad]);
+  const ReplayData* replay = GetReplayData();
+  std::memcpy(s.replayImage.get(), replay->image, ReplayData::kFileSize);
+  s.replayFrame = replay->frameInRound;
+  s.replayRound = replay->roundIndex;
+  s.replayWords[0] = replay->frameWords[0];
+  s.replayWords[1] = replay->frameWords[1];
+  s.shared = OBJ_GetSharedValues();
+  s.saved = true;
+  error_.clear();
+  return true;
+}
+
+bool BattleSnapshot::Restore() {
+  State& s = *state_;
+  Manager* m = Manager::GetInstance();
+  error_.clear();
+  if (!s.saved)
+    error_ = "nothing saved";
+  else if (!m->HasPools() || m->pool.get() != s.pool || !SameScripts(*m, s.scripts))
+    error_ = "another battle runs";
+  else if (VX_Random::Count() < 2)
+    error_ = "the battle generators are missing";
+  for (uint32_t n = 0; n < GAME_CFadeState::kLayers && error_.empty(); ++n)
+    if (GAME_CFadeController::GetLayer(n) != s.fades[n].task) error_ = "fade layer " + std::to_string(n) + " was made anew";
+  if (!error_.empty()) return false;
+
+  for (int i = 0; i < Manager::kFighterCount; ++i) PutObject(&m->fighterObjects[i], s.fighters[i]);
+  for (int i = 0; i < Manager::kPoolSize; ++i) PutObject(&m->pool[i], &s.objects[sizeof(OBJ_CBase) * i]);
+  MoveWords(*m, s.manager);
+  // The owner's count came back with its object: the reference is put back as it was.
+  std::memcpy(static_cast<void*>(&m->superFlashOwner), &s.manager.superFlashOwner, sizeof(OBJ_CBase*));
+  std::memcpy(m->largeExtraWorkInUse, s.largeWorkInUse, sizeof s.largeWorkInUse);
+  std::memcpy(m->largeExtraWorkPool, s.largeWork, sizeof s.largeWork);
+  std::memcpy(m->extraWorkInUse, s.workInUse, sizeof s.workInUse);
+  std::memcpy(m->extraWorkPool, s.work, sizeof s.work);
+
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  *camera = s.camera;
+  if (VX_CCamera* engine = camera->GetEngineCamera(); engine && s.engineCamera.present) *engine = s.engineCamera.camera;
+  BATTLE_CBGManager* bg = BATTLE_CBGManager::GetInstance();
+  bg->flags = s.stageFlags;
+  bg->currentVariant = s.currentVariant;
+  bg->requestedVariant = s.requestedVariant;
+  bg->shownStage = s.shownStage;
+  bg->brightness = s.brightness;
+  for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
+    GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(n);
+    if (!layer) continue;
+    const FadeLayer& f = s.fades[n];
+    layer->duration = f.duration;
+    layer->counter = f.counter;
+    layer->finished = f.finished;
+    layer->active = f.active;
+    layer->direction = f.direction;
+  }
+  for (uint32_t n = 0; n < 2; ++n) VX_Random::GetTable()[n] = s.generators[n];
+  for (int pad = 0; pad < 2; ++pad)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->RestoreState(s.keys[pad]);
+  ReplayData* replay = GetReplayData();
+  std::memcpy(replay->image, s.replayImage.get(), ReplayData::kFileSize);
+  replay->frameInRound = s.replayFrame;
+  replay->roundIndex = s.replayRound;
+  replay->frameWords[0] = s.replayWords[0];
+  replay->frameWords[1] = s.replayWords[1];
+  OBJ_GetSharedValues() = s.shared;
+  return true;
+}

@@ -1,0 +1,37 @@
+// A battle's simulated state saved at one frame and put back later in the same process, so
+// a run can be stepped again from that frame with the same inputs: the object manager (its
+// words, lists, work pools and round sequence) and every object slot, the camera with its
+// engine camera, the stage manager's words, the fade layers' counters, generators 0 and 1,
+// the battle key controllers of pads 0 and 1, the replay record and frame, and the global
+// work values. The pools are fixed, so a restore puts each object back in its own slot; a
+// snapshot is good only within the battle it was taken in (Restore refuses another one).
+//
+// Presentation (particles, models, sounds, the HUD's objects) is not saved: a restore leaves
+// it as it is. Save and Restore allocate nothing: the storage is taken when the snapshot is
+// made.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class BattleSnapshot {
+ public:
+  BattleSnapshot();
+  ~BattleSnapshot();
+  BattleSnapshot(const BattleSnapshot&) = delete;
+  BattleSnapshot& operator=(const BattleSnapshot&) = delete;
+
+  // Saves the running battle's state; false when no battle runs (no pools).
+  bool Save();
+  // Puts the saved state back; false, changing nothing, when nothing was saved or the
+  // battle is not the one saved (its pools, scripts or fade layers were made anew).
+  bool Restore();
+  bool Saved() const;
+  // Why the last Save or Restore failed.
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  std::string error_;
+};
