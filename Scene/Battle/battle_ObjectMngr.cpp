@@ -95,6 +95,7 @@ void BATTLE_CObjectManager::CreatePools() {
   }
   fieldCount = 0;
   windSumX = windSumY = 0;
+  chainSpline.Create(kChainSplinePoints);
 }
 
 OBJ_CBase* BATTLE_CObjectManager::CreateObject(const ObjectCreateParam& param) {
@@ -275,6 +276,7 @@ void BATTLE_CObjectManager::ReleaseAll() {
   pool.reset();
   fighterObjects.reset();
   for (OBJ_CCharBase*& f : fighter) f = nullptr;
+  chainSpline.Free();
 }
 
 void BATTLE_CObjectManager::ReleaseObjects() {

@@ -23,6 +23,7 @@
 #include "Scene/Battle/battle_SpriteSet.h"
 #include "Scene/Battle/battle_sequence.h"
 #include "engine/asset/particle.h"
+#include "engine/core/curve.h"
 
 class BATTLE_CStateVisitor;
 class OBJ_CBase;
@@ -53,6 +54,7 @@ class BATTLE_CObjectManager {
   static constexpr int kCustomPalettes = 40;
   static constexpr int kBurstMarks = 4;
   static constexpr int kRoundWords = 40;
+  static constexpr uint32_t kChainSplinePoints = 15;
 
   // Bits of flags.
   static constexpr uint32_t kFlagPlayerControl = 0x1;
@@ -118,6 +120,10 @@ class BATTLE_CObjectManager {
   bool AreFightersSettled() const;
   // A fighter is busy: fighter flag bit 26 or 27, or its script countdown running.
   bool IsAnyFighterBusy() const;
+  // The sprite set of a player slot (the shared effects' for slot 2); set 0 outside 0..2.
+  const BATTLE_CSpriteSet& SpriteSetOf(int32_t player) const {
+    return spriteSets[player >= 0 && player < kScriptSets ? player : 0];
+  }
 
   // The draw pass (battle_ObjectDraw.cpp): overlays, hold-charge gauges, every active
   // object in slot order, the particle groups' view flags. Writes no simulated state.
@@ -136,6 +142,9 @@ class BATTLE_CObjectManager {
   int32_t scriptSetIndex[kScriptSets] = {0, 1, 2};
   KSScript scripts[kScriptSets * 2];
   BATTLE_CSpriteSet spriteSets[kScriptSets];
+  // The spline the chain ribbons are drawn through, sized by CreatePools for the longest
+  // chain and freed with the pools, so drawing allocates nothing. Drawing only.
+  VX_Curve chainSpline;
   int32_t activeCount = 0;
   int32_t freeCount = 0;
   int32_t otherCount = 0;

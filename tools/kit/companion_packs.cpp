@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/pac_archive.h"
 #include "tools/kit/fighter_script.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
@@ -24,35 +23,6 @@ constexpr uint32_t kBuiltIn = 2;
 constexpr uint32_t kFrames = 6;
 constexpr int32_t kDollDistance = -150000;  // behind the fighter
 constexpr int32_t kDollDrain = 2;
-
-// The entries of an archive with the named ones replaced and `added` appended.
-Bytes Rewrite(const Bytes& pac, const std::vector<PacEntry>& replaced, const std::vector<PacEntry>& added) {
-  const VX_PacArchive archive(pac.data(), pac.size());
-  std::vector<PacEntry> entries;
-  for (uint32_t i = 0; i < archive.GetCount(); ++i) {
-    PacEntry entry{archive.GetName(i), Bytes(archive.GetData(i), archive.GetData(i) + archive.GetSize(i))};
-    for (const PacEntry& r : replaced)
-      if (r.name == entry.name) entry.data = r.data;
-    entries.push_back(std::move(entry));
-  }
-  entries.insert(entries.end(), added.begin(), added.end());
-  return WritePac(entries);
-}
-
-// The body cell with the marker box: hurt box, no attack box, the marker as kind 13.
-Bytes MarkerCell(const std::string& code) {
-  JonFile file;
-  file.images = {code + "_body.bmp"};
-  JonChunk picture;
-  picture.source = {0, 0, 32, 32};
-  picture.dest = {kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]};
-  picture.SetAlpha(1.0f);
-  file.chunks = {picture};
-  file.boxes.resize(kTestMarkerBoxKind + 1);
-  file.boxes[kHurtBoxKind] = {{0, {kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]}}};
-  file.boxes[kTestMarkerBoxKind] = {{0, {kTestMarkerBox[0], kTestMarkerBox[1], kTestMarkerBox[2], kTestMarkerBox[3]}}};
-  return WriteJonbin(file);
-}
 
 // An action that runs `setup` once and then loops on the body cell.
 template <class Setup>
@@ -151,8 +121,10 @@ BattlePacks WriteCompanionFighterPacks(const std::string& code) {
   SummonObjects(objects, body);
   WindObjects(objects, body);
   DollObjects(objects, body);
-  packs.scr = Rewrite(packs.scr, {{"scr_" + code + "ea.bin", objects.Build()}}, {});
-  packs.col = Rewrite(packs.col, {}, {{code + "_mark.jonbin", MarkerCell(code)}});
+  packs.scr = RewritePac(packs.scr, {{"scr_" + code + "ea.bin", objects.Build()}}, {});
+  const JonRect marker{kTestMarkerBox[0], kTestMarkerBox[1], kTestMarkerBox[2], kTestMarkerBox[3]};
+  packs.col =
+      RewritePac(packs.col, {}, {{code + "_mark.jonbin", TestBodyCellWithMarks(code, {{kTestMarkerBoxKind, marker}})}});
   return packs;
 }
 

@@ -153,6 +153,23 @@ void FighterPackParts::BodyCell(const std::string& cell, const JonRect* attack) 
   cells.push_back({cell + ".jonbin", CellFile(code + "_body", float(kBodySide), attack)});
 }
 
+Bytes TestBodyCellWithMarks(const std::string& code, const std::vector<CellMark>& marks) {
+  const JonRect hurt{kTestHurtBox[0], kTestHurtBox[1], kTestHurtBox[2], kTestHurtBox[3]};
+  JonFile file;
+  file.images = {code + "_body.bmp"};
+  JonChunk picture;
+  picture.source = {0, 0, float(kBodySide), float(kBodySide)};
+  picture.dest = hurt;
+  picture.SetAlpha(1.0f);
+  file.chunks = {picture};
+  file.boxes = {{{0, hurt}}};
+  for (const CellMark& mark : marks) {
+    if (file.boxes.size() <= mark.kind) file.boxes.resize(mark.kind + 1);
+    file.boxes[mark.kind].push_back({0, mark.rect});
+  }
+  return WriteJonbin(file);
+}
+
 BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
                               const std::function<void(FighterPackParts&)>& more,
                               const std::function<void(ScriptBuilder&)>& moreObjects) {

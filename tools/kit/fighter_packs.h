@@ -57,6 +57,14 @@ BattlePacks WriteTestFighterPacks(const std::string& code, const std::function<v
                                   const std::function<void(ScriptBuilder&)>& moreObjects = {});
 // The cell of the test fighter's attack action: the hurt box and the attack box.
 std::string TestAttackCell(const std::string& code);
+// A box of another kind on a cell (a marker point of a gimmick), in image pixels.
+struct CellMark {
+  uint32_t kind;
+  JonRect rect;
+};
+// The collision file of the test fighter's body cell (its picture over the hurt box) with
+// the marks added, one box each.
+Bytes TestBodyCellWithMarks(const std::string& code, const std::vector<CellMark>& marks);
 // The shared effect packs (code "e0"); `later` adds the objects of LaterEffectNames.
 BattlePacks WriteCommonEffectPacks(bool later = false);
 // The common objects of the shared effect script, in script order; "EffLoop" loops

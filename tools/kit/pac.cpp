@@ -63,4 +63,17 @@ Bytes ScramblePac(const Bytes& contents, const std::string& fileName) {
   return out;
 }
 
+Bytes RewritePac(const Bytes& pac, const std::vector<PacEntry>& replaced, const std::vector<PacEntry>& added) {
+  const VX_PacArchive archive(pac.data(), pac.size());
+  std::vector<PacEntry> entries;
+  for (uint32_t i = 0; i < archive.GetCount(); ++i) {
+    PacEntry entry{archive.GetName(i), Bytes(archive.GetData(i), archive.GetData(i) + archive.GetSize(i))};
+    for (const PacEntry& r : replaced)
+      if (r.name == entry.name) entry.data = r.data;
+    entries.push_back(std::move(entry));
+  }
+  entries.insert(entries.end(), added.begin(), added.end());
+  return WritePac(entries);
+}
+
 }  // namespace kit

@@ -24,6 +24,9 @@ struct PacOptions {
 Bytes WritePac(const std::vector<PacEntry>& entries, const PacOptions& options = {});
 // A "DFASFPAC" pack holding the archive (or any bytes) as a zlib stream.
 Bytes WriteCompressedPac(const Bytes& archive);
+// A plain archive's entries with the named ones' data replaced and `added` appended, as
+// one new archive.
+Bytes RewritePac(const Bytes& pac, const std::vector<PacEntry>& replaced, const std::vector<PacEntry>& added);
 // The contents (an archive or a compressed pack) scrambled for the file name it will be
 // stored under; only its base name counts.
 Bytes ScramblePac(const Bytes& contents, const std::string& fileName);

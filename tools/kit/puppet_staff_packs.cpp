@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "tools/kit/fighter_packs.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
 
@@ -126,6 +127,13 @@ Bytes WriteStaffFighterScripts(const std::string& code, bool steer) {
   Loop(o, "RodReturn", body, [&] { SetValue(o, 48, 1); });
   Then(o, "RodDamageDown", body, 20, "RodReturn", [&] { SetValue(o, 60, 0); });
   return Pack(code, fighter, o);
+}
+
+Bytes WriteStaffHoverCells(const std::string& code) {
+  constexpr uint32_t kHoldKind = 13, kPointKind = 14;
+  const Bytes cell = TestBodyCellWithMarks(code, {{kHoldKind, {kStaffHoldMark[0], kStaffHoldMark[1], 0, 0}},
+                                                  {kPointKind, {kStaffPointMark[0], kStaffPointMark[1], 0, 0}}});
+  return RewritePac(WriteTestFighterPacks(code).col, {{code + "_body.jonbin", cell}}, {});
 }
 
 }  // namespace kit

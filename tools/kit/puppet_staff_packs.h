@@ -2,7 +2,8 @@
 // its body cell, with an object script holding a companion's actions. The puppet ("os")
 // and the remote staff ("sm") run their built-in interrupts; each action sets the mode
 // values that a real companion script sets at its start. Place the pack in the fighter's
-// script slot before the world starts; the cells are the test fighter's own.
+// script slot before the world starts; the cells are the test fighter's own, or, for the
+// staff's hover marks, the cell pack of WriteStaffHoverCells in the fighter's cell slot.
 #pragma once
 #include <string>
 
@@ -26,9 +27,16 @@ constexpr int32_t kStaffLaunchSpeed = 20000;
 constexpr int32_t kStaffStepFrames = 14;
 constexpr uint32_t kStaffFlightFrames = 24;  // frames of a steering step
 
+// The staff fighter's hover marks on its body cell (image pixels, y downward from the
+// feet): where it holds the staff (box kind 13) and where the staff points (kind 14).
+constexpr float kStaffHoldMark[2] = {-50, -120};
+constexpr float kStaffPointMark[2] = {30, -260};
+
 Bytes WritePuppetFighterScripts(const std::string& code);
 // With `steer` the flight steps turn toward their direction and launch on frame 10;
 // without it each step lasts kStaffStepFrames.
 Bytes WriteStaffFighterScripts(const std::string& code, bool steer);
+// The test fighter's cell pack with the hover marks on its body cell.
+Bytes WriteStaffHoverCells(const std::string& code);
 
 }  // namespace kit

@@ -143,10 +143,8 @@ uint32_t OBJ_CBase::GetPaletteEntry(int32_t colour, int32_t sub, uint32_t* handl
     const int32_t chosen = player == 0 ? GetGlobalParam(14) : player == 1 ? GetGlobalParam(15) : -1;
     colour = chosen != -1 ? chosen : GAME_GetGameWork().BattleSlot[player & 1].Colour;
   }
-  const BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
-  const int32_t set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? player : 0;
   const int32_t number = Wrap(int64_t(sub) + 8 * int64_t(colour));
-  *handle = manager->spriteSets[set].GetPaletteHandle(number, row);
+  *handle = BATTLE_CObjectManager::GetInstance()->SpriteSetOf(player).GetPaletteHandle(number, row);
   return 1;
 }
 

@@ -35,16 +35,10 @@ constexpr float kPi = 3.14159265f;
 // Thousandths of a degree in radians.
 float Radians1000(int64_t thousandths) { return float(thousandths) / 1000.0f * kPi / 180.0f; }
 
-// The sprite set of a player slot (the shared effects' for slot 2); set 0 outside 0..2.
-const BATTLE_CSpriteSet& SpriteSetOf(int32_t player) {
-  const BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
-  return manager->spriteSets[player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? player : 0];
-}
-
 // The list handle of a named texture in a sprite set; 0 when the name is not registered.
 uint32_t TextureListOf(int32_t player, const VX_String32& name) {
   uint32_t number = 0;
-  return SpriteSetOf(player).GetTextureHandle(name.c_str(), &number);
+  return BATTLE_CObjectManager::GetInstance()->SpriteSetOf(player).GetTextureHandle(name.c_str(), &number);
 }
 
 // The particle direction of the object: 1 when the root of its facing chain faces right.

@@ -381,8 +381,7 @@ void OBJ_CBase::DrawCamouflage(const VX_SpriteQuadParam& q) {
 
 void OBJ_CBase::DrawExtraTextures(const VX_SpriteQuadParam& q, const VX_CollisionRect& dst, uint32_t kind,
                                   const VX_Matrix& toScreen) {
-  const BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
-  const int32_t set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? player : 0;
+  const BATTLE_CSpriteSet& set = BATTLE_CObjectManager::GetInstance()->SpriteSetOf(player);
   VX_TextureListTable* lists = VX_TextureListTable::Get();
   uint32_t extraLists[kExtraTextureCount] = {};
   VX_SpriteLayerParam layers[kExtraTextureCount];
@@ -394,7 +393,7 @@ void OBJ_CBase::DrawExtraTextures(const VX_SpriteQuadParam& q, const VX_Collisio
     std::memcpy(name, e.name.c_str(), length);
     std::memcpy(name + length, ".hip", 5);
     uint32_t number = 0;
-    extraLists[count] = manager->spriteSets[set].GetTextureHandle(name, &number);
+    extraLists[count] = set.GetTextureHandle(name, &number);
     VX_CTextureList* list = lists->Get(extraLists[count]);
     VX_CTexture* texture = list ? list->GetTexture(number) : nullptr;
     if (!texture) continue;

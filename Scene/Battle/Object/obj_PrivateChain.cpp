@@ -8,6 +8,7 @@
 #include "Scene/Battle/Object/obj_PrivateRoutines.h"
 #include "Scene/Battle/Object/obj_PrivateChainRecord.h"
 #include "Scene/Battle/Object/obj_PrivateStrip.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/curve.h"
 #include "engine/core/det_math.h"
 #include "engine/core/random.h"
@@ -27,6 +28,7 @@ constexpr float kKickUnit = 1230.0f;
 constexpr int kRibbonVertices = 50;
 constexpr float kRibbonStep = 0.02f;
 constexpr double kPi = 3.14159265358979323846;
+static_assert(ChainRecord::kMaxLinks <= int(BATTLE_CObjectManager::kChainSplinePoints));
 
 ChainPoint WorldPoint(const OBJ_CBase* o) {
   return {float(o->GetWorldPosX()), float(o->GetWorldPosY()), float(o->GetWorldPosZ())};
@@ -59,13 +61,6 @@ ChainPoint HangingTarget(const int32_t* p, ChainPoint s, ChainPoint e, float fac
   const float vy = float(p[1]) * facing * kSideUnit;
   const float vz = float(p[2]) * kSideUnit;
   return {s.x + (vx * c - vy * sn), s.y + (vx * sn + vy * c), s.z + vz};
-}
-
-// The spline shared by every chain's draw, sized once for the most links a chain has.
-VX_Curve& SharedSpline() {
-  static VX_Curve curve;
-  if (!curve.GetX()) curve.Create(ChainRecord::kMaxLinks);
-  return curve;
 }
 
 }  // namespace
@@ -194,7 +189,7 @@ void KusariDraw(OBJ_CBase& self, OBJ_PrivateArgs) {
   if (n == 1) {
     for (VX_Vector3& v : vertices) v = scaled[0];
   } else {
-    VX_Curve& spline = SharedSpline();
+    VX_Curve& spline = BATTLE_CObjectManager::GetInstance()->chainSpline;
     float* xs = spline.GetX();
     float* ys = spline.GetY();
     float* zs = spline.GetZ();
@@ -215,7 +210,7 @@ void KusariDraw(OBJ_CBase& self, OBJ_PrivateArgs) {
   for (uint32_t& c : colours) c = alpha << 24 | 0x00FFFFFF;
 
   StripStyle style;
-  style.flags = StripFlags();
+  style.flags = StripFlags(kRibbonStripFlags);
   style.blend = 1;
   style.layer = ScriptLayerToDrawLayer(r.firstLayer);
   style.width = 12.0f;

@@ -129,7 +129,7 @@ void DriveLaserExDraw(OBJ_CBase& self, OBJ_PrivateArgs args) {
   }
   colours[0] = 0;
   StripStyle style;
-  style.flags = StripFlags();
+  style.flags = StripFlags(kRibbonStripFlags);
   style.layer = ScriptLayerToDrawLayer(self.drawLayer);
   style.width = kLaserWidth;
   style.uScale = kLaserUScale;

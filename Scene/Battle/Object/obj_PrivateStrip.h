@@ -1,6 +1,6 @@
-// Textured strips of the private routines (the laser beam, the chain ribbons): the
-// camera's strip flags and zoom, and one ribbon command with a texture of the object's
-// player looked up by name. Drawing only: nothing here touches simulated state.
+// Textured strips of the private routines (the trail ribbons, the laser beam, the chain
+// ribbons): the camera's strip flags and zoom, and one ribbon command with a texture of
+// the object's player looked up by name. Drawing only: nothing here touches simulated state.
 #pragma once
 #include <cstdint>
 
@@ -18,8 +18,12 @@ struct StripStyle {
   const float* widthFactors = nullptr;  // one per vertex, or null
 };
 
-// 0x60000000 with the camera filter bit of the view: 0x10 for view bit 0x1, else 0x20 for 0x2.
-uint32_t StripFlags();
+// The strip's base flags with the camera filter bit of the view: 0x10 for view bit 0x1,
+// else 0x20 for 0x2.
+uint32_t StripFlags(uint32_t base);
+// The base flags of the gimmicks' ribbons (laser, chain) and of the trail ribbons.
+constexpr uint32_t kRibbonStripFlags = 0x60000000;
+constexpr uint32_t kTrailStripFlags = 0x20000000;
 // The battle camera's zoom.
 float CameraZoom();
 // One ribbon command through the vertices; a texture that the player's lists lack draws

@@ -7,7 +7,7 @@
 
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_PrivateRoutines.h"
-#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/Object/obj_PrivateStrip.h"
 #include "engine/render/draw_commands.h"
 
 namespace {
@@ -81,20 +81,12 @@ void Steps(const Ring<N, Dims>& ring, const float (&p)[Dims], float (&a)[Dims], 
   }
 }
 
-// The flags word of a strip, by the camera's filter bits.
-uint32_t StripFlags() {
-  const uint32_t view = BATTLE_CCamera::GetInstance()->viewFlags;
-  if (view & 0x1) return 0x20000010;
-  if (view & 0x2) return 0x20000020;
-  return 0x20000000;
-}
-
 float Scaled(int32_t world, float zoom) { return float(world) * zoom / 1000.0f; }
 
 void DrainLineIdle(OBJ_CBase& self, uint8_t* record) {
   if (!(self.featureFlags & kFeatureLine)) return;
   DrainRing ring(record);
-  const float s = BATTLE_CCamera::GetInstance()->zoom;
+  const float s = CameraZoom();
   const float p[3] = {Scaled(self.GetWorldPosX(), s), Scaled(self.GetWorldPosY(), s), Scaled(self.GetWorldPosZ(), s)};
   float a[3], d[3], e[3];
   Steps(ring, p, a, d, e);
@@ -124,9 +116,9 @@ void DrainLineDraw(const OBJ_CBase& self, uint8_t* record) {
     colours[k] = alpha << 24 | 0xFFFFFF;
   }
   const float scale = float(self.xScale) / 1000.0f;
-  VX_Draw::Command1005(&self.lineTexture, 0, &kStripShader, kStripBlend, StripFlags(), uint32_t(n), vertices, colours,
-                       float(self.xScale) * 4.8f / 1000.0f, kTrailLayer, float(self.actionFrame) * 0.28f,
-                       0.06f / scale, nullptr);
+  VX_Draw::Command1005(&self.lineTexture, 0, &kStripShader, kStripBlend, StripFlags(kTrailStripFlags), uint32_t(n),
+                       vertices, colours, float(self.xScale) * 4.8f / 1000.0f, kTrailLayer,
+                       float(self.actionFrame) * 0.28f, 0.06f / scale, nullptr);
 }
 
 // Onto the parent's marker: box kind 13 lights the ribbon, else kind 14 or the parent's
@@ -156,7 +148,7 @@ void MonoeyeLineIdle(OBJ_CBase& self, uint8_t* record) {
   if (!(self.featureFlags & kFeatureLine)) return;
   MonoeyeRing ring(record);
   uint8_t* brightness = record + kMonoeyeBrightness;
-  const float s = BATTLE_CCamera::GetInstance()->zoom;
+  const float s = CameraZoom();
   const float p[2] = {Scaled(self.GetWorldPosX(), s), Scaled(self.GetWorldPosY(), s)};
   float a[2], d[2], e[2];
   Steps(ring, p, a, d, e);
@@ -184,8 +176,8 @@ void MonoeyeLineDraw(const OBJ_CBase& self, uint8_t* record) {
     const float a = std::min(1.0f, float(brightness[i]) * (2.0f * float(k) / float(n)) / 255.0f);
     colours[k] = uint32_t(a * 255.0f) << 24 | 0xFF1919;
   }
-  VX_Draw::Command1005(&self.lineTexture, 0, &kStripShader, kStripBlend, StripFlags(), uint32_t(n), vertices, colours,
-                       float(self.lineWidth) / 1000.0f, kTrailLayer, 0.0f, 0.0f, nullptr);
+  VX_Draw::Command1005(&self.lineTexture, 0, &kStripShader, kStripBlend, StripFlags(kTrailStripFlags), uint32_t(n),
+                       vertices, colours, float(self.lineWidth) / 1000.0f, kTrailLayer, 0.0f, 0.0f, nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "Scene/Battle/Object/Char/char_InputLayout.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
-#include "Scene/Battle/battle_sequence.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/random.h"
@@ -24,17 +23,10 @@ namespace {
 
 constexpr int kCrouch = 69, kRapid = 214, kGuard = 219, kGuardDir = 220, kTech = 234;
 
-class AutoActionTest : public ObjectTest {
+class AutoActionTest : public VersusFightTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
-    f = Fighter(0);
-    g = Fighter(1);
-    AssignObjectRef(f->opponent, g);
-    AssignObjectRef(g->opponent, f);
+    VersusFightTest::SetUp();
     for (OBJ_CCharBase* x : {f, g}) {
       x->inputSide = x->facing = static_cast<uint32_t>(x->player);
       x->maxHealth = x->health = 10000;
@@ -42,13 +34,10 @@ class AutoActionTest : public ObjectTest {
     }
     f->posX = -100000;
     g->posX = 100000;
-    manager->sequence.phase = BATTLE_CSequence::kFight;
     manager->AllActiveCheck();  // both fighters in the active list the threat scan walks
   }
   void TearDown() override {
     GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
     work.PlayerRecord[0].ControlStyle = 0;
     work.PlayerRecord[0].RunMark = 0;
     GetGlobalParamTable().ResetDefaults();
@@ -81,8 +70,6 @@ class AutoActionTest : public ObjectTest {
   std::string Requested(const OBJ_CCharBase* x) const { return x->pendingRequest.name.c_str(); }
   void Run(const Cmd& c) { f->ExecuteCommand(c.bytes.data()); }
 
-  OBJ_CCharBase* f = nullptr;
-  OBJ_CCharBase* g = nullptr;
   std::vector<std::pair<std::string, int32_t>> savedSettings;
 };
 

@@ -8,29 +8,18 @@
 #include "Scene/Battle/test/object_fixture.h"
 #include "game/framework/game_work.h"
 
-class CompanionTest : public ObjectTest {
+class CompanionTest : public VersusFightTest {
  protected:
   // Call from SetUp with the fighter's two-letter code.
   void SetUpCompanion(const char* code) {
-    ObjectTest::SetUp();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
-    f = Fighter(0);
-    g = Fighter(1);
+    VersusFightTest::SetUp();
     f->charCode.Assign(code);
-    AssignObjectRef(f->opponent, g);
-    AssignObjectRef(g->opponent, f);
     companion = Spawn(f, 0);
     AssignObjectRef(f->linkRegisters[11 - 4], companion);
-    manager->sequence.phase = BATTLE_CSequence::kFight;
   }
   void TearDown() override {
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
-    work.PlayerRecord[0].RunMark = 0;
-    ObjectTest::TearDown();
+    GAME_GetGameWork().PlayerRecord[0].RunMark = 0;
+    VersusFightTest::TearDown();
   }
   // The companion in an action (at an active frame), no request pending.
   void In(const char* action) {
@@ -44,7 +33,5 @@ class CompanionTest : public ObjectTest {
   int32_t& Value(int id) { return companion->workValues[id - 47]; }
   std::string Pending() const { return companion->pendingRequest.name.c_str(); }
 
-  OBJ_CCharBase* f = nullptr;
-  OBJ_CCharBase* g = nullptr;
   OBJ_CBase* companion = nullptr;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "Scene/Battle/battle_cpu_level.h"
@@ -18,13 +17,8 @@
 
 namespace {
 
-class CPUMoveDataTest : public ObjectTest {
+class CPUMoveDataTest : public OwnedEffectTest {
  protected:
-  void SetUp() override {
-    ObjectTest::SetUp();
-    f = Fighter(0);
-    e = Spawn(f);
-  }
   void Run(uint32_t id, std::initializer_list<uint32_t> words = {}) {
     const Cmd c = Cmd(id).Words(words);
     ASSERT_EQ(KS_CommandSize(id), c.bytes.size()) << id;
@@ -34,15 +28,6 @@ class CPUMoveDataTest : public ObjectTest {
   void Follow(const char* move, const char* follow, uint32_t factor) {
     e->ExecuteCommand(Cmd(15024).Text(move, 32).Text(follow, 32).Word(factor).bytes.data());
   }
-  SkillRecord& Record(int n) { return f->skillTable.records[n]; }
-  bool ReportsContain(const char* text) const {
-    for (const std::string& r : reports)
-      if (r.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  OBJ_CCharBase* f = nullptr;
-  OBJ_CBase* e = nullptr;
 };
 
 TEST_F(CPUMoveDataTest, FieldCommandsWriteTheOpenRecord) {

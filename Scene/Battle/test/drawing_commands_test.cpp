@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/test/command_bytes.h"
-#include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Battle/test/palette_fixture.h"
 #include "engine/asset/texture.h"
-#include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
-#include "game/framework/class_generator_steam.h"
-#include "tools/kit/hip.h"
 
 namespace {
 
@@ -24,51 +19,19 @@ constexpr uint32_t kOwnPalettes = 2;
 // Entry n of the player's palette p: opaque, red p + 1, blue n.
 uint32_t OwnEntry(uint32_t p, uint32_t n) { return 0xFF000000u | (p + 1) << 16 | n; }
 
-class DrawingCommandsTest : public ObjectTest {
+class DrawingCommandsTest : public PaletteTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
-    GAME_SetClassGenerator(&generator);
-    BATTLE_CSpriteSet& set = manager->spriteSets[0];
-    set.BeginSprites(0);
-    set.EndSprites();
-    set.BeginPalettes(kOwnPalettes);
-    for (uint32_t p = 0; p < kOwnPalettes; ++p) {
+    PaletteTest::SetUp();
+    NoSprites();
+    LoadPalettes(kOwnPalettes, [](uint32_t p) {
       std::vector<uint32_t> entries(256);
       for (uint32_t n = 0; n < 256; ++n) entries[n] = OwnEntry(p, n);
-      files.push_back(std::make_unique<kit::Bytes>(kit::WriteHipPalette(entries)));
-      set.AddPalette("p.hpl", files.back()->data(), uint32_t(files.back()->size()));
-    }
-    set.EndPalettes();
-    // The 40 private palettes, one list each.
-    for (int slot = 0; slot < BATTLE_CObjectManager::kCustomPalettes; ++slot) {
-      uint32_t list = 0, row = 0;
-      VXSTEAM_CStaticTextureListFactory lists;
-      ASSERT_EQ(VX_TextureListTable::Get()->Add(&lists, &list), 1);
-      VX_TextureListTable::Get()->Get(list)->Reset(1);
-      VX_CPaletteFactory_Custom palettes;
-      ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->AddTexture(nullptr, 0, &palettes, &row), 1);
-      Custom(list)->Setup(256, 32);
-      manager->customPaletteList[slot] = list;
-    }
+      return entries;
+    });
+    CreatePrivatePalettes(BATTLE_CObjectManager::kCustomPalettes);
     o = Spawn(nullptr, 0);
     o->paletteColor = 0;
-  }
-  void TearDown() override {
-    GAME_SetClassGenerator(nullptr);
-    VX_TextureListTable::Get()->Clear();
-    ObjectTest::TearDown();
-  }
-
-  static VX_CPalette_Custom* Custom(uint32_t list) {
-    return static_cast<VX_CPalette_Custom*>(VX_TextureListTable::Get()->Get(list)->GetTexture(0));
-  }
-  VX_CPalette_Custom* Slot(int32_t slot) { return Custom(manager->customPaletteList[slot]); }
-  VX_CPalette_Custom* Own(uint32_t p) {
-    uint32_t row = 0;
-    const uint32_t list = manager->spriteSets[0].GetPaletteHandle(int32_t(p), &row);
-    return static_cast<VX_CPalette_Custom*>(VX_TextureListTable::Get()->Get(list)->GetTexture(row));
   }
   void Run(OBJ_CBase* target, const Cmd& c) {
     ASSERT_EQ(KS_CommandSize(KS_ReadU32(c.bytes.data())), c.bytes.size());
@@ -76,8 +39,6 @@ class DrawingCommandsTest : public ObjectTest {
   }
   void Run(uint32_t id, std::initializer_list<uint32_t> words = {}) { Run(o, Cmd(id).Words(words)); }
 
-  GAMESTEAM_CClassGenerator generator;
-  std::vector<std::unique_ptr<kit::Bytes>> files;
   OBJ_CBase* o = nullptr;
 };
 

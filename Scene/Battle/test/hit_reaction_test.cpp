@@ -76,16 +76,24 @@ void InTheAir(Fighter* d, int32_t y) {
   d->posY = y;
   d->charStateFlags &= ~0x80000000u;
 }
+// The same, airborne as the air guards want it.
+void AirborneAt(Fighter* d, int32_t y) {
+  InTheAir(d, y);
+  d->typeFlags |= OBJ_CBase::kTypeAirborne;
+}
 
-// A level-3 guard crush of a dummy guarding in the air with one primer left.
-void AirGuardCrush(Fighter* a, Fighter* d) {
+// A level-3 guard crush of a guarding dummy with one primer left.
+void GuardCrush(Fighter* a, Fighter* d) {
   Level(a, 3);
   a->attackData.words[93] = 4;
   a->attackData.words[94] = 1;
   Guarding(d);
   d->guardPrimer = 10000;
-  InTheAir(d, 120000);
-  d->typeFlags |= OBJ_CBase::kTypeAirborne;
+}
+// The same in the air.
+void AirGuardCrush(Fighter* a, Fighter* d) {
+  GuardCrush(a, d);
+  AirborneAt(d, 120000);
 }
 
 using Hook = std::function<void(Fighter* attacker, Fighter* dummy, int frame, BattleWorld& world)>;
@@ -447,8 +455,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          Guarding(d);
-         InTheAir(d, 120000);
-         d->typeFlags |= OBJ_CBase::kTypeAirborne;
+         AirborneAt(d, 120000);
        },
        nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x861fd2dee9236bdull},
       {"barrier guard",
@@ -460,15 +467,8 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          d->barrierGauge = 5000;
        },
        nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x7f8a7f582e4bb635ull},
-      {"standing guard crush",
-       [](Fighter* a, Fighter* d) {
-         Level(a, 3);
-         a->attackData.words[93] = 4;
-         a->attackData.words[94] = 1;
-         Guarding(d);
-         d->guardPrimer = 10000;
-       },
-       nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull, 0xa8dde7ff48b81676ull},
+      {"standing guard crush", GuardCrush, nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull,
+       0xa8dde7ff48b81676ull},
       {"an unblockable attack hits through the guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -646,8 +646,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
       {"air guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
-         InTheAir(d, 200000);
-         d->typeFlags |= OBJ_CBase::kTypeAirborne;
+         AirborneAt(d, 200000);
          Force(d, "CmnActAirGuardPre");
        },
        nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0xad6d550325fd74e8ull},

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Scene/Battle/Object/obj_GlobalParam.h"
-#include "Scene/Battle/battle_sequence.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "game/framework/game_work.h"
@@ -16,30 +15,19 @@
 
 namespace {
 
-class MoveCheckTest : public ObjectTest {
+class MoveCheckTest : public VersusFightTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
-    work.PlayerRecord[0].ControlStyle = 0;
-    f = Fighter(0);
-    g = Fighter(1);
-    AssignObjectRef(f->opponent, g);
-    AssignObjectRef(g->opponent, f);
+    VersusFightTest::SetUp();
+    GAME_GetGameWork().PlayerRecord[0].ControlStyle = 0;
     f->inputSide = 0;
-    manager->sequence.phase = BATTLE_CSequence::kFight;
     *GetAbyssState() = AbyssState();
   }
   void TearDown() override {
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
-    work.PlayerRecord[0].ControlStyle = 0;
+    GAME_GetGameWork().PlayerRecord[0].ControlStyle = 0;
     *GetAbyssState() = AbyssState();
     GetGlobalParamTable().ResetDefaults();
-    ObjectTest::TearDown();
+    VersusFightTest::TearDown();
   }
   void Run(const Cmd& c) { f->ExecuteCommand(c.bytes.data()); }
   void Run(uint32_t id, std::initializer_list<uint32_t> words = {}) { Run(Cmd(id).Words(words)); }
@@ -64,9 +52,6 @@ class MoveCheckTest : public ObjectTest {
     r.maximum = maximum;
     r.value = value;
   }
-
-  OBJ_CCharBase* f = nullptr;
-  OBJ_CCharBase* g = nullptr;
 };
 
 TEST_F(MoveCheckTest, Conditions) {

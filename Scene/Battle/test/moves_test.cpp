@@ -3,7 +3,7 @@
 // on the fighter and on an effect object it owns.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <vector>
 
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
@@ -12,13 +12,8 @@
 
 namespace {
 
-class MovesTest : public ObjectTest {
+class MovesTest : public OwnedEffectTest {
  protected:
-  void SetUp() override {
-    ObjectTest::SetUp();
-    f = Fighter(0);
-    e = Spawn(f);
-  }
   void Run(OBJ_CBase* o, const Cmd& c) {
     ASSERT_EQ(KS_CommandSize(KS_ReadU32(c.bytes.data())), c.bytes.size());
     o->ExecuteCommand(c.bytes.data());
@@ -29,15 +24,6 @@ class MovesTest : public ObjectTest {
   }
   void ByName(OBJ_CBase* o, uint32_t id, const char* name) { Run(o, Cmd(id).Text(name, 32)); }
   SkillTable& Table() { return f->skillTable; }
-  SkillRecord& Record(int n) { return f->skillTable.records[n]; }
-  bool ReportsContain(const char* text) const {
-    for (const std::string& r : reports)
-      if (r.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  OBJ_CCharBase* f = nullptr;
-  OBJ_CBase* e = nullptr;
 };
 
 TEST_F(MovesTest, PresetsWriteConditionsInputsAndKind) {

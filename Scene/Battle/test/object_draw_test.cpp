@@ -10,14 +10,13 @@
 #include "Scene/Battle/Object/obj_ColorLerp.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_camera.h"
-#include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Battle/test/palette_fixture.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/asset/matrix_pool.h"
 #include "engine/asset/model_tables.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
 #include "engine/render/draw_payloads.h"
 #include "engine/render/composite_quads.h"
 #include "engine/render/device_renderer.h"
@@ -25,7 +24,6 @@
 #include "engine/render/renderer_setup.h"
 #include "engine/render/sprite_vertex.h"
 #include "engine/render/stream_table.h"
-#include "game/framework/class_generator_steam.h"
 #include "game/framework/game_work.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/jonbin.h"
@@ -35,15 +33,10 @@ namespace {
 
 constexpr int kPalettes = 24;
 
-// A palette whose entry 1 tells palettes apart.
-kit::Bytes PaletteOf(uint32_t n) { return kit::WriteHipPalette({0, 0xFF000000u | n}); }
-
-class ObjectDrawTest : public ObjectTest {
+class ObjectDrawTest : public PaletteTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
-    GAME_SetClassGenerator(&generator);
+    PaletteTest::SetUp();
     VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
     BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
     camera->zoomPerMille = 1000;
@@ -58,12 +51,8 @@ class ObjectDrawTest : public ObjectTest {
     set.AddSprite("part8.hip", narrow.data(), uint32_t(narrow.size()), 0);
     set.AddSprite("part32.hip", wide.data(), uint32_t(wide.size()), 0);
     set.EndSprites();
-    set.BeginPalettes(kPalettes);
-    for (int i = 0; i < kPalettes; ++i) {
-      files.push_back(std::make_unique<kit::Bytes>(PaletteOf(uint32_t(i))));
-      set.AddPalette("p.hpl", files.back()->data(), uint32_t(files.back()->size()));
-    }
-    set.EndPalettes();
+    // Entry 1 tells the palettes apart.
+    LoadPalettes(kPalettes, [](uint32_t p) { return std::vector<uint32_t>{0, 0xFF000000u | p}; });
     list8 = set.GetTextureHandle("part8.hip", &number8);
     list32 = set.GetTextureHandle("part32.hip", &number32);
 
@@ -74,9 +63,7 @@ class ObjectDrawTest : public ObjectTest {
   void TearDown() override {
     object->collision.Attach(nullptr, 0);
     VX_RenderCommandBuffer::Get()->Reset();
-    GAME_SetClassGenerator(nullptr);
-    VX_TextureListTable::Get()->Clear();
-    ObjectTest::TearDown();
+    PaletteTest::TearDown();
   }
 
   const kit::Bytes& Image(uint32_t width, uint32_t height, uint32_t format) {
@@ -136,8 +123,6 @@ class ObjectDrawTest : public ObjectTest {
     return Sprites(layer);
   }
 
-  GAMESTEAM_CClassGenerator generator;
-  std::vector<std::unique_ptr<kit::Bytes>> files;
   OBJ_CBase* object = nullptr;
   uint32_t list8 = 0, number8 = 0, list32 = 0, number32 = 0;
 };

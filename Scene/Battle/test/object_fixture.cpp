@@ -1,6 +1,9 @@
 #include "Scene/Battle/test/object_fixture.h"
 
+#include <string>
+
 #include "engine/core/random.h"
+#include "game/framework/game_work.h"
 
 void ObjectTest::SetUp() {
   ScriptTest::SetUp();
@@ -34,4 +37,35 @@ OBJ_CBase* ObjectTest::Spawn(OBJ_CBase* parent, int player, const char* action) 
   param.parent = parent;
   param.actionName.Assign(action);
   return manager->CreateObject(param);
+}
+
+void OwnedEffectTest::SetUp() {
+  ObjectTest::SetUp();
+  f = Fighter(0);
+  e = Spawn(f);
+}
+
+bool OwnedEffectTest::ReportsContain(const char* text) const {
+  for (const std::string& r : reports)
+    if (r.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void VersusFightTest::SetUp() {
+  ObjectTest::SetUp();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeVersus;
+  work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
+  f = Fighter(0);
+  g = Fighter(1);
+  AssignObjectRef(f->opponent, g);
+  AssignObjectRef(g->opponent, f);
+  manager->sequence.phase = BATTLE_CSequence::kFight;
+}
+
+void VersusFightTest::TearDown() {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeVersus;
+  work.PlayerRecord[0].State = work.PlayerRecord[1].State = 0;
+  ObjectTest::TearDown();
 }

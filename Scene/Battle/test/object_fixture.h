@@ -20,3 +20,27 @@ class ObjectTest : public ScriptTest {
 
   BATTLE_CObjectManager* manager = nullptr;
 };
+
+// Fighters 0 (f) and 1 (g) as each other's opponents in a versus fight played by people,
+// the round in its fight phase; TearDown gives the game work back its mode and players.
+class VersusFightTest : public ObjectTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  OBJ_CCharBase* f = nullptr;
+  OBJ_CCharBase* g = nullptr;
+};
+
+// Fighter 0 with an effect object it owns: move-table commands run on either write the
+// fighter's table.
+class OwnedEffectTest : public ObjectTest {
+ protected:
+  void SetUp() override;
+  SkillRecord& Record(int n) { return f->skillTable.records[n]; }
+  // True when a recorded report holds the text.
+  bool ReportsContain(const char* text) const;
+
+  OBJ_CCharBase* f = nullptr;
+  OBJ_CBase* e = nullptr;
+};

@@ -1,10 +1,12 @@
 // The companions in a headless world: a computer-controlled "os" fighter brings its puppet
 // to life and the puppet switches itself on, walks, turns and attacks on its own; an "sm"
-// fighter's staff hovers, records a computer pattern, flies it and comes back. Each run
+// fighter's staff hovers, records a computer pattern, flies it and comes back; with the
+// hover marks on the fighter's cell the staff is held at one and points at the other. Each run
 // gives the same per-frame hashes twice and keeps golden values; a deliberate change of
 // the simulation updates them in the same commit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,15 +16,17 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
+#include "engine/core/angle.h"
 #include "game/framework/game_work.h"
 #include "tools/kit/puppet_staff_packs.h"
 
 namespace {
 
-constexpr uint32_t kFirstScriptSlot = 81;  // side 0's script pack
+constexpr uint32_t kFirstScriptSlot = 81, kFirstCellSlot = 83;  // side 0's script and cell packs
 constexpr int32_t kOsFighter = 9, kSmFighter = 6;
 constexpr uint32_t kOwnPoint = 101;
 constexpr int kCompanionRegister = 11 - 4;
+constexpr int kStaffMode = 60;  // the staff's mode value
 
 class CompanionWorldTest : public ScriptTest {
  protected:
@@ -92,27 +96,60 @@ CompanionRun RunStaff() {
   return run;
 }
 
-void ExpectGolden(const char* name, const std::vector<uint64_t>& hashes, const size_t (&frames)[3],
-                  const uint64_t (&golden)[3], uint64_t goldenFold) {
-  uint64_t fold = 0;
-  for (uint64_t h : hashes) fold = fold * 1099511628211ull ^ h;
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(hashes[frames[i]], golden[i]) << name << " frame " << frames[i] << std::hex << " 0x" << hashes[frames[i]];
-  EXPECT_EQ(fold, goldenFold) << name << " every frame" << std::hex << " 0x" << fold;
+// The staff at its fighter's hover marks: where it is, and where the marks put it.
+struct HoverFrame {
+  int32_t x, y, rotation;
+  int32_t heldX, heldY, target;
+};
+
+struct HoverRun {
+  std::vector<uint64_t> hashes;
+  std::vector<HoverFrame> frames;  // frames[n] after frame n; frames[0] as it was made
+};
+
+constexpr int kHoverFrames = 60, kTeleportFrame = 30, kSnapFrame = 33;
+
+// The fighter's cell (with the marks) is shown from its first frame on.
+HoverFrame Hovering(const OBJ_CBase* staff, const OBJ_CCharBase* f, bool marked) {
+  HoverFrame h{staff->GetWorldPosX(), staff->GetWorldPosY(), staff->rotation, 0, 0, 0};
+  int32_t bx = 0, by = 0;
+  EXPECT_EQ(f->GetBoxPosition(13, 0, &h.heldX, &h.heldY), marked ? 1u : 0u);
+  EXPECT_EQ(f->GetBoxPosition(14, 0, &bx, &by), marked ? 1u : 0u);
+  const int32_t theta = VX_AngleFromRadians(bx - h.heldX, by - h.heldY);
+  h.target = VX_AngleNormalize(-staff->GetFacingSign() * (theta + 90000));
+  return h;
+}
+
+// A standing fighter with the hover marks, moved 100,000 forward before frame 30 (as a
+// teleport); the staff told to snap before frame 33, while it is still on its way.
+HoverRun RunStaffHover() {
+  BattleWorld world;
+  GAME_GetGameWork().PlayerRecord[0].State = 1;
+  world.Place(kFirstCellSlot, kit::WriteStaffHoverCells("sm"));
+  OBJ_CBase* staff = StartWith(world, kit::WriteStaffFighterScripts("sm", true), kSmFighter, kit::kStaffObject);
+  OBJ_CCharBase* f = world.Fighter(0);
+  HoverRun run;
+  run.frames.push_back(Hovering(staff, f, false));
+  for (int frame = 1; frame <= kHoverFrames; ++frame) {
+    if (frame == kTeleportFrame) f->posX += 100000;
+    if (frame == kSnapFrame) staff->workValues[kStaffMode - 47] |= 0x2;
+    world.Step();
+    run.frames.push_back(Hovering(staff, f, true));
+  }
+  run.hashes = world.hashes;
+  return run;
 }
 
 TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSameOnTwoRuns) {
-  const CompanionRun first = RunPuppet(false);
+  const CompanionRun first = RunTwice([] { return RunPuppet(false); }).first;
   for (const char* action : {"MordelleStarting", "MordelleControl", "MordelleFWalk"})
     EXPECT_TRUE(first.actions.count(action)) << action;
   bool attacked = false;
   for (const std::string& a : first.actions) attacked |= a.rfind("MordelleAtk", 0) == 0;
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
-  EXPECT_EQ(FirstDifference(first.hashes, RunPuppet(false).hashes), -1);
-  const size_t frames[3] = {1, 180, 360};
-  const uint64_t golden[3] = {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull};
-  ExpectGolden("puppet", first.hashes, frames, golden, 0x6b7c319204dea881ull);
+  ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
+                     {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull}, 0x6b7c319204dea881ull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -121,15 +158,42 @@ TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
 }
 
 TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRuns) {
-  const CompanionRun first = RunStaff();
+  const CompanionRun first = RunTwice(RunStaff).first;
   for (const char* action : {"RodEnkakuSousa", "RodEnkakuSousaAttack", "RodEnkakuSousaLastAttack", "RodReturn",
                              "RodNeutral"})
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
-  EXPECT_EQ(FirstDifference(first.hashes, RunStaff().hashes), -1);
-  const size_t frames[3] = {1, 170, 340};
-  const uint64_t golden[3] = {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull};
-  ExpectGolden("staff", first.hashes, frames, golden, 0xb801ddef6e3f09ecull);
+  ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
+                     {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull}, 0xb801ddef6e3f09ecull);
+}
+
+TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
+  const HoverRun run = RunTwice(RunStaffHover).first;
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  for (int frame = 1; frame <= kHoverFrames; ++frame) {
+    const HoverFrame& b = run.frames[size_t(frame) - 1];
+    const HoverFrame& h = run.frames[size_t(frame)];
+    if (frame == kSnapFrame) {
+      EXPECT_EQ(h.x, h.heldX);
+      EXPECT_EQ(h.y, h.heldY);
+      EXPECT_EQ(h.rotation, h.target);
+      continue;
+    }
+    // 40 % of the way to the held mark and of the turn to the target.
+    EXPECT_EQ(h.x, b.x + (h.heldX - b.x) * 40 / 100) << frame;
+    EXPECT_EQ(h.y, b.y + (h.heldY - b.y) * 40 / 100) << frame;
+    EXPECT_EQ(h.rotation, VX_AngleNormalize(b.rotation + VX_AngleDiff(b.rotation, h.target) * 40 / 100)) << frame;
+  }
+  // It comes close, is left behind by the fighter's move and is still on its way at the snap.
+  const auto gap = [&run](int frame) {
+    const HoverFrame& h = run.frames[size_t(frame)];
+    return std::abs(h.x - h.heldX);
+  };
+  EXPECT_LE(gap(kTeleportFrame - 1), 2);
+  EXPECT_GT(gap(kTeleportFrame), 50000);
+  EXPECT_GT(gap(kSnapFrame - 1), 1000);
+  ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
+                     {0xe2a05e6dccf751bcull, 0x7d94d64d9ed836dbull, 0x47e181acca26baceull}, 0xdd9d53f53b07298cull);
 }
 
 }  // namespace

@@ -81,15 +81,13 @@ TEST_F(PrivateFightersWorldTest, TheChainStepsAndTheBitsAndLaserRunFromTheirScri
 }
 
 TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
-  BattleWorld world;
-  const std::vector<uint64_t> hashes = RunGimmicks(world);
-  const size_t frames[4] = {11, 12, 40, 100};
-  const uint64_t golden[4] = {0x91ea071245f3c2d1ull, 0x4d250507897b9702ull, 0x383e37fae4edc56bull,
-                             0x989eb73390c8fecaull};
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(hashes[frames[i]], golden[i]) << "gimmicks frame " << frames[i] << std::hex << " 0x" << hashes[frames[i]];
-  BattleWorld again;
-  EXPECT_EQ(FirstDifference(RunGimmicks(again), hashes), -1);
+  const auto runs = RunTwice([] {
+    BattleWorld world;
+    return RunGimmicks(world);
+  });
+  ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
+                     {0x91ea071245f3c2d1ull, 0x4d250507897b9702ull, 0x383e37fae4edc56bull, 0x989eb73390c8fecaull},
+                     0x1762830d2592a17dull);
 }
 
 }  // namespace

@@ -346,28 +346,23 @@ std::vector<uint64_t> RunDoll(BattleWorld& world, std::string* actions) {
 class OvrixScenarioTest : public ScriptTest {};
 
 TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHashes) {
-  std::string actions;
-  std::vector<uint64_t> first;
-  {
+  struct DollRun {
+    std::vector<uint64_t> hashes;
+    std::string actions;
+  };
+  const auto [first, second] = RunTwice([] {
     BattleWorld world;
-    first = RunDoll(world, &actions);
-    EXPECT_TRUE(reports.empty()) << reports.front();
-  }
+    DollRun run;
+    run.hashes = RunDoll(world, &run.actions);
+    return run;
+  });
+  EXPECT_TRUE(reports.empty()) << reports.front();
   for (const char* seen : {"OVAct_Follow", "OVAct_FMove", "OVAct_FMoveEnd", "OVAct_BMove", "OVAct_BMoveEnd",
                            "OVAct_Jump", "OVAct_AirF", "OVAct_AirD", "OVAct_Landing"})
-    EXPECT_NE(actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << actions;
-  std::string again;
-  BattleWorld world;
-  EXPECT_EQ(FirstDifference(first, RunDoll(world, &again)), -1);
-  EXPECT_EQ(again, actions);
-
-  const size_t frames[3] = {1, 300, 580};
-  const uint64_t golden[3] = {0x7f969f56ec96552full, 0xb7ba24c396e0696dull, 0x884dde7f83612668ull};
-  uint64_t fold = 0;
-  for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(first[frames[i]], golden[i]) << "doll follow frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0x84e5df6df74455bdull) << "doll follow every frame" << std::hex << " 0x" << fold;
+    EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
+  EXPECT_EQ(second.actions, first.actions);
+  ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
+                     {0x7f969f56ec96552full, 0xb7ba24c396e0696dull, 0x884dde7f83612668ull}, 0x84e5df6df74455bdull);
 }
 
 }  // namespace

@@ -5,24 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_ColorLerp.h"
 #include "Scene/Battle/battle_camera.h"
-#include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Battle/test/palette_fixture.h"
 #include "engine/asset/texture.h"
-#include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
 #include "engine/core/color.h"
 #include "engine/core/fatal_error.h"
 #include "engine/render/draw_payloads.h"
 #include "engine/render/render_command_buffer.h"
-#include "game/framework/class_generator_steam.h"
 #include "game/framework/game_work.h"
-#include "tools/kit/hip.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
 
@@ -51,38 +46,21 @@ struct Strip {
   std::vector<VX_RibbonPoint> points;
 };
 
-class PrivateRoutineTest : public ObjectTest {
+class PrivateRoutineTest : public PaletteTest {
  protected:
   void SetUp() override {
-    ObjectTest::SetUp();
-    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
-    GAME_SetClassGenerator(&generator);
+    PaletteTest::SetUp();
     VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
     BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
     camera->zoom = 1.0f;
     camera->viewFlags = 0;
-
-    BATTLE_CSpriteSet& set = manager->spriteSets[0];
-    set.BeginSprites(0);
-    set.EndSprites();
-    set.BeginPalettes(kPalettes);
-    for (uint32_t p = 0; p < kPalettes; ++p) {
+    NoSprites();
+    LoadPalettes(kPalettes, [](uint32_t p) {
       std::vector<uint32_t> entries(256);
       for (uint32_t n = 0; n < 256; ++n) entries[n] = FileEntry(p, n);
-      files.push_back(std::make_unique<kit::Bytes>(kit::WriteHipPalette(entries)));
-      set.AddPalette("p.hpl", files.back()->data(), uint32_t(files.back()->size()));
-    }
-    set.EndPalettes();
-    for (int slot = 0; slot < 2; ++slot) {
-      uint32_t list = 0, row = 0;
-      VXSTEAM_CStaticTextureListFactory lists;
-      ASSERT_EQ(VX_TextureListTable::Get()->Add(&lists, &list), 1);
-      VX_TextureListTable::Get()->Get(list)->Reset(1);
-      VX_CPaletteFactory_Custom palettes;
-      ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->AddTexture(nullptr, 0, &palettes, &row), 1);
-      Custom(list)->Setup(256, 32);
-      manager->customPaletteList[slot] = list;
-    }
+      return entries;
+    });
+    CreatePrivatePalettes(2);
     savedMode = GAME_GetGameWork().GameMode;
     SetCode(0, "gh");
     SetCode(1, "zz");
@@ -95,22 +73,10 @@ class PrivateRoutineTest : public ObjectTest {
     GAME_GetGameWork().BattleSlot[0].BossFlag = 0;
     GAME_GetGameWork().GameMode = savedMode;
     VX_RenderCommandBuffer::Get()->Reset();
-    GAME_SetClassGenerator(nullptr);
-    VX_TextureListTable::Get()->Clear();
-    ObjectTest::TearDown();
+    PaletteTest::TearDown();
   }
 
   void SetCode(int player, const char* code) { Fighter(player)->charCode.Assign(code); }
-
-  static VX_CPalette_Custom* Custom(uint32_t list) {
-    return static_cast<VX_CPalette_Custom*>(VX_TextureListTable::Get()->Get(list)->GetTexture(0));
-  }
-  VX_CPalette_Custom* Own(uint32_t p = 0) {
-    uint32_t row = 0;
-    const uint32_t list = manager->spriteSets[0].GetPaletteHandle(int32_t(p), &row);
-    return static_cast<VX_CPalette_Custom*>(VX_TextureListTable::Get()->Get(list)->GetTexture(row));
-  }
-  VX_CPalette_Custom* Slot(int slot) { return Custom(manager->customPaletteList[slot]); }
 
   // Command 23030 through the dispatcher, as the kit's script writer lays it out.
   void Call(OBJ_CBase* target, const char* name, std::vector<kit::ScriptArg> words = {}) {
@@ -155,8 +121,6 @@ class PrivateRoutineTest : public ObjectTest {
     return int((U32(t->extraWork, 1) + uint32_t(ring) - U32(t->extraWork, 0)) % uint32_t(ring));
   }
 
-  GAMESTEAM_CClassGenerator generator;
-  std::vector<std::unique_ptr<kit::Bytes>> files;
   OBJ_CBase* o = nullptr;
   uint32_t savedMode = 0;
 };

@@ -70,10 +70,9 @@ std::vector<uint64_t> RunRoutines(BattleWorld& world) {
 class PrivateRoutineWorldTest : public ScriptTest {};
 
 TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGoldenHashes) {
-  std::vector<uint64_t> first;
-  {
+  const auto runs = RunTwice([&] {
     BattleWorld world;
-    first = RunRoutines(world);
+    const std::vector<uint64_t> hashes = RunRoutines(world);
     BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
     OBJ_CCharBase* fighter = world.Fighter(0);
     EXPECT_STREQ(fighter->charCode.c_str(), "gh");
@@ -97,18 +96,10 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     EXPECT_EQ(trails, 1);
     EXPECT_EQ(eyes, 1);
     EXPECT_TRUE(reports.empty()) << reports.front();
-  }
-  BattleWorld again;
-  EXPECT_EQ(FirstDifference(first, RunRoutines(again)), -1);
-
-  const size_t frames[3] = {1, 45, 90};
-  const uint64_t golden[3] = {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull};
-  uint64_t fold = 0;
-  for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(first[frames[i]], golden[i]) << "private routines frame " << frames[i] << std::hex << " 0x"
-                                           << first[frames[i]];
-  EXPECT_EQ(fold, 0x876b76a1d6366450ull) << "private routines every frame" << std::hex << " 0x" << fold;
+    return hashes;
+  });
+  ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
+                     {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull}, 0x876b76a1d6366450ull);
 }
 
 }  // namespace

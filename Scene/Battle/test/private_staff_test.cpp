@@ -222,6 +222,102 @@ TEST_F(StaffTest, TheSecondCheckSlowsNearTheStaffAndJumpsToLabelThree) {
   EXPECT_EQ(f->pendingRequest.label, 3);
 }
 
+// The fighter's cell, written byte by byte: no images, no chunks, fifteen box kinds of
+// which only 13 and 14 hold a box: kind 13 (where the staff is held) at pixel (-40, -100),
+// kind 14 (where it points) at pixel (-140, -100), both points (width and height 0).
+constexpr uint8_t kHoverCell[] = {
+    'J', 'O', 'N', 0,                                           // not read
+    0, 0,                                                       // no image names
+    18,                                                         // 15 box counts follow
+    0, 0, 0, 0, 0, 0,                                           // no 52-byte, chunk or 308-byte records
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // kinds 0..12
+    1, 0, 1, 0,                                                 // kinds 13 and 14: one box each
+    0, 0, 0, 0, 0x00, 0x00, 0x20, 0xC2, 0x00, 0x00, 0xC8, 0xC2, 0, 0, 0, 0, 0, 0, 0, 0,  // (-40, -100)
+    0, 0, 0, 0, 0x00, 0x00, 0x0C, 0xC3, 0x00, 0x00, 0xC8, 0xC2, 0, 0, 0, 0, 0, 0, 0, 0,  // (-140, -100)
+};
+
+class StaffHoverTest : public StaffTest {
+ protected:
+  void SetUp() override {
+    StaffTest::SetUp();
+    f->posX = 100000;
+    f->posY = 0;
+    staff->posX = staff->posY = 0;
+    staff->rotation = 0;
+    In("RodNeutral", 3);
+  }
+  void Hover(int32_t mode) {
+    Value(60) = mode;
+    SM_Rod(*staff, 44);
+  }
+};
+
+TEST_F(StaffHoverTest, TheStaffIsHeldAtTheFightersMarkAndTurnsAlongTheLineToTheSecondMark) {
+  ASSERT_EQ(f->collision.Attach(kHoverCell, sizeof kHoverCell), 1);
+  f->facing = 0;  // facing right: the cell's x is mirrored, A = (140000, 100000), B = (240000, 100000)
+  staff->facing = 1;
+  Hover(0x1);
+  EXPECT_EQ(staff->facing, 0u) << "takes the fighter's facing";
+  // 40 % of the way to A; 40 % of the turn from 0 to -(0 + 90000).
+  EXPECT_EQ(staff->posX, 56000);
+  EXPECT_EQ(staff->posY, 40000);
+  EXPECT_EQ(staff->rotation, 360000 - 36000);
+  EXPECT_EQ(Pending(), "");
+  // Slow follow: 7 % of what is left.
+  Hover(0x11);
+  EXPECT_EQ(staff->posX, 56000 + (140000 - 56000) * 7 / 100);
+  EXPECT_EQ(staff->posY, 40000 + (100000 - 40000) * 7 / 100);
+  EXPECT_EQ(staff->rotation, 324000 - 21600) << "40 % of the rest of the turn";
+  // The snap puts it on A at the target rotation and clears itself.
+  Hover(0x3);
+  EXPECT_EQ(staff->posX, 140000);
+  EXPECT_EQ(staff->posY, 100000);
+  EXPECT_EQ(staff->rotation, 270000);
+  EXPECT_EQ(Value(60), 0x1);
+  // Following slowly, near the fighter's body centre it asks for the neutral pose.
+  staff->posX = f->GetWorldPosX();
+  staff->posY = f->GetCenterPosY();
+  Hover(0x11);
+  EXPECT_EQ(Pending(), "RodNeutral");
+}
+
+TEST_F(StaffHoverTest, FacingLeftTheMarksAreMirroredAndTheTargetTurnsWithTheStaffsFacing) {
+  ASSERT_EQ(f->collision.Attach(kHoverCell, sizeof kHoverCell), 1);
+  f->facing = 1;  // A = (60000, 100000), B = (-40000, 100000): the line points to -x
+  Hover(0x3);
+  EXPECT_EQ(staff->facing, 1u);
+  EXPECT_EQ(staff->posX, 60000);
+  EXPECT_EQ(staff->posY, 100000);
+  EXPECT_EQ(staff->rotation, VX_AngleNormalize(VX_AngleFromRadians(-100000, 0) + 90000));
+}
+
+TEST_F(StaffHoverTest, WithoutMarksTheStaffIsHeldAtTheBodyCentreAndPointsByTheFightersState) {
+  // Facing right, s = +1, A = (x, centre y); B by the fighter's state.
+  const struct {
+    uint32_t charState;
+    int32_t velocityX, velocityY;
+    int32_t dx, dy;  // B - A
+  } cases[] = {
+      {0x4, 0, 0, -200000, 0},             // bit 0x4
+      {0x5, 0, 0, -200000, 0},             // bit 0x4 before 0x1
+      {0x1, 0, 0, -200000, 100000},        // bit 0x1
+      {0x0, 3000, -2000, -70000, 180000},  // moving: 10 x the velocities
+      {0x0, 50000, 50000, 40000, 340000},  // clamped to 140,000
+      {0x0, -50000, -50000, -240000, 60000},
+  };
+  for (const auto& c : cases) {
+    f->facing = 0;
+    f->charStateFlags = c.charState;
+    f->velocityX = c.velocityX;
+    f->velocityY = c.velocityY;
+    Hover(0x3);
+    EXPECT_EQ(staff->posX, f->GetWorldPosX()) << c.charState;
+    EXPECT_EQ(staff->posY, f->GetCenterPosY()) << c.charState;
+    EXPECT_EQ(staff->rotation, VX_AngleNormalize(-(VX_AngleFromRadians(c.dx, c.dy) + 90000)))
+        << c.charState << " " << c.velocityX;
+  }
+}
+
 TEST_F(StaffTest, ItsFightersHitOrGuardKnocksItDownOrSendsItBack) {
   const struct {
     int32_t mode;

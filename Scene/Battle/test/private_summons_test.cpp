@@ -432,31 +432,20 @@ class SummonScenarioTest : public ScriptTest {
 };
 
 TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes) {
-  SummonRun first;
-  {
+  const auto [first, second] = RunTwice([] {
     BattleWorld world;
-    first = RunSummons(world);
-    EXPECT_TRUE(reports.empty()) << reports.front();
-  }
+    return RunSummons(world);
+  });
+  EXPECT_TRUE(reports.empty()) << reports.front();
   // Every 30 frames of the owner; the bat hides on the marker and shows again; one wind
   // function; the wind blows the way the left-facing check object faces (label 134).
   EXPECT_EQ(first.summonFrames, "30 60 90 120 150 ");
   EXPECT_EQ(first.pipPoses, "PipDashUp PipNeutral PipTurn PipHide PipTurn PipNeutral ");
   EXPECT_EQ(first.windCalls, 1);
   EXPECT_EQ(first.windSide, 1);
-  BattleWorld world;
-  const SummonRun again = RunSummons(world);
-  EXPECT_EQ(FirstDifference(first.hashes, again.hashes), -1);
-  EXPECT_EQ(again.summonFrames, first.summonFrames);
-
-  const size_t frames[3] = {1, 80, 160};
-  const uint64_t golden[3] = {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull};
-  uint64_t fold = 0;
-  for (uint64_t h : first.hashes) fold = fold * 1099511628211ull ^ h;
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(first.hashes[frames[i]], golden[i])
-        << "summons frame " << frames[i] << std::hex << " 0x" << first.hashes[frames[i]];
-  EXPECT_EQ(fold, 0x2ac3a8575f636af3ull) << "summons every frame" << std::hex << " 0x" << fold;
+  EXPECT_EQ(second.summonFrames, first.summonFrames);
+  ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
+                     {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull}, 0x2ac3a8575f636af3ull);
 }
 
 }  // namespace

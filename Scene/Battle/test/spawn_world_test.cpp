@@ -90,10 +90,9 @@ std::vector<uint64_t> RunLinks(BattleWorld& world) {
 class SpawnWorldTest : public ScriptTest {};
 
 TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashes) {
-  std::vector<uint64_t> first;
-  {
+  const auto runs = RunTwice([&] {
     BattleWorld world;
-    first = RunLinks(world);
+    const std::vector<uint64_t> hashes = RunLinks(world);
     // The children came to life and hold their links to the fighter.
     BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
     OBJ_CCharBase* fighter = world.Fighter(0);
@@ -110,17 +109,10 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     EXPECT_EQ(linked, 1);
     EXPECT_GE(common, 1);
     EXPECT_TRUE(reports.empty()) << reports.front();
-  }
-  BattleWorld again;
-  EXPECT_EQ(FirstDifference(first, RunLinks(again)), -1);
-
-  const size_t frames[3] = {1, 60, 120};
-  const uint64_t golden[3] = {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull};
-  uint64_t fold = 0;
-  for (uint64_t h : first) fold = fold * 1099511628211ull ^ h;
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(first[frames[i]], golden[i]) << "spawn links frame " << frames[i] << std::hex << " 0x" << first[frames[i]];
-  EXPECT_EQ(fold, 0x7fe790399c56a2eeull) << "spawn links every frame" << std::hex << " 0x" << fold;
+    return hashes;
+  });
+  ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
+                     {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull}, 0x7fe790399c56a2eeull);
 }
 
 }  // namespace

@@ -224,3 +224,20 @@ int32_t FirstDifference(const std::vector<uint64_t>& a, const std::vector<uint64
     if (a[i] != b[i]) return static_cast<int32_t>(i);
   return a.size() == b.size() ? -1 : static_cast<int32_t>(n);
 }
+
+uint64_t FoldHashes(const std::vector<uint64_t>& hashes) {
+  uint64_t fold = 0;
+  for (uint64_t h : hashes) fold = fold * 1099511628211ull ^ h;
+  return fold;
+}
+
+void ExpectGoldenHashes(const char* name, const std::vector<uint64_t>& hashes, const std::vector<size_t>& frames,
+                        const std::vector<uint64_t>& golden, uint64_t goldenFold) {
+  ASSERT_EQ(frames.size(), golden.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_LT(frames[i], hashes.size()) << name;
+    EXPECT_EQ(hashes[frames[i]], golden[i]) << name << " frame " << frames[i] << std::hex << " 0x" << hashes[frames[i]];
+  }
+  const uint64_t fold = FoldHashes(hashes);
+  EXPECT_EQ(fold, goldenFold) << name << " every frame" << std::hex << " 0x" << fold;
+}

@@ -8,9 +8,12 @@
 // One world at a time: the battle lives in singletons. The world installs its own pads,
 // generators, texture-list table and class generator and puts the previous ones back.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/framework/key_controler.h"
@@ -88,3 +91,29 @@ class BattleWorld {
 // The first frame at which two hash sequences differ, -1 when equal (a length difference
 // counts at the shorter one's end).
 int32_t FirstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b);
+
+// One value for a run's every frame (the per-frame hashes folded in order), so a golden
+// value holds the whole run.
+uint64_t FoldHashes(const std::vector<uint64_t>& hashes);
+
+// The per-frame hashes of a run's result: the result itself, or its `hashes`.
+inline const std::vector<uint64_t>& HashesOf(const std::vector<uint64_t>& hashes) { return hashes; }
+template <class Result>
+const std::vector<uint64_t>& HashesOf(const Result& result) {
+  return result.hashes;
+}
+
+// Runs `run` (which makes its own world) twice, expects the same hash on every frame, and
+// answers both results, the first run's first.
+template <class Run>
+auto RunTwice(const Run& run) {
+  using Result = decltype(run());
+  std::pair<Result, Result> results{run(), run()};
+  EXPECT_EQ(FirstDifference(HashesOf(results.first), HashesOf(results.second)), -1) << "first differing frame";
+  return results;
+}
+
+// Golden values of a run: its hashes at the frames given and the fold of every frame. A
+// failure prints "<name> frame <n> 0x<hash>" and "<name> every frame 0x<fold>".
+void ExpectGoldenHashes(const char* name, const std::vector<uint64_t>& hashes, const std::vector<size_t>& frames,
+                        const std::vector<uint64_t>& golden, uint64_t goldenFold);
