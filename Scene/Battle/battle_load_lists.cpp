@@ -1,7 +1,6 @@
 // The files of the stage set and the fighter set, with their slots, from the game work's
 // stage, music and battle slots and, for event battles, the arcade, tutorial and challenge
 // state.
-#include <cstdio>
 #include <string>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -166,8 +165,8 @@ void BATTLE_CLoadTask::ListEventFiles() {
   const std::string code = FileCode(work.BattleSlot[side].Fighter);
   const int32_t event = work.PlayerRecord[side].StageEvent;
   const bool known = !code.empty() && event >= 0 && event < 5;
-  char number[8] = {};
-  if (known) std::snprintf(number, sizeof number, "%02d", static_cast<int>(event + 1));
+  // Events 0 to 4 name their files "01" to "05".
+  const std::string number = known ? std::string{'0', char('1' + event)} : std::string();
   const std::string text = std::string("etc/text/") + GAME_GetLanguageCodeCurrent() + "/";
   ListTarget(27, 113, text.c_str(), known ? ("arceve" + code + number + ".pac").c_str() : nullptr);
   ListTarget(28, 114, "event/", Named(code, "event_arc" + code + ".pac"));

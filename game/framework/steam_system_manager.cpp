@@ -8,12 +8,16 @@
 #include "engine/core/profiler.h"
 #include "engine/core/program_entry.h"
 #include "engine/platform/input_device_table.h"
+#include "engine/platform/sound_bank.h"
+#include "engine/platform/sound_device.h"
 #include "engine/platform/sound_player_list.h"
 #include "engine/platform/sound_stream.h"
 #include "engine/render/renderer_setup.h"
 #include "game/framework/input_device_check.h"
+#include "game/framework/sound_routing.h"
 #include "game/online/networker_steam.h"
 #include "game/online/ranking_thread_manager.h"
+#include "host/input/input_system.h"
 
 namespace {
 
@@ -33,6 +37,11 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
   if (fileReader) fileReader->Stop();
   VX_SoundStream::Get().StopThread();
   VX_SoundPlayerTable::Get().Destroy();
+  // The sound tables and the output are emptied too, so a later start-up begins afresh: the
+  // output allows one opening at a time.
+  VX_SoundBankTable::Get().Clear();
+  *GetSoundRouting() = GAME_CSoundRouting();
+  VXDX_CSoundDevice::Get().Release();
   InputDeviceCheck::Get()->Stop();
   VXSTEAM_CRankingThreadManager::Get()->Stop();
   if (application) {
@@ -46,6 +55,8 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
   }
   comInitialised = 0;
   VX_InputDeviceTable::GetInstance().Clear();
+  // Pads stay plugged in the input service otherwise, a finished script's among them.
+  host::ShutdownInput();
   directInputPads.clear();
   xinputPads.clear();
 }

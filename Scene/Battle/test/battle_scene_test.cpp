@@ -373,7 +373,8 @@ TEST_F(BattleSceneTest, AnAbyssDrawIsALossForEitherSide) {
   scene->phase = 9;
   scene->Update();
   ASSERT_NE(NextScene(), nullptr);
-  EXPECT_EQ(typeid(*NextScene()), typeid(SCENE_CVSInfo));
+  const VX_TaskNode& next = *NextScene();
+  EXPECT_EQ(typeid(next), typeid(SCENE_CVSInfo));
   EXPECT_EQ(work.BattleSlot[1].Fighter, 9);
 }
 

@@ -2,12 +2,18 @@
 
 #include "engine/core/application.h"
 #include "engine/core/file_request.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/test/temp_folder.h"
+#include "engine/platform/sound_bank.h"
+#include "engine/platform/sound_device.h"
+#include "engine/platform/sound_player_list.h"
 #include "game/framework/game_main.h"
+#include "game/framework/sound_startup.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
+#include "host/input/input_system.h"
 
 namespace {
 
@@ -35,6 +41,33 @@ TEST_F(ShutdownTest, AQuitDuringALongReadWaitsForTheReaderBeforeFreeingItsBuffer
   GAME_Shutdown();
   EXPECT_TRUE(record->done == 0 || record->done == kSize) << record->done;
   EXPECT_EQ(slots->GetBuffer(kSlot), nullptr);
+}
+
+// Boots and runs frames until the late start-up has made the sound channels; answers
+// whether it did.
+bool BootToSound() {
+  if (GAME_Startup(0) != 1) return false;
+  VXWin_CApplication* app = GAME_GetPlatformManager()->application;
+  for (int frame = 0; frame < 600 && !VX_FatalErrorReported(); ++frame) {
+    if (VX_SoundPlayerTable::Get().GetCount() == kSoundChannelCount) return true;
+    host::QuitAfterIdlePasses(1);
+    if (app->MainLoop() != 0) return false;
+  }
+  return false;
+}
+
+// A shut-down closes the sound output, empties the sound tables and unplugs the pads, so the
+// game starts again in the same process: the output can be opened only once at a time.
+TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
+  ASSERT_TRUE(BootToSound());
+  GAME_Shutdown();
+  EXPECT_EQ(VXDX_CSoundDevice::Get().GetDevice(), nullptr);
+  EXPECT_EQ(VX_SoundPlayerTable::Get().GetCount(), 0u);
+  EXPECT_EQ(VX_SoundBankTable::Get().Count(), 0u);
+  EXPECT_EQ(host::InputReady(), 0) << "the input service still holds the first run's pads";
+  EXPECT_TRUE(BootToSound()) << "the second start-up did not make the sound channels";
+  EXPECT_EQ(VX_FatalErrorReported(), 0);
+  GAME_Shutdown();
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST(CockpitFonts, TheFactoryMakesEachFontWithItsGridAndMetrics) {
     SCOPED_TRACE(c.id);
     std::unique_ptr<KS_CFontBase> font = Make(c.id);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(typeid(*font), c.type);
+    const KS_CFontBase& made = *font;
+    EXPECT_EQ(typeid(made), c.type);
     const KS_CellGrid& g = font->Grid();
     EXPECT_EQ(g.textureWidth, c.grid.textureWidth);
     EXPECT_EQ(g.textureHeight, c.grid.textureHeight);

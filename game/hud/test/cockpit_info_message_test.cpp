@@ -64,8 +64,12 @@ TEST_F(CockpitInfoMessage, ALongMessageIsCutToTheTextBuffer) {
   ASSERT_EQ(Messages(0).size(), 1u);
   const GAME_CETCObjParam* m = Messages(0)[0];
   EXPECT_EQ(std::strlen(m->text), GAME_CETCObjParam::kTextBytes - 1);
+  // A null format on purpose: the message must come out empty.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
   const char* none = nullptr;
   Cockpit_ShowInfoMessage(0, none);
+#pragma GCC diagnostic pop
   EXPECT_EQ(Messages(0)[1]->text[0], 0) << "no format, no text";
 }
 

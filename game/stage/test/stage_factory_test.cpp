@@ -33,7 +33,8 @@ TEST(StageFactory, EveryStageIdMakesItsClass) {
     std::unique_ptr<VX_TaskNode> stage(factory.Create());
     ASSERT_NE(stage, nullptr) << id;
     const std::type_info& want = id + 1 < int32_t(std::size(expected)) ? *expected[id + 1] : typeid(BG_CBase);
-    EXPECT_EQ(typeid(*stage), want) << "stage id " << id;
+    const VX_TaskNode& made = *stage;
+    EXPECT_EQ(typeid(made), want) << "stage id " << id;
     auto* bg = static_cast<BG_CBase*>(stage.get());
     EXPECT_EQ(bg->variant, 0u);
     EXPECT_EQ(bg->active, 1u);
@@ -63,7 +64,8 @@ TEST(StageFactory, ExtraBackdropsAndTheMenuBackgroundTakeTheirNumbers) {
       continue;
     }
     ASSERT_NE(node, nullptr) << c.number;
-    EXPECT_EQ(typeid(*node), *c.type);
+    const VX_TaskNode& made = *node;
+    EXPECT_EQ(typeid(made), *c.type);
     auto* stage = static_cast<BG_CBase*>(node.get());
     EXPECT_EQ(stage->variant, c.variant);
     EXPECT_EQ(stage->active, 0u) << "every backdrop starts hidden";
@@ -74,7 +76,8 @@ TEST(StageFactory, ExtraBackdropsAndTheMenuBackgroundTakeTheirNumbers) {
   BG_CETCFactory menu(0), refused(1);
   std::unique_ptr<VX_TaskNode> background(menu.Create());
   ASSERT_NE(background, nullptr);
-  EXPECT_EQ(typeid(*background), typeid(BG_CETCBase));
+  const VX_TaskNode& made = *background;
+  EXPECT_EQ(typeid(made), typeid(BG_CETCBase));
   EXPECT_EQ(refused.Create(), nullptr);
 }
 
