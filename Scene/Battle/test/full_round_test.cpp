@@ -2,7 +2,7 @@
 // fighters ("vs" on side 0, "pk" on side 1): both leave their entry with a jab, "vs" walks
 // in and crouches while "pk" jumps, "pk" guards a jab by holding back, bursts out of a hit,
 // walks in and launches "vs" with its special, "vs" techs in the air, then beats "pk" with
-// chains until the knock-out. A second, shorter run lands the throw's grip. Observers check
+// chains until the knock-out. A second, shorter run lands a throw to its execution. Observers check
 // what happened, golden hashes hold a few frames, two runs agree, and a run put back to a
 // mid-round snapshot and stepped on with the same words gives the same hashes from there.
 #include <gtest/gtest.h>
@@ -60,6 +60,7 @@ struct Seen {
   std::set<std::string> actions[2];
   int32_t roundWinner = -1;
   int32_t health[2] = {};
+  int32_t maxHealth[2] = {};
   bool gripped = false;  // side 1 held in side 0's lock
 };
 
@@ -69,6 +70,7 @@ void Observe(Seen& seen) {
     const OBJ_CCharBase* f = m->GetPlayer(p);
     seen.actions[p].insert(f->actionName.c_str());
     seen.health[p] = f->health;
+    seen.maxHealth[p] = f->maxHealth;
   }
   seen.gripped = seen.gripped || m->GetPlayer(1)->lockPartner.Get() == m->GetPlayer(0);
   if (m->sequence.roundWinner >= 0) seen.roundWinner = m->sequence.roundWinner;
@@ -168,13 +170,15 @@ TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
   EXPECT_EQ(again.seen.roundWinner, 0);
 }
 
-TEST(FullRoundTest, TheThrowGripsAndARestoreInsideTheLockRepeatsIt) {
+TEST(FullRoundTest, TheThrowGripsAndExecutesAndARestoreInsideTheLockRepeatsIt) {
   const MatchInputs inputs = Inputs(kGrip0, kGrip1);
   constexpr uint32_t kFrames = 400;
   const Observed grip = Play(inputs, kFrames);
   EXPECT_TRUE(grip.seen.actions[0].count("Throw"));
   EXPECT_TRUE(grip.seen.gripped);
   EXPECT_TRUE(grip.seen.actions[1].count("CmnActLockWait"));
+  EXPECT_TRUE(grip.seen.actions[0].count("ThrowExe"));
+  EXPECT_EQ(grip.seen.health[1], grip.seen.maxHealth[1] - 1200);
   const uint32_t saveAt = 279, restoreAt = 330;
   const Observed again = Play(inputs, kFrames + restoreAt - saveAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(grip.result, again.result, saveAt, restoreAt), "");
