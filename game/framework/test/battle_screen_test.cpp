@@ -86,8 +86,10 @@ class BattleScreenTest : public SampleTreeTest {
   // Boots, plays to the shown battle frame and reads the picture back.
   void Shoot(PngPicture* picture) {
     std::ostringstream script;
-    script << "# start on the character select: the computer plays both sides\n";
-    for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " start+a\n" << frame + 2 << " -\n";
+    // People on both sides: the first jabs on the spot, the second stands, so the picture
+    // does not depend on the computer's choices (its generators are seeded from the clock).
+    script << "# confirm up to a person's battle\n";
+    for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
     std::ofstream(PathOf("walk.txt")) << script.str();
     ::setenv("KS_UNPACED", "1", 1);
     ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
