@@ -195,23 +195,6 @@ Outcome RunFixture(const FixtureScenario& s) {
   return run;
 }
 
-// True when `passes` occur in `actions` in this order.
-bool PassesInOrder(const std::vector<std::string>& actions, const std::vector<const char*>& passes) {
-  size_t at = 0;
-  for (const char* p : passes) {
-    while (at < actions.size() && actions[at] != p) ++at;
-    if (at == actions.size()) return false;
-    ++at;
-  }
-  return true;
-}
-
-std::string Join(const std::vector<std::string>& actions) {
-  std::string text;
-  for (const std::string& a : actions) text += a + " ";
-  return text;
-}
-
 void Force(Fighter* f, const char* name) { f->RequestActionForced(KS_Name32(name)); }
 
 class HitReactionTest : public ScriptTest {

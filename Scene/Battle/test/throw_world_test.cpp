@@ -107,22 +107,6 @@ ThrowRun RunThrow(const char* action, int frames, bool sample,
   return run;
 }
 
-std::string Join(const std::vector<std::string>& actions) {
-  std::string text;
-  for (const std::string& a : actions) text += a + " ";
-  return text;
-}
-
-bool PassesInOrder(const std::vector<std::string>& actions, const std::vector<const char*>& passes) {
-  size_t at = 0;
-  for (const char* p : passes) {
-    while (at < actions.size() && actions[at] != p) ++at;
-    if (at == actions.size()) return false;
-    ++at;
-  }
-  return true;
-}
-
 void ExpectGolden(const char* name, const std::vector<uint64_t>& hashes, const std::vector<size_t>& frames,
                   const std::vector<uint64_t>& golden) {
   ASSERT_EQ(frames.size(), golden.size()) << name;

@@ -241,3 +241,19 @@ void ExpectGoldenHashes(const char* name, const std::vector<uint64_t>& hashes, c
   const uint64_t fold = FoldHashes(hashes);
   EXPECT_EQ(fold, goldenFold) << name << " every frame" << std::hex << " 0x" << fold;
 }
+
+bool PassesInOrder(const std::vector<std::string>& actions, const std::vector<const char*>& passes) {
+  size_t at = 0;
+  for (const char* p : passes) {
+    while (at < actions.size() && actions[at] != p) ++at;
+    if (at == actions.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+std::string Join(const std::vector<std::string>& actions) {
+  std::string text;
+  for (const std::string& a : actions) text += a + " ";
+  return text;
+}

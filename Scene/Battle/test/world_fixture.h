@@ -117,3 +117,8 @@ auto RunTwice(const Run& run) {
 // failure prints "<name> frame <n> 0x<hash>" and "<name> every frame 0x<fold>".
 void ExpectGoldenHashes(const char* name, const std::vector<uint64_t>& hashes, const std::vector<size_t>& frames,
                         const std::vector<uint64_t>& golden, uint64_t goldenFold);
+
+// True when `passes` occur in `actions` in this order (others may come between).
+bool PassesInOrder(const std::vector<std::string>& actions, const std::vector<const char*>& passes);
+// The actions in one line, for failure messages.
+std::string Join(const std::vector<std::string>& actions);
