@@ -73,12 +73,12 @@ void CScoreBonus::AddComboBonus(uint32_t hitCount) {
   AddBattle(amount);
 }
 
-void CScoreBonus::AddComboBonuses(int64_t from, int64_t to) {
+void CScoreBonus::AddComboBonuses(int32_t from, int32_t to) {
   if (to <= from) return;
   // The counts between that pay nothing only cap the battle bonus again, as the first did.
   AddComboBonus(static_cast<uint32_t>(from + 1));
-  for (uint32_t paying : {10u, 20u, 50u, 100u})
-    if (paying > from + 1 && paying <= to) AddComboBonus(paying);
+  for (int32_t paying : {10, 20, 50, 100})
+    if (paying > from + 1 && paying <= to) AddComboBonus(static_cast<uint32_t>(paying));
 }
 
 void CScoreBonus::AddTimeBonus(int32_t seconds) {

@@ -21,7 +21,7 @@ class CScoreBonus {
   void AddComboBonus(uint32_t hitCount);
   // AddComboBonus for every count of a run of hits from `from` (not included) to `to`, in
   // one pass: only a few counts pay, so a script's run of two billion hits costs nothing.
-  void AddComboBonuses(int64_t from, int64_t to);
+  void AddComboBonuses(int32_t from, int32_t to);
   void AddThrowoutBonus() { AddBattle(150000ull); }
   void AddAstralHeatBonus() { AddBattle(10000000000ull); }
   void AddDistortionKOBonus() { AddBattle(2000000000ull); }

@@ -228,7 +228,7 @@ TEST_F(StaffTest, TheSecondCheckSlowsNearTheStaffAndJumpsToLabelThree) {
 constexpr uint8_t kHoverCell[] = {
     'J', 'O', 'N', 0,                                           // not read
     0, 0,                                                       // no image names
-    18,                                                         // 15 box counts follow
+    18,                                                         // 18 counts follow: 3 records, 15 box kinds
     0, 0, 0, 0, 0, 0,                                           // no 52-byte, chunk or 308-byte records
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // kinds 0..12
     1, 0, 1, 0,                                                 // kinds 13 and 14: one box each

@@ -137,6 +137,26 @@ struct FadeLayer {
 
 }  // namespace
 
+// What an object holds outside the battle state: the particle group, model and palettes
+// it owns. A restore that would hand an object back handles it has since let go (or that
+// another object now holds) is refused.
+struct Presentation {
+  uint32_t particle, model, modelInstance, modelSlot, owned;
+  int32_t paletteSlot, paletteSlot2;
+  bool operator==(const Presentation&) const = default;
+};
+
+Presentation PresentationOf(const OBJ_CBase& o) {
+  return {o.attachedParticle, o.attachedModel, o.attachedModelInstance, o.attachedModelSlot,
+          o.featureFlags & (OBJ_CBase::kFeatureOwnsParticle | OBJ_CBase::kFeatureOwnsModel), o.paletteSlot,
+          o.paletteSlot2};
+}
+
+const OBJ_CBase& SlotObject(const Manager& m, int slot) {
+  return slot < Manager::kFighterCount ? static_cast<const OBJ_CBase&>(m.fighterObjects[slot])
+                                       : m.pool[slot - Manager::kFighterCount];
+}
+
 struct BattleSnapshot::State {
   bool saved = false;
   // What identifies the battle: its pools and its script files.
@@ -156,6 +176,7 @@ struct BattleSnapshot::State {
   BG_CBase* shownStage;
   float brightness;
   FadeLayer fades[GAME_CFadeState::kLayers];
+  Presentation presentation[Manager::kFighterCount + Manager::kPoolSize];
   VX_MTRandom generators[2];
   GAME_KeyControler::State keys[2];
   std::unique_ptr<uint8_t[]> replayImage;
@@ -188,6 +209,8 @@ bool BattleSnapshot::Save() {
   for (int i = 0; i < Manager::kScriptSets * 2; ++i) s.scripts[i] = m->scripts[i].file;
   for (int i = 0; i < Manager::kFighterCount; ++i) CopyObject(s.fighters[i], &m->fighterObjects[i]);
   for (int i = 0; i < Manager::kPoolSize; ++i) CopyObject(&s.objects[sizeof(OBJ_CBase) * i], &m->pool[i]);
+  for (int slot = 0; slot < Manager::kFighterCount + Manager::kPoolSize; ++slot)
+    s.presentation[slot] = PresentationOf(SlotObject(*m, slot));
   MoveWords(s.manager, *m);
   s.manager.superFlashOwner = m->superFlashOwner.Get();
   std::memcpy(s.largeWorkInUse, m->largeExtraWorkInUse, sizeof s.largeWorkInUse);
@@ -213,8 +236,10 @@ bool BattleSnapshot::Save() {
                        : FadeLayer{nullptr, 0, 0, 0, 0, 0};
   }
   for (uint32_t n = 0; n < 2; ++n) s.generators[n] = VX_Random::GetTable()[n];
-  for (int pad = 0; pad < 2; ++pad)
+  for (int pad = 0; pad < 2; ++pad) {
+    s.keys[pad] = {};
     if (const GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->SaveState(&s.keys[pad]);
+  }
   const ReplayData* replay = GetReplayData();
   std::memcpy(s.replayImage.get(), replay->image, ReplayData::kFileSize);
   s.replayFrame = replay->frameInRound;
@@ -239,6 +264,9 @@ bool BattleSnapshot::Restore() {
     error_ = "the battle generators are missing";
   for (uint32_t n = 0; n < GAME_CFadeState::kLayers && error_.empty(); ++n)
     if (GAME_CFadeController::GetLayer(n) != s.fades[n].task) error_ = "fade layer " + std::to_string(n) + " was made anew";
+  for (int slot = 0; slot < Manager::kFighterCount + Manager::kPoolSize && error_.empty(); ++slot)
+    if (PresentationOf(SlotObject(*m, slot)) != s.presentation[slot])
+      error_ = "object slot " + std::to_string(slot) + "'s particles, model or palettes changed since the save";
   if (!error_.empty()) return false;
 
   for (int i = 0; i < Manager::kFighterCount; ++i) PutObject(&m->fighterObjects[i], s.fighters[i]);

@@ -6,9 +6,11 @@
 // work values. The pools are fixed, so a restore puts each object back in its own slot; a
 // snapshot is good only within the battle it was taken in (Restore refuses another one).
 //
-// Presentation (particles, models, sounds, the HUD's objects) is not saved: a restore leaves
-// it as it is. Save and Restore allocate nothing: the storage is taken when the snapshot is
-// made.
+// Presentation (particles, models, sounds, the HUD's objects, the stage nodes' shown flags)
+// is not saved: a restore leaves it as it is, and is refused when an object's particles,
+// model or palettes changed since the save. The game work (score bonuses, session records)
+// is not saved either: frames stepped again pay their bonuses again. A successful Save or
+// Restore allocates nothing: the storage is taken when the snapshot is made.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -23,8 +25,9 @@ class BattleSnapshot {
 
   // Saves the running battle's state; false when no battle runs (no pools).
   bool Save();
-  // Puts the saved state back; false, changing nothing, when nothing was saved or the
-  // battle is not the one saved (its pools, scripts or fade layers were made anew).
+  // Puts the saved state back; false, changing nothing, when nothing was saved, the battle
+  // is not the one saved (its pools, scripts or fade layers were made anew) or an object's
+  // presentation handles changed.
   bool Restore();
   bool Saved() const;
   // Why the last Save or Restore failed.

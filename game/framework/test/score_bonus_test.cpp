@@ -61,7 +61,7 @@ TEST_F(ScoreBonusTest, ComboThresholdsPayOnce) {
 TEST_F(ScoreBonusTest, ComboRunPaysAsItsCountsOneByOne) {
   const struct {
     uint64_t total;
-    int64_t from, to;
+    int32_t from, to;
   } cases[] = {{0, 0, 0}, {0, 0, 9}, {0, 0, 10}, {0, 9, 10}, {0, 10, 99}, {0, -5, 120}, {0, 99, 100},
                {99999999999000u, 5, 60}, {0, 0, 300}};
   for (const auto& c : cases) {

@@ -79,8 +79,8 @@ void OBJ_CCharBase::ClearComboRecord() {
 void OBJ_CCharBase::AddComboHits(int32_t n, OBJ_CBase* attacker) {
   comboShownFrames = 1;
   if (n <= 0) return;
-  const int64_t from = comboCount;
-  comboCount = KS_Clamp32(from + n);
+  const int32_t from = comboCount;
+  comboCount = KS_Clamp32(int64_t(from) + n);
   if (GAME_CPlayerRecord* record = attacker ? attacker->GetPlayerInfo() : nullptr)
     record->Score.AddComboBonuses(from, comboCount);
 }
