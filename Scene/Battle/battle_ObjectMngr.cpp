@@ -68,6 +68,7 @@ void RebuildUsed(Object* object) {
 }  // namespace
 
 void BATTLE_CObjectManager::CreatePools() {
+  ++battleNumber_;
   if (HasPools()) {
     // Made again: the objects are built anew where they stand; one that no Init brought to
     // life since it was built is as new already.

@@ -77,6 +77,9 @@ class BATTLE_CObjectManager {
   // objects anew in place.
   void CreatePools();
   bool HasPools() const { return slots != nullptr; }
+  // Which battle runs: CreatePools counts up from 1, so a later battle differs from an
+  // earlier one even where its pools land at the same addresses. Not simulated state.
+  uint32_t BattleNumber() const { return battleNumber_; }
   // The found object (find-existing), the fighter of the player slot, or a pool object,
   // initialised from the request; null only when nothing can be recycled.
   OBJ_CBase* CreateObject(const ObjectCreateParam& param);
@@ -255,6 +258,8 @@ class BATTLE_CObjectManager {
   // Start of a super flash requested by an active object.
   void StartSuperFlash(OBJ_CBase* object);
   void DrawHoldChargeGauge(int side);
+
+  uint32_t battleNumber_ = 0;
 };
 
 // The hold-charge constants of control style 2: the charge at which the gauge is full,

@@ -159,8 +159,8 @@ const OBJ_CBase& SlotObject(const Manager& m, int slot) {
 
 struct BattleSnapshot::State {
   bool saved = false;
-  // What identifies the battle: its pools and its script files.
-  const OBJ_CBase* pool = nullptr;
+  // What identifies the battle: its number and its script files.
+  uint32_t battle = 0;
   const uint8_t* scripts[Manager::kScriptSets * 2] = {};
   alignas(OBJ_CCharBase) unsigned char fighters[Manager::kFighterCount][sizeof(OBJ_CCharBase)];
   std::unique_ptr<unsigned char[]> objects;  // kPoolSize objects of sizeof(OBJ_CBase)
@@ -205,7 +205,7 @@ bool BattleSnapshot::Save() {
     return false;
   }
   State& s = *state_;
-  s.pool = m->pool.get();
+  s.battle = m->BattleNumber();
   for (int i = 0; i < Manager::kScriptSets * 2; ++i) s.scripts[i] = m->scripts[i].file;
   for (int i = 0; i < Manager::kFighterCount; ++i) CopyObject(s.fighters[i], &m->fighterObjects[i]);
   for (int i = 0; i < Manager::kPoolSize; ++i) CopyObject(&s.objects[sizeof(OBJ_CBase) * i], &m->pool[i]);
@@ -258,7 +258,7 @@ bool BattleSnapshot::Restore() {
   error_.clear();
   if (!s.saved)
     error_ = "nothing saved";
-  else if (!m->HasPools() || m->pool.get() != s.pool || !SameScripts(*m, s.scripts))
+  else if (!m->HasPools() || m->BattleNumber() != s.battle || !SameScripts(*m, s.scripts))
     error_ = "another battle runs";
   else if (VX_Random::Count() < 2)
     error_ = "the battle generators are missing";

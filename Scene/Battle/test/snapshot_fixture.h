@@ -26,8 +26,8 @@ class BattleSnapshot {
   // Saves the running battle's state; false when no battle runs (no pools).
   bool Save();
   // Puts the saved state back; false, changing nothing, when nothing was saved, the battle
-  // is not the one saved (its pools, scripts or fade layers were made anew) or an object's
-  // presentation handles changed.
+  // is not the one saved (a later battle, even in the same pools, or its scripts or fade
+  // layers made anew) or an object's presentation handles changed.
   bool Restore();
   bool Saved() const;
   // Why the last Save or Restore failed.
