@@ -20,9 +20,8 @@
 #include "Scene/Battle/Object/obj_CreateParam.h"
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/Object/obj_Records.h"
+#include "Scene/Battle/battle_ObjectManagerWords.h"
 #include "Scene/Battle/battle_SpriteSet.h"
-#include "Scene/Battle/battle_sequence.h"
-#include "engine/asset/particle.h"
 #include "engine/core/curve.h"
 
 class BATTLE_CStateVisitor;
@@ -30,30 +29,12 @@ class OBJ_CBase;
 class OBJ_CCharBase;
 class VX_PacArchive;
 
-// One entry of the field table handed to the particles each frame (40 bytes).
-struct BATTLE_ForceField {
-  float x = 0, y = 0, z = 0;
-  float radius = 0;
-  float centreForce = 0, edgeForce = 0;
-  float windX = 0, windY = 0, windZ = 0;
-  uint32_t kind = 0;  // bits 16 to 19 equal to 1: wind
-};
-
-class BATTLE_CObjectManager {
+// The manager's plain words (its counts, queues, round values and work pools, with their
+// sizes) are in BATTLE_ObjectManagerWords, which a battle snapshot copies whole.
+class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
  public:
-  static constexpr int kFighterCount = 2;
   static constexpr int kPoolSize = 400;
   static constexpr int kSlotCount = kFighterCount + kPoolSize;
-  static constexpr int kEventQueueSize = 8;
-  static constexpr int kScriptSets = 3;
-  static constexpr int kFieldCapacity = 100;
-  static constexpr int kLargeWorkCount = 32;
-  static constexpr int kLargeWorkBytes = 2048;
-  static constexpr int kExtraWorkCount = 128;
-  static constexpr int kExtraWorkBytes = 512;
-  static constexpr int kCustomPalettes = 40;
-  static constexpr int kBurstMarks = 4;
-  static constexpr int kRoundWords = 40;
   static constexpr uint32_t kChainSplinePoints = 15;
 
   // Bits of flags.
@@ -135,23 +116,11 @@ class BATTLE_CObjectManager {
   // active object in slot order, once per simulated step whether the frame is drawn or not.
   void RaiseDrawEvents();
 
-  uint32_t eventQueue[kEventQueueSize] = {};
-  int32_t eventCount = 0;
-  uint32_t flags = 0;
-  int32_t finishKind = 1;
-  int32_t finishMoveKind = 1;
-  // Which loaded script and sprite set the objects of player slots 0, 1 and 2 use (set by
-  // the battle load task; slot 2 is the common effects').
-  int32_t scriptSetIndex[kScriptSets] = {0, 1, 2};
   KSScript scripts[kScriptSets * 2];
   BATTLE_CSpriteSet spriteSets[kScriptSets];
   // The spline the chain ribbons are drawn through, sized by CreatePools for the longest
   // chain and freed with the pools, so drawing allocates nothing. Drawing only.
   VX_Curve chainSpline;
-  int32_t activeCount = 0;
-  int32_t freeCount = 0;
-  int32_t otherCount = 0;
-  int32_t recycleCount = 0;
   // Entry 0 fighter 0, entry 1 fighter 1, entries 2 to 401 the pool objects in order.
   std::unique_ptr<OBJ_CBase*[]> slots;
   std::unique_ptr<OBJ_CBase*[]> activeList;
@@ -160,35 +129,7 @@ class BATTLE_CObjectManager {
   std::unique_ptr<OBJ_CCharBase[]> fighterObjects;
   // The two fighters: CreatePools points them at fighterObjects, ReleaseAll clears them.
   OBJ_CCharBase* fighter[kFighterCount] = {};
-  BATTLE_CSequence sequence;
-  uint32_t nextSerial = 1;
-  uint32_t serialWrapped = 0;
-  int32_t contactCounter = 0;
-  uint32_t actionCounter = 0;  // the next action serial
-  // Round values.
-  int32_t koSlowCounter = 0;     // set by a knock-out; 151 to 178 freeze every object
-  int32_t slowMotionFrames = 0;  // the battle scene counts it down
-  uint32_t slowMotion = 0;
-  int32_t darkeningFrames1 = 0;
-  int32_t darkeningFrames3[2] = {};
-  int32_t darkeningFrames2 = 0;
-  int32_t darkeningMode = 0;
-  BATTLE_ForceField fields[kFieldCapacity];
-  int32_t fieldCount = 0;
-  int32_t windSumX = 0;
-  int32_t windSumY = 0;
   OBJ_CRef superFlashOwner;
-  int32_t fightFrame = 0;
-  uint8_t largeExtraWorkInUse[kLargeWorkCount] = {};
-  uint8_t largeExtraWorkPool[kLargeWorkCount][kLargeWorkBytes] = {};
-  uint8_t extraWorkInUse[kExtraWorkCount] = {};
-  uint8_t extraWorkPool[kExtraWorkCount][kExtraWorkBytes] = {};
-  int32_t burstMarks[kFighterCount][kBurstMarks] = {};
-  uint32_t customPaletteInUse[kCustomPalettes] = {};
-  uint32_t customPaletteList[kCustomPalettes] = {};  // texture-list index of each custom palette
-  int32_t roundWords[kRoundWords] = {};
-  uint32_t ruleFlags = 0;
-  uint32_t ruleFlags2 = 0;
 
   // True when a comes before b in update order.
   static bool UpdatesBefore(const OBJ_CBase* a, const OBJ_CBase* b);
@@ -227,14 +168,6 @@ class BATTLE_CObjectManager {
   // takes the debug parameters the battle reads.
   uint64_t HashState(uint32_t frame, std::string* dump = nullptr) const;
   void VisitState(BATTLE_CStateVisitor& v) const;
-
-  // The frame's fields as the particle manager reads them (until the next frame's pass).
-  VX_ParticleForce particleForces[kFieldCapacity] = {};
-  uint32_t halted = 0;      // a fatal report was made: the battle steps no more
-  uint32_t reportMark = 0;  // fatal reports counted when the battle's scripts were loaded
-  // The two words before the per-round block and five further round words, cleared with it.
-  static constexpr int kRoundExtraWords = 7;
-  int32_t roundExtraWords[kRoundExtraWords] = {};
 
  private:
   // ReleaseAll but the memory: references dropped, sprite sets emptied, counts and round

@@ -166,6 +166,12 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
   return v.Hash();
 }
 
+// The visit below takes the manager's words one by one (those it leaves out, it leaves out on
+// purpose): a word added to them changes their size and stops this build.
+static_assert(sizeof(BATTLE_ObjectManagerWords) == 140020,
+              "BATTLE_ObjectManagerWords changed: visit the new word here if the frames read it, then update "
+              "this size");
+
 void BATTLE_CObjectManager::VisitState(BATTLE_CStateVisitor& v) const {
   v.Group("manager");
   v.I32("eventCount", eventCount);

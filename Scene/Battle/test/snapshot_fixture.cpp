@@ -34,88 +34,15 @@ void PutObject(Object* to, const void* from) {
   std::memcpy(static_cast<void*>(to), from, sizeof(Object));
 }
 
-// The manager's words that the frames change; the pools, scripts and sprite sets stay.
-struct ManagerWords {
-  uint32_t eventQueue[Manager::kEventQueueSize];
-  int32_t eventCount;
-  uint32_t flags;
-  int32_t finishKind, finishMoveKind;
-  int32_t scriptSetIndex[Manager::kScriptSets];
-  int32_t activeCount, freeCount, otherCount, recycleCount;
-  OBJ_CBase* activeList[Manager::kSlotCount];
-  OBJ_CBase* thirdList[Manager::kSlotCount];
-  BATTLE_CSequence sequence;
-  uint32_t nextSerial, serialWrapped;
-  int32_t contactCounter;
-  uint32_t actionCounter;
-  int32_t koSlowCounter, slowMotionFrames;
-  uint32_t slowMotion;
-  int32_t darkeningFrames1, darkeningFrames3[2], darkeningFrames2, darkeningMode;
-  BATTLE_ForceField fields[Manager::kFieldCapacity];
-  int32_t fieldCount, windSumX, windSumY;
-  OBJ_CBase* superFlashOwner;  // its count is in the object
-  int32_t fightFrame;
-  int32_t burstMarks[Manager::kFighterCount][Manager::kBurstMarks];
-  uint32_t customPaletteInUse[Manager::kCustomPalettes];
-  uint32_t customPaletteList[Manager::kCustomPalettes];
-  int32_t roundWords[Manager::kRoundWords];
-  uint32_t ruleFlags, ruleFlags2;
-  VX_ParticleForce particleForces[Manager::kFieldCapacity];
-  uint32_t halted, reportMark;
-  int32_t roundExtraWords[Manager::kRoundExtraWords];
-};
-
-template <class T, size_t N>
-void CopyArray(T (&to)[N], const T (&from)[N]) {
-  std::copy(std::begin(from), std::end(from), std::begin(to));
-}
-
-// Both directions of the manager's words: MoveWords(words, manager) saves, MoveWords(manager, words)
-// restores; one list of fields for both.
-template <class To, class From>
-void MoveWords(To& to, From& from) {
-  CopyArray(to.eventQueue, from.eventQueue);
-  to.eventCount = from.eventCount;
-  to.flags = from.flags;
-  to.finishKind = from.finishKind;
-  to.finishMoveKind = from.finishMoveKind;
-  CopyArray(to.scriptSetIndex, from.scriptSetIndex);
-  to.activeCount = from.activeCount;
-  to.freeCount = from.freeCount;
-  to.otherCount = from.otherCount;
-  to.recycleCount = from.recycleCount;
-  for (int i = 0; i < Manager::kSlotCount; ++i) {
-    to.activeList[i] = from.activeList[i];
-    to.thirdList[i] = from.thirdList[i];
-  }
-  to.sequence = from.sequence;
-  to.nextSerial = from.nextSerial;
-  to.serialWrapped = from.serialWrapped;
-  to.contactCounter = from.contactCounter;
-  to.actionCounter = from.actionCounter;
-  to.koSlowCounter = from.koSlowCounter;
-  to.slowMotionFrames = from.slowMotionFrames;
-  to.slowMotion = from.slowMotion;
-  to.darkeningFrames1 = from.darkeningFrames1;
-  CopyArray(to.darkeningFrames3, from.darkeningFrames3);
-  to.darkeningFrames2 = from.darkeningFrames2;
-  to.darkeningMode = from.darkeningMode;
-  CopyArray(to.fields, from.fields);
-  to.fieldCount = from.fieldCount;
-  to.windSumX = from.windSumX;
-  to.windSumY = from.windSumY;
-  to.fightFrame = from.fightFrame;
-  for (int f = 0; f < Manager::kFighterCount; ++f) CopyArray(to.burstMarks[f], from.burstMarks[f]);
-  CopyArray(to.customPaletteInUse, from.customPaletteInUse);
-  CopyArray(to.customPaletteList, from.customPaletteList);
-  CopyArray(to.roundWords, from.roundWords);
-  to.ruleFlags = from.ruleFlags;
-  to.ruleFlags2 = from.ruleFlags2;
-  CopyArray(to.particleForces, from.particleForces);
-  to.halted = from.halted;
-  to.reportMark = from.reportMark;
-  CopyArray(to.roundExtraWords, from.roundExtraWords);
-}
+// The manager's words are saved whole; its other members are its pools, lists, scripts,
+// sprite sets and drawing spline, which a battle keeps (the lists are saved below), the
+// super-flash owner (saved below) and the battle number. A member added to the manager
+// itself changes its size and stops this build.
+constexpr size_t kManagerOwnBytes = 397052;
+static_assert(sizeof(Manager) == sizeof(BATTLE_ObjectManagerWords) + kManagerOwnBytes,
+              "BATTLE_CObjectManager has a new member: a simulated word belongs in BATTLE_ObjectManagerWords "
+              "(the snapshot copies it whole); anything else the snapshot must save and put back here, and "
+              "the state hash visit (battle_StateHash.cpp) must take it; then update kManagerOwnBytes");
 
 // The engine camera's fields (its class's own copy, without the vtable pointer).
 struct EngineCamera {
@@ -164,12 +91,10 @@ struct BattleSnapshot::State {
   const uint8_t* scripts[Manager::kScriptSets * 2] = {};
   alignas(OBJ_CCharBase) unsigned char fighters[Manager::kFighterCount][sizeof(OBJ_CCharBase)];
   std::unique_ptr<unsigned char[]> objects;  // kPoolSize objects of sizeof(OBJ_CBase)
-  ManagerWords manager;
-  // The large and small work pools: in use marks and bytes.
-  uint8_t largeWorkInUse[Manager::kLargeWorkCount];
-  uint8_t largeWork[Manager::kLargeWorkCount][Manager::kLargeWorkBytes];
-  uint8_t workInUse[Manager::kExtraWorkCount];
-  uint8_t work[Manager::kExtraWorkCount][Manager::kExtraWorkBytes];
+  BATTLE_ObjectManagerWords manager;
+  OBJ_CBase* activeList[Manager::kSlotCount];
+  OBJ_CBase* thirdList[Manager::kSlotCount];
+  OBJ_CBase* superFlashOwner;  // its count is in the object
   BATTLE_CCamera camera;
   EngineCamera engineCamera;
   uint32_t stageFlags, currentVariant, requestedVariant;
@@ -211,12 +136,10 @@ bool BattleSnapshot::Save() {
   for (int i = 0; i < Manager::kPoolSize; ++i) CopyObject(&s.objects[sizeof(OBJ_CBase) * i], &m->pool[i]);
   for (int slot = 0; slot < Manager::kFighterCount + Manager::kPoolSize; ++slot)
     s.presentation[slot] = PresentationOf(SlotObject(*m, slot));
-  MoveWords(s.manager, *m);
-  s.manager.superFlashOwner = m->superFlashOwner.Get();
-  std::memcpy(s.largeWorkInUse, m->largeExtraWorkInUse, sizeof s.largeWorkInUse);
-  std::memcpy(s.largeWork, m->largeExtraWorkPool, sizeof s.largeWork);
-  std::memcpy(s.workInUse, m->extraWorkInUse, sizeof s.workInUse);
-  std::memcpy(s.work, m->extraWorkPool, sizeof s.work);
+  s.manager = *m;
+  std::copy_n(m->activeList.get(), Manager::kSlotCount, s.activeList);
+  std::copy_n(m->thirdList.get(), Manager::kSlotCount, s.thirdList);
+  s.superFlashOwner = m->superFlashOwner.Get();
 
   const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   s.camera = *camera;
@@ -271,13 +194,11 @@ bool BattleSnapshot::Restore() {
 
   for (int i = 0; i < Manager::kFighterCount; ++i) PutObject(&m->fighterObjects[i], s.fighters[i]);
   for (int i = 0; i < Manager::kPoolSize; ++i) PutObject(&m->pool[i], &s.objects[sizeof(OBJ_CBase) * i]);
-  MoveWords(*m, s.manager);
+  static_cast<BATTLE_ObjectManagerWords&>(*m) = s.manager;
+  std::copy_n(s.activeList, Manager::kSlotCount, m->activeList.get());
+  std::copy_n(s.thirdList, Manager::kSlotCount, m->thirdList.get());
   // The owner's count came back with its object: the reference is put back as it was.
-  std::memcpy(static_cast<void*>(&m->superFlashOwner), &s.manager.superFlashOwner, sizeof(OBJ_CBase*));
-  std::memcpy(m->largeExtraWorkInUse, s.largeWorkInUse, sizeof s.largeWorkInUse);
-  std::memcpy(m->largeExtraWorkPool, s.largeWork, sizeof s.largeWork);
-  std::memcpy(m->extraWorkInUse, s.workInUse, sizeof s.workInUse);
-  std::memcpy(m->extraWorkPool, s.work, sizeof s.work);
+  std::memcpy(static_cast<void*>(&m->superFlashOwner), &s.superFlashOwner, sizeof(OBJ_CBase*));
 
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   *camera = s.camera;
