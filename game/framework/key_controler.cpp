@@ -38,37 +38,31 @@ void GAME_KeyControler::ResetHistory() {
   for (GAME_CKeyRingBuffer& entry : entries_) entry.mask = entry.frames = 0;
 }
 
-void GAME_KeyControler::SaveState(State* state) const {
+template <class To, class From>
+void GAME_KeyControler::MoveState(To& to, From& from) {
   for (uint32_t i = 0; i < kHistoryLength; ++i) {
-    if (&entries_[i] == history.current) state->newest = i;
-    state->masks[i] = entries_[i].mask;
-    state->frames[i] = entries_[i].frames;
+    HistoryOf(to)[i].mask = HistoryOf(from)[i].mask;
+    HistoryOf(to)[i].frames = HistoryOf(from)[i].frames;
   }
-  state->pressedMask = pressedMask;
-  state->releasedMask = releasedMask;
-  state->rawMask = rawMask;
-  state->externallyDriven = externallyDriven;
-  state->injectedMask = injectedMask;
-  state->injectionPending = injectionPending;
-  state->feedbackStrength = feedbackStrength;
-  state->feedbackFrames = feedbackFrames;
+  to.pressedMask = from.pressedMask;
+  to.releasedMask = from.releasedMask;
+  to.rawMask = from.rawMask;
+  to.externallyDriven = from.externallyDriven;
+  to.injectedMask = from.injectedMask;
+  to.injectionPending = from.injectionPending;
+  to.feedbackStrength = from.feedbackStrength;
+  to.feedbackFrames = from.feedbackFrames;
+}
+
+void GAME_KeyControler::SaveState(State* state) const {
+  state->newest = static_cast<uint32_t>(Newest() - entries_);
+  MoveState(*state, *this);
 }
 
 void GAME_KeyControler::RestoreState(const State& state) {
   // The ring's links never change: only which entry is current.
   history.current = &entries_[state.newest < kHistoryLength ? state.newest : 0];
-  for (uint32_t i = 0; i < kHistoryLength; ++i) {
-    entries_[i].mask = state.masks[i];
-    entries_[i].frames = state.frames[i];
-  }
-  pressedMask = state.pressedMask;
-  releasedMask = state.releasedMask;
-  rawMask = state.rawMask;
-  externallyDriven = state.externallyDriven;
-  injectedMask = state.injectedMask;
-  injectionPending = state.injectionPending;
-  feedbackStrength = state.feedbackStrength;
-  feedbackFrames = state.feedbackFrames;
+  MoveState(*this, state);
 }
 
 uint32_t GAME_KeyControler::ReadDevices() {

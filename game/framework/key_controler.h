@@ -86,9 +86,11 @@ class GAME_KeyControler : public VX_TaskNode {
   // What the battle's frames change (the history and the masks), saved and put back by a
   // battle snapshot in the same process; the device binding stays as it is.
   struct State {
+    struct Entry {
+      uint32_t mask = 0, frames = 0;
+    };
     uint32_t newest = 0;  // the history entry that is current
-    uint32_t masks[kHistoryLength] = {};
-    uint32_t frames[kHistoryLength] = {};
+    Entry entries[kHistoryLength];
     uint32_t pressedMask = 0, releasedMask = 0, rawMask = 0;
     uint32_t externallyDriven = 0, injectedMask = 0, injectionPending = 0;
     int32_t feedbackStrength = 0, feedbackFrames = 0;
@@ -122,6 +124,18 @@ class GAME_KeyControler : public VX_TaskNode {
   uint32_t ReadDevices();
   // The device the slot-4 index names; null when the table has none there.
   VX_CInput* CurrentDevice();
+  // Both directions of SaveState and RestoreState: MoveState(state, *this) saves,
+  // MoveState(*this, state) restores, so the words are listed once.
+  template <class To, class From>
+  static void MoveState(To& to, From& from);
+  // The history entries of a controller or of a saved state.
+  template <class Side>
+  static auto& HistoryOf(Side& side) {
+    if constexpr (requires { side.entries_; })
+      return side.entries_;
+    else
+      return side.entries;
+  }
 
   GAME_CKeyRingBuffer entries_[kHistoryLength];
 };
