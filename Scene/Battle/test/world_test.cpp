@@ -275,6 +275,37 @@ TEST_F(WorldTest, AnObjectWhoseOwnerIsGoneGetsEvent55EveryFrameAndItsLifetimeRun
   EXPECT_EQ(child->breakRecord.breakDone, 1);
 }
 
+// The frame's link check: a pool object goes with the lock partner it follows when that
+// partner begins an action, and only then; a fighter stays whatever its partner does (both
+// sides of a landed throw begin their actions in the same step).
+TEST_F(WorldTest, ALinkedPoolObjectGoesWhenItsPartnerChangesActionAndAFighterStays) {
+  struct Case {
+    const char* name;
+    bool poolObject;      // an effect linked to fighter 1, else fighter 0
+    bool partnerChanges;  // fighter 1 begins an action in the checked frame
+    bool removed;
+  } cases[] = {
+      {"pool object, partner changes action", true, true, true},
+      {"pool object, partner keeps its action", true, false, false},
+      {"fighter, partner changes action", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleWorld world;
+    world.Start();
+    OBJ_CCharBase* partner = world.Fighter(1);
+    OBJ_CBase* linked = c.poolObject ? Effect("EffLoop") : world.Fighter(0);
+    world.Step();
+    ASSERT_EQ(linked->poolState, OBJ_CBase::kPoolActive);
+    AssignObjectRef(linked->lockPartner, partner);
+    if (c.partnerChanges) partner->RequestActionForced(Name(kit::kTestSpawnerAction));
+    world.Step();
+    ASSERT_EQ((partner->frameFlags & OBJ_CBase::kFrameActionBegun) != 0, c.partnerChanges);
+    EXPECT_EQ(linked->poolState != OBJ_CBase::kPoolActive, c.removed);
+    ReleaseObjectRef(linked->lockPartner);
+  }
+}
+
 TEST_F(WorldTest, TheDarkeningModeFollowsTheLaterAstralDarkening) {
   struct {
     int startFighter0, startFighter1;
