@@ -17,7 +17,15 @@
 
 namespace {
 
-using ShutdownTest = SampleTreeTest;
+// Each test ends with a shut-down, also when an assertion ends it early, so the next one
+// boots as into a fresh process (a second shut-down does nothing).
+class ShutdownTest : public SampleTreeTest {
+ protected:
+  void TearDown() override {
+    GAME_Shutdown();
+    SampleTreeTest::TearDown();
+  }
+};
 
 // The game quits while the reader is in the middle of a long read into a slot: the reader
 // ends before the slots are freed, so the read is whole or never begun (and, under
@@ -67,7 +75,6 @@ TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
   EXPECT_EQ(host::InputReady(), 0) << "the input service still holds the first run's pads";
   EXPECT_TRUE(BootToSound()) << "the second start-up did not make the sound channels";
   EXPECT_EQ(VX_FatalErrorReported(), 0);
-  GAME_Shutdown();
 }
 
 }  // namespace
