@@ -69,6 +69,8 @@ int GAME_InitSound(VX_TaskList* tasks, void* instance, void* window) {
   primary.bitsPerSample = 16;
   primary.channels = 2;
   primary.samplesPerSecond = 44100;
+  // The answer is not read here: a device that could not be opened has no output, so every
+  // channel's player creation below fails and the start-up answers 0 with it.
   VXDX_CSoundDevice::Get().Init(instance, window, &primary);
 
   VXDX_CSoundMainPlayerFactory mainPlayer;
