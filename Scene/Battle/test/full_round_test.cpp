@@ -2,9 +2,10 @@
 // fighters ("vs" on side 0, "pk" on side 1): both leave their entry with a jab, "vs" walks
 // in and crouches while "pk" jumps, "pk" guards a jab by holding back, bursts out of a hit,
 // walks in and launches "vs" with its special, "vs" techs in the air, then beats "pk" with
-// chains until the knock-out. A second, shorter run lands a throw to its execution. Observers check
-// what happened, golden hashes hold a few frames, two runs agree, and a run put back to a
-// mid-round snapshot and stepped on with the same words gives the same hashes from there.
+// chains until the knock-out. A second, shorter run lands a throw to its execution.
+// Observers check what happened, golden hashes hold a few frames and the whole round, two
+// runs agree, and a run put back to a mid-round snapshot and stepped on with the same words
+// gives the same hashes from there.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -80,6 +81,7 @@ struct Observed {
   RunResult result;
   Seen seen;
 };
+const std::vector<uint64_t>& HashesOf(const Observed& o) { return o.result.hashes; }
 
 // A run whose observers look after every step; with a snapshot, the state is saved before
 // battle frame `saveAt` and put back before battle frame `restoreAt`, whose words are then
@@ -134,7 +136,7 @@ constexpr uint32_t kRoundFrames = 3000;
 
 TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
-  const Observed first = Play(inputs, kRoundFrames);
+  const Observed first = RunTwice([&] { return Play(inputs, kRoundFrames); }).first;
   const Seen& s = first.seen;
   EXPECT_TRUE(first.result.finished);
   EXPECT_EQ(s.roundWinner, 0);
@@ -147,16 +149,10 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
                              "CmnActFWalk", "Special"};
   for (const char* a : kActions1) EXPECT_TRUE(s.actions[1].count(a)) << "side 1 never entered " << a;
 
-  const Observed second = Play(inputs, kRoundFrames);
-  EXPECT_EQ(FirstDifference(first.result.hashes, second.result.hashes), -1);
-
   // A deliberate change of the simulation updates these.
-  const uint32_t frames[] = {45, 300, 420, 1000};
-  const uint64_t golden[] = {0x7f1eb1829dfc9c03ull, 0x235b102cfb113830ull, 0x254b147e5165675bull,
-                             0xaa65d1f056564f31ull};
-  for (size_t i = 0; i < 4; ++i)
-    EXPECT_EQ(first.result.hashes.at(frames[i]), golden[i])
-        << "full round frame " << frames[i] << std::hex << " 0x" << first.result.hashes.at(frames[i]);
+  ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
+                     {0x7f1eb1829dfc9c03ull, 0x235b102cfb113830ull, 0x254b147e5165675bull, 0xaa65d1f056564f31ull},
+                     0x6da6b0a52a2cf68aull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {

@@ -3,7 +3,7 @@
 // side leaves its lock wait into a hit reaction and the thrower returns to neutral; and a
 // fighter holding its guard against repeated primer-taking hits until the guard breaks.
 // Each scenario runs twice with equal per-frame hashes and keeps golden hashes at a few
-// frames ("<name> frame N 0x...").
+// frames ("<name> frame N 0x...") and of every frame ("<name> every frame 0x...").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,15 +107,6 @@ ThrowRun RunThrow(const char* action, int frames, bool sample,
   return run;
 }
 
-void ExpectGolden(const char* name, const std::vector<uint64_t>& hashes, const std::vector<size_t>& frames,
-                  const std::vector<uint64_t>& golden) {
-  ASSERT_EQ(frames.size(), golden.size()) << name;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    ASSERT_LT(frames[i], hashes.size()) << name;
-    EXPECT_EQ(hashes[frames[i]], golden[i]) << name << " frame " << frames[i] << std::hex << " 0x" << hashes[frames[i]];
-  }
-}
-
 class ThrowWorldTest : public ScriptTest {};
 
 struct ThrowCase {
@@ -126,6 +117,7 @@ struct ThrowCase {
   int32_t damage;         // the execution's damage, taken whole (the first hit of a combo)
   const char* reaction;   // the held side's first action after the lock
   std::vector<uint64_t> golden;
+  uint64_t goldenFold;  // every frame
 };
 
 // The grip locks both sides, the execution's hit comes through the lock, the held side
@@ -135,22 +127,25 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x3ca8fb2bb6db4abdull, 0x8c301b8dd912ba9aull, 0x9fbc9f03bb05949aull, 0x2d284420da6d7e31ull}},
+       {0x3ca8fb2bb6db4abdull, 0x8c301b8dd912ba9aull, 0x9fbc9f03bb05949aull, 0x2d284420da6d7e31ull},
+       0x90e4571416254c0eull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x9df29e6909c32f3eull, 0xc8e4e06a008b93e8ull, 0xc332b0d347a8d695ull, 0x7cfa33b212cc52d6ull}},
+       {0x9df29e6909c32f3eull, 0xc8e4e06a008b93e8ull, 0xc332b0d347a8d695ull, 0x7cfa33b212cc52d6ull},
+       0x56da0088e88bba26ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xcb6c2c553ccf220eull, 0x89502e8e9c188ba9ull, 0x429ac50d7d004db2ull, 0x10e75f19f424592full}},
+       {0xcb6c2c553ccf220eull, 0x89502e8e9c188ba9ull, 0x429ac50d7d004db2ull, 0x10e75f19f424592full},
+       0xd83707303ab359c5ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
-    const ThrowRun first = RunThrow(c.grip, 120, c.sample), second = RunThrow(c.grip, 120, c.sample);
+    SCOPED_TRACE(c.name);
+    const ThrowRun first = RunTwice([&] { return RunThrow(c.grip, 120, c.sample); }).first;
     EXPECT_TRUE(reports.empty()) << c.name << ": " << (reports.empty() ? std::string() : reports.front());
-    EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << c.name;
     EXPECT_TRUE(first.lockedBoth) << c.name;
     EXPECT_TRUE(PassesInOrder(first.attacker, {c.grip, c.exe, "CmnActStand"})) << c.name << ": " << Join(first.attacker);
     EXPECT_TRUE(PassesInOrder(first.defender, {"CmnActLockWait", c.reaction})) << c.name << ": " << Join(first.defender);
     EXPECT_EQ(first.lostHealth, c.damage) << c.name;
-    ExpectGolden(c.name, first.hashes, frames, c.golden);
+    ExpectGoldenHashes(c.name, first.hashes, frames, c.golden, c.goldenFold);
   }
 }
 
@@ -200,23 +195,27 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
     const bool neutral = a->actionName == script_name::CmnActStand || a->actionName == script_name::CmnActFWalk;
     if (neutral && !broke && d->posX - a->posX <= kReach) a->RequestActionForced(KS_Name32(kit::attacker::kGuardCrush));
   };
-  const ThrowRun first = RunThrow(kit::attacker::kGuardCrush, 240, false, again, 6, 4);
-  const std::vector<int32_t> seen = afterHits;
-  afterHits.clear();
-  last = -1;
-  broke = false;
-  const ThrowRun second = RunThrow(kit::attacker::kGuardCrush, 240, false, again, 6, 4);
+  std::vector<std::vector<int32_t>> seen;  // each run's gauges after the hits
+  const ThrowRun first = RunTwice([&] {
+                           afterHits.clear();
+                           last = -1;
+                           broke = false;
+                           ThrowRun run = RunThrow(kit::attacker::kGuardCrush, 240, false, again, 6, 4);
+                           seen.push_back(afterHits);
+                           return run;
+                         }).first;
   EXPECT_TRUE(reports.empty()) << (reports.empty() ? std::string() : reports.front());
-  EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1);
-  EXPECT_EQ(seen, afterHits);
-  EXPECT_EQ(seen, (std::vector<int32_t>{20000, 0}));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[0], (std::vector<int32_t>{20000, 0}));
   EXPECT_TRUE(PassesInOrder(first.defender, {"CmnActMidGuardPre", "CmnActMidHeavyGuardLoop", "CmnActMidGuardPre",
                                              "CmnActGuardBreakStand", "CmnActBWalk"}))
       << Join(first.defender);
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
-  ExpectGolden("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-               {0x322d5284a63d0f79ull, 0xbbb6c205af4fbdf8ull, 0x285f806d763d270eull, 0xa016a9d00edb8796ull});
+  ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
+                     {0x322d5284a63d0f79ull, 0xbbb6c205af4fbdf8ull, 0x285f806d763d270eull, 0xa016a9d00edb8796ull},
+                     0x8aa9f15d61735e20ull);
 }
 
 }  // namespace
