@@ -84,7 +84,8 @@ uint32_t GAME_CETCManager::FreeCount() const {
 GAME_CETCObjParam* GAME_CETCManager::Create(uint32_t entryIndex, uint32_t parentHandle, uint32_t layer) {
   GAME_CETCObjParam* record = RecordOf(freeList.PopFront());
   if (!record) {
-    VX_FatalError("Err:GAME_CETCManager::CreateObjectByID");
+    if (!poolFullReported) VX_FatalError("Err:GAME_CETCManager::CreateObjectByID");
+    poolFullReported = true;
     return nullptr;
   }
   const CETCScriptFile& script = scriptFile[layer];
@@ -221,6 +222,7 @@ void GAME_CETCManager::ReleaseLayer(uint32_t layer) {
 void GAME_CETCManager::FreeRecord(GAME_CETCObjParam* record) {
   slotLayer[record - pool.get()] = kNoLayer;
   freeList.PushBack(record);
+  poolFullReported = false;
 }
 
 void GAME_CETCManager::ClearSceneLayer() {

@@ -143,6 +143,9 @@ class GAME_CETCManager {
   std::unique_ptr<GAME_CETCObjParam[]> pool;
   VX_LooseList activeList[kLayers];
   VX_LooseList freeList;
+  // Set when a creation found the pool empty, cleared when a record is freed: a script
+  // that keeps creating reports once, not with a message box per refused object.
+  bool poolFullReported = false;
   // The layer whose active list holds pool slot n, kNoLayer while the slot is free.
   static constexpr uint8_t kNoLayer = 0xFF;
   uint8_t slotLayer[kPoolSize];

@@ -215,7 +215,14 @@ void DispatchMsg(const Msg& msg) {
   if (s.proc) s.proc(s.user, msg);
 }
 
-void PostQuit(int code) { State().queue.push_back({MsgKind::Quit, static_cast<uint32_t>(code)}); }
+// A quit already waiting ends the loop before another would be read: a pool refusing
+// objects reports, and so quits, many times a frame.
+void PostQuit(int code) {
+  std::deque<Msg>& queue = State().queue;
+  for (const Msg& waiting : queue)
+    if (waiting.kind == MsgKind::Quit) return;
+  queue.push_back({MsgKind::Quit, static_cast<uint32_t>(code)});
+}
 void PostMsg(const Msg& msg) { State().queue.push_back(msg); }
 
 void QuitAfterIdlePasses(uint32_t passes) {

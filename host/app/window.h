@@ -49,7 +49,8 @@ void SetWindowProc(WindowProc proc, void* user);
 // Takes the next message, answering 1, or answers 0 when none is waiting.
 int PeekMsg(Msg& out);
 void DispatchMsg(const Msg& msg);
-// Queues the quit message; it is taken after the messages already waiting.
+// Queues the quit message; it is taken after the messages already waiting. While one
+// waits, another is not queued.
 void PostQuit(int code);
 // Puts a message on the queue as if the system had sent it (tests, the null back end).
 void PostMsg(const Msg& msg);

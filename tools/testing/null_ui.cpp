@@ -41,6 +41,11 @@ void NullUi::Reset() {
   }
 }
 
+void NullUi::HoldPool(uint32_t free) {
+  GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
+  for (uint32_t n = manager->FreeCount(); n > free; --n) manager->freeList.PopFront();
+}
+
 void NullUi::RegisterImages(const VX_PacArchive& images) {
   const int32_t noPalette = -1;
   for (uint32_t i = 0; i < images.GetCount(); ++i) {

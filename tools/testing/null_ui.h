@@ -20,6 +20,11 @@ class NullUi {
   // Releases every object, the scene layer's textures and animations and the text
   // queue's fonts, and takes the posted messages: all is as Get() left it.
   void Reset();
+  // Takes all but `free` records of the UI-object pool out of use for the rest of the
+  // process (call it with no object live): a script that fills the pool then fills it
+  // after `free` objects, not 512, and runs the same paths at a fraction of the cost.
+  // The held records are in no layer, so nothing finds, runs or releases them.
+  void HoldPool(uint32_t free);
   // Names every image of the pack on the scene layer, image i on list i mod kLists.
   void RegisterImages(const VX_PacArchive& images);
   // One update and draw of the layer; answers the command bytes the draw wrote and, when

@@ -64,6 +64,21 @@ TEST_F(FatalErrorTest, FatalPostsQuitMarksTheRunFailedAndLongMessagesAreCut) {
   EXPECT_EQ(m.kind, host::MsgKind::Quit);
 }
 
+TEST_F(FatalErrorTest, ManyFatalReportsLeaveOneQuitWaiting) {
+  host::PostMsg({host::MsgKind::Char, 'a'});
+  for (int i = 0; i < 1000; ++i) VX_FatalError("pool full\n");
+  EXPECT_EQ(boxes.size(), 1000u);
+  host::Msg m;
+  ASSERT_EQ(host::PeekMsg(m), 1);
+  EXPECT_EQ(m.kind, host::MsgKind::Char);
+  ASSERT_EQ(host::PeekMsg(m), 1);
+  EXPECT_EQ(m.kind, host::MsgKind::Quit);
+  EXPECT_EQ(host::PeekMsg(m), 0);
+  VX_FatalError("after the quit was taken\n");
+  ASSERT_EQ(host::PeekMsg(m), 1);
+  EXPECT_EQ(m.kind, host::MsgKind::Quit);
+}
+
 TEST_F(FatalErrorTest, WorkerReportsAreShownByTheMainThread) {
   std::thread([] { VX_FatalError("from worker\n"); }).join();
   EXPECT_EQ(ReadLog(), "from worker\n");

@@ -10,7 +10,8 @@
 // null device, fewer once the objects fill the pool. The first frame runs every entry's
 // opening commands; the later ones the per-frame updates, the waits ending and the draws,
 // which a longer run only repeats with other counts. Side messages come every 4 frames,
-// 0, 1, 0, so they stack.
+// 0, 1, 0, so they stack. All but 32 of the UI pool's records are held out of use, so a
+// script that fills the pool meets the full pool after 32 objects, not 512.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,8 +31,10 @@
 namespace {
 
 constexpr uint32_t kFrames = 12;
-// Live objects summed over the frames an input runs: scripts that fill the pool run two.
+// Live objects summed over the frames an input runs: many live objects, fewer frames.
 constexpr uint32_t kObjectFrames = 12 * 48;
+// Pool records left free: a script that fills the pool does so after this many objects.
+constexpr uint32_t kFreeObjects = 32;
 constexpr uint32_t kMessageEvery = 4;
 constexpr size_t kHead = 8;
 constexpr size_t kRecord = 33;
@@ -161,6 +164,8 @@ kit::Bytes Layout(const char* image) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHead) return 0;
   ks_testing::NullUi& ui = ks_testing::NullUi::Get();
+  static const bool held = (ui.HoldPool(kFreeObjects), true);
+  (void)held;
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   SetState(data);
   static const kit::Bytes images = kit::WritePac({{"zero.hip", {1}}, {"one.hip", {2}}});

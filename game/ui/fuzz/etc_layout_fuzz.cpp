@@ -3,7 +3,8 @@
 // and draws 12 frames on the null device, fewer once the objects fill the pool. The first
 // frame runs every entry's opening commands; the later ones the per-frame updates
 // (transforms, animation frames, waits ending, objects released) and the draws, which a
-// longer run only repeats with other counts.
+// longer run only repeats with other counts. All but 64 of the UI pool's records are held
+// out of use, so a pack that fills the pool meets the full pool after 64 objects, not 512.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,13 +18,17 @@ namespace {
 
 constexpr uint32_t kMaxRoots = 256;
 constexpr uint32_t kFrames = 12;
-// Live objects summed over the frames an input runs: scripts that fill the pool run two.
+// Live objects summed over the frames an input runs: many live objects, fewer frames.
 constexpr uint32_t kObjectFrames = 12 * 48;
+// Pool records left free: a script that fills the pool does so after this many objects.
+constexpr uint32_t kFreeObjects = 64;
 
 // The pack's images and animations, its script attached and every entry created; the
 // scene layer then runs and draws kFrames frames.
 void Run(const uint8_t* data, size_t size) {
   ks_testing::NullUi& ui = ks_testing::NullUi::Get();
+  static const bool held = (ui.HoldPool(kFreeObjects), true);
+  (void)held;
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   GAME_GetGameWork().SceneId = 0;
   VX_PacArchive pack(data, size), images, animations;

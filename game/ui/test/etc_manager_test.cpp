@@ -1,6 +1,7 @@
 // The pool and the two layers: handles, creation by index and name, deletion of whole
 // families, reaping, the image-name tables and the command set of each scene.
 #include "engine/asset/tool_font.h"
+#include "engine/core/fatal_error.h"
 #include "game/ui/test/etc_fixture.h"
 #include "tools/kit/tool_font.h"
 
@@ -27,6 +28,19 @@ TEST_F(EtcManager, ASlotsHandlesRunThrough128ValuesAndComeBackToTheFirst) {
   EXPECT_EQ(slotZero[1], 514u);
   EXPECT_EQ(slotZero[127], 65152u);
   EXPECT_EQ(slotZero[128], 1u);
+}
+
+TEST_F(EtcManager, AFullPoolReportsOnceUntilARecordIsFreed) {
+  Load({{{"Still", {Ui("Wait", {100})}}}, {}});
+  for (uint32_t i = 0; i < GAME_CETCManager::kPoolSize; ++i) ASSERT_NE(manager->CreateObjectByID(0, 0, 0), nullptr);
+  const uint32_t reports = VX_FatalReportCount();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(manager->CreateObjectByID(0, 0, 0), nullptr);
+  EXPECT_EQ(VX_FatalReportCount(), reports + 1);
+  manager->DeleteObjectByHandle(manager->First(0)->handle);
+  manager->Update(0);
+  EXPECT_NE(manager->CreateObjectByID(0, 0, 0), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(manager->CreateObjectByID(0, 0, 0), nullptr);
+  EXPECT_EQ(VX_FatalReportCount(), reports + 2);
 }
 
 TEST_F(EtcManager, ADeletedParentWaitsUnrunAndUndrawnUntilItsLastChildIsReaped) {
