@@ -34,6 +34,9 @@ int VX_EvaluateKeyTrack(const VX_ByteView& file, uint64_t keys, uint32_t keySize
     }
     return 1;
   }
+  // Every key from the start lies before this frame, and so before any later one: the next
+  // search forward starts at the last key instead of walking them all again.
+  cache->lastKey = count - 1;
   return 0;
 }
 

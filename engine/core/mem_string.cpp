@@ -1,5 +1,6 @@
 #include "engine/core/mem_string.h"
 
+#include <array>
 #include <cstring>
 
 void* VX_MemFill16(void* dst, uint16_t value, size_t n) {
@@ -16,11 +17,22 @@ void* VX_MemFill32(void* dst, uint32_t value, size_t n) {
 
 void VX_MemZero(void* dst, size_t n) { std::memset(dst, 0, n); }
 
+namespace {
+
+// Every byte with ASCII capitals folded to lower case: one look-up a character where name
+// searches compare many names.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> folded{};
+  for (int c = 0; c < 256; ++c) folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return folded;
+}();
+
+}  // namespace
+
 int VX_StrICmp(const char* a, const char* b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
   for (;; ++a, ++b) {
     unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-    if (lower(ca) != lower(cb)) return int(ca) - int(cb);
+    if (kFolded[ca] != kFolded[cb]) return int(ca) - int(cb);
     if (!ca) return 0;
   }
 }

@@ -379,14 +379,14 @@ void BG_CModelLoader::LoadCameraMotions() {
       }
       budget -= frames;
       track->Setup(frames, VX_CMotionOffsetNode::kBaked, 0);
-      track->base = VX_Matrix::Identity();
       for (uint32_t f = 0; f < frames; ++f) {
         VX_MotionKey* key = track->GetKey(f);
         key->word = f;
         if (!file->Evaluate(0, b, f, &key->matrix)) key->matrix = f ? track->GetKey(f - 1)->matrix : VX_Matrix::Identity();
-        VX_Matrix offset;
-        track->base = file->Evaluate(1, b, f, &offset) ? offset : VX_Matrix::Identity();
       }
+      // The static matrix is the same at every frame: the base is the last frame's.
+      VX_Matrix offset;
+      track->base = frames && file->Evaluate(1, b, frames - 1, &offset) ? offset : VX_Matrix::Identity();
     }
   }
 }

@@ -44,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const VX_ByteView view(data, size);
   const size_t split = size < 4 ? 0 : std::min<size_t>(view.U32(0), size - 4);
-  const std::vector<uint8_t> images(data + (size < 4 ? size : 4), data + (size < 4 ? size : 4) + split);
-  const std::vector<uint8_t> cells(data + (size < 4 ? size : 4) + split, data + size);
+  // The image pack gets a buffer of its own, so that a read past its end is caught rather
+  // than landing in the collision pack; that pack ends where the input does and is read in place.
+  const uint8_t* const first = data + (size < 4 ? size : 4);
+  const std::vector<uint8_t> images(first, first + split);
+  const uint8_t* const cells = first + split;
+  const size_t cellBytes = size_t(data + size - cells);
 
   BATTLE_CSpriteSet& set = BATTLE_CObjectManager::GetInstance()->spriteSets[0];
   set.ClearForRelease();
@@ -64,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OBJ_CBase object;
   object.player = 0;
   object.typeFlags |= 0xC000;
-  object.collisionPack.Open(cells.data(), cells.size());
+  object.collisionPack.Open(cells, cellBytes);
   for (uint32_t i = 0; i < object.collisionPack.GetCount() && i < 64; ++i)
     object.CellBegin(CellOf(object.collisionPack.GetName(i)), 1);
   for (const char* special : {"keep", "null", "missing"}) object.CellBegin(CellOf(special), 1);

@@ -441,6 +441,16 @@ TEST(Motion, HandWrittenFile) {
   EXPECT_NEAR(std::fabs(matrix.At(0, 1)), 1.0f, 1e-5f);
   EXPECT_EQ(file.Evaluate(0, 0, 8, &matrix), 0);
   EXPECT_EQ(file.Evaluate(2, 0, 0, &matrix), 0);
+  // Past the last key the track answers nothing, however often asked; going back to an
+  // earlier frame finds its keys again.
+  VX_Vector4 q;
+  for (uint32_t frame : {5u, 6u, 6u, 7u}) EXPECT_EQ(file.GetChannel(2, 0, frame, &q), 0) << frame;
+  ASSERT_EQ(file.GetChannel(2, 0, 2, &q), 1);
+  EXPECT_NEAR(q.z, std::sqrt(0.5f), 1e-5f);
+  EXPECT_NEAR(q.w, std::sqrt(0.5f), 1e-5f);
+  ASSERT_EQ(file.GetChannel(2, 0, 4, &q), 1);
+  EXPECT_FLOAT_EQ(q.z, 1.0f);
+  EXPECT_EQ(file.GetChannel(2, 0, 7, &q), 0);
 }
 
 }  // namespace

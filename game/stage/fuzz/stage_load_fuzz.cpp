@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/asset/matrix_pool.h"
+#include "engine/asset/texture_list.h"
 #include "engine/core/pac_archive.h"
 #include "engine/platform/sound_bank.h"
 #include "engine/render/device_renderer.h"
@@ -61,5 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stage->PlayLandingSound(0, 0, 1, 2);
   stage.reset();
   ClearStageTables();
+  // What the input loaded goes with it: an input that leaves more allocations than it
+  // frees is run a second time to look for a leak.
+  VX_SoundBankTable::Get().Empty();
+  VX_TextureListTable::Get()->Empty();
   return 0;
 }
