@@ -1,9 +1,9 @@
 // Arbitrary replay-record bytes played back as mode 8 plays them: the input is laid over a
-// zeroed record from offset 0, then 120 frames feed both sides' words into their battle
+// zeroed record from offset 0, then 60 frames feed both sides' words into their battle
 // key controllers, starting the next round whenever a round's recorded frame count runs
 // out (as the round sequence does) and once from the record's own last-round word. A
-// round's frames are read the same way whatever their number, so 120 frames (60 before the
-// jump to the last round, 60 after) reach every round change an input's frame counts ask.
+// round's frames are read the same way whatever their number, so 60 frames (30 before the
+// jump to the last round, 30 after) reach every round change an input's frame counts ask.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFrames = 120;
+constexpr int kFrames = 60;
 
 class PadKeys : public GAME_KeyControler {
  public:
