@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Scene/Battle/battle_content.h"
 #include "engine/asset/texture.h"
@@ -80,8 +81,8 @@ uint32_t StagePicture(const VX_PacArchive& pack) {
 }
 
 // The last entry named exactly `name` (kept to 31 characters), else the default.
-uint32_t FindPicture(const VX_PacArchive& pack, std::string name, uint32_t fallback) {
-  if (name.size() > kNameLength) name.resize(kNameLength);
+uint32_t FindPicture(const VX_PacArchive& pack, std::string_view name, uint32_t fallback) {
+  name = name.substr(0, kNameLength);
   uint32_t found = fallback;
   for (uint32_t i = 0; i < pack.GetCount(); ++i) {
     const char* entry = pack.GetName(i);

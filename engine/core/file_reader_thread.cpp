@@ -1,6 +1,7 @@
 #include "engine/core/file_reader_thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/file_request.h"
@@ -45,6 +46,7 @@ int VXWin_CFileReader_Thread::Start(uint32_t n) {
   pause_ = kRunning;
   quit_ = false;
   if (!thread_.joinable()) thread_ = std::thread(&VXWin_CFileReader_Thread::ThreadMain, this);
+  idle_.notify_all();
   return 1;
 }
 
@@ -55,6 +57,7 @@ void VXWin_CFileReader_Thread::Stop() {
     queued_.clear();
   }
   wake_.notify_all();
+  idle_.notify_all();
   if (thread_.joinable()) thread_.join();
   decoder_->Stop();
   decoder_->Discard();
@@ -99,12 +102,21 @@ int VXWin_CFileReader_Thread::IsFinished(uint32_t index) {
   return decoder_->Contains(record->buffer) ? 0 : 1;
 }
 
+int VXWin_CFileReader_Thread::WaitIdle(uint32_t milliseconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const bool read = idle_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                   [this] { return queued_.empty() && !reading_; });
+  lock.unlock();
+  return read && decoder_->WaitDrained(milliseconds);
+}
+
 void VXWin_CFileReader_Thread::CancelQueued() {
   for (uint32_t index : queued_) {
     queue_->GetRecord(index)->error = VX_FileRequest::kCancelled;
     progress_[index] = kRead;
   }
   queued_.clear();
+  idle_.notify_all();
 }
 
 void VXWin_CFileReader_Thread::ThreadMain() {
@@ -124,10 +136,13 @@ void VXWin_CFileReader_Thread::ThreadMain() {
     uint32_t index = queued_.front();
     queued_.pop_front();
     progress_[index] = kReading;
+    reading_ = true;
     lock.unlock();
     ReadRecord(index);
     lock.lock();
     progress_[index] = kRead;
+    reading_ = false;
+    if (queued_.empty()) idle_.notify_all();
   }
 }
 

@@ -3,8 +3,9 @@
 // thread. Enqueue and IsFinished are the file controller's; Pause stops reading before the
 // next file, and requests the thread has not begun come back to the controller as
 // cancelled, so a pause never passes off an unread buffer as loaded. While pausing or
-// paused, Enqueue refuses (the records stay requested). The finder walks directories for
-// the main thread.
+// paused, Enqueue refuses (the records stay requested). WaitIdle lets a waiting main thread
+// sleep until everything enqueued has been read instead of polling. The finder walks
+// directories for the main thread.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -46,6 +47,10 @@ class VXWin_CFileReader_Thread : public VX_CFiler {
   int Enqueue(uint32_t index) override;
   // 1 once the index was read (or cancelled) and its buffer is no longer being decoded.
   int IsFinished(uint32_t index) override;
+  // Waits until nothing enqueued is left to read, then until the decode thread is idle,
+  // each for at most the given time; answers 1 when both are (IsFinished then answers 1
+  // for every index read), 0 when the time ran out.
+  int WaitIdle(uint32_t milliseconds);
 
   uint32_t GetFileSize(const char* name, int flag) override;
   // The number of names matching the pattern: 0 for none, -1 when the search failed.
@@ -71,6 +76,7 @@ class VXWin_CFileReader_Thread : public VX_CFiler {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   std::thread thread_;
   std::deque<uint32_t> queued_;
   std::vector<Progress> progress_;
@@ -78,6 +84,7 @@ class VXWin_CFileReader_Thread : public VX_CFiler {
   std::atomic<uint32_t> starts_{0};
   uint32_t pause_ = kRunning;
   bool quit_ = false;
+  bool reading_ = false;
 
   host::fs::FindSearch search_;
   uint32_t walk_ = 0;

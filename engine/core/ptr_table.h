@@ -31,9 +31,10 @@ class VX_PtrTable {
     capacity_ = n;
   }
 
-  // Deletes every entry from the last to the first and keeps the array.
+  // Deletes every entry from the last to the first and keeps the array (the slots past
+  // `count` are always empty, so a large table holding few objects empties quickly).
   void Empty() {
-    for (uint32_t i = capacity_; i-- > 0;) {
+    for (uint32_t i = count_; i-- > 0;) {
       delete entries_[i];
       entries_[i] = nullptr;
     }

@@ -20,12 +20,13 @@ bool StatOf(std::string_view gamePath, struct stat* st) { return ::stat(Resolve(
 std::atomic<ReadObserver> g_readObserver{nullptr};
 std::atomic<const std::vector<MemoryFile>*> g_memoryFiles{nullptr};
 
+bool IsSlash(char c) { return c == '/' || c == '\\'; }
+
+// Slashes of either kind match; only unequal characters are looked at for them.
 bool SamePath(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const bool slashes = (a[i] == '/' || a[i] == '\\') && (b[i] == '/' || b[i] == '\\');
-    if (a[i] != b[i] && !slashes) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !(IsSlash(a[i]) && IsSlash(b[i]))) return false;
   return true;
 }
 

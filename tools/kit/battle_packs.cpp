@@ -19,6 +19,11 @@ namespace {
 
 constexpr const char* kCodes[] = {"vs", "pk", "e0"};
 
+// The pictures of the fuzz seeds are this many times smaller on each side than the sample
+// data set's: the same entries, names and formats in a few pixels, so that an input costs
+// little to copy and decode.
+constexpr uint32_t kSampleScale = 1, kSeedScale = 8;
+
 Bytes EmptyPack() { return WritePac({}); }
 
 // A plain image with a lighter frame.
@@ -90,52 +95,58 @@ bool WriteEffects(const std::string& dataRoot) {
 
 // The six sub-packs of the HUD images: pictures, paletted pictures and their palettes, DDS
 // pictures, stage pictures (the stage code at characters 6 to 9) and more pictures; the
-// plain pictures gain `extra`.
-Bytes HudImagePack(std::vector<PacEntry> extra = {}) {
+// plain pictures gain `extra`. Picture sides are divided by `scale`.
+Bytes HudImagePack(uint32_t scale, std::vector<PacEntry> extra = {}) {
+  const uint32_t side = 32 / scale;
   HipImage paletted;
-  paletted.width = paletted.height = 32;
+  paletted.width = paletted.height = side;
   paletted.format = 1;
-  paletted.pixels.assign(32 * 32, 1);
+  paletted.pixels.assign(size_t(side) * side, 1);
   paletted.palette.assign(256, 0xFF2040C0u);
-  extra.push_back({"cp_gauge.hip", HipPicture(128, 16, 0xFFE0C020u)});
-  extra.push_back({"cp_timer.hip", HipPicture(64, 32, 0xFF202020u)});
+  extra.push_back({"cp_gauge.hip", HipPicture(128 / scale, 16 / scale, 0xFFE0C020u)});
+  extra.push_back({"cp_timer.hip", HipPicture(64 / scale, 32 / scale, 0xFF202020u)});
   Bytes pictures = WritePac(extra);
   Bytes faces = WritePac({{"cp_face.hip", WriteHip(paletted)}});
   Bytes palettes = WritePac({{"cp_face.hpl", WriteHipPalette(std::vector<uint32_t>(256, 0xFFC04020u))}});
-  Bytes dds = WritePac({{"cp_round.dds", DdsPicture(32, 0xFF40C040u)}});
-  Bytes stages = WritePac({{"cpstg_base.hip", HipPicture(64, 32, 0xFF806040u)},
-                           {"cpstg_mdlt.hip", HipPicture(64, 32, 0xFF408060u)}});
-  Bytes more = WritePac({{"cp_burst.hip", HipPicture(32, 32, 0xFF4080E0u)}});
+  Bytes dds = WritePac({{"cp_round.dds", DdsPicture(side, 0xFF40C040u)}});
+  Bytes stages = WritePac({{"cpstg_base.hip", HipPicture(64 / scale, 32 / scale, 0xFF806040u)},
+                           {"cpstg_mdlt.hip", HipPicture(64 / scale, 32 / scale, 0xFF408060u)}});
+  Bytes more = WritePac({{"cp_burst.hip", HipPicture(side, side, 0xFF4080E0u)}});
   return WritePac({{"cp_img.pac", pictures}, {"cp_face.pac", faces}, {"cp_pal.pac", palettes},
                    {"cp_dds.pac", dds},      {"cp_stage.pac", stages}, {"cp_more.pac", more}});
 }
 
-// Two pictures of a fighter HUD pack, named for the two sample fighters.
-Bytes FighterPictures(const std::string& prefix, const std::string& vs, const std::string& pk, bool dds) {
-  auto picture = [dds](uint32_t colour) { return dds ? DdsPicture(32, colour) : HipPicture(64, 32, colour); };
+// Two pictures of a fighter HUD pack, named for the two sample fighters, their sides divided
+// by `scale`.
+Bytes FighterPictures(const std::string& prefix, const std::string& vs, const std::string& pk, bool dds,
+                      uint32_t scale) {
+  auto picture = [dds, scale](uint32_t colour) {
+    return dds ? DdsPicture(32 / scale, colour) : HipPicture(64 / scale, 32 / scale, colour);
+  };
   return WritePac({{prefix + vs, picture(0xFFC03030u)}, {prefix + pk, picture(0xFF3030C0u)}});
 }
 
-Bytes DynamicImagePack() {
-  return WritePac({{"dynamic.pac", WritePac({{"cp_dyn00.hip", HipPicture(32, 32, 0xFFFFFFFFu)},
-                                             {"cp_dyn01.hip", HipPicture(32, 32, 0xFF808080u)}})}});
+Bytes DynamicImagePack(uint32_t scale) {
+  const uint32_t side = 32 / scale;
+  return WritePac({{"dynamic.pac", WritePac({{"cp_dyn00.hip", HipPicture(side, side, 0xFFFFFFFFu)},
+                                             {"cp_dyn01.hip", HipPicture(side, side, 0xFF808080u)}})}});
 }
 
 // The fighter picture packs of slots 69 to 73, with their file names.
-std::vector<PacEntry> FighterPicturePacks() {
-  return {{"cmn_ch_e.pac", FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false)},
-          {"cmn_ch_l.pac", FighterPictures("cmn_ch_l_", "vs.hip", "pk.hip", false)},
-          {"cmn_bl_b.pac", FighterPictures("cmn_bl_b_", "vs.dds", "pk.dds", true)},
-          {"cmn_nm_b.pac", FighterPictures("cmn_nm_b_", "vs0.hip", "pk0.hip", false)},
-          {"cmn_nm_c.pac", FighterPictures("cmn_nm_c_", "vs.hip", "pk.hip", false)}};
+std::vector<PacEntry> FighterPicturePacks(uint32_t scale) {
+  return {{"cmn_ch_e.pac", FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false, scale)},
+          {"cmn_ch_l.pac", FighterPictures("cmn_ch_l_", "vs.hip", "pk.hip", false, scale)},
+          {"cmn_bl_b.pac", FighterPictures("cmn_bl_b_", "vs.dds", "pk.dds", true, scale)},
+          {"cmn_nm_b.pac", FighterPictures("cmn_nm_b_", "vs0.hip", "pk0.hip", false, scale)},
+          {"cmn_nm_c.pac", FighterPictures("cmn_nm_c_", "vs.hip", "pk.hip", false, scale)}};
 }
 
 bool WriteHud(const std::string& dataRoot) {
   const std::string etc = dataRoot + "/etc/";
   bool ok = WriteFile(etc + "cockpit.pac", WriteCockpitPack());
-  ok &= WriteFile(etc + "cockpit_img.pac", WriteCompressedPac(HudImagePack(CockpitPictures())));
-  ok &= WriteFile(etc + "cockpit_dynamicimg.pac", DynamicImagePack());
-  for (const PacEntry& pack : FighterPicturePacks()) ok &= WriteFile(etc + pack.name, pack.data);
+  ok &= WriteFile(etc + "cockpit_img.pac", WriteCompressedPac(HudImagePack(kSampleScale, CockpitPictures())));
+  ok &= WriteFile(etc + "cockpit_dynamicimg.pac", DynamicImagePack(kSampleScale));
+  for (const PacEntry& pack : FighterPicturePacks(kSampleScale)) ok &= WriteFile(etc + pack.name, pack.data);
   return ok;
 }
 
@@ -158,7 +169,7 @@ bool WriteBattleLoadFuzzSeeds(const std::string& root) {
     bytes.insert(bytes.end(), pictures.begin(), pictures.end());
     return bytes;
   };
-  const Bytes pictures = FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false);
+  const Bytes pictures = FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false, kSeedScale);
   const Bytes hud = WritePac({{"cp_img.pac", WritePac({{"cp_a.hip", HipPicture(8, 8, 0xFF808080u)}})}});
   const std::string folder = root + "/battle_load_fuzz/";
   bool ok = WriteFile(folder + "compressed.bin", seed(WriteCompressedPac(hud), pictures));
@@ -167,12 +178,12 @@ bool WriteBattleLoadFuzzSeeds(const std::string& root) {
 }
 
 bool WriteBattleHudFuzzSeeds(const std::string& root) {
-  std::vector<PacEntry> slots = {{"cockpit_img.pac", HudImagePack()}};
-  for (const PacEntry& pack : FighterPicturePacks()) slots.push_back(pack);
-  slots.push_back({"cockpit_dynamicimg.pac", DynamicImagePack()});
+  std::vector<PacEntry> slots = {{"cockpit_img.pac", HudImagePack(kSeedScale)}};
+  for (const PacEntry& pack : FighterPicturePacks(kSeedScale)) slots.push_back(pack);
+  slots.push_back({"cockpit_dynamicimg.pac", DynamicImagePack(kSeedScale)});
   const std::string folder = root + "/battle_hud_fuzz/";
   bool ok = WriteFile(folder + "sample.bin", WritePac(slots));
-  ok &= WriteFile(folder + "hud_only.bin", HudImagePack());
+  ok &= WriteFile(folder + "hud_only.bin", HudImagePack(kSeedScale));
   return ok;
 }
 

@@ -23,10 +23,12 @@ bool WriteBattlePacks(const std::string& dataRoot);
 Bytes WriteBackgroundModelPack(const std::string& name);
 
 // Seeds of the load task's fuzz target (root/battle_load_fuzz): a 16-bit length, the HUD
-// image pack of that length (compressed or not), then the fighter HUD pictures.
+// image pack of that length (compressed or not), then the fighter HUD pictures (of a few
+// pixels).
 bool WriteBattleLoadFuzzSeeds(const std::string& root);
 // Seeds of the HUD registration's fuzz target (root/battle_hud_fuzz): a pack of the sample's
-// seven HUD packs, in the order of their slots 68 to 73 and 112.
+// seven HUD packs, in the order of their slots 68 to 73 and 112, with the same entries as
+// the sample's but pictures of a few pixels.
 bool WriteBattleHudFuzzSeeds(const std::string& root);
 // Seeds of the 3-D effect registration's fuzz target (root/battle_effect_fuzz): a pack of
 // the three effect packs and their three image packs, in the order of slots 101 to 103 and

@@ -4,13 +4,14 @@
 // thread, inflated where a pack says so, and released: a loaded set holds exactly the
 // sizes its targets report, a failed one names a file, and no slot is left behind. The
 // files are host's memory files, so an input touches no disk.
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Scene/Battle/battle_load_task.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr uint32_t kHudTarget = 20, kPicturesTarget = 21;
 constexpr int kFrameLimit = 1000000;
+// How long a frame waits at most for the reader to finish what it was handed.
+constexpr uint32_t kReadWaitMs = 1000;
 constexpr uint8_t kArchive[32] = {'F', 'P', 'A', 'C', 32};
 
 class Harness {
@@ -44,7 +47,7 @@ class Harness {
     pictures_ = Find(paths_[kPicturesTarget]);
     host::fs::SetMemoryFiles(&files_);
     VX_FileRequestQueue::Get()->Create(VX_FileRequestQueue::kRecordCount);
-    controller_.Init(VXWin_CFileReader_Thread::Get(), VX_CFileController::kHandleCount);
+    StartReaderAsBatch();
     tasks_.AddTask(&controller_, VX_CFileController::kPriority);
   }
   ~Harness() { host::fs::SetMemoryFiles(nullptr); }
@@ -78,6 +81,17 @@ class Harness {
   }
 
  private:
+  // The reader and decode threads start as batch threads (they take the scheduling of the
+  // thread that starts them), which never take the core from this one when woken: a frame
+  // hands out all its requests before they read, as it would with a core of their own,
+  // and no input pays a switch of threads for every request.
+  void StartReaderAsBatch() {
+    const sched_param normal{};
+    if (pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal) != 0) abort();
+    controller_.Init(VXWin_CFileReader_Thread::Get(), VX_CFileController::kHandleCount);
+    if (pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal) != 0) abort();
+  }
+
   size_t Find(const std::string& path) const {
     for (size_t i = 0; i < files_.size(); ++i)
       if (files_[i].gamePath == path) return i;
@@ -89,7 +103,8 @@ class Harness {
     for (int frame = 0; !done(); ++frame) {
       if (frame == kFrameLimit) abort();
       tasks_.Run();
-      std::this_thread::yield();
+      // The reader thread reads while this one sleeps, as a frame's wait for vsync would let it.
+      VXWin_CFileReader_Thread::Get()->WaitIdle(kReadWaitMs);
     }
   }
 

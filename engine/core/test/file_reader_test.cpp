@@ -235,6 +235,25 @@ TEST_F(FileReaderTest, AScrambledArchiveIsFinishedOnlyOnceUnscrambled) {
   EXPECT_EQ(plain, archive);
 }
 
+TEST_F(FileReaderTest, WaitIdleReturnsOnceEveryHandedFileIsReadAndDecoded) {
+  EXPECT_EQ(reader_.WaitIdle(0), 1);  // nothing handed over
+  const Bytes archive = kit::WritePac({{"entry", Pattern(999, 3)}});
+  std::vector<Bytes> buffers(8, Bytes(archive.size()));
+  std::vector<uint32_t> indices;
+  for (int i = 0; i < 7; ++i) indices.push_back(Request(buffers[i].data(), Put("w" + std::to_string(i), archive)));
+  decoder_.Stop();
+  indices.push_back(Request(buffers[7].data(), Put("chr/AB_COL.pac", kit::ScramblePac(archive, "ab_col.pac"))));
+  VX_ServeFileRequests(&queue_, &reader_, &busy_, &free_);
+  EXPECT_EQ(reader_.WaitIdle(20), 0);  // the scrambled archive waits for the decode thread
+  decoder_.Start();
+  ASSERT_EQ(reader_.WaitIdle(60000), 1);
+  VX_ServeFileRequests(&queue_, &reader_, &busy_, &free_);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    EXPECT_EQ(VX_FileRequest::IsLoaded(&queue_, indices[i]), 1) << i;
+    EXPECT_EQ(buffers[i], archive) << i;
+  }
+}
+
 TEST(PacDecodeQueue, QueuesOnlyScrambledDataUnderScrambledNames) {
   VX_PacDecodeQueue decoder;
   Bytes archive = kit::WritePac({{"e", Pattern(40)}});

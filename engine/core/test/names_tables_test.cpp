@@ -84,4 +84,28 @@ TEST(PtrTable, FreeToMarkDeletesNewestFirst) {
   EXPECT_EQ(g_deleted, (std::vector<int>{8, 3, 2, 1, 0}));
 }
 
+TEST(PtrTable, CreatedAgainAtItsCapacityDeletesEveryEntryNewestFirstAndFillsFromZero) {
+  g_deleted.clear();
+  VX_PtrTable<Item> table;
+  table.Create(10);
+  ItemFactory f;
+  uint32_t index;
+  for (int i = 0; i < 6; ++i) table.Add(&f, &index);
+  table.SetMark(1);
+  table.FreeToMark(1);
+  EXPECT_EQ(table.Replace(&f, 2), 1);  // entry 2 becomes item 6
+  for (int i = 0; i < 2; ++i) table.Add(&f, &index);
+  g_deleted.clear();
+  table.Create(10);
+  EXPECT_EQ(g_deleted, (std::vector<int>{8, 7, 5, 4, 3, 6, 1, 0}));
+  EXPECT_EQ(table.Count(), 0u);
+  EXPECT_EQ(table.GetMark(1), 0u);
+  for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(table.Get(i), nullptr) << i;
+  EXPECT_EQ(table.Add(&f, &index), 1);
+  EXPECT_EQ(index, 0u);
+  table.Create(10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(table.Add(&f, &index), 1) << i;
+  EXPECT_EQ(table.Add(&f, &index), 0);
+}
+
 }  // namespace
