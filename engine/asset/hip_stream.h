@@ -27,6 +27,31 @@ struct VX_HipOutput {
     if (pixelSize == 4 && srcSize == 1) value &= 0xFF;
     std::memcpy(p, &value, pixelSize);
   }
+  // Writes the value to count pixels along the row from (row, col), as that many Puts
+  // would: pixels past the row's end or the capacity are skipped. One bounds check a run,
+  // not a pixel, where a declared size makes runs long.
+  void PutRun(uint64_t row, uint64_t col, uint64_t count, uint32_t value, uint32_t srcSize) const {
+    if (row >= height || col >= rowLength) return;
+    const uint64_t offset = (row * rowLength + col) * pixelSize;
+    if (offset >= capacity) return;
+    if (count > rowLength - col) count = rowLength - col;
+    if (count > (capacity - offset) / pixelSize) count = (capacity - offset) / pixelSize;
+    if (pixelSize == 4 && srcSize == 1) value &= 0xFF;
+    uint8_t* p = base + offset;
+    switch (pixelSize) {
+      case 1:
+        std::memset(p, int(value & 0xFF), count);
+        break;
+      case 2:
+        for (uint64_t i = 0; i < count; ++i) std::memcpy(p + i * 2, &value, 2);
+        break;
+      case 4:
+        for (uint64_t i = 0; i < count; ++i) std::memcpy(p + i * 4, &value, 4);
+        break;
+      default:
+        for (uint64_t i = 0; i < count; ++i) std::memcpy(p + i * pixelSize, &value, pixelSize);
+    }
+  }
 };
 
 // Calls run(first pixel, count, value) for each scheme-A run (a value of elementSize bytes

@@ -121,8 +121,7 @@ uint32_t VX_CTexture_HIP::Decode(void* dst, uint32_t width, uint32_t height, uin
       s.x = header[10];
       s.y = header[11];
       uint32_t fill = header[12];
-      for (uint32_t r = 0; r < header[5] && r < height; ++r)
-        for (uint32_t c = 0; c < header[4] && c < width; ++c) out.Put(r, c, fill, dstSize);
+      for (uint32_t r = 0; r < header[5] && r < height; ++r) out.PutRun(r, 0, header[4], fill, dstSize);
     }
   }
   VX_ByteView data = PixelData();
@@ -130,10 +129,13 @@ uint32_t VX_CTexture_HIP::Decode(void* dst, uint32_t width, uint32_t height, uin
   if (scheme & kSchemeA) {
     uint64_t lastRow = uint64_t(s.height) + s.y < height ? uint64_t(s.height) + s.y : height;
     VX_ForEachHipRun(data, srcSize, uint64_t(s.width) * s.height, [&](uint64_t first, uint32_t count, uint32_t value) {
-      for (uint64_t p = first; p < first + count; ++p) {
-        uint64_t row = p / s.width + s.y;
+      // The run row by row: the part in each stored row goes as one.
+      for (uint64_t p = first, end = first + count; p < end;) {
+        const uint64_t row = p / s.width + s.y, col = p % s.width;
         if (row >= lastRow) return false;
-        out.Put(row, p % s.width + s.x, value, srcSize);
+        const uint64_t n = end - p < s.width - col ? end - p : s.width - col;
+        out.PutRun(row, col + s.x, n, value, srcSize);
+        p += n;
       }
       return true;
     });

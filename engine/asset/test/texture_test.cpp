@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/asset/hip_stream.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/hip.h"
 
@@ -127,6 +128,27 @@ TEST(HipTexture, RunSchemeEdges) {
   std::vector<uint8_t> far = {7, 1, 10, 11, 12, 13, 14, 15, 16, 17, 7, 0xFF, 2};
   VX_CTexture_HIP td = LoadHip(schemeB(far, 5, 2));
   EXPECT_EQ(Decode<uint8_t>(td, 5, 2), (std::vector<uint8_t>{10, 11, 12, 13, 14, 15, 16, 17, 10, 11}));
+}
+
+TEST(HipOutput, ARunWritesWhatItsPixelsPutOneByOneWould) {
+  struct Case {
+    uint32_t pixelSize, srcSize;
+    uint64_t capacity, row, col, count;
+  };
+  // A 5 x 3 surface: runs inside a row, past its end, past the capacity, outside the surface.
+  const Case cases[] = {
+      {4, 4, 60, 1, 1, 3},  {4, 4, 60, 0, 3, 9},  {4, 1, 60, 2, 0, 5},  {4, 4, 50, 2, 1, 4},
+      {4, 4, 51, 2, 0, 5},  {2, 2, 30, 1, 2, 2},  {2, 2, 23, 2, 0, 5},  {1, 1, 15, 0, 0, 40},
+      {1, 1, 7, 1, 0, 3},   {4, 4, 60, 3, 0, 2},  {4, 4, 60, 0, 5, 1},  {4, 4, 60, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> byPut(64, 0xCD), byRun(64, 0xCD);
+    const VX_HipOutput put{byPut.data(), c.capacity, 5, 3, c.pixelSize};
+    const VX_HipOutput run{byRun.data(), c.capacity, 5, 3, c.pixelSize};
+    for (uint64_t i = 0; i < c.count; ++i) put.Put(c.row, c.col + i, 0x44332211, c.srcSize);
+    run.PutRun(c.row, c.col, c.count, 0x44332211, c.srcSize);
+    EXPECT_EQ(byRun, byPut) << c.pixelSize << " " << c.capacity << " " << c.row << " " << c.col << " " << c.count;
+  }
 }
 
 TEST(HipTexture, BrokenImagesStopAtTheirEnd) {
