@@ -3,8 +3,8 @@
 // and draws 12 frames on the null device, fewer once the objects fill the pool. The first
 // frame runs every entry's opening commands; the later ones the per-frame updates
 // (transforms, animation frames, waits ending, objects released) and the draws, which a
-// longer run only repeats with other counts. All but 64 of the UI pool's records are held
-// out of use, so a pack that fills the pool meets the full pool after 64 objects, not 512.
+// longer run only repeats with other counts. All but 32 of the UI pool's records are held
+// out of use, so a pack that fills the pool meets the full pool after 32 objects, not 512.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +21,7 @@ constexpr uint32_t kFrames = 12;
 // Live objects summed over the frames an input runs: many live objects, fewer frames.
 constexpr uint32_t kObjectFrames = 12 * 48;
 // Pool records left free: a script that fills the pool does so after this many objects.
-constexpr uint32_t kFreeObjects = 64;
+constexpr uint32_t kFreeObjects = 32;
 
 // The pack's images and animations, its script attached and every entry created; the
 // scene layer then runs and draws kFrames frames.
