@@ -32,6 +32,10 @@ class VX_PacArchive;
 // The manager's plain words (its counts, queues, round values and work pools, with their
 // sizes) are in BATTLE_ObjectManagerWords, which a battle snapshot copies whole.
 class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
+  // The first own member fills the words' tail up to the next member's alignment, and the
+  // class ends without padding: no padding can hide a new member from a size check.
+  uint32_t battleNumber_ = 0;
+
  public:
   static constexpr int kPoolSize = 400;
   static constexpr int kSlotCount = kFighterCount + kPoolSize;
@@ -191,8 +195,6 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   // Start of a super flash requested by an active object.
   void StartSuperFlash(OBJ_CBase* object);
   void DrawHoldChargeGauge(int side);
-
-  uint32_t battleNumber_ = 0;
 };
 
 // The hold-charge constants of control style 2: the charge at which the gauge is full,

@@ -38,7 +38,7 @@ void PutObject(Object* to, const void* from) {
 // sprite sets and drawing spline, which a battle keeps (the lists are saved below), the
 // super-flash owner (saved below) and the battle number. A member added to the manager
 // itself changes its size and stops this build.
-constexpr size_t kManagerOwnBytes = 397052;
+constexpr size_t kManagerOwnBytes = 397044;
 static_assert(sizeof(Manager) == sizeof(BATTLE_ObjectManagerWords) + kManagerOwnBytes,
               "BATTLE_CObjectManager has a new member: a simulated word belongs in BATTLE_ObjectManagerWords "
               "(the snapshot copies it whole); anything else the snapshot must save and put back here, and "
