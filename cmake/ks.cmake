@@ -1,5 +1,6 @@
 # Project helpers: every folder is one static library whose sources are the .cpp files
-# beside its CMakeLists; tests sit in the folder's test/ directory, one executable per file.
+# beside its CMakeLists; tests sit in the folder's test/ directory, one test program per
+# folder (two where some of its tests run threads).
 
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
@@ -7,7 +8,7 @@ set(KS_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs in the test s
 # What every test process gets in its environment: headless SDL, and in AddressSanitizer
 # builds the leak suppressions for the graphics driver.
 set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
-if(KS_SANITIZE STREQUAL "address")
+if(KS_SANITIZE MATCHES "address")
   list(APPEND KS_TEST_ENV "LSAN_OPTIONS=suppressions=${KS_ROOT}/tools/lsan.supp")
 endif()
 define_property(GLOBAL PROPERTY KS_THREAD_TESTS BRIEF_DOCS "tests run under ThreadSanitizer" FULL_DOCS "tests run under ThreadSanitizer")
@@ -32,51 +33,76 @@ function(ks_library name)
   set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
 endfunction()
 
-# ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...]): one test executable per
-# test/*_test.cpp, each run in a temporary folder of its own (tools/testing). Tests are
-# labelled unit, or threads for the files named in THREADS, which the test command also
-# builds and runs under ThreadSanitizer; with UNDEFINED the unit tests are labelled
-# unit-ubsan (matched by -L unit and -L ubsan) and also run under UndefinedBehaviorSanitizer.
+# ks_test_program(target LABEL label SOURCES files... [DEPS libs...] [NEEDS targets...]
+# [DEFINITIONS defs...]): one GoogleTest program of many test files, each test discovered
+# and run by ctest on its own (in the program's own temporary folder, tools/testing).
+# NEEDS names programs the tests start, built before them.
+function(ks_test_program target)
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS;NEEDS;DEFINITIONS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${KS_ROOT})
+  target_compile_definitions(${target} PRIVATE ${A_DEFINITIONS} ${KS_TEST_PCH_DEFINITIONS})
+  target_compile_options(${target} PRIVATE ${KS_TEST_PCH_OPTIONS})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest ks_test_main pthread)
+  target_precompile_headers(${target} REUSE_FROM ks_test_pch)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(A_NEEDS)
+    add_dependencies(${target} ${A_NEEDS})
+  endif()
+  # Tests run headless; the environment goes through the executor because test
+  # properties cannot carry a list.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS ${A_LABEL})
+endfunction()
+
+# ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...] [NEEDS targets...]): the
+# folder's test/*_test.cpp as one test program, <lib>_tests, labelled unit; the files
+# named in THREADS form a second, <lib>_thread_tests, labelled threads, which the test
+# command also builds and runs under ThreadSanitizer. With UNDEFINED the unit tests are
+# labelled unit-ubsan (matched by -L unit and -L ubsan) and also run in the sanitizer tree.
+# Shared helpers (test/*_fixture.cpp) are compiled once, into <lib>_test_fixtures.
 function(ks_tests lib)
-  cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS" ${ARGN})
+  cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS;NEEDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_fixture.cpp)
-  # Shared helpers are compiled once, into a library every test program of the folder links.
   set(fixtures "")
   if(helpers)
     set(fixtures ${lib}_test_fixtures)
     add_library(${fixtures} STATIC ${helpers})
     target_include_directories(${fixtures} PUBLIC ${KS_ROOT})
     target_link_libraries(${fixtures} PUBLIC ${lib} ${A_DEPS} GTest::gtest pthread)
+    target_compile_definitions(${fixtures} PRIVATE ${KS_TEST_PCH_DEFINITIONS})
+    target_compile_options(${fixtures} PRIVATE ${KS_TEST_PCH_OPTIONS})
+    target_precompile_headers(${fixtures} REUSE_FROM ks_test_pch)
   endif()
+  set(unit_files "")
+  set(thread_files "")
   foreach(t ${tests})
-    get_filename_component(base ${t} NAME_WE)
-    set(target ${lib}_${base})
-    add_executable(${target} ${t})
-    target_include_directories(${target} PRIVATE ${KS_ROOT})
-    # Test data is found by absolute path: tests run in temporary folders and __FILE__
-    # may be relative (ccache base_dir).
-    target_compile_definitions(${target} PRIVATE KS_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/test")
-    target_link_libraries(${target} PRIVATE ${fixtures} ${lib} ${A_DEPS} GTest::gtest ks_test_main pthread)
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     get_filename_component(tname ${t} NAME)
     if(tname IN_LIST A_THREADS)
-      set_property(GLOBAL APPEND PROPERTY KS_THREAD_TESTS ${target})
-      set(label threads)
+      list(APPEND thread_files ${t})
     else()
-      set(label unit)
-      if(A_UNDEFINED)
-        set_property(GLOBAL APPEND PROPERTY KS_UBSAN_TESTS ${target})
-        set(label unit-ubsan)  # one label: the discovered tests take no label lists
-      endif()
+      list(APPEND unit_files ${t})
     endif()
-    # Tests run headless; the environment goes through the executor because test
-    # properties cannot carry a list.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES LABELS ${label})
   endforeach()
+  # Test data is found by absolute path: tests run in temporary folders and __FILE__
+  # may be relative (ccache base_dir).
+  set(common DEPS ${fixtures} ${lib} ${A_DEPS} NEEDS ${A_NEEDS}
+      DEFINITIONS KS_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/test")
+  if(unit_files)
+    set(label unit)
+    if(A_UNDEFINED)
+      set_property(GLOBAL APPEND PROPERTY KS_UBSAN_TESTS ${lib}_tests)
+      set(label unit-ubsan)  # one label: the discovered tests take no label lists
+    endif()
+    ks_test_program(${lib}_tests LABEL ${label} SOURCES ${unit_files} ${common})
+  endif()
+  if(thread_files)
+    set_property(GLOBAL APPEND PROPERTY KS_THREAD_TESTS ${lib}_thread_tests)
+    ks_test_program(${lib}_thread_tests LABEL threads SOURCES ${thread_files} ${common})
+  endif()
 endfunction()
 
 # ks_fuzzers(lib [DEPS libs...]): one libFuzzer target per fuzz/*_fuzz.cpp, built only

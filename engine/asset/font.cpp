@@ -1,5 +1,7 @@
 #include "engine/asset/font.h"
 
+#include <algorithm>
+
 uint32_t VX_TextUnit(const void* text, uint32_t flags, uint32_t index) {
   if (flags & kTextWide) return static_cast<const uint16_t*>(text)[index];
   return static_cast<const uint8_t*>(text)[index];
@@ -21,7 +23,8 @@ uint32_t VX_LineBreakUnits(const void* text, uint32_t flags, int backslashIn8Bit
 
 uint32_t VX_CFontBase::Walk(const void* text, int32_t* width, int32_t* height, int32_t spacing, int32_t lineExtra,
                             uint32_t flags, int withSubFonts, uint32_t subFont, uint32_t* count) const {
-  int32_t line = 0, widest = 0, lines = 1;
+  // A font's metrics are outside data: sums run in 64 bits and the answers saturate.
+  int64_t line = 0, widest = 0, lines = 1;
   uint32_t glyphs = 0, ofSubFont = 0;
   const void* p = text;
   VX_GlyphInfo g;
@@ -35,13 +38,14 @@ uint32_t VX_CFontBase::Walk(const void* text, int32_t* width, int32_t* height, i
       ++lines;
       continue;
     }
-    line += (flags & kTextFixedPitch) ? g.advance + spacing : g.bearing + g.width + spacing;
+    line += (flags & kTextFixedPitch) ? int64_t(g.advance) + spacing : int64_t(g.bearing) + g.width + spacing;
     ++glyphs;
     if (g.subFont == subFont) ++ofSubFont;
   }
   if (line > widest) widest = line;
-  if (width) *width = widest;
-  if (height) *height = LineHeight(lineExtra) * lines;
+  auto saturate = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  if (width) *width = saturate(widest);
+  if (height) *height = saturate(int64_t(LineHeight(lineExtra)) * lines);
   if (count) *count = ofSubFont;
   return glyphs;
 }

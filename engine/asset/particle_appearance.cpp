@@ -4,6 +4,7 @@
 
 #include "engine/asset/particle.h"
 #include "engine/asset/particle_random.h"
+#include "engine/core/det_math.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ int VX_CParticleEdit::PrepareDraw(const VX_ParticleContext& c) {
     float b = static_cast<float>(Channel(anime.colourPair[1], shift) * Channel(tintB, shift)) / 255.0f;
     float value = a * (1 - f) + b * f;
     if (shift == 24) value *= c.alpha;
-    int32_t v = static_cast<int32_t>(value);
+    int32_t v = VX_FloatToInt(value);
     colour |= static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v) << shift;
   }
   draw.colour = colour;

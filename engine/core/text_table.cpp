@@ -31,6 +31,8 @@ bool VX_CText_ATF::Validate() const {
   VX_ByteView view(buffer_, size_);
   if (!view.Has(entries_, uint64_t(count_) * kEntrySize)) return false;
   if (labels_ > size_ || texts_ > size_) return false;
+  // Texts are handed out as UTF-16 pointers, which must be aligned.
+  if ((reinterpret_cast<uintptr_t>(buffer_) + texts_) % alignof(char16_t) != 0) return false;
   for (uint32_t i = 0; i < count_; ++i) {
     for (uint32_t word = 0; word < 2; ++word) {
       uint32_t recordIndex = view.U32(entries_ + i * kEntrySize + word * 4);

@@ -35,6 +35,7 @@ TEST(TextTableAtf, RefusesBadTables) {
       {"short header", kit::Bytes(good.begin(), good.begin() + 40)},
       {"truncated pools", kit::Bytes(good.begin(), good.end() - 4)},
       {"entry count beyond the file", [&] { auto b = good; b[20] = 0xFF; b[21] = 0xFF; return b; }()},
+      {"text pool at an odd offset", [&] { auto b = good; b[64] -= 1; return b; }()},
   };
   for (const Case& c : cases) {
     VX_CText_ATF table;

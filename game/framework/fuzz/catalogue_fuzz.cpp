@@ -7,8 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GAME_CGameEnv* env = GAME_GetGameEnv();
   env->ParseCatalogueText(data, size);
   const GAME_CSystemSettings* current = GAME_GetCurrentSystemSettings();
-  volatile int sink = GAME_CGameEnv::GetMaxCharacter(current);
-  for (int f = -1; f <= 19; ++f) sink = sink + GAME_CGameEnv::GetPersonalSENum(current, f) +
-                                        GAME_CGameEnv::GetSpecialVoiceNum(current, f, f);
+  // Wrapping sums: the table's numbers are the input's.
+  volatile uint32_t sink = static_cast<uint32_t>(GAME_CGameEnv::GetMaxCharacter(current));
+  for (int f = -1; f <= 19; ++f)
+    sink = sink + static_cast<uint32_t>(GAME_CGameEnv::GetPersonalSENum(current, f)) +
+           static_cast<uint32_t>(GAME_CGameEnv::GetSpecialVoiceNum(current, f, f));
   return 0;
 }

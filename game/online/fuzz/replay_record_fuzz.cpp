@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     replay->AdvanceFrame();
     sum += rig.keys[0].Newest()->mask + rig.keys[1].Newest()->mask + replay->GetRoundResult(round);
   }
-  volatile uint32_t sink = sum + static_cast<uint32_t>(replay->GetRoundsToWin() + replay->GetRoundTime());
+  volatile uint32_t sink =
+      sum + static_cast<uint32_t>(replay->GetRoundsToWin()) + static_cast<uint32_t>(replay->GetRoundTime());
   (void)sink;
   return 0;
 }
