@@ -42,7 +42,7 @@ function(ks_test_program target)
   add_executable(${target} ${A_SOURCES})
   target_include_directories(${target} PRIVATE ${KS_ROOT})
   target_compile_definitions(${target} PRIVATE ${A_DEFINITIONS} ${KS_TEST_PCH_DEFINITIONS})
-  target_compile_options(${target} PRIVATE ${KS_TEST_PCH_OPTIONS} ${KS_TEST_FILE_OPTIONS})
+  target_compile_options(${target} PRIVATE ${KS_TEST_FILE_OPTIONS})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest ks_test_main pthread)
   target_precompile_headers(${target} REUSE_FROM ks_test_pch)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -62,7 +62,8 @@ endfunction()
 # named in THREADS form a second, <lib>_thread_tests, labelled threads, which the test
 # command also builds and runs under ThreadSanitizer. With UNDEFINED the unit tests are
 # labelled unit-ubsan (matched by -L unit and -L ubsan) and also run in the sanitizer tree.
-# Shared helpers (test/*_fixture.cpp) are compiled once, into <lib>_test_fixtures.
+# Shared helpers (test/*_fixture.cpp) are compiled once, into <lib>_test_fixtures, with the
+# build's optimisation: they run the work the tests check.
 function(ks_tests lib)
   cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS;NEEDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_test.cpp)
@@ -73,9 +74,6 @@ function(ks_tests lib)
     add_library(${fixtures} STATIC ${helpers})
     target_include_directories(${fixtures} PUBLIC ${KS_ROOT})
     target_link_libraries(${fixtures} PUBLIC ${lib} ${A_DEPS} GTest::gtest pthread)
-    target_compile_definitions(${fixtures} PRIVATE ${KS_TEST_PCH_DEFINITIONS})
-    target_compile_options(${fixtures} PRIVATE ${KS_TEST_PCH_OPTIONS})
-    target_precompile_headers(${fixtures} REUSE_FROM ks_test_pch)
   endif()
   set(unit_files "")
   set(thread_files "")
