@@ -5,6 +5,7 @@
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
 #include "engine/asset/camera.h"
+#include "engine/asset/particle_system.h"
 #include "engine/core/det_math.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
@@ -95,6 +96,9 @@ void BG_CGate_1::StartSmoke() {
     p.layerFront = 29;
     p.startDelay = s.offset;
     p.position = {s.x, s.y, -1.0f};
+    // A start that finds no effect of the name returns no id: the slot must then name no
+    // group, or the round start's kills and the per-frame steps reach another owner's.
+    smokeIds[smokeCount] = VX_ParticleSystem::kInvalidId;
     p.idOut = &smokeIds[smokeCount];
     BG_GetEffects()->PlayParticleScaled(&p, s.name);
     ++smokeCount;

@@ -31,12 +31,14 @@ int RecordingEffects::PlayParticleByIndex(uint32_t index, int32_t x, int32_t y, 
   return 0;
 }
 
+// As the engine: a name that is not loaded starts nothing and returns no group id.
 int RecordingEffects::PlayParticleScaled(ParticleParam* block, const char* name) {
-  if (block->idOut) *block->idOut = nextGroupId++;
+  const bool loaded = GetParticleIndex(name) != 0xFFFFFFFF;
+  if (loaded && block->idOut) *block->idOut = nextGroupId++;
   PlayedParticle p{"scaled", name, int32_t(block->position.x), int32_t(block->position.y), int32_t(block->position.z), 0};
   p.block = *block;
   particles.push_back(p);
-  return 1;
+  return loaded ? 1 : 0;
 }
 
 int RecordingEffects::StartParticleGroup(ParticleParam* block) {

@@ -448,6 +448,7 @@ TEST_F(LensFlare, MonolithRowsAndTheFlareWithoutItsPack) {
 }
 
 TEST_F(StageUpdate, TheGateSmokeRestartsEachRoundAndHoldsStillWhileTheWorldStops) {
+  for (const char* smoke : {"efbg_gatesmoke00", "efbg_gatesmoke01", "efbg_gatesmoke02"}) effects.templates.push_back(smoke);
   auto* gate = static_cast<BG_CGate_1*>(LoadStage(11));
   std::vector<std::string> started;
   for (const PlayedParticle& p : effects.particles) started.push_back(p.name + "@" + std::to_string(p.block.startDelay));
@@ -485,6 +486,24 @@ TEST_F(StageUpdate, TheGateSmokeRestartsEachRoundAndHoldsStillWhileTheWorldStops
   EXPECT_EQ(effects.particles[7].name, "efbg_gatesmoke01");
   EXPECT_EQ(gate->smokeCount, 7u);
   EXPECT_NE(gate->smokeIds[0], firstIds[0]);
+}
+
+// A smoke whose effect is not loaded has no group: the gate must not step or kill the
+// group that the engine's first id (0) names, which belongs to some other owner.
+TEST_F(StageUpdate, GateSmokeThatDidNotStartNamesNoGroup) {
+  auto* gate = static_cast<BG_CGate_1*>(LoadStage(11));
+  ASSERT_EQ(gate->smokeCount, 7u);
+  effects.Clear();
+  gate->UpdateIfActive();
+  gate->CallRoundStartHook();
+  gate->UpdateIfActive();
+  uint32_t touched = 0;
+  for (const PlayedParticle& p : effects.particles) {
+    if (p.how != "step" && p.how != "kill") continue;
+    ++touched;
+    EXPECT_EQ(p.id, 0xFFFFFFFFu) << p.how;
+  }
+  EXPECT_EQ(touched, 21u);
 }
 
 }  // namespace
