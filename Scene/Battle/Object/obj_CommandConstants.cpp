@@ -2,6 +2,7 @@
 // sets the movement and rule constants of its owner fighter, so an effect object running
 // one changes its fighter's. On an object without an owner fighter they do nothing.
 #include "Scene/Battle/Object/obj_CommandMath.h"
+#include "engine/core/det_math.h"
 #include "game/framework/game_work.h"
 #include "game/modes/abyss_mode.h"
 
@@ -24,8 +25,8 @@ int32_t AbyssWalkSpeed(const OBJ_CBase* o, int32_t speed) {
     const float factor = item60 ? 70.0f : item59 ? 80.0f : 90.0f;
     scale = factor * scale / 100.0f;
   }
-  if (scale > 1.0f) return Truncate(float(speed) * scale * 1.5f);
-  if (scale < 1.0f) return Truncate(float(speed) * scale);
+  if (scale > 1.0f) return VX_FloatToInt(float(speed) * scale * 1.5f);
+  if (scale < 1.0f) return VX_FloatToInt(float(speed) * scale);
   return speed;
 }
 

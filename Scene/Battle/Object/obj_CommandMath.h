@@ -22,10 +22,6 @@ inline int32_t Add(int32_t a, uint32_t b) { return Wrap(int64_t(a) + Signed(b));
 // Sets the bit when on is non-zero, clears it otherwise.
 inline void Switch(uint32_t& word, uint32_t bit, uint32_t on) { word = on ? word | bit : word & ~bit; }
 
-// A floating-point product truncated toward zero, held inside the int32 range.
-inline int32_t Truncate(double v) {
-  return v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(v);
-}
 // One number of the battle generator.
 uint32_t DrawBattle();
 // A number in [a, b] (swapped when a > b) from one draw; the span is formed in 64 bits.

@@ -7,6 +7,7 @@
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/angle.h"
+#include "engine/core/det_math.h"
 #include "game/framework/game_work.h"
 #include "game/modes/abyss_mode.h"
 
@@ -27,7 +28,7 @@ int32_t AbyssDashVelocity(const OBJ_CBase* o, int32_t vx) {
   if (!dash) return vx;
   const AbyssState* abyss = GetAbyssState();
   const int32_t level = abyss->GetStatLevel(o->player, 3);
-  if (level != 0) vx = Truncate(float(vx) * (float(level) / 200.0f + 1.0f));
+  if (level != 0) vx = VX_FloatToInt(float(vx) * (float(level) / 200.0f + 1.0f));
   const int side = AbyssState::IsPlayerSide(o->player);
   if (abyss->IsItemActive(side, 60, 1))
     vx = Percent(vx, 70);

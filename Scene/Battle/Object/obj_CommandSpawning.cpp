@@ -163,10 +163,10 @@ void OBJ_CBase::Command4017(uint32_t a, uint32_t b) {
   const float w = VX_Random::NextFloat(kBattleGenerator);
   const float phi = 2.0f * kPi * w;
   const float speed = float(s);
-  const float spread = VX_DetSin(2.0f * theta) * speed;
-  velocityX = Truncate(double(float(velocityX) + VX_DetCos(phi) * spread));
-  velocityY = Truncate(double(float(velocityY) + VX_DetSin(phi) * spread));
-  velocityZ = Truncate(double(float(velocityZ) + VX_DetCos(2.0f * theta) * speed));
+  // Each product left to right, as the rule reads: single precision is not associative.
+  velocityX = VX_FloatToInt(float(velocityX) + VX_DetCos(phi) * VX_DetSin(2.0f * theta) * speed);
+  velocityY = VX_FloatToInt(float(velocityY) + VX_DetSin(phi) * VX_DetSin(2.0f * theta) * speed);
+  velocityZ = VX_FloatToInt(float(velocityZ) + VX_DetCos(2.0f * theta) * speed);
 }
 
 void OBJ_CBase::Command4018(uint32_t, VX_String32 name, uint32_t point, uint32_t scaleA, uint32_t scaleB) {

@@ -13,6 +13,7 @@
 #include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_cpu_level.h"
+#include "engine/core/det_math.h"
 #include "game/framework/game_work.h"
 #include "game/modes/story_mode_info.h"
 
@@ -170,7 +171,7 @@ void StepSwitch(OBJ_CBase& puppet, const OBJ_CCharBase& f) {
     held = Input(puppet, f, f.inputSide, kInputSwitch);
   if (puppet.IsCPU()) {
     const float ratio = GetCPULevelRatio(puppet.player);
-    const int32_t period = Truncate(static_cast<double>((1.0f - ratio) * 700.0f + 120.0f));
+    const int32_t period = VX_FloatToInt(static_cast<double>((1.0f - ratio) * 700.0f + 120.0f));
     held = static_cast<int32_t>(Phase(puppet) % static_cast<uint32_t>(period)) < period / 2;
   }
   const int32_t previous = PrivateValue(puppet, kSwitchHeld);

@@ -10,6 +10,7 @@
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
+#include "engine/core/det_math.h"
 #include "engine/core/handle_pool.h"
 #include "engine/core/random.h"
 
@@ -154,6 +155,32 @@ TEST_F(SpawnCommandsTest, TheRandomLaunchHasTheDrawnSpeedAndEqualBoundsUseThatBo
     EXPECT_GE(length, c.low - 2.0) << c.a;  // each component truncated
     EXPECT_LE(length, c.high + 1.0) << c.a;
   }
+}
+
+// The launch written out as the command's rule reads: s from one draw, u and w from two
+// real draws, each component cos(phi) x sin(2 theta) x s (multiplied left to right) added to
+// the velocity in single precision and the sum truncated.
+TEST_F(SpawnCommandsTest, TheRandomLaunchMultipliesItsFactorsInTheRulesOrder) {
+  int mismatches = 0;
+  for (int run = 0; run < 400; ++run) {
+    const int32_t a = 1000 + 37 * run, b = 250000 + 91 * run;
+    const int32_t vx = 1000 * run - 7, vy = 3 - 500 * run, vz = 11 * run;
+    VX_MTRandom probe = VX_Random::GetTable()[1];
+    const float s = float(int64_t(probe.Next31()) % (b - a) + a);
+    const float u = static_cast<float>(probe.NextReal());
+    const float w = static_cast<float>(probe.NextReal());
+    const float theta = VX_DetAcos(std::sqrt(1.0f - u));
+    const float phi = 2.0f * 3.14159265f * w;
+    e->velocityX = vx;
+    e->velocityY = vy;
+    e->velocityZ = vz;
+    Run(e, 4017, {W(b), W(a)});
+    const bool same = e->velocityX == VX_FloatToInt(float(vx) + VX_DetCos(phi) * VX_DetSin(2.0f * theta) * s) &&
+                      e->velocityY == VX_FloatToInt(float(vy) + VX_DetSin(phi) * VX_DetSin(2.0f * theta) * s) &&
+                      e->velocityZ == VX_FloatToInt(float(vz) + VX_DetCos(2.0f * theta) * s);
+    if (!same) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(SpawnCommandsTest, TheBlockCommandsFillTheParameterBlock) {
