@@ -414,6 +414,41 @@ TEST_F(AutoActionTest, ComputerBarrierChanceVanishesWithAGaugeOf500) {
   }
 }
 
+// The computer's barrier chance grows by the expected guard damage over its health: the
+// attack's damage times its chip-rate word / 100, the word reading 0 when unset for attack
+// kinds below 2 and 5 from kind 2 on. With rate 0 and step 1000 the chance is exactly
+// damage x rate / 100 x 1000 / health; the barrier is the third draw of the frame (after
+// the guard and the instant guard).
+TEST_F(AutoActionTest, ComputerBarrierChanceWeighsTheExpectedGuardDamage) {
+  Cpu(f);
+  f->cpuParams.cpuGuardRate = 1000;
+  f->cpuParams.cpuBarrierRate = 0;
+  f->cpuParams.cpuBarrierStep = 1000;
+  f->cancelFlags = 0x10000;
+  f->health = 1000;
+  g->posX = 50000;  // within 200,000
+  Threaten();
+  g->attackData.words[AttackData::kDamage] = 1000;
+  const struct {
+    int32_t kind, chipRate;  // chip rate 0x7fffffff: unset
+    uint32_t chance;
+  } cases[] = {{0, AttackData::kUnset, 0}, {1, AttackData::kUnset, 0}, {2, AttackData::kUnset, 50}, {0, 20, 200}};
+  for (const auto& c : cases) {
+    g->attackData.words[AttackData::kKind] = c.kind;
+    g->attackData.words[14] = c.chipRate;
+    int barriers = 0, expected = 0;
+    for (int i = 0; i < 300; ++i) {
+      f->barrierGauge = 10000;
+      f->gaugeWork = 0;
+      expected += PeekDraw(2) % 1000 < c.chance;
+      f->CheckGuard();
+      barriers += (f->stateFlags & 0x200000) != 0;
+    }
+    EXPECT_EQ(barriers, expected) << c.kind << " " << c.chipRate;
+    EXPECT_EQ(barriers > 0, c.chance > 0) << c.kind << " " << c.chipRate;
+  }
+}
+
 TEST_F(AutoActionTest, HeldBarrierCostsNothingDuringTheOpponentsFreeze) {
   f->inputTable[0][kGuard] = f->inputTable[0][kGuardDir] = f->inputTable[0][1] = f->inputTable[0][10] = 1;
   f->cancelFlags = 0x10000;
