@@ -379,6 +379,32 @@ TEST_F(AutoActionTest, GuardDecisionForEachKindOfSide) {
   EXPECT_EQ(g->stateFlags & 0x800000, 0x800000u);
 }
 
+// The training dummy barrier-guards by itself with its guard setting 2 or 3 while it has
+// barrier gauge: the easy barrier of the frame, and a guard that its barrier-only posture
+// does not take away. The dummy mode plays no part in it.
+TEST_F(AutoActionTest, TheDummysEasyBarrierFollowsItsGuardSettingAndGauge) {
+  GAME_GetGameWork().GameMode = kModeTraining;  // side 1 is the dummy
+  Setting("TRI_Guard", 1);                      // the dummy guards every frame
+  GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  const struct {
+    int32_t guardSetting, dummyMode, gauge;
+    bool easy;
+  } cases[] = {{2, 0, 5000, true}, {3, 0, 5000, true}, {2, 0, 0, false}, {1, 0, 5000, false},
+               {0, 2, 5000, false}, {0, 3, 5000, false}};
+  for (const auto& c : cases) {
+    training->dummyGuard[1] = c.guardSetting;
+    training->dummyMode = c.dummyMode;
+    g->barrierGauge = c.gauge;
+    g->cancelFlags = 0x10000;
+    g->charStateFlags = 0x800000;  // guarding needs the barrier
+    g->CheckGuard();
+    const std::string what = std::to_string(c.guardSetting) + " " + std::to_string(c.dummyMode) + " " +
+                             std::to_string(c.gauge);
+    EXPECT_EQ(g->autoBarrier, c.easy ? 1u : 0u) << what;
+    EXPECT_EQ((g->typeFlags & 0x800000) != 0, c.easy) << what;
+  }
+}
+
 TEST_F(AutoActionTest, InstantGuardTimerStartsOnAFreshHoldOnly) {
   f->framesSinceGuard = 50;
   f->inputTable[0][kGuard] = 1;

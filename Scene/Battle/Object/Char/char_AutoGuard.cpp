@@ -94,7 +94,7 @@ int32_t OBJ_CCharBase::CheckGuard() {
   stateFlags &= ~kStateGuardBits;
   const bool prevHold = (statusFlags & kStatusGuardHeld) != 0;
   const bool wasBarrier = gaugeWork != 0;
-  autoBarrier = IsEasyBarrier() && barrierGauge > 0 ? 1 : 0;
+  autoBarrier = IsAutoBarrierSide() && barrierGauge > 0 ? 1 : 0;
   const GuardThreats t = ScanThreats(this);
 
   // Who decides.
@@ -166,7 +166,7 @@ int32_t OBJ_CCharBase::CheckGuard() {
     if (Draw1000() < c && t.nearest < kBarrierReach) barrier = true;
     if (wasBarrier && Draw1000() < kKeepBarrierChance) barrier = true;
   }
-  if ((charStateFlags & kPostureBarrierOnly) && !barrier && !(!IsHumanControlStyle2() && IsEasyBarrier())) guard = false;
+  if ((charStateFlags & kPostureBarrierOnly) && !barrier && !(!IsHumanControlStyle2() && IsAutoBarrierSide())) guard = false;
 
   // The guard bits of the frame.
   if (!(burstFlags & kBurstActive) && guard) {
