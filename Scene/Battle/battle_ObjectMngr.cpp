@@ -5,7 +5,6 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -313,8 +312,8 @@ uint8_t* TakeRecord(uint8_t (&inUse)[N], uint8_t (&records)[N][Bytes]) {
   for (int i = 0; i < N; ++i) {
     if (inUse[i]) continue;
     inUse[i] = 1;
-    // A fresh owner never sees the previous owner's words.
-    std::memset(records[i], 0, Bytes);
+    // Taken as the last owner left it: only the battle start and the round reset clear
+    // records, and each routine resets the words it needs on its own start event.
     return records[i];
   }
   return nullptr;

@@ -92,8 +92,8 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   void ReleaseAll();
   // Appends a field unless 100 are there (then 0); answers 1.
   uint32_t AddForceField(float x, float y, float z, float radius, float centreForce, float edgeForce, uint32_t unused);
-  // The lowest free work record of the pool, zeroed and marked in use, or null when all
-  // are taken; ReturnWork gives one back.
+  // The lowest free work record of the pool, marked in use with the words its last owner
+  // left, or null when all are taken; ReturnExtraWork and ReturnLargeExtraWork give it back.
   uint8_t* TakeExtraWork();
   uint8_t* TakeLargeExtraWork();
   void ReturnExtraWork(const uint8_t* record);

@@ -88,13 +88,6 @@ bool OBJ_CBase::IsHumanControlStyle2() const {
   return !o->IsCPU() && GAME_GetGameWork().PlayerRecord[o->player & 1].ControlStyle == 2;
 }
 
-bool OBJ_CBase::IsEasyBarrier() const {
-  if (IsHumanControlStyle2()) return true;
-  const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
-  const int32_t mode = training->GetDummyMode();
-  return training->IsDummySide(player) && (mode == 2 || mode == 3);
-}
-
 int32_t OBJ_CBase::GetPlayerTeam() const { return GAME_GetGameWork().IsSideActive(player); }
 
 bool OBJ_CBase::IsStorySideFlagSet() const {

@@ -172,6 +172,8 @@ class OBJ_CBase {
   int32_t ClassifyHit(OBJ_CBase* defender, uint32_t secondaryContact, uint32_t* outFlags, int32_t* outValue);
   // 1 when the defender's point lets the attacker's attack through.
   static uint32_t IsPointBypassed(const OBJ_CBase* defender, const OBJ_CBase* attacker);
+  // The easy barrier: a human with the simplified control style, or the training dummy
+  // with guard setting 2 or 3 while its owner has barrier gauge.
   bool IsAutoBarrierSide() const;
   // On the attacker: one contact with the defender, classified and applied; answers 0.
   int ProcessHit(OBJ_CBase* defender, uint32_t secondaryContact);
@@ -278,9 +280,6 @@ class OBJ_CBase {
   bool IsHealthDepleted() const { return GetHealthRatio() < 1; }
   bool IsCPU() const;
   bool IsHumanControlStyle2() const;
-  // The easy barrier: a human with the simplified control style, or the training dummy
-  // in dummy modes 2 and 3.
-  bool IsEasyBarrier() const;
   int32_t GetPlayerTeam() const;
   bool IsStorySideFlagSet() const;
   GAME_CPlayerRecord* GetPlayerInfo() const;

@@ -379,6 +379,32 @@ TEST_F(AutoActionTest, GuardDecisionForEachKindOfSide) {
   EXPECT_EQ(g->stateFlags & 0x800000, 0x800000u);
 }
 
+// The training dummy barrier-guards by itself with its guard setting 2 or 3 while it has
+// barrier gauge: the easy barrier of the frame, and a guard that its barrier-only posture
+// does not take away. The dummy mode plays no part in it.
+TEST_F(AutoActionTest, TheDummysEasyBarrierFollowsItsGuardSettingAndGauge) {
+  GAME_GetGameWork().GameMode = kModeTraining;  // side 1 is the dummy
+  Setting("TRI_Guard", 1);                      // the dummy guards every frame
+  GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  const struct {
+    int32_t guardSetting, dummyMode, gauge;
+    bool easy;
+  } cases[] = {{2, 0, 5000, true}, {3, 0, 5000, true}, {2, 0, 0, false}, {1, 0, 5000, false},
+               {0, 2, 5000, false}, {0, 3, 5000, false}};
+  for (const auto& c : cases) {
+    training->dummyGuard[1] = c.guardSetting;
+    training->dummyMode = c.dummyMode;
+    g->barrierGauge = c.gauge;
+    g->cancelFlags = 0x10000;
+    g->charStateFlags = 0x800000;  // guarding needs the barrier
+    g->CheckGuard();
+    const std::string what = std::to_string(c.guardSetting) + " " + std::to_string(c.dummyMode) + " " +
+                             std::to_string(c.gauge);
+    EXPECT_EQ(g->autoBarrier, c.easy ? 1u : 0u) << what;
+    EXPECT_EQ((g->typeFlags & 0x800000) != 0, c.easy) << what;
+  }
+}
+
 TEST_F(AutoActionTest, InstantGuardTimerStartsOnAFreshHoldOnly) {
   f->framesSinceGuard = 50;
   f->inputTable[0][kGuard] = 1;
@@ -411,6 +437,41 @@ TEST_F(AutoActionTest, ComputerBarrierChanceVanishesWithAGaugeOf500) {
       barriers += (f->stateFlags & 0x200000) != 0;
     }
     EXPECT_EQ(barriers > 0, c.barrier) << c.gauge;
+  }
+}
+
+// The computer's barrier chance grows by the expected guard damage over its health: the
+// attack's damage times its chip-rate word / 100, the word reading 0 when unset for attack
+// kinds below 2 and 5 from kind 2 on. With rate 0 and step 1000 the chance is exactly
+// damage x rate / 100 x 1000 / health; the barrier is the third draw of the frame (after
+// the guard and the instant guard).
+TEST_F(AutoActionTest, ComputerBarrierChanceWeighsTheExpectedGuardDamage) {
+  Cpu(f);
+  f->cpuParams.cpuGuardRate = 1000;
+  f->cpuParams.cpuBarrierRate = 0;
+  f->cpuParams.cpuBarrierStep = 1000;
+  f->cancelFlags = 0x10000;
+  f->health = 1000;
+  g->posX = 50000;  // within 200,000
+  Threaten();
+  g->attackData.words[AttackData::kDamage] = 1000;
+  const struct {
+    int32_t kind, chipRate;  // chip rate 0x7fffffff: unset
+    uint32_t chance;
+  } cases[] = {{0, AttackData::kUnset, 0}, {1, AttackData::kUnset, 0}, {2, AttackData::kUnset, 50}, {0, 20, 200}};
+  for (const auto& c : cases) {
+    g->attackData.words[AttackData::kKind] = c.kind;
+    g->attackData.words[14] = c.chipRate;
+    int barriers = 0, expected = 0;
+    for (int i = 0; i < 300; ++i) {
+      f->barrierGauge = 10000;
+      f->gaugeWork = 0;
+      expected += PeekDraw(2) % 1000 < c.chance;
+      f->CheckGuard();
+      barriers += (f->stateFlags & 0x200000) != 0;
+    }
+    EXPECT_EQ(barriers, expected) << c.kind << " " << c.chipRate;
+    EXPECT_EQ(barriers > 0, c.chance > 0) << c.kind << " " << c.chipRate;
   }
 }
 

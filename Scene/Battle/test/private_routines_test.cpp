@@ -148,7 +148,7 @@ TEST_F(PrivateRoutineTest, ObjectsOfTheKdFighterNeverRunTheirInterrupt) {
   }
 }
 
-TEST_F(PrivateRoutineTest, RecordsAreTheLowestFreeZeroedWhenTakenKeptByTheObjectAndReturnedAtFinalize) {
+TEST_F(PrivateRoutineTest, RecordsAreTheLowestFreeKeptByTheObjectAndReturnedAtFinalizeWithTheirWords) {
   OBJ_CBase* a = Spawn(nullptr, 0);
   OBJ_CBase* b = Spawn(nullptr, 0);
   ASSERT_EQ(a->GetExtraWork(), manager->extraWorkPool[0]);
@@ -167,12 +167,41 @@ TEST_F(PrivateRoutineTest, RecordsAreTheLowestFreeZeroedWhenTakenKeptByTheObject
   EXPECT_EQ(manager->extraWorkInUse[1], 1);
   EXPECT_EQ(manager->largeExtraWorkInUse[0], 0);
 
-  // The next object takes the freed records, without the last owner's words.
+  // The next object takes the freed records as the last owner left them: nothing but the
+  // battle start and the round reset clears a record.
   OBJ_CBase* c = Spawn(nullptr, 0);
   ASSERT_EQ(c->GetExtraWork(), manager->extraWorkPool[0]);
   ASSERT_EQ(c->GetLargeExtraWork(), manager->largeExtraWorkPool[0]);
-  for (int i = 0; i < 512; ++i) ASSERT_EQ(c->extraWork[i], 0) << i;
-  for (int i = 0; i < 2048; ++i) ASSERT_EQ(c->largeExtraWork[i], 0) << i;
+  for (int i = 0; i < 512; ++i) ASSERT_EQ(c->extraWork[i], 0x5A) << i;
+  for (int i = 0; i < 2048; ++i) ASSERT_EQ(c->largeExtraWork[i], 0x5A) << i;
+}
+
+// A "DrainLine" head that drew a ribbon and was finalized hands its record on: the next
+// head finds the old ring (head 0, tail 6: two frames of three points) until its own
+// action begin empties it, and the points stay in the record behind the emptied ring.
+TEST_F(PrivateRoutineTest, ARecordTakenAgainHoldsTheLastRibbonUntilTheActionBegin) {
+  OBJ_CBase* first = Trail("DrainLine");
+  first->RaiseEvent(0);
+  first->posX = 10000;
+  first->RaiseEvent(3);
+  first->posX = 40000;
+  first->RaiseEvent(3);
+  uint8_t* record = first->extraWork;
+  ASSERT_NE(record, nullptr);
+  const float lastX = F32(record, 2 + 3 * 5);
+  EXPECT_FLOAT_EQ(lastX, 40.0f);
+  first->Finalize();
+
+  OBJ_CBase* next = Trail("DrainLine");
+  next->RaiseEvent(30);  // a draw before its begin takes the record and shows the old ribbon
+  ASSERT_EQ(next->extraWork, record);
+  EXPECT_EQ(U32(record, 0), 0u);
+  EXPECT_EQ(U32(record, 1), 6u);
+  ASSERT_EQ(Strips().size(), 1u);
+  EXPECT_EQ(Strips()[0].head.pointCount, 6u);
+  next->RaiseEvent(0);
+  EXPECT_EQ(Count(next, 42), 0);
+  EXPECT_FLOAT_EQ(F32(record, 2 + 3 * 5), lastX);
 }
 
 TEST_F(PrivateRoutineTest, AFullPoolAnswersNullAndTheRoutineSkipsTheEvent) {

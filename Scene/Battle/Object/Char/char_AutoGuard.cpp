@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/random.h"
@@ -34,7 +35,7 @@ constexpr int32_t kBarrierRegenDelay = 240;
 constexpr int32_t kAbyssFreeBarrier = 19;
 constexpr int32_t kKeepBarrierChance = 990;
 constexpr int kEffectEndEvent = 31;
-constexpr int kDamageWord = 14;  // percent of the level damage the guard takes
+constexpr int kChipRateWord = 14;  // percent of the damage the guard takes
 
 int32_t Draw1000() { return static_cast<int32_t>(VX_Random::Next(kGenerator) % 1000); }
 
@@ -44,6 +45,13 @@ struct GuardThreats {
   int32_t nearest = kNoThreatDistance;
   int64_t averageDamage = 0;
 };
+
+// The chip rate of an attack record: unset reads 0 for attack kinds below 2, else 5.
+int64_t ChipRate(const AttackData& a) {
+  const int32_t rate = a.words[kChipRateWord];
+  if (rate != AttackData::kUnset) return rate;
+  return a.words[AttackData::kKind] < 2 ? 0 : 5;
+}
 
 // Low: must be guarded crouching; overhead: must be guarded standing.
 bool IsLowAttack(const AttackData& a) { return a.LowHeight() >= 1 && a.HighHeight() <= 0; }
@@ -62,7 +70,7 @@ GuardThreats ScanThreats(OBJ_CCharBase* self) {
     t.threat = true;
     const int64_t d = std::abs(int64_t(o->GetWorldPosX()) - x);
     if (d < t.nearest) t.nearest = static_cast<int32_t>(d);
-    damage += int64_t(OBJ_CBase::GetLevelDefault(a, o)) * a.words[kDamageWord] / 100;
+    damage += KS_Clamp32(int64_t(OBJ_CBase::GetLevelDefault(a, o)) * ChipRate(a) / 100);
     ++count;
   });
   if (count > 0) t.averageDamage = damage / count;
@@ -86,7 +94,7 @@ int32_t OBJ_CCharBase::CheckGuard() {
   stateFlags &= ~kStateGuardBits;
   const bool prevHold = (statusFlags & kStatusGuardHeld) != 0;
   const bool wasBarrier = gaugeWork != 0;
-  autoBarrier = IsEasyBarrier() && barrierGauge > 0 ? 1 : 0;
+  autoBarrier = IsAutoBarrierSide() && barrierGauge > 0 ? 1 : 0;
   const GuardThreats t = ScanThreats(this);
 
   // Who decides.
@@ -148,14 +156,17 @@ int32_t OBJ_CCharBase::CheckGuard() {
     const int64_t step = cpuParams.cpuBarrierStep;
     int64_t c = cpuParams.cpuBarrierRate;
     if (t.airUnblockable && IsAirborne()) c += step;
-    c += t.averageDamage * 1000 / std::max<int64_t>(1, health) * step / 1000;
+    c += KS_Clamp32(t.averageDamage * 1000 / std::max<int64_t>(1, health)) * step / 1000;
     if (charStateFlags & kPostureBarrierOnly) c += step;
+    // A chance beyond the 32-bit range decides as the range's end does; held there, the
+    // product below stays within 64 bits.
+    c = KS_Clamp32(c);
     const int64_t g = int64_t(barrierGauge) * 1000 / 10000;
     if (g < 500) c = c + (-(500 - g) * c / 400);
     if (Draw1000() < c && t.nearest < kBarrierReach) barrier = true;
     if (wasBarrier && Draw1000() < kKeepBarrierChance) barrier = true;
   }
-  if ((charStateFlags & kPostureBarrierOnly) && !barrier && !(!IsHumanControlStyle2() && IsEasyBarrier())) guard = false;
+  if ((charStateFlags & kPostureBarrierOnly) && !barrier && !(!IsHumanControlStyle2() && IsAutoBarrierSide())) guard = false;
 
   // The guard bits of the frame.
   if (!(burstFlags & kBurstActive) && guard) {
