@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Scene/Consumer/cons_UIFocus.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 
 struct GAME_CMessageBoxParam {
   static constexpr uint32_t kWaiting = 4;  // flags: a waiting window without buttons
@@ -77,7 +77,7 @@ inline void MsgWindow_ClearButtons(GAME_CMessageBoxParam* request) { request->bu
 
 inline void MsgWindow_Open(int window, const GAME_CMessageBoxParam& request) {
   GAME_CMessageWindow* w = GetMessageWindow(window);
-  if (w->open) PopUIExclusiveName();
+  if (w->open) PopUIExclusiveName(w->focusName);
   w->request = request;
   w->open = 1;
   w->result = 0;
@@ -89,7 +89,7 @@ inline void MsgWindow_Close(int window) {
   GAME_CMessageWindow* w = GetMessageWindow(window);
   if (!w->open) return;
   w->open = 0;
-  PopUIExclusiveName();
+  PopUIExclusiveName(w->focusName);
 }
 
 inline uint32_t MsgWindow_GetResult(int window) {

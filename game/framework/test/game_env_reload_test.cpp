@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
 #include "engine/core/class_generator.h"
@@ -36,7 +38,6 @@ class ReloadTest : public SampleTreeTest {
     ASSERT_EQ(GAME_Startup(0), 1);
     app = GAME_GetPlatformManager()->application;
     RunFrames(app, 120);
-    GetFrontEndState().residentReady = 1;
   }
   void TearDown() override {
     GAME_Shutdown();
@@ -62,7 +63,7 @@ class ReloadTest : public SampleTreeTest {
 
   GAME_CGameEnv* env = GAME_GetGameEnv();
   CSaveDataBlock& live = CSaveDataManager::GetInstance()->Live();
-  GAME_CFrontEndState& frontEnd = GetFrontEndState();
+  CResidentPack* johchu = GetResidentGroup_Johchu();
   VXWin_CApplication* app = nullptr;
 };
 
@@ -77,23 +78,37 @@ TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice)
   EXPECT_EQ(GetParticleIndexByName("spark"), 0u);  // the reloaded templates keep their names
   EXPECT_NE(GAME_GetFileSlotTable()->GetBuffer(kParticleTemplateSlot), nullptr);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kParticleImageSlot), nullptr);
-  EXPECT_EQ(GetLocalizeLanguage(), static_cast<int32_t>(live.GetU32(kSaveLanguage)));
+  EXPECT_EQ(johchu->language, static_cast<int32_t>(live.GetU32(kSaveLanguage)));
 
-  // Nothing changed: the check alone, no load.
-  const uint32_t loads = frontEnd.residentLoads;
+  // Nothing changed: the check alone, no load (a load would have reset the group).
   env->SetOverride(env->AppliedIndex);
   EXPECT_FALSE(env->UpdateReload());
-  EXPECT_EQ(frontEnd.residentLoads, loads);
+  EXPECT_EQ(johchu->ready, 1);
+  EXPECT_EQ(johchu->loading, 0);
 
   env->SetOverride(1);
   Reload();
   EXPECT_EQ(env->AppliedIndex, 1);
   EXPECT_EQ(env->PreviousIndex, 0);
 
+  // The save's language: the group and the tables are read again for it.
+  live.SetU32(kSaveLanguage, 0);
+  env->SetOverride(1);
+  EXPECT_EQ(Reload().size(), 3u);
+  EXPECT_EQ(johchu->language, 0);
+  EXPECT_EQ(GetLocalizeText()->GetLanguage(), 0);
+  const uint16_t* menu = GetLocalizeText()->Find("MAIN MENU");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(menu)), u"メインメニュー");
+  int32_t found = 0;
+  EXPECT_NE(johchu->FindTexture(CResidentPack::kLanguage, "language_mark.hip", &found), kNoTextureHandle);
+  EXPECT_EQ(found, 1);
+
   live.SetU32(kSaveLanguage, 2);
   env->SetOverride(1);
   EXPECT_EQ(Reload().size(), 3u);
-  EXPECT_EQ(GetLocalizeLanguage(), 2);
+  EXPECT_EQ(johchu->language, 2);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(GetLocalizeText()->Find("MAIN MENU"))), u"MAIN MENU");
 
   live.SetU32(kSaveSystemVoice, 7);
   env->SetOverride(1);
@@ -142,7 +157,6 @@ TEST_F(ReloadTest, AFileErrorPausesTheReaderAndLoadsOnceMore) {
 
 TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
-  frontEnd.residentReady = 0;
   env->SetForceReload();
   env->SetOverride(1);
   env->UpdateReload();
@@ -155,13 +169,12 @@ TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   for (int frame = 0; frame < 3000; ++frame) {
     bool done = true;
     for (uint32_t request : env->ReloadRequests) done = done && VX_FileRequest::IsDone(queue, request);
-    if (done) break;
+    if (done && johchu->IsReady()) break;
     RunFrames(app, 1);
   }
   // The image pack fails the second time too.
   VX_FileRequest::SetState(queue, env->ReloadRequests[1], VX_FileRequest::kFailed);
   queue->ErrorCode = VX_FileRequest::kOpenError;
-  frontEnd.residentReady = 1;
   EXPECT_FALSE(env->UpdateReload());
   EXPECT_EQ(env->AppliedIndex, 0);      // the packs are not those of the choice
   EXPECT_EQ(env->ForceReload, 1u);      // so the next check tries again
