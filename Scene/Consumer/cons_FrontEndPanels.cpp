@@ -165,8 +165,9 @@ void DrawFrameWindow(int32_t kind, float x, float y, float w, float h, float z, 
 // Icons always come from the sheets of "gr_johchu", whatever pack the caller names.
 int32_t DrawTextIcon(const CResidentPack*, int32_t icon, float x, float y, float z, int32_t layer, uint32_t colour,
                      int32_t draw, const KS_TextTransform* transform, int32_t blend) {
-  if (!GetTextKeywordFlags()->keywordIconsForceKeyboard && icon >= 3000) icon -= 3000;
+  // No icon is 65,535 or above, before or after the keyboard set's lowering.
   if (icon >= 65535 || icon < 0) return kIconAdvance;
+  if (!GetTextKeywordFlags()->keywordIconsForceKeyboard && icon >= 3000) icon -= 3000;
   const uint32_t visible = draw ? 1 : 0;
   const uint32_t l = uint32_t(layer), b = uint32_t(blend);
   if (icon >= 4000) return DrawIconCell(IconCell::kPaddedSmall, x, y, z, colour, l, icon - 4000, visible, transform, b);

@@ -85,6 +85,12 @@ int LocalizeText::Fail(int line, const char* message) {
 int LocalizeText::LoadPacks() {
   InitBuffers();
   loading_ = 1;
+  // The pack is read again into the buffer the tables point into: until it is parsed no
+  // text is found (IDs show as themselves) rather than read while the reader writes it.
+  // A new load starts its own requests; those of a load the queue dropped are forgotten.
+  count_ = sortedCount_ = 0;
+  for (int32_t& r : requests_) r = kNoRequest;
+  requestCount_ = 0;
   languageIndex = int32_t(CSaveDataManager::GetInstance()->GetField96());
   const std::string path = std::string("data/") + "localize/" + GAME_GetLanguageCode(languageIndex < 0 ? 8 : languageIndex) + ".pac";
   // A missing pack counts as the largest size.
@@ -257,6 +263,7 @@ int LocalizeText::Parse(uint16_t* text, uint32_t units, Mode mode, uint16_t* tai
 }
 
 void LocalizeText::Sort() {
+  for (int32_t i = 0; i < count_; ++i) sorted_[i] = i;
   std::stable_sort(sorted_, sorted_ + count_, [this](int32_t a, int32_t b) { return CompareIds(ids_[a], ids_[b]) < 0; });
   sortedCount_ = count_;
 }

@@ -284,15 +284,7 @@ bool WriteFrontEndFuzzSeeds(const std::string& root) {
   bool ok = WriteFile(root + "/localize_text_fuzz/sample_append.bin",
                       seed(head, WriteLocalizeText({{"MSGW_OK", u"Yes"}, {"NEW_ID", u"^mOK; new ^s0; ^d;"}})));
   ok &= WriteFile(root + "/localize_text_fuzz/lf_comments.bin",
-                  seed(WriteUtf16(u"#c
-A
-one
-
-B
-two ^mCMD236; ^n;x
-C"), WriteUtf16(u"A
-uno
-")));
+                  seed(WriteUtf16(u"#c\nA\none\n\nB\ntwo ^mCMD236; ^n;x\nC"), WriteUtf16(u"A\r\nuno\r\n")));
   // The common archive's size, the common archive, the language archive.
   const Bytes common = WriteGroupArchive({{"a.hip", FramedImage(4, 4, 0xFF00FF00)}, {"both.hip", FramedImage(4, 4, 0xFF0000FF)}},
                                          {{"row.dds", DdsImage{4, 4, 0, {Bytes(64, 0x40)}}}});

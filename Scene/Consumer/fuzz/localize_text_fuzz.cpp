@@ -18,7 +18,8 @@ constexpr uint32_t kMaxLaidOut = 64;
 void AttachLetterFont() {
   static const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
   static const kit::Bytes data = kit::WriteToolFont(font.font);
-  static const bool attached = GetLocalizeText()->AttachFont(data.data(), uint32_t(data.size()), nullptr, 0) != 0;
+  static const kit::Bytes sheet = kit::WriteHip(font.sheet);
+  static const bool attached = GetLocalizeText()->AttachFont(data.data(), uint32_t(data.size()), sheet.data(), uint32_t(sheet.size())) != 0;
   (void)attached;
 }
 

@@ -31,20 +31,6 @@ constexpr uint32_t kShownBattleFrame = 360;
 // Loading takes a varying number of program frames; this bounds them.
 constexpr uint32_t kMaxProgramFrames = 6000;
 
-// Answers whether a GL device can be made on the offscreen driver.
-bool OffscreenGlWorks() {
-  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-  std::unique_ptr<host::gfx::Direct3D> d3d = host::gfx::Direct3D::Create();
-  if (!d3d) return false;
-  host::gfx::PresentParams pp;
-  pp.backBufferWidth = 16;
-  pp.backBufferHeight = 16;
-  pp.backBufferFormat = host::gfx::kFmtA8R8G8B8;
-  pp.windowed = 1;
-  std::unique_ptr<host::gfx::Device> device;
-  return d3d->CreateDevice(nullptr, host::gfx::kCreateHardwareVertexProcessing, &pp, &device) == host::gfx::Result::Ok;
-}
-
 struct Region {
   uint32_t x, y, width, height;
 };

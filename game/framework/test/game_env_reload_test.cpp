@@ -69,22 +69,21 @@ class ReloadTest : public SampleTreeTest {
 
 TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice) {
   ASSERT_EQ(env->ReloadState, GAME_CGameEnv::kReloadIdle);
-  // Start-up builds the voice bank from the default pack without recording its option, so
-  // the first check reloads it for the save's choice.
-  env->SetOverride(env->AppliedIndex);
-  EXPECT_EQ(Reload(), (std::vector<uint32_t>{0, 1, 2}));
+  // The title's opening check has already reloaded the voice bank for the save's choice
+  // (start-up builds it from the default pack) and the front end for the save's language.
   EXPECT_EQ(GetSoundRouting()->loadedSystemVoice, 5u);
+  EXPECT_EQ(johchu->language, static_cast<int32_t>(live.GetU32(kSaveLanguage)));
+  EXPECT_EQ(johchu->ready, 1);
+  // Nothing changed: the check alone, no load (a load would have reset the group).
+  env->SetOverride(env->AppliedIndex);
+  EXPECT_EQ(Reload(), (std::vector<uint32_t>{0, 2}));
+  EXPECT_EQ(johchu->ready, 1);
   EXPECT_EQ(VoiceBankSounds(), 1u);
   EXPECT_EQ(GetParticleIndexByName("spark"), 0u);  // the reloaded templates keep their names
   EXPECT_NE(GAME_GetFileSlotTable()->GetBuffer(kParticleTemplateSlot), nullptr);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kParticleImageSlot), nullptr);
-  EXPECT_EQ(johchu->language, static_cast<int32_t>(live.GetU32(kSaveLanguage)));
-
-  // Nothing changed: the check alone, no load (a load would have reset the group).
   env->SetOverride(env->AppliedIndex);
   EXPECT_FALSE(env->UpdateReload());
-  EXPECT_EQ(johchu->ready, 1);
-  EXPECT_EQ(johchu->loading, 0);
 
   env->SetOverride(1);
   Reload();
@@ -92,11 +91,13 @@ TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice)
   EXPECT_EQ(env->PreviousIndex, 0);
 
   // The save's language: the group and the tables are read again for it.
-  live.SetU32(kSaveLanguage, 0);
-  env->SetOverride(1);
-  EXPECT_EQ(Reload().size(), 3u);
-  EXPECT_EQ(johchu->language, 0);
-  EXPECT_EQ(GetLocalizeText()->GetLanguage(), 0);
+  for (uint32_t language : {1u, 0u}) {
+    live.SetU32(kSaveLanguage, language);
+    env->SetOverride(1);
+    EXPECT_EQ(Reload().size(), 3u);
+    EXPECT_EQ(johchu->language, int32_t(language));
+    EXPECT_EQ(GetLocalizeText()->GetLanguage(), int32_t(language));
+  }
   const uint16_t* menu = GetLocalizeText()->Find("MAIN MENU");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(menu)), u"メインメニュー");
@@ -157,8 +158,10 @@ TEST_F(ReloadTest, AFileErrorPausesTheReaderAndLoadsOnceMore) {
 
 TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  // A choice other than the one in force (the title's opening applied the save's).
+  const int32_t before = env->AppliedIndex;
   env->SetForceReload();
-  env->SetOverride(1);
+  env->SetOverride(before == 1 ? 0 : 1);
   env->UpdateReload();
   queue->ErrorCode = VX_FileRequest::kReadError;
   for (int frame = 0; frame < 3000 && env->ReloadState != GAME_CGameEnv::kReloadAgain; ++frame) {
@@ -176,7 +179,7 @@ TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   VX_FileRequest::SetState(queue, env->ReloadRequests[1], VX_FileRequest::kFailed);
   queue->ErrorCode = VX_FileRequest::kOpenError;
   EXPECT_FALSE(env->UpdateReload());
-  EXPECT_EQ(env->AppliedIndex, 0);      // the packs are not those of the choice
+  EXPECT_EQ(env->AppliedIndex, before);  // the packs are not those of the choice
   EXPECT_EQ(env->ForceReload, 1u);      // so the next check tries again
   EXPECT_EQ(queue->ErrorCode, VX_FileRequest::kOpenError);
   EXPECT_EQ(GetParticleIndexByName("spark"), 0u);

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#include "host/gfx/device.h"
 
 bool ReadPng(const std::string& path, PngPicture* out) {
   png_image image{};
@@ -27,4 +30,17 @@ double MeanColourDifference(const PngPicture& a, const PngPicture& b) {
     for (int shift = 0; shift < 24; shift += 8)
       sum += uint64_t(std::abs(int((a.argb[i] >> shift) & 0xFF) - int((b.argb[i] >> shift) & 0xFF)));
   return double(sum) / double(a.argb.size() * 3);
+}
+
+bool OffscreenGlWorks() {
+  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
+  std::unique_ptr<host::gfx::Direct3D> d3d = host::gfx::Direct3D::Create();
+  if (!d3d) return false;
+  host::gfx::PresentParams pp;
+  pp.backBufferWidth = 16;
+  pp.backBufferHeight = 16;
+  pp.backBufferFormat = host::gfx::kFmtA8R8G8B8;
+  pp.windowed = 1;
+  std::unique_ptr<host::gfx::Device> device;
+  return d3d->CreateDevice(nullptr, host::gfx::kCreateHardwareVertexProcessing, &pp, &device) == host::gfx::Result::Ok;
 }

@@ -11,6 +11,9 @@ struct PngPicture {
 
 bool ReadPng(const std::string& path, PngPicture* out);
 
+// Whether a GL device can be made on the offscreen video driver (Mesa's EGL and llvmpipe).
+bool OffscreenGlWorks();
+
 // The mean absolute difference of the colour channels (alpha ignored), or a large value
 // when the sizes differ.
 double MeanColourDifference(const PngPicture& a, const PngPicture& b);

@@ -41,8 +41,9 @@ void WalkFont(const uint8_t* head, const std::vector<uint8_t>& text) {
 void AttachLetterFont() {
   static const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
   static const kit::Bytes data = kit::WriteToolFont(font.font);
+  static const kit::Bytes sheet = kit::WriteHip(font.sheet);
   static const bool attached =
-      GetLocalizeText()->AttachFont(data.data(), uint32_t(data.size()), nullptr, 0) != 0;
+      GetLocalizeText()->AttachFont(data.data(), uint32_t(data.size()), sheet.data(), uint32_t(sheet.size())) != 0;
   (void)attached;
 }
 
