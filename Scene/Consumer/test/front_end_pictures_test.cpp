@@ -86,20 +86,7 @@ TEST_F(FrontEndPictures, TextStandsUprightInItsWindowAndTheScreenMatches) {
   ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
   PngPicture picture;
   ASSERT_TRUE(ReadPng(shot, &picture));
-  PngPicture small;
-  small.width = picture.width / kShrink;
-  small.height = picture.height / kShrink;
-  small.argb.assign(size_t(small.width) * small.height, 0);
-  for (uint32_t y = 0; y < small.height; ++y)
-    for (uint32_t x = 0; x < small.width; ++x) {
-      uint32_t sums[4] = {};
-      for (uint32_t dy = 0; dy < kShrink; ++dy)
-        for (uint32_t dx = 0; dx < kShrink; ++dx) {
-          const uint32_t p = picture.argb[size_t(y * kShrink + dy) * picture.width + x * kShrink + dx];
-          for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFF;
-        }
-      for (int c = 0; c < 4; ++c) small.argb[size_t(y) * small.width + x] |= (sums[c] / (kShrink * kShrink)) << (8 * c);
-    }
+  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
   const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/front_end_screen.png";
   if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
     ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, small.width, small.height,

@@ -2,8 +2,8 @@
 // offscreen video driver's GL on llvmpipe): the program boots, the first screen's opening
 // reloads the localisation pack and gr_johchu when the save's language differs from the
 // one start-up read, and the main menu shows its caption as localised text in a window.
-// The caption's region is read back and compared with the expected picture of each
-// language (KS_WRITE_EXPECTED=1 writes them from this run). Without a working offscreen GL
+// The caption's region is read back and its letters and frame compared with the expected
+// picture of each language (KS_WRITE_EXPECTED=1 writes them from this run). Without a working offscreen GL
 // the tests are skipped.
 #include <gtest/gtest.h>
 
@@ -13,11 +13,14 @@
 
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/application.h"
+#include "engine/platform/sound_player_list.h"
 #include "engine/render/device_renderer.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
+#include "game/framework/sound_routing.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
@@ -89,11 +92,17 @@ class FrontEndScreenTest : public SampleTreeTest {
     }
     PngPicture expected;
     ASSERT_TRUE(ReadPng(path, &expected));
-    EXPECT_LT(MeanColourDifference(region, expected), 2.0);
+    ASSERT_EQ(expected.argb.size(), region.argb.size());
+    // The window's back scrolls and glows with the frame count, which loading times vary:
+    // the letters and the frame's border, the lit pixels, are compared.
+    uint32_t differing = 0;
+    for (size_t i = 0; i < region.argb.size(); ++i) differing += Lit(region.argb[i]) != Lit(expected.argb[i]);
+    EXPECT_LT(differing, region.argb.size() / 200) << "of " << LitPixels(expected) << " lit pixels";
   }
+  static bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
   static uint32_t LitPixels(const PngPicture& p) {
     uint32_t lit = 0;
-    for (uint32_t c : p.argb) lit += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+    for (uint32_t c : p.argb) lit += Lit(c);
     return lit;
   }
 
@@ -120,6 +129,26 @@ TEST_F(FrontEndScreenTest, AnEnglishSaveShowsTheEnglishCaption) {
   EXPECT_EQ(GetLocalizeText()->Find("MAIN MENU")[0], u'M');
   GAME_Shutdown();
   Compare(region, "main_menu_eng.png");
+}
+
+// The menu cues are in the sample's system bank and play on the system effects channel.
+TEST_F(FrontEndScreenTest, MenuSoundsPlayTheirCues) {
+  ASSERT_EQ(GAME_Startup(0), 1);
+  app = GAME_GetPlatformManager()->application;
+  Run(60);
+  PlayMenuSE_00();
+  PlayMenuSE_02();
+  uint32_t list = 0;
+  ASSERT_EQ(GetRoutedChannel(GetSoundRouting(), &list, kSoundOwnerSystem, 2), 1);
+  VX_CSoundPlayerList* channel = VX_SoundPlayerTable::Get().GetList(list);
+  ASSERT_NE(channel, nullptr);
+  int played = 0;
+  for (uint32_t i = 0; i < channel->GetCount(); ++i) {
+    const std::string name = channel->GetSound(i)->GetName()->text;
+    played += name == "zmmse_00.wav" || name == "zmmse_02.wav";
+  }
+  EXPECT_EQ(played, 2);
+  GAME_Shutdown();
 }
 
 }  // namespace
