@@ -1,6 +1,7 @@
 // The two static message windows of the front end and their request record. A header-only
-// stand-in that a test can script: it shows nothing, keeps the last request and answers
-// whatever result was set on it. Opening pushes the window's focus name, closing pops it.
+// stand-in until the message windows exist: MsgWindow_RunAll shows an open window's text
+// and buttons and answers it from the keys; a test can also set the result itself.
+// Opening pushes the window's focus name, closing pops it.
 #pragma once
 #include <cstdint>
 #include <cstring>
