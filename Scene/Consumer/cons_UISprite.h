@@ -34,11 +34,6 @@ void DrawUISprite4(uint32_t handle, float x, float y, float width, float height,
 // scrollY) texels.
 void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
                        uint32_t colour, uint32_t blend, float scrollX, float scrollY, const KS_TextTransform* transform);
-// A panel filled from the texture: 32-unit corners and 16-unit edges cut from its border
-// at steps of 1/256 of its size.
-void DrawPanelFrame(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
-                    uint32_t colour, uint32_t blend);
-
 // The icon sheets of "gr_johchu": cell n at column n mod the cells a row, row n over it.
 // Each draws when visible and answers the advance width.
 enum class IconCell : uint32_t { kSmall, kWide, kIcon, kPaddedSmall };
