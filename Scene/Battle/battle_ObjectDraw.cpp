@@ -6,6 +6,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/core/color.h"
@@ -78,8 +79,8 @@ void BATTLE_CObjectManager::DrawHoldChargeGauge(int side) {
   }
   DrawUISprite2(40.0f, 171.0f, 160.0f, 23.0f, 0.0f, 0x40000000u, 1, 0, 0, kGaugeLayer, &transform);
   DrawUISprite2(40.0f, 171.0f, ratio * 160.0f, 23.0f, 0.0f, colour, blend, 0, 0, kGaugeLayer, &transform);
-  uint32_t frame = 0;
-  FindResidentTexture(0, &frame, "gage.hip", nullptr);
+  uint32_t frame = kNoTextureHandle;
+  FindResidentTexture(nullptr, &frame, "gage.hip", nullptr);
   DrawUISprite3(frame, 50.0f, 182.0f, 140.0f, 1.0f, 0.0f, kGaugeLayer, 0xFFFFFFFFu, 0, 1, &transform);
 }
 

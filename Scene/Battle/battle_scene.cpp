@@ -11,7 +11,7 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
 #include "Scene/Battle/bg_manager.h"
-#include "Scene/Consumer/cons_InfoPanel.h"
+#include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_param.h"
 #include "engine/asset/particle_task.h"

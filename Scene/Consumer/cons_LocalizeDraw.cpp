@@ -1,353 +1,475 @@
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_TextKeyword.h"
+#include "engine/core/color.h"
+#include "engine/core/fatal_error.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/text_queue.h"
 
 namespace {
 
 constexpr uint32_t kShaderText = 53;
-constexpr uint32_t kShaderBilinear = 45;
+constexpr uint32_t kShaderAlternate = 45;
 constexpr uint32_t kTextBlend = 1;
 constexpr uint32_t kTextPlacement = kSpriteNoDepth | kSpriteFlatZ;
-constexpr int32_t kScrollSlack = 30;
-constexpr int32_t kScrollWait = 60;
-constexpr int32_t kScrollRest = 200;
-constexpr float kScrollFramesPerPixel = 0.35f;
+constexpr uint32_t kArgumentLimit = 32;
+constexpr int32_t kSpaceAdvance = 4;
+constexpr float kBaseline = 30.0f;
 constexpr float kShadowOffset = 2.0f;
 constexpr float kShadowAlpha = 0.7f;
 constexpr float kTintFactor = 0.3f;
-// Characters of an escape's argument before its closing ";".
-constexpr uint32_t kEscapeArgument = 32;
-constexpr char kMissingArgument[] = " **ERROR**";
+constexpr int32_t kMarqueeSlack = 30;
+constexpr int32_t kMarqueeWait = 60;
+constexpr int32_t kMarqueeRest = 200;
+constexpr float kMarqueeFramesPerPixel = 0.35f;
+constexpr char kMissingArgument[] = " **ERROR** ";
+constexpr char kMissingGlyphIcon[] = "Spectator";
+constexpr char kUnclosedMarkup[] =
+    "\xE3\x83\xAD\xE3\x83\xBC\xE3\x82\xAB\xE3\x83\xA9\xE3\x82\xA4\xE3\x82\xBA" "ID"
+    "\xE3\x81\xAB\xE3\x83\x8F\xE3\x83\x83\xE3\x83\x88\xE8\xA8\x98\xE5\x8F\xB7\xE3\x81\x8B\xE3\x82\x89\xE5\xA7\x8B"
+    "\xE3\x81\xBE\xE3\x81\xA3\xE3\x81\xA6\xE3\x82\xBB\xE3\x83\x9F\xE3\x82\xB3\xE3\x83\xAD\xE3\x83\xB3\xE3\x81\xA7"
+    "\xE9\x96\x89\xE3\x81\x98\xE3\x81\xA6\xE3\x81\xAA\xE3\x81\x84\xE3\x81\xAE\xE3\x81\x8C\xE3\x81\x82\xE3\x82\x8B"
+    "\xE3\x82\x88\xE3\x81\x86\xE3\x81\xA7\xE3\x81\x99\n[%s]";
+enum : int32_t { kJapanese = 0, kEnglish = 1, kChinese = 2, kKorean = 3 };
 
-static_assert(sizeof(VX_PolygonPayload) + 4 * kLocalizeGlyphQuads * sizeof(VX_PolygonVertex) + kPolygonTailBytes <=
+static_assert(sizeof(VX_PolygonPayload) + 4 * kQuadsPerCommand * sizeof(VX_PolygonVertex) + kPolygonTailBytes <=
                   VX_RenderCommandBuffer::kMaxPayload,
-              "the glyph batch fits one command");
+              "a command's share of the batch fits it");
+static_assert(sizeof(VX_PolygonPayload) + 4 * (kQuadsPerCommand + 1) * sizeof(VX_PolygonVertex) + kPolygonTailBytes >
+                  VX_RenderCommandBuffer::kMaxPayload,
+              "a command holds as many quads as fit");
 
-uint16_t g_resolved[kLocalizeTextChars];
-VX_PolygonVertex g_batch[4 * kLocalizeGlyphQuads];
+VX_PolygonVertex g_batch[4 * kGlyphBatchQuads];
+uint32_t g_batchQuads = 0;
+// The ID being laid out, for the markup error.
+const char* g_currentId = "";
+// Set after a markup error until the next layout: the rest of the text is read as its end.
+bool g_markupFailed = false;
 
-// No tables yet: every text is its key or its literal self, cut to the buffer.
-void Resolve(KS_SpriteDrawParam* p) {
-  uint32_t n = 0;
-  for (const char* c = p->text; *c && n + 1 < kLocalizeTextChars; ++c) g_resolved[n++] = uint8_t(*c);
-  g_resolved[n] = 0;
-  p->resolvedText = g_resolved;
+void WarnOnce(bool* warned, const char* what) {
+  if (*warned) return;
+  *warned = true;
+  VX_Warning("Localized text: %s", what);
 }
 
-const VX_CFontBase* FontOf(const KS_SpriteDrawParam& p) { return VX_TextQueue::Get()->GetFont(p.font); }
+bool IsLatinLetter(uint16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The glyph of a character in the font; false when there is none.
-bool GlyphOf(const VX_CFontBase* font, uint16_t code, VX_GlyphInfo* g) {
-  g->Init();
-  if (!font) return false;
-  const uint16_t unit[2] = {code, 0};
-  return font->GetGlyph(unit, g, kTextWide) != nullptr;
+int32_t Language() { return GetLocalizeText()->GetLanguage(); }
+
+const LocalizeFont* Font() { return GetLocalizeText()->GetFont(0); }
+
+LocalizeToken Token(uint8_t kind, uint16_t code = 0, float extra = 0.0f) {
+  LocalizeToken t;
+  t.kind = kind;
+  t.code = code;
+  t.extra = extra;
+  return t;
 }
 
-// The resolved text as glyph codes and line breaks. "^n;" breaks the line, "^s0;" and
-// "^s1;" insert an argument, any other "^x...;" is the letter x; a "^" without a closing
-// ";" is a character. At most the buffer's worth of glyphs comes out, arguments included.
-class Walker {
- public:
-  enum Kind { kEnd, kGlyph, kBreak };
+float Truncated(float v) { return std::trunc(v); }
 
-  explicit Walker(const KS_SpriteDrawParam& p) : p_(&p), at_(p.resolvedText) {}
+// Draws one character of a glyph token (or of a number or string argument) at x; answers
+// its advance. Alpha is the token's reveal alpha.
+int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, float alpha);
 
-  Kind Next(uint16_t* code) {
-    for (;;) {
-      if (given_ + 1 >= kLocalizeTextChars) return kEnd;
-      if (argument_ && *argument_) {
-        *code = uint8_t(*argument_++);
-        ++given_;
-        return kGlyph;
+int32_t DrawIcon(LocalizeTextCursor* c, int32_t icon, float iconAlpha, float x, float y, float alpha) {
+  const KS_SpriteDrawParam& r = *c->record;
+  const uint32_t colour = VX_ColorScale(r.colour, iconAlpha * alpha, 1.0f, 1.0f, 1.0f);
+  KS_TextTransform transform;
+  const KS_TextTransform* t = nullptr;
+  if (c->matrix) {
+    transform = r.transform ? *r.transform : KS_TextTransform{};
+    transform.matrix = *c->matrix;
+    t = &transform;
+  }
+  return DrawTextIcon(GetResidentGroup_Johchu(), icon, Truncated(x + c->marqueeOffset), y, c->depth, r.renderLayer,
+                      colour, uint32_t(c->drawing), t, 1);
+}
+
+void AddQuad(LocalizeTextCursor* c, float left, float top, float width, float height, const float uv[4],
+             uint32_t colour) {
+  VX_Vector2 corners[4] = {{left, top}, {left + width, top}, {left, top + height}, {left + width, top + height}};
+  const float us[4] = {uv[0], uv[1], uv[0], uv[1]};
+  const float vs[4] = {uv[2], uv[2], uv[3], uv[3]};
+  VX_PolygonVertex v[4];
+  for (int k = 0; k < 4; ++k) {
+    if (c->matrix) corners[k].Transform(*c->matrix);
+    v[k] = {corners[k].x, corners[k].y, us[k], vs[k], colour, 0};
+  }
+  AddGlyphQuad(v);
+  c->vertexCount = GlyphBatchQuads() * 4;
+}
+
+int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, float alpha) {
+  if (code == ' ') return kSpaceAdvance;
+  VX_GlyphInfo g;
+  const LocalizeFont* font = Font();
+  if (!font->Query(code, &g)) {
+    c->record->status |= KS_SpriteDrawParam::kGlyphMissing;
+    VX_String32 name;
+    name.Assign(kMissingGlyphIcon);
+    float iconAlpha = 1.0f;
+    const int32_t icon = LookupTextKeyword(name, c->marqueeTime, c->marqueePeriod, &iconAlpha);
+    return DrawIcon(c, icon, iconAlpha, x, y, alpha);
+  }
+  const bool digit = code >= '0' && code <= '9';
+  const int32_t advance = digit ? font->digitCellWidth : g.width;
+  if (!c->drawing) return advance;
+  const int32_t offset = digit ? (font->digitCellWidth - g.width) / 2 : 0;
+  const float left = Truncated(x + float(offset) + c->marqueeOffset), top = Truncated(y + kBaseline - float(g.height));
+  const float w = float(font->textureWidth ? font->textureWidth : 1), h = float(font->textureHeight ? font->textureHeight : 1);
+  const float uv[4] = {(float(g.pixelRect[0]) - 0.5f) / w, (float(g.pixelRect[1]) + 0.5f) / w,
+                       -(float(g.pixelRect[2]) - 0.5f) / h, -(float(g.pixelRect[3]) + 0.5f) / h};
+  const KS_SpriteDrawParam& r = *c->record;
+  if (r.flags & KS_SpriteDrawParam::kDropShadow) {
+    const float shadowAlpha = float(c->drawColour >> 24) / 255.0f * alpha * kShadowAlpha;
+    AddQuad(c, left + kShadowOffset, top + kShadowOffset, float(g.width), float(g.height), uv,
+            VX_ColorScale(0xFF000000u, shadowAlpha, 0.0f, 0.0f, 0.0f));
+  }
+  const bool tint = r.flags & KS_SpriteDrawParam::kGreenTint;
+  AddQuad(c, left, top, float(g.width), float(g.height), uv,
+          VX_ColorScale(c->drawColour, alpha, tint ? kTintFactor : 1.0f, 1.0f, tint ? kTintFactor : 1.0f));
+  return advance;
+}
+
+float RevealAlpha(const LocalizeTextCursor& c) {
+  const float reveal = c.record->reveal;
+  if (!c.drawing || reveal < 0.0f) return 1.0f;
+  const float i = float(c.glyphCounter);
+  if (reveal > i + 1.0f) return 1.0f;
+  if (reveal <= i) return 0.0f;
+  return reveal - i;
+}
+
+void CloseLine(KS_SpriteDrawParam* r, int32_t* width, uint32_t* tokens) {
+  static bool warned = false;
+  if (r->lineCount >= KS_SpriteDrawParam::kMaxLines) {
+    WarnOnce(&warned, "a text stops at 100 lines");
+  } else {
+    r->lineWidths[r->lineCount] = *width;
+    r->lineGlyphCounts[r->lineCount] = uint16_t(*tokens);
+    ++r->lineCount;
+    if (*width > r->width) r->width = *width;
+  }
+  *width = 0;
+  *tokens = 0;
+}
+
+struct Unit {
+  int32_t width = 0;
+  uint32_t tokens = 0;
+  uint8_t firstKind = LocalizeToken::kEnd;
+  bool textEnded = false;
+};
+
+// Reads one word unit from *at, measuring its tokens.
+Unit ReadUnit(LocalizeTextCursor* c, const uint16_t** at) {
+  Unit u;
+  int state = 0;
+  auto add = [&](const LocalizeToken& t) {
+    if (u.tokens == 0) u.firstKind = t.kind;
+    u.width += DrawLocalizeGlyph(c, t, 0.0f, 0.0f) + 2;
+    ++u.tokens;
+  };
+  for (;;) {
+    const uint16_t* before = *at;
+    const LocalizeToken t = NextLocalizeToken(at, -1, -1);
+    const bool alone = IsBreakUnitToken(t), word = IsWordToken(t);
+    if (state == 0) {
+      if (t.kind == LocalizeToken::kEnd) {
+        u.textEnded = true;
+        return u;
       }
-      argument_ = nullptr;
-      if (!at_ || *at_ == 0) return kEnd;
-      const uint16_t* close = at_[0] == '^' ? Close() : nullptr;
-      if (!close) {
-        *code = *at_++;
-        ++given_;
-        return kGlyph;
+      if (alone) {
+        if (u.tokens == 0) {
+          add(t);
+        } else {
+          *at = before;
+        }
+        return u;
       }
-      const uint16_t letter = at_[1];
-      const uint16_t digit = close > at_ + 2 ? uint16_t(at_[2] - '0') : 0xFFFF;
-      at_ = close + 1;
-      if (letter == 'n') return kBreak;
-      if (letter == 's') {
-        argument_ = digit < 2 && p_->args[digit] ? p_->args[digit] : kMissingArgument;
+      if (!word) {
+        add(t);
         continue;
       }
-      *code = letter;
-      ++given_;
-      return kGlyph;
+      state = 1;
     }
-  }
-
- private:
-  // The ";" closing the escape at at_, or null.
-  const uint16_t* Close() const {
-    if (at_[1] == 0 || at_[1] == ';') return nullptr;
-    for (uint32_t i = 2; i < kEscapeArgument + 3; ++i) {
-      if (at_[i] == 0) return nullptr;
-      if (at_[i] == ';') return at_ + i;
-    }
-    return nullptr;
-  }
-
-  const KS_SpriteDrawParam* p_;
-  const uint16_t* at_;
-  const char* argument_ = nullptr;
-  uint32_t given_ = 0;
-};
-
-// Width of a glyph plus a pixel on each side.
-int32_t Advance(const VX_CFontBase* font, uint16_t code, uint32_t* status) {
-  VX_GlyphInfo g;
-  if (!GlyphOf(font, code, &g)) *status |= KS_SpriteDrawParam::kGlyphMissing;
-  return g.width + 2;
-}
-
-class LineBuilder {
- public:
-  explicit LineBuilder(KS_SpriteDrawParam* p) : p_(p) {}
-
-  void Add(int32_t width, uint32_t glyphs) {
-    width_ += width;
-    glyphs_ += glyphs;
-  }
-  int32_t Width() const { return width_; }
-  bool Empty() const { return glyphs_ == 0; }
-  // Closes the line; false when the record holds no more lines.
-  bool Close() {
-    if (p_->lineCount >= KS_SpriteDrawParam::kMaxLines) return false;
-    p_->lineWidths[p_->lineCount] = width_;
-    p_->lineGlyphCounts[p_->lineCount] = uint16_t(glyphs_);
-    ++p_->lineCount;
-    if (width_ > p_->width) p_->width = width_;
-    p_->glyphCount += glyphs_;
-    width_ = 0;
-    glyphs_ = 0;
-    return true;
-  }
-
- private:
-  KS_SpriteDrawParam* p_;
-  int32_t width_ = 0;
-  uint32_t glyphs_ = 0;
-};
-
-void Layout(KS_SpriteDrawParam* p) {
-  p->lineCount = 0;
-  p->width = 0;
-  p->glyphCount = 0;
-  p->status = p->literal ? 0 : KS_SpriteDrawParam::kKeyMissing;
-  Resolve(p);
-  const VX_CFontBase* font = FontOf(*p);
-  const bool wrap = (p->flags & KS_SpriteDrawParam::kWrap) && p->maxWidth > 0;
-  LineBuilder line(p);
-  Walker walk(*p);
-  bool room = true;
-  while (room) {
-    // A unit is a word with the spaces after it; a wrapped line breaks only before one.
-    Walker ahead = walk;
-    int32_t unitWidth = 0;
-    uint32_t unitGlyphs = 0;
-    bool spaces = false;
-    for (;;) {
-      Walker before = ahead;
-      uint16_t code = 0;
-      if (ahead.Next(&code) != Walker::kGlyph || (spaces && code != ' ')) {
-        ahead = before;
-        break;
+    if (state == 1) {
+      if (alone) {
+        *at = before;
+        return u;
       }
-      spaces |= code == ' ';
-      unitWidth += Advance(font, code, &p->status);
-      ++unitGlyphs;
+      if (word) {
+        add(t);
+        continue;
+      }
+      state = 2;
     }
-    if (unitGlyphs) {
-      if (wrap && line.Width() > 0 && line.Width() + unitWidth >= p->maxWidth) room = line.Close();
-      line.Add(unitWidth, unitGlyphs);
-      walk = ahead;
-      continue;
+    if (alone || t.kind != LocalizeToken::kCharacter || !IsTextPunctuation(t.code)) {
+      *at = before;
+      return u;
     }
-    uint16_t code = 0;
-    if (walk.Next(&code) == Walker::kEnd) break;
-    room = line.Close();
+    add(t);
   }
-  if (room && !line.Empty()) line.Close();
-  p->measured = 1;
 }
-
-uint32_t Scaled(uint32_t colour, int shift, float factor) {
-  const float v = float((colour >> shift) & 0xFF) * factor;
-  return (v >= 255.0f ? 255u : v <= 0.0f ? 0u : uint32_t(v)) << shift;
-}
-
-uint32_t ScaleColour(uint32_t c, float a, float r, float g, float b) {
-  return Scaled(c, 24, a) | Scaled(c, 16, r) | Scaled(c, 8, g) | Scaled(c, 0, b);
-}
-
-// The glyph quads of one draw, sent as one command.
-class Batch {
- public:
-  Batch(const KS_SpriteDrawParam& p, const VX_Matrix* matrix) : p_(p), matrix_(matrix) {}
-
-  void Glyph(const VX_GlyphInfo& g, float x, float y, uint32_t colour) {
-    if (quads_ >= kLocalizeGlyphQuads) return;
-    const float left = std::trunc(x), top = std::trunc(y);
-    const float w = float(g.width), h = float(g.height);
-    VX_Vector2 corners[4] = {{left, top}, {left + w, top}, {left, top + h}, {left + w, top + h}};
-    const float us[4] = {g.leftU, g.rightU, g.leftU, g.rightU};
-    const float vs[4] = {g.topV, g.topV, g.bottomV, g.bottomV};
-    for (int k = 0; k < 4; ++k) {
-      if (matrix_) corners[k].Transform(*matrix_);
-      g_batch[4 * quads_ + k] = {corners[k].x, corners[k].y, us[k], vs[k], colour, 0};
-    }
-    ++quads_;
-  }
-
-  void Send(const VX_CFontBase* font, float depth) const {
-    if (!quads_) return;
-    const uint32_t list = font->GetTextureList(0);
-    const uint32_t shader = p_.bilinear ? kShaderBilinear : kShaderText;
-    VX_PolygonDrawParam d;
-    d.listId = &list;
-    d.shader = &shader;
-    d.depth = depth;
-    d.blendMode = kTextBlend;
-    d.flags = kTextPlacement;
-    d.vertexCount = 4 * quads_;
-    d.vertices = g_batch;
-    d.layer = p_.renderLayer;
-    VX_Draw::Polygon(&d);
-  }
-
- private:
-  const KS_SpriteDrawParam& p_;
-  const VX_Matrix* matrix_;
-  uint32_t quads_ = 0;
-};
 
 }  // namespace
 
-int32_t MeasureLocalizeText(KS_SpriteDrawParam* param) {
-  if (!param || !param->text) return 0;
-  if (!param->measured) Layout(param);
-  return param->width;
+void AddGlyphQuad(const VX_PolygonVertex corners[4]) {
+  static bool warned = false;
+  if (g_batchQuads >= kGlyphBatchQuads) {
+    WarnOnce(&warned, "a text stops at 768 glyphs");
+    return;
+  }
+  std::memcpy(&g_batch[4 * g_batchQuads], corners, 4 * sizeof(VX_PolygonVertex));
+  ++g_batchQuads;
 }
 
-int32_t DrawLocalizeText(KS_SpriteDrawParam* param) {
-  if (!param || !param->text) return 0;
-  // Another record may have been resolved into the shared buffer since this one was measured.
-  if (param->measured)
-    Resolve(param);
-  else
-    Layout(param);
-  const KS_SpriteDrawParam& p = *param;
-  const VX_CFontBase* font = FontOf(p);
-  if (!font) return p.width;
-  float depth = p.z;
-  uint32_t colour = p.colour;
+uint32_t GlyphBatchQuads() { return g_batchQuads; }
+
+void SubmitGlyphBatch(uint32_t list, const uint32_t* shader, uint32_t blend, uint32_t layer, float depth) {
+  for (uint32_t first = 0; first < g_batchQuads; first += kQuadsPerCommand) {
+    const uint32_t quads = g_batchQuads - first < kQuadsPerCommand ? g_batchQuads - first : kQuadsPerCommand;
+    VX_PolygonDrawParam d;
+    d.listId = &list;
+    d.shader = shader;
+    d.depth = depth;
+    d.blendMode = blend;
+    d.flags = kTextPlacement;
+    d.vertexCount = 4 * quads;
+    d.vertices = &g_batch[4 * first];
+    d.layer = layer;
+    VX_Draw::Polygon(&d);
+  }
+  g_batchQuads = 0;
+}
+
+LocalizeToken NextLocalizeToken(const uint16_t** position, int32_t marqueeTime, int32_t marqueePeriod) {
+  const uint16_t* at = *position;
+  // The end stays where it is: reading on would pass the terminator.
+  if (!at || *at == 0 || g_markupFailed) return Token(LocalizeToken::kEnd, 0, 1.0f);
+  if (*at != '^') {
+    *position = at + 1;
+    return Token(LocalizeToken::kCharacter, *at);
+  }
+  const uint16_t letter = at[1];
+  char argument[kArgumentLimit + 1] = {};
+  uint32_t n = 0;
+  const uint16_t* p = letter ? at + 2 : at + 1;
+  while (letter && *p != ';' && *p != 0 && n < kArgumentLimit) argument[n++] = char(*p++ & 0xFF);
+  if (!letter || *p != ';') {
+    VX_FatalError(kUnclosedMarkup, g_currentId);
+    g_markupFailed = true;
+    return Token(LocalizeToken::kEnd, 0, 1.0f);
+  }
+  *position = p + 1;
+  switch (letter) {
+    case 'm': {
+      VX_String32 keyword;
+      keyword.Assign(argument);
+      float alpha = 1.0f;
+      const int32_t icon = LookupTextKeyword(keyword, marqueeTime, marqueePeriod, &alpha);
+      return Token(LocalizeToken::kIcon, uint16_t(icon), alpha);
+    }
+    case 'n': return Token(LocalizeToken::kLineBreak);
+    case 'd': return Token(LocalizeToken::kNumber);
+    case 's': return Token(LocalizeToken::kString, uint16_t(uint8_t(argument[0]) - '0'));
+    default: return Token(LocalizeToken::kCharacter, letter);
+  }
+}
+
+bool IsTextPunctuation(uint16_t c) {
+  switch (c) {
+    case 0x20: case 0x21: case 0x22: case 0x24: case 0x25: case 0x26: case 0x28: case 0x29: case 0x2A: case 0x2B:
+    case 0x2C: case 0x2E: case 0x2F: case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x60: case 0x7B: case 0x7C:
+    case 0x7D: case 0x7E: case 0x3001: case 0x3002: return true;
+    default: return c >= 0x3A && c <= 0x40;
+  }
+}
+
+bool IsWordToken(const LocalizeToken& t) {
+  switch (t.kind) {
+    case LocalizeToken::kCharacter: return !IsTextPunctuation(t.code);
+    case LocalizeToken::kIcon:
+    case LocalizeToken::kNumber:
+    case LocalizeToken::kString: return true;
+    default: return false;
+  }
+}
+
+bool IsBreakUnitToken(const LocalizeToken& t) {
+  const int32_t language = Language();
+  if (language == kJapanese || language == kChinese || language == kKorean) {
+    if (t.kind != LocalizeToken::kCharacter) return true;
+    return !IsTextPunctuation(t.code) && !IsLatinLetter(t.code);
+  }
+  if (t.kind == LocalizeToken::kCharacter) return false;
+  return !(language == kEnglish && t.kind == LocalizeToken::kIcon);
+}
+
+int32_t DrawLocalizeGlyph(LocalizeTextCursor* c, const LocalizeToken& t, float x, float y) {
+  const float alpha = RevealAlpha(*c);
+  ++c->glyphCounter;
+  switch (t.kind) {
+    case LocalizeToken::kCharacter: return DrawCharacter(c, t.code, x, y, alpha);
+    case LocalizeToken::kIcon: return DrawIcon(c, int32_t(t.code), t.extra, x, y, alpha);
+    case LocalizeToken::kNumber:
+    case LocalizeToken::kString: {
+      // The number hook of this game answers 0.
+      const char* text = "0";
+      if (t.kind == LocalizeToken::kString) {
+        const char* given = t.code < 2 ? c->record->args[t.code] : nullptr;
+        text = given ? given : kMissingArgument;
+      }
+      int32_t advance = 0;
+      for (const char* p = text; *p; ++p)
+        advance += DrawCharacter(c, uint8_t(*p), x + float(advance + 1), y, alpha) + 2;
+      return advance;
+    }
+    default: return 0;
+  }
+}
+
+int32_t LayoutLocalizeText(LocalizeTextCursor* c) {
+  KS_SpriteDrawParam* r = c->record;
+  if (r->measured) return r->width;
+  r->lineCount = 0;
+  r->width = 0;
+  r->glyphCount = 0;
+  r->status = 0;
+  r->resolvedText = ResolveLocalizeText(r);
+  g_currentId = r->text ? r->text : "";
+  g_markupFailed = false;
+  const int32_t drawing = c->drawing;
+  c->drawing = 0;
+  const uint16_t* at = r->resolvedText;
+  int32_t lineWidth = 0;
+  uint32_t lineTokens = 0;
+  bool previousEndedLine = false;
+  const bool wrap = r->flags & KS_SpriteDrawParam::kWrap;
+  for (;;) {
+    const Unit u = ReadUnit(c, &at);
+    if (u.tokens) {
+      if (wrap && lineWidth > 0 && !previousEndedLine && lineWidth + u.width >= r->maxWidth)
+        CloseLine(r, &lineWidth, &lineTokens);
+      lineWidth += u.width;
+      lineTokens += u.tokens;
+      previousEndedLine = u.firstKind == LocalizeToken::kLineBreak;
+      if (previousEndedLine) CloseLine(r, &lineWidth, &lineTokens);
+    }
+    if (u.textEnded) break;
+  }
+  if (lineTokens) CloseLine(r, &lineWidth, &lineTokens);
+  r->glyphCount = c->glyphCounter;
+  c->drawing = drawing;
+  return r->width;
+}
+
+float LocalizeTextMarqueeOffset(const KS_SpriteDrawParam& r) {
+  const int32_t w = r.scrollWidth, widest = r.width;
+  if (w < 1 || int64_t(widest) <= int64_t(w) + kMarqueeSlack) return 0.0f;
+  const int32_t d = widest - w;
+  const int32_t s = int32_t(60.0f + kMarqueeFramesPerPixel * float(d));
+  const int32_t phase = r.scrollClock % (s + kMarqueeRest);
+  if (phase < kMarqueeWait) return 0.0f;
+  if (phase < s) return -float(d) * float(phase - kMarqueeWait) / float(s - kMarqueeWait);
+  return -float(d);
+}
+
+int32_t RenderLocalizeText(LocalizeTextCursor* c) {
+  KS_SpriteDrawParam* r = c->record;
+  // A layout the caller keeps reads its text again: the shared buffer may hold another's.
+  if (r->measured) r->resolvedText = ResolveLocalizeText(r);
+  LayoutLocalizeText(c);
+  c->glyphCounter = 0;
+  c->depth = r->z;
+  c->colour = c->drawColour = r->colour;
   VX_Matrix matrix;
-  if (p.transform) {
-    const KS_TextTransform& t = *p.transform;
-    depth += t.depthOffset;
-    colour = ScaleColour(colour, t.alphaFactor, t.redFactor, t.greenFactor, t.blueFactor);
+  if (r->transform) {
+    const KS_TextTransform& t = *r->transform;
     matrix = t.matrix;
-    if (p.maxWidth > 0 && p.width > p.maxWidth) {
-      matrix.Translate(-p.x, 0.0f, 0.0f, 1);
-      matrix.Scale(float(p.maxWidth) / float(p.width), 1.0f, 1.0f, 1);
-      matrix.Translate(p.x, 0.0f, 0.0f, 1);
+    c->depth += t.depthOffset;
+    c->drawColour = VX_ColorScale(r->colour, t.alphaFactor, t.redFactor, t.greenFactor, t.blueFactor);
+    if (r->maxWidth > 0 && r->width > r->maxWidth) {
+      VX_Matrix squeeze = VX_Matrix::Translation(-r->x, 0.0f, 0.0f);
+      squeeze.MultiplyBy(VX_Matrix::Scaling(float(r->maxWidth) / float(r->width), 1.0f, 1.0f));
+      squeeze.MultiplyBy(VX_Matrix::Translation(r->x, 0.0f, 0.0f));
+      matrix = VX_Matrix::Multiply(squeeze, matrix);
+    }
+    c->matrix = &matrix;
+  }
+  c->marqueeOffset = LocalizeTextMarqueeOffset(*r);
+  if (r->scrollWidth >= 1 && int64_t(r->width) > int64_t(r->scrollWidth) + kMarqueeSlack) {
+    const int32_t d = r->width - r->scrollWidth;
+    c->marquee = 1;
+    c->marqueeTime = r->scrollClock;
+    c->marqueePeriod = int32_t(60.0f + kMarqueeFramesPerPixel * float(d)) + kMarqueeRest;
+  }
+  c->drawing = 1;
+  g_markupFailed = false;
+  const uint16_t* at = r->resolvedText;
+  const float lineHeight = r->lineHeight;
+  for (uint32_t line = 0; line < r->lineCount && line < KS_SpriteDrawParam::kMaxLines; ++line) {
+    float y = r->y + float(line) * lineHeight;
+    if (r->centreVertically) y -= float(r->lineCount) * lineHeight / 2.0f;
+    const int32_t width = r->lineWidths[line];
+    float position = r->align == KS_SpriteDrawParam::kAlignCentre  ? r->x - float(width / 2)
+                     : r->align == KS_SpriteDrawParam::kAlignRight ? r->x - float(width)
+                                                                   : r->x;
+    for (uint32_t n = 0; n < r->lineGlyphCounts[line]; ++n) {
+      const LocalizeToken t = NextLocalizeToken(&at, c->marqueeTime, c->marqueePeriod);
+      if (t.kind == LocalizeToken::kEnd) break;
+      position += 1.0f;
+      position += float(DrawLocalizeGlyph(c, t, position, y)) + 1.0f;
     }
   }
-  if (p.flags & KS_SpriteDrawParam::kGreenTint) colour = ScaleColour(colour, 1.0f, kTintFactor, 1.0f, kTintFactor);
-  Batch batch(p, p.transform ? &matrix : nullptr);
-  const float shift = LocalizeTextScrollShift(p);
-  Walker walk(p);
-  uint32_t line = 0, onLine = 0, glyph = 0;
-  float pen = LocalizeTextLineX(p, 0);
-  while (line < p.lineCount && line < KS_SpriteDrawParam::kMaxLines) {
-    if (onLine >= p.lineGlyphCounts[line]) {
-      ++line;
-      onLine = 0;
-      pen = LocalizeTextLineX(p, line);
-      continue;
-    }
-    uint16_t code = 0;
-    const Walker::Kind kind = walk.Next(&code);
-    if (kind == Walker::kEnd) break;
-    if (kind == Walker::kBreak) continue;
-    pen += 1.0f;
-    VX_GlyphInfo g;
-    GlyphOf(font, code, &g);
-    const float alpha = LocalizeTextRevealFactor(p.reveal, glyph);
-    const float x = pen - shift, y = LocalizeTextLineY(p, line);
-    if (p.flags & KS_SpriteDrawParam::kDropShadow)
-      batch.Glyph(g, x + kShadowOffset, y + kShadowOffset, ScaleColour(colour, alpha * kShadowAlpha, 0, 0, 0));
-    batch.Glyph(g, x, y, ScaleColour(colour, alpha, 1.0f, 1.0f, 1.0f));
-    pen += float(g.width) + 1.0f;
-    ++onLine;
-    ++glyph;
-  }
-  batch.Send(font, depth);
-  return p.width;
+  const LocalizeFont* font = Font();
+  const uint32_t shader = r->bilinear ? kShaderAlternate : kShaderText;
+  if (font->hasTexture) SubmitGlyphBatch(font->textureList, &shader, kTextBlend, r->renderLayer, c->depth);
+  g_batchQuads = 0;
+  return r->width;
 }
 
-int32_t DrawLocalizeTextEx(float x, float y, float z, uint32_t layer, const char* text, uint32_t colour,
-                           uint32_t align, int32_t scrollClock, int32_t scrollWidth, uint32_t shadow,
-                           uint32_t bilinear, uint32_t literal, int32_t fitWidth) {
+int32_t MeasureLocalizeText(KS_SpriteDrawParam* record) {
+  if (!record) return 0;
+  LocalizeTextCursor c;
+  c.record = record;
+  return LayoutLocalizeText(&c);
+}
+
+int32_t DrawLocalizeText(KS_SpriteDrawParam* record) {
+  if (!record) return 0;
+  LocalizeTextCursor c;
+  c.record = record;
+  return RenderLocalizeText(&c);
+}
+
+int32_t DrawLocalizeTextEx(int32_t, float x, float y, float depth, uint32_t layer, VX_String64 text, uint32_t colour,
+                           uint32_t align, int32_t marqueeTime, int32_t marqueeWidth, uint32_t shadow,
+                           uint32_t alternateShader, uint32_t raw, int32_t fitWidth) {
   KS_SpriteDrawParam p;
   KS_TextTransform identity;
   p.x = x;
   p.y = y;
-  p.z = z;
+  p.z = depth;
   p.renderLayer = layer;
-  p.text = text;
+  p.text = text.text;
   p.colour = colour;
   p.align = align;
-  p.scrollClock = scrollClock;
-  p.scrollWidth = scrollWidth;
+  p.scrollClock = marqueeTime;
+  p.scrollWidth = marqueeWidth;
   if (shadow) p.flags |= KS_SpriteDrawParam::kDropShadow;
-  p.bilinear = bilinear;
-  p.literal = literal;
+  p.bilinear = alternateShader;
+  p.literal = raw;
   if (fitWidth > 0) {
     p.maxWidth = fitWidth;
     p.transform = &identity;
   }
   return DrawLocalizeText(&p);
-}
-
-float LocalizeTextScrollShift(const KS_SpriteDrawParam& p) {
-  if (p.scrollWidth < 1 || int64_t(p.width) <= int64_t(p.scrollWidth) + kScrollSlack) return 0.0f;
-  const int32_t overflow = p.width - p.scrollWidth;
-  const int32_t scrolled = int32_t(float(overflow) * kScrollFramesPerPixel + float(kScrollWait));
-  const int32_t phase = p.scrollClock % (scrolled + kScrollRest);
-  if (phase < kScrollWait) return 0.0f;
-  if (phase < scrolled) return float(overflow) * float(phase - kScrollWait) / float(scrolled - kScrollWait);
-  return float(overflow);
-}
-
-float LocalizeTextLineX(const KS_SpriteDrawParam& p, uint32_t line) {
-  const int32_t width = line < p.lineCount && line < KS_SpriteDrawParam::kMaxLines ? p.lineWidths[line] : 0;
-  if (p.align == KS_SpriteDrawParam::kAlignCentre) return p.x - float(width / 2);
-  if (p.align == KS_SpriteDrawParam::kAlignRight) return p.x - float(width);
-  return p.x;
-}
-
-float LocalizeTextLineY(const KS_SpriteDrawParam& p, uint32_t line) {
-  float y = p.y + float(line) * p.lineHeight;
-  if (p.centreVertically) y -= float(p.lineCount) * p.lineHeight * 0.5f;
-  return y;
-}
-
-float LocalizeTextRevealFactor(float reveal, uint32_t glyph) {
-  if (reveal < 0.0f) return 1.0f;
-  const float i = float(glyph);
-  if (i + 1.0f < reveal) return 1.0f;
-  if (i < reveal) return reveal - i;
-  return 0.0f;
 }

@@ -1,24 +1,127 @@
-// The localisation text object as start-up reaches it: built on first use, told whether
-// the language comes from the save data, and asked to prepare its text buffers. A
-// header-only stand-in until the localisation tables exist.
+// The localisation tables: the texts of the current language by text ID, read from the
+// language's pack ("data/localize/<code>.pac": entry 1 the font, 2 the glyph image, 3 the
+// UTF-16 text of alternating ID and text lines) and from an append list that adds or
+// replaces entries. The resident group "gr_johchu" drives the load (LoadPacks with its
+// reads, IsLoaded in its readiness test, FinishLoad in its Setup); texts stay in the pack
+// buffer and the tables point into it. A broken pack stops the load through the fatal
+// path and leaves the tables empty. Main thread only.
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "engine/asset/tool_font.h"
+
+struct KS_SpriteDrawParam;
+
+// The pack's font with what the pack holds for it.
+class LocalizeFont : public VX_CFont_Tool {
+ public:
+  static constexpr int32_t kDefaultDigitCell = 14;
+
+  // Width, height and texel rectangle of a character; false when the font has no glyph
+  // for it (its right edge and top both 0).
+  bool Query(uint16_t code, VX_GlyphInfo* glyph) const;
+
+  const uint8_t* fontData = nullptr;
+  uint32_t fontSize = 0;
+  const uint8_t* glyphImage = nullptr;
+  uint32_t glyphImageSize = 0;
+  uint32_t textureWidth = 0, textureHeight = 0;
+  uint32_t textureList = 0;
+  int32_t hasTexture = 0;
+  int32_t digitCellWidth = kDefaultDigitCell;
+  uint8_t* packBuffer = nullptr;
+  uint32_t packLoaded = 0;
+  uint32_t packCapacity = 0;
+};
 
 class LocalizeText {
  public:
-  void PrepareBuffers(uint32_t sets) { preparedSets += sets; }
+  static constexpr uint32_t kMaxIds = 8200;
+  static constexpr uint32_t kIdBytes = 64;
+  static constexpr uint32_t kPackCapacity = 1200000 + 3600000 + 1270000;
+  static constexpr uint32_t kTextLimit = 1270000;
+  static constexpr uint32_t kAppendCapacity = 30000;
+  static constexpr uint32_t kMaxRequests = 10;
+  // A text line that the data ends in without a line end is kept up to this many units.
+  static constexpr uint32_t kTailUnits = 511;
 
-  uint32_t languageFromSave = 0;
-  uint32_t preparedSets = 0;
+  LocalizeText();
+  ~LocalizeText();
+  LocalizeText(const LocalizeText&) = delete;
+  LocalizeText& operator=(const LocalizeText&) = delete;
+
+  // The pack buffer and the append buffer, once.
+  void InitBuffers();
+  // Starts reading the pack of the save data's language; fatal when it is missing or too
+  // large for the pack buffer.
+  int LoadPacks();
+  // 1 when no read was started or every read has finished.
+  // Once every read has ended its requests are released and the outcome kept.
+  int IsLoaded();
+  // Builds the font and the tables from the read pack, then applies the append list of
+  // the supplementary text archive when it has one; nothing unless a read was started.
+  int FinishLoad();
+
+  // The text of an ID, or null; position gets its place in the sorted index (-1 when absent).
+  const uint16_t* Find(const char* id, int32_t* position = nullptr) const;
+  int32_t GetCount() const { return count_; }
+  LocalizeFont* GetFont(int32_t) { return &font_; }
+  // The language index the tables were read for.
+  int32_t GetLanguage() const { return languageIndex; }
+  const char* GetId(int32_t entry) const;
+
+  // The steps of FinishLoad on data already in memory. The main text is parsed where it
+  // lies (its line ends become 0, so it must stay alive); the append list is copied into
+  // the append buffer first. Both answer 0 after a fatal report (the tables are then empty).
+  int ParseMainText(uint16_t* text, uint32_t bytes);
+  // The pack's font data and glyph image (kept in memory by the caller) as the font.
+  int AttachFont(const uint8_t* fontData, uint32_t fontSize, const uint8_t* glyphImage, uint32_t glyphImageSize);
+
+  // The save data's language index when the read was started (the word-wrap rules and
+  // number formats follow it).
+  int32_t languageIndex = 0;
+  int ApplyAppendList(const void* list, uint32_t bytes);
+
+ private:
+  enum Mode { kAdd, kAppend };
+  int Parse(uint16_t* text, uint32_t units, Mode mode, uint16_t* tail);
+  int AddEntry(const char* id, uint16_t* text, Mode mode);
+  void Sort();
+  void EndLines(uint16_t* text, uint32_t units);
+  int Fail(int line, const char* message);
+  int OpenPack();
+
+  uint16_t* textData_ = nullptr;
+  uint32_t textSize_ = 0;
+  char ids_[kMaxIds][kIdBytes];
+  uint16_t* texts_[kMaxIds];
+  int32_t sorted_[kMaxIds];
+  int32_t count_ = 0;
+  int32_t sortedCount_ = 0;
+  std::unique_ptr<uint8_t[]> append_;
+  uint32_t appendSize_ = 0;
+  int32_t requests_[kMaxRequests];
+  int32_t requestCount_ = 0;
+  int32_t loading_ = 0;
+  int32_t packRead_ = 0;
+  LocalizeFont font_;
+  std::unique_ptr<uint8_t[]> pack_;
+  // Terminated copies of a last text line that has no line end: one for the main text,
+  // one for the append list.
+  uint16_t mainTail_[kTailUnits + 1] = {};
+  uint16_t appendTail_[kTailUnits + 1] = {};
 };
 
-inline LocalizeText* GetLocalizeText(int languageFromSave) {
-  static LocalizeText text;
-  text.languageFromSave = languageFromSave ? 1 : 0;
-  return &text;
-}
+// The tables, built on first use.
+LocalizeText* GetLocalizeText();
 
-// The local player's display name: "NoName" while no user is logged on to the platform
-// networker, which the offline networker never has. A stand-in until the networker
-// signs users on.
-inline const char* GetLocalPlayerName() { return "NoName"; }
+// Resolved texts that are not in the tables share one buffer of this many units.
+constexpr uint32_t kResolvedTextUnits = 512;
+// The UTF-16 text a record draws: its ID's table text; else, for an ID the tables lack,
+// the text its group's hook supplies; else the ID itself (status 1 when it was looked up).
+// The raw flag skips the lookup. Hook and ID texts are valid until the next call.
+const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record);
+
+// The name shown for the local player: no platform user is ever signed on here.
+const char* GetLocalPlayerName();

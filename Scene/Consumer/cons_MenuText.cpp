@@ -1,12 +1,9 @@
 #include "Scene/Consumer/cons_MenuText.h"
 
-#include <cstring>
-
-#include "Scene/Consumer/cons_UIFocus.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 
 void UIText_SetIfOwner(CMenuTextRecord* record, const char* textId, const VX_String32& owner) {
-  const VX_String32 top = GetUIExclusiveName();
-  if (!record || !textId || std::memcmp(top.text, owner.text, sizeof(top.text)) != 0) return;
+  if (!record || !textId || !IsUIExclusiveName(owner)) return;
   record->textId.Assign(textId);
 }
 

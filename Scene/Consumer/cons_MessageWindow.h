@@ -1,11 +1,12 @@
 // The two static message windows of the front end and their request record. A header-only
-// stand-in that a test can script: it shows nothing, keeps the last request and answers
-// whatever result was set on it. Opening pushes the window's focus name, closing pops it.
+// stand-in until the message windows exist: MsgWindow_RunAll shows an open window's text
+// and buttons and answers it from the keys; a test can also set the result itself.
+// Opening pushes the window's focus name, closing pops it.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
-#include "Scene/Consumer/cons_UIFocus.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 
 struct GAME_CMessageBoxParam {
   static constexpr uint32_t kWaiting = 4;  // flags: a waiting window without buttons
@@ -77,7 +78,7 @@ inline void MsgWindow_ClearButtons(GAME_CMessageBoxParam* request) { request->bu
 
 inline void MsgWindow_Open(int window, const GAME_CMessageBoxParam& request) {
   GAME_CMessageWindow* w = GetMessageWindow(window);
-  if (w->open) PopUIExclusiveName();
+  if (w->open) PopUIExclusiveName(w->focusName);
   w->request = request;
   w->open = 1;
   w->result = 0;
@@ -89,7 +90,7 @@ inline void MsgWindow_Close(int window) {
   GAME_CMessageWindow* w = GetMessageWindow(window);
   if (!w->open) return;
   w->open = 0;
-  PopUIExclusiveName();
+  PopUIExclusiveName(w->focusName);
 }
 
 inline uint32_t MsgWindow_GetResult(int window) {

@@ -1,13 +1,13 @@
 // The parameter record of one localised-text draw: a caller builds it on its stack (or
 // resets a kept one), fills what differs from the defaults and hands it to
-// MeasureLocalizeText or DrawLocalizeText. Measuring fills the layout cache at the head
-// of the record, so a text is laid out once and then drawn.
+// MeasureLocalizeText or DrawLocalizeText. Both lay the text out into the cache at the
+// head of the record; a caller that sets `measured` afterwards has the layout reused.
 #pragma once
 #include <cstdint>
 
 #include "engine/core/vx_math.h"
 
-class GraphicGroup;
+struct CResidentPack;
 
 // An optional transform of a whole text, owned by the caller: the matrix applied to every
 // glyph, a depth offset added to z and factors for the colour's channels.
@@ -36,12 +36,12 @@ struct KS_SpriteDrawParam {
   void Reset();
 
   // Layout cache, written by measuring.
-  GraphicGroup* textGroup;
-  uint32_t measured;
+  CResidentPack* textGroup;  // its text hook supplies IDs the tables lack
+  uint32_t measured;  // set by the caller: the layout below is reused
   uint32_t lineCount;
   int32_t width;  // of the widest line
   int32_t lineWidths[kMaxLines];
-  uint32_t glyphCount;
+  uint32_t glyphCount;  // tokens of the last layout
   const uint16_t* resolvedText;
   uint16_t lineGlyphCounts[kMaxLines];
   uint32_t status;

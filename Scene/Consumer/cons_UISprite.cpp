@@ -1,68 +1,229 @@
-// Stand-in UI sprite draws: the calls are recorded, nothing is drawn yet.
 #include "Scene/Consumer/cons_UISprite.h"
 
-#include <cstring>
+#include <cmath>
+
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "engine/asset/texture.h"
+#include "engine/asset/texture_list.h"
+#include "engine/core/color.h"
+#include "engine/render/draw_commands.h"
 
 namespace {
 
-struct ResidentImage {
-  char name[32];
-  uint32_t handle;
-};
-constexpr uint32_t kResidentCapacity = 8;
-ResidentImage g_resident[kResidentCapacity];
-uint32_t g_residentCount = 0;
+constexpr uint32_t kSpriteFlags = kSpriteNoDepth | kSpriteFlatZ;
+constexpr uint32_t kFilledRect = kRectFilled | kRectCorners | kRectNoDepthWrite | kRectNoDepthTest | kRectPlain;
+constexpr uint32_t kAlternateShader = 45;
+constexpr float kScreenWidth = 1280.0f, kScreenHeight = 768.0f;
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
-void Record(const CUISpriteCall& call) {
-  CUISpriteLog& log = GetUISpriteLog();
-  log.calls[log.count % CUISpriteLog::kLogSize] = call;
-  ++log.count;
+// Corners top-left, top-right, bottom-left, bottom-right.
+struct Quad {
+  VX_Vector2 corners[4];
+  VX_Vector2 uvs[4];
+};
+
+// An axis-aligned quad with image coordinates (v runs negative, as every sprite's does).
+Quad MakeQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+  Quad q;
+  q.corners[0] = {x0, y0}, q.corners[1] = {x1, y0}, q.corners[2] = {x0, y1}, q.corners[3] = {x1, y1};
+  q.uvs[0] = {u0, -v0}, q.uvs[1] = {u1, -v0}, q.uvs[2] = {u0, -v1}, q.uvs[3] = {u1, -v1};
+  return q;
 }
+
+// Texture 0 of a handle's list; false when the handle names none.
+bool ImageSize(uint32_t handle, float* width, float* height) {
+  VX_CTexture* texture = GetTextureFromHandle(handle, 0);
+  if (!texture) return false;
+  *width = float(texture->GetWidth());
+  *height = float(texture->GetHeight());
+  return true;
+}
+
+struct Emitter {
+  uint32_t handle;
+  float z;
+  uint32_t colour;
+  uint32_t blend;
+  uint32_t layer;
+  const KS_TextTransform* transform;
+  uint32_t alternateSampler = 0;
+
+  void Emit(Quad q) const {
+    if (handle == kNoTextureHandle) return;
+    uint32_t c = colour;
+    float depth = z;
+    if (transform) {
+      for (VX_Vector2& corner : q.corners) corner.Transform(transform->matrix);
+      c = VX_ColorScale(c, transform->alphaFactor, transform->redFactor, transform->greenFactor, transform->blueFactor);
+      depth += transform->depthOffset;
+    }
+    const uint32_t list = TextureListOfHandle(handle);
+    const uint32_t shader = kAlternateShader;
+    VX_Draw::SpriteEx(&list, 0, nullptr, 0, alternateSampler ? &shader : nullptr, depth, c, 0, blend, kSpriteFlags,
+                      layer, q.corners, q.uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
+  }
+};
+
+// Nine pieces: screen edges xs and ys (outer left, inner left, inner right, outer right)
+// against texture cuts us and vs; pieces without area are left out.
+void NinePatch(const Emitter& e, const float xs[4], const float ys[4], const float us[4], const float vs[4]) {
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      e.Emit(MakeQuad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]));
+    }
+}
+
+void DrawNinePatch(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
+                   uint32_t colour, uint32_t centred, uint32_t blend, const KS_TextTransform* transform, float cut0,
+                   float cut1, float border) {
+  float tw = 0, th = 0;
+  if (!ImageSize(handle, &tw, &th)) return;
+  if (centred) x -= width * 0.5f, y -= height * 0.5f;
+  const float bx = tw * border, by = th * border;
+  const float xs[4] = {x - bx, x, x + width, x + width + bx};
+  const float ys[4] = {y - by, y, y + height, y + height + by};
+  const float cuts[4] = {0.0f, cut0, cut1, 1.0f};
+  NinePatch({handle, z, colour, blend, layer, transform}, xs, ys, cuts, cuts);
+}
+
+struct IconSheet {
+  const char* image;
+  int32_t perRow;
+  float cellWidth, cellHeight;
+  float sheetWidth, sheetHeight;
+  float dx, dy;
+  int32_t advance;
+};
+
+constexpr IconSheet kIconSheets[] = {
+    {"iconsub.hip", 12, 42, 42, 512, 256, -3, -5, 42},
+    {"iconbig.hip", 6, 84, 42, 512, 128, 0, -5, 84},
+    {"icon.hip", 12, 42, 42, 512, 1024, 21, -5, 84},
+    {"iconsub.hip", 12, 42, 42, 512, 256, 18, -5, 84},
+};
 
 }  // namespace
 
-CUISpriteLog& GetUISpriteLog() {
-  static CUISpriteLog log;
-  return log;
+void DrawUISprite(uint32_t handle, float x, float y, float z, uint32_t colour, uint32_t blend, uint32_t layer,
+                  uint32_t centred, float scaleX, float scaleY, const KS_TextTransform* transform,
+                  uint32_t alternateSampler) {
+  float tw = 0, th = 0;
+  if (!ImageSize(handle, &tw, &th)) return;
+  const float w = tw * scaleX, h = th * scaleY;
+  if (h == 0.0f) return;
+  if (centred) x -= w * 0.5f, y -= h * 0.5f;
+  Emitter e{handle, z, colour, blend, layer, transform};
+  e.alternateSampler = alternateSampler;
+  e.Emit(MakeQuad(x, y, x + w, y + h, 0, 0, 1, 1));
 }
 
-void DrawUISprite2(float x, float y, float width, float height, float z, uint32_t colour, uint32_t blend, uint32_t,
-                   uint32_t, uint32_t layer, const KS_TextTransform* transform) {
+void DrawUISprite2(float x, float y, float width, float height, float z, uint32_t colour, uint32_t blend,
+                   uint32_t outline, uint32_t, uint32_t layer, const KS_TextTransform* transform) {
+  if (transform) colour = VX_ColorScale(colour, transform->alphaFactor, transform->redFactor, transform->greenFactor,
+                                        transform->blueFactor);
   if ((colour >> 24) == 0) return;
-  CUISpriteCall c;
-  c.kind = 2, c.x = x, c.y = y, c.width = width, c.height = height, c.z = z;
-  c.colour = colour, c.blend = blend, c.layer = layer;
-  if (transform) c.matrix = transform->matrix;
-  Record(c);
+  // A rectangle over the whole screen reaches past its edges.
+  if (x == 0.0f && y == 0.0f && width >= kScreenWidth && height >= kScreenHeight) {
+    if (width == kScreenWidth && height == kScreenHeight) width += 2.0f, height += 2.0f;
+    x = y = -1.0f;
+  }
+  VX_Vector2 corners[4] = {{x, y}, {x, y + height}, {x + width, y + height}, {x + width, y}};
+  VX_RectDrawParam rect;
+  if (transform) {
+    for (VX_Vector2& corner : corners) corner.Transform(transform->matrix);
+    z += transform->depthOffset;
+  }
+  for (int k = 0; k < 4; ++k) rect.corner[k] = corners[k];
+  rect.layer = layer;
+  rect.depth = z;
+  rect.color = colour;
+  rect.blendMode = blend;
+  rect.flags = outline ? kFilledRect & ~kRectFilled : kFilledRect;
+  VX_Draw::Command1007(&rect);
 }
 
 void DrawUISprite3(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
-                   uint32_t colour, uint32_t, uint32_t blend, const KS_TextTransform* transform) {
-  CUISpriteCall c;
-  c.kind = 3, c.handle = handle, c.x = x, c.y = y, c.width = width, c.height = height, c.z = z;
-  c.colour = colour, c.blend = blend, c.layer = layer;
-  if (transform) c.matrix = transform->matrix;
-  Record(c);
+                   uint32_t colour, uint32_t centred, uint32_t blend, const KS_TextTransform* transform) {
+  DrawNinePatch(handle, x, y, width, height, z, layer, colour, centred, blend, transform, 0.25f, 0.75f, 0.25f);
 }
 
-uint32_t FindResidentTexture(uint32_t, uint32_t* outHandle, const char* name, uint32_t* found) {
-  *outHandle = 0;
-  if (found) *found = 0;
-  for (uint32_t i = 0; i < g_residentCount; ++i) {
-    if (std::strcmp(g_resident[i].name, name) != 0) continue;
-    *outHandle = g_resident[i].handle;
-    if (found) *found = 1;
-    break;
+void DrawUISprite4(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
+                   uint32_t colour, uint32_t centred, uint32_t blend, const KS_TextTransform* transform) {
+  DrawNinePatch(handle, x, y, width, height, z, layer, colour, centred, blend, transform, 0.5f, 0.5f, 0.5f);
+}
+
+void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
+                       uint32_t colour, uint32_t blend, float scrollX, float scrollY, const KS_TextTransform* transform) {
+  float tw = 0, th = 0;
+  if (!ImageSize(handle, &tw, &th) || tw <= 0.0f || th <= 0.0f) return;
+  const float u0 = scrollX / tw, v0 = scrollY / th;
+  Emitter{handle, z, colour, blend, layer, transform}.Emit(
+      MakeQuad(x, y, x + width, y + height, u0, v0, u0 + width / tw, v0 + height / th));
+}
+
+int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour, uint32_t layer, int32_t cell,
+                     uint32_t visible, const KS_TextTransform* transform, uint32_t blend) {
+  const IconSheet& s = kIconSheets[uint32_t(member)];
+  if (!visible || cell < 0) return s.advance;
+  uint32_t handle = kNoTextureHandle;
+  FindResidentTexture(nullptr, &handle, s.image, nullptr);
+  const float col = float(cell % s.perRow), row = float(cell / s.perRow);
+  const float left = x + s.dx, top = y + s.dy;
+  const float u0 = col * s.cellWidth / s.sheetWidth, v0 = row * s.cellHeight / s.sheetHeight;
+  Emitter{handle, z, colour, blend, layer, transform}.Emit(MakeQuad(left, top, left + s.cellWidth, top + s.cellHeight,
+                                                                    u0, v0, u0 + s.cellWidth / s.sheetWidth,
+                                                                    v0 + s.cellHeight / s.sheetHeight));
+  return s.advance;
+}
+
+void CUISprite::Init(CUISprite* s) {
+  s->flags = 0;
+  s->frame = 0;
+  s->textureSource = nullptr;
+  for (int k = 0; k < 3; ++k) {
+    s->position[k] = s->velocity[k] = s->pivot[k] = s->rotation[k] = 0.0f;
+    s->scale[k] = 1.0f;
   }
-  return *outHandle;
+  s->image.Assign("");
+  s->colour = 0xFFFFFFFF;
+  s->blend = 1;
+  s->layer = 94;
+  s->depth = 0.5f;
+  s->cornerColours[0] = 0;
+  s->cornerColours[1] = s->cornerColours[2] = s->cornerColours[3] = 0xFFFFFFFF;
+  s->extraMatrix = VX_Matrix::Identity();
+  s->layerCount = 0;
+  for (int i = 0; i < kExtraLayers; ++i) {
+    s->layerImages[i].Assign("");
+    s->layerBlends[i] = 1;
+    s->layerColours[i] = 0xFFFFFFFF;
+    s->layerX[i] = s->layerY[i] = s->layerWidth[i] = s->layerHeight[i] = 0.0f;
+  }
 }
 
-void AddResidentTexture(const char* name, uint32_t handle) {
-  if (g_residentCount == kResidentCapacity) return;
-  ResidentImage& r = g_resident[g_residentCount++];
-  std::strncpy(r.name, name, sizeof(r.name) - 1);
-  r.name[sizeof(r.name) - 1] = 0;
-  r.handle = handle;
+void CUISprite::Step(CUISprite* s) {
+  if (!(s->flags & kVisible)) return;
+  ++s->frame;
+  for (int k = 0; k < 3; ++k) s->position[k] += s->velocity[k];
 }
 
-void ClearResidentTextures() { g_residentCount = 0; }
+void CUISprite::Draw(const CUISprite* s) {
+  if (!(s->flags & kVisible) || (s->flags & kHidden) || (s->colour >> 24) == 0) return;
+  uint32_t handle = kNoTextureHandle, found = 0;
+  FindResidentTexture(s->textureSource, &handle, s->image.text, &found);
+  float tw = 0, th = 0;
+  if (!found || !ImageSize(handle, &tw, &th)) return;
+  const bool centreX = s->flags & (kCentred | kCentreX), centreY = s->flags & (kCentred | kCentreY);
+  KS_TextTransform t;
+  t.matrix = VX_Matrix::Translation(-s->pivot[0], -s->pivot[1], -s->pivot[2]);
+  t.matrix.MultiplyBy(VX_Matrix::Translation(centreX ? -tw * 0.5f : 0.0f, centreY ? -th * 0.5f : 0.0f, 0.0f));
+  t.matrix.MultiplyBy(VX_Matrix::Scaling(s->scale[0], s->scale[1], s->scale[2]));
+  t.matrix.MultiplyBy(VX_Matrix::RotationX(s->rotation[2] * kDegrees));
+  t.matrix.MultiplyBy(VX_Matrix::RotationY(s->rotation[1] * kDegrees));
+  t.matrix.MultiplyBy(VX_Matrix::RotationZ(s->rotation[0] * kDegrees));
+  t.matrix.MultiplyBy(VX_Matrix::Translation(s->position[0], s->position[1], s->position[2]));
+  if (s->flags & kExtraMatrix) t.matrix.MultiplyBy(s->extraMatrix);
+  DrawUISprite(handle, 0.0f, 0.0f, s->depth, s->colour, uint32_t(s->blend), uint32_t(s->layer), 0, 1.0f, 1.0f, &t,
+               s->flags & kAlternateSampler);
+}

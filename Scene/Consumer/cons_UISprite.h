@@ -1,37 +1,83 @@
-// The front end's UI sprite draws that battle drawing uses: a filled rectangle, a
-// nine-patch frame and the lookup of an image in the resident packs. Coordinates are in
-// the 1280 x 768 UI space. A stand-in until the front end's draw calls exist: each call
-// is recorded (the last kLogSize calls) and nothing is drawn; the resident packs hold the
-// images a test registers with AddResidentTexture.
+// The front end's draw calls in the 1280 x 768 UI space: images by texture handle
+// (FindResidentTexture) at their size, as nine-patches or tiled, filled rectangles, the
+// icon sheets' cells, and the CUISprite record. Each appends render commands; a transform
+// (matrix, depth offset, colour factors) moves the corners, raises z and scales the colour.
+// Blend 1 is the normal blend, 2 the additive one. Main thread only.
 #pragma once
 #include <cstdint>
 
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "engine/core/name_buffer.h"
 
-struct CUISpriteCall {
-  uint32_t kind = 0;  // 2 DrawUISprite2, 3 DrawUISprite3
-  uint32_t handle = 0;
-  float x = 0, y = 0, width = 0, height = 0, z = 0;
-  uint32_t colour = 0, blend = 0, layer = 0;
-  VX_Matrix matrix = VX_Matrix::Identity();
-};
+struct CResidentPack;
 
-struct CUISpriteLog {
-  static constexpr uint32_t kLogSize = 16;
-  CUISpriteCall calls[kLogSize];
-  uint32_t count = 0;  // every call counts; the last kLogSize are kept
-  void Clear() { count = 0; }
-};
-CUISpriteLog& GetUISpriteLog();
-
-// A filled rectangle; nothing when the colour's alpha is 0.
+// Texture 0 of the handle's list at its size times the scales; centred puts (x, y) at its
+// middle; alternateSampler draws through the alternate sampler shader. Nothing when the
+// scaled height is 0 or the handle names no list.
+void DrawUISprite(uint32_t handle, float x, float y, float z, uint32_t colour, uint32_t blend, uint32_t layer,
+                  uint32_t centred, float scaleX, float scaleY, const KS_TextTransform* transform,
+                  uint32_t alternateSampler);
+// A filled rectangle (outline 1: its outline); one at (0, 0) covering the screen is widened
+// past its edges. Nothing when the alpha is 0.
 void DrawUISprite2(float x, float y, float width, float height, float z, uint32_t colour, uint32_t blend,
-                   uint32_t mode1, uint32_t mode2, uint32_t layer, const KS_TextTransform* transform);
-// A nine-patch of the list's texture 0 around the rectangle.
+                   uint32_t outline, uint32_t reserved, uint32_t layer, const KS_TextTransform* transform);
+// A nine-patch cut at a quarter and three quarters of the texture: the middle stretched
+// over the rectangle, the edges along it, the corners at their size, all outside it by a
+// quarter of the texture.
 void DrawUISprite3(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
                    uint32_t colour, uint32_t centred, uint32_t blend, const KS_TextTransform* transform);
-// The texture-list handle of an image of the resident packs; found 1 when it is there.
-uint32_t FindResidentTexture(uint32_t group, uint32_t* outHandle, const char* name, uint32_t* found);
-// Test hook of the stand-in: puts an image into the resident packs (at most 8 names).
-void AddResidentTexture(const char* name, uint32_t handle);
-void ClearResidentTextures();
+// A nine-patch cut at the centre: the four quarters as corners at their size outside the
+// rectangle, the centre lines stretched along the edges and over the middle.
+void DrawUISprite4(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
+                   uint32_t colour, uint32_t centred, uint32_t blend, const KS_TextTransform* transform);
+// The image repeated over the rectangle at its size, its texture scrolled by (scrollX,
+// scrollY) texels.
+void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
+                       uint32_t colour, uint32_t blend, float scrollX, float scrollY, const KS_TextTransform* transform);
+// The icon sheets of "gr_johchu": cell n at column n mod the cells a row, row n over it.
+// Each draws when visible and answers the advance width.
+enum class IconCell : uint32_t { kSmall, kWide, kIcon, kPaddedSmall };
+int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour, uint32_t layer, int32_t cell,
+                     uint32_t visible, const KS_TextTransform* transform, uint32_t blend);
+
+// A simple sprite of a group's image.
+struct CUISprite {
+  enum : uint32_t {
+    kVisible = 0x1,
+    kCentred = 0x2,
+    kQuad3D = 0x4,
+    kHidden = 0x8,
+    kCentreX = 0x10,
+    kCentreY = 0x20,
+    kExtraMatrix = 0x40,
+    kAlternateSampler = 0x80,
+  };
+  static constexpr int32_t kExtraLayers = 3;
+
+  static void Init(CUISprite* sprite);
+  // When visible: one frame on, position moved by the velocity.
+  static void Step(CUISprite* sprite);
+  // Draws it when visible, not hidden, not transparent and its image is found.
+  static void Draw(const CUISprite* sprite);
+
+  uint32_t flags;
+  int32_t frame;
+  const CResidentPack* textureSource;  // null: "gr_johchu"
+  float position[3];
+  float velocity[3];
+  float scale[3];
+  VX_String64 image;
+  uint32_t colour;
+  int32_t blend;
+  int32_t layer;
+  float pivot[3];
+  float rotation[3];  // about z, y and x, in degrees
+  float depth;
+  uint32_t cornerColours[4];
+  VX_Matrix extraMatrix;
+  int32_t layerCount;
+  VX_String64 layerImages[kExtraLayers];
+  int32_t layerBlends[kExtraLayers];
+  uint32_t layerColours[kExtraLayers];
+  float layerX[kExtraLayers], layerY[kExtraLayers], layerWidth[kExtraLayers], layerHeight[kExtraLayers];
+};

@@ -30,11 +30,15 @@ void GAME_CEnvPac::SetNetDefaults() {
   NetReserve07 = NetReserve08 = 0;
 }
 
-void GAME_CEnvPac::Reset() {
+void GAME_CEnvPac::Clear() {
   Loaded = Parsed = ChecksumOk = 0;
   packOffset_ = packSize_ = 0;
   std::memset(buffer_, 0, sizeof buffer_);
   SetNetDefaults();
+}
+
+void GAME_CEnvPac::Reset() {
+  Clear();
   GAME_GetGameEnv()->SetForceReload();
 }
 

@@ -120,7 +120,8 @@ class GAME_CEnvPac {
  public:
   static constexpr uint32_t kCapacity = 65536;
 
-  GAME_CEnvPac() { Reset(); }
+  // Empty at its defaults; only a later Reset (a delivery dropped) asks for a reload.
+  GAME_CEnvPac() { Clear(); }
 
   // Validates the first size bytes of the buffer and parses them; answers Loaded.
   int Accept(uint32_t size);
@@ -160,6 +161,7 @@ class GAME_CEnvPac {
 
  private:
   void Parse();
+  void Clear();
   // Where the pack starts inside the delivered block, and its size.
   uint32_t packOffset_ = 0;
   uint32_t packSize_ = 0;

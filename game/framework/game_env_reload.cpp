@@ -1,8 +1,8 @@
 // The reload machine of the game environment: when the chosen settings index, the UI
 // language or the system voice changes (or a delivered title-storage file asks for it),
 // the version-dependent packs are loaded again: the particle packs into slots 9 and 12,
-// the system-voice pack, and the resident packs.
-#include "Scene/Consumer/cons_Base.h"
+// the system-voice pack, and the resident group "gr_johchu" with the localisation tables.
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/particle_task.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
@@ -49,7 +49,7 @@ bool GAME_CGameEnv::IsReloadNeeded() const {
   CSaveDataManager* save = CSaveDataManager::GetInstance();
   // The routing holds the system-voice option its voice bank was built from.
   return GetSoundRouting()->loadedSystemVoice != save->Live().GetU32(kSaveSystemVoice) ||
-         static_cast<int32_t>(save->GetField96()) != GetLocalizeLanguage() || ForceReload != 0 ||
+         static_cast<int32_t>(save->GetField96()) != GetResidentGroup_Johchu()->language || ForceReload != 0 ||
          AppliedIndex != RequestedIndex;
 }
 
@@ -58,7 +58,7 @@ void GAME_CGameEnv::DropVersionData() {
   // No voice may go on playing out of the pack that is about to be freed.
   StopSoundEntry(kSystemVoiceChannel);
   DropSystemVoiceBank();
-  CResidentPack::Reset();
+  GetResidentGroup_Johchu()->Reset();
   FreeTextureListsToMark1();
   SetTextureListMark1();
 }
@@ -67,13 +67,13 @@ void GAME_CGameEnv::RequestVersionPacks() {
   ReloadRequests[kParticleRequest] = LoadIntoSlot(kParticleTemplateSlot, "data/particle/particle.pac");
   ReloadRequests[kParticleImageRequest] = LoadIntoSlot(kParticleImageSlot, "data/particle/particle_img.pac");
   if (!LoadSystemVoicePack(&ReloadRequests[kVoiceRequest])) ReloadRequests[kVoiceRequest] = kNoRequest;
-  CResidentPack::Load();
+  GetResidentGroup_Johchu()->Load();
 }
 
 // The packs have arrived (or, on a second failure, what could be read has): everything
 // is rebuilt from the slots and the environment is idle again.
 void GAME_CGameEnv::FinishReload(bool loaded) {
-  CResidentPack::Setup();
+  GetResidentGroup_Johchu()->Setup();
   ReloadState = kReloadIdle;
   if (loaded) {
     PreviousIndex = AppliedIndex;
@@ -108,7 +108,7 @@ bool GAME_CGameEnv::UpdateReload() {
         ReloadState = kReloadErrorWait;
         break;
       }
-      if (!CResidentPack::IsReady()) break;
+      if (!GetResidentGroup_Johchu()->IsReady()) break;
       bool loaded = true;
       for (uint32_t request : ReloadRequests) {
         if (!IsDone(request)) return true;

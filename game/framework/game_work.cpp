@@ -4,7 +4,7 @@
 
 #include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_MessageWindow.h"
-#include "Scene/Consumer/cons_UIFocus.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/timer.h"
 #include "engine/render/renderer.h"
@@ -267,7 +267,7 @@ void GAME_CGameWork::ResetModeState() {
     GetMessageWindow(w)->request.Init();
   }
   CMenuItemManager::CloseAll();
-  ResetUIFocusStack();
+  ResetUIFocusAndInput();
   GAME_CMissionModeInfo::GetInstance()->Reset();
   if (GetCommandListManager()->IsOpen()) GetCommandListManager()->Close();
   GAME_CTrainingModeInfo::GetInstance()->firstWord = 0;

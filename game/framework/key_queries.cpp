@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_UIFocus.h"
-#include "Scene/Consumer/cons_UIInputState.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
@@ -11,12 +10,9 @@
 
 namespace {
 
-bool Blocked() { return GetUIInputState().inputBlocked != 0; }
+bool Blocked() { return GetUIInputState()->IsInputBlocked() != 0; }
 
-bool HoldsFocus(const VX_String32& name) {
-  const VX_String32 top = GetUIExclusiveName();
-  return std::memcmp(top.text, name.text, sizeof(top.text)) == 0;
-}
+bool HoldsFocus(const VX_String32& name) { return IsUIExclusiveName(name) != 0; }
 
 int PadOf(int player) { return player == kCurrentSidePlayer ? GAME_GetGameWork().CurrentSide : player; }
 

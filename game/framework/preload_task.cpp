@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
@@ -97,11 +97,11 @@ void VX_PreloadTask::LoadCommon() {
   }
   if (GAME_ConfigSet::Get()->busy) return;
   save->defaultLanguage = GAME_LanguageIndexOf(host::UserUiLanguage());
-  GetLocalizeText(save->languageSource == 2)->PrepareBuffers(1);
+  GetLocalizeText()->InitBuffers();
   save->ResetAndDefaults();
 
   for (uint32_t i = 0; i < 5; ++i) LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
-  CResidentPack::Load();
+  GetResidentGroup_Johchu()->Load();
   GAME_GetGameEnv()->RequestCatalogue(VX_GetSystemManager()->GetFileReader());
   for (uint32_t i = 5; i < kCommonPacks; ++i)
     LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
@@ -118,7 +118,7 @@ void VX_PreloadTask::WaitLoads() {
     if (!RequestDone(r)) return;
   for (int32_t r : storyRequests)
     if (!RequestDone(r)) return;
-  if (!CResidentPack::IsReady() || !GAME_GetGameEnv()->IsCatalogueLoaded()) return;
+  if (!GetResidentGroup_Johchu()->IsReady() || !GAME_GetGameEnv()->IsCatalogueLoaded()) return;
   for (const CommonPack& pack : kCommonPackTable)
     if (pack.unpack) GAME_UnpackFileSlot(pack.slot);
   VX_FileRequestQueue::Get()->Reset();

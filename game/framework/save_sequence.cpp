@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_MessageWindow.h"
-#include "Scene/Consumer/cons_UIFocus.h"
+#include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/fatal_error.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -129,7 +129,7 @@ void CSaveSequence::SetState(uint32_t next) {
     MsgWindow_Close(0);
     returnState = 0;
     Manager()->systemOptionsWord = 0;
-    if (old != SVSQ_Null) PopUIExclusiveName();
+    if (old != SVSQ_Null) PopUIExclusiveName(FocusName());
   } else if (old == SVSQ_Null) {
     PushUIExclusiveName(FocusName());
   }

@@ -101,16 +101,22 @@ void StopBattleSounds(int alsoSystem) {
 }
 
 int GAME_CreateImageList(const void* image, uint32_t size, uint32_t* listIndex) {
+  return GAME_CreateImageListOfKind(0, image, size, listIndex);
+}
+
+int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex) {
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
-  if (!generator || !image) return 0;
+  VX_CTextureFactory* factory = generator ? generator->GetTextureFactory(textureKind) : nullptr;
+  if (!factory || !image) return 0;
   VX_TextureListTable* lists = VX_TextureListTable::Get();
   uint32_t index = 0;
   if (!lists->Add(generator->GetTextureListFactory(0), &index)) return 0;
   VX_CTextureList* list = lists->Get(index);
   list->Reset(1);
   uint32_t texture = 0;
-  if (!list->AddTexture(image, size, generator->GetTextureFactory(0), &texture)) return 0;
+  if (!list->AddTexture(image, size, factory, &texture)) return 0;
   VX_CTexture* loaded = list->GetTexture(texture);
+  if (!loaded->GetWidth() || !loaded->GetHeight()) return 0;
   if (!list->Setup(loaded->GetWidth(), loaded->GetHeight(), 32, 1) || !list->Upload(texture, 0)) return 0;
   *listIndex = index;
   return 1;

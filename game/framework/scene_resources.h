@@ -31,8 +31,11 @@ void SetTextureListMark1();
 void StopBattleSounds(int alsoSystem);
 
 // A texture list (made through the class generator) holding one image, set up to the
-// image's size and uploaded; 1 with the list's index in the texture-list table.
+// image's size and uploaded; 1 with the list's index in the texture-list table. The image
+// is a HIP image, or of the class generator's texture kind given (2 a DDS file); an image
+// the texture cannot read is refused.
 int GAME_CreateImageList(const void* image, uint32_t size, uint32_t* listIndex);
+int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex);
 
 // A scene font and text table from a pack of three entries (font image, glyph table, ATF
 // table); answers 1 with the text table's index, 0 when the pack or a table refuses.

@@ -1,7 +1,7 @@
 #include "game/framework/system_manager.h"
 
-#include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_FrontEndTask.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
@@ -73,7 +73,7 @@ int VX_SystemManager::InitGameSystem() {
   application->TaskList().AddTask(&saveTask, GAME_CSaveTask::kPriority);
   GetAchievementManager();
   SetTextureListMark1();
-  CResidentPack::Setup();
+  GetResidentGroup_Johchu()->Setup();
   CFrontEndTaskFactory frontEnd;
   application->TaskList().AddTask(&frontEnd, CFrontEndTask::kPriority);
   MarkResourceTables();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "engine/core/text_ring.h"
 #include "engine/platform/input_device_table.h"

@@ -55,7 +55,6 @@ Cockpit_PlayerName Cockpit_GetPlayerName(const GAME_CETCObjParam& o) {
   return label;
 }
 
-// No graphic groups are resident yet: the text is drawn without one.
 void Cockpit_DrawPlayerName(const GAME_CETCObjParam& o) {
   const Cockpit_PlayerName label = Cockpit_GetPlayerName(o);
   if (!label.shown) return;

@@ -1,7 +1,11 @@
 #include "game/ui/stand_in_screen.h"
 
-#include "engine/render/text_queue.h"
+#include <algorithm>
+
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "game/framework/fade_controller.h"
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/scene_resources.h"
@@ -10,12 +14,22 @@ namespace {
 
 constexpr uint32_t kConfirmKey = 1;
 constexpr uint32_t kCancelKey = 2;
+constexpr int32_t kCaptionMinimumWidth = 360;
 
 }  // namespace
 
 SCENE_CStandInScreen::SCENE_CStandInScreen(const char* caption, uint32_t nextMode, uint32_t cancelMode)
     : caption_(caption), nextMode_(nextMode), cancelMode_(cancelMode) {
   name = caption;
+}
+
+void SCENE_CStandInScreen::Phase1() {
+  GAME_CGameEnv* env = GAME_GetGameEnv();
+  if (!reloadChecked_) {
+    env->SelectForScene();
+    reloadChecked_ = true;
+  }
+  if (!env->UpdateReload()) NextPhase();
 }
 
 void SCENE_CStandInScreen::RequestLoads() {
@@ -30,10 +44,17 @@ void SCENE_CStandInScreen::Build() {
 }
 
 void SCENE_CStandInScreen::Draw() {
-  VX_TextDrawParam param;
-  param.layer = kTextLayer;
-  param.flags = kTextAlignCentre;
-  KS_DrawSystemText(caption_, 640.0f, 360.0f, &param);
+  KS_SpriteDrawParam text;
+  text.x = 640.0f;
+  text.y = 384.0f;
+  text.text = caption_;
+  text.align = KS_SpriteDrawParam::kAlignCentre;
+  text.centreVertically = 1;
+  text.renderLayer = kTextLayer;
+  const int32_t width = std::max(MeasureLocalizeText(&text), kCaptionMinimumWidth);
+  DrawFrameWindow(kFrameWindowGeneral, 640.0f, 384.0f, float(width), float(text.lineCount) * text.lineHeight, 0.6f,
+                  int32_t(kTextLayer), 0xFFFFFFFF, -1, 1, 0);
+  DrawLocalizeText(&text);
 }
 
 void SCENE_CStandInScreen::Frame() {

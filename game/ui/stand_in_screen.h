@@ -1,6 +1,7 @@
-// A screen of a part of the game that is not built yet: it follows the scene protocol,
-// fades in, shows its caption and, on the confirm key, asks for another top mode (on the
-// cancel key for a second one, when it has one).
+// A screen of a part of the game that is not built yet: it follows the scene protocol
+// (its first phase reloads the version packs and the language when they changed), fades
+// in, shows its caption (a text ID) in a window and, on the confirm key, asks for another
+// top mode (on the cancel key for a second one, when it has one).
 #pragma once
 #include <cstdint>
 
@@ -14,6 +15,7 @@ class SCENE_CStandInScreen : public SCENE_CBase {
 
   SCENE_CStandInScreen(const char* caption, uint32_t nextMode, uint32_t cancelMode = 0);
 
+  void Phase1() override;
   void RequestLoads() override;
   void WaitLoads() override { NextPhase(); }
   void Build() override;
@@ -30,4 +32,5 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   const char* caption_;
   uint32_t nextMode_;
   uint32_t cancelMode_;
+  bool reloadChecked_ = false;
 };

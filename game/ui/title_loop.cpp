@@ -23,12 +23,12 @@ void DrawLine(const char* text, float y) {
 
 void SCENE_CTitleLoop::Draw() {
   SCENE_CStandInScreen::Draw();
-  DrawLine("PRESS START", 480.0f);
+  DrawLine("PRESS START", 540.0f);
 }
 
 void SCENE_CCharSelect::Draw() {
   SCENE_CStandInScreen::Draw();
-  DrawLine("CONFIRM: PLAYER VS PLAYER    START: CPU VS CPU", 480.0f);
+  DrawLine("CONFIRM: PLAYER VS PLAYER    START: CPU VS CPU", 540.0f);
 }
 
 void SCENE_CCharSelect::Frame() {

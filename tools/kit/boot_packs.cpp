@@ -10,10 +10,12 @@
 #include "tools/kit/ui_layout.h"
 
 namespace kit {
+
+const char* const kRosterCodes[kRosterFighters] = {"DV", "KD", "VS", "IM", "PK", "GB", "SM", "QR", "TS", "OS",
+                                                   "ZK", "IV", "MI", "VG", "YS", "RP", "GH", "TW", "OD"};
+
 namespace {
 
-constexpr const char* kRosterCodes[] = {"DV", "KD", "VS", "IM", "PK", "GB", "SM", "QR", "TS", "OS",
-                                        "ZK", "IV", "MI", "VG", "YS", "RP", "GH", "TW", "OD"};
 // Roster slot 14 has no story pack.
 constexpr int kFighterWithoutStory = 14;
 

@@ -6,6 +6,10 @@
 
 namespace kit {
 
+// The fighters' two-letter codes in roster order, upper case.
+constexpr int kRosterFighters = 19;
+extern const char* const kRosterCodes[kRosterFighters];
+
 // Writes the boot packs under dataRoot (the game's "data" folder); false on failure.
 bool WriteBootPacks(const std::string& dataRoot);
 

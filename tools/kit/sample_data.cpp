@@ -6,6 +6,7 @@
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/front_end_packs.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
@@ -19,6 +20,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteFile(data + "/catalog_env.pac", WriteCatalogueEnv(SampleCatalogueText()));
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
+  ok &= WriteSampleFrontEnd(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);

@@ -12,6 +12,7 @@ constexpr uint32_t kSaveSize = 953128;
 constexpr uint32_t kReplaySize = 361960;
 constexpr uint32_t kReplayHeader = 8;
 constexpr uint32_t kReplayHeaderSize = 528;
+constexpr uint32_t kLanguageWord = 88;
 
 void Put32(Bytes& b, uint32_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -19,7 +20,7 @@ void Put32(Bytes& b, uint32_t at, uint32_t v) {
 
 }  // namespace
 
-Bytes WriteDefaultSave(int64_t time) {
+Bytes WriteDefaultSave(int64_t time, uint32_t language) {
   Bytes save(kSaveSize, 0);
   std::memcpy(save.data() + 8, "Save", 4);
   Put32(save, 12, kSaveSize);
@@ -31,6 +32,7 @@ Bytes WriteDefaultSave(int64_t time) {
       {930060, 1},  {930068, 5},  {930084, 1},  {930088, 1},
   };
   for (const auto& o : kOptions) Put32(save, o[0], o[1]);
+  Put32(save, kLanguageWord, language);
   SaveDataChecksum(save.data(), kSaveSize, time);
   return save;
 }

@@ -8,7 +8,8 @@
 
 namespace kit {
 
-Bytes WriteDefaultSave(int64_t time);
+// A new save; its language word (0 Japanese, 1 English, ...) as given.
+Bytes WriteDefaultSave(int64_t time, uint32_t language = 0);
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt);
 
 }  // namespace kit

@@ -19,10 +19,15 @@ Bytes WriteSoundPack(const std::vector<ToneEntry>& tones, SoundCodec codec, uint
 bool WriteSampleSoundPacks(const std::string& dataRoot) {
   const std::string se = dataRoot + "/sound/se/";
   const std::string bgm = dataRoot + "/sound/bgm/";
-  bool ok = WriteFile(se + "se00.pac", WriteSoundPack({{"se_cursor", 1600, 880.0f},
-                                                       {"se_decide", 3200, 660.0f},
-                                                       {"se_cancel", 3200, 440.0f}},
-                                                      SoundCodec::Wave, 1, 16000));
+  // The menu cues are short tones, each a pitch of its own.
+  std::vector<ToneEntry> system = {{"se_cursor", 1600, 880.0f}, {"se_decide", 3200, 660.0f}, {"se_cancel", 3200, 440.0f}};
+  float pitch = 520.0f;
+  for (const char* cue : {"zmmse_00.wav", "zmmse_01.wav", "zmmse_02.wav", "zmmse_03.wav", "zmmse_04.wav", "zmmse_06.wav",
+                          "zmmse_07.wav", "zmmse_08.wav", "chain_snap.wav", "electric_l.wav"}) {
+    system.push_back({cue, 2400, pitch});
+    pitch += 60.0f;
+  }
+  bool ok = WriteFile(se + "se00.pac", WriteSoundPack(system, SoundCodec::Wave, 1, 16000));
   // System voices: "000", two packs for each of ten speakers, then "e00" to "e91".
   std::vector<std::string> voices = {"000"};
   for (const char* speaker : {"kd", "pk", "os", "im", "vs", "sm", "mi", "rp", "tw", "qk"})

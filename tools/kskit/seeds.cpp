@@ -5,6 +5,7 @@
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/fighter_packs.h"
+#include "tools/kit/front_end_packs.h"
 #include "tools/kit/image_seeds.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/jvs.h"
@@ -69,6 +70,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteBattleEffectFuzzSeeds(root);
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
+  ok &= WriteFrontEndFuzzSeeds(root);
   return ok;
 }
 

@@ -6,7 +6,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
-#include "Scene/Consumer/cons_UIInputState.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/training_mode_info.h"
@@ -50,7 +50,7 @@ void OBJ_CBase::CountHitAchievements(OBJ_CBase* d) {
       work.PlayerRecord[work.GetCurrentSide() & 1].AchievementRun != 0)
     save->AddAchievementProgress(6, 1, 1);
   if (work.IsSideEligible(side, 1, 0) && IsTrainingMode()) {
-    GetUIInputState().trainingHitWord = 0;
+    GetUIInputState()->trainingIdleFrames = 0;
     if (save->GetAchievementStat(7) > 107999) CSaveDataManager::PushFromSave(7);
   }
   if (!df || !work.IsSideEligible(side, 1, 1)) return;

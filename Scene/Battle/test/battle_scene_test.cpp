@@ -12,7 +12,6 @@
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/test/load_fixture.h"
-#include "Scene/Consumer/cons_InfoPanel.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "engine/core/application.h"
 #include "game/framework/fade_controller.h"
@@ -229,12 +228,9 @@ TEST_F(BattleSceneTest, ANetworkExitLeavesTheSynchronisationWithoutStartingTheRo
   SCENE_CBattle* scene = StartedBattle();
   ASSERT_EQ(scene->phase, 10u);
   manager_->sequence.roundNumber = 7;
-  GetInfoPanelState() = CInfoPanelState();
   GAME_SetNetworkSession(nullptr);
   scene->Update();
   EXPECT_EQ(scene->phase, 10u) << "waits for the session";
-  EXPECT_STREQ(GetInfoPanelState().textId.c_str(), "NTTSK_Synchronizing");
-  EXPECT_EQ(GetInfoPanelState().frames, 1u);
   GAME_GetNetworkModeWork()->exitRequest = 5;
   scene->Update();
   EXPECT_EQ(scene->phase, 9u);

@@ -779,19 +779,22 @@ TEST_F(ObjectDrawTest, HoldChargeGaugesDrawOnlyBetweenEightAndTheCap) {
   const struct {
     int32_t h1;
     uint32_t draws;
-  } cases[] = {{8, 0}, {9, 3}, {cap - 1, 3}, {cap, 0}};
+  } cases[] = {{8, 0}, {9, 2}, {cap - 1, 2}, {cap, 0}};
+  // The back and the fill are rectangles; the frame image is not in the (unloaded) resident group.
   for (const auto& c : cases) {
     f->holdCounters[OBJ_CCharBase::kHoldA] = c.h1;
-    GetUISpriteLog().Clear();
+    VX_RenderCommandBuffer::Get()->Reset();
     manager->Draw();
-    EXPECT_EQ(GetUISpriteLog().count, c.draws) << c.h1;
+    EXPECT_EQ(Commands(kCmdRect).size(), c.draws) << c.h1;
   }
   f->holdCounters[OBJ_CCharBase::kHoldA] = 9;
-  GetUISpriteLog().Clear();
+  VX_RenderCommandBuffer::Get()->Reset();
   manager->Draw();
-  const CUISpriteCall& back = GetUISpriteLog().calls[0];
+  ASSERT_EQ(Commands(kCmdRect).size(), 2u);
+  VX_RectDrawParam back;
+  std::memcpy(&back, Commands(kCmdRect)[0]->Payload(), sizeof back);
   // Player 1's gauge is mirrored about the screen centre: x 40 lands at 1240.
-  EXPECT_FLOAT_EQ(back.x * back.matrix.At(0, 0) + back.matrix.At(3, 0), 1240.0f);
+  EXPECT_FLOAT_EQ(back.corner[0].x, 1240.0f);
   EXPECT_EQ(back.layer, 0x21u);
   record = saved;
 }

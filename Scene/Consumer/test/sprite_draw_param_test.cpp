@@ -1,66 +1,35 @@
 // The text draw-parameter record: its defaults, and what the draw does with each field,
-// read back from the one textured-polygon command a draw appends. Glyphs come from a
-// system font of 20-texel cells, so every glyph takes 22 pixels.
+// read back from the textured-polygon commands a draw appends. Glyphs come from the kit's
+// letter font: 18 pixels wide, so a glyph token takes 20 in a line.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
-#include "engine/asset/cell_font.h"
-#include "engine/render/text_queue.h"
-#include "game/framework/test/render_recording.h"
+#include "Scene/Consumer/test/front_end_fixture.h"
 
 namespace {
 
-constexpr float kGlyph = 20.0f;
-
-struct Drawn {
-  const VX_PolygonPayload* head = nullptr;
-  const VX_PolygonVertex* vertices = nullptr;
-  uint32_t quads = 0;
-  // Top-left corner and colour of quad q.
-  float X(uint32_t q) const { return vertices[4 * q].x; }
-  float Y(uint32_t q) const { return vertices[4 * q].y; }
-  uint32_t Alpha(uint32_t q) const { return vertices[4 * q].color >> 24; }
-};
-
-class SpriteDrawParam : public RenderRecording {
+class SpriteDrawParam : public FrontEndTest {
  protected:
   void SetUp() override {
-    RenderRecording::SetUp();
-    VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
-    KS_CFontFactory_SystemFont factory;
-    uint32_t index = 99;
-    ASSERT_EQ(VX_TextQueue::Get()->AddFont(&factory, &index), 1);
-    ASSERT_EQ(index, 0u);
-    VX_TextQueue::Get()->GetFont(0)->SetTextureList(0, 7);
+    FrontEndTest::SetUp();
+    Localize({{"MENU_TITLE", u"Title"}});
   }
-  void TearDown() override {
-    VX_TextQueue::Get()->FreeFontsToMark(0);
-    RenderRecording::TearDown();
-  }
-
-  // Draws the record; the one command it appended (none: quads 0).
-  Drawn Draw(KS_SpriteDrawParam* p) {
+  Polygons Draw(KS_SpriteDrawParam* p) {
     NewFrame();
     DrawLocalizeText(p);
-    commands_ = Take();
-    Drawn d;
-    if (commands_.size() != 1 || commands_[0].opcode != kCmdPolygon) return d;
-    d.head = &commands_[0].As<VX_PolygonPayload>();
-    d.vertices = reinterpret_cast<const VX_PolygonVertex*>(commands_[0].payload.data() + sizeof(VX_PolygonPayload));
-    d.quads = d.head->vertexCount / 4;
-    return d;
+    return TakePolygons();
   }
-
   static KS_SpriteDrawParam Literal(const char* text) {
     KS_SpriteDrawParam p;
     p.text = text;
     p.literal = 1;
     return p;
   }
-
-  std::vector<RecordedCommand> commands_;
+  static float X(const Polygons& d, uint32_t q) { return d.vertices[4 * q].x; }
+  static float Y(const Polygons& d, uint32_t q) { return d.vertices[4 * q].y; }
+  static uint32_t Alpha(const Polygons& d, uint32_t q) { return d.vertices[4 * q].color >> 24; }
 };
 
 TEST_F(SpriteDrawParam, AFreshRecordDrawsWhiteLeftAlignedTextAt100By100) {
@@ -91,25 +60,27 @@ TEST_F(SpriteDrawParam, AFreshRecordDrawsWhiteLeftAlignedTextAt100By100) {
 
   p.text = "AB^n;C";
   p.literal = 1;
-  const Drawn d = Draw(&p);
-  ASSERT_EQ(d.quads, 3u);
-  EXPECT_EQ(d.head->layer, 137u);
-  EXPECT_EQ(d.head->depth, 0.5f);
-  EXPECT_EQ(d.head->shader, 53u);
-  EXPECT_EQ(d.head->texture.list, 7u);
+  const Polygons d = Draw(&p);
+  ASSERT_EQ(d.Quads(), 3u);
+  ASSERT_EQ(d.heads.size(), 1u);
+  EXPECT_EQ(d.heads[0].layer, 137u);
+  EXPECT_EQ(d.heads[0].depth, 0.5f);
+  EXPECT_EQ(d.heads[0].shader, 53u);
+  EXPECT_EQ(d.heads[0].texture.list, GetLocalizeText()->GetFont(0)->textureList);
   // The pen moves 1 pixel before each glyph and its width + 1 after it.
-  EXPECT_EQ(d.X(0), 101.0f);
-  EXPECT_EQ(d.X(1), 101.0f + kGlyph + 2);
-  EXPECT_EQ(d.Y(0), 100.0f);
-  EXPECT_EQ(d.X(2), 101.0f);
-  EXPECT_EQ(d.Y(2), 136.0f) << "line height 36";
+  EXPECT_EQ(X(d, 0), 101.0f);
+  EXPECT_EQ(X(d, 1), 101.0f + 18 + 2);
+  EXPECT_EQ(Y(d, 0), 100.0f) << "a 30-pixel glyph stands on the line 30 below y";
+  EXPECT_EQ(X(d, 2), 101.0f);
+  EXPECT_EQ(Y(d, 2), 136.0f) << "line height 36";
   EXPECT_EQ(d.vertices[0].color, 0xFFFFFFFFu);
-  EXPECT_EQ(p.measured, 1u);
+  EXPECT_EQ(p.measured, 0u) << "the renderer never keeps the layout by itself";
   EXPECT_EQ(p.lineCount, 2u);
-  EXPECT_EQ(p.lineWidths[0], 44);
+  EXPECT_EQ(p.lineWidths[0], 42) << "two glyphs and the line break's 2";
+  EXPECT_EQ(p.lineGlyphCounts[0], 3u);
   EXPECT_EQ(p.lineGlyphCounts[1], 1u);
-  EXPECT_EQ(p.width, 44);
-  EXPECT_EQ(p.glyphCount, 3u);
+  EXPECT_EQ(p.width, 42);
+  EXPECT_EQ(p.glyphCount, 4u);
 
   // A reset brings the defaults back and leaves the line tables alone.
   p.x = 5;
@@ -118,22 +89,22 @@ TEST_F(SpriteDrawParam, AFreshRecordDrawsWhiteLeftAlignedTextAt100By100) {
   EXPECT_EQ(p.x, 100.0f);
   EXPECT_EQ(p.bilinear, 0u);
   EXPECT_EQ(p.measured, 0u);
-  EXPECT_EQ(p.lineWidths[0], 44);
+  EXPECT_EQ(p.lineWidths[0], 42);
 }
 
 TEST_F(SpriteDrawParam, ATextScrollsOnlyWhenMoreThan30PixelsWiderThanItsWindow) {
   struct Case {
     int32_t width, scrollWidth, clock;
-    float shift;
+    float offset;
   } const cases[] = {
-      {130, 100, 100, 0.0f},    // exactly 30 wider: still
-      {1000, -1, 100, 0.0f},    // the default window: never
-      {1000, 0, 100, 0.0f},     // a window below 1: never
-      {131, 100, 59, 0.0f},     // 31 wider: waits 60 frames,
-      {131, 100, 65, 15.5f},    // scrolls over trunc(31 x 0.35 + 60) = 70 frames,
-      {131, 100, 70, 31.0f},    // rests at the end
-      {131, 100, 269, 31.0f},   // until the 270-frame period ends,
-      {131, 100, 270, 0.0f},    // and starts again
+      {130, 100, 100, 0.0f},     // exactly 30 wider: still
+      {1000, -1, 100, 0.0f},     // the default window: never
+      {1000, 0, 100, 0.0f},      // a window below 1: never
+      {131, 100, 59, 0.0f},      // 31 wider: waits 60 frames,
+      {131, 100, 65, -15.5f},    // scrolls over trunc(60 + 0.35 x 31) = 70 frames,
+      {131, 100, 70, -31.0f},    // rests at the end
+      {131, 100, 269, -31.0f},   // until the 270-frame period ends,
+      {131, 100, 270, 0.0f},     // and starts again
       {131, 100, -5, 0.0f},
   };
   for (const Case& c : cases) {
@@ -142,32 +113,33 @@ TEST_F(SpriteDrawParam, ATextScrollsOnlyWhenMoreThan30PixelsWiderThanItsWindow) 
     p.width = c.width;
     p.scrollWidth = c.scrollWidth;
     p.scrollClock = c.clock;
-    EXPECT_FLOAT_EQ(LocalizeTextScrollShift(p), c.shift);
+    EXPECT_FLOAT_EQ(LocalizeTextMarqueeOffset(p), c.offset);
   }
-  // The draw moves the glyphs left by the shift.
-  KS_SpriteDrawParam p = Literal("ABCDEFGH");  // 176 pixels
+  // The draw moves the glyphs left by the offset.
+  KS_SpriteDrawParam p = Literal("ABCDEFGH");  // 160 pixels
   p.scrollWidth = 100;
-  p.scrollClock = 1000;  // overflow 76: 86 scrolling frames, period 286, phase 142: at the end
-  EXPECT_EQ(Draw(&p).X(0), 101.0f - 76.0f);
+  p.scrollClock = 1000;  // overflow 60: 81 scrolling frames, period 281, phase 157: at the end
+  EXPECT_EQ(X(Draw(&p), 0), 101.0f - 60.0f);
 }
 
 TEST_F(SpriteDrawParam, RevealShowsWholeGlyphsThenAFractionThenNothing) {
   struct Case {
     float reveal;
-    uint32_t alphas[4];
+    uint32_t alphas[5];
   } const cases[] = {
-      {2.5f, {255, 255, 127, 0}},
-      {-1.0f, {255, 255, 255, 255}},
-      {0.0f, {0, 0, 0, 0}},
-      {4.0f, {255, 255, 255, 255}},
+      {2.5f, {255, 255, 127, 0, 0}},
+      {-1.0f, {255, 255, 255, 255, 255}},
+      {0.0f, {0, 0, 0, 0, 0}},
+      {4.5f, {255, 255, 255, 255, 127}},
+      {5.0f, {255, 255, 255, 255, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reveal);
-    KS_SpriteDrawParam p = Literal("ABCD");
+    KS_SpriteDrawParam p = Literal("ABCDE");
     p.reveal = c.reveal;
-    const Drawn d = Draw(&p);
-    ASSERT_EQ(d.quads, 4u);
-    for (uint32_t q = 0; q < 4; ++q) EXPECT_EQ(d.Alpha(q), c.alphas[q]) << q;
+    const Polygons d = Draw(&p);
+    ASSERT_EQ(d.Quads(), 5u);
+    for (uint32_t q = 0; q < 5; ++q) EXPECT_EQ(Alpha(d, q), c.alphas[q]) << q;
   }
 }
 
@@ -181,21 +153,21 @@ TEST_F(SpriteDrawParam, LinesAlignAgainstXAndCentreOnY) {
     KS_SpriteDrawParam p = Literal("A");
     p.x = 300;
     p.align = c.align;
-    // Measured by the caller: one line 101 pixels wide.
+    // Laid out by the caller and kept: one line 101 pixels wide, so the odd half truncates.
     p.measured = 1;
     p.lineCount = 1;
     p.lineWidths[0] = 101;
     p.lineGlyphCounts[0] = 1;
     p.width = 101;
-    EXPECT_EQ(LocalizeTextLineX(p, 0), c.lineX);
-    EXPECT_EQ(Draw(&p).X(0), c.lineX + 1);
+    EXPECT_EQ(X(Draw(&p), 0), c.lineX + 1);
   }
   KS_SpriteDrawParam p = Literal("A^n;B^n;C^n;D");
   p.centreVertically = 1;
   p.lineHeight = 10;
-  MeasureLocalizeText(&p);
-  EXPECT_EQ(LocalizeTextLineY(p, 0), 80.0f) << "four lines of 10 centred on y";
-  EXPECT_EQ(LocalizeTextLineY(p, 3), 110.0f);
+  const Polygons d = Draw(&p);
+  ASSERT_EQ(d.Quads(), 4u);
+  EXPECT_EQ(Y(d, 0), 80.0f) << "four lines of 10 centred on y";
+  EXPECT_EQ(Y(d, 3), 110.0f);
 }
 
 TEST_F(SpriteDrawParam, ATransformShiftsDepthScalesColourAndSqueezesAnOverWideText) {
@@ -203,67 +175,69 @@ TEST_F(SpriteDrawParam, ATransformShiftsDepthScalesColourAndSqueezesAnOverWideTe
   t.depthOffset = 0.25f;
   t.alphaFactor = 0.5f;
   t.redFactor = 0.0f;
-  KS_SpriteDrawParam p = Literal("AB");  // 44 pixels
+  KS_SpriteDrawParam p = Literal("AB");  // 40 pixels
   p.maxWidth = 22;
-  Drawn d = Draw(&p);
-  EXPECT_EQ(d.X(1), 123.0f) << "without a transform nothing is squeezed";
+  Polygons d = Draw(&p);
+  EXPECT_EQ(X(d, 1), 121.0f) << "without a transform nothing is squeezed";
   p.transform = &t;
   d = Draw(&p);
-  ASSERT_EQ(d.quads, 2u);
-  EXPECT_EQ(d.head->depth, 0.75f);
+  ASSERT_EQ(d.Quads(), 2u);
+  EXPECT_EQ(d.heads[0].depth, 0.75f);
   EXPECT_EQ(d.vertices[0].color, 0x7F00FFFFu);
-  EXPECT_FLOAT_EQ(d.X(0), 100.5f) << "half as wide, anchored at x";
-  EXPECT_FLOAT_EQ(d.X(1), 111.5f);
+  EXPECT_FLOAT_EQ(X(d, 0), 100.0f + 1.0f * 22 / 40) << "squeezed to the limit, anchored at x";
+  EXPECT_FLOAT_EQ(X(d, 1), 100.0f + 21.0f * 22 / 40);
   EXPECT_EQ(t.matrix.At(0, 0), 1.0f) << "the caller's transform is not changed";
 
   // Shadow first, 2 pixels right and down, black at 0.7 alpha; the green tint takes red
-  // and blue down to 0.3.
+  // and blue down to 0.3; the alternate shader is 45.
   p = Literal("A");
   p.flags = KS_SpriteDrawParam::kDropShadow | KS_SpriteDrawParam::kGreenTint;
   p.bilinear = 1;
   d = Draw(&p);
-  ASSERT_EQ(d.quads, 2u);
-  EXPECT_EQ(d.head->shader, 45u);
-  EXPECT_EQ(d.X(0), 103.0f);
-  EXPECT_EQ(d.Y(0), 102.0f);
+  ASSERT_EQ(d.Quads(), 2u);
+  EXPECT_EQ(d.heads[0].shader, 45u);
+  EXPECT_EQ(X(d, 0), 103.0f);
+  EXPECT_EQ(Y(d, 0), 102.0f);
   EXPECT_EQ(d.vertices[0].color, 0xB2000000u);
   EXPECT_EQ(d.vertices[4].color, 0xFF4CFF4Cu);
 }
 
-TEST_F(SpriteDrawParam, KeysArgumentsWrappingAndMissingGlyphsSetTheLayout) {
+TEST_F(SpriteDrawParam, IdsArgumentsWrappingAndMissingGlyphsSetTheLayout) {
   KS_SpriteDrawParam key;
   key.text = "MENU_OK";
-  EXPECT_EQ(MeasureLocalizeText(&key), 7 * 22);
-  EXPECT_EQ(key.status, KS_SpriteDrawParam::kKeyMissing) << "no table holds it: the key itself shows";
+  EXPECT_EQ(MeasureLocalizeText(&key), 7 * 20);
+  EXPECT_EQ(key.status, KS_SpriteDrawParam::kKeyMissing) << "no table holds it: the ID itself shows";
+  key.text = "MENU_TITLE";
+  EXPECT_EQ(MeasureLocalizeText(&key), 5 * 20);
+  EXPECT_EQ(key.status, 0u);
 
   KS_SpriteDrawParam args = Literal("^s0;-^s1;^s7;");
   args.args[0] = "ab";
-  MeasureLocalizeText(&args);
-  EXPECT_EQ(args.glyphCount, 2u + 1u + 10u + 10u) << "a missing argument shows \" **ERROR**\"";
+  // "ab" is 2 x 20 + 2; " **ERROR** " (two spaces of 4) is 2 x 6 + 9 x 20 + 2 for each
+  // missing argument, the hyphen 20.
+  EXPECT_EQ(MeasureLocalizeText(&args), 42 + 20 + 194 + 194);
+  EXPECT_EQ(args.glyphCount, 4u);
 
   KS_SpriteDrawParam wrap = Literal("AB CD EF");
   wrap.flags = KS_SpriteDrawParam::kWrap;
-  wrap.maxWidth = 110;  // "AB " is 66 wide: "AB CD " would reach 132
+  wrap.maxWidth = 60;  // "AB " is 46: "AB CD " would reach 92
   MeasureLocalizeText(&wrap);
-  EXPECT_EQ(wrap.lineCount, 3u);
-  EXPECT_EQ(wrap.lineWidths[0], 66);
-  EXPECT_EQ(wrap.lineWidths[2], 44);
+  ASSERT_EQ(wrap.lineCount, 3u);
+  EXPECT_EQ(wrap.lineWidths[0], 46);
+  EXPECT_EQ(wrap.lineWidths[2], 40);
 
-  KS_SpriteDrawParam noFont = Literal("AB");
-  noFont.font = 5;
-  EXPECT_EQ(MeasureLocalizeText(&noFont), 4);
-  EXPECT_EQ(noFont.status, KS_SpriteDrawParam::kGlyphMissing);
-  EXPECT_EQ(Draw(&noFont).quads, 0u);
+  KS_SpriteDrawParam missing = Literal("A\x7F");
+  EXPECT_EQ(MeasureLocalizeText(&missing), 20 + 44) << "a glyph the font lacks is the 42-wide \"Spectator\" icon";
+  EXPECT_EQ(missing.status, KS_SpriteDrawParam::kGlyphMissing);
 }
 
-// Mends: a null text is refused, a text keeps at most 100 lines, copies are bounded, and
-// a record draws its own text even after another record was measured.
+// Mends: a null text draws nothing, a text keeps at most 100 lines and a batch at most 768
+// quads (a longer one goes on in a second command), resolved IDs stop at 511 units, and a
+// record draws its own text even after another record was measured.
 TEST_F(SpriteDrawParam, NullTextsLongTextsAndSharedBuffersAreSafe) {
   KS_SpriteDrawParam none;
   EXPECT_EQ(MeasureLocalizeText(&none), 0);
-  EXPECT_EQ(none.measured, 0u);
-  EXPECT_EQ(Draw(&none).quads, 0u);
-  EXPECT_TRUE(commands_.empty());
+  EXPECT_EQ(Draw(&none).Quads(), 0u);
   EXPECT_EQ(MeasureLocalizeText(nullptr), 0);
 
   std::string lines;
@@ -271,26 +245,29 @@ TEST_F(SpriteDrawParam, NullTextsLongTextsAndSharedBuffersAreSafe) {
   KS_SpriteDrawParam many = Literal(lines.c_str());
   MeasureLocalizeText(&many);
   EXPECT_EQ(many.lineCount, KS_SpriteDrawParam::kMaxLines);
-  EXPECT_EQ(many.glyphCount, 100u);
-  EXPECT_EQ(Draw(&many).quads, 100u);
+  EXPECT_EQ(Draw(&many).Quads(), 100u);
 
   const std::string longText(3000, 'A');
   KS_SpriteDrawParam tooLong = Literal(longText.c_str());
   MeasureLocalizeText(&tooLong);
-  EXPECT_EQ(tooLong.glyphCount, kLocalizeTextChars - 1);
+  EXPECT_EQ(tooLong.glyphCount, kResolvedTextUnits - 1);
   KS_SpriteDrawParam longArgument = Literal("B^s0;");
   longArgument.args[0] = longText.c_str();
-  MeasureLocalizeText(&longArgument);
-  EXPECT_EQ(longArgument.glyphCount, kLocalizeTextChars - 1);
   longArgument.flags = KS_SpriteDrawParam::kDropShadow;
-  EXPECT_EQ(Draw(&longArgument).quads, kLocalizeGlyphQuads) << "the glyph batch is full";
+  const Polygons d = Draw(&longArgument);
+  EXPECT_EQ(d.Quads(), kGlyphBatchQuads) << "the glyph batch is full";
+  ASSERT_EQ(d.heads.size(), 2u);
+  EXPECT_EQ(d.heads[0].vertexCount, 4 * kQuadsPerCommand);
+  EXPECT_EQ(d.heads[1].layer, d.heads[0].layer);
+  EXPECT_EQ(d.heads[1].depth, d.heads[0].depth);
 
   KS_SpriteDrawParam first = Literal("A"), second = Literal("Z");
   MeasureLocalizeText(&first);
   MeasureLocalizeText(&second);
-  const Drawn d = Draw(&first);
-  ASSERT_EQ(d.quads, 1u);
-  EXPECT_FLOAT_EQ(d.vertices[0].u, 200.0f / 256) << "cell 10, 'A', not the second record's 'Z'";
+  const Polygons a = Draw(&first);
+  ASSERT_EQ(a.Quads(), 1u);
+  // "A" is the 33rd glyph of the font: cell 33 of 32 a row, 20 x 30 each, on a 640-wide sheet.
+  EXPECT_FLOAT_EQ(a.vertices[0].u, (20.0f - 0.5f) / 640.0f);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class CreditFlowTest : public CabinetTest {
   }
   void TearDown() override {
     for (int pad = 0; pad < 4; ++pad) platform->menuKey[pad] = platform->battleKey[pad] = nullptr;
-    GetFrontEndState().keyConfigFocused = 0;
+    ResetUIFocusAndInput();
     GAME_GetNetworkModeWork()->battleFlags = 0;
     GetAbyssState()->intrusionReady = 0;
     CabinetTest::TearDown();
@@ -187,7 +187,12 @@ TEST_F(CreditFlowTest, NoJoinWhereTheRulesForbidIt) {
   for (const Case& c : cases) {
     work.GameMode = c.mode;
     work.Flags = c.flags;
-    GetFrontEndState().keyConfigFocused = c.keyConfig;
+    ResetUIFocusAndInput();
+    if (c.keyConfig) {
+      VX_String32 keyConfig;
+      keyConfig.Assign("KeyConfigMenu");
+      PushUIExclusiveName(keyConfig);
+    }
     GAME_GetNetworkModeWork()->battleFlags = c.network;
     EXPECT_EQ(Task::StartPlayer(1, 0), 0) << c.what;
     EXPECT_EQ(work.Flags, c.flags) << c.what;

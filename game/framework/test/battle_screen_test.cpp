@@ -31,48 +31,9 @@ constexpr uint32_t kShownBattleFrame = 360;
 // Loading takes a varying number of program frames; this bounds them.
 constexpr uint32_t kMaxProgramFrames = 6000;
 
-// Answers whether a GL device can be made on the offscreen driver.
-bool OffscreenGlWorks() {
-  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-  std::unique_ptr<host::gfx::Direct3D> d3d = host::gfx::Direct3D::Create();
-  if (!d3d) return false;
-  host::gfx::PresentParams pp;
-  pp.backBufferWidth = 16;
-  pp.backBufferHeight = 16;
-  pp.backBufferFormat = host::gfx::kFmtA8R8G8B8;
-  pp.windowed = 1;
-  std::unique_ptr<host::gfx::Device> device;
-  return d3d->CreateDevice(nullptr, host::gfx::kCreateHardwareVertexProcessing, &pp, &device) == host::gfx::Result::Ok;
-}
-
-struct Region {
-  uint32_t x, y, width, height;
-};
 // The HUD's band: gauges, clock, names and round marks.
-constexpr Region kHudRegion = {0, 0, 1280, 160};
+constexpr PngRegion kHudRegion = {0, 0, 1280, 160};
 constexpr uint32_t kHudStep = 4;
-
-// The picture's region shrunk by `step` in each direction, each pixel the mean of its block:
-// small to keep, and blind to single-pixel differences between GL implementations.
-PngPicture Shrunk(const PngPicture& picture, const Region& r, uint32_t step) {
-  PngPicture out;
-  out.width = r.width / step;
-  out.height = r.height / step;
-  out.argb.assign(size_t(out.width) * out.height, 0);
-  for (uint32_t y = 0; y < out.height; ++y)
-    for (uint32_t x = 0; x < out.width; ++x) {
-      uint32_t sums[4] = {};
-      for (uint32_t dy = 0; dy < step; ++dy)
-        for (uint32_t dx = 0; dx < step; ++dx) {
-          const uint32_t p = picture.argb[size_t(r.y + y * step + dy) * picture.width + r.x + x * step + dx];
-          for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFF;
-        }
-      uint32_t mean = 0;
-      for (int c = 0; c < 4; ++c) mean |= (sums[c] / (step * step)) << (8 * c);
-      out.argb[size_t(y) * out.width + x] = mean;
-    }
-  return out;
-}
 
 class BattleScreenTest : public SampleTreeTest {
  protected:
@@ -135,7 +96,7 @@ class BattleScreenTest : public SampleTreeTest {
 
 // Pixels of the sample fighters' dark grey in a region: the stage is blue above and brown
 // below, the HUD keeps to the top band.
-uint32_t FighterPixels(const PngPicture& picture, const Region& r) {
+uint32_t FighterPixels(const PngPicture& picture, const PngRegion& r) {
   uint32_t count = 0;
   for (uint32_t y = r.y; y < r.y + r.height; ++y)
     for (uint32_t x = r.x; x < r.x + r.width; ++x) {
@@ -165,7 +126,7 @@ TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
 TEST_F(BattleScreenTest, TheHudMatchesTheExpectedPicture) {
   PngPicture picture;
   Shoot(&picture);
-  const PngPicture hud = Shrunk(picture, kHudRegion, kHudStep);
+  const PngPicture hud = ShrinkPicture(picture, kHudRegion, kHudStep);
   const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png";
   if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
     ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, hud.width, hud.height,

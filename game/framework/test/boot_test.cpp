@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/asset/model_tables.h"
 #include "engine/core/application.h"
@@ -75,7 +76,13 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
 
   PngPicture taken, expected;
   ASSERT_TRUE(ReadPng(shot, &taken));
-  ASSERT_TRUE(ReadPng(std::string(KS_TEST_SOURCE_DIR) + "/data/title_fade.png", &expected));
+  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/title_fade.png";
+  // KS_WRITE_EXPECTED=1 writes the expected picture from this run.
+  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+    std::filesystem::copy_file(shot, expectedPath, std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << expectedPath;
+  }
+  ASSERT_TRUE(ReadPng(expectedPath, &expected));
   EXPECT_LT(MeanColourDifference(taken, expected), 0.5);
 }
 

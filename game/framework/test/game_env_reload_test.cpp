@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
 #include "engine/core/class_generator.h"
@@ -36,7 +38,6 @@ class ReloadTest : public SampleTreeTest {
     ASSERT_EQ(GAME_Startup(0), 1);
     app = GAME_GetPlatformManager()->application;
     RunFrames(app, 120);
-    GetFrontEndState().residentReady = 1;
   }
   void TearDown() override {
     GAME_Shutdown();
@@ -62,38 +63,53 @@ class ReloadTest : public SampleTreeTest {
 
   GAME_CGameEnv* env = GAME_GetGameEnv();
   CSaveDataBlock& live = CSaveDataManager::GetInstance()->Live();
-  GAME_CFrontEndState& frontEnd = GetFrontEndState();
+  CResidentPack* johchu = GetResidentGroup_Johchu();
   VXWin_CApplication* app = nullptr;
 };
 
 TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice) {
   ASSERT_EQ(env->ReloadState, GAME_CGameEnv::kReloadIdle);
-  // Start-up builds the voice bank from the default pack without recording its option, so
-  // the first check reloads it for the save's choice.
-  env->SetOverride(env->AppliedIndex);
-  EXPECT_EQ(Reload(), (std::vector<uint32_t>{0, 1, 2}));
+  // The title's opening check has already reloaded the voice bank for the save's choice
+  // (start-up builds it from the default pack) and the front end for the save's language.
   EXPECT_EQ(GetSoundRouting()->loadedSystemVoice, 5u);
+  EXPECT_EQ(johchu->language, static_cast<int32_t>(live.GetU32(kSaveLanguage)));
+  EXPECT_EQ(johchu->ready, 1);
+  // Nothing changed: the check alone, no load (a load would have reset the group).
+  env->SetOverride(env->AppliedIndex);
+  EXPECT_EQ(Reload(), (std::vector<uint32_t>{0, 2}));
+  EXPECT_EQ(johchu->ready, 1);
   EXPECT_EQ(VoiceBankSounds(), 1u);
   EXPECT_EQ(GetParticleIndexByName("spark"), 0u);  // the reloaded templates keep their names
   EXPECT_NE(GAME_GetFileSlotTable()->GetBuffer(kParticleTemplateSlot), nullptr);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kParticleImageSlot), nullptr);
-  EXPECT_EQ(GetLocalizeLanguage(), static_cast<int32_t>(live.GetU32(kSaveLanguage)));
-
-  // Nothing changed: the check alone, no load.
-  const uint32_t loads = frontEnd.residentLoads;
   env->SetOverride(env->AppliedIndex);
   EXPECT_FALSE(env->UpdateReload());
-  EXPECT_EQ(frontEnd.residentLoads, loads);
 
   env->SetOverride(1);
   Reload();
   EXPECT_EQ(env->AppliedIndex, 1);
   EXPECT_EQ(env->PreviousIndex, 0);
 
+  // The save's language: the group and the tables are read again for it.
+  for (uint32_t language : {1u, 0u}) {
+    live.SetU32(kSaveLanguage, language);
+    env->SetOverride(1);
+    EXPECT_EQ(Reload().size(), 3u);
+    EXPECT_EQ(johchu->language, int32_t(language));
+    EXPECT_EQ(GetLocalizeText()->GetLanguage(), int32_t(language));
+  }
+  const uint16_t* menu = GetLocalizeText()->Find("MAIN MENU");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(menu)), u"メインメニュー");
+  int32_t found = 0;
+  EXPECT_NE(johchu->FindTexture(CResidentPack::kLanguage, "language_mark.hip", &found), kNoTextureHandle);
+  EXPECT_EQ(found, 1);
+
   live.SetU32(kSaveLanguage, 2);
   env->SetOverride(1);
   EXPECT_EQ(Reload().size(), 3u);
-  EXPECT_EQ(GetLocalizeLanguage(), 2);
+  EXPECT_EQ(johchu->language, 2);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(GetLocalizeText()->Find("MAIN MENU"))), u"MAIN MENU");
 
   live.SetU32(kSaveSystemVoice, 7);
   env->SetOverride(1);
@@ -142,9 +158,10 @@ TEST_F(ReloadTest, AFileErrorPausesTheReaderAndLoadsOnceMore) {
 
 TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
-  frontEnd.residentReady = 0;
+  // A choice other than the one in force (the title's opening applied the save's).
+  const int32_t before = env->AppliedIndex;
   env->SetForceReload();
-  env->SetOverride(1);
+  env->SetOverride(before == 1 ? 0 : 1);
   env->UpdateReload();
   queue->ErrorCode = VX_FileRequest::kReadError;
   for (int frame = 0; frame < 3000 && env->ReloadState != GAME_CGameEnv::kReloadAgain; ++frame) {
@@ -155,15 +172,14 @@ TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   for (int frame = 0; frame < 3000; ++frame) {
     bool done = true;
     for (uint32_t request : env->ReloadRequests) done = done && VX_FileRequest::IsDone(queue, request);
-    if (done) break;
+    if (done && johchu->IsReady()) break;
     RunFrames(app, 1);
   }
   // The image pack fails the second time too.
   VX_FileRequest::SetState(queue, env->ReloadRequests[1], VX_FileRequest::kFailed);
   queue->ErrorCode = VX_FileRequest::kOpenError;
-  frontEnd.residentReady = 1;
   EXPECT_FALSE(env->UpdateReload());
-  EXPECT_EQ(env->AppliedIndex, 0);      // the packs are not those of the choice
+  EXPECT_EQ(env->AppliedIndex, before);  // the packs are not those of the choice
   EXPECT_EQ(env->ForceReload, 1u);      // so the next check tries again
   EXPECT_EQ(queue->ErrorCode, VX_FileRequest::kOpenError);
   EXPECT_EQ(GetParticleIndexByName("spark"), 0u);

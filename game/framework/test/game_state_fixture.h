@@ -41,7 +41,7 @@ inline void ResetGameState(uint32_t seed = 1) {
       fresh.focusName.Assign(i ? "MessageWindow1" : "MessageWindow0");
       return fresh;
     }();
-  GetUIFocusStack() = GAME_CUIFocusStack{};
+  ResetUIFocusAndInput();
 }
 
 class GameStateTest : public ::testing::Test {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Scene/Consumer/cons_UIFocus.h"
-#include "Scene/Consumer/cons_UIInputState.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/system_manager.h"
@@ -166,17 +165,18 @@ TEST(KeyQueries, FocusBlockAndCurrentSide) {
   pad1.Step(B);
   EXPECT_NE(GAME_IsKeyOn(kCurrentSidePlayer, 4, menu), 0u);
 
-  GetUIInputState().inputBlocked = 1;
+  GetUIInputState()->BlockInput();
   EXPECT_EQ(GAME_IsKeyOn(1, 4, menu), 0u);
   EXPECT_EQ(GAME_IsKeyOnAny(1, 4), 0u);
-  GetUIInputState().inputBlocked = 0;
+  ResetUIFocusAndInput();
+  PushUIExclusiveName(menu);
 
   int32_t a = 5, b = 6;
   EXPECT_EQ(GAME_CallKeyOwner15(&a, &b, other), 0);
   EXPECT_EQ(a + b, 0);
   EXPECT_EQ(GAME_CallKeyOwner(0, 0, 10, 10, menu), 0);
 
-  PopUIExclusiveName();
+  PopUIExclusiveName(menu);
   GAME_GetGameWork().CurrentSide = 0;
   VX_SetSystemManager(nullptr);
 }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#include "host/gfx/device.h"
 
 bool ReadPng(const std::string& path, PngPicture* out) {
   png_image image{};
@@ -27,4 +30,37 @@ double MeanColourDifference(const PngPicture& a, const PngPicture& b) {
     for (int shift = 0; shift < 24; shift += 8)
       sum += uint64_t(std::abs(int((a.argb[i] >> shift) & 0xFF) - int((b.argb[i] >> shift) & 0xFF)));
   return double(sum) / double(a.argb.size() * 3);
+}
+
+bool OffscreenGlWorks() {
+  host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
+  std::unique_ptr<host::gfx::Direct3D> d3d = host::gfx::Direct3D::Create();
+  if (!d3d) return false;
+  host::gfx::PresentParams pp;
+  pp.backBufferWidth = 16;
+  pp.backBufferHeight = 16;
+  pp.backBufferFormat = host::gfx::kFmtA8R8G8B8;
+  pp.windowed = 1;
+  std::unique_ptr<host::gfx::Device> device;
+  return d3d->CreateDevice(nullptr, host::gfx::kCreateHardwareVertexProcessing, &pp, &device) == host::gfx::Result::Ok;
+}
+
+PngPicture ShrinkPicture(const PngPicture& picture, const PngRegion& r, uint32_t step) {
+  PngPicture out;
+  out.width = r.width / step;
+  out.height = r.height / step;
+  out.argb.assign(size_t(out.width) * out.height, 0);
+  for (uint32_t y = 0; y < out.height; ++y)
+    for (uint32_t x = 0; x < out.width; ++x) {
+      uint32_t sums[4] = {};
+      for (uint32_t dy = 0; dy < step; ++dy)
+        for (uint32_t dx = 0; dx < step; ++dx) {
+          const uint32_t p = picture.argb[size_t(r.y + y * step + dy) * picture.width + r.x + x * step + dx];
+          for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFF;
+        }
+      uint32_t mean = 0;
+      for (int c = 0; c < 4; ++c) mean |= (sums[c] / (step * step)) << (8 * c);
+      out.argb[size_t(y) * out.width + x] = mean;
+    }
+  return out;
 }

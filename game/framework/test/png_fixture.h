@@ -11,6 +11,16 @@ struct PngPicture {
 
 bool ReadPng(const std::string& path, PngPicture* out);
 
+struct PngRegion {
+  uint32_t x, y, width, height;
+};
+// The picture's region shrunk by `step` in each direction, each pixel the mean of its block:
+// small to keep, and blind to single-pixel differences between GL implementations.
+PngPicture ShrinkPicture(const PngPicture& picture, const PngRegion& r, uint32_t step);
+
+// Whether a GL device can be made on the offscreen video driver (Mesa's EGL and llvmpipe).
+bool OffscreenGlWorks();
+
 // The mean absolute difference of the colour channels (alpha ignored), or a large value
 // when the sizes differ.
 double MeanColourDifference(const PngPicture& a, const PngPicture& b);

@@ -23,7 +23,7 @@ class SaveSequenceTest : public SaveFilesTest {
   void RunToIdle() {
     for (int i = 0; i < 20000 && sequence->IsBusy(); ++i) Step();
     ASSERT_FALSE(sequence->IsBusy()) << "stuck in state " << sequence->state;
-    EXPECT_EQ(GetUIFocusStack().count, 0);
+    EXPECT_EQ(GetUIExclusiveNameStack()->depth, 0);
   }
   void PutSave(const kit::Bytes& file) { Put("Save/kssave.dat", file); }
 
@@ -32,7 +32,7 @@ class SaveSequenceTest : public SaveFilesTest {
 
 TEST_F(SaveSequenceTest, StartUpWithoutAFileCanGiveUpAndPlaysOnDefaults) {
   sequence->RequestStartupLoad();
-  EXPECT_STREQ(GetUIExclusiveName().c_str(), "SaveSequence");
+  EXPECT_STREQ(GetUIExclusiveName()->c_str(), "SaveSequence");
   Answer("SVSQ_AskNewDataCreate", 2);
   Answer("SVSQ_AskCancel", 1);
   RunToIdle();
@@ -143,7 +143,7 @@ TEST_F(SaveSequenceTest, AutoSaveWithTheOptionOffStaysIdle) {
   save->Live().SetU32(kSaveAutoSave, 0);
   sequence->RequestAutoSaveCheck();
   EXPECT_FALSE(sequence->IsBusy());
-  EXPECT_EQ(GetUIFocusStack().count, 0);
+  EXPECT_EQ(GetUIExclusiveNameStack()->depth, 0);
 }
 
 TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
@@ -191,8 +191,8 @@ TEST_F(SaveSequenceTest, AResetLeavesTheFocusStackToTheFrontEnd) {
   sequence->RequestStartupLoad();
   sequence->Reset();
   EXPECT_FALSE(sequence->IsBusy());
-  ASSERT_EQ(GetUIFocusStack().count, 1);
-  EXPECT_STREQ(GetUIExclusiveName().c_str(), "SaveSequence");
+  ASSERT_EQ(GetUIExclusiveNameStack()->depth, 1);
+  EXPECT_STREQ(GetUIExclusiveName()->c_str(), "SaveSequence");
 }
 
 TEST_F(SaveSequenceTest, AnExistenceCheckWithAnUnknownAnswerLeavesTheSaveAlone) {
@@ -248,6 +248,6 @@ TEST_F(SaveSequenceTest, AModeResetMidDialogGivesTheFocusBack) {
   Answer("SVSQ_AskNewDataCreate", 0);
   work.ResetModeState();
   EXPECT_FALSE(sequence->IsBusy());
-  EXPECT_EQ(GetUIFocusStack().count, 0);
+  EXPECT_EQ(GetUIExclusiveNameStack()->depth, 0);
   EXPECT_EQ(GetMessageWindow(0)->open, 0);
 }

@@ -2,8 +2,8 @@
 // 8-byte head (font id mod 9, text flags: bit 0 16-bit text, bit 1 packed by drawn width;
 // extra spacing and line-height reduction as signed bytes; the draw record's align,
 // flags, width limit in 4-pixel steps and scroll window in 4-pixel steps) and the text.
-// The text is measured and walked glyph by glyph with the font, then drawn literally, as a
-// key and as an argument with the font as the text queue's font 0.
+// The text is measured and walked glyph by glyph with the font, then drawn literally, as an
+// ID and as an argument with the localisation tables' font (the kit's letter font).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_LocalizeText.h"
 #include "engine/render/render_command_buffer.h"
 #include "engine/render/stream_table.h"
-#include "engine/render/text_queue.h"
 #include "game/hud/cockpit_fonts.h"
+#include "tools/kit/localize_pack.h"
 #include "tools/testing/null_ui.h"
 
 namespace {
@@ -35,6 +36,17 @@ void WalkFont(const uint8_t* head, const std::vector<uint8_t>& text) {
   for (uint32_t n = 0; at && n < kMaxGlyphs; ++n) at = font->GetGlyph(at, &g, flags);
 }
 
+// The letter font in the localisation tables, once; without a class generator it has no
+// texture, so texts are laid out and drawn but no command is sent.
+void AttachLetterFont() {
+  static const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
+  static const kit::Bytes data = kit::WriteToolFont(font.font);
+  static const kit::Bytes sheet = kit::WriteHip(font.sheet);
+  static const bool attached =
+      GetLocalizeText()->AttachFont(data.data(), uint32_t(data.size()), sheet.data(), uint32_t(sheet.size())) != 0;
+  (void)attached;
+}
+
 void Draw(KS_SpriteDrawParam* p) {
   MeasureLocalizeText(p);
   DrawLocalizeText(p);
@@ -52,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.insert(text.end(), {0, 0, 0, 0});
   WalkFont(data, text);
 
-  KS_CFontFactory_Cockpit factory(data[0] % 8);
-  uint32_t index = 0;
-  VX_TextQueue::Get()->AddFont(&factory, &index);
+  AttachLetterFont();
   const char* chars = reinterpret_cast<const char*>(text.data());
   KS_TextTransform transform;
   KS_SpriteDrawParam p;
@@ -77,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.args[0] = chars;
   p.flags = KS_SpriteDrawParam::kDropShadow;
   Draw(&p);
-  VX_TextQueue::Get()->FreeFontsToMark(0);
   return 0;
 }

@@ -1,0 +1,30 @@
+#include "Scene/Consumer/cons_FrontEndFormat.h"
+
+#include <cstdio>
+
+#include "engine/core/timer.h"
+#include "game/framework/save_data_manager.h"
+
+namespace {
+
+const char* const kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JLY", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr uint32_t kDateStyleShort = 2;
+
+}  // namespace
+
+void FormatDate(char* out, const VX_DateTime& date) {
+  const char* month = date.month >= 1 && date.month <= 12 ? kMonthNames[date.month - 1] : "???";
+  const bool shortStyle = CSaveDataManager::GetInstance()->languageSource == kDateStyleShort;
+  std::snprintf(out, kFormatDateBytes, shortStyle ? "%02d-%s-%02d  %02d:%02d" : "%02d-%s-'%02d %02d:%02d", date.day,
+                month, date.year % 100, date.hour, date.minute);
+}
+
+void FormatVersionName(char* out, int32_t n) { std::snprintf(out, kVersionNameBytes, "Ver.1.%02d", n); }
+
+void CopyDrawTransform(KS_TextTransform* out, const KS_TextTransform& transform) { *out = transform; }
+
+int IsRatioBelow86(int32_t a, int32_t b) {
+  const int64_t divisor = int64_t(a) + 10;
+  if (divisor == 0) return 0;
+  return (int64_t(b) + 10) * 100 / divisor < 86 ? 1 : 0;
+}

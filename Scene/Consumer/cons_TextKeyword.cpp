@@ -1,0 +1,252 @@
+#include "Scene/Consumer/cons_TextKeyword.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+
+#include "engine/core/color.h"
+#include "game/framework/menu_key_context.h"
+#include "game/framework/system_manager.h"
+#include "engine/core/application.h"
+
+namespace {
+
+constexpr int32_t kNone = -1;
+constexpr uint32_t kCycleFrames = 180;
+constexpr uint32_t kFadeFrames = 30;
+
+struct NamedCode {
+  const char* name;
+  int32_t code;
+};
+
+constexpr NamedCode kKeyNames[] = {
+    {"KeyUp", 1000},        {"KeyDown", 1001},      {"KeyRight", 1002},    {"KeyLeft", 1003},    {"KeyA", 1004},
+    {"KeyB", 1005},         {"KeyX", 1006},         {"KeyY", 1007},        {"KeyR", 1008},       {"KeyL", 1009},
+    {"KeyEnd", 1010},       {"KeyEsc", 1011},       {"KeyHome", 1012},     {"StickUp", 1013},    {"StickDown", 1014},
+    {"StickRight", 1015},   {"StickLeft", 1016},    {"KeyLeftRight", 2000}, {"KeyUpDown", 2001}, {"KeyCross", 2002},
+    {"KeyInsert", 2003},    {"KeyDelete", 2004},    {"KeyBackspace", 2005}, {"KeyEnter", 2006},  {"KeyLShift", 2007},
+    {"KeyRShift", 2008},    {"KeyLCtrl", 2009},     {"KeyRCtrl", 2010},
+};
+
+constexpr NamedCode kCommandIcons[] = {
+    {"CMD2", 168},     {"CMD1", 169},     {"CMD4", 170},   {"CMD7", 171},      {"CMD8", 172},     {"CMD9", 173},
+    {"CMD6", 174},     {"CMD3", 175},     {"CMD236", 176}, {"CMD214", 177},    {"CMD41236", 178}, {"CMD63214", 179},
+    {"CMD421", 180},   {"CMD623", 181},   {"CMDTurn", 182}, {"CMDA", 192},     {"CMDB", 193},     {"CMDC", 194},
+    {"CMDD", 195},     {"CMDS", 206},     {"CMDSp1", 197}, {"CMDSp2", 198},    {"CMDSp3", 199},   {"CMDSp4", 200},
+    {"CMDDD", 201},    {"CMDAH", 202},    {"CMDCS", 203},  {"CMDTR", 204},     {"CMDSpace", 207},
+};
+
+constexpr NamedCode kFixedIcons[] = {
+    {"RP_Play", 74},       {"RP_SeekTop", 72},     {"RP_Komaokuri", 73},  {"RP_Stop", 78},       {"RP_TempStop", 77},
+    {"RP_FastPlay", 75},   {"RP_SeekEnd", 76},     {"LineS", 52},         {"LineA", 51},         {"LineB", 50},
+    {"LineC", 49},         {"LineD", 48},          {"Beginner", 60},      {"Expert", 61},        {"ChatOK", 62},
+    {"ChatNG", 63},        {"BossOK", 64},         {"BossNG", 65},        {"EasyInputOK", 66},   {"EasyInputNG", 67},
+    {"AstralHeatOK", 68},  {"AstralHeatNG", 69},   {"Camera", 70},        {"BeginnerMono", 71},  {"GoodLine", 59},
+    {"RotationA", 84},     {"RotationB", 85},      {"RotationC", 86},     {"Player1", 53},       {"Player2", 54},
+    {"Spectator", 55},     {"Mike", 56},           {"Ready", 57},         {"DownLoad", 58},      {"Speak", 79},
+    {"Silent", 80},        {"Clock", 81},          {"UPLOAD", 205},       {"Normal", 87},        {"Heavy", 88},
+    {"Special", 89},       {"Throw", 90},          {"Text", 91},          {"FN1", 92},           {"FN2", 93},
+    {"Lock", 94},          {"Japanese", 96},       {"English", 97},       {"Korean", 98},        {"Chinese", 99},
+    {"French", 100},       {"Italian", 101},       {"German", 102},       {"Spanish", 103},      {"QOS0Up", 108},
+    {"QOS1Up", 109},       {"QOS2Up", 110},        {"QOS3Up", 111},       {"QOS4Up", 112},       {"PlayerMatch", 113},
+    {"RankedMatch", 114},  {"UploadNG", 115},      {"NetworkOn", 116},    {"NetworkOff", 117},   {"Ranking", 118},
+    {"TM", 129},           {"C", 130},             {"R", 131},            {"TEAMA", 120},        {"TEAMB", 121},
+    {"TEAMUnknown", 122},  {"Line3G", 123},        {"LifeMin", 124},      {"LifeMid", 125},      {"LifeMax", 126},
+};
+
+// The codes of a controller keyword: pad glyph, keyboard key, keyboard key in its second
+// form (kNone: the first form serves). An empty set (pad kNone) is not given.
+struct Codes {
+  int32_t pad = kNone, key = kNone, key2 = kNone;
+  bool Given() const { return pad != kNone || key != kNone; }
+};
+
+constexpr uint32_t Contexts(std::initializer_list<int> list) {
+  uint32_t mask = 0;
+  for (int c : list) mask |= 1u << c;
+  return mask;
+}
+
+struct ContextRule {
+  uint32_t contexts = 0;
+  Codes codes, style1;
+};
+
+struct ControllerKeyword {
+  const char* name;
+  int32_t plain;
+  Codes codes, style1;
+  ContextRule rules[9];
+};
+
+constexpr int N = kNone;
+
+const ControllerKeyword kControllerKeywords[] = {
+    {"OK", 30, {3030, 2006}, {3030, 2011},
+     {{Contexts({13}), {3030, 2006, 2011}, {}}, {Contexts({16, 17}), {30, 1031}, {30, 1036}}}},
+    {"NG", 29, {3029, 2005}, {29, 1011}, {{Contexts({13}), {3029, 2005, 4011}, {}}}},
+    {"Start", 38, {3038, 2006, 2011}, {},
+     {{Contexts({4}), {3038, 2005}, {38, 1011}},
+      {Contexts({5, 16, 17}), {3038, 2006}, {3038, 2011}},
+      {Contexts({9}), {38, 1012, 1024}, {3038, 2017}},
+      {Contexts({18}), {38, 1012}, {38, 1009}}}},
+    {"Select", 39, {39, 1011}, {},
+     {{Contexts({1}), {3039, 2005, 4011}, {}},
+      {Contexts({5, 12}), {3039, 2005}, {39, 1011}},
+      {Contexts({9}), {3039, 2008}, {3039, 2007}},
+      {Contexts({17}), {3039, 2004}, {3039, 2009}},
+      {Contexts({18}), {3039, 2003}, {3039, 2017}}}},
+    {"Up", 24, {24, 1000}, {}, {}},
+    {"Down", 25, {25, 1001}, {}, {}},
+    {"Left", 26, {26, 1003}, {}, {}},
+    {"Right", 27, {27, 1002}, {}, {}},
+    {"North", 28, {28, N}, {},
+     {{Contexts({1}), {3028, 4035, 2017}, {}},
+      {Contexts({4, 5, 9, 13}), {28, 1007}, {}},
+      {Contexts({6}), {28, 1024}, {28, 1019}},
+      {Contexts({10}), {28, 1035}, {3028, 2015}},
+      {Contexts({11}), {28, 1035}, {3028, 2017}},
+      {Contexts({15}), {28, 1034}, {3028, 2015}},
+      {Contexts({16}), {28, 1028}, {28, 1022}},
+      {Contexts({17}), {28, 1035}, {28, 1020}},
+      {Contexts({18}), {3028, 2008}, {3028, 2007}}}},
+    {"South", 30, {30, 2006}, {30, 2011}, {}},
+    {"East", 29, {29, N}, {}, {{Contexts({1, 4, 5, 6, 9, 10, 11, 13, 15, 16, 17, 18}), {29, 1005}, {}}}},
+    {"West", 31, {31, N}, {},
+     {{Contexts({1, 4, 5, 6, 9, 11, 13, 17, 18}), {3031, 2008}, {3031, 2007}},
+      {Contexts({10}), {31, 1034}, {3031, 2009}},
+      {Contexts({15}), {31, 1035}, {3031, 2007}},
+      {Contexts({16}), {31, 1033}, {31, 1038}}}},
+    {"L1", 34, {34, 1035}, {3034, 2009},
+     {{Contexts({1}), {3034, 2010, 2009}, {}},
+      {Contexts({16}), {34, 1025}, {34, 1037}},
+      {Contexts({17}), {3034, 2008}, {3034, 2007}},
+      {Contexts({18}), {3034, 2010}, {3034, 2009}}}},
+    {"R1", 35, {35, 1034}, {3035, 2015},
+     {{Contexts({1}), {3035, 2016, 2015}, {}},
+      {Contexts({16}), {35, 1029}, {35, 1023}},
+      {Contexts({17, 18}), {3035, 2016}, {3035, 2015}}}},
+    {"L2", 32, {3032, 2008}, {32, 1018},
+     {{Contexts({9}), {32, 1028}, {32, 1018}},
+      {Contexts({17}), {32, 1034}, {32, 1019}},
+      {Contexts({18}), {32, 1035}, {32, 1022}}}},
+    {"R2", 33, {3033, 2010}, {33, 1017},
+     {{Contexts({9}), {33, 1030}, {33, 1017}},
+      {Contexts({16}), {33, 1030}, {33, 1009}},
+      {Contexts({17}), {3033, 2010}, {33, 1021}},
+      {Contexts({18}), {33, 1034}, {33, 1023}}}},
+    {"L3", 36, {N, N}, {}, {}},
+    {"R3", 37, {N, N}, {}, {}},
+    {"RSDown", 44, {N, N}, {}, {}},
+    {"RSLeft", 45, {N, N}, {}, {}},
+    {"RSUp", 43, {N, N}, {}, {}},
+    {"RSRight", 46, {N, N}, {}, {}},
+    {"Home", 47, {N, N}, {}, {}},
+    {"LeftRight", 41, {3041, 2000}, {3041, 2012}, {{Contexts({1, 13}), {3041, 2000, 2012}, {}}}},
+    {"UpDown", 40, {3040, 2001}, {3040, 2013}, {{Contexts({1}), {3040, 2001, 2013}, {}}}},
+    {"Cross", 42, {3042, 2002}, {3042, 2014}, {{Contexts({1}), {3042, 2002, 2014}, {}}}},
+};
+
+const NamedCode* FindIn(const NamedCode* table, size_t count, const char* name) {
+  for (size_t i = 0; i < count; ++i)
+    if (std::strcmp(table[i].name, name) == 0) return &table[i];
+  return nullptr;
+}
+
+// The codes that hold for the menu key context and the keyboard style.
+Codes CodesFor(const ControllerKeyword& k) {
+  const uint32_t context = GAME_GetMenuKeyContext();
+  const bool style1 = GetTextKeywordFlags()->keywordIconStyle == 1;
+  for (const ContextRule& rule : k.rules) {
+    if (!rule.contexts) break;
+    if (context < 32 && (rule.contexts & (1u << context))) return style1 && rule.style1.Given() ? rule.style1 : rule.codes;
+  }
+  return style1 && k.style1.Given() ? k.style1 : k.codes;
+}
+
+// Which glyph shows: 0 the pad, 1 and 2 the keyboard's two forms.
+struct Moment {
+  int variant = 0;
+  float fade = 1.0f;     // keywords whose keyboard key has one form
+  float fadeTwo = 1.0f;  // keywords whose keyboard key has two forms
+};
+
+uint32_t ApplicationFrame() {
+  VX_SystemManager* manager = VX_GetSystemManager();
+  return manager && manager->application ? manager->application->Frame() : 0;
+}
+
+Moment MomentOf(int32_t phase, int32_t period) {
+  Moment m;
+  const TextKeywordFlags* flags = GetTextKeywordFlags();
+  if (flags->keywordIconsForceKeyboard) {
+    m.variant = 1;
+    return m;
+  }
+  if (!flags->keywordIconsAnimated) return m;
+  if (phase >= 0 && period > 0) {
+    const int32_t q = phase / period;
+    m.variant = q % 2 == 1 ? (q % 3 == 2 ? 2 : 1) : 0;
+    return m;
+  }
+  const uint32_t t = ApplicationFrame();
+  const uint32_t p = (t / kCycleFrames) % 4, f = t % kCycleFrames;
+  m.variant = p < 2 ? 0 : int(p) - 1;
+  const float rise = float(f) / float(kFadeFrames);
+  const float fall = 1.0f - float(f - (kCycleFrames - kFadeFrames)) / float(kFadeFrames);
+  const bool rising = f < kFadeFrames, falling = f >= kCycleFrames - kFadeFrames;
+  if (rising && p != 1) m.fadeTwo = rise;
+  if (falling && p != 0) m.fadeTwo = fall;
+  // A one-form key stays up from phase 2 into phase 3.
+  if (rising && (p == 0 || p == 2)) m.fade = rise;
+  if (falling && (p == 1 || p == 3)) m.fade = fall;
+  return m;
+}
+
+}  // namespace
+
+TextKeywordFlags* GetTextKeywordFlags() {
+  static TextKeywordFlags flags;
+  return &flags;
+}
+
+void SetKeywordIconsAnimated() { GetTextKeywordFlags()->keywordIconsAnimated = 1; }
+void ClearKeywordIconsAnimated() { GetTextKeywordFlags()->keywordIconsAnimated = 0; }
+void SetKeywordIconSet(int32_t forceKeyboard) { GetTextKeywordFlags()->keywordIconsForceKeyboard = forceKeyboard; }
+void SetKeywordIconStyle(int32_t style) { GetTextKeywordFlags()->keywordIconStyle = style; }
+
+int32_t GetKeyNameCode(const char* name) {
+  const NamedCode* hit = name ? FindIn(kKeyNames, std::size(kKeyNames), name) : nullptr;
+  return hit ? hit->code : 0;
+}
+
+int32_t LookupTextKeyword(VX_String32 keyword, int32_t phase, int32_t period, float* fade) {
+  const char* name = keyword.text;
+  if (std::strncmp(name, "CMD", 3) == 0) {
+    const NamedCode* hit = FindIn(kCommandIcons, std::size(kCommandIcons), name);
+    if (fade) *fade = 1.0f;
+    return hit ? hit->code : 0;
+  }
+  for (const ControllerKeyword& k : kControllerKeywords) {
+    if (std::strcmp(k.name, name) != 0) continue;
+    if (!fade) return k.plain;
+    const Codes codes = CodesFor(k);
+    const Moment m = MomentOf(phase, period);
+    *fade = codes.key2 != kNone ? m.fadeTwo : m.fade;
+    int32_t code = m.variant == 0 ? codes.pad : m.variant == 2 && codes.key2 != kNone ? codes.key2 : codes.key;
+    return code == kNone ? k.plain : code;
+  }
+  if (fade) *fade = 1.0f;
+  if (std::strcmp(name, "Random") == 0) return 24 + std::rand() % 24;
+  if (const NamedCode* hit = FindIn(kFixedIcons, std::size(kFixedIcons), name)) return hit->code;
+  return GetKeyNameCode(name);
+}
+
+int32_t LookupTextKeywordColour(VX_String32 keyword, uint32_t colour, uint32_t* outColour) {
+  float fade = 1.0f;
+  const int32_t code = LookupTextKeyword(keyword, -1, -1, &fade);
+  *outColour = VX_ColorScale(colour, fade, 1.0f, 1.0f, 1.0f);
+  return code;
+}

@@ -1,0 +1,201 @@
+// The localisation tables from text files written unit by unit here: comment lines, the
+// line-end rules, the append list, lookups and the resolved text of a record, and the
+// fatal reports of a broken pack.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/test/temp_folder.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "host/app/dialog.h"
+
+namespace {
+
+// A text file: the byte-order mark, then the units as given.
+std::vector<uint16_t> File(const std::u16string& units) {
+  std::vector<uint16_t> out = {0xFEFF};
+  out.insert(out.end(), units.begin(), units.end());
+  return out;
+}
+
+std::u16string TextOf(const uint16_t* text) {
+  std::u16string out;
+  while (text && *text) out += char16_t(*text++);
+  return out;
+}
+
+class LocalizeTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VX_ResetErrorLog();
+    host::SetMessageBoxHook([this](const char* text, const char* caption) {
+      if (std::string(caption) == "Error") fatals.push_back(text);
+    });
+  }
+  void TearDown() override { host::SetMessageBoxHook(nullptr); }
+
+  // Parses the file as the main text; it must stay alive while the tables point into it.
+  int Parse(std::vector<uint16_t>& file) {
+    return GetLocalizeText()->ParseMainText(file.data(), uint32_t(file.size() * 2));
+  }
+  std::u16string Text(const char* id) { return TextOf(GetLocalizeText()->Find(id)); }
+  bool Has(const char* id) { return GetLocalizeText()->Find(id) != nullptr; }
+
+  std::vector<std::string> fatals;
+};
+
+TEST_F(LocalizeTables, IdAndTextLinesAlternateAndCommentsAreSkipped) {
+  struct Case {
+    const char* what;
+    std::u16string units;
+    std::vector<std::pair<const char*, std::u16string>> found;
+    std::vector<const char*> absent;
+    int32_t count;
+  } cases[] = {
+      {"comment lines of any non-letter",
+       u"#note\nID1\nfirst\n1 digit\n ID\nID2\nsecond\n",
+       {{"ID1", u"first"}, {"ID2", u"second"}},
+       {"1 digit", " ID"},
+       2},
+      {"an LF empty line also swallows the next line",
+       u"ID1\none\n\nID2\ntwo\nID3\nthree\n",
+       {{"ID1", u"one"}, {"two", u"ID3"}, {"three", u""}},
+       {"ID2"},
+       3},
+      {"a CR LF empty line is skipped alone", u"ID1\r\none\r\n\r\nID2\r\ntwo\r\n", {{"ID1", u"one"}, {"ID2", u"two"}}, {}, 2},
+      {"a last ID without a line end adds nothing", u"ID1\none\nID2", {{"ID1", u"one"}}, {"ID2"}, 1},
+      {"a last text without a line end is kept whole", u"ID1\none\nID2\ntwo", {{"ID1", u"one"}, {"ID2", u"two"}}, {}, 2},
+      {"a text line is taken whatever it begins with", u"ID1\n#not a comment\nID2\n\n", {{"ID1", u"#not a comment"}, {"ID2", u""}}, {}, 2},
+      {"IDs keep their case", u"abc\nlower\nABC\nupper\n", {{"abc", u"lower"}, {"ABC", u"upper"}}, {"Abc"}, 2},
+      {"an ID keeps the low byte of each unit", u"A\u0142\ntext\n", {{"AB", u"text"}}, {}, 1},
+      {"the first of equal IDs wins", u"ID\nfirst\nID\nsecond\n", {{"ID", u"first"}}, {}, 2},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint16_t> file = File(c.units);
+    ASSERT_EQ(Parse(file), 1);
+    EXPECT_EQ(GetLocalizeText()->GetCount(), c.count);
+    for (const auto& [id, text] : c.found) EXPECT_EQ(Text(id), text) << id;
+    for (const char* id : c.absent) EXPECT_FALSE(Has(id)) << id;
+  }
+  EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(LocalizeTables, TheIndexSortsByUnsignedBytesAndFindsPositions) {
+  std::vector<uint16_t> file = File(u"b\n2\nZ\n1\na\n3\n");
+  ASSERT_EQ(Parse(file), 1);
+  int32_t at = 7;
+  EXPECT_EQ(Text("Z"), u"1");
+  GetLocalizeText()->Find("Z", &at);
+  EXPECT_EQ(at, 0) << "\"Z\" sorts before \"a\"";
+  GetLocalizeText()->Find("b", &at);
+  EXPECT_EQ(at, 2);
+  EXPECT_EQ(GetLocalizeText()->Find("c", &at), nullptr);
+  EXPECT_EQ(at, -1);
+  EXPECT_EQ(GetLocalizeText()->Find(std::string(70, 'a').c_str()), nullptr);
+}
+
+TEST_F(LocalizeTables, AnAppendListReplacesAndAdds) {
+  std::vector<uint16_t> file = File(u"A\r\none\r\nB\r\ntwo\r\n");
+  ASSERT_EQ(Parse(file), 1);
+  const std::vector<uint16_t> list = File(u"B\r\nTWO\r\nC\r\nthree\r\nC\r\nagain\r\n");
+  ASSERT_EQ(GetLocalizeText()->ApplyAppendList(list.data(), uint32_t(list.size() * 2)), 1);
+  EXPECT_EQ(Text("A"), u"one");
+  EXPECT_EQ(Text("B"), u"TWO");
+  EXPECT_EQ(Text("C"), u"three") << "an ID the list adds twice keeps its first text";
+  EXPECT_EQ(GetLocalizeText()->GetCount(), 4);
+}
+
+TEST_F(LocalizeTables, ARecordResolvesToItsTextAHookedTextOrItsId) {
+  std::vector<uint16_t> file = File(u"KNOWN\nKnown text\n");
+  ASSERT_EQ(Parse(file), 1);
+  static CResidentPack group("gr_test", 256, 257, 0, 0);
+  group.textHook = [](char* out, const char* id) {
+    if (std::string(id) != "HOOKED") return 0;
+    std::strcpy(out, "r\xE9sum\xE9");
+    return 1;
+  };
+  struct Case {
+    const char* text;
+    uint32_t literal;
+    CResidentPack* group;
+    std::u16string resolved;
+    uint32_t status;
+  } const cases[] = {
+      {"KNOWN", 0, nullptr, u"Known text", 0},
+      {"MISSING", 0, nullptr, u"MISSING", KS_SpriteDrawParam::kKeyMissing},
+      {"KNOWN", 1, nullptr, u"KNOWN", 0},
+      {"HOOKED", 0, &group, u"r\u00E9sum\u00E9", 0},
+      {"OTHER", 0, &group, u"OTHER", KS_SpriteDrawParam::kKeyMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    KS_SpriteDrawParam p;
+    p.text = c.text;
+    p.literal = c.literal;
+    p.textGroup = c.group;
+    EXPECT_EQ(TextOf(ResolveLocalizeText(&p)), c.resolved);
+    EXPECT_EQ(p.status, c.status);
+  }
+  const std::string longText(700, 'x');
+  KS_SpriteDrawParam p;
+  p.text = longText.c_str();
+  p.literal = 1;
+  EXPECT_EQ(TextOf(ResolveLocalizeText(&p)).size(), kResolvedTextUnits - 1) << "cut to the shared buffer";
+}
+
+TEST_F(LocalizeTables, BrokenTextsAreReportedAndLeaveTheTablesEmpty) {
+  const std::string source = "file - Scene/Consumer/cons_LocalizeText";
+  std::vector<uint16_t> big(LocalizeText::kTextLimit / 2, 'A');
+  EXPECT_EQ(GetLocalizeText()->ParseMainText(big.data(), LocalizeText::kTextLimit), 0);
+  std::vector<uint16_t> list(LocalizeText::kAppendCapacity / 2, 'A');
+  EXPECT_EQ(GetLocalizeText()->ApplyAppendList(list.data(), LocalizeText::kAppendCapacity), 0);
+  std::u16string many;
+  for (uint32_t i = 0; i <= LocalizeText::kMaxIds; ++i) many += u"ID" + std::u16string(1, char16_t('a' + i % 26)) + u"\nx\n";
+  std::vector<uint16_t> overflow = File(many);
+  EXPECT_EQ(Parse(overflow), 0);
+  EXPECT_EQ(GetLocalizeText()->GetCount(), 0);
+  std::vector<uint16_t> longId = File(std::u16string(64, u'L') + u"\ntext\n");
+  EXPECT_EQ(Parse(longId), 0);
+  std::vector<uint16_t> fits = File(std::u16string(63, u'L') + u"\ntext\n");
+  EXPECT_EQ(Parse(fits), 1);
+  ASSERT_EQ(fatals.size(), 4u);
+  const char* const messages[] = {"Localize text size is too large.", "Localize #append# text size is too large.",
+                                  "Localize ID overflow"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(fatals[i].find(source), std::string::npos) << fatals[i];
+    EXPECT_NE(fatals[i].find(messages[i]), std::string::npos) << fatals[i];
+  }
+  EXPECT_NE(fatals[3].find("Localize ID is too long /" + std::string(63, 'L') + "..."), std::string::npos) << fatals[3];
+}
+
+class LocalizePackPath : public WorkingFolderTest {};
+
+// The pack of a language index outside 0 to 7 is "data/localize/.pac"; a missing pack is
+// as large as none fits.
+TEST_F(LocalizePackPath, ALanguageOutsideTheTableReadsTheEmptyCode) {
+  std::vector<std::string> fatals;
+  VX_ResetErrorLog();
+  host::SetMessageBoxHook([&](const char* text, const char* caption) {
+    if (std::string(caption) == "Error") fatals.push_back(text);
+  });
+  CSaveDataManager::GetInstance()->Live().SetU32(kSaveLanguage, 9);
+  GetLocalizeText()->LoadPacks();
+  ASSERT_EQ(fatals.size(), 1u);
+  EXPECT_NE(fatals[0].find("Localize Pack size over"), std::string::npos);
+  Put("data/localize/.pac", std::vector<uint8_t>(64, 1));
+  GetLocalizeText()->LoadPacks();
+  EXPECT_EQ(fatals.size(), 1u) << "the empty code's pack is there";
+  EXPECT_EQ(GetLocalizeText()->GetLanguage(), 9);
+  host::SetMessageBoxHook(nullptr);
+}
+
+}  // namespace

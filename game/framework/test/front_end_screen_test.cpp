@@ -1,0 +1,154 @@
+// The front end in the real program on the sample data, drawn by the real renderer (the
+// offscreen video driver's GL on llvmpipe): the program boots, the first screen's opening
+// reloads the localisation pack and gr_johchu when the save's language differs from the
+// one start-up read, and the main menu shows its caption as localised text in a window.
+// The caption's region is read back and its letters and frame compared with the expected
+// picture of each language (KS_WRITE_EXPECTED=1 writes them from this run). Without a working offscreen GL
+// the tests are skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "engine/core/application.h"
+#include "engine/platform/sound_player_list.h"
+#include "engine/render/device_renderer.h"
+#include "game/framework/game_main.h"
+#include "game/framework/game_work.h"
+#include "game/framework/sound_routing.h"
+#include "game/framework/steam_system_manager.h"
+#include "game/framework/test/png_fixture.h"
+#include "game/framework/test/sample_tree_fixture.h"
+#include "host/app/window.h"
+#include "host/gfx/png_writer.h"
+#include "tools/kit/save_files.h"
+
+namespace {
+
+constexpr uint32_t kMaxFrames = 3000;
+// Frames the menu shows before the picture: its fade-in is over.
+constexpr uint32_t kShownFrames = 40;
+constexpr uint32_t kTopModeMainMenu = 2;
+constexpr uint32_t kFramePhase = 8;
+// The caption's window, centred on the screen.
+constexpr uint32_t kLeft = 400, kTop = 300, kWidth = 480, kHeight = 168;
+
+class FrontEndScreenTest : public SampleTreeTest {
+ protected:
+  void SetUp() override {
+    if (!OffscreenGlWorks())
+      GTEST_SKIP() << "no GL context on the offscreen video driver: the front end's screen is not checked";
+    SampleTreeTest::SetUp();
+  }
+
+  void Run(uint32_t frames) {
+    for (uint32_t i = 0; i < frames; ++i) {
+      host::QuitAfterIdlePasses(1);
+      ASSERT_EQ(app->MainLoop(), 0);
+    }
+  }
+  const SCENE_CMainMenu* MainMenu() const {
+    VX_TaskNode* scene = app->TaskList().Find(VX_TaskSerchEngine_PriorityEqual(SCENE_CBase::kPriority));
+    return dynamic_cast<const SCENE_CMainMenu*>(scene);
+  }
+
+  // Boots on a save of the language, goes from the title to the main menu and reads the
+  // caption's region back.
+  void Shoot(uint32_t language, PngPicture* region) {
+    Put("Save/kssave.dat", kit::WriteDefaultSave(0, language));
+    ::setenv("KS_UNPACED", "1", 1);
+    const int started = GAME_Startup(0);
+    ::unsetenv("KS_UNPACED");
+    ASSERT_EQ(started, 1);
+    app = GAME_GetPlatformManager()->application;
+    uint32_t frames = 0;
+    while (frames < kMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
+    Run(60);
+    GAME_GetGameWork().RequestedTopMode = kTopModeMainMenu;
+    while (frames < kMaxFrames && !(MainMenu() && MainMenu()->phase == kFramePhase)) Run(1), ++frames;
+    ASSERT_NE(MainMenu(), nullptr) << "the main menu did not open in " << frames << " frames";
+    Run(kShownFrames);
+    const std::string shot = PathOf("menu.png");
+    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+    ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(shot, &picture));
+    region->width = kWidth;
+    region->height = kHeight;
+    for (uint32_t y = 0; y < kHeight; ++y)
+      for (uint32_t x = 0; x < kWidth; ++x) region->argb.push_back(picture.argb[size_t(kTop + y) * picture.width + kLeft + x]);
+  }
+  void Compare(const PngPicture& region, const std::string& name) {
+    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
+    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+      ASSERT_TRUE(host::gfx::WritePngBgra(path, region.width, region.height,
+                                          reinterpret_cast<const uint8_t*>(region.argb.data()), region.width * 4));
+      return;
+    }
+    PngPicture expected;
+    ASSERT_TRUE(ReadPng(path, &expected));
+    ASSERT_EQ(expected.argb.size(), region.argb.size());
+    // The window's back scrolls and glows with the frame count, which loading times vary:
+    // the letters and the frame's border, the lit pixels, are compared.
+    uint32_t differing = 0;
+    for (size_t i = 0; i < region.argb.size(); ++i) differing += Lit(region.argb[i]) != Lit(expected.argb[i]);
+    EXPECT_LT(differing, region.argb.size() / 200) << "of " << LitPixels(expected) << " lit pixels";
+  }
+  static bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
+  static uint32_t LitPixels(const PngPicture& p) {
+    uint32_t lit = 0;
+    for (uint32_t c : p.argb) lit += Lit(c);
+    return lit;
+  }
+
+  VXWin_CApplication* app = nullptr;
+};
+
+TEST_F(FrontEndScreenTest, AJapaneseSaveShowsTheJapanesePackAfterTheReload) {
+  PngPicture region;
+  Shoot(0, &region);
+  EXPECT_EQ(GetResidentGroup_Johchu()->language, 0);
+  EXPECT_EQ(GetLocalizeText()->GetLanguage(), 0);
+  const uint16_t* caption = GetLocalizeText()->Find("MAIN MENU");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption[0], u'メ');
+  EXPECT_GT(LitPixels(region), 200u) << "the caption's letters and its window's frame";
+  GAME_Shutdown();
+  Compare(region, "main_menu_jpn.png");
+}
+
+TEST_F(FrontEndScreenTest, AnEnglishSaveShowsTheEnglishCaption) {
+  PngPicture region;
+  Shoot(1, &region);
+  EXPECT_EQ(GetLocalizeText()->GetLanguage(), 1);
+  EXPECT_EQ(GetLocalizeText()->Find("MAIN MENU")[0], u'M');
+  GAME_Shutdown();
+  Compare(region, "main_menu_eng.png");
+}
+
+// The menu cues are in the sample's system bank and play on the system effects channel.
+TEST_F(FrontEndScreenTest, MenuSoundsPlayTheirCues) {
+  ASSERT_EQ(GAME_Startup(0), 1);
+  app = GAME_GetPlatformManager()->application;
+  Run(60);
+  PlayMenuSE_00();
+  PlayMenuSE_02();
+  uint32_t list = 0;
+  ASSERT_EQ(GetRoutedChannel(GetSoundRouting(), &list, kSoundOwnerSystem, 2), 1);
+  VX_CSoundPlayerList* channel = VX_SoundPlayerTable::Get().GetList(list);
+  ASSERT_NE(channel, nullptr);
+  int played = 0;
+  for (uint32_t i = 0; i < channel->GetCount(); ++i) {
+    const std::string name = channel->GetSound(i)->GetName()->text;
+    played += name == "zmmse_00.wav" || name == "zmmse_02.wav";
+  }
+  EXPECT_EQ(played, 2);
+  GAME_Shutdown();
+}
+
+}  // namespace

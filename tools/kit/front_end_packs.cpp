@@ -1,0 +1,306 @@
+#include "tools/kit/front_end_packs.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/dot_glyphs.h"
+#include "tools/kit/boot_packs.h"
+#include "tools/kit/pac.h"
+
+namespace kit {
+
+namespace {
+
+constexpr uint32_t kClear = 0x00000000;
+
+HipImage Blank(uint32_t width, uint32_t height, uint32_t colour) {
+  HipImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * height, colour);
+  image.scheme = HipScheme::RunA;
+  return image;
+}
+
+void Box(HipImage& image, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t colour) {
+  for (uint32_t y = y0; y < y0 + h && y < image.height; ++y)
+    for (uint32_t x = x0; x < x0 + w && x < image.width; ++x) image.pixels[size_t(y) * image.width + x] = colour;
+}
+
+void Border(HipImage& image, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t thickness, uint32_t colour) {
+  Box(image, x0, y0, w, thickness, colour);
+  Box(image, x0, y0 + h - thickness, w, thickness, colour);
+  Box(image, x0, y0, thickness, h, colour);
+  Box(image, x0 + w - thickness, y0, thickness, h, colour);
+}
+
+// A character of the dot font, each dot a square of `dot` pixels.
+void Letter(HipImage& image, char16_t c, uint32_t x0, uint32_t y0, uint32_t dot, uint32_t colour) {
+  const uint8_t* rows = DotGlyphOf(c);
+  for (uint32_t row = 0; row < kDotGlyphRows; ++row)
+    for (uint32_t d = 0; d < 5; ++d)
+      if (rows[row] & (0x10 >> d)) Box(image, x0 + dot * d, y0 + dot * row, dot, dot, colour);
+}
+
+void Number(HipImage& image, uint32_t n, uint32_t x0, uint32_t y0, uint32_t colour) {
+  const std::string digits = std::to_string(n);
+  for (size_t i = 0; i < digits.size(); ++i) Letter(image, char16_t(digits[i]), x0 + uint32_t(i) * 12, y0, 2, colour);
+}
+
+// Cells with their numbers, so an icon code shows which cell it drew.
+HipImage IconSheet(uint32_t width, uint32_t height, uint32_t cellWidth, uint32_t cellHeight, uint32_t fill) {
+  HipImage image = Blank(width, height, kClear);
+  const uint32_t perRow = width / cellWidth;
+  for (uint32_t n = 0; n < perRow * (height / cellHeight); ++n) {
+    const uint32_t x = (n % perRow) * cellWidth, y = (n / perRow) * cellHeight;
+    Box(image, x + 3, y + 3, cellWidth - 6, cellHeight - 6, fill);
+    Border(image, x + 3, y + 3, cellWidth - 6, cellHeight - 6, 2, 0xFFFFFFFF);
+    Number(image, n, x + 8, y + 14, 0xFFFFFFFF);
+  }
+  return image;
+}
+
+// The menu font's atlas: 50 x 50 cells, 10 a row, in the font's glyph order.
+HipImage MenuFontAtlas(bool glow) {
+  static const char kOrder[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                               "!\"#$%&'()*+-./:;<=>?@[\\]^_`{|}~";
+  HipImage image = Blank(512, 512, kClear);
+  for (uint32_t g = 0; kOrder[g]; ++g) {
+    const uint32_t x = (g % 10) * 50, y = (g / 10) * 50;
+    if (glow) Box(image, x + 10, y + 5, 30, 40, 0x40FFFF80);
+    Letter(image, char16_t(kOrder[g]), x + 13, y + 8, 5, 0xFFFFFFFF);
+  }
+  return image;
+}
+
+// A frame image: a light border round a clear middle, for nine-patches.
+HipImage FrameImage(uint32_t size, uint32_t border, uint32_t colour, uint32_t inside) {
+  HipImage image = Blank(size, size, inside);
+  Border(image, 0, 0, size, size, border, colour);
+  return image;
+}
+
+HipImage Stripes(uint32_t size, uint32_t colour, uint32_t every) {
+  HipImage image = Blank(size, size, kClear);
+  for (uint32_t y = 0; y < size; y += every) Box(image, 0, y, size, 1, colour);
+  return image;
+}
+
+HipImage Gradient(uint32_t width, uint32_t height, uint32_t top, uint32_t bottom) {
+  HipImage image = Blank(width, height, top);
+  for (uint32_t y = 0; y < height; ++y) {
+    const float t = float(y) / float(height > 1 ? height - 1 : 1);
+    uint32_t c = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const float a = float((top >> shift) & 0xFF), b = float((bottom >> shift) & 0xFF);
+      c |= uint32_t(a + (b - a) * t) << shift;
+    }
+    Box(image, 0, y, width, 1, c);
+  }
+  return image;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+DdsImage DdsRow(uint32_t width, uint32_t height, uint32_t fill, uint32_t border) {
+  HipImage image = Blank(width, height, fill);
+  Border(image, 0, 0, width, height, 2, border);
+  DdsImage dds;
+  dds.width = width;
+  dds.height = height;
+  dds.levels.push_back(ArgbBytes(image.pixels));
+  return dds;
+}
+
+}  // namespace
+
+HipImage FramedImage(uint32_t width, uint32_t height, uint32_t colour) {
+  HipImage image = Blank(width, height, colour);
+  Border(image, 0, 0, width, height, std::max(1u, std::min(width, height) / 8), colour | 0xFF808080);
+  return image;
+}
+
+Bytes WriteGroupArchive(const NamedHips& hips, const NamedDds& dds) {
+  std::vector<PacEntry> hipEntries, ddsEntries;
+  for (const auto& [name, image] : hips) hipEntries.push_back({name, WriteHip(image)});
+  for (const auto& [name, image] : dds) ddsEntries.push_back({name, WriteDds(image)});
+  return WritePac({{"hip.pac", WritePac(hipEntries)}, {"dds.pac", WritePac(ddsEntries)}});
+}
+
+NamedHips SampleJohchuImages() {
+  NamedHips images = {
+      {"training_carsol3.hip", FramedImage(32, 32, 0xFFC040C0)},
+      {"icon.hip", IconSheet(512, 1024, 42, 42, 0xC0305080)},
+      {"iconsub.hip", IconSheet(512, 256, 42, 42, 0xC0505050)},
+      {"iconbig.hip", IconSheet(512, 128, 84, 42, 0xC0505050)},
+      {"ks15haikei.hip", Gradient(256, 256, 0xE0102040, 0xE0040810)},
+      {"ks15scrl.hip", Stripes(64, 0x20FFFFFF, 8)},
+      {"ks15scrl2.hip", Stripes(64, 0x18A0C0FF, 16)},
+      {"ks15moya.hip", FrameImage(64, 6, 0x60A0C0FF, kClear)},
+      {"ks15miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClear)},
+      {"ks15miniwaku_tips.hip", Gradient(64, 24, 0xC0000000, 0x40000000)},
+      {"ks15dcode_back.hip", Stripes(64, 0x40FFFFFF, 4)},
+      {"ks15dcode_top.hip", FrameImage(64, 2, 0xFFC0C0C0, 0x40202020)},
+      {"ks15dcode_kanban.hip", FramedImage(128, 24, 0xFF604020)},
+      {"ks15dcode_line.hip", FrameImage(32, 1, 0xFF8090A0, kClear)},
+      {"ks15dcode_gagefill.hip", Stripes(16, 0xFF40C040, 2)},
+      {"ks15dcode_gageface.hip", FrameImage(32, 2, 0xFFFFFFFF, kClear)},
+      {"ks15yokowaku.hip", FrameImage(64, 2, 0xFFE0C080, kClear)},
+      {"ks15yokowakugurade.hip", Gradient(128, 128, 0xC0203040, 0x40101820)},
+      {"ks15yokowakumoyou.hip", Stripes(32, 0x30FFFFFF, 6)},
+      {"ks15yokowakuhikari.hip", FrameImage(64, 4, 0x40FFFFC0, kClear)},
+      {"ks15yokowakunakakage.hip", FrameImage(64, 8, 0x80000000, kClear)},
+      {"ks15monsho.hip", FrameImage(64, 10, 0x40FFFFFF, kClear)},
+      {"bow_1.hip", FrameImage(32, 3, 0xFFFFFFFF, 0x80303030)},
+      {"training_p5.hip", FramedImage(16, 16, 0xFFFFC000)},
+      {"ks15font0.hip", MenuFontAtlas(false)},
+      {"ks15font0hikari.hip", MenuFontAtlas(true)},
+      {"option_waku.hip", FrameImage(64, 3, 0xFFE0E8FF, 0xC0101828)},
+      {"select_carsol.hip", FramedImage(64, 32, 0x8040A0FF)},
+      {"carsol.hip", FramedImage(16, 16, 0xFFFFFFFF)},
+      {"carsol_.hip", FramedImage(16, 16, 0xFFC0C0C0)},
+      {"gage.hip", FrameImage(16, 2, 0xFFFFFFFF, kClear)},
+      {"win.hip", FramedImage(32, 16, 0xFF2060E0)},
+      {"lose.hip", FramedImage(32, 16, 0xFFE02020)},
+      {"draw.hip", FramedImage(32, 16, 0xFF808080)},
+      {"vs.hip", FramedImage(32, 24, 0xFFE0A000)},
+      {"icon2_dm_color.hip", FramedImage(32, 32, 0xFF606060)},
+      {"icon2_lq_mono.hip", FramedImage(32, 32, 0xFF707070)},
+  };
+  for (const char* name : {"ps3_mini_0.hip", "ps3_mini_1.hip", "ps3_mini_2.hip", "ps3_mini_3.hip", "ps3_mini_4.hip"})
+    images.push_back({name, FrameImage(32, 4, 0xFFE0E0E0, kClear)});
+  for (int f = 0; f < kRosterFighters; ++f) {
+    const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
+    images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
+    images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
+  }
+  return images;
+}
+
+NamedDds SampleJohchuDds() {
+  return {{"kurizi.dds", DdsRow(128, 32, 0xC0182030, 0xFF405060)}, {"sirowaku.dds", DdsRow(128, 32, 0x00000000, 0xFFE0E0E0)}};
+}
+
+NamedHips SampleJohchuLanguageImages(const std::string& code) {
+  // Each language archive holds an image of its own colour.
+  const uint32_t mark = code == "jpn" ? 0xC0800000 : 0xC0000080;
+  return {{"language_mark.hip", FramedImage(16, 16, mark)}};
+}
+
+LocalizeEntries SampleEnglishTexts() {
+  return {
+      {"KESTRION", u"KESTRION"},
+      {"MAIN MENU", u"MAIN MENU"},
+      {"CHARACTER SELECT", u"CHARACTER SELECT"},
+      {"WINNER", u"WINNER"},
+      {"STAGE INFORMATION", u"STAGE INFORMATION"},
+      {"VS", u"VS"},
+      {"ENDING", u"ENDING"},
+      {"EXTRA", u"EXTRA"},
+      {"STORY", u"STORY"},
+      {"TUTORIAL", u"TUTORIAL"},
+      {"LEGION", u"LEGION"},
+      {"ABYSS", u"ABYSS"},
+      {"MATCH RESULT", u"MATCH RESULT"},
+      {"REPLAY THEATER", u"REPLAY THEATER"},
+      {"MSGW_OK", u"OK"},
+      {"MSGW_NG", u"Cancel"},
+      {"MSGW_SelectStorage", u"Select storage"},
+      {"MSGW_AskGotoInvite", u"Join the game you were invited to?"},
+      {"MSGW_InviteError", u"The invitation could not be followed."},
+      {"MSGW_InviteErrorSessionDoing", u"Finish the current session first."},
+      {"SVSQ_Null", u""},
+      {"SVSQ_Checking", u"Checking the save data..."},
+      {"SVSQ_Loading", u"Loading..."},
+      {"SVSQ_LoadDone", u"Loaded."},
+      {"SVSQ_Saving", u"Saving... Do not turn the power off."},
+      {"SVSQ_SaveDone", u"Saved."},
+      {"SVSQ_AskCancel", u"Play without saving?"},
+      {"SVSQ_AskNewDataCreate", u"No save data was found.^n;Create new save data?"},
+      {"SVSQ_AskRetry", u"The save data could not be written.^n;Try again?"},
+      {"SVSQ_AskRetryOnLoadError", u"The save data could not be read.^n;Try again?"},
+      {"SVSQ_AskWrite", u"Save now?"},
+      {"SVSQ_AskWriteOnStorageChanged", u"The storage changed. Save here?"},
+      {"SVSQ_DeviceSelecter", u"Select a storage device."},
+      {"SVSQ_ReplayAskDelete", u"Delete this replay?"},
+      {"SVSQ_ReplayAskSaveStop2", u"Stop saving the replay?"},
+      {"SVSQ_ReplayAskWrite", u"Save the replay?"},
+      {"SVSQ_ReplayChecking", u"Checking the replays..."},
+      {"SVSQ_ReplayDeleteDone", u"The replay was deleted."},
+      {"SVSQ_ReplayDeleteError", u"The replay could not be deleted."},
+      {"SVSQ_ReplayDeleting", u"Deleting the replay..."},
+      {"SVSQ_ReplayDeviceSelecter2", u"Select a storage device for replays."},
+      {"SVSQ_ReplayHDDControl", u"Replay files"},
+      {"SVSQ_ReplayLoadError", u"The replay could not be read."},
+      {"SVSQ_ReplayLoading", u"Loading the replay..."},
+      {"SVSQ_ReplaySaveDone", u"The replay was saved."},
+      {"SVSQ_ReplaySaveError", u"The replay could not be saved."},
+      {"SVSQ_ReplaySaving", u"Saving the replay..."},
+      {"CTRL_TUT_Main", u"^mStart; Menu  ^mSelect; Demonstration"},
+      {"CTRL_TUT_Sample", u"^mStart; Stop the demonstration"},
+      {"CTRL_TUT_Teach", u"^mOK; Next"},
+      {"CTRL_CLG_Main", u"^mStart; Menu  ^mSelect; Demonstration"},
+      {"CTRL_CLG_Sample", u"^mStart; Stop the demonstration"},
+      {"NTTSK_Synchronizing", u"Synchronizing with the other player..."},
+      {"RPT2_CreateNewFile", u"Create a new file"},
+  };
+}
+
+LocalizeEntries SampleJapaneseTexts() {
+  LocalizeEntries texts = SampleEnglishTexts();
+  for (auto& [id, text] : texts) {
+    if (id == "MAIN MENU") text = u"メインメニュー";
+    if (id == "MSGW_OK") text = u"はい";
+    if (id == "MSGW_NG") text = u"いいえ";
+  }
+  return texts;
+}
+
+bool WriteSampleFrontEnd(const std::string& dataRoot) {
+  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+  const Bytes english = WriteLocalizePack(SampleEnglishTexts());
+  bool ok = WriteFile(dataRoot + "/localize/jpn.pac", WriteLocalizePack(SampleJapaneseTexts()));
+  ok &= WriteFile(dataRoot + "/gr/gr_johchu_cmn.pac", WriteGroupArchive(SampleJohchuImages(), SampleJohchuDds()));
+  for (const char* code : kCodes) {
+    if (std::string(code) != "jpn") ok &= WriteFile(dataRoot + "/localize/" + code + ".pac", english);
+    ok &= WriteFile(dataRoot + "/gr/gr_johchu_" + code + ".pac", WriteGroupArchive(SampleJohchuLanguageImages(code), {}));
+  }
+  return ok;
+}
+
+bool WriteFrontEndFuzzSeeds(const std::string& root) {
+  // Two bytes giving the main text's size, the main text, then the append list.
+  auto seed = [](const Bytes& main, const Bytes& list) {
+    Bytes out = {uint8_t(main.size() & 0xFF), uint8_t(main.size() >> 8)};
+    out.insert(out.end(), main.begin(), main.end());
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
+  };
+  const Bytes sample = WriteLocalizeText(SampleEnglishTexts());
+  const Bytes head(sample.begin(), sample.begin() + std::min<size_t>(sample.size(), 1200));
+  bool ok = WriteFile(root + "/localize_text_fuzz/sample_append.bin",
+                      seed(head, WriteLocalizeText({{"MSGW_OK", u"Yes"}, {"NEW_ID", u"^mOK; new ^s0; ^d;"}})));
+  ok &= WriteFile(root + "/localize_text_fuzz/lf_comments.bin",
+                  seed(WriteUtf16(u"#c\nA\none\n\nB\ntwo ^mCMD236; ^n;x\nC"), WriteUtf16(u"A\r\nuno\r\n")));
+  // The common archive's size, the common archive, the language archive.
+  const Bytes common = WriteGroupArchive({{"a.hip", FramedImage(4, 4, 0xFF00FF00)}, {"both.hip", FramedImage(4, 4, 0xFF0000FF)}},
+                                         {{"row.dds", DdsImage{4, 4, 0, {Bytes(64, 0x40)}}}});
+  const Bytes language = WriteGroupArchive({{"both.hip", FramedImage(2, 2, 0xFFFF0000)}}, {});
+  auto sized = [](const Bytes& first) {
+    const uint32_t n = uint32_t(first.size());
+    Bytes out = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    out.insert(out.end(), first.begin(), first.end());
+    return out;
+  };
+  Bytes group = sized(common);
+  group.insert(group.end(), language.begin(), language.end());
+  ok &= WriteFile(root + "/resident_group_fuzz/group.bin", group);
+  Bytes packed = sized(WriteCompressedPac(common));
+  ok &= WriteFile(root + "/resident_group_fuzz/packed.bin", packed);
+  return ok;
+}
+
+}  // namespace kit
