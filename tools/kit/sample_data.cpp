@@ -24,9 +24,10 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
-  // A save to start from; never over one the player already has.
+  // A save to start from, in English; never over one the player already has.
   const std::string save = root + "/Save/kssave.dat";
-  if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0));
+  constexpr uint32_t kEnglish = 1;
+  if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0, kEnglish));
   return ok;
 }
 
