@@ -102,16 +102,20 @@ TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
   EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
 }
 
-TEST_P(StartupStepsTest, TheGameMainTakesDownWhatAFailedStartUpBroughtUp) {
+INSTANTIATE_TEST_SUITE_P(EachStep, StartupStepsTest, ::testing::ValuesIn(kOrder),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The steps the game main runs itself (the preload task runs the rest in the main loop).
+class GameMainTest : public StartupStepsTest {};
+
+TEST_P(GameMainTest, TakesDownWhatAFailedStartUpBroughtUp) {
   g_failAt = GetParam();
   ScriptedPlatformFactory factory;
-  const size_t failed = std::find(kOrder.begin(), kOrder.end(), GetParam()) - kOrder.begin();
-  if (failed >= 8) GTEST_SKIP() << "the preload task runs this step inside the main loop";
   EXPECT_EQ(GAME_Main(0, &factory), 1);
   EXPECT_EQ(GAME_GetPlatformManager(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStep, StartupStepsTest, ::testing::ValuesIn(kOrder),
+INSTANTIATE_TEST_SUITE_P(EarlyStep, GameMainTest, ::testing::ValuesIn(kOrder.begin(), kOrder.begin() + 8),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
