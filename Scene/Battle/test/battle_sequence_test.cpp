@@ -756,6 +756,25 @@ class MissionTest : public SequenceTest {
     ASSERT_TRUE(RunToFight());
   }
 
+  // Starts the mission of the game mode with its intro and ending events, reaches its last
+  // step at once with both fighters settled (so the round end announces the clear) and
+  // runs to the match-end event; answers the phases entered from the goal on.
+  std::vector<int32_t> RunClear(const char* intro, const char* ending) {
+    engine().AddKnownEvent(intro);
+    engine().AddKnownEvent(ending);
+    seq().Start();
+    if (seq().phase != Seq::kIntroEvent) return {};
+    engine().GetEvent(seq().announcement)->finished = 1;
+    if (!RunToFight()) return {};
+    mission()->stepsTarget = 1;
+    mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
+    for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
+    const size_t before = phases_.size();
+    RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; });
+    for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
+    return std::vector<int32_t>(phases_.begin() + long(before), phases_.end());
+  }
+
   HeldKeys keys_;
   GAME_KeyControler* saved_ = nullptr;
 };
@@ -901,13 +920,6 @@ TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
   EXPECT_EQ(seq().phase, Seq::kMatchEndEvent) << "waits while the end menu is open";
 }
 
-// A lesson or challenge whose last step is reached at once, with both fighters settled so
-// that the round end announces the clear; runs to the match-end event.
-void ClearMissionAtOnce(GAME_CMissionModeInfo* mission) {
-  mission->stepsTarget = 1;
-  mission->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
-}
-
 TEST_F(MissionTest, AClassDLessonClearGoesOnToTheNextRoundAndAClearReportsTheLessonAchievements) {
   CSaveDataBlock* save = CSaveDataManager::GetSaveData();
   CSaveDataManager* manager = CSaveDataManager::GetInstance();
@@ -918,20 +930,9 @@ TEST_F(MissionTest, AClassDLessonClearGoesOnToTheNextRoundAndAClearReportsTheLes
   manager->SetAchievementStat(1, 0);
   GAME_CTutorialProgress::GetInstance()->step = 3;  // class D
   GAME_GetGameWork().GameMode = kModeTutorial;
-  engine().AddKnownEvent("Tutorial04_00_01");
-  engine().AddKnownEvent("Tutorial04_00_ED");
-  seq().Start();
-  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
-  engine().GetEvent(seq().announcement)->finished = 1;
-  ASSERT_TRUE(RunToFight());
-  ClearMissionAtOnce(mission());
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
-  const size_t before = phases_.size();
-  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
   // From the clear's result straight on: no second round end.
-  const std::vector<int32_t> since(phases_.begin() + long(before), phases_.end());
-  EXPECT_EQ(since, (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kMatchEndEvent}));
+  EXPECT_EQ(RunClear("Tutorial04_00_01", "Tutorial04_00_ED"),
+            (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kMatchEndEvent}));
   EXPECT_NE(std::find(announced_.begin(), announced_.end(), Seq::kTutorialClear), announced_.end());
   // Every lesson of classes A to C is cleared: each class counts once, and the achievement.
   EXPECT_EQ(save->GetU32(kSavePlayOnceFlags + 4 * 6), 0x7u);
@@ -943,18 +944,8 @@ TEST_F(MissionTest, AClassDLessonClearGoesOnToTheNextRoundAndAClearReportsTheLes
 TEST_F(MissionTest, ALessonClearBeforeClassDReturnsToTheRoundEnd) {
   GAME_CTutorialProgress::GetInstance()->step = 1;
   GAME_GetGameWork().GameMode = kModeTutorial;
-  engine().AddKnownEvent("Tutorial02_00_01");
-  engine().AddKnownEvent("Tutorial02_00_ED");
-  seq().Start();
-  engine().GetEvent(seq().announcement)->finished = 1;
-  ASSERT_TRUE(RunToFight());
-  ClearMissionAtOnce(mission());
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
-  const size_t before = phases_.size();
-  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
-  const std::vector<int32_t> since(phases_.begin() + long(before), phases_.end());
-  EXPECT_EQ(since, (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent}));
+  EXPECT_EQ(RunClear("Tutorial02_00_01", "Tutorial02_00_ED"),
+            (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent}));
   CSaveDataManager::GetSaveData()->SetU8(kSaveLessonMarks + 30, 0);
 }
 
@@ -970,16 +961,8 @@ TEST_F(MissionTest, AChallengeClearReportsTheChallengeAchievements) {
   save->SetU32(kSavePlayOnceFlags + 4 * 7, 0);
   for (uint32_t id : {8u, 9u}) manager->SetAchievementStat(id, 0);
   GAME_GetGameWork().GameMode = kModeChallenge;
-  engine().AddKnownEvent("Challenge_00_00_00");
-  engine().AddKnownEvent("Challenge_00_00_ED");
-  seq().Start();
-  ASSERT_EQ(seq().phase, Seq::kIntroEvent);
-  engine().GetEvent(seq().announcement)->finished = 1;
-  ASSERT_TRUE(RunToFight());
-  ClearMissionAtOnce(mission());
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
-  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
+  EXPECT_EQ(RunClear("Challenge_00_00_00", "Challenge_00_00_ED"),
+            (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent}));
   EXPECT_NE(std::find(announced_.begin(), announced_.end(), Seq::kChallengeClear), announced_.end());
   EXPECT_EQ(save->GetU32(kSavePlayOnceFlags + 4 * 7), 0x3u);
   EXPECT_EQ(manager->GetAchievementStat(8), 1u);
