@@ -1,7 +1,7 @@
-// What the battle needs of legion mode: the computer player's level of the node being
-// fought, its time limit, the node's values applied to the fighters before a battle and the result stored
-// after it. A stand-in until legion mode exists: a test sets the level and reads what the
-// battle handed over.
+// What the battle needs of legion mode: the computer player's level and the time limit of
+// the node being fought, the node's values applied to the fighters before a battle and the
+// result stored after it. A stand-in until legion mode exists: a test sets the level and
+// the time and reads what the battle handed over.
 #pragma once
 #include <cstdint>
 
