@@ -189,7 +189,6 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   void UpdateMovement();
   void ResolveMovement();
   void ClampToScreen();
-  void GetScreenEdges(int64_t* left, int64_t* right) const;
   void BuildScript(const VX_PacArchive& pack, const char* name, KSScript* script);
 
   // Start of a super flash requested by an active object.

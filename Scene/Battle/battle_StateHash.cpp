@@ -167,7 +167,12 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
 }
 
 // The visit below takes the manager's words one by one (those it leaves out, it leaves out on
-// purpose): a word added to them changes their size and stops this build.
+// purpose): a word added to them changes their size and stops this build. Left out, as no
+// later frame computes anything from them: the field table, its count and its particle
+// copy go to the particles only (presentation; nothing reads the answer of adding a field);
+// the custom palettes' texture-list indices are fixed at the fight set-up and only name
+// textures, whose colours are hashed where a frame stores them; the report mark is the
+// process's report count at the round reset, and what it decides is `halted`, hashed.
 static_assert(sizeof(BATTLE_ObjectManagerWords) == 140020,
               "BATTLE_ObjectManagerWords changed: visit the new word here if the frames read it, then update "
               "this size");

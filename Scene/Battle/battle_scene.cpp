@@ -10,6 +10,7 @@
 #include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
+#include "Scene/Battle/battle_stage_view.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "engine/asset/particle_manager.h"
@@ -204,6 +205,7 @@ void SCENE_CBattle::StartFight() {
   if (Work().GameMode == kModeNetwork || Work().GameMode == kModeReplay || IsReplayRecordForced())
     OBJ_ResetGlobalWork();
   BATTLE_InstallReplayLink();
+  BATTLE_InstallStageView();
   if (Work().GameMode == kModeNetwork) {
     phase = 10;
     return;
@@ -412,6 +414,7 @@ SCENE_CBattle::~SCENE_CBattle() {
   work.BattleCameraWord = 0;
   BATTLE_CHashLog::GetInstance()->EndBattle();
   BATTLE_RemoveReplayLink();
+  BATTLE_RemoveStageView();
   VX_ParticleManager::Get().SetUpdate(1);
   ReleaseSceneFiles();
   for (int32_t layer : {2, 3, 5, 6, 7}) GAME_FadeReset(layer);

@@ -33,8 +33,9 @@ class SCENE_CBattle : public SCENE_CBase {
   void RegisterAssets();
   void StartFighterLoad();
   void SetUpFight();
-  // The end of the set-up once every fighter is in place: the replay link, the global work
-  // reset of recorded battles, then the round call (or the network synchronisation).
+  // The end of the set-up once every fighter is in place: the replay link and the stage's
+  // view of the battle, the global work reset of recorded battles, then the round call (or
+  // the network synchronisation).
   void StartFight();
   void ExecuteScene();
   // One battle step; draw 1 also appends the draw commands.

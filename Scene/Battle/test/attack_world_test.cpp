@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xb39bbcfb290647c4ull, 0x4fdc362dd84df21aull, 0xd6ab396f34e474e7ull}},
+     {0x90e1a21feca60ecaull, 0x8f5a6273cab972e3ull, 0x6a4b1dcf5ed87f0full}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x308ae974bb676557ull, 0xfd2b413597555dbeull, 0x2aa43a9dc4e0f0ccull}},
+     {0x5c61689e0d928fcfull, 0xe375f07ae302260dull, 0xb2550ebd5c591d28ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xa98743cb92c84e9bull, 0xec37c469f5bcf137ull, 0x931ef968755dd8c4ull}},
+     {0x45f9928c7bc6f6a3ull, 0x3d63dcd9ecc7a8a9ull, 0xd04639a5c97b0cc1ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xfb59fb9fe10f01ceull, 0x3d10210056d14864ull, 0x13627111b7791fa9ull}},
+     {0xa8dab4649af01dfaull, 0x581c44d7cc828b9full, 0x5155c45ef0dac995ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xb64cbc42028a39e9ull, 0x7903dfe7796b6f66ull, 0xbcd340248fb3825aull}},
+     {0x24e5261e5c498e17ull, 0xaeaa5b6d1382f7b2ull, 0xbf24caa293e6a637ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x94616f79746fef5ull, 0x95bc3ba5dc0098efull, 0x85db9fd290b190c0ull}},
+     {0x79aa5e538865127dull, 0x41662459fcb4e5bull, 0xf72e6e7df5ffbeafull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

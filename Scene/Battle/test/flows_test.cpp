@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
-                          0x79359f433dfef681ull, 0xdd2eb717044c4de9ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
-                          0x3b028374826e40f1ull, 0x611345ea362b4ca8ull, 0xcb9ec5c1b21266cfull}));
+                         {0x65c53c3e6d93cc3eull, 0x4e6426d4c27416ebull, 0xe7314764662a2ab7ull, 0xef37e466691e025bull,
+                          0x3dc36373ce9ca82eull, 0x20611e4d351ecb02ull, 0x1c4248617bd89b2eull, 0x6f6a90872819e88dull,
+                          0x40b73011641cdf2eull, 0x2c7095f13765557ull, 0x7e8a60ee74d114b4ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
-       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0x4454c0e2e4da51e1ull, 0xfc8d6da9c6f2eeb7ull,
-       0x7c12b525b8b38df5ull, 0xfbcdaee3763ea34ull, 0xf7e75c147c71c705ull, 0x5797c16aea8d6a88ull,
-       0xe06834776621ff20ull}));
+      {0x65c53c3e6d93cc3eull, 0x4e6426d4c27416ebull, 0xe7314764662a2ab7ull, 0xca95551a1d1adef2ull,
+       0x3a8168ada8d8115aull, 0xa00ab3abd0a95433ull, 0x39b2925ecfcbce5eull, 0x6d1376b18ef6fe44ull,
+       0x51cb88bcb283798eull, 0xb1a999c870ac58f7ull, 0x7a413155a78438b6ull, 0xacbaacb74c5ebaa3ull,
+       0x87f2d8ec9eceec43ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x4b41b3b880b83fd4ull,
-                    0xa7c247e9b35880a2ull, 0x7d8b0066c2992ac8ull}});
+                   {0x65c53c3e6d93cc3eull, 0x4e6426d4c27416ebull, 0xe7314764662a2ab7ull, 0xdddbe348ba343e97ull,
+                    0x70a9a21101382559ull, 0xcf448422c0fa1ea7ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
+                   {0xf2b50b9799c0265eull, 0x6be74de12ed9a319ull, 0x29fc077042504ff3ull, 0x697e2fcbfa181e63ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
-                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0xb5372ebd09bb78b4ull}});
+                   {0xf2b50b9799c0265eull, 0x6be74de12ed9a319ull, 0x29fc077042504ff3ull, 0x3e33dc1b2f0e8cdbull,
+                    0xdd70f77b79aa2a35ull, 0xb7ad038749e0fd78ull, 0x8ab9bae8775ca13bull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x1b662a28e2981b2full, 0xf74f3c924d7f2de9ull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
-                    0x96da17de8d1716c5ull, 0xd279b5ffbbe15846ull}});
+                   {0x4146f70cd083cfe4ull, 0x9bcf69cf655f28aeull, 0x1e964f1b20ce9244ull, 0xd7cd7742ac33c328ull,
+                    0x6c6dad41c011eb06ull, 0x39d041ad258167bdull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -289,8 +289,8 @@ std::vector<Flow> Flows() {
                    },
                    nullptr,
                    {Seq::kFight},
-                   {254000, -475003, 254000},
-                   {0x28d6502a3a98b3e1ull, 0x71635a2794eeb2dbull}});
+                   {254000, -542000, 254000},
+                   {0x36019d5e5e1c8b06ull, 0x1122d56b3d4caf30ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x2b11a510302ccc15ull, 0xcf7c51c751679d13ull}});
+                   {0x61cf3424134a1db6ull, 0x8887cd28beca66ccull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x2b11a510302ccc15ull, 0x22db38e3be64addcull}});
+                   {0x61cf3424134a1db6ull, 0xb9b5a4dea0ef1e27ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x29fa3d6c641a34fdull, 0xc1a1fe9d07bceffull, 0xd4cbeb4c82336303ull, 0xd346d5124c7cd03eull,
-                    0x3ac321b334474244ull}});
+                   {0x5de0423eb33d2d36ull, 0x65d70d68f01f5ecull, 0xa215bac4b982c7b0ull, 0x4093129301e638edull,
+                    0x66199417d3ccb7b3ull}});
   return flows;
 }
 

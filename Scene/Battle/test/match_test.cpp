@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x8b9bdc5ddbb2fb09ull, 0xee9e8e6b95680a9aull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2b7090de8f11ba15ull, 0x3d46978c21d3afb5ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5b322ea1782f2821ull, 0xd33ba2b49c26ad28ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf451411d399e4308ull, 0xca39efc2b3861c71ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x6c35203412bf104eull, 0x714bfe28fa6954c6ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xb6051eaff801ff4aull, 0x7e9c8648cb9d56e5ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xd471db85d0b1c47aull, 0xe3ee41615d8160daull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbe6a47107970fc9aull, 0x9520e8b11c1ca823ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x20f4f576701bf1e7ull, 0xbf217f4743c24332ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xd053265e922009b5ull, 0xb72ec7a1ab7642cdull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x8b9bdc5ddbb2fb09ull, 0xca1a83b1d298c5b1ull, 0xce2d788398607e16ull, 0xcb2ae06c9da2fa46ull}},
+       {0xb6051eaff801ff4aull, 0xb46a8dd2d6d88412ull, 0x9674f7a1a16927d5ull, 0x5b47bd715145999dull}},
   };
   return matches;
 }

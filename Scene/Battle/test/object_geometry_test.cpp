@@ -157,7 +157,9 @@ TEST_F(ObjectGeometryTest, PositionLinkConversionKeepsTheWorldPosition) {
   EXPECT_EQ(o->posY, 20);
 
   o->SetPositionLink(1);
-  partner->stateFlags = OBJ_CBase::kStateHoldingLink;
+  // The grab timer ran out during the lock: its release bit goes with the lock.
+  o->stateFlags |= 0x10000;
+  partner->stateFlags = OBJ_CBase::kStateHoldingLink | 0x10000;
   AssignObjectRef(partner->lockPartner, o);
   EXPECT_EQ(o->ReleaseGrabLink(1), 0u);
   EXPECT_EQ(o->posX, 1000);

@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull}, 0x6b7c319204dea881ull);
+                     {0x62a45d854f03c7eull, 0x526461ce33e3465full, 0xd13c736bde901c8full}, 0x80dc155a6b5c9288ull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull}, 0xb801ddef6e3f09ecull);
+                     {0x48feb5d278801c7full, 0x6762817c243743afull, 0x6de15390e0e5ad1cull}, 0x29a544cf55e529b1ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0xe2a05e6dccf751bcull, 0x7d94d64d9ed836dbull, 0x47e181acca26baceull}, 0xdd9d53f53b07298cull);
+                     {0xe959bceb1eb97e94ull, 0x4a51e2ba6506ac71ull, 0xb72d0d869c576f12ull}, 0xb576aa3394e688f2ull);
 }
 
 }  // namespace

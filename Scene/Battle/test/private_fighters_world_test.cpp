@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0x91ea071245f3c2d1ull, 0x4d250507897b9702ull, 0x383e37fae4edc56bull, 0x989eb73390c8fecaull},
-                     0x1762830d2592a17dull);
+                     {0xe535f8c7bd5a07ull, 0x6a4f2b0fbe1e7014ull, 0x90254ae86adbbdc5ull, 0x7643a01305e2cda4ull},
+                     0x81932895a9b5d0c2ull);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull}, 0x876b76a1d6366450ull);
+                     {0x39c144598a87c865ull, 0xdf8475b58bc0d655ull, 0xb48547d45bb24251ull}, 0x9f0a99992cd6e1cdull);
 }
 
 }  // namespace

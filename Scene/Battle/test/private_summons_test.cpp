@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull}, 0x2ac3a8575f636af3ull);
+                     {0x95b9ee8c6ec5d146ull, 0xa424a39061330c65ull, 0x6f20f7d37d3456a8ull}, 0x15d914b622ea49bfull);
 }
 
 }  // namespace

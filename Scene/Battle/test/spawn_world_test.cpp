@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull}, 0x7fe790399c56a2eeull);
+                     {0x183aa0faf1c8af75ull, 0x31946ca9cbfdea5dull, 0x8e56eeb794e3e10dull}, 0xa2ce9287eea7be5dull);
 }
 
 }  // namespace

@@ -127,14 +127,14 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x3ca8fb2bb6db4abdull, 0x8c301b8dd912ba9aull, 0x9fbc9f03bb05949aull, 0x2d284420da6d7e31ull},
-       0x90e4571416254c0eull},
+       {0x5f4b7ef5bfbde89ull, 0x513adff0997fb2c8ull, 0x3eb9c47563d36f0eull, 0xc34774d1fceb8faeull},
+       0xa862d5a43f4b9268ull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x9df29e6909c32f3eull, 0xc8e4e06a008b93e8ull, 0xc332b0d347a8d695ull, 0x7cfa33b212cc52d6ull},
-       0x56da0088e88bba26ull},
+       {0xf58b684dbc295cbeull, 0xcbebc6394cb98c4cull, 0x764a4472e7476514ull, 0xb9fdb46bdb55e4b6ull},
+       0x517c3fec0cf72ebfull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xcb6c2c553ccf220eull, 0x89502e8e9c188ba9ull, 0x429ac50d7d004db2ull, 0x10e75f19f424592full},
-       0xd83707303ab359c5ull},
+       {0xce19050a7a6bdbd4ull, 0x235c0402472a7bf4ull, 0x83737095554def65ull, 0x20a1077787a28068ull},
+       0x128a428261410350ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -214,8 +214,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0x322d5284a63d0f79ull, 0xbbb6c205af4fbdf8ull, 0x285f806d763d270eull, 0xa016a9d00edb8796ull},
-                     0x8aa9f15d61735e20ull);
+                     {0x6aa2f6d4919038abull, 0x7659187579c07709ull, 0x321f8f165cd71308ull, 0x1b632e896811bec6ull},
+                     0x34ef7afdf8e30b45ull);
 }
 
 }  // namespace
