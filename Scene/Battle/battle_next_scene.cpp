@@ -30,7 +30,7 @@ struct Result {
   uint32_t challenger;
   int32_t demoFrames;
   int32_t winner;  // W: 0, 1 or negative for none
-  int32_t loser;   // L: the other side, 1 when there is no winner
+  int32_t loser;   // L: the other side; 0 when there is no winner
   int32_t human;   // H
   int32_t winnerFighter, loserFighter;
 
@@ -257,8 +257,9 @@ void DecideAbyss(const Result& r) {
     ++run->challengers;
     return AddScene<SCENE_CVSInfoFactory>();
   }
-  // A battle without a winner is lost by the current side, whichever side it plays.
-  if (!r.HasWinner() || r.loser == current) {
+  // Without a winner the loser counts as side 0: a draw is a loss while the current side
+  // is 0, and shows the winner screen without a winner while it is 1.
+  if (r.loser == current) {
     run->RecordBestDepth();
     ui->nextPage = 5;
     return AddScene<SCENE_CAbyssUIFactory>();

@@ -346,23 +346,35 @@ TEST_F(BattleSceneTest, TheNextSceneFollowsTheModeAndTheResult) {
   }
 }
 
-TEST_F(BattleSceneTest, AnAbyssDrawIsALossForEitherSide) {
+// Without a winner the loser is side 0: a draw ends the run of a player on side 0 and
+// shows the winner screen without a winner to a player on side 1.
+TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeAbyss;
-  work.PlayerRecord[1].State = 0;
   for (int current : {0, 1}) {
     work.CurrentSide = current;
+    work.PlayerRecord[0].State = current == 0;
+    work.PlayerRecord[1].State = current == 1;
     GetAbyssUIState()->nextPage = 0;
+    GAME_CETCManager::GetInstance()->winnerState.kind = 0;
     manager_->sequence = Seq();
     SCENE_CBattle* scene = AddBattle();
     scene->phase = 9;
     scene->Update();
     VX_TaskNode* next = NextScene();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(typeid(*next), typeid(SCENE_CAbyssUI)) << "current side " << current;
-    EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
+    if (current == 0) {
+      EXPECT_EQ(typeid(*next), typeid(SCENE_CAbyssUI));
+      EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
+    } else {
+      EXPECT_EQ(typeid(*next), typeid(SCENE_CWinner));
+      EXPECT_EQ(GAME_CETCManager::GetInstance()->winnerState.kind, 2u);
+      EXPECT_EQ(GetAbyssUIState()->nextPage, 0u) << "no loss is booked";
+    }
     app_.TaskList().DeleteAll();
   }
+  work.PlayerRecord[0].State = 1;
+  work.PlayerRecord[1].State = 0;
   // A won battle on a run that is not over meets the next computer opponent.
   work.CurrentSide = 0;
   GetAbyssState()->runState = 0;
