@@ -178,6 +178,7 @@ void DecideArcade(const Result& r) {
   if (r.challenger) return CharSelectAfterChallenger();
   if ((r.flags & BATTLE_CSequence::kTimeFromWork) || !r.HasWinner()) return WinnerScreen(r, 2);
   if (r.human == 2) return VersusWinner(r);
+  // Nobody plays any more: without a scene the program would stand still, so the title.
   if (r.human < 0) return TitleLoop(5, 2);
   if (work.BattleSlot[r.winner].Committed) return ArcadeStep(r, false);
   if (work.PlayerRecord[r.human].RankingKind != 0) return WinnerScreen(r, 2);
@@ -294,7 +295,7 @@ void DecideEndless(const Result& r) {
   if (r.challenger) return CharSelectAfterChallenger();
   if (!r.HasWinner()) return WinnerScreen(r, 2);
   if (r.human == 2) return VersusWinner(r);
-  if (r.human < 0) return TitleLoop(5, 2);
+  if (r.human < 0) return TitleLoop(5, 2);  // nobody plays: the title, as in arcade
   GAME_CPlayerRecord& record = work.PlayerRecord[r.human];
   if (r.flags2 & BATTLE_CSequence::kCarryRoundTimedOut) return WinnerScreen(r, 2);
   if (!work.BattleSlot[r.winner].Committed) {
