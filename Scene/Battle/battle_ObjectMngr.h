@@ -9,9 +9,8 @@
 //
 // Life of a battle scene: GetInstance, CreatePools, the round reset and the frames, then
 // ReleaseAll (Clear does it when the framework releases a scene). Each frame the battle
-// scene calls ProcessEvents, Update and the embedded round sequence's Update; the event
-// queue and the per-frame passes are stand-ins so far (battle_ObjectUpdate.cpp). Main
-// thread only.
+// scene calls ProcessEvents, Update (the per-frame passes, battle_ObjectUpdate.cpp) and
+// the embedded round sequence's Update. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -20,6 +20,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/profiler.h"
+#include "engine/platform/sound_player.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer_setup.h"
@@ -259,8 +260,9 @@ void SCENE_CBattle::StepBreakIn() {
   if ((network->breakFlags & 0x2) && !(network->breakFlags & 0xC)) {
     network->breakFlags = (network->breakFlags & ~0x1u) | 0x4;
     PlaySoundCue(2, 6, "ns042.wav", nullptr, nullptr, 0);
+    // The jingle keeps its level through the fade of every sound that follows it.
     const uint32_t cue = 0;
-    PlaySoundBank3(&cue, nullptr, nullptr, 0);
+    PlaySoundBank3(&cue, nullptr, nullptr, kSoundPlayIgnoreFade);
     VX_Sound::FadeAll(0, 10);
     ETCStatic_BeginBreakIntoMain();
   }

@@ -513,6 +513,30 @@ TEST_F(HitTest, AKnockOutShowsTheFinishOnce) {
   EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->finishMove, a->actionName);
 }
 
+// A box far out on the wrapped range gives a contact point that no 32-bit integer holds;
+// the sparks placed there are held to the range (a plain conversion is undefined, which the
+// sanitizer tree reports).
+TEST_F(HitTest, ContactPointsBeyondTheIntegersPlaceTheirSparksAtTheEdge) {
+  d->receivedAttack.words[AttackData::kLevel] = 3;
+  d->contactPointX = 3.0e9f;
+  d->contactPointY = -3.0e9f;
+  d->PlayHitEffect();
+  d->PlayGuardEffect(1, 1);
+
+  const kit::Bytes strikeOnly = Cell({{}, {{-100, -100, 100, 100}}});
+  a->collision.Attach(strikeOnly.data(), strikeOnly.size());
+  d->collision.Attach(strikeOnly.data(), strikeOnly.size());
+  a->typeFlags |= 0x100;
+  d->typeFlags |= 0x100;
+  a->posX = 0, d->posX = 60000;
+  a->facing = 0, d->facing = 1;
+  a->contactPointX = -3.0e9f;
+  a->contactPointY = 3.0e9f;
+  manager->AllActiveCheck();
+  manager->UpdateAttacks();
+  EXPECT_EQ(a->frameFlags & 0x4, 0x4u) << "the strikes clashed";
+}
+
 TEST_F(HitTest, TheAttackPassHitsOnceAndClashesStrikes) {
   // Forward is negative image x: facing +x the attack box spans 0..100 pixels.
   const kit::Bytes attack = Cell({{{-40, -180, 80, 180}}, {{-100, -100, 100, 100}}});
