@@ -17,8 +17,10 @@ void Run(GAME_CMessageWindow* window, float y) {
   param.layer = kWindowLayer;
   param.flags = kTextAlignCentre;
   KS_DrawSystemText(request.key[0], 640.0f, y, &param);
+  const float buttons = request.text[0] ? y + 64.0f : y + 32.0f;
+  if (request.text[0]) KS_DrawSystemText(request.text, 640.0f, y + 32.0f, &param);
   for (uint32_t b = 0; b < request.buttonCount && b < 3; ++b)
-    KS_DrawSystemText(request.buttons[b].key, 440.0f + 200.0f * float(b), y + 32.0f, &param);
+    KS_DrawSystemText(request.buttons[b].key, 440.0f + 200.0f * float(b), buttons, &param);
   if (request.buttonCount == 0) return;
   if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, window->focusName))
     window->result = request.buttons[0].result;

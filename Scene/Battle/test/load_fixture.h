@@ -75,13 +75,14 @@ inline const std::vector<LoadRow>& StageSetRows() {
 }
 
 // Reads the set the task was asked for at once, without the reader thread: listed, sized,
-// allocated and inflated as the task does it, each file copied into its slot. For tests of
+// allocated, named and inflated as the task does it, each file copied into its slot. For tests of
 // what comes after the reading; the reading itself is tested with the reader.
 inline void ReadSetAtOnce(BATTLE_CLoadTask* task) {
   task->Prepare();
   if (task->state != BATTLE_CLoadTask::kLoading) return;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   while (auto* target = static_cast<GAME_LoadTarget*>(task->pending.PopFront())) {
+    slots->SetName(target->slot, target->path.c_str());
     std::ifstream(target->path.c_str(), std::ios::binary)
         .read(reinterpret_cast<char*>(slots->GetBuffer(target->slot)), target->size);
     GAME_UnpackFileSlot(target->slot);
