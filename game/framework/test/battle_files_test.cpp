@@ -19,6 +19,7 @@
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_scene.h"
+#include "Scene/Battle/test/sample_battle.h"
 #include "Scene/Consumer/cons_MessageWindow.h"
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
@@ -96,7 +97,7 @@ class BattleFilesTest : public SampleTreeTest {
 
   // The files the sample battle reads, in the load task's order, each once.
   std::vector<std::string> BattleFiles() {
-    SetUpBattle();
+    SetUpSampleBattle();
     std::vector<std::string> files;
     for (uint32_t set : {BATTLE_CLoadTask::kStageSet, BATTLE_CLoadTask::kFighterSet}) {
       BATTLE_CLoadTask task;
@@ -112,19 +113,6 @@ class BattleFilesTest : public SampleTreeTest {
     return files;
   }
 
-  // A computer-against-computer versus battle of the sample's two fighters on stage 0.
-  static void SetUpBattle() {
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.StageId = 0;
-    work.MusicId = 22;
-    work.ArcadeEventOn = work.TutorialOn = work.ChallengeOn = 0;
-    work.BattleSlot[0] = GAME_CBattleSlot();
-    work.BattleSlot[1] = GAME_CBattleSlot();
-    work.BattleSlot[0].Fighter = 2;
-    work.BattleSlot[1].Fighter = 4;
-  }
-
   struct Outcome {
     bool battle = false;
     std::string notice, noticeFile;  // the file-error notice shown, and the file it names
@@ -137,7 +125,7 @@ class BattleFilesTest : public SampleTreeTest {
     VX_TaskList& tasks = app_->TaskList();
     tasks.KillMatching(VX_TaskSerchEngine_PriorityMask(SCENE_CBase::kPriority));
     Frame();
-    SetUpBattle();
+    SetUpSampleBattle();
     SCENE_CBattleFactory factory;
     tasks.AddTask(&factory, SCENE_CBase::kPriority);
     GAME_CMessageWindow* window = GetMessageWindow(0);
