@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "Scene/Consumer/cons_MessageWindow.h"
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/pac_archive.h"
 #include "engine/core/refusal_log.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
@@ -31,6 +33,7 @@
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
 #include "host/gfx/device.h"
+#include "tools/kit/pac.h"
 
 namespace {
 
@@ -219,6 +222,32 @@ TEST_F(BattleFilesTest, EachDamagedFileStartsTheBattleOrEndsItsLoadNamingItOnce)
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(PlayBattle().battle);
   EXPECT_EQ(Log(), "data/char/char_pk_scr.pac: cannot be found; the battle cannot start\n");
   EXPECT_EQ(VX_RefusalCount("data/char/char_pk_scr.pac"), 3u);
+}
+
+// A fighter script whose pack reads but which holds a command no script has ends the load
+// by the same path, naming the pack and the script once; the program goes on.
+TEST_F(BattleFilesTest, ADamagedFighterScriptEndsTheLoadNamingItsPackOnce) {
+  const std::string path = "data/char/char_pk_scr.pac";
+  const std::vector<uint8_t> pack = Get(path);
+  const VX_PacArchive archive(pack.data(), pack.size());
+  const int32_t entry = archive.Find("scr_pk.bin");
+  ASSERT_GE(entry, 0);
+  std::vector<uint8_t> script(archive.GetData(uint32_t(entry)),
+                              archive.GetData(uint32_t(entry)) + archive.GetSize(uint32_t(entry)));
+  uint32_t actions = 0;
+  std::memcpy(&actions, script.data(), 4);
+  const size_t code = 4 + 36 * size_t(actions);  // the first command after the action table
+  ASSERT_LT(code + 4, script.size());
+  std::fill(script.begin() + long(code), script.begin() + long(code) + 4, uint8_t(0xFF));
+  Put(path, kit::RewritePac(pack, {{"scr_pk.bin", script}}, {}));
+  VX_ResetErrorLog();
+  std::remove("assert.txt");
+  const Outcome outcome = PlayBattle();
+  EXPECT_FALSE(outcome.battle);
+  EXPECT_EQ(outcome.notice, "NTER_FileBreakErr");
+  EXPECT_EQ(outcome.noticeFile, path);
+  EXPECT_EQ(Log(), path + ": scr_pk.bin is refused: unknown command id (offset " + std::to_string(code) + ")\n");
+  EXPECT_EQ(VX_FatalErrorReported(), 0);
 }
 
 }  // namespace
