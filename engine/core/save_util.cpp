@@ -103,18 +103,23 @@ int SaveUtil::MakeFolders(const std::string& path, SaveUtilFailure* failure) {
   }
 }
 
-uint32_t SaveUtil::Fail(SaveUtilFailure* failure, const std::string& path, const char* what, int error,
+uint32_t SaveUtil::Note(SaveUtilFailure* failure, const std::string& path, const char* reason, uint32_t lasting,
                         uint32_t result) {
   if (!failure) return result;
   std::string shown = path;
   for (char& c : shown)
     if (c == '\\') c = '/';
   failure->path.Assign(shown.c_str());
+  failure->reason.Assign(reason);
+  failure->lasting = lasting;
+  return result;
+}
+
+uint32_t SaveUtil::Fail(SaveUtilFailure* failure, const std::string& path, const char* what, int error,
+                        uint32_t result) {
   char reason[sizeof(VX_String128)];
   std::snprintf(reason, sizeof(reason), "%s (%s)", what, std::strerror(error));
-  failure->reason.Assign(reason);
-  failure->lasting = IsLasting(error) ? 1 : 0;
-  return result;
+  return Note(failure, path, reason, IsLasting(error) ? 1 : 0, result);
 }
 
 void SaveUtil::StampReplay(void* header, const VX_DateTime& now) {
@@ -321,13 +326,10 @@ uint32_t SaveUtil::Read() {
   if (done != job_.size) {
     // A file read to its end that is not as large as the record is no save: it stays so.
     if (file.Size() != job_.size) {
-      Fail(&failure_, PathOf(job_.fileName.c_str()), "", 0);
       char what[sizeof(VX_String128)];
       std::snprintf(what, sizeof(what), "holds %llu bytes, not the %u of a whole file",
                     static_cast<unsigned long long>(file.Size()), job_.size);
-      failure_.reason.Assign(what);
-      failure_.lasting = 1;
-      return kResultReadFailed;
+      return Note(&failure_, PathOf(job_.fileName.c_str()), what, 1, kResultReadFailed);
     }
     return Fail(&failure_, PathOf(job_.fileName.c_str()), "cannot be read whole", errno, kResultReadFailed);
   }

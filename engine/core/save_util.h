@@ -89,8 +89,12 @@ class SaveUtil {
   // `failure` (when given), the deepest level that could not take the next one, or the
   // level a file stands in the way of.
   static int MakeFolders(const std::string& path, SaveUtilFailure* failure = nullptr);
-  // Fills `failure` for a file or folder and the errno the attempt ended with; answers
-  // `result`.
+  // Fills `failure` (when given) with the file or folder, what was met and whether it
+  // lasts; answers `result`.
+  static uint32_t Note(SaveUtilFailure* failure, const std::string& path, const char* reason, uint32_t lasting,
+                       uint32_t result = 0);
+  // The same for an attempt that ended with errno `error`: the reason names the error, and
+  // it lasts when trying again cannot help (no room, no right, a read-only folder).
   static uint32_t Fail(SaveUtilFailure* failure, const std::string& path, const char* what, int error,
                        uint32_t result = 0);
   // Answers 1 while the job of the request runs, 0 once its result has been handed back.
