@@ -108,21 +108,27 @@ void SCENE_CBattle::WaitLoad() {
   const BATTLE_CLoadTask* task = FindLoadTask();
   if (!task) return;
   if (task->state == BATTLE_CLoadTask::kDone) NextPhase();
-  // A set that could not be read leaves nothing to fight with: back to the title, whose
-  // switch reports the file error and releases what the scene loaded.
-  GAME_CGameWork& work = Work();
-  if (task->state == BATTLE_CLoadTask::kFailed && work.RequestedTopMode == 0) work.RequestedTopMode = kTopModeTitle;
+  if (task->state == BATTLE_CLoadTask::kFailed) GiveUp();
 }
 
-BATTLE_CLoadTask* SCENE_CBattle::FailedLoad() const {
+void SCENE_CBattle::GiveUp() {
+  // A set that could not be read or set up leaves nothing to fight with: back to the
+  // title, whose switch reports the file error and releases what the scene loaded.
+  GAME_CGameWork& work = Work();
+  work.TopModeLock = 0;
+  if (work.RequestedTopMode == 0) work.RequestedTopMode = kTopModeTitle;
+}
+
+BATTLE_CLoadTask* SCENE_CBattle::FailedLoad() {
   BATTLE_CLoadTask* task = FindLoadTask();
-  return task && task->state == BATTLE_CLoadTask::kFailed ? task : nullptr;
+  if (!task || task->state != BATTLE_CLoadTask::kFailed) return nullptr;
+  GiveUp();
+  return task;
 }
 
 void SCENE_CBattle::FailStep(uint32_t slot, const char* what) {
-  BATTLE_CLoadTask* task = FindLoadTask();
-  const char* path = task ? task->PathOfSlot(slot) : "";
-  if (task) task->FailStep(path[0] ? path : what);
+  if (BATTLE_CLoadTask* task = FindLoadTask()) task->FailStep(task->PathOfSlot(slot), what);
+  GiveUp();
 }
 
 int SCENE_CBattle::CreateStages() {
@@ -140,14 +146,14 @@ int SCENE_CBattle::CreateStages() {
     auto* stage = static_cast<BG_CBase*>(
         stages->AddTask(row.number ? static_cast<VX_TaskNodeFactory*>(&extra) : &own, row.priority));
     if (!stage) {
-      FailStep(row.modelSlot, "a background task");
+      FailStep(row.modelSlot, "there is no room for its background");
       return 0;
     }
     stage->variant = uint32_t(row.number);
     const VX_PacArchive model(slots->GetBuffer(row.modelSlot), slots->GetSize(row.modelSlot));
     const VX_PacArchive images(slots->GetBuffer(row.imageSlot), slots->GetSize(row.imageSlot));
     if (!stage->LoadModel(&model, &images)) {
-      FailStep(row.modelSlot, "a background model");
+      FailStep(row.modelSlot, "its background model cannot be made");
       return 0;
     }
   }
@@ -169,8 +175,9 @@ void SCENE_CBattle::RegisterAssets() {
   BATTLE_RegisterHudImages();
   BATTLE_RegisterFighterPictures(forms);
   BATTLE_RegisterDynamicImages();
-  if (!BATTLE_RegisterEffectFiles()) {
-    FailStep(0, "the 3-D effect packs");
+  uint32_t effectSlot = 0;
+  if (!BATTLE_RegisterEffectFiles(&effectSlot)) {
+    FailStep(effectSlot, "its 3-D effects cannot be registered");
     return;
   }
   BATTLE_FreeStageSlots();
@@ -187,14 +194,15 @@ void SCENE_CBattle::SetUpFight() {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->eventCount = 0;
   CSaveDataManager::GetInstance()->Refresh();
-  if (!BATTLE_CreateBattleSoundLists()) return FailStep(84, "the battle sound lists");
+  if (!BATTLE_CreateBattleSoundLists()) return FailStep(0, "there is no room for the battle's sound lists");
   BATTLE_LoadSpriteSets();
-  if (!BATTLE_CreateCustomPalettes()) return FailStep(0, "the custom palettes");
-  manager->LoadScripts();
+  if (!BATTLE_CreateCustomPalettes()) return FailStep(0, "there is no room for the custom palettes");
+  uint32_t scriptSlot = 0;
+  if (!manager->LoadScripts(&scriptSlot)) return FailStep(scriptSlot, "its scripts cannot be loaded");
   manager->CreatePools();
   manager->ResetRound();
-  if (!BATTLE_AttachBattleUi()) return FailStep(111, "the battle UI");
-  if (!BATTLE_LoadEventScripts()) return FailStep(114, "the event script");
+  if (!BATTLE_AttachBattleUi()) return FailStep(111, "its battle UI cannot be attached");
+  if (!BATTLE_LoadEventScripts()) return FailStep(114, "its event script cannot be attached");
   StartFight();
 }
 

@@ -52,10 +52,13 @@ class SCENE_CBattle : public SCENE_CBase {
 
  private:
   BATTLE_CLoadTask* FindLoadTask() const;
-  // The load task when it has failed: the scene then waits to be ended.
-  BATTLE_CLoadTask* FailedLoad() const;
-  // Ends the load naming the file of the slot (or `what` when the set lists none there).
+  // The load task when it has failed: the scene then gives up and waits to be ended.
+  BATTLE_CLoadTask* FailedLoad();
+  // Ends the load naming the file of the slot (none when the set lists none there) and
+  // what could not be set up, and gives up.
   void FailStep(uint32_t slot, const char* what);
+  // Asks for the title (the mode controller then reports the file error).
+  void GiveUp();
   // The stage and the five finishing backdrops with their models; 0 when one fails.
   int CreateStages();
   void LeaveBattle();

@@ -56,4 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"InitSystemFont", "", nullptr, "data/etc/font.pac"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.step); });
 
+// Without the data folder the log names the folder and where it was looked for, before any
+// step fails for want of a pack; the program exits with status 1.
+using DataFolderTest = ProgramRunTest;
+
+TEST_F(DataFolderTest, AMissingDataFolderIsNamedBeforeAnyStepFails) {
+  std::filesystem::remove_all(PathOf("data"));
+  const int status = Run("");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "124: did not end by itself";
+  const std::string log = Log();
+  EXPECT_EQ(log, "data/: the game's data folder cannot be found in " + std::filesystem::canonical(root_).string() +
+                     "\n");
+}
+
 }  // namespace

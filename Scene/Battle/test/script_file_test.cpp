@@ -140,7 +140,8 @@ TEST_F(ScriptFileTest, ActionAndLabelLookups) {
   EXPECT_NE(reports[1].find("アクションがないか、つづりを間違えています。_NEUTRAL"), std::string::npos);
 }
 
-// Files that Build refuses, each with one report; objects bound to them stay idle.
+// Files that Build refuses, each with its reason and nothing shown (the loader reports it
+// with the pack's name); objects bound to them stay idle.
 TEST_F(ScriptFileTest, RefusedFilesLeaveTheirObjectsIdle) {
   kit::ScriptBuilder good;
   good.Action("A").Cell("a", 1).End();
@@ -175,12 +176,12 @@ TEST_F(ScriptFileTest, RefusedFilesLeaveTheirObjectsIdle) {
     reports.clear();
     const KSScript* script = LoadBytes(c.bytes);
     EXPECT_FALSE(script->IsBuilt()) << c.what;
-    ASSERT_EQ(reports.size(), 1u) << c.what;
-    EXPECT_NE(reports[0].find("Script file refused"), std::string::npos) << c.what;
+    EXPECT_NE(std::string(refusal.c_str()).find("(offset "), std::string::npos) << c.what << ": " << refusal.c_str();
+    EXPECT_EQ(reports.size(), 0u) << c.what;
     TraceObject object;
     Start(object, script, "A");
     EXPECT_EQ(Steps(object, 2), " ") << c.what;
-    EXPECT_EQ(reports.size(), 1u) << c.what;
+    EXPECT_EQ(reports.size(), 0u) << c.what;
   }
 }
 

@@ -362,8 +362,12 @@ TEST_F(WorldTest, BothSlotsOnOneScriptSetBuildItOnceAndAMissingScriptLeavesItsOb
   EXPECT_TRUE(manager->scripts[0].IsBuilt());
   EXPECT_FALSE(manager->scripts[1].IsBuilt());  // the effect script is missing
   EXPECT_FALSE(manager->scripts[2].IsBuilt());  // set 1 is not used
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("ea.bin"), std::string::npos);
+  // The missing script fails the battle's load (the scene then gives up); nothing is shown
+  // from here, and objects bound to the script stay idle.
+  uint32_t failedSlot = 0;
+  EXPECT_EQ(manager->LoadScripts(&failedSlot), 0);
+  EXPECT_EQ(failedSlot, 81u);
+  EXPECT_EQ(reports.size(), 0u);
   OBJ_CBase* effect = nullptr;
   {
     ObjectCreateParam param;

@@ -74,7 +74,7 @@ TEST_F(GameEnvTest, AMissingCatalogueIsSkippedOnDefaultsAndSaysSoOnce) {
   EXPECT_EQ(std::memcmp(&env->Settings[0], &before, sizeof(before)), 0);
   std::stringstream log;
   log << std::ifstream("assert.txt").rdbuf();
-  EXPECT_EQ(log.str(), "environment: data/catalog_env.pac cannot be read; the settings keep their defaults\n");
+  EXPECT_EQ(log.str(), "data/catalog_env.pac: cannot be read; the settings keep their defaults\n");
 }
 
 TEST_F(GameEnvTest, OverlongLinesTokensAndIndicesAreSkipped) {

@@ -117,6 +117,25 @@ TEST_F(SaveDataTest, LoadedBlockIsCheckedBeforeItIsApplied) {
     std::memcpy(save->IoBlock().bytes, f.data(), kSaveBlockSize);
     EXPECT_EQ(save->ApplyLoadedSave(), p.value == 7999 ? 1 : 0) << p.offset << " " << p.value;
   }
+  // A checksum word of 0 skips the checksum, not the tag, the size or the version: a block
+  // of zeros is no save.
+  struct Unstamped {
+    const char* what;
+    uint32_t offset;
+    uint8_t value;
+    int loads;
+  } unstamped[] = {{"as written", 0, 0, 1},   {"tag", kSaveTag, 's', 0},          {"size", kSaveSize, 0, 0},
+                   {"version", kSaveVersionField + 1, 0, 0}, {"money", kSaveMoney, 42, 1}};
+  for (const Unstamped& u : unstamped) {
+    kit::Bytes f = kit::WriteDefaultSave(99);
+    f[0] = f[1] = 0;
+    f[u.offset] = u.value;
+    std::memcpy(save->IoBlock().bytes, f.data(), kSaveBlockSize);
+    EXPECT_EQ(save->ApplyLoadedSave(), u.loads) << u.what;
+  }
+  std::memset(save->IoBlock().bytes, 0, kSaveBlockSize);
+  EXPECT_EQ(save->ApplyLoadedSave(), 0) << "zeros";
+  EXPECT_STREQ(save->LoadedSaveRefusal(), "its tag is not \"Save\"");
 }
 
 TEST_F(SaveDataTest, LanguageCodesByIndexOrTheSavedLanguage) {
