@@ -57,7 +57,7 @@ void OBJ_CBase::ResetActionWords() {
   prorationHolder = 23;
   signalName = VX_String32();
   signalWord = 0;
-  auraColour = 0;
+  glowCustomColor = 0;
   frameExtraX = 0;
   breakRecord = BreakRecord();
   movementTimer = 0;
