@@ -348,6 +348,15 @@ TEST_F(FrameStepTest, AWindPushIsHeldThenDecaysAndOnTheGroundItAlsoLosesATenthEv
   world.Step();
   EXPECT_EQ(o->windPushX, 5904);
   EXPECT_EQ(o->windPushHold, 4);
+
+  // In a hit reaction whose attack carries word 63 the pushes and their hold are cleared.
+  o->stateFlags |= OBJ_CBase::kStateHitReaction;
+  o->receivedAttack.words[63] = 1;
+  o->windPushOwnX = 300;
+  world.Step();
+  EXPECT_EQ(o->windPushX, 0);
+  EXPECT_EQ(o->windPushOwnX, 0);
+  EXPECT_EQ(o->windPushHold, 0);
 }
 
 }  // namespace
