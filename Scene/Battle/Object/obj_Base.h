@@ -543,6 +543,8 @@ class OBJ_CBase {
   // ----- flash counters -----
   uint8_t flashWhite = 0, flashWhiteAlt = 0, flashRed = 0, flashRedAlt = 0, flashBlue = 0, flashBlueAlt = 0;
   uint8_t glowWhite = 0, glowRed = 0, glowGreen = 0, flashGreen = 0, glowOrange = 0, flashYellow = 0;
+  uint8_t glowCustom = 0;  // the fifth glow, in glowCustomColor (command 23150)
+  uint32_t glowCustomColor = 0;
   uint8_t pulseGreen = 0, pulseRed = 0;
 
   // ----- attack -----
@@ -664,10 +666,6 @@ class OBJ_CBase {
   int32_t signalWord = 0;
   int32_t scaleFactor = 1000;  // slow-motion rate, per mille
   uint32_t prorationHolder = 0;
-  // The aura image of command 23150: frames left and its colour; drawn as the fifth glow.
-  uint8_t auraFrames = 0;
-  uint32_t auraColour = 0;
-
 
  private:
   // The extra-texture path of the cell draw: the part with up to three textures laid over

@@ -93,25 +93,35 @@ int KSScript::Build(const uint8_t* data, uint32_t size, VX_String128* refusal) {
   // Nodes enter their buckets in order of appending, so the first of equal names is found.
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = entryTable + kEntryBytes * i;
-    actionTable.InsertName(KS_ReadName<VX_String32>(entry).c_str(), KS_ReadU32(entry + 32));
+    if (!AddName(actionTable, entry, KS_ReadU32(entry + 32))) return Refuse("out of memory for the action table", 0, refusal);
   }
   actionTable.Rehash();
-  for (uint32_t at : functions) functionTable.InsertName(KS_ReadName<VX_String32>(codeStart + at + 4).c_str(), at);
+  for (uint32_t at : functions)
+    if (!AddName(functionTable, codeStart + at + 4, at)) return Refuse("out of memory for the function table", 0, refusal);
   functionTable.Rehash();
   functionCount = static_cast<uint32_t>(functions.size());
   return 1;
 }
 
+bool KSScript::AddName(VX_HashTable& table, const uint8_t* name, uint32_t value) {
+  CHashNodeFactoryC32BYTEtoU32 factory;
+  auto* node = static_cast<CHashNodeC32BYTEtoU32*>(table.Insert(&factory));
+  if (!node) return false;
+  node->value = value;
+  node->key.name = KS_ReadName<VX_String32>(name);
+  return true;
+}
+
 const uint8_t* KSScript::FindFunction(const VX_String32& name) const {
   // Hooks are looked up at every action change; a script without functions answers at once.
   if (functionCount == 0) return nullptr;
-  const auto* node = static_cast<const CHashNodeC32BYTE*>(functionTable.Find(CHashKeyC32BYTE(name.c_str())));
+  const auto* node = static_cast<const CHashNodeC32BYTEtoU32*>(functionTable.Find(CHashKeyC32BYTE(name.c_str())));
   return node ? codeStart + node->value : nullptr;
 }
 
 const uint8_t* KSScript::FindActionCommand(const VX_String32& name) const {
   if (!IsBuilt()) return nullptr;
-  const auto* node = static_cast<const CHashNodeC32BYTE*>(actionTable.Find(CHashKeyC32BYTE(name.c_str())));
+  const auto* node = static_cast<const CHashNodeC32BYTEtoU32*>(actionTable.Find(CHashKeyC32BYTE(name.c_str())));
   return node ? codeStart + node->value : nullptr;
 }
 

@@ -11,9 +11,20 @@
 // script.
 #pragma once
 #include <cstdint>
+#include <new>
 
 #include "engine/core/hash_table.h"
 #include "engine/core/name_buffer.h"
+
+// A node of the script's two name tables: an action or function name and its offset from
+// the code start.
+class CHashNodeC32BYTEtoU32 : public CHashNodeC32BYTE {};
+
+// Makes the tables' nodes, each with an empty name and value 0; null when memory runs out.
+class CHashNodeFactoryC32BYTEtoU32 : public CHashNodeFactory {
+ public:
+  CHashNode* Create() override { return new (std::nothrow) CHashNodeC32BYTEtoU32; }
+};
 
 class KSScript {
  public:
@@ -49,6 +60,8 @@ class KSScript {
 
  private:
   int Refuse(const char* reason, uint64_t offset, VX_String128* refusal);
+  // Appends a node of that name and value to the table; false when memory ran out.
+  static bool AddName(VX_HashTable& table, const uint8_t* name, uint32_t value);
 };
 
 // The ids of the commands that give a script its structure.
