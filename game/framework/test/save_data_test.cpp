@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/framework/key_config.h"
 #include "game/framework/save_checksum.h"
 #include "game/framework/test/game_state_fixture.h"
 #include "game/modes/story_mode_info.h"
@@ -31,6 +32,20 @@ TEST_F(SaveDataTest, NewSaveHoldsItsDefaultsAtTheirOffsets) {
   GAME_CPlayRecord mirror;
   b.CopyOut(kSavePlayRecord, &mirror, sizeof mirror);
   EXPECT_EQ(mirror.TableA[0].score, 100000u);
+}
+
+// The save the content kit starts a player with carries the key configuration of a new
+// save: without it no button and no keyboard direction reaches a fighter.
+TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheKeyConfigurationOfANewSave) {
+  const kit::Bytes file = kit::WriteDefaultSave(99);
+  const CSaveDataBlock& b = save->Live();
+  const struct {
+    uint32_t offset, size;
+  } regions[] = {{kSaveKeyBytes, 80}, {kSaveKeyWords, 48}, {kSaveKeyboardKeys, 160}, {kSavePadKeys, 160}};
+  for (const auto& r : regions)
+    EXPECT_EQ(std::memcmp(file.data() + r.offset, b.bytes + r.offset, r.size), 0) << r.offset;
+  EXPECT_EQ(b.GetU32(kSaveKeyboardKeys + 4 * 3), 205u) << "player 1's right arrow";
+  EXPECT_EQ(b.GetU32(kSaveKeyboardKeys + 80 + 4 * 3), 32u) << "player 2's D";
 }
 
 TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {
