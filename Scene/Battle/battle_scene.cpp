@@ -193,6 +193,13 @@ void SCENE_CBattle::SetUpFight() {
   manager->ResetRound();
   if (!BATTLE_AttachBattleUi()) return FailStep(111, "the battle UI");
   if (!BATTLE_LoadEventScripts()) return FailStep(114, "the event script");
+  // The fight starts from empty input histories: how long loading took and what was pressed
+  // in the menus never reach it.
+  for (int pad = 0; pad < 2; ++pad)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) {
+      keys->ResetHistory();
+      keys->pressedMask = keys->releasedMask = 0;
+    }
   StartFight();
 }
 
