@@ -10,6 +10,7 @@
 #include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
+#include "Scene/Battle/battle_shots.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_InfoPanel.h"
 #include "engine/asset/particle_manager.h"
@@ -41,6 +42,7 @@
 #include "game/stage/bg_factory.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -200,6 +202,8 @@ void SCENE_CBattle::SetUpFight() {
       keys->ResetHistory();
       keys->pressedMask = keys->releasedMask = 0;
     }
+  host::script::SyncPadScript();
+  BATTLE_CShots::GetInstance()->Prepare();
   StartFight();
 }
 
@@ -357,6 +361,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->Draw();
     BATTLE_CBGManager::GetInstance()->DrawBackground();
     ui->DrawObject(GAME_CETCManager::kSceneLayer);
+    BATTLE_CShots::GetInstance()->Shown(BATTLE_CHashLog::GetInstance()->Frame());
   }
   if (manager->sequence.IsFinished()) LeaveBattle();
 }
