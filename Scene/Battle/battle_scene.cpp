@@ -23,6 +23,7 @@
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer_setup.h"
+#include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -47,6 +48,7 @@
 namespace {
 
 constexpr int kMeterSlot = 10;  // "ExecuteSceneSub"
+constexpr uint32_t kProgramsPerLoadingFrame = 8;
 constexpr uint32_t kWorkBattleRunning = 0x2;
 constexpr uint32_t kNetworkStepRankBattleWait = 12;
 constexpr uint32_t kSyncStepStart = 12;
@@ -105,6 +107,8 @@ void SCENE_CBattle::StartStageLoad() {
 }
 
 void SCENE_CBattle::WaitLoad() {
+  // What the battle draws is built while it loads, a few programs a frame.
+  VX_BuildShaderPrograms(kProgramsPerLoadingFrame);
   const BATTLE_CLoadTask* task = FindLoadTask();
   if (!task) return;
   if (task->state == BATTLE_CLoadTask::kDone) NextPhase();
@@ -204,6 +208,7 @@ void SCENE_CBattle::SetUpFight() {
     }
   host::script::SyncPadScript();
   BATTLE_CShots::GetInstance()->Prepare();
+  VX_BuildShaderPrograms(UINT32_MAX);
   StartFight();
 }
 
