@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/fighter_art.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
@@ -40,6 +41,8 @@ struct FighterPackParts {
   std::string code;
   ScriptBuilder script;
   std::vector<PacEntry> cells;
+  // The fighter's own pictures, or null for the shared body.
+  FighterArt* art = nullptr;
   // A cell of the body picture; `attack` null for none.
   void BodyCell(const std::string& cell, const JonRect* attack = nullptr);
 };
@@ -47,9 +50,12 @@ struct FighterPackParts {
 // The packs of a fighter with this file code: `init` writes its set-up functions, then
 // come every common action (hit reactions and guards as short loops, the neutral actions
 // the handlers wait for as a few frames), then `more` writes the fighter's own actions.
+// With `art` the common actions show its poses and the packs hold its pictures and
+// palettes; without, every cell shows the shared body picture.
 BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
                               const std::function<void(FighterPackParts&)>& more,
-                              const std::function<void(ScriptBuilder&)>& moreObjects = {});
+                              const std::function<void(ScriptBuilder&)>& moreObjects = {},
+                              FighterArt* art = nullptr);
 
 // The packs of the test fighter with this two-letter file code; `more` writes a test's own
 // actions after the fighter's, `moreObjects` after those of the fighter's object script.

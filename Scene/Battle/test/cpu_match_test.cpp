@@ -98,7 +98,7 @@ TEST_F(CPUMatchTest, TheSampleFightersFightAndTheSameSeedGivesTheSameFrames) {
   }
   EXPECT_GE(c.knockedOut, 0);
   // Every build (debug, release, sanitizers) plays the same match: its frames' fold.
-  EXPECT_EQ(FoldHashes(a.hashes), 0x734a1c2cb08fdf60ull);
+  EXPECT_EQ(FoldHashes(a.hashes), 0x0ab739ef5d0f47e5ull);
 }
 
 }  // namespace

@@ -30,14 +30,14 @@ std::string Repeat(const std::string& part, int times) {
 
 // Side 0 ("vs"): jab, walk, crouch, jab into the guard, walk in, chain A B C (the burst
 // answers it), mash A to tech out of the launch, then walk in and chain until "pk" falls.
-const std::string kRound0 = "5*60 21*2 5*28 6*60 2*25 5*25 21*2 5*20 6*50 21*2 5*4 37*2 5*4 69*2 5*100 " +
-                            Repeat("21*1 5*2", 20) + Repeat("6*40 21*2 5*4 37*2 5*4 69*2 5*30", 20);
+const std::string kRound0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 21*2 5*4 37*2 5*4 69*2 5*130 " +
+                            Repeat("21*1 5*2", 20) + Repeat("6*80 21*2 5*4 37*2 5*4 69*2 5*30", 20);
 // Side 1 ("pk"): jab, jump, hold back against the jab, burst out of the chain, walk in and
 // launch with the special, then stand.
-const std::string kRound1 = "5*60 21*2 5*88 8*3 5*35 6*22 5*70 245*1 5*60 4*30 2*2 1*2 20*2";
+const std::string kRound1 = "5*60 21*2 5*148 8*3 5*35 6*22 5*120 245*1 5*60 4*60 2*2 1*2 20*2";
 // The grip: side 0 walks in after the guard and throws; "pk" stands.
-const std::string kGrip0 = "5*60 21*2 5*28 6*60 2*25 5*25 21*2 5*20 6*50 101*2";
-const std::string kGrip1 = "5*60 21*2 5*88 8*3 5*35 6*22";
+const std::string kGrip0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 101*2";
+const std::string kGrip1 = "5*60 21*2 5*148 8*3 5*35 6*22";
 
 MatchInputs Inputs(const std::string& side0, const std::string& side1) {
   MatchInputs inputs;
@@ -132,7 +132,7 @@ std::string CompareResimulated(const RunResult& a, const RunResult& b, uint32_t 
   return "";
 }
 
-constexpr uint32_t kRoundFrames = 3000;
+constexpr uint32_t kRoundFrames = 4000;
 
 TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
@@ -151,15 +151,15 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x7f1eb1829dfc9c03ull, 0x235b102cfb113830ull, 0x254b147e5165675bull, 0xaa65d1f056564f31ull},
-                     0x6da6b0a52a2cf68aull);
+                     {0x92df221ea2896a79ull, 0x53e49383178f55b2ull, 0x13f723029b90f80full, 0x105c257c1aab7875ull},
+                     0xaf9bde3985b884a4ull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
   const Observed original = Play(inputs, kRoundFrames);
   // Saved just before the burst, put back after the tech: drawn frames follow the restore.
-  const uint32_t saveAt = 282, restoreAt = 450;
+  const uint32_t saveAt = 392, restoreAt = 590;
   const Observed again = Play(inputs, kRoundFrames + restoreAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(original.result, again.result, saveAt, restoreAt), "");
   EXPECT_TRUE(again.result.finished);
@@ -168,14 +168,14 @@ TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
 
 TEST(FullRoundTest, TheThrowGripsAndExecutesAndARestoreInsideTheLockRepeatsIt) {
   const MatchInputs inputs = Inputs(kGrip0, kGrip1);
-  constexpr uint32_t kFrames = 400;
+  constexpr uint32_t kFrames = 510;
   const Observed grip = Play(inputs, kFrames);
   EXPECT_TRUE(grip.seen.actions[0].count("Throw"));
   EXPECT_TRUE(grip.seen.gripped);
   EXPECT_TRUE(grip.seen.actions[1].count("CmnActLockWait"));
   EXPECT_TRUE(grip.seen.actions[0].count("ThrowExe"));
   EXPECT_EQ(grip.seen.health[1], grip.seen.maxHealth[1] - 1200);
-  const uint32_t saveAt = 279, restoreAt = 330;
+  const uint32_t saveAt = 389, restoreAt = 440;
   const Observed again = Play(inputs, kFrames + restoreAt - saveAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(grip.result, again.result, saveAt, restoreAt), "");
 }
