@@ -1,13 +1,15 @@
-// The sample battle on the real renderer (the offscreen video driver's GL on llvmpipe): the
-// program boots on the kit's sample data, a scripted pad starts a computer-against-computer
-// versus battle, and the frame drawn after a fixed battle frame is read back. Battle frames
-// are counted by the battle's own step, so the picture does not depend on how long loading
-// took. Without a working offscreen GL the tests are skipped.
+// The sample battle on the real renderer (the offscreen video driver's GL on llvmpipe, with
+// anti-aliasing and light bloom off, which cost llvmpipe much): the program boots on the
+// kit's sample data, a scripted pad starts a person-against-person versus battle, and the
+// frame drawn after a fixed battle frame is read back. Battle frames are counted by the
+// battle's own step, so the picture does not depend on how long loading took. Without a
+// working offscreen GL the tests are skipped.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -81,6 +83,12 @@ class BattleScreenTest : public SampleTreeTest {
       GTEST_SKIP() << "no GL context on the offscreen video driver (SDL_VIDEODRIVER=offscreen needs Mesa's EGL "
                       "and llvmpipe): the battle's screen is not checked";
     SampleTreeTest::SetUp();
+    const std::string folder = PathOf("Documents/TORVANE/KSVRX/Config");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/DisplaySetting.cfg")
+        << ":WindowResolutionWidth\n1280\n:WindowResolutionHeight\n768\n:FullscreenResolutionWidth\n1280\n"
+           ":FullscreenResolutionHeight\n768\n:DisplayFPS\n0\n:LightBloom\n1\n:AntiAliasing\n2\n:FullScreen\n1\n"
+           ":AspectRatioFixed\n1\n";
   }
 
   // Boots, plays to the shown battle frame and reads the picture back.
@@ -100,17 +108,22 @@ class BattleScreenTest : public SampleTreeTest {
 
     uint32_t battleFrame = 0;
     bool inBattle = false;
+    // The effect programs built by the battle's first frame: what it draws was built while
+    // it loaded, so none is built later.
+    uint64_t programsAtStart = 0;
     struct Seen {
       uint32_t* frame;
       bool* inBattle;
-    } seen{&battleFrame, &inBattle};
+      uint64_t* programs;
+    } seen{&battleFrame, &inBattle, &programsAtStart};
     BATTLE_CHashLog::GetInstance()->SetObserver(
         [](void* context, uint32_t frame, uint64_t) {
           auto* s = static_cast<Seen*>(context);
           *s->frame = frame;
           *s->inBattle = true;
+          if (frame == 1) *s->programs = VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt;
         },
-        &seen);
+        &seen, false);
     VXWin_CApplication* app = GAME_GetPlatformManager()->application;
     uint32_t frames = 0;
     while (!(inBattle && battleFrame >= kShownBattleFrame) && frames < kMaxProgramFrames) {
@@ -120,6 +133,8 @@ class BattleScreenTest : public SampleTreeTest {
     }
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
     ASSERT_EQ(battleFrame, kShownBattleFrame) << "the battle was not reached in " << frames << " frames";
+    EXPECT_EQ(VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt, programsAtStart)
+        << "effect programs were built during the fight";
 
     const std::string shot = PathOf("battle.png");
     VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
@@ -133,30 +148,31 @@ class BattleScreenTest : public SampleTreeTest {
   }
 };
 
-// Pixels of the sample fighters' dark grey in a region: the stage is blue above and brown
-// below, the HUD keeps to the top band.
-uint32_t FighterPixels(const PngPicture& picture, const Region& r) {
+// Pixels near a colour in a region.
+uint32_t PixelsOf(const PngPicture& picture, const Region& r, uint32_t rgb) {
   uint32_t count = 0;
   for (uint32_t y = r.y; y < r.y + r.height; ++y)
     for (uint32_t x = r.x; x < r.x + r.width; ++x) {
       const uint32_t p = picture.argb[size_t(y) * picture.width + x];
-      const int red = int((p >> 16) & 0xFF), green = int((p >> 8) & 0xFF), blue = int(p & 0xFF);
-      const int high = std::max({red, green, blue}), low = std::min({red, green, blue});
-      if (high < 0x40 && high - low < 8) ++count;
+      bool near = true;
+      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) < 28;
+      count += near;
     }
   return count;
 }
 
-// Each fighter is an 80 x 180 picture on its own half of the screen, below the HUD.
+// Each fighter stands on its own half of the screen below the HUD, in its suit's colour:
+// "vs" red, "pk" violet; the stage has neither colour.
 TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
   PngPicture picture;
   Shoot(&picture);
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
-  const uint32_t figure = 80 * 180;
-  EXPECT_GT(FighterPixels(picture, {0, 200, 640, 568}), figure / 2) << "the first fighter is not on the stage";
-  EXPECT_GT(FighterPixels(picture, {640, 200, 640, 568}), figure / 2) << "the second fighter is not on the stage";
-  EXPECT_LT(FighterPixels(picture, {0, 200, 1280, 568}), 4 * figure) << "the stage itself is dark grey";
+  constexpr uint32_t kRed = 0xD23A30, kViolet = 0x4A3CB4, kSuit = 1500;
+  const Region left = {0, 200, 640, 568}, right = {640, 200, 640, 568};
+  EXPECT_GT(PixelsOf(picture, left, kRed), kSuit) << "the first fighter is not on the stage";
+  EXPECT_GT(PixelsOf(picture, right, kViolet), kSuit) << "the second fighter is not on the stage";
+  EXPECT_EQ(PixelsOf(picture, right, kRed) + PixelsOf(picture, left, kViolet), 0u) << "a fighter on the other's half";
 }
 
 // The HUD's band at the top of the screen matches the expected picture, shrunk by 4, within
