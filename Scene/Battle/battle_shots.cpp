@@ -5,6 +5,7 @@
 
 #include "engine/core/fatal_error.h"
 #include "engine/render/device_renderer.h"
+#include "host/app/window.h"
 
 BATTLE_CShots* BATTLE_CShots::GetInstance() {
   static BATTLE_CShots shots;
@@ -33,9 +34,14 @@ void BATTLE_CShots::Prepare() {
 }
 
 void BATTLE_CShots::Shown(uint32_t frame) {
-  for (Shot& shot : shots_)
+  bool taken = false, left = false;
+  for (Shot& shot : shots_) {
     if (!shot.taken && shot.frame == frame) {
-      shot.taken = true;
+      shot.taken = taken = true;
       if (VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get()) renderer->SaveNextFrame(shot.path.c_str());
     }
+    left = left || !shot.taken;
+  }
+  // The run has shown what it was for: it ends after this frame, as the frame limit ends it.
+  if (taken && !left) host::QuitAfterIdlePasses(1);
 }

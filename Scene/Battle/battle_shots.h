@@ -1,7 +1,8 @@
 // Pictures of chosen battle frames, for tests that look at the screen: with
 // KS_SHOTS="<frame>:<file>[,<frame>:<file>...]" in the environment, the picture shown for
 // each listed battle frame (numbered as the hash log numbers them, 0 the start) is written
-// to its PNG file, the first time a battle shows that frame. Main thread only.
+// to its PNG file, the first time a battle shows that frame; once the last is written the
+// run ends, as the frame limit (KS_FRAMES) would end it. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>

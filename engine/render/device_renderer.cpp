@@ -364,7 +364,11 @@ int VXSTEAM_CRenderer::EndFrame() {
   return 1;
 }
 
-void VXSTEAM_CRenderer::SaveNextFrame(const char* path) { std::snprintf(savePath_, sizeof savePath_, "%s", path); }
+void VXSTEAM_CRenderer::SaveNextFrame(const char* path) {
+  // The null device has no picture to give.
+  if (host::gfx::CurrentDeviceBackend() == host::gfx::DeviceBackend::Null) return;
+  std::snprintf(savePath_, sizeof savePath_, "%s", path);
+}
 
 int VXSTEAM_CRenderer::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minZ, float maxZ) {
   return device_ && Succeeded(device_->SetViewport({x, y, width, height, minZ, maxZ})) ? 1 : 0;
