@@ -59,6 +59,17 @@ Bytes WriteDefaultSave(int64_t time) {
   return save;
 }
 
+bool AddMissingKeyConfiguration(Bytes& save) {
+  if (save.size() != kSaveSize) return false;
+  for (uint32_t at = kKeyboardTables; at < kKeyboardTables + 160; ++at)
+    if (save[at] != 0) return false;
+  PutKeyConfiguration(save);
+  uint32_t stamp = 0;
+  std::memcpy(&stamp, save.data() + 4, 4);
+  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  return true;
+}
+
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt) {
   Bytes replay(kReplaySize, 0);
   for (uint32_t i = kReplayHeader + kReplayHeaderSize; i < kReplaySize; ++i)

@@ -9,6 +9,10 @@
 namespace kit {
 
 Bytes WriteDefaultSave(int64_t time);
+// A system save whose keyboard tables hold nothing at all (as the kit wrote its save before
+// it carried the key configuration) gets the key configuration of a new save, its time
+// stamp kept; answers whether it changed.
+bool AddMissingKeyConfiguration(Bytes& save);
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt);
 
 }  // namespace kit
