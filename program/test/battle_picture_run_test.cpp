@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "game/framework/test/png_fixture.h"
-#include "host/gfx/png_writer.h"
+#include "tools/kit/config_files.h"
 #include "program/test/program_run_fixture.h"
 
 namespace {
@@ -30,7 +29,9 @@ constexpr uint32_t kEndShot = 300;
 // The sample fighter "vs" (player one) walks 3000 thousandths of a pixel a frame; the camera
 // stays at its narrowest, one pixel a pixel.
 constexpr int kWalkPixels = 3 * int(kWalkFrames);
-constexpr uint32_t kFrameLimit = 3000;
+// Runs end after their last shot; the limit only stops a run that never gets there. An
+// unpaced run on a busy machine counts tens of thousands of frames while it loads.
+constexpr uint32_t kFrameLimit = 200000;
 
 // The suit colours of the sample fighters' first colour scheme.
 constexpr uint32_t kPlayerOneSuit = 0xD23A30, kPlayerTwoSuit = 0x4A3CB4;
@@ -92,36 +93,15 @@ uint32_t GaugePixels(const PngPicture& p, int side) {
   return count;
 }
 
-// The picture's region shrunk by `step` in each direction, each pixel the mean of its block:
-// blind to single-pixel differences between GL implementations.
-PngPicture Shrunk(const PngPicture& picture, uint32_t step) {
-  PngPicture out;
-  out.width = picture.width / step;
-  out.height = picture.height / step;
-  out.argb.assign(size_t(out.width) * out.height, 0);
-  for (uint32_t y = 0; y < out.height; ++y)
-    for (uint32_t x = 0; x < out.width; ++x) {
-      uint32_t sums[4] = {};
-      for (uint32_t dy = 0; dy < step; ++dy)
-        for (uint32_t dx = 0; dx < step; ++dx)
-          for (int c = 0; c < 4; ++c) sums[c] += (At(picture, int(x * step + dx), int(y * step + dy)) >> (8 * c)) & 0xFF;
-      uint32_t mean = 0;
-      for (int c = 0; c < 4; ++c) mean |= (sums[c] / (step * step)) << (8 * c);
-      out.argb[size_t(y) * out.width + x] = mean;
-    }
-  return out;
-}
-
 class BattlePictureRunTest : public ProgramRunTest {
  protected:
   void SetUp() override {
     ProgramRunTest::SetUp();
-    const std::string folder = PathOf("documents/TORVANE/KSVRX/Config");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/DisplaySetting.cfg")
-        << ":WindowResolutionWidth\n1280\n:WindowResolutionHeight\n720\n:FullscreenResolutionWidth\n1280\n"
-           ":FullscreenResolutionHeight\n720\n:DisplayFPS\n0\n:LightBloom\n1\n:AntiAliasing\n2\n:FullScreen\n1\n"
-           ":AspectRatioFixed\n1\n";
+    kit::DisplaySettings settings;
+    settings.height = 720;
+    settings.window = true;
+    settings.antiAliasing = settings.lightBloom = false;
+    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents"), settings));
   }
 
   // The pad confirms every 40 frames through the menus to a person-against-person battle;
@@ -199,16 +179,8 @@ TEST_F(BattlePictureRunTest, PlayerOneWalksRightByItsWalkAndPlayerTwoStands) {
       }
   EXPECT_GT(clockPixels, 400u) << "no clock";
   EXPECT_EQ(clockTop, 0u) << "the clock's digits are cut at the top";
-  const PngPicture shrunk = Shrunk(start, 4);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/battle_start.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, shrunk.width, shrunk.height,
-                                        reinterpret_cast<const uint8_t*>(shrunk.argb.data()), shrunk.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(shrunk, expected), 2.0);
+  const PngPicture shrunk = ShrinkRegion(start, 0, 0, start.width, start.height, 4);
+  ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/battle_start.png", 2.0);
 }
 
 // Player one walks in and lands a standing attack: player two's health bar is shorter and

@@ -17,6 +17,10 @@ class PersonBattleRunTest : public ProgramRunTest {
  protected:
   // The sample save's versus rules: two wins, 99 seconds a round.
   static constexpr uint32_t kRoundFrames = 99 * 60;
+  // Enough for the menus, the match and a long load (an unpaced run on a busy machine counts
+  // tens of thousands of frames while it loads); a fighter that cannot move runs the match
+  // past two rounds' time before the run ends.
+  static constexpr uint32_t kRunFrames = 60000;
 
   // The lines of the hash log of the last battle that ended: its frames.
   size_t BattleFrames() const {
@@ -32,11 +36,12 @@ class PersonBattleRunTest : public ProgramRunTest {
 TEST_F(PersonBattleRunTest, PlayerOneWalksInAndWinsByKnockOuts) {
   std::ostringstream script;
   script << "# confirm (a) through the menus; in the battle hold right and attack (y)\n";
-  for (uint32_t frame = 40; frame < 6000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+  // Loading may take many unpaced frames: the pad confirms until the battle starts.
+  for (uint32_t frame = 40; frame < kRunFrames; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
   script << "sync\n1 right\n";
   for (uint32_t frame = 100; frame < 3 * kRoundFrames; frame += 40) script << frame << " right+y\n" << frame + 2 << " right\n";
   std::ofstream(PathOf("walk.txt")) << script.str();
-  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", 14000), 0);
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kRunFrames), 0);
   EXPECT_EQ(Log(), "");
   EXPECT_GT(BattleFrames(), 600u) << "no battle";
   EXPECT_LT(BattleFrames(), 2 * kRoundFrames) << "the match lasted longer than two rounds' time";

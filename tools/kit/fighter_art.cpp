@@ -250,27 +250,11 @@ const char* PoseName(Pose pose) {
   return kNames[int(pose)];
 }
 
-// Frames of the neutral actions whose handlers wait for their end, as the shared body's.
+// Frames of the common actions whose handlers wait for their end, as the shared body's; the
+// entry pose ends by itself too, before the fight starts.
+constexpr int32_t kEntryFrames = 60;
 int32_t FiniteFrames(const std::string& action) {
-  static const struct {
-    const char* name;
-    int32_t frames;
-  } kFinite[] = {{"CmnActStandTurn", 6},        {"CmnActStand2Crouch", 4},      {"CmnActCrouchTurn", 6},
-                 {"CmnActCrouch2Stand", 4},     {"CmnActJumpPre", 4},           {"CmnActJumpUpperEnd", 4},
-                 {"CmnActJumpLanding", 8},      {"CmnActLandingStiffEnd", 4},   {"CmnActFWalkEnd", 4},
-                 {"CmnActBWalkEnd", 4},         {"CmnActFDashStop", 10},        {"CmnActBDashLanding", 6},
-                 {"CmnActBDownUpperEnd", 4},    {"CmnActFDownUpperEnd", 4},     {"CmnActVDownUpperEnd", 4},
-                 {"CmnActBDown2Stand", 24},     {"CmnActFDown2Stand", 24},      {"CmnActMidGuardPre", 4},
-                 {"CmnActHighGuardPre", 4},     {"CmnActCrouchGuardPre", 4},    {"CmnActAirGuardPre", 4},
-                 {"CmnActMidGuardEnd", 6},      {"CmnActMidHeavyGuardEnd", 6},  {"CmnActHighGuardEnd", 6},
-                 {"CmnActHighHeavyGuardEnd", 6}, {"CmnActCrouchGuardEnd", 6},   {"CmnActCrouchHeavyGuardEnd", 6},
-                 {"CmnActAirGuardEnd", 6},      {"CmnActAirHeavyGuardEnd", 6},  {"CmnActAirTurn", 6},
-                 {"CmnActUkemiLandNLanding", 8}, {"CmnActLockWait", 6},         {"CmnActAirLockWait", 6},
-                 // The entry pose ends by itself, before the fight starts.
-                 {"CmnActEntry", 60}};
-  for (const auto& entry : kFinite)
-    if (action == entry.name) return entry.frames;
-  return 0;
+  return action == "CmnActEntry" ? kEntryFrames : CommonActionFrames(action);
 }
 
 bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

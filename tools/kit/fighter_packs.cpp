@@ -111,6 +111,15 @@ int32_t NeutralActionFrames(const std::string& name) {
   return 0;
 }
 
+}  // namespace
+
+int32_t CommonActionFrames(const std::string& action) {
+  const int32_t reaction = ReactionActionFrames(action);
+  return reaction ? reaction : NeutralActionFrames(action);
+}
+
+namespace {
+
 // The body image is 32 pixels square, the walk image 16.
 constexpr uint32_t kBodySide = 32, kWalkSide = 16;
 

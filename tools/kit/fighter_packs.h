@@ -34,6 +34,10 @@ constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
 constexpr const char* kTestAttackAction = "KitAttack";
 constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
 
+// Frames of a common action whose handler waits for its end (it runs out into the handler's
+// next action); 0 for one that loops until a handler ends it.
+int32_t CommonActionFrames(const std::string& action);
+
 // What a fighter's own writer adds to the shared fighter body: its script (after its
 // set-up functions and the common actions), and cells of the body image with the hurt box
 // of every cell and an attack box or none.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,7 +23,7 @@
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
 #include "host/gfx/device.h"
-#include "host/gfx/png_writer.h"
+#include "tools/kit/config_files.h"
 
 namespace {
 
@@ -54,28 +53,6 @@ struct Region {
 constexpr Region kHudRegion = {0, 0, 1280, 160};
 constexpr uint32_t kHudStep = 4;
 
-// The picture's region shrunk by `step` in each direction, each pixel the mean of its block:
-// small to keep, and blind to single-pixel differences between GL implementations.
-PngPicture Shrunk(const PngPicture& picture, const Region& r, uint32_t step) {
-  PngPicture out;
-  out.width = r.width / step;
-  out.height = r.height / step;
-  out.argb.assign(size_t(out.width) * out.height, 0);
-  for (uint32_t y = 0; y < out.height; ++y)
-    for (uint32_t x = 0; x < out.width; ++x) {
-      uint32_t sums[4] = {};
-      for (uint32_t dy = 0; dy < step; ++dy)
-        for (uint32_t dx = 0; dx < step; ++dx) {
-          const uint32_t p = picture.argb[size_t(r.y + y * step + dy) * picture.width + r.x + x * step + dx];
-          for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFF;
-        }
-      uint32_t mean = 0;
-      for (int c = 0; c < 4; ++c) mean |= (sums[c] / (step * step)) << (8 * c);
-      out.argb[size_t(y) * out.width + x] = mean;
-    }
-  return out;
-}
-
 class BattleScreenTest : public SampleTreeTest {
  protected:
   void SetUp() override {
@@ -83,12 +60,11 @@ class BattleScreenTest : public SampleTreeTest {
       GTEST_SKIP() << "no GL context on the offscreen video driver (SDL_VIDEODRIVER=offscreen needs Mesa's EGL "
                       "and llvmpipe): the battle's screen is not checked";
     SampleTreeTest::SetUp();
-    const std::string folder = PathOf("Documents/TORVANE/KSVRX/Config");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/DisplaySetting.cfg")
-        << ":WindowResolutionWidth\n1280\n:WindowResolutionHeight\n768\n:FullscreenResolutionWidth\n1280\n"
-           ":FullscreenResolutionHeight\n768\n:DisplayFPS\n0\n:LightBloom\n1\n:AntiAliasing\n2\n:FullScreen\n1\n"
-           ":AspectRatioFixed\n1\n";
+    kit::DisplaySettings settings;
+    settings.height = 768;
+    settings.window = true;
+    settings.antiAliasing = settings.lightBloom = false;
+    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("Documents"), settings));
   }
 
   // Boots, plays to the shown battle frame and reads the picture back.
@@ -181,16 +157,9 @@ TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
 TEST_F(BattleScreenTest, TheHudMatchesTheExpectedPicture) {
   PngPicture picture;
   Shoot(&picture);
-  const PngPicture hud = Shrunk(picture, kHudRegion, kHudStep);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, hud.width, hud.height,
-                                        reinterpret_cast<const uint8_t*>(hud.argb.data()), hud.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(hud, expected), 2.0);
+  const PngPicture hud =
+      ShrinkRegion(picture, kHudRegion.x, kHudRegion.y, kHudRegion.width, kHudRegion.height, kHudStep);
+  ExpectLikeExpectedPicture(hud, std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png", 2.0);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "game/framework/test/png_fixture.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "host/gfx/png_writer.h"
 
 bool ReadPng(const std::string& path, PngPicture* out) {
   png_image image{};
@@ -27,4 +30,36 @@ double MeanColourDifference(const PngPicture& a, const PngPicture& b) {
     for (int shift = 0; shift < 24; shift += 8)
       sum += uint64_t(std::abs(int((a.argb[i] >> shift) & 0xFF) - int((b.argb[i] >> shift) & 0xFF)));
   return double(sum) / double(a.argb.size() * 3);
+}
+
+PngPicture ShrinkRegion(const PngPicture& picture, uint32_t x0, uint32_t y0, uint32_t width, uint32_t height,
+                        uint32_t step) {
+  PngPicture out;
+  out.width = width / step;
+  out.height = height / step;
+  out.argb.assign(size_t(out.width) * out.height, 0);
+  for (uint32_t y = 0; y < out.height; ++y)
+    for (uint32_t x = 0; x < out.width; ++x) {
+      uint32_t sums[4] = {};
+      for (uint32_t dy = 0; dy < step; ++dy)
+        for (uint32_t dx = 0; dx < step; ++dx) {
+          const uint32_t p = picture.argb[size_t(y0 + y * step + dy) * picture.width + x0 + x * step + dx];
+          for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xFF;
+        }
+      uint32_t mean = 0;
+      for (int c = 0; c < 4; ++c) mean |= (sums[c] / (step * step)) << (8 * c);
+      out.argb[size_t(y) * out.width + x] = mean;
+    }
+  return out;
+}
+
+void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit) {
+  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+    ASSERT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
+                                        reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4));
+    GTEST_SKIP() << "wrote " << path;
+  }
+  PngPicture expected;
+  ASSERT_TRUE(ReadPng(path, &expected)) << path;
+  EXPECT_LT(MeanColourDifference(picture, expected), limit) << path;
 }
