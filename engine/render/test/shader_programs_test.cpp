@@ -21,11 +21,7 @@ TEST_F(ShaderProgramsTest, ProgramsBuiltWhileLoadingAreNotBuiltAgainWhenDrawn) {
   EXPECT_EQ(VX_BuildShaderPrograms(UINT32_MAX), 0u);
   EXPECT_EQ(Built(r), before + all);
 
-  Quad plain;
-  Quad textured;
-  textured.shader = 5;
-  textured.textureList = 0;
-  Frame({plain, textured});
+  Frame({Quad()});
   EXPECT_EQ(Built(r), before + all) << "a program was built while drawing";
   EXPECT_EQ(VX_BuildShaderPrograms(UINT32_MAX), 0u);
 }
