@@ -97,8 +97,8 @@ Skeleton Strike(Pose pose, Pt target) {
       s.hand[1] = target + Pt{10, pose == Pose::Slam ? -10.0f : 8.0f};
       s.elbow[1] = Mid(s.shoulder[1], s.hand[1], 5);
     }
+    s.knee[0] = Mid(s.hip, s.foot[0], -6);
   }
-  s.knee[0] = kick ? s.knee[0] : Mid(s.hip, s.foot[0], -6);
   s.knee[1] = Mid(s.hip, s.foot[1], -6);
   s.spark = true;
   s.sparkAt = target;
@@ -133,10 +133,8 @@ Skeleton PoseOf(Pose pose) {
       return Base({14, -120}, {6, -106}, {6, -58}, {-20, -76}, {30, -84}, {-26, -6}, {22, -6}, -6, -14);
     case Pose::AirHit:
       return Base({38, -148}, {24, -138}, {-6, -104}, {10, -176}, {50, -168}, {-48, -76}, {-40, -96}, -6, 8);
-    case Pose::Down: {
-      Skeleton s = Base({64, -16}, {46, -16}, {-10, -16}, {16, -8}, {72, -34}, {-72, -8}, {-66, -14}, 4, 4);
-      return s;
-    }
+    case Pose::Down:
+      return Base({64, -16}, {46, -16}, {-10, -16}, {16, -8}, {72, -34}, {-72, -8}, {-66, -14}, 4, 4);
     case Pose::GetUp:
       return Base({-2, -128}, {0, -112}, {6, -60}, {-28, -84}, {12, -70}, {-22, -6}, {40, -6}, 6, -16);
     case Pose::Stagger:
