@@ -10,6 +10,7 @@
 #include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
+#include "Scene/Battle/battle_shots.h"
 #include "Scene/Battle/battle_stage_view.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
@@ -24,6 +25,7 @@
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer_setup.h"
+#include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -43,10 +45,12 @@
 #include "game/stage/bg_factory.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
 constexpr int kMeterSlot = 10;  // "ExecuteSceneSub"
+constexpr uint32_t kProgramsPerLoadingFrame = 8;
 constexpr uint32_t kWorkBattleRunning = 0x2;
 constexpr uint32_t kNetworkStepRankBattleWait = 12;
 constexpr uint32_t kSyncStepStart = 12;
@@ -105,6 +109,8 @@ void SCENE_CBattle::StartStageLoad() {
 }
 
 void SCENE_CBattle::WaitLoad() {
+  // What the battle draws is built while it loads, a few programs a frame.
+  VX_BuildShaderPrograms(kProgramsPerLoadingFrame);
   const BATTLE_CLoadTask* task = FindLoadTask();
   if (!task) return;
   if (task->state == BATTLE_CLoadTask::kDone) NextPhase();
@@ -203,6 +209,16 @@ void SCENE_CBattle::SetUpFight() {
   manager->ResetRound();
   if (!BATTLE_AttachBattleUi()) return FailStep(111, "its battle UI cannot be attached");
   if (!BATTLE_LoadEventScripts()) return FailStep(114, "its event script cannot be attached");
+  // The fight starts from empty input histories: how long loading took and what was pressed
+  // in the menus never reach it.
+  for (int pad = 0; pad < 2; ++pad)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) {
+      keys->ResetHistory();
+      keys->pressedMask = keys->releasedMask = 0;
+    }
+  host::script::SyncPadScript();
+  BATTLE_CShots::GetInstance()->Prepare();
+  VX_BuildShaderPrograms(UINT32_MAX);
   StartFight();
 }
 
@@ -362,6 +378,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->Draw();
     BATTLE_CBGManager::GetInstance()->DrawBackground();
     ui->DrawObject(GAME_CETCManager::kSceneLayer);
+    BATTLE_CShots::GetInstance()->Shown(BATTLE_CHashLog::GetInstance()->Frame());
   }
   if (manager->sequence.IsFinished()) LeaveBattle();
 }

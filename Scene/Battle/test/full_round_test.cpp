@@ -40,14 +40,14 @@ std::string Repeat(const std::string& part, int times) {
 
 // Side 0 ("vs"): jab, walk, crouch, jab into the guard, walk in, chain A B C (the burst
 // answers it), mash A to tech out of the launch, then walk in and chain until "pk" falls.
-const std::string kRound0 = "5*60 21*2 5*28 6*60 2*25 5*25 21*2 5*20 6*50 21*2 5*4 37*2 5*4 69*2 5*100 " +
-                            Repeat("21*1 5*2", 20) + Repeat("6*40 21*2 5*4 37*2 5*4 69*2 5*30", 20);
+const std::string kRound0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 21*2 5*4 37*2 5*4 69*2 5*130 " +
+                            Repeat("21*1 5*2", 20) + Repeat("6*80 21*2 5*4 37*2 5*4 69*2 5*30", 20);
 // Side 1 ("pk"): jab, jump, hold back against the jab, burst out of the chain, walk in and
 // launch with the special, then stand.
-const std::string kRound1 = "5*60 21*2 5*88 8*3 5*35 6*22 5*70 245*1 5*60 4*30 2*2 1*2 20*2";
+const std::string kRound1 = "5*60 21*2 5*148 8*3 5*35 6*22 5*120 245*1 5*60 4*60 2*2 1*2 20*2";
 // The grip: side 0 walks in after the guard and throws; "pk" stands.
-const std::string kGrip0 = "5*60 21*2 5*28 6*60 2*25 5*25 21*2 5*20 6*50 101*2";
-const std::string kGrip1 = "5*60 21*2 5*88 8*3 5*35 6*22";
+const std::string kGrip0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 101*2";
+const std::string kGrip1 = "5*60 21*2 5*148 8*3 5*35 6*22";
 
 MatchInputs Inputs(const std::string& side0, const std::string& side1) {
   MatchInputs inputs;
@@ -142,7 +142,7 @@ std::string CompareResimulated(const RunResult& a, const RunResult& b, uint32_t 
   return "";
 }
 
-constexpr uint32_t kRoundFrames = 3000;
+constexpr uint32_t kRoundFrames = 4000;
 
 TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
@@ -161,15 +161,15 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0xd507449fbffa0190ull, 0xd0bfb0a94341268full, 0xb189abb14869505eull, 0xd27ef24d4d7b5860ull},
-                     0xa0e1573c8f4926d9ull);
+                     {0x5c7172e763b21912ull, 0x0b5936a412c900a5ull, 0x050478cc80a6f3b4ull, 0x42d5bf3a2f3ebdc0ull},
+                     0xccc8f8ca59f43303ull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
   const Observed original = Play(inputs, kRoundFrames);
   // Saved just before the burst, put back after the tech: drawn frames follow the restore.
-  const uint32_t saveAt = 282, restoreAt = 450;
+  const uint32_t saveAt = 392, restoreAt = 590;
   const Observed again = Play(inputs, kRoundFrames + restoreAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(original.result, again.result, saveAt, restoreAt), "");
   EXPECT_TRUE(again.result.finished);
@@ -178,14 +178,14 @@ TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
 
 TEST(FullRoundTest, TheThrowGripsAndExecutesAndARestoreInsideTheLockRepeatsIt) {
   const MatchInputs inputs = Inputs(kGrip0, kGrip1);
-  constexpr uint32_t kFrames = 400;
+  constexpr uint32_t kFrames = 510;
   const Observed grip = Play(inputs, kFrames);
   EXPECT_TRUE(grip.seen.actions[0].count("Throw"));
   EXPECT_TRUE(grip.seen.gripped);
   EXPECT_TRUE(grip.seen.actions[1].count("CmnActLockWait"));
   EXPECT_TRUE(grip.seen.actions[0].count("ThrowExe"));
   EXPECT_EQ(grip.seen.health[1], grip.seen.maxHealth[1] - 1200);
-  const uint32_t saveAt = 279, restoreAt = 330;
+  const uint32_t saveAt = 389, restoreAt = 440;
   const Observed again = Play(inputs, kFrames + restoreAt - saveAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(grip.result, again.result, saveAt, restoreAt), "");
 }
@@ -224,7 +224,7 @@ TEST(FullRoundTest, AFighterPushesTheViewToTheStageWallWhereTheStagesEventFires)
   const VX_PacArchive model(modelPack.data(), modelPack.size());
   // Both leave their entry with a jab; "vs" walks in and on, pushing "pk", who stands, to
   // the right wall.
-  const MatchInputs inputs = Inputs("5*60 21*2 5*28 6*800", "5*60 21*2 5*900");
+  const MatchInputs inputs = Inputs("5*60 21*2 5*28 6*1600", "5*60 21*2 5*1700");
   struct {
     int32_t firstFlags = -1;
     int32_t heldAtScreen = 0;  // frames "pk" was held by a screen edge right of the start view's
@@ -254,7 +254,7 @@ TEST(FullRoundTest, AFighterPushesTheViewToTheStageWallWhereTheStagesEventFires)
     if (!seen.firedFrame && StageEventFlags() > 0 && (StageEventFlags() & 0x10)) seen.firedFrame = frame;
   };
   RunOptions options;
-  options.maxFrames = 900;
+  options.maxFrames = 1700;
   Resimulation::RunLocal(SampleMatch(), inputs, options, hooks);
   BATTLE_CBGManager::GetInstance()->Clear();
   ClearStageTables();

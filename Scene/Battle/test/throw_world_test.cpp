@@ -27,7 +27,9 @@ using Fighter = OBJ_CCharBase;
 
 constexpr uint32_t kHeld = 0x2000, kHolding = 0x4000;
 constexpr uint32_t kTestFighterScriptSlot = 81;
-constexpr size_t kWalk = 72;  // the frames of the walk before the scenario starts
+// The frames of the walk before the scenario starts: the kit's test fighter walks twice as
+// fast as the sample's "vs".
+constexpr size_t kWalk = 72, kSampleWalk = 142;
 
 // The hand-written throw: the commands' bytes as the command table lays them out (a u32
 // id, then the operands), without the kit's attack writer.
@@ -87,7 +89,7 @@ ThrowRun RunThrow(const char* action, int frames, bool sample,
                 }).scr);
   }
   world.Start(setup);
-  world.Run("6*70 5*2");
+  world.Run(sample ? "6*140 5*2" : "6*70 5*2");
   BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
   Fighter* a = world.Fighter(0);
   Fighter* d = world.Fighter(1);
@@ -124,7 +126,7 @@ struct ThrowCase {
 // takes its damage and leaves the lock wait into its reaction, and the thrower returns to
 // neutral with the lock ended on both sides.
 TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
-  const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
+  auto frames = [](size_t walk) { return std::vector<size_t>{walk + 3, walk + 6, walk + 30, walk + 120}; };
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
        {0x5f4b7ef5bfbde89ull, 0x513adff0997fb2c8ull, 0x3eb9c47563d36f0eull, 0xc34774d1fceb8faeull},
@@ -133,8 +135,8 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
        {0xf58b684dbc295cbeull, 0xcbebc6394cb98c4cull, 0x764a4472e7476514ull, 0xb9fdb46bdb55e4b6ull},
        0x517c3fec0cf72ebfull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xce19050a7a6bdbd4ull, 0x235c0402472a7bf4ull, 0x83737095554def65ull, 0x20a1077787a28068ull},
-       0x128a428261410350ull},
+       {0xa048ba9903e6ff66ull, 0x053cdc2be0500ca0ull, 0xd0a442a5bc5a451bull, 0xec29e85cc5a88496ull},
+       0x3294056f41d285c8ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -145,7 +147,7 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
     EXPECT_TRUE(PassesInOrder(first.attacker, {c.grip, c.exe, "CmnActStand"})) << c.name << ": " << Join(first.attacker);
     EXPECT_TRUE(PassesInOrder(first.defender, {"CmnActLockWait", c.reaction})) << c.name << ": " << Join(first.defender);
     EXPECT_EQ(first.lostHealth, c.damage) << c.name;
-    ExpectGoldenHashes(c.name, first.hashes, frames, c.golden, c.goldenFold);
+    ExpectGoldenHashes(c.name, first.hashes, frames(c.sample ? kSampleWalk : kWalk), c.golden, c.goldenFold);
   }
 }
 

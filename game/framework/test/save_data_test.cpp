@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/framework/key_config.h"
 #include "game/framework/save_checksum.h"
 #include "game/framework/test/game_state_fixture.h"
 #include "game/modes/story_mode_info.h"
@@ -31,6 +32,32 @@ TEST_F(SaveDataTest, NewSaveHoldsItsDefaultsAtTheirOffsets) {
   GAME_CPlayRecord mirror;
   b.CopyOut(kSavePlayRecord, &mirror, sizeof mirror);
   EXPECT_EQ(mirror.TableA[0].score, 100000u);
+}
+
+// The save the content kit starts a player with carries the key configuration of a new
+// save: without it no button and no keyboard direction reaches a fighter.
+TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheKeyConfigurationOfANewSave) {
+  const kit::Bytes file = kit::WriteDefaultSave(99);
+  const CSaveDataBlock& b = save->Live();
+  const struct {
+    uint32_t offset, size;
+  } regions[] = {{kSaveKeyBytes, 80}, {kSaveKeyWords, 48}, {kSaveKeyboardKeys, 160}, {kSavePadKeys, 160}};
+  for (const auto& r : regions)
+    EXPECT_EQ(std::memcmp(file.data() + r.offset, b.bytes + r.offset, r.size), 0) << r.offset;
+  EXPECT_EQ(b.GetU32(kSaveKeyboardKeys + 4 * 3), 205u) << "player 1's right arrow";
+  EXPECT_EQ(b.GetU32(kSaveKeyboardKeys + 80 + 4 * 3), 32u) << "player 2's D";
+
+  // A save the kit wrote before: the configuration is added, the rest kept.
+  kit::Bytes old = file;
+  for (const auto& r : regions) std::memset(old.data() + r.offset, 0, r.size);
+  old[kSaveMoney] = 42;
+  SaveDataChecksum(old.data(), kSaveBlockSize, 7);
+  ASSERT_TRUE(kit::AddMissingKeyConfiguration(old));
+  for (const auto& r : regions) EXPECT_EQ(std::memcmp(old.data() + r.offset, b.bytes + r.offset, r.size), 0) << r.offset;
+  EXPECT_EQ(old[kSaveMoney], 42);
+  EXPECT_EQ(old[4], 7) << "the time stamp";
+  EXPECT_EQ(SaveDataChecksumOK(old.data(), kSaveBlockSize), 1);
+  EXPECT_FALSE(kit::AddMissingKeyConfiguration(old)) << "a configured save is left alone";
 }
 
 TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {
