@@ -190,6 +190,9 @@ void SCENE_CBattle::SetUpFight() {
   if (!BATTLE_CreateCustomPalettes()) return FailStep(0, "the custom palettes");
   manager->LoadScripts();
   manager->CreatePools();
+  // The round reset draws from the generators: a recorded, replayed or networked battle
+  // seeds them from the record first, so its state before the first step agrees everywhere.
+  GetReplayData()->StartBattle();
   manager->ResetRound();
   if (!BATTLE_AttachBattleUi()) return FailStep(111, "the battle UI");
   if (!BATTLE_LoadEventScripts()) return FailStep(114, "the event script");

@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xb39bbcfb290647c4ull, 0x4fdc362dd84df21aull, 0xd6ab396f34e474e7ull}},
+     {0x7522087d542a2c86ull, 0xe6e3d9b87ad02e0cull, 0x15f105d352f1b759ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x308ae974bb676557ull, 0xfd2b413597555dbeull, 0x2aa43a9dc4e0f0ccull}},
+     {0x46a98fc675e4a1f1ull, 0x6c9f4b554ce38e58ull, 0x121b1ed38fd30c56ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xa98743cb92c84e9bull, 0xec37c469f5bcf137ull, 0x931ef968755dd8c4ull}},
+     {0xc93431c1e6c15fe5ull, 0x16451cacfced0689ull, 0x8aad80fe22ac9d5eull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xfb59fb9fe10f01ceull, 0x3d10210056d14864ull, 0x13627111b7791fa9ull}},
+     {0xecfcc4963b57fb98ull, 0xeb073762c0018c6eull, 0xb119001e11d85c63ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xb64cbc42028a39e9ull, 0x7903dfe7796b6f66ull, 0xbcd340248fb3825aull}},
+     {0xd7ee9f90ca4c74fbull, 0xe53ba25542503208ull, 0xe209a0688abf70ecull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x94616f79746fef5ull, 0x95bc3ba5dc0098efull, 0x85db9fd290b190c0ull}},
+     {0x713b9eb26fd0c407ull, 0x418ec8d866f14de9ull, 0x3555ed7930bea9baull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
-                          0x79359f433dfef681ull, 0xdd2eb717044c4de9ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
-                          0x3b028374826e40f1ull, 0x611345ea362b4ca8ull, 0xcb9ec5c1b21266cfull}));
+                         {0x82142e99642be6bull, 0x8796b3ee33e9c2c6ull, 0xb3a595258b8e67eeull, 0x5755568a05cc4c42ull,
+                          0x45aaefa64b9e96abull, 0x49a1b1f80bb096c3ull, 0x7c496ad83b5c697ull, 0x200cd0a5c8a2935cull,
+                          0x2f26520d47afab03ull, 0x7f1355b3c96f6e4aull, 0x24a2878c09778811ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
-       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0x4454c0e2e4da51e1ull, 0xfc8d6da9c6f2eeb7ull,
-       0x7c12b525b8b38df5ull, 0xfbcdaee3763ea34ull, 0xf7e75c147c71c705ull, 0x5797c16aea8d6a88ull,
-       0xe06834776621ff20ull}));
+      {0x82142e99642be6bull, 0x8796b3ee33e9c2c6ull, 0xb3a595258b8e67eeull, 0x6bcdcc64809c170bull,
+       0xb0ae3d6c5be8711full, 0x5b2c26a892c46962ull, 0xa0bc1996ccebd6cbull, 0x6d8664fe05ba12e1ull,
+       0x6526c6749dfd59afull, 0xa9d8f052a21df4c6ull, 0x4687fdf78d3f3267ull, 0x2ebaf8ce509d77eaull,
+       0x698260c11d1dc942ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x4b41b3b880b83fd4ull,
-                    0xa7c247e9b35880a2ull, 0x7d8b0066c2992ac8ull}});
+                   {0x82142e99642be6bull, 0x8796b3ee33e9c2c6ull, 0xb3a595258b8e67eeull, 0x96574f1802b9f076ull,
+                    0x13c39be0f04c69d4ull, 0xb2bae6d51eb88772ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
+                   {0x40370f62c92566b7ull, 0xeb21c5d8dd41c2f8ull, 0xcdbfee0c9d88a7d6ull, 0xf33ab79fe4ee07d2ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
-                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0xb5372ebd09bb78b4ull}});
+                   {0x40370f62c92566b7ull, 0xeb21c5d8dd41c2f8ull, 0xcdbfee0c9d88a7d6ull, 0x6db383ce039df972ull,
+                    0x630f2d73aa1636c4ull, 0x94455a150eabc3a5ull, 0xb7f51a3b379f7a0eull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x1b662a28e2981b2full, 0xf74f3c924d7f2de9ull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
-                    0x96da17de8d1716c5ull, 0xd279b5ffbbe15846ull}});
+                   {0xfb83e21a179b54d1ull, 0x49e31b1c4c5be6ebull, 0x6910a71072e6212dull, 0xbb7bb4d029702f9dull,
+                    0x6b568aaf7f14a6afull, 0x49477bf06bb1392cull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -475003, 254000},
-                   {0x28d6502a3a98b3e1ull, 0x71635a2794eeb2dbull}});
+                   {0xbef08e566e8f24f3ull, 0x5150bb467b8006edull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x2b11a510302ccc15ull, 0xcf7c51c751679d13ull}});
+                   {0xb3e465095ed0c937ull, 0x7327d020a296ca29ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x2b11a510302ccc15ull, 0x22db38e3be64addcull}});
+                   {0xb3e465095ed0c937ull, 0xa269938d19c586f6ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x29fa3d6c641a34fdull, 0xc1a1fe9d07bceffull, 0xd4cbeb4c82336303ull, 0xd346d5124c7cd03eull,
-                    0x3ac321b334474244ull}});
+                   {0x2c334edb0a771affull, 0xcbd920cbc6965511ull, 0x652538ddd59b6525ull, 0x5e9f9eb28758f4c4ull,
+                    0x180bb87edd9b40daull}});
   return flows;
 }
 

@@ -151,8 +151,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x7f1eb1829dfc9c03ull, 0x235b102cfb113830ull, 0x254b147e5165675bull, 0xaa65d1f056564f31ull},
-                     0x6da6b0a52a2cf68aull);
+                     {0x883e455d5dfc20e5ull, 0xb50ee1e4d27fa9a2ull, 0xf7b54070a8a025a5ull, 0x6b85560de3e50fc7ull},
+                     0x4fa491ac6c0b6b8aull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {

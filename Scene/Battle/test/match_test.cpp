@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x8b9bdc5ddbb2fb09ull, 0xee9e8e6b95680a9aull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2b7090de8f11ba15ull, 0x3d46978c21d3afb5ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5b322ea1782f2821ull, 0xd33ba2b49c26ad28ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf451411d399e4308ull, 0xca39efc2b3861c71ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x6c35203412bf104eull, 0x714bfe28fa6954c6ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x7c1d63687bf6f80full, 0x3da416794814b68ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xde3fb1e35347633bull, 0x9f5190d41df381d3ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xdd013aaf0a988f7ull, 0x3f8994427fbfd1beull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x84089b96f059a9c6ull, 0x57220c64352eb3e7ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x7a124427425a9094ull, 0x73da80c299a5cdf4ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x8b9bdc5ddbb2fb09ull, 0xca1a83b1d298c5b1ull, 0xce2d788398607e16ull, 0xcb2ae06c9da2fa46ull}},
+       {0x7c1d63687bf6f80full, 0xb96ba7387fcc759full, 0x8cd53f4f1b355e34ull, 0xd6774b7c71c4229cull}},
   };
   return matches;
 }

@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull}, 0x6b7c319204dea881ull);
+                     {0xc44ab49e3e0770d0ull, 0x5b70d6c3339fd501ull, 0x91421d8ba9de6545ull}, 0xb63eecf64facd063ull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull}, 0xb801ddef6e3f09ecull);
+                     {0x9f1f222b63710169ull, 0x7c3f07d07ea194d2ull, 0xf90c93eb1832c77dull}, 0x1aca781087ff600eull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0xe2a05e6dccf751bcull, 0x7d94d64d9ed836dbull, 0x47e181acca26baceull}, 0xdd9d53f53b07298cull);
+                     {0x5e74acb4325de192ull, 0xebde53761902cc61ull, 0xfed46427f14103dcull}, 0xa1fd925ee9f6ad52ull);
 }
 
 }  // namespace

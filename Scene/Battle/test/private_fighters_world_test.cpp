@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0x91ea071245f3c2d1ull, 0x4d250507897b9702ull, 0x383e37fae4edc56bull, 0x989eb73390c8fecaull},
-                     0x1762830d2592a17dull);
+                     {0x995a536596c46f93ull, 0x37d13521e4b7e0d8ull, 0xfb349d046379a4f9ull, 0x380d8f2a608074d0ull},
+                     0x14a675217b5e15fbull);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0x7f969f56ec96552full, 0xb7ba24c396e0696dull, 0x884dde7f83612668ull}, 0x84e5df6df74455bdull);
+                     {0x93971a39c9b6a86dull, 0x5fe2d9b035627b2bull, 0x93d569136f20f41aull}, 0x73ea03a9a2a07363ull);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull}, 0x876b76a1d6366450ull);
+                     {0x85f7599bc6b9afd7ull, 0xb317fab20833ae9ull, 0x46b419ef780d26b1ull}, 0xab65cc3d7159e512ull);
 }
 
 }  // namespace

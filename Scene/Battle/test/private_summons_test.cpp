@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull}, 0x2ac3a8575f636af3ull);
+                     {0x8140bd35ad4b7edcull, 0x9a1ae72b4c12ef7ull, 0xffa33525b8ca831ull}, 0xbe414537420567d9ull);
 }
 
 }  // namespace

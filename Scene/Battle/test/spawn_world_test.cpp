@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull}, 0x7fe790399c56a2eeull);
+                     {0x91103651218f824full, 0x8c7567ca21863c57ull, 0x7f9fd952f05cb3baull}, 0xe8beb863d4b53350ull);
 }
 
 }  // namespace

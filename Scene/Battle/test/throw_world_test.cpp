@@ -127,14 +127,14 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x3ca8fb2bb6db4abdull, 0x8c301b8dd912ba9aull, 0x9fbc9f03bb05949aull, 0x2d284420da6d7e31ull},
-       0x90e4571416254c0eull},
+       {0x321493660a19a2e7ull, 0x279c77bae4ed84b4ull, 0x8902327bc678eb6cull, 0x665bc58cf46ebb7bull},
+       0x1b579af4a785373cull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x9df29e6909c32f3eull, 0xc8e4e06a008b93e8ull, 0xc332b0d347a8d695ull, 0x7cfa33b212cc52d6ull},
-       0x56da0088e88bba26ull},
+       {0x3bcc4c507b229e40ull, 0xf3b017167c6b663aull, 0x6eaf9f63e20d7377ull, 0x59f4947e46189bc0ull},
+       0x3bcd4c88bef63e28ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xcb6c2c553ccf220eull, 0x89502e8e9c188ba9ull, 0x429ac50d7d004db2ull, 0x10e75f19f424592full},
-       0xd83707303ab359c5ull},
+       {0xb6387ca65fbd1310ull, 0xf594f1a7219e272bull, 0xa306369d49f4fe44ull, 0x7a5345dc8222ce51ull},
+       0x8ce1de78c01a651full},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -214,8 +214,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0x322d5284a63d0f79ull, 0xbbb6c205af4fbdf8ull, 0x285f806d763d270eull, 0xa016a9d00edb8796ull},
-                     0x8aa9f15d61735e20ull);
+                     {0xfa9aac55c8bf1ae3ull, 0x7a69e0e4d30f9772ull, 0xe6a5c4b4406f04c8ull, 0x96ab088427300ef0ull},
+                     0x4f135f56707d6da6ull);
 }
 
 }  // namespace

@@ -371,11 +371,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x6302c4555aaa8982ull, 0xeb6832c6f64f45a0ull, 0x62817d8f5bb90cd2ull}},
+    {"idle", "5*600", "5*600", false, {0x4a94b1fc87649fc0ull, 0xf230f4dc095e762eull, 0x8e619f0c0c2c9fd0ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x760e3ad2ecb80ed0ull, 0x277f49dd59233ad0ull, 0xf8e183280435582cull}},
+     {0xe02fb104efdfe46eull, 0x37a60d81d95fe182ull, 0x9656fa67a7ad8cceull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xa898ea78b8483208ull, 0x86aed39ec15aba97ull, 0x703494d48771ff32ull}},
+     {0x3eb0e8bff4434e86ull, 0xb4ac3be2c0c8e741ull, 0x36823d7957082b04ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
