@@ -10,6 +10,7 @@
 #include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
+#include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "engine/asset/particle_manager.h"
@@ -222,6 +223,7 @@ void SCENE_CBattle::StartFight() {
 
 void SCENE_CBattle::LeaveBattle() {
   BATTLE_CHashLog::GetInstance()->EndBattle();
+  BATTLE_WriteSwitchedReplay();
   GAME_GetFadeController()->enabled = 1;
   Work().Flags &= ~kWorkBattleRunning;
   phase = 9;
