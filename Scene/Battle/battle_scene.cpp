@@ -10,6 +10,7 @@
 #include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
+#include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_shots.h"
 #include "Scene/Battle/battle_stage_view.h"
 #include "Scene/Battle/bg_manager.h"
@@ -206,6 +207,9 @@ void SCENE_CBattle::SetUpFight() {
   uint32_t scriptSlot = 0;
   if (!manager->LoadScripts(&scriptSlot)) return FailStep(scriptSlot, "its scripts cannot be loaded");
   manager->CreatePools();
+  // The round reset draws from the generators: a recorded, replayed or networked battle
+  // seeds them from the record first, so its state before the first step agrees everywhere.
+  GetReplayData()->StartBattle();
   manager->ResetRound();
   if (!BATTLE_AttachBattleUi()) return FailStep(111, "its battle UI cannot be attached");
   if (!BATTLE_LoadEventScripts()) return FailStep(114, "its event script cannot be attached");
@@ -246,6 +250,7 @@ void SCENE_CBattle::StartFight() {
 
 void SCENE_CBattle::LeaveBattle() {
   BATTLE_CHashLog::GetInstance()->EndBattle();
+  BATTLE_WriteSwitchedReplay();
   GAME_GetFadeController()->enabled = 1;
   Work().Flags &= ~kWorkBattleRunning;
   phase = 9;

@@ -49,6 +49,7 @@ void BATTLE_CSequence::Setup() {
   GAME_CGameWork& work = Work();
   const int32_t human = work.GetHumanSide();
   SetupByMode(human);
+  GetReplayData()->SetLocalRules(roundsToWin, roundTime);
   roundWinner = -1;
   matchWinner = -1;
   timer = roundTime * 60 - 1;

@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x90e1a21feca60ecaull, 0x8f5a6273cab972e3ull, 0x6a4b1dcf5ed87f0full}},
+     {0xce165ab77c63bd34ull, 0x774eac0b4f9da4d5ull, 0x19f6dd959317e441ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x5c61689e0d928fcfull, 0xe375f07ae302260dull, 0xb2550ebd5c591d28ull}},
+     {0x64ecf946ea9f46c9ull, 0xc5eabfd27fa63977ull, 0x6a7deccd9b432ef2ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x45f9928c7bc6f6a3ull, 0x3d63dcd9ecc7a8a9ull, 0xd04639a5c97b0cc1ull}},
+     {0x0d41e295293c402dull, 0xf2d4ba6793fed743ull, 0xa03d88d5e8ab801bull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xa8dab4649af01dfaull, 0x581c44d7cc828b9full, 0x5155c45ef0dac995ull}},
+     {0x9fd0a65963b35664ull, 0x03fbe9de698c7229ull, 0x40e47818e1b8b0bfull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x24e5261e5c498e17ull, 0xaeaa5b6d1382f7b2ull, 0xbf24caa293e6a637ull}},
+     {0x8cc549973e572cb1ull, 0x9e5a657ea843b764ull, 0x95925486a57e15e9ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x79aa5e538865127dull, 0x41662459fcb4e5bull, 0xf72e6e7df5ffbeafull}},
+     {0xc91187fc1bec496full, 0x771643b488329df5ull, 0x33e9cf8d812530c9ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -31,6 +31,7 @@
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 #include "Scene/Battle/test/hud_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
 #include "tools/kit/pac.h"
 
 namespace {
@@ -1118,6 +1119,46 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
   EXPECT_GE(seq().announcement, 0) << "its intro event was found";
   EXPECT_FALSE(seq().flags & Seq::kMatchOver);
   slots->Free(114);
+}
+
+}  // namespace
+
+namespace {
+
+// The state hash takes the UI objects the sequence waits on: the round start's
+// announcement is given more frames to live (its script's wait) at one frame of a second
+// run, and that frame's hash already differs, before the sequence waits longer. The box
+// shown beside it, which nothing in the battle reads, stays out of the hash; so do the
+// handles, which move on from run to run.
+TEST_F(SequenceTest, TheHashTakesTheAnnouncementsLifetimeInTheFrameItChanges) {
+  enum class Change { kNone, kAnnouncement, kBox };
+  constexpr int kChangeAt = 20;
+  const auto run = [&](Change change) {
+    ui_->ReleaseAllObjects();
+    manager_->eventCount = 0;
+    seq().Start();
+    std::vector<uint64_t> hashes;
+    for (int frame = 1; frame <= 40; ++frame) {
+      Frame();
+      if (frame == kChangeAt && change != Change::kNone) {
+        EXPECT_EQ(seq().announcement, Seq::kRoundStart);
+        GAME_CETCObjParam* target = nullptr;
+        for (GAME_CETCObjParam* r = ui_->First(0); r; r = GAME_CETCManager::Next(r)) {
+          const bool announcement = r->handle == uint32_t(seq().announcementHandle);
+          if (announcement == (change == Change::kAnnouncement)) target = r;
+        }
+        EXPECT_NE(target, nullptr);
+        if (target) target->wait += 5;
+      }
+      hashes.push_back(manager_->HashState(uint32_t(frame)));
+    }
+    return hashes;
+  };
+  const std::vector<uint64_t> plain = run(Change::kNone);
+  const std::vector<uint64_t> longer = run(Change::kAnnouncement);
+  EXPECT_EQ(FirstDifference(plain, longer), kChangeAt - 1) << "frame " << kChangeAt << " is the first to differ";
+  EXPECT_EQ(FirstDifference(plain, run(Change::kBox)), -1);
+  EXPECT_EQ(FirstDifference(plain, run(Change::kNone)), -1);
 }
 
 }  // namespace

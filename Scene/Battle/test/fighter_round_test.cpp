@@ -368,9 +368,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xb7bd7d5f49be9f59ull},
-                {300, 0xefd3e42d3a7970a2ull, 0xa186960c362b0230ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x5783f988efe0c3f3ull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xc2419351c0f1a7a7ull},
+                {300, 0xefd3e42d3a7970a2ull, 0xb15b3c693f061fb2ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0xcb0a1975243fbb35ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x65c53c3e6d93cc3eull, 0x4e6426d4c27416ebull, 0xe7314764662a2ab7ull, 0xef37e466691e025bull,
-                          0x3dc36373ce9ca82eull, 0x20611e4d351ecb02ull, 0x1c4248617bd89b2eull, 0x6f6a90872819e88dull,
-                          0x40b73011641cdf2eull, 0x2c7095f13765557ull, 0x7e8a60ee74d114b4ull}));
+                         {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0xc01c9f27b8322a4dull,
+                          0xd97d29ef90a523f8ull, 0x68eb9855dc9a96f4ull, 0xc7e988425da29aa0ull, 0xcc01892d92b559cfull,
+                          0xf85bc7c23f2a5540ull, 0x4b1a9f8cc2750479ull, 0x26b66bda2d24e2c6ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x65c53c3e6d93cc3eull, 0x4e6426d4c27416ebull, 0xe7314764662a2ab7ull, 0xca95551a1d1adef2ull,
-       0x3a8168ada8d8115aull, 0xa00ab3abd0a95433ull, 0x39b2925ecfcbce5eull, 0x6d1376b18ef6fe44ull,
-       0x51cb88bcb283798eull, 0xb1a999c870ac58f7ull, 0x7a413155a78438b6ull, 0xacbaacb74c5ebaa3ull,
-       0x87f2d8ec9eceec43ull}));
+      {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0x2632dd4f7d209d74ull,
+       0xdf3e0d7ba4a1df64ull, 0x24220d4a04758f85ull, 0xe615aea73cfffaa8ull, 0x846bd547bb338a56ull,
+       0x46bf9d5eb031cf40ull, 0x7d4c9aafdfa1a519ull, 0x2d631ae16e7f4b48ull, 0x5282b915aff36235ull,
+       0x327f1c09caa4e4d5ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x65c53c3e6d93cc3eull, 0x4e6426d4c27416ebull, 0xe7314764662a2ab7ull, 0xdddbe348ba343e97ull,
-                    0x70a9a21101382559ull, 0xcf448422c0fa1ea7ull}});
+                   {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0x8035eb6236593e49ull,
+                    0xab2cf1179e6527fbull, 0x6fe6947aa0468891ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0xf2b50b9799c0265eull, 0x6be74de12ed9a319ull, 0x29fc077042504ff3ull, 0x697e2fcbfa181e63ull}});
+                   {0x1051bf9c1b9b8e18ull, 0x2c03b67186f79393ull, 0xef19843881cbb665ull, 0xdb7c1996f388d195ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0xf2b50b9799c0265eull, 0x6be74de12ed9a319ull, 0x29fc077042504ff3ull, 0x3e33dc1b2f0e8cdbull,
-                    0xdd70f77b79aa2a35ull, 0xb7ad038749e0fd78ull, 0x8ab9bae8775ca13bull}});
+                   {0x1051bf9c1b9b8e18ull, 0x2c03b67186f79393ull, 0xef19843881cbb665ull, 0xff3ff6f4c2a8658dull,
+                    0x849066d53ee5bdcfull, 0xe010db22b2097462ull, 0xbaa85b8a7273c36dull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x4146f70cd083cfe4ull, 0x9bcf69cf655f28aeull, 0x1e964f1b20ce9244ull, 0xd7cd7742ac33c328ull,
-                    0x6c6dad41c011eb06ull, 0x39d041ad258167bdull}});
+                   {0xa762ed156d4d03aeull, 0x1a1fe8a98214c248ull, 0x5aad4103bffb9f06ull, 0x10f1528b4c12dd16ull,
+                    0x44b575b0862f1098ull, 0xefcc927d5932d67bull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -542000, 254000},
-                   {0x36019d5e5e1c8b06ull, 0x1122d56b3d4caf30ull}});
+                   {0xb43d9647a0ca7140ull, 0xd3ace5b9ceff2562ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x61cf3424134a1db6ull, 0x8887cd28beca66ccull}});
+                   {0xf55ba994ae6ad2f0ull, 0x0037150e000e9cdaull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x61cf3424134a1db6ull, 0xb9b5a4dea0ef1e27ull}});
+                   {0xf55ba994ae6ad2f0ull, 0x05bcc68cc04fdb41ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x5de0423eb33d2d36ull, 0x65d70d68f01f5ecull, 0xa215bac4b982c7b0ull, 0x4093129301e638edull,
-                    0x66199417d3ccb7b3ull}});
+                   {0xdeef69721e16b6d0ull, 0x7f17199b7c7f10beull, 0x3f1e2313a49cee32ull, 0x3b7debf63a157d2bull,
+                    0x954b0d132b159a59ull}});
   return flows;
 }
 

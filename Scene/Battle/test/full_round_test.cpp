@@ -161,8 +161,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x5c7172e763b21912ull, 0x0b5936a412c900a5ull, 0x050478cc80a6f3b4ull, 0x42d5bf3a2f3ebdc0ull},
-                     0xccc8f8ca59f43303ull);
+                     {0x0a9fab7879dfeb6cull, 0xeec1747073296d93ull, 0x176eba170583cbceull, 0x49765d4369620e72ull},
+                     0x90eb8138ca174f5bull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {

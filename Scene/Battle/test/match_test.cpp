@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xb6051eaff801ff4aull, 0x7e9c8648cb9d56e5ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xd471db85d0b1c47aull, 0xe3ee41615d8160daull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbe6a47107970fc9aull, 0x9520e8b11c1ca823ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x20f4f576701bf1e7ull, 0xbf217f4743c24332ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xd053265e922009b5ull, 0xb72ec7a1ab7642cdull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xe7577ce1722ed368ull, 0x46181a950f778873ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x53c523319f566f48ull, 0x60d1d3439fba50c8ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x1819c0a93cb0c4a8ull, 0x1832adefd8f4f341ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xed80b77800d7f3adull, 0x001b79ab8e933630ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x0bf502d59c1ccb93ull, 0x188f399056c845cbull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xb6051eaff801ff4aull, 0xb46a8dd2d6d88412ull, 0x9674f7a1a16927d5ull, 0x5b47bd715145999dull}},
+       {0xe7577ce1722ed368ull, 0x7feeddd3c83a1a00ull, 0x15d25c3bc1a6daabull, 0x58087a5218e98673ull}},
   };
   return matches;
 }

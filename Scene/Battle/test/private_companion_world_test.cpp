@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x62a45d854f03c7eull, 0x526461ce33e3465full, 0xd13c736bde901c8full}, 0x80dc155a6b5c9288ull);
+                     {0x063a175e8c1964ccull, 0xf7001fcff6db7eb5ull, 0x7f4d907ca7153591ull}, 0x0a74bdae00d84e1eull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0x48feb5d278801c7full, 0x6762817c243743afull, 0x6de15390e0e5ad1cull}, 0x29a544cf55e529b1ull);
+                     {0x3c735da0be88bb4dull, 0xfd6b5d45314f1d55ull, 0xb2d5d16d049c61c2ull}, 0xa987d36202c92e23ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0xe959bceb1eb97e94ull, 0x4a51e2ba6506ac71ull, 0xb72d0d869c576f12ull}, 0xb576aa3394e688f2ull);
+                     {0x18645500baf29c8aull, 0x726a422f9f5b4267ull, 0xd9704646d81db930ull}, 0x34463a5894854754ull);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0xe535f8c7bd5a07ull, 0x6a4f2b0fbe1e7014ull, 0x90254ae86adbbdc5ull, 0x7643a01305e2cda4ull},
-                     0x81932895a9b5d0c2ull);
+                     {0xf05e2976bcf3cac9ull, 0x6377540943b07e3aull, 0x158a04478564883bull, 0x61b56f9991be1be2ull},
+                     0xe16e6725cce7ac78ull);
 }
 
 }  // namespace

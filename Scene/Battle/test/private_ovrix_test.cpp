@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0xab76efba3dbc2c5full, 0xbb1f1b7e0ca53ae4ull, 0xba479574bff6b081ull}, 0xb736ad3aca4ccbfaull);
+                     {0x982a0cf339afaa5dull, 0x8400b78af4dc671aull, 0x6f71fc798a8b642bull}, 0xa5ab54c855361decull);
 }
 
 }  // namespace

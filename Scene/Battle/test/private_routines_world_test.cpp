@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0x39c144598a87c865ull, 0xdf8475b58bc0d655ull, 0xb48547d45bb24251ull}, 0x9f0a99992cd6e1cdull);
+                     {0x4392e90de3ad1683ull, 0xac090e1ccd3530cbull, 0x031e036063fb8547ull}, 0xfa8c3a80df9fa35bull);
 }
 
 }  // namespace

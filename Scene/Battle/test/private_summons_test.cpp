@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x95b9ee8c6ec5d146ull, 0xa424a39061330c65ull, 0x6f20f7d37d3456a8ull}, 0x15d914b622ea49bfull);
+                     {0x2ff23f9ec59ebe84ull, 0xf9bf6e90a11c0b7full, 0x925e685962c7ccceull}, 0x970e3a9a0e0fab85ull);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0x183aa0faf1c8af75ull, 0x31946ca9cbfdea5dull, 0x8e56eeb794e3e10dull}, 0xa2ce9287eea7be5dull);
+                     {0xc92f0db7fb12b89bull, 0xf69fb8da710ea243ull, 0x34641037d507e333ull}, 0x9a04c74d8077f43full);
 }
 
 }  // namespace

@@ -129,14 +129,14 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   auto frames = [](size_t walk) { return std::vector<size_t>{walk + 3, walk + 6, walk + 30, walk + 120}; };
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x5f4b7ef5bfbde89ull, 0x513adff0997fb2c8ull, 0x3eb9c47563d36f0eull, 0xc34774d1fceb8faeull},
-       0xa862d5a43f4b9268ull},
+       {0x128d1a031912bc73ull, 0xc45d4ae61e01429aull, 0x77c5f5585c8f1350ull, 0xe852a72d01d31440ull},
+       0x0503fab3afa5e472ull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0xf58b684dbc295cbeull, 0xcbebc6394cb98c4cull, 0x764a4472e7476514ull, 0xb9fdb46bdb55e4b6ull},
-       0x517c3fec0cf72ebfull},
+       {0x9a7c2486850331c0ull, 0x647dc3ee9368ac8eull, 0x146b75d1a4eb9626ull, 0x3bc53d2bdcbb4e20ull},
+       0xa32d3defdab26c75ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xa048ba9903e6ff66ull, 0x053cdc2be0500ca0ull, 0xd0a442a5bc5a451bull, 0xec29e85cc5a88496ull},
-       0x3294056f41d285c8ull},
+       {0xa250baa64b1bcfa8ull, 0x70b954e49a847fd2ull, 0x5f46f1822446330dull, 0xc326b42775503da0ull},
+       0xecaaaec8877f2a06ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -216,8 +216,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0x6aa2f6d4919038abull, 0x7659187579c07709ull, 0x321f8f165cd71308ull, 0x1b632e896811bec6ull},
-                     0x34ef7afdf8e30b45ull);
+                     {0xc00026ecf8b7569dull, 0xa8ec43041a9b2ce3ull, 0xd18cbe1b3fef612aull, 0x9573c894db6d1560ull},
+                     0xce2ac686d462592bull);
 }
 
 }  // namespace

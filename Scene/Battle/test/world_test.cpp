@@ -392,11 +392,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x9bd00852e738aecaull, 0x8532e35166312b12ull, 0x4fc083e2d2e21e9cull}},
+    {"idle", "5*600", "5*600", false, {0xd52cb2cb8f8a7f08ull, 0x697e0b1c3334c530ull, 0xfaf463da986e49f2ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x9c3726790a8ac938ull, 0xb493e782599c51dull, 0xebfc2d56265e2d8aull}},
+     {0x3386adc8ac8f39b6ull, 0x240c49b3de0a244full, 0xce999d98528a5fb4ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x82b14a2283a86a84ull, 0x576a298155274897ull, 0xda4e60083ff29523ull}},
+     {0x3b4a9fe5fcef3882ull, 0x688ad82b2a077541ull, 0xf8ddd12a980e378dull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
