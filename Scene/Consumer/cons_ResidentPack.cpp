@@ -18,7 +18,11 @@
 
 namespace {
 
-constexpr char kSource[] = "Scene/Consumer/cons_ResidentPack";
+// The front end's assertions name its base unit and fixed lines.
+constexpr char kSource[] = "Scene/Consumer/cons_Base";
+constexpr int kCommonSizeLine = 3746;
+constexpr int kLanguageSizeLine = 3750;
+constexpr int kTextureCountLine = 3992;
 constexpr char kFallbackImage[] = "training_carsol3.hip";
 constexpr uint32_t kHipTexture = 0;
 constexpr uint32_t kDdsTexture = 2;
@@ -95,7 +99,7 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
     size = archive == kCommon ? kCommonBufferBytes : kLanguageBufferBytes;
     // A missing file counts as the largest size.
     if (fileSize == 0 || fileSize >= size) {
-      KS_Assert(kSource, __LINE__, "Johchu file size over");
+      KS_Assert(kSource, archive == kCommon ? kCommonSizeLine : kLanguageSizeLine, "Johchu file size over");
       size = 0;
       return 0;
     }
@@ -235,7 +239,7 @@ int CResidentPack::AddTexture(const void* data, uint32_t size, const char* image
                               int32_t archive) {
   int32_t& count = textureCount[archive];
   if (count >= kMaxTextures) {
-    KS_Assert(kSource, __LINE__, "Texture Oh Su Gi");
+    KS_Assert(kSource, kTextureCountLine, "Texture Oh Su Gi");
     return 0;
   }
   uint32_t list = 0;

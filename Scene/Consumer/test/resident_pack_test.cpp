@@ -152,13 +152,17 @@ TEST_F(ResidentPackTest, BackdropsShareTheirSlotsAndTheResidentBuffersAreKept) {
   EXPECT_TRUE(fatals.empty());
 }
 
-TEST_F(ResidentPackTest, AMissingResidentFileAndTooManyImagesAreFatal) {
+// The assertions name the front end's base unit and a line of their own: 3746 for the
+// common archive, 3750 for the language one, 3992 for a 531st image.
+TEST_F(ResidentPackTest, AMissingOrOversizedResidentFileAndTooManyImagesAreFatal) {
   Write("data/localize/eng.pac", kit::WriteLocalizePack({}));
-  Group("gr_johchu", "eng", {});
+  Write("data/gr/gr_johchu_eng.pac", kit::Bytes(CResidentPack::kLanguageBufferBytes, 0));
   GetResidentGroup_Johchu()->Load();
-  ASSERT_EQ(fatals.size(), 1u);
-  EXPECT_NE(fatals[0].find("Johchu file size over"), std::string::npos);
-  EXPECT_NE(fatals[0].find("Scene/Consumer/cons_ResidentPack"), std::string::npos);
+  ASSERT_EQ(fatals.size(), 2u) << "the common archive is missing, the language one fills its buffer";
+  EXPECT_NE(fatals[0].find(" file - Scene/Consumer/cons_Base\n line - 3746\nJohchu file size over"), std::string::npos)
+      << fatals[0];
+  EXPECT_NE(fatals[1].find(" file - Scene/Consumer/cons_Base\n line - 3750\nJohchu file size over"), std::string::npos)
+      << fatals[1];
 
   fatals.clear();
   kit::NamedHips many;
@@ -168,7 +172,8 @@ TEST_F(ResidentPackTest, AMissingResidentFileAndTooManyImagesAreFatal) {
   CResidentPack* gallery = GetResidentGroup("gr_gallery");
   Load(gallery);
   ASSERT_EQ(fatals.size(), 1u);
-  EXPECT_NE(fatals[0].find("Texture Oh Su Gi"), std::string::npos);
+  EXPECT_NE(fatals[0].find(" file - Scene/Consumer/cons_Base\n line - 3992\nTexture Oh Su Gi"), std::string::npos)
+      << fatals[0];
   EXPECT_EQ(gallery->textureCount[CResidentPack::kCommon], CResidentPack::kMaxTextures);
 }
 
