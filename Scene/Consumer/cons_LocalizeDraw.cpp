@@ -88,8 +88,10 @@ int32_t DrawIcon(LocalizeTextCursor* c, int32_t icon, float iconAlpha, float x, 
     transform.matrix = *c->matrix;
     t = &transform;
   }
-  return DrawTextIcon(GetResidentGroup_Johchu(), icon, Truncated(x + c->marqueeOffset), y, c->depth, r.renderLayer,
-                      colour, uint32_t(c->drawing), t, 1);
+  // The icon drawer raises the record's depth by the transform's offset itself, as the
+  // cursor's depth already is for the glyphs.
+  return DrawTextIcon(GetResidentGroup_Johchu(), icon, Truncated(x + c->marqueeOffset), y, r.z, r.renderLayer, colour,
+                      uint32_t(c->drawing), t, 1);
 }
 
 void AddQuad(LocalizeTextCursor* c, float left, float top, float width, float height, const float uv[4],

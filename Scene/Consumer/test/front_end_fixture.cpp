@@ -23,8 +23,8 @@ void FrontEndTest::TearDown() {
   VX_TextureListTable::Get()->Empty();
 }
 
-void FrontEndTest::Localize(const kit::LocalizeEntries& texts, int32_t language) {
-  const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
+void FrontEndTest::Localize(const kit::LocalizeEntries& texts, int32_t language, const kit::LetterFont* letters) {
+  const kit::LetterFont font = letters ? *letters : kit::MakeLetterFont(kit::LetterCharacters());
   kept.push_back(std::make_unique<kit::Bytes>(kit::WriteToolFont(font.font)));
   const kit::Bytes* fontData = kept.back().get();
   kept.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(font.sheet)));

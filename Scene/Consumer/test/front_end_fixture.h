@@ -33,8 +33,8 @@ class FrontEndTest : public RenderRecording {
   void SetUp() override;
   void TearDown() override;
 
-  // The letter font and the texts in the tables, for the language given.
-  void Localize(const kit::LocalizeEntries& texts, int32_t language = 1);
+  // The letter font (or the one given) and the texts in the tables, for the language given.
+  void Localize(const kit::LocalizeEntries& texts, int32_t language = 1, const kit::LetterFont* letters = nullptr);
   // Images in "gr_johchu"'s common archive (the sample's when none are given), ready.
   void Johchu(const kit::NamedHips& images = kit::SampleJohchuImages());
   // The vertices of every polygon command appended since the last Take.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/test/front_end_fixture.h"
+#include "host/app/dialog.h"
 
 namespace {
 
@@ -268,6 +270,127 @@ TEST_F(SpriteDrawParam, NullTextsLongTextsAndSharedBuffersAreSafe) {
   ASSERT_EQ(a.Quads(), 1u);
   // "A" is the 33rd glyph of the font: cell 33 of 32 a row, 20 x 30 each, on a 640-wide sheet.
   EXPECT_FLOAT_EQ(a.vertices[0].u, (20.0f - 0.5f) / 640.0f);
+}
+
+// The text's depth is the record's plus the transform's offset, once, for its icons as for
+// its glyphs; the icon's colour is the record's scaled by the same factors.
+TEST_F(SpriteDrawParam, AnIconInATransformedTextSharesItsGlyphsDepthAndColour) {
+  Johchu();
+  KS_TextTransform t;
+  t.depthOffset = 0.25f;
+  t.redFactor = 0.0f;
+  KS_SpriteDrawParam p = Literal("A^mOK;");
+  p.transform = &t;
+  NewFrame();
+  DrawLocalizeText(&p);
+  const Polygons glyphs = TakePolygons();
+  ASSERT_EQ(glyphs.heads.size(), 1u);
+  EXPECT_EQ(glyphs.heads[0].depth, 0.75f);
+  uint32_t icons = 0;
+  for (const RecordedCommand& c : recorded) {
+    if (c.opcode != kCmdSprite) continue;
+    ++icons;
+    EXPECT_EQ(c.As<VX_SpritePayload>().depth, 0.75f);
+    EXPECT_EQ(c.As<VX_SpritePayload>().color0, 0xFF00FFFFu);
+  }
+  EXPECT_EQ(icons, 1u);
+}
+
+// A font whose "1" is 8 pixels wide (the other digits 18): every digit still takes one
+// 18-pixel cell, the narrow one centred in it.
+TEST_F(SpriteDrawParam, DigitsTakeOneCellNumbersShowZeroAndAClosingBreakEndsTheText) {
+  kit::LetterFont letters = kit::MakeLetterFont(kit::LetterCharacters());
+  kit::ToolGlyph& one = letters.font.glyphs[letters.font.codeMap[u'1']];
+  one.width = one.advance = 8;
+  one.pixels[1] = one.pixels[0] + 8;
+  Localize({}, 1, &letters);
+  struct Case {
+    const char* text;
+    int32_t width;
+    uint32_t lines;
+  } const cases[] = {
+      {"11", 2 * (18 + 2), 1},
+      {"18", 2 * (18 + 2), 1},
+      {"A B", 18 + 18 + 10, 1},     // "A " and "B": 2 a token, 4 the space
+      {"^d;", (18 + 2) + 2, 1},     // one "0"
+      {"AB^n;", 20 + 20 + 2, 1},    // no empty line after the break
+      {"A^n;^n;B", 22, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    KS_SpriteDrawParam p = Literal(c.text);
+    EXPECT_EQ(MeasureLocalizeText(&p), c.width);
+    EXPECT_EQ(p.lineCount, c.lines);
+  }
+  KS_SpriteDrawParam narrow = Literal("1");
+  Polygons d = Draw(&narrow);
+  ASSERT_EQ(d.Quads(), 1u);
+  EXPECT_EQ(X(d, 0), 101.0f + (18 - 8) / 2);
+  EXPECT_EQ(d.vertices[1].x - d.vertices[0].x, 8.0f);
+  // The number is drawn one pixel past its token's place, as the glyph "0".
+  KS_SpriteDrawParam number = Literal("^d;");
+  d = Draw(&number);
+  ASSERT_EQ(d.Quads(), 1u);
+  EXPECT_EQ(X(d, 0), 102.0f);
+  const kit::ToolGlyph& zero = letters.font.glyphs[letters.font.codeMap[u'0']];
+  EXPECT_FLOAT_EQ(d.vertices[0].u, (float(zero.pixels[0]) - 0.5f) / float(letters.sheet.width));
+}
+
+// Wrapping at 60 pixels, every glyph 20 in a line: English breaks only between words;
+// Japanese between any two ideographs, and a closing "。" may begin a line.
+TEST_F(SpriteDrawParam, EnglishWrapsBetweenWordsAndJapaneseBetweenAnyTwoIdeographs) {
+  Localize({{"WORD", u"ABCDEF"}, {"WORDS", u"AB CD"}, {"KANA", u"はいはい。"}, {"LATIN", u"ABCD"}});
+  struct Case {
+    int32_t language;
+    const char* id;
+    std::vector<int32_t> widths;
+    std::vector<uint16_t> tokens;
+  } const cases[] = {
+      {1, "WORD", {120}, {6}},
+      {1, "WORDS", {46, 40}, {3, 2}},
+      {0, "KANA", {40, 40, 20}, {2, 2, 1}},
+      {0, "LATIN", {80}, {4}},
+      {4, "WORD", {120}, {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " in language " << c.language);
+    GetLocalizeText()->languageIndex = c.language;
+    KS_SpriteDrawParam p;
+    p.text = c.id;
+    p.flags = KS_SpriteDrawParam::kWrap;
+    p.maxWidth = 60;
+    MeasureLocalizeText(&p);
+    ASSERT_EQ(p.lineCount, c.widths.size());
+    for (uint32_t i = 0; i < p.lineCount; ++i) {
+      EXPECT_EQ(p.lineWidths[i], c.widths[i]) << i;
+      EXPECT_EQ(p.lineGlyphCounts[i], c.tokens[i]) << i;
+    }
+  }
+}
+
+TEST_F(SpriteDrawParam, AnEscapeWithoutItsSemicolonIsFatalAndNamesTheText) {
+  std::vector<std::string> fatals;
+  host::SetMessageBoxHook([&](const char* text, const char* caption) {
+    if (std::string(caption) == "Error") fatals.push_back(text);
+  });
+  const std::string fits = "^m" + std::string(32, 'x') + ";", over = "^m" + std::string(33, 'x') + ";";
+  struct Case {
+    std::string text;
+    bool fatal;
+  } const cases[] = {{"A^mOK", true}, {"A^", true}, {over, true}, {fits, false}, {"^mOK;B", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fatals.clear();
+    KS_SpriteDrawParam p = Literal(c.text.c_str());
+    MeasureLocalizeText(&p);
+    if (!c.fatal) {
+      EXPECT_TRUE(fatals.empty());
+      continue;
+    }
+    ASSERT_EQ(fatals.size(), 1u);
+    EXPECT_NE(fatals[0].find("\xE3\x82\xBB\xE3\x83\x9F\xE3\x82\xB3\xE3\x83\xAD\xE3\x83\xB3"), std::string::npos) << fatals[0];
+    EXPECT_NE(fatals[0].find("\n[" + c.text + "]"), std::string::npos) << fatals[0];
+  }
 }
 
 }  // namespace
