@@ -1,8 +1,6 @@
 #include "game/framework/mode_controller.h"
 
-#include <cstring>
-
-#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/core/file_request.h"
 #include "engine/core/filer.h"
@@ -33,13 +31,9 @@ const char* const kFileErrorTexts[] = {"", "NTER_FileOpenErr", "NTER_FileBreakEr
 
 void ShowMessage(int window, const char* key, int yesNo) {
   GAME_CMessageBoxParam request;
-  request.Init();
-  std::strncpy(request.key[0], key, sizeof(request.key[0]) - 1);
-  if (yesNo)
-    MsgWindow_SetYesNo(&request);
-  else
-    MsgWindow_SetOK(&request);
-  MsgWindow_Open(window, request);
+  request.text.Assign(key);
+  if (yesNo) MsgWindow_SetYesNo(&request);
+  MsgWindow_Open(GetMessageWindow(window), request);
 }
 
 }  // namespace
@@ -66,16 +60,16 @@ void GAME_CConsumerControllerTask::CheckInvitation() {
       work.RequestedTopMode = 5;
       break;
     case VXSTEAM_CNetworker::kInviteAsking:
-      if (IsNamedRecord(1, "MSGW_AskGotoInvite") == 1) {
-        MsgWindow_Close(1);
+      if (MsgWindow_GetResultIfText(GetMessageWindow(1), "MSGW_AskGotoInvite") == 1) {
+        MsgWindow_Close(GetMessageWindow(1));
         if (work.GameMode == kNetworkMatch || GAME_GetNetworkModeWork()->busy) {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAcceptedBusy);
         } else {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAccepted);
           work.RequestedTopMode = 5;
         }
-      } else if (IsNamedRecord(1, "MSGW_AskGotoInvite") == 2) {
-        MsgWindow_Close(1);
+      } else if (MsgWindow_GetResultIfText(GetMessageWindow(1), "MSGW_AskGotoInvite") == 2) {
+        MsgWindow_Close(GetMessageWindow(1));
         networker->ClearInvite();
       }
       break;
@@ -119,8 +113,8 @@ void GAME_CConsumerControllerTask::ShowFileErrors() {
     state = kSwitching;
     return;
   }
-  if (IsNamedRecord(0, kFileErrorTexts[pendingFileError]) == 1) {
-    MsgWindow_Close(0);
+  if (MsgWindow_GetResultIfText(GetMessageWindow(0), kFileErrorTexts[pendingFileError]) == 1) {
+    MsgWindow_Close(GetMessageWindow(0));
     pendingFileError = 0;
   }
 }

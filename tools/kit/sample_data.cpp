@@ -24,9 +24,10 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
-  // A save to start from; never over one the player already has.
-  const std::string save = root + "/Save/kssave.dat";
-  if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0));
+  // A save to start from, written with the save folder on the first build only: one the
+  // player has is never replaced, and one the player deleted stays deleted (the game then
+  // asks whether to create it).
+  if (!std::filesystem::exists(root + "/Save")) ok &= WriteFile(root + "/Save/kssave.dat", WriteDefaultSave(0));
   return ok;
 }
 
