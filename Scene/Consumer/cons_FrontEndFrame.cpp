@@ -47,9 +47,10 @@ void RunHiddenUI(UIHideState* hide) {
   VX_String64 text;
   text.Assign(hide->hintText == 0 ? "MenuHideCancelSTEAM" : "MenuHideCancel");
   const uint32_t colour = uint32_t(alpha * 255.0f) << 24 | 0x00FFFFFF;
+  const int32_t iconSet = GetTextKeywordFlags()->keywordIconsForceKeyboard;
   if (hide->hintText == 0) SetKeywordIconSet(1);
   DrawLocalizeTextEx(0, 100.0f, 200.0f, 0.5f, kHintLayer, text, colour, 0, -1, -1, 1, 0, 0, 0);
-  if (hide->hintText == 0) SetKeywordIconSet(0);
+  SetKeywordIconSet(iconSet);
   const VX_String32 focus = Named("WindowHide");
   for (uint32_t button : {3u, 6u, 4u, 5u}) {
     if (!GAME_IsKeyTrigger(hide->uiHideOwner, button, focus)) continue;

@@ -36,28 +36,6 @@ float Pulse(int32_t frame, int32_t period, float low, float high) {
 
 bool Equal(const VX_String64& a, const char* b) { return std::strcmp(a.text, b) == 0; }
 
-void Text(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, uint32_t extraFlags,
-          int32_t layer, const KS_TextTransform* transform, int32_t fitWidth = 0, int32_t marquee = -1) {
-  KS_SpriteDrawParam p;
-  KS_TextTransform identity;
-  p.textGroup = GetResidentGroup_Johchu();
-  p.x = x, p.y = y, p.z = kDepth;
-  p.renderLayer = uint32_t(layer);
-  p.text = text;
-  p.literal = uint32_t(raw);
-  p.colour = colour;
-  p.align = align;
-  p.centreVertically = 1;
-  p.flags = extraFlags;
-  p.transform = transform;
-  if (marquee >= 0) p.scrollClock = marquee;
-  if (fitWidth > 0) {
-    if (!p.transform) p.transform = &identity;
-    p.maxWidth = fitWidth;
-  }
-  DrawLocalizeText(&p);
-}
-
 // The own window's transform: the slide, the close's shrink or drop, and the fade.
 KS_TextTransform WindowTransform(const CMenuItemManager& m) {
   KS_TextTransform t;
@@ -131,6 +109,28 @@ const char* FixedTips(const CMenuItemManager& m, const CMenuItem* item) {
 
 }  // namespace
 
+void DrawMenuText(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, uint32_t flags,
+                  int32_t layer, const KS_TextTransform* transform, int32_t fitWidth, int32_t marquee) {
+  KS_SpriteDrawParam p;
+  KS_TextTransform identity;
+  p.textGroup = GetResidentGroup_Johchu();
+  p.x = x, p.y = y, p.z = kDepth;
+  p.renderLayer = uint32_t(layer);
+  p.text = text;
+  p.literal = uint32_t(raw);
+  p.colour = colour;
+  p.align = align;
+  p.centreVertically = 1;
+  p.flags = flags;
+  p.transform = transform;
+  if (marquee >= 0) p.scrollClock = marquee;
+  if (fitWidth > 0) {
+    if (!p.transform) p.transform = &identity;
+    p.maxWidth = fitWidth;
+  }
+  DrawLocalizeText(&p);
+}
+
 uint32_t WithAlpha(uint32_t colour, float a) {
   return VX_ColorScale(colour, std::clamp(a, 0.0f, 1.0f), 1.0f, 1.0f, 1.0f);
 }
@@ -198,8 +198,8 @@ void CMenuItem::DrawParts(CMenuItem* item, const KS_TextTransform* transform, in
         break;
       }
       case CMenuItemPart::kText:
-        Text(name, x, y, VX_ColorScale(colour, 1.0f, dim, dim, dim), uint32_t(part.align), 0, 0, partLayer, transform,
-             part.fitWidth, part.textParam);
+        DrawMenuText(name, x, y, VX_ColorScale(colour, 1.0f, dim, dim, dim), uint32_t(part.align), 0, 0, partLayer,
+                     transform, part.fitWidth, part.textParam);
         break;
       case CMenuItemPart::kIcon: {
         VX_String32 keyword;
@@ -241,8 +241,8 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
     const char* letter = Equal(item->label, "STCL_Red") ? "R" : Equal(item->label, "STCL_Green") ? "G"
                          : Equal(item->label, "STCL_Blue")                                         ? "B"
                                                                                                     : nullptr;
-    Text(letter ? letter : label, x + item->labelOffset, cy, colour, KS_SpriteDrawParam::kAlignLeft, letter ? 1 : 0, 0,
-         layer, transform);
+    DrawMenuText(letter ? letter : label, x + item->labelOffset, cy, colour, KS_SpriteDrawParam::kAlignLeft,
+                 letter ? 1 : 0, 0, layer, transform);
     const float columnLeft = x + w - item->valueWidth, columnMid = columnLeft + item->valueWidth / 2.0f;
     const uint32_t marked = item->value != item->storedValue ? KS_SpriteDrawParam::kGreenTint : 0;
     char text[80];
@@ -264,7 +264,7 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
       std::snprintf(text, sizeof text, "%sV%d", item->label.text, item->value);
       raw = 0;
     }
-    Text(text, columnMid, cy, colour, KS_SpriteDrawParam::kAlignCentre, raw, marked, layer, transform);
+    DrawMenuText(text, columnMid, cy, colour, KS_SpriteDrawParam::kAlignCentre, raw, marked, layer, transform);
     if (!(item->flags & CMenuItem::kOwnValueText)) {
       DrawUISprite(MenuImage(item->textureSource, "carsol_.hip"), columnLeft, cy, kDepth, colour, kNormal,
                    uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
@@ -287,8 +287,8 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
                    1, 1.0f, 1.0f, transform, 0);
   } else if (!(item->flags & CMenuItem::kNoLabel)) {
     const bool centred = item->labelAlign == 1;
-    Text(item->label.text, centred ? x + w / 2.0f : x, cy, colour,
-         centred ? KS_SpriteDrawParam::kAlignCentre : KS_SpriteDrawParam::kAlignLeft, 0, 0, layer, transform);
+    DrawMenuText(item->label.text, centred ? x + w / 2.0f : x, cy, colour,
+                 centred ? KS_SpriteDrawParam::kAlignCentre : KS_SpriteDrawParam::kAlignLeft, 0, 0, layer, transform);
   }
   if (item->frontImage.text[0])
     DrawMenuImage(item->textureSource, item->frontImage.text, x, y, w, h, kDepth, layer, colour, kNormal, 0, transform);

@@ -73,24 +73,11 @@ float EdgeFade(const Geometry& g, float rowY) {
   return std::clamp(1.0f - outside * kRowEdgeFade, 0.0f, 1.0f);
 }
 
+// Labels and values have a drop shadow.
 void Text(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, float fitWidth,
           uint32_t extraFlags, int32_t layer) {
-  KS_SpriteDrawParam p;
-  KS_TextTransform identity;
-  p.textGroup = GetResidentGroup_Johchu();
-  p.x = x, p.y = y, p.z = kDepth;
-  p.renderLayer = uint32_t(layer);
-  p.text = text;
-  p.literal = uint32_t(raw);
-  p.colour = colour;
-  p.align = align;
-  p.centreVertically = 1;
-  p.flags = KS_SpriteDrawParam::kDropShadow | extraFlags;
-  if (fitWidth > 0.0f) {
-    p.transform = &identity;
-    p.maxWidth = int32_t(fitWidth);
-  }
-  DrawLocalizeText(&p);
+  DrawMenuText(text, x, y, colour, align, raw, KS_SpriteDrawParam::kDropShadow | extraFlags, layer, nullptr,
+               int32_t(fitWidth), -1);
 }
 
 // The value's text and whether it is a text ID (else raw).

@@ -100,14 +100,17 @@ int32_t UIText_SetIfOwner(CMenuTextRecord* record, CResidentPack* textureSource,
   record->frames = 0;
   record->opacity = 0.0f;
   record->compact = record->mode == 1 ? 1 : 0;
+  // Measured with the icons animated when the text carries them; the switch goes back as it was.
+  const int32_t animated = GetTextKeywordFlags()->keywordIconsAnimated;
   if (markup) SetKeywordIconsAnimated();
   record->width = float(Measure(text, textureSource));
-  if (markup) ClearKeywordIconsAnimated();
+  GetTextKeywordFlags()->keywordIconsAnimated = animated;
   if (record->width >= CMenuTextRecord::kCompactLimit) record->compact = 0;
   return 0;
 }
 
 int32_t CMenuTextRecord::Draw(CMenuTextRecord* r) {
+  const int32_t iconSet = GetTextKeywordFlags()->keywordIconsForceKeyboard;
   if (r->markup) SetKeywordIconSet(1);
   const bool hidden = !r->showOverWindows && (GetMessageWindow(0)->open || GetMessageWindow(1)->open);
   r->fade = hidden || r->keepAlive == 0 ? std::max(r->fade - 0.2f, 0.0f) : std::min(r->fade + 0.2f, 1.0f);
@@ -131,6 +134,6 @@ int32_t CMenuTextRecord::Draw(CMenuTextRecord* r) {
   }
   DrawLine(r, r->previousText, r->previousFrames, r->previousOpacity, r->previousWidth, r->previousCompact, y);
   DrawLine(r, r->text, r->frames, r->opacity, r->width, r->compact, y);
-  if (r->markup) SetKeywordIconSet(0);
+  SetKeywordIconSet(iconSet);
   return 0;
 }

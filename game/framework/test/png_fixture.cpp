@@ -1,5 +1,6 @@
 #include "game/framework/test/png_fixture.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "host/gfx/device.h"
+#include "host/gfx/png_writer.h"
 
 bool ReadPng(const std::string& path, PngPicture* out) {
   png_image image{};
@@ -63,4 +65,39 @@ PngPicture ShrinkPicture(const PngPicture& picture, const PngRegion& r, uint32_t
       out.argb[size_t(y) * out.width + x] = mean;
     }
   return out;
+}
+
+PngPicture CutPicture(const PngPicture& picture, const PngRegion& r) {
+  PngPicture out;
+  out.width = r.width;
+  out.height = r.height;
+  for (uint32_t y = r.y; y < r.y + r.height; ++y)
+    for (uint32_t x = r.x; x < r.x + r.width; ++x) out.argb.push_back(picture.argb[size_t(y) * picture.width + x]);
+  return out;
+}
+
+namespace {
+
+bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
+
+}  // namespace
+
+uint32_t LitPixels(const PngPicture& picture) {
+  uint32_t lit = 0;
+  for (uint32_t c : picture.argb) lit += Lit(c);
+  return lit;
+}
+
+void ExpectLitPixelsMatch(const PngPicture& picture, const std::string& path) {
+  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+    ASSERT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
+                                        reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4));
+    return;
+  }
+  PngPicture expected;
+  ASSERT_TRUE(ReadPng(path, &expected)) << path;
+  ASSERT_EQ(expected.argb.size(), picture.argb.size());
+  uint32_t differing = 0;
+  for (size_t i = 0; i < picture.argb.size(); ++i) differing += Lit(picture.argb[i]) != Lit(expected.argb[i]);
+  EXPECT_LT(differing, picture.argb.size() / 200) << "of " << LitPixels(expected) << " lit pixels";
 }

@@ -24,3 +24,12 @@ bool OffscreenGlWorks();
 // The mean absolute difference of the colour channels (alpha ignored), or a large value
 // when the sizes differ.
 double MeanColourDifference(const PngPicture& a, const PngPicture& b);
+
+// The region of a picture, pixel for pixel.
+PngPicture CutPicture(const PngPicture& picture, const PngRegion& r);
+// The pixels whose three colour channels are all above 200: letters, frames, cursors.
+uint32_t LitPixels(const PngPicture& picture);
+// The lit pixels against those of the expected picture at path: fewer than one pixel in
+// 200 may differ (what animates with the frame count, backs and glows, is not lit).
+// With KS_WRITE_EXPECTED=1 the picture is written there instead.
+void ExpectLitPixelsMatch(const PngPicture& picture, const std::string& path);

@@ -26,7 +26,6 @@
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
-#include "host/gfx/png_writer.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
 #include "tools/kit/save_files.h"
@@ -67,10 +66,7 @@ class SaveWindowScreenTest : public SampleTreeTest {
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));
-    region->width = kWidth;
-    region->height = kHeight;
-    for (uint32_t y = 0; y < kHeight; ++y)
-      for (uint32_t x = 0; x < kWidth; ++x) region->argb.push_back(picture.argb[size_t(kTop + y) * picture.width + kLeft + x]);
+    *region = CutPicture(picture, {kLeft, kTop, kWidth, kHeight});
   }
   template <typename Done>
   void RunUntil(Done done) {
@@ -92,27 +88,12 @@ class SaveWindowScreenTest : public SampleTreeTest {
     if (also) host::script::SetKey(also, 0);
     Run(1);
   }
+  // The frame's back scrolls with the frame count: the letters, the frame's border and the
+  // cursor bar, the lit pixels, are compared.
   void Compare(const PngPicture& region, const std::string& name) {
-    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
-    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-      ASSERT_TRUE(host::gfx::WritePngBgra(path, region.width, region.height,
-                                          reinterpret_cast<const uint8_t*>(region.argb.data()), region.width * 4));
-      return;
-    }
-    PngPicture expected;
-    ASSERT_TRUE(ReadPng(path, &expected));
-    ASSERT_EQ(expected.argb.size(), region.argb.size());
-    // The frame's back scrolls with the frame count: the letters, the frame's border and the
-    // cursor bar, the lit pixels, are compared.
-    uint32_t differing = 0, lit = 0;
-    for (size_t i = 0; i < region.argb.size(); ++i) {
-      differing += Lit(region.argb[i]) != Lit(expected.argb[i]);
-      lit += Lit(expected.argb[i]);
-    }
-    EXPECT_GT(lit, 500u) << "the text, the buttons and the frame";
-    EXPECT_LT(differing, region.argb.size() / 200) << "of " << lit << " lit pixels";
+    EXPECT_GT(LitPixels(region), 500u) << "the text, the buttons and the frame";
+    ExpectLitPixelsMatch(region, std::string(KS_TEST_SOURCE_DIR) + "/data/" + name);
   }
-  static bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
   std::string File(const char* relative) {
     std::ifstream in(PathOf(relative), std::ios::binary);
     std::stringstream bytes;
