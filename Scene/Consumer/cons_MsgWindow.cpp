@@ -15,6 +15,7 @@
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/render/text_queue.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_sequence.h"
@@ -96,6 +97,7 @@ void GAME_CMessageBoxParam::Init() {
   progress = 0.0f;
   cancellable = countdown = 0;
   value1 = value2 = valueLine = valueLineKind = 0;
+  fileName = VX_String256{};
   MsgWindow_SetOK(this);
 }
 
@@ -253,6 +255,7 @@ void MsgWindow::Update() {
     tw = std::max(tw, MeasureLocalizeText(&button) + 10);
   }
   int32_t contentHeight = th;
+  if (request.fileName.text[0]) contentHeight += lineHeight;
   if (request.buttonCount > 0) contentHeight += kButtonPitch * request.buttonCount - 4;
   if (request.valueLine) contentHeight += lineHeight * (request.valueLineKind == 1 || request.valueLineKind == 3 ? 2 : 1);
   if (request.flags & (GAME_CMessageBoxParam::kWaiting | GAME_CMessageBoxParam::kProgressBar)) {
@@ -327,6 +330,13 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
   text.maxWidth = kWrapWidth;
   DrawLocalizeText(&text);
   float bottom = textY + float(th) / 2.0f;
+  if (request.fileName.text[0]) {
+    VX_TextDrawParam file;
+    file.layer = kLayer;
+    file.flags = kTextAlignCentre | kTextMiddle;
+    KS_DrawSystemText(request.fileName.text, kCentreX, bottom + float(lineHeight) / 2.0f, &file);
+    bottom += float(lineHeight);
+  }
   if (request.valueLine) {
     char line[64];
     const int32_t lines = FormatValueLine(request, line, sizeof line);

@@ -41,6 +41,9 @@ struct GAME_CMessageBoxParam {
   int32_t value1, value2;
   int32_t valueLine;
   int32_t valueLineKind;
+  // A file the notice names (a refused or unreadable one), shown under the text in the
+  // system font so the person knows which file to put right; empty for none.
+  VX_String256 fileName;
 };
 
 struct MsgWindow {

@@ -29,9 +29,10 @@ constexpr uint32_t kNetworkMatch = 4;
 
 const char* const kFileErrorTexts[] = {"", "NTER_FileOpenErr", "NTER_FileBreakErr", "NTER_FileReadErr"};
 
-void ShowMessage(int window, const char* key, int yesNo) {
+void ShowMessage(int window, const char* key, int yesNo, const char* file = "") {
   GAME_CMessageBoxParam request;
   request.text.Assign(key);
+  request.fileName.Assign(file);
   if (yesNo) MsgWindow_SetYesNo(&request);
   MsgWindow_Open(GetMessageWindow(window), request);
 }
@@ -102,11 +103,13 @@ void GAME_CConsumerControllerTask::Pause() {
 }
 
 void GAME_CConsumerControllerTask::ShowFileErrors() {
-  uint32_t& code = VX_FileRequestQueue::Get()->ErrorCode;
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  const uint32_t code = queue->ErrorCode;
   if (code >= 1 && code <= 3) {
-    ShowMessage(0, kFileErrorTexts[code], 0);
+    // The notice names the file, so the person knows which one to put right.
+    ShowMessage(0, kFileErrorTexts[code], 0, queue->ErrorFile.c_str());
     pendingFileError = code;
-    code = 0;
+    queue->ClearError();
     return;
   }
   if (!pendingFileError) {

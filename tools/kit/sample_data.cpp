@@ -1,6 +1,8 @@
 #include "tools/kit/sample_data.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tools/kit/atf.h"
 #include "tools/kit/battle_packs.h"
@@ -24,10 +26,17 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
-  // A save to start from, written with the save folder on the first build only: one the
-  // player has is never replaced, and one the player deleted stays deleted (the game then
-  // asks whether to create it).
-  if (!std::filesystem::exists(root + "/Save")) ok &= WriteFile(root + "/Save/kssave.dat", WriteDefaultSave(0));
+  // A save to start from, in English, written with the save folder on the first build
+  // only: one the player has is never replaced, and one the player deleted stays deleted
+  // (the game then asks whether to create it). One an older kit wrote without the key
+  // configuration gets it.
+  const std::string save = root + "/Save/kssave.dat";
+  constexpr uint32_t kEnglish = 1;
+  if (!std::filesystem::exists(root + "/Save")) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
+  if (!std::filesystem::exists(save)) return ok;
+  std::ifstream in(save, std::ios::binary);
+  Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (AddMissingKeyConfiguration(kept)) ok &= WriteFile(save, kept);
   return ok;
 }
 

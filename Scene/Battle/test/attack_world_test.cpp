@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xb39bbcfb290647c4ull, 0x4fdc362dd84df21aull, 0xd6ab396f34e474e7ull}},
+     {0xce165ab77c63bd34ull, 0x774eac0b4f9da4d5ull, 0x19f6dd959317e441ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x308ae974bb676557ull, 0xfd2b413597555dbeull, 0x2aa43a9dc4e0f0ccull}},
+     {0x64ecf946ea9f46c9ull, 0xc5eabfd27fa63977ull, 0x6a7deccd9b432ef2ull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xa98743cb92c84e9bull, 0xec37c469f5bcf137ull, 0x931ef968755dd8c4ull}},
+     {0x0d41e295293c402dull, 0xf2d4ba6793fed743ull, 0xa03d88d5e8ab801bull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xfb59fb9fe10f01ceull, 0x3d10210056d14864ull, 0x13627111b7791fa9ull}},
+     {0x9fd0a65963b35664ull, 0x03fbe9de698c7229ull, 0x40e47818e1b8b0bfull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xb64cbc42028a39e9ull, 0x7903dfe7796b6f66ull, 0xbcd340248fb3825aull}},
+     {0x8cc549973e572cb1ull, 0x9e5a657ea843b764ull, 0x95925486a57e15e9ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x94616f79746fef5ull, 0x95bc3ba5dc0098efull, 0x85db9fd290b190c0ull}},
+     {0xc91187fc1bec496full, 0x771643b488329df5ull, 0x33e9cf8d812530c9ull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -161,6 +161,18 @@ TEST_F(FighterRoundTest, StandAndCrouchKeepTheFacingOtherActionsTakeTheInputSide
   }
 }
 
+TEST_F(FighterRoundTest, AnActionBeginStopsTheColourPulsesAndTheDrawingWordAfterTheColours) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->mainColor.pulseOn = f->subColor.pulseOn = -1;
+  f->modelMaterial[0] = 0xFF804020u;
+  f->modelMaterial[1] = 0xFF102030u;
+  f->ActionBegin(script_name::CmnActFWalk);
+  EXPECT_EQ(f->mainColor.pulseOn, 0);
+  EXPECT_EQ(f->subColor.pulseOn, 0);
+  EXPECT_EQ(f->modelMaterial[0], 0u);
+  EXPECT_EQ(f->modelMaterial[1], 0xFF102030u) << "only the first word";
+}
+
 TEST_F(FighterRoundTest, AfterTheRoundStartEasyEntriesGoToTheComboListWhichEveryActionEmpties) {
   OBJ_CCharBase* f = world.Fighter(0);
   EasyModeTable& t = f->easyModeTable;
@@ -356,9 +368,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x6054439208adb335ull},
-                {300, 0xefd3e42d3a7970a2ull, 0xdca22d6e7ea528e2ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x46ab11b7567ba20dull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xc2419351c0f1a7a7ull},
+                {300, 0xefd3e42d3a7970a2ull, 0xb15b3c693f061fb2ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0xcb0a1975243fbb35ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
-                          0x79359f433dfef681ull, 0xdd2eb717044c4de9ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
-                          0x3b028374826e40f1ull, 0x611345ea362b4ca8ull, 0xcb9ec5c1b21266cfull}));
+                         {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0xc01c9f27b8322a4dull,
+                          0xd97d29ef90a523f8ull, 0x68eb9855dc9a96f4ull, 0xc7e988425da29aa0ull, 0xcc01892d92b559cfull,
+                          0xf85bc7c23f2a5540ull, 0x4b1a9f8cc2750479ull, 0x26b66bda2d24e2c6ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
-       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0x4454c0e2e4da51e1ull, 0xfc8d6da9c6f2eeb7ull,
-       0x7c12b525b8b38df5ull, 0xfbcdaee3763ea34ull, 0xf7e75c147c71c705ull, 0x5797c16aea8d6a88ull,
-       0xe06834776621ff20ull}));
+      {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0x2632dd4f7d209d74ull,
+       0xdf3e0d7ba4a1df64ull, 0x24220d4a04758f85ull, 0xe615aea73cfffaa8ull, 0x846bd547bb338a56ull,
+       0x46bf9d5eb031cf40ull, 0x7d4c9aafdfa1a519ull, 0x2d631ae16e7f4b48ull, 0x5282b915aff36235ull,
+       0x327f1c09caa4e4d5ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x4b41b3b880b83fd4ull,
-                    0xa7c247e9b35880a2ull, 0x7d8b0066c2992ac8ull}});
+                   {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0x8035eb6236593e49ull,
+                    0xab2cf1179e6527fbull, 0x6fe6947aa0468891ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
+                   {0x1051bf9c1b9b8e18ull, 0x2c03b67186f79393ull, 0xef19843881cbb665ull, 0xdb7c1996f388d195ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
-                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0xb5372ebd09bb78b4ull}});
+                   {0x1051bf9c1b9b8e18ull, 0x2c03b67186f79393ull, 0xef19843881cbb665ull, 0xff3ff6f4c2a8658dull,
+                    0x849066d53ee5bdcfull, 0xe010db22b2097462ull, 0xbaa85b8a7273c36dull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x1b662a28e2981b2full, 0xf74f3c924d7f2de9ull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
-                    0x96da17de8d1716c5ull, 0xd279b5ffbbe15846ull}});
+                   {0xa762ed156d4d03aeull, 0x1a1fe8a98214c248ull, 0x5aad4103bffb9f06ull, 0x10f1528b4c12dd16ull,
+                    0x44b575b0862f1098ull, 0xefcc927d5932d67bull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -289,8 +289,8 @@ std::vector<Flow> Flows() {
                    },
                    nullptr,
                    {Seq::kFight},
-                   {254000, -475003, 254000},
-                   {0x28d6502a3a98b3e1ull, 0x71635a2794eeb2dbull}});
+                   {254000, -542000, 254000},
+                   {0xb43d9647a0ca7140ull, 0xd3ace5b9ceff2562ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x2b11a510302ccc15ull, 0xcf7c51c751679d13ull}});
+                   {0xf55ba994ae6ad2f0ull, 0x0037150e000e9cdaull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x2b11a510302ccc15ull, 0x22db38e3be64addcull}});
+                   {0xf55ba994ae6ad2f0ull, 0x05bcc68cc04fdb41ull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x29fa3d6c641a34fdull, 0xc1a1fe9d07bceffull, 0xd4cbeb4c82336303ull, 0xd346d5124c7cd03eull,
-                    0x3ac321b334474244ull}});
+                   {0xdeef69721e16b6d0ull, 0x7f17199b7c7f10beull, 0x3f1e2313a49cee32ull, 0x3b7debf63a157d2bull,
+                    0x954b0d132b159a59ull}});
   return flows;
 }
 

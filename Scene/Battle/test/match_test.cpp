@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x8b9bdc5ddbb2fb09ull, 0xee9e8e6b95680a9aull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2b7090de8f11ba15ull, 0x3d46978c21d3afb5ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5b322ea1782f2821ull, 0xd33ba2b49c26ad28ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf451411d399e4308ull, 0xca39efc2b3861c71ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x6c35203412bf104eull, 0x714bfe28fa6954c6ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xe7577ce1722ed368ull, 0x46181a950f778873ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x53c523319f566f48ull, 0x60d1d3439fba50c8ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x1819c0a93cb0c4a8ull, 0x1832adefd8f4f341ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xed80b77800d7f3adull, 0x001b79ab8e933630ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x0bf502d59c1ccb93ull, 0x188f399056c845cbull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x8b9bdc5ddbb2fb09ull, 0xca1a83b1d298c5b1ull, 0xce2d788398607e16ull, 0xcb2ae06c9da2fa46ull}},
+       {0xe7577ce1722ed368ull, 0x7feeddd3c83a1a00ull, 0x15d25c3bc1a6daabull, 0x58087a5218e98673ull}},
   };
   return matches;
 }

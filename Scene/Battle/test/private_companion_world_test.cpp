@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull}, 0x6b7c319204dea881ull);
+                     {0x063a175e8c1964ccull, 0xf7001fcff6db7eb5ull, 0x7f4d907ca7153591ull}, 0x0a74bdae00d84e1eull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull}, 0xb801ddef6e3f09ecull);
+                     {0x3c735da0be88bb4dull, 0xfd6b5d45314f1d55ull, 0xb2d5d16d049c61c2ull}, 0xa987d36202c92e23ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0xe2a05e6dccf751bcull, 0x7d94d64d9ed836dbull, 0x47e181acca26baceull}, 0xdd9d53f53b07298cull);
+                     {0x18645500baf29c8aull, 0x726a422f9f5b4267ull, 0xd9704646d81db930ull}, 0x34463a5894854754ull);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0x91ea071245f3c2d1ull, 0x4d250507897b9702ull, 0x383e37fae4edc56bull, 0x989eb73390c8fecaull},
-                     0x1762830d2592a17dull);
+                     {0xf05e2976bcf3cac9ull, 0x6377540943b07e3aull, 0x158a04478564883bull, 0x61b56f9991be1be2ull},
+                     0xe16e6725cce7ac78ull);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0x7f969f56ec96552full, 0xb7ba24c396e0696dull, 0x884dde7f83612668ull}, 0x84e5df6df74455bdull);
+                     {0x982a0cf339afaa5dull, 0x8400b78af4dc671aull, 0x6f71fc798a8b642bull}, 0xa5ab54c855361decull);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull}, 0x876b76a1d6366450ull);
+                     {0x4392e90de3ad1683ull, 0xac090e1ccd3530cbull, 0x031e036063fb8547ull}, 0xfa8c3a80df9fa35bull);
 }
 
 }  // namespace

@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull}, 0x2ac3a8575f636af3ull);
+                     {0x2ff23f9ec59ebe84ull, 0xf9bf6e90a11c0b7full, 0x925e685962c7ccceull}, 0x970e3a9a0e0fab85ull);
 }
 
 }  // namespace

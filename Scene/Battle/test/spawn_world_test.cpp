@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull}, 0x7fe790399c56a2eeull);
+                     {0xc92f0db7fb12b89bull, 0xf69fb8da710ea243ull, 0x34641037d507e333ull}, 0x9a04c74d8077f43full);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ using Fighter = OBJ_CCharBase;
 
 constexpr uint32_t kHeld = 0x2000, kHolding = 0x4000;
 constexpr uint32_t kTestFighterScriptSlot = 81;
-constexpr size_t kWalk = 72;  // the frames of the walk before the scenario starts
+// The frames of the walk before the scenario starts: the kit's test fighter walks twice as
+// fast as the sample's "vs".
+constexpr size_t kWalk = 72, kSampleWalk = 142;
 
 // The hand-written throw: the commands' bytes as the command table lays them out (a u32
 // id, then the operands), without the kit's attack writer.
@@ -87,7 +89,7 @@ ThrowRun RunThrow(const char* action, int frames, bool sample,
                 }).scr);
   }
   world.Start(setup);
-  world.Run("6*70 5*2");
+  world.Run(sample ? "6*140 5*2" : "6*70 5*2");
   BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
   Fighter* a = world.Fighter(0);
   Fighter* d = world.Fighter(1);
@@ -124,17 +126,17 @@ struct ThrowCase {
 // takes its damage and leaves the lock wait into its reaction, and the thrower returns to
 // neutral with the lock ended on both sides.
 TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
-  const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
+  auto frames = [](size_t walk) { return std::vector<size_t>{walk + 3, walk + 6, walk + 30, walk + 120}; };
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x3ca8fb2bb6db4abdull, 0x8c301b8dd912ba9aull, 0x9fbc9f03bb05949aull, 0x2d284420da6d7e31ull},
-       0x90e4571416254c0eull},
+       {0x128d1a031912bc73ull, 0xc45d4ae61e01429aull, 0x77c5f5585c8f1350ull, 0xe852a72d01d31440ull},
+       0x0503fab3afa5e472ull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x9df29e6909c32f3eull, 0xc8e4e06a008b93e8ull, 0xc332b0d347a8d695ull, 0x7cfa33b212cc52d6ull},
-       0x56da0088e88bba26ull},
+       {0x9a7c2486850331c0ull, 0x647dc3ee9368ac8eull, 0x146b75d1a4eb9626ull, 0x3bc53d2bdcbb4e20ull},
+       0xa32d3defdab26c75ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xcb6c2c553ccf220eull, 0x89502e8e9c188ba9ull, 0x429ac50d7d004db2ull, 0x10e75f19f424592full},
-       0xd83707303ab359c5ull},
+       {0xa250baa64b1bcfa8ull, 0x70b954e49a847fd2ull, 0x5f46f1822446330dull, 0xc326b42775503da0ull},
+       0xecaaaec8877f2a06ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -145,7 +147,7 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
     EXPECT_TRUE(PassesInOrder(first.attacker, {c.grip, c.exe, "CmnActStand"})) << c.name << ": " << Join(first.attacker);
     EXPECT_TRUE(PassesInOrder(first.defender, {"CmnActLockWait", c.reaction})) << c.name << ": " << Join(first.defender);
     EXPECT_EQ(first.lostHealth, c.damage) << c.name;
-    ExpectGoldenHashes(c.name, first.hashes, frames, c.golden, c.goldenFold);
+    ExpectGoldenHashes(c.name, first.hashes, frames(c.sample ? kSampleWalk : kWalk), c.golden, c.goldenFold);
   }
 }
 
@@ -214,8 +216,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0x322d5284a63d0f79ull, 0xbbb6c205af4fbdf8ull, 0x285f806d763d270eull, 0xa016a9d00edb8796ull},
-                     0x8aa9f15d61735e20ull);
+                     {0xc00026ecf8b7569dull, 0xa8ec43041a9b2ce3ull, 0xd18cbe1b3fef612aull, 0x9573c894db6d1560ull},
+                     0xce2ac686d462592bull);
 }
 
 }  // namespace

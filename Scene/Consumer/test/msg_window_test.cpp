@@ -10,6 +10,7 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "engine/render/text_queue.h"
 #include "game/framework/menu_key_context.h"
 
 namespace {
@@ -155,6 +156,35 @@ TEST_F(MessageWindows, AWindowHearsOnlyItsAllowedPads) {
   pad1.Hold(Keys::kCancel);
   Frame();
   EXPECT_EQ(MsgWindow_GetResultIf(GetMessageWindow(0), ticket), 2);
+}
+
+// A notice that names a file shows it on a line of its own under the text, in the system
+// font, and the window grows by that line.
+TEST_F(MessageWindows, ANoticeShowsTheFileItNamesUnderItsText) {
+  ASSERT_EQ(VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts), 1);
+  GAME_CMessageBoxParam notice;
+  notice.text.Assign("ASK");
+  MsgWindow* w = GetMessageWindow(0);
+  MsgWindow_Open(w, notice);
+  Frames(20);
+  const int32_t plainHeight = w->height;
+  MsgWindow_Close(w);
+  Frames(2);
+  notice.fileName.Assign("data/char/char_pk_img.pac");
+  MsgWindow_Open(w, notice);
+  Frames(19);
+  VX_TextQueue::Get()->Clear();
+  Frame();
+  ASSERT_EQ(VX_TextQueue::Get()->Count(), 1u);
+  const VX_TextQueueEntry* line = VX_TextQueue::Get()->Entry(0);
+  EXPECT_STREQ(static_cast<const char*>(line->text), "data/char/char_pk_img.pac");
+  EXPECT_EQ(line->x, 640.0f);
+  EXPECT_GT(line->y, 384.0f - float(w->height) / 2.0f);
+  EXPECT_LT(line->y, 384.0f + float(w->height) / 2.0f);
+  EXPECT_EQ(line->param.layer, MsgWindow::kLayer);
+  EXPECT_EQ(line->param.flags, kTextAlignCentre | kTextMiddle);
+  EXPECT_GT(w->height, plainHeight + 10) << "one more line";
+  VX_TextQueue::Get()->Clear();
 }
 
 }  // namespace

@@ -80,6 +80,16 @@ namespace {
 
 bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
 
+// With KS_WRITE_EXPECTED=1 the picture is written to path instead of compared: true then.
+bool WriteExpectedIfAsked(const PngPicture& picture, const std::string& path) {
+  const char* write = std::getenv("KS_WRITE_EXPECTED");
+  if (!write || std::string(write) != "1") return false;
+  EXPECT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
+                                      reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4))
+      << path;
+  return true;
+}
+
 }  // namespace
 
 uint32_t LitPixels(const PngPicture& picture) {
@@ -89,15 +99,18 @@ uint32_t LitPixels(const PngPicture& picture) {
 }
 
 void ExpectLitPixelsMatch(const PngPicture& picture, const std::string& path) {
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
-                                        reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4));
-    return;
-  }
+  if (WriteExpectedIfAsked(picture, path)) GTEST_SKIP() << "wrote " << path;
   PngPicture expected;
   ASSERT_TRUE(ReadPng(path, &expected)) << path;
   ASSERT_EQ(expected.argb.size(), picture.argb.size());
   uint32_t differing = 0;
   for (size_t i = 0; i < picture.argb.size(); ++i) differing += Lit(picture.argb[i]) != Lit(expected.argb[i]);
   EXPECT_LT(differing, picture.argb.size() / 200) << "of " << LitPixels(expected) << " lit pixels";
+}
+
+void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit) {
+  if (WriteExpectedIfAsked(picture, path)) GTEST_SKIP() << "wrote " << path;
+  PngPicture expected;
+  ASSERT_TRUE(ReadPng(path, &expected)) << path;
+  EXPECT_LT(MeanColourDifference(picture, expected), limit) << path;
 }

@@ -29,7 +29,11 @@ double MeanColourDifference(const PngPicture& a, const PngPicture& b);
 PngPicture CutPicture(const PngPicture& picture, const PngRegion& r);
 // The pixels whose three colour channels are all above 200: letters, frames, cursors.
 uint32_t LitPixels(const PngPicture& picture);
-// The lit pixels against those of the expected picture at path: fewer than one pixel in
-// 200 may differ (what animates with the frame count, backs and glows, is not lit).
-// With KS_WRITE_EXPECTED=1 the picture is written there instead.
+
+// Each expects the picture to match the expected picture at `path`; with KS_WRITE_EXPECTED=1
+// in the environment the picture is written there instead, and the test is skipped.
+// By lit pixels: fewer than one pixel in 200 may differ (what animates with the frame
+// count, backs and glows, is not lit).
 void ExpectLitPixelsMatch(const PngPicture& picture, const std::string& path);
+// By the mean colour difference, below `limit`.
+void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit);

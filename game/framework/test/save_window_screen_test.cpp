@@ -1,12 +1,12 @@
 // The start-up save questions in the real program on the sample data, drawn by the real
 // renderer (the offscreen video driver's GL on llvmpipe) and answered through the devices
 // a person uses. Without a save the game asks to create one; a scripted pad presses up
-// and decide together (the cursor starts on "Cancel") and the save is written. With a
-// damaged save it asks to retry; the keyboard answers "Cancel", then "OK" to playing
-// without saving, the damaged file stays, and the next save keeps it aside. Each window
-// is read back on its fifth frame, the last before its keys count, and its letters and
-// frame compared with the expected picture (KS_WRITE_EXPECTED=1 writes them). Without a
-// working offscreen GL the tests are skipped.
+// and decide together (the cursor starts on "Cancel") and the save is written. A damaged
+// save is asked about the same way; the keyboard answers "OK", and the new save keeps the
+// damaged file aside as Save/kssave.dat.bad. Each window is read back on its fifth
+// frame, the last before its keys count, and its letters and frame compared with the
+// expected picture (KS_WRITE_EXPECTED=1 writes them). Without a working offscreen GL the
+// tests are skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -118,7 +118,7 @@ TEST_F(SaveWindowScreenTest, AMissingSaveIsAskedForAndThePadCreatesIt) {
   Compare(region, "save_ask_create.png");
 }
 
-TEST_F(SaveWindowScreenTest, ADamagedSaveIsAskedAboutAndKeptAsideAtTheNextSave) {
+TEST_F(SaveWindowScreenTest, ADamagedSaveIsAskedAboutAndTheKeyboardReplacesItKeepingItAside) {
   kit::Bytes damaged = kit::WriteDefaultSave(0);
   damaged[kSaveMoney] ^= 0x5A;  // the checksum no longer holds
   {
@@ -127,23 +127,14 @@ TEST_F(SaveWindowScreenTest, ADamagedSaveIsAskedAboutAndKeptAsideAtTheNextSave) 
         .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
   }
   PngPicture region;
-  BootUntilAsked("0 -\n", "SVSQ_AskRetryOnLoadError", &region);
+  BootUntilAsked("0 -\n", "SVSQ_AskNewDataCreate", &region);
   Run(2);
-  Key(host::kKeyEnter);  // "Cancel" is selected
-  MsgWindow* window = GetMessageWindow(0);
-  RunUntil([&] {
-    return window->open && std::strcmp(window->request.text2.text, "SVSQ_AskCancel") == 0 &&
-           window->frameCounter >= MsgWindow::kFirstInputFrame;
-  });
-  Key(host::kKeyUp, host::kKeyEnter);  // "OK": play without saving
-  RunUntil([] { return !CSaveSequence::GetInstance()->IsBusy(); });
-  EXPECT_EQ(File("Save/kssave.dat"), std::string(damaged.begin(), damaged.end()));
-  CSaveSequence::GetInstance()->RequestSave();
+  Key(host::kKeyUp, host::kKeyEnter);  // "OK": a new save
   RunUntil([] { return !CSaveSequence::GetInstance()->IsBusy(); });
   EXPECT_EQ(File("Save/kssave.dat.bad"), std::string(damaged.begin(), damaged.end()));
   EXPECT_EQ(File("Save/kssave.dat").size(), kSaveBlockSize);
   GAME_Shutdown();
-  Compare(region, "save_ask_retry.png");
+  Compare(region, "save_ask_create.png");
 }
 
 }  // namespace
