@@ -105,7 +105,9 @@ void GAME_CConsumerControllerTask::Pause() {
 void GAME_CConsumerControllerTask::ShowFileErrors() {
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   const uint32_t code = queue->ErrorCode;
-  if (code >= 1 && code <= 3) {
+  // One notice at a time: an open window refuses another question, so a later error waits
+  // until the shown one is answered.
+  if (!pendingFileError && code >= 1 && code <= 3) {
     // The notice names the file, so the person knows which one to put right.
     ShowMessage(0, kFileErrorTexts[code], 0, queue->ErrorFile.c_str());
     pendingFileError = code;

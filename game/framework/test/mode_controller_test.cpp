@@ -178,6 +178,28 @@ TEST_F(ModeControllerTest, AFileErrorIsShownOnceBeforeTheNewMode) {
   EXPECT_EQ(Count<SCENE_CMainMenu>(), 1);
 }
 
+// An error met while a notice is shown waits for its answer, then gets its own notice.
+TEST_F(ModeControllerTest, ASecondFileErrorIsShownAfterTheFirstIsAnswered) {
+  VX_FileRequestQueue::Get()->RaiseError(2, "data/char/char_pk_img.pac");
+  GAME_GetGameWork().RequestedTopMode = 2;
+  for (int i = 0; i < 6; ++i) tasks.Run();
+  MsgWindow* window = GetMessageWindow(0);
+  ASSERT_TRUE(window->open);
+  VX_FileRequestQueue::Get()->RaiseError(3, "data/bg/bg000.pac");
+  for (const char* file : {"data/char/char_pk_img.pac", "data/bg/bg000.pac"}) {
+    for (int i = 0; i < 20 && !(window->open && window->frameCounter >= MsgWindow::kFirstInputFrame); ++i) tasks.Run();
+    ASSERT_TRUE(window->open) << file;
+    EXPECT_STREQ(window->request.fileName.text, file);
+    keys->Hold(ScriptedMenuKeys::kDecide);
+    tasks.Run();
+    keys->Hold(0);
+    EXPECT_EQ(Count<SCENE_CMainMenu>(), 0) << file;
+  }
+  for (int i = 0; i < 4; ++i) tasks.Run();
+  EXPECT_FALSE(window->open);
+  EXPECT_EQ(Count<SCENE_CMainMenu>(), 1);
+}
+
 // The invitation asks in window 1, which takes the keys over window 0's question; its
 // yes, read on the frame after the answer, asks for the network mode.
 TEST_F(ModeControllerTest, AnInvitationIsAskedOverAnOpenWindowAndAnsweredYes) {
