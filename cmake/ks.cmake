@@ -57,15 +57,17 @@ function(ks_test_program target)
     PROPERTIES LABELS ${A_LABEL})
 endfunction()
 
-# ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...] [NEEDS targets...]): the
-# folder's test/*_test.cpp as one test program, <lib>_tests, labelled unit; the files
+# ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...] [LONG files...] [NEEDS targets...]):
+# the folder's test/*_test.cpp as one test program, <lib>_tests, labelled unit; the files
 # named in THREADS form a second, <lib>_thread_tests, labelled threads, which the test
-# command also builds and runs under ThreadSanitizer. With UNDEFINED the unit tests are
-# labelled unit-ubsan (matched by -L unit and -L ubsan) and also run in the sanitizer tree.
+# command also builds and runs under ThreadSanitizer; those named in LONG a third,
+# <lib>_long_tests, labelled long, which the test command leaves out (tools/long-tests
+# runs them). With UNDEFINED the unit tests are labelled unit-ubsan (matched by -L unit
+# and -L ubsan) and also run in the sanitizer tree.
 # Shared helpers (test/*_fixture.cpp) are compiled once, into <lib>_test_fixtures, with the
 # build's optimisation: they run the work the tests check.
 function(ks_tests lib)
-  cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS;NEEDS" ${ARGN})
+  cmake_parse_arguments(A "UNDEFINED" "" "DEPS;THREADS;LONG;NEEDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test/*_fixture.cpp)
   set(fixtures "")
@@ -77,10 +79,13 @@ function(ks_tests lib)
   endif()
   set(unit_files "")
   set(thread_files "")
+  set(long_files "")
   foreach(t ${tests})
     get_filename_component(tname ${t} NAME)
     if(tname IN_LIST A_THREADS)
       list(APPEND thread_files ${t})
+    elseif(tname IN_LIST A_LONG)
+      list(APPEND long_files ${t})
     else()
       list(APPEND unit_files ${t})
     endif()
@@ -100,6 +105,9 @@ function(ks_tests lib)
   if(thread_files)
     set_property(GLOBAL APPEND PROPERTY KS_THREAD_TESTS ${lib}_thread_tests)
     ks_test_program(${lib}_thread_tests LABEL threads SOURCES ${thread_files} ${common})
+  endif()
+  if(long_files)
+    ks_test_program(${lib}_long_tests LABEL long SOURCES ${long_files} ${common})
   endif()
 endfunction()
 

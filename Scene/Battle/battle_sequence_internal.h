@@ -7,7 +7,8 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_sequence.h"
-#include "Scene/Consumer/cons_MenuText.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/sound_routing.h"
@@ -75,7 +76,11 @@ inline void FinishEvent(uint32_t sequenceFlags, int32_t index) {
     event->finished = 1, event->running = 0;
 }
 
-inline void ClearControlText() { GetBattleControlText()->Init(); }
-inline void SetControlText(const char* id) { UIText_SetIfOwner(GetBattleControlText(), id, VX_String32()); }
+// The lesson's key guide goes on the front end's control-tips line while nothing holds the
+// focus.
+inline void ClearControlText() { CMenuTextRecord::Init(GetControlTipsLine()); }
+inline void SetControlText(const char* id) {
+  UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), id, VX_String32(), 0, 1);
+}
 
 }  // namespace battle_sequence

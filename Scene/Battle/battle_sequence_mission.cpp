@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Scene/Battle/battle_sequence_internal.h"
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_MenuItemManager.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/save_block.h"
@@ -283,7 +283,7 @@ bool BATTLE_CSequence::EndMissionIntro() {
 
 void BATTLE_CSequence::UpdateMissionEnding() {
   GAME_CMissionModeInfo* mission = Mission();
-  if (GetTutorialMissionEndMenu()->open || GetChallengeMissionEndMenu()->open) return;
+  if (GetTutorialMissionEndMenu()->active || GetChallengeMissionEndMenu()->active) return;
   if (mission->flags & GAME_CMissionModeInfo::kSubLast) {
     ++mission->scriptEntry;
     LoadTutorialLessonScript();

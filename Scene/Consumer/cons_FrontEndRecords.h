@@ -1,6 +1,6 @@
 // Small shared records of the front end: the room notices a network room shows (pushed
-// here, drawn and advanced by the help-line drawing), the voice-chat panel's timer, and
-// which pad asks for the pause menu this frame.
+// here; UpdateRoomNotices advances and draws them), the voice-chat panel (shown here;
+// UpdateVoicePanel slides and draws it), and which pad asks for the pause menu this frame.
 #pragma once
 #include <cstdint>
 
@@ -32,7 +32,9 @@ struct RoomNotices {
 
 struct VoicePanel {
   static constexpr int32_t kShownFrames = 300;
+  static constexpr int32_t kSlideFrames = 15;
   int32_t showFrames = 0;
+  int32_t slide = 0;  // 0 hidden to 15 fully shown
   int32_t direction = 0;
 };
 
@@ -44,6 +46,13 @@ void PushRoomNotice(RoomNotices* notices, const char* text, const char* prefix, 
 VoicePanel* GetVoicePanel();
 // Shows the panel for 300 frames while the network session carries voice (its flag 0x2).
 void ShowVoicePanel(VoicePanel* panel);
+
+// One frame of the room's notices (newest first, rising as newer ones arrive, fading out
+// after 270 frames), its prompt and the network on/off icon; nothing on scenes 14, 15, 20.
+void UpdateRoomNotices(RoomNotices* notices);
+// One frame of the voice panel in a player-match room: the band at the top with the six
+// peers and their voice state, sliding in or out over 15 frames.
+void UpdateVoicePanel(VoicePanel* panel);
 
 // The pad whose start button (logical button 5) asks for the pause menu this frame, or -1:
 // in story, network, replay and tutorial battles the current side's; else side 0's when

@@ -62,7 +62,10 @@ bool IsLatinLetter(uint16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 int32_t Language() { return GetLocalizeText()->GetLanguage(); }
 
-const LocalizeFont* Font() { return GetLocalizeText()->GetFont(0); }
+const LocalizeFont* Font() {
+  static const LocalizeFont* const font = GetLocalizeText()->GetFont(0);
+  return font;
+}
 
 LocalizeToken Token(uint8_t kind, uint16_t code = 0, float extra = 0.0f) {
   LocalizeToken t;
@@ -73,6 +76,19 @@ LocalizeToken Token(uint8_t kind, uint16_t code = 0, float extra = 0.0f) {
 }
 
 float Truncated(float v) { return std::trunc(v); }
+
+uint32_t ShadowColour(uint32_t drawColour, float alpha) {
+  const float shadowAlpha = float(drawColour >> 24) / 255.0f * alpha * kShadowAlpha;
+  return VX_ColorScale(0xFF000000u, shadowAlpha, 0.0f, 0.0f, 0.0f);
+}
+
+uint32_t GlyphColour(const KS_SpriteDrawParam& r, uint32_t drawColour, float alpha) {
+  const bool tint = r.flags & KS_SpriteDrawParam::kGreenTint;
+  return VX_ColorScale(drawColour, alpha, tint ? kTintFactor : 1.0f, 1.0f, tint ? kTintFactor : 1.0f);
+}
+
+// The next quad of the shared glyph batch, or null (one warning) when it is full.
+VX_PolygonVertex* NextGlyphQuad();
 
 // Draws one character of a glyph token (or of a number or string argument) at x; answers
 // its advance. Alpha is the token's reveal alpha.
@@ -99,12 +115,11 @@ void AddQuad(LocalizeTextCursor* c, float left, float top, float width, float he
   VX_Vector2 corners[4] = {{left, top}, {left + width, top}, {left, top + height}, {left + width, top + height}};
   const float us[4] = {uv[0], uv[1], uv[0], uv[1]};
   const float vs[4] = {uv[2], uv[2], uv[3], uv[3]};
-  VX_PolygonVertex v[4];
-  for (int k = 0; k < 4; ++k) {
-    if (c->matrix) corners[k].Transform(*c->matrix);
-    v[k] = {corners[k].x, corners[k].y, us[k], vs[k], colour, 0};
-  }
-  AddGlyphQuad(v);
+  if (c->matrix)
+    for (VX_Vector2& corner : corners) corner.Transform(*c->matrix);
+  VX_PolygonVertex* v = NextGlyphQuad();
+  if (!v) return;
+  for (int k = 0; k < 4; ++k) v[k] = {corners[k].x, corners[k].y, us[k], vs[k], colour, 0};
   c->vertexCount = GlyphBatchQuads() * 4;
 }
 
@@ -129,14 +144,11 @@ int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, fl
   const float uv[4] = {(float(g.pixelRect[0]) - 0.5f) / w, (float(g.pixelRect[1]) + 0.5f) / w,
                        -(float(g.pixelRect[2]) - 0.5f) / h, -(float(g.pixelRect[3]) + 0.5f) / h};
   const KS_SpriteDrawParam& r = *c->record;
-  if (r.flags & KS_SpriteDrawParam::kDropShadow) {
-    const float shadowAlpha = float(c->drawColour >> 24) / 255.0f * alpha * kShadowAlpha;
+  const bool whole = alpha == 1.0f;
+  if (r.flags & KS_SpriteDrawParam::kDropShadow)
     AddQuad(c, left + kShadowOffset, top + kShadowOffset, float(g.width), float(g.height), uv,
-            VX_ColorScale(0xFF000000u, shadowAlpha, 0.0f, 0.0f, 0.0f));
-  }
-  const bool tint = r.flags & KS_SpriteDrawParam::kGreenTint;
-  AddQuad(c, left, top, float(g.width), float(g.height), uv,
-          VX_ColorScale(c->drawColour, alpha, tint ? kTintFactor : 1.0f, 1.0f, tint ? kTintFactor : 1.0f));
+            whole ? c->shadowColour : ShadowColour(c->drawColour, alpha));
+  AddQuad(c, left, top, float(g.width), float(g.height), uv, whole ? c->glyphColour : GlyphColour(r, c->drawColour, alpha));
   return advance;
 }
 
@@ -221,16 +233,19 @@ Unit ReadUnit(LocalizeTextCursor* c, const uint16_t** at) {
   }
 }
 
-}  // namespace
-
-void AddGlyphQuad(const VX_PolygonVertex corners[4]) {
+VX_PolygonVertex* NextGlyphQuad() {
   static bool warned = false;
   if (g_batchQuads >= kGlyphBatchQuads) {
     WarnOnce(&warned, "a text stops at 768 glyphs");
-    return;
+    return nullptr;
   }
-  std::memcpy(&g_batch[4 * g_batchQuads], corners, 4 * sizeof(VX_PolygonVertex));
-  ++g_batchQuads;
+  return &g_batch[4 * g_batchQuads++];
+}
+
+}  // namespace
+
+void AddGlyphQuad(const VX_PolygonVertex corners[4]) {
+  if (VX_PolygonVertex* quad = NextGlyphQuad()) std::memcpy(quad, corners, 4 * sizeof(VX_PolygonVertex));
 }
 
 uint32_t GlyphBatchQuads() { return g_batchQuads; }
@@ -404,8 +419,12 @@ int32_t RenderLocalizeText(LocalizeTextCursor* c) {
       squeeze.MultiplyBy(VX_Matrix::Translation(r->x, 0.0f, 0.0f));
       matrix = VX_Matrix::Multiply(squeeze, matrix);
     }
-    c->matrix = &matrix;
+    // An identity leaves every corner as it is: the corners skip it.
+    static const VX_Matrix kIdentity = VX_Matrix::Identity();
+    if (std::memcmp(&matrix, &kIdentity, sizeof matrix) != 0) c->matrix = &matrix;
   }
+  c->shadowColour = ShadowColour(c->drawColour, 1.0f);
+  c->glyphColour = GlyphColour(*r, c->drawColour, 1.0f);
   c->marqueeOffset = LocalizeTextMarqueeOffset(*r);
   if (r->scrollWidth >= 1 && int64_t(r->width) > int64_t(r->scrollWidth) + kMarqueeSlack) {
     const int32_t d = r->width - r->scrollWidth;

@@ -37,6 +37,8 @@ struct LocalizeTextCursor {
   uint32_t colour = 0;
   uint32_t drawColour = 0;  // with the transform's factors
   int32_t marqueeTime = -1, marqueePeriod = -1;
+  // A fully revealed glyph's colours, worked out once a text.
+  uint32_t glyphColour = 0, shadowColour = 0;
 };
 
 // Lay out without drawing; both answer the widest line in pixels and fill the record's layout.

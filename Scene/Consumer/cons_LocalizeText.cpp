@@ -48,11 +48,17 @@ void WarnOnce(bool* warned, const char* what, const char* id) {
 
 }  // namespace
 
-bool LocalizeFont::Query(uint16_t code, VX_GlyphInfo* glyph) const {
+bool LocalizeFont::QueryFont(uint16_t code, VX_GlyphInfo* glyph) const {
   glyph->Init();
   const uint16_t unit[2] = {code, 0};
   GetGlyph(unit, glyph, kTextWide);
-  return !(glyph->pixelRect[1] == 0 && glyph->pixelRect[2] == 0);
+  const bool found = !(glyph->pixelRect[1] == 0 && glyph->pixelRect[2] == 0);
+  if (code < kCachedCodes) cachedGlyphs_[code] = *glyph, cached_[code] = 1, found_[code] = found;
+  return found;
+}
+
+void LocalizeFont::ClearGlyphCache() const {
+  for (uint8_t& c : cached_) c = 0;
 }
 
 LocalizeText::LocalizeText() {
@@ -139,6 +145,7 @@ int LocalizeText::OpenPack() {
 
 int LocalizeText::AttachFont(const uint8_t* fontData, uint32_t fontSize, const uint8_t* glyphImage,
                              uint32_t glyphImageSize) {
+  font_.ClearGlyphCache();
   font_.fontData = fontData;
   font_.fontSize = fontSize;
   font_.glyphImage = glyphImage;

@@ -17,10 +17,18 @@ struct KS_SpriteDrawParam;
 class LocalizeFont : public VX_CFont_Tool {
  public:
   static constexpr int32_t kDefaultDigitCell = 14;
+  static constexpr uint32_t kCachedCodes = 256;
 
   // Width, height and texel rectangle of a character; false when the font has no glyph
-  // for it (its right edge and top both 0).
-  bool Query(uint16_t code, VX_GlyphInfo* glyph) const;
+  // for it (its right edge and top both 0). The first 256 codes are kept once looked up:
+  // every menu row asks for the same few letters every frame.
+  bool Query(uint16_t code, VX_GlyphInfo* glyph) const {
+    if (code >= kCachedCodes || !cached_[code]) return QueryFont(code, glyph);
+    *glyph = cachedGlyphs_[code];
+    return found_[code] != 0;
+  }
+  // Forgets the kept glyphs (the font's data or texture size changed).
+  void ClearGlyphCache() const;
 
   const uint8_t* fontData = nullptr;
   uint32_t fontSize = 0;
@@ -33,6 +41,12 @@ class LocalizeFont : public VX_CFont_Tool {
   uint8_t* packBuffer = nullptr;
   uint32_t packLoaded = 0;
   uint32_t packCapacity = 0;
+
+ private:
+  bool QueryFont(uint16_t code, VX_GlyphInfo* glyph) const;
+  mutable VX_GlyphInfo cachedGlyphs_[kCachedCodes];
+  mutable uint8_t cached_[kCachedCodes] = {};
+  mutable uint8_t found_[kCachedCodes] = {};
 };
 
 class LocalizeText {

@@ -67,6 +67,8 @@ int PopUIExclusiveName(VX_String32 name) {
 
 int IsUIExclusiveName(const VX_String32& name) { return Equal(*GetUIExclusiveName(), name) ? 1 : 0; }
 
+int IsKeyConfigMenuFocused() { return IsUIExclusiveName(Named("KeyConfigMenu")); }
+
 UIInputState* GetUIInputState() {
   static UIInputState state;
   return &state;
@@ -98,10 +100,4 @@ void StepUIPulse(uint32_t* counter, float* value) {
   const uint32_t step = n <= kPulseStepFrames ? 0 : (n - 1) / kPulseStepFrames;
   *value = float(step) * kPulseStep * kPulseEase + *value * (1.0f - kPulseEase);
   ++*counter;
-}
-
-void ResetUIFocusAndInput() {
-  *GetUIExclusiveNameStack() = UIExclusiveNameStack{};
-  GetUIInputState()->inputBlocked = 0;
-  *GetUIHideState() = UIHideState{};
 }

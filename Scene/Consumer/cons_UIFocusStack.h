@@ -1,8 +1,9 @@
 // Who gets keys on the front end: the exclusive-name stack (only the holder of the top
 // name gets focus-tested keys), the UI input state (a block that silences every
 // focus-tested query, the pad latches), the hide mode that pushes "WindowHide", and the
-// front-end pulse. Openers push their name and pop it by name when they close; a scene
-// change returns everything to rest (ResetUIFocusAndInput). Main thread only.
+// front-end pulse. Openers push their name and pop it by name when they close. The UI
+// input state also runs the front-end frame once per frame (UpdateFrontEnd) and returns
+// the whole front end to rest at every scene change (ResetUIState). Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -27,16 +28,28 @@ struct UIInputState {
   int32_t trainingIdleFrames = 0;
 
   int32_t IsInputBlocked() const { return inputBlocked; }
-  // Only a scene change (ResetUIFocusAndInput) lifts the block.
+  // Only a scene change (ResetUIState) lifts the block.
   void BlockInput() { inputBlocked = 1; }
   void ClearPadRemoved();
   // The frame's presence of a pad; a pad that goes from present to absent latches padRemoved.
   void SetPadPresent(int pad, int32_t present);
+
+  // The front end at rest: both message windows closed, the lines reset, the UI shown,
+  // every menu closed, the stack at its base, input free, and the front-end services of
+  // the modes reset.
+  void ResetUIState();
+  // The front-end frame: pads, pulse, lines, menus, message windows (or the hidden UI's
+  // hint), the command list, key configuration, the save sequence, the notice line, the
+  // play and training counters, the player card's paging and the room overlays.
+  void UpdateFrontEnd();
 };
 
 struct UIHideState {
+  static constexpr int32_t kHintCycle = 90;
   int32_t uiHidden = 0;
   int32_t uiHideOwner = -100;
+  int32_t hintCounter = 0;
+  int32_t hintText = 0;  // 0 "MenuHideCancelSTEAM", 1 "MenuHideCancel"
 };
 
 struct UIPulse {
@@ -55,6 +68,8 @@ void PushUIExclusiveName(VX_String32 name);
 int PopUIExclusiveName(VX_String32 name);
 // 1 when the name holds the focus.
 int IsUIExclusiveName(const VX_String32& name);
+// 1 while "KeyConfigMenu" holds the focus.
+int IsKeyConfigMenuFocused();
 
 UIInputState* GetUIInputState();
 
@@ -65,7 +80,3 @@ void SetUIHidden(int32_t hide, int32_t player);
 UIPulse* GetUIPulse();
 // Eases value towards 0, 20, ... 180, one step every 30 frames of a 300-frame cycle.
 void StepUIPulse(uint32_t* counter, float* value);
-
-// The rest state every scene change returns to: the stack at its base, no override, input
-// not blocked, the UI shown with no owner.
-void ResetUIFocusAndInput();

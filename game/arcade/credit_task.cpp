@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/platform/sound_request.h"
 #include "game/arcade/jvs_system_manager.h"
 #include "game/framework/game_work.h"

@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_Base.h"
-#include "Scene/Consumer/cons_MessageWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/timer.h"
 #include "engine/render/renderer.h"
 #include "game/framework/game_env.h"
 #include "game/framework/save_data_manager.h"
-#include "game/framework/save_sequence.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
@@ -261,20 +258,7 @@ void GAME_CGameWork::ResetSelectionDefaults() {
   for (uint32_t& e : FighterEnabled) e = 1;
 }
 
-void GAME_CGameWork::ResetModeState() {
-  for (int w = 0; w < 2; ++w) {
-    MsgWindow_Close(w);
-    GetMessageWindow(w)->request.Init();
-  }
-  CMenuItemManager::CloseAll();
-  ResetUIFocusAndInput();
-  GAME_CMissionModeInfo::GetInstance()->Reset();
-  if (GetCommandListManager()->IsOpen()) GetCommandListManager()->Close();
-  GAME_CTrainingModeInfo::GetInstance()->firstWord = 0;
-  CSaveSequence::GetInstance()->Reset();
-  CSaveDataManager::GetInstance()->Refresh();
-  GetReplayData()->ResetPlaybackControls();
-}
+void GAME_CGameWork::ResetModeState() { GetUIInputState()->ResetUIState(); }
 
 int GAME_IsCharacterUnlocked(int fighter) {
   if (fighter >= 0 && fighter < kRosterSize) return 1;

@@ -175,6 +175,7 @@ class GAME_CGameWork {
   void StopModeTime();
   int SnapshotPlayRecord();
   void ResetSelectionDefaults();
+  // What every mode leaves behind, back to rest: the whole front end (ResetUIState).
   void ResetModeState();
 
   // Play record and rankings.

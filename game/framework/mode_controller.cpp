@@ -1,8 +1,6 @@
 #include "game/framework/mode_controller.h"
 
-#include <cstring>
-
-#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/core/file_request.h"
 #include "engine/core/filer.h"
@@ -31,16 +29,12 @@ constexpr uint32_t kNetworkMatch = 4;
 
 const char* const kFileErrorTexts[] = {"", "NTER_FileOpenErr", "NTER_FileBreakErr", "NTER_FileReadErr"};
 
-void ShowMessage(int window, const char* key, int yesNo, const char* text = "") {
+void ShowMessage(int window, const char* key, int yesNo, const char* file = "") {
   GAME_CMessageBoxParam request;
-  request.Init();
-  std::strncpy(request.key[0], key, sizeof(request.key[0]) - 1);
-  std::strncpy(request.text, text, sizeof(request.text) - 1);
-  if (yesNo)
-    MsgWindow_SetYesNo(&request);
-  else
-    MsgWindow_SetOK(&request);
-  MsgWindow_Open(window, request);
+  request.text.Assign(key);
+  request.fileName.Assign(file);
+  if (yesNo) MsgWindow_SetYesNo(&request);
+  MsgWindow_Open(GetMessageWindow(window), request);
 }
 
 }  // namespace
@@ -67,16 +61,16 @@ void GAME_CConsumerControllerTask::CheckInvitation() {
       work.RequestedTopMode = 5;
       break;
     case VXSTEAM_CNetworker::kInviteAsking:
-      if (IsNamedRecord(1, "MSGW_AskGotoInvite") == 1) {
-        MsgWindow_Close(1);
+      if (MsgWindow_GetResultIfText(GetMessageWindow(1), "MSGW_AskGotoInvite") == 1) {
+        MsgWindow_Close(GetMessageWindow(1));
         if (work.GameMode == kNetworkMatch || GAME_GetNetworkModeWork()->busy) {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAcceptedBusy);
         } else {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAccepted);
           work.RequestedTopMode = 5;
         }
-      } else if (IsNamedRecord(1, "MSGW_AskGotoInvite") == 2) {
-        MsgWindow_Close(1);
+      } else if (MsgWindow_GetResultIfText(GetMessageWindow(1), "MSGW_AskGotoInvite") == 2) {
+        MsgWindow_Close(GetMessageWindow(1));
         networker->ClearInvite();
       }
       break;
@@ -111,7 +105,9 @@ void GAME_CConsumerControllerTask::Pause() {
 void GAME_CConsumerControllerTask::ShowFileErrors() {
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   const uint32_t code = queue->ErrorCode;
-  if (code >= 1 && code <= 3) {
+  // One notice at a time: an open window refuses another question, so a later error waits
+  // until the shown one is answered.
+  if (!pendingFileError && code >= 1 && code <= 3) {
     // The notice names the file, so the person knows which one to put right.
     ShowMessage(0, kFileErrorTexts[code], 0, queue->ErrorFile.c_str());
     pendingFileError = code;
@@ -122,8 +118,8 @@ void GAME_CConsumerControllerTask::ShowFileErrors() {
     state = kSwitching;
     return;
   }
-  if (IsNamedRecord(0, kFileErrorTexts[pendingFileError]) == 1) {
-    MsgWindow_Close(0);
+  if (MsgWindow_GetResultIfText(GetMessageWindow(0), kFileErrorTexts[pendingFileError]) == 1) {
+    MsgWindow_Close(GetMessageWindow(0));
     pendingFileError = 0;
   }
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/fatal_error.h"
@@ -126,7 +126,7 @@ void CSaveSequence::SetState(uint32_t next) {
   frameCounter = 0;
   if (next == SVSQ_Null) {
     // A finished dialog never leaves its window holding the focus.
-    MsgWindow_Close(0);
+    MsgWindow_Close(GetMessageWindow(0));
     returnState = 0;
     Manager()->systemOptionsWord = 0;
     if (old != SVSQ_Null) PopUIExclusiveName(FocusName());
@@ -143,6 +143,7 @@ void CSaveSequence::Reset() {
   replayIndex = 0;
   replayOutcome = 0;
   posted_ = 0;
+  ticket_ = 0;
 }
 
 void CSaveSequence::StartSystemFlow(uint32_t ask, uint32_t skip, uint32_t load) {
@@ -194,9 +195,8 @@ void CSaveSequence::GoToReturnState() { SetState(returnState); }
 
 void CSaveSequence::OpenWindow(Window kind) {
   GAME_CMessageBoxParam request;
-  request.Init();
-  std::strncpy(request.key[0], "MSG_AutoSave", sizeof request.key[0] - 1);
-  std::strncpy(request.key[1], StateName(state), sizeof request.key[1] - 1);
+  request.text.Assign("MSG_AutoSave");
+  request.text2.Assign(StateName(state));
   MsgWindow_SetYesNo(&request);
   if (kind == kWaiting) {
     MsgWindow_ClearButtons(&request);
@@ -207,7 +207,7 @@ void CSaveSequence::OpenWindow(Window kind) {
     request.buttonCount = 3;
     MsgWindow_SetButton(&request, 2, "MSGW_SelectStorage", 3);
   }
-  MsgWindow_Open(0, request);
+  ticket_ = MsgWindow_Open(GetMessageWindow(0), request);
 }
 
 int64_t CSaveSequence::RequestDone() const {
@@ -227,7 +227,8 @@ void CSaveSequence::Step(bool entered) {
   // While storage is controlled the screen behind the dialog stays dimmed.
   if (state == SVSQ_ReplayHDDControl) GAME_GetFadeController()->dimOnce = 1;
   if (entered) {
-    MsgWindow_Close(0);
+    MsgWindow_Close(GetMessageWindow(0));
+    ticket_ = 0;
     Window window = kQuestion;
     switch (state) {
       case SVSQ_Null:
@@ -263,7 +264,7 @@ void CSaveSequence::Step(bool entered) {
     posted_ = PostFor(state, replayIndex) != 0 ? 1 : 0;
     return;
   }
-  uint32_t answer = MsgWindow_GetResult(0);
+  const int32_t answer = MsgWindow_GetResultIf(GetMessageWindow(0), ticket_);
   int64_t done = IsWaitingState(state) ? RequestDone() : -1;
   switch (state) {
     case SVSQ_Checking:
@@ -316,7 +317,7 @@ void CSaveSequence::Step(bool entered) {
       break;
     case SVSQ_SaveDone:
     case SVSQ_LoadDone:
-      MsgWindow_Close(0);
+      MsgWindow_Close(GetMessageWindow(0));
       storageChanged = 0;
       // A save loaded where none can be written: saving is off for this run.
       if (state == SVSQ_LoadDone && m->savingBlocked) m->Live().SetU32(kSaveAutoSave, 0);
@@ -358,7 +359,7 @@ void CSaveSequence::Step(bool entered) {
         VX_LogError("save data: the replay folder scan ended with %u", static_cast<uint32_t>(done));
         m->ClearReplayList();
       }
-      MsgWindow_Close(0);
+      MsgWindow_Close(GetMessageWindow(0));
       Finish();
       break;
     case SVSQ_ReplayAskDelete:
@@ -386,7 +387,7 @@ void CSaveSequence::Step(bool entered) {
         return;
       }
       replayOutcome = 1;
-      MsgWindow_Close(0);
+      MsgWindow_Close(GetMessageWindow(0));
       PlayMenuSE_00();
       Finish();
       break;

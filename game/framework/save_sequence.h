@@ -95,6 +95,7 @@ class CSaveSequence {
   int64_t RequestDone() const;
 
   uint32_t posted_ = 0;  // the waiting state's request has been accepted
+  int32_t ticket_ = 0;   // of the window this state opened: only its answer counts
 };
 
 // Hands a loaded replay's list header to the replay record; answers 0 when the index names

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/obj_GlobalParam.h"
-#include "Scene/Consumer/cons_MessageWindow.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/fatal_error.h"
 #include "game/framework/game_work.h"
@@ -73,11 +72,4 @@ int IsModelFileName(const char* name) {
 CInstallManager* GetInstallManager() {
   static CInstallManager_NULL manager;
   return &manager;
-}
-
-void GAME_CMessageBoxParam::Init() {
-  std::memset(this, 0, sizeof *this);
-  owner = GetMessageWindowContext();
-  word1 = 1;
-  MsgWindow_SetOK(this);
 }

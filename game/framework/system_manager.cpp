@@ -1,6 +1,5 @@
 #include "game/framework/system_manager.h"
 
-#include "Scene/Consumer/cons_FrontEndTask.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/application.h"
@@ -74,8 +73,6 @@ int VX_SystemManager::InitGameSystem() {
   GetAchievementManager();
   SetTextureListMark1();
   GetResidentGroup_Johchu()->Setup();
-  CFrontEndTaskFactory frontEnd;
-  application->TaskList().AddTask(&frontEnd, CFrontEndTask::kPriority);
   MarkResourceTables();
   GAME_CEventControlTaskFactory eventControl;
   application->TaskList().AddTask(&eventControl, GAME_CEventControlTask::kPriority);

@@ -143,6 +143,7 @@ struct AbyssUIState {
   uint32_t nextPage = 0;
   uint32_t pageFlag = 0;
   int32_t startedCourse = -1;  // the course StartAbyssMode last started
+  uint32_t progressUpdates = 0;
 };
 
 AbyssUIState* GetAbyssUIState();
@@ -153,6 +154,9 @@ struct AbyssGetMenu {
 };
 AbyssGetMenu* GetAbyssGetMenu();
 inline void DrawAbyssItemBoxes() { ++GetAbyssGetMenu()->itemBoxDraws; }
+// The abyss progress display's frame, run by the front end in abyss mode (counted until
+// the display exists).
+inline void UpdateAbyssProgressDisplay() { ++GetAbyssUIState()->progressUpdates; }
 // The abyss computer opponent of the coming battle: the other slot takes the run's pick.
 void SetupCpuOpponent(int side);
 // Starts the abyss mode on a course; the mode creates its own screen.

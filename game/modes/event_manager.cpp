@@ -2,7 +2,15 @@
 
 #include <cstring>
 
+#include "Scene/Consumer/cons_UIFocusStack.h"
+
 void GAME_CEventScriptBase::StopAll() {}
+
+// The engines run no events yet: the front end is the task's whole frame.
+uint32_t GAME_CEventControlTask::Update() {
+  GetUIInputState()->UpdateFrontEnd();
+  return 0;
+}
 
 int32_t GAME_CEventScriptBase::StartEvent(const char* name, int32_t) {
   if (!name) return -1;

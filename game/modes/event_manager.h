@@ -1,6 +1,7 @@
 // The event-script services the framework and the battle call: the arcade-event and lesson
 // engines with their started events, stopping every running event script, the
-// event-control task that runs them each frame, and counting the checkpoints of a
+// event-control task that runs the front-end frame and then them each frame (after the
+// scenes), and counting the checkpoints of a
 // compiled story script. A stand-in until the event-script engine exists: an engine finds
 // only the event names a test gave it (AddKnownEvent) and never runs them, stopping does
 // nothing and a script has no checkpoints; the battle attaches an event
@@ -56,7 +57,7 @@ class GAME_CEventManager {
 class GAME_CEventControlTask : public VX_TaskNode {
  public:
   static constexpr uint32_t kPriority = 0x10000001;
-  uint32_t Update() override { return 0; }
+  uint32_t Update() override;
 };
 
 using GAME_CEventControlTaskFactory = VX_TaskNodeFactoryOf<GAME_CEventControlTask>;

@@ -3,7 +3,7 @@
 // until the mission runtime and the in-battle menus exist.
 #include <cstdio>
 
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_MenuItemManager.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
@@ -107,15 +107,26 @@ void ClearChallengeDemoPlayRequest() { Pause().challengeDemoPlay = 0; }
 uint32_t GetCommandDisplaySetting() { return Pause().commandDisplay; }
 void SetCommandDisplaySetting(uint32_t on) { Pause().commandDisplay = on; }
 
-CMenuItemManager* GetTutorialMissionEndMenu() {
-  static CMenuItemManager menu;
-  return &menu;
-}
+namespace {
 
-CMenuItemManager* GetChallengeMissionEndMenu() {
-  static CMenuItemManager menu;
-  return &menu;
-}
+// The mission-end menus ("Next"), built before the game main as every menu is; empty until
+// the tutorial and challenge menus exist. Cancel leaves them open.
+class MissionEndMenu : public CMenuItemManager {
+ public:
+  explicit MissionEndMenu(int32_t menuPriority) {
+    Setup("Next", nullptr, 0, nullptr, nullptr);
+    priority = menuPriority;
+    flags |= kCancelKeepsOpen;
+  }
+};
+
+MissionEndMenu g_tutorialMissionEnd(407);
+MissionEndMenu g_challengeMissionEnd(10407);
+
+}  // namespace
+
+CMenuItemManager* GetTutorialMissionEndMenu() { return &g_tutorialMissionEnd; }
+CMenuItemManager* GetChallengeMissionEndMenu() { return &g_challengeMissionEnd; }
 
 void LoadTutorialLessonScript() {
   const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();

@@ -12,3 +12,10 @@ void ProcessPlayCountSettleRequest() {
   GetPlayCountSettleRequest() = 0;
   CSaveDataManager::GetInstance()->SettlePlayCounts();
 }
+
+namespace {
+uint32_t g_displayFrames = 0;
+}
+
+void UpdatePlayCountSettleDisplay() { ++g_displayFrames; }
+uint32_t GetPlayCountSettleDisplayFrames() { return g_displayFrames; }

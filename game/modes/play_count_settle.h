@@ -7,3 +7,6 @@
 uint32_t& GetPlayCountSettleRequest();
 // Settles the counters when a settlement was requested and clears the request.
 void ProcessPlayCountSettleRequest();
+// The settle display's frame, advanced by the front end (counted until it exists).
+void UpdatePlayCountSettleDisplay();
+uint32_t GetPlayCountSettleDisplayFrames();

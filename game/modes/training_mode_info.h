@@ -6,7 +6,7 @@
 
 #include "engine/core/name_buffer.h"
 
-struct CMenuItemManager;
+class CMenuItemManager;
 
 class GAME_CTrainingModeInfo {
  public:
@@ -199,8 +199,12 @@ class CCommandListManager {
  public:
   int IsOpen() const { return open; }
   void Close() { open = 0; }
+  // The front end's frame of an open command list (counted until the list exists).
+  void Update() { ++updates; }
+  void Draw() { ++draws; }
 
   int open = 0;
+  uint32_t updates = 0, draws = 0;
 };
 
 CCommandListManager* GetCommandListManager();

@@ -14,7 +14,11 @@ struct GAME_CNetworkModeWork {
   uint32_t fullHealth[2] = {1, 1};
   uint32_t holdSequence = 0;  // holds the battle's round sequence
   uint32_t exitRequest = 0;   // non-zero: the network layer ends the battle
-  uint32_t stepId = 0;        // 12: a local fight while a ranked match is searched
+  static constexpr uint32_t kRankBattleWait = 12;     // a local fight while a ranked match is searched
+  static constexpr uint32_t kPlayerTrainingWait = 21;  // training while a player match waits
+  uint32_t stepId = 0;
+  // The network-wait state: bit 0 a ranked search runs, bit 16 the wait is offline.
+  uint32_t waitState = 0;
   uint32_t lobbyBattle = 0;
   uint32_t breakFlags = 0;  // 0 may break in, 1 requested, 2 shown, 3 signalled; 20-23 the break kind
   // After a network battle: its result and each side's health carried into the next, in
@@ -40,6 +44,16 @@ struct GAME_CNetworkModeWork {
   RoundRecord roundRecord[2];
 };
 
+// One of a room's six peers: present in state 2, with its name, whether it has voice chat
+// on, and its address (which the voice layer knows it by).
+struct GAME_CPeerRecord {
+  static constexpr int32_t kPresent = 2;
+  int32_t state = 0;
+  char name[32] = {};
+  int32_t voiceChat = 0;
+  uint64_t address = 0;
+};
+
 // A player's entry in the network match state: a 16-byte head, then the display name
 // (zero-terminated when it is shorter than the field; a peer's name may fill it).
 struct GAME_CNetworkPlayerEntry {
@@ -49,6 +63,8 @@ struct GAME_CNetworkPlayerEntry {
 };
 
 struct GAME_CNetworkSession {
+  static constexpr int32_t kPeers = 6;
+  static constexpr uint32_t kPlayerMatchRoom = 2;
   uint16_t settingsNumber = 0;
   // A relayed match that resumes: where it stood when this member joined.
   uint32_t inMatch = 0;
@@ -68,9 +84,18 @@ struct GAME_CNetworkSession {
   // rate, per mille.
   uint32_t ruleWord = 0;
   int32_t healthRate[2] = {1000, 1000};
+  uint32_t roomFlags = 0;  // kPlayerMatchRoom: a player-match room
+  GAME_CPeerRecord peers[kPeers];
+  const GAME_CPeerRecord* localPeer = nullptr;  // null: this machine has no record
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();
+// The wait in which a player trains is online: a ranked search runs (bit 0) and neither
+// wait went offline (bit 16).
+int GAME_IsRankWaitOnline();
+int GAME_IsTrainingWaitOnline();
+// Non-zero while the voice chat hears the peer of that address speaking (never yet).
+int GAME_IsPeerSpeaking(uint64_t address);
 // 1 when the network mode is idle enough to take an invitation now.
 int GAME_CanTakeInvitation();
 // The session, null while none exists.

@@ -291,6 +291,15 @@ uint64_t GetPointTableEntry(int row, int column) {
   return column == 1 ? 100 * n : 10 * n;
 }
 
+uint64_t GetPointsForLevel(int level) { return GetPointTableEntry(level > 100 ? 100 : level < 1 ? 0 : level, 0); }
+
+int GetGradeFromLevel(int level) {
+  static constexpr int kThresholds[] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 95, 100};
+  int grade = 0;
+  for (int threshold : kThresholds) grade += level >= threshold;
+  return grade;
+}
+
 int GetLevelFromPoints(uint32_t low, uint32_t high) {
   uint64_t total = (uint64_t(high) << 32) | low;
   for (int level = 100; level >= 1; --level)

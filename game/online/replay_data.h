@@ -169,3 +169,7 @@ uint32_t GetNetHoldFlag();
 uint64_t GetPointTableEntry(int row, int column);
 // The highest level, 100 down to 1, whose threshold the total reaches; 1 when none.
 int GetLevelFromPoints(uint32_t low, uint32_t high);
+// The threshold of a level (above 100 the level-100 one; 0 below 1), on the same table.
+uint64_t GetPointsForLevel(int level);
+// The grade 0 to 16 of a level: how many of 5, 10, ... 50, 60, ... 90, 95, 100 it reaches.
+int GetGradeFromLevel(int level);

@@ -14,9 +14,9 @@
 
 namespace {
 
-// Headless runs played by a pad that presses start and confirm every 40 frames, as a
-// person who only ever says yes would: whatever the start-up asks about the save, a
-// battle comes, and the log holds exactly one line, naming the file or folder. Unpaced
+// Headless runs played by a pad that presses up, start and confirm every 40 frames, as a
+// person who only ever says yes would (a question opens on its "no" button, above which
+// "yes" stands): whatever the start-up asks about the save, a battle comes, and the log holds exactly one line, naming the file or folder. Unpaced
 // frames outrun the save worker's thread on a busy machine, so the runs are long enough
 // for its slowest start-up.
 class SaveFolderRunTest : public ProgramRunTest {
@@ -26,7 +26,7 @@ class SaveFolderRunTest : public ProgramRunTest {
   void SetUp() override {
     ProgramRunTest::SetUp();
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < kFrames; frame += 40) script << frame << " start+a\n" << frame + 2 << " -\n";
+    for (uint32_t frame = 40; frame < kFrames; frame += 40) script << frame << " up+start+a\n" << frame + 2 << " -\n";
     std::ofstream(PathOf("walk.txt")) << script.str();
   }
   static const char* Environment() {

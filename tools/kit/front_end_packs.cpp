@@ -172,10 +172,39 @@ NamedHips SampleJohchuImages() {
   };
   for (const char* name : {"ps3_mini_0.hip", "ps3_mini_1.hip", "ps3_mini_2.hip", "ps3_mini_3.hip", "ps3_mini_4.hip"})
     images.push_back({name, FrameImage(32, 4, 0xFFE0E0E0, kClear)});
+  // The menus' windows, rows, cursors, arrows and gauges, and the lines' boxes.
+  const NamedHips menus = {
+      {"shadow.hip", Gradient(64, 64, 0x80000000, 0x40000000)},
+      {"ks15shimashima.hip", Stripes(32, 0x30FFFFFF, 4)},
+      {"ks15optioncursorwaku.hip", FrameImage(32, 3, 0xFFFFE080, 0x40FFE080)},
+      {"ks15hoshi.hip", FramedImage(24, 24, 0xFFFFD040)},
+      {"ks15scrollbarfill.hip", FramedImage(12, 32, 0x80303040)},
+      {"ks15scrollbar.hip", FramedImage(12, 32, 0xFFC0C0E0)},
+      {"ks15option_fill.hip", Stripes(16, 0xFF40A0FF, 1)},
+      {"ks15option_waku.hip", FrameImage(32, 2, 0xFFFFFFFF, kClear)},
+      {"ks15yajirushi.hip", FramedImage(16, 24, 0xFFFFFFFF)},
+      {"ks15yajirushihikari.hip", FramedImage(16, 24, 0x40FFFF80)},
+      {"ks15yajirushi_g.hip", FramedImage(16, 24, 0xFF606060)},
+      {"hako2.hip", Gradient(64, 32, 0xC0203050, 0xC0101828)},
+      {"black.hip", Blank(16, 16, 0xFF000000)},
+      {"white_1.hip", FrameImage(32, 2, 0xFFFFFFFF, kClear)},
+      {"white_2.hip", FrameImage(32, 4, 0xFFFFFFFF, kClear)},
+      {"frame_4.hip", FrameImage(32, 2, 0xFFFFC040, kClear)},
+      {"on_1.hip", FramedImage(32, 16, 0xFF40C040)},
+      {"on_2.hip", FramedImage(32, 16, 0xFF206020)},
+      {"off_1.hip", FramedImage(32, 16, 0xFFC04040)},
+      {"off_2.hip", FramedImage(32, 16, 0xFF602020)},
+      {"ks15dcode_rank.hip", FramedImage(160, 16, 0xFF305080)},
+      {"ks15dcode_pm.hip", FramedImage(160, 16, 0xFF508030)},
+      {"ks15topics00.hip", FramedImage(64, 24, 0xFFC08020)},
+      {"miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClear)},
+  };
+  images.insert(images.end(), menus.begin(), menus.end());
   for (int f = 0; f < kRosterFighters; ++f) {
     const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
+    images.push_back({"icon3_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
   }
   return images;
 }
@@ -244,6 +273,23 @@ LocalizeEntries SampleEnglishTexts() {
       {"CTRL_TUT_Teach", u"^mOK; Next"},
       {"CTRL_CLG_Main", u"^mStart; Menu  ^mSelect; Demonstration"},
       {"CTRL_CLG_Sample", u"^mStart; Stop the demonstration"},
+      {"CTRL_UD_OK_Back", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
+      {"CTRL_UD_LR_Back", u"^mUpDown; Select  ^mLeftRight; Change  ^mNG; Back"},
+      {"CTRL_UD_LR_OK_Back", u"^mUpDown; Select  ^mLeftRight; Change  ^mOK; Decide  ^mNG; Back"},
+      {"CTRL_UD_OK", u"^mUpDown; Select  ^mOK; Decide"},
+      {"CTRL_UD_LR", u"^mUpDown; Select  ^mLeftRight; Change"},
+      {"CTRL_UD_Back", u"^mUpDown; Select  ^mNG; Back"},
+      {"MenuHideCancelSTEAM", u"^mOK; Show the menus again"},
+      {"MenuHideCancel", u"^mNG; Show the menus again"},
+      {"MSGW_Wait", u"Please wait..."},
+      {"NTER_FileOpenErr", u"A file could not be opened."},
+      {"NTER_FileBreakErr", u"A file is damaged."},
+      {"NTER_FileReadErr", u"A file could not be read."},
+      {"NTWK_PlayerCome", u" joined the room."},
+      {"NTWK_SpectatorCome", u" is watching."},
+      {"NTWK_PlayerLeaved", u" left the room."},
+      {"NTWK_PleaseGoBackRoom", u"Please go back to the room."},
+      {"NTWK_InfomationError", u"The player's data could not be read."},
       {"NTTSK_Synchronizing", u"Synchronizing with the other player..."},
       {"RPT2_CreateNewFile", u"Create a new file"},
   };

@@ -26,11 +26,14 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
-  // A save to start from, in English; never over one the player already has, but one an
-  // older kit wrote without the key configuration gets it.
+  // A save to start from, in English, written with the save folder on the first build
+  // only: one the player has is never replaced, and one the player deleted stays deleted
+  // (the game then asks whether to create it). One an older kit wrote without the key
+  // configuration gets it.
   const std::string save = root + "/Save/kssave.dat";
   constexpr uint32_t kEnglish = 1;
-  if (!std::filesystem::exists(save)) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
+  if (!std::filesystem::exists(root + "/Save")) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
+  if (!std::filesystem::exists(save)) return ok;
   std::ifstream in(save, std::ios::binary);
   Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (AddMissingKeyConfiguration(kept)) ok &= WriteFile(save, kept);

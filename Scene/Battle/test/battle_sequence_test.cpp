@@ -10,8 +10,8 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
-#include "Scene/Consumer/cons_Base.h"
-#include "Scene/Consumer/cons_MenuText.h"
+#include "Scene/Consumer/cons_MenuItemManager.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
@@ -735,7 +735,7 @@ class MissionTest : public SequenceTest {
     engine().Clear();
     *mission() = GAME_CMissionModeInfo();
     *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
-    *GetTutorialMissionEndMenu() = CMenuItemManager();
+    GetTutorialMissionEndMenu()->SetActive(0);
     *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
     saved_ = VX_GetSystemManager()->menuKey[0];
     VX_GetSystemManager()->menuKey[0] = &keys_;
@@ -860,9 +860,9 @@ TEST_F(MissionTest, ASamplePlayStartsTheCoachDemoAndEndsWithIt) {
   EXPECT_TRUE(mission()->flags & GAME_CMissionModeInfo::kSamplePlaying);
   EXPECT_EQ(seq().phase, Seq::kFight);
   EXPECT_EQ(seq().step, 0);
-  EXPECT_STREQ(GetBattleControlText()->textId.text, "CTRL_TUT_Main");
+  EXPECT_STREQ(GetControlTipsLine()->text.text, "CTRL_TUT_Main");
   Frame();
-  EXPECT_STREQ(GetBattleControlText()->textId.text, "CTRL_TUT_Sample");
+  EXPECT_STREQ(GetControlTipsLine()->text.text, "CTRL_TUT_Sample");
   mission()->demoActive = 0;  // the demo ran out
   Frame();
   EXPECT_EQ(seq().step, 10);
@@ -916,7 +916,7 @@ TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
   EXPECT_FALSE(ui_->stateBits & GAME_CETCManager::kHideRound) << "a lesson keeps its HUD";
   engine().GetEvent(seq().announcement)->finished = 1;
   Frame();
-  EXPECT_EQ(GetTutorialMissionEndMenu()->open, 1u);
+  EXPECT_EQ(GetTutorialMissionEndMenu()->active, 1);
   for (int i = 0; i < 50; ++i) Frame();
   EXPECT_EQ(seq().phase, Seq::kMatchEndEvent) << "waits while the end menu is open";
 }
@@ -1048,37 +1048,37 @@ TEST_F(MissionTest, ALessonTeachesDuringItsEventsAndClearsItsControlTextAtTheCal
   engine().AddKnownEvent("Tutorial01_00_01");
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
-  CMenuTextRecord* control = GetBattleControlText();
-  control->Init();
+  CMenuTextRecord* control = GetControlTipsLine();
+  CMenuTextRecord::Init(control);
   mission()->messageState = 2;  // the lesson's message window is open
   GAME_SetMenuKeyContext(0);
   queue->Clear();
   Frame();
   ASSERT_EQ(seq().step, 2);
   EXPECT_TRUE(QueuedTexts().empty()) << "a lesson draws no skip prompt";
-  EXPECT_STREQ(control->textId.text, "CTRL_TUT_Teach");
+  EXPECT_STREQ(control->text.text, "CTRL_TUT_Teach");
   EXPECT_EQ(GAME_GetMenuKeyContext(), 4u);
-  control->Init();
+  CMenuTextRecord::Init(control);
   mission()->messageState = 1;  // no message window
   Frame();
-  EXPECT_STREQ(control->textId.text, "");
+  EXPECT_STREQ(control->text.text, "");
 
   // The round call and the round end clear the control text every frame; the fight keeps it.
   for (int32_t phase : {Seq::kRoundCall, Seq::kRoundEnd, Seq::kFight}) {
-    control->textId.Assign("CTRL_TUT_Main");
+    control->text.Assign("CTRL_TUT_Main");
     seq().phase = phase;
     seq().step = 0;
     Frame();
-    EXPECT_EQ(std::string(control->textId.text).empty(), phase != Seq::kFight) << phase;
+    EXPECT_EQ(std::string(control->text.text).empty(), phase != Seq::kFight) << phase;
   }
   seq().flags &= ~Seq::kLesson;
   seq().flags |= Seq::kChallenge;
-  control->textId.Assign("CTRL_CLG_Main");
+  control->text.Assign("CTRL_CLG_Main");
   seq().phase = Seq::kRoundEnd;
   seq().step = 0;
   Frame();
-  EXPECT_STREQ(control->textId.text, "CTRL_CLG_Main") << "only a lesson clears it";
-  control->Init();
+  EXPECT_STREQ(control->text.text, "CTRL_CLG_Main") << "only a lesson clears it";
+  CMenuTextRecord::Init(control);
   queue->Clear();
 }
 
@@ -1105,7 +1105,7 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
   mission()->flags = GAME_CMissionModeInfo::kSubLast;
   mission()->stepsDone = 3;
   engine().GetEvent(ending)->finished = 1;
-  GetBattleControlText()->textId.Assign("CTRL_TUT_Main");
+  GetControlTipsLine()->text.Assign("CTRL_TUT_Main");
   Frame();
   EXPECT_EQ(mission()->scriptEntry, 2);
   const uint8_t* third = static_cast<const uint8_t*>(engine().script);
@@ -1114,7 +1114,7 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
   EXPECT_EQ(third[0], 3);
   EXPECT_EQ(mission()->stepsDone, 0u);
   EXPECT_EQ(mission()->startEntry, 1) << "the sub-class number advances";
-  EXPECT_STREQ(GetBattleControlText()->textId.text, "");
+  EXPECT_STREQ(GetControlTipsLine()->text.text, "");
   EXPECT_EQ(seq().phase, Seq::kIntroEvent) << "the next lesson starts with its intro";
   EXPECT_GE(seq().announcement, 0) << "its intro event was found";
   EXPECT_FALSE(seq().flags & Seq::kMatchOver);

@@ -20,7 +20,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/test/resim_fixture.h"
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_MenuItemManager.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
@@ -100,8 +100,8 @@ void ResetMission() {
   ArcadeEvents().Clear();
   *MissionInfo() = Mission();
   *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
-  *GetTutorialMissionEndMenu() = CMenuItemManager();
-  *GetChallengeMissionEndMenu() = CMenuItemManager();
+  GetTutorialMissionEndMenu()->SetActive(0);
+  GetChallengeMissionEndMenu()->SetActive(0);
   *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
 }
 
@@ -135,7 +135,7 @@ Flow Lesson(const char* name, uint32_t goalFlags, uint32_t target, int32_t goals
             if (s.At(Seq::kMatchEndEvent, 31)) {
               const uint32_t mark = kSaveLessonMarks;
               s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(mark));
-              s.facts.push_back(GetTutorialMissionEndMenu()->open);
+              s.facts.push_back(GetTutorialMissionEndMenu()->active);
             }
           },
           nullptr,
@@ -232,7 +232,7 @@ std::vector<Flow> Flows() {
                      }
                      if (s.At(Seq::kMatchEndEvent, 31)) {
                        s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSaveChallengeMarks));
-                       s.facts.push_back(GetChallengeMissionEndMenu()->open);
+                       s.facts.push_back(GetChallengeMissionEndMenu()->active);
                      }
                    },
                    nullptr,

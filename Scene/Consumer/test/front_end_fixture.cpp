@@ -16,7 +16,7 @@ void FrontEndTest::SetUp() {
 }
 
 void FrontEndTest::TearDown() {
-  ResetUIFocusAndInput();
+  GetUIInputState()->ResetUIState();
   GetResidentGroup_Johchu()->Reset();
   host::SetMessageBoxHook(nullptr);
   RenderRecording::TearDown();

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Scene/Consumer/cons_Base.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/fatal_error.h"
 #include "host/app/dialog.h"
@@ -20,13 +19,13 @@ VX_String32 Name(const char* text) {
 class FocusStack : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetUIFocusAndInput();
+    GetUIInputState()->ResetUIState();
     VX_ResetErrorLog();
     host::SetMessageBoxHook([this](const char* text, const char* caption) { boxes.push_back(std::string(caption) + ": " + text); });
   }
   void TearDown() override {
     host::SetMessageBoxHook(nullptr);
-    ResetUIFocusAndInput();
+    GetUIInputState()->ResetUIState();
   }
   std::vector<std::string> boxes;
 };
@@ -104,7 +103,7 @@ TEST_F(FocusStack, HidingPushesWindowHideOnceAndTheBlockLastsUntilTheReset) {
   EXPECT_EQ(input->IsInputBlocked(), 1);
   input->ClearPadRemoved();
   EXPECT_EQ(input->IsInputBlocked(), 1) << "only a scene change lifts it";
-  ResetUIFocusAndInput();
+  GetUIInputState()->ResetUIState();
   EXPECT_EQ(input->IsInputBlocked(), 0);
   EXPECT_EQ(GetUIHideState()->uiHideOwner, -100);
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "game/arcade/jvs_credit_task.h"
 #include "game/arcade/test/cabinet_fixture.h"
@@ -45,7 +45,7 @@ class CreditFlowTest : public CabinetTest {
   }
   void TearDown() override {
     for (int pad = 0; pad < 4; ++pad) platform->menuKey[pad] = platform->battleKey[pad] = nullptr;
-    ResetUIFocusAndInput();
+    GetUIInputState()->ResetUIState();
     GAME_GetNetworkModeWork()->battleFlags = 0;
     GetAbyssState()->intrusionReady = 0;
     CabinetTest::TearDown();
@@ -187,7 +187,7 @@ TEST_F(CreditFlowTest, NoJoinWhereTheRulesForbidIt) {
   for (const Case& c : cases) {
     work.GameMode = c.mode;
     work.Flags = c.flags;
-    ResetUIFocusAndInput();
+    GetUIInputState()->ResetUIState();
     if (c.keyConfig) {
       VX_String32 keyConfig;
       keyConfig.Assign("KeyConfigMenu");

@@ -21,7 +21,7 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Battle/test/sample_battle.h"
-#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/pac_archive.h"
@@ -33,6 +33,9 @@
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
 #include "host/gfx/device.h"
+#include "host/input/input_system.h"
+#include "host/input/key_codes.h"
+#include "host/input/scripted_input.h"
 #include "tools/kit/pac.h"
 
 namespace {
@@ -72,12 +75,16 @@ class BattleFilesTest : public SampleTreeTest {
     ::setenv("KS_UNPACED", "1", 1);
     host::SelectBackend(host::Backend::Null);
     host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
+    // The notices are answered with the keyboard's Enter.
+    host::SelectInputBackend(host::InputBackend::Scripted);
     ASSERT_EQ(GAME_Startup(0), 1);
     app_ = GAME_GetPlatformManager()->application;
     ASSERT_TRUE(RunUntil([&] { return TitleShown(); })) << "the title never came";
   }
   void TearDown() override {
     GAME_Shutdown();
+    host::script::Reset();
+    host::SelectInputBackend(host::InputBackend::Sdl);
     ::unsetenv("KS_UNPACED");
     SampleTreeTest::TearDown();
   }
@@ -131,7 +138,7 @@ class BattleFilesTest : public SampleTreeTest {
     SetUpSampleBattle();
     SCENE_CBattleFactory factory;
     tasks.AddTask(&factory, SCENE_CBase::kPriority);
-    GAME_CMessageWindow* window = GetMessageWindow(0);
+    MsgWindow* window = GetMessageWindow(0);
     const bool ended = RunUntil([&] {
       const SCENE_CBattle* battle = FindTask<SCENE_CBattle>(tasks);
       return (battle && battle->phase == 8) || window->open;
@@ -140,18 +147,21 @@ class BattleFilesTest : public SampleTreeTest {
     const SCENE_CBattle* battle = FindTask<SCENE_CBattle>(tasks);
     outcome.battle = battle && battle->phase == 8;
     if (window->open) {
-      outcome.notice = window->request.key[0];
-      outcome.noticeFile = window->request.text;
-      window->result = 1;
+      outcome.notice = window->request.text.text;
+      outcome.noticeFile = window->request.fileName.text;
     } else {
       // Out of the battle (or out of a stall) the way a person's menu would leave it.
       GAME_GetGameWork().TopModeLock = 0;
       GAME_GetGameWork().RequestedTopMode = 1;
     }
+    // A notice is answered as a person does: Enter, pressed once its keys count.
+    bool pressed = false;
     const bool back = RunUntil([&] {
-      if (window->open && !window->result) window->result = 1;
+      pressed = window->open && window->frameCounter >= MsgWindow::kFirstInputFrame && !pressed;
+      host::script::SetKey(host::kKeyEnter, pressed ? 1 : 0);
       return TitleShown();
     });
+    host::script::SetKey(host::kKeyEnter, 0);
     EXPECT_TRUE(back) << "the title did not come back";
     return outcome;
   }

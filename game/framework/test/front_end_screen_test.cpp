@@ -25,7 +25,6 @@
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
-#include "host/gfx/png_writer.h"
 #include "tools/kit/save_files.h"
 
 namespace {
@@ -78,32 +77,12 @@ class FrontEndScreenTest : public SampleTreeTest {
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));
-    region->width = kWidth;
-    region->height = kHeight;
-    for (uint32_t y = 0; y < kHeight; ++y)
-      for (uint32_t x = 0; x < kWidth; ++x) region->argb.push_back(picture.argb[size_t(kTop + y) * picture.width + kLeft + x]);
+    *region = CutPicture(picture, {kLeft, kTop, kWidth, kHeight});
   }
+  // The window's back scrolls and glows with the frame count, which loading times vary:
+  // the letters and the frame's border, the lit pixels, are compared.
   void Compare(const PngPicture& region, const std::string& name) {
-    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
-    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-      ASSERT_TRUE(host::gfx::WritePngBgra(path, region.width, region.height,
-                                          reinterpret_cast<const uint8_t*>(region.argb.data()), region.width * 4));
-      return;
-    }
-    PngPicture expected;
-    ASSERT_TRUE(ReadPng(path, &expected));
-    ASSERT_EQ(expected.argb.size(), region.argb.size());
-    // The window's back scrolls and glows with the frame count, which loading times vary:
-    // the letters and the frame's border, the lit pixels, are compared.
-    uint32_t differing = 0;
-    for (size_t i = 0; i < region.argb.size(); ++i) differing += Lit(region.argb[i]) != Lit(expected.argb[i]);
-    EXPECT_LT(differing, region.argb.size() / 200) << "of " << LitPixels(expected) << " lit pixels";
-  }
-  static bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
-  static uint32_t LitPixels(const PngPicture& p) {
-    uint32_t lit = 0;
-    for (uint32_t c : p.argb) lit += Lit(c);
-    return lit;
+    ExpectLitPixelsMatch(region, std::string(KS_TEST_SOURCE_DIR) + "/data/" + name);
   }
 
   VXWin_CApplication* app = nullptr;

@@ -3,7 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "game/framework/game_work.h"
@@ -35,13 +36,8 @@ inline void ResetGameState(uint32_t seed = 1) {
   m->ResetRuntime();
   m->languageSource = 0;
   m->ResetAndDefaults();
-  CSaveSequence::GetInstance()->Reset();
-  for (int i = 0; i < 2; ++i) *GetMessageWindow(i) = [i] {
-      GAME_CMessageWindow fresh;
-      fresh.focusName.Assign(i ? "MessageWindow1" : "MessageWindow0");
-      return fresh;
-    }();
-  ResetUIFocusAndInput();
+  for (int i = 0; i < 2; ++i) GetMessageWindow(i)->Init(i);
+  GetUIInputState()->ResetUIState();
 }
 
 class GameStateTest : public ::testing::Test {

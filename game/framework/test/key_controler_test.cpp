@@ -168,7 +168,7 @@ TEST(KeyQueries, FocusBlockAndCurrentSide) {
   GetUIInputState()->BlockInput();
   EXPECT_EQ(GAME_IsKeyOn(1, 4, menu), 0u);
   EXPECT_EQ(GAME_IsKeyOnAny(1, 4), 0u);
-  ResetUIFocusAndInput();
+  GetUIInputState()->ResetUIState();
   PushUIExclusiveName(menu);
 
   int32_t a = 5, b = 6;

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <typeinfo>
 
 #include "Scene/Consumer/cons_MainMenu.h"
-#include "Scene/Consumer/cons_MessageWindow.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/file_request.h"
 #include "engine/core/filer.h"
 #include "game/framework/game_work.h"
 #include "game/framework/mode_controller.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
+#include "game/framework/test/scripted_menu_keys.h"
+#include "game/modes/event_manager.h"
 #include "game/modes/mode_scenes.h"
 #include "game/online/network_task.h"
+#include "game/online/networker_steam.h"
 #include "game/ui/title_loop.h"
 
 namespace {
@@ -64,8 +70,16 @@ class ModeControllerTest : public ::testing::Test {
     tasks.AddTask(&old, 0x8000000);
     tasks.AddTask(&old, 0x2000100);
     tasks.AddTask(&old, 0x1004000);
+    // The front end runs after the scenes, as in the program, with the current side's pad.
+    GAME_CEventControlTaskFactory eventControl;
+    tasks.AddTask(&eventControl, GAME_CEventControlTask::kPriority);
+    keys = std::make_unique<ScriptedMenuKeys>(0);
+    GetResidentGroup_Johchu()->ready = 1;
   }
   void TearDown() override {
+    GetResidentGroup_Johchu()->ready = 0;
+    GetUIInputState()->ResetUIState();
+    keys.reset();
     tasks.DeleteAll();
     VX_SetSystemManager(nullptr);
   }
@@ -93,6 +107,7 @@ class ModeControllerTest : public ::testing::Test {
   FakeReader reader;
   ReaderManager manager;
   GAME_CConsumerControllerTask* controller = nullptr;
+  std::unique_ptr<ScriptedMenuKeys> keys;
 };
 
 TEST_F(ModeControllerTest, EachTopModeCreatesItsScene) {
@@ -147,17 +162,70 @@ TEST_F(ModeControllerTest, AFileErrorIsShownOnceBeforeTheNewMode) {
   VX_FileRequestQueue::Get()->RaiseError(2, "data/char/char_pk_img.pac");
   GAME_GetGameWork().RequestedTopMode = 2;
   for (int i = 0; i < 6; ++i) tasks.Run();
-  GAME_CMessageWindow* window = GetMessageWindow(0);
+  MsgWindow* window = GetMessageWindow(0);
   ASSERT_TRUE(window->open);
-  EXPECT_STREQ(window->request.key[0], "NTER_FileBreakErr");
-  EXPECT_STREQ(window->request.text, "data/char/char_pk_img.pac");
+  EXPECT_STREQ(window->request.text.text, "NTER_FileBreakErr");
+  EXPECT_STREQ(window->request.fileName.text, "data/char/char_pk_img.pac");
   EXPECT_EQ(Count<SCENE_CMainMenu>(), 0);
   EXPECT_EQ(VX_FileRequestQueue::Get()->ErrorCode, 0u);
   EXPECT_STREQ(VX_FileRequestQueue::Get()->ErrorFile.c_str(), "");
-  window->result = 1;
+  while (window->frameCounter < MsgWindow::kFirstInputFrame) tasks.Run();
+  keys->Hold(ScriptedMenuKeys::kDecide);
+  tasks.Run();
+  keys->Hold(0);
+  EXPECT_FALSE(window->open) << "the answered window closes itself";
+  for (int i = 0; i < 4; ++i) tasks.Run();
+  EXPECT_EQ(Count<SCENE_CMainMenu>(), 1);
+}
+
+// An error met while a notice is shown waits for its answer, then gets its own notice.
+TEST_F(ModeControllerTest, ASecondFileErrorIsShownAfterTheFirstIsAnswered) {
+  VX_FileRequestQueue::Get()->RaiseError(2, "data/char/char_pk_img.pac");
+  GAME_GetGameWork().RequestedTopMode = 2;
+  for (int i = 0; i < 6; ++i) tasks.Run();
+  MsgWindow* window = GetMessageWindow(0);
+  ASSERT_TRUE(window->open);
+  VX_FileRequestQueue::Get()->RaiseError(3, "data/bg/bg000.pac");
+  for (const char* file : {"data/char/char_pk_img.pac", "data/bg/bg000.pac"}) {
+    for (int i = 0; i < 20 && !(window->open && window->frameCounter >= MsgWindow::kFirstInputFrame); ++i) tasks.Run();
+    ASSERT_TRUE(window->open) << file;
+    EXPECT_STREQ(window->request.fileName.text, file);
+    keys->Hold(ScriptedMenuKeys::kDecide);
+    tasks.Run();
+    keys->Hold(0);
+    EXPECT_EQ(Count<SCENE_CMainMenu>(), 0) << file;
+  }
   for (int i = 0; i < 4; ++i) tasks.Run();
   EXPECT_FALSE(window->open);
   EXPECT_EQ(Count<SCENE_CMainMenu>(), 1);
+}
+
+// The invitation asks in window 1, which takes the keys over window 0's question; its
+// yes, read on the frame after the answer, asks for the network mode.
+TEST_F(ModeControllerTest, AnInvitationIsAskedOverAnOpenWindowAndAnsweredYes) {
+  GAME_CMessageBoxParam question;
+  question.text.Assign("QUESTION");
+  MsgWindow_SetYesNo(&question);
+  const int32_t ticket = MsgWindow_Open(GetMessageWindow(0), question);
+  VXSTEAM_CNetworker::Get()->SetInviteState(VXSTEAM_CNetworker::kInviteReceived);
+  tasks.Run();
+  MsgWindow* invite = GetMessageWindow(1);
+  ASSERT_TRUE(invite->open);
+  EXPECT_STREQ(GetUIExclusiveName()->c_str(), "MsgWindowForInvite");
+  while (invite->frameCounter < MsgWindow::kFirstInputFrame) tasks.Run();
+  keys->Hold(ScriptedMenuKeys::kUp);  // from "MSGW_NG" to "MSGW_OK"
+  tasks.Run();
+  keys->Hold(ScriptedMenuKeys::kDecide);
+  tasks.Run();
+  keys->Hold(0);
+  EXPECT_EQ(MsgWindow_GetResultIf(GetMessageWindow(0), ticket), 0) << "window 0 heard nothing";
+  EXPECT_TRUE(GetMessageWindow(0)->open);
+  tasks.Run();
+  EXPECT_EQ(VXSTEAM_CNetworker::Get()->GetInviteState(), uint32_t(VXSTEAM_CNetworker::kInviteAccepted));
+  EXPECT_EQ(GAME_GetGameWork().RequestedTopMode, 5u);
+  EXPECT_STREQ(GetUIExclusiveName()->c_str(), "MsgWindow");
+  VXSTEAM_CNetworker::Get()->ClearInvite();
+  GAME_GetGameWork().RequestedTopMode = 0;
 }
 
 }  // namespace

@@ -67,12 +67,49 @@ PngPicture ShrinkPicture(const PngPicture& picture, const PngRegion& r, uint32_t
   return out;
 }
 
+PngPicture CutPicture(const PngPicture& picture, const PngRegion& r) {
+  PngPicture out;
+  out.width = r.width;
+  out.height = r.height;
+  for (uint32_t y = r.y; y < r.y + r.height; ++y)
+    for (uint32_t x = r.x; x < r.x + r.width; ++x) out.argb.push_back(picture.argb[size_t(y) * picture.width + x]);
+  return out;
+}
+
+namespace {
+
+bool Lit(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
+
+// With KS_WRITE_EXPECTED=1 the picture is written to path instead of compared: true then.
+bool WriteExpectedIfAsked(const PngPicture& picture, const std::string& path) {
+  const char* write = std::getenv("KS_WRITE_EXPECTED");
+  if (!write || std::string(write) != "1") return false;
+  EXPECT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
+                                      reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4))
+      << path;
+  return true;
+}
+
+}  // namespace
+
+uint32_t LitPixels(const PngPicture& picture) {
+  uint32_t lit = 0;
+  for (uint32_t c : picture.argb) lit += Lit(c);
+  return lit;
+}
+
+void ExpectLitPixelsMatch(const PngPicture& picture, const std::string& path) {
+  if (WriteExpectedIfAsked(picture, path)) GTEST_SKIP() << "wrote " << path;
+  PngPicture expected;
+  ASSERT_TRUE(ReadPng(path, &expected)) << path;
+  ASSERT_EQ(expected.argb.size(), picture.argb.size());
+  uint32_t differing = 0;
+  for (size_t i = 0; i < picture.argb.size(); ++i) differing += Lit(picture.argb[i]) != Lit(expected.argb[i]);
+  EXPECT_LT(differing, picture.argb.size() / 200) << "of " << LitPixels(expected) << " lit pixels";
+}
+
 void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit) {
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
-                                        reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4));
-    GTEST_SKIP() << "wrote " << path;
-  }
+  if (WriteExpectedIfAsked(picture, path)) GTEST_SKIP() << "wrote " << path;
   PngPicture expected;
   ASSERT_TRUE(ReadPng(path, &expected)) << path;
   EXPECT_LT(MeanColourDifference(picture, expected), limit) << path;

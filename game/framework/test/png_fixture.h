@@ -25,7 +25,15 @@ bool OffscreenGlWorks();
 // when the sizes differ.
 double MeanColourDifference(const PngPicture& a, const PngPicture& b);
 
-// Expects the picture to match the expected picture at `path`, its mean colour difference
-// below `limit`. With KS_WRITE_EXPECTED=1 in the environment the picture is written there
-// instead, and the test is skipped.
+// The region of a picture, pixel for pixel.
+PngPicture CutPicture(const PngPicture& picture, const PngRegion& r);
+// The pixels whose three colour channels are all above 200: letters, frames, cursors.
+uint32_t LitPixels(const PngPicture& picture);
+
+// Each expects the picture to match the expected picture at `path`; with KS_WRITE_EXPECTED=1
+// in the environment the picture is written there instead, and the test is skipped.
+// By lit pixels: fewer than one pixel in 200 may differ (what animates with the frame
+// count, backs and glows, is not lit).
+void ExpectLitPixelsMatch(const PngPicture& picture, const std::string& path);
+// By the mean colour difference, below `limit`.
 void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit);

@@ -1,3 +1,5 @@
+// The save sequence asks its questions in the front end's message window 0, answered
+// with the keys of the current side's pad as a person would press them.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -6,28 +8,54 @@
 #include <string>
 #include <vector>
 
-#include "Scene/Consumer/cons_Base.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/refusal_log.h"
 #include "game/framework/display_settings_file.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/test/save_files_fixture.h"
+#include "game/framework/test/scripted_menu_keys.h"
 #include "game/online/replay_data.h"
 #include "host/fs/file.h"
 #include "tools/kit/save_files.h"
 
 class SaveSequenceTest : public SaveFilesTest {
  protected:
-  // Runs frames until window 0 asks the question of `state`, then answers it.
-  void Answer(const char* state, uint32_t answer) {
-    GAME_CMessageWindow* window = GetMessageWindow(0);
-    for (int i = 0; i < 20000 && !(window->open && std::strcmp(window->request.key[1], state) == 0); ++i) Step();
-    ASSERT_TRUE(window->open) << "no window for " << state << ", in state " << sequence->state;
-    ASSERT_STREQ(window->request.key[1], state);
-    window->result = answer;
+  void SetUp() override {
+    SaveFilesTest::SetUp();
+    GetResidentGroup_Johchu()->ready = 1;
   }
+  void TearDown() override {
+    GetResidentGroup_Johchu()->ready = 0;
+    SaveFilesTest::TearDown();
+  }
+  // Runs frames until window 0 asks the question of `state`, then answers it with the
+  // keys: the cursor moved to the button giving `answer`, then decide (0: no answer).
+  void Answer(const char* state, int32_t answer) {
+    MsgWindow* window = GetMessageWindow(0);
+    auto asking = [&] { return window->open && std::strcmp(window->request.text2.text, state) == 0; };
+    for (int i = 0; i < 20000 && !asking(); ++i) Step();
+    ASSERT_TRUE(asking()) << "no window for " << state << ", in state " << sequence->state;
+    if (answer == 0) return;
+    int32_t button = -1;
+    for (int32_t k = 0; k < window->request.buttonCount; ++k)
+      if (window->request.buttonResult[k] == answer) button = k;
+    ASSERT_GE(button, 0) << state << " has no button answering " << answer;
+    while (window->frameCounter < MsgWindow::kFirstInputFrame) Step();
+    while (window->buttonCursor != button)
+      Press(window->buttonCursor < button ? ScriptedMenuKeys::kDown : ScriptedMenuKeys::kUp);
+    Press(ScriptedMenuKeys::kDecide);
+  }
+  // A press on one frame; the key is up again from the next.
+  void Press(uint32_t mask) {
+    keys.Hold(mask);
+    Step();
+    keys.Hold(0);
+  }
+  // One frame of the front end (its message windows, then the save sequence) and the save task.
   void Step() {
-    sequence->Update();
+    GetUIInputState()->UpdateFrontEnd();
     Frame();
   }
   void RunToIdle() {
@@ -42,6 +70,7 @@ class SaveSequenceTest : public SaveFilesTest {
   }
 
   CSaveSequence* sequence = CSaveSequence::GetInstance();
+  ScriptedMenuKeys keys;
 };
 
 TEST_F(SaveSequenceTest, StartUpWithoutAFileCanGiveUpAndPlaysOnDefaults) {

@@ -1,0 +1,386 @@
+// The standard option window: the layout record's defaults and per-frame update (shown
+// rows, cursor row, scrolling, focus fade, highlight and bounce), and its drawing: the
+// sliding panel with shadow, striped rows fading at the band's edges, the cursor
+// highlight, the scroll bar, the title, the HUD preview, and each row's icon, label and
+// value with its gauge or arrows.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <initializer_list>
+
+#include "Scene/Consumer/cons_FrontEndFormat.h"
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_Keyframes.h"
+#include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_MenuDraw.h"
+#include "Scene/Consumer/cons_MenuFont.h"
+#include "Scene/Consumer/cons_MenuItemManager.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UISprite.h"
+#include "engine/core/color.h"
+#include "game/framework/roster.h"
+#include "game/framework/save_data_manager.h"
+
+namespace {
+
+constexpr uint32_t kNormal = 1, kAdditive = 2;
+constexpr int32_t kLabelLayer = 116;
+constexpr float kDepth = 0.5f;
+constexpr float kRowEdgeFade = 0.05f;
+constexpr float kArrowGap = 24.0f;
+constexpr float kIconInset = 94.0f;
+constexpr int32_t kSaveLanguageFirstPlain = 4;
+
+// The music-track numbers a 0x40000000 row picks from.
+constexpr int32_t kMusicTracks[35] = {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 56, 55, 58, 59, 60, 61,
+                                      79, 30, 57, 31, 14, 15, 16, 17, 54, 53, 81, 82, 47, 49, 68, 80, 84};
+
+std::string LowerCode(int32_t fighter) {
+  std::string code = kRosterCodes[fighter >= 0 && fighter < kRosterSize ? fighter : 0];
+  for (char& c : code) c = char(std::tolower(uint8_t(c)));
+  return code;
+}
+
+// The images every row may draw, looked up once a window.
+struct RowImages {
+  uint32_t stripe, highlight, marker, arrow, arrowGlow, arrowGrey, fill, track;
+  RowImages()
+      : stripe(MenuImage(nullptr, "ks15shimashima.hip")),
+        highlight(MenuImage(nullptr, "ks15optioncursorwaku.hip")),
+        marker(MenuImage(nullptr, "ks15hoshi.hip")),
+        arrow(MenuImage(nullptr, "ks15yajirushi.hip")),
+        arrowGlow(MenuImage(nullptr, "ks15yajirushihikari.hip")),
+        arrowGrey(MenuImage(nullptr, "ks15yajirushi_g.hip")),
+        fill(MenuImage(nullptr, "ks15option_fill.hip")),
+        track(MenuImage(nullptr, "ks15option_waku.hip")) {}
+};
+
+struct Geometry {
+  float left, top, width, height;
+  float bandTop, bandBottom;
+  float rowHeight;
+  RowImages images;
+};
+
+// The row's alpha at the band's edges: 0.05 a pixel outside it.
+float EdgeFade(const Geometry& g, float rowY) {
+  float outside = 0.0f;
+  if (rowY < g.bandTop) outside = g.bandTop - rowY;
+  if (rowY + g.rowHeight > g.bandBottom) outside = std::max(outside, rowY + g.rowHeight - g.bandBottom);
+  return std::clamp(1.0f - outside * kRowEdgeFade, 0.0f, 1.0f);
+}
+
+// Labels and values have a drop shadow.
+void Text(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, float fitWidth,
+          uint32_t extraFlags, int32_t layer) {
+  DrawMenuText(text, x, y, colour, align, raw, KS_SpriteDrawParam::kDropShadow | extraFlags, layer, nullptr,
+               int32_t(fitWidth), -1);
+}
+
+// The value's text and whether it is a text ID (else raw).
+void ValueText(const CMenuItem& item, char* out, size_t size, int32_t* raw) {
+  const int32_t v = item.value;
+  *raw = 1;
+  const uint32_t f = item.flags;
+  if (f & CMenuItem::kMusicTrack) {
+    const int32_t track = v >= 0 && v < 35 ? kMusicTracks[v] : 0;
+    std::snprintf(out, size, "MUSIC_Title%02d", track);
+    *raw = 0;
+  } else if ((f & CMenuItem::kAnyAtMinimum) && v == item.min) {
+    std::snprintf(out, size, "NTWK_AnyV0");
+    *raw = 0;
+  } else if (f & CMenuItem::kOnOff) {
+    std::snprintf(out, size, "%s", v ? "ON" : "OFF");
+  } else if (f & CMenuItem::kVoiceOnOff) {
+    std::snprintf(out, size, "%s", v ? "VOICE_ON" : "VOICE_OFF");
+    *raw = 0;
+  } else if (f & CMenuItem::kVersionOrZero) {
+    if (v == 0) {
+      std::snprintf(out, size, "%sV0", item.label.text);
+      *raw = 0;
+    } else {
+      FormatVersionName(out, v - 1);
+    }
+  } else if (f & CMenuItem::kVersionName) {
+    FormatVersionName(out, v);
+  } else if (f & CMenuItem::kOwnValueText) {
+    std::snprintf(out, size, "%s", item.valueText.text);
+  } else if (f & CMenuItem::kNumbered) {
+    const uint32_t language = CSaveDataManager::GetSaveData()->GetU32(kSaveLanguage);
+    std::snprintf(out, size, language >= kSaveLanguageFirstPlain && language <= 7 ? "%02d" : "#%02d", v + 1);
+  } else if (f & CMenuItem::kCurrentVersion) {
+    FormatVersionName(out, 0);
+  } else {
+    std::snprintf(out, size, "%sV%d", item.label.text, v);
+    *raw = 0;
+  }
+}
+
+bool AnySelectable(const CMenuItem& item, int32_t from, int32_t to) {
+  for (int32_t v = from; v <= to; ++v)
+    if (item.IsSelectable(v)) return true;
+  return false;
+}
+
+void Arrow(const RowImages& images, bool right, bool grey, float x, float y, float alpha, int32_t flash, int32_t frame,
+           bool cursorRow, int32_t layer) {
+  const float swing = 3.0f * std::sin(float(frame % 60) * 6.2831853f / 60.0f) * (cursorRow ? 1.0f : 0.4f);
+  static constexpr float kShake[4] = {-2.0f, 0.0f, 2.0f, 0.0f};
+  const float shake = flash > 0 && flash <= 12 ? kShake[flash % 4] : 0.0f;
+  const float at = x + (right ? swing : -swing) + shake;
+  const float mirror = right ? 1.0f : -1.0f;
+  const uint32_t white = WithAlpha(0xFFFFFFFF, alpha);
+  DrawUISprite(grey ? images.arrowGrey : images.arrow, at, y, kDepth, white, kNormal, uint32_t(layer), 1, mirror, 1.0f,
+               nullptr, 0);
+  if (!grey)
+    DrawUISprite(images.arrowGlow, at, y, kDepth, white, kAdditive, uint32_t(layer), 1, mirror, 1.0f, nullptr, 0);
+}
+
+void Value(CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, float rowY, float alpha, bool cursorRow,
+           int32_t layer) {
+  const float areaLeft = g.left + g.width * float(menu->layout->labelShare) / 100.0f;
+  const float areaRight = g.left + g.width - 40.0f;
+  const float areaWidth = areaRight - areaLeft;
+  const float cy = rowY + g.rowHeight / 2.0f;
+  const bool changed = item.value != item.storedValue;
+  const uint32_t white = WithAlpha(0xFFFFFFFF, alpha);
+  if (item.flags & CMenuItem::kGauge) {
+    const float span = float(item.max - item.min);
+    const float fill = span > 0.0f ? std::clamp(float(item.value - item.min) / span, 0.0f, 1.0f) : 0.0f;
+    DrawMenuHandle(g.images.fill, areaLeft, cy - 10.0f, areaWidth * fill, 20.0f, kDepth, layer, white, kNormal, 0,
+                   nullptr);
+    DrawMenuHandle(g.images.track, areaLeft, cy - 10.0f, areaWidth, 20.0f, kDepth, layer, white, kNormal, 0, nullptr);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", item.value);
+    Text(number, (areaLeft + areaRight) / 2.0f, cy, white, KS_SpriteDrawParam::kAlignCentre, 1, areaWidth,
+         changed ? KS_SpriteDrawParam::kGreenTint : 0, kLabelLayer);
+    return;
+  }
+  char text[80];
+  int32_t raw = 1;
+  ValueText(item, text, sizeof text, &raw);
+  const bool marked = changed && !(item.flags & CMenuItem::kUnmarked);
+  Text(text, (areaLeft + areaRight) / 2.0f, cy, white, KS_SpriteDrawParam::kAlignCentre, raw, areaWidth - 2 * kArrowGap,
+       marked ? KS_SpriteDrawParam::kGreenTint : 0, kLabelLayer);
+  const int32_t frame = menu->frameCount;
+  Arrow(g.images, false, !AnySelectable(item, item.min, item.value - 1), areaLeft + kArrowGap / 2.0f, cy, alpha,
+        item.leftFlash, frame, cursorRow, layer);
+  Arrow(g.images, true, !AnySelectable(item, item.value + 1, item.max), areaRight - kArrowGap / 2.0f, cy, alpha,
+        item.rightFlash, frame, cursorRow, layer);
+}
+
+void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY, float alpha, bool focused) {
+  MenuWindowLayout* layout = menu->layout;
+  const int32_t layer = menu->layer;
+  const bool cursorRow = &item == menu->CurrentItem();
+  const float cy = rowY + g.rowHeight / 2.0f;
+  const float openAlpha = alpha * layout->openAlpha;
+  if (focused && cursorRow)
+    DrawMenuHandle(g.images.marker, g.left, cy, 24.0f, 24.0f, kDepth, layer,
+                   WithAlpha(0xFFFFFFFF, item.highlightFade * openAlpha), kNormal, 1, nullptr);
+  float labelX = g.left + float(layout->labelInset);
+  const uint32_t white = WithAlpha(0xFFFFFFFF, openAlpha);
+  char label[80];
+  std::snprintf(label, sizeof label, "%s", item.label.text);
+  int32_t raw = 0;
+  uint32_t labelColour = white;
+  if (item.flags & CMenuItem::kSwitch) {
+    const std::string icon = "icon3_" + LowerCode(item.id) + "_color.hip";
+    DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kDepth, layer, white, kNormal, 1, nullptr);
+    labelX += kIconInset;
+    std::snprintf(label, sizeof label, "Chara_Name%s_Short", kRosterCodes[item.id >= 0 && item.id < kRosterSize ? item.id : 0]);
+    const uint32_t colourWord =
+        CSaveDataManager::GetSaveData()->GetU32(kSaveColours + 4 * uint32_t(std::clamp(item.id, 0, int32_t(kSaveColourCount) - 1)));
+    labelColour = WithAlpha(0xFF000000 | colourWord, openAlpha);
+  } else if (item.iconIndex > 0) {
+    const std::string icon = "icon2_" + LowerCode(item.iconIndex - 1) + "_color.hip";
+    DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kDepth, layer, white, kNormal, 1, nullptr);
+    labelX += kIconInset;
+  }
+  if (!(item.flags & CMenuItem::kSwitch)) {
+    static constexpr uint32_t kLetters[3] = {CMenuItem::kLetterR, CMenuItem::kLetterG, CMenuItem::kLetterB};
+    static constexpr float kTints[3][3] = {{1.0f, 0.3f, 0.3f}, {0.3f, 1.0f, 0.3f}, {0.3f, 0.3f, 1.0f}};
+    for (int k = 0; k < 3; ++k) {
+      if (!(item.flags & kLetters[k])) continue;
+      std::snprintf(label, sizeof label, "%c", "RGB"[k]);
+      raw = 1;
+      labelColour = VX_MakeColorARGB(openAlpha, kTints[k][0], kTints[k][1], kTints[k][2]);
+      break;
+    }
+  }
+  const float inner = float(layout->width - layout->labelInset);
+  const float fit = (item.flags & CMenuItem::kSteps) ? inner * float(layout->labelShare) / 100.0f - 40.0f : inner - 40.0f;
+  Text(label, labelX, cy, labelColour, KS_SpriteDrawParam::kAlignLeft, raw, fit, 0, kLabelLayer);
+  if (item.flags & (CMenuItem::kSteps | CMenuItem::kCurrentVersion)) Value(menu, item, g, rowY, openAlpha, cursorRow, layer);
+}
+
+}  // namespace
+
+float MoveToward(float current, float target, float step) {
+  if (std::fabs(target - current) <= step) return target;
+  return current + (target > current ? step : -step);
+}
+
+void MenuWindowLayout::SetGeometry(MenuWindowLayout* layout) {
+  layout->centreY = 345;
+  layout->left = 95;
+  layout->extraHeight = 57;
+  layout->rowHeight = 38;
+  layout->visibleRows = 12;
+  layout->titleOffsetX = -1;
+  layout->labelInset = 4;
+  layout->labelShare = 50;
+  layout->width = 740;
+  layout->spareWord = 40;
+}
+
+void MenuWindowLayout::Init(MenuWindowLayout* layout) {
+  SetGeometry(layout);
+  layout->menu = nullptr;
+  layout->shownCount = 0;
+  layout->flags = 0;
+  layout->cursorRow = 0;
+  layout->spareFloat = 0.0f;
+  layout->firstRow = 0;
+  layout->scrollSmooth = 0.0f;
+  layout->focusFade = 0;
+}
+
+void MenuWindowLayout::Update(MenuWindowLayout* layout, CMenuItemManager* menu) {
+  layout->menu = menu;
+  layout->shownCount = 0;
+  layout->cursorRow = 0;
+  const CMenuItem* current = menu->CurrentItem();
+  for (int32_t i = 0; i < menu->itemCount; ++i) {
+    const CMenuItem& item = menu->items[i];
+    if (!(item.flags & CMenuItem::kShown)) continue;
+    if (current && item.id == menu->cursor) layout->cursorRow = layout->shownCount;
+    ++layout->shownCount;
+  }
+  if (layout->flags & kFocusFade)
+    layout->focusFade = std::clamp(layout->focusFade + (menu->HasFocus() ? 1 : -1), 0, kMaxFocusFade);
+  while (layout->firstRow + layout->visibleRows <= layout->cursorRow) ++layout->firstRow;
+  while (layout->firstRow > layout->cursorRow) --layout->firstRow;
+  const float first = float(layout->firstRow);
+  layout->scrollSmooth = MoveToward(0.65f * layout->scrollSmooth + 0.35f * first, first, 0.05f);
+  if (menu->framesSinceMove == 1 && current) menu->items[menu->cursor].bounce = 5.0f;
+  for (int32_t i = 0; i < menu->itemCount; ++i) {
+    CMenuItem& item = menu->items[i];
+    item.highlightFade = std::clamp(item.highlightFade + (i == menu->cursor ? 1.0f : -0.08f), 0.0f, 1.0f);
+    item.bounce *= -0.8f;
+    if (std::fabs(item.bounce) < 0.2f) item.bounce = 0.0f;
+  }
+}
+
+void DrawLayoutWindow(MenuWindowLayout* layout) {
+  CMenuItemManager* menu = layout->menu;
+  if (!menu || !menu->active) return;
+  const int32_t layer = menu->layer;
+  const bool focused = menu->HasFocus() != 0;
+  Geometry g;
+  g.rowHeight = float(layout->rowHeight);
+  const int32_t rows = std::min(layout->visibleRows, layout->shownCount);
+  g.height = float(layout->extraHeight) + g.rowHeight * float(rows);
+  g.top = (layout->flags & MenuWindowLayout::kTopEdge) ? float(layout->centreY) : float(layout->centreY) - g.height / 2.0f;
+  g.width = float(layout->width);
+  // Opening slides the window in; a delayed close slides it out.
+  const float frame = float(menu->frameCount);
+  float offset = InterpolateKeyframes(frame, -1000.0f, 8.0f, 0.0f, 10.0f, -15.0f, 14.0f, 0.0f, 0.0f, 0.0f);
+  float alpha = std::min(frame / 10.0f, 1.0f);
+  if (menu->closing) {
+    const float t = std::min(float(menu->closeCounter) / 8.0f, 1.0f);
+    offset = -1000.0f * t;
+    alpha = 1.0f - t;
+  }
+  if (layout->flags & (MenuWindowLayout::kSecondSide | MenuWindowLayout::kReverseSlide | MenuWindowLayout::kSecondKeyboard))
+    offset = -offset;
+  layout->openOffset = offset;
+  layout->openAlpha = alpha;
+  g.left = float(layout->left) + offset;
+  g.bandTop = g.top + float(layout->extraHeight);
+  g.bandBottom = g.bandTop + g.rowHeight * float(layout->visibleRows);
+  const uint32_t white = WithAlpha(0xFFFFFFFF, alpha);
+
+  if ((layout->flags & MenuWindowLayout::kFocusFade) && layout->focusFade > 0)
+    DrawUISprite2(0.0f, 0.0f, 1282.0f, 770.0f, kDepth, WithAlpha(0xFF000000, 0.7f * std::min(layout->focusFade, 8) / 8.0f),
+                  kNormal, 0, 0, uint32_t(layer), nullptr);
+  if (!(layout->flags & MenuWindowLayout::kNoShadow))
+    DrawMenuImage(nullptr, "shadow.hip", g.left - 66.0f, g.top - 26.0f, g.width + 152.0f, g.height + 52.0f, kDepth, layer,
+                  WithAlpha(0xFFFFFFFF, 0.6f * alpha * alpha), kNormal, 0, nullptr);
+  DrawFrameWindow(kFrameWindowLarge, g.left, g.top, g.width, g.height, kDepth, layer, white, -1, 0, 0);
+
+  // Rows: the shown items in order, scrolled smoothly.
+  auto rowY = [&](int32_t row) {
+    return g.bandTop + (float(row) - layout->scrollSmooth) * g.rowHeight;
+  };
+  int32_t row = 0;
+  for (int32_t i = 0; i < menu->itemCount; ++i) {
+    CMenuItem& item = menu->items[i];
+    if (!(item.flags & CMenuItem::kShown)) continue;
+    const float y = rowY(row);
+    const float fade = EdgeFade(g, y) * alpha;
+    if (row % 2 == 0 && fade > 0.0f)
+      DrawMenuHandle(g.images.stripe, g.left, y, g.width, g.rowHeight, kDepth, layer, WithAlpha(0xFFFFFFFF, fade), kNormal,
+                     0, nullptr);
+    if (focused && fade > 0.0f) {
+      const float highlight = item.highlightFade * fade * 0.8f;
+      if (highlight > 0.0f)
+        DrawMenuHandle(g.images.highlight, g.left, y + item.bounce, g.width, g.rowHeight, kDepth, layer,
+                       WithAlpha(0xFFFFFFFF, highlight), kNormal, 0, nullptr);
+      if (i == menu->cursor && menu->framesSinceOpenSub < 12) {
+        const float flash =
+            InterpolateKeyframes(float(menu->framesSinceOpenSub), 0.0f, 3.0f, 1.0f, 12.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        DrawMenuHandle(g.images.highlight, g.left, y, g.width, g.rowHeight, kDepth, layer,
+                       WithAlpha(0xFFFFFFFF, flash * fade), kAdditive, 0, nullptr);
+      }
+    }
+    ++row;
+  }
+  // The scroll bar beside the window.
+  if (layout->shownCount > layout->visibleRows && !(layout->flags & MenuWindowLayout::kPadKeys)) {
+    const float seen = float(layout->visibleRows) * g.rowHeight - 18.0f;
+    const float all = float(layout->shownCount) * g.rowHeight - 18.0f;
+    const float x = (layout->flags & MenuWindowLayout::kAlternateScrollBar) ? g.left - 30.0f : g.left + g.width + 14.0f;
+    DrawMenuImage(nullptr, "ks15scrollbarfill.hip", x, g.bandTop + 9.0f, 12.0f, seen, kDepth, layer, white, kNormal, 0,
+                  nullptr);
+    const float thumb = seen * seen / all;
+    const float at = layout->scrollSmooth * g.rowHeight * seen / all;
+    DrawMenuImage(nullptr, "ks15scrollbar.hip", x, g.bandTop + 9.0f + at, 12.0f, thumb, kDepth, layer, white, kNormal, 0,
+                  nullptr);
+  }
+  // The title, at half and then full alpha.
+  char title[64];
+  if (layout->flags & MenuWindowLayout::kPadKeys)
+    menu->player >= 0 && menu->player < 4 ? (void)std::snprintf(title, sizeof title, "Controller %d", menu->player + 1)
+                                          : (void)std::snprintf(title, sizeof title, "Button Settings");
+  else if (layout->flags & MenuWindowLayout::kKeyboardKeys)
+    std::snprintf(title, sizeof title, "Keyboard %d", (layout->flags & MenuWindowLayout::kSecondKeyboard) ? 2 : 1);
+  else
+    std::snprintf(title, sizeof title, "%s", layout->name.text);
+  for (float a : {0.5f, 1.0f})
+    DrawFontText(title, g.left + float(layout->titleOffsetX), g.top, kDepth, WithAlpha(0xFFFFFFFF, a * alpha), kNormal,
+                 layer, 0, 0, 0.5f, 0.5f, 1);
+  if (layout->flags & MenuWindowLayout::kHudPreview) {
+    const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+    const float pulse = 0.75f + 0.25f * std::sin(float(menu->frameCount % 120) * 6.2831853f / 120.0f);
+    const uint32_t c = WithAlpha(0xFFFFFFFF, pulse * alpha);
+    DrawUISprite(MenuImage(nullptr, "bar_1.hip"), 640.0f, 128.0f + float(save->GetI32(kSaveHudOffset15)), kDepth, c, kNormal,
+                 kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(MenuImage(nullptr, "bar_2.hip"), 640.0f, 710.0f + float(save->GetI32(kSaveHudOffset16)), kDepth, c, kNormal,
+                 kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(MenuImage(nullptr, "dv_1.hip"), 383.0f, 470.0f, kDepth, c, kNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(MenuImage(nullptr, "kd_1.hip"), 896.0f, 474.0f, kDepth, c, kNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
+  }
+  row = 0;
+  for (int32_t i = 0; i < menu->itemCount; ++i) {
+    CMenuItem& item = menu->items[i];
+    if (!(item.flags & CMenuItem::kShown)) continue;
+    const float y = rowY(row++);
+    const float fade = EdgeFade(g, y);
+    if (fade > 0.0f) Row(menu, item, g, y, fade, focused);
+  }
+  menu->DrawWindowExtra();
+}

@@ -1,0 +1,34 @@
+// Player cards: a player's online record as a paged card (personal data, three rankings
+// of the fighters, one page per fighter) that the network menus draw from their extra-draw
+// operation every frame. Every card on screen shows the one shared page, which the left
+// and right page keys turn while a card was drawn in the previous frame (the front-end
+// frame runs UpdatePlayerCardPage). Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "game/online/player_profile.h"
+
+struct PlayerCardData {
+  enum : int32_t { kFetching = 0, kValid = 1, kFailed = 2 };
+
+  GAME_CPlayerProfile profile;
+  char name[32];
+  int32_t state;
+  ReplayListEntry replaySummary;
+};
+
+struct PlayerCardPageState {
+  int32_t page = 0;
+  int32_t drawnThisFrame = 0;
+};
+
+// Four summary pages and one a fighter up to the settings' highest selectable one.
+int32_t GetPlayerCardPageCount();
+PlayerCardPageState* GetPlayerCardPageState();
+
+// One card whose top-left corner is (x - 256, y - 256); side 0 or 1 labels it "Player1"
+// or "Player2", any other side none.
+void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCardData* card, int32_t side,
+                        int32_t isYou, int32_t isReady);
+void UpdatePlayerCardPage(PlayerCardPageState* state);

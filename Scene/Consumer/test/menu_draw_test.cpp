@@ -1,0 +1,208 @@
+// A menu's drawing against golden command streams (test/data/menu_*.txt, one line a
+// command: the image or text, its layer, colour and rectangle; KS_WRITE_EXPECTED=1 writes
+// them from this run), with the behaviours they show checked one by one: twenty rows in
+// a window of twelve scrolling and fading at the band's edges, the value text "%sV%d" with
+// its green tint once changed, the grey arrow where nothing can be chosen, the help line's
+// "%sT", and a menu without the focus losing its marker and its tips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
+#include "Scene/Consumer/cons_UISprite.h"
+#include "Scene/Consumer/test/menu_harness_fixture.h"
+
+namespace {
+
+using Keys = ScriptedMenuKeys;
+
+class MenuDrawing : public MenuHarness {
+ protected:
+  void SetUp() override {
+    MenuHarness::SetUp();
+    Localize({{"ROW", u"Row"}, {"VOLUME", u"Volume"}, {"VOLUMEV2", u"Loud"}, {"VOLUMEV3", u"Louder"},
+              {"VOLUMET", u"How loud"}, {"CTRL_UD_LR_Back", u"Keys"}});
+    CResidentPack* johchu = GetResidentGroup_Johchu();
+    for (int32_t i = 0; i < johchu->textureCount[CResidentPack::kCommon]; ++i)
+      images[TextureListOfHandle(johchu->textureHandles[CResidentPack::kCommon][i])] =
+          johchu->textureNames[CResidentPack::kCommon][i].text;
+    MenuWindowLayout::Init(&layout);
+  }
+  // Twenty rows; row 0 steps VOLUME from 0 to 5, starting at 2.
+  void OpenOptions() {
+    menu.Ring("OPTIONS", 20, &layout);
+    CMenuItem& volume = menu.rows[0];
+    volume.Set("VOLUME", 2, 5, 0, 0, CMenuItem::kNoLink, CMenuItem::kNoLink, 19, 1, 0, 0, 0, 0, nullptr, 0);
+    volume.SetFlags(CMenuItem::kSteps);
+    for (int32_t i = 1; i < 20; ++i) menu.rows[size_t(i)].label.Assign("ROW");
+    menu.SetActive(1);
+    Frames(30);
+  }
+  // One line a command of the last frame, numbers to a tenth.
+  std::string Dump() {
+    std::ostringstream out;
+    char line[200];
+    for (const RecordedCommand& c : frameCommands) {
+      if (c.opcode == kCmdSprite) {
+        const VX_SpritePayload& s = c.As<VX_SpritePayload>();
+        std::snprintf(line, sizeof line, "sprite %s L%u %08x (%.1f,%.1f)-(%.1f,%.1f)\n", images[s.texture.list].c_str(),
+                      s.layer, s.color0, s.corners[0].x, s.corners[0].y, s.corners[3].x, s.corners[3].y);
+      } else if (c.opcode == kCmdPolygon) {
+        const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
+        const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (uint32_t k = 0; k < p.vertexCount; ++k) {
+          x0 = std::min(x0, v[k].x), y0 = std::min(y0, v[k].y), x1 = std::max(x1, v[k].x), y1 = std::max(y1, v[k].y);
+        }
+        std::snprintf(line, sizeof line, "text L%u %08x q%u (%.1f,%.1f)-(%.1f,%.1f)\n", p.layer,
+                      p.vertexCount ? v[p.vertexCount - 1].color : 0u, p.vertexCount / 4, x0, y0, x1, y1);
+      } else if (c.opcode == kCmdRect) {
+        VX_RectDrawParam r;
+        std::memcpy(&r, c.payload.data(), sizeof r);
+        std::snprintf(line, sizeof line, "rect L%u %08x (%.1f,%.1f)-(%.1f,%.1f)\n", r.layer, r.color, r.corner[0].x,
+                      r.corner[0].y, r.corner[2].x, r.corner[2].y);
+      } else {
+        std::snprintf(line, sizeof line, "command %04x\n", c.opcode);
+      }
+      out << line;
+    }
+    return out.str();
+  }
+  void CompareGolden(const std::string& name) {
+    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
+    const std::string dump = Dump();
+    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+      std::ofstream(path, std::ios::binary) << dump;
+      return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(dump, expected.str()) << name;
+  }
+  // The sprites of the last frame drawn from the image.
+  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) {
+    std::vector<VX_SpritePayload> out;
+    for (const RecordedCommand& c : frameCommands)
+      if (c.opcode == kCmdSprite && images[c.As<VX_SpritePayload>().texture.list] == image)
+        out.push_back(c.As<VX_SpritePayload>());
+    return out;
+  }
+  // The texts of the last frame on the labels' layer: their colour and glyph count.
+  std::vector<std::pair<uint32_t, uint32_t>> Texts() {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (const RecordedCommand& c : frameCommands) {
+      if (c.opcode != kCmdPolygon || c.As<VX_PolygonPayload>().layer != 116) continue;
+      const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
+      const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
+      out.push_back({v[p.vertexCount - 1].color, p.vertexCount / 8});  // a glyph and its shadow
+    }
+    return out;
+  }
+
+  std::map<uint32_t, std::string> images;
+  MenuWindowLayout layout;
+  RecordingMenu menu;
+};
+
+// The cursor moved to row 12 scrolls the list by a row: the stripes and labels slide, the
+// rows leaving the band fade, a scroll bar stands beside the window.
+TEST_F(MenuDrawing, TwentyRowsScrollSmoothlyInTwelve) {
+  OpenOptions();
+  EXPECT_EQ(layout.shownCount, 20);
+  EXPECT_EQ(SpritesOf("ks15scrollbar.hip").size(), 1u);
+  CompareGolden("menu_window_rest.txt");
+  for (int32_t row = 0; row < 12; ++row) {
+    Press(Keys::kDown);
+    Frames(3);
+  }
+  ASSERT_EQ(menu.cursor, 12);
+  EXPECT_EQ(layout.firstRow, 1);
+  Frame();
+  const float halfway = layout.scrollSmooth;
+  EXPECT_GT(halfway, 0.0f);
+  EXPECT_LT(halfway, 1.0f) << "the rows slide, not jump";
+  CompareGolden("menu_window_scrolling.txt");
+  Frames(30);
+  EXPECT_EQ(layout.scrollSmooth, 1.0f);
+  // Row 0 is now a whole row above the band: faded out, 0.05 a pixel, it is not drawn.
+  const float bandTop = float(layout.centreY) - float(layout.extraHeight + 12 * layout.rowHeight) / 2.0f +
+                        float(layout.extraHeight);
+  const std::vector<VX_SpritePayload> stripes = SpritesOf("ks15shimashima.hip");
+  EXPECT_EQ(stripes.size(), 6u) << "even rows 2 to 12";
+  for (const VX_SpritePayload& s : stripes) EXPECT_GT(s.corners[0].y, bandTop - 20.0f);
+}
+
+// Row 0 shows "VOLUMEV2"'s text; stepped to 3 it shows "VOLUMEV3"'s in the green tint;
+// at 0 the left arrow is grey. The help line reads "VOLUMET", the tips "CTRL_UD_LR_Back".
+TEST_F(MenuDrawing, ValueTextsTintAndArrows) {
+  OpenOptions();
+  ASSERT_EQ(menu.cursor, 0);
+  EXPECT_STREQ(GetHelpLine()->text.text, "VOLUMET");
+  EXPECT_STREQ(GetControlTipsLine()->text.text, "CTRL_UD_LR_Back");
+  std::vector<std::pair<uint32_t, uint32_t>> texts = Texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[1].second, 4u) << "\"Loud\"";
+  const uint32_t plain = texts[1].first;
+  EXPECT_EQ(SpritesOf("ks15yajirushi.hip").size(), 2u);
+  Press(Keys::kRight);
+  Frame();
+  texts = Texts();
+  EXPECT_EQ(texts[1].second, 6u) << "\"Louder\"";
+  EXPECT_NE(texts[1].first, plain) << "a changed value is tinted";
+  EXPECT_EQ(texts[1].first & 0xFF00FF00, plain & 0xFF00FF00) << "green and alpha stay";
+  CompareGolden("menu_window_changed.txt");
+  for (int k = 0; k < 3; ++k) {
+    Press(Keys::kLeft);
+    Frames(2);
+  }
+  EXPECT_EQ(menu.rows[0].value, 0);
+  Frames(10);
+  EXPECT_EQ(SpritesOf("ks15yajirushi_g.hip").size(), 1u) << "nothing below 0";
+  EXPECT_EQ(SpritesOf("ks15yajirushi.hip").size(), 1u);
+}
+
+// A window over the menu takes the focus: the window stays, its cursor marker and
+// highlight go, and its tips are no longer kept alive.
+TEST_F(MenuDrawing, AMenuWithoutTheFocusLosesItsMarkerAndTips) {
+  OpenOptions();
+  EXPECT_EQ(SpritesOf("ks15hoshi.hip").size(), 1u);
+  EXPECT_FALSE(SpritesOf("ks15optioncursorwaku.hip").empty());
+  VX_String32 other;
+  other.Assign("Other");
+  PushUIExclusiveName(other);
+  Frames(5);
+  EXPECT_TRUE(SpritesOf("ks15hoshi.hip").empty());
+  EXPECT_TRUE(SpritesOf("ks15optioncursorwaku.hip").empty());
+  EXPECT_FALSE(SpritesOf("ks15shimashima.hip").empty()) << "the window stays";
+  EXPECT_EQ(GetControlTipsLine()->keepAlive, 0);
+  CompareGolden("menu_window_unfocused.txt");
+}
+
+// A menu drawn from its items' own rectangles: cursor image, labels and a value row.
+TEST_F(MenuDrawing, AnOwnWindowDrawsItsCursorItemsAndValue) {
+  menu.Ring("OWN", 3);
+  menu.frameRect[0] = 80, menu.frameRect[1] = 80, menu.frameRect[2] = 480, menu.frameRect[3] = 200;
+  CMenuItem& volume = menu.rows[1];
+  volume.Set("VOLUME", 2, 5, 0, 1, CMenuItem::kNoLink, CMenuItem::kNoLink, 0, 2, 100, 140, 400, 36, nullptr, 0);
+  volume.SetFlags(CMenuItem::kSteps);
+  volume.valueWidth = 160;
+  menu.SetActive(1);
+  Frames(40);
+  EXPECT_EQ(SpritesOf("select_carsol.hip").size(), 1u);
+  EXPECT_EQ(SpritesOf("carsol_.hip").size(), 1u);
+  EXPECT_EQ(SpritesOf("carsol.hip").size(), 1u);
+  EXPECT_STREQ(GetHelpLine()->text.text, "ITEM0T");
+  CompareGolden("menu_own_window.txt");
+}
+
+}  // namespace
