@@ -99,9 +99,11 @@ int32_t DrawIcon(LocalizeTextCursor* c, int32_t icon, float iconAlpha, float x, 
   const uint32_t colour = VX_ColorScale(r.colour, iconAlpha * alpha, 1.0f, 1.0f, 1.0f);
   KS_TextTransform transform;
   const KS_TextTransform* t = nullptr;
-  if (c->matrix) {
-    transform = r.transform ? *r.transform : KS_TextTransform{};
-    transform.matrix = *c->matrix;
+  // The record's transform carries the depth offset and colour factors even when its
+  // matrix (the cursor keeps none for an identity) leaves the corners as they are.
+  if (r.transform) {
+    transform = *r.transform;
+    transform.matrix = c->matrix ? *c->matrix : VX_Matrix::Identity();
     t = &transform;
   }
   // The icon drawer raises the record's depth by the transform's offset itself, as the
