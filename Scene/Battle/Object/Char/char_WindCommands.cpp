@@ -1,6 +1,6 @@
 // The wind and push commands: the wind an object blows with its particle grid, the shares
-// of wind and magnet pushes it takes, push scaling, the push-collision switches and the
-// round-state reset that ends magnets, poison and the negative penalty.
+// of wind and magnet pushes it takes, clearing and scaling the pushes, the push-collision
+// switches and the round-state reset that ends magnets, poison and the negative penalty.
 #include <cstdint>
 #include <cstring>
 #include <numbers>
@@ -66,6 +66,8 @@ void OBJ_CBase::Command23012(uint32_t x, uint32_t y, uint32_t crouch) {
 }
 
 void OBJ_CBase::Command23013(uint32_t on) { Switch(behaviourFlags, kStayAboveGround, on); }
+
+void OBJ_CBase::Command23014() { windPushX = windPushOwnX = windPushHold = 0; }
 
 void OBJ_CBase::Command23019(uint32_t percent) {
   windPushX = Percent(windPushX, percent);
