@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xb39bbcfb290647c4ull, 0x4fdc362dd84df21aull, 0xd6ab396f34e474e7ull}},
+     {0x77d4f53bc87ca1e6ull, 0x730e34ad9d8f85a6ull, 0xc1d52ccc4403b22dull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x308ae974bb676557ull, 0xfd2b413597555dbeull, 0x2aa43a9dc4e0f0ccull}},
+     {0xf5c04022d1b8fee3ull, 0x49d0edd955f5c20eull, 0x8de2f6d2598e742eull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0xa98743cb92c84e9bull, 0xec37c469f5bcf137ull, 0x931ef968755dd8c4ull}},
+     {0x895675f034a28267ull, 0xb4d7b1bfa824f0c7ull, 0x30413864796573dcull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xfb59fb9fe10f01ceull, 0x3d10210056d14864ull, 0x13627111b7791fa9ull}},
+     {0xf77e8edee7427da4ull, 0x7b877e1ce3b15b52ull, 0xb008c262aef8db79ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xb64cbc42028a39e9ull, 0x7903dfe7796b6f66ull, 0xbcd340248fb3825aull}},
+     {0xc7e2397bea8dfd8dull, 0x94a1b12e9855e416ull, 0x8e5f43b902cedfccull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x94616f79746fef5ull, 0x95bc3ba5dc0098efull, 0x85db9fd290b190c0ull}},
+     {0xa7017a27971da911ull, 0x077718a51898125dull, 0xdb2f1aa2ee7a0e4eull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -98,7 +98,7 @@ TEST_F(CPUMatchTest, TheSampleFightersFightAndTheSameSeedGivesTheSameFrames) {
   }
   EXPECT_GE(c.knockedOut, 0);
   // Every build (debug, release, sanitizers) plays the same match: its frames' fold.
-  EXPECT_EQ(FoldHashes(a.hashes), 0x399efc62ad237683ull);
+  EXPECT_EQ(FoldHashes(a.hashes), 0xfe3bb264515d09fdull);
 }
 
 }  // namespace

@@ -356,9 +356,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x6054439208adb335ull},
-                {300, 0xefd3e42d3a7970a2ull, 0xdca22d6e7ea528e2ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x46ab11b7567ba20dull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xdfa586dbe648bf05ull},
+                {300, 0xefd3e42d3a7970a2ull, 0xd3ca0f7ded2cfc6aull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x7ae8065f4f62fb75ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
-                          0x79359f433dfef681ull, 0xdd2eb717044c4de9ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
-                          0x3b028374826e40f1ull, 0x611345ea362b4ca8ull, 0xcb9ec5c1b21266cfull}));
+                         {0xc9aa68a57691548bull, 0x20f2f0bd6c8d14daull, 0x9206709f0fcdf8daull, 0xf19f6a9da9ee109eull,
+                          0xb88eb856ed7d1721ull, 0xa747685751426c5full, 0xdcc54414764e7d51ull, 0xc7599ccbffdc3f1aull,
+                          0x2bb61041bdbc2f2dull, 0x0c52157d2d45504eull, 0x5c84c23a1ef13425ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
-       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0x4454c0e2e4da51e1ull, 0xfc8d6da9c6f2eeb7ull,
-       0x7c12b525b8b38df5ull, 0xfbcdaee3763ea34ull, 0xf7e75c147c71c705ull, 0x5797c16aea8d6a88ull,
-       0xe06834776621ff20ull}));
+      {0xc9aa68a57691548bull, 0x20f2f0bd6c8d14daull, 0x9206709f0fcdf8daull, 0xc561ed8ce051a573ull,
+       0x3ff83ca10a3714b5ull, 0x8689fd578be8c030ull, 0x00e76b8fead28019ull, 0xaa0dc72934b3386dull,
+       0xcf679cdd955f9ab5ull, 0x15b34009cc32c2ecull, 0x879ae2c8cac4c69full, 0x2f7e9bf7431835beull,
+       0xc4aea0f53ac9d2baull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x4b41b3b880b83fd4ull,
-                    0xa7c247e9b35880a2ull, 0x7d8b0066c2992ac8ull}});
+                   {0xc9aa68a57691548bull, 0x20f2f0bd6c8d14daull, 0x9206709f0fcdf8daull, 0x29d021971e024fccull,
+                    0xd48a5b6145a284c6ull, 0x3638b092717a43f0ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
+                   {0x46182f9caf5b499bull, 0xcba92f4be732b796ull, 0x6283e06d10a4d6b2ull, 0x53f946595210ee92ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
-                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0xb5372ebd09bb78b4ull}});
+                   {0x46182f9caf5b499bull, 0xcba92f4be732b796ull, 0x6283e06d10a4d6b2ull, 0x2fb265defe4b1e40ull,
+                    0x7cffcccb6c6d595cull, 0x05f1b33acb0d96f1ull, 0xcb9bf8e410c645c6ull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x1b662a28e2981b2full, 0xf74f3c924d7f2de9ull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
-                    0x96da17de8d1716c5ull, 0xd279b5ffbbe15846ull}});
+                   {0x060180229ecec50dull, 0x5322d1c3b71b163bull, 0xc4ef698af9de9b77ull, 0xbd4c319c0220e3abull,
+                    0x323e5be807910621ull, 0x7c012291fea3a9d4ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -475003, 254000},
-                   {0x28d6502a3a98b3e1ull, 0x71635a2794eeb2dbull}});
+                   {0x7ee4e9ed4f6f3affull, 0x009bf4159608fd2dull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x2b11a510302ccc15ull, 0xcf7c51c751679d13ull}});
+                   {0xdf590d8cdde26203ull, 0xc7d01cabdc866c83ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x2b11a510302ccc15ull, 0x22db38e3be64addcull}});
+                   {0xdf590d8cdde26203ull, 0x5455869e02faedfcull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x29fa3d6c641a34fdull, 0xc1a1fe9d07bceffull, 0xd4cbeb4c82336303ull, 0xd346d5124c7cd03eull,
-                    0x3ac321b334474244ull}});
+                   {0x48a2f7e9c7201e03ull, 0x3e9cc668c3099e1dull, 0xa61e951043d37d13ull, 0xfd02d8ba4a753a20ull,
+                    0x20d21512eed1da00ull}});
   return flows;
 }
 

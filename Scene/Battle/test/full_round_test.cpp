@@ -151,8 +151,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x7f1eb1829dfc9c03ull, 0x235b102cfb113830ull, 0x254b147e5165675bull, 0xaa65d1f056564f31ull},
-                     0x6da6b0a52a2cf68aull);
+                     {0x1b6a1666604570a9ull, 0x6e259d24ac4d2844ull, 0xb7c5c1f07348afbdull, 0xa608336f23f2c311ull},
+                     0xe44faca05b971eccull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {

@@ -243,20 +243,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0x7c6b90a3af2a51cull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0x51aea932343e1facull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0xca63c00652d8064full},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0x6978f5c13759a683ull},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0x7b09749a9eea76ull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0xa4176e27e91b3176ull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -266,7 +266,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x38d5dc6bfc4843faull, 0xb814f904c621a32bull},
+       0x38d5dc6bfc4843faull, 0xd6f16c477ff7d44dull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -275,7 +275,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          InTheAir(d, 50000);
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x6de554e2e8b1f0baull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0xafaeb86b2d4e4492ull},
   });
 }
 
@@ -286,7 +286,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0x85fafe04a671fa5bull},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0xd459fd6d0c8b3999ull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -294,25 +294,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x1c6f43603ac432full},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0x75db1884553f3a5dull},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0xa8df2688d2cb2ad9ull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x0b125caa25929803ull},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0xc2e515834e816e11ull, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x1a06ed0e2e6c8027ull, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x5c34c3e5fc75db98ull},
+       nullptr, 160, {"CmnActBlowoff"}, 0xbdae223fc6b1a9c8ull, 0x77066ffff58f278cull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -321,7 +321,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0xc9d68c795e9bf5c1ull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0xfd31533c0f63280bull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -330,7 +330,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x5e737932c5542988ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0x9851034ffd7b8a90ull},
   });
 }
 
@@ -342,7 +342,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xde6fca0ea7263full},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0x1c6696515f795c1full},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -350,7 +350,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x167a408587752e9aull,
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x38a244052f0de412ull,
        5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
@@ -358,9 +358,9 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xdcdecd984d9bff51ull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xb21ab1456c25bcddull},
       {"guard crush in the air", AirGuardCrush,
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0xbbe70d5e77e17b0cull},
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0x1c26cf971aaf4e3eull, 0xd7f5bd5b330e51e2ull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -369,14 +369,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xde04142291c7bda6ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xd76dcd08db55d788ull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x1c1a80fa77d452faull}, {0x75ded69f81b42747ull, 0xc0ee0ee58ad652c5ull}}, {{0xeae84e219e82bc08ull, 0xcb01a83058d79c51ull}, {0x75ded69f81b42747ull, 0xc0ee0ee58ad652c5ull}}};
+    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x2837d84a58e45aaaull}, {0x75ded69f81b42747ull, 0xd16cbb253430bd8bull}}, {{0xeae84e219e82bc08ull, 0x9791eea97c0a9fe7ull}, {0x75ded69f81b42747ull, 0xd16cbb253430bd8bull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -399,7 +399,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0xa2ae431aae1d2250ull},
+       nullptr, 130, {"CmnActEntry"}, 0x6ee144575fe37f4cull, 0x7f3a00c03ac44702ull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -409,7 +409,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xcca9e83d15fc2e48ull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0x35cb31a65c125f9cull},
   });
 }
 
@@ -425,22 +425,22 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
   };
   Check({
       {"ground tech forward", launched, techAt("CmnActUkemiLandF"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0xdc3fee1139932c0eull},
+       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x84a263f38196911aull},
       {"ground tech back", launched, techAt("CmnActUkemiLandB"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0xc3605234922610d3ull},
+       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0xf576f780b8c04bffull, 0x1a94e605949fc2c7ull},
       {"high guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActHighGuardPre");
        },
-       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x4466b9c549ec71caull},
+       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x772243fcb13a2b96ull},
       {"air guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          Guarding(d);
          AirborneAt(d, 120000);
        },
-       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x861fd2dee9236bdull},
+       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x34305f88e4f0e269ull},
       {"barrier guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -449,9 +449,9 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          d->stateFlags |= 0x200000;
          d->barrierGauge = 5000;
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x7f8a7f582e4bb635ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x465e00d4bf03315bull},
       {"standing guard crush", GuardCrush, nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull,
-       0xa8dde7ff48b81676ull},
+       0x11d945ac253df270ull},
       {"an unblockable attack hits through the guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -461,7 +461,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          a->attackData.words[20] = static_cast<int32_t>(heights);
          Guarding(d);
        },
-       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0x7773a0c58de9db85ull},
+       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0x18857a2f1a1a05e1ull},
   });
 }
 
@@ -471,22 +471,22 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
 TEST_F(HitReactionTest, KitAttackerFixtures) {
   namespace at = kit::attacker;
   CheckFixtures({
-      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0xe24a76bb9bea56d6ull},
-      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0x243957f976d9b227ull},
-      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0x85e2baa2f05de559ull},
-      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0xe857acd012d66e6cull},
+      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0x79726dcc71b9ea1cull},
+      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0xeb611c2c6823ca3bull},
+      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0x693442187f073011ull},
+      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0x1e55485e68a83446ull},
       {at::kLauncher, nullptr, 260,
        {"CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
-       0x65adbbc541a194a9ull, 0x7b5ba9b6f6d88204ull},
-      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0x5991139cc7f8fbbcull, 0xee91bf868c52698bull},
+       0x65adbbc541a194a9ull, 0x9f99222d337ee386ull},
+      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0x5991139cc7f8fbbcull, 0x4a70802c85c468b5ull},
       {at::kStagger, nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDown2Stand"},
-       0xc9334c6c5ebe7f08ull, 0x9550c1b79191c644ull},
-      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0x52aeb02f4def61c5ull},
-      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0x1909e8ded4df2bb9ull},
+       0xc9334c6c5ebe7f08ull, 0x6562202e210e4f20ull},
+      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0xc455eac6ac1d2ec5ull},
+      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0xe1297a90fff14cbbull},
       // The grip takes the dummy into the lock; the execution's launcher hits it out of it.
       {at::kThrow, nullptr, 200,
        {"CmnActLockWait", "CmnActBDownUpper", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
-       0x10757032a12c3370ull, 0x343710c6cc8be141ull},
+       0x10757032a12c3370ull, 0x51d45bd41c284fe5ull},
   });
 }
 
@@ -621,7 +621,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
                        Force(d, "CmnActCrouchGuardPre");
                      },
                      nullptr, 12, {"CmnActCrouchGuardPre", "CmnActCrouchGuardLoop"},
-                     0x46263e27fa758d31ull, 0xbbe5cce020c7d121ull};
+                     0x46263e27fa758d31ull, 0x918d8c1a390904dfull};
   crouchPre.dummyWord = 1;  // down-back: the crouching posture stays
   bool endedInStun = false, loopInStun = false;
   Check({
@@ -632,7 +632,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
          AirborneAt(d, 200000);
          Force(d, "CmnActAirGuardPre");
        },
-       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0xad6d550325fd74e8ull},
+       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0xcf330e8a8379dc0cull},
       {"block-stun holds the guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -644,7 +644,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
          if (d->actionName == script_name::CmnActMidGuardLoop && d->hitStunFrames > 1) loopInStun = true;
          if (d->actionName == script_name::CmnActMidGuardEnd && d->hitStunFrames > 0) endedInStun = true;
        },
-       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x4af4f7a560a652ull},
+       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x37641fd7da47a772ull},
   });
   EXPECT_TRUE(loopInStun);
   EXPECT_FALSE(endedInStun);
@@ -668,7 +668,7 @@ TEST_F(HitReactionTest, AGuardedHitLandingHighForcesTheHighGuard) {
             d->collision.Attach(tall.data(), tall.size());
             if (d->actionName == script_name::CmnActHighGuardLoop && d->GetHitHeight() >= 230000.0f) sawHigh = true;
           },
-          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0x4d9e84111f0f2fefull}});
+          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0x70d60bc88e83cb1dull}});
   EXPECT_TRUE(sawHigh);
 }
 

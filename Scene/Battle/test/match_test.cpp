@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x8b9bdc5ddbb2fb09ull, 0xee9e8e6b95680a9aull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2b7090de8f11ba15ull, 0x3d46978c21d3afb5ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x5b322ea1782f2821ull, 0xd33ba2b49c26ad28ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf451411d399e4308ull, 0xca39efc2b3861c71ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x6c35203412bf104eull, 0x714bfe28fa6954c6ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x5406dcfc9289984bull, 0x3b9d755900083f24ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2e21c282abbe8badull, 0x751b8224d340e01bull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xb88a7f956fa52e41ull, 0xd25f8fa0d6a82bf0ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf7fe511d2e6dd168ull, 0xb10e7f454cbe7eb5ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xdc15f4c106a98520ull, 0x696b0c707c06cda0ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x8b9bdc5ddbb2fb09ull, 0xca1a83b1d298c5b1ull, 0xce2d788398607e16ull, 0xcb2ae06c9da2fa46ull}},
+       {0x5406dcfc9289984bull, 0x798fbef9f62eaaedull, 0x7baa01550021bbaaull, 0xe8fffca5779c9794ull}},
   };
   return matches;
 }

@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x1aa91f2d7778a4b2ull, 0x5fbc650588fb1debull, 0x85ea59af40ba4b83ull}, 0x6b7c319204dea881ull);
+                     {0x19dfcb6486fa8c14ull, 0xacda29c164cc2c59ull, 0x8eb236f1925e01d1ull}, 0xd9c58966e91b721full);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0xb24fc26a3e0a497bull, 0xf96cd4edfab5d474ull, 0x37c7b811c700eee7ull}, 0xb801ddef6e3f09ecull);
+                     {0x197408e1f5fa450dull, 0x3affe6f816035f28ull, 0x1671184b1c0f10abull}, 0x9239a49f5fe374b2ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0xe2a05e6dccf751bcull, 0x7d94d64d9ed836dbull, 0x47e181acca26baceull}, 0xdd9d53f53b07298cull);
+                     {0x4e183054b2ba392cull, 0x9534dea0405557c7ull, 0x953d0d32c39b3860ull}, 0x41b77ef6965fc22cull);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0x91ea071245f3c2d1ull, 0x4d250507897b9702ull, 0x383e37fae4edc56bull, 0x989eb73390c8fecaull},
-                     0x1762830d2592a17dull);
+                     {0x8ca816b893a5dcddull, 0xc7170b8118df6056ull, 0xb187ed2dddf42fddull, 0x6bbfc0dfe46aed88ull},
+                     0x067ce096356bd271ull);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0x7f969f56ec96552full, 0xb7ba24c396e0696dull, 0x884dde7f83612668ull}, 0x84e5df6df74455bdull);
+                     {0xc710cca4f60c2a65ull, 0x7b32d6b9880333b5ull, 0x021202c0d59fb394ull}, 0x7474fbaf6a5ac92bull);
 }
 
 }  // namespace

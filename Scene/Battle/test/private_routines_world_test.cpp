@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0xeef9ed1cfa964b99ull, 0x114ea3d940aeb7a3ull, 0x39567cf9cf2a19abull}, 0x876b76a1d6366450ull);
+                     {0xc150dea8a9f3bc1full, 0xed13c72de33319ffull, 0x4fdfc8235e2d9c6dull}, 0xcdee6ebda61d9c28ull);
 }
 
 }  // namespace

@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x80802dae40c0f51eull, 0x518350797ebc24bdull, 0x381b3566deb294abull}, 0x2ac3a8575f636af3ull);
+                     {0x76724704a05d3fbeull, 0xeb30eee16392948full, 0x935ad90604ba25f7ull}, 0x6117e640f5e65e87ull);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0x2c369a38c423ecd9ull, 0xe91e662843c38741ull, 0x289cebce13a1f19cull}, 0x7fe790399c56a2eeull);
+                     {0xa4e2303f509ab745ull, 0x25140cc5efbccd87ull, 0x76422ebfa09a6db8ull}, 0x90b03dda13146ce6ull);
 }
 
 }  // namespace

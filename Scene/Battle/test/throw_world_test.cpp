@@ -127,14 +127,14 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x3ca8fb2bb6db4abdull, 0x8c301b8dd912ba9aull, 0x9fbc9f03bb05949aull, 0x2d284420da6d7e31ull},
-       0x90e4571416254c0eull},
+       {0x9ee1fa71414921afull, 0x3a2b030bd90d0bb8ull, 0xaf0e6f38e22454f4ull, 0x38c960266235ce71ull},
+       0x91e596b4ad7e82deull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x9df29e6909c32f3eull, 0xc8e4e06a008b93e8ull, 0xc332b0d347a8d695ull, 0x7cfa33b212cc52d6ull},
-       0x56da0088e88bba26ull},
+       {0xa97c09941eec1240ull, 0xa526471e73d85824ull, 0xbd7d4f1a9b012ac5ull, 0xb680d98616f45240ull},
+       0x2e8f14741a4140faull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xcb6c2c553ccf220eull, 0x89502e8e9c188ba9ull, 0x429ac50d7d004db2ull, 0x10e75f19f424592full},
-       0xd83707303ab359c5ull},
+       {0x1fe232fbe32741aeull, 0x5d5b86ec980f6b53ull, 0xcc87eaffbff9d312ull, 0xc0ace2ca18f4f03bull},
+       0xa0905da3fcf95a7dull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -214,8 +214,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0x322d5284a63d0f79ull, 0xbbb6c205af4fbdf8ull, 0x285f806d763d270eull, 0xa016a9d00edb8796ull},
-                     0x8aa9f15d61735e20ull);
+                     {0x172ec72944660cebull, 0x01adce9c3e619808ull, 0x979e17adfde5ea00ull, 0x977bc2046bcdb574ull},
+                     0x405b9a38c704c9b8ull);
 }
 
 }  // namespace

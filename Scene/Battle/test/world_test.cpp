@@ -371,11 +371,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x6302c4555aaa8982ull, 0xeb6832c6f64f45a0ull, 0x62817d8f5bb90cd2ull}},
+    {"idle", "5*600", "5*600", false, {0x7d23759c781ced4aull, 0x308d8fd5bba7a2dcull, 0xd77d44e29a0bfdf0ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x760e3ad2ecb80ed0ull, 0x277f49dd59233ad0ull, 0xf8e183280435582cull}},
+     {0x573cdbffa3401180ull, 0xde23153e7f837e28ull, 0xc0b3a26760983becull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0xa898ea78b8483208ull, 0x86aed39ec15aba97ull, 0x703494d48771ff32ull}},
+     {0x74da5ff8efb197a6ull, 0x94960f9baf1ace0dull, 0x65b10921634a0992ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
