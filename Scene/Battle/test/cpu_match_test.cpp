@@ -98,7 +98,7 @@ TEST_F(CPUMatchTest, TheSampleFightersFightAndTheSameSeedGivesTheSameFrames) {
   }
   EXPECT_GE(c.knockedOut, 0);
   // Every build (debug, release, sanitizers) plays the same match: its frames' fold.
-  EXPECT_EQ(FoldHashes(a.hashes), 0xfe3bb264515d09fdull);
+  EXPECT_EQ(FoldHashes(a.hashes), 0xf1e0fda3b8b91bd4ull);
 }
 
 }  // namespace

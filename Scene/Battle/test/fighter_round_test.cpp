@@ -208,6 +208,22 @@ TEST_F(FighterRoundTest, PostStunTechCapsAndHeatCooldownCountAsTheirRulesSay) {
   }
 }
 
+TEST_F(FighterRoundTest, PointFramesRunOutOnUnstoppedFrames) {
+  // Command 22008 gives the fighter a point for that many frames; a stopped frame keeps it.
+  OBJ_CCharBase* f = world.Fighter(0);
+  world.Run("5*5");  // into the standing loop, which no action begin interrupts
+  ASSERT_TRUE(f->actionName == script_name::CmnActStand);
+  f->Command22008(3);
+  f->stopFrames = 5;
+  world.Step();
+  EXPECT_EQ(f->invulFrames, 3);
+  f->stopFrames = 0;
+  for (const int32_t want : {2, 1, 0, 0}) {
+    world.Step();
+    EXPECT_EQ(f->invulFrames, want);
+  }
+}
+
 TEST_F(FighterWorldTest, ASecondTechPressWithin30FramesLocksTheTechOut) {
   // The press that comes 30 frames after the last one is free again.
   for (const int gap : {28, 29}) {

@@ -172,6 +172,7 @@ void OBJ_CCharBase::StepUnstoppedTimers() {
   for (int i = 3; i <= 8; ++i) CountDown(workTimers[i]);
   if (hitStunFrames > 0 && --hitStunFrames == 0) receivedAttack.words[24] = 0;
   CountDown(guardTimer);
+  CountDown(invulFrames);  // the point frames of command 22008
   CountDown(curveFramesLeft);
   if (!IsTutorialModeGame() && !IsChallengeMode()) return;
   const int32_t mark = (GAME_CMissionModeInfo::GetInstance()->flags & 0x800) ? 1 : 2;
