@@ -4,6 +4,7 @@
 // two kit fighters on a scripted pad for 600 frames against a golden trace.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -292,6 +293,19 @@ TEST_F(FighterRoundTest, TheFaceScriptShowsEachTokenForItsCountButNotTheLastToke
     }
     EXPECT_EQ(shown, c.shown) << c.text;
   }
+}
+
+TEST_F(FighterRoundTest, AFaceKeyOfTheLowestCountWrapsInsteadOfOverflowing) {
+  // "2147483648" reads as the lowest 32-bit count; one frame takes it to the highest, so
+  // the key stays shown.
+  OBJ_CCharBase* f = world.Fighter(0);
+  VX_String128 text;
+  text.Assign("x2147483648");
+  f->LoadFaceScript(text);
+  ASSERT_EQ(f->faceKeyFrames, INT32_MIN);
+  world.Step();
+  EXPECT_EQ(f->faceKey, 'x');
+  EXPECT_EQ(f->faceKeyFrames, INT32_MAX);
 }
 
 // The moves the two kit fighters select on the scripted pad.

@@ -181,7 +181,9 @@ void OBJ_CCharBase::StepUnstoppedTimers() {
 }
 
 void OBJ_CCharBase::StepFaceScript() {
-  if (faceKey == 0 || faceKeyFrames == 0 || --faceKeyFrames >= 1) return;
+  if (faceKey == 0 || faceKeyFrames == 0) return;
+  faceKeyFrames = static_cast<int32_t>(static_cast<uint32_t>(faceKeyFrames) - 1u);  // wraps at the lowest count
+  if (faceKeyFrames >= 1) return;
   faceKey = 0;
   if (faceScriptPos >= kFaceScriptSize) return;
   const uint32_t pos = ReadFaceToken(faceScriptPos);
