@@ -4,6 +4,7 @@
 // with per-frame golden traces.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -441,6 +442,24 @@ Trace RunScenario(const std::vector<ScenarioStep>& steps) {
   }
   t.hashes = w.hashes;
   return t;
+}
+
+TEST_F(CommonActionWorldTest, TheLowestSpeedsAScriptCanSetWrapWhereTheHandlersNegateThem) {
+  BattleWorld w;
+  w.Start();
+  OBJ_CCharBase* f = w.Fighter(0);
+  f->facing = 0;
+  f->walkBackSpeed = f->backDashSpeedX = f->jumpBackSpeedX = f->airDashBackSpeed = INT32_MIN;
+  f->ActBWalk(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->velocityX, INT32_MIN);
+  f->ActBDash(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->velocityX, INT32_MIN);
+  f->moveInputFlags = kBackward;
+  f->charStateFlags &= ~0xC00u;  // a low jump
+  f->ActJumpUpper(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->velocityX, INT32_MIN);
+  f->ActAirBDash(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->curvePeak, INT32_MIN);
 }
 
 TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
