@@ -151,12 +151,13 @@ function(ks_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# ks_libm_check(name [FOLDERS dirs...] [LIBRARIES libs...] [OBJECTS lib:object...]): a unit
-# test that fails when those objects call a libm transcendental function (see
-# tools/libm_check). FOLDERS takes every project library whose folder lies in one of them;
-# OBJECTS names single objects of a library ("vx_math.cpp.o").
+# ks_libm_check(name [FOLDERS dirs...] [LIBRARIES libs...] [OBJECTS lib:object...]
+# [ALLOW object:function...]): a unit test that fails when those objects call a libm
+# transcendental function (see tools/libm_check). FOLDERS takes every project library whose
+# folder lies in one of them; OBJECTS names single objects of a library ("vx_math.cpp.o");
+# ALLOW lets one object call one function (its float and double forms).
 function(ks_libm_check name)
-  cmake_parse_arguments(A "" "" "FOLDERS;LIBRARIES;OBJECTS" ${ARGN})
+  cmake_parse_arguments(A "" "" "FOLDERS;LIBRARIES;OBJECTS;ALLOW" ${ARGN})
   set(libraries ${A_LIBRARIES})
   get_property(all GLOBAL PROPERTY KS_LIBRARIES)
   foreach(lib ${all})
@@ -177,7 +178,9 @@ function(ks_libm_check name)
     list(GET parts 1 object)
     list(APPEND items "$<TARGET_FILE:${lib}>=${object}")
   endforeach()
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -P ${KS_ROOT}/tools/libm_check/check.cmake ${items})
+  string(REPLACE ";" "," allow "${A_ALLOW}")
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DALLOW=${allow} -P
+           ${KS_ROOT}/tools/libm_check/check.cmake ${items})
   set_tests_properties(${name} PROPERTIES LABELS unit)
 endfunction()
 

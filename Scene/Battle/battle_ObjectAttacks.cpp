@@ -111,8 +111,8 @@ void BATTLE_CObjectManager::UpdateAttacks() {
       }
       if (StrikeLevel(a) > 0 && StrikeLevel(b) > 0) {
         strikeClash = true;
-        PlayParticleByName("ef_offset", static_cast<int32_t>(a->contactPointX), static_cast<int32_t>(a->contactPointY),
-                           0, 0, 0, nullptr);
+        PlayParticleByName("ef_offset", VX_FloatToInt(a->contactPointX), VX_FloatToInt(a->contactPointY), 0, 0, 0,
+                           nullptr);
         a->Command7000(KS_Name32("attack_offset"));
         a->frameFlags |= kFrameStrikeClash;
         b->frameFlags |= kFrameStrikeClash;

@@ -9,9 +9,8 @@
 //
 // Life of a battle scene: GetInstance, CreatePools, the round reset and the frames, then
 // ReleaseAll (Clear does it when the framework releases a scene). Each frame the battle
-// scene calls ProcessEvents, Update and the embedded round sequence's Update; the event
-// queue and the per-frame passes are stand-ins so far (battle_ObjectUpdate.cpp). Main
-// thread only.
+// scene calls ProcessEvents, Update (the per-frame passes, battle_ObjectUpdate.cpp) and
+// the embedded round sequence's Update. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -160,8 +159,10 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   }
 
   // ----- battle start and round reset (battle_RoundReset.cpp) -----
-  // Builds the fighter and effect scripts of every script set in use.
-  void LoadScripts();
+  // Builds the fighter and effect scripts of every script set in use; answers 0 when a
+  // set's pack lacks a script or holds one that is refused (logged once by the pack's name,
+  // its slot in `failedSlot`): the battle cannot start.
+  int LoadScripts(uint32_t* failedSlot = nullptr);
   // Creates both fighters for a battle start or a new round.
   int ResetRound();
   // The per-round values of the manager and the camera; the fighters' round start.
@@ -189,8 +190,8 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   void UpdateMovement();
   void ResolveMovement();
   void ClampToScreen();
-  void GetScreenEdges(int64_t* left, int64_t* right) const;
-  void BuildScript(const VX_PacArchive& pack, const char* name, KSScript* script);
+  // 0 when the pack lacks the script or its file is refused (logged).
+  static int BuildScript(const VX_PacArchive& pack, const char* name, KSScript* script);
 
   // Start of a super flash requested by an active object.
   void StartSuperFlash(OBJ_CBase* object);

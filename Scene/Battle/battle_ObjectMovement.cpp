@@ -133,17 +133,10 @@ void BATTLE_CObjectManager::ResolveMovement() {
   ForEachActive([](OBJ_CBase* o) { o->frameMoveX = o->frameMoveY = o->frameMoveZ = 0; });
 }
 
-void BATTLE_CObjectManager::GetScreenEdges(int64_t* left, int64_t* right) const {
-  // The camera does not run in the battle step yet: its start view, 1,280 wide at x 0.
-  *left = -BATTLE_CCamera::kScreenWidth / 2;
-  *right = BATTLE_CCamera::kScreenWidth / 2;
-}
-
 void BATTLE_CObjectManager::ClampToScreen() {
-  int64_t screenLeft = 0, screenRight = 0;
-  GetScreenEdges(&screenLeft, &screenRight);
-  screenLeft *= 1000;
-  screenRight *= 1000;
+  // The camera has stepped before the update, so its visible edges are this frame's.
+  const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  const int64_t screenLeft = int64_t(camera->visibleLeft) * 1000, screenRight = int64_t(camera->visibleRight) * 1000;
   const bool screenHeld = (flags & kFlagMovingMark) != 0;
   ForEachActive([=](OBJ_CBase* o) {
     const bool released = o->hitOutcome == 1 && o->receivedAttack.words[68] != 0;

@@ -290,7 +290,7 @@ void BATTLE_CObjectManager::UpdateInputs() {
         case 0:
           if (training->IsPosingSide(k))
             Inject(keys, 0);
-          else
+          else if (!keys || !keys->injectionPending)  // else a computer's macro drives the pad
             GetReplayData()->FeedInput(k);
           break;
         case 1:

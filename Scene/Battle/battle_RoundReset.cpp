@@ -14,6 +14,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/random.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
@@ -47,7 +48,7 @@ void CopyName16(char* buffer, const char* text) {
   std::memset(buffer + n, 0, 16 - n);
 }
 
-void BATTLE_CObjectManager::LoadScripts() {
+int BATTLE_CObjectManager::LoadScripts(uint32_t* failedSlot) {
   reportMark = VX_FatalReportCount();
   halted = 0;
   bool built[kScriptSets] = {};
@@ -66,24 +67,30 @@ void BATTLE_CObjectManager::LoadScripts() {
     name.Assign("scr_");
     name.Append(SetCode(set).c_str());
     name.Append(".bin");
-    BuildScript(pack, name.c_str(), &scripts[2 * set]);
-    name.Assign("scr_");
-    name.Append(SetCode(set).c_str());
-    name.Append("ea.bin");
-    BuildScript(pack, name.c_str(), &scripts[2 * set + 1]);
+    VX_String64 effects;
+    effects.Assign("scr_");
+    effects.Append(SetCode(set).c_str());
+    effects.Append("ea.bin");
+    if (!BuildScript(pack, name.c_str(), &scripts[2 * set]) ||
+        !BuildScript(pack, effects.c_str(), &scripts[2 * set + 1])) {
+      if (failedSlot) *failedSlot = slot;
+      return 0;
+    }
   }
+  return 1;
 }
 
-void BATTLE_CObjectManager::BuildScript(const VX_PacArchive& pack, const char* name, KSScript* script) {
-  const uint32_t index = pack.FindIndex(name);
-  const char* found = pack.GetName(index);
-  if (!found || std::strcmp(found, name) != 0) {
-    // The set's objects stay idle, their script record empty; the battle goes on.
+int BATTLE_CObjectManager::BuildScript(const VX_PacArchive& pack, const char* name, KSScript* script) {
+  const int32_t index = pack.Find(name);
+  if (index < 0) {
     script->Clear();
-    VX_Warning("Script %s is missing from its pack; its objects stay idle", name);
-    return;
+    VX_LogDataRefusal(pack.GetEntries(), "%s is missing from the pack", name);
+    return 0;
   }
-  script->Build(pack.GetData(index), pack.GetSize(index));
+  VX_String128 refusal;
+  if (script->Build(pack.GetData(uint32_t(index)), pack.GetSize(uint32_t(index)), &refusal)) return 1;
+  VX_LogDataRefusal(pack.GetEntries(), "%s is refused: %s", name, refusal.c_str());
+  return 0;
 }
 
 int BATTLE_CObjectManager::ResetRound() {

@@ -1,7 +1,8 @@
 // What the battle's state hash walks after a step: the object manager with its round
-// sequence and every object that is not free, the camera, the stage manager, the fade
-// layers, the two battle generators, the battle key controllers of pads 0 and 1, the
-// replay frame, and at frame 0 the debug parameters the battle reads.
+// sequence and every object that is not free, the camera with the engine camera it
+// drives, the stage manager, the fade layers, the UI objects the round sequence waits on,
+// the two battle generators, the battle key controllers of pads 0 and 1, the replay
+// frame, and at frame 0 the debug parameters the battle reads.
 #include <algorithm>
 #include <cstring>
 
@@ -11,12 +12,14 @@
 #include "Scene/Battle/battle_StateHash.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/bg_manager.h"
+#include "engine/asset/camera.h"
 #include "engine/core/random.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
 #include "game/online/replay_data.h"
+#include "game/ui/etc_manager.h"
 
 namespace {
 
@@ -25,7 +28,10 @@ constexpr int kDebugParameters[] = {14, 15, 18, 22, 62, 65, 66, 69, 80, 81, 114,
 
 void VisitSequence(BATTLE_CStateVisitor& v, const BATTLE_CSequence& s) {
   v.Group("sequence");
-  v.U32("flags", s.flags);
+  // Whether a challenger may break in is the mode's: a break-in is a cabinet's start press,
+  // which reaches the battle outside the record (it shows in the phase words when it comes),
+  // and a recorded versus battle differs from its playback only in this bit.
+  v.U32("flags", s.flags & ~BATTLE_CSequence::kChallengerMayJoin);
   v.U32("flags2", s.flags2);
   v.I32("roundsToWin", s.roundsToWin);
   v.I32("roundNumber", s.roundNumber);
@@ -84,6 +90,19 @@ void VisitCamera(BATTLE_CStateVisitor& v, const BATTLE_CCamera& c) {
   v.I32("slowZoomFrames", z.frames);
   v.F32("slowZoomRate", z.rate);
   v.U32("viewFlags", c.viewFlags);
+  // The engine camera outlives the battle; its eye feeds the next frame's view and, with
+  // its lens, the zoom. Its matrices and planes are made from these each frame.
+  const VX_CCamera* engine = c.GetEngineCamera();
+  v.U32("engineCamera", engine != nullptr);
+  if (!engine) return;
+  VisitVector(v, "eye", engine->eye);
+  VisitVector(v, "target", engine->target);
+  VisitVector(v, "up", engine->up);
+  VisitVector(v, "eye2", engine->eye2);
+  VisitVector(v, "target2", engine->target2);
+  VisitVector(v, "up2", engine->up2);
+  const float lens[4] = {engine->fov, engine->nearZ, engine->farZ, engine->aspect};
+  for (float f : lens) v.F32("lens", f);
 }
 
 void VisitStageManager(BATTLE_CStateVisitor& v, const BATTLE_CBGManager& bg) {
@@ -102,6 +121,32 @@ void VisitFades(BATTLE_CStateVisitor& v) {
                                layer ? static_cast<uint32_t>(layer->counter) : 0, layer ? layer->finished : 0,
                                layer ? layer->active : 0, layer ? layer->direction : 0};
     v.U32s("layer", words, 5);
+  }
+}
+
+// The UI objects the battle reads: the announcement whose lifetime the round sequence
+// waits on, with the objects it made (it goes once they have gone). Handles stay out: they
+// name pool slots, which the screens before the battle decide.
+void VisitAnnouncement(BATTLE_CStateVisitor& v, const BATTLE_CSequence& s) {
+  v.Group("announcement");
+  const GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  const uint32_t handle = static_cast<uint32_t>(s.announcementHandle);
+  v.U32("alive", static_cast<uint32_t>(ui->IsObjectAlive(handle)));
+  uint32_t family[GAME_CETCManager::kPoolSize];
+  uint32_t members = 0;
+  // Layer 0 in creation order: a child comes after its parent.
+  for (const GAME_CETCObjParam* r = ui->First(GAME_CETCManager::kSceneLayer); r && members < GAME_CETCManager::kPoolSize;
+       r = GAME_CETCManager::Next(r)) {
+    bool member = r->handle == handle;
+    for (uint32_t i = 0; i < members && !member; ++i) member = r->parentHandle == family[i];
+    if (!member) continue;
+    family[members++] = r->handle;
+    const uint32_t words[6] = {r->entryIndex, r->frameCount, r->deleted, r->childCount,
+                               static_cast<uint32_t>(r->pc), static_cast<uint32_t>(r->wait)};
+    v.U32s("object", words, 6);
+    v.I32s("labels", r->labels, GAME_CETCObjParam::kLabels);
+    v.U32s("switches", r->switches, GAME_CETCObjParam::kLabels);
+    v.I32s("loopCounters", r->loopCounters, GAME_CETCObjParam::kLabels);
   }
 }
 
@@ -154,6 +199,7 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
   VisitCamera(v, *BATTLE_CCamera::GetInstance());
   VisitStageManager(v, *BATTLE_CBGManager::GetInstance());
   VisitFades(v);
+  VisitAnnouncement(v, sequence);
   VisitGenerators(v);
   VisitKeys(v);
   v.Group("replay");
@@ -167,7 +213,12 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
 }
 
 // The visit below takes the manager's words one by one (those it leaves out, it leaves out on
-// purpose): a word added to them changes their size and stops this build.
+// purpose): a word added to them changes their size and stops this build. Left out, as no
+// later frame computes anything from them: the field table, its count and its particle
+// copy go to the particles only (presentation; nothing reads the answer of adding a field);
+// the custom palettes' texture-list indices are fixed at the fight set-up and only name
+// textures, whose colours are hashed where a frame stores them; the report mark is the
+// process's report count at the round reset, and what it decides is `halted`, hashed.
 static_assert(sizeof(BATTLE_ObjectManagerWords) == 140020,
               "BATTLE_ObjectManagerWords changed: visit the new word here if the frames read it, then update "
               "this size");

@@ -62,7 +62,9 @@ class BATTLE_CStateVisitor {
 
  private:
   void Mix(uint32_t v) { hash_ = (hash_ ^ v) * kPrime; }
+  // A short value formatted; an array's values whole.
   void Line(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void Append(const char* name, const std::string& value);
 
   uint64_t hash_ = kOffsetBasis;
   std::string* dump_ = nullptr;

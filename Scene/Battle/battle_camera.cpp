@@ -218,7 +218,9 @@ uint32_t BATTLE_CCamera::StepSlowZoom() {
   }
   const float n = s.started ? float(s.frames) : float(kSpringFrames);
   VX_Vector3 old = s.current;
-  s.velocity.AddTo(VX_Vector3::Scale(VX_Vector3::Sub(goal, s.current), 1.0f / n));
+  // Divided per axis: times 1 / n differs from the quotient in the last bit.
+  const VX_Vector3 gap = VX_Vector3::Sub(goal, s.current);
+  s.velocity.AddTo({gap.x / n, gap.y / n, gap.z / n});
   s.current.AddTo(s.velocity);
   s.velocity.MulScalar(kSpringDamping);
   for (int i = 0; i < 3; ++i) {

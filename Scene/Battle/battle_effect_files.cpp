@@ -20,6 +20,7 @@
 #include "engine/core/name_hash.h"
 #include "engine/core/name_buffer.h"
 #include "engine/core/pac_archive.h"
+#include "engine/core/refusal_log.h"
 #include "engine/render/model_drawing.h"
 #include "engine/render/stream_table.h"
 #include "game/framework/shared_services.h"
@@ -62,6 +63,8 @@ uint32_t PackChannel(float value) {
 class EffectRegistration {
  public:
   int Run();
+  // The effect pack being registered (the one a failure names).
+  uint32_t slot = 0;
 
  private:
   int RegisterSet(uint32_t effectSlot, uint32_t imageSlot);
@@ -74,7 +77,7 @@ class EffectRegistration {
   int BindMotionMaterials(VX_CModel& model, VX_CMotionFile& file);
   void MakeModelInstances();
   int Fail(const char* message, const char* name) {
-    VX_LogError("3-D effects: %s%s\n", message, name ? name : "");
+    VX_LogDataRefusal(GAME_GetFileSlotTable()->GetBuffer(slot), "3-D effects: %s%s", message, name ? name : "");
     return 0;
   }
 
@@ -94,6 +97,7 @@ int EffectRegistration::Run() {
 }
 
 int EffectRegistration::RegisterSet(uint32_t effectSlot, uint32_t imageSlot) {
+  slot = effectSlot;
   const VX_PacArchive pack = SlotPack(effectSlot);
   LoadEvents(Inner(pack, 1));
   LoadTextures(SlotPack(imageSlot));
@@ -329,7 +333,9 @@ void EffectRegistration::MakeModelInstances() {
 
 }  // namespace
 
-int BATTLE_RegisterEffectFiles() {
+int BATTLE_RegisterEffectFiles(uint32_t* failedSlot) {
   EffectRegistration registration;
-  return registration.Run();
+  const int registered = registration.Run();
+  if (!registered && failedSlot) *failedSlot = registration.slot;
+  return registered;
 }

@@ -6,8 +6,10 @@
 // slot of its handle pool gets a model-object instance sized for the largest model. Run
 // once by the battle scene's asset registration; main thread only.
 #pragma once
+#include <cstdint>
 
-// 1 when every set registered; 0 with the reason logged (a model of an unknown format or
-// that cannot be read, a model, mesh or bone a link names that is not there), the rest
-// left out. A file a full table has no room for is reported and left out.
-int BATTLE_RegisterEffectFiles();
+// 1 when every set registered; 0 with the reason logged by the effect pack's name (a model
+// of an unknown format or that cannot be read, a model, mesh or bone a link names that is
+// not there), its slot in `failedSlot`, the rest left out. A file a full table has no room
+// for is reported and left out.
+int BATTLE_RegisterEffectFiles(uint32_t* failedSlot = nullptr);

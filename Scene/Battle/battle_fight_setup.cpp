@@ -8,6 +8,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/game_work.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
@@ -103,12 +104,13 @@ int BATTLE_AttachBattleUi() {
   constexpr uint32_t kLayer = GAME_CETCManager::kSceneLayer;
   const VX_PacArchive ui = SlotPack(111);
   const VX_PacArchive animations(ui.GetData(0), ui.GetSize(0));
+  const void* file = GAME_GetFileSlotTable()->GetBuffer(111);
   if (!GAME_AttachLayoutScript(animations, ui.GetData(1), ui.GetSize(1), kLayer)) {
-    VX_LogError("Battle set-up: the battle UI script does not fit\n");
+    VX_LogDataRefusal(file, "the battle UI script does not fit");
     return 0;
   }
   if (GAME_CETCManager::GetInstance()->CreateObjectByName("MainAct15", 0, kLayer)) return 1;
-  VX_LogError("Battle set-up: the battle UI has no \"MainAct15\" or no room for it\n");
+  VX_LogDataRefusal(file, "the battle UI has no \"MainAct15\" or no room for it");
   return 0;
 }
 
@@ -121,7 +123,7 @@ int BATTLE_LoadEventScripts() {
   if (!tutorial && !challenge) {
     GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
     if (!CreateSceneText(slots->GetBuffer(113), slots->GetSize(113), &text)) {
-      VX_LogError("Battle set-up: the event text pack cannot be read\n");
+      VX_LogDataRefusal(slots->GetBuffer(113), "the event text pack cannot be read");
       return 0;
     }
   }

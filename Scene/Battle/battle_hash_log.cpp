@@ -22,6 +22,9 @@ void BATTLE_CHashLog::SetObserver(Observer observer, void* context, bool hashed)
 void BATTLE_CHashLog::BeginBattle() {
   const char* path = std::getenv(kEnvironment);
   path_ = path ? path : "";
+  const char* dump = std::getenv(kDumpEnvironment);
+  dumpFrame_ = dump && *dump && !path_.empty() ? std::strtoll(dump, nullptr, 10) : -1;
+  dump_.clear();
   hashes_.clear();
   if (!path_.empty()) hashes_.reserve(kReservedFrames);
   frame_ = 0;
@@ -36,7 +39,10 @@ void BATTLE_CHashLog::RecordStep() {
 void BATTLE_CHashLog::Record() {
   const bool logged = !path_.empty();
   if (!logged && !observer_) return;
-  const uint64_t hash = logged || observerHashed_ ? BATTLE_CObjectManager::GetInstance()->HashState(frame_) : 0;
+  const bool dumped = logged && int64_t(frame_) == dumpFrame_;
+  const uint64_t hash = logged || observerHashed_
+                            ? BATTLE_CObjectManager::GetInstance()->HashState(frame_, dumped ? &dump_ : nullptr)
+                            : 0;
   if (!path_.empty()) hashes_.push_back(hash);
   if (observer_) observer_(context_, frame_, hash);
 }
@@ -58,7 +64,13 @@ void BATTLE_CHashLog::EndBattle() {
     if (host::fs::WriteFileSafely(path_, text.data(), text.size(), host::fs::WriteMode::Replace) !=
         host::fs::WriteResult::Written)
       VX_LogError("%s: cannot write %s", kEnvironment, path_.c_str());
+    const std::string dumpPath = path_ + ".dump";
+    if (!dump_.empty() && host::fs::WriteFileSafely(dumpPath, dump_.data(), dump_.size(),
+                                                    host::fs::WriteMode::Replace) != host::fs::WriteResult::Written)
+      VX_LogError("%s: cannot write %s", kDumpEnvironment, dumpPath.c_str());
   }
+  dump_.clear();
+  dump_.shrink_to_fit();
   path_.clear();
   hashes_.clear();
   hashes_.shrink_to_fit();

@@ -3,7 +3,9 @@
 // the debug parameters. With KS_HASH_LOG=<file> in the environment a battle's hashes are
 // written to that file, one per line, when the battle ends, so the logs of two machines can
 // be compared line by line; tests install an observer instead. Nothing is hashed while
-// neither is there. Main thread only.
+// neither is there. With KS_HASH_DUMP=<frame> as well, that frame's text dump (every field
+// by name) is written beside the log, to "<log>.dump", when the battle ends, so the first
+// frame two logs differ at can be looked into. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@ class BATTLE_CHashLog {
   // Called with each battle frame's number (0 the start) and hash.
   using Observer = void (*)(void* context, uint32_t frame, uint64_t hash);
   static constexpr const char* kEnvironment = "KS_HASH_LOG";
+  static constexpr const char* kDumpEnvironment = "KS_HASH_DUMP";
   // Room for ten rounds of 9,000 frames with their presentation: nothing allocates while
   // a battle runs below it.
   static constexpr size_t kReservedFrames = 120000;
@@ -41,6 +44,8 @@ class BATTLE_CHashLog {
 
   uint32_t frame_ = 0;
   std::string path_;
+  int64_t dumpFrame_ = -1;
+  std::string dump_;
   std::vector<uint64_t> hashes_;
   Observer observer_ = nullptr;
   void* context_ = nullptr;

@@ -83,12 +83,12 @@ void BATTLE_CLoadTask::ListStageFiles() {
   ListTarget(5, 110, "bg/", Named(b, "cmn/bg_exastral" + b + ".pac"));
   if (HasLensFlare(work.StageId)) ListTarget(6, 105, "etc/", "bgeff_lensflare.pac", kOptional);
   ListTarget(7, 112, "etc/", "cockpit_dynamicimg.pac");
-  ListTarget(8, 101, "eff3d/", Named(a, "eff3d_" + a + ".pac"));
-  ListTarget(9, 102, "eff3d/", Named(b, "eff3d_" + b + ".pac"));
-  ListTarget(10, 103, "eff3d/", "eff3d_e0.pac");
-  ListTarget(11, 59, "eff3d/", Named(a, "eff3d_" + a + "_img.pac"));
-  ListTarget(12, 60, "eff3d/", Named(b, "eff3d_" + b + "_img.pac"));
-  ListTarget(13, 61, "eff3d/", "eff3d_e0_img.pac");
+  ListTarget(8, 101, "eff3d/", Named(a, "eff3d_" + a + ".pac"), kOptional);
+  ListTarget(9, 102, "eff3d/", Named(b, "eff3d_" + b + ".pac"), kOptional);
+  ListTarget(10, 103, "eff3d/", "eff3d_e0.pac", kOptional);
+  ListTarget(11, 59, "eff3d/", Named(a, "eff3d_" + a + "_img.pac"), kOptional);
+  ListTarget(12, 60, "eff3d/", Named(b, "eff3d_" + b + "_img.pac"), kOptional);
+  ListTarget(13, 61, "eff3d/", "eff3d_e0_img.pac", kOptional);
   ListTarget(14, 62, "bg/", stage ? stage->images : nullptr);
   ListTarget(15, 63, "bg/", "cmn/bg_exultimate_img.pac");
   ListTarget(16, 64, "bg/", "cmn/bg_exultimatefinish_img.pac");
@@ -144,7 +144,7 @@ void BATTLE_CLoadTask::ListFighterFiles() {
     ListTarget(15 + side, side ? 92 : 84, folder, Named(own.code, "vbtl_" + own.code + set), kOptional);
     std::string pair;
     if (const char* name = PairVoices(own, s[side ^ 1], &pair)) ListTarget(17 + side, side ? 93 : 85, folder, name, kOptional);
-    ListTarget(19 + side, side ? 94 : 86, "sound/se/", Named(own.code, "se" + own.code + ".pac"));
+    ListTarget(19 + side, side ? 94 : 86, "sound/se/", Named(own.code, "se" + own.code + ".pac"), kOptional);
   }
   ListTarget(21, 111, "etc/", "cockpit.pac");
   ListTarget(22, 75, "sound/bgm/", battle_content::FindMusic(work.MusicId), kOptional);

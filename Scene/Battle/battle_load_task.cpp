@@ -1,10 +1,13 @@
 #include "Scene/Battle/battle_load_task.h"
 
-#include "engine/core/fatal_error.h"
+#include <cstdio>
+
 #include "engine/core/file_reader_thread.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/scene_resources.h"
 
 namespace {
@@ -82,14 +85,10 @@ int BATTLE_CLoadTask::CheckSizes(uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     GAME_LoadTarget& target = targets[i];
     if (target.size != kUnsized) continue;
-    if (target.optional) {
-      VX_LogError("Battle load: %s is missing; the battle goes on without it\n", target.path.c_str());
-      target.size = 0;
-    } else if (failedPath.text[0]) {
-      VX_LogError("Battle load: %s is missing too\n", target.path.c_str());
-    } else {
-      Fail(target, "is missing", VX_FileRequest::kOpenError);
-    }
+    if (target.optional)
+      Skip(&target, "cannot be found");
+    else
+      Fail(target, "cannot be found", VX_FileRequest::kOpenError);
   }
   return failedPath.text[0] == 0;
 }
@@ -147,15 +146,40 @@ void BATTLE_CLoadTask::Offer(GAME_LoadTarget* target) {
   target->taken = 1;
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   if (VX_FileRequest::IsFailed(queue, target->request)) {
-    Fail(*target, "could not be read", VX_FileRequest::GetError(queue, target->request));
+    Refuse(target, "could not be read", VX_FileRequest::GetError(queue, target->request));
     return;
   }
   GAME_CFileSlotTable* table = GAME_GetFileSlotTable();
   const int packed = GAME_IsPacked(table->GetBuffer(target->slot), table->GetSize(target->slot));
-  if (GAME_UnpackFileSlot(target->slot))
+  if (GAME_UnpackFileSlot(target->slot)) {
     target->size = table->GetSize(target->slot);
-  else if (packed)
-    Fail(*target, "could not be inflated", VX_FileRequest::kBrokenError);
+  } else if (packed) {
+    Refuse(target, "could not be inflated", VX_FileRequest::kBrokenError);
+    return;
+  }
+  // Every battle file is a packed archive: one that is not (zeroed, cut, garbage) is
+  // refused here, by its name, before any set-up step reads it.
+  if (const char* refusal = VX_PacArchive::Check(table->GetBuffer(target->slot), table->GetSize(target->slot))) {
+    char reason[160];
+    std::snprintf(reason, sizeof(reason), "not a packed archive: %s", refusal);
+    Refuse(target, reason, VX_FileRequest::kBrokenError);
+  }
+}
+
+void BATTLE_CLoadTask::Refuse(GAME_LoadTarget* target, const char* reason, uint32_t error) {
+  if (target->optional)
+    Skip(target, reason);
+  else
+    Fail(*target, reason, error);
+}
+
+void BATTLE_CLoadTask::Skip(GAME_LoadTarget* target, const char* reason) {
+  VX_LogRefusal(target->path.c_str(), "%s; the battle goes on without it", reason);
+  GAME_GetFileSlotTable()->Free(target->slot);
+  target->size = 0;
+  // The file's error is answered here: the battle does not end for it.
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  if (queue->ErrorCode && queue->ErrorFile == target->path) queue->ClearError();
 }
 
 void BATTLE_CLoadTask::IssueBatch() {
@@ -202,11 +226,11 @@ void BATTLE_CLoadTask::ReleaseRequests(VX_LooseList* list) {
     VX_FileRequest::SetState(VX_FileRequestQueue::Get(), target->request, VX_FileRequest::kFree);
 }
 
-void BATTLE_CLoadTask::FailStep(const char* what) {
-  VX_LogError("Battle load: %s cannot be set up\n", what);
-  failedPath.Assign(what);
+void BATTLE_CLoadTask::FailStep(const char* path, const char* reason) {
+  VX_LogRefusal(path, "%s; the battle cannot start", reason);
+  if (!failedPath.text[0]) failedPath.Assign(path);
   state = kFailed;
-  VX_FileRequestQueue::Get()->ErrorCode = VX_FileRequest::kBrokenError;
+  VX_FileRequestQueue::Get()->RaiseError(VX_FileRequest::kBrokenError, failedPath.c_str());
 }
 
 const char* BATTLE_CLoadTask::PathOfSlot(uint32_t slot) const {
@@ -216,8 +240,8 @@ const char* BATTLE_CLoadTask::PathOfSlot(uint32_t slot) const {
 }
 
 void BATTLE_CLoadTask::Fail(const GAME_LoadTarget& target, const char* reason, uint32_t error) {
+  VX_LogRefusal(target.path.c_str(), "%s; the battle cannot start", reason);
   if (failedPath.text[0]) return;
-  VX_LogError("Battle load: %s %s\n", target.path.c_str(), reason);
   failedPath = target.path;
-  VX_FileRequestQueue::Get()->ErrorCode = error;
+  VX_FileRequestQueue::Get()->RaiseError(error, failedPath.c_str());
 }

@@ -2,12 +2,14 @@
 // file reader into the battle's preloaded-file slots 58 to 120, in batches of about 30 MiB,
 // largest file first, and inflates compressed packs in place. The battle scene (or a screen
 // shown before it) adds it at priority 0x8000001, calls StartLoad and waits for state 3.
-// A file the reader cannot size is skipped with a logged warning when the battle can do
-// without it (voices, music, the lens flare); a missing file of any other kind, a failed
-// read or a damaged compressed pack ends the set in state 5 (failed) with the file's path
-// in `failedPath` and the file-error word set, once no read is in flight; the battle scene
-// fails it the same way when a pack it read cannot be set up (FailStep). RequestRelease
-// ends the task and frees the slots, after pausing the reader while reads are in flight.
+// Every file must be a packed archive once read (and inflated). A file that is missing,
+// cannot be read or is refused is skipped, with one log line, when the battle can do
+// without it (voices, sound effects, music, 3-D effects, the lens flare); any other ends
+// the set in state 5 (failed) with the file's path in `failedPath` and the file-error word
+// raised for it, once no read is in flight; the battle scene fails it the same way when a
+// pack it read cannot be set up (FailStep). Each refused file is logged once, by its path.
+// RequestRelease ends the task and frees the slots, after pausing the reader while reads
+// are in flight.
 // Main thread only; the slot buffers are written by the reader thread while requested.
 #pragma once
 #include <cstdint>
@@ -60,9 +62,10 @@ class BATTLE_CLoadTask : public VX_TaskNode {
   // Fill the targets of a set: path, slot, optional flag and the size the reader reports.
   void ListStageFiles();
   void ListFighterFiles();
-  // A set-up step could not use what was read: the load ends as a failed read does
-  // (state 5, `failedPath` naming what failed, the file-error word set).
-  void FailStep(const char* what);
+  // A set-up step could not use the file (its path, or "" when it used none): the load
+  // ends as a failed read does (state 5, `failedPath` naming the file, the file-error word
+  // raised for it), logged once as "<path>: <reason>".
+  void FailStep(const char* path, const char* reason);
   // The path of the current set's file in a slot; "" when the set lists none there.
   const char* PathOfSlot(uint32_t slot) const;
 
@@ -84,6 +87,10 @@ class BATTLE_CLoadTask : public VX_TaskNode {
   void ListChallengeFiles();
   // Skips missing optional files; answers 0 (failed) when a required one is missing.
   int CheckSizes(uint32_t count);
+  // A file that could not be used: skipped when optional, else the load fails.
+  void Refuse(GAME_LoadTarget* target, const char* reason, uint32_t error);
+  // Goes on without an optional file: logged, its slot freed, its file error answered.
+  void Skip(GAME_LoadTarget* target, const char* reason);
   int AllocateSlots(uint32_t count);
   void InsertPending(GAME_LoadTarget* target);
   void CheckBatch();
@@ -92,7 +99,7 @@ class BATTLE_CLoadTask : public VX_TaskNode {
   void FinishCancel();
   // Frees the request records of the list's targets and empties the list.
   void ReleaseRequests(VX_LooseList* list);
-  // Keeps the first failure: logs it and sets the file-error word.
+  // Logs the failure; the first one is kept and raises the file-error word.
   void Fail(const GAME_LoadTarget& target, const char* reason, uint32_t error);
 };
 

@@ -30,7 +30,7 @@ struct Result {
   uint32_t challenger;
   int32_t demoFrames;
   int32_t winner;  // W: 0, 1 or negative for none
-  int32_t loser;   // L: the other side, 1 when there is no winner
+  int32_t loser;   // L: the other side; 0 when there is no winner
   int32_t human;   // H
   int32_t winnerFighter, loserFighter;
 
@@ -178,6 +178,7 @@ void DecideArcade(const Result& r) {
   if (r.challenger) return CharSelectAfterChallenger();
   if ((r.flags & BATTLE_CSequence::kTimeFromWork) || !r.HasWinner()) return WinnerScreen(r, 2);
   if (r.human == 2) return VersusWinner(r);
+  // Nobody plays any more: without a scene the program would stand still, so the title.
   if (r.human < 0) return TitleLoop(5, 2);
   if (work.BattleSlot[r.winner].Committed) return ArcadeStep(r, false);
   if (work.PlayerRecord[r.human].RankingKind != 0) return WinnerScreen(r, 2);
@@ -257,8 +258,9 @@ void DecideAbyss(const Result& r) {
     ++run->challengers;
     return AddScene<SCENE_CVSInfoFactory>();
   }
-  // A battle without a winner is lost by the current side, whichever side it plays.
-  if (!r.HasWinner() || r.loser == current) {
+  // Without a winner the loser counts as side 0: a draw is a loss while the current side
+  // is 0, and shows the winner screen without a winner while it is 1.
+  if (r.loser == current) {
     run->RecordBestDepth();
     ui->nextPage = 5;
     return AddScene<SCENE_CAbyssUIFactory>();
@@ -293,7 +295,7 @@ void DecideEndless(const Result& r) {
   if (r.challenger) return CharSelectAfterChallenger();
   if (!r.HasWinner()) return WinnerScreen(r, 2);
   if (r.human == 2) return VersusWinner(r);
-  if (r.human < 0) return TitleLoop(5, 2);
+  if (r.human < 0) return TitleLoop(5, 2);  // nobody plays: the title, as in arcade
   GAME_CPlayerRecord& record = work.PlayerRecord[r.human];
   if (r.flags2 & BATTLE_CSequence::kCarryRoundTimedOut) return WinnerScreen(r, 2);
   if (!work.BattleSlot[r.winner].Committed) {

@@ -10,6 +10,9 @@
 #include "Scene/Battle/battle_hash_log.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
+#include "Scene/Battle/battle_replay_switch.h"
+#include "Scene/Battle/battle_shots.h"
+#include "Scene/Battle/battle_stage_view.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "engine/asset/particle_manager.h"
@@ -19,9 +22,11 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/profiler.h"
+#include "engine/platform/sound_player.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer_setup.h"
+#include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -41,10 +46,12 @@
 #include "game/stage/bg_factory.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
 constexpr int kMeterSlot = 10;  // "ExecuteSceneSub"
+constexpr uint32_t kProgramsPerLoadingFrame = 8;
 constexpr uint32_t kWorkBattleRunning = 0x2;
 constexpr uint32_t kNetworkStepRankBattleWait = 12;
 constexpr uint32_t kSyncStepStart = 12;
@@ -103,24 +110,32 @@ void SCENE_CBattle::StartStageLoad() {
 }
 
 void SCENE_CBattle::WaitLoad() {
+  // What the battle draws is built while it loads, a few programs a frame.
+  VX_BuildShaderPrograms(kProgramsPerLoadingFrame);
   const BATTLE_CLoadTask* task = FindLoadTask();
   if (!task) return;
   if (task->state == BATTLE_CLoadTask::kDone) NextPhase();
-  // A set that could not be read leaves nothing to fight with: back to the title, whose
-  // switch reports the file error and releases what the scene loaded.
-  GAME_CGameWork& work = Work();
-  if (task->state == BATTLE_CLoadTask::kFailed && work.RequestedTopMode == 0) work.RequestedTopMode = kTopModeTitle;
+  if (task->state == BATTLE_CLoadTask::kFailed) GiveUp();
 }
 
-BATTLE_CLoadTask* SCENE_CBattle::FailedLoad() const {
+void SCENE_CBattle::GiveUp() {
+  // A set that could not be read or set up leaves nothing to fight with: back to the
+  // title, whose switch reports the file error and releases what the scene loaded.
+  GAME_CGameWork& work = Work();
+  work.TopModeLock = 0;
+  if (work.RequestedTopMode == 0) work.RequestedTopMode = kTopModeTitle;
+}
+
+BATTLE_CLoadTask* SCENE_CBattle::FailedLoad() {
   BATTLE_CLoadTask* task = FindLoadTask();
-  return task && task->state == BATTLE_CLoadTask::kFailed ? task : nullptr;
+  if (!task || task->state != BATTLE_CLoadTask::kFailed) return nullptr;
+  GiveUp();
+  return task;
 }
 
 void SCENE_CBattle::FailStep(uint32_t slot, const char* what) {
-  BATTLE_CLoadTask* task = FindLoadTask();
-  const char* path = task ? task->PathOfSlot(slot) : "";
-  if (task) task->FailStep(path[0] ? path : what);
+  if (BATTLE_CLoadTask* task = FindLoadTask()) task->FailStep(task->PathOfSlot(slot), what);
+  GiveUp();
 }
 
 int SCENE_CBattle::CreateStages() {
@@ -138,14 +153,14 @@ int SCENE_CBattle::CreateStages() {
     auto* stage = static_cast<BG_CBase*>(
         stages->AddTask(row.number ? static_cast<VX_TaskNodeFactory*>(&extra) : &own, row.priority));
     if (!stage) {
-      FailStep(row.modelSlot, "a background task");
+      FailStep(row.modelSlot, "there is no room for its background");
       return 0;
     }
     stage->variant = uint32_t(row.number);
     const VX_PacArchive model(slots->GetBuffer(row.modelSlot), slots->GetSize(row.modelSlot));
     const VX_PacArchive images(slots->GetBuffer(row.imageSlot), slots->GetSize(row.imageSlot));
     if (!stage->LoadModel(&model, &images)) {
-      FailStep(row.modelSlot, "a background model");
+      FailStep(row.modelSlot, "its background model cannot be made");
       return 0;
     }
   }
@@ -167,8 +182,9 @@ void SCENE_CBattle::RegisterAssets() {
   BATTLE_RegisterHudImages();
   BATTLE_RegisterFighterPictures(forms);
   BATTLE_RegisterDynamicImages();
-  if (!BATTLE_RegisterEffectFiles()) {
-    FailStep(0, "the 3-D effect packs");
+  uint32_t effectSlot = 0;
+  if (!BATTLE_RegisterEffectFiles(&effectSlot)) {
+    FailStep(effectSlot, "its 3-D effects cannot be registered");
     return;
   }
   BATTLE_FreeStageSlots();
@@ -185,14 +201,28 @@ void SCENE_CBattle::SetUpFight() {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->eventCount = 0;
   CSaveDataManager::GetInstance()->Refresh();
-  if (!BATTLE_CreateBattleSoundLists()) return FailStep(84, "the battle sound lists");
+  if (!BATTLE_CreateBattleSoundLists()) return FailStep(0, "there is no room for the battle's sound lists");
   BATTLE_LoadSpriteSets();
-  if (!BATTLE_CreateCustomPalettes()) return FailStep(0, "the custom palettes");
-  manager->LoadScripts();
+  if (!BATTLE_CreateCustomPalettes()) return FailStep(0, "there is no room for the custom palettes");
+  uint32_t scriptSlot = 0;
+  if (!manager->LoadScripts(&scriptSlot)) return FailStep(scriptSlot, "its scripts cannot be loaded");
   manager->CreatePools();
+  // The round reset draws from the generators: a recorded, replayed or networked battle
+  // seeds them from the record first, so its state before the first step agrees everywhere.
+  GetReplayData()->StartBattle();
   manager->ResetRound();
-  if (!BATTLE_AttachBattleUi()) return FailStep(111, "the battle UI");
-  if (!BATTLE_LoadEventScripts()) return FailStep(114, "the event script");
+  if (!BATTLE_AttachBattleUi()) return FailStep(111, "its battle UI cannot be attached");
+  if (!BATTLE_LoadEventScripts()) return FailStep(114, "its event script cannot be attached");
+  // The fight starts from empty input histories: how long loading took and what was pressed
+  // in the menus never reach it.
+  for (int pad = 0; pad < 2; ++pad)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) {
+      keys->ResetHistory();
+      keys->pressedMask = keys->releasedMask = 0;
+    }
+  host::script::SyncPadScript();
+  BATTLE_CShots::GetInstance()->Prepare();
+  VX_BuildShaderPrograms(UINT32_MAX);
   StartFight();
 }
 
@@ -204,6 +234,7 @@ void SCENE_CBattle::StartFight() {
   if (Work().GameMode == kModeNetwork || Work().GameMode == kModeReplay || IsReplayRecordForced())
     OBJ_ResetGlobalWork();
   BATTLE_InstallReplayLink();
+  BATTLE_InstallStageView();
   if (Work().GameMode == kModeNetwork) {
     phase = 10;
     return;
@@ -219,6 +250,7 @@ void SCENE_CBattle::StartFight() {
 
 void SCENE_CBattle::LeaveBattle() {
   BATTLE_CHashLog::GetInstance()->EndBattle();
+  BATTLE_WriteSwitchedReplay();
   GAME_GetFadeController()->enabled = 1;
   Work().Flags &= ~kWorkBattleRunning;
   phase = 9;
@@ -257,8 +289,9 @@ void SCENE_CBattle::StepBreakIn() {
   if ((network->breakFlags & 0x2) && !(network->breakFlags & 0xC)) {
     network->breakFlags = (network->breakFlags & ~0x1u) | 0x4;
     PlaySoundCue(2, 6, "ns042.wav", nullptr, nullptr, 0);
+    // The jingle keeps its level through the fade of every sound that follows it.
     const uint32_t cue = 0;
-    PlaySoundBank3(&cue, nullptr, nullptr, 0);
+    PlaySoundBank3(&cue, nullptr, nullptr, kSoundPlayIgnoreFade);
     VX_Sound::FadeAll(0, 10);
     ETCStatic_BeginBreakIntoMain();
   }
@@ -350,6 +383,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->Draw();
     BATTLE_CBGManager::GetInstance()->DrawBackground();
     ui->DrawObject(GAME_CETCManager::kSceneLayer);
+    BATTLE_CShots::GetInstance()->Shown(BATTLE_CHashLog::GetInstance()->Frame());
   }
   if (manager->sequence.IsFinished()) LeaveBattle();
 }
@@ -412,6 +446,7 @@ SCENE_CBattle::~SCENE_CBattle() {
   work.BattleCameraWord = 0;
   BATTLE_CHashLog::GetInstance()->EndBattle();
   BATTLE_RemoveReplayLink();
+  BATTLE_RemoveStageView();
   VX_ParticleManager::Get().SetUpdate(1);
   ReleaseSceneFiles();
   for (int32_t layer : {2, 3, 5, 6, 7}) GAME_FadeReset(layer);

@@ -33,8 +33,9 @@ class SCENE_CBattle : public SCENE_CBase {
   void RegisterAssets();
   void StartFighterLoad();
   void SetUpFight();
-  // The end of the set-up once every fighter is in place: the replay link, the global work
-  // reset of recorded battles, then the round call (or the network synchronisation).
+  // The end of the set-up once every fighter is in place: the replay link and the stage's
+  // view of the battle, the global work reset of recorded battles, then the round call (or
+  // the network synchronisation).
   void StartFight();
   void ExecuteScene();
   // One battle step; draw 1 also appends the draw commands.
@@ -51,10 +52,13 @@ class SCENE_CBattle : public SCENE_CBase {
 
  private:
   BATTLE_CLoadTask* FindLoadTask() const;
-  // The load task when it has failed: the scene then waits to be ended.
-  BATTLE_CLoadTask* FailedLoad() const;
-  // Ends the load naming the file of the slot (or `what` when the set lists none there).
+  // The load task when it has failed: the scene then gives up and waits to be ended.
+  BATTLE_CLoadTask* FailedLoad();
+  // Ends the load naming the file of the slot (none when the set lists none there) and
+  // what could not be set up, and gives up.
   void FailStep(uint32_t slot, const char* what);
+  // Asks for the title (the mode controller then reports the file error).
+  void GiveUp();
   // The stage and the five finishing backdrops with their models; 0 when one fails.
   int CreateStages();
   void LeaveBattle();

@@ -65,7 +65,7 @@ uint32_t BATTLE_CSequence::Update() {
         UpdateEntry();
         break;
       case kIntroEvent:
-        UpdateIntroEvent();
+        UpdateMissionIntro();
         break;
       case kRoundCall:
         UpdateRoundCall();

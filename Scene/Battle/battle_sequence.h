@@ -134,7 +134,7 @@ class BATTLE_CSequence {
   int32_t StartIntroEvent();
   int32_t StartEndingEvent();
   void EnterMatchEndEvent(int32_t event);
-  void UpdateIntroEvent();
+  void UpdateMissionIntro();
   void EndIntroEvent();
   void UpdateMatchEnd();
   // The fight hooks of the training, replay and abyss modes; false ends the frame.

@@ -38,7 +38,7 @@ int32_t BATTLE_CSequence::StartIntroEvent() {
   return IsMission() ? StartMissionIntroEvent() : -1;
 }
 
-void BATTLE_CSequence::UpdateIntroEvent() {
+void BATTLE_CSequence::UpdateMissionIntro() {
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   switch (step) {
     case 0:

@@ -26,6 +26,8 @@ void BATTLE_CSequence::UpdateResult() {
       }
       if ((announcement == kWin || announcement == kLose) && (flags & kPerfect)) {
         StartAnnouncement(kPerfectCall);
+      } else if (announcement == kTutorialClear && IsTutorialClassDOrLater()) {
+        NextRound();
       } else if (announcement == kTutorialClear || announcement == kChallengeClear) {
         phase = kRoundEnd;
         step = 4;

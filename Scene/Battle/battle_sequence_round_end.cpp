@@ -6,6 +6,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
+#include "game/modes/mission_achievements.h"
 #include "game/online/replay_data.h"
 
 using namespace battle_sequence;
@@ -148,10 +149,10 @@ void BATTLE_CSequence::UpdateCloseUp() {
   if (!(flags & kCloseUp) || (Manager()->flags & BATTLE_CObjectManager::kFlagNoCloseUp) || roundWinner < 0) return;
   const OBJ_CCharBase* winner = Manager()->GetPlayer(roundWinner);
   if (!winner) return;
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  winner->GetPushRect(&left, &top, &right, &bottom);
+  const float x = static_cast<float>(winner->GetWorldPosX()) / 1000.0f;
+  const float y = static_cast<float>(winner->GetCenterPosY()) / 1000.0f;
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  camera->StartSlowZoom(float(left + right) / 2000.0f, float(top + bottom) / 2000.0f, 1.0f, 50, 0.25f, 0);
+  camera->StartSlowZoom(x, y, 1.0f, 50, 0.25f, 0);
   camera->EnableSlowZoomHold();
 }
 
@@ -212,8 +213,14 @@ void BATTLE_CSequence::UpdateRoundEnd() {
         break;
       }
       if (IsMission()) {
-        StartAnnouncement((flags & kLesson) ? kTutorialClear : kChallengeClear);
-        if (flags & kChallenge) fightersStanding = 2;
+        if (flags & kLesson) {
+          StartAnnouncement(kTutorialClear);
+          ReportTutorialAchievements();
+        } else {
+          StartAnnouncement(kChallengeClear);
+          ReportChallengeAchievements();
+          fightersStanding = 2;
+        }
         phase = kResult;
         step = 0;
         stepFrames = 0;

@@ -10,6 +10,7 @@
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
+#include "game/modes/legion_info.h"
 #include "game/modes/story_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
@@ -48,6 +49,7 @@ void BATTLE_CSequence::Setup() {
   GAME_CGameWork& work = Work();
   const int32_t human = work.GetHumanSide();
   SetupByMode(human);
+  GetReplayData()->SetLocalRules(roundsToWin, roundTime);
   roundWinner = -1;
   matchWinner = -1;
   timer = roundTime * 60 - 1;
@@ -143,6 +145,9 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
     }
     case kModeLegion:
       roundsToWin = 1;
+      time = GAME_CLegionInfo::GetInstance()->GetBattleTime();
+      timeFromSetting = false;
+      if (time < 1) flags |= kNoTimer, time = 99;
       break;
     case kModeAbyss:
       GetAbyssState()->ResetBattle();

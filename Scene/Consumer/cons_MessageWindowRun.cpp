@@ -6,6 +6,7 @@
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MessageWindow.h"
+#include "engine/render/text_queue.h"
 #include "game/framework/key_queries.h"
 
 namespace {
@@ -27,11 +28,20 @@ void Run(GAME_CMessageWindow* window, float y) {
   text.align = KS_SpriteDrawParam::kAlignCentre;
   text.renderLayer = kWindowLayer;
   const int32_t width = std::max(MeasureLocalizeText(&text), kMinimumWidth);
-  const float height = float(text.lineCount) * text.lineHeight + (buttons ? text.lineHeight + 12.0f : 0.0f);
+  // A notice may name a file under its text: one more line, in the system font.
+  const float fileLine = request.text[0] ? text.lineHeight : 0.0f;
+  const float height =
+      float(text.lineCount) * text.lineHeight + fileLine + (buttons ? text.lineHeight + 12.0f : 0.0f);
   DrawFrameWindow(kFrameWindowGeneral, 640.0f - float(width / 2), y, float(width), height, 0.6f, kWindowLayer,
                   0xFFFFFFFF, -1, 0, 0);
   DrawLocalizeText(&text);
-  const float buttonY = y + float(text.lineCount) * text.lineHeight + 12.0f;
+  if (request.text[0]) {
+    VX_TextDrawParam param;
+    param.layer = kWindowLayer;
+    param.flags = kTextAlignCentre;
+    KS_DrawSystemText(request.text, 640.0f, y + float(text.lineCount) * text.lineHeight, &param);
+  }
+  const float buttonY = y + float(text.lineCount) * text.lineHeight + fileLine + 12.0f;
   for (uint32_t b = 0; b < buttons; ++b) {
     VX_String64 key;
     key.Assign(request.buttons[b].key);

@@ -69,7 +69,7 @@ int VX_CTexture_CmpHIP::ClearPlacements() {
 }
 
 uint32_t VX_CTexture_CmpHIP::Decode(void* dst, uint32_t width, uint32_t height, uint32_t pitch, uint32_t) {
-  VX_HipOutput out{static_cast<uint8_t*>(dst), uint64_t(pitch) * height, width, height, 4};
+  VX_HipOutput out{static_cast<uint8_t*>(dst), uint64_t(pitch) * height, width, height, 4, pitch};
   for (uint32_t i = 0; dst && i < placementCount_; ++i) {
     const Placement& p = placements_[i];
     if (p.image >= imageCount_) continue;

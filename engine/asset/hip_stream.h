@@ -6,18 +6,20 @@
 
 #include "engine/core/byte_view.h"
 
-// A locked surface: rows of rowLength pixels of pixelSize bytes, at most capacity bytes.
+// A locked surface: rows of rowLength pixels of pixelSize bytes, each row pitch bytes after
+// the one before (a surface's rows may be longer than the image's), at most capacity bytes.
 struct VX_HipOutput {
   uint8_t* base;
   uint64_t capacity;
   uint32_t rowLength;
   uint32_t height;
   uint32_t pixelSize;
+  uint64_t pitch;
 
   // The pixel's address, or null when it lies outside the surface.
   uint8_t* At(uint64_t row, uint64_t col) const {
     if (row >= height || col >= rowLength) return nullptr;
-    uint64_t offset = (row * rowLength + col) * pixelSize;
+    uint64_t offset = row * pitch + col * pixelSize;
     return offset + pixelSize <= capacity ? base + offset : nullptr;
   }
   // Writes a value of srcSize bytes, widening one byte to a word when the output asks.
@@ -32,7 +34,7 @@ struct VX_HipOutput {
   // not a pixel, where a declared size makes runs long.
   void PutRun(uint64_t row, uint64_t col, uint64_t count, uint32_t value, uint32_t srcSize) const {
     if (row >= height || col >= rowLength) return;
-    const uint64_t offset = (row * rowLength + col) * pixelSize;
+    const uint64_t offset = row * pitch + col * pixelSize;
     if (offset >= capacity) return;
     if (count > rowLength - col) count = rowLength - col;
     if (count > (capacity - offset) / pixelSize) count = (capacity - offset) / pixelSize;

@@ -113,7 +113,7 @@ uint32_t VX_CTexture_HIP::Decode(void* dst, uint32_t width, uint32_t height, uin
   uint32_t format = FormatByte();
   uint32_t srcSize = format == 4 ? 2 : format == 16 ? 4 : 1;
   uint32_t dstSize = format == 4 ? 2 : format == 16 || (flags & kDecodeWideIndex) ? 4 : 1;
-  VX_HipOutput out{static_cast<uint8_t*>(dst), uint64_t(pitch) * height, width, height, dstSize};
+  VX_HipOutput out{static_cast<uint8_t*>(dst), uint64_t(pitch) * height, width, height, dstSize, pitch};
   Stored s{header[4], header[5], 0, 0};
   if (Cropped()) {
     s = {header[8], header[9], 0, 0};

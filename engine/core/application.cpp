@@ -3,6 +3,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/profiler.h"
 #include "engine/core/text_ring.h"
+#include "host/app/dialog.h"
 #include "host/app/window.h"
 #include "host/online/platform.h"
 
@@ -20,7 +21,13 @@ VXWin_CApplication::~VXWin_CApplication() {
 }
 
 int VXWin_CApplication::CreateAppWindow(const VX_AppWindowParams& params) {
-  if (!host::CreateAppWindow(params.name.c_str(), params.width, params.height)) return 0;
+  if (!host::CreateAppWindow(params.name.c_str(), params.width, params.height)) {
+    if (const char* why = host::WindowError(); *why) {
+      VX_LogError("%s", why);
+      host::ShowMessageBox(why, "Error");
+    }
+    return 0;
+  }
   name_ = params.name;
   width_ = params.width;
   height_ = params.height;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/refusal_log.h"
 #include "host/app/dialog.h"
 #include "host/app/window.h"
 
@@ -32,13 +33,14 @@ ErrorLog& Log() {
   return log;
 }
 
-// Formats into this thread's buffer and appends it to the log, as a line of its own: a
-// message without a line end of its own gets one in the log (the message box shows the
-// text as it is). Answers the text, valid until this thread's next report; a report makes
-// no heap copy unless it waits for the main thread (a pool refusing objects can report
-// many times a frame).
-const char* FormatAndLog(const char* format, va_list args) {
-  thread_local char buffer[1024];
+// The message buffer of a report: 1024 bytes, on the reporting thread's stack.
+using Message = char[1024];
+
+// Formats into the buffer and appends it to the log, as a line of its own: a message
+// without a line end of its own gets one in the log (the message box shows the text as it
+// is). A report makes no heap copy unless it waits for the main thread (a pool refusing
+// objects can report many times a frame).
+void FormatAndLog(Message& buffer, const char* format, va_list args) {
   int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
   if (length > int(sizeof(buffer)) - 1) length = int(sizeof(buffer)) - 1;
   ErrorLog& log = Log();
@@ -49,7 +51,6 @@ const char* FormatAndLog(const char* format, va_list args) {
     if (length > 0 && buffer[length - 1] != '\n') std::fputc('\n', f);
     std::fclose(f);
   }
-  return buffer;
 }
 
 void Show(const char* text, bool fatal) {
@@ -81,7 +82,8 @@ int VX_FatalError(const char* format, ...) {
   g_fatalReports.fetch_add(1);
   va_list args;
   va_start(args, format);
-  const char* text = FormatAndLog(format, args);
+  Message text;
+  FormatAndLog(text, format, args);
   va_end(args);
   {
     std::lock_guard<std::mutex> lock(Log().mutex);
@@ -94,7 +96,8 @@ int VX_FatalError(const char* format, ...) {
 int VX_Warning(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const char* text = FormatAndLog(format, args);
+  Message text;
+  FormatAndLog(text, format, args);
   va_end(args);
   Report(text, false);
   return 1;
@@ -103,7 +106,8 @@ int VX_Warning(const char* format, ...) {
 int VX_LogError(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  FormatAndLog(format, args);
+  Message text;
+  FormatAndLog(text, format, args);
   va_end(args);
   return 1;
 }
@@ -111,6 +115,11 @@ int VX_LogError(const char* format, ...) {
 void VX_SetMainThread() {
   std::lock_guard<std::mutex> lock(Log().mutex);
   Log().mainThread = std::this_thread::get_id();
+}
+
+int VX_IsMainThread() {
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  return std::this_thread::get_id() == Log().mainThread ? 1 : 0;
 }
 
 void VX_DeliverDeferredReports() {
@@ -123,9 +132,12 @@ void VX_DeliverDeferredReports() {
 }
 
 void VX_ResetErrorLog() {
-  std::lock_guard<std::mutex> lock(Log().mutex);
-  Log().opened = false;
-  Log().fatal = false;
+  {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    Log().opened = false;
+    Log().fatal = false;
+  }
+  VX_ForgetRefusals();
 }
 
 void VX_SetErrorLogWriting(int write) {

@@ -17,9 +17,11 @@ int VX_LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Marks the calling thread as the main thread (the application does this at start).
 void VX_SetMainThread();
+int VX_IsMainThread();
 // Shows the reports that worker threads handed over; run by the main loop each pass.
 void VX_DeliverDeferredReports();
-// Starts a new run for tests: the next report truncates the log again.
+// Starts a new run for tests: the next report truncates the log again, and refusals
+// (refusal_log.h) are logged afresh.
 void VX_ResetErrorLog();
 // 1 once a fatal error was reported in this run: the process then exits with failure.
 int VX_FatalErrorReported();

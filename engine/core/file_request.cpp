@@ -1,5 +1,8 @@
 #include "engine/core/file_request.h"
 
+#include "engine/core/file_slot_table.h"
+#include "engine/core/refusal_log.h"
+
 VX_FileRequestQueue* VX_FileRequestQueue::Get() {
   static VX_FileRequestQueue queue;
   return &queue;
@@ -8,7 +11,17 @@ VX_FileRequestQueue* VX_FileRequestQueue::Get() {
 void VX_FileRequestQueue::Create(uint32_t n) {
   records_.assign(n, VX_FileRequest());
   cursor_ = scan_ = pending_ = 0;
+  ClearError();
+}
+
+void VX_FileRequestQueue::RaiseError(uint32_t code, const char* path) {
+  ErrorCode = code;
+  ErrorFile.Assign(path);
+}
+
+void VX_FileRequestQueue::ClearError() {
   ErrorCode = 0;
+  ErrorFile.Assign("");
 }
 
 void VX_FileRequestQueue::Reset() {
@@ -47,6 +60,10 @@ int VX_FileRequest::Request(VX_FileRequestQueue* queue, void* buffer, const char
     if (r.state != kFree) continue;
     r.buffer = buffer;
     r.name.Assign(name);
+    // A slot's buffer takes the file's name: refusals of its bytes name the file.
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    if (const uint32_t slot = slots->FindByBuffer(buffer); slot != GAME_CFileSlotTable::kNoSlot)
+      slots->SetName(slot, name);
     r.offset = offset;
     r.size = size;
     r.chunk = chunk;
@@ -100,7 +117,8 @@ int VX_FileRequest::Finish(VX_FileRequestQueue* queue, uint32_t index) {
     r->done = 0;
     queue->SetRecordState(*r, kRequested);
   } else if (r->error != kNoError) {
-    queue->ErrorCode = r->error;
+    VX_LogRefusal(r->name.c_str(), r->error == kOpenError ? "cannot be opened" : "cannot be read whole");
+    queue->RaiseError(r->error, r->name.c_str());
     queue->SetRecordState(*r, kFailed);
   } else {
     queue->SetRecordState(*r, kFinished);

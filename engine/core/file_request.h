@@ -3,7 +3,8 @@
 // it is done with; the requester polls until the request is done and releases it.
 // States: free, requested, taken (the filer has it), finished (the buffer holds the file)
 // and failed (missing or short file: the error tells which, the unread part of the buffer
-// is zeroed). Main thread only, except that the filer writes a taken record's results.
+// is zeroed). A failed request is logged once by its file's name (refusal_log.h). Main
+// thread only, except that the filer writes a taken record's results.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -69,9 +70,13 @@ class VX_FileRequestQueue {
   void ResetScan() { scan_ = 0; }
   int NextRequested(uint32_t* index);
 
-  // The last file error met (a VX_FileRequest error code), 0 when none; whoever shows the
-  // notice clears it.
+  // The last file error met (a VX_FileRequest error code), 0 when none, and the file it
+  // met (as the person would type it, "" when unknown); whoever shows the notice clears
+  // both.
   uint32_t ErrorCode = 0;
+  VX_String256 ErrorFile;
+  void RaiseError(uint32_t code, const char* path);
+  void ClearError();
 
  private:
   friend struct VX_FileRequest;

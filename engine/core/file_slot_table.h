@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/name_buffer.h"
+
 class GAME_CFileSlotTable {
  public:
   static constexpr uint32_t kSlotCount = 300;
@@ -38,6 +40,12 @@ class GAME_CFileSlotTable {
   uint32_t GetSize(uint32_t n) const { return n < kSlotCount ? slots_[n].size : 0; }
   // The first slot holding the buffer; kNoSlot for null or when none holds it.
   uint32_t FindByBuffer(const void* buffer) const;
+  // The file a slot holds, as its loader named it: refusals of its bytes name the file.
+  // Storing or freeing the slot forgets the name; adopting a buffer (an inflated pack)
+  // keeps it.
+  void SetName(uint32_t n, const char* path);
+  // The name of the slot whose buffer holds the byte at `data`; "" when none does.
+  const char* NameOf(const void* data) const;
 
   // A zero-filled buffer of the kind slots hold (never null for a successful call, also
   // for size 0), and its release.
@@ -51,6 +59,7 @@ class GAME_CFileSlotTable {
     uint32_t capacity = 0;
   };
   Slot slots_[kSlotCount];
+  VX_String256 names_[kSlotCount];
 };
 
 GAME_CFileSlotTable* GAME_GetFileSlotTable();

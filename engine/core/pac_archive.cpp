@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/byte_view.h"
-#include "engine/core/fatal_error.h"
+#include "engine/core/refusal_log.h"
 
 uint32_t VX_PacArchive::EntryWord(uint32_t i, uint32_t at) const {
   uint32_t v;
@@ -11,23 +11,36 @@ uint32_t VX_PacArchive::EntryWord(uint32_t i, uint32_t at) const {
   return v;
 }
 
-int VX_PacArchive::Refuse(const char* reason) {
-  VX_LogError("Packed archive refused: %s\n", reason);
-  *this = VX_PacArchive();
-  return 0;
+const char* VX_PacArchive::Check(const void* data, size_t size) {
+  VX_PacArchive archive;
+  return archive.Read(data, size);
 }
 
 int VX_PacArchive::Open(const void* data, size_t size) {
+  const char* refusal = Read(data, size);
+  if (!refusal) return 1;
+  VX_LogDataRefusal(data, "not a packed archive: %s", refusal);
+  return 0;
+}
+
+const char* VX_PacArchive::Read(const void* data, size_t size) {
   *this = VX_PacArchive();
+  const char* refusal = ReadHeader(data, size);
+  if (refusal) *this = VX_PacArchive();
+  return refusal;
+}
+
+const char* VX_PacArchive::ReadHeader(const void* data, size_t size) {
   VX_ByteView view(data, size);
-  if (!view.Has(0, kHeaderSize) || std::memcmp(view.Data(), "FPAC", 4) != 0) return Refuse("no FPAC header");
+  if (!view.Has(0, kHeaderSize)) return "it is shorter than an archive's header";
+  if (std::memcmp(view.Data(), "FPAC", 4) != 0) return "it does not begin with FPAC";
   uint32_t count = view.U32(12);
   uint32_t nameLength = view.U32(20);
   uint64_t stride = StrideFor(nameLength);
   bool tableFits = stride <= size && stride <= 0xFFFFFFFFu && view.Has(kHeaderSize, count * stride);
-  if (count > 0 && !tableFits) return Refuse("entry table past the end");
+  if (count > 0 && !tableFits) return "its entry table runs past the end";
   uint32_t base = view.U32(4);
-  if (base > size) return Refuse("data area past the end");
+  if (base > size) return "its data area starts past the end";
 
   data_ = view.Data();
   count_ = count;
@@ -36,10 +49,10 @@ int VX_PacArchive::Open(const void* data, size_t size) {
   stride_ = static_cast<uint32_t>(stride);
   hasNames_ = !(view.U32(16) & kFlagNoNames) && nameLength > 0;
   for (uint32_t i = 0; i < count_; ++i) {
-    if (!view.Has(uint64_t(base_) + EntryWord(i, 4), EntryWord(i, 8))) return Refuse("entry data past the end");
-    if (hasNames_ && !std::memchr(Entry(i), 0, nameLength_)) return Refuse("entry name not terminated");
+    if (!view.Has(uint64_t(base_) + EntryWord(i, 4), EntryWord(i, 8))) return "an entry's data runs past the end";
+    if (hasNames_ && !std::memchr(Entry(i), 0, nameLength_)) return "an entry's name is not terminated";
   }
-  return 1;
+  return nullptr;
 }
 
 const uint8_t* VX_PacArchive::GetData(uint32_t i) const {

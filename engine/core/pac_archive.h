@@ -1,8 +1,8 @@
 // A view of a packed archive ("FPAC") that lies in memory: entry count, names, data and
 // sizes, read in place without copying. The view never owns the bytes; they must outlive
 // it. Opening checks the header, the entry table and every entry's range against the
-// size given, and a refused archive (logged with the reason) has no entries, so every
-// later read stays inside the data.
+// size given, and a refused archive (logged with the reason, naming the file of the slot
+// that holds the bytes) has no entries, so every later read stays inside the data.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,8 @@ class VX_PacArchive {
 
   // Answers 1 when the bytes hold a packed archive, else 0 (the view is then empty).
   int Open(const void* data, size_t size);
+  // Why the bytes are not a packed archive, without logging it; null when they are one.
+  static const char* Check(const void* data, size_t size);
   int IsOpen() const { return data_ != nullptr; }
 
   uint32_t GetCount() const { return count_; }
@@ -40,7 +42,9 @@ class VX_PacArchive {
  private:
   const uint8_t* Entry(uint32_t i) const { return data_ + kHeaderSize + uint64_t(i) * stride_; }
   uint32_t EntryWord(uint32_t i, uint32_t at) const;
-  int Refuse(const char* reason);
+  // Opens without logging: null, or the reason the bytes were refused (the view empty).
+  const char* Read(const void* data, size_t size);
+  const char* ReadHeader(const void* data, size_t size);
 
   const uint8_t* data_ = nullptr;
   uint32_t count_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/refusal_log.h"
 
 namespace {
 
@@ -20,28 +21,31 @@ struct PackedSizes {
   uint32_t packed;
 };
 
-int Refuse(const char* reason) {
-  VX_LogError("Compressed pack refused: %s\n", reason);
-  VX_FileRequestQueue::Get()->ErrorCode = VX_FileRequest::kBrokenError;
+// Refuses the compressed pack whose bytes begin at `data`, naming its file.
+int Refuse(const void* data, const char* reason) {
+  VX_LogDataRefusal(data, "not a compressed pack: %s", reason);
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  VX_FileRequestQueue::Get()->RaiseError(VX_FileRequest::kBrokenError, VX_IsMainThread() ? slots->NameOf(data) : "");
   return 0;
 }
 
 // Checks the header of a compressed pack of `size` bytes.
 int ReadSizes(const uint8_t* data, uint32_t size, PackedSizes* sizes) {
   VX_ByteView view(data, size);
-  if (!view.Has(0, kPackedHeaderSize)) return Refuse("header past the end");
+  if (!view.Has(0, kPackedHeaderSize)) return Refuse(data, "its header runs past the end");
   sizes->unpacked = view.U32(8);
   sizes->packed = view.U32(12);
-  if (!view.Has(kPackedHeaderSize, sizes->packed)) return Refuse("packed size past the end");
+  if (!view.Has(kPackedHeaderSize, sizes->packed)) return Refuse(data, "its packed size runs past the end");
   if (sizes->unpacked == 0 || sizes->unpacked > uint64_t(sizes->packed) * kMaxInflateRatio)
-    return Refuse("implausible unpacked size");
+    return Refuse(data, "its unpacked size is implausible");
   return 1;
 }
 
-int Inflate(uint8_t* target, const uint8_t* stream, const PackedSizes& sizes) {
+// `file` is where the pack lies, for the refusal.
+int Inflate(uint8_t* target, const uint8_t* stream, const PackedSizes& sizes, const void* file) {
   uLongf length = sizes.unpacked;
   if (uncompress(target, &length, stream, sizes.packed) != Z_OK || length != sizes.unpacked)
-    return Refuse("damaged zlib stream");
+    return Refuse(file, "its zlib stream is damaged");
   return 1;
 }
 
@@ -53,7 +57,7 @@ int InflateInPlace(uint8_t* bytes, const PackedSizes& sizes) {
   const uint32_t whole = kPackedHeaderSize + sizes.packed;
   if (scratch.size() < whole) scratch.resize(whole);
   std::memcpy(scratch.data(), bytes, whole);
-  if (!Inflate(bytes, scratch.data() + kPackedHeaderSize, sizes)) {
+  if (!Inflate(bytes, scratch.data() + kPackedHeaderSize, sizes, bytes)) {
     std::memcpy(bytes, scratch.data(), whole);
     return 0;
   }
@@ -76,8 +80,8 @@ int GAME_UnpackFileSlot(uint32_t n) {
   if (table->GetCapacity(n) >= sizes.unpacked)
     return InflateInPlace(table->GetBuffer(n), sizes) ? table->Resize(n, sizes.unpacked) : 0;
   uint8_t* target = GAME_CFileSlotTable::AllocateBuffer(sizes.unpacked);
-  if (!target) return Refuse("no memory for the unpacked archive");
-  if (!Inflate(target, packed + kPackedHeaderSize, sizes)) {
+  if (!target) return Refuse(packed, "there is no memory for its unpacked archive");
+  if (!Inflate(target, packed + kPackedHeaderSize, sizes, packed)) {
     GAME_CFileSlotTable::FreeBuffer(target);
     return 0;
   }
@@ -88,6 +92,6 @@ int GAME_UnpackPacked(void* buffer, uint32_t capacity) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   PackedSizes sizes;
   if (!GAME_IsPacked(bytes, capacity) || !ReadSizes(bytes, capacity, &sizes)) return 0;
-  if (sizes.unpacked > capacity) return Refuse("unpacked archive larger than its buffer");
+  if (sizes.unpacked > capacity) return Refuse(bytes, "its unpacked archive is larger than its buffer");
   return InflateInPlace(bytes, sizes);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/save_util.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,22 @@ constexpr int kReplayNameTries = 1000;
 int EnsureFolder(const std::string& path, int create) {
   if (host::fs::FolderExists(path)) return 1;
   return create ? host::fs::MakeFolder(path) : 0;
+}
+
+// Errors that stay until the person acts: trying again cannot help.
+bool IsLasting(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+    case ENOTDIR:
+    case EEXIST:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void ReplayFileName(VX_String256* name, int64_t saveTime, int step) {
@@ -55,17 +72,54 @@ int SaveUtil::GetDocumentsPath(std::string* path) {
 }
 
 int SaveUtil::MakeUserFolder(std::string* out, const char* maker, const char* product, uint32_t low, uint32_t high,
-                             const char* subFolder, int create) {
+                             const char* subFolder, int create, SaveUtilFailure* failure) {
   std::string documents;
-  if (!GetDocumentsPath(&documents) || !EnsureFolder(documents, create)) return 0;
+  if (!GetDocumentsPath(&documents)) return 0;
   char user[17];
   std::snprintf(user, sizeof(user), "%08X%08X", high, low);
-  std::string makerPath = documents + "/" + maker;
-  std::string productPath = makerPath + "/" + product;
-  for (const std::string& level : {makerPath, productPath, productPath + "/" + user})
-    if (!EnsureFolder(level, create)) return 0;
+  const std::string productPath = documents + "/" + maker + "/" + product;
+  const std::string userPath = productPath + "/" + user;
+  if (create ? !MakeFolders(userPath, failure) : !host::fs::FolderExists(userPath)) return 0;
   *out = productPath + "/" + (subFolder ? subFolder : "");
   return 1;
+}
+
+int SaveUtil::MakeFolders(const std::string& path, SaveUtilFailure* failure) {
+  if (host::fs::FolderExists(path)) return 1;
+  // Each level below the first that exists is made in turn.
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string level = path.substr(0, slash);
+    if (!host::fs::FolderExists(level) && !host::fs::MakeFolder(level)) {
+      // A file in the way is named itself; otherwise the folder that takes nothing new.
+      const int error = errno;
+      const size_t parent = level.rfind('/');
+      if (error == EEXIST || error == ENOTDIR || parent == std::string::npos || parent == 0)
+        Fail(failure, level, "cannot be made", error);
+      else
+        Fail(failure, level.substr(0, parent), "nothing can be made in it", error);
+      return 0;
+    }
+    if (slash == std::string::npos) return 1;
+  }
+}
+
+uint32_t SaveUtil::Note(SaveUtilFailure* failure, const std::string& path, const char* reason, uint32_t lasting,
+                        uint32_t result) {
+  if (!failure) return result;
+  std::string shown = path;
+  for (char& c : shown)
+    if (c == '\\') c = '/';
+  failure->path.Assign(shown.c_str());
+  failure->reason.Assign(reason);
+  failure->lasting = lasting;
+  return result;
+}
+
+uint32_t SaveUtil::Fail(SaveUtilFailure* failure, const std::string& path, const char* what, int error,
+                        uint32_t result) {
+  char reason[sizeof(VX_String128)];
+  std::snprintf(reason, sizeof(reason), "%s (%s)", what, std::strerror(error));
+  return Note(failure, path, reason, IsLasting(error) ? 1 : 0, result);
 }
 
 void SaveUtil::StampReplay(void* header, const VX_DateTime& now) {
@@ -104,14 +158,17 @@ void SaveUtil::Reset() {
   done_.store(1, std::memory_order_release);
   result_.store(kResultOk, std::memory_order_release);
   job_ = Job();
+  failure_ = SaveUtilFailure();
 }
 
 int SaveUtil::StartWorker(const SaveUtilRequest& request) {
   if (started_) {
     if (!done_.load(std::memory_order_acquire)) return 1;
     uint32_t result = result_.load(std::memory_order_acquire);
+    const SaveUtilFailure failure = failure_;
     Reset();
     if (request.result) *request.result = result;
+    if (request.failure) *request.failure = failure;
     return 0;
   }
 
@@ -195,14 +252,11 @@ void SaveUtil::ThreadMain() {
       result = Read();
       break;
     case kOpDelete:
-      result = EnsureFolder(job_.folder.c_str(), 1) && host::fs::RemoveFile(PathOf(job_.fileName.c_str()))
-                   ? kResultOk
-                   : kResultDeleteFailed;
+      result = EnsureJobFolder() && host::fs::RemoveFile(PathOf(job_.fileName.c_str())) ? kResultOk
+                                                                                        : kResultDeleteFailed;
       break;
     case kOpExists:
-      result = EnsureFolder(job_.folder.c_str(), 1) && host::fs::FileExists(PathOf(job_.fileName.c_str()))
-                   ? kResultPresent
-                   : kResultAbsent;
+      result = Exists();
       break;
     case kOpScan:
       Scan();
@@ -212,33 +266,54 @@ void SaveUtil::ThreadMain() {
   done_.store(1, std::memory_order_release);
 }
 
+int SaveUtil::EnsureJobFolder() {
+  if (EnsureFolder(job_.folder.c_str(), 1)) return 1;
+  Fail(&failure_, job_.folder.c_str(), "cannot be made", errno);
+  return 0;
+}
+
 uint32_t SaveUtil::Write() {
   std::string userFolder;
-  if (!MakeUserFolder(&userFolder, kMaker, kProduct, 0, 0, "", 1)) return kResultWriteFailed;
-  if (!job_.buffer || !EnsureFolder(job_.folder.c_str(), 1)) return kResultWriteFailed;
+  if (!MakeUserFolder(&userFolder, kMaker, kProduct, 0, 0, "", 1, &failure_)) return kResultWriteFailed;
+  if (!job_.buffer || !EnsureJobFolder()) return kResultWriteFailed;
   if (job_.kind == 0) {
     const std::string path = PathOf(job_.fileName.c_str());
     if (job_.keepName.text[0] && host::fs::FileExists(path) &&
         !host::fs::RenameFile(path, PathOf(job_.keepName.c_str())))
-      return kResultWriteFailed;
+      return Fail(&failure_, path, "cannot be kept aside", errno, kResultWriteFailed);
     host::fs::WriteResult r =
         host::fs::WriteFileSafely(path, job_.buffer, job_.size, host::fs::WriteMode::Replace);
-    return r == host::fs::WriteResult::Written ? kResultOk : kResultWriteFailed;
+    if (r == host::fs::WriteResult::Written) return kResultOk;
+    return Fail(&failure_, path, "cannot be written", errno, kResultWriteFailed);
   }
   for (int step = 0; step < kReplayNameTries; ++step) {
     ReplayFileName(&job_.fileName, job_.saveTime, step);
     host::fs::WriteResult r = host::fs::WriteFileSafely(PathOf(job_.fileName.c_str()), job_.buffer, job_.size,
                                                         host::fs::WriteMode::KeepExisting);
     if (r == host::fs::WriteResult::Written) return kResultOk;
-    if (r == host::fs::WriteResult::Failed) break;
+    if (r == host::fs::WriteResult::Failed)
+      return Fail(&failure_, PathOf(job_.fileName.c_str()), "cannot be written", errno, kResultWriteFailed);
   }
   return kResultWriteFailed;
 }
 
+uint32_t SaveUtil::Exists() {
+  const uint32_t result =
+      EnsureJobFolder() && host::fs::FileExists(PathOf(job_.fileName.c_str())) ? kResultPresent : kResultAbsent;
+  // Whether a save could be written: the folders it goes into are there and take files.
+  std::string userFolder;
+  if (job_.kind == 0 && !failure_.path.text[0] &&
+      MakeUserFolder(&userFolder, kMaker, kProduct, 0, 0, "", 1, &failure_) &&
+      !host::fs::CanWriteInFolder(job_.folder.c_str()))
+    Fail(&failure_, job_.folder.c_str(), "nothing can be written in it", errno);
+  return result;
+}
+
 uint32_t SaveUtil::Read() {
-  if (!job_.buffer || !EnsureFolder(job_.folder.c_str(), 1)) return kResultReadFailed;
+  if (!job_.buffer || !EnsureJobFolder()) return kResultReadFailed;
   host::fs::ReadOnlyFile file;
-  if (!file.Open(PathOf(job_.fileName.c_str()))) return kResultReadFailed;
+  if (!file.Open(PathOf(job_.fileName.c_str())))
+    return Fail(&failure_, PathOf(job_.fileName.c_str()), "cannot be opened", errno, kResultReadFailed);
   // Read aside and copy only a whole file: a short or failing read leaves the record the
   // game holds (a replay, the system block) as it was.
   std::vector<uint8_t> whole(job_.size);
@@ -248,13 +323,22 @@ uint32_t SaveUtil::Read() {
     if (got <= 0) break;
     done += static_cast<uint32_t>(got);
   }
-  if (done != job_.size) return kResultReadFailed;
+  if (done != job_.size) {
+    // A file read to its end that is not as large as the record is no save: it stays so.
+    if (file.Size() != job_.size) {
+      char what[sizeof(VX_String128)];
+      std::snprintf(what, sizeof(what), "holds %llu bytes, not the %u of a whole file",
+                    static_cast<unsigned long long>(file.Size()), job_.size);
+      return Note(&failure_, PathOf(job_.fileName.c_str()), what, 1, kResultReadFailed);
+    }
+    return Fail(&failure_, PathOf(job_.fileName.c_str()), "cannot be read whole", errno, kResultReadFailed);
+  }
   std::memcpy(job_.buffer, whole.data(), job_.size);
   return kResultOk;
 }
 
 void SaveUtil::Scan() {
-  if (!EnsureFolder(job_.folder.c_str(), 1) || !job_.replayHeaders || !job_.replayNames) return;
+  if (!EnsureJobFolder() || !job_.replayHeaders || !job_.replayNames) return;
   host::fs::FindSearch search;
   host::fs::FindEntry entry;
   uint32_t n = 0;

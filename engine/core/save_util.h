@@ -17,6 +17,17 @@
 class VX_Timer;
 struct VX_DateTime;
 
+// What a job met that kept it from its work: the file or folder as a person would type it
+// (forward slashes; "Save/..." relative to the game folder, the user's documents folder
+// whole), why, and whether trying again can help: a folder that cannot be written, or a
+// file that is not as large as a save, stays so until the person acts. An exists job also
+// tells this of the folders a save is written into.
+struct SaveUtilFailure {
+  VX_String256 path;
+  VX_String128 reason;
+  uint32_t lasting = 0;
+};
+
 // What the save task hands the worker each frame: the manager's request and the memory
 // it names. The buffers must stay untouched by the main thread until the job is collected.
 struct SaveUtilRequest {
@@ -29,6 +40,7 @@ struct SaveUtilRequest {
   uint8_t* replayHeaders = nullptr;  // the replay list: kReplayListSize headers in a row
   VX_String64* replayNames = nullptr;
   uint32_t* result = nullptr;  // where the finished job's result code goes
+  SaveUtilFailure* failure = nullptr;  // and what it met (emptied when nothing)
   // The save block's checksum: stamping (time at +4, complement at +0) and verifying.
   void (*checksum)(void* data, uint32_t size, int64_t now) = nullptr;
   int (*checksumOK)(const void* data, uint32_t size) = nullptr;
@@ -69,9 +81,22 @@ class SaveUtil {
   static int GetDocumentsPath(std::string* path);
   // Makes sure documents/maker/product/<user folder> exists, creating missing levels when
   // `create` is set (the user folder is named by the sixteen upper-case hex digits of
-  // high and low); answers 1 and documents/maker/product/subFolder in `out`, or 0.
+  // high and low); answers 1 and documents/maker/product/subFolder in `out`, or 0 with the
+  // level that stopped it in `failure` (when given).
   static int MakeUserFolder(std::string* out, const char* maker, const char* product, uint32_t low, uint32_t high,
-                            const char* subFolder, int create);
+                            const char* subFolder, int create, SaveUtilFailure* failure = nullptr);
+  // Makes every missing level of a folder path ("/" separated); answers 1, or 0 with, in
+  // `failure` (when given), the deepest level that could not take the next one, or the
+  // level a file stands in the way of.
+  static int MakeFolders(const std::string& path, SaveUtilFailure* failure = nullptr);
+  // Fills `failure` (when given) with the file or folder, what was met and whether it
+  // lasts; answers `result`.
+  static uint32_t Note(SaveUtilFailure* failure, const std::string& path, const char* reason, uint32_t lasting,
+                       uint32_t result = 0);
+  // The same for an attempt that ended with errno `error`: the reason names the error, and
+  // it lasts when trying again cannot help (no room, no right, a read-only folder).
+  static uint32_t Fail(SaveUtilFailure* failure, const std::string& path, const char* what, int error,
+                       uint32_t result = 0);
   // Answers 1 while the job of the request runs, 0 once its result has been handed back.
   int StartWorker(const SaveUtilRequest& request);
   void Reset();
@@ -102,7 +127,10 @@ class SaveUtil {
   void ThreadMain();
   uint32_t Write();
   uint32_t Read();
+  uint32_t Exists();
   void Scan();
+  // Makes the job's folder when it is missing (noting a failure).
+  int EnsureJobFolder();
   std::string PathOf(const char* name) const;
 
   uint32_t started_ = 0;
@@ -110,6 +138,8 @@ class SaveUtil {
   std::atomic<uint32_t> result_{kResultOk};
   std::thread thread_;
   Job job_;
+  // Written by the job's thread before it is done.
+  SaveUtilFailure failure_;
   VX_Timer* timer_ = nullptr;
 };
 

@@ -348,6 +348,10 @@ int VXSTEAM_CRenderer::EndFrame() {
     Rect dst = {int32_t(destination_[0]), int32_t(destination_[1]), int32_t(destination_[2]), int32_t(destination_[3])};
     device_->StretchRect(offscreen_, &src, backBuffer_, &dst, TexFilter::Point);
   }
+  if (savePath_[0]) {
+    device_->SaveSurfaceToPng(backBuffer_, savePath_);
+    savePath_[0] = 0;
+  }
   VX_Profiler::Get().EndSlot(kProfilerSlot);
   timer.WaitNextFrame();
   Result r = device_->Present();
@@ -358,6 +362,12 @@ int VXSTEAM_CRenderer::EndFrame() {
   }
   timer.CountFrame(1);
   return 1;
+}
+
+void VXSTEAM_CRenderer::SaveNextFrame(const char* path) {
+  // The null device has no picture to give.
+  if (host::gfx::CurrentDeviceBackend() == host::gfx::DeviceBackend::Null) return;
+  std::snprintf(savePath_, sizeof savePath_, "%s", path);
 }
 
 int VXSTEAM_CRenderer::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minZ, float maxZ) {

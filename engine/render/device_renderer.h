@@ -103,6 +103,9 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   void SetTextNodeBuilder(FrameHook hook) { textNodeBuilder_ = hook; }
   void SetTextDrawer(NodeDrawer drawer) { textDrawer_ = drawer; }
   void SetBoneSource(BoneSource source) { boneSource_ = source; }
+  // Writes the picture the next EndFrame presents (the back buffer) to a PNG file; the null
+  // device writes none.
+  void SaveNextFrame(const char* path);
 
   // The centred rectangle of the largest size with the source's aspect inside the
   // destination (letterbox or pillarbox).
@@ -147,6 +150,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   FrameHook textNodeBuilder_ = nullptr;
   NodeDrawer textDrawer_ = nullptr;
   BoneSource boneSource_ = nullptr;
+  char savePath_[256] = {};
 };
 
 // Process-wide flags beside the renderer.

@@ -84,6 +84,28 @@ VX_ShaderTable* VX_ShaderTable::Get() {
 
 EffectPool* VX_EffectPool::Get() { return PoolSlot().get(); }
 
+uint32_t VX_BuildShaderPrograms(uint32_t budget) {
+  VX_ShaderTable* table = VX_ShaderTable::Get();
+  uint32_t left = 0;
+  for (uint32_t i = 0; i < table->Capacity(); ++i) {
+    VX_CShader* shader = table->Get(i);
+    VXSTEAM_CShader* platform = shader ? shader->Platform() : nullptr;
+    host::gfx::Effect* effect = platform ? platform->GetEffect() : nullptr;
+    if (!effect) continue;
+    for (uint32_t t = 0; t < VXSTEAM_CShader::kTechniqueCount; ++t) {
+      const host::gfx::EffectHandle technique = platform->Technique(t);
+      if (!technique || effect->IsTechniqueBuilt(technique)) continue;
+      if (budget == 0) {
+        ++left;
+        continue;
+      }
+      effect->CompileTechnique(technique);
+      --budget;
+    }
+  }
+  return left;
+}
+
 int VX_EffectPool::Create() {
   PoolSlot() = std::make_unique<EffectPool>();
   return 1;

@@ -95,6 +95,11 @@ class VX_ShaderTable : public VX_PtrTable<VX_CShader> {
   static VX_ShaderTable* Get();
 };
 
+// Builds the programs of up to `budget` techniques of the table's shaders that nothing has
+// built yet; answers how many are left. A scene that loads calls it while it waits, and
+// once more with no limit before its first frame, so no program is built while it runs.
+uint32_t VX_BuildShaderPrograms(uint32_t budget);
+
 // The one effect pool every effect shares; none until Create (the renderer's start-up).
 class VX_EffectPool {
  public:

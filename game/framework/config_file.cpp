@@ -1,5 +1,6 @@
 #include "game/framework/config_file.h"
 
+#include "engine/core/refusal_log.h"
 #include "engine/core/save_util.h"
 #include "host/fs/file.h"
 
@@ -22,7 +23,8 @@ int GAME_MakeConfigFolder() {
   std::string folder = ConfigFolder();
   if (folder.empty()) return 0;
   // On a first run nothing above the folder exists yet; each level is made in turn.
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-    host::fs::MakeFolder(folder.substr(0, slash));
-  return host::fs::MakeFolder(folder);
+  SaveUtilFailure failure;
+  if (SaveUtil::MakeFolders(folder, &failure)) return 1;
+  VX_LogRefusal(failure.path.c_str(), "%s; nothing is kept there", failure.reason.c_str());
+  return 0;
 }

@@ -10,7 +10,8 @@
 // The full path of a file in the configuration folder; empty when there is no documents
 // folder.
 std::string GAME_ConfigPath(const char* fileName);
-// Makes the configuration folder, with any missing folder above it; answers 1 when it exists.
+// Makes the configuration folder, with any missing folder above it; answers 1 when it
+// exists, else 0 with the folder that could not take it logged once.
 int GAME_MakeConfigFolder();
 
 // Hands each non-empty line of the text, in order, to the parser. A line is read as a C

@@ -1,9 +1,12 @@
 #include "game/framework/display_settings_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/fatal_error.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/config_file.h"
 #include "host/fs/file.h"
 #include "host/fs/safe_write.h"
@@ -98,8 +101,10 @@ std::string GAME_FormatDisplaySettings(const int32_t* words) {
 int GAME_WriteDisplaySettings(const int32_t* words) {
   if (!GAME_MakeConfigFolder()) return 1;
   std::string text = GAME_FormatDisplaySettings(words);
-  host::fs::WriteFileSafely(GAME_ConfigPath(kDisplaySettingsFileName), text.data(), text.size(),
-                            host::fs::WriteMode::Replace);
+  const std::string path = GAME_ConfigPath(kDisplaySettingsFileName);
+  if (host::fs::WriteFileSafely(path, text.data(), text.size(), host::fs::WriteMode::Replace) !=
+      host::fs::WriteResult::Written)
+    VX_LogRefusal(path.c_str(), "cannot be written (%s); the settings are not kept", std::strerror(errno));
   return 1;
 }
 
@@ -110,17 +115,19 @@ int GAME_RepairResolutions(int32_t* words, uint32_t largestWidth, uint32_t large
   };
   static constexpr Pair kPairs[] = {{"window", kWindowResolutionWidth, kWindowResolutionHeight},
                                     {"full-screen", kFullscreenResolutionWidth, kFullscreenResolutionHeight}};
-  int repaired = 0;
+  std::string refused;
   for (const Pair& pair : kPairs) {
     const int32_t width = words[pair.width], height = words[pair.height];
     if (width > 0 && height > 0 && uint32_t(width) <= largestWidth && uint32_t(height) <= largestHeight) continue;
     words[pair.width] = kDefaultWidth;
     words[pair.height] = kDefaultHeight;
-    VX_LogError("display settings: the %s resolution %d x %d cannot be shown; %d x %d is used\n", pair.name, width,
-                height, kDefaultWidth, kDefaultHeight);
-    repaired = 1;
+    refused += (refused.empty() ? "the " : " and the ") + std::string(pair.name) + " resolution " +
+               std::to_string(width) + " x " + std::to_string(height);
   }
-  return repaired;
+  if (refused.empty()) return 0;
+  VX_LogRefusal(GAME_ConfigPath(kDisplaySettingsFileName).c_str(), "%s cannot be shown; %d x %d is used",
+                refused.c_str(), kDefaultWidth, kDefaultHeight);
+  return 1;
 }
 
 int GAME_LoadDisplaySettings(int32_t* words) {

@@ -7,6 +7,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/filer.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_value_text.h"
 #include "game/framework/save_block.h"
@@ -221,7 +222,7 @@ int GAME_CGameEnv::RequestCatalogue(VX_CFiler* filer) {
   CatalogueSize = filer ? filer->GetFileSize(kPath, 0) : VX_CFiler::kMissingFile;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   if (CatalogueSize == VX_CFiler::kMissingFile || CatalogueSize == 0 || !slots->Store(kCatalogueSlot, CatalogueSize)) {
-    VX_LogError("environment: %s cannot be read; the settings keep their defaults\n", kPath);
+    VX_LogRefusal(kPath, "cannot be read; the settings keep their defaults");
     CatalogueSize = 0;
     return 0;
   }

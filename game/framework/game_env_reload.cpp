@@ -8,6 +8,7 @@
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/filer.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/game_env.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -34,7 +35,7 @@ uint32_t LoadIntoSlot(uint32_t slot, const char* path) {
   uint32_t index = kNoRequest;
   if (size == 0 || size == 0xFFFFFFFFu || !GAME_GetFileSlotTable()->Store(slot, size) ||
       !LoadPackedFileAsync(GAME_GetFileSlotTable()->GetBuffer(slot), path, 0, size, 0, &index)) {
-    VX_LogError("environment: %s cannot be reloaded", path);
+    VX_LogRefusal(path, "cannot be reloaded; the environment goes on without it");
     return kNoRequest;
   }
   return index;
@@ -124,7 +125,7 @@ bool GAME_CGameEnv::UpdateReload() {
       if (reader && !reader->IsPaused()) break;
       Queue()->Reset();
       // The retry answers for the error it met.
-      Queue()->ErrorCode = 0;
+      Queue()->ClearError();
       if (reader) reader->Resume();
       RequestVersionPacks();
       ReloadState = kReloadAgain;

@@ -66,8 +66,14 @@ void GAME_Shutdown() {
 
 VXSTEAM_SystemManager* GAME_GetPlatformManager() { return g_platform; }
 
-int GAME_Main(int windowed) {
-  if (!GAME_Startup(windowed)) return 1;
+int GAME_Main(int windowed) { return GAME_Main(windowed, nullptr); }
+
+int GAME_Main(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
+  if (!GAME_Startup(windowed, platform)) {
+    // What the steps before the failing one brought up is taken down all the same.
+    GAME_Shutdown();
+    return 1;
+  }
   const int result = g_platform->application->MainLoop();
   GAME_Shutdown();
   // Launchers and scripts tell a failure from a quit by the status alone.

@@ -7,8 +7,10 @@
 
 class VXSTEAM_SystemManager;
 
-// Answers the main loop's result, or 1 when start-up failed or a fatal error was reported.
+// Answers the main loop's result, or 1 when start-up failed or a fatal error was reported;
+// either way everything is taken down. The platform manager as for GAME_Startup.
 int GAME_Main(int windowed);
+int GAME_Main(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform);
 
 // The halves of the game main around its main loop. Startup answers 1 when every step
 // succeeded and the preload task waits in the task list; Shutdown takes everything down.

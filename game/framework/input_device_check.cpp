@@ -7,7 +7,10 @@ InputDeviceCheck* InputDeviceCheck::Get() {
   return &check;
 }
 
-InputDeviceCheck::~InputDeviceCheck() { Stop(); }
+InputDeviceCheck::~InputDeviceCheck() {
+  Stop();
+  delete spare_;
+}
 
 int InputDeviceCheck::Start() {
   Stop();
@@ -39,13 +42,13 @@ void InputDeviceCheck::ThreadMain() {
   }
 }
 
+// A side without a pad wakes the thread every frame: a look that finds nothing allocates
+// nothing, the pad it tried stays for the next look.
 void InputDeviceCheck::Enumerate(uint32_t firstPad) {
   for (uint32_t n = firstPad;; ++n) {
-    auto* pad = new VXDX_CInputPad;
-    if (!pad->Prepare(n)) {
-      delete pad;
-      return;
-    }
-    prepared_.Push(pad);
+    if (!spare_) spare_ = new VXDX_CInputPad;
+    if (!spare_->Prepare(n)) return;
+    prepared_.Push(spare_);
+    spare_ = nullptr;
   }
 }

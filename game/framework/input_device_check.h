@@ -37,4 +37,5 @@ class InputDeviceCheck {
   std::atomic<uint32_t> stopping_{0};
   std::atomic<uint32_t> firstPad_{0};
   VX_PreparedPadQueue prepared_;
+  VXDX_CInputPad* spare_ = nullptr;  // the thread's, between looks
 };

@@ -31,10 +31,11 @@ constexpr uint32_t kNetworkMatch = 4;
 
 const char* const kFileErrorTexts[] = {"", "NTER_FileOpenErr", "NTER_FileBreakErr", "NTER_FileReadErr"};
 
-void ShowMessage(int window, const char* key, int yesNo) {
+void ShowMessage(int window, const char* key, int yesNo, const char* text = "") {
   GAME_CMessageBoxParam request;
   request.Init();
   std::strncpy(request.key[0], key, sizeof(request.key[0]) - 1);
+  std::strncpy(request.text, text, sizeof(request.text) - 1);
   if (yesNo)
     MsgWindow_SetYesNo(&request);
   else
@@ -108,11 +109,13 @@ void GAME_CConsumerControllerTask::Pause() {
 }
 
 void GAME_CConsumerControllerTask::ShowFileErrors() {
-  uint32_t& code = VX_FileRequestQueue::Get()->ErrorCode;
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  const uint32_t code = queue->ErrorCode;
   if (code >= 1 && code <= 3) {
-    ShowMessage(0, kFileErrorTexts[code], 0);
+    // The notice names the file, so the person knows which one to put right.
+    ShowMessage(0, kFileErrorTexts[code], 0, queue->ErrorFile.c_str());
     pendingFileError = code;
-    code = 0;
+    queue->ClearError();
     return;
   }
   if (!pendingFileError) {

@@ -2,8 +2,9 @@
 // top-mode number into the game work's requested-mode word; once no scene holds the
 // top-mode lock and the save manager is idle, the controller pauses the file reader,
 // stops sounds, particles, fades and UI objects, kills the old mode's tasks, shows the
-// file errors that arose meanwhile, waits until the old tasks are gone and creates the new
-// mode's scene. It also turns accepted invitations into a switch to network mode.
+// file errors that arose meanwhile (each notice naming its file), waits until the old
+// tasks are gone and creates the new mode's scene. It also turns accepted invitations
+// into a switch to network mode.
 #pragma once
 #include <cstdint>
 

@@ -21,6 +21,8 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
 #include "host/app/locale.h"
+#include "host/app/paths.h"
+#include "host/fs/file.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ constexpr CommonPack kCommonPackTable[VX_PreloadTask::kCommonPacks] = {
     {11, "data/etc/static_img.pac", true},
     {12, "data/particle/particle_img.pac", false},
 };
+constexpr const char* kDataFolder = "data";
 constexpr uint32_t kFirstStorySlot = 13;
 constexpr uint32_t kStoryPackCount = 20;
 constexpr uint32_t kOpeningStoryPack = 18;
@@ -100,6 +103,13 @@ void VX_PreloadTask::LoadCommon() {
   GetLocalizeText()->InitBuffers();
   save->ResetAndDefaults();
 
+  // Without the data folder every pack below fails; the person is told which folder is
+  // missing and where it was looked for, before a later step fails on its own.
+  if (!host::fs::FolderExists(kDataFolder)) {
+    VX_FatalError("%s/: the game's data folder cannot be found in %s", kDataFolder, host::WorkingDir().c_str());
+    Kill();
+    return;
+  }
   for (uint32_t i = 0; i < 5; ++i) LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
   GetResidentGroup_Johchu()->Load();
   GAME_GetGameEnv()->RequestCatalogue(VX_GetSystemManager()->GetFileReader());

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/fatal_error.h"
+#include "engine/core/refusal_log.h"
 #include "engine/core/timer.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_assign.h"
@@ -119,17 +120,22 @@ void CSaveDataManager::PrepareSystemSave() {
   SaveDataChecksum(io_.bytes, kSaveBlockSize, now.time);
 }
 
-void CSaveDataManager::KeepRefusedSave() {
-  if (!keepRefusedSave)
-    VX_LogError("save data: Save\\kssave.dat could not be loaded; the next save keeps it as Save\\%s", kSaveKeptName);
-  keepRefusedSave = 1;
+void CSaveDataManager::KeepRefusedSave() { keepRefusedSave = 1; }
+
+const char* CSaveDataManager::LoadedSaveRefusal() const {
+  if (std::memcmp(io_.bytes + kSaveTag, "Save", 4) != 0) return "its tag is not \"Save\"";
+  if (io_.GetU32(kSaveSize) != kSaveBlockSize) return "its size field is not 953128";
+  if (io_.GetU32(kSaveVersionField) / 1000 != kSaveVersion / 1000) return "its version is not 7000 to 7999";
+  // A writer that never stamps the checksum leaves the word 0: such a block is taken as it
+  // stands. A stamped checksum that does not hold marks a damaged file.
+  if (io_.GetU16(kSaveChecksum) != 0 && !SaveDataChecksumOK(io_.bytes, kSaveBlockSize))
+    return "its checksum does not hold";
+  return nullptr;
 }
 
 int CSaveDataManager::ApplyLoadedSave() {
-  // A writer that never stamps the checksum leaves the word 0: such a block is taken as
-  // it stands. A stamped checksum that does not hold marks a damaged file.
-  if (io_.GetU16(kSaveChecksum) != 0 && !IsValid()) {
-    VX_LogError("save data: the loaded file is not a valid save (size, version or checksum)");
+  if (const char* refusal = LoadedSaveRefusal()) {
+    VX_LogRefusal(kSaveShownPath, "not a save: %s; the next save keeps it as %s", refusal, kSaveKeptShownPath);
     KeepRefusedSave();
     return 0;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/name_buffer.h"
+#include "engine/core/save_util.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_checksum.h"
 
@@ -20,6 +21,9 @@ class VX_CSaveDataManager {
 
 // Where a system save file that could not be loaded is kept when the next save replaces it.
 constexpr const char* kSaveKeptName = "kssave.dat.bad";
+// The system save and its kept copy as a person would type their paths (the game folder's).
+constexpr const char* kSaveShownPath = "Save/kssave.dat";
+constexpr const char* kSaveKeptShownPath = "Save/kssave.dat.bad";
 
 // Request states and codes.
 enum : uint32_t {
@@ -81,9 +85,12 @@ class CSaveDataManager : public VX_CSaveDataManager {
   void ResetAndDefaults();
   void ResetRuntime();
   // Copies the I/O block into the live block and hands its parts to their owners. A block
-  // whose checksum word is 0 (never stamped) loads unchecked; one with a checksum that
-  // fails IsValid is refused (0), nothing changes, and the file is kept at the next save.
+  // without the tag "Save", the block's size or a version 7000 to 7999, or with a stamped
+  // checksum (not 0) that does not hold, is refused (0, logged once): nothing changes, and
+  // the file is kept at the next save. A checksum word of 0 (never stamped) is not checked.
   int ApplyLoadedSave();
+  // Why the I/O block is not a save that can be loaded; null when it is one.
+  const char* LoadedSaveRefusal() const;
   // Marks the system save file as one that could not be loaded: the next system save
   // keeps it beside the new one as kSaveKeptName instead of replacing it.
   void KeepRefusedSave();
@@ -208,6 +215,10 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint32_t startupResult = 0;  // how the start-up load went; the title entry follows it
   uint32_t checkpointCounts[20] = {};  // per story-script slot 13 to 32
   uint32_t keepRefusedSave = 0;  // the save file on disk could not be loaded
+  // What the last failed request met (the file or folder, why, whether it lasts).
+  SaveUtilFailure failure;
+  // A save cannot be written (its folders cannot be made or take no files): saving is off.
+  uint32_t savingBlocked = 0;
 
  private:
   CSaveDataManager();

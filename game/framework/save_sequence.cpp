@@ -269,7 +269,10 @@ void CSaveSequence::Step(bool entered) {
     case SVSQ_Checking:
       if (done < 0) return;
       result = static_cast<uint32_t>(done);
-      if (done == kSaveResultAbsent) {
+      if (done == kSaveResultAbsent && m->savingBlocked) {
+        // No save can be made: the person is asked only whether to play on without saving.
+        SetState(SVSQ_AskCancel);
+      } else if (done == kSaveResultAbsent) {
         askBeforeWriting = 1;
         SetState(SVSQ_AskNewDataCreate);
       } else if (done != kSaveResultPresent) {
@@ -304,12 +307,19 @@ void CSaveSequence::Step(bool entered) {
     case SVSQ_Saving:
       if (done < 0 || frameCounter < kMinSavingFrames) return;
       result = static_cast<uint32_t>(done);
-      SetState(done == kSaveResultOk ? SVSQ_SaveDone : SVSQ_AskRetry);
+      // A folder that cannot be written stays so: the person is asked whether to play on
+      // without saving (answering no tries again).
+      if (done == kSaveResultOk)
+        SetState(SVSQ_SaveDone);
+      else
+        SetState(m->failure.lasting ? SVSQ_AskCancel : SVSQ_AskRetry);
       break;
     case SVSQ_SaveDone:
     case SVSQ_LoadDone:
       MsgWindow_Close(0);
       storageChanged = 0;
+      // A save loaded where none can be written: saving is off for this run.
+      if (state == SVSQ_LoadDone && m->savingBlocked) m->Live().SetU32(kSaveAutoSave, 0);
       GoToReturnState();
       break;
     case SVSQ_AskCancel:
@@ -326,11 +336,16 @@ void CSaveSequence::Step(bool entered) {
     case SVSQ_Loading:
       if (done < 0) return;
       result = static_cast<uint32_t>(done);
-      // A file that reads but is not a valid save takes the retry path like a failed read.
-      if (done == kSaveResultOk && m->ApplyLoadedSave())
+      if (done == kSaveResultOk && m->ApplyLoadedSave()) {
         SetState(SVSQ_LoadDone);
-      else
+      } else if (done == kSaveResultOk || m->failure.lasting) {
+        // A file that is no save (refused, or not a save's size) reads the same however
+        // often it is read: the person is asked to make a new one, which keeps it aside.
+        askBeforeWriting = 1;
+        SetState(m->savingBlocked ? SVSQ_AskCancel : SVSQ_AskNewDataCreate);
+      } else {
         SetState(SVSQ_AskRetryOnLoadError);
+      }
       break;
     case SVSQ_AskRetryOnLoadError:
       if (answer == 1) SetState(SVSQ_Loading);

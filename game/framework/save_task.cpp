@@ -1,5 +1,6 @@
 #include "game/framework/save_task.h"
 
+#include "engine/core/refusal_log.h"
 #include "engine/core/save_util.h"
 #include "game/framework/display_settings_file.h"
 #include "game/framework/game_work.h"
@@ -19,12 +20,28 @@ void WriteDisplaySettings() {
   GAME_WriteDisplaySettings(reinterpret_cast<const int32_t*>(&GAME_GetGameWork().Display));
 }
 
-// A system save that could not be read stays on disk until a write has kept it aside.
+// A system save that could not be read stays on disk until a write has kept it aside. What
+// kept a request from its file is logged once by the file or folder it names; an existence
+// check that finds the save's folders unwritable switches saving off.
 void CollectSystemSave(const CSaveRequest& request) {
   CSaveDataManager* m = CSaveDataManager::GetInstance();
+  const SaveUtilFailure& failure = m->failure;
+  const bool systemRead = request.kind == 0 && request.code == kRequestRead;
+  if (systemRead && request.result != kSaveResultOk) {
+    if (failure.lasting)
+      VX_LogRefusal(failure.path.c_str(), "%s; the next save keeps it as %s", failure.reason.c_str(),
+                    kSaveKeptShownPath);
+    else
+      VX_LogRefusal(failure.path.c_str(), "%s", failure.reason.c_str());
+    m->KeepRefusedSave();
+  } else if (failure.path.text[0] && (request.code == kRequestWrite || request.code == kRequestExistsCheck)) {
+    VX_LogRefusal(failure.path.c_str(), "%s; the game goes on without saving", failure.reason.c_str());
+  } else if (failure.path.text[0]) {
+    VX_LogRefusal(failure.path.c_str(), "%s", failure.reason.c_str());
+  }
   if (request.kind != 0) return;
-  if (request.code == kRequestRead && request.result != kSaveResultOk) m->KeepRefusedSave();
-  if (request.code == kRequestWrite && request.result == kSaveResultOk) m->keepRefusedSave = 0;
+  if (request.code == kRequestExistsCheck) m->savingBlocked = failure.path.text[0] ? 1 : 0;
+  if (request.code == kRequestWrite && request.result == kSaveResultOk) m->keepRefusedSave = m->savingBlocked = 0;
 }
 
 }  // namespace
@@ -42,6 +59,7 @@ SaveUtilRequest GAME_BuildSaveRequest() {
   r.replayHeaders = m->GetReplayList();
   r.replayNames = m->GetReplayNames();
   r.result = &m->request.result;
+  r.failure = &m->failure;
   r.checksum = SaveDataChecksum;
   r.checksumOK = SaveDataChecksumOK;
   r.beforeSystemSave = WriteDisplaySettings;

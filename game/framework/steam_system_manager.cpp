@@ -1,5 +1,7 @@
 #include "game/framework/steam_system_manager.h"
 
+#include <cstdlib>
+
 #include "engine/core/application.h"
 #include "engine/core/engine_controllers.h"
 #include "engine/core/file_reader_thread.h"
@@ -76,9 +78,13 @@ int VXSTEAM_SystemManager::InitApplication(const uint32_t* smallWindow) {
   application = app;
   VX_Profiler::Get().SetTimer(new VXWin_HQTimer);
   VX_Random::CreateGenerators(2);
-  VX_Random::GetTable()[0].Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
-  VX_Random::GetTable()[1].Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
-  VX_Random::Presentation().Seed(VX_FrameTimer::Get().Timer().GetMilliseconds());
+  // KS_SEED=<n> in the environment seeds them with n instead of the clock: two runs of one
+  // pad script then fight the same battles.
+  const char* seed = std::getenv("KS_SEED");
+  auto next = [seed] { return seed ? uint32_t(std::strtoul(seed, nullptr, 10)) : VX_FrameTimer::Get().Timer().GetMilliseconds(); };
+  VX_Random::GetTable()[0].Seed(next());
+  VX_Random::GetTable()[1].Seed(next());
+  VX_Random::Presentation().Seed(next());
   return 1;
 }
 

@@ -1,7 +1,7 @@
-// What the battle needs of legion mode: the computer player's level of the node being
-// fought, the node's values applied to the fighters before a battle and the result stored
-// after it. A stand-in until legion mode exists: a test sets the level and reads what the
-// battle handed over.
+// What the battle needs of legion mode: the computer player's level and the time limit of
+// the node being fought, the node's values applied to the fighters before a battle and the
+// result stored after it. A stand-in until legion mode exists: a test sets the level and
+// the time and reads what the battle handed over.
 #pragma once
 #include <cstdint>
 
@@ -9,10 +9,13 @@ class GAME_CLegionInfo {
  public:
   static GAME_CLegionInfo* GetInstance();
   int32_t GetCPULevel() const { return cpuLevel; }
+  // The time limit of the battle being set up, in seconds; 0 is no limit.
+  int32_t GetBattleTime() const { return battleTime; }
   void ApplyToBattle() { ++applied; }
   void StoreBattleResult(int32_t seconds) { storedSeconds = seconds, ++stored; }
 
   int32_t cpuLevel = 0;
+  int32_t battleTime = 0;
   uint32_t applied = 0;
   uint32_t stored = 0;
   int32_t storedSeconds = 0;

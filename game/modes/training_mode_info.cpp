@@ -25,9 +25,13 @@ void GAME_CTrainingModeInfo::ApplyDefaults() {
 }
 
 int GAME_CTrainingModeInfo::IsDummyActive(int pad) const {
-  if (GAME_GetGameWork().GameMode != kModeTraining) return 0;
-  if (dummyMode == 1 || dummyMode == 2) return 1;
-  return dummyMode == 3 && pad != GAME_GetGameWork().GetCurrentSidePad();
+  if (IsDummyRecordingOrPlaying()) return 1;
+  return GAME_GetGameWork().GameMode == kModeTraining && dummyMode == 3 &&
+         pad != GAME_GetGameWork().GetCurrentSidePad();
+}
+
+int GAME_CTrainingModeInfo::IsDummyRecordingOrPlaying() const {
+  return GAME_GetGameWork().GameMode == kModeTraining && (dummyMode == 1 || dummyMode == 2);
 }
 
 void GAME_CTrainingModeInfo::DrawRandomWords() {

@@ -34,6 +34,8 @@ class GAME_CTrainingModeInfo {
   void Update() {}
   // 1 in training when the dummy mode is 1 or 2, or 3 and pad is not the current side's.
   int IsDummyActive(int pad) const;
+  // 1 in training while the dummy mode is 1 or 2: the dummy is recorded or plays back.
+  int IsDummyRecordingOrPlaying() const;
   // Draws the training menu over the battle: nothing until the menu exists.
   void DrawMenu() {}
   // In training, the side that is not the current side's is the dummy's.

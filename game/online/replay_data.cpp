@@ -130,6 +130,43 @@ int ReplayData::CheckRemoteInput(int mayRequest) {
   return 1;
 }
 
+bool ReplayData::IsLocalRecording() { return IsReplayRecording() && GameMode() != kModeNetwork; }
+
+void ReplayData::StartBattle() {
+  if (!IsReplaySeeded()) return;
+  if (IsLocalRecording()) {
+    // A network match takes its seeds from the match settings; a local one draws its own.
+    std::memset(image + kRoundBlocksOffset, 0, kRounds * kRoundBlockSize);
+    for (uint32_t r = 0; r < kRounds; ++r) {
+      const uint32_t seedA = VX_Random::NextIndexed(0);
+      SetSeeds(static_cast<int32_t>(r), seedA, VX_Random::NextIndexed(0));
+    }
+    Put32(kLastRoundOffset, 0);
+    frameWords[0] = frameWords[1] = FrameWord();
+  }
+  SeedRound(0);
+  for (int side = 0; side < 2; ++side)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side))
+      keys->pressedMask = keys->releasedMask = 0;
+}
+
+void ReplayData::SetLocalRules(int32_t roundsToWin, int32_t roundTime) {
+  if (!IsLocalRecording()) return;
+  Put32(kRoundsToWinOffset, static_cast<uint32_t>(roundsToWin));
+  Put32(kRoundTimeOffset, static_cast<uint32_t>(roundTime));
+}
+
+void ReplayData::SeedRound(int32_t round) {
+  for (int side = 0; side < 2; ++side)
+    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side)) keys->ResetHistory();
+  // A round past the tenth has no block: both generators start from seed 0 then.
+  VX_MTRandom* generators = VX_Random::GetTable();
+  if (VX_Random::Count() > 0) generators[0].Seed(GetSeedA(round));
+  if (VX_Random::Count() > 1) generators[1].Seed(GetSeedB(round));
+  frameInRound = 0;
+  roundIndex = static_cast<uint32_t>(round);
+}
+
 void ReplayData::StartRound(int32_t round) {
   const uint32_t mode = GameMode();
   const uint32_t block = BlockOffset(round);
@@ -140,15 +177,8 @@ void ReplayData::StartRound(int32_t round) {
     GAME_GetNetSequence()->StartRoundSync(round, -1);
     HandOverRoundState(g_battle);
   }
-  if (mode != kModeNetwork && mode != kModeReplay && !IsReplayRecordForced()) return;
-  for (int side = 0; side < 2; ++side)
-    if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side)) keys->ResetHistory();
-  // A round past the tenth has no block: both generators start from seed 0 then.
-  VX_MTRandom* generators = VX_Random::GetTable();
-  if (VX_Random::Count() > 0) generators[0].Seed(GetSeedA(round));
-  if (VX_Random::Count() > 1) generators[1].Seed(GetSeedB(round));
-  frameInRound = 0;
-  roundIndex = static_cast<uint32_t>(round);
+  if (!IsReplaySeeded()) return;
+  SeedRound(round);
   if (IsReplayRecording()) MoveFrameWordsToRoundStart();
   if (block && g_battle)
     for (uint32_t i = 0; i < kBurstMarks; ++i) g_battle->BurstMarks()[i] = Get32(marks + 4 * i);
@@ -199,7 +229,9 @@ int ReplayData::FeedInput(int32_t player) {
   int side = -1;
   if (GameMode() == kModeReplay) {
     if (player == 0 || player == 1) side = player;
-  } else if (GameMode() == kModeNetwork) {
+  } else if (IsReplayRecording()) {
+    // A recorded battle sees what its playback will: the stored word, not the pad's whole
+    // mask (the start key and the like have no place in a word).
     if (IsLocalNetworkSide(player) || IsRemoteBattleSide(player)) side = GAME_GetGameWork().GetSideOfPad(player);
   }
   GAME_KeyControler* keys = BattleKeys(player);
@@ -238,6 +270,7 @@ bool IsReplayRecordForced() { return GetGlobalParam(kForcedRecordParam) == 1; }
 
 // Playback would overwrite the inputs it is about to feed.
 bool IsReplayRecording() { return GameMode() == kModeNetwork || (IsReplayRecordForced() && GameMode() != kModeReplay); }
+bool IsReplaySeeded() { return GameMode() == kModeNetwork || GameMode() == kModeReplay || IsReplayRecordForced(); }
 
 bool IsLocalNetworkSide(int player) {
   return !GAME_GetNetSequence()->IsLocalSpectator() && player == GAME_GetGameWork().ControllingPad;

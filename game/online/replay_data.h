@@ -74,12 +74,23 @@ class ReplayData {
 
   // In a network match: the sequencer's per-frame check (1), else nothing (0).
   int CheckRemoteInput(int mayRequest);
+  // A battle begins, before its fighters are first built. A local battle under forced
+  // recording gets a fresh record whose rounds each take two seeds drawn from generator
+  // 0. Then every recorded, replayed or networked battle starts as its first round will:
+  // the generators seeded from round 0's seeds, the battle key controllers' histories and
+  // pressed and released masks empty, the cursor at round 0's first frame; so the state
+  // before the first step is the same in a match, its playback and on both peers.
+  void StartBattle();
+  // Under forced recording of a local battle, the rounds to win and round time its round
+  // sequence set up, which playback reads back; nothing otherwise.
+  void SetLocalRules(int32_t roundsToWin, int32_t roundTime);
   // Begins round `round` (0-based) of the record or of its playback.
   void StartRound(int32_t round);
   // Stores the input word of one player (pad) for the current frame.
   void RecordInput(int32_t player);
   // Injects the stored word of the current frame into the player's battle key controller;
-  // 1 when it injected. Past frame 8,999 of a round or past the tenth round it injects 0.
+  // 1 when it injected: in playback, a network match and under forced recording. Past
+  // frame 8,999 of a round or past the tenth round it injects 0.
   int FeedInput(int32_t player);
   void AdvanceFrame();
 
@@ -118,6 +129,11 @@ class ReplayData {
   FrameWord frameWords[2];
 
  private:
+  // Forced recording of a battle outside network matches and playback.
+  static bool IsLocalRecording();
+  // The round's seeds into the generators, the battle key controllers' histories emptied,
+  // the cursor at the round's first frame.
+  void SeedRound(int32_t round);
   void StoreFrameWord(int side, uint32_t at, uint16_t word);
   void MoveFrameWordsToRoundStart();
   // Offset of round block `round`, or 0 when there is no such block.
@@ -139,6 +155,8 @@ bool IsNetworkMatchMode();
 bool IsReplayRecordForced();
 // The battle writes the record: a network match, or forced recording outside playback.
 bool IsReplayRecording();
+// The battle starts each round from the record's seeds: recording, playback or a network match.
+bool IsReplaySeeded();
 // 0 for a spectator, else whether player is the local pad of the game work area.
 bool IsLocalNetworkSide(int player);
 // 0 when this machine fights and player is its local pad; else whether player is the pad

@@ -15,6 +15,7 @@
 #include "engine/core/mem_string.h"
 #include "engine/core/name_hash.h"
 #include "engine/core/pac_archive.h"
+#include "engine/core/refusal_log.h"
 #include "engine/render/model_drawing.h"
 #include "engine/render/stream_table.h"
 #include "game/framework/shared_services.h"
@@ -155,11 +156,12 @@ bool BG_CModelLoader::MakeModel() {
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_CModelFactory* factory = generator && kind >= 0 ? generator->GetModelFactory(uint32_t(kind)) : nullptr;
   if (!pack_.GetData(0)) {
-    VX_LogError("Stage: the model pack has no model (entry 0)\n");
+    VX_LogDataRefusal(pack_.GetEntries(), "the stage's model pack has no model (entry 0)");
     return false;
   }
   if (kind < 0 || !factory) {
-    VX_LogError("Stage: \"%s\" is not a model kind the game reads (The ModelFormat is different)\n", name ? name : "");
+    VX_LogDataRefusal(pack_.GetEntries(), "\"%s\" is not a model kind the game reads (The ModelFormat is different)",
+                      name ? name : "");
     return false;
   }
   if (!VX_ModelTable::Get().Put(factory, &stage_->modelHandle)) {
@@ -170,7 +172,7 @@ bool BG_CModelLoader::MakeModel() {
   model_ = VX_ModelTable::Get().Get(stage_->modelHandle);
   modelSize_ = pack_.GetSize(0);
   if (!model_->Load(pack_.GetData(0), modelSize_)) {
-    VX_LogError("Stage: the model \"%s\" cannot be read\n", name);
+    VX_LogDataRefusal(pack_.GetEntries(), "the stage's model \"%s\" cannot be read", name);
     return false;
   }
   instance_->SetModel(model_);

@@ -6,12 +6,12 @@
 
 #include "engine/core/fatal_error.h"
 #include "engine/core/profiler.h"
+#include "engine/core/refusal_log.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
 
 namespace {
 
-constexpr uint32_t kLoggedWarningsPerUpdate = 4;
 constexpr int kDrawObjectMeter = 12;
 
 // Scene ids whose scene layer runs on a screen's own command set.
@@ -38,13 +38,15 @@ VX_String32 Cut(const char* name, size_t room) {
 void ETC_Warning(const char* format, ...) {
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   ++manager->warningCount;
-  if (manager->warningsThisUpdate++ >= kLoggedWarningsPerUpdate) return;
   char text[256];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof(text), format, args);
   va_end(args);
-  VX_LogError("UI script: %s\n", text);
+  // Named by the layout pack that holds the running layer's script: a malformed script
+  // met every frame leaves one line.
+  const CETCScriptFile* script = manager->GetScriptFile(manager->runningLayer);
+  VX_LogDataRefusal(script ? script->file : nullptr, "UI script: %s", text);
 }
 
 GAME_CETCManager* GAME_CETCManager::GetInstance() {
@@ -178,7 +180,7 @@ void GAME_CETCManager::Reap(uint32_t layer) {
 
 void GAME_CETCManager::Update(uint32_t layer) {
   if (layer >= kLayers) return;
-  warningsThisUpdate = 0;
+  runningLayer = layer;
   GAME_CETCObjectBase* set = GetCommandSet(layer);
   for (GAME_CETCObjParam* r = First(layer); r; r = Next(r)) {
     if (r->deleted) continue;
@@ -189,17 +191,20 @@ void GAME_CETCManager::Update(uint32_t layer) {
   for (GAME_CETCObjParam* r = First(layer); r; r = Next(r)) r->UpdateTransform();
   Reap(layer);
   if (layer == kPersistentLayer) stateBits &= ~kSceneLoading;
+  runningLayer = kLayers;
 }
 
 void GAME_CETCManager::DrawObject(uint32_t layer) {
   if (layer >= kLayers) return;
   VX_Profiler::Scope meter(kDrawObjectMeter);
   GAME_CETCObjectBase* set = GetCommandSet(layer);
+  runningLayer = layer;
   for (GAME_CETCObjParam* r = First(layer); r; r = Next(r)) {
     if (r->deleted) continue;
     set->currentObject = r;
     set->Draw();
   }
+  runningLayer = kLayers;
 }
 
 void GAME_CETCManager::ReleaseObject(GAME_CETCObjParam* record) {

@@ -136,9 +136,10 @@ class GAME_CETCManager {
   // Free records left in the pool.
   uint32_t FreeCount() const;
 
-  // Malformed-script warnings since start-up, and those logged in the current update.
+  // Malformed-script warnings since start-up (each layout pack's first is logged, by the
+  // pack's name), and the layer whose objects run or draw (kLayers between updates).
   uint32_t warningCount = 0;
-  uint32_t warningsThisUpdate = 0;
+  uint32_t runningLayer = kLayers;
 
   std::unique_ptr<GAME_CETCObjParam[]> pool;
   VX_LooseList activeList[kLayers];

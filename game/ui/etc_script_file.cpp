@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "engine/core/byte_view.h"
-#include "engine/core/fatal_error.h"
+#include "engine/core/refusal_log.h"
 
 namespace {
 
-int Refuse(const char* what, size_t size) {
-  VX_LogError("UI script: %s does not fit the file of %zu bytes; attached empty\n", what, size);
+int Refuse(const void* data, const char* what, size_t size) {
+  VX_LogDataRefusal(data, "UI script: %s does not fit the file of %zu bytes; attached empty", what, size);
   return 0;
 }
 
@@ -23,28 +23,28 @@ int CETCScriptFile::Attach(const void* data, size_t size) {
   Detach();
   if (!data) return 1;
   const VX_ByteView view(data, size);
-  if (!view.Has(0, kHeaderSize)) return Refuse("the header", size);
+  if (!view.Has(0, kHeaderSize)) return Refuse(data, "the header", size);
   const uint32_t entries = view.U32(kEntryCountAt);
   const uint64_t entryAt = view.U32(kEntryTableAt);
   const uint64_t blockAt = view.U32(kCommandBlockAt);
   const uint64_t nameAt = view.U32(kNameTableAt);
   const uint32_t names = view.U32(kNameCountAt);
   const uint64_t stringAt = view.U32(kStringBlockAt);
-  if (!view.Has(entryAt, uint64_t(entries) * GAME_CETCEntry::kSize)) return Refuse("the entry table", size);
-  if (!view.Has(blockAt, 0)) return Refuse("the command block", size);
+  if (!view.Has(entryAt, uint64_t(entries) * GAME_CETCEntry::kSize)) return Refuse(data, "the entry table", size);
+  if (!view.Has(blockAt, 0)) return Refuse(data, "the command block", size);
   const uint64_t blockSize = size - blockAt;
   for (uint32_t i = 0; i < entries; ++i) {
     const uint64_t at = entryAt + uint64_t(i) * GAME_CETCEntry::kSize;
     const uint64_t first = uint64_t(view.U32(at + 32)) * GAME_CETCCommand::kSize;
     const int32_t count = view.I32(at + 36);
     const uint64_t length = count > 0 ? uint64_t(count) * GAME_CETCCommand::kSize : 0;
-    if (first > blockSize || length > blockSize - first) return Refuse("an entry's commands", size);
+    if (first > blockSize || length > blockSize - first) return Refuse(data, "an entry's commands", size);
   }
-  if (!view.Has(nameAt, uint64_t(names) * kNameItemSize)) return Refuse("the name table", size);
-  if (!view.Has(stringAt, 0)) return Refuse("the string block", size);
+  if (!view.Has(nameAt, uint64_t(names) * kNameItemSize)) return Refuse(data, "the name table", size);
+  if (!view.Has(stringAt, 0)) return Refuse(data, "the string block", size);
   for (uint32_t j = 0; j < names; ++j) {
     const uint64_t at = stringAt + view.U32(nameAt + uint64_t(j) * kNameItemSize);
-    if (at >= size || !std::memchr(view.Data() + at, 0, size - at)) return Refuse("a name", size);
+    if (at >= size || !std::memchr(view.Data() + at, 0, size - at)) return Refuse(data, "a name", size);
   }
   const uint8_t* bytes = view.Data();
   file = bytes;

@@ -6,9 +6,11 @@
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_env.h"
+#include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/scene_resources.h"
+#include "game/framework/steam_system_manager.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ void SCENE_CStandInScreen::Draw() {
 }
 
 void SCENE_CStandInScreen::Frame() {
+  // As the pad-configuration screen does while it is open: a pad plugged in now goes to a
+  // side that has none.
+  if (VXSTEAM_SystemManager* platform = GAME_GetPlatformManager()) platform->RefillPads();
   Draw();
   if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) {
     NextPhase();

@@ -1,7 +1,9 @@
 // A screen of a part of the game that is not built yet: it follows the scene protocol
 // (its first phase reloads the version packs and the language when they changed), fades
 // in, shows its caption (a text ID) in a window and, on the confirm key, asks for another
-// top mode (on the cancel key for a second one, when it has one).
+// top mode (on the cancel key for a second one, when it has one). Until the
+// pad-configuration screen exists, it hands pads plugged in after start-up to the sides
+// without one, as that screen would.
 #pragma once
 #include <cstdint>
 

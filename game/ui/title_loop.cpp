@@ -1,6 +1,7 @@
 #include "game/ui/title_loop.h"
 
 #include "Scene/Battle/battle_factory.h"
+#include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
@@ -55,6 +56,7 @@ void SCENE_CCharSelect::Leave() {
   }
   work.StageId = 0;
   work.MusicId = GAME_GetPairMusicId(kFighters[0], kFighters[1]);
+  if (!BATTLE_ApplyReplaySwitches()) return Kill();
   if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) {
     SCENE_CBattleFactory battle;
     tasks->AddTask(&battle, SCENE_CBase::kPriority);

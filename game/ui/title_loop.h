@@ -2,7 +2,8 @@
 // their factories. Stand-ins until the UI-object screens exist: the title shows the game's
 // name and leads to the main menu; the character select starts a versus battle of roster
 // fighters 2 and 4 on stage 0, which comes back to it: person against person on the
-// confirm key, computer against computer on the start key.
+// confirm key, computer against computer on the start key (the replay switches may
+// record it, or play a record back in its place).
 #pragma once
 #include "game/ui/stand_in_screen.h"
 

@@ -6,5 +6,7 @@ namespace host {
 
 // $XDG_DOCUMENTS_DIR, else $HOME/Documents, else the working directory; no trailing slash.
 std::string DocumentsDir();
+// The working directory, whole ("." when it cannot be told).
+std::string WorkingDir();
 
 }  // namespace host

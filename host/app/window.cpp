@@ -99,6 +99,16 @@ int EnsureSdlVideo() {
   return 1;
 }
 
+// SDL falls back to a driver without a screen when no display answers; a window there is
+// seen by nobody, so it is made only when such a driver was asked for.
+int DisplayFound() {
+  if (std::getenv("SDL_VIDEODRIVER")) return 1;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+}
+
+const char* g_windowError = "";
+
 void TranslateKey(const SDL_KeyboardEvent& key, int down) {
   Msg msg;
   SDL_Keycode sym = key.keysym.sym;
@@ -156,10 +166,17 @@ int CreateAppWindow(const char* title, int width, int height) {
   if (s.window || s.nullWindow) return 0;
   if (const char* frames = std::getenv("KS_FRAMES")) QuitAfterIdlePasses(static_cast<uint32_t>(std::strtoul(frames, nullptr, 10)));
   s.endBy = EndByFromEnvironment();
+  g_windowError = "";
   if (s.backend == Backend::Null) {
     s.nullWindow = 1;
   } else {
     if (!EnsureSdlVideo()) return 0;
+    if (!DisplayFound()) {
+      g_windowError = kNoDisplay;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      s.sdlVideo = 0;
+      return 0;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -184,6 +201,8 @@ void DestroyAppWindow() {
 }
 
 int HasWindow() { return State().window || State().nullWindow; }
+
+const char* WindowError() { return g_windowError; }
 
 void SetWindowProc(WindowProc proc, void* user) {
   State().proc = proc;

@@ -39,8 +39,15 @@ enum class Backend { Sdl, Null };
 void SelectBackend(Backend backend);
 Backend CurrentBackend();
 
-// Creates the window with the given title and client size; answers 1 or 0.
+// Creates the window with the given title and client size; answers 1 or 0. Without a
+// display (SDL found only a driver without a screen, which SDL_VIDEODRIVER did not ask
+// for) it answers 0 and WindowError tells why.
 int CreateAppWindow(const char* title, int width, int height);
+// Why the last CreateAppWindow failed, when it knows; else "".
+const char* WindowError();
+constexpr const char* kNoDisplay =
+    "No display was found (no X or Wayland server answered). To run without one, set SDL_VIDEODRIVER=offscreen "
+    "(and SDL_AUDIODRIVER=dummy).";
 // Destroys the window: the procedure receives Destroy before this returns.
 void DestroyAppWindow();
 int HasWindow();

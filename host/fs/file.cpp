@@ -46,13 +46,17 @@ int ReadOnlyFile::Open(std::string_view gamePath) {
   Close();
   if (const std::vector<MemoryFile>* files = g_memoryFiles.load()) {
     memory_ = FindMemoryFile(*files, gamePath);
+    if (!memory_) errno = ENOENT;
     return memory_ ? 1 : 0;
   }
   int fd = ::open(Resolve(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    const int why = !stated ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
+    errno = why;
     return 0;
   }
   fd_ = fd;
@@ -134,7 +138,14 @@ int RenameFile(std::string_view gamePath, std::string_view newGamePath) {
 int MakeFolder(std::string_view gamePath) {
   std::string path = Resolve(gamePath);
   if (::mkdir(path.c_str(), 0777) == 0) return 1;
-  return FolderExists(gamePath);
+  const int why = errno;
+  if (FolderExists(gamePath)) return 1;
+  errno = why;
+  return 0;
+}
+
+int CanWriteInFolder(std::string_view gamePath) {
+  return ::access(Resolve(gamePath).c_str(), W_OK | X_OK) == 0 ? 1 : 0;
 }
 
 }  // namespace host::fs

@@ -23,7 +23,8 @@ class ReadOnlyFile {
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-  // Opens an existing regular file; answers 1, or 0 when it cannot be opened.
+  // Opens an existing regular file; answers 1, or 0 with errno telling why when it cannot
+  // be opened.
   int Open(std::string_view gamePath);
   void Close();
   int IsOpen() const { return fd_ >= 0 || memory_; }
@@ -58,7 +59,10 @@ int RemoveFile(std::string_view gamePath);
 // Gives a regular file a new name in its folder, replacing a file of that name; answers 1
 // when it was renamed.
 int RenameFile(std::string_view gamePath, std::string_view newGamePath);
-// Creates the last level of the path; answers 1 when the folder exists afterwards.
+// Creates the last level of the path; answers 1 when the folder exists afterwards, else 0
+// with errno telling why.
 int MakeFolder(std::string_view gamePath);
+// Answers 1 when files can be made in the folder, else 0 with errno telling why.
+int CanWriteInFolder(std::string_view gamePath);
 
 }  // namespace host::fs

@@ -110,19 +110,23 @@ WriteResult WriteFileSafely(std::string_view gamePath, const void* data, size_t 
   int fd = ::mkostemps(temp.data(), int(kTempSuffixLength), O_CLOEXEC);
   if (fd < 0) return WriteResult::Failed;
   bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, 0644) == 0 && WriteAll(fd, data, size) && ::fsync(fd) == 0;
+  int why = errno;
   if (ok && g_interruptBeforeRename) {
     ::close(fd);
     return WriteResult::Failed;
   }
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) {
+  const bool closed = ::close(fd) == 0;
+  if (!ok || !closed) {
+    if (ok) why = errno;
     ::unlink(temp.c_str());
+    errno = why;
     return WriteResult::Failed;
   }
   if (!Publish(temp, path, mode)) {
-    bool exists = errno == EEXIST;
+    why = errno;
     ::unlink(temp.c_str());
-    return exists ? WriteResult::Exists : WriteResult::Failed;
+    errno = why;
+    return why == EEXIST ? WriteResult::Exists : WriteResult::Failed;
   }
   SyncFolder(path);
   return WriteResult::Written;

@@ -13,7 +13,7 @@ enum class WriteMode { Replace, KeepExisting };
 
 enum class WriteResult { Written, Failed, Exists };
 
-// The folder must exist. On failure the old file, if any, is unchanged.
+// The folder must exist. On failure the old file, if any, is unchanged, and errno tells why.
 WriteResult WriteFileSafely(std::string_view gamePath, const void* data, size_t size, WriteMode mode);
 
 // Tests only: while set, a write stops after flushing its temporary file and before the

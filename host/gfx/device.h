@@ -70,6 +70,7 @@ struct DeviceStats {
   uint64_t resets = 0;
   uint64_t resetAttempts = 0;
   uint64_t stateChanges = 0;
+  uint64_t programsBuilt = 0;  // effect techniques built (on first use, or asked for)
 };
 
 class Device {
@@ -153,6 +154,7 @@ class Device {
   void ResourceMade(Pool pool);
   void ResourceGone(const Resource* resource, Pool pool);
   void EffectMade(Effect* effect);
+  void ProgramBuilt() { ++stats_.programsBuilt; }
   void EffectGone(Effect* effect);
 
  private:

@@ -160,6 +160,7 @@ Result Effect::CompileTechnique(EffectHandle technique) {
   Backend& backend = device_->GetBackend();
   const char* defines = source_.techniques[technique - 1].defines;
   program.built = 1;
+  device_->ProgramBuilt();
   program.name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
                                         Compose(kFragmentHeader, defines, source_.fragment), &error_);
   if (!program.name) {
@@ -175,6 +176,10 @@ Result Effect::CompileTechnique(EffectHandle technique) {
     if (params_[i].unit >= 0) backend.SetSamplerUnit(program.locations[i], params_[i].unit);
   }
   return Result::Ok;
+}
+
+int Effect::IsTechniqueBuilt(EffectHandle technique) const {
+  return technique == 0 || technique > programs_.size() || programs_[technique - 1].built;
 }
 
 Result Effect::Begin(uint32_t* passes, uint32_t) {

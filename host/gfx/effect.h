@@ -74,6 +74,8 @@ class Effect {
   Result SetTechnique(EffectHandle technique);
   // Builds the technique's program now; answers Fail with the log in LastError().
   Result CompileTechnique(EffectHandle technique);
+  // 1 when the technique's program was built (or tried), so a pass does not build it.
+  int IsTechniqueBuilt(EffectHandle technique) const;
   Result Begin(uint32_t* passes, uint32_t flags);
   Result BeginPass(uint32_t pass);
   Result CommitChanges();

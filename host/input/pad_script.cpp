@@ -80,11 +80,17 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
+    if (line == "sync") {
+      PadStep step;
+      step.sync = true;
+      steps->push_back(step);
+      continue;
+    }
     const size_t gap = line.find_first_of(" \t");
     if (gap == std::string_view::npos) return Fail(error, lineNumber, "a frame and buttons are expected");
     PadStep step;
     if (!ParseFrame(line.substr(0, gap), &step.frame)) return Fail(error, lineNumber, "bad frame ", line.substr(0, gap));
-    if (!steps->empty() && step.frame <= steps->back().frame)
+    if (!steps->empty() && !steps->back().sync && step.frame <= steps->back().frame)
       return Fail(error, lineNumber, "frames must rise");
     std::string_view bad;
     if (!ParseButtons(Trim(line.substr(gap)), &step.buttons, &bad)) return Fail(error, lineNumber, "unknown button ", bad);
@@ -109,6 +115,17 @@ uint32_t PadScriptFrame() {
   return detail::Registry().scriptFrame;
 }
 
+void SyncPadScript() {
+  std::lock_guard<std::mutex> hold(detail::Registry().lock);
+  detail::InputRegistry& r = detail::Registry();
+  size_t next = r.scriptNext;
+  while (next < r.script.size() && !r.script[next].sync) ++next;
+  if (r.scriptPad < 0 || next == r.script.size()) return;
+  r.scriptNext = next + 1;
+  r.scriptFrame = 1;
+  if (detail::PadEntry* pad = detail::FindPad(r.scriptPad)) pad->xpad.buttons = 0;
+}
+
 }  // namespace host::script
 
 namespace host::detail {
@@ -117,7 +134,8 @@ void StepPadScript() {
   InputRegistry& r = Registry();
   if (r.scriptPad < 0) return;
   PadEntry* pad = FindPad(r.scriptPad);
-  while (r.scriptNext < r.script.size() && r.script[r.scriptNext].frame <= r.scriptFrame) {
+  // A sync line holds the script until the game's sync point.
+  while (r.scriptNext < r.script.size() && !r.script[r.scriptNext].sync && r.script[r.scriptNext].frame <= r.scriptFrame) {
     if (pad) pad->xpad.buttons = r.script[r.scriptNext].buttons;
     ++r.scriptNext;
   }

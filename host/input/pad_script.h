@@ -2,8 +2,12 @@
 // driven like a player: the text has one step per line, "<frame> <buttons>", where the
 // buttons ("a", "b", "x", "y", "start", "back", "up", "down", "left", "right", "lb", "rb",
 // joined by "+", or "-" for none) are held from that frame until the next step. Frames
-// count the input updates from 0 and must rise; "#" starts a comment. Parse the text,
-// then Start plays it on a new scripted pad (the scripted back end must be selected).
+// count the input updates from 0 and must rise; "#" starts a comment. A line "sync" waits
+// for the game's next sync point (a battle's start): there the steps before it stop, the
+// pad lets go of its buttons and the steps after it count their frames from the sync
+// point (frame 1 is the first input update after it: a battle's frame 1), rising anew.
+// Parse the text, then Start plays it on a new scripted pad (the scripted back end must be
+// selected).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +19,7 @@ namespace host::script {
 struct PadStep {
   uint32_t frame = 0;
   uint16_t buttons = 0;  // XPadButton bits
+  bool sync = false;     // a "sync" line: no frame or buttons of its own
 };
 
 // Scripts longer than this are refused, so a wrong file is not taken for one.
@@ -25,7 +30,9 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
 
 // Plugs in a controller pad that plays the steps, one frame per UpdateInput.
 void StartPadScript(std::vector<PadStep> steps);
-// The frame the playing script is at (UpdateInput calls since Start).
+// The frame the playing script is at (UpdateInput calls since Start or its last sync).
 uint32_t PadScriptFrame();
+// The game's sync point: a playing script goes on after its next "sync" line.
+void SyncPadScript();
 
 }  // namespace host::script

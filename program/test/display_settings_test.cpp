@@ -32,9 +32,9 @@ TEST_P(DisplaySettingsTest, ARefusedResolutionStartsOnTheDefaultAndTheFileIsRewr
   EXPECT_EQ(Read(kConfig), ":WindowResolutionWidth\n1280\n:WindowResolutionHeight\n768\n"
                            ":FullscreenResolutionWidth\n1280\n:FullscreenResolutionHeight\n768\n" +
                                Settings(resolution).substr(Settings(resolution).find(":DisplayFPS")));
-  const std::string pair = resolution + " x " + resolution + " cannot be shown; 1280 x 768 is used\n";
-  EXPECT_EQ(Log(), "display settings: the window resolution " + pair + "display settings: the full-screen resolution " +
-                       pair);
+  const std::string pair = resolution + " x " + resolution;
+  EXPECT_EQ(Log(), PathOf(kConfig) + ": the window resolution " + pair + " and the full-screen resolution " +
+                       pair + " cannot be shown; 1280 x 768 is used\n");
 
   std::filesystem::remove(PathOf("assert.txt"));
   EXPECT_EQ(Run("", 30), 0);

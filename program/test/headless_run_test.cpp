@@ -17,7 +17,7 @@ TEST_F(HeadlessRunTest, RunsItsFramesAndQuitsWithoutAReport) {
 TEST_F(HeadlessRunTest, WithoutTheEnvironmentCatalogueBootsOnDefaultsAndSaysSoOnce) {
   std::filesystem::remove(PathOf("data/catalog_env.pac"));
   EXPECT_EQ(Run("", 120), 0);
-  EXPECT_EQ(Log(), "environment: data/catalog_env.pac cannot be read; the settings keep their defaults\n");
+  EXPECT_EQ(Log(), "data/catalog_env.pac: cannot be read; the settings keep their defaults\n");
   EXPECT_LT(PeakMegabytes(), 400) << "megabytes at the peak";
 }
 

@@ -53,14 +53,14 @@ TEST_F(ScriptedPadRunTest, APersonsBattleEndsByTimeUpAndTheCharacterSelectComesB
 // Start on the character select: the computer plays both sides, to the match's result.
 // The generators are seeded from the clock, so the match may end by knock-outs before
 // time-up: it lasts at least two rounds' presentation and fighting, never beyond time-up.
+// (That people and computers fight different battles is shown on one record, seeded
+// alike, in replay_run_test.cpp: two runs seeded from the clock differ anyway.)
 TEST_F(ScriptedPadRunTest, AComputersBattleIsPlayedToItsResult) {
   ASSERT_EQ(RunPressing("start+a"), 0);
   EXPECT_EQ(Log(), "");
   const std::string computers = Hashes();
   EXPECT_GT(Lines(computers), kShortestMatchFrames);
   EXPECT_LT(Lines(computers), kTimeUpMatchFrames + 3000) << "the battle was cut, not decided";
-  ASSERT_EQ(RunPressing("a"), 0);
-  EXPECT_NE(Hashes().substr(0, 16), computers.substr(0, 16)) << "people and computers fight different battles";
 }
 
 TEST_F(ScriptedPadRunTest, ABadScriptStopsTheStartWithItsLine) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/app/window.h"
 #include "program/test/program_run_fixture.h"
 
 namespace {
@@ -55,5 +56,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"InitFade", "", "data/etc/static_img.pac", nullptr},
                       Failure{"InitSystemFont", "", nullptr, "data/etc/font.pac"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.step); });
+
+// Without the data folder the log names the folder and where it was looked for, before any
+// step fails for want of a pack; the program exits with status 1.
+using DataFolderTest = ProgramRunTest;
+
+TEST_F(DataFolderTest, AMissingDataFolderIsNamedBeforeAnyStepFails) {
+  std::filesystem::remove_all(PathOf("data"));
+  const int status = Run("");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "124: did not end by itself";
+  const std::string log = Log();
+  EXPECT_EQ(log, "data/: the game's data folder cannot be found in " + std::filesystem::canonical(root_).string() +
+                     "\n");
+}
+
+}  // namespace
+
+namespace {
+
+using NoDisplayRunTest = ProgramRunTest;
+
+// No display and no SDL_VIDEODRIVER asked for: the program says so, names the setting that
+// runs it headless, and exits 1 at once instead of running on unseen.
+TEST_F(NoDisplayRunTest, WithoutADisplayItSaysSoNamesTheHeadlessSettingAndExits) {
+  const std::string command = "cd '" + root_ + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
+                              "SDL_AUDIODRIVER=dummy XDG_DOCUMENTS_DIR='" + root_ + "/documents' timeout 20 '" +
+                              KS_PROGRAM + "' > out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "(124: it ran on until stopped)";
+  const std::string reason = std::string(host::kNoDisplay) + "\n";
+  EXPECT_EQ(Log(), reason + "InitApplication\n");
+  EXPECT_NE(Read("out.txt").find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << Read("out.txt");
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/kit/battle_packs.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Scene/Battle/battle_content.h"
@@ -164,9 +165,11 @@ Bytes WriteBackgroundModelPack(const std::string& name) {
 
 bool WriteBattleLoadFuzzSeeds(const std::string& root) {
   auto seed = [](const Bytes& hud, const Bytes& pictures) {
-    Bytes bytes = {uint8_t(hud.size()), uint8_t(hud.size() >> 8)};
-    bytes.insert(bytes.end(), hud.begin(), hud.end());
-    bytes.insert(bytes.end(), pictures.begin(), pictures.end());
+    // Sized at once and copied in place: gcc -O3 misreads inserts into a two-byte vector.
+    Bytes bytes(2 + hud.size() + pictures.size());
+    bytes[0] = uint8_t(hud.size());
+    bytes[1] = uint8_t(hud.size() >> 8);
+    std::copy(pictures.begin(), pictures.end(), std::copy(hud.begin(), hud.end(), bytes.begin() + 2));
     return bytes;
   };
   const Bytes pictures = FighterPictures("cmn15_ch_e_", "vs1.hip", "pk2.hip", false, kSeedScale);

@@ -182,7 +182,8 @@ void AddSide(ScriptBuilder& s, const char* entry, int32_t side) {
 
 Bytes CockpitScript() {
   ScriptBuilder s;
-  s.Set("MainAct15", Held({Ui("ChangeAnimation", {kGauge})}));
+  // The battle UI's root object shows nothing itself.
+  s.Set("MainAct15", Held());
   const std::vector<UiCommand> root = {
       Ui("RegisterHudFont", {0, kFontBeat}),
       Ui("RegisterHudFont", {3, kFontTime}),
@@ -190,7 +191,9 @@ Bytes CockpitScript() {
       Ui("RegisterHudFont", {5, kFontCombo}),
       Ui("CreateChildForSideAt", {s.Entry("CockpitSide1p"), 0, 0, 0}),
       Ui("CreateChildForSideAt", {s.Entry("CockpitSide2p"), 1, 0, 0}),
-      Ui("CreateTimer", {s.Entry("CockpitTimer"), 600, 20}),
+      // The clock's digits are centred on its position, 64 pixels high: whole below the
+      // top edge, between the two life gauges.
+      Ui("CreateTimer", {s.Entry("CockpitTimer"), 640, 52}),
       // A side's counter shows the hits its fighter receives: on the attacker's half.
       Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 300, 260, 1}),
       Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 880, 260, 0}),

@@ -78,22 +78,23 @@ int32_t ReactionActionFrames(const std::string& name) {
   return 0;
 }
 
-// A reaction action: the guard breaks hold their first cell (user word 1), the freeze
-// starts with its strength; then a few frames or a loop of the action's own cell and the
-// body.
-void ReactionAction(ScriptBuilder& s, const std::string& name, const std::string& own, const std::string& body) {
+// A common action: the guard breaks hold their first cell (user word 1), the freeze starts
+// with its strength; then its cells, once or in a loop.
+void CommonAction(ScriptBuilder& s, const std::string& name, const FighterArt::ActionLook& look) {
   s.Action(name);
   if (name.rfind("CmnActGuardBreak", 0) == 0) s.Command(kSetUserWord, {1});
   if (name == "CmnActFreeze") s.Command(kSetUserWord, {kFreezeStrength});
-  if (int32_t frames = ReactionActionFrames(name)) {
-    s.Cell(own, frames);
-  } else {
-    s.Label(kLoopLabel);
-    s.Cell(own, kCellFrames);
-    s.Cell(body, kCellFrames);
-    s.Goto(kLoopLabel);
-  }
+  if (look.loop) s.Label(kLoopLabel);
+  for (const auto& [cell, frames] : look.cells) s.Cell(cell, frames);
+  if (look.loop) s.Goto(kLoopLabel);
   s.End();
+}
+
+// The shared body's look of a reaction action: a few frames of its own cell, or a loop of
+// its own cell and the body.
+FighterArt::ActionLook ReactionLook(const std::string& name, const std::string& own, const std::string& body) {
+  if (int32_t frames = ReactionActionFrames(name)) return {{{own, uint32_t(frames)}}, false};
+  return {{{own, kCellFrames}, {body, kCellFrames}}, true};
 }
 
 // Frames of the neutral actions whose handlers wait for their end; 0 for a loop.
@@ -109,6 +110,15 @@ int32_t NeutralActionFrames(const std::string& name) {
     if (name == entry.name) return entry.frames;
   return 0;
 }
+
+}  // namespace
+
+int32_t CommonActionFrames(const std::string& action) {
+  const int32_t reaction = ReactionActionFrames(action);
+  return reaction ? reaction : NeutralActionFrames(action);
+}
+
+namespace {
 
 // The body image is 32 pixels square, the walk image 16.
 constexpr uint32_t kBodySide = 32, kWalkSide = 16;
@@ -172,7 +182,7 @@ Bytes TestBodyCellWithMarks(const std::string& code, const std::vector<CellMark>
 
 BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
                               const std::function<void(FighterPackParts&)>& more,
-                              const std::function<void(ScriptBuilder&)>& moreObjects) {
+                              const std::function<void(ScriptBuilder&)>& moreObjects, FighterArt* art) {
   const std::string body = code + "_body", walk0 = code + "_walk0", walk1 = code + "_walk1";
   CellList cells;
   cells.Add(body, body, kBodySide);
@@ -183,36 +193,43 @@ BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(
   init(fighter);
   for (int i = 0; i < script_name::kCommonActionCount; ++i) {
     const std::string name = script_name::kAll[script_name::kFirstCommonAction + i]->c_str();
+    if (art) {
+      CommonAction(fighter, name, art->Common(name));
+      continue;
+    }
     char own[32];
     std::snprintf(own, sizeof own, "%s_%03d", code.c_str(), i);
     cells.Add(own, body, kBodySide);
     if (i >= kFirstHitReaction) {
-      ReactionAction(fighter, name, own, body);
+      CommonAction(fighter, name, ReactionLook(name, own, body));
       continue;
     }
     // The neutral actions leave movement to their handlers: a loop where a handler decides
     // the end, else a few frames that run out into the handler's next action.
-    fighter.Action(name);
     if (int32_t frames = NeutralActionFrames(name)) {
-      fighter.Cell(own, frames);
+      CommonAction(fighter, name, {{{own, uint32_t(frames)}}, false});
     } else {
-      fighter.Label(kLoopLabel);
       const bool walk = name == "CmnActFWalk" || name == "CmnActBWalk";
-      fighter.Cell(walk ? walk0 : own, kCellFrames);
-      fighter.Cell(walk ? walk1 : body, kCellFrames);
-      fighter.Goto(kLoopLabel);
+      CommonAction(fighter, name, {{{walk ? walk0 : own, kCellFrames}, {walk ? walk1 : body, kCellFrames}}, true});
     }
-    fighter.End();
   }
-  FighterPackParts parts{code, std::move(fighter), std::move(cells.entries)};
+  FighterPackParts parts{code, std::move(fighter), art ? std::vector<PacEntry>{} : std::move(cells.entries), art};
   more(parts);
 
   ScriptBuilder effects;
-  LoopAction(effects, "EffLoop", {body}, kEffectSpeed);
+  LoopAction(effects, "EffLoop", {art ? art->Cell(Pose::Stand) : body}, kEffectSpeed);
   if (moreObjects) moreObjects(effects);
 
   BattlePacks packs;
   packs.scr = WritePac({{"scr_" + code + ".bin", parts.script.Build()}, {"scr_" + code + "ea.bin", effects.Build()}});
+  if (art) {
+    std::vector<PacEntry> artCells = art->Cells();
+    artCells.insert(artCells.end(), parts.cells.begin(), parts.cells.end());
+    packs.col = WritePac(artCells);
+    packs.img = WritePac(art->Images());
+    packs.pal = art->Palettes();
+    return packs;
+  }
   packs.col = WritePac(parts.cells);
   packs.img = WritePac({{body + ".hip", Image(kBodySide, 1)}, {code + "_walk.hip", Image(kWalkSide, 2)}});
   packs.pal = Palettes(code);

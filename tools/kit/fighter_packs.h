@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/fighter_art.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
@@ -33,6 +34,10 @@ constexpr float kTestHurtBox[4] = {-40, -180, 80, 180};
 constexpr const char* kTestAttackAction = "KitAttack";
 constexpr float kTestAttackBox[4] = {-160, -150, 120, 60};
 
+// Frames of a common action whose handler waits for its end (it runs out into the handler's
+// next action); 0 for one that loops until a handler ends it.
+int32_t CommonActionFrames(const std::string& action);
+
 // What a fighter's own writer adds to the shared fighter body: its script (after its
 // set-up functions and the common actions), and cells of the body image with the hurt box
 // of every cell and an attack box or none.
@@ -40,6 +45,8 @@ struct FighterPackParts {
   std::string code;
   ScriptBuilder script;
   std::vector<PacEntry> cells;
+  // The fighter's own pictures, or null for the shared body.
+  FighterArt* art = nullptr;
   // A cell of the body picture; `attack` null for none.
   void BodyCell(const std::string& cell, const JonRect* attack = nullptr);
 };
@@ -47,9 +54,12 @@ struct FighterPackParts {
 // The packs of a fighter with this file code: `init` writes its set-up functions, then
 // come every common action (hit reactions and guards as short loops, the neutral actions
 // the handlers wait for as a few frames), then `more` writes the fighter's own actions.
+// With `art` the common actions show its poses and the packs hold its pictures and
+// palettes; without, every cell shows the shared body picture.
 BattlePacks WriteFighterPacks(const std::string& code, const std::function<void(ScriptBuilder&)>& init,
                               const std::function<void(FighterPackParts&)>& more,
-                              const std::function<void(ScriptBuilder&)>& moreObjects = {});
+                              const std::function<void(ScriptBuilder&)>& moreObjects = {},
+                              FighterArt* art = nullptr);
 
 // The packs of the test fighter with this two-letter file code; `more` writes a test's own
 // actions after the fighter's, `moreObjects` after those of the fighter's object script.

@@ -1,6 +1,8 @@
 #include "tools/kit/sample_data.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tools/kit/atf.h"
 #include "tools/kit/battle_packs.h"
@@ -24,9 +26,14 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
-  // A save to start from; never over one the player already has.
+  // A save to start from, in English; never over one the player already has, but one an
+  // older kit wrote without the key configuration gets it.
   const std::string save = root + "/Save/kssave.dat";
-  if (!std::filesystem::exists(save)) ok &= WriteFile(save, WriteDefaultSave(0));
+  constexpr uint32_t kEnglish = 1;
+  if (!std::filesystem::exists(save)) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
+  std::ifstream in(save, std::ios::binary);
+  Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (AddMissingKeyConfiguration(kept)) ok &= WriteFile(save, kept);
   return ok;
 }
 

@@ -41,38 +41,39 @@ struct Style {
   uint32_t speedUp;  // frames taken off each attack's start-up (a faster fighter)
   int32_t specialSpeed;
 };
-constexpr Style kStyles[2] = {{10000, 6000, 4500, 100, 1, 11000}, {11500, 4800, 3800, 115, 0, 7000}};
+constexpr Style kStyles[2] = {{10000, 3000, 2500, 100, 1, 11000}, {11500, 2400, 2000, 115, 0, 7000}};
 
 const Style& StyleOf(const std::string& code) { return code == "pk" ? kStyles[1] : kStyles[0]; }
 
-// One attack's shape: level, damage, frames of start-up, active and recovery, and its
-// attack box (image pixels, forward is toward negative x).
+// One attack's shape: level, damage, frames of start-up, active and recovery, its attack
+// box (image pixels, forward is toward negative x) and the pose that strikes it.
 struct AttackShape {
   const char* name;
   int32_t level, damage;
   uint32_t startup, active, recovery;
   JonRect box;
+  Pose pose;
 };
 constexpr AttackShape kNormals[3] = {
-    {"NmlAtk5A", 1, 300, 4, 3, 8, {-110, -140, 80, 40}},
-    {"NmlAtk5B", 2, 500, 6, 4, 12, {-140, -110, 110, 50}},
-    {"NmlAtk5C", 3, 800, 9, 5, 18, {-170, -160, 140, 70}},
+    {"NmlAtk5A", 1, 300, 4, 3, 8, {-110, -140, 80, 40}, Pose::Punch},
+    {"NmlAtk5B", 2, 500, 6, 4, 12, {-140, -110, 110, 50}, Pose::Kick},
+    {"NmlAtk5C", 3, 800, 9, 5, 18, {-170, -160, 140, 70}, Pose::Kick},
 };
-constexpr AttackShape kSpecial = {"Special", 3, 900, 8, 10, 20, {-150, -150, 120, 120}};
-constexpr AttackShape kGrip = {"Throw", 0, 0, 3, 2, 20, {-90, -150, 60, 100}};
-constexpr AttackShape kThrowHit = {kSampleThrowExe, 4, 1200, 4, 4, 24, {-130, -180, 110, 180}};
-constexpr AttackShape kHeat = {"HeatMove", 4, 2200, 12, 8, 30, {-220, -200, 190, 200}};
+constexpr AttackShape kSpecial = {"Special", 3, 900, 8, 10, 20, {-150, -150, 120, 120}, Pose::Punch};
+constexpr AttackShape kGrip = {"Throw", 0, 0, 3, 2, 20, {-90, -150, 60, 100}, Pose::Grab};
+constexpr AttackShape kThrowHit = {kSampleThrowExe, 4, 1200, 4, 4, 24, {-130, -180, 110, 180}, Pose::Slam};
+constexpr AttackShape kHeat = {"HeatMove", 4, 2200, 12, 8, 30, {-220, -200, 190, 200}, Pose::Palm};
 
 std::string CellName(const std::string& code, const char* action, const char* part) {
   return code + "_" + action + "_" + part;
 }
 
 // The three cells of an attack: start-up and recovery with the hurt box only, the active
-// cell with the attack box too.
+// cell with the attack box too, its pose striking the box's far edge.
 void AttackCells(FighterPackParts& parts, const AttackShape& shape) {
-  parts.BodyCell(CellName(parts.code, shape.name, "pre"));
-  parts.BodyCell(CellName(parts.code, shape.name, "hit"), &shape.box);
-  parts.BodyCell(CellName(parts.code, shape.name, "end"));
+  parts.art->Cell(Pose::Windup, nullptr, CellName(parts.code, shape.name, "pre"));
+  parts.art->Cell(shape.pose, &shape.box, CellName(parts.code, shape.name, "hit"));
+  parts.art->Cell(Pose::Recover, nullptr, CellName(parts.code, shape.name, "end"));
 }
 
 // A launch into a backward down: the special of "pk", the throw's and the heat move's hit.
@@ -244,6 +245,7 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
 
 BattlePacks WriteSampleFighterPacks(const std::string& code) {
   const Style& style = StyleOf(code);
+  FighterArt art(code);
   return WriteFighterPacks(
       code, [&](ScriptBuilder& script) { MatchInit(script, code); },
       [&](FighterPackParts& parts) {
@@ -251,7 +253,8 @@ BattlePacks WriteSampleFighterPacks(const std::string& code) {
         SpecialMove(parts, style);
         ThrowActions(parts, style);
         HeatMove(parts, style);
-      });
+      },
+      {}, &art);
 }
 
 }  // namespace kit

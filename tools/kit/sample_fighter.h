@@ -1,8 +1,9 @@
-// The sample data set's two fighters ("vs" and "pk"): small real fighters on the shared
-// fighter body (every common action with its sprites and hurt box), with constants of
-// their own, three normal attacks that chain, a special move on a quarter circle, a throw
-// and its execution, a heat move, named common voices, computer-player data with key
-// steps, and easy-mode lists. The computer player fights with them as it finds them.
+// The sample data set's two fighters ("vs" and "pk"): small real fighters with pictures of
+// their own (fighter_art.h: a figure per fighter, a pose per kind of action, two colour
+// schemes), every common action with its hurt box, constants of their own, three normal
+// attacks that chain, a special move on a quarter circle, a throw and its execution, a
+// heat move, named common voices, computer-player data with key steps, and easy-mode
+// lists. The computer player fights with them as it finds them.
 #pragma once
 #include <string>
 

@@ -18,6 +18,29 @@ void Put32(Bytes& b, uint32_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// The key configuration of a new save: each pad's record of logical key ids (attack
+// buttons A to D, the fifth button, four shortcuts, two more buttons), the same ids as
+// the pad tables of players 1 and 2, three key words with bits 0 and 1 set, and the two
+// players' keyboard tables (up, down, left, right, then the keys of the record's entries;
+// 0xFFFFFFFF for none).
+constexpr uint32_t kKeyRecords = 921776, kKeyWords = 921856, kKeyboardTables = 952808, kPadTables = 952968;
+constexpr uint8_t kKeyRecord[11] = {14, 11, 13, 12, 16, 18, 35, 36, 20, 15, 17};
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr uint32_t kKeyboardKeys[2][15] = {
+    {200, 208, 203, 205, 71, 72, 73, 75, 79, kNone, kNone, kNone, kNone, 76, 77},
+    {17, 31, 30, 32, 22, 23, 24, 36, 50, kNone, kNone, kNone, kNone, 37, 38},
+};
+
+void PutKeyConfiguration(Bytes& save) {
+  for (uint32_t pad = 0; pad < 4; ++pad) std::memcpy(save.data() + kKeyRecords + 20 * pad, kKeyRecord, sizeof kKeyRecord);
+  for (uint32_t word : {0u, 3u, 11u}) Put32(save, kKeyWords + 4 * word, 3);
+  for (uint32_t player = 0; player < 2; ++player)
+    for (uint32_t entry = 0; entry < 15; ++entry) {
+      if (entry < 11) Put32(save, kPadTables + 80 * player + 4 * entry, kKeyRecord[entry]);
+      Put32(save, kKeyboardTables + 80 * player + 4 * entry, kKeyboardKeys[player][entry]);
+    }
+}
+
 }  // namespace
 
 Bytes WriteDefaultSave(int64_t time, uint32_t language) {
@@ -33,8 +56,20 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language) {
   };
   for (const auto& o : kOptions) Put32(save, o[0], o[1]);
   Put32(save, kLanguageWord, language);
+  PutKeyConfiguration(save);
   SaveDataChecksum(save.data(), kSaveSize, time);
   return save;
+}
+
+bool AddMissingKeyConfiguration(Bytes& save) {
+  if (save.size() != kSaveSize) return false;
+  for (uint32_t at = kKeyboardTables; at < kKeyboardTables + 160; ++at)
+    if (save[at] != 0) return false;
+  PutKeyConfiguration(save);
+  uint32_t stamp = 0;
+  std::memcpy(&stamp, save.data() + 4, 4);
+  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  return true;
 }
 
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt) {

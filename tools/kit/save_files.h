@@ -1,5 +1,5 @@
 // Writes the game's save files: a new system save ("kssave.dat", the 953,128-byte block
-// with its header, option defaults and checksum) and a replay file (361,960 bytes whose
+// with its header, option defaults, key configuration and checksum) and a replay file (361,960 bytes whose
 // 528-byte header at offset 8 and whole record both carry valid checksums).
 #pragma once
 #include <cstdint>
@@ -10,6 +10,10 @@ namespace kit {
 
 // A new save; its language word (0 Japanese, 1 English, ...) as given.
 Bytes WriteDefaultSave(int64_t time, uint32_t language = 0);
+// A system save whose keyboard tables hold nothing at all (as the kit wrote its save before
+// it carried the key configuration) gets the key configuration of a new save, its time
+// stamp kept; answers whether it changed.
+bool AddMissingKeyConfiguration(Bytes& save);
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt);
 
 }  // namespace kit

@@ -30,7 +30,9 @@ std::vector<PacEntry> Groups(const StageModelPack& pack) {
 
 // A quad of four corners (top left, top right, bottom left, bottom right as the camera
 // sees it) with its bounding box; the top corners follow bone `topBone` of the skeleton.
-MuaMesh Quad(const std::string& name, uint32_t skeleton, uint32_t material, const float corners[4][3], float topBone = 0) {
+// Its texture repeats `tiles` times across and down.
+MuaMesh Quad(const std::string& name, uint32_t skeleton, uint32_t material, const float corners[4][3], float topBone = 0,
+             const float tiles[2] = nullptr) {
   MuaMesh mesh;
   mesh.name = name;
   mesh.skeleton = float(skeleton);
@@ -42,7 +44,7 @@ MuaMesh Quad(const std::string& name, uint32_t skeleton, uint32_t material, cons
       low[a] = std::min(low[a], corners[i][a]);
       high[a] = std::max(high[a], corners[i][a]);
     }
-    v.uv0[0] = float(i & 1), v.uv0[1] = float(i >> 1);
+    v.uv0[0] = float(i & 1) * (tiles ? tiles[0] : 1.0f), v.uv0[1] = float(i >> 1) * (tiles ? tiles[1] : 1.0f);
     v.blendIndex[0] = i < 2 ? topBone : 0.0f;
     mesh.vertices.push_back(v);
   }
@@ -59,7 +61,7 @@ MuaMesh Quad(const std::string& name, uint32_t skeleton, uint32_t material, cons
 
 MuaFile SampleStageModel() {
   MuaFile f;
-  f.textures = {"bg_floor.dds", "bg_wall.dds"};
+  f.textures = {"bg_floor.dds", "bg_wall.dds", "bg_lamp.dds"};
   f.items = {"bg_base_lamp"};
   MuaMaterial floor;
   floor.layers.push_back({1, 0, {}});
@@ -68,7 +70,11 @@ MuaFile SampleStageModel() {
   MuaMaterial wall;
   wall.layers.push_back({1, 1, {}});
   wall.colours = {{1, 1, 1, 1}};
-  f.materials = {floor, wall};
+  // The lamp is a dark iron post.
+  MuaMaterial post;
+  post.layers.push_back({1, 2, {}});
+  post.colours = {{1, 1, 1, 1}};
+  f.materials = {floor, wall, post};
 
   MuaSkeleton scenery;
   scenery.word2 = kNoEvent;
@@ -94,9 +100,12 @@ MuaFile SampleStageModel() {
   f.skeletons = {scenery, lamp};
 
   const float floorCorners[4][3] = {{-8000, 0, 3000}, {8000, 0, 3000}, {-8000, 0, -400}, {8000, 0, -400}};
+  // Planks a tile of 200 units square: 80 tiles across, 17 deep.
+  const float floorTiles[2] = {80, 17};
   const float wallCorners[4][3] = {{-8000, 5000, 3000}, {8000, 5000, 3000}, {-8000, 0, 3000}, {8000, 0, 3000}};
   const float lampCorners[4][3] = {{560, 300, 500}, {640, 300, 500}, {560, 0, 500}, {640, 0, 500}};
-  f.meshes = {Quad("Floor", 0, 0, floorCorners), Quad("Wall", 0, 1, wallCorners), Quad("Lamp", 1, 1, lampCorners, 1)};
+  f.meshes = {Quad("Floor", 0, 0, floorCorners, 0, floorTiles), Quad("Wall", 0, 1, wallCorners),
+              Quad("Lamp", 1, 2, lampCorners, 1)};
   return f;
 }
 
@@ -137,14 +146,45 @@ MmotFile SampleIntroCamera() {
   return m;
 }
 
-Bytes Plain(uint32_t argb, uint32_t stripe) {
-  std::vector<uint32_t> pixels(64 * 64);
-  for (uint32_t y = 0; y < 64; ++y)
-    for (uint32_t x = 0; x < 64; ++x) pixels[y * 64 + x] = ((x / 8 + y / 8) & 1) ? stripe : argb;
+// A 64-texel square picture with its smaller levels down to one texel, each the mean of
+// four texels of the level above.
+Bytes Picture(std::vector<uint32_t> pixels) {
   DdsImage image;
   image.width = image.height = 64;
-  image.levels.push_back(ArgbBytes(pixels));
+  for (uint32_t side = 64; side >= 1; side /= 2) {
+    image.levels.push_back(ArgbBytes(pixels));
+    if (side == 1) break;
+    std::vector<uint32_t> half(size_t(side / 2) * (side / 2));
+    for (uint32_t y = 0; y < side / 2; ++y)
+      for (uint32_t x = 0; x < side / 2; ++x) {
+        uint32_t mean = 0;
+        for (int c = 0; c < 32; c += 8) {
+          uint32_t sum = 0;
+          for (uint32_t k = 0; k < 4; ++k) sum += (pixels[(2 * y + k / 2) * side + 2 * x + k % 2] >> c) & 0xFF;
+          mean |= (sum / 4) << c;
+        }
+        half[y * (side / 2) + x] = mean;
+      }
+    pixels = std::move(half);
+  }
   return WriteDds(image);
+}
+
+Bytes Plain(uint32_t argb) { return Picture(std::vector<uint32_t>(64 * 64, argb)); }
+
+// Wooden planks along the floor's width: four rows of planks a tile, slightly different in
+// shade, a dark line between the rows and plank ends at staggered places.
+Bytes Planks() {
+  constexpr uint32_t kRows[4] = {0xFF8A6440, 0xFF80603A, 0xFF906A46, 0xFF845E3C};
+  constexpr uint32_t kEnds[4][2] = {{6, 38}, {22, 54}, {14, 46}, {30, 62}};
+  std::vector<uint32_t> pixels(64 * 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      const uint32_t row = y / 16;
+      const bool gap = y % 16 == 15, end = x == kEnds[row][0] || x == kEnds[row][1];
+      pixels[y * 64 + x] = gap ? 0xFF5C3E24 : end ? 0xFF64442A : kRows[row];
+    }
+  return Picture(std::move(pixels));
 }
 
 }  // namespace
@@ -164,7 +204,7 @@ StageModelPack SampleStage() {
 }
 
 std::vector<PacEntry> SampleStageImages() {
-  return {{"bg_floor.dds", Plain(0xFF8A6440, 0xFF7A5634)}, {"bg_wall.dds", Plain(0xFF304C78, 0xFF304C78)}};
+  return {{"bg_floor.dds", Planks()}, {"bg_wall.dds", Plain(0xFF304C78)}, {"bg_lamp.dds", Plain(0xFF2C2A30)}};
 }
 
 bool WriteSampleStage(const std::string& dataRoot) {

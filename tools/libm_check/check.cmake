@@ -1,7 +1,10 @@
 # Fails when an object of the given static libraries calls a libm transcendental function:
 # their results differ between C libraries, so the battle must not use them.
-# Usage: cmake -DNM=<nm> -P check.cmake <archive>[=<member>,<member>...] ...
-# (with members, only those objects of the archive are checked).
+# Usage: cmake -DNM=<nm> [-DALLOW=<member>:<function>,...] -P check.cmake
+#        <archive>[=<member>,<member>...] ...
+# (with members, only those objects of the archive are checked). ALLOW names the calls of
+# presentation code that are let through: the function in its float and double forms, in
+# that object only; a listed object that no archive holds fails the check (a stale entry).
 cmake_minimum_required(VERSION 3.25)
 
 set(names "")
@@ -21,7 +24,21 @@ if(first LESS 0 OR first GREATER last)
   message(FATAL_ERROR "no libraries to check")
 endif()
 
+set(allowed "")
+set(allowedMembers "")
+if(ALLOW)
+  string(REPLACE "," ";" allowList "${ALLOW}")
+  foreach(entry IN LISTS allowList)
+    if(NOT entry MATCHES "^([^:]+):([^:]+)$")
+      message(FATAL_ERROR "ALLOW entry ${entry} is not <member>:<function>")
+    endif()
+    list(APPEND allowed "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}f")
+    list(APPEND allowedMembers "${CMAKE_MATCH_1}")
+  endforeach()
+endif()
+
 set(found "")
+set(seenMembers "")
 set(checked 0)
 foreach(i RANGE ${first} ${last})
   set(item "${CMAKE_ARGV${i}}")
@@ -46,11 +63,18 @@ foreach(i RANGE ${first} ${last})
     if(members AND NOT member IN_LIST members)
       continue()
     endif()
+    list(APPEND seenMembers "${member}")
     math(EXPR checked "${checked} + 1")
-    if(symbol IN_LIST names)
+    if(symbol IN_LIST names AND NOT "${member}:${symbol}" IN_LIST allowed)
       list(APPEND found "${member} calls ${symbol}")
     endif()
   endforeach()
+endforeach()
+
+foreach(member IN LISTS allowedMembers)
+  if(NOT member IN_LIST seenMembers)
+    list(APPEND found "${member} is on the allowed list but in no checked library")
+  endif()
 endforeach()
 
 if(found)

@@ -105,9 +105,7 @@ GAME_KeyControler* OBJ_CBase::GetKeyController() const {
 }
 
 GAME_KeyControler* OBJ_CBase::GetInputKeyController() const {
-  const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
-  const bool dummyRecords = IsTrainingMode() && (training->GetDummyMode() == 1 || training->GetDummyMode() == 2);
-  const int32_t side = dummyRecords ? 1 - player : player;
+  const int32_t side = GAME_CTrainingModeInfo::GetInstance()->IsDummyRecordingOrPlaying() ? 1 - player : player;
   return VX_GetSystemManager()->GetBattleKeyControler(GAME_GetGameWork().GetSideValue(side));
 }
 

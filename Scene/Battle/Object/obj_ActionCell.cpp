@@ -1,12 +1,13 @@
 // Entering an action and beginning a cell: the per-action reset around the action change,
 // the heat cost of marked actions, the cell's collision file from the player's collision
 // pack, its images from the player's sprite set and the cell's offset box.
-#include <cstring>
+#include <initializer_list>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/Object/obj_ScriptRun.h"
+#include "Scene/Battle/Object/obj_String256.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/det_math.h"
 #include "engine/core/mem_string.h"
@@ -35,17 +36,17 @@ constexpr uint32_t Bits(std::initializer_list<int> bits) {
 uint32_t Negated(int32_t v) { return 0u - static_cast<uint32_t>(v); }
 
 // The sprite name of an image: the last ".bmp" becomes ".hip", or else the last ".BMP".
-void SpriteName(const char* image, char out[256]) {
-  std::strncpy(out, image, 255);
-  out[255] = 0;
+String256 SpriteName(const char* image) {
+  String256 name;
+  name.Assign(image);
   for (const char* extension : {".bmp", ".BMP"}) {
-    char* last = nullptr;
-    for (char* p = std::strstr(out, extension); p; p = std::strstr(p + 1, extension)) last = p;
-    if (last) {
-      std::memcpy(last, ".hip", 4);
-      return;
+    const int32_t at = name.FindLast(extension);
+    if (at != name.notFound) {
+      name.Replace(at, 4, ".hip", 4);
+      break;
     }
   }
+  return name;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void OBJ_CBase::ResetActionWords() {
   prorationHolder = 23;
   signalName = VX_String32();
   signalWord = 0;
-  auraColour = 0;
+  glowCustomColor = 0;
   frameExtraX = 0;
   breakRecord = BreakRecord();
   movementTimer = 0;
@@ -215,10 +216,9 @@ void OBJ_CBase::BindCellImages() {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   const BATTLE_CSpriteSet* set = player >= 0 && player < BATTLE_CObjectManager::kScriptSets ? &manager->spriteSets[player] : nullptr;
   for (int32_t i = 0; i < count; ++i) {
-    char sprite[256];
-    SpriteName(collision.GetImageName(static_cast<uint32_t>(i)), sprite);
+    const String256 sprite = SpriteName(collision.GetImageName(static_cast<uint32_t>(i)));
     uint32_t number = 0;
-    cellTextures[i] = set ? set->GetTextureHandle(sprite, &number) : 0;
+    cellTextures[i] = set ? set->GetTextureHandle(sprite.c_str(), &number) : 0;
     cellTextureInfo[i] = number;
   }
 }

@@ -52,6 +52,6 @@ void OBJ_CBase::Command23131() { mainColor.pulseOn = 0; }
 void OBJ_CBase::Command23132(uint32_t on) { mainColor.colourAnimOn = on; }
 
 void OBJ_CBase::Command23150(uint32_t argb) {
-  auraColour = argb;
-  auraFrames = kAuraFrames;
+  glowCustomColor = argb;
+  glowCustom = kAuraFrames;
 }

@@ -90,6 +90,7 @@ class OBJ_CBase {
   static constexpr uint32_t kStateHitReaction = 0x4;
   static constexpr uint32_t kStateHeldByLink = 0x2000;
   static constexpr uint32_t kStateHoldingLink = 0x4000;
+  static constexpr uint32_t kStateGrabReleased = 0x10000;  // the held fighter's grab timer ran out
   static constexpr uint32_t kStateKeepHitStop = 0x2000000;
   static constexpr uint32_t kStateLinkRelative = 0x20000000;
   // Bits of behaviourFlags.
@@ -202,11 +203,18 @@ class OBJ_CBase {
   // Own boxes of the kind plus the extra-box object's.
   int32_t GetBoxCount(uint32_t boxKind) const;
   // A cell box (pixels, image y downward) as a world rectangle of this object; answers 1.
+  // With a clip height, a top above it is lowered to it, and a box whose bottom is not
+  // below it answers 0 (invalid).
+  static constexpr int32_t kNoClip = 0x7fffffff;
   uint32_t TransformBox(float bx, float by, float bw, float bh, int32_t* left, int32_t* right, int32_t* bottom,
-                        int32_t* top) const;
+                        int32_t* top, int32_t clipTop = kNoClip) const;
   // Box `index` of the kind (own first, then the extra-box object's); 0 past the count.
+  // `valid` is 0 for a box the clip height leaves nothing of.
   uint32_t GetBox(uint32_t boxKind, int32_t index, int32_t* left, int32_t* right, int32_t* bottom, int32_t* top,
-                  uint32_t* valid) const;
+                  uint32_t* valid, int32_t clipTop = kNoClip) const;
+  // The clip height of the object's hurt boxes in the box-overlap test: 160,000 while bit
+  // 0x20 of featureFlags (a low profile) is set, else none.
+  int32_t GetClipTop() const { return (featureFlags & 0x20) ? 160000 : kNoClip; }
   // Lower-left corner of an own box, 1; past the own count the world position and 0.
   uint32_t GetBoxPosition(uint32_t boxKind, uint32_t index, int32_t* x, int32_t* y) const;
   // The own kind-2 box of the index, else the own kind-3 box of the index, as a point.
@@ -534,6 +542,8 @@ class OBJ_CBase {
   // ----- flash counters -----
   uint8_t flashWhite = 0, flashWhiteAlt = 0, flashRed = 0, flashRedAlt = 0, flashBlue = 0, flashBlueAlt = 0;
   uint8_t glowWhite = 0, glowRed = 0, glowGreen = 0, flashGreen = 0, glowOrange = 0, flashYellow = 0;
+  uint8_t glowCustom = 0;  // the fifth glow, in glowCustomColor (command 23150)
+  uint32_t glowCustomColor = 0;
   uint8_t pulseGreen = 0, pulseRed = 0;
 
   // ----- attack -----
@@ -655,10 +665,6 @@ class OBJ_CBase {
   int32_t signalWord = 0;
   int32_t scaleFactor = 1000;  // slow-motion rate, per mille
   uint32_t prorationHolder = 0;
-  // The aura image of command 23150: frames left and its colour; drawn as the fifth glow.
-  uint8_t auraFrames = 0;
-  uint32_t auraColour = 0;
-
 
  private:
   // The extra-texture path of the cell draw: the part with up to three textures laid over
@@ -689,6 +695,8 @@ class OBJ_CBase {
   void ShowContactMarks(OBJ_CBase* d, uint32_t outFlags);
   // The abyss mode's share of the hit routine (obj_HitAbyss.cpp); plain values elsewhere.
   void AbyssHealOnHit();
+  // A hit of the abyss player on a fighter with health left earns depth points.
+  void AbyssHitReward(OBJ_CBase* d, int32_t damage);
   int32_t AbyssDamage(OBJ_CBase* d, int32_t damage);
   int32_t AbyssChipRate(int32_t rate) const;
   int32_t AbyssHeatRate(int32_t rate) const;

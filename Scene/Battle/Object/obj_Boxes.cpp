@@ -18,7 +18,7 @@ int32_t OBJ_CBase::GetBoxCount(uint32_t boxKind) const {
 }
 
 uint32_t OBJ_CBase::TransformBox(float fx, float fy, float fw, float fh, int32_t* left, int32_t* right, int32_t* bottom,
-                                 int32_t* top) const {
+                                 int32_t* top, int32_t clipTop) const {
   const int64_t bx = VX_FloatToInt(fx), by = VX_FloatToInt(fy), bw = VX_FloatToInt(fw), bh = VX_FloatToInt(fh);
   const int64_t sx = GetRootScaleX(), sy = GetRootScaleY();
   const int32_t r = GetWorldRotation();
@@ -59,11 +59,13 @@ uint32_t OBJ_CBase::TransformBox(float fx, float fy, float fw, float fh, int32_t
   *right = Wrap(x1 < x2 ? x2 : x1);
   *bottom = Wrap(y1 < y2 ? y1 : y2);
   *top = Wrap(y1 < y2 ? y2 : y1);
-  return 1;
+  if (clipTop == kNoClip) return 1;
+  if (*top > clipTop) *top = clipTop;
+  return clipTop > *bottom ? 1 : 0;
 }
 
 uint32_t OBJ_CBase::GetBox(uint32_t boxKind, int32_t index, int32_t* left, int32_t* right, int32_t* bottom, int32_t* top,
-                           uint32_t* valid) const {
+                           uint32_t* valid, int32_t clipTop) const {
   if (index < 0 || index >= GetBoxCount(boxKind)) return 0;
   const OBJ_CBase* from = this;
   uint32_t i = static_cast<uint32_t>(index);
@@ -74,8 +76,7 @@ uint32_t OBJ_CBase::GetBox(uint32_t boxKind, int32_t index, int32_t* left, int32
   }
   VX_CollisionRect box;
   from->collision.GetBox(&box, boxKind, i);
-  from->TransformBox(box.x, box.y, box.width, box.height, left, right, bottom, top);
-  *valid = 1;
+  *valid = from->TransformBox(box.x, box.y, box.width, box.height, left, right, bottom, top, clipTop);
   return 1;
 }
 

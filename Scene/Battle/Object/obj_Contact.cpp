@@ -54,9 +54,11 @@ bool PointInRect(int32_t left, int32_t bottom, int32_t right, int32_t top, int32
 bool OBJ_CBase::FindBoxOverlap(OBJ_CBase* a, uint32_t kindA, OBJ_CBase* b, uint32_t kindB) {
   int32_t al, ar, ab, at, bl, br, bb, bt;
   uint32_t av = 0, bv = 0;
-  for (int32_t i = 0; a->GetBox(kindA, i, &al, &ar, &ab, &at, &av); ++i) {
+  // Hurt boxes are clipped at the object's clip height.
+  const int32_t clipA = kindA == 0 ? a->GetClipTop() : kNoClip, clipB = kindB == 0 ? b->GetClipTop() : kNoClip;
+  for (int32_t i = 0; a->GetBox(kindA, i, &al, &ar, &ab, &at, &av, clipA); ++i) {
     if (!av) continue;
-    for (int32_t j = 0; b->GetBox(kindB, j, &bl, &br, &bb, &bt, &bv); ++j) {
+    for (int32_t j = 0; b->GetBox(kindB, j, &bl, &br, &bb, &bt, &bv, clipB); ++j) {
       if (!bv || al > br || ar < bl || ab > bt || at < bb) continue;
       const float x = static_cast<float>((int64_t(std::max(al, bl)) + std::min(ar, br)) / 2);
       const float y = static_cast<float>((int64_t(std::max(ab, bb)) + std::min(at, bt)) / 2);

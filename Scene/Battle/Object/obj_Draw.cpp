@@ -87,11 +87,11 @@ int OBJ_CBase::Draw() {
                {glowRed, 0.2f, 0xFF202020u, 0xFF0000u},
                {glowGreen, 0.15f, 0xFF202020u, 0x00FF00u},
                {glowOrange, 0.15f, 0xFF202020u, 0xFFBE00u},
-               {auraFrames, 0.2f, 0xFF808080u, 0}};
+               {glowCustom, 0.2f, 0xFF808080u, 0}};
   for (uint32_t g = 0; g < 5; ++g) {
     if (glows[g].level == 0) continue;
     const float a = float(glows[g].level) * 0.0625f;
-    const uint32_t add = g == 4 ? LerpColorARGB(a, 0x00FFFFFFu, auraColour) : glows[g].add;
+    const uint32_t add = g == 4 ? LerpColorARGB(a, 0x00FFFFFFu, glowCustomColor) : glows[g].add;
     DrawAura(a, (1.0f - a) * glows[g].f + 1.01f, 2, glows[g].multiply, add, &drawIndex);
   }
 

@@ -44,10 +44,12 @@ int OBJ_CBase::UpdateFrameState() {
   if (shakeFrames > 0) --shakeFrames;
   if (isFighter && (stateFlags & kStateHeldByLink)) {
     auto* f = static_cast<OBJ_CCharBase*>(this);
-    if (f->grabTimer > 0) --f->grabTimer;
-    if (f->grabTimer <= 0 && !(stateFlags & 0x8000)) {
-      stateFlags |= 0x10000;
-      if (OBJ_CBase* partner = lockPartner.Get()) partner->stateFlags |= 0x10000;
+    // The held fighter's throw-reject window runs down as its grab timer.
+    int32_t& grabTimer = f->workTimers[OBJ_CCharBase::kThrowRejectTimer];
+    if (grabTimer > 0) --grabTimer;
+    if (grabTimer <= 0 && !(stateFlags & 0x8000)) {
+      stateFlags |= kStateGrabReleased;
+      if (OBJ_CBase* partner = lockPartner.Get()) partner->stateFlags |= kStateGrabReleased;
     }
   }
   if (stateFlags & 0x10000000) {

@@ -34,12 +34,6 @@ constexpr uint32_t kFeatureWorkTextures = 0x40;  // extra textures pass through 
 // r mod 100 of 86 and more, so a negative draw never passes.
 bool AuraDrawPasses() { return static_cast<int32_t>(VX_Random::Next(1)) % 100 >= 86; }
 
-VX_String32 Name(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 // The fighters' achievement counters live in the save block, one word per achievement.
 uint32_t Counter(uint32_t id) { return CSaveDataManager::GetInstance()->GetAchievementStat(id); }
 void SetCounter(uint32_t id, uint32_t value) {
@@ -96,7 +90,7 @@ void OBJ_CBase::StepFighterTimers(OBJ_CCharBase* f) {
   }
   const int32_t zanzoh = GetGlobalParam(kZanzohType);
   if (zanzoh != 0 || (VX_StrEqual(f->charCode.c_str(), "mi") && (workValues[7] != 0 || workValues[8] != 0))) {
-    if (AuraDrawPasses()) Command4004(Name(zanzoh == 2 ? "AuraDark" : "Aura"), kPointAura);
+    if (AuraDrawPasses()) Command4004(KS_Name32(zanzoh == 2 ? "AuraDark" : "Aura"), kPointAura);
   }
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (GAME_GetGameWork().GameMode == kModeAbyss && manager->slowMotion == 0 && AuraDrawPasses() &&
@@ -104,7 +98,7 @@ void OBJ_CBase::StepFighterTimers(OBJ_CCharBase* f) {
     static const char* const kAuras[] = {"AuraRed", "AuraBlack", "AuraSilver", "AuraGold"};
     for (int32_t i = 0; i < 4; ++i) {
       if (GetAbyssState()->IsItemActive(player, 39 + i, 1)) {
-        Command4004(Name(kAuras[i]), kPointAura);
+        Command4004(KS_Name32(kAuras[i]), kPointAura);
         break;
       }
     }
@@ -114,17 +108,18 @@ void OBJ_CBase::StepFighterTimers(OBJ_CCharBase* f) {
 void OBJ_CBase::PlayStatusEffects() {
   const bool inReaction = (stateFlags & kStateHitReaction) != 0;
   if (magnetFrames > 0 && BATTLE_CObjectManager::GetInstance()->sequence.phase == BATTLE_CSequence::kFight)
-    Command4001(Name("tgef_plasD"), kPointBody);
-  if (burnTimer > 0 && inReaction && resolvedHitParams.header[2] != 0) Command4001(Name("ef_firedamage"), kPointBody);
+    Command4001(KS_Name32("tgef_plasD"), kPointBody);
+  if (burnTimer > 0 && inReaction && resolvedHitParams.header[2] != 0)
+    Command4001(KS_Name32("ef_firedamage"), kPointBody);
   if (poisonTimer > 0) {
     OBJ_CBase* o = opponent.Get();
     if (o && (o->stateFlags & kStateHitReaction)) poisonTimer = poisonDamage = 0;
     if (poisonTimer % 60 == 0) Command21001(0u - static_cast<uint32_t>(poisonDamage));
     --poisonTimer;
-    Command4001(Name("ef_poisondamage"), kPointBody);
+    Command4001(KS_Name32("ef_poisondamage"), kPointBody);
   }
   if (inReaction && resolvedHitParams.header[4] != 0 && (frameCount & 1))
-    Command4001(Name("ef_icedamage"), kPointBody);
+    Command4001(KS_Name32("ef_icedamage"), kPointBody);
 }
 
 void OBJ_CBase::StepFighterCounters(OBJ_CCharBase* f) {
@@ -132,7 +127,7 @@ void OBJ_CBase::StepFighterCounters(OBJ_CCharBase* f) {
   if (f->scriptTimer > 0) --f->scriptTimer;
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (f->IsNegativePenalty() && manager->sequence.phase == BATTLE_CSequence::kFight && (frameCount & 1) == 0 && manager->slowMotion == 0)
-    Command4004(Name("ef_danger"), kPointBody);
+    Command4004(KS_Name32("ef_danger"), kPointBody);
   for (int32_t i = f->skillTable.skillCount; i-- > 0;)
     if (i < OBJ_CCharBase::SkillTable::kRecords && f->skillTable.records[i].cpuCooldown > 0)
       --f->skillTable.records[i].cpuCooldown;
@@ -156,7 +151,7 @@ void OBJ_CBase::CheckAchievements(OBJ_CCharBase* self) {
       SetCounter(36, health < enemy->health ? 1 : 0);
       break;
     case 9:
-      if (actionName == Name("Rolling_A") || actionName == Name("Rolling_B")) {
+      if (actionName == KS_Name32("Rolling_A") || actionName == KS_Name32("Rolling_B")) {
         const uint32_t b = enemyReeling ? 1 : 0;
         SetCounter(40, Counter(40) | b);
         if (b && Counter(40) == 7) CSaveDataManager::PushFromSave(40);
@@ -166,7 +161,7 @@ void OBJ_CBase::CheckAchievements(OBJ_CCharBase* self) {
       if (enemyReeling) CountDriveBitCombo();
       break;
     case 17:
-      if (actionName == Name("NmlAtk5D") || actionName == Name("NmlAtkAIR5D")) {
+      if (actionName == script_name::NmlAtk5D || actionName == script_name::NmlAtkAIR5D) {
         const int32_t s = self->selectorWord;
         const uint32_t bit = s >= 1 && s <= 12 ? 1u << ((s - 1) % 6) : 0;
         SetCounter(48, Counter(48) | bit);
@@ -182,15 +177,16 @@ void OBJ_CBase::CheckAchievements(OBJ_CCharBase* self) {
 }
 
 void OBJ_CBase::CountDriveBitCombo() {
-  static const char* const kStrikes[] = {"NmlAtk5D",    "NmlAtk2D",    "NmlAtk4D",    "NmlAtk6D",
-                                         "NmlAtkAIR5D", "NmlAtkAIR2D", "NmlAtkAIR4D", "NmlAtkAIR6D"};
+  static constexpr const VX_String32* kStrikes[] = {
+      &script_name::NmlAtk5D,    &script_name::NmlAtk2D,    &script_name::NmlAtk4D,    &script_name::NmlAtk6D,
+      &script_name::NmlAtkAIR5D, &script_name::NmlAtkAIR2D, &script_name::NmlAtkAIR4D, &script_name::NmlAtkAIR6D};
   if (actionFrame == 1) {
-    for (const char* strike : kStrikes)
-      if (actionName == Name(strike)) SetCounter(45, Counter(45) + 1);
-    if (actionName == Name("UltimateExtendLock2nd")) SetCounter(45, Counter(45) + 4);
+    for (const VX_String32* strike : kStrikes)
+      if (actionName == *strike) SetCounter(45, Counter(45) + 1);
+    if (actionName == KS_Name32("UltimateExtendLock2nd")) SetCounter(45, Counter(45) + 4);
   }
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
-  const VX_String32 bit = Name("DriveBit");
+  const VX_String32 bit = KS_Name32("DriveBit");
   int32_t cursor = 0, found = 0;
   for (int i = 0; i < 4; ++i)
     if (manager->FindObject(-1, &bit, player, -1, &cursor)) ++found;

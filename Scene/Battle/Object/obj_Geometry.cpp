@@ -159,8 +159,10 @@ uint32_t OBJ_CBase::ReleaseGrabLink(uint32_t convert) {
     if ((stateFlags & kHeldRelative) == kHeldRelative) SetPositionLink(0);
     if ((partner->stateFlags & kHeldRelative) == kHeldRelative) partner->SetPositionLink(0);
   }
-  stateFlags &= ~(kStateHeldByLink | kStateHoldingLink);
-  partner->stateFlags &= ~(kStateHeldByLink | kStateHoldingLink);
+  // The grab timer's release mark ends with the lock, or the next lock would start released.
+  constexpr uint32_t kLockBits = kStateHeldByLink | kStateHoldingLink | kStateGrabReleased;
+  stateFlags &= ~kLockBits;
+  partner->stateFlags &= ~kLockBits;
   return 0;
 }
 

@@ -26,10 +26,11 @@ int32_t FamilyRate(const OBJ_CBase* o, int first) {
 // d × rate / 100, then × family / 100, each step truncated.
 int64_t Scale(int64_t d, int64_t rate, int64_t family) { return rate * d / 100 * family / 100; }
 
-// A stat's percentage bonus applied in single precision: d × (1 + level / 100).
+// A stat's percentage bonus: trunc(d × (1 + level / 100)), in double as the round start
+// computes its stat factors (single precision comes out one short now and then).
 int32_t StatScaled(int64_t d, int32_t level) {
-  const float m = 1.0f + static_cast<float>(level) / 100.0f;
-  return VX_FloatToInt(static_cast<double>(static_cast<float>(KS_Clamp32(d)) * m));
+  const double m = 1.0 + static_cast<double>(level) / 100.0;
+  return VX_FloatToInt(static_cast<double>(KS_Clamp32(d)) * m);
 }
 
 OBJ_CBase* FighterOf(OBJ_CBase* o) {
@@ -55,11 +56,15 @@ void OBJ_CBase::AbyssHealOnHit() {
   fighter->AddHealth(KS_Clamp32(int64_t(damage) / (divisor == 0 ? 1 : divisor) * family / 100));
 }
 
+void OBJ_CBase::AbyssHitReward(OBJ_CBase* d, int32_t damage) {
+  AbyssState* abyss = GetAbyssState();
+  if (InAbyss() && d->isFighter && d->health > 0 && player == abyss->playerIndex)
+    abyss->AddHitReward(damage, static_cast<OBJ_CCharBase*>(d)->comboHitCount);
+}
+
 int32_t OBJ_CBase::AbyssDamage(OBJ_CBase* d, int32_t damage) {
   if (!InAbyss() || damage == 0) return damage;
   AbyssState* abyss = GetAbyssState();
-  if (d->hitOutcome == kOutcomeHit && d->isFighter && d->health > 0 && player == abyss->playerIndex)
-    abyss->AddHitReward(damage, static_cast<OBJ_CCharBase*>(d)->comboHitCount);
   const AbyssState::Params& p = abyss->params;
   int64_t v = StatScaled(damage, abyss->GetStatLevel(player, 0));
   for (int item = 27; item >= 25; --item) {

@@ -9,6 +9,7 @@
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_camera.h"
 #include "engine/asset/particle_task.h"
+#include "engine/core/det_math.h"
 #include "engine/core/random.h"
 #include "game/hud/cockpit_base.h"
 
@@ -48,8 +49,10 @@ void ContactParticle(const OBJ_CBase* o, const char* name, float scale) {
   ParticleParam p;
   ParticleParam::Init(&p);
   p.scale = VX_Vector3{scale, scale, scale};
-  PlayParticleByName(name, static_cast<int32_t>(o->contactPointX), static_cast<int32_t>(o->contactPointY), 0,
-                     o->facing == 0 ? 1 : 0, 0, &p);
+  // A contact point beyond the integers (a box far out on the wrapped range) is held to
+  // them: a plain cast of it is undefined.
+  PlayParticleByName(name, VX_FloatToInt(o->contactPointX), VX_FloatToInt(o->contactPointY), 0, o->facing == 0 ? 1 : 0,
+                     0, &p);
 }
 
 // The knock-out finish: the flag once, the finish spark, the ring and the voice.

@@ -51,13 +51,13 @@ void OBJ_CBase::ApplyThrowRules(OBJ_CCharBase* d) {
   mission->SetDemoValueB(0);
   const int32_t window = d->receivedAttack.words[kWordEscapeWindow];
   if (window < 0) {
-    d->escapeWindow = window;
+    d->workTimers[OBJ_CCharBase::kThrowRejectTimer] = window;
     return;
   }
   const bool damaged = (d->stateFlags & kStateDamaged) != 0;
   if (GAME_CGameEnv::GetEtcFunction(GAME_GetCurrentSystemSettings()) != 0 && damaged &&
       (d->statusFlags & kStatusRejectMarked)) {
-    d->escapeWindow = window;
+    d->workTimers[OBJ_CCharBase::kThrowRejectTimer] = window;
     d->rejectInput = 0;
     d->rejectTimer = 60;
     d->rejectPenalty = 1;
@@ -82,10 +82,10 @@ void OBJ_CBase::ApplyThrowRules(OBJ_CCharBase* d) {
   }
   const bool blocked = d->escapeLock > 0 || damaged || d->guardStunFrames > 0;
   if (!blocked) {
-    d->escapeWindow = window;
+    d->workTimers[OBJ_CCharBase::kThrowRejectTimer] = window;
     if (window > 0) MarkParticle(d, "ef_girdmiss_g");
   } else {
-    d->escapeWindow = 29;
+    d->workTimers[OBJ_CCharBase::kThrowRejectTimer] = 29;
     MarkParticle(d, "ef_girdmiss_gw");
     d->escapeFailed = 1;
   }

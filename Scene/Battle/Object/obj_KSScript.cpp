@@ -1,5 +1,6 @@
 #include "Scene/Battle/Object/obj_KSScript.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "Scene/Battle/Object/obj_Base.h"
@@ -40,20 +41,24 @@ void KSScript::Clear() {
   actionCount = functionCount = 0;
 }
 
-void KSScript::Refuse(const char* reason, uint64_t offset) {
-  KS_Assert(kScriptSourcePath, __LINE__, "Script file refused: %s (offset %llu)", reason,
-            static_cast<unsigned long long>(offset));
+int KSScript::Refuse(const char* reason, uint64_t offset, VX_String128* refusal) {
   Clear();
+  if (refusal) {
+    char text[sizeof(VX_String128)];
+    std::snprintf(text, sizeof(text), "%s (offset %llu)", reason, static_cast<unsigned long long>(offset));
+    refusal->Assign(text);
+  }
+  return 0;
 }
 
-void KSScript::Build(const uint8_t* data, uint32_t size) {
+int KSScript::Build(const uint8_t* data, uint32_t size, VX_String128* refusal) {
   Clear();
 
   const VX_ByteView view(data, size);
-  if (!view.Has(0, 4)) return Refuse("no action count", 0);
+  if (!view.Has(0, 4)) return Refuse("no action count", 0, refusal);
   const uint32_t count = view.U32(0);
   const uint64_t codeOffset = 4 + uint64_t(kEntryBytes) * count;
-  if (!view.Has(0, codeOffset)) return Refuse("the action entries do not fit in the file", 0);
+  if (!view.Has(0, codeOffset)) return Refuse("the action entries do not fit in the file", 0, refusal);
 
   // Walk the code once: every command must be known and lie inside the file. Command
   // starts are remembered (code offsets are multiples of 4) for the entry check below.
@@ -61,12 +66,13 @@ void KSScript::Build(const uint8_t* data, uint32_t size) {
   std::vector<bool> starts(codeBytes / 4 + 1, false);
   std::vector<uint32_t> functions;
   for (uint64_t at = 0; at < codeBytes;) {
-    if (!view.Has(codeOffset + at, 4)) return Refuse("a command is cut off by the end of the file", codeOffset + at);
+    if (!view.Has(codeOffset + at, 4))
+      return Refuse("a command is cut off by the end of the file", codeOffset + at, refusal);
     const uint32_t id = view.U32(codeOffset + at);
     const uint32_t commandSize = KS_CommandSize(id);
-    if (commandSize == 0) return Refuse("unknown command id", codeOffset + at);
+    if (commandSize == 0) return Refuse("unknown command id", codeOffset + at, refusal);
     if (!view.Has(codeOffset + at, commandSize))
-      return Refuse("a command is cut off by the end of the file", codeOffset + at);
+      return Refuse("a command is cut off by the end of the file", codeOffset + at, refusal);
     starts[at / 4] = true;
     if (id == ks_cmd::kFunctionBegin) functions.push_back(static_cast<uint32_t>(at));
     at += commandSize;
@@ -76,7 +82,7 @@ void KSScript::Build(const uint8_t* data, uint32_t size) {
     const uint32_t offset = view.U32(entry + 32);
     if (offset >= codeBytes || offset % 4 != 0 || !starts[offset / 4] ||
         view.U32(codeOffset + offset) != ks_cmd::kStateBegin)
-      return Refuse("an action entry does not point at a state-begin command", entry);
+      return Refuse("an action entry does not point at a state-begin command", entry, refusal);
   }
 
   file = data;
@@ -87,24 +93,35 @@ void KSScript::Build(const uint8_t* data, uint32_t size) {
   // Nodes enter their buckets in order of appending, so the first of equal names is found.
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = entryTable + kEntryBytes * i;
-    actionTable.InsertName(KS_ReadName<VX_String32>(entry).c_str(), KS_ReadU32(entry + 32));
+    if (!AddName(actionTable, entry, KS_ReadU32(entry + 32))) return Refuse("out of memory for the action table", 0, refusal);
   }
   actionTable.Rehash();
-  for (uint32_t at : functions) functionTable.InsertName(KS_ReadName<VX_String32>(codeStart + at + 4).c_str(), at);
+  for (uint32_t at : functions)
+    if (!AddName(functionTable, codeStart + at + 4, at)) return Refuse("out of memory for the function table", 0, refusal);
   functionTable.Rehash();
   functionCount = static_cast<uint32_t>(functions.size());
+  return 1;
+}
+
+bool KSScript::AddName(VX_HashTable& table, const uint8_t* name, uint32_t value) {
+  CHashNodeFactoryC32BYTEtoU32 factory;
+  auto* node = static_cast<CHashNodeC32BYTEtoU32*>(table.Insert(&factory));
+  if (!node) return false;
+  node->value = value;
+  node->key.name = KS_ReadName<VX_String32>(name);
+  return true;
 }
 
 const uint8_t* KSScript::FindFunction(const VX_String32& name) const {
   // Hooks are looked up at every action change; a script without functions answers at once.
   if (functionCount == 0) return nullptr;
-  const auto* node = static_cast<const CHashNodeC32BYTE*>(functionTable.Find(CHashKeyC32BYTE(name.c_str())));
+  const auto* node = static_cast<const CHashNodeC32BYTEtoU32*>(functionTable.Find(CHashKeyC32BYTE(name.c_str())));
   return node ? codeStart + node->value : nullptr;
 }
 
 const uint8_t* KSScript::FindActionCommand(const VX_String32& name) const {
   if (!IsBuilt()) return nullptr;
-  const auto* node = static_cast<const CHashNodeC32BYTE*>(actionTable.Find(CHashKeyC32BYTE(name.c_str())));
+  const auto* node = static_cast<const CHashNodeC32BYTEtoU32*>(actionTable.Find(CHashKeyC32BYTE(name.c_str())));
   return node ? codeStart + node->value : nullptr;
 }
 

@@ -5,14 +5,26 @@
 //
 // Build checks the whole file before indexing it: the entries fit, every command walked
 // by its size lies inside the file, and every action offset is a state-begin command of
-// that walk. A refused file is reported and leaves the script empty (IsBuilt() false):
-// objects bound to it stay idle. Every command position a battle object keeps therefore
-// lies on a checked command of its script.
+// that walk. A refused file leaves the script empty (IsBuilt() false) and says why, for the
+// loader to report with the file's name: objects bound to it stay idle.
+// Every command position a battle object keeps therefore lies on a checked command of its
+// script.
 #pragma once
 #include <cstdint>
+#include <new>
 
 #include "engine/core/hash_table.h"
 #include "engine/core/name_buffer.h"
+
+// A node of the script's two name tables: an action or function name and its offset from
+// the code start.
+class CHashNodeC32BYTEtoU32 : public CHashNodeC32BYTE {};
+
+// Makes the tables' nodes, each with an empty name and value 0; null when memory runs out.
+class CHashNodeFactoryC32BYTEtoU32 : public CHashNodeFactory {
+ public:
+  CHashNode* Create() override { return new (std::nothrow) CHashNodeC32BYTEtoU32; }
+};
 
 class KSScript {
  public:
@@ -23,9 +35,9 @@ class KSScript {
   KSScript(const KSScript&) = delete;
   KSScript& operator=(const KSScript&) = delete;
 
-  // Records the file and (re)builds both tables; a refused file is reported and leaves the
-  // script empty.
-  void Build(const uint8_t* data, uint32_t size);
+  // Records the file and (re)builds both tables; answers 1, or 0 for a refused file, which
+  // leaves the script empty and says why (with the offset in the file) in `refusal`.
+  int Build(const uint8_t* data, uint32_t size, VX_String128* refusal = nullptr);
   // Forgets the file: the script is empty (IsBuilt() false) and its objects stay idle.
   void Clear();
   // The function-begin command of the first function of that name in code order, or null.
@@ -47,7 +59,9 @@ class KSScript {
   const uint8_t* codeEnd = nullptr;  // the end of the file
 
  private:
-  void Refuse(const char* reason, uint64_t offset);
+  int Refuse(const char* reason, uint64_t offset, VX_String128* refusal);
+  // Appends a node of that name and value to the table; false when memory ran out.
+  static bool AddName(VX_HashTable& table, const uint8_t* name, uint32_t value);
 };
 
 // The ids of the commands that give a script its structure.

@@ -262,8 +262,8 @@ void OBJ_CBase::ResetState() {
   for (uint32_t& colour : modelMaterial) colour = 0;
   lineColourWord = 0;
   flashWhite = flashWhiteAlt = flashRed = flashRedAlt = flashBlue = flashBlueAlt = 0;
-  glowWhite = glowRed = glowGreen = flashGreen = glowOrange = flashYellow = auraFrames = 0;
-  auraColour = 0;
+  glowWhite = glowRed = glowGreen = flashGreen = glowOrange = flashYellow = glowCustom = 0;
+  glowCustomColor = 0;
   pulseGreen = pulseRed = 0;
 
   ReleaseObjectRef(hitTargets[0]);

@@ -501,6 +501,8 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
   } else if ((outcome == kOutcomeGuard || outcome == kOutcomeArmour) && (d->stateFlags & kStateStopOnGuard)) {
     d->SetIfHigherPriority(KS_Clamp32(int64_t(w[kWordExtraHitStop]) + w[kWordHitStop]), 2);
   }
+  // The abyss run's depth points take the hit's damage before the abyss modifiers.
+  if (outcome == kOutcomeHit) AbyssHitReward(d, w[AttackData::kDamage]);
   // 23. The abyss damage modifiers.
   w[AttackData::kDamage] = AbyssDamage(d, w[AttackData::kDamage]);
   // 24. Damage; 25, 26. guard damage and primers.
@@ -510,8 +512,8 @@ int OBJ_CBase::ProcessHit(OBJ_CBase* d, uint32_t secondaryContact) {
     if (throwLands) TakeThrowLink(d);
   }
   if (outcome == kOutcomeGuard) chipOrDrain = ApplyGuardDamage(d, &crushed);
-  // 27. The computer's guard learning.
-  if (outcome == kOutcomeGuard && df && df->IsCPU()) {
+  // 27. The computer's guard learning, after every contact that got this far.
+  if (df && df->IsCPU()) {
     constexpr int32_t kSteps[4] = {60, 10, -60, -60};
     for (int i = 0; i < 4; ++i) df->guardLearning[i] = KS_Clamp32(int64_t(df->guardLearning[i]) + kSteps[i]);
     const int32_t state = df->GetGuardState();

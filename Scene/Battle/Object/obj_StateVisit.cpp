@@ -180,9 +180,9 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
 
   const uint8_t counters[15] = {flashWhite, flashWhiteAlt, flashRed,   flashRedAlt, flashBlue,
                                 flashBlueAlt, glowWhite,   glowRed,    glowGreen,   flashGreen,
-                                glowOrange,   flashYellow, auraFrames, pulseGreen,  pulseRed};
+                                glowOrange,   flashYellow, glowCustom, pulseGreen,  pulseRed};
   v.U8s("flashCounters", counters, 15);
-  KS_VISIT(U32, auraColour);
+  KS_VISIT(U32, glowCustomColor);
 
   for (const OBJ_CRef& target : hitTargets) v.Object("hitTarget", target.Get());
   KS_VISIT_REF(lockPartner);

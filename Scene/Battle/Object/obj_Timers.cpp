@@ -43,7 +43,7 @@ int OBJ_CBase::UpdateWind() {
 int OBJ_CBase::UpdateTimers() {
   pushCorrectionX = pushCorrectionY = 0;
   for (uint8_t* counter : {&flashWhite, &flashRed, &flashBlue, &glowWhite, &glowRed, &glowGreen, &glowOrange,
-                           &auraFrames, &flashGreen, &flashYellow, &pulseGreen, &pulseRed})
+                           &glowCustom, &flashGreen, &flashYellow, &pulseGreen, &pulseRed})
     CountDown(*counter);
   for (ExtraTexture& extra : extraTextures) {
     extra.x = KS_WrapAdd(extra.x, extra.speedX);

@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x77d4f53bc87ca1e6ull, 0x730e34ad9d8f85a6ull, 0xc1d52ccc4403b22dull}},
+     {0xdda0ab40ada89c2aull, 0x8a5fabd2d9e87e2dull, 0x39299b1d8ab4dcc3ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xf5c04022d1b8fee3ull, 0x49d0edd955f5c20eull, 0x8de2f6d2598e742eull}},
+     {0xe9d1fc4bdf6da039ull, 0xb0a5fc4b1eae290bull, 0x4dfd4f0c5b0d42ecull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x895675f034a28267ull, 0xb4d7b1bfa824f0c7ull, 0x30413864796573dcull}},
+     {0x81abda49dd0b4ad1ull, 0xa2406250a7de5d5bull, 0xa5ac6e7959761bd3ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xf77e8edee7427da4ull, 0x7b877e1ce3b15b52ull, 0xb008c262aef8db79ull}},
+     {0x5e4e664a6b24f0caull, 0xb2bc99966d63d57full, 0x36401d13b7e64bcfull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xc7e2397bea8dfd8dull, 0x94a1b12e9855e416ull, 0x8e5f43b902cedfccull}},
+     {0xb1d4b8df1a072751ull, 0x03dcc8ee061b5c90ull, 0x01b947113056e1fbull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0xa7017a27971da911ull, 0x077718a51898125dull, 0xdb2f1aa2ee7a0e4eull}},
+     {0x1a9d0d5282572557ull, 0x8df24ca370c1a0ebull, 0xc0a34907e2a8d06full}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

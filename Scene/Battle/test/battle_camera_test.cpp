@@ -314,6 +314,18 @@ TEST_F(CameraTest, SlowZoomGlidesToItsPointAndBack) {
   EXPECT_EQ(camera->outY, 0);
 }
 
+TEST_F(CameraTest, TheSpringStepDividesTheGapByTheFrames) {
+  // 100 / 3 and 100 x (1 / 3) differ in the last bit in single precision.
+  BATTLE_CCamera::SlowZoom& s = camera->slowZoom;
+  s.target = {100.0f, 0.0f, 1.0f};
+  s.frames = 3;
+  camera->EnableSlowZoomHold();
+  EXPECT_EQ(camera->StepSlowZoom(), 0u);
+  const float third = 100.0f / 3.0f;
+  EXPECT_EQ(s.current.x, third);
+  EXPECT_EQ(s.velocity.x, third * 0.75f);
+}
+
 TEST_F(CameraTest, EngineCameraFollowsTheView) {
   VX_CCamera* engine = AddEngineCamera();
   EXPECT_EQ(engine->eye.z, -320.0f);

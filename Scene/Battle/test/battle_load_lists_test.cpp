@@ -105,9 +105,9 @@ TEST_F(LoadListTest, FighterSetOfAVersusBattle) {
   EXPECT_EQ(Fighters(), expected);
   const int32_t* sets = BATTLE_CObjectManager::GetInstance()->scriptSetIndex;
   EXPECT_EQ((std::vector<int32_t>{sets[0], sets[1], sets[2]}), (std::vector<int32_t>{0, 1, 2}));
-  // Voices and music are the optional files of the set.
+  // Voices, sound effects and music are the optional files of the set.
   for (const LoadRow& row : expected)
-    EXPECT_EQ(task->targets[row.target].optional, (row.target >= 15 && row.target <= 18) || row.target >= 22 ? 1u : 0u)
+    EXPECT_EQ(task->targets[row.target].optional, (row.target >= 15 && row.target <= 20) || row.target >= 22 ? 1u : 0u)
         << row.target;
 }
 

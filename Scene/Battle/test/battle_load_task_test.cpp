@@ -23,6 +23,7 @@
 #include "engine/core/file_reader_thread.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/ui/etc_script_file.h"
@@ -141,15 +142,17 @@ class LoadTaskTest : public LoadFolderTest {
     std::ifstream in(PathOf("assert.txt"));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  // Bytes that begin with the archive magic, so the reader does not take them for a
-  // scrambled archive.
+  // An archive of no entries, `size` bytes (at least its 32-byte header) of a pattern after
+  // its header: a battle file the task takes, which the reader does not take for a
+  // scrambled one. Shorter sizes give the header's first bytes only.
   static Bytes Plain(uint32_t size, uint32_t salt) {
     Bytes bytes = Pattern(size, salt);
-    std::memcpy(bytes.data(), "FPAC", size < 4 ? size : 4);
+    const uint8_t header[32] = {'F', 'P', 'A', 'C', 32};
+    std::memcpy(bytes.data(), header, size < 32 ? size : 32);
     return bytes;
   }
   // Writes every file of stage 0's set: `size` bytes each unless the table says otherwise.
-  void WriteStageSet(const std::vector<std::pair<uint32_t, uint32_t>>& sizes = {}, uint32_t size = 10) {
+  void WriteStageSet(const std::vector<std::pair<uint32_t, uint32_t>>& sizes = {}, uint32_t size = 40) {
     for (const LoadRow& row : StageSetRows()) {
       uint32_t n = size;
       for (const auto& [target, bytes] : sizes)
@@ -198,10 +201,10 @@ Bytes Compressed(const Bytes& archive) {
 }
 
 TEST_F(LoadTaskTest, BatchesGoLargestFirstAndEndWithTheFileThatPassesTheLimit) {
-  // Stage 0's set: one file alone past the limit, two equal files, one of 50 bytes and
-  // twenty-one of 10 bytes, which keep their listing order.
-  WriteStageSet({{20, 300}, {0, 60}, {1, 60}, {14, 50}});
-  task->batchBytes = 100;
+  // Stage 0's set: one file alone past the limit, two equal files, one of 200 bytes and
+  // twenty-one of 40 bytes, which keep their listing order.
+  WriteStageSet({{20, 1200}, {0, 240}, {1, 240}, {14, 200}});
+  task->batchBytes = 400;
   task->StartLoad(BATTLE_CLoadTask::kStageSet);
   std::vector<std::vector<uint32_t>> batches;
   bool wasEmpty = true;
@@ -240,7 +243,7 @@ TEST_F(LoadTaskTest, ADamagedCompressedPackFailsTheLoad) {
   EXPECT_EQ(Load(BATTLE_CLoadTask::kStageSet), BATTLE_CLoadTask::kFailed);
   EXPECT_STREQ(task->failedPath.c_str(), "data/etc/cockpit_img.pac");
   EXPECT_EQ(queue->ErrorCode, uint32_t(VX_FileRequest::kBrokenError));
-  EXPECT_NE(Log().find("data/etc/cockpit_img.pac could not be inflated"), std::string::npos);
+  EXPECT_NE(Log().find("data/etc/cockpit_img.pac: not a compressed pack"), std::string::npos) << Log();
   task->RequestRelease();
   RunUntil([&] { return !Alive(); });
   EXPECT_EQ(UsedSlots(), slotsBefore);
@@ -264,9 +267,10 @@ TEST_F(LoadTaskTest, ADamagedPackIsTriedOnceWhileTheRestOfItsBatchReads) {
   RunUntil([&] { return task->state == BATTLE_CLoadTask::kFailed; });
   EXPECT_STREQ(task->failedPath.c_str(), "data/etc/cockpit_img.pac");
   const std::string log = Log();
-  const size_t first = log.find("Compressed pack refused");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(log.find("Compressed pack refused", first + 1), std::string::npos) << log;
+  const size_t first = log.find("not a compressed pack");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("not a compressed pack", first + 1), std::string::npos) << log;
+  EXPECT_EQ(VX_RefusalCount("data/etc/cockpit_img.pac"), 2u) << "refused by the reader, then by the load";
 }
 
 TEST_F(LoadTaskTest, AMissingRequiredFileFailsBeforeAnythingIsAllocated) {
@@ -281,8 +285,9 @@ TEST_F(LoadTaskTest, AMissingRequiredFileFailsBeforeAnythingIsAllocated) {
   EXPECT_EQ(UsedSlots(), slotsBefore);
   EXPECT_EQ(task->pending.head, nullptr);
   const std::string log = Log();
-  EXPECT_NE(log.find("data/etc/cmn_nm_b.pac is missing"), std::string::npos);
-  EXPECT_NE(log.find("data/etc/cmn_nm_c.pac is missing"), std::string::npos);
+  EXPECT_NE(log.find("data/etc/cmn_nm_b.pac: cannot be found; the battle cannot start\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("data/etc/cmn_nm_c.pac: cannot be found; the battle cannot start\n"), std::string::npos) << log;
+  EXPECT_STREQ(queue->ErrorFile.c_str(), "data/etc/cmn_nm_b.pac") << "the notice names the first";
   task->RequestRelease();
   Frame();
   EXPECT_FALSE(Alive());
@@ -293,7 +298,7 @@ TEST_F(LoadTaskTest, AMissingLensFlareIsSkippedWithAWarning) {
   GAME_GetGameWork().StageId = 1;
   ASSERT_EQ(Load(BATTLE_CLoadTask::kStageSet), BATTLE_CLoadTask::kDone);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(105), nullptr);
-  EXPECT_NE(Log().find("data/etc/bgeff_lensflare.pac is missing; the battle goes on without it"), std::string::npos);
+  EXPECT_EQ(Log(), "data/etc/bgeff_lensflare.pac: cannot be found; the battle goes on without it\n");
   EXPECT_EQ(queue->ErrorCode, 0u);
 }
 
@@ -313,7 +318,7 @@ TEST_F(LoadTaskTest, AFileThatShrankFailsTheLoadAndOneThatGrewIsCutToItsSlot) {
   RunUntil([&] { return task->state == BATTLE_CLoadTask::kFailed; });
   EXPECT_STREQ(task->failedPath.c_str(), "data/bg/cmn/bg_base.pac");
   EXPECT_EQ(queue->ErrorCode, uint32_t(VX_FileRequest::kReadError));
-  EXPECT_EQ(Slot(112), Bytes(grown.begin(), grown.begin() + 10));
+  EXPECT_EQ(Slot(112), Bytes(grown.begin(), grown.begin() + 40));
 }
 
 TEST_F(LoadTaskTest, ReleaseDuringAReadFreesNothingUntilTheReaderHasPaused) {

@@ -14,9 +14,12 @@
 #include "Scene/Battle/test/load_fixture.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "engine/core/application.h"
+#include "engine/platform/sound_player.h"
+#include "engine/platform/test/sound_rig.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
@@ -223,6 +226,60 @@ TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   EXPECT_FALSE(GAME_GetGameWork().Flags & 0x2);
 }
 
+// Bank 3 with one short sound and channel 13 with one player on the manual mixer, as the
+// sound start-up registers them; gone again with the object.
+struct Bank3Channel : SoundRig {
+  Bank3Channel() {
+    VX_CSoundListFactory banks;
+    EXPECT_EQ(VX_SoundBankTable::Get().Add(&banks, &bank), 1);
+    VX_CSoundList* cues = VX_SoundBankTable::Get().Get(bank);
+    cues->Reserve(1);
+    VX_CSoundFactory sounds;
+    uint32_t sound = 0;
+    cues->AddSound(&sounds, "jingle", &sound);
+    const kit::Bytes& file = Wave(Ramp(4000), 1, 16000);
+    cues->GetSound(sound)->data = file.data();
+    cues->GetSound(sound)->size = uint32_t(file.size());
+    VX_SoundPlayerTable& players = VX_SoundPlayerTable::Get();
+    players.Create(4);
+    VXDX_CSoundMainPlayerFactory mains;
+    players.SetMainPlayer(&mains);
+    VX_CSoundPlayerListFactory lists;
+    EXPECT_EQ(players.Add(&lists, &list), 1);
+    VX_CSoundPlayerList* channel = players.GetList(list);
+    channel->Reserve(1);
+    VXDX_CSoundPlayerFactory playerFactory;
+    VX_CSoundFormat_WAVFactory decoder;
+    uint32_t at = 0;
+    channel->Add(&playerFactory, &at);
+    channel->GetSound(at)->SetDecoder(&decoder);
+    const VX_SoundChannelConfig config = Channel(1, 16000, 8192);
+    EXPECT_EQ(channel->GetSound(at)->Create(&config), 1);
+    SetSoundRoutingEntry(GetSoundRouting(), &bank, 3);
+    SetSoundRoutingEntry(GetSoundRouting(), &list, 13);
+  }
+  ~Bank3Channel() { *GetSoundRouting() = GAME_CSoundRouting(); }
+  VX_CSoundPlayer* Player() const { return VX_SoundPlayerTable::Get().GetList(list)->GetSound(0); }
+
+  uint32_t bank = 0, list = 0;
+};
+
+// The break into a ranked match while the player fights alone: its jingle (cue 0 of bank
+// 3) plays with play flag 0x8, so the fade of every sound to 0 that follows it does not
+// silence it.
+TEST_F(BattleSceneTest, ABreakIntoARankedMatchPlaysItsJingleAboveTheFade) {
+  SCENE_CBattle* scene = StartedBattle();
+  ASSERT_EQ(scene->phase, 8u);
+  const Bank3Channel sound;
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  network->stepId = 12;
+  network->breakFlags = 0x2;
+  scene->Update();
+  EXPECT_EQ(network->breakFlags & 0xF, 0x6u) << "closed to a second break; the break runs";
+  EXPECT_STREQ(sound.Player()->GetName()->text, "jingle");
+  EXPECT_EQ(sound.Player()->GetPlayFlags(), 0x8u);
+}
+
 TEST_F(BattleSceneTest, ANetworkExitLeavesTheSynchronisationWithoutStartingTheRounds) {
   GAME_GetGameWork().GameMode = kModeNetwork;
   SCENE_CBattle* scene = StartedBattle();
@@ -342,23 +399,35 @@ TEST_F(BattleSceneTest, TheNextSceneFollowsTheModeAndTheResult) {
   }
 }
 
-TEST_F(BattleSceneTest, AnAbyssDrawIsALossForEitherSide) {
+// Without a winner the loser is side 0: a draw ends the run of a player on side 0 and
+// shows the winner screen without a winner to a player on side 1.
+TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeAbyss;
-  work.PlayerRecord[1].State = 0;
   for (int current : {0, 1}) {
     work.CurrentSide = current;
+    work.PlayerRecord[0].State = current == 0;
+    work.PlayerRecord[1].State = current == 1;
     GetAbyssUIState()->nextPage = 0;
+    GAME_CETCManager::GetInstance()->winnerState.kind = 0;
     manager_->sequence = Seq();
     SCENE_CBattle* scene = AddBattle();
     scene->phase = 9;
     scene->Update();
     VX_TaskNode* next = NextScene();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(typeid(*next), typeid(SCENE_CAbyssUI)) << "current side " << current;
-    EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
+    if (current == 0) {
+      EXPECT_EQ(typeid(*next), typeid(SCENE_CAbyssUI));
+      EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
+    } else {
+      EXPECT_EQ(typeid(*next), typeid(SCENE_CWinner));
+      EXPECT_EQ(GAME_CETCManager::GetInstance()->winnerState.kind, 2u);
+      EXPECT_EQ(GetAbyssUIState()->nextPage, 0u) << "no loss is booked";
+    }
     app_.TaskList().DeleteAll();
   }
+  work.PlayerRecord[0].State = 1;
+  work.PlayerRecord[1].State = 0;
   // A won battle on a run that is not over meets the next computer opponent.
   work.CurrentSide = 0;
   GetAbyssState()->runState = 0;

@@ -14,6 +14,7 @@
 #include "Scene/Consumer/cons_MenuText.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/render/text_queue.h"
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/key_controler.h"
@@ -30,6 +31,7 @@
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 #include "Scene/Battle/test/hud_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
 #include "tools/kit/pac.h"
 
 namespace {
@@ -275,6 +277,36 @@ TEST_F(SequenceTest, AFullHealthWinnerAddsThePerfectCall) {
                                               Seq::kPerfectCall, Seq::kLaterRoundCall}));
 }
 
+TEST_F(SequenceTest, TheWinnerCloseUpAimsAtTheWinnersPositionAndBodyCentre) {
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  camera->zoom = 1.0f;
+  camera->ResetSlowZoom();
+  seq().Start();
+  ASSERT_TRUE(RunToFight());
+  OBJ_CCharBase& winner = fighter_[0];
+  winner.isFighter = 1;
+  winner.posX = -300000;
+  winner.posY = 0;
+  winner.charStateFlags = 0;  // standing: the body centre is 200 pixels up
+  KnockOut(1, 7000);
+  winner.fighterFlags |= 1u << 24;  // settled at once
+  ASSERT_TRUE(RunUntil([&] { return (seq().flags & Seq::kCloseUp) != 0; }));
+  Frame();
+  EXPECT_EQ(camera->slowZoom.target.x, -300.0f);
+  EXPECT_EQ(camera->slowZoom.target.y, 200.0f);
+  EXPECT_EQ(camera->slowZoom.target.z, 1.0f);
+  EXPECT_EQ(camera->slowZoom.frames, 50);
+  EXPECT_EQ(camera->slowZoom.rate, 0.25f);
+  EXPECT_EQ(camera->slowZoom.started, 1u);
+  EXPECT_EQ(camera->slowZoom.hold, 1u);
+  // Crouching, the centre is 90 pixels up.
+  winner.charStateFlags = OBJ_CCharBase::kPostureCrouching;
+  Frame();
+  EXPECT_EQ(camera->slowZoom.target.y, 100.0f) << "90, raised to the view's floor of 100";
+  winner.fighterFlags = 0;
+  camera->ResetSlowZoom();
+}
+
 TEST_F(SequenceTest, TheComputerWinningAnnouncesTheLossAndWinPosesWaitAtMost600Frames) {
   GAME_GetGameWork().PlayerRecord[1].State = 0;
   seq().Start();
@@ -345,6 +377,7 @@ TEST_F(SequenceTest, SetupByMode) {
       {kModeAbyss, 1, 1, 99, Seq::kChallengerMayJoin, 0, Seq::kEntry},
   };
   for (const Case& c : cases) {
+    manager_->eventCount = 0;  // each start queues its events; none are applied here
     work.GameMode = c.mode;
     work.PlayerRecord[0].State = c.humans >= 1;
     work.PlayerRecord[1].State = c.humans == 2;
@@ -357,6 +390,23 @@ TEST_F(SequenceTest, SetupByMode) {
     EXPECT_EQ(seq().phase, c.phase) << label;
     EXPECT_EQ(seq().timer, c.time * 60 - 1) << label;
   }
+  // A legion battle takes its node's time limit, not the versus setting (75 s here); no
+  // limit shows 99 and stops the clock.
+  work.GameMode = kModeLegion;
+  work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
+  GAME_CLegionInfo* legion = GAME_CLegionInfo::GetInstance();
+  for (int32_t limit : {40, 0}) {
+    manager_->eventCount = 0;
+    legion->battleTime = limit;
+    seq().Start();
+    EXPECT_EQ(seq().roundsToWin, 1) << limit;
+    EXPECT_EQ(seq().roundTime, limit ? limit : 99) << limit;
+    EXPECT_EQ((seq().flags & Seq::kNoTimer) != 0, limit == 0) << limit;
+    EXPECT_EQ(seq().timer, seq().roundTime * 60 - 1) << limit;
+  }
+  legion->battleTime = 0;
+  work.PlayerRecord[1].State = 0;
+  manager_->eventCount = 0;
   work.GameMode = kModeArcade;
   work.PlayerRecord[0].Stage = 10;
   work.ArcadeEventOn = 1;
@@ -707,6 +757,25 @@ class MissionTest : public SequenceTest {
     ASSERT_TRUE(RunToFight());
   }
 
+  // Starts the mission of the game mode with its intro and ending events, reaches its last
+  // step at once with both fighters settled (so the round end announces the clear) and
+  // runs to the match-end event; answers the phases entered from the goal on.
+  std::vector<int32_t> RunClear(const char* intro, const char* ending) {
+    engine().AddKnownEvent(intro);
+    engine().AddKnownEvent(ending);
+    seq().Start();
+    if (seq().phase != Seq::kIntroEvent) return {};
+    engine().GetEvent(seq().announcement)->finished = 1;
+    if (!RunToFight()) return {};
+    mission()->stepsTarget = 1;
+    mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
+    for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
+    const size_t before = phases_.size();
+    RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; });
+    for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
+    return std::vector<int32_t>(phases_.begin() + long(before), phases_.end());
+  }
+
   HeldKeys keys_;
   GAME_KeyControler* saved_ = nullptr;
 };
@@ -850,6 +919,58 @@ TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
   EXPECT_EQ(GetTutorialMissionEndMenu()->open, 1u);
   for (int i = 0; i < 50; ++i) Frame();
   EXPECT_EQ(seq().phase, Seq::kMatchEndEvent) << "waits while the end menu is open";
+}
+
+TEST_F(MissionTest, AClassDLessonClearGoesOnToTheNextRoundAndAClearReportsTheLessonAchievements) {
+  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  CSaveDataManager* manager = CSaveDataManager::GetInstance();
+  const uint32_t lessons[3] = {4, 7, 3};
+  for (uint32_t c = 0; c < 3; ++c)
+    for (uint32_t l = 0; l < lessons[c]; ++l) save->SetU8(kSaveLessonMarks + 30 * c + l, 0x2);
+  save->SetU32(kSavePlayOnceFlags + 4 * 6, 0);
+  manager->SetAchievementStat(1, 0);
+  GAME_CTutorialProgress::GetInstance()->step = 3;  // class D
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  // From the clear's result straight on: no second round end.
+  EXPECT_EQ(RunClear("Tutorial04_00_01", "Tutorial04_00_ED"),
+            (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kMatchEndEvent}));
+  EXPECT_NE(std::find(announced_.begin(), announced_.end(), Seq::kTutorialClear), announced_.end());
+  // Every lesson of classes A to C is cleared: each class counts once, and the achievement.
+  EXPECT_EQ(save->GetU32(kSavePlayOnceFlags + 4 * 6), 0x7u);
+  EXPECT_EQ(manager->GetAchievementStat(1), 1u);
+  for (uint32_t c = 0; c < 3; ++c)
+    for (uint32_t l = 0; l < lessons[c]; ++l) save->SetU8(kSaveLessonMarks + 30 * c + l, 0);
+}
+
+TEST_F(MissionTest, ALessonClearBeforeClassDReturnsToTheRoundEnd) {
+  GAME_CTutorialProgress::GetInstance()->step = 1;
+  GAME_GetGameWork().GameMode = kModeTutorial;
+  EXPECT_EQ(RunClear("Tutorial02_00_01", "Tutorial02_00_ED"),
+            (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent}));
+  CSaveDataManager::GetSaveData()->SetU8(kSaveLessonMarks + 30, 0);
+}
+
+TEST_F(MissionTest, AChallengeClearReportsTheChallengeAchievements) {
+  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  CSaveDataManager* manager = CSaveDataManager::GetInstance();
+  GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
+  const GAME_CSystemSettings saved = *settings;
+  // Fighters 0 and 1 have every one of their 20 missions cleared, fighter 2 ten of 20: 50.
+  for (uint32_t f = 0; f < 19; ++f) settings->Challenges[f].count = f < 3 ? 20 : 0;
+  for (uint32_t f = 0; f < 3; ++f)
+    for (uint32_t m = 0; m < 20; ++m) save->SetU8(kSaveChallengeMarks + 20 * f + m, f < 2 || m < 10 ? 0x1 : 0);
+  save->SetU32(kSavePlayOnceFlags + 4 * 7, 0);
+  for (uint32_t id : {8u, 9u}) manager->SetAchievementStat(id, 0);
+  GAME_GetGameWork().GameMode = kModeChallenge;
+  EXPECT_EQ(RunClear("Challenge_00_00_00", "Challenge_00_00_ED"),
+            (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent}));
+  EXPECT_NE(std::find(announced_.begin(), announced_.end(), Seq::kChallengeClear), announced_.end());
+  EXPECT_EQ(save->GetU32(kSavePlayOnceFlags + 4 * 7), 0x3u);
+  EXPECT_EQ(manager->GetAchievementStat(8), 1u);
+  EXPECT_EQ(manager->GetAchievementStat(9), 0u);
+  for (uint32_t f = 0; f < 3; ++f)
+    for (uint32_t m = 0; m < 20; ++m) save->SetU8(kSaveChallengeMarks + 20 * f + m, 0);
+  *settings = saved;
 }
 
 // The texts queued for drawing since the queue was last cleared.
@@ -998,6 +1119,46 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
   EXPECT_GE(seq().announcement, 0) << "its intro event was found";
   EXPECT_FALSE(seq().flags & Seq::kMatchOver);
   slots->Free(114);
+}
+
+}  // namespace
+
+namespace {
+
+// The state hash takes the UI objects the sequence waits on: the round start's
+// announcement is given more frames to live (its script's wait) at one frame of a second
+// run, and that frame's hash already differs, before the sequence waits longer. The box
+// shown beside it, which nothing in the battle reads, stays out of the hash; so do the
+// handles, which move on from run to run.
+TEST_F(SequenceTest, TheHashTakesTheAnnouncementsLifetimeInTheFrameItChanges) {
+  enum class Change { kNone, kAnnouncement, kBox };
+  constexpr int kChangeAt = 20;
+  const auto run = [&](Change change) {
+    ui_->ReleaseAllObjects();
+    manager_->eventCount = 0;
+    seq().Start();
+    std::vector<uint64_t> hashes;
+    for (int frame = 1; frame <= 40; ++frame) {
+      Frame();
+      if (frame == kChangeAt && change != Change::kNone) {
+        EXPECT_EQ(seq().announcement, Seq::kRoundStart);
+        GAME_CETCObjParam* target = nullptr;
+        for (GAME_CETCObjParam* r = ui_->First(0); r; r = GAME_CETCManager::Next(r)) {
+          const bool announcement = r->handle == uint32_t(seq().announcementHandle);
+          if (announcement == (change == Change::kAnnouncement)) target = r;
+        }
+        EXPECT_NE(target, nullptr);
+        if (target) target->wait += 5;
+      }
+      hashes.push_back(manager_->HashState(uint32_t(frame)));
+    }
+    return hashes;
+  };
+  const std::vector<uint64_t> plain = run(Change::kNone);
+  const std::vector<uint64_t> longer = run(Change::kAnnouncement);
+  EXPECT_EQ(FirstDifference(plain, longer), kChangeAt - 1) << "frame " << kChangeAt << " is the first to differ";
+  EXPECT_EQ(FirstDifference(plain, run(Change::kBox)), -1);
+  EXPECT_EQ(FirstDifference(plain, run(Change::kNone)), -1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // of event battles, and the registration of 3-D effect files.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -71,6 +73,7 @@ class BattleSetupTest : public LoadFolderTest {
   }
   void TearDown() override {
     app_.TaskList().DeleteAll();
+    GAME_GetGameWork().RequestedTopMode = 0;
     VX_GetSystemManager()->application = saved_;
     VX_FileRequestQueue::Get()->ErrorCode = 0;
     LoadFolderTest::TearDown();
@@ -155,6 +158,38 @@ TEST_F(BattleSetupTest, AFightWhoseUiScriptIsMissingEndsTheLoadNamingTheUiPack) 
   WalkTo(scene, 8);
   EXPECT_EQ(scene->phase, 7u);
   EXPECT_STREQ(Task()->failedPath.c_str(), "data/etc/cockpit.pac");
+}
+
+// A fighter script with a damaged command (an id no command has) ends the load naming the
+// pack and the script, once; the program goes on to the title (no fatal report).
+TEST_F(BattleSetupTest, ADamagedFighterScriptEndsTheLoadNamingItsPack) {
+  const Bytes pack = Get("data/char/char_pk_scr.pac");
+  const VX_PacArchive archive(pack.data(), pack.size());
+  const int32_t entry = archive.Find("scr_pk.bin");
+  ASSERT_GE(entry, 0);
+  Bytes script(archive.GetData(uint32_t(entry)), archive.GetData(uint32_t(entry)) + archive.GetSize(uint32_t(entry)));
+  // The first command after the action table: an id no command has.
+  uint32_t actions = 0;
+  std::memcpy(&actions, script.data(), 4);
+  const size_t code = 4 + 36 * size_t(actions);
+  ASSERT_LT(code + 4, script.size());
+  for (size_t i = 0; i < 4; ++i) script[code + i] = 0xFF;
+  Put("data/char/char_pk_scr.pac", kit::RewritePac(pack, {{"scr_pk.bin", script}}, {}));
+
+  SCENE_CBattle* scene = AddBattle();
+  WalkTo(scene, 8);
+  EXPECT_EQ(scene->phase, 7u) << "the scene waits to be ended";
+  EXPECT_STREQ(Task()->failedPath.c_str(), "data/char/char_pk_scr.pac");
+  EXPECT_EQ(VX_FileRequestQueue::Get()->ErrorCode, uint32_t(VX_FileRequest::kBrokenError));
+  EXPECT_STREQ(VX_FileRequestQueue::Get()->ErrorFile.c_str(), "data/char/char_pk_scr.pac");
+  EXPECT_EQ(GAME_GetGameWork().RequestedTopMode, 1u) << "back to the title";
+  EXPECT_EQ(VX_FatalErrorReported(), 0) << "the program goes on";
+  std::ifstream in(PathOf("assert.txt"));
+  std::string line, named;
+  while (std::getline(in, line))
+    if (line.find("char_pk_scr") != std::string::npos) named += line + "\n";
+  EXPECT_EQ(named, "data/char/char_pk_scr.pac: scr_pk.bin is refused: unknown command id (offset " +
+                       std::to_string(code) + ")\n");
 }
 
 // Event battles' steps, over packs placed in their slots by hand.

@@ -103,6 +103,35 @@ TEST(Boxes, OverlapsIncludeTouchingEdgesAndTheContactPointIsTheOverlapsCentre) {
   EXPECT_FALSE(OBJ_CBase::TestBoxOverlap(&a, &b, 1, 0));
 }
 
+TEST(Boxes, ALowProfileClipsTheHurtBoxesAt160Pixels) {
+  OBJ_CBase a, b;
+  const kit::Bytes cellA = Cell({{}, {{0, -220, 100, 20}}});  // an attack box 200 to 220 px high
+  // Hurt boxes 100 to 250 and 300 to 400 px high.
+  const kit::Bytes cellB = Cell({{{-100, -250, 200, 150}, {-100, -400, 200, 100}}});
+  a.facing = 1;
+  b.facing = 0;
+  a.collision.Attach(cellA.data(), cellA.size());
+  b.collision.Attach(cellB.data(), cellB.size());
+  EXPECT_TRUE(OBJ_CBase::FindBoxOverlap(&a, 1, &b, 0));
+  b.featureFlags |= 0x20;
+  EXPECT_EQ(b.GetClipTop(), 160000);
+  EXPECT_FALSE(OBJ_CBase::FindBoxOverlap(&a, 1, &b, 0)) << "the first box is lowered to 160 px";
+  Rect r{};
+  uint32_t valid = 9;
+  EXPECT_EQ(b.GetBox(0, 0, &r.left, &r.right, &r.bottom, &r.top, &valid, b.GetClipTop()), 1u);
+  EXPECT_EQ(valid, 1u);
+  EXPECT_EQ(r, (Rect{-100000, 100000, 100000, 160000}));
+  EXPECT_EQ(b.GetBox(0, 1, &r.left, &r.right, &r.bottom, &r.top, &valid, b.GetClipTop()), 1u);
+  EXPECT_EQ(valid, 0u) << "nothing is left of a box above the clip height";
+  // An attack below the clip height still reaches; attack boxes are never clipped.
+  a.posY = -80000;
+  EXPECT_TRUE(OBJ_CBase::FindBoxOverlap(&a, 1, &b, 0));
+  a.featureFlags |= 0x20;
+  a.posY = 0;
+  b.featureFlags = 0;
+  EXPECT_TRUE(OBJ_CBase::FindBoxOverlap(&a, 1, &b, 0));
+}
+
 TEST(Boxes, AnExtraBoxObjectsBoxesFollowTheOwnOnesPlacedWithItsOwnFacing) {
   OBJ_CBase o, extra;
   const kit::Bytes own = Cell({{{0, -10, 10, 10}, {0, -20, 10, 10}}});

@@ -215,6 +215,24 @@ TEST_F(FighterDamageTest, ProrationStaysWithin0And100000) {
   EXPECT_EQ(d->comboProration, 0);
 }
 
+TEST_F(FighterDamageTest, ProrationIsClampedOnlyAfterTheLastStep) {
+  // The forced proration (200 %) takes 90,000 out of range, the one-time one (50 %) brings
+  // it back: 90,000, not the 50,000 a clamp in between would leave.
+  a->normalHitParams.Word(19) = 200;
+  a->attackData.words[96] = 50;
+  d->comboProration = 90000;
+  d->comboHitCount = 1;
+  Hit(10);
+  EXPECT_EQ(d->comboProration, 90000);
+  // Below 0 on the way: a negative forced rate, then a negative one-time rate.
+  d->statusFlags &= ~0x1000u;
+  a->normalHitParams.Word(19) = -100;
+  a->attackData.words[96] = -100;
+  d->comboProration = 30000;
+  Hit(10);
+  EXPECT_EQ(d->comboProration, 30000);
+}
+
 TEST_F(FighterDamageTest, GapsShiftAndBreakTheCombo) {
   Hit(10);
   d->comboFlagB = 1;

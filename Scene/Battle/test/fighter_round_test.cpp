@@ -162,6 +162,17 @@ TEST_F(FighterRoundTest, StandAndCrouchKeepTheFacingOtherActionsTakeTheInputSide
   }
 }
 
+TEST_F(FighterRoundTest, AnActionBeginStopsTheColourPulsesAndTheDrawingWordAfterTheColours) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->mainColor.pulseOn = f->subColor.pulseOn = -1;
+  for (uint32_t& colour : f->modelMaterial) colour = 0xFF804020u;
+  f->ActionBegin(script_name::CmnActFWalk);
+  EXPECT_EQ(f->mainColor.pulseOn, 0);
+  EXPECT_EQ(f->subColor.pulseOn, 0);
+  // The special material's colours (command 21009) last one action, as the object's do.
+  for (const uint32_t colour : f->modelMaterial) EXPECT_EQ(colour, 0u);
+}
+
 TEST_F(FighterRoundTest, AfterTheRoundStartEasyEntriesGoToTheComboListWhichEveryActionEmpties) {
   OBJ_CCharBase* f = world.Fighter(0);
   EasyModeTable& t = f->easyModeTable;
@@ -386,9 +397,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xdfa586dbe648bf05ull},
-                {300, 0xefd3e42d3a7970a2ull, 0xd3ca0f7ded2cfc6aull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x7ae8065f4f62fb75ull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x7481491ef23d9f0bull},
+                {300, 0xefd3e42d3a7970a2ull, 0x9b0421f203127216ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x97fa198b847b0771ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xc9aa68a57691548bull, 0x20f2f0bd6c8d14daull, 0x9206709f0fcdf8daull, 0xf19f6a9da9ee109eull,
-                          0xb88eb856ed7d1721ull, 0xa747685751426c5full, 0xdcc54414764e7d51ull, 0xc7599ccbffdc3f1aull,
-                          0x2bb61041bdbc2f2dull, 0x0c52157d2d45504eull, 0x5c84c23a1ef13425ull}));
+                         {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0xd40514d322e2e79bull,
+                          0x2a3e5e7aad21a534ull, 0x3e47b358203b304aull, 0xb997e13ae99f5a98ull, 0x95c305ce665568b3ull,
+                          0x975728165b4cbfa0ull, 0x91931e1b0c99a787ull, 0x28d1943c31fb0b3cull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xc9aa68a57691548bull, 0x20f2f0bd6c8d14daull, 0x9206709f0fcdf8daull, 0xc561ed8ce051a573ull,
-       0x3ff83ca10a3714b5ull, 0x8689fd578be8c030ull, 0x00e76b8fead28019ull, 0xaa0dc72934b3386dull,
-       0xcf679cdd955f9ab5ull, 0x15b34009cc32c2ecull, 0x879ae2c8cac4c69full, 0x2f7e9bf7431835beull,
-       0xc4aea0f53ac9d2baull}));
+      {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0xa544bdae3201ed96ull,
+       0x8daaf3be06d37ab8ull, 0x903180b91da9f1b9ull, 0xebc9494910b19644ull, 0x952787b3bafdb224ull,
+       0x6dc45a5704965a24ull, 0xdfb3f3fcdb9cbd65ull, 0x77f4894854e06b0aull, 0x005e7c5b9a166293ull,
+       0xf3cb6bfda14966cfull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xc9aa68a57691548bull, 0x20f2f0bd6c8d14daull, 0x9206709f0fcdf8daull, 0x29d021971e024fccull,
-                    0xd48a5b6145a284c6ull, 0x3638b092717a43f0ull}});
+                   {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0x4d09e7a9062406f5ull,
+                    0xd31483376f840ed3ull, 0x9ea66390a032ff6dull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x46182f9caf5b499bull, 0xcba92f4be732b796ull, 0x6283e06d10a4d6b2ull, 0x53f946595210ee92ull}});
+                   {0xd8fbe82c70861ebeull, 0xe6f14dfc796da547ull, 0x23af730ad549b97bull, 0xcd0ab0583ece0eefull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x46182f9caf5b499bull, 0xcba92f4be732b796ull, 0x6283e06d10a4d6b2ull, 0x2fb265defe4b1e40ull,
-                    0x7cffcccb6c6d595cull, 0x05f1b33acb0d96f1ull, 0xcb9bf8e410c645c6ull}});
+                   {0xd8fbe82c70861ebeull, 0xe6f14dfc796da547ull, 0x23af730ad549b97bull, 0xed4dd48d2ff5f069ull,
+                    0xea7768ab7ff08af9ull, 0x0f55b2e2ffe87d90ull, 0xd1bb6c667bf2c417ull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x060180229ecec50dull, 0x5322d1c3b71b163bull, 0xc4ef698af9de9b77ull, 0xbd4c319c0220e3abull,
-                    0x323e5be807910621ull, 0x7c012291fea3a9d4ull}});
+                   {0xcb198fd2db1fbcacull, 0xe49bb2bdf3845b72ull, 0xe202cd655443db1eull, 0x999509d0c8e71226ull,
+                    0xf8ded01d2b5fca18ull, 0xae706b3b37bc9ae9ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -289,8 +289,8 @@ std::vector<Flow> Flows() {
                    },
                    nullptr,
                    {Seq::kFight},
-                   {254000, -475003, 254000},
-                   {0x7ee4e9ed4f6f3affull, 0x009bf4159608fd2dull}});
+                   {254000, -542000, 254000},
+                   {0xd6d082614abfd956ull, 0x923fe98e1dae55c0ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xdf590d8cdde26203ull, 0xc7d01cabdc866c83ull}});
+                   {0x7b50bd337425997eull, 0x81eaf61874473476ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xdf590d8cdde26203ull, 0x5455869e02faedfcull}});
+                   {0x7b50bd337425997eull, 0x4b67a6725bd8294dull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0x48a2f7e9c7201e03ull, 0x3e9cc668c3099e1dull, 0xa61e951043d37d13ull, 0xfd02d8ba4a753a20ull,
-                    0x20d21512eed1da00ull}});
+                   {0x08d5ea29c3f36036ull, 0xa771fb7b5baea7dcull, 0x8e05bfe5e24d9e06ull, 0xf8592f2bdfe55645ull,
+                    0x69c4e32e7abaaee9ull}});
   return flows;
 }
 

@@ -270,6 +270,27 @@ TEST_F(FrameStepTest, AStoppedObjectStillCountsItsFrameAndItsStopIndependentCoun
   EXPECT_EQ(f->mainColor.GetColor() >> 24, 0xFFu);  // does not
 }
 
+// The fifth glow (16 frames from command 23150) counts down every frame, stopped or not;
+// an action begin clears its colour and leaves its count running.
+TEST_F(FrameStepTest, TheCustomGlowCountsDownWhileStoppedAndAnActionBeginClearsItsColour) {
+  world.Start();
+  OBJ_CCharBase* f = world.Fighter(0);
+  world.Step();
+  f->Command23150(0xFF203040u);
+  EXPECT_EQ(f->glowCustom, 16);
+  EXPECT_EQ(f->glowCustomColor, 0xFF203040u);
+  f->stopFrames = 10;
+  world.Idle(2);
+  EXPECT_EQ(f->glowCustom, 14);
+  EXPECT_EQ(f->glowCustomColor, 0xFF203040u);
+  f->stopFrames = 0;
+  f->RequestActionForced(Name("CmnActJumpPre"));
+  world.Step();
+  EXPECT_EQ(f->actionName, Name("CmnActJumpPre"));
+  EXPECT_EQ(f->glowCustomColor, 0u);
+  EXPECT_EQ(f->glowCustom, 13);
+}
+
 TEST_F(FrameStepTest, LandingBouncesByItsPercentage) {
   for (int32_t bounce : {50, -1}) {
     BattleWorld w;
@@ -329,6 +350,15 @@ TEST_F(FrameStepTest, AWindPushIsHeldThenDecaysAndOnTheGroundItAlsoLosesATenthEv
   world.Step();
   EXPECT_EQ(o->windPushX, 5904);
   EXPECT_EQ(o->windPushHold, 4);
+
+  // In a hit reaction whose attack carries word 63 the pushes and their hold are cleared.
+  o->stateFlags |= OBJ_CBase::kStateHitReaction;
+  o->receivedAttack.words[63] = 1;
+  o->windPushOwnX = 300;
+  world.Step();
+  EXPECT_EQ(o->windPushX, 0);
+  EXPECT_EQ(o->windPushOwnX, 0);
+  EXPECT_EQ(o->windPushHold, 0);
 }
 
 }  // namespace

@@ -14,8 +14,18 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/bg_manager.h"
 #include "Scene/Battle/test/resim_fixture.h"
 #include "Scene/Battle/test/snapshot_fixture.h"
+#include "engine/asset/event_instance.h"
+#include "engine/core/pac_archive.h"
+#include "game/stage/bg_base.h"
+#include "game/stage/bg_factory.h"
+#include "game/stage/test/stage_harness.h"
+#include "tools/kit/evt.h"
+#include "tools/kit/mua.h"
+#include "tools/kit/stage_pack.h"
 
 namespace {
 
@@ -30,14 +40,14 @@ std::string Repeat(const std::string& part, int times) {
 
 // Side 0 ("vs"): jab, walk, crouch, jab into the guard, walk in, chain A B C (the burst
 // answers it), mash A to tech out of the launch, then walk in and chain until "pk" falls.
-const std::string kRound0 = "5*60 21*2 5*28 6*60 2*25 5*25 21*2 5*20 6*50 21*2 5*4 37*2 5*4 69*2 5*100 " +
-                            Repeat("21*1 5*2", 20) + Repeat("6*40 21*2 5*4 37*2 5*4 69*2 5*30", 20);
+const std::string kRound0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 21*2 5*4 37*2 5*4 69*2 5*130 " +
+                            Repeat("21*1 5*2", 20) + Repeat("6*80 21*2 5*4 37*2 5*4 69*2 5*30", 20);
 // Side 1 ("pk"): jab, jump, hold back against the jab, burst out of the chain, walk in and
 // launch with the special, then stand.
-const std::string kRound1 = "5*60 21*2 5*88 8*3 5*35 6*22 5*70 245*1 5*60 4*30 2*2 1*2 20*2";
+const std::string kRound1 = "5*60 21*2 5*148 8*3 5*35 6*22 5*120 245*1 5*60 4*60 2*2 1*2 20*2";
 // The grip: side 0 walks in after the guard and throws; "pk" stands.
-const std::string kGrip0 = "5*60 21*2 5*28 6*60 2*25 5*25 21*2 5*20 6*50 101*2";
-const std::string kGrip1 = "5*60 21*2 5*88 8*3 5*35 6*22";
+const std::string kGrip0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 101*2";
+const std::string kGrip1 = "5*60 21*2 5*148 8*3 5*35 6*22";
 
 MatchInputs Inputs(const std::string& side0, const std::string& side1) {
   MatchInputs inputs;
@@ -132,7 +142,7 @@ std::string CompareResimulated(const RunResult& a, const RunResult& b, uint32_t 
   return "";
 }
 
-constexpr uint32_t kRoundFrames = 3000;
+constexpr uint32_t kRoundFrames = 4000;
 
 TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
@@ -151,15 +161,15 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x1b6a1666604570a9ull, 0x6e259d24ac4d2844ull, 0xb7c5c1f07348afbdull, 0xa608336f23f2c311ull},
-                     0xe44faca05b971eccull);
+                     {0x09d297a51b08b668ull, 0x727faec98073e15full, 0x63829ab944af83c4ull, 0x51c8631a03585822ull},
+                     0xbe48a2c8cd8655cfull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
   const MatchInputs inputs = Inputs(kRound0, kRound1);
   const Observed original = Play(inputs, kRoundFrames);
   // Saved just before the burst, put back after the tech: drawn frames follow the restore.
-  const uint32_t saveAt = 282, restoreAt = 450;
+  const uint32_t saveAt = 392, restoreAt = 590;
   const Observed again = Play(inputs, kRoundFrames + restoreAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(original.result, again.result, saveAt, restoreAt), "");
   EXPECT_TRUE(again.result.finished);
@@ -168,16 +178,91 @@ TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
 
 TEST(FullRoundTest, TheThrowGripsAndExecutesAndARestoreInsideTheLockRepeatsIt) {
   const MatchInputs inputs = Inputs(kGrip0, kGrip1);
-  constexpr uint32_t kFrames = 400;
+  constexpr uint32_t kFrames = 510;
   const Observed grip = Play(inputs, kFrames);
   EXPECT_TRUE(grip.seen.actions[0].count("Throw"));
   EXPECT_TRUE(grip.seen.gripped);
   EXPECT_TRUE(grip.seen.actions[1].count("CmnActLockWait"));
   EXPECT_TRUE(grip.seen.actions[0].count("ThrowExe"));
   EXPECT_EQ(grip.seen.health[1], grip.seen.maxHealth[1] - 1200);
-  const uint32_t saveAt = 279, restoreAt = 330;
+  const uint32_t saveAt = 389, restoreAt = 440;
   const Observed again = Play(inputs, kFrames + restoreAt - saveAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(grip.result, again.result, saveAt, restoreAt), "");
+}
+
+// A stage of one node whose event sets bit 4 of its value 7 (kind-5 condition) once a
+// fighter stands within 220 pixels of the right stage wall.
+kit::Bytes WallEventStagePack() {
+  kit::MuaFile model;
+  model.items = {"wall_event"};
+  model.materials.resize(1);
+  kit::MuaSkeleton skeleton;
+  skeleton.word2 = 0;
+  skeleton.nodes.resize(1);
+  skeleton.nodes[0].frameCount = 10;
+  model.skeletons = {skeleton};
+  kit::EvtFile event;
+  event.commands = {kit::Evt(1), kit::Evt(13, {5, 1700, 1920, 100}), kit::Evt(23, {4}), kit::Evt(14),
+                    kit::Evt(3, {100000})};
+  kit::StageModelPack pack;
+  pack.model = {"wall.MUA", kit::WriteMua(model)};
+  pack.events = {{"wall_event", kit::WriteEvt(event)}};
+  return kit::WriteStageModelPack(pack);
+}
+
+// Value 7 of the stage's node event, as its conditions left it.
+int32_t StageEventFlags() {
+  const BG_CBase* stage = BATTLE_CBGManager::GetInstance()->FindStage(0);
+  VX_CModelInstance* instance = stage ? VX_ModelObjTable::Get().Get(stage->modelInstanceHandle) : nullptr;
+  VX_CNodeInst* node = instance ? instance->GetNodeInst(0) : nullptr;
+  const auto* events = node ? dynamic_cast<const KS_CEventInstance*>(node->script.get()) : nullptr;
+  return events ? events->GetInt(7) : -1;
+}
+
+TEST(FullRoundTest, AFighterPushesTheViewToTheStageWallWhereTheStagesEventFires) {
+  const kit::Bytes modelPack = WallEventStagePack();
+  const VX_PacArchive model(modelPack.data(), modelPack.size());
+  // Both leave their entry with a jab; "vs" walks in and on, pushing "pk", who stands, to
+  // the right wall.
+  const MatchInputs inputs = Inputs("5*60 21*2 5*28 6*1600", "5*60 21*2 5*1700");
+  struct {
+    int32_t firstFlags = -1;
+    int32_t heldAtScreen = 0;  // frames "pk" was held by a screen edge right of the start view's
+    uint32_t wallFrame = 0, firedFrame = 0;
+  } seen;
+  FlowHooks hooks;
+  hooks.setup = [&] {
+    CreateStageTables();
+    BG_CIndividualFactory own(0);
+    auto* stage = static_cast<BG_CBase*>(BATTLE_CBGManager::GetInstance()->AddTask(&own, 0));
+    ASSERT_NE(stage, nullptr);
+    stage->variant = 0;
+    ASSERT_EQ(stage->LoadModel(&model, nullptr), 1);
+    BATTLE_CBGManager::GetInstance()->currentVariant = 0;
+    BATTLE_CBGManager::GetInstance()->requestedVariant = BATTLE_CBGManager::kNoVariant;
+  };
+  hooks.before = [&](uint32_t frame) {
+    const BATTLE_CObjectManager* m = BATTLE_CObjectManager::GetInstance();
+    const OBJ_CCharBase* pushed = m->GetPlayer(1);
+    if (frame == 0 || !pushed) return;
+    int32_t left, top, right, bottom;
+    pushed->GetPushExtents(&left, &top, &right, &bottom);
+    const int32_t edge = BATTLE_CCamera::GetInstance()->visibleRight;
+    if (frame == 1) seen.firstFlags = StageEventFlags();
+    if (right == edge * 1000 && edge > 640) ++seen.heldAtScreen;
+    if (!seen.wallFrame && right == 1920000 && edge == 1920) seen.wallFrame = frame;
+    if (!seen.firedFrame && StageEventFlags() > 0 && (StageEventFlags() & 0x10)) seen.firedFrame = frame;
+  };
+  RunOptions options;
+  options.maxFrames = 1700;
+  Resimulation::RunLocal(SampleMatch(), inputs, options, hooks);
+  BATTLE_CBGManager::GetInstance()->Clear();
+  ClearStageTables();
+  EXPECT_EQ(seen.firstFlags, 0) << "nobody near the wall at the start";
+  EXPECT_GT(seen.heldAtScreen, 0) << "the pushed fighter is held by the screen edge as the view follows";
+  EXPECT_GT(seen.wallFrame, 0u) << "the view and the pushed fighter reach the stage wall";
+  EXPECT_GT(seen.firedFrame, 0u) << "the stage sees the fighter at the wall";
+  EXPECT_LE(seen.firedFrame, seen.wallFrame);
 }
 
 TEST(FullRoundTest, ASnapshotIsRefusedWithoutABattleOrWithNothingSaved) {

@@ -2,6 +2,8 @@
 // and the attack pass, on objects placed by hand in a live object manager.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
@@ -46,6 +48,9 @@ class HitTest : public ObjectTest {
     savedRuleSet = GAME_GetCurrentSystemSettings()->EtcKSVR2Function;
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 0;
     manager->sequence.phase = BATTLE_CSequence::kFight;  // health moves only in the fight
+    // A plain battle of two computer sides, whatever a test before left in the game work.
+    GAME_GetGameWork().GameMode = 0;
+    GAME_GetGameWork().PlayerRecord[0].State = GAME_GetGameWork().PlayerRecord[1].State = 0;
     a = Fighter(0);
     d = Fighter(1);
     for (OBJ_CCharBase* f : {a, d}) {
@@ -104,6 +109,43 @@ TEST_F(HitTest, AttackKindsChooseChipHeatAndWord55) {
     EXPECT_EQ(d->receivedAttack.words[23], c.heat) << c.kind;
     EXPECT_EQ(d->receivedAttack.words[55], c.word55) << c.kind;
   }
+}
+
+TEST_F(HitTest, EveryHitWordHasItsLevelDefaultItsCounterRuleAndItsFixedValue) {
+  // Words 2 to 24: the default of an unset word at levels 0 and 3, the counter hit's value
+  // from it when the counter record's word is unset, and the fixed defaults.
+  struct Row {
+    int word;
+    int32_t level0, level3, counter0, counter3, fixed;
+  };
+  const Row rows[] = {
+      {2, 5000, 5400, 6000, 6480, 100},   {3, 20000, 23000, 20000, 23000, 100}, {4, 1600, 1600, 1600, 1600, 100},
+      {5, 30, 30, 30, 30, 30},            {6, 90, 90, 90, 90, 30},              {7, 30, 37, 45, 55, 100},
+      {8, 20, 27, 40, 54, 100},           {9, 10, 17, 14, 22, 100},             {10, 10, 17, 20, 31, 100},
+      {11, 0, 0, 0, 0, 0},                {12, 0, 0, 0, 0, 0},                  {13, 0, 0, 0, 0, 0},
+      {14, 8000, 19800, 8000, 19800, 100}, {15, 3000, 200, 3000, 200, 100},     {16, 0, 0, 0, 0, 0},
+      {17, 0, 0, 0, 0, 0},                {18, 100, 100, 100, 100, 80},         {19, 65, 75, 65, 75, 80},
+      {20, 0, 0, 0, 0, 0},                {21, 0, 0, 0, 0, 9},                  {22, 1, 1, 1, 1, 9},
+      {23, 0, 0, 0, 0, 0},                {24, -1, -1, -1, -1, -1},
+  };
+  ASSERT_EQ(std::size(rows), size_t(HitParams::kLastWord - HitParams::kFirstWord + 1));
+  a->forcedProrationDefaults[0] = 65;
+  a->forcedProrationDefaults[3] = 75;
+  const HitParams normal, counter;
+  AttackData level0, level3;
+  level3.words[AttackData::kLevel] = 3;
+  HitParams fixed;
+  fixed.SetFixedDefaults();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.word);
+    EXPECT_EQ(OBJ_CBase::ResolveHitWord(r.word, normal, false, level0, counter, a), r.level0);
+    EXPECT_EQ(OBJ_CBase::ResolveHitWord(r.word, normal, false, level3, counter, a), r.level3);
+    EXPECT_EQ(OBJ_CBase::ResolveHitWord(r.word, normal, true, level0, counter, a), r.counter0);
+    EXPECT_EQ(OBJ_CBase::ResolveHitWord(r.word, normal, true, level3, counter, a), r.counter3);
+    EXPECT_EQ(fixed.Word(r.word), r.fixed);
+  }
+  EXPECT_EQ(fixed.header[0], 1);
+  for (int i = 1; i < 6; ++i) EXPECT_EQ(fixed.header[i], 0) << i;
 }
 
 TEST_F(HitTest, CounterHitsUseTheCounterRecordElseTheCounterRule) {
@@ -338,6 +380,42 @@ TEST_F(HitTest, AHitSetsTheComputersWaitsOnTheMovesBeingPerformed) {
   work.PlayerRecord[1].State = savedStates[1];
 }
 
+TEST_F(HitTest, AComputerDefenderLearnsFromEveryContactButAWhiff) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const uint32_t saved = work.PlayerRecord[1].State;
+  work.PlayerRecord[1].State = 0;  // the computer
+  struct Case {
+    const char* name;
+    uint32_t defenderState;
+    int outcome;
+  };
+  const Case cases[] = {
+      {"a hit", 0, OBJ_CBase::kOutcomeHit},
+      {"a guard", 0x800000, OBJ_CBase::kOutcomeGuard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t& counter : d->guardLearning) counter = 1000;
+    d->stateFlags = c.defenderState;
+    a->attackData.Reset();
+    a->hitsDone = 0;
+    d->health = 10000;
+    a->ProcessHit(d, 0);
+    ASSERT_EQ(d->hitOutcome, c.outcome);
+    EXPECT_EQ(d->guardLearning[0], 1060);
+    EXPECT_EQ(d->guardLearning[1], 1010);
+    EXPECT_EQ(d->guardLearning[2], 940);
+  }
+  d->stateFlags = 0;
+  work.PlayerRecord[1].State = 1;  // a human learns nothing
+  for (int32_t& counter : d->guardLearning) counter = 1000;
+  a->attackData.Reset();
+  a->hitsDone = 0;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->guardLearning[0], 1000);
+  work.PlayerRecord[1].State = saved;
+}
+
 TEST_F(HitTest, GuardsDealChipByKind) {
   d->stateFlags = 0x800000;
   a->attackData.words[AttackData::kDamage] = 10;
@@ -433,6 +511,30 @@ TEST_F(HitTest, AKnockOutShowsTheFinishOnce) {
   const OBJ_String16 said = d->voiceChannels[0].voiceName;
   EXPECT_TRUE(said == voices[0] || said == voices[1]) << "the knock-out voice speaks even knocked out";
   EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->finishMove, a->actionName);
+}
+
+// A box far out on the wrapped range gives a contact point that no 32-bit integer holds;
+// the sparks placed there are held to the range (a plain conversion is undefined, which the
+// sanitizer tree reports).
+TEST_F(HitTest, ContactPointsBeyondTheIntegersPlaceTheirSparksAtTheEdge) {
+  d->receivedAttack.words[AttackData::kLevel] = 3;
+  d->contactPointX = 3.0e9f;
+  d->contactPointY = -3.0e9f;
+  d->PlayHitEffect();
+  d->PlayGuardEffect(1, 1);
+
+  const kit::Bytes strikeOnly = Cell({{}, {{-100, -100, 100, 100}}});
+  a->collision.Attach(strikeOnly.data(), strikeOnly.size());
+  d->collision.Attach(strikeOnly.data(), strikeOnly.size());
+  a->typeFlags |= 0x100;
+  d->typeFlags |= 0x100;
+  a->posX = 0, d->posX = 60000;
+  a->facing = 0, d->facing = 1;
+  a->contactPointX = -3.0e9f;
+  a->contactPointY = 3.0e9f;
+  manager->AllActiveCheck();
+  manager->UpdateAttacks();
+  EXPECT_EQ(a->frameFlags & 0x4, 0x4u) << "the strikes clashed";
 }
 
 TEST_F(HitTest, TheAttackPassHitsOnceAndClashesStrikes) {
@@ -566,7 +668,7 @@ TEST_F(HitTest, ThrowsTellTheMissionAndTrainingRuntimesTheirResultAndEscape) {
     EXPECT_EQ(mission->throwResult, c.result) << c.name;
     EXPECT_EQ(training->lastThrowBlocked, c.blocked) << c.name;
     EXPECT_EQ(mission->guidePause, c.blocked) << c.name;
-    EXPECT_EQ(d->escapeWindow, c.blocked ? 29 : 5) << c.name;
+    EXPECT_EQ(d->workTimers[OBJ_CCharBase::kThrowRejectTimer], c.blocked ? 29 : 5) << c.name;
   }
 }
 
@@ -708,6 +810,36 @@ TEST_F(HitTest, AbyssItemsHealTheAttackerAndScaleTheDamage) {
   GetAbyssState()->statLevels[0][0] = 10;
   a->ProcessHit(d, 0);
   EXPECT_EQ(GetAbyssState()->lastRewardDamage, 1000) << "the damage before the modifiers";
+  EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], 1100);
+
+  // 225 x 1.04 is 234 exactly; in single precision it comes out 233.
+  *GetAbyssState() = AbyssState();
+  GetAbyssState()->statLevels[0][0] = 4;
+  a->attackData.Reset();
+  a->hitsDone = 0;
+  a->attackData.words[AttackData::kDamage] = 225;
+  a->ProcessHit(d, 0);
+  EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], 234);
+
+  // A hit of no damage still earns its depth points; a guard earns none.
+  *GetAbyssState() = AbyssState();
+  a->attackData.Reset();
+  a->hitsDone = 0;
+  a->attackData.words[AttackData::kDamage] = 0;
+  d->comboHitCount = 3;
+  a->ProcessHit(d, 0);
+  ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit);
+  EXPECT_EQ(GetAbyssState()->lastRewardDamage, 0);
+  EXPECT_EQ(GetAbyssState()->lastRewardCombo, 3);
+  *GetAbyssState() = AbyssState();
+  a->attackData.Reset();
+  a->hitsDone = 0;
+  a->attackData.words[AttackData::kDamage] = 500;
+  d->stateFlags = 0x800000;
+  a->ProcessHit(d, 0);
+  d->stateFlags = 0;
+  ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
+  EXPECT_EQ(GetAbyssState()->lastRewardDamage, -1);
 }
 
 TEST_F(HitTest, AbyssChipItemsReplaceTheChipRateExceptForKind1) {

@@ -12,6 +12,7 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/bg_manager.h"
+#include "Scene/Battle/test/sample_battle.h"
 #include "engine/core/handle_pool.h"
 #include "engine/platform/sound_bank.h"
 #include "game/framework/class_generator_steam.h"
@@ -75,13 +76,14 @@ inline const std::vector<LoadRow>& StageSetRows() {
 }
 
 // Reads the set the task was asked for at once, without the reader thread: listed, sized,
-// allocated and inflated as the task does it, each file copied into its slot. For tests of
+// allocated, named and inflated as the task does it, each file copied into its slot. For tests of
 // what comes after the reading; the reading itself is tested with the reader.
 inline void ReadSetAtOnce(BATTLE_CLoadTask* task) {
   task->Prepare();
   if (task->state != BATTLE_CLoadTask::kLoading) return;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   while (auto* target = static_cast<GAME_LoadTarget*>(task->pending.PopFront())) {
+    slots->SetName(target->slot, target->path.c_str());
     std::ifstream(target->path.c_str(), std::ios::binary)
         .read(reinterpret_cast<char*>(slots->GetBuffer(target->slot)), target->size);
     GAME_UnpackFileSlot(target->slot);
@@ -127,16 +129,8 @@ class LoadFolderTest : public TempFolderTest {
     TempFolderTest::SetUp();
     ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
     ASSERT_EQ(chdir(root_.c_str()), 0);
-    GAME_CGameWork& work = GAME_GetGameWork();
-    work.GameMode = kModeVersus;
-    work.StageId = 0;
-    work.MusicId = 22;
-    work.CurrentSide = 0;
-    work.ArcadeEventOn = work.TutorialOn = work.ChallengeOn = 0;
-    work.BattleSlot[0] = GAME_CBattleSlot();
-    work.BattleSlot[1] = GAME_CBattleSlot();
-    work.BattleSlot[0].Fighter = 2;
-    work.BattleSlot[1].Fighter = 4;
+    SetUpSampleBattle();
+    GAME_GetGameWork().CurrentSide = 0;
     VX_FileRequestQueue::Get()->ErrorCode = 0;
   }
   void TearDown() override {

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x5406dcfc9289984bull, 0x3b9d755900083f24ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x2e21c282abbe8badull, 0x751b8224d340e01bull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xb88a7f956fa52e41ull, 0xd25f8fa0d6a82bf0ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xf7fe511d2e6dd168ull, 0xb10e7f454cbe7eb5ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xdc15f4c106a98520ull, 0x696b0c707c06cda0ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x56b6bf399d5ba132ull, 0x146d283749f61bfdull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x9f3486121e590a04ull, 0x40d8114c7280de86ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbb29070e8e0bb204ull, 0x0d099f543435917dull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xc9794e50d0811801ull, 0xfcc27e87ef332fb8ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x98191bd077e602e5ull, 0xddaf6659f2747c05ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x5406dcfc9289984bull, 0x798fbef9f62eaaedull, 0x7baa01550021bbaaull, 0xe8fffca5779c9794ull}},
+       {0x56b6bf399d5ba132ull, 0x6d707ce1ba095978ull, 0x2ea7fc058b7ce7cbull, 0x4cbef99a4210f329ull}},
   };
   return matches;
 }

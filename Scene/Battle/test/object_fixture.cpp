@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Scene/Battle/battle_camera.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
 
@@ -15,8 +17,14 @@ void ObjectTest::SetUp() {
 }
 
 void ObjectTest::StartBattle() {
+  // The camera as a battle's first step leaves it: its visible edges hold the objects.
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  camera->ResetForScene();
   manager->CreatePools();
   manager->ResetObjectIds();
+  // As a battle's script load does: reports made before it do not halt this battle.
+  manager->reportMark = VX_FatalReportCount();
+  manager->halted = 0;
   for (int player = 0; player < 2; ++player) {
     ObjectCreateParam param;
     param.player = player;
@@ -24,6 +32,7 @@ void ObjectTest::StartBattle() {
     param.facing = player;
     manager->CreateObject(param);
   }
+  camera->Update();
 }
 
 void ObjectTest::TearDown() {

@@ -1,12 +1,15 @@
 // Positions, facing, rotation, scale and stop state through the link chains; the counted
-// links and their loop guard; integer distances; health, buttons, palettes, shake and hit
-// stop; the 256-byte name edits.
+// links and their loop guard; integer distances; health, buttons, key controllers,
+// palettes, shake and hit stop; the 256-byte name edits.
 #include <gtest/gtest.h>
 
 #include "Scene/Battle/Object/obj_Geometry.h"
 #include "Scene/Battle/Object/obj_String256.h"
 #include "Scene/Battle/test/object_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
 #include "game/framework/game_work.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -157,7 +160,9 @@ TEST_F(ObjectGeometryTest, PositionLinkConversionKeepsTheWorldPosition) {
   EXPECT_EQ(o->posY, 20);
 
   o->SetPositionLink(1);
-  partner->stateFlags = OBJ_CBase::kStateHoldingLink;
+  // The grab timer ran out during the lock: its release bit goes with the lock.
+  o->stateFlags |= 0x10000;
+  partner->stateFlags = OBJ_CBase::kStateHoldingLink | 0x10000;
   AssignObjectRef(partner->lockPartner, o);
   EXPECT_EQ(o->ReleaseGrabLink(1), 0u);
   EXPECT_EQ(o->posX, 1000);
@@ -336,6 +341,41 @@ TEST_F(ObjectGeometryTest, SmallOperationsOfTheHitCode) {
   EXPECT_EQ(manager->AddForceField(1, 2, 3, 4, 5, 6, 7), 0u);
   EXPECT_EQ(manager->fieldCount, 100);
   EXPECT_FLOAT_EQ(manager->fields[99].edgeForce, 6);
+}
+
+using KeyControllerTest = ScriptTest;
+
+// A fighter reads its own side's pad; only while training records or plays the dummy back
+// (dummy mode 1 or 2) does its input come from the other side's pad.
+TEST_F(KeyControllerTest, TheDummysRecordingAndPlaybackReadTheOtherSidesPad) {
+  BattleWorld world;
+  world.Start();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+  const uint32_t savedMode = work.GameMode;
+  const int32_t savedDummy = training->dummyMode;
+  const struct {
+    uint32_t mode;
+    int32_t dummy;
+    bool other;
+  } cases[] = {{kModeVersus, 0, false},   {kModeVersus, 1, false},   {kModeTraining, 0, false},
+               {kModeTraining, 1, true},  {kModeTraining, 2, true},  {kModeTraining, 3, false},
+               {kModeTraining, 6, false}};
+  for (const auto& c : cases) {
+    work.GameMode = c.mode;
+    training->dummyMode = c.dummy;
+    EXPECT_EQ(training->IsDummyRecordingOrPlaying(), c.other ? 1 : 0) << c.mode << " " << c.dummy;
+    for (int player = 0; player < 2; ++player) {
+      const OBJ_CCharBase* f = world.Fighter(player);
+      GAME_KeyControler* own = VX_GetSystemManager()->GetBattleKeyControler(work.GetSideValue(player));
+      GAME_KeyControler* other = VX_GetSystemManager()->GetBattleKeyControler(work.GetSideValue(1 - player));
+      ASSERT_NE(own, other);
+      EXPECT_EQ(f->GetKeyController(), own) << c.mode << " " << c.dummy;
+      EXPECT_EQ(f->GetInputKeyController(), c.other ? other : own) << c.mode << " " << c.dummy << " " << player;
+    }
+  }
+  work.GameMode = savedMode;
+  training->dummyMode = savedDummy;
 }
 
 TEST(String256Edit, FindLastAndReplace) {

@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x19dfcb6486fa8c14ull, 0xacda29c164cc2c59ull, 0x8eb236f1925e01d1ull}, 0xd9c58966e91b721full);
+                     {0x54f9adc8750982d6ull, 0x7b6c88be19e6f907ull, 0xedc48b32e7633bb3ull}, 0xfe21beda4a96db3cull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0x197408e1f5fa450dull, 0x3affe6f816035f28ull, 0x1671184b1c0f10abull}, 0x9239a49f5fe374b2ull);
+                     {0xedce28ed294ea5b7ull, 0x3f383dd6758a5d5dull, 0x0a7cba4c64b18ffaull}, 0x3dc44494a8a26375ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0x4e183054b2ba392cull, 0x9534dea0405557c7ull, 0x953d0d32c39b3860ull}, 0x41b77ef6965fc22cull);
+                     {0x7294a3d623b0808eull, 0x3c7e55842ad007f7ull, 0x00ddb232f18c4946ull}, 0x6744e70853adcde8ull);
 }
 
 }  // namespace

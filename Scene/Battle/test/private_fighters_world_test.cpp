@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0x8ca816b893a5dcddull, 0xc7170b8118df6056ull, 0xb187ed2dddf42fddull, 0x6bbfc0dfe46aed88ull},
-                     0x067ce096356bd271ull);
+                     {0x09ca9e469758fd91ull, 0x6a89f5ee39307ebaull, 0x915239af1575c9d5ull, 0x714c1afb95a112d8ull},
+                     0xbb826c2efdf1e928ull);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0xc710cca4f60c2a65ull, 0x7b32d6b9880333b5ull, 0x021202c0d59fb394ull}, 0x7474fbaf6a5ac92bull);
+                     {0xcfbc58e5a874355bull, 0x69c8bb3baedcbd36ull, 0x1de8bb99255dd173ull}, 0x11a774e6ffc95ac8ull);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0xc150dea8a9f3bc1full, 0xed13c72de33319ffull, 0x4fdfc8235e2d9c6dull}, 0xcdee6ebda61d9c28ull);
+                     {0xf4477eded7802c91ull, 0xe3dfba42bffea87bull, 0x01819340d0e1df69ull}, 0xa978f27f9e87532bull);
 }
 
 }  // namespace

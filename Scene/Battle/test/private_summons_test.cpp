@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x76724704a05d3fbeull, 0xeb30eee16392948full, 0x935ad90604ba25f7ull}, 0x6117e640f5e65e87ull);
+                     {0x29a03dff388535e8ull, 0x8acadf0488a9f9e7ull, 0x0893cd2a4d08e668ull}, 0x7a105b5ffe411a43ull);
 }
 
 }  // namespace

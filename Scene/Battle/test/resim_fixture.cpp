@@ -14,6 +14,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/shared_services.h"
 #include "game/online/net_sequence.h"
+#include "game/modes/legion_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 
@@ -52,6 +53,11 @@ class Run {
  public:
   Run(const MatchDescription& desc, uint32_t mode, const RunOptions& options) : options_(options) {
     GAME_CGameWork& work = GAME_GetGameWork();
+    // The computer's level is the save's difficulty option in playback (the world sets it to
+    // 0) and the node's in a legion battle (mode 12), whose node also gives the round time.
+    GAME_CLegionInfo* legion = GAME_CLegionInfo::GetInstance();
+    legion->cpuLevel = 0;
+    legion->battleTime = desc.roundTime;
     work.GameMode = mode;
     work.CurrentSide = 0;
     work.ControllingPad = 0;

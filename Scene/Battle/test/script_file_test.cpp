@@ -1,6 +1,8 @@
 // The script file, its refusals and the lookups on it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/test/script_fixture.h"
 
@@ -59,6 +61,36 @@ TEST_F(ScriptFileTest, HandWrittenFileIsIndexedByActionAndFunction) {
   TraceObject walker;
   Start(walker, script, "Walk");
   EXPECT_EQ(Steps(walker, 4), "w w w e8,end:w");
+}
+
+// Both tables hold nodes of the script's own node class, made empty by its factory and
+// named and valued from the file.
+TEST_F(ScriptFileTest, TablesHoldTheScriptsNameToOffsetNodes) {
+  CHashNodeFactoryC32BYTEtoU32 factory;
+  std::unique_ptr<CHashNode> made(factory.Create());
+  const auto* fresh = dynamic_cast<const CHashNodeC32BYTEtoU32*>(made.get());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->value, 0u);
+  for (char c : fresh->key.name.text) EXPECT_EQ(c, 0);
+
+  kit::Bytes b;
+  Word(b, 1);
+  Name32(b, "Idle");
+  Word(b, 0);
+  Word(b, 0);  // Idle: state begin, state end
+  Name32(b, "Idle");
+  Word(b, 1);
+  Word(b, 8);  // function "F" at code offset 40
+  Name32(b, "F");
+  Word(b, 9);
+  const KSScript* script = LoadBytes(b);
+  ASSERT_TRUE(script->IsBuilt());
+  const auto* action = dynamic_cast<const CHashNodeC32BYTEtoU32*>(script->actionTable.Find(CHashKeyC32BYTE("Idle")));
+  const auto* function = dynamic_cast<const CHashNodeC32BYTEtoU32*>(script->functionTable.Find(CHashKeyC32BYTE("F")));
+  ASSERT_NE(action, nullptr);
+  ASSERT_NE(function, nullptr);
+  EXPECT_EQ(action->value, 0u);
+  EXPECT_EQ(function->value, 40u);
 }
 
 TEST_F(ScriptFileTest, EmptyFileHasNoActionsAndItsObjectsStayIdle) {
@@ -140,7 +172,8 @@ TEST_F(ScriptFileTest, ActionAndLabelLookups) {
   EXPECT_NE(reports[1].find("アクションがないか、つづりを間違えています。_NEUTRAL"), std::string::npos);
 }
 
-// Files that Build refuses, each with one report; objects bound to them stay idle.
+// Files that Build refuses, each with its reason and nothing shown (the loader reports it
+// with the pack's name); objects bound to them stay idle.
 TEST_F(ScriptFileTest, RefusedFilesLeaveTheirObjectsIdle) {
   kit::ScriptBuilder good;
   good.Action("A").Cell("a", 1).End();
@@ -175,12 +208,12 @@ TEST_F(ScriptFileTest, RefusedFilesLeaveTheirObjectsIdle) {
     reports.clear();
     const KSScript* script = LoadBytes(c.bytes);
     EXPECT_FALSE(script->IsBuilt()) << c.what;
-    ASSERT_EQ(reports.size(), 1u) << c.what;
-    EXPECT_NE(reports[0].find("Script file refused"), std::string::npos) << c.what;
+    EXPECT_NE(std::string(refusal.c_str()).find("(offset "), std::string::npos) << c.what << ": " << refusal.c_str();
+    EXPECT_EQ(reports.size(), 0u) << c.what;
     TraceObject object;
     Start(object, script, "A");
     EXPECT_EQ(Steps(object, 2), " ") << c.what;
-    EXPECT_EQ(reports.size(), 1u) << c.what;
+    EXPECT_EQ(reports.size(), 0u) << c.what;
   }
 }
 

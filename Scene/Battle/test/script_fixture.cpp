@@ -56,7 +56,7 @@ const KSScript* ScriptTest::LoadBytes(const kit::Bytes& bytes) {
   scripts.push_back(std::make_unique<LoadedScript>());
   LoadedScript& loaded = *scripts.back();
   loaded.bytes = bytes;
-  loaded.script.Build(loaded.bytes.data(), static_cast<uint32_t>(loaded.bytes.size()));
+  loaded.script.Build(loaded.bytes.data(), static_cast<uint32_t>(loaded.bytes.size()), &refusal);
   return &loaded.script;
 }
 

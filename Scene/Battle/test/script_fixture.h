@@ -52,6 +52,8 @@ class ScriptTest : public TempFolderTest {
 
   std::vector<std::string> reports;
   std::vector<std::unique_ptr<LoadedScript>> scripts;
+  // Why the last loaded file was refused (empty when it was built).
+  VX_String128 refusal;
 
  private:
   char previous_[4096] = {};

@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0xa4e2303f509ab745ull, 0x25140cc5efbccd87ull, 0x76422ebfa09a6db8ull}, 0x90b03dda13146ce6ull);
+                     {0xec413103836128bbull, 0x31c74e09ab570be5ull, 0x57e982ddd5dff5abull}, 0x93b05d339a6db997ull);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,12 +64,50 @@ namespace {
 #define REC_A_15 REC_A_14, p15
 #define REC_A_16 REC_A_15, p16
 
+// An operand as the sequences' lists write it: words as signed numbers, names as text.
+std::string OperandText(uint32_t v) { return std::to_string(static_cast<int32_t>(v)); }
+std::string OperandText(int32_t v) { return std::to_string(v); }
+std::string OperandText(const VX_String32& v) { return v.c_str(); }
+template <class T>
+std::string OperandText(const T&) {
+  return "?";
+}
+
+// "id" or "id(a,b,...)".
+template <class... A>
+std::string CallText(uint32_t id, const std::tuple<A...>& operands) {
+  std::string text = std::to_string(id);
+  if constexpr (sizeof...(A) > 0) {
+    std::apply(
+        [&](const auto&... a) {
+          const char* sep = "(";
+          ((text += sep + OperandText(a), sep = ","), ...);
+        },
+        operands);
+    text += ")";
+  }
+  return text;
+}
+
 // Records every handler that runs with its nesting depth (the command the test calls is
-// depth 0), then runs the class's own handler.
+// depth 0) and its operands, then runs the class's own handler.
 template <class Base>
 class Recorder : public Base {
  public:
   std::vector<std::pair<int, uint32_t>> calls;
+  std::vector<std::string> texts;  // beside calls: each call with its operands
+
+  // The calls run directly by the first one, with their operands, in one line.
+  std::string TopTexts() const {
+    std::string line;
+    for (size_t i = 1; i < calls.size(); ++i)
+      if (calls[i].first == 1) line += (line.empty() ? "" : " ") + texts[i];
+    return line;
+  }
+  void Clear() {
+    calls.clear();
+    texts.clear();
+  }
 
   // The ids run directly by the entry at `at` (depth d: the following entries of depth
   // d + 1 up to the next of depth d or less).
@@ -78,11 +119,12 @@ class Recorder : public Base {
   }
   std::vector<uint32_t> TopChildren() const { return calls.empty() ? std::vector<uint32_t>{} : Children(0); }
 
-#define KS_COMMAND(id, size, params, ...)         \
-  void Command##id(REC_PARAMS(params)) override { \
-    calls.emplace_back(depth_++, id);             \
-    Base::Command##id(REC_ARGS(params));          \
-    --depth_;                                     \
+#define KS_COMMAND(id, size, params, ...)                           \
+  void Command##id(REC_PARAMS(params)) override {                   \
+    calls.emplace_back(depth_++, id);                               \
+    texts.push_back(CallText(id, std::make_tuple(REC_ARGS(params)))); \
+    Base::Command##id(REC_ARGS(params));                            \
+    --depth_;                                                       \
   }
 #include "Scene/Battle/Object/obj_CommandTable.def"
 #undef KS_COMMAND
@@ -165,6 +207,84 @@ TEST_F(ThrowSetUpTest, EachFighterSequenceRunsItsHandlersInOrder) {
     (fighter_.*c.command)();
     EXPECT_EQ(fighter_.TopChildren(), c.want) << fighter_.calls[0].second;
   }
+}
+
+TEST_F(ThrowSetUpTest, EachSequenceGivesItsCommandsTheOperandsOfItsList) {
+  const std::string stop0 = "1017 1022 1037 1032 1084(0)", stop1 = "1017 1022 1037 1032 1084(1)";
+  const std::string lockTail =
+      "9001(4) 11086(1) 11068(1) 11066(1) 13024(0) 11070(1) 11064(1) 11066(1) 11062(1) 11080(1) 11095(0) 23083(1)";
+  const std::string gripTail = "11024(1) 11047(grip) 11025(1) 11000(0) 11001(0,0,0) 11035(99) 11036(99) 11037(99)";
+  const std::string gripEnd =
+      "9003(0) 11044(1) 11002(15) 11058(0,0,0,1) 11062(1) 11063(1) 11056(0) 11066(1) 9274(100) 9286(100)";
+  const std::string exeEnd =
+      "11056(0) 2017(0) 11044(1) 11023(1) 11062(1) 2018(1,50) 22007(1) 22033(0) 11068(1) 11091(100) 11078(1)";
+  struct Case {
+    const char* name;
+    std::function<void(OBJ_CCharBase&)> run;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"17000", [](OBJ_CCharBase& f) { f.Command17000(); },
+       "2006 9000 14077(1) 13024(1) 2018(1,20) 9001(1) " + stop0 + " 14079(1) 28(8,_NEUTRAL) 13054(2) 23017(1)"},
+      {"17001", [](OBJ_CCharBase& f) { f.Command17001(); },
+       "9000 14077(1) 13024(1) 2018(1,20) 9001(1) 11036(2) 14079(1) 28(8,_NEUTRAL) 28(2,CmnActJumpLanding) "
+       "13054(2) 2057(1) 11058(1,0,0,0) 23017(1)"},
+      {"17002", [](OBJ_CCharBase& f) { f.Command17002(); },
+       "9000 14077(1) 13024(1) 2018(1,30) 9001(2) 9020(1) 23001(100,0) " + stop0 + " 28(8,_NEUTRAL) 23017(1)"},
+      {"17003", [](OBJ_CCharBase& f) { f.Command17003(); },
+       "9000 14077(1) 13024(1) 2018(1,30) 9001(2) 9020(1) 23001(100,0) 28(8,_NEUTRAL) 28(2,CmnActJumpLanding) "
+       "11058(1,0,0,0) 23017(1)"},
+      {"17004", [](OBJ_CCharBase& f) { f.Command17004(); },
+       "9000 14077(1) 11044(1) 13024(1) 2018(1,40) 9001(3) 9020(1) 23001(0,0) " + stop0 +
+           " 23014 28(8,_NEUTRAL) 23017(1) 11091(20) 23083(1)"},
+      {"17005", [](OBJ_CCharBase& f) { f.Command17005(); },
+       "9000 14077(1) 11044(1) 13024(1) 2018(1,40) 9001(3) 9020(1) 23001(0,0) 28(8,_NEUTRAL) "
+       "28(2,CmnActJumpLanding) 11058(1,0,0,0) 23017(1) 23014 11091(20) 23083(1)"},
+      {"17006", [](OBJ_CCharBase& f) { f.Command17006(); },
+       "2006 9000 14077(1) 13024(1) 2018(1,20) 9001(1) " + stop0 +
+           " 14079(1) 28(8,CmnActCrouch) 13054(2) 11058(0,0,1,0) 23017(1)"},
+      {"17009", [](OBJ_CCharBase& f) { f.Command17009(); }, "28(8,_NEUTRAL) 1084(1) 23022(1) 2017(0) 23014 23001(0,0)"},
+      {"17010", [](OBJ_CCharBase& f) { f.Command17010(); },
+       "9000 14077(1) 13024(1) 2018(1,20) 9001(1) 9003(0) 9322(9) 9334(9) 14079(0) " + stop0 +
+           " 28(8,_NEUTRAL) 22008(20) 22020(0) 11064(2) 7011(72) 11058(1,1,0,0) 23017(1) 9274(50)"},
+      {"17013", [](OBJ_CCharBase& f) { f.Command17013(); }, "9000 2018(1,20) " + stop0 + " 28(8,_NEUTRAL) 13054(2)"},
+      {"17015", [](OBJ_CCharBase& f) { f.Command17015(); },
+       "9000 2018(1,20) 28(8,_NEUTRAL) 28(2,CmnActJumpLanding) 13054(2)"},
+      {"17016", [](OBJ_CCharBase& f) { f.Command17016(); },
+       "17006 11035(2) 9322(11) 9334(11) 9070(6000) 9082(8000) 9166(40) 9310(3) 9286(60) 9238(6000)"},
+      {"17017", [](OBJ_CCharBase& f) { f.Command17017(); }, "17004 " + lockTail},
+      {"17018", [](OBJ_CCharBase& f) { f.Command17018(); }, "17005 " + lockTail},
+      {"17011 kind 1 on the ground", [](OBJ_CCharBase& f) { f.Command17011(Name("grip"), 1, 0, 0); },
+       stop1 + " 17000 11076(0) 13027(1) 13054(1) 13024(0) 14077(0) 14079(0) 23017(0) 2057(1) " + gripTail +
+           " 11032(-1,-1,130000,0) 11054(40000) 11045(1) " + gripEnd},
+      {"17011 kind 3 in the air", [](OBJ_CCharBase& f) { f.Command17011(Name("grip"), 3, 1, 0); },
+       "17005 11076(1) 13024(0) 14077(0) 14079(0) 23017(0) 2057(1) " + gripTail +
+           " 11032(-1,-1,160000,-60000) 11054(80000) 11046(1) "
+           "9003(0) 11044(1) 11002(0) 11058(0,0,0,1) 11062(1) 11063(1) 11056(0) 11066(1) 9274(100) 9286(100)"},
+      {"17012 kind 3", [](OBJ_CCharBase& f) { f.Command17012(3, 0, 0); },
+       stop1 + " 23014 23001(0,0) 17004 13054(0) 23017(0) " + exeEnd},
+  };
+  for (const Case& c : cases) {
+    fighter_.Clear();
+    c.run(fighter_);
+    EXPECT_EQ(fighter_.TopTexts(), c.want) << c.name;
+  }
+  // The rule switch's steps and their operands.
+  Set717(1);
+  fighter_.Clear();
+  fighter_.Command17011(Name("grip"), 1, 1, 0);
+  EXPECT_EQ(fighter_.TopTexts(), "17001 11076(1) 13027(1) 13054(1) 13024(0) 14077(0) 14079(0) 23017(0) 2057(1) " +
+                                     gripTail +
+                                     " 11032(-1,-1,160000,-60000) 11054(80000) 11046(1) 11032(-1,-1,280000,-60000) "
+                                     "11054(90000) " +
+                                     gripEnd);
+  fighter_.Clear();
+  fighter_.Command17000();
+  EXPECT_EQ(fighter_.TopTexts(), "2006 9000 14077(1) 13024(1) 2018(1,20) 9001(1) 11037(3) " + stop0 +
+                                     " 14079(1) 28(8,_NEUTRAL) 13054(2) 23017(1)");
+  fighter_.Clear();
+  fighter_.Command17012(1, 2, 0);
+  EXPECT_EQ(fighter_.TopTexts(), stop1 + " 23014 23001(0,0) 17001 13054(0) 23017(0) 11066(1) " + exeEnd);
 }
 
 TEST_F(ThrowSetUpTest, TheRuleSwitchAddsItsSteps) {
@@ -335,6 +455,8 @@ TEST_F(ThrowSetUpTest, SeventeenThousandTenSpendsHeatAndAGuardPrimer) {
     f->guardPrimer = c.primer;
     f->SetHeatGauge(8000);
     f->hitStunFrames = 20;
+    f->stopFrames = 9;
+    f->stateFlags |= OBJ_CBase::kStateKeepHitStop;  // a kept hit stop ends all the same
     f->flashWhite = f->primerSetUpCounter = f->primerSetUpFlag = 0;
     f->Command17010();
     EXPECT_EQ(f->flashWhite, 10);

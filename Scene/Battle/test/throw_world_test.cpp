@@ -27,7 +27,9 @@ using Fighter = OBJ_CCharBase;
 
 constexpr uint32_t kHeld = 0x2000, kHolding = 0x4000;
 constexpr uint32_t kTestFighterScriptSlot = 81;
-constexpr size_t kWalk = 72;  // the frames of the walk before the scenario starts
+// The frames of the walk before the scenario starts: the kit's test fighter walks twice as
+// fast as the sample's "vs".
+constexpr size_t kWalk = 72, kSampleWalk = 142;
 
 // The hand-written throw: the commands' bytes as the command table lays them out (a u32
 // id, then the operands), without the kit's attack writer.
@@ -87,7 +89,7 @@ ThrowRun RunThrow(const char* action, int frames, bool sample,
                 }).scr);
   }
   world.Start(setup);
-  world.Run("6*70 5*2");
+  world.Run(sample ? "6*140 5*2" : "6*70 5*2");
   BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
   Fighter* a = world.Fighter(0);
   Fighter* d = world.Fighter(1);
@@ -124,17 +126,17 @@ struct ThrowCase {
 // takes its damage and leaves the lock wait into its reaction, and the thrower returns to
 // neutral with the lock ended on both sides.
 TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
-  const std::vector<size_t> frames = {kWalk + 3, kWalk + 6, kWalk + 30, kWalk + 120};
+  auto frames = [](size_t walk) { return std::vector<size_t>{walk + 3, walk + 6, walk + 30, walk + 120}; };
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x9ee1fa71414921afull, 0x3a2b030bd90d0bb8ull, 0xaf0e6f38e22454f4ull, 0x38c960266235ce71ull},
-       0x91e596b4ad7e82deull},
+       {0x1b4907bdecfb72f9ull, 0xa376a7718a4939c4ull, 0x669f533e17be2eceull, 0xf1df859f7966eaf4ull},
+       0xc57b9edfb82f9482ull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0xa97c09941eec1240ull, 0xa526471e73d85824ull, 0xbd7d4f1a9b012ac5ull, 0xb680d98616f45240ull},
-       0x2e8f14741a4140faull},
+       {0x99099931e9b22a9eull, 0x991d8a86adb15966ull, 0x9f9b65700cdd81d2ull, 0x3c587d82dd34edceull},
+       0xd51b33bfdfc5ebe1ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0x1fe232fbe32741aeull, 0x5d5b86ec980f6b53ull, 0xcc87eaffbff9d312ull, 0xc0ace2ca18f4f03bull},
-       0xa0905da3fcf95a7dull},
+       {0xded28ab96c414e8cull, 0x4ddc9e8c4a0e8294ull, 0x863ed54a56cd24d9ull, 0x2af6a18bd51205c6ull},
+       0x3323e070cd726564ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -145,7 +147,7 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
     EXPECT_TRUE(PassesInOrder(first.attacker, {c.grip, c.exe, "CmnActStand"})) << c.name << ": " << Join(first.attacker);
     EXPECT_TRUE(PassesInOrder(first.defender, {"CmnActLockWait", c.reaction})) << c.name << ": " << Join(first.defender);
     EXPECT_EQ(first.lostHealth, c.damage) << c.name;
-    ExpectGoldenHashes(c.name, first.hashes, frames, c.golden, c.goldenFold);
+    ExpectGoldenHashes(c.name, first.hashes, frames(c.sample ? kSampleWalk : kWalk), c.golden, c.goldenFold);
   }
 }
 
@@ -214,8 +216,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0x172ec72944660cebull, 0x01adce9c3e619808ull, 0x979e17adfde5ea00ull, 0x977bc2046bcdb574ull},
-                     0x405b9a38c704c9b8ull);
+                     {0xd8f7508343fd223bull, 0x9af75f8b975d9de7ull, 0x8cd315884e2d3d96ull, 0x859aa2af2ad61aa8ull},
+                     0x963a56129e03dc2bull);
 }
 
 }  // namespace

@@ -57,7 +57,11 @@ BattleWorld::BattleWorld() {
   GAME_SetClassGenerator(generator_.get());
   GetGlobalParamTable().ResetDefaults();
   RebuildManager();
+  // No stage renderer: the battle camera drives no engine camera (one a test before made
+  // would feed its depth into the hash), as a fresh process has none.
   BATTLE_CCamera::GetInstance()->ResetForScene();
+  const uint32_t noEngineCamera = 0xFFFFFFFF;
+  BATTLE_CCamera::GetInstance()->SetTarget(&noEngineCamera);
   BATTLE_CBGManager::GetInstance()->Clear();
   GAME_FadeReset(-1);
   GAME_CGameWork& work = GAME_GetGameWork();
@@ -67,6 +71,9 @@ BattleWorld::BattleWorld() {
   for (int pad = 0; pad < 2; ++pad)
     if (uint8_t* record = CSaveDataManager::GetSaveData()->At(kSaveKeyBytes + kKeyConfigSize * pad, kKeyConfigSize))
       std::memcpy(record, GAME_KeyConfigDefault, kKeyConfigSize);
+  // The difficulty option decides the computer's level, which every fighter's round start
+  // writes: the lowest, whatever a test before left in the save.
+  CSaveDataManager::GetSaveData()->SetU32(kSaveFirstOption, 0);
   work.PadOfSide[0] = 0;
   work.PadOfSide[1] = 1;
   work.CurrentSide = 0;
@@ -184,13 +191,20 @@ uint64_t BattleWorld::StepMasks(uint32_t mask0, uint32_t mask1) {
     keys_[side].injectedMask = masks[side];
     keys_[side].injectionPending = 1;
   }
+  StepBattle();
+  hashes.push_back(HashNow());
+  return hashes.back();
+}
+
+void BattleWorld::StepBattle() {
+  // The battle scene's order: the queued events, the camera (whose edges hold the fighters
+  // in this frame's movement), then the objects.
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   manager->ProcessEvents();
+  BATTLE_CCamera::GetInstance()->Update();
   manager->Update();
   manager->RaiseDrawEvents();
   ++frame;
-  hashes.push_back(HashNow());
-  return hashes.back();
 }
 
 void BattleWorld::Run(const std::string& side0, const std::string& side1) {
@@ -205,10 +219,7 @@ void BattleWorld::Idle(int frames, bool hash) {
       continue;
     }
     for (HeadlessKeys& keys : keys_) keys.injectedMask = 0, keys.injectionPending = 1;
-    BATTLE_CObjectManager::GetInstance()->ProcessEvents();
-    BATTLE_CObjectManager::GetInstance()->Update();
-    BATTLE_CObjectManager::GetInstance()->RaiseDrawEvents();
-    ++frame;
+    StepBattle();
   }
 }
 

@@ -79,6 +79,8 @@ class BattleWorld {
   static std::vector<uint32_t> Words(const std::string& script);
 
  private:
+  // One battle step as the scene runs it, without drawing.
+  void StepBattle();
   void PlacePacks(uint32_t firstSlot, const kit::BattlePacks& packs);
   void RegisterSprites(int set);
 

@@ -13,6 +13,7 @@
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_content.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
@@ -113,13 +114,26 @@ TEST_F(WorldTest, ForcedInputWordsWalkFighterZeroIntoFighterOneAndTheyPushApart)
   EXPECT_EQ(world.Fighter(0)->posX, x + 10 * kit::kTestBackWalkSpeed);
 }
 
-TEST_F(WorldTest, TheScreenEdgeHoldsThePushedFighterAndTheWallsHoldAFighterWithoutIt) {
+TEST_F(WorldTest, APushedFighterPushesTheViewToTheStageWallAndTheWallsHoldAFighterWithoutTheScreen) {
   BattleWorld world;
   world.Start();
-  world.Run("6*400");
+  const BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  // The view follows the pair, so the screen edge that holds the pushed fighter moves on
+  // until the view meets the stage's end.
+  int32_t frames = 0, heldAtScreen = 0;
+  for (; frames < 1500 && PushBox(world.Fighter(1)).right < 1920000; ++frames) {
+    world.Run("6");
+    const Box b = PushBox(world.Fighter(1));
+    if (b.right == camera->visibleRight * 1000 && b.right > 640000) ++heldAtScreen;
+  }
+  EXPECT_LT(frames, 1500);
+  EXPECT_GT(heldAtScreen, 0) << "held by the moving screen edge on the way";
+  world.Run("6*5");
   const Box a = PushBox(world.Fighter(0)), b = PushBox(world.Fighter(1));
-  EXPECT_EQ(b.right, 640000);
-  EXPECT_TRUE(world.Fighter(1)->behaviourFlags & 0x200000);
+  EXPECT_EQ(b.right, 1920000);
+  EXPECT_EQ(camera->visibleRight, 1920);
+  EXPECT_TRUE(world.Fighter(1)->behaviourFlags & 0x200000);  // the screen edge
+  EXPECT_TRUE(world.Fighter(1)->behaviourFlags & 0x800000);  // the stage wall
   EXPECT_GT(world.Fighter(1)->wallContactFrames, 0);
   EXPECT_GE(a.right, b.left);  // each sub-step pushes half the overlap back
   EXPECT_LT(a.right - b.left, kit::kTestWalkSpeed);
@@ -128,7 +142,7 @@ TEST_F(WorldTest, TheScreenEdgeHoldsThePushedFighterAndTheWallsHoldAFighterWitho
   // stage walls hold the fighter.
   world.Run("4*2");  // the walk forward ends, then the back walk begins
   world.Fighter(0)->behaviourFlags &= ~0x20u;
-  world.Run("4*700");
+  world.Run("4*1000");
   EXPECT_EQ(PushBox(world.Fighter(0)).left, -1920000);
   EXPECT_TRUE(world.Fighter(0)->behaviourFlags & 0x400000);
 }
@@ -139,7 +153,10 @@ TEST_F(WorldTest, AnObjectAtTheStageAndTheScreenEdgeIsCorrectedToTheScreenEdge) 
   OBJ_CCharBase* f = world.Fighter(0);
   f->posX = -1950000;  // past the stage wall, and so past the screen edge too
   world.Step();
-  EXPECT_EQ(PushBox(f).left, -640000);
+  // The view has started to widen and follow, so its edge lies left of the start view's.
+  const int32_t edge = BATTLE_CCamera::GetInstance()->visibleLeft;
+  EXPECT_LT(edge, -640);
+  EXPECT_EQ(PushBox(f).left, edge * 1000);
   EXPECT_TRUE(f->behaviourFlags & 0x100000);
   EXPECT_FALSE(f->behaviourFlags & 0x400000);  // the wall bits are cleared at every clamp
 }
@@ -345,8 +362,12 @@ TEST_F(WorldTest, BothSlotsOnOneScriptSetBuildItOnceAndAMissingScriptLeavesItsOb
   EXPECT_TRUE(manager->scripts[0].IsBuilt());
   EXPECT_FALSE(manager->scripts[1].IsBuilt());  // the effect script is missing
   EXPECT_FALSE(manager->scripts[2].IsBuilt());  // set 1 is not used
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("ea.bin"), std::string::npos);
+  // The missing script fails the battle's load (the scene then gives up); nothing is shown
+  // from here, and objects bound to the script stay idle.
+  uint32_t failedSlot = 0;
+  EXPECT_EQ(manager->LoadScripts(&failedSlot), 0);
+  EXPECT_EQ(failedSlot, 81u);
+  EXPECT_EQ(reports.size(), 0u);
   OBJ_CBase* effect = nullptr;
   {
     ObjectCreateParam param;
@@ -371,11 +392,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x7d23759c781ced4aull, 0x308d8fd5bba7a2dcull, 0xd77d44e29a0bfdf0ull}},
+    {"idle", "5*600", "5*600", false, {0x344f5c4ba4aec164ull, 0xd977486860b17f48ull, 0x29b831f20f571608ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x573cdbffa3401180ull, 0xde23153e7f837e28ull, 0xc0b3a26760983becull}},
+     {0xf4bec9cbc7f9b962ull, 0xc851ab69c903f1ebull, 0x30f923003e8daca2ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x74da5ff8efb197a6ull, 0x94960f9baf1ace0dull, 0x65b10921634a0992ull}},
+     {0x78326203fd047d68ull, 0xf2c64b2d8cbdd25bull, 0x91fe41ec15654549ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

@@ -143,11 +143,30 @@ TEST(HipOutput, ARunWritesWhatItsPixelsPutOneByOneWould) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> byPut(64, 0xCD), byRun(64, 0xCD);
-    const VX_HipOutput put{byPut.data(), c.capacity, 5, 3, c.pixelSize};
-    const VX_HipOutput run{byRun.data(), c.capacity, 5, 3, c.pixelSize};
+    const VX_HipOutput put{byPut.data(), c.capacity, 5, 3, c.pixelSize, 5 * c.pixelSize};
+    const VX_HipOutput run{byRun.data(), c.capacity, 5, 3, c.pixelSize, 5 * c.pixelSize};
     for (uint64_t i = 0; i < c.count; ++i) put.Put(c.row, c.col + i, 0x44332211, c.srcSize);
     run.PutRun(c.row, c.col, c.count, 0x44332211, c.srcSize);
     EXPECT_EQ(byRun, byPut) << c.pixelSize << " " << c.capacity << " " << c.row << " " << c.col << " " << c.count;
+  }
+}
+
+TEST(HipTexture, RowsFollowTheSurfacePitchNotTheImageWidth) {
+  kit::HipImage image;
+  image.width = 3;
+  image.height = 2;
+  image.pixels = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000011, 0xFF000012, 0xFF000013};
+  for (kit::HipScheme scheme : {kit::HipScheme::Raw, kit::HipScheme::RunA, kit::HipScheme::RunB}) {
+    image.scheme = scheme;
+    const kit::Bytes file = kit::WriteHip(image);
+    VX_CTexture_HIP t;
+    t.Load(file.data(), uint32_t(file.size()));
+    // A surface row of 5 pixels (20 bytes): the second image row starts at pixel 5.
+    std::vector<uint32_t> surface(10, 0xCDCDCDCD);
+    t.Decode(surface.data(), 3, 2, 20, 0);
+    EXPECT_EQ(surface, (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xCDCDCDCD, 0xCDCDCDCD,
+                                              0xFF000011, 0xFF000012, 0xFF000013, 0xCDCDCDCD, 0xCDCDCDCD}))
+        << int(scheme);
   }
 }
 

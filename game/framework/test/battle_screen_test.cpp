@@ -1,8 +1,9 @@
-// The sample battle on the real renderer (the offscreen video driver's GL on llvmpipe): the
-// program boots on the kit's sample data, a scripted pad starts a computer-against-computer
-// versus battle, and the frame drawn after a fixed battle frame is read back. Battle frames
-// are counted by the battle's own step, so the picture does not depend on how long loading
-// took. Without a working offscreen GL the tests are skipped.
+// The sample battle on the real renderer (the offscreen video driver's GL on llvmpipe, with
+// anti-aliasing and light bloom off, which cost llvmpipe much): the program boots on the
+// kit's sample data, a scripted pad starts a person-against-person versus battle, and the
+// frame drawn after a fixed battle frame is read back. Battle frames are counted by the
+// battle's own step, so the picture does not depend on how long loading took. Without a
+// working offscreen GL the tests are skipped.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,7 +23,7 @@
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
 #include "host/gfx/device.h"
-#include "host/gfx/png_writer.h"
+#include "tools/kit/config_files.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ class BattleScreenTest : public SampleTreeTest {
       GTEST_SKIP() << "no GL context on the offscreen video driver (SDL_VIDEODRIVER=offscreen needs Mesa's EGL "
                       "and llvmpipe): the battle's screen is not checked";
     SampleTreeTest::SetUp();
+    kit::DisplaySettings settings;
+    settings.height = 768;
+    settings.window = true;
+    settings.antiAliasing = settings.lightBloom = false;
+    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("Documents"), settings));
   }
 
   // Boots, plays to the shown battle frame and reads the picture back.
@@ -61,17 +67,22 @@ class BattleScreenTest : public SampleTreeTest {
 
     uint32_t battleFrame = 0;
     bool inBattle = false;
+    // The effect programs built by the battle's first frame: what it draws was built while
+    // it loaded, so none is built later.
+    uint64_t programsAtStart = 0;
     struct Seen {
       uint32_t* frame;
       bool* inBattle;
-    } seen{&battleFrame, &inBattle};
+      uint64_t* programs;
+    } seen{&battleFrame, &inBattle, &programsAtStart};
     BATTLE_CHashLog::GetInstance()->SetObserver(
         [](void* context, uint32_t frame, uint64_t) {
           auto* s = static_cast<Seen*>(context);
           *s->frame = frame;
           *s->inBattle = true;
+          if (frame == 1) *s->programs = VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt;
         },
-        &seen);
+        &seen, false);
     VXWin_CApplication* app = GAME_GetPlatformManager()->application;
     uint32_t frames = 0;
     while (!(inBattle && battleFrame >= kShownBattleFrame) && frames < kMaxProgramFrames) {
@@ -81,6 +92,8 @@ class BattleScreenTest : public SampleTreeTest {
     }
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
     ASSERT_EQ(battleFrame, kShownBattleFrame) << "the battle was not reached in " << frames << " frames";
+    EXPECT_EQ(VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt, programsAtStart)
+        << "effect programs were built during the fight";
 
     const std::string shot = PathOf("battle.png");
     VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
@@ -94,30 +107,31 @@ class BattleScreenTest : public SampleTreeTest {
   }
 };
 
-// Pixels of the sample fighters' dark grey in a region: the stage is blue above and brown
-// below, the HUD keeps to the top band.
-uint32_t FighterPixels(const PngPicture& picture, const PngRegion& r) {
+// Pixels near a colour in a region.
+uint32_t PixelsOf(const PngPicture& picture, const PngRegion& r, uint32_t rgb) {
   uint32_t count = 0;
   for (uint32_t y = r.y; y < r.y + r.height; ++y)
     for (uint32_t x = r.x; x < r.x + r.width; ++x) {
       const uint32_t p = picture.argb[size_t(y) * picture.width + x];
-      const int red = int((p >> 16) & 0xFF), green = int((p >> 8) & 0xFF), blue = int(p & 0xFF);
-      const int high = std::max({red, green, blue}), low = std::min({red, green, blue});
-      if (high < 0x40 && high - low < 8) ++count;
+      bool near = true;
+      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) < 28;
+      count += near;
     }
   return count;
 }
 
-// Each fighter is an 80 x 180 picture on its own half of the screen, below the HUD.
+// Each fighter stands on its own half of the screen below the HUD, in its suit's colour:
+// "vs" red, "pk" violet; the stage has neither colour.
 TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
   PngPicture picture;
   Shoot(&picture);
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
-  const uint32_t figure = 80 * 180;
-  EXPECT_GT(FighterPixels(picture, {0, 200, 640, 568}), figure / 2) << "the first fighter is not on the stage";
-  EXPECT_GT(FighterPixels(picture, {640, 200, 640, 568}), figure / 2) << "the second fighter is not on the stage";
-  EXPECT_LT(FighterPixels(picture, {0, 200, 1280, 568}), 4 * figure) << "the stage itself is dark grey";
+  constexpr uint32_t kRed = 0xD23A30, kViolet = 0x4A3CB4, kSuit = 1500;
+  const PngRegion left = {0, 200, 640, 568}, right = {640, 200, 640, 568};
+  EXPECT_GT(PixelsOf(picture, left, kRed), kSuit) << "the first fighter is not on the stage";
+  EXPECT_GT(PixelsOf(picture, right, kViolet), kSuit) << "the second fighter is not on the stage";
+  EXPECT_EQ(PixelsOf(picture, right, kRed) + PixelsOf(picture, left, kViolet), 0u) << "a fighter on the other's half";
 }
 
 // The HUD's band at the top of the screen matches the expected picture, shrunk by 4, within
@@ -127,15 +141,7 @@ TEST_F(BattleScreenTest, TheHudMatchesTheExpectedPicture) {
   PngPicture picture;
   Shoot(&picture);
   const PngPicture hud = ShrinkPicture(picture, kHudRegion, kHudStep);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, hud.width, hud.height,
-                                        reinterpret_cast<const uint8_t*>(hud.argb.data()), hud.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(hud, expected), 2.0);
+  ExpectLikeExpectedPicture(hud, std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png", 2.0);
 }
 
 }  // namespace

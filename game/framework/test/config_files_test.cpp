@@ -8,6 +8,7 @@
 #include "game/framework/display_settings_file.h"
 #include "game/framework/game_work.h"
 #include "game/framework/pad_config_file.h"
+#include "tools/kit/config_files.h"
 
 namespace {
 
@@ -45,6 +46,23 @@ TEST_F(ConfigFilesTest, DisplaySettingsAreWrittenInTheFixedLayout) {
   ASSERT_EQ(GAME_LoadDisplaySettings(loaded), 1);
   EXPECT_EQ(std::memcmp(loaded, words, sizeof(words)), 0);
   EXPECT_FALSE(GAME_ReadDisplaySettings(PathOf("missing.cfg").c_str(), loaded));
+}
+
+// What the content kit writes for tests, the game reads as meant.
+TEST_F(ConfigFilesTest, TheKitsDisplaySettingsReadAsWritten) {
+  kit::DisplaySettings settings;
+  settings.height = 720;
+  settings.window = true;
+  settings.antiAliasing = settings.lightBloom = false;
+  ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("Documents"), settings));
+  int32_t words[kDisplaySettingCount];
+  std::memcpy(words, kDefaults, sizeof(words));
+  ASSERT_EQ(GAME_LoadDisplaySettings(words), 1);
+  EXPECT_EQ(words[kWindowResolutionWidth], 1280);
+  EXPECT_EQ(words[kWindowResolutionHeight], 720);
+  EXPECT_EQ(words[kFullScreen], 1) << "a window";
+  EXPECT_EQ(words[kAntiAliasing], 2) << "off";
+  EXPECT_EQ(words[kLightBloom], 1) << "off";
 }
 
 TEST(DisplaySettingsFile, KeysTakeOnlyTheNextNumberLine) {

@@ -26,7 +26,9 @@ std::atomic<bool> g_counting{false};
 std::atomic<int> g_ours{0};
 void* g_stacks[kKeptStacks][kDepth];
 int g_depths[kKeptStacks];
-thread_local bool t_noting = false;
+// Aligned to a word: mold 1.10 places a byte-aligned TLS block two bytes before the
+// writable segment and the program then fails to load (RELRO over an unmapped page).
+alignas(8) thread_local bool t_noting = false;
 
 bool InLibrary(const void* address, const void** base, const char** file) {
   Dl_info info;

@@ -90,8 +90,9 @@ TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice)
   EXPECT_EQ(env->AppliedIndex, 1);
   EXPECT_EQ(env->PreviousIndex, 0);
 
-  // The save's language: the group and the tables are read again for it.
-  for (uint32_t language : {1u, 0u}) {
+  // The save's language (the sample's is English): the group and the tables are read again
+  // for each change.
+  for (uint32_t language : {0u, 1u, 0u}) {
     live.SetU32(kSaveLanguage, language);
     env->SetOverride(1);
     EXPECT_EQ(Reload().size(), 3u);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -74,7 +75,7 @@ TEST_F(GameEnvTest, AMissingCatalogueIsSkippedOnDefaultsAndSaysSoOnce) {
   EXPECT_EQ(std::memcmp(&env->Settings[0], &before, sizeof(before)), 0);
   std::stringstream log;
   log << std::ifstream("assert.txt").rdbuf();
-  EXPECT_EQ(log.str(), "environment: data/catalog_env.pac cannot be read; the settings keep their defaults\n");
+  EXPECT_EQ(log.str(), "data/catalog_env.pac: cannot be read; the settings keep their defaults\n");
 }
 
 TEST_F(GameEnvTest, OverlongLinesTokensAndIndicesAreSkipped) {
@@ -146,7 +147,8 @@ kit::Bytes HandPack(const std::string& text) {
   std::copy(name, name + sizeof(name) - 1, b.begin() + 32);
   Put32(b, 32 + 24, 0);
   Put32(b, 32 + 28, static_cast<uint32_t>(text.size()));
-  b.insert(b.end(), text.begin(), text.end());
+  b.resize(80 + text.size());  // copied in place: gcc -O3 misreads an insert into the vector
+  std::copy(text.begin(), text.end(), b.begin() + 80);
   Put32(b, 8, static_cast<uint32_t>(b.size()));
   return b;
 }

@@ -142,15 +142,18 @@ TEST_F(ModeControllerTest, ASwitchPausesTheReaderAndWaitsForTheLockAndTheSaveMan
   EXPECT_EQ(reader.paused, 0);
 }
 
+// The notice names the file the error met, so the person knows which one to put right.
 TEST_F(ModeControllerTest, AFileErrorIsShownOnceBeforeTheNewMode) {
-  VX_FileRequestQueue::Get()->ErrorCode = 2;
+  VX_FileRequestQueue::Get()->RaiseError(2, "data/char/char_pk_img.pac");
   GAME_GetGameWork().RequestedTopMode = 2;
   for (int i = 0; i < 6; ++i) tasks.Run();
   GAME_CMessageWindow* window = GetMessageWindow(0);
   ASSERT_TRUE(window->open);
   EXPECT_STREQ(window->request.key[0], "NTER_FileBreakErr");
+  EXPECT_STREQ(window->request.text, "data/char/char_pk_img.pac");
   EXPECT_EQ(Count<SCENE_CMainMenu>(), 0);
   EXPECT_EQ(VX_FileRequestQueue::Get()->ErrorCode, 0u);
+  EXPECT_STREQ(VX_FileRequestQueue::Get()->ErrorFile.c_str(), "");
   window->result = 1;
   for (int i = 0; i < 4; ++i) tasks.Run();
   EXPECT_FALSE(window->open);

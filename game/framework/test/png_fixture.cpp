@@ -1,5 +1,6 @@
 #include "game/framework/test/png_fixture.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "host/gfx/device.h"
+#include "host/gfx/png_writer.h"
 
 bool ReadPng(const std::string& path, PngPicture* out) {
   png_image image{};
@@ -63,4 +65,15 @@ PngPicture ShrinkPicture(const PngPicture& picture, const PngRegion& r, uint32_t
       out.argb[size_t(y) * out.width + x] = mean;
     }
   return out;
+}
+
+void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit) {
+  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+    ASSERT_TRUE(host::gfx::WritePngBgra(path, picture.width, picture.height,
+                                        reinterpret_cast<const uint8_t*>(picture.argb.data()), picture.width * 4));
+    GTEST_SKIP() << "wrote " << path;
+  }
+  PngPicture expected;
+  ASSERT_TRUE(ReadPng(path, &expected)) << path;
+  EXPECT_LT(MeanColourDifference(picture, expected), limit) << path;
 }

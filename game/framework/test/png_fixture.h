@@ -24,3 +24,8 @@ bool OffscreenGlWorks();
 // The mean absolute difference of the colour channels (alpha ignored), or a large value
 // when the sizes differ.
 double MeanColourDifference(const PngPicture& a, const PngPicture& b);
+
+// Expects the picture to match the expected picture at `path`, its mean colour difference
+// below `limit`. With KS_WRITE_EXPECTED=1 in the environment the picture is written there
+// instead, and the test is skipped.
+void ExpectLikeExpectedPicture(const PngPicture& picture, const std::string& path, double limit);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/framework/key_config.h"
 #include "game/framework/save_checksum.h"
 #include "game/framework/test/game_state_fixture.h"
 #include "game/modes/story_mode_info.h"
@@ -31,6 +32,32 @@ TEST_F(SaveDataTest, NewSaveHoldsItsDefaultsAtTheirOffsets) {
   GAME_CPlayRecord mirror;
   b.CopyOut(kSavePlayRecord, &mirror, sizeof mirror);
   EXPECT_EQ(mirror.TableA[0].score, 100000u);
+}
+
+// The save the content kit starts a player with carries the key configuration of a new
+// save: without it no button and no keyboard direction reaches a fighter.
+TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheKeyConfigurationOfANewSave) {
+  const kit::Bytes file = kit::WriteDefaultSave(99);
+  const CSaveDataBlock& b = save->Live();
+  const struct {
+    uint32_t offset, size;
+  } regions[] = {{kSaveKeyBytes, 80}, {kSaveKeyWords, 48}, {kSaveKeyboardKeys, 160}, {kSavePadKeys, 160}};
+  for (const auto& r : regions)
+    EXPECT_EQ(std::memcmp(file.data() + r.offset, b.bytes + r.offset, r.size), 0) << r.offset;
+  EXPECT_EQ(b.GetU32(kSaveKeyboardKeys + 4 * 3), 205u) << "player 1's right arrow";
+  EXPECT_EQ(b.GetU32(kSaveKeyboardKeys + 80 + 4 * 3), 32u) << "player 2's D";
+
+  // A save the kit wrote before: the configuration is added, the rest kept.
+  kit::Bytes old = file;
+  for (const auto& r : regions) std::memset(old.data() + r.offset, 0, r.size);
+  old[kSaveMoney] = 42;
+  SaveDataChecksum(old.data(), kSaveBlockSize, 7);
+  ASSERT_TRUE(kit::AddMissingKeyConfiguration(old));
+  for (const auto& r : regions) EXPECT_EQ(std::memcmp(old.data() + r.offset, b.bytes + r.offset, r.size), 0) << r.offset;
+  EXPECT_EQ(old[kSaveMoney], 42);
+  EXPECT_EQ(old[4], 7) << "the time stamp";
+  EXPECT_EQ(SaveDataChecksumOK(old.data(), kSaveBlockSize), 1);
+  EXPECT_FALSE(kit::AddMissingKeyConfiguration(old)) << "a configured save is left alone";
 }
 
 TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {
@@ -117,6 +144,25 @@ TEST_F(SaveDataTest, LoadedBlockIsCheckedBeforeItIsApplied) {
     std::memcpy(save->IoBlock().bytes, f.data(), kSaveBlockSize);
     EXPECT_EQ(save->ApplyLoadedSave(), p.value == 7999 ? 1 : 0) << p.offset << " " << p.value;
   }
+  // A checksum word of 0 skips the checksum, not the tag, the size or the version: a block
+  // of zeros is no save.
+  struct Unstamped {
+    const char* what;
+    uint32_t offset;
+    uint8_t value;
+    int loads;
+  } unstamped[] = {{"as written", 0, 0, 1},   {"tag", kSaveTag, 's', 0},          {"size", kSaveSize, 0, 0},
+                   {"version", kSaveVersionField + 1, 0, 0}, {"money", kSaveMoney, 42, 1}};
+  for (const Unstamped& u : unstamped) {
+    kit::Bytes f = kit::WriteDefaultSave(99);
+    f[0] = f[1] = 0;
+    f[u.offset] = u.value;
+    std::memcpy(save->IoBlock().bytes, f.data(), kSaveBlockSize);
+    EXPECT_EQ(save->ApplyLoadedSave(), u.loads) << u.what;
+  }
+  std::memset(save->IoBlock().bytes, 0, kSaveBlockSize);
+  EXPECT_EQ(save->ApplyLoadedSave(), 0) << "zeros";
+  EXPECT_STREQ(save->LoadedSaveRefusal(), "its tag is not \"Save\"");
 }
 
 TEST_F(SaveDataTest, LanguageCodesByIndexOrTheSavedLanguage) {

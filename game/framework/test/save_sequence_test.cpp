@@ -1,9 +1,19 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "Scene/Consumer/cons_Base.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/refusal_log.h"
+#include "game/framework/display_settings_file.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/test/save_files_fixture.h"
 #include "game/online/replay_data.h"
+#include "host/fs/file.h"
 #include "tools/kit/save_files.h"
 
 class SaveSequenceTest : public SaveFilesTest {
@@ -26,6 +36,10 @@ class SaveSequenceTest : public SaveFilesTest {
     EXPECT_EQ(GetUIExclusiveNameStack()->depth, 0);
   }
   void PutSave(const kit::Bytes& file) { Put("Save/kssave.dat", file); }
+  static std::string Log() {
+    std::ifstream in("assert.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   CSaveSequence* sequence = CSaveSequence::GetInstance();
 };
@@ -81,7 +95,7 @@ kit::Bytes UnstampedSave(uint32_t version) {
 }
 
 TEST_F(SaveSequenceTest, AnUnstampedSaveLoadsUnchecked) {
-  for (uint32_t version : {7000u, 8123u}) {
+  for (uint32_t version : {7000u, 7999u}) {
     ResetGameState();
     PutSave(UnstampedSave(version));
     sequence->RequestStartupLoad();
@@ -93,37 +107,133 @@ TEST_F(SaveSequenceTest, AnUnstampedSaveLoadsUnchecked) {
   }
 }
 
-TEST_F(SaveSequenceTest, BadFilesTakeTheRetryPathAndStayOnDisk) {
+// Files that are no save read the same however often they are read: the start-up asks
+// for a new save, which keeps the refused file aside; the log says so once, naming it.
+TEST_F(SaveSequenceTest, ADamagedSaveAsksForANewOneThatKeepsItAside) {
+  struct Case {
+    const char* what;
+    kit::Bytes file;
+  };
   kit::Bytes wrongChecksum = kit::WriteDefaultSave(5);
   wrongChecksum[kSaveMoney] = 77;
   kit::Bytes wrongVersion = kit::WriteDefaultSave(5);
   wrongVersion[kSaveVersionField + 1] = 0;
   SaveDataChecksum(wrongVersion.data(), kSaveBlockSize, 5);
-  kit::Bytes shortFile = kit::WriteDefaultSave(5);
-  shortFile.resize(1000);
-  for (const kit::Bytes& bad : {wrongChecksum, wrongVersion, shortFile}) {
+  kit::Bytes half = kit::WriteDefaultSave(5);
+  half.resize(half.size() / 2);
+  kit::Bytes garbage(kSaveBlockSize);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  kit::Bytes wrongTag = UnstampedSave(7000);
+  wrongTag[8] = 's';
+  kit::Bytes wrongSize = UnstampedSave(7000);
+  wrongSize[12] = 0;
+  const Case cases[] = {
+      {"checksum", wrongChecksum},          {"version", wrongVersion},
+      {"half", half},                       {"zeroed", kit::Bytes(kSaveBlockSize, 0)},
+      {"garbage", garbage},                 {"unstamped, tag", wrongTag},
+      {"unstamped, size", wrongSize},       {"unstamped, version", UnstampedSave(6999)},
+  };
+  for (const Case& c : cases) {
     ResetGameState();
-    PutSave(bad);
+    std::remove("Save/kssave.dat.bad");
+    PutSave(c.file);
+    VX_ResetErrorLog();
+    std::remove("assert.txt");
     sequence->RequestStartupLoad();
-    Answer("SVSQ_AskRetryOnLoadError", 1);
-    Answer("SVSQ_AskRetryOnLoadError", 2);
-    Answer("SVSQ_AskCancel", 1);
+    Answer("SVSQ_AskNewDataCreate", 1);
     RunToIdle();
-    EXPECT_EQ(save->GetMoney(), 0u);
-    EXPECT_EQ(save->Live().GetU32(kSaveVersionField), 7000u);
-    EXPECT_EQ(Get("Save/kssave.dat"), bad);
-    // The next save puts the refused file aside (replacing an older one) before it writes.
-    Put("Save/kssave.dat.bad", {1, 2, 3});
-    sequence->RequestSave();
-    RunToIdle();
-    EXPECT_EQ(Get("Save/kssave.dat.bad"), bad);
-    EXPECT_EQ(Get("Save/kssave.dat").size(), kSaveBlockSize);
-    EXPECT_EQ(save->keepRefusedSave, 0u);
-    // A good file is replaced as usual.
-    sequence->RequestSave();
-    RunToIdle();
-    EXPECT_EQ(Get("Save/kssave.dat.bad"), bad);
+    EXPECT_EQ(save->GetMoney(), 0u) << c.what;
+    EXPECT_EQ(save->Live().GetU32(kSaveVersionField), 7000u) << c.what;
+    EXPECT_EQ(Get("Save/kssave.dat.bad"), c.file) << c.what;
+    EXPECT_EQ(Get("Save/kssave.dat").size(), kSaveBlockSize) << c.what;
+    EXPECT_EQ(save->keepRefusedSave, 0u) << c.what;
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("Save/kssave.dat: ", 0), 0u) << c.what << ": " << log;
+    EXPECT_NE(log.find("the next save keeps it as Save/kssave.dat.bad\n"), std::string::npos) << c.what << ": " << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
   }
+}
+
+// Declined, the new save is not made: the game plays on defaults, and the file stays until
+// a later save keeps it aside (replacing an older kept one); a good file is then replaced
+// as usual.
+TEST_F(SaveSequenceTest, ADeclinedNewSaveLeavesTheDamagedOneUntilTheNextSave) {
+  kit::Bytes bad = kit::WriteDefaultSave(5);
+  bad[kSaveMoney] = 77;
+  PutSave(bad);
+  sequence->RequestStartupLoad();
+  Answer("SVSQ_AskNewDataCreate", 2);
+  Answer("SVSQ_AskCancel", 1);
+  RunToIdle();
+  EXPECT_EQ(save->Live().GetU32(kSaveAutoSave), 0u);
+  EXPECT_EQ(Get("Save/kssave.dat"), bad);
+  Put("Save/kssave.dat.bad", {1, 2, 3});
+  sequence->RequestSave();
+  RunToIdle();
+  EXPECT_EQ(Get("Save/kssave.dat.bad"), bad);
+  EXPECT_EQ(Get("Save/kssave.dat").size(), kSaveBlockSize);
+  EXPECT_EQ(save->keepRefusedSave, 0u);
+  sequence->RequestSave();
+  RunToIdle();
+  EXPECT_EQ(Get("Save/kssave.dat.bad"), bad);
+}
+
+// A read that fails for a moment (here the file is not there when it is read) asks to
+// retry, and the retry loads it.
+TEST_F(SaveSequenceTest, AReadThatFailsForAMomentAsksToRetry) {
+  kit::Bytes file = kit::WriteDefaultSave(5);
+  file[kSaveMoney] = 77;
+  SaveDataChecksum(file.data(), kSaveBlockSize, 5);
+  PutSave(file);
+  const std::vector<host::fs::MemoryFile> nothing;
+  host::fs::SetMemoryFiles(&nothing);
+  sequence->RequestStartupLoad();
+  Answer("SVSQ_AskRetryOnLoadError", 1);
+  host::fs::SetMemoryFiles(nullptr);
+  RunToIdle();
+  EXPECT_EQ(save->GetMoney(), 77u);
+  EXPECT_EQ(save->keepRefusedSave, 0u) << "the file loaded: the next save replaces it";
+}
+
+// A Save folder that cannot take files (here a file holds its name): the start-up says so
+// once and asks only whether to play on without saving; later saves ask the same, with no
+// new line.
+TEST_F(SaveSequenceTest, AnUnwritableSaveFolderTurnsSavingOffWithOneLine) {
+  Put("Save", {1});
+  VX_ResetErrorLog();
+  std::remove("assert.txt");
+  sequence->RequestStartupLoad();
+  Answer("SVSQ_AskCancel", 1);
+  RunToIdle();
+  EXPECT_EQ(save->Live().GetU32(kSaveAutoSave), 0u);
+  EXPECT_EQ(save->savingBlocked, 1u);
+  sequence->RequestSave();
+  Answer("SVSQ_AskCancel", 1);
+  RunToIdle();
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("Save/: cannot be made (", 0), 0u) << log;
+  EXPECT_NE(log.find("; the game goes on without saving\n"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(VX_RefusalCount("Save/"), 2u);
+}
+
+// A documents folder that cannot be made (a file has its name): the settings file and the
+// save, which both need it, are refused with one line naming it, and the game plays on.
+TEST_F(SaveSequenceTest, ADocumentsFolderThatCannotBeMadeIsLoggedOnceForSettingsAndSaves) {
+  Put("Documents", {1});
+  VX_ResetErrorLog();
+  std::remove("assert.txt");
+  int32_t words[kDisplaySettingCount] = {};
+  GAME_WriteDisplaySettings(words);
+  sequence->RequestStartupLoad();
+  Answer("SVSQ_AskCancel", 1);
+  RunToIdle();
+  const std::string documents = PathOf("Documents");
+  EXPECT_EQ(Log(), documents + ": cannot be made (File exists); nothing is kept there\n");
+  // The settings, again as the save's check begins (every system-save job writes them), and
+  // the save's folders.
+  EXPECT_EQ(VX_RefusalCount(documents.c_str()), 3u);
+  EXPECT_EQ(save->savingBlocked, 1u);
 }
 
 TEST_F(SaveSequenceTest, FailedWriteAsksToRetryAndCancelGoesBack) {

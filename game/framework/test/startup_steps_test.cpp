@@ -105,4 +105,17 @@ TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
 INSTANTIATE_TEST_SUITE_P(EachStep, StartupStepsTest, ::testing::ValuesIn(kOrder),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The steps the game main runs itself (the preload task runs the rest in the main loop).
+class GameMainTest : public StartupStepsTest {};
+
+TEST_P(GameMainTest, TakesDownWhatAFailedStartUpBroughtUp) {
+  g_failAt = GetParam();
+  ScriptedPlatformFactory factory;
+  EXPECT_EQ(GAME_Main(0, &factory), 1);
+  EXPECT_EQ(GAME_GetPlatformManager(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlyStep, GameMainTest, ::testing::ValuesIn(kOrder.begin(), kOrder.begin() + 8),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 }  // namespace

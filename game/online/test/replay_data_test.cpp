@@ -185,14 +185,18 @@ TEST_F(ReplayDataTest, ForcedRecordingStoresBothSidesAndPlaysThemBack) {
   const uint32_t pad1[4] = {kMaskLeft, 0x20, kMaskUp, 0};
   uint16_t words[2][4];
   for (int f = 0; f < 4; ++f) {
-    keys[0].rawMask = pad0[f];
+    keys[0].rawMask = pad0[f] | (1u << 24);  // the start key has no place in a word
     keys[1].rawMask = pad1[f];
     CBattlePauseMenuState::GetInstance()->open = f == 2;
     for (int pad = 0; pad < 2; ++pad) replay->RecordInput(pad);
-    EXPECT_EQ(replay->FeedInput(0), 0) << "no injection outside modes 4 and 8";
-    replay->AdvanceFrame();
     words[0][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(0, pad0[f], 0));
     words[1][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(1, pad1[f], 0));
+    // The recorded battle sees what its playback will: the stored words, not the pads.
+    for (int pad = 0; pad < 2; ++pad) {
+      EXPECT_EQ(replay->FeedInput(pad), 1) << f;
+      EXPECT_EQ(Injected(pad), GAME_BuildDirectionMask(pad, words[pad][f], 0)) << f;
+    }
+    replay->AdvanceFrame();
   }
   for (int f = 0; f < 4; ++f)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(Get16(Word(replay, 0, s, f)), words[s][f]) << s << "," << f;
@@ -268,6 +272,71 @@ TEST_F(ReplayDataTest, NetworkMatchRecordsTheExchangedWords) {
   EXPECT_EQ(GetNetHoldFlag(), 0u);
   work.GameMode = kModeVersus;
   EXPECT_EQ(replay->CheckRemoteInput(1), 0);
+}
+
+// A recorded battle draws its rounds' seeds from generator 0 into a fresh record; it then
+// starts, as its playback and a network match do, from round 0's seeds with empty key
+// histories, so that the state before its first step is the same in all of them.
+TEST_F(ReplayDataTest, ABattleStartsFromRoundZerosSeedsAndARecordingDrawsThem) {
+  GAME_GetGameWork().GameMode = kModeVersus;
+  SetGlobalParam(kForcedParam, 1);
+  Put32(Block(replay, 3) + 8, 77);  // a frame count and a word left by an earlier battle
+  Put16(Word(replay, 0, 1, 5), 0x16);
+  replay->roundIndex = 4;
+  replay->frameInRound = 50;
+  VX_Random::GetTable()[0].Seed(99);
+  VX_MTRandom expected;
+  expected.Seed(99);
+  keys[0].held = 0x3;
+  keys[0].UpdateHistory();
+  replay->StartBattle();
+  for (int r = 0; r < 10; ++r) {
+    const uint32_t seedA = expected.Next32();
+    EXPECT_EQ(Get32(Block(replay, r) + 0), seedA) << r;
+    EXPECT_EQ(Get32(Block(replay, r) + 4), expected.Next32()) << r;
+  }
+  EXPECT_EQ(Get32(Block(replay, 3) + 8), 0u);
+  EXPECT_EQ(Get16(Word(replay, 0, 1, 5)), 0u);
+  VX_MTRandom a, b;
+  a.Seed(Get32(Block(replay, 0)));
+  b.Seed(Get32(Block(replay, 0) + 4));
+  EXPECT_EQ(VX_Random::GetTable()[0].Next32(), a.Next32());
+  EXPECT_EQ(VX_Random::GetTable()[1].Next32(), b.Next32());
+  EXPECT_EQ(keys[0].Newest()->mask, 0u);
+  EXPECT_EQ(keys[0].pressedMask, 0u) << "the press that started the battle is gone";
+  EXPECT_EQ(replay->roundIndex, 0u);
+  EXPECT_EQ(replay->frameInRound, 0u);
+  replay->SetLocalRules(2, 45);
+  EXPECT_EQ(replay->GetRoundsToWin(), 2);
+  EXPECT_EQ(replay->GetRoundTime(), 45);
+
+  // Playback keeps the record's seeds and starts from them alike.
+  uint8_t before[ReplayData::kFileSize];
+  std::memcpy(before, replay->image, sizeof before);
+  GAME_GetGameWork().GameMode = kModeReplay;
+  keys[0].UpdateHistory();
+  replay->StartBattle();
+  replay->SetLocalRules(1, 30);
+  EXPECT_EQ(std::memcmp(before, replay->image, sizeof before), 0);
+  VX_MTRandom again;
+  again.Seed(Get32(Block(replay, 0) + 4));
+  EXPECT_EQ(VX_Random::GetTable()[1].Next32(), again.Next32());
+  EXPECT_EQ(keys[0].Newest()->mask, 0u);
+}
+
+TEST_F(ReplayDataTest, ABattleNeitherRecordedNorReplayedKeepsItsGeneratorsAndKeys) {
+  GAME_GetGameWork().GameMode = kModeVersus;
+  VX_Random::GetTable()[0].Seed(5);
+  VX_MTRandom expected;
+  expected.Seed(5);
+  keys[0].held = 0x3;
+  keys[0].UpdateHistory();
+  replay->StartBattle();
+  replay->SetLocalRules(2, 45);
+  EXPECT_EQ(VX_Random::GetTable()[0].Next32(), expected.Next32());
+  EXPECT_EQ(keys[0].Newest()->mask, 0x3u);
+  EXPECT_EQ(replay->GetRoundsToWin(), 0);
+  EXPECT_EQ(Get32(Block(replay, 0)), 0u) << "nothing drawn into the record";
 }
 
 }  // namespace

@@ -1,6 +1,15 @@
 // The interpreter and the common commands: waits, jumps and loops, restarts, the value
 // families and their divisors, tweens, quads, malformed indices and hung scripts.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/refusal_log.h"
 
 #include "game/ui/test/etc_fixture.h"
 
@@ -209,6 +218,32 @@ TEST_F(EtcScript, MalformedIndicesDoNothingButWarn) {
     EXPECT_EQ(Count(), 1u) << c.what;
     manager->ReleaseAllObjects();
   }
+}
+
+// A malformed command met every frame: each warning is counted, and the log holds one
+// line, naming the layout pack that holds the script, as a person would type its path.
+TEST_F(EtcScript, AWarningMetEveryFrameIsLoggedOnceNamingItsPack) {
+  constexpr uint32_t kSlot = 150;
+  const kit::Bytes script = kit::WriteUiScript(
+      {{{"Bad", {Ui("SetLabel", {0}), Ui("SetSwitch", {7, 0}), Ui("Wait", {1}), Ui("JumpToLabel", {0})}}}, {}});
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(kSlot, uint32_t(script.size())), 1);
+  std::copy(script.begin(), script.end(), slots->GetBuffer(kSlot));
+  slots->SetName(kSlot, "data\\etc\\cockpit.pac");
+  ASSERT_EQ(manager->GetScriptFile(0)->Attach(slots->GetBuffer(kSlot), script.size()), 1);
+  ASSERT_NE(Create("Bad"), nullptr);
+  VX_ResetErrorLog();
+  std::remove("assert.txt");
+  Run(100);
+  EXPECT_EQ(manager->warningCount, 100u);
+  std::ifstream in("assert.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(log.rfind("data/etc/cockpit.pac: UI script: ", 0), 0u) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(VX_RefusalCount("data/etc/cockpit.pac"), 100u);
+  manager->ReleaseAllObjects();
+  manager->GetScriptFile(0)->Attach(nullptr, 0);
+  slots->Free(kSlot);
 }
 
 TEST_F(EtcScript, LayerCountsAreClampedAndAThirteenthQuadIsRefused) {

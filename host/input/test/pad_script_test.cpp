@@ -32,6 +32,38 @@ TEST(PadScript, StepsHoldTheirButtonsUntilTheNextStep) {
   ShutdownInput();
 }
 
+// The steps before a sync line play until the game's sync point cuts them short; the steps
+// after it count from there, frame 1 being the first update after the sync.
+TEST(PadScript, ASyncLineHoldsTheRestUntilTheGamesSyncPoint) {
+  SelectInputBackend(InputBackend::Scripted);
+  ASSERT_EQ(InitInput(), 1);
+  script::Reset();
+  std::vector<PadStep> steps;
+  std::string error;
+  ASSERT_EQ(script::ParsePadScript("1 a\n3 -\n5 b\nsync\n1 right\n3 -\nsync\n2 y\n", &steps, &error), 1) << error;
+  script::StartPadScript(steps);
+  auto frames = [](int n) {
+    std::vector<uint16_t> seen;
+    for (int i = 0; i < n; ++i) {
+      UpdateInput();
+      XPadState state;
+      EXPECT_EQ(GetXPadState(0, state), 1);
+      seen.push_back(state.buttons);
+    }
+    return seen;
+  };
+  EXPECT_EQ(frames(3), (std::vector<uint16_t>{0, kXPadA, kXPadA}));
+  script::SyncPadScript();  // before the b at frame 5: it is never pressed
+  EXPECT_EQ(frames(4), (std::vector<uint16_t>{kXPadRight, kXPadRight, 0, 0}));
+  EXPECT_EQ(script::PadScriptFrame(), 5u);
+  script::SyncPadScript();
+  EXPECT_EQ(frames(2), (std::vector<uint16_t>{0, kXPadY}));
+  script::SyncPadScript();  // no sync line left: the script goes on as it was
+  EXPECT_EQ(frames(1), (std::vector<uint16_t>{kXPadY}));
+  script::Reset();
+  ShutdownInput();
+}
+
 TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
   const struct {
     const char* text;
@@ -46,6 +78,8 @@ TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
       {"1 a+jump\n", "pad script line 1: unknown button jump"},
       {"1 a+\n", "pad script line 1: unknown button "},
       {"1 A\n", "pad script line 1: unknown button A"},
+      {"1 a\n5 sync\n", "pad script line 2: unknown button sync"},
+      {"1 a\nsync\n4 b\n2 a\n", "pad script line 4: frames must rise"},
   };
   for (const auto& c : cases) {
     std::vector<PadStep> steps;
@@ -57,6 +91,7 @@ TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
   std::string error;
   EXPECT_EQ(script::ParsePadScript(std::string(script::kPadScriptMaxBytes + 1, '#'), &steps, &error), 0);
   EXPECT_EQ(error, "pad script line 0: the script is larger than 1 MiB");
+  EXPECT_EQ(script::ParsePadScript("9 a\nsync\n1 b\n", &steps, &error), 1) << error;  // frames rise anew
   EXPECT_EQ(script::ParsePadScript("4294967295 -", &steps, &error), 1);
   ASSERT_EQ(steps.size(), 1u);
   EXPECT_EQ(steps[0].frame, 4294967295u);

@@ -84,6 +84,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   static constexpr int kCounterRecords = 5;
   static constexpr int kSpriteNames = 30;
   static constexpr int kWorkTimers = 9;
+  // The work timer of the throw-reject window: set by a landing throw, counted down by the
+  // battle object's grab release while the fighter is held.
+  static constexpr int kThrowRejectTimer = 2;
   static constexpr int32_t kVoiceChannels = 3;
   static constexpr int32_t kVoiceSlots = 5;
   static constexpr int32_t kCommonVoices = 75;
@@ -581,7 +584,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   // ----- words the battle core reads until their fighter rules land -----
   int32_t guardStunFrames = 0;
   uint32_t opponentSide = 0;   // 1 while right of the opponent
-  int32_t grabTimer = 0;       // frames a held fighter stays held
   int32_t gravityLock = 0;     // non-zero: gravity does not pull the fighter
   int32_t selectorWord = 0;
   int32_t easyButton = -1;     // simplified-input button: -1 none, -2 all
@@ -758,8 +760,7 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t heatGivenTally = 0;
   int32_t crushDamageRate = 100;
   int32_t specialDown = 0;
-  // Throw escape.
-  int32_t escapeWindow = 0;
+  // Throw escape (the window itself is workTimers[kThrowRejectTimer]).
   int32_t escapeLock = 0;
   int32_t escapeFailed = 0;
   int32_t rejectInput = 0;

@@ -194,17 +194,18 @@ void OBJ_CCharBase::TakeDamage(OBJ_CBase* attacker) {
       if (OBJ_CBase* o = payer->GetControlObject(kSelectorOwner)) payer = o;
     if (payer && !(payer->statusFlags & kStatusForcedDone)) {
       payer->statusFlags |= kStatusForcedDone;
-      comboProration = Proration(forced * comboProration / 100);
+      comboProration = KS_Clamp32(forced * comboProration / 100);
     }
   } else {
-    comboProration = Proration(forced * comboProration / 100);
+    comboProration = KS_Clamp32(forced * comboProration / 100);
   }
   if (w[kWordOneTime] != -1 && !(statusFlags & kStatusOneTimeDone)) {
     statusFlags |= kStatusOneTimeDone;
-    comboProration = Proration(int64_t(comboProration) * w[kWordOneTime] / 100);
+    comboProration = KS_Clamp32(int64_t(comboProration) * w[kWordOneTime] / 100);
   }
   comboGravity = KS_Clamp32(int64_t(comboGravity) + resolvedHitParams.Word(kHitComboTime));
   if (health <= 0) BATTLE_CObjectManager::GetInstance()->flags |= kManagerKnockOut;
+  // Once, at the end: the steps before may leave the range and come back into it.
   comboProration = Proration(comboProration);
 }
 

@@ -206,9 +206,10 @@ void OBJ_CCharBase::ActionBegin(const VX_String32& name) {
   if ((moveInputFlags & 0x80000) && IsAirborne()) Command1043();
   actionMoveFlags = 0;
   OBJ_CBase::ActionBegin(name);
-  // Colour pulses do not outlive the action.
+  // Colour pulses do not outlive the action, nor the drawing word after the colour block.
   Command23131();
   Command23120();
+  modelMaterial[0] = 0;
   if (!IsAirborne()) {
     Command22002();
     Command22000();

@@ -192,7 +192,6 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
 
   KS_VISIT(I32, guardStunFrames);
   KS_VISIT(U32, opponentSide);
-  KS_VISIT(I32, grabTimer);
   KS_VISIT(I32, gravityLock);
   KS_VISIT(I32, selectorWord);
   KS_VISIT(I32, easyButton);
@@ -204,7 +203,7 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, character);
   KS_VISIT(I32, chargeWord);
   // What the hit code changes on the fighter.
-  for (int32_t word : {guardBonusCounter, guardCounter, guardRecoveryFrames, heatGivenTally, crushDamageRate, specialDown, escapeWindow, escapeFailed, rejectInput,
+  for (int32_t word : {guardBonusCounter, guardCounter, guardRecoveryFrames, heatGivenTally, crushDamageRate, specialDown, escapeFailed, rejectInput,
                        rejectTimer, rejectPenalty, drainCount, drainTotals[0], drainTotals[1], lastGuardState,
                        statusTimers[0], statusTimers[1], reactionWords[0], reactionWords[1]})
     v.I32("hitWord", word);

@@ -205,7 +205,7 @@ void OBJ_CCharBase::Command17009() {
 
 void OBJ_CCharBase::Command17010() {
   hitStunFrames = 0;
-  SetHitStop(0);
+  stopFrames = 0;  // directly: a kept hit stop ends here too
   Command9000();
   Command14077(1);
   Command13024(1);

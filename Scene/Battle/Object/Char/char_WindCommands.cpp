@@ -1,5 +1,5 @@
 // The wind and push commands: the wind an object blows with its particle grid, the shares
-// of wind and magnet pushes it takes, clearing and scaling the pushes, the push-collision
+// of wind and magnet pushes it takes, push scaling and clearing, the push-collision
 // switches and the round-state reset that ends magnets, poison and the negative penalty.
 #include <cstdint>
 #include <cstring>

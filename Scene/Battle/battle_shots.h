@@ -1,0 +1,31 @@
+// Pictures of chosen battle frames, for tests that look at the screen: with
+// KS_SHOTS="<frame>:<file>[,<frame>:<file>...]" in the environment, the picture shown for
+// each listed battle frame (numbered as the hash log numbers them, 0 the start) is written
+// to its PNG file, the first time a battle shows that frame; once the last is written the
+// run ends, as the frame limit (KS_FRAMES) would end it. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BATTLE_CShots {
+ public:
+  static constexpr const char* kEnvironment = "KS_SHOTS";
+  static constexpr size_t kMaxShots = 16;
+
+  static BATTLE_CShots* GetInstance();
+
+  // Reads the environment (once): called when a battle starts.
+  void Prepare();
+  // The battle frame just drawn: the renderer writes its picture when it is one listed.
+  void Shown(uint32_t frame);
+
+ private:
+  struct Shot {
+    uint32_t frame = 0;
+    std::string path;
+    bool taken = false;
+  };
+  bool prepared_ = false;
+  std::vector<Shot> shots_;
+};

@@ -1,0 +1,55 @@
+#include "game/modes/mission_achievements.h"
+
+#include <cstdint>
+
+#include "game/framework/game_env.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+
+namespace {
+
+constexpr uint32_t kLessonsPerClass = 30;  // save bytes per class
+constexpr uint32_t kMissionsPerFighter = 20;  // save bytes per fighter
+constexpr uint32_t kFighters = 19;
+constexpr uint8_t kLessonCleared = 0x2, kMissionCleared = 0x1;
+constexpr uint32_t kClassLessons[3] = {4, 7, 3};
+constexpr uint32_t kAllLessons = 14;
+constexpr uint32_t kClassPlayCounter = 6, kFighterPlayCounter = 7;
+constexpr uint32_t kLessonsStatistic = 1, kFiftyStatistic = 8, kHundredStatistic = 9;
+
+}  // namespace
+
+bool ReportTutorialAchievements() {
+  CSaveDataManager* manager = CSaveDataManager::GetInstance();
+  const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  uint32_t all = 0;
+  for (uint32_t c = 0; c < 3; ++c) {
+    uint32_t cleared = 0;
+    for (uint32_t lesson = 0; lesson < kClassLessons[c]; ++lesson)
+      if (save->GetU8(kSaveLessonMarks + kLessonsPerClass * c + lesson) & kLessonCleared) ++cleared;
+    if (cleared == kClassLessons[c]) manager->CountPlay(kClassPlayCounter, c);
+    all += cleared;
+  }
+  if (all != kAllLessons) return false;
+  manager->AddAchievementProgress(kLessonsStatistic, 1, 1);
+  return true;
+}
+
+void ReportChallengeAchievements() {
+  CSaveDataManager* manager = CSaveDataManager::GetInstance();
+  const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  const GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
+  uint32_t all = 0;
+  for (uint32_t f = 0; f < kFighters; ++f) {
+    // The count comes from the environment text: more than the save's 20 bytes is read as 20.
+    uint32_t missions = settings->Challenges[f].count;
+    if (missions > kMissionsPerFighter) missions = kMissionsPerFighter;
+    uint32_t cleared = 0;
+    for (uint32_t m = 0; m < missions; ++m)
+      if (save->GetU8(kSaveChallengeMarks + kMissionsPerFighter * f + m) & kMissionCleared) ++cleared;
+    if (missions > 0 && cleared == missions) manager->CountPlay(kFighterPlayCounter, f);
+    all += cleared;
+  }
+  if (all >= 50) manager->AddAchievementProgress(kFiftyStatistic, 1, 1);
+  if (all >= 100) manager->AddAchievementProgress(kHundredStatistic, 1, 1);
+}

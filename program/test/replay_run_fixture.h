@@ -1,0 +1,77 @@
+// Runs of the real program that record a battle and play its record back through the
+// replay switches (KS_REPLAY_RECORD, KS_REPLAY_PLAY), each run keeping the state-hash log
+// (KS_HASH_LOG) of its last battle. The save holds short versus rules (one round to win,
+// 30 seconds), so a computer battle lasts about 2,650 frames.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/framework/key_config.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_checksum.h"
+#include "program/test/program_run_fixture.h"
+
+class ReplayRunTest : public ProgramRunTest {
+ protected:
+  // The pad presses its keys every 40 frames until then (loading takes a varying number of
+  // frames, many more on a busy machine: a frame without a battle takes microseconds), and
+  // a run lasts long enough for the battle started last to end; battles come one after
+  // another meanwhile, and the logs and the record hold the last one.
+  static constexpr uint32_t kPressUntil = 30000;
+  static constexpr uint32_t kFrames = kPressUntil + 60000;
+  // A round of 30 seconds with its presentation.
+  static constexpr size_t kShortestBattle = 30 * 60;
+
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    std::vector<uint8_t> save = Get("Save/kssave.dat");
+    ASSERT_EQ(save.size(), kSaveBlockSize);
+    PutWord(&save, kSaveVersusRounds, 0);     // one round to win
+    PutWord(&save, kSaveVersusRoundTime, 0);  // 30 seconds
+    // The key configuration a new save of the game holds: a computer's moves go through it.
+    for (uint32_t pad = 0; pad < 4; ++pad)
+      std::copy(GAME_KeyConfigDefault, GAME_KeyConfigDefault + kKeyConfigSize,
+                save.begin() + kSaveKeyBytes + kKeyConfigSize * pad);
+    SaveDataChecksum(save.data(), kSaveBlockSize, 0);
+    Put("Save/kssave.dat", save);
+    std::ostringstream script;
+    for (uint32_t frame = 40; frame < kPressUntil; frame += 40)
+      script << frame << " start+a\n" << frame + 2 << " -\n";  // start on the character select: computers
+    Put("computers.txt", Bytes(script.str()));
+    script.str("");
+    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+    Put("people.txt", Bytes(script.str()));
+  }
+
+  // A run of `program` with the pad script, logging its hashes to `log`; answers the status.
+  int RunWith(const std::string& script, const std::string& log, const std::string& switches,
+              const std::string& program = KS_PROGRAM) const {
+    return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=" + script + " KS_HASH_LOG=" + log + " " + switches, kFrames,
+               program);
+  }
+
+  // The log's hashes, one a line.
+  std::vector<std::string> Lines(const std::string& log) const {
+    std::vector<std::string> lines;
+    std::istringstream in(Read(log));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Empty when both logs hold the same hashes; else where they part.
+  static std::string Difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const auto parted = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (parted.first == a.end() && parted.second == b.end()) return "";
+    return "the logs part at frame " + std::to_string(parted.first - a.begin()) + " (" + std::to_string(a.size()) +
+           " and " + std::to_string(b.size()) + " frames)";
+  }
+
+ private:
+  static void PutWord(std::vector<uint8_t>* bytes, uint32_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) (*bytes)[at + i] = uint8_t(value >> (8 * i));
+  }
+  static std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+};
