@@ -73,7 +73,7 @@ void OBJ_CBase::ResetActionWords() {
   defensePair[0] = defensePair[1] = -1;
   defenseWord = 0;
   magnetStrength[0] = magnetStrength[1] = 0;
-  for (uint32_t& colour : drawWords) colour = 0;  // the tint colours
+  for (uint32_t& colour : modelMaterial) colour = 0;
   pushWidthOverride = pushHeightOverride = -1;
   pushBottomOffset = 0;
   afterimageBlend = 0;

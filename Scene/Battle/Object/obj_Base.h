@@ -527,7 +527,7 @@ class OBJ_CBase {
   uint32_t shadowColor = 0xFFFFFFFF;
   ColorFade mainColor;
   ColorFade subColor;  // the additive colour
-  uint32_t modelMaterial[5] = {};
+  uint32_t modelMaterial[5] = {};  // the special material's colours (command 21009)
   uint8_t afterimageBlend = 0;
   uint8_t afterimageCount = 0;
   uint8_t afterimageSpacing = 0;
@@ -535,7 +535,6 @@ class OBJ_CBase {
   uint32_t afterimageNearColor = 0, afterimageFarColor = 0;
   uint32_t afterimageNearAdd = 0, afterimageFarAdd = 0;
   int32_t afterimageNearScale = 0, afterimageFarScale = 0;
-  uint32_t drawWords[5] = {};  // the five tint colours of command 21009
   uint32_t lineColourWord = 0;  // command 2048
   float streamQuadOffset = 0.0f;
   float drawOffsetY = 0.0f;  // pixels taken from the drawn y

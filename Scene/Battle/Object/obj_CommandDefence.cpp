@@ -101,7 +101,7 @@ void OBJ_CBase::Command21009(uint32_t on, uint32_t i0, uint32_t i1, uint32_t i2,
   Switch(behaviourFlags, 0x800, on);
   if (!on) return;
   const uint32_t entries[5] = {i0, i1, i2, i3, i4};
-  for (int k = 0; k < 5; ++k) drawWords[k] = GetPaletteColour(static_cast<uint8_t>(entries[k]));
+  for (int k = 0; k < 5; ++k) modelMaterial[k] = GetPaletteColour(static_cast<uint8_t>(entries[k]));
 }
 
 void OBJ_CBase::Command21010(uint32_t on) { Switch(behaviourFlags, 0x1, on); }

@@ -19,6 +19,8 @@ inline int32_t Relative(const OBJ_CBase* o, uint32_t v) {
 // value x percent / 100, truncated toward zero, wrapped.
 inline int32_t Percent(int32_t value, uint32_t percent) { return Wrap(int64_t(value) * Signed(percent) / 100); }
 inline int32_t Add(int32_t a, uint32_t b) { return Wrap(int64_t(a) + Signed(b)); }
+// -v as a command's word; the lowest value wraps to itself instead of overflowing.
+inline uint32_t Negate(int32_t v) { return 0u - static_cast<uint32_t>(v); }
 // Sets the bit when on is non-zero, clears it otherwise.
 inline void Switch(uint32_t& word, uint32_t bit, uint32_t on) { word = on ? word | bit : word & ~bit; }
 

@@ -259,7 +259,7 @@ void OBJ_CBase::ResetState() {
   subColor.Clear();
   streamQuadOffset = 0.0f;
   drawOffsetY = 0.0f;
-  for (uint32_t& word : drawWords) word = 0;
+  for (uint32_t& colour : modelMaterial) colour = 0;
   lineColourWord = 0;
   flashWhite = flashWhiteAlt = flashRed = flashRedAlt = flashBlue = flashBlueAlt = 0;
   glowWhite = glowRed = glowGreen = flashGreen = glowOrange = flashYellow = glowCustom = 0;

@@ -175,7 +175,6 @@ void OBJ_CBase::VisitState(BATTLE_CStateVisitor& v) const {
   v.U32s("afterimageColours", afterimageColours, 4);
   KS_VISIT(I32, afterimageNearScale);
   KS_VISIT(I32, afterimageFarScale);
-  KS_VISIT_ARRAY(U32s, drawWords);
   KS_VISIT(U32, lineColourWord);
   KS_VISIT(F32, streamQuadOffset);
 

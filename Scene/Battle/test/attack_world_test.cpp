@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const Scenario kScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xce165ab77c63bd34ull, 0x774eac0b4f9da4d5ull, 0x19f6dd959317e441ull}},
+     {0xdda0ab40ada89c2aull, 0x8a5fabd2d9e87e2dull, 0x39299b1d8ab4dcc3ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x64ecf946ea9f46c9ull, 0xc5eabfd27fa63977ull, 0x6a7deccd9b432ef2ull}},
+     {0xe9d1fc4bdf6da039ull, 0xb0a5fc4b1eae290bull, 0x4dfd4f0c5b0d42ecull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x0d41e295293c402dull, 0xf2d4ba6793fed743ull, 0xa03d88d5e8ab801bull}},
+     {0x81abda49dd0b4ad1ull, 0xa2406250a7de5d5bull, 0xa5ac6e7959761bd3ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x9fd0a65963b35664ull, 0x03fbe9de698c7229ull, 0x40e47818e1b8b0bfull}},
+     {0x5e4e664a6b24f0caull, 0xb2bc99966d63d57full, 0x36401d13b7e64bcfull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0x8cc549973e572cb1ull, 0x9e5a657ea843b764ull, 0x95925486a57e15e9ull}},
+     {0xb1d4b8df1a072751ull, 0x03dcc8ee061b5c90ull, 0x01b947113056e1fbull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0xc91187fc1bec496full, 0x771643b488329df5ull, 0x33e9cf8d812530c9ull}},
+     {0x1a9d0d5282572557ull, 0x8df24ca370c1a0ebull, 0xc0a34907e2a8d06full}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

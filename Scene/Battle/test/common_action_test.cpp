@@ -4,6 +4,7 @@
 // with per-frame golden traces.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -443,6 +444,24 @@ Trace RunScenario(const std::vector<ScenarioStep>& steps) {
   return t;
 }
 
+TEST_F(CommonActionWorldTest, TheLowestSpeedsAScriptCanSetWrapWhereTheHandlersNegateThem) {
+  BattleWorld w;
+  w.Start();
+  OBJ_CCharBase* f = w.Fighter(0);
+  f->facing = 0;
+  f->walkBackSpeed = f->backDashSpeedX = f->jumpBackSpeedX = f->airDashBackSpeed = INT32_MIN;
+  f->ActBWalk(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->velocityX, INT32_MIN);
+  f->ActBDash(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->velocityX, INT32_MIN);
+  f->moveInputFlags = kBackward;
+  f->charStateFlags &= ~0xC00u;  // a low jump
+  f->ActJumpUpper(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->velocityX, INT32_MIN);
+  f->ActAirBDash(OBJ_CBase::kEventActionBegun);
+  EXPECT_EQ(f->curvePeak, INT32_MIN);
+}
+
 TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
   const struct {
     const char* name;
@@ -451,25 +470,25 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
   } scenarios[] = {
       {"stand_crouch_stand",
        {{nullptr, 0, 5, 5}, {"CmnActStand2Crouch", 0, 2, 12}, {"CmnActCrouch2Stand", 0, 5, 10}},
-       0xc947c299181cf936ull, 0x81382a89aa1abc9full},
+       0xc947c299181cf936ull, 0x343a3ac200b030cfull},
       {"turns",
        {{"CmnActStandTurn", 0, 5, 10}, {"CmnActCrouchTurn", 0, 5, 10}},
-       0x47bbeb1b79cd8a03ull, 0x992cc62628896a8cull},
+       0x47bbeb1b79cd8a03ull, 0x22937bd66e471d54ull},
       {"walks",
        {{nullptr, 0, 6, 20}, {nullptr, 0, 5, 4}, {"CmnActBWalk", 0, 4, 12}, {nullptr, 0, 5, 4}},
-       0xaa2a90c97406678aull, 0xc844b05e8096bc5aull},
+       0xaa2a90c97406678aull, 0x46b80b902dba4348ull},
       {"dash_and_stop",
        {{"CmnActFDash", kDashInput, 6, 20}, {nullptr, 0, 5, 20}},
-       0x29dacd858f23ef19ull, 0xd4c9352e7ef9ba9bull},
-      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0x66268a34c7c39c32ull},
+       0x29dacd858f23ef19ull, 0x2846b589d28205bbull},
+      {"back_dash_landing", {{"CmnActBDash", 0, 5, 40}}, 0x82c05ea5651f2756ull, 0x4ebdd22e24c88072ull},
       {"jumps",
        {{"CmnActJumpPre", 0, 5, 60}, {"CmnActJumpPre", kForward | kHigh, 5, 70},
         {"CmnActJumpPre", kBackward, 5, 60}},
-       0x8a163d3d18ce3d54ull, 0x089e69ff5e24ec96ull},
+       0x8a163d3d18ce3d54ull, 0x4cc7024005482f28ull},
       {"air_dashes",
        {{"CmnActJumpPre", 0, 5, 12}, {"CmnActAirFDash", 0, 5, 40}, {"CmnActJumpPre", 0, 5, 12},
         {"CmnActAirBDash", 0, 5, 50}},
-       0x6aa10bd77e605b88ull, 0xfe5bd3f5252b8504ull},
+       0x6aa10bd77e605b88ull, 0x1b557da19cb69062ull},
   };
   for (const auto& s : scenarios) {
     const Trace first = RunScenario(s.steps), second = RunScenario(s.steps);

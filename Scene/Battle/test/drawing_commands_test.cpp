@@ -308,4 +308,17 @@ TEST_F(DrawingCommandsTest, FlickerWithoutAFreePaletteWritesNoShared) {
   EXPECT_EQ(o->xScale, 942) << "the scales still flicker";
 }
 
+TEST_F(DrawingCommandsTest, SpecialMaterialTakesItsFiveColoursFromThePalette) {
+  // 21009 switches the model's special material on and fills the five colours its draw
+  // passes, from the object's palette at the five indices.
+  Run(21009, {1, 3, 250, 0, 7, 255});
+  EXPECT_NE(o->behaviourFlags & 0x800u, 0u);
+  const uint32_t want[5] = {OwnEntry(0, 3), OwnEntry(0, 250), OwnEntry(0, 0), OwnEntry(0, 7), OwnEntry(0, 255)};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(o->modelMaterial[k], want[k]) << k;
+  // Off: the bit goes, the colours stay as they were.
+  Run(21009, {0, 9, 9, 9, 9, 9});
+  EXPECT_EQ(o->behaviourFlags & 0x800u, 0u);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(o->modelMaterial[k], want[k]) << k;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Scene/Battle/test/object_fixture.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
+#include "game/modes/abyss_mode.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -186,6 +187,22 @@ TEST_F(FighterGaugesTest, BurstMarksAreUsedAndRestored) {
   f->ChangeBurstStock(1);
   EXPECT_EQ(Marks()[1], 1) << "only the two marks in play count";
   EXPECT_EQ(Marks()[2], 0);
+}
+
+TEST_F(FighterGaugesTest, AbyssItemsOfTheFightersOwnPlayerAddMarksInPlay) {
+  const AbyssState saved = *GetAbyssState();
+  *GetAbyssState() = AbyssState();
+  GetAbyssState()->playerItems[0][23] = 1;  // four marks for player 0
+  GetAbyssState()->playerItems[1][22] = 1;  // three for player 1
+  EXPECT_EQ(f->GetBurstMarkCount(), 2) << "outside abyss mode";
+  GAME_GetGameWork().GameMode = kModeAbyss;
+  EXPECT_EQ(f->GetBurstMarkCount(), 4);
+  EXPECT_EQ(o->GetBurstMarkCount(), 3);
+  for (int32_t k = 0; k < 4; ++k) manager->burstMarks[1][k] = 1;
+  EXPECT_EQ(o->CountBurstStock(), 3);
+  GetAbyssState()->playerItems[1][22] = 0;
+  EXPECT_EQ(o->GetBurstMarkCount(), 2);
+  *GetAbyssState() = saved;
 }
 
 TEST_F(FighterGaugesTest, CanBurstChecksItsConditionsInOrder) {

@@ -4,6 +4,7 @@
 // direction and the charge classes of the simple control style.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,32 @@ TEST_F(FighterInputTest, TheInputDirectionIsTheFirstExactDirectionElseNeutral) {
   for (const auto& c : cases) {
     world.StepMasks(c.mask, 0);
     EXPECT_EQ(world.Fighter(0)->GetInputDirection(), c.direction) << c.mask;
+  }
+}
+
+TEST_F(FighterInputTest, QueryInputReadsItsEntryOfTheInputSideHalf) {
+  BattleWorld world;
+  world.Start();
+  OBJ_CCharBase* f = world.Fighter(0);
+  f->inputSide = 1;
+  // n, then the entry it reads with the rule switch on and off.
+  const struct {
+    int32_t n, on, off;
+  } rows[] = {{1, 4, 4},   {2, 13, 11},  {3, 22, 20},  {4, 210, 210}, {8, 1, 1},    {9, 10, 10},
+              {10, 19, 19}, {11, 28, 28}, {12, 4, 4},   {13, 13, 13},  {14, 22, 22}, {15, 31, 31}};
+  uint8_t* half = f->inputTable[1];
+  for (const int32_t rule : {1, 0}) {
+    GAME_GetCurrentSystemSettings()->EtcKSVR2Function = rule;
+    for (const auto& r : rows) {
+      const int entry = rule ? r.on : r.off;
+      std::memset(f->inputTable, 0, sizeof f->inputTable);
+      half[entry] = 1;
+      EXPECT_EQ(f->QueryInput(r.n), 1) << rule << " " << r.n;
+      std::memset(f->inputTable, 1, sizeof f->inputTable);
+      half[entry] = 0;
+      EXPECT_EQ(f->QueryInput(r.n), 0) << rule << " " << r.n;
+    }
+    for (const int32_t n : {0, 16, -1}) EXPECT_EQ(f->QueryInput(n), 0) << rule << " " << n;
   }
 }
 

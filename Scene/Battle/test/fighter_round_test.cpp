@@ -4,6 +4,7 @@
 // two kit fighters on a scripted pad for 600 frames against a golden trace.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -164,13 +165,12 @@ TEST_F(FighterRoundTest, StandAndCrouchKeepTheFacingOtherActionsTakeTheInputSide
 TEST_F(FighterRoundTest, AnActionBeginStopsTheColourPulsesAndTheDrawingWordAfterTheColours) {
   OBJ_CCharBase* f = world.Fighter(0);
   f->mainColor.pulseOn = f->subColor.pulseOn = -1;
-  f->modelMaterial[0] = 0xFF804020u;
-  f->modelMaterial[1] = 0xFF102030u;
+  for (uint32_t& colour : f->modelMaterial) colour = 0xFF804020u;
   f->ActionBegin(script_name::CmnActFWalk);
   EXPECT_EQ(f->mainColor.pulseOn, 0);
   EXPECT_EQ(f->subColor.pulseOn, 0);
-  EXPECT_EQ(f->modelMaterial[0], 0u);
-  EXPECT_EQ(f->modelMaterial[1], 0xFF102030u) << "only the first word";
+  // The special material's colours (command 21009) last one action, as the object's do.
+  for (const uint32_t colour : f->modelMaterial) EXPECT_EQ(colour, 0u);
 }
 
 TEST_F(FighterRoundTest, AfterTheRoundStartEasyEntriesGoToTheComboListWhichEveryActionEmpties) {
@@ -217,6 +217,22 @@ TEST_F(FighterRoundTest, PostStunTechCapsAndHeatCooldownCountAsTheirRulesSay) {
     world.Step();
     EXPECT_EQ(f->heatCooldown, rule ? 10 : 9) << rule;
     f->stopFrames = 0;
+  }
+}
+
+TEST_F(FighterRoundTest, PointFramesRunOutOnUnstoppedFrames) {
+  // Command 22008 gives the fighter a point for that many frames; a stopped frame keeps it.
+  OBJ_CCharBase* f = world.Fighter(0);
+  world.Run("5*5");  // into the standing loop, which no action begin interrupts
+  ASSERT_TRUE(f->actionName == script_name::CmnActStand);
+  f->Command22008(3);
+  f->stopFrames = 5;
+  world.Step();
+  EXPECT_EQ(f->invulFrames, 3);
+  f->stopFrames = 0;
+  for (const int32_t want : {2, 1, 0, 0}) {
+    world.Step();
+    EXPECT_EQ(f->invulFrames, want);
   }
 }
 
@@ -288,6 +304,19 @@ TEST_F(FighterRoundTest, TheFaceScriptShowsEachTokenForItsCountButNotTheLastToke
     }
     EXPECT_EQ(shown, c.shown) << c.text;
   }
+}
+
+TEST_F(FighterRoundTest, AFaceKeyOfTheLowestCountWrapsInsteadOfOverflowing) {
+  // "2147483648" reads as the lowest 32-bit count; one frame takes it to the highest, so
+  // the key stays shown.
+  OBJ_CCharBase* f = world.Fighter(0);
+  VX_String128 text;
+  text.Assign("x2147483648");
+  f->LoadFaceScript(text);
+  ASSERT_EQ(f->faceKeyFrames, INT32_MIN);
+  world.Step();
+  EXPECT_EQ(f->faceKey, 'x');
+  EXPECT_EQ(f->faceKeyFrames, INT32_MAX);
 }
 
 // The moves the two kit fighters select on the scripted pad.
@@ -368,9 +397,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0xc2419351c0f1a7a7ull},
-                {300, 0xefd3e42d3a7970a2ull, 0xb15b3c693f061fb2ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0xcb0a1975243fbb35ull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x7481491ef23d9f0bull},
+                {300, 0xefd3e42d3a7970a2ull, 0x9b0421f203127216ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0x97fa198b847b0771ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

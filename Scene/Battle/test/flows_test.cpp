@@ -152,9 +152,9 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0xc01c9f27b8322a4dull,
-                          0xd97d29ef90a523f8ull, 0x68eb9855dc9a96f4ull, 0xc7e988425da29aa0ull, 0xcc01892d92b559cfull,
-                          0xf85bc7c23f2a5540ull, 0x4b1a9f8cc2750479ull, 0x26b66bda2d24e2c6ull}));
+                         {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0xd40514d322e2e79bull,
+                          0x2a3e5e7aad21a534ull, 0x3e47b358203b304aull, 0xb997e13ae99f5a98ull, 0x95c305ce665568b3ull,
+                          0x975728165b4cbfa0ull, 0x91931e1b0c99a787ull, 0x28d1943c31fb0b3cull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0x2632dd4f7d209d74ull,
-       0xdf3e0d7ba4a1df64ull, 0x24220d4a04758f85ull, 0xe615aea73cfffaa8ull, 0x846bd547bb338a56ull,
-       0x46bf9d5eb031cf40ull, 0x7d4c9aafdfa1a519ull, 0x2d631ae16e7f4b48ull, 0x5282b915aff36235ull,
-       0x327f1c09caa4e4d5ull}));
+      {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0xa544bdae3201ed96ull,
+       0x8daaf3be06d37ab8ull, 0x903180b91da9f1b9ull, 0xebc9494910b19644ull, 0x952787b3bafdb224ull,
+       0x6dc45a5704965a24ull, 0xdfb3f3fcdb9cbd65ull, 0x77f4894854e06b0aull, 0x005e7c5b9a166293ull,
+       0xf3cb6bfda14966cfull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x9688ec1a9cc7f1f8ull, 0x0c6fdfe54d87629dull, 0x7e97264174636a49ull, 0x8035eb6236593e49ull,
-                    0xab2cf1179e6527fbull, 0x6fe6947aa0468891ull}});
+                   {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0x4d09e7a9062406f5ull,
+                    0xd31483376f840ed3ull, 0x9ea66390a032ff6dull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x1051bf9c1b9b8e18ull, 0x2c03b67186f79393ull, 0xef19843881cbb665ull, 0xdb7c1996f388d195ull}});
+                   {0xd8fbe82c70861ebeull, 0xe6f14dfc796da547ull, 0x23af730ad549b97bull, 0xcd0ab0583ece0eefull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -239,8 +239,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x1051bf9c1b9b8e18ull, 0x2c03b67186f79393ull, 0xef19843881cbb665ull, 0xff3ff6f4c2a8658dull,
-                    0x849066d53ee5bdcfull, 0xe010db22b2097462ull, 0xbaa85b8a7273c36dull}});
+                   {0xd8fbe82c70861ebeull, 0xe6f14dfc796da547ull, 0x23af730ad549b97bull, 0xed4dd48d2ff5f069ull,
+                    0xea7768ab7ff08af9ull, 0x0f55b2e2ffe87d90ull, 0xd1bb6c667bf2c417ull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -268,8 +268,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xa762ed156d4d03aeull, 0x1a1fe8a98214c248ull, 0x5aad4103bffb9f06ull, 0x10f1528b4c12dd16ull,
-                    0x44b575b0862f1098ull, 0xefcc927d5932d67bull}});
+                   {0xcb198fd2db1fbcacull, 0xe49bb2bdf3845b72ull, 0xe202cd655443db1eull, 0x999509d0c8e71226ull,
+                    0xf8ded01d2b5fca18ull, 0xae706b3b37bc9ae9ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -290,7 +290,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {254000, -542000, 254000},
-                   {0xb43d9647a0ca7140ull, 0xd3ace5b9ceff2562ull}});
+                   {0xd6d082614abfd956ull, 0x923fe98e1dae55c0ull}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -302,7 +302,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xf55ba994ae6ad2f0ull, 0x0037150e000e9cdaull}});
+                   {0x7b50bd337425997eull, 0x81eaf61874473476ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -319,7 +319,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xf55ba994ae6ad2f0ull, 0x05bcc68cc04fdb41ull}});
+                   {0x7b50bd337425997eull, 0x4b67a6725bd8294dull}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -345,8 +345,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1},
-                   {0xdeef69721e16b6d0ull, 0x7f17199b7c7f10beull, 0x3f1e2313a49cee32ull, 0x3b7debf63a157d2bull,
-                    0x954b0d132b159a59ull}});
+                   {0x08d5ea29c3f36036ull, 0xa771fb7b5baea7dcull, 0x8e05bfe5e24d9e06ull, 0xf8592f2bdfe55645ull,
+                    0x69c4e32e7abaaee9ull}});
   return flows;
 }
 

@@ -134,6 +134,7 @@ TEST_F(FrameStepTest, AHeatActionCostsHeatAndEveryActionBeginSetsTheWindShares) 
     GAME_GetGameWork().GameMode = c.mode;
     OBJ_CCharBase* f = w.Fighter(0);
     f->heatGauge = 8000;
+    f->modelMaterial[2] = 7;  // the special material's colours last one action
     f->RequestActionForced(Name("CmnActJumpPre"));
     f->pendingRequest.flags |= c.flags;
     w.Step();
@@ -144,6 +145,7 @@ TEST_F(FrameStepTest, AHeatActionCostsHeatAndEveryActionBeginSetsTheWindShares) 
     }
     EXPECT_EQ(f->windRateX, 100);
     EXPECT_EQ(f->ownWindCrouchRate, 20);
+    EXPECT_EQ(f->modelMaterial[2], 0u);
   }
   BattleWorld w;
   w.Start();

@@ -161,8 +161,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x0a9fab7879dfeb6cull, 0xeec1747073296d93ull, 0x176eba170583cbceull, 0x49765d4369620e72ull},
-                     0x90eb8138ca174f5bull);
+                     {0x09d297a51b08b668ull, 0x727faec98073e15full, 0x63829ab944af83c4ull, 0x51c8631a03585822ull},
+                     0xbe48a2c8cd8655cfull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0xe7577ce1722ed368ull, 0x46181a950f778873ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x53c523319f566f48ull, 0x60d1d3439fba50c8ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x1819c0a93cb0c4a8ull, 0x1832adefd8f4f341ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xed80b77800d7f3adull, 0x001b79ab8e933630ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x0bf502d59c1ccb93ull, 0x188f399056c845cbull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x56b6bf399d5ba132ull, 0x146d283749f61bfdull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x9f3486121e590a04ull, 0x40d8114c7280de86ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbb29070e8e0bb204ull, 0x0d099f543435917dull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xc9794e50d0811801ull, 0xfcc27e87ef332fb8ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x98191bd077e602e5ull, 0xddaf6659f2747c05ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0xe7577ce1722ed368ull, 0x7feeddd3c83a1a00ull, 0x15d25c3bc1a6daabull, 0x58087a5218e98673ull}},
+       {0x56b6bf399d5ba132ull, 0x6d707ce1ba095978ull, 0x2ea7fc058b7ce7cbull, 0x4cbef99a4210f329ull}},
   };
   return matches;
 }

@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x063a175e8c1964ccull, 0xf7001fcff6db7eb5ull, 0x7f4d907ca7153591ull}, 0x0a74bdae00d84e1eull);
+                     {0x54f9adc8750982d6ull, 0x7b6c88be19e6f907ull, 0xedc48b32e7633bb3ull}, 0xfe21beda4a96db3cull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0x3c735da0be88bb4dull, 0xfd6b5d45314f1d55ull, 0xb2d5d16d049c61c2ull}, 0xa987d36202c92e23ull);
+                     {0xedce28ed294ea5b7ull, 0x3f383dd6758a5d5dull, 0x0a7cba4c64b18ffaull}, 0x3dc44494a8a26375ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0x18645500baf29c8aull, 0x726a422f9f5b4267ull, 0xd9704646d81db930ull}, 0x34463a5894854754ull);
+                     {0x7294a3d623b0808eull, 0x3c7e55842ad007f7ull, 0x00ddb232f18c4946ull}, 0x6744e70853adcde8ull);
 }
 
 }  // namespace

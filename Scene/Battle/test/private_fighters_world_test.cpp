@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0xf05e2976bcf3cac9ull, 0x6377540943b07e3aull, 0x158a04478564883bull, 0x61b56f9991be1be2ull},
-                     0xe16e6725cce7ac78ull);
+                     {0x09ca9e469758fd91ull, 0x6a89f5ee39307ebaull, 0x915239af1575c9d5ull, 0x714c1afb95a112d8ull},
+                     0xbb826c2efdf1e928ull);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0x982a0cf339afaa5dull, 0x8400b78af4dc671aull, 0x6f71fc798a8b642bull}, 0xa5ab54c855361decull);
+                     {0xcfbc58e5a874355bull, 0x69c8bb3baedcbd36ull, 0x1de8bb99255dd173ull}, 0x11a774e6ffc95ac8ull);
 }
 
 }  // namespace

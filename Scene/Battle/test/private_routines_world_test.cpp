@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0x4392e90de3ad1683ull, 0xac090e1ccd3530cbull, 0x031e036063fb8547ull}, 0xfa8c3a80df9fa35bull);
+                     {0xf4477eded7802c91ull, 0xe3dfba42bffea87bull, 0x01819340d0e1df69ull}, 0xa978f27f9e87532bull);
 }
 
 }  // namespace

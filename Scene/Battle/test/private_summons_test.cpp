@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x2ff23f9ec59ebe84ull, 0xf9bf6e90a11c0b7full, 0x925e685962c7ccceull}, 0x970e3a9a0e0fab85ull);
+                     {0x29a03dff388535e8ull, 0x8acadf0488a9f9e7ull, 0x0893cd2a4d08e668ull}, 0x7a105b5ffe411a43ull);
 }
 
 }  // namespace

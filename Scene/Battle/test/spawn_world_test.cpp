@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0xc92f0db7fb12b89bull, 0xf69fb8da710ea243ull, 0x34641037d507e333ull}, 0x9a04c74d8077f43full);
+                     {0xec413103836128bbull, 0x31c74e09ab570be5ull, 0x57e982ddd5dff5abull}, 0x93b05d339a6db997ull);
 }
 
 }  // namespace

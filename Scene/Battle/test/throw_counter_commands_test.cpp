@@ -525,7 +525,9 @@ TEST_F(CounterCommandsTest, FaceScriptReadsItsFirstToken) {
     int32_t frames;
     uint32_t pos;
   };
-  const Case cases[] = {{"a12b3", 'a', 12, 3}, {"", 0, 0, 0}, {"z", 'z', 0, 1}, {"q7", 'q', 7, 2}, {"m05x", 'm', 5, 3}};
+  const Case cases[] = {{"a12b3", 'a', 12, 3}, {"", 0, 0, 0}, {"z", 'z', 0, 1}, {"q7", 'q', 7, 2}, {"m05x", 'm', 5, 3},
+                        // Twelve digits wrap in 32 bits: 999,999,999,999 mod 2^32, read as signed.
+                        {"k999999999999", 'k', -727379969, 13}};
   OBJ_CCharBase* f = Fighter(1);
   OBJ_CBase* effect = Spawn(f, 1);
   for (const Case& c : cases) {

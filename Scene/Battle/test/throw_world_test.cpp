@@ -129,14 +129,14 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   auto frames = [](size_t walk) { return std::vector<size_t>{walk + 3, walk + 6, walk + 30, walk + 120}; };
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x128d1a031912bc73ull, 0xc45d4ae61e01429aull, 0x77c5f5585c8f1350ull, 0xe852a72d01d31440ull},
-       0x0503fab3afa5e472ull},
+       {0x1b4907bdecfb72f9ull, 0xa376a7718a4939c4ull, 0x669f533e17be2eceull, 0xf1df859f7966eaf4ull},
+       0xc57b9edfb82f9482ull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x9a7c2486850331c0ull, 0x647dc3ee9368ac8eull, 0x146b75d1a4eb9626ull, 0x3bc53d2bdcbb4e20ull},
-       0xa32d3defdab26c75ull},
+       {0x99099931e9b22a9eull, 0x991d8a86adb15966ull, 0x9f9b65700cdd81d2ull, 0x3c587d82dd34edceull},
+       0xd51b33bfdfc5ebe1ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xa250baa64b1bcfa8ull, 0x70b954e49a847fd2ull, 0x5f46f1822446330dull, 0xc326b42775503da0ull},
-       0xecaaaec8877f2a06ull},
+       {0xded28ab96c414e8cull, 0x4ddc9e8c4a0e8294ull, 0x863ed54a56cd24d9ull, 0x2af6a18bd51205c6ull},
+       0x3323e070cd726564ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -216,8 +216,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0xc00026ecf8b7569dull, 0xa8ec43041a9b2ce3ull, 0xd18cbe1b3fef612aull, 0x9573c894db6d1560ull},
-                     0xce2ac686d462592bull);
+                     {0xd8f7508343fd223bull, 0x9af75f8b975d9de7ull, 0x8cd315884e2d3d96ull, 0x859aa2af2ad61aa8ull},
+                     0x963a56129e03dc2bull);
 }
 
 }  // namespace

@@ -392,11 +392,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0xd52cb2cb8f8a7f08ull, 0x697e0b1c3334c530ull, 0xfaf463da986e49f2ull}},
+    {"idle", "5*600", "5*600", false, {0x344f5c4ba4aec164ull, 0xd977486860b17f48ull, 0x29b831f20f571608ull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0x3386adc8ac8f39b6ull, 0x240c49b3de0a244full, 0xce999d98528a5fb4ull}},
+     {0xf4bec9cbc7f9b962ull, 0xc851ab69c903f1ebull, 0x30f923003e8daca2ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x3b4a9fe5fcef3882ull, 0x688ad82b2a077541ull, 0xf8ddd12a980e378dull}},
+     {0x78326203fd047d68ull, 0xf2c64b2d8cbdd25bull, 0x91fe41ec15654549ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {

@@ -2,6 +2,7 @@
 // bound and down loop to the get-up, and the blow-off, spinning launch and skeleton
 // reactions that fall into them.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 
@@ -112,7 +113,7 @@ void OBJ_CCharBase::DownCrash(uint32_t event, int32_t family) {
     Request(family == 0 ? script_name::CmnActBDownUpper : script_name::CmnActFDownUpper);
     Command1018();
     Command1023();
-    Command1024(static_cast<uint32_t>(-ReceivedHitWord(kBounceRate)));
+    Command1024(ks_cmd_math::Negate(ReceivedHitWord(kBounceRate)));
     Command1019(90);
     if (receivedAttack.words[kWordNoGravity] == 0) Command1055();
   }

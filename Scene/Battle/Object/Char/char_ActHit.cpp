@@ -2,6 +2,7 @@
 // reaction kinds of the received attack, the hit start every damage handler shares, the
 // wall-bound test and the crash choice of the down families.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "game/framework/game_work.h"
 #include "game/modes/abyss_mode.h"
@@ -234,7 +235,7 @@ void OBJ_CCharBase::BeginHitReaction(uint32_t launch, uint32_t voice) {
   SetHitShakeByLevel(w[AttackData::kLevel], 1, static_cast<uint32_t>(counterHitKind));
   if (launch) {
     Command1020(static_cast<uint32_t>(ReceivedHitWord(kLaunchY)));
-    Command1013(static_cast<uint32_t>(-ReceivedHitWord(kLaunchX)));
+    Command1013(ks_cmd_math::Negate(ReceivedHitWord(kLaunchX)));
     Command1035(static_cast<uint32_t>(ReceivedHitWord(kLaunchGravity)));
   }
   // 7. The knock-back.

@@ -1,5 +1,6 @@
 // The jump handlers from take-off to landing, and the landing recovery.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 
 using common_action::kEventFrame;
@@ -70,7 +71,7 @@ void OBJ_CCharBase::ActJumpUpper(uint32_t event) {
     const int32_t d = (moveInputFlags & kBackwardJump) ? -1 : (moveInputFlags & kForwardJump) ? 1 : 0;
     int32_t vx = 0;
     if (d == 1) vx = high ? highJumpFwdSpeedX : jumpFwdSpeedX;
-    if (d == -1) vx = -(high ? highJumpBackSpeedX : jumpBackSpeedX);
+    if (d == -1) vx = static_cast<int32_t>(ks_cmd_math::Negate(high ? highJumpBackSpeedX : jumpBackSpeedX));
     const int32_t vy = high ? highJumpSpeedY : jumpSpeedY;
     if (high) typeFlags |= kTypeHighJump;
     typeFlags |= kTypeAirborne;

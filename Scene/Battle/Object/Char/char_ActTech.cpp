@@ -41,7 +41,7 @@ void OBJ_CCharBase::AirTech(uint32_t event, int32_t direction) {
   }
   SetComboReaction(direction == 1 ? 47 : 48);
   Command1019(25);
-  Command1013(static_cast<uint32_t>(GetFacingVelocityX() + (direction == 1 ? 12000 : -12000)));
+  Command1013(static_cast<uint32_t>(int64_t(GetFacingVelocityX()) + (direction == 1 ? 12000 : -12000)));
   Command1024(25);
   Command1021(29000);
 }

@@ -39,7 +39,7 @@ void OBJ_CCharBase::ActFWalk(uint32_t event) {
 void OBJ_CCharBase::ActBWalk(uint32_t event) {
   if (event == kEventActionBegun) {
     Permit({13001, 13014, 13015, 13031, 13008, 13021, 13019, 13029});
-    Command1013(static_cast<uint32_t>(-walkBackSpeed));
+    Command1013(ks_cmd_math::Negate(walkBackSpeed));
   } else if (event == kEventFrame) {
     const bool keep = IsCPU() ? InFightPhase() : actionFrame < 2 || IsBackHeld(inputSide);
     if (!keep) Request(userWord != 0 ? script_name::CmnActBWalkEnd : script_name::CmnActStand);
@@ -114,7 +114,7 @@ void OBJ_CCharBase::ActBDash(uint32_t event) {
     Command1045(0);
     StopMovement(1);
     Command8002();
-    Command1013(static_cast<uint32_t>(-backDashSpeedX));
+    Command1013(ks_cmd_math::Negate(backDashSpeedX));
     Command1020(static_cast<uint32_t>(backDashSpeedY));
     Command1035(static_cast<uint32_t>(backDashGravity));
     Command7012(5);
@@ -150,7 +150,7 @@ void OBJ_CCharBase::AirDash(uint32_t event, bool forward) {
     const int32_t s = GetRootFacing() == 0 ? 1 : -1;
     curveFramesLeft = curveFrames = forward ? airDashFwdDuration : airDashBackDuration;
     curveVelocity = forward ? airDashFwdHold : airDashBackHold;
-    curvePeak = forward ? airDashFwdSpeed * s : -airDashBackSpeed * s;
+    curvePeak = ks_cmd_math::Wrap(forward ? int64_t(airDashFwdSpeed) * s : -int64_t(airDashBackSpeed) * s);
     if (!forward) Command23076();
   } else if (event == kEventFrame) {
     if (curveFramesLeft == 0) Request(script_name::CmnActJumpDown);

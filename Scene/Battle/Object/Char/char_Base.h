@@ -5,9 +5,11 @@
 // commands, over the defaults ResetDefaults writes. The fighter replaces the handlers of
 // the commands only a fighter gives behaviour (the sprite-name register among them).
 //
-// Blocks whose behaviour is still to come (inputs, damage, gauges, voices, the
-// computer player) hold their fields here already; the operations on them that the battle
-// core calls are marked as stand-ins where they do less than their final form.
+// The behaviour of each block of fields lives in files of its own: input (char_Input.cpp),
+// moves (char_MoveConditions.cpp, char_MoveSelect.cpp), damage and combo (char_Damage.cpp,
+// char_Combo.cpp), gauges (char_Gauges.cpp, char_GaugeRules.cpp), voices (char_Voice.cpp,
+// char_VoiceSlots.cpp), the computer player (char_CPUPlayer.cpp) and the common and
+// automatic actions (char_Act*.cpp, char_Auto*.cpp).
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -773,8 +775,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t reactionWords[2] = {};
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
 
-  // ----- hooks of rules still to come: empty until their issues fill them -----
-  // The abyss items' per-frame health and heat rules and the won round's count-up.
+  // ----- steps of the frame state and the round start -----
+  // The abyss items' per-frame health and heat rules and the won round's count-up. Empty:
+  // abyss mode's run state has no item records, frame counter or count-ups yet.
   void ApplyAbyssFrameRules() {}
   // The per-frame gauge overrides of missions and training, and story mode's full heat.
   void ApplyMissionGaugeRules();

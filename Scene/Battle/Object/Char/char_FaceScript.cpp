@@ -10,8 +10,10 @@ uint32_t OBJ_CCharBase::ReadFaceToken(uint32_t pos) {
   const char* text = faceScript.text;
   if (pos >= kSize || text[pos] == 0) return pos;
   faceKey = static_cast<uint8_t>(text[pos++]);
-  faceKeyFrames = 0;
-  while (pos < kSize && text[pos] >= '0' && text[pos] <= '9') faceKeyFrames = faceKeyFrames * 10 + (text[pos++] - '0');
+  // The count is a 32-bit word: a longer run of digits wraps rather than overflows.
+  uint32_t frames = 0;
+  while (pos < kSize && text[pos] >= '0' && text[pos] <= '9') frames = frames * 10u + uint32_t(text[pos++] - '0');
+  faceKeyFrames = static_cast<int32_t>(frames);
   return pos;
 }
 

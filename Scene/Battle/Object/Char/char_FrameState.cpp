@@ -172,6 +172,7 @@ void OBJ_CCharBase::StepUnstoppedTimers() {
   for (int i = 3; i <= 8; ++i) CountDown(workTimers[i]);
   if (hitStunFrames > 0 && --hitStunFrames == 0) receivedAttack.words[24] = 0;
   CountDown(guardTimer);
+  CountDown(invulFrames);  // the point frames of command 22008
   CountDown(curveFramesLeft);
   if (!IsTutorialModeGame() && !IsChallengeMode()) return;
   const int32_t mark = (GAME_CMissionModeInfo::GetInstance()->flags & 0x800) ? 1 : 2;
@@ -180,7 +181,9 @@ void OBJ_CCharBase::StepUnstoppedTimers() {
 }
 
 void OBJ_CCharBase::StepFaceScript() {
-  if (faceKey == 0 || faceKeyFrames == 0 || --faceKeyFrames >= 1) return;
+  if (faceKey == 0 || faceKeyFrames == 0) return;
+  faceKeyFrames = static_cast<int32_t>(static_cast<uint32_t>(faceKeyFrames) - 1u);  // wraps at the lowest count
+  if (faceKeyFrames >= 1) return;
   faceKey = 0;
   if (faceScriptPos >= kFaceScriptSize) return;
   const uint32_t pos = ReadFaceToken(faceScriptPos);

@@ -58,7 +58,9 @@ int32_t OBJ_CCharBase::GetBurstMark(uint32_t n) const {
 uint32_t OBJ_CCharBase::GetBurstMarksInPlay() const {
   if (!IsAbyss()) return 2;
   const AbyssState* abyss = GetAbyssState();
-  return abyss->IsItemActive(kAbyssFourMarks) ? 4 : abyss->IsItemActive(kAbyssThreeMarks) ? 3 : 2;
+  // The items of this fighter's own player.
+  if (abyss->IsItemActive(player, kAbyssFourMarks, 1)) return 4;
+  return abyss->IsItemActive(player, kAbyssThreeMarks, 1) ? 3 : 2;
 }
 
 int32_t OBJ_CCharBase::CountBurstStock() const {

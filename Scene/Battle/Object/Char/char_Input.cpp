@@ -381,9 +381,9 @@ int32_t OBJ_CCharBase::QueryInput(int32_t n) const {
     case 1:
       return t[ButtonBlock(0) + kPressedRecently];
     case 2:
-      return t[s717 ? ButtonBlock(1) + kPressedRecently : ButtonBlock(1) + kHeld];
+      return t[ButtonBlock(1) + (s717 ? kPressedRecently : kPressed)];
     case 3:
-      return t[s717 ? ButtonBlock(2) + kPressedRecently : ButtonBlock(2) + kHeld];
+      return t[ButtonBlock(2) + (s717 ? kPressedRecently : kPressed)];
     case 4:
       return t[kTogether12];
     case 5:
