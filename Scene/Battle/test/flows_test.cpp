@@ -27,7 +27,8 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/event_manager.h"
+#include "Scene/Battle/test/event_fixture.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -78,7 +79,7 @@ struct FlowState {
   bool At(int32_t p, int32_t frames) const { return phase == p && inPhase == frames; }
   // The started event of the current announcement finished.
   static void FinishEvent(GAME_CEventScriptBase& engine) {
-    if (GAME_CEventScriptBase::Event* event = engine.GetEvent(Sequence().announcement)) event->finished = 1;
+    if (GAME_CEventSlot* event = engine.GetEvent(Sequence().announcement)) event->ended = 1;
   }
 };
 
@@ -96,8 +97,8 @@ struct Flow {
 };
 
 void ResetMission() {
-  LessonEvents().Clear();
-  ArcadeEvents().Clear();
+  LessonEvents().StopAll();
+  ArcadeEvents().StopAll();
   *MissionInfo() = Mission();
   *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
   GetTutorialMissionEndMenu()->SetActive(0);
@@ -118,8 +119,7 @@ Flow Lesson(const char* name, uint32_t goalFlags, uint32_t target, int32_t goals
           1500,
           [target](FlowState&) {
             ResetMission();
-            for (const char* event : {"Tutorial01_00_01", "Tutorial01_00_02", "Tutorial01_00_ED"})
-              LessonEvents().AddKnownEvent(event);
+            AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01", "Tutorial01_00_02", "Tutorial01_00_ED"});
             MissionInfo()->stepsTarget = target;
           },
           [goalFlags, goals](FlowState& s, uint32_t) {
@@ -172,7 +172,7 @@ std::vector<Flow> Flows() {
                    900,
                    [](FlowState&) {
                      ResetMission();
-                     LessonEvents().AddKnownEvent("Tutorial01_00_01");
+                     AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01"});
                      MissionInfo()->stepsTarget = 1;
                    },
                    [](FlowState& s, uint32_t) {
@@ -196,7 +196,7 @@ std::vector<Flow> Flows() {
                    900,
                    [](FlowState&) {
                      ResetMission();
-                     LessonEvents().AddKnownEvent("Challenge_00_00_00");
+                     AttachIdleEvents(LessonEvents(), {"Challenge_00_00_00"});
                      MissionInfo()->stepsTarget = 1;
                    },
                    [](FlowState& s, uint32_t) {
@@ -218,8 +218,7 @@ std::vector<Flow> Flows() {
                    1200,
                    [](FlowState&) {
                      ResetMission();
-                     LessonEvents().AddKnownEvent("Challenge_00_00_00");
-                     LessonEvents().AddKnownEvent("Challenge_00_00_ED");
+                     AttachIdleEvents(LessonEvents(), {"Challenge_00_00_00", "Challenge_00_00_ED"});
                      CSaveDataManager::GetSaveData()->SetU8(kSaveChallengeMarks, 0);
                    },
                    [](FlowState& s, uint32_t) {
@@ -252,8 +251,7 @@ std::vector<Flow> Flows() {
                      GAME_CGameWork& work = GAME_GetGameWork();
                      work.ArcadeEventOn = 1;
                      work.PlayerRecord[0].StageEvent = 0;
-                     ArcadeEvents().AddKnownEvent("ArcadeEvent01_A");
-                     ArcadeEvents().AddKnownEvent("ArcadeEvent01_B");
+                     AttachIdleEvents(ArcadeEvents(), {"ArcadeEvent01_A", "ArcadeEvent01_B"});
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();

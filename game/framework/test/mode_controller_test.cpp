@@ -14,7 +14,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/mode_scenes.h"
 #include "game/online/network_task.h"
 #include "game/online/networker_steam.h"
