@@ -152,8 +152,8 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
-                          0x79359f433dfef681ull, 0xdd2eb717044c4de9ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
+                         {0xd1f59951c4b1623full, 0x62fe908fd6a98d6dull, 0xed9d599a1f8d622cull, 0x96a9b28efa5e5430ull,
+                          0xcc83a889a0dbbdfcull, 0xbf3aae510aa13b42ull, 0x84623a05ca4900bdull, 0x996e512d0a6a57aull,
                           0x3b028374826e40f1ull, 0x611345ea362b4ca8ull, 0xcb9ec5c1b21266cfull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
@@ -162,10 +162,10 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
-       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0x4454c0e2e4da51e1ull, 0xfc8d6da9c6f2eeb7ull,
+      {0xd1f59951c4b1623full, 0x62fe908fd6a98d6dull, 0xed9d599a1f8d622cull, 0x2bb706369ad2aec9ull,
+       0x9a88df758920a675ull, 0x57362ee1e0061710ull, 0xee030471bfb6edcull, 0x9b9294126cbdb964ull,
        0x7c12b525b8b38df5ull, 0xfbcdaee3763ea34ull, 0xf7e75c147c71c705ull, 0x5797c16aea8d6a88ull,
-       0xe06834776621ff20ull}));
+       0x854d47a8eb5eb284ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -188,8 +188,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xb5dfd1272c978379ull, 0xd715ae5fc3c73a64ull, 0xed9d599a1f8d622cull, 0x4b41b3b880b83fd4ull,
-                    0xa7c247e9b35880a2ull, 0x7d8b0066c2992ac8ull}});
+                   {0xd1f59951c4b1623full, 0x62fe908fd6a98d6dull, 0xed9d599a1f8d622cull, 0xa45097223de230b6ull,
+                    0x3cd9f8334a9c5490ull, 0x7d8b0066c2992ac8ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -212,7 +212,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
+                   {0x4e42808a000944abull, 0xbd8c613f78e2614bull, 0xce28c7307b7594fcull, 0xa4a362a458179008ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -238,8 +238,8 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x5ff8f90b0968f595ull, 0x1c52c55a8742fe06ull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
-                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0xb5372ebd09bb78b4ull}});
+                   {0x4e42808a000944abull, 0xbd8c613f78e2614bull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
+                    0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0x5b09cd0b38bf04ddull}});
   // The arcade intro and ending events frame a match whose rounds end by
   // knock-outs.
   flows.push_back({"arcade events",
@@ -266,8 +266,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x1b662a28e2981b2full, 0xf74f3c924d7f2de9ull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
-                    0x96da17de8d1716c5ull, 0xd279b5ffbbe15846ull}});
+                   {0xcadb57fcbfc2b8dull, 0x80ab76560c4f671eull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
+                    0xd3969c76cf7130f0ull, 0xb193d030b0cec20full}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",

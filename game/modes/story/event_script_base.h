@@ -13,6 +13,8 @@
 #include "game/modes/story/event_script_view.h"
 #include "game/modes/story/event_slot.h"
 
+class BATTLE_CStateVisitor;
+
 class GAME_CEventScriptBase {
  public:
   static constexpr int32_t kSlots = 32;
@@ -58,6 +60,10 @@ class GAME_CEventScriptBase {
   static constexpr size_t kSavedBytes = sizeof(GAME_CEventSlot) * kSlots;
   void SaveSlots(void* dest) const;
   void LoadSlots(const void* src);
+
+  // The active slots into the battle's state hash. UI handles go in as whether the slot
+  // holds one: their values are the UI manager's allocation counters.
+  void VisitState(BATTLE_CStateVisitor& v) const;
 
   bool HasScript() const { return script_ != nullptr; }
   uint32_t LineCount() const { return view_.LineCount(); }
