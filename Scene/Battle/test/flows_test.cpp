@@ -19,17 +19,23 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/event_fixture.h"
 #include "Scene/Battle/test/resim_fixture.h"
+#include "Scene/Battle/test/snapshot_fixture.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
+#include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "Scene/Battle/test/event_fixture.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/etc_script_file.h"
+#include "tools/kit/event_packs.h"
+#include "tools/kit/ui_layout.h"
 
 namespace {
 
@@ -65,6 +71,7 @@ struct FlowState {
   std::vector<int64_t> facts;
   HeldKeys keys;
   GAME_KeyControler* savedKeys = nullptr;
+  bool started = false;  // the first hook of the run has run
 
   void Track() {
     const int32_t now = Sequence().phase;
@@ -107,6 +114,22 @@ void ResetMission() {
 }
 
 void ComputerOpponent() { GAME_GetGameWork().PlayerRecord[1].State = 0; }
+
+// The HUD entries of the arcade events' windows, faces and fade screen on layer 0.
+void AttachEventWindowEntries() {
+  kit::UiScript script;
+  for (const char* name : {"MessageObjectA", "MessageObjectB", "MessageFace", "WhiteOutMessageBackEx"})
+    script.entries.push_back({name, {kit::Ui("Wait", {100000})}});
+  static const kit::Bytes bytes = kit::WriteUiScript(script);
+  GAME_CETCManager::GetInstance()->GetScriptFile(0)->Attach(bytes.data(), bytes.size());
+}
+
+// The sample data's arcade event script of the sample fighter "vs".
+void AttachSampleArcadeEvents() {
+  static const kit::Bytes pack = kit::SampleArcadeEventPack("vs");
+  const VX_PacArchive scripts(pack.data(), pack.size());
+  ASSERT_EQ(ArcadeEvents().AttachScript(scripts.GetData(0), scripts.GetSize(0)), 1);
+}
 
 void KnockOut(int side) { Fighter(side)->health = 0; }
 
@@ -240,8 +263,8 @@ std::vector<Flow> Flows() {
                    {1, 1},
                    {0x4e42808a000944abull, 0xbd8c613f78e2614bull, 0xce28c7307b7594fcull, 0x1f1b067539303628ull,
                     0x969f9431bb28d822ull, 0x8a9fdc3aa58ccbb3ull, 0x5b09cd0b38bf04ddull}});
-  // The arcade intro and ending events frame a match whose rounds end by
-  // knock-outs.
+  // The sample fighter's compiled arcade intro and ending events frame a match whose
+  // rounds end by knock-outs; each event ends by itself.
   flows.push_back({"arcade events",
                    kModeArcade,
                    2500,
@@ -251,12 +274,12 @@ std::vector<Flow> Flows() {
                      GAME_CGameWork& work = GAME_GetGameWork();
                      work.ArcadeEventOn = 1;
                      work.PlayerRecord[0].StageEvent = 0;
-                     AttachIdleEvents(ArcadeEvents(), {"ArcadeEvent01_A", "ArcadeEvent01_B"});
+                     AttachSampleArcadeEvents();
                    },
                    [](FlowState& s, uint32_t) {
+                     if (!s.started) AttachEventWindowEntries();
+                     s.started = true;
                      s.Track();
-                     if (s.At(Seq::kIntroEvent, 60) || s.At(Seq::kMatchEndEvent, 60))
-                       FlowState::FinishEvent(ArcadeEvents());
                      if (s.At(Seq::kFight, 120)) KnockOut(1);
                      if (s.At(Seq::kMatchEndEvent, 0)) {
                        s.facts.push_back(Sequence().matchWinner);
@@ -266,8 +289,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xcadb57fcbfc2b8dull, 0x80ab76560c4f671eull, 0xf8208887794c57c3ull, 0x7ab369fd09cac197ull,
-                    0xd3969c76cf7130f0ull, 0xb193d030b0cec20full}});
+                   {0xcadb57fcbfc2b8dull, 0x5dc294d568790d6bull, 0xc653c9de9bd2b678ull, 0x99d9c198e9a4cf8ull,
+                    0x181173c827e61a49ull, 0xf32649321faeb757ull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -353,7 +376,8 @@ struct FlowRun {
   std::vector<int64_t> facts;
 };
 
-FlowRun RunFlow(const Flow& flow, DrawPattern draw) {
+// `extra` runs after the flow's own hook before each battle frame.
+FlowRun RunFlow(const Flow& flow, DrawPattern draw, const std::function<void(uint32_t)>& extra = {}) {
   auto state = std::make_unique<FlowState>();
   MatchDescription desc;
   desc.mode = flow.mode;
@@ -362,7 +386,10 @@ FlowRun RunFlow(const Flow& flow, DrawPattern draw) {
   options.draw = draw;
   FlowHooks hooks;
   hooks.setup = [&] { flow.setup(*state); };
-  hooks.before = [&](uint32_t frame) { flow.before(*state, frame); };
+  hooks.before = [&](uint32_t frame) {
+    flow.before(*state, frame);
+    if (extra) extra(frame);
+  };
   FlowRun run{Resimulation::RunLocal(desc, MatchInputs(), options, hooks), {}};
   if (flow.after) flow.after(*state);
   run.facts = state->facts;
@@ -406,6 +433,36 @@ TEST(FlowTest, EachFlowKeepsItsPhaseOrderOutcomeAndGoldenHashesOnEveryRun) {
       EXPECT_EQ(first.result.hashes[frames[i]], i < flow.golden.size() ? flow.golden[i] : 0)
           << flow.name << " frame " << frames[i] << std::hex << " 0x" << first.result.hashes[frames[i]];
   }
+}
+
+// A snapshot taken while the arcade intro's windows type, put back 50 frames later,
+// repeats every later frame of the match: the event's slots come back with the battle.
+TEST(FlowTest, ASnapshotTakenInTheArcadeIntroRepeatsEveryLaterFrame) {
+  const std::vector<Flow> flows = Flows();
+  const auto arcade =
+      std::find_if(flows.begin(), flows.end(), [](const Flow& f) { return std::string(f.name) == "arcade events"; });
+  ASSERT_NE(arcade, flows.end());
+  const FlowRun plain = RunFlow(*arcade, DrawPattern::kEvery);
+  constexpr uint32_t kSaveAt = 150, kRestoreAt = 200;  // the intro runs to frame 343
+  BattleSnapshot snapshot;
+  bool restored = false;
+  const FlowRun again = RunFlow(*arcade, DrawPattern::kEvery, [&](uint32_t frame) {
+    if (frame == kSaveAt) {
+      EXPECT_TRUE(snapshot.Save()) << snapshot.Error();
+    }
+    if (frame == kRestoreAt) {
+      ASSERT_EQ(Sequence().phase, Seq::kIntroEvent);
+      restored = snapshot.Restore();
+      EXPECT_TRUE(restored) << snapshot.Error();
+    }
+  });
+  ASSERT_TRUE(restored);
+  const std::vector<uint64_t>& a = plain.result.hashes;
+  const std::vector<uint64_t>& b = again.result.hashes;
+  ASSERT_GT(b.size(), kRestoreAt);
+  EXPECT_EQ(FirstDifference({a.begin(), a.begin() + kRestoreAt}, {b.begin(), b.begin() + kRestoreAt}), -1);
+  EXPECT_EQ(FirstDifference({a.begin() + kSaveAt, a.end()}, {b.begin() + kRestoreAt, b.end()}), -1);
+  EXPECT_EQ(plain.facts, again.facts);
 }
 
 }  // namespace
