@@ -197,6 +197,14 @@ TEST_F(EventSetupTest, AChallengeAttachesItsMissionAndRegistersOnlyTheSharedPict
   EXPECT_FALSE(Registered("cmn_ch_p_00.hip")) << "no portraits in a challenge";
 }
 
+TEST_F(EventSetupTest, ARefusedScriptIsReportedAndTheBattleGoesOnWithoutItsEvent) {
+  Fill(114, kit::WritePac({{"m0.bin", Mission("m0")}, {"m1.bin", Mission("m1")}, {"m2.bin", Bytes(12, 3)}}));
+  ASSERT_EQ(BATTLE_LoadEventScripts(), 1);
+  const GAME_CEventScriptBase& lesson = GAME_CEventManager::GetInstance()->lessonEngine;
+  EXPECT_FALSE(lesson.HasScript());
+  EXPECT_EQ(GAME_CEventManager::GetInstance()->lessonEngine.StartEvent("m2", 1), -1);
+}
+
 TEST_F(EventSetupTest, AnArcadeEventAttachesEntryZeroAndTheSidesPortraits) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.ChallengeOn = 0;

@@ -205,4 +205,32 @@ TEST_F(EventScriptLink, CheckpointsAreCountedIntoBitsWithoutTouchingTheAttachedS
   EXPECT_NE(Log().find("ScriptLineOver!!"), std::string::npos);
 }
 
+// The kit's compiler refuses what no engine could link, naming the line.
+TEST_F(EventScriptLink, TheCompilerNamesTheLineOfAFault) {
+  const struct {
+    kit::EventSet set;
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {kit::EventSet::kArcade, "Wait 1\nDance\n", "line 2: unknown command Dance"},
+      {kit::EventSet::kStory, "mainhead\nset_charimage\n", "line 2: unknown command set_charimage"},
+      {kit::EventSet::kLesson, "Btl_HpSet 1 x\n", "line 1: bad argument x"},
+      {kit::EventSet::kArcade, "Btl_RequstMessage 0 \"open\n", "line 1: a string is not closed"},
+  };
+  for (const auto& c : cases) {
+    kit::Bytes out;
+    std::string error;
+    EXPECT_FALSE(kit::CompileEventScript(c.source, c.set, &out, &error)) << c.source;
+    EXPECT_EQ(error, c.error);
+  }
+  kit::Bytes out;
+  std::string error;
+  ASSERT_TRUE(kit::CompileEventScript("# a comment\nEventHead \"go\"  # trailing\nBtl_SetFadeColor 255 0x10 -1\n",
+                                      kit::EventSet::kArcade, &out, &error))
+      << error;
+  ASSERT_EQ(arcade.AttachScript(out.data(), out.size()), 1);
+  EXPECT_EQ(arcade.Line(1).Word(2), 16u);
+  EXPECT_EQ(arcade.Line(1).Int(3), -1);
+}
+
 }  // namespace
