@@ -1,13 +1,18 @@
 #include "game/modes/story/event_manager.h"
 
 #include "Scene/Consumer/cons_UIFocusStack.h"
+#include "game/ui/etc_manager.h"
 
 GAME_CEventManager* GAME_CEventManager::GetInstance() {
   static GAME_CEventManager manager;
   return &manager;
 }
 
-GAME_CEventManager::GAME_CEventManager() : engines{&arcadeEngine, &storyEngine, &lessonEngine} {}
+GAME_CEventManager::GAME_CEventManager() : engines{&arcadeEngine, &storyEngine, &lessonEngine} {
+  // The UI-object manager is made first so that it outlives this one: the destructor's
+  // stop releases the objects events still own.
+  GAME_CETCManager::GetInstance();
+}
 
 GAME_CEventManager::~GAME_CEventManager() { StopAll(); }
 
