@@ -60,8 +60,8 @@ TEST_F(EventEngine, WaitsOfZeroOneAndThreeFrames) {
   }
 }
 
-TEST_F(EventEngine, ChildrenInHigherSlotsRunTheSameFrameAndLowerOnesTheNext) {
-  Attach(R"(
+// Three idle events fill slots 0 to 2; the parent in slot 3 starts its child after a frame.
+const char* kParentAndChild = R"(
 EventHead "idle"
 Wait 1000
 EventEnd
@@ -73,7 +73,10 @@ EventEnd
 EventHead "child"
 Wait 1000
 EventEnd
-)");
+)";
+
+TEST_F(EventEngine, ChildrenInHigherSlotsRunTheSameFrameAndLowerOnesTheNext) {
+  Attach(kParentAndChild);
   for (int i = 0; i < 3; ++i) engine.StartEvent("idle", 1);
   ASSERT_EQ(engine.StartEvent("parent", 1), 3);
   engine.StepAll();  // the parent waits one frame
@@ -82,19 +85,7 @@ EventEnd
   EXPECT_EQ(Slot(4).waiting, 1u);
 
   engine.StopAll();
-  Attach(R"(
-EventHead "idle"
-Wait 1000
-EventEnd
-EventHead "parent"
-Wait 1
-CreateManageEvent "child"
-Wait 1000
-EventEnd
-EventHead "child"
-Wait 1000
-EventEnd
-)");
+  Attach(kParentAndChild);
   for (int i = 0; i < 3; ++i) engine.StartEvent("idle", 1);
   ASSERT_EQ(engine.StartEvent("parent", 1), 3);
   engine.StepAll();
