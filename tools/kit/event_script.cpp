@@ -99,7 +99,7 @@ Bytes EventScriptWriter::Take() const {
   ByteWriter w;
   const size_t lineTable = kHeaderBytes, stringTable = lineTable + 64 * lines_.size(),
                pool = stringTable + 16 * strings_.size();
-  w.FixedText("KSEVTSCR", 8);
+  w.Text("KSEVTSCR", false);
   w.U32(kVersion);
   w.U32(0);
   w.U32(uint32_t(lineTable));
