@@ -1,5 +1,6 @@
 #include "game/modes/story/event_script_base.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/fatal_error.h"
@@ -168,8 +169,10 @@ void GAME_CEventScriptBase::Wait(GAME_CEventScriptBase&, GAME_CEventSlot& s, con
   if (!s.waiting) {
     s.waitCounter = l.Int(1);
     s.waiting = 1;
-  } else if (--s.waitCounter < 1) {
-    s.waiting = 0;
+  } else {
+    // A counter at its lowest (a wait of INT32_MIN frames, or a loaded slot) stays there.
+    if (s.waitCounter > INT32_MIN) --s.waitCounter;
+    if (s.waitCounter < 1) s.waiting = 0;
   }
 }
 

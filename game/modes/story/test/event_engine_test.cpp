@@ -51,12 +51,12 @@ TEST_F(EventEngine, StartTakesTheLowestFreeSlotAndAnswersMinusOneWhenFull) {
 }
 
 TEST_F(EventEngine, WaitsOfZeroOneAndThreeFrames) {
-  for (int n : {0, 1, 3}) {
+  for (int64_t n : {0ll, 1ll, 3ll, -2147483648ll}) {
     SCOPED_TRACE(n);
     Attach("EventHead \"w\"\nWait " + std::to_string(n) + "\nEventEnd\n");
     const int32_t slot = engine.StartEvent("w", 1);
     // The wait begins in frame 1; the end command runs max(n, 1) frames later.
-    EXPECT_EQ(FramesUntilEnded(slot), 1 + (n < 1 ? 1 : n));
+    EXPECT_EQ(FramesUntilEnded(slot), 1 + (n < 1 ? 1 : int(n)));
   }
 }
 
