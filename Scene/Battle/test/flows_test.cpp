@@ -435,14 +435,17 @@ TEST(FlowTest, EachFlowKeepsItsPhaseOrderOutcomeAndGoldenHashesOnEveryRun) {
   }
 }
 
-// A snapshot taken while the arcade intro's windows type, put back 50 frames later,
-// repeats every later frame of the match: the event's slots come back with the battle.
+// The arcade flow drawn on no frame gives the hashes of every frame drawn; a snapshot
+// taken while the intro's windows type, put back 50 frames later, repeats every later
+// frame of the match: the event's slots come back with the battle.
 TEST(FlowTest, ASnapshotTakenInTheArcadeIntroRepeatsEveryLaterFrame) {
   const std::vector<Flow> flows = Flows();
   const auto arcade =
       std::find_if(flows.begin(), flows.end(), [](const Flow& f) { return std::string(f.name) == "arcade events"; });
   ASSERT_NE(arcade, flows.end());
   const FlowRun plain = RunFlow(*arcade, DrawPattern::kEvery);
+  EXPECT_EQ(FirstDifference(plain.result.hashes, RunFlow(*arcade, DrawPattern::kNever).result.hashes), -1)
+      << "undrawn frames step the events alike";
   constexpr uint32_t kSaveAt = 150, kRestoreAt = 200;  // the intro runs to frame 343
   BattleSnapshot snapshot;
   bool restored = false;
