@@ -163,7 +163,11 @@ int GAME_CEventScriptBase::StopAll() {
 
 void GAME_CEventScriptBase::SaveSlots(void* dest) const { std::memcpy(dest, slots_, kSavedBytes); }
 
-void GAME_CEventScriptBase::LoadSlots(const void* src) { std::memcpy(slots_, src, kSavedBytes); }
+void GAME_CEventScriptBase::LoadSlots(const void* src) {
+  std::memcpy(slots_, src, kSavedBytes);
+  // Saved slots come from a file: a name always ends inside its buffer.
+  for (GAME_CEventSlot& slot : slots_) slot.name.text[sizeof slot.name.text - 1] = 0;
+}
 
 void GAME_CEventScriptBase::Wait(GAME_CEventScriptBase&, GAME_CEventSlot& s, const GAME_EventLine& l) {
   if (!s.waiting) {

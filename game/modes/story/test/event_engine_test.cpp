@@ -228,6 +228,12 @@ TEST_F(EventEngine, SavedSlotsLoadBackEveryField) {
   engine.SaveSlots(again.data());
   EXPECT_EQ(again, saved);
   EXPECT_EQ(Slot(2).returnStack[31], 77u);
+
+  // A damaged save: a name without its end is cut inside its buffer.
+  std::memset(saved.data(), 'x', 32);
+  engine.LoadSlots(saved.data());
+  EXPECT_EQ(std::strlen(Slot(0).name.text), 31u);
+  EXPECT_EQ(engine.FindSlotByName(std::string(40, 'x').c_str()), &Slot(0));
 }
 
 }  // namespace
