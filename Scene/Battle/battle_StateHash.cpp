@@ -15,9 +15,11 @@
 #include "engine/asset/camera.h"
 #include "engine/core/random.h"
 #include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 
@@ -209,6 +211,13 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
   v.Group("shared");
   v.I32s("globalWork", shared.globalWork, 9);
   v.I32s("eventArgs", shared.eventArgs, 2);
+  // Arcade events and lessons steer the battle from the event-control task.
+  const uint32_t mode = GAME_GetGameWork().GameMode;
+  if (mode == kModeArcade || mode == kModeTutorial || mode == kModeChallenge) {
+    GAME_CEventManager* events = GAME_CEventManager::GetInstance();
+    events->arcadeEngine.VisitState(v);
+    events->lessonEngine.VisitState(v);
+  }
   return v.Hash();
 }
 

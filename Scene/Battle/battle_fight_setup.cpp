@@ -12,7 +12,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"

@@ -75,8 +75,8 @@ void BATTLE_CSequence::UpdateMissionIntro() {
     case 2: {
       if (IsMission()) ShowMissionCockpit();
       ++stepFrames;
-      const GAME_CEventScriptBase::Event* event = EventsOf(flags).GetEvent(announcement);
-      if (event && !event->finished) {
+      const GAME_CEventSlot* event = EventsOf(flags).GetEvent(announcement);
+      if (event && !event->ended) {
         // A challenge's intro cannot be left with start.
         if (!(flags & kChallenge) && AnyPlayerPressedStart()) {
           FadeOutToStep(3);
@@ -137,8 +137,8 @@ void BATTLE_CSequence::UpdateMatchEnd() {
   switch (step) {
     case 0: {
       ++stepFrames;
-      const GAME_CEventScriptBase::Event* event = EventsOf(flags).GetEvent(announcement);
-      bool over = !event || event->finished;
+      const GAME_CEventSlot* event = EventsOf(flags).GetEvent(announcement);
+      bool over = !event || event->ended;
       if (!over && AnyPlayerPressedStart()) {
         if (current.StageEvent != kUnskippableEnding)
           over = true;

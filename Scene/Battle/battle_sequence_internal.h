@@ -12,7 +12,7 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/sound_routing.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "game/ui/etc_manager.h"
 
@@ -66,14 +66,14 @@ inline void StopEventVoices() {
 // Lessons and challenges run their events in the lesson engine, other battles in the arcade one.
 inline GAME_CEventScriptBase& EventsOf(uint32_t sequenceFlags) {
   GAME_CEventManager* events = GAME_CEventManager::GetInstance();
-  return (sequenceFlags & (BATTLE_CSequence::kLesson | BATTLE_CSequence::kChallenge)) ? events->lessonEngine
-                                                                                        : events->arcadeEngine;
+  if (sequenceFlags & (BATTLE_CSequence::kLesson | BATTLE_CSequence::kChallenge)) return events->lessonEngine;
+  return events->arcadeEngine;
 }
 
-// Marks the event finished and not running.
+// Cuts the event short: ended and no longer kept, so the engine's next step releases it
+// and its windows.
 inline void FinishEvent(uint32_t sequenceFlags, int32_t index) {
-  if (GAME_CEventScriptBase::Event* event = EventsOf(sequenceFlags).GetEvent(index))
-    event->finished = 1, event->running = 0;
+  if (GAME_CEventSlot* event = EventsOf(sequenceFlags).GetEvent(index)) event->ended = 1, event->keep = 0;
 }
 
 // The lesson's key guide goes on the front end's control-tips line while nothing holds the

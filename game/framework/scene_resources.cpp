@@ -20,7 +20,7 @@
 #include "engine/render/stream_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/sound_routing.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -59,8 +59,8 @@ void MarkResourceTables() {
 
 void ReleaseSceneResources() {
   for (uint32_t entry = kFirstRoutedChannel; entry < kRoutingEntries; ++entry) StopSoundEntry(entry);
-  GAME_CEventManager::GetInstance()->StopAll();
-  GAME_CEventManager::GetInstance()->StopAll();
+  GAME_CEventManager::GetInstance()->arcadeEngine.StopAll();
+  GAME_CEventManager::GetInstance()->lessonEngine.StopAll();
   VX_TextQueue::Get()->FreeFontsToMark(0);
   VX_FontTable::Get().FreeToMark(0);
   GAME_SceneTextTable::Get().FreeToMark(0);

@@ -11,7 +11,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_task.h"
 #include "game/framework/scene_resources.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/ui/etc_manager.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/core/text_table.h"
 #include "game/framework/game_work.h"
 #include "game/framework/scene_resources.h"
-#include "game/modes/event_manager.h"
 #include "game/hud/cockpit_element.h"
 #include "game/hud/cockpit_kinds.h"
+#include "game/modes/story/event_manager.h"
 #include "game/ui/etc_manager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {

@@ -18,7 +18,7 @@
 namespace kit {
 namespace {
 
-constexpr const char* kCodes[] = {"vs", "pk", "e0"};
+constexpr const char* kCodes[] = {"vs", "pk", "gb", "os", "e0"};
 
 // The pictures of the fuzz seeds are this many times smaller on each side than the sample
 // data set's: the same entries, names and formats in a few pixels, so that an input costs
@@ -59,12 +59,14 @@ bool WriteFighter(const std::string& dataRoot, const std::string& code) {
 
 bool WriteSounds(const std::string& dataRoot) {
   bool ok = true;
-  for (const char* code : kSampleFighters) {
-    const char* other = code == kSampleFighters[0] ? kSampleFighters[1] : kSampleFighters[0];
-    for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
-      ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
-    ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
-  }
+  for (int i = 0; i < 2; ++i)
+    for (const char* code : {kSampleFighters[i], kSampleRivals[i]}) {
+      // Each fighter's pair voices are against the one it meets first.
+      const char* other = code == kSampleRivals[i] ? kSampleFighters[i] : kSampleFighters[1 - i];
+      for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
+        ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
+      ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
+    }
   const int music[] = {kSampleMusic, 52, 71, 72, 73};
   for (int id : music)
     ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[id],
@@ -76,6 +78,7 @@ bool WriteBackgrounds(const std::string& dataRoot) {
   const std::string bg = dataRoot + "/bg/cmn/";
   std::vector<std::string> names = {"bg_exultimate", "bg_exultimatefinish"};
   for (const char* code : kSampleFighters) names.push_back(std::string("bg_exastral") + code);
+  for (const char* code : kSampleRivals) names.push_back(std::string("bg_exastral") + code);
   bool ok = true;
   for (const std::string& name : names) {
     ok &= WriteFile(bg + name + ".pac", WriteBackgroundModelPack(name));

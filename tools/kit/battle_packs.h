@@ -14,6 +14,9 @@ namespace kit {
 
 // Fighter codes of the sample battle, and its music (fighter 4's theme).
 inline constexpr const char* kSampleFighters[2] = {"vs", "pk"};
+// The arcade rivals the sample fighters meet at stage 4, the first stage with an event:
+// they fight with a sample fighter's moves under their own codes.
+inline constexpr const char* kSampleRivals[2] = {"gb", "os"};
 constexpr int kSampleMusic = 22;
 
 // The battle packs under dataRoot (the game's "data" folder); false on failure.

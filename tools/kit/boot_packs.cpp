@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/kit/dds.h"
+#include "tools/kit/event_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/ltp.h"
 #include "tools/kit/pac.h"
@@ -30,8 +31,6 @@ Bytes Image(uint32_t width, uint32_t height, uint32_t colour) {
       if (x == 0 || y == 0 || x + 1 == width || y + 1 == height) image.pixels[size_t(y) * width + x] = 0xFFFFFFFFu;
   return WriteHip(image);
 }
-
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // A layout of one image drawn whole, centred on the object.
 Bytes WholeImageLayout(const std::string& image, float width, float height) {
@@ -114,7 +113,8 @@ Bytes ParticleImagePack() {
   return WritePac({{"page00.dds", WriteDds(page)}});
 }
 
-Bytes StoryPack(const std::string& name) { return WritePac({{name + ".scr", Text("STORY0 " + name)}}); }
+// A compiled story scenario with checkpoints, as start-up counts them.
+Bytes StoryPack(const std::string& name) { return WritePac({{name + ".scr", SampleStoryScript()}}); }
 
 }  // namespace
 

@@ -21,6 +21,8 @@ enum Animation : int32_t {
   kFontBeat,
   kFontTime,
   kFontCombo,
+  kMessageWindow,
+  kWhiteOut,
   kAnimations
 };
 
@@ -34,7 +36,7 @@ constexpr Picture kPictures[kAnimations] = {
     {"cp_gauge", 128, 16, true},     {"cp_life", 374, 24, false},   {"cp_barrier", 217, 12, false},
     {"cp_heat", 234, 12, false},     {"cp_mark", 24, 24, true},     {"cp_marklit", 24, 24, true},
     {"cp_burstmark", 32, 32, true},  {"cp_fontbeat", 256, 256, false}, {"cp_fonttime", 512, 128, false},
-    {"cp_fontcombo", 512, 256, false}};
+    {"cp_fontcombo", 512, 256, false}, {"cp_msgwin", 1000, 120, true}, {"cp_whiteout", 1280, 768, false}};
 
 constexpr uint32_t kGlyph = 0xFFFFFFFFu;
 
@@ -223,6 +225,11 @@ Bytes CockpitScript() {
   s.Set("CockpitTimer", Held());
   s.Set("CockpitCombo", Held());
   s.Set("CockpitName", Held());
+  // The arcade events' windows (the event sets their height), faces and fade screen.
+  for (const char* window : {"MessageObjectA", "MessageObjectB"})
+    s.Set(window, Held({Ui("ChangeAnimation", {kMessageWindow}), Ui("SetPositionX", {640, 0})}));
+  s.Set("MessageFace", Then(UntilSignalled({Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
+  s.Set("WhiteOutMessageBackEx", Held({Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));
   s.Set("CockpitInfo1p15", {Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
   s.Set("CockpitInfo2p15", {Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
   return s.Write();
@@ -251,7 +258,9 @@ std::vector<PacEntry> CockpitPictures() {
           hip("cp_burstmark", MarkPicture(kPictures[kBurstMark], 0xFF40C0FFu)),
           hip("cp_fontbeat", FontPicture(kPictures[kFontBeat], 32, 32, 8, 32, 3, 26, true)),
           hip("cp_fonttime", FontPicture(kPictures[kFontTime], 64, 64, 5, 0, 12, 40)),
-          hip("cp_fontcombo", FontPicture(kPictures[kFontCombo], 96, 96, 5, 0, 0, 96))};
+          hip("cp_fontcombo", FontPicture(kPictures[kFontCombo], 96, 96, 5, 0, 0, 96)),
+          hip("cp_msgwin", BarPicture(kPictures[kMessageWindow], 0xC0202838u, 0xE0606C88u)),
+          hip("cp_whiteout", BarPicture(kPictures[kWhiteOut], 0xFFFFFFFFu, 0xFFFFFFFFu))};
 }
 
 }  // namespace kit

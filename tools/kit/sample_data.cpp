@@ -8,6 +8,7 @@
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
@@ -26,6 +27,7 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
+  ok &= WriteSampleEventPacks(data);
   // A save to start from, in English, written with the save folder on the first build
   // only: one the player has is never replaced, and one the player deleted stays deleted
   // (the game then asks whether to create it). One an older kit wrote without the key

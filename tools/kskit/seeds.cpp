@@ -4,11 +4,12 @@
 #include "tools/kit/atf.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/event_packs.h"
 #include "tools/kit/fighter_packs.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/image_seeds.h"
-#include "tools/kit/ksscript.h"
 #include "tools/kit/jvs.h"
+#include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_seeds.h"
@@ -71,6 +72,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteJvsFuzzSeeds(root);
   ok &= WriteStageFuzzSeeds(root);
   ok &= WriteFrontEndFuzzSeeds(root);
+  ok &= WriteEventScriptFuzzSeeds(root);
   return ok;
 }
 

@@ -10,20 +10,22 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/test/event_fixture.h"
+#include "Scene/Battle/test/hud_fixture.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
-#include "game/framework/menu_key_context.h"
 #include "game/framework/key_controler.h"
-#include "game/framework/system_manager.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/event_manager.h"
 #include "game/modes/legion_info.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/story_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
@@ -494,18 +496,17 @@ TEST_F(SequenceTest, ArcadeIntroAndEndingEventsFrameTheMatch) {
   work.ArcadeEventOn = 1;
   work.PlayerRecord[0].StageEvent = 0;
   GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->arcadeEngine;
-  engine.Clear();
-  engine.AddKnownEvent("ArcadeEvent01_A");
-  engine.AddKnownEvent("ArcadeEvent01_B");
+  engine.StopAll();
+  AttachIdleEvents(engine, {"ArcadeEvent01_A", "ArcadeEvent01_B"});
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
   const int32_t intro = seq().announcement;
   for (int i = 0; i < 200; ++i) Frame();
   EXPECT_EQ(seq().phase, Seq::kIntroEvent) << "waits for the event";
-  engine.GetEvent(intro)->finished = 1;
+  engine.GetEvent(intro)->ended = 1;
   Frame();
   EXPECT_EQ(seq().phase, Seq::kRoundCall);
-  EXPECT_EQ(engine.GetEvent(intro)->running, 0u);
+  EXPECT_EQ(engine.GetEvent(intro)->keep, 0u);
   ASSERT_TRUE(RunToFight());
   KnockOut(1, 7000);
   ASSERT_TRUE(RunToNextRoundOrEnd());
@@ -515,23 +516,23 @@ TEST_F(SequenceTest, ArcadeIntroAndEndingEventsFrameTheMatch) {
   const int32_t ending = seq().announcement;
   for (int i = 0; i < 100; ++i) Frame();
   EXPECT_EQ(seq().phase, Seq::kMatchEndEvent);
-  engine.GetEvent(ending)->finished = 1;
+  engine.GetEvent(ending)->ended = 1;
   ASSERT_TRUE(RunUntil([&] { return seq().IsFinished(); }, 200));
   EXPECT_EQ(seq().matchWinner, 0);
 
   // Without its event the match leaves at once, and a lost match has no ending event.
-  engine.Clear();
+  engine.StopAll();
   phases_.clear();
   seq().Start();
   EXPECT_EQ(seq().phase, Seq::kEntry);
-  engine.AddKnownEvent("ArcadeEvent01_B");
+  AttachIdleEvents(engine, {"ArcadeEvent01_B"});
   ASSERT_TRUE(RunToFight());
   KnockOut(0, 7000);
   ASSERT_TRUE(RunToNextRoundOrEnd());
   KnockOut(0, 7000);
   ASSERT_TRUE(RunUntil([&] { return seq().IsFinished(); }));
   EXPECT_EQ(std::find(phases_.begin(), phases_.end(), Seq::kMatchEndEvent), phases_.end());
-  engine.Clear();
+  engine.StopAll();
 }
 
 TEST_F(SequenceTest, AStoryFighterAtItsThresholdIsKnockedOut) {
@@ -732,7 +733,7 @@ class MissionTest : public SequenceTest {
  protected:
   void SetUp() override {
     SequenceTest::SetUp();
-    engine().Clear();
+    engine().StopAll();
     *mission() = GAME_CMissionModeInfo();
     *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
     GetTutorialMissionEndMenu()->SetActive(0);
@@ -742,7 +743,7 @@ class MissionTest : public SequenceTest {
   }
   void TearDown() override {
     VX_GetSystemManager()->menuKey[0] = saved_;
-    engine().Clear();
+    engine().StopAll();
     SequenceTest::TearDown();
   }
   static GAME_CEventScriptBase& engine() { return GAME_CEventManager::GetInstance()->lessonEngine; }
@@ -750,10 +751,10 @@ class MissionTest : public SequenceTest {
   // Starts a lesson whose intro event is known and runs it to the fight.
   void StartLessonFight() {
     GAME_GetGameWork().GameMode = kModeTutorial;
-    engine().AddKnownEvent("Tutorial01_00_01");
+    AttachIdleEvents(engine(), {"Tutorial01_00_01"});
     seq().Start();
     ASSERT_EQ(seq().phase, Seq::kIntroEvent);
-    engine().GetEvent(seq().announcement)->finished = 1;
+    engine().GetEvent(seq().announcement)->ended = 1;
     ASSERT_TRUE(RunToFight());
   }
 
@@ -761,11 +762,10 @@ class MissionTest : public SequenceTest {
   // step at once with both fighters settled (so the round end announces the clear) and
   // runs to the match-end event; answers the phases entered from the goal on.
   std::vector<int32_t> RunClear(const char* intro, const char* ending) {
-    engine().AddKnownEvent(intro);
-    engine().AddKnownEvent(ending);
+    AttachIdleEvents(engine(), {intro, ending});
     seq().Start();
     if (seq().phase != Seq::kIntroEvent) return {};
-    engine().GetEvent(seq().announcement)->finished = 1;
+    engine().GetEvent(seq().announcement)->ended = 1;
     if (!RunToFight()) return {};
     mission()->stepsTarget = 1;
     mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
@@ -793,7 +793,7 @@ TEST_F(MissionTest, ALessonWithoutItsIntroEventStartsAsAnOrdinaryBattle) {
 
 TEST_F(MissionTest, StartLeavesALessonIntroButNotAChallengeIntro) {
   GAME_GetGameWork().GameMode = kModeChallenge;
-  engine().AddKnownEvent("Challenge_00_00_00");
+  AttachIdleEvents(engine(), {"Challenge_00_00_00"});
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
   keys_.pressedMask = 0x1000000;
@@ -802,9 +802,9 @@ TEST_F(MissionTest, StartLeavesALessonIntroButNotAChallengeIntro) {
   EXPECT_EQ(mission()->cockpitWord, 1u) << "the intro shows the cockpit";
 
   keys_.pressedMask = 0;
-  engine().Clear();
+  engine().StopAll();
   GAME_GetGameWork().GameMode = kModeTutorial;
-  engine().AddKnownEvent("Tutorial01_00_01");
+  AttachIdleEvents(engine(), {"Tutorial01_00_01"});
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
   Frame();
@@ -831,7 +831,7 @@ TEST_F(MissionTest, AKnockOutRestartsTheLessonWithoutAdvancingTheRound) {
   EXPECT_NE(std::find(since.begin(), since.end(), 6), since.end()) << "control off";
 
   // A position reset from the pause menu runs the next try at once, without the intro.
-  engine().GetEvent(seq().announcement)->finished = 1;
+  engine().GetEvent(seq().announcement)->ended = 1;
   ASSERT_TRUE(RunToFight());
   CBattlePauseMenuState::GetInstance()->positionReset = 1;
   Frame();
@@ -897,14 +897,13 @@ TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
   GAME_CTutorialProgress::GetInstance()->step = 1;
   GAME_CTutorialProgress::GetInstance()->lesson = 4;
   GAME_GetGameWork().GameMode = kModeTutorial;
-  engine().AddKnownEvent("Tutorial02_00_01");
-  engine().AddKnownEvent("Tutorial02_00_ED");
+  AttachIdleEvents(engine(), {"Tutorial02_00_01", "Tutorial02_00_ED"});
   CSaveDataBlock* save = CSaveDataManager::GetSaveData();
   const uint32_t mark = kSaveLessonMarks + 30 * 1 + 4;
   save->SetU8(mark, 0);
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
-  engine().GetEvent(seq().announcement)->finished = 1;
+  engine().GetEvent(seq().announcement)->ended = 1;
   ASSERT_TRUE(RunToFight());
   mission()->stepsTarget = 1;
   mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
@@ -914,7 +913,7 @@ TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
   EXPECT_TRUE(seq().flags & Seq::kMatchOver);
   ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; }));
   EXPECT_FALSE(ui_->stateBits & GAME_CETCManager::kHideRound) << "a lesson keeps its HUD";
-  engine().GetEvent(seq().announcement)->finished = 1;
+  engine().GetEvent(seq().announcement)->ended = 1;
   Frame();
   EXPECT_EQ(GetTutorialMissionEndMenu()->active, 1);
   for (int i = 0; i < 50; ++i) Frame();
@@ -989,9 +988,8 @@ TEST_F(SequenceTest, ARunningEventShowsItsSkipPromptInTheSavedLanguage) {
   work.ArcadeEventOn = 1;
   work.PlayerRecord[0].StageEvent = 0;
   GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->arcadeEngine;
-  engine.Clear();
-  engine.AddKnownEvent("ArcadeEvent01_A");
-  engine.AddKnownEvent("ArcadeEvent01_B");
+  engine.StopAll();
+  AttachIdleEvents(engine, {"ArcadeEvent01_A", "ArcadeEvent01_B"});
   SetSave(kSaveLanguage, 1);
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
@@ -1015,7 +1013,7 @@ TEST_F(SequenceTest, ARunningEventShowsItsSkipPromptInTheSavedLanguage) {
     EXPECT_EQ(queue->Entry(0)->param.flags & kTextAlignMask, kTextAlignRight);
   }
   SetSave(kSaveLanguage, 1);
-  engine.GetEvent(seq().announcement)->finished = 1;
+  engine.GetEvent(seq().announcement)->ended = 1;
   queue->Clear();
   Frame();
   EXPECT_EQ(seq().phase, Seq::kRoundCall);
@@ -1038,14 +1036,14 @@ TEST_F(SequenceTest, ARunningEventShowsItsSkipPromptInTheSavedLanguage) {
   Frame();
   EXPECT_TRUE(QueuedTexts().empty()) << "never in a challenge";
   queue->Clear();
-  engine.Clear();
+  engine.StopAll();
 }
 
 TEST_F(MissionTest, ALessonTeachesDuringItsEventsAndClearsItsControlTextAtTheCallAndTheRoundEnd) {
   VX_TextQueue* queue = VX_TextQueue::Get();
   queue->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
   GAME_GetGameWork().GameMode = kModeTutorial;
-  engine().AddKnownEvent("Tutorial01_00_01");
+  AttachIdleEvents(engine(), {"Tutorial01_00_01"});
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
   CMenuTextRecord* control = GetControlTipsLine();
@@ -1084,18 +1082,18 @@ TEST_F(MissionTest, ALessonTeachesDuringItsEventsAndClearsItsControlTextAtTheCal
 
 TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLessonTable) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  const kit::Bytes table = kit::WritePac({{"l0.bin", kit::Bytes(4, 1)}, {"l1.bin", kit::Bytes(6, 2)},
-                                          {"l2.bin", kit::Bytes(8, 3)}});
+  const kit::EventSet lesson = kit::EventSet::kLesson;
+  const kit::Bytes table = kit::WritePac({{"l0.bin", IdleEventScript({"l0"}, lesson)},
+                                          {"l1.bin", IdleEventScript({"l1"}, lesson)},
+                                          {"l2.bin", IdleEventScript({"l2", "Tutorial01_01_01"}, lesson)}});
   ASSERT_EQ(slots->Store(114, uint32_t(table.size())), 1);
   std::copy(table.begin(), table.end(), slots->GetBuffer(114));
   mission()->scriptEntry = 1;
   GAME_GetGameWork().GameMode = kModeTutorial;
-  engine().AddKnownEvent("Tutorial01_00_01");
-  engine().AddKnownEvent("Tutorial01_00_ED");
-  engine().AddKnownEvent("Tutorial01_01_01");
+  AttachIdleEvents(engine(), {"Tutorial01_00_01", "Tutorial01_00_ED", "Tutorial01_01_01"});
   seq().Start();
   ASSERT_EQ(seq().phase, Seq::kIntroEvent);
-  engine().GetEvent(seq().announcement)->finished = 1;
+  engine().GetEvent(seq().announcement)->ended = 1;
   ASSERT_TRUE(RunToFight());
   mission()->stepsTarget = 1;
   mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
@@ -1104,14 +1102,11 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
   const int32_t ending = seq().announcement;
   mission()->flags = GAME_CMissionModeInfo::kSubLast;
   mission()->stepsDone = 3;
-  engine().GetEvent(ending)->finished = 1;
+  engine().GetEvent(ending)->ended = 1;
   GetControlTipsLine()->text.Assign("CTRL_TUT_Main");
   Frame();
   EXPECT_EQ(mission()->scriptEntry, 2);
-  const uint8_t* third = static_cast<const uint8_t*>(engine().script);
-  ASSERT_NE(third, nullptr);
-  EXPECT_EQ(engine().scriptSize, 8u);
-  EXPECT_EQ(third[0], 3);
+  EXPECT_EQ(engine().FindLabel("l2"), 0) << "the third entry is attached";
   EXPECT_EQ(mission()->stepsDone, 0u);
   EXPECT_EQ(mission()->startEntry, 1) << "the sub-class number advances";
   EXPECT_STREQ(GetControlTipsLine()->text.text, "");

@@ -17,13 +17,14 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/system_manager.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/stage_events.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/dds.h"
+#include "tools/kit/event_script.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
@@ -201,12 +202,21 @@ class EventSetupTest : public ::testing::Test {
     work.ChallengeOn = 1;
     work.GameMode = kModeChallenge;
     GAME_CMissionModeInfo::GetInstance()->scriptEntry = 2;
-    *GAME_CEventManager::GetInstance() = GAME_CEventManager();
-    Fill(114, kit::WritePac({{"m0.bin", Bytes(8, 1)}, {"m1.bin", Bytes(8, 2)}, {"m2.bin", Bytes(12, 3)}}));
+    GAME_CEventManager::GetInstance()->arcadeEngine.StopAll();
+    GAME_CEventManager::GetInstance()->lessonEngine.StopAll();
+    Fill(114, kit::WritePac({{"m0.bin", Mission("m0")}, {"m1.bin", Mission("m1")}, {"m2.bin", Mission("m2")}}));
     Fill(119, kit::WritePac({{"inner.pac", kit::WritePac({{"cp_15cons.hip", Picture()}})}}));
     Fill(120, kit::WritePac({{"inner.pac", kit::WritePac({{"cp_tutorial.hip", Picture()}})}}));
   }
   void TearDown() override { GAME_GetGameWork().ChallengeOn = 0; }
+  // A lesson script whose one event is named after its entry.
+  static Bytes Mission(const char* label) {
+    Bytes script;
+    std::string error;
+    EXPECT_TRUE(kit::CompileEventScript(std::string("EventHead \"") + label + "\"\nEventEnd\n", kit::EventSet::kLesson,
+                                        &script, &error));
+    return script;
+  }
 
   BattleTables tables_;
 };
@@ -214,12 +224,20 @@ class EventSetupTest : public ::testing::Test {
 TEST_F(EventSetupTest, AChallengeAttachesItsMissionAndRegistersOnlyTheSharedPictures) {
   ASSERT_EQ(BATTLE_LoadEventScripts(), 1);
   const GAME_CEventScriptBase& lesson = GAME_CEventManager::GetInstance()->lessonEngine;
-  EXPECT_EQ(lesson.scriptSize, 12u);
-  EXPECT_EQ(static_cast<const uint8_t*>(lesson.script)[0], 3);
-  EXPECT_EQ(GAME_CEventManager::GetInstance()->arcadeEngine.script, nullptr);
+  EXPECT_EQ(lesson.FindLabel("m2"), 0);
+  EXPECT_EQ(lesson.FindLabel("m0"), -1);
+  EXPECT_FALSE(GAME_CEventManager::GetInstance()->arcadeEngine.HasScript());
   EXPECT_TRUE(Registered("cp_15cons.hip"));
   EXPECT_FALSE(Registered("cp_tutorial.hip"));
   EXPECT_FALSE(Registered("cmn_ch_p_00.hip")) << "no portraits in a challenge";
+}
+
+TEST_F(EventSetupTest, ARefusedScriptIsReportedAndTheBattleGoesOnWithoutItsEvent) {
+  Fill(114, kit::WritePac({{"m0.bin", Mission("m0")}, {"m1.bin", Mission("m1")}, {"m2.bin", Bytes(12, 3)}}));
+  ASSERT_EQ(BATTLE_LoadEventScripts(), 1);
+  const GAME_CEventScriptBase& lesson = GAME_CEventManager::GetInstance()->lessonEngine;
+  EXPECT_FALSE(lesson.HasScript());
+  EXPECT_EQ(GAME_CEventManager::GetInstance()->lessonEngine.StartEvent("m2", 1), -1);
 }
 
 TEST_F(EventSetupTest, AnArcadeEventAttachesEntryZeroAndTheSidesPortraits) {
@@ -231,7 +249,7 @@ TEST_F(EventSetupTest, AnArcadeEventAttachesEntryZeroAndTheSidesPortraits) {
   Fill(115, kit::WritePac({{"cmn_ch_p_vs_0.hip", Picture()}}));
   Fill(116, kit::WritePac({}));
   EXPECT_EQ(BATTLE_LoadEventScripts(), 0) << "an event text pack without a font is refused";
-  EXPECT_EQ(GAME_CEventManager::GetInstance()->arcadeEngine.script, nullptr);
+  EXPECT_FALSE(GAME_CEventManager::GetInstance()->arcadeEngine.HasScript());
 }
 
 // 3-D effect packs placed by hand in slots 101 to 103 and 59 to 61.

@@ -19,16 +19,23 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/event_fixture.h"
 #include "Scene/Battle/test/resim_fixture.h"
+#include "Scene/Battle/test/snapshot_fixture.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
+#include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/etc_script_file.h"
+#include "tools/kit/event_packs.h"
+#include "tools/kit/ui_layout.h"
 
 namespace {
 
@@ -64,6 +71,7 @@ struct FlowState {
   std::vector<int64_t> facts;
   HeldKeys keys;
   GAME_KeyControler* savedKeys = nullptr;
+  bool started = false;  // the first hook of the run has run
 
   void Track() {
     const int32_t now = Sequence().phase;
@@ -78,7 +86,7 @@ struct FlowState {
   bool At(int32_t p, int32_t frames) const { return phase == p && inPhase == frames; }
   // The started event of the current announcement finished.
   static void FinishEvent(GAME_CEventScriptBase& engine) {
-    if (GAME_CEventScriptBase::Event* event = engine.GetEvent(Sequence().announcement)) event->finished = 1;
+    if (GAME_CEventSlot* event = engine.GetEvent(Sequence().announcement)) event->ended = 1;
   }
 };
 
@@ -96,8 +104,8 @@ struct Flow {
 };
 
 void ResetMission() {
-  LessonEvents().Clear();
-  ArcadeEvents().Clear();
+  LessonEvents().StopAll();
+  ArcadeEvents().StopAll();
   *MissionInfo() = Mission();
   *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
   GetTutorialMissionEndMenu()->SetActive(0);
@@ -106,6 +114,22 @@ void ResetMission() {
 }
 
 void ComputerOpponent() { GAME_GetGameWork().PlayerRecord[1].State = 0; }
+
+// The HUD entries of the arcade events' windows, faces and fade screen on layer 0.
+void AttachEventWindowEntries() {
+  kit::UiScript script;
+  for (const char* name : {"MessageObjectA", "MessageObjectB", "MessageFace", "WhiteOutMessageBackEx"})
+    script.entries.push_back({name, {kit::Ui("Wait", {100000})}});
+  static const kit::Bytes bytes = kit::WriteUiScript(script);
+  GAME_CETCManager::GetInstance()->GetScriptFile(0)->Attach(bytes.data(), bytes.size());
+}
+
+// The sample data's arcade event script of the sample fighter "vs".
+void AttachSampleArcadeEvents() {
+  static const kit::Bytes pack = kit::SampleArcadeEventPack("vs");
+  const VX_PacArchive scripts(pack.data(), pack.size());
+  ASSERT_EQ(ArcadeEvents().AttachScript(scripts.GetData(0), scripts.GetSize(0)), 1);
+}
 
 void KnockOut(int side) { Fighter(side)->health = 0; }
 
@@ -118,8 +142,7 @@ Flow Lesson(const char* name, uint32_t goalFlags, uint32_t target, int32_t goals
           1500,
           [target](FlowState&) {
             ResetMission();
-            for (const char* event : {"Tutorial01_00_01", "Tutorial01_00_02", "Tutorial01_00_ED"})
-              LessonEvents().AddKnownEvent(event);
+            AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01", "Tutorial01_00_02", "Tutorial01_00_ED"});
             MissionInfo()->stepsTarget = target;
           },
           [goalFlags, goals](FlowState& s, uint32_t) {
@@ -152,8 +175,8 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0xd40514d322e2e79bull,
-                          0x2a3e5e7aad21a534ull, 0x3e47b358203b304aull, 0xb997e13ae99f5a98ull, 0x95c305ce665568b3ull,
+                         {0xe06bfe8c13881becull, 0xa64a6c51d1565d46ull, 0xc52e9ca69ef01437ull, 0xd40514d322e2e79bull,
+                          0x5d31840b1f39d95dull, 0x79ca2e75fed02f75ull, 0xb997e13ae99f5a98ull, 0x95c305ce665568b3ull,
                           0x975728165b4cbfa0ull, 0x91931e1b0c99a787ull, 0x28d1943c31fb0b3cull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
@@ -162,17 +185,17 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0xa544bdae3201ed96ull,
-       0x8daaf3be06d37ab8ull, 0x903180b91da9f1b9ull, 0xebc9494910b19644ull, 0x952787b3bafdb224ull,
+      {0xe06bfe8c13881becull, 0xa64a6c51d1565d46ull, 0xc52e9ca69ef01437ull, 0xa544bdae3201ed96ull,
+       0x8daaf3be06d37ab8ull, 0x903180b91da9f1b9ull, 0x686c0482a22a33edull, 0x20fb66ab117a826bull,
        0x6dc45a5704965a24ull, 0xdfb3f3fcdb9cbd65ull, 0x77f4894854e06b0aull, 0x005e7c5b9a166293ull,
-       0xf3cb6bfda14966cfull}));
+       0x5e7bb051737b253bull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
                    900,
                    [](FlowState&) {
                      ResetMission();
-                     LessonEvents().AddKnownEvent("Tutorial01_00_01");
+                     AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01"});
                      MissionInfo()->stepsTarget = 1;
                    },
                    [](FlowState& s, uint32_t) {
@@ -188,15 +211,15 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xeacf25df43590e1aull, 0x807a46cce31c5f3bull, 0xc52e9ca69ef01437ull, 0x4d09e7a9062406f5ull,
-                    0xd31483376f840ed3ull, 0x9ea66390a032ff6dull}});
+                   {0xe06bfe8c13881becull, 0xa64a6c51d1565d46ull, 0xc52e9ca69ef01437ull, 0xbb320fe953a04d0bull,
+                    0xde3df1c9b5b71875ull, 0x9ea66390a032ff6dull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
                    900,
                    [](FlowState&) {
                      ResetMission();
-                     LessonEvents().AddKnownEvent("Challenge_00_00_00");
+                     AttachIdleEvents(LessonEvents(), {"Challenge_00_00_00"});
                      MissionInfo()->stepsTarget = 1;
                    },
                    [](FlowState& s, uint32_t) {
@@ -212,14 +235,13 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0xd8fbe82c70861ebeull, 0xe6f14dfc796da547ull, 0x23af730ad549b97bull, 0xcd0ab0583ece0eefull}});
+                   {0xf5064ddb4947e6b0ull, 0xfc98d69c928205f2ull, 0x23af730ad549b97bull, 0xcd0ab0583ece0eefull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
                    [](FlowState&) {
                      ResetMission();
-                     LessonEvents().AddKnownEvent("Challenge_00_00_00");
-                     LessonEvents().AddKnownEvent("Challenge_00_00_ED");
+                     AttachIdleEvents(LessonEvents(), {"Challenge_00_00_00", "Challenge_00_00_ED"});
                      CSaveDataManager::GetSaveData()->SetU8(kSaveChallengeMarks, 0);
                    },
                    [](FlowState& s, uint32_t) {
@@ -239,10 +261,10 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0xd8fbe82c70861ebeull, 0xe6f14dfc796da547ull, 0x23af730ad549b97bull, 0xed4dd48d2ff5f069ull,
-                    0xea7768ab7ff08af9ull, 0x0f55b2e2ffe87d90ull, 0xd1bb6c667bf2c417ull}});
-  // The arcade intro and ending events frame a match whose rounds end by
-  // knock-outs.
+                   {0xf5064ddb4947e6b0ull, 0xfc98d69c928205f2ull, 0x23af730ad549b97bull, 0xed4dd48d2ff5f069ull,
+                    0xea7768ab7ff08af9ull, 0x0f55b2e2ffe87d90ull, 0xf5cde8ad24dff58eull}});
+  // The sample fighter's compiled arcade intro and ending events frame a match whose
+  // rounds end by knock-outs; each event ends by itself.
   flows.push_back({"arcade events",
                    kModeArcade,
                    2500,
@@ -252,13 +274,12 @@ std::vector<Flow> Flows() {
                      GAME_CGameWork& work = GAME_GetGameWork();
                      work.ArcadeEventOn = 1;
                      work.PlayerRecord[0].StageEvent = 0;
-                     ArcadeEvents().AddKnownEvent("ArcadeEvent01_A");
-                     ArcadeEvents().AddKnownEvent("ArcadeEvent01_B");
+                     AttachSampleArcadeEvents();
                    },
                    [](FlowState& s, uint32_t) {
+                     if (!s.started) AttachEventWindowEntries();
+                     s.started = true;
                      s.Track();
-                     if (s.At(Seq::kIntroEvent, 60) || s.At(Seq::kMatchEndEvent, 60))
-                       FlowState::FinishEvent(ArcadeEvents());
                      if (s.At(Seq::kFight, 120)) KnockOut(1);
                      if (s.At(Seq::kMatchEndEvent, 0)) {
                        s.facts.push_back(Sequence().matchWinner);
@@ -268,8 +289,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xcb198fd2db1fbcacull, 0xe49bb2bdf3845b72ull, 0xe202cd655443db1eull, 0x999509d0c8e71226ull,
-                    0xf8ded01d2b5fca18ull, 0xae706b3b37bc9ae9ull}});
+                   {0xbec612e5ef0f6eceull, 0xef7f4d0893ad24beull, 0x5f5e05eb2b413323ull, 0x95c0f3273900400bull,
+                    0x7b67aa015026d4e2ull, 0x44f678dcd1dbd3bcull}});
   // The dummy walks forward on its pad; the menu key resets both fighters'
   // positions.
   flows.push_back({"training",
@@ -355,7 +376,8 @@ struct FlowRun {
   std::vector<int64_t> facts;
 };
 
-FlowRun RunFlow(const Flow& flow, DrawPattern draw) {
+// `extra` runs after the flow's own hook before each battle frame.
+FlowRun RunFlow(const Flow& flow, DrawPattern draw, const std::function<void(uint32_t)>& extra = {}) {
   auto state = std::make_unique<FlowState>();
   MatchDescription desc;
   desc.mode = flow.mode;
@@ -364,7 +386,10 @@ FlowRun RunFlow(const Flow& flow, DrawPattern draw) {
   options.draw = draw;
   FlowHooks hooks;
   hooks.setup = [&] { flow.setup(*state); };
-  hooks.before = [&](uint32_t frame) { flow.before(*state, frame); };
+  hooks.before = [&](uint32_t frame) {
+    flow.before(*state, frame);
+    if (extra) extra(frame);
+  };
   FlowRun run{Resimulation::RunLocal(desc, MatchInputs(), options, hooks), {}};
   if (flow.after) flow.after(*state);
   run.facts = state->facts;
@@ -408,6 +433,39 @@ TEST(FlowTest, EachFlowKeepsItsPhaseOrderOutcomeAndGoldenHashesOnEveryRun) {
       EXPECT_EQ(first.result.hashes[frames[i]], i < flow.golden.size() ? flow.golden[i] : 0)
           << flow.name << " frame " << frames[i] << std::hex << " 0x" << first.result.hashes[frames[i]];
   }
+}
+
+// The arcade flow drawn on no frame gives the hashes of every frame drawn; a snapshot
+// taken while the intro's windows type, put back 50 frames later, repeats every later
+// frame of the match: the event's slots come back with the battle.
+TEST(FlowTest, ASnapshotTakenInTheArcadeIntroRepeatsEveryLaterFrame) {
+  const std::vector<Flow> flows = Flows();
+  const auto arcade =
+      std::find_if(flows.begin(), flows.end(), [](const Flow& f) { return std::string(f.name) == "arcade events"; });
+  ASSERT_NE(arcade, flows.end());
+  const FlowRun plain = RunFlow(*arcade, DrawPattern::kEvery);
+  EXPECT_EQ(FirstDifference(plain.result.hashes, RunFlow(*arcade, DrawPattern::kNever).result.hashes), -1)
+      << "undrawn frames step the events alike";
+  constexpr uint32_t kSaveAt = 150, kRestoreAt = 200;  // the intro runs to frame 343
+  BattleSnapshot snapshot;
+  bool restored = false;
+  const FlowRun again = RunFlow(*arcade, DrawPattern::kEvery, [&](uint32_t frame) {
+    if (frame == kSaveAt) {
+      EXPECT_TRUE(snapshot.Save()) << snapshot.Error();
+    }
+    if (frame == kRestoreAt) {
+      ASSERT_EQ(Sequence().phase, Seq::kIntroEvent);
+      restored = snapshot.Restore();
+      EXPECT_TRUE(restored) << snapshot.Error();
+    }
+  });
+  ASSERT_TRUE(restored);
+  const std::vector<uint64_t>& a = plain.result.hashes;
+  const std::vector<uint64_t>& b = again.result.hashes;
+  ASSERT_GT(b.size(), kRestoreAt);
+  EXPECT_EQ(FirstDifference({a.begin(), a.begin() + kRestoreAt}, {b.begin(), b.begin() + kRestoreAt}), -1);
+  EXPECT_EQ(FirstDifference({a.begin() + kSaveAt, a.end()}, {b.begin() + kRestoreAt, b.end()}), -1);
+  EXPECT_EQ(plain.facts, again.facts);
 }
 
 }  // namespace

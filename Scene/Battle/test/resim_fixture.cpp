@@ -13,6 +13,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/shared_services.h"
+#include "game/modes/story/event_manager.h"
 #include "game/online/net_sequence.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/training_mode_info.h"
@@ -118,14 +119,14 @@ class Run {
       }
       if (result_.hashes.size() > options_.maxFrames) break;
       before();
-      if (scene_->phase == 10) {
+      if (scene_->phase == 10)
         scene_->Synchronize();
-        continue;
-      }
-      if (Draws())
+      else if (Draws())
         scene_->ExecuteScene();
       else
         scene_->ExecuteSceneSub(0);
+      // The task list runs the event-control task after the scene in every wall frame.
+      eventControl_.Update();
     }
     result_.record.assign(GetReplayData()->image, GetReplayData()->image + ReplayData::kFileSize);
     return result_;
@@ -176,6 +177,7 @@ class Run {
   const RunOptions& options_;
   BattleWorld::Setup setup_;
   std::unique_ptr<SCENE_CBattle> scene_;  // outlives the world: the world lets go of its files first
+  GAME_CEventControlTask eventControl_;
   BattleWorld world_;
   RunResult result_;
   std::mt19937 draws_;

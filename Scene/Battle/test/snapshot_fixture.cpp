@@ -14,6 +14,7 @@
 #include "game/framework/fade_task.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -108,6 +109,9 @@ struct BattleSnapshot::State {
   uint32_t replayFrame, replayRound;
   ReplayData::FrameWord replayWords[2];
   OBJ_SharedValues shared;
+  // The arcade and lesson engines' slots (the UI objects they name are not saved).
+  uint8_t arcadeEvents[GAME_CEventScriptBase::kSavedBytes];
+  uint8_t lessonEvents[GAME_CEventScriptBase::kSavedBytes];
 };
 
 BattleSnapshot::BattleSnapshot() : state_(std::make_unique<State>()) {
@@ -170,6 +174,8 @@ bool BattleSnapshot::Save() {
   s.replayWords[0] = replay->frameWords[0];
   s.replayWords[1] = replay->frameWords[1];
   s.shared = OBJ_GetSharedValues();
+  GAME_CEventManager::GetInstance()->arcadeEngine.SaveSlots(s.arcadeEvents);
+  GAME_CEventManager::GetInstance()->lessonEngine.SaveSlots(s.lessonEvents);
   s.saved = true;
   error_.clear();
   return true;
@@ -229,5 +235,7 @@ bool BattleSnapshot::Restore() {
   replay->frameWords[0] = s.replayWords[0];
   replay->frameWords[1] = s.replayWords[1];
   OBJ_GetSharedValues() = s.shared;
+  GAME_CEventManager::GetInstance()->arcadeEngine.LoadSlots(s.arcadeEvents);
+  GAME_CEventManager::GetInstance()->lessonEngine.LoadSlots(s.lessonEvents);
   return true;
 }

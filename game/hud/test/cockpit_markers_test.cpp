@@ -9,7 +9,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/hud/test/cockpit_fixture.h"
-#include "game/modes/event_manager.h"
+#include "game/modes/story/event_manager.h"
 #include "tools/kit/atf.h"
 
 namespace {

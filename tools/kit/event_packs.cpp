@@ -1,0 +1,123 @@
+#include "tools/kit/event_packs.h"
+
+#include "tools/kit/atf.h"
+#include "tools/kit/battle_packs.h"
+#include "tools/kit/event_script.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/pac.h"
+#include "tools/kit/sound_pack.h"
+#include "tools/kit/tool_font.h"
+
+namespace kit {
+namespace {
+
+const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+
+Bytes Compile(const std::string& source, EventSet set) {
+  Bytes out;
+  std::string error;
+  CompileEventScript(source, set, &out, &error);  // the kit's own sources always compile
+  return out;
+}
+
+std::string Upper(std::string code) {
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return code;
+}
+
+// A portrait of one colour with a lighter frame, 256 pixels square.
+Bytes Portrait(uint32_t colour) {
+  HipImage image;
+  image.width = image.height = 256;
+  image.pixels.assign(size_t(256) * 256, colour);
+  for (uint32_t i = 0; i < 256; ++i)
+    image.pixels[i] = image.pixels[255 * 256 + i] = image.pixels[i * 256] = image.pixels[i * 256 + 255] = 0xFFFFFFFFu;
+  return WriteHip(image);
+}
+
+}  // namespace
+
+std::string SampleArcadeEventSource(const std::string& code) {
+  const std::string face = "\"" + Upper(code) + "\"";
+  return "EventHead \"ArcadeEvent01_A\"\n"
+         "Btl_CreateMsgWindow\n"
+         "Btl_SetMsgWindowFace 0 " + face + " 0\n"
+         "Btl_SetMsgWindowFace 1 \"EX\" 1\n"
+         "Btl_RequstMessage 0 \"ARCEVE01_A_0\"\n"
+         "Btl_RequstMessage 1 \"ARCEVE01_A_1\"\n"
+         "Btl_RequstEventVoice 0 \"arceve01_a_0\" 10\n"
+         "Btl_WaitMessage\n"
+         "Btl_SetFadeColor 255 255 255\n"
+         "Btl_ReqFadeOut 20\n"
+         "Wait 20\n"
+         "Btl_DeleteMsgWindow\n"
+         "Btl_ReqFadeIn 20\n"
+         "Wait 20\n"
+         "EventEnd\n"
+         "EventHead \"ArcadeEvent01_B\"\n"
+         "Btl_CreateMsgWindow\n"
+         "Btl_SetMsgWindowFace 0 " + face + " 2\n"
+         "Btl_RequstMessage 0 \"ARCEVE01_B_0\"\n"
+         "Btl_WaitMessage\n"
+         "EventEnd\n";
+}
+
+Bytes SampleArcadeEventPack(const std::string& code) {
+  return WritePac({{"event_arc" + code + ".scr", Compile(SampleArcadeEventSource(code), EventSet::kArcade)}});
+}
+
+Bytes SampleArcadeTextPack() {
+  const std::u16string lines[] = {u"SO YOU MADE IT THIS FAR.", u"STAND ASIDE. I HAVE A FIGHT TO WIN.",
+                                  u"THAT SETTLES IT."};
+  std::u16string characters;
+  for (const std::u16string& line : lines)
+    for (char16_t c : line)
+      if (characters.find(c) == std::u16string::npos) characters += c;
+  ToolFontKit tool = MakeToolFont(5, characters, 16, 16);
+  HipImage sheet;
+  sheet.width = tool.sheet.width;
+  sheet.height = tool.sheet.height;
+  sheet.pixels = tool.sheet.pixels;
+  return WritePac({{"font.hip", WriteHip(sheet)},
+                   {"font.fnt", WriteToolFont(tool.font)},
+                   {"text.atf", WriteAtf({{"ARCEVE01_A_0", lines[0]}, {"ARCEVE01_A_1", lines[1]},
+                                          {"ARCEVE01_B_0", lines[2]}})}});
+}
+
+Bytes SampleArcadeVoicePack() {
+  return WriteSoundPack({{"arceve01_a_0", 22050, 330.0f}}, SoundCodec::Wave, 1, 22050);
+}
+
+Bytes SampleStoryScript() {
+  return Compile("mainhead\ncheckpoint\nwaitex 60\ncheckpoint\nwaitex 60\ncheckpoint\nmainend\n", EventSet::kStory);
+}
+
+bool WriteSampleEventPacks(const std::string& dataRoot) {
+  bool ok = WriteFile(dataRoot + "/etc/cmn_ch_p.pac",
+                      WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u)}, {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u)}}));
+  for (const char* code : kSampleFighters) {
+    ok &= WriteFile(dataRoot + "/event/event_arc" + code + ".pac", SampleArcadeEventPack(code));
+    for (const char* language : kLanguages)
+      ok &= WriteFile(dataRoot + "/etc/text/" + language + "/arceve" + code + "01.pac", SampleArcadeTextPack());
+    for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
+      ok &= WriteFile(dataRoot + folder + "varc_" + code + "_b04.pac", SampleArcadeVoicePack());
+  }
+  return ok;
+}
+
+bool WriteEventScriptFuzzSeeds(const std::string& root) {
+  const std::string folder = root + "/event_script_fuzz/";
+  // The fuzz target reads the first byte as the engine (0 arcade, 1 story, 2 lesson).
+  auto seed = [](uint8_t engine, Bytes script) {
+    script.insert(script.begin(), engine);
+    return script;
+  };
+  bool ok = WriteFile(folder + "arcade.bin", seed(0, Compile(SampleArcadeEventSource("vs"), EventSet::kArcade)));
+  ok &= WriteFile(folder + "story.bin", seed(1, SampleStoryScript()));
+  ok &= WriteFile(folder + "lesson.bin",
+                  seed(2, Compile("EventHead \"Tutorial01_00_01\"\nWait 3\nEventEnd\n", EventSet::kLesson)));
+  return ok;
+}
+
+}  // namespace kit

@@ -1,0 +1,29 @@
+// The sample data's compiled event scripts: each sample fighter's arcade events (intro
+// "ArcadeEvent01_A", ending "ArcadeEvent01_B") with their message texts, voices and
+// portraits, and the story scripts whose checkpoints start-up counts.
+#pragma once
+#include <string>
+
+#include "tools/kit/byte_writer.h"
+
+namespace kit {
+
+// The arcade event script's source: both windows type a line each with faces, a voice
+// sets the wait, the screen turns white and clears again before the fight.
+std::string SampleArcadeEventSource(const std::string& code);
+// "event_arc<code>.pac": entry 0 the compiled script.
+Bytes SampleArcadeEventPack(const std::string& code);
+// "arceve<code>01.pac": font image, font data and the texts the script names.
+Bytes SampleArcadeTextPack();
+// The voices the script plays.
+Bytes SampleArcadeVoicePack();
+// A story scenario: a main block with three checkpoints.
+Bytes SampleStoryScript();
+
+// Writes every pack above under <dataRoot>.
+bool WriteSampleEventPacks(const std::string& dataRoot);
+
+// Seeds of the event-script fuzz target: the sample scripts of each engine.
+bool WriteEventScriptFuzzSeeds(const std::string& root);
+
+}  // namespace kit
