@@ -135,6 +135,8 @@ bool PeerLink::Receive(uint8_t* buffer, size_t capacity, size_t* size, UserId* f
 
 void PeerLink::ConfigureFaults(const FaultConfig& config) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // A datagram held back for reordering goes out before the faults change.
+  shim_.Tick([this](UserId t, const uint8_t* d, size_t s) { EmitLocked(t, d, s); }, true);
   shim_.Configure(config);
 }
 
