@@ -93,7 +93,10 @@ void RunCallbacks() {
       if (e.kind == ClientEvent::LobbyList) S().lastList = e.lobbies;
       if ((e.kind == ClientEvent::LobbyCreated || e.kind == ClientEvent::LobbyEntered) && e.result == 1)
         S().lastLobby = e.lobby;
-      if (e.kind == ClientEvent::StatsReceived && S().client) S().stats = S().client->LastStats();
+      // Received values, or the stored ones again after the hub refused a store.
+      if ((e.kind == ClientEvent::StatsReceived || (e.kind == ClientEvent::StatsStored && e.result == 8)) &&
+          S().client)
+        S().stats = S().client->LastStats();
       listeners = S().listeners;
     }
     for (PlatformListener* l : listeners) l->OnPlatformEvent(e);

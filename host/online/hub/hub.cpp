@@ -566,7 +566,7 @@ bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) 
         for (const auto& [name, v] : s.achievements)
           if (v) Log("user " + c->name + " stored achievement " + name);
       }
-      Result(c, id, ok ? 1 : 0);
+      Result(c, id, ok ? 1 : 8);  // 8: refused, the stored values stand
       return true;
     }
     case Msg::FileWrite: {

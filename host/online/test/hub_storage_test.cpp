@@ -100,7 +100,7 @@ TEST_F(HubStorageTest, StatisticsAndAchievementsAreStoredPerUser) {
   ASSERT_TRUE(wa.Wait(ClientEvent::StatsStored, &e, a_.StoreStats({{{"stat_05", 7}}, {{"ACHIEVE_ID_03", 1}}})));
   EXPECT_EQ(e.result, 1u);
   ASSERT_TRUE(wa.Wait(ClientEvent::StatsStored, &e, a_.StoreStats({{{"stat_99", 1}}, {}})));
-  EXPECT_EQ(e.result, 0u);  // not a statistic of the game
+  EXPECT_EQ(e.result, 8u);  // not a statistic of the game: refused, the stored values stand
   ASSERT_TRUE(wa.Wait(ClientEvent::StatsReceived, &e, a_.RequestStats()));
   s = a_.LastStats();
   EXPECT_EQ(s.stats[0], (std::pair<std::string, int32_t>("stat_05", 7)));
