@@ -25,6 +25,8 @@ struct Decoded {
   PeerKeyInfo peer;
   StatSet stats;
   std::vector<uint8_t> data;
+  std::vector<BoardEntry> entries;
+  uint8_t changed = 0;
 };
 
 bool Decode(Msg type, WireReader& r, Decoded* d) {
@@ -97,6 +99,26 @@ bool Decode(Msg type, WireReader& r, Decoded* d) {
       d->result = r.U32();
       d->a = r.U64();
       break;
+    case Msg::BoardFound:
+      d->result = r.U32();
+      d->a = r.U32();
+      break;
+    case Msg::ScoreUploaded:
+      d->result = r.U32();
+      d->a = r.U32();
+      d->b = r.U32();
+      d->changed = r.U8();
+      break;
+    case Msg::ScoresDownloaded: {
+      d->result = r.U32();
+      d->a = r.U32();
+      const uint16_t n = r.U16();
+      if (n > kMaxBoardEntries) return false;
+      d->entries.resize(n);
+      for (BoardEntry& e : d->entries)
+        if (!ReadBoardEntry(r, &e)) return false;
+      break;
+    }
     case Msg::UgcData:
       d->result = r.U32();
       d->a = r.U64();
@@ -293,13 +315,10 @@ void Client::ReadLoop() {
         break;
       }
       std::vector<uint8_t> body(plain.begin() + 6, plain.end());
-      WireReader br(body.data(), body.size());
-      Decoded d;
-      if (!Decode(type, br, &d)) {
+      if (!OnMessage(type, id, body)) {
         bad = true;
         break;
       }
-      OnMessage(type, id, body);
     }
     if (bad || got < 0) break;
   }
@@ -315,17 +334,23 @@ void Client::ReadLoop() {
 
 void Client::Push(ClientEvent e) { events_.push_back(std::move(e)); }
 
-void Client::OnMessage(Msg type, uint32_t id, const std::vector<uint8_t>& body) {
+bool Client::OnMessage(Msg type, uint32_t id, const std::vector<uint8_t>& body) {
   WireReader r(body.data(), body.size());
   Decoded d;
-  Decode(type, r, &d);
-  if (type == Msg::PeerKey) return peers_.AddPeer(d.peer);
-  if (type == Msg::PeerGone) return peers_.RemovePeer(d.a);
+  if (!Decode(type, r, &d)) return false;
+  if (type == Msg::PeerKey) {
+    peers_.AddPeer(d.peer);
+    return true;
+  }
+  if (type == Msg::PeerGone) {
+    peers_.RemovePeer(d.a);
+    return true;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (id != 0 && waiting_.count(id)) {
     replies_[id] = Reply{type, body};
     replied_.notify_all();
-    return;
+    return true;
   }
   ClientEvent e;
   e.call = id;
@@ -333,7 +358,7 @@ void Client::OnMessage(Msg type, uint32_t id, const std::vector<uint8_t>& body) 
   Msg asked = Msg::SignIn;
   if (id != 0) {
     auto it = started_.find(id);
-    if (it == started_.end()) return;
+    if (it == started_.end()) return true;
     asked = it->second;
     started_.erase(it);
   }
@@ -378,17 +403,35 @@ void Client::OnMessage(Msg type, uint32_t id, const std::vector<uint8_t>& body) 
       stats_ = d.stats;
       break;
     case Msg::Result:
-      if (asked != Msg::StoreStats) return;  // calls sent without waiting for their answer
-      e.kind = ClientEvent::StatsStored;
+      if (asked == Msg::StoreStats) e.kind = ClientEvent::StatsStored;
+      else if (asked == Msg::AttachFile) e.kind = ClientEvent::FileAttached;
+      else return true;  // calls sent without waiting for their answer
+      break;
+    case Msg::BoardFound:
+      e.kind = ClientEvent::BoardFound;
+      e.size = uint32_t(d.a);
+      break;
+    case Msg::ScoreUploaded:
+      e.kind = ClientEvent::ScoreUploaded;
+      e.score = int32_t(d.a);
+      e.rank = int32_t(d.b);
+      e.changed = d.changed;
+      break;
+    case Msg::ScoresDownloaded:
+      e.kind = ClientEvent::ScoresDownloaded;
+      e.size = uint32_t(d.a);
+      entries_[id] = std::move(d.entries);
+      if (entries_.size() > 16) entries_.erase(entries_.begin());
       break;
     case Msg::ShareReply:
       e.kind = ClientEvent::FileShared;
       e.handle = d.a;
       break;
     default:
-      return;
+      return true;
   }
   Push(std::move(e));
+  return true;
 }
 
 std::vector<ClientEvent> Client::TakeEvents() {
@@ -462,6 +505,48 @@ CallId Client::UgcDownload(ShareHandle handle) {
   std::lock_guard<std::mutex> lock(mutex_);
   Push(e);
   return e.call;
+}
+
+CallId Client::FindBoard(const std::string& board) {
+  WireWriter w;
+  w.Str(board);
+  return SendRequest(Msg::FindBoard, w, false);
+}
+
+CallId Client::UploadScore(const std::string& board, uint8_t method, int32_t score, const int32_t* details,
+                           uint32_t count) {
+  WireWriter w;
+  w.Str(board);
+  w.U8(method);
+  w.U32(uint32_t(score));
+  count = count > kBoardDetails ? kBoardDetails : count;
+  w.U8(uint8_t(count));
+  for (uint32_t i = 0; i < count; ++i) w.U32(uint32_t(details[i]));
+  return SendRequest(Msg::UploadScore, w, false);
+}
+
+CallId Client::DownloadScores(const std::string& board, uint8_t range, int32_t first, int32_t last) {
+  WireWriter w;
+  w.Str(board);
+  w.U8(range);
+  w.U32(uint32_t(first));
+  w.U32(uint32_t(last));
+  return SendRequest(Msg::DownloadScores, w, false);
+}
+
+CallId Client::AttachFile(const std::string& board, ShareHandle file) {
+  WireWriter w;
+  w.Str(board);
+  w.U64(file);
+  return SendRequest(Msg::AttachFile, w, false);
+}
+
+bool Client::DownloadedEntries(CallId call, std::vector<BoardEntry>* out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(call);
+  if (it == entries_.end()) return false;
+  *out = it->second;
+  return true;
 }
 
 void Client::LeaveLobby(LobbyId lobby) {

@@ -32,7 +32,7 @@ struct ClientOptions {
 struct ClientEvent {
   enum Kind {
     LobbyCreated, LobbyEntered, LobbyList, LobbyDataUpdate, JoinRequested, StatsReceived, StatsStored,
-    FileShared, UgcDownloaded, Disconnected,
+    FileShared, UgcDownloaded, BoardFound, ScoreUploaded, ScoresDownloaded, FileAttached, Disconnected,
   };
   Kind kind = Disconnected;
   CallId call = 0;
@@ -41,7 +41,10 @@ struct ClientEvent {
   UserId member = 0;       // the member whose data changed, or the inviting user
   std::vector<LobbyId> lobbies;
   ShareHandle handle = 0;
-  uint32_t size = 0;
+  uint32_t size = 0;       // bytes, or a board's entry count
+  int32_t score = 0;
+  int32_t rank = 0;        // the new global rank of an uploaded score
+  uint8_t changed = 0;     // the upload changed the stored score
 };
 
 class Client {
@@ -66,6 +69,14 @@ class Client {
   CallId StoreStats(const StatSet& stats);
   CallId FileShare(const std::string& name);
   CallId UgcDownload(ShareHandle handle);
+  // Boards, by name.
+  CallId FindBoard(const std::string& board);
+  CallId UploadScore(const std::string& board, uint8_t method, int32_t score, const int32_t* details,
+                     uint32_t count);
+  CallId DownloadScores(const std::string& board, uint8_t range, int32_t first, int32_t last);
+  CallId AttachFile(const std::string& board, ShareHandle file);
+  // The entries a finished download (by its call) brought; the last few are kept.
+  bool DownloadedEntries(CallId call, std::vector<BoardEntry>* out) const;
   // Sent without waiting.
   void LeaveLobby(LobbyId lobby);
   void SetLobbyData(LobbyId lobby, const std::string& key, const std::string& value);
@@ -98,7 +109,8 @@ class Client {
   uint32_t SendRequest(Msg type, WireWriter& body, bool wait);
   bool WaitReply(uint32_t id, Reply* out);
   void ReadLoop();
-  void OnMessage(Msg type, uint32_t id, const std::vector<uint8_t>& body);
+  // False for a message the client refuses (the connection then ends).
+  bool OnMessage(Msg type, uint32_t id, const std::vector<uint8_t>& body);
   void Push(ClientEvent e);
   void Fail();
 
@@ -121,6 +133,7 @@ class Client {
   std::deque<ClientEvent> events_;
   std::map<LobbyId, LobbySnapshot> lobbies_;
   std::map<ShareHandle, std::vector<uint8_t>> downloads_;
+  std::map<CallId, std::vector<BoardEntry>> entries_;
   StatSet stats_;
 };
 

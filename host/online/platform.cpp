@@ -1,6 +1,7 @@
 #include "host/online/platform.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +24,15 @@ struct State {
   std::vector<LobbyId> lastList;
   LobbyId lastLobby = 0;
   StatSet stats;  // the user's values as the game last set them
+  std::vector<std::string> boards;            // handle n names boards[n - 1]
+  std::map<CallId, BoardHandle> boardCalls;    // finds and downloads under way
+  std::map<BoardHandle, int32_t> entryCounts;
 };
 
+// Kept to the end of the process: listeners may leave after static destruction began.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State;
+  return *state;
 }
 
 Client* Current() {
@@ -86,11 +91,20 @@ void RunCallbacks() {
     std::lock_guard<std::mutex> lock(S().mutex);
     if (S().client) events = S().client->TakeEvents();
   }
-  for (const ClientEvent& e : events) {
+  for (ClientEvent& e : events) {
     std::vector<PlatformListener*> listeners;
     {
       std::lock_guard<std::mutex> lock(S().mutex);
       if (e.kind == ClientEvent::LobbyList) S().lastList = e.lobbies;
+      if (e.kind == ClientEvent::BoardFound || e.kind == ClientEvent::ScoresDownloaded) {
+        auto it = S().boardCalls.find(e.call);
+        if (it != S().boardCalls.end()) {
+          if (e.result == 1) S().entryCounts[it->second] = int32_t(e.size);
+          // A found board's result carries its handle.
+          if (e.kind == ClientEvent::BoardFound) e.handle = e.result == 1 ? it->second : 0;
+          S().boardCalls.erase(it);
+        }
+      }
       if ((e.kind == ClientEvent::LobbyCreated || e.kind == ClientEvent::LobbyEntered) && e.result == 1)
         S().lastLobby = e.lobby;
       // Received values, or the stored ones again after the hub refused a store.
@@ -361,6 +375,66 @@ int32_t UGCRead(ShareHandle handle, void* buffer, uint32_t size, uint32_t offset
   const uint32_t n = std::min<uint32_t>(size, uint32_t(bytes.size()) - offset);
   std::memcpy(buffer, bytes.data() + offset, n);
   return int32_t(n);
+}
+
+namespace {
+
+std::string BoardName(BoardHandle board) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  return board >= 1 && board <= S().boards.size() ? S().boards[board - 1] : std::string();
+}
+
+}  // namespace
+
+CallId FindLeaderboard(const std::string& name) {
+  Client* c = Current();
+  if (!c) return 0;
+  const CallId call = c->FindBoard(name);
+  std::lock_guard<std::mutex> lock(S().mutex);
+  auto& boards = S().boards;
+  auto it = std::find(boards.begin(), boards.end(), name);
+  if (it == boards.end()) it = boards.insert(boards.end(), name);
+  if (call) S().boardCalls[call] = BoardHandle(it - boards.begin() + 1);
+  return call;
+}
+
+std::string GetLeaderboardName(BoardHandle board) { return BoardName(board); }
+
+int32_t GetLeaderboardEntryCount(BoardHandle board) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  auto it = S().entryCounts.find(board);
+  return it == S().entryCounts.end() ? 0 : it->second;
+}
+
+CallId UploadLeaderboardScore(BoardHandle board, int method, int32_t score, const int32_t* details, int count) {
+  Client* c = Current();
+  const std::string name = BoardName(board);
+  if (!c || name.empty() || count < 0) return 0;
+  return c->UploadScore(name, uint8_t(method), score, details, uint32_t(count));
+}
+
+CallId DownloadLeaderboardEntries(BoardHandle board, int range, int32_t first, int32_t last) {
+  Client* c = Current();
+  const std::string name = BoardName(board);
+  if (!c || name.empty()) return 0;
+  const CallId call = c->DownloadScores(name, uint8_t(range), first, last);
+  std::lock_guard<std::mutex> lock(S().mutex);
+  if (call) S().boardCalls[call] = board;
+  return call;
+}
+
+bool GetDownloadedLeaderboardEntry(CallId download, int index, BoardEntry* out) {
+  Client* c = Current();
+  std::vector<BoardEntry> entries;
+  if (!c || !c->DownloadedEntries(download, &entries) || index < 0 || size_t(index) >= entries.size()) return false;
+  *out = entries[size_t(index)];
+  return true;
+}
+
+CallId AttachLeaderboardUGC(BoardHandle board, ShareHandle file) {
+  Client* c = Current();
+  const std::string name = BoardName(board);
+  return c && !name.empty() ? c->AttachFile(name, file) : 0;
 }
 
 bool RequestCurrentStats() {

@@ -80,6 +80,17 @@ CallId FileShare(const std::string& name);
 CallId UGCDownload(ShareHandle handle);
 int32_t UGCRead(ShareHandle handle, void* buffer, uint32_t size, uint32_t offset);
 
+// Boards. A board handle is found by name (0: none); a download's entries are read by the
+// id of its call, whose result also gives the board's entry count.
+using BoardHandle = uint64_t;
+CallId FindLeaderboard(const std::string& name);
+std::string GetLeaderboardName(BoardHandle board);
+int32_t GetLeaderboardEntryCount(BoardHandle board);
+CallId UploadLeaderboardScore(BoardHandle board, int method, int32_t score, const int32_t* details, int count);
+CallId DownloadLeaderboardEntries(BoardHandle board, int range, int32_t first, int32_t last);
+bool GetDownloadedLeaderboardEntry(CallId download, int index, BoardEntry* out);
+CallId AttachLeaderboardUGC(BoardHandle board, ShareHandle file);
+
 // Statistics and achievements of the signed-in user.
 bool RequestCurrentStats();
 bool GetStat(const std::string& name, int32_t* value);

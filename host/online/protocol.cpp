@@ -104,6 +104,28 @@ bool ReadStatSet(WireReader& r, StatSet* s) {
   return !r.Failed();
 }
 
+void WriteBoardEntry(WireWriter& w, const BoardEntry& e) {
+  w.U64(e.user);
+  w.Str(e.name);
+  w.U32(uint32_t(e.globalRank));
+  w.U32(uint32_t(e.score));
+  w.U8(uint8_t(e.detailCount));
+  for (uint32_t i = 0; i < e.detailCount; ++i) w.U32(uint32_t(e.details[i]));
+  w.U64(e.file);
+}
+
+bool ReadBoardEntry(WireReader& r, BoardEntry* e) {
+  e->user = r.U64();
+  e->name = r.Str(kMaxName);
+  e->globalRank = int32_t(r.U32());
+  e->score = int32_t(r.U32());
+  e->detailCount = r.U8();
+  if (e->detailCount > kBoardDetails) return false;
+  for (uint32_t i = 0; i < e->detailCount; ++i) e->details[i] = int32_t(r.U32());
+  e->file = r.U64();
+  return !r.Failed();
+}
+
 bool IsValidFileName(const std::string& name) {
   if (name.empty() || name.size() > 63 || name[0] == '.') return false;
   for (char c : name) {

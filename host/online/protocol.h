@@ -31,10 +31,28 @@ enum class Msg : uint16_t {
   // client to hub
   SignIn = 1, CreateLobby, JoinLobby, LeaveLobby, SetLobbyData, SetMemberData, RequestLobbyList,
   Invite, RequestStats, StoreStats, FileWrite, FileRead, FileDelete, FileInfo, Quota, FileShare,
-  UgcDownload, ServerTime,
+  UgcDownload, ServerTime, FindBoard, UploadScore, DownloadScores, AttachFile,
   // hub to client
   SignedIn = 100, Refused, LobbyCreated, LobbyEntered, LobbyList, LobbyUpdate, PeerKey, PeerGone,
   JoinRequested, Stats, Result, FileData, FileInfoReply, QuotaReply, ShareReply, UgcData, Time,
+  BoardFound, ScoreUploaded, ScoresDownloaded,
+};
+
+constexpr uint32_t kBoardDetails = 16;
+constexpr uint32_t kMaxBoardEntries = 101;
+// Which entries a download asks for.
+enum BoardRange : uint8_t { kRangeGlobal = 0, kRangeAroundUser = 1, kRangeFriends = 2 };
+// How an upload treats a stored score: keep the better one, or replace it.
+enum UploadMethod : uint8_t { kKeepBest = 1, kForceUpdate = 2 };
+
+struct BoardEntry {
+  UserId user = 0;
+  std::string name;
+  int32_t globalRank = 0;
+  int32_t score = 0;
+  int32_t details[kBoardDetails] = {};
+  uint32_t detailCount = 0;
+  ShareHandle file = kInvalidShareHandle;
 };
 
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
@@ -89,6 +107,8 @@ void WriteFilter(WireWriter& w, const LobbyFilter& f);
 bool ReadFilter(WireReader& r, LobbyFilter* f);
 void WriteStatSet(WireWriter& w, const StatSet& s);
 bool ReadStatSet(WireReader& r, StatSet* s);
+void WriteBoardEntry(WireWriter& w, const BoardEntry& e);
+bool ReadBoardEntry(WireReader& r, BoardEntry* e);
 
 // A storage file name: 1 to 63 characters of letters, digits, '.', '_' and '-', not
 // starting with '.'. It is a key, never a path.

@@ -10,6 +10,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/call_result_board.h"
+#include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/ranking_thread_manager.h"
 #include "game/online/replay_transfer.h"
@@ -267,6 +268,28 @@ TEST_F(OnlineStorageTest, AchievementsAndStatisticsReachTheHub) {
   EXPECT_EQ(s.stats[1], (std::pair<std::string, int32_t>("stat_18", 10)));
   EXPECT_EQ(s.achievements[2].second, 1);
   EXPECT_EQ(s.achievements[4].second, 1);
+}
+
+TEST_F(OnlineStorageTest, AnInvitationArrivesAsAJoinRequest) {
+  VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
+  networker->Start(0);
+  EXPECT_EQ(networker->SignOnTest(), 0);
+  EXPECT_EQ(networker->GetPlayerName(), "alba");
+  online::Client bram;
+  ConnectOther(&bram);
+  const online::CallId call = bram.CreateLobby(2, 6);
+  online::LobbyId lobby = 0;
+  for (int i = 0; i < 2000 && !lobby; ++i) {
+    for (const online::ClientEvent& e : bram.TakeEvents())
+      if (e.call == call) lobby = e.lobby;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(lobby, 0u);
+  bram.Invite("alba", lobby);
+  EXPECT_EQ(Frames([&] { return networker->GetInviteState() == VXSTEAM_CNetworker::kInviteReceived ? 0 : -100; }), 0);
+  EXPECT_EQ(networker->lobbyId, lobby);
+  networker->Stop();
+  networker->ClearInvite();
 }
 
 TEST(OfflineAchievementTest, WithoutASignedInUserNothingIsRequestedOrUnlocked) {

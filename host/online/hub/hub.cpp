@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/online/hub/hub_request.h"
 #include "host/online/hub/hub_store.h"
 #include "host/online/hub/lobby_search.h"
 #include "host/online/identity.h"
@@ -78,10 +79,9 @@ struct Hub::Impl {
   void OnFrame(Conn* c, const std::vector<uint8_t>& frame);
   void SendClear(Conn* c, const std::vector<uint8_t>& bytes);
   void Send(Conn* c, Msg type, uint32_t id, WireWriter& body);
-  void OnSignIn(Conn* c, uint32_t id, WireReader& r);
-  bool OnRequest(Conn* c, Msg type, uint32_t id, WireReader& r);
-  bool OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r);
-  bool OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r);
+  void OnSignIn(Conn* c, const HubRequest& q);
+  void OnLobbyRequest(Conn* c, const HubRequest& q);
+  void OnStorageRequest(Conn* c, const HubRequest& q);
   void Result(Conn* c, uint32_t id, uint32_t value) {
     WireWriter w;
     w.U32(value);
@@ -268,27 +268,21 @@ void Hub::Impl::OnFrame(Conn* c, const std::vector<uint8_t>& frame) {
   std::vector<uint8_t> plain;
   if (!c->channel.Open(frame.data(), frame.size(), &plain))
     return Close(c, &counters.closedBadFrame, "a frame that does not open");
-  WireReader r(plain.data(), plain.size());
-  const Msg type = Msg(r.U16());
-  const uint32_t id = r.U32();
-  if (r.Failed()) return Close(c, &counters.closedBadFrame, "a short frame");
-  if (c->stage == kSigningIn) {
-    if (type != Msg::SignIn) return Close(c, &counters.closedBadFrame, "a request before sign-in");
-    return OnSignIn(c, id, r);
-  }
-  const UserId acting = r.U64();
-  if (r.Failed()) return Close(c, &counters.closedBadFrame, "a short frame");
-  if (acting != c->user) return Close(c, &counters.closedWrongUser, "a request for another user");
-  if (!OnRequest(c, type, id, r)) Close(c, &counters.closedBadFrame, "a frame of the wrong length or type");
+  HubRequest q;
+  if (!ReadHubRequest(plain.data(), plain.size(), &q))
+    return Close(c, &counters.closedBadFrame, "a frame of the wrong length or type");
+  if ((c->stage == kSigningIn) != (q.type == Msg::SignIn))
+    return Close(c, &counters.closedBadFrame, "a request out of turn");
+  if (q.type == Msg::SignIn) return OnSignIn(c, q);
+  if (q.user != c->user) return Close(c, &counters.closedWrongUser, "a request for another user");
+  if (q.type <= Msg::Invite) OnLobbyRequest(c, q);
+  else OnStorageRequest(c, q);
 }
 
-void Hub::Impl::OnSignIn(Conn* c, uint32_t id, WireReader& r) {
-  const std::string name = r.Str(kMaxName);
-  uint8_t pk[32], sig[64];
-  r.Raw(pk, 32);
-  r.Raw(sig, 64);
-  const uint16_t udpPort = r.U16();
-  if (!r.Complete() || !IsValidPersonaName(name)) return Close(c, &counters.closedBadFrame, "a bad sign-in");
+void Hub::Impl::OnSignIn(Conn* c, const HubRequest& q) {
+  const std::string& name = q.name;
+  const uint8_t* pk = q.pk;
+  const uint32_t id = q.id;
   const std::vector<uint8_t> transcript = SignInTranscript(c->challenge, c->clientKxPk, c->kxPk);
   auto refuse = [&](const std::string& message) {
     ++counters.refusedSignIns;
@@ -298,7 +292,7 @@ void Hub::Impl::OnSignIn(Conn* c, uint32_t id, WireReader& r) {
     Log("refused a sign-in as " + name + ": " + message);
     Close(c, nullptr, "");
   };
-  if (crypto_sign_verify_detached(sig, transcript.data(), transcript.size(), pk) != 0)
+  if (crypto_sign_verify_detached(q.sig, transcript.data(), transcript.size(), pk) != 0)
     return refuse("the sign-in signature does not match the key");
   std::string stored;
   uint32_t account = store.FindUserByKey(pk, &stored);
@@ -311,7 +305,7 @@ void Hub::Impl::OnSignIn(Conn* c, uint32_t id, WireReader& r) {
   }
   c->user = MakeUserId(account);
   c->name = stored;
-  c->udpPort = udpPort;
+  c->udpPort = q.udpPort;
   c->stage = kSignedIn;
   if (auto it = online.find(c->user); it != online.end() && it->second != c)
     Close(it->second, nullptr, "signed in again elsewhere");
@@ -407,18 +401,12 @@ void Hub::Impl::LeaveLobby(UserId user, LobbyId id) {
   }
 }
 
-bool Hub::Impl::OnRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
-  if (type >= Msg::CreateLobby && type <= Msg::Invite) return OnLobbyRequest(c, type, id, r);
-  if (type >= Msg::RequestStats && type <= Msg::ServerTime) return OnStorageRequest(c, type, id, r);
-  return false;
-}
-
-bool Hub::Impl::OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
-  switch (type) {
+void Hub::Impl::OnLobbyRequest(Conn* c, const HubRequest& q) {
+  const uint32_t id = q.id;
+  switch (q.type) {
     case Msg::CreateLobby: {
-      const uint8_t kind = r.U8();
-      const uint16_t max = r.U16();
-      if (!r.Complete()) return false;
+      const uint8_t kind = q.lobbyType;
+      const uint16_t max = q.maxMembers;
       WireWriter w;
       if (max < 1 || max > kMaxMembers) {
         w.U32(0);
@@ -435,11 +423,10 @@ bool Hub::Impl::OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
         lobbies[lobby.snap.id] = std::move(lobby);
       }
       Send(c, Msg::LobbyCreated, id, w);
-      return true;
+      return;
     }
     case Msg::JoinLobby: {
-      const LobbyId lobbyId = r.U64();
-      if (!r.Complete()) return false;
+      const LobbyId lobbyId = q.lobby;
       auto it = lobbies.find(lobbyId);
       uint32_t response = 1;
       if (it == lobbies.end()) response = 2;
@@ -461,21 +448,20 @@ bool Hub::Impl::OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
       } else {
         Send(c, Msg::LobbyEntered, id, w);
       }
-      return true;
+      return;
     }
     case Msg::LeaveLobby: {
-      const LobbyId lobbyId = r.U64();
-      if (!r.Complete()) return false;
+      const LobbyId lobbyId = q.lobby;
       LeaveLobby(c->user, lobbyId);
       Result(c, id, 1);
-      return true;
+      return;
     }
     case Msg::SetLobbyData:
     case Msg::SetMemberData: {
-      const LobbyId lobbyId = r.U64();
-      const std::string key = r.Str(kMaxKey);
-      const std::string value = r.Str(kMaxValue);
-      if (!r.Complete()) return false;
+      const LobbyId lobbyId = q.lobby;
+      const std::string& key = q.key;
+      const std::string& value = q.value;
+      const Msg type = q.type;
       auto it = lobbies.find(lobbyId);
       LobbyMember* me = it == lobbies.end() ? nullptr : MemberOf(it->second, c->user);
       const bool allowed = me && (type == Msg::SetMemberData || it->second.snap.owner == c->user) && !key.empty();
@@ -489,15 +475,10 @@ bool Hub::Impl::OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
       }
       Result(c, id, ok ? 1 : 0);
       if (ok) Broadcast(it->second, type == Msg::SetMemberData ? c->user : lobbyId);
-      return true;
+      return;
     }
     case Msg::RequestLobbyList: {
-      const uint16_t n = r.U16();
-      if (n > kMaxFilters) return false;
-      std::vector<LobbyFilter> filters(n);
-      for (LobbyFilter& f : filters)
-        if (!ReadFilter(r, &f)) return false;
-      if (!r.Complete()) return false;
+      const std::vector<LobbyFilter>& filters = q.filters;
       std::vector<const LobbySnapshot*> all;
       all.reserve(lobbies.size());
       for (const auto& [lid, lobby] : lobbies) all.push_back(&lobby.snap);
@@ -506,12 +487,11 @@ bool Hub::Impl::OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
       w.U16(uint16_t(found.size()));
       for (LobbyId lid : found) WriteLobby(w, lobbies[lid].snap);
       Send(c, Msg::LobbyList, id, w);
-      return true;
+      return;
     }
     case Msg::Invite: {
-      const std::string name = r.Str(kMaxName);
-      const LobbyId lobbyId = r.U64();
-      if (!r.Complete()) return false;
+      const std::string& name = q.name;
+      const LobbyId lobbyId = q.lobby;
       auto it = lobbies.find(lobbyId);
       Conn* to = nullptr;
       for (auto& [u, conn] : online)
@@ -525,18 +505,18 @@ bool Hub::Impl::OnLobbyRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
         Log("user " + c->name + " invited " + name);
       }
       Result(c, id, ok ? 1 : 0);
-      return true;
+      return;
     }
     default:
-      return false;
+      return;
   }
 }
 
-bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) {
+void Hub::Impl::OnStorageRequest(Conn* c, const HubRequest& q) {
+  const uint32_t id = q.id;
   const uint32_t account = AccountOf(c->user);
-  switch (type) {
+  switch (q.type) {
     case Msg::RequestStats: {
-      if (!r.Complete()) return false;
       StatSet s;
       for (const std::string& name : options.definitions.stats) {
         int32_t v = 0;
@@ -552,11 +532,10 @@ bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) 
       w.U32(1);
       WriteStatSet(w, s);
       Send(c, Msg::Stats, id, w);
-      return true;
+      return;
     }
     case Msg::StoreStats: {
-      StatSet s;
-      if (!ReadStatSet(r, &s) || !r.Complete()) return false;
+      const StatSet& s = q.stats;
       bool known = true;
       for (const auto& [name, v] : s.stats) known &= options.definitions.HasStat(name);
       for (const auto& [name, v] : s.achievements) known &= options.definitions.HasAchievement(name);
@@ -567,13 +546,12 @@ bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) 
           if (v) Log("user " + c->name + " stored achievement " + name);
       }
       Result(c, id, ok ? 1 : 8);  // 8: refused, the stored values stand
-      return true;
+      return;
     }
     case Msg::FileWrite: {
-      const std::string name = r.Str(kMaxKey);
-      const uint8_t* data = nullptr;
-      uint32_t size = 0;
-      if (!r.Blob(&data, &size, kMaxFileSize) || !r.Complete()) return false;
+      const std::string& name = q.key;
+      const uint8_t* data = q.data;
+      const uint32_t size = q.size;
       uint32_t result = 0;
       if (IsValidFileName(name)) {
         HubStore::FileRow old;
@@ -583,13 +561,13 @@ bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) 
       }
       if (result == 1) Log("user " + c->name + " stored file " + name + " (" + std::to_string(size) + " bytes)");
       Result(c, id, result);
-      return true;
+      return;
     }
     case Msg::FileRead:
     case Msg::FileInfo:
     case Msg::FileShare: {
-      const std::string name = r.Str(kMaxKey);
-      if (!r.Complete()) return false;
+      const std::string& name = q.key;
+      const Msg type = q.type;
       HubStore::FileRow row;
       const bool found = IsValidFileName(name) && store.ReadFile(account, name, &row);
       WireWriter w;
@@ -606,26 +584,23 @@ bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) 
         w.U64(found ? row.handle : kInvalidShareHandle);
         Send(c, Msg::ShareReply, id, w);
       }
-      return true;
+      return;
     }
     case Msg::FileDelete: {
-      const std::string name = r.Str(kMaxKey);
-      if (!r.Complete()) return false;
+      const std::string& name = q.key;
       Result(c, id, IsValidFileName(name) && store.DeleteFile(account, name) ? 1 : 0);
-      return true;
+      return;
     }
     case Msg::Quota: {
-      if (!r.Complete()) return false;
       const uint64_t used = store.UsedBytes(account);
       WireWriter w;
       w.U64(options.quotaBytes);
       w.U64(used >= options.quotaBytes ? 0 : options.quotaBytes - used);
       Send(c, Msg::QuotaReply, id, w);
-      return true;
+      return;
     }
     case Msg::UgcDownload: {
-      const ShareHandle handle = r.U64();
-      if (!r.Complete()) return false;
+      const ShareHandle handle = q.handle;
       HubStore::FileRow row;
       const bool found = handle != kInvalidShareHandle && store.FindFileByHandle(handle, &row);
       WireWriter w;
@@ -634,17 +609,76 @@ bool Hub::Impl::OnStorageRequest(Conn* c, Msg type, uint32_t id, WireReader& r) 
       w.Str(row.name);
       w.Blob(row.data.data(), uint32_t(row.data.size()));
       Send(c, Msg::UgcData, id, w);
-      return true;
+      return;
+    }
+    case Msg::FindBoard: {
+      const bool found = options.definitions.HasBoard(q.key);
+      WireWriter w;
+      w.U32(found ? 1 : 0);
+      w.U32(found ? uint32_t(store.EntryCount(q.key)) : 0);
+      Send(c, Msg::BoardFound, id, w);
+      return;
+    }
+    case Msg::UploadScore: {
+      int32_t rank = 0;
+      bool changed = false;
+      const bool ok = options.definitions.HasBoard(q.key) &&
+                      store.UploadScore(q.key, account, q.method == kKeepBest, q.score, q.details, &rank, &changed);
+      if (ok && changed) Log("user " + c->name + " stored score " + std::to_string(q.score) + " on " + q.key);
+      WireWriter w;
+      w.U32(ok ? 1 : 0);
+      w.U32(uint32_t(q.score));
+      w.U32(uint32_t(rank));
+      w.U8(changed ? 1 : 0);
+      Send(c, Msg::ScoreUploaded, id, w);
+      return;
+    }
+    case Msg::DownloadScores: {
+      const bool ok = options.definitions.HasBoard(q.key);
+      std::vector<HubStore::ScoreRow> rows;
+      if (ok) {
+        const int32_t own = store.RankOf(q.key, account);
+        if (q.range == kRangeGlobal) {
+          rows = store.Entries(q.key, q.first, q.last, kMaxBoardEntries);
+        } else if (own > 0 && q.range == kRangeAroundUser) {
+          rows = store.Entries(q.key, std::max(1, own + q.first), own + q.last, kMaxBoardEntries);
+        } else if (own > 0) {
+          rows = store.Entries(q.key, own, own, 1);  // a hub knows no friends: the own entry
+        }
+      }
+      WireWriter w;
+      w.U32(ok ? 1 : 0);
+      w.U32(ok ? uint32_t(store.EntryCount(q.key)) : 0);
+      w.U16(uint16_t(rows.size()));
+      for (const HubStore::ScoreRow& row : rows) {
+        BoardEntry e;
+        e.user = MakeUserId(row.account);
+        e.name = row.name;
+        e.globalRank = row.rank;
+        e.score = row.score;
+        e.detailCount = uint32_t(row.details.size());
+        std::copy(row.details.begin(), row.details.end(), e.details);
+        e.file = row.file;
+        WriteBoardEntry(w, e);
+      }
+      Send(c, Msg::ScoresDownloaded, id, w);
+      return;
+    }
+    case Msg::AttachFile: {
+      HubStore::FileRow row;
+      const bool ok = options.definitions.HasBoard(q.key) && store.FindFileByHandle(q.handle, &row) &&
+                      row.owner == account && store.AttachFile(q.key, account, q.handle);
+      Result(c, id, ok ? 1 : 0);
+      return;
     }
     case Msg::ServerTime: {
-      if (!r.Complete()) return false;
       WireWriter w;
       w.U32(uint32_t(int64_t(time(nullptr)) + options.timeOffset));
       Send(c, Msg::Time, id, w);
-      return true;
+      return;
     }
     default:
-      return false;
+      return;
   }
 }
 

@@ -16,6 +16,11 @@ bool HubDefinitions::HasStat(const std::string& name) const {
   return std::find(stats.begin(), stats.end(), name) != stats.end();
 }
 
+bool HubDefinitions::HasBoard(const std::string& name) const {
+  return std::find(boards.begin(), boards.end(), name) != boards.end() ||
+         std::find(linkedBoards.begin(), linkedBoards.end(), name) != linkedBoards.end();
+}
+
 bool ParseDefinitions(const std::string& text, HubDefinitions* out, std::string* error) {
   std::istringstream in(text);
   std::string line;
@@ -38,6 +43,9 @@ bool ParseDefinitions(const std::string& text, HubDefinitions* out, std::string*
       out->stats.push_back(name);
     } else if (named && kind == "board") {
       out->boards.push_back(name);
+      std::string boardKind, linkedId, linked;
+      words >> boardKind;
+      if (words >> linkedId >> linked) out->linkedBoards.push_back(linked);
     } else {
       *error = "definition line " + std::to_string(number) + " is not understood";
       return false;

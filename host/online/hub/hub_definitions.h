@@ -10,10 +10,12 @@ namespace host::online::hub {
 struct HubDefinitions {
   std::vector<std::string> achievements;
   std::vector<std::string> stats;
-  std::vector<std::string> boards;
+  std::vector<std::string> boards;        // one per board row
+  std::vector<std::string> linkedBoards;  // the alternate names of monthly and weekly boards
 
   bool HasAchievement(const std::string& name) const;
   bool HasStat(const std::string& name) const;
+  bool HasBoard(const std::string& name) const;
 };
 
 bool ParseDefinitions(const std::string& text, HubDefinitions* out, std::string* error);

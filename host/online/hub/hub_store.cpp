@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace host::online::hub {
@@ -87,7 +88,9 @@ bool HubStore::Open(const std::string& path, std::string* error) {
       Exec("CREATE TABLE IF NOT EXISTS achievements(account INTEGER, name TEXT, unlocked INTEGER, "
            "PRIMARY KEY(account, name))") &&
       Exec("CREATE TABLE IF NOT EXISTS files(owner INTEGER, name TEXT, handle INTEGER UNIQUE, data BLOB, "
-           "PRIMARY KEY(owner, name))");
+           "PRIMARY KEY(owner, name))") &&
+      Exec("CREATE TABLE IF NOT EXISTS scores(board TEXT, account INTEGER, score INTEGER, details BLOB, "
+           "file INTEGER, PRIMARY KEY(board, account))");
   static_assert(kApplicationId == 1263749186);
   if (!ok) {
     *error = std::string("cannot prepare the database: ") + sqlite3_errmsg(db_);
@@ -199,6 +202,71 @@ uint64_t HubStore::UsedBytes(uint32_t owner) {
   Statement s(db_, "SELECT coalesce(sum(length(data)), 0) FROM files WHERE owner = ?");
   s.Int(1, owner);
   return s.Step() == SQLITE_ROW ? uint64_t(s.ColInt(0)) : 0;
+}
+
+bool HubStore::UploadScore(const std::string& board, uint32_t account, bool keepBest, int32_t score,
+                           const std::vector<int32_t>& details, int32_t* rank, bool* changed) {
+  *changed = true;
+  {
+    Statement s(db_, "SELECT score FROM scores WHERE board = ? AND account = ?");
+    s.Text(1, board).Int(2, account);
+    if (s.Step() == SQLITE_ROW && keepBest && s.ColInt(0) >= score) *changed = false;
+  }
+  if (*changed) {
+    Statement s(db_,
+                "INSERT INTO scores(board, account, score, details, file) VALUES(?, ?, ?, ?, ?) "
+                "ON CONFLICT(board, account) DO UPDATE SET score = excluded.score, details = excluded.details");
+    s.Text(1, board).Int(2, account).Int(3, score).Int(5, int64_t(kInvalidShareHandle));
+    s.Blob(4, details.data(), int(details.size() * sizeof(int32_t)));
+    if (!s.Done()) return false;
+  }
+  *rank = RankOf(board, account);
+  return true;
+}
+
+bool HubStore::AttachFile(const std::string& board, uint32_t account, ShareHandle file) {
+  Statement s(db_, "UPDATE scores SET file = ? WHERE board = ? AND account = ?");
+  return s.Int(1, int64_t(file)).Text(2, board).Int(3, account).Done() && sqlite3_changes(db_) > 0;
+}
+
+int32_t HubStore::EntryCount(const std::string& board) {
+  Statement s(db_, "SELECT count(*) FROM scores WHERE board = ?");
+  s.Text(1, board);
+  return s.Step() == SQLITE_ROW ? int32_t(s.ColInt(0)) : 0;
+}
+
+int32_t HubStore::RankOf(const std::string& board, uint32_t account) {
+  Statement s(db_,
+              "SELECT 1 + (SELECT count(*) FROM scores o WHERE o.board = m.board AND "
+              "(o.score > m.score OR (o.score = m.score AND o.account < m.account))) "
+              "FROM scores m WHERE m.board = ? AND m.account = ?");
+  s.Text(1, board).Int(2, account);
+  return s.Step() == SQLITE_ROW ? int32_t(s.ColInt(0)) : 0;
+}
+
+std::vector<HubStore::ScoreRow> HubStore::Entries(const std::string& board, int32_t first, int32_t last,
+                                                  uint32_t limit) {
+  std::vector<ScoreRow> out;
+  if (first < 1) first = 1;
+  if (last < first) return out;
+  const int64_t count = std::min<int64_t>(int64_t(last) - first + 1, limit);
+  Statement s(db_,
+              "SELECT s.account, u.name, s.score, s.details, s.file FROM scores s JOIN users u "
+              "ON u.account = s.account WHERE s.board = ? ORDER BY s.score DESC, s.account ASC LIMIT ? OFFSET ?");
+  s.Text(1, board).Int(2, count).Int(3, first - 1);
+  for (int32_t rank = first; s.Step() == SQLITE_ROW; ++rank) {
+    ScoreRow row;
+    row.account = uint32_t(s.ColInt(0));
+    row.name = s.ColText(1);
+    row.rank = rank;
+    row.score = int32_t(s.ColInt(2));
+    const std::vector<uint8_t> blob = s.ColBlob(3);
+    row.details.resize(std::min<size_t>(blob.size() / 4, 16));
+    std::memcpy(row.details.data(), blob.data(), row.details.size() * 4);
+    row.file = ShareHandle(s.ColInt(4));
+    out.push_back(std::move(row));
+  }
+  return out;
 }
 
 }  // namespace host::online::hub

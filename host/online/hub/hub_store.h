@@ -51,6 +51,24 @@ class HubStore {
   bool DeleteFile(uint32_t owner, const std::string& name);
   uint64_t UsedBytes(uint32_t owner);
 
+  struct ScoreRow {
+    uint32_t account = 0;
+    std::string name;
+    int32_t rank = 0;
+    int32_t score = 0;
+    std::vector<int32_t> details;
+    ShareHandle file = kInvalidShareHandle;
+  };
+  // Keeps the better score (keepBest) or replaces it; answers the entry's rank after.
+  bool UploadScore(const std::string& board, uint32_t account, bool keepBest, int32_t score,
+                   const std::vector<int32_t>& details, int32_t* rank, bool* changed);
+  bool AttachFile(const std::string& board, uint32_t account, ShareHandle file);
+  int32_t EntryCount(const std::string& board);
+  // 1-based rank of the account's entry, 0 when it has none.
+  int32_t RankOf(const std::string& board, uint32_t account);
+  // The entries ranked first to last (1-based, both included), at most limit of them.
+  std::vector<ScoreRow> Entries(const std::string& board, int32_t first, int32_t last, uint32_t limit);
+
  private:
   bool Exec(const char* sql);
   sqlite3* db_ = nullptr;

@@ -110,6 +110,67 @@ TEST_F(HubStorageTest, StatisticsAndAchievementsAreStoredPerUser) {
   EXPECT_EQ(b_.LastStats().stats[0].second, 0);
 }
 
+TEST_F(HubStorageTest, BoardsRankScoresAndCarryAttachedFiles) {
+  StartHub(8u << 20);
+  EventWaiter wa(&a_), wb(&b_);
+  ClientEvent e;
+  ASSERT_TRUE(wa.Wait(ClientEvent::BoardFound, &e, a_.FindBoard("NO_SUCH_BOARD")));
+  EXPECT_EQ(e.result, 0u);
+  const int32_t details[3] = {4, 5, 6};
+  ASSERT_TRUE(wa.Wait(ClientEvent::ScoreUploaded, &e, a_.UploadScore("MONTH1ALL", kForceUpdate, 30, details, 3)));
+  EXPECT_EQ(e.result, 1u) << "a linked name is a board too";
+  ASSERT_TRUE(wa.Wait(ClientEvent::ScoreUploaded, &e, a_.UploadScore("POINT", kForceUpdate, 300, details, 3)));
+  EXPECT_EQ(e.rank, 1);
+  ASSERT_TRUE(wb.Wait(ClientEvent::ScoreUploaded, &e, b_.UploadScore("POINT", kKeepBest, 500, details, 1)));
+  EXPECT_EQ(e.rank, 1);
+  ASSERT_TRUE(wb.Wait(ClientEvent::ScoreUploaded, &e, b_.UploadScore("POINT", kKeepBest, 100, details, 1)));
+  EXPECT_EQ(e.changed, 0) << "a worse score is not kept";
+  ASSERT_TRUE(wa.Wait(ClientEvent::ScoreUploaded, &e, a_.UploadScore("POINT", kForceUpdate, 200, details, 3)));
+  EXPECT_EQ(e.changed, 1);
+  EXPECT_EQ(e.rank, 2);
+  ASSERT_TRUE(wa.Wait(ClientEvent::BoardFound, &e, a_.FindBoard("POINT")));
+  EXPECT_EQ(e.result, 1u);
+  EXPECT_EQ(e.size, 2u);
+  // A file of the user's own is attached to its entry; another's is refused.
+  const std::vector<uint8_t> replay = Pattern(1000, 5);
+  ASSERT_EQ(a_.FileWrite("ks.rep", replay.data(), 1000), 1);
+  ASSERT_TRUE(wa.Wait(ClientEvent::FileShared, &e, a_.FileShare("ks.rep")));
+  const ShareHandle file = e.handle;
+  ASSERT_TRUE(wb.Wait(ClientEvent::FileAttached, &e, b_.AttachFile("POINT", file)));
+  EXPECT_EQ(e.result, 0u);
+  ASSERT_TRUE(wa.Wait(ClientEvent::FileAttached, &e, a_.AttachFile("POINT", file)));
+  EXPECT_EQ(e.result, 1u);
+  struct Case {
+    const char* what;
+    uint8_t range;
+    int32_t first, last;
+    std::vector<int32_t> scores;
+  } cases[] = {
+      {"global", kRangeGlobal, 1, 10, {500, 200}},
+      {"from rank 2", kRangeGlobal, 2, 2, {200}},
+      {"around the user", kRangeAroundUser, -50, 50, {500, 200}},
+      {"friends: the own entry", kRangeFriends, -50, 50, {200}},
+  };
+  for (const Case& c : cases) {
+    const CallId call = a_.DownloadScores("POINT", c.range, c.first, c.last);
+    ASSERT_TRUE(wa.Wait(ClientEvent::ScoresDownloaded, &e, call)) << c.what;
+    EXPECT_EQ(e.size, 2u) << c.what;
+    std::vector<BoardEntry> entries;
+    ASSERT_TRUE(a_.DownloadedEntries(call, &entries));
+    std::vector<int32_t> scores;
+    for (const BoardEntry& entry : entries) scores.push_back(entry.score);
+    EXPECT_EQ(scores, c.scores) << c.what;
+    for (const BoardEntry& entry : entries)
+      if (entry.user == a_.Id()) {
+        EXPECT_EQ(entry.name, "alba");
+        EXPECT_EQ(entry.globalRank, 2);
+        EXPECT_EQ(entry.file, file);
+        EXPECT_EQ(entry.detailCount, 3u);
+        EXPECT_EQ(entry.details[2], 6);
+      }
+  }
+}
+
 // The hub program as its own process, so it can be killed.
 class HubProcess {
  public:

@@ -19,6 +19,8 @@ inline hub::HubDefinitions TestDefinitions() {
   hub::HubDefinitions d;
   for (int n = 1; n <= 50; ++n) d.achievements.push_back((n < 10 ? "ACHIEVE_ID_0" : "ACHIEVE_ID_") + std::to_string(n));
   for (const char* s : {"stat_05", "stat_18", "stat_21", "stat_25", "stat_26", "stat_27"}) d.stats.push_back(s);
+  d.boards = {"POINT", "MONTH0ALL"};
+  d.linkedBoards = {"MONTH1ALL"};
   return d;
 }
 
