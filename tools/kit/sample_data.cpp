@@ -9,6 +9,7 @@
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/hub_definitions.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
@@ -26,6 +27,8 @@ bool WriteSampleData(const std::string& root) {
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
+  const std::string hub = HubDefinitionsText();
+  ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   // A save to start from, in English; never over one the player already has, but one an
   // older kit wrote without the key configuration gets it.
   const std::string save = root + "/Save/kssave.dat";
