@@ -24,6 +24,16 @@ int VXSTEAM_CTaskHolder::Result() const {
   return task_->error ? 100 : 0;
 }
 
+int VXSTEAM_CTaskHolder::BusyWithProgress(float* progress) const {
+  if (progress) *progress = task_ ? task_->progress.load() : 0.0f;
+  return Running();
+}
+
+int VXSTEAM_CTaskHolder::ResultWithProgress(float* progress) const {
+  if (progress) *progress = task_ ? task_->progress.load() : 0.0f;
+  return Result();
+}
+
 VXSTEAM_CReplayUploader* VXSTEAM_CReplayUploader::Get() {
   static VXSTEAM_CReplayUploader uploader;
   return &uploader;
@@ -38,16 +48,6 @@ int VXSTEAM_CReplayUploader::Upload(const uint32_t*, const void* data, uint32_t 
   task_->data.assign(p, p + (p ? size : 0));
   task_->size = uint32_t(task_->data.size());
   return Queue() ? 0 : 100;
-}
-
-int VXSTEAM_CReplayUploader::IsBusy(float* progress) {
-  if (progress) *progress = task_ ? task_->progress.load() : 0.0f;
-  return Running();
-}
-
-int VXSTEAM_CReplayUploader::Poll(float* progress) {
-  if (progress) *progress = task_ ? task_->progress.load() : 0.0f;
-  return Result();
 }
 
 host::online::ShareHandle VXSTEAM_CReplayUploader::SharedHandle() const {
@@ -67,16 +67,6 @@ int VXSTEAM_CReplayDownloader::Download(const uint32_t* request) {
   task_->size = request[6];
   task_->handle = request[8] | uint64_t(request[9]) << 32;
   return Queue() ? 0 : 100;
-}
-
-int VXSTEAM_CReplayDownloader::IsBusy(float* progress) {
-  if (progress) *progress = task_ ? task_->progress.load() : 0.0f;
-  return Running();
-}
-
-int VXSTEAM_CReplayDownloader::Poll(float* progress) {
-  if (progress) *progress = task_ ? task_->progress.load() : 0.0f;
-  return Result();
 }
 
 int VXSTEAM_CReplayDownloader::CopyData(void* destination, uint32_t* size) {

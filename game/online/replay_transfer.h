@@ -18,6 +18,9 @@ class VXSTEAM_CTaskHolder {
   bool Running() const { return task_ && task_->IsQueued(); }
   // −1 never started, −100 running, 100 failed, 0 done.
   int Result() const;
+  // The busy flag and the result, each with the progress.
+  int BusyWithProgress(float* progress) const;
+  int ResultWithProgress(float* progress) const;
   const char* name_;
   std::unique_ptr<VXSTEAM_CStorageTask> task_;
   bool started_ = false;
@@ -29,9 +32,9 @@ class VXSTEAM_CReplayUploader : public VX_CReplayUploader, VXSTEAM_CTaskHolder {
   static VXSTEAM_CReplayUploader* Get();
   int CreateTask() override { return Create(); }
   int Upload(const uint32_t* request, const void* data, uint32_t size) override;
-  int IsBusy(float* progress) override;
+  int IsBusy(float* progress) override { return BusyWithProgress(progress); }
   // A failed upload answers 100, as the other transfers do.
-  int Poll(float* progress) override;
+  int Poll(float* progress) override { return ResultWithProgress(progress); }
   host::online::ShareHandle SharedHandle() const;
 
  private:
@@ -43,8 +46,8 @@ class VXSTEAM_CReplayDownloader : public VX_CReplayDownloader, VXSTEAM_CTaskHold
   static VXSTEAM_CReplayDownloader* Get();
   int CreateTask() override { return Create(); }
   int Download(const uint32_t* request) override;
-  int IsBusy(float* progress) override;
-  int Poll(float* progress) override;
+  int IsBusy(float* progress) override { return BusyWithProgress(progress); }
+  int Poll(float* progress) override { return ResultWithProgress(progress); }
   int CopyData(void* destination, uint32_t* size) override;
 
  private:

@@ -91,6 +91,19 @@ CallId DownloadLeaderboardEntries(BoardHandle board, int range, int32_t first, i
 bool GetDownloadedLeaderboardEntry(CallId download, int index, BoardEntry* out);
 CallId AttachLeaderboardUGC(BoardHandle board, ShareHandle file);
 
+// Voice of the signed-in user: captured at 11,000 Hz mono, compressed as Opus frames.
+enum VoiceResult { kVoiceOk = 0, kVoiceNotInitialized = 1, kVoiceNotRecording = 2, kVoiceNoData = 3,
+                   kVoiceDataCorrupted = 5 };
+void StartVoiceRecording();
+void StopVoiceRecording();
+int GetAvailableVoice(uint32_t* compressedBytes);
+// Compressed voice captured since the last call, whole frames that fit the buffer.
+int GetVoice(void* dest, uint32_t capacity, uint32_t* written);
+// 16-bit samples at the rate (11,000 Hz only) into dest; written in bytes.
+int DecompressVoice(const void* data, uint32_t size, void* dest, uint32_t capacity, uint32_t* written,
+                    uint32_t rate);
+int CountVoiceCaptureDevices();
+
 // Statistics and achievements of the signed-in user.
 bool RequestCurrentStats();
 bool GetStat(const std::string& name, int32_t* value);

@@ -261,6 +261,7 @@ void Hub::Impl::OnFrame(Conn* c, const std::vector<uint8_t>& frame) {
     if (!ParseClientHello(frame.data(), frame.size(), c->clientKxPk))
       return Close(c, &counters.closedBadFrame, "a bad hello");
     c->channel.InitHub(c->kxPk, c->kxSk, c->clientKxPk);
+    sodium_memzero(c->kxSk, sizeof c->kxSk);
     SendClear(c, MakeHubHello(hubKey.pk, hubKey.sk, c->kxPk, c->clientKxPk, c->challenge));
     c->stage = kSigningIn;
     return;

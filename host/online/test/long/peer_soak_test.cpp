@@ -68,6 +68,8 @@ TEST(PeerSoakTest, BurstLossAndPartitionsForTenMinutes) {
     if (++frame % 60 == 0) a.SetLobbyData(lobby, "BTL_SPECTATOR_NOW", std::to_string(frame / 60 % 7));
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
+  // The shim's counts, then the shim off (which also sends what it held back).
+  const FaultCounts fa = a.Peers().Faults(), fb = b.Peers().Faults();
   for (Side& s : sides) s.self->Peers().ConfigureFaults(FaultConfig());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (Side& s : sides) {
@@ -76,7 +78,6 @@ TEST(PeerSoakTest, BurstLossAndPartitionsForTenMinutes) {
     UserId from = 0;
     while (s.self->Peers().Receive(buf, sizeof buf, &got, &from)) ++s.received;
   }
-  const FaultCounts fa = a.Peers().Faults(), fb = b.Peers().Faults();
   EXPECT_EQ(sides[0].repeats + sides[1].repeats, 0u);
   EXPECT_EQ(sides[1].received, sides[0].sent - fa.Dropped());
   EXPECT_EQ(sides[0].received, sides[1].sent - fb.Dropped());
