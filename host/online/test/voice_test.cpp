@@ -3,6 +3,7 @@
 #include <cmath>
 #include <thread>
 
+#include "host/online/platform.h"
 #include "host/online/voice_capture.h"
 #include "host/online/voice_codec.h"
 
@@ -60,6 +61,20 @@ TEST(VoiceCaptureTest, AScriptedDeviceSpeaksInRealTime) {
   StopCapture();
   EXPECT_FALSE(Capturing());
   SetScriptedVoice({});
+}
+
+TEST(VoiceCallsTest, WithoutASignedInUserNothingIsRecorded) {
+  StartVoiceRecording();
+  uint32_t bytes = 7;
+  EXPECT_EQ(GetAvailableVoice(&bytes), kVoiceNotInitialized);
+  EXPECT_EQ(bytes, 0u);
+  uint8_t out[64];
+  uint32_t written = 9;
+  EXPECT_EQ(GetVoice(out, sizeof out, &written), kVoiceNotInitialized);
+  EXPECT_EQ(written, 0u);
+  const uint8_t frame[4] = {2, 0, 1, 2};
+  EXPECT_EQ(DecompressVoice(frame, 4, out, sizeof out, &written, 22050), kVoiceDataCorrupted) << "only 11,000 Hz";
+  EXPECT_FALSE(Capturing());
 }
 
 }  // namespace
