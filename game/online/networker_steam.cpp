@@ -18,6 +18,8 @@ class VXSTEAM_CNetworker::JoinRequestReceiver : public host::online::PlatformLis
   VXSTEAM_CNetworker* owner_;
 };
 
+bool VXSTEAM_IsValidSteamID(uint64_t id) { return host::online::IsValidId(id); }
+
 VXSTEAM_CNetworker* VXSTEAM_CNetworker::Get() {
   static VXSTEAM_CNetworker networker;
   return &networker;

@@ -9,6 +9,9 @@
 
 #include "engine/core/networker.h"
 
+// The platform's validity rule for a user, lobby or owner id.
+bool VXSTEAM_IsValidSteamID(uint64_t id);
+
 class VXSTEAM_CNetworker : public VX_CNetworker {
  public:
   enum : uint32_t {

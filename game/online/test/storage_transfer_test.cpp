@@ -288,6 +288,8 @@ TEST_F(OnlineStorageTest, AnInvitationArrivesAsAJoinRequest) {
   bram.Invite("alba", lobby);
   EXPECT_EQ(Frames([&] { return networker->GetInviteState() == VXSTEAM_CNetworker::kInviteReceived ? 0 : -100; }), 0);
   EXPECT_EQ(networker->lobbyId, lobby);
+  EXPECT_TRUE(VXSTEAM_IsValidSteamID(lobby));
+  EXPECT_TRUE(VXSTEAM_IsValidSteamID(online::GetUserId()));
   networker->Stop();
   networker->ClearInvite();
 }
