@@ -14,3 +14,8 @@ int VX_NetPacketQueue::FlushSent() {
   ++flushes_;
   return 1;
 }
+
+VX_CTitleManagedStorageNULL* VX_CTitleManagedStorageNULL::Get() {
+  static VX_CTitleManagedStorageNULL storage;
+  return &storage;
+}

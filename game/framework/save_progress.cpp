@@ -1,6 +1,7 @@
 #include <initializer_list>
 
 #include "game/framework/achievement_queue.h"
+#include "game/online/achievement_unlocker.h"
 #include "game/framework/save_data_manager.h"
 #include "game/online/replay_data.h"
 
@@ -129,6 +130,7 @@ void CSaveDataManager::AddAchievementProgress(uint32_t id, uint32_t add, uint32_
     PushFromSave(id);
   }
   live_.SetU32(kSaveAchievementStats + 4 * id, static_cast<uint32_t>(v));
+  AchievementUnlocker::Get()->SyncCounters();
 }
 
 void CSaveDataManager::SetAchievementProgressMax(uint32_t id, uint32_t value, uint32_t goal) {
@@ -140,6 +142,7 @@ void CSaveDataManager::SetAchievementProgressMax(uint32_t id, uint32_t value, ui
     PushFromSave(id);
   }
   live_.SetU32(kSaveAchievementStats + 4 * id, v);
+  AchievementUnlocker::Get()->SyncCounters();
 }
 
 void CSaveDataManager::PushFromSave(uint32_t id) { GetAchievementManager()->Push(id); }

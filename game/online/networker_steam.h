@@ -1,11 +1,16 @@
 // The platform networker as the framework reaches it: the invitation state that the mode
-// controller turns into a switch to network mode, and the lobby id of the command line.
-// The offline variant: nothing is ever sent or received, and invitations only change when
-// the game itself (or a test) sets them.
+// controller turns into a switch to network mode, the lobby id of the command line or of
+// an invitation the player accepted, the sign-on test and the persona name. Sending and
+// receiving game messages are not built yet: nothing is sent or received.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/core/networker.h"
+
+// The platform's validity rule for a user, lobby or owner id.
+bool VXSTEAM_IsValidSteamID(uint64_t id);
 
 class VXSTEAM_CNetworker : public VX_CNetworker {
  public:
@@ -22,10 +27,17 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
 
   static VXSTEAM_CNetworker* Get();
 
-  int Start(uint32_t) override { return 1; }
-  int Stop() override { return 1; }
+  ~VXSTEAM_CNetworker() override;
+  // Start registers the join-request receiver; Stop releases it.
+  int Start(uint32_t) override;
+  int Stop() override;
   int Send() override { return 1; }
   int Receive() override { return 1; }
+
+  // 0 while the platform user is signed on, 100 when not.
+  int SignOnTest() const;
+  // The persona name; "???" without a platform.
+  std::string GetPlayerName() const;
 
   uint32_t GetInviteState() const { return inviteState_; }
   void SetInviteState(uint32_t state) { inviteState_ = state; }
@@ -39,5 +51,7 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   uint64_t lobbyId = 0;
 
  private:
+  class JoinRequestReceiver;
+  std::unique_ptr<JoinRequestReceiver> joinRequests_;
   uint32_t inviteState_ = kInviteNone;
 };

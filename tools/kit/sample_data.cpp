@@ -10,6 +10,7 @@
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/hub_definitions.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
@@ -28,6 +29,8 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
+  const std::string hub = HubDefinitionsText();
+  ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   // A save to start from, in English, written with the save folder on the first build
   // only: one the player has is never replaced, and one the player deleted stays deleted
   // (the game then asks whether to create it). One an older kit wrote without the key

@@ -41,6 +41,6 @@ TEST(AchievementQueueTest, NumbersWaitUntilTheStatisticsArrive) {
   GetAchievementManager()->GetPending(nullptr, &count);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(unlocker->setCount, 1u);
-  EXPECT_EQ(unlocker->setOrder[0], 18u);
+  EXPECT_EQ(unlocker->unlocked[18], 1);
   EXPECT_EQ(unlocker->storeStats, 1);
 }
