@@ -581,7 +581,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   VX_String32 actionTag;
   uint32_t burstFlags = 0;
 
-  // ----- words the battle core reads until their fighter rules land -----
+  // ----- words the battle core reads -----
+  // No fighter rule keeps them: they hold their start values (a script may store
+  // opponentSide through value 35).
   int32_t guardStunFrames = 0;
   uint32_t opponentSide = 0;   // 1 while right of the opponent
   int32_t gravityLock = 0;     // non-zero: gravity does not pull the fighter
