@@ -23,7 +23,7 @@ class MainMenuList : public CMenuItemManager {
     for (int32_t i = 0; i < SCENE_CMainMenu::kItems; ++i)
       rows[i].Set(kLabels[i], 0, 0, 0, i, CMenuItem::kNoLink, CMenuItem::kNoLink,
                   (i + SCENE_CMainMenu::kItems - 1) % SCENE_CMainMenu::kItems, (i + 1) % SCENE_CMainMenu::kItems, 480,
-                  220 + 48 * i, 320, 40, nullptr, 0);
+                  450 + 40 * i, 320, 36, nullptr, 0);
   }
   int32_t Decide() override {
     chosen = cursor;
@@ -64,7 +64,9 @@ void SCENE_CMainMenu::Build() {
   SCENE_CStandInScreen::Build();
 }
 
+// The caption stays above the list.
 void SCENE_CMainMenu::Frame() {
+  Draw();
   if (List().chosen != kNone) NextPhase();
 }
 

@@ -17,9 +17,6 @@ class SCENE_CMainMenu : public SCENE_CStandInScreen {
   void Build() override;
   void Frame() override;
   void Leave() override;
-
- protected:
-  void Draw() override {}
 };
 
 class SCENE_CReplayTheater : public SCENE_CStandInScreen {

@@ -37,6 +37,8 @@ class SCENE_CTitleLoop : public SCENE_CBase {
 
   SCENE_CTitleLoop();
 
+  // The version packs and the language follow the settings before the title loads.
+  void Phase1() override;
   void RequestLoads() override;
   void WaitLoads() override;
   void Build() override;
@@ -52,6 +54,7 @@ class SCENE_CTitleLoop : public SCENE_CBase {
   int32_t loadStep = 0;
 
  private:
+  bool reloadChecked_ = false;
   void QueueLoads();
   int LoadsDone() const;
   void BuildImages();

@@ -15,6 +15,7 @@
 #include "engine/render/text_queue.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
@@ -137,6 +138,15 @@ CFixedName256::CFixedName256(const char* name) : text{}, word(-1) {
 }
 
 SCENE_CTitleLoop::SCENE_CTitleLoop() { name = "TitleLoop"; }
+
+void SCENE_CTitleLoop::Phase1() {
+  GAME_CGameEnv* env = GAME_GetGameEnv();
+  if (!reloadChecked_) {
+    env->SelectForScene();
+    reloadChecked_ = true;
+  }
+  if (!env->UpdateReload()) NextPhase();
+}
 
 void SCENE_CTitleLoop::RequestLoads() {
   GAME_GetGameWork().GameMode = kModeTitleDemo;
