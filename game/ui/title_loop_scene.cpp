@@ -30,6 +30,7 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/ranking_fonts.h"
 #include "game/ui/title_loop.h"
+#include "game/ui/title_loop_kinds.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void BuildFighterLists(const VX_PacArchive& pack, const char* prefix, const char
   if (!hip) return;
   uint32_t entries[kRosterSize];
   for (int f = 0; f < kRosterSize; ++f) {
-    const std::string entry = std::string(prefix) + kRosterCodes[f] + ".hip";
+    const std::string entry = title::FighterFile(prefix, f);
     const int32_t found = pack.Find(entry.c_str());
     entries[f] = found < 0 ? 0 : uint32_t(found);
   }
