@@ -142,6 +142,11 @@ class CSaveDataManager : public VX_CSaveDataManager {
   int IsCharacterUnlocked(int ignored, int slot, int rosterIndex, int modeFlag) const;
   int IsCharacterUnlocked(int slot, int rosterIndex, int modeFlag) const;
   int IsFlagByteSet(int i) const;
+  // Bits of this run's view of the save, not stored. Bit 0: the save was read from disk or
+  // has had its first start (cleared by new defaults).
+  static constexpr uint32_t kFirstStartDone = 0;
+  int TestFlagBit(uint32_t bit) const { return bit < 32 && (flagBits & (1u << bit)) ? 1 : 0; }
+  void SetFlagBit(uint32_t bit) { flagBits |= bit < 32 ? 1u << bit : 0u; }
   int HasFlag(uint32_t mask) const { return (live_.GetU32(kSaveFlagWord) & mask) != 0; }
   void SetFlag(uint32_t mask) { live_.SetU32(kSaveFlagWord, live_.GetU32(kSaveFlagWord) | mask); }
   int HasFlag2(uint32_t mask) const { return (live_.GetU32(kSaveFlagWord2) & mask) != 0; }
@@ -208,6 +213,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint32_t startupResult = 0;  // how the start-up load went; the title entry follows it
   uint32_t checkpointCounts[20] = {};  // per story-script slot 13 to 32
   uint32_t keepRefusedSave = 0;  // the save file on disk could not be loaded
+  uint32_t flagBits = 0;
 
  private:
   CSaveDataManager();

@@ -153,9 +153,14 @@ void FinishStart(TitleLoopState& s) {
   FadeMusicOut();
   MainMenu_SetVisited(0);
   CSaveDataManager* data = CSaveDataManager::GetInstance();
-  if (!data->HasFlag(0x1) && data->Live().GetU32(kSaveVoiceLanguage) != 1) {
-    data->Live().SetU32(kSaveVoiceLanguage, 1);
-    MainMenu_SetVisited(1);
+  // Only a save made this run takes the first start's voice language, once: a player's
+  // later choice stands.
+  if (!data->TestFlagBit(CSaveDataManager::kFirstStartDone)) {
+    data->SetFlagBit(CSaveDataManager::kFirstStartDone);
+    if (data->Live().GetU32(kSaveVoiceLanguage) != 1) {
+      data->Live().SetU32(kSaveVoiceLanguage, 1);
+      MainMenu_SetVisited(1);
+    }
   }
   if (auto* manager = dynamic_cast<VXSTEAM_SystemManager*>(VX_GetSystemManager()))
     manager->TakeOverPad(Work().GetSideOfPad(Work().ControllingPad));

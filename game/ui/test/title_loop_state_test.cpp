@@ -12,6 +12,8 @@
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/platform/movie_texture.h"
 #include "game/framework/fade_controller.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/online/networker_steam.h"
@@ -203,6 +205,30 @@ TEST_F(TitleLoopStateTest, BothPlayersOnOneFrameStartPlayerZeroAndReachTheMainMe
   EXPECT_EQ(title.startAccepted, 1);
   ASSERT_TRUE(RunTo(9, 30));
   EXPECT_EQ(last, 1);
+}
+
+TEST_F(TitleLoopStateTest, OnlyANewSaveTakesTheFirstStartsVoiceLanguageAndOnlyOnce) {
+  CSaveDataManager* data = CSaveDataManager::GetInstance();
+  const uint32_t kept = data->Live().GetU32(kSaveVoiceLanguage);
+  struct Case {
+    bool fromDisk;
+    uint32_t chosen, afterFirst, afterSecond;
+  } const cases[] = {{false, 0, 1, 0}, {true, 0, 0, 0}};
+  for (const Case& c : cases) {
+    data->flagBits = c.fromDisk ? 1u << CSaveDataManager::kFirstStartDone : 0;
+    data->Live().SetU32(kSaveVoiceLanguage, c.chosen);
+    for (uint32_t expected : {c.afterFirst, c.afterSecond}) {
+      title = TitleLoopState();
+      Frame();
+      Frame(kStart);
+      Frame();
+      ASSERT_EQ(title.startAccepted, 1);
+      EXPECT_EQ(data->Live().GetU32(kSaveVoiceLanguage), expected) << "from disk " << c.fromDisk;
+      data->Live().SetU32(kSaveVoiceLanguage, c.chosen);  // the player's choice in between
+      RunTo(9, 30);
+    }
+  }
+  data->Live().SetU32(kSaveVoiceLanguage, kept);
 }
 
 TEST_F(TitleLoopStateTest, ABusySaveSequenceHoldsTheIdleCount) {
