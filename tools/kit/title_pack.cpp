@@ -1,5 +1,7 @@
 #include "tools/kit/title_pack.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tools/kit/dds.h"
@@ -13,13 +15,25 @@ namespace kit {
 
 namespace {
 
-Bytes Hip(uint32_t width, uint32_t height, uint32_t colour) {
+// Roster codes in file-name case.
+const char* const kCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
+                              "zk", "iv", "mi", "vg", "ys", "rp", "gh", "tw", "od"};
+constexpr int32_t kFighters = 19;
+
+HipImage Blank(uint32_t width, uint32_t height, uint32_t colour = 0) {
   HipImage image;
   image.width = width;
   image.height = height;
   image.pixels.assign(size_t(width) * height, colour);
-  return WriteHip(image);
+  return image;
 }
+
+void Fill(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
+  for (uint32_t j = y; j < y + h && j < image.height; ++j)
+    for (uint32_t i = x; i < x + w && i < image.width; ++i) image.pixels[size_t(j) * image.width + i] = colour;
+}
+
+Bytes Hip(uint32_t width, uint32_t height, uint32_t colour) { return WriteHip(Blank(width, height, colour)); }
 
 Bytes Dds(uint32_t width, uint32_t height, uint32_t colour) {
   DdsImage page;
@@ -27,6 +41,21 @@ Bytes Dds(uint32_t width, uint32_t height, uint32_t colour) {
   page.height = height;
   page.levels.push_back(ArgbBytes(std::vector<uint32_t>(size_t(width) * height, colour)));
   return WriteDds(page);
+}
+
+// A sheet of cells in rows whose first `glyphs` cells hold a block glyph over the drawn
+// part of the cell (from the inset), notched at a height that tells glyphs apart.
+Bytes CellSheet(uint32_t width, uint32_t height, uint32_t cell, uint32_t cellHeight, uint32_t perRow, uint32_t glyphs,
+                uint32_t inset) {
+  HipImage image = Blank(width, height);
+  const uint32_t pad = std::max(1u, cell / 8);
+  for (uint32_t g = 0; g < glyphs && (g / perRow + 1) * cellHeight <= height; ++g) {
+    const uint32_t x = (g % perRow) * cell + inset + pad, y = (g / perRow) * cellHeight + pad;
+    const uint32_t w = cell - 2 * inset - 2 * pad, h = cellHeight - 2 * pad;
+    Fill(image, x, y, w, h, 0xFFFFFFFFu);
+    Fill(image, x + w / 3, y + (g * 7 % h), std::max(1u, w / 3), std::max(1u, h / 6), 0);
+  }
+  return WriteHip(image);
 }
 
 // One image drawn whole, centred on the object.
@@ -37,27 +66,176 @@ Bytes Layout(const std::string& image, float width, float height) {
   return WriteUiLayout(layout);
 }
 
-// The logo shows for two seconds; the title image stays until the menu ends; the ranking
-// entries wait for the back key.
+std::vector<UiCommand> Hold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
+
+std::vector<UiCommand> Then(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+// Entry indices of the script below.
+enum Entry : int32_t {
+  kCorpLogo,
+  kTitleCons,
+  kOpening,
+  kRankingA,
+  kRankingB,
+  kStartLine,
+  kPageTitle,
+  kRankPage,
+  kRankRows,
+  kRankPlace,
+  kRankNumber,
+  kRankFighter,
+  kRankValue,
+  kRankInitials,
+  kRecordPage,
+  kRecordFighter,
+  kRecordPortrait,
+  kRecordBackground,
+  kRecordName,
+  kRecordLabel,
+  kRecordValue,
+  kRecordInitials,
+  kDiagramPage,
+  kDiagramCell,
+  kEntryCount
+};
+// Names the commands refer to by index.
+enum Name : int32_t { kDigitSheet, kIconSheet };
+
+// A rank page of the current type: title, ten (or fighterCount) rows scrolling in.
+std::vector<UiCommand> RankPage() {
+  return Then({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateRowScroller", {kRankRows})}, Hold());
+}
+
+std::vector<UiCommand> RankRows() {
+  std::vector<UiCommand> rows;
+  for (int32_t r = 1; r <= kFighters; ++r) rows.push_back(Ui("CreateRankPlace", {kRankPlace, r}));
+  return Then(rows, Hold());
+}
+
+std::vector<UiCommand> RankPlace() {
+  return Then({Ui("SetFollowParent", {1}), Ui("CreateRankNumber", {kRankNumber}), Ui("CreateRankFighter", {kRankFighter}),
+               Ui("CreateRankValue", {kRankValue}), Ui("CreateRankInitials", {kRankInitials})},
+              Hold());
+}
+
+// A child at an offset from its rank, following it.
+std::vector<UiCommand> Follower(int32_t x, int32_t y, std::vector<UiCommand> more = {}) {
+  return Then(Then({Ui("SetFollowParent", {1}), Ui("SetPosition", {x, y, 0})}, more), Hold());
+}
+
+// Per-fighter records of the first four fighters, 90 frames each.
+std::vector<UiCommand> RecordPage() {
+  std::vector<UiCommand> page = {Ui("CreatePageTitle", {kPageTitle})};
+  for (int32_t f = 0; f < 4; ++f) {
+    page.push_back(Ui("CreateNumberedChild", {kRecordFighter, f}));
+    page.push_back(Ui("Wait", {92}));
+  }
+  return Then(page, Hold());
+}
+
+std::vector<UiCommand> RecordFighter() {
+  std::vector<UiCommand> c = {Ui("CreateFighterBackground", {kRecordBackground}),
+                              Ui("CreateFighterPortrait", {kRecordPortrait}),
+                              Ui("CreateFighterName", {kRecordName, 320, 150})};
+  for (int32_t t = 0; t < 3; ++t) {
+    c.push_back(Ui("CreateRecordLabel", {kRecordLabel, t, 900, 180 + 170 * t}));
+    for (int32_t p = 1; p <= 3; ++p) c.push_back(Ui("CreateRecordValue", {kRecordValue, t, p, 1000, 180 + 170 * t + 40 * p}));
+  }
+  // The fighter's records end with its script, and its children with it.
+  c.push_back(Ui("Wait", {90}));
+  return c;
+}
+
+// Seven pages in one order (A) or another (B); the run ends after the last.
+std::vector<UiCommand> Ranking(const std::vector<int32_t>& pages) {
+  const char* show[] = {"ShowNormalRanking", "ShowScoreAttackRanking", "ShowWinsRecord", "ShowCharacterUse",
+                        "ShowCharacterRecord", "ShowDiagram", "ShowZarnithRanking"};
+  std::vector<UiCommand> c;
+  for (int32_t page : pages) {
+    c.push_back(Ui(show[page]));
+    const int32_t entry = page == 4 ? kRecordPage : page == 5 ? kDiagramPage : kRankPage;
+    c.push_back(Ui("CreateChild", {entry}));
+    c.push_back(Ui("Wait", {page == 4 ? 380 : 420}));
+    c.push_back(Ui("DeleteChildren"));
+  }
+  c.push_back(Ui("EndRankingPages"));
+  return Then(c, Hold());
+}
+
 Bytes Script() {
   UiScript script;
-  script.entries.push_back({"CorpLogo", {Ui("ChangeAnimation", {0}), Ui("SetPosition", {640, 384, 0}), Ui("Wait", {120})}});
-  script.entries.push_back({"KSTitleCons",
-                            {Ui("ChangeAnimation", {1}), Ui("SetPosition", {640, 300, 0}), Ui("SetLabel", {0}),
-                             Ui("Wait", {60}), Ui("JumpToLabel", {0})}});
-  script.entries.push_back({"KSOpening", {Ui("SetLabel", {0}), Ui("Wait", {60}), Ui("JumpToLabel", {0})}});
-  for (const char* ranking : {"RankingBaseA", "RankingBaseB"})
-    script.entries.push_back({ranking, {Ui("SetLabel", {0}), Ui("Wait", {60}), Ui("JumpToLabel", {0})}});
+  script.names = {"rank_digits.hip", "rank_icons.hip"};
+  std::vector<UiEntry>& e = script.entries;
+  e.resize(kEntryCount);
+  e[kCorpLogo] = {"CorpLogo", {Ui("ChangeAnimation", {0}), Ui("SetPosition", {640, 384, 0}), Ui("Wait", {120})}};
+  e[kTitleCons] = {"KSTitleCons", Then({Ui("ChangeAnimation", {1}), Ui("SetPosition", {640, 300, 0}),
+                                        Ui("CreateStartLine", {kStartLine})},
+                                       Hold())};
+  e[kOpening] = {"KSOpening", Then({Ui("SetPosition", {640, 384, 0}), Ui("FitToOpeningMovie")}, Hold())};
+  e[kRankingA] = {"RankingBaseA", Ranking({0, 1, 2, 6, 3, 4, 5})};
+  e[kRankingB] = {"RankingBaseB", Ranking({5, 3, 4, 2, 6, 1, 0})};
+  e[kStartLine] = {"TitleStartLine", Then({Ui("SetPosition", {640, 560, 0})}, Hold())};
+  e[kPageTitle] = {"RankPageTitle", Then({Ui("SetPosition", {640, 40, 0}), Ui("TitleRenderLayer37")}, Hold())};
+  e[kRankPage] = {"RankPage", RankPage()};
+  e[kRankRows] = {"RankRows", RankRows()};
+  e[kRankPlace] = {"RankPlace", RankPlace()};
+  e[kRankNumber] = {"RankNumber", Follower(-200, 0, {Ui("ChangeTexture", {0, kDigitSheet})})};
+  e[kRankFighter] = {"RankFighter", Follower(-40, 0)};
+  e[kRankValue] = {"RankValue", Follower(180, 0)};
+  e[kRankInitials] = {"RankInitials", Follower(60, 24)};
+  e[kRecordPage] = {"RecordPage", RecordPage()};
+  e[kRecordFighter] = {"RecordFighter", RecordFighter()};
+  e[kRecordPortrait] = {"RecordPortrait", Then({Ui("SetPosition", {400, 384, 0}), Ui("SetScale", {500, 500})}, Hold())};
+  e[kRecordBackground] = {"RecordBackground", Then({Ui("SetPosition", {640, 384, 0}), Ui("TitleRenderLayer36")}, Hold())};
+  e[kRecordName] = {"RecordName", Hold()};
+  e[kRecordLabel] = {"RecordLabel", Hold()};
+  e[kRecordValue] = {"RecordValue", Then({Ui("CreateRecordInitials", {kRecordInitials})}, Hold())};
+  e[kRecordInitials] = {"RecordInitials", Follower(-260, 0)};
+  e[kDiagramPage] = {"DiagramPage", Then({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateDiagramHeaderRow", {kDiagramCell}),
+                                          Ui("CreateDiagramRows", {kDiagramCell})},
+                                         Hold())};
+  e[kDiagramCell] = {"DiagramCell", Then({Ui("ChangeTexture", {0, kIconSheet})}, Hold())};
   return WriteUiScript(script);
+}
+
+// Per-fighter pictures named prefix + code + ".hip", a shade of their own each.
+Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height) {
+  std::vector<PacEntry> entries;
+  for (int32_t f = 0; f < kFighters; ++f) {
+    const uint32_t shade = 0x40 + uint32_t(f) * 9;
+    entries.push_back({prefix + kCodes[f] + ".hip", Hip(width, height, 0xFF000000u | shade << 16 | 0x60 << 8 | (0xFF - shade))});
+  }
+  return WritePac(entries);
+}
+
+// Digit sheet of 64-pixel cells, four a row, and the diagram's 32-pixel fighter icons.
+Bytes DigitSheet() { return CellSheet(256, 192, 64, 64, 4, 10, 8); }
+Bytes IconSheet() {
+  HipImage image = Blank(128, 160);
+  for (int32_t f = 0; f < kFighters; ++f)
+    Fill(image, uint32_t(f % 4) * 32 + 4, uint32_t(f / 4) * 32 + 4, 24, 24, 0xFF000000u | uint32_t(0x40 + f * 9) << 16 | 0x8080u);
+  return WriteHip(image);
 }
 
 }  // namespace
 
 Bytes WriteSampleTitlePack() {
-  Bytes hips = WritePac({{"title_corplogo.hip", Hip(256, 64, 0xFFE0E0E0u)}, {"title_logo.hip", Hip(512, 128, 0xFF3060C0u)}});
+  Bytes hips = WritePac({{"title_corplogo.hip", Hip(256, 64, 0xFFE0E0E0u)},
+                         {"title_logo.hip", Hip(512, 128, 0xFF3060C0u)},
+                         {"rank_digits.hip", DigitSheet()},
+                         {"rank_icons.hip", IconSheet()}});
   Bytes dds = WritePac({{"title_glow.dds", Dds(64, 64, 0x80FFFFFFu)}});
-  Bytes fonts = WritePac({{"rankfont0.hip", Hip(128, 64, 0xFFFFFFFFu)}});
-  Bytes backgrounds = WritePac({{"rank_bg_dv.hip", Hip(64, 128, 0xFF202040u)}});
+  // The six ranking fonts' sheets, in factory-id order.
+  Bytes fonts = WritePac({{"rankfont0.hip", CellSheet(128, 64, 16, 32, 8, 13, 0)},
+                          {"rankfont1.hip", CellSheet(128, 128, 16, 32, 8, 26, 0)},
+                          {"rankfont2.hip", CellSheet(512, 512, 32, 32, 12, 102, 3)},
+                          {"rankfont3.hip", CellSheet(256, 256, 32, 64, 8, 28, 0)},
+                          {"rankfont4.hip", CellSheet(128, 128, 16, 32, 8, 28, 0)},
+                          {"rankfont7.hip", CellSheet(512, 512, 32, 32, 12, 102, 5)}});
+  Bytes backgrounds = FighterPack("rank_bg_", 32, 64);
   Bytes animations = WritePac({{"corplogo.jon", Layout("title_corplogo.bmp", 256, 64)},
                                {"titlelogo.jon", Layout("title_logo.bmp", 512, 128)}});
   return WriteCompressedPac(WritePac({{"images.pac", hips},
@@ -69,7 +247,12 @@ Bytes WriteSampleTitlePack() {
 }
 
 bool WriteSampleTitle(const std::string& dataRoot) {
-  bool ok = WriteFile(dataRoot + "/etc/title.pac", WriteSampleTitlePack());
+  const std::string etc = dataRoot + "/etc/";
+  bool ok = WriteFile(etc + "title.pac", WriteSampleTitlePack());
+  ok &= WriteFile(etc + "cmn_ch_m.pac", WriteCompressedPac(FighterPack("cmn_ch_m_", 64, 64)));
+  ok &= WriteFile(etc + "cmn_ch_n.pac", WriteCompressedPac(FighterPack("cmn_ch_n_", 64, 8)));
+  ok &= WriteFile(etc + "cmn_ch_o.pac", WriteCompressedPac(FighterPack("cmn_ch_o_", 64, 16)));
+  ok &= WriteFile(etc + "cmn_nm_g.pac", WriteCompressedPac(FighterPack("cmn_nm_g_", 64, 8)));
   ok &= WriteFile(dataRoot + "/sound/bgm/02_title.pac",
                   WriteSoundPack({{"bgm_title", 88200, 262.0f}}, SoundCodec::OggVorbis, 2, 44100));
   MovieShape shape;
