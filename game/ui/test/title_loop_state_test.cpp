@@ -3,6 +3,9 @@
 // a stand-in movie whose end the test decides.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -10,8 +13,12 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
+#include "engine/core/class_generator.h"
+#include "engine/core/fatal_error.h"
 #include "engine/platform/movie_texture.h"
+#include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
+#include "game/framework/key_config.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
@@ -275,6 +282,77 @@ TEST_F(TitleLoopStateTest, RankingRunsUseEntryAThenB) {
   title.stateFrames = 0;
   Frame();
   EXPECT_EQ(EntryOfObject(), "RankingBaseB");
+}
+
+TEST_F(TitleLoopStateTest, RankingFromTheMainMenuFreezesRunsSixStepsOrLeaves) {
+  SCENE_CTitleLoop scene;
+  title.state = 6;
+  auto sceneFrame = [&](uint32_t keys) {
+    pads[0]->Hold(keys);
+    pads[1]->Hold(0);
+    GetUIInputState()->UpdateFrontEnd();
+    scene.Frame();
+    GAME_CFadeController::UpdateLayers();
+  };
+  sceneFrame(0);
+  ASSERT_EQ(EntryOfObject(), "RankingBaseA");
+  ASSERT_EQ(title.stateFrames, 1);
+  const struct {
+    uint32_t button;
+    int32_t stepsPerFrame;
+  } holds[] = {{0, 1}, {1, 0}, {11, 6}};
+  for (const auto& hold : holds) {
+    const int32_t before = title.stateFrames;
+    for (int i = 0; i < 5; ++i) sceneFrame(GAME_GetButtonMask(hold.button, 0));
+    EXPECT_EQ(title.stateFrames - before, 5 * hold.stepsPerFrame) << "logical button " << hold.button;
+  }
+  const uint32_t phase = scene.phase;
+  sceneFrame(GAME_GetButtonMask(2, 0));
+  EXPECT_EQ(title.fadingOut, 1) << "logical button 2 covers the pages";
+  int frames = 0;
+  while (title.state == 6 && frames < 100) sceneFrame(0), ++frames;
+  EXPECT_GE(frames, 19);
+  EXPECT_LE(frames, 21) << "after a 20-frame cover";
+  EXPECT_EQ(title.state, 7) << "the pages leave to the main menu";
+  EXPECT_EQ(scene.phase, phase + 1) << "and the scene goes on to its next-scene step";
+}
+
+TEST_F(TitleLoopStateTest, AMovieThatCannotOpenIsLoggedLeftUnregisteredAndSkipped) {
+  GAMESTEAM_CClassGenerator generator;
+  GAME_CClassGenerator* kept = GAME_GetClassGenerator();
+  GAME_SetClassGenerator(&generator);
+  const struct {
+    const char* name;
+    bool writeFile;
+  } cases[] = {{"missing", false}, {"undecodable", true}};
+  for (const auto& c : cases) {
+    manager->ClearSceneLayer();  // drops the fixture's stand-in movie
+    std::filesystem::remove_all("data");
+    if (c.writeFile) {
+      std::filesystem::create_directories("data/movie");
+      std::ofstream("data/movie/didirazizavez.wmv") << "not a movie at all";
+    }
+    VX_ResetErrorLog();
+    const uint32_t fatals = VX_FatalReportCount();
+    SCENE_CTitleLoop scene;
+    scene.loadsMovie = 1;
+    scene.Build();
+    EXPECT_EQ(VX_FatalReportCount(), fatals) << c.name << ": the program goes on";
+    std::ifstream log("assert.txt");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("the opening movie is skipped"), std::string::npos) << c.name << ": " << logged;
+    uint32_t list = 0;
+    EXPECT_EQ(manager->GetTextureInfo(kTitleMovieName, &list, nullptr, nullptr, nullptr), 0) << c.name;
+    EXPECT_EQ(TitleLoop_GetMovie(), nullptr);
+    title = TitleLoopState();
+    title.state = 4;
+    Frame();
+    EXPECT_EQ(title.state, 3) << c.name << ": the movie state ends at once";
+    EXPECT_EQ(title.objectHandle, 0u);
+  }
+  std::filesystem::remove_all("data");
+  GAME_GetGameWork().Flags = 0;
+  GAME_SetClassGenerator(kept);
 }
 
 TEST_F(TitleLoopStateTest, TheBattlesTitleWordsEnterMenuAndRanking) {
