@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/kit/dds.h"
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/pac.h"
@@ -43,21 +44,6 @@ Bytes Dds(uint32_t width, uint32_t height, uint32_t colour) {
   return WriteDds(page);
 }
 
-// A sheet of cells in rows whose first `glyphs` cells hold a block glyph over the drawn
-// part of the cell (from the inset), notched at a height that tells glyphs apart.
-Bytes CellSheet(uint32_t width, uint32_t height, uint32_t cell, uint32_t cellHeight, uint32_t perRow, uint32_t glyphs,
-                uint32_t inset) {
-  HipImage image = Blank(width, height);
-  const uint32_t pad = std::max(1u, cell / 8);
-  for (uint32_t g = 0; g < glyphs && (g / perRow + 1) * cellHeight <= height; ++g) {
-    const uint32_t x = (g % perRow) * cell + inset + pad, y = (g / perRow) * cellHeight + pad;
-    const uint32_t w = cell - 2 * inset - 2 * pad, h = cellHeight - 2 * pad;
-    Fill(image, x, y, w, h, 0xFFFFFFFFu);
-    Fill(image, x + w / 3, y + (g * 7 % h), std::max(1u, w / 3), std::max(1u, h / 6), 0);
-  }
-  return WriteHip(image);
-}
-
 // One image drawn whole, centred on the object.
 Bytes Layout(const std::string& image, float width, float height) {
   UiLayout layout;
@@ -83,6 +69,7 @@ enum Entry : int32_t {
   kStartLine,
   kPageTitle,
   kRankPage,
+  kStandingRankPage,
   kRankRows,
   kRankPlace,
   kRankNumber,
@@ -104,9 +91,16 @@ enum Entry : int32_t {
 // Names the commands refer to by index.
 enum Name : int32_t { kDigitSheet, kIconSheet };
 
-// A rank page of the current type: title, ten (or fighterCount) rows scrolling in.
+// A rank page of the current type: the title, then fighterCount rows scrolling in, or ten
+// rows that stand (the page restarts on the standing form when it has ten rows or fewer).
 std::vector<UiCommand> RankPage() {
-  return Then({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateRowScroller", {kRankRows})}, Hold());
+  return Then({Ui("RestartOnEntryUpToRows", {kStandingRankPage, 10}), Ui("CreatePageTitle", {kPageTitle}),
+               Ui("CreateRowScroller", {kRankRows})},
+              Hold());
+}
+
+std::vector<UiCommand> StandingRankPage() {
+  return Then({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateChild", {kRankRows})}, Hold());
 }
 
 std::vector<UiCommand> RankRows() {
@@ -180,16 +174,18 @@ Bytes Script() {
   e[kStartLine] = {"TitleStartLine", Then({Ui("SetPosition", {640, 560, 0})}, Hold())};
   e[kPageTitle] = {"RankPageTitle", Then({Ui("SetPosition", {640, 40, 0}), Ui("TitleRenderLayer37")}, Hold())};
   e[kRankPage] = {"RankPage", RankPage()};
+  e[kStandingRankPage] = {"StandingRankPage", StandingRankPage()};
   e[kRankRows] = {"RankRows", RankRows()};
   e[kRankPlace] = {"RankPlace", RankPlace()};
   e[kRankNumber] = {"RankNumber", Follower(-200, 0, {Ui("ChangeTexture", {0, kDigitSheet})})};
   e[kRankFighter] = {"RankFighter", Follower(-40, 0)};
-  e[kRankValue] = {"RankValue", Follower(180, 0)};
+  e[kRankValue] = {"RankValue", Follower(140, 0)};
   e[kRankInitials] = {"RankInitials", Follower(60, 24)};
   e[kRecordPage] = {"RecordPage", RecordPage()};
   e[kRecordFighter] = {"RecordFighter", RecordFighter()};
-  e[kRecordPortrait] = {"RecordPortrait", Then({Ui("SetPosition", {400, 384, 0}), Ui("SetScale", {500, 500})}, Hold())};
-  e[kRecordBackground] = {"RecordBackground", Then({Ui("SetPosition", {640, 384, 0}), Ui("TitleRenderLayer36")}, Hold())};
+  // Picture and backdrop stay left of the records.
+  e[kRecordPortrait] = {"RecordPortrait", Then({Ui("SetPosition", {330, 420, 0}), Ui("SetScale", {400, 400})}, Hold())};
+  e[kRecordBackground] = {"RecordBackground", Then({Ui("SetPosition", {170, 400, 0}), Ui("SetScale", {600, 600})}, Hold())};
   e[kRecordName] = {"RecordName", Hold()};
   e[kRecordLabel] = {"RecordLabel", Hold()};
   e[kRecordValue] = {"RecordValue", Then({Ui("CreateRecordInitials", {kRecordInitials})}, Hold())};
@@ -212,7 +208,7 @@ Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height) {
 }
 
 // Digit sheet of 64-pixel cells, four a row, and the diagram's 32-pixel fighter icons.
-Bytes DigitSheet() { return CellSheet(256, 192, 64, 64, 4, 10, 8); }
+Bytes DigitSheet() { return WriteHip(DotCellSheet({256, 192, 64, 64, 4}, u"0123456789")); }
 Bytes IconSheet() {
   HipImage image = Blank(128, 160);
   for (int32_t f = 0; f < kFighters; ++f)
@@ -223,18 +219,23 @@ Bytes IconSheet() {
 }  // namespace
 
 Bytes WriteSampleTitlePack() {
-  Bytes hips = WritePac({{"title_corplogo.hip", Hip(256, 64, 0xFFE0E0E0u)},
-                         {"title_logo.hip", Hip(512, 128, 0xFF3060C0u)},
+  HipImage corpLogo = Blank(256, 64, 0xFF404040u);
+  DrawDotText(corpLogo, u"TORVANE", 23, 15, 5);
+  HipImage titleLogo = Blank(512, 128, 0xFF3060C0u);
+  DrawDotText(titleLogo, u"KESTRION", 16, 29, 10);
+  Bytes hips = WritePac({{"title_corplogo.hip", WriteHip(corpLogo)},
+                         {"title_logo.hip", WriteHip(titleLogo)},
                          {"rank_digits.hip", DigitSheet()},
                          {"rank_icons.hip", IconSheet()}});
   Bytes dds = WritePac({{"title_glow.dds", Dds(64, 64, 0x80FFFFFFu)}});
   // The six ranking fonts' sheets, in factory-id order.
-  Bytes fonts = WritePac({{"rankfont0.hip", CellSheet(128, 64, 16, 32, 8, 13, 0)},
-                          {"rankfont1.hip", CellSheet(128, 128, 16, 32, 8, 26, 0)},
-                          {"rankfont2.hip", CellSheet(512, 512, 32, 32, 12, 102, 3)},
-                          {"rankfont3.hip", CellSheet(256, 256, 32, 64, 8, 28, 0)},
-                          {"rankfont4.hip", CellSheet(128, 128, 16, 32, 8, 28, 0)},
-                          {"rankfont7.hip", CellSheet(512, 512, 32, 32, 12, 102, 5)}});
+  const std::u16string capitals = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
+  Bytes fonts = WritePac({{"rankfont0.hip", WriteHip(DotCellSheet({128, 64, 16, 32, 8}, u"0123456789,."))},
+                          {"rankfont1.hip", WriteHip(DotCellSheet({128, 128, 16, 32, 8}, u"0123456789-.    0123456789"))},
+                          {"rankfont2.hip", WriteHip(DotCellSheet({512, 512, 32, 32, 12, 3}, FullCellMapGlyphs()))},
+                          {"rankfont3.hip", WriteHip(DotCellSheet({256, 256, 32, 64, 8}, capitals))},
+                          {"rankfont4.hip", WriteHip(DotCellSheet({128, 128, 16, 32, 8}, capitals))},
+                          {"rankfont7.hip", WriteHip(DotCellSheet({512, 512, 32, 32, 12, 5}, FullCellMapGlyphs()))}});
   Bytes backgrounds = FighterPack("rank_bg_", 32, 64);
   Bytes animations = WritePac({{"corplogo.jon", Layout("title_corplogo.bmp", 256, 64)},
                                {"titlelogo.jon", Layout("title_logo.bmp", 512, 128)}});
