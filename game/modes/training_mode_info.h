@@ -6,7 +6,7 @@
 
 #include "engine/core/name_buffer.h"
 
-struct CMenuItemManager;
+class CMenuItemManager;
 
 class GAME_CTrainingModeInfo {
  public:

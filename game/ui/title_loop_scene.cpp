@@ -41,9 +41,8 @@ constexpr uint32_t kKeyFastForward = 11;
 constexpr uint32_t kTitleBuilt = 0x2;
 constexpr uint32_t kMusicEntry = 4;
 constexpr uint32_t kHipTexture = 0, kDdsTexture = 2;
-constexpr uint32_t kStaticList = 1, kDynamicList = 2, kMovieList = 4;
+constexpr uint32_t kDynamicList = 2, kMovieList = 4;
 constexpr int32_t kNoRequest = -1;
-constexpr uint32_t kRankingFonts = 6;
 
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
@@ -211,6 +210,9 @@ void SCENE_CTitleLoop::WaitLoads() {
 }
 
 void SCENE_CTitleLoop::BuildImages() {
+  // The script of an earlier title points into its freed pack: a pack that is short of
+  // parts must leave no script behind.
+  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive title = SlotArchive(kTitleSlot);
   if (title.GetCount() < kSubFiles) {
     VX_LogError("title: title.pac holds %u of its %u parts; the title shows no objects", title.GetCount(),

@@ -247,6 +247,22 @@ Bytes WriteSampleTitlePack() {
                                       {"title.etc", Script()}}));
 }
 
+Bytes WriteTitleFuzzSeed() {
+  const Bytes tiny = Hip(4, 4, 0xFF808080u);
+  Bytes hips = WritePac({{"title_corplogo.hip", tiny}, {"rank_digits.hip", tiny}, {"rank_icons.hip", tiny}});
+  Bytes dds = WritePac({{"title_glow.dds", Dds(4, 4, 0x80FFFFFFu)}});
+  std::vector<PacEntry> fonts, backgrounds;
+  for (int32_t i = 0; i < 6; ++i) fonts.push_back({"rankfont" + std::to_string(i) + ".hip", tiny});
+  for (int32_t f = 0; f < 2; ++f) backgrounds.push_back({std::string("rank_bg_") + kCodes[f] + ".hip", tiny});
+  Bytes animations = WritePac({{"corplogo.jon", Layout("title_corplogo.bmp", 4, 4)}});
+  return WritePac({{"images.pac", hips},
+                   {"dds.pac", dds},
+                   {"fonts.pac", WritePac(fonts)},
+                   {"backgrounds.pac", WritePac(backgrounds)},
+                   {"animations.pac", animations},
+                   {"title.etc", Script()}});
+}
+
 bool WriteSampleTitle(const std::string& dataRoot) {
   const std::string etc = dataRoot + "/etc/";
   bool ok = WriteFile(etc + "title.pac", WriteSampleTitlePack());

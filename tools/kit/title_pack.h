@@ -9,6 +9,9 @@
 namespace kit {
 
 Bytes WriteSampleTitlePack();
+// The sample's script and layout with 4 x 4 images, two backgrounds, not compressed: small
+// enough for the fuzzer to change every part.
+Bytes WriteTitleFuzzSeed();
 bool WriteSampleTitle(const std::string& dataRoot);
 
 }  // namespace kit

@@ -338,6 +338,7 @@ TEST_F(TitleLoopStateTest, AMovieThatCannotOpenIsLoggedLeftUnregisteredAndSkippe
     scene.loadsMovie = 1;
     scene.Build();
     EXPECT_EQ(VX_FatalReportCount(), fatals) << c.name << ": the program goes on";
+    EXPECT_EQ(manager->GetScriptFile(0)->GetEntryCount(), 0u) << "no title.pac leaves no earlier script behind";
     std::ifstream log("assert.txt");
     const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("the opening movie is skipped"), std::string::npos) << c.name << ": " << logged;
