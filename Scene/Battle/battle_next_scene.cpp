@@ -59,9 +59,9 @@ void WinnerScreen(const Result& r, uint32_t kind) {
 void TitleLoop(uint32_t mode, uint32_t subMode) {
   for (int side = 0; side < 2; ++side) GAME_CCreditTask::ResetPlayer(side);
   TitleLoopState& title = GAME_CETCManager::GetInstance()->titleLoopState;
-  title.startMode = mode;
-  title.startSubMode = subMode;
-  title.startFlag = 0;
+  title.state = int32_t(mode);
+  title.objectHandle = subMode;
+  title.stateFrames = 0;
   AddScene<SCENE_CTitleLoopFactory>();
 }
 

@@ -1,13 +1,22 @@
-// The main menu and the replay theater as the mode controller creates them. Stand-ins
-// until the front end exists: each shows its caption; the main menu's confirm key opens
-// the versus character select and its cancel key, as the theater's confirm key, returns
-// to the title.
+// The main menu and the replay theater as the mode controller and the title create them.
+// Stand-ins until the front end's main menu exists: the main menu is a short list (Arcade,
+// Versus, Story, Tutorial, Replay, Ranking, Exit) whose decide starts that part of the
+// game (the ranking pages and Exit through the title loop) and whose cancel returns to the
+// title; the theater shows its caption and returns to the title on confirm.
 #pragma once
+#include <cstdint>
+
 #include "game/ui/stand_in_screen.h"
 
 class SCENE_CMainMenu : public SCENE_CStandInScreen {
  public:
+  enum : int32_t { kArcade, kVersus, kStory, kTutorial, kReplay, kRanking, kExit, kItems };
+
   SCENE_CMainMenu() : SCENE_CStandInScreen("MAIN MENU", 3, 1) {}
+
+  void Build() override;
+  void Frame() override;
+  void Leave() override;
 };
 
 class SCENE_CReplayTheater : public SCENE_CStandInScreen {
@@ -17,3 +26,7 @@ class SCENE_CReplayTheater : public SCENE_CStandInScreen {
 
 using SCENE_CMainMenuFactory = VX_TaskNodeFactoryOf<SCENE_CMainMenu>;
 using SCENE_CReplayTheaterFactory = VX_TaskNodeFactoryOf<SCENE_CReplayTheater>;
+
+// The main menu's entry flag: set when a start first reaches the menu, cleared otherwise.
+void MainMenu_SetVisited(int32_t visited);
+int32_t MainMenu_IsVisited();

@@ -143,6 +143,12 @@ void GAME_CCreditTask::FilterRankingName(char name[4], int lettersEntered) {
   if (refused) std::memcpy(name, "KSN", 4);
 }
 
+int GAME_CCreditTask::IsStartRequested(int p) {
+  GAME_CCreditTask* task = Get();
+  if (!task) return 0;
+  return GAME_IsKeyOnAny(GAME_GetGameWork().GetSideValue(p), kStartKey) && task->HasFreeCredit(p & 1) ? 1 : 0;
+}
+
 int GAME_CCreditTask::StartPlayer(int p, int breakIn) {
   GAME_CCreditTask* task = Get();
   if (!task || GAME_GetNetworkModeWork()->battleFlags != 0 || IsKeyConfigMenuFocused()) return 0;

@@ -70,6 +70,9 @@ class GAME_CCreditTask : public VX_TaskNode {
   static void SetPlayerLost(int player);
   static void EndPlayer(int player);
   static void ResetPlayer(int player);
+  // Non-zero when the cabinet player pressed start with a credit to play on; always 0
+  // without a cabinet (no kept task).
+  static int IsStartRequested(int player);
   // Name entry when the player's result enters the ranking, else the player ends. The
   // time argument (10 at every call) is not used.
   static void BeginNameEntry(int player, int unusedTime = 10);

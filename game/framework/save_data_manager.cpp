@@ -70,6 +70,7 @@ void CSaveDataManager::ResetAndDefaults() {
 
 void CSaveDataManager::SetDefaults() {
   std::memset(&live_, 0, sizeof live_);
+  flagBits &= ~(1u << kFirstStartDone);
   live_.SetU32(kSaveVersionField, kSaveVersion);
   std::memcpy(live_.bytes + kSaveTag, "Save", 4);
   live_.SetU32(kSaveSize, kSaveBlockSize);
@@ -142,6 +143,7 @@ int CSaveDataManager::ApplyLoadedSave() {
   keepRefusedSave = 0;
   live_ = io_;
   SpreadFromLive();
+  SetFlagBit(kFirstStartDone);
   return 1;
 }
 

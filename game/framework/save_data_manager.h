@@ -149,6 +149,11 @@ class CSaveDataManager : public VX_CSaveDataManager {
   int IsCharacterUnlocked(int ignored, int slot, int rosterIndex, int modeFlag) const;
   int IsCharacterUnlocked(int slot, int rosterIndex, int modeFlag) const;
   int IsFlagByteSet(int i) const;
+  // Bits of this run's view of the save, not stored. Bit 0: the save was read from disk or
+  // has had its first start (cleared by new defaults).
+  static constexpr uint32_t kFirstStartDone = 0;
+  int TestFlagBit(uint32_t bit) const { return bit < 32 && (flagBits & (1u << bit)) ? 1 : 0; }
+  void SetFlagBit(uint32_t bit) { flagBits |= bit < 32 ? 1u << bit : 0u; }
   int HasFlag(uint32_t mask) const { return (live_.GetU32(kSaveFlagWord) & mask) != 0; }
   void SetFlag(uint32_t mask) { live_.SetU32(kSaveFlagWord, live_.GetU32(kSaveFlagWord) | mask); }
   int HasFlag2(uint32_t mask) const { return (live_.GetU32(kSaveFlagWord2) & mask) != 0; }
@@ -219,6 +224,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   SaveUtilFailure failure;
   // A save cannot be written (its folders cannot be made or take no files): saving is off.
   uint32_t savingBlocked = 0;
+  uint32_t flagBits = 0;
 
  private:
   CSaveDataManager();

@@ -115,6 +115,7 @@ const char* CSaveSequence::StateName(uint32_t state) {
     case SVSQ_ReplayDeviceSelecter2: return "SVSQ_ReplayDeviceSelecter2";
     case SVSQ_ReplayHDDControl: return "SVSQ_ReplayHDDControl";
     case SVSQ_ReplayAskSaveStop2: return "SVSQ_ReplayAskSaveStop2";
+    case SVSQ_StartupCheck: return "SVSQ_StartupCheck";
     default: return "";
   }
 }
@@ -155,6 +156,13 @@ void CSaveSequence::StartSystemFlow(uint32_t ask, uint32_t skip, uint32_t load) 
 }
 
 void CSaveSequence::RequestStartupLoad() { StartSystemFlow(0, 0, 1); }
+
+void CSaveSequence::RequestStartupCheck(int32_t pad) {
+  padWord = uint32_t(pad);
+  result = 0;
+  returnState = 0;
+  SetState(SVSQ_StartupCheck);
+}
 
 void CSaveSequence::RequestAutoSaveCheck() {
   if (Manager()->Live().GetU32(kSaveAutoSave)) StartSystemFlow(0, 0, 0);
@@ -232,6 +240,7 @@ void CSaveSequence::Step(bool entered) {
     Window window = kQuestion;
     switch (state) {
       case SVSQ_Null:
+      case SVSQ_StartupCheck:
       case SVSQ_DeviceSelecter:
       case SVSQ_ReplayDeviceSelecter2:
       case SVSQ_ReplayHDDControl:
@@ -267,6 +276,10 @@ void CSaveSequence::Step(bool entered) {
   const int32_t answer = MsgWindow_GetResultIf(GetMessageWindow(0), ticket_);
   int64_t done = IsWaitingState(state) ? RequestDone() : -1;
   switch (state) {
+    case SVSQ_StartupCheck:
+      result = 1;
+      Finish();
+      break;
     case SVSQ_Checking:
       if (done < 0) return;
       result = static_cast<uint32_t>(done);

@@ -33,6 +33,7 @@ enum : uint32_t {
   SVSQ_ReplayDeviceSelecter2 = 47,
   SVSQ_ReplayHDDControl = 48,
   SVSQ_ReplayAskSaveStop2 = 49,
+  SVSQ_StartupCheck = 50,
 };
 
 class CSaveSequence {
@@ -43,6 +44,9 @@ class CSaveSequence {
   static CSaveSequence* GetInstance();
 
   void RequestStartupLoad();
+  // A start's check of the player's storage: a PC keeps no storage per pad, so the
+  // sequence leaves idle for one update and answers 1 in `result`.
+  void RequestStartupCheck(int32_t pad);
   void RequestAutoSaveCheck();
   void RequestSystemSave();
   void RequestSave();
@@ -56,6 +60,7 @@ class CSaveSequence {
   void RequestReplayExit();
 
   int IsBusy() const { return state != SVSQ_Null; }
+  uint32_t GetResult() const { return result; }
   int IsReplayChecking() const { return state == SVSQ_ReplayChecking; }
   uint32_t GetReplayOutcome() const { return replayOutcome; }
   void ClearReplayOutcome() { replayOutcome = 0; }

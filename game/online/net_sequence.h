@@ -96,6 +96,11 @@ class GAME_CNetSequence {
 
   // Once per wall frame before the battle (the network task's dispatch): clears the
   // frame-pending word and hands over the scripted messages that have arrived.
+  // The front end's selection word; the title clears it. Stand-in until the network
+  // menus read it.
+  void SetFrontEndSelection(uint32_t word) { frontEndSelection = word; }
+  uint32_t frontEndSelection = 0;
+
   void DispatchMessages();
 
   // The per-frame test of the battle: the hold word says whether the battle may step.

@@ -115,10 +115,11 @@ void GAME_CETCObjectBase::CreateChildMirrored(int32_t entry, int32_t m) {
 void GAME_CETCObjectBase::DeleteChildren() { GAME_CETCManager::GetInstance()->DeleteDescendants(currentObject->handle); }
 
 void GAME_CETCObjectBase::Wait(int32_t frames) {
+  // A negative count is no wait: kept, the next wait would count it down without end.
   if (currentObject->wait != 0)
     --currentObject->wait;
   else
-    currentObject->wait = frames;
+    currentObject->wait = frames > 0 ? frames : 0;
 }
 
 void GAME_CETCObjectBase::ChangeAnimation(int32_t anim) { currentObject->SetAnimation(anim); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/kit/dds.h"
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/event_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/ltp.h"
@@ -72,6 +73,15 @@ Bytes StaticImagePack() {
   return WriteCompressedPac(WritePac({{"static_img.pac", images}}));
 }
 
+// The system font's cells of 20 x 24, twelve a row; codes 8 and 9 stand for the accented
+// u and o of the start line's texts.
+HipImage SystemFontSheet() {
+  std::u16string glyphs = FullCellMapGlyphs();
+  glyphs.resize(102, u' ');
+  glyphs += u"uo";
+  return DotCellSheet({256, 256, 20, 24, 12}, glyphs);
+}
+
 // Slot 2: a pack of glyph tables and a pack of font images; "Font00.hip" is the tool font.
 Bytes FontPack() {
   ToolFontKit tool = MakeToolFont(4, u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 16, 16);
@@ -80,7 +90,7 @@ Bytes FontPack() {
   sheet.height = tool.sheet.height;
   sheet.pixels = tool.sheet.pixels;
   Bytes glyphs = WritePac({{"Font00.fnt", WriteToolFont(tool.font)}});
-  Bytes images = WritePac({{"Font00.hip", WriteHip(sheet)}, {"Font01.hip", Image(256, 256, 0xFF000000u)}});
+  Bytes images = WritePac({{"Font00.hip", WriteHip(sheet)}, {"Font01.hip", WriteHip(SystemFontSheet())}});
   return WriteCompressedPac(WritePac({{"glyphs.pac", glyphs}, {"images.pac", images}}));
 }
 

@@ -18,6 +18,7 @@ constexpr CommandName kCommands[] = {
 #include "game/ui/etc_common_commands.def"
 #include "game/ui/etc_static_commands.def"
 #include "game/hud/cockpit_commands.def"
+#include "game/ui/title_loop_commands.def"
 #undef ETC_COMMAND
 };
 

@@ -19,8 +19,8 @@ struct UiCommand {
   std::vector<int32_t> args;  // at most seven; the rest are written 0
 };
 
-// A command by its name in the command tables (the common set, the persistent layer's and
-// the battle HUD's own); an unknown name is a mistake in the tool's caller and stops the program.
+// A command by its name in the command tables (the common set, the persistent layer's, the
+// battle HUD's and the title loop's own); an unknown name is a mistake in the tool's caller and stops the program.
 UiCommand Ui(const std::string& name, std::vector<int32_t> args = {});
 // The opcode of a command name, or -1.
 int32_t UiOpcode(const std::string& name);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kit/title_pack.h"
 #include "tools/kit/ui_layout.h"
 
 namespace kit {
@@ -104,7 +105,10 @@ bool WriteUiFuzzSeeds(const std::string& root) {
   pack.images = {{"a.hip", {1}}, {"b.hip", {2}}};
   pack.animations = {{"layout.jon", WriteUiLayout(Layout())}};
   pack.script = WriteUiScript(Script());
-  return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack)) && WriteHudFuzzSeeds(root);
+  const Bytes title = WriteTitleFuzzSeed();
+  return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack)) &&
+         WriteFile(root + "/title_pack_fuzz/title.pac", title) &&
+         WriteFile(root + "/title_pack_fuzz/packed.pac", WriteCompressedPac(title)) && WriteHudFuzzSeeds(root);
 }
 
 }  // namespace kit

@@ -13,6 +13,11 @@
 
 namespace ks_testing {
 
+namespace {
+// The texture-list table's mark after the held lists.
+constexpr int kListMark = 1;
+}  // namespace
+
 NullUi& NullUi::Get() {
   static NullUi ui;
   return ui;
@@ -25,9 +30,11 @@ NullUi::NullUi() {
   VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
   VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
   VX_Random::CreateGenerators(2);
-  VX_TextureListTable::Get()->Create(kLists);
+  VX_TextureListTable* table = VX_TextureListTable::Get();
+  table->Create(kLists + kSpareLists);
   VX_TextureListFactoryOf<VX_CTextureList> lists;
-  for (uint32_t i = 0; i < kLists; ++i) VX_TextureListTable::Get()->Add(&lists, nullptr);
+  for (uint32_t i = 0; i < kLists; ++i) table->Add(&lists, nullptr);
+  table->SetMark(kListMark);
 }
 
 void NullUi::Reset() {
@@ -35,6 +42,7 @@ void NullUi::Reset() {
   manager->ReleaseAllObjects();
   manager->ClearSceneLayer();
   VX_TextQueue::Get()->FreeFontsToMark(0);
+  VX_TextureListTable::Get()->FreeToMark(kListMark);
   // The quits that fatal reports posted.
   host::Msg message;
   while (host::PeekMsg(message)) {

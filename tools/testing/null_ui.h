@@ -1,8 +1,9 @@
 // The UI and HUD on the null device, for fuzz targets and benchmarks: NullUi::Get() sets
 // up the renderer, its streams, the command buffer, the text queue, two random generators
-// and kLists one-texture lists once and holds them for the process. Reset() empties the
-// UI-object manager (objects, scene layer, fonts) between inputs; Frame() runs one update
-// and draw of a layer and empties what the draw filled.
+// and kLists one-texture lists once and holds them for the process (with room for kSpareLists
+// more that a reader builds). Reset() empties the UI-object manager (objects, scene layer,
+// fonts) and deletes the lists added after the first kLists between inputs; Frame() runs
+// one update and draw of a layer and empties what the draw filled.
 #pragma once
 #include <cstdint>
 
@@ -14,11 +15,13 @@ namespace ks_testing {
 class NullUi {
  public:
   static constexpr uint32_t kLists = 8;
+  static constexpr uint32_t kSpareLists = 128;
 
   static NullUi& Get();
 
-  // Releases every object, the scene layer's textures and animations and the text
-  // queue's fonts, and takes the posted messages: all is as Get() left it.
+  // Releases every object, the scene layer's textures and animations, the text queue's
+  // fonts and the texture lists added since, and takes the posted messages: all is as
+  // Get() left it.
   void Reset();
   // Takes all but `free` records of the UI-object pool out of use for the rest of the
   // process (call it with no object live): a script that fills the pool then fills it

@@ -31,6 +31,18 @@ TEST_F(EtcScript, AWaitOfThreeKeepsTheObjectThreeFramesAndTheFourthEndsIt) {
   EXPECT_EQ(Count(), 0u);
 }
 
+TEST_F(EtcScript, ANegativeWaitIsNoWaitAndLeavesTheNextWaitItsOwnCount) {
+  // A looping negative wait would count down past the smallest integer.
+  Load({{{"Negative", {Ui("SetLabel", {0}), Ui("Wait", {-5}), Ui("Wait", {3}), Ui("JumpToLabel", {0})}}}, {}});
+  GAME_CETCObjParam* o = Create("Negative");
+  Frame();
+  EXPECT_EQ(o->wait, 3);
+  EXPECT_EQ(o->pc, 2u) << "the negative wait passed at once";
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(o->deleted, 0u);
+  EXPECT_GE(o->wait, 0);
+}
+
 TEST_F(EtcScript, ALoopRunsItsBodyCountPlusOneTimesOnceInTheObjectsLife) {
   // Label 0, the body, two more passes; then once (switch 2) a jump back to label 0, after
   // which the loop no longer jumps.

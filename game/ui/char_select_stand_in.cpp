@@ -22,11 +22,6 @@ void DrawLine(const char* text, float y) {
 
 }  // namespace
 
-void SCENE_CTitleLoop::Draw() {
-  SCENE_CStandInScreen::Draw();
-  DrawLine("PRESS START", 540.0f);
-}
-
 void SCENE_CCharSelect::Draw() {
   SCENE_CStandInScreen::Draw();
   DrawLine("CONFIRM: PLAYER VS PLAYER    START: CPU VS CPU", 540.0f);

@@ -1,0 +1,313 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
+#include "engine/core/pac_unpack.h"
+#include "engine/platform/movie_texture.h"
+#include "engine/platform/sound_request.h"
+#include "engine/render/draw_commands.h"
+#include "engine/render/text_queue.h"
+#include "game/framework/class_generator_steam.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
+#include "game/framework/menu_key_context.h"
+#include "game/framework/roster.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/sound_banks.h"
+#include "game/online/net_sequence.h"
+#include "Scene/Battle/battle_scene.h"
+#include "game/ui/etc_layout_pack.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/ranking_fonts.h"
+#include "game/ui/title_loop.h"
+#include "game/ui/title_loop_kinds.h"
+
+namespace {
+
+constexpr int32_t kMenuRankingState = 6;
+constexpr uint32_t kMaxSteps = 6;
+constexpr uint32_t kKeyFreeze = 1;
+constexpr uint32_t kKeyFastForward = 11;
+constexpr uint32_t kTitleBuilt = 0x2;
+constexpr uint32_t kMusicEntry = 4;
+constexpr uint32_t kHipTexture = 0, kDdsTexture = 2;
+constexpr uint32_t kDynamicList = 2, kMovieList = 4;
+constexpr int32_t kNoRequest = -1;
+
+GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
+
+// Queues the file into the slot; a file the data folder lacks is not asked for (its pack is
+// then empty, which the build tolerates) and is logged.
+int32_t LoadIntoSlot(uint32_t slot, const char* folder, const char* name) {
+  const std::string path = std::string("data/") + folder + name;
+  const uint32_t size = GetPackedFileSize(path.c_str(), 0);
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  uint32_t index = 0;
+  if (!size || !slots->Store(slot, size) || !LoadPackedFileAsync(slots->GetBuffer(slot), path.c_str(), 0, size, 0, &index)) {
+    VX_LogError("title: %s is missing; the title goes on without it", path.c_str());
+    slots->Free(slot);
+    return kNoRequest;
+  }
+  return int32_t(index);
+}
+
+int RequestDone(int32_t request) {
+  return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
+}
+
+// An empty view for an empty slot (a pack the data folder lacks, already logged).
+VX_PacArchive SlotArchive(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (!slots->GetSize(slot)) return VX_PacArchive();
+  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
+}
+
+VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t i) { return VX_PacArchive(pack.GetData(i), pack.GetSize(i)); }
+
+void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
+  const int32_t noPalette = -1;
+  for (uint32_t i = 0; i < images.GetCount(); ++i) {
+    uint32_t list = 0;
+    const char* name = images.GetName(i);
+    if (name && GAME_CreateImageListOfKind(textureKind, images.GetData(i), images.GetSize(i), &list))
+      Ui()->RegisterTexture(name, &list, 0, &noPalette, 0);
+  }
+}
+
+void BuildRankingFonts(const VX_PacArchive& fonts) {
+  for (uint32_t i = 0; i < fonts.GetCount() && i < GAME_CETCManager::kSharedValues; ++i) {
+    uint32_t list = 0;
+    if (!GAME_CreateImageList(fonts.GetData(i), fonts.GetSize(i), &list)) continue;
+    KS_CFontFactory_Ranking factory(i);
+    uint32_t font = 0;
+    if (!VX_TextQueue::Get()->AddFont(&factory, &font)) continue;
+    VX_TextQueue::Get()->GetFont(font)->SetTextureList(0, list);
+    Ui()->SetSharedValue(i, &font);
+  }
+}
+
+// Four lists of the 19 fighters' images named prefix + code + ".hip" (the pack's first
+// image for a fighter it lacks), registered as name0.hip to name3.hip.
+void BuildFighterLists(const VX_PacArchive& pack, const char* prefix, const char* name) {
+  if (!pack.GetCount()) return;
+  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+  VX_CTextureFactory* hip = generator ? generator->GetTextureFactory(kHipTexture) : nullptr;
+  if (!hip) return;
+  uint32_t entries[kRosterSize];
+  for (int f = 0; f < kRosterSize; ++f) {
+    const std::string entry = title::FighterFile(prefix, f);
+    const int32_t found = pack.Find(entry.c_str());
+    entries[f] = found < 0 ? 0 : uint32_t(found);
+  }
+  const int32_t noPalette = -1;
+  VX_TextureListTable* lists = VX_TextureListTable::Get();
+  for (int copy = 0; copy < 4; ++copy) {
+    uint32_t index = 0;
+    if (!lists->Add(generator->GetTextureListFactory(kDynamicList), &index)) return;
+    VX_CTextureList* list = lists->Get(index);
+    list->Reset(kRosterSize);
+    uint32_t width = 0, height = 0;
+    for (int f = 0; f < kRosterSize; ++f) {
+      uint32_t texture = 0;
+      if (!list->AddTexture(pack.GetData(entries[f]), pack.GetSize(entries[f]), hip, &texture)) continue;
+      if (!width) width = list->GetTexture(texture)->GetWidth(), height = list->GetTexture(texture)->GetHeight();
+    }
+    if (width && height) list->Setup(width, height, 32, 1);
+    char registered[32];
+    std::snprintf(registered, sizeof(registered), "%s%d.hip", name, copy);
+    Ui()->RegisterTexture(registered, &index, 0, &noPalette, 0);
+  }
+}
+
+void RegisterPackImages(uint32_t slot) { RegisterImages(SlotArchive(slot), kHipTexture); }
+
+}  // namespace
+
+CFixedName256::CFixedName256(const char* name) : text{}, word(-1) {
+  if (name) std::strncpy(text, name, sizeof(text) - 1);
+}
+
+SCENE_CTitleLoop::SCENE_CTitleLoop() { name = "TitleLoop"; }
+
+void SCENE_CTitleLoop::Phase1() {
+  GAME_CGameEnv* env = GAME_GetGameEnv();
+  if (!reloadChecked_) {
+    env->SelectForScene();
+    reloadChecked_ = true;
+  }
+  if (!env->UpdateReload()) NextPhase();
+}
+
+void SCENE_CTitleLoop::RequestLoads() {
+  GAME_GetGameWork().GameMode = kModeTitleDemo;
+  loadStep = GetResidentGroup_Johchu()->language == GAME_GetLanguageIndex() ? 2 : 0;
+  const bool ranking = Ui()->titleLoopState.state == kMenuRankingState;
+  loadsRanking = ranking ? 1 : 0;
+  loadsMovie = ranking ? 0 : 1;
+  NextPhase();
+}
+
+void SCENE_CTitleLoop::QueueLoads() {
+  MarkResourceTables();
+  titlePackRequest = LoadIntoSlot(kTitleSlot, "etc/", "title.pac");
+  charPackRequestM = charPackRequestN = charPackRequestO = namePackRequest = kNoRequest;
+  if (loadsRanking) {
+    charPackRequestM = LoadIntoSlot(kPortraitSlot, "etc/", "cmn_ch_m.pac");
+    charPackRequestN = LoadIntoSlot(kHeaderSlot, "etc/", "cmn_ch_n.pac");
+    charPackRequestO = LoadIntoSlot(kRankNameSlot, "etc/", "cmn_ch_o.pac");
+    namePackRequest = LoadIntoSlot(kNameSlot, "etc/", "cmn_nm_g.pac");
+  }
+  musicPackRequest = LoadIntoSlot(kMusicSlot, "sound/bgm/", "02_title.pac");
+}
+
+int SCENE_CTitleLoop::LoadsDone() const {
+  if (!RequestDone(titlePackRequest) || !RequestDone(musicPackRequest)) return 0;
+  if (!loadsRanking) return 1;
+  return RequestDone(charPackRequestM) && RequestDone(charPackRequestN) && RequestDone(charPackRequestO) &&
+         RequestDone(namePackRequest);
+}
+
+void SCENE_CTitleLoop::WaitLoads() {
+  CResidentPack* resident = GetResidentGroup_Johchu();
+  switch (loadStep) {
+    case 0:
+      resident->Reset();
+      FreeTextureListsToMark1();
+      SetTextureListMark1();
+      resident->Load();
+      loadStep = 1;
+      break;
+    case 1:
+      if (resident->IsReady()) {
+        resident->Setup();
+        loadStep = 2;
+      }
+      break;
+    case 2:
+      QueueLoads();
+      loadStep = 3;
+      break;
+    case 3:
+      if (!LoadsDone()) break;
+      GAME_UnpackFileSlot(kTitleSlot);
+      if (loadsRanking)
+        for (uint32_t slot : {kPortraitSlot, kHeaderSlot, kRankNameSlot, kNameSlot}) GAME_UnpackFileSlot(slot);
+      loadStep = 4;
+      VX_FileRequestQueue::Get()->Reset();
+      NextPhase();
+      break;
+  }
+}
+
+void SCENE_CTitleLoop::BuildImages() {
+  // The script of an earlier title points into its freed pack: a pack that is short of
+  // parts must leave no script behind.
+  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  const VX_PacArchive title = SlotArchive(kTitleSlot);
+  if (title.GetCount() < kSubFiles) {
+    VX_LogError("title: title.pac holds %u of its %u parts; the title shows no objects", title.GetCount(),
+                uint32_t(kSubFiles));
+    return;
+  }
+  RegisterImages(SubArchive(title, kHipImages), kHipTexture);
+  RegisterImages(SubArchive(title, kDdsImages), kDdsTexture);
+  BuildRankingFonts(SubArchive(title, kFontImages));
+  if (loadsRanking) BuildRankingImages();
+  if (!GAME_AttachLayoutScript(SubArchive(title, kAnimations), title.GetData(kScript), title.GetSize(kScript),
+                               GAME_CETCManager::kSceneLayer))
+    VX_LogError("title: the script of title.pac is refused; the title shows no objects");
+}
+
+void SCENE_CTitleLoop::BuildRankingImages() {
+  BuildFighterLists(SlotArchive(kPortraitSlot), "cmn_ch_m_", "chimg");
+  BuildFighterLists(SubArchive(SlotArchive(kTitleSlot), kBackgrounds), "rank_bg_", "bgimg");
+  for (uint32_t slot : {kHeaderSlot, kRankNameSlot, kNameSlot}) RegisterPackImages(slot);
+}
+
+void SCENE_CTitleLoop::OpenMovie() {
+  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+  VX_TextureListTable* lists = VX_TextureListTable::Get();
+  uint32_t index = 0;
+  if (!generator || !lists->Add(generator->GetTextureListFactory(kMovieList), &index)) return;
+  auto* movie = dynamic_cast<VX_CMovieTexture*>(lists->Get(index));
+  if (!movie) return;
+  movie->Reset(1);
+  const GAME_CGameWork& work = GAME_GetGameWork();
+  const float volume =
+      work.Cabinet.AttractMute ? 0.0f : float(CSaveDataManager::GetSaveData()->GetU32(kSaveMusicVolume)) / 100.0f;
+  const float balance = float(work.Cabinet.Pan) / 100.0f;
+  CFixedName256 message("NO MESSAGE");
+  VX_String256 error;
+  error.Assign(message.text);
+  // A movie that cannot be opened is skipped (the movie state then passes on at once).
+  if (!movie->Open("data/movie/didirazizavez.wmv", volume, balance, &error)) {
+    VX_LogError("title: the opening movie is skipped: %s", error.text);
+    return;
+  }
+  const int32_t noPalette = -1;
+  Ui()->RegisterTexture(kTitleMovieName, &index, 0, &noPalette, 0);
+}
+
+void SCENE_CTitleLoop::Build() {
+  TitleLoopState& state = Ui()->titleLoopState;
+  if (state.state != kMenuRankingState) GAME_GetNetSequence()->SetFrontEndSelection(0);
+  BuildImages();
+  const VX_PacArchive music = SlotArchive(kMusicSlot);
+  if (music.GetCount()) CreateSoundList(kMusicEntry, &music, 1, 0);
+  if (loadsMovie) OpenMovie();
+  GAME_FadeBlackNow();
+  VX_Sound::FadeAll(100, 1);
+  state.objectHandle = 0;
+  state.stateFrames = 0;
+  state.fadingOut = 0;
+  state.startAccepted = 0;
+  GAME_SetMenuKeyContext(2);
+  GAME_CGameWork& work = GAME_GetGameWork();
+  if (work.Cabinet.AttractMute) VX_Sound::SetMuteAll(1);
+  work.Flags |= kTitleBuilt;
+  NextPhase();
+}
+
+void SCENE_CTitleLoop::Frame() {
+  TitleLoopState& state = Ui()->titleLoopState;
+  uint32_t steps = 1;
+  if (state.state == kMenuRankingState) {
+    if (GAME_IsKeyOn(kCurrentSidePlayer, kKeyFreeze, VX_String32{}))
+      steps = 0;
+    else if (GAME_IsKeyOn(kCurrentSidePlayer, kKeyFastForward, VX_String32{}))
+      steps = kMaxSteps;
+  }
+  int32_t done = 0;
+  for (uint32_t i = 0; i < steps && !done; ++i) {
+    done = state.Step();
+    Ui()->Update(GAME_CETCManager::kSceneLayer);
+  }
+  VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
+  // The control-tips line the states fill is drawn by the front-end frame.
+  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  if (done) {
+    GAME_GetGameWork().Flags &= ~kTitleBuilt;
+    NextPhase();
+  }
+}
+
+void SCENE_CTitleLoop::Leave() {
+  const int32_t state = Ui()->titleLoopState.state;
+  if (state == 9) MainMenu_SetVisited(0);
+  if (state == 7 || state == 9) {
+    SCENE_CMainMenuFactory menu;
+    if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&menu, SCENE_CBase::kPriority);
+  }
+  StopBattleSounds(1);
+  Kill();
+}
