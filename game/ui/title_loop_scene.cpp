@@ -16,6 +16,7 @@
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_env.h"
+#include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
@@ -24,6 +25,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
+#include "game/framework/steam_system_manager.h"
 #include "game/online/net_sequence.h"
 #include "Scene/Battle/battle_scene.h"
 #include "game/ui/etc_layout_pack.h"
@@ -279,6 +281,9 @@ void SCENE_CTitleLoop::Build() {
 }
 
 void SCENE_CTitleLoop::Frame() {
+  // A pad plugged in while the title waits goes to a side that has none, so a person
+  // holding only a pad can start with it.
+  if (VXSTEAM_SystemManager* platform = GAME_GetPlatformManager()) platform->RefillPads();
   TitleLoopState& state = Ui()->titleLoopState;
   uint32_t steps = 1;
   if (state.state == kMenuRankingState) {

@@ -107,6 +107,8 @@ class GlBackend final : public Backend {
     compressed_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     debugGroups_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
     state_.Forget();
+    // A vertex layout met for the first time in a later frame costs a GL name, not an allocation.
+    vertexArrays_.reserve(kVertexArraysReserved);
     glGenVertexArrays(1, &looseVertexArray_);
     glGenFramebuffers(1, &drawFbo_);
     glGenFramebuffers(1, &readFbo_);
@@ -752,6 +754,7 @@ class GlBackend final : public Backend {
   std::unordered_map<GLuint, BufferInfo> buffers_;
   std::unordered_map<GLuint, ProgramInfo> programs_;
   std::unordered_map<std::string, GLuint> programNames_;
+  static constexpr size_t kVertexArraysReserved = 128;
   std::vector<VertexArrayInfo> vertexArrays_;
   size_t lastVertexArray_ = 0;
 };

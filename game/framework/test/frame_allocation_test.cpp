@@ -52,6 +52,18 @@ void Note(void* caller) {
   int at = 0;
   while (at < depth && frames[at] != caller) ++at;
   bool ours = false;
+  // Made under a call into the graphics driver: the driver's, even where it reaches this
+  // program's copy of a standard-library function (LLVM building a std::string).
+  for (int i = at; i < depth; ++i) {
+    const void* base = nullptr;
+    const char* file = "";
+    if (!InLibrary(frames[i], &base, &file)) continue;
+    const std::string name(file);
+    if (name.find("/dri/") != std::string::npos || name.find("libLLVM") != std::string::npos) {
+      t_noting = false;
+      return;
+    }
+  }
   for (int i = at; i < depth; ++i) {
     const void* base = nullptr;
     const char* file = "";
