@@ -339,6 +339,10 @@ FighterArt::ActionLook FighterArt::Common(const std::string& action) {
     look.cells = {{Cell(Pose::Walk1), 8}, {Cell(Pose::Stand), 6}, {Cell(Pose::Walk0), 8}, {Cell(Pose::Stand), 6}};
   } else if (action == "CmnActStand") {
     look.cells = {{Cell(Pose::Stand), 24}, {Cell(Pose::Breathe), 24}};
+  } else if (Has(action, "LockReject")) {
+    // The reject pushes the thrower off with an attack of its own: a palm that reaches it.
+    static constexpr JonRect kRejectPush = {-120, -160, 90, 120};
+    look.cells = {{Cell(Pose::Palm, &kRejectPush, code_ + "_lockreject"), 6}, {Cell(Pose::Guard), 24}};
   } else {
     look.cells = {{Cell(CommonPose(action)), 6}};
   }

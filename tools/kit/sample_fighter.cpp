@@ -15,6 +15,7 @@ namespace {
 // execution, and the heat move's (which pays 5000 heat).
 constexpr uint32_t kStandingAttack = 17000, kHeatAttack = 17010, kLockGrip = 17011, kLockExe = 17012;
 constexpr uint32_t kSetXVelocity = 1013;
+constexpr uint32_t kHoldForRelease = 5003;
 constexpr uint32_t kEasyEntry = 14035;
 constexpr uint32_t kCommonVoice = 7010;
 constexpr int32_t kCommonVoices = 75;
@@ -124,7 +125,9 @@ void SpecialMove(FighterPackParts& parts, const Style& style) {
 }
 
 // The throw: a short grip that, when it lands, takes the opponent into its lock and
-// starts the execution, whose hit launches it.
+// starts the execution, which holds until the held side's escape window has run out and
+// then hits and launches it; a reject within the window leaves it held until the reject's
+// push breaks it off.
 void ThrowActions(FighterPackParts& parts, const Style& style) {
   AttackCells(parts, kGrip);
   parts.script.Action(kGrip.name);
@@ -136,7 +139,7 @@ void ThrowActions(FighterPackParts& parts, const Style& style) {
 
   AttackCells(parts, kThrowHit);
   AttackActionBuilder a(parts.script);
-  a.Begin(kThrowHit.name).Command(kLockExe, {1, 0, 0});
+  a.Begin(kThrowHit.name).Command(kLockExe, {1, 0, 0}).Command(kHoldForRelease, {1});
   Launch(a, 1);
   AttackBody(parts, a, kThrowHit, style, kThrowHit.startup, false);
   a.End();
@@ -181,12 +184,14 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
       .Set("walkBackSpeed", {style.walkBack})
       .CommonMoves()
       .CPUFactors(300, 600);
-  // Normals: usable from neutral; the computer prefers them up close, inside the box.
+  // The player's moves are not free of the cancel rules: each starts where the action
+  // running grants its kind (neutral does), never from an action that grants none, such as
+  // the first frames of a throw reject. Normals: the computer prefers them up close,
+  // inside the box.
   const int32_t presets[3] = {kStandA, kStandB, kStandC};
   const int32_t reach[3] = {180000, 220000, 260000};
   for (int i = 0; i < 3; ++i) {
     f.Move(kNormals[i].name, presets[i])
-        .MoveFree(true, false, false)
         .CPUWeights(400 - 100 * i, 1000)
         .CPUBox(0, reach[i], -100000, 100000, 3000, 50)
         .CPUNearFar(1000, 100)
@@ -204,13 +209,12 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
       .MoveCondition(kOnGround)
       .MoveInput(kQuarterCircle)
       .MoveInput(kPressedA)
-      .MoveFree(true, false, false)
       .CPUWeights(0, 0)
       .EndMove();
   CPUMacroMove(f, kSpecial.name, 1, {2, 3, 6 | kButtonA}).CPUWeights(150, 1500).CPUNearFar(1200, 400).CPUCooldown(60, 120).EndMove();
   // The throw: B and C together, for players only (the computer's throws are left out
   // until the held side's lock commands are built).
-  f.Move(kGrip.name, kThrowPreset).MoveFree(true, false, false).CPUUse(false).EndMove();
+  f.Move(kGrip.name, kThrowPreset).CPUUse(false).EndMove();
   // The heat move: quarter circle and C with half the heat gauge, in the fight only; the
   // computer wants it more at higher levels and with a fuller gauge.
   f.Move(kHeat.name, kHeatPreset)
@@ -218,7 +222,6 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
       .MoveCondition(kHeatHalf)
       .MoveInput(kQuarterCircle)
       .MoveInput(kPressedC)
-      .MoveFree(true, false, false)
       .CPUWeights(0, 0)
       .EndMove();
   CPUMacroMove(f, kHeat.name, 2, {2, 3, 6 | kButtonC})

@@ -2,7 +2,8 @@
 // fighters ("vs" on side 0, "pk" on side 1): both leave their entry with a jab, "vs" walks
 // in and crouches while "pk" jumps, "pk" guards a jab by holding back, bursts out of a hit,
 // walks in and launches "vs" with its special, "vs" techs in the air, then beats "pk" with
-// chains until the knock-out. A second, shorter run lands a throw to its execution.
+// chains until the knock-out. A second, shorter run lands a throw to its execution; a third
+// has "pk" tech that throw with B and C inside its window, pushing "vs" off unhurt.
 // Observers check what happened, golden hashes hold a few frames and the whole round, two
 // runs agree, and a run put back to a mid-round snapshot and stepped on with the same words
 // gives the same hashes from there.
@@ -48,6 +49,8 @@ const std::string kRound1 = "5*60 21*2 5*148 8*3 5*35 6*22 5*120 245*1 5*60 4*60
 // The grip: side 0 walks in after the guard and throws; "pk" stands.
 const std::string kGrip0 = "5*60 21*2 5*28 6*120 2*25 5*25 21*2 5*20 6*100 101*2";
 const std::string kGrip1 = "5*60 21*2 5*148 8*3 5*35 6*22";
+// The tech: held since battle frame 387, "pk" presses B and C on frames 390 and 391.
+const std::string kTech1 = kGrip1 + " 5*120 101*2";
 
 MatchInputs Inputs(const std::string& side0, const std::string& side1) {
   MatchInputs inputs;
@@ -161,8 +164,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x09d297a51b08b668ull, 0x727faec98073e15full, 0x63829ab944af83c4ull, 0x51c8631a03585822ull},
-                     0xbe48a2c8cd8655cfull);
+                     {0x5b0bf3610c3ab868ull, 0xb2f1c09567b8283aull, 0x0438f12ea2ab9fb7ull, 0x9a0063e8a01e6e9eull},
+                     0x048ce7400c0f8d51ull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
@@ -188,6 +191,27 @@ TEST(FullRoundTest, TheThrowGripsAndExecutesAndARestoreInsideTheLockRepeatsIt) {
   const uint32_t saveAt = 389, restoreAt = 440;
   const Observed again = Play(inputs, kFrames + restoreAt - saveAt, saveAt, restoreAt);
   EXPECT_EQ(CompareResimulated(grip.result, again.result, saveAt, restoreAt), "");
+}
+
+TEST(FullRoundTest, TheHeldSidePressesBAndCInsideItsWindowAndTechsTheThrow) {
+  const Observed tech = RunTwice([&] { return Play(Inputs(kGrip0, kTech1), 450); }).first;
+  const Seen& s = tech.seen;
+  EXPECT_TRUE(s.actions[0].count("Throw"));
+  EXPECT_TRUE(s.gripped);
+  EXPECT_TRUE(s.actions[1].count("CmnActLockWait"));
+  EXPECT_TRUE(s.actions[1].count("CmnActLockReject")) << "the press inside the window rejects the throw";
+  EXPECT_TRUE(s.actions[0].count("CmnActGuardBreakStand")) << "the reject's push breaks the thrower off";
+  EXPECT_EQ(s.health[1], s.maxHealth[1]) << "the execution never lands";
+  EXPECT_EQ(s.health[0], s.maxHealth[0]);
+  ExpectGoldenHashes("throw tech", tech.result.hashes, {388, 392, 420},
+                     {0x316861a40ed5bbcfull, 0x979f28713bcaca33ull, 0xc3f1dabba4e2d75cull}, 0x581426a97ee9dfd3ull);
+
+  // The same press once the window has run out (frame 404) comes too late: the execution
+  // lands.
+  const Observed late = Play(Inputs(kGrip0, kGrip1 + " 5*134 101*2"), 450);
+  EXPECT_FALSE(late.seen.actions[1].count("CmnActLockReject"));
+  EXPECT_TRUE(late.seen.actions[0].count("ThrowExe"));
+  EXPECT_EQ(late.seen.health[1], late.seen.maxHealth[1] - 1200);
 }
 
 // A stage of one node whose event sets bit 4 of its value 7 (kind-5 condition) once a

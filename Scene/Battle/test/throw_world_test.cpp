@@ -135,8 +135,8 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
        {0x99099931e9b22a9eull, 0x991d8a86adb15966ull, 0x9f9b65700cdd81d2ull, 0x3c587d82dd34edceull},
        0xd51b33bfdfc5ebe1ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xded28ab96c414e8cull, 0x4ddc9e8c4a0e8294ull, 0x863ed54a56cd24d9ull, 0x2af6a18bd51205c6ull},
-       0x3323e070cd726564ull},
+       {0xe0f7c3621eb64abcull, 0xa744267a6f4a0f84ull, 0x4d16c73ac88cb226ull, 0xd012f73cb9a79d7full},
+       0x88fe70d4eb1c8698ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
