@@ -105,7 +105,9 @@ TEST_F(TitleScreenTest, TheTitleLeadsToTheMainMenuWhoseRankingShowsItsFirstPage)
   Run(0, 20);
   Press(host::kXPadA);
   ASSERT_TRUE(RunToState(4));
-  Run(0, 40);
+  // The movie keeps the clock's time: on a slow machine it may end by itself within a few
+  // dozen frames, and a press then would land on the title menu.
+  Run(0, 2);
   Press(host::kXPadA);
   ASSERT_TRUE(RunToState(3));
   EXPECT_EQ(Title().startPending, 0);
