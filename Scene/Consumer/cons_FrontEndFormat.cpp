@@ -1,5 +1,6 @@
 #include "Scene/Consumer/cons_FrontEndFormat.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "engine/core/timer.h"
@@ -20,6 +21,16 @@ void FormatDate(char* out, const VX_DateTime& date) {
 }
 
 void FormatVersionName(char* out, int32_t n) { std::snprintf(out, kVersionNameBytes, "Ver.1.%02d", n); }
+
+void FormatValueId(char* out, size_t size, const char* label, int32_t value) {
+  if (size == 0) return;
+  char suffix[12] = {'V'};
+  const char* end = std::to_chars(suffix + 1, suffix + sizeof suffix, value).ptr;
+  size_t n = 0;
+  for (const char* p = label; *p && n + 1 < size; ++p) out[n++] = *p;
+  for (const char* p = suffix; p != end && n + 1 < size; ++p) out[n++] = *p;
+  out[n] = 0;
+}
 
 void CopyDrawTransform(KS_TextTransform* out, const KS_TextTransform& transform) { *out = transform; }
 

@@ -114,22 +114,30 @@ int32_t DrawIcon(LocalizeTextCursor* c, int32_t icon, float iconAlpha, float x, 
 
 void AddQuad(LocalizeTextCursor* c, float left, float top, float width, float height, const float uv[4],
              uint32_t colour) {
-  VX_Vector2 corners[4] = {{left, top}, {left + width, top}, {left, top + height}, {left + width, top + height}};
-  const float us[4] = {uv[0], uv[1], uv[0], uv[1]};
-  const float vs[4] = {uv[2], uv[2], uv[3], uv[3]};
-  if (c->matrix)
-    for (VX_Vector2& corner : corners) corner.Transform(*c->matrix);
   VX_PolygonVertex* v = NextGlyphQuad();
   if (!v) return;
-  for (int k = 0; k < 4; ++k) v[k] = {corners[k].x, corners[k].y, us[k], vs[k], colour, 0};
+  const float right = left + width, bottom = top + height;
+  v[0] = {left, top, uv[0], uv[2], colour, 0};
+  v[1] = {right, top, uv[1], uv[2], colour, 0};
+  v[2] = {left, bottom, uv[0], uv[3], colour, 0};
+  v[3] = {right, bottom, uv[1], uv[3], colour, 0};
+  if (c->matrix) {
+    for (int k = 0; k < 4; ++k) {
+      const VX_Vector2 corner = VX_Vector2{v[k].x, v[k].y}.TransformInto(*c->matrix);
+      v[k].x = corner.x;
+      v[k].y = corner.y;
+    }
+  }
   c->vertexCount = GlyphBatchQuads() * 4;
 }
 
 int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, float alpha) {
   if (code == ' ') return kSpaceAdvance;
-  VX_GlyphInfo g;
   const LocalizeFont* font = Font();
-  if (!font->Query(code, &g)) {
+  bool found = false;
+  const LocalizeGlyph& glyph = font->Glyph(code, &found);
+  const VX_GlyphInfo& g = glyph.info;
+  if (!found) {
     c->record->status |= KS_SpriteDrawParam::kGlyphMissing;
     VX_String32 name;
     name.Assign(kMissingGlyphIcon);
@@ -142,9 +150,7 @@ int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, fl
   if (!c->drawing) return advance;
   const int32_t offset = digit ? (font->digitCellWidth - g.width) / 2 : 0;
   const float left = Truncated(x + float(offset) + c->marqueeOffset), top = Truncated(y + kBaseline - float(g.height));
-  const float w = float(font->textureWidth ? font->textureWidth : 1), h = float(font->textureHeight ? font->textureHeight : 1);
-  const float uv[4] = {(float(g.pixelRect[0]) - 0.5f) / w, (float(g.pixelRect[1]) + 0.5f) / w,
-                       -(float(g.pixelRect[2]) - 0.5f) / h, -(float(g.pixelRect[3]) + 0.5f) / h};
+  const float* uv = glyph.uv;
   const KS_SpriteDrawParam& r = *c->record;
   const bool whole = alpha == 1.0f;
   if (r.flags & KS_SpriteDrawParam::kDropShadow)
@@ -233,6 +239,21 @@ Unit ReadUnit(LocalizeTextCursor* c, const uint16_t** at) {
     }
     add(t);
   }
+}
+
+// Reads one token as a unit of its own: without wrapping only line breaks end lines, and a
+// line break is always a unit of its own.
+Unit ReadToken(LocalizeTextCursor* c, const uint16_t** at) {
+  Unit u;
+  const LocalizeToken t = NextLocalizeToken(at, -1, -1);
+  if (t.kind == LocalizeToken::kEnd) {
+    u.textEnded = true;
+    return u;
+  }
+  u.firstKind = t.kind;
+  u.width = DrawLocalizeGlyph(c, t, 0.0f, 0.0f) + 2;
+  u.tokens = 1;
+  return u;
 }
 
 VX_PolygonVertex* NextGlyphQuad() {
@@ -373,7 +394,7 @@ int32_t LayoutLocalizeText(LocalizeTextCursor* c) {
   bool previousEndedLine = false;
   const bool wrap = r->flags & KS_SpriteDrawParam::kWrap;
   for (;;) {
-    const Unit u = ReadUnit(c, &at);
+    const Unit u = wrap ? ReadUnit(c, &at) : ReadToken(c, &at);
     if (u.tokens) {
       if (wrap && lineWidth > 0 && !previousEndedLine && lineWidth + u.width >= r->maxWidth)
         CloseLine(r, &lineWidth, &lineTokens);

@@ -48,13 +48,20 @@ void WarnOnce(bool* warned, const char* what, const char* id) {
 
 }  // namespace
 
-bool LocalizeFont::QueryFont(uint16_t code, VX_GlyphInfo* glyph) const {
-  glyph->Init();
+const LocalizeGlyph& LocalizeFont::QueryFont(uint16_t code, bool* found) const {
+  LocalizeGlyph& glyph = code < kCachedCodes ? cachedGlyphs_[code] : uncached_;
+  VX_GlyphInfo& g = glyph.info;
+  g.Init();
   const uint16_t unit[2] = {code, 0};
-  GetGlyph(unit, glyph, kTextWide);
-  const bool found = !(glyph->pixelRect[1] == 0 && glyph->pixelRect[2] == 0);
-  if (code < kCachedCodes) cachedGlyphs_[code] = *glyph, cached_[code] = 1, found_[code] = found;
-  return found;
+  GetGlyph(unit, &g, kTextWide);
+  *found = !(g.pixelRect[1] == 0 && g.pixelRect[2] == 0);
+  const float w = float(textureWidth ? textureWidth : 1), h = float(textureHeight ? textureHeight : 1);
+  glyph.uv[0] = (float(g.pixelRect[0]) - 0.5f) / w;
+  glyph.uv[1] = (float(g.pixelRect[1]) + 0.5f) / w;
+  glyph.uv[2] = -(float(g.pixelRect[2]) - 0.5f) / h;
+  glyph.uv[3] = -(float(g.pixelRect[3]) + 0.5f) / h;
+  if (code < kCachedCodes) cached_[code] = 1, found_[code] = *found;
+  return glyph;
 }
 
 void LocalizeFont::ClearGlyphCache() const {
@@ -164,9 +171,8 @@ int LocalizeText::AttachFont(const uint8_t* fontData, uint32_t fontSize, const u
   font_.SetTextureSize(float(font_.textureWidth), float(font_.textureHeight));
   font_.digitCellWidth = 0;
   for (uint16_t digit = '0'; digit <= '9'; ++digit) {
-    VX_GlyphInfo g;
-    font_.Query(digit, &g);
-    font_.digitCellWidth = std::max(font_.digitCellWidth, g.width);
+    bool found = false;
+    font_.digitCellWidth = std::max(font_.digitCellWidth, font_.Glyph(digit, &found).info.width);
   }
   return 1;
 }
@@ -307,9 +313,14 @@ const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
   if (!record->literal)
     if (const uint16_t* text = GetLocalizeText()->Find(name)) return text;
   const char* source = id;
-  char hooked[kHookBytes] = {};
+  // Cleared only for a hook to fill: numbers drawn as literal texts pass here every frame.
+  char hooked[kHookBytes];
   const CResidentPack* group = record->textGroup;
-  const bool fromHook = group && group->textHook && group->textHook(hooked, name);
+  bool fromHook = false;
+  if (group && group->textHook) {
+    std::memset(hooked, 0, sizeof hooked);
+    fromHook = group->textHook(hooked, name);
+  }
   if (fromHook) {
     hooked[kHookBytes - 1] = 0;
     source = hooked;

@@ -13,19 +13,26 @@
 
 struct KS_SpriteDrawParam;
 
+// A character of the font: its record, and its texel rectangle as the texture coordinates
+// the text drawer samples (left, right, top, bottom: half a texel inside, v negated).
+struct LocalizeGlyph {
+  VX_GlyphInfo info;
+  float uv[4] = {};
+};
+
 // The pack's font with what the pack holds for it.
 class LocalizeFont : public VX_CFont_Tool {
  public:
   static constexpr int32_t kDefaultDigitCell = 14;
   static constexpr uint32_t kCachedCodes = 256;
 
-  // Width, height and texel rectangle of a character; false when the font has no glyph
-  // for it (its right edge and top both 0). The first 256 codes are kept once looked up:
-  // every menu row asks for the same few letters every frame.
-  bool Query(uint16_t code, VX_GlyphInfo* glyph) const {
-    if (code >= kCachedCodes || !cached_[code]) return QueryFont(code, glyph);
-    *glyph = cachedGlyphs_[code];
-    return found_[code] != 0;
+  // A character's glyph; found false when the font has no glyph for it (its right edge
+  // and top both 0). The first 256 codes are kept once looked up: every menu row asks for
+  // the same few letters every frame. The glyph of another code holds until the next lookup.
+  const LocalizeGlyph& Glyph(uint16_t code, bool* found) const {
+    if (code >= kCachedCodes || !cached_[code]) return QueryFont(code, found);
+    *found = found_[code] != 0;
+    return cachedGlyphs_[code];
   }
   // Forgets the kept glyphs (the font's data or texture size changed).
   void ClearGlyphCache() const;
@@ -43,8 +50,9 @@ class LocalizeFont : public VX_CFont_Tool {
   uint32_t packCapacity = 0;
 
  private:
-  bool QueryFont(uint16_t code, VX_GlyphInfo* glyph) const;
-  mutable VX_GlyphInfo cachedGlyphs_[kCachedCodes];
+  const LocalizeGlyph& QueryFont(uint16_t code, bool* found) const;
+  mutable LocalizeGlyph cachedGlyphs_[kCachedCodes];
+  mutable LocalizeGlyph uncached_;
   mutable uint8_t cached_[kCachedCodes] = {};
   mutable uint8_t found_[kCachedCodes] = {};
 };

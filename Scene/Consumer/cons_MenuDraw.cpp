@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Scene/Consumer/cons_FrontEndFormat.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
@@ -246,6 +247,7 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
     const float columnLeft = x + w - item->valueWidth, columnMid = columnLeft + item->valueWidth / 2.0f;
     const uint32_t marked = item->value != item->storedValue ? KS_SpriteDrawParam::kGreenTint : 0;
     char text[80];
+    const char* value = text;
     int32_t raw = 1;
     if (item->flags & CMenuItem::kGauge) {
       const float span = float(item->max - item->min);
@@ -259,12 +261,12 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
                     colour, kNormal, 0, transform);
       std::snprintf(text, sizeof text, "%d", item->value);
     } else if (item->flags & CMenuItem::kOwnValueText) {
-      std::snprintf(text, sizeof text, "%s", item->valueText.text);
+      value = item->valueText.text;
     } else {
-      std::snprintf(text, sizeof text, "%sV%d", item->label.text, item->value);
+      FormatValueId(text, sizeof text, item->label.text, item->value);
       raw = 0;
     }
-    DrawMenuText(text, columnMid, cy, colour, KS_SpriteDrawParam::kAlignCentre, raw, marked, layer, transform);
+    DrawMenuText(value, columnMid, cy, colour, KS_SpriteDrawParam::kAlignCentre, raw, marked, layer, transform);
     if (!(item->flags & CMenuItem::kOwnValueText)) {
       DrawUISprite(MenuImage(item->textureSource, "carsol_.hip"), columnLeft, cy, kDepth, colour, kNormal,
                    uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);

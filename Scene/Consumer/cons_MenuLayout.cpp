@@ -99,7 +99,7 @@ void ValueText(const CMenuItem& item, char* out, size_t size, int32_t* raw) {
     *raw = 0;
   } else if (f & CMenuItem::kVersionOrZero) {
     if (v == 0) {
-      std::snprintf(out, size, "%sV0", item.label.text);
+      FormatValueId(out, size, item.label.text, 0);
       *raw = 0;
     } else {
       FormatVersionName(out, v - 1);
@@ -114,7 +114,7 @@ void ValueText(const CMenuItem& item, char* out, size_t size, int32_t* raw) {
   } else if (f & CMenuItem::kCurrentVersion) {
     FormatVersionName(out, 0);
   } else {
-    std::snprintf(out, size, "%sV%d", item.label.text, v);
+    FormatValueId(out, size, item.label.text, v);
     *raw = 0;
   }
 }
@@ -183,15 +183,16 @@ void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY,
                    WithAlpha(0xFFFFFFFF, item.highlightFade * openAlpha), kNormal, 1, nullptr);
   float labelX = g.left + float(layout->labelInset);
   const uint32_t white = WithAlpha(0xFFFFFFFF, openAlpha);
-  char label[80];
-  std::snprintf(label, sizeof label, "%s", item.label.text);
+  char name[80];
+  const char* label = item.label.text;
   int32_t raw = 0;
   uint32_t labelColour = white;
   if (item.flags & CMenuItem::kSwitch) {
     const std::string icon = "icon3_" + LowerCode(item.id) + "_color.hip";
     DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kDepth, layer, white, kNormal, 1, nullptr);
     labelX += kIconInset;
-    std::snprintf(label, sizeof label, "Chara_Name%s_Short", kRosterCodes[item.id >= 0 && item.id < kRosterSize ? item.id : 0]);
+    std::snprintf(name, sizeof name, "Chara_Name%s_Short", kRosterCodes[item.id >= 0 && item.id < kRosterSize ? item.id : 0]);
+    label = name;
     const uint32_t colourWord =
         CSaveDataManager::GetSaveData()->GetU32(kSaveColours + 4 * uint32_t(std::clamp(item.id, 0, int32_t(kSaveColourCount) - 1)));
     labelColour = WithAlpha(0xFF000000 | colourWord, openAlpha);
@@ -205,7 +206,8 @@ void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY,
     static constexpr float kTints[3][3] = {{1.0f, 0.3f, 0.3f}, {0.3f, 1.0f, 0.3f}, {0.3f, 0.3f, 1.0f}};
     for (int k = 0; k < 3; ++k) {
       if (!(item.flags & kLetters[k])) continue;
-      std::snprintf(label, sizeof label, "%c", "RGB"[k]);
+      std::snprintf(name, sizeof name, "%c", "RGB"[k]);
+      label = name;
       raw = 1;
       labelColour = VX_MakeColorARGB(openAlpha, kTints[k][0], kTints[k][1], kTints[k][2]);
       break;

@@ -29,6 +29,31 @@ constexpr uint32_t kDdsTexture = 2;
 
 int CompareNames(const VX_String64& a, const VX_String64& b) { return std::strcmp(a.text, b.text); }
 
+// Recent hits of FindResidentTexture by group and name: menus ask for the same images by
+// name every frame. Any change to any group's images forgets them all (a new generation).
+struct RecentImage {
+  const CResidentPack* group = nullptr;
+  uint32_t generation = 0;
+  uint32_t handle = kNoTextureHandle;
+  VX_String64 name;
+};
+constexpr uint32_t kRecentImages = 64;
+RecentImage g_recentImages[kRecentImages];
+uint32_t g_imageGeneration = 1;
+
+void ForgetRecentImages() { ++g_imageGeneration; }
+
+// The slot of a name, or null for a name too long to be kept whole.
+RecentImage* RecentSlot(const char* imageName) {
+  uint32_t hash = 2166136261u;
+  size_t n = 0;
+  for (; imageName[n]; ++n) {
+    if (n == sizeof(VX_String64::text) - 1) return nullptr;
+    hash = (hash ^ uint8_t(imageName[n])) * 16777619u;
+  }
+  return &g_recentImages[hash % kRecentImages];
+}
+
 // The two buffers of the resident group, allocated by its first load and kept.
 uint8_t* SharedBuffer(int32_t archive) {
   static std::unique_ptr<uint8_t[]> buffers[2];
@@ -85,6 +110,7 @@ CResidentPack::CResidentPack(const char* groupName, int32_t common, int32_t lang
                              int32_t localize)
     : withLocalize(localize), commonSlot(common), languageSlot(languageArchive), resident(isResident) {
   name.Assign(groupName);
+  ForgetRecentImages();
 }
 
 int CResidentPack::LoadArchive(int32_t archive, const char* path) {
@@ -216,6 +242,7 @@ int CResidentPack::Setup() {
 }
 
 void CResidentPack::SortTextureNames() {
+  ForgetRecentImages();
   for (int32_t archive = kCommon; archive <= kLanguage; ++archive) {
     int32_t* order = sortedIndex[archive];
     for (int32_t i = 0; i < textureCount[archive]; ++i) order[i] = i;
@@ -226,6 +253,7 @@ void CResidentPack::SortTextureNames() {
 }
 
 int CResidentPack::Reset() {
+  ForgetRecentImages();
   language = kNotLoaded;
   loading = 0;
   commonData = languageData = nullptr;
@@ -250,6 +278,7 @@ int CResidentPack::AddTexture(const void* data, uint32_t size, const char* image
   textureNames[archive][count].Assign(imageName);
   textureHandles[archive][count] = list + 1;
   ++count;
+  ForgetRecentImages();
   return 1;
 }
 
@@ -277,10 +306,23 @@ uint32_t FindResidentTexture(const CResidentPack* group, uint32_t* outHandle, co
   const CResidentPack* johchu = GetResidentGroup_Johchu();
   if (!group) group = johchu;
   if (group->ready && !group->loading && imageName) {
+    RecentImage* recent = RecentSlot(imageName);
+    if (recent && recent->group == group && recent->generation == g_imageGeneration &&
+        std::strcmp(recent->name.text, imageName) == 0) {
+      *outHandle = recent->handle;
+      if (found) *found = 1;
+      return *outHandle;
+    }
     for (int32_t archive : {CResidentPack::kLanguage, CResidentPack::kCommon}) {
       int32_t hit = 0;
       const uint32_t handle = group->FindTexture(archive, imageName, &hit);
       if (!hit) continue;
+      if (recent) {
+        recent->group = group;
+        recent->generation = g_imageGeneration;
+        recent->handle = handle;
+        recent->name.Assign(imageName);
+      }
       *outHandle = handle;
       if (found) *found = 1;
       return *outHandle;

@@ -5,7 +5,8 @@
 // common one, and a missing image falls back to "training_carsol3.hip" of "gr_johchu".
 // A scene uses a group as its phases go: Load, IsReady until 1, Setup, and Reset when it
 // ends. "gr_johchu" is resident (two buffers kept for the run) and also drives the
-// localisation tables. Main thread only.
+// localisation tables. A group's image tables change only through its members below:
+// FindResidentTexture keeps its recent answers until one of them runs. Main thread only.
 #pragma once
 #include <cstdint>
 

@@ -172,24 +172,34 @@ int Command1007(const VX_RectDrawParam* param) {
   return VX_RenderCommandBuffer::Get()->Append(kCmdRect, param, sizeof(VX_RectDrawParam));
 }
 
+// Written straight into the command buffer: a text's glyph quads are the largest payloads
+// of a frame, and a scratch copy of them would be cleared and copied once more.
 int Polygon(const VX_PolygonDrawParam* d) {
   if (!d || d->vertexCount == 0) return 0;
-  uint64_t size = sizeof(VX_PolygonPayload) + uint64_t(d->vertexCount) * sizeof(VX_PolygonVertex) + kPolygonTailBytes;
-  auto* p = Start<VX_PolygonPayload>(size);
-  if (!p) return 0;
-  p->texture = {Or(d->listId, 0), d->textureIndex};
-  if (d->paletteListId) p->palette = {*d->paletteListId, d->paletteIndex};
-  p->shader = Or(d->shader, kNoShader);
-  p->layer = d->layer;
-  p->scale[0] = p->scale[1] = 1.0f;
-  p->depth = d->depth;
-  p->reserved = d->reserved;
-  p->addColor = d->addColor;
-  p->blendMode = d->blendMode;
-  p->flags = d->flags;
-  p->vertexCount = d->vertexCount;
-  if (d->vertices) std::memcpy(After<VX_PolygonVertex>(p), d->vertices, d->vertexCount * sizeof(VX_PolygonVertex));
-  return Emit(kCmdPolygon, size);
+  const uint64_t vertexBytes = uint64_t(d->vertexCount) * sizeof(VX_PolygonVertex);
+  const uint64_t size = sizeof(VX_PolygonPayload) + vertexBytes + kPolygonTailBytes;
+  if (size > kMaxPayload) return 0;
+  uint8_t* out = VX_RenderCommandBuffer::Get()->Reserve(kCmdPolygon, uint32_t(size));
+  if (!out) return 0;
+  VX_PolygonPayload p{};
+  p.texture = {Or(d->listId, 0), d->textureIndex};
+  if (d->paletteListId) p.palette = {*d->paletteListId, d->paletteIndex};
+  p.shader = Or(d->shader, kNoShader);
+  p.layer = d->layer;
+  p.scale[0] = p.scale[1] = 1.0f;
+  p.depth = d->depth;
+  p.reserved = d->reserved;
+  p.addColor = d->addColor;
+  p.blendMode = d->blendMode;
+  p.flags = d->flags;
+  p.vertexCount = d->vertexCount;
+  std::memcpy(out, &p, sizeof p);
+  if (d->vertices)
+    std::memcpy(out + sizeof p, d->vertices, vertexBytes);
+  else
+    std::memset(out + sizeof p, 0, vertexBytes);
+  std::memset(out + sizeof p + vertexBytes, 0, kPolygonTailBytes);
+  return 1;
 }
 
 int SpriteEx(const uint32_t* listId, uint32_t textureIndex, const uint32_t* paletteListId, uint32_t paletteIndex,

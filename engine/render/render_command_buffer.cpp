@@ -22,12 +22,20 @@ int VX_RenderCommandBuffer::Init(uint32_t capacity) {
 }
 
 int VX_RenderCommandBuffer::Append(uint32_t opcode, const void* payload, uint32_t size) {
-  if (!buffer_ || uint64_t(used_) + size + 8 > capacity_ || (size && !payload)) return 0;
+  if (size && !payload) return 0;
+  uint8_t* out = Reserve(opcode, size);
+  if (!out) return 0;
+  if (size) std::memcpy(out, payload, size);
+  return 1;
+}
+
+uint8_t* VX_RenderCommandBuffer::Reserve(uint32_t opcode, uint32_t size) {
+  if (!buffer_ || uint64_t(used_) + size + 8 > capacity_) return nullptr;
   uint32_t head[2] = {opcode, size + 8};
   std::memcpy(buffer_ + used_, head, 8);
-  if (size) std::memcpy(buffer_ + used_ + 8, payload, size);
+  uint8_t* payload = buffer_ + used_ + 8;
   used_ += size + 8;
-  return 1;
+  return payload;
 }
 
 int VX_RenderCommandBuffer::Next(uint32_t* offset) {

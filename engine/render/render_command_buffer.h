@@ -23,6 +23,9 @@ class VX_RenderCommandBuffer {
   int Init(uint32_t capacity);
   // 1 when stored, 0 when the record would pass the capacity (nothing is written).
   int Append(uint32_t opcode, const void* payload, uint32_t size);
+  // Room for a record of size payload bytes, its head written, for the caller to fill in
+  // place (a large payload then is copied once); null when it would pass the capacity.
+  uint8_t* Reserve(uint32_t opcode, uint32_t size);
   int HasNext() const { return cursor_ < used_ ? 1 : 0; }
   // Passes the current record's offset out and moves past it; test HasNext first.
   int Next(uint32_t* offset);

@@ -130,6 +130,28 @@ TEST_F(ResidentPackTest, AGroupReadsItsLanguageArchiveAndTheLanguageImageWins) {
   EXPECT_TRUE(fatals.empty());
 }
 
+// Lookups by name are remembered between frames; a group set up again with other images
+// must answer those, not the remembered ones.
+TEST_F(ResidentPackTest, AGroupSetUpAgainAnswersItsNewImages) {
+  Group("gr_johchu", "cmn", {{"training_carsol3.hip", kit::FramedImage(8, 8, 0xFFFF0000)}});
+  Group("gr_johchu", "eng", {});
+  Write("data/localize/eng.pac", kit::WriteLocalizePack({{"HELLO", u"Hello"}}));
+  Group("gr_mainmenu", "cmn", {{"row.hip", kit::FramedImage(8, 8, 0xFF00FF00)}});
+  Group("gr_mainmenu", "eng", {});
+  Load(GetResidentGroup_Johchu());
+  CResidentPack* menu = GetResidentGroup("gr_mainmenu");
+  Load(menu);
+  uint32_t found = 0;
+  for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(GetTextureFromHandle(Find(menu, "row.hip", &found), 0)->GetWidth(), 8u);
+
+  menu->Reset();
+  Group("gr_mainmenu", "cmn", {{"other.hip", kit::FramedImage(8, 8, 0xFF00FF00)}, {"row.hip", kit::FramedImage(32, 32, 0xFF00FF00)}});
+  Load(menu);
+  EXPECT_EQ(GetTextureFromHandle(Find(menu, "row.hip", &found), 0)->GetWidth(), 32u);
+  EXPECT_EQ(found, 1u);
+  EXPECT_TRUE(fatals.empty());
+}
+
 TEST_F(ResidentPackTest, BackdropsShareTheirSlotsAndTheResidentBuffersAreKept) {
   Group("gr_network_bg", "cmn", {{"network.hip", kit::FramedImage(8, 8, 0xFF00FF00)}});
   Group("gr_network_bg", "eng", {});
