@@ -21,6 +21,7 @@
 #include "engine/core/refusal_log.h"
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/garbage_bytes.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
@@ -42,19 +43,6 @@ constexpr std::chrono::seconds kStallTime{20};
 enum class Damage { kRemoved, kHalf, kZeroed, kGarbage };
 const char* const kDamageNames[] = {"Removed", "CutInHalf", "Zeroed", "Garbage"};
 void PrintTo(Damage damage, std::ostream* os) { *os << kDamageNames[int(damage)]; }
-
-// Bytes that no reader takes for its format, the same on every run.
-std::vector<char> Garbage(size_t size) {
-  std::vector<char> bytes(size);
-  uint32_t x = 0x2545F491u;
-  for (char& b : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    b = char(x);
-  }
-  return bytes;
-}
 
 class TitleDamagedPackTest : public SampleTreeTest, public ::testing::WithParamInterface<Damage> {
  protected:
@@ -141,7 +129,7 @@ TEST_P(TitleDamagedPackTest, AnEmptyTitleStillTakesStartAndNamesThePackOnce) {
     case Damage::kHalf: WriteFile(path, original.substr(0, original.size() / 2)); break;
     case Damage::kZeroed: WriteFile(path, std::string(original.size(), '\0')); break;
     case Damage::kGarbage: {
-      const std::vector<char> bytes = Garbage(original.size());
+      const std::vector<uint8_t> bytes = GarbageBytes(original.size());
       WriteFile(path, std::string(bytes.begin(), bytes.end()));
       break;
     }
