@@ -9,6 +9,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/refusal_log.h"
 #include "engine/platform/movie_texture.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
@@ -48,19 +49,29 @@ constexpr int32_t kNoRequest = -1;
 
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
+constexpr char kTitlePackPath[] = "data/etc/title.pac";
+
 // Queues the file into the slot; a file the data folder lacks is not asked for (its pack is
-// then empty, which the build tolerates) and is logged.
-int32_t LoadIntoSlot(uint32_t slot, const char* folder, const char* name) {
-  const std::string path = std::string("data/") + folder + name;
-  const uint32_t size = GetPackedFileSize(path.c_str(), 0);
+// then empty, which the build tolerates) and is refused once.
+int32_t LoadIntoSlot(uint32_t slot, const char* path) {
+  const uint32_t size = GetPackedFileSize(path, 0);
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t index = 0;
-  if (!size || !slots->Store(slot, size) || !LoadPackedFileAsync(slots->GetBuffer(slot), path.c_str(), 0, size, 0, &index)) {
-    VX_LogError("title: %s is missing; the title goes on without it", path.c_str());
+  if (!size || !slots->Store(slot, size) || !LoadPackedFileAsync(slots->GetBuffer(slot), path, 0, size, 0, &index)) {
+    VX_LogRefusal(path, "cannot be found; the title goes on without it");
     slots->Free(slot);
     return kNoRequest;
   }
   return int32_t(index);
+}
+
+// A pack that cannot be unpacked is refused and its view stays empty; the file error it
+// raised is answered here, or the next scene's load would end for it.
+void UnpackSlot(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  if (GAME_UnpackFileSlot(slot) || !queue->ErrorCode) return;
+  if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
 }
 
 int RequestDone(int32_t request) {
@@ -161,15 +172,15 @@ void SCENE_CTitleLoop::RequestLoads() {
 
 void SCENE_CTitleLoop::QueueLoads() {
   MarkResourceTables();
-  titlePackRequest = LoadIntoSlot(kTitleSlot, "etc/", "title.pac");
+  titlePackRequest = LoadIntoSlot(kTitleSlot, kTitlePackPath);
   charPackRequestM = charPackRequestN = charPackRequestO = namePackRequest = kNoRequest;
   if (loadsRanking) {
-    charPackRequestM = LoadIntoSlot(kPortraitSlot, "etc/", "cmn_ch_m.pac");
-    charPackRequestN = LoadIntoSlot(kHeaderSlot, "etc/", "cmn_ch_n.pac");
-    charPackRequestO = LoadIntoSlot(kRankNameSlot, "etc/", "cmn_ch_o.pac");
-    namePackRequest = LoadIntoSlot(kNameSlot, "etc/", "cmn_nm_g.pac");
+    charPackRequestM = LoadIntoSlot(kPortraitSlot, "data/etc/cmn_ch_m.pac");
+    charPackRequestN = LoadIntoSlot(kHeaderSlot, "data/etc/cmn_ch_n.pac");
+    charPackRequestO = LoadIntoSlot(kRankNameSlot, "data/etc/cmn_ch_o.pac");
+    namePackRequest = LoadIntoSlot(kNameSlot, "data/etc/cmn_nm_g.pac");
   }
-  musicPackRequest = LoadIntoSlot(kMusicSlot, "sound/bgm/", "02_title.pac");
+  musicPackRequest = LoadIntoSlot(kMusicSlot, "data/sound/bgm/02_title.pac");
 }
 
 int SCENE_CTitleLoop::LoadsDone() const {
@@ -201,9 +212,9 @@ void SCENE_CTitleLoop::WaitLoads() {
       break;
     case 3:
       if (!LoadsDone()) break;
-      GAME_UnpackFileSlot(kTitleSlot);
+      UnpackSlot(kTitleSlot);
       if (loadsRanking)
-        for (uint32_t slot : {kPortraitSlot, kHeaderSlot, kRankNameSlot, kNameSlot}) GAME_UnpackFileSlot(slot);
+        for (uint32_t slot : {kPortraitSlot, kHeaderSlot, kRankNameSlot, kNameSlot}) UnpackSlot(slot);
       loadStep = 4;
       VX_FileRequestQueue::Get()->Reset();
       NextPhase();
@@ -213,12 +224,13 @@ void SCENE_CTitleLoop::WaitLoads() {
 
 void SCENE_CTitleLoop::BuildImages() {
   // The script of an earlier title points into its freed pack: a pack that is short of
-  // parts must leave no script behind.
+  // parts must leave no script behind. A damaged pack is named once a run, however often
+  // the title is built on it.
   Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive title = SlotArchive(kTitleSlot);
   if (title.GetCount() < kSubFiles) {
-    VX_LogError("title: title.pac holds %u of its %u parts; the title shows no objects", title.GetCount(),
-                uint32_t(kSubFiles));
+    VX_LogRefusal(kTitlePackPath, "holds %u of its %u parts; the title shows no objects", title.GetCount(),
+                  uint32_t(kSubFiles));
     return;
   }
   RegisterImages(SubArchive(title, kHipImages), kHipTexture);
@@ -227,7 +239,7 @@ void SCENE_CTitleLoop::BuildImages() {
   if (loadsRanking) BuildRankingImages();
   if (!GAME_AttachLayoutScript(SubArchive(title, kAnimations), title.GetData(kScript), title.GetSize(kScript),
                                GAME_CETCManager::kSceneLayer))
-    VX_LogError("title: the script of title.pac is refused; the title shows no objects");
+    VX_LogRefusal(kTitlePackPath, "its script is refused; the title shows no objects");
 }
 
 void SCENE_CTitleLoop::BuildRankingImages() {

@@ -29,6 +29,7 @@
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/garbage_bytes.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
@@ -53,19 +54,6 @@ T* FindTask(VX_TaskList& tasks) {
   for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
     if (auto* t = dynamic_cast<T*>(n)) return t;
   return nullptr;
-}
-
-// Bytes that no reader takes for its format, the same on every run.
-std::vector<uint8_t> Garbage(size_t size) {
-  std::vector<uint8_t> bytes(size);
-  uint32_t x = 0x9E3779B9u;
-  for (uint8_t& b : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    b = uint8_t(x);
-  }
-  return bytes;
 }
 
 class BattleFilesTest : public SampleTreeTest {
@@ -206,7 +194,7 @@ TEST_F(BattleFilesTest, EachDamagedFileStartsTheBattleOrEndsItsLoadNamingItOnce)
           Put(path, std::vector<uint8_t>(original.size(), 0));
           break;
         case Damage::kGarbage:
-          Put(path, Garbage(original.size()));
+          Put(path, GarbageBytes(original.size()));
           break;
       }
       VX_ResetErrorLog();
