@@ -132,6 +132,8 @@ function(ks_fuzzers lib)
     set_property(GLOBAL APPEND PROPERTY KS_FUZZ_TARGETS ${name})
     set(work ${CMAKE_BINARY_DIR}/fuzz/${name}_corpus)
     file(MAKE_DIRECTORY ${work})
+    # A target whose seeds are only hand-written still finds the kit's folder.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/seeds/${name})
     set(dict "")
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.dict)
       set(dict -dict=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.dict)

@@ -1,7 +1,8 @@
 // The main of every test program. Before the first test it makes a fresh folder under the
 // system's temporary folder, changes into it and puts the user's documents folder inside
 // it, so the logs, saves and configuration files its tests write are this program's own
-// and no test meets a file another test program wrote. The folder goes after the last test.
+// and no test meets a file another test program wrote (GoogleTest's TempDir() included).
+// The folder goes after the last test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@ class OwnFolder : public ::testing::Environment {
     previous_ = here;
     ASSERT_EQ(::chdir(folder_.c_str()), 0);
     ::setenv("XDG_DOCUMENTS_DIR", (folder_ + "/Documents").c_str(), 1);
+    // GoogleTest's temporary folder too: two test programs (or two trees) running at once
+    // never write the same file.
+    ::setenv("TEST_TMPDIR", (folder_ + "/").c_str(), 1);
   }
   void TearDown() override {
     if (!previous_.empty()) (void)::chdir(previous_.c_str());
