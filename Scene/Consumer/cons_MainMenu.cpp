@@ -2,6 +2,7 @@
 
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
+#include "Scene/Consumer/cons_SystemMessages.h"
 #include "game/framework/game_work.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
@@ -66,6 +67,7 @@ void SCENE_CMainMenu::Build() {
 
 // The caption stays above the list.
 void SCENE_CMainMenu::Frame() {
+  UpdateSystemMessages(0);
   Draw();
   if (List().chosen != kNone) NextPhase();
 }

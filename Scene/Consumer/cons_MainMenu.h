@@ -2,10 +2,12 @@
 // Stand-ins until the front end's main menu exists: the main menu is a short list (Arcade,
 // Versus, Story, Tutorial, Replay, Ranking, Exit) whose decide starts that part of the
 // game (the ranking pages and Exit through the title loop) and whose cancel returns to the
-// title; the theater shows its caption and returns to the title on confirm.
+// title; the theater shows its caption on the menu backdrop and returns to the title on
+// confirm.
 #pragma once
 #include <cstdint>
 
+#include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
 
 class SCENE_CMainMenu : public SCENE_CStandInScreen {
@@ -19,9 +21,9 @@ class SCENE_CMainMenu : public SCENE_CStandInScreen {
   void Leave() override;
 };
 
-class SCENE_CReplayTheater : public SCENE_CStandInScreen {
+class SCENE_CReplayTheater : public SCENE_CBackdropStandInScreen {
  public:
-  SCENE_CReplayTheater() : SCENE_CStandInScreen("REPLAY THEATER", 1) {}
+  SCENE_CReplayTheater() : SCENE_CBackdropStandInScreen("REPLAY THEATER", 1, "gr_replaytheater_bg", 1) {}
 };
 
 using SCENE_CMainMenuFactory = VX_TaskNodeFactoryOf<SCENE_CMainMenu>;

@@ -126,6 +126,10 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint64_t GetExperience() const { return live_.GetU64(kSaveExperience); }
   int GetLevel() const;
   int GetProgressPercent(int n) const;
+  // Whether the player's rank counters (progress counters 8 and 9) meet online-rank
+  // condition 1 to 4: 1 and 2 counter 8 or 9 at half its goal, 3 and 4 at its goal; a
+  // counter without a goal meets none. Any other condition is met.
+  int IsRankAllowed(int condition) const;
   void AddAchievementProgress(uint32_t id, uint32_t add, uint32_t goal);
   void SetAchievementProgressMax(uint32_t id, uint32_t value, uint32_t goal);
   uint32_t GetAchievementStat(uint32_t id) const;

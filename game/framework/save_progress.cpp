@@ -9,6 +9,8 @@ namespace {
 
 constexpr uint32_t kMoneyCap = 999999;
 constexpr uint32_t kPlayCountCap = 9999;
+// The progress counters the online-rank conditions read (+1,408 and +1,412).
+constexpr int kRankCounterA = 8, kRankCounterB = 9;
 
 struct PlayKind {
   uint32_t currency, experience, mode;  // mode 0 once per bit, 1 once until Refresh, 2 always
@@ -112,6 +114,13 @@ int CSaveDataManager::GetProgressPercent(int n) const {
   uint32_t counter = live_.GetU32(kSaveProgress + 4 * n);
   if (counter >= goals[n]) return 100;
   return static_cast<int>(uint64_t(counter) * 100 / goals[n]);
+}
+
+int CSaveDataManager::IsRankAllowed(int condition) const {
+  if (condition < 1 || condition > 4) return 1;
+  const int counter = condition % 2 ? kRankCounterA : kRankCounterB;
+  const int needed = condition <= 2 ? 50 : 100;
+  return goals[counter] != 0 && GetProgressPercent(counter) >= needed ? 1 : 0;
 }
 
 uint32_t CSaveDataManager::GetAchievementStat(uint32_t id) const {

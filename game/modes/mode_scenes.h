@@ -1,22 +1,28 @@
 // The top scenes of story, tutorial and legion modes as the mode controller creates them,
 // and the story, abyss and network-result screens a battle leads to. Stand-ins until those
-// modes exist: each shows its caption and returns to the title.
+// modes exist: each shows its caption and returns to the title; the story, tutorial and
+// legion menus stand on the menu backdrop, and the story menus show the system notices
+// with the easy-mode question.
 #pragma once
+#include "game/modes/story_mode_info.h"
+#include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
 
-class SCENE_CStoryUI : public SCENE_CStandInScreen {
+class SCENE_CStoryUI : public SCENE_CBackdropStandInScreen {
  public:
-  SCENE_CStoryUI() : SCENE_CStandInScreen("STORY", 1) {}
+  SCENE_CStoryUI()
+      : SCENE_CBackdropStandInScreen("STORY", 1, "gr_background",
+                                     StoryBackdropVariant(GAME_CAdvModeInfo::GetInstance()->scenario), 1) {}
 };
 
-class SCENE_CTutorialUI : public SCENE_CStandInScreen {
+class SCENE_CTutorialUI : public SCENE_CBackdropStandInScreen {
  public:
-  SCENE_CTutorialUI() : SCENE_CStandInScreen("TUTORIAL", 1) {}
+  SCENE_CTutorialUI() : SCENE_CBackdropStandInScreen("TUTORIAL", 1, "gr_tutorial_bg", 5) {}
 };
 
-class SCENE_CLegion : public SCENE_CStandInScreen {
+class SCENE_CLegion : public SCENE_CBackdropStandInScreen {
  public:
-  SCENE_CLegion() : SCENE_CStandInScreen("LEGION", 1) {}
+  SCENE_CLegion() : SCENE_CBackdropStandInScreen("LEGION", 1, "gr_legion_bg", 6) {}
 };
 
 class SCENE_CAdv : public SCENE_CStandInScreen {

@@ -24,6 +24,8 @@ class GAME_CAdvModeInfo {
   // Array `which` (0 or 1) of pair n.
   Span GetArray(int pair, int which) { return {arrays_[pair][which], kArrayBytes}; }
 
+  // The running scenario (0..42); 43 when the story menus were entered from the main menu.
+  int32_t scenario = 0;
   uint32_t sideActive[2] = {};
   // The coming story battle's rounds to win and round time, and the result of the last
   // (1 when side 0 won).

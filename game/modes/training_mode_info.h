@@ -269,6 +269,8 @@ struct GAME_CChallengeState {
 };
 
 GAME_CChallengeState* GetChallengeState();
+// Cleared missions x 100 / the missions of all 19 fighters; 0 when there are none.
+int32_t GetChallengeCompletionPercent();
 // The mission chosen in the challenge menu.
 uint16_t GetSelectedChallengeMission();
 // 1 in game mode 14 while a challenge menu holds the input focus.

@@ -296,6 +296,15 @@ LocalizeEntries SampleEnglishTexts() {
       {"NTWK_InfomationError", u"The player's data could not be read."},
       {"NTTSK_Synchronizing", u"Synchronizing with the other player..."},
       {"RPT2_CreateNewFile", u"Create a new file"},
+      {"MSG_CheckUseEasyMode", u"Use the easy input mode?^n;One button picks the next move for you."},
+      {"MSG_Tips152Open", u"Tip 152 has opened."},
+      {"MSG_Tips153Open", u"Tip 153 has opened."},
+      {"MSG_Tips154Open", u"Tip 154 has opened."},
+      {"MSG_Tips155Open", u"Tip 155 has opened."},
+      {"MSG_Challenge20per", u"20% of the challenges are cleared!"},
+      {"MSG_Challenge50per", u"50% of the challenges are cleared!"},
+      {"MSG_Challenge100per", u"Every challenge is cleared!"},
+      {"GShop_GetMoneyAndExp", u"Your plays have earned money and experience."},
   };
 }
 

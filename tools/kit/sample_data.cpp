@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/kit/atf.h"
+#include "tools/kit/backdrop_packs.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
@@ -26,6 +27,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
   ok &= WriteSampleFrontEnd(data);
+  ok &= WriteSampleBackdrops(data);
   ok &= WriteSampleTitle(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");

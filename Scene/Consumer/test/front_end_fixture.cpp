@@ -1,6 +1,9 @@
 #include "Scene/Consumer/test/front_end_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
@@ -67,4 +70,15 @@ std::vector<RecordedCommand> FrontEndTest::Commands(uint32_t opcode) {
   for (const RecordedCommand& c : Take())
     if (c.opcode == opcode) out.push_back(c);
   return out;
+}
+
+void ExpectLikeExpectedText(const std::string& text, const std::string& path) {
+  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(text, expected.str()) << path;
 }

@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -78,16 +76,7 @@ class MenuDrawing : public MenuHarness {
     return out.str();
   }
   void CompareGolden(const std::string& name) {
-    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
-    const std::string dump = Dump();
-    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-      std::ofstream(path, std::ios::binary) << dump;
-      return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str()) << name;
+    ExpectLikeExpectedText(Dump(), std::string(KS_TEST_SOURCE_DIR) + "/data/" + name);
   }
   // The sprites of the last frame drawn from the image.
   std::vector<VX_SpritePayload> SpritesOf(const std::string& image) {

@@ -245,3 +245,26 @@ TEST_F(SaveDataTest, DatesUnlocksAndItems) {
   EXPECT_EQ(save->GetOpenTipCount(), 5);
   std::memset(flags.data, 0, flags.length);
 }
+
+// The online-rank conditions read progress counters 8 and 9: 1 and 2 at half the goal, 3
+// and 4 at the whole goal; without a goal none is met, and other numbers always are.
+TEST_F(SaveDataTest, RankConditionsReadTheTwoRankCounters) {
+  struct Case {
+    uint32_t goal, counter8, counter9;
+    int met[4];
+  } const cases[] = {
+      {0, 50, 50, {0, 0, 0, 0}},   {100, 49, 0, {0, 0, 0, 0}},  {100, 50, 0, {1, 0, 0, 0}},
+      {100, 100, 99, {1, 1, 1, 0}}, {100, 0, 150, {0, 1, 0, 1}},
+  };
+  const uint32_t goals[2] = {save->goals[8], save->goals[9]};
+  for (const Case& c : cases) {
+    save->goals[8] = save->goals[9] = c.goal;
+    save->Live().SetU32(kSaveProgress + 4 * 8, c.counter8);
+    save->Live().SetU32(kSaveProgress + 4 * 9, c.counter9);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(save->IsRankAllowed(n), c.met[n - 1]) << n << " of " << c.counter8;
+  }
+  EXPECT_EQ(save->IsRankAllowed(0), 1);
+  EXPECT_EQ(save->IsRankAllowed(5), 1);
+  save->goals[8] = goals[0];
+  save->goals[9] = goals[1];
+}
