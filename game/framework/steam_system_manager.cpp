@@ -55,6 +55,8 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
     delete application;
     application = nullptr;
   }
+  // After the network tasks are gone: a later start-up sizes a fresh queue.
+  VX_NetPacketQueue::Free();
   comInitialised = 0;
   VX_InputDeviceTable::GetInstance().Clear();
   // Pads stay plugged in the input service otherwise, a finished script's among them.
