@@ -21,7 +21,7 @@
 #include "game/framework/key_queries.h"
 #include "game/framework/roster.h"
 #include "game/framework/system_manager.h"
-#include "game/online/replay_data.h"
+#include "game/online/player_levels.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void Prepare(const PlayerCardData& card, CardFigures* c) {
         if (OrderValue(*c, o, order[i]) < OrderValue(*c, o, order[j])) std::swap(order[i], order[j]);
   }
   const uint64_t points = p.GetPoints();
-  c->level = GetLevelFromPoints(uint32_t(points), uint32_t(points >> 32));
+  c->level = GetLevelFromPoints(points);
   c->next = c->level < 100 ? GetPointsForLevel(c->level + 1) : 0;
 }
 

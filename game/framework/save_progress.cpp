@@ -3,7 +3,7 @@
 #include "game/framework/achievement_queue.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/framework/save_data_manager.h"
-#include "game/online/replay_data.h"
+#include "game/online/player_levels.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ void CSaveDataManager::AddMoneyAndTotal(uint32_t low, uint32_t high, uint32_t mo
 }
 
 int CSaveDataManager::GetLevel() const {
-  uint64_t v = GetExperience();
-  return GetLevelFromPoints(static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32));
+  return GetLevelFromPoints(GetExperience());
 }
 
 int CSaveDataManager::GetProgressPercent(int n) const {

@@ -209,6 +209,12 @@ TEST_F(SaveDataTest, MoneyExperienceAndProgress) {
   EXPECT_EQ(save->GetMoney(), 0u);
   save->SetExperience(0xFFFFFFFF, 0xFFFFFFFF);
   EXPECT_EQ(save->GetLevel(), 100);
+  EXPECT_EQ(save->GetExperience(), 7812997300u);
+  save->SetExperience(uint32_t(7812997000u), uint32_t(7812997000u >> 32));
+  save->AddMoneyAndTotal(1000, 0, 0);
+  EXPECT_EQ(save->GetExperience(), 7812997300u);
+  save->SetExperience(249, 0);
+  EXPECT_EQ(save->GetLevel(), 1);
   save->goals[3] = 4;
   save->Live().SetU32(kSaveProgress + 12, 3);
   EXPECT_EQ(save->GetProgressPercent(3), 75);
