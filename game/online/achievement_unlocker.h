@@ -34,7 +34,7 @@ class AchievementUnlocker : public host::online::PlatformListener {
   // Takes over every save-data counter that grew beyond its mirrored value.
   void SyncCounters();
   void OnPlatformEvent(const host::online::ClientEvent& event) override;
-  // Back to the state of a new run (tests, and a user who signs in again).
+  // Back to the state of a new run (tests; the game makes a new unlocker each run).
   void Reset();
 
   uint64_t gameId = 0;
