@@ -154,7 +154,7 @@ void GAME_CConsumerControllerTask::Switch() {
 }
 
 uint32_t GAME_CConsumerControllerTask::Update() {
-  AchievementUnlocker::Get()->Deliver();
+  if (AchievementUnlocker* unlocker = AchievementUnlocker::Get()) unlocker->Deliver();
   CheckInvitation();
   GAME_CGameWork& work = GAME_GetGameWork();
   switch (state) {

@@ -138,7 +138,7 @@ void CSaveDataManager::AddAchievementProgress(uint32_t id, uint32_t add, uint32_
     PushFromSave(id);
   }
   live_.SetU32(kSaveAchievementStats + 4 * id, static_cast<uint32_t>(v));
-  AchievementUnlocker::Get()->SyncCounters();
+  if (AchievementUnlocker* unlocker = AchievementUnlocker::Get()) unlocker->SyncCounters();
 }
 
 void CSaveDataManager::SetAchievementProgressMax(uint32_t id, uint32_t value, uint32_t goal) {
@@ -150,7 +150,7 @@ void CSaveDataManager::SetAchievementProgressMax(uint32_t id, uint32_t value, ui
     PushFromSave(id);
   }
   live_.SetU32(kSaveAchievementStats + 4 * id, v);
-  AchievementUnlocker::Get()->SyncCounters();
+  if (AchievementUnlocker* unlocker = AchievementUnlocker::Get()) unlocker->SyncCounters();
 }
 
 void CSaveDataManager::PushFromSave(uint32_t id) { GetAchievementManager()->Push(id); }

@@ -12,6 +12,7 @@
 #include "game/framework/save_task.h"
 #include "game/framework/scene_resources.h"
 #include "game/modes/story/event_manager.h"
+#include "game/online/achievement_unlocker.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -71,6 +72,7 @@ int VX_SystemManager::InitGameSystem() {
   GAME_CSaveTaskFactory saveTask;
   application->TaskList().AddTask(&saveTask, GAME_CSaveTask::kPriority);
   GetAchievementManager();
+  AchievementUnlocker::Create();
   SetTextureListMark1();
   GetResidentGroup_Johchu()->Setup();
   MarkResourceTables();

@@ -15,6 +15,7 @@
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/online/achievement_unlocker.h"
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
 
@@ -47,6 +48,7 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->phase, 8u);
   EXPECT_NE(FindTask<GAME_CConsumerControllerTask>(tasks), nullptr);
+  EXPECT_NE(AchievementUnlocker::Get(), nullptr) << "made by the game-system step";
   // The preload task is gone and freed the story slots; slot 31 never held a pack.
   EXPECT_EQ(tasks.Find(VX_TaskSerchEngine_PriorityEqual(0x8000000)), title);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(31), nullptr);
@@ -73,6 +75,7 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   const std::string shot = PathOf("title.png");
   ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
   GAME_Shutdown();
+  EXPECT_EQ(AchievementUnlocker::Get(), nullptr) << "deleted by the shut-down";
 
   PngPicture taken, expected;
   ASSERT_TRUE(ReadPng(shot, &taken));

@@ -205,6 +205,7 @@ TEST_F(OnlineStorageTest, AResultThatNeverComesEndsTheWait) {
 }
 
 TEST_F(OnlineStorageTest, AchievementsAndStatisticsReachTheHub) {
+  ASSERT_EQ(AchievementUnlocker::Create(), 1);
   AchievementUnlocker* u = AchievementUnlocker::Get();
   u->Reset();
   GetAchievementManager()->Clear();
@@ -297,6 +298,7 @@ TEST_F(OnlineStorageTest, AnInvitationArrivesAsAJoinRequest) {
 TEST(OfflineAchievementTest, WithoutASignedInUserNothingIsRequestedOrUnlocked) {
   unsetenv("KS_ONLINE");
   EXPECT_EQ(online::StartPlatform(), 0);
+  ASSERT_EQ(AchievementUnlocker::Create(), 1);
   AchievementUnlocker* u = AchievementUnlocker::Get();
   u->Reset();
   GetAchievementManager()->Clear();
