@@ -194,4 +194,43 @@ TEST_F(MenuDrawing, AnOwnWindowDrawsItsCursorItemsAndValue) {
   CompareGolden("menu_own_window.txt");
 }
 
+// An on/off row of an own window: its state image follows its value ("on"/"off") and the
+// cursor ("_1" on it, "_2" elsewhere); its first icon and label stand on the cursor row,
+// its second pair on every other row, whatever the value.
+TEST_F(MenuDrawing, AnOnOffRowTakesItsFirstSwitchImagesOnlyUnderTheCursor) {
+  kit::NamedHips withSwitches = kit::SampleJohchuImages();
+  for (const char* name : {"sw_icon_cursor.hip", "sw_name_cursor.hip", "sw_icon_idle.hip", "sw_name_idle.hip"})
+    withSwitches.push_back({name, kit::FramedImage(16, 16, 0xFF8080FF)});
+  Johchu(withSwitches);
+  auto drawn = [&](const char* image) {
+    uint32_t handle = 0;
+    FindResidentTexture(nullptr, &handle, image, nullptr);
+    size_t n = 0;
+    for (const RecordedCommand& c : frameCommands)
+      n += c.opcode == kCmdSprite && c.As<VX_SpritePayload>().texture.list == TextureListOfHandle(handle);
+    return n;
+  };
+  menu.Ring("SWITCHES", 3);
+  for (CMenuItem& row : menu.rows) {
+    row.SetFlags(CMenuItem::kSwitch);
+    row.switchIconOn.Assign("sw_icon_cursor.hip");
+    row.switchLabelOn.Assign("sw_name_cursor.hip");
+    row.switchIconOff.Assign("sw_icon_idle.hip");
+    row.switchLabelOff.Assign("sw_name_idle.hip");
+  }
+  menu.rows[0].value = 1;  // the cursor row, on
+  menu.rows[1].value = 1;
+  menu.rows[2].value = 0;
+  menu.SetActive(1);
+  Frames(40);
+  ASSERT_EQ(menu.cursor, 0);
+  EXPECT_EQ(drawn("on_1.hip"), 1u);
+  EXPECT_EQ(drawn("on_2.hip"), 1u);
+  EXPECT_EQ(drawn("off_2.hip"), 1u);
+  EXPECT_EQ(drawn("sw_icon_cursor.hip"), 1u);
+  EXPECT_EQ(drawn("sw_name_cursor.hip"), 1u);
+  EXPECT_EQ(drawn("sw_icon_idle.hip"), 2u);
+  EXPECT_EQ(drawn("sw_name_idle.hip"), 2u);
+}
+
 }  // namespace
