@@ -47,3 +47,38 @@ void SensorY(E& e, S& s, const L& l);
 void SensorZ(E& e, S& s, const L& l);
 
 }  // namespace story_cmd
+
+namespace story_cmd {
+
+void SetCommonPack(E& e, S& s, const L& l);
+void SetImagePack(E& e, S& s, const L& l);
+void SetSoundEffectPack(E& e, S& s, const L& l);
+void SetVoicePack(E& e, S& s, const L& l);
+void SetFullPicturePack(E& e, S& s, const L& l);
+void SetBackground(E& e, S& s, const L& l);
+void AddBgmPack(E& e, S& s, const L& l);
+void ChangeBackground(E& e, S& s, const L& l);
+void ResetScene(E& e, S& s, const L& l);
+void InitScene(E& e, S& s, const L& l);
+void BattleScene(E& e, S& s, const L& l);
+void ExtraScene(E& e, S& s, const L& l);
+void StaffRollScene(E& e, S& s, const L& l);
+void BattleId(E& e, S& s, const L& l);
+void BattleRounds(E& e, S& s, const L& l);
+void BattleTime(E& e, S& s, const L& l);
+void BattleStage(E& e, S& s, const L& l);
+void BattleMusic(E& e, S& s, const L& l);
+void BattleCpuLevel(E& e, S& s, const L& l);
+void BattleFighters(E& e, S& s, const L& l);
+void BattleColors(E& e, S& s, const L& l);
+void BattleVoices(E& e, S& s, const L& l);
+void BattleLife(E& e, S& s, const L& l);
+void BattleFinishLife(E& e, S& s, const L& l);
+void BattleBoss(E& e, S& s, const L& l);
+void BattleHeatRecover(E& e, S& s, const L& l);
+void BattleVoiceOff(E& e, S& s, const L& l);
+void BattleShadow(E& e, S& s, const L& l);
+void BattleExSetting(E& e, S& s, const L& l);
+void BattleAddSkillCounter(E& e, S& s, const L& l);
+
+}  // namespace story_cmd
