@@ -7,6 +7,8 @@
 class SCENE_CStoryUI : public SCENE_CStandInScreen {
  public:
   SCENE_CStoryUI() : SCENE_CStandInScreen("STORY", 1) {}
+  // Confirm plays the sample story battle (story_sample_battle.h).
+  void Leave() override;
 };
 
 class SCENE_CTutorialUI : public SCENE_CStandInScreen {
