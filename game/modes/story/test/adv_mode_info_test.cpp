@@ -14,6 +14,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
+#include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/story/speaker_codes.h"
 
 namespace {
@@ -187,37 +188,15 @@ TEST_F(StoryState, RunLifeResetsWhatBelongsToTheRun) {
   EXPECT_EQ(story->framesSinceClick, clicks + 1);
 }
 
-// A pad whose device buttons are a mask the test sets (button id = bit).
-class ScriptedPad : public GAME_KeyControler {
- public:
-  ScriptedPad() {
-    const uint32_t none = 0;
-    Setup(&none, 32);
-  }
-  int TestDeviceButton(uint32_t id) override { return id < 32 ? (held >> id) & 1 : 0; }
-  void BindDefaults() override {
-    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
-  }
-  void Step(uint32_t mask) {
-    held = mask;
-    UpdateHistory();
-  }
-  uint32_t held = 0;
-};
-
 class StoryKeys : public StoryState {
  protected:
   void SetUp() override {
     StoryState::SetUp();
-    VX_SystemManager* system = VX_GetSystemManager();
-    savedMenu = system->menuKey[0];
-    savedBattle = system->battleKey[0];
-    system->menuKey[0] = &menu;
-    system->battleKey[0] = &acting;
+    savedBattle = VX_GetSystemManager()->battleKey[0];
+    VX_GetSystemManager()->battleKey[0] = &acting;
     story->inputEnabled = 1;
   }
   void TearDown() override {
-    VX_GetSystemManager()->menuKey[0] = savedMenu;
     VX_GetSystemManager()->battleKey[0] = savedBattle;
     StoryState::TearDown();
   }
@@ -225,12 +204,14 @@ class StoryKeys : public StoryState {
   void Hold(std::initializer_list<uint32_t> buttons) {
     uint32_t mask = 0;
     for (uint32_t b : buttons) mask |= GAME_GetButtonMask(b, 0);
-    menu.Step(mask);
-    acting.Step(mask);
+    menu.Hold(mask);
+    acting.Hold(mask);
     story->Update();
   }
-  ScriptedPad menu, acting;
-  GAME_KeyControler* savedMenu = nullptr;
+  ScriptedMenuKeys menu{0};
+  // The acting pad is pad 0's battle key controller; this one takes pad 3's menu place
+  // only while the test runs.
+  ScriptedMenuKeys acting{3};
   GAME_KeyControler* savedBattle = nullptr;
 };
 
