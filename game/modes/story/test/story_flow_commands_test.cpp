@@ -212,6 +212,18 @@ TEST_F(StoryFlow, CreatedEventsAndTheirNames) {
   EXPECT_EQ(others, 2);
   Run("create \"w\" \"gone\"\ndelete \"gone\"\nwaitex 1000\nmainend\nsubhead \"w\"\nwaitex 1000\nsubend\n");
   EXPECT_EQ(engine.FindSlotByName("gone"), nullptr);
+  // A replaced or deleted event ends as an ended event does: the events it manages end too.
+  for (const char* ender : {"create \"w\" \"KKWND_IN_WAKU\"", "delete \"KKWND_IN_WAKU\""}) {
+    Run(std::string("create \"w\" \"KKWND_IN_WAKU\"\ncreate \"w\" \"managed\"\nwaitex 2\n") + ender +
+        "\nwaitex 1000\nmainend\nsubhead \"w\"\nwaitex 1000\nsubend\n");
+    GAME_CEventSlot* owner = engine.FindSlotByName("KKWND_IN_WAKU");
+    GAME_CEventSlot* managed = engine.FindSlotByName("managed");
+    ASSERT_TRUE(owner && managed);
+    owner->children[0] = int32_t(managed - engine.GetEvent(0));
+    owner->childCount = 1;
+    for (int frame = 0; frame < 3; ++frame) engine.StepAll();
+    EXPECT_EQ(engine.FindSlotByName("managed"), nullptr) << ender;
+  }
 }
 
 TEST_F(StoryFlow, ProgressCommands) {
