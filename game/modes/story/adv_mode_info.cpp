@@ -36,8 +36,8 @@ void ClearPendingInput() {
 }  // namespace
 
 GAME_CAdvModeInfo* GAME_CAdvModeInfo::GetInstance() {
-  static GAME_CAdvModeInfo* instance = new GAME_CAdvModeInfo;
-  return instance;
+  static GAME_CAdvModeInfo instance;
+  return &instance;
 }
 
 GAME_CAdvModeInfo::GAME_CAdvModeInfo() {
