@@ -218,11 +218,12 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint32_t defaultLanguage = 0;   // the UI language picked at start-up
   uint32_t option96Default = 0;   // makes the option at +96 default to 1
   uint32_t languageSource = 0;
+  // The checkpoint count of each scenario's script (start-up counts them), the goal of
+  // its progress counter.
   uint32_t goals[kSaveProgressCount] = {};
   uint32_t systemOptionsWord = 0;  // cleared whenever the save sequence becomes idle
   uint32_t resetMarker = 0;
   uint32_t startupResult = 0;  // how the start-up load went; the title entry follows it
-  uint32_t checkpointCounts[20] = {};  // per story-script slot 13 to 32
   uint32_t keepRefusedSave = 0;  // the save file on disk could not be loaded
   // What the last failed request met (the file or folder, why, whether it lasts).
   SaveUtilFailure failure;

@@ -26,7 +26,8 @@ constexpr uint32_t kLastStartupScratchSlot = 55;
 
 void CountStoryCheckpoints() {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  uint32_t* counts = CSaveDataManager::GetInstance()->checkpointCounts;
+  // Slot 13 + n holds the script of scenario n.
+  uint32_t* counts = CSaveDataManager::GetInstance()->goals;
   for (uint32_t slot = kFirstStorySlot; slot <= kLastStorySlot; ++slot) {
     if (slot == kUnusedStorySlot) continue;
     VX_PacArchive pack(slots->GetBuffer(slot), slots->GetSize(slot));

@@ -4,7 +4,7 @@
 // legion menus stand on the menu backdrop, and the story menus show the system notices
 // with the easy-mode question.
 #pragma once
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
 
@@ -13,6 +13,9 @@ class SCENE_CStoryUI : public SCENE_CBackdropStandInScreen {
   SCENE_CStoryUI()
       : SCENE_CBackdropStandInScreen("STORY", 1, "gr_background",
                                      StoryBackdropVariant(GAME_CAdvModeInfo::GetInstance()->scenario), 1) {}
+  // Confirm plays the sample story battle (story_sample_battle.h) once the backdrop has
+  // faded out.
+  void LeaveAfterFade() override;
 };
 
 class SCENE_CTutorialUI : public SCENE_CBackdropStandInScreen {

@@ -63,8 +63,10 @@ void SCENE_CBackdropStandInScreen::Leave() {
     Draw();
     return;
   }
-  SCENE_CStandInScreen::Leave();
+  LeaveAfterFade();
 }
+
+void SCENE_CBackdropStandInScreen::LeaveAfterFade() { SCENE_CStandInScreen::Leave(); }
 
 int32_t StoryBackdropVariant(int32_t scenario) {
   if (scenario == 43) return 7;

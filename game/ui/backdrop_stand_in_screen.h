@@ -31,6 +31,9 @@ class SCENE_CBackdropStandInScreen : public SCENE_CStandInScreen {
 
  protected:
   uint32_t TextLayer() const override { return kCaptionLayer; }
+  // What the screen does once its veil has covered the backdrop: by default it leaves for
+  // its next top mode.
+  virtual void LeaveAfterFade();
 
  private:
   // The backdrop's frame and the veil over it.

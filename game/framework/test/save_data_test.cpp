@@ -4,7 +4,7 @@
 #include "game/framework/key_config.h"
 #include "game/framework/save_checksum.h"
 #include "game/framework/test/game_state_fixture.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "tools/kit/save_files.h"
 
 using SaveDataTest = GameStateTest;
@@ -19,7 +19,7 @@ TEST_F(SaveDataTest, NewSaveHoldsItsDefaultsAtTheirOffsets) {
   } words[] = {
       {20, 2},      {24, 1},      {36, 4},      {76, 75},        {92, 1},      {100, 1},      {112, 25},
       {927824, 1},  {930068, 5},  {930084, 1},  {932488, ~0u},   {932532, ~0u}, {932536, 0},  {kSaveColours, 0xFFFFFF},
-      {kSaveColourSetFlags + 27 * 4, 1},
+      {kSaveSpeakerVoiceSwitches + 27 * 4, 1},
   };
   for (const Word& w : words) EXPECT_EQ(b.GetU32(w.offset), w.value) << w.offset;
   EXPECT_EQ(b.GetU8(714), 1);
@@ -238,8 +238,8 @@ TEST_F(SaveDataTest, DatesUnlocksAndItems) {
   EXPECT_EQ(save->IsCharacterUnlocked(23, 23, 0), 1);
   EXPECT_EQ(save->IsCharacterUnlocked(11, 15, 1), 0);
   EXPECT_EQ(save->IsCharacterUnlocked(5000, 15, 0), 0);
-  GAME_CAdvModeInfo::Span flags = GAME_CAdvModeInfo::GetInstance()->GetFlags();
-  std::memset(flags.data, 0, flags.length);
+  AdvStore<uint8_t> flags = GAME_CAdvModeInfo::GetInstance()->commonFlags;
+  std::memset(flags.data, 0, flags.size);
   EXPECT_EQ(save->IsItemLocked(10), 1);
   flags.data[51] = flags.data[53] = flags.data[62] = 1;
   EXPECT_EQ(save->IsItemLocked(10), 0);
@@ -249,7 +249,7 @@ TEST_F(SaveDataTest, DatesUnlocksAndItems) {
   EXPECT_EQ(save->GetOpenTipCount(), 1);
   flags.data[134] = 1;
   EXPECT_EQ(save->GetOpenTipCount(), 5);
-  std::memset(flags.data, 0, flags.length);
+  std::memset(flags.data, 0, flags.size);
 }
 
 // The online-rank conditions read progress counters 8 and 9: 1 and 2 at half the goal, 3
