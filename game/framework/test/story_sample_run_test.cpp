@@ -14,6 +14,7 @@
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/application.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
@@ -124,6 +125,12 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheT
   Press(host::kXPadDown);
   Press(host::kXPadA);
   ASSERT_TRUE(Reach<SCENE_CStoryUI>());
+  // A fresh save asks the easy-mode question first; it is refused.
+  ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) != 0; }));
+  Frames(30);
+  Press(host::kXPadB);
+  ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) == 0; }));
+  Frames(30);
   Press(host::kXPadA);
 
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
