@@ -131,6 +131,9 @@ class AbyssState {
 };
 
 AbyssState* GetAbyssState();
+// The deepest floor reached with the fighter, drawn on the character select. A stand-in
+// until the abyss screens exist: nothing is drawn.
+inline void DrawAbyssMaxDepth(int32_t) {}
 
 // The abyss screens' state: the message window and the page the abyss screen opens on.
 struct AbyssUIState {
@@ -144,6 +147,7 @@ struct AbyssUIState {
   uint32_t pageFlag = 0;
   int32_t startedCourse = -1;  // the course StartAbyssMode last started
   uint32_t progressUpdates = 0;
+  uint32_t returnWord = 0;  // 1: the abyss screen opens as a return from the character select
 };
 
 AbyssUIState* GetAbyssUIState();
