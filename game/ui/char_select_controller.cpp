@@ -438,13 +438,18 @@ int32_t CharSelectController::Step() {
   return 0;
 }
 
-void CharSelectController::CompleteSlot(uint32_t s) {
-  if (!ColourUnlocked(fighter[s], colour[s], alternate[s])) colour[s] = 0;
-  if (alternate[s] && !IsAlternateAvailable(fighter[s])) alternate[s] = 0;
+void CharSelectController::MoveToFreeColour(uint32_t s) {
+  // Only the other slot can hold the colour, so one of the next few is free.
   while (!IsColourFree(fighter[s], colour[s])) {
     if (colourMode[s]) colour[s] = colour[s] + 1 == 12 || colour[s] + 1 >= 24 ? 0 : colour[s] + 1;
     else colour[s] = colour[s] >= 3 ? 0 : colour[s] + 1;
   }
+}
+
+void CharSelectController::CompleteSlot(uint32_t s) {
+  if (!ColourUnlocked(fighter[s], colour[s], alternate[s])) colour[s] = 0;
+  if (alternate[s] && !IsAlternateAvailable(fighter[s])) alternate[s] = 0;
+  MoveToFreeColour(s);
   colourMode[s] = choosing[s] = 0;
   slotState[s] = kSlotConfirmed;
   UpdateShownFighter(s);
@@ -648,10 +653,7 @@ void CharSelectController::StageSelectStep(uint32_t p) {
 }
 
 void CharSelectController::ConfirmChoice(uint32_t p, uint32_t s) {
-  while (!IsColourFree(fighter[s], colour[s])) {
-    if (colourMode[s]) colour[s] = colour[s] + 1 == 12 || colour[s] + 1 >= 24 ? 0 : colour[s] + 1;
-    else colour[s] = colour[s] >= 3 ? 0 : colour[s] + 1;
-  }
+  MoveToFreeColour(s);
   if (!IsAlternateAvailable(fighter[s])) alternate[s] = 0;
   colourMode[s] = 0;
   PlayUi("decision.wav");

@@ -134,6 +134,8 @@ struct CharSelectController {
  private:
   void TimeUp();
   void CompleteSlot(uint32_t slot);
+  // A taken colour moves on: +1 in the colour sub-step (12 and 24 wrap to 0), else 0 to 3 in turn.
+  void MoveToFreeColour(uint32_t slot);
   void ConfirmChoice(uint32_t player, uint32_t slot);
   void MovePointer(uint32_t player, uint32_t slot);
   void RunReturnDialog();
