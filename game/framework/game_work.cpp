@@ -39,17 +39,17 @@ void GAME_CPlayerRecord::Init() {
   for (int32_t& o : Opponent) o = -1;
   StageCount = 14;
   EventWord = 0;
-  reserved1 = 0;
+  PresetFlag = 0;
   StageEvent = -1;
   EndingFlag = 0;
   BossFlag = 0;
   Continued = 0;
   RunCounter = 0;
   RunFlag = 0;
-  reserved2 = 0;
+  ChosenMarker = 0;
   std::memcpy(Name, "   ", 4);
   ContinueCount = 0;
-  reserved3 = 0;
+  ProfileShown = 0;
   reserved4 = -1;
   HealthCarry = 1000;
   for (uint32_t& p : Picked) p = 0;
@@ -57,7 +57,7 @@ void GAME_CPlayerRecord::Init() {
   TimeLimit = 0;
   CpuLevel16 = 0;
   Battles = 0;
-  reserved6 = 0;
+  BattleResult = 0;
 }
 
 int32_t GAME_CPlayerRecord::CurrentOpponent() const {
@@ -269,6 +269,10 @@ int GAME_IsCharacterSelectable(int fighter) { return fighter >= 0 && fighter < k
 
 int GAME_IsCharacterSelectableAndUnlocked(int fighter) {
   return GAME_IsCharacterSelectable(fighter) && CSaveDataManager::GetInstance()->IsCharacterUnlocked(fighter, fighter, 0);
+}
+
+int GAME_IsAlternateSelectable(int fighter) {
+  return GAME_IsCharacterSelectable(fighter) && CSaveDataManager::GetInstance()->IsAlternateUnlocked(fighter);
 }
 
 int GAME_GetLanguageIndex() {

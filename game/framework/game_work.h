@@ -44,13 +44,13 @@ struct GAME_CPlayerRecord {
   uint32_t Variant;
   int32_t Fighter;
   int32_t Colour;
-  int32_t OpponentColour;
-  int32_t RunMark;  // mode 5: the CPU level; negative: the run's clock starts afresh
+  int32_t OpponentColour;  // mode 5: the chosen opponent's colour
+  int32_t RunMark;  // mode 5: the opponent's strength (0, 25, 50, 75, 100); negative: the run's clock starts afresh
   int32_t Stage;
   int32_t Opponent[kRosterSize];  // by stage; entry 0 unused
   int32_t StageCount;
   int32_t EventWord;
-  uint32_t reserved1;
+  uint32_t PresetFlag;  // the character select keeps this side's fighter, colour and controls
   int32_t StageEvent;
   uint32_t EndingFlag;
   uint32_t BossFlag;
@@ -58,10 +58,10 @@ struct GAME_CPlayerRecord {
   uint32_t RunCounter;
   uint32_t RunFlag;
   CScoreBonus Score;
-  uint32_t reserved2;
+  uint32_t ChosenMarker;  // the character select wrote this side's choice
   char Name[4];
   int32_t ContinueCount;  // the cabinet's continue countdown, in frames
-  uint32_t reserved3;
+  uint32_t ProfileShown;  // the profile screen showed this fighter's run
   int32_t reserved4;
   int32_t HealthCarry;  // per mille of the maximum
   uint32_t Picked[kRosterSize];
@@ -69,11 +69,11 @@ struct GAME_CPlayerRecord {
   int32_t TimeLimit;
   int32_t CpuLevel16;  // the CPU level of the endless ladder
   uint32_t Battles;
-  uint32_t reserved6;
+  uint32_t BattleResult;  // the last battle's result, cleared when the battle is counted
   // What the battle's round sequence reads and books.
   uint32_t HardRun = 0;        // a hard run: counts toward its achievement
   uint32_t AchievementRun = 0;  // the run counts toward the mode-1 hit achievement
-  uint32_t ControlStyle = 0;   // 2: the simple control style
+  uint32_t ControlStyle = 0;   // 0 type A, 1 type B, 2 easy
   uint32_t RecoveryBonus = 0;  // a carried-health winner recovers more
   int32_t FinishPoints = 0;
   uint32_t FinishRun = 0;
@@ -180,7 +180,7 @@ class GAME_CGameWork {
 
   // Play record and rankings.
   void CountGameStart(int side);
-  // Counts a finished battle for the side's record.
+  // Counts a finished battle for the side's record and clears its battle result.
   void EndBattleRecord(int side);
   void CountGame(int continued);
   void CountResult(uint32_t kind, int fighter);
@@ -278,6 +278,8 @@ inline bool IsMode0or1(uint32_t mode) { return mode == kModeArcade || mode == kM
 int GAME_IsCharacterUnlocked(int fighter);
 int GAME_IsCharacterSelectable(int fighter);
 int GAME_IsCharacterSelectableAndUnlocked(int fighter);
+// Selectable, and its alternate version unlocked in the save data.
+int GAME_IsAlternateSelectable(int fighter);
 int GAME_GetLanguageIndex();
 const char* GAME_GetLanguageCodeCurrent();
 int GAME_IsLanguageFromSave();

@@ -109,7 +109,11 @@ void GAME_CGameWork::CountGameStart(int side) {
   p.Score.CountCredit();
 }
 
-void GAME_CGameWork::EndBattleRecord(int side) { ++PlayerRecord[side & 1].Battles; }
+void GAME_CGameWork::EndBattleRecord(int side) {
+  GAME_CPlayerRecord& record = PlayerRecord[side & 1];
+  ++record.Battles;
+  record.BattleResult = 0;
+}
 
 int GAME_CGameWork::IsRankIn(uint32_t kind, int fighter, uint64_t score, uint32_t value) const {
   GAME_CPlayRecord& r = const_cast<GAME_CPlayRecord&>(PlayRecord);

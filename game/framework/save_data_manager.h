@@ -152,6 +152,8 @@ class CSaveDataManager : public VX_CSaveDataManager {
   int IsItemOpen(int item) const;
   int IsCharacterUnlocked(int ignored, int slot, int rosterIndex, int modeFlag) const;
   int IsCharacterUnlocked(int slot, int rosterIndex, int modeFlag) const;
+  // The fighter's alternate version. No save field holds it yet: none is unlocked.
+  int IsAlternateUnlocked(int /*fighter*/) const { return 0; }
   int IsFlagByteSet(int i) const;
   // Bits of this run's view of the save, not stored. Bit 0: the save was read from disk or
   // has had its first start (cleared by new defaults).

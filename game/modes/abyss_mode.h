@@ -131,6 +131,9 @@ class AbyssState {
 };
 
 AbyssState* GetAbyssState();
+// The deepest floor reached with the fighter, drawn on the character select. A stand-in
+// until the abyss screens exist: nothing is drawn.
+inline void DrawAbyssMaxDepth(int32_t) {}
 
 // The abyss screens' state: the message window and the page the abyss screen opens on.
 struct AbyssUIState {

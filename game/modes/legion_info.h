@@ -19,4 +19,7 @@ class GAME_CLegionInfo {
   uint32_t applied = 0;
   uint32_t stored = 0;
   int32_t storedSeconds = 0;
+  // A return to the legion top is pending; leaving the character select by its question
+  // clears it.
+  uint32_t pendingFlag = 0;
 };

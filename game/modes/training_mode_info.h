@@ -266,7 +266,16 @@ int GetControlledSide();
 struct GAME_CChallengeState {
   uint32_t menuFocused = 0;
   uint16_t selectedMission = 0;
+  // Set by the mission menu the character select waits on; the select reads and clears them.
+  uint32_t missionChosen = 0;
+  uint32_t menuCancelled = 0;
 };
+
+// The character select's calls into the challenge mission menu. Stand-ins until challenge
+// mode exists: the menu neither opens nor draws.
+inline void SelectChallengeFighter(int32_t) {}
+inline void UpdateChallengeSelectPanel(int32_t) {}
+inline void DrawChallengeSelectPanel(uint32_t, uint32_t) {}
 
 GAME_CChallengeState* GetChallengeState();
 // Cleared missions x 100 / the missions of all 19 fighters; 0 when there are none.

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/ui/char_select_controller.h"
+
 // The title loop's progress (title_loop_state.cpp), kept here so that it outlives the
 // scene: other scenes write `state` (and zero `stateFrames`) before they create a title
 // loop; the title-loop commands read and write the ranking words.
@@ -37,7 +39,6 @@ struct TitleLoopState {
   int32_t quitStage;
 };
 
-struct CharSelectController {};
 struct ProfileState {};
 // What the winner screen shows: kind 0 a person beat the computer, 1 the computer won, 2 no
 // winner, 3 a single-player win; the two fighters and the winner's side.

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kit/hip.h"
 #include "tools/kit/title_pack.h"
 #include "tools/kit/ui_layout.h"
 
@@ -98,6 +99,17 @@ bool WriteHudFuzzSeeds(const std::string& root) {
   return ok;
 }
 
+// An 8-bit portrait map with a few cells and a random cell.
+Bytes HitMapSeed() {
+  HipImage map;
+  map.width = 64;
+  map.height = 48;
+  map.format = 1;
+  map.pixels.assign(size_t(map.width) * map.height, 0);
+  for (uint32_t i = 0; i < map.pixels.size(); i += 37) map.pixels[i] = i % 3 ? (i / 37) % 20 : 255;
+  return WriteHip(map);
+}
+
 }  // namespace
 
 bool WriteUiFuzzSeeds(const std::string& root) {
@@ -108,7 +120,8 @@ bool WriteUiFuzzSeeds(const std::string& root) {
   const Bytes title = WriteTitleFuzzSeed();
   return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack)) &&
          WriteFile(root + "/title_pack_fuzz/title.pac", title) &&
-         WriteFile(root + "/title_pack_fuzz/packed.pac", WriteCompressedPac(title)) && WriteHudFuzzSeeds(root);
+         WriteFile(root + "/title_pack_fuzz/packed.pac", WriteCompressedPac(title)) &&
+         WriteFile(root + "/char_select_hit_map_fuzz/map.hip", HitMapSeed()) && WriteHudFuzzSeeds(root);
 }
 
 }  // namespace kit
