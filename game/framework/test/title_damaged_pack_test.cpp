@@ -141,8 +141,8 @@ TEST_P(TitleDamagedPackTest, AnEmptyTitleStillTakesStartAndNamesThePackOnce) {
 
   Press(host::kXPadStart);
   ASSERT_TRUE(RunUntil([&] { return SceneShown<SCENE_CMainMenu>(); })) << "a start did not reach the main menu";
-  // Back to the title, built on the same damaged pack again.
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Run());
+  // Back to the title, built on the same damaged pack again, once the menu takes keys.
+  ASSERT_TRUE(RunUntil([&] { return GetMainMenuWork()->frameCounter > MainMenuWork::kFirstInputFrame; }));
   Press(host::kXPadB);
   ASSERT_TRUE(RunUntil([&] { return SceneShown<SCENE_CTitleLoop>() && TitleMenuShown(); }))
       << "the main menu did not lead back to the title";
