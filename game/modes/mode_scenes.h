@@ -1,9 +1,11 @@
 // The top scenes of story, tutorial and legion modes as the mode controller creates them,
-// and the story, abyss and network-result screens a battle leads to. Stand-ins until those
-// modes exist: each shows its caption and returns to the title; the story, tutorial and
-// legion menus stand on the menu backdrop, and the story menus show the system notices
-// with the easy-mode question.
+// the gallery the main menu leads to, and the story, abyss and network-result screens a
+// battle leads to. Stand-ins until those modes exist: each shows its caption and returns
+// to the title; the story, tutorial and legion menus stand on the menu backdrop, and the
+// story menus show the system notices with the easy-mode question.
 #pragma once
+#include <cstdint>
+
 #include "game/modes/story/adv_mode_info.h"
 #include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
@@ -21,6 +23,11 @@ class SCENE_CStoryUI : public SCENE_CBackdropStandInScreen {
 class SCENE_CTutorialUI : public SCENE_CBackdropStandInScreen {
  public:
   SCENE_CTutorialUI() : SCENE_CBackdropStandInScreen("TUTORIAL", 1, "gr_tutorial_bg", 5) {}
+};
+
+class SCENE_CGallery : public SCENE_CStandInScreen {
+ public:
+  SCENE_CGallery() : SCENE_CStandInScreen("GALLERY", 1) {}
 };
 
 class SCENE_CLegion : public SCENE_CBackdropStandInScreen {
@@ -48,3 +55,8 @@ using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 using SCENE_CStoryUIFactory = VX_TaskNodeFactoryOf<SCENE_CStoryUI>;
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;
 using SCENE_CLegionFactory = VX_TaskNodeFactoryOf<SCENE_CLegion>;
+using SCENE_CGalleryFactory = VX_TaskNodeFactoryOf<SCENE_CGallery>;
+
+// The story menus' started word: the main menu sets it when it enters them.
+void SetStoryUIStarted(int32_t started);
+int32_t IsStoryUIStarted();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/test/temp_folder.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "tools/kit/sample_data.h"
 
 class ProgramRunTest : public TempFolderTest {

@@ -15,6 +15,7 @@
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
+#include "tools/kit/main_menu_packs.h"
 #include "tools/kit/title_pack.h"
 
 namespace kit {
@@ -28,6 +29,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteBootPacks(data);
   ok &= WriteSampleFrontEnd(data);
   ok &= WriteSampleBackdrops(data);
+  ok &= WriteSampleMainMenu(data);
   ok &= WriteSampleTitle(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");

@@ -71,14 +71,3 @@ std::vector<RecordedCommand> FrontEndTest::Commands(uint32_t opcode) {
     if (c.opcode == opcode) out.push_back(c);
   return out;
 }
-
-void ExpectLikeExpectedText(const std::string& text, const std::string& path) {
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(text, expected.str()) << path;
-}

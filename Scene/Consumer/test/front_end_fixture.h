@@ -28,10 +28,6 @@ class FrontEndGenerator : public RecordingClassGenerator {
   VX_CTextureFactory_DDS dds_;
 };
 
-// The text against the expected one in the file at path; KS_WRITE_EXPECTED=1 writes the
-// file from the text instead.
-void ExpectLikeExpectedText(const std::string& text, const std::string& path);
-
 class FrontEndTest : public RenderRecording {
  protected:
   void SetUp() override;

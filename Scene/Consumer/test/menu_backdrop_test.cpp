@@ -17,6 +17,7 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "Scene/Consumer/test/front_end_fixture.h"
+#include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "engine/core/color.h"
 #include "tools/kit/backdrop_packs.h"
 
@@ -145,7 +146,7 @@ class Backdrop : public FrontEndTest {
     return out.str();
   }
   void CompareGolden(const std::string& name) const {
-    ExpectLikeExpectedText(Dump(), std::string(KS_TEST_SOURCE_DIR) + "/data/" + name);
+    CompareGoldenStream(std::string(KS_TEST_SOURCE_DIR) + "/data/" + name, Dump());
   }
 
   CResidentPack* group = nullptr;

@@ -88,6 +88,8 @@ class GAME_CAdvModeInfo {
   AdvStore<uint32_t> tmpValues;
   AdvStore<uint8_t> readBits[kScenarios];
   AdvStore<uint8_t> checkpointBits[kScenarios];
+  // The running scenario; kFromMainMenu while the main menu has entered the story menus.
+  static constexpr int32_t kFromMainMenu = 43;
   int32_t scenario = 0;
   int32_t loadSlot = -1;
   VX_String32 startLabel;
