@@ -272,6 +272,8 @@ void GAME_GetNow(VX_DateTime* out);
 void GAME_SetClock(VX_Timer* timer);
 
 inline int GAME_GetConstant2() { return 2; }
+// The build's platform code: rows and pad icons of other platforms are defined, not shown.
+inline int GAME_GetPlatformCode() { return 4; }
 inline bool IsMode0or1(uint32_t mode) { return mode == kModeArcade || mode == kModeScoreAttack; }
 
 // Fighters and language.
