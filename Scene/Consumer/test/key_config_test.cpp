@@ -40,6 +40,7 @@ class KeyConfig : public MenuHarness {
  protected:
   void SetUp() override {
     MenuHarness::SetUp();
+    Localize({{"KYCF_Exit", u"Exit"}});
     SelectInputBackend(InputBackend::Scripted);
     ASSERT_EQ(InitInput(), 1);
     script::Reset();
@@ -106,6 +107,16 @@ class KeyConfig : public MenuHarness {
       battle[p].UpdateHistory();
     }
     GetUIInputState()->UpdateFrontEnd();
+    frameCommands = Take();
+  }
+  // The key names and button icons the last frame drew (the layer above the labels).
+  int BindingTexts() {
+    int n = 0;
+    for (const RecordedCommand& c : frameCommands)
+      if ((c.opcode == kCmdPolygon && c.As<VX_PolygonPayload>().layer == 117) ||
+          (c.opcode == kCmdSprite && c.As<VX_SpritePayload>().layer == 117))
+        ++n;
+    return n;
   }
   void Idle(int frames) {
     for (int i = 0; i < frames; ++i) Hold({});
@@ -343,6 +354,22 @@ TEST_F(KeyConfig, ACaptureOnExitOrDefaultJustEnds) {
   EXPECT_EQ(save.GetU32(kSaveKeyboardKeys - 8), before[0]);
   EXPECT_EQ(save.GetU32(kSaveKeyboardKeys - 4), before[1]);
   EXPECT_EQ(GAME_GetKeyAssign(0, 4), kKeyPad7);
+}
+
+// Every bound entry in the twelve rows a window shows has its key's name or its button's
+// icon; the unbound shortcut AB, a cleared entry and the defaults outside the icons' range
+// show nothing.
+TEST_F(KeyConfig, TheWindowsShowEachBoundKeyAndClearingRemovesOne) {
+  Open(0);
+  Idle(20);
+  EXPECT_EQ(BindingTexts(), 2 * 9) << "up to attack E, in each window";
+  ToRow(GetKeyConfigKeyboardMenu(0), kKeyboardRowAttackA, kKeyDown);
+  Tap({kKeyPageDown});  // logical 11 clears the row
+  EXPECT_EQ(GAME_GetKeyAssign(0, 4), 0u);
+  EXPECT_EQ(BindingTexts(), 2 * 9 - 1);
+  Tap({kKeyRightCtrl});
+  Idle(20);
+  EXPECT_EQ(BindingTexts(), 9 + 8) << "the pad page: entries BC and ABC hold inputs without an icon";
 }
 
 TEST_F(KeyConfig, ClosingGivesBackTheFocusAndTheDefaultMenuKeys) {
