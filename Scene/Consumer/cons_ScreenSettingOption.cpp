@@ -28,6 +28,7 @@ constexpr int32_t kDisplayRows[][2] = {
     {Menu::kFpsDisplay, kDisplayFPS}, {Menu::kLightBloom, kLightBloom}, {Menu::kAntiAliasing, kAntiAliasing}};
 // The menu's rows share names with the display words; inside the menu this one is meant.
 constexpr uint32_t kWordAntiAliasing = kAntiAliasing;
+constexpr int32_t kAntiAliasingOff = 2;
 constexpr int32_t kRowMax[Menu::kItems] = {2, 1, 1, 2, 50, 50, 0, 1, 0, 0};
 constexpr int32_t kRowMin[Menu::kItems] = {0, 0, 0, 0, -50, -50, 0, 0, 0, 0};
 constexpr const char* kResolutionId = "MOSS_Resolution";
@@ -130,14 +131,18 @@ void CScreenSettingOptionManager::FindResolution(bool matchAspect) {
   if (count) TakeEntry(list[0], mode);
 }
 
-int32_t CScreenSettingOptionManager::OnOpen() {
-  BuildRows();
+void CScreenSettingOptionManager::ShowValues() {
   rows[kScalingType].value = ShownOptionWord(kSaveScalingType);
   for (const auto& r : kDisplayRows) rows[r[0]].value = Words()[r[1]];
   rows[kTopCockpit].value = ShownOptionWord(kSaveHudOffset15);
   rows[kBottomCockpit].value = ShownOptionWord(kSaveHudOffset16);
   rows[kScreenMode].value = Mode();
   FindResolution(true);
+}
+
+int32_t CScreenSettingOptionManager::OnOpen() {
+  BuildRows();
+  ShowValues();
   std::memcpy(snapshot, Words(), sizeof snapshot);
   FixCursor();
   GetResidentGroup_Johchu()->textHook = ScreenResolutionText;
@@ -182,10 +187,30 @@ void CScreenSettingOptionManager::ApplyDisplayChange() {
   if (differs && index >= 0 && uint32_t(index) < count) {
     const VX_ResolutionEntry& e = list[index];
     VXSTEAM_CRenderer::Get()->SetDisplayMode(e.width, e.height, uint32_t(Mode()), SampleLevel(now[kWordAntiAliasing]));
+    modeAsked = 1;
     if (auto* manager = dynamic_cast<VXSTEAM_SystemManager*>(VX_GetSystemManager()))
       manager->SetViewport(e.width, e.height, e.fixedAspect);
   }
   std::memcpy(snapshot, now, sizeof snapshot);
+}
+
+int32_t CScreenSettingOptionManager::PreUpdate() {
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+  if (!modeAsked || g_VX_ModeChangePending) return 0;
+  modeAsked = 0;
+  if (!renderer->DisplayModeFellBack()) return 0;
+  int32_t* words = Words();
+  words[kFullScreen] = 1;
+  Width(1) = int32_t(renderer->BackBufferWidth());
+  Height(1) = int32_t(renderer->BackBufferHeight());
+  words[kWordAntiAliasing] = kAntiAliasingOff;
+  words[kAspectRatioFixed] = 0;
+  ShowValues();
+  std::memcpy(snapshot, words, sizeof snapshot);
+  if (auto* manager = dynamic_cast<VXSTEAM_SystemManager*>(VX_GetSystemManager()))
+    manager->SetViewport(renderer->BackBufferWidth(), renderer->BackBufferHeight(), 0);
+  GAME_WriteDisplaySettings(words);
+  return 0;
 }
 
 int32_t CScreenSettingOptionManager::Decide() {

@@ -33,6 +33,9 @@ class CScreenSettingOptionManager : public CMenuItemManager {
   int32_t Decide() override;
   int32_t Cancel() override;
   int32_t OnValueChanged(int32_t itemIndex) override;
+  // Once the renderer has taken a mode it was told: a mode the device refused leaves it in
+  // its fall-back window, which the display words and "DisplaySetting.cfg" then hold.
+  int32_t PreUpdate() override;
 
   // The renderer gets the current resolution, screen mode and anti-aliasing when they
   // differ from the snapshot; the snapshot then holds the display words.
@@ -41,9 +44,12 @@ class CScreenSettingOptionManager : public CMenuItemManager {
   CMenuItem rows[kItems];
   MenuWindowLayout window;
   int32_t snapshot[kDisplaySettingCount];
+  int32_t modeAsked = 0;  // told the renderer a mode it has not taken yet
 
  private:
   void BuildRows();
+  // The rows' values from the display words and the save words.
+  void ShowValues();
   // Puts the resolution row on the list of the current screen mode (matching the aspect
   // too when asked), taking the list's first size when the current one is not on it.
   void FindResolution(bool matchAspect);

@@ -13,6 +13,8 @@
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/display_modes.h"
+#include "game/framework/config_file.h"
+#include "game/framework/display_settings_file.h"
 #include "game/framework/game_work.h"
 #include "host/gfx/device.h"
 
@@ -155,6 +157,33 @@ TEST_F(ScreenSetting, AStoredWindowSizeNoLongerOfferedGivesWayToTheFirst) {
   EXPECT_EQ(Display().ResolutionHeight[1], 576u);
   Tap(Keys::kDecide);
   EXPECT_EQ(TakeModeChange(), "1024x576 window");
+}
+
+// A mode the device refuses leaves the renderer in its fall-back window; the words and the
+// file then hold that window, so the next start does not ask for the refused mode again.
+TEST_F(ScreenSetting, AModeTheDeviceRefusesFallsBackToAWindowThatTheFileKeeps) {
+  OpenAt(Menu::kResolution);
+  Tap(Keys::kLeft);
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+  renderer->GetDevice()->FailResets(1);
+  Tap(Keys::kDecide);
+  ASSERT_EQ(TakeModeChange(), "1920x1080 full screen");
+  g_VX_ModeChangePending = 1;
+  renderer->BeginFrame();  // where the renderer takes the mode
+  ASSERT_EQ(renderer->DisplayModeFellBack(), 1u);
+  Frame();
+  EXPECT_EQ(Display().FullScreen, 1u);
+  EXPECT_EQ(Display().ResolutionWidth[1], 1280u);
+  EXPECT_EQ(Display().ResolutionHeight[1], 768u);
+  EXPECT_EQ(Display().AntiAliasing, 2u);
+  EXPECT_EQ(ScreenMenu()->rows[Menu::kScreenMode].value, 1);
+  EXPECT_EQ(ScreenMenu()->rows[Menu::kResolution].value, 3);
+  int32_t words[kDisplaySettingCount] = {};
+  ASSERT_TRUE(GAME_ReadDisplaySettings(GAME_ConfigPath(kDisplaySettingsFileName).c_str(), words));
+  EXPECT_EQ(words[kFullScreen], 1);
+  EXPECT_EQ(words[kFullscreenResolutionWidth], 1280);
+  Tap(Keys::kDecide);
+  EXPECT_EQ(TakeModeChange(), "") << "the window is what the renderer has";
 }
 
 }  // namespace
