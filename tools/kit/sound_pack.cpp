@@ -34,8 +34,10 @@ bool WriteSampleSoundPacks(const std::string& dataRoot) {
     for (char n : {'0', '1'}) voices.push_back(std::string(speaker) + n);
   for (char d = '0'; d <= '9'; ++d)
     for (char n : {'0', '1'}) voices.push_back(std::string("e") + d + n);
+  // "ns042.wav": the sample the sound menu plays at the new voice volume.
   for (const std::string& v : voices)
-    ok &= WriteFile(se + "se01_" + v + ".pac", WriteSoundPack({{"sv_title", 4410, 330.0f}}, SoundCodec::Wave, 1, 22050));
+    ok &= WriteFile(se + "se01_" + v + ".pac",
+                    WriteSoundPack({{"sv_title", 4410, 330.0f}, {"ns042.wav", 4410, 392.0f}}, SoundCodec::Wave, 1, 22050));
   ok &= WriteFile(bgm + "03_characterselect.pac",
                   WriteSoundPack({{"bgm_select", 88200, 220.0f}}, SoundCodec::OggVorbis, 2, 44100));
   ok &= WriteFile(bgm + "05_rannyu.pac", WriteSoundPack({{"bgm_rannyu", 44100, 294.0f}}, SoundCodec::OggVorbis, 2, 44100));
