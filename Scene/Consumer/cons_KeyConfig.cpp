@@ -78,6 +78,7 @@ CKeyConfigWindow::CKeyConfigWindow(int32_t number, CMenuItem* rows, int32_t coun
   MenuWindowLayout::Init(&window);
   Setup(kKeyConfigMenuName, rows, count, nullptr, &window);
   priority = menuPriority;
+  player = number;  // until a player opens the configuration
   // The configuration pushes its name once for all four windows.
   SetFlags(kNoFocusPush);
   focusLockout = kOpenLockout;
