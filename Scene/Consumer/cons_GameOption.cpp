@@ -1,6 +1,5 @@
 #include "Scene/Consumer/cons_GameOption.h"
 
-#include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_OptionMenuRows.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
@@ -66,14 +65,11 @@ int32_t CGameOptionManager::OnValueChanged(int32_t itemIndex) {
 
 int32_t CGameOptionManager::Decide() {
   if (cursor == kExit) {
-    SetActive(0);
-    ResetTimer();
-    PlayMenuSE_00();
+    LeaveOptionMenu(this);
   } else if (cursor == kDefault) {
     CSaveDataManager::GetInstance()->SetGameOptionDefaults();
     ReadValues();
-    ResetTimer();
-    PlayMenuSE_07();
+    DefaultsRestored(this);
   }
   return 0;
 }

@@ -115,6 +115,14 @@ void CancelKeyConfigCapture() {
   Capture().waitingWindow = -1;
 }
 
+void SwitchKeyConfigPage(CMenuItemManager* from, CMenuItemManager* to) {
+  from->SetActive(0);
+  to->SetActive(1);
+  VX_String32 cue;
+  cue.Assign("airdash_m.wav");
+  PlayMenuSE_Default(cue);
+}
+
 void OpenKeyConfigMenu(int32_t player) {
   PushUIExclusiveName(KeyConfigFocusName());
   const int32_t p = player == 1 ? 1 : 0;

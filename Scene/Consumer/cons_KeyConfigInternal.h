@@ -22,3 +22,5 @@ VX_String32 KeyConfigFocusName();
 void ReapplyBothPlayersKeys();
 // Menu sound 0 and no window waits.
 void CancelKeyConfigCapture();
+// Closes the page and opens the window's other page, with the page sound.
+void SwitchKeyConfigPage(CMenuItemManager* from, CMenuItemManager* to);

@@ -106,11 +106,7 @@ int32_t CKeyConfigMenu_Keyboard::OnButton11() {
 
 int32_t CKeyConfigMenu_Keyboard::OnPage(int32_t) {
   if (GetKeyConfigKeyboardState()->closing || GetKeyConfigWaitingWindow() >= 0) return 0;
-  SetActive(0);
-  GetKeyConfigPadMenu(windowNumber)->SetActive(1);
-  VX_String32 cue;
-  cue.Assign("airdash_m.wav");
-  PlayMenuSE_Default(cue);
+  SwitchKeyConfigPage(this, GetKeyConfigPadMenu(windowNumber));
   return 0;
 }
 

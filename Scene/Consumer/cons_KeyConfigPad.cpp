@@ -110,11 +110,7 @@ int32_t CKeyConfigMenu::OnButton11() {
 
 int32_t CKeyConfigMenu::OnPage(int32_t) {
   if (GetKeyConfigPadState()->closing || GetKeyConfigWaitingWindow() >= 0) return 0;
-  SetActive(0);
-  GetKeyConfigKeyboardMenu(windowNumber)->SetActive(1);
-  VX_String32 cue;
-  cue.Assign("airdash_m.wav");
-  PlayMenuSE_Default(cue);
+  SwitchKeyConfigPage(this, GetKeyConfigKeyboardMenu(windowNumber));
   return 0;
 }
 

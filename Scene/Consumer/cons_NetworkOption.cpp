@@ -1,6 +1,5 @@
 #include "Scene/Consumer/cons_NetworkOption.h"
 
-#include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_OptionMenuRows.h"
 #include "game/framework/save_data_manager.h"
 
@@ -52,14 +51,11 @@ int32_t CNetworkOptionManager::OnValueChanged(int32_t itemIndex) {
 
 int32_t CNetworkOptionManager::Decide() {
   if (cursor == kExit) {
-    SetActive(0);
-    ResetTimer();
-    PlayMenuSE_00();
+    LeaveOptionMenu(this);
   } else if (cursor == kDefault) {
     CSaveDataManager::GetInstance()->SetNetworkOptionDefaults();
     ReadValues();
-    ResetTimer();
-    PlayMenuSE_07();
+    DefaultsRestored(this);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scene/Consumer/cons_MenuItemManager.h"
+#include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "game/framework/save_data_manager.h"
 
@@ -31,4 +32,15 @@ int32_t ShownOptionWord(uint32_t offset) {
 void WriteOptionWord(uint32_t offset, int32_t value) {
   CSaveDataBlock& live = CSaveDataManager::GetInstance()->Live();
   if (live.GetI32(offset) != value) live.SetU32(offset, static_cast<uint32_t>(value));
+}
+
+void LeaveOptionMenu(CMenuItemManager* menu) {
+  menu->SetActive(0);
+  menu->ResetTimer();
+  PlayMenuSE_00();
+}
+
+void DefaultsRestored(CMenuItemManager* menu) {
+  menu->ResetTimer();
+  PlayMenuSE_07();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct CMenuItem;
+class CMenuItemManager;
 struct CResidentPack;
 
 // The graphic group every option row keeps as its user pointer.
@@ -19,6 +20,11 @@ void SetPlainRow(CMenuItem* item, const char* label, int32_t i, int32_t count);
 int32_t ShownOptionWord(uint32_t offset);
 // Writes the row's value to the save word; nothing when it already holds it.
 void WriteOptionWord(uint32_t offset, int32_t value);
+
+// Exit: the menu closes (after its delay) with the decide sound, its free timer zeroed.
+void LeaveOptionMenu(CMenuItemManager* menu);
+// After a Default row put its words back: the free timer zeroed, the defaults sound.
+void DefaultsRestored(CMenuItemManager* menu);
 
 // The main menu leaves 18 frames later and is built again (its restart flag), and the
 // option hub takes no keys for at least 90 frames meanwhile.

@@ -216,9 +216,7 @@ int32_t CScreenSettingOptionManager::PreUpdate() {
 int32_t CScreenSettingOptionManager::Decide() {
   switch (cursor) {
     case kExit:
-      SetActive(0);
-      ResetTimer();
-      PlayMenuSE_00();
+      LeaveOptionMenu(this);
       ApplyDisplayChange();
       break;
     case kDefault: {
@@ -234,8 +232,7 @@ int32_t CScreenSettingOptionManager::Decide() {
       if (count) TakeEntry(list[row.value], 0);
       rows[kTopCockpit].value = ShownOptionWord(kSaveHudOffset15);
       rows[kBottomCockpit].value = ShownOptionWord(kSaveHudOffset16);
-      ResetTimer();
-      PlayMenuSE_07();
+      DefaultsRestored(this);
       break;
     }
     case kAntiAliasing:

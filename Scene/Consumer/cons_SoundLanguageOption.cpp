@@ -1,6 +1,5 @@
 #include "Scene/Consumer/cons_SoundLanguageOption.h"
 
-#include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_OptionMenuRows.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "game/framework/save_data_manager.h"
@@ -83,14 +82,11 @@ int32_t CSoundLanguageOptionManager::OnValueChanged(int32_t itemIndex) {
 
 int32_t CSoundLanguageOptionManager::Decide() {
   if (cursor == kExit) {
-    SetActive(0);
-    ResetTimer();
-    PlayMenuSE_00();
+    LeaveOptionMenu(this);
   } else if (cursor == kDefault) {
     CSaveDataManager::GetInstance()->SetSoundOptionDefaults();
     ReadValues();
-    ResetTimer();
-    PlayMenuSE_07();
+    DefaultsRestored(this);
   }
   return 0;
 }

@@ -82,11 +82,7 @@ int32_t CSystemOptionManager::OnValueChanged(int32_t itemIndex) {
 
 int32_t CSystemOptionManager::Decide() {
   switch (cursor) {
-    case kExit:
-      SetActive(0);
-      ResetTimer();
-      PlayMenuSE_00();
-      break;
+    case kExit: LeaveOptionMenu(this); break;
     case kSave:
       CSaveSequence::GetInstance()->RequestSystemSave();
       ResetTimer();
@@ -95,8 +91,7 @@ int32_t CSystemOptionManager::Decide() {
     case kDefault:
       Save()->SetSystemOptionDefaults();
       rows[kAutoSave].value = ShownOptionWord(kSaveAutoSave);
-      ResetTimer();
-      PlayMenuSE_07();
+      DefaultsRestored(this);
       break;
     case kSaveInit:
       OpenQuestion(kFirstQuestion);
