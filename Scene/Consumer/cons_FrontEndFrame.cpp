@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "Scene/Consumer/cons_FrontEndRecords.h"
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"

@@ -1,6 +1,6 @@
 // The keyboard page of a key-configuration window: rows 2 to 16 take the key the player
 // presses next; a key without a name is refused with a message, and the capture goes on.
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_KeyConfigInternal.h"
 #include "Scene/Consumer/cons_KeyNames.h"
 #include "Scene/Consumer/cons_MenuSE.h"

@@ -1,6 +1,6 @@
 // The pad page of a key-configuration window: rows 2 to 12 take the pad input the player
 // presses next, from the 14 assignable inputs (logical buttons 11 to 24).
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_KeyConfigInternal.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "engine/platform/input_device_table.h"

@@ -13,7 +13,7 @@
 
 #include "Scene/Consumer/cons_FrontEndFormat.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_KeyNames.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"

@@ -3,7 +3,7 @@
 // pad-enumeration thread finds it), and the service stops handing pads out once closed.
 #include <gtest/gtest.h>
 
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "game/framework/steam_system_manager.h"

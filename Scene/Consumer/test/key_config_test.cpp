@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_KeyNames.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
@@ -370,6 +370,19 @@ TEST_F(KeyConfig, TheWindowsShowEachBoundKeyAndClearingRemovesOne) {
   Tap({kKeyRightCtrl});
   Idle(20);
   EXPECT_EQ(BindingTexts(), 9 + 8) << "the pad page: entries BC and ABC hold inputs without an icon";
+}
+
+TEST_F(KeyConfig, AResetLeavesEveryWindowWithoutAPlayer) {
+  Open(0);
+  ToRow(GetKeyConfigKeyboardMenu(0), 2, kKeyDown);  // UP
+  ResetKeyConfig();
+  for (int32_t w = 0; w < 2; ++w) {
+    EXPECT_EQ(GetKeyConfigPadPlayer(w), -1);
+    EXPECT_EQ(GetKeyConfigKeyboardPlayer(w), -1);
+    EXPECT_TRUE(GetKeyConfigKeyboardMenu(w)->rows[5].TestFlags(0x40)) << "greyed";
+  }
+  Tap({kKeyPageDown});
+  EXPECT_EQ(GAME_GetKeyAssign(0, 0), kKeyUp) << "a window without a player clears nothing";
 }
 
 TEST_F(KeyConfig, ClosingGivesBackTheFocusAndTheDefaultMenuKeys) {

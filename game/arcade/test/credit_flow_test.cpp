@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "game/arcade/jvs_credit_task.h"

@@ -98,6 +98,9 @@ CKeyConfigMenu_Keyboard* GetKeyConfigKeyboardMenu(int32_t window);
 // Opens the configuration for both players; the player who asked (0 or 1) edits the
 // window on their side.
 void OpenKeyConfigMenu(int32_t player);
+// Both pages of both windows without a player, their rows rebuilt (greyed): the state a
+// screen leaves the configuration in when its time runs out.
+void ResetKeyConfig();
 // Close every window (or one page kind) and end any capture; nothing unless the
 // configuration holds the focus.
 void CloseKeyConfigMenus();

@@ -1,7 +1,7 @@
 // What the key-configuration windows share: the page states, the four menus, opening and
 // closing, the rows and layout rebuilt every frame, starting a capture and the per-frame
 // service.
-#include "Scene/Consumer/cons_KeyConfig.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 
 #include "Scene/Consumer/cons_KeyConfigInternal.h"
 #include "Scene/Consumer/cons_MenuSE.h"
@@ -146,6 +146,16 @@ void OpenKeyConfigMenu(int32_t player) {
   }
   GAME_SetMenuKeyContext(kKeyConfigContext);
   ReapplyBothPlayersKeys();
+}
+
+void ResetKeyConfig() {
+  KeyConfigPadState* pad = GetKeyConfigPadState();
+  KeyConfigKeyboardState* keyboard = GetKeyConfigKeyboardState();
+  for (int32_t w = 0; w < 2; ++w) {
+    pad->windowPlayer[w] = keyboard->windowPlayer[w] = -1;
+    GetKeyConfigPadMenu(w)->PreUpdate();
+    GetKeyConfigKeyboardMenu(w)->PreUpdate();
+  }
 }
 
 namespace {
