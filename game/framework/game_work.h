@@ -255,6 +255,8 @@ class GAME_CGameWork {
   OBJ_CBase* FighterObject[2] = {};
   int32_t ControllingPad = 0;
   int32_t PadOfSide[2] = {0, 1};
+  // The side whose player decided the mode in the main menu.
+  int32_t MenuSide = 0;
   // What the coming battle loads besides the fight: an arcade event, a tutorial lesson or a
   // challenge mission (set by the battle scene and the screens that start those modes).
   uint32_t ArcadeEventOn = 0;

@@ -1,7 +1,10 @@
 // The top scenes of story, tutorial and legion modes as the mode controller creates them,
-// and the story, abyss and network-result screens a battle leads to. Stand-ins until those
-// modes exist: each shows its caption and returns to the title.
+// the gallery the main menu leads to, and the story, abyss and network-result screens a
+// battle leads to. Stand-ins until those modes exist: each shows its caption and returns
+// to the title.
 #pragma once
+#include <cstdint>
+
 #include "game/ui/stand_in_screen.h"
 
 class SCENE_CStoryUI : public SCENE_CStandInScreen {
@@ -12,6 +15,11 @@ class SCENE_CStoryUI : public SCENE_CStandInScreen {
 class SCENE_CTutorialUI : public SCENE_CStandInScreen {
  public:
   SCENE_CTutorialUI() : SCENE_CStandInScreen("TUTORIAL", 1) {}
+};
+
+class SCENE_CGallery : public SCENE_CStandInScreen {
+ public:
+  SCENE_CGallery() : SCENE_CStandInScreen("GALLERY", 1) {}
 };
 
 class SCENE_CLegion : public SCENE_CStandInScreen {
@@ -39,3 +47,8 @@ using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 using SCENE_CStoryUIFactory = VX_TaskNodeFactoryOf<SCENE_CStoryUI>;
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;
 using SCENE_CLegionFactory = VX_TaskNodeFactoryOf<SCENE_CLegion>;
+using SCENE_CGalleryFactory = VX_TaskNodeFactoryOf<SCENE_CGallery>;
+
+// The story menus' started word: the main menu sets it when it enters them.
+void SetStoryUIStarted(int32_t started);
+int32_t IsStoryUIStarted();

@@ -25,6 +25,9 @@ class GAME_CAdvModeInfo {
   Span GetArray(int pair, int which) { return {arrays_[pair][which], kArrayBytes}; }
 
   uint32_t sideActive[2] = {};
+  // The scenario the story menus open on; kFromMainMenu when the main menu entered them.
+  static constexpr int32_t kFromMainMenu = 43;
+  int32_t scenarioIndex = 0;
   // The coming story battle's rounds to win and round time, and the result of the last
   // (1 when side 0 won).
   int32_t battleRounds = 1;

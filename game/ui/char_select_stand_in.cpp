@@ -39,8 +39,8 @@ void SCENE_CCharSelect::Frame() {
 
 void SCENE_CCharSelect::Leave() {
   constexpr int32_t kFighters[2] = {2, 4};
+  // The mode and the sides' pads are the main menu's.
   GAME_CGameWork& work = GAME_GetGameWork();
-  work.GameMode = kModeVersus;
   for (int side = 0; side < 2; ++side) {
     if (computers_)
       work.PlayerRecord[side].State = 0;

@@ -3,9 +3,9 @@
 // scene on "title.pac" (images, ranking fonts, backgrounds, animations, script) whose
 // progress lives in the UI manager's TitleLoopState (title_loop_state.cpp); it hands a
 // started player to the main menu. The character select beside it is a stand-in until its
-// screen exists: it starts a versus battle of roster fighters 2 and 4 on stage 0, person
-// against person on the confirm key, computer against computer on the start key (the
-// replay switches may record it, or play a record back in its place).
+// screen exists: it starts a battle of the main menu's mode between roster fighters 2 and 4
+// on stage 0, person against person on the confirm key, computer against computer on the
+// start key (the replay switches may record it, or play a record back in its place).
 #pragma once
 #include <cstdint>
 

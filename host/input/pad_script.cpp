@@ -100,9 +100,10 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
-    if (line == "sync") {
+    if (line == "sync" || line == "sync menu") {
       PadStep step;
       step.sync = true;
+      step.point = line == "sync" ? kSyncBattle : kSyncMenu;
       steps->push_back(step);
       continue;
     }
@@ -135,12 +136,12 @@ uint32_t PadScriptFrame() {
   return detail::Registry().scriptFrame;
 }
 
-void SyncPadScript() {
+void SyncPadScript(SyncPoint point) {
   std::lock_guard<std::mutex> hold(detail::Registry().lock);
   detail::InputRegistry& r = detail::Registry();
   size_t next = r.scriptNext;
   while (next < r.script.size() && !r.script[next].sync) ++next;
-  if (r.scriptPad < 0 || next == r.script.size()) return;
+  if (r.scriptPad < 0 || next == r.script.size() || r.script[next].point != point) return;
   r.scriptNext = next + 1;
   r.scriptFrame = 1;
   if (detail::PadEntry* pad = detail::FindPad(r.scriptPad)) pad->xpad.buttons = 0;

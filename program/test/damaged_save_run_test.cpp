@@ -25,9 +25,7 @@ class SaveFolderRunTest : public ProgramRunTest {
 
   void SetUp() override {
     ProgramRunTest::SetUp();
-    std::ostringstream script;
-    for (uint32_t frame = 40; frame < kFrames; frame += 40) script << frame << " up+start+a\n" << frame + 2 << " -\n";
-    std::ofstream(PathOf("walk.txt")) << script.str();
+    std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("up+start+a", kFrames);
   }
   static const char* Environment() {
     return "KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt";

@@ -37,13 +37,9 @@ class ReplayRunTest : public ProgramRunTest {
                 save.begin() + kSaveKeyBytes + kKeyConfigSize * pad);
     SaveDataChecksum(save.data(), kSaveBlockSize, 0);
     Put("Save/kssave.dat", save);
-    std::ostringstream script;
-    for (uint32_t frame = 40; frame < kPressUntil; frame += 40)
-      script << frame << " start+a\n" << frame + 2 << " -\n";  // start on the character select: computers
-    Put("computers.txt", Bytes(script.str()));
-    script.str("");
-    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    Put("people.txt", Bytes(script.str()));
+    // Start on the character select: computers.
+    Put("computers.txt", Bytes(ThroughTheMenuToVersus("start+a", kPressUntil)));
+    Put("people.txt", Bytes(ThroughTheMenuToVersus("a", kPressUntil)));
   }
 
   // A run of `program` with the pad script, logging its hashes to `log`; answers the status.

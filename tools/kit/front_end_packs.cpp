@@ -5,6 +5,7 @@
 
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/main_menu_packs.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -220,7 +221,7 @@ NamedHips SampleJohchuLanguageImages(const std::string& code) {
 }
 
 LocalizeEntries SampleEnglishTexts() {
-  return {
+  LocalizeEntries texts = {
       {"KESTRION", u"KESTRION"},
       {"MAIN MENU", u"MAIN MENU"},
       {"CHARACTER SELECT", u"CHARACTER SELECT"},
@@ -297,6 +298,9 @@ LocalizeEntries SampleEnglishTexts() {
       {"NTTSK_Synchronizing", u"Synchronizing with the other player..."},
       {"RPT2_CreateNewFile", u"Create a new file"},
   };
+  const LocalizeEntries menu = MainMenuTexts();
+  texts.insert(texts.end(), menu.begin(), menu.end());
+  return texts;
 }
 
 LocalizeEntries SampleJapaneseTexts() {

@@ -14,6 +14,7 @@
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
+#include "tools/kit/main_menu_packs.h"
 #include "tools/kit/title_pack.h"
 
 namespace kit {
@@ -26,6 +27,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
   ok &= WriteSampleFrontEnd(data);
+  ok &= WriteSampleMainMenu(data);
   ok &= WriteSampleTitle(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");

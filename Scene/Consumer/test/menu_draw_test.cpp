@@ -47,47 +47,8 @@ class MenuDrawing : public MenuHarness {
     menu.SetActive(1);
     Frames(30);
   }
-  // One line a command of the last frame, numbers to a tenth.
-  std::string Dump() {
-    std::ostringstream out;
-    char line[200];
-    for (const RecordedCommand& c : frameCommands) {
-      if (c.opcode == kCmdSprite) {
-        const VX_SpritePayload& s = c.As<VX_SpritePayload>();
-        std::snprintf(line, sizeof line, "sprite %s L%u %08x (%.1f,%.1f)-(%.1f,%.1f)\n", images[s.texture.list].c_str(),
-                      s.layer, s.color0, s.corners[0].x, s.corners[0].y, s.corners[3].x, s.corners[3].y);
-      } else if (c.opcode == kCmdPolygon) {
-        const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
-        const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (uint32_t k = 0; k < p.vertexCount; ++k) {
-          x0 = std::min(x0, v[k].x), y0 = std::min(y0, v[k].y), x1 = std::max(x1, v[k].x), y1 = std::max(y1, v[k].y);
-        }
-        std::snprintf(line, sizeof line, "text L%u %08x q%u (%.1f,%.1f)-(%.1f,%.1f)\n", p.layer,
-                      p.vertexCount ? v[p.vertexCount - 1].color : 0u, p.vertexCount / 4, x0, y0, x1, y1);
-      } else if (c.opcode == kCmdRect) {
-        VX_RectDrawParam r;
-        std::memcpy(&r, c.payload.data(), sizeof r);
-        std::snprintf(line, sizeof line, "rect L%u %08x (%.1f,%.1f)-(%.1f,%.1f)\n", r.layer, r.color, r.corner[0].x,
-                      r.corner[0].y, r.corner[2].x, r.corner[2].y);
-      } else {
-        std::snprintf(line, sizeof line, "command %04x\n", c.opcode);
-      }
-      out << line;
-    }
-    return out.str();
-  }
   void CompareGolden(const std::string& name) {
-    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
-    const std::string dump = Dump();
-    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-      std::ofstream(path, std::ios::binary) << dump;
-      return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str()) << name;
+    CompareGoldenStream(std::string(KS_TEST_SOURCE_DIR) + "/data/" + name, DumpCommands(frameCommands, images));
   }
   // The sprites of the last frame drawn from the image.
   std::vector<VX_SpritePayload> SpritesOf(const std::string& image) {

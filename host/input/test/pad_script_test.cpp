@@ -65,6 +65,36 @@ TEST(PadScript, ASyncLineHoldsTheRestUntilTheGamesSyncPoint) {
   ShutdownInput();
 }
 
+// A "sync menu" line waits for the menu's sync point: a battle's start leaves it waiting,
+// and a menu's sync point leaves a battle's "sync" line waiting.
+TEST(PadScript, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
+  SelectInputBackend(InputBackend::Scripted);
+  ASSERT_EQ(InitInput(), 1);
+  script::Reset();
+  std::vector<PadStep> steps;
+  std::string error;
+  ASSERT_EQ(script::ParsePadScript("1 a\nsync menu\n1 down\nsync\n1 b\n", &steps, &error), 1) << error;
+  script::StartPadScript(steps);
+  auto next = [] {
+    UpdateInput();
+    XPadState state;
+    EXPECT_EQ(GetXPadState(0, state), 1);
+    return state.buttons;
+  };
+  next();
+  EXPECT_EQ(next(), kXPadA);
+  script::SyncPadScript(script::kSyncBattle);
+  EXPECT_EQ(next(), kXPadA) << "a battle's start does not end a wait for the menu";
+  script::SyncPadScript(script::kSyncMenu);
+  EXPECT_EQ(next(), kXPadDown);
+  script::SyncPadScript(script::kSyncMenu);
+  EXPECT_EQ(next(), kXPadDown) << "the menu's sync point does not end a wait for a battle";
+  script::SyncPadScript(script::kSyncBattle);
+  EXPECT_EQ(next(), kXPadB);
+  script::Reset();
+  ShutdownInput();
+}
+
 // Keyboard keys ride on the steps like buttons: held from their step until the next one.
 TEST(PadScript, KeysAreHeldFromTheirStepUntilTheNext) {
   SelectInputBackend(InputBackend::Scripted);
