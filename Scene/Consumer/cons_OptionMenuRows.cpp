@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MainOption.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "game/framework/save_data_manager.h"
+
+namespace {
+
+// The hub takes no keys while the main menu counts down to its rebuild.
+constexpr int32_t kRestartLockout = 90;
+
+}  // namespace
 
 CResidentPack* OptionRowSource() { return GetResidentGroup("gr_mainmenu"); }
 
@@ -43,4 +52,12 @@ void LeaveOptionMenu(CMenuItemManager* menu) {
 void DefaultsRestored(CMenuItemManager* menu) {
   menu->ResetTimer();
   PlayMenuSE_07();
+}
+
+void RequestMainMenuRestart() {
+  MainMenuWork* menu = GetMainMenuWork();
+  menu->decisionDelay = MainMenuWork::kDecisionDelay;
+  menu->restart = 1;
+  CMainOptionManager* hub = GetMainOptionManager();
+  hub->focusLockout = std::max(hub->focusLockout, kRestartLockout);
 }

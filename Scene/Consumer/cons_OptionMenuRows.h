@@ -29,5 +29,3 @@ void DefaultsRestored(CMenuItemManager* menu);
 // The main menu leaves 18 frames later and is built again (its restart flag), and the
 // option hub takes no keys for at least 90 frames meanwhile.
 void RequestMainMenuRestart();
-// Stand-in: the restart requests since the last call.
-int32_t TakeMainMenuRestartRequests();

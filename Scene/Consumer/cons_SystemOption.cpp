@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_OptionMenuRows.h"
@@ -68,6 +69,7 @@ int32_t CSystemOptionManager::PreUpdate() {
     OpenQuestion(kSecondQuestion);
   } else if (MsgWindow_GetResultIfText(window, kSecondQuestion) == kYes) {
     Save()->ResetAndDefaults();
+    MainMenu_ResetCursor();
     Save()->resetMarker = 1;
     RequestMainMenuRestart();
     focusLockout = std::max(focusLockout, kRestartLockout);

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "Scene/Consumer/cons_GameOption.h"
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MainOption.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_NetworkOption.h"
-#include "Scene/Consumer/cons_OptionMenuRows.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SoundLanguageOption.h"
 #include "Scene/Consumer/cons_SystemOption.h"
@@ -40,7 +41,8 @@ class OptionMenus : public MenuHarness {
     Save()->savingBlocked = 0;
     GetSoundRouting()->loadedSystemVoice = 5;
     GetResidentGroup_Johchu()->language = 0;
-    TakeMainMenuRestartRequests();
+    TakeRestart();
+    GetMainMenuWork()->cursor = kMainMenuOption;
   }
   void TearDown() override {
     Save()->languageSource = 0;
@@ -48,6 +50,19 @@ class OptionMenus : public MenuHarness {
     MenuHarness::TearDown();
   }
   static CSaveDataManager* Save() { return CSaveDataManager::GetInstance(); }
+  // Whether an option menu asked for the main menu's rebuild since the last call: its
+  // restart flag with the 18-frame decision delay, the hub taking no keys meanwhile.
+  static int TakeRestart() {
+    MainMenuWork* menu = GetMainMenuWork();
+    CMainOptionManager* hub = GetMainOptionManager();
+    const int asked = menu->restart;
+    if (asked) {
+      EXPECT_EQ(menu->decisionDelay, MainMenuWork::kDecisionDelay);
+      EXPECT_GE(hub->focusLockout, 90);
+    }
+    menu->restart = menu->decisionDelay = hub->focusLockout = 0;
+    return asked;
+  }
   static int32_t Word(uint32_t offset) { return Save()->GetOption(offset); }
   static void SetWord(uint32_t offset, int32_t v) { Save()->Live().SetU32(offset, uint32_t(v)); }
 
@@ -127,11 +142,11 @@ TEST_F(OptionMenus, OnlyANetSystemVoiceChangeRebuildsTheMainMenu) {
   Tap(Keys::kRight);
   Tap(Keys::kLeft);
   Leave(menu, CGameOptionManager::kExit);
-  EXPECT_EQ(TakeMainMenuRestartRequests(), 0) << "stepped away and back";
+  EXPECT_EQ(TakeRestart(), 0) << "stepped away and back";
   OpenAt(menu, CGameOptionManager::kSystemVoice);
   Tap(Keys::kRight);
   Leave(menu, CGameOptionManager::kExit);
-  EXPECT_EQ(TakeMainMenuRestartRequests(), 1);
+  EXPECT_EQ(TakeRestart(), 1);
 }
 
 TEST_F(OptionMenus, GameDefaultsPutEveryRuleBackAndAWordOutOfRangeIsShownClamped) {
@@ -187,7 +202,7 @@ TEST_F(OptionMenus, ATextLanguageThereAndBackRestartsNothing) {
   EXPECT_EQ(Word(kSaveLanguage), 1);
   Tap(Keys::kLeft);
   Leave(menu, CSoundLanguageOptionManager::kExit);
-  EXPECT_EQ(TakeMainMenuRestartRequests(), 0);
+  EXPECT_EQ(TakeRestart(), 0);
   OpenAt(menu, CSoundLanguageOptionManager::kTextLanguage);
   for (int32_t expected : {1, 2, 3, 0}) {
     Tap(Keys::kRight);
@@ -195,7 +210,7 @@ TEST_F(OptionMenus, ATextLanguageThereAndBackRestartsNothing) {
   }
   Tap(Keys::kLeft);
   Leave(menu, CSoundLanguageOptionManager::kExit);
-  EXPECT_EQ(TakeMainMenuRestartRequests(), 1);
+  EXPECT_EQ(TakeRestart(), 1);
 }
 
 TEST_F(OptionMenus, WithoutALanguageChoiceTheTextLanguageRowIsNeverReached) {
@@ -258,7 +273,9 @@ TEST_F(OptionMenus, TheSaveDataResetAsksTwiceAndNgChangesNothing) {
     const bool reset = c.firstYes && c.secondYes;
     EXPECT_EQ(Word(kSaveMusicVolume), reset ? 75 : 30) << c.what;
     EXPECT_EQ(Save()->resetMarker, reset ? 1u : 0u) << c.what;
-    EXPECT_EQ(TakeMainMenuRestartRequests(), reset ? 1 : 0) << c.what;
+    EXPECT_EQ(TakeRestart(), reset ? 1 : 0) << c.what;
+    EXPECT_EQ(GetMainMenuWork()->cursor, reset ? kMainMenuTutorial : kMainMenuOption) << c.what;
+    GetMainMenuWork()->cursor = kMainMenuOption;
     GetUIInputState()->ResetUIState();
   }
   menu->platformCode = GAME_GetPlatformCode();
