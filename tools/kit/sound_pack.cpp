@@ -23,7 +23,8 @@ bool WriteSampleSoundPacks(const std::string& dataRoot) {
   std::vector<ToneEntry> system = {{"se_cursor", 1600, 880.0f}, {"se_decide", 3200, 660.0f}, {"se_cancel", 3200, 440.0f}};
   float pitch = 520.0f;
   for (const char* cue : {"zmmse_00.wav", "zmmse_01.wav", "zmmse_02.wav", "zmmse_03.wav", "zmmse_04.wav", "zmmse_06.wav",
-                          "zmmse_07.wav", "zmmse_08.wav", "chain_snap.wav", "electric_l.wav", "start.wav", "airdash_h.wav"}) {
+                          "zmmse_07.wav", "zmmse_08.wav", "chain_snap.wav", "electric_l.wav", "start.wav", "airdash_h.wav",
+                          "airdash_m.wav"}) {
     system.push_back({cue, 2400, pitch});
     pitch += 60.0f;
   }

@@ -186,6 +186,8 @@ TEST_F(KeyConfig, TheFirstKeyboardCaptureWaits53FramesAndLaterOnes8) {
   EXPECT_EQ(FramesUntilBound(0, 4, kKeyQ, 80), 8 + 45);
   EXPECT_EQ(GAME_GetKeyAssign(0, 4), kKeyQ);
   EXPECT_EQ(GetKeyConfigWaitingWindow(), -1);
+  Hold({kKeyQ});
+  EXPECT_EQ(battle[0].TestOn(1u << 15), 1u << 15) << "the battle key controller reads Q as attack A";
   Idle(12);
   Tap({kKeyDown});
   Hold({kKeyEnter});
