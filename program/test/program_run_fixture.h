@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/test/temp_folder.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "tools/kit/sample_data.h"
 
 class ProgramRunTest : public TempFolderTest {
@@ -37,18 +38,6 @@ class ProgramRunTest : public TempFolderTest {
     return text.str();
   }
   std::string Log() const { return Read("assert.txt"); }
-
-  // A pad script's way to a versus battle: the buttons pressed every 40 frames through the
-  // start and the title; once the main menu takes keys, down twice to Versus, decide, left
-  // to take side 1 and decide; then the buttons every 40 frames again (through the
-  // character select) up to the frame given.
-  static std::string ThroughTheMenuToVersus(const std::string& buttons, uint32_t until) {
-    std::ostringstream script;
-    for (uint32_t frame = 40; frame < until; frame += 40) script << frame << ' ' << buttons << '\n' << frame + 2 << " -\n";
-    script << "sync menu\n1 down\n3 -\n5 down\n7 -\n9 a\n11 -\n40 left\n42 -\n44 a\n46 -\n";
-    for (uint32_t frame = 120; frame < until; frame += 40) script << frame << ' ' << buttons << '\n' << frame + 2 << " -\n";
-    return script.str();
-  }
 
   // The most memory any run of this test program held at once, in megabytes.
   static long PeakMegabytes() {

@@ -59,13 +59,7 @@ class MainMenuPicture : public MenuHarness {
     CompareGoldenStream(std::string(KS_TEST_SOURCE_DIR) + "/data/" + name, DumpCommands(frameCommands, images));
   }
   // The sprites of the last frame drawn from the image.
-  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) {
-    std::vector<VX_SpritePayload> out;
-    for (const RecordedCommand& c : frameCommands)
-      if (c.opcode == kCmdSprite && images[c.As<VX_SpritePayload>().texture.list] == image)
-        out.push_back(c.As<VX_SpritePayload>());
-    return out;
-  }
+  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) { return SpritesOfImage(frameCommands, images, image); }
   // Runs frames until the frame counter has drawn frame n.
   void ToFrame(int32_t n) {
     while (menu->frameCounter < n + 1) Frame(0);

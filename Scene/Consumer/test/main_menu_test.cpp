@@ -370,6 +370,20 @@ TEST_F(MainMenuLogic, TheKeysOfTheEntryListAreDeadWhileTheOptionsAreOpen) {
   EXPECT_EQ(menu->backToTitle, 0);
 }
 
+// An option menu that needs the menu built again sets the restart flag with a delay of 18:
+// the menu leaves for a new main menu, the cursor still on Option.
+TEST_F(MainMenuLogic, ARestartBuildsTheMenuAgainWithTheCursorKept) {
+  Choose(kMainMenuOption);
+  menu->restart = 1;
+  menu->decisionDelay = MainMenuWork::kDecisionDelay;
+  GetUIInputState()->ResetUIState();  // the scene base closes the menus before the leave
+  const VX_TaskNode* next = Leave();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(typeid(*next), typeid(SCENE_CMainMenu));
+  NewVisit();
+  EXPECT_EQ(menu->cursor, kMainMenuOption);
+}
+
 // The option hub over the menu: opened by Option, closed by Exit or cancel, each close
 // comparing the snapshot of its opening with the options, keys and display words then.
 class MainOptionHub : public MainMenuLogic {

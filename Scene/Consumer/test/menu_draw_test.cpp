@@ -51,13 +51,7 @@ class MenuDrawing : public MenuHarness {
     CompareGoldenStream(std::string(KS_TEST_SOURCE_DIR) + "/data/" + name, DumpCommands(frameCommands, images));
   }
   // The sprites of the last frame drawn from the image.
-  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) {
-    std::vector<VX_SpritePayload> out;
-    for (const RecordedCommand& c : frameCommands)
-      if (c.opcode == kCmdSprite && images[c.As<VX_SpritePayload>().texture.list] == image)
-        out.push_back(c.As<VX_SpritePayload>());
-    return out;
-  }
+  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) { return SpritesOfImage(frameCommands, images, image); }
   // The texts of the last frame on the labels' layer: their colour and glyph count.
   std::vector<std::pair<uint32_t, uint32_t>> Texts() {
     std::vector<std::pair<uint32_t, uint32_t>> out;

@@ -156,3 +156,12 @@ void CompareGoldenStream(const std::string& path, const std::string& dump) {
   expected << in.rdbuf();
   EXPECT_EQ(dump, expected.str()) << path;
 }
+
+std::vector<VX_SpritePayload> SpritesOfImage(const std::vector<RecordedCommand>& commands,
+                                             std::map<uint32_t, std::string>& images, const std::string& image) {
+  std::vector<VX_SpritePayload> out;
+  for (const RecordedCommand& c : commands)
+    if (c.opcode == kCmdSprite && images[c.As<VX_SpritePayload>().texture.list] == image)
+      out.push_back(c.As<VX_SpritePayload>());
+  return out;
+}

@@ -42,6 +42,9 @@ class MenuHarness : public FrontEndTest {
 // One line a command, numbers to a tenth: the image (by the texture lists' names) or text,
 // its layer, colour and rectangle.
 std::string DumpCommands(const std::vector<RecordedCommand>& commands, std::map<uint32_t, std::string>& images);
+// The sprite commands drawn from the image.
+std::vector<VX_SpritePayload> SpritesOfImage(const std::vector<RecordedCommand>& commands,
+                                             std::map<uint32_t, std::string>& images, const std::string& image);
 // The dump against the golden file (KS_WRITE_EXPECTED=1 writes the file from this run).
 void CompareGoldenStream(const std::string& path, const std::string& dump);
 

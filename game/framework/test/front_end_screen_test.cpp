@@ -30,12 +30,13 @@
 namespace {
 
 constexpr uint32_t kMaxFrames = 3000;
-// Frames the menu shows before the picture: its fade-in is over, the banner has settled.
-constexpr uint32_t kShownFrames = 40;
+// Frames the menu shows before the picture: its fade-in is over, the banner has settled
+// and the comet has passed; the start-up's save window is gone.
+constexpr uint32_t kShownFrames = 200;
 constexpr uint32_t kTopModeMainMenu = 2;
 constexpr uint32_t kFramePhase = 8;
 // The description's line in the banner window.
-constexpr uint32_t kLeft = 660, kTop = 336, kWidth = 560, kHeight = 40;
+constexpr uint32_t kLeft = 660, kTop = 348, kWidth = 560, kHeight = 40;
 
 class FrontEndScreenTest : public SampleTreeTest {
  protected:
