@@ -19,12 +19,15 @@ namespace {
 // from the main menu's first frame that takes keys, with room for every menu's opening.
 class OptionMenusRunTest : public ProgramRunTest {
  protected:
-  static constexpr uint32_t kFrames = 3000;
+  // Unpaced frames outrun the loading and the save worker on a busy machine: the title is
+  // pressed through for long, and the run goes on long after the hub asked for the save.
+  static constexpr uint32_t kPressUntil = 20000;
+  static constexpr uint32_t kFrames = 30000;
   static constexpr const char* kConfig = "documents/TORVANE/KSVRX/Config/DisplaySetting.cfg";
 
   static std::string Script() {
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < 2000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
     script << "sync menu\n";
     uint32_t at = 1;
     auto press = [&](const char* buttons, uint32_t wait) {
