@@ -15,6 +15,7 @@
 #include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MainOption.h"
+#include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_NetworkOption.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
@@ -25,6 +26,8 @@
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "engine/core/application.h"
+#include "engine/platform/sound_player.h"
+#include "engine/platform/sound_player_list.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_block.h"
@@ -368,6 +371,26 @@ TEST_F(MainMenuLogic, TheKeysOfTheEntryListAreDeadWhileTheOptionsAreOpen) {
   Tap(Keys::kDown);
   EXPECT_EQ(menu->cursor, kMainMenuOption);
   EXPECT_EQ(menu->backToTitle, 0);
+}
+
+// The leave stops the sounds a mode must not inherit: the menu's own cue among them.
+TEST_F(MainMenuLogic, TheLeaveStopsTheMenusSounds) {
+  Choose(kMainMenuReplay);
+  for (int i = 0; i < 200 && menu->exitCounter <= MainMenuWork::kLeaveAfter; ++i) Frame(0);
+  PlayMenuSE_00();
+  uint32_t list = 0;
+  ASSERT_EQ(GetRoutedChannel(GetSoundRouting(), &list, kSoundOwnerSystem, 2), 1);
+  VX_CSoundPlayerList* channel = VX_SoundPlayerTable::Get().GetList(list);
+  ASSERT_NE(channel, nullptr);
+  auto sounding = [&] {
+    int n = 0;
+    for (uint32_t i = 0; i < channel->GetCount(); ++i) n += channel->GetSound(i)->GetState() != VX_CSoundPlayer::kIdle;
+    return n;
+  };
+  EXPECT_EQ(sounding(), 1);
+  SCENE_CMainMenu scene;
+  scene.NextScene();
+  EXPECT_EQ(sounding(), 0);
 }
 
 // An option menu that needs the menu built again sets the restart flag with a delay of 18:
