@@ -374,6 +374,18 @@ TEST_F(KeyConfig, TheWindowsShowEachBoundKeyAndClearingRemovesOne) {
   EXPECT_EQ(BindingTexts(), 9 + 8) << "the pad page: entries BC and ABC hold inputs without an icon";
 }
 
+// A scene change closes every menu while a window waits; opening again starts with none
+// waiting, so no window takes keys as a capture.
+TEST_F(KeyConfig, AWaitLeftByASceneChangeIsOverWhenTheConfigurationOpensAgain) {
+  Open(0);
+  ToRow(GetKeyConfigKeyboardMenu(0), kKeyboardRowAttackA, kKeyDown);
+  Hold({kKeyEnter});
+  ASSERT_EQ(GetKeyConfigWaitingWindow(), 0);
+  GetUIInputState()->ResetUIState();
+  Open(0);
+  EXPECT_EQ(GetKeyConfigWaitingWindow(), -1);
+}
+
 TEST_F(KeyConfig, AResetLeavesEveryWindowWithoutAPlayer) {
   Open(0);
   ToRow(GetKeyConfigKeyboardMenu(0), 2, kKeyDown);  // UP
