@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "Scene/Consumer/cons_FrontEndRecords.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
@@ -106,6 +107,7 @@ void UIInputState::UpdateFrontEnd() {
   } else {
     RunHiddenUI(hide);
   }
+  UpdateKeyConfigMenus();
   CCommandListManager* commands = GetCommandListManager();
   if (commands->IsOpen()) {
     commands->Update();

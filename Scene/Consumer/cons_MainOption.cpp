@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Scene/Consumer/cons_GameOption.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_NetworkOption.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_ScreenSettingOption.h"
+#include "Scene/Consumer/cons_SoundLanguageOption.h"
+#include "Scene/Consumer/cons_SystemOption.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
@@ -25,6 +31,19 @@ bool SameDisplay(const GAME_CDisplaySettings& a, const GAME_CDisplaySettings& b)
          a.FullScreen == b.FullScreen && a.ResolutionWidth[0] == b.ResolutionWidth[0] &&
          a.ResolutionWidth[1] == b.ResolutionWidth[1] && a.ResolutionHeight[0] == b.ResolutionHeight[0] &&
          a.ResolutionHeight[1] == b.ResolutionHeight[1] && a.AspectRatioFixed == b.AspectRatioFixed;
+}
+
+// The area's menu opens over the hub, which stays open without the focus until it closes;
+// key configuration opens for the active pad's player.
+void OpenArea(int32_t index) {
+  switch (index) {
+    case 0: GetSystemOptionManager()->SetActive(1); break;
+    case 1: GetGameOptionManager()->SetActive(1); break;
+    case 2: GetScreenSettingOptionManager()->SetActive(1); break;
+    case 3: GetSoundLanguageOptionManager()->SetActive(1); break;
+    case 4: GetNetworkOptionManager()->SetActive(1); break;
+    default: OpenKeyConfigMenu(GAME_GetGameWork().GetCurrentSidePad()); break;
+  }
 }
 
 // Built before the game main runs, as every menu is.
@@ -80,7 +99,7 @@ int32_t CMainOptionManager::Decide() {
                                   return std::strcmp(l, label) == 0;
                                 }) - kLabels);
   if (index < kAreaItems) {
-    // The area's menu (or key configuration, for the active pad) opens over this one here.
+    OpenArea(index);
     PlayMenuSE_04();
   } else if (std::strcmp(label, "MOP_Ranking") == 0) {
     MainMenuWork* menu = GetMainMenuWork();

@@ -1,7 +1,8 @@
 // A timeline for one scripted controller pad, so headless runs of the program can be
 // driven like a player: the text has one step per line, "<frame> <buttons>", where the
 // buttons ("a", "b", "x", "y", "start", "back", "up", "down", "left", "right", "lb", "rb",
-// joined by "+", or "-" for none) are held from that frame until the next step. Frames
+// and keyboard keys as "key:" with the key's scan code in hex, such as "key:10" for Q, at
+// most four; joined by "+", or "-" for none) are held from that frame until the next step. Frames
 // count the input updates from 0 and must rise; "#" starts a comment. A line "sync" waits
 // for the game's next sync point of battles (a battle's start), a line "sync menu" for
 // the next of the main menu (the first frame its entries take keys): there the steps
@@ -21,8 +22,10 @@ namespace host::script {
 enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1 };
 
 struct PadStep {
+  static constexpr uint32_t kMaxKeys = 4;
   uint32_t frame = 0;
   uint16_t buttons = 0;  // XPadButton bits
+  uint8_t keys[kMaxKeys] = {};  // scan codes held on the keyboard; 0 none
   bool sync = false;     // a "sync" line: no frame or buttons of its own
   SyncPoint point = kSyncBattle;
 };

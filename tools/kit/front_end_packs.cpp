@@ -6,6 +6,7 @@
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/main_menu_packs.h"
+#include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -309,6 +310,8 @@ LocalizeEntries SampleEnglishTexts() {
   };
   const LocalizeEntries menu = MainMenuTexts();
   texts.insert(texts.end(), menu.begin(), menu.end());
+  const LocalizeEntries options = OptionMenuTexts();
+  texts.insert(texts.end(), options.begin(), options.end());
   return texts;
 }
 

@@ -11,10 +11,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Scene/Consumer/cons_GameOption.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MainOption.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_NetworkOption.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_ScreenSettingOption.h"
+#include "Scene/Consumer/cons_SoundLanguageOption.h"
+#include "Scene/Consumer/cons_SystemOption.h"
 #include "Scene/Consumer/cons_TextIconPad.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
@@ -454,13 +461,42 @@ TEST_F(MainOptionHub, ClosingAsksForASaveCheckOnlyWhenSomethingChanged) {
   }
 }
 
-TEST_F(MainOptionHub, AnAreaOnlySoundsUntilItsMenuExists) {
-  for (const char* area : {"MOP_SystemOption", "MOP_GameOption", "MOP_ScreenSetting", "MOP_SoundAndLanguage",
-                           "MOP_NetworkOption", "MOP_KeyConfig"}) {
-    DecideItem(area);
-    EXPECT_EQ(TakeCues(), (std::vector<std::string>{"zmmse_04.wav"})) << area;
+// Each area opens its menu over the hub, which stays open without the focus and takes it
+// back when that menu closes; key configuration opens for the active pad's player.
+TEST_F(MainOptionHub, EachAreaOpensItsMenuOverTheHub) {
+  const struct {
+    const char* label;
+    CMenuItemManager* menu;
+  } areas[] = {{"MOP_SystemOption", GetSystemOptionManager()},   {"MOP_GameOption", GetGameOptionManager()},
+               {"MOP_ScreenSetting", GetScreenSettingOptionManager()},
+               {"MOP_SoundAndLanguage", GetSoundLanguageOptionManager()},
+               {"MOP_NetworkOption", GetNetworkOptionManager()}};
+  // What the menu was built with: leaving an area rebuilds nothing.
+  GetSoundRouting()->loadedSystemVoice = CSaveDataManager::GetInstance()->Live().GetU32(kSaveSystemVoice);
+  GetResidentGroup_Johchu()->language = CSaveDataManager::GetInstance()->Live().GetI32(kSaveLanguage);
+  for (const auto& area : areas) {
+    TakeCues();
+    DecideItem(area.label);
+    EXPECT_EQ(TakeCues(), (std::vector<std::string>{"zmmse_04.wav"})) << area.label;
+    EXPECT_EQ(area.menu->active, 1) << area.label;
     EXPECT_EQ(hub->active, 1);
+    EXPECT_EQ(hub->HasFocus(), 0);
+    Frames(CMenuItemManager::kFirstInputFrame);
+    Tap(Keys::kCancel);
+    Frames(10);
+    EXPECT_EQ(area.menu->active, 0) << area.label;
+    EXPECT_EQ(hub->HasFocus(), 1) << area.label;
+    Frames(CMenuItemManager::kRegainLockout);
   }
+  EXPECT_EQ(menu->restart, 0);
+  DecideItem("MOP_KeyConfig");
+  EXPECT_EQ(IsKeyConfigMenuFocused(), 1);
+  EXPECT_EQ(GetKeyConfigKeyboardPlayer(0), work.GetCurrentSidePad());
+  Frames(CMenuItemManager::kFirstInputFrame);
+  Tap(Keys::kBack);
+  Frames(14);
+  EXPECT_EQ(IsKeyConfigMenuFocused(), 0);
+  EXPECT_EQ(hub->HasFocus(), 1) << "back on the hub";
 }
 
 // Ranking: the menu leaves 18 frames plus its exit count later for the ranking pages, the

@@ -41,10 +41,11 @@ void MenuHarness::SetUp() {
   VX_SoundStream::Get().StartManual();
   std::vector<kit::ToneEntry> cues;
   for (const char* cue : {"zmmse_00.wav", "zmmse_01.wav", "zmmse_02.wav", "zmmse_03.wav", "zmmse_04.wav", "zmmse_06.wav",
-                          "zmmse_08.wav", "chain_snap.wav", "airdash_h.wav"})
+                          "zmmse_07.wav", "zmmse_08.wav", "chain_snap.wav", "electric_l.wav", "airdash_h.wav",
+                          "airdash_m.wav"})
     cues.push_back({cue, 400, 500});
   PutSlot(3, kit::WriteSoundPack(cues, kit::SoundCodec::Wave, 1, 16000));
-  PutSlot(8, kit::WriteSoundPack({{"sv_title", 400, 400}}, kit::SoundCodec::Wave, 1, 22050));
+  PutSlot(8, kit::WriteSoundPack({{"sv_title", 400, 400}, {"ns042.wav", 400, 300}}, kit::SoundCodec::Wave, 1, 22050));
   PutSlot(4, kit::WriteSoundPack({{"bgm_a", 400, 200}}, kit::SoundCodec::Wave, 2, 44100));
   PutSlot(5, kit::WriteSoundPack({{"bgm_b", 400, 250}}, kit::SoundCodec::Wave, 2, 44100));
   ASSERT_EQ(GAME_InitSound(&soundTasks_, nullptr, nullptr), 1);
