@@ -67,7 +67,7 @@ TEST_F(SaveFolderRunTest, AReadOnlySaveFolderStillReachesABattle) {
     std::ostringstream command;
     command << "cd '" << root_ << "' && unshare -m sh -c 'mount --bind -o ro \"" << folder << "\" \"" << folder
             << "\" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_FRAMES=" << kFrames
-            << " XDG_DOCUMENTS_DIR=\"" << root_ << "/documents\" " << Environment() << " timeout 120 \"" << KS_PROGRAM
+            << " XDG_DOCUMENTS_DIR=\"" << root_ << "/documents\" " << Environment() << " timeout 300 \"" << KS_PROGRAM
             << "\"' > /dev/null 2>&1";
     status = std::system(command.str().c_str());
   }

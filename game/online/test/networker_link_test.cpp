@@ -47,8 +47,7 @@ class NetworkerLinkTest : public ::testing::Test {
     EventWaiter bw(&bram_);
     ASSERT_TRUE(bw.Wait(ClientEvent::LobbyEntered, &e, bram_.JoinLobby(e.lobby)));
     albaId_ = alba->Id();
-    for (int i = 0; i < 2000 && !(bram_.Peers().HasPeer(albaId_) && alba->Peers().HasPeer(bram_.Id())); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return bram_.Peers().HasPeer(albaId_) && alba->Peers().HasPeer(bram_.Id()); });
     ASSERT_TRUE(bram_.Peers().HasPeer(albaId_));
     VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
     ASSERT_EQ(queue->Init(0x40000, 0x40000, 0), 1);
