@@ -121,8 +121,7 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheT
   Frames(40);
   Press(host::kXPadStart);
   ASSERT_TRUE(Reach<SCENE_CMainMenu>());
-  Press(host::kXPadDown);  // Arcade, Versus, Story
-  Press(host::kXPadDown);
+  for (int entry = kMainMenuTutorial; entry < kMainMenuStory; ++entry) Press(host::kXPadDown);
   Press(host::kXPadA);
   ASSERT_TRUE(Reach<SCENE_CStoryUI>());
   // A fresh save asks the easy-mode question first; it is refused.
