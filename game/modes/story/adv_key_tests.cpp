@@ -35,6 +35,10 @@ GAME_KeyControler* GetActivePlayerPad() {
   return VX_GetSystemManager()->GetBattleKeyControler(GAME_GetGameWork().ControllingPad);
 }
 
+GAME_KeyControler* GetFirstPlayerPad() {
+  return VX_GetSystemManager()->GetBattleKeyControler(GAME_GetGameWork().GetCurrentSidePad());
+}
+
 bool GAME_CAdvModeInfo::IsOpen() const { return inputEnabled == 1; }
 
 bool GAME_CAdvModeInfo::IsOpenHideGuarded() const { return IsOpen() && !FirstPadHeld(kHide); }

@@ -9,6 +9,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/event_manager.h"
 
 namespace {
@@ -27,7 +28,7 @@ class AdvIdxFactory : public CHashNodeFactory {
 // The injected input still waiting on the first recorded player's pad is dropped when
 // the story hands the keys elsewhere.
 void ClearPendingInput() {
-  GAME_KeyControler* pad = VX_GetSystemManager()->GetBattleKeyControler(GAME_GetGameWork().GetCurrentSidePad());
+  GAME_KeyControler* pad = GetFirstPlayerPad();
   if (!pad) return;
   pad->injectedMask = 0;
   pad->injectionPending = 0;
@@ -55,6 +56,7 @@ GAME_CAdvModeInfo::GAME_CAdvModeInfo() {
 }
 
 void GAME_CAdvModeInfo::InitStory() {
+  Adv_CAvatarInfo::GetInstance()->Reset();
   active = 1;
   sceneRequest = -1;
   inputEnabled = 0;
@@ -105,6 +107,7 @@ void GAME_CAdvModeInfo::Close() {
 }
 
 void GAME_CAdvModeInfo::ResetScene() {
+  Adv_CAvatarInfo::GetInstance()->Reset();
   packNames.ResetScenePacks();
   bgmPackCount = 0;
   bgVariant = 0;

@@ -138,3 +138,5 @@ class GAME_CAdvModeInfo {
 
 // The battle key controller of the pad that operates the menus.
 GAME_KeyControler* GetActivePlayerPad();
+// The battle key controller of the first player the game work records.
+GAME_KeyControler* GetFirstPlayerPad();

@@ -5,6 +5,7 @@
 
 #include "engine/core/fatal_error.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_controler.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/story/adv_mode_info.h"
@@ -295,5 +296,13 @@ void Checkpoint(E&, S& s, const L&) { Story().PassCheckpoint(s.line); }
 void SensorX(E&, S&, const L& l) { Sensor(l, 0, "Str_set_sensorx"); }
 void SensorY(E&, S&, const L& l) { Sensor(l, 1, "Str_set_sensory"); }
 void SensorZ(E&, S&, const L& l) { Sensor(l, 2, "Str_set_sensorz"); }
+
+void Vibration(E&, S&, const L& l) {
+  GAME_KeyControler* pad = GetFirstPlayerPad();
+  if (!pad) return;
+  const int32_t mode = l.Int(1);
+  pad->vibrationMode = mode >= 1 && mode <= 5 ? uint32_t(mode) : 0;
+  pad->vibrationValue = l.Int(2);
+}
 
 }  // namespace story_cmd

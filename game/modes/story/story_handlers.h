@@ -45,6 +45,7 @@ void Checkpoint(E& e, S& s, const L& l);
 void SensorX(E& e, S& s, const L& l);
 void SensorY(E& e, S& s, const L& l);
 void SensorZ(E& e, S& s, const L& l);
+void Vibration(E& e, S& s, const L& l);
 
 }  // namespace story_cmd
 
@@ -57,6 +58,7 @@ void SetVoicePack(E& e, S& s, const L& l);
 void SetFullPicturePack(E& e, S& s, const L& l);
 void SetBackground(E& e, S& s, const L& l);
 void AddBgmPack(E& e, S& s, const L& l);
+void AddAvatarPack(E& e, S& s, const L& l);
 void ChangeBackground(E& e, S& s, const L& l);
 void ResetScene(E& e, S& s, const L& l);
 void InitScene(E& e, S& s, const L& l);

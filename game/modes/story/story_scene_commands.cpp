@@ -7,6 +7,7 @@
 #include "engine/core/fatal_error.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_handlers.h"
 
@@ -73,6 +74,14 @@ void SetBackground(E& e, S&, const L& l) {
 }
 
 void AddBgmPack(E& e, S&, const L& l) { Story().AddBgmPack(e.GetString(l.Word(1))); }
+
+void AddAvatarPack(E& e, S&, const L& l) {
+  const char* alternate = e.GetString(l.Word(3));
+  const uint32_t alternates = l.Word(3) != 0 ? 1 : 0;
+  const char* name = e.GetString(l.Word(1));
+  if (!Adv_CAvatarInfo::GetInstance()->AddPack(name, e.GetString(l.Word(2)), &alternate, alternates))
+    VX_LogError("Story: portrait pack \"%s\" ignored: a story registers at most %u", name, Adv_CAvatarInfo::kPacks);
+}
 
 void ChangeBackground(E&, S&, const L& l) { Story().bgVariant = l.Int(1); }
 

@@ -13,6 +13,8 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
+#include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
 #include "tools/kit/event_script.h"
@@ -294,3 +296,28 @@ TEST_F(StoryFlow, ProgressCommands) {
 }
 
 }  // namespace
+
+TEST_F(StoryFlow, VibrationGoesToTheFirstRecordedPlayersPad) {
+  // Two pads standing in for pads 0 and 1's battle controllers (their menu places are 2 and 3).
+  ScriptedMenuKeys pads[2] = {ScriptedMenuKeys(2), ScriptedMenuKeys(3)};
+  VX_SystemManager* system = VX_GetSystemManager();
+  GAME_KeyControler* saved[2] = {system->battleKey[0], system->battleKey[1]};
+  system->battleKey[0] = &pads[0];
+  system->battleKey[1] = &pads[1];
+  GAME_GetGameWork().CurrentSide = 1;
+  struct Case {
+    int32_t mode, value;
+    uint32_t storedMode;
+  } cases[] = {{2, 40, 2}, {5, 7, 5}, {1, 100, 1}, {0, 3, 0}, {6, 9, 0}, {-1, 0, 0}, {3, -5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Run("set_vibration " + std::to_string(c.mode) + " " + std::to_string(c.value) + "\n");
+    EXPECT_EQ(pads[1].vibrationMode, c.storedMode);
+    EXPECT_EQ(pads[1].vibrationValue, c.value);
+  }
+  EXPECT_EQ(pads[0].vibrationMode, 0u) << "the other side's pad is left alone";
+  EXPECT_EQ(pads[0].vibrationValue, 0);
+  GAME_GetGameWork().CurrentSide = 0;
+  system->battleKey[0] = saved[0];
+  system->battleKey[1] = saved[1];
+}

@@ -10,6 +10,7 @@
 #include "engine/core/fatal_error.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
 #include "tools/kit/event_script.h"
@@ -213,3 +214,35 @@ TEST_F(StoryScene, ABattleClearsTheReportAndResetsTheSettingsAfterwards) {
 }
 
 }  // namespace
+
+TEST_F(StoryScene, PortraitPacksRecordTheirSpeakersUpToFifteen) {
+  Adv_CAvatarInfo* avatars = Adv_CAvatarInfo::GetInstance();
+  ASSERT_EQ(avatars->packCount, 0u) << "a story starts with none";
+  Start("add_avatarpac \"avatar_pack_with_a_name_longer_than_31\" \"pk\" \"naration\"\n"
+        "add_avatarpac \"alone\" \"od\" 0\nadd_avatarpac \"nobody\" \"zz\" \"qq\"\n");
+  Frame();
+  ASSERT_EQ(avatars->packCount, 3u);
+  const AvatarPackRecord* p = avatars->packs;
+  EXPECT_EQ(std::string(p[0].packName.text), std::string("avatar_pack_with_a_name_longer_than_31").substr(0, 31));
+  EXPECT_EQ(p[0].mainSpeaker, 4);
+  EXPECT_EQ(p[0].altCount, 1u);
+  EXPECT_EQ(p[0].altSpeakers[0], 39);
+  EXPECT_STREQ(p[1].packName.text, "alone");
+  EXPECT_EQ(p[1].mainSpeaker, 26);
+  EXPECT_EQ(p[1].altCount, 0u) << "0 names no alternate";
+  EXPECT_EQ(p[2].mainSpeaker, -1) << "unknown codes are kept as no speaker";
+  EXPECT_EQ(p[2].altSpeakers[0], -1);
+  EXPECT_STREQ(p[3].packName.text, "Non");
+
+  std::string more;
+  for (int i = 3; i < 16; ++i) more += "add_avatarpac \"pack" + std::to_string(i) + "\" \"dv\" 0\n";
+  Start(more);
+  Frame();
+  EXPECT_EQ(avatars->packCount, 15u);
+  EXPECT_STREQ(p[14].packName.text, "pack14");
+  EXPECT_NE(Log().find("portrait pack \"pack15\" ignored"), std::string::npos);
+  Start("resetscene\n");
+  Frame();
+  EXPECT_EQ(avatars->packCount, 0u) << "a new scene registers its own";
+  EXPECT_STREQ(p[0].packName.text, "Non");
+}
