@@ -16,12 +16,11 @@ namespace {
 
 // Headless runs played by a pad that presses up, start and confirm every 40 frames, as a
 // person who only ever says yes would (a question opens on its "no" button, above which
-// "yes" stands): whatever the start-up asks about the save, a battle comes, and the log holds exactly one line, naming the file or folder. Unpaced
-// frames outrun the save worker's thread on a busy machine, so the runs are long enough
-// for its slowest start-up.
+// "yes" stands): whatever the start-up asks about the save, a battle comes, and the log
+// holds exactly one line, naming the file or folder.
 class SaveFolderRunTest : public ProgramRunTest {
  protected:
-  static constexpr uint32_t kFrames = 15000;
+  static constexpr uint32_t kFrames = 2400;
 
   void SetUp() override {
     ProgramRunTest::SetUp();
