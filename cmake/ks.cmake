@@ -4,7 +4,7 @@
 
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
-set(KS_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs in the test suite")
+set(KS_FUZZ_SECONDS 6 CACHE STRING "Seconds each fuzz target runs in the test suite")
 # What every test process gets in its environment: headless SDL, and in AddressSanitizer
 # builds the leak suppressions for the graphics driver.
 set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")

@@ -5,15 +5,12 @@
 // Files the battle can do without (voices, sound effects, music, 3-D effects) are
 // skipped; any other ends the load.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,19 +19,13 @@
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Battle/test/sample_battle.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
-#include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/refusal_log.h"
-#include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
-#include "game/framework/steam_system_manager.h"
 #include "game/framework/test/garbage_bytes.h"
-#include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/booted_program_fixture.h"
 #include "game/ui/title_loop.h"
-#include "host/app/window.h"
-#include "host/gfx/device.h"
-#include "host/input/input_system.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
 #include "tools/kit/pac.h"
@@ -44,53 +35,13 @@ namespace {
 enum class Damage { kRemoved, kHalf, kZeroed, kGarbage };
 const char* const kDamageNames[] = {"removed", "half", "zeroed", "garbage"};
 
-// A battle that neither starts nor ends its load in this many frames, and this long, has
-// stalled (the reader thread's pace decides how many frames a load takes).
-constexpr uint32_t kStallFrames = 3000;
-constexpr std::chrono::seconds kStallTime{20};
-
-template <typename T>
-T* FindTask(VX_TaskList& tasks) {
-  for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
-    if (auto* t = dynamic_cast<T*>(n)) return t;
-  return nullptr;
-}
-
-class BattleFilesTest : public SampleTreeTest {
+class BattleFilesTest : public BootedProgramTest {
  protected:
+  // The notices are answered with the keyboard's Enter.
   void SetUp() override {
-    SampleTreeTest::SetUp();
-    ::setenv("KS_UNPACED", "1", 1);
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-    // The notices are answered with the keyboard's Enter.
-    host::SelectInputBackend(host::InputBackend::Scripted);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    app_ = GAME_GetPlatformManager()->application;
-    ASSERT_TRUE(RunUntil([&] { return TitleShown(); })) << "the title never came";
-  }
-  void TearDown() override {
-    GAME_Shutdown();
-    host::script::Reset();
-    host::SelectInputBackend(host::InputBackend::Sdl);
-    ::unsetenv("KS_UNPACED");
-    SampleTreeTest::TearDown();
-  }
-
-  void Frame() {
-    host::QuitAfterIdlePasses(1);
-    app_->MainLoop();
-  }
-  template <typename Done>
-  bool RunUntil(Done done) {
-    const auto start = std::chrono::steady_clock::now();
-    for (uint32_t i = 0; !done() && (i < kStallFrames || std::chrono::steady_clock::now() - start < kStallTime); ++i)
-      Frame();
-    return done();
-  }
-  bool TitleShown() {
-    SCENE_CTitleLoop* title = FindTask<SCENE_CTitleLoop>(app_->TaskList());
-    return title && title->phase == 8;
+    BootedProgramTest::SetUp();
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CTitleLoop>(); })) << "the title never came";
   }
 
   // The files the sample battle reads, in the load task's order, each once.
@@ -128,12 +79,10 @@ class BattleFilesTest : public SampleTreeTest {
     tasks.AddTask(&factory, SCENE_CBase::kPriority);
     MsgWindow* window = GetMessageWindow(0);
     const bool ended = RunUntil([&] {
-      const SCENE_CBattle* battle = FindTask<SCENE_CBattle>(tasks);
-      return (battle && battle->phase == 8) || window->open;
+      return SceneRuns<SCENE_CBattle>() || window->open;
     });
     EXPECT_TRUE(ended) << "a silent stall";
-    const SCENE_CBattle* battle = FindTask<SCENE_CBattle>(tasks);
-    outcome.battle = battle && battle->phase == 8;
+    outcome.battle = SceneRuns<SCENE_CBattle>();
     if (window->open) {
       outcome.notice = window->request.text.text;
       outcome.noticeFile = window->request.fileName.text;
@@ -147,21 +96,13 @@ class BattleFilesTest : public SampleTreeTest {
     const bool back = RunUntil([&] {
       pressed = window->open && window->frameCounter >= MsgWindow::kFirstInputFrame && !pressed;
       host::script::SetKey(host::kKeyEnter, pressed ? 1 : 0);
-      return TitleShown();
+      return SceneRuns<SCENE_CTitleLoop>();
     });
     host::script::SetKey(host::kKeyEnter, 0);
     EXPECT_TRUE(back) << "the title did not come back";
     return outcome;
   }
 
-  static std::string Log() {
-    std::ifstream in("assert.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  VXWin_CApplication* app_ = nullptr;
 };
 
 // The files a battle can do without, by the Parts' kinds: voices, sound effects, music

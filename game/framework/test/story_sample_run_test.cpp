@@ -3,11 +3,8 @@
 // entry, the story caption's confirm, the sample script's battle with its settings (one round,
 // the opponent at 1 % health), the adventure scene's stand-in and back to the title.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -15,99 +12,41 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
-#include "engine/core/application.h"
-#include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
-#include "game/framework/steam_system_manager.h"
-#include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/booted_program_fixture.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_mode_info.h"
-#include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
-#include "host/app/window.h"
-#include "host/gfx/device.h"
-#include "host/input/input_system.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
 
 namespace {
 
 constexpr uint32_t kStallFrames = 20000;
-constexpr int32_t kTitleMenu = 3;
 constexpr std::chrono::seconds kStallTime{60};
 // Player 1's keyboard: attack A.
 constexpr uint8_t kKeyAttackA = 0x47;
 
-template <typename T>
-T* FindTask(VX_TaskList& tasks) {
-  for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
-    if (auto* t = dynamic_cast<T*>(n)) return t;
-  return nullptr;
-}
-
-class StorySampleRunTest : public SampleTreeTest {
+class StorySampleRunTest : public BootedProgramTest {
  protected:
   void SetUp() override {
-    SampleTreeTest::SetUp();
-    ::setenv("KS_UNPACED", "1", 1);
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-    host::SelectInputBackend(host::InputBackend::Scripted);
-    pad_ = host::script::AttachPad("controller", host::PadGuid{}, 1);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    app_ = GAME_GetPlatformManager()->application;
-  }
-  void TearDown() override {
-    GAME_Shutdown();
-    host::script::Reset();
-    host::SelectInputBackend(host::InputBackend::Sdl);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-    host::SelectBackend(host::Backend::Sdl);
-    ::unsetenv("KS_UNPACED");
-    SampleTreeTest::TearDown();
+    BootedProgramTest::SetUp();
+    Boot();
   }
 
-  void Frame(uint16_t buttons = 0) {
-    host::XPadState state;
-    state.buttons = buttons;
-    host::script::SetXPadState(pad_, state);
-    host::QuitAfterIdlePasses(1);
-    app_->MainLoop();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
   template <typename Done>
   bool RunUntil(Done done) {
-    const auto start = std::chrono::steady_clock::now();
-    for (uint32_t i = 0; !done() && (i < kStallFrames || std::chrono::steady_clock::now() - start < kStallTime); ++i)
-      Frame();
-    return done();
+    return BootedProgramTest::RunUntil(done, kStallFrames, kStallTime);
   }
   // The scene of that type has been built and runs; then the keys its menus ignore at
   // first have passed.
   template <typename Scene>
   bool Reach() {
-    const bool running = RunUntil([&] {
-      Scene* scene = FindTask<Scene>(app_->TaskList());
-      return scene && scene->phase == 8;
-    });
+    const bool running = RunUntil([&] { return SceneRuns<Scene>(); });
     Frames(30);
     return running;
   }
-  void Press(uint16_t buttons) {
-    for (uint16_t held : {buttons, buttons, uint16_t(0), uint16_t(0), uint16_t(0), uint16_t(0)}) Frame(held);
-  }
-  static bool TitleMenuShown() { return GAME_CETCManager::GetInstance()->titleLoopState.state == kTitleMenu; }
-  static std::string Log() {
-    std::ifstream in("assert.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  VXWin_CApplication* app_ = nullptr;
-  int32_t pad_ = -1;
+  void Press(uint16_t buttons) { BootedProgramTest::Press(buttons, 4); }
 };
 
 TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheTitle) {
@@ -150,8 +89,7 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheT
   frame = 0;
   const bool over = RunUntil([&] {
     host::script::SetKey(kKeyAttackA, (++frame / 4) % 2);
-    SCENE_CAdv* adventure = FindTask<SCENE_CAdv>(app_->TaskList());
-    return adventure && adventure->phase == 8;
+    return SceneRuns<SCENE_CAdv>();
   });
   host::script::SetKey(host::kKeyRight, 0);
   host::script::SetKey(kKeyAttackA, 0);
