@@ -1,6 +1,5 @@
-// The player's level and money in the top right corner of the menus (the main menu and the
-// gallery draw it). Until player levels exist the save's experience word stands for the
-// level.
+// The player's level (from the save's point total) and money in the top right corner of
+// the menus (the main menu and the gallery draw it).
 #pragma once
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 // The behaviours the streams show are checked on their own as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -14,7 +15,10 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "engine/core/random.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/test/game_state_fixture.h"
+#include "game/online/player_levels.h"
 #include "tools/kit/main_menu_packs.h"
 
 namespace {
@@ -96,6 +100,22 @@ TEST_F(MainMenuPicture, TheScreenComesInFrameByFrame) {
       EXPECT_FALSE(SpritesOf("ks15ene.hip").empty()) << "the comet passes from frame 100";
     }
   }
+}
+
+// The corner shows the level the save's point total reaches, not the total itself.
+TEST_F(MainMenuPicture, TheCornerShowsThePlayerLevelOfThePointTotal) {
+  CSaveDataManager::GetInstance()->Live().SetU64(kSaveExperience, GetPointsForLevel(12) + 1);
+  ToFrame(40);
+  int32_t levelGlyphs = -1;
+  for (const RecordedCommand& c : frameCommands) {
+    if (c.opcode != kCmdPolygon) continue;
+    const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
+    const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
+    float top = 1e9f;
+    for (uint32_t k = 0; k < p.vertexCount; ++k) top = std::min(top, v[k].y);
+    if (p.layer == 74 && top == 22.0f) levelGlyphs = int32_t(p.vertexCount / 4);
+  }
+  EXPECT_EQ(levelGlyphs, 4) << "\"Lv12\"";
 }
 
 // A move down slides the new banner in from the left and the old one out to the right.
