@@ -89,7 +89,7 @@ void GAME_CAdvModeInfo::Update() {
 void GAME_CAdvModeInfo::EndScene() {
   ReleaseAllEntries();
   imageIndex.DeleteAll();
-  message = AdvMessageInfo{};
+  // The chosen choice outlives the scene: the next scene's script may still branch on it.
   for (uint32_t c = 0; c < kVoiceChannels; ++c) voiceSpeaker[c] = voiceLip[c] = -1;
   prevFilter = filter;
   filter = filterTimer = filterFrames = 0;

@@ -59,6 +59,19 @@ TEST_F(StoryState, EntryNamesCountTo31Characters) {
   for (int32_t i = 0; i < GAME_CAdvModeInfo::kEntries; ++i) EXPECT_EQ(story->entries[i].slot, i);
 }
 
+// The end of a scene empties the page but keeps the choice the player made, so the next
+// scene's script can still branch on it; a new run forgets it.
+TEST_F(StoryState, AChoiceOutlivesTheSceneButNotTheRun) {
+  story->message.choiceCursor = 2;
+  story->filter = 3;
+  story->EndScene();
+  EXPECT_EQ(story->message.choiceCursor, 2u);
+  EXPECT_EQ(story->prevFilter, 3u);
+  EXPECT_EQ(story->filter, 0u);
+  story->InitStory();
+  EXPECT_EQ(story->message.choiceCursor, 0u);
+}
+
 TEST_F(StoryState, ImageIndexAnswersMinusOneForAbsentAndNullNames) {
   story->RegisterIndexName("bg_room", 7, 3);
   int32_t second = 0;
