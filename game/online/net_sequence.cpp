@@ -62,6 +62,14 @@ void GAME_CNetSequence::TakeRoundState() {
   remoteSyncStep = kSyncInBattle;
   StartRoundSync(loopback_.joinRoundId, 1);
   roundState_ = loopback_.joinState;
+  GAME_CNetRoundStart& start = GAME_GetNetworkSession()->match.roundStart;
+  start.roundId = loopback_.joinRoundId;
+  for (int side = 0; side < 2; ++side) {
+    start.wins[side] = roundState_.wins[side];
+    start.marksLeft[side] = roundState_.marksLeft[side];
+    start.marksAvailable[side] = roundState_.marksAvailable[side];
+  }
+  start.value = roundState_.flags;
   catchUpRequest = 2;
   roundStateReceived = 1;
 }

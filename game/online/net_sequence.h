@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 // The exchange block of the session: per round slot and side the input words and how many
 // leading frames of them are in.
@@ -130,11 +131,11 @@ class GAME_CNetSequence {
   void SendReady();
   // The online-storage exchange before a fight: none in the loopback, done at once.
   int StepStorageExchange() { return 1; }
-  // Health carries over between network matches when online storage is exchanged and the
-  // session's carry-over option says so.
+  // Health carries over between network matches in a player-match room whose team mode
+  // keeps the winner on.
   static int IsHealthCarriedOver() {
     const GAME_CNetworkSession* s = GAME_GetNetworkSession();
-    return s && (s->flagWord & 0x2) && s->carryOverOption == 2;
+    return s->IsPlayerMatchRoom() && s->IsTeamModeTwo();
   }
 
   GAME_CNetExchange& Exchange() { return exchange_; }
@@ -176,8 +177,5 @@ class GAME_CNetSequence {
 GAME_CNetSequence* GAME_GetNetSequence();
 uint16_t GAME_NetGetRemoteInput(int side);
 
-inline int GAME_IsNetworkSessionOpen() {
-  const GAME_CNetworkSession* s = GAME_GetNetworkSession();
-  return s && s->open;
-}
+inline int GAME_IsNetworkSessionOpen() { return GAME_GetNetworkSession()->IsInRoom(); }
 void GAME_NetAdvanceFrame();
