@@ -10,7 +10,8 @@
 #include "engine/core/name_buffer.h"
 #include "engine/core/net_packet_queue.h"
 #include "engine/core/random.h"
-#include "game/online/player_profile.h"
+#include "game/online/profile_transfer.h"
+#include "game/online/room_settings.h"
 
 class GAME_CGameWork;
 
@@ -118,27 +119,6 @@ struct GAME_CMemberState {
 };
 static_assert(sizeof(GAME_CMemberState) == 16);
 
-// What a room is created or joined with; the same bytes travel in the join reply.
-struct GAME_CRoomSettings {
-  static constexpr uint16_t kNetworkVersion = 4096;
-  enum Flag : uint16_t { kRanked = 1u << 0, kPlayerMatch = 1u << 1 };
-  uint64_t hostPlayerId;
-  uint64_t hostAddressId;  // the host's platform id
-  uint32_t storedWord;
-  uint16_t flags;
-  uint16_t gameVersion;
-  uint16_t catalogVersion;
-  uint8_t memberLimit;
-  uint8_t privateLimit;
-  uint8_t spectatorLimit;
-  uint8_t rounds;
-  uint8_t roundTime;
-  uint8_t spare;
-  uint16_t area;
-  uint16_t roundTripFilter;
-  int16_t rating;
-};
-static_assert(sizeof(GAME_CRoomSettings) == 38 && offsetof(GAME_CRoomSettings, gameVersion) == 22);
 #pragma pack(pop)
 
 // The 168-byte room summary the replay record and the join reply carry.
@@ -152,13 +132,6 @@ struct GAME_CRoomInfo {
   const char* RecordName() const { return name.c_str(); }
 };
 static_assert(sizeof(GAME_CRoomInfo) == 168);
-
-// A member's profile as fetched: the transfer record and the block itself.
-struct GAME_CProfilePair {
-  static constexpr uint32_t kTransferBytes = 200;
-  uint8_t transfer[kTransferBytes];
-  GAME_CPlayerProfile block;
-};
 
 struct GAME_CMemberRecord {
   static constexpr uint16_t kPresent = 2;
@@ -271,6 +244,7 @@ class GAME_CNetworkSession {
  public:
   static constexpr int kMembers = 6;
   static constexpr int kTexts = 5;
+  static constexpr uint16_t kPlayerMatchRoom = 1u << 1;  // room flags bit
   enum SignIn : uint32_t { kSignedOut = 0, kSignInStarted = 1, kSignedIn = 2 };
 
   GAME_CNetworkSession();
@@ -304,7 +278,7 @@ class GAME_CNetworkSession {
   int IsWatcher() const { return Self() && Self()->Has(GAME_CMemberState::kWatcher) ? 1 : 0; }
   int IsInRoom() const { return room.state != GAME_CRoomBlock::kNone ? 1 : 0; }
   int IsLeaving() const { return room.state == GAME_CRoomBlock::kClosing ? 1 : 0; }
-  int IsPlayerMatchRoom() const { return room.settings.flags & GAME_CRoomSettings::kPlayerMatch ? 1 : 0; }
+  int IsPlayerMatchRoom() const { return room.settings.roomFlags & kPlayerMatchRoom ? 1 : 0; }
   int IsTeamRoom() const { return IsPlayerMatchRoom() && room.teamMode != 0 ? 1 : 0; }
   int IsTeamModeTwo() const { return room.teamMode == 2 ? 1 : 0; }
   // -1 without self, 1 team 1, 2 team 2, else 3.

@@ -481,7 +481,7 @@ TEST_F(BattleSceneTest, ASpectatorCreatesNoSceneAndTheWinnerCarriesItsHealth) {
   GAME_GetNetSequence()->SetRole(GAME_CNetSequence::kSpectator, 0);
   // A player-match room whose winner stays on, recovering 30% of its health.
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  session->room.settings.flags = GAME_CRoomSettings::kPlayerMatch;
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
   session->room.teamMode = 2;
   session->room.counter = 0;
   fighter_[1].health = 6543;

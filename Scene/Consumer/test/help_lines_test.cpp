@@ -157,7 +157,7 @@ TEST_F(HelpLines, RoomNoticesStackInSixSlotsAndSceneTwentyDropsThem) {
 // out again once its frames run out.
 TEST_F(HelpLines, TheVoicePanelSlidesInAndOut) {
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  session->room.settings.flags = GAME_CRoomSettings::kPlayerMatch;
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
   session->room.members[0].presence = GAME_CMemberRecord::kPresent;
   session->room.self = 0;
   VoicePanel* panel = GetVoicePanel();

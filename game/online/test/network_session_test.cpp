@@ -159,7 +159,7 @@ TEST_F(NetworkSession, RoomKindsFollowTheFlagsAndTheTeamMode) {
   EXPECT_EQ(s->IsTeamRoom(), 0);
   s->room.teamMode = 1;
   EXPECT_EQ(s->IsTeamRoom(), 0) << "a team mode outside a player-match room";
-  s->room.settings.flags = GAME_CRoomSettings::kPlayerMatch;
+  s->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
   EXPECT_EQ(s->IsPlayerMatchRoom(), 1);
   EXPECT_EQ(s->IsTeamRoom(), 1);
   EXPECT_EQ(s->IsTeamModeTwo(), 0);
