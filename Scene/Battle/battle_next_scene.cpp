@@ -220,7 +220,7 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
     const OBJ_CBase* fighter = BATTLE_CObjectManager::GetInstance()->GetPlayer(r.winner);
     if (GAME_CNetSequence::IsHealthCarriedOver() && fighter && fighter->GetMaxHealth() > 0) {
       int64_t carried = int64_t(fighter->GetHealth()) * 1000 / fighter->GetMaxHealth();
-      switch (session->recoveryOption) {
+      switch (session->room.counter) {
         case 0:
           carried += 300;
           break;

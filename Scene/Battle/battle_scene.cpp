@@ -399,8 +399,7 @@ void SCENE_CBattle::Synchronize() {
   }
   DrawInfoPanel("NTTSK_Synchronizing", 1, 0, 123, -1.0f);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
-  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  if (session && (session->flagWord & 0x2) && !sequencer->StepStorageExchange()) return;
+  if (GAME_GetNetworkSession()->IsPlayerMatchRoom() && !sequencer->StepStorageExchange()) return;
   if (!GAME_IsNetworkSessionOpen()) return;
   if (sequencer->IsLocalSpectator()) {
     sequencer->SendSpectatorReady();

@@ -56,8 +56,7 @@ void BATTLE_CSequence::Setup() {
   roundNumber = 1;
   secondsShown = timer / 60 + 1;
   Manager()->RequestEvent(2);
-  const bool resumes = work.GameMode == kModeNetwork && GAME_GetNetworkSession() &&
-                       GAME_GetNetworkSession()->inMatch;
+  const bool resumes = work.GameMode == kModeNetwork && GAME_GetNetSequence()->roundStateReceived;
   if (!resumes) FadeInAll(20);
   for (int side = 0; side < 2; ++side) {
     const GAME_CPlayerRecord& record = work.PlayerRecord[side];
@@ -237,32 +236,31 @@ void BATTLE_CSequence::FirstPhase() {
 }
 
 void BATTLE_CSequence::ResumeRelayedMatch() {
-  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  const bool sound = session->round < 10 && session->roundWins[0] <= roundsToWin &&
-                     session->roundWins[1] <= roundsToWin && session->markCounts[0][0] <= 4 &&
-                     session->markCounts[0][1] <= 4 && session->markCounts[1][0] <= 4 &&
-                     session->markCounts[1][1] <= 4;
+  const GAME_CNetRoundStart& start = GAME_GetNetworkSession()->match.roundStart;
+  const bool sound = start.roundId < 10 && start.wins[0] <= roundsToWin && start.wins[1] <= roundsToWin &&
+                     start.marksLeft[0] <= 4 && start.marksAvailable[0] <= 4 && start.marksLeft[1] <= 4 &&
+                     start.marksAvailable[1] <= 4;
   if (!sound) {
     // A session that cannot be resumed ends the battle as a network exit.
     GAME_GetNetworkModeWork()->exitRequest = 1;
     phase = kLeave;
     return;
   }
-  roundNumber = session->round + 1;
-  roundWins[0] = session->roundWins[0];
-  roundWins[1] = session->roundWins[1];
+  roundNumber = start.roundId + 1;
+  roundWins[0] = start.wins[0];
+  roundWins[1] = start.wins[1];
   // A fighter uses its first available mark and gains into its first empty one, so its
   // marks are always the used ones, then the available ones, then empty ones: the counts
   // (marks in play less used, available) rebuild them exactly.
   for (int side = 0; side < 2; ++side) {
     const OBJ_CCharBase* fighter = Manager()->GetPlayer(side);
-    const int32_t left = session->markCounts[side][0], available = session->markCounts[side][1];
+    const int32_t left = start.marksLeft[side], available = start.marksAvailable[side];
     const int32_t inPlay = fighter ? fighter->GetBurstMarkCount() : left;
     const int32_t used = std::max(inPlay - left, 0), ready = std::min(available, inPlay - used);
     for (int32_t i = 0; i < BATTLE_CObjectManager::kBurstMarks; ++i)
       Manager()->burstMarks[side][i] = i < used ? 2 : i < used + ready ? 1 : 0;
   }
-  if (session->flagsByte & 0x8) flags |= kLastRound;
+  if (start.value & kLastRound) flags |= kLastRound;
   GetReplayData()->resumedMatch = 1;
   BATTLE_CCamera::GetInstance()->Reset(0, 0, 1280);
   stepFrames = 0;

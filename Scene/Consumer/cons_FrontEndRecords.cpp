@@ -4,6 +4,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ VoicePanel* GetVoicePanel() {
 }
 
 void ShowVoicePanel(VoicePanel* panel) {
-  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  if (!session || !(session->flagWord & 0x2)) return;
+  if (!GAME_GetNetworkSession()->IsPlayerMatchRoom()) return;
   panel->showFrames = VoicePanel::kShownFrames;
   panel->direction = 1;
 }

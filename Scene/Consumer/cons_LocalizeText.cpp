@@ -18,6 +18,7 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 
 namespace {
@@ -345,8 +346,8 @@ const char* GetLocalPlayerName() {
   const VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
   if (!networker || networker->SignOnTest() != 0) return name;
   std::snprintf(name, sizeof name, "%s", networker->GetPlayerName().c_str());
-  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  if (!name[0] && session && session->localPlayer) std::snprintf(name, sizeof name, "%.31s", session->localPlayer->name);
+  const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
+  if (!name[0] && self) std::snprintf(name, sizeof name, "%.*s", int(sizeof self->profile.name), self->profile.name);
   if (!name[0]) std::snprintf(name, sizeof name, "NoName");
   return name;
 }

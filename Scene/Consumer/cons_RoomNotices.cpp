@@ -13,6 +13,7 @@
 #include "engine/core/color.h"
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -60,35 +61,35 @@ void UpdateRoomNotices(RoomNotices* notices) {
 
 void UpdateVoicePanel(VoicePanel* panel) {
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  if (!session || session->roomFlags != GAME_CNetworkSession::kPlayerMatchRoom) return;
+  if (!session->IsPlayerMatchRoom()) return;
   if (panel->showFrames == 0) panel->direction = -1;
   if (panel->showFrames < 1 && panel->slide < 1) return;
-  if (!session->localPeer) {
+  if (!session->Self()) {
     *panel = VoicePanel{};
     return;
   }
   const float top = float(-80 + 100 * panel->slide / VoicePanel::kSlideFrames);
   DrawUISprite2(0.0f, top, 1280.0f, 90.0f, 1.0f, 0xB0000000, kNormal, 0, 0, kLayer, nullptr);
   KS_TextTransform identity;
-  for (int32_t i = 0; i < GAME_CNetworkSession::kPeers; ++i) {
+  for (int32_t i = 0; i < GAME_CNetworkSession::kMembers; ++i) {
     const float x = float(30 + 406 * (i / 2)), y = top + 10.0f + float(35 * (i % 2));
     DrawUISprite2(x, y, 406.0f, 35.0f, 1.0f, 0xFFFFFFFF, kNormal, 1, 0, kLayer, nullptr);
-    const GAME_CPeerRecord& peer = session->peers[i];
-    if (peer.state != GAME_CPeerRecord::kPresent) continue;
-    char name[sizeof peer.name + 1] = {};
-    std::copy(peer.name, peer.name + sizeof peer.name, name);
+    const GAME_CMemberRecord& peer = session->room.members[i];
+    if (!peer.IsPresent()) continue;
+    char name[sizeof peer.profile.name + 1] = {};
+    std::copy(peer.profile.name, peer.profile.name + sizeof peer.profile.name, name);
     KS_SpriteDrawParam p;
     p.text = name;
     p.literal = 1;
     p.x = x + 16.0f, p.y = y;
     p.z = 1.0f;
     p.renderLayer = kLayer;
-    p.colour = &peer == session->localPeer ? kLocalName : 0xFFFFFFFF;
+    p.colour = &peer == session->Self() ? kLocalName : 0xFFFFFFFF;
     p.transform = &identity;
     p.maxWidth = 330;
     const int32_t width = std::min(DrawLocalizeText(&p), 330);
-    if (peer.voiceChat) {
-      const char* keyword = GAME_IsPeerSpeaking(peer.address) ? "Speak" : "Silent";
+    if (peer.Has(GAME_CMemberState::kVoiceOn)) {
+      const char* keyword = GAME_IsPeerSpeaking(peer.address.Id()) ? "Speak" : "Silent";
       const int32_t icon = LookupTextKeyword(VX_String32::Of(keyword), -1, -1, nullptr);
       DrawTextIcon(nullptr, icon, x + 16.0f + float(width) + 16.0f, y, 1.0f, kLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kNormal));
     }

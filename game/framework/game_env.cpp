@@ -14,6 +14,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -199,8 +200,8 @@ void GAME_CGameEnv::SelectForScene() {
     if (step == 0x16 || step == 0x0C) {
       index = RoomSettingsIndexA;
     } else if (step == 0x17) {
-      GAME_CNetworkSession* session = GAME_GetNetworkSession();
-      index = session ? session->settingsNumber : RoomSettingsIndexB;
+      const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+      index = session->IsInRoom() ? session->room.settings.catalogVersion : RoomSettingsIndexB;
     } else if (step == 0x15) {
       index = RoomSettingsIndexB;
     }

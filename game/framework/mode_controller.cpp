@@ -17,6 +17,7 @@
 #include "game/modes/story/adv_mode_info.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 #include "game/ui/etc_manager.h"
 
@@ -50,7 +51,7 @@ void GAME_CConsumerControllerTask::CheckInvitation() {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAsking);
           break;
         }
-        ShowMessage(1, GAME_GetNetworkSession() ? "MSGW_InviteErrorSessionDoing" : "MSGW_InviteError", 0);
+        ShowMessage(1, GAME_GetNetworkSession()->IsInRoom() ? "MSGW_InviteErrorSessionDoing" : "MSGW_InviteError", 0);
       } else {
         ShowMessage(1, "MSGW_InviteError", 0);
       }

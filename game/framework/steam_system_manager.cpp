@@ -17,6 +17,7 @@
 #include "engine/render/renderer_setup.h"
 #include "game/framework/input_device_check.h"
 #include "game/framework/sound_routing.h"
+#include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 #include "game/online/ranking_thread_manager.h"
 #include "host/input/input_system.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr uint32_t kFileRequests = 40;
 constexpr uint32_t kModeMask = 0x2000000;
 constexpr uint32_t kSceneMask = 0x8000000;
+constexpr uint32_t kReceiveLogNodes = 256;
+constexpr uint32_t kStateLogNodes = 64;
 
 }  // namespace
 
@@ -109,6 +112,8 @@ int VXSTEAM_SystemManager::InitNetwork() {
   if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return 0;
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
   networker->Start(0);
+  // Trace nodes: the first messages of a session and its member-state changes.
+  GAME_GetNetworkSession()->AllocateLogNodes(kReceiveLogNodes, kStateLogNodes);
   VX_CNetworkSenderFactory sender(networker);
   application->TaskList().AddTask(&sender, VX_CNetworkSender::kPriority);
   VX_CNetworkReceiverFactory receiver(networker);

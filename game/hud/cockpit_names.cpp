@@ -6,7 +6,7 @@
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "game/framework/save_data_manager.h"
 #include "game/hud/cockpit_kinds.h"
-#include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -16,10 +16,11 @@ constexpr char kIllegalSide[] = "!error illegal player id!";
 constexpr uint32_t kNameLayer = 40;
 constexpr float kNameDepth = 0.5f;
 
-// A name field of 32 bytes from a file or a peer, cut to 31 characters.
-void CopyName(Cockpit_PlayerName& label, const char* field) {
+// A name field from a file (32 bytes) or a peer (20), which a peer may fill without a
+// terminator; cut to the label.
+void CopyName(Cockpit_PlayerName& label, const char* field, size_t fieldBytes = 32) {
   size_t n = 0;
-  while (n + 1 < sizeof(label.name) && field[n]) ++n;
+  while (n + 1 < sizeof(label.name) && n < fieldBytes && field[n]) ++n;
   std::memcpy(label.name, field, n);
   label.name[n] = 0;
 }
@@ -35,10 +36,10 @@ Cockpit_PlayerName Cockpit_GetPlayerName(const GAME_CETCObjParam& o) {
   label.shown = true;
   if (IsNetworkMatchMode()) {
     const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-    const GAME_CNetworkPlayerEntry* entry = session && o.side <= 1 ? session->sidePlayers[o.side] : nullptr;
+    const GAME_CMemberRecord* entry = o.side <= 1 ? session->Fighter(int(o.side)) : nullptr;
     if (entry) {
-      CopyName(label, entry->name);
-      if (entry == session->localPlayer) label.colour = kLocalGreen;
+      CopyName(label, entry->profile.name, sizeof entry->profile.name);
+      if (entry == session->Self()) label.colour = kLocalGreen;
     } else if (o.side > 1) {
       CopyIllegalSide(label);
     } else {

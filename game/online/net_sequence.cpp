@@ -15,7 +15,10 @@ constexpr uint32_t kBatchPairs = 40;
 
 }  // namespace
 
-GAME_CNetSequence::GAME_CNetSequence() { Reset(); }
+GAME_CNetSequence::GAME_CNetSequence() {
+  Reset();
+  InstallAnswerHandlers();
+}
 
 void GAME_CNetSequence::Reset() {
   std::memset(&exchange_, 0, sizeof exchange_);
@@ -34,6 +37,11 @@ void GAME_CNetSequence::Reset() {
   holdFlag = framePending = catchUpRequest = roundStateReceived = 0;
   dispatchCount = localSyncStep = remoteSyncStep = startWait = battleWord = 0;
   droppedLatePlayers = startOrdersSent = readySent = batchesSent = 0;
+  statusWord = 0;
+  busyWord = unhandledMessages = refusedMessages = 0;
+  subState = kInitialSubState;
+  std::memset(memberNames, 0, sizeof memberNames);
+  loggedState_ = 0;
 }
 
 void GAME_CNetSequence::SetRole(Role role, int host) {
@@ -41,8 +49,7 @@ void GAME_CNetSequence::SetRole(Role role, int host) {
   host_ = host ? 1 : 0;
 }
 
-void GAME_CNetSequence::DispatchMessages() {
-  framePending = 0;
+void GAME_CNetSequence::DeliverScripted() {
   const std::vector<GAME_CNetDelivery>& due = loopback_.deliveries;
   while (loopback_.nextDelivery < due.size() && due[loopback_.nextDelivery].arrival <= dispatchCount)
     Deliver(due[loopback_.nextDelivery++]);
@@ -54,7 +61,6 @@ void GAME_CNetSequence::DispatchMessages() {
     else
       remoteSyncStep = kSyncInBattle;
   }
-  ++dispatchCount;
 }
 
 void GAME_CNetSequence::TakeRoundState() {
@@ -62,6 +68,14 @@ void GAME_CNetSequence::TakeRoundState() {
   remoteSyncStep = kSyncInBattle;
   StartRoundSync(loopback_.joinRoundId, 1);
   roundState_ = loopback_.joinState;
+  GAME_CNetRoundStart& start = GAME_GetNetworkSession()->match.roundStart;
+  start.roundId = loopback_.joinRoundId;
+  for (int side = 0; side < 2; ++side) {
+    start.wins[side] = roundState_.wins[side];
+    start.marksLeft[side] = roundState_.marksLeft[side];
+    start.marksAvailable[side] = roundState_.marksAvailable[side];
+  }
+  start.value = roundState_.flags;
   catchUpRequest = 2;
   roundStateReceived = 1;
 }

@@ -1,15 +1,17 @@
-// The network sequencer as the battle and the replay record use it: the lock-step input
+// The network sequencer: once per frame DispatchMessages takes every received message
+// from the packet queue, routes it to its handler and leaves the frame's events in the
+// 64-bit status word the network-mode steps read. It also holds the lock-step input
 // exchange of a match (two round slots of both sides' 9,000 input words), the frame-pending
-// (stall), hold and catch-up words, and the battle-start handshake. A stand-in until online
-// play exists: in place of a transport it runs a scripted loopback, in which the other
-// machine's input messages and handshake answers arrive on the wall frames its schedule
-// names (DispatchMessages counts the wall frames). Main thread only; nothing allocates
-// once the schedule is set.
+// (stall), hold and catch-up words, and the battle-start handshake; those still run a
+// scripted loopback, in which the other machine's input messages and handshake answers
+// arrive on the wall frames its schedule names (DispatchMessages counts the wall frames).
+// Main thread only; nothing allocates once the schedule is set.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 // The exchange block of the session: per round slot and side the input words and how many
 // leading frames of them are in.
@@ -74,6 +76,44 @@ struct GAME_CNetLoopback {
   uint32_t requests[3];
 };
 
+// A receiver of one message type: the message (its size checked against its type) and
+// the sender's address.
+using GAME_NetHandler = void (*)(const uint8_t* message, uint32_t size, const VX_NetAddress& from);
+
+// Bits of the per-frame status word.
+enum GAME_NetStatusBit : uint32_t {
+  kNetSignInDone = 8,
+  kNetSignInFailed = 9,
+  kNetCreateDone = 10,
+  kNetCreateFailed = 11,
+  kNetCloseDone = 12,
+  kNetCloseFailed = 13,
+  kNetSearchDone = 14,
+  kNetSearchFailed = 15,
+  kNetJoinDone = 16,
+  kNetJoinFailed = 17,
+  kNetJoinInvitedDone = 18,
+  kNetJoinInvitedFailed = 19,
+  kNetLeaveDone = 20,
+  kNetMemberJoined = 24,
+  kNetMemberJoinFailed = 25,
+  kNetMemberLeft = 26,
+  kNetMemberLeaveFailed = 27,
+  kNetMemberTimedOut = 28,
+  kNetHostTimedOut = 29,
+  kNetRoomChanged = 30,
+  kNetMarkStartedDone = 31,
+  kNetMarkStartedFailed = 32,
+  kNetNoOpMarkDone = 33,
+  kNetNoOpMarkFailed = 34,
+  kNetNoOperationDone = 35,
+  kNetNoOperationFailed = 36,
+  kNetAcknowledgeDone = 37,
+  kNetAcknowledgeFailed = 38,
+  kNetRemovedByHost = 60,
+  kNetInputStarved = 61,
+};
+
 class GAME_CNetSequence {
  public:
   enum Role : uint32_t { kFighter0 = 0, kFighter1 = 1, kSpectator = 2, kRelayHost = 3 };
@@ -81,9 +121,29 @@ class GAME_CNetSequence {
   static constexpr uint32_t kSyncInBattle = 12;
   static constexpr uint32_t kStartWaitLimit = 900;
 
+  static constexpr uint32_t kInitialSubState = 15;
+  static constexpr uint32_t kNameBytes = 32;
+  // Resend slot of a member's request to its host, and the repeat interval of every slot.
+  static constexpr uint32_t kRequestSlot = 6;
+  static constexpr uint32_t kResendInterval = 10;
+
   GAME_CNetSequence();
   GAME_CNetSequence(const GAME_CNetSequence&) = delete;
   GAME_CNetSequence& operator=(const GAME_CNetSequence&) = delete;
+
+  // The frame's events.
+  bool Status(uint32_t bit) const { return (statusWord >> bit) & 1; }
+  void Raise(uint32_t bit) { statusWord |= uint64_t(1) << bit; }
+  int IsInputStarved() const { return Status(kNetInputStarved) ? 1 : 0; }
+  void SetSubState(uint32_t n) { subState = n; }
+  // Installs the receiver of a game message type (1 to 0x36); null removes it.
+  void SetHandler(uint32_t type, GAME_NetHandler handler);
+  // Messages of types no game handler takes (voice and the server's included) go here.
+  void SetServerHandler(GAME_NetHandler handler) { serverHandler_ = handler; }
+  // Messages dropped because nothing was installed to take them, and messages refused
+  // because their size does not fit their type.
+  uint32_t unhandledMessages = 0;
+  uint32_t refusedMessages = 0;
 
   // Back to the state of a fresh session (exchange, words, loopback; the schedule emptied).
   void Reset();
@@ -94,14 +154,18 @@ class GAME_CNetSequence {
   // The side this machine fights on, -1 when it does not fight.
   int LocalSide() const { return role_ == kFighter0 ? 0 : role_ == kFighter1 ? 1 : -1; }
 
-  // Once per wall frame before the battle (the network task's dispatch): clears the
-  // frame-pending word and hands over the scripted messages that have arrived.
   // The front end's selection word; the title clears it. Stand-in until the network
   // menus read it.
   void SetFrontEndSelection(uint32_t word) { frontEndSelection = word; }
   uint32_t frontEndSelection = 0;
 
-  void DispatchMessages();
+  // Once per wall frame before the battle (the network task's dispatch): clears the
+  // status and frame-pending words, hands every received message to its handler (the
+  // host first clears the members' signal bytes), then the scripted messages that have
+  // arrived; on the host a room change (a handler's, or a member's new name) sends the
+  // room state to every member once. Logs what came in and the own state's changes.
+  // Answers 1.
+  int DispatchMessages();
 
   // The per-frame test of the battle: the hold word says whether the battle may step.
   // mayRequest is 0 on a spectator's extra catch-up steps (no request is sent then).
@@ -130,16 +194,22 @@ class GAME_CNetSequence {
   void SendReady();
   // The online-storage exchange before a fight: none in the loopback, done at once.
   int StepStorageExchange() { return 1; }
-  // Health carries over between network matches when online storage is exchanged and the
-  // session's carry-over option says so.
+  // Health carries over between network matches in a player-match room whose team mode
+  // keeps the winner on.
   static int IsHealthCarriedOver() {
     const GAME_CNetworkSession* s = GAME_GetNetworkSession();
-    return s && (s->flagWord & 0x2) && s->carryOverOption == 2;
+    return s->IsPlayerMatchRoom() && s->IsTeamModeTwo();
   }
 
   GAME_CNetExchange& Exchange() { return exchange_; }
   const GAME_CNetRoundState& RoundState() const { return roundState_; }
   GAME_CNetLoopback& Loopback() { return loopback_; }
+
+  uint64_t statusWord = 0;
+  uint32_t busyWord = 0;  // the host announced this member's removal
+  uint32_t subState = kInitialSubState;
+  // The names the host last saw per member record; a change raises the room-change bit.
+  char memberNames[GAME_CNetworkSession::kMembers][kNameBytes] = {};
 
   // The battle reads the first three every frame; the rest trace the handshake.
   uint32_t holdFlag = 0;
@@ -157,6 +227,12 @@ class GAME_CNetSequence {
   uint32_t batchesSent = 0;
 
  private:
+  static constexpr uint32_t kHandlers = 0x37;
+  void InstallAnswerHandlers();
+  void CompareMemberNames(const GAME_CNetworkSession& session);
+  void Route(const uint8_t* message, const VX_NetAddress& from);
+  void BroadcastRoomState(const GAME_CNetworkSession& session);
+  void DeliverScripted();
   void CheckAsFighter(int m);
   void CheckAsRelayHost();
   void CheckAsSpectator(int mayRequest);
@@ -166,6 +242,9 @@ class GAME_CNetSequence {
   void TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark);
   void TakeRoundState();
 
+  GAME_NetHandler handlers_[kHandlers] = {};
+  GAME_NetHandler serverHandler_ = nullptr;
+  uint16_t loggedState_ = 0;
   Role role_ = kFighter0;
   int host_ = 1;
   GAME_CNetExchange exchange_;
@@ -176,8 +255,5 @@ class GAME_CNetSequence {
 GAME_CNetSequence* GAME_GetNetSequence();
 uint16_t GAME_NetGetRemoteInput(int side);
 
-inline int GAME_IsNetworkSessionOpen() {
-  const GAME_CNetworkSession* s = GAME_GetNetworkSession();
-  return s && s->open;
-}
+inline int GAME_IsNetworkSessionOpen() { return GAME_GetNetworkSession()->IsInRoom(); }
 void GAME_NetAdvanceFrame();

@@ -1,16 +1,9 @@
 #include "game/online/network_mode.h"
 
-namespace {
-GAME_CNetworkSession* g_session = nullptr;
-}
-
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork() {
   static GAME_CNetworkModeWork work;
   return &work;
 }
-
-GAME_CNetworkSession* GAME_GetNetworkSession() { return g_session; }
-void GAME_SetNetworkSession(GAME_CNetworkSession* session) { g_session = session; }
 
 int GAME_CanTakeInvitation() {
   const GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();

@@ -1,7 +1,7 @@
 #include "game/online/player_profile.h"
 
 #include "Scene/Consumer/cons_PlayerCard.h"
-#include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/online/player_levels.h"
 #include "game/online/rating_record.h"
 
@@ -120,7 +120,6 @@ int GAME_CPlayerProfile::GetLevel() const { return Verify() ? GetLevelFromPoints
 void GAME_GetPlayerCardData(int32_t peer, PlayerCardData* card) {
   *card = PlayerCardData{};
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  const bool present = session && peer >= 0 && peer < GAME_CNetworkSession::kPeers &&
-                       session->peers[peer].state == GAME_CPeerRecord::kPresent;
+  const bool present = peer >= 0 && peer < GAME_CNetworkSession::kMembers && session->room.members[peer].IsPresent();
   card->state = present ? PlayerCardData::kFetching : PlayerCardData::kFailed;
 }

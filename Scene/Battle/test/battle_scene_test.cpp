@@ -72,7 +72,7 @@ class BattleSceneTest : public LoadFolderTest {
     app_.TaskList().DeleteAll();
     manager_->fighter[0] = manager_->fighter[1] = nullptr;
     VX_GetSystemManager()->application = saved_;
-    GAME_SetNetworkSession(nullptr);
+    GAME_GetNetworkSession()->Reinitialise();
     CBattlePauseMenuState::GetInstance()->open = 0;
     LoadFolderTest::TearDown();
   }
@@ -206,9 +206,7 @@ TEST_F(BattleSceneTest, FastPlayRunsAnUndrawnStepUntilTenFramesBeforeTheRoundsEn
 
 TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   GAME_GetGameWork().GameMode = kModeNetwork;
-  GAME_CNetworkSession session;
-  session.open = 1;
-  GAME_SetNetworkSession(&session);
+  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kInRoom;
   GAME_GetNetSequence()->remoteSyncStep = GAME_CNetSequence::kSyncInBattle;
   GetOnlineStorageTransfer()->counter = 3;
   SCENE_CBattle* scene = StartedBattle();
@@ -304,9 +302,9 @@ TEST_F(BattleSceneTest, ANetworkExitLeavesTheSynchronisationWithoutStartingTheRo
   SCENE_CBattle* scene = StartedBattle();
   ASSERT_EQ(scene->phase, 10u);
   manager_->sequence.roundNumber = 7;
-  GAME_SetNetworkSession(nullptr);
+  GAME_GetNetworkSession()->Reinitialise();
   scene->Update();
-  EXPECT_EQ(scene->phase, 10u) << "waits for the session";
+  EXPECT_EQ(scene->phase, 10u) << "waits for the room";
   GAME_GetNetworkModeWork()->exitRequest = 5;
   scene->Update();
   EXPECT_EQ(scene->phase, 9u);
@@ -480,12 +478,12 @@ TEST_F(BattleSceneTest, AWinnerScreenCarriesBothFightersAndTheWinner) {
 TEST_F(BattleSceneTest, ASpectatorCreatesNoSceneAndTheWinnerCarriesItsHealth) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeNetwork;
-  GAME_CNetworkSession session;
   GAME_GetNetSequence()->SetRole(GAME_CNetSequence::kSpectator, 0);
-  session.flagWord = 0x2;
-  session.carryOverOption = 2;
-  session.recoveryOption = 0;
-  GAME_SetNetworkSession(&session);
+  // A player-match room whose winner stays on, recovering 30% of its health.
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
+  session->room.teamMode = 2;
+  session->room.counter = 0;
   fighter_[1].health = 6543;
   manager_->sequence = Seq();
   manager_->sequence.matchWinner = 1;

@@ -87,7 +87,8 @@ class SequenceTest : public ::testing::Test {
     ui_->ReleaseAllObjects();
     ui_->ClearSceneLayer();
     ui_->GetScriptFile(0)->Attach(nullptr, 0);
-    GAME_SetNetworkSession(nullptr);
+    GAME_GetNetworkSession()->Reinitialise();
+    GAME_GetNetSequence()->Reset();
   }
 
   static void SetSave(uint32_t offset, uint32_t value) { CSaveDataManager::GetSaveData()->SetU32(offset, value); }
@@ -421,15 +422,14 @@ TEST_F(SequenceTest, ARelayedMatchResumesOnlyFromASoundSession) {
   GAME_GetGameWork().GameMode = kModeNetwork;
   int32_t replay[2] = {2, 60};
   std::memcpy(GetReplayData()->image + 4 * 134, replay, 8);
-  GAME_CNetworkSession session;
-  session.inMatch = 1;
-  session.round = 2;
-  session.roundWins[0] = 1;
-  session.roundWins[1] = 1;
-  session.markCounts[0][0] = 2, session.markCounts[0][1] = 1;
-  session.markCounts[1][0] = 2, session.markCounts[1][1] = 2;
-  session.flagsByte = 0x8;
-  GAME_SetNetworkSession(&session);
+  GAME_CNetRoundStart& start = GAME_GetNetworkSession()->match.roundStart;
+  GAME_GetNetSequence()->roundStateReceived = 1;
+  start.roundId = 2;
+  start.wins[0] = 1;
+  start.wins[1] = 1;
+  start.marksLeft[0] = 2, start.marksAvailable[0] = 1;
+  start.marksLeft[1] = 2, start.marksAvailable[1] = 2;
+  start.value = 0x8;
   seq().Start();
   EXPECT_EQ(seq().phase, Seq::kRoundCall);
   EXPECT_EQ(seq().roundNumber, 3);
@@ -444,7 +444,7 @@ TEST_F(SequenceTest, ARelayedMatchResumesOnlyFromASoundSession) {
     const int32_t used = int32_t(std::count(marks.begin(), marks.end(), 2));
     const int32_t available = int32_t(std::count(marks.begin(), marks.end(), 1));
     ASSERT_EQ(manager_->GetPlayer(1)->GetBurstMarkCount(), 2);
-    session.markCounts[1][0] = uint8_t(2 - used), session.markCounts[1][1] = uint8_t(available);
+    start.marksLeft[1] = uint8_t(2 - used), start.marksAvailable[1] = uint8_t(available);
     seq().Start();
     EXPECT_EQ(std::vector<int32_t>(manager_->burstMarks[1], manager_->burstMarks[1] + 4), marks);
   }
@@ -455,19 +455,20 @@ TEST_F(SequenceTest, ARelayedMatchResumesOnlyFromASoundSession) {
   seq().Start();
   EXPECT_EQ(seq().flags & (Seq::kFightStarted | Seq::kHudHidden | Seq::kSuperFlash), Seq::kFightStarted | Seq::kHudHidden);
   GAME_GetNetSequence()->Reset();
+  GAME_GetNetSequence()->roundStateReceived = 1;
 
+  const GAME_CNetRoundStart sound = start;
   const auto refused = [&](auto change) {
-    GAME_CNetworkSession bad = session;
-    change(bad);
-    GAME_SetNetworkSession(&bad);
+    start = sound;
+    change(start);
     GAME_GetNetworkModeWork()->exitRequest = 0;
     seq().Start();
     return seq().IsFinished() && GAME_GetNetworkModeWork()->exitRequest != 0;
   };
-  EXPECT_TRUE(refused([](GAME_CNetworkSession& s) { s.round = 10; }));
-  EXPECT_TRUE(refused([](GAME_CNetworkSession& s) { s.roundWins[1] = 3; }));
-  EXPECT_TRUE(refused([](GAME_CNetworkSession& s) { s.markCounts[0][1] = 5; }));
-  EXPECT_TRUE(refused([](GAME_CNetworkSession& s) { s.markCounts[1][0] = 200; }));
+  EXPECT_TRUE(refused([](GAME_CNetRoundStart& s) { s.roundId = 10; }));
+  EXPECT_TRUE(refused([](GAME_CNetRoundStart& s) { s.wins[1] = 3; }));
+  EXPECT_TRUE(refused([](GAME_CNetRoundStart& s) { s.marksAvailable[0] = 5; }));
+  EXPECT_TRUE(refused([](GAME_CNetRoundStart& s) { s.marksLeft[1] = 200; }));
   GAME_GetNetworkModeWork()->exitRequest = 0;
 }
 

@@ -73,7 +73,7 @@ class Run {
     for (const auto& [id, value] : desc.params) SetGlobalParam(id, value);
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     GAME_GetNetSequence()->Reset();
-    GAME_SetNetworkSession(nullptr);
+    GAME_GetNetworkSession()->Reinitialise();
     CBattlePauseMenuState::GetInstance()->open = 0;
     for (int side = 0; side < 2; ++side) setup_.fighters[side] = desc.fighters[side];
     setup_.sampleFighters = desc.sampleFighters;
@@ -84,7 +84,7 @@ class Run {
   }
   ~Run() {
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
-    GAME_SetNetworkSession(nullptr);
+    GAME_GetNetworkSession()->Reinitialise();
     GAME_GetNetSequence()->Reset();
     GAME_GetGameWork().GameMode = kModeVersus;
   }
@@ -292,9 +292,7 @@ RunResult Resimulation::RunPeer(const MatchDescription& desc, const MatchInputs&
                                 const RunOptions& options) {
   Run run(desc, kModeNetwork, options);
   Run::WriteSettings(desc);
-  GAME_CNetworkSession session;
-  session.open = 1;
-  GAME_SetNetworkSession(&session);
+  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kInRoom;
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->SetRole(side == 0 ? GAME_CNetSequence::kFighter0 : GAME_CNetSequence::kFighter1, side == 0);
   GAME_CNetLoopback& loopback = sequencer->Loopback();
@@ -322,18 +320,7 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
                                      const GAME_CNetRoundState& join, const RunOptions& options) {
   Run run(desc, kModeNetwork, options);
   Run::WriteSettings(desc);
-  GAME_CNetworkSession session;
-  session.open = 1;
-  session.localMemberFlags = 0x40;
-  session.inMatch = 1;
-  session.round = static_cast<uint8_t>(round - 1);
-  for (int side = 0; side < 2; ++side) {
-    session.roundWins[side] = join.wins[side];
-    session.markCounts[side][0] = join.marksLeft[side];
-    session.markCounts[side][1] = join.marksAvailable[side];
-  }
-  session.flagsByte = static_cast<uint8_t>(join.flags & BATTLE_CSequence::kLastRound);
-  GAME_SetNetworkSession(&session);
+  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kInRoom;
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->SetRole(GAME_CNetSequence::kSpectator, 0);
   GAME_CNetLoopback& loopback = sequencer->Loopback();

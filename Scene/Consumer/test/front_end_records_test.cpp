@@ -4,6 +4,7 @@
 
 #include "Scene/Consumer/cons_FrontEndRecords.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(FrontEndRecords, ANoticeTakesTheNextRowAndPushesTheOthersDown) {
 
 TEST(FrontEndRecords, TheVoicePanelShowsOnlyInAVoiceSession) {
   VoicePanel panel;
-  GAME_SetNetworkSession(nullptr);
+  GAME_GetNetworkSession()->Reinitialise();
   ShowVoicePanel(&panel);
   EXPECT_EQ(panel.showFrames, 0);
 }

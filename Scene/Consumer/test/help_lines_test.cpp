@@ -15,6 +15,7 @@
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -155,12 +156,10 @@ TEST_F(HelpLines, RoomNoticesStackInSixSlotsAndSceneTwentyDropsThem) {
 // In a player-match room the panel slides in over 15 frames, from a top of -80 to 20, and
 // out again once its frames run out.
 TEST_F(HelpLines, TheVoicePanelSlidesInAndOut) {
-  GAME_CNetworkSession session;
-  session.flagWord = 0x2;
-  session.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
-  session.peers[0].state = GAME_CPeerRecord::kPresent;
-  session.localPeer = &session.peers[0];
-  GAME_SetNetworkSession(&session);
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
+  session->room.members[0].presence = GAME_CMemberRecord::kPresent;
+  session->room.self = 0;
   VoicePanel* panel = GetVoicePanel();
   *panel = VoicePanel{};
   ShowVoicePanel(panel);
@@ -175,7 +174,7 @@ TEST_F(HelpLines, TheVoicePanelSlidesInAndOut) {
   for (int f = 0; f < 15; ++f) UpdateVoicePanel(panel);
   EXPECT_EQ(panel->slide, 0);
   EXPECT_EQ(panel->direction, -1);
-  GAME_SetNetworkSession(nullptr);
+  session->Reinitialise();
 }
 
 }  // namespace

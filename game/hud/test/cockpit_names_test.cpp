@@ -6,7 +6,7 @@
 
 #include "game/hud/cockpit_kinds.h"
 #include "game/hud/test/cockpit_fixture.h"
-#include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -24,7 +24,7 @@ class CockpitNames : public CockpitTest {
     element->kind = hud::kPlayerName;
   }
   void TearDown() override {
-    GAME_SetNetworkSession(nullptr);
+    GAME_GetNetworkSession()->Reinitialise();
     GetReplayData()->Reset();
     CockpitTest::TearDown();
   }
@@ -34,9 +34,16 @@ class CockpitNames : public CockpitTest {
     std::memset(out, 0, ReplayData::kNameBytes);
     std::memcpy(out, name, std::min(std::strlen(name), size_t(ReplayData::kNameBytes)));
   }
-
-  GAME_CNetworkSession session;
-  GAME_CNetworkPlayerEntry entries[2];
+  // Seats member i as the fighter of side i under that name.
+  static void Seat(int i, const char* name) {
+    GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    GAME_CMemberRecord& m = session->room.members[i];
+    m.presence = GAME_CMemberRecord::kPresent;
+    std::strncpy(m.profile.name, name, sizeof m.profile.name);
+    m.st.flags = uint16_t(GAME_CMemberState::kFighter | (i ? GAME_CMemberState::kSide : 0));
+    session->room.fighter[i] = int8_t(i);
+    session->room.state = GAME_CRoomBlock::kInRoom;
+  }
 };
 
 TEST_F(CockpitNames, EachModeShowsItsNameAndTheLocalPlayersInGreen) {
@@ -46,8 +53,8 @@ TEST_F(CockpitNames, EachModeShowsItsNameAndTheLocalPlayersInGreen) {
     uint32_t mode;
     uint32_t side;
     bool hudHidden;
-    int sessionEntries;  // side entries the session holds (0, 1 or 2); -1: no session
-    int localEntry;      // the side whose entry is the local player's, -1 none
+    int sessionEntries;  // fighters the room holds (0, 1 or 2); -1: no room
+    int localEntry;      // the side whose fighter is the own record, -1 none
     bool shown;
     const char* text;
     uint32_t colour;
@@ -59,7 +66,7 @@ TEST_F(CockpitNames, EachModeShowsItsNameAndTheLocalPlayersInGreen) {
       {"network, the local entry", kModeNetwork, 0, false, 2, 0, true, "Anvil", kGreen},
       {"network, the other entry", kModeNetwork, 1, false, 2, 0, true, "Brisk", kWhite},
       {"network, no entry: the record's name", kModeNetwork, 1, false, 1, 0, true, "Corvid", kWhite},
-      {"network, no session", kModeNetwork, 0, false, -1, -1, true, "Dune", kWhite},
+      {"network, no room", kModeNetwork, 0, false, -1, -1, true, "Dune", kWhite},
       {"network, a side above 1", kModeNetwork, 3, false, 2, 0, true, kIllegal, kWhite},
       {"network, hidden names are a replay's", kModeNetwork, 0, true, 2, -1, true, "Anvil", kWhite},
   };
@@ -70,12 +77,10 @@ TEST_F(CockpitNames, EachModeShowsItsNameAndTheLocalPlayersInGreen) {
     Name(replay->HeaderName(0), "Dune");
     Name(replay->HeaderName(1), "Corvid");
     replay->hudHidden = c.hudHidden;
-    session = GAME_CNetworkSession();
-    Name(entries[0].name, "Anvil");
-    Name(entries[1].name, "Brisk");
-    for (int s = 0; s < c.sessionEntries; ++s) session.sidePlayers[s] = &entries[s];
-    if (c.localEntry >= 0) session.localPlayer = &entries[c.localEntry];
-    GAME_SetNetworkSession(c.sessionEntries >= 0 ? &session : nullptr);
+    GAME_GetNetworkSession()->Reinitialise();
+    const char* names[2] = {"Anvil", "Brisk"};
+    for (int s = 0; s < c.sessionEntries; ++s) Seat(s, names[s]);
+    if (c.localEntry >= 0) GAME_GetNetworkSession()->room.self = int8_t(c.localEntry);
     GAME_GetGameWork().GameMode = c.mode;
     element->side = c.side;
     const Cockpit_PlayerName label = Cockpit_GetPlayerName(*element);
@@ -86,7 +91,9 @@ TEST_F(CockpitNames, EachModeShowsItsNameAndTheLocalPlayersInGreen) {
   }
 }
 
-TEST_F(CockpitNames, ANameThatFillsItsFieldIsCutTo31Characters) {
+// A replay's 32-byte name is cut to 31 characters; a member's 20-byte name may fill its
+// field without a terminator and is read no further than the field.
+TEST_F(CockpitNames, ANameThatFillsItsFieldIsCutToTheLabel) {
   const std::string full(32, 'x');
   ReplayData* replay = GetReplayData();
   std::memcpy(const_cast<char*>(replay->PlayerName(0)), full.data(), 32);
@@ -95,10 +102,12 @@ TEST_F(CockpitNames, ANameThatFillsItsFieldIsCutTo31Characters) {
   element->side = 0;
   EXPECT_EQ(std::string(Cockpit_GetPlayerName(*element).name), std::string(31, 'x'));
   GAME_GetGameWork().GameMode = kModeNetwork;
-  std::memcpy(entries[0].name, full.data(), 32);
-  session.sidePlayers[0] = &entries[0];
-  GAME_SetNetworkSession(&session);
-  EXPECT_EQ(std::string(Cockpit_GetPlayerName(*element).name), std::string(31, 'x'));
+  Seat(0, "");
+  GAME_CMemberRecord& member = GAME_GetNetworkSession()->room.members[0];
+  std::memset(member.profile.name, 'y', sizeof member.profile.name);
+  member.profile.joinByte = 'z';
+  member.profile.preferredSide = 'z';
+  EXPECT_EQ(std::string(Cockpit_GetPlayerName(*element).name), std::string(20, 'y'));
 }
 
 }  // namespace

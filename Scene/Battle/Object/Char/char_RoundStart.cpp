@@ -11,6 +11,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
+#include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr uint32_t kRoundStartKeptState = 0xFF3BFEFF;
 constexpr uint32_t kActionKeptPosture = 0x36C83E48;
 constexpr uint32_t kConstantOwnDash = 0x8;
 constexpr uint32_t kHandicapRule = 0x1;
-constexpr uint32_t kNetworkHealthRule = 2;
 constexpr int32_t kFighterKind = 16;
 constexpr int32_t kStartX = 260000;
 constexpr int32_t kPushWidthBase = 110;
@@ -134,8 +134,7 @@ void OBJ_CCharBase::ApplyHandicaps() {
   if ((BATTLE_CObjectManager::GetInstance()->ruleFlags2 & kHandicapRule) && !IsCPU())
     applyRate(work.PlayerRecord[player & 1].HealthCarry);
   if (work.GameMode == kModeNetwork)
-    if (const GAME_CNetworkSession* session = GAME_GetNetworkSession(); session && session->ruleWord == kNetworkHealthRule)
-      applyRate(session->healthRate[player & 1]);
+    if (GAME_CNetSequence::IsHealthCarriedOver()) applyRate(GAME_GetNetworkModeWork()->carriedHealth[player & 1]);
 }
 
 void OBJ_CCharBase::ApplyAbyssBonuses() {
