@@ -167,6 +167,10 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   int ResetRound();
   // The per-round values of the manager and the camera; the fighters' round start.
   int ResetRoundValues();
+  // The round counters a battle ends with (fight frame, knock-out slow-down, slow motion,
+  // darkening), cleared as the next battle sets up: its first frame never depends on the
+  // battles before it.
+  void ClearRoundCounters();
 
   // ----- the state hash (battle_StateHash.cpp) -----
   // The hash of the simulated state after a step; with dump, its text too. Frame 0 also

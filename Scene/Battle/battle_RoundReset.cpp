@@ -150,6 +150,16 @@ int BATTLE_CObjectManager::ResetRound() {
   return 0;
 }
 
+void BATTLE_CObjectManager::ClearRoundCounters() {
+  fightFrame = 0;
+  koSlowCounter = 0;
+  slowMotionFrames = 0;
+  slowMotion = 0;
+  darkeningFrames1 = darkeningFrames2 = 0;
+  darkeningFrames3[0] = darkeningFrames3[1] = 0;
+  darkeningMode = 0;
+}
+
 int BATTLE_CObjectManager::ResetRoundValues() {
   fightFrame = 0;
   koSlowCounter = 0;

@@ -6,7 +6,7 @@
 #include "game/framework/shared_services.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -46,7 +46,7 @@ int32_t GetCPULevel(int /*player*/) {
       // The table has ten entries; a stage outside them is held to its ends.
       return kScoreStageLevel[std::clamp(StageIndex(arcadeStage), 0, 9)];
     case kModeStory: {
-      const int32_t stage = GAME_CAdvModeInfo::GetInstance()->cpuStage;
+      const int32_t stage = GAME_CAdvModeInfo::GetInstance()->battle.cpuLevel;
       return Base() + StageOffset(stage > 0 ? stage : 2);
     }
     case kModeSingleBattle:

@@ -12,7 +12,7 @@
 #include "game/framework/scene_resources.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/ui/etc_manager.h"
@@ -336,7 +336,7 @@ void SCENE_CBattle::CreateNextScene() {
       DecideArcade(r);
       break;
     case kModeStory:
-      GAME_CAdvModeInfo::GetInstance()->battleResult = r.winner == 0 ? 1 : 0;
+      GAME_CAdvModeInfo::GetInstance()->battle.battleResult = r.winner == 0 ? 1 : 0;
       AddScene<SCENE_CAdvFactory>();
       break;
     case kModeVersus:

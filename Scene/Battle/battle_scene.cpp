@@ -207,6 +207,7 @@ void SCENE_CBattle::SetUpFight() {
   uint32_t scriptSlot = 0;
   if (!manager->LoadScripts(&scriptSlot)) return FailStep(scriptSlot, "its scripts cannot be loaded");
   manager->CreatePools();
+  manager->ClearRoundCounters();
   // The round reset draws from the generators: a recorded, replayed or networked battle
   // seeds them from the record first, so its state before the first step agrees everywhere.
   GetReplayData()->StartBattle();

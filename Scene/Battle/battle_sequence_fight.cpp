@@ -8,7 +8,7 @@
 #include "engine/platform/sound_request.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 
 using namespace battle_sequence;
 
@@ -47,7 +47,7 @@ void BATTLE_CSequence::UpdateFight() {
   for (int p = 0; p < 2; ++p) {
     health[p] = HealthRatio(p);
     // A story fighter worn down to its threshold counts as knocked out.
-    const int32_t threshold = story->koThreshold[p];
+    const int32_t threshold = story->battle.finishLife[p];
     if ((flags & kStory) && threshold >= 1 && threshold >= health[p] * 100 / kFullHealth) health[p] = 0;
     if (health[p] > 0) ++standing;
     if (health[p] > best)

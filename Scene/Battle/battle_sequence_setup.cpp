@@ -11,7 +11,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
@@ -90,8 +90,8 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
       break;
     case kModeStory: {
       const GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
-      roundsToWin = story->battleRounds;
-      time = story->battleTime;
+      roundsToWin = story->battle.roundCount;
+      time = story->battle.timeLimit;
       timeFromSetting = false;
       if (time < 1 || time > 99) flags |= kNoTimer, time = 99;
       flags |= kStory;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "Scene/Consumer/cons_FrontEndRecords.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
@@ -32,12 +33,6 @@ constexpr int32_t kTrainingIdleLimit = 54000;
 constexpr int32_t kPadsAlwaysPresent = 2;
 constexpr uint32_t kHintLayer = 94;
 
-VX_String32 Named(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 // While the UI is hidden: the blinking hint and the owner's keys that show it again.
 void RunHiddenUI(UIHideState* hide) {
   const int32_t n = hide->hintCounter % UIHideState::kHintCycle;
@@ -51,7 +46,7 @@ void RunHiddenUI(UIHideState* hide) {
   if (hide->hintText == 0) SetKeywordIconSet(1);
   DrawLocalizeTextEx(0, 100.0f, 200.0f, 0.5f, kHintLayer, text, colour, 0, -1, -1, 1, 0, 0, 0);
   SetKeywordIconSet(iconSet);
-  const VX_String32 focus = Named("WindowHide");
+  const VX_String32 focus = VX_String32::Of("WindowHide");
   for (uint32_t button : {3u, 6u, 4u, 5u}) {
     if (!GAME_IsKeyTrigger(hide->uiHideOwner, button, focus)) continue;
     hide->uiHidden = 0;
@@ -112,6 +107,7 @@ void UIInputState::UpdateFrontEnd() {
   } else {
     RunHiddenUI(hide);
   }
+  UpdateKeyConfigMenus();
   CCommandListManager* commands = GetCommandListManager();
   if (commands->IsOpen()) {
     commands->Update();

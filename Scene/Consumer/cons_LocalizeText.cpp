@@ -17,6 +17,8 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
+#include "game/online/network_mode.h"
+#include "game/online/networker_steam.h"
 
 namespace {
 
@@ -337,4 +339,14 @@ const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
   return g_resolved;
 }
 
-const char* GetLocalPlayerName() { return "NoName"; }
+const char* GetLocalPlayerName() {
+  static char name[64];
+  std::snprintf(name, sizeof name, "NoName");
+  const VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
+  if (!networker || networker->SignOnTest() != 0) return name;
+  std::snprintf(name, sizeof name, "%s", networker->GetPlayerName().c_str());
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  if (!name[0] && session && session->localPlayer) std::snprintf(name, sizeof name, "%.31s", session->localPlayer->name);
+  if (!name[0]) std::snprintf(name, sizeof name, "NoName");
+  return name;
+}

@@ -145,5 +145,7 @@ constexpr uint32_t kResolvedTextUnits = 512;
 // The raw flag skips the lookup. Hook and ID texts are valid until the next call.
 const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record);
 
-// The name shown for the local player: no platform user is ever signed on here.
+// The name shown for the local player (at most 63 characters, valid until the next call):
+// the platform user's name while one is signed on, else the network session's local
+// name, else "NoName"; "NoName" while nobody is signed on.
 const char* GetLocalPlayerName();

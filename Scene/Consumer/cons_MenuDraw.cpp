@@ -274,13 +274,14 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
                    kNormal, uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
     }
   } else if (item->flags & CMenuItem::kSwitch) {
-    // An on/off row: its state image and its two switch images, by cursor and value.
+    // An on/off row: its state image by value and cursor; its icon and label by cursor
+    // alone (the first pair on the cursor row, the second elsewhere).
     const bool on = item->value != 0;
     const char* state = isCursor ? (on ? "on_1.hip" : "off_1.hip") : (on ? "on_2.hip" : "off_2.hip");
     DrawUISprite(MenuImage(item->textureSource, state), x + w - kArrowSize * 2.0f, cy, kDepth, colour, kNormal,
                  uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
-    const VX_String64& icon = on ? item->switchIconOn : item->switchIconOff;
-    const VX_String64& name = on ? item->switchLabelOn : item->switchLabelOff;
+    const VX_String64& icon = isCursor ? item->switchIconOn : item->switchIconOff;
+    const VX_String64& name = isCursor ? item->switchLabelOn : item->switchLabelOff;
     if (icon.text[0])
       DrawUISprite(MenuImage(item->textureSource, icon.text), x, cy, kDepth, colour, kNormal, uint32_t(layer), 1, 1.0f,
                    1.0f, transform, 0);

@@ -103,6 +103,7 @@ struct CMenuItem {
   int32_t labelAlign;
   float labelOffset;
   float valueWidth;
+  // An own window's on/off row: its icon and label on the cursor row (On) and elsewhere (Off).
   VX_String64 switchIconOn, switchLabelOn, switchIconOff, switchLabelOff;
   VX_String32 valueText;
   CMenuItemPart valueSlots[kParts];

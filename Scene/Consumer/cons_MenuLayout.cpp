@@ -7,11 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <initializer_list>
 
 #include "Scene/Consumer/cons_FrontEndFormat.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
+#include "Scene/Consumer/cons_KeyNames.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuDraw.h"
@@ -21,6 +24,7 @@
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/color.h"
+#include "game/framework/key_assign.h"
 #include "game/framework/roster.h"
 #include "game/framework/save_data_manager.h"
 
@@ -172,6 +176,40 @@ void Value(CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, flo
         item.rightFlash, frame, cursorRow, layer);
 }
 
+// The player whose bindings a key-configuration window shows, -1 none.
+int32_t KeyConfigWindowPlayer(const MenuWindowLayout* layout) {
+  if (layout->flags & MenuWindowLayout::kPadKeys)
+    return GetKeyConfigPadPlayer((layout->flags & MenuWindowLayout::kSecondSide) ? 1 : 0);
+  return GetKeyConfigKeyboardPlayer((layout->flags & MenuWindowLayout::kSecondKeyboard) ? 1 : 0);
+}
+
+// A key-configuration row's binding in its value area: the pad button's icon (rows 2 to
+// 12) or the key's name (rows 2 to 16); nothing for an unbound entry.
+void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, float rowY, float alpha) {
+  static constexpr const char* kPadIcons[] = {"North", "South", "East", "West", "L1",     "R1",     "L2",
+                                              "R2",    "L3",    "R3",   "RSUp", "RSDown", "RSLeft", "RSRight"};
+  static constexpr int32_t kBindingLayer = 117;
+  const MenuWindowLayout* layout = menu->layout;
+  const bool pad = layout->flags & MenuWindowLayout::kPadKeys;
+  const int32_t player = KeyConfigWindowPlayer(layout);
+  const int32_t entry = item.id - CKeyConfigWindow::kFirstBoundRow;
+  if (player < 0 || entry < 0 || entry >= (pad ? 11 : 15)) return;
+  char text[48];
+  if (pad) {
+    const uint32_t button = GAME_GetPadAssign(player, uint32_t(entry));
+    if (button < 11 || button > 24) return;
+    std::snprintf(text, sizeof text, "^m%s;", kPadIcons[button - 11]);
+  } else {
+    const char* name = GetKeyName(GAME_GetKeyAssign(player, uint32_t(entry)));
+    if (!std::strcmp(name, "Unknown")) return;
+    std::snprintf(text, sizeof text, "%s", name);
+  }
+  const float areaLeft = g.left + g.width * float(layout->labelShare) / 100.0f;
+  const float areaRight = g.left + g.width - 40.0f;
+  Text(text, (areaLeft + areaRight) / 2.0f, rowY + g.rowHeight / 2.0f, WithAlpha(0xFFFFFFFF, alpha),
+       KS_SpriteDrawParam::kAlignCentre, 1, areaRight - areaLeft, 0, kBindingLayer);
+}
+
 void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY, float alpha, bool focused) {
   MenuWindowLayout* layout = menu->layout;
   const int32_t layer = menu->layer;
@@ -217,6 +255,7 @@ void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY,
   const float fit = (item.flags & CMenuItem::kSteps) ? inner * float(layout->labelShare) / 100.0f - 40.0f : inner - 40.0f;
   Text(label, labelX, cy, labelColour, KS_SpriteDrawParam::kAlignLeft, raw, fit, 0, kLabelLayer);
   if (item.flags & (CMenuItem::kSteps | CMenuItem::kCurrentVersion)) Value(menu, item, g, rowY, openAlpha, cursorRow, layer);
+  if (layout->flags & (MenuWindowLayout::kPadKeys | MenuWindowLayout::kKeyboardKeys)) KeyBinding(menu, item, g, rowY, openAlpha);
 }
 
 }  // namespace
@@ -376,8 +415,16 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
     DrawUISprite(MenuImage(nullptr, "dv_1.hip"), 383.0f, 470.0f, kDepth, c, kNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
     DrawUISprite(MenuImage(nullptr, "kd_1.hip"), 896.0f, 474.0f, kDepth, c, kNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
   }
+  // A pad window without a player shows the invitation to take one instead of its rows.
+  const bool noPad = (layout->flags & MenuWindowLayout::kPadKeys) && KeyConfigWindowPlayer(layout) < 0;
+  if (noPad)
+    Text("KYCF_Entry", g.left + g.width / 2.0f, g.bandTop + g.rowHeight * 2.0f, white, KS_SpriteDrawParam::kAlignCentre, 0,
+         g.width - 40.0f, 0, kLabelLayer);
+  if (layout->flags & MenuWindowLayout::kPressAnyKey)
+    Text("KYCF_PressAnyKey", g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
+         KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
   row = 0;
-  for (int32_t i = 0; i < menu->itemCount; ++i) {
+  for (int32_t i = 0; i < menu->itemCount && !noPad; ++i) {
     CMenuItem& item = menu->items[i];
     if (!(item.flags & CMenuItem::kShown)) continue;
     const float y = rowY(row++);

@@ -36,13 +36,7 @@ constexpr uint32_t kMenuContextAsked = 7, kMenuContextWindow = 8;
 
 enum : uint32_t { kDecide = 3, kCancel = 4, kDecide2 = 5, kCancel2 = 6, kUp = 7, kDown = 8 };
 
-VX_String32 Named(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
-VX_String32 FocusNameOf(int32_t index) { return Named(index == 1 ? "MsgWindowForInvite" : "MsgWindow"); }
+VX_String32 FocusNameOf(int32_t index) { return VX_String32::Of(index == 1 ? "MsgWindowForInvite" : "MsgWindow"); }
 
 const CResidentPack* PackOf(const GAME_CMessageBoxParam& request) {
   return request.textureSource ? request.textureSource : GetResidentGroup_Johchu();
@@ -351,7 +345,7 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
       std::snprintf(points, sizeof points, "%d", request.value1);
       KS_SpriteDrawParam figure = TextParam(points, value.x + float(levelWidth) + 64.0f, lineY, KS_SpriteDrawParam::kAlignLeft, 1);
       DrawLocalizeText(&figure);
-      const int32_t icon = LookupTextKeyword(Named("RP_Play"), -1, -1, nullptr);
+      const int32_t icon = LookupTextKeyword(VX_String32::Of("RP_Play"), -1, -1, nullptr);
       DrawTextIcon(PackOf(request), icon, value.x + float(levelWidth) + 16.0f, lineY - 16.0f, kDepth, layer, 0xFFFFFFFF, 1,
                    nullptr, int32_t(kNormal));
     } else {

@@ -21,7 +21,7 @@
 #include "game/framework/key_queries.h"
 #include "game/framework/roster.h"
 #include "game/framework/system_manager.h"
-#include "game/online/replay_data.h"
+#include "game/online/player_levels.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void Prepare(const PlayerCardData& card, CardFigures* c) {
         if (OrderValue(*c, o, order[i]) < OrderValue(*c, o, order[j])) std::swap(order[i], order[j]);
   }
   const uint64_t points = p.GetPoints();
-  c->level = GetLevelFromPoints(uint32_t(points), uint32_t(points >> 32));
+  c->level = GetLevelFromPoints(points);
   c->next = c->level < 100 ? GetPointsForLevel(c->level + 1) : 0;
 }
 
@@ -215,12 +215,6 @@ void FighterPage(const Card& k, int32_t f, const CardFigures& c) {
   k.RightNumber(c.player[f], 500, S2 + 46);
 }
 
-VX_String32 Named(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 }  // namespace
 
 int32_t GetPlayerCardPageCount() {
@@ -253,8 +247,8 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   char name[sizeof card->name + 1] = {};
   std::memcpy(name, card->name, sizeof card->name);
   k.Font(name, k.L, k.T + 7.0f, 0, card->profile.IsLowCompletion() ? 0xFFFF0000 : kWhite);
-  DrawTextIcon(nullptr, LookupTextKeyword(Named("LeftRight"), -1, -1, nullptr), k.L + 469.0f, k.T + 5.0f, z, layer,
-               kWhite, 1, nullptr, int32_t(kNormal));
+  DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("LeftRight"), -1, -1, nullptr), k.L + 469.0f, k.T + 5.0f, z,
+               layer, kWhite, 1, nullptr, int32_t(kNormal));
   char number[24];
   std::snprintf(number, sizeof number, "% 2d/% 2d", page + 1, GetPlayerCardPageCount());
   k.Right(number, 460, 7);
@@ -279,11 +273,11 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   }
   DrawFrameWindow(kFrameWindowCardTop, k.L, k.T, 500.0f, 390.0f, z, layer, kWhite, -1, 0, 0);
   if (side == 0 || side == 1)
-    DrawTextIcon(nullptr, LookupTextKeyword(Named(side == 0 ? "Player1" : "Player2"), -1, -1, nullptr), k.L, k.T - 27.0f,
-                 z, layer, kWhite, 1, nullptr, int32_t(kNormal));
+    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of(side == 0 ? "Player1" : "Player2"), -1, -1, nullptr), k.L,
+                 k.T - 27.0f, z, layer, kWhite, 1, nullptr, int32_t(kNormal));
   if (isReady)
-    DrawTextIcon(nullptr, LookupTextKeyword(Named("Ready"), -1, -1, nullptr), k.L + 42.0f, k.T - 27.0f, z, layer, kWhite,
-                 1, nullptr, int32_t(kNormal));
+    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), -1, -1, nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
+                 kWhite, 1, nullptr, int32_t(kNormal));
 }
 
 void UpdatePlayerCardPage(PlayerCardPageState* state) {
@@ -291,7 +285,7 @@ void UpdatePlayerCardPage(PlayerCardPageState* state) {
   state->drawnThisFrame = 0;
   static const char* const kOwners[4] = {"PlayerSpecMenu", "RankedMatchPreBattleWindow", "PlayerMatchRoomInnerMenu", ""};
   for (const char* owner : kOwners) {
-    const VX_String32 focus = Named(owner);
+    const VX_String32 focus = VX_String32::Of(owner);
     if (GAME_IsKeyRepeat(kCurrentSidePlayer, 9, focus)) --state->page;
     if (GAME_IsKeyRepeat(kCurrentSidePlayer, 10, focus)) ++state->page;
   }

@@ -25,12 +25,6 @@ constexpr uint32_t kLocalName = 0xFF00FF00;
 
 bool SceneDropsNotices(uint32_t scene) { return scene == 14 || scene == 15 || scene == 20; }
 
-VX_String32 Named(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 }  // namespace
 
 void UpdateRoomNotices(RoomNotices* notices) {
@@ -59,7 +53,7 @@ void UpdateRoomNotices(RoomNotices* notices) {
                  kLayer);
   if (training || ranked) {
     const bool online = ranked ? GAME_IsRankWaitOnline() : GAME_IsTrainingWaitOnline();
-    const int32_t icon = LookupTextKeyword(Named(online ? "NetworkOn" : "NetworkOff"), -1, -1, nullptr);
+    const int32_t icon = LookupTextKeyword(VX_String32::Of(online ? "NetworkOn" : "NetworkOff"), -1, -1, nullptr);
     DrawTextIcon(nullptr, icon, 619.0f, 683.0f, 0.0f, kLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kNormal));
   }
 }
@@ -94,7 +88,8 @@ void UpdateVoicePanel(VoicePanel* panel) {
     p.maxWidth = 330;
     const int32_t width = std::min(DrawLocalizeText(&p), 330);
     if (peer.voiceChat) {
-      const int32_t icon = LookupTextKeyword(Named(GAME_IsPeerSpeaking(peer.address) ? "Speak" : "Silent"), -1, -1, nullptr);
+      const char* keyword = GAME_IsPeerSpeaking(peer.address) ? "Speak" : "Silent";
+      const int32_t icon = LookupTextKeyword(VX_String32::Of(keyword), -1, -1, nullptr);
       DrawTextIcon(nullptr, icon, x + 16.0f + float(width) + 16.0f, y, 1.0f, kLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kNormal));
     }
   }

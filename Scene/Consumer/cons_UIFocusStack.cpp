@@ -11,12 +11,6 @@ constexpr uint32_t kPulseStepFrames = 30;
 constexpr float kPulseStep = 20.0f;
 constexpr float kPulseEase = 0.7f;
 
-VX_String32 Named(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 bool Equal(const VX_String32& a, const VX_String32& b) { return std::memcmp(a.text, b.text, sizeof a.text) == 0; }
 
 }  // namespace
@@ -67,7 +61,7 @@ int PopUIExclusiveName(VX_String32 name) {
 
 int IsUIExclusiveName(const VX_String32& name) { return Equal(*GetUIExclusiveName(), name) ? 1 : 0; }
 
-int IsKeyConfigMenuFocused() { return IsUIExclusiveName(Named("KeyConfigMenu")); }
+int IsKeyConfigMenuFocused() { return IsUIExclusiveName(VX_String32::Of("KeyConfigMenu")); }
 
 UIInputState* GetUIInputState() {
   static UIInputState state;
@@ -85,9 +79,9 @@ void SetUIHidden(int32_t hide, int32_t player) {
   h->uiHidden = hide;
   h->uiHideOwner = player;
   if (hide)
-    PushUIExclusiveName(Named("WindowHide"));
+    PushUIExclusiveName(VX_String32::Of("WindowHide"));
   else
-    PopUIExclusiveName(Named("WindowHide"));
+    PopUIExclusiveName(VX_String32::Of("WindowHide"));
 }
 
 UIPulse* GetUIPulse() {

@@ -1,11 +1,13 @@
 #include "Scene/Consumer/cons_UISprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/color.h"
+#include "engine/render/composite_quads.h"
 #include "engine/render/draw_commands.h"
 
 namespace {
@@ -177,6 +179,12 @@ int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour
   return s.advance;
 }
 
+CUISprite::CUISprite() {
+  image.Assign("");
+  for (VX_String64& name : layerImages) name.Assign("");
+  Init(this);
+}
+
 void CUISprite::Init(CUISprite* s) {
   s->flags = 0;
   s->frame = 0;
@@ -224,6 +232,40 @@ void CUISprite::Draw(const CUISprite* s) {
   t.matrix.MultiplyBy(VX_Matrix::RotationZ(s->rotation[0] * kDegrees));
   t.matrix.MultiplyBy(VX_Matrix::Translation(s->position[0], s->position[1], s->position[2]));
   if (s->flags & kExtraMatrix) t.matrix.MultiplyBy(s->extraMatrix);
-  DrawUISprite(handle, 0.0f, 0.0f, s->depth, s->colour, uint32_t(s->blend), uint32_t(s->layer), 0, 1.0f, 1.0f, &t,
-               s->flags & kAlternateSampler);
+  if (s->layerCount <= 0) {
+    DrawUISprite(handle, 0.0f, 0.0f, s->depth, s->colour, uint32_t(s->blend), uint32_t(s->layer), 0, 1.0f, 1.0f, &t,
+                 s->flags & kAlternateSampler);
+    return;
+  }
+  const Quad quad = MakeQuad(0.0f, 0.0f, tw, th, 0.0f, 0.0f, 1.0f, 1.0f);
+  const uint32_t list = TextureListOfHandle(handle);
+  VX_SpriteQuadParam q;
+  q.listId = &list;
+  q.depth = s->depth;
+  q.color = s->colour;
+  q.blendMode = uint32_t(s->blend);
+  q.flags = kSpriteFlags;
+  q.layer = uint32_t(s->layer);
+  for (int k = 0; k < 4; ++k) {
+    q.corners[k] = quad.corners[k];
+    q.corners[k].Transform(t.matrix);
+    q.uvs[k] = quad.uvs[k];
+  }
+  uint32_t layerLists[kExtraLayers] = {};
+  VX_SpriteLayerParam layers[kExtraLayers];
+  uint32_t count = 0;
+  for (int32_t i = 0; i < std::min(s->layerCount, kExtraLayers); ++i) {
+    uint32_t layerHandle = kNoTextureHandle, layerFound = 0;
+    FindResidentTexture(s->textureSource, &layerHandle, s->layerImages[i].text, &layerFound);
+    if (!layerFound) continue;
+    layerLists[count] = TextureListOfHandle(layerHandle);
+    VX_SpriteLayerParam& l = layers[count];
+    l.listId = &layerLists[count];
+    l.color = s->layerColours[i];
+    l.mode = uint32_t(s->layerBlends[i]);
+    const float x = s->layerX[i], y = s->layerY[i], w = s->layerWidth[i], h = s->layerHeight[i];
+    l.uvs[0] = {x, y}, l.uvs[1] = {x + w, y}, l.uvs[2] = {x, y + h}, l.uvs[3] = {x + w, y + h};
+    ++count;
+  }
+  VX_Draw::SpriteLayers(&q, count, layers);
 }

@@ -54,10 +54,14 @@ struct CUISprite {
   };
   static constexpr int32_t kExtraLayers = 3;
 
+  // Both image names and the extra layers' names cleared, then Init.
+  CUISprite();
   static void Init(CUISprite* sprite);
   // When visible: one frame on, position moved by the velocity.
   static void Step(CUISprite* sprite);
-  // Draws it when visible, not hidden, not transparent and its image is found.
+  // Draws it when visible, not hidden, not transparent and its image is found; with extra
+  // layers, one quad with each found layer image laid over it (blend 2 adds, 5 multiplies)
+  // through the window (x, y)-(x + width, y + height) of its texture.
   static void Draw(const CUISprite* sprite);
 
   uint32_t flags;

@@ -3,7 +3,9 @@
 // ends after the frame counted at or past 995,834 us, and its counts are published.
 // The wait sleeps until shortly before the due time and yields for the rest, so an idle
 // frame costs no processor time. Main thread only. KS_UNPACED=1 in the environment turns
-// the wait off for the process-wide timer, so headless test runs go as fast as they can.
+// the wait off for the process-wide timer, so headless test runs go as fast as they can;
+// such a run's frame instead waits for the file reader, the decode thread and a running
+// save job, so what the run does on each frame never depends on the machine's speed.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,8 @@ class VX_FrameTimer {
 
   static VX_FrameTimer& Get();
   // A frame timer on the given clock (owned); the process-wide one uses the system's.
-  explicit VX_FrameTimer(VX_Timer* timer, bool paced = true);
+  // `settle`: an unpaced timer's frames wait for the background work (see above).
+  explicit VX_FrameTimer(VX_Timer* timer, bool paced = true, bool settle = false);
 
   // Waits until the current frame is due; answers the zero-length sleeps it made.
   uint32_t WaitNextFrame();
@@ -33,6 +36,7 @@ class VX_FrameTimer {
  private:
   std::unique_ptr<VX_Timer> timer_;
   bool paced_ = true;
+  bool settle_ = false;
   uint32_t frames_ = 0;
   uint32_t presented_ = 0;
   uint32_t publishedFrames_ = 0;

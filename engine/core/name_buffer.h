@@ -9,6 +9,12 @@ template <size_t N>
 struct VX_StringN {
   char text[N] = {};
 
+  static VX_StringN Of(const char* source) {
+    VX_StringN name;
+    name.Assign(source);
+    return name;
+  }
+
   // Copies at most N - 1 characters and zero-fills the rest.
   void Assign(const char* source) {
     size_t n = 0;

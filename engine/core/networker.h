@@ -1,12 +1,12 @@
 // What the engine's network tasks need of online play: the networker that moves
-// peer-to-peer packets (Send, slot 3; Receive, slot 4), the packet queue's per-frame
-// resend tick and flush, the voice-chat manager interface, and the remote-storage
-// transfers (replay upload and download, user files, title storage) that the platform
-// layer implements. The online subsystem
-// derives its platform classes from these; until it exists, the queue below only
-// counts its ticks and nothing is sent. Main thread only.
+// peer-to-peer packets between the packet queue and the platform (Send, slot 3;
+// Receive, slot 4), the voice-chat manager interface, and the remote-storage transfers
+// (replay upload and download, user files, title storage) that the platform layer
+// implements. The online subsystem derives its platform classes from these. Main thread only.
 #pragma once
 #include <cstdint>
+
+#include "engine/core/net_packet_queue.h"
 
 class VX_CNetworker {
  public:
@@ -17,22 +17,6 @@ class VX_CNetworker {
   virtual int Send() = 0;
   // Reads the packets waiting on the channel into the packet queue's receive buffer.
   virtual int Receive() = 0;
-};
-
-class VX_NetPacketQueue {
- public:
-  static VX_NetPacketQueue* Get();
-  // Repeats the messages of resend slots whose countdown ran out; answers 1.
-  int ResendTick();
-  // Empties the send buffer and moves to the next delay lane; answers 1.
-  int FlushSent();
-
-  uint32_t ResendTicks() const { return resendTicks_; }
-  uint32_t Flushes() const { return flushes_; }
-
- private:
-  uint32_t resendTicks_ = 0;
-  uint32_t flushes_ = 0;
 };
 
 class VX_CVoiceChatManager {

@@ -264,7 +264,10 @@ void SaveUtil::ThreadMain() {
   }
   result_.store(result, std::memory_order_relaxed);
   done_.store(1, std::memory_order_release);
+  done_.notify_all();
 }
+
+void SaveUtil::WaitIdle() const { done_.wait(0, std::memory_order_acquire); }
 
 int SaveUtil::EnsureJobFolder() {
   if (EnsureFolder(job_.folder.c_str(), 1)) return 1;

@@ -99,6 +99,8 @@ class SaveUtil {
                        uint32_t result = 0);
   // Answers 1 while the job of the request runs, 0 once its result has been handed back.
   int StartWorker(const SaveUtilRequest& request);
+  // Returns once no job runs (its result may still wait to be handed back).
+  void WaitIdle() const;
   void Reset();
   // Reads a replay file's header: 0 unless the file is exactly kReplaySize bytes and the
   // header verifies.

@@ -290,6 +290,7 @@ void VXSTEAM_CRenderer::ApplyDisplayMode() {
   if (!device_) return;
   ReleaseDeviceResources();
   Result r = device_->Reset(current_);
+  fellBack_ = Succeeded(r) ? 0 : 1;
   // Fall back to a 1280 x 768 window a bounded number of times; a device that still
   // refuses is left lost for CheckDevice to retry on later frames.
   for (uint32_t tries = 0; !Succeeded(r) && tries < kFallbackResetTries; ++tries) {

@@ -58,6 +58,8 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   virtual int ExecuteCommand(uint32_t offset);
 
   int SetDisplayMode(uint32_t width, uint32_t height, uint32_t windowed, uint32_t level);
+  // 1 when the last mode change was refused and the renderer fell back to a 1280 x 768 window.
+  uint32_t DisplayModeFellBack() const { return fellBack_; }
   int SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minZ, float maxZ);
   // 0 ready, 1 still lost, 2 error.
   int CheckDevice();
@@ -137,6 +139,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   host::gfx::Surface* offscreen_ = nullptr;
   host::gfx::Surface* offscreenDepth_ = nullptr;
   uint32_t lost_ = 0, sceneBegun_ = 0;
+  uint32_t fellBack_ = 0;
   // Render-state caches (compared before calling the device).
   uint32_t zEnable_ = 0, zWrite_ = 0, zFunc_ = 0, alphaTest_ = 0, srcBlend_ = 0, destBlend_ = 0, blendOp_ = 0,
            blendFactor_ = 0, blendMode_ = 0, fogOn_ = 0;

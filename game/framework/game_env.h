@@ -70,6 +70,8 @@ class GAME_CGameEnv {
   int GetSettingsIndex() const { return AppliedIndex; }
   int GetSystemVoiceMax() const { return SystemVoiceMax; }
   void SetOverride(int index);
+  // Steps the reload SetOverride asked for; non-zero until it has loaded.
+  int IsSwitching() { return UpdateReload() ? 1 : 0; }
   void SetForceReload() { ForceReload = 1; }
   void SelectForScene();
 

@@ -8,6 +8,7 @@
 #include "game/framework/preload_task.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/online/achievement_unlocker.h"
 #include "host/online/platform.h"
 
 namespace {
@@ -60,6 +61,7 @@ int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
 
 void GAME_Shutdown() {
   DeleteManagers();
+  AchievementUnlocker::Delete();
   host::online::ShutdownPlatform();
   GAME_GetFileSlotTable()->FreeAll();
 }

@@ -9,7 +9,7 @@
 #include "game/framework/game_env.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/replay_data.h"
 
@@ -130,7 +130,7 @@ int GAME_CGameWork::IsSideHumanLocal(int side) const {
 }
 
 int GAME_CGameWork::IsSideActive(int side) const {
-  if (GameMode == kModeStory) return GAME_CAdvModeInfo::GetInstance()->sideActive[side & 1] != 0;
+  if (GameMode == kModeStory) return GAME_CAdvModeInfo::GetInstance()->battle.boss[side & 1] != 0;
   if (!IsLadderMode(GameMode)) return BattleSlot[side & 1].BossFlag != 0;
   int human = GetHumanSide();
   return side != CurrentSide && (human == 0 || human == 1) && PlayerRecord[CurrentSide & 1].BossFlag != 0;

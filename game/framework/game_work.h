@@ -255,6 +255,8 @@ class GAME_CGameWork {
   OBJ_CBase* FighterObject[2] = {};
   int32_t ControllingPad = 0;
   int32_t PadOfSide[2] = {0, 1};
+  // The side whose player decided the mode in the main menu.
+  int32_t MenuSide = 0;
   // What the coming battle loads besides the fight: an arcade event, a tutorial lesson or a
   // challenge mission (set by the battle scene and the screens that start those modes).
   uint32_t ArcadeEventOn = 0;
@@ -274,6 +276,8 @@ void GAME_GetNow(VX_DateTime* out);
 void GAME_SetClock(VX_Timer* timer);
 
 inline int GAME_GetConstant2() { return 2; }
+// The build's platform code: rows and pad icons of other platforms are defined, not shown.
+inline int GAME_GetPlatformCode() { return 4; }
 inline bool IsMode0or1(uint32_t mode) { return mode == kModeArcade || mode == kModeScoreAttack; }
 
 // Fighters and language.

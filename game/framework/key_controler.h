@@ -116,6 +116,9 @@ class GAME_KeyControler : public VX_TaskNode {
   uint32_t injectedMask = 0;
   uint32_t injectionPending = 0;
   int32_t padNumber = -1;
+  // The rumble a story script asked for (mode 0 off, 1 to 5); kept for the pad to apply.
+  uint32_t vibrationMode = 0;
+  int32_t vibrationValue = 0;
 
  private:
   // Reads the devices (or takes the injected mask); sets the pressed and released masks

@@ -14,7 +14,7 @@
 #include "game/framework/system_manager.h"
 #include "game/framework/top_mode_scenes.h"
 #include "game/modes/play_count_settle.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/network_mode.h"
 #include "game/online/networker_steam.h"
@@ -154,7 +154,7 @@ void GAME_CConsumerControllerTask::Switch() {
 }
 
 uint32_t GAME_CConsumerControllerTask::Update() {
-  AchievementUnlocker::Get()->Deliver();
+  if (AchievementUnlocker* unlocker = AchievementUnlocker::Get()) unlocker->Deliver();
   CheckInvitation();
   GAME_CGameWork& work = GAME_GetGameWork();
   switch (state) {

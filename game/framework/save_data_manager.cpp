@@ -10,24 +10,22 @@
 #include "game/framework/key_assign.h"
 #include "game/framework/key_config.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
 
-// Story state and save block exchange the flag array and the 43 pairs of arrays; each copy
-// happens only when its length fits the block's region.
+// Story state and save block exchange the common flags and the 43 pairs of checkpoint
+// (area 0) and read (area 1) bits; each copy happens only when its store fits the region.
 template <typename Copy>
 void ForEachStoryRegion(Copy copy) {
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
-  GAME_CAdvModeInfo::Span flags = story->GetFlags();
-  if (flags.length <= kSaveStoryFlagBytes) copy(kSaveStoryFlags, flags);
-  for (int pair = 0; pair < GAME_CAdvModeInfo::kArrayPairs; ++pair)
-    for (int which = 0; which < 2; ++which) {
-      GAME_CAdvModeInfo::Span array = story->GetArray(pair, which);
-      uint32_t at = (which ? kSaveStoryArrays1 : kSaveStoryArrays0) + pair * kSaveStoryArrayBytes;
-      if (array.length <= kSaveStoryArrayBytes) copy(at, array);
-    }
+  if (story->commonFlags.size <= kSaveStoryFlagBytes) copy(kSaveStoryFlags, story->commonFlags);
+  for (int32_t s = 0; s < GAME_CAdvModeInfo::kScenarios; ++s) {
+    const uint32_t at = uint32_t(s) * kSaveStoryArrayBytes;
+    if (story->checkpointBits[s].size <= kSaveStoryArrayBytes) copy(kSaveStoryArrays0 + at, story->checkpointBits[s]);
+    if (story->readBits[s].size <= kSaveStoryArrayBytes) copy(kSaveStoryArrays1 + at, story->readBits[s]);
+  }
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ void CSaveDataManager::SetDefaults() {
   GAME_CTrainingModeInfo::ApplyDefaults();
   GAME_GetGameWork().ResetPlayRecord();
   live_.CopyIn(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
-  ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyOut(at, span.data, span.length); });
+  ForEachStoryRegion([this](uint32_t at, const AdvStore<uint8_t>& span) { live_.CopyOut(at, span.data, span.size); });
   ApplyVolumes();
   live_.SetU8(714, 1);
   live_.SetU8(715, 1);
@@ -101,12 +99,12 @@ void CSaveDataManager::SetDefaults() {
 
 void CSaveDataManager::GatherIntoLive() {
   live_.CopyIn(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
-  ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyIn(at, span.data, span.length); });
+  ForEachStoryRegion([this](uint32_t at, const AdvStore<uint8_t>& span) { live_.CopyIn(at, span.data, span.size); });
 }
 
 void CSaveDataManager::SpreadFromLive() {
   live_.CopyOut(kSavePlayRecord, &GAME_GetGameWork().PlayRecord, sizeof(GAME_CPlayRecord));
-  ForEachStoryRegion([this](uint32_t at, GAME_CAdvModeInfo::Span span) { live_.CopyOut(at, span.data, span.length); });
+  ForEachStoryRegion([this](uint32_t at, const AdvStore<uint8_t>& span) { live_.CopyOut(at, span.data, span.size); });
   ApplyVolumes();
   for (int player = 0; player < 2; ++player) {
     GAME_ApplyKeyboardAssign(player);
@@ -204,6 +202,6 @@ void CSaveDataManager::SetColorDefaults(int i) {
     if (i != -1 && i != c) continue;
     const uint8_t* rgb = table + 3 * c;
     live_.SetU32(kSaveColours + 4 * c, (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2]);
-    live_.SetU32(kSaveColourSetFlags + 4 * c, 1);
+    live_.SetU32(kSaveSpeakerVoiceSwitches + 4 * c, 1);
   }
 }

@@ -126,6 +126,10 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint64_t GetExperience() const { return live_.GetU64(kSaveExperience); }
   int GetLevel() const;
   int GetProgressPercent(int n) const;
+  // Whether the player's rank counters (progress counters 8 and 9) meet online-rank
+  // condition 1 to 4: 1 and 2 counter 8 or 9 at half its goal, 3 and 4 at its goal; a
+  // counter without a goal meets none. Any other condition is met.
+  int IsRankAllowed(int condition) const;
   void AddAchievementProgress(uint32_t id, uint32_t add, uint32_t goal);
   void SetAchievementProgressMax(uint32_t id, uint32_t value, uint32_t goal);
   uint32_t GetAchievementStat(uint32_t id) const;
@@ -216,11 +220,12 @@ class CSaveDataManager : public VX_CSaveDataManager {
   uint32_t defaultLanguage = 0;   // the UI language picked at start-up
   uint32_t option96Default = 0;   // makes the option at +96 default to 1
   uint32_t languageSource = 0;
+  // The checkpoint count of each scenario's script (start-up counts them), the goal of
+  // its progress counter.
   uint32_t goals[kSaveProgressCount] = {};
   uint32_t systemOptionsWord = 0;  // cleared whenever the save sequence becomes idle
   uint32_t resetMarker = 0;
   uint32_t startupResult = 0;  // how the start-up load went; the title entry follows it
-  uint32_t checkpointCounts[20] = {};  // per story-script slot 13 to 32
   uint32_t keepRefusedSave = 0;  // the save file on disk could not be loaded
   // What the last failed request met (the file or folder, why, whether it lasts).
   SaveUtilFailure failure;

@@ -3,12 +3,14 @@
 #include "game/framework/achievement_queue.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/framework/save_data_manager.h"
-#include "game/online/replay_data.h"
+#include "game/online/player_levels.h"
 
 namespace {
 
 constexpr uint32_t kMoneyCap = 999999;
 constexpr uint32_t kPlayCountCap = 9999;
+// The progress counters the online-rank conditions read (+1,408 and +1,412).
+constexpr int kRankCounterA = 8, kRankCounterB = 9;
 
 struct PlayKind {
   uint32_t currency, experience, mode;  // mode 0 once per bit, 1 once until Refresh, 2 always
@@ -103,8 +105,7 @@ void CSaveDataManager::AddMoneyAndTotal(uint32_t low, uint32_t high, uint32_t mo
 }
 
 int CSaveDataManager::GetLevel() const {
-  uint64_t v = GetExperience();
-  return GetLevelFromPoints(static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32));
+  return GetLevelFromPoints(GetExperience());
 }
 
 int CSaveDataManager::GetProgressPercent(int n) const {
@@ -112,6 +113,13 @@ int CSaveDataManager::GetProgressPercent(int n) const {
   uint32_t counter = live_.GetU32(kSaveProgress + 4 * n);
   if (counter >= goals[n]) return 100;
   return static_cast<int>(uint64_t(counter) * 100 / goals[n]);
+}
+
+int CSaveDataManager::IsRankAllowed(int condition) const {
+  if (condition < 1 || condition > 4) return 1;
+  const int counter = condition % 2 ? kRankCounterA : kRankCounterB;
+  const int needed = condition <= 2 ? 50 : 100;
+  return goals[counter] != 0 && GetProgressPercent(counter) >= needed ? 1 : 0;
 }
 
 uint32_t CSaveDataManager::GetAchievementStat(uint32_t id) const {
@@ -130,7 +138,7 @@ void CSaveDataManager::AddAchievementProgress(uint32_t id, uint32_t add, uint32_
     PushFromSave(id);
   }
   live_.SetU32(kSaveAchievementStats + 4 * id, static_cast<uint32_t>(v));
-  AchievementUnlocker::Get()->SyncCounters();
+  if (AchievementUnlocker* unlocker = AchievementUnlocker::Get()) unlocker->SyncCounters();
 }
 
 void CSaveDataManager::SetAchievementProgressMax(uint32_t id, uint32_t value, uint32_t goal) {
@@ -142,7 +150,7 @@ void CSaveDataManager::SetAchievementProgressMax(uint32_t id, uint32_t value, ui
     PushFromSave(id);
   }
   live_.SetU32(kSaveAchievementStats + 4 * id, v);
-  AchievementUnlocker::Get()->SyncCounters();
+  if (AchievementUnlocker* unlocker = AchievementUnlocker::Get()) unlocker->SyncCounters();
 }
 
 void CSaveDataManager::PushFromSave(uint32_t id) { GetAchievementManager()->Push(id); }

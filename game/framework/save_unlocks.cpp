@@ -3,7 +3,7 @@
 
 #include "engine/core/timer.h"
 #include "game/framework/save_data_manager.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ bool MarkIndex(int i) { return i >= 0 && i < static_cast<int>(kSaveMarkCount); }
 }  // namespace
 
 int32_t CSaveDataManager::StoryFlag(int n) const {
-  GAME_CAdvModeInfo::Span flags = GAME_CAdvModeInfo::GetInstance()->GetFlags();
-  return n >= 0 && static_cast<uint32_t>(n) < flags.length ? flags.data[n] != 0 : 0;
+  const AdvStore<uint8_t>& flags = GAME_CAdvModeInfo::GetInstance()->commonFlags;
+  return n >= 0 && static_cast<uint32_t>(n) < flags.size ? flags.data[n] != 0 : 0;
 }
 
 int CSaveDataManager::IsItemLocked(int item) const {

@@ -55,6 +55,8 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
     delete application;
     application = nullptr;
   }
+  // After the network tasks are gone: a later start-up sizes a fresh queue.
+  VX_NetPacketQueue::Free();
   comInitialised = 0;
   VX_InputDeviceTable::GetInstance().Clear();
   // Pads stay plugged in the input service otherwise, a finished script's among them.
@@ -101,6 +103,10 @@ int VXSTEAM_SystemManager::InitFileReader() {
 VX_CFiler* VXSTEAM_SystemManager::GetFileReader() const { return fileReader; }
 
 int VXSTEAM_SystemManager::InitNetwork() {
+  // Both buffers hold a frame's worth of traffic of a full room many times over; slots 0
+  // to 5 repeat the host's orders to each member, slot 6 a member's request to its host.
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return 0;
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
   networker->Start(0);
   VX_CNetworkSenderFactory sender(networker);

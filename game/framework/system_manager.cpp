@@ -12,6 +12,7 @@
 #include "game/framework/save_task.h"
 #include "game/framework/scene_resources.h"
 #include "game/modes/story/event_manager.h"
+#include "game/online/achievement_unlocker.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -25,7 +26,8 @@ constexpr uint32_t kLastStartupScratchSlot = 55;
 
 void CountStoryCheckpoints() {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  uint32_t* counts = CSaveDataManager::GetInstance()->checkpointCounts;
+  // Slot 13 + n holds the script of scenario n.
+  uint32_t* counts = CSaveDataManager::GetInstance()->goals;
   for (uint32_t slot = kFirstStorySlot; slot <= kLastStorySlot; ++slot) {
     if (slot == kUnusedStorySlot) continue;
     VX_PacArchive pack(slots->GetBuffer(slot), slots->GetSize(slot));
@@ -71,6 +73,7 @@ int VX_SystemManager::InitGameSystem() {
   GAME_CSaveTaskFactory saveTask;
   application->TaskList().AddTask(&saveTask, GAME_CSaveTask::kPriority);
   GetAchievementManager();
+  AchievementUnlocker::Create();
   SetTextureListMark1();
   GetResidentGroup_Johchu()->Setup();
   MarkResourceTables();

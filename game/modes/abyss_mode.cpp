@@ -1,8 +1,11 @@
 #include "game/modes/abyss_mode.h"
 
+#include "engine/core/application.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/mode_scenes.h"
 
 AbyssState* GetAbyssState() {
   static AbyssState state;
@@ -25,7 +28,14 @@ void SetupCpuOpponent(int side) {
   other.Committed = 0;
 }
 
-void StartAbyssMode(int32_t course) { GetAbyssUIState()->startedCourse = course; }
+void StartAbyssMode(int32_t course) {
+  GetAbyssUIState()->startedCourse = course;
+  GAME_GetGameWork().GameMode = kModeAbyss;
+  VXWin_CApplication* application = VX_GetSystemManager()->application;
+  if (!application) return;
+  SCENE_CAbyssUIFactory scene;
+  application->TaskList().AddTask(&scene, SCENE_CBase::kPriority);
+}
 
 int ClearAbyssSaveData() {
   CSaveDataBlock& save = *CSaveDataManager::GetSaveData();

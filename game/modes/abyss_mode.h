@@ -163,7 +163,8 @@ inline void DrawAbyssItemBoxes() { ++GetAbyssGetMenu()->itemBoxDraws; }
 inline void UpdateAbyssProgressDisplay() { ++GetAbyssUIState()->progressUpdates; }
 // The abyss computer opponent of the coming battle: the other slot takes the run's pick.
 void SetupCpuOpponent(int side);
-// Starts the abyss mode on a course; the mode creates its own screen.
+// Starts the abyss mode (game mode 15) on a course; the mode creates its own screen. Until
+// the mode exists it records the course and creates the abyss caption screen.
 void StartAbyssMode(int32_t course);
 // Zeroes the abyss block of the live save block and gives four items their initial state.
 int ClearAbyssSaveData();

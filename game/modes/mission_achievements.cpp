@@ -5,6 +5,7 @@
 #include "game/framework/game_env.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -16,6 +17,17 @@ constexpr uint32_t kClassLessons[3] = {4, 7, 3};
 constexpr uint32_t kAllLessons = 14;
 constexpr uint32_t kClassPlayCounter = 6, kFighterPlayCounter = 7;
 constexpr uint32_t kLessonsStatistic = 1, kFiftyStatistic = 8, kHundredStatistic = 9;
+
+// A fighter's missions and how many of them are cleared. The count comes from the
+// environment text: more than the save's 20 bytes is read as 20.
+void CountFighterMissions(uint32_t fighter, uint32_t* missions, uint32_t* cleared) {
+  const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  *missions = GAME_GetCurrentSystemSettings()->Challenges[fighter].count;
+  if (*missions > kMissionsPerFighter) *missions = kMissionsPerFighter;
+  *cleared = 0;
+  for (uint32_t m = 0; m < *missions; ++m)
+    if (save->GetU8(kSaveChallengeMarks + kMissionsPerFighter * fighter + m) & kMissionCleared) ++*cleared;
+}
 
 }  // namespace
 
@@ -37,19 +49,24 @@ bool ReportTutorialAchievements() {
 
 void ReportChallengeAchievements() {
   CSaveDataManager* manager = CSaveDataManager::GetInstance();
-  const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
-  const GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
   uint32_t all = 0;
   for (uint32_t f = 0; f < kFighters; ++f) {
-    // The count comes from the environment text: more than the save's 20 bytes is read as 20.
-    uint32_t missions = settings->Challenges[f].count;
-    if (missions > kMissionsPerFighter) missions = kMissionsPerFighter;
-    uint32_t cleared = 0;
-    for (uint32_t m = 0; m < missions; ++m)
-      if (save->GetU8(kSaveChallengeMarks + kMissionsPerFighter * f + m) & kMissionCleared) ++cleared;
+    uint32_t missions = 0, cleared = 0;
+    CountFighterMissions(f, &missions, &cleared);
     if (missions > 0 && cleared == missions) manager->CountPlay(kFighterPlayCounter, f);
     all += cleared;
   }
   if (all >= 50) manager->AddAchievementProgress(kFiftyStatistic, 1, 1);
   if (all >= 100) manager->AddAchievementProgress(kHundredStatistic, 1, 1);
+}
+
+int32_t GetChallengeCompletionPercent() {
+  uint32_t all = 0, cleared = 0;
+  for (uint32_t f = 0; f < kFighters; ++f) {
+    uint32_t missions = 0, done = 0;
+    CountFighterMissions(f, &missions, &done);
+    all += missions;
+    cleared += done;
+  }
+  return all ? int32_t(cleared * 100 / all) : 0;
 }

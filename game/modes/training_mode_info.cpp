@@ -42,6 +42,13 @@ int GAME_CTrainingModeInfo::IsDummySide(int side) const {
   return GAME_GetGameWork().GameMode == kModeTraining && side != GAME_GetGameWork().GetCurrentSide();
 }
 
+void GAME_CTrainingModeInfo::ResetMenuState() {
+  recording = 0;
+  dummyPlays = 0;
+  dummyMask = 0;
+  for (auto& side : stunTimers) side[0] = side[1] = 0;
+}
+
 GAME_CMissionModeInfo* GAME_CMissionModeInfo::GetInstance() {
   static GAME_CMissionModeInfo instance;
   return &instance;
@@ -118,6 +125,8 @@ GAME_CChallengeState* GetChallengeState() {
   static GAME_CChallengeState instance;
   return &instance;
 }
+
+void ResetChallengeState(GAME_CChallengeState* state) { *state = GAME_CChallengeState(); }
 
 uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMission; }
 

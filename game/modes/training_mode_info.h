@@ -18,6 +18,9 @@ class GAME_CTrainingModeInfo {
   static void ApplyDefaults();
 
   int GetDummyMode() const { return dummyMode; }
+  // What a visit to the main menu leaves behind of a training session: no recording, no
+  // playback, no stun history.
+  void ResetMenuState();
   // The battle's input step: the dummy's mask on its pad while a test plays one (the
   // recorder does not exist yet); no posing or enemy setting in the stand-in.
   int GetDummyInput(int pad, uint32_t* mask) const {
@@ -190,6 +193,7 @@ class GAME_CTutorialProgress {
   uint32_t step = 0;  // the class: 0 to 2 the basic lessons, 3 on the fighters' lessons
   uint16_t lesson = 0;
   uint16_t baseEntry = 0;
+  uint32_t firstEntry = 0;  // set when the main menu enters the tutorial menus
 };
 
 // 1 when the tutorial progress is in class 3 or later.
@@ -278,6 +282,10 @@ inline void UpdateChallengeSelectPanel(int32_t) {}
 inline void DrawChallengeSelectPanel(uint32_t, uint32_t) {}
 
 GAME_CChallengeState* GetChallengeState();
+// Cleared missions x 100 / the missions of all 19 fighters; 0 when there are none.
+int32_t GetChallengeCompletionPercent();
+// A fresh challenge run: nothing chosen, no menu open.
+void ResetChallengeState(GAME_CChallengeState* state);
 // The mission chosen in the challenge menu.
 uint16_t GetSelectedChallengeMission();
 // 1 in game mode 14 while a challenge menu holds the input focus.

@@ -8,12 +8,24 @@
 
 namespace online = host::online;
 
+namespace {
+
+AchieveCheck g_achieveCheck;
+
+}  // namespace
+
 AchievementUnlocker::AchievementUnlocker() { online::AddListener(this); }
 
-AchievementUnlocker* AchievementUnlocker::Get() {
-  static AchievementUnlocker* unlocker = new AchievementUnlocker;  // listens until the process ends
-  return unlocker;
+AchievementUnlocker::~AchievementUnlocker() { online::RemoveListener(this); }
+
+AchievementUnlocker* AchievementUnlocker::Get() { return g_achieveCheck.unlocker.get(); }
+
+int AchievementUnlocker::Create() {
+  if (!g_achieveCheck.unlocker) g_achieveCheck.unlocker.reset(new AchievementUnlocker);
+  return 1;
 }
+
+void AchievementUnlocker::Delete() { g_achieveCheck.unlocker.reset(); }
 
 bool AchievementUnlocker::HasStat(uint32_t n) {
   for (uint32_t s : kStats)

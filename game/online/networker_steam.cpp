@@ -1,5 +1,8 @@
 #include "game/online/networker_steam.h"
 
+#include <cstring>
+
+#include "engine/core/refusal_log.h"
 #include "host/online/platform.h"
 
 // An invitation the player accepted outside the game: its lobby is joined through the
@@ -41,4 +44,38 @@ int VXSTEAM_CNetworker::SignOnTest() const { return host::online::IsLoggedOn() ?
 
 std::string VXSTEAM_CNetworker::GetPlayerName() const {
   return host::online::IsLoggedOn() ? host::online::GetPersonaName() : "???";
+}
+
+int VXSTEAM_CNetworker::Send() {
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  const uint64_t self = host::online::GetUserId();
+  const uint8_t* message;
+  VX_NetAddress address;
+  while (queue->PopSend(&message, &address)) {
+    const uint32_t size = VX_NetMessageSize(message);
+    if (address.IsLocal() || (self != 0 && address.Id() == self)) {
+      queue->PushReceived(message, address);
+      continue;
+    }
+    if (size > GAME_kMaxNetMessage) continue;
+    outgoing_[0] = message[0], outgoing_[1] = message[1];
+    std::memcpy(outgoing_ + 2, message, size);
+    host::online::SendP2PPacket(address.Id(), outgoing_, size + 2, 0);
+  }
+  return 1;
+}
+
+int VXSTEAM_CNetworker::Receive() {
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  uint32_t size = 0;
+  host::online::UserId from = 0;
+  while (host::online::ReadP2PPacket(incoming_, sizeof incoming_, &size, &from, 0)) {
+    if (const char* reason = GAME_CheckDatagram(incoming_, size)) {
+      ++refusedDatagrams_;
+      VX_LogRefusal("peer datagrams", "%s (from %016llx, %u bytes)", reason, (unsigned long long)from, size);
+      continue;
+    }
+    queue->PushReceived(incoming_ + 2, VX_NetAddress::FromId(from));
+  }
+  return 1;
 }

@@ -1,13 +1,16 @@
-// The platform networker as the framework reaches it: the invitation state that the mode
-// controller turns into a switch to network mode, the lobby id of the command line or of
-// an invitation the player accepted, the sign-on test and the persona name. Sending and
-// receiving game messages are not built yet: nothing is sent or received.
+// The platform networker: it moves game messages between the packet queue and the
+// platform's peer datagrams on channel 0 (a message for this machine loops back into the
+// receive buffer; a received datagram is checked before it is queued), and keeps the
+// invitation state that the mode controller turns into a switch to network mode, the
+// lobby id of the command line or of an accepted invitation, the sign-on test and the
+// persona name.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/networker.h"
+#include "game/online/datagram_check.h"
 
 // The platform's validity rule for a user, lobby or owner id.
 bool VXSTEAM_IsValidSteamID(uint64_t id);
@@ -31,8 +34,12 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   // Start registers the join-request receiver; Stop releases it.
   int Start(uint32_t) override;
   int Stop() override;
-  int Send() override { return 1; }
-  int Receive() override { return 1; }
+  // Sends every record of the send buffer; local ones go to the receive buffer.
+  int Send() override;
+  // Queues every waiting datagram that passes the check; drops, counts and logs (once)
+  // the others.
+  int Receive() override;
+  uint32_t RefusedDatagrams() const { return refusedDatagrams_; }
 
   // 0 while the platform user is signed on, 100 when not.
   int SignOnTest() const;
@@ -59,4 +66,8 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   std::unique_ptr<JoinRequestReceiver> joinRequests_;
   uint32_t inviteState_ = kInviteNone;
   uint32_t pendingJoin_ = 0;
+  uint32_t refusedDatagrams_ = 0;
+  // The u16 length prefix and one message, out and in.
+  uint8_t outgoing_[2 + GAME_kMaxNetMessage] = {};
+  uint8_t incoming_[1290] = {};
 };

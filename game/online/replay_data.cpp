@@ -282,27 +282,3 @@ bool IsRemoteBattleSide(int player) {
 }
 
 uint32_t GetNetHoldFlag() { return GameMode() == kModeNetwork ? GAME_GetNetSequence()->holdFlag : 0; }
-
-uint64_t GetPointTableEntry(int row, int column) {
-  if (row < 0 || row > 100 || column < 0 || column > 2) return 0;
-  // Level n needs 500 n (n - 1) points; the other columns are rewards.
-  uint64_t n = static_cast<uint64_t>(row);
-  if (column == 0) return 500 * n * (n > 0 ? n - 1 : 0);
-  return column == 1 ? 100 * n : 10 * n;
-}
-
-uint64_t GetPointsForLevel(int level) { return GetPointTableEntry(level > 100 ? 100 : level < 1 ? 0 : level, 0); }
-
-int GetGradeFromLevel(int level) {
-  static constexpr int kThresholds[] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 95, 100};
-  int grade = 0;
-  for (int threshold : kThresholds) grade += level >= threshold;
-  return grade;
-}
-
-int GetLevelFromPoints(uint32_t low, uint32_t high) {
-  uint64_t total = (uint64_t(high) << 32) | low;
-  for (int level = 100; level >= 1; --level)
-    if (total >= GetPointTableEntry(level, 0)) return level;
-  return 1;
-}

@@ -4,7 +4,7 @@
 // under forced recording (global parameter 289 = 1) local battles are stored too; in
 // replay playback it feeds the stored inputs back. The battle calls StartRound at each
 // round start and RecordInput, FeedInput and AdvanceFrame each frame. Also the replay and
-// network queries and the player-level point table. Main thread only.
+// network queries. Main thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -164,12 +164,3 @@ bool IsLocalNetworkSide(int player);
 bool IsRemoteBattleSide(int player);
 // The sequencer's hold word in a network match, else 0.
 uint32_t GetNetHoldFlag();
-
-// The 64-bit value at (row 0-100, column 0-2) of the point table; 0 outside it.
-uint64_t GetPointTableEntry(int row, int column);
-// The highest level, 100 down to 1, whose threshold the total reaches; 1 when none.
-int GetLevelFromPoints(uint32_t low, uint32_t high);
-// The threshold of a level (above 100 the level-100 one; 0 below 1), on the same table.
-uint64_t GetPointsForLevel(int level);
-// The grade 0 to 16 of a level: how many of 5, 10, ... 50, 60, ... 90, 95, 100 it reaches.
-int GetGradeFromLevel(int level);

@@ -52,10 +52,10 @@ void SCENE_CStandInScreen::Draw() {
   text.text = caption_;
   text.align = KS_SpriteDrawParam::kAlignCentre;
   text.centreVertically = 1;
-  text.renderLayer = kTextLayer;
+  text.renderLayer = TextLayer();
   const int32_t width = std::max(MeasureLocalizeText(&text), kCaptionMinimumWidth);
   DrawFrameWindow(kFrameWindowGeneral, 640.0f, 384.0f, float(width), float(text.lineCount) * text.lineHeight, 0.6f,
-                  int32_t(kTextLayer), 0xFFFFFFFF, -1, 1, 0);
+                  int32_t(TextLayer()), 0xFFFFFFFF, -1, 1, 0);
   DrawLocalizeText(&text);
 }
 

@@ -29,6 +29,8 @@ class SCENE_CStandInScreen : public SCENE_CBase {
  protected:
   // The caption and any further lines of the screen.
   virtual void Draw();
+  // The render layer of the caption and its window.
+  virtual uint32_t TextLayer() const { return kTextLayer; }
 
  private:
   const char* caption_;

@@ -44,6 +44,7 @@ struct InputRegistry {
   std::vector<script::PadStep> script;
   size_t scriptNext = 0;
   uint32_t scriptFrame = 0;
+  uint8_t scriptKeys[script::PadStep::kMaxKeys] = {};  // the keys the script holds down
 };
 
 InputRegistry& Registry();
@@ -55,7 +56,9 @@ void RemovePad(int32_t id);
 void RemoveAllPads();
 // Gives controller slots to game controllers that have none, lowest free slot first.
 void AssignSlots();
-// One frame of the pad script: the step due now takes effect on its pad.
+// One frame of the pad script: the step due now takes effect on its pad and keyboard.
 void StepPadScript();
+// Lets go of the keys the script held and holds the step's (none for a null step).
+void HoldScriptKeys(InputRegistry& r, const script::PadStep* step);
 
 }  // namespace host::detail

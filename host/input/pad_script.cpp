@@ -39,20 +39,40 @@ int ParseFrame(std::string_view s, uint32_t* frame) {
   return 1;
 }
 
-int ParseButtons(std::string_view s, uint16_t* buttons, std::string_view* bad) {
-  *buttons = 0;
+// "key:" and one or two hex digits naming a scan code from 1 to 255; answers 1 with it.
+int ParseKey(std::string_view name, uint8_t* key) {
+  constexpr std::string_view kPrefix = "key:";
+  if (name.substr(0, kPrefix.size()) != kPrefix) return 0;
+  name.remove_prefix(kPrefix.size());
+  if (name.empty() || name.size() > 2) return 0;
+  uint32_t code = 0;
+  for (char c : name) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return 0;
+    code = code * 16 + uint32_t(digit);
+  }
+  *key = uint8_t(code);
+  return code != 0;
+}
+
+int ParseButtons(std::string_view s, PadStep* step, std::string_view* bad) {
+  step->buttons = 0;
   if (s == "-") return 1;
+  uint32_t keys = 0;
   for (;;) {
     const size_t plus = s.find('+');
     const std::string_view name = s.substr(0, plus);
     uint16_t bit = 0;
     for (const ButtonName& b : kButtons)
       if (b.name == name) bit = b.bit;
-    if (!bit) {
+    uint8_t key = 0;
+    if (!bit && keys < PadStep::kMaxKeys && ParseKey(name, &key)) {
+      step->keys[keys++] = key;
+    } else if (!bit) {
       *bad = name;
       return 0;
     }
-    *buttons = uint16_t(*buttons | bit);
+    step->buttons = uint16_t(step->buttons | bit);
     if (plus == std::string_view::npos) return 1;
     s.remove_prefix(plus + 1);
   }
@@ -80,9 +100,10 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
-    if (line == "sync") {
+    if (line == "sync" || line == "sync menu") {
       PadStep step;
       step.sync = true;
+      step.point = line == "sync" ? kSyncBattle : kSyncMenu;
       steps->push_back(step);
       continue;
     }
@@ -93,7 +114,7 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     if (!steps->empty() && !steps->back().sync && step.frame <= steps->back().frame)
       return Fail(error, lineNumber, "frames must rise");
     std::string_view bad;
-    if (!ParseButtons(Trim(line.substr(gap)), &step.buttons, &bad)) return Fail(error, lineNumber, "unknown button ", bad);
+    if (!ParseButtons(Trim(line.substr(gap)), &step, &bad)) return Fail(error, lineNumber, "unknown button ", bad);
     steps->push_back(step);
   }
   error->clear();
@@ -115,20 +136,32 @@ uint32_t PadScriptFrame() {
   return detail::Registry().scriptFrame;
 }
 
-void SyncPadScript() {
+void SyncPadScript(SyncPoint point) {
   std::lock_guard<std::mutex> hold(detail::Registry().lock);
   detail::InputRegistry& r = detail::Registry();
   size_t next = r.scriptNext;
   while (next < r.script.size() && !r.script[next].sync) ++next;
-  if (r.scriptPad < 0 || next == r.script.size()) return;
+  if (r.scriptPad < 0 || next == r.script.size() || r.script[next].point != point) return;
   r.scriptNext = next + 1;
   r.scriptFrame = 1;
   if (detail::PadEntry* pad = detail::FindPad(r.scriptPad)) pad->xpad.buttons = 0;
+  detail::HoldScriptKeys(r, nullptr);
 }
 
 }  // namespace host::script
 
 namespace host::detail {
+
+void HoldScriptKeys(InputRegistry& r, const script::PadStep* step) {
+  for (uint8_t& key : r.scriptKeys) {
+    if (key) r.keys[key] = 0;
+    key = 0;
+  }
+  for (uint32_t k = 0; step && k < script::PadStep::kMaxKeys; ++k) {
+    r.scriptKeys[k] = step->keys[k];
+    if (step->keys[k]) r.keys[step->keys[k]] = 0x80;
+  }
+}
 
 void StepPadScript() {
   InputRegistry& r = Registry();
@@ -137,6 +170,7 @@ void StepPadScript() {
   // A sync line holds the script until the game's sync point.
   while (r.scriptNext < r.script.size() && !r.script[r.scriptNext].sync && r.script[r.scriptNext].frame <= r.scriptFrame) {
     if (pad) pad->xpad.buttons = r.script[r.scriptNext].buttons;
+    HoldScriptKeys(r, &r.script[r.scriptNext]);
     ++r.scriptNext;
   }
   ++r.scriptFrame;

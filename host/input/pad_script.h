@@ -1,11 +1,14 @@
 // A timeline for one scripted controller pad, so headless runs of the program can be
 // driven like a player: the text has one step per line, "<frame> <buttons>", where the
 // buttons ("a", "b", "x", "y", "start", "back", "up", "down", "left", "right", "lb", "rb",
-// joined by "+", or "-" for none) are held from that frame until the next step. Frames
+// and keyboard keys as "key:" with the key's scan code in hex, such as "key:10" for Q, at
+// most four; joined by "+", or "-" for none) are held from that frame until the next step. Frames
 // count the input updates from 0 and must rise; "#" starts a comment. A line "sync" waits
-// for the game's next sync point (a battle's start): there the steps before it stop, the
-// pad lets go of its buttons and the steps after it count their frames from the sync
-// point (frame 1 is the first input update after it: a battle's frame 1), rising anew.
+// for the game's next sync point of battles (a battle's start), a line "sync menu" for
+// the next of the main menu (the first frame its entries take keys): there the steps
+// before it stop, the pad lets go of its buttons and the steps after it count their frames
+// from the sync point (frame 1 is the first input update after it: a battle's frame 1),
+// rising anew. A sync point of the other kind leaves a waiting script as it is.
 // Parse the text, then Start plays it on a new scripted pad (the scripted back end must be
 // selected).
 #pragma once
@@ -16,10 +19,15 @@
 
 namespace host::script {
 
+enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1 };
+
 struct PadStep {
+  static constexpr uint32_t kMaxKeys = 4;
   uint32_t frame = 0;
   uint16_t buttons = 0;  // XPadButton bits
+  uint8_t keys[kMaxKeys] = {};  // scan codes held on the keyboard; 0 none
   bool sync = false;     // a "sync" line: no frame or buttons of its own
+  SyncPoint point = kSyncBattle;
 };
 
 // Scripts longer than this are refused, so a wrong file is not taken for one.
@@ -32,7 +40,8 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
 void StartPadScript(std::vector<PadStep> steps);
 // The frame the playing script is at (UpdateInput calls since Start or its last sync).
 uint32_t PadScriptFrame();
-// The game's sync point: a playing script goes on after its next "sync" line.
-void SyncPadScript();
+// The game's sync point: a playing script whose next sync line is of this kind goes on
+// after it.
+void SyncPadScript(SyncPoint point = kSyncBattle);
 
 }  // namespace host::script

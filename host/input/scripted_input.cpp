@@ -13,6 +13,7 @@ void Reset() {
   for (size_t i = Registry().pads.size(); i-- > 0;)
     if (Registry().pads[i].scripted) detail::RemovePad(Registry().pads[i].info.id);
   std::memset(Registry().keys, 0, sizeof(Registry().keys));
+  std::memset(Registry().scriptKeys, 0, sizeof(Registry().scriptKeys));
   Registry().scriptPad = -1;
   Registry().script.clear();
 }

@@ -108,8 +108,7 @@ class BattlePictureRunTest : public ProgramRunTest {
   // from the battle's start it plays `battle` (steps counted in battle frames).
   void WriteScript(const std::string& battle) {
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < kFrameLimit; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    script << "sync\n" << battle;
+    script << ThroughTheMenuToVersus("a", kFrameLimit) << "sync\n" << battle;
     std::ofstream(PathOf("pad.txt")) << script.str();
   }
   // One run, ended after the battle frames of its shots; `window` draws on the renderer and

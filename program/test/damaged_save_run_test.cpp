@@ -16,18 +16,15 @@ namespace {
 
 // Headless runs played by a pad that presses up, start and confirm every 40 frames, as a
 // person who only ever says yes would (a question opens on its "no" button, above which
-// "yes" stands): whatever the start-up asks about the save, a battle comes, and the log holds exactly one line, naming the file or folder. Unpaced
-// frames outrun the save worker's thread on a busy machine, so the runs are long enough
-// for its slowest start-up.
+// "yes" stands): whatever the start-up asks about the save, a battle comes, and the log
+// holds exactly one line, naming the file or folder.
 class SaveFolderRunTest : public ProgramRunTest {
  protected:
-  static constexpr uint32_t kFrames = 15000;
+  static constexpr uint32_t kFrames = 2400;
 
   void SetUp() override {
     ProgramRunTest::SetUp();
-    std::ostringstream script;
-    for (uint32_t frame = 40; frame < kFrames; frame += 40) script << frame << " up+start+a\n" << frame + 2 << " -\n";
-    std::ofstream(PathOf("walk.txt")) << script.str();
+    std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("up+start+a", kFrames);
   }
   static const char* Environment() {
     return "KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt";
@@ -69,7 +66,7 @@ TEST_F(SaveFolderRunTest, AReadOnlySaveFolderStillReachesABattle) {
     std::ostringstream command;
     command << "cd '" << root_ << "' && unshare -m sh -c 'mount --bind -o ro \"" << folder << "\" \"" << folder
             << "\" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_FRAMES=" << kFrames
-            << " XDG_DOCUMENTS_DIR=\"" << root_ << "/documents\" " << Environment() << " timeout 120 \"" << KS_PROGRAM
+            << " XDG_DOCUMENTS_DIR=\"" << root_ << "/documents\" " << Environment() << " timeout 300 \"" << KS_PROGRAM
             << "\"' > /dev/null 2>&1";
     status = std::system(command.str().c_str());
   }

@@ -37,8 +37,7 @@ TEST_F(PersonBattleRunTest, PlayerOneWalksInAndWinsByKnockOuts) {
   std::ostringstream script;
   script << "# confirm (a) through the menus; in the battle hold right and attack (y)\n";
   // Loading may take many unpaced frames: the pad confirms until the battle starts.
-  for (uint32_t frame = 40; frame < kRunFrames; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync\n1 right\n";
+  script << ThroughTheMenuToVersus("a", kRunFrames) << "sync\n1 right\n";
   for (uint32_t frame = 100; frame < 3 * kRoundFrames; frame += 40) script << frame << " right+y\n" << frame + 2 << " right\n";
   std::ofstream(PathOf("walk.txt")) << script.str();
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kRunFrames), 0);

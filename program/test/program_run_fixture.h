@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/test/temp_folder.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "tools/kit/sample_data.h"
 
 class ProgramRunTest : public TempFolderTest {
@@ -21,11 +22,12 @@ class ProgramRunTest : public TempFolderTest {
   }
 
   // The program (this build's unless another is named) run for a number of frames with
-  // extra "NAME=value" words in its environment; it is stopped after two minutes (status 124).
+  // extra "NAME=value" words in its environment; it is stopped after five minutes (status 124):
+  // only a hung run meets that, while a busy machine can stretch a long run well past a minute.
   int Run(const std::string& environment, uint32_t frames = 600, const std::string& program = KS_PROGRAM) const {
     std::ostringstream command;
     command << "cd '" << root_ << "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_FRAMES=" << frames
-            << " XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << environment << " timeout 120 '" << program
+            << " XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << environment << " timeout 300 '" << program
             << "' > /dev/null 2>&1";
     return std::system(command.str().c_str());
   }

@@ -16,12 +16,14 @@
 
 class ReplayRunTest : public ProgramRunTest {
  protected:
-  // The pad presses its keys every 40 frames until then (loading takes a varying number of
-  // frames, many more on a busy machine: a frame without a battle takes microseconds), and
-  // a run lasts long enough for the battle started last to end; battles come one after
-  // another meanwhile, and the logs and the record hold the last one.
+  // The pad presses its keys every 40 frames until the main menu (loading takes a varying
+  // number of frames, many more on a busy machine: a frame without a battle takes
+  // microseconds), picks Versus there and presses on into one battle; a run lasts long
+  // enough for that battle to end, and the logs and the record hold it.
   static constexpr uint32_t kPressUntil = 30000;
   static constexpr uint32_t kFrames = kPressUntil + 60000;
+  // Frames after the main menu's sync point the pad presses on: up to the first battle.
+  static constexpr uint32_t kOneBattlePresses = 1500;
   // A round of 30 seconds with its presentation.
   static constexpr size_t kShortestBattle = 30 * 60;
 
@@ -37,13 +39,10 @@ class ReplayRunTest : public ProgramRunTest {
                 save.begin() + kSaveKeyBytes + kKeyConfigSize * pad);
     SaveDataChecksum(save.data(), kSaveBlockSize, 0);
     Put("Save/kssave.dat", save);
-    std::ostringstream script;
-    for (uint32_t frame = 40; frame < kPressUntil; frame += 40)
-      script << frame << " start+a\n" << frame + 2 << " -\n";  // start on the character select: computers
-    Put("computers.txt", Bytes(script.str()));
-    script.str("");
-    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    Put("people.txt", Bytes(script.str()));
+    // Start on the character select: computers. One battle a run: the presses end before
+    // the first battle does.
+    Put("computers.txt", Bytes(ThroughTheMenuToVersus("start+a", kPressUntil, 40, kOneBattlePresses)));
+    Put("people.txt", Bytes(ThroughTheMenuToVersus("a", kPressUntil, 40, kOneBattlePresses)));
   }
 
   // A run of `program` with the pad script, logging its hashes to `log`; answers the status.

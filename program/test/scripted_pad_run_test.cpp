@@ -25,13 +25,10 @@ class ScriptedPadRunTest : public ProgramRunTest {
   // Two rounds won by knock-out, presentation included, take longer than this.
   static constexpr uint32_t kShortestMatchFrames = 2 * 10 * 60;
 
-  // Writes a script that presses the buttons every 40 frames; runs it and answers the
-  // exit status.
+  // Writes a script that presses the buttons every 40 frames (and picks Versus in the main
+  // menu); runs it and answers the exit status.
   int RunPressing(const std::string& buttons) {
-    std::ostringstream script;
-    script << "# a headless walk\n";
-    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << ' ' << buttons << '\n' << frame + 2 << " -\n";
-    std::ofstream(PathOf("walk.txt")) << script.str();
+    std::ofstream(PathOf("walk.txt")) << "# a headless walk\n" << ThroughTheMenuToVersus(buttons, kPressUntil);
     return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames);
   }
   // The hash log's lines: the last battle's frames.
@@ -39,7 +36,7 @@ class ScriptedPadRunTest : public ProgramRunTest {
   static size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 };
 
-// Confirm on the title, the main menu and the character select: person against person,
+// Confirm on the title, Versus in the main menu, confirm on the character select: person against person,
 // until time-up decides the match and the character select comes back (the battles after
 // the first start from it).
 TEST_F(ScriptedPadRunTest, APersonsBattleEndsByTimeUpAndTheCharacterSelectComesBack) {

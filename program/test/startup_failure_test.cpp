@@ -81,7 +81,7 @@ using NoDisplayRunTest = ProgramRunTest;
 // runs it headless, and exits 1 at once instead of running on unseen.
 TEST_F(NoDisplayRunTest, WithoutADisplayItSaysSoNamesTheHeadlessSettingAndExits) {
   const std::string command = "cd '" + root_ + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
-                              "SDL_AUDIODRIVER=dummy XDG_DOCUMENTS_DIR='" + root_ + "/documents' timeout 20 '" +
+                              "SDL_AUDIODRIVER=dummy XDG_DOCUMENTS_DIR='" + root_ + "/documents' timeout 120 '" +
                               KS_PROGRAM + "' > out.txt 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

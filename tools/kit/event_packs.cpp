@@ -89,8 +89,37 @@ Bytes SampleArcadeVoicePack() {
   return WriteSoundPack({{"arceve01_a_0", 22050, 330.0f}}, SoundCodec::Wave, 1, 22050);
 }
 
+// Flow, flags, checkpoints, a choice case and a battle: one round against "pk" at 1 %
+// health, so the first hit of "vs" ends it.
 Bytes SampleStoryScript() {
-  return Compile("mainhead\ncheckpoint\nwaitex 60\ncheckpoint\nwaitex 60\ncheckpoint\nmainend\n", EventSet::kStory);
+  return Compile(
+      "mainhead\n"
+      "flag_local 1 0\n"
+      "checkpoint\n"
+      "call \"battle_setup\"\n"
+      "if_select 0\n"
+      "flag_tmp 0 1\n"
+      "if_select 1\n"
+      "flag_tmp 0 2\n"
+      "endif\n"
+      "waitex 30\n"
+      "checkpoint\n"
+      "battlescene\n"
+      "if_btlrep 0\n"
+      "addflag_local 1 1\n"
+      "endif\n"
+      "checkpoint\n"
+      "mainend\n"
+      "subhead \"battle_setup\"\n"
+      "setbtl_id 1\n"
+      "setbtl_roundnum 1\n"
+      "setbtl_time 60\n"
+      "setbtl_cpulv 1\n"
+      "setbtl_char 2 4\n"
+      "setbtl_life -1 1\n"
+      "setbtl_addskillcounter 0 \"NmlAtk5A\" 2\n"
+      "subend\n",
+      EventSet::kStory);
 }
 
 bool WriteSampleEventPacks(const std::string& dataRoot) {
@@ -115,6 +144,7 @@ bool WriteEventScriptFuzzSeeds(const std::string& root) {
   };
   bool ok = WriteFile(folder + "arcade.bin", seed(0, Compile(SampleArcadeEventSource("vs"), EventSet::kArcade)));
   ok &= WriteFile(folder + "story.bin", seed(1, SampleStoryScript()));
+  ok &= WriteFile(root + "/story_script_fuzz/sample.bin", SampleStoryScript());
   ok &= WriteFile(folder + "lesson.bin",
                   seed(2, Compile("EventHead \"Tutorial01_00_01\"\nWait 3\nEventEnd\n", EventSet::kLesson)));
   return ok;

@@ -17,13 +17,14 @@ Bytes SampleArcadeEventPack(const std::string& code);
 Bytes SampleArcadeTextPack();
 // The voices the script plays.
 Bytes SampleArcadeVoicePack();
-// A story scenario: a main block with three checkpoints.
+// A story scenario: three checkpoints around a choice case and a story battle.
 Bytes SampleStoryScript();
 
 // Writes every pack above under <dataRoot>.
 bool WriteSampleEventPacks(const std::string& dataRoot);
 
-// Seeds of the event-script fuzz target: the sample scripts of each engine.
+// Seeds of the event-script fuzz target (the sample scripts of each engine) and of the
+// story-script fuzz target.
 bool WriteEventScriptFuzzSeeds(const std::string& root);
 
 }  // namespace kit

@@ -5,6 +5,8 @@
 
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/main_menu_packs.h"
+#include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -220,7 +222,7 @@ NamedHips SampleJohchuLanguageImages(const std::string& code) {
 }
 
 LocalizeEntries SampleEnglishTexts() {
-  return {
+  LocalizeEntries texts = {
       {"KESTRION", u"KESTRION"},
       {"MAIN MENU", u"MAIN MENU"},
       {"CHARACTER SELECT", u"CHARACTER SELECT"},
@@ -296,7 +298,21 @@ LocalizeEntries SampleEnglishTexts() {
       {"NTWK_InfomationError", u"The player's data could not be read."},
       {"NTTSK_Synchronizing", u"Synchronizing with the other player..."},
       {"RPT2_CreateNewFile", u"Create a new file"},
+      {"MSG_CheckUseEasyMode", u"Use the easy input mode?^n;One button picks the next move for you."},
+      {"MSG_Tips152Open", u"Tip 152 has opened."},
+      {"MSG_Tips153Open", u"Tip 153 has opened."},
+      {"MSG_Tips154Open", u"Tip 154 has opened."},
+      {"MSG_Tips155Open", u"Tip 155 has opened."},
+      {"MSG_Challenge20per", u"20% of the challenges are cleared!"},
+      {"MSG_Challenge50per", u"50% of the challenges are cleared!"},
+      {"MSG_Challenge100per", u"Every challenge is cleared!"},
+      {"GShop_GetMoneyAndExp", u"Your plays have earned money and experience."},
   };
+  const LocalizeEntries menu = MainMenuTexts();
+  texts.insert(texts.end(), menu.begin(), menu.end());
+  const LocalizeEntries options = OptionMenuTexts();
+  texts.insert(texts.end(), options.begin(), options.end());
+  return texts;
 }
 
 LocalizeEntries SampleJapaneseTexts() {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/kit/atf.h"
+#include "tools/kit/backdrop_packs.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/env_catalogue.h"
@@ -14,6 +15,7 @@
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
+#include "tools/kit/main_menu_packs.h"
 #include "tools/kit/title_pack.h"
 
 namespace kit {
@@ -26,6 +28,8 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleSoundPacks(data);
   ok &= WriteBootPacks(data);
   ok &= WriteSampleFrontEnd(data);
+  ok &= WriteSampleBackdrops(data);
+  ok &= WriteSampleMainMenu(data);
   ok &= WriteSampleTitle(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");

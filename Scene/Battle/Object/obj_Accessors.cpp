@@ -10,7 +10,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -92,7 +92,7 @@ int32_t OBJ_CBase::GetPlayerTeam() const { return GAME_GetGameWork().IsSideActiv
 
 bool OBJ_CBase::IsStorySideFlagSet() const {
   if (GAME_GetGameWork().GameMode != kModeStory) return false;
-  return GAME_CAdvModeInfo::GetInstance()->sideActive[player & 1] != 0;
+  return GAME_CAdvModeInfo::GetInstance()->battle.shadow[player & 1] != 0;
 }
 
 GAME_CPlayerRecord* OBJ_CBase::GetPlayerInfo() const {

@@ -15,7 +15,7 @@
 #include "Scene/Battle/battle_cpu_level.h"
 #include "engine/core/det_math.h"
 #include "game/framework/game_work.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 
 namespace {
 
@@ -268,7 +268,7 @@ void StepFrame(OBJ_CBase& puppet, const OBJ_CCharBase& f) {
   OBJ_CCharBase* opp = f.GetOpponentFighter();
   int32_t story = 0;
   if (GAME_GetGameWork().GameMode == kModeStory &&
-      GAME_CAdvModeInfo::GetInstance()->companionGone[puppet.player & 1] != 0) {
+      GAME_CAdvModeInfo::GetInstance()->battle.exSetting[puppet.player & 1] != 0) {
     SetHealth(puppet, 0);
     story = 1;
   }

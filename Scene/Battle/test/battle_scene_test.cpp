@@ -145,6 +145,25 @@ TEST_F(BattleSceneTest, AStartedLoadTaskIsUsedAsItIsAndTheSceneWaitsForIt) {
   EXPECT_EQ(manager_->sequence.roundNumber, 1);
 }
 
+// The last battle's round counters do not reach the next battle's first frame.
+TEST_F(BattleSceneTest, ABattleStartsFromClearedRoundCounters) {
+  manager_->fightFrame = 1799;
+  manager_->koSlowCounter = 160;
+  manager_->slowMotionFrames = 12;
+  manager_->slowMotion = 1;
+  manager_->darkeningFrames1 = manager_->darkeningFrames2 = 5;
+  manager_->darkeningFrames3[1] = 7;
+  manager_->darkeningMode = 2;
+  SCENE_CBattle* scene = StartedBattle();
+  ASSERT_EQ(scene->phase, 8u);
+  EXPECT_EQ(manager_->fightFrame, 0);
+  EXPECT_EQ(manager_->koSlowCounter, 0);
+  EXPECT_EQ(manager_->slowMotionFrames, 0);
+  EXPECT_EQ(manager_->slowMotion, 0u);
+  EXPECT_EQ(manager_->darkeningFrames1 + manager_->darkeningFrames2 + manager_->darkeningFrames3[1], 0);
+  EXPECT_EQ(manager_->darkeningMode, 0);
+}
+
 TEST_F(BattleSceneTest, APauseFreezesTheWorldButTheFrameGoesOn) {
   SCENE_CBattle* scene = StartedBattle();
   ASSERT_EQ(scene->phase, 8u);

@@ -26,7 +26,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/story/event_manager.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
@@ -354,8 +354,8 @@ TEST_F(SequenceTest, SetupByMode) {
   std::memset(GetReplayData()->image + 4 * 134, 0, 8);
   int32_t replay[2] = {40, 250};  // out of range: clamped to 10 rounds and 99 seconds
   std::memcpy(GetReplayData()->image + 4 * 134, replay, 8);
-  GAME_CAdvModeInfo::GetInstance()->battleRounds = 3;
-  GAME_CAdvModeInfo::GetInstance()->battleTime = 0;
+  GAME_CAdvModeInfo::GetInstance()->battle.roundCount = 3;
+  GAME_CAdvModeInfo::GetInstance()->battle.timeLimit = 0;
   struct Case {
     uint32_t mode;
     int humans;  // 1: side 0 only, 2: both
@@ -539,9 +539,9 @@ TEST_F(SequenceTest, AStoryFighterAtItsThresholdIsKnockedOut) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeStory;
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
-  story->battleRounds = 1;
-  story->battleTime = 60;
-  story->koThreshold[1] = 20;
+  story->battle.roundCount = 1;
+  story->battle.timeLimit = 60;
+  story->battle.finishLife[1] = 20;
   seq().Start();
   ASSERT_TRUE(RunToFight());
   // The threshold reads the shown ratio: with the knees at 35 % and 30 %, 2,500 shows 21 %
@@ -553,7 +553,7 @@ TEST_F(SequenceTest, AStoryFighterAtItsThresholdIsKnockedOut) {
   Frame();
   EXPECT_EQ(seq().phase, Seq::kRoundEnd);
   EXPECT_EQ(seq().roundWinner, 0);
-  story->koThreshold[1] = 0;
+  story->battle.finishLife[1] = 0;
 }
 
 TEST_F(SequenceTest, ANetworkRoundIsBookedPerSideAndInTheReplayBlock) {

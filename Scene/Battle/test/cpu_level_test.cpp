@@ -8,7 +8,7 @@
 #include "game/framework/shared_services.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -81,10 +81,12 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
   EXPECT_EQ(GetCPULevel(0), 55);
 
   Apply({kModeStory, 2, 1, 0, 0, 0});
-  EXPECT_EQ(GetCPULevel(0), 30);  // no story stage: the third
-  GAME_CAdvModeInfo::GetInstance()->cpuStage = 6;
-  EXPECT_EQ(GetCPULevel(0), 55);  // the story word is the index itself
-  GAME_CAdvModeInfo::GetInstance()->cpuStage = 0;
+  AdvBattleSettings& story = GAME_CAdvModeInfo::GetInstance()->battle;
+  story.cpuLevel = 0;
+  EXPECT_EQ(GetCPULevel(0), 30);  // no story level: the third stage
+  story.cpuLevel = 6;
+  EXPECT_EQ(GetCPULevel(0), 55);  // the story level is the index itself
+  story.Reset();
 
   work.PlayerRecord[1].RunMark = 75;
   work.PlayerRecord[1].CpuLevel16 = 35;

@@ -11,7 +11,7 @@
 #include "Scene/Battle/test/object_fixture.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -34,7 +34,8 @@ class FighterDamageTest : public ObjectTest {
   void TearDown() override {
     GAME_GetGameWork().GameMode = 0;
     SetTrainingSetting("TRI_Negative", 0);
-    *GAME_CAdvModeInfo::GetInstance() = GAME_CAdvModeInfo();
+    GAME_CAdvModeInfo::GetInstance()->battle.Reset();
+    GAME_CAdvModeInfo::GetInstance()->battle.ClearReport();
     ObjectTest::TearDown();
   }
   // One damaging hit of `by` (a's object) on d; answers the health it cost.
@@ -189,8 +190,8 @@ TEST_F(FighterDamageTest, AKnockOutIsRecordedOnceWithItsFinishKind) {
   d->health = 100;
   Hit(500);
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
-  EXPECT_EQ(story->finishMove, KS_Name32("Finisher"));
-  EXPECT_EQ(story->finishFlagA, 1u);
+  EXPECT_EQ(story->battle.finishAction, KS_Name32("Finisher"));
+  EXPECT_EQ(story->battle.finishKind3, 1u);
   EXPECT_EQ(manager->finishKind, 2);
   EXPECT_EQ(manager->finishMoveKind, 3);
   EXPECT_TRUE(manager->flags & 0x8);
@@ -198,8 +199,8 @@ TEST_F(FighterDamageTest, AKnockOutIsRecordedOnceWithItsFinishKind) {
   a->actionName = KS_Name32("Later");
   a->attackData.words[AttackData::kKind] = 4;
   Hit(500);
-  EXPECT_EQ(story->finishMove, KS_Name32("Finisher"));
-  EXPECT_EQ(story->finishFlagB, 0u);
+  EXPECT_EQ(story->battle.finishAction, KS_Name32("Finisher"));
+  EXPECT_EQ(story->battle.finishKind4, 0u);
   EXPECT_EQ(manager->finishMoveKind, 3);
 }
 

@@ -21,7 +21,7 @@
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "tools/kit/fighter_script.h"
 
@@ -40,7 +40,7 @@ class FighterRoundTest : public ScriptTest {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = saved717;
     for (int side = 0; side < 2; ++side) GAME_GetGameWork().PlayerRecord[side] = savedRecords[side];
     *GetAbyssState() = savedAbyss;
-    GAME_CAdvModeInfo::GetInstance()->healthPercent[0] = 0;
+    GAME_CAdvModeInfo::GetInstance()->battle.life[0] = 0;
     GAME_CMissionModeInfo::GetInstance()->running = 0;
     GAME_CMissionModeInfo::GetInstance()->flags = 0;
     BATTLE_CObjectManager::GetInstance()->ruleFlags2 = 0;
@@ -107,7 +107,7 @@ TEST_F(FighterRoundTest, StoryHandicapAndNetworkRatesScaleTheStartHealth) {
   };
   for (const auto& c : cases) {
     GAME_GetGameWork().GameMode = c.mode;
-    GAME_CAdvModeInfo::GetInstance()->healthPercent[0] = c.storyPercent;
+    GAME_CAdvModeInfo::GetInstance()->battle.life[0] = c.storyPercent;
     BATTLE_CObjectManager::GetInstance()->ruleFlags2 = c.rule;
     GAME_GetGameWork().PlayerRecord[0].HealthCarry = c.carry;
     GAME_GetGameWork().PlayerRecord[0].State = c.human;

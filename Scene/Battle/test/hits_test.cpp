@@ -16,7 +16,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "tools/kit/jonbin.h"
 
@@ -510,7 +510,7 @@ TEST_F(HitTest, AKnockOutShowsTheFinishOnce) {
   EXPECT_TRUE(d->typeFlags & 0x400000);
   const OBJ_String16 said = d->voiceChannels[0].voiceName;
   EXPECT_TRUE(said == voices[0] || said == voices[1]) << "the knock-out voice speaks even knocked out";
-  EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->finishMove, a->actionName);
+  EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->battle.finishAction, a->actionName);
 }
 
 // A box far out on the wrapped range gives a contact point that no 32-bit integer holds;

@@ -1,6 +1,7 @@
 // The fighter's voices and the voice commands: files chosen by opponent and voice set,
 // lengths from hand-written WAVE headers, repeat windows, weighted and paired choices
-// with their generator draws, common-voice variants in order, and the knock-out silence.
+// with their generator draws, common-voice variants in order, the knock-out silence and
+// a story battle's voice off.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,9 +15,11 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/random.h"
 #include "engine/platform/sound_bank.h"
+#include "engine/platform/sound_player_list.h"
 #include "game/framework/game_work.h"
 #include "game/framework/sound_cues.h"
 #include "game/framework/sound_routing.h"
+#include "game/modes/story/adv_mode_info.h"
 
 namespace {
 
@@ -400,6 +403,61 @@ TEST_F(VoiceTest, CommandsPlayOnTheirChannelsAndQueueTheFollowUp) {
   EXPECT_EQ(a->voiceChannels[1].voiceFrames, 3);
   EXPECT_EQ(a->SetVoiceRecord(5, Name("x"), 0, 0, 0), 0);
   EXPECT_EQ(a->PlayVoiceSlot(5), -1);
+}
+
+// A player of a voice channel that keeps the levels it is set to; it takes any file,
+// with no device behind it.
+class LevelRecorder : public VXDX_CSoundPlayer {
+ public:
+  int Load(const void* data, uint32_t) override { return data != nullptr; }
+  int SetPlayVolume(uint32_t percent) override {
+    levels.push_back(percent);
+    return VXDX_CSoundPlayer::SetPlayVolume(percent);
+  }
+  std::vector<uint32_t> levels;
+};
+
+class LevelRecorderFactory : public VX_CSoundPlayerFactory {
+ public:
+  VX_CSoundPlayer* Create() override { return new LevelRecorder; }
+};
+
+TEST_F(VoiceTest, AStoryBattleWithVoiceOffSilencesOnlyThatSidesVoice) {
+  constexpr uint32_t kSide0VoiceChannel = 16;  // owner 0, kind 3
+  VoiceBank({{"helloa.wav", FramesLong(12)}});
+  VX_SoundPlayerTable& players = VX_SoundPlayerTable::Get();
+  players.Create(1);
+  VX_CSoundPlayerListFactory lists;
+  uint32_t list = 0, index = 0;
+  ASSERT_EQ(players.Add(&lists, &list), 1);
+  players.GetList(list)->Reserve(1);
+  LevelRecorderFactory recorders;
+  ASSERT_EQ(players.GetList(list)->Add(&recorders, &index), 1);
+  ASSERT_EQ(SetSoundRoutingEntry(GetSoundRouting(), &list, kSide0VoiceChannel), 1);
+  auto* player = static_cast<LevelRecorder*>(players.GetList(list)->GetSound(index));
+  AdvBattleSettings& story = GAME_CAdvModeInfo::GetInstance()->battle;
+  GAME_CGameWork& work = GAME_GetGameWork();
+
+  struct Case {
+    uint32_t mode;
+    int32_t off[2];
+    bool silenced;
+  } cases[] = {{kModeStory, {1, 0}, true}, {kModeStory, {0, 1}, false}, {kModeVersus, {1, 1}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " off " << c.off[0] << c.off[1]);
+    work.GameMode = c.mode;
+    story.voiceOff[0] = c.off[0];
+    story.voiceOff[1] = c.off[1];
+    player->levels.clear();
+    player->Stop();
+    a->PlayVoice(Name("hello"), 0, 0, 1);
+    ASSERT_STREQ(player->GetName()->text, "helloa.wav") << "the voice started";
+    EXPECT_EQ(player->levels, c.silenced ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
+    EXPECT_EQ(a->voiceChannels[0].voiceFrames, 12) << "a silenced voice lasts as long in the battle";
+  }
+  work.GameMode = 0;
+  story.Reset();
+  players.Destroy();
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -47,56 +45,11 @@ class MenuDrawing : public MenuHarness {
     menu.SetActive(1);
     Frames(30);
   }
-  // One line a command of the last frame, numbers to a tenth.
-  std::string Dump() {
-    std::ostringstream out;
-    char line[200];
-    for (const RecordedCommand& c : frameCommands) {
-      if (c.opcode == kCmdSprite) {
-        const VX_SpritePayload& s = c.As<VX_SpritePayload>();
-        std::snprintf(line, sizeof line, "sprite %s L%u %08x (%.1f,%.1f)-(%.1f,%.1f)\n", images[s.texture.list].c_str(),
-                      s.layer, s.color0, s.corners[0].x, s.corners[0].y, s.corners[3].x, s.corners[3].y);
-      } else if (c.opcode == kCmdPolygon) {
-        const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
-        const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (uint32_t k = 0; k < p.vertexCount; ++k) {
-          x0 = std::min(x0, v[k].x), y0 = std::min(y0, v[k].y), x1 = std::max(x1, v[k].x), y1 = std::max(y1, v[k].y);
-        }
-        std::snprintf(line, sizeof line, "text L%u %08x q%u (%.1f,%.1f)-(%.1f,%.1f)\n", p.layer,
-                      p.vertexCount ? v[p.vertexCount - 1].color : 0u, p.vertexCount / 4, x0, y0, x1, y1);
-      } else if (c.opcode == kCmdRect) {
-        VX_RectDrawParam r;
-        std::memcpy(&r, c.payload.data(), sizeof r);
-        std::snprintf(line, sizeof line, "rect L%u %08x (%.1f,%.1f)-(%.1f,%.1f)\n", r.layer, r.color, r.corner[0].x,
-                      r.corner[0].y, r.corner[2].x, r.corner[2].y);
-      } else {
-        std::snprintf(line, sizeof line, "command %04x\n", c.opcode);
-      }
-      out << line;
-    }
-    return out.str();
-  }
   void CompareGolden(const std::string& name) {
-    const std::string path = std::string(KS_TEST_SOURCE_DIR) + "/data/" + name;
-    const std::string dump = Dump();
-    if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-      std::ofstream(path, std::ios::binary) << dump;
-      return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(dump, expected.str()) << name;
+    CompareGoldenStream(std::string(KS_TEST_SOURCE_DIR) + "/data/" + name, DumpCommands(frameCommands, images));
   }
   // The sprites of the last frame drawn from the image.
-  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) {
-    std::vector<VX_SpritePayload> out;
-    for (const RecordedCommand& c : frameCommands)
-      if (c.opcode == kCmdSprite && images[c.As<VX_SpritePayload>().texture.list] == image)
-        out.push_back(c.As<VX_SpritePayload>());
-    return out;
-  }
+  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) { return SpritesOfImage(frameCommands, images, image); }
   // The texts of the last frame on the labels' layer: their colour and glyph count.
   std::vector<std::pair<uint32_t, uint32_t>> Texts() {
     std::vector<std::pair<uint32_t, uint32_t>> out;
@@ -203,6 +156,45 @@ TEST_F(MenuDrawing, AnOwnWindowDrawsItsCursorItemsAndValue) {
   EXPECT_EQ(SpritesOf("carsol.hip").size(), 1u);
   EXPECT_STREQ(GetHelpLine()->text.text, "ITEM0T");
   CompareGolden("menu_own_window.txt");
+}
+
+// An on/off row of an own window: its state image follows its value ("on"/"off") and the
+// cursor ("_1" on it, "_2" elsewhere); its first icon and label stand on the cursor row,
+// its second pair on every other row, whatever the value.
+TEST_F(MenuDrawing, AnOnOffRowTakesItsFirstSwitchImagesOnlyUnderTheCursor) {
+  kit::NamedHips withSwitches = kit::SampleJohchuImages();
+  for (const char* name : {"sw_icon_cursor.hip", "sw_name_cursor.hip", "sw_icon_idle.hip", "sw_name_idle.hip"})
+    withSwitches.push_back({name, kit::FramedImage(16, 16, 0xFF8080FF)});
+  Johchu(withSwitches);
+  auto drawn = [&](const char* image) {
+    uint32_t handle = 0;
+    FindResidentTexture(nullptr, &handle, image, nullptr);
+    size_t n = 0;
+    for (const RecordedCommand& c : frameCommands)
+      n += c.opcode == kCmdSprite && c.As<VX_SpritePayload>().texture.list == TextureListOfHandle(handle);
+    return n;
+  };
+  menu.Ring("SWITCHES", 3);
+  for (CMenuItem& row : menu.rows) {
+    row.SetFlags(CMenuItem::kSwitch);
+    row.switchIconOn.Assign("sw_icon_cursor.hip");
+    row.switchLabelOn.Assign("sw_name_cursor.hip");
+    row.switchIconOff.Assign("sw_icon_idle.hip");
+    row.switchLabelOff.Assign("sw_name_idle.hip");
+  }
+  menu.rows[0].value = 1;  // the cursor row, on
+  menu.rows[1].value = 1;
+  menu.rows[2].value = 0;
+  menu.SetActive(1);
+  Frames(40);
+  ASSERT_EQ(menu.cursor, 0);
+  EXPECT_EQ(drawn("on_1.hip"), 1u);
+  EXPECT_EQ(drawn("on_2.hip"), 1u);
+  EXPECT_EQ(drawn("off_2.hip"), 1u);
+  EXPECT_EQ(drawn("sw_icon_cursor.hip"), 1u);
+  EXPECT_EQ(drawn("sw_name_cursor.hip"), 1u);
+  EXPECT_EQ(drawn("sw_icon_idle.hip"), 2u);
+  EXPECT_EQ(drawn("sw_name_idle.hip"), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // commands every frame appended (kept for the last frame), and the menu cues it played,
 // read from the system effects channel of the real sound routing on the manual mixer.
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ class MenuHarness : public FrontEndTest {
 
   std::unique_ptr<ScriptedMenuKeys> keys;
   std::vector<RecordedCommand> frameCommands;  // of the last frame
+  // Runs each frame after the keys and before the front end, as a scene's frame does.
+  std::function<void()> beforeFrontEnd;
 
  private:
   void CollectCues();
@@ -34,6 +38,15 @@ class MenuHarness : public FrontEndTest {
   std::vector<std::string> cues_;
   std::vector<kit::Bytes> packs_;
 };
+
+// One line a command, numbers to a tenth: the image (by the texture lists' names) or text,
+// its layer, colour and rectangle.
+std::string DumpCommands(const std::vector<RecordedCommand>& commands, std::map<uint32_t, std::string>& images);
+// The sprite commands drawn from the image.
+std::vector<VX_SpritePayload> SpritesOfImage(const std::vector<RecordedCommand>& commands,
+                                             std::map<uint32_t, std::string>& images, const std::string& image);
+// The dump against the golden file (KS_WRITE_EXPECTED=1 writes the file from this run).
+void CompareGoldenStream(const std::string& path, const std::string& dump);
 
 // A menu that notes its operations as they run ("Decide", "OnDirection 1", ...).
 class RecordingMenu : public CMenuItemManager {

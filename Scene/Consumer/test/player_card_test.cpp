@@ -16,7 +16,7 @@
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "game/framework/game_env.h"
 #include "game/framework/roster.h"
-#include "game/online/replay_data.h"
+#include "game/online/player_levels.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST_F(PlayerCards, TheNameTurnsRedBelowEightySixPercentCompletion) {
 
 TEST_F(PlayerCards, TheSideLabelsAndTheNextLevelsPoints) {
   card.profile.SetPoints(GetPointsForLevel(100) + 5);
-  EXPECT_EQ(GetLevelFromPoints(uint32_t(card.profile.GetPoints()), uint32_t(card.profile.GetPoints() >> 32)), 100);
+  EXPECT_EQ(GetLevelFromPoints(card.profile.GetPoints()), 100);
   EXPECT_EQ(GetPointsForLevel(101), GetPointsForLevel(100));
   EXPECT_EQ(GetGradeFromLevel(4), 0);
   EXPECT_EQ(GetGradeFromLevel(59), 10);

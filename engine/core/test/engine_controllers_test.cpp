@@ -56,33 +56,45 @@ TEST(FileController, HandsRequestsToTheFilerAndFinishesThem) {
   queue->Reset();
 }
 
+// Counts its calls; its send drains the queue as a platform networker would.
 class CountingNetworker : public VX_CNetworker {
  public:
   int Start(uint32_t) override { return 1; }
   int Stop() override { return 1; }
-  int Send() override { return ++sends, 1; }
+  int Send() override {
+    ++sends;
+    const uint8_t* m;
+    VX_NetAddress a;
+    while (VX_NetPacketQueue::Get()->PopSend(&m, &a)) ++sent;
+    return 1;
+  }
   int Receive() override { return ++receives, 1; }
-  int sends = 0, receives = 0;
+  int sends = 0, receives = 0, sent = 0;
 };
 
 TEST(NetworkControllers, DriveTheNetworkerOnlyWhenOneIsSet) {
   VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
-  uint32_t ticks = queue->ResendTicks(), flushes = queue->Flushes();
+  ASSERT_EQ(queue->Init(4096, 4096, 0), 1);
+  ASSERT_EQ(queue->InitResend(7, 1024), 1);
+  const uint8_t request[8] = {8, 0, 0x1A, 0};
+  ASSERT_EQ(queue->SetResend(6, 10, request, VX_NetAddress::FromId(5)), 1);
   VX_TaskList tasks;
   VX_CNetworkReceiverFactory noReceiver;
   VX_CNetworkSenderFactory noSender;
   tasks.AddTask(&noSender, VX_CNetworkSender::kPriority);
   tasks.AddTask(&noReceiver, VX_CNetworkReceiver::kPriority);
   EXPECT_EQ(tasks.Run(), 2u);
-  EXPECT_EQ(queue->ResendTicks(), ticks);
+  EXPECT_EQ(queue->SendUsed(), 0u);
   CountingNetworker net;
   static_cast<VX_CNetworkReceiver*>(tasks.First())->SetNetworker(&net);
   static_cast<VX_CNetworkSender*>(VX_TaskList::Next(tasks.First()))->SetNetworker(&net);
   EXPECT_EQ(tasks.Run(), 2u);
   EXPECT_EQ(net.receives, 1);
   EXPECT_EQ(net.sends, 1);
-  EXPECT_EQ(queue->ResendTicks(), ticks + 1);
-  EXPECT_EQ(queue->Flushes(), flushes + 1);
+  // The resend tick ran before the send and the flush after it.
+  EXPECT_EQ(net.sent, 1);
+  EXPECT_EQ(queue->SendUsed(), 0u);
+  VX_NetPacketQueue::Free();
 }
 
 }  // namespace

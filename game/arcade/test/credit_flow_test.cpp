@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "game/arcade/jvs_credit_task.h"
@@ -188,11 +189,7 @@ TEST_F(CreditFlowTest, NoJoinWhereTheRulesForbidIt) {
     work.GameMode = c.mode;
     work.Flags = c.flags;
     GetUIInputState()->ResetUIState();
-    if (c.keyConfig) {
-      VX_String32 keyConfig;
-      keyConfig.Assign("KeyConfigMenu");
-      PushUIExclusiveName(keyConfig);
-    }
+    if (c.keyConfig) OpenKeyConfigMenu(0);
     GAME_GetNetworkModeWork()->battleFlags = c.network;
     EXPECT_EQ(Task::StartPlayer(1, 0), 0) << c.what;
     EXPECT_EQ(work.Flags, c.flags) << c.what;

@@ -28,6 +28,7 @@ TEST(AchievementQueueTest, ScriptUnlocksAreDistinctAndBounded) {
 }
 
 TEST(AchievementQueueTest, NumbersWaitUntilTheStatisticsArrive) {
+  ASSERT_EQ(AchievementUnlocker::Create(), 1);
   AchievementUnlocker* unlocker = AchievementUnlocker::Get();
   unlocker->statsReady = 0;
   CSaveDataManager::GetInstance()->AddAchievementProgress(18, 100000, 100000);

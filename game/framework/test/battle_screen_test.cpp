@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Scene/Battle/battle_hash_log.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "engine/core/application.h"
 #include "engine/render/device_renderer.h"
 #include "game/framework/game_main.h"
@@ -52,12 +53,10 @@ class BattleScreenTest : public SampleTreeTest {
 
   // Boots, plays to the shown battle frame and reads the picture back.
   void Shoot(PngPicture* picture) {
-    std::ostringstream script;
     // People on both sides: the first jabs on the spot, the second stands, so the picture
     // does not depend on the computer's choices (its generators are seeded from the clock).
-    script << "# confirm up to a person's battle\n";
-    for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    std::ofstream(PathOf("walk.txt")) << script.str();
+    std::ofstream(PathOf("walk.txt")) << "# Versus, and confirm up to a person's battle\n"
+                                      << ThroughTheMenuToVersus("a", 4000);
     ::setenv("KS_UNPACED", "1", 1);
     ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
     const int started = GAME_Startup(0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/asset/model_tables.h"
@@ -12,11 +13,17 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_main.h"
 #include "game/framework/mode_controller.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/story_script.h"
+#include "game/online/achievement_unlocker.h"
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
+#include "tools/kit/event_packs.h"
 
 namespace {
 
@@ -47,10 +54,31 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->phase, 8u);
   EXPECT_NE(FindTask<GAME_CConsumerControllerTask>(tasks), nullptr);
+  EXPECT_NE(AchievementUnlocker::Get(), nullptr) << "made by the game-system step";
   // The preload task is gone and freed the story slots; slot 31 never held a pack.
   EXPECT_EQ(tasks.Find(VX_TaskSerchEngine_PriorityEqual(0x8000000)), title);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(31), nullptr);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(13), nullptr);
+
+  // Start-up counted each scenario's checkpoints as its progress goal; passing one moves
+  // the progress on.
+  const kit::Bytes sample = kit::SampleStoryScript();
+  const uint32_t checkpoints = GAME_CStoryScript::CountCheckpoints(sample.data(), sample.size());
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  ASSERT_GE(checkpoints, 2u);
+  EXPECT_EQ(save->goals[0], checkpoints);
+  EXPECT_EQ(save->goals[19], checkpoints);
+  EXPECT_EQ(save->goals[18], 0u) << "slot 31 holds no script";
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  std::memset(story->checkpointBits[0].data, 0, story->checkpointBits[0].size);
+  save->Live().SetU32(kSaveProgress, 0);
+  story->scenario = 0;
+  story->PassCheckpoint(1);
+  EXPECT_EQ(save->GetProgressPercent(0), int(100 / checkpoints));
+  story->PassCheckpoint(1);
+  EXPECT_EQ(save->GetProgressPercent(0), int(100 / checkpoints));
+  std::memset(story->checkpointBits[0].data, 0, story->checkpointBits[0].size);
+  save->Live().SetU32(kSaveProgress, 0);
 
   // Releasing a model-object handle resets the instance it names, ready for reuse.
   auto* instance = new VX_CModelInstance;
@@ -73,6 +101,7 @@ TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   const std::string shot = PathOf("title.png");
   ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
   GAME_Shutdown();
+  EXPECT_EQ(AchievementUnlocker::Get(), nullptr) << "deleted by the shut-down";
 
   PngPicture taken, expected;
   ASSERT_TRUE(ReadPng(shot, &taken));

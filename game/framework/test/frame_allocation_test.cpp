@@ -13,6 +13,7 @@
 
 #include "engine/core/application.h"
 #include "game/framework/game_main.h"
+#include "game/framework/game_work.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
@@ -126,17 +127,26 @@ void RunFrames(VXWin_CApplication* app, uint32_t frames) {
 
 using FrameAllocationTest = SampleTreeTest;
 
-TEST_F(FrameAllocationTest, AHundredTitleFramesAllocateNothingOfOurs) {
+// Counts our allocations over 100 frames of the top mode, after the frames before it.
+int CountFrames(uint32_t topMode, uint32_t framesBefore) {
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder before counting starts
-  ASSERT_EQ(GAME_Startup(0), 1);
+  g_ours = 0;
+  EXPECT_EQ(GAME_Startup(0), 1);
   VXWin_CApplication* app = GAME_GetPlatformManager()->application;
   RunFrames(app, 180);  // to the title, and past its first frames
+  if (topMode) {
+    GAME_GetGameWork().RequestedTopMode = topMode;
+    RunFrames(app, framesBefore);
+  }
   g_counting = true;
   RunFrames(app, 100);
   g_counting = false;
   GAME_Shutdown();
-  const int ours = g_ours.load();
+  return g_ours.load();
+}
+
+std::string Stacks(int ours) {
   std::string where;
   for (int n = 0; n < ours && n < kKeptStacks; ++n) {
     char** names = backtrace_symbols(g_stacks[n], g_depths[n]);
@@ -144,7 +154,19 @@ TEST_F(FrameAllocationTest, AHundredTitleFramesAllocateNothingOfOurs) {
     for (int i = 0; names && i < g_depths[n]; ++i) where += std::string("  ") + names[i] + "\n";
     std::free(names);
   }
-  EXPECT_EQ(ours, 0) << where;
+  return where;
+}
+
+TEST_F(FrameAllocationTest, AHundredMainMenuFramesAllocateNothingOfOurs) {
+  // The menu loads and builds, its rows and banner come in, the comet passes with its
+  // sparkles while the frames are counted.
+  const int ours = CountFrames(2, 120);
+  EXPECT_EQ(ours, 0) << Stacks(ours);
+}
+
+TEST_F(FrameAllocationTest, AHundredTitleFramesAllocateNothingOfOurs) {
+  const int ours = CountFrames(0, 0);
+  EXPECT_EQ(ours, 0) << Stacks(ours);
 }
 
 }  // namespace

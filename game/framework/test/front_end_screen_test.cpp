@@ -1,10 +1,10 @@
 // The front end in the real program on the sample data, drawn by the real renderer (the
 // offscreen video driver's GL on llvmpipe): the program boots, the first screen's opening
 // reloads the localisation pack and gr_johchu when the save's language differs from the
-// one start-up read, and the main menu shows its caption as localised text in a window.
-// The caption's region is read back and its letters and frame compared with the expected
-// picture of each language (KS_WRITE_EXPECTED=1 writes them from this run). Without a working offscreen GL
-// the tests are skipped.
+// one start-up read, and the main menu shows the cursor entry's description as localised
+// text in its banner window. The text's region is read back and its letters compared with
+// the expected picture of each language (KS_WRITE_EXPECTED=1 writes them from this run).
+// Without a working offscreen GL the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,12 +30,13 @@
 namespace {
 
 constexpr uint32_t kMaxFrames = 3000;
-// Frames the menu shows before the picture: its fade-in is over.
-constexpr uint32_t kShownFrames = 40;
+// Frames the menu shows before the picture: its fade-in is over, the banner has settled
+// and the comet has passed; the start-up's save window is gone.
+constexpr uint32_t kShownFrames = 200;
 constexpr uint32_t kTopModeMainMenu = 2;
 constexpr uint32_t kFramePhase = 8;
-// The caption's window, centred on the screen.
-constexpr uint32_t kLeft = 400, kTop = 300, kWidth = 480, kHeight = 168;
+// The description's line in the banner window.
+constexpr uint32_t kLeft = 660, kTop = 348, kWidth = 560, kHeight = 40;
 
 class FrontEndScreenTest : public SampleTreeTest {
  protected:
@@ -57,7 +58,7 @@ class FrontEndScreenTest : public SampleTreeTest {
   }
 
   // Boots on a save of the language, goes from the title to the main menu and reads the
-  // caption's region back.
+  // description's region back.
   void Shoot(uint32_t language, PngPicture* region) {
     Put("Save/kssave.dat", kit::WriteDefaultSave(0, language));
     ::setenv("KS_UNPACED", "1", 1);
@@ -79,8 +80,8 @@ class FrontEndScreenTest : public SampleTreeTest {
     ASSERT_TRUE(ReadPng(shot, &picture));
     *region = CutPicture(picture, {kLeft, kTop, kWidth, kHeight});
   }
-  // The window's back scrolls and glows with the frame count, which loading times vary:
-  // the letters and the frame's border, the lit pixels, are compared.
+  // The backdrop cycles with the frame count, which loading times vary: the letters, the
+  // lit pixels, are compared.
   void Compare(const PngPicture& region, const std::string& name) {
     ExpectLitPixelsMatch(region, std::string(KS_TEST_SOURCE_DIR) + "/data/" + name);
   }
@@ -96,7 +97,7 @@ TEST_F(FrontEndScreenTest, AJapaneseSaveShowsTheJapanesePackAfterTheReload) {
   const uint16_t* caption = GetLocalizeText()->Find("MAIN MENU");
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption[0], u'メ');
-  EXPECT_GT(LitPixels(region), 200u) << "the caption's letters and its window's frame";
+  EXPECT_GT(LitPixels(region), 200u) << "the description's letters";
   GAME_Shutdown();
   Compare(region, "main_menu_jpn.png");
 }

@@ -78,7 +78,7 @@ TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice)
   env->SetOverride(env->AppliedIndex);
   EXPECT_EQ(Reload(), (std::vector<uint32_t>{0, 2}));
   EXPECT_EQ(johchu->ready, 1);
-  EXPECT_EQ(VoiceBankSounds(), 1u);
+  EXPECT_EQ(VoiceBankSounds(), 2u);  // the title call and the voice-volume sample
   EXPECT_EQ(GetParticleIndexByName("spark"), 0u);  // the reloaded templates keep their names
   EXPECT_NE(GAME_GetFileSlotTable()->GetBuffer(kParticleTemplateSlot), nullptr);
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(kParticleImageSlot), nullptr);
@@ -116,7 +116,7 @@ TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice)
   env->SetOverride(1);
   Reload();
   EXPECT_EQ(GetSoundRouting()->loadedSystemVoice, 7u);
-  EXPECT_EQ(VoiceBankSounds(), 1u);
+  EXPECT_EQ(VoiceBankSounds(), 2u);  // the title call and the voice-volume sample
 
   // A voice the catalogue does not offer falls back to 5, which is then loaded.
   live.SetU32(kSaveSystemVoice, 30);

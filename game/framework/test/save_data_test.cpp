@@ -4,7 +4,7 @@
 #include "game/framework/key_config.h"
 #include "game/framework/save_checksum.h"
 #include "game/framework/test/game_state_fixture.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "tools/kit/save_files.h"
 
 using SaveDataTest = GameStateTest;
@@ -19,7 +19,7 @@ TEST_F(SaveDataTest, NewSaveHoldsItsDefaultsAtTheirOffsets) {
   } words[] = {
       {20, 2},      {24, 1},      {36, 4},      {76, 75},        {92, 1},      {100, 1},      {112, 25},
       {927824, 1},  {930068, 5},  {930084, 1},  {932488, ~0u},   {932532, ~0u}, {932536, 0},  {kSaveColours, 0xFFFFFF},
-      {kSaveColourSetFlags + 27 * 4, 1},
+      {kSaveSpeakerVoiceSwitches + 27 * 4, 1},
   };
   for (const Word& w : words) EXPECT_EQ(b.GetU32(w.offset), w.value) << w.offset;
   EXPECT_EQ(b.GetU8(714), 1);
@@ -209,6 +209,12 @@ TEST_F(SaveDataTest, MoneyExperienceAndProgress) {
   EXPECT_EQ(save->GetMoney(), 0u);
   save->SetExperience(0xFFFFFFFF, 0xFFFFFFFF);
   EXPECT_EQ(save->GetLevel(), 100);
+  EXPECT_EQ(save->GetExperience(), 7812997300u);
+  save->SetExperience(uint32_t(7812997000u), uint32_t(7812997000u >> 32));
+  save->AddMoneyAndTotal(1000, 0, 0);
+  EXPECT_EQ(save->GetExperience(), 7812997300u);
+  save->SetExperience(249, 0);
+  EXPECT_EQ(save->GetLevel(), 1);
   save->goals[3] = 4;
   save->Live().SetU32(kSaveProgress + 12, 3);
   EXPECT_EQ(save->GetProgressPercent(3), 75);
@@ -232,8 +238,8 @@ TEST_F(SaveDataTest, DatesUnlocksAndItems) {
   EXPECT_EQ(save->IsCharacterUnlocked(23, 23, 0), 1);
   EXPECT_EQ(save->IsCharacterUnlocked(11, 15, 1), 0);
   EXPECT_EQ(save->IsCharacterUnlocked(5000, 15, 0), 0);
-  GAME_CAdvModeInfo::Span flags = GAME_CAdvModeInfo::GetInstance()->GetFlags();
-  std::memset(flags.data, 0, flags.length);
+  AdvStore<uint8_t> flags = GAME_CAdvModeInfo::GetInstance()->commonFlags;
+  std::memset(flags.data, 0, flags.size);
   EXPECT_EQ(save->IsItemLocked(10), 1);
   flags.data[51] = flags.data[53] = flags.data[62] = 1;
   EXPECT_EQ(save->IsItemLocked(10), 0);
@@ -243,5 +249,28 @@ TEST_F(SaveDataTest, DatesUnlocksAndItems) {
   EXPECT_EQ(save->GetOpenTipCount(), 1);
   flags.data[134] = 1;
   EXPECT_EQ(save->GetOpenTipCount(), 5);
-  std::memset(flags.data, 0, flags.length);
+  std::memset(flags.data, 0, flags.size);
+}
+
+// The online-rank conditions read progress counters 8 and 9: 1 and 2 at half the goal, 3
+// and 4 at the whole goal; without a goal none is met, and other numbers always are.
+TEST_F(SaveDataTest, RankConditionsReadTheTwoRankCounters) {
+  struct Case {
+    uint32_t goal, counter8, counter9;
+    int met[4];
+  } const cases[] = {
+      {0, 50, 50, {0, 0, 0, 0}},   {100, 49, 0, {0, 0, 0, 0}},  {100, 50, 0, {1, 0, 0, 0}},
+      {100, 100, 99, {1, 1, 1, 0}}, {100, 0, 150, {0, 1, 0, 1}},
+  };
+  const uint32_t goals[2] = {save->goals[8], save->goals[9]};
+  for (const Case& c : cases) {
+    save->goals[8] = save->goals[9] = c.goal;
+    save->Live().SetU32(kSaveProgress + 4 * 8, c.counter8);
+    save->Live().SetU32(kSaveProgress + 4 * 9, c.counter9);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(save->IsRankAllowed(n), c.met[n - 1]) << n << " of " << c.counter8;
+  }
+  EXPECT_EQ(save->IsRankAllowed(0), 1);
+  EXPECT_EQ(save->IsRankAllowed(5), 1);
+  save->goals[8] = goals[0];
+  save->goals[9] = goals[1];
 }

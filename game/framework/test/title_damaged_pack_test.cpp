@@ -2,7 +2,8 @@
 // half, zeroed, replaced by garbage), without a graphics device, unpaced, played with a
 // scripted pad: the title comes up empty, reaches its menu and still takes a start to the
 // main menu; the damage is one line of the error log, naming the file, however often the
-// title is built on it.
+// title is built on it. Without the main menu's graphic group and music pack the menu
+// still opens, the missing files named.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -141,8 +142,8 @@ TEST_P(TitleDamagedPackTest, AnEmptyTitleStillTakesStartAndNamesThePackOnce) {
 
   Press(host::kXPadStart);
   ASSERT_TRUE(RunUntil([&] { return SceneShown<SCENE_CMainMenu>(); })) << "a start did not reach the main menu";
-  // Back to the title, built on the same damaged pack again.
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Run());
+  // Back to the title, built on the same damaged pack again, once the menu takes keys.
+  ASSERT_TRUE(RunUntil([&] { return GetMainMenuWork()->frameCounter > MainMenuWork::kFirstInputFrame; }));
   Press(host::kXPadB);
   ASSERT_TRUE(RunUntil([&] { return SceneShown<SCENE_CTitleLoop>() && TitleMenuShown(); }))
       << "the main menu did not lead back to the title";
@@ -151,6 +152,25 @@ TEST_P(TitleDamagedPackTest, AnEmptyTitleStillTakesStartAndNamesThePackOnce) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_EQ(log.rfind(std::string(kTitlePack) + ": ", 0), 0u) << log;
   EXPECT_GE(VX_RefusalCount(kTitlePack), 2u) << "each title build meets the damage";
+}
+
+// A missing "gr_mainmenu" and music pack are named and the menu opens and takes keys
+// without them, instead of waiting for ever.
+using MainMenuMissingPackTest = TitleDamagedPackTest;
+TEST_F(MainMenuMissingPackTest, TheMenuOpensWithoutItsGroupAndMusicAndNamesThem) {
+  for (const char* missing : {"data/gr/gr_mainmenu_cmn.pac", "data/sound/bgm/46_mainmenu.pac"})
+    ASSERT_TRUE(std::filesystem::remove(PathOf(missing))) << missing;
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return SceneShown<SCENE_CTitleLoop>() && TitleMenuShown(); }));
+  Press(host::kXPadStart);
+  ASSERT_TRUE(RunUntil([&] { return GetMainMenuWork()->frameCounter > MainMenuWork::kFirstInputFrame; }))
+      << "the menu waits for its missing files";
+  Press(host::kXPadB);
+  ASSERT_TRUE(RunUntil([&] { return SceneShown<SCENE_CTitleLoop>() && TitleMenuShown(); }))
+      << "the menu takes no keys";
+  const std::string log = Log();
+  EXPECT_NE(log.find("gr_mainmenu_cmn.pac"), std::string::npos) << log;
+  EXPECT_NE(log.find("data/sound/bgm/46_mainmenu.pac"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, TitleDamagedPackTest,

@@ -123,11 +123,14 @@ TEST_F(TitleScreenTest, TheTitleLeadsToTheMainMenuWhoseRankingShowsItsFirstPage)
 
   Press(host::kXPadStart);
   while (frames_ < kMaxFrames && !MainMenuShown()) Run();
-  ASSERT_TRUE(MainMenuShown()) << "a start reaches the main-menu list";
-  Run(0, 20);
-  for (int i = 0; i < 5; ++i) Press(host::kXPadDown);  // Arcade, Versus, Story, Tutorial, Replay, Ranking
+  ASSERT_TRUE(MainMenuShown()) << "a start reaches the main menu";
+  Run(0, 30);  // its entries take keys from their 30th frame
+  for (int i = 0; i < 2; ++i) Press(host::kXPadUp);  // from Tutorial over Exit to Option
   Press(host::kXPadA);
-  ASSERT_TRUE(RunToState(6)) << "Ranking opens the ranking pages";
+  Run(0, 16);  // the option hub takes keys from its 16th frame
+  for (int i = 0; i < 6; ++i) Press(host::kXPadDown);  // to Ranking
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunToState(6)) << "the option hub's Ranking opens the ranking pages";
   while (frames_ < kMaxFrames && Title().stateFrames < kRankingShownFrame) Run();
   ASSERT_EQ(Title().pageType, 0);
 

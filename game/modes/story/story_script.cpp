@@ -4,6 +4,7 @@
 
 #include "engine/core/fatal_error.h"
 #include "engine/core/name_buffer.h"
+#include "game/modes/story/story_handlers.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "game/online/user_managed_storage.h"
 #include "host/online/hub/hub.h"
 #include "host/online/platform.h"
+#include "host/online/test/hub_test_util.h"
 
 namespace {
 
@@ -156,11 +157,11 @@ TEST_F(OnlineStorageTest, ReplaysGoUpAndComeDownAndFailuresAnswerOneHundred) {
   ASSERT_EQ(bram.FileWrite("ks.rep", theirs.data(), uint32_t(theirs.size())), 1);
   const online::CallId call = bram.FileShare("ks.rep");
   online::ClientEvent shared;
-  for (int i = 0; i < 2000 && shared.call != call; ++i) {
+  hubtest::WaitUntil([&] {
     for (const online::ClientEvent& e : bram.TakeEvents())
       if (e.call == call) shared = e;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return shared.call == call;
+  });
   ASSERT_EQ(shared.result, 1u);
   t->BuildDownloadRequest(request, bram.Id(), shared.handle, 361960, 0);
   EXPECT_EQ(std::memcmp(request, "DRVX", 4), 0);
@@ -205,6 +206,7 @@ TEST_F(OnlineStorageTest, AResultThatNeverComesEndsTheWait) {
 }
 
 TEST_F(OnlineStorageTest, AchievementsAndStatisticsReachTheHub) {
+  ASSERT_EQ(AchievementUnlocker::Create(), 1);
   AchievementUnlocker* u = AchievementUnlocker::Get();
   u->Reset();
   GetAchievementManager()->Clear();
@@ -245,25 +247,22 @@ TEST_F(OnlineStorageTest, AchievementsAndStatisticsReachTheHub) {
   o.dataDir = "xdg/kestrion/online";
   o.peerHost = "127.0.0.1";
   // The same user elsewhere: the platform's connection is replaced, so read last.
-  bool stored = false;
-  for (int i = 0; i < 2000 && !stored; ++i) {
+  ASSERT_TRUE(hubtest::WaitUntil([&] {
     online::RunCallbacks();
     int32_t v = 0;
     bool a3 = false;
-    stored = online::GetStat("stat_18", &v) && v == 10 && online::GetAchievement("ACHIEVE_ID_03", &a3) && a3 &&
-             u->storeStats == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(stored);
+    return online::GetStat("stat_18", &v) && v == 10 && online::GetAchievement("ACHIEVE_ID_03", &a3) && a3 &&
+           u->storeStats == 0;
+  }));
   std::string error;
   ASSERT_TRUE(check.Connect(o, &error)) << error;
   const online::CallId call = check.RequestStats();
   online::StatSet s;
-  for (int i = 0; i < 2000 && s.stats.empty(); ++i) {
+  hubtest::WaitUntil([&] {
     for (const online::ClientEvent& e : check.TakeEvents())
       if (e.call == call) s = check.LastStats();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return !s.stats.empty();
+  });
   ASSERT_EQ(s.stats.size(), 6u);
   EXPECT_EQ(s.stats[1], (std::pair<std::string, int32_t>("stat_18", 10)));
   EXPECT_EQ(s.achievements[2].second, 1);
@@ -279,11 +278,11 @@ TEST_F(OnlineStorageTest, AnInvitationArrivesAsAJoinRequest) {
   ConnectOther(&bram);
   const online::CallId call = bram.CreateLobby(2, 6);
   online::LobbyId lobby = 0;
-  for (int i = 0; i < 2000 && !lobby; ++i) {
+  hubtest::WaitUntil([&] {
     for (const online::ClientEvent& e : bram.TakeEvents())
       if (e.call == call) lobby = e.lobby;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return lobby != 0;
+  });
   ASSERT_NE(lobby, 0u);
   bram.Invite("alba", lobby);
   EXPECT_EQ(Frames([&] { return networker->GetInviteState() == VXSTEAM_CNetworker::kInviteReceived ? 0 : -100; }), 0);
@@ -297,6 +296,7 @@ TEST_F(OnlineStorageTest, AnInvitationArrivesAsAJoinRequest) {
 TEST(OfflineAchievementTest, WithoutASignedInUserNothingIsRequestedOrUnlocked) {
   unsetenv("KS_ONLINE");
   EXPECT_EQ(online::StartPlatform(), 0);
+  ASSERT_EQ(AchievementUnlocker::Create(), 1);
   AchievementUnlocker* u = AchievementUnlocker::Get();
   u->Reset();
   GetAchievementManager()->Clear();

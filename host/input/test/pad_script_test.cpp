@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/input/input_system.h"
+#include "host/input/keyboard.h"
 #include "host/input/pads.h"
 #include "host/input/scripted_input.h"
 
@@ -64,6 +65,61 @@ TEST(PadScript, ASyncLineHoldsTheRestUntilTheGamesSyncPoint) {
   ShutdownInput();
 }
 
+// A "sync menu" line waits for the menu's sync point: a battle's start leaves it waiting,
+// and a menu's sync point leaves a battle's "sync" line waiting.
+TEST(PadScript, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
+  SelectInputBackend(InputBackend::Scripted);
+  ASSERT_EQ(InitInput(), 1);
+  script::Reset();
+  std::vector<PadStep> steps;
+  std::string error;
+  ASSERT_EQ(script::ParsePadScript("1 a\nsync menu\n1 down\nsync\n1 b\n", &steps, &error), 1) << error;
+  script::StartPadScript(steps);
+  auto next = [] {
+    UpdateInput();
+    XPadState state;
+    EXPECT_EQ(GetXPadState(0, state), 1);
+    return state.buttons;
+  };
+  next();
+  EXPECT_EQ(next(), kXPadA);
+  script::SyncPadScript(script::kSyncBattle);
+  EXPECT_EQ(next(), kXPadA) << "a battle's start does not end a wait for the menu";
+  script::SyncPadScript(script::kSyncMenu);
+  EXPECT_EQ(next(), kXPadDown);
+  script::SyncPadScript(script::kSyncMenu);
+  EXPECT_EQ(next(), kXPadDown) << "the menu's sync point does not end a wait for a battle";
+  script::SyncPadScript(script::kSyncBattle);
+  EXPECT_EQ(next(), kXPadB);
+  script::Reset();
+  ShutdownInput();
+}
+
+// Keyboard keys ride on the steps like buttons: held from their step until the next one.
+TEST(PadScript, KeysAreHeldFromTheirStepUntilTheNext) {
+  SelectInputBackend(InputBackend::Scripted);
+  ASSERT_EQ(InitInput(), 1);
+  script::Reset();
+  std::vector<PadStep> steps;
+  std::string error;
+  ASSERT_EQ(script::ParsePadScript("1 key:10\n3 a+key:1c+key:d0\n4 -\n", &steps, &error), 1) << error;
+  script::StartPadScript(steps);
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 5; ++frame) {
+    UpdateInput();
+    uint8_t keys[256] = {};
+    ASSERT_EQ(ReadKeyboard(keys), 1);
+    std::string held;
+    for (uint8_t key : {uint8_t(0x10), uint8_t(0x1C), uint8_t(0xD0)}) held += keys[key] & 0x80 ? "1" : "0";
+    XPadState state;
+    ASSERT_EQ(GetXPadState(0, state), 1);
+    seen.push_back(held + (state.buttons & kXPadA ? "a" : "-"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"000-", "100-", "100-", "011a", "000-"}));
+  script::Reset();
+  ShutdownInput();
+}
+
 TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
   const struct {
     const char* text;
@@ -78,6 +134,11 @@ TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
       {"1 a+jump\n", "pad script line 1: unknown button jump"},
       {"1 a+\n", "pad script line 1: unknown button "},
       {"1 A\n", "pad script line 1: unknown button A"},
+      {"1 key:0\n", "pad script line 1: unknown button key:0"},
+      {"1 key:100\n", "pad script line 1: unknown button key:100"},
+      {"1 key:1C\n", "pad script line 1: unknown button key:1C"},
+      {"1 key:\n", "pad script line 1: unknown button key:"},
+      {"1 key:1+key:2+key:3+key:4+key:5\n", "pad script line 1: unknown button key:5"},
       {"1 a\n5 sync\n", "pad script line 2: unknown button sync"},
       {"1 a\nsync\n4 b\n2 a\n", "pad script line 4: frames must rise"},
   };

@@ -174,17 +174,16 @@ TEST_F(HubLobbyTest, MemberDataReachesTheOthersAndOwnershipPassesOn) {
       }
   }
   EXPECT_TRUE(seen);
-  // Lobby members are given each other's datagram keys; others are not.
+  // Lobby members are given each other's datagram keys; others are not. A's key reaches B
+  // after B's entry, on B's own connection, so B's reader may not have taken it yet.
   EXPECT_TRUE(A().Peers().HasPeer(B().Id()));
-  EXPECT_TRUE(B().Peers().HasPeer(A().Id()));
+  EXPECT_TRUE(WaitUntil([&] { return B().Peers().HasPeer(A().Id()); }));
   A().LeaveLobby(lobby);
   LobbySnapshot s;
-  for (int i = 0; i < 500 && !(B().GetLobby(lobby, &s) && s.owner == B().Id() && s.members.size() == 1); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(WaitUntil([&] { return B().GetLobby(lobby, &s) && s.owner == B().Id() && s.members.size() == 1; }));
   EXPECT_EQ(s.owner, B().Id());
   EXPECT_EQ(s.members.size(), 1u);
-  for (int i = 0; i < 500 && B().Peers().HasPeer(A().Id()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_FALSE(B().Peers().HasPeer(A().Id()));
+  EXPECT_TRUE(WaitUntil([&] { return !B().Peers().HasPeer(A().Id()); }));
 }
 
 TEST_F(HubLobbyTest, FullAndMissingLobbiesRefuseAndAnInvitationArrivesAsAJoinRequest) {

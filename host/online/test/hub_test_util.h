@@ -15,6 +15,21 @@ namespace hubtest {
 
 using namespace host::online;
 
+// How long a test waits for what the hub or a client's reader thread brings about. Only a
+// failing test waits it out, and a busy machine can hold a thread back for seconds.
+constexpr int kWaitMs = 30000;
+
+// Waits until `done` holds (for state a reader thread changes without an event).
+template <class Condition>
+bool WaitUntil(Condition done, int timeoutMs = kWaitMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 inline hub::HubDefinitions TestDefinitions() {
   hub::HubDefinitions d;
   for (int n = 1; n <= 50; ++n) d.achievements.push_back((n < 10 ? "ACHIEVE_ID_0" : "ACHIEVE_ID_") + std::to_string(n));
@@ -40,7 +55,7 @@ inline ClientOptions TestClientOptions(uint16_t port, const std::string& user, c
   o.user = user;
   o.dataDir = dir;
   o.peerHost = "127.0.0.1";
-  o.timeoutMs = 5000;
+  o.timeoutMs = kWaitMs;
   return o;
 }
 
@@ -48,7 +63,7 @@ inline ClientOptions TestClientOptions(uint16_t port, const std::string& user, c
 class EventWaiter {
  public:
   explicit EventWaiter(Client* c) : client_(c) {}
-  bool Wait(ClientEvent::Kind kind, ClientEvent* out, CallId call = 0, int timeoutMs = 5000) {
+  bool Wait(ClientEvent::Kind kind, ClientEvent* out, CallId call = 0, int timeoutMs = kWaitMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
       for (const ClientEvent& e : client_->TakeEvents()) kept_.push_back(e);

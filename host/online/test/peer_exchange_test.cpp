@@ -46,7 +46,7 @@ int Sender(int setupFd, int countsFd) {
   LobbySnapshot snap;
   if (!s.GetLobby(setup.lobby, &snap)) return 4;
   const UserId to = snap.owner;
-  for (int i = 0; i < 2000 && !s.Peers().HasPeer(to); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!WaitUntil([&] { return s.Peers().HasPeer(to); })) return 7;
   FaultConfig faults;
   faults.seed = 65;
   faults.loss = 10;

@@ -10,7 +10,7 @@
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 
@@ -219,12 +219,12 @@ void OBJ_CCharBase::ApplyDamage(OBJ_CBase* attacker, int32_t damage) {
 
   const int32_t kind = receivedAttack.words[AttackData::kKind];
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
-  if (attacker) story->finishMove = attacker->actionName;
+  if (attacker) story->battle.finishAction = attacker->actionName;
   int32_t finish = receivedAttack.words[kWordFinishKind];
   if (finish == 0) {
     finish = kind == 3 ? 2 : kind == 4 ? 3 : 1;
-    if (kind == 3) story->finishFlagA = 1;
-    if (kind == 4) story->finishFlagB = 1;
+    if (kind == 3) story->battle.finishKind3 = 1;
+    if (kind == 4) story->battle.finishKind4 = 1;
   }
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   if (finish > manager->finishKind) manager->finishKind = finish;

@@ -10,7 +10,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/shared_services.h"
 #include "game/hud/cockpit_base.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -141,6 +141,6 @@ void OBJ_CCharBase::ApplyTrainingGaugeRules() {
 }
 
 void OBJ_CCharBase::ApplyStoryHeatRule() {
-  if (GAME_CAdvModeInfo::GetInstance()->fullHeat[player & 1] && OpponentNeutral() && heatGauge < kGaugeMax)
+  if (GAME_CAdvModeInfo::GetInstance()->battle.heatRecover[player & 1] && OpponentNeutral() && heatGauge < kGaugeMax)
     heatGauge = kGaugeMax;
 }

@@ -9,7 +9,7 @@
 #include "engine/core/det_math.h"
 #include "game/framework/game_work.h"
 #include "game/modes/abyss_mode.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
 
@@ -87,7 +87,7 @@ void OBJ_CCharBase::InitForRound() {
 
   const GAME_CGameWork& work = GAME_GetGameWork();
   if (work.GameMode == kModeStory) {
-    const int32_t p = GAME_CAdvModeInfo::GetInstance()->healthPercent[player & 1];
+    const int32_t p = GAME_CAdvModeInfo::GetInstance()->battle.life[player & 1];
     if (p >= 1 && p <= 99) Command23021(Word(int64_t(GetMaxHealth()) * p / 100));
   }
   Command21(script_name::CmnActStand);

@@ -12,7 +12,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/sound_cues.h"
 #include "game/framework/sound_routing.h"
-#include "game/modes/story_mode_info.h"
+#include "game/modes/story/adv_mode_info.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void OBJ_CCharBase::StartVoice(const OBJ_String16& name, uint32_t channel) {
       copy.text[sizeof copy.text - 1] = 0;
       Command18003(copy);
     }
-  if (started && work.GameMode == kModeStory && GAME_CAdvModeInfo::GetInstance()->voiceMute[owner])
+  if (started && work.GameMode == kModeStory && GAME_CAdvModeInfo::GetInstance()->battle.voiceOff[owner])
     VX_Sound::SetPlayerVolume(0, &list, &soundPlayer);
   c.voiceFrames = GetSoundLengthFrames(sound);
 }

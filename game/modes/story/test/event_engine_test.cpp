@@ -185,6 +185,37 @@ EventEnd
   EXPECT_EQ(Slot(1).active, 0u);
 }
 
+// The conditional goto jumps whatever came before, and a managed child that lands in
+// slot 0 is recorded and ended with its parent like any other.
+TEST_F(EventEngine, GotoIfAlwaysJumpsAndAChildInSlotZeroEndsWithItsParent) {
+  Attach(R"(
+EventHead "parent"
+GotoIF "skip"
+Wait 1000
+Label "skip"
+CreateManageEvent "child"
+Wait 1
+EventEnd
+EventHead "child"
+Wait 1000
+EventEnd
+)");
+  ASSERT_EQ(engine.StartEvent("child", 1), 0);
+  const int32_t parent = engine.StartEvent("parent", 0);
+  Slot(0).ended = 1, Slot(0).keep = 0;
+  engine.StepAll();  // slot 0 is released, then the parent starts its child there
+  EXPECT_EQ(Slot(parent).waitCounter, 1) << "the wait after the label, not the one it jumped over";
+  ASSERT_EQ(Slot(parent).childCount, 1u);
+  EXPECT_EQ(Slot(parent).children[0], 0);
+  EXPECT_EQ(Slot(0).keep, 1u);
+  engine.StepAll();  // the parent ends and tells its child, below it, to end
+  EXPECT_EQ(Slot(parent).active, 0u);
+  EXPECT_EQ(Slot(0).ended, 1u);
+  EXPECT_EQ(Slot(0).keep, 0u);
+  engine.StepAll();
+  EXPECT_EQ(Slot(0).active, 0u);
+}
+
 TEST_F(EventEngine, RunawayEventsAreEndedWithAReport) {
   Attach(R"(
 EventHead "loop"

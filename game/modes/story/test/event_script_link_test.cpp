@@ -94,6 +94,27 @@ TEST_F(EventScriptLink, LinkingCases) {
   EXPECT_EQ(NewFatals(), 0u);
 }
 
+// No set registers a name that long, so an engine of one 40-character command shows it:
+// registration and the file's name are both cut to 31 characters before they meet.
+TEST_F(EventScriptLink, ACommandNameOf40CharactersIsMatchedOnItsFirst31) {
+  static const GAME_EventCommand kLong[] = {{0, "Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", GAME_CEventScriptBase::Empty}};
+  struct LongNames : GAME_CEventScriptBase {
+    LongNames() : GAME_CEventScriptBase(kLong, 1) {}
+    int Link() override { return LinkLines("Evt_", GAME_CArcadeScript::EvtLabelOf, false); }
+  } engine;
+  EXPECT_EQ(engine.FindCommand("Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ0_and_more"), 0);
+  Script s;
+  s.L("ABCDEFGHIJKLMNOPQRSTUVWXYZ0_another_tail");
+  s.L("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  ASSERT_EQ(Attach(engine, s), 0) << "the second line's name is shorter: not registered";
+  EXPECT_NE(Log().find("NoRegistCommand!! Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+  EXPECT_EQ(Log().find("Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ0"), std::string::npos) << "the long name linked";
+  Script ok;
+  ok.L("ABCDEFGHIJKLMNOPQRSTUVWXYZ0_another_tail");
+  EXPECT_EQ(Attach(engine, ok), 1);
+  EXPECT_EQ(engine.GetLineCommand(0), 0u);
+}
+
 TEST_F(EventScriptLink, FatalLinkFaultsNameTheCommandAndLeaveTheScriptDetached) {
   Script noName;
   noName.L("mainhead");

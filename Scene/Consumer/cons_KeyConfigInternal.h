@@ -1,0 +1,26 @@
+// What the key-configuration pages share besides their public interface (cons_KeyConfig.h).
+#pragma once
+#include <cstdint>
+
+#include "Scene/Consumer/cons_MenuItemManager.h"
+#include "engine/core/name_buffer.h"
+
+constexpr const char* kKeyConfigMenuName = "KeyConfigMenu";
+constexpr uint32_t kKeyConfigLayoutFlags = MenuWindowLayout::kPadKeys | MenuWindowLayout::kSecondSide |
+                                           MenuWindowLayout::kKeyboardKeys | MenuWindowLayout::kSecondKeyboard |
+                                           MenuWindowLayout::kPressAnyKey;
+
+struct KeyConfigCapture {
+  static constexpr int32_t kKeyboardDelay = 8;
+  int32_t waitingWindow = -1;
+  int32_t keyboardDelay = 0;  // set when a keyboard window starts waiting
+};
+
+KeyConfigCapture* GetKeyConfigCapture();
+VX_String32 KeyConfigFocusName();
+// Both players' menu keys follow the menu key context again.
+void ReapplyBothPlayersKeys();
+// Menu sound 0 and no window waits.
+void CancelKeyConfigCapture();
+// Closes the page and opens the window's other page, with the page sound.
+void SwitchKeyConfigPage(CMenuItemManager* from, CMenuItemManager* to);

@@ -1,0 +1,153 @@
+// The main menu's picture against golden command streams (test/data/main_menu_*.txt, one
+// line a command; KS_WRITE_EXPECTED=1 writes them from this run) on the kit's sample
+// images, frame by frame from a new visit: the fade from black and the rows flying in, the
+// banner settling, the circles, the comet and the sparkles, the side panel, and the leave.
+// The behaviours the streams show are checked on their own as well.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "engine/core/random.h"
+#include "game/framework/test/game_state_fixture.h"
+#include "tools/kit/main_menu_packs.h"
+
+namespace {
+
+using Keys = ScriptedMenuKeys;
+
+class MainMenuPicture : public MenuHarness {
+ protected:
+  void SetUp() override {
+    MenuHarness::SetUp();
+    ResetGameState();
+    Localize(kit::MainMenuTexts());
+    CResidentPack* group = GetResidentGroup("gr_mainmenu");
+    group->Reset();
+    for (const auto& [images, archive] : {std::pair{kit::SampleMainMenuImages(), CResidentPack::kCommon},
+                                          std::pair{kit::SampleMainMenuLanguageImages(), CResidentPack::kLanguage}})
+      for (const auto& [name, image] : images) {
+        kept.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+        ASSERT_EQ(group->AddTexture(kept.back()->data(), uint32_t(kept.back()->size()), name.c_str(),
+                                    CResidentPack::kHipImages, archive), 1);
+      }
+    group->SortTextureNames();
+    group->ready = 1;
+    for (CResidentPack* g : {GetResidentGroup_Johchu(), group})
+      for (int32_t a = 0; a < 2; ++a)
+        for (int32_t i = 0; i < g->textureCount[a]; ++i)
+          images[TextureListOfHandle(g->textureHandles[a][i])] = g->textureNames[a][i].text;
+    VX_Random::Presentation().Seed(7);
+    menu->cursor = kMainMenuVersus;
+    menu->StartVisit();
+    menu->saveChecked = 1;
+    beforeFrontEnd = [this] {
+      menu->Update();
+      menu->Draw();
+    };
+  }
+  void TearDown() override {
+    GetResidentGroup("gr_mainmenu")->Reset();
+    MenuHarness::TearDown();
+  }
+  void Golden(const char* name) {
+    CompareGoldenStream(std::string(KS_TEST_SOURCE_DIR) + "/data/" + name, DumpCommands(frameCommands, images));
+  }
+  // The sprites of the last frame drawn from the image.
+  std::vector<VX_SpritePayload> SpritesOf(const std::string& image) { return SpritesOfImage(frameCommands, images, image); }
+  // Runs frames until the frame counter has drawn frame n.
+  void ToFrame(int32_t n) {
+    while (menu->frameCounter < n + 1) Frame(0);
+  }
+
+  MainMenuWork* menu = GetMainMenuWork();
+  std::map<uint32_t, std::string> images;
+};
+
+TEST_F(MainMenuPicture, TheScreenComesInFrameByFrame) {
+  const struct {
+    int32_t frame;
+    const char* golden;
+  } frames[] = {{0, "main_menu_f000.txt"},  {12, "main_menu_f012.txt"}, {29, "main_menu_f029.txt"},
+                {40, "main_menu_f040.txt"}, {51, "main_menu_f051.txt"}, {100, "main_menu_f100.txt"}};
+  for (const auto& f : frames) {
+    ToFrame(f.frame);
+    SCOPED_TRACE(f.golden);
+    Golden(f.golden);
+    // The rows fly in two frames apart; the banner panel settles at x 410 by frame 29.
+    const std::vector<VX_SpritePayload> rows = SpritesOf("ks15menu.hip");
+    if (f.frame == 0) {
+      EXPECT_EQ(rows.size(), 1u) << "the rows come in one after another";
+    }
+    if (f.frame >= 40) {
+      EXPECT_EQ(rows.size(), size_t(kMainMenuEntries));
+    }
+    if (f.frame == 29) {
+      const std::vector<VX_SpritePayload> frame = SpritesOf("ks15bannerwaku.hip");
+      ASSERT_FALSE(frame.empty());
+      EXPECT_FLOAT_EQ(frame[0].corners[0].x, 410.0f);
+    }
+    if (f.frame == 100) {
+      EXPECT_FALSE(SpritesOf("ks15ene.hip").empty()) << "the comet passes from frame 100";
+    }
+  }
+}
+
+// A move down slides the new banner in from the left and the old one out to the right.
+TEST_F(MainMenuPicture, AMoveCrossFadesTheBanners) {
+  ToFrame(60);
+  Frame(Keys::kDown);
+  Frames(3);
+  const std::vector<VX_SpritePayload> incoming = SpritesOf("ks15banner04.hip");
+  const std::vector<VX_SpritePayload> outgoing = SpritesOf("ks15banner03.hip");
+  ASSERT_EQ(incoming.size(), 1u);
+  ASSERT_EQ(outgoing.size(), 1u);
+  EXPECT_LT(incoming[0].corners[0].x, 410.0f + 256.0f);
+  EXPECT_GT(outgoing[0].corners[0].x, 410.0f + 256.0f);
+  Golden("main_menu_move.txt");
+}
+
+// The side panel: the pad that takes side 1 glides to its marker and side 1's computer
+// marker fades out.
+TEST_F(MainMenuPicture, APadTakingSide1GlidesToItsMarker) {
+  ToFrame(40);
+  Frame(Keys::kDecide);
+  Frames(30);
+  Frame(Keys::kLeft);
+  Frames(20);
+  const std::vector<VX_SpritePayload> computers = SpritesOf("com.hip");
+  ASSERT_EQ(computers.size(), 1u) << "side 2's marker only";
+  EXPECT_GT(computers[0].corners[0].x, 640.0f);
+  const std::vector<VX_SpritePayload> pads = SpritesOf("gfwl_0.hip");
+  ASSERT_EQ(pads.size(), 2u);
+  EXPECT_NEAR((pads[0].corners[0].x + pads[0].corners[3].x) / 2.0f, 306.0f, 1.0f);
+  Golden("main_menu_panel.txt");
+}
+
+// Leaving: the chosen row flashes, the texts fade from 13 frames into the exit count and
+// the screen is black 40 frames in.
+TEST_F(MainMenuPicture, LeavingFadesToBlack) {
+  menu->cursor = kMainMenuReplay;
+  ToFrame(40);
+  Frame(Keys::kDecide);
+  Frames(2);
+  EXPECT_EQ(SpritesOf("ks15menu_kettei.hip").size(), 2u);
+  while (menu->exitCounter < 20) Frame(0);
+  Golden("main_menu_exit.txt");
+  while (menu->exitCounter < 41) Frame(0);
+  bool black = false;
+  for (const RecordedCommand& c : frameCommands) {
+    if (c.opcode != kCmdRect) continue;
+    VX_RectDrawParam r;
+    std::memcpy(&r, c.payload.data(), sizeof r);
+    black |= r.layer == 134 && r.color == 0xFF000000u;
+  }
+  EXPECT_TRUE(black);
+}
+
+}  // namespace

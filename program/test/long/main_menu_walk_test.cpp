@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// A walk through the main menu's entries in the real program, headless and unpaced: each
+// visit moves the cursor (which comes back on the entry decided last) to the next entry of
+// the walk and decides it; the mode's screen (a stand-in until the mode exists) is
+// confirmed and leads back to the title, whose start leads into the menu again. Option
+// opens the hub, whose Exit closes it; Exit leads to the title. Arcade, Score and Zarnith
+// start battles of the computer on both sides, which end at the title. The walk ends with
+// Versus: its battle to time-up is reached only when every visit before it came back to
+// the menu.
+class MainMenuWalkTest : public ProgramRunTest {
+ protected:
+  static constexpr uint32_t kFrames = 250000;
+  static constexpr uint32_t kVisitFrames = 20000;
+  // The sample save's versus rules: two wins, 99 seconds a round; three rounds drawn.
+  static constexpr long kTimeUpMatchFrames = 3 * 99 * 60;
+
+  // A visit's steps from the menu's sync point: the presses, then a every 40 frames
+  // through the mode's screen and the title (loading takes a varying number of frames:
+  // the presses go on until the next visit's sync point cuts them).
+  static std::string Visit(const std::string& steps) {
+    std::string visit = "sync menu\n" + steps;
+    for (uint32_t f = 200; f < kVisitFrames; f += 40)
+      visit += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+    return visit;
+  }
+  // n presses of the button, four frames apart from frame 1.
+  static std::string Presses(const char* button, int n, uint32_t first = 1) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += std::to_string(first + 4 * i) + ' ' + button + '\n' + std::to_string(first + 4 * i + 2) + " -\n";
+    return out;
+  }
+};
+
+TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
+  std::string script;
+  for (uint32_t f = 40; f < kVisitFrames; f += 40) script += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+  script += Visit("9 a\n11 -\n");                                          // Tutorial
+  script += Visit(Presses("down", 7) + "41 a\n43 -\n");                   // Abyss
+  for (int entry = 0; entry < 4; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Story to Network
+  script += Visit("1 down\n3 -\n9 a\n11 -\n60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");  // Option, Exit
+  // Arcade, Score and Zarnith: a side taken by left, the computer on both sides; their
+  // battles end at the title. Versus last, people on both sides who only stand: its
+  // battle, the one the log keeps, lasts to time-up.
+  const std::string panel = "60 left\n62 -\n64 a\n66 -\n";
+  const struct {
+    std::string moves;
+    const char* buttons;
+  } battles[] = {{Presses("down", 2), "start+a"}, {Presses("down", 2), "start+a"}, {Presses("down", 1), "start+a"},
+                 {Presses("up", 2), "a"}};
+  for (const auto& b : battles) {
+    script += "sync menu\n" + b.moves + "20 a\n22 -\n" + panel;
+    for (uint32_t f = 200; f < kVisitFrames; f += 40)
+      script += std::to_string(f) + ' ' + b.buttons + '\n' + std::to_string(f + 2) + " -\n";
+  }
+  script += "sync\n1 -\n";
+  std::ofstream(PathOf("walk.txt")) << script;
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);
+  EXPECT_EQ(Log(), "");
+  const std::string hashes = Read("hashes.txt");
+  EXPECT_GT(std::count(hashes.begin(), hashes.end(), '\n'), kTimeUpMatchFrames)
+      << "no versus battle to time-up: a visit did not come back to the menu";
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "tools/kit/backdrop_packs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "tools/kit/pac.h"
+
+namespace kit {
+
+namespace {
+
+constexpr uint32_t kClear = 0x00000000;
+
+std::vector<uint32_t> Pixels(uint32_t width, uint32_t height, uint32_t colour) {
+  return std::vector<uint32_t>(size_t(width) * height, colour);
+}
+
+// Rings of `colour` between the radii (fractions of half the side), `spokes` dark gaps
+// round them so a turn shows.
+std::vector<uint32_t> Disc(uint32_t side, float inner, float outer, uint32_t colour, int spokes) {
+  std::vector<uint32_t> p = Pixels(side, side, kClear);
+  const float half = float(side) / 2.0f;
+  for (uint32_t y = 0; y < side; ++y)
+    for (uint32_t x = 0; x < side; ++x) {
+      const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      if (r < inner || r > outer) continue;
+      const float turn = std::atan2(dy, dx) / 6.2831853f + 0.5f;
+      if (spokes && int(turn * float(spokes) * 2.0f) % 2) continue;
+      p[size_t(y) * side + x] = colour;
+    }
+  return p;
+}
+
+DdsImage Dxt(const std::vector<uint32_t>& argb, uint32_t width, uint32_t height, uint32_t fourcc) {
+  return DdsImage{width, height, fourcc, {CompressDxt(argb, width, height, fourcc)}};
+}
+
+// A screen-sized frame: a band of `colour` round a clear middle.
+std::vector<uint32_t> ScreenFrame(uint32_t colour) {
+  std::vector<uint32_t> p = Pixels(1280, 768, kClear);
+  for (uint32_t y = 0; y < 768; ++y)
+    for (uint32_t x = 0; x < 1280; ++x)
+      if (x < 24 || x >= 1256 || y < 24 || y >= 744) p[size_t(y) * 1280 + x] = colour;
+  return p;
+}
+
+// Horizontal lines every `step` rows.
+HipImage Lines(uint32_t step, uint32_t colour) {
+  HipImage image = FramedImage(1280, 768, kClear);
+  for (uint32_t y = 0; y < 768; ++y)
+    for (uint32_t x = 0; x < 1280; ++x) image.pixels[size_t(y) * 1280 + x] = y % step < 2 ? colour : kClear;
+  return image;
+}
+
+// White in the middle fading to clear at the edges: the line layers' window.
+HipImage Mask() {
+  HipImage image = FramedImage(64, 64, kClear);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      const float dx = std::fabs(float(x) - 31.5f) / 32.0f, dy = std::fabs(float(y) - 31.5f) / 32.0f;
+      const uint32_t a = uint32_t(255.0f * (1.0f - std::max(dx, dy)));
+      image.pixels[size_t(y) * 64 + x] = a << 24 | 0xFFFFFF;
+    }
+  return image;
+}
+
+}  // namespace
+
+NamedHips BackdropImages() {
+  return {
+      {"geoline_1.hip", Lines(48, 0xFF40C0FF)},
+      {"geoline_2.hip", Lines(80, 0xFF80FFC0)},
+      {"geoline_mask.hip", Mask()},
+      {"redline.hip", FramedImage(8, 160, 0xFFE02020)},
+      {"titleboard_1.hip", FramedImage(1200, 56, 0xC0203050)},
+      {"titleboard_2.hip", FramedImage(1200, 56, 0xC0305020)},
+      {"mode.hip", FramedImage(240, 48, 0xFF4060A0)},
+      {"category_eff.hip", FramedImage(300, 44, 0xFFFFE080)},
+      {"arrow.hip", FramedImage(32, 32, 0xFFFFFFFF)},
+      {"storyselect_1.hip", FramedImage(280, 36, 0xFF505868)},
+      {"storyselect_2.hip", FramedImage(280, 36, 0xFFE0C040)},
+      {"load_1.hip", FramedImage(280, 36, 0xFF505868)},
+      {"load_2.hip", FramedImage(280, 36, 0xFF40C0E0)},
+      {"tips_1.hip", FramedImage(280, 36, 0xFF586850)},
+      {"tips_2.hip", FramedImage(280, 36, 0xFF80E040)},
+      {"dlc_2.hip", FramedImage(280, 36, 0xFFE06080)},
+      {"visual_1.hip", FramedImage(260, 36, 0xFF505868)},
+      {"visual_2.hip", FramedImage(260, 36, 0xFFE0C040)},
+      {"sound_1.hip", FramedImage(260, 36, 0xFF505868)},
+      {"sound_2.hip", FramedImage(260, 36, 0xFF40C0E0)},
+      {"abyss_title.hip", FramedImage(320, 48, 0xFF602080)},
+      {"abyss_item_shop.hip", FramedImage(400, 48, 0xFF806020)},
+  };
+}
+
+NamedDds BackdropDds(bool pageArt) {
+  NamedDds dds = {
+      {"bg1.dds", Dxt(Pixels(1280, 768, 0xFF182848), 1280, 768, kDxt1)},
+      {"ring.dds", Dxt(Disc(1024, 0.80f, 0.86f, 0xFF3080C0, 12), 1024, 1024, kDxt1)},
+      {"device1.dds", Dxt(Disc(1024, 0.55f, 0.60f, 0xC060A0E0, 6), 1024, 1024, kDxt5)},
+      {"device2.dds", Dxt(Disc(2048, 0.70f, 0.72f, 0xFF2060A0, 24), 2048, 2048, kDxt1)},
+      {"device3.dds", Dxt(Disc(512, 0.30f, 0.45f, 0xFF204080, 8), 512, 512, kDxt1)},
+      {"flash_red.dds", Dxt(Pixels(1280, 768, 0xFF801010), 1280, 768, kDxt1)},
+      {"glad_waku.dds", Dxt(ScreenFrame(0xFF304060), 1280, 768, kDxt5)},
+  };
+  if (pageArt)
+    for (const auto& [name, colour] : {std::pair<const char*, uint32_t>{"bg_player.dds", 0xFF283818},
+                                       {"bg_rank.dds", 0xFF382818},
+                                       {"bg_ranking.dds", 0xFF182838}})
+      dds.push_back({name, Dxt(Pixels(1280, 768, colour), 1280, 768, kDxt1)});
+  return dds;
+}
+
+bool WriteSampleBackdrops(const std::string& dataRoot) {
+  static const char* const kGroups[] = {"gr_background", "gr_tutorial_bg", "gr_network_bg", "gr_replaytheater_bg",
+                                        "gr_gallery_bg", "gr_abyss_bg",    "gr_legion_bg"};
+  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+  const NamedHips hips = BackdropImages();
+  const Bytes plain = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(false)));
+  const Bytes network = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(true)));
+  const Bytes empty = WriteGroupArchive({}, {});
+  bool ok = true;
+  for (const char* group : kGroups) {
+    const std::string base = dataRoot + "/gr/" + group + "_";
+    ok &= WriteFile(base + "cmn.pac", std::string(group) == "gr_network_bg" ? network : plain);
+    for (const char* code : kCodes) ok &= WriteFile(base + code + ".pac", empty);
+  }
+  return ok;
+}
+
+}  // namespace kit

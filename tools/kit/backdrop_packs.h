@@ -1,0 +1,20 @@
+// The sample's menu backdrop groups: "gr_background" and the six mode groups ending in
+// "_bg", each holding every image the backdrop draws at the sizes its transforms assume
+// (rings and "device1.dds" 1024 x 1024, "device2.dds" 2048 x 2048, "device3.dds" 512 x
+// 512), in plain shapes and colours of their own so pictures tell the layers apart.
+#pragma once
+#include <string>
+
+#include "tools/kit/front_end_packs.h"
+
+namespace kit {
+
+// The backdrop's HIP and DDS images; the network group's page art only when asked.
+NamedHips BackdropImages();
+NamedDds BackdropDds(bool pageArt);
+
+// Writes gr/<group>_cmn.pac (a compressed pack) and an empty gr/<group>_<code>.pac for
+// the eight languages under dataRoot, for each of the seven backdrop groups.
+bool WriteSampleBackdrops(const std::string& dataRoot);
+
+}  // namespace kit

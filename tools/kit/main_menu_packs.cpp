@@ -1,0 +1,104 @@
+#include "tools/kit/main_menu_packs.h"
+
+#include <cstdio>
+
+#include "tools/kit/sound_pack.h"
+
+namespace kit {
+namespace {
+
+std::string Numbered(const char* format, int n) {
+  char name[40];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+// A colour of its own for image n of a family.
+uint32_t Hue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
+
+}  // namespace
+
+NamedHips SampleMainMenuImages() {
+  NamedHips images;
+  for (int i = 1; i <= 4; ++i) images.push_back({Numbered("ks15back%d.hip", i), FramedImage(1280, 768, Hue(0xFF182848, i))});
+  images.push_back({"ks15koa.hip", FramedImage(320, 320, 0xC0C09030)});
+  for (int i = 1; i <= 3; ++i) images.push_back({Numbered("ks15mahou%d.hip", i), FramedImage(360 + 60 * i, 360 + 60 * i, Hue(0x60306090, i))});
+  images.push_back({"ks15mainmenu.hip", FramedImage(400, 80, 0xFFE0D0A0)});
+  images.push_back({"ks15menuhikari.hip", FramedImage(400, 40, 0x80FFFFFF)});
+  images.push_back({"ks15ene.hip", FramedImage(600, 40, 0xA0FFE080)});
+  for (const char* colour : {"blue", "green", "paple", "sky", "yellow"})
+    images.push_back({std::string("ks15eneyo_") + colour + ".hip", FramedImage(12, 12, Hue(0xFF80C0FF, int(colour[0])))});
+  images.push_back({"ks15hikari.hip", FramedImage(200, 200, 0x80FFFFE0)});
+  images.push_back({"ks15hikarisyou.hip", FramedImage(200, 120, 0x80E0F0FF)});
+  images.push_back({"ks15menu.hip", FramedImage(300, 36, 0xE0203050)});
+  images.push_back({"ks15menu_hikari.hip", FramedImage(300, 36, 0x8060A0FF)});
+  images.push_back({"ks15menu_kettei.hip", FramedImage(300, 36, 0xA0FFFFFF)});
+  images.push_back({"ks15bannerwaku.hip", FramedImage(520, 230, 0x40FFFFFF)});
+  images.push_back({"ks15miniwaku_tips.hip", FramedImage(32, 32, 0xC0402020)});
+  images.push_back({"ks15moziwaku.hip", FramedImage(520, 180, 0xC0101828)});
+  images.push_back({"white.hip", FramedImage(16, 16, 0xFFFFFFFF)});
+  images.push_back({"ks15player1.hip", FramedImage(96, 64, 0xFFD03030)});
+  images.push_back({"ks15player2.hip", FramedImage(96, 64, 0xFF3060D0)});
+  images.push_back({"com.hip", FramedImage(96, 40, 0xFF909090)});
+  images.push_back({"gfwl_0.hip", FramedImage(64, 64, 0xFF40A040)});
+  images.push_back({"arrow_2.hip", FramedImage(32, 32, 0xFFFFE040)});
+  return images;
+}
+
+NamedHips SampleMainMenuLanguageImages() {
+  NamedHips images;
+  for (int i = 1; i <= 12; ++i) images.push_back({Numbered("ks15menu_%02d.hip", i), FramedImage(280, 28, Hue(0xFF4070B0, i))});
+  images.push_back({"ks15menu_13_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 13))});
+  images.push_back({"ks15menu_14_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 14))});
+  for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})
+    images.push_back({Numbered("ks15banner%02d.hip", i), FramedImage(240, 120, Hue(0xFF805020, i))});
+  return images;
+}
+
+LocalizeEntries MainMenuTexts() {
+  return {
+      {"MMT_Tutorial", u"Learn the game step by step."},
+      {"MMT_Arcade", u"Fight the computer stage after stage."},
+      {"MMT_Versus", u"Fight a friend or the computer."},
+      {"MMT_ScoreSTEAM", u"Fight for the highest score."},
+      {"MMT_ZarnithSTEAM", u"Fight on and on."},
+      {"MMT_Training", u"Practise freely."},
+      {"MMT_Challenge", u"Master each fighter's missions."},
+      {"MMT_Abyss", u"Descend into the abyss."},
+      {"MMT_Story", u"Play the story."},
+      {"MMT_Gallery", u"See what you unlocked."},
+      {"MMT_Replay", u"Watch saved replays."},
+      {"MMT_NetworkSTEAM", u"Fight online."},
+      {"MMT_Option", u"Change the settings."},
+      {"MMT_Exit", u"Back to the title."},
+      {"NEWS", u"Welcome to KESTRION."},
+      {"CTRL_MainMenuDefault", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
+      {"CTRL_MainMenuEntryMax1", u"^mLeftRight; Take a side  ^mOK; Decide  ^mNG; Back"},
+      {"CTRL_MainMenuEntryMax2", u"^mLeftRight; Take a side  ^mOK; Decide  ^mNG; Back"},
+      {"UNLIMITED_USE_OK", u"Every fighter"},
+      {"UNLIMITED_USE_NG", u"Unlocked fighters only"},
+      {"Main Option", u"Main Option"},
+      {"MOP_SystemOption", u"System"},
+      {"MOP_GameOption", u"Game"},
+      {"MOP_ScreenSetting", u"Screen"},
+      {"MOP_SoundAndLanguage", u"Sound and language"},
+      {"MOP_NetworkOption", u"Network"},
+      {"MOP_KeyConfig", u"Controls"},
+      {"MOP_Ranking", u"Ranking"},
+      {"MOP_Exit", u"Back"},
+      {"GALLERY", u"GALLERY"},
+  };
+}
+
+bool WriteSampleMainMenu(const std::string& dataRoot) {
+  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+  bool ok = WriteFile(dataRoot + "/gr/gr_mainmenu_cmn.pac", WriteGroupArchive(SampleMainMenuImages(), {}));
+  const Bytes language = WriteGroupArchive(SampleMainMenuLanguageImages(), {});
+  for (const char* code : kCodes) ok &= WriteFile(dataRoot + "/gr/gr_mainmenu_" + code + ".pac", language);
+  ok &= WriteFile(dataRoot + "/sound/bgm/46_mainmenu.pac",
+                  WriteSoundPack({{"bgm_mainmenu", 88200, 247.0f}}, SoundCodec::OggVorbis, 2, 44100));
+  ok &= WriteFile(dataRoot + "/sound/se/sesample.pac", WriteSoundPack({{"sample", 2400, 700.0f}}, SoundCodec::Wave, 1, 22050));
+  return ok;
+}
+
+}  // namespace kit
