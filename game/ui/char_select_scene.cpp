@@ -27,6 +27,7 @@
 #include "game/ui/etc_static.h"
 #include "game/ui/fighter_image_lists.h"
 #include "game/ui/match_screens.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void AddScene(uint32_t priority = SCENE_CBase::kPriority) {
   AddScene(&factory, priority);
 }
 
+constexpr uint32_t kLastFrameWithoutKeys = 45;
 constexpr int32_t kStrengthByLevel[5] = {0, 25, 50, 75, 100};
 
 }  // namespace
@@ -177,6 +179,8 @@ void SCENE_CCharSelect::Build() {
 
 void SCENE_CCharSelect::Frame() {
   C& controller = Controller();
+  // A scripted pad's steps for this screen count from the frame before it takes keys.
+  if (controller.frameCounter == kLastFrameWithoutKeys) host::script::SyncPadScript(host::script::kSyncSelect);
   const int32_t finished = controller.Step();
   Ui()->Update(GAME_CETCManager::kSceneLayer);
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
