@@ -211,7 +211,7 @@ Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height, ui
 
 // The language variant: the title image in the language's own words.
 Bytes LanguagePack(const std::u16string& title) {
-  return WritePac({{"cs_title.hip", WriteHip(Labelled(512, 48, 0xFF303030u, title, 5))}});
+  return WritePac({{"cs_title.hip", WriteHip(Labelled(640, 48, 0xFF303030u, title, 5))}});
 }
 
 }  // namespace
@@ -234,7 +234,7 @@ Bytes WriteSampleCharSelectPack() {
                                   {"cs_colours.hip", WriteHip(ColourColumn())},
                                   {"cs_cursor.hip", WriteHip(Frame(0xFFFFFFFFu))},
                                   {"cs_mark.hip", WriteHip(Labelled(24, 24, 0xFFFFD040u, u">", 3))},
-                                  {"cs_title.hip", WriteHip(Labelled(512, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))}};
+                                  {"cs_title.hip", WriteHip(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))}};
   Bytes animations = WritePac({{"back.jon", Layout("cs_back.bmp", 16, 16, 1280, 768)},
                                {"board.jon", Layout("cs_board.bmp", kMapWidth, kMapHeight)},
                                {"pointer1p.jon", Layout("cs_pointer1p.bmp", 40, 24)},
@@ -244,7 +244,7 @@ Bytes WriteSampleCharSelectPack() {
                                {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
                                {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
                                {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
-                               {"title.jon", Layout("cs_title.bmp", 512, 48)}});
+                               {"title.jon", Layout("cs_title.bmp", 640, 48)}});
   return WriteCompressedPac(WritePac({{"images.pac", WritePac(images)},
                                       {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
                                       {"unused.pac", WritePac({})},
