@@ -13,9 +13,9 @@ enum class VersusSides { kTwoPeople, kAgainstTheComputer };
 // The character select, counted from its "sync select": the pointer of side 0 goes from
 // fighter 0's portrait to fighter 2's and confirms colour 0; the second slot's pointer (the
 // keyboard's W and A keys, or the pad when the computer plays that side) goes from fighter
-// 1's portrait to fighter 4's and confirms; then the pad moves the stage cursor three
-// entries on (automatic, random, stage 1, stage 2), the music cursor six (to the sample's
-// music, 22) and confirms. Ends by frame 190.
+// 1's portrait to fighter 4's and confirms; then the pad moves the stage cursor back from
+// the first entry (automatic) to the last (stage 33, a plain stage), the music cursor six
+// on (to the sample's music, 22) and confirms. Ends by frame 190.
 inline std::string WalkTheCharacterSelect(VersusSides sides) {
   const bool people = sides == VersusSides::kTwoPeople;
   const char* left = people ? "key:1e" : "left";
@@ -24,7 +24,7 @@ inline std::string WalkTheCharacterSelect(VersusSides sides) {
   std::ostringstream walk;
   walk << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
   walk << "50 " << leftUp << "\n72 " << left << "\n98 -\n110 " << confirm << "\n112 -\n";
-  walk << "146 right\n148 -\n150 right\n152 -\n154 right\n156 -\n158 down\n160 -\n";
+  walk << "154 left\n156 -\n158 down\n160 -\n";
   for (uint32_t frame = 162; frame < 186; frame += 4) walk << frame << " right\n" << frame + 2 << " -\n";
   walk << "186 a\n188 -\n";
   return walk.str();
