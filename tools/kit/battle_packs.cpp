@@ -19,6 +19,10 @@ namespace kit {
 namespace {
 
 constexpr const char* kCodes[] = {"vs", "pk", "gb", "os", "e0"};
+// The rest of the roster: the sample fighter's content under their codes, so that any
+// fighter the character select gives a battle loads.
+constexpr const char* kOtherRoster[] = {"dv", "kd", "im", "sm", "qr", "ts", "zk", "iv",
+                                        "mi", "vg", "ys", "rp", "gh", "tw", "od"};
 
 // The pictures of the fuzz seeds are this many times smaller on each side than the sample
 // data set's: the same entries, names and formats in a few pixels, so that an input costs
@@ -79,6 +83,7 @@ bool WriteBackgrounds(const std::string& dataRoot) {
   std::vector<std::string> names = {"bg_exultimate", "bg_exultimatefinish"};
   for (const char* code : kSampleFighters) names.push_back(std::string("bg_exastral") + code);
   for (const char* code : kSampleRivals) names.push_back(std::string("bg_exastral") + code);
+  for (const char* code : kOtherRoster) names.push_back(std::string("bg_exastral") + code);
   bool ok = true;
   for (const std::string& name : names) {
     ok &= WriteFile(bg + name + ".pac", WriteBackgroundModelPack(name));
@@ -212,6 +217,7 @@ bool WriteBattleEffectFuzzSeeds(const std::string& root) {
 bool WriteBattlePacks(const std::string& dataRoot) {
   bool ok = true;
   for (const char* code : kCodes) ok &= WriteFighter(dataRoot, code);
+  for (const char* code : kOtherRoster) ok &= WriteFighter(dataRoot, code);
   ok &= WriteSounds(dataRoot);
   ok &= WriteBackgrounds(dataRoot);
   ok &= WriteEffects(dataRoot);
