@@ -214,6 +214,45 @@ Bytes LanguagePack(const std::u16string& title) {
   return WritePac({{"cs_title.hip", WriteHip(Labelled(640, 48, 0xFF303030u, title, 5))}});
 }
 
+// The pack's parts; a tiny pack keeps the names, layouts and script with 4 x 4 images, two
+// previews and a small map, small enough for the fuzzer to change every part.
+Bytes CharSelectPack(bool tiny) {
+  auto image = [&](HipImage full) { return WriteHip(tiny ? Blank(4, 4, 0xFF808080u) : full); };
+  std::vector<PacEntry> images = {{"cs_back.hip", image(Blank(16, 16, 0xFF182028u))},
+                                  {"cs_board.hip", image(Board())},
+                                  {"cs_pointer1p.hip", image(Labelled(40, 24, 0xFFD03030u, u"1P", 3))},
+                                  {"cs_pointer2p.hip", image(Labelled(40, 24, 0xFF3050D0u, u"2P", 3))},
+                                  {"cs_colours.hip", image(ColourColumn())},
+                                  {"cs_cursor.hip", image(Frame(0xFFFFFFFFu))},
+                                  {"cs_mark.hip", image(Labelled(24, 24, 0xFFFFD040u, u">", 3))},
+                                  {"cs_title.hip", image(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))}};
+  std::vector<PacEntry> previews = PreviewImages();
+  if (tiny) previews = {{"bg_auto.hip", image({})}, {"bgm_900.hip", image({})}};
+  HipImage map = CharSelectHitMap();
+  if (tiny) {
+    map.width = 64, map.height = 48;
+    map.pixels.assign(size_t(64) * 48, 0);
+    for (size_t i = 0; i < map.pixels.size(); i += 37) map.pixels[i] = i % 3 ? (i / 37) % 20 : 255;
+  }
+  Bytes animations = WritePac({{"back.jon", Layout("cs_back.bmp", 16, 16, 1280, 768)},
+                               {"board.jon", Layout("cs_board.bmp", kMapWidth, kMapHeight)},
+                               {"pointer1p.jon", Layout("cs_pointer1p.bmp", 40, 24)},
+                               {"pointer2p.jon", Layout("cs_pointer2p.bmp", 40, 24)},
+                               {"portrait.jon", Layout("", 128, 128, 256, 256)},
+                               {"name.jon", Layout("", 128, 32, 256, 64)},
+                               {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
+                               {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
+                               {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
+                               {"title.jon", Layout("cs_title.bmp", 640, 48)}});
+  return WritePac({{"images.pac", WritePac(images)},
+                   {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
+                   {"unused.pac", WritePac({})},
+                   {"previews.pac", WritePac(previews)},
+                   {"hitmap.pac", WritePac({{"cs_hitmap.hip", WriteHip(map)}})},
+                   {"animations.pac", animations},
+                   {"charselect.etc", Script()}});
+}
+
 }  // namespace
 
 HipImage CharSelectHitMap() {
@@ -226,33 +265,9 @@ HipImage CharSelectHitMap() {
   return map;
 }
 
-Bytes WriteSampleCharSelectPack() {
-  std::vector<PacEntry> images = {{"cs_back.hip", WriteHip(Blank(16, 16, 0xFF182028u))},
-                                  {"cs_board.hip", WriteHip(Board())},
-                                  {"cs_pointer1p.hip", WriteHip(Labelled(40, 24, 0xFFD03030u, u"1P", 3))},
-                                  {"cs_pointer2p.hip", WriteHip(Labelled(40, 24, 0xFF3050D0u, u"2P", 3))},
-                                  {"cs_colours.hip", WriteHip(ColourColumn())},
-                                  {"cs_cursor.hip", WriteHip(Frame(0xFFFFFFFFu))},
-                                  {"cs_mark.hip", WriteHip(Labelled(24, 24, 0xFFFFD040u, u">", 3))},
-                                  {"cs_title.hip", WriteHip(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))}};
-  Bytes animations = WritePac({{"back.jon", Layout("cs_back.bmp", 16, 16, 1280, 768)},
-                               {"board.jon", Layout("cs_board.bmp", kMapWidth, kMapHeight)},
-                               {"pointer1p.jon", Layout("cs_pointer1p.bmp", 40, 24)},
-                               {"pointer2p.jon", Layout("cs_pointer2p.bmp", 40, 24)},
-                               {"portrait.jon", Layout("", 128, 128, 256, 256)},
-                               {"name.jon", Layout("", 128, 32, 256, 64)},
-                               {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
-                               {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
-                               {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
-                               {"title.jon", Layout("cs_title.bmp", 640, 48)}});
-  return WriteCompressedPac(WritePac({{"images.pac", WritePac(images)},
-                                      {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
-                                      {"unused.pac", WritePac({})},
-                                      {"previews.pac", WritePac(PreviewImages())},
-                                      {"hitmap.pac", WritePac({{"cs_hitmap.hip", WriteHip(CharSelectHitMap())}})},
-                                      {"animations.pac", animations},
-                                      {"charselect.etc", Script()}}));
-}
+Bytes WriteSampleCharSelectPack() { return WriteCompressedPac(CharSelectPack(false)); }
+
+Bytes WriteCharSelectFuzzSeed() { return CharSelectPack(true); }
 
 bool WriteSampleCharSelect(const std::string& dataRoot) {
   const std::string etc = dataRoot + "/etc/";

@@ -14,6 +14,9 @@ namespace kit {
 // The 640 x 720 hit map: pixel 1 + fighter within a fighter's cell, 255 in the random cell.
 HipImage CharSelectHitMap();
 Bytes WriteSampleCharSelectPack();
+// The sample pack's names, layouts and script with 4 x 4 images and a small map, not
+// compressed: small enough for the fuzzer to change every part.
+Bytes WriteCharSelectFuzzSeed();
 bool WriteSampleCharSelect(const std::string& dataRoot);
 
 }  // namespace kit
