@@ -5,10 +5,6 @@
 
 namespace {
 
-using charsel::Kind;
-
-constexpr uint32_t kSideLayer = GAME_CETCManager::kSceneLayer;
-
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 }  // namespace
@@ -43,7 +39,7 @@ void CharSelect_CBase::CreateLargePortrait(int32_t a0, int32_t a1, int32_t a2, i
   if (!child) return;
   child->side = uint32_t(a3) & 1;
   child->userInt[0] = uint32_t(a4) & 1;
-  if (const char* name = Ui()->GetScriptName(uint32_t(a5), kSideLayer)) child->SetTexture(0, name);
+  if (const char* name = Ui()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
 }
 
 void CharSelect_CBase::CreateFighterNameImage(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
