@@ -99,6 +99,28 @@ void UpdateFighterName(O& o, const C& c) {
   o.SetTexture(0, NameImage(fighter).c_str());
 }
 
+// While the countdown runs: its two digits as the one text slot, in the font whose index
+// shared value 0 holds; up by 180 once the stage is being chosen.
+void UpdateCountdown(O& o, const C& c) {
+  o.textSlotCount = 0;
+  if (!(c.flags & C::kCountdown)) return;
+  const uint32_t seconds = c.seconds % 100;
+  o.text[0] = char('0' + seconds / 10);
+  o.text[1] = char('0' + seconds % 10);
+  o.text[2] = 0;
+  const bool stage = (c.flags & 0x100) && c.IsSlotDecided(0) && c.IsSlotDecided(1);
+  ETCTextSlot& slot = o.textSlots[0];
+  slot.Reset();
+  slot.text = o.text;
+  slot.fontSelector = 0;
+  slot.flags = 0x00010101;
+  slot.priority = stage ? -10.0f : 10.0f;
+  slot.params[3] = 0xFFFFFFFFu;
+  slot.shader = -1;
+  o.textSlotCount = 1;
+  o.offset.y = stage ? -180.0f : 0.0f;
+}
+
 int32_t EntryUnder(const int32_t* list, uint32_t count, uint32_t cursor) {
   return cursor < count ? list[cursor] : C::kAutoEntry;
 }
@@ -186,6 +208,7 @@ void CharSelect_UpdateKind(GAME_CETCObjParam& o, const CharSelectController& c) 
     case kPointer: UpdatePointer(o, c); break;
     case kLargePortrait: UpdateLargePortrait(o, c); break;
     case kFighterName: UpdateFighterName(o, c); break;
+    case kCountdown: UpdateCountdown(o, c); break;
     case kStagePreview: UpdateStagePreview(o, c); break;
     case kListFocusMark: UpdateListFocusMark(o, c); break;
     case kColourCursor: UpdateColourCursor(o, c); break;

@@ -15,6 +15,7 @@ enum Kind : uint32_t {
   kPointer = 1,
   kLargePortrait = 3,
   kFighterName = 6,
+  kCountdown = 10,
   kStagePreview = 11,
   kListFocusMark = 12,
   kColourCursor = 14,

@@ -1,5 +1,6 @@
 #include "game/ui/char_select_set.h"
 
+#include "game/ui/char_select_font.h"
 #include "game/ui/char_select_kinds.h"
 #include "game/ui/etc_manager.h"
 
@@ -44,6 +45,15 @@ void CharSelect_CBase::CreateLargePortrait(int32_t a0, int32_t a1, int32_t a2, i
 
 void CharSelect_CBase::CreateFighterNameImage(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
   if (GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kFighterName, a1, a2)) child->side = uint32_t(a3) & 1;
+}
+
+void CharSelect_CBase::CreateCountdown(int32_t a0, int32_t a1, int32_t a2) {
+  CreateOfKindAt(a0, charsel::kCountdown, a1, a2);
+}
+
+void CharSelect_CBase::RegisterCountdownFont(int32_t a0, int32_t a1) {
+  KS_CFontFactory_CharSelect factory(0);
+  Ui()->RegisterLayoutFont(uint32_t(a0), uint32_t(a1), &factory);
 }
 
 void CharSelect_CBase::CreateStagePreview(int32_t a0) { CreateOfKind(a0, charsel::kStagePreview); }

@@ -129,9 +129,9 @@ std::vector<UiCommand> Then(std::vector<UiCommand> first, const std::vector<UiCo
 std::vector<UiCommand> Hold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
 
 enum Animation : int32_t { kBackAnim, kBoardAnim, kPointer1Anim, kPointer2Anim, kPortraitAnim, kNameAnim, kColumnAnim,
-                           kCursorAnim, kMarkAnim, kTitleAnim };
+                           kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim };
 enum Entry : int32_t { kMain, kBack, kBoard, kPointer1, kPointer2, kPortrait, kName, kPreview, kMark, kColumn, kCursor,
-                       kTitle, kEntries };
+                       kTitle, kCountdown, kEntries };
 enum Name : int32_t { kPortrait1P0, kPortrait1P1, kPortrait2P0, kPortrait2P1 };
 
 std::vector<UiCommand> Follower(std::vector<UiCommand> more) {
@@ -143,7 +143,8 @@ Bytes Script() {
   script.names = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
   std::vector<UiEntry>& e = script.entries;
   e.resize(kEntries);
-  std::vector<UiCommand> main = {Ui("SetPosition", {640, 344, 0}), Ui("CreateChild", {kBack}),
+  std::vector<UiCommand> main = {Ui("SetPosition", {640, 344, 0}), Ui("RegisterCountdownFont", {0, kCountdownAnim}),
+                                 Ui("CreateCountdown", {kCountdown, -450, -130}), Ui("CreateChild", {kBack}),
                                  Ui("CreatePlainSprite", {kBoard, 0, 40}), Ui("CreatePlainSprite", {kTitle, 0, -320})};
   const int32_t portraitX[2] = {-450, 450};
   for (int32_t side = 0; side < 2; ++side) {
@@ -161,6 +162,7 @@ Bytes Script() {
   e[kBack] = {"SelectBack", Then({Ui("SetPosition", {640, 384, 0}), Ui("ChangeAnimation", {kBackAnim})}, Hold())};
   e[kBoard] = {"PortraitBoard", Follower({Ui("ChangeAnimation", {kBoardAnim})})};
   e[kTitle] = {"SelectTitle", Follower({Ui("ChangeAnimation", {kTitleAnim})})};
+  e[kCountdown] = {"Countdown", Follower({})};
   e[kPointer1] = {"Pointer1P", Follower({Ui("SetSide", {0}), Ui("SetPriority", {-50}), Ui("ChangeAnimation", {kPointer1Anim})})};
   e[kPointer2] = {"Pointer2P", Follower({Ui("SetSide", {1}), Ui("SetPriority", {-50}), Ui("ChangeAnimation", {kPointer2Anim})})};
   e[kPortrait] = {"LargePortrait", Follower({Ui("ChangeAnimation", {kPortraitAnim})})};
@@ -225,7 +227,8 @@ Bytes CharSelectPack(bool tiny) {
                                   {"cs_colours.hip", image(ColourColumn())},
                                   {"cs_cursor.hip", image(Frame(0xFFFFFFFFu))},
                                   {"cs_mark.hip", image(Labelled(24, 24, 0xFFFFD040u, u">", 3))},
-                                  {"cs_title.hip", image(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))}};
+                                  {"cs_title.hip", image(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))},
+                                  {"cs_countdown.hip", image(DotCellSheet({512, 128, 64, 64, 8, 8}, u"1234567890"))}};
   std::vector<PacEntry> previews = PreviewImages();
   if (tiny) previews = {{"bg_auto.hip", image({})}, {"bgm_900.hip", image({})}};
   HipImage map = CharSelectHitMap();
@@ -243,7 +246,8 @@ Bytes CharSelectPack(bool tiny) {
                                {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
                                {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
                                {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
-                               {"title.jon", Layout("cs_title.bmp", 640, 48)}});
+                               {"title.jon", Layout("cs_title.bmp", 640, 48)},
+                               {"countdown.jon", Layout("cs_countdown.bmp", 64, 64)}});
   return WritePac({{"images.pac", WritePac(images)},
                    {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
                    {"unused.pac", WritePac({})},

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/ui/char_select_controller.h"
+#include "game/ui/char_select_font.h"
 #include "game/ui/char_select_kinds.h"
 #include "game/ui/test/etc_fixture.h"
 
@@ -164,6 +166,47 @@ TEST_F(CharSelectKindsTest, ThePreviewAndTheListMarksFollowTheStageChoice) {
   Run(musicMark, 1);
   EXPECT_EQ(preview.colourFrom, 0xFF7F7F7Fu);
   EXPECT_TRUE(Hidden(musicMark));
+}
+
+// The countdown shows its two digits only while it runs, in the font of shared value 0,
+// and moves up by 180 once the stage is being chosen with both slots decided.
+TEST_F(CharSelectKindsTest, TheCountdownShowsTwoDigitsWhileItRunsAndMovesUpForTheStage) {
+  O countdown = Element(charsel::kCountdown, 0);
+  c_.seconds = 99;
+  Run(countdown, 1);
+  EXPECT_EQ(countdown.textSlotCount, 0u) << "no countdown (game mode 15)";
+  c_.flags |= C::kCountdown;
+  for (const auto& [seconds, text] : {std::pair<uint32_t, std::string>{60, "60"}, {59, "59"}, {5, "05"}, {0, "00"}}) {
+    c_.seconds = seconds;
+    Run(countdown, 1);
+    ASSERT_EQ(countdown.textSlotCount, 1u);
+    EXPECT_EQ(std::string(countdown.textSlots[0].text), text);
+    EXPECT_EQ(countdown.textSlots[0].fontSelector, 0u);
+    EXPECT_EQ(countdown.textSlots[0].flags, 0x00010101u);
+    EXPECT_EQ(countdown.textSlots[0].priority, 10.0f);
+    EXPECT_EQ(countdown.offset.y, 0.0f);
+  }
+  c_.flags |= C::kStageWindows;
+  c_.slotState[0] = C::kSlotConfirmed;
+  Run(countdown, 1);
+  EXPECT_EQ(countdown.offset.y, 0.0f) << "slot 1 still being chosen";
+  c_.slotState[1] = C::kSlotCpu;
+  Run(countdown, 1);
+  EXPECT_EQ(countdown.offset.y, -180.0f);
+  EXPECT_EQ(countdown.textSlots[0].priority, -10.0f);
+}
+
+TEST(CharSelectCountdownFont, DigitsTakeTheirCellsAndEveryGlyphAWholeCell) {
+  const KS_CFont_CharSel_CntDown font;
+  const std::pair<char, uint32_t> cells[] = {{'1', 0}, {'5', 4}, {'9', 8}, {'0', 9}, {'a', 10}, {' ', 10}};
+  for (const auto& [character, cell] : cells) EXPECT_EQ(font.CharToCell(uint32_t(character)), cell) << character;
+  EXPECT_EQ(font.GetAdvance('7'), 64);
+  EXPECT_EQ(font.GetBearing('7'), 0);
+  KS_CFontFactory_CharSelect countdown(0), other(1);
+  VX_CFontBase* made = countdown.Create();
+  EXPECT_NE(dynamic_cast<KS_CFont_CharSel_CntDown*>(made), nullptr);
+  delete made;
+  EXPECT_EQ(other.Create(), nullptr);
 }
 
 TEST(CharSelectPreviewNames, StageAndMusicEntriesNameTheirImages) {
