@@ -1,14 +1,14 @@
 #include "game/ui/char_select_kinds.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "game/framework/game_work.h"
+#include "game/framework/roster.h"
 #include "game/ui/char_select_controller.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_object.h"
-#include "game/ui/title_loop_kinds.h"
 
 namespace charsel {
 namespace {
@@ -80,8 +80,12 @@ void UpdateLargePortrait(O& o, const C& c) {
   o.offset.y = fighter == 17 ? -70.0f : fighter == 16 && challenge ? 70.0f : 0.0f;
 }
 
-std::string NameImage(int32_t fighter) {
-  return fighter == C::kAlternateShown ? std::string("cmn_nm_a_q1.hip") : title::FighterFile("cmn_nm_a_", fighter);
+// "cmn_nm_a_" + the fighter's file code + ".hip", "q1" for the alternate version, in a
+// fixed buffer.
+void NameImage(int32_t fighter, char (&name)[32]) {
+  const char* code = fighter == C::kAlternateShown ? "q1" : fighter >= 0 && fighter < C::kFighters ? kRosterCodes[fighter] : "";
+  std::snprintf(name, sizeof name, "cmn_nm_a_%c%c.hip", std::tolower(static_cast<unsigned char>(code[0])),
+                std::tolower(static_cast<unsigned char>(code[0] ? code[1] : 0)));
 }
 
 // userInt[0] the fighter whose name is shown.
@@ -96,7 +100,9 @@ void UpdateFighterName(O& o, const C& c) {
   if (o.userState[0] && int32_t(o.userInt[0]) == fighter) return;
   o.userState[0] = 1;
   o.userInt[0] = uint32_t(fighter);
-  o.SetTexture(0, NameImage(fighter).c_str());
+  char name[32];
+  NameImage(fighter, name);
+  o.SetTexture(0, name);
 }
 
 // While the countdown runs: its two digits as the one text slot, in the font whose index
