@@ -1,6 +1,7 @@
 #include "tools/kit/battle_packs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "Scene/Battle/battle_content.h"
@@ -19,8 +20,8 @@ namespace kit {
 namespace {
 
 constexpr const char* kCodes[] = {"vs", "pk", "gb", "os", "e0"};
-// The rest of the roster: the sample fighter's content under their codes, so that any
-// fighter the character select gives a battle loads.
+// The rest of the roster: the sample fighter's content under their codes (with empty
+// effect and sound packs), so that any fighter the character select gives a battle loads.
 constexpr const char* kOtherRoster[] = {"dv", "kd", "im", "sm", "qr", "ts", "zk", "iv",
                                         "mi", "vg", "ys", "rp", "gh", "tw", "od"};
 
@@ -71,6 +72,7 @@ bool WriteSounds(const std::string& dataRoot) {
         ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
       ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
     }
+  for (const char* code : kOtherRoster) ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
   const int music[] = {kSampleMusic, 52, 71, 72, 73};
   for (int id : music)
     ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[id],
@@ -94,7 +96,9 @@ bool WriteBackgrounds(const std::string& dataRoot) {
 
 bool WriteEffects(const std::string& dataRoot) {
   bool ok = true;
-  for (const char* code : kCodes) {
+  std::vector<const char*> codes(std::begin(kCodes), std::end(kCodes));
+  codes.insert(codes.end(), std::begin(kOtherRoster), std::end(kOtherRoster));
+  for (const char* code : codes) {
     const std::string base = dataRoot + "/eff3d/eff3d_" + std::string(code);
     ok &= WriteFile(base + ".pac", WritePac({{"model.pac", EmptyPack()}}));
     ok &= WriteFile(base + "_img.pac", EmptyPack());
