@@ -17,6 +17,7 @@
 #include "game/online/network_mode.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screens.h"
+#include "game/ui/char_select_scene.h"
 #include "game/ui/title_loop.h"
 
 namespace {

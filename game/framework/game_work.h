@@ -262,6 +262,8 @@ class GAME_CGameWork {
   uint32_t ArcadeEventOn = 0;
   uint32_t TutorialOn = 0;
   uint32_t ChallengeOn = 0;
+  // How often each control type (0 type A, 1 type B, 2 easy) was chosen in the character select.
+  uint32_t ControlTypeCount[3] = {};
 };
 
 // Word 14 of the game settings record.

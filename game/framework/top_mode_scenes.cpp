@@ -4,6 +4,7 @@
 #include "game/framework/scene_base.h"
 #include "game/modes/mode_scenes.h"
 #include "game/online/network_task.h"
+#include "game/ui/char_select_scene.h"
 #include "game/ui/title_loop.h"
 
 namespace {

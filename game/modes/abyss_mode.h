@@ -147,6 +147,7 @@ struct AbyssUIState {
   uint32_t pageFlag = 0;
   int32_t startedCourse = -1;  // the course StartAbyssMode last started
   uint32_t progressUpdates = 0;
+  uint32_t returnWord = 0;  // 1: the abyss screen opens as a return from the character select
 };
 
 AbyssUIState* GetAbyssUIState();

@@ -11,7 +11,6 @@ class GAME_CETCCommonSet : public GAME_CETCObjectBase {
   void Draw() override { currentObject->DrawSprite(); }
 };
 
-class CharSelect_CBase : public GAME_CETCCommonSet {};
 class Profile_CBase : public GAME_CETCCommonSet {};
 class VSInfo_CBase : public GAME_CETCCommonSet {};
 class Winner_CBase : public GAME_CETCCommonSet {};

@@ -1,22 +1,35 @@
-// The screens a battle leads to: the winner, stage-information, VS, ending and extra
-// screens, as the battle's next-scene decision creates them through their factories.
-// Stand-ins until the match screens exist: each shows its caption and returns to the title.
+// The screens around a match: the profile, stage-information, VS, winner, ending and extra
+// screens, as the character select and the battle's next-scene decision create them
+// through their factories. Stand-ins until the match screens exist: each shows its caption
+// and, on the confirm key, leads on: the profile to the stage information, the stage
+// information to VS, VS to the battle (the replay switches may record it or play a record
+// back in its place), the winner to the character select after a versus match and to the
+// main menu otherwise; the ending and the extra screen return to the title.
 #pragma once
 #include "game/ui/stand_in_screen.h"
 
 class SCENE_CWinner : public SCENE_CStandInScreen {
  public:
   SCENE_CWinner() : SCENE_CStandInScreen("WINNER", 1) {}
+  void Leave() override;
 };
 
 class SCENE_CStageInfo : public SCENE_CStandInScreen {
  public:
   SCENE_CStageInfo() : SCENE_CStandInScreen("STAGE INFORMATION", 1) {}
+  void Leave() override;
 };
 
 class SCENE_CVSInfo : public SCENE_CStandInScreen {
  public:
   SCENE_CVSInfo() : SCENE_CStandInScreen("VS", 1) {}
+  void Leave() override;
+};
+
+class SCENE_CProfile : public SCENE_CStandInScreen {
+ public:
+  SCENE_CProfile() : SCENE_CStandInScreen("PROFILE", 1) {}
+  void Leave() override;
 };
 
 class SCENE_CEnding : public SCENE_CStandInScreen {
@@ -32,4 +45,5 @@ class SCENE_CExtra : public SCENE_CStandInScreen {
 using SCENE_CWinnerFactory = VX_TaskNodeFactoryOf<SCENE_CWinner>;
 using SCENE_CStageInfoFactory = VX_TaskNodeFactoryOf<SCENE_CStageInfo>;
 using SCENE_CVSInfoFactory = VX_TaskNodeFactoryOf<SCENE_CVSInfo>;
+using SCENE_CProfileFactory = VX_TaskNodeFactoryOf<SCENE_CProfile>;
 using SCENE_CEndingFactory = VX_TaskNodeFactoryOf<SCENE_CEnding>;

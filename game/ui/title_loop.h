@@ -2,15 +2,11 @@
 // asks before quitting), the ranking pages as attract sequence and from the main menu. A
 // scene on "title.pac" (images, ranking fonts, backgrounds, animations, script) whose
 // progress lives in the UI manager's TitleLoopState (title_loop_state.cpp); it hands a
-// started player to the main menu. The character select beside it is a stand-in until its
-// screen exists: it starts a battle of the main menu's mode between roster fighters 2 and 4
-// on stage 0, person against person on the confirm key, computer against computer on the
-// start key (the replay switches may record it, or play a record back in its place).
+// started player to the main menu.
 #pragma once
 #include <cstdint>
 
 #include "game/framework/scene_base.h"
-#include "game/ui/stand_in_screen.h"
 
 class VX_CMovieTexture;
 
@@ -70,19 +66,4 @@ uint32_t IsSkipPressed();
 // The opening movie registered by the title's build, or null.
 VX_CMovieTexture* TitleLoop_GetMovie();
 
-class SCENE_CCharSelect : public SCENE_CStandInScreen {
- public:
-  SCENE_CCharSelect() : SCENE_CStandInScreen("CHARACTER SELECT", 1) {}
-
-  void Frame() override;
-  void Leave() override;
-
- protected:
-  void Draw() override;
-
- private:
-  bool computers_ = false;
-};
-
 using SCENE_CTitleLoopFactory = VX_TaskNodeFactoryOf<SCENE_CTitleLoop>;
-using SCENE_CCharSelectFactory = VX_TaskNodeFactoryOf<SCENE_CCharSelect>;

@@ -31,6 +31,7 @@
 #include "Scene/Battle/battle_scene.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
+#include "game/ui/fighter_image_lists.h"
 #include "game/ui/ranking_fonts.h"
 #include "game/ui/title_loop.h"
 #include "game/ui/title_loop_kinds.h"
@@ -109,37 +110,12 @@ void BuildRankingFonts(const VX_PacArchive& fonts) {
   }
 }
 
-// Four lists of the 19 fighters' images named prefix + code + ".hip" (the pack's first
-// image for a fighter it lacks), registered as name0.hip to name3.hip.
+// Four lists of the 19 fighters' images, registered as name0.hip to name3.hip.
 void BuildFighterLists(const VX_PacArchive& pack, const char* prefix, const char* name) {
-  if (!pack.GetCount()) return;
-  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
-  VX_CTextureFactory* hip = generator ? generator->GetTextureFactory(kHipTexture) : nullptr;
-  if (!hip) return;
-  uint32_t entries[kRosterSize];
-  for (int f = 0; f < kRosterSize; ++f) {
-    const std::string entry = title::FighterFile(prefix, f);
-    const int32_t found = pack.Find(entry.c_str());
-    entries[f] = found < 0 ? 0 : uint32_t(found);
-  }
-  const int32_t noPalette = -1;
-  VX_TextureListTable* lists = VX_TextureListTable::Get();
-  for (int copy = 0; copy < 4; ++copy) {
-    uint32_t index = 0;
-    if (!lists->Add(generator->GetTextureListFactory(kDynamicList), &index)) return;
-    VX_CTextureList* list = lists->Get(index);
-    list->Reset(kRosterSize);
-    uint32_t width = 0, height = 0;
-    for (int f = 0; f < kRosterSize; ++f) {
-      uint32_t texture = 0;
-      if (!list->AddTexture(pack.GetData(entries[f]), pack.GetSize(entries[f]), hip, &texture)) continue;
-      if (!width) width = list->GetTexture(texture)->GetWidth(), height = list->GetTexture(texture)->GetHeight();
-    }
-    if (width && height) list->Setup(width, height, 32, 1);
-    char registered[32];
-    std::snprintf(registered, sizeof(registered), "%s%d.hip", name, copy);
-    Ui()->RegisterTexture(registered, &index, 0, &noPalette, 0);
-  }
+  char registered[4][32];
+  for (int copy = 0; copy < 4; ++copy) std::snprintf(registered[copy], sizeof(registered[copy]), "%s%d.hip", name, copy);
+  const char* const names[4] = {registered[0], registered[1], registered[2], registered[3]};
+  GAME_BuildFighterImageLists(pack, prefix, kRosterSize, names);
 }
 
 void RegisterPackImages(uint32_t slot) { RegisterImages(SlotArchive(slot), kHipTexture); }

@@ -100,10 +100,10 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
-    if (line == "sync" || line == "sync menu") {
+    if (line == "sync" || line == "sync menu" || line == "sync select") {
       PadStep step;
       step.sync = true;
-      step.point = line == "sync" ? kSyncBattle : kSyncMenu;
+      step.point = line == "sync" ? kSyncBattle : line == "sync menu" ? kSyncMenu : kSyncSelect;
       steps->push_back(step);
       continue;
     }

@@ -19,7 +19,7 @@
 
 namespace host::script {
 
-enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1 };
+enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1, kSyncSelect = 2 };
 
 struct PadStep {
   static constexpr uint32_t kMaxKeys = 4;

@@ -9,29 +9,34 @@ namespace {
 
 // The main menu in the real program, headless and unpaced, played by a scripted pad: from
 // the title into the menu, Option opens the option hub, its Exit closes it, the menu's Exit
-// leads back to the title, whose start leads into the menu again; Versus then reaches a
-// battle, which only a pad that went all that way can start.
+// leads back to the title, whose start leads into the menu again; Versus for two people then
+// reaches a battle through the character select, which only a pad that went all that way
+// can start.
 class MainMenuRunTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kFrames = 12000;
+  // a every 40 frames from the frame given up to the run's end.
+  static std::string Presses(uint32_t from) {
+    std::string presses;
+    for (uint32_t f = from; f < kFrames; f += 40) presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+    return presses;
+  }
 };
 
 TEST_F(MainMenuRunTest, OptionAndExitLeadBackToTheTitleAndOnIntoABattle) {
   std::ofstream(PathOf("walk.txt")) << "# to the menu: a through the title\n"
-                                    << [] {
-                                         std::string presses;
-                                         for (uint32_t f = 40; f < kFrames; f += 40)
-                                           presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
-                                         return presses;
-                                       }()
+                                    << Presses(40)
                                     << "sync menu\n"
                                     << "# up twice from Tutorial to Option, which opens the hub\n"
                                     << "1 up\n3 -\n5 up\n7 -\n9 a\n11 -\n"
                                     << "# the hub: up wraps from its first row to Exit\n"
                                     << "60 up\n62 -\n64 a\n66 -\n"
                                     << "# the menu again: down from Option to Exit, to the title\n"
-                                    << "100 down\n102 -\n104 a\n106 -\n"
-                                    << ThroughTheMenuToVersus("a", kFrames, 240) << "sync\n1 -\n";
+                                    << "100 down\n102 -\n104 a\n106 -\n" << Presses(240)
+                                    << "# back on Exit: down three times to Versus, for two people\n"
+                                    << "sync menu\n1 down\n3 -\n5 down\n7 -\n9 down\n11 -\n13 a\n15 -\n"
+                                    << "40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
+                                    << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);
   EXPECT_EQ(Log(), "");
   EXPECT_FALSE(Read("hashes.txt").empty()) << "no battle: the walk through the menu went astray";

@@ -22,7 +22,7 @@ class ReplayRunTest : public ProgramRunTest {
   // enough for that battle to end, and the logs and the record hold it.
   static constexpr uint32_t kPressUntil = 30000;
   static constexpr uint32_t kFrames = kPressUntil + 60000;
-  // Frames after the main menu's sync point the pad presses on: up to the first battle.
+  // Frames after the character select's sync point the pad presses on: up to the first battle.
   static constexpr uint32_t kOneBattlePresses = 1500;
   // A round of 30 seconds with its presentation.
   static constexpr size_t kShortestBattle = 30 * 60;
@@ -39,9 +39,10 @@ class ReplayRunTest : public ProgramRunTest {
                 save.begin() + kSaveKeyBytes + kKeyConfigSize * pad);
     SaveDataChecksum(save.data(), kSaveBlockSize, 0);
     Put("Save/kssave.dat", save);
-    // Start on the character select: computers. One battle a run: the presses end before
-    // the first battle does.
-    Put("computers.txt", Bytes(ThroughTheMenuToVersus("start+a", kPressUntil, 40, kOneBattlePresses)));
+    // Side 2 for the computer, chosen on the character select. One battle a run: the
+    // presses end before the first battle does.
+    Put("computers.txt", Bytes(ThroughTheMenuToVersus("a", kPressUntil, 40, kOneBattlePresses,
+                                                      VersusSides::kAgainstTheComputer)));
     Put("people.txt", Bytes(ThroughTheMenuToVersus("a", kPressUntil, 40, kOneBattlePresses)));
   }
 

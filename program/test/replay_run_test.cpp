@@ -19,8 +19,8 @@ uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
   return value;
 }
 
-// The computers fight a battle under the record switch; a second process plays the record
-// back: both logs hold the same hashes from the battle's frame 0 to its end.
+// A person and the computer fight a battle under the record switch; a second process plays
+// the record back: both logs hold the same hashes from the battle's frame 0 to its end.
 TEST_F(ReplayRunTest, AComputerBattleAndItsPlaybackInAnotherProcessGiveTheSameHashLog) {
   ASSERT_EQ(RunWith("computers.txt", "recorded.txt", "KS_REPLAY_RECORD=match.rec"), 0);
   ASSERT_EQ(Log(), "");
@@ -42,9 +42,9 @@ TEST_F(ReplayRunTest, AComputerBattleAndItsPlaybackInAnotherProcessGiveTheSameHa
   EXPECT_EQ(Difference(recorded, Lines("played.txt")), "");
 }
 
-// One record played back by people (their sides stand on the record's empty words) and by
-// computers: seeded alike, the battles start from the same frame 0 and part once the
-// computers play.
+// One record played back by two people (their sides stand on the record's empty words) and
+// by a person with the computer: seeded alike, the battles start from the same frame 0 and
+// part once the computer plays.
 TEST_F(ReplayRunTest, PeopleAndComputersOnOneRecordStartAlikeAndPartWhenTheComputersPlay) {
   std::vector<uint8_t> record(kRecordSize, 0);
   const uint32_t words[][2] = {{kRoundsToWin, 1}, {kRoundTime, 30}, {kSeedA, 1234567}, {kSeedB, 7654321}};
@@ -57,7 +57,7 @@ TEST_F(ReplayRunTest, PeopleAndComputersOnOneRecordStartAlikeAndPartWhenTheCompu
   ASSERT_GT(people.size(), kShortestBattle);
   ASSERT_GT(computers.size(), kShortestBattle);
   EXPECT_EQ(people[0], computers[0]) << "frame 0 comes from the record, not the clock";
-  EXPECT_NE(Difference(people, computers), "") << "people who stand and computers who fight";
+  EXPECT_NE(Difference(people, computers), "") << "people who stand and a computer who fights";
 }
 
 TEST_F(ReplayRunTest, ARecordOfAnotherSizeStopsTheStartWithItsName) {

@@ -27,8 +27,9 @@ class ScriptedPadRunTest : public ProgramRunTest {
 
   // Writes a script that presses the buttons every 40 frames (and picks Versus in the main
   // menu); runs it and answers the exit status.
-  int RunPressing(const std::string& buttons) {
-    std::ofstream(PathOf("walk.txt")) << "# a headless walk\n" << ThroughTheMenuToVersus(buttons, kPressUntil);
+  int RunPressing(const std::string& buttons, VersusSides sides = VersusSides::kTwoPeople) {
+    std::ofstream(PathOf("walk.txt")) << "# a headless walk\n"
+                                      << ThroughTheMenuToVersus(buttons, kPressUntil, 40, 0xFFFFFFFFu, sides);
     return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames);
   }
   // The hash log's lines: the last battle's frames.
@@ -36,9 +37,9 @@ class ScriptedPadRunTest : public ProgramRunTest {
   static size_t Lines(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 };
 
-// Confirm on the title, Versus in the main menu, confirm on the character select: person against person,
-// until time-up decides the match and the character select comes back (the battles after
-// the first start from it).
+// Confirm on the title, Versus in the main menu for two people, their fighters chosen on the
+// character select: person against person, until time-up decides the match and the
+// character select comes back (the battles after the first start from it).
 TEST_F(ScriptedPadRunTest, APersonsBattleEndsByTimeUpAndTheCharacterSelectComesBack) {
   ASSERT_EQ(RunPressing("a"), 0);
   EXPECT_EQ(Log(), "");
@@ -47,13 +48,14 @@ TEST_F(ScriptedPadRunTest, APersonsBattleEndsByTimeUpAndTheCharacterSelectComesB
   EXPECT_LT(Lines(hashes), kTimeUpMatchFrames + 3000) << "the battle was cut, not decided";
 }
 
-// Start on the character select: the computer plays both sides, to the match's result.
-// The generators are seeded from the clock, so the match may end by knock-outs before
-// time-up: it lasts at least two rounds' presentation and fighting, never beyond time-up.
+// Versus for one person, who chooses both fighters: the computer plays side 2, to the
+// match's result. The generators are seeded from the clock, so the match may end by
+// knock-outs before time-up: it lasts at least two rounds' presentation and fighting,
+// never beyond time-up.
 // (That people and computers fight different battles is shown on one record, seeded
 // alike, in replay_run_test.cpp: two runs seeded from the clock differ anyway.)
 TEST_F(ScriptedPadRunTest, AComputersBattleIsPlayedToItsResult) {
-  ASSERT_EQ(RunPressing("start+a"), 0);
+  ASSERT_EQ(RunPressing("a", VersusSides::kAgainstTheComputer), 0);
   EXPECT_EQ(Log(), "");
   const std::string computers = Hashes();
   EXPECT_GT(Lines(computers), kShortestMatchFrames);

@@ -1,6 +1,7 @@
 #include "tools/kit/battle_packs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "Scene/Battle/battle_content.h"
@@ -19,6 +20,10 @@ namespace kit {
 namespace {
 
 constexpr const char* kCodes[] = {"vs", "pk", "gb", "os", "e0"};
+// The rest of the roster: the sample fighter's content under their codes (with empty
+// effect and sound packs), so that any fighter the character select gives a battle loads.
+constexpr const char* kOtherRoster[] = {"dv", "kd", "im", "sm", "qr", "ts", "zk", "iv",
+                                        "mi", "vg", "ys", "rp", "gh", "tw", "od"};
 
 // The pictures of the fuzz seeds are this many times smaller on each side than the sample
 // data set's: the same entries, names and formats in a few pixels, so that an input costs
@@ -67,6 +72,7 @@ bool WriteSounds(const std::string& dataRoot) {
         ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
       ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
     }
+  for (const char* code : kOtherRoster) ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
   const int music[] = {kSampleMusic, 52, 71, 72, 73};
   for (int id : music)
     ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[id],
@@ -79,6 +85,7 @@ bool WriteBackgrounds(const std::string& dataRoot) {
   std::vector<std::string> names = {"bg_exultimate", "bg_exultimatefinish"};
   for (const char* code : kSampleFighters) names.push_back(std::string("bg_exastral") + code);
   for (const char* code : kSampleRivals) names.push_back(std::string("bg_exastral") + code);
+  for (const char* code : kOtherRoster) names.push_back(std::string("bg_exastral") + code);
   bool ok = true;
   for (const std::string& name : names) {
     ok &= WriteFile(bg + name + ".pac", WriteBackgroundModelPack(name));
@@ -89,7 +96,9 @@ bool WriteBackgrounds(const std::string& dataRoot) {
 
 bool WriteEffects(const std::string& dataRoot) {
   bool ok = true;
-  for (const char* code : kCodes) {
+  std::vector<const char*> codes(std::begin(kCodes), std::end(kCodes));
+  codes.insert(codes.end(), std::begin(kOtherRoster), std::end(kOtherRoster));
+  for (const char* code : codes) {
     const std::string base = dataRoot + "/eff3d/eff3d_" + std::string(code);
     ok &= WriteFile(base + ".pac", WritePac({{"model.pac", EmptyPack()}}));
     ok &= WriteFile(base + "_img.pac", EmptyPack());
@@ -212,6 +221,7 @@ bool WriteBattleEffectFuzzSeeds(const std::string& root) {
 bool WriteBattlePacks(const std::string& dataRoot) {
   bool ok = true;
   for (const char* code : kCodes) ok &= WriteFighter(dataRoot, code);
+  for (const char* code : kOtherRoster) ok &= WriteFighter(dataRoot, code);
   ok &= WriteSounds(dataRoot);
   ok &= WriteBackgrounds(dataRoot);
   ok &= WriteEffects(dataRoot);

@@ -5,6 +5,7 @@
 
 #include "tools/kit/hip.h"
 #include "tools/kit/title_pack.h"
+#include "tools/kit/char_select_pack.h"
 #include "tools/kit/ui_layout.h"
 
 namespace kit {
@@ -121,7 +122,10 @@ bool WriteUiFuzzSeeds(const std::string& root) {
   return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack)) &&
          WriteFile(root + "/title_pack_fuzz/title.pac", title) &&
          WriteFile(root + "/title_pack_fuzz/packed.pac", WriteCompressedPac(title)) &&
-         WriteFile(root + "/char_select_hit_map_fuzz/map.hip", HitMapSeed()) && WriteHudFuzzSeeds(root);
+         WriteFile(root + "/char_select_hit_map_fuzz/map.hip", HitMapSeed()) &&
+         WriteFile(root + "/char_select_pack_fuzz/charselect.pac", WriteCharSelectFuzzSeed()) &&
+         WriteFile(root + "/char_select_pack_fuzz/packed.pac", WriteCompressedPac(WriteCharSelectFuzzSeed())) &&
+         WriteHudFuzzSeeds(root);
 }
 
 }  // namespace kit

@@ -30,6 +30,7 @@
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screens.h"
+#include "game/ui/char_select_scene.h"
 #include "game/ui/title_loop.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/stage_pack.h"

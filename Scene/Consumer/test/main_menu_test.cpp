@@ -40,6 +40,7 @@
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_task.h"
+#include "game/ui/char_select_scene.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
 

@@ -18,6 +18,7 @@
 #include "game/modes/story/event_manager.h"
 #include "game/online/network_task.h"
 #include "game/online/networker_steam.h"
+#include "game/ui/char_select_scene.h"
 #include "game/ui/title_loop.h"
 
 namespace {

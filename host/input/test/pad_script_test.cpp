@@ -95,6 +95,32 @@ TEST(PadScript, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
   ShutdownInput();
 }
 
+// A "sync select" line waits for the character select's sync point only.
+TEST(PadScript, ASelectSyncLineWaitsForTheCharacterSelect) {
+  SelectInputBackend(InputBackend::Scripted);
+  ASSERT_EQ(InitInput(), 1);
+  script::Reset();
+  std::vector<PadStep> steps;
+  std::string error;
+  ASSERT_EQ(script::ParsePadScript("1 a\nsync select\n1 left\n", &steps, &error), 1) << error;
+  script::StartPadScript(steps);
+  auto next = [] {
+    UpdateInput();
+    XPadState state;
+    EXPECT_EQ(GetXPadState(0, state), 1);
+    return state.buttons;
+  };
+  next();
+  EXPECT_EQ(next(), kXPadA);
+  script::SyncPadScript(script::kSyncMenu);
+  script::SyncPadScript(script::kSyncBattle);
+  EXPECT_EQ(next(), kXPadA) << "neither the menu nor a battle ends a wait for the character select";
+  script::SyncPadScript(script::kSyncSelect);
+  EXPECT_EQ(next(), kXPadLeft);
+  script::Reset();
+  ShutdownInput();
+}
+
 // Keyboard keys ride on the steps like buttons: held from their step until the next one.
 TEST(PadScript, KeysAreHeldFromTheirStepUntilTheNext) {
   SelectInputBackend(InputBackend::Scripted);

@@ -13,7 +13,7 @@ namespace {
 // the walk and decides it; the mode's screen (a stand-in until the mode exists) is
 // confirmed and leads back to the title, whose start leads into the menu again. Option
 // opens the hub, whose Exit closes it; Exit leads to the title. Arcade, Score and Zarnith
-// start battles of the computer on both sides, which end at the title. The walk ends with
+// start battles against the computer, which end at the title. The walk ends with
 // Versus: its battle to time-up is reached only when every visit before it came back to
 // the menu.
 class MainMenuWalkTest : public ProgramRunTest {
@@ -48,19 +48,22 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   script += Visit(Presses("down", 7) + "41 a\n43 -\n");                   // Abyss
   for (int entry = 0; entry < 4; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Story to Network
   script += Visit("1 down\n3 -\n9 a\n11 -\n60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");  // Option, Exit
-  // Arcade, Score and Zarnith: a side taken by left, the computer on both sides; their
-  // battles end at the title. Versus last, people on both sides who only stand: its
-  // battle, the one the log keeps, lasts to time-up.
-  const std::string panel = "60 left\n62 -\n64 a\n66 -\n";
+  // Arcade, Score and Zarnith: a side taken by left, fighter 2 chosen against the
+  // computer; their battles end at the title. Versus last, two people (the second on the
+  // keyboard) who only stand: its battle, the one the log keeps, lasts to time-up.
+  const std::string toFighter2 = "sync select\n1 left+up\n10 left\n16 -\n";
   const struct {
     std::string moves;
-    const char* buttons;
-  } battles[] = {{Presses("down", 2), "start+a"}, {Presses("down", 2), "start+a"}, {Presses("down", 1), "start+a"},
-                 {Presses("up", 2), "a"}};
+    std::string panel;
+    std::string select;
+  } battles[] = {{Presses("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {Presses("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {Presses("down", 1), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {Presses("up", 2), "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n",
+                  WalkTheCharacterSelect(VersusSides::kTwoPeople)}};
   for (const auto& b : battles) {
-    script += "sync menu\n" + b.moves + "20 a\n22 -\n" + panel;
-    for (uint32_t f = 200; f < kVisitFrames; f += 40)
-      script += std::to_string(f) + ' ' + b.buttons + '\n' + std::to_string(f + 2) + " -\n";
+    script += "sync menu\n" + b.moves + "20 a\n22 -\n" + b.panel + b.select;
+    for (uint32_t f = 200; f < kVisitFrames; f += 40) script += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
   }
   script += "sync\n1 -\n";
   std::ofstream(PathOf("walk.txt")) << script;

@@ -1,0 +1,334 @@
+#include "game/ui/char_select_scene.h"
+
+#include <cstring>
+#include <string>
+
+#include "Scene/Battle/battle_scene.h"
+#include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
+#include "engine/core/pac_unpack.h"
+#include "engine/core/random.h"
+#include "engine/core/refusal_log.h"
+#include "engine/platform/sound_request.h"
+#include "engine/render/draw_commands.h"
+#include "game/framework/class_generator_steam.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/match_setup.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/sound_routing.h"
+#include "game/modes/abyss_mode.h"
+#include "game/modes/mode_scenes.h"
+#include "game/ui/char_select_controller.h"
+#include "game/ui/etc_layout_pack.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/etc_static.h"
+#include "game/ui/fighter_image_lists.h"
+#include "game/ui/match_screens.h"
+#include "host/input/pad_script.h"
+
+namespace {
+
+using C = CharSelectController;
+
+constexpr int32_t kNoRequest = -1;
+constexpr uint32_t kHipTexture = 0;
+constexpr char kLayoutPath[] = "data/etc/charselect.pac";
+
+GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
+C& Controller() { return Ui()->charSelectController; }
+
+// Queues the file into the slot; a file the data folder lacks is not asked for (its pack
+// is then empty, which the build tolerates) and is refused once.
+int32_t LoadIntoSlot(uint32_t slot, const std::string& path) {
+  const uint32_t size = GetPackedFileSize(path.c_str(), 0);
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  uint32_t index = 0;
+  if (!size || !slots->Store(slot, size) || !LoadPackedFileAsync(slots->GetBuffer(slot), path.c_str(), 0, size, 0, &index)) {
+    VX_LogRefusal(path.c_str(), "cannot be found; the character select goes on without it");
+    slots->Free(slot);
+    return kNoRequest;
+  }
+  return int32_t(index);
+}
+
+int RequestDone(int32_t request) {
+  return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
+}
+
+// A pack that cannot be unpacked stays empty; the file error it raised is answered here.
+void UnpackSlot(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  if (GAME_UnpackFileSlot(slot) || !queue->ErrorCode) return;
+  if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
+}
+
+VX_PacArchive SlotArchive(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (!slots->GetSize(slot)) return VX_PacArchive();
+  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
+}
+
+VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t i) { return VX_PacArchive(pack.GetData(i), pack.GetSize(i)); }
+
+// Each image of the language pack replaces the registration of the same name.
+void OverrideImages(const VX_PacArchive& images) {
+  const int32_t noPalette = -1;
+  for (uint32_t i = 0; i < images.GetCount(); ++i) {
+    uint32_t list = 0;
+    const char* name = images.GetName(i);
+    if (name && GAME_CreateImageListOfKind(kHipTexture, images.GetData(i), images.GetSize(i), &list))
+      Ui()->SetTextureInfo(name, &list, 0, &noPalette, 0);
+  }
+}
+
+void AddScene(VX_TaskNodeFactory* factory, uint32_t priority = SCENE_CBase::kPriority) {
+  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(factory, priority);
+}
+
+template <typename Factory>
+void AddScene(uint32_t priority = SCENE_CBase::kPriority) {
+  Factory factory;
+  AddScene(&factory, priority);
+}
+
+constexpr uint32_t kLastFrameWithoutKeys = 45;
+constexpr int32_t kStrengthByLevel[5] = {0, 25, 50, 75, 100};
+
+}  // namespace
+
+SCENE_CCharSelect::SCENE_CCharSelect() {
+  name = "CharSelect";
+  GAME_GetGameEnv()->SelectForScene();
+}
+
+SCENE_CCharSelect::~SCENE_CCharSelect() { ReleaseSceneFiles(); }
+
+void SCENE_CCharSelect::LoadParticlesPhase() {
+  if (GAME_GetGameEnv()->UpdateReload()) return;
+  if (LoadMenuParticles() || VX_FileRequestQueue::Get()->ErrorCode) return;
+  NextPhase();
+}
+
+void SCENE_CCharSelect::RequestLoads() {
+  GAME_GetGameWork().SceneId = kSceneNumber;
+  MarkResourceTables();
+  layoutRequest = LoadIntoSlot(kLayoutSlot, kLayoutPath);
+  languageRequest = kNoRequest;
+  if (GAME_GetLanguageIndex() >= 4)
+    languageRequest = LoadIntoSlot(kLanguageSlot, std::string("data/etc/charselect_") + GAME_GetLanguageCodeCurrent() + ".pac");
+  portraitRequest = LoadIntoSlot(kPortraitSlot, "data/etc/cmn_ch_a.pac");
+  emblemRequest = LoadIntoSlot(kEmblemSlot, "data/etc/cmn_bl_a.pac");
+  nameRequest = LoadIntoSlot(kNameSlot, "data/etc/cmn_nm_a.pac");
+  NextPhase();
+}
+
+void SCENE_CCharSelect::WaitLoads() {
+  for (int32_t request : {layoutRequest, languageRequest, portraitRequest, emblemRequest, nameRequest})
+    if (!RequestDone(request)) return;
+  for (uint32_t slot : {kLayoutSlot, kPortraitSlot, kEmblemSlot, kNameSlot}) UnpackSlot(slot);
+  if (languageRequest != kNoRequest) UnpackSlot(kLanguageSlot);
+  VX_FileRequestQueue::Get()->Reset();
+  NextPhase();
+}
+
+void SCENE_CCharSelect::BuildImages() {
+  // A script of an earlier visit points into its freed pack: a pack short of parts must
+  // leave no script behind.
+  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  Controller().LoadHitMap(nullptr, 0);
+  const VX_PacArchive layout = SlotArchive(kLayoutSlot);
+  const bool whole = layout.GetCount() >= kSubFiles;
+  if (!whole) {
+    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the character select shows no objects", layout.GetCount(),
+                  uint32_t(kSubFiles));
+  } else {
+    GAME_RegisterLayoutImages(SubArchive(layout, kImages), GAME_CETCManager::kSceneLayer);
+    GAME_RegisterLayoutImages(SubArchive(layout, kMoreImages), GAME_CETCManager::kSceneLayer);
+  }
+  static constexpr const char* kPortraits[4] = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
+  static constexpr const char* kEmblems[4] = {"cm_blazon_a_1p0.hip", "cm_blazon_a_1p1.hip", "cm_blazon_a_2p0.hip",
+                                              "cm_blazon_a_2p1.hip"};
+  GAME_BuildFighterImageLists(SlotArchive(kPortraitSlot), "cmn_ch_a_", kRosterSize + 1, kPortraits);
+  GAME_BuildFighterImageLists(SlotArchive(kEmblemSlot), "cmn_bl_a_", kRosterSize + 1, kEmblems);
+  GAME_RegisterLayoutImages(SlotArchive(kNameSlot), GAME_CETCManager::kSceneLayer);
+  if (languageRequest != kNoRequest) OverrideImages(SlotArchive(kLanguageSlot));
+  if (!whole) return;
+  if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
+                               GAME_CETCManager::kSceneLayer))
+    VX_LogRefusal(kLayoutPath, "its script is refused; the character select shows no objects");
+  const VX_PacArchive hitMaps = SubArchive(layout, kHitMap);
+  if (!Controller().LoadHitMap(hitMaps.GetData(0), hitMaps.GetSize(0)))
+    VX_LogRefusal(kLayoutPath, "its portrait map is not an 8-bit image; the pointers choose nothing");
+}
+
+void SCENE_CCharSelect::Build() {
+  BuildImages();
+  Controller().Setup();
+  Ui()->CreateObjectByName("MainAct", 0, GAME_CETCManager::kSceneLayer);
+  const uint32_t cue = 0;
+  PlaySoundBank2(&cue, 0, nullptr);
+  ETCStatic_SetBreakState();
+  VX_Sound::FadeAll(100, 1);
+  GAME_FadeBackAll(10);
+  NextPhase();
+}
+
+void SCENE_CCharSelect::Frame() {
+  C& controller = Controller();
+  // A scripted pad's steps for this screen count from the frame before it takes keys.
+  if (controller.frameCounter == kLastFrameWithoutKeys) host::script::SyncPadScript(host::script::kSyncSelect);
+  const int32_t finished = controller.Step();
+  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
+  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  if (finished || (controller.flags & C::kReturnToNetwork)) {
+    GAME_FadeBlackNow();
+    NextPhase();
+  }
+}
+
+void SCENE_CCharSelect::WriteChoices(bool changed[2]) {
+  const C& c = Controller();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const uint32_t mode = work.GameMode;
+  const bool ladderMode = mode == kModeArcade || mode == kModeScoreAttack || mode == kModeSingleBattle ||
+                          mode == kModeEndless;
+  for (uint32_t s = 0; s < 2; ++s) {
+    changed[s] = false;
+    GAME_CPlayerRecord& record = work.PlayerRecord[s];
+    if (!ladderMode || (c.slotState[s] == C::kSlotConfirmed && !c.cpu[s])) {
+      if (record.Fighter != c.fighter[s]) {
+        record.Fighter = c.fighter[s];
+        record.ProfileShown = 0;
+        changed[s] = true;
+      }
+      record.Colour = int32_t(c.colour[s]);
+      record.ChosenMarker = 1;
+    }
+    if (c.operated[s] == 2) {
+      record.ControlStyle = c.GetControlType(s);
+      ++work.ControlTypeCount[record.ControlStyle];
+    }
+  }
+}
+
+void SCENE_CCharSelect::LeaveSinglePlayer(const bool changed[2], bool* fadeMusic) {
+  const C& c = Controller();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const int h = work.GetHumanSide();
+  for (int s = 0; s < 2; ++s) {
+    if ((h != s && h != 2) || !changed[s]) continue;
+    switch (work.PlayerRecord[s].RankingKind) {
+      case 0: work.BuildArcadeLadder(s); break;
+      case 1: work.BuildScoreLadder(s); break;
+      case 16: work.StartEndlessRun(s); break;
+      default: work.PickVersusOpponent(s); break;
+    }
+  }
+  if (h == 2) {
+    work.CommitSelection(0);
+    work.CommitSelection(1);
+    SetupOpponentSlot(work.GetCurrentSide());
+    return AddScene<SCENE_CVSInfoFactory>();
+  }
+  if (h != 0 && h != 1) return AddScene<SCENE_CVSInfoFactory>();
+  GAME_CPlayerRecord& record = work.PlayerRecord[h];
+  const int other = h ^ 1;
+  if (record.RankingKind == 0) {
+    work.CommitSelection(h);
+    work.CopySelectionToOpponent(h);
+    work.SetupArcadeOpponent(h);
+    if (!record.ProfileShown) {
+      *fadeMusic = false;
+      return AddScene<SCENE_CProfileFactory>();
+    }
+    if (record.Stage > 10) return AddScene<SCENE_CVSInfoFactory>();
+    *fadeMusic = false;
+    return AddScene<SCENE_CStageInfoFactory>();
+  }
+  if (record.RankingKind == 1) {
+    work.CommitSelection(h);
+    work.CopySelectionToOpponent(h);
+    work.RefreshSideSlot(h);
+  } else if (work.GameMode == kModeSingleBattle) {
+    work.SetSingleOpponent(h, c.fighter[other], int32_t(c.colour[other]));
+    record.OpponentColour = int32_t(c.colour[other]);
+    record.RunMark = kStrengthByLevel[c.cpuLevel[other] <= 4 ? c.cpuLevel[other] : 0];
+    work.CommitSelection(h);
+    work.CopySelectionToOpponent(h);
+    SetupOpponentSlot(h);
+    work.BattleSlot[other].Colour = work.PlayerRecord[work.GetCurrentSide() & 1].OpponentColour;
+  } else if (work.GameMode == kModeEndless) {
+    work.CommitSelection(h);
+    SetupRandomOpponent(h);
+  } else {
+    work.CommitSelection(h);
+    work.CopySelectionToOpponent(h);
+    SetupOpponentSlot(h);
+  }
+  AddScene<SCENE_CVSInfoFactory>();
+}
+
+void SCENE_CCharSelect::LeaveDefault() {
+  const C& c = Controller();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const int h = work.GetHumanSide();
+  if (h == 2) {
+    work.CommitSelection(0);
+    work.CommitSelection(1);
+  } else if (h == 0 || h == 1) {
+    work.CommitSelection(h);
+    const int other = h ^ 1;
+    work.FixMirrorColour(other);
+    work.CommitSelectionNoFlag(other);
+  }
+  for (int s = 0; s < 2; ++s) work.BattleSlot[s].BossFlag = c.alternate[s];
+  SetupOpponentSlot(int(VX_Random() & 1));
+  if (c.stagePhase != C::kNoStage) {
+    const int32_t stage = c.stageCursor < c.stageCount ? c.stageList[c.stageCursor] : C::kAutoEntry;
+    const int32_t music = c.musicCursor < c.musicCount ? c.musicList[c.musicCursor] : C::kAutoEntry;
+    const int32_t pickedStage = stage == C::kRandomEntry ? c.PickRandomStage() : stage;
+    const int32_t pickedMusic = music == C::kRandomEntry ? c.PickRandomMusic() : music;
+    if (pickedStage != C::kAutoEntry) work.StageId = pickedStage;
+    if (pickedMusic != C::kAutoEntry) work.MusicId = pickedMusic;
+  }
+  AddScene<SCENE_CVSInfoFactory>();
+}
+
+void SCENE_CCharSelect::Leave() {
+  const C& c = Controller();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  bool fadeMusic = true;
+  if (!(c.flags & C::kReturnToNetwork)) {
+    bool changed[2] = {false, false};
+    WriteChoices(changed);
+    switch (work.GameMode) {
+      case kModeArcade:
+      case kModeScoreAttack:
+      case kModeSingleBattle:
+      case kModeSinglePlayer:
+      case kModeEndless:
+        LeaveSinglePlayer(changed, &fadeMusic);
+        break;
+      case kModeLegion:
+        work.CommitSelection(work.GetHumanSide() & 1);
+        AddScene<SCENE_CLegionFactory>(SCENE_CBase::kPriority + 2);
+        break;
+      case kModeAbyss:
+        work.CommitSelection(work.GetHumanSide() & 1);
+        GetAbyssUIState()->returnWord = 1;
+        AddScene<SCENE_CAbyssUIFactory>();
+        break;
+      default:
+        LeaveDefault();
+        break;
+    }
+  }
+  StopBattleSounds(0);
+  if (fadeMusic) FadeSoundCue(2, 0, 0, 10);
+  Kill();
+}

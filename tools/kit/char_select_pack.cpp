@@ -1,0 +1,289 @@
+#include "tools/kit/char_select_pack.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/kit/dot_sheet.h"
+#include "tools/kit/pac.h"
+#include "tools/kit/ui_layout.h"
+
+namespace kit {
+
+namespace {
+
+const char* const kCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
+                              "zk", "iv", "mi", "vg", "ys", "rp", "gh", "tw", "od", "q1"};
+constexpr int32_t kFighters = 19;
+constexpr int32_t kShown = 20;  // the roster and fighter 11's alternate version
+
+// Where each fighter's portrait is, in pointer units (the screen centre at 0, 0).
+constexpr int32_t kPortraits[kFighters][2] = {
+    {-57, 198}, {57, 199},   {-132, 155}, {133, 155},  {-185, 89},  {-186, -104}, {-212, -10},
+    {215, -6},  {188, -102}, {187, 90},   {132, -165}, {-131, -163}, {53, -208},  {-48, -208},
+    {-68, 64},  {-150, 278}, {150, 278},  {0, 324},    {68, 64}};
+constexpr int32_t kRandomCell[2] = {0, 0};
+constexpr int32_t kCellRadius = 40, kRandomRadius = 30;
+// The map's columns and rows are pointer x + 320 and y + 320.
+constexpr uint32_t kMapWidth = 640, kMapHeight = 720, kMapOrigin = 320;
+
+uint32_t Shade(int32_t f) {
+  const uint32_t s = 0x40 + uint32_t(f) * 9;
+  return 0xFF000000u | s << 16 | 0x60 << 8 | (0xFF - s);
+}
+
+HipImage Blank(uint32_t width, uint32_t height, uint32_t colour) {
+  HipImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * height, colour);
+  return image;
+}
+
+bool Within(int32_t x, int32_t y, const int32_t (&centre)[2], int32_t radius) {
+  const int32_t dx = x - centre[0], dy = y - centre[1];
+  return dx * dx + dy * dy <= radius * radius;
+}
+
+// Calls paint(pixel, value) for each map pixel inside a cell.
+template <typename Paint>
+void ForEachCell(uint32_t width, uint32_t height, Paint paint) {
+  for (uint32_t row = 0; row < height; ++row)
+    for (uint32_t column = 0; column < width; ++column) {
+      const int32_t x = int32_t(column) - int32_t(kMapOrigin), y = int32_t(row) - int32_t(kMapOrigin);
+      const size_t at = size_t(row) * width + column;
+      if (Within(x, y, kRandomCell, kRandomRadius)) paint(at, 255);
+      for (int32_t f = 0; f < kFighters; ++f)
+        if (Within(x, y, kPortraits[f], kCellRadius)) paint(at, uint32_t(f + 1));
+    }
+}
+
+std::u16string Upper(const char* code) { return {char16_t(code[0] - 'a' + 'A'), char16_t(code[1] - 'a' + 'A')}; }
+
+// The board under the pointers: each fighter's cell in its shade with its code, a "?" in
+// the random cell.
+HipImage Board() {
+  HipImage board = Blank(kMapWidth, kMapHeight, 0);
+  ForEachCell(kMapWidth, kMapHeight, [&](size_t at, uint32_t value) {
+    board.pixels[at] = value == 255 ? 0xFF505050u : Shade(int32_t(value) - 1);
+  });
+  for (int32_t f = 0; f < kFighters; ++f)
+    DrawDotText(board, Upper(kCodes[f]), uint32_t(kPortraits[f][0] + int32_t(kMapOrigin) - 16),
+                uint32_t(kPortraits[f][1] + int32_t(kMapOrigin) - 10), 3);
+  DrawDotText(board, u"?", kMapOrigin - 7, kMapOrigin - 10, 3);
+  return board;
+}
+
+HipImage Labelled(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& text, uint32_t dot) {
+  HipImage image = Blank(width, height, colour);
+  const uint32_t textWidth = uint32_t(text.size()) * 6 * dot;
+  DrawDotText(image, text, width > textWidth ? (width - textWidth) / 2 : 0, height > 7 * dot ? (height - 7 * dot) / 2 : 0,
+              dot);
+  return image;
+}
+
+// The colour column: twelve 16-pixel rows, one a colour, 17 pixels apart.
+HipImage ColourColumn() {
+  HipImage column = Blank(24, 12 * 17, 0);
+  for (uint32_t c = 0; c < 12; ++c)
+    for (uint32_t y = c * 17; y < c * 17 + 16; ++y)
+      for (uint32_t x = 0; x < 24; ++x) column.pixels[y * 24 + x] = 0xFF000000u | (c * 21) << 16 | (255 - c * 21) << 8 | 0x80;
+  return column;
+}
+
+// A frame round a 32 x 20 box, for the colour cursor.
+HipImage Frame(uint32_t colour) {
+  HipImage frame = Blank(32, 20, 0);
+  for (uint32_t y = 0; y < 20; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+      if (x < 2 || x >= 30 || y < 2 || y >= 18) frame.pixels[y * 32 + x] = colour;
+  return frame;
+}
+
+// The 8-bit swatch: palette entries 1 to 3 in three bands.
+HipImage Swatch() {
+  HipImage swatch;
+  swatch.width = 128;
+  swatch.height = 16;
+  swatch.format = 1;
+  swatch.palette = {0, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 128; ++x) swatch.pixels.push_back(1 + x * 3 / 128);
+  return swatch;
+}
+
+// One part drawing the whole image (named, or the object's image slot 0 when unnamed) centred.
+Bytes Layout(const std::string& image, float width, float height, float drawnWidth = 0, float drawnHeight = 0) {
+  UiLayout layout;
+  if (!image.empty()) layout.images = {image};
+  const float w = drawnWidth ? drawnWidth : width, h = drawnHeight ? drawnHeight : height;
+  layout.parts = {{{0, 0, width, height}, {-w / 2, -h / 2, w, h}}};
+  return WriteUiLayout(layout);
+}
+
+std::vector<UiCommand> Then(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+std::vector<UiCommand> Hold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
+
+enum Animation : int32_t { kBackAnim, kBoardAnim, kPointer1Anim, kPointer2Anim, kPortraitAnim, kNameAnim, kColumnAnim,
+                           kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim };
+enum Entry : int32_t { kMain, kBack, kBoard, kPointer1, kPointer2, kPortrait, kName, kPreview, kMark, kColumn, kCursor,
+                       kTitle, kCountdown, kEntries };
+enum Name : int32_t { kPortrait1P0, kPortrait1P1, kPortrait2P0, kPortrait2P1 };
+
+std::vector<UiCommand> Follower(std::vector<UiCommand> more) {
+  return Then(Then({Ui("SetFollowParent", {1})}, more), Hold());
+}
+
+Bytes Script() {
+  UiScript script;
+  script.names = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
+  std::vector<UiEntry>& e = script.entries;
+  e.resize(kEntries);
+  std::vector<UiCommand> main = {Ui("SetPosition", {640, 344, 0}), Ui("RegisterCountdownFont", {0, kCountdownAnim}),
+                                 Ui("CreateCountdown", {kCountdown, -450, -130}), Ui("CreateChild", {kBack}),
+                                 Ui("CreatePlainSprite", {kBoard, 0, 40}), Ui("CreatePlainSprite", {kTitle, 0, -320})};
+  const int32_t portraitX[2] = {-450, 450};
+  for (int32_t side = 0; side < 2; ++side) {
+    for (int32_t entry = 0; entry < 2; ++entry)
+      main.push_back(Ui("CreateLargePortrait", {kPortrait, portraitX[side], 60, side, entry, side * 2 + entry}));
+    main.push_back(Ui("CreateFighterNameImage", {kName, portraitX[side], 220, side}));
+    main.push_back(Ui("CreateChildForSideAt", {kColumn, side, portraitX[side] + (side ? 170 : -170), -150}));
+  }
+  main.push_back(Ui("CreateStagePreview", {kPreview}));
+  main.push_back(Ui("CreateListFocusMark", {kMark, 0, -160, 8}));
+  main.push_back(Ui("CreateListFocusMark", {kMark, 1, -540, 182}));
+  main.push_back(Ui("CreateSelectPointer", {kPointer1}));
+  main.push_back(Ui("CreateSelectPointer", {kPointer2}));
+  e[kMain] = {"MainAct", Then(main, Hold())};
+  e[kBack] = {"SelectBack", Then({Ui("SetPosition", {640, 384, 0}), Ui("ChangeAnimation", {kBackAnim})}, Hold())};
+  e[kBoard] = {"PortraitBoard", Follower({Ui("ChangeAnimation", {kBoardAnim})})};
+  e[kTitle] = {"SelectTitle", Follower({Ui("ChangeAnimation", {kTitleAnim})})};
+  e[kCountdown] = {"Countdown", Follower({})};
+  e[kPointer1] = {"Pointer1P", Follower({Ui("SetSide", {0}), Ui("SetPriority", {-50}), Ui("ChangeAnimation", {kPointer1Anim})})};
+  e[kPointer2] = {"Pointer2P", Follower({Ui("SetSide", {1}), Ui("SetPriority", {-50}), Ui("ChangeAnimation", {kPointer2Anim})})};
+  e[kPortrait] = {"LargePortrait", Follower({Ui("ChangeAnimation", {kPortraitAnim})})};
+  e[kName] = {"FighterName", Follower({Ui("ChangeAnimation", {kNameAnim})})};
+  e[kPreview] = {"StagePreview", Follower({Ui("SetPosition", {0, 40, 0}), Ui("SetPriority", {-100})})};
+  e[kMark] = {"ListMark", Follower({Ui("SetPriority", {-110}), Ui("ChangeAnimation", {kMarkAnim})})};
+  e[kColumn] = {"ColourColumn", Follower({Ui("ChangeAnimation", {kColumnAnim}), Ui("CreateColourCursor", {kCursor})})};
+  e[kCursor] = {"ColourCursor", Follower({Ui("SetPosition", {0, -94, 0}), Ui("SetPriority", {-5}), Ui("ChangeAnimation", {kCursorAnim})})};
+  return WriteUiScript(script);
+}
+
+// Stage and music preview images, each with its name.
+std::vector<PacEntry> PreviewImages() {
+  std::vector<std::string> stages = {"bg_random", "bg_auto", "bg_main_daylight", "bg_main_night", "bg_town", "bg_church",
+                                     "bg_halloween", "bg_halloween_2", "bg_village", "bg_chinatown", "bg_pipe",
+                                     "bg_bridge", "bg_gate_1", "bg_gate_2", "bg_circus", "bg_church_2",
+                                     "bg15_100garden", "bg15_101monolis", "bg15_103main_rain",
+                                     "bg15_104chinatown_night", "bg15_105bridge_night", "bg15_106church_3",
+                                     "bg15_107village_2", "bg15_108gate_3", "bg15_109pipe_2", "bg15_110halloween_3",
+                                     "bg15_111bascule", "bg15_112gate_4", "bg15_113monolis_2", "bg15_114museum",
+                                     "bg15_115training", "bg20_backstg"};
+  std::vector<PacEntry> images;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    std::string label = stages[i].substr(stages[i].find('_') + 1);
+    if (label.size() > 10) label.resize(10);
+    for (char& ch : label) ch = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch == '_' ? ' ' : ch;
+    images.push_back({stages[i] + ".hip", WriteHip(Labelled(256, 256, 0xFF000000u | uint32_t(0x30 + i * 5) << 8 | 0x60,
+                                                            std::u16string(label.begin(), label.end()), 4))});
+  }
+  std::vector<int32_t> music = {900, 901, 52, 54, 62, 63, 64, 65, 66, 67, 68, 69, 70, 77, 92, 93, 94, 95, 97};
+  for (int32_t m = 16; m <= 33; ++m) music.push_back(m);
+  for (int32_t m : music) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bgm_%03d", int(m));
+    const std::string label = m == 900 ? "MUSIC AUTO" : m == 901 ? "MUSIC RANDOM" : "MUSIC " + std::to_string(m);
+    images.push_back({std::string(name) + ".hip", WriteHip(Labelled(1024, 64, 0xFF202040u, std::u16string(label.begin(), label.end()), 6))});
+  }
+  return images;
+}
+
+// Per-fighter pictures named prefix + code + ".hip" (the alternate version's "q1" too).
+Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height, uint32_t dot) {
+  std::vector<PacEntry> entries;
+  for (int32_t f = 0; f < kShown; ++f)
+    entries.push_back({prefix + kCodes[f] + ".hip", WriteHip(Labelled(width, height, Shade(f % kFighters), Upper(kCodes[f]), dot))});
+  return WritePac(entries);
+}
+
+// The language variant: the title image in the language's own words.
+Bytes LanguagePack(const std::u16string& title) {
+  return WritePac({{"cs_title.hip", WriteHip(Labelled(640, 48, 0xFF303030u, title, 5))}});
+}
+
+// The pack's parts; a tiny pack keeps the names, layouts and script with 4 x 4 images, two
+// previews and a small map, small enough for the fuzzer to change every part.
+Bytes CharSelectPack(bool tiny) {
+  auto image = [&](HipImage full) { return WriteHip(tiny ? Blank(4, 4, 0xFF808080u) : full); };
+  std::vector<PacEntry> images = {{"cs_back.hip", image(Blank(16, 16, 0xFF182028u))},
+                                  {"cs_board.hip", image(Board())},
+                                  {"cs_pointer1p.hip", image(Labelled(40, 24, 0xFFD03030u, u"1P", 3))},
+                                  {"cs_pointer2p.hip", image(Labelled(40, 24, 0xFF3050D0u, u"2P", 3))},
+                                  {"cs_colours.hip", image(ColourColumn())},
+                                  {"cs_cursor.hip", image(Frame(0xFFFFFFFFu))},
+                                  {"cs_mark.hip", image(Labelled(24, 24, 0xFFFFD040u, u">", 3))},
+                                  {"cs_title.hip", image(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))},
+                                  {"cs_countdown.hip", image(DotCellSheet({512, 128, 64, 64, 8, 8}, u"1234567890"))}};
+  std::vector<PacEntry> previews = PreviewImages();
+  if (tiny) previews = {{"bg_auto.hip", image({})}, {"bgm_900.hip", image({})}};
+  HipImage map = CharSelectHitMap();
+  if (tiny) {
+    map.width = 64, map.height = 48;
+    map.pixels.assign(size_t(64) * 48, 0);
+    for (size_t i = 0; i < map.pixels.size(); i += 37) map.pixels[i] = i % 3 ? (i / 37) % 20 : 255;
+  }
+  Bytes animations = WritePac({{"back.jon", Layout("cs_back.bmp", 16, 16, 1280, 768)},
+                               {"board.jon", Layout("cs_board.bmp", kMapWidth, kMapHeight)},
+                               {"pointer1p.jon", Layout("cs_pointer1p.bmp", 40, 24)},
+                               {"pointer2p.jon", Layout("cs_pointer2p.bmp", 40, 24)},
+                               {"portrait.jon", Layout("", 128, 128, 256, 256)},
+                               {"name.jon", Layout("", 128, 32, 256, 64)},
+                               {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
+                               {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
+                               {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
+                               {"title.jon", Layout("cs_title.bmp", 640, 48)},
+                               {"countdown.jon", Layout("cs_countdown.bmp", 64, 64)}});
+  return WritePac({{"images.pac", WritePac(images)},
+                   {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
+                   {"unused.pac", WritePac({})},
+                   {"previews.pac", WritePac(previews)},
+                   {"hitmap.pac", WritePac({{"cs_hitmap.hip", WriteHip(map)}})},
+                   {"animations.pac", animations},
+                   {"charselect.etc", Script()}});
+}
+
+}  // namespace
+
+HipImage CharSelectHitMap() {
+  HipImage map;
+  map.width = kMapWidth;
+  map.height = kMapHeight;
+  map.format = 1;
+  map.pixels.assign(size_t(kMapWidth) * kMapHeight, 0);
+  ForEachCell(kMapWidth, kMapHeight, [&](size_t at, uint32_t value) { map.pixels[at] = value; });
+  return map;
+}
+
+Bytes WriteSampleCharSelectPack() { return WriteCompressedPac(CharSelectPack(false)); }
+
+Bytes WriteCharSelectFuzzSeed() { return CharSelectPack(true); }
+
+bool WriteSampleCharSelect(const std::string& dataRoot) {
+  const std::string etc = dataRoot + "/etc/";
+  bool ok = WriteFile(etc + "charselect.pac", WriteSampleCharSelectPack());
+  const char* languages[] = {"fre", "ita", "ger", "spa"};
+  const std::u16string titles[] = {u"CHOISISSEZ", u"SCEGLI", u"WAEHLE", u"ELIGE"};
+  for (int i = 0; i < 4; ++i)
+    ok &= WriteFile(etc + "charselect_" + languages[i] + ".pac", WriteCompressedPac(LanguagePack(titles[i])));
+  ok &= WriteFile(etc + "cmn_ch_a.pac", WriteCompressedPac(FighterPack("cmn_ch_a_", 128, 128, 8)));
+  ok &= WriteFile(etc + "cmn_bl_a.pac", WriteCompressedPac(FighterPack("cmn_bl_a_", 64, 64, 4)));
+  ok &= WriteFile(etc + "cmn_nm_a.pac", WriteCompressedPac(FighterPack("cmn_nm_a_", 128, 32, 3)));
+  return ok;
+}
+
+}  // namespace kit

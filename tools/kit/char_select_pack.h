@@ -1,0 +1,22 @@
+// The sample character select: "etc/charselect.pac" (a backdrop, the portrait board, the
+// pointers, the colour column, the stage and music preview images, the portrait hit map
+// with a cell at each fighter's portrait and a random cell, the swatch image, layouts and
+// the screen's script), its language variants for languages 4 to 7, and the portrait,
+// emblem and name packs ("etc/cmn_ch_a.pac", "cmn_bl_a.pac", "cmn_nm_a.pac").
+#pragma once
+#include <string>
+
+#include "tools/kit/byte_writer.h"
+#include "tools/kit/hip.h"
+
+namespace kit {
+
+// The 640 x 720 hit map: pixel 1 + fighter within a fighter's cell, 255 in the random cell.
+HipImage CharSelectHitMap();
+Bytes WriteSampleCharSelectPack();
+// The sample pack's names, layouts and script with 4 x 4 images and a small map, not
+// compressed: small enough for the fuzzer to change every part.
+Bytes WriteCharSelectFuzzSeed();
+bool WriteSampleCharSelect(const std::string& dataRoot);
+
+}  // namespace kit
