@@ -180,3 +180,63 @@ TEST_F(ServerLobbyTest, TheLobbyFollowsThePlayerMatchSeatCountsAndTheStartedMark
 }
 
 }  // namespace
+
+namespace {
+
+using namespace serverlobby;
+
+TEST_F(ServerLobbyTest, SignInFillsTheBlockOnce) {
+  EXPECT_EQ(server_->PollSignIn(), GAME_kServerIdle);
+  ASSERT_EQ(server_->StartSignIn(), 0);
+  EXPECT_EQ(server_->PollSignIn(), 0);
+  EXPECT_EQ(server_->signIn.steamId, AlbaId());
+  EXPECT_STREQ(server_->signIn.name, "alba");
+  EXPECT_EQ(server_->PollSignIn(), GAME_kServerIdle);
+}
+
+TEST_F(ServerLobbyTest, MembersProfileHandlesComeFromTheirLobbyData) {
+  VXSTEAM_CNetworker::Get()->SetProfileHandle(0x1234567890);
+  ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(6, 2, 0));
+  bram_.SetMemberData(server_->CreatedLobby(), "hDCODE", "987654321");
+  ASSERT_TRUE(WaitUntil([&] {
+    Frame();
+    return server_->ResolveProfileHandle(bram_.Id(), 5) == 987654321u;
+  }));
+  EXPECT_EQ(server_->ResolveProfileHandle(bram_.Id() + 1, 5), 5u);
+  // The own handle is published with the lobby, and again when it changes.
+  auto published = [&] {
+    LobbySnapshot snap;
+    bram_.GetLobby(server_->CreatedLobby(), &snap);
+    for (const LobbyMember& m : snap.members)
+      if (m.user == AlbaId())
+        for (const auto& [k, v] : m.data)
+          if (k == "hDCODE") return v;
+    return std::string();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return published() == "78187493520"; }));
+  VXSTEAM_CNetworker::Get()->SetProfileHandle(99);
+  EXPECT_TRUE(WaitUntil([&] {
+    Frame();
+    return published() == "99";
+  }));
+  EXPECT_FALSE(VXSTEAM_CNetworker::Get()->publishProfileAgain);
+}
+
+TEST_F(ServerLobbyTest, RemovingAMemberAndAbortingAHostedRoom) {
+  ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(6, 2, 0));
+  room_.records[0].present = true;
+  BramSend(JoinRequest(bram_.Id(), GAME_kSeatPlayer));
+  ASSERT_FALSE(BramAwait(GAME_kMsgJoinAccepted).empty());
+  EXPECT_EQ(server_->StartRemoveMember(6), GAME_kServerFailed);
+  EXPECT_EQ(server_->StartRemoveMember(1), 0);
+  EXPECT_FALSE(room_.records[1].present);
+  EXPECT_EQ(server_->TakeMemberLeft(1), 0);
+
+  EXPECT_EQ(server_->AbortAll(), 0);
+  EXPECT_EQ(server_->GetCreateState(), GAMESTEAM_CNetworkServer::kClosing);
+  EXPECT_EQ(server_->CreatedLobby(), 0u);
+  EXPECT_EQ(server_->PollCloseRoom(), 0);
+  EXPECT_EQ(server_->StartCreateRoom(), 0);  // free to host again
+}
+
+}  // namespace

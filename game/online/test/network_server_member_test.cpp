@@ -228,6 +228,10 @@ TEST_F(ServerJoinTest, OnlyTheOwnerClosesTheRoomAndAnInvitationAsksForAPlayerSea
     Frame();
     return room_.closedLeaves == 1;
   }));
+  EXPECT_EQ(server_->AbortAll(), 0);
+  EXPECT_EQ(server_->GetJoinState(), GAMESTEAM_CNetworkServer::kLeaving);
+  EXPECT_EQ(server_->EnteredLobby(), 0u);
+  EXPECT_EQ(server_->PollLeaveRoom(), 0);
 }
 
 }  // namespace
