@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/net_packet_queue.h"
 #include "game/online/online_storage_transfer.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/net_packet_queue.h"
 #include "game/online/player_profile.h"
 
 // Whose profile: a player id and the name it goes by.
@@ -24,7 +23,6 @@ struct GAME_CProfileTransfer {
   // Whose storage: this machine's own, or the owner's shared card.
   bool own = false;
   uint64_t handle = 0;
-  VX_NetAddress address;
 };
 
 struct GAME_CProfilePair {

@@ -41,6 +41,5 @@ class GAMESTEAM_SearchResultNode : public GAME_CSearchResultNode {
   uint16_t area = 0, areaFilter = 0, gameVersion = 0, flags = 0, rttFilter = 0;
   uint8_t memberMax = 0, memberCount = 0, privateMax = 0, privateNow = 0, spectatorMax = 0, spectatorNow = 0,
           rounds = 0, roundTime = 0;
-  int32_t spareWord = -1;
   int16_t psr = 0, psrMax = 0, psrMin = 0, catalogVersion = 0;
 };
