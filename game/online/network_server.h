@@ -81,7 +81,9 @@ class GAME_CNetworkServer {
     char name[kNameBytes] = {};
     uint16_t level = 0;
     uint8_t side = 0;
-    uint16_t versions[2] = {};  // the first must equal the host's, the second be at least it
+    // The first must equal the host's, the second be at least it; a host checks requests
+    // against its own.
+    uint16_t versions[2] = {};
     // After a join: the host's address and its reply.
     VX_NetAddress host;
     uint8_t reply[GAME_kJoinAcceptedSize] = {};

@@ -80,14 +80,8 @@ inline std::vector<uint8_t> JoinRequest(uint64_t id, uint16_t seat, uint16_t v0 
 class ServerLobbyTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartHubAndSignIn(&hub_, "alba"));
     std::string error;
-    ASSERT_TRUE(hub_.Start(TestHubOptions("hub"), &error)) << error;
-    const std::string address = "127.0.0.1:" + std::to_string(hub_.Port());
-    setenv("XDG_DATA_HOME", "xdg", 1);
-    setenv("KS_ONLINE", "lan", 1);
-    setenv("KS_HUB", address.c_str(), 1);
-    setenv("KS_ONLINE_USER", "alba", 1);
-    ASSERT_EQ(host::online::StartPlatform(), 1);
     ASSERT_TRUE(bram_.Connect(TestClientOptions(hub_.Port(), "bram", "keys-bram"), &error)) << error;
     ASSERT_EQ(queue()->Init(0x40000, 0x40000, 0), 1);
     ASSERT_EQ(queue()->InitResend(7, 1024), 1);
