@@ -98,7 +98,9 @@ TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
   }
   EXPECT_EQ(g_ran, std::vector<std::string>(kOrder.begin(), kOrder.begin() + failed + 1));
   // A network start-up gives the room list its nodes.
-  if (failed > 7) EXPECT_EQ(GAME_GetNetworkServer()->NodeCount(), 20u);
+  if (failed > 7) {
+    EXPECT_EQ(GAME_GetNetworkServer()->NodeCount(), 20u);
+  }
   const std::string log = Log();
   const std::string line = GetParam() + "\n";
   ASSERT_GE(log.size(), line.size()) << log;
