@@ -12,7 +12,7 @@ class VX_CScriptInstanceFactory;
 class VX_CModelFactory;
 class VX_CRenderer;
 class VX_CNetworker;
-class VX_CNetworkServer;
+class GAME_CNetworkServer;
 class GAME_VirtualKeyboard;
 
 class GAME_CClassGenerator {
@@ -29,7 +29,7 @@ class GAME_CClassGenerator {
   virtual VX_CModelFactory* GetModelFactory(uint32_t kind) = 0;
   virtual VX_CRenderer* GetRenderer() = 0;
   virtual VX_CNetworker* GetNetworker() = 0;
-  virtual VX_CNetworkServer* GetNetworkServer() = 0;
+  virtual GAME_CNetworkServer* GetNetworkServer() = 0;
   virtual GAME_VirtualKeyboard* GetVirtualKeyboard() = 0;
 };
 

@@ -36,7 +36,7 @@ VX_CModelFactory* GAMESTEAM_CClassGenerator::GetModelFactory(uint32_t kind) { re
 
 VX_CRenderer* GAMESTEAM_CClassGenerator::GetRenderer() { return VXSTEAM_CRenderer::Get(); }
 VX_CNetworker* GAMESTEAM_CClassGenerator::GetNetworker() { return VXSTEAM_CNetworker::Get(); }
-VX_CNetworkServer* GAMESTEAM_CClassGenerator::GetNetworkServer() { return GAME_GetNetworkServer(); }
+GAME_CNetworkServer* GAMESTEAM_CClassGenerator::GetNetworkServer() { return GAME_GetNetworkServer(); }
 GAME_VirtualKeyboard* GAMESTEAM_CClassGenerator::GetVirtualKeyboard() { return GAMESTEAM_VirtualKeyboard::Get(); }
 
 GAME_CClassGenerator* GAMESTEAM_CClassGeneratorFactory::Create() {

@@ -19,7 +19,7 @@ class GAMESTEAM_CClassGenerator : public GAME_CClassGenerator {
   VX_CModelFactory* GetModelFactory(uint32_t kind) override;
   VX_CRenderer* GetRenderer() override;
   VX_CNetworker* GetNetworker() override;
-  VX_CNetworkServer* GetNetworkServer() override;
+  GAME_CNetworkServer* GetNetworkServer() override;
   GAME_VirtualKeyboard* GetVirtualKeyboard() override;
 
  private:

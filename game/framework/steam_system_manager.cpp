@@ -17,6 +17,7 @@
 #include "engine/render/renderer_setup.h"
 #include "game/framework/input_device_check.h"
 #include "game/framework/sound_routing.h"
+#include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 #include "game/online/ranking_thread_manager.h"
@@ -119,6 +120,10 @@ int VXSTEAM_SystemManager::InitNetwork() {
   VX_CNetworkReceiverFactory receiver(networker);
   application->TaskList().AddTask(&receiver, VX_CNetworkReceiver::kPriority);
   VXSTEAM_CRankingThreadManager::Get()->Start();
+  // A room list shows at most this many lobbies of a search.
+  GAME_CNetworkServer* server = GAME_GetNetworkServer();
+  server->BuildResultNodes(20);
+  server->Initialise();
   if (uint64_t lobby = VX_GetLobbyId()) networker->JoinLobby(lobby);
   return 1;
 }

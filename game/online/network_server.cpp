@@ -1,6 +1,7 @@
 #include "game/online/network_server.h"
 
-VX_CNetworkServer* GAME_GetNetworkServer() {
-  static VX_CNetworkServer server;
-  return &server;
+GAME_CNetworkServer::~GAME_CNetworkServer() = default;
+
+void GAME_CNetworkServer::BuildResultNodes(uint32_t count) {
+  while (nodes_.size() < count) nodes_.push_back(CreateSearchResultNode());
 }

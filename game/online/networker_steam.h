@@ -56,6 +56,14 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   }
 
   uint64_t lobbyId = 0;
+  // The share handle of the own profile file that lobby members publish; set it again
+  // and the network server publishes it again on its next frame.
+  void SetProfileHandle(uint64_t handle) {
+    profileHandle = handle;
+    publishProfileAgain = true;
+  }
+  uint64_t profileHandle = 0;
+  bool publishProfileAgain = false;
   // A join asked for before the title menu took a start: 1 asked, 2 taken by the title.
   // Stand-in word until online play's invitation flow sets it.
   uint32_t GetPendingJoin() const { return pendingJoin_; }

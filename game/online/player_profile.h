@@ -2,7 +2,7 @@
 // rating records and match, win and team-match counters, kept valid by a marker, a byte
 // sum and a word sum. Blocks arrive from other machines, so every count read from one is
 // clamped to its cap and a block is taken only when it verifies. The front end reads it
-// for the player card; fetching members' blocks from their storage is not built yet.
+// for the player card; profile_transfer.h fetches blocks from user storage.
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -25,7 +25,7 @@ class Generator : public GAME_CClassGenerator {
   VX_CModelFactory* GetModelFactory(uint32_t) override { return nullptr; }
   VX_CRenderer* GetRenderer() override { return nullptr; }
   VX_CNetworker* GetNetworker() override { return nullptr; }
-  VX_CNetworkServer* GetNetworkServer() override { return nullptr; }
+  GAME_CNetworkServer* GetNetworkServer() override { return nullptr; }
   GAME_VirtualKeyboard* GetVirtualKeyboard() override { return nullptr; }
 
  private:

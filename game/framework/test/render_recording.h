@@ -51,7 +51,7 @@ class RecordingClassGenerator : public GAME_CClassGenerator {
   VX_CModelFactory* GetModelFactory(uint32_t) override { return nullptr; }
   VX_CRenderer* GetRenderer() override { return &renderer_; }
   VX_CNetworker* GetNetworker() override { return nullptr; }
-  VX_CNetworkServer* GetNetworkServer() override { return nullptr; }
+  GAME_CNetworkServer* GetNetworkServer() override { return nullptr; }
   GAME_VirtualKeyboard* GetVirtualKeyboard() override { return nullptr; }
 
  private:

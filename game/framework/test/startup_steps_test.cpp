@@ -12,6 +12,7 @@
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/online/network_server.h"
 #include "host/app/dialog.h"
 #include "host/app/window.h"
 
@@ -96,6 +97,10 @@ TEST_P(StartupStepsTest, AFailingStepEndsStartUpWithItsName) {
     GAME_GetPlatformManager()->application->MainLoop();
   }
   EXPECT_EQ(g_ran, std::vector<std::string>(kOrder.begin(), kOrder.begin() + failed + 1));
+  // A network start-up gives the room list its nodes.
+  if (failed > 7) {
+    EXPECT_EQ(GAME_GetNetworkServer()->NodeCount(), 20u);
+  }
   const std::string log = Log();
   const std::string line = GetParam() + "\n";
   ASSERT_GE(log.size(), line.size()) << log;

@@ -31,14 +31,8 @@ std::vector<uint8_t> Wire(const std::vector<uint8_t>& message, uint16_t prefix) 
 class NetworkerLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartHubAndSignIn(&hub_, "alba"));
     std::string error;
-    ASSERT_TRUE(hub_.Start(TestHubOptions("hub"), &error)) << error;
-    const std::string address = "127.0.0.1:" + std::to_string(hub_.Port());
-    setenv("XDG_DATA_HOME", "xdg", 1);
-    setenv("KS_ONLINE", "lan", 1);
-    setenv("KS_HUB", address.c_str(), 1);
-    setenv("KS_ONLINE_USER", "alba", 1);
-    ASSERT_EQ(host::online::StartPlatform(), 1);
     Client* alba = host::online::LanClient();
     EventWaiter aw(alba);
     ClientEvent e;

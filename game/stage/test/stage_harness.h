@@ -48,7 +48,7 @@ class StageReaders : public GAME_CClassGenerator {
   VX_CModelFactory* GetModelFactory(uint32_t kind) override { return kind == 1 ? &models_ : nullptr; }
   VX_CRenderer* GetRenderer() override { return renderer_; }
   VX_CNetworker* GetNetworker() override { return nullptr; }
-  VX_CNetworkServer* GetNetworkServer() override { return nullptr; }
+  GAME_CNetworkServer* GetNetworkServer() override { return nullptr; }
   GAME_VirtualKeyboard* GetVirtualKeyboard() override { return nullptr; }
 
  private:

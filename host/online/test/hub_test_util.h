@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "host/online/client.h"
 #include "host/online/hub/hub.h"
+#include "host/online/platform.h"
 
 namespace hubtest {
 
@@ -57,6 +59,18 @@ inline ClientOptions TestClientOptions(uint16_t port, const std::string& user, c
   o.peerHost = "127.0.0.1";
   o.timeoutMs = kWaitMs;
   return o;
+}
+
+// Starts the hub in the test's folder and signs the game's own platform in to it as user.
+inline void StartHubAndSignIn(hub::Hub* hub, const char* user) {
+  std::string error;
+  ASSERT_TRUE(hub->Start(TestHubOptions("hub"), &error)) << error;
+  const std::string address = "127.0.0.1:" + std::to_string(hub->Port());
+  setenv("XDG_DATA_HOME", "xdg", 1);
+  setenv("KS_ONLINE", "lan", 1);
+  setenv("KS_HUB", address.c_str(), 1);
+  setenv("KS_ONLINE_USER", user, 1);
+  ASSERT_EQ(StartPlatform(), 1);
 }
 
 // Waits for the first event of the kind (and call, when given); other events are kept.
