@@ -60,7 +60,7 @@ void GAME_CAdvModeInfo::InitStory() {
   active = 1;
   sceneRequest = -1;
   inputEnabled = 0;
-  message = AdvMessageInfo{};
+  message.Reset();
   packNames.Reset();
   fadeType = 0;
   fadeFrames = 30;
@@ -89,7 +89,7 @@ void GAME_CAdvModeInfo::Update() {
 void GAME_CAdvModeInfo::EndScene() {
   ReleaseAllEntries();
   imageIndex.DeleteAll();
-  message = AdvMessageInfo{};
+  message.Reset();
   for (uint32_t c = 0; c < kVoiceChannels; ++c) voiceSpeaker[c] = voiceLip[c] = -1;
   prevFilter = filter;
   filter = filterTimer = filterFrames = 0;

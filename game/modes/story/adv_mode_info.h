@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/vx_math.h"
 #include "game/modes/story/adv_battle_settings.h"
+#include "game/modes/story/adv_message_info.h"
 #include "game/modes/story/adv_records.h"
 
 class GAME_KeyControler;

@@ -24,12 +24,6 @@ struct AdvEntry {
   }
 };
 
-// The page of messages with its window, choices and backlog.
-struct AdvMessageInfo {
-  // The highlighted choice, and after the list closes the chosen one, from 0.
-  uint32_t choiceCursor = 0;
-};
-
 struct AdvCamera {
   AdvTween move, turn, shake;
   VX_Vector3 position{}, rotation{};
