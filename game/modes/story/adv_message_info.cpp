@@ -223,6 +223,8 @@ void AdvMessageInfo::DrawSubtitle() {
 }
 
 void AdvMessageInfo::DrawPage() {
+  DrawWindow();
+  if (lineCount > 0) DrawPageIcon();
   float y = 550.0f;
   if (windowType == 1 || windowType == 3)
     y = 78.0f;
@@ -236,4 +238,5 @@ void AdvMessageInfo::DrawPage() {
                newest ? int32_t(shownChars) : -1, &out);
     y += float(pageLayout[i].height);
   }
+  if (lineCount > 0) DrawNamePlate();
 }

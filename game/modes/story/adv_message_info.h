@@ -71,6 +71,12 @@ struct AdvMessageInfo {
                  TextLayoutInfo* out, uint32_t layer = kTextLayer);
   void Update();
   void Draw();
+  // The window, the page-end icon and the name plate; Draw calls them in that order around the text.
+  void DrawWindow();
+  void DrawPageIcon();
+  void DrawNamePlate();
+  // Pixels the name plate's middle piece stretches to for the current name.
+  float NamePlateStretch() const;
 
   // The story text table and its font, null when the scene has none.
   const VX_CText_ATF* TextTable() const;

@@ -1,0 +1,264 @@
+// The story's message page: markup tags, layout in both wrap modes, the typewriter, the
+// page's rules (the "a" variant, speakers, names, read bits, a full type-1 page) and the
+// recorded glyph commands of a drawn text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/asset/tool_font.h"
+#include "engine/core/text_table.h"
+#include "engine/render/text_queue.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/test/render_recording.h"
+#include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/speaker_codes.h"
+#include "tools/kit/story_text_pack.h"
+
+namespace {
+
+constexpr uint32_t kSaveTextSpeed = 4 * 25;
+constexpr float kCell = 16.0f;
+
+// A story text table of 16 x 24 cells: every inked glyph is 14 wide in a 16-pixel cell.
+class StoryMessage : public RenderRecording {
+ protected:
+  void SetUp() override {
+    RenderRecording::SetUp();
+    save = CSaveDataManager::GetSaveData();
+    saved = {save->GetU32(kSaveLanguage), save->GetU32(kSaveTextSpeed), save->GetU32(kSaveTranslation)};
+    save->SetU32(kSaveLanguage, 1);
+    story = GAME_CAdvModeInfo::GetInstance();
+    story->InitStory();
+    story->inputEnabled = 1;
+    story->scenario = 3;
+    VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
+    GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
+  }
+  void TearDown() override {
+    save->SetU32(kSaveLanguage, saved[0]);
+    save->SetU32(kSaveTextSpeed, saved[1]);
+    save->SetU32(kSaveTranslation, saved[2]);
+    std::memset(story->readBits[3].data, 0, story->readBits[3].size);
+    story->Close();
+    story->scenario = 0;
+    GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
+    VX_TextQueue::Get()->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
+    RenderRecording::TearDown();
+  }
+  void Texts(const std::vector<kit::AtfEntry>& entries) {
+    font = kit::WriteToolFont(kit::StoryTextFont(entries, 16, 24).font);
+    atf = kit::WriteAtf(entries);
+    VX_CFontFactory_Tool factory(font.data(), font.size());
+    uint32_t fontIndex = 0;
+    ASSERT_EQ(VX_TextQueue::Get()->AddFont(&factory, &fontIndex), 1);
+    auto* table = new VX_CText_ATF;
+    table->Open(atf.data(), atf.size());
+    table->fontId = fontIndex;
+    uint32_t id = 0;
+    ASSERT_EQ(GAME_SceneTextTable::Get().AddObject(table, &id), 1);
+    story->message.textTable = id;
+  }
+  TextLayoutInfo Layout(const char* key, float width = 1024.0f) {
+    TextLayoutInfo out{};
+    EXPECT_EQ(story->message.LayoutText(story->message.FindText(key), 0, 0, width, 40, 0, -1, &out), 1);
+    return out;
+  }
+  // The glyph quads' colours of every polygon command recorded.
+  std::vector<std::vector<uint32_t>> DrawnColours() {
+    std::vector<std::vector<uint32_t>> out;
+    for (const RecordedCommand& c : Take()) {
+      if (c.opcode != kCmdPolygon) continue;
+      const auto& head = c.As<VX_PolygonPayload>();
+      const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof head);
+      out.emplace_back();
+      for (uint32_t q = 0; q < head.vertexCount; q += 4) out.back().push_back(v[q].color);
+    }
+    return out;
+  }
+
+  CSaveDataBlock* save = nullptr;
+  std::vector<uint32_t> saved;
+  GAME_CAdvModeInfo* story = nullptr;
+  kit::Bytes font, atf;
+};
+
+TEST(StoryTextTags, TagsParseByTheirWordRules) {
+  struct Case {
+    std::u16string text;
+    int32_t tag;
+    size_t consumed;
+  };
+  const Case cases[] = {
+      {u"<color 255 0 0>x", TextTag::kColor, 15},
+      {u"<color 255 0>x", TextTag::kNone, 0},  // two numbers: plain text
+      {u"<color Ryu>x", TextTag::kColor, 11},
+      {u"</color>", TextTag::kColorEnd, 8},
+      {u"<size 500>", TextTag::kSize, 10},
+      {u"<size>", TextTag::kNone, 0},
+      {u"<LT>", TextTag::kLess, 4},
+      {u"<DQ", TextTag::kQuote, 3},  // no closing bracket: to the end
+      {u"<shout>", TextTag::kNone, 0},
+      {u"<>", TextTag::kNone, 0},
+      {u"<", TextTag::kNone, 0},
+      {u"<click >", TextTag::kClick, 8},  // only colour and size count their words
+      {u"<size " + std::u16string(64, u'1') + u">", TextTag::kSize, 71},
+      {u"<size " + std::u16string(65, u'1') + u">", TextTag::kNone, 0},
+  };
+  for (const Case& c : cases) {
+    TextTag tag;
+    const char16_t* after = ParseTextTag(c.text.data(), c.text.data() + c.text.size(), &tag);
+    const std::string shown(c.text.begin(), c.text.end());
+    if (c.tag == TextTag::kNone) {
+      EXPECT_EQ(after, nullptr) << shown;
+      continue;
+    }
+    ASSERT_NE(after, nullptr) << shown;
+    EXPECT_EQ(tag.tag, c.tag) << shown;
+    EXPECT_EQ(size_t(after - c.text.data()), c.consumed) << shown;
+  }
+  TextTag tag;
+  const std::u16string red = u"<color 255 0 0>", big = u"<color 0 12x 999999999999999>";
+  ParseTextTag(red.data(), red.data() + red.size(), &tag);
+  EXPECT_EQ(tag.args[0], 255u);
+  EXPECT_EQ(tag.args[1], 0u);
+  ParseTextTag(big.data(), big.data() + big.size(), &tag);
+  EXPECT_EQ(tag.args[1], 0u) << "a word with a letter reads 0";
+  EXPECT_EQ(tag.args[2], 0xFFFFFFFFu);
+}
+
+TEST(StoryTextTags, GlyphAdvancesAndHangingCharacters) {
+  struct Case {
+    int32_t bearing, width, cell, spacing;
+    bool english;
+    int32_t advance;
+  };
+  const Case cases[] = {
+      {0, 14, 16, 0, true, 16},   // fits its cell
+      {2, 16, 16, 0, true, 20},   // English: inked + spacing + bearing
+      {2, 16, 16, 0, false, 18},  // other languages: cell + spacing + bearing
+      {2, 16, 16, 4, false, 22},
+      {1, 5, 1, 4, false, 11},    // a one-pixel cell
+      {0, 1, 1, 0, true, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetGlyphAdvance(c.bearing, c.width, c.cell, c.spacing, c.english), c.advance)
+        << c.bearing << " " << c.width << " " << c.cell;
+  for (int32_t scenario = -1; scenario <= 43; ++scenario) {
+    const bool wide = (scenario >= 14 && scenario <= 17) || (scenario >= 21 && scenario <= 23);
+    for (char16_t c : {u'\u3001', u'\u3002', u'\u300D', u'\u300E', u'\uFF09', u'\uFF3D'})
+      EXPECT_EQ(IsNoLineStartChar(c, scenario), wide) << scenario;
+    EXPECT_TRUE(IsNoLineStartChar(u'!', scenario));
+    EXPECT_FALSE(IsNoLineStartChar(u'\u300C', scenario));
+  }
+}
+
+TEST_F(StoryMessage, ALongWordBreaksBeforeTheCharacterThatDoesNotFit) {
+  Texts({{"LONG", u"ABCDEFGHIJ"}, {"WORDS", u"AB CDEFG"}, {"FEED", u"AB\nC"}});
+  // Six 16-pixel cells fit in 100 pixels: the seventh starts the next line.
+  TextLayoutInfo long_ = Layout("LONG", 100.0f);
+  EXPECT_EQ(long_.lines, 2u);
+  EXPECT_EQ(long_.characters, 11u) << "ten characters and the inserted line feed";
+  EXPECT_EQ(long_.width, 96u);
+  EXPECT_EQ(long_.advance, 160u);
+  // "CDEFG" does not fit after "AB ": the word moves to the next line whole.
+  TextLayoutInfo words = Layout("WORDS", 100.0f);
+  EXPECT_EQ(words.lines, 2u);
+  EXPECT_EQ(words.characters, 9u);
+  EXPECT_EQ(words.width, 80u);
+  EXPECT_EQ(words.height, 48u) << "two lines of 24 without gap";
+  TextLayoutInfo feed = Layout("FEED");
+  EXPECT_EQ(feed.lines, 2u);
+  EXPECT_EQ(feed.characters, 4u);
+
+  // Japanese wraps at characters with a 16-pixel gap under each line.
+  save->SetU32(kSaveLanguage, 0);
+  TextLayoutInfo japanese = Layout("WORDS", 100.0f);
+  EXPECT_EQ(japanese.lines, 2u);
+  EXPECT_EQ(japanese.height, 80u);
+  EXPECT_EQ(japanese.characters, 9u) << "AB C D E F | G";
+  EXPECT_EQ(japanese.width, 96u);
+}
+
+TEST_F(StoryMessage, AColourTagColoursThreeCharactersAndATagTakesNoFrame) {
+  Texts({{"RED", u"A<color 255 0 0>BCD</color>E"},
+         {"PLAIN", u"A<color 255 0>B"},
+         {"ESCAPE", u"<LT>x<shout"},
+         {"CHID_RED", u"kz"}});
+  CSaveDataManager::GetInstance()->SetColorDefaults(-1);
+  ASSERT_EQ(story->message.ShowMessage("RED", 1, 10, 0), 1);
+  EXPECT_EQ(story->message.totalChars, 5u);
+  EXPECT_EQ(story->message.speaker, kSpeakerOther) << "\"kz\" is no speaker code";
+  TextLayoutInfo out{};
+  story->message.LayoutText(story->message.FindText("RED"), 128, 550, 1024, 40, 1, -1, &out);
+  const auto colours = DrawnColours();
+  ASSERT_EQ(colours.size(), 1u) << "one polygon command per text";
+  EXPECT_EQ(colours[0], (std::vector<uint32_t>{0xFFFFFFFF, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFFFFFF}));
+
+  EXPECT_EQ(Layout("PLAIN").characters, 15u) << "a bad colour tag is plain text";
+  EXPECT_EQ(Layout("ESCAPE").characters, 8u) << "\"<\" from LT, then \"x<shout\" as it stands";
+
+  save->SetU32(kSaveTextSpeed, 2);
+  std::vector<uint32_t> shown;
+  for (int frame = 0; frame < 6; ++frame) {
+    story->message.Update();
+    shown.push_back(story->message.shownChars);
+  }
+  EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, 3, 4, 5, 5}));
+}
+
+TEST_F(StoryMessage, TheTypewriterPacesByTextSpeedAndLanguage) {
+  Texts({{"T", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"}});
+  struct Case {
+    uint32_t language;
+    int32_t speed;
+    uint32_t framesPerChar;
+  };
+  const Case cases[] = {{0, 0, 8}, {0, 1, 5}, {1, 0, 5}, {1, 1, 3}, {1, 2, 1}, {0, 7, 5}, {1, 3, 0}};
+  for (const Case& c : cases) {
+    save->SetU32(kSaveLanguage, c.language);
+    story->message.speedOverride = c.speed;
+    story->message.frameCount = 0;
+    story->message.ShowMessage("T", 1, 1, 0);
+    for (uint32_t f = 0; f < 40; ++f) story->message.Update();
+    EXPECT_EQ(story->message.shownChars, c.framesPerChar ? std::min(40u / c.framesPerChar, 26u) : 26u) << c.language << " " << c.speed;
+  }
+}
+
+TEST_F(StoryMessage, PageRules) {
+  Texts({{"K", u"PLAIN"},
+         {"Ka", u"TRANSLATED TEXT"},
+         {"CHID_K", u"sk"},
+         {"NAME_K", u"NAMED"},
+         {"B", u"XY"}});
+  story->message.ShowMessage("K", 1, 7, 0);
+  EXPECT_EQ(story->message.totalChars, 5u);
+  EXPECT_EQ(story->message.alreadyRead, 0u);
+  EXPECT_EQ(story->message.nameWidth, 80u);
+  EXPECT_EQ(story->message.speaker, GetSpeakerIndex("sk"));
+  save->SetU32(kSaveTranslation, 1);
+  story->message.ShowMessage("K", 1, 7, 0);
+  EXPECT_EQ(story->message.totalChars, 15u) << "the \"a\" variant";
+  EXPECT_EQ(story->message.alreadyRead, 1u) << "line 7 was shown before";
+  EXPECT_EQ(story->message.lineCount, 1u) << "type 0 replaces the page";
+  story->message.ShowMessage("B", 1, 8, 0);
+  EXPECT_EQ(story->message.nameText, -1);
+  EXPECT_EQ(story->message.speaker, kSpeakerOther);
+  EXPECT_EQ(story->message.ShowMessage("MISSING", 1, 9, 0), -1);
+  EXPECT_EQ(story->message.lineCount, 0u) << "cleared before the look-up";
+
+  story->message.windowType = 1;
+  for (uint32_t n = 0; n < 33; ++n) story->message.ShowMessage("B", 1, 100 + n, 0);
+  EXPECT_EQ(story->message.lineCount, 32u);
+  EXPECT_EQ(story->message.ShowMessage("K", 1, 200, 0), 0) << "the 33rd message is ignored";
+  EXPECT_EQ(story->message.totalChars, 2u);
+  story->message.ClearPage();
+  story->message.AddBlankLine();
+  EXPECT_EQ(story->message.pageText[0], -1);
+  EXPECT_EQ(story->message.pageLayout[0].lines, 1u) << "a blank line is one space";
+}
+
+}  // namespace
