@@ -76,7 +76,7 @@ void WindowHalves(const char* image, float x, float y) {
 
 uint32_t WithAlpha(float alpha) {
   const float a = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
-  return uint32_t(a * 255.0f) << 24 | 0xFFFFFF;
+  return uint32_t(a * 255.0f + 0.5f) << 24 | 0xFFFFFF;
 }
 
 }  // namespace

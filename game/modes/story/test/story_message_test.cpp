@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint32_t kSaveTextSpeed = 4 * 25;
-constexpr float kCell = 16.0f;
+constexpr uint32_t kSaveWindowStyle = 4 * 26, kSaveWindowColour = 4 * 27, kSaveWindowClear = 4 * 28;
 
 // A story text table of 16 x 24 cells: every inked glyph is 14 wide in a 16-pixel cell.
 class StoryMessage : public RenderRecording {
@@ -29,7 +29,8 @@ class StoryMessage : public RenderRecording {
   void SetUp() override {
     RenderRecording::SetUp();
     save = CSaveDataManager::GetSaveData();
-    saved = {save->GetU32(kSaveLanguage), save->GetU32(kSaveTextSpeed), save->GetU32(kSaveTranslation)};
+    saved = {save->GetU32(kSaveLanguage), save->GetU32(kSaveTextSpeed), save->GetU32(kSaveTranslation),
+             save->GetU32(kSaveWindowStyle), save->GetU32(kSaveWindowColour), save->GetU32(kSaveWindowClear)};
     save->SetU32(kSaveLanguage, 1);
     story = GAME_CAdvModeInfo::GetInstance();
     story->InitStory();
@@ -42,6 +43,9 @@ class StoryMessage : public RenderRecording {
     save->SetU32(kSaveLanguage, saved[0]);
     save->SetU32(kSaveTextSpeed, saved[1]);
     save->SetU32(kSaveTranslation, saved[2]);
+    save->SetU32(kSaveWindowStyle, saved[3]);
+    save->SetU32(kSaveWindowColour, saved[4]);
+    save->SetU32(kSaveWindowClear, saved[5]);
     std::memset(story->readBits[3].data, 0, story->readBits[3].size);
     story->Close();
     story->scenario = 0;
@@ -76,6 +80,24 @@ class StoryMessage : public RenderRecording {
       const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof head);
       out.emplace_back();
       for (uint32_t q = 0; q < head.vertexCount; q += 4) out.back().push_back(v[q].color);
+    }
+    return out;
+  }
+
+  // The sprites recorded: texture list, left, top, width, height, colour.
+  struct Sprite {
+    uint32_t list;
+    float x, y, w, h;
+    uint32_t colour;
+  };
+  std::vector<Sprite> Sprites(std::vector<uint32_t>* rectColours = nullptr) {
+    std::vector<Sprite> out;
+    for (const RecordedCommand& c : Take()) {
+      if (c.opcode == kCmdRect && rectColours) rectColours->push_back(c.As<VX_RectDrawParam>().color);
+      if (c.opcode != kCmdSprite) continue;
+      const auto& p = c.As<VX_SpritePayload>();
+      out.push_back({p.texture.list, p.corners[0].x, p.corners[0].y, p.corners[3].x - p.corners[0].x,
+                     p.corners[3].y - p.corners[0].y, p.color0});
     }
     return out;
   }
@@ -259,6 +281,112 @@ TEST_F(StoryMessage, PageRules) {
   story->message.AddBlankLine();
   EXPECT_EQ(story->message.pageText[0], -1);
   EXPECT_EQ(story->message.pageLayout[0].lines, 1u) << "a blank line is one space";
+}
+
+
+TEST_F(StoryMessage, TheNamePlateStretchesPastItsMinimumOnlyForWideNames) {
+  Texts({{"K", u"HELLO"}, {"NAME_K", u"AB"}});
+  story->RegisterIndexName("nameplate_0.hip", 900, -1);
+  story->RegisterIndexName("tips_name_1.hip", 901, -1);
+  story->RegisterIndexName("tips_name_2.hip", 902, -1);
+  save->SetU32(kSaveWindowStyle, 0);
+  story->message.ShowMessage("K", 1, 1, 0);
+  struct Case {
+    uint32_t type, nameWidth;
+    float stretch, capWidth, height;
+    uint32_t list;
+  };
+  const Case cases[] = {{0, 150, 2, 60, 64, 900},    {0, 300, 130, 60, 64, 900}, {2, 150, 2, 256, 128, 901},
+                        {4, 300, 130, 256, 128, 902}, {1, 300, 0, 0, 0, 0},       {3, 300, 0, 0, 0, 0},
+                        {5, 300, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    story->message.windowType = c.type;
+    story->message.nameWidth = c.nameWidth;
+    story->message.DrawNamePlate();
+    const auto sprites = Sprites();
+    if (c.list == 0) {
+      EXPECT_TRUE(sprites.empty()) << "full-screen type " << c.type << " draws no plate";
+      continue;
+    }
+    ASSERT_EQ(sprites.size(), 3u) << c.type;
+    EXPECT_EQ(sprites[0].list, c.list);
+    EXPECT_FLOAT_EQ(sprites[0].w, c.capWidth);
+    EXPECT_FLOAT_EQ(sprites[1].w, c.stretch) << c.type << " " << c.nameWidth;
+    EXPECT_FLOAT_EQ(sprites[1].h, c.height);
+    EXPECT_FLOAT_EQ(sprites[1].x, sprites[0].x + sprites[0].w) << "the pieces meet";
+    EXPECT_FLOAT_EQ(sprites[2].x, sprites[1].x + sprites[1].w);
+  }
+  story->message.nameText = -1;
+  story->message.windowType = 0;
+  story->message.DrawNamePlate();
+  EXPECT_TRUE(Sprites().empty()) << "no name, no plate";
+}
+
+TEST_F(StoryMessage, ThePanelFollowsTheWindowOptions) {
+  struct Case {
+    uint32_t colour, clear, argb;
+  };
+  for (const Case& c : {Case{0, 0, 0xFF000000}, Case{1, 100, 0x000000FF}, Case{2, 50, 0x7F006400}}) {
+    save->SetU32(kSaveWindowColour, c.colour);
+    save->SetU32(kSaveWindowClear, c.clear);
+    story->message.windowType = 0;
+    story->message.DrawWindow();
+    std::vector<uint32_t> rects;
+    Sprites(&rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], c.argb) << c.colour << " " << c.clear;
+  }
+  for (uint32_t type : {1u, 3u, 5u}) {
+    story->message.windowType = type;
+    story->message.DrawWindow();
+    std::vector<uint32_t> rects;
+    Sprites(&rects);
+    EXPECT_EQ(rects, std::vector<uint32_t>{0xCC000000}) << "type " << type << " dims the screen";
+  }
+}
+
+TEST_F(StoryMessage, ThePageIconFadesAndSlidesOnceEvery75Frames) {
+  story->RegisterIndexName("page.hip", 910, -1);
+  story->RegisterIndexName("auto.hip", 911, -1);
+  AdvMessageInfo& m = story->message;
+  m.windowType = 0;
+  m.shownChars = m.totalChars = 4;
+  m.voiceFrame = 10;
+  m.voiceLength = 5;
+  const float left = 640.0f + 480.0f - 16.0f;
+  struct Case {
+    uint32_t frame;
+    size_t copies;
+    float x0;
+    uint32_t alpha0;
+  };
+  const Case cases[] = {{0, 1, left, 0xFF}, {59, 1, left, 0xFF}, {60, 2, left, 0xFF}, {66, 2, left + 4, 0x99},
+                        {74, 2, left + 9.333333f, 0x11}, {75, 1, left, 0xFF}, {150 + 66, 2, left + 4, 0x99}};
+  for (const Case& c : cases) {
+    m.animFrame = c.frame;
+    m.DrawPageIcon();
+    const auto sprites = Sprites();
+    ASSERT_EQ(sprites.size(), c.copies) << c.frame;
+    EXPECT_EQ(sprites[0].list, 910u);
+    EXPECT_NEAR(sprites[0].x, c.x0, 0.01f) << c.frame;
+    EXPECT_EQ(sprites[0].colour >> 24, c.alpha0) << c.frame;
+    if (c.copies == 2) {
+      EXPECT_EQ((sprites[0].colour >> 24) + (sprites[1].colour >> 24), 0xFFu) << c.frame;
+    }
+  }
+  m.shownChars = 3;
+  m.DrawPageIcon();
+  EXPECT_TRUE(Sprites().empty()) << "text still typing";
+  m.shownChars = 4;
+  m.voiceFrame = 5;
+  m.DrawPageIcon();
+  EXPECT_TRUE(Sprites().empty()) << "voice still speaking";
+  m.autoMode = 1;
+  m.animFrame = 0;
+  m.DrawPageIcon();
+  const auto sprites = Sprites();
+  ASSERT_EQ(sprites.size(), 1u) << "auto mode shows its icon at any time";
+  EXPECT_EQ(sprites[0].list, 911u);
 }
 
 }  // namespace
