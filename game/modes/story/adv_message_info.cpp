@@ -144,8 +144,9 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
   pageLayout[lineCount] = layout;
   ++lineCount;
   lipSync = lipSyncFlag;
+  const int32_t voice = story.PlayMessageVoice(IsSpeakerVoiceOn(speaker), int(lipSync));
   done = 0;
-  return 1;
+  return voice;
 }
 
 void AdvMessageInfo::AddBlankLine() {
@@ -191,10 +192,13 @@ void AdvMessageInfo::Update() {
     Typewriter(advance || skipping);
     if (shownChars >= totalChars) {
       if (voiceLength < 1) voiceLength = int32_t(extraWait + voiceFrame + kAutoSlack);
-      if ((advance && wasComplete) || skipping)
+      const bool timedOut =
+          autoMode && voiceLength >= 0 && int64_t(voiceFrame) > int64_t(extraWait) + voiceLength + kAutoSlack;
+      if ((advance && wasComplete) || skipping || timedOut) {
         done = 1;
-      else if (autoMode && voiceLength >= 0 && int64_t(voiceFrame) > int64_t(extraWait) + voiceLength + kAutoSlack)
-        done = 1;
+        story.StopVoices();
+        story.ClearVoiceSpeakers();
+      }
     }
   }
   ++voiceFrame;

@@ -90,7 +90,8 @@ void GAME_CAdvModeInfo::EndScene() {
   ReleaseAllEntries();
   imageIndex.DeleteAll();
   message.Reset();
-  for (uint32_t c = 0; c < kVoiceChannels; ++c) voiceSpeaker[c] = voiceLip[c] = -1;
+  ClearVoiceSpeakers();
+  FreeLipData();
   prevFilter = filter;
   filter = filterTimer = filterFrames = 0;
   ClearPendingInput();

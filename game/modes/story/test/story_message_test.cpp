@@ -211,7 +211,7 @@ TEST_F(StoryMessage, AColourTagColoursThreeCharactersAndATagTakesNoFrame) {
          {"ESCAPE", u"<LT>x<shout"},
          {"CHID_RED", u"kz"}});
   CSaveDataManager::GetInstance()->SetColorDefaults(-1);
-  ASSERT_EQ(story->message.ShowMessage("RED", 1, 10, 0), 1);
+  EXPECT_EQ(story->message.ShowMessage("RED", 1, 10, 0), 0) << "no voice pack: silent";
   EXPECT_EQ(story->message.totalChars, 5u);
   EXPECT_EQ(story->message.speaker, kSpeakerOther) << "\"kz\" is no speaker code";
   TextLayoutInfo out{};
