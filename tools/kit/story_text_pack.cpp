@@ -1,6 +1,7 @@
 #include "tools/kit/story_text_pack.h"
 
 #include "tools/kit/hip.h"
+#include "tools/kit/lip_file.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -29,6 +30,22 @@ Bytes StoryTextPack(const std::vector<AtfEntry>& entries, uint32_t cellWidth, ui
   return WritePac({{"storytext.hip", WriteHip(sheet)},
                    {"storytext.fnt", WriteToolFont(tool.font)},
                    {"storytext.atf", WriteAtf(entries)}});
+}
+
+bool WriteStoryTextFuzzSeeds(const std::string& root) {
+  // Four bytes pick language, scenario, width and character limit; UTF-16 follows.
+  auto text = [](const std::vector<uint8_t>& head, const std::u16string& t) {
+    Bytes b(head.begin(), head.end());
+    for (char16_t c : t) b.push_back(uint8_t(c & 0xFF)), b.push_back(uint8_t(c >> 8));
+    return b;
+  };
+  bool ok = WriteFile(root + "/story_text_fuzz/english.bin",
+                      text({1, 3, 20, 255}, u"a<color 255 0 0>bc</color> <size 500>X<ruby>yz</ruby>Y<LT><DQ"));
+  ok &= WriteFile(root + "/story_text_fuzz/japanese.bin",
+                  text({0, 14, 8, 40}, u"abc\u3001\u3002<color c0>XYZ</color>\n<click><italic>a</italic>"));
+  ok &= WriteFile(root + "/lip_pack_fuzz/lips.pac",
+                  WritePac({{"ev01.lip", WriteLip({0, 1, 0, 1})}, {"EV01_c1.lip", WriteLip({1})}}));
+  return ok;
 }
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 // code) and "NAME_" (name shown) companions.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/kit/atf.h"
@@ -13,5 +14,7 @@ namespace kit {
 ToolFontKit StoryTextFont(const std::vector<AtfEntry>& entries, uint32_t cellWidth, uint32_t cellHeight);
 // Entries: the sheet (HIP), the font, the table.
 Bytes StoryTextPack(const std::vector<AtfEntry>& entries, uint32_t cellWidth = 16, uint32_t cellHeight = 24);
+// Seeds of the story text fuzz target (marked-up messages) and of the lip pack target.
+bool WriteStoryTextFuzzSeeds(const std::string& root);
 
 }  // namespace kit
