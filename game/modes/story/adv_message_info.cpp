@@ -60,6 +60,8 @@ void AdvMessageInfo::Reset() {
   speedOverride = -1;
   subtitleMode = alreadyRead = 0;
   autoMode = skipMode = skipQuestion = sceneSkipQuestion = 0;
+  backlog.Clear();
+  backlogOpen = backlogView = 0;
   ClearPage();
 }
 
@@ -72,7 +74,10 @@ void AdvMessageInfo::ClearPage() {
   nameText = -1;
 }
 
-void AdvMessageInfo::ClearAll() { ClearPage(); }
+void AdvMessageInfo::ClearAll() {
+  ClearPage();
+  backlogOpen = 0;
+}
 
 const VX_CText_ATF* AdvMessageInfo::TextTable() const {
   const VX_CText_ATF* table = dynamic_cast<const VX_CText_ATF*>(GAME_SceneTextTable::Get().Get(textTable));
@@ -142,6 +147,7 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
   shownChars = 0;
   pageText[lineCount] = text;
   pageLayout[lineCount] = layout;
+  backlog.Add(text, nameText, layout);
   ++lineCount;
   lipSync = lipSyncFlag;
   const int32_t voice = story.PlayMessageVoice(IsSpeakerVoiceOn(speaker), int(lipSync));
@@ -184,6 +190,7 @@ void AdvMessageInfo::Update() {
   }
   GAME_CAdvModeInfo& story = Story();
   if (SaveWord(kSaveSkipUnread) == 1) alreadyRead = 1;
+  if (!UpdateModes()) return;
   const bool skipping = alreadyRead && (skipMode || story.IsFastSkipHeld());
   if (!choicesShown && !done) {
     // A press that completes the text does not also take it.
@@ -243,4 +250,5 @@ void AdvMessageInfo::DrawPage() {
     y += float(pageLayout[i].height);
   }
   if (lineCount > 0) DrawNamePlate();
+  if (backlogOpen) DrawBacklog();
 }

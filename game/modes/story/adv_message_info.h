@@ -42,6 +42,30 @@ bool IsNoLineStartChar(char16_t c, int32_t scenario);
 // The tag at text (which ends at end); the position after it, or null when there is none.
 const char16_t* ParseTextTag(const char16_t* text, const char16_t* end, TextTag* out);
 
+// The last messages shown, for the backlog page: a ring of 512 entries that keeps one slot
+// free between head and tail, so it holds the newest 511.
+struct AdvBacklog {
+  static constexpr uint32_t kEntries = 512;
+  // Entries on one backlog page.
+  static constexpr uint32_t kPage = 3;
+
+  void Clear();
+  void Add(int32_t text, int32_t name, const TextLayoutInfo& layout);
+  bool Empty() const { return head == tail; }
+  // The view starts at most three entries before the newest.
+  void Open(uint32_t* open, uint32_t* view) const;
+  void ScrollBack(uint32_t open, uint32_t* view) const;
+  void ScrollForward(uint32_t open, uint32_t* view) const;
+  static uint32_t Next(uint32_t i) { return (i + 1) % kEntries; }
+  static uint32_t Previous(uint32_t i) { return (i + kEntries - 1) % kEntries; }
+
+  int32_t text[kEntries];
+  int32_t name[kEntries];
+  TextLayoutInfo layout[kEntries];
+  uint32_t head = 0;
+  uint32_t tail = 0;
+};
+
 struct AdvMessageInfo {
   static constexpr uint32_t kPageLines = 32;
   static constexpr uint32_t kChoices = 8;
@@ -75,6 +99,7 @@ struct AdvMessageInfo {
   void DrawWindow();
   void DrawPageIcon();
   void DrawNamePlate();
+  void DrawBacklog();
   // Pixels the name plate's middle piece stretches to for the current name.
   float NamePlateStretch() const;
 
@@ -114,9 +139,15 @@ struct AdvMessageInfo {
   uint32_t subtitleMode;
   uint32_t alreadyRead;
   uint32_t autoMode, skipMode, skipQuestion, sceneSkipQuestion;
+  AdvBacklog backlog;
+  uint32_t backlogOpen;
+  uint32_t backlogView;
 
  private:
   void Typewriter(bool revealAll);
+  // The modes, questions and backlog keys; false when the scene is being left.
+  bool UpdateModes();
+  void AskYesNo(const char* text);
   void DrawPage();
   void DrawSubtitle();
   // Quads for the text being drawn; allocated once, reused by every draw.
