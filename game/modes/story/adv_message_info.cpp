@@ -192,7 +192,9 @@ void AdvMessageInfo::Update() {
   if (SaveWord(kSaveSkipUnread) == 1) alreadyRead = 1;
   if (!UpdateModes()) return;
   const bool skipping = alreadyRead && (skipMode || story.IsFastSkipHeld());
-  if (!choicesShown && !done) {
+  if (choicesShown) {
+    UpdateChoices();
+  } else if (!done) {
     // A press that completes the text does not also take it.
     const bool wasComplete = shownChars >= totalChars;
     const bool advance = story.IsAdvancePressed() != 0;
@@ -210,6 +212,25 @@ void AdvMessageInfo::Update() {
   }
   ++voiceFrame;
   ++animFrame;
+}
+
+int32_t AdvMessageInfo::AddChoice(const char* choiceKey) {
+  const int32_t text = FindText(choiceKey);
+  if (text < 0) return -1;
+  if (choiceCount < kChoices) choiceText[choiceCount++] = text;
+  return text;
+}
+
+void AdvMessageInfo::UpdateChoices() {
+  constexpr uint32_t kUp = 7, kDown = 8;
+  GAME_CAdvModeInfo& story = Story();
+  if (story.IsButtonPressed(kUp, 1)) {
+    if (choiceCursor > 0) --choiceCursor;
+  } else if (story.IsButtonPressed(kDown, 1)) {
+    if (choiceCursor + 1 < choiceCount) ++choiceCursor;
+  } else if (story.IsDecidePressed(1)) {
+    choicesShown = 0;
+  }
 }
 
 void AdvMessageInfo::Draw() {
@@ -236,6 +257,7 @@ void AdvMessageInfo::DrawSubtitle() {
 void AdvMessageInfo::DrawPage() {
   DrawWindow();
   if (lineCount > 0) DrawPageIcon();
+  if (choicesShown) DrawChoices();
   float y = 550.0f;
   if (windowType == 1 || windowType == 3)
     y = 78.0f;

@@ -100,6 +100,10 @@ struct AdvMessageInfo {
   void DrawPageIcon();
   void DrawNamePlate();
   void DrawBacklog();
+  void DrawChoices();
+  // Appends a choice of the key's text (ignored past the eighth); its text index, -1 when
+  // the key has no text.
+  int32_t AddChoice(const char* choiceKey);
   // Pixels the name plate's middle piece stretches to for the current name.
   float NamePlateStretch() const;
 
@@ -145,6 +149,7 @@ struct AdvMessageInfo {
 
  private:
   void Typewriter(bool revealAll);
+  void UpdateChoices();
   // The modes, questions and backlog keys; false when the scene is being left.
   bool UpdateModes();
   void AskYesNo(const char* text);

@@ -3,7 +3,10 @@
 // Images come from the adventure image index; an image it lacks is left out.
 #include <cstdio>
 
+#include "engine/asset/texture_list.h"
+#include "engine/core/text_table.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/text_queue.h"
 #include "game/framework/fade_task.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -79,7 +82,62 @@ uint32_t WithAlpha(float alpha) {
   return uint32_t(a * 255.0f + 0.5f) << 24 | 0xFFFFFF;
 }
 
+// An image drawn around the rectangle (x, y, w, h): a frame a quarter of the image wide
+// outside it, the image's middle half stretched inside.
+void FramedSprite(const char* image, float x, float y, float w, float h, uint32_t layer) {
+  uint32_t list = 0;
+  if (!ImageList(image, &list)) return;
+  VX_CTextureList* texture = VX_TextureListTable::Get()->Get(list);
+  if (!texture) return;
+  const float bx = float(texture->GetWidth()) * 0.25f, by = float(texture->GetHeight()) * 0.25f;
+  const float xs[4] = {x - bx, x, x + w, x + w + bx}, ys[4] = {y - by, y, y + h, y + h + by};
+  const float cuts[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row])
+        Sprite(image, xs[col], ys[row], xs[col + 1], ys[row + 1], cuts[col], cuts[row], cuts[col + 1], cuts[row + 1],
+               0xFFFFFFFF, layer);
+}
+
+// An image repeated every 128 pixels over the rectangle.
+void TiledSprite(const char* image, float x, float y, float w, float h, uint32_t layer) {
+  constexpr float kTile = 128.0f;
+  Sprite(image, x, y, x + w, y + h, 0.0f, 0.0f, w / kTile, h / kTile, 0xFFFFFFFF, layer);
+}
+
 }  // namespace
+
+void AdvMessageInfo::DrawChoices() {
+  constexpr uint32_t kLayer = 24;
+  constexpr float kRow = 32.0f, kTextX = 200.0f;
+  constexpr uint32_t kMaxUnits = 255;
+  const float n = float(choiceCount), top = 250.0f - n * kRow / 2.0f;
+  if (windowType <= 1) {
+    GAME_DrawScreenRect(kLayer, 146.0f, top - 22.0f, 988.0f, n * kRow + 44.0f, PanelColour());
+    FramedSprite("select.hip", 168.0f, top, 944.0f, n * kRow, kLayer);
+  } else if (windowType <= 5) {
+    const bool first = windowType <= 3;
+    TiledSprite(first ? "tips_tairu_1.hip" : "tips_tairu_2.hip", 103.0f, top - 30.0f, 1074.0f, n * kRow + 60.0f,
+                kLayer);
+    FramedSprite(first ? "tips_kahen_1.hip" : "tips_kahen_2.hip", 168.0f, top + kRow, 944.0f, n * kRow - 64.0f, kLayer);
+  }
+  const float cursorY = top + kRow * float(choiceCursor) + kRow / 2.0f;
+  Sprite(windowType == 2 || windowType == 3 ? "tips_sentaku_1.hip" : "carsol.hip", 164.0f, cursorY - 16.0f, 196.0f,
+         cursorY + 16.0f, 0, 0, 1, 1, 0xFFFFFFFF, kLayer);
+  const VX_CText_ATF* table = TextTable();
+  if (!table) return;
+  for (uint32_t i = 0; i < choiceCount && i < kChoices; ++i) {
+    uint32_t length = 0;
+    const char16_t* text = choiceText[i] >= 0 ? table->GetTextByIndex(uint32_t(choiceText[i]), &length) : nullptr;
+    char16_t copy[kMaxUnits + 1] = {};
+    for (uint32_t k = 0; text && k < length && k < kMaxUnits; ++k) copy[k] = text[k];
+    VX_TextDrawParam p;
+    p.color = i == choiceCursor ? 0xFF00FFFF : 0xFFFFFFFF;
+    p.layer = kLayer;
+    p.flags = kTextWide;
+    KS_DrawSystemText(copy, kTextX, top + kRow * float(i), &p);
+  }
+}
 
 void AdvMessageInfo::DrawWindow() {
   const float x = windowPos[0], y = windowPos[1];

@@ -93,6 +93,7 @@ void WaitClick(E& e, S& s, const L& l);
 void TextWindow(E& e, S& s, const L& l);
 void TextWindowDraw(E& e, S& s, const L& l);
 void Message(E& e, S& s, const L& l);
+void Select(E& e, S& s, const L& l);
 void MessageBlank(E& e, S& s, const L& l);
 void MessageClear(E& e, S& s, const L& l);
 void MessageSpeed(E& e, S& s, const L& l);

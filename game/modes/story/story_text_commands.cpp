@@ -64,6 +64,18 @@ void Message(E& e, S& s, const L& l) {
   if (message.TakeDone()) s.waiting = 0;
 }
 
+void Select(E& e, S& s, const L& l) {
+  AdvMessageInfo& message = Story().message;
+  if (!s.waiting) {
+    message.choiceCursor = message.choiceCount = 0;
+    message.choicesShown = 1;
+    for (uint32_t k = 1; k < 16 && l.Word(k) != 0; ++k) message.AddChoice(e.GetString(l.Word(k)));
+    s.waiting = 1;
+    return;
+  }
+  if (!message.choicesShown) s.waiting = 0;
+}
+
 void MessageBlank(E&, S&, const L&) { Story().message.AddBlankLine(); }
 void MessageClear(E&, S&, const L&) { Story().message.ClearPage(); }
 void MessageSpeed(E&, S&, const L& l) { Story().message.speedOverride = l.Int(1); }

@@ -15,7 +15,12 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/test/render_recording.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/framework/key_config.h"
+#include "game/framework/system_manager.h"
+#include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/story/speaker_codes.h"
+#include "game/modes/story/story_script.h"
+#include "tools/kit/event_script.h"
 #include "tools/kit/story_text_pack.h"
 
 namespace {
@@ -387,6 +392,110 @@ TEST_F(StoryMessage, ThePageIconFadesAndSlidesOnceEvery75Frames) {
   const auto sprites = Sprites();
   ASSERT_EQ(sprites.size(), 1u) << "auto mode shows its icon at any time";
   EXPECT_EQ(sprites[0].list, 911u);
+}
+
+// The story's commands over a script, with the player's pads.
+class StoryTextCommands : public StoryMessage {
+ protected:
+  void SetUp() override {
+    StoryMessage::SetUp();
+    savedBattle = VX_GetSystemManager()->battleKey[0];
+    VX_GetSystemManager()->battleKey[0] = &acting;
+    Texts({{"K", u"HELLO"}, {"C1", u"YES"}, {"C2", u"NO"}, {"C3", u"MAYBE"}});
+  }
+  void TearDown() override {
+    engine.StopAll();
+    VX_GetSystemManager()->battleKey[0] = savedBattle;
+    StoryMessage::TearDown();
+  }
+  GAME_CEventSlot& Start(const std::string& source) {
+    std::string error;
+    EXPECT_TRUE(kit::CompileEventScript("mainhead\n" + source + "mainend\n", kit::EventSet::kStory, &bytes, &error))
+        << error;
+    EXPECT_EQ(engine.AttachScript(bytes.data(), bytes.size()), 1);
+    GAME_CEventSlot& slot = *engine.GetEvent(engine.StartEvent("mainhead", 1));
+    engine.Step(slot);  // the head line marks the main event
+    return slot;
+  }
+  // One frame: the pads, the story state, the page, then the script.
+  void Frame(std::initializer_list<uint32_t> buttons = {}) {
+    uint32_t mask = 0;
+    for (uint32_t b : buttons) mask |= GAME_GetButtonMask(b, 0);
+    menu.Hold(mask);
+    acting.Hold(mask);
+    story->Update();
+    story->message.Update();
+    engine.StepAll();
+  }
+  // The frames a wait line keeps the slot on it.
+  int FramesOnLine(GAME_CEventSlot& slot, uint32_t line, int limit, int skipFrom = -1) {
+    for (int f = 1; f <= limit; ++f) {
+      story->message.skipMode = skipFrom >= 0 && f >= skipFrom ? 1 : 0;
+      story->message.alreadyRead = 1;
+      Frame();
+      if (slot.line != line) return f;
+    }
+    return -1;
+  }
+
+  kit::Bytes bytes;
+  GAME_CStoryScript engine;
+  ScriptedMenuKeys menu{0};
+  ScriptedMenuKeys acting{3};
+  GAME_KeyControler* savedBattle = nullptr;
+};
+
+TEST_F(StoryTextCommands, FrameWaitsEndEarlyOnlyWhenSkippable) {
+  GAME_CEventSlot& skippable = Start("wait 60 1\nwaitex 1000\n");
+  EXPECT_EQ(FramesOnLine(skippable, 1, 100, 11), 11) << "ends in the frame skipping starts";
+  engine.StopAll();
+  GAME_CEventSlot& fixed = Start("wait 60 0\nwaitex 1000\n");
+  EXPECT_EQ(FramesOnLine(fixed, 1, 100, 11), 60) << "not skippable: the full 60 frames";
+  engine.StopAll();
+  story->message.skipMode = 1;
+  GAME_CEventSlot& none = Start("wait 60 1\nwaitex 1000\n");
+  EXPECT_EQ(none.line, 2u) << "started while skipping: no wait at all";
+}
+
+TEST_F(StoryTextCommands, ASkippedUpdateCatchesUpOnlyInTheMainEvent) {
+  GAME_CEventSlot& main = Start("update 120\nwaitex 1000\n");
+  EXPECT_EQ(FramesOnLine(main, 1, 200, 20), 20);
+  EXPECT_EQ(story->catchUpSteps, 100u) << "the count left when skipping came";
+  engine.StopAll();
+  story->catchUpSteps = 0;
+  story->message.skipMode = 0;
+  GAME_CEventSlot& other = Start("update 120\nwaitex 1000\n");
+  other.main = 0;
+  EXPECT_EQ(FramesOnLine(other, 1, 200, 20), 120);
+  EXPECT_EQ(story->catchUpSteps, 0u);
+}
+
+TEST_F(StoryTextCommands, AMessageWaitsUntilTakenAndChoicesUntilDecided) {
+  GAME_CEventSlot& slot = Start("message \"K\" 1 0\nselect \"C1\" \"MISSING\" \"C3\" \"C2\" 0 \"C1\"\n"
+                                "waitex 1000\n");
+  EXPECT_EQ(slot.line, 1u);
+  EXPECT_EQ(story->message.lineCount, 1u);
+  EXPECT_EQ(story->message.lipSync, 0u) << "argument 2 = 1: no lip movement";
+  for (int f = 0; f < 30; ++f) Frame();
+  EXPECT_EQ(slot.line, 1u) << "the message waits for the player";
+  Frame({1});
+  EXPECT_EQ(slot.line, 2u) << "confirm takes the finished message";
+  EXPECT_EQ(story->message.choicesShown, 1u);
+  ASSERT_EQ(story->message.choiceCount, 3u) << "the missing key is left out, the 0 ends the list";
+  EXPECT_EQ(story->message.choiceText[1], story->message.FindText("C3"));
+
+  Frame({1});
+  EXPECT_EQ(story->message.choicesShown, 1u) << "a confirm within 20 frames of the last is ignored";
+  Frame();
+  Frame({7});
+  EXPECT_EQ(story->message.choiceCursor, 0u) << "no wrap at the top";
+  for (int i = 0; i < 4; ++i) Frame(), Frame({8});
+  EXPECT_EQ(story->message.choiceCursor, 2u) << "no wrap at the bottom";
+  for (int f = 0; f < 20; ++f) Frame();
+  Frame({1});
+  EXPECT_EQ(story->message.choicesShown, 0u);
+  EXPECT_EQ(story->message.choiceCursor, 2u);
+  EXPECT_EQ(slot.line, 3u);
 }
 
 }  // namespace
