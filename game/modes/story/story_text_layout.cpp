@@ -250,14 +250,17 @@ uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* 
       continue;
     }
     if (g.skipped) continue;
-    const float left = x + float(g.info.bearing), right = left + float(g.info.width);
+    // A tagged font's texel rectangle gives the quad its width; otherwise the inked width.
+    const int32_t texels = g.info.pixelRect[1] - g.info.pixelRect[0];
+    const float left = x + float(g.info.bearing), right = left + float(texels > 0 ? texels : g.info.width);
     const float top = y + (fontHeight - h) / 2.0f, bottom = top + h;
     if (g.info.width > 0 && count < capacity) {
       VX_PolygonVertex* q = &quads[4 * count++];
-      q[0] = {left, top, g.info.leftU, g.info.topV, colour_, 0};
-      q[1] = {right, top, g.info.rightU, g.info.topV, colour_, 0};
-      q[2] = {left, bottom, g.info.leftU, g.info.bottomV, colour_, 0};
-      q[3] = {right, bottom, g.info.rightU, g.info.bottomV, colour_, 0};
+      // Texture rows count upwards: v runs negative down the glyph.
+      q[0] = {left, top, g.info.leftU, -g.info.topV, colour_, 0};
+      q[1] = {right, top, g.info.rightU, -g.info.topV, colour_, 0};
+      q[2] = {left, bottom, g.info.leftU, -g.info.bottomV, colour_, 0};
+      q[3] = {right, bottom, g.info.rightU, -g.info.bottomV, colour_, 0};
     }
     if (pendingRuby_ >= 0) {
       VX_TextDrawParam p;
