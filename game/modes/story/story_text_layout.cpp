@@ -61,7 +61,10 @@ class TextWalk {
  private:
   // The next character at pos (after any tags, whose effects are applied); false at the end.
   bool Next(uint32_t* pos, char16_t* c, uint32_t* at);
-  Glyph Measure(char16_t c) const;
+  // The glyph of a character, from a small cache of the text's characters (texts repeat
+  // their letters, and the drawing walk measures every one again).
+  Glyph Measure(char16_t c);
+  Glyph MeasureFont(char16_t c) const;
   float FontHeight() const { return font_->GetHeight(); }
 
   const char16_t* text_;
@@ -80,6 +83,10 @@ class TextWalk {
   // Offsets of the characters a line feed is inserted before.
   uint32_t breaks_[kMaxBreaks] = {};
   uint32_t breakCount_ = 0;
+  static constexpr uint32_t kCached = 64;
+  Glyph cache_[kCached];
+  char16_t cachedCode_[kCached] = {};
+  bool cached_[kCached] = {};
 };
 
 bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
@@ -125,7 +132,17 @@ bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
   return false;
 }
 
-Glyph TextWalk::Measure(char16_t c) const {
+Glyph TextWalk::Measure(char16_t c) {
+  const uint32_t slot = c % kCached;
+  if (!cached_[slot] || cachedCode_[slot] != c) {
+    cache_[slot] = MeasureFont(c);
+    cachedCode_[slot] = c;
+    cached_[slot] = true;
+  }
+  return cache_[slot];
+}
+
+Glyph TextWalk::MeasureFont(char16_t c) const {
   Glyph g;
   const char16_t one[2] = {c, 0};
   g.info.Init();
@@ -210,6 +227,8 @@ void TextWalk::Layout(float maxWidth, int32_t speaker, TextLayoutInfo* out) {
 
 uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* quads, uint32_t capacity,
                         uint32_t layer) {
+  // One size factor per text: the one in force at its end, where the layout walk left it.
+  const float endSize = size_;
   // The markup state again from the start; the breaks stay.
   colour_ = defaultColour_;
   size_ = 1.0f;
@@ -218,17 +237,8 @@ uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* 
   pendingRuby_ = -1;
   const float fontHeight = FontHeight();
   const float lineStep = fontHeight + float(lineGap_);
-  // One factor per text: the one in force at its end.
   uint32_t pos = 0, at = 0, b = 0, drawn = 0, count = 0;
   char16_t c = 0;
-  float endSize = 1.0f;
-  {
-    TextWalk probe = *this;
-    while (probe.Next(&pos, &c, &at)) {
-    }
-    endSize = probe.size_;
-    pos = 0;
-  }
   const float h = fontHeight * endSize;
   float x = x0, y = y0;
   const uint32_t limit = maxChars < 0 ? UINT32_MAX : uint32_t(maxChars);
