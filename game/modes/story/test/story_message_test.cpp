@@ -52,6 +52,7 @@ class StoryMessage : public RenderRecording {
     save->SetU32(kSaveWindowColour, saved[4]);
     save->SetU32(kSaveWindowClear, saved[5]);
     std::memset(story->readBits[3].data, 0, story->readBits[3].size);
+    story->EndScene();
     story->Close();
     story->scenario = 0;
     GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
@@ -392,6 +393,52 @@ TEST_F(StoryMessage, ThePageIconFadesAndSlidesOnceEvery75Frames) {
   const auto sprites = Sprites();
   ASSERT_EQ(sprites.size(), 1u) << "auto mode shows its icon at any time";
   EXPECT_EQ(sprites[0].list, 911u);
+}
+
+// FNV-1a over the opcodes and payloads of the recorded commands.
+uint64_t StreamHash(const std::vector<RecordedCommand>& commands) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  for (const RecordedCommand& c : commands) {
+    mix(reinterpret_cast<const uint8_t*>(&c.opcode), sizeof c.opcode);
+    mix(c.payload.data(), c.payload.size());
+  }
+  return h;
+}
+
+TEST_F(StoryMessage, APageWithPlateChoicesAndBacklogDrawsItsRecordedStream) {
+  Texts({{"K", u"THE ROAD NORTH IS <color 255 0 0>LONG</color>."},
+         {"NAME_K", u"RAVEN"},
+         {"C1", u"GO ON"},
+         {"C2", u"TURN BACK"},
+         {"E", u"EARLIER WORDS"}});
+  for (const char* image : {"message_0.hip", "nameplate_0.hip", "page.hip", "carsol.hip"})
+    story->RegisterIndexName(image, 700 + int32_t(image[0]), -1);
+  CSaveDataManager::GetInstance()->SetColorDefaults(-1);
+  save->SetU32(kSaveWindowStyle, 0);
+  save->SetU32(kSaveWindowColour, 2);
+  save->SetU32(kSaveWindowClear, 20);
+  AdvMessageInfo& m = story->message;
+  m.ShowMessage("E", 1, 1, 0);
+  m.ShowMessage("K", 1, 2, 0);
+  m.shownChars = m.totalChars;
+  m.voiceFrame = 1;
+  m.voiceLength = 0;
+  m.choicesShown = 1;
+  m.AddChoice("C1");
+  m.AddChoice("C2");
+  m.backlog.Open(&m.backlogOpen, &m.backlogView);
+  Take();
+  m.Draw();
+  const auto commands = Take();
+  std::vector<uint32_t> polygonLayers;
+  for (const RecordedCommand& c : commands)
+    if (c.opcode == kCmdPolygon) polygonLayers.push_back(c.As<VX_PolygonPayload>().layer);
+  EXPECT_EQ(polygonLayers, (std::vector<uint32_t>{23, 23, 25, 25, 25}))
+      << "one command per text: the message, the name, then two backlog texts and a name";
+  EXPECT_EQ(StreamHash(commands), 0x1f5a676b9ef6a4f9ull);
 }
 
 // The story's commands over a script, with the player's pads.
