@@ -37,8 +37,6 @@ uint32_t RevealInterval(int32_t speed, bool japanese) {
   }
 }
 
-bool IsWordWrapLanguage(int32_t language) { return language == 1 || (language >= 4 && language <= 7); }
-
 }  // namespace
 
 AdvMessageInfo::AdvMessageInfo() : glyphs_(new VX_PolygonVertex[4 * kGlyphs]) { Reset(); }

@@ -39,6 +39,8 @@ struct TextTag {
 int32_t GetGlyphAdvance(int32_t bearing, int32_t width, int32_t cell, int32_t spacing, bool english);
 // Characters that may hang past the line's edge and never start a line of their own.
 bool IsNoLineStartChar(char16_t c, int32_t scenario);
+// English, French, Italian, German and Spanish wrap at words; the others at characters.
+bool IsWordWrapLanguage(int32_t language);
 // The tag at text (which ends at end); the position after it, or null when there is none.
 const char16_t* ParseTextTag(const char16_t* text, const char16_t* end, TextTag* out);
 

@@ -22,9 +22,8 @@ constexpr uint32_t kTextBlend = 1;
 // A polygon command's payload stays within 0x10000 bytes.
 constexpr uint32_t kQuadsPerCommand = 681;
 constexpr float kRubyScale = 0.5f;
-enum : int32_t { kJapanese = 0, kEnglish = 1 };
+constexpr int32_t kEnglish = 1;
 
-bool IsWordWrapLanguage(int32_t language) { return language == 1 || (language >= 4 && language <= 7); }
 bool EndsWord(char16_t c) { return c == u' ' || c == u'.' || c == u',' || c == u'?' || c == u'!'; }
 
 uint32_t SpeakerColour(int32_t speaker) { return 0xFF000000u | (GetSpeakerTextColor(speaker) & 0xFFFFFF); }
@@ -128,6 +127,8 @@ bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
     }
     *at = start;
     if (!inRuby_) return true;
+    RubyGroup& group = ruby_[rubyCount_ < kRubyGroups ? rubyCount_ : kRubyGroups - 1];
+    if (rubyCount_ < kRubyGroups && group.length < kRubyChars) group.text[group.length++] = *c;
   }
   return false;
 }

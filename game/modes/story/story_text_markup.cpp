@@ -1,4 +1,5 @@
-// Markup tags of story texts, glyph advances and the characters that may hang past a line.
+// Markup tags of story texts, glyph advances, the characters that may hang past a line and
+// the languages that wrap by words.
 #include "game/modes/story/adv_message_info.h"
 
 namespace {
@@ -101,3 +102,5 @@ bool IsNoLineStartChar(char16_t c, int32_t scenario) {
   if (!wideRules) return false;
   return c == 0x3001 || c == 0x3002 || c == 0x300D || c == 0x300E || c == 0xFF09 || c == 0xFF3D;
 }
+
+bool IsWordWrapLanguage(int32_t language) { return language == 1 || (language >= 4 && language <= 7); }
