@@ -2,23 +2,15 @@
 // skipping and switched-off speakers; lip packs whose files do not fit.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/core/fatal_error.h"
-#include "engine/core/file_slot_table.h"
-#include "engine/core/pac_archive.h"
 #include "engine/core/task_list.h"
-#include "engine/platform/sound_bank.h"
-#include "engine/platform/sound_device.h"
-#include "engine/platform/sound_player_list.h"
-#include "engine/platform/sound_stream.h"
-#include "game/framework/sound_banks.h"
-#include "game/framework/sound_routing.h"
-#include "game/framework/sound_startup.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/test/story_sound_fixture.h"
 #include "tools/kit/lip_file.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
@@ -122,38 +114,19 @@ TEST_F(StoryVoice, LipFilesChooseTheVariantAndAFileThatDoesNotFitIsRefused) {
   EXPECT_EQ(story->FindLipIndex("cd.lip"), -1) << "lip data ends with the scene";
 }
 
-// The sound start-up on the manual mixer with a voice bank in routing entry 10.
+// The voice channels play Ogg Vorbis at 44,100 frames a second: one second and half a
+// second are 60 and 30 frames.
 class StoryVoicePlaying : public StoryVoice {
  protected:
   void SetUp() override {
     StoryVoice::SetUp();
-    host::SelectAudioBackend(host::AudioBackend::Manual);
-    VX_SoundStream::Get().StartManual();
-    Slot(3, kit::WriteSoundPack({{"se_ok", 800, 500}}, kit::SoundCodec::Wave, 1, 16000));
-    Slot(8, kit::WriteSoundPack({{"sv_title", 800, 400}}, kit::SoundCodec::Wave, 1, 22050));
-    Slot(4, kit::WriteSoundPack({{"rannyu", 4410, 200}}, kit::SoundCodec::OggVorbis, 2, 44100));
-    Slot(5, kit::WriteSoundPack({{"select", 4410, 250}}, kit::SoundCodec::OggVorbis, 2, 44100));
-    ASSERT_EQ(GAME_InitSound(&tasks, nullptr, nullptr), 1);
-    // The voice channels play Ogg Vorbis at 44,100 frames a second: one second and half a
-    // second are 60 and 30 frames.
     voices = kit::WriteSoundPack({{"Ev01.wav", 44100, 300}, {"Ev01_C1.wav", 22050, 400}},
                                  kit::SoundCodec::OggVorbis, 1, 44100);
-    VX_PacArchive view(voices.data(), voices.size());
-    ASSERT_EQ(CreateSoundList(GAME_CAdvModeInfo::kVoiceBank, &view, 1, 0), 1);
+    StartTestSound(&tasks, voices);
   }
   void TearDown() override {
-    VX_SoundStream::Get().StopThread();
-    VX_SoundPlayerTable::Get().Destroy();
-    VX_SoundBankTable::Get().Clear();
-    *GetSoundRouting() = GAME_CSoundRouting();
-    GAME_GetFileSlotTable()->FreeAll();
-    VXDX_CSoundDevice::Get().Release();
+    StopTestSound();
     StoryVoice::TearDown();
-  }
-  static void Slot(uint32_t slot, const kit::Bytes& bytes) {
-    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-    ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
-    std::memcpy(slots->GetBuffer(slot), bytes.data(), bytes.size());
   }
   VX_TaskList tasks;
   kit::Bytes voices;
