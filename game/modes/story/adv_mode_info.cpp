@@ -60,7 +60,7 @@ void GAME_CAdvModeInfo::InitStory() {
   active = 1;
   sceneRequest = -1;
   inputEnabled = 0;
-  message = AdvMessageInfo{};
+  message.Reset();
   packNames.Reset();
   fadeType = 0;
   fadeFrames = 30;
@@ -90,7 +90,9 @@ void GAME_CAdvModeInfo::EndScene() {
   ReleaseAllEntries();
   imageIndex.DeleteAll();
   // The chosen choice outlives the scene: the next scene's script may still branch on it.
-  for (uint32_t c = 0; c < kVoiceChannels; ++c) voiceSpeaker[c] = voiceLip[c] = -1;
+  message.ClearAll();
+  ClearVoiceSpeakers();
+  FreeLipData();
   prevFilter = filter;
   filter = filterTimer = filterFrames = 0;
   ClearPendingInput();

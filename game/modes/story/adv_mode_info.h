@@ -12,6 +12,8 @@
 #include "engine/core/random.h"
 #include "engine/core/vx_math.h"
 #include "game/modes/story/adv_battle_settings.h"
+#include "game/modes/story/adv_lip_data.h"
+#include "game/modes/story/adv_message_info.h"
 #include "game/modes/story/adv_records.h"
 
 class GAME_KeyControler;
@@ -67,6 +69,22 @@ class GAME_CAdvModeInfo {
   // 0 and 1).
   uint32_t NextRandom31() { return random_.Next31(); }
 
+  // Voices of the story's messages on the four voice channels, and the lip clock the
+  // portraits read (adv_voice.cpp).
+  static constexpr uint32_t kVoiceBank = 10;
+  // Voice line voiceLine of the current message; non-zero when it sounded or was not to sound.
+  int PlayMessageVoice(int play, int lip);
+  // Non-zero when the voice started on the channel (0 to 3).
+  int PlayVoiceFile(const char* name, uint32_t channel);
+  void StopVoices();
+  void FadeVoice(uint32_t channel, uint32_t target, uint32_t frames);
+  void ClearVoiceSpeakers();
+  uint32_t LoadLipPack(const void* pack, size_t size);
+  void FreeLipData();
+  int32_t FindLipIndex(const char* name) const;
+  // The lip file of the first channel the speaker speaks on, -1 when none.
+  int32_t GetVoiceLipIndex(int32_t speaker) const;
+
   // Key tests (a closed test answers 0).
   int IsDecidePressed(int guard);
   int IsClickPressed() const;
@@ -99,6 +117,7 @@ class GAME_CAdvModeInfo {
   uint32_t voiceChannel[kVoiceChannels] = {25, 26, 27, 28};
   int32_t voiceSpeaker[kVoiceChannels] = {-1, -1, -1, -1};
   int32_t voiceLip[kVoiceChannels] = {-1, -1, -1, -1};
+  StoryLipPack lipData;
   AdvMessageInfo message;
   AdvBattleSettings battle;
   AdvPackNames packNames;

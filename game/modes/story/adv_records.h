@@ -1,7 +1,6 @@
 // The records the story state holds for the adventure scene: display entries, tweens,
-// the camera, the message page and the names of the packs a scene loads. The display,
-// message and camera records are filled by the adventure presentation; the story state
-// only frames their life.
+// the camera and the names of the packs a scene loads. The display and camera records are
+// filled by the adventure presentation; the story state only frames their life.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -22,12 +21,6 @@ struct AdvEntry {
     active = 0;
     name.Assign("");
   }
-};
-
-// The page of messages with its window, choices and backlog.
-struct AdvMessageInfo {
-  // The highlighted choice, and after the list closes the chosen one, from 0.
-  uint32_t choiceCursor = 0;
 };
 
 struct AdvCamera {

@@ -84,3 +84,19 @@ void BattleExSetting(E& e, S& s, const L& l);
 void BattleAddSkillCounter(E& e, S& s, const L& l);
 
 }  // namespace story_cmd
+
+namespace story_cmd {
+
+void WaitSkippable(E& e, S& s, const L& l);
+void WaitStart(E& e, S& s, const L& l);
+void WaitClick(E& e, S& s, const L& l);
+void TextWindow(E& e, S& s, const L& l);
+void TextWindowDraw(E& e, S& s, const L& l);
+void Message(E& e, S& s, const L& l);
+void Select(E& e, S& s, const L& l);
+void MessageBlank(E& e, S& s, const L& l);
+void MessageClear(E& e, S& s, const L& l);
+void MessageSpeed(E& e, S& s, const L& l);
+void Update(E& e, S& s, const L& l);
+
+}  // namespace story_cmd

@@ -19,6 +19,7 @@
 #include "game/framework/sound_startup.h"
 #include "game/hud/test/cockpit_fixture.h"
 #include "game/modes/story/event_manager.h"
+#include "game/modes/story/test/story_sound_fixture.h"
 #include "tools/kit/atf.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/sound_pack.h"
@@ -168,32 +169,14 @@ TEST_F(ArcadeCommands, ManagedObjectsStopAt32AndPlainOnesAreNotOwned) {
 
 class ArcadeVoice : public ArcadeCommands {
  protected:
-  static void PutSlot(uint32_t slot, const kit::Bytes& bytes) {
-    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-    ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
-    std::memcpy(slots->GetBuffer(slot), bytes.data(), bytes.size());
-  }
   void SetUp() override {
     ArcadeCommands::SetUp();
-    host::SelectAudioBackend(host::AudioBackend::Manual);
-    VX_SoundStream::Get().StartManual();
-    PutSlot(3, kit::WriteSoundPack({{"se_ok", 400, 500}}, kit::SoundCodec::Wave, 1, 16000));
-    PutSlot(8, kit::WriteSoundPack({{"ns000.wav", 400, 300}}, kit::SoundCodec::Wave, 1, 22050));
-    PutSlot(4, kit::WriteSoundPack({{"rannyu", 400, 200}}, kit::SoundCodec::Wave, 2, 44100));
-    PutSlot(5, kit::WriteSoundPack({{"select", 400, 250}}, kit::SoundCodec::Wave, 2, 44100));
-    ASSERT_EQ(GAME_InitSound(&tasks, nullptr, nullptr), 1);
     // One second of voice: 60 frames.
     voices = kit::WriteSoundPack({{"hello_v", 22050, 300}}, kit::SoundCodec::Wave, 1, 22050);
-    const VX_PacArchive pack(voices.data(), voices.size());
-    ASSERT_EQ(CreateSoundList(10, &pack, 1, 0), 1);
+    StartTestSound(&tasks, voices);
   }
   void TearDown() override {
-    VX_SoundStream::Get().StopThread();
-    VX_SoundPlayerTable::Get().Destroy();
-    VX_SoundBankTable::Get().Clear();
-    *GetSoundRouting() = GAME_CSoundRouting();
-    GAME_GetFileSlotTable()->FreeAll();
-    VXDX_CSoundDevice::Get().Release();
+    StopTestSound();
     ArcadeCommands::TearDown();
   }
   VX_TaskList tasks;
