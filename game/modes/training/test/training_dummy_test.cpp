@@ -148,6 +148,30 @@ TEST_F(TrainingDummyTest, ShortSlotsEndPlaybackOnTheFirstFrameAfterItStarts) {
   EXPECT_EQ(Training()->dummyMode, T::kDummyIdle);
 }
 
+// The training step runs before the battle takes its inputs: a playback started from idle
+// gives entry 0 in its first frame, a restart during playback advances at once to entry 1.
+TEST_F(TrainingDummyTest, PlaybackInjectsEntryZeroFirstAndARestartEntryOne) {
+  PutSlot(0, 10, 1, 5);
+  const uint32_t words[3] = {6, 4, 8};  // entries 0, 1 and 2: right, left, up
+  for (int32_t e = 0; e < 3; ++e) Save().SetU32(T::kSlotEntries + 4 * uint32_t(e), words[e]);
+  const auto injected = [] {
+    uint32_t mask = 0;
+    EXPECT_EQ(Training()->GetDummyInput(1, &mask), 1);
+    return mask;
+  };
+  Frame(Play());
+  Training()->playbackFacing = 1;
+  EXPECT_EQ(injected(), kMaskRight);
+  Frame();
+  EXPECT_EQ(injected(), kMaskLeft);
+  Frame();
+  EXPECT_EQ(injected(), kMaskUp);
+  Frame(Play());
+  Training()->playbackFacing = 1;
+  EXPECT_EQ(Training()->playbackPosition, 1);
+  EXPECT_EQ(injected(), kMaskLeft);
+}
+
 TEST_F(TrainingDummyTest, PlaybackMirrorsASlotRecordedFacingTheOtherWay) {
   // Written facing right (0) and started with playbackFacing 1: left and right swap.
   struct Case {
