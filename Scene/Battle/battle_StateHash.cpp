@@ -20,6 +20,7 @@
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/story/event_manager.h"
+#include "game/modes/training/training_info.h"
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 
@@ -189,6 +190,19 @@ void VisitKeys(BATTLE_CStateVisitor& v) {
   }
 }
 
+// Training's dummy steers the dummy's pad and the fighters' guards and recoveries; its menu
+// and panels are presentation.
+void VisitTrainingDummy(BATTLE_CStateVisitor& v, const GAME_CTrainingModeInfo& t) {
+  v.Group("trainingDummy");
+  const int32_t words[] = {t.dummyMode, t.playbackPosition, t.recordPosition, t.playbackFacing,
+                           static_cast<int32_t>(t.attackCounter), t.controller, t.randomSlot, t.throwReject};
+  v.I32s("words", words, sizeof words / sizeof words[0]);
+  v.I32s("countdownA", t.countdownA, 2);
+  v.I32s("countdownB", t.countdownB, 2);
+  v.I32s("guardType", t.guardType, 2);
+  v.U32s("randomWords", t.randomWords, 10);
+}
+
 }  // namespace
 
 uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) const {
@@ -218,6 +232,7 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
     events->arcadeEngine.VisitState(v);
     events->lessonEngine.VisitState(v);
   }
+  if (mode == kModeTraining) VisitTrainingDummy(v, *GAME_CTrainingModeInfo::GetInstance());
   return v.Hash();
 }
 

@@ -139,6 +139,7 @@ class BATTLE_CSequence {
   void UpdateMatchEnd();
   // The fight hooks of the training, replay and abyss modes; false ends the frame.
   bool UpdateTrainingFight();
+  // Logical button 6 pressed this frame on the player's pad while no menu holds the focus.
   bool IsMenuKeyPressed() const;
   bool UpdateReplayFight();
   bool UpdateAbyssFight();

@@ -8,6 +8,8 @@
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_sequence_internal.h"
 #include "game/arcade/credit_task.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
 #include "game/modes/abyss_mode.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
@@ -189,7 +191,10 @@ bool BATTLE_CSequence::UpdateTrainingFight() {
   }
 }
 
-bool BATTLE_CSequence::IsMenuKeyPressed() const { return CBattlePauseMenuState::GetInstance()->menuKey != 0; }
+bool BATTLE_CSequence::IsMenuKeyPressed() const {
+  constexpr uint32_t kMenuKey = 6;
+  return GAME_IsKeyTrigger(GAME_GetGameWork().GetCurrentSidePad(), kMenuKey, VX_String32{}) != 0;
+}
 
 // ----- the replay's round jump -----
 

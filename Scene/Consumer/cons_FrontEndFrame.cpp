@@ -76,7 +76,7 @@ void UIInputState::ResetUIState() {
   mission->ClearFirstWords();
   mission->Reset();
   if (GetCommandListManager()->IsOpen()) GetCommandListManager()->Close();
-  GAME_CTrainingModeInfo::GetInstance()->firstWord = 0;
+  GAME_CTrainingModeInfo::GetInstance()->flags = 0;
   CSaveSequence::GetInstance()->Reset();
   CSaveDataManager::GetInstance()->Refresh();
   GetReplayData()->ResetPlaybackControls();

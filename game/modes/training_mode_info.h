@@ -1,72 +1,12 @@
-// What the framework needs of training, tutorial and challenge: the training dummy's
-// control, the recorder, the defaults it writes into the save block, the mission and
-// tutorial state, and the in-battle menus. A stand-in until those modes exist.
+// What the framework needs of tutorial and challenge: the mission and tutorial state and
+// the in-battle menus. A stand-in until those modes exist.
 #pragma once
 #include <cstdint>
 
 #include "engine/core/name_buffer.h"
+#include "game/modes/training/training_info.h"
 
 class CMenuItemManager;
-
-class GAME_CTrainingModeInfo {
- public:
-  static constexpr int kPadControlledDummy = 5;
-
-  static GAME_CTrainingModeInfo* GetInstance();
-  // Writes every training setting's default and empties the dummy recordings in the
-  // live save block.
-  static void ApplyDefaults();
-
-  int GetDummyMode() const { return dummyMode; }
-  // What a visit to the main menu leaves behind of a training session: no recording, no
-  // playback, no stun history.
-  void ResetMenuState();
-  // The battle's input step: the dummy's mask on its pad while a test plays one (the
-  // recorder does not exist yet); no posing or enemy setting in the stand-in.
-  int GetDummyInput(int pad, uint32_t* mask) const {
-    if (!dummyPlays || pad != dummyPad) return 0;
-    *mask = dummyMask;
-    return 1;
-  }
-  int GetPosing(int) const { return 0; }
-  int IsPosingSide(int) const { return 0; }
-  void UpdateEnemySetting() {}
-  int GetDummyPad() const { return dummyPad; }
-  int IsActive() const { return recording; }
-  // The training mode's per-frame step (its menu and the dummy's recorder): nothing yet.
-  void Update() {}
-  // 1 in training when the dummy mode is 1 or 2, or 3 and pad is not the current side's.
-  int IsDummyActive(int pad) const;
-  // 1 in training while the dummy mode is 1 or 2: the dummy is recorded or plays back.
-  int IsDummyRecordingOrPlaying() const;
-  // Draws the training menu over the battle: nothing until the menu exists.
-  void DrawMenu() {}
-  // In training, the side that is not the current side's is the dummy's.
-  int IsDummySide(int side) const;
-  // The dummy's per-frame step for a side: nothing until the dummy exists.
-  void StepDummy(int) {}
-  // The runtime's random words drawn again from battle generator 1 (a hit on the dummy).
-  void DrawRandomWords();
-
-  uint32_t firstWord = 0;
-  int32_t dummyMode = 0;
-  int32_t dummyPad = 1;
-  int32_t recording = 0;
-  int32_t dummyPlays = 0;
-  uint32_t dummyMask = 0;
-  int32_t dummyGuard[2] = {};  // the dummy's guard setting per side (1 and 3: fresh guards)
-  // Per side: set to 30 while the fighter is in stun or hit-stun, else counted down; and
-  // the same by hit-stun alone.
-  int32_t stunTimers[2][2] = {};
-  // Which of the random words each reader takes: a bit of the first three, a choice of
-  // the other two (get-up mod 5, air tech mod 4).
-  enum RandomWord : int { kRandomFreeze = 0, kRandomQuickTech = 1, kRandomStagger = 2, kRandomGetUp = 3, kRandomAirTech = 4 };
-  uint32_t randomWords[10] = {};
-  uint32_t throwRejectWord = 0;  // non-zero: the dummy may reject throws
-  // The last throw on a fighter: 1 when its victim had no escape, else 0.
-  void UpdateThrowReject(uint32_t blocked) { lastThrowBlocked = blocked; }
-  uint32_t lastThrowBlocked = 0;
-};
 
 class GAME_CMissionModeInfo {
  public:
@@ -224,9 +164,6 @@ class CBattlePauseMenuState {
   uint32_t challengeDemoPlay = 0;
   uint32_t commandDisplay = 0;
   uint32_t blocking = 0;  // the battle's blocking state: lesson requests wait
-  // The battle's menu key, held this frame: a new try in training and lessons. Which key
-  // it is belongs to the in-battle menus; until they exist a test holds it.
-  uint32_t menuKey = 0;
 };
 
 bool IsPositionResetRequested();
@@ -254,12 +191,6 @@ inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance(
 inline void UpdateBattlePauseMenuOpen() {}
 // A player pressed the start button this frame (either side's menu keys).
 int AnyPlayerPressedStart();
-bool IsTrainingMode();
-// The value of the training setting with the row name (its first 31 characters); 0 when
-// there is no such row. The stand-in knows the menu defaults and the rows given with
-// SetTrainingSetting.
-int32_t GetTrainingSettingByName(const char* key);
-void SetTrainingSetting(const char* key, int32_t value);
 bool IsTutorialModeGame();
 bool IsChallengeMode();
 // The side the human plays in a lesson or challenge.

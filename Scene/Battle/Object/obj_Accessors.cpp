@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kRatioScale = 10000;
 constexpr int32_t kShakeFrames = 24;
-constexpr int32_t kDummyComputer = 6;
 constexpr uint32_t kMissionComputerSide = 0x8;
 constexpr uint32_t kMissionLessonInput = 0x4000;
 
@@ -75,7 +74,7 @@ int32_t OBJ_CBase::GetHealthRatio() const {
 bool OBJ_CBase::IsCPU() const {
   const GAME_CGameWork& work = GAME_GetGameWork();
   if (work.GameMode == kModeTraining)
-    return GAME_CTrainingModeInfo::GetInstance()->GetDummyMode() == kDummyComputer && player != work.GetCurrentSide();
+    return GAME_CTrainingModeInfo::GetInstance()->GetDummyMode() == GAME_CTrainingModeInfo::kDummyComputer && player != work.GetCurrentSide();
   if (work.GameMode == kModeTutorial || work.GameMode == kModeChallenge) {
     const uint32_t mission = GAME_CMissionModeInfo::GetInstance()->firstWord;
     return (mission & kMissionComputerSide) && player != work.GetCurrentSide() && !(mission & kMissionLessonInput);

@@ -26,7 +26,7 @@ constexpr uint32_t kMissionAutoGuard = 0x20;
 // The dummy's guard settings 2 and 3 barrier-guard on their own.
 bool IsBarrierDummy(const OBJ_CBase* o) {
   const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
-  const int32_t setting = training->dummyGuard[o->player & 1];
+  const int32_t setting = training->guardType[o->player & 1];
   return training->IsDummySide(o->player) && (setting == 2 || setting == 3);
 }
 

@@ -158,7 +158,7 @@ void OBJ_CBase::MarkJustGuard(OBJ_CCharBase* d) {
   }
   const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
   if (!just && training->IsDummySide(d->player)) {
-    const int32_t setting = training->dummyGuard[d->player & 1];
+    const int32_t setting = training->guardType[d->player & 1];
     just = setting == 1 || setting == 3;
   }
   if (InMission()) GAME_CMissionModeInfo::GetInstance()->justDefence = just ? 1 : 0;

@@ -41,7 +41,7 @@ class AutoActionTest : public VersusFightTest {
     work.PlayerRecord[0].ControlStyle = 0;
     work.PlayerRecord[0].RunMark = 0;
     GetGlobalParamTable().ResetDefaults();
-    for (const auto& [key, value] : savedSettings) SetTrainingSetting(key.c_str(), value);
+    for (const auto& [key, value] : savedSettings) GAME_CTrainingModeInfo::GetInstance()->SetSettingByName(key.c_str(), value);
     *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
     GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
     mission->flags = mission->running = mission->guardWord = 0;
@@ -49,7 +49,7 @@ class AutoActionTest : public VersusFightTest {
   }
   void Setting(const char* key, int32_t value) {
     savedSettings.emplace_back(key, GetTrainingSettingByName(key));
-    SetTrainingSetting(key, value);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName(key, value);
   }
   void Cpu(OBJ_CCharBase* x) { GAME_GetGameWork().PlayerRecord[x->player & 1].State = 0; }
   // The next draw of generator 1, leaving the generator as it was.
@@ -300,7 +300,7 @@ TEST_F(AutoActionTest, ThrowRejectByStatusTechWindowOrTheDummysWord) {
   // The dummy rejects by the training object's word while "TRI_CounterHit" is off.
   GAME_GetGameWork().GameMode = kModeTraining;
   Setting("TRI_CounterHit", 0);
-  GAME_CTrainingModeInfo::GetInstance()->throwRejectWord = 1;
+  GAME_CTrainingModeInfo::GetInstance()->throwReject = 1;
   g->workTimers[2] = 5;
   g->cancelFlags = 0x4000000;
   EXPECT_EQ(g->CheckThrowReject(), 1);
@@ -374,7 +374,7 @@ TEST_F(AutoActionTest, GuardDecisionForEachKindOfSide) {
   Setting("TRI_Guard", 2);
   g->CheckGuard();
   EXPECT_EQ(g->stateFlags & 0x800000, 0u);
-  GAME_CTrainingModeInfo::GetInstance()->stunTimers[1][0] = 30;
+  GAME_CTrainingModeInfo::GetInstance()->countdownA[1] = 30;
   g->CheckGuard();
   EXPECT_EQ(g->stateFlags & 0x800000, 0x800000u);
 }
@@ -392,7 +392,7 @@ TEST_F(AutoActionTest, TheDummysEasyBarrierFollowsItsGuardSettingAndGauge) {
   } cases[] = {{2, 0, 5000, true}, {3, 0, 5000, true}, {2, 0, 0, false}, {1, 0, 5000, false},
                {0, 2, 5000, false}, {0, 3, 5000, false}};
   for (const auto& c : cases) {
-    training->dummyGuard[1] = c.guardSetting;
+    training->guardType[1] = c.guardSetting;
     training->dummyMode = c.dummyMode;
     g->barrierGauge = c.gauge;
     g->cancelFlags = 0x10000;

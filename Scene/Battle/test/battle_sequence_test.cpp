@@ -18,6 +18,7 @@
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_block.h"
@@ -712,9 +713,13 @@ TEST_F(SequenceTest, TheTrainingMenuKeyFadesOutAndRecreatesTheFighters) {
   Frame();
   ASSERT_EQ(seq().phase, Seq::kFight);
   const int32_t round = seq().roundNumber;
-  CBattlePauseMenuState::GetInstance()->menuKey = 1;
+  HeldKeys keys;
+  VX_SystemManager* system = VX_GetSystemManager();
+  GAME_KeyControler* saved = system->menuKey[0];
+  system->menuKey[0] = &keys;
+  keys.pressedMask = GAME_GetButtonMask(6, 0);
   Frame();
-  CBattlePauseMenuState::GetInstance()->menuKey = 0;
+  system->menuKey[0] = saved;
   EXPECT_EQ(seq().step, 1);
   EXPECT_FALSE(seq().flags & Seq::kFighting);
   const size_t before = events_.size();
@@ -845,9 +850,9 @@ TEST_F(MissionTest, AKnockOutRestartsTheLessonWithoutAdvancingTheRound) {
 
 TEST_F(MissionTest, TheMenuKeyAsksForANewTry) {
   StartLessonFight();
-  CBattlePauseMenuState::GetInstance()->menuKey = 1;
+  keys_.pressedMask = GAME_GetButtonMask(6, 0);
   Frame();
-  CBattlePauseMenuState::GetInstance()->menuKey = 0;
+  keys_.pressedMask = 0;
   EXPECT_EQ(seq().step, 10);
   EXPECT_EQ(seq().phase, Seq::kFight);
 }

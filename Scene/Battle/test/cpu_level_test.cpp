@@ -90,7 +90,7 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
 
   work.PlayerRecord[1].RunMark = 75;
   work.PlayerRecord[1].CpuLevel16 = 35;
-  SetTrainingSetting("TRI_CPULevel", 45);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CPULevel", 45);
   GAME_CLegionInfo::GetInstance()->cpuLevel = 65;
   GetAbyssState()->cpuLevel = 85;
   const std::pair<uint32_t, int32_t> own[] = {
@@ -99,7 +99,7 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
     work.GameMode = mode;
     EXPECT_EQ(GetCPULevel(1), level) << "mode " << mode;
   }
-  SetTrainingSetting("TRI_CPULevel", 0);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CPULevel", 0);
   GAME_CLegionInfo::GetInstance()->cpuLevel = 0;
   GetAbyssState()->cpuLevel = 0;
 }

@@ -33,7 +33,7 @@ class FighterDamageTest : public ObjectTest {
   }
   void TearDown() override {
     GAME_GetGameWork().GameMode = 0;
-    SetTrainingSetting("TRI_Negative", 0);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_Negative", 0);
     GAME_CAdvModeInfo::GetInstance()->battle.Reset();
     GAME_CAdvModeInfo::GetInstance()->battle.ClearReport();
     ObjectTest::TearDown();
@@ -300,11 +300,11 @@ TEST_F(FighterDamageTest, DamageDuringThePenaltyIsCountedByTheTrainingSetting) {
   Hit(100);
   EXPECT_EQ(d->negativeState.negativeDamage, 150);
   GAME_GetGameWork().GameMode = kModeTraining;
-  SetTrainingSetting("TRI_Negative", 2);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_Negative", 2);
   Hit(100);
   EXPECT_EQ(d->negativeState.negativeDamage, 150);
   d->negativeState.negativePenalty = 0;
-  SetTrainingSetting("TRI_Negative", 1);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_Negative", 1);
   d->negativeState.negativeDamage = 0;
   d->comboHitCount = 0;
   d->comboStartRate = 100;

@@ -36,7 +36,7 @@ class FighterGaugesTest : public ObjectTest {
   void TearDown() override {
     *GAME_GetCurrentSystemSettings() = saved;
     GAME_GetGameWork().GameMode = 0;
-    SetTrainingSetting("TRI_Negative", 0);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_Negative", 0);
     ObjectTest::TearDown();
   }
   static void SetWords(int32_t w714, int32_t w715, int32_t w716, int32_t w717) {
@@ -339,12 +339,12 @@ TEST_F(NegativeTest, TrainingForcesThePenaltyOnOrOff) {
     int32_t setting, penalty, expected;
   } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {2, 1, 0}};
   for (const Case& c : cases) {
-    SetTrainingSetting("TRI_Negative", c.setting);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_Negative", c.setting);
     f->negativeState.negativePenalty = c.penalty;
     EXPECT_EQ(f->IsNegativePenalty(), c.expected) << c.setting;
   }
   f->statusFlags |= 0x100000;
-  SetTrainingSetting("TRI_Negative", 1);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_Negative", 1);
   EXPECT_EQ(f->IsNegativePenalty(), 0);
 }
 

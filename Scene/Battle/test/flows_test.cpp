@@ -25,6 +25,7 @@
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -71,6 +72,7 @@ struct FlowState {
   std::vector<int64_t> facts;
   HeldKeys keys;
   GAME_KeyControler* savedKeys = nullptr;
+  int keysPad = -1;  // the pad whose menu keys `keys` stands in for, put back after the run
   bool started = false;  // the first hook of the run has run
 
   void Track() {
@@ -101,6 +103,9 @@ struct Flow {
   std::vector<int32_t> phases;   // the phase order
   std::vector<int64_t> facts;    // what the hooks noted
   std::vector<uint64_t> golden;  // the hash at each phase change
+  MatchInputs inputs = {};       // the pads' words by frame (neutral past their end)
+  // Frames counted from the first fight whose hashes join the golden list.
+  std::vector<uint32_t> fightMarks = {};
 };
 
 void ResetMission() {
@@ -291,27 +296,45 @@ std::vector<Flow> Flows() {
                    {0, 1},
                    {0xbec612e5ef0f6eceull, 0xef7f4d0893ad24beull, 0x5f5e05eb2b413323ull, 0x95c0f3273900400bull,
                     0x7b67aa015026d4e2ull, 0x44f678dcd1dbd3bcull}});
-  // The dummy walks forward on its pad; the menu key resets both fighters'
-  // positions.
+  // The player holds forward and pushes the dummy; the record key arms slot 0 and starts
+  // recording it, the play key stops it after 58 frames and later plays it back on the dummy,
+  // which, facing the other way, walks away; the menu key resets both fighters' positions.
+  // Facts: the dummy's x at the start, the mode while recording, the slot's length, the
+  // dummy's x before playback, the mode in playback, its x after, and after the reset.
+  MatchInputs walking;
+  walking.words[0].assign(600, 6);
   flows.push_back({"training",
                    kModeTraining,
                    600,
-                   [](FlowState&) {
+                   [](FlowState& s) {
                      ResetMission();
-                     GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
-                     training->dummyPlays = 1;
-                     training->dummyPad = 1;
-                     training->dummyMask = BattleWorld::MaskOf(6, 1);
+                     GAME_CTrainingModeInfo::ApplyDefaults();
+                     *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
+                     s.keysPad = 0;
+                     s.savedKeys = VX_GetSystemManager()->menuKey[0];
+                     VX_GetSystemManager()->menuKey[0] = &s.keys;
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();
-                     CBattlePauseMenuState::GetInstance()->menuKey = s.At(Seq::kFight, 200);
-                     if (s.inRound == 1 || s.At(Seq::kFight, 199)) s.facts.push_back(Fighter(1)->posX);
+                     const uint32_t record = GAME_GetButtonMask(32, 0), play = GAME_GetButtonMask(33, 0);
+                     const uint32_t menuKey = GAME_GetButtonMask(6, 0);
+                     s.keys.pressedMask = s.At(Seq::kFight, 10) || s.At(Seq::kFight, 11) ? record
+                                          : s.At(Seq::kFight, 70) || s.At(Seq::kFight, 100) ? play
+                                          : s.At(Seq::kFight, 200)                          ? menuKey
+                                                                                            : 0;
+                     const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
+                     if (s.At(Seq::kFight, 12) || s.At(Seq::kFight, 101)) s.facts.push_back(training->GetDummyMode());
+                     if (s.At(Seq::kFight, 71)) s.facts.push_back(GAME_CTrainingModeInfo::SlotLength(0));
+                     if (s.inRound == 1 || s.At(Seq::kFight, 100) || s.At(Seq::kFight, 160) || s.At(Seq::kFight, 199))
+                       s.facts.push_back(Fighter(1)->posX);
                    },
                    nullptr,
                    {Seq::kFight},
-                   {254000, -542000, 254000},
-                   {0xd6d082614abfd956ull, 0x923fe98e1dae55c0ull}});
+                   {260000, 2, 58, 500000, 3, 728000, 728000, 260000},
+                   {0x044520808ee886baull, 0xc161037cfe74c018ull, 0x03ec8233e56ee6d2ull, 0xfab6f7eacf1b4de6ull,
+                    0x57517940d61ce47cull},
+                   walking,
+                   {11, 100, 200}});
   flows.push_back({"title demo",
                    kModeTitleDemo,
                    2000,
@@ -330,6 +353,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) {
                      ComputerOpponent();
                      GAME_GetGameWork().PlayerRecord[0].State = 0;
+                     s.keysPad = 1;
                      s.savedKeys = VX_GetSystemManager()->menuKey[1];
                      VX_GetSystemManager()->menuKey[1] = &s.keys;
                    },
@@ -390,11 +414,11 @@ FlowRun RunFlow(const Flow& flow, DrawPattern draw, const std::function<void(uin
     flow.before(*state, frame);
     if (extra) extra(frame);
   };
-  FlowRun run{Resimulation::RunLocal(desc, MatchInputs(), options, hooks), {}};
+  FlowRun run{Resimulation::RunLocal(desc, flow.inputs, options, hooks), {}};
   if (flow.after) flow.after(*state);
   run.facts = state->facts;
-  if (state->savedKeys) VX_GetSystemManager()->menuKey[1] = state->savedKeys;
-  GAME_CTrainingModeInfo::GetInstance()->dummyPlays = 0;
+  if (state->keysPad >= 0) VX_GetSystemManager()->menuKey[state->keysPad] = state->savedKeys;
+  *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
   ResetMission();
   *GetAbyssState() = AbyssState();
   return run;
@@ -407,10 +431,18 @@ std::string Text(const std::vector<T>& v) {
   return out.str();
 }
 
-// The frames at which the phase changed or a round began.
-std::vector<uint32_t> GoldenFrames(const RunResult& result) {
+// The first frame of the first fight; 0 when none.
+uint32_t FightStart(const RunResult& result) {
+  for (const PhaseChange& change : result.phases)
+    if (change.phase == Seq::kFight) return change.frame;
+  return 0;
+}
+
+// The frames at which the phase changed or a round began, and the flow's marks.
+std::vector<uint32_t> GoldenFrames(const Flow& flow, const RunResult& result) {
   std::vector<uint32_t> frames;
   for (const PhaseChange& change : result.phases) frames.push_back(change.frame);
+  for (uint32_t mark : flow.fightMarks) frames.push_back(FightStart(result) + mark);
   frames.insert(frames.end(), result.roundStarts.begin(), result.roundStarts.end());
   std::sort(frames.begin(), frames.end());
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
@@ -427,7 +459,7 @@ TEST(FlowTest, EachFlowKeepsItsPhaseOrderOutcomeAndGoldenHashesOnEveryRun) {
     for (const PhaseChange& change : first.result.phases) phases.push_back(change.phase);
     EXPECT_EQ(phases, flow.phases) << flow.name << " phases " << Text(phases);
     EXPECT_EQ(first.facts, flow.facts) << flow.name << " facts " << Text(first.facts);
-    const std::vector<uint32_t> frames = GoldenFrames(first.result);
+    const std::vector<uint32_t> frames = GoldenFrames(flow, first.result);
     EXPECT_EQ(frames.size(), flow.golden.size()) << flow.name;
     for (size_t i = 0; i < frames.size(); ++i)
       EXPECT_EQ(first.result.hashes[frames[i]], i < flow.golden.size() ? flow.golden[i] : 0)
@@ -466,6 +498,39 @@ TEST(FlowTest, ASnapshotTakenInTheArcadeIntroRepeatsEveryLaterFrame) {
   EXPECT_EQ(FirstDifference({a.begin(), a.begin() + kRestoreAt}, {b.begin(), b.begin() + kRestoreAt}), -1);
   EXPECT_EQ(FirstDifference({a.begin() + kSaveAt, a.end()}, {b.begin() + kRestoreAt, b.end()}), -1);
   EXPECT_EQ(plain.facts, again.facts);
+}
+
+// Training's dummy plays its recording back from the save block while the battle runs: a
+// snapshot taken during the playback and put back 20 frames later repeats the later frames.
+TEST(FlowTest, ASnapshotTakenDuringTrainingPlaybackRepeatsEveryLaterFrame) {
+  const std::vector<Flow> flows = Flows();
+  const auto training =
+      std::find_if(flows.begin(), flows.end(), [](const Flow& f) { return std::string(f.name) == "training"; });
+  ASSERT_NE(training, flows.end());
+  const FlowRun plain = RunFlow(*training, DrawPattern::kEvery);
+  const uint32_t saveAt = FightStart(plain.result) + 110, restoreAt = saveAt + 20;
+  BattleSnapshot snapshot;
+  bool restored = false;
+  const FlowRun again = RunFlow(*training, DrawPattern::kNever, [&](uint32_t frame) {
+    if (frame == saveAt) {
+      EXPECT_EQ(GAME_CTrainingModeInfo::GetInstance()->GetDummyMode(), GAME_CTrainingModeInfo::kDummyPlayback);
+      EXPECT_TRUE(snapshot.Save()) << snapshot.Error();
+    }
+    if (frame == restoreAt) {
+      restored = snapshot.Restore();
+      EXPECT_TRUE(restored) << snapshot.Error();
+    }
+  });
+  ASSERT_TRUE(restored);
+  const std::vector<uint64_t>& a = plain.result.hashes;
+  const std::vector<uint64_t>& b = again.result.hashes;
+  // The flow's keys count hook calls, not battle frames: compare up to the reset key, past the
+  // playback's end (58 frames from its start at 100).
+  constexpr uint32_t kCompared = 60;
+  ASSERT_GT(b.size(), restoreAt + kCompared);
+  EXPECT_EQ(FirstDifference({a.begin() + saveAt, a.begin() + saveAt + kCompared},
+                            {b.begin() + restoreAt, b.begin() + restoreAt + kCompared}),
+            -1);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class HitTest : public ObjectTest {
     GAME_CMissionModeInfo::GetInstance()->flags = 0;
     GAME_CMissionModeInfo::GetInstance()->justDefence = 0;
     *GetAbyssState() = AbyssState();
-    for (const char* key : {"TRI_CounterHit", "TRI_GuardCrush"}) SetTrainingSetting(key, 0);
+    for (const char* key : {"TRI_CounterHit", "TRI_GuardCrush"}) GAME_CTrainingModeInfo::GetInstance()->SetSettingByName(key, 0);
     ObjectTest::TearDown();
   }
   OBJ_CCharBase* a = nullptr;
@@ -618,7 +618,7 @@ TEST_F(HitTest, TheTrainingDummysGuardSettingMakesAJustGuard) {
   GAME_GetGameWork().GameMode = kModeTraining;
   for (int32_t setting : {0, 1, 2, 3}) {
     SCOPED_TRACE(setting);
-    GAME_CTrainingModeInfo::GetInstance()->dummyGuard[1] = setting;
+    GAME_CTrainingModeInfo::GetInstance()->guardType[1] = setting;
     a->hitsDone = 0;
     d->stateFlags = 0x800000;
     d->heatGauge = 0;
@@ -662,11 +662,14 @@ TEST_F(HitTest, ThrowsTellTheMissionAndTrainingRuntimesTheirResultAndEscape) {
     d->counterState = c.counterState;
     d->escapeLock = c.escapeLock;
     mission->throwResult = 9;
-    training->lastThrowBlocked = mission->guidePause = 9;
+    training->throwReject = 9;
+    mission->guidePause = 9;
+    training->SetSettingByName("TRI_ThrowReject", 2);  // the flag follows the throw's condition
     a->ProcessHit(d, 0);
+    training->SetSettingByName("TRI_ThrowReject", 0);
     ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit) << c.name;
     EXPECT_EQ(mission->throwResult, c.result) << c.name;
-    EXPECT_EQ(training->lastThrowBlocked, c.blocked) << c.name;
+    EXPECT_EQ(training->throwReject, int32_t(c.blocked)) << c.name;
     EXPECT_EQ(mission->guidePause, c.blocked) << c.name;
     EXPECT_EQ(d->workTimers[OBJ_CCharBase::kThrowRejectTimer], c.blocked ? 29 : 5) << c.name;
   }
@@ -702,7 +705,7 @@ TEST_F(HitTest, PracticeModesForceCounterHits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GAME_GetGameWork().GameMode = c.mode;
-    SetTrainingSetting("TRI_CounterHit", c.trainingSetting);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CounterHit", c.trainingSetting);
     GAME_CMissionModeInfo::GetInstance()->flags = c.missionFlags;
     a->hitsDone = 0;
     d->stateFlags = c.damaged ? 0x4u : 0u;
@@ -744,7 +747,7 @@ TEST_F(HitTest, TrainingAndAbyssItemsSparePrimersAndBarrier) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GAME_GetGameWork().GameMode = c.mode;
-    SetTrainingSetting("TRI_GuardCrush", c.guardCrush);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardCrush", c.guardCrush);
     *GetAbyssState() = AbyssState();
     if (c.item >= 0) GetAbyssState()->playerItems[1][c.item] = 1;
     a->attackData.Reset();
@@ -912,7 +915,7 @@ TEST_F(HitTest, LessonsAndTheDummyGuardAtTheAttacksHeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetTrainingSetting("TRI_GuardSwitch", c.guardSwitch);
+    GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardSwitch", c.guardSwitch);
     a->attackData.Reset();
     SetByte(a->attackData, 20, 2, c.low);
     SetByte(a->attackData, 20, 3, c.overhead);
@@ -924,19 +927,19 @@ TEST_F(HitTest, LessonsAndTheDummyGuardAtTheAttacksHeight) {
     EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), c.expected);
     EXPECT_EQ(d->stateFlags & 0x40000, c.crouchingAfter);
   }
-  SetTrainingSetting("TRI_GuardSwitch", 0);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardSwitch", 0);
 }
 
 TEST_F(HitTest, TheBarrierDummysSettingCountsAsStrongGuard) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeTraining;
   work.CurrentSide = 0;
-  SetTrainingSetting("TRI_GuardSwitch", 1);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardSwitch", 1);
   a->attackData.Reset();
   SetByte(a->attackData, 20, 2, 1);  // low 1 against a standing guard
   for (int32_t setting : {0, 2}) {
     SCOPED_TRACE(setting);
-    GAME_CTrainingModeInfo::GetInstance()->dummyGuard[1] = setting;
+    GAME_CTrainingModeInfo::GetInstance()->guardType[1] = setting;
     d->autoBarrier = 1;
     d->barrierGauge = 1000;
     d->stateFlags = 0x800000;
@@ -946,7 +949,7 @@ TEST_F(HitTest, TheBarrierDummysSettingCountsAsStrongGuard) {
     EXPECT_EQ(a->ClassifyHit(d, 0, &flags, &value), setting ? OBJ_CBase::kOutcomeGuard : OBJ_CBase::kOutcomeHit);
     EXPECT_EQ(d->IsAutoBarrierSide(), setting != 0);
   }
-  SetTrainingSetting("TRI_GuardSwitch", 0);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardSwitch", 0);
 }
 
 }  // namespace

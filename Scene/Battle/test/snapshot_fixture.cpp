@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_SharedValues.h"
@@ -15,6 +16,7 @@
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/story/event_manager.h"
+#include "game/modes/training/training_info.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -50,6 +52,23 @@ struct EngineCamera {
   bool present = false;
   VX_CCamera camera;
 };
+
+void RestoreDummy(const GAME_CTrainingModeInfo& from, GAME_CTrainingModeInfo* to) {
+  to->dummyMode = from.dummyMode;
+  to->playbackPosition = from.playbackPosition;
+  to->recordPosition = from.recordPosition;
+  to->playbackFacing = from.playbackFacing;
+  to->attackCounter = from.attackCounter;
+  to->controller = from.controller;
+  to->randomSlot = from.randomSlot;
+  to->throwReject = from.throwReject;
+  for (int side = 0; side < 2; ++side) {
+    to->countdownA[side] = from.countdownA[side];
+    to->countdownB[side] = from.countdownB[side];
+    to->guardType[side] = from.guardType[side];
+  }
+  std::copy(std::begin(from.randomWords), std::end(from.randomWords), to->randomWords);
+}
 
 bool SameScripts(const Manager& m, const uint8_t* const* files) {
   for (int i = 0; i < Manager::kScriptSets * 2; ++i)
@@ -112,6 +131,7 @@ struct BattleSnapshot::State {
   // The arcade and lesson engines' slots (the UI objects they name are not saved).
   uint8_t arcadeEvents[GAME_CEventScriptBase::kSavedBytes];
   uint8_t lessonEvents[GAME_CEventScriptBase::kSavedBytes];
+  GAME_CTrainingModeInfo training;  // its dummy's fields come back; the menu's stay
 };
 
 BattleSnapshot::BattleSnapshot() : state_(std::make_unique<State>()) {
@@ -176,6 +196,7 @@ bool BattleSnapshot::Save() {
   s.shared = OBJ_GetSharedValues();
   GAME_CEventManager::GetInstance()->arcadeEngine.SaveSlots(s.arcadeEvents);
   GAME_CEventManager::GetInstance()->lessonEngine.SaveSlots(s.lessonEvents);
+  s.training = *GAME_CTrainingModeInfo::GetInstance();
   s.saved = true;
   error_.clear();
   return true;
@@ -237,5 +258,6 @@ bool BattleSnapshot::Restore() {
   OBJ_GetSharedValues() = s.shared;
   GAME_CEventManager::GetInstance()->arcadeEngine.LoadSlots(s.arcadeEvents);
   GAME_CEventManager::GetInstance()->lessonEngine.LoadSlots(s.lessonEvents);
+  RestoreDummy(s.training, GAME_CTrainingModeInfo::GetInstance());
   return true;
 }

@@ -51,7 +51,7 @@ TEST_F(GameWorkTest, ControllingPadFollowsTheMode) {
   }
   GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
   training->dummyMode = GAME_CTrainingModeInfo::kPadControlledDummy;
-  training->dummyPad = 1;
+  training->controller = 1;
   work.GameMode = kModeTraining;
   EXPECT_EQ(work.IsControllingPad(1), 1);
   training->dummyMode = 0;

@@ -188,7 +188,7 @@ TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
   // The rows: every primer the fighter has, or those left.
   Fighter().guardPrimer = 20000;
   GAME_GetGameWork().GameMode = kModeTraining;
-  SetTrainingSetting("TRI_GuardPrimerMax", 3);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardPrimerMax", 3);
   for (GAME_CETCObjParam* row : rows) Update(row);
   EXPECT_EQ(rows[0]->quads[0].points[1].x, 102.0f);
   EXPECT_EQ(rows[1]->quads[0].points[1].x, 34.0f);
@@ -227,7 +227,7 @@ TEST_F(CockpitUnitGauges, GuardPrimersRowsAndEffects) {
   Fighter().guardPrimer = 30000;
   Update(gauge);
   EXPECT_EQ(Live("UpGage15_DigitalCrushRevAll"), 4u);
-  SetTrainingSetting("TRI_GuardPrimerMax", 0);
+  GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardPrimerMax", 0);
 }
 
 }  // namespace

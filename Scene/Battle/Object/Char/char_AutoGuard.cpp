@@ -104,9 +104,9 @@ int32_t OBJ_CCharBase::CheckGuard() {
   bool decided = false;
   if (training->IsDummySide(player)) {
     const int32_t setting = GetTrainingSettingByName("TRI_Guard");
-    const int32_t* counters = training->stunTimers[player & 1];
-    const bool dummyGuards = setting == 1 || (setting == 2 && counters[0] > 0) ||
-                             (setting == 3 && hitStunFrames < 1 && counters[1] < 1) ||
+    const int32_t side = player & 1;
+    const bool dummyGuards = setting == 1 || (setting == 2 && training->countdownA[side] > 0) ||
+                             (setting == 3 && hitStunFrames < 1 && training->countdownB[side] < 1) ||
                              (setting == 4 && (VX_Random::Next(kGenerator) & 1));
     if (dummyGuards) {
       crouch = GetTrainingSettingByName("TRI_Posing") == 1;

@@ -46,7 +46,7 @@ int32_t OBJ_CCharBase::CheckThrowReject() {
   if (workTimers[2] <= 0 || (stateFlags & kStateLocked)) return 0;
   bool reject = (statusFlags & kStatusRejectable) || techWindow != 0;
   const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
-  if (training->IsDummySide(player) && training->throwRejectWord != 0 && GetTrainingSettingByName("TRI_CounterHit") == 0)
+  if (training->IsDummySide(player) && training->throwReject != 0 && GetTrainingSettingByName("TRI_CounterHit") == 0)
     reject = true;
   if (!(cancelFlags & kCancelThrowReject) || !reject) return 0;
   if (OBJ_CBase* partner = lockPartner.Get()) partner->stateFlags |= kStateRejected;

@@ -124,16 +124,17 @@ void OBJ_CCharBase::ApplyTrainingGaugeRules() {
   const int32_t primerCap = KS_Clamp32(int64_t(GetTrainingSettingByName("TRI_GuardPrimerMax")) * kPrimer);
   if (guardPrimer > primerCap) guardPrimer = primerCap;
   GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
-  int32_t* timers = training->stunTimers[player & 1];
+  int32_t& countdownA = training->countdownA[player & 1];
+  int32_t& countdownB = training->countdownB[player & 1];
   if (stun || hitStunFrames > 0)
-    timers[0] = kStunTimer;
+    countdownA = kStunTimer;
   else
-    CountDown(timers[0]);
+    CountDown(countdownA);
   if (hitStunFrames > 0)
-    timers[1] = kStunTimer;
+    countdownB = kStunTimer;
   else
-    CountDown(timers[1]);
-  if (training->IsDummySide(player)) training->StepDummy(player);
+    CountDown(countdownB);
+  if (training->IsDummySide(player)) training->UpdateGuardType(player);
   if (GetTrainingSettingByName("TRI_BurstStock") == 1) {
     int32_t* marks = BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1];
     for (uint32_t k = 0; k < GetBurstMarksInPlay(); ++k) marks[k] = 1;

@@ -24,7 +24,7 @@ int32_t OBJ_CCharBase::GetGuardState() const {
 bool OBJ_CCharBase::IsGuardFresh() const {
   const GAME_CTrainingModeInfo* training = GAME_CTrainingModeInfo::GetInstance();
   if (!training->IsDummySide(player)) return hitTimerB > 0 || framesSinceGuard < 8;
-  const int32_t setting = training->dummyGuard[player & 1];
+  const int32_t setting = training->guardType[player & 1];
   return setting == 1 || setting == 3 || (stateFlags & kStateJustGuard) != 0;
 }
 
