@@ -239,7 +239,7 @@ void BATTLE_CSequence::BookNetworkRound() {
 
 void BATTLE_CSequence::UpdateAbyssChallenger() {
   AbyssState* abyss = GetAbyssState();
-  if (GAME_CCreditTask::StartPlayer(abyss->player ^ 1, 1)) {
+  if (GAME_CCreditTask::StartPlayer(abyss->GetCpuSide(), 1)) {
     flags &= ~kFighting;
     Manager()->RequestEvent(6);
     GAME_FadeOut(30);
@@ -249,13 +249,13 @@ void BATTLE_CSequence::UpdateAbyssChallenger() {
   if (!abyss->StepCountdown()) return;
   challenger = 1;
   phase = kLeave;
-  abyss->leaveRequest = 0;
+  abyss->intrusionPending = 0;
   ETCStatic_SetBreakState();
 }
 
 bool BATTLE_CSequence::UpdateAbyssFight() {
   AbyssState* abyss = GetAbyssState();
-  if (abyss->leaveRequest) {
+  if (abyss->intrusionPending) {
     flags &= ~kFighting;
     Manager()->RequestEvent(6);
     return false;
@@ -266,7 +266,7 @@ bool BATTLE_CSequence::UpdateAbyssFight() {
 
 bool BATTLE_CSequence::IsAbyssPlayerWin() const {
   return Work().GameMode == kModeAbyss && roundWinner >= 0 && Work().IsPlayerHuman(roundWinner) &&
-         roundWinner == GetAbyssState()->player;
+         roundWinner == int(GetAbyssState()->playerSide);
 }
 
 bool BATTLE_CSequence::AbyssMessageClosed() {
@@ -279,7 +279,7 @@ bool BATTLE_CSequence::AbyssMessageClosed() {
 
 bool BATTLE_CSequence::BookAbyssRound() {
   AbyssState* abyss = GetAbyssState();
-  if (abyss->endWord || roundWinner != abyss->player) return false;
+  if (abyss->getDone || roundWinner != int(abyss->playerSide)) return false;
   AbyssGetMenu* menu = GetAbyssGetMenu();
   if (!menu->open) {
     abyss->CommitPendingHeal();
@@ -287,7 +287,7 @@ bool BATTLE_CSequence::BookAbyssRound() {
   } else {
     DrawAbyssItemBoxes();
   }
-  if (!abyss->presentation) return false;
+  if (!abyss->bossBattle) return false;
   if (!menu->open) GAME_FadeBackAll(10);
   menu->open = 1;
   phase = kResult;
