@@ -255,8 +255,8 @@ void DecideAbyss(const Result& r) {
   if (r.challenger) {
     work.Flags &= ~0x10000u;
     work.CommitSelection(current);
-    SetupCpuOpponent(current);
-    ++run->challengers;
+    ++run->wins;
+    SetupAbyssOpponent(current);
     return AddScene<SCENE_CVSInfoFactory>();
   }
   // Without a winner the loser counts as side 0: a draw is a loss while the current side
@@ -267,7 +267,7 @@ void DecideAbyss(const Result& r) {
     return AddScene<SCENE_CAbyssUIFactory>();
   }
   if (r.winner != current && r.human != 2) return WinnerScreen(r, 2);
-  const bool over = run->runState == AbyssState::kRunOver;
+  const bool over = run->result == kAbyssSuspended;
   if (run->bossBattle) {
     if (GAME_CCreditTask* credits = GAME_CCreditTask::Get()) credits->ClearSide(r.loser);
     run->bossBattle = 0;
@@ -284,10 +284,10 @@ void DecideAbyss(const Result& r) {
   }
   if (over) {
     CSaveSequence::GetInstance()->RequestAutoSaveCheck();
-    return StartAbyssMode(run->course);
+    return StartAbyssMode(int(run->playerSide));
   }
   work.CommitSelection(r.winner);
-  SetupCpuOpponent(r.winner);
+  SetupAbyssOpponent(r.winner);
   AddScene<SCENE_CVSInfoFactory>();
 }
 

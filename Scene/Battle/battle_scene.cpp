@@ -373,14 +373,15 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     manager->ProcessEvents();
     BATTLE_CCamera::GetInstance()->Update();
     particles.SetUpdate(1);
-    manager->Update();
+    // A boss breaking in freezes the fighters until the joining sequence ends the battle.
+    if (!(Work().GameMode == kModeAbyss && GetAbyssState()->intrusionActive)) manager->Update();
     manager->sequence.Update();
     BATTLE_CBGManager::GetInstance()->Update();
     ui->Update(GAME_CETCManager::kSceneLayer);
     manager->RaiseDrawEvents();
     BATTLE_CHashLog::GetInstance()->RecordStep();
   }
-  if (draw && !(Work().GameMode == kModeAbyss && GetAbyssState()->screenCover)) {
+  if (draw) {
     manager->Draw();
     BATTLE_CBGManager::GetInstance()->DrawBackground();
     ui->DrawObject(GAME_CETCManager::kSceneLayer);

@@ -88,8 +88,10 @@ uint32_t BATTLE_CSequence::Update() {
   }
   if ((flags & kLesson) && (phase == kRoundCall || phase == kRoundEnd)) ClearControlText();
   if (work.GameMode == kModeAbyss) {
-    GetAbyssState()->StepBattle();
-    GetAbyssState()->frameRequest = 0;
+    AbyssState* abyss = GetAbyssState();
+    abyss->StepIntrusion();
+    abyss->StepBattle();
+    abyss->frameTicked = 0;
   }
   if ((phase == kIntroEvent && step == 2) || (phase == kMatchEndEvent && step == 0)) ShowEventSkipPrompt();
   return 1;

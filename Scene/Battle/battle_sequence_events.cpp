@@ -244,7 +244,7 @@ void BATTLE_CSequence::BookNetworkRound() {
 
 void BATTLE_CSequence::UpdateAbyssChallenger() {
   AbyssState* abyss = GetAbyssState();
-  if (GAME_CCreditTask::StartPlayer(abyss->player ^ 1, 1)) {
+  if (GAME_CCreditTask::StartPlayer(abyss->GetCpuSide(), 1)) {
     flags &= ~kFighting;
     Manager()->RequestEvent(6);
     GAME_FadeOut(30);
@@ -254,13 +254,13 @@ void BATTLE_CSequence::UpdateAbyssChallenger() {
   if (!abyss->StepCountdown()) return;
   challenger = 1;
   phase = kLeave;
-  abyss->leaveRequest = 0;
+  abyss->intrusionPending = 0;
   ETCStatic_SetBreakState();
 }
 
 bool BATTLE_CSequence::UpdateAbyssFight() {
   AbyssState* abyss = GetAbyssState();
-  if (abyss->leaveRequest) {
+  if (abyss->intrusionPending) {
     flags &= ~kFighting;
     Manager()->RequestEvent(6);
     return false;
@@ -271,7 +271,7 @@ bool BATTLE_CSequence::UpdateAbyssFight() {
 
 bool BATTLE_CSequence::IsAbyssPlayerWin() const {
   return Work().GameMode == kModeAbyss && roundWinner >= 0 && Work().IsPlayerHuman(roundWinner) &&
-         roundWinner == GetAbyssState()->player;
+         roundWinner == int(GetAbyssState()->playerSide);
 }
 
 bool BATTLE_CSequence::AbyssMessageClosed() {
@@ -284,7 +284,7 @@ bool BATTLE_CSequence::AbyssMessageClosed() {
 
 bool BATTLE_CSequence::BookAbyssRound() {
   AbyssState* abyss = GetAbyssState();
-  if (abyss->endWord || roundWinner != abyss->player) return false;
+  if (abyss->getDone || roundWinner != int(abyss->playerSide)) return false;
   AbyssGetMenu* menu = GetAbyssGetMenu();
   if (!menu->open) {
     abyss->CommitPendingHeal();
@@ -292,7 +292,7 @@ bool BATTLE_CSequence::BookAbyssRound() {
   } else {
     DrawAbyssItemBoxes();
   }
-  if (!abyss->presentation) return false;
+  if (!abyss->bossBattle) return false;
   if (!menu->open) GAME_FadeBackAll(10);
   menu->open = 1;
   phase = kResult;

@@ -125,10 +125,10 @@ void BATTLE_CSequence::KnockOut(const int32_t* health, bool effects) {
   GAME_CGameWork& work = Work();
   if (work.GameMode == kModeAbyss) {
     AbyssState* abyss = GetAbyssState();
-    const bool won = work.IsPlayerHuman(roundWinner) && roundWinner == abyss->player;
+    const bool won = work.IsPlayerHuman(roundWinner) && roundWinner == int(abyss->playerSide);
     flags |= won ? kHumanWon : kComputerWon;
     if (won) {
-      ++abyss->winCounter;
+      ++abyss->wins;
       if (!abyss->IsAtGoal()) GetAbyssUIState()->OpenMessage(1);
     }
   } else {

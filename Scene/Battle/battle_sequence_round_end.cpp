@@ -30,7 +30,7 @@ void BATTLE_CSequence::RoundResult() {
   if (work.GameMode == kModeAbyss && roundWinner < 0) {
     flags &= ~(kDraw | kDoubleKnockOut);
     flags |= kComputerWon;
-    roundWinner = GetAbyssState()->player ^ 1;
+    roundWinner = GetAbyssState()->GetCpuSide();
   }
   if (manager->finishMoveKind == 3) flags |= kDistortionFinish;
   if (manager->finishMoveKind == 4) flags |= kAstralFinish;

@@ -185,7 +185,7 @@ void BATTLE_CSequence::FirstPhase() {
   const uint32_t mode = work.GameMode;
   const bool noEntry = mode == kModeTraining || mode == kModeTutorial || mode == kModeChallenge ||
                        (mode == kModeSingleBattle && work.GetHumanSide() != 2);
-  const bool noPresentation = mode == kModeStory || (mode == kModeAbyss && GetAbyssState()->presentation == 0);
+  const bool noPresentation = mode == kModeStory || (mode == kModeAbyss && GetAbyssState()->bossBattle == 0);
   if (flags & kNoRoundCall) {
     phase = kFight;
     step = 0;

@@ -153,8 +153,9 @@ void GAME_CGameWork::CommitSelection(int side) {
   GAME_CBattleSlot& slot = BattleSlot[side & 1];
   slot.Committed = 1;
   if (GameMode == kModeAbyss) {
-    slot.BossFlag = GetAbyssState()->IsItemActive(38);
-    GetAbyssState()->StoreFighter(slot.Fighter);
+    AbyssState* abyss = GetAbyssState();
+    slot.BossFlag = abyss->IsItemActive(side & 1, 38, 1);
+    abyss->sides[side & 1].fighter = uint32_t(slot.Fighter);
   }
 }
 

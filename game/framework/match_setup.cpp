@@ -360,21 +360,23 @@ void SetupAbyssOpponent(int side) {
   AbyssState* abyss = GetAbyssState();
   GAME_CBattleSlot& self = work.BattleSlot[side & 1];
   GAME_CBattleSlot& other = work.BattleSlot[(side & 1) ^ 1];
-  if (const AbyssEnemy* fixed = abyss->FixedEnemies()) {
-    const AbyssEnemy& enemy = fixed[VX_Random() % 3];
-    other.Fighter = enemy.fighter;
+  if (abyss->bossBattle) {
+    const AbyssBossRecord& boss = abyss->CurrentBoss();
+    other.Fighter = boss.words[AbyssBossRecord::kCandidate + VX_Random() % 3];
     other.Colour = 0;
-    other.BossFlag = enemy.bossFlag;
+    other.BossFlag = uint32_t(boss.words[AbyssBossRecord::kAltForm]);
+    work.StageId = boss.words[AbyssBossRecord::kStage];
   } else {
-    other.Fighter = abyss->PickOpponent();
-    other.Colour = static_cast<int32_t>(VX_RandomRange(0, 11));
+    other.Fighter = int32_t(abyss->PickOpponentFighter());
+    other.Colour = static_cast<int32_t>(VX_Random() % 12);
     if (other.Fighter == self.Fighter && other.Colour == self.Colour) other.Colour = (other.Colour + 1) % 12;
     other.BossFlag = 0;
+    work.StageId = int32_t(abyss->GetStageForDepth());
   }
   other.Committed = 0;
   abyss->SetupEnemy();
-  abyss->SetupStatLevels();
-  work.StageId = abyss->GetStageId();
+  abyss->ComputeStatLevels(side & 1, uint32_t(self.Fighter));
+  abyss->ComputeStatLevels((side & 1) ^ 1, uint32_t(other.Fighter));
   DrawIntros(self, other, true);
   if (!other.BossFlag)
     work.MusicId = GAME_GetPairMusicId(self.Fighter, other.Fighter);

@@ -124,8 +124,8 @@ void Cockpit_UpdateTallyLine(GAME_CETCObjParam& o) {
 
 void Cockpit_UpdateAbyssDepth(GAME_CETCObjParam& o) {
   constexpr int32_t kMaxDepth = 99999;
-  const int32_t depth = GetAbyssState()->depth;
-  AbyssFigure(o, "DEPTH %5d", depth > kMaxDepth ? kMaxDepth : depth);
+  const uint32_t depth = GetAbyssState()->depth;
+  AbyssFigure(o, "DEPTH %5d", depth > uint32_t(kMaxDepth) ? kMaxDepth : int32_t(depth));
 }
 
-void Cockpit_UpdateAbyssReward(GAME_CETCObjParam& o) { AbyssFigure(o, "REWARD %06d", GetAbyssState()->reward); }
+void Cockpit_UpdateAbyssReward(GAME_CETCObjParam& o) { AbyssFigure(o, "REWARD %06d", int32_t(GetAbyssState()->money)); }

@@ -161,7 +161,7 @@ void OBJ_CBase::DrawAbyssAuras(uint32_t blend, uint32_t* drawIndex) {
     }
   }
 
-  if (abyss->enemyShade && IsEnemySide() && matched) {
+  if (abyss->intrusionActive && IsEnemySide() && matched) {
     const uint32_t p = frameCount % 61;
     const uint32_t q = p < 31 ? p : 62 - p;
     const uint32_t c = VX_MakeColorARGB(a0, 1.0f, 0.0f, 0.0f);

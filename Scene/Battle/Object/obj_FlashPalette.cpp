@@ -122,7 +122,7 @@ uint32_t OBJ_CBase::ComputeFlashColor(uint32_t* color) {
   if (burnTimer > 0 && inHitReaction && resolvedHitParams.header[2] != 0) scaleAll(0.5f);
   const GAME_CGameWork& work = GAME_GetGameWork();
   if (fighter && IsStorySideFlagSet()) scaleAll(0.25f);
-  if (work.GameMode == kModeAbyss && GetAbyssState()->enemyShade && fighter && IsEnemySide()) scaleAll(0.4f);
+  if (work.GameMode == kModeAbyss && GetAbyssState()->intrusionActive && fighter && IsEnemySide()) scaleAll(0.4f);
 
   const uint32_t c = *color;
   *color = (c & 0xFF000000u) | ScaleChannel(Channel(c, 16), mulR) << 16 | ScaleChannel(Channel(c, 8), mulG) << 8 |

@@ -52,33 +52,33 @@ void OBJ_CBase::AbyssHealOnHit() {
   if (family == 0 || !fighter) return;
   const int32_t damage = attackData.words[AttackData::kDamage];
   if (damage >= 0x3fffffff) return;
-  const int32_t divisor = GetAbyssState()->params.drainDivisor;
+  const int32_t divisor = GetAbyssState()->parameters[kAbyssDrainDivisor];
   fighter->AddHealth(KS_Clamp32(int64_t(damage) / (divisor == 0 ? 1 : divisor) * family / 100));
 }
 
 void OBJ_CBase::AbyssHitReward(OBJ_CBase* d, int32_t damage) {
   AbyssState* abyss = GetAbyssState();
-  if (InAbyss() && d->isFighter && d->health > 0 && player == abyss->playerIndex)
-    abyss->AddHitReward(damage, static_cast<OBJ_CCharBase*>(d)->comboHitCount);
+  if (InAbyss() && d->isFighter && d->health > 0 && player == int(abyss->playerSide))
+    abyss->AddDepthPoints(damage, static_cast<OBJ_CCharBase*>(d)->comboHitCount);
 }
 
 int32_t OBJ_CBase::AbyssDamage(OBJ_CBase* d, int32_t damage) {
   if (!InAbyss() || damage == 0) return damage;
   AbyssState* abyss = GetAbyssState();
-  const AbyssState::Params& p = abyss->params;
+  const int32_t* p = abyss->parameters;
   int64_t v = StatScaled(damage, abyss->GetStatLevel(player, 0));
   for (int item = 27; item >= 25; --item) {
     if (!Item(this, item)) continue;
     if (abyss->RollItemChance(player, item)) {
-      v = Scale(v, p.luckyRate, FamilyRate(this, 25));
+      v = Scale(v, p[kAbyssCriticalRate], FamilyRate(this, 25));
       Cockpit_ShowInfoMessage(static_cast<uint32_t>(player), "LUCKY PUNCH");
     }
     break;
   }
-  if (const int32_t family = FamilyRate(this, 34)) v = Scale(v, p.secondRate, family);
+  if (const int32_t family = FamilyRate(this, 34)) v = Scale(v, p[kAbyssBerserkerRate], family);
   const OBJ_CBase* body = parent ? parent.Get() : FighterOf(this);
-  if (const int32_t family = FamilyRate(this, 31); family && body && HealthPercent(body) <= p.healthThreshold)
-    v = Scale(v, p.thirdRate, family);
+  if (const int32_t family = FamilyRate(this, 31); family && body && HealthPercent(body) <= p[kAbyssReversalThreshold])
+    v = Scale(v, p[kAbyssReversalRate], family);
   const bool projectile = attackData.Byte(20, 0) != 0;
   const bool boosted = ((Item(this, 65) || Item(this, 77)) && projectile) ||
                        (Item(this, 69) && (abyss->QueryFighterValue(player) != 0 || projectile));
@@ -96,7 +96,7 @@ int32_t OBJ_CBase::AbyssChipRate(int32_t rate) const {
   if (!InAbyss() || attackData.words[AttackData::kKind] == 1) return rate;
   const int32_t family = FamilyRate(this, 28);
   if (family == 0) return rate;
-  return KS_Clamp32(int64_t(GetAbyssState()->params.chipRate) * family / 100);
+  return KS_Clamp32(int64_t(GetAbyssState()->parameters[kAbyssCuttingValue]) * family / 100);
 }
 
 int32_t OBJ_CBase::AbyssHeatRate(int32_t rate) const {

@@ -448,8 +448,8 @@ TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
   work.PlayerRecord[1].State = 0;
   // A won battle on a run that is not over meets the next computer opponent.
   work.CurrentSide = 0;
-  GetAbyssState()->runState = 0;
-  GetAbyssState()->floorOpponent = 9;
+  GetAbyssState()->StartRun(0);
+  GetAbyssState()->usedOpponents = ((1u << 19) - 1) & ~(1u << 9);  // only fighter 9 is left
   manager_->sequence = Seq();
   manager_->sequence.matchWinner = 0;
   SCENE_CBattle* scene = AddBattle();
@@ -459,6 +459,7 @@ TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
   const VX_TaskNode& next = *NextScene();
   EXPECT_EQ(typeid(next), typeid(SCENE_CVSInfo));
   EXPECT_EQ(work.BattleSlot[1].Fighter, 9);
+  GetAbyssState()->StartRun(0);
 }
 
 TEST_F(BattleSceneTest, AWinnerScreenCarriesBothFightersAndTheWinner) {

@@ -378,7 +378,7 @@ TEST_F(SequenceTest, SetupByMode) {
       {kModeTitleDemo, 0, 5, 60, Seq::kNoTimer | Seq::kEndless | Seq::kNoRoundCall, 0, Seq::kFight},
       {kModeEndless, 1, 1, 50, Seq::kChallengerMayJoin, Seq::kCarryHealth, Seq::kEntry},
       {kModeEndless, 2, 4, 45, Seq::kChallengerMayJoin, 0, Seq::kEntry},
-      {kModeAbyss, 1, 1, 99, Seq::kChallengerMayJoin, 0, Seq::kEntry},
+      {kModeAbyss, 1, 1, 99, Seq::kChallengerMayJoin, 0, Seq::kRoundCall},  // an ordinary battle: no stage presentation
   };
   for (const Case& c : cases) {
     manager_->eventCount = 0;  // each start queues its events; none are applied here
@@ -602,53 +602,61 @@ TEST_F(SequenceTest, AReplayRoundJumpBooksTheStoredResultAndStartsTheNextRound) 
   GetReplayData()->Reset();
 }
 
-TEST_F(SequenceTest, AnAbyssWinWaitsForItsMessageAndOpensTheItemMenu) {
+TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeAbyss;
   work.PlayerRecord[1].State = 0;
   AbyssState* abyss = GetAbyssState();
-  *abyss = AbyssState();
+  abyss->StartRun(0);
+  abyss->bossBattle = 1;
+  abyss->bossRecords[0].words[AbyssBossRecord::kMoneyBase] = 1000;
+  abyss->sides[0].hpPercent = 40;
+  abyss->countdown = 5;
   *GetAbyssUIState() = AbyssUIState();
   *GetAbyssGetMenu() = AbyssGetMenu();
   seq().Start();
-  EXPECT_EQ(abyss->battleResets, 1u);
+  EXPECT_EQ(abyss->countdown, -1) << "the battle's reset";
   ASSERT_TRUE(RunToFight());
   Frame();
-  EXPECT_GT(abyss->playFrames, 0u);
+  EXPECT_GT(abyss->playTime, 0u);
   KnockOut(1, 7000);
   Frame();
   EXPECT_TRUE(seq().flags & Seq::kHumanWon);
-  EXPECT_EQ(abyss->winCounter, 1);
+  EXPECT_EQ(abyss->wins, 1);
   EXPECT_FALSE(GetAbyssUIState()->IsMessageIdle());
   for (int i = 0; i < 2000; ++i) Frame();
-  EXPECT_EQ(abyss->rewardsComputed, 1u);
-  EXPECT_EQ(abyss->healsComputed, 1u);
-  EXPECT_GT(abyss->depthReports, 1u);
+  EXPECT_GT(abyss->pendingMoney, 0u) << "the boss record's money base, by the HP left";
+  EXPECT_EQ(abyss->pendingHeal, 10) << "no heal skill";
   EXPECT_EQ(seq().phase, Seq::kResult) << "the result waits for the message window";
   EXPECT_EQ(GetAbyssGetMenu()->open, 0u);
   GetAbyssUIState()->messageState = 1;
+  const uint32_t reward = abyss->pendingMoney;
+  const int32_t hp = abyss->sides[0].hpPercent;
   ASSERT_TRUE(RunUntil([&] { return GetAbyssGetMenu()->open != 0; }));
-  EXPECT_EQ(abyss->healsCommitted, 1u);
+  EXPECT_EQ(abyss->pendingMoney, 0u);
+  EXPECT_EQ(abyss->money, reward) << "committed at once before the get menu opens";
+  EXPECT_EQ(abyss->sides[0].hpPercent, hp + 10 > 100 ? 100 : hp + 10);
   EXPECT_EQ(seq().phase, Seq::kResult);
   EXPECT_EQ(seq().step, 1);
 
-  // A leave request ends the fight frame; a round without a winner goes to the enemy.
+  // A pending intrusion holds the round clock; a round without a winner goes to the enemy.
   *GetAbyssGetMenu() = AbyssGetMenu();
-  abyss->presentation = 0;
+  abyss->bossBattle = 0;
   seq().Start();
   EXPECT_EQ(seq().phase, Seq::kRoundCall) << "no stage presentation";
   ASSERT_TRUE(RunToFight());
-  abyss->leaveRequest = 1;
+  abyss->intrusionPending = 1;
+  abyss->intrusionTimer = 10;
   const int32_t timer = seq().timer;
   Frame();
   EXPECT_EQ(seq().timer, timer);
-  abyss->leaveRequest = 0;
+  abyss->intrusionPending = 0;
   fighter_[0].health = fighter_[1].health = 0;
   Frame();
   EXPECT_EQ(seq().roundWinner, 1);
   EXPECT_TRUE(seq().flags & Seq::kComputerWon);
   EXPECT_FALSE(seq().flags & (Seq::kDraw | Seq::kDoubleKnockOut));
-  *abyss = AbyssState();
+  abyss->StartRun(0);
 }
 
 TEST_F(SequenceTest, LegionValuesAreAppliedAtTheRoundCallAndTheResultStored) {

@@ -11,6 +11,7 @@
 
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/test/abyss_run.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/random.h"
@@ -30,11 +31,11 @@ class CommandSetTest : public ObjectTest {
     AssignObjectRef(f->opponent, g);
     AssignObjectRef(g->opponent, f);
     e = Spawn(f);
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
   }
   void TearDown() override {
     GAME_GetGameWork().GameMode = kModeVersus;
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
     ObjectTest::TearDown();
   }
   void Run(OBJ_CBase* o, const Cmd& c) {
@@ -352,7 +353,7 @@ TEST_F(CommandSetTest, AbyssDashSpeed) {
   f->facing = 0;
   Run(f, 1013, {1000});
   EXPECT_EQ(f->velocityX, 1500);
-  GetAbyssState()->playerItems[1][60] = 1;  // side 0's block
+  GiveAbyssSkill(1, 60);  // side 0's block
   Run(f, 1013, {1000});
   EXPECT_EQ(f->velocityX, 1050);
   f->actionName = Name("Other");
@@ -435,7 +436,9 @@ TEST_F(CommandSetTest, SteppingTowardAnObject) {
 
 TEST_F(CommandSetTest, HeatChangeScaledInAbyss) {
   GAME_GetGameWork().GameMode = kModeAbyss;
-  GetAbyssState()->costRate[0] = 50;
+  GiveAbyssSkill(0, 18);  // heat costs at 50 % while fighting
+  const int32_t phase = BATTLE_CObjectManager::GetInstance()->sequence.phase;
+  SetRoundPhase(BATTLE_CSequence::kFight);
   f->heatGauge = 5000;
   Run(e, 2058, {W(-1000)});
   EXPECT_EQ(f->heatGauge, 4500);
@@ -444,6 +447,7 @@ TEST_F(CommandSetTest, HeatChangeScaledInAbyss) {
   f->altGauge = 1;
   Run(e, 2058, {1000});
   EXPECT_EQ(f->heatGauge, 5500);
+  SetRoundPhase(phase);
 }
 
 // ----- health, events, defence -----
@@ -556,10 +560,10 @@ TEST_F(CommandSetTest, AbyssWalkSpeedScaling) {
   Run(f, 12000, {10000});
   EXPECT_EQ(f->walkFwdSpeed, 10000);
   GetAbyssState()->statLevels[0][3] = 20;
-  GetAbyssState()->playerItems[1][60] = 1;
+  GiveAbyssSkill(1, 60);
   Run(f, 12000, {10000});
   EXPECT_NEAR(f->walkFwdSpeed, 8400, 1);  // x 0.84 in single precision
-  GetAbyssState()->playerItems[1][60] = 0;
+  TakeAbyssSkill(1, 60);
   Run(f, 12001, {1000});
   EXPECT_NEAR(f->walkBackSpeed, 1800, 1);  // above 1.0 the scale counts one and a half times
 }

@@ -92,7 +92,8 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
   work.PlayerRecord[1].CpuLevel16 = 35;
   GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CPULevel", 45);
   GAME_CLegionInfo::GetInstance()->cpuLevel = 65;
-  GetAbyssState()->cpuLevel = 85;
+  GetAbyssState()->bossBattle = 1;  // the boss record's level, no skill lowering it
+  GetAbyssState()->bossRecords[0].words[AbyssBossRecord::kCpuLevel] = 85;
   const std::pair<uint32_t, int32_t> own[] = {
       {kModeSingleBattle, 75}, {kModeEndless, 35}, {kModeTraining, 45}, {kModeLegion, 65}, {kModeAbyss, 85}};
   for (const auto& [mode, level] : own) {
@@ -101,7 +102,7 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
   }
   GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CPULevel", 0);
   GAME_CLegionInfo::GetInstance()->cpuLevel = 0;
-  GetAbyssState()->cpuLevel = 0;
+  GetAbyssState()->StartRun(0);
 }
 
 TEST_F(CpuLevelTest, RatioIsClampedToOneHundred) {

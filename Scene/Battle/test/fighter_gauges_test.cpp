@@ -6,6 +6,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/abyss_run.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
@@ -191,16 +192,16 @@ TEST_F(FighterGaugesTest, BurstMarksAreUsedAndRestored) {
 
 TEST_F(FighterGaugesTest, AbyssItemsOfTheFightersOwnPlayerAddMarksInPlay) {
   const AbyssState saved = *GetAbyssState();
-  *GetAbyssState() = AbyssState();
-  GetAbyssState()->playerItems[0][23] = 1;  // four marks for player 0
-  GetAbyssState()->playerItems[1][22] = 1;  // three for player 1
+  FreshAbyssRun();
+  GiveAbyssSkill(0, 23);  // four marks for player 0
+  GiveAbyssSkill(1, 22);  // three for player 1
   EXPECT_EQ(f->GetBurstMarkCount(), 2) << "outside abyss mode";
   GAME_GetGameWork().GameMode = kModeAbyss;
   EXPECT_EQ(f->GetBurstMarkCount(), 4);
   EXPECT_EQ(o->GetBurstMarkCount(), 3);
   for (int32_t k = 0; k < 4; ++k) manager->burstMarks[1][k] = 1;
   EXPECT_EQ(o->CountBurstStock(), 3);
-  GetAbyssState()->playerItems[1][22] = 0;
+  TakeAbyssSkill(1, 22);
   EXPECT_EQ(o->GetBurstMarkCount(), 2);
   *GetAbyssState() = saved;
 }

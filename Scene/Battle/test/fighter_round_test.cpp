@@ -13,6 +13,7 @@
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_content.h"
+#include "Scene/Battle/test/abyss_run.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/script_fixture.h"
 #include "Scene/Battle/test/world_fixture.h"
@@ -124,8 +125,8 @@ TEST_F(FighterRoundTest, AbyssStatsScaleSpeedsExceptTheWalkOfKind16AndGiveHeat) 
   abyss->statLevels[0][4] = 2;
   abyss->statLevels[0][5] = 1;
   const int block = AbyssState::IsPlayerSide(0);
-  abyss->playerItems[block][60] = 1;  // speed x 0.7: s = 1.05
-  abyss->playerItems[block][56] = 1;  // heat x 0.8: 24 of 30
+  GiveAbyssSkill(block, 60);  // speed x 0.7: s = 1.05
+  GiveAbyssSkill(block, 56);  // heat x 0.8: 24 of 30
   OBJ_CCharBase* f = world.Fighter(0);
   f->InitForRound();
   EXPECT_EQ(f->walkFwdSpeed, kit::kTestWalkSpeed * 1575 / 1000);

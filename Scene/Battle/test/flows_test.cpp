@@ -19,6 +19,7 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/abyss_run.h"
 #include "Scene/Battle/test/event_fixture.h"
 #include "Scene/Battle/test/resim_fixture.h"
 #include "Scene/Battle/test/snapshot_fixture.h"
@@ -370,28 +371,33 @@ std::vector<Flow> Flows() {
                    1500,
                    [](FlowState&) {
                      ComputerOpponent();
-                     *GetAbyssState() = AbyssState();
+                     FreshAbyssRun();
+                     AbyssState* abyss = GetAbyssState();
+                     abyss->bossBattle = 1;  // a boss battle: its win opens the get menu
+                     abyss->bossRecords[0].words[AbyssBossRecord::kMoneyBase] = 500;
                      *GetAbyssUIState() = AbyssUIState();
                      *GetAbyssGetMenu() = AbyssGetMenu();
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();
                      AbyssState* abyss = GetAbyssState();
-                     abyss->leaveRequest = s.phase == Seq::kFight && s.inPhase >= 60 && s.inPhase < 90;
+                     // An intrusion pending from 60 to 90 holds the round clock.
+                     abyss->intrusionPending = s.phase == Seq::kFight && s.inPhase >= 60 && s.inPhase < 90;
+                     abyss->intrusionTimer = 100;
                      if (s.At(Seq::kFight, 60) || s.At(Seq::kFight, 90)) s.facts.push_back(Sequence().timer);
                      if (s.At(Seq::kFight, 120)) KnockOut(1);
                      if (s.At(Seq::kResult, 100)) GetAbyssUIState()->messageState = 1;
                      if (s.At(Seq::kResult, 101)) {
-                       s.facts.push_back(abyss->winCounter);
-                       s.facts.push_back(abyss->playFrames);
+                       s.facts.push_back(abyss->wins);
+                       s.facts.push_back(abyss->playTime);
                      }
-                     if (GetAbyssGetMenu()->open && s.goals++ == 0) s.facts.push_back(abyss->healsCommitted);
+                     if (GetAbyssGetMenu()->open && s.goals++ == 0) s.facts.push_back(abyss->money);
                    },
                    nullptr,
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
-                   {5879, 5879, 1, 91, 1},
-                   {0x08d5ea29c3f36036ull, 0xa771fb7b5baea7dcull, 0x8e05bfe5e24d9e06ull, 0xf8592f2bdfe55645ull,
-                    0x69c4e32e7abaaee9ull}});
+                   {5879, 5879, 1, 91, 1000},
+                   {0x3e72d2dc8feb5c1eull, 0xf80eedf8f24b8528ull, 0xf5fa5fbc5f82c2a2ull, 0x026db00907a1227full,
+                    0xbff6b0c50b383f0bull}});
   return flows;
 }
 
@@ -420,7 +426,7 @@ FlowRun RunFlow(const Flow& flow, DrawPattern draw, const std::function<void(uin
   if (state->keysPad >= 0) VX_GetSystemManager()->menuKey[state->keysPad] = state->savedKeys;
   *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
   ResetMission();
-  *GetAbyssState() = AbyssState();
+  FreshAbyssRun();
   return run;
 }
 

@@ -1,5 +1,6 @@
 // The attack data's resolution, receiving an attack, hit classification, the hit routine
 // and the attack pass, on objects placed by hand in a live object manager.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/test/abyss_run.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "engine/core/random.h"
 #include "game/framework/game_env.h"
@@ -23,6 +25,15 @@
 namespace {
 
 constexpr int32_t kUnset = AttackData::kUnset;
+
+// Seeds generator 1 so that the next chance roll (a draw modulo 1000 below 100) wins or not.
+void SeedChanceRoll(bool win) {
+  for (uint32_t seed = 1;; ++seed) {
+    VX_Random::GetTable()[1].Seed(seed);
+    VX_MTRandom probe = VX_Random::GetTable()[1];
+    if ((probe.Next31() % 1000 < 100) == win) return;
+  }
+}
 
 // Sets byte n of word w.
 void SetByte(AttackData& a, int w, int n, int v) {
@@ -66,7 +77,7 @@ class HitTest : public ObjectTest {
     *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
     GAME_CMissionModeInfo::GetInstance()->flags = 0;
     GAME_CMissionModeInfo::GetInstance()->justDefence = 0;
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
     for (const char* key : {"TRI_CounterHit", "TRI_GuardCrush"}) GAME_CTrainingModeInfo::GetInstance()->SetSettingByName(key, 0);
     ObjectTest::TearDown();
   }
@@ -718,7 +729,7 @@ TEST_F(HitTest, PracticeModesForceCounterHits) {
 
 TEST_F(HitTest, AbyssItem37GivesTheStunBonusExceptToABurst) {
   GAME_GetGameWork().GameMode = kModeAbyss;
-  GetAbyssState()->playerItems[0][37] = 1;
+  GiveAbyssSkill(0, 37);
   a->attackData.words[22] = 2;  // always a counter hit
   for (const char* action : {"NmlAtk5A", "BurstObj"}) {
     SCOPED_TRACE(action);
@@ -748,8 +759,8 @@ TEST_F(HitTest, TrainingAndAbyssItemsSparePrimersAndBarrier) {
     SCOPED_TRACE(c.name);
     GAME_GetGameWork().GameMode = c.mode;
     GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_GuardCrush", c.guardCrush);
-    *GetAbyssState() = AbyssState();
-    if (c.item >= 0) GetAbyssState()->playerItems[1][c.item] = 1;
+    FreshAbyssRun();
+    if (c.item >= 0) GiveAbyssSkill(1, uint32_t(c.item));
     a->attackData.Reset();
     a->hitsDone = 0;
     a->attackData.words[93] = 1;
@@ -789,13 +800,17 @@ TEST_F(HitTest, AbyssItemsHealTheAttackerAndScaleTheDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
     AbyssState* abyss = GetAbyssState();
-    if (c.attackerItem >= 0) abyss->playerItems[0][c.attackerItem] = 1;
-    if (c.defenderItem >= 0) abyss->playerItems[1][c.defenderItem] = 1;
+    abyss->sides[0].fighter = 2;  // whose personal skill is 65
+    if (c.attackerItem >= 0) GiveAbyssSkill(0, uint32_t(c.attackerItem));
+    if (c.defenderItem >= 0) GiveAbyssSkill(1, uint32_t(c.defenderItem));
     abyss->statLevels[0][0] = c.stat0;
-    abyss->params.drainDivisor = c.divisor;
-    abyss->chanceWins = c.chance;
+    int32_t parameters[13];
+    std::copy(kAbyssParameters, kAbyssParameters + 13, parameters);
+    parameters[kAbyssDrainDivisor] = c.divisor;
+    abyss->parameters = parameters;
+    SeedChanceRoll(c.chance != 0);
     a->health = c.attackerHealth;
     d->health = 10000;
     a->attackData.Reset();
@@ -805,18 +820,22 @@ TEST_F(HitTest, AbyssItemsHealTheAttackerAndScaleTheDamage) {
     a->ProcessHit(d, 0);
     EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], c.damage);
     EXPECT_EQ(a->health, c.attackerHealth + c.heal);
+    abyss->parameters = kAbyssParameters;
   }
-  *GetAbyssState() = AbyssState();
+  // Depth 1 needs 120 points: 900 damage earns 1 + 90 + 20 before the stat, 120 after it.
+  FreshAbyssRun();
   a->attackData.Reset();
   a->hitsDone = 0;
-  a->attackData.words[AttackData::kDamage] = 1000;
+  a->attackData.words[AttackData::kDamage] = 900;
+  d->comboHitCount = 0;
   GetAbyssState()->statLevels[0][0] = 10;
   a->ProcessHit(d, 0);
-  EXPECT_EQ(GetAbyssState()->lastRewardDamage, 1000) << "the damage before the modifiers";
-  EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], 1100);
+  EXPECT_EQ(GetAbyssState()->depthPoints, 111) << "the damage before the modifiers";
+  EXPECT_EQ(GetAbyssState()->depth, 1u);
+  EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], 990);
 
   // 225 x 1.04 is 234 exactly; in single precision it comes out 233.
-  *GetAbyssState() = AbyssState();
+  FreshAbyssRun();
   GetAbyssState()->statLevels[0][0] = 4;
   a->attackData.Reset();
   a->hitsDone = 0;
@@ -825,16 +844,15 @@ TEST_F(HitTest, AbyssItemsHealTheAttackerAndScaleTheDamage) {
   EXPECT_EQ(d->receivedAttack.words[AttackData::kDamage], 234);
 
   // A hit of no damage still earns its depth points; a guard earns none.
-  *GetAbyssState() = AbyssState();
+  FreshAbyssRun();
   a->attackData.Reset();
   a->hitsDone = 0;
   a->attackData.words[AttackData::kDamage] = 0;
   d->comboHitCount = 3;
   a->ProcessHit(d, 0);
   ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit);
-  EXPECT_EQ(GetAbyssState()->lastRewardDamage, 0);
-  EXPECT_EQ(GetAbyssState()->lastRewardCombo, 3);
-  *GetAbyssState() = AbyssState();
+  EXPECT_EQ(GetAbyssState()->depthPoints, 1 - 3 + 0 + 20);
+  FreshAbyssRun();
   a->attackData.Reset();
   a->hitsDone = 0;
   a->attackData.words[AttackData::kDamage] = 500;
@@ -842,12 +860,12 @@ TEST_F(HitTest, AbyssItemsHealTheAttackerAndScaleTheDamage) {
   a->ProcessHit(d, 0);
   d->stateFlags = 0;
   ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeGuard);
-  EXPECT_EQ(GetAbyssState()->lastRewardDamage, -1);
+  EXPECT_EQ(GetAbyssState()->depthPoints, 0);
 }
 
 TEST_F(HitTest, AbyssChipItemsReplaceTheChipRateExceptForKind1) {
   GAME_GetGameWork().GameMode = kModeAbyss;
-  GetAbyssState()->playerItems[0][29] = 1;  // 50 x 130 % = 65 %
+  GiveAbyssSkill(0, 29);  // 50 x 130 % = 65 %
   for (int32_t kind : {1, 2}) {
     SCOPED_TRACE(kind);
     a->attackData.Reset();

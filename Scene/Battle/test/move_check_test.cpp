@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Scene/Battle/Object/obj_GlobalParam.h"
+#include "Scene/Battle/test/abyss_run.h"
 #include "Scene/Battle/test/command_bytes.h"
 #include "Scene/Battle/test/object_fixture.h"
 #include "game/framework/game_work.h"
@@ -21,11 +22,11 @@ class MoveCheckTest : public VersusFightTest {
     VersusFightTest::SetUp();
     GAME_GetGameWork().PlayerRecord[0].ControlStyle = 0;
     f->inputSide = 0;
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
   }
   void TearDown() override {
     GAME_GetGameWork().PlayerRecord[0].ControlStyle = 0;
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
     GetGlobalParamTable().ResetDefaults();
     VersusFightTest::TearDown();
   }
@@ -67,18 +68,18 @@ TEST_F(MoveCheckTest, Conditions) {
       {"grounded", 0x2000, [] {}, 1},
       {"airborne", 0x2001, [this] { f->posY = 1000; }, 1},
       {"heat 4999", 0x2002, [this] { f->heatGauge = 4999; }, 0},
-      {"abyss cost rate 80, heat 4000", 0x2002,
+      {"abyss cost rate 70, heat 3500", 0x2002,
        [this] {
          GAME_GetGameWork().GameMode = kModeAbyss;
-         GetAbyssState()->costRate[0] = 80;
-         f->heatGauge = 4000;
+         GiveAbyssSkill(0, 17);  // gauge costs at 70 % while fighting
+         f->heatGauge = 3500;
        },
        1},
-      {"abyss cost rate 80, heat 3999", 0x2002,
+      {"abyss cost rate 70, heat 3499", 0x2002,
        [this] {
          GAME_GetGameWork().GameMode = kModeAbyss;
-         GetAbyssState()->costRate[0] = 80;
-         f->heatGauge = 3999;
+         GiveAbyssSkill(0, 17);
+         f->heatGauge = 3499;
        },
        0},
       {"alternative gauge passes 0x304D", 0x304D, [this] { f->altGauge = 1; }, 1},
@@ -106,7 +107,7 @@ TEST_F(MoveCheckTest, Conditions) {
     EXPECT_EQ(f->TestCondition(c.code), c.want) << c.what;
     // Back to a neutral fighter for the next case.
     GAME_GetGameWork().GameMode = kModeVersus;
-    *GetAbyssState() = AbyssState();
+    FreshAbyssRun();
     f->posY = g->posY = 0;
     f->heatGauge = f->altGauge = 0;
     for (int32_t& counter : f->fighterCounters) counter = 0;

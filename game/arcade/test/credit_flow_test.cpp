@@ -48,7 +48,7 @@ class CreditFlowTest : public CabinetTest {
     for (int pad = 0; pad < 4; ++pad) platform->menuKey[pad] = platform->battleKey[pad] = nullptr;
     GetUIInputState()->ResetUIState();
     GAME_GetNetworkModeWork()->battleFlags = 0;
-    GetAbyssState()->intrusionReady = 0;
+    GetAbyssState()->StartRun(0);
     CabinetTest::TearDown();
   }
   // Presses (for this frame) start on a pad's menu keys, as the key queries read them.
@@ -204,8 +204,11 @@ TEST_F(CreditFlowTest, InAbyssModeABossIntrusionTakesThePlaceOfTheStartPress) {
   PressStart(3);
   EXPECT_EQ(Task::StartPlayer(1, 0), 0);
   EXPECT_EQ(work.Flags, Task::kCreditGame) << "a start press alone does not join";
-  GetAbyssState()->intrusionReady = 1;
+  AbyssState* run = GetAbyssState();
+  run->bossRecords[0].words[AbyssBossRecord::kFirstDepth] = 50;
+  run->depth = 50;  // the first boss's stop depth: the boss breaks in
   EXPECT_EQ(Task::StartPlayer(1, 0), 0);
+  EXPECT_EQ(run->intrusionPending, 1u);
   EXPECT_EQ(work.PadOfSide[1], 1) << "the first pad checked";
   EXPECT_EQ(Task::StartPlayer(1, 0), 1);
   EXPECT_EQ(work.PlayerRecord[1].State, Task::kOut) << "abyss mode marks no second human";

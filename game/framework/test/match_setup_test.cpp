@@ -123,41 +123,48 @@ TEST_F(MatchSetupTest, APickDrawsOneRandomNumber) {
   EXPECT_EQ(VX_Random(), second);
 }
 
-TEST_F(MatchSetupTest, AbyssOpponentsComeFromTheFloorOrTheFixedTable) {
+TEST_F(MatchSetupTest, AbyssOpponentsComeFromTheDepthOrTheBossRecord) {
   AbyssState* abyss = GetAbyssState();
-  *abyss = AbyssState();
-  abyss->floorOpponent = 13;
-  abyss->stageId = 27;
-  work.BattleSlot[0] = GAME_CBattleSlot{};
-  work.BattleSlot[0].Fighter = 13;
+  abyss->StartRun(0);
+  abyss->course = 2;
+  abyss->depth = 300;
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     ResetGameState(seed);
+    abyss->usedOpponents = ((1u << 19) - 1) & ~(1u << 13);  // only fighter 13 is left
     work.BattleSlot[0].Fighter = 13;
     work.BattleSlot[0].Colour = 4;
     SetupAbyssOpponent(0);
     const GAME_CBattleSlot& other = work.BattleSlot[1];
     EXPECT_EQ(other.Fighter, 13);
+    EXPECT_EQ(abyss->usedOpponents, 0u) << "all 19 used: the next battle draws from all again";
     EXPECT_NE(other.Colour, 4);
     EXPECT_EQ(other.BossFlag, 0u);
-    EXPECT_EQ(work.StageId, 27);
+    EXPECT_EQ(work.StageId, 14);  // depth 300: entry 15 of the stage table
     EXPECT_EQ(work.MusicId, 31);  // an ordinary pairing takes the pair's music
+    // Course 2 below depth 501: ten of each item; curve A's first ten steps give 30.
+    EXPECT_EQ(abyss->itemCounts[1][0], 10);
+    EXPECT_EQ(abyss->statLevels[1][0], 30);
   }
-  EXPECT_EQ(abyss->enemySetups, 8u);
-  EXPECT_EQ(abyss->statSetups, 8u);
 
-  abyss->hasFixedEnemies = 1;
-  for (auto& e : abyss->fixedEnemies) e = {11, 1};
+  abyss->bossBattle = 1;
+  AbyssBossRecord& boss = abyss->bossRecords[0];
+  for (int w = 2; w <= 4; ++w) boss.words[w] = 11;
+  boss.words[AbyssBossRecord::kAltForm] = 1;
+  boss.words[AbyssBossRecord::kCounts] = -5;
+  boss.words[AbyssBossRecord::kStage] = 27;
   work.BattleSlot[0].Fighter = 3;
   SetupAbyssOpponent(0);
   EXPECT_EQ(work.BattleSlot[1].Fighter, 11);
   EXPECT_EQ(work.BattleSlot[1].Colour, 0);
   EXPECT_EQ(work.BattleSlot[1].BossFlag, 1u);
   EXPECT_EQ(work.BattleSlot[1].IntroVariant, 2);  // 11 in its boss form
+  EXPECT_EQ(work.StageId, 27);
+  EXPECT_EQ(abyss->statLevels[1][0], -5) << "a negative count is the level itself";
   EXPECT_EQ(work.MusicId, GAME_GetThemeMusic(11));
-  for (auto& e : abyss->fixedEnemies) e = {0, 1};
+  for (int w = 2; w <= 4; ++w) boss.words[w] = 0;
   SetupAbyssOpponent(0);
   EXPECT_EQ(work.MusicId, 30);
-  *abyss = AbyssState();
+  abyss->StartRun(0);
 }
 
 TEST_F(MatchSetupTest, DemoBattleTakesTwoEarlyFighters) {

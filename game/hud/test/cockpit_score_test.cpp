@@ -133,7 +133,7 @@ TEST_F(CockpitScore, AmountsAreBlankPaddedWithThousandsSeparators) {
 TEST_F(CockpitScore, AbyssFiguresShowOnlyInAbyssMode) {
   AbyssState* abyss = GetAbyssState();
   abyss->depth = 123456;
-  abyss->reward = 42;
+  abyss->money = 42;
   element->kind = hud::kAbyssDepth;
   Update();
   EXPECT_EQ(element->text[0], 0) << "nothing outside abyss mode";
@@ -148,8 +148,7 @@ TEST_F(CockpitScore, AbyssFiguresShowOnlyInAbyssMode) {
   element->kind = hud::kAbyssReward;
   Update();
   EXPECT_STREQ(element->text, "REWARD 000042");
-  abyss->depth = 0;
-  abyss->reward = 0;
+  abyss->StartRun(0);
 }
 
 }  // namespace

@@ -69,13 +69,13 @@ TEST_F(EtcStatic, TheBreakIsSignalledOnlyByTheScriptAndEndsWhenAcknowledged) {
 TEST_F(EtcStatic, InAbyssModeAnAcknowledgedBreakDeletesTheIndicatorsAndTheirLayerFollowsTheOverlay) {
   LoadIndicators();
   GAME_GetGameWork().GameMode = kModeAbyss;
-  GetAbyssState()->abyssLayerFlag = 1;
+  GetAbyssState()->intrusionPending = 1;
   ETCStatic_BeginBreakIntoMain();
   GAME_CETCObjParam* indicator = manager->First(1);
   manager->staticSet.currentObject = indicator;
   manager->staticSet.SetIndicatorLayer();
   EXPECT_EQ(indicator->renderLayer, 41u);
-  GetAbyssState()->abyssLayerFlag = 0;
+  GetAbyssState()->intrusionPending = 0;
   manager->staticSet.SetIndicatorLayer();
   EXPECT_EQ(indicator->renderLayer, 135u);
   Frame(1);

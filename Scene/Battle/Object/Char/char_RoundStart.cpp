@@ -146,8 +146,8 @@ void OBJ_CCharBase::ApplyAbyssBonuses() {
   double m = double(abyss->GetStatLevel(player, 1) + 100) / 100.0;
   if (const int32_t f = ItemFactor(abyss, side, 54, 53, 52)) m = m * double(f) / 100.0;
   Command23020(Word(VX_FloatToInt(double(GetMaxHealth()) * m)));
-  if (player == abyss->playerIndex)
-    Command23021(Word(int64_t(GetMaxHealth()) * abyss->healthPercent[player & 1] / 100));
+  if (player == int(abyss->playerSide))
+    Command23021(Word(int64_t(GetMaxHealth()) * abyss->sides[player & 1].hpPercent / 100));
   else
     Command23021(Word(VX_FloatToInt(double(GetHealth()) * m)));
 
