@@ -5,14 +5,15 @@
 #include <sstream>
 #include <string>
 
+#include "game/framework/test/menu_walk_script.h"
 #include "program/test/program_run_fixture.h"
 
 namespace {
 
 // Training through the real program on the scripted pad: down five times from the first
-// main-menu entry to Training, take side one, decide through the character select, then in the battle hold
-// right (player one pushes the dummy). "Num 5" twice arms and starts recording, "Num 6" stops
-// it and, later, plays it back on the dummy.
+// main-menu entry to Training, take side one, walk the character select as a person does,
+// then in the battle hold right (player one pushes the dummy). "Num 5" twice arms and starts
+// recording, "Num 6" stops it and, later, plays it back on the dummy.
 class TrainingRunTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kRunFrames = 30000;
@@ -23,7 +24,8 @@ class TrainingRunTest : public ProgramRunTest {
     script << "sync menu\n";
     for (uint32_t k = 0; k < 5; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
     script << "25 a\n27 -\n60 left\n62 -\n64 a\n66 -\n";  // Training, and side one on the side panel
-    for (uint32_t frame = 120; frame < kRunFrames; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+    script << WalkTheCharacterSelect(VersusSides::kAgainstTheComputer);
+    for (uint32_t frame = 200; frame < kRunFrames; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
     script << "sync\n1 right\n";
     if (recordAndPlay) {
       constexpr const char* kNum5 = "right+key:4c", *kNum6 = "right+key:4d";
