@@ -242,14 +242,16 @@ int GAMESTEAM_CNetworkServer::PollJoin() {
 
 int GAMESTEAM_CNetworkServer::StartLeaveRoom() {
   if (joinState_ != kJoined || join_.busy) return GAME_kServerBusy;
-  VXSTEAM_LeaveLobby(&join_.entered);
-  joinState_ = kLeaving;
+  // The notices go out while this machine is still a member: the peer link stops carrying
+  // datagrams between a lobby's host and a member that has left it.
   PushNotice(GAME_kMsgLeaveNotice, join.host);
+  joinState_ = kLeaving;
   return 0;
 }
 
 int GAMESTEAM_CNetworkServer::PollLeaveRoom() {
   if (joinState_ != kLeaving) return GAME_kServerIdle;
+  VXSTEAM_LeaveLobby(&join_.entered);
   joinState_ = kJoinIdle;
   return 0;
 }
