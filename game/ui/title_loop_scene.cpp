@@ -45,7 +45,7 @@ constexpr uint32_t kKeyFastForward = 11;
 constexpr uint32_t kTitleBuilt = 0x2;
 constexpr uint32_t kMusicEntry = 4;
 constexpr uint32_t kHipTexture = 0, kDdsTexture = 2;
-constexpr uint32_t kDynamicList = 2, kMovieList = 4;
+constexpr uint32_t kMovieList = 4;
 constexpr int32_t kNoRequest = -1;
 
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
