@@ -114,6 +114,10 @@ class GAME_CGameEnv {
   void FinishReload(bool loaded);
 };
 
+// Loads the menu particle sets; non-zero while loading goes on. No menu particles exist
+// yet: answers 0.
+inline int LoadMenuParticles() { return 0; }
+
 GAME_CGameEnv* GAME_GetGameEnv();
 GAME_CSystemSettings* GAME_GetCurrentSystemSettings();
 

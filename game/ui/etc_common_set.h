@@ -13,7 +13,6 @@ class GAME_CETCCommonSet : public GAME_CETCObjectBase {
 
 class CharSelect_CBase : public GAME_CETCCommonSet {};
 class Profile_CBase : public GAME_CETCCommonSet {};
-class VSInfo_CBase : public GAME_CETCCommonSet {};
 class Winner_CBase : public GAME_CETCCommonSet {};
 class StageInfo_CBase : public GAME_CETCCommonSet {};
 class Ending_CBase : public GAME_CETCCommonSet {};

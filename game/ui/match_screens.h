@@ -1,8 +1,10 @@
 // The screens a battle leads to: the winner, stage-information, VS, ending and extra
 // screens, as the battle's next-scene decision creates them through their factories.
-// Stand-ins until the match screens exist: each shows its caption and returns to the title.
+// Stand-ins until those screens exist (VS has its own): each shows its caption and returns
+// to the title.
 #pragma once
 #include "game/ui/stand_in_screen.h"
+#include "game/ui/vs_info_scene.h"
 
 class SCENE_CWinner : public SCENE_CStandInScreen {
  public:
@@ -12,11 +14,6 @@ class SCENE_CWinner : public SCENE_CStandInScreen {
 class SCENE_CStageInfo : public SCENE_CStandInScreen {
  public:
   SCENE_CStageInfo() : SCENE_CStandInScreen("STAGE INFORMATION", 1) {}
-};
-
-class SCENE_CVSInfo : public SCENE_CStandInScreen {
- public:
-  SCENE_CVSInfo() : SCENE_CStandInScreen("VS", 1) {}
 };
 
 class SCENE_CEnding : public SCENE_CStandInScreen {
@@ -31,5 +28,4 @@ class SCENE_CExtra : public SCENE_CStandInScreen {
 
 using SCENE_CWinnerFactory = VX_TaskNodeFactoryOf<SCENE_CWinner>;
 using SCENE_CStageInfoFactory = VX_TaskNodeFactoryOf<SCENE_CStageInfo>;
-using SCENE_CVSInfoFactory = VX_TaskNodeFactoryOf<SCENE_CVSInfo>;
 using SCENE_CEndingFactory = VX_TaskNodeFactoryOf<SCENE_CEnding>;

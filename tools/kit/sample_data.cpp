@@ -17,6 +17,7 @@
 #include "tools/kit/stage_pack.h"
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/title_pack.h"
+#include "tools/kit/vs_info_pack.h"
 
 namespace kit {
 
@@ -31,6 +32,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleBackdrops(data);
   ok &= WriteSampleMainMenu(data);
   ok &= WriteSampleTitle(data);
+  ok &= WriteSampleVSInfo(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);

@@ -19,6 +19,7 @@ constexpr CommandName kCommands[] = {
 #include "game/ui/etc_static_commands.def"
 #include "game/hud/cockpit_commands.def"
 #include "game/ui/title_loop_commands.def"
+#include "game/ui/vs_info_commands.def"
 #undef ETC_COMMAND
 };
 
