@@ -29,9 +29,9 @@ int IsLoaded(int32_t request) {
 
 void UnpackSlot(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  if (!slots->GetSize(slot)) return;
+  // A plain archive is used as it is.
+  if (!GAME_IsPacked(slots->GetBuffer(slot), slots->GetSize(slot)) || GAME_UnpackFileSlot(slot)) return;
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
-  if (GAME_UnpackFileSlot(slot)) return;
   // The file error the refused pack raised is answered here, or the next load would end for it.
   if (queue->ErrorCode && std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0)
     queue->ClearError();

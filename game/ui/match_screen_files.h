@@ -15,7 +15,8 @@ constexpr int32_t kNoRequest = -1;
 int32_t LoadIntoSlot(uint32_t slot, const char* path);
 // 1 once the request has finished (kNoRequest counts as finished).
 int IsLoaded(int32_t request);
-// Unpacks the slot; a pack that cannot be unpacked is logged and its slot reads empty.
+// Unpacks a compressed pack in the slot (a plain one stays); a pack that cannot be
+// unpacked is logged and its slot reads empty.
 void UnpackSlot(uint32_t slot);
 VX_PacArchive SlotArchive(uint32_t slot);
 VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t index);

@@ -26,6 +26,7 @@
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "game/ui/title_loop.h"
 
 namespace {
@@ -184,6 +185,7 @@ void SCENE_CVSInfo::Frame() {
   Ui()->Update(GAME_CETCManager::kSceneLayer);
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0xFF000000u);
   Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (GAME_GetGameWork().GameMode == kModeAbyss) GetAbyssState()->StepVSOverlay();
   if (done) {
     GAME_FadeBlackNow();

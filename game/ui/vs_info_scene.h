@@ -46,6 +46,7 @@ class SCENE_CVSInfo : public SCENE_CBase {
 
  private:
   void BuildImages();
+  uint32_t shownFrames_ = 0;
 };
 
 using SCENE_CVSInfoFactory = VX_TaskNodeFactoryOf<SCENE_CVSInfo>;
