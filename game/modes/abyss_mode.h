@@ -58,6 +58,9 @@ class AbyssState {
   int32_t PickOpponent() const { return floorOpponent; }
   // The enemy's set-up and both sides' stat levels for the coming battle.
   void SetupEnemy() { ++enemySetups; }
+  // The run's overlay on the VS screen, stepped once a frame.
+  void StepVSOverlay() { ++vsOverlaySteps; }
+  uint32_t vsOverlaySteps = 0;
   void SetupStatLevels() { ++statSetups; }
   int32_t GetStageId() const { return stageId; }
   // 1 when a boss intrusion was armed now (a challenger's start in abyss mode).
