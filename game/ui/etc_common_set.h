@@ -12,7 +12,6 @@ class GAME_CETCCommonSet : public GAME_CETCObjectBase {
 };
 
 class Profile_CBase : public GAME_CETCCommonSet {};
-class VSInfo_CBase : public GAME_CETCCommonSet {};
 class Winner_CBase : public GAME_CETCCommonSet {};
 class StageInfo_CBase : public GAME_CETCCommonSet {};
 class Ending_CBase : public GAME_CETCCommonSet {};

@@ -1,7 +1,5 @@
 #include "game/ui/match_screens.h"
 
-#include "Scene/Battle/battle_factory.h"
-#include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
 #include "game/framework/game_work.h"
 #include "game/ui/char_select_scene.h"
@@ -23,12 +21,6 @@ void SCENE_CProfile::Leave() {
 
 void SCENE_CStageInfo::Leave() {
   AddScene<SCENE_CVSInfoFactory>();
-  Kill();
-}
-
-void SCENE_CVSInfo::Leave() {
-  // The battle scene starts its own load when it finds none running.
-  if (BATTLE_ApplyReplaySwitches()) AddScene<SCENE_CBattleFactory>();
   Kill();
 }
 

@@ -1,12 +1,13 @@
-// The screens around a match: the profile, stage-information, VS, winner, ending and extra
+// The screens around a match: the profile, stage-information, winner, ending and extra
 // screens, as the character select and the battle's next-scene decision create them
-// through their factories. Stand-ins until the match screens exist: each shows its caption
-// and, on the confirm key, leads on: the profile to the stage information, the stage
-// information to VS, VS to the battle (the replay switches may record it or play a record
-// back in its place), the winner to the character select after a versus match and to the
-// main menu otherwise; the ending and the extra screen return to the title.
+// through their factories (VS has its own). Stand-ins until the match screens exist: each
+// shows its caption and, on the confirm key, leads on: the profile to the stage
+// information, the stage information to VS, the winner to the character select after a
+// versus match and to the main menu otherwise; the ending and the extra screen return to
+// the title.
 #pragma once
 #include "game/ui/stand_in_screen.h"
+#include "game/ui/vs_info_scene.h"
 
 class SCENE_CWinner : public SCENE_CStandInScreen {
  public:
@@ -17,12 +18,6 @@ class SCENE_CWinner : public SCENE_CStandInScreen {
 class SCENE_CStageInfo : public SCENE_CStandInScreen {
  public:
   SCENE_CStageInfo() : SCENE_CStandInScreen("STAGE INFORMATION", 1) {}
-  void Leave() override;
-};
-
-class SCENE_CVSInfo : public SCENE_CStandInScreen {
- public:
-  SCENE_CVSInfo() : SCENE_CStandInScreen("VS", 1) {}
   void Leave() override;
 };
 
@@ -44,6 +39,5 @@ class SCENE_CExtra : public SCENE_CStandInScreen {
 
 using SCENE_CWinnerFactory = VX_TaskNodeFactoryOf<SCENE_CWinner>;
 using SCENE_CStageInfoFactory = VX_TaskNodeFactoryOf<SCENE_CStageInfo>;
-using SCENE_CVSInfoFactory = VX_TaskNodeFactoryOf<SCENE_CVSInfo>;
 using SCENE_CProfileFactory = VX_TaskNodeFactoryOf<SCENE_CProfile>;
 using SCENE_CEndingFactory = VX_TaskNodeFactoryOf<SCENE_CEnding>;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/ui/char_select_controller.h"
+#include "game/ui/vs_info_state.h"
 
 // The title loop's progress (title_loop_state.cpp), kept here so that it outlives the
 // scene: other scenes write `state` (and zero `stateFrames`) before they create a title
@@ -48,6 +49,5 @@ struct WinnerState {
   int32_t loserCharacter = 0;
   int32_t winnerSide = 0;
 };
-struct VSInfoState {};
 struct StageInfoState {};
 struct EndingState {};

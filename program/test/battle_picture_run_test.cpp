@@ -19,13 +19,15 @@
 
 namespace {
 
-// Battle frames, as the hash log counts them: the fight starts (control on) during frame
-// 96; the pad then holds right for two seconds.
+// Battle frames, as the hash log counts them: the battle fades in from the VS screen's
+// black and the fight starts (control on) during frame 113; the pad then holds right for
+// two seconds.
 constexpr uint32_t kStartShot = 95;
+constexpr uint32_t kControlOn = 113;
 constexpr uint32_t kWalkFrames = 120;
-constexpr uint32_t kReleaseFrame = 96 + kWalkFrames;
+constexpr uint32_t kReleaseFrame = kControlOn + kWalkFrames;
 // After the release the camera settles on the fighters' middle again.
-constexpr uint32_t kEndShot = 300;
+constexpr uint32_t kEndShot = kControlOn + 204;
 // The sample fighter "vs" (player one) walks 3000 thousandths of a pixel a frame; the camera
 // stays at its narrowest, one pixel a pixel.
 constexpr int kWalkPixels = 3 * int(kWalkFrames);
@@ -186,8 +188,10 @@ TEST_F(BattlePictureRunTest, PlayerOneWalksRightByItsWalkAndPlayerTwoStands) {
 // player one's is not. The window's run, unpaced, and a headless paced run fight the same
 // battle, hash for hash.
 TEST_F(BattlePictureRunTest, AStandingAttackShortensTheOpponentsHealthBar) {
-  WriteScript("1 right\n214 -\n215 y\n217 -\n");
-  const std::string shots = std::to_string(kStartShot) + ":start.png,260:hit.png";
+  const uint32_t attack = kControlOn + 119, shot = kControlOn + 164;
+  WriteScript("1 right\n" + std::to_string(attack - 1) + " -\n" + std::to_string(attack) + " y\n" +
+              std::to_string(attack + 2) + " -\n");
+  const std::string shots = std::to_string(kStartShot) + ":start.png," + std::to_string(shot) + ":hit.png";
   Play(true, false, "window.txt", shots);
   const PngPicture start = Picture("start.png"), hit = Picture("hit.png");
   ASSERT_FALSE(HasFailure());
@@ -195,7 +199,7 @@ TEST_F(BattlePictureRunTest, AStandingAttackShortensTheOpponentsHealthBar) {
   std::filesystem::remove(PathOf("hit.png"));
   Play(false, true, "headless.txt", shots);
   EXPECT_FALSE(std::filesystem::exists(PathOf("hit.png"))) << "a picture without a renderer";
-  ExpectSameHashes("window.txt", "headless.txt", 260);
+  ExpectSameHashes("window.txt", "headless.txt", shot);
   EXPECT_GT(GaugePixels(start, 1), 2000u) << "no health bar for player two";
   EXPECT_LT(GaugePixels(hit, 1) + 200, GaugePixels(start, 1)) << "player two's health bar is as long as before";
   EXPECT_EQ(GaugePixels(hit, 0), GaugePixels(start, 0)) << "player one's health bar changed";

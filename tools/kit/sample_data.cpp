@@ -18,6 +18,7 @@
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/title_pack.h"
 #include "tools/kit/char_select_pack.h"
+#include "tools/kit/vs_info_pack.h"
 
 namespace kit {
 
@@ -33,6 +34,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleMainMenu(data);
   ok &= WriteSampleTitle(data);
   ok &= WriteSampleCharSelect(data);
+  ok &= WriteSampleVSInfo(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);

@@ -20,6 +20,7 @@ constexpr CommandName kCommands[] = {
 #include "game/hud/cockpit_commands.def"
 #include "game/ui/title_loop_commands.def"
 #include "game/ui/char_select_commands.def"
+#include "game/ui/vs_info_commands.def"
 #undef ETC_COMMAND
 };
 

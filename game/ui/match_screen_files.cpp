@@ -1,0 +1,63 @@
+#include "game/ui/match_screen_files.h"
+
+#include <cstring>
+
+#include "engine/core/file_request.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/pac_unpack.h"
+#include "engine/core/refusal_log.h"
+#include "game/framework/scene_resources.h"
+#include "game/ui/etc_manager.h"
+
+namespace match_files {
+
+int32_t LoadIntoSlot(uint32_t slot, const char* path) {
+  const uint32_t size = GetPackedFileSize(path, 0);
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  uint32_t index = 0;
+  if (!size || !slots->Store(slot, size) || !LoadPackedFileAsync(slots->GetBuffer(slot), path, 0, size, 0, &index)) {
+    VX_LogRefusal(path, "cannot be found; the screen goes on without it");
+    slots->Free(slot);
+    return kNoRequest;
+  }
+  return int32_t(index);
+}
+
+int IsLoaded(int32_t request) {
+  return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
+}
+
+void UnpackSlot(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  // A plain archive is used as it is.
+  if (!GAME_IsPacked(slots->GetBuffer(slot), slots->GetSize(slot)) || GAME_UnpackFileSlot(slot)) return;
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  // The file error the refused pack raised is answered here, or the next load would end for it.
+  if (queue->ErrorCode && std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0)
+    queue->ClearError();
+  slots->Free(slot);
+}
+
+VX_PacArchive SlotArchive(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  if (!slots->GetSize(slot)) return VX_PacArchive();
+  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
+}
+
+VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t index) {
+  return VX_PacArchive(pack.GetData(index), pack.GetSize(index));
+}
+
+void RegisterEntry(const VX_PacArchive& pack, uint32_t index, const char* name) {
+  uint32_t list = 0;
+  const int32_t noPalette = -1;
+  if (index < pack.GetCount() && GAME_CreateImageList(pack.GetData(index), pack.GetSize(index), &list))
+    GAME_CETCManager::GetInstance()->RegisterTexture(name, &list, 0, &noPalette, 0);
+}
+
+void RegisterAll(const VX_PacArchive& pack) {
+  for (uint32_t i = 0; i < pack.GetCount(); ++i)
+    if (const char* name = pack.GetName(i)) RegisterEntry(pack, i, name);
+}
+
+}  // namespace match_files

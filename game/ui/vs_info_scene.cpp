@@ -1,0 +1,215 @@
+#include "game/ui/vs_info_scene.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "Scene/Battle/battle_factory.h"
+#include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/battle_replay_switch.h"
+#include "Scene/Battle/battle_scene.h"
+#include "engine/core/class_generator.h"
+#include "engine/core/file_request.h"
+#include "engine/core/name_buffer.h"
+#include "engine/core/refusal_log.h"
+#include "engine/platform/sound_request.h"
+#include "engine/render/draw_commands.h"
+#include "engine/render/renderer.h"
+#include "game/arcade/credit_task.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/roster.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/sound_banks.h"
+#include "game/framework/sound_routing.h"
+#include "game/modes/abyss_state.h"
+#include "game/ui/etc_layout_pack.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
+#include "game/ui/char_select_scene.h"
+
+namespace {
+
+using namespace match_files;
+
+constexpr uint32_t kMusicEntry = 4;
+constexpr uint32_t kLoopedPlay = 2;
+constexpr int32_t kAlternateFighter = 11;
+constexpr char kLayoutPath[] = "data/etc/vsinfo.pac";
+
+GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
+
+template <class Factory>
+void AddScene() {
+  Factory factory;
+  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
+}
+
+int32_t LoadSidePack(uint32_t slot, const char* prefix, int side) {
+  char code[3];
+  SCENE_CVSInfo::SideCode(side, code);
+  char path[256];
+  std::snprintf(path, sizeof(path), "data/etc/%s_%s.pac", prefix, code);
+  return LoadIntoSlot(slot, path);
+}
+
+// Modes whose VS screen leads nowhere.
+bool EndsWithoutScene(uint32_t mode) {
+  return mode == kModeGallery || mode == kModeTitleDemo || mode == kModeMainMenu || mode > kModeEndless;
+}
+
+bool ClearsBattleWordOnChallenger(uint32_t mode) {
+  return mode == kModeVersus || mode == kModeTraining || mode == kModeTutorial || mode == kModeChallenge;
+}
+
+}  // namespace
+
+SCENE_CVSInfo::SCENE_CVSInfo() {
+  name = "VSInfo";
+  GAME_GetGameEnv()->SelectForScene();
+}
+
+void SCENE_CVSInfo::SideCode(int side, char code[3]) {
+  const GAME_CGameWork& work = GAME_GetGameWork();
+  const int32_t fighter = work.BattleSlot[side & 1].Fighter;
+  if (fighter == kAlternateFighter && work.IsSideActive(side)) {
+    std::memcpy(code, "q1", 3);
+    return;
+  }
+  const char* upper = fighter >= 0 && fighter < kRosterSize ? kRosterCodes[fighter] : kRosterCodes[0];
+  code[0] = char(std::tolower(static_cast<unsigned char>(upper[0])));
+  code[1] = char(std::tolower(static_cast<unsigned char>(upper[1])));
+  code[2] = 0;
+}
+
+void SCENE_CVSInfo::LoadParticlesPhase() {
+  if (GAME_GetGameEnv()->UpdateReload()) return;
+  if (LoadMenuParticles() || VX_FileRequestQueue::Get()->ErrorCode) return;
+  NextPhase();
+}
+
+void SCENE_CVSInfo::QueueLoads() {
+  GAME_GetGameWork().SceneId = kSceneNumber;
+  MarkResourceTables();
+  if (!battleLoadStarted) {
+    // The replay test switches settle the battle before its files are listed.
+    BATTLE_ApplyReplaySwitches();
+    if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) {
+      SCENE_CLoadTask_Factory factory;
+      auto* load = static_cast<BATTLE_CLoadTask*>(tasks->AddTask(&factory, BATTLE_CLoadTask::kPriority));
+      load->StartLoad(BATTLE_CLoadTask::kStageSet);
+      load->readEnabled = 0;
+    }
+    battleLoadStarted = 1;
+    return;
+  }
+  // The load lays out its files before the screen's own are asked for; a load that ended
+  // (its set could not be listed) leaves the battle to report it.
+  const BATTLE_CLoadTask* load = FindBattleLoad();
+  if (load && load->state != BATTLE_CLoadTask::kLoading && load->state != BATTLE_CLoadTask::kFailed) return;
+  layoutRequest = LoadIntoSlot(kLayoutSlot, kLayoutPath);
+  for (int side = 0; side < 2; ++side) portraitFRequest[side] = LoadSidePack(kArtFSlot + side, "cmn_ch_f", side);
+  for (int side = 0; side < 2; ++side) portraitGRequest[side] = LoadSidePack(kArtGSlot + side, "cmn_ch_g", side);
+  for (int side = 0; side < 2; ++side) bustRequest[side] = LoadSidePack(kBustSlot + side, "cmn_bl_c", side);
+  namePlateRequest = LoadIntoSlot(kNamePlateSlot, "data/etc/cmn_nm_d.pac");
+  musicRequest = LoadIntoSlot(kMusicSlot, "data/sound/bgm/04_vsinfo.pac");
+  NextPhase();
+}
+
+void SCENE_CVSInfo::WaitLoads() {
+  for (int32_t request : {layoutRequest, portraitFRequest[0], portraitFRequest[1], portraitGRequest[0],
+                          portraitGRequest[1], bustRequest[0], bustRequest[1], namePlateRequest, musicRequest})
+    if (!IsLoaded(request)) return;
+  for (uint32_t slot = kLayoutSlot; slot <= kBustSlot + 1; ++slot) UnpackSlot(slot);
+  UnpackSlot(kNamePlateSlot);
+  VX_FileRequestQueue::Get()->Reset();
+  NextPhase();
+}
+
+void SCENE_CVSInfo::BuildImages() {
+  // The script of an earlier screen points into its freed pack.
+  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  const VX_PacArchive layout = SlotArchive(kLayoutSlot);
+  if (layout.GetCount() < kSubFiles && layout.GetCount())
+    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the screen shows no objects", layout.GetCount(),
+                  uint32_t(kSubFiles));
+  if (layout.GetCount() >= kSubFiles) RegisterAll(SubArchive(layout, kImages));
+  static const char* const kSideNames[3][2] = {
+      {"cmn_ch_f1p.hip", "cmn_ch_f2p.hip"}, {"cmn_ch_g1p.hip", "cmn_ch_g2p.hip"}, {"cmn_bl_c1p.hip", "cmn_bl_c2p.hip"}};
+  const uint32_t firstSlots[3] = {kArtFSlot, kArtGSlot, kBustSlot};
+  for (int art = 0; art < 3; ++art)
+    for (int side = 0; side < 2; ++side) RegisterEntry(SlotArchive(firstSlots[art] + side), 0, kSideNames[art][side]);
+  // The last entry of the plate's name; the pack's first when it has none.
+  const VX_PacArchive plates = SlotArchive(kNamePlateSlot);
+  for (int side = 0; side < 2; ++side) {
+    char code[3];
+    SideCode(side, code);
+    VX_String32 wanted;
+    char name[32];
+    std::snprintf(name, sizeof(name), "cmn_nm_d_%s.hip", code);
+    wanted.Assign(name);
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < plates.GetCount(); ++i) {
+      VX_String32 entry;
+      entry.Assign(plates.GetName(i) ? plates.GetName(i) : "");
+      if (entry == wanted) found = i;
+    }
+    RegisterEntry(plates, found, side == 0 ? "cmn_nm_d1p.hip" : "cmn_nm_d2p.hip");
+  }
+  const int32_t noPalette = -1;
+  for (uint32_t target = 1; target <= 2; ++target) {
+    GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+    VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
+    const uint32_t* list = renderer ? renderer->GetPostEffectTarget(target) : nullptr;
+    if (list) Ui()->RegisterTexture(target == 1 ? "prerender1p.hip" : "prerender2p.hip", list, 0, &noPalette, 0);
+  }
+  if (layout.GetCount() < kSubFiles) return;
+  if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
+                               GAME_CETCManager::kSceneLayer))
+    VX_LogRefusal(kLayoutPath, "its script is refused; the screen shows no objects");
+}
+
+void SCENE_CVSInfo::Build() {
+  BuildImages();
+  const VX_PacArchive music = SlotArchive(kMusicSlot);
+  if (music.GetCount()) CreateSoundList(kMusicEntry, &music, 1, 0);
+  Ui()->vsInfoState.Start();
+  const uint32_t first = 0;
+  PlaySoundBank4ByIndex(&first, nullptr, nullptr, kLoopedPlay);
+  VX_Sound::FadeAll(100, 1);
+  GAME_GetGameWork().Flags |= GAME_CCreditTask::kCreditGame;
+  NextPhase();
+}
+
+void SCENE_CVSInfo::Frame() {
+  const uint32_t done = Ui()->vsInfoState.Step();
+  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  VX_Draw::Command1012(0, 0.0f, 0x1000000, 0xFF000000u);
+  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
+  if (GAME_GetGameWork().GameMode == kModeAbyss) GetAbyssState()->UpdateVsParamFade();
+  if (done) {
+    GAME_FadeBlackNow();
+    NextPhase();
+  }
+}
+
+void SCENE_CVSInfo::NextScene() {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const VSInfoState& state = Ui()->vsInfoState;
+  const uint32_t mode = work.GameMode;
+  if (EndsWithoutScene(mode) || (mode == kModeNetwork && state.networkBreak)) {
+    // No scene follows.
+  } else if (state.challenger) {
+    // The load went with the challenger: whatever the mode, the sides are chosen again.
+    if (ClearsBattleWordOnChallenger(mode))
+      for (GAME_CPlayerRecord& record : work.PlayerRecord) record.BattleResult = 0;
+    AddScene<SCENE_CCharSelectFactory>();
+  } else {
+    AddScene<SCENE_CBattleFactory>();
+  }
+  StopBattleSounds(1);
+  Kill();
+}

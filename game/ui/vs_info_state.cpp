@@ -1,0 +1,89 @@
+#include "game/ui/vs_info_state.h"
+
+#include "Scene/Battle/battle_load_task.h"
+#include "Scene/Battle/battle_scene.h"
+#include "engine/platform/sound_request.h"
+#include "game/arcade/credit_task.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/online/network_mode.h"
+#include "game/ui/etc_manager.h"
+
+namespace {
+
+constexpr uint32_t kNoObject = 0xFFFFFFFFu;
+constexpr int32_t kSkipFadeFrames = 30;
+
+GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
+
+}  // namespace
+
+BATTLE_CLoadTask* FindBattleLoad() {
+  VX_TaskList* tasks = SCENE_CBattle::SceneTasks();
+  VX_TaskNode* node = tasks ? tasks->Find(VX_TaskSerchEngine_PriorityEqual(BATTLE_CLoadTask::kPriority)) : nullptr;
+  // A task that ended stays in the list until the pass is over.
+  if (!node || node->VX_TaskNode::state == VX_TaskNode::kDead) return nullptr;
+  return static_cast<BATTLE_CLoadTask*>(node);
+}
+
+void VSInfoState::Start() {
+  const GAME_CETCObjParam* main = Ui()->CreateObjectByName("MainObject", kNoObject, GAME_CETCManager::kSceneLayer);
+  mainObject = main ? main->handle : kNoObject;
+  challenger = skipRequested = finished = networkBreak = 0;
+  if (BATTLE_CLoadTask* load = FindBattleLoad()) load->readEnabled = 1;
+  GAME_FadeBackAll(1);
+}
+
+uint32_t VSInfoState::IsSkipPressed() const {
+  const BATTLE_CLoadTask* load = FindBattleLoad();
+  if (load && load->state != BATTLE_CLoadTask::kDone) return 0;
+  const GAME_CGameWork& work = GAME_GetGameWork();
+  if (work.GameMode == kModeNetwork) return 0;
+  for (uint32_t side = 0; side < 2; ++side) {
+    if (!work.IsPlayerHuman(int(side))) continue;
+    if (GAME_CETCManager::IsMenuKeyTrigger0(side) || GAME_CETCManager::IsMenuKeyTrigger1(side) ||
+        GAME_CETCManager::IsMenuKeyTrigger2(side) || GAME_CETCManager::IsMenuKeyTrigger3(side) ||
+        GAME_CETCManager::IsMenuKeyTrigger4(side) || GAME_CETCManager::IsMenuKeyTriggerBit24(side))
+      return 1;
+  }
+  return 0;
+}
+
+uint32_t VSInfoState::End() {
+  Ui()->DeleteObjectByHandle(mainObject);
+  GAME_GetGameWork().Flags &= ~GAME_CCreditTask::kCreditGame;
+  return 1;
+}
+
+uint32_t VSInfoState::Step() {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  if (work.GameMode == kModeNetwork) {
+    networkBreak = GAME_GetNetworkModeWork()->exitRequest;
+    if (networkBreak) finished = 1;
+  }
+  if (!finished) {
+    if (skipRequested) {
+      finished = GAME_IsFadeDone(0) ? 1 : 0;
+    } else if (GAME_CCreditTask::StartPlayer(work.GetCurrentSide() ^ 1, 1)) {
+      finished = 1;
+      challenger = 1;
+      work.Flags &= ~GAME_CCreditTask::kCreditGame;
+    } else if (work.Flags & GAME_CCreditTask::kJoining) {
+      // A join is in progress: neither skip nor end until it is settled.
+    } else if (IsSkipPressed()) {
+      VX_Sound::FadeAll(0, kSkipFadeFrames);
+      GAME_FadeOut(kSkipFadeFrames);
+      work.Flags &= ~GAME_CCreditTask::kCreditGame;
+      skipRequested = 1;
+    } else if (!Ui()->IsObjectAlive(mainObject)) {
+      finished = 1;
+    }
+  }
+  if (!challenger && !networkBreak) return finished ? End() : 0;
+  // A challenger or a broken match: the battle's load ends first.
+  if (BATTLE_CLoadTask* load = FindBattleLoad()) {
+    load->RequestRelease();
+    return 0;
+  }
+  return finished ? End() : 0;
+}
