@@ -76,7 +76,7 @@ int GAMESTEAM_CNetworkServer::PollCreateRoom() {
 
 int GAMESTEAM_CNetworkServer::StartCloseRoom() {
   if (createState_ != kCreated || create_.busy) return GAME_kServerBusy;
-  VXSTEAM_LeaveLobby(&create_.lobby);
+  // As with leaving: the notices go out before the lobby is left.
   if (noticesEnabled && room_) {
     for (int i = 0; i < GAME_CServerRoomView::kMembers; ++i)
       if (i != room_->OwnIndex() && room_->IsPresent(i) && (room_->MemberFlags(i) & GAME_CServerRoomView::kFlagMember))
@@ -88,6 +88,7 @@ int GAMESTEAM_CNetworkServer::StartCloseRoom() {
 
 int GAMESTEAM_CNetworkServer::PollCloseRoom() {
   if (createState_ != kClosing) return GAME_kServerIdle;
+  VXSTEAM_LeaveLobby(&create_.lobby);
   createState_ = kCreateIdle;
   startMark_ = 0;
   return 0;

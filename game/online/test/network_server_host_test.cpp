@@ -113,7 +113,8 @@ TEST_F(ServerLobbyTest, AJoinRequestNamingAnotherPlayerIsDroppedAndNoRoomIsRefus
   ClientEvent e;
   ASSERT_TRUE(bw.Wait(ClientEvent::LobbyCreated, &e, bram_.CreateLobby(2, 4)));
   ASSERT_EQ(host::online::JoinLobby(e.lobby) != 0, true);
-  ASSERT_TRUE(WaitUntil([&] { return bram_.Peers().HasPeer(AlbaId()); }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return bram_.Peers().HasPeer(AlbaId()) && host::online::LanClient()->Peers().HasPeer(bram_.Id()); }));
   VX_ForgetRefusals();
   BramSend(JoinRequest(bram_.Id() + 1, 0));
   BramSend(JoinRequest(bram_.Id(), 0));
