@@ -13,14 +13,9 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
-#include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
-#include "engine/render/device_renderer.h"
+#include "bench/null_front_end.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
 #include "engine/render/stream_table.h"
-#include "game/framework/class_generator_steam.h"
-#include "host/gfx/device.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/localize_pack.h"
@@ -32,13 +27,7 @@ constexpr int32_t kRows = 20;
 
 struct FrontEnd {
   FrontEnd() {
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-    VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-    VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-    VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
-    GAMESTEAM_CClassGeneratorFactory factory;
-    GAME_SetClassGenerator(factory.Create());
+    bench::StartNullFrontEnd();
     CResidentPack* johchu = GetResidentGroup_Johchu();
     for (const auto& [name, image] : kit::SampleJohchuImages()) {
       files.push_back(kit::WriteHip(image));

@@ -8,15 +8,10 @@
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
-#include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
+#include "bench/null_front_end.h"
 #include "engine/core/random.h"
-#include "engine/render/device_renderer.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
 #include "engine/render/stream_table.h"
-#include "game/framework/class_generator_steam.h"
-#include "host/gfx/device.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/localize_pack.h"
@@ -26,14 +21,8 @@ namespace {
 
 struct MainMenu {
   MainMenu() {
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-    VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-    VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-    VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
+    bench::StartNullFrontEnd();
     VX_Random::CreateGenerators(2);
-    GAMESTEAM_CClassGeneratorFactory factory;
-    GAME_SetClassGenerator(factory.Create());
     Load(GetResidentGroup_Johchu(), kit::SampleJohchuImages(), CResidentPack::kCommon);
     CResidentPack* group = GetResidentGroup("gr_mainmenu");
     Load(group, kit::SampleMainMenuImages(), CResidentPack::kCommon);

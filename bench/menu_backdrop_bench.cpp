@@ -7,14 +7,9 @@
 
 #include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
-#include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
-#include "engine/render/device_renderer.h"
+#include "bench/null_front_end.h"
 #include "engine/render/render_command_buffer.h"
-#include "engine/render/renderer_setup.h"
 #include "engine/render/stream_table.h"
-#include "game/framework/class_generator_steam.h"
-#include "host/gfx/device.h"
 #include "tools/kit/backdrop_packs.h"
 #include "tools/kit/hip.h"
 
@@ -22,13 +17,7 @@ namespace {
 
 struct BackdropScene {
   BackdropScene() {
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-    VXSTEAM_CRenderer::Get()->InitDevice(VX_RendererInitParam());
-    VX_RendererSetup::CreateRenderStreams(VX_RenderStreamSizes());
-    VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
-    VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
-    GAMESTEAM_CClassGeneratorFactory factory;
-    GAME_SetClassGenerator(factory.Create());
+    bench::StartNullFrontEnd();
     CResidentPack* group = GetResidentGroup("gr_background");
     for (const auto& [name, image] : kit::BackdropImages()) {
       files.push_back(kit::WriteHip(image));

@@ -12,38 +12,26 @@ namespace {
 
 using script::PadStep;
 
-TEST(PadScript, StepsHoldTheirButtonsUntilTheNextStep) {
-  SelectInputBackend(InputBackend::Scripted);
-  ASSERT_EQ(InitInput(), 1);
-  script::Reset();
-  std::vector<PadStep> steps;
-  std::string error;
-  ASSERT_EQ(script::ParsePadScript("# title\n2 a\t # confirm\n\n4 -\r\n5 start+up\n", &steps, &error), 1) << error;
-  script::StartPadScript(steps);
-  std::vector<uint16_t> seen;
-  for (int frame = 0; frame < 7; ++frame) {
-    UpdateInput();
-    XPadState state;
-    ASSERT_EQ(GetXPadState(0, state), 1);
-    seen.push_back(state.buttons);
+// A script played on the scripted input back end; Buttons runs n input updates and answers
+// the pad's buttons after each.
+class PadScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SelectInputBackend(InputBackend::Scripted);
+    ASSERT_EQ(InitInput(), 1);
+    script::Reset();
   }
-  EXPECT_EQ(seen, (std::vector<uint16_t>{0, 0, kXPadA, kXPadA, 0, kXPadStart | kXPadUp, kXPadStart | kXPadUp}));
-  EXPECT_EQ(script::PadScriptFrame(), 7u);
-  script::Reset();
-  ShutdownInput();
-}
-
-// The steps before a sync line play until the game's sync point cuts them short; the steps
-// after it count from there, frame 1 being the first update after the sync.
-TEST(PadScript, ASyncLineHoldsTheRestUntilTheGamesSyncPoint) {
-  SelectInputBackend(InputBackend::Scripted);
-  ASSERT_EQ(InitInput(), 1);
-  script::Reset();
-  std::vector<PadStep> steps;
-  std::string error;
-  ASSERT_EQ(script::ParsePadScript("1 a\n3 -\n5 b\nsync\n1 right\n3 -\nsync\n2 y\n", &steps, &error), 1) << error;
-  script::StartPadScript(steps);
-  auto frames = [](int n) {
+  void TearDown() override {
+    script::Reset();
+    ShutdownInput();
+  }
+  void Start(const char* text) {
+    std::vector<PadStep> steps;
+    std::string error;
+    ASSERT_EQ(script::ParsePadScript(text, &steps, &error), 1) << error;
+    script::StartPadScript(steps);
+  }
+  static std::vector<uint16_t> Buttons(int n) {
     std::vector<uint16_t> seen;
     for (int i = 0; i < n; ++i) {
       UpdateInput();
@@ -52,84 +40,61 @@ TEST(PadScript, ASyncLineHoldsTheRestUntilTheGamesSyncPoint) {
       seen.push_back(state.buttons);
     }
     return seen;
-  };
-  EXPECT_EQ(frames(3), (std::vector<uint16_t>{0, kXPadA, kXPadA}));
+  }
+  static uint16_t Next() { return Buttons(1)[0]; }
+};
+
+TEST_F(PadScriptRun, StepsHoldTheirButtonsUntilTheNextStep) {
+  Start("# title\n2 a\t # confirm\n\n4 -\r\n5 start+up\n");
+  EXPECT_EQ(Buttons(7), (std::vector<uint16_t>{0, 0, kXPadA, kXPadA, 0, kXPadStart | kXPadUp, kXPadStart | kXPadUp}));
+  EXPECT_EQ(script::PadScriptFrame(), 7u);
+}
+
+// The steps before a sync line play until the game's sync point cuts them short; the steps
+// after it count from there, frame 1 being the first update after the sync.
+TEST_F(PadScriptRun, ASyncLineHoldsTheRestUntilTheGamesSyncPoint) {
+  Start("1 a\n3 -\n5 b\nsync\n1 right\n3 -\nsync\n2 y\n");
+  EXPECT_EQ(Buttons(3), (std::vector<uint16_t>{0, kXPadA, kXPadA}));
   script::SyncPadScript();  // before the b at frame 5: it is never pressed
-  EXPECT_EQ(frames(4), (std::vector<uint16_t>{kXPadRight, kXPadRight, 0, 0}));
+  EXPECT_EQ(Buttons(4), (std::vector<uint16_t>{kXPadRight, kXPadRight, 0, 0}));
   EXPECT_EQ(script::PadScriptFrame(), 5u);
   script::SyncPadScript();
-  EXPECT_EQ(frames(2), (std::vector<uint16_t>{0, kXPadY}));
+  EXPECT_EQ(Buttons(2), (std::vector<uint16_t>{0, kXPadY}));
   script::SyncPadScript();  // no sync line left: the script goes on as it was
-  EXPECT_EQ(frames(1), (std::vector<uint16_t>{kXPadY}));
-  script::Reset();
-  ShutdownInput();
+  EXPECT_EQ(Buttons(1), (std::vector<uint16_t>{kXPadY}));
 }
 
 // A "sync menu" line waits for the menu's sync point: a battle's start leaves it waiting,
 // and a menu's sync point leaves a battle's "sync" line waiting.
-TEST(PadScript, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
-  SelectInputBackend(InputBackend::Scripted);
-  ASSERT_EQ(InitInput(), 1);
-  script::Reset();
-  std::vector<PadStep> steps;
-  std::string error;
-  ASSERT_EQ(script::ParsePadScript("1 a\nsync menu\n1 down\nsync\n1 b\n", &steps, &error), 1) << error;
-  script::StartPadScript(steps);
-  auto next = [] {
-    UpdateInput();
-    XPadState state;
-    EXPECT_EQ(GetXPadState(0, state), 1);
-    return state.buttons;
-  };
-  next();
-  EXPECT_EQ(next(), kXPadA);
+TEST_F(PadScriptRun, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
+  Start("1 a\nsync menu\n1 down\nsync\n1 b\n");
+  Next();
+  EXPECT_EQ(Next(), kXPadA);
   script::SyncPadScript(script::kSyncBattle);
-  EXPECT_EQ(next(), kXPadA) << "a battle's start does not end a wait for the menu";
+  EXPECT_EQ(Next(), kXPadA) << "a battle's start does not end a wait for the menu";
   script::SyncPadScript(script::kSyncMenu);
-  EXPECT_EQ(next(), kXPadDown);
+  EXPECT_EQ(Next(), kXPadDown);
   script::SyncPadScript(script::kSyncMenu);
-  EXPECT_EQ(next(), kXPadDown) << "the menu's sync point does not end a wait for a battle";
+  EXPECT_EQ(Next(), kXPadDown) << "the menu's sync point does not end a wait for a battle";
   script::SyncPadScript(script::kSyncBattle);
-  EXPECT_EQ(next(), kXPadB);
-  script::Reset();
-  ShutdownInput();
+  EXPECT_EQ(Next(), kXPadB);
 }
 
 // A "sync select" line waits for the character select's sync point only.
-TEST(PadScript, ASelectSyncLineWaitsForTheCharacterSelect) {
-  SelectInputBackend(InputBackend::Scripted);
-  ASSERT_EQ(InitInput(), 1);
-  script::Reset();
-  std::vector<PadStep> steps;
-  std::string error;
-  ASSERT_EQ(script::ParsePadScript("1 a\nsync select\n1 left\n", &steps, &error), 1) << error;
-  script::StartPadScript(steps);
-  auto next = [] {
-    UpdateInput();
-    XPadState state;
-    EXPECT_EQ(GetXPadState(0, state), 1);
-    return state.buttons;
-  };
-  next();
-  EXPECT_EQ(next(), kXPadA);
+TEST_F(PadScriptRun, ASelectSyncLineWaitsForTheCharacterSelect) {
+  Start("1 a\nsync select\n1 left\n");
+  Next();
+  EXPECT_EQ(Next(), kXPadA);
   script::SyncPadScript(script::kSyncMenu);
   script::SyncPadScript(script::kSyncBattle);
-  EXPECT_EQ(next(), kXPadA) << "neither the menu nor a battle ends a wait for the character select";
+  EXPECT_EQ(Next(), kXPadA) << "neither the menu nor a battle ends a wait for the character select";
   script::SyncPadScript(script::kSyncSelect);
-  EXPECT_EQ(next(), kXPadLeft);
-  script::Reset();
-  ShutdownInput();
+  EXPECT_EQ(Next(), kXPadLeft);
 }
 
 // Keyboard keys ride on the steps like buttons: held from their step until the next one.
-TEST(PadScript, KeysAreHeldFromTheirStepUntilTheNext) {
-  SelectInputBackend(InputBackend::Scripted);
-  ASSERT_EQ(InitInput(), 1);
-  script::Reset();
-  std::vector<PadStep> steps;
-  std::string error;
-  ASSERT_EQ(script::ParsePadScript("1 key:10\n3 a+key:1c+key:d0\n4 -\n", &steps, &error), 1) << error;
-  script::StartPadScript(steps);
+TEST_F(PadScriptRun, KeysAreHeldFromTheirStepUntilTheNext) {
+  Start("1 key:10\n3 a+key:1c+key:d0\n4 -\n");
   std::vector<std::string> seen;
   for (int frame = 0; frame < 5; ++frame) {
     UpdateInput();
@@ -142,8 +107,6 @@ TEST(PadScript, KeysAreHeldFromTheirStepUntilTheNext) {
     seen.push_back(held + (state.buttons & kXPadA ? "a" : "-"));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"000-", "100-", "100-", "011a", "000-"}));
-  script::Reset();
-  ShutdownInput();
 }
 
 TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
