@@ -72,11 +72,21 @@ bool WriteSounds(const std::string& dataRoot) {
         ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
       ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
     }
-  for (const char* code : kOtherRoster) ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
-  const int music[] = {kSampleMusic, 52, 71, 72, 73};
-  for (int id : music)
-    ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[id],
-                    WriteSoundPack({{"bgm", 22050, 196.0f}}, SoundCodec::OggVorbis, 2, 44100));
+  for (const char* code : kOtherRoster) {
+    for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
+      ok &= WriteSampleVoicePacks(dataRoot + folder, code, kSampleFighters[0], VoiceLength::Brief);
+    ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
+  }
+  // One tune under every battle's music name (themes, rivals, bosses, mirror), so that any
+  // pairing character select makes finds its music, and under a few others.
+  const Bytes tune = WriteSoundPack({{"bgm", 22050, 196.0f}}, SoundCodec::OggVorbis, 2, 44100);
+  for (int id = 0; id < battle_content::kMusicCount; ++id) {
+    const std::string name = battle_content::kMusic[id];
+    const bool battleMusic = name.find("_theme_") != std::string::npos || name.find("_rival_") != std::string::npos ||
+                             name.find("_boss_") != std::string::npos || name.find("_mirror") != std::string::npos;
+    if (battleMusic || id == kSampleMusic || id == 52 || (id >= 71 && id <= 73))
+      ok &= WriteFile(dataRoot + "/sound/bgm/" + name, tune);
+  }
   return ok;
 }
 

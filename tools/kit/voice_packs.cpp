@@ -10,11 +10,16 @@ namespace {
 
 constexpr int32_t kEntries = 75;
 
-std::vector<ToneEntry> Tones(const std::string& code, const char* sets, const std::string& suffix) {
+uint32_t Samples(int32_t entry, VoiceLength length) {
+  return length == VoiceLength::Full ? SampleVoiceSamples(entry) : SampleVoiceSamples(entry) / 16;
+}
+
+std::vector<ToneEntry> Tones(const std::string& code, const char* sets, const std::string& suffix,
+                             VoiceLength length) {
   std::vector<ToneEntry> tones;
   for (int32_t entry = 0; entry < kEntries; ++entry)
     for (const char* set = sets; *set; ++set)
-      tones.push_back({SampleVoiceName(code, entry) + *set + suffix, SampleVoiceSamples(entry),
+      tones.push_back({SampleVoiceName(code, entry) + *set + suffix, Samples(entry, length),
                        220.0f + 10.0f * float(entry)});
   return tones;
 }
@@ -29,21 +34,22 @@ std::string SampleVoiceName(const std::string& code, int32_t entry) {
 
 uint32_t SampleVoiceSamples(int32_t entry) { return 800 + uint32_t(entry % 5) * 800; }
 
-Bytes WriteSampleVoicePack(const std::string& code, int n) {
-  return WriteSoundPack(Tones(code, n == 0 ? "ac" : "b", ".wav"), SoundCodec::Wave, 1, kSampleVoiceRate);
+Bytes WriteSampleVoicePack(const std::string& code, int n, VoiceLength length) {
+  return WriteSoundPack(Tones(code, n == 0 ? "ac" : "b", ".wav", length), SoundCodec::Wave, 1, kSampleVoiceRate);
 }
 
-Bytes WriteSamplePairVoicePack(const std::string& code, const std::string& other) {
+Bytes WriteSamplePairVoicePack(const std::string& code, const std::string& other, VoiceLength length) {
   std::vector<ToneEntry> tones;
   for (int32_t entry : kSamplePairVoices)
-    tones.push_back({SampleVoiceName(code, entry) + other + ".wav", SampleVoiceSamples(entry) * 2, 330.0f});
+    tones.push_back({SampleVoiceName(code, entry) + other + ".wav", Samples(entry, length) * 2, 330.0f});
   return WriteSoundPack(tones, SoundCodec::Wave, 1, kSampleVoiceRate);
 }
 
-bool WriteSampleVoicePacks(const std::string& folder, const std::string& code, const std::string& other) {
-  bool ok = WriteFile(folder + "vbtl_" + code + "_0.pac", WriteSampleVoicePack(code, 0));
-  ok &= WriteFile(folder + "vbtl_" + code + "_1.pac", WriteSampleVoicePack(code, 1));
-  ok &= WriteFile(folder + "vbtl_" + code + "_" + other + ".pac", WriteSamplePairVoicePack(code, other));
+bool WriteSampleVoicePacks(const std::string& folder, const std::string& code, const std::string& other,
+                           VoiceLength length) {
+  bool ok = WriteFile(folder + "vbtl_" + code + "_0.pac", WriteSampleVoicePack(code, 0, length));
+  ok &= WriteFile(folder + "vbtl_" + code + "_1.pac", WriteSampleVoicePack(code, 1, length));
+  ok &= WriteFile(folder + "vbtl_" + code + "_" + other + ".pac", WriteSamplePairVoicePack(code, other, length));
   return ok;
 }
 

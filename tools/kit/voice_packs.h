@@ -19,11 +19,17 @@ inline constexpr uint32_t kSampleVoiceRate = 8000;
 // The entries the pair pack holds.
 inline constexpr int32_t kSamplePairVoices[] = {11, 12, 73, 74};
 
+// How long the tones are: the sample fighters' full lengths, or a sixteenth of them for the
+// roster fighters who only need their battles to find every voice.
+enum class VoiceLength { Full, Brief };
+
 // Voice pack `n` (0 or 1) of a fighter, and its pair pack against `other`.
-Bytes WriteSampleVoicePack(const std::string& code, int n);
-Bytes WriteSamplePairVoicePack(const std::string& code, const std::string& other);
+Bytes WriteSampleVoicePack(const std::string& code, int n, VoiceLength length = VoiceLength::Full);
+Bytes WriteSamplePairVoicePack(const std::string& code, const std::string& other,
+                               VoiceLength length = VoiceLength::Full);
 // Both packs and the pair pack against `other` into the voice folder `folder` (for
 // example <data>/sound/voice/); false on failure.
-bool WriteSampleVoicePacks(const std::string& folder, const std::string& code, const std::string& other);
+bool WriteSampleVoicePacks(const std::string& folder, const std::string& code, const std::string& other,
+                           VoiceLength length = VoiceLength::Full);
 
 }  // namespace kit
