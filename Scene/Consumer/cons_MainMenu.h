@@ -114,6 +114,7 @@ class SCENE_CMainMenu : public SCENE_CBase {
   int32_t musicRequest = -1;
   int32_t sampleRequest = -1;
   uint32_t loadStep = 0;
+  bool padScriptSynced = false;
 };
 
 class SCENE_CReplayTheater : public SCENE_CBackdropStandInScreen {

@@ -4,6 +4,7 @@
 
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
@@ -15,6 +16,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/menu_key_context.h"
+#include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
@@ -119,8 +121,14 @@ void SCENE_CMainMenu::Build() {
 
 void SCENE_CMainMenu::Frame() {
   MainMenuWork* work = GetMainMenuWork();
-  // A scripted pad's "sync menu" steps count from the first frame the entries take keys.
-  if (work->frameCounter == MainMenuWork::kFirstInputFrame) host::script::SyncPadScript(host::script::kSyncMenu);
+  // A scripted pad's "sync menu" steps count from the first frame the entries take keys,
+  // after the save check a return to the menu starts and its notice are over.
+  if (!padScriptSynced && work->frameCounter >= MainMenuWork::kFirstInputFrame && work->saveChecked &&
+      !CSaveSequence::GetInstance()->IsBusy() && GetUIInputState()->IsInputBlocked() == 0 &&
+      IsUIExclusiveName(VX_String32{}) != 0) {
+    padScriptSynced = true;
+    host::script::SyncPadScript(host::script::kSyncMenu);
+  }
   work->Update();
   work->Draw();
   if (work->exitCounter > MainMenuWork::kLeaveAfter) NextPhase();
