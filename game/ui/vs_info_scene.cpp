@@ -60,6 +60,12 @@ bool EndsWithoutScene(uint32_t mode) {
   return mode == kModeGallery || mode == kModeTitleDemo || mode == kModeMainMenu || mode > kModeEndless;
 }
 
+// Modes whose battle follows even after a challenger: it lists and loads its files anew.
+bool FightsDespiteChallenger(uint32_t mode) {
+  return mode == kModeStory || mode == kModeNetwork || mode == kModeReplay || mode == kModeLegion ||
+         mode == kModeAbyss;
+}
+
 bool ClearsBattleWordOnChallenger(uint32_t mode) {
   return mode == kModeVersus || mode == kModeTraining || mode == kModeTutorial || mode == kModeChallenge;
 }
@@ -202,8 +208,7 @@ void SCENE_CVSInfo::NextScene() {
   const uint32_t mode = work.GameMode;
   if (EndsWithoutScene(mode) || (mode == kModeNetwork && state.networkBreak)) {
     // No scene follows.
-  } else if (state.challenger) {
-    // The load went with the challenger: whatever the mode, the sides are chosen again.
+  } else if (state.challenger && !FightsDespiteChallenger(mode)) {
     if (ClearsBattleWordOnChallenger(mode))
       for (GAME_CPlayerRecord& record : work.PlayerRecord) record.BattleResult = 0;
     AddScene<SCENE_CCharSelectFactory>();

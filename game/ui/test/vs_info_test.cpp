@@ -225,7 +225,7 @@ TEST_F(VSInfoTest, AMissingMainObjectEndsTheScreenOnItsFirstFrame) {
   EXPECT_EQ(State().Step(), 1u);
 }
 
-TEST_F(VSInfoTest, TheNextSceneFollowsTheModeAndAChallengerNeverLeadsToTheBattle) {
+TEST_F(VSInfoTest, TheNextSceneFollowsTheMode) {
   struct Case {
     uint32_t mode;
     uint32_t challenger, networkBreak;
@@ -238,7 +238,7 @@ TEST_F(VSInfoTest, TheNextSceneFollowsTheModeAndAChallengerNeverLeadsToTheBattle
       {kModeSingleBattle, 0, 0, &typeid(SCENE_CBattle), false},
       {kModeEndless, 1, 0, &typeid(SCENE_CCharSelect), false},
       {kModeStory, 0, 0, &typeid(SCENE_CBattle), false},
-      {kModeAbyss, 1, 0, &typeid(SCENE_CCharSelect), false},
+      {kModeAbyss, 1, 0, &typeid(SCENE_CBattle), false},
       {kModeVersus, 0, 0, &typeid(SCENE_CBattle), false},
       {kModeVersus, 1, 0, &typeid(SCENE_CCharSelect), true},
       {kModeTraining, 1, 0, &typeid(SCENE_CCharSelect), true},
@@ -315,6 +315,33 @@ TEST_F(VSInfoTest, TheBuildRegistersEachSidesArtAndNamePlateWithTheAlternateCode
   EXPECT_EQ(target, 102u);
   EXPECT_EQ(work.Flags & GAME_CCreditTask::kCreditGame, GAME_CCreditTask::kCreditGame);
   slots->FreeAll();
+}
+
+// Story, network, replay, legion and abyss fight on after a challenger: the load it
+// cancelled is made again by the battle; the other modes choose the sides again.
+TEST_F(VSInfoTest, AChallengerSendsOnlySomeModesBackToCharacterSelect) {
+  const struct {
+    uint32_t mode;
+    bool battle;
+  } cases[] = {{0, false}, {1, false}, {2, true},   {3, false},  {4, true},   {5, false}, {6, false},
+               {8, true},  {10, false}, {11, false}, {12, true}, {14, false}, {15, true}, {16, false}};
+  for (const auto& c : cases) {
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = c.mode;
+    for (GAME_CPlayerRecord& record : work.PlayerRecord) record.BattleResult = 5;
+    State().challenger = 1;
+    State().networkBreak = 0;
+    VX_TaskNode* next = Leave();
+    ASSERT_NE(next, nullptr) << c.mode;
+    EXPECT_EQ(typeid(*next), c.battle ? typeid(SCENE_CBattle) : typeid(SCENE_CCharSelect)) << c.mode;
+    if (c.battle) {
+      for (const GAME_CPlayerRecord& record : work.PlayerRecord) EXPECT_EQ(record.BattleResult, 5u) << c.mode;
+      ASSERT_EQ(FindBattleLoad(), nullptr);
+      static_cast<SCENE_CBattle*>(next)->RequestLoads();
+      EXPECT_NE(FindBattleLoad(), nullptr) << "the battle lists its files again " << c.mode;
+    }
+    app_.TaskList().DeleteAll();
+  }
 }
 
 TEST_F(VSInfoTest, ATargetChildRoutesLayers33And34IntoTheTargetsOverTheSidesColours) {
