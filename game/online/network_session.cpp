@@ -1,5 +1,6 @@
 #include "game/online/network_session.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -64,6 +65,7 @@ GAME_CNetworkSession::GAME_CNetworkSession() {
 }
 
 void GAME_CNetworkSession::Reinitialise() {
+  sideOption = 0;
   ownProfile_ = GAME_CProfilePair{};
   std::memset(texts, 0, sizeof texts);
   signInState = kSignedOut;
@@ -170,11 +172,17 @@ void GAME_CNetworkSession::AssignBattlePads(GAME_CGameWork& work) const {
 }
 
 void GAME_CNetworkSession::RenumberSeats() {
-  uint8_t next = 0;
+  // Consecutive positions in the order the members held (a rotation moves some to the
+  // back), ties in index order.
+  int order[kMembers], count = 0;
   for (GAME_CMemberRecord& m : room.members) {
-    const bool seated = m.IsPresent() && !m.Has(GAME_CMemberState::kSpectatorSeat);
-    m.seat = seated ? next++ : GAME_CMemberRecord::kNoSeat;
+    if (m.IsPresent() && !m.Has(GAME_CMemberState::kSpectatorSeat))
+      order[count++] = m.index;
+    else
+      m.seat = GAME_CMemberRecord::kNoSeat;
   }
+  std::stable_sort(order, order + count, [this](int a, int b) { return room.members[a].seat < room.members[b].seat; });
+  for (int n = 0; n < count; ++n) room.members[order[n]].seat = uint8_t(n);
 }
 
 void GAME_CNetworkSession::SeatFighter(int index, int side) {
@@ -226,6 +234,27 @@ void GAME_CNetworkSession::FillFighterSeatsFromFreeMembers(int position) {
     const int side = room.fighter[0] < 0 ? 0 : room.fighter[1] < 0 ? 1 : -1;
     if (side < 0) break;
     SeatFighter(m.index, side);
+  }
+  LinkFightersDirectly();
+}
+
+void GAME_CNetworkSession::UnseatFighter(int index) {
+  GAME_CMemberRecord& m = room.members[index];
+  m.st.flags &= uint16_t(~(GAME_CMemberState::kFighter | GAME_CMemberState::kSide));
+  for (int8_t& f : room.fighter)
+    if (f == index) f = GAME_CRoomBlock::kNone8;
+}
+
+void GAME_CNetworkSession::SeatNewFighter(int index) {
+  const int side = room.fighter[0] < 0 ? 0 : room.fighter[1] < 0 ? 1 : -1;
+  if (side < 0) return;
+  SeatFighter(index, side);
+  if (room.fighter[0] >= 0 && room.fighter[1] >= 0) {
+    const int a = room.fighter[0], b = room.fighter[1];
+    if (room.members[a].seat <= room.members[b].seat)
+      AssignSides(a, b);
+    else
+      AssignSides(b, a);
   }
   LinkFightersDirectly();
 }

@@ -311,6 +311,20 @@ class GAME_CNetworkSession {
   void FillFighterSeatsFromPositions();
   // Members at `position` (1, or 0 in the second variant) take free fighter seats.
   void FillFighterSeatsFromFreeMembers(int position);
+  // A new member on seat 0 or 1 takes the first free fighter seat; with both seats taken
+  // the sides follow the preferences.
+  void SeatNewFighter(int index);
+  // Clears the fighter bits and the fighter seat of member n.
+  void UnseatFighter(int index);
+
+  // Phases. On the host: every other present member (watchers and waiting members aside)
+  // must be in state n; on a member: the host must have ordered n. 1 when the own state
+  // became n.
+  int SetOwnState(uint16_t n);
+  int EnterBattleWait();
+  int EnterState9();
+  int EnterState4();
+  int EnterState5();
 
   // Gives the two logs their nodes (start-up) and records into them while nodes last.
   void AllocateLogNodes(uint32_t received, uint32_t states);
@@ -325,6 +339,9 @@ class GAME_CNetworkSession {
   // Room and match resets.
   void ResetRoom() { room.Reset(); }
   void ResetMatch() { match.Reset(); }
+
+  // The player's side option (0 none, 1 side 0, 2 side 1), set by the network steps.
+  uint8_t sideOption = 0;
 
   // Sign-in results.
   uint32_t signInState = kSignedOut;
