@@ -156,12 +156,13 @@ int GAME_AddRoomMember(const GAME_CNewMember& in) {
   std::memcpy(m.profile.block, in.blob, std::min<uint32_t>(in.blobLength, sizeof m.profile.block));
   m.address = in.address;
   m.seat = uint8_t(room.memberCount - 1);
-  s.RenumberSeats();
   const bool team = s.IsTeamRoom();
   m.st.flags = uint16_t(GAME_CMemberState::kMember | (in.playerSeat ? GAME_CMemberState::kPlayerSeat : 0) |
                         (in.spectatorSeat ? GAME_CMemberState::kSpectatorSeat : 0) |
                         (in.watcher && !team ? GAME_CMemberState::kWatcher : 0));
   if (in.watcher && team) m.st.waitingMark = 1;
+  // The seat flags first, so a spectator seat gets no position.
+  s.RenumberSeats();
   if (m.seat < 2 && !in.spectatorSeat && !in.watcher) s.SeatNewFighter(m.index);
   m.st.state = in.watcher && !team ? kMemberWatchWait : kMemberIdle;
   return m.index;
