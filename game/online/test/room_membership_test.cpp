@@ -323,3 +323,91 @@ TEST_F(RoomTest, AMemberTakesASnapshotOnlyFromItsHostAndInTheStatesListedForItsT
 }
 
 }  // namespace
+
+namespace {
+
+// A member (record 1) of the host at record 0, in the state given.
+class MemberRoomTest : public RoomTest {
+ protected:
+  void AsMember(uint16_t state) {
+    Host();
+    Join(1);
+    session->room.self = 1;
+    session->playerId = Peer(1).Id();
+    Rec(0).address = Peer(0);
+    Rec(1).st.state = state;
+    Drain();
+  }
+};
+
+TEST_F(MemberRoomTest, APhaseOrderIsTakenAcknowledgedAndBecomesTheOwnState) {
+  AsMember(kMemberIdle);
+  uint8_t order[GAME_kMaxNetMessage];
+  session->match.choice.side[0].character = 9;
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderStage, order));
+  session->match.choice.side[0].character = 0;
+  Receive(order, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(session->match.choice.side[0].character, 9) << "0x12 carries the choices";
+  EXPECT_EQ(Rec(1).requestedState, kMemberStageSelect);
+  const std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetStateAck), 1);
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
+  EXPECT_EQ(sent[0].bytes[4], kMemberStageSelect);
+  EXPECT_EQ(session->SetOwnState(kMemberBattleWait), 0);
+  EXPECT_EQ(session->SetOwnState(kMemberStageSelect), 1);
+  EXPECT_EQ(Rec(1).requestedState, 0);
+  // A state request beyond the last state is refused.
+  Receive(Msg(kNetStateRequest, {99, 0}), Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, 0);
+}
+
+TEST_F(MemberRoomTest, TheBattleStartAndEndMessagesMoveTheMembersOn) {
+  AsMember(kMemberBattleWait);
+  // A fighter waiting for the battle enters it when the battle snapshot or inputs arrive.
+  uint8_t battle[GAME_kMaxNetMessage];
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetRoomBattle, battle));
+  Receive(battle, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, kMemberInBattle);
+  // The host's start order does the same; from a stranger it does nothing.
+  Rec(1).requestedState = 0;
+  Receive(Msg(kNetStartToPlayers), kStranger);
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, 0);
+  Receive(Msg(kNetStartToPlayers), Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, kMemberInBattle);
+  // A watcher takes the round the host describes once.
+  Rec(1).st.flags = uint16_t(State::kMember | State::kWatcher);
+  Receive(Msg(kNetRoundState, {3, 0, 1, 0, 2, 1, 1, 1, 8, 0, 0, 0}), Peer(0));
+  Receive(Msg(kNetRoundState, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(net->roundStateReceived, 1u);
+  EXPECT_EQ(session->match.roundStart.roundId, 3);
+  EXPECT_EQ(session->match.roundStart.wins[0], 1);
+  EXPECT_EQ(session->match.roundStart.marksLeft[0], 2);
+  EXPECT_EQ(session->match.roundStart.value, 8u);
+  EXPECT_EQ(net->catchUpRequest, 2u);
+}
+
+TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
+  Host();
+  Join(1), Join(2);
+  Drain();
+  Receive(Msg(kNetResultDone), kStranger);
+  Receive(Msg(kNetResultDone), Peer(1));
+  Receive(Msg(kNetBackToRoom), Peer(2));
+  Receive(Msg(kNetBattleStart, {42, 0}), Peer(1));
+  Receive(Msg(kNetWatcherReady), Peer(2));
+  net->DispatchMessages();
+  const std::vector<Sent> sent = Drain();
+  EXPECT_EQ(Count(sent, kNetResultAnswer), 1);
+  EXPECT_EQ(Count(sent, kNetRoundState), 1);
+  EXPECT_EQ(Rec(1).st.state, kMemberInBattle) << "the battle start follows the result in arrival order";
+  EXPECT_EQ(Rec(1).st.battleWord, 42);
+  EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom);
+}
+
+}  // namespace
