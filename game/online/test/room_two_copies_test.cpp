@@ -2,7 +2,8 @@
 // with its own session, sequencer, network server and packet queue, and runs the frames the
 // network tasks run (callbacks, receive, dispatch, resend, send) at a fixed 240 Hz. The
 // host signs in and creates a room; the guest signs in, finds it, joins through the seat
-// handshake, and both end up holding the same room; then the guest leaves.
+// handshake, and both end up holding the same room; then the guest leaves, comes back and
+// is told when the host closes the room.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -148,13 +149,18 @@ int Guest(int portFd, int reportFd, int goFd) {
   if (read(goFd, &go, 1) != 1) return 11;
   if (GAME_StartLeaveRoom() != 0 || !copy.Until(kNetLeaveDone)) return 12;
   if (session->IsInRoom() || PresentCount() != 0) return 13;
-  // A few more frames so the notices reach the host.
-  for (int n = 0; n < 20; ++n) copy.Frame();
+  // Back in, until the host closes the room: its three notices make this copy leave once.
+  if (GAME_StartSearchRooms() != 0 || !copy.Until(kNetSearchDone) || server->ResultCount() != 1) return 14;
+  if (GAME_StartJoinRoom() != 0 || !copy.Until(kNetJoinDone)) return 15;
+  if (!copy.Until(kNetLeaveDone)) return 16;
+  if (session->IsInRoom()) return 17;
+  for (int n = 0; n < 240; ++n)
+    if (copy.Frame() >> kNetLeaveDone & 1) return 18;
   host::online::ShutdownPlatform();
   return 0;
 }
 
-TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndTheGuestLeaves) {
+TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClosing) {
   int portPipe[2], reportPipe[2], goPipe[2];
   ASSERT_EQ(pipe(portPipe), 0);
   ASSERT_EQ(pipe(reportPipe), 0);
@@ -225,6 +231,14 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndTheGuestLeaves) {
   EXPECT_EQ(PresentCount(), 1);
   EXPECT_EQ(session->room.memberCount, 1);
   EXPECT_FALSE(Named("bram"));
+
+  // The guest comes back; the host closes the room, telling it so.
+  ASSERT_TRUE(copy.Until(kNetMemberJoined));
+  EXPECT_EQ(PresentCount(), 2);
+  ASSERT_EQ(GAME_StartCloseRoom(), 0);
+  EXPECT_EQ(session->IsLeaving(), 1);
+  ASSERT_TRUE(copy.Until(kNetCloseDone));
+  EXPECT_EQ(session->IsInRoom(), 0);
   int status = -1;
   ASSERT_EQ(waitpid(guest, &status, 0), guest);
   EXPECT_TRUE(WIFEXITED(status));
