@@ -31,6 +31,16 @@ void GAMESTEAM_CNetworkServer::PushNotice(uint16_t type, const VX_NetAddress& to
   uint8_t notice[GAME_kNoticeSize];
   GAME_WriteNotice(type, notice);
   for (uint32_t n = 0; n < kNoticeCopies; ++n) Queue()->Push(notice, to);
+  awaitingNotices_ = true;
+  noticeFlush_ = Queue()->FlushCount();
+}
+
+bool GAMESTEAM_CNetworkServer::NoticesOut() {
+  // The peer link stops carrying datagrams once the lobby is left, and the network task
+  // polls before the frame's send: the lobby is left only after the notices went out.
+  if (awaitingNotices_ && Queue()->FlushCount() == noticeFlush_) return false;
+  awaitingNotices_ = false;
+  return true;
 }
 
 // Sign-in.
@@ -89,6 +99,7 @@ int GAMESTEAM_CNetworkServer::StartCloseRoom() {
 
 int GAMESTEAM_CNetworkServer::PollCloseRoom() {
   if (createState_ != kClosing) return GAME_kServerIdle;
+  if (!NoticesOut()) return GAME_kServerPending;
   VXSTEAM_LeaveLobby(&create_.lobby);
   createState_ = kCreateIdle;
   startMark_ = 0;
@@ -254,6 +265,7 @@ int GAMESTEAM_CNetworkServer::StartLeaveRoom() {
 
 int GAMESTEAM_CNetworkServer::PollLeaveRoom() {
   if (joinState_ != kLeaving) return GAME_kServerIdle;
+  if (!NoticesOut()) return GAME_kServerPending;
   VXSTEAM_LeaveLobby(&join_.entered);
   joinState_ = kJoinIdle;
   return 0;
@@ -347,6 +359,7 @@ std::unique_ptr<GAME_CSearchResultNode> GAMESTEAM_CNetworkServer::CreateSearchRe
 int GAMESTEAM_CNetworkServer::ClearStates() {
   signInState_ = 0, createState_ = kCreateIdle, startMark_ = 0, searchState_ = 0, joinState_ = kJoinIdle;
   acknowledge_ = noOperation_ = 0;
+  awaitingNotices_ = false;
   std::memset(memberEvents_, 0, sizeof memberEvents_);
   return 0;
 }
@@ -358,6 +371,7 @@ int GAMESTEAM_CNetworkServer::Initialise() {
 
 int GAMESTEAM_CNetworkServer::AbortAll() {
   // An operation still waiting for the platform is dropped; its result undoes itself.
+  awaitingNotices_ = false;
   if (createState_ == kCreating) create_.Cancel(), createState_ = kCreateIdle;
   if (joinState_ == kEntering || joinState_ == kEnteringInvited) join_.Cancel(), joinState_ = kJoinIdle;
   if (createState_ == kCreated) {

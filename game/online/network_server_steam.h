@@ -79,6 +79,8 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int FindMember(const VX_NetAddress& from) const;
   void Drop(const char* why, const VX_NetAddress& from);
   void PushNotice(uint16_t type, const VX_NetAddress& to);
+  // False while notices pushed this frame have not been sent yet.
+  bool NoticesOut();
 
   VXSTEAM_CSessionCreateObj create_;
   VXSTEAM_CSessionJoinObj join_;
@@ -93,4 +95,6 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   std::vector<uint64_t> resultLobbies_;
   uint32_t dropped_ = 0;
   int linkWord_ = -1;
+  bool awaitingNotices_ = false;
+  uint32_t noticeFlush_ = 0;
 };
