@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 #include "game/framework/game_work.h"
+#include "game/online/network_server.h"
 
 namespace {
 
@@ -146,6 +148,18 @@ int GAME_CNetworkSession::AllTeamMembersInfoOrWait() const {
 
 int GAME_CNetworkSession::AllTeamMembersBattleWait() const {
   return AllChoosers(room, [](uint16_t s) { return s == kMemberBattleWait; });
+}
+
+int GAME_CNetworkSession::OwnProfileState() {
+  GAME_StepProfileFetch(&ownProfile_, int64_t(std::time(nullptr)));
+  return GAME_GetProfileTransferState(ownProfile_);
+}
+
+int GAME_CNetworkSession::FightersPresent() const {
+  if (!GAME_GetNetworkServer()->noticesEnabled) return 1;
+  const GAME_CMemberRecord* self = Self();
+  if (self && self->IsFighter()) return OppositeFighter() ? 1 : 0;
+  return Fighter(0) && Fighter(1) ? 1 : 0;
 }
 
 GAME_CRoomInfo GAME_CNetworkSession::OwnRoomInfo() const {

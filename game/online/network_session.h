@@ -259,6 +259,9 @@ class GAME_CNetworkSession {
 
   // Profiles.
   GAME_CProfilePair* GetStatusBlock() { return &ownProfile_; }
+  // The own profile's fetch result (0 read or received, 100 failed, -100 otherwise) after
+  // one more fetch step.
+  int OwnProfileState();
   GAME_CPlayerProfile* OwnProfileBlock() { return &ownProfile_.block; }
   GAME_CProfilePair* MemberProfile(int n) { return InRange(n) ? &room.profiles[n] : nullptr; }
   GAME_CProfilePair* SelfProfile() { return ProfileOf(room.self); }
@@ -292,6 +295,9 @@ class GAME_CNetworkSession {
   int AllTeamMembersNextReady() const;    // all in state 7
   int AllTeamMembersInfoOrWait() const;   // all in state 8 or 9
   int AllTeamMembersBattleWait() const;   // all in state 9
+  // 1 while the server's room notices are off; else, for a fighter, whether the other
+  // fighter is there, for anyone else whether both are.
+  int FightersPresent() const;
   // A room record holding the own player id and name.
   GAME_CRoomInfo OwnRoomInfo() const;
   // The battle's side pads: a fighter's local pad plays its side, the other pad the other.

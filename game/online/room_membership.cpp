@@ -87,6 +87,13 @@ int GAME_TakeOverJoinedRoom() {
   s.match.settings = reply.match;
   s.match.choice = reply.choice;
   GAME_ApplyMemberList(reply.profiles, reply.states, server.join.host);
+  if (!s.Self() || !s.Host()) {
+    VX_LogRefusal(kRefusals, "join reply without this player or a host (from %016llx)",
+                  (unsigned long long)server.join.host.Id());
+    s.ResetRoom();
+    GAME_StartLeaveRoom();
+    return 0;
+  }
   s.room.state = GAME_CRoomBlock::kInRoom;
   return 1;
 }
@@ -256,6 +263,13 @@ int GAME_CycleTeamMode(int back) {
   }
   Sequence().Raise(kNetRoomChanged);
   return 1;
+}
+
+void GAME_SetTrainingWaitMark(int on) {
+  GAME_CMemberRecord* self = Session().Self();
+  if (!self || !SelfIsHost()) return;
+  self->st.flags = uint16_t(on ? self->st.flags | GAME_CMemberState::kTrainingWait
+                               : self->st.flags & ~GAME_CMemberState::kTrainingWait);
 }
 
 int GAME_CycleRoomCounter() {

@@ -60,6 +60,8 @@ void GAME_RefillFighterSeats();
 // 0 when refused (locked, or not the host).
 int GAME_CycleTeamMode(int back);
 int GAME_CycleRoomCounter();
+// Host: the player-match training wait marks the own record while it runs.
+void GAME_SetTrainingWaitMark(int on);
 
 // Requests of this machine to the host (the host handles its own directly).
 int GAME_SendStepDown();

@@ -411,3 +411,47 @@ TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomTest, AJoinerTakesOverTheHostsRoomOnlyWhenItIsListedInIt) {
+  Host();
+  Join(1, GAME_CServerRoomView::kFlagPlayerSeat, 2);
+  session->match.settings.stage1 = 77;
+  GAME_WriteJoinAcceptedHead(server->join.reply);
+  GAME_GetSessionRoomView()->WriteJoinReply(server->join.reply);
+  server->join.host = Peer(0);
+  struct Case {
+    uint64_t playerId;
+    int taken;
+  };
+  for (const Case c : {Case{Peer(1).Id(), 1}, Case{Peer(9).Id(), 0}}) {
+    session->Reinitialise();
+    session->playerId = c.playerId;
+    EXPECT_EQ(GAME_TakeOverJoinedRoom(), c.taken);
+    if (!c.taken) {
+      EXPECT_FALSE(session->Self());
+      continue;
+    }
+    EXPECT_EQ(session->room.state, GAME_CRoomBlock::kInRoom);
+    EXPECT_EQ(session->room.self, 1);
+    EXPECT_EQ(session->room.host, 0);
+    EXPECT_TRUE(session->Host()->address.SamePeer(Peer(0)));
+    EXPECT_EQ(session->room.memberCount, 2);
+    EXPECT_EQ(session->match.settings.stage1, 77);
+    EXPECT_EQ(GAME_GetLocalBattleSide(), 2);
+    EXPECT_EQ(session->FightersPresent(), 1);
+  }
+}
+
+TEST_F(RoomTest, FightersArePresentOnlyWithTheOtherFighterWhileNoticesAreOn) {
+  Host();
+  EXPECT_EQ(session->FightersPresent(), 0) << "the host fights alone";
+  server->noticesEnabled = 0;
+  EXPECT_EQ(session->FightersPresent(), 1);
+  server->noticesEnabled = 1;
+  Join(1);
+  EXPECT_EQ(session->FightersPresent(), 1);
+}
+
+}  // namespace
