@@ -206,13 +206,13 @@ void GAME_CNetworkSession::SeatFighter(int index, int side) {
   room.fighter[side] = int8_t(index);
 }
 
-void GAME_CNetworkSession::AssignSides(int first, int second) {
+void GAME_CNetworkSession::AssignSides(int first, int second, int tieSide) {
   // Preferences decide unless they agree or are both absent; then the first seat draws.
   const int a = room.members[first].profile.preferredSide;
   const int b = second >= 0 ? room.members[second].profile.preferredSide : 0;
   int sideOfFirst;
   if (a == b)
-    sideOfFirst = int(DrawRandom() & 1);
+    sideOfFirst = tieSide >= 0 ? tieSide : int(DrawRandom() & 1);
   else if (a == 1 || a == 2)
     sideOfFirst = a - 1;
   else
@@ -227,7 +227,7 @@ void GAME_CNetworkSession::LinkFightersDirectly() {
   if (host && host->IsFighter()) room.flagByte |= GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
 }
 
-void GAME_CNetworkSession::FillFighterSeatsFromPositions() {
+void GAME_CNetworkSession::FillFighterSeatsFromPositions(int tieSide) {
   int atSeat[2] = {-1, -1};
   for (GAME_CMemberRecord& m : room.members) {
     if (!m.IsPresent()) continue;
@@ -236,7 +236,7 @@ void GAME_CNetworkSession::FillFighterSeatsFromPositions() {
   }
   room.fighter[0] = room.fighter[1] = GAME_CRoomBlock::kNone8;
   if (atSeat[0] >= 0)
-    AssignSides(atSeat[0], atSeat[1]);
+    AssignSides(atSeat[0], atSeat[1], tieSide);
   else if (atSeat[1] >= 0)
     AssignSides(atSeat[1], -1);
   LinkFightersDirectly();

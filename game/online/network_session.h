@@ -314,7 +314,8 @@ class GAME_CNetworkSession {
 
   // Seat bookkeeping (host).
   void RenumberSeats();
-  void FillFighterSeatsFromPositions();
+  // tieSide: the side of position 0 when the preferences do not decide (-1: drawn).
+  void FillFighterSeatsFromPositions(int tieSide = -1);
   // Members at `position` (1, or 0 in the second variant) take free fighter seats.
   void FillFighterSeatsFromFreeMembers(int position);
   // A new member on seat 0 or 1 takes the first free fighter seat; with both seats taken
@@ -371,7 +372,7 @@ class GAME_CNetworkSession {
   GAME_CMemberRecord* Record(int n) { return InRange(n) && room.members[n].IsPresent() ? &room.members[n] : nullptr; }
   GAME_CProfilePair* ProfileOf(int n) { return Record(n) ? &room.profiles[n] : nullptr; }
   void SeatFighter(int index, int side);
-  void AssignSides(int first, int second);
+  void AssignSides(int first, int second, int tieSide = -1);
   void LinkFightersDirectly();
 
   GAME_CProfilePair ownProfile_;

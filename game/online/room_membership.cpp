@@ -170,7 +170,7 @@ int GAME_AddRoomMember(const GAME_CNewMember& in) {
   if (in.watcher && team) m.st.waitingMark = 1;
   // The seat flags first, so a spectator seat gets no position.
   s.RenumberSeats();
-  if (m.seat < 2 && !in.spectatorSeat && !in.watcher) s.SeatNewFighter(m.index);
+  if (m.seat < 2 && !in.spectatorSeat) s.SeatNewFighter(m.index);
   m.st.state = in.watcher && !team ? kMemberWatchWait : kMemberIdle;
   return m.index;
 }
@@ -328,7 +328,8 @@ void GAME_RotateSeats(int winner) {
     }
   }
   s.RenumberSeats();
-  s.FillFighterSeatsFromPositions();
+  // The winner who stays takes side 0 unless a preference decides.
+  s.FillFighterSeatsFromPositions(rotation == kWinnerStays && !draw ? 0 : -1);
 }
 
 int GAME_SendResultDone() {

@@ -213,6 +213,9 @@ TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
         EXPECT_TRUE(Rec(f).IsFighter()) << "flags " << c.flags << " member " << f;
       }
     EXPECT_TRUE(Rec(2).IsFighter()) << "the waiting member comes in";
+    if (c.flags == 0x2000 && c.winner == 1) {
+      EXPECT_EQ(Rec(1).FighterSide(), 0) << "the winner who stays takes side 0";
+    }
     EXPECT_TRUE(session->Fighter(0) && session->Fighter(1));
     TearDown();
   }

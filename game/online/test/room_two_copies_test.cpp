@@ -2,8 +2,9 @@
 // with its own session, sequencer, network server and packet queue, and runs the frames the
 // network tasks run (callbacks, receive, dispatch, resend, send) at a fixed 240 Hz. The
 // host signs in and creates a room; the guest signs in, finds it, joins through the seat
-// handshake, and both end up holding the same room; then the guest leaves, comes back and
-// is told when the host closes the room.
+// handshake, and both end up holding the same room and each other's profile cards (fetched
+// by the share handles the lobby publishes); then the guest leaves, comes back and is told
+// when the host closes the room.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -20,6 +21,9 @@
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/networker_steam.h"
+#include "game/online/online_storage_transfer.h"
+#include "game/online/ranking_thread_manager.h"
+#include "game/online/user_managed_storage.h"
 #include "game/online/session_room_view.h"
 #include "host/online/platform.h"
 #include "host/online/test/hub_test_util.h"
@@ -30,6 +34,7 @@ using namespace hubtest;
 
 constexpr int kFrameLimit = 240 * 30;
 constexpr uint16_t kVersion = 4096;
+constexpr uint64_t kHostPoints = 5000, kGuestPoints = 777;
 
 // One copy of the game signed in to the hub at `port` as `user`.
 class Copy {
@@ -60,8 +65,11 @@ class Copy {
     VXSTEAM_CNetworker::Get()->Send();
     VX_NetPacketQueue::Get()->FlushSent();
     std::this_thread::sleep_for(std::chrono::microseconds(4167));
+    seen |= GAME_GetNetSequence()->statusWord;
     return GAME_GetNetSequence()->statusWord;
   }
+  // Every status bit raised so far.
+  uint64_t seen = 0;
   // Runs frames until the status bit is raised; false after the frame limit.
   bool Until(uint32_t bit) {
     for (int n = 0; n < kFrameLimit; ++n)
@@ -76,8 +84,35 @@ class Copy {
     }
     return false;
   }
-  bool SignIn() { return GAME_StartSignIn() == 0 && Until(kNetSignInDone); }
+  // Signs in, writes the own card of these points to user storage, publishes its share
+  // handle and fetches it back as the own profile, as the network mode's entry does.
+  bool SignIn(uint64_t points) {
+    if (GAME_StartSignIn() != 0 || !Until(kNetSignInDone)) return false;
+    if (VXSTEAM_CRankingThreadManager::Get()->Start() != 1) return false;
+    GAME_CPlayerProfile card;
+    card.MakeFresh(1000);
+    card.SetPoints(points);
+    card.UpdateChecksum();
+    GAME_COnlineStorageTransfer* storage = GetOnlineStorageTransfer();
+    if (storage->WriteUserFile(GAME_COnlineStorageTransfer::kFileCard, card.bytes, GAME_CPlayerProfile::kSize) != 0)
+      return false;
+    int written = -100;
+    if (!UntilTrue([&] { return (written = storage->PollUserStorage(card.bytes)) != -100; }) || written != 0) return false;
+    VXSTEAM_CNetworker::Get()->SetProfileHandle(VXSTEAM_CUserManagedStorage::Get()->shareHandle);
+    GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    const GAME_CRoomInfo info = session->OwnRoomInfo();
+    GAME_CProfileKey key;
+    key.playerId = session->playerId;
+    std::memcpy(key.name, info.RecordName(), sizeof key.name - 1);
+    GAME_StartProfileFetch(session->GetStatusBlock(), key, true, 0, 0);
+    return UntilTrue([&] { return session->OwnProfileState() == 0; });
+  }
+  void Stop() {
+    VXSTEAM_CRankingThreadManager::Get()->Stop();
+    host::online::ShutdownPlatform();
+  }
 };
+
 
 int PresentCount() {
   int n = 0;
@@ -91,11 +126,20 @@ const GAME_CMemberRecord* Named(const char* name) {
   return nullptr;
 }
 
+// The points on the profile block this copy holds for the member of that name (0: none).
+uint64_t PointsOf(const char* name) {
+  GAME_CNetworkSession* s = GAME_GetNetworkSession();
+  const GAME_CMemberRecord* m = Named(name);
+  if (!m || GAME_GetProfileTransferState(s->room.profiles[m->index]) != 0) return 0;
+  return s->room.profiles[m->index].block.GetPoints();
+}
+
 // What the guest saw, reported to the host's test through a pipe.
 struct GuestReport {
   uint8_t step;  // the last step reached
   uint8_t members;
   uint8_t hostIsFighter, selfIsFighter, hostSide, selfSide, preferred;
+  uint64_t hostPoints, ownPoints;
   uint8_t snapshot[400];
 };
 
@@ -106,7 +150,7 @@ int Guest(int portFd, int reportFd, int goFd) {
   if (read(portFd, &port, sizeof port) != sizeof port) return 1;
   Copy copy;
   if (!copy.Start(port, "bram", "xdg-bram")) return 2;
-  if (!copy.SignIn()) return 3;
+  if (!copy.SignIn(kGuestPoints)) return 3;
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   // The host's room appears once its lobby data is in.
@@ -135,6 +179,10 @@ int Guest(int portFd, int reportFd, int goFd) {
   report.hostSide = uint8_t(Named("alba")->FighterSide());
   report.selfSide = uint8_t(Named("bram")->FighterSide());
   report.preferred = Named("bram")->profile.preferredSide;
+  // Each member's card is fetched from its owner's storage by the handle it published.
+  if (!copy.UntilTrue([] { return PointsOf("alba") != 0 && PointsOf("bram") != 0; })) return 19;
+  report.hostPoints = PointsOf("alba");
+  report.ownPoints = PointsOf("bram");
   // Stay in step a while so the report reflects the host's latest snapshot.
   for (int n = 0; n < 70; ++n) copy.Frame();
   GAME_WriteRoomSnapshot(*session, kNetRoomState, report.snapshot);
@@ -156,7 +204,7 @@ int Guest(int portFd, int reportFd, int goFd) {
   if (session->IsInRoom()) return 17;
   for (int n = 0; n < 240; ++n)
     if (copy.Frame() >> kNetLeaveDone & 1) return 18;
-  host::online::ShutdownPlatform();
+  copy.Stop();
   return 0;
 }
 
@@ -177,7 +225,7 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClos
   ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
   Copy copy;
   ASSERT_TRUE(copy.Start(port, "alba", "xdg-alba"));
-  ASSERT_TRUE(copy.SignIn());
+  ASSERT_TRUE(copy.SignIn(kHostPoints));
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   EXPECT_STREQ(session->name, "alba");
   EXPECT_EQ(session->playerId, host::online::GetUserId());
@@ -205,6 +253,9 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClos
   EXPECT_TRUE(bram->IsFighter()) << "the second seat fights";
   EXPECT_EQ(bram->FighterSide(), 1);
   EXPECT_EQ(bram->profile.preferredSide, 2);
+  EXPECT_TRUE(copy.UntilTrue([] { return PointsOf("bram") != 0; }));
+  EXPECT_EQ(PointsOf("bram"), kGuestPoints) << "the guest's card, fetched by its published handle";
+  EXPECT_EQ(PointsOf("alba"), kHostPoints) << "the own record holds the own profile";
 
   // The guest reports the room it holds: the same snapshot as the host's.
   GuestReport report{};
@@ -221,13 +272,15 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClos
   EXPECT_TRUE(report.selfIsFighter);
   EXPECT_EQ(report.hostSide, 0);
   EXPECT_EQ(report.selfSide, 1);
+  EXPECT_EQ(report.hostPoints, kHostPoints);
+  EXPECT_EQ(report.ownPoints, kGuestPoints);
   uint8_t own[400];
   GAME_WriteRoomSnapshot(*session, kNetRoomState, own);
   EXPECT_EQ(std::memcmp(own, report.snapshot, sizeof own), 0) << "both copies hold the same room";
 
   // The guest leaves: its notice removes it from the host's room.
   ASSERT_EQ(write(goPipe[1], "g", 1), 1);
-  ASSERT_TRUE(copy.Until(kNetMemberLeft));
+  ASSERT_TRUE(copy.Until(kNetMemberLeft)) << (copy.seen >> kNetMemberTimedOut & 1 ? "the guest was timed out before" : "");
   EXPECT_EQ(PresentCount(), 1);
   EXPECT_EQ(session->room.memberCount, 1);
   EXPECT_FALSE(Named("bram"));
@@ -244,7 +297,7 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClos
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the guest failed at its step " << WEXITSTATUS(status);
   VX_NetPacketQueue::Free();
-  host::online::ShutdownPlatform();
+  copy.Stop();
 }
 
 }  // namespace
