@@ -1,7 +1,8 @@
-// One host frame of a full room through the sequencer: five members' messages of the frame
-// (a keep-alive, a 20-input run, a state acknowledgement that changes the room) in the
-// receive buffer, dispatched with silence timers, logs and the host's name check, then
-// the room change broadcast as a 624-byte snapshot to the five. To stay under 0.2 ms.
+// One host frame of a full room through the sequencer and the room's own handlers: five
+// members' messages of the frame (a keep-alive, a 20-input run, a state acknowledgement
+// that changes the room) in the receive buffer, dispatched with silence timers, logs, the
+// host's keep-alive and name check, the server's polls and the profile upkeep, then the
+// room change broadcast as a 624-byte snapshot to the five. To stay under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,14 +14,12 @@
 
 namespace {
 
-std::vector<uint8_t> Message(uint16_t type, uint16_t size) {
-  std::vector<uint8_t> m(size, 0x01);
+std::vector<uint8_t> Message(uint16_t type, uint16_t size, uint8_t fill) {
+  std::vector<uint8_t> m(size, fill);
   m[0] = uint8_t(size), m[1] = uint8_t(size >> 8);
   m[2] = uint8_t(type), m[3] = uint8_t(type >> 8);
   return m;
 }
-
-void ChangeRoom(const uint8_t*, uint32_t, const VX_NetAddress&) { GAME_GetNetSequence()->Raise(kNetRoomChanged); }
 
 void BM_HostDispatchAndBroadcast(benchmark::State& state) {
   VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
@@ -41,9 +40,11 @@ void BM_HostDispatchAndBroadcast(benchmark::State& state) {
   session->room.memberCount = 6;
   GAME_CNetSequence* net = GAME_GetNetSequence();
   net->Reset();
-  net->SetHandler(kNetStateAck, ChangeRoom);
-  const std::vector<std::vector<uint8_t>> perMember = {Message(kNetKeepAlive, 8), Message(kNetInputs, 50),
-                                                       Message(kNetStateAck, 6)};
+  // The acknowledgement of state 5 (the members' own state) is taken and changes the room.
+  std::vector<uint8_t> ack = Message(kNetStateAck, 6, 0);
+  ack[4] = kMemberTeamSet;
+  const std::vector<std::vector<uint8_t>> perMember = {Message(kNetKeepAlive, 8, 0x01), Message(kNetInputs, 50, 0x01),
+                                                       ack};
   uint32_t sent = 0;
   for (auto _ : state) {
     for (int i = 1; i < GAME_CNetworkSession::kMembers; ++i)
@@ -56,7 +57,6 @@ void BM_HostDispatchAndBroadcast(benchmark::State& state) {
     session->receiveLog.clear();
   }
   benchmark::DoNotOptimize(sent);
-  net->SetHandler(kNetStateAck, nullptr);
   net->Reset();
   session->Reinitialise();
   VX_NetPacketQueue::Free();

@@ -75,6 +75,7 @@ uint32_t VX_NetPacketQueue::PopSend(const uint8_t** message, VX_NetAddress* addr
 }
 
 int VX_NetPacketQueue::FlushSent() {
+  ++flushes_;
   send_.Clear();
   if (!lanes_.empty()) {
     lanes_[lane_].Clear();

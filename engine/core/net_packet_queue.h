@@ -50,6 +50,9 @@ class VX_NetPacketQueue {
   uint32_t PopSend(const uint8_t** message, VX_NetAddress* address);
   // Empties the send buffer; with delay lanes also the current lane, then moves on.
   int FlushSent();
+  // How many times the send buffer was emptied: what was pushed before has gone out once
+  // this has moved on.
+  uint32_t FlushCount() const { return flushes_; }
 
   int PushReceived(const void* message, const VX_NetAddress& address);
   uint32_t PopReceived(const uint8_t** message, VX_NetAddress* address);
@@ -96,6 +99,7 @@ class VX_NetPacketQueue {
   std::vector<Slot> slots_;
   uint32_t payloadCapacity_ = 0;
   uint32_t lagSwitch_ = 0, lossPercent_ = 0;
+  uint32_t flushes_ = 0;
   VX_MTRandom faults_;
 };
 

@@ -21,6 +21,7 @@
 #include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 #include "game/online/ranking_thread_manager.h"
+#include "game/online/session_room_view.h"
 #include "host/input/input_system.h"
 
 namespace {
@@ -124,6 +125,7 @@ int VXSTEAM_SystemManager::InitNetwork() {
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   server->BuildResultNodes(20);
   server->Initialise();
+  server->SetRoomView(GAME_GetSessionRoomView());
   if (uint64_t lobby = VX_GetLobbyId()) networker->JoinLobby(lobby);
   return 1;
 }

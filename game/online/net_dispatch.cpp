@@ -1,5 +1,6 @@
 // The receive side of the sequencer: the per-frame dispatch of received messages, the
 // answers that end a member's repeated request, and the host's room-state broadcast.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/net_packet_queue.h"
@@ -7,6 +8,10 @@
 #include "game/online/datagram_check.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/profile_upkeep.h"
+#include "game/online/room_internal.h"
+#include "game/online/room_membership.h"
 
 namespace {
 
@@ -15,15 +20,7 @@ constexpr uint8_t kNone = 255;
 
 bool IsGameType(uint32_t type) { return type >= 1 && type <= kNetLastGameType && type != 0x0A && type != 0x24; }
 
-// The own record when this machine is a member (not the host) and the message comes from
-// the host's address; else null, and the message is ignored.
-GAME_CMemberRecord* MemberHearingHost(const VX_NetAddress& from) {
-  GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  GAME_CMemberRecord* self = session->Self();
-  const GAME_CMemberRecord* host = session->Host();
-  if (!self || self->Has(GAME_CMemberState::kHost) || !host || !host->address.SamePeer(from)) return nullptr;
-  return self;
-}
+using room::MemberHearingHost;
 
 void StopRequest(uint16_t requestType) { VX_NetPacketQueue::Get()->StopResend(GAME_CNetSequence::kRequestSlot, requestType); }
 
@@ -72,13 +69,27 @@ void OnResultAnswer(const uint8_t*, uint32_t, const VX_NetAddress& from) {
   if (MemberHearingHost(from)) StopRequest(kNetResultDone);
 }
 
+void ToServer(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
+  GAME_GetNetworkServer()->ReceiveServerMessage(message, size, from);
+}
+
+// Done and failed bits of a poll: 0 done, 100 or more failed.
+void PollBits(GAME_CNetSequence* q, int answer, uint32_t doneBit, uint32_t failedBit) {
+  if (answer == 0) q->Raise(doneBit);
+  else if (answer >= GAME_kServerFailed) q->Raise(failedBit);
+}
+
 }  // namespace
 
 void GAME_CNetSequence::SetHandler(uint32_t type, GAME_NetHandler handler) {
   if (IsGameType(type)) handlers_[type] = handler;
 }
 
-void GAME_CNetSequence::InstallAnswerHandlers() {
+void GAME_CNetSequence::InstallHandlers() {
+  std::fill(std::begin(handlers_), std::end(handlers_), nullptr);
+  serverHandler_ = ToServer;
+  GAME_InstallRoomHandlers(this);
+  GAME_InstallProfileHandlers(this);
   SetHandler(kNetCharChoiceAnswer, OnCharChoiceAnswer);
   SetHandler(kNetStageChoiceAnswer, OnStageChoiceAnswer);
   SetHandler(kNetTeamEntryAnswer, OnTeamEntryAnswer);
@@ -102,6 +113,7 @@ void GAME_CNetSequence::Route(const uint8_t* message, const VX_NetAddress& from)
                   (unsigned long long)from.Id());
     return;
   }
+  if (type == kNetRoomBattle || type == kNetInputs || type == kNetSpectatorInputs) GAME_BattleEntryCheck();
   if (handlers_[type])
     handlers_[type](message, size, from);
   else
@@ -109,12 +121,18 @@ void GAME_CNetSequence::Route(const uint8_t* message, const VX_NetAddress& from)
 }
 
 void GAME_CNetSequence::CompareMemberNames(const GAME_CNetworkSession& session) {
+  // Players are told apart by id; a new name under the same id is a change too.
   for (int i = 0; i < GAME_CNetworkSession::kMembers; ++i) {
     const GAME_CMemberRecord& m = session.room.members[i];
     char current[kNameBytes] = {};
-    if (m.IsPresent()) std::memcpy(current, m.profile.name, sizeof m.profile.name);
-    if (std::memcmp(current, memberNames[i], kNameBytes) == 0) continue;
+    uint64_t id = 0;
+    if (m.IsPresent()) {
+      std::memcpy(current, m.profile.name, sizeof m.profile.name);
+      id = m.profile.playerId;
+    }
+    if (std::memcmp(current, memberNames[i], kNameBytes) == 0 && id == memberIds[i]) continue;
     std::memcpy(memberNames[i], current, kNameBytes);
+    memberIds[i] = id;
     Raise(kNetRoomChanged);
   }
 }
@@ -128,10 +146,50 @@ void GAME_CNetSequence::BroadcastRoomState(const GAME_CNetworkSession& session) 
     if (m.IsPresent() && &m != self) VX_NetPacketQueue::Get()->Push(snapshot, m.address);
 }
 
+void GAME_CNetSequence::PollServer() {
+  GAME_CNetworkServer* server = GAME_GetNetworkServer();
+  PollBits(this, server->PollSignIn(), kNetSignInDone, kNetSignInFailed);
+  PollBits(this, server->PollCreateRoom(), kNetCreateDone, kNetCreateFailed);
+  PollBits(this, server->PollCloseRoom(), kNetCloseDone, kNetCloseFailed);
+  PollBits(this, server->PollSearchRooms(), kNetSearchDone, kNetSearchFailed);
+  PollBits(this, server->PollJoinRoom(), kNetJoinDone, kNetJoinFailed);
+  PollBits(this, server->PollJoinInvitedRoom(), kNetJoinInvitedDone, kNetJoinInvitedFailed);
+  if (server->PollLeaveRoom() == 0) Raise(kNetLeaveDone);
+  for (int i = 0; i < GAME_CNetworkSession::kMembers; ++i) {
+    PollBits(this, server->TakeMemberJoined(i), kNetMemberJoined, kNetMemberJoinFailed);
+    PollBits(this, server->TakeMemberLeft(i), kNetMemberLeft, kNetMemberLeaveFailed);
+  }
+  PollBits(this, server->PollMarkBattleStarted(), kNetMarkStartedDone, kNetMarkStartedFailed);
+  PollBits(this, server->PollNoOpMark(), kNetNoOpMarkDone, kNetNoOpMarkFailed);
+  PollBits(this, server->PollNoOperation(), kNetNoOperationDone, kNetNoOperationFailed);
+  PollBits(this, server->TakeAcknowledge(), kNetAcknowledgeDone, kNetAcknowledgeFailed);
+}
+
+void GAME_CNetSequence::ApplyServerResults() {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  if (Status(kNetSignInDone)) {
+    const GAME_CNetworkServer::SignIn& in = GAME_GetNetworkServer()->signIn;
+    session->playerId = in.steamId;
+    std::memcpy(session->name, in.name, sizeof session->name);
+    session->signInWords[0] = in.country;
+    session->signInWords[1] = 0;
+    session->signInState = GAME_CNetworkSession::kSignedIn;
+  }
+  if (Status(kNetCreateDone)) GAME_BuildHostRoom();
+  if (Status(kNetJoinDone) || Status(kNetJoinInvitedDone)) GAME_TakeOverJoinedRoom();
+  if (Status(kNetCreateFailed) || Status(kNetCloseDone) || Status(kNetCloseFailed) || Status(kNetJoinFailed) ||
+      Status(kNetLeaveDone)) {
+    session->ResetRoom();
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    for (uint32_t slot = 0; slot < queue->SlotCount(); ++slot) queue->StopResend(slot, -1);
+  }
+  const GAME_CMemberRecord* self = session->Self();
+  if (Status(kNetRoomChanged) && self && self->Has(GAME_CMemberState::kHost)) BroadcastRoomState(*session);
+}
+
 int GAME_CNetSequence::DispatchMessages() {
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  const bool host = session->Self() && session->Self()->Has(GAME_CMemberState::kHost);
-  if (host)
+  if (GAME_IsNetBattleActive())
     for (GAME_CMemberRecord& m : session->room.members) m.st.signal = -1;
   statusWord = 0;
   framePending = 0;
@@ -147,9 +205,15 @@ int GAME_CNetSequence::DispatchMessages() {
   }
   queue->ResetReceived();
   DeliverScripted();
-  if (host) CompareMemberNames(*session);
+  if (GAME_IsNetBattleActive())
+    GAME_HostKeepAlive(this);
+  else if (session->Self() && session->Self()->Has(GAME_CMemberState::kMember))
+    GAME_MemberKeepAlive(this);
+  GAME_GetNetworkServer()->Service();
+  PollServer();
   ++dispatchCount;
-  if (host && Status(kNetRoomChanged)) BroadcastRoomState(*session);
+  ApplyServerResults();
+  GAME_RunProfileUpkeep();
   const GAME_CMemberRecord* self = session->Self();
   const uint16_t state = self ? self->st.state : 0;
   if (state != loggedState_ && session->HasStateLogNode()) {

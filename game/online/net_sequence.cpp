@@ -15,10 +15,7 @@ constexpr uint32_t kBatchPairs = 40;
 
 }  // namespace
 
-GAME_CNetSequence::GAME_CNetSequence() {
-  Reset();
-  InstallAnswerHandlers();
-}
+GAME_CNetSequence::GAME_CNetSequence() { Reset(); }
 
 void GAME_CNetSequence::Reset() {
   std::memset(&exchange_, 0, sizeof exchange_);
@@ -41,6 +38,8 @@ void GAME_CNetSequence::Reset() {
   busyWord = unhandledMessages = refusedMessages = 0;
   subState = kInitialSubState;
   std::memset(memberNames, 0, sizeof memberNames);
+  std::memset(memberIds, 0, sizeof memberIds);
+  InstallHandlers();
   loggedState_ = 0;
 }
 
@@ -63,13 +62,15 @@ void GAME_CNetSequence::DeliverScripted() {
   }
 }
 
-void GAME_CNetSequence::TakeRoundState() {
+void GAME_CNetSequence::TakeRoundState() { TakeRoundStart(loopback_.joinRoundId, loopback_.joinState); }
+
+void GAME_CNetSequence::TakeRoundStart(uint8_t roundId, const GAME_CNetRoundState& state) {
   if (roundStateReceived) return;
   remoteSyncStep = kSyncInBattle;
-  StartRoundSync(loopback_.joinRoundId, 1);
-  roundState_ = loopback_.joinState;
+  StartRoundSync(roundId, 1);
+  roundState_ = state;
   GAME_CNetRoundStart& start = GAME_GetNetworkSession()->match.roundStart;
-  start.roundId = loopback_.joinRoundId;
+  start.roundId = roundId;
   for (int side = 0; side < 2; ++side) {
     start.wins[side] = roundState_.wins[side];
     start.marksLeft[side] = roundState_.marksLeft[side];

@@ -138,8 +138,13 @@ class GAME_CNetSequence {
   void SetSubState(uint32_t n) { subState = n; }
   // Installs the receiver of a game message type (1 to 0x36); null removes it.
   void SetHandler(uint32_t type, GAME_NetHandler handler);
-  // Messages of types no game handler takes (voice and the server's included) go here.
+  // Hands the host's own request to its handler, as from this machine.
+  void HandleOwn(const uint8_t* message) { Route(message, VX_NetAddress{}); }
+  // Messages of types no game handler takes (voice and the server's included) go to the
+  // network server; a test may send them elsewhere (null: dropped and counted) until Reset.
   void SetServerHandler(GAME_NetHandler handler) { serverHandler_ = handler; }
+  // The host's per-frame look at the member names and ids: a change raises the room bit.
+  void CompareMemberNames(const GAME_CNetworkSession& session);
   // Messages dropped because nothing was installed to take them, and messages refused
   // because their size does not fit their type.
   uint32_t unhandledMessages = 0;
@@ -182,6 +187,8 @@ class GAME_CNetSequence {
   // Switches to the other round slot for round id `roundId` (delay -1: half the current
   // delay plus one). Nothing happens when the current slot already has that id.
   void StartRoundSync(int roundId, int delay);
+  // A watcher joins the running round the host described (once per battle).
+  void TakeRoundStart(uint8_t roundId, const GAME_CNetRoundState& state);
   void SetRoundState(int count, const uint8_t* wins, const uint8_t* marksLeft, const uint8_t* marksAvailable,
                      uint32_t flags);
 
@@ -210,6 +217,7 @@ class GAME_CNetSequence {
   uint32_t subState = kInitialSubState;
   // The names the host last saw per member record; a change raises the room-change bit.
   char memberNames[GAME_CNetworkSession::kMembers][kNameBytes] = {};
+  uint64_t memberIds[GAME_CNetworkSession::kMembers] = {};
 
   // The battle reads the first three every frame; the rest trace the handshake.
   uint32_t holdFlag = 0;
@@ -228,8 +236,9 @@ class GAME_CNetSequence {
 
  private:
   static constexpr uint32_t kHandlers = 0x37;
-  void InstallAnswerHandlers();
-  void CompareMemberNames(const GAME_CNetworkSession& session);
+  void InstallHandlers();
+  void PollServer();
+  void ApplyServerResults();
   void Route(const uint8_t* message, const VX_NetAddress& from);
   void BroadcastRoomState(const GAME_CNetworkSession& session);
   void DeliverScripted();

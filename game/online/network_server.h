@@ -13,6 +13,9 @@
 #include "engine/core/net_packet_queue.h"
 #include "game/online/server_room_view.h"
 
+struct GAME_CMemberProfile;
+struct GAME_CMemberState;
+
 constexpr int GAME_kServerPending = -100, GAME_kServerIdle = -1, GAME_kServerBusy = 102,
               GAME_kServerFailed = 100;
 
@@ -128,6 +131,13 @@ class GAME_CNetworkServer {
   // Once per frame: keeps the lobby's seat counts and the own profile handle published.
   virtual void Service() = 0;
   virtual int OpenInvitationOverlay() = 0;
+  // The link word a member's keep-alive carries (-1: none).
+  virtual int LinkWord() const = 0;
+  // The addresses of the members a room message lists (profile and state parts of six
+  // members): each present one other than the own record and the sender is reached at
+  // the platform id its profile carries.
+  virtual void UpdateMemberRecords(const GAME_CMemberProfile* profiles, const GAME_CMemberState* states, int ownIndex,
+                                   const VX_NetAddress& from, VX_NetAddress addresses[GAME_CServerRoomView::kMembers]) = 0;
 
   // Builds the search-result nodes through CreateSearchResultNode (start-up, once).
   void BuildResultNodes(uint32_t count);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/refusal_log.h"
+#include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 #include "game/online/search_result_node.h"
 
@@ -30,6 +31,16 @@ void GAMESTEAM_CNetworkServer::PushNotice(uint16_t type, const VX_NetAddress& to
   uint8_t notice[GAME_kNoticeSize];
   GAME_WriteNotice(type, notice);
   for (uint32_t n = 0; n < kNoticeCopies; ++n) Queue()->Push(notice, to);
+  awaitingNotices_ = true;
+  noticeFlush_ = Queue()->FlushCount();
+}
+
+bool GAMESTEAM_CNetworkServer::NoticesOut() {
+  // The peer link stops carrying datagrams once the lobby is left, and the network task
+  // polls before the frame's send: the lobby is left only after the notices went out.
+  if (awaitingNotices_ && Queue()->FlushCount() == noticeFlush_) return false;
+  awaitingNotices_ = false;
+  return true;
 }
 
 // Sign-in.
@@ -88,6 +99,7 @@ int GAMESTEAM_CNetworkServer::StartCloseRoom() {
 
 int GAMESTEAM_CNetworkServer::PollCloseRoom() {
   if (createState_ != kClosing) return GAME_kServerIdle;
+  if (!NoticesOut()) return GAME_kServerPending;
   VXSTEAM_LeaveLobby(&create_.lobby);
   createState_ = kCreateIdle;
   startMark_ = 0;
@@ -228,6 +240,7 @@ int GAMESTEAM_CNetworkServer::PollJoin() {
       return GAME_kServerPending;
     case kAccepted:
       Queue()->StopResend(kJoinSlot, -1);
+      linkWord_ = -1;
       joinState_ = kJoined;
       return 0;
     case kRefused:
@@ -252,6 +265,7 @@ int GAMESTEAM_CNetworkServer::StartLeaveRoom() {
 
 int GAMESTEAM_CNetworkServer::PollLeaveRoom() {
   if (joinState_ != kLeaving) return GAME_kServerIdle;
+  if (!NoticesOut()) return GAME_kServerPending;
   VXSTEAM_LeaveLobby(&join_.entered);
   joinState_ = kJoinIdle;
   return 0;
@@ -271,6 +285,18 @@ int GAMESTEAM_CNetworkServer::PollMarkBattleStarted() {
     startMark_ = 2;
   }
   return startMark_ == 2 ? 0 : GAME_kServerIdle;
+}
+
+// The no-operation answers success once per start, so an idle frame raises no status bit.
+int GAMESTEAM_CNetworkServer::StartNoOperation() {
+  noOperation_ = 1;
+  return 0;
+}
+
+int GAMESTEAM_CNetworkServer::PollNoOperation() {
+  if (!noOperation_) return GAME_kServerIdle;
+  noOperation_ = 0;
+  return 0;
 }
 
 int GAMESTEAM_CNetworkServer::StartNoOpMark() {
@@ -332,15 +358,20 @@ std::unique_ptr<GAME_CSearchResultNode> GAMESTEAM_CNetworkServer::CreateSearchRe
 
 int GAMESTEAM_CNetworkServer::ClearStates() {
   signInState_ = 0, createState_ = kCreateIdle, startMark_ = 0, searchState_ = 0, joinState_ = kJoinIdle;
-  acknowledge_ = 0;
+  acknowledge_ = noOperation_ = 0;
+  awaitingNotices_ = false;
   std::memset(memberEvents_, 0, sizeof memberEvents_);
   return 0;
 }
 
-int GAMESTEAM_CNetworkServer::Initialise() { return ClearStates(); }
+int GAMESTEAM_CNetworkServer::Initialise() {
+  linkWord_ = -1;
+  return ClearStates();
+}
 
 int GAMESTEAM_CNetworkServer::AbortAll() {
   // An operation still waiting for the platform is dropped; its result undoes itself.
+  awaitingNotices_ = false;
   if (createState_ == kCreating) create_.Cancel(), createState_ = kCreateIdle;
   if (joinState_ == kEntering || joinState_ == kEnteringInvited) join_.Cancel(), joinState_ = kJoinIdle;
   if (createState_ == kCreated) {
@@ -360,6 +391,17 @@ uint64_t GAMESTEAM_CNetworkServer::ResolveProfileHandle(uint64_t member, uint64_
   if (createState_ == kCreated) create_.members.Find(member, &handle);
   else if (joinState_ == kJoined) join_.members.Find(member, &handle);
   return handle;
+}
+
+void GAMESTEAM_CNetworkServer::UpdateMemberRecords(const GAME_CMemberProfile* profiles, const GAME_CMemberState* states,
+                                                   int ownIndex, const VX_NetAddress& from,
+                                                   VX_NetAddress addresses[GAME_CServerRoomView::kMembers]) {
+  for (int i = 0; i < GAME_CServerRoomView::kMembers; ++i) {
+    if (i == ownIndex || states[i].flags == 0 || addresses[i].SamePeer(from)) continue;
+    uint32_t words[2];
+    std::memcpy(words, profiles[i].block, sizeof words);
+    addresses[i] = VX_NetAddress{words[0], words[1], VX_NetAddress::kPeerPort, 0};
+  }
 }
 
 int GAMESTEAM_CNetworkServer::OpenInvitationOverlay() {

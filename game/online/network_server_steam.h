@@ -33,7 +33,7 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int StartJoinInvitedRoom() override;
   int StartLeaveRoom() override;
   int StartMarkBattleStarted() override;
-  int StartNoOperation() override { return 0; }
+  int StartNoOperation() override;
   int StartNoOpMark() override;
   int SetAcknowledge() override;
   int StartRemoveMember(int index) override;
@@ -45,7 +45,7 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int PollJoinInvitedRoom() override { return PollJoin(); }
   int PollLeaveRoom() override;
   int PollMarkBattleStarted() override;
-  int PollNoOperation() override { return 0; }
+  int PollNoOperation() override;
   int PollNoOpMark() override;
   int TakeAcknowledge() override;
   int TakeMemberJoined(int index) override;
@@ -58,6 +58,9 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   void ReceiveServerMessage(const uint8_t* message, uint32_t size, const VX_NetAddress& from) override;
   void Service() override;
   int OpenInvitationOverlay() override;
+  int LinkWord() const override { return linkWord_; }
+  void UpdateMemberRecords(const GAME_CMemberProfile* profiles, const GAME_CMemberState* states, int ownIndex,
+                           const VX_NetAddress& from, VX_NetAddress addresses[GAME_CServerRoomView::kMembers]) override;
 
   CreateState GetCreateState() const { return createState_; }
   JoinState GetJoinState() const { return joinState_; }
@@ -76,17 +79,22 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int FindMember(const VX_NetAddress& from) const;
   void Drop(const char* why, const VX_NetAddress& from);
   void PushNotice(uint16_t type, const VX_NetAddress& to);
+  // False while notices pushed this frame have not been sent yet.
+  bool NoticesOut();
 
   VXSTEAM_CSessionCreateObj create_;
   VXSTEAM_CSessionJoinObj join_;
   VXSTEAM_CSessionSearchObj search_;
   uint8_t signInState_ = 0;
   CreateState createState_ = kCreateIdle;
-  uint8_t startMark_ = 0, searchState_ = 0, acknowledge_ = 0;
+  uint8_t startMark_ = 0, searchState_ = 0, acknowledge_ = 0, noOperation_ = 0;
   JoinState joinState_ = kJoinIdle;
   uint8_t memberEvents_[GAME_CServerRoomView::kMembers] = {};
   uint32_t requestFrames_ = 0;
   // The lobby of each kept search result node.
   std::vector<uint64_t> resultLobbies_;
   uint32_t dropped_ = 0;
+  int linkWord_ = -1;
+  bool awaitingNotices_ = false;
+  uint32_t noticeFlush_ = 0;
 };

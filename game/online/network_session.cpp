@@ -1,9 +1,12 @@
 #include "game/online/network_session.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 #include "game/framework/game_work.h"
+#include "game/online/network_server.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ GAME_CNetworkSession::GAME_CNetworkSession() {
 }
 
 void GAME_CNetworkSession::Reinitialise() {
+  sideOption = 0;
   ownProfile_ = GAME_CProfilePair{};
   std::memset(texts, 0, sizeof texts);
   signInState = kSignedOut;
@@ -146,6 +150,18 @@ int GAME_CNetworkSession::AllTeamMembersBattleWait() const {
   return AllChoosers(room, [](uint16_t s) { return s == kMemberBattleWait; });
 }
 
+int GAME_CNetworkSession::OwnProfileState() {
+  GAME_StepProfileFetch(&ownProfile_, int64_t(std::time(nullptr)));
+  return GAME_GetProfileTransferState(ownProfile_);
+}
+
+int GAME_CNetworkSession::FightersPresent() const {
+  if (!GAME_GetNetworkServer()->noticesEnabled) return 1;
+  const GAME_CMemberRecord* self = Self();
+  if (self && self->IsFighter()) return OppositeFighter() ? 1 : 0;
+  return Fighter(0) && Fighter(1) ? 1 : 0;
+}
+
 GAME_CRoomInfo GAME_CNetworkSession::OwnRoomInfo() const {
   GAME_CRoomInfo info{};
   info.words[0] = uint32_t(playerId);
@@ -170,11 +186,17 @@ void GAME_CNetworkSession::AssignBattlePads(GAME_CGameWork& work) const {
 }
 
 void GAME_CNetworkSession::RenumberSeats() {
-  uint8_t next = 0;
+  // Consecutive positions in the order the members held (a rotation moves some to the
+  // back), ties in index order.
+  int order[kMembers], count = 0;
   for (GAME_CMemberRecord& m : room.members) {
-    const bool seated = m.IsPresent() && !m.Has(GAME_CMemberState::kSpectatorSeat);
-    m.seat = seated ? next++ : GAME_CMemberRecord::kNoSeat;
+    if (m.IsPresent() && !m.Has(GAME_CMemberState::kSpectatorSeat))
+      order[count++] = m.index;
+    else
+      m.seat = GAME_CMemberRecord::kNoSeat;
   }
+  std::stable_sort(order, order + count, [this](int a, int b) { return room.members[a].seat < room.members[b].seat; });
+  for (int n = 0; n < count; ++n) room.members[order[n]].seat = uint8_t(n);
 }
 
 void GAME_CNetworkSession::SeatFighter(int index, int side) {
@@ -184,13 +206,13 @@ void GAME_CNetworkSession::SeatFighter(int index, int side) {
   room.fighter[side] = int8_t(index);
 }
 
-void GAME_CNetworkSession::AssignSides(int first, int second) {
+void GAME_CNetworkSession::AssignSides(int first, int second, int tieSide) {
   // Preferences decide unless they agree or are both absent; then the first seat draws.
   const int a = room.members[first].profile.preferredSide;
   const int b = second >= 0 ? room.members[second].profile.preferredSide : 0;
   int sideOfFirst;
   if (a == b)
-    sideOfFirst = int(DrawRandom() & 1);
+    sideOfFirst = tieSide >= 0 ? tieSide : int(DrawRandom() & 1);
   else if (a == 1 || a == 2)
     sideOfFirst = a - 1;
   else
@@ -205,7 +227,7 @@ void GAME_CNetworkSession::LinkFightersDirectly() {
   if (host && host->IsFighter()) room.flagByte |= GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
 }
 
-void GAME_CNetworkSession::FillFighterSeatsFromPositions() {
+void GAME_CNetworkSession::FillFighterSeatsFromPositions(int tieSide) {
   int atSeat[2] = {-1, -1};
   for (GAME_CMemberRecord& m : room.members) {
     if (!m.IsPresent()) continue;
@@ -214,7 +236,7 @@ void GAME_CNetworkSession::FillFighterSeatsFromPositions() {
   }
   room.fighter[0] = room.fighter[1] = GAME_CRoomBlock::kNone8;
   if (atSeat[0] >= 0)
-    AssignSides(atSeat[0], atSeat[1]);
+    AssignSides(atSeat[0], atSeat[1], tieSide);
   else if (atSeat[1] >= 0)
     AssignSides(atSeat[1], -1);
   LinkFightersDirectly();
@@ -226,6 +248,27 @@ void GAME_CNetworkSession::FillFighterSeatsFromFreeMembers(int position) {
     const int side = room.fighter[0] < 0 ? 0 : room.fighter[1] < 0 ? 1 : -1;
     if (side < 0) break;
     SeatFighter(m.index, side);
+  }
+  LinkFightersDirectly();
+}
+
+void GAME_CNetworkSession::UnseatFighter(int index) {
+  GAME_CMemberRecord& m = room.members[index];
+  m.st.flags &= uint16_t(~(GAME_CMemberState::kFighter | GAME_CMemberState::kSide));
+  for (int8_t& f : room.fighter)
+    if (f == index) f = GAME_CRoomBlock::kNone8;
+}
+
+void GAME_CNetworkSession::SeatNewFighter(int index) {
+  const int side = room.fighter[0] < 0 ? 0 : room.fighter[1] < 0 ? 1 : -1;
+  if (side < 0) return;
+  SeatFighter(index, side);
+  if (room.fighter[0] >= 0 && room.fighter[1] >= 0) {
+    const int a = room.fighter[0], b = room.fighter[1];
+    if (room.members[a].seat <= room.members[b].seat)
+      AssignSides(a, b);
+    else
+      AssignSides(b, a);
   }
   LinkFightersDirectly();
 }

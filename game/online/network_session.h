@@ -259,6 +259,9 @@ class GAME_CNetworkSession {
 
   // Profiles.
   GAME_CProfilePair* GetStatusBlock() { return &ownProfile_; }
+  // The own profile's fetch result (0 read or received, 100 failed, -100 otherwise) after
+  // one more fetch step.
+  int OwnProfileState();
   GAME_CPlayerProfile* OwnProfileBlock() { return &ownProfile_.block; }
   GAME_CProfilePair* MemberProfile(int n) { return InRange(n) ? &room.profiles[n] : nullptr; }
   GAME_CProfilePair* SelfProfile() { return ProfileOf(room.self); }
@@ -292,6 +295,9 @@ class GAME_CNetworkSession {
   int AllTeamMembersNextReady() const;    // all in state 7
   int AllTeamMembersInfoOrWait() const;   // all in state 8 or 9
   int AllTeamMembersBattleWait() const;   // all in state 9
+  // 1 while the server's room notices are off; else, for a fighter, whether the other
+  // fighter is there, for anyone else whether both are.
+  int FightersPresent() const;
   // A room record holding the own player id and name.
   GAME_CRoomInfo OwnRoomInfo() const;
   // The battle's side pads: a fighter's local pad plays its side, the other pad the other.
@@ -308,9 +314,24 @@ class GAME_CNetworkSession {
 
   // Seat bookkeeping (host).
   void RenumberSeats();
-  void FillFighterSeatsFromPositions();
+  // tieSide: the side of position 0 when the preferences do not decide (-1: drawn).
+  void FillFighterSeatsFromPositions(int tieSide = -1);
   // Members at `position` (1, or 0 in the second variant) take free fighter seats.
   void FillFighterSeatsFromFreeMembers(int position);
+  // A new member on seat 0 or 1 takes the first free fighter seat; with both seats taken
+  // the sides follow the preferences.
+  void SeatNewFighter(int index);
+  // Clears the fighter bits and the fighter seat of member n.
+  void UnseatFighter(int index);
+
+  // Phases. On the host: every other present member (watchers and waiting members aside)
+  // must be in state n; on a member: the host must have ordered n. 1 when the own state
+  // became n.
+  int SetOwnState(uint16_t n);
+  int EnterBattleWait();
+  int EnterState9();
+  int EnterState4();
+  int EnterState5();
 
   // Gives the two logs their nodes (start-up) and records into them while nodes last.
   void AllocateLogNodes(uint32_t received, uint32_t states);
@@ -325,6 +346,9 @@ class GAME_CNetworkSession {
   // Room and match resets.
   void ResetRoom() { room.Reset(); }
   void ResetMatch() { match.Reset(); }
+
+  // The player's side option (0 none, 1 side 0, 2 side 1), set by the network steps.
+  uint8_t sideOption = 0;
 
   // Sign-in results.
   uint32_t signInState = kSignedOut;
@@ -348,7 +372,7 @@ class GAME_CNetworkSession {
   GAME_CMemberRecord* Record(int n) { return InRange(n) && room.members[n].IsPresent() ? &room.members[n] : nullptr; }
   GAME_CProfilePair* ProfileOf(int n) { return Record(n) ? &room.profiles[n] : nullptr; }
   void SeatFighter(int index, int side);
-  void AssignSides(int first, int second);
+  void AssignSides(int first, int second, int tieSide = -1);
   void LinkFightersDirectly();
 
   GAME_CProfilePair ownProfile_;

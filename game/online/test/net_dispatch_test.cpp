@@ -121,12 +121,12 @@ TEST_F(NetDispatch, TheStatusWordLastsOneFrame) {
 TEST_F(NetDispatch, OtherTypesGoToTheServer) {
   net->SetServerHandler(Record);
   for (uint16_t type : {0x0A, 0x24, 0x38, 0x3B, 0x77, 0xFF01}) Receive(Message(type, 8), kMemberAddress);
-  Receive(Message(0x0E, 6), kMemberAddress);
+  Receive(Message(0x23, 4), kMemberAddress);
   net->DispatchMessages();
   ASSERT_EQ(g_seen.size(), 6u);
   EXPECT_EQ(g_seen[0].type, 0x0A);
   EXPECT_EQ(g_seen[5].type, 0xFF01);
-  EXPECT_EQ(net->unhandledMessages, 1u) << "0x0E has no handler installed";
+  EXPECT_EQ(net->unhandledMessages, 1u) << "team-battle messages have no handler yet";
 }
 
 // Messages this machine sent itself skip the datagram gate, so the dispatcher checks sizes
@@ -148,13 +148,14 @@ TEST_F(NetDispatch, SilenceTimersRestartForTheSenderOnly) {
   session->room.members[1].silence = 40;
   Receive(Message(0x0E, 6), kHostAddress);
   net->DispatchMessages();
-  EXPECT_EQ(session->room.members[0].silence, 0);
-  EXPECT_EQ(session->room.members[1].silence, 40);
+  // The member's keep-alive then counts the frame on both timers.
+  EXPECT_EQ(session->room.members[0].silence, 1);
+  EXPECT_EQ(session->room.members[1].silence, 41);
   // A local sender restarts nobody's timer, even a record with a zero address.
   session->room.members[1].address = VX_NetAddress{};
   Receive(Message(0x0E, 6), VX_NetAddress{});
   net->DispatchMessages();
-  EXPECT_EQ(session->room.members[1].silence, 40);
+  EXPECT_EQ(session->room.members[1].silence, 42);
 }
 
 // A member's request repeats through slot 6 until the host's answer arrives; an answer

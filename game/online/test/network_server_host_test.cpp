@@ -131,6 +131,7 @@ TEST_F(ServerLobbyTest, ALeaveNoticeRemovesOnlyAMemberAndClosingTellsEveryMember
   ASSERT_EQ(server_->TakeMemberJoined(1), 0);
 
   ASSERT_EQ(server_->StartCloseRoom(), 0);
+  EXPECT_EQ(server_->PollCloseRoom(), GAME_kServerPending) << "not before the notices went out";
   for (int n = 0; n < 3; ++n) EXPECT_EQ(BramAwait(GAME_kMsgRoomClosed).size(), GAME_kNoticeSize) << n;
   EXPECT_EQ(server_->PollCloseRoom(), 0);
   EXPECT_EQ(server_->PollCloseRoom(), GAME_kServerIdle);

@@ -153,6 +153,10 @@ TEST_F(ServerJoinTest, AnAcceptedRequestJoinsAndLeavingTellsTheHost) {
   EXPECT_EQ(server_->PollJoinRoom(), GAME_kServerIdle);
 
   ASSERT_EQ(server_->StartLeaveRoom(), 0);
+  // Polled before the frame's send (the network task's order), the lobby is kept until
+  // the notices have gone out.
+  EXPECT_EQ(server_->PollLeaveRoom(), GAME_kServerPending);
+  EXPECT_NE(server_->EnteredLobby(), 0u);
   for (int n = 0; n < 3; ++n) EXPECT_EQ(BramAwait(GAME_kMsgLeaveNotice).size(), GAME_kNoticeSize);
   EXPECT_EQ(server_->PollLeaveRoom(), 0);
   EXPECT_EQ(server_->PollLeaveRoom(), GAME_kServerIdle);

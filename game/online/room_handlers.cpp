@@ -1,0 +1,428 @@
+// The room's message handlers. The host takes requests only from present members (a
+// fighter's only from that fighter) and members take orders only from their host; what
+// comes from anyone else is dropped and logged.
+#include <algorithm>
+
+#include "engine/core/refusal_log.h"
+#include "game/online/network_server.h"
+#include "game/online/network_server_ops.h"
+#include "game/online/room_internal.h"
+#include "game/online/room_membership.h"
+
+using namespace room;
+
+namespace {
+
+constexpr char kRefusals[] = "peer messages";
+constexpr uint8_t kLastColour = 11;
+constexpr uint16_t kLastState = kMemberTeamMatchDone;
+constexpr uint8_t kSideByteSpecial = 2;
+constexpr uint8_t kReadyBit[2] = {GAME_CRoomBlock::kSide0Ready, GAME_CRoomBlock::kSide1Ready};
+constexpr uint8_t kOptionBit[2] = {GAME_CRoomBlock::kSide0Option, GAME_CRoomBlock::kSide1Option};
+
+void Refuse(const char* why, const uint8_t* message, const VX_NetAddress& from) {
+  ++Sequence().refusedMessages;
+  VX_LogRefusal(kRefusals, "%s (type %#x, from %016llx)", why, VX_NetMessageType(message), (unsigned long long)from.Id());
+}
+
+// The host's record of the fighter of `side` that sent this: self for a local message.
+GAME_CMemberRecord* FighterSender(const VX_NetAddress& from, int side) {
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m || !m->IsFighter() || (side >= 0 && m->FighterSide() != side)) return nullptr;
+  return m;
+}
+
+void Reply(const uint8_t* message, const GAME_CMemberRecord& to) {
+  if (int(to.index) != Session().room.self) Queue().Push(message, to.address);
+}
+
+void Acknowledge(uint16_t state) {
+  Message<6> ack(kNetStateAck);
+  ack.Put16(4, state);
+  Queue().Push(ack.bytes, Session().Host()->address);
+}
+
+// Member: takes the member list and the parts a snapshot carries.
+void TakeSnapshot(const GAME_CRoomSnapshot& snap, const VX_NetAddress& from, bool choice, bool settings, bool entries,
+                  bool team) {
+  GAME_CNetworkSession& s = Session();
+  s.room.memberCount = uint8_t(snap.memberCount);
+  s.room.teamMode = uint8_t(snap.teamMode);
+  GAME_ApplyMemberList(snap.profiles, snap.states, from);
+  if (choice && snap.hasChoice) s.match.choice = snap.choice;
+  if (settings && snap.hasSettings) s.match.settings = snap.settings;
+  if (entries && snap.hasEntries) std::memcpy(s.match.entries, snap.entries, sizeof s.match.entries);
+  if (team && snap.hasTeam) std::memcpy(&s.match.team, snap.team, GAME_CTeamSection::kSentBytes);
+}
+
+// A snapshot names exactly one host and keeps this machine a member, else it is refused.
+const char* CheckRoles(const GAME_CRoomSnapshot& snap) {
+  int hosts = 0;
+  for (int i = 0; i < GAME_CNetworkSession::kMembers; ++i) {
+    if (!(snap.states[i].flags & GAME_CMemberState::kHost)) continue;
+    ++hosts;
+    if (snap.profiles[i].playerId == Session().playerId) return "snapshot naming this machine the host";
+  }
+  return hosts == 1 ? nullptr : "snapshot without exactly one host";
+}
+
+bool ReadFromHost(const uint8_t* message, uint32_t size, const VX_NetAddress& from, GAME_CRoomSnapshot* snap) {
+  if (!MemberHearingHost(from)) return false;
+  const char* bad = GAME_ReadRoomSnapshot(message, size, snap);
+  if (!bad) bad = CheckRoles(*snap);
+  if (bad) Refuse(bad, message, from);
+  return !bad;
+}
+
+bool AnyOf(uint16_t v, std::initializer_list<uint16_t> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+
+bool AcceptsSnapshot(const GAME_CMemberRecord& self, uint16_t type) {
+  const uint16_t st = self.st.state, req = self.requestedState;
+  switch (type) {
+    case kNetRoomState:
+      if (!GAME_GetNetworkServer()->noticesEnabled && req != kMemberBackInRoom) return false;
+      return !self.Has(GAME_CMemberState::kWatcher) || AnyOf(st, {kMemberIdle, kMemberBackInRoom}) ||
+             req == kMemberBackInRoom;
+    case kNetRoomChoices:
+      return AnyOf(st, {1, 2});
+    case kNetRoomStage:
+      return AnyOf(st, {2, 3, 9, 11});
+    case kNetRoomTeamOrder:
+      return AnyOf(st, {3, 4});
+    case kNetRoomTeamSet:
+      return AnyOf(st, {4, 5, 6, 7, 9, 11, 15}) || req == 15;
+    case kNetRoomTeamInfo:
+      return AnyOf(st, {5, 7, 8, 9, 11}) || req == 5 || req == 8;
+    case kNetRoomBattle:
+      return AnyOf(st, {10, 12});
+    default:
+      return false;
+  }
+}
+
+void OnRoomSnapshot(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
+  GAME_CRoomSnapshot snap;
+  if (!ReadFromHost(message, size, from, &snap)) return;
+  if (!AcceptsSnapshot(*Session().Self(), snap.type)) return;
+  TakeSnapshot(snap, from, true, true, true, true);
+}
+
+void OnPhaseOrder(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
+  GAME_CRoomSnapshot snap;
+  if (!ReadFromHost(message, size, from, &snap)) return;
+  const GAME_CMemberRecord& self = *Session().Self();
+  const uint16_t st = self.st.state;
+  uint8_t request = 0;
+  switch (snap.type) {
+    case kNetOrderSelect:
+      TakeSnapshot(snap, from, false, false, false, false);
+      request = kMemberCharacterSelect;
+      break;
+    case kNetOrderStage:
+      TakeSnapshot(snap, from, true, false, true, false);
+      request = kMemberStageSelect;
+      break;
+    case kNetOrderTeamOrder:
+      if (st >= kMemberTeamSet && st <= kMemberTeamInfo) return;
+      TakeSnapshot(snap, from, true, true, true, false);
+      request = kMemberTeamOrder;
+      break;
+    case kNetOrderTeamSet:
+      if (st == kMemberTeamNext || st == kMemberTeamInfo || self.requestedState == kMemberTeamInfo) return;
+      TakeSnapshot(snap, from, true, true, true, false);
+      request = kMemberTeamSet;
+      break;
+    case kNetOrderBattleWait:
+      TakeSnapshot(snap, from, true, true, false, true);
+      request = kMemberBattleWait;
+      break;
+    default:
+      return;
+  }
+  GAME_CMemberRecord* own = Session().Self();
+  if (!own) return;
+  own->requestedState = request;
+  Acknowledge(request);
+}
+
+void OnStateRequest(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* self = MemberHearingHost(from);
+  if (!self) return;
+  const uint16_t state = Get16(message + 4);
+  if (state > kLastState) return Refuse("state request out of range", message, from);
+  self->requestedState = uint8_t(state);
+  Acknowledge(state);
+}
+
+void OnStateAck(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m) return;
+  const uint16_t s = Get16(message + 4), now = m->st.state;
+  if (s > kLastState) return Refuse("acknowledged state out of range", message, from);
+  bool taken;
+  if (s == kMemberTeamOrder || s == kMemberTeamSet)
+    taken = now <= s;
+  else if (s == kMemberTeamInfo)
+    taken = now <= kMemberTeamInfo || now == kMemberTeamMatchDone;
+  else if (s == kMemberCharacterSelect || s == kMemberStageSelect)
+    taken = now < s;
+  else
+    taken = true;
+  if (!taken) return;
+  m->st.state = s;
+  Queue().StopResend(m->index, -1);
+  Sequence().Raise(kNetRoomChanged);
+}
+
+void OnKeepAlive(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (!SelfIsHost()) return;
+  GAME_CMemberRecord* m = MemberAt(from);
+  if (!m) return;
+  const uint8_t bits = message[4];
+  GAME_CRoomBlock& room = Session().room;
+  if (bits & 0x04)
+    room.flagByte |= GAME_CRoomBlock::kDirectLink0;
+  else if (bits & 0x08)
+    room.flagByte |= GAME_CRoomBlock::kDirectLink1;
+  m->st.linkWord = Get16(message + 6);
+  if ((bits & 0x10) && m->st.state == kMemberBackInRoom) m->st.state = kMemberIdle;
+  m->st.flags = uint16_t((m->st.flags & ~GAME_CMemberState::kVoiceOn) | (bits & 1 ? GAME_CMemberState::kVoiceOn : 0));
+}
+
+void OnDirectLink(const uint8_t*, uint32_t, const VX_NetAddress& from) {
+  GAME_CNetworkSession& s = Session();
+  const GAME_CMemberRecord* other = s.OppositeFighter();
+  if (other && other->address.SamePeer(from)) s.Self()->directLink = 1;
+}
+
+bool MatchLocked() { return Session().IsMatchLocked() != 0; }
+
+void OnStepDown(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (!SelfIsHost() || MatchLocked()) return;
+  GAME_CNetworkSession& s = Session();
+  if (GAME_CMemberRecord* m = FighterSender(from, from.IsLocal() ? -1 : message[4])) {
+    if (!(s.room.flagByte & kReadyBit[m->FighterSide()])) {
+      m->seat = 6;
+      s.UnseatFighter(m->index);
+      s.RenumberSeats();
+      s.FillFighterSeatsFromFreeMembers(1);
+    }
+  }
+  Sequence().Raise(kNetRoomChanged);
+}
+
+// Every watcher holds the profiles of the last match's fighters that are still here.
+bool WatchersHoldFighterProfiles() {
+  const GAME_CNetworkSession& s = Session();
+  for (const GAME_CMemberRecord& m : s.room.members) {
+    if (!m.IsPresent() || !m.Has(GAME_CMemberState::kWatcher)) continue;
+    for (int side = 0; side < 2; ++side)
+      if (s.LastFighter(side) && !(m.profileBits & (1u << side))) return false;
+  }
+  return true;
+}
+
+void OnReady(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (!SelfIsHost() || MatchLocked() || !WatchersHoldFighterProfiles()) return;
+  GAME_CNetworkSession& s = Session();
+  for (const GAME_CMemberRecord& m : s.room.members)
+    if (m.IsPresent() && m.st.state != kMemberIdle) return;
+  if (message[4] > 1) return Refuse("ready for no side", message, from);
+  GAME_CMemberRecord* m = FighterSender(from, message[4]);
+  if (!m) return;
+  const uint8_t bit = kReadyBit[m->FighterSide()];
+  s.room.flagByte = uint8_t(message[5] == 0 ? s.room.flagByte | bit : s.room.flagByte & ~bit);
+  if ((s.room.flagByte & (kReadyBit[0] | kReadyBit[1])) == (kReadyBit[0] | kReadyBit[1])) {
+    s.ResetMatch();
+    s.room.flagByte |= GAME_CRoomBlock::kLocked;
+    for (GAME_CMemberRecord& r : s.room.members)
+      if (r.IsPresent()) r.st.flags &= uint16_t(~GAME_CMemberState::kWatcher);
+    GAME_SendPhaseOrder(kNetOrderSelect);
+  }
+  Sequence().Raise(kNetRoomChanged);
+}
+
+void OnSideOption(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (!SelfIsHost() || MatchLocked()) return;
+  GAME_CMemberRecord* m = FighterSender(from, -1);
+  if (!m) return;
+  uint8_t& flags = Session().room.flagByte;
+  const uint8_t bit = kOptionBit[m->FighterSide()];
+  flags = uint8_t(message[4] == 0 ? flags | bit : flags & ~bit);
+  Sequence().Raise(kNetRoomChanged);
+}
+
+void OnSignal(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (!SelfIsHost()) return;
+  GAME_CNetworkSession& s = Session();
+  if (MatchLocked() && !(s.IsTeamRoom() && s.Self()->st.state == kMemberTeamOrder)) return;
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m) return;
+  if (m->st.signal == -1) m->st.signal = int8_t(message[4]);
+  Sequence().Raise(kNetRoomChanged);
+}
+
+void OnRemoved(const uint8_t*, uint32_t, const VX_NetAddress& from) {
+  if (!MemberHearingHost(from) || !GAME_GetNetworkServer()->noticesEnabled) return;
+  GAME_StartLeaveRoom();
+  Sequence().Raise(kNetRemovedByHost);
+  Sequence().busyWord = 1;
+}
+
+void OnCharPreview(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (message[4] > 1) return Refuse("choice for no side", message, from);
+  if (!FighterSender(from, message[4])) return;
+  GAME_CCharChoice::Side& side = Session().match.choice.side[message[4]];
+  if (!side.fixed) side.character = message[5], side.option = message[6], side.optionFlags = message[7];
+  Sequence().Raise(kNetRoomChanged);
+}
+
+void ApplySpecialCharacters(GAME_CCharChoice& c) {
+  for (int i = 0; i < 2; ++i) {
+    GAME_CCharChoice::Side& me = c.side[i];
+    const uint8_t other = c.side[1 - i].character;
+    if (me.character == 13 && (other == 0 || other == 16)) me.sideAssign = kSideByteSpecial;
+    if ((me.character == 13 || me.character == 11) && me.option != 0) me.sideAssign = kSideByteSpecial;
+  }
+}
+
+void OnCharChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (message[4] > 1) return Refuse("choice for no side", message, from);
+  GAME_CMemberRecord* sender = FighterSender(from, message[4]);
+  GAME_CNetworkSession& s = Session();
+  if (!sender || s.Self()->st.state != kMemberCharacterSelect) return;
+  const int n = message[4];
+  GAME_CCharChoice::Side& me = s.match.choice.side[n];
+  const GAME_CCharChoice::Side& other = s.match.choice.side[1 - n];
+  if (me.fixed) return;
+  me.character = message[5], me.colour = message[6], me.option = message[7];
+  me.optionFlags = message[8], me.extra = message[9];
+  me.sideAssign = uint8_t(s.DrawRandom() & 1);
+  if (other.fixed && other.character == me.character) {
+    if (other.colour == me.colour) me.colour = me.colour >= kLastColour ? 0 : uint8_t(me.colour + 1);
+    if (other.sideAssign == me.sideAssign) me.sideAssign = uint8_t(1 - other.sideAssign);
+  }
+  me.fixed = 1;
+  if (other.fixed) {
+    ApplySpecialCharacters(s.match.choice);
+    GAME_SendPhaseOrder(kNetOrderStage);
+  } else {
+    Sequence().Raise(kNetRoomChanged);
+  }
+  Message<20> answer(kNetCharChoiceAnswer);
+  std::memcpy(answer.bytes + 4, &s.match.choice, sizeof s.match.choice);
+  answer[18] = uint8_t(n);
+  Reply(answer.bytes, *sender);
+}
+
+void OnStagePreview(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  if (!RequestSender(from)) return;
+  GAME_CMatchSettings& m = Session().match.settings;
+  if (!m.fixed) m.stage1 = Get16(message + 4), m.stage2 = Get16(message + 6);
+  Sequence().Raise(kNetRoomChanged);
+}
+
+void OnStageChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* sender = RequestSender(from);
+  GAME_CNetworkSession& s = Session();
+  GAME_CMatchSettings& m = s.match.settings;
+  if (!sender || s.Self()->st.state != kMemberStageSelect || m.fixed) return;
+  m.stage1 = Get16(message + 4), m.stage2 = Get16(message + 6);
+  m.fixed = 1;
+  GAME_SendPhaseOrder(s.IsTeamRoom() ? kNetOrderTeamOrder : kNetOrderBattleWait);
+  Message<92> answer(kNetStageChoiceAnswer);
+  std::memcpy(answer.bytes + 4, &m, sizeof m);
+  Reply(answer.bytes, *sender);
+}
+
+void OnBattleStart(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m) return;
+  m->st.battleWord = message[4];
+  m->st.state = kMemberInBattle;
+}
+
+void OnWatcherReady(const uint8_t*, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m || from.IsLocal()) return;
+  GAME_CNetSequence& q = Sequence();
+  const GAME_CNetRoundState& state = q.RoundState();
+  Message<16> answer(kNetRoundState);
+  answer[4] = q.Exchange().roundId[q.Exchange().slot];
+  const uint8_t bytes[6] = {state.wins[0], state.wins[1], state.marksLeft[0], state.marksLeft[1],
+                            state.marksAvailable[0], state.marksAvailable[1]};
+  std::memcpy(answer.bytes + 6, bytes, sizeof bytes);
+  std::memcpy(answer.bytes + 12, &state.flags, 4);
+  Queue().Push(answer.bytes, m->address);
+}
+
+void OnRoundState(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* self = MemberHearingHost(from);
+  GAME_CNetSequence& q = Sequence();
+  if (!self || q.roundStateReceived) return;
+  self->requestedState = kMemberInBattle;
+  Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
+  GAME_CNetRoundState state{};
+  state.wins[0] = message[6], state.wins[1] = message[7];
+  state.marksLeft[0] = message[8], state.marksLeft[1] = message[9];
+  state.marksAvailable[0] = message[10], state.marksAvailable[1] = message[11];
+  std::memcpy(&state.flags, message + 12, 4);
+  q.TakeRoundStart(message[4], state);
+}
+
+void OnStartToPlayers(const uint8_t*, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* self = MemberHearingHost(from);
+  if (!self) return;
+  self->requestedState = kMemberInBattle;
+  Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
+}
+
+void OnResultDone(const uint8_t*, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m) return;
+  m->st.state = kMemberBackInRoom;
+  Reply(Message<4>(kNetResultAnswer).bytes, *m);
+}
+
+void OnBackToRoom(const uint8_t*, uint32_t, const VX_NetAddress& from) {
+  GAME_CMemberRecord* m = RequestSender(from);
+  if (!m) return;
+  m->st.state = kMemberBackInRoom;
+  Sequence().Raise(kNetRoomChanged);
+}
+
+}  // namespace
+
+void GAME_BattleEntryCheck() {
+  GAME_CNetworkSession& s = Session();
+  GAME_CMemberRecord* self = s.Self();
+  if (!self || self->Has(GAME_CMemberState::kWatcher) || (s.IsTeamRoom() && self->st.waitingMark)) return;
+  if (self->st.state != kMemberBattleWait && self->requestedState != kMemberBattleStart) return;
+  self->requestedState = kMemberInBattle;
+  Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
+}
+
+void GAME_InstallRoomHandlers(GAME_CNetSequence* q) {
+  q->SetHandler(kNetKeepAlive, OnKeepAlive);
+  for (uint16_t type = kNetRoomState; type <= kNetRoomBattle; ++type) q->SetHandler(type, OnRoomSnapshot);
+  q->SetHandler(kNetDirectLink, OnDirectLink);
+  q->SetHandler(kNetStepDown, OnStepDown);
+  q->SetHandler(kNetReady, OnReady);
+  q->SetHandler(kNetSignal, OnSignal);
+  q->SetHandler(kNetSideOption, OnSideOption);
+  q->SetHandler(kNetRemoved, OnRemoved);
+  for (uint16_t type : {kNetOrderSelect, kNetOrderStage, kNetOrderTeamOrder, kNetOrderTeamSet, kNetOrderBattleWait})
+    q->SetHandler(type, OnPhaseOrder);
+  q->SetHandler(kNetStateAck, OnStateAck);
+  q->SetHandler(kNetStateRequest, OnStateRequest);
+  q->SetHandler(kNetCharPreview, OnCharPreview);
+  q->SetHandler(kNetCharChoice, OnCharChoice);
+  q->SetHandler(kNetStagePreview, OnStagePreview);
+  q->SetHandler(kNetStageChoice, OnStageChoice);
+  q->SetHandler(kNetBattleStart, OnBattleStart);
+  q->SetHandler(kNetWatcherReady, OnWatcherReady);
+  q->SetHandler(kNetRoundState, OnRoundState);
+  q->SetHandler(kNetStartToPlayers, OnStartToPlayers);
+  q->SetHandler(kNetResultDone, OnResultDone);
+  q->SetHandler(kNetBackToRoom, OnBackToRoom);
+}

@@ -1,0 +1,460 @@
+// The room on a scripted transport: the host's handlers fed hand-made messages from its
+// members' addresses, its member records, orders and seats, and both sides' silence limits
+// counted on the dispatch's frame clock. Expected values come from the protocol's rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/net_packet_queue.h"
+#include "game/online/datagram_check.h"
+#include "game/online/net_room_snapshot.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/room_membership.h"
+#include "game/online/session_room_view.h"
+
+namespace {
+
+using State = GAME_CMemberState;
+
+VX_NetAddress Peer(int n) { return VX_NetAddress::FromId(0x2200000000ull + uint64_t(n)); }
+const VX_NetAddress kStranger = VX_NetAddress::FromId(0x2200000099ull);
+
+std::vector<uint8_t> Msg(uint16_t type, std::vector<uint8_t> payload = {}) {
+  const uint16_t size = uint16_t(4 + payload.size());
+  std::vector<uint8_t> m = {uint8_t(size), uint8_t(size >> 8), uint8_t(type), uint8_t(type >> 8)};
+  m.insert(m.end(), payload.begin(), payload.end());
+  return m;
+}
+
+struct Sent {
+  uint16_t type;
+  VX_NetAddress to;
+  std::vector<uint8_t> bytes;
+};
+
+class RoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    queue = VX_NetPacketQueue::Get();
+    ASSERT_TRUE(queue->Init(0x20000, 0x20000, 0));
+    ASSERT_TRUE(queue->InitResend(7, 1024));
+    session = GAME_GetNetworkSession();
+    session->Reinitialise();
+    session->SeedGenerator(7);
+    net = GAME_GetNetSequence();
+    net->Reset();
+    server = GAME_GetNetworkServer();
+    server->Initialise();
+    server->noticesEnabled = 1;
+    server->SetRoomView(GAME_GetSessionRoomView());
+  }
+  void TearDown() override {
+    server->SetRoomView(nullptr);
+    server->roomSettings = GAME_CNetworkServer::RoomSettings();
+    net->Reset();
+    session->Reinitialise();
+    VX_NetPacketQueue::Free();
+  }
+  // This machine hosts (side 0 by its option) with rotation flags; then members join.
+  void Host(uint16_t flags = 0) {
+    session->playerId = 0x2200000000ull;
+    std::strcpy(session->name, "Host");
+    session->sideOption = 1;
+    server->roomSettings.flags = flags;
+    server->roomSettings.ownSteamId = session->playerId;
+    GAME_BuildHostRoom();
+  }
+  int Join(int n, uint16_t seat = GAME_CServerRoomView::kFlagPlayerSeat, uint16_t side = 0) {
+    GAME_JoinRequest r;
+    r.playerId = r.steamId = Peer(n).Id();
+    std::snprintf(r.name, sizeof r.name, "M%d", n);
+    r.side = side;
+    return GAME_GetSessionRoomView()->AddMember(r, seat, Peer(n));
+  }
+  void Receive(const std::vector<uint8_t>& m, const VX_NetAddress& from) { ASSERT_TRUE(queue->PushReceived(m.data(), from)); }
+  void Receive(const uint8_t* m, const VX_NetAddress& from) { ASSERT_TRUE(queue->PushReceived(m, from)); }
+  // Everything sent this frame (the resend slots' due messages included).
+  std::vector<Sent> Drain() {
+    queue->ResendTick();
+    std::vector<Sent> out;
+    const uint8_t* m;
+    VX_NetAddress to;
+    while (uint32_t n = queue->PopSend(&m, &to)) out.push_back({uint16_t(VX_NetMessageType(m)), to, {m, m + n}});
+    queue->FlushSent();
+    return out;
+  }
+  static int Count(const std::vector<Sent>& sent, uint16_t type) {
+    int n = 0;
+    for (const Sent& s : sent) n += s.type == type;
+    return n;
+  }
+  GAME_CMemberRecord& Rec(int i) { return session->room.members[i]; }
+
+  VX_NetPacketQueue* queue = nullptr;
+  GAME_CNetworkSession* session = nullptr;
+  GAME_CNetSequence* net = nullptr;
+  GAME_CNetworkServer* server = nullptr;
+};
+
+TEST_F(RoomTest, TheHostsRoomAndItsJoinersRecords) {
+  Host();
+  EXPECT_EQ(session->room.state, GAME_CRoomBlock::kInRoom);
+  EXPECT_TRUE(Rec(0).Has(State::kHost | State::kFighter));
+  EXPECT_EQ(Rec(0).FighterSide(), 0);
+  EXPECT_TRUE(session->IsPlayerMatchRoom()) << "a room that is not ranked is a player-match room";
+  EXPECT_EQ(Join(1, GAME_CServerRoomView::kFlagPlayerSeat, 2), 1);
+  EXPECT_TRUE(Rec(1).IsFighter()) << "seat 1 fights";
+  EXPECT_EQ(Rec(1).FighterSide(), 1);
+  EXPECT_EQ(Join(2, GAME_CServerRoomView::kFlagSpectatorSeat), 2);
+  EXPECT_FALSE(Rec(2).IsFighter());
+  EXPECT_EQ(Rec(2).seat, GAME_CMemberRecord::kNoSeat) << "spectator seats get no position";
+  for (int n = 3; n <= 5; ++n) EXPECT_EQ(Join(n), n);
+  EXPECT_EQ(Join(6), -1) << "a seventh joiner gets no record";
+  EXPECT_EQ(session->room.memberCount, 6);
+  EXPECT_EQ(session->room.playerSeats, 4);
+  EXPECT_EQ(session->room.spectatorSeats, 1);
+  // Leaving keeps the other records' indices; the next joiner takes the freed one.
+  GAME_GetSessionRoomView()->RemoveMember(3);
+  EXPECT_FALSE(Rec(3).IsPresent());
+  EXPECT_EQ(Rec(4).index, 4);
+  EXPECT_EQ(Join(7), 3);
+}
+
+TEST_F(RoomTest, BothSidesReadyInOneFrameLockTheMatchOnceAndOrderEachMemberOnce) {
+  Host();
+  Join(1), Join(2);
+  ASSERT_TRUE(Rec(1).IsFighter());
+  ASSERT_FALSE(Rec(2).IsFighter());
+  Drain();
+  EXPECT_EQ(GAME_SendReadyRequest(0), 1) << "the host handles its own request";
+  Receive(Msg(kNetReady, {1, 0}), Peer(1));
+  Receive(Msg(kNetReady, {1, 0}), Peer(1));  // repeated in the same frame
+  net->DispatchMessages();
+  EXPECT_TRUE(session->room.flagByte & GAME_CRoomBlock::kLocked);
+  EXPECT_TRUE(net->Status(kNetRoomChanged));
+  const std::vector<Sent> sent = Drain();
+  EXPECT_EQ(Count(sent, kNetOrderSelect), 2) << "one 0x11 per member";
+  for (const Sent& s : sent)
+    if (s.type == kNetOrderSelect) {
+      EXPECT_TRUE(s.to.SamePeer(Peer(1)) || s.to.SamePeer(Peer(2)));
+    }
+  // Locked: another ready changes nothing; the order repeats until acknowledged.
+  Receive(Msg(kNetStateAck, {2, 0}), Peer(1));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).st.state, kMemberCharacterSelect);
+  EXPECT_FALSE(queue->IsResending(1));
+  EXPECT_TRUE(queue->IsResending(2));
+  EXPECT_EQ(session->SetOwnState(kMemberCharacterSelect), 0) << "member 2 has not acknowledged";
+  Receive(Msg(kNetStateAck, {2, 0}), Peer(2));
+  net->DispatchMessages();
+  EXPECT_EQ(session->SetOwnState(kMemberCharacterSelect), 1);
+}
+
+TEST_F(RoomTest, ReadyIsRefusedFromAStrangerAndFromTheWrongSide) {
+  Host();
+  Join(1), Join(2);
+  Receive(Msg(kNetReady, {1, 0}), kStranger);
+  Receive(Msg(kNetReady, {0, 0}), Peer(1));  // member 1 fights on side 1
+  Receive(Msg(kNetReady, {1, 0}), Peer(2));  // member 2 does not fight
+  net->DispatchMessages();
+  EXPECT_EQ(session->room.flagByte & (GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::kSide1Ready), 0);
+}
+
+TEST_F(RoomTest, AClashOfCharacterAndColourEndsInDifferentColours) {
+  struct Case {
+    uint8_t colour, expected;
+  };
+  for (const Case c : {Case{3, 4}, Case{11, 0}}) {
+    SetUp();
+    Host();
+    Join(1);
+    Rec(0).st.state = Rec(1).st.state = kMemberCharacterSelect;
+    Drain();
+    GAME_SendSelection(0, 5, c.colour, 0, 0, 0, 0);
+    Receive(Msg(kNetCharChoice, {1, 5, c.colour, 0, 0, 0}), Peer(1));
+    net->DispatchMessages();
+    const GAME_CCharChoice& choice = session->match.choice;
+    EXPECT_EQ(choice.side[0].colour, c.colour);
+    EXPECT_EQ(choice.side[1].colour, c.expected) << "the later choice moves on";
+    EXPECT_NE(choice.side[0].sideAssign, choice.side[1].sideAssign);
+    const std::vector<Sent> sent = Drain();
+    EXPECT_EQ(Count(sent, kNetCharChoiceAnswer), 1) << "the member's choice is answered";
+    EXPECT_EQ(Count(sent, kNetOrderStage), 1) << "both fixed: the stage order";
+    TearDown();
+  }
+  SetUp();
+}
+
+// Winner side 1 (member 1) in a three-member room, by rotation type; and a two-member room.
+TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
+  struct Case {
+    uint16_t flags;
+    int winner;
+    int fighters[2];  // the member indices that fight next, -1 for "either of host and 1"
+  };
+  for (const Case c : {Case{0x2000, 1, {1, 2}}, Case{0x1000, 1, {0, 2}}, Case{0x2000, -1, {2, -1}}}) {
+    SetUp();
+    Host(c.flags);
+    Join(1), Join(2);
+    ASSERT_EQ(session->room.fighter[0], 0);
+    ASSERT_EQ(session->room.fighter[1], 1);
+    GAME_RotateSeats(c.winner);
+    if (c.winner == 1) {
+      EXPECT_EQ(Rec(1).st.wins, 1);
+      EXPECT_EQ(Rec(0).st.nonWins, 1);
+    } else {
+      EXPECT_EQ(Rec(0).st.nonWins, 1);
+      EXPECT_EQ(Rec(1).st.nonWins, 1);
+    }
+    for (int f : c.fighters)
+      if (f >= 0) {
+        EXPECT_TRUE(Rec(f).IsFighter()) << "flags " << c.flags << " member " << f;
+      }
+    EXPECT_TRUE(Rec(2).IsFighter()) << "the waiting member comes in";
+    if (c.flags == 0x2000 && c.winner == 1) {
+      EXPECT_EQ(Rec(1).FighterSide(), 0) << "the winner who stays takes side 0";
+    }
+    EXPECT_TRUE(session->Fighter(0) && session->Fighter(1));
+    TearDown();
+  }
+  SetUp();
+  Host(0x2000);
+  Join(1);
+  GAME_RotateSeats(0);
+  EXPECT_EQ(Rec(0).st.wins, 1);
+  EXPECT_EQ(session->room.fighter[0], 0);
+  EXPECT_EQ(session->room.fighter[1], 1) << "two members: only the counts change";
+}
+
+TEST_F(RoomTest, AKickTellsTheMemberAndRemovesItUnlessTheMatchIsLocked) {
+  Host();
+  Join(1), Join(2);
+  Drain();
+  session->room.flagByte |= GAME_CRoomBlock::kLocked;
+  EXPECT_EQ(GAME_KickMember(2), 0);
+  session->room.flagByte = 0;
+  EXPECT_EQ(GAME_KickMember(0), 0) << "not the host itself";
+  EXPECT_EQ(GAME_KickMember(2), 1);
+  const std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetRemoved), 1);
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(2)));
+  EXPECT_FALSE(Rec(2).IsPresent());
+  EXPECT_EQ(session->room.memberCount, 2);
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetMemberLeft));
+}
+
+TEST_F(RoomTest, AMemberLeavesOnItsHostsRemovalNoticeOnly) {
+  Host();
+  Join(1);
+  // Seen from member 1: its host is record 0.
+  session->room.self = 1;
+  session->playerId = Peer(1).Id();
+  Rec(0).address = Peer(0);
+  Receive(Msg(kNetRemoved), kStranger);
+  net->DispatchMessages();
+  EXPECT_FALSE(net->Status(kNetRemovedByHost));
+  Receive(Msg(kNetRemoved), Peer(0));
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetRemovedByHost));
+  EXPECT_EQ(net->busyWord, 1u);
+}
+
+TEST_F(RoomTest, SilenceLimitsCountOnTheFrameClock) {
+  // The host removes a member silent for 301 frames.
+  Host();
+  Join(1);
+  for (int frame = 1; frame <= 300; ++frame) net->DispatchMessages();
+  EXPECT_TRUE(Rec(1).IsPresent());
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetMemberTimedOut));
+  EXPECT_FALSE(Rec(1).IsPresent());
+
+  // A member whose host is silent for 301 frames gives up; it keeps the host told meanwhile.
+  TearDown();
+  SetUp();
+  Host();
+  Join(1);
+  session->room.self = 1;
+  session->playerId = Peer(1).Id();
+  Rec(0).address = Peer(0);
+  Rec(0).st.flags &= uint16_t(~State::kFighter);
+  int keepAlives = 0;
+  for (int frame = 1; frame <= 300; ++frame) {
+    net->DispatchMessages();
+    EXPECT_FALSE(net->Status(kNetHostTimedOut)) << frame;
+    keepAlives += Count(Drain(), kNetKeepAlive);
+  }
+  EXPECT_EQ(keepAlives, 4) << "one keep-alive every 61st frame";
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetHostTimedOut));
+}
+
+TEST_F(RoomTest, AMemberTakesASnapshotOnlyFromItsHostAndInTheStatesListedForItsType) {
+  Host();
+  Join(1);
+  uint8_t snapshot[GAME_kMaxNetMessage];
+  session->room.counter = 0;
+  Rec(1).st.wins = 7;
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetRoomChoices, snapshot));
+  uint8_t stage[GAME_kMaxNetMessage];
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetRoomStage, stage));
+  Rec(1).st.wins = 0;
+  session->room.self = 1;
+  session->playerId = Peer(1).Id();
+  Rec(0).address = Peer(0);
+  Receive(stage, Peer(0));  // 0x04 is not taken in state 1
+  Receive(snapshot, kStranger);
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).st.wins, 0);
+  Receive(snapshot, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).st.wins, 7);
+  EXPECT_EQ(session->room.self, 1);
+  EXPECT_EQ(session->room.host, 0);
+  // A snapshot that makes this machine the host is refused.
+  GAME_CMemberState* states = reinterpret_cast<GAME_CMemberState*>(snapshot + 304);
+  states[1].flags |= State::kHost;
+  states[1].wins = 9;
+  const uint32_t refused = net->refusedMessages;
+  Receive(snapshot, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(net->refusedMessages, refused + 1);
+  EXPECT_EQ(Rec(1).st.wins, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A member (record 1) of the host at record 0, in the state given.
+class MemberRoomTest : public RoomTest {
+ protected:
+  void AsMember(uint16_t state) {
+    Host();
+    Join(1);
+    session->room.self = 1;
+    session->playerId = Peer(1).Id();
+    Rec(0).address = Peer(0);
+    Rec(1).st.state = state;
+    Drain();
+  }
+};
+
+TEST_F(MemberRoomTest, APhaseOrderIsTakenAcknowledgedAndBecomesTheOwnState) {
+  AsMember(kMemberIdle);
+  uint8_t order[GAME_kMaxNetMessage];
+  session->match.choice.side[0].character = 9;
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderStage, order));
+  session->match.choice.side[0].character = 0;
+  Receive(order, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(session->match.choice.side[0].character, 9) << "0x12 carries the choices";
+  EXPECT_EQ(Rec(1).requestedState, kMemberStageSelect);
+  const std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetStateAck), 1);
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
+  EXPECT_EQ(sent[0].bytes[4], kMemberStageSelect);
+  EXPECT_EQ(session->SetOwnState(kMemberBattleWait), 0);
+  EXPECT_EQ(session->SetOwnState(kMemberStageSelect), 1);
+  EXPECT_EQ(Rec(1).requestedState, 0);
+  // A state request beyond the last state is refused.
+  Receive(Msg(kNetStateRequest, {99, 0}), Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, 0);
+}
+
+TEST_F(MemberRoomTest, TheBattleStartAndEndMessagesMoveTheMembersOn) {
+  AsMember(kMemberBattleWait);
+  // A fighter waiting for the battle enters it when the battle snapshot or inputs arrive.
+  uint8_t battle[GAME_kMaxNetMessage];
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetRoomBattle, battle));
+  Receive(battle, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, kMemberInBattle);
+  // The host's start order does the same; from a stranger it does nothing.
+  Rec(1).requestedState = 0;
+  Receive(Msg(kNetStartToPlayers), kStranger);
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, 0);
+  Receive(Msg(kNetStartToPlayers), Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).requestedState, kMemberInBattle);
+  // A watcher takes the round the host describes once.
+  Rec(1).st.flags = uint16_t(State::kMember | State::kWatcher);
+  Receive(Msg(kNetRoundState, {3, 0, 1, 0, 2, 1, 1, 1, 8, 0, 0, 0}), Peer(0));
+  Receive(Msg(kNetRoundState, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(net->roundStateReceived, 1u);
+  EXPECT_EQ(session->match.roundStart.roundId, 3);
+  EXPECT_EQ(session->match.roundStart.wins[0], 1);
+  EXPECT_EQ(session->match.roundStart.marksLeft[0], 2);
+  EXPECT_EQ(session->match.roundStart.value, 8u);
+  EXPECT_EQ(net->catchUpRequest, 2u);
+}
+
+TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
+  Host();
+  Join(1), Join(2);
+  Drain();
+  Receive(Msg(kNetResultDone), kStranger);
+  Receive(Msg(kNetResultDone), Peer(1));
+  Receive(Msg(kNetBackToRoom), Peer(2));
+  Receive(Msg(kNetBattleStart, {42, 0}), Peer(1));
+  Receive(Msg(kNetWatcherReady), Peer(2));
+  net->DispatchMessages();
+  const std::vector<Sent> sent = Drain();
+  EXPECT_EQ(Count(sent, kNetResultAnswer), 1);
+  EXPECT_EQ(Count(sent, kNetRoundState), 1);
+  EXPECT_EQ(Rec(1).st.state, kMemberInBattle) << "the battle start follows the result in arrival order";
+  EXPECT_EQ(Rec(1).st.battleWord, 42);
+  EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomTest, AJoinerTakesOverTheHostsRoomOnlyWhenItIsListedInIt) {
+  Host();
+  Join(1, GAME_CServerRoomView::kFlagPlayerSeat, 2);
+  session->match.settings.stage1 = 77;
+  GAME_WriteJoinAcceptedHead(server->join.reply);
+  GAME_GetSessionRoomView()->WriteJoinReply(server->join.reply);
+  server->join.host = Peer(0);
+  struct Case {
+    uint64_t playerId;
+    int taken;
+  };
+  for (const Case c : {Case{Peer(1).Id(), 1}, Case{Peer(9).Id(), 0}}) {
+    session->Reinitialise();
+    session->playerId = c.playerId;
+    EXPECT_EQ(GAME_TakeOverJoinedRoom(), c.taken);
+    if (!c.taken) {
+      EXPECT_FALSE(session->Self());
+      continue;
+    }
+    EXPECT_EQ(session->room.state, GAME_CRoomBlock::kInRoom);
+    EXPECT_EQ(session->room.self, 1);
+    EXPECT_EQ(session->room.host, 0);
+    EXPECT_TRUE(session->Host()->address.SamePeer(Peer(0)));
+    EXPECT_EQ(session->room.memberCount, 2);
+    EXPECT_EQ(session->match.settings.stage1, 77);
+    EXPECT_EQ(GAME_GetLocalBattleSide(), 2);
+    EXPECT_EQ(session->FightersPresent(), 1);
+  }
+}
+
+TEST_F(RoomTest, FightersArePresentOnlyWithTheOtherFighterWhileNoticesAreOn) {
+  Host();
+  EXPECT_EQ(session->FightersPresent(), 0) << "the host fights alone";
+  server->noticesEnabled = 0;
+  EXPECT_EQ(session->FightersPresent(), 1);
+  server->noticesEnabled = 1;
+  Join(1);
+  EXPECT_EQ(session->FightersPresent(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// Two copies of the game form a room over a hub on 127.0.0.1: each copy is its own process
+// with its own session, sequencer, network server and packet queue, and runs the frames the
+// network tasks run (callbacks, receive, dispatch, resend, send) at a fixed 240 Hz. The
+// host signs in and creates a room; the guest signs in, finds it, joins through the seat
+// handshake, and both end up holding the same room and each other's profile cards (fetched
+// by the share handles the lobby publishes); then the guest leaves, comes back and is told
+// when the host closes the room.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/core/net_packet_queue.h"
+#include "game/online/net_room_snapshot.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/network_server_ops.h"
+#include "game/online/networker_steam.h"
+#include "game/online/online_storage_transfer.h"
+#include "game/online/ranking_thread_manager.h"
+#include "game/online/user_managed_storage.h"
+#include "game/online/session_room_view.h"
+#include "host/online/platform.h"
+#include "host/online/test/hub_test_util.h"
+
+namespace {
+
+using namespace hubtest;
+
+constexpr int kFrameLimit = 240 * 30;
+constexpr uint16_t kVersion = 4096;
+constexpr uint64_t kHostPoints = 5000, kGuestPoints = 777;
+
+// One copy of the game signed in to the hub at `port` as `user`.
+class Copy {
+ public:
+  bool Start(uint16_t port, const char* user, const char* dataDir) {
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    setenv("XDG_DATA_HOME", dataDir, 1);
+    setenv("KS_ONLINE", "lan", 1);
+    setenv("KS_HUB", address.c_str(), 1);
+    setenv("KS_ONLINE_USER", user, 1);
+    if (host::online::StartPlatform() != 1) return false;
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return false;
+    GAME_GetNetworkSession()->Reinitialise();
+    GAME_GetNetSequence()->Reset();
+    GAME_CNetworkServer* server = GAME_GetNetworkServer();
+    server->BuildResultNodes(20);
+    server->Initialise();
+    server->SetRoomView(GAME_GetSessionRoomView());
+    return true;
+  }
+  // One frame of the network tasks; the frame's status word.
+  uint64_t Frame() {
+    host::online::RunCallbacks();
+    VXSTEAM_CNetworker::Get()->Receive();
+    GAME_GetNetSequence()->DispatchMessages();
+    VX_NetPacketQueue::Get()->ResendTick();
+    VXSTEAM_CNetworker::Get()->Send();
+    VX_NetPacketQueue::Get()->FlushSent();
+    std::this_thread::sleep_for(std::chrono::microseconds(4167));
+    seen |= GAME_GetNetSequence()->statusWord;
+    return GAME_GetNetSequence()->statusWord;
+  }
+  // Every status bit raised so far.
+  uint64_t seen = 0;
+  // Runs frames until the status bit is raised; false after the frame limit.
+  bool Until(uint32_t bit) {
+    for (int n = 0; n < kFrameLimit; ++n)
+      if (Frame() >> bit & 1) return true;
+    return false;
+  }
+  template <class Test>
+  bool UntilTrue(Test test) {
+    for (int n = 0; n < kFrameLimit; ++n) {
+      Frame();
+      if (test()) return true;
+    }
+    return false;
+  }
+  // Signs in, writes the own card of these points to user storage, publishes its share
+  // handle and fetches it back as the own profile, as the network mode's entry does.
+  bool SignIn(uint64_t points) {
+    if (GAME_StartSignIn() != 0 || !Until(kNetSignInDone)) return false;
+    if (VXSTEAM_CRankingThreadManager::Get()->Start() != 1) return false;
+    GAME_CPlayerProfile card;
+    card.MakeFresh(1000);
+    card.SetPoints(points);
+    card.UpdateChecksum();
+    GAME_COnlineStorageTransfer* storage = GetOnlineStorageTransfer();
+    if (storage->WriteUserFile(GAME_COnlineStorageTransfer::kFileCard, card.bytes, GAME_CPlayerProfile::kSize) != 0)
+      return false;
+    int written = -100;
+    if (!UntilTrue([&] { return (written = storage->PollUserStorage(card.bytes)) != -100; }) || written != 0) return false;
+    VXSTEAM_CNetworker::Get()->SetProfileHandle(VXSTEAM_CUserManagedStorage::Get()->shareHandle);
+    GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    const GAME_CRoomInfo info = session->OwnRoomInfo();
+    GAME_CProfileKey key;
+    key.playerId = session->playerId;
+    std::memcpy(key.name, info.RecordName(), sizeof key.name - 1);
+    GAME_StartProfileFetch(session->GetStatusBlock(), key, true, 0, 0);
+    return UntilTrue([&] { return session->OwnProfileState() == 0; });
+  }
+  void Stop() {
+    VXSTEAM_CRankingThreadManager::Get()->Stop();
+    host::online::ShutdownPlatform();
+  }
+};
+
+
+int PresentCount() {
+  int n = 0;
+  for (const GAME_CMemberRecord& m : GAME_GetNetworkSession()->room.members) n += m.IsPresent();
+  return n;
+}
+
+const GAME_CMemberRecord* Named(const char* name) {
+  for (const GAME_CMemberRecord& m : GAME_GetNetworkSession()->room.members)
+    if (m.IsPresent() && std::strncmp(m.profile.name, name, sizeof m.profile.name) == 0) return &m;
+  return nullptr;
+}
+
+// The points on the profile block this copy holds for the member of that name (0: none).
+uint64_t PointsOf(const char* name) {
+  GAME_CNetworkSession* s = GAME_GetNetworkSession();
+  const GAME_CMemberRecord* m = Named(name);
+  if (!m || GAME_GetProfileTransferState(s->room.profiles[m->index]) != 0) return 0;
+  return s->room.profiles[m->index].block.GetPoints();
+}
+
+// What the guest saw, reported to the host's test through a pipe.
+struct GuestReport {
+  uint8_t step;  // the last step reached
+  uint8_t members;
+  uint8_t hostIsFighter, selfIsFighter, hostSide, selfSide, preferred;
+  uint64_t hostPoints, ownPoints;
+  uint8_t snapshot[400];
+};
+
+// The guest copy: joins the room, reports it and, once told, leaves. Its exit code is the
+// step it failed at (0 when it finished).
+int Guest(int portFd, int reportFd, int goFd) {
+  uint16_t port = 0;
+  if (read(portFd, &port, sizeof port) != sizeof port) return 1;
+  Copy copy;
+  if (!copy.Start(port, "bram", "xdg-bram")) return 2;
+  if (!copy.SignIn(kGuestPoints)) return 3;
+  GAME_CNetworkServer* server = GAME_GetNetworkServer();
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  // The host's room appears once its lobby data is in.
+  server->search.gameVersion = kVersion;
+  server->search.matchType = 1;
+  bool found = false;
+  for (int tries = 0; tries < 200 && !found; ++tries) {
+    if (GAME_StartSearchRooms() != 0 || !copy.Until(kNetSearchDone)) return 4;
+    found = server->ResultCount() == 1;
+  }
+  if (!found) return 5;
+  server->join.resultIndex = 0;
+  server->join.wantsPlayerSeat = 1;
+  server->join.side = 2;
+  server->join.playerId = session->playerId;
+  std::memcpy(server->join.name, session->name, sizeof server->join.name);
+  if (GAME_StartJoinRoom() != 0 || !copy.Until(kNetJoinDone)) return 6;
+  if (session->room.state != GAME_CRoomBlock::kInRoom) return 7;
+  // The host's first snapshot after the join names both members.
+  if (!copy.UntilTrue([] { return PresentCount() == 2 && Named("alba") && Named("bram"); })) return 8;
+  GuestReport report{};
+  report.step = 9;
+  report.members = uint8_t(PresentCount());
+  report.hostIsFighter = Named("alba")->IsFighter();
+  report.selfIsFighter = session->Self() && session->Self()->IsFighter();
+  report.hostSide = uint8_t(Named("alba")->FighterSide());
+  report.selfSide = uint8_t(Named("bram")->FighterSide());
+  report.preferred = Named("bram")->profile.preferredSide;
+  // Each member's card is fetched from its owner's storage by the handle it published.
+  if (!copy.UntilTrue([] { return PointsOf("alba") != 0 && PointsOf("bram") != 0; })) return 19;
+  report.hostPoints = PointsOf("alba");
+  report.ownPoints = PointsOf("bram");
+  // Stay in step a while so the report reflects the host's latest snapshot.
+  for (int n = 0; n < 70; ++n) copy.Frame();
+  GAME_WriteRoomSnapshot(*session, kNetRoomState, report.snapshot);
+  if (write(reportFd, &report, sizeof report) != sizeof report) return 10;
+  // Kept in the room (keep-alives) until the host's test has checked it.
+  char go = 0;
+  for (int n = 0; n < kFrameLimit; ++n) {
+    copy.Frame();
+    pollfd p{goFd, POLLIN, 0};
+    if (poll(&p, 1, 0) == 1) break;
+  }
+  if (read(goFd, &go, 1) != 1) return 11;
+  if (GAME_StartLeaveRoom() != 0 || !copy.Until(kNetLeaveDone)) return 12;
+  if (session->IsInRoom() || PresentCount() != 0) return 13;
+  // Back in, until the host closes the room: its three notices make this copy leave once.
+  if (GAME_StartSearchRooms() != 0 || !copy.Until(kNetSearchDone) || server->ResultCount() != 1) return 14;
+  if (GAME_StartJoinRoom() != 0 || !copy.Until(kNetJoinDone)) return 15;
+  if (!copy.Until(kNetLeaveDone)) return 16;
+  if (session->IsInRoom()) return 17;
+  for (int n = 0; n < 240; ++n)
+    if (copy.Frame() >> kNetLeaveDone & 1) return 18;
+  copy.Stop();
+  return 0;
+}
+
+TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClosing) {
+  int portPipe[2], reportPipe[2], goPipe[2];
+  ASSERT_EQ(pipe(portPipe), 0);
+  ASSERT_EQ(pipe(reportPipe), 0);
+  ASSERT_EQ(pipe(goPipe), 0);
+  // The guest is forked before this process starts any thread.
+  const pid_t guest = fork();
+  ASSERT_GE(guest, 0);
+  if (guest == 0) _exit(Guest(portPipe[0], reportPipe[1], goPipe[0]));
+
+  hub::Hub hub;
+  std::string error;
+  ASSERT_TRUE(hub.Start(TestHubOptions("hub"), &error)) << error;
+  const uint16_t port = hub.Port();
+  ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
+  Copy copy;
+  ASSERT_TRUE(copy.Start(port, "alba", "xdg-alba"));
+  ASSERT_TRUE(copy.SignIn(kHostPoints));
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  EXPECT_STREQ(session->name, "alba");
+  EXPECT_EQ(session->playerId, host::online::GetUserId());
+
+  GAME_CNetworkServer* server = GAME_GetNetworkServer();
+  GAME_CNetworkServer::RoomSettings& room = server->roomSettings;
+  std::strcpy(room.name, "Two copies");
+  room.gameVersion = kVersion;
+  room.memberMax = 6, room.privateMax = 2, room.spectatorMax = 2;
+  session->sideOption = 1;
+  ASSERT_EQ(GAME_StartCreateRoom(), 0);
+  EXPECT_EQ(session->room.state, GAME_CRoomBlock::kEntering);
+  ASSERT_TRUE(copy.Until(kNetCreateDone));
+  ASSERT_EQ(session->room.state, GAME_CRoomBlock::kInRoom);
+  ASSERT_TRUE(session->Self());
+  EXPECT_EQ(GAME_IsNetBattleActive(), 1);
+  EXPECT_EQ(GAME_GetLocalBattleSide(), 1) << "the side option puts the host on side 0";
+
+  // The guest's request is admitted: the server reports the member's arrival.
+  ASSERT_TRUE(copy.Until(kNetMemberJoined));
+  const GAME_CMemberRecord* bram = Named("bram");
+  ASSERT_TRUE(bram);
+  EXPECT_EQ(session->room.memberCount, 2);
+  EXPECT_TRUE(bram->Has(GAME_CMemberState::kMember | GAME_CMemberState::kPlayerSeat));
+  EXPECT_TRUE(bram->IsFighter()) << "the second seat fights";
+  EXPECT_EQ(bram->FighterSide(), 1);
+  EXPECT_EQ(bram->profile.preferredSide, 2);
+  EXPECT_TRUE(copy.UntilTrue([] { return PointsOf("bram") != 0; }));
+  EXPECT_EQ(PointsOf("bram"), kGuestPoints) << "the guest's card, fetched by its published handle";
+  EXPECT_EQ(PointsOf("alba"), kHostPoints) << "the own record holds the own profile";
+
+  // The guest reports the room it holds: the same snapshot as the host's.
+  GuestReport report{};
+  bool reported = false;
+  for (int n = 0; n < kFrameLimit && !reported; ++n) {
+    copy.Frame();
+    pollfd p{reportPipe[0], POLLIN, 0};
+    reported = poll(&p, 1, 0) == 1;
+  }
+  ASSERT_TRUE(reported);
+  ASSERT_EQ(read(reportPipe[0], &report, sizeof report), ssize_t(sizeof report));
+  EXPECT_EQ(report.members, 2);
+  EXPECT_TRUE(report.hostIsFighter);
+  EXPECT_TRUE(report.selfIsFighter);
+  EXPECT_EQ(report.hostSide, 0);
+  EXPECT_EQ(report.selfSide, 1);
+  EXPECT_EQ(report.hostPoints, kHostPoints);
+  EXPECT_EQ(report.ownPoints, kGuestPoints);
+  uint8_t own[400];
+  GAME_WriteRoomSnapshot(*session, kNetRoomState, own);
+  EXPECT_EQ(std::memcmp(own, report.snapshot, sizeof own), 0) << "both copies hold the same room";
+
+  // The guest leaves: its notice removes it from the host's room.
+  ASSERT_EQ(write(goPipe[1], "g", 1), 1);
+  ASSERT_TRUE(copy.Until(kNetMemberLeft)) << (copy.seen >> kNetMemberTimedOut & 1 ? "the guest was timed out before" : "");
+  EXPECT_EQ(PresentCount(), 1);
+  EXPECT_EQ(session->room.memberCount, 1);
+  EXPECT_FALSE(Named("bram"));
+
+  // The guest comes back; the host closes the room, telling it so.
+  ASSERT_TRUE(copy.Until(kNetMemberJoined));
+  EXPECT_EQ(PresentCount(), 2);
+  ASSERT_EQ(GAME_StartCloseRoom(), 0);
+  EXPECT_EQ(session->IsLeaving(), 1);
+  ASSERT_TRUE(copy.Until(kNetCloseDone));
+  EXPECT_EQ(session->IsInRoom(), 0);
+  int status = -1;
+  ASSERT_EQ(waitpid(guest, &status, 0), guest);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the guest failed at its step " << WEXITSTATUS(status);
+  VX_NetPacketQueue::Free();
+  copy.Stop();
+}
+
+}  // namespace
