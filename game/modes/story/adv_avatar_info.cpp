@@ -429,19 +429,23 @@ int Adv_CAvatarInfo::DeleteAvatar(const char* speaker) {
 AvatarInstance* Adv_CAvatarInfo::FindAvatar(const char* speaker, int32_t* alternate) {
   const int32_t index = GetSpeakerIndex(speaker);
   if (!instances) return nullptr;
-  for (uint32_t i = 0; i < kInstances; ++i) {
-    AvatarInstance& instance = instances[i];
-    if (!instance.inUse || instance.pack < 0 || uint32_t(instance.pack) >= packCount) continue;
-    const AvatarPackRecord& record = packs[instance.pack];
-    if (record.mainSpeaker == index) {
+  auto shown = [this](const AvatarInstance& instance) {
+    return instance.inUse && instance.pack >= 0 && uint32_t(instance.pack) < packCount;
+  };
+  // A main speaker wins over an alternate of another portrait.
+  for (uint32_t i = 0; i < kInstances; ++i)
+    if (shown(instances[i]) && packs[instances[i].pack].mainSpeaker == index) {
       if (alternate) *alternate = -1;
-      return &instance;
+      return &instances[i];
     }
-    if (!alternate) continue;
+  if (!alternate) return nullptr;
+  for (uint32_t i = 0; i < kInstances; ++i) {
+    if (!shown(instances[i])) continue;
+    const AvatarPackRecord& record = packs[instances[i].pack];
     for (uint32_t j = 0; j < record.altCount; ++j)
       if (record.altSpeakers[j] == index) {
         *alternate = int32_t(j);
-        return &instance;
+        return &instances[i];
       }
   }
   return nullptr;

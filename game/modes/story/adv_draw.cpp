@@ -112,14 +112,16 @@ void AdvEntry::Draw(const AdvEntry* entries, const AdvCamera& camera) const {
 }
 
 void AvatarInstance::Draw() const {
-  if (!inUse || !hasTextures || pack < 0) return;
+  if (!inUse || !hasTextures || pack < 0 || uint32_t(pack) >= Adv_CAvatarInfo::kPacks) return;
+  const AvatarPackRecord& record = Adv_CAvatarInfo::GetInstance()->packs[pack];
+  // A pack that did not load has nothing to show.
+  if (!record.layout) return;
   const AdvCamera& camera = GAME_CAdvModeInfo::GetInstance()->camera;
   const VX_Vector3& p = transform.position;
   const VX_Vector2 screen = CameraPlaced({p.x, p.y + 100.0f, p.z}, camera);
   const float factor = SizeFactor(p.z + 110.0f - camera.position.z);
   const float sx = transform.scale.x * factor * (reverse ? -1.0f : 1.0f), sy = transform.scale.y * factor;
   const uint32_t copies = (avatarFlags & (kAfterimage | kAfterimageAdd)) ? 4 : 1;
-  const AvatarPackRecord& record = Adv_CAvatarInfo::GetInstance()->packs[pack];
   const VX_CCollision_JON* boxes =
       box >= 0 && size_t(box) < record.boxes.size() ? record.boxes[size_t(box)].get() : nullptr;
   const uint32_t list = textureList;

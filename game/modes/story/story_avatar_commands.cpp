@@ -18,15 +18,19 @@ const char* Code(E& e, const L& l) {
   return code ? code : "";
 }
 
-AvatarInstance* Shown(E& e, const L& l) { return Avatars().FindAvatar(Code(e, l)); }
-
-// The instance and the face a mask or option names: the main speaker and the second and
-// third alternates address face 0, the first alternate face 1.
+// The portrait showing the speaker as its main or alternate speaker, and the face a mask
+// or option names: the main speaker and the second and third alternates address face 0,
+// the first alternate face 1.
 AvatarInstance* ShownFace(E& e, const L& l, uint32_t* face) {
   int32_t alternate = -1;
   AvatarInstance* instance = Avatars().FindAvatar(Code(e, l), &alternate);
   *face = alternate <= 0 ? uint32_t(alternate + 1) : 0;
   return instance;
+}
+
+AvatarInstance* Shown(E& e, const L& l) {
+  uint32_t face = 0;
+  return ShownFace(e, l, &face);
 }
 
 // A 32-byte copy of a script string, as the portrait lookups take names.
