@@ -5,6 +5,7 @@
 
 #include "game/framework/save_data_manager.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/adv_story_images.h"
 #include "game/modes/story/story_stage_handlers.h"
 #include "game/modes/story/story_stage_tweens.h"
 
@@ -40,13 +41,14 @@ AdvEntry* Create(E& e, const L& l, uint32_t flags) {
   return entry;
 }
 
-void CreateImage(E& e, const L& l, uint32_t flags) {
+bool CreateImage(E& e, const L& l, uint32_t flags) {
   int32_t texture = 0, second = -1;
-  if (!FindImage(e, l, &texture, &second)) return;
+  if (!FindImage(e, l, &texture, &second)) return false;
   AdvEntry* entry = Create(e, l, flags);
-  if (!entry) return;
+  if (!entry) return false;
   entry->texture = texture;
   entry->textureSub = second;
+  return true;
 }
 
 void CreateBoard(E& e, const L& l, uint32_t flags, float shade) {
@@ -70,7 +72,7 @@ void CameraSet(const L& l, uint32_t axes) {
 }  // namespace
 
 void CreateSprite(E& e, S&, const L& l) {
-  CreateImage(e, l, 0);
+  if (CreateImage(e, l, 0)) MarkStoryImageSeen(e.GetString(l.Word(2)));
 }
 void Create3DSprite(E& e, S&, const L& l) { CreateImage(e, l, AdvEntry::kPlaced3D); }
 void CreateBlackBoard(E& e, S&, const L& l) { CreateBoard(e, l, AdvEntry::kBlackBoard, 0.0f); }

@@ -163,6 +163,18 @@ TEST_F(StoryStage, BlendModesFlagsAndImages) {
   EXPECT_EQ(CSaveDataManager::GetInstance()->IsSeen(4), 1) << "gallery number 40 marks item 4";
 }
 
+TEST_F(StoryStage, SpritesOfStoryPicturesUnlockTheirGalleryItems) {
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  for (const char* name : {"storycg_op_02", "storycg_EX2_03", "storycg_vs_05", "storycg_ed_01"})
+    story->RegisterIndexName((std::string(name) + ".hip").c_str(), 1, -1);
+  const int before = save->IsSeen(65 + 107);
+  Run("create_obj_spr \"a\" \"storycg_op_02\"\ncreate_obj_spr \"b\" \"storycg_EX2_03\"\n"
+      "create_obj_spr \"c\" \"storycg_vs_05\"\ncreate_obj_3dspr \"d\" \"storycg_ed_01\"\n");
+  EXPECT_EQ(save->IsSeen(67), 1) << "the third picture, gallery number 103";
+  EXPECT_EQ(save->IsSeen(186), 1) << "the last of the 122";
+  EXPECT_EQ(save->IsSeen(65 + 107), before) << "3-D sprites unlock nothing";
+}
+
 TEST_F(StoryStage, LinksNeedBothEntries) {
   Run("create_obj_dummy \"a\"\ncreate_obj_dummy \"b\"\nset_linkobj \"b\" \"a\"\nset_linkobj \"a\" \"zz\"\n");
   EXPECT_EQ(Entry("b").linkTarget, 0);
