@@ -113,6 +113,7 @@ Bytes SampleAvatarPack(const std::string& stem, uint32_t tint) {
     image.width = w;
     image.height = h;
     image.pixels.assign(size_t(w) * h, argb);
+    image.scheme = HipScheme::RunA;
     return WriteHip(image);
   };
   const std::string base = stem + "_base", smile = stem + "_smile";
@@ -123,6 +124,7 @@ Bytes SampleAvatarPack(const std::string& stem, uint32_t tint) {
       {stem + "_eye000.hip", solid(64, 16, 0xFF202020)},
       {stem + "_eye010.hip", solid(64, 16, 0xFFF0C8A0)},
       {stem + "_eye001.hip", solid(64, 16, 0xFF303030)},
+      {stem + "_eye100.hip", solid(64, 16, 0xFFD0A880)},
       {stem + "_mouth000.hip", solid(32, 8, 0xFF802020)},
       {stem + "_mouth010.hip", solid(32, 16, 0xFFA03030)},
       {stem + "_sweat.hip", solid(16, 24, 0xC080C0FF)},

@@ -50,7 +50,7 @@ Bytes WriteAvatarPack(const Bytes& layout, const std::vector<PacEntry>& boxes, c
 
 // The sample portrait of a speaker code: one base "normal" with expressions "normal" and
 // "smile", one face whose eyes blink and whose mouth follows the voice, masks "def" and
-// "close", an overlay option "sweat"; parts tinted by `tint`.
+// "close" (eyes shut), an overlay option stem + "_sweat"; bases tinted by `tint`.
 Bytes SampleAvatarPack(const std::string& stem, uint32_t tint);
 
 }  // namespace kit

@@ -13,6 +13,7 @@ Bytes Gradient(uint32_t w, uint32_t h, uint32_t from, uint32_t to) {
   image.height = h;
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) image.pixels.push_back(y * 2 < h ? from : to);
+  image.scheme = HipScheme::RunA;
   return WriteHip(image);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/render_stream_node.h"
 #include "engine/render/renderer.h"
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
@@ -171,7 +172,8 @@ void GAME_CAdvModeInfo::DrawScreenFilter() const {
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
   const uint32_t* capture = renderer ? renderer->GetPostEffectTarget(kCaptureTarget) : nullptr;
-  VX_Draw::Command(kFilterLayer, 0.0f, kSpriteFirst, kCaptureTarget);
+  // The capture comes first in the layer: it takes the picture drawn below it.
+  VX_Draw::Command(kFilterLayer, 0.0f, kPlaceFirst, kCaptureTarget);
   VX_RectDrawParam black;
   black.layer = kFilterLayer;
   black.corner[0] = {-1.0f, -1.0f};

@@ -205,14 +205,14 @@ class Portraits : public ::testing::Test {
     box.chunks = {chunk};
     return kit::WriteAvatarPack(kit::WriteAvatarLayout({b}), {{"base.jonbin", kit::WriteJonbin(box)}}, images);
   }
-  void Load(const kit::Bytes& pack) {
+  void Load(const kit::Bytes& pack, const char* base = "b", const char* expression = "x") {
     bytes = pack;
     avatars->CreateInstances();
     ASSERT_EQ(avatars->LoadPack(0, bytes.data(), bytes.size()), 1);
     ASSERT_EQ(avatars->CreateAvatar("vs"), 1);
     instance = avatars->FindAvatar("vs");
     ASSERT_NE(instance, nullptr);
-    ASSERT_EQ(instance->SetBase("b", "x"), 1);
+    ASSERT_EQ(instance->SetBase(base, expression), 1);
   }
   std::vector<uint32_t> Decode() {
     std::vector<uint32_t> pixels(16, 0);
@@ -371,6 +371,24 @@ TEST_F(Portraits, AfterimagesRepeatATenStepCycle) {
   buffer->GetCommand(0, &c);
   std::memcpy(&mirrored, c->Payload(), sizeof mirrored);
   EXPECT_GT(mirrored.corners[0].x, mirrored.corners[1].x) << "a mirrored portrait's x scale is negated";
+}
+
+TEST_F(Portraits, TheKitsSamplePortraitComposesEveryPart) {
+  Load(kit::SampleAvatarPack("vs", 0x3050A0), "normal", "smile");
+  EXPECT_EQ(instance->SetBase("b", "x"), 0);
+  ASSERT_EQ(instance->SetAddOption("vs_sweat", 0, 1), 1);
+  instance->Compose();
+  EXPECT_EQ(instance->baseImage, instance->FindPart(0, "vs_smile.hip"));
+  EXPECT_EQ(instance->box, -1) << "only the normal base has a box file";
+  const AvatarFaceBlock& face = instance->faces[0];
+  EXPECT_EQ(face.parts[AvatarFaceBlock::kFace], instance->FindPart(0, "vs_face.hip"));
+  EXPECT_EQ(face.parts[AvatarFaceBlock::kEyes], instance->FindPart(0, "vs_eye000.hip"));
+  EXPECT_EQ(face.parts[AvatarFaceBlock::kMouth], instance->FindPart(0, "vs_mouth000.hip"));
+  EXPECT_EQ(face.parts[AvatarFaceBlock::kOption], instance->FindPart(0, "vs_sweat.hip"));
+  ASSERT_EQ(instance->SetMask("close", 0), 1);
+  instance->Compose();
+  EXPECT_EQ(instance->faces[0].parts[AvatarFaceBlock::kEyes], instance->FindPart(0, "vs_eye100.hip"));
+  EXPECT_GE(instance->FindPart(0, "vs_eye100.hip"), 0);
 }
 
 TEST_F(Portraits, AMalformedPackLeavesThePortraitEmptyWithOneReport) {
