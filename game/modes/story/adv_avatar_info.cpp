@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
@@ -43,10 +45,6 @@ uint32_t Pixel(float v) { return v <= 0.0f ? 0u : uint32_t(v + 0.5f); }
 // Instances.
 
 AvatarInstance::AvatarInstance() = default;
-AvatarInstance::~AvatarInstance() {
-  if (!hasTextures) return;
-  if (VX_CTextureList* list = VX_TextureListTable::Get()->Get(textureList)) list->Reset(0);
-}
 
 void AvatarInstance::Reset() {
   pack = -1;

@@ -44,7 +44,6 @@ class AvatarInstance {
   static constexpr uint32_t kAfterimage = 0x10000, kAfterimageAdd = 0x20000;
 
   AvatarInstance();
-  ~AvatarInstance();
   AvatarInstance(const AvatarInstance&) = delete;
   AvatarInstance& operator=(const AvatarInstance&) = delete;
 
@@ -59,7 +58,8 @@ class AvatarInstance {
   // the part choice and the painting of changed parts.
   void Compose();
   void Draw() const;
-  // The instance's texture list: one composite texture per registered pack.
+  // The instance's texture list: one composite texture per registered pack. The list
+  // belongs to the scene's texture lists, which the scene frees when it ends.
   int CreateTextures(uint32_t packs);
   // The images of pack k as numbered parts of composite texture k.
   int RegisterTextures(uint32_t k, const void* imagePack, size_t size);

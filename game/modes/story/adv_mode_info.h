@@ -53,10 +53,11 @@ class GAME_CAdvModeInfo {
 
   // Services of the story commands and scenes.
   AdvEntry* FindEntryByName(const char* name);
-  // The adventure camera (adv_camera.cpp) and the entries and screen filter drawn (adv_draw.cpp).
+  // The adventure camera (adv_camera.cpp).
   void ResetCamera();
   void UpdateCamera();
-  // The cross-fade between the previous and the current screen filter over the captured screen.
+  // The cross-fade between the previous and the current screen filter over the captured
+  // screen (adv_draw.cpp).
   void DrawScreenFilter() const;
   AdvEntry* AllocEntry();
   void ReleaseAllEntries();

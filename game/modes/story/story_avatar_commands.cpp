@@ -5,6 +5,7 @@
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/story_stage_handlers.h"
 #include "game/modes/story/story_stage_tweens.h"
+#include "game/modes/story/story_transform_commands.h"
 
 namespace story_cmd {
 namespace {
@@ -69,58 +70,18 @@ void SetAvatarReverse(E& e, S&, const L& l) {
   if (AvatarInstance* instance = Shown(e, l)) instance->reverse = l.Int(2) != 0 ? 1 : 0;
 }
 void AddAvatarFlag(E& e, S&, const L& l) {
-  uint32_t bit = 0;
-  AvatarInstance* instance = Shown(e, l);
-  if (instance && ScriptFlagBit(l.Int(2), &bit)) instance->avatarFlags |= bit;
+  if (AvatarInstance* instance = Shown(e, l)) ChangeScriptFlag(instance->avatarFlags, l.Int(2), true);
 }
 void DeleteAvatarFlag(E& e, S&, const L& l) {
-  uint32_t bit = 0;
-  AvatarInstance* instance = Shown(e, l);
-  if (instance && ScriptFlagBit(l.Int(2), &bit)) instance->avatarFlags &= ~bit;
+  if (AvatarInstance* instance = Shown(e, l)) ChangeScriptFlag(instance->avatarFlags, l.Int(2), false);
 }
 void SetAvatarPriority(E& e, S&, const L& l) {
   if (AvatarInstance* instance = Shown(e, l)) instance->depthOffset = float(l.Int(2));
 }
 
-#define AVATAR_TWEEN(name, property, ...) \
-  void name(E& e, S&, const L& l) { AvatarTween(e, l, property, TweenCommand{__VA_ARGS__}); }
-AVATAR_TWEEN(SetAvatarPosX, P::kPosition, Shape::kSet, kX, 1.0f)
-AVATAR_TWEEN(SetAvatarPosY, P::kPosition, Shape::kSet, kY, 1.0f)
-AVATAR_TWEEN(SetAvatarPosZ, P::kPosition, Shape::kSet, kZ, 1.0f)
-AVATAR_TWEEN(SetAvatarPos, P::kPosition, Shape::kSet, kXYZ, 1.0f)
-AVATAR_TWEEN(MoveAvatarPosX, P::kPosition, Shape::kChange, kX, 1.0f)
-AVATAR_TWEEN(MoveAvatarPosY, P::kPosition, Shape::kChange, kY, 1.0f)
-AVATAR_TWEEN(MoveAvatarPosZ, P::kPosition, Shape::kChange, kZ, 1.0f)
-AVATAR_TWEEN(MoveAvatarPos, P::kPosition, Shape::kChange, kXYZ, 1.0f)
-AVATAR_TWEEN(AvatarPosX, P::kPosition, Shape::kValue, kX, 1.0f)
-AVATAR_TWEEN(AvatarPosY, P::kPosition, Shape::kValue, kY, 1.0f)
-AVATAR_TWEEN(AvatarPosZ, P::kPosition, Shape::kValue, kZ, 1.0f)
-AVATAR_TWEEN(AvatarPos, P::kPosition, Shape::kValue, kXYZ, 1.0f)
-AVATAR_TWEEN(SetAvatarScaleX, P::kScale, Shape::kSet, kX, kThousandths)
-AVATAR_TWEEN(SetAvatarScaleY, P::kScale, Shape::kSet, kY, kThousandths)
-AVATAR_TWEEN(SetAvatarScale, P::kScale, Shape::kSet, kXY, kThousandths)
-AVATAR_TWEEN(ChangeAvatarScaleX, P::kScale, Shape::kChange, kX, kThousandths)
-AVATAR_TWEEN(ChangeAvatarScaleY, P::kScale, Shape::kChange, kY, kThousandths)
-AVATAR_TWEEN(ChangeAvatarScale, P::kScale, Shape::kChange, kXY, kThousandths)
-AVATAR_TWEEN(AvatarScale, P::kScale, Shape::kValue, kXY, kThousandths)
-AVATAR_TWEEN(SetAvatarRotation, P::kRotation, Shape::kSet, kX, kRadiansPerDegree)
-AVATAR_TWEEN(ChangeAvatarRotation, P::kRotation, Shape::kChange, kX, kRadiansPerDegree, true)
-AVATAR_TWEEN(AvatarRotation, P::kRotation, Shape::kValue, kX, kRadiansPerDegree, true)
-AVATAR_TWEEN(SetAvatarAlpha, P::kAlpha, Shape::kSet, kX, kThousandths)
-AVATAR_TWEEN(ChangeAvatarAlpha, P::kAlpha, Shape::kChange, kX, kThousandths)
-AVATAR_TWEEN(AvatarAlpha, P::kAlpha, Shape::kValue, kX, kThousandths)
-AVATAR_TWEEN(SetAvatarColour, P::kColour, Shape::kSet, kXYZ, kByteUnit)
-AVATAR_TWEEN(ChangeAvatarColour, P::kColour, Shape::kChange, kXYZ, kByteUnit)
-AVATAR_TWEEN(AvatarColour, P::kColour, Shape::kValue, kXYZ, kByteUnit)
-AVATAR_TWEEN(SetAvatarAddColour, P::kAddColour, Shape::kSet, kXYZ, kByteUnit)
-AVATAR_TWEEN(ChangeAvatarAddColour, P::kAddColour, Shape::kChange, kXYZ, kByteUnit)
-AVATAR_TWEEN(AvatarAddColour, P::kAddColour, Shape::kValue, kXYZ, kByteUnit)
-AVATAR_TWEEN(ShakeAvatar, P::kPosition, Shape::kShake, kXYZ, 1.0f)
-AVATAR_TWEEN(ShakeAvatarScale, P::kScale, Shape::kShake, kXY, kThousandths)
-AVATAR_TWEEN(ShakeAvatarRotation, P::kRotation, Shape::kShake, kX, kRadiansPerDegree)
-AVATAR_TWEEN(ShakeAvatarAlpha, P::kAlpha, Shape::kShake, kX, kThousandths)
-AVATAR_TWEEN(ShakeAvatarColour, P::kColour, Shape::kShake, kXYZ, kByteUnit)
-AVATAR_TWEEN(ShakeAvatarAddColour, P::kAddColour, Shape::kShake, kXYZ, kByteUnit)
+#define AVATAR_TWEEN(verb, suffix, property, shape, ...) \
+  void verb##Avatar##suffix(E& e, S&, const L& l) { AvatarTween(e, l, P::property, TweenCommand{Shape::shape, __VA_ARGS__}); }
+STORY_TRANSFORM_COMMANDS(AVATAR_TWEEN, kX, kByteUnit)
 #undef AVATAR_TWEEN
 
 }  // namespace story_cmd

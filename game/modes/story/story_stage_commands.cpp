@@ -8,6 +8,7 @@
 #include "game/modes/story/adv_story_images.h"
 #include "game/modes/story/story_stage_handlers.h"
 #include "game/modes/story/story_stage_tweens.h"
+#include "game/modes/story/story_transform_commands.h"
 
 namespace story_cmd {
 namespace {
@@ -88,14 +89,10 @@ void DeleteEntry(E& e, S&, const L& l) {
 void DeleteAllEntries(E&, S&, const L&) { Story().ReleaseAllEntries(); }
 
 void AddEntryFlag(E& e, S&, const L& l) {
-  uint32_t bit = 0;
-  AdvEntry* entry = Named(e, l);
-  if (entry && ScriptFlagBit(l.Int(2), &bit)) entry->flags |= bit;
+  if (AdvEntry* entry = Named(e, l)) ChangeScriptFlag(entry->flags, l.Int(2), true);
 }
 void DeleteEntryFlag(E& e, S&, const L& l) {
-  uint32_t bit = 0;
-  AdvEntry* entry = Named(e, l);
-  if (entry && ScriptFlagBit(l.Int(2), &bit)) entry->flags &= ~bit;
+  if (AdvEntry* entry = Named(e, l)) ChangeScriptFlag(entry->flags, l.Int(2), false);
 }
 
 void SetSpriteImage(E& e, S&, const L& l) {
@@ -143,45 +140,9 @@ void SetEntryPriority(E& e, S&, const L& l) {
   if (AdvEntry* entry = Named(e, l)) entry->priority = float(l.Int(2));
 }
 
-#define ENTRY_TWEEN(name, property, ...) \
-  void name(E& e, S&, const L& l) { EntryTween(e, l, property, TweenCommand{__VA_ARGS__}); }
-ENTRY_TWEEN(SetEntryPosX, P::kPosition, Shape::kSet, kX, 1.0f)
-ENTRY_TWEEN(SetEntryPosY, P::kPosition, Shape::kSet, kY, 1.0f)
-ENTRY_TWEEN(SetEntryPosZ, P::kPosition, Shape::kSet, kZ, 1.0f)
-ENTRY_TWEEN(SetEntryPos, P::kPosition, Shape::kSet, kXYZ, 1.0f)
-ENTRY_TWEEN(MoveEntryPosX, P::kPosition, Shape::kChange, kX, 1.0f)
-ENTRY_TWEEN(MoveEntryPosY, P::kPosition, Shape::kChange, kY, 1.0f)
-ENTRY_TWEEN(MoveEntryPosZ, P::kPosition, Shape::kChange, kZ, 1.0f)
-ENTRY_TWEEN(MoveEntryPos, P::kPosition, Shape::kChange, kXYZ, 1.0f)
-ENTRY_TWEEN(EntryPosX, P::kPosition, Shape::kValue, kX, 1.0f)
-ENTRY_TWEEN(EntryPosY, P::kPosition, Shape::kValue, kY, 1.0f)
-ENTRY_TWEEN(EntryPosZ, P::kPosition, Shape::kValue, kZ, 1.0f)
-ENTRY_TWEEN(EntryPos, P::kPosition, Shape::kValue, kXYZ, 1.0f)
-ENTRY_TWEEN(SetEntryScaleX, P::kScale, Shape::kSet, kX, kThousandths)
-ENTRY_TWEEN(SetEntryScaleY, P::kScale, Shape::kSet, kY, kThousandths)
-ENTRY_TWEEN(SetEntryScale, P::kScale, Shape::kSet, kXY, kThousandths)
-ENTRY_TWEEN(ChangeEntryScaleX, P::kScale, Shape::kChange, kX, kThousandths)
-ENTRY_TWEEN(ChangeEntryScaleY, P::kScale, Shape::kChange, kY, kThousandths)
-ENTRY_TWEEN(ChangeEntryScale, P::kScale, Shape::kChange, kXY, kThousandths)
-ENTRY_TWEEN(EntryScale, P::kScale, Shape::kValue, kXY, kThousandths)
-ENTRY_TWEEN(SetEntryRotation, P::kRotation, Shape::kSet, kZ, kRadiansPerDegree)
-ENTRY_TWEEN(ChangeEntryRotation, P::kRotation, Shape::kChange, kZ, kRadiansPerDegree, true)
-ENTRY_TWEEN(EntryRotation, P::kRotation, Shape::kValue, kZ, kRadiansPerDegree, true)
-ENTRY_TWEEN(SetEntryAlpha, P::kAlpha, Shape::kSet, kX, kThousandths)
-ENTRY_TWEEN(ChangeEntryAlpha, P::kAlpha, Shape::kChange, kX, kThousandths)
-ENTRY_TWEEN(EntryAlpha, P::kAlpha, Shape::kValue, kX, kThousandths)
-ENTRY_TWEEN(SetEntryColour, P::kColour, Shape::kSet, kXYZ, kByteUnit)
-ENTRY_TWEEN(ChangeEntryColour, P::kColour, Shape::kChange, kXYZ, kByteUnit)
-ENTRY_TWEEN(EntryColour, P::kColour, Shape::kValue, kXYZ, kByteUnit)
-ENTRY_TWEEN(SetEntryAddColour, P::kAddColour, Shape::kSet, kXYZ, kByteUnit)
-ENTRY_TWEEN(ChangeEntryAddColour, P::kAddColour, Shape::kChange, kXYZ, kByteUnit)
-ENTRY_TWEEN(EntryAddColour, P::kAddColour, Shape::kValue, kXYZ, kByteUnit)
-ENTRY_TWEEN(ShakeEntry, P::kPosition, Shape::kShake, kXYZ, 1.0f)
-ENTRY_TWEEN(ShakeEntryScale, P::kScale, Shape::kShake, kXY, kThousandths)
-ENTRY_TWEEN(ShakeEntryRotation, P::kRotation, Shape::kShake, kZ, kRadiansPerDegree)
-ENTRY_TWEEN(ShakeEntryAlpha, P::kAlpha, Shape::kShake, kX, kThousandths)
-ENTRY_TWEEN(ShakeEntryColour, P::kColour, Shape::kShake, kXYZ, kThousandths)
-ENTRY_TWEEN(ShakeEntryAddColour, P::kAddColour, Shape::kShake, kXYZ, kThousandths)
+#define ENTRY_TWEEN(verb, suffix, property, shape, ...) \
+  void verb##Entry##suffix(E& e, S&, const L& l) { EntryTween(e, l, P::property, TweenCommand{Shape::shape, __VA_ARGS__}); }
+STORY_TRANSFORM_COMMANDS(ENTRY_TWEEN, kZ, kThousandths)
 #undef ENTRY_TWEEN
 
 void SetCameraPosX(E&, S&, const L& l) { CameraSet(l, kX); }

@@ -3,12 +3,20 @@
 // sounds, voices, movies and unlocks (story_sound_commands.cpp).
 #pragma once
 #include "game/modes/story/event_script_base.h"
+#include "game/modes/story/story_transform_commands.h"
 
 namespace story_cmd {
 
 using E = GAME_CEventScriptBase;
 using S = GAME_CEventSlot;
 using L = GAME_EventLine;
+
+// The transform commands of entries and portraits (story_transform_commands.h).
+#define STORY_DECLARE_TRANSFORM(verb, suffix, ...)   \
+  void verb##Entry##suffix(E& e, S& s, const L& l); \
+  void verb##Avatar##suffix(E& e, S& s, const L& l);
+STORY_TRANSFORM_COMMANDS(STORY_DECLARE_TRANSFORM, , )
+#undef STORY_DECLARE_TRANSFORM
 
 void CreateSprite(E& e, S& s, const L& l);
 void Create3DSprite(E& e, S& s, const L& l);
@@ -38,43 +46,6 @@ void ShakeCamera(E& e, S& s, const L& l);
 void SetScreenFilter(E& e, S& s, const L& l);
 void LinkParticle(E& e, S& s, const L& l);
 void ReleaseParticle(E& e, S& s, const L& l);
-void SetEntryPosX(E& e, S& s, const L& l);
-void SetEntryPosY(E& e, S& s, const L& l);
-void SetEntryPosZ(E& e, S& s, const L& l);
-void SetEntryPos(E& e, S& s, const L& l);
-void MoveEntryPosX(E& e, S& s, const L& l);
-void MoveEntryPosY(E& e, S& s, const L& l);
-void MoveEntryPosZ(E& e, S& s, const L& l);
-void MoveEntryPos(E& e, S& s, const L& l);
-void EntryPosX(E& e, S& s, const L& l);
-void EntryPosY(E& e, S& s, const L& l);
-void EntryPosZ(E& e, S& s, const L& l);
-void EntryPos(E& e, S& s, const L& l);
-void SetEntryScaleX(E& e, S& s, const L& l);
-void SetEntryScaleY(E& e, S& s, const L& l);
-void SetEntryScale(E& e, S& s, const L& l);
-void ChangeEntryScaleX(E& e, S& s, const L& l);
-void ChangeEntryScaleY(E& e, S& s, const L& l);
-void ChangeEntryScale(E& e, S& s, const L& l);
-void EntryScale(E& e, S& s, const L& l);
-void SetEntryRotation(E& e, S& s, const L& l);
-void ChangeEntryRotation(E& e, S& s, const L& l);
-void EntryRotation(E& e, S& s, const L& l);
-void SetEntryAlpha(E& e, S& s, const L& l);
-void ChangeEntryAlpha(E& e, S& s, const L& l);
-void EntryAlpha(E& e, S& s, const L& l);
-void SetEntryColour(E& e, S& s, const L& l);
-void ChangeEntryColour(E& e, S& s, const L& l);
-void EntryColour(E& e, S& s, const L& l);
-void SetEntryAddColour(E& e, S& s, const L& l);
-void ChangeEntryAddColour(E& e, S& s, const L& l);
-void EntryAddColour(E& e, S& s, const L& l);
-void ShakeEntry(E& e, S& s, const L& l);
-void ShakeEntryScale(E& e, S& s, const L& l);
-void ShakeEntryRotation(E& e, S& s, const L& l);
-void ShakeEntryAlpha(E& e, S& s, const L& l);
-void ShakeEntryColour(E& e, S& s, const L& l);
-void ShakeEntryAddColour(E& e, S& s, const L& l);
 void MoveCameraPosX(E& e, S& s, const L& l);
 void MoveCameraPosY(E& e, S& s, const L& l);
 void MoveCameraPosZ(E& e, S& s, const L& l);
@@ -89,43 +60,6 @@ void SetAvatarReverse(E& e, S& s, const L& l);
 void AddAvatarFlag(E& e, S& s, const L& l);
 void DeleteAvatarFlag(E& e, S& s, const L& l);
 void SetAvatarPriority(E& e, S& s, const L& l);
-void SetAvatarPosX(E& e, S& s, const L& l);
-void SetAvatarPosY(E& e, S& s, const L& l);
-void SetAvatarPosZ(E& e, S& s, const L& l);
-void SetAvatarPos(E& e, S& s, const L& l);
-void MoveAvatarPosX(E& e, S& s, const L& l);
-void MoveAvatarPosY(E& e, S& s, const L& l);
-void MoveAvatarPosZ(E& e, S& s, const L& l);
-void MoveAvatarPos(E& e, S& s, const L& l);
-void AvatarPosX(E& e, S& s, const L& l);
-void AvatarPosY(E& e, S& s, const L& l);
-void AvatarPosZ(E& e, S& s, const L& l);
-void AvatarPos(E& e, S& s, const L& l);
-void SetAvatarScaleX(E& e, S& s, const L& l);
-void SetAvatarScaleY(E& e, S& s, const L& l);
-void SetAvatarScale(E& e, S& s, const L& l);
-void ChangeAvatarScaleX(E& e, S& s, const L& l);
-void ChangeAvatarScaleY(E& e, S& s, const L& l);
-void ChangeAvatarScale(E& e, S& s, const L& l);
-void AvatarScale(E& e, S& s, const L& l);
-void SetAvatarRotation(E& e, S& s, const L& l);
-void ChangeAvatarRotation(E& e, S& s, const L& l);
-void AvatarRotation(E& e, S& s, const L& l);
-void SetAvatarAlpha(E& e, S& s, const L& l);
-void ChangeAvatarAlpha(E& e, S& s, const L& l);
-void AvatarAlpha(E& e, S& s, const L& l);
-void SetAvatarColour(E& e, S& s, const L& l);
-void ChangeAvatarColour(E& e, S& s, const L& l);
-void AvatarColour(E& e, S& s, const L& l);
-void SetAvatarAddColour(E& e, S& s, const L& l);
-void ChangeAvatarAddColour(E& e, S& s, const L& l);
-void AvatarAddColour(E& e, S& s, const L& l);
-void ShakeAvatar(E& e, S& s, const L& l);
-void ShakeAvatarScale(E& e, S& s, const L& l);
-void ShakeAvatarRotation(E& e, S& s, const L& l);
-void ShakeAvatarAlpha(E& e, S& s, const L& l);
-void ShakeAvatarColour(E& e, S& s, const L& l);
-void ShakeAvatarAddColour(E& e, S& s, const L& l);
 void FadeIn(E& e, S& s, const L& l);
 void FadeOut(E& e, S& s, const L& l);
 void SetFadeFrames(E& e, S& s, const L& l);

@@ -15,11 +15,11 @@ enum Axes : uint32_t { kX = 1, kY = 2, kZ = 4, kXY = 3, kXYZ = 7 };
 constexpr float kRadiansPerDegree = 6.28318530718f / 360.0f;
 constexpr float kThousandths = 0.001f, kByteUnit = 1.0f / 255.0f;
 
-// The bit of script flag number n (1 to 32); false for numbers that name no bit.
-inline bool ScriptFlagBit(int32_t n, uint32_t* bit) {
-  if (n < 1 || n > 32) return false;
-  *bit = 1u << (n - 1);
-  return true;
+// Sets or clears script flag number n (1 to 32) of a flag word; other numbers name no bit.
+inline void ChangeScriptFlag(uint32_t& flags, int32_t n, bool on) {
+  if (n < 1 || n > 32) return;
+  const uint32_t bit = 1u << (n - 1);
+  flags = on ? flags | bit : flags & ~bit;
 }
 
 // What one command does: the shape, the components it names, the unit of its values and

@@ -3,8 +3,11 @@
 // the values the commands' rules give.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "engine/render/draw_commands.h"
+#include "engine/render/render_command_buffer.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
@@ -213,6 +216,18 @@ TEST_F(StoryStage, WindowDimmingSetsAtOnceOrChangesOverFrames) {
   EXPECT_FLOAT_EQ(alpha.current.x, 0.55f);
   Run("set_msgbackalpha 0\n");
   EXPECT_EQ(alpha.duration, 10) << "a running change goes on from the value set";
+  // The full-screen window dims by 204 times the value.
+  alpha.current.x = 0.5f;
+  story->message.windowType = 3;
+  VX_RenderCommandBuffer::Get()->Init(VX_RenderCommandBuffer::kCapacity);
+  VX_RenderCommandBuffer::Get()->Reset();
+  story->message.DrawWindow();
+  const VX_RenderCommand* command = nullptr;
+  ASSERT_EQ(VX_RenderCommandBuffer::Get()->GetCommand(0, &command), 1);
+  VX_RectDrawParam rect;
+  std::memcpy(&rect, command->Payload(), sizeof rect);
+  EXPECT_EQ(rect.color, 0x66000000u);
+  VX_RenderCommandBuffer::Get()->Reset();
   story->message.ClearAll();
   EXPECT_EQ(alpha.current.x, 1.0f);
   EXPECT_EQ(alpha.duration, 0);
