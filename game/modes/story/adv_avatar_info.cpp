@@ -354,7 +354,7 @@ int Adv_CAvatarInfo::LoadPack(uint32_t k, const void* pack, size_t size) {
   if (k >= packCount) return 0;
   AvatarPackRecord& record = packs[k];
   const char* why = nullptr;
-  VX_PacArchive outer, layoutPack, boxPack, imagePack;
+  VX_PacArchive outer, layoutPack, boxPack;
   auto refuse = [&](const char* reason) {
     VX_LogError("Story: portrait pack \"%s\" refused: %s", record.packName.text, reason);
     record.layout.reset();

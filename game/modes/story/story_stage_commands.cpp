@@ -95,24 +95,32 @@ void DeleteEntryFlag(E& e, S&, const L& l) {
   if (AdvEntry* entry = Named(e, l)) ChangeScriptFlag(entry->flags, l.Int(2), false);
 }
 
-void SetSpriteImage(E& e, S&, const L& l) {
+namespace {
+
+// The entry a change of image applies to, with the image's texture and second value set:
+// none when the image or the entry is missing or the entry is hidden.
+AdvEntry* ChangeImage(E& e, const L& l) {
   int32_t texture = 0, second = -1;
-  if (!FindImage(e, l, &texture, &second)) return;
+  if (!FindImage(e, l, &texture, &second)) return nullptr;
   AdvEntry* entry = Named(e, l);
-  if (!entry || (entry->flags & AdvEntry::kHidden)) return;
+  if (!entry || (entry->flags & AdvEntry::kHidden)) return nullptr;
   entry->texture = texture;
   entry->textureSub = second;
+  return entry;
+}
+
+}  // namespace
+
+void SetSpriteImage(E& e, S&, const L& l) {
+  AdvEntry* entry = ChangeImage(e, l);
+  if (!entry) return;
   entry->flags &= ~AdvEntry::kAnimated;
   if (l.Int(3) != 0) CSaveDataManager::GetInstance()->MarkSeen(l.Int(3) - 36);
 }
 
 void SetAnimatedImage(E& e, S&, const L& l) {
-  int32_t texture = 0, second = -1;
-  if (!FindImage(e, l, &texture, &second)) return;
-  AdvEntry* entry = Named(e, l);
-  if (!entry || (entry->flags & AdvEntry::kHidden)) return;
-  entry->texture = texture;
-  entry->textureSub = second;
+  AdvEntry* entry = ChangeImage(e, l);
+  if (!entry) return;
   entry->flags |= AdvEntry::kAnimated;
   entry->animClock = 0;
   entry->animFramesPerCell = l.Int(3);
