@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   avatars->CreateAvatar("vs");
   AvatarInstance* instance = avatars->FindAvatar("vs");
   const AvatarLayout* layout = avatars->packs[0].layout.get();
-  static std::vector<uint32_t> pixels(1024 * 1024);
+  static std::vector<uint32_t> pixels(256 * 256);
   if (instance && layout)
     for (const AvatarBase& base : layout->bases)
       for (const AvatarExpression& e : base.expressions) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const AvatarOption& option : base.options) instance->SetAddOption(option.name.text, 0, 1);
         for (int frame = 0; frame < 3; ++frame) instance->Compose();
         VX_CTextureList* list = VX_TextureListTable::Get()->Get(instance->textureList);
-        if (VX_CTexture* texture = list ? list->GetTexture(0) : nullptr) texture->Decode(pixels.data(), 1024, 1024, 4096, 0);
+        if (VX_CTexture* texture = list ? list->GetTexture(0) : nullptr) texture->Decode(pixels.data(), 256, 256, 1024, 0);
       }
   avatars->Reset();
   return 0;
