@@ -104,7 +104,8 @@ Bytes WriteAvatarLayout(const std::vector<AvatarLayoutBase>& bases) {
 }
 
 Bytes WriteAvatarPack(const Bytes& layout, const std::vector<PacEntry>& boxes, const std::vector<PacEntry>& images) {
-  return WritePac({{"layout", WritePac({{"layout.bin", layout}})}, {"box", WritePac(boxes)}, {"image", WritePac(images)}});
+  return WritePac(
+      {{"layout", WritePac({{"layout.bin", layout}})}, {"box", WritePac(boxes)}, {"image", WritePac(images)}});
 }
 
 Bytes SampleAvatarPack(const std::string& stem, uint32_t tint) {

@@ -198,10 +198,12 @@ bool AvatarInstance::ChooseParts(bool* dirty) {
       const int e = SetOf(mask.eyeSet), t = SetOf(mask.thirdSet), m = SetOf(mask.mouthSet);
       const int d = block.blinkFrame >= 0 ? PatternDigit(face.blink, block.blinkFrame) : 0;
       const int r = reverse ? 1 : 0;
-      if (e >= 0) found[AvatarFaceBlock::kEyes] = first(parts.names[AvatarFaceParts::kEyes].text, {{e, d, r}, {e, 0, r}, {e, d, 0}, {e, 0, 0}});
+      const char* eyes = parts.names[AvatarFaceParts::kEyes].text;
+      if (e >= 0) found[AvatarFaceBlock::kEyes] = first(eyes, {{e, d, r}, {e, 0, r}, {e, d, 0}, {e, 0, 0}});
       if (t >= 0) found[AvatarFaceBlock::kThird] = first(parts.names[AvatarFaceParts::kThird].text, {{t, 0, 0}});
       const int l = block.lipFrame >= 0 ? PatternDigit(face.lip, block.lipFrame) : 0;
-      if (m >= 0) found[AvatarFaceBlock::kMouth] = first(parts.names[AvatarFaceParts::kMouth].text, {{m, l, 0}, {m, 0, 0}});
+      const char* mouth = parts.names[AvatarFaceParts::kMouth].text;
+      if (m >= 0) found[AvatarFaceBlock::kMouth] = first(mouth, {{m, l, 0}, {m, 0, 0}});
       if (!parts.names[AvatarFaceParts::kExtra].Empty()) {
         std::snprintf(name, sizeof name, "%s.hip", parts.names[AvatarFaceParts::kExtra].text);
         found[AvatarFaceBlock::kExtra] = FindPart(uint32_t(pack), name);

@@ -57,7 +57,8 @@ void AdvEntry::Draw(const AdvEntry* entries, const AdvCamera& camera) const {
   if (!inUse || (flags & (kHidden | kParticle | kDummy))) return;
   const VX_Vector4 p = AdvSum(move[P::kPosition], shake[P::kPosition]);
   const float alpha = move[P::kAlpha].current.x + shake[P::kAlpha].current.x;
-  const VX_Vector4 c = AdvSum(move[P::kColour], shake[P::kColour]), a = AdvSum(move[P::kAddColour], shake[P::kAddColour]);
+  const VX_Vector4 c = AdvSum(move[P::kColour], shake[P::kColour]);
+  const VX_Vector4 a = AdvSum(move[P::kAddColour], shake[P::kAddColour]);
   const uint32_t colour = AdvPackColour(alpha, c.x, c.y, c.z), addColour = AdvPackColour(0.0f, a.x, a.y, a.z);
   if (flags & kBoards) {
     VX_RectDrawParam rect;

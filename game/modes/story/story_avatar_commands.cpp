@@ -79,8 +79,10 @@ void SetAvatarPriority(E& e, S&, const L& l) {
   if (AvatarInstance* instance = Shown(e, l)) instance->depthOffset = float(l.Int(2));
 }
 
-#define AVATAR_TWEEN(verb, suffix, property, shape, ...) \
-  void verb##Avatar##suffix(E& e, S&, const L& l) { AvatarTween(e, l, P::property, TweenCommand{Shape::shape, __VA_ARGS__}); }
+#define AVATAR_TWEEN(verb, suffix, property, shape, ...)                  \
+  void verb##Avatar##suffix(E& e, S&, const L& l) {                        \
+    AvatarTween(e, l, P::property, TweenCommand{Shape::shape, __VA_ARGS__}); \
+  }
 STORY_TRANSFORM_COMMANDS(AVATAR_TWEEN, kX, kByteUnit)
 #undef AVATAR_TWEEN
 

@@ -148,8 +148,10 @@ void SetEntryPriority(E& e, S&, const L& l) {
   if (AdvEntry* entry = Named(e, l)) entry->priority = float(l.Int(2));
 }
 
-#define ENTRY_TWEEN(verb, suffix, property, shape, ...) \
-  void verb##Entry##suffix(E& e, S&, const L& l) { EntryTween(e, l, P::property, TweenCommand{Shape::shape, __VA_ARGS__}); }
+#define ENTRY_TWEEN(verb, suffix, property, shape, ...)                  \
+  void verb##Entry##suffix(E& e, S&, const L& l) {                        \
+    EntryTween(e, l, P::property, TweenCommand{Shape::shape, __VA_ARGS__}); \
+  }
 STORY_TRANSFORM_COMMANDS(ENTRY_TWEEN, kZ, kThousandths)
 #undef ENTRY_TWEEN
 

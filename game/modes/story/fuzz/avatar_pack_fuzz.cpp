@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const AvatarOption& option : base.options) instance->SetAddOption(option.name.text, 0, 1);
         for (int frame = 0; frame < 3; ++frame) instance->Compose();
         VX_CTextureList* list = VX_TextureListTable::Get()->Get(instance->textureList);
-        if (VX_CTexture* texture = list ? list->GetTexture(0) : nullptr) texture->Decode(pixels.data(), 256, 256, 1024, 0);
+        VX_CTexture* texture = list ? list->GetTexture(0) : nullptr;
+        if (texture) texture->Decode(pixels.data(), 256, 256, 1024, 0);
       }
   avatars->Reset();
   return 0;

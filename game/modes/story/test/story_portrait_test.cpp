@@ -53,7 +53,9 @@ kit::Bytes Image(uint32_t w, uint32_t h, std::vector<uint32_t> pixels) {
   image.pixels = std::move(pixels);
   return kit::WriteHip(image);
 }
-kit::Bytes Solid(uint32_t w, uint32_t h, uint32_t argb) { return Image(w, h, std::vector<uint32_t>(size_t(w) * h, argb)); }
+kit::Bytes Solid(uint32_t w, uint32_t h, uint32_t argb) {
+  return Image(w, h, std::vector<uint32_t>(size_t(w) * h, argb));
+}
 
 // A layout file written word by word from the format's tables: two bases, "suit" with
 // one expression, one face of two masks and option count -1, and "coat" with one option.
@@ -103,7 +105,8 @@ kit::Bytes KitLayout() {
   kit::AvatarLayoutFace coatFace = face;
   coatFace.masks = {{"shut", -1, 3, 0x105}};
   const kit::AvatarLayoutExpression calm{"calm", "suit_calm", {{"face", "eye", "", "mouth", ""}}};
-  return kit::WriteAvatarLayout({{"suit", {calm}, {face}, false, {}}, {"coat", {calm}, {coatFace}, true, {{"hat", 5, 6}}}});
+  return kit::WriteAvatarLayout(
+      {{"suit", {calm}, {face}, false, {}}, {"coat", {calm}, {coatFace}, true, {{"hat", 5, 6}}}});
 }
 
 TEST(AvatarLayoutFile, AHandWrittenFileAndTheKitsParseAlike) {
@@ -196,7 +199,8 @@ class Portraits : public ::testing::Test {
     const float positions[10] = {0, 0, 1, 1, 2, 2, 0, 0, 3, 0};
     std::memcpy(face.positions, positions, sizeof positions);
     face.masks = {{"m", 0, -1, 0}, {"shut", 1, 2, 0}, {"none", -1, -1, -1}};
-    const kit::AvatarLayoutExpression x{"x", "base", {{"face", "eye", "third", "mouth", "extra"}, {"face", "eye", "", "mouth", ""}}};
+    const kit::AvatarLayoutExpression x{
+        "x", "base", {{"face", "eye", "third", "mouth", "extra"}, {"face", "eye", "", "mouth", ""}}};
     const kit::AvatarLayoutBase b{"b", {x}, {face, face}, true, {{"opt", 3, 3}}};
     kit::JonFile box;
     kit::JonChunk chunk;
