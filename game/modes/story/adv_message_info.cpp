@@ -60,6 +60,7 @@ void AdvMessageInfo::Reset() {
   autoMode = skipMode = skipQuestion = sceneSkipQuestion = 0;
   backlog.Clear();
   backlogOpen = backlogView = 0;
+  windowAlpha.Reset(1.0f);
   ClearPage();
 }
 
@@ -74,6 +75,7 @@ void AdvMessageInfo::ClearPage() {
 
 void AdvMessageInfo::ClearAll() {
   ClearPage();
+  windowAlpha.Reset(1.0f);
   backlogOpen = 0;
 }
 
@@ -208,6 +210,7 @@ void AdvMessageInfo::Update() {
       }
     }
   }
+  windowAlpha.StepMove();
   ++voiceFrame;
   ++animFrame;
 }

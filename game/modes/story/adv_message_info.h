@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/draw_payloads.h"
+#include "game/modes/story/adv_tween.h"
 
 class VX_CText_ATF;
 class VX_CFontBase;
@@ -148,6 +149,8 @@ struct AdvMessageInfo {
   AdvBacklog backlog;
   uint32_t backlogOpen;
   uint32_t backlogView;
+  // x: the strength of the full-screen dimming of window types 1, 3 and 5.
+  AdvTween windowAlpha;
 
  private:
   void Typewriter(bool revealAll);

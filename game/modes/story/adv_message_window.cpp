@@ -153,7 +153,12 @@ void AdvMessageInfo::DrawWindow() {
     }
     case 1:
     case 3:
-    case 5: GAME_DrawScreenRect(kWindowLayer, -1.0f, -1.0f, 1281.0f, 769.0f, kDimAlpha << 24); break;
+    case 5: {
+      const float dim = windowAlpha.current.x * float(kDimAlpha);
+      const uint32_t alpha = dim <= 0.0f ? 0 : dim >= 255.0f ? 255 : uint32_t(dim);
+      GAME_DrawScreenRect(kWindowLayer, -1.0f, -1.0f, 1281.0f, 769.0f, alpha << 24);
+      break;
+    }
     case 2: WindowHalves("tips_waku_1.hip", x, y - 10.0f); break;
     case 4: WindowHalves("tips_waku_2.hip", x, y); break;
     default: break;

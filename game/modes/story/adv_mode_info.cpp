@@ -10,20 +10,10 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/story/adv_avatar_info.h"
+#include "game/modes/story/adv_index_node.h"
 #include "game/modes/story/event_manager.h"
 
 namespace {
-
-// An image-index node: the texture index of a name and a second value.
-class CHashNodeAdvIdx : public CHashNodeC32BYTE {
- public:
-  int32_t second = 0;
-};
-
-class AdvIdxFactory : public CHashNodeFactory {
- public:
-  CHashNode* Create() override { return new CHashNodeAdvIdx; }
-};
 
 // The injected input still waiting on the first recorded player's pad is dropped when
 // the story hands the keys elsewhere.
@@ -81,6 +71,11 @@ void GAME_CAdvModeInfo::InitStory() {
 
 void GAME_CAdvModeInfo::Update() {
   const uint32_t steps = catchUpSteps + 1;
+  for (uint32_t step = 0; step < steps; ++step)
+    for (AdvEntry& entry : entries)
+      if (entry.inUse) entry.Update();
+  Adv_CAvatarInfo::GetInstance()->ComposeAll();
+  for (uint32_t step = 0; step < steps; ++step) UpdateCamera();
   ++framesSinceClick;
   filterTimer = filterTimer > steps ? filterTimer - steps : 0;
   catchUpSteps = 0;
@@ -88,6 +83,7 @@ void GAME_CAdvModeInfo::Update() {
 
 void GAME_CAdvModeInfo::EndScene() {
   ReleaseAllEntries();
+  Adv_CAvatarInfo::GetInstance()->FreeInstances();
   imageIndex.DeleteAll();
   // The chosen choice outlives the scene: the next scene's script may still branch on it.
   message.ClearAll();
@@ -125,7 +121,7 @@ AdvEntry* GAME_CAdvModeInfo::FindEntryByName(const char* name) {
 
 AdvEntry* GAME_CAdvModeInfo::AllocEntry() {
   for (AdvEntry& entry : entries)
-    if (!entry.active) return &entry;
+    if (!entry.inUse) return &entry;
   return nullptr;
 }
 
@@ -137,7 +133,7 @@ void GAME_CAdvModeInfo::ReleaseAllEntries() {
 }
 
 void GAME_CAdvModeInfo::RegisterIndexName(const char* name, int32_t index, int32_t second) {
-  AdvIdxFactory factory;
+  CHashNodeFactoryAdvIdx factory;
   auto* node = static_cast<CHashNodeAdvIdx*>(imageIndex.Insert(&factory));
   node->key.name.Assign(name);
   node->value = uint32_t(index);

@@ -53,6 +53,12 @@ class GAME_CAdvModeInfo {
 
   // Services of the story commands and scenes.
   AdvEntry* FindEntryByName(const char* name);
+  // The adventure camera (adv_camera.cpp).
+  void ResetCamera();
+  void UpdateCamera();
+  // The cross-fade between the previous and the current screen filter over the captured
+  // screen (adv_draw.cpp).
+  void DrawScreenFilter() const;
   AdvEntry* AllocEntry();
   void ReleaseAllEntries();
   void RegisterIndexName(const char* name, int32_t index, int32_t second);

@@ -1,8 +1,10 @@
 // The handlers of the story command set (story_commands.def) that steer the story state:
 // flow and conditions, flags and progress (story_flow_commands.cpp), and scenes, packs
-// and battle set-up (story_scene_commands.cpp).
+// and battle set-up (story_scene_commands.cpp); the staging commands have their own
+// header (story_stage_handlers.h).
 #pragma once
 #include "game/modes/story/event_script_base.h"
+#include "game/modes/story/story_stage_handlers.h"
 
 namespace story_cmd {
 
@@ -97,6 +99,8 @@ void Select(E& e, S& s, const L& l);
 void MessageBlank(E& e, S& s, const L& l);
 void MessageClear(E& e, S& s, const L& l);
 void MessageSpeed(E& e, S& s, const L& l);
+void SetWindowAlpha(E& e, S& s, const L& l);
+void ChangeWindowAlpha(E& e, S& s, const L& l);
 void Update(E& e, S& s, const L& l);
 
 }  // namespace story_cmd

@@ -1,9 +1,10 @@
 // Story commands that put dialogue on screen and pace the script: the message window's
-// type, visibility and speed, messages and blank lines, and the waits for frames, clicks
-// and the start button. A waiting command runs again next frame until its wait ends.
+// type, visibility, dimming and speed, messages and blank lines, and the waits for frames,
+// clicks and the start button. A waiting command runs again next frame until its wait ends.
 #include "game/framework/menu_key_context.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_handlers.h"
+#include "game/modes/story/story_stage_tweens.h"
 
 namespace story_cmd {
 namespace {
@@ -79,6 +80,14 @@ void Select(E& e, S& s, const L& l) {
 void MessageBlank(E&, S&, const L&) { Story().message.AddBlankLine(); }
 void MessageClear(E&, S&, const L&) { Story().message.ClearPage(); }
 void MessageSpeed(E&, S&, const L& l) { Story().message.speedOverride = l.Int(1); }
+
+// The dimming of the full-screen window types, in thousandths; a running change goes on
+// from the value set.
+void SetWindowAlpha(E&, S&, const L& l) { Story().message.windowAlpha.current.x = float(l.Int(1)) / 1000.0f; }
+void ChangeWindowAlpha(E&, S&, const L& l) {
+  const float alpha = float(l.Int(2)) / 1000.0f;
+  ChangeTo(Story().message.windowAlpha, l.Int(1), kX, &alpha, l.Word(3));
+}
 
 void Update(E&, S& s, const L& l) {
   const bool skip = SkipCondition();

@@ -47,7 +47,7 @@ class StoryState : public ::testing::Test {
 TEST_F(StoryState, EntryNamesCountTo31Characters) {
   AdvEntry* entry = story->AllocEntry();
   ASSERT_EQ(entry, &story->entries[0]);
-  entry->active = 1;
+  entry->inUse = 1;
   const std::string name(40, 'n');
   entry->name.Assign(name.c_str());
   EXPECT_EQ(story->FindEntryByName((std::string(31, 'n') + "xyz").c_str()), entry);

@@ -1,0 +1,49 @@
+#include "tools/kit/story_stage_packs.h"
+
+#include "tools/kit/avatar_layout.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/pac.h"
+
+namespace kit {
+namespace {
+
+Bytes Gradient(uint32_t w, uint32_t h, uint32_t from, uint32_t to) {
+  HipImage image;
+  image.width = w;
+  image.height = h;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) image.pixels.push_back(y * 2 < h ? from : to);
+  image.scheme = HipScheme::RunA;
+  return WriteHip(image);
+}
+
+}  // namespace
+
+Bytes SampleStoryImagePack() {
+  return WritePac({{"story_room.hip", Gradient(256, 128, 0xFF405070, 0xFF283040)},
+                   {"story_flash.hip", Gradient(64, 64, 0xFFFFFFFF, 0xFFFFE080)},
+                   // Four 32-pixel cells of an animated sheet.
+                   {"story_spark.hip", Gradient(32, 128, 0xFFFFC040, 0xFFFF6020)}});
+}
+
+bool WriteSampleStoryStage(const std::string& dataRoot) {
+  const std::string story = dataRoot + "/story/";
+  bool ok = WriteFile(story + "char/avatar_vs.pac", SampleAvatarPack("vs", 0x3050A0));
+  ok &= WriteFile(story + "char/avatar_pk.pac", SampleAvatarPack("pk", 0xA04050));
+  ok &= WriteFile(story + "image/story_sample.pac", SampleStoryImagePack());
+  return ok;
+}
+
+bool WriteStoryStageFuzzSeeds(const std::string& root) {
+  const Bytes pack = SampleAvatarPack("vs", 0x3050A0);
+  AvatarLayoutBase base{"normal", {{"normal", "vs_base", {{"vs_face", "vs_eye", "", "vs_mouth", ""}}}}, {}, false, {}};
+  AvatarLayoutFace face;
+  face.blink = "010";
+  face.masks = {{"def", 0, -1, 0}};
+  base.faces = {face};
+  bool ok = WriteFile(root + "/avatar_layout_fuzz/sample.bin", WriteAvatarLayout({base}));
+  ok &= WriteFile(root + "/avatar_pack_fuzz/sample.pac", pack);
+  return ok;
+}
+
+}  // namespace kit

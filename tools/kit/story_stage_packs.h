@@ -1,0 +1,16 @@
+// The sample story's staging data: the portrait packs of the two sample fighters (story
+// folder "char/"), an image pack of pictures for display entries ("image/") and the
+// story's common pack; and the seeds of the portrait fuzz targets.
+#pragma once
+#include <string>
+
+#include "tools/kit/byte_writer.h"
+
+namespace kit {
+
+// The image pack: HIP pictures a story script shows as display entries.
+Bytes SampleStoryImagePack();
+bool WriteSampleStoryStage(const std::string& dataRoot);
+bool WriteStoryStageFuzzSeeds(const std::string& root);
+
+}  // namespace kit
