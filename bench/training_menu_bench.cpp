@@ -24,20 +24,8 @@ namespace {
 struct TrainingMenu {
   TrainingMenu() {
     bench::StartNullFrontEnd();
+    bench::LoadSampleJohchu(&files);
     VX_Random::CreateGenerators(2);
-    CResidentPack* johchu = GetResidentGroup_Johchu();
-    for (const auto& [name, image] : kit::SampleJohchuImages()) {
-      files.push_back(kit::WriteHip(image));
-      johchu->AddTexture(files.back().data(), uint32_t(files.back().size()), name.c_str(), CResidentPack::kHipImages,
-                         CResidentPack::kCommon);
-    }
-    johchu->SortTextureNames();
-    johchu->ready = 1;
-    const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
-    files.push_back(kit::WriteToolFont(font.font));
-    files.push_back(kit::WriteHip(font.sheet));
-    GetLocalizeText()->AttachFont(files[files.size() - 2].data(), uint32_t(files[files.size() - 2].size()),
-                                  files.back().data(), uint32_t(files.back().size()));
     text = kit::WriteLocalizeText(kit::SampleEnglishTexts());
     GetLocalizeText()->ParseMainText(reinterpret_cast<uint16_t*>(text.data()), uint32_t(text.size()));
     CSaveDataManager::GetInstance()->ResetAndDefaults();

@@ -14,7 +14,6 @@
 
 #include "game/framework/test/png_fixture.h"
 #include "program/test/program_run_fixture.h"
-#include "tools/kit/config_files.h"
 
 namespace {
 
@@ -45,11 +44,7 @@ class TrainingMenuRunTest : public ProgramRunTest {
  protected:
   void SetUp() override {
     ProgramRunTest::SetUp();
-    kit::DisplaySettings settings;
-    settings.height = 720;
-    settings.window = true;
-    settings.antiAliasing = settings.lightBloom = false;
-    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents"), settings));
+    UsePictureWindow();
   }
 
   static std::string Script() {
