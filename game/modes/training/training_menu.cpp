@@ -193,7 +193,8 @@ void GAME_CTrainingModeInfo::UpdateOpenMenu(const TrainingMenuKeys& keys, bool i
                         : numeric && keys.minus10 ? -10
                         : numeric && keys.plus10  ? 10
                                                   : 0;
-      int32_t n = GetSettingValue(&row) + d;
+      // Wide: a save may hold any value, and a step from it must not overflow.
+      int64_t n = int64_t(GetSettingValue(&row)) + d;
       // A step off either end wraps to the other; a step past it stops there.
       if (d > 0) {
         if (n == row.maximum + d)
@@ -206,7 +207,7 @@ void GAME_CTrainingModeInfo::UpdateOpenMenu(const TrainingMenuKeys& keys, bool i
         else if (n <= row.minimum)
           n = row.minimum;
       }
-      ChangeSettingValue(&row, n);
+      ChangeSettingValue(&row, int32_t(n));
       if (keys.left || keys.right) PlayMenuSE_03();
     }
   }

@@ -244,8 +244,8 @@ void GAME_CTrainingModeInfo::DrawPanel() const {
     const float glow = float(cursorGlow) / 100.0f;
     const uint32_t flash = WithAlpha(0xFFFFFFFF, 0.7f * (1.0f - glow) * fade);
     if (row.flags & TrainingSettingRow::kNumeric) {
-      const float span = float(row.maximum - row.minimum);
-      const float width = span > 0.0f ? float(value - row.minimum) * 290.0f / span : 0.0f;
+      const float span = float(int64_t(row.maximum) - row.minimum);
+      const float width = span > 0.0f ? float(int64_t(value) - row.minimum) * 290.0f / span : 0.0f;
       DrawTrainingGaugeFrame(490.0f, y, WithAlpha(0xFFFFFFFF, fade));
       DrawUISprite2(500.0f, y + 10.0f, width < 0.0f ? 0.0f : width > 290.0f ? 290.0f : width, 12.0f, kDepth,
                     WithAlpha(kPageColours[page], fade), 1, 0, 0, kPanelLayer, nullptr);

@@ -169,6 +169,9 @@ TEST_F(TrainingMenuTest, ValueStepsWrapOffTheEndsAndStopPastThem) {
       {"TRI_HitPointMax1P", 1, 2, 100, 10, 1},
       {"TRI_Guard", 3, 4, 4, 10, 0},
       {"TRI_Guard", 3, 4, 2, 18, 2},  // ten-steps move numeric rows only
+      // A save may hold anything: a step from its ends stops in range without overflowing.
+      {"TRI_CPULevel", 3, 2, INT32_MAX, 10, 100},
+      {"TRI_CPULevel", 3, 2, INT32_MIN, 9, 0},
   };
   Open();
   for (const Case& c : cases) {
