@@ -135,6 +135,7 @@ Bytes WriteGroupArchive(const NamedHips& hips, const NamedDds& dds) {
 
 NamedHips SampleJohchuImages() {
   NamedHips images = {
+      {"training_carsol3.hip", FramedImage(32, 32, 0xFFC040C0)},
       {"icon.hip", IconSheet(512, 1024, 42, 42, 0xC0305080)},
       {"iconsub.hip", IconSheet(512, 256, 42, 42, 0xC0505050)},
       {"iconbig.hip", IconSheet(512, 128, 84, 42, 0xC0505050)},
@@ -157,6 +158,7 @@ NamedHips SampleJohchuImages() {
       {"ks15yokowakunakakage.hip", FrameImage(64, 8, 0x80000000, kClear)},
       {"ks15monsho.hip", FrameImage(64, 10, 0x40FFFFFF, kClear)},
       {"bow_1.hip", FrameImage(32, 3, 0xFFFFFFFF, 0x80303030)},
+      {"training_p5.hip", FramedImage(16, 16, 0xFFFFC000)},
       {"ks15font0.hip", MenuFontAtlas(false)},
       {"ks15font0hikari.hip", MenuFontAtlas(true)},
       {"option_waku.hip", FrameImage(64, 3, 0xFFE0E8FF, 0xC0101828)},
@@ -201,14 +203,14 @@ NamedHips SampleJohchuImages() {
       {"miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClear)},
   };
   images.insert(images.end(), menus.begin(), menus.end());
-  const NamedHips training = TrainingImages();
-  images.insert(images.end(), training.begin(), training.end());
   for (int f = 0; f < kRosterFighters; ++f) {
     const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
     images.push_back({"icon3_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
   }
+  const NamedHips training = TrainingImages();
+  images.insert(images.end(), training.begin(), training.end());
   return images;
 }
 

@@ -148,10 +148,8 @@ std::vector<std::pair<std::string, HipImage>> TrainingImages() {
       {"training_light.hip", Filled(16, 16, 0x40FFFFFF)},
       {"training_p1.hip", FramedImage(32, 16, 0xFFFFC000)},
       {"training_p2.hip", FramedImage(32, 16, 0xFF00C0FF)},
-      {"training_p5.hip", FramedImage(16, 16, 0xFFFFC000)},
       {"training_2dotline.hip", Filled(32, 2, 0xC0FFFFFF)},
       {"training_carsol2.hip", FramedImage(32, 32, 0xFFC040C0)},
-      {"training_carsol3.hip", FramedImage(32, 32, 0xFFC040C0)},
       {"white.hip", Filled(64, 64, 0x30FFFFFF)},  // a faint wash: the page colour tints it
       {"training_grd.hip", FramedImage(32, 768, 0x40000000)},
       {"training_circle.hip", FramedImage(24, 24, 0x80FFFFFF)},

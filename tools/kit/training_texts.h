@@ -1,5 +1,6 @@
 // The sample's training screen: the menu's images of "gr_johchu" (panel, cursor, arrows,
-// page dots, gauge frame, the input-history sheet, the command list's scroll bar) and its
+// page dots, gauge frame, the input-history sheet, the command list's scroll bar; the right
+// arrow and the frame mark are older images of the group, the arrow its fallback) and its
 // texts (every row's label, values and help, the dummy's status, the questions, the
 // control lines), with the command lists of the two sample fighters.
 #pragma once
