@@ -28,19 +28,7 @@ constexpr int32_t kRows = 20;
 struct FrontEnd {
   FrontEnd() {
     bench::StartNullFrontEnd();
-    CResidentPack* johchu = GetResidentGroup_Johchu();
-    for (const auto& [name, image] : kit::SampleJohchuImages()) {
-      files.push_back(kit::WriteHip(image));
-      johchu->AddTexture(files.back().data(), uint32_t(files.back().size()), name.c_str(), CResidentPack::kHipImages,
-                         CResidentPack::kCommon);
-    }
-    johchu->SortTextureNames();
-    johchu->ready = 1;
-    const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
-    files.push_back(kit::WriteToolFont(font.font));
-    files.push_back(kit::WriteHip(font.sheet));
-    GetLocalizeText()->AttachFont(files[files.size() - 2].data(), uint32_t(files[files.size() - 2].size()),
-                                  files.back().data(), uint32_t(files.back().size()));
+    bench::LoadSampleJohchu(&files);
     text = kit::WriteLocalizeText({{"ROW", u"Screen brightness"}, {"ROWV2", u"Brighter"}, {"ROWT", u"How bright"},
                                    {"ASK", u"Save the settings?"}, {"MSGW_OK", u"OK"}, {"MSGW_NG", u"Cancel"},
                                    {"CTRL_UD_LR_Back", u"^mUpDown; Select  ^mLeftRight; Change"}});

@@ -25,18 +25,20 @@ void BATTLE_CShots::Prepare() {
     char* end = nullptr;
     const std::string frame(item.substr(0, colon));
     const unsigned long number = std::strtoul(frame.c_str(), &end, 10);
+    unsigned long after = 0;
+    if (end != frame.c_str() && *end == '+' && end[1] >= '0' && end[1] <= '9') after = std::strtoul(end + 1, &end, 10);
     if (colon == std::string_view::npos || frame.empty() || *end != 0 || colon + 1 == item.size()) {
-      VX_LogError("%s: \"%.*s\" is not <frame>:<file>", kEnvironment, int(item.size()), item.data());
+      VX_LogError("%s: \"%.*s\" is not <frame>[+<n>]:<file>", kEnvironment, int(item.size()), item.data());
       continue;
     }
-    shots_.push_back({uint32_t(number), std::string(item.substr(colon + 1)), false});
+    shots_.push_back({uint32_t(number), std::string(item.substr(colon + 1)), false, uint32_t(after), 0});
   }
 }
 
 void BATTLE_CShots::Shown(uint32_t frame) {
   bool taken = false, left = false;
   for (Shot& shot : shots_) {
-    if (!shot.taken && shot.frame == frame) {
+    if (!shot.taken && shot.frame == frame && shot.seen++ == shot.after) {
       shot.taken = taken = true;
       if (VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get()) renderer->SaveNextFrame(shot.path.c_str());
     }

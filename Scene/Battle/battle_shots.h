@@ -1,8 +1,9 @@
 // Pictures of chosen battle frames, for tests that look at the screen: with
 // KS_SHOTS="<frame>:<file>[,<frame>:<file>...]" in the environment, the picture shown for
 // each listed battle frame (numbered as the hash log numbers them, 0 the start) is written
-// to its PNG file, the first time a battle shows that frame; once the last is written the
-// run ends, as the frame limit (KS_FRAMES) would end it. Main thread only.
+// to its PNG file, the first time a battle shows that frame ("<frame>+<n>:<file>": the nth
+// showing after that, for a battle halted on the frame, as under a pause menu); once the
+// last is written the run ends, as the frame limit (KS_FRAMES) would end it. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +26,8 @@ class BATTLE_CShots {
     uint32_t frame = 0;
     std::string path;
     bool taken = false;
+    uint32_t after = 0;  // showings of the frame to let pass first
+    uint32_t seen = 0;
   };
   bool prepared_ = false;
   std::vector<Shot> shots_;

@@ -19,6 +19,7 @@
 #include "game/framework/save_sequence.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/play_count_settle.h"
+#include "game/modes/training/command_list.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/replay_data.h"
 
@@ -75,7 +76,7 @@ void UIInputState::ResetUIState() {
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
   mission->ClearFirstWords();
   mission->Reset();
-  if (GetCommandListManager()->IsOpen()) GetCommandListManager()->Close();
+  if (GetCommandListManager()->IsActive()) GetCommandListManager()->Reset();
   GAME_CTrainingModeInfo::GetInstance()->flags = 0;
   CSaveSequence::GetInstance()->Reset();
   CSaveDataManager::GetInstance()->Refresh();
@@ -109,7 +110,7 @@ void UIInputState::UpdateFrontEnd() {
   }
   UpdateKeyConfigMenus();
   CCommandListManager* commands = GetCommandListManager();
-  if (commands->IsOpen()) {
+  if (commands->IsActive()) {
     commands->Update();
     commands->Draw();
   }

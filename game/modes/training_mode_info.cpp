@@ -32,11 +32,6 @@ int AnyPlayerPressedStart() {
 
 int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->step >= 3 ? 1 : 0; }
 
-CCommandListManager* GetCommandListManager() {
-  static CCommandListManager instance;
-  return &instance;
-}
-
 CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
   static CBattlePauseMenuState instance;
   return &instance;

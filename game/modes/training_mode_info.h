@@ -139,20 +139,6 @@ class GAME_CTutorialProgress {
 // 1 when the tutorial progress is in class 3 or later.
 int IsTutorialClassDOrLater();
 
-class CCommandListManager {
- public:
-  int IsOpen() const { return open; }
-  void Close() { open = 0; }
-  // The front end's frame of an open command list (counted until the list exists).
-  void Update() { ++updates; }
-  void Draw() { ++draws; }
-
-  int open = 0;
-  uint32_t updates = 0, draws = 0;
-};
-
-CCommandListManager* GetCommandListManager();
-
 class CBattlePauseMenuState {
  public:
   static CBattlePauseMenuState* GetInstance();

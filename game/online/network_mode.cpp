@@ -5,6 +5,13 @@ GAME_CNetworkModeWork* GAME_GetNetworkModeWork() {
   return &work;
 }
 
+void GAME_CNetworkModeWork::PushEvent(int32_t code, int32_t a, int32_t b) {
+  Event& slot = events[eventWrite];
+  if (slot.used) return;
+  slot = Event{code, a, b, 1};
+  eventWrite = (eventWrite + 1) % kEventSlots;
+}
+
 int GAME_CanTakeInvitation() {
   const GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
   return work->busy == 0 && work->step == 0 ? 1 : 0;

@@ -42,6 +42,18 @@ struct GAME_CNetworkModeWork {
     uint16_t doubleKnockOuts = 0;
   };
   RoundRecord roundRecord[2];
+  // Bit 1: no pausing during the waits in which a player trains.
+  static constexpr uint8_t kNoPauseInWait = 0x2;
+  uint8_t waitFlags = 0;
+  // Events the menus post to the network mode; a full slot drops the event.
+  struct Event {
+    int32_t code = 0, a = 0, b = 0;
+    uint32_t used = 0;
+  };
+  static constexpr uint32_t kEventSlots = 128;
+  Event events[kEventSlots];
+  uint32_t eventWrite = 0;
+  void PushEvent(int32_t code, int32_t a, int32_t b);
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "game/framework/test/png_fixture.h"
-#include "tools/kit/config_files.h"
 #include "program/test/program_run_fixture.h"
 
 namespace {
@@ -99,11 +98,7 @@ class BattlePictureRunTest : public ProgramRunTest {
  protected:
   void SetUp() override {
     ProgramRunTest::SetUp();
-    kit::DisplaySettings settings;
-    settings.height = 720;
-    settings.window = true;
-    settings.antiAliasing = settings.lightBloom = false;
-    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents"), settings));
+    UsePictureWindow();
   }
 
   // The pad confirms every 40 frames through the menus to a person-against-person battle;

@@ -12,6 +12,7 @@
 
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/test/menu_walk_script.h"
+#include "tools/kit/config_files.h"
 #include "tools/kit/sample_data.h"
 
 class ProgramRunTest : public TempFolderTest {
@@ -30,6 +31,16 @@ class ProgramRunTest : public TempFolderTest {
             << " XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << environment << " timeout 300 '" << program
             << "' > /dev/null 2>&1";
     return std::system(command.str().c_str());
+  }
+
+  // Runs that take pictures: a 1280 x 720 window without anti-aliasing and light bloom,
+  // which cost llvmpipe much and the pictures need neither.
+  void UsePictureWindow() const {
+    kit::DisplaySettings settings;
+    settings.height = 720;
+    settings.window = true;
+    settings.antiAliasing = settings.lightBloom = false;
+    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents"), settings));
   }
 
   std::string Read(const std::string& relative) const {

@@ -1,4 +1,5 @@
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/training_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -208,6 +209,8 @@ NamedHips SampleJohchuImages() {
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
     images.push_back({"icon3_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
   }
+  const NamedHips training = TrainingImages();
+  images.insert(images.end(), training.begin(), training.end());
   return images;
 }
 
@@ -312,6 +315,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), menu.begin(), menu.end());
   const LocalizeEntries options = OptionMenuTexts();
   texts.insert(texts.end(), options.begin(), options.end());
+  const LocalizeEntries training = TrainingTexts();
+  texts.insert(texts.end(), training.begin(), training.end());
   return texts;
 }
 

@@ -46,14 +46,15 @@ bool WriteSampleData(const std::string& root) {
   // A save to start from, in English, written with the save folder on the first build
   // only: one the player has is never replaced, and one the player deleted stays deleted
   // (the game then asks whether to create it). One an older kit wrote without the key
-  // configuration gets it.
+  // configuration or the training settings gets them.
   const std::string save = root + "/Save/kssave.dat";
   constexpr uint32_t kEnglish = 1;
   if (!std::filesystem::exists(root + "/Save")) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
   if (!std::filesystem::exists(save)) return ok;
   std::ifstream in(save, std::ios::binary);
   Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (AddMissingKeyConfiguration(kept)) ok &= WriteFile(save, kept);
+  const bool keys = AddMissingKeyConfiguration(kept);
+  if (AddMissingTrainingDefaults(kept) || keys) ok &= WriteFile(save, kept);
   return ok;
 }
 

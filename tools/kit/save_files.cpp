@@ -41,6 +41,20 @@ void PutKeyConfiguration(Bytes& save) {
     }
 }
 
+// Training's settings and recordings as a new save holds them: the rows with a default
+// other than 0 (both health limits, the barrier and guard-primer limits, the computer's
+// level, one fighter's nail count) and four empty recording slots.
+constexpr uint32_t kTrainingSettings = 927828, kSlotFighters = 932488, kSlotLengths = 932520;
+constexpr uint32_t kTrainingDefaults[][2] = {{12, 100}, {13, 100}, {16, 100}, {22, 10}, {32, 50}, {72, 12}};
+
+void PutTrainingDefaults(Bytes& save) {
+  for (const auto& [row, value] : kTrainingDefaults) Put32(save, kTrainingSettings + 4 * row, value);
+  for (uint32_t slot = 0; slot < 4; ++slot) {
+    Put32(save, kSlotFighters + 4 * slot, kNone);
+    Put32(save, kSlotLengths + 4 * slot, kNone);
+  }
+}
+
 }  // namespace
 
 Bytes WriteDefaultSave(int64_t time, uint32_t language) {
@@ -57,8 +71,21 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language) {
   for (const auto& o : kOptions) Put32(save, o[0], o[1]);
   Put32(save, kLanguageWord, language);
   PutKeyConfiguration(save);
+  PutTrainingDefaults(save);
   SaveDataChecksum(save.data(), kSaveSize, time);
   return save;
+}
+
+bool AddMissingTrainingDefaults(Bytes& save) {
+  if (save.size() != kSaveSize) return false;
+  // No save the game writes holds a health limit of 0.
+  for (uint32_t at = kTrainingSettings; at < kTrainingSettings + 360; ++at)
+    if (save[at] != 0) return false;
+  PutTrainingDefaults(save);
+  uint32_t stamp = 0;
+  std::memcpy(&stamp, save.data() + 4, 4);
+  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  return true;
 }
 
 bool AddMissingKeyConfiguration(Bytes& save) {

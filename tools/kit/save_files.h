@@ -14,6 +14,10 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language = 0);
 // it carried the key configuration) gets the key configuration of a new save, its time
 // stamp kept; answers whether it changed.
 bool AddMissingKeyConfiguration(Bytes& save);
+// A system save whose training settings are all 0 (as the kit wrote its save before it
+// carried them) gets those of a new save and empty recording slots, its time stamp kept;
+// answers whether it changed.
+bool AddMissingTrainingDefaults(Bytes& save);
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt);
 
 }  // namespace kit

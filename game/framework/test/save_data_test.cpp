@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/framework/key_config.h"
@@ -58,6 +59,28 @@ TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheKeyConfigurationOfANewSave) {
   EXPECT_EQ(old[4], 7) << "the time stamp";
   EXPECT_EQ(SaveDataChecksumOK(old.data(), kSaveBlockSize), 1);
   EXPECT_FALSE(kit::AddMissingKeyConfiguration(old)) << "a configured save is left alone";
+}
+
+// The kit's new save carries training's settings as the game's new save holds them: with
+// every setting 0 the training fighters start with no health and the rounds end at once.
+TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheTrainingSettingsOfANewSave) {
+  constexpr uint32_t kTraining = 927828, kTrainingBytes = 360, kKeptApart = 930096, kSlots = 932488, kSlotBytes = 48;
+  const kit::Bytes file = kit::WriteDefaultSave(99);
+  const CSaveDataBlock& b = save->Live();
+  ASSERT_EQ(b.GetU32(kTraining + 4 * 12), 100u) << "the game's defaults";
+  for (const auto& [offset, size] : {std::pair{kTraining, kTrainingBytes}, {kKeptApart, 16u}, {kSlots, kSlotBytes}})
+    EXPECT_EQ(std::memcmp(file.data() + offset, b.bytes + offset, size), 0) << offset;
+
+  // A save the kit wrote before: the settings and empty slots are added, the rest kept.
+  kit::Bytes old = file;
+  std::memset(old.data() + kTraining, 0, kTrainingBytes);
+  std::memset(old.data() + kSlots, 0, kSlotBytes);
+  SaveDataChecksum(old.data(), kSaveBlockSize, 7);
+  ASSERT_TRUE(kit::AddMissingTrainingDefaults(old));
+  EXPECT_EQ(std::memcmp(old.data() + kTraining, b.bytes + kTraining, kTrainingBytes), 0);
+  EXPECT_EQ(std::memcmp(old.data() + kSlots, b.bytes + kSlots, kSlotBytes), 0);
+  EXPECT_EQ(SaveDataChecksumOK(old.data(), kSaveBlockSize), 1);
+  EXPECT_FALSE(kit::AddMissingTrainingDefaults(old)) << "a save with settings is left alone";
 }
 
 TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {

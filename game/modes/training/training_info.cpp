@@ -35,6 +35,8 @@ CSaveDataBlock& Save() { return *CSaveDataManager::GetSaveData(); }
 
 }  // namespace
 
+float GAME_CTrainingModeInfo::menuLineY[kTrainingLinesPerPage];
+
 GAME_CTrainingModeInfo::GAME_CTrainingModeInfo() {
   static bool first = true;
   if (first) {
@@ -43,7 +45,33 @@ GAME_CTrainingModeInfo::GAME_CTrainingModeInfo() {
     for (int32_t r = 0; r < kTrainingSettingCount; ++r) rows[r].rowIndex = r;
     FindSetting("TRI_ReadHelp");
   }
+  flags = 0;
+  page = line = 0;
+  cursorGlow = 0;
+  for (int32_t k = 0; k < kMenuSprites; ++k) {
+    sprites[k].number = k;
+    sprites[k].record.flags |= CUISprite::kVisible;
+  }
+  menuAlpha = 1.0f;
+  slideOffset = 0.0f;
+  closingCountdown = openingCountdown = 0;
+  playbackPosition = randomSlot = recordPosition = controller = -1;
+  playbackFacing = 0;
+  attackCounter = 0;
+  dummyMode = kDummyIdle;
   SetSettingByName("TRI_Enemy", 0);
+  playbackPosition = randomSlot = recordPosition = controller = -1;
+  for (int side = 0; side < 2; ++side) countdownA[side] = countdownB[side] = guardType[side] = 0;
+  throwReject = 0;
+  inputHistoryIndex = 0;
+  for (uint32_t& e : inputHistory) e = 0;
+  previousInput = 0;
+  maxComboDamage = 0;
+  // Page tops and closes stand apart from the lines between them.
+  menuLineY[0] = 0.0f;
+  menuLineY[1] = kMenuRowHeight + 10.0f;
+  for (int32_t k = 2; k <= 8; ++k) menuLineY[k] = menuLineY[k - 1] + kMenuRowHeight;
+  menuLineY[9] = menuLineY[8] + kMenuRowHeight + 10.0f;
 }
 
 GAME_CTrainingModeInfo* GAME_CTrainingModeInfo::GetInstance() {

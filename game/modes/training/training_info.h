@@ -4,11 +4,22 @@
 // save-data slots and plays it back, mirrored when it faces the other way. The battle step
 // calls Update once per frame in training before the objects run; the input injection asks
 // GetDummyInput, GetPosing and IsPosingSide; the fighters ask IsDummySide, UpdateGuardType
-// and read guardType and throwReject. Main thread only.
+// and read guardType and throwReject. Start opens the training menu (Update); DrawMenu
+// draws it with the dummy's status and the damage and input-history panels. Main thread only.
 #pragma once
 #include <cstdint>
 
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/modes/training/training_settings.h"
+
+// The menu's keys of one frame, read on the player's pad.
+struct TrainingMenuKeys;
+
+// One decoration of the training menu: its own number, then the sprite record.
+struct TrainingMenuSprite {
+  int32_t number = 0;
+  CUISprite record;
+};
 
 class GAME_CTrainingModeInfo {
  public:
@@ -48,10 +59,19 @@ class GAME_CTrainingModeInfo {
   // Every row's default and empty recordings, into the live save block.
   static void ApplyDefaults();
 
-  // Once per battle frame in training, before the objects run. The training menu does not
-  // exist yet: the frame is the dummy's step alone, and DrawMenu draws nothing.
-  void Update() { UpdateDummyRecording(); }
-  void DrawMenu() {}
+  // ----- the menu -----
+  static constexpr int32_t kMenuSprites = 200;
+  static constexpr float kMenuRowHeight = 36.0f;
+  // The lines' y on a page, from the row height: line k is drawn at menuLineY[k] + 170.
+  static float menuLineY[kTrainingLinesPerPage];
+  // Once per battle frame in training, before the objects run: the menu (start opens and
+  // closes it), then the dummy's step.
+  void Update();
+  // Once per frame in training from the battle's draw pass.
+  void DrawMenu();
+  void OpenMenu();
+  void CloseMenu();
+  void DrawInputInfo() const;
 
   // ----- the dummy -----
   int32_t GetDummyMode() const { return dummyMode; }
@@ -96,6 +116,7 @@ class GAME_CTrainingModeInfo {
   uint32_t flags = 0;
   int32_t page = 0;
   int32_t line = 0;
+  TrainingMenuSprite sprites[kMenuSprites];
   int32_t dummyMode = 0;
   int32_t playbackPosition = -1;
   int32_t recordPosition = -1;
@@ -127,4 +148,15 @@ class GAME_CTrainingModeInfo {
  private:
   void Stop(int32_t mode);
   void FeedInputHistory();
+  // The menu's frame once open: moves, values, actions, questions and decorations.
+  void UpdateOpenMenu(const TrainingMenuKeys& keys, bool interactive, bool openedNow);
+  void RunAction(const TrainingSettingRow& row);
+  void TakeAnswer();
+  void SetUpSprites(bool openedNow);
+  void DrawDummyStatus() const;
+  void DrawAttackInfo();
+  void DrawPanel() const;
 };
+
+// "training_waku.hip" with its left edge 100 pixels left of x, at y: the frame of a gauge.
+void DrawTrainingGaugeFrame(float x, float y, uint32_t colour);
