@@ -81,9 +81,16 @@ void GAME_CAdvModeInfo::InitStory() {
 
 void GAME_CAdvModeInfo::Update() {
   const uint32_t steps = catchUpSteps + 1;
+  message.Update();
+  UpdateSavePoint();
   ++framesSinceClick;
   filterTimer = filterTimer > steps ? filterTimer - steps : 0;
   catchUpSteps = 0;
+}
+
+void GAME_CAdvModeInfo::Draw() {
+  message.Draw();
+  DrawSaveSlots();
 }
 
 void GAME_CAdvModeInfo::EndScene() {
