@@ -91,13 +91,14 @@ Bytes SampleArcadeVoicePack() {
 
 // The sample scenario: a first scene of messages and a choice, a save point into a second
 // scene, a battle of one round against "pk" at 1 % health (so the first hit of "vs" ends
-// it), a message after it and the clear.
+// it), a message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
   return Compile(
       "mainhead\n"
       "flag_local 1 0\n"
       "checkpoint\n"
       "set_cmnpac \"story_common.pac\"\n"
+      "set_voicepac \"voice_s00.pac\"\n"
       "textwin 0\n"
       "textwindraw 1\n"
       "initscene 0\n"
@@ -122,6 +123,7 @@ Bytes SampleStoryScript() {
       "endif\n"
       "checkpoint\n"
       "message \"S00_0005\" 1 0\n"
+      "moviestart \"ks15story00\"\n"
       "gameclear 0\n"
       "mainend\n"
       "subhead \"battle_setup\"\n"

@@ -22,6 +22,7 @@
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_battle_setup.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/scene_adv_movie.h"
 #include "game/modes/story/story_scenario_table.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
@@ -184,17 +185,17 @@ void SCENE_CAdv::Build() {
     VX_PacArchive music[kBgmPacks];
     uint32_t count = 0;
     for (uint32_t i = 0; i < story.bgmPackCount && i < kBgmPacks; ++i) music[count++] = match_files::SlotArchive(kBgmSlot + i);
-    CreateSoundList(kMusicChannel, music, count, 1);
+    CreateSoundList(kMusicChannel, music, count, 0);
   }
   if (soundEffects_ >= 0) {
     const VX_PacArchive effects = match_files::SlotArchive(kEffectSlot);
-    CreateSoundList(kEffectChannel, &effects, 1, 1);
+    CreateSoundList(kEffectChannel, &effects, 1, 0);
   }
   if (voice_ >= 0) {
     const VX_PacArchive voice = match_files::SlotArchive(kVoiceSlot);
     if (voice.GetCount() >= 2) story.LoadLipPack(voice.GetData(1), voice.GetSize(1));
     const VX_PacArchive voices = match_files::SubArchive(voice, 0);
-    CreateSoundList(kVoiceChannel, &voices, 1, 1);
+    CreateSoundList(kVoiceChannel, &voices, 1, 0);
   }
   story.sceneRequest = firstRequest_ >= 1 && firstRequest_ != Story::kRequestNextScene ? firstRequest_ : -1;
   story.inputEnabled = 1;
@@ -276,7 +277,11 @@ void SCENE_CAdv::Leave() {
       AddScene<SCENE_CExtraFactory>();
       break;
     case Story::kRequestNextScene:
-      AddScene<SCENE_CAdvFactory>();
+      if (story.moviePending) {
+        AddScene<SCENE_CAdvMovieFactory>();
+      } else {
+        AddScene<SCENE_CAdvFactory>();
+      }
       break;
     default:
       break;

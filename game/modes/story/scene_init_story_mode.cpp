@@ -12,6 +12,7 @@
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/story/scene_adv.h"
+#include "game/modes/story/scene_adv_movie.h"
 #include "game/modes/story/story_scenario_table.h"
 
 namespace {
@@ -88,9 +89,14 @@ void SCENE_CInitStoryMode::Frame() {
 
 void SCENE_CInitStoryMode::Leave() {
   if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) {
-    // The script's first request is acted on by the first adventure scene.
-    SCENE_CAdvFirstFactory adventure(Story().sceneRequest);
-    tasks->AddTask(&adventure, kPriority);
+    if (Story().moviePending) {
+      SCENE_CAdvMovieFactory movie;
+      tasks->AddTask(&movie, kPriority);
+    } else {
+      // The script's first request is acted on by the first adventure scene.
+      SCENE_CAdvFirstFactory adventure(Story().sceneRequest);
+      tasks->AddTask(&adventure, kPriority);
+    }
   }
   Kill();
 }
