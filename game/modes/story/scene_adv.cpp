@@ -197,8 +197,11 @@ void SCENE_CAdv::Build() {
     const VX_PacArchive voices = match_files::SubArchive(voice, 0);
     CreateSoundList(kVoiceChannel, &voices, 1, 0);
   }
-  story.sceneRequest = firstRequest_ >= 1 && firstRequest_ != Story::kRequestNextScene ? firstRequest_ : -1;
-  story.inputEnabled = 1;
+  // A request the entry scene handed over is acted on now; the script's scene command goes
+  // on waiting until the scene after it is built.
+  const bool carried = firstRequest_ >= 1 && firstRequest_ != Story::kRequestNextScene;
+  story.sceneRequest = carried ? firstRequest_ : -1;
+  story.inputEnabled = carried ? 0 : 1;
   VX_Sound::FadeAll(100, 1);
   if (story.fadeFrames > 0) {
     GAME_FadeBackAll(story.fadeFrames);

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/fatal_error.h"
 #include "game/framework/save_block.h"
+#include "game/framework/key_config.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/save_sequence.h"
+#include "game/framework/system_manager.h"
+#include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/event_manager.h"
@@ -180,6 +184,82 @@ TEST_F(StorySaveSlots, ASlotThatDoesNotFitTheStoryIsRefusedAndChangesNothing) {
   ASSERT_EQ(story->SaveSlot(0), 1);
   SetWord(0, kWordLines, 0);
   EXPECT_EQ(story->LoadSlot(0), 1);
+}
+
+// The save point's dialog played with a pad: the question, the slot list, the overwrite
+// question and cancel.
+class StorySaveDialog : public StorySaveSlots {
+ protected:
+  void SetUp() override {
+    StorySaveSlots::SetUp();
+    for (uint32_t slot = 0; slot < 6; ++slot) SetWord(slot, kWordUsed, 0);
+    SetWord(1, kWordUsed, 1);
+    story->inputEnabled = 1;
+  }
+  void TearDown() override {
+    CSaveSequence::GetInstance()->Reset();
+    StorySaveSlots::TearDown();
+  }
+  // One story frame with these logical buttons held.
+  void Hold(std::initializer_list<uint32_t> buttons = {}) {
+    uint32_t mask = 0;
+    for (uint32_t b : buttons) mask |= GAME_GetButtonMask(b, 0);
+    menu.Hold(mask);
+    story->Update();
+  }
+  void Press(uint32_t button) {
+    Hold({button});
+    Hold();
+  }
+  static MsgWindow* Window() { return GetMessageWindow(0); }
+  static std::string Asked() { return MsgWindow_IsOpen(Window()) ? Window()->request.text.text : ""; }
+  ScriptedMenuKeys menu{0};
+};
+
+constexpr uint32_t kConfirm = 1, kCancel = 2, kDown = 8;
+
+TEST_F(StorySaveDialog, AnEmptySlotIsWrittenAtOnceAUsedOneAsksAndCancelAsksAgain) {
+  story->saveState = 2;
+  story->tmpValues.data[3] = 7;
+  Hold();
+  EXPECT_EQ(Asked(), "STRPOP_SAVECHECK");
+  EXPECT_EQ(story->tmpValues.data[3], 0u) << "the question clears the temporary values";
+  Window()->Answer(1);
+  Hold();
+  ASSERT_EQ(story->saveState, 4u) << "yes: the slot list";
+
+  // Slot 1 is used: confirm asks before overwriting; no returns to the list on slot 1.
+  Press(kDown);
+  EXPECT_EQ(story->saveSlot, 1u);
+  for (int i = 0; i < 20; ++i) Hold();
+  Press(kConfirm);
+  EXPECT_EQ(story->saveState, 5u);
+  EXPECT_EQ(Asked(), "STRPOP_SAVEWRITECHECK");
+  Window()->Answer(2);
+  Hold();
+  EXPECT_EQ(story->saveState, 4u);
+  EXPECT_EQ(story->saveSlot, 1u);
+  EXPECT_EQ(Word(1, kWordScenario), 0u) << "not written";
+
+  // Cancel asks the first question again.
+  Press(kCancel);
+  EXPECT_EQ(Asked(), "STRPOP_SAVECHECK");
+  Window()->Answer(1);
+  Hold();
+  ASSERT_EQ(story->saveState, 4u);
+
+  // Slot 2 is empty: written at once, and the save file is asked for.
+  Press(kDown);
+  EXPECT_EQ(story->saveSlot, 2u);
+  for (int i = 0; i < 20; ++i) Hold();
+  Press(kConfirm);
+  EXPECT_EQ(story->saveState, 6u);
+  EXPECT_EQ(Word(2, kWordUsed), 1u);
+  EXPECT_EQ(Word(2, kWordScenario), 7u);
+  EXPECT_NE(CSaveSequence::GetInstance()->IsBusy(), 0) << "the save file is written";
+  CSaveSequence::GetInstance()->Reset();
+  Hold();
+  EXPECT_EQ(story->saveState, 7u) << "the dialog has finished";
 }
 
 }  // namespace
