@@ -10,6 +10,7 @@
 #include "engine/core/hash_table.h"
 #include "engine/core/task_list.h"
 #include "game/modes/mode_scenes.h"
+#include "game/modes/story/scene_adv.h"
 #include "game/ui/match_screens.h"
 
 class SCENE_CBattleFactory : public VX_TaskNodeFactory {
@@ -20,11 +21,6 @@ class SCENE_CBattleFactory : public VX_TaskNodeFactory {
 class SCENE_CExtraFactory : public VX_TaskNodeFactory {
  public:
   VX_TaskNode* Create() override { return new SCENE_CExtra; }
-};
-
-class SCENE_CAdvFactory : public VX_TaskNodeFactory {
- public:
-  VX_TaskNode* Create() override { return new SCENE_CAdv; }
 };
 
 // The name is borrowed: it must outlive the key.

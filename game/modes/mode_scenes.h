@@ -15,8 +15,8 @@ class SCENE_CStoryUI : public SCENE_CBackdropStandInScreen {
   SCENE_CStoryUI()
       : SCENE_CBackdropStandInScreen("STORY", 1, "gr_background",
                                      StoryBackdropVariant(GAME_CAdvModeInfo::GetInstance()->scenario), 1) {}
-  // Confirm plays the sample story battle (story_sample_battle.h) once the backdrop has
-  // faded out.
+  // Confirm starts the sample story (the story state's scenario) through the story entry
+  // scene once the backdrop has faded out.
   void LeaveAfterFade() override;
 };
 
@@ -33,11 +33,6 @@ class SCENE_CGallery : public SCENE_CStandInScreen {
 class SCENE_CLegion : public SCENE_CBackdropStandInScreen {
  public:
   SCENE_CLegion() : SCENE_CBackdropStandInScreen("LEGION", 1, "gr_legion_bg", 6) {}
-};
-
-class SCENE_CAdv : public SCENE_CStandInScreen {
- public:
-  SCENE_CAdv() : SCENE_CStandInScreen("STORY", 1) {}
 };
 
 class SCENE_CAbyssUI : public SCENE_CStandInScreen {

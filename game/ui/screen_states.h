@@ -50,4 +50,6 @@ struct WinnerState {
   int32_t winnerSide = 0;
 };
 struct StageInfoState {};
-struct EndingState {};
+struct EndingState {
+  uint32_t kind = 0;  // 3 a story's staff roll, 4 the previous title's
+};

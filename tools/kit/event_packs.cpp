@@ -89,26 +89,42 @@ Bytes SampleArcadeVoicePack() {
   return WriteSoundPack({{"arceve01_a_0", 22050, 330.0f}}, SoundCodec::Wave, 1, 22050);
 }
 
-// Flow, flags, checkpoints, a choice case and a battle: one round against "pk" at 1 %
-// health, so the first hit of "vs" ends it.
+// The sample scenario: a first scene of messages and a choice, a save point into a second
+// scene, a battle of one round against "pk" at 1 % health (so the first hit of "vs" ends
+// it), a message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
   return Compile(
       "mainhead\n"
       "flag_local 1 0\n"
       "checkpoint\n"
-      "call \"battle_setup\"\n"
+      "set_cmnpac \"story_common.pac\"\n"
+      "set_voicepac \"voice_s00.pac\"\n"
+      "textwin 0\n"
+      "textwindraw 1\n"
+      "initscene 0\n"
+      "message \"S00_0000\" 1 0\n"
+      "message \"S00_0001\" 1 0\n"
+      "select \"S00_SEL0\" \"S00_SEL1\"\n"
       "if_select 0\n"
       "flag_tmp 0 1\n"
+      "message \"S00_0002\" 1 0\n"
       "if_select 1\n"
       "flag_tmp 0 2\n"
+      "message \"S00_0003\" 1 0\n"
       "endif\n"
-      "waitex 30\n"
+      "savepoint \"S00_TITLE\"\n"
+      "initscene 0\n"
+      "message \"S00_0004\" 1 0\n"
+      "call \"battle_setup\"\n"
       "checkpoint\n"
       "battlescene\n"
       "if_btlrep 0\n"
       "addflag_local 1 1\n"
       "endif\n"
       "checkpoint\n"
+      "message \"S00_0005\" 1 0\n"
+      "moviestart \"ks15story00\"\n"
+      "gameclear 0\n"
       "mainend\n"
       "subhead \"battle_setup\"\n"
       "setbtl_id 1\n"

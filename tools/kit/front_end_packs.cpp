@@ -310,6 +310,13 @@ LocalizeEntries SampleEnglishTexts() {
       {"MSG_Challenge50per", u"50% of the challenges are cleared!"},
       {"MSG_Challenge100per", u"Every challenge is cleared!"},
       {"GShop_GetMoneyAndExp", u"Your plays have earned money and experience."},
+      {"STRPOP_SAVECHECK", u"Save your progress?"},
+      {"STRPOP_SAVEWRITECHECK", u"Overwrite this save?"},
+      {"STRPOP_STORYSLOT_BROKEN", u"This story save cannot be loaded.^n;It does not fit this story."},
+      {"SVID_NoSaveData", u"No save data"},
+      {"STRSAVESLOT", u"Choose where to save."},
+      {"STRSAVESLOT_C", u"Up/Down: choose   Confirm: save   Cancel: back"},
+      {"S00_TITLE", u"The closed road"},
   };
   const LocalizeEntries menu = MainMenuTexts();
   texts.insert(texts.end(), menu.begin(), menu.end());

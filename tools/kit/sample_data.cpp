@@ -18,6 +18,7 @@
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/title_pack.h"
 #include "tools/kit/char_select_pack.h"
+#include "tools/kit/story_sample.h"
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/vs_info_pack.h"
 
@@ -41,6 +42,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
   ok &= WriteSampleStoryStage(data);
+  ok &= WriteSampleStory(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   // A save to start from, in English, written with the save folder on the first build

@@ -69,6 +69,9 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language) {
       {930060, 1},  {930068, 5},  {930084, 1},  {930088, 1},
   };
   for (const auto& o : kOptions) Put32(save, o[0], o[1]);
+  // Every speaker's story text white.
+  constexpr uint32_t kSpeakerColours = 228, kSpeakers = 28;
+  for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) Put32(save, kSpeakerColours + 4 * speaker, 0x00FFFFFFu);
   Put32(save, kLanguageWord, language);
   PutKeyConfiguration(save);
   PutTrainingDefaults(save);

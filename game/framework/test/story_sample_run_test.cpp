@@ -1,10 +1,13 @@
 // The sample story under the real program, booted without a graphics device and unpaced,
 // played with a pad and the keyboard as a person would: the title, the main menu's third
-// entry, the story caption's confirm, the sample script's battle with its settings (one round,
-// the opponent at 1 % health), the adventure scene's stand-in and back to the title.
+// entry, the story caption's confirm, the story entry scene and the adventure scenes of the
+// sample scenario: its messages with their speakers' names, the choice, the save point (a
+// slot written into the save), the story battle with its settings (one round, the opponent
+// at 1 %), the message after it and the clear, back to the story caption.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -13,9 +16,14 @@
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "game/framework/game_work.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/save_sequence.h"
 #include "game/framework/test/booted_program_fixture.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/scene_adv.h"
+#include "game/modes/story/scene_init_story_mode.h"
 #include "game/ui/title_loop.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
@@ -49,7 +57,18 @@ class StorySampleRunTest : public BootedProgramTest {
   void Press(uint16_t buttons) { BootedProgramTest::Press(buttons, 4); }
 };
 
-TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheTitle) {
+bool MessageShown(const char* key) {
+  const AdvMessageInfo& message = GAME_CAdvModeInfo::GetInstance()->message;
+  return std::strcmp(message.key, key) == 0 && message.totalChars > 0 && message.shownChars >= message.totalChars;
+}
+
+const char* QuestionShown() {
+  const MsgWindow* window = GetMessageWindow(0);
+  return MsgWindow_IsOpen(window) ? window->request.text.text : "";
+}
+
+TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMessageToTheClear) {
+  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
   // Presses skip the logo and the movie to the title menu.
   ASSERT_TRUE(Reach<SCENE_CTitleLoop>());
   int frame = 0;
@@ -69,22 +88,60 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheT
   Press(host::kXPadB);
   ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) == 0; }));
   Frames(30);
+  std::memset(save->bytes + kSaveStorySlots, 0, 4);
   Press(host::kXPadA);
 
+  // The entry scene starts the script; its first scene request builds the adventure scene,
+  // which installs the story text and shows the first message with its speaker's name.
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CInitStoryMode>() || SceneRuns<SCENE_CAdv>(); }));
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown("S00_0000"); }));
+  EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeStory));
+  EXPECT_EQ(story->active, 1u);
+  ASSERT_NE(story->message.TextTable(), nullptr) << "the adventure scene installed no text table";
+  EXPECT_EQ(story->message.FindText("NAME_S00_0000"), story->message.nameText) << "the name plate shows VESS";
+  EXPECT_GE(story->FindIndexByName("message_0.hip"), 0) << "the common pack's window image";
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0001"); }));
+  Press(host::kXPadA);
+  // The choice: down to the second answer, and confirm.
+  ASSERT_TRUE(RunUntil([&] { return story->message.choicesShown != 0; }));
+  EXPECT_EQ(story->message.choiceCount, 2u);
+  Frames(20);
+  Press(host::kXPadDown);
+  EXPECT_EQ(story->message.choiceCursor, 1u);
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0003"); }));
+  EXPECT_EQ(story->tmpValues.data[0], 2u) << "the second answer's branch";
+  Press(host::kXPadA);
+
+  // The save point: the scene fades out and asks; yes (the cursor starts on no), then the
+  // first slot, which is empty and so is written at once.
+  ASSERT_TRUE(RunUntil([] { return std::strcmp(QuestionShown(), "STRPOP_SAVECHECK") == 0; }));
+  Frames(10);
+  Press(host::kXPadUp);
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([&] { return story->saveState == 4u; }));
+  Frames(25);
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0004"); }));
+  EXPECT_EQ(save->GetU32(kSaveStorySlots), 1u) << "slot 0 was not written";
+  EXPECT_EQ(save->GetI32(kSaveStorySlots + kSlotValue), 0) << "scenario 0";
+  EXPECT_STREQ(reinterpret_cast<const char*>(save->bytes + kSaveStorySlots + kSlotName), "S00_TITLE");
+  EXPECT_EQ(CSaveSequence::GetInstance()->IsBusy(), 0);
+  Press(host::kXPadA);
+
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   ASSERT_TRUE(RunUntil([&] { return manager->sequence.phase == BATTLE_CSequence::kFight; }));
   const GAME_CGameWork& work = GAME_GetGameWork();
-  EXPECT_EQ(work.GameMode, uint32_t(kModeStory));
   EXPECT_EQ(work.BattleSlot[0].Fighter, 2);
   EXPECT_EQ(work.BattleSlot[1].Fighter, 4);
   EXPECT_EQ(manager->sequence.roundsToWin, 1);
   EXPECT_EQ((manager->sequence.timer + 59) / 60, 60);
   const OBJ_CCharBase* opponent = manager->GetPlayer(1);
   EXPECT_EQ(opponent->health, opponent->maxHealth / 100) << "the opponent starts at 1 %";
-  EXPECT_EQ(story->active, 1u);
 
-  // Walk in and jab until the battle is over and the adventure scene's stand-in shows.
+  // Walk in and jab until the battle is over and the story goes on after it.
   host::script::SetKey(host::kKeyRight, 1);
   frame = 0;
   const bool over = RunUntil([&] {
@@ -97,11 +154,14 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleBattleAndReturnsToTheT
   EXPECT_EQ(story->battle.battleResult, 1u);
   EXPECT_STREQ(story->battle.finishAction.text, "NmlAtk5A") << "a jab took the last 1 %";
   EXPECT_GE(story->localFlags.data[2], 1) << "the script's skill counter counted the jab";
+  ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0005"); }));
+  EXPECT_EQ(story->localFlags.data[1], 1) << "the script read the battle's report";
 
-  Frames(30);
+  Frames(20);
   Press(host::kXPadA);
-  ASSERT_TRUE(Reach<SCENE_CTitleLoop>());
-  EXPECT_EQ(story->active, 0u) << "leaving for the title closes the story";
+  ASSERT_TRUE(Reach<SCENE_CStoryUI>());
+  EXPECT_EQ(story->active, 0u) << "leaving the story closes it";
+  EXPECT_EQ(story->commonFlags.data[100], 1) << "scenario 0 is recorded as cleared";
   EXPECT_EQ(Log(), "");
 }
 

@@ -75,10 +75,21 @@ void GAME_CAdvModeInfo::Update() {
     for (AdvEntry& entry : entries)
       if (entry.inUse) entry.Update();
   Adv_CAvatarInfo::GetInstance()->ComposeAll();
+  message.Update();
   for (uint32_t step = 0; step < steps; ++step) UpdateCamera();
+  UpdateSavePoint();
   ++framesSinceClick;
   filterTimer = filterTimer > steps ? filterTimer - steps : 0;
   catchUpSteps = 0;
+}
+
+void GAME_CAdvModeInfo::Draw() {
+  for (const AdvEntry& entry : entries)
+    if (entry.inUse) entry.Draw(entries, camera);
+  Adv_CAvatarInfo::GetInstance()->DrawAll();
+  message.Draw();
+  DrawScreenFilter();
+  DrawSaveSlots();
 }
 
 void GAME_CAdvModeInfo::EndScene() {

@@ -46,7 +46,9 @@ class GAME_CAdvModeInfo {
 
   // Run and scene life.
   void InitStory();
+  // One story frame, and its drawing (the adventure scene's story step).
   void Update();
+  void Draw();
   void EndScene();
   void Close();
   void ResetScene();
@@ -91,6 +93,15 @@ class GAME_CAdvModeInfo {
   // The lip file of the first channel the speaker speaks on, -1 when none.
   int32_t GetVoiceLipIndex(int32_t speaker) const;
 
+  // Story save slots and the save point's dialog (story_save_slot.cpp). LoadSlot refuses a
+  // slot whose words do not fit this story (a message window says so) and then changes
+  // nothing: 0, else 1.
+  static constexpr uint32_t kSaveSlots = 6;
+  int SaveSlot(uint32_t slot);
+  int LoadSlot(uint32_t slot);
+  void UpdateSavePoint();
+  void DrawSaveSlots();
+
   // Key tests (a closed test answers 0).
   int IsDecidePressed(int guard);
   int IsClickPressed() const;
@@ -112,6 +123,9 @@ class GAME_CAdvModeInfo {
   AdvStore<uint32_t> tmpValues;
   AdvStore<uint8_t> readBits[kScenarios];
   AdvStore<uint8_t> checkpointBits[kScenarios];
+  // Scene requests (sceneRequest): what follows the adventure scene.
+  static constexpr int32_t kRequestNone = -1, kRequestMainEnded = 4, kRequestLeave = 5, kRequestBattle = 11,
+                           kRequestWinner = 14, kRequestStaffRoll = 15, kRequestExtra = 16, kRequestNextScene = 17;
   // The running scenario; kFromMainMenu while the main menu has entered the story menus.
   static constexpr int32_t kFromMainMenu = 43;
   int32_t scenario = 0;

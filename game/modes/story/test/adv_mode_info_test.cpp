@@ -213,13 +213,14 @@ class StoryKeys : public StoryState {
     VX_GetSystemManager()->battleKey[0] = savedBattle;
     StoryState::TearDown();
   }
-  // One frame with these logical buttons held on both pads.
+  // One frame with these logical buttons held on both pads. Only the frame count of the
+  // story's frame: its page would take the presses these tests make themselves.
   void Hold(std::initializer_list<uint32_t> buttons) {
     uint32_t mask = 0;
     for (uint32_t b : buttons) mask |= GAME_GetButtonMask(b, 0);
     menu.Hold(mask);
     acting.Hold(mask);
-    story->Update();
+    ++story->framesSinceClick;
   }
   ScriptedMenuKeys menu{0};
   // The acting pad is pad 0's battle key controller; this one takes pad 3's menu place

@@ -73,8 +73,8 @@ class StoryModes : public ::testing::Test {
     for (uint32_t b : buttons) mask |= GAME_GetButtonMask(b, 0);
     menu.Hold(mask);
     acting.Hold(mask);
+    // The story's frame runs the page.
     story->Update();
-    m().Update();
   }
   // Frames until the message is taken, at most `limit`.
   uint32_t FramesUntilDone(uint32_t limit) {

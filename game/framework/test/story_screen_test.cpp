@@ -1,0 +1,65 @@
+// The sample story's first page on the real renderer: the program boots on the kit's
+// sample data, a scripted pad picks Story on the main menu and confirms the story caption,
+// and once the adventure scene has shown the whole first message the picture is read back:
+// the message window's panel and frame, the speaker's name plate, and the message's letters
+// in the speaker's colour, against the expected picture (KS_WRITE_EXPECTED=1 writes it).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/test/screen_shot_fixture.h"
+#include "game/modes/story/adv_mode_info.h"
+
+namespace {
+
+// Frames the whole first message stays shown before the picture (the page icon's fade-in).
+constexpr uint32_t kShownFrames = 20;
+// The easy-mode question the story caption asks once: asked already.
+constexpr uint32_t kEasyModeAsked = 0x1;
+
+class StoryScreenTest : public ScreenShotTest {
+ protected:
+  void Shoot(PngPicture* picture) {
+    std::ostringstream script;
+    for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+    script << "sync menu\n";
+    for (uint32_t k = 0; k < 8; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
+    // Story, then the caption's confirm; a second press, should the first come before the
+    // caption, lands while the story loads.
+    script << "40 a\n42 -\n200 a\n202 -\n250 a\n252 -\n";
+    const AdvMessageInfo& message = GAME_CAdvModeInfo::GetInstance()->message;
+    uint32_t shown = 0;
+    ScreenShotTest::Shoot(
+        script.str(),
+        [&] {
+          CSaveDataManager::GetInstance()->SetFlag2(kEasyModeAsked);
+          const bool whole = std::strcmp(message.key, "S00_0000") == 0 && message.totalChars > 0 &&
+                             message.shownChars >= message.totalChars;
+          shown = whole ? shown + 1 : 0;
+          return shown >= kShownFrames;
+        },
+        "story_page.png", picture);
+  }
+};
+
+TEST_F(StoryScreenTest, TheFirstMessageStandsInItsWindowWithTheSpeakersName) {
+  PngPicture picture;
+  ASSERT_NO_FATAL_FAILURE(Shoot(&picture));
+  ASSERT_EQ(picture.width, 1280u);
+  ASSERT_EQ(picture.height, 768u);
+  // The panel spans the screen's width low down, framed by the common pack's window image;
+  // the letters stand in the speaker's colour (white) on it from x 128; the name plate sits
+  // above its top left.
+  const PngRegion text = {128, 540, 900, 40}, frame = {0, 500, 1280, 230};
+  EXPECT_GT(PixelsNear(picture, text, 0xFFFFFF, 40), 400u) << "no letters of the message";
+  EXPECT_GT(PixelsNear(picture, frame, 0xC0D0E0, 24), 2000u) << "no window frame from the common pack";
+  EXPECT_GT(PixelsNear(picture, {0, 400, 640, 120}, 0x304870, 24), 500u) << "no name plate";
+  const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
+  ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/story_page.png", 2.0);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The adventure scene: one stretch of a story between two scene requests of its script.
+// It loads the packs the script named (story text, common and image textures, full-screen
+// pictures, music, sound effects, voice), builds the text table, textures and sound lists,
+// then runs and draws the story state every frame; at the script's next request it fades
+// out, runs a pending save point, and creates what was asked for: another adventure scene,
+// the movie scene, a story battle, the winner screen, the ending, the extra scene, or the
+// story menus (the gallery in gallery mode) when the story is left.
+#pragma once
+#include <cstdint>
+
+#include "game/framework/scene_base.h"
+
+class SCENE_CAdv : public SCENE_CBase {
+ public:
+  static constexpr uint32_t kBgmPacks = 10;
+
+  // firstRequest: a request the story entry scene handed over with (battle, staff roll or
+  // extra scene), acted on once this scene is built; -1 none.
+  explicit SCENE_CAdv(int32_t firstRequest = -1);
+  ~SCENE_CAdv() override;
+
+  void RequestLoads() override;
+  void WaitLoads() override;
+  void Build() override;
+  void Frame() override;
+  void Leave() override;
+
+ private:
+  void StoryStep();
+  void BuildTextures(uint32_t slot);
+
+  int32_t firstRequest_;
+  int32_t text_ = 0;
+  int32_t common_ = -1;
+  int32_t image_[2] = {-1, -1};
+  int32_t picture_[2] = {-1, -1};
+  int32_t bgm_[kBgmPacks];
+  int32_t soundEffects_ = -1;
+  int32_t voice_ = -1;
+  bool fadeStarted_ = false;
+};
+
+class SCENE_CAdvFactory : public VX_TaskNodeFactory {
+ public:
+  VX_TaskNode* Create() override;
+};
+
+// The entry scene's: the first adventure scene with the script's first request.
+class SCENE_CAdvFirstFactory : public VX_TaskNodeFactory {
+ public:
+  explicit SCENE_CAdvFirstFactory(int32_t request) : request_(request) {}
+  VX_TaskNode* Create() override;
+
+ private:
+  int32_t request_;
+};
