@@ -1,11 +1,14 @@
 #include "game/ui/match_screen_files.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "engine/core/file_request.h"
+#include "engine/core/name_buffer.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_unpack.h"
 #include "engine/core/refusal_log.h"
+#include "game/framework/roster.h"
 #include "game/framework/scene_resources.h"
 #include "game/ui/etc_manager.h"
 
@@ -58,6 +61,39 @@ void RegisterEntry(const VX_PacArchive& pack, uint32_t index, const char* name) 
 void RegisterAll(const VX_PacArchive& pack) {
   for (uint32_t i = 0; i < pack.GetCount(); ++i)
     if (const char* name = pack.GetName(i)) RegisterEntry(pack, i, name);
+}
+
+void ReplaceAll(const VX_PacArchive& pack) {
+  const int32_t noPalette = -1;
+  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
+    uint32_t list = 0;
+    const char* name = pack.GetName(i);
+    if (name && GAME_CreateImageList(pack.GetData(i), pack.GetSize(i), &list))
+      GAME_CETCManager::GetInstance()->SetTextureInfo(name, &list, 0, &noPalette, 0);
+  }
+}
+
+uint32_t FindEntry(const VX_PacArchive& pack, const char* name, uint32_t fallback, bool last) {
+  VX_String32 wanted;
+  wanted.Assign(name);
+  uint32_t found = fallback;
+  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
+    VX_String32 entry;
+    entry.Assign(pack.GetName(i) ? pack.GetName(i) : "");
+    if (!(entry == wanted)) continue;
+    found = i;
+    if (!last) break;
+  }
+  return found;
+}
+
+void FighterCode(int32_t fighter, char code[3], bool upper) {
+  const char* roster = fighter >= 0 && fighter < kRosterSize ? kRosterCodes[fighter] : kRosterCodes[0];
+  for (int i = 0; i < 2; ++i) {
+    const auto c = static_cast<unsigned char>(roster[i]);
+    code[i] = char(upper ? std::toupper(c) : std::tolower(c));
+  }
+  code[2] = 0;
 }
 
 }  // namespace match_files

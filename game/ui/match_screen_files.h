@@ -24,5 +24,16 @@ VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t index);
 void RegisterEntry(const VX_PacArchive& pack, uint32_t index, const char* name);
 // Registers every entry of the archive under its own name.
 void RegisterAll(const VX_PacArchive& pack);
+// Gives every entry of the archive to the layer-0 name it matches, leaving other names
+// unregistered (a language pack's replacement images).
+void ReplaceAll(const VX_PacArchive& pack);
+// The entry named `name` (whole 32-byte names): the first match, or the last with `last`;
+// `fallback` when none matches.
+uint32_t FindEntry(const VX_PacArchive& pack, const char* name, uint32_t fallback, bool last = false);
+// The fighter's two-letter file code, lower case (upper with `upper`); fighter 0's for an
+// index outside the roster.
+void FighterCode(int32_t fighter, char code[3], bool upper = false);
+// The language index from which screens load their own language pack of images.
+constexpr int kFirstPackedLanguage = 4;
 
 }  // namespace match_files
