@@ -3,6 +3,10 @@
 // hand, and a credit task on the simulated cabinet whose answers a test sets (a start or
 // continue granted at once, a coin on a chosen frame).
 #pragma once
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/core/application.h"
 #include "game/arcade/credit_task.h"
 #include "game/arcade/jvs_system_manager.h"
@@ -39,7 +43,7 @@ class MatchScreenCredits : public GAME_CCreditTask {
 class MatchScreenTest : public EtcTest {
  protected:
   static constexpr uint32_t kStartKey = 0x1000000;  // logical bit 24, the start bit
-  static constexpr uint32_t kAttackKey = 0x1000;    // menu key 0
+  static constexpr uint32_t kConfirmKey = 0x4000;   // menu key 0 on an unconfigured pad
 
   void SetUp() override {
     EtcTest::SetUp();
@@ -85,12 +89,17 @@ class MatchScreenTest : public EtcTest {
       if (t != scene && t->VX_TaskNode::state != VX_TaskNode::kDead && t->priority == SCENE_CBase::kPriority) return t;
     return nullptr;
   }
+  static std::string EntryName(const CETCScriptFile& script, uint32_t index) {
+    if (index >= script.GetEntryCount()) return "";
+    const GAME_CETCEntry entry = script.GetEntry(index);
+    return std::string(entry.name, strnlen(entry.name, GAME_CETCEntry::kNameSize));
+  }
   // Names of the live scene-layer objects, in creation order.
   std::vector<std::string> Objects() {
     std::vector<std::string> names;
     const CETCScriptFile* script = manager->GetScriptFile(0);
     for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r))
-      if (!r->deleted) names.push_back(script->GetName(r->entryIndex) ? script->GetName(r->entryIndex) : "");
+      if (!r->deleted) names.push_back(EntryName(*script, r->entryIndex));
     return names;
   }
 
