@@ -19,6 +19,7 @@
 #include "tools/kit/title_pack.h"
 #include "tools/kit/char_select_pack.h"
 #include "tools/kit/vs_info_pack.h"
+#include "tools/kit/match_screen_packs.h"
 
 namespace kit {
 
@@ -35,6 +36,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleTitle(data);
   ok &= WriteSampleCharSelect(data);
   ok &= WriteSampleVSInfo(data);
+  ok &= WriteSampleMatchScreens(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
