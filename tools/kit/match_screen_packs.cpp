@@ -124,6 +124,8 @@ Bytes StageInfoScript() {
   // One row picture per fight so far, each shown once the run has reached it.
   for (int32_t n = 1; n <= 10; ++n) main.push_back(Ui("CreateChild", {kRow + n - 1}));
   main.push_back(Ui("Wait", {kSampleStageInfoFrames}));
+  // The main object ends once its children are gone.
+  main.push_back(Ui("DeleteChildren"));
   e[kMain] = {"MainObject", main};
   e[kBack] = {"Backdrop", Held(kBackAnim, 640, 384)};
   e[kTitle] = {"Title", Held(kTitleAnim, 640, 70)};
@@ -156,7 +158,8 @@ Bytes WinnerScript() {
   // after the voice.
   add("WinnerMain", {Ui("WinShowBackground", {1}), Ui("CreateChild", {portrait}), Ui("CreateChild", {plate}),
                      Ui("CreateChild", {loser}), Ui("WinChildQuote", {quote}), Ui("WinPlayVoice"), Ui("SetLabel", {0}),
-                     Ui("Wait", {1}), Ui("WinJumpUntilVoiceDone", {0}), Ui("Wait", {kSampleWinnerFrames - 120})});
+                     Ui("Wait", {1}), Ui("WinJumpUntilVoiceDone", {0}), Ui("Wait", {kSampleWinnerFrames - 120}),
+                     Ui("DeleteChildren")});
   add("ContinueMain", ShownFor(kContinueCaption, 640, 200, 2000));
   add("ContinueCount10Base", ShownFor(kDigit0 + 10, 640, 400, 150));
   add("TimeUpCount00", ShownFor(kDigit0, 640, 400, 119));
@@ -186,7 +189,7 @@ Bytes ProfileScript() {
   e[kMain] = {"MainObject",
               {Ui("CreateChild", {kBack}), Ui("CreateChild", {kPortrait}), Ui("CreateChild", {kPicture}),
                Ui("PFChildFighterOffset", {kArt}), Ui("CreateChild", {kPlate}), Ui("CreateChild", {kProfile}),
-               Ui("PFChildStoryText", {kStory}), Ui("Wait", {kSampleProfileFrames})}};
+               Ui("PFChildStoryText", {kStory}), Ui("Wait", {kSampleProfileFrames}), Ui("DeleteChildren")}};
   e[kBack] = {"Backdrop", Held(kBackAnim, 640, 384)};
   e[kPortrait] = {"Portrait", Held(kPortraitAnim, 200, 200)};
   e[kPicture] = {"Picture", Held(kPictureAnim, 200, 480)};
@@ -329,7 +332,9 @@ bool WriteSampleMatchScreens(const std::string& dataRoot) {
     std::vector<ToneEntry> lines;
     for (size_t l = 0; l < std::size(kCodes); ++l)
       lines.push_back({"vwin_" + code + "_" + kCodes[l], 22050 + 2205 * uint32_t(l % 4), 300.0f + 20.0f * float(f)});
-    ok &= WriteFile(dataRoot + "/sound/voice/vwin_" + code + ".pac", WriteSoundPack(lines, SoundCodec::Wave, 1, 22050));
+    const Bytes voices = WriteSoundPack(lines, SoundCodec::Wave, 1, 22050);
+    for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
+      ok &= WriteFile(dataRoot + folder + "vwin_" + code + ".pac", voices);
   }
   std::vector<std::pair<std::string, std::u16string>> quotes, stories;
   for (const char* winner : kCodes) {

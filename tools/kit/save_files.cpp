@@ -43,7 +43,7 @@ void PutKeyConfiguration(Bytes& save) {
 
 }  // namespace
 
-Bytes WriteDefaultSave(int64_t time, uint32_t language) {
+Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::pair<uint32_t, uint32_t>>& options) {
   Bytes save(kSaveSize, 0);
   std::memcpy(save.data() + 8, "Save", 4);
   Put32(save, 12, kSaveSize);
@@ -56,6 +56,7 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language) {
   };
   for (const auto& o : kOptions) Put32(save, o[0], o[1]);
   Put32(save, kLanguageWord, language);
+  for (const auto& [offset, value] : options) Put32(save, offset, value);
   PutKeyConfiguration(save);
   SaveDataChecksum(save.data(), kSaveSize, time);
   return save;
