@@ -40,6 +40,7 @@ class ArcadeRunTest : public SampleTreeTest {
   void TearDown() override {
     if (app_) GAME_Shutdown();
     ::unsetenv("KS_UNPACED");
+    ::unsetenv("KS_SEED");
     ::unsetenv("KS_PAD_SCRIPT");
     host::SelectBackend(host::Backend::Sdl);
     host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
@@ -48,6 +49,8 @@ class ArcadeRunTest : public SampleTreeTest {
   void Boot(const std::string& script) {
     std::ofstream(PathOf("walk.txt")) << script;
     ::setenv("KS_UNPACED", "1", 1);
+    // The ladder's opponents and the computer's play come from a fixed seed.
+    ::setenv("KS_SEED", "1", 1);
     ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
     ASSERT_EQ(GAME_Startup(0), 1);
     app_ = GAME_GetPlatformManager()->application;
