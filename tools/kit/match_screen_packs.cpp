@@ -362,4 +362,14 @@ bool WriteSampleMatchScreens(const std::string& dataRoot) {
   return ok;
 }
 
+bool WriteMatchScreenFuzzSeeds(const std::string& root) {
+  bool ok = WriteFile(root + "/screen_effect_set_fuzz/empty.bin", WritePac({{"eff3d_e1.pac", WriteEmptyEffectSet()},
+                                                                            {"eff3d_e1_img.pac", WritePac({})}}));
+  ok &= WriteFile(root + "/match_texts_fuzz/quotes.pac",
+                  WriteSampleTextPack({{"Win_DV_KD", u"DV BEATS KD!"}, {"Win_KD_DV", u"AGAIN?"}}));
+  ok &= WriteFile(root + "/match_texts_fuzz/story.pac",
+                  WriteSampleTextPack({{"STORY_DV", u"THE STORY OF DV.\nA FIGHTER."}, {"STORY_KD", std::u16string(600, u'K')}}));
+  return ok;
+}
+
 }  // namespace kit

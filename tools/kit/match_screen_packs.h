@@ -8,6 +8,8 @@
 // the profile load (empty groups), for every fighter and language.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/kit/byte_writer.h"
 
@@ -27,5 +29,8 @@ Bytes WriteSampleTextPack(const std::vector<std::pair<std::string, std::u16strin
 // An effect set whose three groups (models, event files, motion files) are empty.
 Bytes WriteEmptyEffectSet();
 bool WriteSampleMatchScreens(const std::string& dataRoot);
+// Seeds of the effect-set target (the set and its images) and of the quote and story
+// text target (text packs).
+bool WriteMatchScreenFuzzSeeds(const std::string& root);
 
 }  // namespace kit

@@ -15,6 +15,7 @@
 #include "tools/kit/sound_seeds.h"
 #include "tools/kit/stage_pack.h"
 #include "tools/kit/story_text_pack.h"
+#include "tools/kit/match_screen_packs.h"
 #include "tools/kit/tool_font.h"
 #include "tools/kit/ui_seeds.h"
 
@@ -75,6 +76,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFrontEndFuzzSeeds(root);
   ok &= WriteEventScriptFuzzSeeds(root);
   ok &= WriteStoryTextFuzzSeeds(root);
+  ok &= WriteMatchScreenFuzzSeeds(root);
   return ok;
 }
 
