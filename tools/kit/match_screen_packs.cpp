@@ -11,6 +11,7 @@
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
 #include "tools/kit/story_text_pack.h"
+#include "tools/kit/tool_font.h"
 #include "tools/kit/ui_layout.h"
 
 namespace kit {
@@ -206,7 +207,17 @@ Bytes ProfileScript() {
 Bytes WriteSampleTextPack(const std::vector<std::pair<std::string, std::u16string>>& texts) {
   std::vector<AtfEntry> entries;
   for (const auto& [label, text] : texts) entries.push_back({label, text});
-  return StoryTextPack(entries, 16, 24);
+  // The story font's layout, its glyphs drawn as readable dot letters.
+  constexpr uint32_t kCellWidth = 16, kCellHeight = 24, kDot = 2;
+  ToolFontKit tool = StoryTextFont(entries, kCellWidth, kCellHeight);
+  HipImage sheet = Picture(tool.sheet.width, tool.sheet.height, 0x00000000u);
+  for (size_t code = 0; code < tool.font.codeMap.size(); ++code) {
+    const uint16_t glyph = tool.font.codeMap[code];
+    if (!glyph || code == u' ' || glyph >= tool.font.glyphs.size()) continue;
+    const ToolGlyph& g = tool.font.glyphs[glyph];
+    DrawDotText(sheet, std::u16string(1, char16_t(code)), uint32_t(g.pixels[0]) + 2, uint32_t(g.pixels[2]) + 5, kDot);
+  }
+  return WritePac({{"text.hip", WriteHip(sheet)}, {"text.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(entries)}});
 }
 
 Bytes WriteEmptyEffectSet() { return WritePac({{"models.pac", WritePac({})}, {"events.pac", WritePac({})},
@@ -225,7 +236,7 @@ Bytes WriteSampleStageInfoPack() {
   std::vector<PacEntry> animations = {{"back.jon", Layout("sinfo_bg.bmp", 1280, 768)},
                                       {"title.jon", Layout("sinfo_title.bmp", 6 * 6 * 10 + 12, 54)},
                                       {"art.jon", Layout("cmn_bl_c.bmp", 256, 256)},
-                                      {"portrait.jon", Layout("cmn_ch_a.bmp", 256, 256)},
+                                      {"portrait.jon", Layout("cmn_ch_a.bmp", 128, 128)},
                                       {"plate.jon", Layout("cmn_nm_d.bmp", 256, 48)},
                                       {"stage.jon", Layout("stagename.bmp", 300, 54)},
                                       {"number.jon", QuadImage("sinfo_num.bmp")}};
@@ -295,7 +306,7 @@ bool WriteSampleMatchScreens(const std::string& dataRoot) {
     for (size_t f = 0; f < std::size(kCodes); ++f) entries.push_back({prefix + kCodes[f] + suffix, Art(f, w, h, dot, mark)});
     return WriteCompressedPac(WritePac(entries));
   };
-  ok &= WriteFile(etc + "cmn_ch_a.pac", all("cmn_ch_a_", ".hip", 256, 256, 12));
+  // The portraits "etc/cmn_ch_a.pac" are the character select's.
   ok &= WriteFile(etc + "cmn_bl_c.pac", all("cmn_bl_c_", ".hip", 256, 256, 12));
   ok &= WriteFile(etc + "cmn_ch_c.pac", all("cmn_ch_c_", ".hip", 256, 256, 12));
   ok &= WriteFile(etc + "cmn_pf_a.pac", WriteCompressedPac(WritePac([&] {

@@ -1,6 +1,6 @@
 // The sample screens between the battles of a run: the stage information
-// ("etc/stageinfo.pac" with a stage-name picture per stage, the opponents' portraits, row
-// pictures, name plates and art), the winner screen ("etc/winner.pac" with its winner,
+// ("etc/stageinfo.pac" with a stage-name picture per stage, the opponents' row pictures and
+// art; their portraits and name plates are the character select's and the VS screen's), the winner screen ("etc/winner.pac" with its winner,
 // continue-count and game-over entries, the winner's art and plates, the defeated
 // fighter's art, a 3-D backdrop, victory quotes "Win_XX_YY", voice packs and the winner,
 // continue and game-over music), the player profile ("etc/profile.pac", its portraits,
