@@ -34,12 +34,6 @@ constexpr uint32_t kMusicFadeFrames = 10;
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 ProfileState& State() { return Ui()->profileState; }
 
-template <class Factory>
-void AddScene() {
-  Factory factory;
-  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
-}
-
 int32_t Fighter() {
   const GAME_CGameWork& work = GAME_GetGameWork();
   return work.BattleSlot[work.GetCurrentSide() & 1].Fighter;
@@ -88,13 +82,9 @@ void SCENE_CProfile::WaitLoads() {
 }
 
 void SCENE_CProfile::BuildImages() {
-  // The script of an earlier screen points into its freed pack.
-  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
-  if (layout.GetCount() < kSubFiles && layout.GetCount())
-    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the screen shows no objects", layout.GetCount(),
-                  uint32_t(kSubFiles));
-  if (layout.GetCount() >= kSubFiles) RegisterAll(SubArchive(layout, kImages));
+  const int whole = OpenLayout(layout, kSubFiles, kLayoutPath);
+  if (whole) RegisterAll(SubArchive(layout, kImages));
   RegisterArt(kPortraitSlot, "cmn_ch_c_", ".hip", 0, false, "cmn_ch_c.hip");
   RegisterArt(kPicturesSlot, "cmn_ch_d_", "1.hip", 0, true, "cmn_ch_d1.hip");
   RegisterArt(kPicturesSlot, "cmn_ch_d_", "2.hip", 1, true, "cmn_ch_d2.hip");
@@ -102,10 +92,7 @@ void SCENE_CProfile::BuildImages() {
   RegisterArt(kNamePlateSlot, "cmn_nm_d_", ".hip", 0, false, "cmn_nm_d.hip");
   RegisterArt(kProfileArtSlot, "cmn_pf_a_", "1.hip", 0, true, "cmn_pf_a1.hip");
   RegisterArt(kProfileArtSlot, "cmn_pf_a_", "2.hip", 1, true, "cmn_pf_a2.hip");
-  if (layout.GetCount() < kSubFiles) return;
-  if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
-                               GAME_CETCManager::kSceneLayer))
-    VX_LogRefusal(kLayoutPath, "its script is refused; the screen shows no objects");
+  if (whole) AttachLayout(layout, kAnimations, kScript, kLayoutPath);
 }
 
 void SCENE_CProfile::BuildStory() {

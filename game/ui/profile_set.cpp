@@ -1,14 +1,12 @@
 #include "game/ui/profile_set.h"
 
-#include <algorithm>
-
 #include "engine/core/class_generator.h"
 #include "engine/core/text_table.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer.h"
 #include "game/framework/game_work.h"
-#include "game/framework/scene_resources.h"
 #include "game/ui/etc_manager.h"
+#include "game/ui/match_screen_files.h"
 
 namespace {
 
@@ -48,15 +46,8 @@ void Profile_CBase::UpdateStoryText() {
   GAME_CETCObjParam& o = *currentObject;
   const ProfileState& state = GAME_CETCManager::GetInstance()->profileState;
   o.textSlotCount = 0;
-  const auto* table = dynamic_cast<const VX_CText_ATF*>(GAME_SceneTextTable::Get().Get(state.storyText));
-  uint32_t length = 0;
-  const char16_t* text = table ? table->GetTextByIndex(uint32_t(state.storyEntry), &length) : nullptr;
-  if (!text) return;
-  // The buffer holds 511 units and the closing zero; a longer story is cut.
-  length = std::min(length, GAME_CETCObjParam::kTextBytes / 2 - 1);
-  auto* units = reinterpret_cast<char16_t*>(o.text);
-  std::copy(text, text + length, units);
-  units[length] = 0;
+  const VX_CText_ATF* table = match_files::CopySceneText(o, state.storyText, state.storyEntry);
+  if (!table) return;
   ETCTextSlot& slot = o.textSlots[0];
   slot.Reset();
   slot.text = o.text;

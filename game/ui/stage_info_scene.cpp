@@ -36,12 +36,6 @@ constexpr int32_t kCloseFadeFrames = 60;
 
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
-template <class Factory>
-void AddScene() {
-  Factory factory;
-  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
-}
-
 bool HasLanguagePack() { return GAME_GetLanguageIndex() >= kFirstPackedLanguage; }
 
 const GAME_CPlayerRecord& CurrentRecord() {
@@ -116,13 +110,9 @@ void SCENE_CStageInfo::BuildOpponentImages() {
 }
 
 void SCENE_CStageInfo::BuildImages() {
-  // The script of an earlier screen points into its freed pack.
-  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
-  if (layout.GetCount() < kSubFiles && layout.GetCount())
-    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the screen shows no objects", layout.GetCount(),
-                  uint32_t(kSubFiles));
-  if (layout.GetCount() >= kSubFiles) {
+  const int whole = OpenLayout(layout, kSubFiles, kLayoutPath);
+  if (whole) {
     RegisterAll(SubArchive(layout, kImagesA));
     RegisterAll(SubArchive(layout, kImagesB));
   }
@@ -135,10 +125,7 @@ void SCENE_CStageInfo::BuildImages() {
     if (list) Ui()->RegisterTexture(target == 1 ? "prerender00.hip" : "prerender01.hip", list, 0, &noPalette, 0);
   }
   if (HasLanguagePack()) ReplaceAll(SlotArchive(kLanguageSlot));
-  if (layout.GetCount() < kSubFiles) return;
-  if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
-                               GAME_CETCManager::kSceneLayer))
-    VX_LogRefusal(kLayoutPath, "its script is refused; the screen shows no objects");
+  if (whole) AttachLayout(layout, kAnimations, kScript, kLayoutPath);
 }
 
 void SCENE_CStageInfo::Build() {

@@ -43,12 +43,6 @@ constexpr uint32_t kDdsTexture = 2;
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 WinnerState& State() { return Ui()->winnerState; }
 
-template <class Factory>
-void AddScene() {
-  Factory factory;
-  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
-}
-
 bool HasLanguagePack() { return GAME_GetLanguageIndex() >= kFirstPackedLanguage; }
 
 int32_t LoadArt(uint32_t slot, const char* base, int32_t fighter) {
@@ -144,13 +138,9 @@ void SCENE_CWinner::BuildBackground() {
 }
 
 void SCENE_CWinner::BuildImages() {
-  // The script of an earlier screen points into its freed pack.
-  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
-  if (layout.GetCount() < kSubFiles && layout.GetCount())
-    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the screen shows no objects", layout.GetCount(),
-                  uint32_t(kSubFiles));
-  if (layout.GetCount() >= kSubFiles) RegisterAll(SubArchive(layout, kImages));
+  const int whole = OpenLayout(layout, kSubFiles, kLayoutPath);
+  if (whole) RegisterAll(SubArchive(layout, kImages));
   const WinnerState& state = State();
   const int32_t winner = state.winnerFighter;
   RegisterArt(kPortraitBSlot, "cmn_ch_b", winner, ".hip", "cmn_ch_b.hip");
@@ -161,10 +151,7 @@ void SCENE_CWinner::BuildImages() {
   RegisterArt(kPlateESlot, "cmn_nm_e", winner, ".hip", "cmn_nm_e.hip");
   RegisterArt(kPlateFSlot, "cmn_nm_f", winner, ".hip", "cmn_nm_f.hip");
   if (HasLanguagePack()) ReplaceAll(SlotArchive(kLanguageSlot));
-  if (layout.GetCount() < kSubFiles) return;
-  if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
-                               GAME_CETCManager::kSceneLayer))
-    VX_LogRefusal(kLayoutPath, "its script is refused; the screen shows no objects");
+  if (whole) AttachLayout(layout, kAnimations, kScript, kLayoutPath);
 }
 
 void SCENE_CWinner::BuildTexts() {

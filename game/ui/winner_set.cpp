@@ -11,11 +11,11 @@
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer.h"
 #include "game/framework/game_work.h"
-#include "game/framework/scene_resources.h"
 #include "game/framework/sound_cues.h"
 #include "game/framework/sound_routing.h"
 #include "game/stage/bg_base.h"
 #include "game/ui/etc_manager.h"
+#include "game/ui/match_screen_files.h"
 
 namespace {
 
@@ -91,16 +91,8 @@ void Winner_CBase::UpdateQuote() {
   GAME_CETCObjParam& o = *currentObject;
   const WinnerState& s = State();
   o.textSlotCount = 0;
-  const auto* table = dynamic_cast<const VX_CText_ATF*>(GAME_SceneTextTable::Get().Get(s.quoteText));
-  uint32_t length = 0;
-  const char16_t* text = table ? table->GetTextByIndex(uint32_t(s.quoteLabel), &length) : nullptr;
-  if (!text) return;
-  // The buffer holds 511 units and the closing zero; a longer quote is cut.
-  constexpr uint32_t kUnits = GAME_CETCObjParam::kTextBytes / 2 - 1;
-  length = std::min(length, kUnits);
-  auto* units = reinterpret_cast<char16_t*>(o.text);
-  std::copy(text, text + length, units);
-  units[length] = 0;
+  const VX_CText_ATF* table = match_files::CopySceneText(o, s.quoteText, s.quoteLabel);
+  if (!table) return;
   ETCTextSlot& slot = o.textSlots[0];
   slot.Reset();
   slot.text = o.text;
