@@ -63,6 +63,8 @@ uint32_t PackChannel(float value) {
 class EffectRegistration {
  public:
   int Run();
+  // One set and the pool's instances (the match screens' effect set).
+  int RunOne(uint32_t effectSlot, uint32_t imageSlot);
   // The effect pack being registered (the one a failure names).
   uint32_t slot = 0;
 
@@ -76,6 +78,8 @@ class EffectRegistration {
   int LinkEvent(VX_CModel& model, KS_CEvent& event, VX_NameHash& bones);
   int BindMotionMaterials(VX_CModel& model, VX_CMotionFile& file);
   void MakeModelInstances();
+  // The pool's model instances sized for the largest model, and the stream frame.
+  int Finish();
   int Fail(const char* message, const char* name) {
     VX_LogDataRefusal(GAME_GetFileSlotTable()->GetBuffer(slot), "3-D effects: %s%s", message, name ? name : "");
     return 0;
@@ -90,6 +94,14 @@ int EffectRegistration::Run() {
   static constexpr uint32_t kSets[3][2] = {{101, 59}, {102, 60}, {103, 61}};
   for (const auto& set : kSets)
     if (!RegisterSet(set[0], set[1])) return 0;
+  return Finish();
+}
+
+int EffectRegistration::RunOne(uint32_t effectSlot, uint32_t imageSlot) {
+  return RegisterSet(effectSlot, imageSlot) && Finish();
+}
+
+int EffectRegistration::Finish() {
   MakeModelInstances();
   VX_StreamTable::Get()->BeginFrame();
   VX_StreamTable::Get()->Lock();
@@ -338,4 +350,9 @@ int BATTLE_RegisterEffectFiles(uint32_t* failedSlot) {
   const int registered = registration.Run();
   if (!registered && failedSlot) *failedSlot = registration.slot;
   return registered;
+}
+
+int BATTLE_RegisterEffectSet(uint32_t effectSlot, uint32_t imageSlot) {
+  EffectRegistration registration;
+  return registration.RunOne(effectSlot, imageSlot);
 }

@@ -13,3 +13,8 @@
 // not there), its slot in `failedSlot`, the rest left out. A file a full table has no room
 // for is reported and left out.
 int BATTLE_RegisterEffectFiles(uint32_t* failedSlot = nullptr);
+
+// The same steps for one set in the slots given (the match screens' "eff3d_e1.pac" and its
+// images), then the pool's instances and the stream frame: 1 when it registered, 0 with
+// the reason logged by the pack's name and the rest left out.
+int BATTLE_RegisterEffectSet(uint32_t effectSlot, uint32_t imageSlot);

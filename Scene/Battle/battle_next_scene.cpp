@@ -48,11 +48,11 @@ void AddScene() {
 
 GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 
-void WinnerScreen(const Result& r, uint32_t kind) {
+void WinnerScreen(const Result& r, int32_t result) {
   WinnerState& winner = GAME_CETCManager::GetInstance()->winnerState;
-  winner.kind = kind;
-  winner.winnerCharacter = kind == 2 ? 0 : r.winnerFighter;
-  winner.loserCharacter = kind == 2 ? 0 : r.loserFighter;
+  winner.result = result;
+  winner.winnerFighter = result == WinnerState::kGameOver ? 0 : r.winnerFighter;
+  winner.loserFighter = result == WinnerState::kGameOver ? 0 : r.loserFighter;
   winner.winnerSide = r.winner;
   AddScene<SCENE_CWinnerFactory>();
 }

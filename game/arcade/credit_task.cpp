@@ -238,7 +238,15 @@ void GAME_CCreditTask::BeginNameEntry(int p, int) {
     EndPlayer(p);
     return;
   }
+  GAME_CCreditTask* task = Get();
+  if (!task) {
+    // Nothing would step a name entry: the result goes in as the task enters an unnamed one.
+    FilterRankingName(record.Name, 0);
+    work.InsertRanking(RankingKindOf(record), record.Fighter, record.Score.GetTotal(), record.Battles, record.Name);
+    EndPlayer(p);
+    return;
+  }
   record.State = kNameEntry;
   std::memcpy(record.Name, "   ", 4);
-  if (GAME_CCreditTask* task = Get()) task->players[p & 1] = PlayerState{0, 0, 0, 1, 0};
+  task->players[p & 1] = PlayerState{0, 0, 0, 1, 0};
 }

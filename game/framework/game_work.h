@@ -120,7 +120,8 @@ struct GAME_CCabinetSettings {
   uint32_t Volume[2] = {75, 75};
   int32_t Pan = 0;  // x 100 for sound players, / 100 for movies
   uint32_t ExtraVolume = 75;
-  uint32_t reserved[5] = {};
+  uint32_t NoContinue = 0;  // non-zero: a player who lost is offered no continue
+  uint32_t reserved[4] = {};
   uint32_t LanguageOverride = 0;
 };
 

@@ -13,6 +13,13 @@ const VX_CSound* FindSoundCue(uint32_t owner, uint32_t kind, const char* name) {
   return list ? list->FindByName(name) : nullptr;
 }
 
+const VX_CSound* FindSoundCueByIndex(uint32_t owner, uint32_t kind, uint32_t index) {
+  uint32_t bank = 0;
+  if (!GetRoutedBank(GetSoundRouting(), &bank, owner, kind)) return nullptr;
+  const VX_CSoundList* list = VX_SoundBankTable::Get().Get(bank);
+  return list ? list->GetSound(index) : nullptr;
+}
+
 int32_t GetSoundLengthFrames(const VX_CSound* sound) {
   if (!sound || !sound->data) return 0;
   VX_CSoundFormat_WAV wav;

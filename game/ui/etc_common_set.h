@@ -11,7 +11,4 @@ class GAME_CETCCommonSet : public GAME_CETCObjectBase {
   void Draw() override { currentObject->DrawSprite(); }
 };
 
-class Profile_CBase : public GAME_CETCCommonSet {};
-class Winner_CBase : public GAME_CETCCommonSet {};
-class StageInfo_CBase : public GAME_CETCCommonSet {};
 class Ending_CBase : public GAME_CETCCommonSet {};

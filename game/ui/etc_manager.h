@@ -20,8 +20,11 @@
 #include "game/ui/etc_object.h"
 #include "game/ui/etc_script_file.h"
 #include "game/ui/etc_static.h"
+#include "game/ui/profile_set.h"
+#include "game/ui/stage_info_set.h"
 #include "game/ui/title_loop_set.h"
 #include "game/ui/vs_info_set.h"
+#include "game/ui/winner_set.h"
 #include "game/ui/screen_states.h"
 
 // An image name and the four words it resolves to.

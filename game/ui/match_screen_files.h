@@ -5,7 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "Scene/Battle/battle_scene.h"
 #include "engine/core/pac_archive.h"
+#include "game/framework/scene_base.h"
+
+class GAME_CETCObjParam;
+class VX_CText_ATF;
 
 namespace match_files {
 
@@ -24,5 +29,31 @@ VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t index);
 void RegisterEntry(const VX_PacArchive& pack, uint32_t index, const char* name);
 // Registers every entry of the archive under its own name.
 void RegisterAll(const VX_PacArchive& pack);
+// Gives every entry of the archive to the layer-0 name it matches, leaving other names
+// unregistered (a language pack's replacement images).
+void ReplaceAll(const VX_PacArchive& pack);
+// The entry named `name` (whole 32-byte names): the first match, or the last with `last`;
+// `fallback` when none matches.
+uint32_t FindEntry(const VX_PacArchive& pack, const char* name, uint32_t fallback, bool last = false);
+// The fighter's two-letter file code, lower case (upper with `upper`); fighter 0's for an
+// index outside the roster.
+void FighterCode(int32_t fighter, char code[3], bool upper = false);
+// Creates the next scene of the factory's kind at the scenes' priority.
+template <class Factory>
+void AddScene() {
+  Factory factory;
+  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
+}
+// The layout pack's script is detached from layer 0 (an earlier screen's points into its
+// freed pack); a pack with fewer than `parts` parts is logged by its path. 1 when whole.
+int OpenLayout(const VX_PacArchive& layout, uint32_t parts, const char* path);
+// Adds the layout's animation part and attaches its script part on layer 0; a refused
+// script is logged by the path.
+void AttachLayout(const VX_PacArchive& layout, uint32_t animations, uint32_t script, const char* path);
+// Copies entry `entry` of scene text `text` into the object's text (at most 511 units and
+// a closing zero) and answers the text's table; null, the text untouched, without one.
+const VX_CText_ATF* CopySceneText(GAME_CETCObjParam& object, uint32_t text, int32_t entry);
+// The language index from which screens load their own language pack of images.
+constexpr int kFirstPackedLanguage = 4;
 
 }  // namespace match_files

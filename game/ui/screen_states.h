@@ -5,7 +5,10 @@
 #include <cstdint>
 
 #include "game/ui/char_select_controller.h"
+#include "game/ui/profile_state.h"
+#include "game/ui/stage_info_state.h"
 #include "game/ui/vs_info_state.h"
+#include "game/ui/winner_state.h"
 
 // The title loop's progress (title_loop_state.cpp), kept here so that it outlives the
 // scene: other scenes write `state` (and zero `stateFrames`) before they create a title
@@ -40,16 +43,6 @@ struct TitleLoopState {
   int32_t quitStage;
 };
 
-struct ProfileState {};
-// What the winner screen shows: kind 0 a person beat the computer, 1 the computer won, 2 no
-// winner, 3 a single-player win; the two fighters and the winner's side.
-struct WinnerState {
-  uint32_t kind = 0;
-  int32_t winnerCharacter = 0;
-  int32_t loserCharacter = 0;
-  int32_t winnerSide = 0;
-};
-struct StageInfoState {};
 struct EndingState {
   uint32_t kind = 0;  // 3 a story's staff roll, 4 the previous title's
 };

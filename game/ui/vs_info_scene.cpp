@@ -41,12 +41,6 @@ constexpr char kLayoutPath[] = "data/etc/vsinfo.pac";
 
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
-template <class Factory>
-void AddScene() {
-  Factory factory;
-  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
-}
-
 int32_t LoadSidePack(uint32_t slot, const char* prefix, int side) {
   char code[3];
   SCENE_CVSInfo::SideCode(side, code);

@@ -8,6 +8,7 @@
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
 #include "game/ui/etc_manager.h"
+#include "game/ui/skip_keys.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ uint32_t VSInfoState::IsSkipPressed() const {
   if (load && load->state != BATTLE_CLoadTask::kDone) return 0;
   const GAME_CGameWork& work = GAME_GetGameWork();
   if (work.GameMode == kModeNetwork) return 0;
-  for (uint32_t side = 0; side < 2; ++side) {
-    if (!work.IsPlayerHuman(int(side))) continue;
-    if (GAME_CETCManager::IsMenuKeyTrigger0(side) || GAME_CETCManager::IsMenuKeyTrigger1(side) ||
-        GAME_CETCManager::IsMenuKeyTrigger2(side) || GAME_CETCManager::IsMenuKeyTrigger3(side) ||
-        GAME_CETCManager::IsMenuKeyTrigger4(side) || GAME_CETCManager::IsMenuKeyTriggerBit24(side))
-      return 1;
-  }
-  return 0;
+  return IsAnyHumanSkipKeyTrigger();
 }
 
 uint32_t VSInfoState::End() {

@@ -21,6 +21,7 @@
 #include "tools/kit/story_sample.h"
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/vs_info_pack.h"
+#include "tools/kit/match_screen_packs.h"
 
 namespace kit {
 
@@ -37,6 +38,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleTitle(data);
   ok &= WriteSampleCharSelect(data);
   ok &= WriteSampleVSInfo(data);
+  ok &= WriteSampleMatchScreens(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);

@@ -57,7 +57,7 @@ void PutTrainingDefaults(Bytes& save) {
 
 }  // namespace
 
-Bytes WriteDefaultSave(int64_t time, uint32_t language) {
+Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::pair<uint32_t, uint32_t>>& options) {
   Bytes save(kSaveSize, 0);
   std::memcpy(save.data() + 8, "Save", 4);
   Put32(save, 12, kSaveSize);
@@ -73,6 +73,7 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language) {
   constexpr uint32_t kSpeakerColours = 228, kSpeakers = 28;
   for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) Put32(save, kSpeakerColours + 4 * speaker, 0x00FFFFFFu);
   Put32(save, kLanguageWord, language);
+  for (const auto& [offset, value] : options) Put32(save, offset, value);
   PutKeyConfiguration(save);
   PutTrainingDefaults(save);
   SaveDataChecksum(save.data(), kSaveSize, time);

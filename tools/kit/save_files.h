@@ -3,13 +3,17 @@
 // 528-byte header at offset 8 and whole record both carry valid checksums).
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "tools/kit/byte_writer.h"
 
 namespace kit {
 
-// A new save; its language word (0 Japanese, 1 English, ...) as given.
-Bytes WriteDefaultSave(int64_t time, uint32_t language = 0);
+// A new save; its language word (0 Japanese, 1 English, ...) as given, then the option
+// words given as {offset, value} (the save block's offsets).
+Bytes WriteDefaultSave(int64_t time, uint32_t language = 0,
+                       const std::vector<std::pair<uint32_t, uint32_t>>& options = {});
 // A system save whose keyboard tables hold nothing at all (as the kit wrote its save before
 // it carried the key configuration) gets the key configuration of a new save, its time
 // stamp kept; answers whether it changed.

@@ -21,6 +21,9 @@ constexpr CommandName kCommands[] = {
 #include "game/ui/title_loop_commands.def"
 #include "game/ui/char_select_commands.def"
 #include "game/ui/vs_info_commands.def"
+#include "game/ui/stage_info_commands.def"
+#include "game/ui/winner_commands.def"
+#include "game/ui/profile_commands.def"
 #undef ETC_COMMAND
 };
 

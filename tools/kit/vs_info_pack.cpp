@@ -71,6 +71,8 @@ Bytes Script() {
   std::vector<UiCommand> main = {Ui("VSCreateTargetChild", {kTarget})};
   for (int32_t child = kLeftPanel; child < kEntryCount; ++child) main.push_back(Ui("CreateChild", {child}));
   main.push_back(Ui("Wait", {kSampleVSFrames}));
+  // The main object ends once its children are gone.
+  main.push_back(Ui("DeleteChildren"));
   e[kMain] = {"MainObject", main};
   e[kTarget] = {"TargetControl", {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}};
   e[kLeftPanel] = {"LeftPanel", Shown(kPanel1, 320, 384)};

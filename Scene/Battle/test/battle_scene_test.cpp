@@ -427,7 +427,7 @@ TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
     work.PlayerRecord[0].State = current == 0;
     work.PlayerRecord[1].State = current == 1;
     GetAbyssUIState()->nextPage = 0;
-    GAME_CETCManager::GetInstance()->winnerState.kind = 0;
+    GAME_CETCManager::GetInstance()->winnerState.result = 0;
     manager_->sequence = Seq();
     SCENE_CBattle* scene = AddBattle();
     scene->phase = 9;
@@ -439,7 +439,7 @@ TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
       EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
     } else {
       EXPECT_EQ(typeid(*next), typeid(SCENE_CWinner));
-      EXPECT_EQ(GAME_CETCManager::GetInstance()->winnerState.kind, 2u);
+      EXPECT_EQ(GAME_CETCManager::GetInstance()->winnerState.result, 2);
       EXPECT_EQ(GetAbyssUIState()->nextPage, 0u) << "no loss is booked";
     }
     app_.TaskList().DeleteAll();
@@ -471,9 +471,9 @@ TEST_F(BattleSceneTest, AWinnerScreenCarriesBothFightersAndTheWinner) {
   scene->phase = 9;
   scene->Update();
   const WinnerState& winner = GAME_CETCManager::GetInstance()->winnerState;
-  EXPECT_EQ(winner.kind, 3u);
-  EXPECT_EQ(winner.winnerCharacter, 4);
-  EXPECT_EQ(winner.loserCharacter, 2);
+  EXPECT_EQ(winner.result, 3);
+  EXPECT_EQ(winner.winnerFighter, 4);
+  EXPECT_EQ(winner.loserFighter, 2);
   EXPECT_EQ(winner.winnerSide, 1);
 }
 

@@ -264,7 +264,9 @@ void SCENE_CAdv::Leave() {
       StartStoryBattle();
       break;
     case Story::kRequestWinner:
-      etc->winnerState = WinnerState{2, 0, 0, 0};
+      etc->winnerState = WinnerState{};
+      etc->winnerState.result = WinnerState::kGameOver;
+      etc->winnerState.winnerSide = 0;
       AddScene<SCENE_CWinnerFactory>();
       story.active = 0;
       break;
