@@ -1,5 +1,6 @@
 #include "game/ui/char_select_scene.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -21,7 +22,9 @@
 #include "game/framework/sound_routing.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
+#include "game/framework/roster.h"
 #include "game/ui/char_select_controller.h"
+#include "game/ui/char_select_swatches.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
@@ -95,6 +98,14 @@ void AddScene(uint32_t priority = SCENE_CBase::kPriority) {
   AddScene(&factory, priority);
 }
 
+// Fighter i's palette pack; the last is fighter 11's alternate version's.
+std::string PalettePackPath(uint32_t i) {
+  if (i >= kRosterSize) return "data/char/char_old_iv_pal.pac";
+  std::string code = kRosterCodes[i];
+  for (char& ch : code) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return "data/char/char_" + code + "_pal.pac";
+}
+
 constexpr uint32_t kLastFrameWithoutKeys = 45;
 constexpr int32_t kStrengthByLevel[5] = {0, 25, 50, 75, 100};
 
@@ -123,13 +134,17 @@ void SCENE_CCharSelect::RequestLoads() {
   portraitRequest = LoadIntoSlot(kPortraitSlot, "data/etc/cmn_ch_a.pac");
   emblemRequest = LoadIntoSlot(kEmblemSlot, "data/etc/cmn_bl_a.pac");
   nameRequest = LoadIntoSlot(kNameSlot, "data/etc/cmn_nm_a.pac");
+  for (uint32_t i = 0; i < kPalettePacks; ++i) paletteRequests[i] = LoadIntoSlot(kFirstPaletteSlot + i, PalettePackPath(i));
   NextPhase();
 }
 
 void SCENE_CCharSelect::WaitLoads() {
   for (int32_t request : {layoutRequest, languageRequest, portraitRequest, emblemRequest, nameRequest})
     if (!RequestDone(request)) return;
+  for (int32_t request : paletteRequests)
+    if (!RequestDone(request)) return;
   for (uint32_t slot : {kLayoutSlot, kPortraitSlot, kEmblemSlot, kNameSlot}) UnpackSlot(slot);
+  for (uint32_t i = 0; i < kPalettePacks; ++i) UnpackSlot(kFirstPaletteSlot + i);
   if (languageRequest != kNoRequest) UnpackSlot(kLanguageSlot);
   VX_FileRequestQueue::Get()->Reset();
   NextPhase();
@@ -147,6 +162,9 @@ void SCENE_CCharSelect::BuildImages() {
                   uint32_t(kSubFiles));
   } else {
     GAME_RegisterLayoutImages(SubArchive(layout, kImages), GAME_CETCManager::kSceneLayer);
+    VX_PacArchive palettes[kPalettePacks];
+    for (uint32_t i = 0; i < kPalettePacks; ++i) palettes[i] = SlotArchive(kFirstPaletteSlot + i);
+    GAME_BuildColourSwatches(SubArchive(layout, kSwatch), palettes);
     GAME_RegisterLayoutImages(SubArchive(layout, kMoreImages), GAME_CETCManager::kSceneLayer);
   }
   static constexpr const char* kPortraits[4] = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
