@@ -24,6 +24,8 @@ void UpdateCpuLevelPanel(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateKeyConfigMark(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateToggle(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateHoverBar(GAME_CETCObjParam& o, const CharSelectController& c);
+void UpdateCharInfoWatcher(GAME_CETCObjParam& o, const CharSelectController& c);
+void UpdateCharInfo(GAME_CETCObjParam& o);
 // Clears the slot's alternate-notice bit when it starts a shake.
 void UpdateNoticeShake(GAME_CETCObjParam& o, CharSelectController& c);
 

@@ -208,6 +208,8 @@ void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c) {
     case kSwatch: UpdateSwatch(o, c); break;
     case kKeySelectPanel: UpdateKeySelectPanel(o, c); break;
     case kAlternatePanel: UpdateAlternatePanel(o, c); break;
+    case kCharInfoWatcher: UpdateCharInfoWatcher(o, c); break;
+    case kCharInfo: UpdateCharInfo(o); break;
     case kControlTypePanel: UpdateControlTypePanel(o, c); break;
     case kCpuLevelPanel: UpdateCpuLevelPanel(o, c); break;
     case kKeyConfigMark:

@@ -29,6 +29,8 @@ enum Kind : uint32_t {
   kSwatch = 15,
   kKeySelectPanel = 16,
   kAlternatePanel = 17,
+  kCharInfoWatcher = 24,
+  kCharInfo = 25,
   kControlTypePanel = 26,
   kCpuLevelPanel = 27,
   kPlainSprite = 28,

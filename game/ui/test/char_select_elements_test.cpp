@@ -10,6 +10,7 @@
 
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
+#include "game/framework/text_effect.h"
 #include "game/framework/game_env.h"
 #include "game/ui/char_select_controller.h"
 #include "game/ui/char_select_kinds.h"
@@ -432,6 +433,56 @@ TEST_F(CharSelectElementsTest, CpuLevelAndControlTypePanelsShowTheChoice) {
   EXPECT_EQ(typeB->switches[1], 1u) << "the current type waits for 20 frames";
   Run(control, 20);
   EXPECT_EQ(typeB->switches[1], 0u);
+}
+
+// The info watcher makes a "CharInfo" for each fighter chosen over, and none in the colour
+// step; the info waits 60 frames, then appears, holds 12,000 frames, leaves and stops.
+TEST_F(CharSelectElementsTest, CharacterInfoFollowsTheFighterAndRunsItsTextEffect) {
+  LoadNames({"CharInfo"});
+  O watcher = Element(charsel::kCharInfoWatcher, 1);
+  Run(watcher, 1);
+  O* info = Live(watcher.userInt[6]);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->kind, uint32_t(charsel::kCharInfo));
+  EXPECT_EQ(info->side, 1u);
+  EXPECT_EQ(int32_t(info->userInt[0]), -1);
+  EXPECT_EQ(info->userInt[1], 60u);
+  const uint32_t first = info->handle;
+  Run(watcher, 1);
+  EXPECT_EQ(watcher.userInt[6], first) << "same fighter, same info";
+  c_.fighter[1] = 7;
+  auto gone = [&](uint32_t handle) {
+    const O* o = Live(handle);
+    return !o || o->deleted;
+  };
+  Run(watcher, 1);
+  EXPECT_TRUE(gone(first));
+  ASSERT_NE(Live(watcher.userInt[6]), nullptr);
+  c_.colourMode[1] = 1;
+  const uint32_t second = watcher.userInt[6];
+  Run(watcher, 1);
+  EXPECT_TRUE(gone(second));
+  EXPECT_EQ(watcher.userInt[6], 0u);
+
+  O text = Element(charsel::kCharInfo, 0, uint32_t(-1));
+  text.userInt[1] = 60;
+  Run(text, 60);
+  EXPECT_FALSE(text.flags & O::kTextEffect) << "frame 59";
+  Run(text, 1);
+  ASSERT_TRUE(text.flags & O::kTextEffect);
+  const GAME_CTextEffect* effect = GAME_CTextEffect::IsRunning(&text.textEffect);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->layoutFlags, 0x20200u);
+  EXPECT_EQ(effect->letterSpacing, -5);
+  Run(text, 2);
+  EXPECT_EQ(text.userInt[0], 2u) << "holding (the sample text is empty: no appear frames)";
+  Run(text, 11998);
+  EXPECT_EQ(text.userInt[0], 2u) << "hold frame 11999";
+  Run(text, 1);
+  EXPECT_EQ(text.userInt[0], 3u) << "leaving";
+  Run(text, 1);
+  EXPECT_EQ(int32_t(text.userInt[0]), -2);
+  EXPECT_FALSE(text.flags & O::kTextEffect);
 }
 
 // Opcodes 241 to 248 make their children only for present fighters (lock marks only for
