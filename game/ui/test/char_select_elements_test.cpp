@@ -10,13 +10,13 @@
 
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
-#include "game/framework/text_effect.h"
 #include "game/framework/game_env.h"
+#include "game/framework/text_effect.h"
 #include "game/ui/char_select_controller.h"
 #include "game/ui/char_select_kinds.h"
 #include "game/ui/char_select_set.h"
 #include "game/ui/char_select_swatches.h"
-#include "game/ui/test/etc_fixture.h"
+#include "game/ui/test/char_select_element_fixture.h"
 #include "tools/kit/pac.h"
 
 namespace {
@@ -24,34 +24,13 @@ namespace {
 using C = CharSelectController;
 using O = GAME_CETCObjParam;
 
-class CharSelectElementsTest : public EtcTest {
+class CharSelectElementsTest : public CharSelectElementTest {
  protected:
   void SetUp() override {
-    EtcTest::SetUp();
-    c_.Reset();
-    for (uint32_t s = 0; s < 2; ++s) {
-      c_.slotState[s] = C::kSlotChoosing;
-      c_.choosing[s] = c_.assigned[s] = 1;
-      c_.fighter[s] = c_.shownFighter[s][0] = int32_t(s);
-    }
+    CharSelectElementTest::SetUp();
+    c_.assigned[0] = c_.assigned[1] = 1;
     std::fill(std::begin(c_.portraitPresent), std::end(c_.portraitPresent), 1u);
   }
-  static O Element(uint32_t kind, uint32_t side, uint32_t user0 = 0) {
-    O o;
-    o.kind = kind;
-    o.side = side;
-    o.userInt[0] = user0;
-    return o;
-  }
-  // The element's update `frames` times, with the manager's alpha step and age count.
-  void Run(O& o, uint32_t frames) {
-    for (uint32_t i = 0; i < frames; ++i) {
-      CharSelect_UpdateKind(o, c_);
-      o.alpha = std::clamp(o.alpha + o.alphaVelocity, 0.0f, 1.0f);
-      ++o.frameCount;
-    }
-  }
-  static bool Hidden(const O& o) { return o.flags & O::kHiddenHard; }
   // A script whose entries carry the names the elements make children by.
   void LoadNames(const std::vector<std::string>& names) {
     kit::UiScript script;
@@ -60,8 +39,6 @@ class CharSelectElementsTest : public EtcTest {
     Load(script);
   }
   O* Live(uint32_t handle) { return handle ? manager->FindObjectByHandle(handle, 0) : nullptr; }
-
-  C c_;
 };
 
 // Which highlight variant draws for two assigned slots, and where its one quad stands.
