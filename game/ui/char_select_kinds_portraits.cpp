@@ -50,7 +50,7 @@ void UpdateHighlight(O& o, const C& c) {
   const Cell& cell = kHighlightCells[f];
   const C::Point at = c.portraitPositions[f];
   const int32_t half = cell.size / 2;
-  KS_ColorQuad& q = AddImageQuad(o, 0, std::trunc(at.x) - float(half), std::trunc(at.y) - float(half), cell.size,
+  KS_ColorQuad& q = AddImageQuad(o, 0, at.x - float(half), at.y - float(half), cell.size,
                                  cell.size, cell.x, cell.y);
   q.priority = variant == 2 ? 10.0f : 0.0f;
 }
