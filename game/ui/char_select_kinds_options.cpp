@@ -35,7 +35,6 @@ void UpdateColourFrame(O& o, const C& c) {
   if (frame && (!active || row != o.userInt[1])) {
     frame->switches[0] = 0;
     o.userInt[0] = 0;
-    frame = nullptr;
   }
   if (!active || o.userInt[0]) return;
   if (O* made = o.CreateChildByName(s ? "ColorSelectFrame2P" : "ColorSelectFrame1P")) {

@@ -183,12 +183,14 @@ Bytes Script() {
   e[kPreview] = {"StagePreview", Follower({Ui("SetPosition", {0, 40, 0}), Ui("SetPriority", {-100})})};
   e[kMark] = {"ListMark", Follower({Ui("SetPriority", {-110}), Ui("ChangeAnimation", {kMarkAnim})})};
   e[kColumn] = {"ColourColumn", Follower({Ui("ChangeAnimation", {kColumnAnim}), Ui("CreateColourCursor", {kCursor})})};
-  // In the colour sub-step each side's frame shows the row's twelve swatches beside the column.
+  // In the colour sub-step each side's frame shows the row's twelve swatches beside the
+  // column; it ends (with its swatches) once the element clears its first switch.
   e[kColourFrame] = {"ColourFrame", Follower({})};
   for (int32_t side = 0; side < 2; ++side) {
-    std::vector<UiCommand> swatches = {Ui("SetPosition", {side ? 520 : -520, -150, 0})};
-    for (int32_t c = 0; c < 12; ++c) swatches.push_back(Ui("CreateSwatch", {kSwatchEntry, c, 0, -94 + 17 * c}));
-    e[side ? kFrame2P : kFrame1P] = {side ? "ColorSelectFrame2P" : "ColorSelectFrame1P", Follower(swatches)};
+    std::vector<UiCommand> frame = {Ui("SetFollowParent", {1}), Ui("SetPosition", {side ? 520 : -520, -150, 0})};
+    for (int32_t c = 0; c < 12; ++c) frame.push_back(Ui("CreateSwatch", {kSwatchEntry, c, 0, -94 + 17 * c}));
+    frame = Then(frame, {Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpIfSwitch", {0, 0}), Ui("DeleteChildren")});
+    e[side ? kFrame2P : kFrame1P] = {side ? "ColorSelectFrame2P" : "ColorSelectFrame1P", frame};
   }
   e[kSwatchEntry] = {"Swatch", Follower({Ui("SetPriority", {-60})})};
   e[kToggle] = {"EasyToggle", Follower({Ui("SetPriority", {-40}), Ui("ChangeAnimation", {kToggleAnim})})};
