@@ -44,8 +44,8 @@ void BM_CharSelectFrame(benchmark::State& state) {
   scene.Build();
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   CharSelectController& c = manager->charSelectController;
-  // The sample screen holds 19 objects; seven more of its main object make about the 150
-  // of a full screen.
+  // The sample screen holds 24 objects; seven more of its main object make 192, more than
+  // the 150 or so of a full screen.
   for (int i = 0; i < kExtraScreens; ++i) manager->CreateObjectByName("MainAct", 0, GAME_CETCManager::kSceneLayer);
   for (int i = 0; i < kSettleFrames; ++i) ui.Frame(0);
   uint32_t objects = 0;

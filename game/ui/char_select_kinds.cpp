@@ -7,6 +7,8 @@
 #include "game/framework/game_work.h"
 #include "game/framework/roster.h"
 #include "game/ui/char_select_controller.h"
+#include "game/ui/char_select_kind_parts.h"
+#include "game/ui/char_select_kind_util.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_object.h"
 
@@ -15,19 +17,6 @@ namespace {
 
 using C = CharSelectController;
 using O = GAME_CETCObjParam;
-
-void Show(O& o, bool shown) {
-  if (shown)
-    o.flags &= ~O::kHiddenHard;
-  else
-    o.flags |= O::kHiddenHard;
-}
-
-float Towards(float value, float target, float step) {
-  return value < target ? std::fmin(value + step, target) : std::fmax(value - step, target);
-}
-
-bool IsCpu(const C& c, uint32_t slot) { return c.slotState[slot] == C::kSlotCpu; }
 
 void UpdatePointer(O& o, const C& c) {
   const uint32_t s = o.side & 1;
@@ -63,8 +52,8 @@ void UpdateLargePortrait(O& o, const C& c) {
   Show(o, true);
   const bool current = c.shownIndex[s] == entry;
   if (current && fighter >= 0) o.images.textureNo[0] = uint32_t(fighter);
-  const bool oneCpu = IsCpu(c, 0) != IsCpu(c, 1);
-  const float base = !oneCpu ? 0.0f : IsCpu(c, s) ? -640.0f : 115.0f;
+  const bool oneCpu = OneCpuSlot(c);
+  const float base = !oneCpu ? 0.0f : IsCpuSlot(c, s) ? -640.0f : 115.0f;
   const float target = base + PortraitAdjustment(fighter, s, oneCpu) + (current ? 0.0f : -50.0f);
   const float goal = current ? 1.0f : 0.0f;
   if (!o.userState[0]) {
@@ -78,6 +67,7 @@ void UpdateLargePortrait(O& o, const C& c) {
   o.offset.x = s == 0 ? o.userFloat[0] : -o.userFloat[0];
   const bool challenge = GAME_GetGameWork().GameMode == kModeChallenge;
   o.offset.y = fighter == 17 ? -70.0f : fighter == 16 && challenge ? 70.0f : 0.0f;
+  UpdateSelectFlash(o, c, current);
 }
 
 // "cmn_nm_a_" + the fighter's file code + ".hip", "q1" for the alternate version, in a
@@ -131,16 +121,6 @@ int32_t EntryUnder(const int32_t* list, uint32_t count, uint32_t cursor) {
   return cursor < count ? list[cursor] : C::kAutoEntry;
 }
 
-void ImageQuad(O& o, uint32_t slot, float x, float y, float w, float h) {
-  KS_ColorQuad& q = o.quads[o.quadCount++];
-  q.Reset();
-  q.imageSlot = slot;
-  q.points[0] = {x, y};
-  q.points[1] = {w, h};
-  q.uvPoints[0] = {0, 0};
-  q.uvPoints[1] = {w, h};
-}
-
 // userInt[0] and [1] the stage and music entries shown.
 void UpdateStagePreview(O& o, const C& c) {
   Show(o, (c.flags & 0x100) && c.IsSlotDecided(0) && c.IsSlotDecided(1));
@@ -156,8 +136,8 @@ void UpdateStagePreview(O& o, const C& c) {
   o.SetTexture(0, StageImageName(stage));
   o.SetTexture(1, musicName);
   o.quadCount = 0;
-  ImageQuad(o, 0, -128, -160, 256, 256);
-  ImageQuad(o, 1, -512, 110, 1024, 64);
+  AddImageQuad(o, 0, -128, -160, 256, 256);
+  AddImageQuad(o, 1, -512, 110, 1024, 64);
   KS_ColorQuad& back = o.quads[o.quadCount++];
   back.Reset();
   back.kind = KS_ColorQuad::kFilledRect;
@@ -208,16 +188,42 @@ void MusicImageName(int32_t music, char (&name)[32]) {
 
 }  // namespace charsel
 
-void CharSelect_UpdateKind(GAME_CETCObjParam& o, const CharSelectController& c) {
+void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c) {
   using namespace charsel;
   switch (o.kind) {
     case kPointer: UpdatePointer(o, c); break;
+    case kHighlight: UpdateHighlight(o, c); break;
     case kLargePortrait: UpdateLargePortrait(o, c); break;
+    case kPortraitStrip: UpdateStrip(o, c); break;
+    case kSidePanels: UpdateSidePanels(o, c); break;
     case kFighterName: UpdateFighterName(o, c); break;
+    case kInfoPanel:
+    case kInfoPanelMirrored: UpdateInfoPanel(o, c); break;
+    case kCentreEffect: UpdateCentreEffect(o, c); break;
     case kCountdown: UpdateCountdown(o, c); break;
     case kStagePreview: UpdateStagePreview(o, c); break;
     case kListFocusMark: UpdateListFocusMark(o, c); break;
+    case kColourFrame: UpdateColourFrame(o, c); break;
     case kColourCursor: UpdateColourCursor(o, c); break;
+    case kSwatch: UpdateSwatch(o, c); break;
+    case kKeySelectPanel: UpdateKeySelectPanel(o, c); break;
+    case kAlternatePanel: UpdateAlternatePanel(o, c); break;
+    case kCharInfoWatcher: UpdateCharInfoWatcher(o, c); break;
+    case kCharInfo: UpdateCharInfo(o); break;
+    case kControlTypePanel: UpdateControlTypePanel(o, c); break;
+    case kCpuLevelPanel: UpdateCpuLevelPanel(o, c); break;
+    case kKeyConfigMark:
+    case kKeyConfigMarkB: UpdateKeyConfigMark(o, c); break;
+    case kToggle: UpdateToggle(o, c); break;
+    case kHoverBar: UpdateHoverBar(o, c); break;
+    case kNoticeShake: UpdateNoticeShake(o, c); break;
     default: break;
   }
+}
+
+void CharSelect_DrawKind(GAME_CETCObjParam& o) {
+  if (o.kind == charsel::kSidePanels)
+    charsel::DrawSidePanels(o);
+  else
+    o.DrawSprite();
 }

@@ -13,13 +13,32 @@ namespace charsel {
 enum Kind : uint32_t {
   kNone = 0,
   kPointer = 1,
+  kHighlight = 2,
   kLargePortrait = 3,
+  kPortraitStrip = 4,
+  kSidePanels = 5,
   kFighterName = 6,
+  kInfoPanel = 7,
+  kInfoPanelMirrored = 8,
+  kCentreEffect = 9,
   kCountdown = 10,
   kStagePreview = 11,
   kListFocusMark = 12,
+  kColourFrame = 13,
   kColourCursor = 14,
+  kSwatch = 15,
+  kKeySelectPanel = 16,
+  kAlternatePanel = 17,
+  kCharInfoWatcher = 24,
+  kCharInfo = 25,
+  kControlTypePanel = 26,
+  kCpuLevelPanel = 27,
   kPlainSprite = 28,
+  kKeyConfigMark = 29,
+  kKeyConfigMarkB = 30,
+  kToggle = 31,
+  kHoverBar = 32,
+  kNoticeShake = 33,
 };
 
 // Frames a pointer stays hidden after it is made.
@@ -31,5 +50,8 @@ void MusicImageName(int32_t music, char (&name)[32]);
 
 }  // namespace charsel
 
-// The per-kind update of one character-select element against the controller.
-void CharSelect_UpdateKind(GAME_CETCObjParam& o, const CharSelectController& c);
+// The per-kind update of one character-select element against the controller (only the
+// notice bits of its flags are written).
+void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c);
+// The element's draw: the side panels their own, every other kind the sprite draw.
+void CharSelect_DrawKind(GAME_CETCObjParam& o);

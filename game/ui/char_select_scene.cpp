@@ -1,9 +1,12 @@
 #include "game/ui/char_select_scene.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
+#include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_scene.h"
+#include "Scene/Battle/bg_manager.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
@@ -12,16 +15,21 @@
 #include "engine/core/refusal_log.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/renderer_setup.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/match_setup.h"
+#include "game/framework/roster.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_routing.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
+#include "game/stage/bg_base.h"
+#include "game/stage/bg_factory.h"
 #include "game/ui/char_select_controller.h"
+#include "game/ui/char_select_swatches.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
@@ -95,6 +103,14 @@ void AddScene(uint32_t priority = SCENE_CBase::kPriority) {
   AddScene(&factory, priority);
 }
 
+// Fighter i's palette pack; the last is fighter 11's alternate version's.
+std::string PalettePackPath(uint32_t i) {
+  if (i >= kRosterSize) return "data/char/char_old_iv_pal.pac";
+  std::string code = kRosterCodes[i];
+  for (char& ch : code) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return "data/char/char_" + code + "_pal.pac";
+}
+
 constexpr uint32_t kLastFrameWithoutKeys = 45;
 constexpr int32_t kStrengthByLevel[5] = {0, 25, 50, 75, 100};
 
@@ -123,13 +139,20 @@ void SCENE_CCharSelect::RequestLoads() {
   portraitRequest = LoadIntoSlot(kPortraitSlot, "data/etc/cmn_ch_a.pac");
   emblemRequest = LoadIntoSlot(kEmblemSlot, "data/etc/cmn_bl_a.pac");
   nameRequest = LoadIntoSlot(kNameSlot, "data/etc/cmn_nm_a.pac");
+  stagePackRequest = LoadIntoSlot(kStageSlot, "data/bg/cmn/bg_etc_charsele.pac");
+  stageImagePackRequest = LoadIntoSlot(kStageImageSlot, "data/bg/cmn/bg_etc_charsele_img.pac");
+  for (uint32_t i = 0; i < kPalettePacks; ++i) paletteRequests[i] = LoadIntoSlot(kFirstPaletteSlot + i, PalettePackPath(i));
   NextPhase();
 }
 
 void SCENE_CCharSelect::WaitLoads() {
-  for (int32_t request : {layoutRequest, languageRequest, portraitRequest, emblemRequest, nameRequest})
+  for (int32_t request :
+       {layoutRequest, languageRequest, portraitRequest, emblemRequest, nameRequest, stagePackRequest, stageImagePackRequest})
     if (!RequestDone(request)) return;
-  for (uint32_t slot : {kLayoutSlot, kPortraitSlot, kEmblemSlot, kNameSlot}) UnpackSlot(slot);
+  for (int32_t request : paletteRequests)
+    if (!RequestDone(request)) return;
+  for (uint32_t slot : {kLayoutSlot, kPortraitSlot, kEmblemSlot, kNameSlot, kStageSlot, kStageImageSlot}) UnpackSlot(slot);
+  for (uint32_t i = 0; i < kPalettePacks; ++i) UnpackSlot(kFirstPaletteSlot + i);
   if (languageRequest != kNoRequest) UnpackSlot(kLanguageSlot);
   VX_FileRequestQueue::Get()->Reset();
   NextPhase();
@@ -147,6 +170,9 @@ void SCENE_CCharSelect::BuildImages() {
                   uint32_t(kSubFiles));
   } else {
     GAME_RegisterLayoutImages(SubArchive(layout, kImages), GAME_CETCManager::kSceneLayer);
+    VX_PacArchive palettes[kPalettePacks];
+    for (uint32_t i = 0; i < kPalettePacks; ++i) palettes[i] = SlotArchive(kFirstPaletteSlot + i);
+    GAME_BuildColourSwatches(SubArchive(layout, kSwatch), palettes);
     GAME_RegisterLayoutImages(SubArchive(layout, kMoreImages), GAME_CETCManager::kSceneLayer);
   }
   static constexpr const char* kPortraits[4] = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
@@ -165,7 +191,29 @@ void SCENE_CCharSelect::BuildImages() {
     VX_LogRefusal(kLayoutPath, "its portrait map is not an 8-bit image; the pointers choose nothing");
 }
 
+void SCENE_CCharSelect::BuildBackground() {
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
+  camera->SetTarget(&renderCamera);
+  camera->Reset(0, 0, 1280);
+  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
+  camera->UpdateProjection(&origin, &across);
+  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
+  BG_CETCFactory factory(0);
+  auto* stage = static_cast<BG_CBase*>(stages->AddTask(&factory, 0));
+  if (stage) {
+    // Kept in slots 156 and 155, which the stage reads in place until the scene leaves.
+    const VX_PacArchive model = SlotArchive(kStageSlot), images = SlotArchive(kStageImageSlot);
+    if (!stage->LoadModel(&model, &images))
+      VX_LogRefusal("data/bg/cmn/bg_etc_charsele.pac", "cannot be made; the character select has no stage");
+    stage->clearMode = 0;
+    stage->animateWhileBusy = 1;
+  }
+  stages->currentVariant = 0;
+}
+
 void SCENE_CCharSelect::Build() {
+  BuildBackground();
   BuildImages();
   Controller().Setup();
   Ui()->CreateObjectByName("MainAct", 0, GAME_CETCManager::kSceneLayer);
@@ -183,8 +231,10 @@ void SCENE_CCharSelect::Frame() {
   if (controller.frameCounter == kLastFrameWithoutKeys) host::script::SyncPadScript(host::script::kSyncSelect);
   const int32_t finished = controller.Step();
   Ui()->Update(GAME_CETCManager::kSceneLayer);
+  BATTLE_CBGManager::GetInstance()->Update();
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
   Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  BATTLE_CBGManager::GetInstance()->DrawBackground();
   if (finished || (controller.flags & C::kReturnToNetwork)) {
     GAME_FadeBlackNow();
     NextPhase();

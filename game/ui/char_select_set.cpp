@@ -1,5 +1,6 @@
 #include "game/ui/char_select_set.h"
 
+#include "game/ui/char_select_controller.h"
 #include "game/ui/char_select_font.h"
 #include "game/ui/char_select_kinds.h"
 #include "game/ui/etc_manager.h"
@@ -21,6 +22,8 @@ int CharSelect_CBase::Execute(uint32_t opcode, const uint32_t* args) {
 
 void CharSelect_CBase::UpdateKind() { CharSelect_UpdateKind(*currentObject, Ui()->charSelectController); }
 
+void CharSelect_CBase::Draw() { CharSelect_DrawKind(*currentObject); }
+
 GAME_CETCObjParam* CharSelect_CBase::CreateOfKind(int32_t entry, uint32_t kind) {
   GAME_CETCObjParam* child = entry >= 0 ? currentObject->CreateChildByID(uint32_t(entry)) : nullptr;
   if (child) child->kind = kind;
@@ -33,7 +36,39 @@ GAME_CETCObjParam* CharSelect_CBase::CreateOfKindAt(int32_t entry, uint32_t kind
   return child;
 }
 
+GAME_CETCObjParam* CharSelect_CBase::CreateOfKindForSide(int32_t entry, uint32_t kind, int32_t x, int32_t y,
+                                                         int32_t side) {
+  GAME_CETCObjParam* child = CreateOfKindAt(entry, kind, x, y);
+  if (child) child->side = uint32_t(side) & 1;
+  return child;
+}
+
+void CharSelect_CBase::CreateAnimatedChild(int32_t entry, int32_t x, int32_t y, int32_t animation) {
+  if (GAME_CETCObjParam* child = CreateOfKindAt(entry, charsel::kNone, x, y)) child->SetAnimation(animation);
+}
+
+void CharSelect_CBase::CreateLockMark(int32_t entry, int32_t x, int32_t y, int32_t fighter) {
+  const CharSelectController& c = Ui()->charSelectController;
+  if (!c.portraitPresent[fighter] || c.portraitEnabled[fighter]) return;
+  if (GAME_CETCObjParam* child = CreateOfKindAt(entry, charsel::kNone, x, y)) child->priorityOffset = -900.0f;
+}
+
+void CharSelect_CBase::CreateOfKindLikeParent(int32_t entry, uint32_t kind, int32_t x, int32_t y) {
+  GAME_CETCObjParam* child = CreateOfKindAt(entry, kind, x, y);
+  if (!child) return;
+  child->side = currentObject->side;
+  child->userInt[0] = currentObject->userInt[0];
+}
+
 void CharSelect_CBase::CreateSelectPointer(int32_t a0) { CreateOfKind(a0, charsel::kPointer); }
+
+void CharSelect_CBase::CreatePortraitHighlight(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  GAME_CETCObjParam* child = CreateOfKind(a0, charsel::kHighlight);
+  if (!child) return;
+  child->side = uint32_t(a1) & 1;
+  child->userInt[0] = uint32_t(a2);
+  child->SetAnimation(a3);
+}
 
 void CharSelect_CBase::CreateLargePortrait(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kLargePortrait, a1, a2);
@@ -42,6 +77,47 @@ void CharSelect_CBase::CreateLargePortrait(int32_t a0, int32_t a1, int32_t a2, i
   child->userInt[0] = uint32_t(a4) & 1;
   if (const char* name = Ui()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
 }
+
+void CharSelect_CBase::CreatePortraitStrip(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+  GAME_CETCObjParam* child = CreateOfKindForSide(a0, charsel::kPortraitStrip, a1, a2, a3);
+  if (!child) return;
+  child->userInt[0] = uint32_t(a4) & 1;
+  if (const char* name = Ui()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
+}
+
+void CharSelect_CBase::CreateSidePanels(int32_t a0) { CreateOfKind(a0, charsel::kSidePanels); }
+
+void CharSelect_CBase::CreateInfoPanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  CreateOfKindForSide(a0, charsel::kInfoPanel, a1, a2, a3);
+}
+
+void CharSelect_CBase::CreateMirroredInfoPanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  CreateOfKindForSide(a0, charsel::kInfoPanelMirrored, a1, a2, a3);
+}
+
+void CharSelect_CBase::CreateCentreEffect(int32_t a0, int32_t a1, int32_t a2) {
+  CreateOfKindAt(a0, charsel::kCentreEffect, a1, a2);
+}
+
+void CharSelect_CBase::CreateAnimatedChild237(int32_t a0, int32_t a1, int32_t a2, int32_t a3) { CreateAnimatedChild(a0, a1, a2, a3); }
+void CharSelect_CBase::CreateAnimatedChild238(int32_t a0, int32_t a1, int32_t a2, int32_t a3) { CreateAnimatedChild(a0, a1, a2, a3); }
+void CharSelect_CBase::CreateAnimatedChild239(int32_t a0, int32_t a1, int32_t a2, int32_t a3) { CreateAnimatedChild(a0, a1, a2, a3); }
+void CharSelect_CBase::CreateAnimatedChild240(int32_t a0, int32_t a1, int32_t a2, int32_t a3) { CreateAnimatedChild(a0, a1, a2, a3); }
+
+#define KS_CHILD_IF_FIGHTER(f)                                                                    \
+  void CharSelect_CBase::CreateChildIfFighter##f(int32_t a0, int32_t a1, int32_t a2, int32_t a3) { \
+    if (Ui()->charSelectController.portraitPresent[f]) CreateAnimatedChild(a0, a1, a2, a3);       \
+  }
+KS_CHILD_IF_FIGHTER(14)
+KS_CHILD_IF_FIGHTER(15)
+KS_CHILD_IF_FIGHTER(16)
+KS_CHILD_IF_FIGHTER(17)
+KS_CHILD_IF_FIGHTER(18)
+#undef KS_CHILD_IF_FIGHTER
+
+void CharSelect_CBase::CreateLockMarks(int32_t a0, int32_t a1, int32_t a2) { CreateLockMark(a0, a1, a2, 15); }
+void CharSelect_CBase::CreateLockMark16(int32_t a0, int32_t a1, int32_t a2) { CreateLockMark(a0, a1, a2, 16); }
+void CharSelect_CBase::CreateLockMark17(int32_t a0, int32_t a1, int32_t a2) { CreateLockMark(a0, a1, a2, 17); }
 
 void CharSelect_CBase::CreateFighterNameImage(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
   if (GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kFighterName, a1, a2)) child->side = uint32_t(a3) & 1;
@@ -60,6 +136,59 @@ void CharSelect_CBase::CreateStagePreview(int32_t a0) { CreateOfKind(a0, charsel
 
 void CharSelect_CBase::CreateListFocusMark(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
   if (GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kListFocusMark, a2, a3)) child->userInt[0] = uint32_t(a1);
+}
+
+void CharSelect_CBase::CreateColourFrame(int32_t a0, int32_t a1) {
+  if (GAME_CETCObjParam* child = CreateOfKind(a0, charsel::kColourFrame)) child->side = uint32_t(a1) & 1;
+}
+
+void CharSelect_CBase::CreateSwatch(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kSwatch, a2, a3);
+  if (!child) return;
+  child->side = currentObject->side;
+  child->userByte[0] = uint8_t(a1);
+}
+
+void CharSelect_CBase::CreateKeySelectPanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  CreateOfKindForSide(a0, charsel::kKeySelectPanel, a1, a2, a3);
+}
+
+void CharSelect_CBase::CreateAlternatePanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  CreateOfKindForSide(a0, charsel::kAlternatePanel, a1, a2, a3);
+}
+
+void CharSelect_CBase::CreateControlTypePanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  CreateOfKindForSide(a0, charsel::kControlTypePanel, a1, a2, a3);
+}
+
+void CharSelect_CBase::CreateCpuLevelPanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  CreateOfKindForSide(a0, charsel::kCpuLevelPanel, a1, a2, a3);
+}
+
+void CharSelect_CBase::CreateKeyConfigMark(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  if (GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kKeyConfigMark, a1, a2)) {
+    child->userInt[0] = uint32_t(a3);
+    child->SetAnimation(a4);
+  }
+}
+
+void CharSelect_CBase::CreateKeyConfigMarkB(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  if (GAME_CETCObjParam* child = CreateOfKindAt(a0, charsel::kKeyConfigMarkB, a1, a2)) {
+    child->userInt[0] = uint32_t(a3);
+    child->SetAnimation(a4);
+  }
+}
+
+void CharSelect_CBase::CreateToggle(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  if (GAME_CETCObjParam* child = CreateOfKindForSide(a0, charsel::kToggle, a1, a2, a3)) child->userInt[0] = uint32_t(a4);
+}
+
+void CharSelect_CBase::CreateHoverBar(int32_t a0, int32_t a1, int32_t a2) {
+  CreateOfKindLikeParent(a0, charsel::kHoverBar, a1, a2);
+}
+
+void CharSelect_CBase::CreateNoticeShake(int32_t a0, int32_t a1, int32_t a2) {
+  CreateOfKindLikeParent(a0, charsel::kNoticeShake, a1, a2);
 }
 
 void CharSelect_CBase::CreateColourCursor(int32_t a0) {

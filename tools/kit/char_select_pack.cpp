@@ -6,6 +6,8 @@
 
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/sample_fighter.h"
+#include "tools/kit/stage_pack.h"
 #include "tools/kit/ui_layout.h"
 
 namespace kit {
@@ -100,6 +102,15 @@ HipImage Frame(uint32_t colour) {
   return frame;
 }
 
+// The easy-controls toggle: "EASY OFF" on the upper row, "EASY ON" on the lower.
+HipImage Toggle() {
+  HipImage toggle = Labelled(512, 64, 0xC0202020u, u"EASY OFF", 4);
+  const HipImage on = Labelled(512, 64, 0xC0206020u, u"EASY ON", 4);
+  toggle.height = 128;
+  toggle.pixels.insert(toggle.pixels.end(), on.pixels.begin(), on.pixels.end());
+  return toggle;
+}
+
 // The 8-bit swatch: palette entries 1 to 3 in three bands.
 HipImage Swatch() {
   HipImage swatch;
@@ -129,9 +140,9 @@ std::vector<UiCommand> Then(std::vector<UiCommand> first, const std::vector<UiCo
 std::vector<UiCommand> Hold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
 
 enum Animation : int32_t { kBackAnim, kBoardAnim, kPointer1Anim, kPointer2Anim, kPortraitAnim, kNameAnim, kColumnAnim,
-                           kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim };
+                           kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim, kToggleAnim };
 enum Entry : int32_t { kMain, kBack, kBoard, kPointer1, kPointer2, kPortrait, kName, kPreview, kMark, kColumn, kCursor,
-                       kTitle, kCountdown, kEntries };
+                       kTitle, kCountdown, kColourFrame, kFrame1P, kFrame2P, kSwatchEntry, kToggle, kEntries };
 enum Name : int32_t { kPortrait1P0, kPortrait1P1, kPortrait2P0, kPortrait2P1 };
 
 std::vector<UiCommand> Follower(std::vector<UiCommand> more) {
@@ -152,6 +163,8 @@ Bytes Script() {
       main.push_back(Ui("CreateLargePortrait", {kPortrait, portraitX[side], 60, side, entry, side * 2 + entry}));
     main.push_back(Ui("CreateFighterNameImage", {kName, portraitX[side], 220, side}));
     main.push_back(Ui("CreateChildForSideAt", {kColumn, side, portraitX[side] + (side ? 170 : -170), -150}));
+    main.push_back(Ui("CreateColourFrame", {kColourFrame, side}));
+    main.push_back(Ui("CreateToggle", {kToggle, side ? 380 : -380, 350, side, 0}));
   }
   main.push_back(Ui("CreateStagePreview", {kPreview}));
   main.push_back(Ui("CreateListFocusMark", {kMark, 0, -160, 8}));
@@ -170,6 +183,17 @@ Bytes Script() {
   e[kPreview] = {"StagePreview", Follower({Ui("SetPosition", {0, 40, 0}), Ui("SetPriority", {-100})})};
   e[kMark] = {"ListMark", Follower({Ui("SetPriority", {-110}), Ui("ChangeAnimation", {kMarkAnim})})};
   e[kColumn] = {"ColourColumn", Follower({Ui("ChangeAnimation", {kColumnAnim}), Ui("CreateColourCursor", {kCursor})})};
+  // In the colour sub-step each side's frame shows the row's twelve swatches beside the
+  // column; it ends (with its swatches) once the element clears its first switch.
+  e[kColourFrame] = {"ColourFrame", Follower({})};
+  for (int32_t side = 0; side < 2; ++side) {
+    std::vector<UiCommand> frame = {Ui("SetFollowParent", {1}), Ui("SetPosition", {side ? 520 : -520, -150, 0})};
+    for (int32_t c = 0; c < 12; ++c) frame.push_back(Ui("CreateSwatch", {kSwatchEntry, c, 0, -94 + 17 * c}));
+    frame = Then(frame, {Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpIfSwitch", {0, 0}), Ui("DeleteChildren")});
+    e[side ? kFrame2P : kFrame1P] = {side ? "ColorSelectFrame2P" : "ColorSelectFrame1P", frame};
+  }
+  e[kSwatchEntry] = {"Swatch", Follower({Ui("SetPriority", {-60})})};
+  e[kToggle] = {"EasyToggle", Follower({Ui("SetPriority", {-40}), Ui("ChangeAnimation", {kToggleAnim})})};
   e[kCursor] = {"ColourCursor", Follower({Ui("SetPosition", {0, -94, 0}), Ui("SetPriority", {-5}), Ui("ChangeAnimation", {kCursorAnim})})};
   return WriteUiScript(script);
 }
@@ -228,6 +252,7 @@ Bytes CharSelectPack(bool tiny) {
                                   {"cs_cursor.hip", image(Frame(0xFFFFFFFFu))},
                                   {"cs_mark.hip", image(Labelled(24, 24, 0xFFFFD040u, u">", 3))},
                                   {"cs_title.hip", image(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))},
+                                  {"cs_toggle.hip", image(Toggle())},
                                   {"cs_countdown.hip", image(DotCellSheet({512, 128, 64, 64, 8, 8}, u"1234567890"))}};
   std::vector<PacEntry> previews = PreviewImages();
   if (tiny) previews = {{"bg_auto.hip", image({})}, {"bgm_900.hip", image({})}};
@@ -247,7 +272,8 @@ Bytes CharSelectPack(bool tiny) {
                                {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
                                {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
                                {"title.jon", Layout("cs_title.bmp", 640, 48)},
-                               {"countdown.jon", Layout("cs_countdown.bmp", 64, 64)}});
+                               {"countdown.jon", Layout("cs_countdown.bmp", 64, 64)},
+                               {"toggle.jon", Layout("cs_toggle.bmp", 512, 128)}});
   return WritePac({{"images.pac", WritePac(images)},
                    {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
                    {"unused.pac", WritePac({})},
@@ -283,6 +309,11 @@ bool WriteSampleCharSelect(const std::string& dataRoot) {
   ok &= WriteFile(etc + "cmn_ch_a.pac", WriteCompressedPac(FighterPack("cmn_ch_a_", 128, 128, 8)));
   ok &= WriteFile(etc + "cmn_bl_a.pac", WriteCompressedPac(FighterPack("cmn_bl_a_", 64, 64, 4)));
   ok &= WriteFile(etc + "cmn_nm_a.pac", WriteCompressedPac(FighterPack("cmn_nm_a_", 128, 32, 3)));
+  // The screen's stage is the sample stage.
+  ok &= WriteFile(dataRoot + "/bg/cmn/bg_etc_charsele.pac", WriteStageModelPack(SampleStage()));
+  ok &= WriteFile(dataRoot + "/bg/cmn/bg_etc_charsele_img.pac", WriteStageTexturePack(SampleStageImages()));
+  // Fighter 11's alternate version wears the sample fighter's palettes.
+  ok &= WriteFile(dataRoot + "/char/char_old_iv_pal.pac", WriteSampleFighterPacks("iv").pal);
   return ok;
 }
 

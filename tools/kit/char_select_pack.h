@@ -1,8 +1,11 @@
 // The sample character select: "etc/charselect.pac" (a backdrop, the portrait board, the
-// pointers, the colour column, the stage and music preview images, the portrait hit map
-// with a cell at each fighter's portrait and a random cell, the swatch image, layouts and
-// the screen's script), its language variants for languages 4 to 7, and the portrait,
-// emblem and name packs ("etc/cmn_ch_a.pac", "cmn_bl_a.pac", "cmn_nm_a.pac").
+// pointers, the colour column with its swatches in the colour step, the easy-controls
+// toggles, the stage and music preview images, the portrait hit map with a cell at each
+// fighter's portrait and a random cell, the swatch image, layouts and the screen's script),
+// its language variants for languages 4 to 7, the portrait, emblem and name packs
+// ("etc/cmn_ch_a.pac", "cmn_bl_a.pac", "cmn_nm_a.pac"), the screen's stage (the sample
+// stage as "bg/cmn/bg_etc_charsele.pac" and "_img.pac") and the palette pack of fighter
+// 11's alternate version ("char/char_old_iv_pal.pac").
 #pragma once
 #include <string>
 

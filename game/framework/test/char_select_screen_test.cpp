@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "Scene/Battle/bg_manager.h"
 #include "game/framework/game_work.h"
 #include "game/framework/test/screen_shot_fixture.h"
 #include "game/ui/etc_manager.h"
@@ -33,6 +34,12 @@ class CharSelectScreenTest : public ScreenShotTest {
         "char_select.png", picture, [&] {
           EXPECT_EQ(select.fighter[0], 2);
           EXPECT_EQ(select.fighter[1], 4);
+          EXPECT_NE(BATTLE_CBGManager::GetInstance()->FindStage(0), nullptr) << "the screen's stage";
+          uint32_t list = 0, texture = 0, paletteNo = 0;
+          int32_t palettes = -1;
+          EXPECT_TRUE(GAME_CETCManager::GetInstance()->GetTextureInfo("charpal23.hip", &list, &texture, &palettes,
+                                                                      &paletteNo));
+          EXPECT_GE(palettes, 0) << "the swatches' palettes";
         });
   }
 };

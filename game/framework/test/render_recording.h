@@ -44,7 +44,7 @@ class TargetRenderer : public VX_CRenderer {
 
 class RecordingClassGenerator : public GAME_CClassGenerator {
  public:
-  VX_CTextureListFactory* GetTextureListFactory(uint32_t kind) override { return kind < 2 ? &lists_ : nullptr; }
+  VX_CTextureListFactory* GetTextureListFactory(uint32_t kind) override { return kind <= 2 ? &lists_ : nullptr; }
   VX_CTextureFactory* GetTextureFactory(uint32_t kind) override { return kind == 0 ? &hip_ : nullptr; }
   VX_CScriptFactory* GetScriptFactory(uint32_t) override { return nullptr; }
   VX_CScriptInstanceFactory* GetScriptInstanceFactory(uint32_t) override { return nullptr; }

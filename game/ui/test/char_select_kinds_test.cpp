@@ -9,43 +9,14 @@
 #include "game/ui/char_select_controller.h"
 #include "game/ui/char_select_font.h"
 #include "game/ui/char_select_kinds.h"
-#include "game/ui/test/etc_fixture.h"
+#include "game/ui/test/char_select_element_fixture.h"
 
 namespace {
 
 using C = CharSelectController;
 using O = GAME_CETCObjParam;
 
-class CharSelectKindsTest : public EtcTest {
- protected:
-  void SetUp() override {
-    EtcTest::SetUp();
-    c_.Reset();
-    for (uint32_t s = 0; s < 2; ++s) {
-      c_.slotState[s] = C::kSlotChoosing;
-      c_.choosing[s] = 1;
-      c_.fighter[s] = c_.shownFighter[s][0] = int32_t(s);
-    }
-  }
-  O Element(uint32_t kind, uint32_t side, uint32_t user0 = 0) {
-    O o;
-    o.kind = kind;
-    o.side = side;
-    o.userInt[0] = user0;
-    return o;
-  }
-  // Runs the element's update `frames` times, counting its age as the manager does.
-  void Run(O& o, uint32_t frames) {
-    for (uint32_t i = 0; i < frames; ++i) {
-      CharSelect_UpdateKind(o, c_);
-      o.alpha = std::clamp(o.alpha + o.alphaVelocity, 0.0f, 1.0f);
-      ++o.frameCount;
-    }
-  }
-  static bool Hidden(const O& o) { return o.flags & O::kHiddenHard; }
-
-  C c_;
-};
+using CharSelectKindsTest = CharSelectElementTest;
 
 TEST_F(CharSelectKindsTest, APointerFollowsItsSlotAndShowsOnlyWhileChosenAfterItsFirst46Frames) {
   O pointer = Element(charsel::kPointer, 1);
