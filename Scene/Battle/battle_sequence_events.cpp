@@ -285,16 +285,18 @@ bool BATTLE_CSequence::AbyssMessageClosed() {
 bool BATTLE_CSequence::BookAbyssRound() {
   AbyssState* abyss = GetAbyssState();
   if (abyss->getDone || roundWinner != int(abyss->playerSide)) return false;
-  AbyssGetMenu* menu = GetAbyssGetMenu();
-  if (!menu->open) {
+  CAbyssGetManager* menu = GetAbyssGetMenu();
+  if (!menu->active) {
     abyss->CommitPendingHeal();
     abyss->CommitPendingMoney();
   } else {
     DrawAbyssItemBoxes();
   }
   if (!abyss->bossBattle) return false;
-  if (!menu->open) GAME_FadeBackAll(10);
-  menu->open = 1;
+  if (!menu->active) {
+    GAME_FadeBackAll(10);
+    menu->SetActive(1);
+  }
   phase = kResult;
   step = 1;
   return true;

@@ -29,6 +29,12 @@ T Min(T a, T b) {
   return a < b ? a : b;
 }
 
+// Screen modes 1 and 2: the abyss menu with the shop.
+bool InAbyssMenu() {
+  const uint32_t mode = GetAbyssUIState()->mode;
+  return mode == 1 || mode == 2;
+}
+
 uint32_t AddCapped(uint32_t a, uint32_t b, uint32_t cap) {
   const uint64_t sum = uint64_t(a) + b;
   return sum > cap ? cap : uint32_t(sum);
@@ -69,7 +75,7 @@ void StartAbyssMode(int side) {
   AbyssState* run = GetAbyssState();
   run->StartRun(side & 1);
   run->LoadPersistent();
-  GetAbyssUIState()->nextPage = 0;
+  GetAbyssUIState()->mode = 0;
   VXWin_CApplication* application = VX_GetSystemManager()->application;
   if (!application) return;
   SCENE_CAbyssUIFactory scene;
@@ -190,9 +196,11 @@ int AbyssState::RollItemChance(int side, int skill) const {
          int64_t(r) + 1 <= int64_t(parameters[kAbyssCriticalChance]) * 10;
 }
 
-// No fighter script of ours answers the gating value yet, so the personal skills it gates
-// read it as unset.
-int AbyssState::QueryFighterValue(int) const { return 0; }
+int AbyssState::QueryFighterValue(int side) const {
+  constexpr int32_t kGateValue = 12370;  // the fighter script's gate of two personal skills
+  OBJ_CBase* fighter = GAME_GetGameWork().FighterObject[side & 1];
+  return fighter ? fighter->GetOperandValue(1, kGateValue) : 0;
+}
 
 // ----- opponents -----
 
@@ -301,12 +309,13 @@ void AbyssState::WarpDepth(int32_t delta) {
   else
     depth = delta < 0 ? depth - magnitude : AddCapped(depth, magnitude, UINT32_MAX);
   const int32_t goal = GetCourseGoal();
-  if (goal >= 0 && depth >= uint32_t(goal)) depth = uint32_t(goal) - (GetAbyssUIState()->nextPage == 1 ? 10 : 1);
+  if (goal >= 0 && depth >= uint32_t(goal)) depth = uint32_t(goal) - (InAbyssMenu() ? 10 : 1);
   if (depth == 0) depth = 1;
   UpdateDepthBracket();
   const uint32_t stop = NextStopDepth();
   if (depth > stop) depth = stop;
   if (depth > kDepthFold) depth -= 1000;
+  GetAbyssUIState()->shownDepth = Min(depth, kAbyssDepthShownCap);
 }
 
 int32_t AbyssState::HpPercentOfFighter() const {

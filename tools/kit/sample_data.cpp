@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/kit/abyss_packs.h"
 #include "tools/kit/atf.h"
 #include "tools/kit/backdrop_packs.h"
 #include "tools/kit/battle_packs.h"
@@ -39,6 +40,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
+  ok &= WriteSampleAbyss(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   // A save to start from, in English, written with the save folder on the first build
