@@ -1,5 +1,7 @@
 #include "game/modes/abyss_get_menu.h"
 
+#include <cstring>
+
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
@@ -44,8 +46,8 @@ int32_t CAbyssGetManager::OnOpen() {
 }
 
 int32_t CAbyssGetManager::Decide() {
-  if (MsgWindow_GetResultIfText(GetMessageWindow(0), "ABY_MESSAGE_DROPREWARD") || MsgWindow_IsOpen(GetMessageWindow(0)))
-    return 0;
+  const MsgWindow* window = GetMessageWindow(0);
+  if (window->open && std::strcmp(window->request.text.text, "ABY_MESSAGE_DROPREWARD") == 0) return 0;
   GAME_CMessageBoxParam request;
   request.Init();
   request.text.Assign("ABY_MESSAGE_ITEM");

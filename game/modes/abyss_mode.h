@@ -1,7 +1,7 @@
 // Abyss mode as the battle and the front end reach it: the run (abyss_state.h), its save
 // block (abyss_save.h), the screens' state (abyss_ui_state.h), the get menu after a boss
-// battle (abyss_get_menu.h) and the parameter boxes (abyss_param_window.h). The best depth
-// on the character select is a stand-in until the abyss screens draw it.
+// battle (abyss_get_menu.h), the parameter boxes (abyss_param_window.h) and the best depth
+// on the character select.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +10,3 @@
 #include "game/modes/abyss_save.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
-
-// The deepest floor reached with the fighter, drawn on the character select. A stand-in
-// until the abyss screens exist: nothing is drawn.
-inline void DrawAbyssMaxDepth(int32_t) {}

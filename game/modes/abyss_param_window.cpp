@@ -79,3 +79,11 @@ void DrawAbyssParamWindow(float x, float y, uint32_t layer) {
 }
 
 void DrawAbyssItemBoxes() { DrawAbyssParams(40.0f, 120.0f, kHudLayer, 1.0f); }
+
+void DrawAbyssMaxDepth(int32_t fighter) {
+  const AbyssState* run = GetAbyssState();
+  const uint32_t best = fighter >= 0 && fighter < kAbyssFighterCount ? run->bestDepths[fighter] : 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "MaxDepth  %5u", best);
+  Text(text, (run->playerSide & 1) ? 920.0f : 360.0f, 564.0f, kHudLayer, 0xFFFFFFFF, 1);
+}

@@ -13,3 +13,5 @@ void DrawAbyssSkillName(int slot, float x, float y, uint32_t layer, float alpha)
 void DrawAbyssParamWindow(float x, float y, uint32_t layer);
 // The battle HUD's boxes while the get menu is open.
 void DrawAbyssItemBoxes();
+// "MaxDepth  %5d" with the fighter's best depth, below the player's side (abyss_mode.h).
+void DrawAbyssMaxDepth(int32_t fighter);

@@ -5,6 +5,7 @@
 
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
 #include "engine/render/text_queue.h"
@@ -504,6 +505,11 @@ void AbyssState::DropMoney() {
 }
 
 void AbyssState::CollectDropReward() {
+  GAME_CMessageBoxParam request;
+  request.Init();
+  request.text.Assign("ABY_MESSAGE_DROPREWARD");
+  request.value1 = int32_t(dropMoney);
+  MsgWindow_Open(GetMessageWindow(0), request);
   money = AddCapped(money, dropMoney, kAbyssMoneyCap);
   dropDepth = dropMoney = 0;
   dropCollected = 1;
