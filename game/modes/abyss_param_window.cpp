@@ -87,3 +87,20 @@ void DrawAbyssMaxDepth(int32_t fighter) {
   std::snprintf(text, sizeof text, "MaxDepth  %5u", best);
   Text(text, (run->playerSide & 1) ? 920.0f : 360.0f, 564.0f, kHudLayer, 0xFFFFFFFF, 1);
 }
+
+void DrawAbyssVsParams(float alpha) {
+  const AbyssState* run = GetAbyssState();
+  const uint32_t a = uint32_t(alpha * 255.0f) & 0xFF;
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? 80.0f : 1040.0f;
+    for (int box = 0; box < 4; ++box) {
+      const float top = 420.0f + float(box) * kBoxPitch;
+      DrawFrameWindow(kFrameWindowRowLine, x, top, kBoxWidth, kBoxPitch - 4.0f, 0.5f, int32_t(kHudLayer),
+                      a << 24 | 0x808080, -1, 0, 0);
+      char count[16];
+      std::snprintf(count, sizeof count, "+%5d", run->itemCounts[side][kStatOfBox[box]]);
+      Text(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
+      Text(count, x + 70.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
+    }
+  }
+}

@@ -11,6 +11,8 @@ void DrawAbyssParams(float x, float y, uint32_t layer, float alpha);
 void DrawAbyssSkillName(int slot, float x, float y, uint32_t layer, float alpha);
 // The parameter window: a frame with the boxes and names.
 void DrawAbyssParamWindow(float x, float y, uint32_t layer);
+// Both sides' four stat counts on the VS screen, faded by alpha.
+void DrawAbyssVsParams(float alpha);
 // The battle HUD's boxes while the get menu is open.
 void DrawAbyssItemBoxes();
 // "MaxDepth  %5d" with the fighter's best depth, below the player's side (abyss_mode.h).

@@ -15,6 +15,7 @@
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
+#include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_rules.h"
 #include "game/modes/mode_scenes.h"
 
@@ -543,6 +544,7 @@ void AbyssState::UpdateVsParamFade() {
     vsFadeAlpha -= 0.02f;
     if (vsFadeAlpha < 0.0f) vsFadeAlpha = 0.0f;
   }
+  if (vsFadeFrame >= 31 && vsFadeFrame <= 540) DrawAbyssVsParams(vsFadeAlpha);
 }
 
 // ----- item slots -----
