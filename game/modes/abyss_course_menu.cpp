@@ -13,6 +13,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
+#include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_save.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
@@ -33,16 +34,7 @@ const uint8_t* SaveBlock() { return CSaveDataManager::GetSaveData()->At(kSaveAby
 uint32_t SavedWord(uint32_t offset) { return CSaveDataManager::GetSaveData()->GetU32(kSaveAbyssBlock + offset); }
 
 void Text(const char* text, float x, float y, uint32_t colour, uint32_t literal) {
-  KS_SpriteDrawParam p;
-  p.x = x;
-  p.y = y;
-  p.text = text;
-  p.literal = literal;
-  p.colour = colour;
-  p.align = KS_SpriteDrawParam::kAlignCentre;
-  p.centreVertically = 1;
-  p.renderLayer = kLayer;
-  DrawLocalizeText(&p);
+  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignCentre, kLayer);
 }
 
 }  // namespace

@@ -37,18 +37,24 @@ uint32_t BoxColour(int box, float alpha) {
 }
 
 void Text(const char* text, float x, float y, uint32_t layer, uint32_t colour, uint32_t literal) {
+  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignLeft, layer);
+}
+
+}  // namespace
+
+void DrawAbyssText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align,
+                   uint32_t layer) {
   KS_SpriteDrawParam p;
   p.x = x;
   p.y = y;
   p.text = text;
   p.literal = literal;
   p.colour = colour;
-  p.renderLayer = layer;
+  p.align = align;
   p.centreVertically = 1;
+  p.renderLayer = layer;
   DrawLocalizeText(&p);
 }
-
-}  // namespace
 
 void DrawAbyssSkillName(int slot, float x, float y, uint32_t layer, float alpha) {
   const AbyssState* run = GetAbyssState();

@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+// A text ID (or, with literal, the text itself) vertically centred at y, aligned at x as
+// KS_SpriteDrawParam aligns; the abyss screens' one way of writing.
+void DrawAbyssText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align,
+                   uint32_t layer);
 // The four stat boxes and three skill names of the player with their top-left at (x, y).
 void DrawAbyssParams(float x, float y, uint32_t layer, float alpha);
 // Skill slot `slot`'s name, or "ABY_ITEM_NONE".

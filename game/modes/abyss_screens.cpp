@@ -48,16 +48,7 @@ bool AnyMenuKey() {
 float MapScrollOf(uint32_t depth) { return -(float(depth) * 1280.0f / 1000.0f) * 10.0f; }
 
 void Text(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
-  KS_SpriteDrawParam p;
-  p.x = x;
-  p.y = y;
-  p.text = text;
-  p.literal = literal;
-  p.colour = colour;
-  p.align = align;
-  p.centreVertically = 1;
-  p.renderLayer = kLayer;
-  DrawLocalizeText(&p);
+  DrawAbyssText(text, x, y, colour, literal, align, kLayer);
 }
 
 void Number(const char* format, uint32_t value, float x, float y, uint32_t align) {

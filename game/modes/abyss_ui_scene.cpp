@@ -53,14 +53,7 @@ void RestoreEntryMoney() {
 }
 
 void Text(const char* text, float x, float y, uint32_t literal) {
-  KS_SpriteDrawParam p;
-  p.x = x;
-  p.y = y;
-  p.text = text;
-  p.literal = literal;
-  p.centreVertically = 1;
-  p.renderLayer = kLayer;
-  DrawLocalizeText(&p);
+  DrawAbyssText(text, x, y, 0xFFFFFFFF, literal, KS_SpriteDrawParam::kAlignLeft, kLayer);
 }
 
 // The resume: the suspended run restored into the run and the player record, the save's
