@@ -8,7 +8,8 @@
 
 namespace kit {
 
-// A new save; its language word (0 Japanese, 1 English, ...) as given.
+// A new save, as the game makes one (the abyss shop's starter items available); its
+// language word (0 Japanese, 1 English, ...) as given.
 Bytes WriteDefaultSave(int64_t time, uint32_t language = 0);
 // A system save whose keyboard tables hold nothing at all (as the kit wrote its save before
 // it carried the key configuration) gets the key configuration of a new save, its time
