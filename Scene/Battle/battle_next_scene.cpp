@@ -250,7 +250,7 @@ void DecideAbyss(const Result& r) {
   GAME_CGameWork& work = Work();
   AbyssState* run = GetAbyssState();
   AbyssUIState* ui = GetAbyssUIState();
-  const int current = work.CurrentSide & 1;
+  const int current = int(run->playerSide & 1);
   ui->OpenMessage(0);
   if (r.challenger) {
     work.Flags &= ~0x10000u;
@@ -259,11 +259,11 @@ void DecideAbyss(const Result& r) {
     SetupAbyssOpponent(current);
     return AddScene<SCENE_CVSInfoFactory>();
   }
-  // Without a winner the loser counts as side 0: a draw is a loss while the current side
+  // Without a winner the loser counts as side 0: a draw is a loss while the player's side
   // is 0, and shows the winner screen without a winner while it is 1.
   if (r.loser == current) {
     run->RecordBestDepth();
-    ui->nextPage = 5;
+    ui->mode = 5;
     return AddScene<SCENE_CAbyssUIFactory>();
   }
   if (r.winner != current && r.human != 2) return WinnerScreen(r, 2);
@@ -278,8 +278,8 @@ void DecideAbyss(const Result& r) {
     }
   }
   if (run->CheckGoalReached()) {
-    ui->nextPage = 3;
-    ui->pageFlag = 1;
+    ui->mode = 3;
+    ui->goalFlag = 1;
     return AddScene<SCENE_CAbyssUIFactory>();
   }
   if (over) {

@@ -274,6 +274,16 @@ bool BATTLE_CSequence::IsAbyssPlayerWin() const {
          roundWinner == int(GetAbyssState()->playerSide);
 }
 
+void BATTLE_CSequence::StepAbyssWinPose() {
+  AbyssState* abyss = GetAbyssState();
+  abyss->CountUpMoney();
+  abyss->CountUpHeal();
+  OBJ_CBase* fighter = Work().FighterObject[abyss->playerSide & 1];
+  if (!fighter) return;
+  const int64_t target = int64_t(fighter->GetMaxHealth()) * abyss->sides[abyss->playerSide & 1].hpPercent / 100;
+  fighter->AddHealthAlways(int32_t(target - fighter->GetHealth()));
+}
+
 bool BATTLE_CSequence::AbyssMessageClosed() {
   if (Work().GameMode != kModeAbyss) return true;
   AbyssUIState* ui = GetAbyssUIState();
@@ -285,16 +295,18 @@ bool BATTLE_CSequence::AbyssMessageClosed() {
 bool BATTLE_CSequence::BookAbyssRound() {
   AbyssState* abyss = GetAbyssState();
   if (abyss->getDone || roundWinner != int(abyss->playerSide)) return false;
-  AbyssGetMenu* menu = GetAbyssGetMenu();
-  if (!menu->open) {
+  CAbyssGetManager* menu = GetAbyssGetMenu();
+  if (!menu->active) {
     abyss->CommitPendingHeal();
     abyss->CommitPendingMoney();
   } else {
     DrawAbyssItemBoxes();
   }
   if (!abyss->bossBattle) return false;
-  if (!menu->open) GAME_FadeBackAll(10);
-  menu->open = 1;
+  if (!menu->active) {
+    GAME_FadeBackAll(10);
+    menu->SetActive(1);
+  }
   phase = kResult;
   step = 1;
   return true;

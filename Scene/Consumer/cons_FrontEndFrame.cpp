@@ -97,7 +97,7 @@ void UIInputState::UpdateFrontEnd() {
       if (IsBattlePauseMenuOpen())
         DrawAbyssItemBoxes();
       else
-        UpdateAbyssProgressDisplay();
+        GetAbyssUIState()->Update();
     }
     for (CMenuTextRecord* line : {GetHelpLine(), GetControlTipsLine()})
       if (line->keepAlive) CMenuTextRecord::Draw(line);

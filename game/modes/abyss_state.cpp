@@ -5,6 +5,7 @@
 
 #include "Scene/Battle/Object/obj_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
 #include "engine/render/text_queue.h"
@@ -14,6 +15,7 @@
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
+#include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_rules.h"
 #include "game/modes/mode_scenes.h"
 
@@ -27,6 +29,12 @@ constexpr uint32_t kBannerFrames = 90;
 template <typename T>
 T Min(T a, T b) {
   return a < b ? a : b;
+}
+
+// Screen modes 1 and 2: the abyss menu with the shop.
+bool InAbyssMenu() {
+  const uint32_t mode = GetAbyssUIState()->mode;
+  return mode == 1 || mode == 2;
 }
 
 uint32_t AddCapped(uint32_t a, uint32_t b, uint32_t cap) {
@@ -69,7 +77,7 @@ void StartAbyssMode(int side) {
   AbyssState* run = GetAbyssState();
   run->StartRun(side & 1);
   run->LoadPersistent();
-  GetAbyssUIState()->nextPage = 0;
+  GetAbyssUIState()->mode = 0;
   VXWin_CApplication* application = VX_GetSystemManager()->application;
   if (!application) return;
   SCENE_CAbyssUIFactory scene;
@@ -190,9 +198,11 @@ int AbyssState::RollItemChance(int side, int skill) const {
          int64_t(r) + 1 <= int64_t(parameters[kAbyssCriticalChance]) * 10;
 }
 
-// No fighter script of ours answers the gating value yet, so the personal skills it gates
-// read it as unset.
-int AbyssState::QueryFighterValue(int) const { return 0; }
+int AbyssState::QueryFighterValue(int side) const {
+  constexpr int32_t kGateValue = 12370;  // the fighter script's gate of two personal skills
+  OBJ_CBase* fighter = GAME_GetGameWork().FighterObject[side & 1];
+  return fighter ? fighter->GetOperandValue(1, kGateValue) : 0;
+}
 
 // ----- opponents -----
 
@@ -301,12 +311,13 @@ void AbyssState::WarpDepth(int32_t delta) {
   else
     depth = delta < 0 ? depth - magnitude : AddCapped(depth, magnitude, UINT32_MAX);
   const int32_t goal = GetCourseGoal();
-  if (goal >= 0 && depth >= uint32_t(goal)) depth = uint32_t(goal) - (GetAbyssUIState()->nextPage == 1 ? 10 : 1);
+  if (goal >= 0 && depth >= uint32_t(goal)) depth = uint32_t(goal) - (InAbyssMenu() ? 10 : 1);
   if (depth == 0) depth = 1;
   UpdateDepthBracket();
   const uint32_t stop = NextStopDepth();
   if (depth > stop) depth = stop;
   if (depth > kDepthFold) depth -= 1000;
+  GetAbyssUIState()->shownDepth = Min(depth, kAbyssDepthShownCap);
 }
 
 int32_t AbyssState::HpPercentOfFighter() const {
@@ -495,6 +506,11 @@ void AbyssState::DropMoney() {
 }
 
 void AbyssState::CollectDropReward() {
+  GAME_CMessageBoxParam request;
+  request.Init();
+  request.text.Assign("ABY_MESSAGE_DROPREWARD");
+  request.value1 = int32_t(dropMoney);
+  MsgWindow_Open(GetMessageWindow(0), request);
   money = AddCapped(money, dropMoney, kAbyssMoneyCap);
   dropDepth = dropMoney = 0;
   dropCollected = 1;
@@ -528,6 +544,7 @@ void AbyssState::UpdateVsParamFade() {
     vsFadeAlpha -= 0.02f;
     if (vsFadeAlpha < 0.0f) vsFadeAlpha = 0.0f;
   }
+  if (vsFadeFrame >= 31 && vsFadeFrame <= 540) DrawAbyssVsParams(vsFadeAlpha);
 }
 
 // ----- item slots -----

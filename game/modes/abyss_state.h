@@ -159,6 +159,14 @@ class AbyssState {
   uint32_t GetItemSlotState(int slot) const;
   void MarkItemFound(int record);
 
+  // Items taken (abyss_item_ops.cpp): applies an item of a category to a side and answers
+  // the skill id it displaced from a full set of slots, or -1; RemoveItem undoes a sold-back
+  // item.
+  int32_t ApplyItem(int side, uint32_t category, int32_t value, const char* key, int slotHint);
+  void RemoveItem(int side, uint32_t category, int32_t value, const char* key);
+  // Reports the collector's achievement once no item slot is left unknown.
+  void CheckAllItemsAchievement() const;
+
   uint32_t runFlag;
   int32_t cpuLevel;
   uint32_t depth;

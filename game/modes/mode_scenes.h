@@ -1,11 +1,12 @@
 // The top scenes of story, tutorial and legion modes as the mode controller creates them,
-// the gallery the main menu leads to, and the story, abyss and network-result screens a
-// battle leads to. Stand-ins until those modes exist: each shows its caption and returns
-// to the title; the story, tutorial and legion menus stand on the menu backdrop, and the
+// the gallery the main menu leads to, and the story and network-result screens a battle
+// leads to (the abyss scene is abyss_ui_scene.h). Stand-ins until those modes exist: each
+// shows its caption and returns to the title; the story, tutorial and legion menus stand on the menu backdrop, and the
 // story menus show the system notices with the easy-mode question.
 #pragma once
 #include <cstdint>
 
+#include "game/modes/abyss_ui_scene.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
@@ -35,17 +36,11 @@ class SCENE_CLegion : public SCENE_CBackdropStandInScreen {
   SCENE_CLegion() : SCENE_CBackdropStandInScreen("LEGION", 1, "gr_legion_bg", 6) {}
 };
 
-class SCENE_CAbyssUI : public SCENE_CStandInScreen {
- public:
-  SCENE_CAbyssUI() : SCENE_CStandInScreen("ABYSS", 1) {}
-};
-
 class SCENE_CMatchResult : public SCENE_CStandInScreen {
  public:
   SCENE_CMatchResult() : SCENE_CStandInScreen("MATCH RESULT", 1) {}
 };
 
-using SCENE_CAbyssUIFactory = VX_TaskNodeFactoryOf<SCENE_CAbyssUI>;
 using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 using SCENE_CStoryUIFactory = VX_TaskNodeFactoryOf<SCENE_CStoryUI>;
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;

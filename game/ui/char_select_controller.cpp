@@ -385,7 +385,7 @@ int32_t CharSelectController::Step() {
     UpdateChallengeSelectPanel(fighter[0]);
     DrawChallengeSelectPanel(exitCounter, exitCounter ? exitCounter : frameCounter);
   }
-  if (work.GameMode == kModeAbyss) DrawAbyssMaxDepth(fighter[work.GetCurrentSide() & 1]);
+  if (work.GameMode == kModeAbyss) DrawAbyssMaxDepth(fighter[GetAbyssState()->playerSide & 1]);
   if (dialogRequest >= 0) {
     RunReturnDialog();
     if (dialogRequest >= 0) return 0;

@@ -370,7 +370,7 @@ void SCENE_CCharSelect::Leave() {
         break;
       case kModeAbyss:
         work.CommitSelection(work.GetHumanSide() & 1);
-        GetAbyssUIState()->returnWord = 1;
+        GetAbyssUIState()->mode = 1;
         AddScene<SCENE_CAbyssUIFactory>();
         break;
       default:

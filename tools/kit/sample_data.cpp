@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/kit/abyss_packs.h"
 #include "tools/kit/atf.h"
 #include "tools/kit/backdrop_packs.h"
 #include "tools/kit/battle_packs.h"
@@ -45,6 +46,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleEventPacks(data);
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
+  ok &= WriteSampleAbyss(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   // A save to start from, in English, written with the save folder on the first build

@@ -13,6 +13,7 @@ constexpr uint32_t kReplaySize = 361960;
 constexpr uint32_t kReplayHeader = 8;
 constexpr uint32_t kReplayHeaderSize = 528;
 constexpr uint32_t kLanguageWord = 88;
+constexpr uint32_t kAbyssSlotStates = 930284 + 84;
 
 void Put32(Bytes& b, uint32_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -74,6 +75,9 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::p
   for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) Put32(save, kSpeakerColours + 4 * speaker, 0x00FFFFFFu);
   Put32(save, kLanguageWord, language);
   for (const auto& [offset, value] : options) Put32(save, offset, value);
+  // As the game's new save: the first ATK, DEF, HET and SPD items of the abyss shop are
+  // available (item slots 0, 9, 18 and 27 of the abyss block in state 2).
+  for (uint32_t slot : {0u, 9u, 18u, 27u}) Put32(save, kAbyssSlotStates + 4 * slot, 2);
   PutKeyConfiguration(save);
   PutTrainingDefaults(save);
   SaveDataChecksum(save.data(), kSaveSize, time);

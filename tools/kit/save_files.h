@@ -10,8 +10,9 @@
 
 namespace kit {
 
-// A new save; its language word (0 Japanese, 1 English, ...) as given, then the option
-// words given as {offset, value} (the save block's offsets).
+// A new save, as the game makes one (the abyss shop's starter items available); its
+// language word (0 Japanese, 1 English, ...) as given, then the option words given as
+// {offset, value} (the save block's offsets).
 Bytes WriteDefaultSave(int64_t time, uint32_t language = 0,
                        const std::vector<std::pair<uint32_t, uint32_t>>& options = {});
 // A system save whose keyboard tables hold nothing at all (as the kit wrote its save before

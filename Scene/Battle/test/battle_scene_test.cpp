@@ -418,15 +418,17 @@ TEST_F(BattleSceneTest, TheNextSceneFollowsTheModeAndTheResult) {
 }
 
 // Without a winner the loser is side 0: a draw ends the run of a player on side 0 and
-// shows the winner screen without a winner to a player on side 1.
+// shows the winner screen without a winner to a player on side 1. The run's player side
+// decides, whatever side owns the menus.
 TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeAbyss;
   for (int current : {0, 1}) {
-    work.CurrentSide = current;
+    work.CurrentSide = 0;
+    GetAbyssState()->playerSide = uint32_t(current);
     work.PlayerRecord[0].State = current == 0;
     work.PlayerRecord[1].State = current == 1;
-    GetAbyssUIState()->nextPage = 0;
+    GetAbyssUIState()->mode = 0;
     GAME_CETCManager::GetInstance()->winnerState.result = 0;
     manager_->sequence = Seq();
     SCENE_CBattle* scene = AddBattle();
@@ -436,11 +438,11 @@ TEST_F(BattleSceneTest, AnAbyssDrawIsALossOnlyOnSide0) {
     ASSERT_NE(next, nullptr);
     if (current == 0) {
       EXPECT_EQ(typeid(*next), typeid(SCENE_CAbyssUI));
-      EXPECT_EQ(GetAbyssUIState()->nextPage, 5u);
+      EXPECT_EQ(GetAbyssUIState()->mode, 5u);
     } else {
       EXPECT_EQ(typeid(*next), typeid(SCENE_CWinner));
       EXPECT_EQ(GAME_CETCManager::GetInstance()->winnerState.result, 2);
-      EXPECT_EQ(GetAbyssUIState()->nextPage, 0u) << "no loss is booked";
+      EXPECT_EQ(GetAbyssUIState()->mode, 0u) << "no loss is booked";
     }
     app_.TaskList().DeleteAll();
   }

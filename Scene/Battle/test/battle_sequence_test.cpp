@@ -613,7 +613,7 @@ TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   abyss->sides[0].hpPercent = 40;
   abyss->countdown = 5;
   *GetAbyssUIState() = AbyssUIState();
-  *GetAbyssGetMenu() = AbyssGetMenu();
+  GetAbyssGetMenu()->SetActive(0);
   seq().Start();
   EXPECT_EQ(abyss->countdown, -1) << "the battle's reset";
   ASSERT_TRUE(RunToFight());
@@ -623,24 +623,27 @@ TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   Frame();
   EXPECT_TRUE(seq().flags & Seq::kHumanWon);
   EXPECT_EQ(abyss->wins, 1);
-  EXPECT_FALSE(GetAbyssUIState()->IsMessageIdle());
+  EXPECT_EQ(GetAbyssUIState()->promptState, AbyssUIState::kPromptHint) << "the suspend prompt shows";
+  GetAbyssUIState()->promptState = AbyssUIState::kPromptAsking;  // the player asks to suspend
   for (int i = 0; i < 2000; ++i) Frame();
-  EXPECT_GT(abyss->pendingMoney, 0u) << "the boss record's money base, by the HP left";
-  EXPECT_EQ(abyss->pendingHeal, 10) << "no heal skill";
-  EXPECT_EQ(seq().phase, Seq::kResult) << "the result waits for the message window";
-  EXPECT_EQ(GetAbyssGetMenu()->open, 0u);
-  GetAbyssUIState()->messageState = 1;
-  const uint32_t reward = abyss->pendingMoney;
-  const int32_t hp = abyss->sides[0].hpPercent;
-  ASSERT_TRUE(RunUntil([&] { return GetAbyssGetMenu()->open != 0; }));
+  // The reward is the boss record's money base by the HP left (70 %) times 2; the win pose
+  // counts it and the 10 points of heal (no heal skill) up, the health following.
   EXPECT_EQ(abyss->pendingMoney, 0u);
-  EXPECT_EQ(abyss->money, reward) << "committed at once before the get menu opens";
-  EXPECT_EQ(abyss->sides[0].hpPercent, hp + 10 > 100 ? 100 : hp + 10);
+  EXPECT_EQ(abyss->money, 1000u * 70u * 2u / 100u);
+  EXPECT_EQ(abyss->pendingHeal, 0);
+  EXPECT_EQ(abyss->sides[0].hpPercent, 80);
+  EXPECT_EQ(fighter_[0].health, fighter_[0].GetMaxHealth() * 80 / 100);
+  EXPECT_EQ(seq().phase, Seq::kResult) << "the result waits for the message window";
+  EXPECT_EQ(GetAbyssGetMenu()->active, 0);
+  GetAbyssUIState()->promptState = 1;
+  ASSERT_TRUE(RunUntil([&] { return GetAbyssGetMenu()->active != 0; }));
+  EXPECT_EQ(abyss->money, 1400u) << "nothing left to commit before the get menu opens";
+  EXPECT_EQ(abyss->sides[0].hpPercent, 80);
   EXPECT_EQ(seq().phase, Seq::kResult);
   EXPECT_EQ(seq().step, 1);
 
   // A pending intrusion holds the round clock; a round without a winner goes to the enemy.
-  *GetAbyssGetMenu() = AbyssGetMenu();
+  GetAbyssGetMenu()->SetActive(0);
   abyss->bossBattle = 0;
   seq().Start();
   EXPECT_EQ(seq().phase, Seq::kRoundCall) << "no stage presentation";

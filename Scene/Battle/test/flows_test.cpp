@@ -31,6 +31,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
@@ -376,7 +377,7 @@ std::vector<Flow> Flows() {
                      abyss->bossBattle = 1;  // a boss battle: its win opens the get menu
                      abyss->bossRecords[0].words[AbyssBossRecord::kMoneyBase] = 500;
                      *GetAbyssUIState() = AbyssUIState();
-                     *GetAbyssGetMenu() = AbyssGetMenu();
+                     GetAbyssGetMenu()->SetActive(0);
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();
@@ -386,14 +387,23 @@ std::vector<Flow> Flows() {
                      abyss->intrusionTimer = 100;
                      if (s.At(Seq::kFight, 60) || s.At(Seq::kFight, 90)) s.facts.push_back(Sequence().timer);
                      if (s.At(Seq::kFight, 120)) KnockOut(1);
-                     if (s.At(Seq::kResult, 100)) GetAbyssUIState()->messageState = 1;
+                     // The player asks to suspend as soon as the prompt shows, and answers no
+                     // at the result's 100th frame.
+                     AbyssUIState* ui = GetAbyssUIState();
+                     if (s.phase != Seq::kResult && ui->promptState == AbyssUIState::kPromptHint)
+                       ui->OpenMessage(AbyssUIState::kPromptAsking);
+                     if (s.At(Seq::kResult, 100)) {
+                       MsgWindow_Close(GetMessageWindow(0));
+                       ui->promptState = AbyssUIState::kPromptHint;
+                     }
                      if (s.At(Seq::kResult, 101)) {
                        s.facts.push_back(abyss->wins);
                        s.facts.push_back(abyss->playTime);
                      }
-                     if (GetAbyssGetMenu()->open && s.goals++ == 0) s.facts.push_back(abyss->money);
+                     if (GetAbyssGetMenu()->active && s.goals++ == 0) s.facts.push_back(abyss->money);
                    },
-                   nullptr,
+                   // The run ends with the get menu open: it closes, giving the input back.
+                   [](FlowState&) { GetAbyssGetMenu()->SetActive(0); },
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1000},
                    {0x3e72d2dc8feb5c1eull, 0xf80eedf8f24b8528ull, 0xf5fa5fbc5f82c2a2ull, 0x026db00907a1227full,

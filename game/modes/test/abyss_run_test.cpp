@@ -161,7 +161,7 @@ TEST_F(AbyssRunTest, DepthWarps) {
   };
   for (const auto& c : cases) {
     run->StartRun(0);
-    GetAbyssUIState()->nextPage = c.shop;
+    GetAbyssUIState()->mode = c.shop;
     Course(c.course, c.depth);
     run->WarpDepth(c.delta);
     EXPECT_EQ(run->depth, c.result) << c.course << " " << c.depth << " " << c.delta;

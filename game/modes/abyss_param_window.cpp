@@ -1,0 +1,112 @@
+#include "game/modes/abyss_param_window.h"
+
+#include <cstdio>
+
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "game/modes/abyss_state.h"
+#include "game/modes/abyss_ui_state.h"
+
+namespace {
+
+constexpr float kBoxPitch = 38.0f;
+constexpr float kBoxWidth = 150.0f;
+constexpr float kWindowWidth = 330.0f;
+constexpr float kWindowHeight = 290.0f;
+constexpr uint32_t kHudLayer = 110;
+// The boxes' order on screen and the stat each shows: ATK, DEF, SPD, HET.
+constexpr int kStatOfBox[4] = {0, 1, 3, 2};
+constexpr const char* kStatName[4] = {"ATK", "DEF", "SPD", "HET"};
+
+uint32_t Blend(uint32_t base, uint32_t flash, float t, float alpha) {
+  auto channel = [&](int shift) {
+    const float a = float(base >> shift & 0xFF), b = float(flash >> shift & 0xFF);
+    return uint32_t(a + (b - a) * t) & 0xFF;
+  };
+  const uint32_t a = uint32_t(alpha * 255.0f) & 0xFF;
+  return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// The box's colour this drawing, counting its flash down.
+uint32_t BoxColour(int box, float alpha) {
+  AbyssUIState* ui = GetAbyssUIState();
+  const float t = ui->flashTimers[box] > 0 ? float(ui->flashTimers[box]) / float(AbyssUIState::kFlashFrames) : 0.0f;
+  if (ui->flashTimers[box] > 0) --ui->flashTimers[box];
+  return Blend(0x808080, ui->flashColours[box], t, alpha);
+}
+
+void Text(const char* text, float x, float y, uint32_t layer, uint32_t colour, uint32_t literal) {
+  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignLeft, layer);
+}
+
+}  // namespace
+
+void DrawAbyssText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align,
+                   uint32_t layer) {
+  KS_SpriteDrawParam p;
+  p.x = x;
+  p.y = y;
+  p.text = text;
+  p.literal = literal;
+  p.colour = colour;
+  p.align = align;
+  p.centreVertically = 1;
+  p.renderLayer = layer;
+  DrawLocalizeText(&p);
+}
+
+void DrawAbyssSkillName(int slot, float x, float y, uint32_t layer, float alpha) {
+  const AbyssState* run = GetAbyssState();
+  const AbyssSkillSlot& skill = run->sides[run->playerSide & 1].skills[slot % 3];
+  const uint32_t colour = BoxColour(4 + slot % 3, alpha) | 0x404040;
+  Text(skill.key ? skill.key : "ABY_ITEM_NONE", x, y, layer, colour, 0);
+}
+
+void DrawAbyssParams(float x, float y, uint32_t layer, float alpha) {
+  const AbyssState* run = GetAbyssState();
+  for (int box = 0; box < 4; ++box) {
+    const float top = y + float(box) * kBoxPitch;
+    DrawFrameWindow(kFrameWindowRowLine, x, top, kBoxWidth, kBoxPitch - 4.0f, 0.5f, int32_t(layer),
+                    BoxColour(box, alpha), -1, 0, 0);
+    char count[16];
+    std::snprintf(count, sizeof count, "+%5d", run->itemCounts[run->playerSide & 1][kStatOfBox[box]]);
+    Text(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
+    Text(count, x + 70.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
+  }
+  for (int slot = 0; slot < 3; ++slot)
+    DrawAbyssSkillName(slot, x, y + (4.0f + float(slot)) * kBoxPitch + kBoxPitch / 2.0f, layer, alpha);
+}
+
+void DrawAbyssParamWindow(float x, float y, uint32_t layer) {
+  DrawFrameWindow(kFrameWindowGeneral, x, y, kWindowWidth, kWindowHeight, 0.6f, int32_t(layer), 0xFFFFFFFF, -1, 0,
+                  0);
+  DrawAbyssParams(x + 16.0f, y + 12.0f, layer, 1.0f);
+}
+
+void DrawAbyssItemBoxes() { DrawAbyssParams(40.0f, 120.0f, kHudLayer, 1.0f); }
+
+void DrawAbyssMaxDepth(int32_t fighter) {
+  const AbyssState* run = GetAbyssState();
+  const uint32_t best = fighter >= 0 && fighter < kAbyssFighterCount ? run->bestDepths[fighter] : 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "MaxDepth  %5u", best);
+  Text(text, (run->playerSide & 1) ? 920.0f : 360.0f, 564.0f, kHudLayer, 0xFFFFFFFF, 1);
+}
+
+void DrawAbyssVsParams(float alpha) {
+  const AbyssState* run = GetAbyssState();
+  const uint32_t a = uint32_t(alpha * 255.0f) & 0xFF;
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? 80.0f : 1040.0f;
+    for (int box = 0; box < 4; ++box) {
+      const float top = 420.0f + float(box) * kBoxPitch;
+      DrawFrameWindow(kFrameWindowRowLine, x, top, kBoxWidth, kBoxPitch - 4.0f, 0.5f, int32_t(kHudLayer),
+                      a << 24 | 0x808080, -1, 0, 0);
+      char count[16];
+      std::snprintf(count, sizeof count, "+%5d", run->itemCounts[side][kStatOfBox[box]]);
+      Text(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
+      Text(count, x + 70.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
+    }
+  }
+}

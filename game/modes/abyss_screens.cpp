@@ -1,0 +1,328 @@
+// The abyss scene's screens as frames of AbyssUIState: the descent's intro, the descent
+// with its elevator and the purse, the goal and the result pages.
+#include <cstdio>
+
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
+#include "game/framework/menu_key_context.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/sound_routing.h"
+#include "game/modes/abyss_param_window.h"
+#include "game/modes/abyss_state.h"
+#include "game/modes/abyss_ui_state.h"
+#include "game/ui/etc_manager.h"
+
+namespace {
+
+constexpr int32_t kIntroFade = 40;
+constexpr int32_t kIntroScrollStart = 100;
+constexpr int32_t kIntroScrollEnd = 220;
+constexpr float kMapTop = -1280.0f;
+constexpr int32_t kFrameCap = 10000;
+constexpr uint16_t kDepartureFrames = 20;
+constexpr int32_t kGoalWaitStart = 121;
+constexpr int32_t kGoalWaitFrames = 60;
+constexpr uint16_t kDoorFrames = 40;
+constexpr uint16_t kPurseFlashFrames = 10;
+constexpr uint32_t kMenuKeyContextDescent = 12;
+constexpr uint32_t kDecideKey = 1;
+constexpr int32_t kItemsPerPage = 16;
+constexpr uint32_t kLayer = 0x10;
+
+AbyssState* Run() { return GetAbyssState(); }
+uint32_t Side() { return Run()->playerSide & 1; }
+uint32_t CurrentDepthShown() { return Run()->depth < kAbyssDepthShownCap ? Run()->depth : kAbyssDepthShownCap; }
+
+bool AnyMenuKey() {
+  const uint32_t side = Side();
+  return GAME_CETCManager::IsMenuKeyTrigger0(side) || GAME_CETCManager::IsMenuKeyTrigger1(side) ||
+         GAME_CETCManager::IsMenuKeyTrigger2(side) || GAME_CETCManager::IsMenuKeyTrigger3(side);
+}
+
+float MapScrollOf(uint32_t depth) { return -(float(depth) * 1280.0f / 1000.0f) * 10.0f; }
+
+void Text(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
+  DrawAbyssText(text, x, y, colour, literal, align, kLayer);
+}
+
+void Number(const char* format, uint32_t value, float x, float y, uint32_t align) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  Text(text, x, y, 0xFFFFFFFF, 1, align);
+}
+
+int32_t OpenQuestion(const char* key, int buttons, int32_t value) {
+  GAME_CMessageBoxParam request;
+  request.Init();
+  request.text.Assign(key);
+  if (buttons == 2) MsgWindow_SetYesNo(&request);
+  request.value1 = value;
+  return MsgWindow_Open(GetMessageWindow(0), request);
+}
+
+void DrawDescent(const AbyssUIState& ui) {
+  const AbyssState* run = Run();
+  DrawFrameWindow(kFrameWindowGeneral, 420.0f, 60.0f, 440.0f, 620.0f, 0.6f, int32_t(kLayer), 0xFFFFFFFF, -1, 0, 0);
+  Text("DEPTH", 640.0f, 120.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  Number("%5u", ui.displayedDepth, 640.0f, 200.0f, KS_SpriteDrawParam::kAlignCentre);
+  const int32_t goal = run->GetCourseGoal();
+  if (goal > 0) Number("/ %u", uint32_t(goal), 640.0f, 250.0f, KS_SpriteDrawParam::kAlignCentre);
+  if (run->HasDropReward() && (goal < 0 || run->dropDepth <= uint32_t(goal))) {
+    Number("PURSE %u", run->dropMoney, 640.0f, 320.0f, KS_SpriteDrawParam::kAlignCentre);
+    Number("AT %u", run->dropDepth, 640.0f, 360.0f, KS_SpriteDrawParam::kAlignCentre);
+  }
+  if (ui.elevatorState >= 1) {
+    const uint32_t colour = ui.displayedDepth < 501 ? 0xFF40FF40 : 0xFFFF4040;
+    Text(ui.elevatorState >= 5 ? "ASCENT" : "DESCENT", 640.0f, 440.0f, colour, 1, KS_SpriteDrawParam::kAlignCentre);
+  }
+  if (ui.elevatorState == 9) Text("winner52", 640.0f, 500.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  if (ui.purseState == 1)
+    DrawFrameWindow(kFrameWindowBar, 0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, int32_t(kLayer) + 1, 0x80FFFFFF, -1, 0, 0);
+  DrawAbyssParamWindow(900.0f, 120.0f, kLayer);
+}
+
+}  // namespace
+
+void AbyssUIState::UpdateIntro() {
+  if (frame == 0) {
+    mapScroll = kMapTop;
+    GAME_FadeBack(kIntroFade);
+  }
+  if (!introFading && AnyMenuKey()) {
+    introFading = 1;
+    GAME_FadeOut(kIntroFade);
+  }
+  if (!introFading && frame >= kIntroScrollStart && frame < kIntroScrollEnd) mapScroll += 1280.0f / 120.0f;
+  if (!introFading && frame == kIntroScrollEnd) {
+    mapScroll = 0.0f;
+    introFading = 1;
+    GAME_FadeOut(kIntroFade);
+  }
+  ++frame;
+  Text("ABYSS", 640.0f, 384.0f + mapScroll / 4.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  if (introFading && GAME_IsFadeDone(0)) {
+    introDone = 1;
+    introFading = 0;
+    frame = 0;
+    GAME_FadeBack(kIntroFade);
+    GAME_SetMenuKeyContext(kMenuKeyContextDescent);
+  }
+}
+
+void AbyssUIState::UpdateElevator() {
+  ++elevatorFrame;
+  if (elevatorState >= 1 && elevatorState <= 9 && !skipFading && AnyMenuKey()) {
+    skipFading = 1;
+    GAME_FadeOut(10);
+  }
+  if (skipFading) {
+    if (!GAME_IsFadeDone(0)) return;
+    skipFading = 0;
+    if (elevatorState <= 3) {
+      const AbyssState* run = Run();
+      if (run->HasDropReward() && run->dropDepth > displayedDepth && run->dropDepth <= CurrentDepthShown())
+        purseState = 2;
+      displayedDepth = CurrentDepthShown();
+      mapScroll = MapScrollOf(displayedDepth);
+      elevatorState = 4;
+    } else {
+      displayedDepth = 0;
+      mapScroll = 0.0f;
+      elevatorState = 10;
+    }
+    elevatorFrame = 0;
+    GAME_FadeBack(10);
+    return;
+  }
+  auto next = [this](int16_t state) { elevatorState = state, elevatorFrame = 0; };
+  switch (elevatorState) {
+    case 1:
+      if (elevatorFrame >= kDoorFrames) next(2);
+      break;
+    case 2:
+      if (displayedDepth < CurrentDepthShown()) ++displayedDepth;
+      mapScroll = MapScrollOf(displayedDepth);
+      if (displayedDepth >= CurrentDepthShown()) next(3);
+      break;
+    case 3:
+      if (elevatorFrame >= kDoorFrames) next(4);
+      break;
+    case 4:
+      next(0);
+      hintShown = 1;
+      break;
+    case 5:
+      if (elevatorFrame >= kDoorFrames) next(6), ascentSpeed = 1;
+      break;
+    case 6:
+      displayedDepth = displayedDepth > ascentSpeed ? displayedDepth - ascentSpeed : 0;
+      mapScroll = MapScrollOf(displayedDepth);
+      if (elevatorFrame % 60 == 0 && ascentSpeed < 5) ++ascentSpeed;
+      if (displayedDepth == 0 || elevatorFrame >= 120) next(7);
+      break;
+    case 7:
+      if (elevatorFrame >= 210) next(8);
+      break;
+    case 8:
+      if (elevatorFrame >= 120) next(9);
+      break;
+    case 9:
+    case 10:
+      QuitToResult();
+      elevatorState = -1;
+      break;
+    default:
+      break;
+  }
+}
+
+void AbyssUIState::QuitToResult() {
+  decided = 0;
+  quit = 1;
+  Run()->QuitRun();
+  StartLeaving();
+}
+
+void AbyssUIState::UpdateDescent() {
+  AbyssState* run = Run();
+  if (!introDone) return UpdateIntro();
+  if (frame == 0 && !hintShown && elevatorState == 0 && !departure) {
+    displayedDepth = shownDepth;
+    mapScroll = MapScrollOf(displayedDepth);
+    if (displayedDepth == CurrentDepthShown())
+      hintShown = 1;
+    else
+      elevatorState = 1, elevatorFrame = 0;
+  }
+  if (elevatorState >= 1) UpdateElevator();
+  if (purseState == 0 && run->HasDropReward() && displayedDepth == run->dropDepth) {
+    purseState = 1;
+    purseFrames = 0;
+    PlaySoundCue(kSoundOwnerSystem, 2, "select.wav", nullptr, nullptr, 0);
+  }
+  if (purseState == 1 && ++purseFrames >= kPurseFlashFrames) purseState = 2;
+  if (purseState == 2) {
+    run->CollectDropReward();
+    purseState = 0;
+  }
+  const bool windowOpen = MsgWindow_IsOpen(GetMessageWindow(0)) != 0;
+  const bool atGoal = run->IsAtGoal() != 0;
+  if (asked) {
+    const int32_t answer = MsgWindow_GetResultIf(GetMessageWindow(0), asked);
+    if (answer == 1) elevatorState = 5, elevatorFrame = 0, hintShown = 0;
+    if (answer || !windowOpen) asked = 0;
+  }
+  if (!windowOpen && purseState == 0) {
+    if (frame < kFrameCap) ++frame;
+    const bool idle = elevatorState <= 0;
+    if (GAME_CETCManager::IsMenuKeyTriggerBit25(Side()) && !atGoal && !leave && run->IsPastFirstStage() && idle) {
+      asked = OpenQuestion("ABY_MM_INTERRUPTION", 2, 0);
+    } else if ((AnyMenuKey() || GAME_IsKeyTrigger(GAME_GetGameWork().PadOfSide[Side()], kDecideKey, VX_String32{})) &&
+               !leave && !atGoal && idle && !departure) {
+      PlaySoundCue(kSoundOwnerSystem, 2, "start.wav", nullptr, nullptr, 0);
+      departure = 1;
+      hintShown = 0;
+    }
+  }
+  if (departure && !leave && ++departure >= kDepartureFrames) {
+    shownDepth = CurrentDepthShown();
+    StartLeaving();
+    GAME_FadeOut(int32_t(kLeaveFrames));
+    GAME_SetMenuKeyContext(0);
+  }
+  if (frame >= kGoalWaitStart && elevatorState <= 0 && atGoal && !leave && ++goalWait >= kGoalWaitFrames)
+    StartLeaving();
+  if (hintShown)
+    UIText_SetIfOwner(GetControlTipsLine(), nullptr, run->IsPastFirstStage() ? "CTRL_ABY_STAGE" : "CTRL_ABY_STAGE_FIRST",
+                      VX_String32{}, 0, 1);
+  DrawDescent(*this);
+}
+
+void AbyssUIState::UpdateConquest() {
+  if (animFrame == 0) {
+    Run()->ClearCourse();
+    slide = 128;
+  }
+  if (animFrame < 541) ++animFrame;
+  if (animFrame > 60 && slide > 0) --slide;
+  if (animFrame == 360) PlaySoundCue(kSoundOwnerSystem, 6, "ns045.wav", nullptr, nullptr, 0);
+  if (animFrame > 540 && !leave && AnyMenuKey()) StartLeaving();
+  const uint32_t alpha = uint32_t((128 - slide) * 255 / 128) << 24;
+  Text("COURSE CONQUERED", 640.0f, 384.0f, alpha | 0xFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  if (slide > 0) {
+    Text("COURSE CONQUERED", 640.0f - float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+    Text("COURSE CONQUERED", 640.0f + float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  }
+}
+
+void AbyssUIState::CollectFoundItems() {
+  foundCount = 0;
+  const AbyssState* run = Run();
+  for (int slot = 0; slot < kAbyssSlotCount; ++slot)
+    if (run->itemSlotStates[slot] == 6) foundItems[foundCount++] = uint32_t(AbyssSlotRecord(slot));
+  pageCount = (foundCount + kItemsPerPage - 1) / kItemsPerPage;
+}
+
+void AbyssUIState::ShowDropRewardResult() {
+  if (purseResultShown) return;
+  purseResultShown = 1;
+  GAME_CMessageBoxParam request;
+  request.Init();
+  request.text.Assign("ABY_RESULT_DROPREWARD");
+  request.value1 = int32_t(Run()->dropMoney);
+  request.value2 = int32_t(Run()->dropDepth);
+  asked = MsgWindow_Open(GetMessageWindow(0), request);
+}
+
+void AbyssUIState::DrawResult() const {
+  const AbyssState* run = Run();
+  if (page == 0) {
+    const uint32_t seconds = run->playTime / 60;
+    char time[32];
+    std::snprintf(time, sizeof time, "%02u : %02u : %02u", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
+    Text("ABY_RESULT_TIME", 300.0f, 450.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+    Text(time, 980.0f, 450.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignRight);
+    Text("ABY_RESULT_WINS", 300.0f, 498.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+    Number("%u", run->wins, 980.0f, 498.0f, KS_SpriteDrawParam::kAlignRight);
+    Text("ABY_RESULT_EXPENSE", 300.0f, 546.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+    Number("%u", run->expense, 980.0f, 546.0f, KS_SpriteDrawParam::kAlignRight);
+    Text("ABY_RESULT_REWARD_SUB", 300.0f, 580.0f, 0xFFC0C0C0, 0, KS_SpriteDrawParam::kAlignLeft);
+    Text("DEPTH", 307.0f, 361.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignLeft);
+    Number("%5u", CurrentDepthShown(), 893.0f, 361.0f, KS_SpriteDrawParam::kAlignRight);
+    if (run->newRecord) Text("ABY_RESULT_NEW_RECORD", 640.0f, 300.0f, 0xFFFFD040, 0, KS_SpriteDrawParam::kAlignCentre);
+    return;
+  }
+  Text("ABY_RESULT_ITEM", 640.0f, 120.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignCentre);
+  const uint32_t first = (page - 1) * kItemsPerPage;
+  for (uint32_t i = first; i < foundCount && i < first + kItemsPerPage; ++i)
+    Text(GetAbyssItemTable()[foundItems[i]].key, 320.0f + float((i - first) / 8) * 340.0f,
+         180.0f + float((i - first) % 8) * 48.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+}
+
+void AbyssUIState::UpdateResult() {
+  DrawFrameWindow(kFrameWindowGeneral, 240.0f, 90.0f, 800.0f, 560.0f, 0.6f, int32_t(kLayer), 0xFFFFFFFF, -1, 0, 0);
+  DrawResult();
+  if (leave) return;
+  if (asked) {
+    const int32_t answer = MsgWindow_GetResultIf(GetMessageWindow(0), asked);
+    if (answer || !MsgWindow_IsOpen(GetMessageWindow(0))) asked = 0, StartLeaving();
+    return;
+  }
+  if (MsgWindow_IsOpen(GetMessageWindow(0)) || !AnyMenuKey()) return;
+  if (page == 0) CollectFoundItems();
+  if (page < pageCount) {
+    ++page;
+    if (page == 1) Run()->CheckAllItemsAchievement();
+    return;
+  }
+  if (Run()->HasDropReward() && !purseResultShown)
+    ShowDropRewardResult();
+  else
+    StartLeaving();
+}

@@ -1,0 +1,144 @@
+#include "game/modes/abyss_shop_menu.h"
+
+#include <cstdio>
+
+#include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_OptionMenuRows.h"
+#include "game/framework/menu_key_context.h"
+#include "game/framework/save_data_manager.h"
+#include "game/modes/abyss_item_ops.h"
+#include "game/modes/abyss_state.h"
+#include "game/framework/game_work.h"
+#include "game/modes/abyss_ui_state.h"
+
+namespace {
+
+constexpr int32_t kWindowLeft = 355;
+constexpr int32_t kWindowTop = 110;
+constexpr int32_t kWindowWidth = 680;
+constexpr uint32_t kShopKeyContext = 11;
+
+const AbyssItemRecord& RecordOfRow(int32_t row) { return GetAbyssItemTable()[AbyssSlotRecord(row)]; }
+
+}  // namespace
+
+CAbyssSHOPManager::CAbyssSHOPManager() {
+  MenuWindowLayout::Init(&window);
+  Setup("SHOP LIST", rows, kAbyssSlotCount, OptionRowSource(), &window);
+  for (int32_t i = 0; i < kAbyssSlotCount; ++i) {
+    SetPlainRow(&rows[i], RecordOfRow(i).key, i, kAbyssSlotCount);
+    rows[i].SetFlags(CMenuItem::kOwnValueText);
+    std::snprintf(rows[i].valueText.text, sizeof rows[i].valueText.text, "%u", RecordOfRow(i).price);
+  }
+  window.left = kWindowLeft;
+  window.width = kWindowWidth;
+  window.visibleRows = kPageRows;
+  window.centreY = kWindowTop + (window.extraHeight + window.rowHeight * kPageRows) / 2;
+  priority = kPriority;
+}
+
+void CAbyssSHOPManager::BuildMenu() {
+  AbyssUIState* ui = GetAbyssUIState();
+  for (AbyssUIState::GetRow& row : ui->getRows) row = AbyssUIState::GetRow();
+  ui->shopVisited = 0;
+  cursor = 0;
+  BuildList();
+}
+
+void CAbyssSHOPManager::BuildList() {
+  const AbyssState* run = GetAbyssState();
+  for (int32_t i = 0; i < kAbyssSlotCount; ++i) {
+    switch (run->GetItemSlotState(i)) {
+      case 0:
+        rows[i].label.Assign("ABY_ITEM_UNKNOWN");
+        break;
+      case 1:
+      case 2:
+        rows[i].label.Assign(RecordOfRow(i).key);
+        break;
+      case 3:
+        rows[i].label.Assign("ABY_ITEM_BUY");
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int32_t CAbyssSHOPManager::OnOpen() {
+  GAME_SetMenuKeyContext(kShopKeyContext);
+  return 0;
+}
+
+int32_t CAbyssSHOPManager::OnClose() {
+  CMenuTextRecord::Reset(GetHelpLine());
+  return 0;
+}
+
+int32_t CAbyssSHOPManager::Decide() {
+  if (cursor < 0 || cursor >= kAbyssSlotCount) return 0;
+  const uint32_t state = GetAbyssState()->GetItemSlotState(cursor);
+  if (state != 1 && state != 2) {
+    PlayMenuSE_07();
+    return 0;
+  }
+  const int record = AbyssSlotRecord(cursor);
+  if (RecordOfRow(cursor).price > CSaveDataManager::GetInstance()->GetMoney()) {
+    GAME_CMessageBoxParam request;
+    request.Init();
+    request.text.Assign("GV_NotEnoughMoney");
+    MsgWindow_SetOK(&request);
+    MsgWindow_Open(GetMessageWindow(0), request);
+    PlayMenuSE_00();
+    return 0;
+  }
+  AbyssUIState* ui = GetAbyssUIState();
+  const int slot = EquipConflictsRemove(record, 1);
+  if (slot == -1) ui->AskRemoveSkill(record, 1);
+  if (ui->choiceState == AbyssUIState::kChoiceWaiting) return 0;
+  ApplyItemRecord(int(GetAbyssState()->playerSide & 1), record, slot, 1);
+  PlayMenuSE_00();
+  BuildList();
+  return 0;
+}
+
+int32_t CAbyssSHOPManager::Cancel() {
+  AbyssState* run = GetAbyssState();
+  if (cursor < 0 || cursor >= kAbyssSlotCount || run->GetItemSlotState(cursor) != 3) {
+    PlayMenuSE_07();
+    return 0;
+  }
+  const AbyssItemRecord& item = RecordOfRow(cursor);
+  const int side = int(run->playerSide & 1);
+  run->RemoveItem(side, item.category, item.value, item.key);
+  run->ComputeStatLevels(side, run->sides[side].fighter);
+  GAME_GetGameWork().CommitSelection(side);
+  CSaveDataManager::GetInstance()->AddMoney(item.price);
+  run->itemSlotStates[cursor] = 2;
+  BuildList();
+  PlayMenuSE_ChainSnap();
+  return 0;
+}
+
+int32_t CAbyssSHOPManager::OnPage(int32_t side) {
+  const int32_t target = cursor + (side ? kPageRows : -kPageRows);
+  cursor = target < 0 ? 0 : target >= kAbyssSlotCount ? kAbyssSlotCount - 1 : target;
+  return 0;
+}
+
+int32_t CAbyssSHOPManager::PreUpdate() {
+  AbyssUIState* ui = GetAbyssUIState();
+  ui->UpdateRemoveSkill();
+  if (ui->choiceState == AbyssUIState::kChoiceDone) {
+    BuildList();
+    ui->choiceState = AbyssUIState::kChoiceIdle;
+  }
+  return 0;
+}
+
+CAbyssSHOPManager* GetAbyssShopMenu() {
+  static CAbyssSHOPManager menu;
+  return &menu;
+}

@@ -1,0 +1,278 @@
+#include "game/modes/abyss_ui_scene.h"
+
+#include <cstdio>
+
+#include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "engine/core/application.h"
+#include "engine/core/file_slot_table.h"
+#include "engine/core/refusal_log.h"
+#include "host/input/pad_script.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/match_setup.h"
+#include "game/framework/menu_key_context.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/system_manager.h"
+#include "game/modes/abyss_boss_table.h"
+#include "game/modes/abyss_course_menu.h"
+#include "game/modes/abyss_main_menu.h"
+#include "game/modes/abyss_param_window.h"
+#include "game/modes/abyss_save.h"
+#include "game/modes/abyss_shop_menu.h"
+#include "game/modes/abyss_state.h"
+#include "game/modes/abyss_ui_state.h"
+#include "game/ui/char_select_scene.h"
+#include "game/ui/match_screen_files.h"
+#include "game/ui/vs_info_scene.h"
+
+namespace {
+
+constexpr uint32_t kMainMenuTopMode = 2;
+constexpr uint32_t kDescentKeyContext = 12;
+constexpr int32_t kOpenFade = 10;
+constexpr uint32_t kLayer = 0x10;
+constexpr uint32_t kFirstInputFrame = 16;
+
+template <typename Factory>
+void AddNextScene() {
+  VXWin_CApplication* application = VX_GetSystemManager()->application;
+  if (!application) return;
+  Factory factory;
+  application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
+}
+
+uint32_t SaveMoney() { return CSaveDataManager::GetInstance()->GetMoney(); }
+
+void RestoreEntryMoney() {
+  CSaveDataManager::GetSaveData()->SetU32(kSaveMoney, GetAbyssUIState()->entryMoney);
+}
+
+void Text(const char* text, float x, float y, uint32_t literal) {
+  DrawAbyssText(text, x, y, 0xFFFFFFFF, literal, KS_SpriteDrawParam::kAlignLeft, kLayer);
+}
+
+// The resume: the suspended run restored into the run and the player record, the save's
+// suspended run cleared, the descent next.
+void ResumeSuspendedRun() {
+  AbyssState* run = GetAbyssState();
+  const CSaveDataBlock& save = *CSaveDataManager::GetSaveData();
+  const int side = int(run->playerSide & 1);
+  GAME_CGameWork& work = GAME_GetGameWork();
+  GAME_CPlayerRecord& record = work.PlayerRecord[side];
+  const int32_t colour = save.GetI32(kSaveAbyssBlock + kAbyssSaveRunColour);
+  const int32_t next = save.GetI32(kSaveAbyssBlock + kAbyssSaveRunNextSelection);
+  run->LoadSuspendedRun();
+  record.Fighter = int32_t(run->sides[side].fighter);
+  record.Colour = colour;
+  record.OpponentColour = next;
+  work.CommitSelection(side);
+  CSaveDataManager::GetInstance()->ClearAbyssRecord();
+  AbyssUIState* ui = GetAbyssUIState();
+  ui->shownDepth = run->depth < kAbyssDepthShownCap ? run->depth : kAbyssDepthShownCap;
+  ui->mode = AbyssUIState::kModeDescent;
+  ui->introDone = 1;
+}
+
+}  // namespace
+
+SCENE_CAbyssUI::SCENE_CAbyssUI() { name = "ABYSS"; }
+
+void SCENE_CAbyssUI::Phase1() {
+  GAME_CGameEnv* env = GAME_GetGameEnv();
+  if (!reloadChecked_) {
+    env->SelectForScene();
+    reloadChecked_ = true;
+  }
+  if (!env->UpdateReload()) NextPhase();
+}
+
+void SCENE_CAbyssUI::RequestLoads() {
+  MarkResourceTables();
+  AbyssUIState* ui = GetAbyssUIState();
+  ui->entryMoney = SaveMoney();
+  ui->sceneFrames = 0;
+  ui->decided = 0;
+  ui->quit = 0;
+  ui->ResetScreen();
+  if (GetAbyssState()->bossTableNeeded)
+    bossRequest_ = match_files::LoadIntoSlot(kAbyssBossFileSlot, AbyssBossArchivePath());
+  if (ui->mode == AbyssUIState::kModeCourseSelect) GetAbyssCourseMenu()->Reset();
+  if (ui->mode == AbyssUIState::kModeMenuEntered || ui->mode == AbyssUIState::kModeMenu) {
+    GetAbyssShopMenu()->BuildMenu();
+    GetAbyssMainMenu()->BuildMenu();
+  }
+  NextPhase();
+}
+
+void SCENE_CAbyssUI::WaitLoads() {
+  if (match_files::IsLoaded(bossRequest_)) NextPhase();
+}
+
+void SCENE_CAbyssUI::Build() {
+  AbyssUIState* ui = GetAbyssUIState();
+  AbyssState* run = GetAbyssState();
+  if (run->bossTableNeeded && bossRequest_ >= 0) {
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    const char* refused = CopyAbyssBossTable(run, slots->GetBuffer(kAbyssBossFileSlot),
+                                             slots->GetSize(kAbyssBossFileSlot));
+    if (refused) VX_LogRefusal(AbyssBossArchivePath(), refused);
+    slots->Free(kAbyssBossFileSlot);
+  }
+  if (run->bossTableNeeded) {
+    GAME_CMessageBoxParam request;
+    request.Init();
+    request.text.Assign("ABY_MESSAGE_BOSS_TABLE_MISSING");
+    request.fileName.Assign(AbyssBossArchivePath());
+    MsgWindow_SetOK(&request);
+    refusal_ = MsgWindow_Open(GetMessageWindow(0), request);
+  } else if (ui->mode == AbyssUIState::kModeCourseSelect) {
+    GetAbyssCourseMenu()->active = 1;
+  } else if (ui->mode == AbyssUIState::kModeMenuEntered || ui->mode == AbyssUIState::kModeMenu) {
+    GetAbyssShopMenu()->BuildList();
+    GetAbyssMainMenu()->SetActive(1);
+    ui->introDone = 0;
+    ui->shownDepth = 1;
+  }
+  GAME_FadeBlackNow();
+  GAME_FadeBackAll(kOpenFade);
+  GAME_SetMenuKeyContext(ui->mode == AbyssUIState::kModeDescent ? kDescentKeyContext : 0);
+  NextPhase();
+}
+
+void SCENE_CAbyssUI::DrawMenuScreen() {
+  const AbyssState* run = GetAbyssState();
+  char money[32];
+  std::snprintf(money, sizeof money, "%7u", SaveMoney());
+  DrawFrameWindow(kFrameWindowBar, 900.0f, 40.0f, 330.0f, 48.0f, 0.6f, int32_t(kLayer), 0xFFFFFFFF, -1, 0, 0);
+  Text(money, 960.0f, 64.0f, 1);
+  const int side = int(run->playerSide & 1);
+  char hp[32];
+  std::snprintf(hp, sizeof hp, "HP %3d%%", run->sides[side].hpPercent);
+  Text(hp, 945.0f, 333.0f, 1);
+  DrawAbyssParamWindow(900.0f, 380.0f, kLayer);
+}
+
+bool SCENE_CAbyssUI::Transition() {
+  AbyssUIState* ui = GetAbyssUIState();
+  AbyssState* run = GetAbyssState();
+  switch (ui->mode) {
+    case AbyssUIState::kModeCourseSelect:
+      if (GetAbyssCourseMenu()->active) return false;
+      if (!ui->decided) ui->mode = AbyssUIState::kModeExit;
+      return true;
+    case AbyssUIState::kModeMenuEntered:
+    case AbyssUIState::kModeMenu:
+      if (ui->shopVisited) {
+        for (uint32_t& state : run->itemSlotStates)
+          if (state == 1 || state == 3) state = 2;
+        run->SaveItemStates();
+      }
+      if (!ui->decided) {
+        ui->mode = AbyssUIState::kModeExit;
+        return true;
+      }
+      if (GetAbyssMainMenu()->active) return false;
+      ui->mode = AbyssUIState::kModeDescent;
+      ui->ResetScreen();
+      run->expense = ui->entryMoney - SaveMoney();
+      GAME_SetMenuKeyContext(kDescentKeyContext);
+      return false;
+    case AbyssUIState::kModeDescent:
+      if (ui->quit) {
+        ui->ResetScreen();
+        ui->mode = AbyssUIState::kModeResult;
+        return false;
+      }
+      if (run->CheckGoalReached()) {
+        ui->ResetScreen();
+        ui->mode = AbyssUIState::kModeGoal;
+        return false;
+      }
+      return true;
+    case AbyssUIState::kModeGoal:
+      ui->ResetScreen();
+      ui->mode = AbyssUIState::kModeResult;
+      return false;
+    default:
+      return true;
+  }
+}
+
+void SCENE_CAbyssUI::Frame() {
+  AbyssUIState* ui = GetAbyssUIState();
+  // A pad script's "sync menu" line waits for each abyss screen as for the main menu.
+  if (++ui->sceneFrames == kFirstInputFrame) host::script::SyncPadScript(host::script::kSyncMenu);
+  if (ui->leave) ++ui->leave;
+  if (refusal_) {
+    if (MsgWindow_GetResultIf(GetMessageWindow(0), refusal_) || !MsgWindow_IsOpen(GetMessageWindow(0))) {
+      refusal_ = 0;
+      ui->decided = 0;
+      ui->mode = AbyssUIState::kModeExit;
+      NextPhase();
+    }
+    return;
+  }
+  switch (ui->mode) {
+    case AbyssUIState::kModeCourseSelect:
+      GetAbyssCourseMenu()->Update();
+      GetAbyssCourseMenu()->Draw();
+      break;
+    case AbyssUIState::kModeMenu:
+      DrawMenuScreen();
+      break;
+    case AbyssUIState::kModeDescent:
+      ui->UpdateDescent();
+      break;
+    case AbyssUIState::kModeGoal:
+      ui->UpdateConquest();
+      break;
+    case AbyssUIState::kModeResult:
+      ui->UpdateResult();
+      break;
+    default:
+      break;
+  }
+  if (ui->leave >= AbyssUIState::kLeaveFrames && Transition()) NextPhase();
+}
+
+void SCENE_CAbyssUI::Leave() {
+  AbyssUIState* ui = GetAbyssUIState();
+  AbyssState* run = GetAbyssState();
+  switch (ui->mode) {
+    case AbyssUIState::kModeCourseSelect:
+      run->bossTableNeeded = 1;
+      if (GetAbyssCourseMenu()->result == AbyssCourseMenu::kResultContinue) {
+        ResumeSuspendedRun();
+        AddNextScene<SCENE_CAbyssUIFactory>();
+      } else {
+        AddNextScene<SCENE_CCharSelectFactory>();
+      }
+      break;
+    case AbyssUIState::kModeDescent:
+    case AbyssUIState::kModeMenu:
+    case AbyssUIState::kModeMenuEntered:
+      if (ui->mode != AbyssUIState::kModeDescent && !ui->decided) {
+        RestoreEntryMoney();
+        GAME_GetGameWork().RequestedTopMode = kMainMenuTopMode;
+        break;
+      }
+      run->firstStage = 0;
+      SetupAbyssOpponent(int(run->playerSide & 1));
+      for (int32_t& t : ui->flashTimers) t = 0;
+      AddNextScene<SCENE_CVSInfoFactory>();
+      break;
+    case AbyssUIState::kModeExit:
+      RestoreEntryMoney();
+      GAME_GetGameWork().RequestedTopMode = kMainMenuTopMode;
+      break;
+    default:
+      GAME_GetGameWork().RequestedTopMode = kMainMenuTopMode;
+      break;
+  }
+  Kill();
+}
