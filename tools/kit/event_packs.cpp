@@ -124,6 +124,7 @@ Bytes SampleStoryScript() {
       "checkpoint\n"
       "message \"S00_0005\" 1 0\n"
       "moviestart \"ks15story00\"\n"
+      "wait_moviefinish\n"
       "gameclear 0\n"
       "mainend\n"
       "subhead \"battle_setup\"\n"
