@@ -120,7 +120,7 @@ void SCENE_CAbyssUI::Build() {
     GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
     const char* refused = CopyAbyssBossTable(run, slots->GetBuffer(kAbyssBossFileSlot),
                                              slots->GetSize(kAbyssBossFileSlot));
-    if (refused) VX_LogRefusal(AbyssBossArchivePath(), refused);
+    if (refused) VX_LogRefusal(AbyssBossArchivePath(), "%s", refused);
     slots->Free(kAbyssBossFileSlot);
   }
   if (run->bossTableNeeded) {

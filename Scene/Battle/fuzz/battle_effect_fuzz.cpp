@@ -9,28 +9,17 @@
 #include "Scene/Battle/fuzz/slot_fill.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/file_slot_table.h"
-#include "engine/core/handle_pool.h"
 #include "engine/core/pac_archive.h"
-#include "game/framework/class_generator_steam.h"
 #include "game/stage/test/stage_harness.h"
 
 namespace {
 
 constexpr uint32_t kSlots[] = {101, 102, 103, 59, 60, 61};
 
-void StartOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  static GAMESTEAM_CClassGenerator generator;
-  GAME_SetClassGenerator(&generator);
-  GAME_GetHandleListManager()->GetPool()->Init(2);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  StartOnce();
+  StartEffectRegistration();
   CreateStageTables();
   VX_TextureListTable::Get()->Create(VX_TextureListTable::kCapacity);
   const VX_PacArchive pack(data, size);
