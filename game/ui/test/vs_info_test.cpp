@@ -17,37 +17,13 @@
 #include "game/framework/system_manager.h"
 #include "game/online/network_mode.h"
 #include "game/ui/test/etc_fixture.h"
+#include "game/ui/test/match_screen_fixture.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/vs_info_scene.h"
 
 namespace {
 
 using kit::Ui;
-
-class Keys : public GAME_KeyControler {
- public:
-  int TestDeviceButton(uint32_t) override { return 0; }
-  void BindDefaults() override {}
-};
-
-// A credit task that grants every start at once.
-class GrantingCredits : public GAME_CCreditTask {
- public:
-  void UpdateCoins() override {}
-  int TryStart(int) override { return 1; }
-  int ConfirmStart(int) override { return 2; }
-  int TryContinue(int) override { return 1; }
-  int ConfirmContinue(int) override { return 2; }
-  void ClearSide(int) override {}
-  void AddServiceCoin() override {}
-  int GetCoinValue(int) override { return 1; }
-  int GetCredits(int) override { return 9; }
-  int IsCoinInserted(int) override { return 0; }
-  int GetPendingSounds() override { return 0; }
-  void TakePendingSound() override {}
-  int HasFreeCredit(int) override { return 1; }
-  int CanPayContinue(int) override { return 1; }
-};
 
 class DeadTasks : public VX_TaskSerchEngine {
  public:
@@ -93,7 +69,7 @@ class VSInfoTest : public EtcTest {
     return load;
   }
   void Press(int pad, uint32_t mask) {
-    for (Keys& k : keys_) k.pressedMask = 0;
+    for (MatchScreenKeys& k : keys_) k.pressedMask = 0;
     keys_[pad].pressedMask = mask;
   }
   void Release() { Press(0, 0); }
@@ -118,8 +94,8 @@ class VSInfoTest : public EtcTest {
   VX_SystemManager* system_ = nullptr;
   VXWin_CApplication* savedApp_ = nullptr;
   GAME_KeyControler* savedKeys_[2] = {};
-  Keys keys_[2];
-  GrantingCredits credits_;
+  MatchScreenKeys keys_[2];
+  MatchScreenCredits credits_;
   VXJVS_SystemManager arcade_;
 };
 
