@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/file_request.h"
@@ -16,7 +17,6 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/menu_key_context.h"
-#include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
@@ -121,15 +121,17 @@ void SCENE_CMainMenu::Build() {
 
 void SCENE_CMainMenu::Frame() {
   MainMenuWork* work = GetMainMenuWork();
+  work->Update();
+  work->Draw();
   // A scripted pad's "sync menu" steps count from the first frame the entries take keys,
-  // after the save check a return to the menu starts and its notice are over.
-  if (!padScriptSynced && work->frameCounter >= MainMenuWork::kFirstInputFrame && work->saveChecked &&
-      !CSaveSequence::GetInstance()->IsBusy() && GetUIInputState()->IsInputBlocked() == 0 &&
-      IsUIExclusiveName(VX_String32{}) != 0) {
+  // after the save check a return to the menu starts and its notices are over. The sync
+  // comes at the end of the frame before: this frame's keys were read before it, and a
+  // press of the steps it cuts must not reach the entries.
+  if (!padScriptSynced && work->frameCounter >= MainMenuWork::kFirstInputFrame && work->exitCounter == -1 &&
+      work->decisionDelay == 0 && work->saveChecked && CanOpenSystemMessage() &&
+      GetUIInputState()->IsInputBlocked() == 0 && IsUIExclusiveName(VX_String32{}) != 0) {
     padScriptSynced = true;
     host::script::SyncPadScript(host::script::kSyncMenu);
   }
-  work->Update();
-  work->Draw();
   if (work->exitCounter > MainMenuWork::kLeaveAfter) NextPhase();
 }

@@ -13,11 +13,14 @@
 
 class SCENE_CStoryUI : public SCENE_CBackdropStandInScreen {
  public:
+  // Top mode of the main menu, where cancel leads as the story menus' cancel does.
+  static constexpr uint32_t kCancelMode = 2;
+
   SCENE_CStoryUI()
       : SCENE_CBackdropStandInScreen("STORY", 1, "gr_background",
-                                     StoryBackdropVariant(GAME_CAdvModeInfo::GetInstance()->scenario), 1) {}
+                                     StoryBackdropVariant(GAME_CAdvModeInfo::GetInstance()->scenario), 1, kCancelMode) {}
   // Confirm starts the sample story (the story state's scenario) through the story entry
-  // scene once the backdrop has faded out.
+  // scene once the backdrop has faded out; cancel goes back to the main menu.
   void LeaveAfterFade() override;
 };
 

@@ -9,8 +9,8 @@
 
 SCENE_CBackdropStandInScreen::SCENE_CBackdropStandInScreen(const char* caption, uint32_t nextMode,
                                                            const char* groupName, int32_t variant,
-                                                           int32_t systemMessages)
-    : SCENE_CStandInScreen(caption, nextMode),
+                                                           int32_t systemMessages, uint32_t cancelMode)
+    : SCENE_CStandInScreen(caption, nextMode, cancelMode),
       group_(GetResidentGroup(groupName)),
       variant_(variant),
       systemMessages_(systemMessages) {}

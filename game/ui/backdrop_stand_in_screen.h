@@ -18,9 +18,9 @@ class SCENE_CBackdropStandInScreen : public SCENE_CStandInScreen {
   static constexpr int32_t kNoSystemMessages = -1;
 
   // systemMessages: the argument this screen's frame hands UpdateSystemMessages, or
-  // kNoSystemMessages for a screen that shows none.
+  // kNoSystemMessages for a screen that shows none; cancelMode as the stand-in's.
   SCENE_CBackdropStandInScreen(const char* caption, uint32_t nextMode, const char* groupName, int32_t variant,
-                               int32_t systemMessages = kNoSystemMessages);
+                               int32_t systemMessages = kNoSystemMessages, uint32_t cancelMode = 0);
   ~SCENE_CBackdropStandInScreen() override;
 
   void RequestLoads() override;

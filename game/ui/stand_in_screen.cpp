@@ -68,6 +68,7 @@ void SCENE_CStandInScreen::Frame() {
     NextPhase();
   } else if (cancelMode_ && GAME_IsKeyTrigger(kCurrentSidePlayer, kCancelKey, VX_String32{})) {
     nextMode_ = cancelMode_;
+    cancelled_ = true;
     NextPhase();
   }
 }

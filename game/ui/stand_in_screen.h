@@ -25,6 +25,8 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   void Leave() override;
 
   const char* Caption() const { return caption_; }
+  // The screen is leaving on the cancel key.
+  bool Cancelled() const { return cancelled_; }
 
  protected:
   // The caption and any further lines of the screen.
@@ -36,5 +38,6 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   const char* caption_;
   uint32_t nextMode_;
   uint32_t cancelMode_;
+  bool cancelled_ = false;
   bool reloadChecked_ = false;
 };

@@ -1,6 +1,7 @@
 #include "tools/kit/battle_packs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -104,6 +105,28 @@ bool WriteBackgrounds(const std::string& dataRoot) {
   return ok;
 }
 
+// The lens flare's atlas: three quadrants hold a soft glow each and the fourth (lower
+// right) is split the same way again, down to cells of 8 pixels, so every element of the
+// flare finds a glow of its own size.
+Bytes LensFlarePicture() {
+  constexpr uint32_t kSide = 128, kSmallest = 8;
+  std::vector<uint32_t> pixels(size_t(kSide) * kSide);
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) {
+      uint32_t cell = kSide, cx = x, cy = y;
+      while (cell > kSmallest && cx >= cell / 2 && cy >= cell / 2) cell /= 2, cx -= cell, cy -= cell;
+      if (cell > kSmallest) cell /= 2, cx %= cell, cy %= cell;
+      const float half = float(cell) / 2.0f;
+      const float dx = (float(cx) + 0.5f - half) / half, dy = (float(cy) + 0.5f - half) / half;
+      const float glow = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+      pixels[size_t(y) * kSide + x] = uint32_t(glow * glow * 255.0f) << 24 | 0xFFF0D0u;
+    }
+  DdsImage image;
+  image.width = image.height = kSide;
+  image.levels.push_back(ArgbBytes(pixels));
+  return WriteDds(image);
+}
+
 bool WriteEffects(const std::string& dataRoot) {
   bool ok = true;
   std::vector<const char*> codes(std::begin(kCodes), std::end(kCodes));
@@ -113,6 +136,7 @@ bool WriteEffects(const std::string& dataRoot) {
     ok &= WriteFile(base + ".pac", WritePac({{"model.pac", EmptyPack()}}));
     ok &= WriteFile(base + "_img.pac", EmptyPack());
   }
+  ok &= WriteFile(dataRoot + "/etc/bgeff_lensflare.pac", WritePac({{"lensflare.dds", LensFlarePicture()}}));
   return ok;
 }
 

@@ -3,7 +3,8 @@
 // fighters of sample_fighter.h with an empty extra-image pack each;
 // voice packs (voice_packs.h) and empty sound-effect packs; five music packs; the ultimate, finish and astral
 // backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
-// data set writes beside them); 3-D effect packs without effects; the sample HUD's battle
+// data set writes beside them); 3-D effect packs without effects and the lens flare's
+// glows (the stages with a flare); the sample HUD's battle
 // UI pack (cockpit_pack.h) and the HUD image packs (the HUD pack compressed).
 #pragma once
 #include <string>

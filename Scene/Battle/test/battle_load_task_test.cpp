@@ -15,6 +15,7 @@
 #include "Scene/Battle/Object/obj_KSScript.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_content.h"
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/test/load_fixture.h"
 #include "engine/asset/model.h"
@@ -300,6 +301,28 @@ TEST_F(LoadTaskTest, AMissingLensFlareIsSkippedWithAWarning) {
   EXPECT_EQ(GAME_GetFileSlotTable()->GetBuffer(105), nullptr);
   EXPECT_EQ(Log(), "data/etc/bgeff_lensflare.pac: cannot be found; the battle goes on without it\n");
   EXPECT_EQ(queue->ErrorCode, 0u);
+}
+
+// Whatever stage the character select picks, the sample data set holds every file of its
+// set, the lens flare of the stages that have one too: the log stays empty.
+TEST_F(LoadTaskTest, TheSampleStageSetLoadsForEveryStage) {
+  ASSERT_TRUE(kit::WriteSampleData(root_));
+  int flares = 0;
+  for (int32_t stage = 0; stage < battle_content::kStageCount; ++stage) {
+    GAME_GetGameWork().StageId = stage;
+    ASSERT_EQ(Load(BATTLE_CLoadTask::kStageSet), BATTLE_CLoadTask::kDone) << stage;
+    const GAME_LoadTarget& flare = task->targets[6];
+    if (flare.path.text[0]) {
+      ++flares;
+      EXPECT_EQ(Slot(flare.slot), Get(flare.path.c_str())) << stage;
+      EXPECT_GT(SlotArchive(flare.slot).GetCount(), 0u) << stage;
+    }
+    task->RequestRelease();
+    RunUntil([&] { return !Alive(); });
+    task = static_cast<BATTLE_CLoadTask*>(tasks.AddTask(&loadFactory, BATTLE_CLoadTask::kPriority));
+  }
+  EXPECT_GT(flares, 0);
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(LoadTaskTest, AFileThatShrankFailsTheLoadAndOneThatGrewIsCutToItsSlot) {

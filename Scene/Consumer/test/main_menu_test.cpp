@@ -43,6 +43,8 @@
 #include "game/ui/char_select_scene.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
+#include "host/input/pad_script.h"
+#include "host/input/scripted_input.h"
 
 namespace {
 
@@ -135,6 +137,32 @@ TEST_F(MainMenuLogic, KeysCountFromFrame30AndNotDuringTheDecisionDelay) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(typeid(*next), typeid(SCENE_CReplayTheater));
   EXPECT_EQ(menu->exitCounter, MainMenuWork::kLeaveAfter + 1);
+}
+
+// A pad script's "sync menu" comes at the end of the frame before the entries take keys:
+// a press of the steps before it, on whichever frame, is never taken, and the first frame
+// after it takes keys.
+TEST_F(MainMenuLogic, ThePadScriptsMenuSyncComesBeforeTheEntriesTakeKeys) {
+  SCENE_CMainMenu scene;
+  beforeFrontEnd = [&] {
+    pad1->Hold(held1);
+    scene.Frame();
+  };
+  for (int parity = 0; parity < 2; ++parity) {
+    std::vector<host::script::PadStep> steps;
+    std::string error;
+    ASSERT_EQ(host::script::ParsePadScript("sync menu\n1 -\n", &steps, &error), 1) << error;
+    host::script::StartPadScript(std::move(steps));
+    scene.padScriptSynced = false;
+    menu->cursor = kMainMenuTutorial;
+    NewVisit();
+    for (int f = 0; f < 100 && host::script::PadScriptFrame() == 0; ++f) Frame(f % 2 == parity ? Keys::kDecide : 0);
+    EXPECT_EQ(host::script::PadScriptFrame(), 1u) << "no sync; parity " << parity;
+    EXPECT_EQ(menu->framesSinceDecide, -1) << "a press before the sync was taken; parity " << parity;
+    Frame(Keys::kDown);
+    EXPECT_EQ(menu->cursor, kMainMenuArcade) << "the first frame after the sync; parity " << parity;
+    host::script::Reset();
+  }
 }
 
 TEST_F(MainMenuLogic, TheCursorWrapsAndComesBackOnTheEntryLastUsed) {

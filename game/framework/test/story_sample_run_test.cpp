@@ -3,7 +3,8 @@
 // entry, the story caption's confirm, the story entry scene and the adventure scenes of the
 // sample scenario: its messages with their speakers' names, the choice, the save point (a
 // slot written into the save), the story battle with its settings (one round, the opponent
-// at 1 %), the message after it and the clear, back to the story caption.
+// at 1 %), the message after it and the clear, back to the story caption, whose cancel
+// leads back to the main menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -162,6 +163,15 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   ASSERT_TRUE(Reach<SCENE_CStoryUI>());
   EXPECT_EQ(story->active, 0u) << "leaving the story closes it";
   EXPECT_EQ(story->commonFlags.data[100], 1) << "scenario 0 is recorded as cleared";
+  // Back on the story caption, the battle's play counter notice is answered with start
+  // (confirm would start the scenario again); then cancel leads out to the main menu.
+  EXPECT_STREQ(QuestionShown(), "GShop_GetMoneyAndExp");
+  Press(host::kXPadStart);
+  ASSERT_TRUE(RunUntil([] { return CanOpenSystemMessage() != 0; }));
+  Frames(10);
+  EXPECT_TRUE(SceneRuns<SCENE_CStoryUI>());
+  Press(host::kXPadB);
+  ASSERT_TRUE(Reach<SCENE_CMainMenu>());
   EXPECT_EQ(Log(), "");
 }
 

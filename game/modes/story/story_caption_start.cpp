@@ -14,6 +14,10 @@ constexpr int32_t kSampleScenario = 0;
 }  // namespace
 
 void SCENE_CStoryUI::LeaveAfterFade() {
+  if (Cancelled()) {
+    SCENE_CBackdropStandInScreen::LeaveAfterFade();
+    return;
+  }
   GAME_CAdvModeInfo& story = *GAME_CAdvModeInfo::GetInstance();
   story.scenario = kSampleScenario;
   story.loadSlot = -1;

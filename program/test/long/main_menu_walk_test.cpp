@@ -11,11 +11,14 @@ namespace {
 // A walk through the main menu's entries in the real program, headless and unpaced: each
 // visit moves the cursor (which comes back on the entry decided last) to the next entry of
 // the walk and decides it; the mode's screen (a stand-in until the mode exists) is
-// confirmed and leads back to the title, whose start leads into the menu again. Option
-// opens the hub, whose Exit closes it; Exit leads to the title. Arcade, Score and Zarnith
-// start battles against the computer, which end at the title. The walk ends with
-// Versus: its battle to time-up is reached only when every visit before it came back to
-// the menu.
+// confirmed and leads back to the title, whose start leads into the menu again. Abyss
+// opens its course select, whose cancel leads back to the menu; Story opens its caption,
+// whose confirm would start the sample story: a fresh save's easy-mode question is refused
+// and cancel leads back to the menu. Option opens the hub, whose Exit closes it; Exit leads
+// to the title. Arcade, Score and Zarnith start battles against the computer, lost: the
+// continue count runs out and game over leads back to the menu, which shows the play
+// counter notice. The walk ends with Versus: its battle to time-up is reached only when
+// every visit before it came back to the menu.
 class MainMenuWalkTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kFrames = 250000;
@@ -23,14 +26,19 @@ class MainMenuWalkTest : public ProgramRunTest {
   // The sample save's versus rules: two wins, 99 seconds a round; three rounds drawn.
   static constexpr long kTimeUpMatchFrames = 3 * 99 * 60;
 
-  // A visit's steps from the menu's sync point: the presses, then a every 40 frames
-  // through the mode's screen and the title (loading takes a varying number of frames:
-  // the presses go on until the next visit's sync point cuts them).
-  static std::string Visit(const std::string& steps) {
-    std::string visit = "sync menu\n" + steps;
-    for (uint32_t f = 200; f < kVisitFrames; f += 40)
-      visit += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
-    return visit;
+  // The button every 40 frames from the frame given: through the mode's screens, the
+  // title and the notices (loading takes a varying number of frames: the presses go on
+  // until the next visit's sync point cuts them; the menu takes no key before it).
+  static std::string Every40(const char* button, uint32_t from = 200) {
+    std::string out;
+    for (uint32_t f = from; f < kVisitFrames; f += 40)
+      out += std::to_string(f) + ' ' + button + '\n' + std::to_string(f + 2) + " -\n";
+    return out;
+  }
+  // A visit's steps from the menu's sync point: the presses, then the button (a unless
+  // named) every 40 frames.
+  static std::string Visit(const std::string& steps, const char* button = "a") {
+    return "sync menu\n" + steps + Every40(button);
   }
   // n presses of the button, four frames apart from frame 1.
   static std::string Presses(const char* button, int n, uint32_t first = 1) {
@@ -42,14 +50,16 @@ class MainMenuWalkTest : public ProgramRunTest {
 };
 
 TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
-  std::string script;
-  for (uint32_t f = 40; f < kVisitFrames; f += 40) script += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+  std::string script = Every40("a", 40);                                   // the start and the title
   script += Visit("9 a\n11 -\n");                                          // Tutorial
-  script += Visit(Presses("down", 7) + "41 a\n43 -\n");                   // Abyss
-  for (int entry = 0; entry < 4; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Story to Network
+  // Abyss; its course select syncs as the menu does.
+  script += Visit(Presses("down", 7) + "41 a\n43 -\nsync menu\n1 b\n3 -\n");
+  // Story: b refuses the easy-mode question and cancels the caption.
+  script += Visit("1 down\n3 -\n9 a\n11 -\n", "b");
+  for (int entry = 0; entry < 3; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Gallery to Network
   script += Visit("1 down\n3 -\n9 a\n11 -\n60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");  // Option, Exit
   // Arcade, Score and Zarnith: a side taken by left, fighter 2 chosen against the
-  // computer; their battles end at the title. Versus last, two people (the second on the
+  // computer; their battles end in the menu. Versus last, two people (the second on the
   // keyboard) who only stand: its battle, the one the log keeps, lasts to time-up.
   const std::string toFighter2 = "sync select\n1 left+up\n10 left\n16 -\n";
   const struct {
@@ -62,8 +72,7 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
                  {Presses("up", 2), "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n",
                   WalkTheCharacterSelect(VersusSides::kTwoPeople)}};
   for (const auto& b : battles) {
-    script += "sync menu\n" + b.moves + "20 a\n22 -\n" + b.panel + b.select;
-    for (uint32_t f = 200; f < kVisitFrames; f += 40) script += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+    script += "sync menu\n" + b.moves + "20 a\n22 -\n" + b.panel + b.select + Every40("a");
   }
   script += "sync\n1 -\n";
   std::ofstream(PathOf("walk.txt")) << script;
