@@ -17,13 +17,28 @@ Bytes Gradient(uint32_t w, uint32_t h, uint32_t from, uint32_t to) {
   return WriteHip(image);
 }
 
+// An image pack nests three packs: single textures, indexed-colour images and their
+// palettes (the sample has none of the latter two).
+Bytes NestedImagePack(const std::vector<PacEntry>& singles) {
+  return WritePac({{"single.pac", WritePac(singles)}, {"index.pac", WritePac({})}, {"palette.pac", WritePac({})}});
+}
+
+std::vector<PacEntry> CommonImages() {
+  return {{"story_room.hip", Gradient(256, 128, 0xFF405070, 0xFF283040)},
+          // Four 32-pixel cells of an animated sheet.
+          {"story_spark.hip", Gradient(32, 128, 0xFFFFC040, 0xFFFF6020)}};
+}
+
+std::vector<PacEntry> LanguageImages() { return {{"story_flash.hip", Gradient(64, 64, 0xFFFFFFFF, 0xFFFFE080)}}; }
+
+const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+
 }  // namespace
 
 Bytes SampleStoryImagePack() {
-  return WritePac({{"story_room.hip", Gradient(256, 128, 0xFF405070, 0xFF283040)},
-                   {"story_flash.hip", Gradient(64, 64, 0xFFFFFFFF, 0xFFFFE080)},
-                   // Four 32-pixel cells of an animated sheet.
-                   {"story_spark.hip", Gradient(32, 128, 0xFFFFC040, 0xFFFF6020)}});
+  std::vector<PacEntry> images = CommonImages();
+  for (PacEntry& image : LanguageImages()) images.push_back(image);
+  return NestedImagePack(images);
 }
 
 bool WriteSampleStoryStage(const std::string& dataRoot) {
@@ -31,6 +46,10 @@ bool WriteSampleStoryStage(const std::string& dataRoot) {
   bool ok = WriteFile(story + "char/avatar_vs.pac", SampleAvatarPack("vs", 0x3050A0));
   ok &= WriteFile(story + "char/avatar_pk.pac", SampleAvatarPack("pk", 0xA04050));
   ok &= WriteFile(story + "image/story_sample.pac", SampleStoryImagePack());
+  // English and the European languages load a common pack and one of their own.
+  ok &= WriteFile(story + "image_cmn/story_sample.pac", NestedImagePack(CommonImages()));
+  for (int language : {1, 4, 5, 6, 7})
+    ok &= WriteFile(story + "image_" + kLanguages[language] + "/story_sample.pac", NestedImagePack(LanguageImages()));
   return ok;
 }
 
