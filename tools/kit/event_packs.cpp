@@ -89,10 +89,10 @@ Bytes SampleArcadeVoicePack() {
   return WriteSoundPack({{"arceve01_a_0", 22050, 330.0f}}, SoundCodec::Wave, 1, 22050);
 }
 
-// The sample scenario: a first scene of messages and a choice (a picture of the image pack
-// above the portraits of both speakers), a save point into a second scene (the portrait of
-// "vs"), a battle of one round against "pk" at 1 % health (so the first hit of "vs" ends
-// it), a message after it, the story movie and the clear.
+// The sample scenario: a first scene of messages and a choice (two pictures of the image
+// pack, one in indexed colours, between the portraits of both speakers), a save point into
+// a second scene (the portrait of "vs"), a battle of one round against "pk" at 1 % health
+// (so the first hit of "vs" ends it), a message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
   return Compile(
       "mainhead\n"
@@ -108,6 +108,8 @@ Bytes SampleStoryScript() {
       "initscene 0\n"
       "create_obj_spr \"room\" \"story_room\"\n"
       "set_obj_pos \"room\" 640 120 0\n"
+      "create_obj_spr \"sign\" \"story_sign\"\n"
+      "set_obj_pos \"sign\" 640 260 0\n"
       "call \"show_vs\"\n"
       "create_avatar \"pk\"\n"
       "set_avatarbase \"pk\" \"normal\" \"normal\"\n"

@@ -2,7 +2,7 @@
 // played with a pad and the keyboard as a person would: the title, the main menu's third
 // entry, the story caption's confirm, the story entry scene and the adventure scenes of the
 // sample scenario: its messages with their speakers' names and portraits, the picture of
-// its image pack, the choice, the save point (a
+// its image pack (one in indexed colours), the choice, the save point (a
 // slot written into the save), the story battle with its settings (one round, the opponent
 // at 1 %), the message after it and the clear, back to the story caption.
 #include <gtest/gtest.h>
@@ -127,6 +127,12 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   const AdvEntry* room = story->FindEntryByName("room");
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->texture, story->FindIndexByName("story_room.hip"));
+  // The indexed-colour picture comes with its palette's list as second value.
+  int32_t palette = -1;
+  const int32_t sign = story->FindIndexByName("story_sign.hip", &palette);
+  EXPECT_GE(sign, 0);
+  EXPECT_GE(palette, 0) << "the indexed picture has no palette";
+  EXPECT_NE(palette, sign);
   Press(host::kXPadA);
   ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0001"); }));
   Press(host::kXPadA);

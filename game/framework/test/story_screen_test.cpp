@@ -2,7 +2,7 @@
 // sample data, a scripted pad picks Story on the main menu and confirms the story caption,
 // and once the adventure scene has shown the whole first message the picture is read back:
 // the message window's panel and frame, the speaker's name plate, the message's letters in
-// the speaker's colour, both speakers' portraits and the image pack's picture above them,
+// the speaker's colour, both speakers' portraits and the image pack's pictures between them,
 // against the expected picture (KS_WRITE_EXPECTED=1 writes it).
 #include <gtest/gtest.h>
 
@@ -66,6 +66,9 @@ TEST_F(StoryScreenTest, TheFirstMessageStandsInItsWindowWithTheSpeakersName) {
   EXPECT_GT(PixelsNear(picture, {200, 232, 120, 60}, 0xF0C8A0, 16), 5000u) << "no face on VESS's portrait";
   EXPECT_GT(PixelsNear(picture, {900, 140, 50, 80}, 0xA04050, 16), 3500u) << "no portrait of PIKE";
   EXPECT_GT(PixelsNear(picture, {530, 64, 220, 50}, 0x405070, 16), 9000u) << "no picture of the image pack";
+  // The indexed sign below it in its palette's colours: green above, yellow below.
+  EXPECT_GT(PixelsNear(picture, {600, 240, 80, 20}, 0x20A060, 16), 1400u) << "no indexed picture in its palette";
+  EXPECT_GT(PixelsNear(picture, {600, 270, 80, 10}, 0xE0E040, 16), 700u) << "no second palette colour";
   const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
   ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/story_page.png", 2.0);
 }

@@ -7,6 +7,7 @@
 #include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
@@ -45,6 +46,7 @@ constexpr uint32_t kSavePending = 1, kSaveAsk = 2, kSaveDone = 7;
 constexpr int32_t kPreviousTitleScenario = 21;
 constexpr int32_t kStaffRollFighter = 11;
 constexpr size_t kPathCapacity = 255;
+constexpr uint32_t kHipPaletteKind = 1;
 
 GAME_CAdvModeInfo& State() { return *GAME_CAdvModeInfo::GetInstance(); }
 
@@ -81,6 +83,15 @@ void StartStoryBattle() {
   work.PlayerRecord[(work.GetCurrentSide() & 1) ^ 1].State = 0;
   if (!BATTLE_ApplyReplaySwitches()) return;
   AddScene<SCENE_CBattleFactory>();
+}
+
+// Every entry of the pack becomes a texture registered under its name.
+void RegisterSingles(const VX_PacArchive& pack) {
+  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
+    uint32_t list = 0;
+    if (GAME_CreateImageList(pack.GetData(i), pack.GetSize(i), &list))
+      State().RegisterIndexName(pack.GetName(i), int32_t(list), -1);
+  }
 }
 
 }  // namespace
@@ -165,13 +176,22 @@ void SCENE_CAdv::WaitLoads() {
   NextPhase();
 }
 
-// Every entry of the pack in the slot becomes a texture registered under its name.
-void SCENE_CAdv::BuildTextures(uint32_t slot) {
+void SCENE_CAdv::BuildTextures(uint32_t slot) { RegisterSingles(match_files::SlotArchive(slot)); }
+
+// An image pack nests three packs: single textures; indexed-colour images; and, entry for
+// entry, their palettes. An image is registered with its palette's list as second value.
+void SCENE_CAdv::BuildImages(uint32_t slot) {
   const VX_PacArchive pack = match_files::SlotArchive(slot);
-  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
-    uint32_t list = 0;
-    if (GAME_CreateImageList(pack.GetData(i), pack.GetSize(i), &list))
-      State().RegisterIndexName(pack.GetName(i), int32_t(list), -1);
+  RegisterSingles(match_files::SubArchive(pack, 0));
+  const VX_PacArchive indexed = match_files::SubArchive(pack, 1), palettes = match_files::SubArchive(pack, 2);
+  if (indexed.GetCount() > palettes.GetCount())
+    VX_LogError("Story: image pack in slot %u has %u indexed images but %u palettes; the rest are left out", slot,
+                indexed.GetCount(), palettes.GetCount());
+  for (uint32_t i = 0; i < indexed.GetCount() && i < palettes.GetCount(); ++i) {
+    uint32_t image = 0, palette = 0;
+    if (GAME_CreateImageList(indexed.GetData(i), indexed.GetSize(i), &image) &&
+        GAME_CreateImageListOfKind(kHipPaletteKind, palettes.GetData(i), palettes.GetSize(i), &palette))
+      State().RegisterIndexName(indexed.GetName(i), int32_t(image), int32_t(palette));
   }
 }
 
@@ -199,16 +219,8 @@ void SCENE_CAdv::Build() {
   BuildTextures(kCommonSlot);
   for (uint32_t i = 0; i < 2; ++i)
     if (picture_[i] >= 0) BuildTextures(kPictureSlot + i);
-  // An image pack nests its single textures in its first pack.
-  for (uint32_t i = 0; i < 2; ++i) {
-    if (image_[i] < 0) continue;
-    const VX_PacArchive singles = match_files::SubArchive(match_files::SlotArchive(kImageSlot + i), 0);
-    for (uint32_t k = 0; k < singles.GetCount(); ++k) {
-      uint32_t list = 0;
-      if (GAME_CreateImageList(singles.GetData(k), singles.GetSize(k), &list))
-        story.RegisterIndexName(singles.GetName(k), int32_t(list), -1);
-    }
-  }
+  for (uint32_t i = 0; i < 2; ++i)
+    if (image_[i] >= 0) BuildImages(kImageSlot + i);
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t textTable = 0;
   if (CreateSceneText(slots->GetBuffer(kTextSlot), slots->GetSize(kTextSlot), &textTable))

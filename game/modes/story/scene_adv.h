@@ -29,6 +29,7 @@ class SCENE_CAdv : public SCENE_CBase {
  private:
   void StoryStep();
   void BuildTextures(uint32_t slot);
+  void BuildImages(uint32_t slot);
   void BuildPortraits();
 
   int32_t firstRequest_;
