@@ -27,6 +27,7 @@ Bytes IndexedSign() {
     for (uint32_t x = 0; x < image.width; ++x) image.pixels.push_back(y < 32 ? 1 : 2);
   return WriteHip(image);
 }
+
 Bytes SignPalette() { return WriteHipPalette({0x00000000, 0xFF20A060, 0xFFE0E040}); }
 
 // An image pack nests three packs: single textures, indexed-colour images and, entry for
@@ -37,7 +38,8 @@ Bytes NestedImagePack(const std::vector<PacEntry>& singles, bool indexed) {
     images.push_back({"story_sign.hip", IndexedSign()});
     palettes.push_back({"story_sign.hpl", SignPalette()});
   }
-  return WritePac({{"single.pac", WritePac(singles)}, {"index.pac", WritePac(images)}, {"palette.pac", WritePac(palettes)}});
+  return WritePac(
+      {{"single.pac", WritePac(singles)}, {"index.pac", WritePac(images)}, {"palette.pac", WritePac(palettes)}});
 }
 
 std::vector<PacEntry> CommonImages() {
@@ -54,7 +56,7 @@ const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger
 
 Bytes SampleStoryImagePack() {
   std::vector<PacEntry> images = CommonImages();
-  for (PacEntry& image : LanguageImages()) images.push_back(image);
+  for (const PacEntry& image : LanguageImages()) images.push_back(image);
   return NestedImagePack(images, true);
 }
 
@@ -66,7 +68,8 @@ bool WriteSampleStoryStage(const std::string& dataRoot) {
   // English and the European languages load a common pack and one of their own.
   ok &= WriteFile(story + "image_cmn/story_sample.pac", NestedImagePack(CommonImages(), true));
   for (int language : {1, 4, 5, 6, 7})
-    ok &= WriteFile(story + "image_" + kLanguages[language] + "/story_sample.pac", NestedImagePack(LanguageImages(), false));
+    ok &= WriteFile(story + "image_" + kLanguages[language] + "/story_sample.pac",
+                    NestedImagePack(LanguageImages(), false));
   return ok;
 }
 

@@ -124,8 +124,10 @@ void SCENE_CAdv::RequestLoads() {
   const std::string language = GAME_GetLanguageCodeCurrent();
   const int languageIndex = GAME_GetLanguageIndex();
   const Adv_CAvatarInfo& avatars = *Adv_CAvatarInfo::GetInstance();
-  for (uint32_t i = 0; i < avatars.packCount && i < kPortraitPacks; ++i)
-    portraits_[i] = LoadIntoSlot(kPortraitSlot + i, StoryPath(std::string("char/") + avatars.packs[i].packName.text).c_str());
+  for (uint32_t i = 0; i < avatars.packCount && i < kPortraitPacks; ++i) {
+    const std::string path = StoryPath(std::string("char/") + avatars.packs[i].packName.text);
+    portraits_[i] = LoadIntoSlot(kPortraitSlot + i, path.c_str());
+  }
   const char* textPack = GetStoryTextPack(story.scenario);
   text_ = LoadIntoSlot(kTextSlot, StoryPath("text/" + language + "/" + (textPack ? textPack : "")).c_str());
   common_ = LoadIntoSlot(kCommonSlot, StoryPath(packs.common.text).c_str());

@@ -1,10 +1,11 @@
 // The adventure scene: one stretch of a story between two scene requests of its script.
 // It loads the packs the script named (portraits, story text, common and image textures,
 // full-screen pictures, music, sound effects, voice), builds the portraits, text table,
-// textures and sound lists, then runs and draws the story state every frame; at the script's next request it fades
-// out, runs a pending save point, and creates what was asked for: another adventure scene,
-// the movie scene, a story battle, the winner screen, the ending, the extra scene, or the
-// story menus (the gallery in gallery mode) when the story is left.
+// textures and sound lists, then runs and draws the story state every frame; at the
+// script's next request it fades out, runs a pending save point, and creates what was
+// asked for: another adventure scene, the movie scene, a story battle, the winner screen,
+// the ending, the extra scene, or the story menus (the gallery in gallery mode) when the
+// story is left.
 #pragma once
 #include <cstdint>
 
