@@ -89,9 +89,10 @@ Bytes SampleArcadeVoicePack() {
   return WriteSoundPack({{"arceve01_a_0", 22050, 330.0f}}, SoundCodec::Wave, 1, 22050);
 }
 
-// The sample scenario: a first scene of messages and a choice, a save point into a second
-// scene, a battle of one round against "pk" at 1 % health (so the first hit of "vs" ends
-// it), a message after it, the story movie and the clear.
+// The sample scenario: a first scene of messages and a choice (two pictures of the image
+// pack, one in indexed colours, between the portraits of both speakers), a save point into
+// a second scene (the portrait of "vs"), a battle of one round against "pk" at 1 % health
+// (so the first hit of "vs" ends it), a message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
   return Compile(
       "mainhead\n"
@@ -99,9 +100,21 @@ Bytes SampleStoryScript() {
       "checkpoint\n"
       "set_cmnpac \"story_common.pac\"\n"
       "set_voicepac \"voice_s00.pac\"\n"
+      "set_imagepac \"story_sample.pac\"\n"
+      "add_avatarpac \"avatar_vs.pac\" \"vs\" 0\n"
+      "add_avatarpac \"avatar_pk.pac\" \"pk\" 0\n"
       "textwin 0\n"
       "textwindraw 1\n"
       "initscene 0\n"
+      "create_obj_spr \"room\" \"story_room\"\n"
+      "set_obj_pos \"room\" 640 120 0\n"
+      "create_obj_spr \"sign\" \"story_sign\"\n"
+      "set_obj_pos \"sign\" 640 260 0\n"
+      "call \"show_vs\"\n"
+      "create_avatar \"pk\"\n"
+      "set_avatarbase \"pk\" \"normal\" \"normal\"\n"
+      "set_avatarmask \"pk\" \"def\"\n"
+      "set_avatar_pos \"pk\" 380 -160 -10\n"
       "message \"S00_0000\" 1 0\n"
       "message \"S00_0001\" 1 0\n"
       "select \"S00_SEL0\" \"S00_SEL1\"\n"
@@ -114,6 +127,7 @@ Bytes SampleStoryScript() {
       "endif\n"
       "savepoint \"S00_TITLE\"\n"
       "initscene 0\n"
+      "call \"show_vs\"\n"
       "message \"S00_0004\" 1 0\n"
       "call \"battle_setup\"\n"
       "checkpoint\n"
@@ -127,6 +141,12 @@ Bytes SampleStoryScript() {
       "wait_moviefinish\n"
       "gameclear 0\n"
       "mainend\n"
+      "subhead \"show_vs\"\n"
+      "create_avatar \"vs\"\n"
+      "set_avatarbase \"vs\" \"normal\" \"normal\"\n"
+      "set_avatarmask \"vs\" \"def\"\n"
+      "set_avatar_pos \"vs\" -380 -160 -10\n"
+      "subend\n"
       "subhead \"battle_setup\"\n"
       "setbtl_id 1\n"
       "setbtl_roundnum 1\n"

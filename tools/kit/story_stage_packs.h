@@ -8,7 +8,9 @@
 
 namespace kit {
 
-// The image pack: HIP pictures a story script shows as display entries.
+// The image pack: HIP pictures a story script shows as display entries, nested as the
+// adventure scene reads it (singles, indexed images, palettes); the "image/" pack holds
+// all, "image_cmn/" and each split language's "image_xxx/" their shares.
 Bytes SampleStoryImagePack();
 bool WriteSampleStoryStage(const std::string& dataRoot);
 bool WriteStoryStageFuzzSeeds(const std::string& root);

@@ -1,7 +1,8 @@
 // The sample story under the real program, booted without a graphics device and unpaced,
 // played with a pad and the keyboard as a person would: the title, the main menu's third
 // entry, the story caption's confirm, the story entry scene and the adventure scenes of the
-// sample scenario: its messages with their speakers' names, the choice, the save point (a
+// sample scenario: its messages with their speakers' names and portraits, the picture of
+// its image pack (one in indexed colours), the choice, the save point (a
 // slot written into the save), the story battle with its settings (one round, the opponent
 // at 1 %), the message after it and the clear, back to the story caption, whose cancel
 // leads back to the main menu.
@@ -16,12 +17,14 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/test/booted_program_fixture.h"
 #include "game/modes/mode_scenes.h"
+#include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/modes/story/scene_init_story_mode.h"
@@ -63,6 +66,16 @@ bool MessageShown(const char* key) {
   return std::strcmp(message.key, key) == 0 && message.totalChars > 0 && message.shownChars >= message.totalChars;
 }
 
+// The speaker's portrait is shown, its pack loaded and its expression's base image composed.
+void ExpectPortraitShown(const char* code) {
+  Adv_CAvatarInfo* avatars = Adv_CAvatarInfo::GetInstance();
+  const AvatarInstance* portrait = avatars->FindAvatar(code);
+  ASSERT_NE(portrait, nullptr) << code << "'s portrait is not shown";
+  EXPECT_NE(avatars->packs[portrait->pack].layout, nullptr) << code << "'s portrait pack was not loaded";
+  EXPECT_GE(portrait->baseImage, 0) << code << "'s base image is not among its parts";
+  EXPECT_GE(portrait->box, 0) << code << "'s base image has no box file";
+}
+
 const char* QuestionShown() {
   const MsgWindow* window = GetMessageWindow(0);
   return MsgWindow_IsOpen(window) ? window->request.text.text : "";
@@ -102,6 +115,25 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   ASSERT_NE(story->message.TextTable(), nullptr) << "the adventure scene installed no text table";
   EXPECT_EQ(story->message.FindText("NAME_S00_0000"), story->message.nameText) << "the name plate shows VESS";
   EXPECT_GE(story->FindIndexByName("message_0.hip"), 0) << "the common pack's window image";
+  // The script registered two portrait packs: they arrive in slots 245 and 246 and nothing
+  // else is queued there; both speakers' portraits stand, and the image pack's picture.
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  EXPECT_GT(slots->GetSize(245), 0u);
+  EXPECT_GT(slots->GetSize(246), 0u);
+  EXPECT_EQ(slots->GetSize(247), 0u);
+  EXPECT_EQ(Adv_CAvatarInfo::GetInstance()->packCount, 2u);
+  ExpectPortraitShown("vs");
+  ExpectPortraitShown("pk");
+  EXPECT_GE(story->FindIndexByName("story_room.hip"), 0) << "the image pack's picture";
+  const AdvEntry* room = story->FindEntryByName("room");
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->texture, story->FindIndexByName("story_room.hip"));
+  // The indexed-colour picture comes with its palette's list as second value.
+  int32_t palette = -1;
+  const int32_t sign = story->FindIndexByName("story_sign.hip", &palette);
+  EXPECT_GE(sign, 0);
+  EXPECT_GE(palette, 0) << "the indexed picture has no palette";
+  EXPECT_NE(palette, sign);
   Press(host::kXPadA);
   ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0001"); }));
   Press(host::kXPadA);
@@ -126,6 +158,9 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   Frames(25);
   Press(host::kXPadA);
   ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0004"); }));
+  // The next scene loaded the packs anew and shows only the portrait its script asks for.
+  ExpectPortraitShown("vs");
+  EXPECT_EQ(Adv_CAvatarInfo::GetInstance()->FindAvatar("pk"), nullptr);
   EXPECT_EQ(save->GetU32(kSaveStorySlots), 1u) << "slot 0 was not written";
   EXPECT_EQ(save->GetI32(kSaveStorySlots + kSlotValue), 0) << "scenario 0";
   EXPECT_STREQ(reinterpret_cast<const char*>(save->bytes + kSaveStorySlots + kSlotName), "S00_TITLE");

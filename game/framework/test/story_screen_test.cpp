@@ -1,8 +1,9 @@
 // The sample story's first page on the real renderer: the program boots on the kit's
 // sample data, a scripted pad picks Story on the main menu and confirms the story caption,
 // and once the adventure scene has shown the whole first message the picture is read back:
-// the message window's panel and frame, the speaker's name plate, and the message's letters
-// in the speaker's colour, against the expected picture (KS_WRITE_EXPECTED=1 writes it).
+// the message window's panel and frame, the speaker's name plate, the message's letters in
+// the speaker's colour, both speakers' portraits and the image pack's pictures between them,
+// against the expected picture (KS_WRITE_EXPECTED=1 writes it).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,6 +59,16 @@ TEST_F(StoryScreenTest, TheFirstMessageStandsInItsWindowWithTheSpeakersName) {
   EXPECT_GT(PixelsNear(picture, text, 0xFFFFFF, 40), 400u) << "no letters of the message";
   EXPECT_GT(PixelsNear(picture, frame, 0xC0D0E0, 24), 2000u) << "no window frame from the common pack";
   EXPECT_GT(PixelsNear(picture, {0, 400, 640, 120}, 0x304870, 24), 500u) << "no name plate";
+  // The portraits stand 100 units before the camera (their own size), centred 380 pixels
+  // either side of the middle and 60 above it: each 256 x 384 base in its tint, the face
+  // painted into it; the picture's upper half above them in the middle.
+  EXPECT_GT(PixelsNear(picture, {140, 140, 50, 80}, 0x3050A0, 16), 3500u) << "no portrait of VESS";
+  EXPECT_GT(PixelsNear(picture, {200, 232, 120, 60}, 0xF0C8A0, 16), 5000u) << "no face on VESS's portrait";
+  EXPECT_GT(PixelsNear(picture, {900, 140, 50, 80}, 0xA04050, 16), 3500u) << "no portrait of PIKE";
+  EXPECT_GT(PixelsNear(picture, {530, 64, 220, 50}, 0x405070, 16), 9000u) << "no picture of the image pack";
+  // The indexed sign below it in its palette's colours: green above, yellow below.
+  EXPECT_GT(PixelsNear(picture, {600, 240, 80, 20}, 0x20A060, 16), 1400u) << "no indexed picture in its palette";
+  EXPECT_GT(PixelsNear(picture, {600, 270, 80, 10}, 0xE0E040, 16), 700u) << "no second palette colour";
   const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
   ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/story_page.png", 2.0);
 }

@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/platform/sound_request.h"
+#include "engine/render/renderer_setup.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
@@ -20,6 +23,7 @@
 #include "game/framework/sound_banks.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/mode_scenes.h"
+#include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_battle_setup.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv_movie.h"
@@ -34,7 +38,7 @@ using Story = GAME_CAdvModeInfo;
 
 constexpr uint32_t kStorySceneId = 17;
 constexpr uint32_t kCommonSlot = 219, kTextSlot = 220, kImageSlot = 229, kVoiceSlot = 231, kEffectSlot = 232,
-                   kBgmSlot = 233, kPictureSlot = 243;
+                   kBgmSlot = 233, kPictureSlot = 243, kPortraitSlot = 245;
 constexpr uint32_t kMusicChannel = 4, kVoiceChannel = 10, kEffectChannel = 11;
 constexpr uint32_t kKeyContextStory = 7;
 constexpr int32_t kFadeFrames = 30;
@@ -42,6 +46,7 @@ constexpr uint32_t kSavePending = 1, kSaveAsk = 2, kSaveDone = 7;
 constexpr int32_t kPreviousTitleScenario = 21;
 constexpr int32_t kStaffRollFighter = 11;
 constexpr size_t kPathCapacity = 255;
+constexpr uint32_t kHipPaletteKind = 1;
 
 GAME_CAdvModeInfo& State() { return *GAME_CAdvModeInfo::GetInstance(); }
 
@@ -80,19 +85,32 @@ void StartStoryBattle() {
   AddScene<SCENE_CBattleFactory>();
 }
 
+// Every entry of the pack becomes a texture registered under its name.
+void RegisterSingles(const VX_PacArchive& pack) {
+  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
+    uint32_t list = 0;
+    if (GAME_CreateImageList(pack.GetData(i), pack.GetSize(i), &list))
+      State().RegisterIndexName(pack.GetName(i), int32_t(list), -1);
+  }
+}
+
 }  // namespace
 
 VX_TaskNode* SCENE_CAdvFactory::Create() { return new SCENE_CAdv; }
 VX_TaskNode* SCENE_CAdvFirstFactory::Create() { return new SCENE_CAdv(request_); }
 
+static_assert(SCENE_CAdv::kPortraitPacks == Adv_CAvatarInfo::kPacks);
+
 SCENE_CAdv::SCENE_CAdv(int32_t firstRequest) : firstRequest_(firstRequest) {
   keepPlayRecord = 1;
+  for (int32_t& request : portraits_) request = -1;
   for (int32_t& request : bgm_) request = -1;
 }
 
 SCENE_CAdv::~SCENE_CAdv() {
   GAME_CAdvModeInfo& story = State();
   story.EndScene();
+  GAME_GetGameWork().BattleCameraWord = 0;
   ReleaseSceneFiles();
   if (!story.active) story.Close();
 }
@@ -105,6 +123,11 @@ void SCENE_CAdv::RequestLoads() {
   const AdvPackNames& packs = story.packNames;
   const std::string language = GAME_GetLanguageCodeCurrent();
   const int languageIndex = GAME_GetLanguageIndex();
+  const Adv_CAvatarInfo& avatars = *Adv_CAvatarInfo::GetInstance();
+  for (uint32_t i = 0; i < avatars.packCount && i < kPortraitPacks; ++i) {
+    const std::string path = StoryPath(std::string("char/") + avatars.packs[i].packName.text);
+    portraits_[i] = LoadIntoSlot(kPortraitSlot + i, path.c_str());
+  }
   const char* textPack = GetStoryTextPack(story.scenario);
   text_ = LoadIntoSlot(kTextSlot, StoryPath("text/" + language + "/" + (textPack ? textPack : "")).c_str());
   common_ = LoadIntoSlot(kCommonSlot, StoryPath(packs.common.text).c_str());
@@ -143,7 +166,10 @@ void SCENE_CAdv::WaitLoads() {
   for (int32_t request : image_) loaded = loaded && IsLoaded(request);
   for (int32_t request : picture_) loaded = loaded && IsLoaded(request);
   for (int32_t request : bgm_) loaded = loaded && IsLoaded(request);
+  for (int32_t request : portraits_) loaded = loaded && IsLoaded(request);
   if (!loaded) return;
+  for (uint32_t i = 0; i < kPortraitPacks; ++i)
+    if (portraits_[i] >= 0) match_files::UnpackSlot(kPortraitSlot + i);
   for (uint32_t i = 0; i < 2; ++i) {
     if (image_[i] >= 0) match_files::UnpackSlot(kImageSlot + i);
     if (picture_[i] >= 0) match_files::UnpackSlot(kPictureSlot + i);
@@ -152,31 +178,51 @@ void SCENE_CAdv::WaitLoads() {
   NextPhase();
 }
 
-// Every entry of the pack in the slot becomes a texture registered under its name.
-void SCENE_CAdv::BuildTextures(uint32_t slot) {
+void SCENE_CAdv::BuildTextures(uint32_t slot) { RegisterSingles(match_files::SlotArchive(slot)); }
+
+// An image pack nests three packs: single textures; indexed-colour images; and, entry for
+// entry, their palettes. An image is registered with its palette's list as second value.
+void SCENE_CAdv::BuildImages(uint32_t slot) {
   const VX_PacArchive pack = match_files::SlotArchive(slot);
-  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
-    uint32_t list = 0;
-    if (GAME_CreateImageList(pack.GetData(i), pack.GetSize(i), &list))
-      State().RegisterIndexName(pack.GetName(i), int32_t(list), -1);
+  RegisterSingles(match_files::SubArchive(pack, 0));
+  const VX_PacArchive indexed = match_files::SubArchive(pack, 1), palettes = match_files::SubArchive(pack, 2);
+  if (indexed.GetCount() > palettes.GetCount())
+    VX_LogError("Story: image pack in slot %u has %u indexed images but %u palettes; the rest are left out", slot,
+                indexed.GetCount(), palettes.GetCount());
+  for (uint32_t i = 0; i < indexed.GetCount() && i < palettes.GetCount(); ++i) {
+    uint32_t image = 0, palette = 0;
+    if (GAME_CreateImageList(indexed.GetData(i), indexed.GetSize(i), &image) &&
+        GAME_CreateImageListOfKind(kHipPaletteKind, palettes.GetData(i), palettes.GetSize(i), &palette))
+      State().RegisterIndexName(indexed.GetName(i), int32_t(image), int32_t(palette));
   }
+}
+
+// The four portrait instances, then every registered pack that arrived; a pack the data
+// lacks was logged when queued and leaves its speaker's portraits empty.
+void SCENE_CAdv::BuildPortraits() {
+  Adv_CAvatarInfo* avatars = Adv_CAvatarInfo::GetInstance();
+  avatars->CreateInstances();
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  for (uint32_t i = 0; i < avatars->packCount && i < kPortraitPacks; ++i)
+    if (portraits_[i] >= 0 && slots->GetSize(kPortraitSlot + i))
+      avatars->LoadPack(i, slots->GetBuffer(kPortraitSlot + i), slots->GetSize(kPortraitSlot + i));
 }
 
 void SCENE_CAdv::Build() {
   GAME_CAdvModeInfo& story = State();
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
+  camera->SetTarget(&renderCamera);
+  camera->Reset(0, 0, 1280);
+  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
+  camera->UpdateProjection(&origin, &across);
+  GAME_GetGameWork().BattleCameraWord = 0;
+  BuildPortraits();
   BuildTextures(kCommonSlot);
   for (uint32_t i = 0; i < 2; ++i)
     if (picture_[i] >= 0) BuildTextures(kPictureSlot + i);
-  // An image pack nests its single textures in its first pack.
-  for (uint32_t i = 0; i < 2; ++i) {
-    if (image_[i] < 0) continue;
-    const VX_PacArchive singles = match_files::SubArchive(match_files::SlotArchive(kImageSlot + i), 0);
-    for (uint32_t k = 0; k < singles.GetCount(); ++k) {
-      uint32_t list = 0;
-      if (GAME_CreateImageList(singles.GetData(k), singles.GetSize(k), &list))
-        story.RegisterIndexName(singles.GetName(k), int32_t(list), -1);
-    }
-  }
+  for (uint32_t i = 0; i < 2; ++i)
+    if (image_[i] >= 0) BuildImages(kImageSlot + i);
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t textTable = 0;
   if (CreateSceneText(slots->GetBuffer(kTextSlot), slots->GetSize(kTextSlot), &textTable))
@@ -197,6 +243,7 @@ void SCENE_CAdv::Build() {
     const VX_PacArchive voices = match_files::SubArchive(voice, 0);
     CreateSoundList(kVoiceChannel, &voices, 1, 0);
   }
+  story.ResetCamera();
   // A request the entry scene handed over is acted on now; the script's scene command goes
   // on waiting until the scene after it is built.
   const bool carried = firstRequest_ >= 1 && firstRequest_ != Story::kRequestNextScene;

@@ -1,10 +1,11 @@
 // The adventure scene: one stretch of a story between two scene requests of its script.
-// It loads the packs the script named (story text, common and image textures, full-screen
-// pictures, music, sound effects, voice), builds the text table, textures and sound lists,
-// then runs and draws the story state every frame; at the script's next request it fades
-// out, runs a pending save point, and creates what was asked for: another adventure scene,
-// the movie scene, a story battle, the winner screen, the ending, the extra scene, or the
-// story menus (the gallery in gallery mode) when the story is left.
+// It loads the packs the script named (portraits, story text, common and image textures,
+// full-screen pictures, music, sound effects, voice), builds the portraits, text table,
+// textures and sound lists, then runs and draws the story state every frame; at the
+// script's next request it fades out, runs a pending save point, and creates what was
+// asked for: another adventure scene, the movie scene, a story battle, the winner screen,
+// the ending, the extra scene, or the story menus (the gallery in gallery mode) when the
+// story is left.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 class SCENE_CAdv : public SCENE_CBase {
  public:
   static constexpr uint32_t kBgmPacks = 10;
+  static constexpr uint32_t kPortraitPacks = 15;
 
   // firstRequest: a request the story entry scene handed over with (battle, staff roll or
   // extra scene), acted on once this scene is built; -1 none.
@@ -28,8 +30,11 @@ class SCENE_CAdv : public SCENE_CBase {
  private:
   void StoryStep();
   void BuildTextures(uint32_t slot);
+  void BuildImages(uint32_t slot);
+  void BuildPortraits();
 
   int32_t firstRequest_;
+  int32_t portraits_[kPortraitPacks];
   int32_t text_ = 0;
   int32_t common_ = -1;
   int32_t image_[2] = {-1, -1};

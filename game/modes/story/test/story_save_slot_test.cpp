@@ -69,6 +69,8 @@ class StorySaveSlots : public ::testing::Test {
     story->packNames.common.Assign("cmn.pac");
     story->packNames.bgm[1].Assign("tune.pac");
     story->bgmPackCount = 2;
+    // In place of the sample script's own portrait packs, one with an alternate speaker.
+    Adv_CAvatarInfo::GetInstance()->Reset();
     const char* alternates[] = {"pk"};
     ASSERT_EQ(Adv_CAvatarInfo::GetInstance()->AddPack("face_vs.pac", "vs", alternates, 1), 1);
     story->message.windowShown = 1;
