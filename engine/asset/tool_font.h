@@ -4,6 +4,8 @@
 // its own, are reached from UTF-16 text through the sub-font escape. The data is read in
 // place and must outlive the font; SetData checks it against its size first.
 #pragma once
+#include <cstdint>
+
 #include "engine/asset/font.h"
 #include "engine/core/byte_view.h"
 
@@ -34,7 +36,11 @@ class VX_CFont_Tool : public VX_CFontBase {
   uint32_t GetSubGlyphIndex(uint32_t i, uint32_t code) const;
 
  protected:
-  int32_t LineHeight(int32_t lineExtra) const override { return static_cast<int32_t>(main_.height) + lineExtra; }
+  // The height is read from the file; a huge one saturates instead of wrapping.
+  int32_t LineHeight(int32_t lineExtra) const override {
+    const int64_t line = int64_t(main_.height) + lineExtra;
+    return line > INT32_MAX ? INT32_MAX : line < INT32_MIN ? INT32_MIN : int32_t(line);
+  }
 
  private:
   struct Face {

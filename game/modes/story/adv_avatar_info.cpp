@@ -38,7 +38,8 @@ VX_CTexture_CmpHIP* Composite(uint32_t list, int32_t k) {
   return textures && k >= 0 ? static_cast<VX_CTexture_CmpHIP*>(textures->GetTexture(uint32_t(k))) : nullptr;
 }
 
-uint32_t Pixel(float v) { return v <= 0.0f ? 0u : uint32_t(v + 0.5f); }
+// Layout positions are outside data: NaN and negatives place at 0, far values at the edge of any texture.
+uint32_t Pixel(float v) { return !(v > 0.0f) ? 0u : v >= 65535.0f ? 65535u : uint32_t(v + 0.5f); }
 
 }  // namespace
 
