@@ -13,54 +13,32 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/training/test/training_test_fixture.h"
 #include "game/modes/training/training_info.h"
 
 namespace {
 
 using T = GAME_CTrainingModeInfo;
-
-// A pad whose pressed and held masks the test sets directly.
-class Pad : public GAME_KeyControler {
- public:
-  int TestDeviceButton(uint32_t) override { return 0; }
-  void BindDefaults() override {}
-  void Hold(uint32_t mask) { const_cast<GAME_CKeyRingBuffer*>(Newest())->mask = mask; }
-};
+using training_test::Training;
 
 CSaveDataBlock& Save() { return *CSaveDataManager::GetSaveData(); }
-T* Training() { return T::GetInstance(); }
 void Setting(const char* name, int32_t v) { Training()->SetSettingByName(name, v); }
 uint32_t Entry(int32_t slot, int32_t e) { return Save().GetU32(T::kSlotEntries + 4 * uint32_t(1200 * slot + e)); }
 
-class TrainingDummyTest : public ::testing::Test {
+class TrainingDummyTest : public training_test::TrainingFixture {
  protected:
   void SetUp() override {
-    CSaveDataManager::GetInstance()->ResetAndDefaults();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    savedMode = work.GameMode;
-    work.GameMode = kModeTraining;
-    work.CurrentSide = 0;
-    work.PadOfSide[0] = 0;
-    work.PadOfSide[1] = 1;
-    work.BattleSlot[1].Fighter = 4;
+    TrainingFixture::SetUp();
+    GAME_GetGameWork().BattleSlot[1].Fighter = 4;
     VX_SystemManager* system = VX_GetSystemManager();
-    for (int p = 0; p < 2; ++p) {
-      savedMenu[p] = system->menuKey[p];
-      system->menuKey[p] = &menu[p];
-    }
     savedBattle = system->battleKey[0];
     system->battleKey[0] = &battle;
-    *Training() = T();
     if (VX_Random::Count() < 2) VX_Random::CreateGenerators(2);
     VX_Random::GetTable()[1].Seed(57);
   }
   void TearDown() override {
-    VX_SystemManager* system = VX_GetSystemManager();
-    for (int p = 0; p < 2; ++p) system->menuKey[p] = savedMenu[p];
-    system->battleKey[0] = savedBattle;
-    GAME_GetGameWork().GameMode = savedMode;
-    *Training() = T();
-    CSaveDataManager::GetInstance()->ResetAndDefaults();
+    VX_GetSystemManager()->battleKey[0] = savedBattle;
+    TrainingFixture::TearDown();
   }
   // One training frame with these keys pressed on the player's pad (and start on pad 1).
   void Frame(uint32_t keys = 0, bool start1 = false) {
@@ -79,11 +57,8 @@ class TrainingDummyTest : public ::testing::Test {
     for (int32_t e = 0; e < 1200; ++e) Save().SetU32(T::kSlotEntries + 4 * uint32_t(1200 * slot + e), word);
   }
 
-  Pad menu[2];
-  Pad battle;
-  GAME_KeyControler* savedMenu[2] = {};
+  training_test::Pad battle;
   GAME_KeyControler* savedBattle = nullptr;
-  uint32_t savedMode = 0;
 };
 
 TEST_F(TrainingDummyTest, TheRecordAndPlayKeysAreBound) {

@@ -16,6 +16,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/training/command_list.h"
+#include "game/modes/training/test/training_test_fixture.h"
 #include "game/modes/training/training_info.h"
 #include "game/modes/training/training_menu_look.h"
 #include "game/online/network_mode.h"
@@ -24,48 +25,25 @@ namespace {
 
 using T = GAME_CTrainingModeInfo;
 
-class MenuPad : public GAME_KeyControler {
- public:
-  int TestDeviceButton(uint32_t) override { return 0; }
-  void BindDefaults() override {}
-  void Hold(uint32_t mask) { const_cast<GAME_CKeyRingBuffer*>(Newest())->mask = mask; }
-};
-
-T* Training() { return T::GetInstance(); }
+using training_test::Training;
 uint32_t Key(uint32_t logical) { return GAME_GetButtonMask(logical, 0); }
 int32_t Value(const char* name) { return GetTrainingSettingByName(name); }
 
-class TrainingMenuTest : public ::testing::Test {
+class TrainingMenuTest : public training_test::TrainingFixture {
  protected:
   void SetUp() override {
-    CSaveDataManager::GetInstance()->ResetAndDefaults();
-    GAME_CGameWork& work = GAME_GetGameWork();
-    savedMode = work.GameMode;
-    work.GameMode = kModeTraining;
-    work.CurrentSide = 0;
-    work.PadOfSide[0] = 0;
-    work.PadOfSide[1] = 1;
-    work.RequestedTopMode = 0;
-    VX_SystemManager* system = VX_GetSystemManager();
-    for (int p = 0; p < 2; ++p) {
-      savedMenu[p] = system->menuKey[p];
-      system->menuKey[p] = &menu[p];
-    }
-    *Training() = T();
+    TrainingFixture::SetUp();
+    GAME_GetGameWork().RequestedTopMode = 0;
     GetUIInputState()->ResetUIState();
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     BATTLE_CObjectManager::GetInstance()->sequence.flags |= BATTLE_CSequence::kFighting;
   }
   void TearDown() override {
     GetUIInputState()->ResetUIState();
-    VX_SystemManager* system = VX_GetSystemManager();
-    for (int p = 0; p < 2; ++p) system->menuKey[p] = savedMenu[p];
-    GAME_GetGameWork().GameMode = savedMode;
     GAME_GetGameWork().RequestedTopMode = 0;
     BATTLE_CObjectManager::GetInstance()->sequence.flags &= ~BATTLE_CSequence::kFighting;
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
-    *Training() = T();
-    CSaveDataManager::GetInstance()->ResetAndDefaults();
+    TrainingFixture::TearDown();
   }
   // One training frame with these keys pressed (and `held` held) on the player's pad.
   void Frame(uint32_t pressed = 0, uint32_t held = 0) {
@@ -93,10 +71,6 @@ class TrainingMenuTest : public ::testing::Test {
     ASSERT_TRUE(MsgWindow_IsOpen(window));
     window->Answer(1);
   }
-
-  MenuPad menu[2];
-  GAME_KeyControler* savedMenu[2] = {};
-  uint32_t savedMode = 0;
 };
 
 TEST_F(TrainingMenuTest, StartOpensOverTenFramesAndClosesOverTen) {
