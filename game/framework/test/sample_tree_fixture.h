@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/test/temp_folder.h"
-#include "tools/kit/sample_data.h"
+#include "game/framework/test/per_program_cache.h"
 
 class SampleTreeTest : public WorkingFolderTest {
  protected:
   void SetUp() override {
     WorkingFolderTest::SetUp();
-    ASSERT_TRUE(kit::WriteSampleData(root_));
+    ASSERT_TRUE(PutSampleData(root_));
   }
 };
