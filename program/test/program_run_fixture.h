@@ -12,14 +12,14 @@
 
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/test/menu_walk_script.h"
+#include "game/framework/test/per_program_cache.h"
 #include "tools/kit/config_files.h"
-#include "tools/kit/sample_data.h"
 
 class ProgramRunTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    ASSERT_TRUE(kit::WriteSampleData(root_));
+    ASSERT_TRUE(PutSampleData(root_));
   }
 
   // The program (this build's unless another is named) run for a number of frames with

@@ -24,6 +24,8 @@ constexpr uint32_t kStart = 150;
 constexpr uint32_t kHaltedOn = kStart - 1;
 // Showings of that frame: the menu at rest on page 1, then the command list.
 constexpr uint32_t kMenuShown = 60, kListShown = 110;
+// Battle frames after the menu closed: the battle went on, and the run ends there.
+constexpr uint32_t kGoneOn = 30;
 
 int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 bool Near(uint32_t p, uint32_t rgb, int tolerance) {
@@ -80,7 +82,7 @@ TEST_F(TrainingMenuRunTest, StartOpensTheMenuItsSettingsChangeAndTheCommandListO
   std::ofstream(PathOf("pad.txt")) << Script();
   const std::string shots = std::to_string(kHaltedOn) + "+" + std::to_string(kMenuShown) + ":menu.png," +
                             std::to_string(kHaltedOn) + "+" + std::to_string(kListShown) + ":list.png," +
-                            std::to_string(kHaltedOn + 120) + ":after.png";
+                            std::to_string(kHaltedOn + kGoneOn) + ":after.png";
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SHOTS=" + shots, kFrameLimit), 0);
   EXPECT_EQ(Log(), "");
   const PngPicture menu = Picture("menu.png"), list = Picture("list.png"), after = Picture("after.png");

@@ -44,6 +44,7 @@ class BackdropScreenTest : public SampleTreeTest {
   void SetUp() override {
     if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL context on the offscreen video driver: the backdrop is not checked";
     SampleTreeTest::SetUp();
+    DrawWithoutAntiAliasing();
   }
 
   void Run(uint32_t frames) {

@@ -6,11 +6,14 @@
 // working offscreen GL the tests are skipped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "Scene/Battle/battle_hash_log.h"
 #include "engine/render/device_renderer.h"
 #include "game/framework/test/menu_walk_script.h"
+#include "game/framework/test/per_program_cache.h"
 #include "game/framework/test/screen_shot_fixture.h"
 
 namespace {
@@ -56,13 +59,27 @@ class BattleScreenTest : public ScreenShotTest {
         });
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
   }
+
+  // Both tests look at the same run: the first of them to run in this build shoots (and
+  // checks the run), the other reads its picture.
+  void Shot(PngPicture* picture) {
+    const std::string kept = PerProgramCache("battle_screen", [&](const std::string& folder) {
+      PngPicture taken;
+      Shoot(&taken);
+      std::error_code error;
+      return !HasFailure() && std::filesystem::copy_file(PathOf("battle.png"), folder + "/battle.png", error);
+    });
+    if (HasFailure()) return;
+    if (kept.empty()) return Shoot(picture);
+    ASSERT_TRUE(ReadPng(kept + "/battle.png", picture));
+  }
 };
 
 // Each fighter stands on its own half of the screen below the HUD, in its suit's colour:
 // "vs" red, "pk" violet; the stage has neither colour.
 TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
   PngPicture picture;
-  Shoot(&picture);
+  Shot(&picture);
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
   constexpr uint32_t kRed = 0xD23A30, kViolet = 0x4A3CB4, kSuit = 1500;
@@ -77,7 +94,7 @@ TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
 // into the test data folder instead.
 TEST_F(BattleScreenTest, TheHudMatchesTheExpectedPicture) {
   PngPicture picture;
-  Shoot(&picture);
+  Shot(&picture);
   const PngPicture hud = ShrinkPicture(picture, kHudRegion, kHudStep);
   ExpectLikeExpectedPicture(hud, std::string(KS_TEST_SOURCE_DIR) + "/data/battle_hud.png", 2.0);
 }

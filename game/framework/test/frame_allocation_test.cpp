@@ -125,7 +125,14 @@ void RunFrames(VXWin_CApplication* app, uint32_t frames) {
   EXPECT_EQ(app->MainLoop(), 0);
 }
 
-using FrameAllocationTest = SampleTreeTest;
+// Light bloom stays on, so its passes are counted too.
+class FrameAllocationTest : public SampleTreeTest {
+ protected:
+  void SetUp() override {
+    SampleTreeTest::SetUp();
+    DrawWithoutAntiAliasing();
+  }
+};
 
 // Counts our allocations over 100 frames of the top mode, after the frames before it.
 int CountFrames(uint32_t topMode, uint32_t framesBefore) {

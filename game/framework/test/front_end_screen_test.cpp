@@ -44,6 +44,7 @@ class FrontEndScreenTest : public SampleTreeTest {
     if (!OffscreenGlWorks())
       GTEST_SKIP() << "no GL context on the offscreen video driver: the front end's screen is not checked";
     SampleTreeTest::SetUp();
+    DrawWithoutAntiAliasing();
   }
 
   void Run(uint32_t frames) {

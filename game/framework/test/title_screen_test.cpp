@@ -38,6 +38,7 @@ class TitleScreenTest : public SampleTreeTest {
     if (!OffscreenGlWorks())
       GTEST_SKIP() << "no GL context on the offscreen video driver: the title's screen is not checked";
     SampleTreeTest::SetUp();
+    DrawWithoutAntiAliasing();
     host::SelectInputBackend(host::InputBackend::Scripted);
     host::script::Reset();
     pad = host::script::AttachPad("controller", host::PadGuid{}, 1);

@@ -14,7 +14,13 @@
 
 namespace {
 
-using NowLoadingScreen = SampleTreeTest;
+class NowLoadingScreen : public SampleTreeTest {
+ protected:
+  void SetUp() override {
+    SampleTreeTest::SetUp();
+    DrawWithoutAntiAliasing();
+  }
+};
 
 // The sample's indicator: a 128 x 32 image in 0xFF2080E0 centred on (1136, 720).
 bool ShowsIndicator(uint32_t argb) {
