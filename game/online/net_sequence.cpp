@@ -25,15 +25,11 @@ void GAME_CNetSequence::Reset() {
   std::memset(loopback_.sent, 0, sizeof loopback_.sent);
   loopback_.deliveries.clear();
   loopback_.nextDelivery = 0;
-  loopback_.syncArrival = GAME_CNetLoopback::kNever;
-  loopback_.joinRoundId = 0;
-  loopback_.joinState = {};
   std::fill(std::begin(loopback_.requests), std::end(loopback_.requests), 0u);
   role_ = kFighter0;
   host_ = 1;
   holdFlag = framePending = catchUpRequest = roundStateReceived = 0;
-  dispatchCount = localSyncStep = remoteSyncStep = startWait = battleWord = 0;
-  droppedLatePlayers = startOrdersSent = readySent = batchesSent = 0;
+  dispatchCount = startWait = batchesSent = 0;
   statusWord = 0;
   busyWord = unhandledMessages = refusedMessages = 0;
   subState = kInitialSubState;
@@ -52,21 +48,10 @@ void GAME_CNetSequence::DeliverScripted() {
   const std::vector<GAME_CNetDelivery>& due = loopback_.deliveries;
   while (loopback_.nextDelivery < due.size() && due[loopback_.nextDelivery].arrival <= dispatchCount)
     Deliver(due[loopback_.nextDelivery++]);
-  // A guest's or spectator's answer comes only after its own start message reached the host.
-  const bool asked = host_ || localSyncStep >= kSyncStarting;
-  if (remoteSyncStep < kSyncInBattle && asked && dispatchCount >= loopback_.syncArrival) {
-    if (IsLocalSpectator())
-      TakeRoundState();
-    else
-      remoteSyncStep = kSyncInBattle;
-  }
 }
-
-void GAME_CNetSequence::TakeRoundState() { TakeRoundStart(loopback_.joinRoundId, loopback_.joinState); }
 
 void GAME_CNetSequence::TakeRoundStart(uint8_t roundId, const GAME_CNetRoundState& state) {
   if (roundStateReceived) return;
-  remoteSyncStep = kSyncInBattle;
   StartRoundSync(roundId, 1);
   roundState_ = state;
   GAME_CNetRoundStart& start = GAME_GetNetworkSession()->match.roundStart;
@@ -308,37 +293,6 @@ void GAME_CNetSequence::SetRoundState(int count, const uint8_t* wins, const uint
   }
   roundState_.flags = flags;
 }
-
-int GAME_CNetSequence::SendBattleStart(uint32_t value) {
-  if (localSyncStep >= kSyncStarting) return 0;
-  localSyncStep = kSyncStarting;
-  battleWord = value;
-  if (host_) startWait = 0;
-  return 1;
-}
-
-int GAME_CNetSequence::SendSpectatorReady() {
-  if (localSyncStep >= kSyncStarting) return 0;
-  localSyncStep = kSyncStarting;
-  return 1;
-}
-
-int GAME_CNetSequence::IsSyncStepReached(uint32_t step) {
-  if (remoteSyncStep < step) return 0;
-  localSyncStep = step;
-  return 1;
-}
-
-void GAME_CNetSequence::WatchSync() {
-  if (!host_) return;
-  if (++startWait > kStartWaitLimit && remoteSyncStep < kSyncInBattle) droppedLatePlayers = 1;
-}
-
-void GAME_CNetSequence::SendStartToPlayers() {
-  if (host_) ++startOrdersSent;
-}
-
-void GAME_CNetSequence::SendReady() { readySent = 1; }
 
 GAME_CNetSequence* GAME_GetNetSequence() {
   static GAME_CNetSequence sequence;

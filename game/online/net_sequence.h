@@ -2,9 +2,9 @@
 // from the packet queue, routes it to its handler and leaves the frame's events in the
 // 64-bit status word the network-mode steps read. It also holds the lock-step input
 // exchange of a match (two round slots of both sides' 9,000 input words), the frame-pending
-// (stall), hold and catch-up words, and the battle-start handshake; those still run a
-// scripted loopback, in which the other machine's input messages and handshake answers
-// arrive on the wall frames its schedule names (DispatchMessages counts the wall frames).
+// (stall), hold and catch-up words, and the battle-start handshake. The input exchange
+// still runs a scripted loopback, in which the other machine's input messages arrive on
+// the wall frames its schedule names (DispatchMessages counts the wall frames).
 // Main thread only; nothing allocates once the schedule is set.
 #pragma once
 #include <cstdint>
@@ -55,23 +55,16 @@ struct GAME_CNetDelivery {
 };
 
 // The scripted other end: the words it sends (flag bits included) by round id, side and
-// frame, when its messages arrive, and its handshake answers. `sent` collects what this
-// machine pushed of its own side, so one run's output can script another's input.
+// frame, and when its messages arrive. `sent` collects what this machine pushed of its
+// own side, so one run's output can script another's input.
 struct GAME_CNetLoopback {
   static constexpr uint32_t kRounds = 10;
-  static constexpr uint32_t kNever = 0xFFFFFFFFu;
 
   uint16_t remote[kRounds][2][GAME_CNetExchange::kFrames];
   uint16_t sent[kRounds][2][GAME_CNetExchange::kFrames];
   // Sorted by arrival; DispatchMessages hands each over once.
   std::vector<GAME_CNetDelivery> deliveries;
   uint32_t nextDelivery;
-  // The wall frame from which the other side has reached synchronisation step 12 (its
-  // battle-start message, or the host's start order), counted once this machine is at 11.
-  uint32_t syncArrival;
-  // The host's answer to a spectator (round id of its current slot and the round state).
-  uint8_t joinRoundId;
-  GAME_CNetRoundState joinState;
   // Requests this machine sent: one side's inputs (side 0 or 1) or a spectator's (2).
   uint32_t requests[3];
 };
@@ -117,8 +110,7 @@ enum GAME_NetStatusBit : uint32_t {
 class GAME_CNetSequence {
  public:
   enum Role : uint32_t { kFighter0 = 0, kFighter1 = 1, kSpectator = 2, kRelayHost = 3 };
-  static constexpr uint32_t kSyncStarting = 11;
-  static constexpr uint32_t kSyncInBattle = 12;
+  // Frames the host waits at the battle start before it drops the players still missing.
   static constexpr uint32_t kStartWaitLimit = 900;
 
   static constexpr uint32_t kInitialSubState = 15;
@@ -152,9 +144,11 @@ class GAME_CNetSequence {
 
   // Back to the state of a fresh session (exchange, words, loopback; the schedule emptied).
   void Reset();
-  // A fighter of side 0 or 1 (host or member), a spectator, or a host that does not fight.
+  // The input exchange's part: a fighter of side 0 or 1 (host or member), a spectator, or
+  // a host that does not fight.
   void SetRole(Role role, int host);
-  int IsLocalSpectator() const { return role_ == kSpectator; }
+  // The own member record is a watcher's.
+  static int IsLocalSpectator() { return GAME_GetNetworkSession()->IsWatcher(); }
   int IsHost() const { return host_; }
   // The side this machine fights on, -1 when it does not fight.
   int LocalSide() const { return role_ == kFighter0 ? 0 : role_ == kFighter1 ? 1 : -1; }
@@ -192,15 +186,25 @@ class GAME_CNetSequence {
   void SetRoundState(int count, const uint8_t* wins, const uint8_t* marksLeft, const uint8_t* marksAvailable,
                      uint32_t flags);
 
-  // Battle-start handshake (the battle scene's synchronisation phase).
+  // Battle-start handshake (the battle scene's synchronisation phase), once per battle.
+  // A fighter reports its battle word to the host (the host keeps its own and starts its
+  // wait); a watcher asks the host for the running round. 1 when this call reported.
   int SendBattleStart(uint32_t value);
   int SendSpectatorReady();
+  // The own state moves to `step` once the room is there (SetOwnState): 1 then.
   int IsSyncStepReached(uint32_t step);
+  // Host, every frame of the start: past the wait limit the players still missing are
+  // removed.
   void WatchSync();
+  // Host: orders every player in.
   void SendStartToPlayers();
-  void SendReady();
-  // The online-storage exchange before a fight: none in the loopback, done at once.
-  int StepStorageExchange() { return 1; }
+  // After the match result: back to the room (0x2D to the host, repeated until answered);
+  // a member the host announced it removes leaves the room instead.
+  int SendReady();
+  // Before a player-match or ranked fight, once per frame until it answers 1: the server
+  // marks the battle started (a ranked room first runs its no-operation), then a fighter
+  // counts up this room kind's disconnect counter and deletes the other kind's.
+  int StepStorageExchange();
   // Health carries over between network matches in a player-match room whose team mode
   // keeps the winner on.
   static int IsHealthCarriedOver() {
@@ -225,13 +229,7 @@ class GAME_CNetSequence {
   uint32_t catchUpRequest = 0;  // a spectator's extra undrawn steps per frame, 0 to 2
   uint32_t roundStateReceived = 0;
   uint32_t dispatchCount = 0;
-  uint32_t localSyncStep = 0;
-  uint32_t remoteSyncStep = 0;
-  uint32_t startWait = 0;
-  uint32_t battleWord = 0;
-  uint32_t droppedLatePlayers = 0;
-  uint32_t startOrdersSent = 0;
-  uint32_t readySent = 0;
+  uint32_t startWait = 0;  // the host's frames at the battle start
   uint32_t batchesSent = 0;
 
  private:
@@ -249,7 +247,6 @@ class GAME_CNetSequence {
   void Deliver(const GAME_CNetDelivery& delivery);
   void TakeInputs(uint8_t roundId, int side, uint16_t count);
   void TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark);
-  void TakeRoundState();
 
   GAME_NetHandler handlers_[kHandlers] = {};
   GAME_NetHandler serverHandler_ = nullptr;

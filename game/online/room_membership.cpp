@@ -332,16 +332,6 @@ void GAME_RotateSeats(int winner) {
   s.FillFighterSeatsFromPositions(rotation == kWinnerStays && !draw ? 0 : -1);
 }
 
-int GAME_SendResultDone() {
-  GAME_CNetworkSession& s = Session();
-  GAME_CMemberRecord* self = s.Self();
-  if (!self) return 0;
-  if (Sequence().busyWord) return GAME_LeaveOrCloseRoom() == 0 ? 1 : 0;
-  self->requestedState = kMemberBackInRoom;
-  if (SelfIsHost() || (s.room.settings.roomFlags & GAME_CNetworkServer::kRanked)) return 1;
-  return ToHost(Message<4>(kNetResultDone), true);
-}
-
 int GAME_SendBackToRoom() {
   GAME_CNetworkSession& s = Session();
   GAME_CMemberRecord* self = s.Self();

@@ -80,8 +80,6 @@ void GAME_StartMatchResult();
 // Host: wins and non-wins of the last match (winner side 0 or 1, -1 a draw), then the
 // seats rotate by the room's rotation type.
 void GAME_RotateSeats(int winner);
-// The result was seen (0x2D); a member removed by the host leaves instead.
-int GAME_SendResultDone();
 // Back to the room for the battle (0x2F).
 int GAME_SendBackToRoom();
 // Back in the room (the room steps).

@@ -96,6 +96,15 @@ class BattleSceneTest : public LoadFolderTest {
     for (int i = 0; i < 20 && scene->phase != 8 && scene->phase != 10; ++i) Step(scene);
     return scene;
   }
+  // This machine's record (record 0, named the room's host too) in a room, with these flags.
+  static void OwnRecord(uint16_t flags) {
+    GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    GAME_CMemberRecord& self = session->room.members[0];
+    self.presence = GAME_CMemberRecord::kPresent;
+    self.st.flags = flags;
+    session->room.self = session->room.host = 0;
+    session->room.state = GAME_CRoomBlock::kInRoom;
+  }
   int CountTasks(uint32_t priority) {
     int n = 0;
     for (VX_TaskNode* t = app_.TaskList().First(); t; t = static_cast<VX_TaskNode*>(t->next))
@@ -207,14 +216,13 @@ TEST_F(BattleSceneTest, FastPlayRunsAnUndrawnStepUntilTenFramesBeforeTheRoundsEn
 
 TEST_F(BattleSceneTest, CatchUpStepsRunOnlyWhileTheBattleIsNotOver) {
   GAME_GetGameWork().GameMode = kModeNetwork;
-  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kInRoom;
-  GAME_GetNetSequence()->remoteSyncStep = GAME_CNetSequence::kSyncInBattle;
+  OwnRecord(GAME_CMemberState::kHost | GAME_CMemberState::kFighter);  // alone: nobody to wait for
   GetOnlineStorageTransfer()->counter = 3;
   SCENE_CBattle* scene = StartedBattle();
   ASSERT_EQ(scene->phase, 10u);
   scene->Update();
   ASSERT_EQ(scene->phase, 8u);
-  EXPECT_EQ(GAME_GetNetSequence()->battleWord, 3u) << "the battle start reports the disconnect counter";
+  EXPECT_EQ(GAME_GetNetworkSession()->Self()->st.battleWord, 3) << "the battle start reports the disconnect counter";
   GetOnlineStorageTransfer()->counter = 0;
   Seq& seq = manager_->sequence;
   seq.phase = Seq::kFight;
@@ -482,7 +490,7 @@ TEST_F(BattleSceneTest, AWinnerScreenCarriesBothFightersAndTheWinner) {
 TEST_F(BattleSceneTest, ASpectatorCreatesNoSceneAndTheWinnerCarriesItsHealth) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeNetwork;
-  GAME_GetNetSequence()->SetRole(GAME_CNetSequence::kSpectator, 0);
+  OwnRecord(GAME_CMemberState::kMember | GAME_CMemberState::kWatcher);
   // A player-match room whose winner stays on, recovering 30% of its health.
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
@@ -495,7 +503,7 @@ TEST_F(BattleSceneTest, ASpectatorCreatesNoSceneAndTheWinnerCarriesItsHealth) {
   scene->phase = 9;
   scene->Update();
   EXPECT_EQ(NextScene(), nullptr);
-  EXPECT_EQ(GAME_GetNetSequence()->readySent, 1u);
+  EXPECT_EQ(GAME_GetNetworkSession()->Self()->requestedState, kMemberBackInRoom) << "it reports back to the room";
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   EXPECT_EQ(network->side0Won, 0u);
   EXPECT_EQ(network->lastWinner, 1);

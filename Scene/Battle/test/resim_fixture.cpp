@@ -14,10 +14,13 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/shared_services.h"
 #include "game/modes/story/event_manager.h"
+#include "engine/core/net_packet_queue.h"
+#include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_server.h"
 
 namespace {
 
@@ -192,6 +195,57 @@ void Press(BattleWorld& world, int side, uint16_t word) {
   world.Keys(side).rawMask = mask;
 }
 
+// The room of a network match as member `self` sees it: the host (record 0) fights side 0,
+// member 1 side 1 and member 2 watches; the players wait for the battle, the watcher for
+// its round. The scripted peers send no keep-alive, so the room's silence limits are off.
+class ScriptedRoom {
+ public:
+  explicit ScriptedRoom(int self) {
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    queue->Init(0x10000, 0x10000, 0);
+    queue->InitResend(GAME_CNetSequence::kRequestSlot + 1, 64);
+    GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    GAME_CRoomBlock& room = session->room;
+    const uint16_t flags[3] = {GAME_CMemberState::kHost | GAME_CMemberState::kFighter,
+                               GAME_CMemberState::kMember | GAME_CMemberState::kFighter | GAME_CMemberState::kSide,
+                               GAME_CMemberState::kMember | GAME_CMemberState::kWatcher};
+    for (int i = 0; i < 3; ++i) {
+      GAME_CMemberRecord& m = room.members[i];
+      m.presence = GAME_CMemberRecord::kPresent;
+      m.address = Peer(i);
+      m.profile.playerId = Peer(i).Id();
+      m.st.flags = flags[i];
+      m.st.state = i == 2 ? kMemberWatchWait : kMemberBattleWait;
+    }
+    room.memberCount = 3;
+    room.self = static_cast<int8_t>(self);
+    room.host = 0;
+    room.fighter[0] = 0, room.fighter[1] = 1;
+    room.state = GAME_CRoomBlock::kInRoom;
+    GAME_GetNetworkServer()->noticesEnabled = 0;
+  }
+  ~ScriptedRoom() {
+    GAME_GetNetworkServer()->noticesEnabled = 1;
+    VX_NetPacketQueue::Free();
+  }
+
+  // Before the frame's dispatch: from wall frame `arrival` on, once this machine reported
+  // its start (the host needs no report), the other machine's handshake message arrives.
+  void Answer(uint32_t arrival, int from, const std::vector<uint8_t>& message) {
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    queue->FlushSent();
+    const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
+    const bool asked = self->Has(GAME_CMemberState::kHost) || self->requestedState >= kMemberBattleStart;
+    if (answered_ || !asked || GAME_GetNetSequence()->dispatchCount < arrival) return;
+    queue->PushReceived(message.data(), Peer(from));
+    answered_ = true;
+  }
+
+ private:
+  static VX_NetAddress Peer(int n) { return VX_NetAddress::FromId(0x5100000000ull + static_cast<uint64_t>(n)); }
+  bool answered_ = false;
+};
+
 // The other machine of a network match: it sends its words a frame at a time, each message
 // arriving 0 to 7 frames later, and now and then stalls for up to ten frames.
 class RemotePeer {
@@ -292,12 +346,14 @@ RunResult Resimulation::RunPeer(const MatchDescription& desc, const MatchInputs&
                                 const RunOptions& options) {
   Run run(desc, kModeNetwork, options);
   Run::WriteSettings(desc);
-  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kInRoom;
+  ScriptedRoom room(side);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->SetRole(side == 0 ? GAME_CNetSequence::kFighter0 : GAME_CNetSequence::kFighter1, side == 0);
   GAME_CNetLoopback& loopback = sequencer->Loopback();
   loopback.deliveries.reserve(4 * options.maxFrames);
-  loopback.syncArrival = 3 + static_cast<uint32_t>(side);
+  // The member's battle start reaches the host; the host's start order reaches the member.
+  const std::vector<uint8_t> answer =
+      side == 0 ? std::vector<uint8_t>{6, 0, kNetBattleStart, 0, 0, 0} : std::vector<uint8_t>{4, 0, kNetStartToPlayers, 0};
   // Each side's words as its own machine, whose local pad it is, reads them.
   for (int s = 0; s < 2; ++s) {
     GAME_GetGameWork().ControllingPad = s;
@@ -312,6 +368,7 @@ RunResult Resimulation::RunPeer(const MatchDescription& desc, const MatchInputs&
     // This machine's pad shows the word of the exchange frame it is about to send.
     Press(run.World(), side, ExchangeWord(inputs, side, e.receivedCount[e.slot][side]));
     Press(run.World(), 1 - side, 5);
+    room.Answer(3 + static_cast<uint32_t>(side), 1 - side, answer);
     remote.BeforeFrame();
   });
 }
@@ -320,14 +377,16 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
                                      const GAME_CNetRoundState& join, const RunOptions& options) {
   Run run(desc, kModeNetwork, options);
   Run::WriteSettings(desc);
-  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kInRoom;
+  ScriptedRoom room(2);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->SetRole(GAME_CNetSequence::kSpectator, 0);
   GAME_CNetLoopback& loopback = sequencer->Loopback();
   loopback.deliveries.reserve(4 * options.maxFrames);
-  loopback.syncArrival = 3;
-  loopback.joinRoundId = static_cast<uint8_t>(round - 1);
-  loopback.joinState = join;
+  // The host's answer to the watcher: the running round's id and start state.
+  std::vector<uint8_t> roundState = {16, 0, kNetRoundState, 0, static_cast<uint8_t>(round - 1), 0,
+                                     join.wins[0], join.wins[1], join.marksLeft[0], join.marksLeft[1],
+                                     join.marksAvailable[0], join.marksAvailable[1]};
+  for (int shift = 0; shift < 32; shift += 8) roundState.push_back(static_cast<uint8_t>(join.flags >> shift));
   for (int s = 0; s < 2; ++s) {
     GAME_GetGameWork().ControllingPad = s;
     for (auto& words : loopback.remote)
@@ -338,7 +397,7 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
   uint32_t hostFrame = 300;
   uint16_t sent = 1;
   uint32_t arrival = 0;
-  uint8_t roundId = loopback.joinRoundId;
+  uint8_t roundId = static_cast<uint8_t>(round - 1);
   uint16_t lastFrame = 0;
   run.Start();
   return run.Finish([&] {
@@ -353,7 +412,7 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
       sent = 1;
     }
     lastFrame = e.currentFrame;
-    if (sequencer->remoteSyncStep >= GAME_CNetSequence::kSyncInBattle) {
+    if (sequencer->roundStateReceived) {
       ++hostFrame;
       if (sent < hostFrame && random() % 4 != 0) {
         sent = static_cast<uint16_t>(std::min<uint32_t>({sent + 40u, hostFrame, GAME_CNetExchange::kFrames}));
@@ -364,6 +423,7 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
         loopback.deliveries.push_back({arrival, roundId, 2, mark, sent});
       }
     }
+    room.Answer(3, 0, roundState);
     sequencer->DispatchMessages();
   });
 }

@@ -1,6 +1,6 @@
 // The loopback sequencer: scripted arrival of the other side's inputs, the hold and
-// pending words while a frame's input is missing, requests once per input delay, the
-// spectator's catch-up steps and the battle-start handshake.
+// pending words while a frame's input is missing, requests once per input delay and the
+// spectator's catch-up steps.
 #include "game/online/net_sequence.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +68,10 @@ TEST_F(NetSequenceTest, FlagBitsAreStrippedAndAWrongRoundIsIgnored) {
 TEST_F(NetSequenceTest, SpectatorJoinsWithCatchUpStepsAndRequestsOnlyOnDrawnSteps) {
   net->SetRole(GAME_CNetSequence::kSpectator, 0);
   GAME_CNetLoopback& loop = net->Loopback();
-  loop.syncArrival = 2;
-  loop.joinRoundId = 1;
-  loop.joinState = {{1, 0}, {2, 3}, {1, 1}, 0x8};
-  EXPECT_EQ(net->SendSpectatorReady(), 1);
-  EXPECT_EQ(net->SendSpectatorReady(), 0);
-  for (int wall = 0; wall < 3; ++wall) net->DispatchMessages();
-  EXPECT_EQ(net->IsSyncStepReached(GAME_CNetSequence::kSyncInBattle), 1);
+  net->TakeRoundStart(1, {{1, 0}, {2, 3}, {1, 1}, 0x8});
+  net->TakeRoundStart(4, {});
   EXPECT_EQ(net->catchUpRequest, 2u);
-  EXPECT_EQ(net->RoundState().marksLeft[1], 3);
+  EXPECT_EQ(net->RoundState().marksLeft[1], 3) << "the first round start holds";
   EXPECT_EQ(net->Exchange().roundId[net->Exchange().slot], 1);
 
   net->Exchange().currentFrame = 1;  // past the one frame a new slot holds
@@ -87,32 +82,13 @@ TEST_F(NetSequenceTest, SpectatorJoinsWithCatchUpStepsAndRequestsOnlyOnDrawnStep
   EXPECT_EQ(loop.requests[2], 1u);
 
   // The host's batches: one with mark 1 leaves one extra step, mark 0 none.
-  loop.deliveries = {{3, 1, 2, 1, 40}, {4, 1, 2, 0, 80}};
+  loop.deliveries = {{0, 1, 2, 1, 40}, {1, 1, 2, 0, 80}};
   net->DispatchMessages();
   EXPECT_EQ(net->catchUpRequest, 1u);
   net->DispatchMessages();
   EXPECT_EQ(net->catchUpRequest, 0u);
   net->CheckRemoteInput(1);
   EXPECT_EQ(net->holdFlag, 0u);
-}
-
-TEST_F(NetSequenceTest, BattleStartHandshake) {
-  net->SetRole(GAME_CNetSequence::kFighter1, 0);
-  net->Loopback().syncArrival = 0;
-  net->DispatchMessages();
-  EXPECT_EQ(net->IsSyncStepReached(12), 0) << "a guest hears nothing before it sent its start";
-  EXPECT_EQ(net->SendBattleStart(7), 1);
-  EXPECT_EQ(net->SendBattleStart(7), 0);
-  net->DispatchMessages();
-  EXPECT_EQ(net->IsSyncStepReached(12), 1);
-  EXPECT_EQ(net->localSyncStep, 12u);
-
-  net->Reset();
-  net->SetRole(GAME_CNetSequence::kFighter0, 1);
-  for (uint32_t i = 0; i <= GAME_CNetSequence::kStartWaitLimit; ++i) net->WatchSync();
-  EXPECT_EQ(net->droppedLatePlayers, 1u);
-  net->SendStartToPlayers();
-  EXPECT_EQ(net->startOrdersSent, 1u);
 }
 
 TEST_F(NetSequenceTest, NewRoundSwitchesSlotAndClearsIt) {

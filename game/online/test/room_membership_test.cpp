@@ -458,3 +458,96 @@ TEST_F(RoomTest, FightersArePresentOnlyWithTheOtherFighterWhileNoticesAreOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The battle start as the battle scene drives it: report once, wait for the room, go in.
+TEST_F(MemberRoomTest, AFighterReportsItsBattleStartOnceAndEntersOnTheHostsOrder) {
+  AsMember(kMemberBattleWait);
+  EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 0) << "nothing ordered yet";
+  EXPECT_EQ(net->SendBattleStart(3), 1);
+  EXPECT_EQ(Rec(1).requestedState, kMemberBattleStart);
+  EXPECT_EQ(net->SendBattleStart(3), 0) << "one report per battle";
+  std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetBattleStart), 1);
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
+  EXPECT_EQ(sent[0].bytes[0], 6);
+  EXPECT_EQ(sent[0].bytes[4], 3) << "the battle word";
+  // Repeated every 10 frames until the host's order comes.
+  int repeats = 0;
+  for (int frame = 0; frame < 10; ++frame) repeats += Count(Drain(), kNetBattleStart);
+  EXPECT_EQ(repeats, 1);
+  Receive(Msg(kNetStartToPlayers), kStranger);
+  net->DispatchMessages();
+  EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 0) << "only the host orders the start";
+  Receive(Msg(kNetStartToPlayers), Peer(0));
+  net->DispatchMessages();
+  EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
+  EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 1);
+  EXPECT_EQ(Rec(1).st.state, kMemberInBattle);
+}
+
+TEST_F(MemberRoomTest, AWatcherAsksForTheRunningRoundAndEntersWithIt) {
+  AsMember(kMemberWatchWait);
+  Rec(1).st.flags = uint16_t(State::kMember | State::kWatcher);
+  EXPECT_EQ(GAME_CNetSequence::IsLocalSpectator(), 1);
+  EXPECT_EQ(net->SendSpectatorReady(), 1);
+  EXPECT_EQ(net->SendSpectatorReady(), 0);
+  EXPECT_EQ(Count(Drain(), kNetWatcherReady), 1);
+  EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 0);
+  Receive(Msg(kNetRoundState, {2, 0, 1, 1, 0, 0, 0, 0, 4, 0, 0, 0}), Peer(0));
+  net->DispatchMessages();
+  EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
+  EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 1);
+  EXPECT_EQ(session->match.roundStart.roundId, 2);
+}
+
+// Host fighter 0, member 1 fighting, member 2 watching, member 3 a player that never reports.
+TEST_F(RoomTest, TheHostWaits900FramesForItsPlayersThenDropsTheMissingAndOrdersTheRestIn) {
+  Host();
+  Join(1), Join(2), Join(3);
+  Rec(2).st.flags |= State::kWatcher;
+  for (int i = 0; i < 4; ++i) Rec(i).st.state = i == 2 ? kMemberWatchWait : kMemberBattleWait;
+  Drain();
+  net->startWait = 77;
+  EXPECT_EQ(net->SendBattleStart(4), 1);
+  EXPECT_EQ(Rec(0).st.battleWord, 4) << "the host keeps its own word";
+  EXPECT_EQ(net->startWait, 0u);
+  EXPECT_EQ(net->SendBattleStart(4), 0);
+  EXPECT_TRUE(Drain().empty());
+  Receive(Msg(kNetBattleStart, {5, 0}), Peer(1));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(1).st.state, kMemberInBattle);
+  EXPECT_EQ(Rec(1).st.battleWord, 5);
+  for (uint32_t frame = 0; frame < GAME_CNetSequence::kStartWaitLimit; ++frame) {
+    net->WatchSync();
+    ASSERT_EQ(net->IsSyncStepReached(kMemberInBattle), 0) << frame;
+  }
+  EXPECT_TRUE(Rec(3).IsPresent());
+  net->WatchSync();
+  EXPECT_FALSE(Rec(3).IsPresent()) << "frame 901 drops the missing player";
+  EXPECT_TRUE(Rec(2).IsPresent()) << "a watcher is not waited for";
+  EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 1);
+  EXPECT_EQ(Rec(0).st.state, kMemberInBattle);
+  net->SendStartToPlayers();
+  const std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetStartToPlayers), 1) << "players only, not the watcher";
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(1)));
+}
+
+TEST_F(MemberRoomTest, AfterTheResultAMemberReportsBackUnlessItsHostRemovesIt) {
+  AsMember(kMemberInBattle);
+  EXPECT_EQ(net->SendReady(), 1);
+  EXPECT_EQ(Rec(1).requestedState, kMemberBackInRoom);
+  EXPECT_EQ(Count(Drain(), kNetResultDone), 1);
+  Receive(Msg(kNetResultAnswer), Peer(0));
+  net->DispatchMessages();
+  EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot)) << "the answer ends the repeats";
+  Rec(1).requestedState = 0;
+  net->busyWord = 1;
+  net->SendReady();
+  EXPECT_EQ(Count(Drain(), kNetResultDone), 0) << "a removed member leaves instead";
+  EXPECT_EQ(Rec(1).requestedState, 0);
+}
+
+}  // namespace

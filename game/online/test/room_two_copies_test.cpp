@@ -4,7 +4,8 @@
 // host signs in and creates a room; the guest signs in, finds it, joins through the seat
 // handshake, and both end up holding the same room and each other's profile cards (fetched
 // by the share handles the lobby publishes); then the guest leaves, comes back and is told
-// when the host closes the room.
+// when the host closes the room. A second pair goes from ready through character and stage
+// choice and the battle start to the report back after the result.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/ranking_thread_manager.h"
+#include "game/online/room_membership.h"
 #include "game/online/user_managed_storage.h"
 #include "game/online/session_room_view.h"
 #include "host/online/platform.h"
@@ -143,14 +145,9 @@ struct GuestReport {
   uint8_t snapshot[400];
 };
 
-// The guest copy: joins the room, reports it and, once told, leaves. Its exit code is the
-// step it failed at (0 when it finished).
-int Guest(int portFd, int reportFd, int goFd) {
-  uint16_t port = 0;
-  if (read(portFd, &port, sizeof port) != sizeof port) return 1;
-  Copy copy;
-  if (!copy.Start(port, "bram", "xdg-bram")) return 2;
-  if (!copy.SignIn(kGuestPoints)) return 3;
+// The guest finds the host's room and joins it through the seat handshake, asking to
+// fight on side 1: 0, or the step it failed at.
+int FindAndJoin(Copy& copy) {
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   // The host's room appears once its lobby data is in.
@@ -168,7 +165,20 @@ int Guest(int portFd, int reportFd, int goFd) {
   server->join.playerId = session->playerId;
   std::memcpy(server->join.name, session->name, sizeof server->join.name);
   if (GAME_StartJoinRoom() != 0 || !copy.Until(kNetJoinDone)) return 6;
-  if (session->room.state != GAME_CRoomBlock::kInRoom) return 7;
+  return session->room.state == GAME_CRoomBlock::kInRoom ? 0 : 7;
+}
+
+// The guest copy: joins the room, reports it and, once told, leaves. Its exit code is the
+// step it failed at (0 when it finished).
+int Guest(int portFd, int reportFd, int goFd) {
+  uint16_t port = 0;
+  if (read(portFd, &port, sizeof port) != sizeof port) return 1;
+  Copy copy;
+  if (!copy.Start(port, "bram", "xdg-bram")) return 2;
+  if (!copy.SignIn(kGuestPoints)) return 3;
+  GAME_CNetworkServer* server = GAME_GetNetworkServer();
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  if (const int failed = FindAndJoin(copy)) return failed;
   // The host's first snapshot after the join names both members.
   if (!copy.UntilTrue([] { return PresentCount() == 2 && Named("alba") && Named("bram"); })) return 8;
   GuestReport report{};
@@ -208,35 +218,71 @@ int Guest(int portFd, int reportFd, int goFd) {
   return 0;
 }
 
-TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClosing) {
-  int portPipe[2], reportPipe[2], goPipe[2];
-  ASSERT_EQ(pipe(portPipe), 0);
-  ASSERT_EQ(pipe(reportPipe), 0);
-  ASSERT_EQ(pipe(goPipe), 0);
-  // The guest is forked before this process starts any thread.
-  const pid_t guest = fork();
-  ASSERT_GE(guest, 0);
-  if (guest == 0) _exit(Guest(portPipe[0], reportPipe[1], goPipe[0]));
+// The host's side of a two-copy test: the guest copy forked with its pipes (port, report,
+// go), the hub, and this copy signed in as "alba".
+class RoomTwoCopies : public ::testing::Test {
+ protected:
+  using GuestMain = int (*)(int portFd, int reportFd, int goFd);
+  void Begin(GuestMain guestMain) {
+    ASSERT_EQ(pipe(portPipe), 0);
+    ASSERT_EQ(pipe(reportPipe), 0);
+    ASSERT_EQ(pipe(goPipe), 0);
+    // The guest is forked before this process starts any thread.
+    guest = fork();
+    ASSERT_GE(guest, 0);
+    if (guest == 0) _exit(guestMain(portPipe[0], reportPipe[1], goPipe[0]));
+    std::string error;
+    ASSERT_TRUE(hub.Start(TestHubOptions("hub"), &error)) << error;
+    const uint16_t port = hub.Port();
+    ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
+    ASSERT_TRUE(copy.Start(port, "alba", "xdg-alba"));
+    ASSERT_TRUE(copy.SignIn(kHostPoints));
+  }
+  // The host's room: six members, two private and two spectator seats; the host fights
+  // on side 0.
+  static int StartHostRoom() {
+    GAME_CNetworkServer::RoomSettings& room = GAME_GetNetworkServer()->roomSettings;
+    std::strcpy(room.name, "Two copies");
+    room.gameVersion = kVersion;
+    room.memberMax = 6, room.privateMax = 2, room.spectatorMax = 2;
+    GAME_GetNetworkSession()->sideOption = 1;
+    return GAME_StartCreateRoom();
+  }
+  // Reads the guest's report, running frames meanwhile; false when none came in time.
+  template <class Report>
+  bool ReadReport(Report* report) {
+    bool reported = false;
+    for (int n = 0; n < kFrameLimit && !reported; ++n) {
+      copy.Frame();
+      pollfd p{reportPipe[0], POLLIN, 0};
+      reported = poll(&p, 1, 0) == 1;
+    }
+    return reported && read(reportPipe[0], report, sizeof *report) == ssize_t(sizeof *report);
+  }
+  // The guest's exit code: the step it failed at, 0 when it finished.
+  int GuestExit() {
+    int status = -1;
+    if (waitpid(guest, &status, 0) != guest || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+  void TearDown() override {
+    VX_NetPacketQueue::Free();
+    copy.Stop();
+  }
 
+  int portPipe[2] = {}, reportPipe[2] = {}, goPipe[2] = {};
+  pid_t guest = -1;
   hub::Hub hub;
-  std::string error;
-  ASSERT_TRUE(hub.Start(TestHubOptions("hub"), &error)) << error;
-  const uint16_t port = hub.Port();
-  ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
   Copy copy;
-  ASSERT_TRUE(copy.Start(port, "alba", "xdg-alba"));
-  ASSERT_TRUE(copy.SignIn(kHostPoints));
+};
+
+TEST_F(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClosing) {
+  Begin(Guest);
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   EXPECT_STREQ(session->name, "alba");
   EXPECT_EQ(session->playerId, host::online::GetUserId());
 
-  GAME_CNetworkServer* server = GAME_GetNetworkServer();
-  GAME_CNetworkServer::RoomSettings& room = server->roomSettings;
-  std::strcpy(room.name, "Two copies");
-  room.gameVersion = kVersion;
-  room.memberMax = 6, room.privateMax = 2, room.spectatorMax = 2;
-  session->sideOption = 1;
-  ASSERT_EQ(GAME_StartCreateRoom(), 0);
+  ASSERT_EQ(StartHostRoom(), 0);
   EXPECT_EQ(session->room.state, GAME_CRoomBlock::kEntering);
   ASSERT_TRUE(copy.Until(kNetCreateDone));
   ASSERT_EQ(session->room.state, GAME_CRoomBlock::kInRoom);
@@ -259,14 +305,7 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClos
 
   // The guest reports the room it holds: the same snapshot as the host's.
   GuestReport report{};
-  bool reported = false;
-  for (int n = 0; n < kFrameLimit && !reported; ++n) {
-    copy.Frame();
-    pollfd p{reportPipe[0], POLLIN, 0};
-    reported = poll(&p, 1, 0) == 1;
-  }
-  ASSERT_TRUE(reported);
-  ASSERT_EQ(read(reportPipe[0], &report, sizeof report), ssize_t(sizeof report));
+  ASSERT_TRUE(ReadReport(&report));
   EXPECT_EQ(report.members, 2);
   EXPECT_TRUE(report.hostIsFighter);
   EXPECT_TRUE(report.selfIsFighter);
@@ -292,12 +331,102 @@ TEST(RoomTwoCopies, AHostAndAGuestFormARoomSeeEachOtherAndPartByLeavingAndByClos
   EXPECT_EQ(session->IsLeaving(), 1);
   ASSERT_TRUE(copy.Until(kNetCloseDone));
   EXPECT_EQ(session->IsInRoom(), 0);
-  int status = -1;
-  ASSERT_EQ(waitpid(guest, &status, 0), guest);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the guest failed at its step " << WEXITSTATUS(status);
-  VX_NetPacketQueue::Free();
+  const int failed = GuestExit();
+  EXPECT_EQ(failed, 0) << "the guest failed at its step " << failed;
+}
+
+// What the guest of a match saw, reported to the host's test.
+struct MatchReport {
+  GAME_CCharChoice choice;
+  GAME_CMatchSettings settings;
+  uint32_t battleWord;
+};
+
+constexpr uint32_t kGuestDisconnects = 2;
+
+// The guest of a match: ready, its character, the stage, the battle start (its stored
+// disconnect count goes up by one and travels as its battle word) and the report back
+// after the result. Exit code: the step it failed at.
+int MatchGuest(int portFd, int reportFd, int goFd) {
+  uint16_t port = 0;
+  if (read(portFd, &port, sizeof port) != sizeof port) return 1;
+  Copy copy;
+  if (!copy.Start(port, "bram", "xdg-bram")) return 2;
+  if (!copy.SignIn(kGuestPoints)) return 3;
+  GAME_COnlineStorageTransfer* storage = GetOnlineStorageTransfer();
+  uint32_t count = kGuestDisconnects;
+  int written = -100;
+  if (storage->WriteUserFile(GAME_COnlineStorageTransfer::kFileDisconnectP, &count, 4) != 0 ||
+      !copy.UntilTrue([&] { return (written = storage->PollUserStorage(&count)) != -100; }) || written != 0)
+    return 20;
+  if (const int failed = FindAndJoin(copy)) return failed;
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  if (!copy.UntilTrue([&] { return PresentCount() == 2 && session->Self() && session->Self()->IsFighter(); })) return 21;
+  if (!GAME_SendReadyRequest(0)) return 22;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) return 23;
+  if (!GAME_SendSelection(1, 7, 2, 0, 0, 0, 0)) return 24;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) return 25;
+  if (!GAME_SendStageChoice(4, 9)) return 26;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) return 27;
+  // The battle scene's synchronisation, a frame at a time.
+  if (!copy.UntilTrue([&] { return net->StepStorageExchange(); })) return 28;
+  if (!net->SendBattleStart(storage->counter) || net->SendBattleStart(storage->counter)) return 29;
+  if (!copy.UntilTrue([&] { return net->IsSyncStepReached(kMemberInBattle); })) return 30;
+  // After the result: reported back, the host's answer ends the repeats.
+  if (!net->SendReady()) return 31;
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  if (!copy.UntilTrue([&] { return !queue->IsResending(GAME_CNetSequence::kRequestSlot); })) return 32;
+  MatchReport report{session->match.choice, session->match.settings, storage->counter};
+  if (write(reportFd, &report, sizeof report) != sizeof report) return 33;
+  // Kept in the room until the host's test has checked it.
+  for (int n = 0; n < kFrameLimit; ++n) {
+    copy.Frame();
+    pollfd p{goFd, POLLIN, 0};
+    if (poll(&p, 1, 0) == 1) break;
+  }
   copy.Stop();
+  return 0;
+}
+
+// Both ready, both characters, the stage, the battle start over the real transport; the
+// guest reports back after the result and both hold the same match.
+TEST_F(RoomTwoCopies, AHostAndAGuestGoFromReadyThroughTheBattleStartBackToTheRoom) {
+  Begin(MatchGuest);
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  ASSERT_EQ(StartHostRoom(), 0);
+  ASSERT_TRUE(copy.Until(kNetCreateDone));
+  ASSERT_TRUE(copy.Until(kNetMemberJoined));
+  ASSERT_EQ(GAME_SendReadyRequest(0), 1);
+  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) << "0x11 acknowledged";
+  GAME_SendSelection(0, 5, 3, 0, 0, 0, 0);
+  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) << "0x12 acknowledged";
+  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) << "0x16 acknowledged";
+  ASSERT_TRUE(copy.UntilTrue([&] { return net->StepStorageExchange(); }));
+  ASSERT_EQ(net->SendBattleStart(GetOnlineStorageTransfer()->counter), 1);
+  ASSERT_TRUE(copy.UntilTrue([&] {
+    net->WatchSync();
+    return net->IsSyncStepReached(kMemberInBattle);
+  })) << "the guest's 0x25";
+  EXPECT_LT(net->startWait, GAME_CNetSequence::kStartWaitLimit);
+  const GAME_CMemberRecord* bram = Named("bram");
+  ASSERT_TRUE(bram);
+  EXPECT_EQ(bram->st.battleWord, kGuestDisconnects + 1) << "the guest's counted disconnects";
+  net->SendStartToPlayers();
+  GAME_StartMatchResult();
+  ASSERT_TRUE(copy.UntilTrue([&] { return bram->st.state == kMemberBackInRoom; })) << "the guest's 0x2D";
+  MatchReport report{};
+  ASSERT_TRUE(ReadReport(&report));
+  EXPECT_EQ(report.battleWord, kGuestDisconnects + 1);
+  EXPECT_EQ(std::memcmp(&report.choice, &session->match.choice, sizeof report.choice), 0);
+  EXPECT_EQ(report.choice.side[1].character, 7);
+  EXPECT_EQ(std::memcmp(&report.settings, &session->match.settings, sizeof report.settings), 0)
+      << "the same stage and seeds";
+  EXPECT_EQ(report.settings.stage1, 4);
+  ASSERT_EQ(write(goPipe[1], "g", 1), 1);
+  const int failed = GuestExit();
+  EXPECT_EQ(failed, 0) << "the guest failed at its step " << failed;
 }
 
 }  // namespace

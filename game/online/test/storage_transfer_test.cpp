@@ -10,6 +10,9 @@
 #include "game/framework/save_data_manager.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/call_result_board.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/network_server_ops.h"
 #include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/ranking_thread_manager.h"
@@ -135,6 +138,60 @@ TEST_F(OnlineStorageTest, TheDisconnectCounterCountsToFiveAndIsDeleted) {
   EXPECT_EQ(Frames([&] { return t->PollCounterUp(); }), 0);
   EXPECT_EQ(t->counter, 0u);
   EXPECT_TRUE(online::FileExists("DISCONNECTP.UMS"));
+}
+
+// Before a fight the server marks the battle started (a ranked room first runs the
+// no-operation); then a fighter counts this room kind's disconnect up and deletes the
+// other kind's, while a watcher is done at the mark.
+TEST_F(OnlineStorageTest, TheBattleStartCountsAFightersDisconnectAfterTheServersMark) {
+  GAME_COnlineStorageTransfer* t = GetOnlineStorageTransfer();
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  auto step = [&] {
+    net->DispatchMessages();
+    return net->StepStorageExchange() ? 0 : -100;
+  };
+  auto store = [&](uint32_t file, uint32_t value) {
+    ASSERT_EQ(t->WriteUserFile(file, &value, 4), 0);
+    ASSERT_EQ(Frames([&] { return t->PollUserStorage(&value); }), 0);
+  };
+  struct Case {
+    uint16_t roomFlags;
+    uint32_t counted, deleted;
+  };
+  for (const Case c : {Case{GAME_CNetworkSession::kPlayerMatchRoom, GAME_COnlineStorageTransfer::kFileDisconnectP,
+                            GAME_COnlineStorageTransfer::kFileDisconnect},
+                       Case{GAME_CNetworkServer::kRanked, GAME_COnlineStorageTransfer::kFileDisconnect,
+                            GAME_COnlineStorageTransfer::kFileDisconnectP}}) {
+    session->Reinitialise();
+    net->Reset();
+    GAME_GetNetworkServer()->Initialise();
+    session->room.settings.roomFlags = c.roomFlags;
+    GAME_CMemberRecord& self = session->room.members[0];
+    self.presence = GAME_CMemberRecord::kPresent;
+    self.st.flags = GAME_CMemberState::kHost | GAME_CMemberState::kFighter;
+    session->room.self = session->room.host = 0;
+    store(c.counted, 2);
+    store(c.deleted, 4);
+    int frames = 0;
+    EXPECT_EQ(Frames(step, &frames), 0) << c.roomFlags;
+    EXPECT_GE(frames, 4) << "the mark, the count and the deletion take a frame each at least";
+    EXPECT_EQ(t->counter, 3u) << "the battle word";
+    EXPECT_TRUE(online::FileExists(GAME_COnlineStorageTransfer::FileName(c.counted)));
+    EXPECT_FALSE(online::FileExists(GAME_COnlineStorageTransfer::FileName(c.deleted)));
+  }
+  // A watcher in a player-match room: the mark runs again after the result's no-op mark
+  // reset it; nothing counts.
+  GAME_StartNoOpMark();
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
+  session->room.members[0].st.flags = GAME_CMemberState::kMember | GAME_CMemberState::kWatcher;
+  store(GAME_COnlineStorageTransfer::kFileDisconnect, 1);
+  int frames = 0;
+  EXPECT_EQ(Frames(step, &frames), 0);
+  EXPECT_EQ(frames, 2) << "started, then marked";
+  EXPECT_TRUE(online::FileExists("DISCONNECT.UMS"));
+  session->Reinitialise();
+  net->Reset();
 }
 
 TEST_F(OnlineStorageTest, ReplaysGoUpAndComeDownAndFailuresAnswerOneHundred) {
