@@ -42,7 +42,8 @@ class GAME_CMissionModeInfo {
   int GetPlayerDemoInput(int, uint32_t*) const { return 0; }
   int GetEnemyInput(int, uint32_t*) const { return 0; }
   int IsChallengeSpecial() const { return 0; }
-  // A challenge mission's answer to a training-setting key; 0 while no mission sets one.
+  // A lesson's answer to a fighter's training-setting key, from the gauge codes it set;
+  // 0 outside tutorial and challenge and for keys it does not answer.
   int32_t GetTrainingSpecialSetting(const char* key) const;
   // The guide text starts typing from its first character ("dummy": none).
   void SetGuideText(const char* text);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "game/framework/game_work.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -94,6 +96,32 @@ TEST(MissionRecord, ADummyTitleHidesTheTitleAndTheLastOneComesBack) {
   EXPECT_STREQ(m.titleShown, "dummy");
   EXPECT_TRUE(m.RestoreTitleText());
   EXPECT_STREQ(m.titleShown, "T_1");
+}
+
+TEST(MissionRecord, TrainingKeysAreAnsweredFromTheGaugeCodesInLessonsOnly) {
+  const struct {
+    uint32_t gauge;
+    const char* key;
+    int32_t answer;
+  } cases[] = {
+      {0x1, "TRI_GorboldsSpark", 1},   {0x0, "TRI_GorboldsSpark", 0},     {0x2, "TRI_QuorrithsCurse", 7},
+      {0x1, "TRI_QuorrithsCurse", 0},  {0x4, "TRI_TessiksHurinkazan", 1}, {0x8, "TRI_TessiksHurinkazan", 2},
+      {0xC, "TRI_TessiksHurinkazan", 1}, {0x10, "TRI_MirekosInstall", 7}, {0x20, "TRI_TWItemA", 7},
+      {0x20, "TRI_TWItemB", 7},        {0x0, "TRI_TWItemB", 0},           {0x0, "TRI_IlmardesWind", 1},
+      {0x0, "TRI_OndrechtDoll", 1},    {0x7F, "TRI_HitPointMax1P", 0},    {0x40, "TRI_Unknown", 0},
+  };
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const uint32_t mode = work.GameMode;
+  Mission m;
+  m.specialValue = 7;
+  for (uint32_t gameMode : {uint32_t(kModeTutorial), uint32_t(kModeChallenge), uint32_t(kModeTraining)})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + " " + std::to_string(gameMode));
+      work.GameMode = gameMode;
+      m.gaugeFlags = c.gauge;
+      EXPECT_EQ(m.GetTrainingSpecialSetting(c.key), gameMode == kModeTraining ? 0 : c.answer);
+    }
+  work.GameMode = mode;
 }
 
 }  // namespace
