@@ -7,7 +7,6 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
-#include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/sound_routing.h"
