@@ -54,7 +54,7 @@ const int8_t* GAME_GetKeyConfig(int pad) {
   if (mode == kModeTraining && training->GetDummyMode() == static_cast<int>(kDummyPadAwayDefault) && pad != currentPad)
     return GAME_KeyConfigDefault;
   const bool lesson = mode == kModeTutorial || mode == kModeChallenge;
-  if (lesson && (GAME_CMissionModeInfo::GetInstance()->firstWord & GAME_CMissionModeInfo::kLessonInput))
+  if (lesson && (GAME_CMissionModeInfo::GetInstance()->flags & GAME_CMissionModeInfo::kSamplePlaying))
     return GAME_KeyConfigDefault;
   if (lesson && pad < 2 && work.GetSideValue(pad) != currentPad) return GAME_KeyConfigDefault;
   return SavedRecord(pad);

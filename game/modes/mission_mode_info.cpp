@@ -2,8 +2,10 @@
 // challenges, the pause menu's lesson requests and the mission-end menus: the stand-in
 // until the mission runtime and the in-battle menus exist.
 #include <cstdio>
+#include <cstring>
 
 #include "Scene/Consumer/cons_MenuItemManager.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
@@ -26,12 +28,74 @@ CBattlePauseMenuState& Pause() { return *CBattlePauseMenuState::GetInstance(); }
 }  // namespace
 
 void GAME_CMissionModeInfo::Reset() {
-  firstWord = 0;
+  for (FlashIcon& icon : flashIcons) icon = FlashIcon();
   messageState = 1;
-  successFrames = 0;
-  sampleRequest = 0;
+  stickHold = 0;
+  lastAction = previousAction = VX_String32();
+  stickX = stickY = specialValue = 0;
   SetSuccessText("dummy");
+  guideText.Assign("dummy");
+  ruleName.Assign("dummy");
+  for (Condition& c : conditions) c = Condition();
+  conditionCount = 0;
+  requiredCount = 1;
+  successFrames = 0;
+  hpPercent = 100;
+  heatPercent = 0;
+  playerDemo = coachDemo = Demo();
+  faceShown = 0;
+  guidePauseArg = 0;
+  sampleRequest = 0;
   if (!(flags & kSamplePlaying)) justDefence = throwResult = 0;
+}
+
+void GAME_CMissionModeInfo::SetGuideText(const char* text) {
+  typedCount = 0.0f;
+  guideText.Assign(text);
+}
+
+void GAME_CMissionModeInfo::RecordPlayerAction(const char* name) {
+  const bool keeps = conditionCount > 0 && conditionIndex != conditionCount && conditionIndex < kConditions &&
+                     (conditions[conditionIndex].stepFlags == 4 || conditions[conditionIndex].stepFlags == 8);
+  if (!keeps) {
+    lastAction = previousAction = VX_String32();
+    return;
+  }
+  previousAction = lastAction;
+  lastAction.Assign(name);
+}
+
+bool GAME_CMissionModeInfo::AddCondition(const char* name, const char* textId, const char* commandTextId,
+                                         uint32_t stepFlags) {
+  if (conditionCount >= kConditions) {
+    VX_LogError("lesson recipe: step \"%s\" refused, the recipe holds %u steps", name ? name : "",
+                unsigned(kConditions));
+    return false;
+  }
+  Condition& c = conditions[conditionCount++];
+  c.name.Assign(name);
+  c.textId.Assign(textId);
+  c.commandTextId.Assign(commandTextId);
+  c.stepFlags |= stepFlags;
+  return true;
+}
+
+bool GAME_CMissionModeInfo::AddFlashIcon(const char* name) {
+  for (FlashIcon& icon : flashIcons)
+    if (icon.name.text[0] == 0) {
+      icon.name.Assign(name);
+      return true;
+    }
+  for (uint32_t i = 0; i + 1 < kFlashIcons; ++i) flashIcons[i] = flashIcons[i + 1];
+  flashIcons[kFlashIcons - 1] = FlashIcon();
+  flashIcons[kFlashIcons - 1].name.Assign(name);
+  return false;
+}
+
+bool GAME_CMissionModeInfo::RestoreTitleText() {
+  if (std::strcmp(titleKept, "dummy") == 0) return false;
+  CopyText(titleShown, titleKept);
+  return true;
 }
 
 bool GAME_CMissionModeInfo::IsLessonComplete() const { return InMission() && stepsDone == stepsTarget; }
@@ -86,7 +150,10 @@ void GAME_CMissionModeInfo::SetDemoValueB(uint32_t v) {
   if (!(flags & kSamplePlaying)) throwResult = v;
 }
 
-void GAME_CMissionModeInfo::SetTitleText(const char* text) { CopyText(titleShown, text); }
+void GAME_CMissionModeInfo::SetTitleText(const char* text) {
+  CopyText(titleShown, text);
+  if (std::strcmp(titleShown, "dummy") != 0) CopyText(titleKept, text);
+}
 void GAME_CMissionModeInfo::SetSuccessText(const char* text) { CopyText(successText, text); }
 
 bool GAME_CMissionModeInfo::TakeGoal() {

@@ -52,5 +52,19 @@ uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMis
 
 int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }
 
-// No challenge mission answers a key until challenge missions exist.
-int32_t GAME_CMissionModeInfo::GetTrainingSpecialSetting(const char*) const { return 0; }
+// The fighter logic's training-setting keys answered from the gauge codes a lesson set.
+int32_t GAME_CMissionModeInfo::GetTrainingSpecialSetting(const char* key) const {
+  if (!key || !(IsTutorialModeGame() || IsChallengeMode())) return 0;
+  const auto is = [key](const char* name) { return std::strcmp(key, name) == 0; };
+  if (is("TRI_GorboldsSpark")) return gaugeFlags & 0x1 ? 1 : 0;
+  if (is("TRI_QuorrithsCurse")) return gaugeFlags & 0x2 ? specialValue : 0;
+  if (is("TRI_TessiksHurinkazan")) return gaugeFlags & 0x4 ? 1 : gaugeFlags & 0x8 ? 2 : 0;
+  if (is("TRI_MirekosInstall")) return gaugeFlags & 0x10 ? specialValue : 0;
+  if (is("TRI_TWItemA") || is("TRI_TWItemB")) return gaugeFlags & 0x20 ? specialValue : 0;
+  static const char* const kAlwaysOn[] = {"TRI_IlmardesWind",   "TRI_IlmardesFlog",    "TRI_TessiksNail",
+                                          "TRI_OstrelsDoll",    "TRI_IvrenesGravity",  "TRI_GrausholtsWolf",
+                                          "TRI_TWItemRecover",  "TRI_OndrechtDoll"};
+  for (const char* name : kAlwaysOn)
+    if (is(name)) return 1;
+  return 0;
+}

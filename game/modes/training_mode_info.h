@@ -10,7 +10,21 @@ class CMenuItemManager;
 
 class GAME_CMissionModeInfo {
  public:
-  static constexpr uint32_t kLessonInput = 0x4000;
+  // Bits of `flags` the lesson commands set for the enemy, the heals and the corners.
+  static constexpr uint32_t kEnemyStand = 0x1;
+  static constexpr uint32_t kEnemyCrouch = 0x2;
+  static constexpr uint32_t kEnemyJump = 0x4;
+  static constexpr uint32_t kEnemyCpu = 0x8;
+  static constexpr uint32_t kEnemyGuard = 0x10;
+  static constexpr uint32_t kEnemyGuardAll = 0x20;
+  static constexpr uint32_t kEnemyRecover = 0x40;
+  static constexpr uint32_t kEnemyAction = 0x80;
+  static constexpr uint32_t kCounterHit = 0x100;
+  static constexpr uint32_t kHpHeal = 0x400;
+  static constexpr uint32_t kBurstHeal = 0x800;
+  static constexpr uint32_t kHeatHeal = 0x1000;
+  static constexpr uint32_t kCornerPlayer = 0x20000;
+  static constexpr uint32_t kCornerCoach = 0x40000;
   // Bits of `flags` the round sequence reads.
   static constexpr uint32_t kComboRule = 0x2000;           // a cancel goal, judged on the recipe
   static constexpr uint32_t kSamplePlaying = 0x4000;
@@ -28,9 +42,14 @@ class GAME_CMissionModeInfo {
   int GetPlayerDemoInput(int, uint32_t*) const { return 0; }
   int GetEnemyInput(int, uint32_t*) const { return 0; }
   int IsChallengeSpecial() const { return 0; }
-  // A challenge mission's answer to a training-setting key; 0 while no mission sets one.
+  // A lesson's answer to a fighter's training-setting key, from the gauge codes it set;
+  // 0 outside tutorial and challenge and for keys it does not answer.
   int32_t GetTrainingSpecialSetting(const char* key) const;
-  void SetGuideText(const VX_String32& action) { guideText = action; }
+  // The guide text starts typing from its first character ("dummy": none).
+  void SetGuideText(const char* text);
+  // The player's new action: the last two are kept while the recipe's current step may
+  // match the previous action too (flags 4 or 8); otherwise both are emptied.
+  void RecordPlayerAction(const char* name);
   // The stick vector a fighter script hands in (its wind), x mirrored when the player
   // fighter faces left; held for 10 frames.
   void SetStickVector(int32_t x, int32_t y, uint32_t playerFacing) {
@@ -39,18 +58,16 @@ class GAME_CMissionModeInfo {
     stickY = y;
   }
 
-  uint32_t firstWord = 0;
   uint32_t flags = 0;        // the mission flags word
   uint32_t guideWord = 0;    // non-zero while the guide holds the lesson
   uint32_t running = 0;      // a lesson or challenge mission runs
   uint32_t enemyFree = 0;    // the lesson's enemy moves freely
   uint32_t guardWord = 0;    // non-zero: the side not controlled guards
-  int32_t healthPercent = 100;  // health cap of the fighters, percent of the maximum
-  int32_t heatPercent = 0;      // heat given while both fighters are neutral (flag 0x1000)
+  uint16_t hpPercent = 100;   // health cap of the fighters, 1 to 100 % of the maximum
+  uint16_t heatPercent = 0;   // heat given while both fighters are neutral (kHeatHeal)
   int32_t recentStunTimer[2] = {};
   uint32_t cameraStart = 0;  // the round starts with the camera at a mission position
   uint32_t cockpitWord = 0;  // set with the HUD cockpit; the mission overlay is drawn meanwhile
-  VX_String32 guideText;
   int32_t stickHold = 0;
   int32_t stickX = 0, stickY = 0;
 
@@ -94,8 +111,8 @@ class GAME_CMissionModeInfo {
   void SetDemoValueA(uint32_t v);
   void SetDemoValueB(uint32_t v);
   // The throw-escape blocked flag of the last throw on a fighter.
-  void SetGuidePause(uint32_t blocked) { guidePause = blocked; }
-  uint32_t guidePause = 0;
+  void SetGuidePause(uint32_t blocked) { guidePauseArg = blocked; }
+  uint32_t guidePauseArg = 0;
   void SetTitleText(const char* text);
   void SetSuccessText(const char* text);
   // The lesson's goal judges: the stand-in answers the goal word a test sets, once.
@@ -119,6 +136,47 @@ class GAME_CMissionModeInfo {
   float guideAlpha = 0.0f;
   char titleShown[64] = "dummy";
   char successText[64] = "dummy";
+
+  // ----- what a lesson script fills -----
+  static constexpr uint32_t kConditions = 50;
+  static constexpr uint32_t kFlashIcons = 4;
+  // One step of a combo recipe: the action, object or keyword to match, its text and the
+  // text's command-notation variant, and the script's step flags.
+  struct Condition {
+    VX_String32 name;
+    VX_String32 textId;
+    VX_String32 commandTextId;
+    uint32_t stepFlags = 0;
+  };
+  struct FlashIcon {
+    VX_String32 name;
+    uint32_t lit = 0;
+  };
+  // A demo: an entry of a sample pack, read in place (null when none).
+  struct Demo {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+  };
+  // Appends a recipe step; false (reported) when all 50 are in use.
+  bool AddCondition(const char* name, const char* textId, const char* commandTextId, uint32_t stepFlags);
+  // Takes the first free icon slot; with all four used, the oldest goes (false).
+  bool AddFlashIcon(const char* name);
+  // Restores the last title set unless it is "dummy"; true when it did.
+  bool RestoreTitleText();
+
+  VX_String32 ruleName = VX_String32::Of("dummy");
+  Condition conditions[kConditions];
+  uint32_t conditionCount = 0;
+  uint32_t conditionIndex = 0;
+  uint32_t requiredCount = 1;
+  int32_t specialValue = 0;
+  uint32_t faceShown = 0;
+  Demo playerDemo, coachDemo;
+  FlashIcon flashIcons[kFlashIcons];
+  VX_String64 guideText = VX_String64::Of("dummy");
+  float typedCount = 0.0f;
+  char titleKept[64] = "dummy";
+  VX_String32 lastAction, previousAction;
 
  private:
   bool TakeGoal();

@@ -172,7 +172,44 @@ bool WriteSampleEventPacks(const std::string& dataRoot) {
   return ok;
 }
 
+namespace {
+
+// A lesson step that uses the whole lesson command set.
+std::string SampleLessonSource() {
+  return "EventHead \"Tutorial01_00_01\"\n"
+         "Btl_CreateMsgWindow\nBtl_SetMsgWindowFace 0 \"EX\" 1\nBtl_RequstMessage 0 \"TUT_GUIDE_01\"\n"
+         "Btl_RequstEventVoice 0 \"coach_01\" 10\nBtl_WaitMessage\nBtl_ButtonPushWait\n"
+         "Btl_DeleteMsgWindowFace\nBtl_DeleteMsgWindow\nBtl_WaitCamMove\n"
+         "Btl_SuccessCondition 0 \"airdash\"\nBtl_AllClearFigure 0 3\nBtl_SuccessTime 0 2\n"
+         "Btl_HpSet 0 50\nBtl_HeatSet 0 100\nBtl_HpHeal 0 \"ON\"\nBtl_HeatHeal 0 \"ON\"\nBtl_BarstHeal 0 \"OFF\"\n"
+         "Btl_EnemyGuard 0 \"ALLON\"\nBtl_EnemyStatus 0 \"STAND\"\nBtl_EnemyUkemi 0 \"ON\"\nBtl_SetCounter 0 \"ON\"\n"
+         "Btl_SetSpecialGauge 2 \"TS\"\nBtl_SuccessComboSet 0 \"NmlAtk5A\" \"CHA_STEP_1\"\n"
+         "Btl_SuccessComboSet 4 \"JC\" \"CHA_STEP_2\"\nBtl_SuccessText 0 \"TUT_SUCCESS_01\"\n"
+         "Btl_TitleText 0 \"TUT_TITLE_01\"\nBtl_CPEffectPlay 0 \"Spark\"\nBtl_CPEffectDelete\n"
+         "Btl_SetPlayerSample 0 \"lesson01_pl\"\nBtl_SetCoachSample 0 \"lesson01_co\"\n"
+         "Btl_PlaySamplePlay 0 \"OFF\"\nBtl_FlashIcon 0 \"CMDA\"\nBtl_GotoNextLesson\n"
+         "Btl_SetLessonType 0 \"MAINLAST\"\nBtl_SetAstralMission 0 \"OFF\"\nBtl_SetCorner 0 \"PLAYER\"\n"
+         "Wait 2\nEventEnd\n";
+}
+
+// Two frames of input codes and the end mark, little-endian.
+Bytes SampleDemo(uint32_t code) { return {uint8_t(code), uint8_t(code >> 8), 0, 0, 5, 0, 0, 0, 0, 0, 0, 0}; }
+
+}  // namespace
+
 bool WriteEventScriptFuzzSeeds(const std::string& root) {
+  {
+    // The lesson target reads two u32 lengths (script, player pack), then the script and
+    // the two sample packs.
+    const Bytes script = Compile(SampleLessonSource(), EventSet::kLesson);
+    const Bytes player = WritePac({{"lesson01_pl", SampleDemo(0x16)}});
+    const Bytes coach = WritePac({{"lesson01_co", SampleDemo(0x14)}});
+    Bytes seed;
+    for (uint32_t n : {uint32_t(script.size()), uint32_t(player.size())})
+      for (int b = 0; b < 4; ++b) seed.push_back(uint8_t(n >> (8 * b)));
+    for (const Bytes* part : {&script, &player, &coach}) seed.insert(seed.end(), part->begin(), part->end());
+    if (!WriteFile(root + "/lesson_script_fuzz/lesson.bin", seed)) return false;
+  }
   const std::string folder = root + "/event_script_fuzz/";
   // The fuzz target reads the first byte as the engine (0 arcade, 1 story, 2 lesson).
   auto seed = [](uint8_t engine, Bytes script) {

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int32_t kRatioScale = 10000;
 constexpr int32_t kShakeFrames = 24;
-constexpr uint32_t kMissionComputerSide = 0x8;
-constexpr uint32_t kMissionLessonInput = 0x4000;
 
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
@@ -76,8 +74,9 @@ bool OBJ_CBase::IsCPU() const {
   if (work.GameMode == kModeTraining)
     return GAME_CTrainingModeInfo::GetInstance()->GetDummyMode() == GAME_CTrainingModeInfo::kDummyComputer && player != work.GetCurrentSide();
   if (work.GameMode == kModeTutorial || work.GameMode == kModeChallenge) {
-    const uint32_t mission = GAME_CMissionModeInfo::GetInstance()->firstWord;
-    return (mission & kMissionComputerSide) && player != work.GetCurrentSide() && !(mission & kMissionLessonInput);
+    using Mission = GAME_CMissionModeInfo;
+    const uint32_t mission = Mission::GetInstance()->flags;
+    return (mission & Mission::kEnemyCpu) && player != work.GetCurrentSide() && !(mission & Mission::kSamplePlaying);
   }
   return !work.IsPlayerHuman(player);
 }

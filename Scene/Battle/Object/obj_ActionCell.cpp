@@ -162,7 +162,7 @@ void OBJ_CBase::ActionBegin(const VX_String32& name) {
   if (KS_RunEnded()) return;
   ChangeAction(name);
   if (KS_RunEnded()) return;
-  if (IsChallengeMode() && isFighter && player == 0) GAME_CMissionModeInfo::GetInstance()->SetGuideText(name);
+  if (IsChallengeMode() && isFighter && player == 0) GAME_CMissionModeInfo::GetInstance()->RecordPlayerAction(name.text);
 
   stateFlags &= ~Bits({0, 1, 5, 6, 8, 20});
   typeFlags &= ~Bits({12, 13});

@@ -674,14 +674,14 @@ TEST_F(HitTest, ThrowsTellTheMissionAndTrainingRuntimesTheirResultAndEscape) {
     d->escapeLock = c.escapeLock;
     mission->throwResult = 9;
     training->throwReject = 9;
-    mission->guidePause = 9;
+    mission->guidePauseArg = 9;
     training->SetSettingByName("TRI_ThrowReject", 2);  // the flag follows the throw's condition
     a->ProcessHit(d, 0);
     training->SetSettingByName("TRI_ThrowReject", 0);
     ASSERT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit) << c.name;
     EXPECT_EQ(mission->throwResult, c.result) << c.name;
     EXPECT_EQ(training->throwReject, int32_t(c.blocked)) << c.name;
-    EXPECT_EQ(mission->guidePause, c.blocked) << c.name;
+    EXPECT_EQ(mission->guidePauseArg, c.blocked) << c.name;
     EXPECT_EQ(d->workTimers[OBJ_CCharBase::kThrowRejectTimer], c.blocked ? 29 : 5) << c.name;
   }
 }

@@ -31,11 +31,7 @@ constexpr uint32_t kExFace = 19;
 
 GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
-// The live object of a handle (0 and -1 are none).
-GAME_CETCObjParam* Live(int32_t handle) {
-  if (handle == 0 || handle == -1 || !Ui()->IsObjectAlive(uint32_t(handle))) return nullptr;
-  return Ui()->FindObjectByHandle(uint32_t(handle), kHudLayer);
-}
+GAME_CETCObjParam* Live(int32_t handle) { return GAME_CArcadeScript::LiveHudObject(handle); }
 
 GAME_CETCObjParam* Window(GAME_CEventSlot& s, uint32_t which) {
   return Live(s.specialObjects[which == 0 ? GAME_CArcadeScript::kUpperWindow : GAME_CArcadeScript::kLowerWindow]);
@@ -70,6 +66,11 @@ GAME_CArcadeScript::GAME_CArcadeScript()
 
 GAME_CEventScriptBase::LabelKind GAME_CArcadeScript::EvtLabelOf(const char* name) {
   return std::strcmp(name, "Evt_Label") == 0 || std::strcmp(name, "Evt_EventHead") == 0 ? kLabelArgument : kNoLabel;
+}
+
+GAME_CETCObjParam* GAME_CArcadeScript::LiveHudObject(int32_t handle) {
+  if (handle == 0 || handle == -1 || !Ui()->IsObjectAlive(uint32_t(handle))) return nullptr;
+  return Ui()->FindObjectByHandle(uint32_t(handle), kHudLayer);
 }
 
 int GAME_CArcadeScript::Link() { return LinkLines("Evt_", EvtLabelOf, false); }

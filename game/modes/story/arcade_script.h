@@ -4,6 +4,8 @@
 #pragma once
 #include "game/modes/story/event_script_base.h"
 
+class GAME_CETCObjParam;
+
 class GAME_CArcadeScript : public GAME_CEventScriptBase {
  public:
   // Special-object positions of a slot.
@@ -37,4 +39,6 @@ class GAME_CArcadeScript : public GAME_CEventScriptBase {
   // The face index of a code: the roster's upper-case codes in fighter order, "EX" 19,
   // anything else 0.
   static uint32_t FaceIndex(const char* code);
+  // The live HUD object of a handle; null for 0, -1 and a handle that has gone.
+  static GAME_CETCObjParam* LiveHudObject(int32_t handle);
 };

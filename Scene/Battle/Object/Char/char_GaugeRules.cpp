@@ -90,7 +90,7 @@ void OBJ_CCharBase::ApplyMissionGaugeRules() {
   const bool neutral = !stun && !(stateFlags & kStateDown) && hitStunFrames < 1 && postStunFrames < 1;
   if ((mission->flags & kMissionRegenFlag) && neutral && health >= 1 && !(player == 1 && IsTutorialClassDOrLater()))
     Command21000(kMissionRegen);
-  const int32_t cap = Percent(maxHealth, mission->healthPercent);
+  const int32_t cap = Percent(maxHealth, mission->hpPercent);
   if (health > cap) health = cap;
   if ((mission->flags & kMissionHeatFlag) && BothNeutral() && altGauge < 1)
     heatGauge = Percent(kGaugeMax, mission->heatPercent);
