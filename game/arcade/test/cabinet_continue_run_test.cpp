@@ -143,7 +143,7 @@ TEST_F(CabinetContinueRunTest, ACoinInTheCountRestartsItAndStartContinuesToTheCh
     return SceneAs<SCENE_CMainMenu>() && SceneAs<SCENE_CMainMenu>()->padScriptSynced;
   })) << "the main menu did not take keys: " << Trace();
   plan_.clear();
-  ASSERT_EQ(board_->Command("release 1 1 " + std::to_string(kDecide)), "ok");
+  ASSERT_EQ(board_->Command("release 1 1 " + std::to_string(kStart)), "ok");
   // Arcade (one below Tutorial), then the panel's side of the player and decide.
   Tap(kDown, 1);
   Tap(kDecide, 9);
