@@ -125,30 +125,10 @@ class BattleStartBench {
   SCENE_CBattle* scene_ = nullptr;
 };
 
-void BM_BattleStartToFirstFrame(benchmark::State& state) {
-  BattleStartBench bench;
-  if (!bench.ok()) {
-    state.SkipWithError("the sample data set cannot be written");
-    return;
-  }
-  uint64_t frames = 0;
-  for (auto _ : state) {
-    SetUpVersus();
-    if (!bench.StartBattle(&frames)) {
-      state.SkipWithError("the battle did not start");
-      break;
-    }
-    state.PauseTiming();
-    bench.EndBattle();
-    state.ResumeTiming();
-  }
-  state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_BattleStartToFirstFrame)->Unit(benchmark::kMillisecond);
-
-// The VS screen starts the load task, which reads both sets while the screen shows; the
-// battle created on the screen's last frame takes the loaded task over.
-void BM_BattleStartToFirstFrameFromVSScreen(benchmark::State& state) {
+// Battle starts, each from the battle scene's creation to the end of its first battle
+// frame; with `loadedBehindVS` the load task has read both sets before (untimed), as the
+// VS screen has it read while it shows, and the battle takes the loaded task over.
+void RunBattleStarts(benchmark::State& state, bool loadedBehindVS) {
   BattleStartBench bench;
   if (!bench.ok()) {
     state.SkipWithError("the sample data set cannot be written");
@@ -158,15 +138,17 @@ void BM_BattleStartToFirstFrameFromVSScreen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     SetUpVersus();
-    SCENE_CLoadTask_Factory loadFactory;
-    auto* load = static_cast<BATTLE_CLoadTask*>(bench.Tasks().AddTask(&loadFactory, BATTLE_CLoadTask::kPriority));
-    load->StartLoad(BATTLE_CLoadTask::kStageSet);
-    const bool loaded = bench.RunUntil(
-        [&] { return load->state == BATTLE_CLoadTask::kDone || load->state == BATTLE_CLoadTask::kFailed; },
-        &loadPasses);
-    if (!loaded || load->state != BATTLE_CLoadTask::kDone) {
-      state.SkipWithError("the battle's files did not load");
-      break;
+    if (loadedBehindVS) {
+      SCENE_CLoadTask_Factory loadFactory;
+      auto* load = static_cast<BATTLE_CLoadTask*>(bench.Tasks().AddTask(&loadFactory, BATTLE_CLoadTask::kPriority));
+      load->StartLoad(BATTLE_CLoadTask::kStageSet);
+      const bool ended = bench.RunUntil(
+          [&] { return load->state == BATTLE_CLoadTask::kDone || load->state == BATTLE_CLoadTask::kFailed; },
+          &loadPasses);
+      if (!ended || load->state != BATTLE_CLoadTask::kDone) {
+        state.SkipWithError("the battle's files did not load");
+        break;
+      }
     }
     state.ResumeTiming();
     if (!bench.StartBattle(&frames)) {
@@ -179,6 +161,11 @@ void BM_BattleStartToFirstFrameFromVSScreen(benchmark::State& state) {
   }
   state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
+
+void BM_BattleStartToFirstFrame(benchmark::State& state) { RunBattleStarts(state, false); }
+BENCHMARK(BM_BattleStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BattleStartToFirstFrameFromVSScreen(benchmark::State& state) { RunBattleStarts(state, true); }
 BENCHMARK(BM_BattleStartToFirstFrameFromVSScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
