@@ -48,7 +48,8 @@ TEST_F(ArcadeNextFightRunTest, AWonFightLeadsToTheStageInformationAndTheVSScreen
   script << "sync menu\n1 down\n3 -\n9 a\n11 -\n40 left\n42 -\n48 a\n50 -\n"
          << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n"
          << "sync\n1 right\n";
-  for (uint32_t frame = 100; frame < kAttackUntil; frame += 40) script << frame << " right+y\n" << frame + 2 << " right\n";
+  for (uint32_t frame = 100; frame < kAttackUntil; frame += 40)
+    script << frame << " right+y\n" << frame + 2 << " right\n";
   script << kAttackUntil << " -\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
   const std::string at = ":" + std::to_string(kShotFrame) + ":";

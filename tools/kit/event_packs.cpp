@@ -92,7 +92,8 @@ Bytes SampleArcadeTextPack() {
     const std::string n = "ARCEVE0" + std::to_string(event);
     texts.insert(texts.end(), {{n + "_A_0", lines[0]}, {n + "_A_1", lines[1]}, {n + "_B_0", lines[2]}});
   }
-  return WritePac({{"font.hip", WriteHip(sheet)}, {"font.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(texts)}});
+  return WritePac(
+      {{"font.hip", WriteHip(sheet)}, {"font.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(texts)}});
 }
 
 Bytes SampleArcadeVoicePack() {
@@ -183,7 +184,8 @@ bool WriteSampleEventPacks(const std::string& dataRoot) {
       for (const char* language : kLanguages)
         ok &= WriteFile(dataRoot + "/etc/text/" + language + "/arceve" + code + n + ".pac", SampleArcadeTextPack());
       for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
-        ok &= WriteFile(dataRoot + folder + "varc_" + code + "_" + kVoiceEnds[event - 1] + ".pac", SampleArcadeVoicePack());
+        ok &= WriteFile(dataRoot + folder + "varc_" + code + "_" + kVoiceEnds[event - 1] + ".pac",
+                        SampleArcadeVoicePack());
     }
   }
   return ok;
