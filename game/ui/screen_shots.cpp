@@ -38,7 +38,9 @@ void GAME_CScreenShots::Shown(const std::string& scene, uint32_t frame) {
   if (shots_.empty()) return;
   bool taken = false, left = false;
   for (Shot& shot : shots_) {
-    if (!shot.taken && shot.frame == frame && shot.scene == scene) {
+    // One picture a showing: a scene and frame listed twice are taken at its first and
+    // second showing (a screen met again later in a run).
+    if (!taken && !shot.taken && shot.frame == frame && shot.scene == scene) {
       shot.taken = taken = true;
       if (VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get()) renderer->SaveNextFrame(shot.path.c_str());
     }

@@ -1,8 +1,9 @@
 // Pictures of chosen frames of a screen, for tests that look at it through the real
 // program: with KS_SCREEN_SHOTS="<scene>:<frame>:<file>[,...]" in the environment, the
 // picture a scene (by its name) shows on the listed frame of its running phase (0 the
-// first) is written to the PNG file, the first time it shows it; once the last is written
-// the run ends, as the frame limit (KS_FRAMES) would end it. Main thread only.
+// first) is written to the PNG file, the first time it shows it (a scene and frame listed
+// n times: the first n times); once the last is written the run ends, as the frame limit
+// (KS_FRAMES) would end it. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>

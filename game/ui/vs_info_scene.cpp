@@ -24,6 +24,7 @@
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
 #include "game/modes/abyss_state.h"
+#include "game/online/online_storage_transfer.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
@@ -180,6 +181,9 @@ void SCENE_CVSInfo::Build() {
   PlaySoundBank4ByIndex(&first, nullptr, nullptr, kLoopedPlay);
   VX_Sound::FadeAll(100, 1);
   GAME_GetGameWork().Flags |= GAME_CCreditTask::kCreditGame;
+  // A network battle's storage jobs are marked for the start handshake that runs them.
+  if (GAME_GetGameWork().GameMode == kModeNetwork)
+    for (uint32_t& job : GetOnlineStorageTransfer()->jobState) job = 1;
   NextPhase();
 }
 

@@ -12,6 +12,9 @@ namespace kit {
 namespace {
 
 const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+// A fighter's arcade events, "01" to "05", and the endings of their voice packs' names.
+constexpr int kArcadeEvents = 5;
+const char* const kVoiceEnds[kArcadeEvents] = {"b04", "b08", "b09", "b10", "end"};
 
 Bytes Compile(const std::string& source, EventSet set) {
   Bytes out;
@@ -40,27 +43,32 @@ Bytes Portrait(uint32_t colour) {
 
 std::string SampleArcadeEventSource(const std::string& code) {
   const std::string face = "\"" + Upper(code) + "\"";
-  return "EventHead \"ArcadeEvent01_A\"\n"
-         "Btl_CreateMsgWindow\n"
-         "Btl_SetMsgWindowFace 0 " + face + " 0\n"
-         "Btl_SetMsgWindowFace 1 \"EX\" 1\n"
-         "Btl_RequstMessage 0 \"ARCEVE01_A_0\"\n"
-         "Btl_RequstMessage 1 \"ARCEVE01_A_1\"\n"
-         "Btl_RequstEventVoice 0 \"arceve01_a_0\" 10\n"
-         "Btl_WaitMessage\n"
-         "Btl_SetFadeColor 255 255 255\n"
-         "Btl_ReqFadeOut 20\n"
-         "Wait 20\n"
-         "Btl_DeleteMsgWindow\n"
-         "Btl_ReqFadeIn 20\n"
-         "Wait 20\n"
-         "EventEnd\n"
-         "EventHead \"ArcadeEvent01_B\"\n"
-         "Btl_CreateMsgWindow\n"
-         "Btl_SetMsgWindowFace 0 " + face + " 2\n"
-         "Btl_RequstMessage 0 \"ARCEVE01_B_0\"\n"
-         "Btl_WaitMessage\n"
-         "EventEnd\n";
+  std::string source;
+  for (int event = 1; event <= kArcadeEvents; ++event) {
+    const std::string n = "0" + std::to_string(event);
+    source += "EventHead \"ArcadeEvent" + n + "_A\"\n"
+              "Btl_CreateMsgWindow\n"
+              "Btl_SetMsgWindowFace 0 " + face + " 0\n"
+              "Btl_SetMsgWindowFace 1 \"EX\" 1\n"
+              "Btl_RequstMessage 0 \"ARCEVE" + n + "_A_0\"\n"
+              "Btl_RequstMessage 1 \"ARCEVE" + n + "_A_1\"\n"
+              "Btl_RequstEventVoice 0 \"arceve" + n + "_a_0\" 10\n"
+              "Btl_WaitMessage\n"
+              "Btl_SetFadeColor 255 255 255\n"
+              "Btl_ReqFadeOut 20\n"
+              "Wait 20\n"
+              "Btl_DeleteMsgWindow\n"
+              "Btl_ReqFadeIn 20\n"
+              "Wait 20\n"
+              "EventEnd\n"
+              "EventHead \"ArcadeEvent" + n + "_B\"\n"
+              "Btl_CreateMsgWindow\n"
+              "Btl_SetMsgWindowFace 0 " + face + " 2\n"
+              "Btl_RequstMessage 0 \"ARCEVE" + n + "_B_0\"\n"
+              "Btl_WaitMessage\n"
+              "EventEnd\n";
+  }
+  return source;
 }
 
 Bytes SampleArcadeEventPack(const std::string& code) {
@@ -79,14 +87,20 @@ Bytes SampleArcadeTextPack() {
   sheet.width = tool.sheet.width;
   sheet.height = tool.sheet.height;
   sheet.pixels = tool.sheet.pixels;
-  return WritePac({{"font.hip", WriteHip(sheet)},
-                   {"font.fnt", WriteToolFont(tool.font)},
-                   {"text.atf", WriteAtf({{"ARCEVE01_A_0", lines[0]}, {"ARCEVE01_A_1", lines[1]},
-                                          {"ARCEVE01_B_0", lines[2]}})}});
+  std::vector<AtfEntry> texts;
+  for (int event = 1; event <= kArcadeEvents; ++event) {
+    const std::string n = "ARCEVE0" + std::to_string(event);
+    texts.insert(texts.end(), {{n + "_A_0", lines[0]}, {n + "_A_1", lines[1]}, {n + "_B_0", lines[2]}});
+  }
+  return WritePac(
+      {{"font.hip", WriteHip(sheet)}, {"font.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(texts)}});
 }
 
 Bytes SampleArcadeVoicePack() {
-  return WriteSoundPack({{"arceve01_a_0", 22050, 330.0f}}, SoundCodec::Wave, 1, 22050);
+  std::vector<ToneEntry> voices;
+  for (int event = 1; event <= kArcadeEvents; ++event)
+    voices.push_back({"arceve0" + std::to_string(event) + "_a_0", 22050, 330.0f});
+  return WriteSoundPack(voices, SoundCodec::Wave, 1, 22050);
 }
 
 // The sample scenario: a first scene of messages and a choice (two pictures of the image
@@ -164,10 +178,15 @@ bool WriteSampleEventPacks(const std::string& dataRoot) {
                       WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u)}, {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u)}}));
   for (const char* code : kSampleFighters) {
     ok &= WriteFile(dataRoot + "/event/event_arc" + code + ".pac", SampleArcadeEventPack(code));
-    for (const char* language : kLanguages)
-      ok &= WriteFile(dataRoot + "/etc/text/" + language + "/arceve" + code + "01.pac", SampleArcadeTextPack());
-    for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
-      ok &= WriteFile(dataRoot + folder + "varc_" + code + "_b04.pac", SampleArcadeVoicePack());
+    // Each event has its own text and voice pack; the sample's all hold every event's.
+    for (int event = 1; event <= kArcadeEvents; ++event) {
+      const std::string n = "0" + std::to_string(event);
+      for (const char* language : kLanguages)
+        ok &= WriteFile(dataRoot + "/etc/text/" + language + "/arceve" + code + n + ".pac", SampleArcadeTextPack());
+      for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
+        ok &= WriteFile(dataRoot + folder + "varc_" + code + "_" + kVoiceEnds[event - 1] + ".pac",
+                        SampleArcadeVoicePack());
+    }
   }
   return ok;
 }

@@ -1,6 +1,6 @@
-// The sample data's compiled event scripts: each sample fighter's arcade events (intro
-// "ArcadeEvent01_A", ending "ArcadeEvent01_B") with their message texts, voices and
-// portraits, and the story scripts whose checkpoints start-up counts.
+// The sample data's compiled event scripts: each sample fighter's five arcade events
+// (intros "ArcadeEvent01_A" to "ArcadeEvent05_A", endings "..._B") with their message
+// texts, voices and portraits, and the story scripts whose checkpoints start-up counts.
 #pragma once
 #include <string>
 
@@ -13,7 +13,7 @@ namespace kit {
 std::string SampleArcadeEventSource(const std::string& code);
 // "event_arc<code>.pac": entry 0 the compiled script.
 Bytes SampleArcadeEventPack(const std::string& code);
-// "arceve<code>01.pac": font image, font data and the texts the script names.
+// "arceve<code>01.pac" to "05": font image, font data and the texts the script names.
 Bytes SampleArcadeTextPack();
 // The voices the script plays.
 Bytes SampleArcadeVoicePack();

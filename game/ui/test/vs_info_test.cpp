@@ -1,7 +1,9 @@
 // The VS screen: when a skip is taken (only once the battle's files are in), how a network
 // break and a challenger end it (never before the battle load is gone), which scene
-// follows by game mode, the sides' art and name plates the build registers, and the
-// commands that route layers 33 and 34 into the off-screen targets.
+// follows by game mode, the sides' art and name plates the build registers, the storage
+// jobs a network battle's build marks, and the commands that route layers 33 and 34 into
+// the off-screen targets.
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -16,6 +18,7 @@
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
 #include "game/online/network_mode.h"
+#include "game/online/online_storage_transfer.h"
 #include "game/ui/test/etc_fixture.h"
 #include "game/ui/test/match_screen_fixture.h"
 #include "game/ui/char_select_scene.h"
@@ -291,6 +294,19 @@ TEST_F(VSInfoTest, TheBuildRegistersEachSidesArtAndNamePlateWithTheAlternateCode
   EXPECT_EQ(target, 102u);
   EXPECT_EQ(work.Flags & GAME_CCreditTask::kCreditGame, GAME_CCreditTask::kCreditGame);
   slots->FreeAll();
+}
+
+TEST_F(VSInfoTest, OnlyANetworkBattlesBuildMarksTheThreeStorageJobs) {
+  uint32_t* jobs = GetOnlineStorageTransfer()->jobState;
+  for (uint32_t mode : {kModeArcade, kModeVersus, kModeNetwork}) {
+    GAME_GetGameWork().GameMode = mode;
+    std::fill(jobs, jobs + 3, 0u);
+    SCENE_CVSInfoFactory factory;
+    static_cast<SCENE_CVSInfo*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority))->Build();
+    const uint32_t marked = mode == kModeNetwork ? 1 : 0;
+    for (int job = 0; job < 3; ++job) EXPECT_EQ(jobs[job], marked) << "mode " << mode << ", job " << job;
+  }
+  std::fill(jobs, jobs + 3, 0u);
 }
 
 // Story, network, replay, legion and abyss fight on after a challenger: the load it
