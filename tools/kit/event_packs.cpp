@@ -104,7 +104,8 @@ Bytes SampleArcadeVoicePack() {
 }
 
 // The sample scenario: a first scene of messages and a choice (two pictures of the image
-// pack, one in indexed colours, between the portraits of both speakers), a save point into
+// pack, one in indexed colours, between the portraits of both speakers, before a 3-D
+// background that stays for the scenes after it), a save point into
 // a second scene (the portrait of "vs"), a battle of one round against "pk" at 1 % health
 // (so the first hit of "vs" ends it), a message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
@@ -115,6 +116,7 @@ Bytes SampleStoryScript() {
       "set_cmnpac \"story_common.pac\"\n"
       "set_voicepac \"voice_s00.pac\"\n"
       "set_imagepac \"story_sample.pac\"\n"
+      "set_bg \"story_bg_room.pac\" \"story_bg_room_img.pac\" 0\n"
       "add_avatarpac \"avatar_vs.pac\" \"vs\" 0\n"
       "add_avatarpac \"avatar_pk.pac\" \"pk\" 0\n"
       "textwin 0\n"

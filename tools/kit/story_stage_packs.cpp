@@ -3,6 +3,7 @@
 #include "tools/kit/avatar_layout.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/stage_pack.h"
 
 namespace kit {
 namespace {
@@ -54,6 +55,17 @@ const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger
 
 }  // namespace
 
+const char* const kSampleStoryBackground = "story_bg_room.pac";
+const char* const kSampleStoryBackgroundTextures = "story_bg_room_img.pac";
+
+Bytes SampleStoryBackgroundModel() {
+  StageModelPack pack;
+  pack.model = SampleStage().model;
+  return WriteStageModelPack(pack);
+}
+
+Bytes SampleStoryBackgroundTextures() { return WriteStageTexturePack(SampleStageImages()); }
+
 Bytes SampleStoryImagePack() {
   std::vector<PacEntry> images = CommonImages();
   for (const PacEntry& image : LanguageImages()) images.push_back(image);
@@ -65,6 +77,8 @@ bool WriteSampleStoryStage(const std::string& dataRoot) {
   bool ok = WriteFile(story + "char/avatar_vs.pac", SampleAvatarPack("vs", 0x3050A0));
   ok &= WriteFile(story + "char/avatar_pk.pac", SampleAvatarPack("pk", 0xA04050));
   ok &= WriteFile(story + "image/story_sample.pac", SampleStoryImagePack());
+  ok &= WriteFile(story + "bg/" + kSampleStoryBackground, SampleStoryBackgroundModel());
+  ok &= WriteFile(story + "bg/" + kSampleStoryBackgroundTextures, SampleStoryBackgroundTextures());
   // English and the European languages load a common pack and one of their own.
   ok &= WriteFile(story + "image_cmn/story_sample.pac", NestedImagePack(CommonImages(), true));
   for (int language : {1, 4, 5, 6, 7})

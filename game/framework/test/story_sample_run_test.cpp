@@ -2,7 +2,8 @@
 // played with a pad and the keyboard as a person would: the title, the main menu's third
 // entry, the story caption's confirm, the story entry scene and the adventure scenes of the
 // sample scenario: its messages with their speakers' names and portraits, the picture of
-// its image pack (one in indexed colours), the choice, the save point (a
+// its image pack (one in indexed colours), its 3-D background, the story options opened
+// and closed with start, the choice, the save point (a
 // slot written into the save), the story battle with its settings (one round, the opponent
 // at 1 %), the message after it and the clear, back to the story caption, whose cancel
 // leads back to the main menu.
@@ -14,6 +15,7 @@
 
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_scene.h"
+#include "Scene/Battle/bg_manager.h"
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
@@ -28,6 +30,8 @@
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/modes/story/scene_init_story_mode.h"
+#include "game/modes/story/story_option_menu.h"
+#include "game/stage/bg_base.h"
 #include "game/ui/title_loop.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
@@ -134,6 +138,23 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   EXPECT_GE(sign, 0);
   EXPECT_GE(palette, 0) << "the indexed picture has no palette";
   EXPECT_NE(palette, sign);
+  // The script's background stands behind the story: its model and its textures arrived
+  // in slots 221 and 225 and made the shown stage of id 7.
+  EXPECT_GT(slots->GetSize(221), 0u);
+  EXPECT_GT(slots->GetSize(225), 0u);
+  const BG_CBase* background = BATTLE_CBGManager::GetInstance()->FindStage(7);
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->active, 1u);
+  // Start opens the story options over the page; confirm there does not advance the text;
+  // start closes them again.
+  Press(host::kXPadStart);
+  EXPECT_EQ(IsStoryOptionOpen(), 1);
+  Frames(20);
+  Press(host::kXPadA);
+  EXPECT_TRUE(MessageShown("S00_0000")) << "the page advanced under the story options";
+  Press(host::kXPadStart);
+  ASSERT_TRUE(RunUntil([] { return IsStoryOptionOpen() == 0; }));
+  Frames(20);
   Press(host::kXPadA);
   ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0001"); }));
   Press(host::kXPadA);

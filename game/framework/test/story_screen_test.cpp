@@ -3,7 +3,8 @@
 // and once the adventure scene has shown the whole first message the picture is read back:
 // the message window's panel and frame, the speaker's name plate, the message's letters in
 // the speaker's colour, both speakers' portraits and the image pack's pictures between them,
-// against the expected picture (KS_WRITE_EXPECTED=1 writes it).
+// all before the script's 3-D background, against the expected picture (KS_WRITE_EXPECTED=1
+// writes it).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,6 +70,10 @@ TEST_F(StoryScreenTest, TheFirstMessageStandsInItsWindowWithTheSpeakersName) {
   // The indexed sign below it in its palette's colours: green above, yellow below.
   EXPECT_GT(PixelsNear(picture, {600, 240, 80, 20}, 0x20A060, 16), 1400u) << "no indexed picture in its palette";
   EXPECT_GT(PixelsNear(picture, {600, 270, 80, 10}, 0xE0E040, 16), 700u) << "no second palette colour";
+  // Behind them the background: its wall above the horizon, its floor's planks below the
+  // window.
+  EXPECT_GT(PixelsNear(picture, {0, 0, 120, 120}, 0x304C78, 16), 12000u) << "no background wall";
+  EXPECT_GT(PixelsNear(picture, {0, 722, 60, 46}, 0x8A5A33, 24), 800u) << "no background floor";
   const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
   ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/story_page.png", 2.0);
 }

@@ -8,6 +8,7 @@
 #include "game/framework/key_queries.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/story_option_menu.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ GAME_KeyControler* GetFirstPlayerPad() {
   return VX_GetSystemManager()->GetBattleKeyControler(GAME_GetGameWork().GetCurrentSidePad());
 }
 
-bool GAME_CAdvModeInfo::IsOpen() const { return inputEnabled == 1; }
+// The story options take the keys while they are open.
+bool GAME_CAdvModeInfo::IsOpen() const { return inputEnabled == 1 && !IsStoryOptionOpen(); }
 
 bool GAME_CAdvModeInfo::IsOpenHideGuarded() const { return IsOpen() && !FirstPadHeld(kHide); }
 
@@ -66,7 +68,7 @@ int GAME_CAdvModeInfo::IsButtonPressed(uint32_t button, int guard) const {
 }
 
 int GAME_CAdvModeInfo::IsOptionMenuPressed() const {
-  return inputEnabled == 1 && !FirstPadHeld(kHide) && !menuLocked && ActingPadTrigger(kStart);
+  return IsOpen() && !FirstPadHeld(kHide) && !message.IsPromptOpen() && !menuLocked && ActingPadTrigger(kStart);
 }
 
 int GAME_CAdvModeInfo::IsAdvancePressed() {

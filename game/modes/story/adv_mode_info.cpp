@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Scene/Battle/bg_manager.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
@@ -12,6 +13,7 @@
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_index_node.h"
 #include "game/modes/story/event_manager.h"
+#include "game/modes/story/story_option_menu.h"
 
 namespace {
 
@@ -70,12 +72,20 @@ void GAME_CAdvModeInfo::InitStory() {
 }
 
 void GAME_CAdvModeInfo::Update() {
+  if (IsOptionMenuPressed()) {
+    ClearPendingInput();
+    OpenStoryOptionMenu(1);
+  }
   const uint32_t steps = catchUpSteps + 1;
   for (uint32_t step = 0; step < steps; ++step)
     for (AdvEntry& entry : entries)
       if (entry.inUse) entry.Update();
   Adv_CAvatarInfo::GetInstance()->ComposeAll();
   message.Update();
+  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
+  // A variant no background has shows none (and cannot overflow the id).
+  stages->currentVariant = uint32_t(int64_t(bgVariant) + kFirstBackground);
+  stages->Update();
   for (uint32_t step = 0; step < steps; ++step) UpdateCamera();
   UpdateSavePoint();
   ++framesSinceClick;
@@ -88,6 +98,7 @@ void GAME_CAdvModeInfo::Draw() {
     if (entry.inUse) entry.Draw(entries, camera);
   Adv_CAvatarInfo::GetInstance()->DrawAll();
   message.Draw();
+  BATTLE_CBGManager::GetInstance()->DrawBackground();
   DrawScreenFilter();
   DrawSaveSlots();
 }

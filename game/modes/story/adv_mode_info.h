@@ -34,6 +34,8 @@ class GAME_CAdvModeInfo {
   static constexpr int32_t kEntries = 128;
   static constexpr uint32_t kVoiceChannels = 4;
   static constexpr uint32_t kStoryScriptSlot = 57;
+  // The background manager's id of the adventure scene's background 0 (variant 0).
+  static constexpr uint32_t kFirstBackground = 7;
   // Frames between two accepted decide presses, and between two text advances.
   static constexpr uint32_t kDecideFrames = 20;
   static constexpr uint32_t kAdvanceFrames = 10;

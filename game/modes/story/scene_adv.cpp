@@ -6,6 +6,7 @@
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
+#include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
@@ -27,7 +28,10 @@
 #include "game/modes/story/adv_battle_setup.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv_movie.h"
+#include "game/modes/story/story_option_menu.h"
 #include "game/modes/story/story_scenario_table.h"
+#include "game/stage/bg_base.h"
+#include "game/stage/bg_factory.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/match_screens.h"
@@ -37,7 +41,8 @@ namespace {
 using Story = GAME_CAdvModeInfo;
 
 constexpr uint32_t kStorySceneId = 17;
-constexpr uint32_t kCommonSlot = 219, kTextSlot = 220, kImageSlot = 229, kVoiceSlot = 231, kEffectSlot = 232,
+constexpr uint32_t kCommonSlot = 219, kTextSlot = 220, kBackgroundModelSlot = 221, kBackgroundTextureSlot = 225,
+                   kImageSlot = 229, kVoiceSlot = 231, kEffectSlot = 232,
                    kBgmSlot = 233, kPictureSlot = 243, kPortraitSlot = 245;
 constexpr uint32_t kMusicChannel = 4, kVoiceChannel = 10, kEffectChannel = 11;
 constexpr uint32_t kKeyContextStory = 7;
@@ -140,6 +145,13 @@ void SCENE_CAdv::RequestLoads() {
       image_[0] = LoadIntoSlot(kImageSlot, StoryPath(std::string("image/") + packs.image.text).c_str());
     }
   }
+  for (uint32_t i = 0; i < kBackgrounds; ++i) {
+    if (!Named(packs.backgroundA[i])) continue;
+    const std::string model = StoryPath(std::string("bg/") + packs.backgroundA[i].text),
+                      textures = StoryPath(std::string("bg/") + packs.backgroundB[i].text);
+    backgroundModel_[i] = LoadIntoSlot(kBackgroundModelSlot + i, model.c_str());
+    backgroundTextures_[i] = LoadIntoSlot(kBackgroundTextureSlot + i, textures.c_str());
+  }
   if (Named(packs.fullPicture)) {
     if (languageIndex >= 4) {
       picture_[0] = LoadIntoSlot(kPictureSlot, StoryPath(std::string("cg_cmn/") + packs.fullPicture.text).c_str());
@@ -167,12 +179,18 @@ void SCENE_CAdv::WaitLoads() {
   for (int32_t request : picture_) loaded = loaded && IsLoaded(request);
   for (int32_t request : bgm_) loaded = loaded && IsLoaded(request);
   for (int32_t request : portraits_) loaded = loaded && IsLoaded(request);
+  for (uint32_t i = 0; i < kBackgrounds; ++i)
+    loaded = loaded && IsLoaded(backgroundModel_[i]) && IsLoaded(backgroundTextures_[i]);
   if (!loaded) return;
   for (uint32_t i = 0; i < kPortraitPacks; ++i)
     if (portraits_[i] >= 0) match_files::UnpackSlot(kPortraitSlot + i);
   for (uint32_t i = 0; i < 2; ++i) {
     if (image_[i] >= 0) match_files::UnpackSlot(kImageSlot + i);
     if (picture_[i] >= 0) match_files::UnpackSlot(kPictureSlot + i);
+  }
+  for (uint32_t i = 0; i < kBackgrounds; ++i) {
+    if (backgroundModel_[i] >= 0) match_files::UnpackSlot(kBackgroundModelSlot + i);
+    if (backgroundTextures_[i] >= 0) match_files::UnpackSlot(kBackgroundTextureSlot + i);
   }
   VX_FileRequestQueue::Get()->Reset();
   NextPhase();
@@ -208,6 +226,29 @@ void SCENE_CAdv::BuildPortraits() {
       avatars->LoadPack(i, slots->GetBuffer(kPortraitSlot + i), slots->GetSize(kPortraitSlot + i));
 }
 
+// Background i is shown while the story's variant is i; the first is shown at once. The
+// stages read their packs in place: the slots outlive them (the scene's release clears the
+// manager before it frees the slots).
+void SCENE_CAdv::BuildBackgrounds() {
+  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
+  for (uint32_t i = 0; i < kBackgrounds; ++i) {
+    if (backgroundModel_[i] < 0) continue;
+    BG_CETCFactory factory(0);
+    auto* stage = static_cast<BG_CBase*>(stages->AddTask(&factory, 0));
+    if (!stage) continue;
+    const VX_PacArchive model = match_files::SlotArchive(kBackgroundModelSlot + i),
+                        textures = match_files::SlotArchive(kBackgroundTextureSlot + i);
+    if (!stage->LoadModel(&model, &textures))
+      VX_LogError("Story: background %u (\"%s\") cannot be made; the story goes on without it", i,
+                  State().packNames.backgroundA[i].text);
+    stage->variant = Story::kFirstBackground + i;
+    stage->active = i == 0 ? 1 : 0;
+    // A story background, like a menu screen's stage, moves even while a transfer is busy.
+    stage->animateWhileBusy = 1;
+  }
+  stages->currentVariant = Story::kFirstBackground;
+}
+
 void SCENE_CAdv::Build() {
   GAME_CAdvModeInfo& story = State();
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
@@ -223,6 +264,7 @@ void SCENE_CAdv::Build() {
     if (picture_[i] >= 0) BuildTextures(kPictureSlot + i);
   for (uint32_t i = 0; i < 2; ++i)
     if (image_[i] >= 0) BuildImages(kImageSlot + i);
+  BuildBackgrounds();
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t textTable = 0;
   if (CreateSceneText(slots->GetBuffer(kTextSlot), slots->GetSize(kTextSlot), &textTable))
@@ -280,7 +322,7 @@ void SCENE_CAdv::Frame() {
     }
     return NextPhase();
   }
-  if (story.message.IsPromptOpen()) return StoryStep();
+  if (IsStoryOptionOpen() || story.message.IsPromptOpen()) return StoryStep();
   ClearInjectedInput();
   if (story.fadeFrames <= 0) return NextPhase();
   if (story.fadeType == 1) {

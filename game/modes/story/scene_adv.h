@@ -1,8 +1,9 @@
 // The adventure scene: one stretch of a story between two scene requests of its script.
 // It loads the packs the script named (portraits, story text, common and image textures,
-// full-screen pictures, music, sound effects, voice), builds the portraits, text table,
-// textures and sound lists, then runs and draws the story state every frame; at the
-// script's next request it fades out, runs a pending save point, and creates what was
+// full-screen pictures, 3-D backgrounds, music, sound effects, voice), builds the portraits,
+// text table, textures, backgrounds and sound lists, then runs and draws the story state
+// every frame; at the script's next request (once the story options and the skip
+// questions are closed) it fades out, runs a pending save point, and creates what was
 // asked for: another adventure scene, the movie scene, a story battle, the winner screen,
 // the ending, the extra scene, or the story menus (the gallery in gallery mode) when the
 // story is left.
@@ -15,6 +16,7 @@ class SCENE_CAdv : public SCENE_CBase {
  public:
   static constexpr uint32_t kBgmPacks = 10;
   static constexpr uint32_t kPortraitPacks = 15;
+  static constexpr uint32_t kBackgrounds = 4;
 
   // firstRequest: a request the story entry scene handed over with (battle, staff roll or
   // extra scene), acted on once this scene is built; -1 none.
@@ -32,6 +34,7 @@ class SCENE_CAdv : public SCENE_CBase {
   void BuildTextures(uint32_t slot);
   void BuildImages(uint32_t slot);
   void BuildPortraits();
+  void BuildBackgrounds();
 
   int32_t firstRequest_;
   int32_t portraits_[kPortraitPacks];
@@ -39,6 +42,9 @@ class SCENE_CAdv : public SCENE_CBase {
   int32_t common_ = -1;
   int32_t image_[2] = {-1, -1};
   int32_t picture_[2] = {-1, -1};
+  // Per background: its model pack and its texture pack.
+  int32_t backgroundModel_[kBackgrounds] = {-1, -1, -1, -1};
+  int32_t backgroundTextures_[kBackgrounds] = {-1, -1, -1, -1};
   int32_t bgm_[kBgmPacks];
   int32_t soundEffects_ = -1;
   int32_t voice_ = -1;

@@ -4,12 +4,14 @@
 #include <initializer_list>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/key_config.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/story_option_menu.h"
 
 namespace {
 
@@ -150,6 +152,9 @@ TEST_F(StoryModes, TheSceneSkipAsksOnlyInTheOpeningWithTheMenuLocked) {
     Frame({5});
     EXPECT_EQ(m().sceneSkipQuestion, c.asks) << c.scenario << " " << c.locked << " " << c.flag;
     EXPECT_EQ(m().IsPromptOpen(), c.asks);
+    EXPECT_EQ(IsStoryOptionOpen(), c.locked ? 0 : 1) << "start opens the story options while the menu is free";
+    CMenuItemManager::CloseAll();
+    GetUIExclusiveNameStack()->depth = 0;
   }
   // A yes ends the story scene and marks the opening skipped.
   GetMessageWindow(0)->Answer(1);
