@@ -57,6 +57,12 @@ void PutTrainingDefaults(Bytes& save) {
   }
 }
 
+void ChecksumKeepingTheTimeStamp(Bytes& save) {
+  uint32_t stamp = 0;
+  std::memcpy(&stamp, save.data() + 4, 4);
+  SaveDataChecksum(save.data(), kSaveSize, stamp);
+}
+
 }  // namespace
 
 Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::pair<uint32_t, uint32_t>>& options) {
@@ -93,9 +99,7 @@ bool AddMissingTrainingDefaults(Bytes& save) {
   for (uint32_t at = kTrainingSettings; at < kTrainingSettings + 360; ++at)
     if (save[at] != 0) return false;
   PutTrainingDefaults(save);
-  uint32_t stamp = 0;
-  std::memcpy(&stamp, save.data() + 4, 4);
-  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  ChecksumKeepingTheTimeStamp(save);
   return true;
 }
 
@@ -104,9 +108,7 @@ bool AddMissingSpeakerVoices(Bytes& save) {
   for (uint32_t at = kSpeakerVoices; at < kSpeakerVoices + 4 * kSpeakers; ++at)
     if (save[at] != 0) return false;
   for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) Put32(save, kSpeakerVoices + 4 * speaker, 1);
-  uint32_t stamp = 0;
-  std::memcpy(&stamp, save.data() + 4, 4);
-  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  ChecksumKeepingTheTimeStamp(save);
   return true;
 }
 
@@ -115,9 +117,7 @@ bool AddMissingKeyConfiguration(Bytes& save) {
   for (uint32_t at = kKeyboardTables; at < kKeyboardTables + 160; ++at)
     if (save[at] != 0) return false;
   PutKeyConfiguration(save);
-  uint32_t stamp = 0;
-  std::memcpy(&stamp, save.data() + 4, 4);
-  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  ChecksumKeepingTheTimeStamp(save);
   return true;
 }
 
