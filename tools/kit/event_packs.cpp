@@ -103,9 +103,10 @@ Bytes SampleArcadeVoicePack() {
   return WriteSoundPack(voices, SoundCodec::Wave, 1, 22050);
 }
 
-// The sample scenario: a first scene of messages and a choice (two pictures of the image
-// pack, one in indexed colours, between the portraits of both speakers, before a 3-D
-// background that stays for the scenes after it), a save point into
+// The sample scenario: a first scene of voiced messages, the speakers' mouths moving to
+// them, and a choice (two pictures of the image pack, one in indexed colours, between the
+// portraits of both speakers, before a 3-D background that stays for the scenes after it),
+// a save point into
 // a second scene (the portrait of "vs"), a battle of one round against "pk" at 1 % health
 // (so the first hit of "vs" ends it), a message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
@@ -131,20 +132,20 @@ Bytes SampleStoryScript() {
       "set_avatarbase \"pk\" \"normal\" \"normal\"\n"
       "set_avatarmask \"pk\" \"def\"\n"
       "set_avatar_pos \"pk\" 380 -160 -10\n"
-      "message \"S00_0000\" 1 0\n"
-      "message \"S00_0001\" 1 0\n"
+      "message \"S00_0000\" 0 0\n"
+      "message \"S00_0001\" 0 0\n"
       "select \"S00_SEL0\" \"S00_SEL1\"\n"
       "if_select 0\n"
       "flag_tmp 0 1\n"
-      "message \"S00_0002\" 1 0\n"
+      "message \"S00_0002\" 0 0\n"
       "if_select 1\n"
       "flag_tmp 0 2\n"
-      "message \"S00_0003\" 1 0\n"
+      "message \"S00_0003\" 0 0\n"
       "endif\n"
       "savepoint \"S00_TITLE\"\n"
       "initscene 0\n"
       "call \"show_vs\"\n"
-      "message \"S00_0004\" 1 0\n"
+      "message \"S00_0004\" 0 0\n"
       "call \"battle_setup\"\n"
       "checkpoint\n"
       "battlescene\n"
@@ -152,7 +153,7 @@ Bytes SampleStoryScript() {
       "addflag_local 1 1\n"
       "endif\n"
       "checkpoint\n"
-      "message \"S00_0005\" 1 0\n"
+      "message \"S00_0005\" 0 0\n"
       "moviestart \"ks15story00\"\n"
       "wait_moviefinish\n"
       "gameclear 0\n"

@@ -52,7 +52,7 @@ bool WriteSampleData(const std::string& root) {
   // A save to start from, in English, written with the save folder on the first build
   // only: one the player has is never replaced, and one the player deleted stays deleted
   // (the game then asks whether to create it). One an older kit wrote without the key
-  // configuration or the training settings gets them.
+  // configuration or the training settings gets them, and its speakers' voices on.
   const std::string save = root + "/Save/kssave.dat";
   constexpr uint32_t kEnglish = 1;
   if (!std::filesystem::exists(root + "/Save")) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
@@ -60,7 +60,8 @@ bool WriteSampleData(const std::string& root) {
   std::ifstream in(save, std::ios::binary);
   Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const bool keys = AddMissingKeyConfiguration(kept);
-  if (AddMissingTrainingDefaults(kept) || keys) ok &= WriteFile(save, kept);
+  const bool voices = AddMissingSpeakerVoices(kept);
+  if (AddMissingTrainingDefaults(kept) || keys || voices) ok &= WriteFile(save, kept);
   return ok;
 }
 

@@ -14,6 +14,7 @@ constexpr uint32_t kReplayHeader = 8;
 constexpr uint32_t kReplayHeaderSize = 528;
 constexpr uint32_t kLanguageWord = 88;
 constexpr uint32_t kAbyssSlotStates = 930284 + 84;
+constexpr uint32_t kSpeakerVoices = 116, kSpeakerColours = 228, kSpeakers = 28;
 
 void Put32(Bytes& b, uint32_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -56,6 +57,12 @@ void PutTrainingDefaults(Bytes& save) {
   }
 }
 
+void ChecksumKeepingTheTimeStamp(Bytes& save) {
+  uint32_t stamp = 0;
+  std::memcpy(&stamp, save.data() + 4, 4);
+  SaveDataChecksum(save.data(), kSaveSize, stamp);
+}
+
 }  // namespace
 
 Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::pair<uint32_t, uint32_t>>& options) {
@@ -70,9 +77,11 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::p
       {930060, 1},  {930068, 5},  {930084, 1},  {930088, 1},
   };
   for (const auto& o : kOptions) Put32(save, o[0], o[1]);
-  // Every speaker's story text white.
-  constexpr uint32_t kSpeakerColours = 228, kSpeakers = 28;
-  for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) Put32(save, kSpeakerColours + 4 * speaker, 0x00FFFFFFu);
+  // Every speaker's story text white and voice on.
+  for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) {
+    Put32(save, kSpeakerVoices + 4 * speaker, 1);
+    Put32(save, kSpeakerColours + 4 * speaker, 0x00FFFFFFu);
+  }
   Put32(save, kLanguageWord, language);
   for (const auto& [offset, value] : options) Put32(save, offset, value);
   // As the game's new save: the first ATK, DEF, HET and SPD items of the abyss shop are
@@ -90,9 +99,16 @@ bool AddMissingTrainingDefaults(Bytes& save) {
   for (uint32_t at = kTrainingSettings; at < kTrainingSettings + 360; ++at)
     if (save[at] != 0) return false;
   PutTrainingDefaults(save);
-  uint32_t stamp = 0;
-  std::memcpy(&stamp, save.data() + 4, 4);
-  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  ChecksumKeepingTheTimeStamp(save);
+  return true;
+}
+
+bool AddMissingSpeakerVoices(Bytes& save) {
+  if (save.size() != kSaveSize) return false;
+  for (uint32_t at = kSpeakerVoices; at < kSpeakerVoices + 4 * kSpeakers; ++at)
+    if (save[at] != 0) return false;
+  for (uint32_t speaker = 0; speaker < kSpeakers; ++speaker) Put32(save, kSpeakerVoices + 4 * speaker, 1);
+  ChecksumKeepingTheTimeStamp(save);
   return true;
 }
 
@@ -101,9 +117,7 @@ bool AddMissingKeyConfiguration(Bytes& save) {
   for (uint32_t at = kKeyboardTables; at < kKeyboardTables + 160; ++at)
     if (save[at] != 0) return false;
   PutKeyConfiguration(save);
-  uint32_t stamp = 0;
-  std::memcpy(&stamp, save.data() + 4, 4);
-  SaveDataChecksum(save.data(), kSaveSize, stamp);
+  ChecksumKeepingTheTimeStamp(save);
   return true;
 }
 

@@ -23,6 +23,10 @@ bool AddMissingKeyConfiguration(Bytes& save);
 // carried them) gets those of a new save and empty recording slots, its time stamp kept;
 // answers whether it changed.
 bool AddMissingTrainingDefaults(Bytes& save);
+// A system save whose story speakers' voices are all off (as the kit wrote its save before
+// it switched them on, while a new save of the game has them on) gets them on, its time
+// stamp kept; answers whether it changed.
+bool AddMissingSpeakerVoices(Bytes& save);
 Bytes WriteReplayFile(int64_t saveTime, uint32_t salt);
 
 }  // namespace kit

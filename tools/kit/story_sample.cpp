@@ -65,16 +65,21 @@ Bytes SampleStoryCommonPack() {
 }
 
 Bytes SampleStoryVoicePack() {
+  // The story's voice channels decode Ogg Vorbis at 44,100 Hz mono whatever the file name
+  // says. Half a second each; the mouth restarts every sixth frame of the voice.
+  constexpr uint32_t kVoiceSamples = 22050, kLipFrames = 30, kMouthEvery = 6;
+  std::vector<uint8_t> lip(kLipFrames, 0);
+  for (uint32_t f = 0; f < kLipFrames; f += kMouthEvery) lip[f] = 1;
   std::vector<ToneEntry> voices;
   std::vector<PacEntry> lips;
   float pitch = 220.0f;
   for (const AtfEntry& text : SampleStoryTexts()) {
     if (text.label.rfind("S00_0", 0) != 0) continue;
-    voices.push_back({text.label + ".wav", 6615, pitch});
-    lips.push_back({text.label + ".lip", WriteLip({0, 1, 2, 1, 0, 1, 2, 1, 0})});
+    voices.push_back({text.label + ".wav", kVoiceSamples, pitch});
+    lips.push_back({text.label + ".lip", WriteLip(lip)});
     pitch += 40.0f;
   }
-  return WritePac({{"voice.pac", WriteSoundPack(voices, SoundCodec::Wave, 1, 22050)}, {"lip.pac", WritePac(lips)}});
+  return WritePac({{"voice.pac", WriteSoundPack(voices, SoundCodec::OggVorbis, 1, 44100)}, {"lip.pac", WritePac(lips)}});
 }
 
 bool WriteSampleStory(const std::string& dataRoot) {

@@ -83,6 +83,31 @@ TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheTrainingSettingsOfANewSave) {
   EXPECT_FALSE(kit::AddMissingTrainingDefaults(old)) << "a save with settings is left alone";
 }
 
+// The kit's new save has every story speaker's voice on, as the game's new save: with them
+// off no story message is voiced.
+TEST_F(SaveDataTest, TheKitsNewSaveHasTheStorySpeakersVoicesOfANewSave) {
+  constexpr uint32_t kVoiceBytes = kSaveColours - kSaveSpeakerVoiceSwitches;
+  const kit::Bytes file = kit::WriteDefaultSave(99);
+  const CSaveDataBlock& b = save->Live();
+  ASSERT_EQ(b.GetU32(kSaveSpeakerVoiceSwitches), 1u) << "the game's defaults";
+  EXPECT_EQ(std::memcmp(file.data() + kSaveSpeakerVoiceSwitches, b.bytes + kSaveSpeakerVoiceSwitches, kVoiceBytes), 0);
+
+  // A save the kit wrote before: the voices are switched on, the rest kept.
+  kit::Bytes old = file;
+  std::memset(old.data() + kSaveSpeakerVoiceSwitches, 0, kVoiceBytes);
+  old[kSaveMoney] = 42;
+  SaveDataChecksum(old.data(), kSaveBlockSize, 7);
+  ASSERT_TRUE(kit::AddMissingSpeakerVoices(old));
+  EXPECT_EQ(std::memcmp(old.data() + kSaveSpeakerVoiceSwitches, b.bytes + kSaveSpeakerVoiceSwitches, kVoiceBytes), 0);
+  EXPECT_EQ(old[kSaveMoney], 42);
+  EXPECT_EQ(old[4], 7) << "the time stamp";
+  EXPECT_EQ(SaveDataChecksumOK(old.data(), kSaveBlockSize), 1);
+  // One voice switched off is the player's choice.
+  old[kSaveSpeakerVoiceSwitches] = 0;
+  EXPECT_FALSE(kit::AddMissingSpeakerVoices(old));
+  EXPECT_EQ(old[kSaveSpeakerVoiceSwitches], 0);
+}
+
 TEST_F(SaveDataTest, OptionRangesAndPerManagerDefaults) {
   int32_t def = 0, max = 0, min = 0;
   save->GetDefaultMaxMin(52, &def, &max, &min);

@@ -1,9 +1,10 @@
 // The sample story under the real program, booted without a graphics device and unpaced,
 // played with a pad and the keyboard as a person would: the title, the main menu's third
 // entry, the story caption's confirm, the story entry scene and the adventure scenes of the
-// sample scenario: its messages with their speakers' names and portraits, the picture of
-// its image pack (one in indexed colours), its 3-D background, the story options opened
-// and closed with start, the choice, the save point (a
+// sample scenario: its messages with their speakers' names, portraits and voices (the
+// speaker's mouth moving to the voice), the picture of its image pack (one in indexed
+// colours), its 3-D background, the story options opened and closed with start, the
+// choice, the save point (a
 // slot written into the save), the story battle with its settings (one round, the opponent
 // at 1 %), the message after it and the clear, back to the story caption, whose cancel
 // leads back to the main menu.
@@ -20,10 +21,13 @@
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/platform/sound_player.h"
+#include "engine/platform/sound_player_list.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
+#include "game/framework/sound_routing.h"
 #include "game/framework/test/booted_program_fixture.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_avatar_info.h"
@@ -80,6 +84,18 @@ void ExpectPortraitShown(const char* code) {
   EXPECT_GE(portrait->box, 0) << code << "'s base image has no box file";
 }
 
+// The first voice channel's player holds the named sound and has been started.
+void ExpectVoicePlaying(const char* name) {
+  uint32_t list = 0;
+  ASSERT_TRUE(GetSoundRoutingEntry(GetSoundRouting(), &list, 25));
+  VX_CSoundPlayerList* players = VX_SoundPlayerTable::Get().GetList(list);
+  ASSERT_NE(players, nullptr);
+  VX_CSoundPlayer* player = players->GetSound(0);
+  ASSERT_NE(player, nullptr);
+  EXPECT_STREQ(player->GetName()->text, name);
+  EXPECT_NE(player->GetState(), VX_CSoundPlayer::kIdle) << name << " is not playing";
+}
+
 const char* QuestionShown() {
   const MsgWindow* window = GetMessageWindow(0);
   return MsgWindow_IsOpen(window) ? window->request.text.text : "";
@@ -113,6 +129,18 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   // which installs the story text and shows the first message with its speaker's name.
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
   ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CInitStoryMode>() || SceneRuns<SCENE_CAdv>(); }));
+  // The first message is voiced: its voice starts on the first voice channel, as long as
+  // its file says (half a second), and the speaker's mouth follows the voice's lip file.
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && std::strcmp(story->message.key, "S00_0000") == 0; }));
+  ExpectVoicePlaying("S00_0000.wav");
+  EXPECT_EQ(story->message.voiceLength, 30);
+  EXPECT_EQ(story->voiceSpeaker[0], story->message.speaker);
+  EXPECT_EQ(story->voiceLip[0], story->FindLipIndex("S00_0000.lip"));
+  EXPECT_GE(story->voiceLip[0], 0);
+  ASSERT_TRUE(RunUntil([] {
+    const AvatarInstance* portrait = Adv_CAvatarInfo::GetInstance()->FindAvatar("vs");
+    return portrait && portrait->faces[0].lipFrame >= 0;
+  })) << "the speaker's mouth never moved";
   ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown("S00_0000"); }));
   EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeStory));
   EXPECT_EQ(story->active, 1u);

@@ -395,6 +395,39 @@ TEST_F(StoryMessage, ThePageIconFadesAndSlidesOnceEvery75Frames) {
   EXPECT_EQ(sprites[0].list, 911u);
 }
 
+// Ruby groups hold 31 characters and a text 16 groups, drawn as system text at half scale
+// above their base characters; a text draws at most 2,048 glyphs; a choice list holds eight.
+TEST_F(StoryMessage, RubyGlyphAndChoiceLimits) {
+  std::u16string ruby = u"<ruby>" + std::u16string(40, u'R') + u"</ruby>A";
+  for (int group = 0; group < 16; ++group) ruby += u"<ruby>r</ruby>B";
+  std::vector<kit::AtfEntry> texts = {{"RUBY", ruby}, {"MANY", std::u16string(3000, u'M')}};
+  for (int c = 0; c < 9; ++c) texts.push_back({"C" + std::to_string(c), u"CHOICE"});
+  Texts(texts);
+  AdvMessageInfo& m = story->message;
+  TextLayoutInfo out{};
+  ASSERT_EQ(m.LayoutText(m.FindText("RUBY"), 128, 300, 1024, 40, 1, -1, &out), 1);
+  EXPECT_EQ(out.characters, 17u) << "the ruby characters take no place in the line";
+  VX_TextQueue* queue = VX_TextQueue::Get();
+  ASSERT_EQ(queue->Count(), 16u) << "the 17th group is dropped";
+  const VX_TextQueueEntry* first = queue->Entry(0);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(first->text)), std::u16string(31, u'R'));
+  EXPECT_EQ(first->param.scale, 0.5f);
+  EXPECT_EQ(first->param.layer, 23u);
+  EXPECT_EQ(first->x, 128.0f + 8.0f) << "centred over the base glyph's 16-pixel quad";
+
+  Take();
+  ASSERT_EQ(m.LayoutText(m.FindText("MANY"), 0, 0, 1024, 40, 1, -1, &out), 1);
+  EXPECT_EQ(out.characters, 3000u + out.lines - 1);
+  uint32_t quads = 0;
+  for (const RecordedCommand& c : Take())
+    if (c.opcode == kCmdPolygon) quads += c.As<VX_PolygonPayload>().vertexCount / 4;
+  EXPECT_EQ(quads, AdvMessageInfo::kGlyphs);
+
+  for (int c = 0; c < 9; ++c) EXPECT_GE(m.AddChoice(("C" + std::to_string(c)).c_str()), 0);
+  EXPECT_EQ(m.choiceCount, AdvMessageInfo::kChoices) << "the ninth key is ignored";
+  EXPECT_EQ(m.choiceText[7], m.FindText("C7"));
+}
+
 // FNV-1a over the opcodes and payloads of the recorded commands.
 uint64_t StreamHash(const std::vector<RecordedCommand>& commands) {
   uint64_t h = 1469598103934665603ull;
