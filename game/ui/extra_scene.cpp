@@ -20,7 +20,6 @@
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/stage/bg_base.h"
-#include "game/stage/bg_factory.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/screen_shots.h"
 #include "game/ui/skip_keys.h"
@@ -89,22 +88,6 @@ void SCENE_CExtra::WaitLoads() {
   NextPhase();
 }
 
-void SCENE_CExtra::BuildStage() {
-  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
-  stages->Clear();
-  BG_CIndividualFactory factory(stageId);
-  auto* stage = static_cast<BG_CBase*>(stages->AddTask(&factory, 0));
-  const VX_PacArchive model = SlotArchive(kStageSlot), images = SlotArchive(kStageImageSlot);
-  if (stage && model.GetCount() && stage->LoadModel(&model, &images)) {
-    stage->animateWhileBusy = 1;
-  } else if (stage) {
-    // A stage that cannot be made is logged by the stage; without it there is no motion
-    // and the interlude closes on its first frame.
-    stages->Clear();
-  }
-  stages->currentVariant = 0;
-}
-
 void SCENE_CExtra::Build() {
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
@@ -112,11 +95,12 @@ void SCENE_CExtra::Build() {
   camera->Reset(0, 0, BATTLE_CCamera::kScreenWidth);
   const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
   camera->UpdateProjection(&origin, &across);
-  BuildStage();
+  // Without its stage there is no camera motion, and the first frame closes the interlude.
+  const BG_CBase* stage = AddScreenStage(stageId, kStageSlot, kStageImageSlot);
+  BATTLE_CBGManager::GetInstance()->currentVariant = 0;
   const VX_PacArchive music = SlotArchive(kMusicSlot);
   if (music.GetCount()) CreateSoundList(kMusicEntry, &music, 1, 0);
   camera->SetFixedView();
-  const BG_CBase* stage = BATTLE_CBGManager::GetInstance()->FindStage(0);
   const uint32_t motion = stage ? stage->cameraMotionHandle : BATTLE_CCamera::kNoMotion;
   if (camera->StartMotion(&motion)) GAME_GetGameWork().BattleCameraWord = 1;
   VX_Sound::FadeAll(100, 1);

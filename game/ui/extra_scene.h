@@ -41,7 +41,6 @@ class SCENE_CExtra : public SCENE_CBase {
   uint32_t loaderStarted = 0;
 
  private:
-  void BuildStage();
   // 1 when a skip key fired this frame and counts (outside story mode only once the
   // battle's files are in).
   uint32_t IsSkipPressed() const;
