@@ -56,19 +56,11 @@ void SCENE_CExtra::QueueLoads() {
   MarkResourceTables();
   if (!IsStory()) {
     if (!loaderStarted) {
-      // The battle lists its files first; they are read once the interlude is built.
-      if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) {
-        SCENE_CLoadTask_Factory factory;
-        auto* load = static_cast<BATTLE_CLoadTask*>(tasks->AddTask(&factory, BATTLE_CLoadTask::kPriority));
-        load->StartLoad(BATTLE_CLoadTask::kStageSet);
-        load->readEnabled = 0;
-      }
+      StartHeldBackBattleLoad();
       loaderStarted = 1;
       return;
     }
-    // A load that ended (its set could not be listed) leaves the battle to report it.
-    const BATTLE_CLoadTask* load = FindBattleLoad();
-    if (load && load->state != BATTLE_CLoadTask::kLoading && load->state != BATTLE_CLoadTask::kFailed) return;
+    if (!IsBattleLoadListed()) return;
   }
   stageId = IsStory() ? StoryStage() : kStage;
   musicId = kMusic;

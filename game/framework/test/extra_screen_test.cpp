@@ -21,6 +21,7 @@
 #include "game/ui/extra_scene.h"
 #include "game/ui/vs_info_scene.h"
 #include "game/ui/vs_info_state.h"
+#include "host/input/scripted_input.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ class InterludeFlowTest : public SampleTreeTest {
   }
   void TearDown() override {
     if (booted_) GAME_Shutdown();
+    host::script::Reset();
     ::unsetenv("KS_UNPACED");
     ::unsetenv("KS_PAD_SCRIPT");
     host::SelectBackend(host::Backend::Sdl);
