@@ -25,11 +25,11 @@ inline constexpr StagePacks kMonolisFall = {"1_5/bg_monolis_fall.pac", "1_5/bg_m
 inline constexpr StagePacks kGateOpen2 = {"1_5_vr/bg_gate_open_2.pac", "1_5_vr/bg_gate_open_2_img.pac"};
 
 inline constexpr StagePacks kStages[kStageCount] = {
-    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,  // 0-9
+    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,             // 0-9
     kBase, kBase, kBase, kGateOpen, kBase, kBase, kBase, kBase, kMonolisFall, kBase,  // 10-19
     kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,             // 20-29
     kBase, kBase, kGateOpen2, kBase, kBase, kBase, kBase, kBase, kBase, kBase,        // 30-39
-    kBase,                                                                 // 40
+    kBase,                                                                            // 40
 };
 
 // 1 where own fighter (row) has a voice pack against the opponent (column): so far the

@@ -130,6 +130,16 @@ TEST_F(ExtraSceneTest, OutsideStoryTheBattleLoadStartsFirstAndIsWaitedFor) {
   EXPECT_EQ(FindBattleLoad(), load) << "one load only";
 }
 
+// A load that failed while listing never reaches state 2: the interlude goes on and the
+// battle reports the failure.
+TEST_F(ExtraSceneTest, AFailedBattleLoadDoesNotHoldTheInterlude) {
+  SCENE_CExtra* scene = AddExtra();
+  scene->QueueLoads();
+  FindBattleLoad()->state = BATTLE_CLoadTask::kFailed;
+  scene->QueueLoads();
+  EXPECT_EQ(scene->phase, 1u);
+}
+
 // A menu key of a person counts only once the battle's files are in; then the interlude
 // fades layer 1 out and ends when the fade is over.
 TEST_F(ExtraSceneTest, ASkipBeforeTheBattleLoadIsInIsIgnored) {
