@@ -20,13 +20,16 @@ struct StagePacks {
 };
 
 inline constexpr StagePacks kBase = {"cmn/bg_base.pac", "cmn/bg_base_img.pac"};
+inline constexpr StagePacks kGateOpen = {"1_0/bg_gate_open.pac", "1_0/bg_gate_open_img.pac"};
+inline constexpr StagePacks kMonolisFall = {"1_5/bg_monolis_fall.pac", "1_5/bg_monolis_fall_img.pac"};
+inline constexpr StagePacks kGateOpen2 = {"1_5_vr/bg_gate_open_2.pac", "1_5_vr/bg_gate_open_2_img.pac"};
 
 inline constexpr StagePacks kStages[kStageCount] = {
-    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,  // 0-9
-    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,  // 10-19
-    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,  // 20-29
-    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,  // 30-39
-    kBase,                                                                 // 40
+    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,             // 0-9
+    kBase, kBase, kBase, kGateOpen, kBase, kBase, kBase, kBase, kMonolisFall, kBase,  // 10-19
+    kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase, kBase,             // 20-29
+    kBase, kBase, kGateOpen2, kBase, kBase, kBase, kBase, kBase, kBase, kBase,        // 30-39
+    kBase,                                                                            // 40
 };
 
 // 1 where own fighter (row) has a voice pack against the opponent (column): so far the
@@ -47,7 +50,7 @@ inline constexpr const char* kMusic[kMusicCount] = {
     "25_theme_sm.pac",       "26_theme_qr.pac",      "27_theme_ts.pac",        "28_theme_os.pac",
     "29_theme_zk.pac",       "30_theme_iv.pac",      "31_boss_dv.pac",         "32_mirror.pac",
     "33_story_c.pac",        "34_story_d.pac",       "35_story_e.pac",         "36_story_f.pac",
-    "37_story_g.pac",        "38_story_h.pac",       "39_story_i.pac",         "40_story_j.pac",
+    "37_story_g.pac",        "38_story_h.pac",       "41_horror.pac",          "40_story_j.pac",
     "41_tutorial_a.pac",     "42_tutorial_b.pac",    "43_training.pac",        "44_challenge.pac",
     "45_legion.pac",         "46_legion_boss.pac",   "47_abyss_a.pac",         "48_abyss_b.pac",
     "49_abyss_boss.pac",     "50_gallery.pac",       "51_replay.pac",          "52_network.pac",

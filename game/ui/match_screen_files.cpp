@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "Scene/Battle/bg_manager.h"
 #include "engine/core/file_request.h"
 #include "engine/core/name_buffer.h"
 #include "engine/core/file_slot_table.h"
@@ -12,6 +13,8 @@
 #include "engine/core/text_table.h"
 #include "game/framework/roster.h"
 #include "game/framework/scene_resources.h"
+#include "game/stage/bg_base.h"
+#include "game/stage/bg_factory.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 
@@ -97,6 +100,20 @@ void FighterCode(int32_t fighter, char code[3], bool upper) {
     code[i] = char(upper ? std::toupper(c) : std::tolower(c));
   }
   code[2] = 0;
+}
+
+BG_CBase* AddScreenStage(int32_t stageClass, uint32_t modelSlot, uint32_t imageSlot) {
+  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
+  stages->Clear();
+  BG_CIndividualFactory factory(stageClass);
+  auto* stage = static_cast<BG_CBase*>(stages->AddTask(&factory, 0));
+  const VX_PacArchive model = SlotArchive(modelSlot), images = SlotArchive(imageSlot);
+  if (stage && model.GetCount() && stage->LoadModel(&model, &images)) {
+    stage->animateWhileBusy = 1;
+    return stage;
+  }
+  stages->Clear();
+  return nullptr;
 }
 
 int OpenLayout(const VX_PacArchive& layout, uint32_t parts, const char* path) {

@@ -9,6 +9,7 @@
 #include "engine/core/pac_archive.h"
 #include "game/framework/scene_base.h"
 
+class BG_CBase;
 class GAME_CETCObjParam;
 class VX_CText_ATF;
 
@@ -44,6 +45,11 @@ void AddScene() {
   Factory factory;
   if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, SCENE_CBase::kPriority);
 }
+// The screen's stage: the stage manager emptied, then a stage task of the stage class
+// (priority 0) from the model and image packs in the slots, animating even while the
+// program is busy. Null, the manager left empty, when it cannot be made (the stage logs
+// why); the screen then shows without it.
+BG_CBase* AddScreenStage(int32_t stageClass, uint32_t modelSlot, uint32_t imageSlot);
 // The layout pack's script is detached from layer 0 (an earlier screen's points into its
 // freed pack); a pack with fewer than `parts` parts is logged by its path. 1 when whole.
 int OpenLayout(const VX_PacArchive& layout, uint32_t parts, const char* path);

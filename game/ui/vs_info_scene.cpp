@@ -97,19 +97,11 @@ void SCENE_CVSInfo::QueueLoads() {
   if (!battleLoadStarted) {
     // The replay test switches settle the battle before its files are listed.
     BATTLE_ApplyReplaySwitches();
-    if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) {
-      SCENE_CLoadTask_Factory factory;
-      auto* load = static_cast<BATTLE_CLoadTask*>(tasks->AddTask(&factory, BATTLE_CLoadTask::kPriority));
-      load->StartLoad(BATTLE_CLoadTask::kStageSet);
-      load->readEnabled = 0;
-    }
+    StartHeldBackBattleLoad();
     battleLoadStarted = 1;
     return;
   }
-  // The load lays out its files before the screen's own are asked for; a load that ended
-  // (its set could not be listed) leaves the battle to report it.
-  const BATTLE_CLoadTask* load = FindBattleLoad();
-  if (load && load->state != BATTLE_CLoadTask::kLoading && load->state != BATTLE_CLoadTask::kFailed) return;
+  if (!IsBattleLoadListed()) return;
   layoutRequest = LoadIntoSlot(kLayoutSlot, kLayoutPath);
   for (int side = 0; side < 2; ++side) portraitFRequest[side] = LoadSidePack(kArtFSlot + side, "cmn_ch_f", side);
   for (int side = 0; side < 2; ++side) portraitGRequest[side] = LoadSidePack(kArtGSlot + side, "cmn_ch_g", side);

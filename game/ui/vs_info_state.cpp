@@ -27,6 +27,20 @@ BATTLE_CLoadTask* FindBattleLoad() {
   return static_cast<BATTLE_CLoadTask*>(node);
 }
 
+void StartHeldBackBattleLoad() {
+  VX_TaskList* tasks = SCENE_CBattle::SceneTasks();
+  if (!tasks) return;
+  SCENE_CLoadTask_Factory factory;
+  auto* load = static_cast<BATTLE_CLoadTask*>(tasks->AddTask(&factory, BATTLE_CLoadTask::kPriority));
+  load->StartLoad(BATTLE_CLoadTask::kStageSet);
+  load->readEnabled = 0;
+}
+
+uint32_t IsBattleLoadListed() {
+  const BATTLE_CLoadTask* load = FindBattleLoad();
+  return !load || load->state == BATTLE_CLoadTask::kLoading || load->state == BATTLE_CLoadTask::kFailed ? 1 : 0;
+}
+
 void VSInfoState::Start() {
   const GAME_CETCObjParam* main = Ui()->CreateObjectByName("MainObject", kNoObject, GAME_CETCManager::kSceneLayer);
   mainObject = main ? main->handle : kNoObject;

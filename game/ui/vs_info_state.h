@@ -9,6 +9,12 @@ class BATTLE_CLoadTask;
 
 // The battle load task (priority 0x8000001) while it runs, else null.
 BATTLE_CLoadTask* FindBattleLoad();
+// A screen before a battle adds the battle load task and starts its stage set with the
+// reads held back (it lets them go once built)...
+void StartHeldBackBattleLoad();
+// ...and asks for its own files once the load has listed the battle's (state 2); a load
+// that ended (its set could not be listed) or is gone leaves the battle to report it.
+uint32_t IsBattleLoadListed();
 
 struct VSInfoState {
   // Creates "MainObject", clears the flags, lets the battle load task read, reveals.

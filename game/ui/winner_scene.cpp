@@ -21,8 +21,6 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
 #include "game/modes/mode_scenes.h"
-#include "game/stage/bg_base.h"
-#include "game/stage/bg_factory.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
@@ -123,18 +121,8 @@ void SCENE_CWinner::WaitLoads() {
 }
 
 void SCENE_CWinner::BuildBackground() {
-  BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
-  stages->Clear();
-  BG_CIndividualFactory factory(0);
-  auto* stage = static_cast<BG_CBase*>(stages->AddTask(&factory, 0));
-  const VX_PacArchive model = SlotArchive(kModelSlot), images = SlotArchive(kModelImageSlot);
-  if (stage && model.GetCount() && stage->LoadModel(&model, &images)) {
-    stage->animateWhileBusy = 1;
-  } else if (stage) {
-    // A background that cannot be made is logged by the stage; the screen shows without it.
-    stages->Clear();
-  }
-  stages->currentVariant = BATTLE_CBGManager::kNoVariant;
+  AddScreenStage(0, kModelSlot, kModelImageSlot);
+  BATTLE_CBGManager::GetInstance()->currentVariant = BATTLE_CBGManager::kNoVariant;
 }
 
 void SCENE_CWinner::BuildImages() {

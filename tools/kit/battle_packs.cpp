@@ -88,6 +88,8 @@ bool WriteSounds(const std::string& dataRoot) {
     if (battleMusic || id == kSampleMusic || id == 52 || (id >= 71 && id <= 73))
       ok &= WriteFile(dataRoot + "/sound/bgm/" + name, tune);
   }
+  const Bytes low = WriteSoundPack({{"bgm", 22050, 110.0f}}, SoundCodec::OggVorbis, 2, 44100);
+  ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[kInterludeMusic], low);
   return ok;
 }
 

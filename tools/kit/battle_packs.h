@@ -1,7 +1,8 @@
 // The packs a battle reads, as the sample data set holds them: two fighters (the file codes
 // of roster entries 2 and 4, "vs" and "pk") and the common effects ("e0"), the sample
 // fighters of sample_fighter.h with an empty extra-image pack each;
-// voice packs (voice_packs.h) and empty sound-effect packs; five music packs; the ultimate, finish and astral
+// voice packs (voice_packs.h) and empty sound-effect packs; the battles' music packs and
+// the interlude's; the ultimate, finish and astral
 // backgrounds (a minimal model, no images; stage 0 is the sample stage, which the sample
 // data set writes beside them); 3-D effect packs without effects and the lens flare's
 // glows (the stages with a flare); the sample HUD's battle
@@ -19,6 +20,8 @@ inline constexpr const char* kSampleFighters[2] = {"vs", "pk"};
 // they fight with a sample fighter's moves under their own codes.
 inline constexpr const char* kSampleRivals[2] = {"gb", "os"};
 constexpr int kSampleMusic = 22;
+// The extra-battle interlude's music.
+constexpr int kInterludeMusic = 38;
 
 // The battle packs under dataRoot (the game's "data" folder); false on failure.
 bool WriteBattlePacks(const std::string& dataRoot);

@@ -108,7 +108,8 @@ Bytes SampleArcadeVoicePack() {
 // portraits of both speakers, before a 3-D background that stays for the scenes after it),
 // a save point into
 // a second scene (the portrait of "vs"), a battle of one round against "pk" at 1 % health
-// (so the first hit of "vs" ends it), a message after it, the story movie and the clear.
+// (so the first hit of "vs" ends it), the interlude of stage 32 under its camera sweep, a
+// message after it, the story movie and the clear.
 Bytes SampleStoryScript() {
   return Compile(
       "mainhead\n"
@@ -153,6 +154,7 @@ Bytes SampleStoryScript() {
       "addflag_local 1 1\n"
       "endif\n"
       "checkpoint\n"
+      "extrascene 2\n"
       "message \"S00_0005\" 0 0\n"
       "moviestart \"ks15story00\"\n"
       "wait_moviefinish\n"

@@ -42,6 +42,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleMatchScreens(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
+  ok &= WriteInterludeStages(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
   ok &= WriteSampleStoryStage(data);

@@ -146,6 +146,20 @@ MmotFile SampleIntroCamera() {
   return m;
 }
 
+// The interlude's sweep: the camera glides from the stage's left to its right while it
+// comes down and closer, over three seconds.
+MmotFile InterludeCamera(const std::string& name) {
+  MmotFile m;
+  m.firstName = name;
+  MmotBone bone;
+  bone.frameCount = 180;
+  bone.channels[0] = {{{-500, 420, -860, 0}, 0}, {{500, 160, -520, 0}, 179}};
+  bone.channels[2] = {{{0, 0, 0, 1}, 0}, {{0, 0, 0, 1}, 179}};
+  bone.channels[3] = {{{1, 1, 1, 0}, 0}, {{1, 1, 1, 0}, 179}};
+  m.bones = {bone};
+  return m;
+}
+
 // A 64-texel square picture with its smaller levels down to one texel, each the mean of
 // four texels of the level above.
 Bytes Picture(std::vector<uint32_t> pixels) {
@@ -210,6 +224,26 @@ std::vector<PacEntry> SampleStageImages() {
 bool WriteSampleStage(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/cmn/bg_base.pac", WriteStageModelPack(SampleStage()));
   ok &= WriteFile(dataRoot + "/cmn/bg_base_img.pac", WriteStageTexturePack(SampleStageImages()));
+  return ok;
+}
+
+bool WriteInterludeStages(const std::string& dataRoot) {
+  struct Interlude {
+    const char* pack;  // below the background folder, without ".pac"
+    uint32_t wall;
+  };
+  static constexpr Interlude kInterludes[] = {
+      {"1_0/bg_gate_open", 0xFF5A3C70}, {"1_5/bg_monolis_fall", 0xFF7A2E2A}, {"1_5_vr/bg_gate_open_2", 0xFF2E6A5A}};
+  bool ok = true;
+  for (const Interlude& stage : kInterludes) {
+    StageModelPack pack = SampleStage();
+    pack.cameras = {{"bg_interlude_sweep", WriteMmot(InterludeCamera("bg_interlude_sweep"))}};
+    std::vector<PacEntry> images = SampleStageImages();
+    for (PacEntry& image : images)
+      if (image.name == "bg_wall.dds") image.data = Plain(stage.wall);
+    ok &= WriteFile(dataRoot + "/" + stage.pack + ".pac", WriteStageModelPack(pack));
+    ok &= WriteFile(dataRoot + "/" + stage.pack + "_img.pac", WriteStageTexturePack(images));
+  }
   return ok;
 }
 

@@ -32,6 +32,10 @@ StageModelPack SampleStage();
 std::vector<PacEntry> SampleStageImages();
 // cmn/bg_base.pac and cmn/bg_base_img.pac under the folder (the data set's "bg").
 bool WriteSampleStage(const std::string& dataRoot);
+// The interlude stages 13, 18 and 32 ("1_0/bg_gate_open", "1_5/bg_monolis_fall" and
+// "1_5_vr/bg_gate_open_2" with their "_img" packs) under the folder: the sample stage with
+// a wall of its own colour and a three-second camera sweep as its camera motion.
+bool WriteInterludeStages(const std::string& dataRoot);
 // Seeds of the stage-loading fuzz target: a stage id byte (id + 1), the model pack's length
 // (u16) and the model and texture packs of the sample stage, for a few stage classes.
 bool WriteStageFuzzSeeds(const std::string& root);

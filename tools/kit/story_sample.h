@@ -1,6 +1,6 @@
 // The sample story: scenario 0's script (a first scene of messages with a choice, a save
-// point into a second scene, a story battle of the sample fighters, the story movie and the
-// clear), its text pack in every language folder, the common pack of the message window's
+// point into a second scene, a story battle of the sample fighters, an interlude, the story
+// movie and the clear), its text pack in every language folder, the common pack of the message window's
 // images, the voice pack and the movie in both movie folders.
 #pragma once
 #include <string>

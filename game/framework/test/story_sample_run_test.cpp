@@ -6,7 +6,8 @@
 // colours), its 3-D background, the story options opened and closed with start, the
 // choice, the save point (a
 // slot written into the save), the story battle with its settings (one round, the opponent
-// at 1 %), the message after it and the clear, back to the story caption, whose cancel
+// at 1 %), the interlude after it (stage 32 under its camera sweep), the message after it
+// and the clear, back to the story caption, whose cancel
 // leads back to the main menu.
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "game/modes/story/scene_init_story_mode.h"
 #include "game/modes/story/story_option_menu.h"
 #include "game/stage/bg_base.h"
+#include "game/ui/extra_scene.h"
 #include "game/ui/title_loop.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
@@ -239,7 +241,13 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   EXPECT_EQ(story->battle.battleResult, 1u);
   EXPECT_STREQ(story->battle.finishAction.text, "NmlAtk5A") << "a jab took the last 1 %";
   EXPECT_GE(story->localFlags.data[2], 1) << "the script's skill counter counted the jab";
-  ASSERT_TRUE(RunUntil([] { return MessageShown("S00_0005"); }));
+  // The interlude of stage 32 plays its camera sweep before the story goes on.
+  int32_t interludeStage = -1;
+  ASSERT_TRUE(RunUntil([&] {
+    if (const SCENE_CExtra* extra = FindTask<SCENE_CExtra>()) interludeStage = extra->stageId;
+    return MessageShown("S00_0005");
+  }));
+  EXPECT_EQ(interludeStage, 32);
   EXPECT_EQ(story->localFlags.data[1], 1) << "the script read the battle's report";
 
   Frames(20);
