@@ -40,8 +40,7 @@ TEST_F(StoryBoardScreenTest, TheBoardShowsItsEntriesAndBadgesOverTheBackdrop) {
       "story_board.png", &picture));
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
-  // The first story's entry (centre column, third row) in its colour icon's blue; the
-  // beginner badge off (grey) at the lower right.
+  // The beginner badge, off (grey), at the lower right.
   EXPECT_GT(PixelsNear(picture, {1000, 575, 90, 25}, 0x505050, 12), 300u) << "no beginner badge";
   const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
   ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/story_board.png", 3.0);

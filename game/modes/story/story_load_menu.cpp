@@ -36,15 +36,6 @@ void LowerCode(int32_t f, char code[3]) {
   if (code[0] == 'i' && code[1] == 'v') code[1] = 'w';
 }
 
-void SetPart(CMenuItemPart* part, int32_t kind, const char* name, const char* idle, float x, float y, int32_t align) {
-  part->kind = kind;
-  part->name.Assign(name);
-  part->nameIdle.Assign(idle);
-  part->offsetX = x;
-  part->offsetY = y;
-  part->align = align;
-}
-
 }  // namespace
 
 CStoryLoadMenu::CStoryLoadMenu() {
@@ -72,24 +63,24 @@ void CStoryLoadMenu::SetSlotItem(CMenuItem* items, int32_t slot) {
   story_menus::SetPlateItemLook(item);
   for (CMenuItemPart& part : item->valueSlots) part = CMenuItemPart{};
   if (f == kNoFighter) {
-    SetPart(&item->valueSlots[0], CMenuItemPart::kImage, "dmy.hip", "dmy.hip", 47.0f, 17.0f, 1);
-    SetPart(&item->valueSlots[5], CMenuItemPart::kImage, "dmy.hip", "", -8.0f, -26.0f, 0);
+    story_menus::SetPart(&item->valueSlots[0], CMenuItemPart::kImage, "dmy.hip", "dmy.hip", 47.0f, 17.0f, 1);
+    story_menus::SetPart(&item->valueSlots[5], CMenuItemPart::kImage, "dmy.hip", "", -8.0f, -26.0f, 0);
   } else {
     char code[3], colour[64], mono[64], plate[64];
     LowerCode(f, code);
     std::snprintf(colour, sizeof colour, "icon3_%s_color.hip", code);
     std::snprintf(mono, sizeof mono, "icon3_%s_mono.hip", code);
-    SetPart(&item->valueSlots[0], CMenuItemPart::kImage, colour, mono, 47.0f, 17.0f, 1);
+    story_menus::SetPart(&item->valueSlots[0], CMenuItemPart::kImage, colour, mono, 47.0f, 17.0f, 1);
     item->valueSlots[0].textureSource = GetResidentGroup_Johchu();
     char plateCode[3] = {char(std::tolower(static_cast<unsigned char>(kRosterCodes[f][0]))),
                          char(std::tolower(static_cast<unsigned char>(kRosterCodes[f][1]))), 0};
     std::snprintf(plate, sizeof plate, "lname_%s_0.hip", plateCode);
-    SetPart(&item->valueSlots[5], CMenuItemPart::kImage, plate, "", -8.0f, -26.0f, 0);
+    story_menus::SetPart(&item->valueSlots[5], CMenuItemPart::kImage, plate, "", -8.0f, -26.0f, 0);
   }
-  SetPart(&item->valueSlots[2], CMenuItemPart::kText, save->GetStorySlotName(slot), "", 114.0f, 2.0f, 0);
+  story_menus::SetPart(&item->valueSlots[2], CMenuItemPart::kText, save->GetStorySlotName(slot), "", 114.0f, 2.0f, 0);
   char date[32];
   save->GetStorySlotDate(slot, date, sizeof date);
-  SetPart(&item->valueSlots[4], CMenuItemPart::kText, date, "", 713.0f, 2.0f, 1);
+  story_menus::SetPart(&item->valueSlots[4], CMenuItemPart::kText, date, "", 713.0f, 2.0f, 1);
   item->valueSlots[4].textParam = 1;
 }
 

@@ -51,16 +51,8 @@ constexpr BoardItem kBoard[CStoryMainMenu::kItems] = {
 constexpr const char* kPictures[2] = {"vesperline.hip", "opning.hip"};
 constexpr int32_t kBuildOrder[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 15, 21, 22};
 
-void SetPart(CMenuItemPart* part, int32_t kind, const char* name, const char* idle, float x, float y) {
-  part->kind = kind;
-  part->name.Assign(name);
-  part->nameIdle.Assign(idle);
-  part->offsetX = x;
-  part->offsetY = y;
-}
-
 void SetBadge(CMenuItemPart* part, const char* name, const char* idle, float x, float y, int32_t pulse) {
-  SetPart(part, CMenuItemPart::kImage, name, idle, x, y);
+  story_menus::SetPart(part, CMenuItemPart::kImage, name, idle, x, y);
   part->pass = CMenuItemPart::kSecondPass;
   part->blink = pulse;
 }
@@ -68,8 +60,8 @@ void SetBadge(CMenuItemPart* part, const char* name, const char* idle, float x, 
 // Parts 0 and 1 and the look every scenario item shares; parts 2-5 off.
 void SetEntry(CMenuItem* item, int32_t width, const char* colourIcon, const char* monoIcon, const char* namePlate) {
   story_menus::SetPlateItemLook(item);
-  SetPart(&item->valueSlots[0], CMenuItemPart::kImage, colourIcon, monoIcon, float(width - 52), 20.0f);
-  SetPart(&item->valueSlots[1], CMenuItemPart::kImage, namePlate, "", 109.0f, -10.0f);
+  story_menus::SetPart(&item->valueSlots[0], CMenuItemPart::kImage, colourIcon, monoIcon, float(width - 52), 20.0f);
+  story_menus::SetPart(&item->valueSlots[1], CMenuItemPart::kImage, namePlate, "", 109.0f, -10.0f);
   for (int32_t k = 2; k <= 5; ++k) item->valueSlots[k] = CMenuItemPart{};
 }
 
@@ -99,7 +91,7 @@ void CStoryMainMenu::BuildItems() {
   for (int32_t i = 0; i < 2; ++i) {
     set(i);
     story_menus::SetPlateItemLook(&rows[i]);
-    SetPart(&rows[i].valueSlots[0], CMenuItemPart::kImage, kPictures[i], "", 115.0f, 20.0f);
+    story_menus::SetPart(&rows[i].valueSlots[0], CMenuItemPart::kImage, kPictures[i], "", 115.0f, 20.0f);
   }
   for (int32_t i : kBuildOrder) {
     set(i);
@@ -139,9 +131,8 @@ void CStoryMainMenu::SetScenarioBadges(CMenuItem* items, int32_t index, int32_t 
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", percent);
     CMenuItemPart* part = &item->valueSlots[5];
-    SetPart(part, CMenuItemPart::kText, text, "", 84.0f, 11.0f);
+    story_menus::SetPart(part, CMenuItemPart::kText, text, "", 84.0f, 11.0f);
     part->pass = CMenuItemPart::kSecondPass;
-    part->align = 1;
     part->textParam = 1;
   }
 }

@@ -52,6 +52,15 @@ void OpenStoryMenu(int32_t index, int32_t openKind) {
 
 namespace story_menus {
 
+void SetPart(CMenuItemPart* part, int32_t kind, const char* name, const char* idle, float x, float y, int32_t align) {
+  part->kind = kind;
+  part->name.Assign(name);
+  part->nameIdle.Assign(idle);
+  part->offsetX = x;
+  part->offsetY = y;
+  part->align = align;
+}
+
 void SetPlateItemLook(CMenuItem* item) {
   item->labelAlign = 1;
   item->SetFlags(CMenuItem::kNoLabel);

@@ -104,6 +104,10 @@ void OpenStoryMenu(int32_t index, int32_t openKind);
 
 // The shared steps of the four menus.
 namespace story_menus {
+// Sets one of an item's parts: its kind, names (the cursor item's and the others'),
+// offset from the item and alignment.
+void SetPart(CMenuItemPart* part, int32_t kind, const char* name, const char* idle, float x, float y,
+             int32_t align = 1);
 // Centred label, no label text, the two background images.
 void SetPlateItemLook(CMenuItem* item);
 // Frame style, plate, cursor, close delay, cancel and wrap flags, priority.

@@ -14,15 +14,6 @@ namespace {
 
 enum : uint32_t { kEightEntries = 0, kPreviousEdition = 1 };
 
-void SetPart(CMenuItemPart* part, int32_t kind, const char* name, const char* idle, float x, float y, int32_t align) {
-  part->kind = kind;
-  part->name.Assign(name);
-  part->nameIdle.Assign(idle);
-  part->offsetX = x;
-  part->offsetY = y;
-  part->align = align;
-}
-
 // Opening a teaching menu: items, first shown entry, layer and the backdrop's page.
 void OpenTips(CMenuItemManager* menu, int32_t page) {
   menu->SelectFirstItem();
@@ -41,15 +32,15 @@ void SetTipsItem(CMenuItem* items, int32_t k, uint32_t which) {
   std::snprintf(image, sizeof image, "tips_title_%d.hip", k + 1);
   story_menus::SetPlateItemLook(item);
   for (CMenuItemPart& part : item->valueSlots) part = CMenuItemPart{};
-  SetPart(&item->valueSlots[0], CMenuItemPart::kText, title, "", 8.0f, 1.0f, 0);
-  SetPart(&item->valueSlots[1], CMenuItemPart::kImage, image, "", 37.0f, -12.0f, 1);
+  story_menus::SetPart(&item->valueSlots[0], CMenuItemPart::kText, title, "", 8.0f, 1.0f, 0);
+  story_menus::SetPart(&item->valueSlots[1], CMenuItemPart::kImage, image, "", 37.0f, -12.0f, 1);
   const bool open = edition ? save->IsEditionTipOpen(k) != 0 : k < save->GetOpenTipCount();
   if (!open) {
     item->ClearFlags(CMenuItem::kShown);
     return;
   }
   if (edition ? save->IsEditionTipNew(k) : save->IsTipNew(k)) {
-    SetPart(&item->valueSlots[2], CMenuItemPart::kImage, "c_new.hip", "c_new_l.hip", 460.0f, 13.0f, 1);
+    story_menus::SetPart(&item->valueSlots[2], CMenuItemPart::kImage, "c_new.hip", "c_new_l.hip", 460.0f, 13.0f, 1);
     item->valueSlots[2].blink = 1;
     item->valueSlots[2].pass = CMenuItemPart::kSecondPass;
   }
