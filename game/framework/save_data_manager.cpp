@@ -77,7 +77,8 @@ void CSaveDataManager::SetDefaults() {
   SetSoundOptionDefaults();
   SetStoryOptionDefaults();
   SetColorDefaults(-1);
-  for (uint32_t n = 0; n < kSaveStorySlotCount; ++n) ClearStorySlot(static_cast<int>(n));
+  for (uint32_t n = 0; n < kSaveStorySlotCount; ++n)
+    live_.CopyIn(kSaveStorySlots + n * kSaveStorySlotSize + kSlotName, "STRSAVE_NODATA", sizeof "STRSAVE_NODATA");
   for (int player = 0; player < 4; ++player) ResetKeyConfig(player);
   for (uint32_t word : {0u, 3u, 11u}) live_.SetU32(kSaveKeyWords + 4 * word, live_.GetU32(kSaveKeyWords + 4 * word) | 3u);
   for (int player = 0; player < 2; ++player) {

@@ -170,6 +170,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   // Story slots.
   int32_t GetStorySlotValue(int n) const;
   const char* GetStorySlotName(int n) const;
+  // Marks the slot empty (its used word 0); the rest of the slot stays as it was.
   void ClearStorySlot(int n);
   // "dd-MON-'yy" (or "dd-MON-yy " with language source 2) of the slot's date; empty when
   // the slot is empty or out of range.

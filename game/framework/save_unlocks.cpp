@@ -130,16 +130,15 @@ const char* CSaveDataManager::GetStorySlotName(int n) const {
 
 void CSaveDataManager::ClearStorySlot(int n) {
   if (n < 0 || n >= static_cast<int>(kSaveStorySlotCount)) return;
-  uint32_t slot = kSaveStorySlots + n * kSaveStorySlotSize;
-  live_.Fill(slot, 0, kSaveStorySlotSize);
-  live_.CopyIn(slot + kSlotName, "STRSAVE_NODATA", sizeof "STRSAVE_NODATA");
+  live_.SetU32(kSaveStorySlots + n * kSaveStorySlotSize + kSlotUsed, 0);
 }
 
 void CSaveDataManager::FormatSaveDate(char* out, uint32_t capacity, const VX_DateTime& date) const {
   if (!out || capacity == 0) return;
   const char* month = date.month >= 1 && date.month <= 12 ? kMonths[date.month - 1] : "---";
-  const char* format = languageSource == 2 ? "%02d-%s-%02d " : "%02d-%s-'%02d";
-  std::snprintf(out, capacity, format, date.day, month, date.year - 2000);
+  const char* format = languageSource == 2 ? "%02d-%s-%02lld " : "%02d-%s-'%02lld";
+  // A slot's year is outside data: widened so any value formats without overflow.
+  std::snprintf(out, capacity, format, date.day, month, static_cast<long long>(date.year) - 2000);
 }
 
 void CSaveDataManager::GetStorySlotDate(int n, char* out, uint32_t capacity) const {

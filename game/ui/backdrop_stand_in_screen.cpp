@@ -2,18 +2,13 @@
 
 #include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
-#include "Scene/Consumer/cons_SystemMessages.h"
 #include "engine/core/color.h"
 #include "engine/core/fatal_error.h"
 #include "game/framework/fade_task.h"
 
 SCENE_CBackdropStandInScreen::SCENE_CBackdropStandInScreen(const char* caption, uint32_t nextMode,
-                                                           const char* groupName, int32_t variant,
-                                                           int32_t systemMessages, uint32_t cancelMode)
-    : SCENE_CStandInScreen(caption, nextMode, cancelMode),
-      group_(GetResidentGroup(groupName)),
-      variant_(variant),
-      systemMessages_(systemMessages) {}
+                                                           const char* groupName, int32_t variant)
+    : SCENE_CStandInScreen(caption, nextMode), group_(GetResidentGroup(groupName)), variant_(variant) {}
 
 SCENE_CBackdropStandInScreen::~SCENE_CBackdropStandInScreen() {
   if (group_) group_->Reset();
@@ -51,7 +46,6 @@ void SCENE_CBackdropStandInScreen::DrawBackdrop() {
 }
 
 void SCENE_CBackdropStandInScreen::Frame() {
-  if (systemMessages_ != kNoSystemMessages) UpdateSystemMessages(systemMessages_);
   DrawBackdrop();
   SCENE_CStandInScreen::Frame();
 }
@@ -63,13 +57,5 @@ void SCENE_CBackdropStandInScreen::Leave() {
     Draw();
     return;
   }
-  LeaveAfterFade();
-}
-
-void SCENE_CBackdropStandInScreen::LeaveAfterFade() { SCENE_CStandInScreen::Leave(); }
-
-int32_t StoryBackdropVariant(int32_t scenario) {
-  if (scenario == 43) return 7;
-  if (scenario >= 32 && scenario <= 36) return 8;
-  return 0;
+  SCENE_CStandInScreen::Leave();
 }

@@ -15,12 +15,8 @@ class SCENE_CBackdropStandInScreen : public SCENE_CStandInScreen {
   // Over the backdrop's boards, under the help lines and message windows.
   static constexpr uint32_t kCaptionLayer = 120;
   static constexpr uint32_t kVeilLayer = 128;
-  static constexpr int32_t kNoSystemMessages = -1;
 
-  // systemMessages: the argument this screen's frame hands UpdateSystemMessages, or
-  // kNoSystemMessages for a screen that shows none; cancelMode as the stand-in's.
-  SCENE_CBackdropStandInScreen(const char* caption, uint32_t nextMode, const char* groupName, int32_t variant,
-                               int32_t systemMessages = kNoSystemMessages, uint32_t cancelMode = 0);
+  SCENE_CBackdropStandInScreen(const char* caption, uint32_t nextMode, const char* groupName, int32_t variant);
   ~SCENE_CBackdropStandInScreen() override;
 
   void RequestLoads() override;
@@ -31,9 +27,6 @@ class SCENE_CBackdropStandInScreen : public SCENE_CStandInScreen {
 
  protected:
   uint32_t TextLayer() const override { return kCaptionLayer; }
-  // What the screen does once its veil has covered the backdrop: by default it leaves for
-  // its next top mode.
-  virtual void LeaveAfterFade();
 
  private:
   // The backdrop's frame and the veil over it.
@@ -41,11 +34,6 @@ class SCENE_CBackdropStandInScreen : public SCENE_CStandInScreen {
 
   CResidentPack* group_;
   int32_t variant_;
-  int32_t systemMessages_;
   int32_t frames_ = 0;
   int32_t leaveFrames_ = 0;
 };
-
-// The backdrop variant of the story menus for the story state's scenario: 43 (entered
-// from the main menu) the category select, 32 to 36 the second category, else the main.
-int32_t StoryBackdropVariant(int32_t scenario);

@@ -15,13 +15,12 @@
 namespace {
 
 constexpr uint32_t kConfirmKey = 1;
-constexpr uint32_t kCancelKey = 2;
 constexpr int32_t kCaptionMinimumWidth = 360;
 
 }  // namespace
 
-SCENE_CStandInScreen::SCENE_CStandInScreen(const char* caption, uint32_t nextMode, uint32_t cancelMode)
-    : caption_(caption), nextMode_(nextMode), cancelMode_(cancelMode) {
+SCENE_CStandInScreen::SCENE_CStandInScreen(const char* caption, uint32_t nextMode)
+    : caption_(caption), nextMode_(nextMode) {
   name = caption;
 }
 
@@ -64,13 +63,7 @@ void SCENE_CStandInScreen::Frame() {
   // side that has none.
   if (VXSTEAM_SystemManager* platform = GAME_GetPlatformManager()) platform->RefillPads();
   Draw();
-  if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) {
-    NextPhase();
-  } else if (cancelMode_ && GAME_IsKeyTrigger(kCurrentSidePlayer, kCancelKey, VX_String32{})) {
-    nextMode_ = cancelMode_;
-    cancelled_ = true;
-    NextPhase();
-  }
+  if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) NextPhase();
 }
 
 void SCENE_CStandInScreen::Leave() {

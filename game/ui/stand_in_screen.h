@@ -1,7 +1,7 @@
 // A screen of a part of the game that is not built yet: it follows the scene protocol
 // (its first phase reloads the version packs and the language when they changed), fades
 // in, shows its caption (a text ID) in a window and, on the confirm key, asks for another
-// top mode (on the cancel key for a second one, when it has one). Until the
+// top mode. Until the
 // pad-configuration screen exists, it hands pads plugged in after start-up to the sides
 // without one, as that screen would.
 #pragma once
@@ -15,7 +15,7 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   // Below the screen fades, which must cover the screen's text.
   static constexpr uint32_t kTextLayer = 0x10;
 
-  SCENE_CStandInScreen(const char* caption, uint32_t nextMode, uint32_t cancelMode = 0);
+  SCENE_CStandInScreen(const char* caption, uint32_t nextMode);
 
   void Phase1() override;
   void RequestLoads() override;
@@ -25,8 +25,6 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   void Leave() override;
 
   const char* Caption() const { return caption_; }
-  // The screen is leaving on the cancel key.
-  bool Cancelled() const { return cancelled_; }
 
  protected:
   // The caption and any further lines of the screen.
@@ -37,7 +35,5 @@ class SCENE_CStandInScreen : public SCENE_CBase {
  private:
   const char* caption_;
   uint32_t nextMode_;
-  uint32_t cancelMode_;
-  bool cancelled_ = false;
   bool reloadChecked_ = false;
 };

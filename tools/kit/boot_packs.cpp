@@ -141,6 +141,7 @@ bool WriteBootPacks(const std::string& dataRoot) {
     ok &= WriteFile(story + name + ".pac", StoryPack(name));
   }
   ok &= WriteFile(story + "storyscr_ending.pac", StoryPack("storyscr_ending"));
+  ok &= WriteFile(story + "storyscr_opening.pac", WritePac({{"storyscr_opening.scr", SampleOpeningScript()}}));
   return ok;
 }
 

@@ -178,6 +178,20 @@ Bytes SampleStoryScript() {
       EventSet::kStory);
 }
 
+Bytes SampleOpeningScript() {
+  return Compile(
+      "mainhead\n"
+      "checkpoint\n"
+      "set_cmnpac \"story_common.pac\"\n"
+      "textwin 0\n"
+      "textwindraw 1\n"
+      "initscene 0\n"
+      "message \"S18_0000\" 1 0\n"
+      "gameclear 0\n"
+      "mainend\n",
+      EventSet::kStory);
+}
+
 bool WriteSampleEventPacks(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/etc/cmn_ch_p.pac",
                       WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u)}, {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u)}}));

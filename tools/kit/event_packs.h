@@ -19,6 +19,9 @@ Bytes SampleArcadeTextPack();
 Bytes SampleArcadeVoicePack();
 // A story scenario: three checkpoints around a choice case and a story battle.
 Bytes SampleStoryScript();
+// The sample opening: one message of "vs", then the clear, which opens the first
+// fighter's story on the story board.
+Bytes SampleOpeningScript();
 
 // Writes every pack above under <dataRoot>.
 bool WriteSampleEventPacks(const std::string& dataRoot);

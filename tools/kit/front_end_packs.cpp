@@ -9,6 +9,7 @@
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/story_select_pack.h"
 
 namespace kit {
 
@@ -207,8 +208,14 @@ NamedHips SampleJohchuImages() {
     const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
     images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
+    // The icon table names the fighter with code IV by "iw".
+    const std::string icon3 = Lower(kRosterCodes[f]) == "iv" ? "iw" : Lower(kRosterCodes[f]);
     images.push_back({"icon3_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
+    if (icon3 != Lower(kRosterCodes[f])) images.push_back({"icon3_" + icon3 + "_color.hip", FramedImage(64, 32, hue)});
+    images.push_back({"icon3_" + icon3 + "_mono.hip", FramedImage(64, 32, 0xFF808080)});
   }
+  images.push_back({"icon3_other_color.hip", FramedImage(64, 32, 0xFFA0A0A0)});
+  images.push_back({"icon3_other_mono.hip", FramedImage(64, 32, 0xFF808080)});
   const NamedHips training = TrainingImages();
   images.insert(images.end(), training.begin(), training.end());
   return images;
@@ -324,6 +331,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), options.begin(), options.end());
   const LocalizeEntries training = TrainingTexts();
   texts.insert(texts.end(), training.begin(), training.end());
+  const LocalizeEntries story = StorySelectTexts();
+  texts.insert(texts.end(), story.begin(), story.end());
   return texts;
 }
 

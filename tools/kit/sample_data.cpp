@@ -20,6 +20,7 @@
 #include "tools/kit/title_pack.h"
 #include "tools/kit/char_select_pack.h"
 #include "tools/kit/story_sample.h"
+#include "tools/kit/story_select_pack.h"
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/vs_info_pack.h"
 #include "tools/kit/match_screen_packs.h"
@@ -47,6 +48,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleEventPacks(data);
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
+  ok &= WriteSampleStorySelect(data);
   ok &= WriteSampleAbyss(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));

@@ -87,8 +87,13 @@ bool WriteSampleStory(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/story/story_common.pac", SampleStoryCommonPack());
   const Bytes voices = SampleStoryVoicePack();
   for (const char* folder : {"/story/voice/", "/story/voiceEng/"}) ok &= WriteFile(dataRoot + folder + "voice_s00.pac", voices);
-  for (const char* language : kLanguages)
+  const Bytes opening = StoryTextPack({{"S18_0000", u"EVERY ROAD STARTS SOMEWHERE."},
+                                       {"CHID_S18_0000", u"vs"},
+                                       {"NAME_S18_0000", u"VESS"}});
+  for (const char* language : kLanguages) {
     ok &= WriteFile(dataRoot + "/story/text/" + language + "/storytext_maindv.pac", text);
+    ok &= WriteFile(dataRoot + "/story/text/" + language + "/storytext_opening.pac", opening);
+  }
   const Bytes movie = WriteTinyMovie();
   if (!movie.empty())
     for (const char* folder : {"/movie/", "/movieeng/"}) ok &= WriteFile(dataRoot + folder + "ks15story00.wmv", movie);

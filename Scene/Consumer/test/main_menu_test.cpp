@@ -329,6 +329,9 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
     EXPECT_EQ(GAME_GetNetSequence()->frontEndSelection, c.code);
     EXPECT_EQ(work.MenuSide, 0) << "no side was taken";
     EXPECT_EQ(GetTextIconPad(), 1) << "the menus' pad";
+    if (c.entry == kMainMenuStory) {
+      EXPECT_EQ(GetStoryUIShared()->storyUIStarted, 1u) << "no save check follows";
+    }
     if (c.entry != kMainMenuReplay && c.entry != kMainMenuAbyss) {
       EXPECT_EQ(work.PadOfSide[0], 1) << "the pads from the menus' pad";
       EXPECT_EQ(work.PadOfSide[1], 0);
@@ -337,7 +340,6 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
   }
   EXPECT_EQ(GAME_CTutorialProgress::GetInstance()->firstEntry, 1u);
   EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->scenario, GAME_CAdvModeInfo::kFromMainMenu);
-  EXPECT_EQ(IsStoryUIStarted(), 1);
 }
 
 TEST_F(MainMenuLogic, TheRecordsOfTheModesThatPickFighters) {

@@ -1,14 +1,14 @@
 // The sample story under the real program, booted without a graphics device and unpaced,
-// played with a pad and the keyboard as a person would: the title, the main menu's third
-// entry, the story caption's confirm, the story entry scene and the adventure scenes of the
-// sample scenario: its messages with their speakers' names, portraits and voices (the
-// speaker's mouth moving to the voice), the picture of its image pack (one in indexed
-// colours), its 3-D background, the story options opened and closed with start, the
-// choice, the save point (a
-// slot written into the save), the story battle with its settings (one round, the opponent
-// at 1 %), the interlude after it (stage 32 under its camera sweep), the message after it
-// and the clear, back to the story caption, whose cancel
-// leads back to the main menu.
+// played with a pad and the keyboard as a person would: the title, the main menu's Story
+// entry, the story menus' category select and board, the opening (which opens the first
+// fighter's story), then the story entry scene and the adventure scenes of the sample
+// scenario: its messages with their speakers' names, portraits and voices (the speaker's
+// mouth moving to the voice), the picture of its image pack (one in indexed colours), its
+// 3-D background, the story options opened and closed with start, the choice, the save
+// point (a slot written into the save), the story battle with its settings (one round, the
+// opponent at 1 %), the interlude after it (stage 32 under its camera sweep), the message
+// after it and the clear, back to the board with the scenario's badge, whose load page
+// resumes the story from the slot the save point wrote.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +21,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/platform/sound_player.h"
 #include "engine/platform/sound_player_list.h"
@@ -35,6 +36,8 @@
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/modes/story/scene_init_story_mode.h"
+#include "game/modes/story/story_category_select.h"
+#include "game/modes/story/story_menus.h"
 #include "game/modes/story/story_option_menu.h"
 #include "game/stage/bg_base.h"
 #include "game/ui/extra_scene.h"
@@ -70,6 +73,18 @@ class StorySampleRunTest : public BootedProgramTest {
   }
   void Press(uint16_t buttons) { BootedProgramTest::Press(buttons, 4); }
 };
+
+// The story menu takes keys: its window is in and holds the focus.
+bool MenuTakesKeys(const CMenuItemManager* menu) {
+  return menu->active && menu->HasFocus() && menu->openFrames >= CMenuItemManager::kFirstInputFrame &&
+         menu->focusLockout == 0 && CanOpenSystemMessage();
+}
+
+bool CategorySelectTakesKeys() {
+  const CStoryCategorySelect* select = GetStoryCategorySelect();
+  return select->active && select->frames >= CStoryCategorySelect::kInputFrame &&
+         std::strcmp(GetUIExclusiveName()->text, "StoryCategorySelect") == 0 && CanOpenSystemMessage();
+}
 
 bool MessageShown(const char* key) {
   const AdvMessageInfo& message = GAME_CAdvModeInfo::GetInstance()->message;
@@ -123,13 +138,32 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   Frames(30);
   Press(host::kXPadB);
   ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) == 0; }));
-  Frames(30);
+  // The category select on story: confirm opens the board, where only the opening and the
+  // previous title's story are open at first.
+  ASSERT_TRUE(RunUntil(CategorySelectTakesKeys));
+  Press(host::kXPadA);
+  CStoryMainMenu* board = GetStoryMainMenu();
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(board); }));
+  EXPECT_EQ(board->rows[2].valueSlots[3].name.text, std::string("c_lock.hip")) << "the first story waits";
+  Press(host::kXPadDown);
+  Press(host::kXPadA);
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  ASSERT_TRUE(RunUntil([] { return MessageShown("S18_0000"); }));
+  EXPECT_EQ(story->scenario, 18);
+  EXPECT_EQ(story->commonFlags.data[180], 1) << "the opening's played mark";
+  Press(host::kXPadA);
+  // The opening's clear opens the first story: back on the board it is new.
+  ASSERT_TRUE(Reach<SCENE_CStoryUI>());
+  EXPECT_EQ(story->commonFlags.data[120], 1);
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(board); }));
+  EXPECT_EQ(board->rows[2].valueSlots[3].name.text, std::string("c_new.hip"));
   std::memset(save->bytes + kSaveStorySlots, 0, 4);
+  Press(host::kXPadDown);
+  Press(host::kXPadDown);
   Press(host::kXPadA);
 
   // The entry scene starts the script; its first scene request builds the adventure scene,
   // which installs the story text and shows the first message with its speaker's name.
-  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
   ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CInitStoryMode>() || SceneRuns<SCENE_CAdv>(); }));
   // The first message is voiced: its voice starts on the first voice channel, as long as
   // its file says (half a second), and the speaker's mouth follows the voice's lip file.
@@ -255,15 +289,25 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   ASSERT_TRUE(Reach<SCENE_CStoryUI>());
   EXPECT_EQ(story->active, 0u) << "leaving the story closes it";
   EXPECT_EQ(story->commonFlags.data[100], 1) << "scenario 0 is recorded as cleared";
-  // Back on the story caption, the battle's play counter notice is answered with start
-  // (confirm would start the scenario again); then cancel leads out to the main menu.
+  // Back on the board, the battle's play counter notice is answered first; the scenario's
+  // entry shows every checkpoint passed.
   EXPECT_STREQ(QuestionShown(), "GShop_GetMoneyAndExp");
   Press(host::kXPadStart);
-  ASSERT_TRUE(RunUntil([] { return CanOpenSystemMessage() != 0; }));
-  Frames(10);
-  EXPECT_TRUE(SceneRuns<SCENE_CStoryUI>());
-  Press(host::kXPadB);
-  ASSERT_TRUE(Reach<SCENE_CMainMenu>());
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(board); }));
+  EXPECT_EQ(board->rows[2].valueSlots[2].name.text, std::string("c_complete.hip"));
+  EXPECT_EQ(board->rows[2].valueSlots[3].kind, 0) << "no longer new";
+
+  // The load page lists the slot of the save point; deciding it resumes the story there.
+  Press(host::kXPadRightShoulder);
+  CStoryLoadMenu* load = GetStoryLoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(load); }));
+  EXPECT_STREQ(load->rows[0].valueSlots[2].name.text, "S00_TITLE");
+  EXPECT_STREQ(load->rows[0].valueSlots[0].name.text, "icon3_dv_color.hip");
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CInitStoryMode>() || SceneRuns<SCENE_CAdv>(); }));
+  EXPECT_EQ(story->scenario, 0);
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown("S00_0004"); }));
+  EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeStory));
   EXPECT_EQ(Log(), "");
 }
 

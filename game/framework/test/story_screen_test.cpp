@@ -1,6 +1,6 @@
 // The sample story's first page on the real renderer: the program boots on the kit's
-// sample data, a scripted pad picks Story on the main menu and confirms the story caption,
-// and once the adventure scene has shown the whole first message the picture is read back:
+// sample data with the opening cleared, a scripted pad picks Story on the main menu, the
+// story category and the first fighter's story on the board, and once the adventure scene has shown the whole first message the picture is read back:
 // the message window's panel and frame, the speaker's name plate, the message's letters in
 // the speaker's colour, both speakers' portraits and the image pack's pictures between them,
 // all before the script's 3-D background, against the expected picture (KS_WRITE_EXPECTED=1
@@ -12,27 +12,31 @@
 #include <string>
 
 #include "game/framework/game_work.h"
+#include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/test/screen_shot_fixture.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "tools/kit/save_files.h"
 
 namespace {
 
 // Frames the whole first message stays shown before the picture (the page icon's fade-in).
 constexpr uint32_t kShownFrames = 20;
-// The easy-mode question the story caption asks once: asked already.
+// The easy-mode question the story menus ask once: asked already.
 constexpr uint32_t kEasyModeAsked = 0x1;
 
 class StoryScreenTest : public ScreenShotTest {
  protected:
   void Shoot(PngPicture* picture) {
+    // The opening's clear opens the first fighter's story.
+    constexpr uint32_t kOpeningCleared = kSaveStoryFlags + 120;
+    Put("Save/kssave.dat", kit::WriteDefaultSave(0, 1, {{kOpeningCleared, 1}}));
     std::ostringstream script;
     for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
     script << "sync menu\n";
     for (uint32_t k = 0; k < 8; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-    // Story, then the caption's confirm; a second press, should the first come before the
-    // caption, lands while the story loads.
-    script << "40 a\n42 -\n200 a\n202 -\n250 a\n252 -\n";
+    // Story; the story category; two down to the first fighter's story and confirm.
+    script << "40 a\n42 -\nsync menu\n1 a\n3 -\nsync menu\n1 down\n3 -\n5 down\n7 -\n9 a\n11 -\n";
     const AdvMessageInfo& message = GAME_CAdvModeInfo::GetInstance()->message;
     uint32_t shown = 0;
     ScreenShotTest::Shoot(

@@ -1,0 +1,125 @@
+#include "tools/kit/story_select_pack.h"
+
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+
+#include "tools/kit/boot_packs.h"
+#include "tools/kit/sound_pack.h"
+
+namespace kit {
+namespace {
+
+// The board's codes: the eighteen fighter stories, the two extras and the ending.
+const char* const kBoardCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os", "zk",
+                                   "iv", "mi", "vg", "rp", "gh", "tw", "od", "ex1", "ex2", "ed"};
+
+std::string Numbered(const char* format, int n) {
+  char name[40];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+uint32_t Hue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+}  // namespace
+
+NamedHips StorySelectImages() {
+  NamedHips images = {
+      {"panel_00.hip", FramedImage(440, 300, 0xC0303848)},
+      {"panel_01.hip", FramedImage(440, 300, 0xE0C0A040)},
+      {"panel_storyselect.hip", FramedImage(400, 260, 0xFF284870)},
+      {"panel_senmei.hip", FramedImage(400, 260, 0xFF387040)},
+      {"storyselect_2.hip", FramedImage(280, 36, 0xFFE0C040)},
+      {"tips_2.hip", FramedImage(280, 36, 0xFF80E040)},
+      {"begginer0.hip", FramedImage(180, 40, 0xFF505050)},
+      {"begginer1.hip", FramedImage(180, 40, 0xFF40C060)},
+      {"black.hip", FramedImage(16, 16, 0xFF000000)},
+      {"white_1.hip", FramedImage(1280, 768, 0x20FFFFFF)},
+      {"white_2.hip", FramedImage(1280, 768, 0x18FFFFFF)},
+      {"frame.hip", FramedImage(64, 32, 0x00000000)},
+      {"frame_2.hip", FramedImage(64, 32, 0x80203040)},
+      {"frame_3.hip", FramedImage(64, 32, 0xC040A0FF)},
+      {"frame_4.hip", FramedImage(64, 32, 0x6080C0FF)},
+      {"plate_story1_1.hip", FramedImage(1280, 768, 0x60102030)},
+      {"plate_load_1.hip", FramedImage(1280, 768, 0x60103020)},
+      {"plate_tips_1.hip", FramedImage(1280, 768, 0x60302010)},
+      {"plate_tips_2.hip", FramedImage(1280, 768, 0x60301030)},
+      {"vesperline.hip", FramedImage(200, 32, 0xFF8040C0)},
+      {"opning.hip", FramedImage(200, 32, 0xFFC08040)},
+      {"c_complete.hip", FramedImage(40, 20, 0xFFFFD040)},
+      {"c_complete_mono.hip", FramedImage(40, 20, 0xFF908050)},
+      {"c_lock.hip", FramedImage(24, 24, 0xFFC03030)},
+      {"c_lock_mono.hip", FramedImage(24, 24, 0xFF703030)},
+      {"c_new.hip", FramedImage(32, 16, 0xFF30C0FF)},
+      {"c_new_l.hip", FramedImage(32, 16, 0xFFA0F0FF)},
+      {"c_clear.hip", FramedImage(40, 16, 0xFF40E040)},
+      {"c_clear_mono.hip", FramedImage(40, 16, 0xFF407040)},
+      {"c_achive.hip", FramedImage(40, 16, 0xFFE08040)},
+      {"c_achive_mono.hip", FramedImage(40, 16, 0xFF705030)},
+      {"dmy.hip", FramedImage(8, 8, 0x00000000)},
+  };
+  for (int i = 0; i < int(std::size(kBoardCodes)); ++i) {
+    const std::string code = kBoardCodes[i];
+    images.push_back({"icon1_" + code + "_color.hip", FramedImage(40, 32, Hue(0xFF3070C0, i))});
+    images.push_back({"icon1_" + code + "_mono.hip", FramedImage(40, 32, 0xFF707070)});
+    images.push_back({"rname_" + code + ".hip", FramedImage(120, 20, Hue(0xFFD0D0E0, i))});
+  }
+  // The load menu's name plates; roster position 14 has no story and no plate.
+  for (int f = 0; f < kRosterFighters; ++f)
+    if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, Hue(0xFFC0C0D0, f))});
+  for (int k = 1; k <= 8; ++k) images.push_back({Numbered("tips_title_%d.hip", k), FramedImage(120, 24, Hue(0xFF60A060, k))});
+  return images;
+}
+
+LocalizeEntries StorySelectTexts() {
+  LocalizeEntries texts = {
+      {"STMN_CategoryStoryT", u"Play the story of each fighter."},
+      {"STMN_CategoryTipsT", u"Learn the game through short stories."},
+      {"CTRL_StoryCategory", u"^mLeftRight; Select  ^mOK; Decide  ^mNG; Back"},
+      {"CTRL_StorySelect_Default", u"^mUpDown; Select  ^mOK; Decide  ^mLB;^mRB; Saved stories  ^mNG; Back"},
+      {"CTRL_StorySelect_Load", u"^mUpDown; Select  ^mOK; Resume  ^mX; Delete  ^mLB;^mRB; Stories  ^mNG; Back"},
+      {"CTRL_StorySelect_Tips", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
+      {"STLD_SaveDataDeleteYesNo", u"Delete this story save?"},
+  };
+  const char* const labels[] = {"Vesperline", "Opening", "Dv", "Kd", "Vs", "Im", "Pk", "Gb", "Sm", "Qr", "Ts", "Os",
+                                "Zk", "Iv", "Mi", "Vg", "Rp", "Gh", "Tw", "Od", "Ex1", "Ex2", "Ending"};
+  for (const char* label : labels) {
+    texts.push_back({std::string("STMN_") + label, Wide(label)});
+    texts.push_back({std::string("STMN_") + label + "T", Wide(std::string("The story: ") + label + ".")});
+  }
+  for (int k = 0; k < 6; ++k) {
+    texts.push_back({Numbered("STLD_LoadSlot%d", k), Wide(Numbered("Slot %d", k + 1))});
+    texts.push_back({Numbered("STLD_LoadSlot%dT", k), u"Resume the story saved here."});
+  }
+  for (int k = 0; k < 5; ++k) {
+    texts.push_back({Numbered("VRTP_TipsSlot%d", k), Wide(Numbered("Lesson %d", k + 1))});
+    texts.push_back({Numbered("VRTP_TipsSlot%dT", k), u"A short story that teaches the basics."});
+    texts.push_back({Numbered("TIPS_KSVRTipsTitle%d", k + 1), Wide(Numbered("First steps %d", k + 1))});
+  }
+  for (int k = 0; k < 8; ++k) {
+    texts.push_back({Numbered("STTP_TipsSlot%d", k), Wide(Numbered("Tip %d", k + 1))});
+    texts.push_back({Numbered("STTP_TipsSlot%dT", k), u"A short story that teaches a technique."});
+    texts.push_back({Numbered("TIPS_TipsTitle%d", k + 1), Wide(Numbered("Technique %d", k + 1))});
+  }
+  return texts;
+}
+
+bool WriteSampleStorySelect(const std::string& dataRoot) {
+  static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
+  bool ok = WriteFile(dataRoot + "/gr/gr_storyselect_cmn.pac", WriteGroupArchive(StorySelectImages(), {}));
+  const Bytes empty = WriteGroupArchive({}, {});
+  for (const char* code : kCodes) ok &= WriteFile(dataRoot + "/gr/gr_storyselect_" + code + ".pac", empty);
+  ok &= WriteFile(dataRoot + "/sound/bgm/31_bgm_iv.pac",
+                  WriteSoundPack({{"bgm_iv", 88200, 196.0f}}, SoundCodec::OggVorbis, 2, 44100));
+  return ok;
+}
+
+}  // namespace kit
