@@ -183,10 +183,11 @@ Bytes SampleOpeningScript() {
       "mainhead\n"
       "checkpoint\n"
       "set_cmnpac \"story_common.pac\"\n"
+      "set_voicepac \"voice_s18.pac\"\n"
       "textwin 0\n"
       "textwindraw 1\n"
       "initscene 0\n"
-      "message \"S18_0000\" 1 0\n"
+      "message \"S18_0000\" 0 0\n"
       "gameclear 0\n"
       "mainend\n",
       EventSet::kStory);

@@ -64,7 +64,7 @@ Bytes SampleStoryCommonPack() {
   return WritePac(entries);
 }
 
-Bytes SampleStoryVoicePack() {
+Bytes SampleStoryVoicePack(const std::vector<AtfEntry>& texts) {
   // The story's voice channels decode Ogg Vorbis at 44,100 Hz mono whatever the file name
   // says. Half a second each; the mouth restarts every sixth frame of the voice.
   constexpr uint32_t kVoiceSamples = 22050, kLipFrames = 30, kMouthEvery = 6;
@@ -73,8 +73,10 @@ Bytes SampleStoryVoicePack() {
   std::vector<ToneEntry> voices;
   std::vector<PacEntry> lips;
   float pitch = 220.0f;
-  for (const AtfEntry& text : SampleStoryTexts()) {
-    if (text.label.rfind("S00_0", 0) != 0) continue;
+  for (const AtfEntry& text : texts) {
+    // Message keys ("S00_0000") only: choices, speaker codes and names are not voiced.
+    const std::string& key = text.label;
+    if (key.size() != 8 || key[0] != 'S' || key[3] != '_' || key[4] < '0' || key[4] > '9') continue;
     voices.push_back({text.label + ".wav", kVoiceSamples, pitch});
     lips.push_back({text.label + ".lip", WriteLip(lip)});
     pitch += 40.0f;
@@ -85,11 +87,15 @@ Bytes SampleStoryVoicePack() {
 bool WriteSampleStory(const std::string& dataRoot) {
   const Bytes text = StoryTextPack(SampleStoryTexts());
   bool ok = WriteFile(dataRoot + "/story/story_common.pac", SampleStoryCommonPack());
-  const Bytes voices = SampleStoryVoicePack();
-  for (const char* folder : {"/story/voice/", "/story/voiceEng/"}) ok &= WriteFile(dataRoot + folder + "voice_s00.pac", voices);
-  const Bytes opening = StoryTextPack({{"S18_0000", u"EVERY ROAD STARTS SOMEWHERE."},
-                                       {"CHID_S18_0000", u"vs"},
-                                       {"NAME_S18_0000", u"VESS"}});
+  const std::vector<AtfEntry> openingTexts = {
+      {"S18_0000", u"EVERY ROAD STARTS SOMEWHERE."}, {"CHID_S18_0000", u"vs"}, {"NAME_S18_0000", u"VESS"}};
+  const Bytes voices = SampleStoryVoicePack(SampleStoryTexts());
+  const Bytes openingVoices = SampleStoryVoicePack(openingTexts);
+  for (const char* folder : {"/story/voice/", "/story/voiceEng/"}) {
+    ok &= WriteFile(dataRoot + folder + "voice_s00.pac", voices);
+    ok &= WriteFile(dataRoot + folder + "voice_s18.pac", openingVoices);
+  }
+  const Bytes opening = StoryTextPack(openingTexts);
   for (const char* language : kLanguages) {
     ok &= WriteFile(dataRoot + "/story/text/" + language + "/storytext_maindv.pac", text);
     ok &= WriteFile(dataRoot + "/story/text/" + language + "/storytext_opening.pac", opening);

@@ -15,7 +15,7 @@ namespace kit {
 std::vector<AtfEntry> SampleStoryTexts();
 Bytes SampleStoryCommonPack();
 // The messages' voices (entry 0, a sound pack) and their lip files (entry 1).
-Bytes SampleStoryVoicePack();
+Bytes SampleStoryVoicePack(const std::vector<AtfEntry>& texts);
 bool WriteSampleStory(const std::string& dataRoot);
 
 }  // namespace kit

@@ -41,6 +41,7 @@
 #include "game/modes/story/story_option_menu.h"
 #include "game/stage/bg_base.h"
 #include "game/ui/extra_scene.h"
+#include "game/ui/vs_info_scene.h"
 #include "game/ui/title_loop.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
@@ -252,6 +253,8 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   EXPECT_EQ(CSaveSequence::GetInstance()->IsBusy(), 0);
   Press(host::kXPadA);
 
+  // The story battle loads behind its VS screen.
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CVSInfo>(); }));
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   ASSERT_TRUE(RunUntil([&] { return manager->sequence.phase == BATTLE_CSequence::kFight; }));
   const GAME_CGameWork& work = GAME_GetGameWork();

@@ -4,7 +4,6 @@
 
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_factory.h"
-#include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
@@ -35,6 +34,7 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/match_screens.h"
+#include "game/ui/vs_info_scene.h"
 
 namespace {
 
@@ -79,15 +79,14 @@ void ClearInjectedInput() {
   if (GAME_KeyControler* pad = GetActivePlayerPad()) pad->injectedMask = pad->injectionPending = 0;
 }
 
-// Until the screens between a run's battles exist, the story battle starts at once.
+// The story battle is set up and its VS screen loads it.
 void StartStoryBattle() {
   GAME_CGameWork& work = GAME_GetGameWork();
   State().message.skipMode = 0;
   AdvSetUpStoryBattle(State().battle, CSaveDataManager::GetSaveData()->GetU32(kSaveBeginnerMode), work);
   work.SetPlayerHuman(work.GetCurrentSide() & 1);
   work.PlayerRecord[(work.GetCurrentSide() & 1) ^ 1].State = 0;
-  if (!BATTLE_ApplyReplaySwitches()) return;
-  AddScene<SCENE_CBattleFactory>();
+  AddScene<SCENE_CVSInfoFactory>();
 }
 
 // Every entry of the pack becomes a texture registered under its name.
