@@ -95,7 +95,13 @@ int32_t CStoryLoadMenu::OnOpen() {
 int32_t CStoryLoadMenu::OnClose() { return story_menus::OnStoryMenuClose(this); }
 
 int32_t CStoryLoadMenu::Decide() {
-  if (CSaveDataManager::GetInstance()->GetStorySlotValue(cursor) == -1) return 0;
+  const int32_t scenario = CSaveDataManager::GetInstance()->GetStorySlotValue(cursor);
+  if (scenario == -1) return 0;
+  // A slot naming no scenario (outside data) is refused: the player stays in the menus.
+  if (scenario < 0 || scenario > kLastStoryScenario) {
+    PlayMenuSE_08();
+    return 0;
+  }
   RequestStoryUIExit(StoryUIShared::kLoadMenuDecided, this);
   PlayMenuSE_00();
   return 0;

@@ -45,7 +45,6 @@ constexpr uint32_t kBadgeKey = 11;
 constexpr uint32_t kBadgeLayer = 134;
 // Over the menus and the badge, under the help lines and message windows.
 constexpr uint32_t kFadeLayer = 135;
-constexpr int32_t kLastScenario = 42;
 constexpr int32_t kEditionTipsFirst = 32, kEditionTipsLast = 36;
 constexpr int32_t kTipsFirst = 24;
 constexpr uint32_t kStoryMode = 2;
@@ -258,7 +257,7 @@ void SCENE_CStoryUI::Leave() {
   const StoryUIShared* ui = GetStoryUIShared();
   int32_t scenario = -1, slot = -1;
   if (ui->exitChoice != StoryUIShared::kBackToMainMenu) DecidedScenario(ui->exitChoice, &scenario, &slot);
-  if (scenario >= 0 && scenario <= kLastScenario) {
+  if (scenario >= 0 && scenario <= kLastStoryScenario) {
     StartScenario(scenario, slot);
   } else {
     // Cancel, or a slot whose scenario word names no scenario (emptied, or outside data):

@@ -33,6 +33,9 @@ int32_t StoryMainMenuItemToScenario(uint32_t item);
 // The played-mark byte of the story flags for a scenario; -1 for one without a mark.
 int32_t StoryPlayedMarkByte(int32_t scenario);
 
+// The story scenarios are numbered 0 to this; a slot naming another number starts none.
+constexpr int32_t kLastStoryScenario = 42;
+
 class SCENE_CStoryUI : public SCENE_CBase {
  public:
   SCENE_CStoryUI();

@@ -245,6 +245,11 @@ TEST_F(StoryMenus, AnEmptySlotIgnoresDecideAndRefusesDelete) {
   EXPECT_EQ(GetStoryUIShared()->exitFadeFrames, 0);
   load->OnButton14();
   EXPECT_FALSE(MsgWindow_IsOpen(GetMessageWindow(0)));
+  for (int32_t scenario : {43, 99, -5, INT32_MIN}) {
+    WriteSlot(1, scenario);
+    load->Decide();
+    EXPECT_EQ(GetStoryUIShared()->exitFadeFrames, 0) << "a slot naming scenario " << scenario << " is refused";
+  }
   WriteSlot(1, 0);
   load->Decide();
   EXPECT_EQ(GetStoryUIShared()->exitChoice, StoryUIShared::kLoadMenuDecided);
