@@ -33,37 +33,20 @@ class DeadTasks : public VX_TaskSerchEngine {
   int IsMatch(const VX_TaskNode& node) const override { return node.state == VX_TaskNode::kDead; }
 };
 
-constexpr uint32_t kStartKey = 0x1000000;
 constexpr uint32_t kSkipKey = 0x1000000;  // logical bit 24
 
-class VSInfoTest : public EtcTest {
+class VSInfoTest : public MatchScreenTest {
  protected:
   void SetUp() override {
-    EtcTest::SetUp();
-    system_ = VX_GetSystemManager();
-    savedApp_ = system_->application;
-    system_->application = &app_;
-    for (int pad = 0; pad < 2; ++pad) savedKeys_[pad] = system_->menuKey[pad], system_->menuKey[pad] = &keys_[pad];
-    GAME_CGameWork& work = GAME_GetGameWork();
-    for (int side = 0; side < 2; ++side) {
-      work.PlayerRecord[side].Init();
-      work.BattleSlot[side] = GAME_CBattleSlot();
-      work.PadOfSide[side] = side;
-    }
-    work.SetPlayerHuman(0);
-    work.Flags = GAME_CCreditTask::kCreditGame;
+    MatchScreenTest::SetUp();
+    GAME_GetGameWork().Flags = GAME_CCreditTask::kCreditGame;
     GAME_GetNetworkModeWork()->exitRequest = 0;
     Load({{{"MainObject", {Ui("Wait", {100})}}, {"Target", {Ui("Wait", {100})}}}, {}});
     manager->staticSet.breakState = ETCObjectStatic_CBase::kBreakSignalled;
   }
   void TearDown() override {
-    VXJVS_SetSystemManager(nullptr);
-    app_.TaskList().DeleteAll();
-    system_->application = savedApp_;
-    for (int pad = 0; pad < 2; ++pad) system_->menuKey[pad] = savedKeys_[pad];
     GAME_GetNetworkModeWork()->exitRequest = 0;
-    GAME_GetGameWork().Flags = 0;
-    EtcTest::TearDown();
+    MatchScreenTest::TearDown();
   }
   BATTLE_CLoadTask* AddLoad(uint32_t state) {
     SCENE_CLoadTask_Factory factory;
@@ -71,35 +54,11 @@ class VSInfoTest : public EtcTest {
     load->state = state;
     return load;
   }
-  void Press(int pad, uint32_t mask) {
-    for (MatchScreenKeys& k : keys_) k.pressedMask = 0;
-    keys_[pad].pressedMask = mask;
-  }
-  void Release() { Press(0, 0); }
   // Lets the task list end the tasks that were killed.
   void Reap() { app_.TaskList().DeleteMatching(DeadTasks()); }
-  void UseCredits() {
-    arcade_.creditTask = &credits_;
-    VXJVS_SetSystemManager(&arcade_);
-  }
   static VSInfoState& State() { return GAME_CETCManager::GetInstance()->vsInfoState; }
   // The scene the VS screen's leave step creates (null for none).
-  VX_TaskNode* Leave() {
-    SCENE_CVSInfoFactory factory;
-    auto* scene = static_cast<SCENE_CVSInfo*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority));
-    scene->Leave();
-    for (VX_TaskNode* t = app_.TaskList().First(); t; t = app_.TaskList().Next(t))
-      if (t != scene && t->VX_TaskNode::state != VX_TaskNode::kDead && t->priority == SCENE_CBase::kPriority) return t;
-    return nullptr;
-  }
-
-  VXWin_CApplication app_;
-  VX_SystemManager* system_ = nullptr;
-  VXWin_CApplication* savedApp_ = nullptr;
-  GAME_KeyControler* savedKeys_[2] = {};
-  MatchScreenKeys keys_[2];
-  MatchScreenCredits credits_;
-  VXJVS_SystemManager arcade_;
+  VX_TaskNode* Leave() { return NextSceneOf<SCENE_CVSInfoFactory>(); }
 };
 
 TEST_F(VSInfoTest, StartMakesTheMainObjectAndLetsTheHeldBackLoadRead) {

@@ -5,38 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
-#include "engine/core/class_generator.h"
 #include "engine/core/fatal_error.h"
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
-
-namespace {
-
-// Texture lists without a device: composition runs, nothing is uploaded.
-class Generator : public GAME_CClassGenerator {
- public:
-  VX_CTextureListFactory* GetTextureListFactory(uint32_t) override { return &lists_; }
-  VX_CTextureFactory* GetTextureFactory(uint32_t kind) override { return kind == 3 ? &composite_ : nullptr; }
-  VX_CScriptFactory* GetScriptFactory(uint32_t) override { return nullptr; }
-  VX_CScriptInstanceFactory* GetScriptInstanceFactory(uint32_t) override { return nullptr; }
-  VX_CModelFactory* GetModelFactory(uint32_t) override { return nullptr; }
-  VX_CRenderer* GetRenderer() override { return nullptr; }
-  VX_CNetworker* GetNetworker() override { return nullptr; }
-  GAME_CNetworkServer* GetNetworkServer() override { return nullptr; }
-  GAME_VirtualKeyboard* GetVirtualKeyboard() override { return nullptr; }
-
- private:
-  VX_TextureListFactoryOf<VX_CTextureList> lists_;
-  VX_CTextureFactory_CmpHIP composite_;
-};
-
-}  // namespace
+#include "game/modes/story/test/composite_list_generator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VX_SetErrorLogWriting(0);
-  static Generator generator;
+  static CompositeListGenerator generator;
   static bool started = [] {
     GAME_SetClassGenerator(&generator);
     VX_TextureListTable::Get()->Create(64);

@@ -17,6 +17,7 @@
 #include "engine/render/render_command_buffer.h"
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/test/composite_list_generator.h"
 #include "game/modes/story/speaker_codes.h"
 #include "game/modes/story/story_script.h"
 #include "tools/kit/avatar_layout.h"
@@ -27,24 +28,6 @@
 #include "tools/kit/pac.h"
 
 namespace {
-
-// Texture lists without a device: portraits compose into their textures, nothing uploads.
-class ListGenerator : public GAME_CClassGenerator {
- public:
-  VX_CTextureListFactory* GetTextureListFactory(uint32_t) override { return &lists_; }
-  VX_CTextureFactory* GetTextureFactory(uint32_t kind) override { return kind == 3 ? &composite_ : nullptr; }
-  VX_CScriptFactory* GetScriptFactory(uint32_t) override { return nullptr; }
-  VX_CScriptInstanceFactory* GetScriptInstanceFactory(uint32_t) override { return nullptr; }
-  VX_CModelFactory* GetModelFactory(uint32_t) override { return nullptr; }
-  VX_CRenderer* GetRenderer() override { return nullptr; }
-  VX_CNetworker* GetNetworker() override { return nullptr; }
-  GAME_CNetworkServer* GetNetworkServer() override { return nullptr; }
-  GAME_VirtualKeyboard* GetVirtualKeyboard() override { return nullptr; }
-
- private:
-  VX_TextureListFactoryOf<VX_CTextureList> lists_;
-  VX_CTextureFactory_CmpHIP composite_;
-};
 
 kit::Bytes Image(uint32_t w, uint32_t h, std::vector<uint32_t> pixels) {
   kit::HipImage image;
@@ -233,7 +216,7 @@ class Portraits : public ::testing::Test {
     for (int frame = 0; frame < 10 && !slot->ended; ++frame) engine.StepAll();
   }
 
-  ListGenerator generator;
+  CompositeListGenerator generator;
   GAME_CClassGenerator* previous = nullptr;
   GAME_CAdvModeInfo* story = nullptr;
   Adv_CAvatarInfo* avatars = nullptr;
