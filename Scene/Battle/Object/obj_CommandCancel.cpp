@@ -65,7 +65,8 @@ void OBJ_CBase::Command13041(uint32_t base, uint32_t range) {
   PutWord(record, 2, r);
   PutWord(record, 3, 0);
   for (int i = 16; i < 272; ++i) record[i] = static_cast<uint8_t>(NextDraw() % 4);
-  for (int i = 272; i < 512; ++i) record[i] = static_cast<uint8_t>(Signed(base) + NextDraw() % r);
+  // Only the low byte is kept: add without overflow, as two's complement would.
+  for (int i = 272; i < 512; ++i) record[i] = static_cast<uint8_t>(base + static_cast<uint32_t>(NextDraw() % r));
 }
 
 void OBJ_CBase::Command13042() {
