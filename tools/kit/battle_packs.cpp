@@ -1,11 +1,13 @@
 #include "tools/kit/battle_packs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <vector>
 
 #include "Scene/Battle/battle_content.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/cockpit_pack.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/fighter_packs.h"
@@ -50,14 +52,26 @@ Bytes DdsPicture(uint32_t side, uint32_t colour) {
   return WriteDds(image);
 }
 
+// Whether the fighter of this lower-case code plays its boss version from a script pack of
+// its own: the arcade's last fights bring it.
+bool HasBossScriptPack(const std::string& code) {
+  for (int fighter = 0; fighter < kRosterFighters; ++fighter)
+    if (battle_content::HasBossScript(fighter) && code.size() == 2 &&
+        std::tolower(static_cast<unsigned char>(kRosterCodes[fighter][0])) == code[0] &&
+        std::tolower(static_cast<unsigned char>(kRosterCodes[fighter][1])) == code[1])
+      return true;
+  return false;
+}
+
 // A fighter's packs are the sample fighter's (the shared effects' for "e0"); its extra
-// images are an empty pack.
+// images are an empty pack, and its boss version runs the same script.
 bool WriteFighter(const std::string& dataRoot, const std::string& code) {
   const std::string base = dataRoot + "/char/char_" + code;
   const BattlePacks packs = code == "e0" ? WriteCommonEffectPacks(true) : WriteSampleFighterPacks(code);
   bool ok = WriteFile(base + "_img.pac", packs.img);
   ok &= WriteFile(base + "_vri.pac", EmptyPack());
   ok &= WriteFile(base + "_scr.pac", packs.scr);
+  if (HasBossScriptPack(code)) ok &= WriteFile(dataRoot + "/char/char_boss_" + code + "_scr.pac", packs.scr);
   ok &= WriteFile(base + "_pal.pac", packs.pal);
   ok &= WriteFile(base + "_col.pac", packs.col);
   return ok;

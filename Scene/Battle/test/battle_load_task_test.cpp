@@ -462,4 +462,24 @@ TEST_F(LoadTaskTest, TheSampleBattleLoadsBothSets) {
   EXPECT_EQ(UsedSlots(), slotsBefore);
 }
 
+// An arcade run's last fights bring the computer's fighter in its boss version: whichever
+// fighter that is, the sample data set holds every file of its set (a missing one stops the
+// run at that fight's VS screen).
+TEST_F(LoadTaskTest, TheSampleFighterSetLoadsForEveryOpponentInItsBossVersion) {
+  ASSERT_TRUE(kit::WriteSampleData(root_));
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeArcade;
+  work.SetPlayerHuman(0);
+  work.PlayerRecord[0].BossFlag = 1;
+  for (int32_t fighter = 0; fighter < battle_content::kFighterCount; ++fighter) {
+    work.BattleSlot[1].Fighter = fighter;
+    ASSERT_TRUE(work.IsSideActive(1));
+    EXPECT_EQ(Load(BATTLE_CLoadTask::kFighterSet), BATTLE_CLoadTask::kDone) << fighter;
+    task->RequestRelease();
+    RunUntil([&] { return !Alive(); });
+    task = static_cast<BATTLE_CLoadTask*>(tasks.AddTask(&loadFactory, BATTLE_CLoadTask::kPriority));
+  }
+  EXPECT_EQ(Log(), "");
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/framework/test/garbage_bytes.h"
 #include "game/framework/test/booted_program_fixture.h"
 #include "game/ui/title_loop.h"
+#include "game/ui/vs_info_scene.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
 #include "tools/kit/pac.h"
@@ -67,15 +68,17 @@ class BattleFilesTest : public BootedProgramTest {
     std::string notice, noticeFile;  // the file-error notice shown, and the file it names
   };
 
-  // Leaves the title for the battle and runs until the battle's first frame or the
-  // file-error notice; answers the notice and waits for the title again.
+  // Leaves the title for the battle (or the VS screen that loads it) and runs until the
+  // battle's first frame or the file-error notice; answers the notice and waits for the
+  // title again.
+  template <typename FirstScene = SCENE_CBattleFactory>
   Outcome PlayBattle() {
     Outcome outcome;
     VX_TaskList& tasks = app_->TaskList();
     tasks.KillMatching(VX_TaskSerchEngine_PriorityMask(SCENE_CBase::kPriority));
     Frame();
     SetUpSampleBattle();
-    SCENE_CBattleFactory factory;
+    FirstScene factory;
     tasks.AddTask(&factory, SCENE_CBase::kPriority);
     MsgWindow* window = GetMessageWindow(0);
     const bool ended = RunUntil([&] {
@@ -187,6 +190,27 @@ TEST_F(BattleFilesTest, ADamagedFighterScriptEndsTheLoadNamingItsPackOnce) {
   EXPECT_EQ(outcome.noticeFile, path);
   EXPECT_EQ(Log(), path + ": scr_pk.bin is refused: unknown command id (offset " + std::to_string(code) + ")\n");
   EXPECT_EQ(VX_FatalErrorReported(), 0);
+}
+
+// The battle's files load behind the VS screen: a file of them refused there is named once
+// in the log and on screen when the battle would begin, and answering the notice leads
+// back to the title, as a battle created at once does; the intact set reaches the battle.
+TEST_F(BattleFilesTest, AFileRefusedBehindTheVSScreenIsNamedAndLeadsBackToTheTitle) {
+  ASSERT_TRUE(PlayBattle<SCENE_CVSInfoFactory>().battle) << "the VS screen does not lead to the battle";
+  ASSERT_EQ(Log(), "");
+  for (const std::string path : {"data/etc/cockpit.pac", "data/char/char_vs_scr.pac"}) {
+    const std::vector<uint8_t> original = Get(path);
+    Put(path, GarbageBytes(original.size()));
+    VX_ResetErrorLog();
+    std::remove("assert.txt");
+    const Outcome outcome = PlayBattle<SCENE_CVSInfoFactory>();
+    EXPECT_FALSE(outcome.battle) << path;
+    EXPECT_EQ(outcome.notice, "NTER_FileBreakErr") << path;
+    EXPECT_EQ(outcome.noticeFile, path);
+    EXPECT_EQ(Lines(Log()), 1u) << Log();
+    EXPECT_EQ(Log().rfind(path + ": ", 0), 0u) << Log();
+    Put(path, original);
+  }
 }
 
 }  // namespace
