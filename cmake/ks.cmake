@@ -188,6 +188,27 @@ function(ks_libm_check name)
     list(GET parts 1 object)
     list(APPEND items "$<TARGET_FILE:${lib}>=${object}")
   endforeach()
+  # The objects named one by one stay out of the unity units, so the check still sees them
+  # (and only them) as objects of their own.
+  set(named "")
+  foreach(spec ${A_OBJECTS})  # library:object
+    string(REGEX REPLACE "^.*:(.+)\\.o$" "\\1" source ${spec})
+    list(APPEND named ${source})
+  endforeach()
+  foreach(spec ${A_ALLOW})  # object:function
+    string(REGEX REPLACE "^(.+)\\.o:.*$" "\\1" source ${spec})
+    list(APPEND named ${source})
+  endforeach()
+  foreach(lib ${libraries} ${all})
+    get_target_property(dir ${lib} SOURCE_DIR)
+    get_target_property(sources ${lib} SOURCES)
+    foreach(src ${sources})
+      get_filename_component(base ${src} NAME)
+      if(base IN_LIST named)
+        set_source_files_properties(${src} DIRECTORY ${dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
   string(REPLACE ";" "," allow "${A_ALLOW}")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DALLOW=${allow} -P
            ${KS_ROOT}/tools/libm_check/check.cmake ${items})

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kManagerSourcePath = "Scene/Battle/battle_ObjectMngr";
 constexpr uint32_t kSuperFlashRequest = 1u << 28;
 constexpr int32_t kAttackKindStrong = 3;
 constexpr int32_t kAttackKindAstral = 4;

@@ -30,6 +30,9 @@ class VX_PacArchive;
 
 // The manager's plain words (its counts, queues, round values and work pools, with their
 // sizes) are in BATTLE_ObjectManagerWords, which a battle snapshot copies whole.
+// The source name the manager's checks report.
+inline constexpr const char* kManagerSourcePath = "Scene/Battle/battle_ObjectMngr";
+
 class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   // The first own member fills the words' tail up to the next member's alignment, and the
   // class ends without padding: no padding can hide a new member from a size check.

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kManagerSourcePath = "Scene/Battle/battle_ObjectMngr";
 constexpr int kFinishType = 114;
 constexpr int kStopDebug = 69;
 constexpr uint32_t kPostureEntry = 0x20000000;

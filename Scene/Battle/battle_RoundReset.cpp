@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kManagerSourcePath = "Scene/Battle/battle_ObjectMngr";
 constexpr uint32_t kFirstScriptSlot = 81;
 constexpr uint32_t kSlotsPerSet = 8;
 

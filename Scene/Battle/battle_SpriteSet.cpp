@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kManagerSourcePath = "Scene/Battle/battle_ObjectMngr";
-
 // Class-generator kinds of the lists and textures a set makes.
 constexpr uint32_t kStaticList = 1;
 constexpr uint32_t kDynamicList = 2;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Scene/Battle/battle_slot_packs.h"
 #include "engine/asset/event.h"
 #include "engine/asset/event_instance.h"
 #include "engine/asset/model_tables.h"
@@ -37,16 +38,7 @@ constexpr uint32_t kNamedBones = 0x10000000, kNodeTypeMask = 0xF0000000;
 constexpr uint32_t kBoneKeyBytes = 16, kColourKeyBytes = 32;
 
 // An empty slot reads as an empty pack, without a word.
-VX_PacArchive SlotPack(uint32_t slot) {
-  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  return slots->GetBuffer(slot) ? VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot)) : VX_PacArchive();
-}
-
 // An entry that is itself a pack, empty when absent.
-VX_PacArchive Inner(const VX_PacArchive& pack, uint32_t entry) {
-  return pack.GetData(entry) ? VX_PacArchive(pack.GetData(entry), pack.GetSize(entry)) : VX_PacArchive();
-}
-
 // A name cut at its first ".", in 32 bytes.
 VX_String32 CutName(const char* name) {
   VX_String32 cut;
@@ -110,11 +102,11 @@ int EffectRegistration::Finish() {
 
 int EffectRegistration::RegisterSet(uint32_t effectSlot, uint32_t imageSlot) {
   slot = effectSlot;
-  const VX_PacArchive pack = SlotPack(effectSlot);
-  LoadEvents(Inner(pack, 1));
-  LoadTextures(SlotPack(imageSlot));
-  const VX_PacArchive models = Inner(pack, 0);
-  const int ok = LoadMotionFiles(Inner(pack, 2)) && LoadModels(models);
+  const VX_PacArchive pack = BATTLE_SlotPack(effectSlot);
+  LoadEvents(BATTLE_InnerPack(pack, 1));
+  LoadTextures(BATTLE_SlotPack(imageSlot));
+  const VX_PacArchive models = BATTLE_InnerPack(pack, 0);
+  const int ok = LoadMotionFiles(BATTLE_InnerPack(pack, 2)) && LoadModels(models);
   for (uint32_t i = 0; ok && i < models.GetCount(); ++i)
     if (!skipped_[i] && !LinkModel(models.GetName(i))) {
       events_.Clear();

@@ -2,6 +2,7 @@
 
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_hud_images.h"
+#include "Scene/Battle/battle_slot_packs.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
@@ -26,11 +27,6 @@ constexpr uint32_t kMostExtraImages = 10000;
 constexpr uint32_t kEventVoiceChannel = 10;
 
 // An empty slot reads as an empty pack, without a word.
-VX_PacArchive SlotPack(uint32_t slot) {
-  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  return slots->GetBuffer(slot) ? VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot)) : VX_PacArchive();
-}
-
 bool HoldsBuffer(uint32_t slot) { return GAME_GetFileSlotTable()->GetBuffer(slot) != nullptr; }
 
 int SoundList(uint32_t channel, const VX_PacArchive* packs, uint32_t count) {
@@ -41,14 +37,14 @@ int SoundList(uint32_t channel, const VX_PacArchive* packs, uint32_t count) {
 
 void LoadSpriteSet(BATTLE_CSpriteSet& set, int32_t packs) {
   static constexpr uint32_t kImages[3] = {80, 88, 96}, kExtra[3] = {87, 95, 100}, kPalettes[3] = {82, 90, 98};
-  const VX_PacArchive images = SlotPack(kImages[packs]);
+  const VX_PacArchive images = BATTLE_SlotPack(kImages[packs]);
   set.BeginSprites(images.GetCount());
   for (uint32_t i = 0; i < images.GetCount(); ++i) set.AddSprite(images.GetName(i), images.GetData(i), images.GetSize(i), 1);
-  const VX_PacArchive extra = SlotPack(kExtra[packs]);
+  const VX_PacArchive extra = BATTLE_SlotPack(kExtra[packs]);
   if (extra.GetCount() >= 1 && extra.GetCount() < kMostExtraImages)
     for (uint32_t i = 0; i < extra.GetCount(); ++i) set.AddSprite(extra.GetName(i), extra.GetData(i), extra.GetSize(i), 0);
   set.EndSprites();
-  const VX_PacArchive palettes = SlotPack(kPalettes[packs]);
+  const VX_PacArchive palettes = BATTLE_SlotPack(kPalettes[packs]);
   set.BeginPalettes(palettes.GetCount());
   for (uint32_t i = 0; i < palettes.GetCount(); ++i) set.AddPalette(palettes.GetName(i), palettes.GetData(i), palettes.GetSize(i));
   set.EndPalettes();
@@ -59,10 +55,10 @@ void LoadSpriteSet(BATTLE_CSpriteSet& set, int32_t packs) {
 
 int BATTLE_CreateBattleSoundLists() {
   // Pair voices follow the fighter's own when the pair has them.
-  const VX_PacArchive voices0[2] = {SlotPack(84), SlotPack(85)};
-  const VX_PacArchive voices1[2] = {SlotPack(92), SlotPack(93)};
-  const VX_PacArchive effects0 = SlotPack(86), effects1 = SlotPack(94);
-  const VX_PacArchive music[5] = {SlotPack(75), SlotPack(76), SlotPack(77), SlotPack(78), SlotPack(79)};
+  const VX_PacArchive voices0[2] = {BATTLE_SlotPack(84), BATTLE_SlotPack(85)};
+  const VX_PacArchive voices1[2] = {BATTLE_SlotPack(92), BATTLE_SlotPack(93)};
+  const VX_PacArchive effects0 = BATTLE_SlotPack(86), effects1 = BATTLE_SlotPack(94);
+  const VX_PacArchive music[5] = {BATTLE_SlotPack(75), BATTLE_SlotPack(76), BATTLE_SlotPack(77), BATTLE_SlotPack(78), BATTLE_SlotPack(79)};
   return SoundList(5, voices0, HoldsBuffer(85) ? 2 : 1) && SoundList(6, voices1, HoldsBuffer(93) ? 2 : 1) &&
          SoundList(7, &effects0, 1) && SoundList(8, &effects1, 1) && SoundList(4, music, 5);
 }
@@ -102,7 +98,7 @@ int BATTLE_CreateCustomPalettes() {
 
 int BATTLE_AttachBattleUi() {
   constexpr uint32_t kLayer = GAME_CETCManager::kSceneLayer;
-  const VX_PacArchive ui = SlotPack(111);
+  const VX_PacArchive ui = BATTLE_SlotPack(111);
   const VX_PacArchive animations(ui.GetData(0), ui.GetSize(0));
   const void* file = GAME_GetFileSlotTable()->GetBuffer(111);
   if (!GAME_AttachLayoutScript(animations, ui.GetData(1), ui.GetSize(1), kLayer)) {
@@ -128,7 +124,7 @@ int BATTLE_LoadEventScripts() {
     }
   }
   events->eventText = text;
-  const VX_PacArchive scripts = SlotPack(114);
+  const VX_PacArchive scripts = BATTLE_SlotPack(114);
   if (tutorial || challenge) {
     const uint32_t entry = uint32_t(GAME_CMissionModeInfo::GetInstance()->scriptEntry);
     events->lessonEngine.AttachScript(scripts.GetData(entry), scripts.GetSize(entry));
@@ -138,7 +134,7 @@ int BATTLE_LoadEventScripts() {
   if (!challenge) {
     BATTLE_RegisterPortraitPalettes();
     if (!(tutorial && IsTutorialClassDOrLater())) {
-      const VX_PacArchive voices = SlotPack(116);
+      const VX_PacArchive voices = BATTLE_SlotPack(116);
       if (!SoundList(kEventVoiceChannel, &voices, 1)) return 0;
     }
   }

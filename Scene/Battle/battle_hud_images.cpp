@@ -24,12 +24,12 @@ constexpr int32_t kNoPalette = -1;
 // UI names are 32-byte names: at most 31 characters.
 constexpr size_t kNameLength = 31;
 
-VX_PacArchive SlotPack(uint32_t slot) {
+VX_PacArchive SlotArchive(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
 }
 
-VX_PacArchive Inner(const VX_PacArchive& pack, uint32_t entry) {
+VX_PacArchive EntryArchive(const VX_PacArchive& pack, uint32_t entry) {
   return VX_PacArchive(pack.GetData(entry), pack.GetSize(entry));
 }
 
@@ -113,11 +113,11 @@ BATTLE_HudForms BATTLE_GetHudForms() {
 }
 
 void BATTLE_RegisterHudImages() {
-  const VX_PacArchive hud = SlotPack(68);
-  RegisterEach(Inner(hud, 0), kHipTexture);
+  const VX_PacArchive hud = SlotArchive(68);
+  RegisterEach(EntryArchive(hud, 0), kHipTexture);
 
   // Paletted pictures, each with the palette of the same entry number.
-  const VX_PacArchive pictures = Inner(hud, 1), palettes = Inner(hud, 2);
+  const VX_PacArchive pictures = EntryArchive(hud, 1), palettes = EntryArchive(hud, 2);
   const uint32_t paired = std::min(pictures.GetCount(), palettes.GetCount());
   if (paired < pictures.GetCount())
     VX_LogError("Battle HUD: %u paletted pictures but %u palettes; the rest are left out\n", pictures.GetCount(),
@@ -128,10 +128,10 @@ void BATTLE_RegisterHudImages() {
     RegisterEntry(pictures, j, kHipTexture, pictures.GetName(j), static_cast<int32_t>(palette));
   }
 
-  RegisterEach(Inner(hud, 3), kDdsTexture);
-  const VX_PacArchive stages = Inner(hud, 4);
+  RegisterEach(EntryArchive(hud, 3), kDdsTexture);
+  const VX_PacArchive stages = EntryArchive(hud, 4);
   if (stages.GetCount()) RegisterEntry(stages, StagePicture(stages), kHipTexture, "cpstg_mdlt.hip");
-  RegisterEach(Inner(hud, 5), kHipTexture);
+  RegisterEach(EntryArchive(hud, 5), kHipTexture);
 }
 
 void BATTLE_RegisterFighterPictures(const BATTLE_HudForms& forms) {
@@ -153,7 +153,7 @@ void BATTLE_RegisterFighterPictures(const BATTLE_HudForms& forms) {
     codes[side] = forms.bossForm[side] ? battle_content::kHudBossFormCode
                                        : battle_content::FileCode(work.BattleSlot[side].Fighter);
   for (const PictureRow& row : kRows) {
-    const VX_PacArchive pack = SlotPack(row.slot);
+    const VX_PacArchive pack = SlotArchive(row.slot);
     for (int side = 0; side < 2; ++side) {
       const std::string name = row.prefix + codes[side] + row.suffix[side];
       RegisterEntry(pack, FindPicture(pack, name, row.fallback[side]), row.textureKind, row.registered[side]);
@@ -202,7 +202,7 @@ VX_CTextureFactory* HipFactory() {
 }  // namespace
 
 void BATTLE_RegisterDynamicImages() {
-  const VX_PacArchive images = Inner(SlotPack(112), 0);
+  const VX_PacArchive images = EntryArchive(SlotArchive(112), 0);
   VX_CTextureFactory* hip = HipFactory();
   VX_CTextureList* list = nullptr;
   uint32_t index = 0;
@@ -217,11 +217,11 @@ void BATTLE_RegisterDynamicImages() {
   BuildFromFirst(list);
 }
 
-void BATTLE_RegisterExtraHudImages(uint32_t slot) { RegisterEach(Inner(SlotPack(slot), 0), kHipTexture); }
+void BATTLE_RegisterExtraHudImages(uint32_t slot) { RegisterEach(EntryArchive(SlotArchive(slot), 0), kHipTexture); }
 
 void BATTLE_RegisterPortraitPalettes() {
   constexpr uint32_t kRosterEntries = 20, kColours = 8;
-  const VX_PacArchive pack = SlotPack(115);
+  const VX_PacArchive pack = SlotArchive(115);
   uint32_t entries[kRosterEntries * kColours];
   for (uint32_t f = 0; f < kRosterEntries; ++f) {
     const std::string code = f + 1 < kRosterEntries ? battle_content::FileCode(int32_t(f)) : std::string("ex");

@@ -46,7 +46,6 @@ void AddScene() {
   tasks->AddTask(&factory, SCENE_CBase::kPriority);
 }
 
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 
 void WinnerScreen(const Result& r, int32_t result) {
   WinnerState& winner = GAME_CETCManager::GetInstance()->winnerState;
@@ -70,7 +69,7 @@ void CharSelectAfterChallenger() { AddScene<SCENE_CCharSelectFactory>(); }
 
 // A person on side H beat the computer (or won a lobby battle).
 void ArcadeStep(const Result& r, bool lobby) {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   const int h = r.human;
   GAME_CPlayerRecord& record = work.PlayerRecord[h];
   const bool eventNext = work.PlayerRecord[r.winner].StageEvent >= 0;
@@ -100,7 +99,7 @@ void ArcadeStep(const Result& r, bool lobby) {
 
 // Both sides are persons and one won.
 void VersusWinner(const Result& r) {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   const int w = r.winner, l = r.loser;
   const uint32_t modeBefore = work.GameMode;
   const int sideBefore = work.CurrentSide;
@@ -154,7 +153,7 @@ void VersusWinner(const Result& r) {
 }
 
 void DecideArcade(const Result& r) {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   if (network->lobbyBattle) {
     const bool broken = (network->breakFlags & 0x2) || ((network->breakFlags >> 20) & 0xF) == 1 ||
@@ -189,7 +188,7 @@ void DecideArcade(const Result& r) {
 }
 
 void DecideVersus(const Result& r) {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   if (network->lobbyBattle) {
     work.PlayerRecord[0].SelectResetWord = work.PlayerRecord[1].SelectResetWord = 0;
@@ -247,7 +246,7 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
 }
 
 void DecideAbyss(const Result& r) {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   AbyssState* run = GetAbyssState();
   AbyssUIState* ui = GetAbyssUIState();
   const int current = int(run->playerSide & 1);
@@ -292,7 +291,7 @@ void DecideAbyss(const Result& r) {
 }
 
 void DecideEndless(const Result& r) {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   if (r.challenger) return CharSelectAfterChallenger();
   if (!r.HasWinner()) return WinnerScreen(r, 2);
   if (r.human == 2) return VersusWinner(r);
@@ -317,7 +316,7 @@ void DecideEndless(const Result& r) {
 }  // namespace
 
 void SCENE_CBattle::CreateNextScene() {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   const BATTLE_CSequence& sequence = BATTLE_CObjectManager::GetInstance()->sequence;
   Result r{};
   r.flags = sequence.flags;

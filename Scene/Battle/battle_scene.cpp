@@ -61,7 +61,6 @@ constexpr int32_t kCameraStartWidth = 1280;
 constexpr uint32_t kTopModeTitle = 1;
 constexpr uint32_t kFramePhase = 8;
 
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 BATTLE_CSequence& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
 
 void PlaySystemCue0() {
@@ -89,7 +88,7 @@ BATTLE_CLoadTask* SCENE_CBattle::FindLoadTask() const {
 // ----- loading phases -----
 
 void SCENE_CBattle::StartStageLoad() {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   work.SceneId = 11;
   const int human = work.GetHumanSide();
   work.ArcadeEventOn =
@@ -121,7 +120,7 @@ void SCENE_CBattle::WaitLoad() {
 void SCENE_CBattle::GiveUp() {
   // A set that could not be read or set up leaves nothing to fight with: back to the
   // title, whose switch reports the file error and releases what the scene loaded.
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   work.TopModeLock = 0;
   if (work.RequestedTopMode == 0) work.RequestedTopMode = kTopModeTitle;
 }
@@ -148,7 +147,7 @@ int SCENE_CBattle::CreateStages() {
   BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   for (const StageRow& row : kRows) {
-    BG_CIndividualFactory own(Work().StageId);
+    BG_CIndividualFactory own(GAME_GetGameWork().StageId);
     BG_CExtraFactory extra(row.number);
     auto* stage = static_cast<BG_CBase*>(
         stages->AddTask(row.number ? static_cast<VX_TaskNodeFactory*>(&extra) : &own, row.priority));
@@ -230,13 +229,13 @@ void SCENE_CBattle::SetUpFight() {
 void SCENE_CBattle::StartFight() {
   GAME_GetFadeController()->enabled = 0;
   VX_Sound::FadeAll(100, 1);
-  Work().Flags |= kWorkBattleRunning;
+  GAME_GetGameWork().Flags |= kWorkBattleRunning;
   // A recorded, replayed or networked battle cannot depend on the battles before it.
-  if (Work().GameMode == kModeNetwork || Work().GameMode == kModeReplay || IsReplayRecordForced())
+  if (GAME_GetGameWork().GameMode == kModeNetwork || GAME_GetGameWork().GameMode == kModeReplay || IsReplayRecordForced())
     OBJ_ResetGlobalWork();
   BATTLE_InstallReplayLink();
   BATTLE_InstallStageView();
-  if (Work().GameMode == kModeNetwork) {
+  if (GAME_GetGameWork().GameMode == kModeNetwork) {
     phase = 10;
     return;
   }
@@ -253,12 +252,12 @@ void SCENE_CBattle::LeaveBattle() {
   BATTLE_CHashLog::GetInstance()->EndBattle();
   BATTLE_WriteSwitchedReplay();
   GAME_GetFadeController()->enabled = 1;
-  Work().Flags &= ~kWorkBattleRunning;
+  GAME_GetGameWork().Flags &= ~kWorkBattleRunning;
   phase = 9;
 }
 
 void SCENE_CBattle::StepPauseOrTraining() {
-  switch (Work().GameMode) {
+  switch (GAME_GetGameWork().GameMode) {
     case kModeTraining:
       GAME_CTrainingModeInfo::GetInstance()->Update();
       break;
@@ -282,7 +281,7 @@ void SCENE_CBattle::StepPauseOrTraining() {
 void SCENE_CBattle::StepBreakIn() {
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const bool closed = GAME_CTrainingModeInfo::GetInstance()->IsActive() || IsBattlePauseMenuOpen() ||
-                      (Work().GameMode == kModeArcade && !(Work().Flags & 0x1));
+                      (GAME_GetGameWork().GameMode == kModeArcade && !(GAME_GetGameWork().Flags & 0x1));
   if (closed)
     network->breakFlags &= ~0x1u;
   else
@@ -300,7 +299,7 @@ void SCENE_CBattle::StepBreakIn() {
 }
 
 void SCENE_CBattle::CatchUp() {
-  const GAME_CGameWork& work = Work();
+  const GAME_CGameWork& work = GAME_GetGameWork();
   const ReplayData* replay = GetReplayData();
   if (work.GameMode == kModeReplay) {
     if (replay->playbackState != ReplayData::kFastPlay) return;
@@ -321,7 +320,7 @@ void SCENE_CBattle::CatchUp() {
 
 void SCENE_CBattle::ExecuteScene() {
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  if (Work().GameMode == kModeNetwork) {
+  if (GAME_GetGameWork().GameMode == kModeNetwork) {
     networkExitCode = network->exitRequest;
     if (networkExitCode) {
       LeaveBattle();
@@ -374,7 +373,7 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     BATTLE_CCamera::GetInstance()->Update();
     particles.SetUpdate(1);
     // A boss breaking in freezes the fighters until the joining sequence ends the battle.
-    if (!(Work().GameMode == kModeAbyss && GetAbyssState()->intrusionActive)) manager->Update();
+    if (!(GAME_GetGameWork().GameMode == kModeAbyss && GetAbyssState()->intrusionActive)) manager->Update();
     manager->sequence.Update();
     BATTLE_CBGManager::GetInstance()->Update();
     ui->Update(GAME_CETCManager::kSceneLayer);
@@ -439,7 +438,7 @@ void SCENE_CBattle::Synchronize() {
 // ----- end of the scene -----
 
 SCENE_CBattle::~SCENE_CBattle() {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   work.FighterObject[0] = work.FighterObject[1] = nullptr;
   for (int pad = 0; pad < 2; ++pad)
     if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->externallyDriven = 0;

@@ -141,7 +141,7 @@ bool BATTLE_CSequence::IsSkipPressed() const {
 
 bool BATTLE_CSequence::IsWaitingForFade() {
   if (!(flags & kWaitingForFade)) return false;
-  if (IsScreenFading()) return true;
+  if (ScreenLayersFading()) return true;
   flags &= ~kWaitingForFade;
   return false;
 }

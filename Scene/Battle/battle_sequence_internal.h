@@ -43,7 +43,7 @@ inline uint32_t PlaySystemSound(uint32_t cue) {
 // Layers 0 and 1 uncover.
 inline void FadeInAll(int32_t frames) { GAME_FadeBackAll(frames); }
 
-inline bool IsScreenFading() { return !GAME_IsFadeDone(0) || !GAME_IsFadeDone(1); }
+inline bool ScreenLayersFading() { return !GAME_IsFadeDone(0) || !GAME_IsFadeDone(1); }
 
 // Fighter p's health ratio (0 to 10,000); 0 without a fighter.
 inline int32_t HealthRatio(int side) {

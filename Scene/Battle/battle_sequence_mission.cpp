@@ -156,7 +156,7 @@ bool BATTLE_CSequence::UpdateMissionFight(bool lesson) {
   GAME_CMissionModeInfo* mission = Mission();
   const bool sample = (mission->flags & GAME_CMissionModeInfo::kSamplePlaying) != 0;
   if (KeyTriggered(lesson ? kLessonSampleKey : ChallengeKey(0))) {
-    const bool fadeAwaited = (flags & kWaitingForFade) && IsScreenFading();
+    const bool fadeAwaited = (flags & kWaitingForFade) && ScreenLayersFading();
     if (!fadeAwaited && !sample) mission->sampleRequest = 1;
   }
   if (!lesson && KeyTriggered(ChallengeKey(1))) SetCommandDisplaySetting(GetCommandDisplaySetting() ? 0 : 1);
@@ -202,7 +202,7 @@ bool BATTLE_CSequence::UpdateMissionFight(bool lesson) {
     }
     case 10:
       mission->FadeOutGuide();
-      if ((flags & kWaitingForFade) && IsScreenFading()) {
+      if ((flags & kWaitingForFade) && ScreenLayersFading()) {
         flags &= ~kFighting;
         return false;
       }

@@ -90,7 +90,7 @@ void BATTLE_CSequence::UpdateRoundCall() {
       step = 1;
       break;
     case 1:
-      if (IsScreenFading()) break;
+      if (ScreenLayersFading()) break;
       SetFightFlagOfWork();
       if (roundNumber != 1) {
         StartAnnouncement(kLaterRoundCall);

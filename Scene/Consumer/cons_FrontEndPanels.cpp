@@ -23,12 +23,10 @@
 
 namespace {
 
-constexpr uint32_t kNormal = 1;
-constexpr uint32_t kAdditive = 2;
 constexpr float kPanelX = 640.0f, kPanelY = 384.0f;
 constexpr int32_t kIconAdvance = 42;
 
-uint32_t Image(const char* name) {
+uint32_t PanelImage(const char* name) {
   uint32_t handle = kNoTextureHandle;
   FindResidentTexture(nullptr, &handle, name, nullptr);
   return handle;
@@ -41,19 +39,19 @@ int32_t Timer(int32_t timer) {
 }
 
 // A key-frame pulse over timer mod period: from `low` up to `high` at `peak` and back.
-float Pulse(int32_t timer, int32_t period, float low, float peak, float high) {
+float PanelPulse(int32_t timer, int32_t period, float low, float peak, float high) {
   const float t = float(((timer % period) + period) % period);
   return InterpolateKeyframes(t, low, peak, high, float(period), low, 0, 0, 0, 0);
 }
 
 void Stretched(const char* name, float x, float y, float w, float h, float z, int32_t layer, uint32_t colour,
                uint32_t blend) {
-  DrawUISprite4(Image(name), x, y, w, h, z, uint32_t(layer), colour, 0, blend, nullptr);
+  DrawUISprite4(PanelImage(name), x, y, w, h, z, uint32_t(layer), colour, 0, blend, nullptr);
 }
 
 void Tiled(const char* name, float x, float y, float w, float h, float z, int32_t layer, uint32_t colour, uint32_t blend,
            float scrollY = 0.0f) {
-  DrawUISpriteTiled(Image(name), x, y, w, h, z, uint32_t(layer), colour, blend, 0.0f, scrollY, nullptr);
+  DrawUISpriteTiled(PanelImage(name), x, y, w, h, z, uint32_t(layer), colour, blend, 0.0f, scrollY, nullptr);
 }
 
 void Rect(float x, float y, float w, float h, float z, int32_t layer, uint32_t colour, uint32_t blend) {
@@ -67,35 +65,35 @@ void LargeWindow(int32_t kind, float x, float y, float w, float h, float z, int3
   if (back) {
     const float bx = x + dx - 50.0f, by = y + dy - 54.0f;
     const float bw = w - 2.0f * (dx - 50.0f), bh = h - 2.0f * (dy - 54.0f);
-    DrawUISprite(Image("ks15haikei.hip"), bx, by, z, colour, kNormal, uint32_t(layer), 0, bw / 256.0f, bh / 256.0f,
+    DrawUISprite(PanelImage("ks15haikei.hip"), bx, by, z, colour, kBlendNormal, uint32_t(layer), 0, bw / 256.0f, bh / 256.0f,
                  nullptr, 0);
-    Tiled("ks15scrl.hip", bx, by, bw, bh, z, layer, colour, kNormal);
-    Tiled("ks15scrl2.hip", bx, by, bw, bh, z, layer, colour, kAdditive, float(timer));
+    Tiled("ks15scrl.hip", bx, by, bw, bh, z, layer, colour, kBlendNormal);
+    Tiled("ks15scrl2.hip", bx, by, bw, bh, z, layer, colour, kBlendAdditive, float(timer));
   }
   if (frame) {
-    const float haze = Pulse(timer, 120, 0.5f, 60.0f, 1.0f);
+    const float haze = PanelPulse(timer, 120, 0.5f, 60.0f, 1.0f);
     Stretched("ks15moya.hip", x + dx - 2.0f, y + dy - 6.0f, w - 2.0f * (dx - 2.0f), h - 2.0f * (dy - 6.0f), z, layer,
-              VX_ColorScale(colour, haze, 1.0f, 1.0f, 1.0f), kNormal);
-    Stretched("ks15miniwaku.hip", x + dx, y + dy, w - 2.0f * dx, h - 2.0f * dy, z, layer, colour, kNormal);
+              VX_ColorScale(colour, haze, 1.0f, 1.0f, 1.0f), kBlendNormal);
+    Stretched("ks15miniwaku.hip", x + dx, y + dy, w - 2.0f * dx, h - 2.0f * dy, z, layer, colour, kBlendNormal);
   }
 }
 
 void SideBand(float x, float y, float w, float h, float z, int32_t layer, uint32_t colour, int32_t timer,
               uint32_t variant) {
   const float X = x - 7.0f, Y = y - 19.0f, W = w + 14.0f, H = h + 38.0f;
-  Rect(X, Y, W, H, z, layer, VX_ColorScale(colour, 0.8f, 0.0f, 0.0f, 0.0f), kNormal);
-  const float glow = 0.7f * Pulse(timer, 110, 0.5f, 55.0f, 1.0f);
-  DrawUISprite(Image("ks15yokowakugurade.hip"), X, Y, z, VX_ColorScale(colour, glow, 1.0f, 1.0f, 1.0f), kNormal,
+  Rect(X, Y, W, H, z, layer, VX_ColorScale(colour, 0.8f, 0.0f, 0.0f, 0.0f), kBlendNormal);
+  const float glow = 0.7f * PanelPulse(timer, 110, 0.5f, 55.0f, 1.0f);
+  DrawUISprite(PanelImage("ks15yokowakugurade.hip"), X, Y, z, VX_ColorScale(colour, glow, 1.0f, 1.0f, 1.0f), kBlendNormal,
                uint32_t(layer), 0, W / 128.0f, H / 128.0f, nullptr, 0);
-  Tiled("ks15yokowakumoyou.hip", X, Y, W, H, z, layer, VX_ColorScale(colour, 0.15f, 1.0f, 1.0f, 1.0f), kAdditive);
+  Tiled("ks15yokowakumoyou.hip", X, Y, W, H, z, layer, VX_ColorScale(colour, 0.15f, 1.0f, 1.0f, 1.0f), kBlendAdditive);
   const uint32_t crest = VX_ColorScale(colour, 0.5f, 0.5f, 0.5f, 0.5f);
-  if ((variant & 7) == 0) Tiled("ks15monsho.hip", X, Y, std::min(W, 180.0f), H, z, layer, crest, kAdditive);
-  if ((variant & 7) == 1) Tiled("ks15monsho.hip", X + w - 180.0f, Y, 180.0f, H, z, layer, crest, kAdditive);
-  Stretched("ks15yokowaku.hip", x, y - 11.0f, w, h + 22.0f, z, layer, colour, kNormal);
+  if ((variant & 7) == 0) Tiled("ks15monsho.hip", X, Y, std::min(W, 180.0f), H, z, layer, crest, kBlendAdditive);
+  if ((variant & 7) == 1) Tiled("ks15monsho.hip", X + w - 180.0f, Y, 180.0f, H, z, layer, crest, kBlendAdditive);
+  Stretched("ks15yokowaku.hip", x, y - 11.0f, w, h + 22.0f, z, layer, colour, kBlendNormal);
   Stretched("ks15yokowakuhikari.hip", x, y - 11.0f, w, h + 22.0f, z, layer, VX_ColorScale(colour, 0.8f, 1, 1, 1),
-            kAdditive);
+            kBlendAdditive);
   Stretched("ks15yokowakunakakage.hip", x + 4.0f, y - 5.0f, w - 8.0f, h + 10.0f, z, layer,
-            VX_ColorScale(colour, 0.4f, 0.0f, 0.0f, 0.0f), kNormal);
+            VX_ColorScale(colour, 0.4f, 0.0f, 0.0f, 0.0f), kBlendNormal);
 }
 
 // The roster code of a fighter in lower case (entry 0 for one outside the roster).
@@ -135,27 +133,27 @@ void DrawFrameWindow(int32_t kind, float x, float y, float w, float h, float z, 
     case kFrameWindowLargeBack:
     case kFrameWindowLargeFrame:
     case kFrameWindowGeneral: LargeWindow(kind, x, y, w, h, z, layer, colour, t); break;
-    case kFrameWindowCardBack: Tiled("ks15dcode_back.hip", x - 11.0f, y - 5.0f, w + 22.0f, h + 10.0f, z, layer, colour, kNormal); break;
+    case kFrameWindowCardBack: Tiled("ks15dcode_back.hip", x - 11.0f, y - 5.0f, w + 22.0f, h + 10.0f, z, layer, colour, kBlendNormal); break;
     case kFrameWindowCardTop: {
-      Stretched("ks15dcode_top.hip", x + 4.0f, y + 32.0f, w - 8.0f, h - 64.0f, z, layer, colour, kNormal);
-      const float glow = Pulse(t, 100, 0.0f, 50.0f, 0.7f);
+      Stretched("ks15dcode_top.hip", x + 4.0f, y + 32.0f, w - 8.0f, h - 64.0f, z, layer, colour, kBlendNormal);
+      const float glow = PanelPulse(t, 100, 0.0f, 50.0f, 0.7f);
       Stretched("ks15dcode_top.hip", x + 4.0f, y + 32.0f, w - 8.0f, h - 64.0f, z, layer,
-                VX_ColorScale(colour, glow, 1.0f, 1.0f, 1.0f), kAdditive);
-      DrawUISprite(Image("ks15dcode_kanban.hip"), x + w / 2.0f, y - 11.0f, z, colour, kNormal, uint32_t(layer), 1, 1.0f,
+                VX_ColorScale(colour, glow, 1.0f, 1.0f, 1.0f), kBlendAdditive);
+      DrawUISprite(PanelImage("ks15dcode_kanban.hip"), x + w / 2.0f, y - 11.0f, z, colour, kBlendNormal, uint32_t(layer), 1, 1.0f,
                    1.0f, nullptr, 0);
       break;
     }
-    case kFrameWindowRowLine: Stretched("ks15dcode_line.hip", x - 10.0f, y - 7.0f, w + 20.0f, h + 20.0f, z, layer, colour, kNormal); break;
+    case kFrameWindowRowLine: Stretched("ks15dcode_line.hip", x - 10.0f, y - 7.0f, w + 20.0f, h + 20.0f, z, layer, colour, kBlendNormal); break;
     case kFrameWindowBar: {
-      Tiled("ks15dcode_gagefill.hip", x - 4.0f, y - 4.0f, w + 8.0f, h + 8.0f, z, layer, colour, kNormal);
-      const float glow = Pulse(t, 80, 0.1f, 40.0f, 0.7f);
-      Rect(x - 4.0f, y - 4.0f, w + 8.0f, h + 8.0f, z, layer, VX_ColorScale(colour, glow, 1.0f, 1.0f, 1.0f), kAdditive);
-      Stretched("ks15dcode_gageface.hip", x - 2.0f, y, w + 4.0f, h, z, layer, colour, kNormal);
+      Tiled("ks15dcode_gagefill.hip", x - 4.0f, y - 4.0f, w + 8.0f, h + 8.0f, z, layer, colour, kBlendNormal);
+      const float glow = PanelPulse(t, 80, 0.1f, 40.0f, 0.7f);
+      Rect(x - 4.0f, y - 4.0f, w + 8.0f, h + 8.0f, z, layer, VX_ColorScale(colour, glow, 1.0f, 1.0f, 1.0f), kBlendAdditive);
+      Stretched("ks15dcode_gageface.hip", x - 2.0f, y, w + 4.0f, h, z, layer, colour, kBlendNormal);
       break;
     }
     case kFrameWindowRedBar:
-      Rect(x - 4.0f, y - 4.0f, w + 8.0f, h + 8.0f, z, layer, VX_ColorScale(colour, 1.0f, 1.0f, 0.0f, 0.0f), kNormal);
-      Stretched("ks15dcode_gageface.hip", x - 2.0f, y, w + 4.0f, h, z, layer, colour, kNormal);
+      Rect(x - 4.0f, y - 4.0f, w + 8.0f, h + 8.0f, z, layer, VX_ColorScale(colour, 1.0f, 1.0f, 0.0f, 0.0f), kBlendNormal);
+      Stretched("ks15dcode_gageface.hip", x - 2.0f, y, w + 4.0f, h, z, layer, colour, kBlendNormal);
       break;
     case kFrameWindowSideBand: SideBand(x, y, w, h, z, layer, colour, t, variant); break;
     default: break;
@@ -184,15 +182,15 @@ int32_t DrawTextIcon(const CResidentPack*, int32_t icon, float x, float y, float
 
 void DrawPadButtonGlyph(int32_t button, float x, float y, float z, int32_t layer, uint32_t colour) {
   static const char* const kSymbols[4] = {"ps3_mini_1.hip", "ps3_mini_2.hip", "ps3_mini_3.hip", "ps3_mini_4.hip"};
-  DrawUISprite(Image("ps3_mini_0.hip"), x, y, z, colour, kNormal, uint32_t(layer), 0, 1.0f, 1.0f, nullptr, 0);
+  DrawUISprite(PanelImage("ps3_mini_0.hip"), x, y, z, colour, kBlendNormal, uint32_t(layer), 0, 1.0f, 1.0f, nullptr, 0);
   if (button >= 0 && button < 4)
-    DrawUISprite(Image(kSymbols[button]), x, y, z, colour, kAdditive, uint32_t(layer), 0, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(PanelImage(kSymbols[button]), x, y, z, colour, kBlendAdditive, uint32_t(layer), 0, 1.0f, 1.0f, nullptr, 0);
 }
 
 void DrawBusyBar(float x, float y, float z, uint32_t colour, int32_t layer, float marker) {
   constexpr uint32_t kMarkerLayer = 130;
-  DrawUISprite3(Image("bow_1.hip"), x, y - 1.0f, 210.0f, 24.0f, z, uint32_t(layer), colour, 1, kNormal, nullptr);
-  DrawUISprite(Image("training_p5.hip"), x + marker - 90.0f, y, 0.5f, colour, kNormal, kMarkerLayer, 1, 1.0f, 1.0f,
+  DrawUISprite3(PanelImage("bow_1.hip"), x, y - 1.0f, 210.0f, 24.0f, z, uint32_t(layer), colour, 1, kBlendNormal, nullptr);
+  DrawUISprite(PanelImage("training_p5.hip"), x + marker - 90.0f, y, 0.5f, colour, kBlendNormal, kMarkerLayer, 1, 1.0f, 1.0f,
                nullptr, 0);
 }
 
@@ -218,8 +216,8 @@ void DrawInfoPanel(const char* text, int32_t withBar, int32_t yOffset, int32_t l
     if (withBar) DrawBusyBar(kPanelX, bar, 0.5f, 0xFFFFFFFF, layer, GetUIPulse()->pulseValue);
     return;
   }
-  Rect(535.0f, bar - 12.0f, 210.0f * std::min(progress, 1.0f), 24.0f, 0.5f, layer, 0xD0D0D0D0, kNormal);
-  DrawUISprite2(535.0f, bar - 12.0f, 210.0f, 24.0f, 0.5f, 0xFFFFFFFF, kNormal, 1, 0, uint32_t(layer), nullptr);
+  Rect(535.0f, bar - 12.0f, 210.0f * std::min(progress, 1.0f), 24.0f, 0.5f, layer, 0xD0D0D0D0, kBlendNormal);
+  DrawUISprite2(535.0f, bar - 12.0f, 210.0f, 24.0f, 0.5f, 0xFFFFFFFF, kBlendNormal, 1, 0, uint32_t(layer), nullptr);
 }
 
 void DrawTipsLine(const char* text, const char* prefix, float right, float y, uint32_t bandColour,
@@ -235,8 +233,8 @@ void DrawTipsLine(const char* text, const char* prefix, float right, float y, ui
   const int32_t prefixWidth = prefix ? MeasureLocalizeText(&first) : 0;
   const int32_t W = prefixWidth + MeasureLocalizeText(&main);
   const float R = 1000.0f - right;
-  const uint32_t band = Image("ks15miniwaku_tips.hip");
-  DrawUISprite4(band, R - float(W), y + 18.0f, 1280.0f, 0.0f, 0.5f, uint32_t(layer), bandColour, 0, kNormal, nullptr);
+  const uint32_t band = PanelImage("ks15miniwaku_tips.hip");
+  DrawUISprite4(band, R - float(W), y + 18.0f, 1280.0f, 0.0f, 0.5f, uint32_t(layer), bandColour, 0, kBlendNormal, nullptr);
   if (prefix) {
     first.x = R - float(W);
     DrawLocalizeText(&first);
@@ -265,15 +263,15 @@ void DrawCompletionLine(const char* name, int32_t layout, float x, float y, floa
         DrawFrameWindow(kFrameWindowSideBand, x - 1177.0f, B + 2.0f, W + 1280.0f, 0.0f, z, layer, colour, -1, 0, 1);
     }
     float at = X;
-    at += DrawFontTextCore(name ? name : "", at, T, z, colour, kNormal, layer, 0, 0, kScale, kScale, draw);
+    at += DrawFontTextCore(name ? name : "", at, T, z, colour, kBlendNormal, layer, 0, 0, kScale, kScale, draw);
     if (percent >= 0) {
-      if (expert) at += float(DrawTextIcon(nullptr, expertIcon, at, T, z, layer, colour, draw, nullptr, kNormal));
-      at += DrawFontTextCore(figure, at, T, z, colour, kNormal, layer, 0, 0, kScale, kScale, draw);
+      if (expert) at += float(DrawTextIcon(nullptr, expertIcon, at, T, z, layer, colour, draw, nullptr, kBlendNormal));
+      at += DrawFontTextCore(figure, at, T, z, colour, kBlendNormal, layer, 0, 0, kScale, kScale, draw);
     }
     if (extraMarks > 0) {
       at += 30.0f;
       for (int32_t i = 0; i < extraMarks; ++i)
-        at += float(DrawTextIcon(nullptr, expertIcon, at, T, z, layer, colour, draw, nullptr, kNormal));
+        at += float(DrawTextIcon(nullptr, expertIcon, at, T, z, layer, colour, draw, nullptr, kBlendNormal));
     }
     W = at - X;
   }
@@ -283,12 +281,12 @@ void DrawReplayListEntry(float x, float y, float z, int32_t layer, uint32_t colo
                          int32_t showResult, int32_t newFileRow, int32_t colourIcons, const ReplayListEntry* entry,
                          const KS_TextTransform* transform) {
   const uint32_t l = uint32_t(layer);
-  DrawUISprite(Image("kurizi.dds"), x, y, z, colour, kNormal, l, 1, 1.0f, 1.0f, transform, 0);
+  DrawUISprite(PanelImage("kurizi.dds"), x, y, z, colour, kBlendNormal, l, 1, 1.0f, 1.0f, transform, 0);
   auto icon = [&](int32_t side, float at) {
     const std::string name = newFileRow ? std::string("icon2_dm_color.hip")
                                         : "icon2_" + FighterCode(entry ? entry->fighters[side] : 0, !colourIcons) +
                                               (colourIcons ? "_color.hip" : "_mono.hip");
-    DrawUISprite(Image(name.c_str()), at, y, z, colour, uint32_t(vsBlend), l, 1, 1.0f, 1.0f, transform, 0);
+    DrawUISprite(PanelImage(name.c_str()), at, y, z, colour, uint32_t(vsBlend), l, 1, 1.0f, 1.0f, transform, 0);
   };
   icon(0, x - 462.0f);
   if (!newFileRow) icon(1, x - 64.0f);
@@ -309,9 +307,9 @@ void DrawReplayListEntry(float x, float y, float z, int32_t layer, uint32_t colo
   if (showResult && !newFileRow && entry) {
     const char* first = entry->result == 2 ? "draw.hip" : entry->result == 0 ? "win.hip" : "lose.hip";
     const char* second = entry->result == 2 ? "draw.hip" : entry->result == 0 ? "lose.hip" : "win.hip";
-    DrawUISprite(Image(first), x - 484.0f, y - 2.0f, z, colour, kNormal, l, 0, 1.0f, 1.0f, transform, 0);
-    DrawUISprite(Image(second), x - 95.0f, y - 2.0f, z, colour, kNormal, l, 0, 1.0f, 1.0f, transform, 0);
+    DrawUISprite(PanelImage(first), x - 484.0f, y - 2.0f, z, colour, kBlendNormal, l, 0, 1.0f, 1.0f, transform, 0);
+    DrawUISprite(PanelImage(second), x - 95.0f, y - 2.0f, z, colour, kBlendNormal, l, 0, 1.0f, 1.0f, transform, 0);
   }
-  DrawUISprite(Image("sirowaku.dds"), x, y, z, colour, kNormal, l, 1, 1.0f, 1.0f, transform, 0);
-  if (!newFileRow) DrawUISprite(Image("vs.hip"), x - 122.0f, y, z, colour, uint32_t(vsBlend), l, 1, 1.0f, 1.0f, transform, 0);
+  DrawUISprite(PanelImage("sirowaku.dds"), x, y, z, colour, kBlendNormal, l, 1, 1.0f, 1.0f, transform, 0);
+  if (!newFileRow) DrawUISprite(PanelImage("vs.hip"), x - 122.0f, y, z, colour, uint32_t(vsBlend), l, 1, 1.0f, 1.0f, transform, 0);
 }

@@ -10,11 +10,11 @@ namespace {
 // The hidden game type (save word 11).
 constexpr uint32_t kSaveGameType = 44;
 
-struct Row {
+struct GameOptionRow {
   const char* label;
   uint32_t offset;  // 0: no save word
 };
-constexpr Row kRows[CGameOptionManager::kItems] = {
+constexpr GameOptionRow kGameOptionRows[CGameOptionManager::kItems] = {
     {"MOGO_CPULevel", kSaveFirstOption},
     {"MOGO_RoundNumArcade", kSaveArcadeRounds},
     {"MOGO_RoundNumVersus", kSaveVersusRounds},
@@ -35,10 +35,10 @@ CGameOptionManager::CGameOptionManager() {
   MenuWindowLayout::Init(&window);
   Setup("Game Option", rows, kItems, OptionRowSource(), &window);
   for (int32_t i = 0; i < kItems; ++i) {
-    if (kRows[i].offset)
-      SetOptionWordRow(&rows[i], kRows[i].label, kRows[i].offset, i, kItems);
+    if (kGameOptionRows[i].offset)
+      SetOptionWordRow(&rows[i], kGameOptionRows[i].label, kGameOptionRows[i].offset, i, kItems);
     else
-      SetPlainRow(&rows[i], kRows[i].label, i, kItems);
+      SetPlainRow(&rows[i], kGameOptionRows[i].label, i, kItems);
   }
   rows[kSpecialMoveMusic].SetFlags(CMenuItem::kOnOff);
   rows[kGameType].ClearFlags(CMenuItem::kShown);
@@ -47,7 +47,7 @@ CGameOptionManager::CGameOptionManager() {
 }
 
 void CGameOptionManager::ReadValues() {
-  for (int32_t i = 0; i < kEditedRows; ++i) rows[i].value = ShownOptionWord(kRows[i].offset);
+  for (int32_t i = 0; i < kEditedRows; ++i) rows[i].value = ShownOptionWord(kGameOptionRows[i].offset);
 }
 
 int32_t CGameOptionManager::OnOpen() {
@@ -59,7 +59,7 @@ int32_t CGameOptionManager::OnOpen() {
 }
 
 int32_t CGameOptionManager::OnValueChanged(int32_t itemIndex) {
-  if (itemIndex >= 0 && itemIndex < kEditedRows) WriteOptionWord(kRows[itemIndex].offset, rows[itemIndex].value);
+  if (itemIndex >= 0 && itemIndex < kEditedRows) WriteOptionWord(kGameOptionRows[itemIndex].offset, rows[itemIndex].value);
   return 0;
 }
 

@@ -9,6 +9,11 @@ constexpr const char* kKeyConfigMenuName = "KeyConfigMenu";
 constexpr uint32_t kKeyConfigLayoutFlags = MenuWindowLayout::kPadKeys | MenuWindowLayout::kSecondSide |
                                            MenuWindowLayout::kKeyboardKeys | MenuWindowLayout::kSecondKeyboard |
                                            MenuWindowLayout::kPressAnyKey;
+// The menu key context the windows set, the button that ends a page, and the frames the
+// focus ignores keys once a capture starts.
+constexpr uint32_t kKeyConfigContext = 1;
+constexpr uint32_t kKeyConfigStart = 5;
+constexpr int32_t kCaptureLockout = 2;
 
 struct KeyConfigCapture {
   static constexpr int32_t kKeyboardDelay = 8;

@@ -14,15 +14,12 @@
 
 namespace {
 
-constexpr const char* kLabels[CKeyConfigMenu_Keyboard::kRows] = {
+constexpr const char* kKeyboardLabels[CKeyConfigMenu_Keyboard::kRows] = {
     "KYCF_Exit",       "KYCF_Default",    "KYCF_UP",        "KYCF_DOWN",      "KYCF_LEFT",   "KYCF_RIGHT",
     "KYCF_AttackA",    "KYCF_AttackB",    "KYCF_AttackC",   "KYCF_AttackD",   "KYCF_AttackE", "KYCF_AttackAB",
     "KYCF_AttackBC",   "KYCF_AttackABC",  "KYCF_AttackABCD", "KYCF_Memory",   "KYCF_Play",
 };
 constexpr const char* kIllegalKeyMessage = "MSG_KeyboardSetting_IllegalKey";
-constexpr uint32_t kStart = 5;
-constexpr uint32_t kKeyConfigContext = 1;
-constexpr int32_t kWaitLockout = 2;
 constexpr int32_t kBindLockout = 10;
 constexpr uint32_t kEscape = 1;
 constexpr uint32_t kLastScanned = 254;
@@ -63,7 +60,7 @@ int32_t CKeyConfigMenu_Keyboard::WindowPlayer() const { return GetKeyConfigKeybo
 int32_t CKeyConfigMenu_Keyboard::PreUpdate() {
   uint32_t flags = MenuWindowLayout::kKeyboardKeys;
   if (windowNumber == 1) flags |= MenuWindowLayout::kSecondKeyboard;
-  Rebuild(kLabels, flags);
+  Rebuild(kKeyboardLabels, flags);
   return 0;
 }
 
@@ -151,9 +148,9 @@ int32_t CKeyConfigMenu_Keyboard::IsInputBlocked() {
     return 0;
   }
   if (!waiting) return 0;
-  focusLockout = kWaitLockout;
+  focusLockout = kCaptureLockout;
   const int32_t p = WindowPlayer();
-  const bool start = GAME_IsKeyTrigger(player, kStart, FocusName()) != 0;
+  const bool start = GAME_IsKeyTrigger(player, kKeyConfigStart, FocusName()) != 0;
   if (start && key != BindableStartKey(p)) {
     CancelKeyConfigCapture();
     return 0;

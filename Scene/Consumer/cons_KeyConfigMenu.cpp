@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kKeyConfigContext = 1;
 constexpr int32_t kCloseDelay = 12;
 constexpr int32_t kOpenLockout = 10;
 constexpr uint32_t kGreyed = 0x40;

@@ -11,15 +11,13 @@
 
 namespace {
 
-constexpr const char* kLabels[CKeyConfigMenu::kRows] = {
+constexpr const char* kPadLabels[CKeyConfigMenu::kRows] = {
     "KYCF_Exit",    "KYCF_Default",    "KYCF_AttackA",   "KYCF_AttackB",      "KYCF_AttackC",
     "KYCF_AttackD", "KYCF_AttackE",    "KYCF_AttackAB",  "KYCF_AttackBC",     "KYCF_AttackABC",
     "KYCF_AttackABCD", "KYCF_Memory",  "KYCF_Play",
 };
 constexpr uint32_t kFirstAssignable = 11;
 constexpr int32_t kAssignableInputs = 14;
-constexpr uint32_t kStart = 5;
-constexpr int32_t kWaitLockout = 2;
 
 // The pad the player's menu keys read; null when the player has none.
 VX_CInput* PadOf(int32_t player) {
@@ -49,7 +47,7 @@ int32_t CKeyConfigMenu::WindowPlayer() const { return GetKeyConfigPadPlayer(wind
 int32_t CKeyConfigMenu::PreUpdate() {
   uint32_t flags = MenuWindowLayout::kPadKeys;
   if (windowNumber == 1) flags |= MenuWindowLayout::kSecondSide;
-  Rebuild(kLabels, flags);
+  Rebuild(kPadLabels, flags);
   return 0;
 }
 
@@ -124,7 +122,7 @@ int32_t CKeyConfigMenu::OnButton6() {
 int32_t CKeyConfigMenu::IsInputBlocked() {
   if (!IsWaiting()) return 0;
   // The cursor stays on the row while the window waits.
-  focusLockout = kWaitLockout;
+  focusLockout = kCaptureLockout;
   const int32_t p = WindowPlayer();
   if (p < 0 || p > 1) return 0;
   KeyConfigPadState* state = GetKeyConfigPadState();
@@ -132,7 +130,7 @@ int32_t CKeyConfigMenu::IsInputBlocked() {
   if (pad && state->lastHeld[p] >= 0 && IsHeld(pad, state->lastHeld[p])) return 0;
   const int32_t candidate = HeldInput(pad);
   state->lastHeld[p] = candidate;
-  if (GAME_IsKeyTrigger(player, kStart, FocusName())) {
+  if (GAME_IsKeyTrigger(player, kKeyConfigStart, FocusName())) {
     CancelKeyConfigCapture();
     return 1;
   }

@@ -19,7 +19,7 @@ constexpr uint32_t kShaderAlternate = 45;
 constexpr uint32_t kTextBlend = 1;
 constexpr uint32_t kTextPlacement = kSpriteNoDepth | kSpriteFlatZ;
 constexpr uint32_t kArgumentLimit = 32;
-constexpr int32_t kSpaceAdvance = 4;
+constexpr int32_t kGlyphSpaceAdvance = 4;
 constexpr float kBaseline = 30.0f;
 constexpr float kShadowOffset = 2.0f;
 constexpr float kShadowAlpha = 0.7f;
@@ -52,7 +52,7 @@ const char* g_currentId = "";
 // Set after a markup error until the next layout: the rest of the text is read as its end.
 bool g_markupFailed = false;
 
-void WarnOnce(bool* warned, const char* what) {
+void WarnDrawOnce(bool* warned, const char* what) {
   if (*warned) return;
   *warned = true;
   VX_Warning("Localized text: %s", what);
@@ -132,7 +132,7 @@ void AddQuad(LocalizeTextCursor* c, float left, float top, float width, float he
 }
 
 int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, float alpha) {
-  if (code == ' ') return kSpaceAdvance;
+  if (code == ' ') return kGlyphSpaceAdvance;
   const LocalizeFont* font = Font();
   bool found = false;
   const LocalizeGlyph& glyph = font->Glyph(code, &found);
@@ -172,7 +172,7 @@ float RevealAlpha(const LocalizeTextCursor& c) {
 void CloseLine(KS_SpriteDrawParam* r, int32_t* width, uint32_t* tokens) {
   static bool warned = false;
   if (r->lineCount >= KS_SpriteDrawParam::kMaxLines) {
-    WarnOnce(&warned, "a text stops at 100 lines");
+    WarnDrawOnce(&warned, "a text stops at 100 lines");
   } else {
     r->lineWidths[r->lineCount] = *width;
     r->lineGlyphCounts[r->lineCount] = uint16_t(*tokens);
@@ -259,7 +259,7 @@ Unit ReadToken(LocalizeTextCursor* c, const uint16_t** at) {
 VX_PolygonVertex* NextGlyphQuad() {
   static bool warned = false;
   if (g_batchQuads >= kGlyphBatchQuads) {
-    WarnOnce(&warned, "a text stops at 768 glyphs");
+    WarnDrawOnce(&warned, "a text stops at 768 glyphs");
     return nullptr;
   }
   return &g_batch[4 * g_batchQuads++];

@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr char kSource[] = "Scene/Consumer/cons_LocalizeText";
+constexpr char kLocalizeSource[] = "Scene/Consumer/cons_LocalizeText";
 constexpr uint16_t kLineFeed = 0x0A;
 constexpr uint16_t kReturn = 0x0D;
-constexpr uint32_t kHipTexture = 0;
+constexpr uint32_t kGlyphTextureKind = 0;
 constexpr uint32_t kHookBytes = 1024;
 constexpr int32_t kNoRequest = -1;
 enum : uint32_t { kFontEntry = 1, kGlyphEntry = 2, kTextEntry = 3 };
@@ -43,7 +43,7 @@ uint32_t LineEnd(const uint16_t* text, uint32_t units, uint32_t i) {
 
 int CompareIds(const char* a, const char* b) { return std::memcmp(a, b, LocalizeText::kIdBytes); }
 
-void WarnOnce(bool* warned, const char* what, const char* id) {
+void WarnTextOnce(bool* warned, const char* what, const char* id) {
   if (*warned) return;
   *warned = true;
   VX_Warning("Localize: %s (%s)", what, id);
@@ -93,7 +93,7 @@ void LocalizeText::InitBuffers() {
 }
 
 int LocalizeText::Fail(int line, const char* message) {
-  KS_Assert(kSource, line, "%s", message);
+  KS_Assert(kLocalizeSource, line, "%s", message);
   count_ = sortedCount_ = 0;
   return 0;
 }
@@ -161,7 +161,7 @@ int LocalizeText::AttachFont(const uint8_t* fontData, uint32_t fontSize, const u
   font_.glyphImage = glyphImage;
   font_.glyphImageSize = glyphImageSize;
   uint32_t list = 0;
-  font_.hasTexture = GAME_CreateImageListOfKind(kHipTexture, glyphImage, glyphImageSize, &list);
+  font_.hasTexture = GAME_CreateImageListOfKind(kGlyphTextureKind, glyphImage, glyphImageSize, &list);
   if (!font_.hasTexture && GAME_GetClassGenerator()) return Fail(__LINE__, "Localize Pack is damaged (glyph image)");
   if (font_.hasTexture) {
     VX_CTexture* image = VX_TextureListTable::Get()->Get(list)->GetTexture(0);
@@ -335,7 +335,7 @@ const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
     g_resolved[n] = uint8_t(source[n]);
     ++n;
   }
-  if (source[n]) WarnOnce(&cutWarned, "a text is cut to 511 characters", name);
+  if (source[n]) WarnTextOnce(&cutWarned, "a text is cut to 511 characters", name);
   g_resolved[n] = 0;
   return g_resolved;
 }

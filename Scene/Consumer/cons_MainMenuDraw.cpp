@@ -18,10 +18,10 @@
 namespace {
 
 constexpr float kAnchorX = 670.0f, kAnchorY = 294.0f;
-constexpr int32_t kLayer = 74;
+constexpr int32_t kMainMenuLayer = 74;
 constexpr int32_t kPlain = 1, kGlow = 2;
 constexpr int32_t kNameLayer = 94, kDimmerLayer = 79, kIconLayer = 80, kExitFadeLayer = 134;
-constexpr float kDepth = 0.5f;
+constexpr float kMainMenuDepth = 0.5f;
 
 float K(float t, float a0, float p1, float a1, float p2 = 0, float a2 = 0, float p3 = 0, float a3 = 0, float p4 = 0,
         float a4 = 0) {
@@ -35,7 +35,7 @@ uint32_t Alpha(float a) {
 
 // One image of the group: centred on (x, y) or from its top left, scaled, turned about its
 // position by degrees, at the alpha.
-struct Image {
+struct MainMenuImage {
   const char* name;
   float x, y;
   float alpha;
@@ -43,7 +43,7 @@ struct Image {
   int32_t blend = kPlain;
   bool centred = false;
   float degrees = 0.0f;
-  int32_t layer = kLayer;
+  int32_t layer = kMainMenuLayer;
   float scaleX = 1.0f;
   uint32_t tint = 0xFFFFFF;
 };
@@ -57,7 +57,7 @@ CUISprite& Scratch() {
   return sprite;
 }
 
-void Put(const Image& image) {
+void Put(const MainMenuImage& image) {
   if (image.alpha <= 0.0f) return;
   CUISprite& s = Scratch();
   s.textureSource = GetResidentGroup("gr_mainmenu");
@@ -69,21 +69,21 @@ void Put(const Image& image) {
   s.colour = Alpha(image.alpha) | image.tint;
   s.blend = image.blend;
   s.layer = image.layer;
-  s.depth = kDepth;
+  s.depth = kMainMenuDepth;
   CUISprite::Draw(&s);
 }
 
 void BlackRectangle(float alpha, int32_t layer) {
   if (alpha <= 0.0f) return;
-  DrawUISprite2(-1.0f, -1.0f, 2000.0f, 2000.0f, kDepth, Alpha(alpha), kPlain, 0, 0, uint32_t(layer), nullptr);
+  DrawUISprite2(-1.0f, -1.0f, 2000.0f, 2000.0f, kMainMenuDepth, Alpha(alpha), kPlain, 0, 0, uint32_t(layer), nullptr);
 }
 
-KS_SpriteDrawParam Text(const char* id, float x, float y, float alpha, int32_t layer) {
+KS_SpriteDrawParam MainMenuText(const char* id, float x, float y, float alpha, int32_t layer) {
   KS_SpriteDrawParam text;
   text.textGroup = GetResidentGroup_Johchu();
   text.text = id;
   text.x = x, text.y = y;
-  text.z = kDepth;
+  text.z = kMainMenuDepth;
   text.renderLayer = uint32_t(layer);
   text.colour = Alpha(alpha) | 0xFFFFFF;
   return text;
@@ -120,7 +120,7 @@ void MainMenuWork::Draw() {
     const float t = float((frameCounter + shifts[i]) % 216);
     Put({name, 0, 0, K(t, 0, 42, 1, 54, 1, 152, 0, 196, 0) * f.a2});
   }
-  BlackRectangle(1.0f - K(F, 0, 40, 1) * f.a2, kLayer);
+  BlackRectangle(1.0f - K(F, 0, 40, 1) * f.a2, kMainMenuLayer);
   Put({"ks15koa.hip", kAnchorX, kAnchorY, K(F, 0, 35, 0, 40, 0, 61, 1) * f.a2, K(F, 0.8f, 35, 0.8f, 40, 0.8f, 61, 1.0f),
        kPlain, true});
   Put({"ks15koa.hip", kAnchorX, kAnchorY, K(P, 0, 53, 0, 64, 1, 87, 0) * f.a2, K(F, 1, 53, 1, 64, 1.1f, 87, 1.5f), kGlow,
@@ -182,12 +182,12 @@ void MainMenuWork::Draw() {
     Put({"ks15bannerwaku.hip", x, 131, alpha});
     if (entry >= kMainMenuArcade && entry <= kMainMenuAbyss && alpha > 0.0f) {
       const bool unlimited = entry == kMainMenuVersus || entry == kMainMenuTraining;
-      KS_SpriteDrawParam note = Text(unlimited ? "UNLIMITED_USE_OK" : "UNLIMITED_USE_NG", x + 508, 291, alpha, kLayer);
+      KS_SpriteDrawParam note = MainMenuText(unlimited ? "UNLIMITED_USE_OK" : "UNLIMITED_USE_NG", x + 508, 291, alpha, kMainMenuLayer);
       const int32_t width = MeasureLocalizeText(&note);
       uint32_t handle = kNoTextureHandle, found = 0;
       FindResidentTexture(GetResidentGroup("gr_mainmenu"), &handle, "ks15miniwaku_tips.hip", &found);
       if (found)
-        DrawUISprite3(handle, x + 508, 291, float(width), float(note.lineCount) * note.lineHeight, kDepth, kLayer,
+        DrawUISprite3(handle, x + 508, 291, float(width), float(note.lineCount) * note.lineHeight, kMainMenuDepth, kMainMenuLayer,
                       Alpha(alpha) | 0xFFFFFF, 0, kPlain, nullptr);
       note.measured = 1;
       DrawLocalizeText(&note);
@@ -196,7 +196,7 @@ void MainMenuWork::Draw() {
     const float windowAlpha = K(F + 25, 0, 49, 0, 57, 1) * f.a3 * factor;
     Put({"ks15moziwaku.hip", windowX, 211, windowAlpha});
     if (windowAlpha > 0.0f) {
-      KS_SpriteDrawParam label = Text(MainMenu_EntryLabel(entry), windowX + 262, 354, windowAlpha, kLayer);
+      KS_SpriteDrawParam label = MainMenuText(MainMenu_EntryLabel(entry), windowX + 262, 354, windowAlpha, kMainMenuLayer);
       DrawLocalizeText(&label);
     }
   }
@@ -207,11 +207,11 @@ void MainMenuWork::Draw() {
   // The player's name on its band.
   const float nameAlpha = K(F - 28, 0, 30, 1);
   if (nameAlpha > 0.0f) {
-    KS_SpriteDrawParam name = Text(playerName, 1180, 114, nameAlpha, kNameLayer);
+    KS_SpriteDrawParam name = MainMenuText(playerName, 1180, 114, nameAlpha, kNameLayer);
     name.literal = 1;
     name.align = KS_SpriteDrawParam::kAlignRight;
     const int32_t width = MeasureLocalizeText(&name);
-    DrawFrameWindow(kFrameWindowSideBand, 1182.0f - float(width), 131.0f, float(width + 300), name.lineHeight, kDepth,
+    DrawFrameWindow(kFrameWindowSideBand, 1182.0f - float(width), 131.0f, float(width + 300), name.lineHeight, kMainMenuDepth,
                     kNameLayer, Alpha(nameAlpha) | 0xFFFFFF, -1, 0, 0);
     name.measured = 1;
     DrawLocalizeText(&name);
@@ -225,7 +225,7 @@ void MainMenuWork::Draw() {
   SetTextIconPad(panelTips ? -1 : GAME_GetGameWork().CurrentSide);
   UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), "NEWS", VX_String32{}, 0, 1);
   UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), tips, VX_String32{}, 0, 1);
-  DrawPlayerLevelAndMoney(kLayer, f.a1);
+  DrawPlayerLevelAndMoney(kMainMenuLayer, f.a1);
 }
 
 void MainMenuWork::DrawSidePanel() {
@@ -262,7 +262,7 @@ void MainMenuWork::DrawSidePanel() {
     CUISprite::Draw(&icon);
     char number[4];
     std::snprintf(number, sizeof number, "%d", pad + 1);
-    KS_SpriteDrawParam label = Text(number, icon.position[0], icon.position[1], panelAlpha, kIconLayer);
+    KS_SpriteDrawParam label = MainMenuText(number, icon.position[0], icon.position[1], panelAlpha, kIconLayer);
     label.literal = 1;
     label.align = KS_SpriteDrawParam::kAlignCentre;
     label.centreVertically = 1;

@@ -26,7 +26,7 @@ constexpr uint32_t kSidePanelContext = 13;
 constexpr int32_t kPanelClosingClock = 60;
 constexpr int32_t kPanelCloseStep = 3;
 
-constexpr const char* kLabels[kMainMenuEntries] = {
+constexpr const char* kMainMenuEntryLabels[kMainMenuEntries] = {
     "MMT_Tutorial", "MMT_Arcade",    "MMT_Versus",  "MMT_ScoreSTEAM", "MMT_ZarnithSTEAM",
     "MMT_Training", "MMT_Challenge", "MMT_Abyss",   "MMT_Story",      "MMT_Gallery",
     "MMT_Replay",   "MMT_NetworkSTEAM", "MMT_Option", "MMT_Exit"};
@@ -57,7 +57,7 @@ int32_t MainMenu_IsVisited() { return g_work.visited; }
 void MainMenu_ResetCursor() { g_work.cursor = kMainMenuTutorial; }
 
 const char* MainMenu_EntryLabel(int32_t entry) {
-  return entry >= 0 && entry < kMainMenuEntries ? kLabels[entry] : nullptr;
+  return entry >= 0 && entry < kMainMenuEntries ? kMainMenuEntryLabels[entry] : nullptr;
 }
 
 void MainMenuWork::Init() {

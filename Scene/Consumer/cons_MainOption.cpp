@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kLabels[CMainOptionManager::kItems] = {
+constexpr const char* kMainOptionLabels[CMainOptionManager::kItems] = {
     "MOP_SystemOption", "MOP_GameOption",    "MOP_ScreenSetting", "MOP_SoundAndLanguage",
     "MOP_NetworkOption", "MOP_KeyConfig", "MOP_Ranking",       "MOP_Exit"};
 // The items that open a menu of their own: the five option areas and key configuration.
@@ -59,7 +59,7 @@ CMainOptionManager::CMainOptionManager() : saveWords{}, keyboardKeys{}, padKeys{
   MenuWindowLayout::Init(&layout_);
   Setup("Main Option", items_, kItems, nullptr, &layout_);
   for (int32_t i = 0; i < kItems; ++i)
-    items_[i].Set(kLabels[i], 0, 0, 0, i, CMenuItem::kNoLink, CMenuItem::kNoLink, (i + kItems - 1) % kItems,
+    items_[i].Set(kMainOptionLabels[i], 0, 0, 0, i, CMenuItem::kNoLink, CMenuItem::kNoLink, (i + kItems - 1) % kItems,
                   (i + 1) % kItems, 0, 0, 0, 0, nullptr, 0);
   closeDelay = kCloseDelay;
   priority = kPriority;
@@ -95,9 +95,9 @@ int32_t CMainOptionManager::Decide() {
   const CMenuItem* item = CurrentItem();
   if (!item) return 0;
   const char* label = item->label.text;
-  const int32_t index = int32_t(std::find_if(kLabels, kLabels + kItems, [&](const char* l) {
+  const int32_t index = int32_t(std::find_if(kMainOptionLabels, kMainOptionLabels + kItems, [&](const char* l) {
                                   return std::strcmp(l, label) == 0;
-                                }) - kLabels);
+                                }) - kMainOptionLabels);
   if (index < kAreaItems) {
     OpenArea(index);
     PlayMenuSE_04();

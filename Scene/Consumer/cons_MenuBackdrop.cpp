@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr float kCentreX = 640.0f, kCentreY = 384.0f;
-constexpr float kDepth = 0.5f;
+constexpr float kBackdropCentreX = 640.0f, kBackdropCentreY = 384.0f;
+constexpr float kBackdropDepth = 0.5f;
 constexpr uint32_t kBackLayer = 45, kStoryBoardLayer = 117, kGalleryBoardLayer = 52, kShopLayer = 65;
-constexpr uint32_t kNormal = 1, kAdditive = 2, kMultiplyMask = 5;
+constexpr uint32_t kMultiplyMask = 5;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kVeilAlpha = 0.57f;
 
@@ -86,29 +86,29 @@ class Painter {
     const float frames = float(b_.frameCount);
     const float intro = float(b_.introFrames);
     const float pageClock = float(b_.pageFrames - 10);
-    Image("bg1.dds", kCentreX, kCentreY, boardAlpha_, kNormal, kBackLayer);
-    Image("bg1.dds", kCentreX, kCentreY, Key(float(b_.frameCount % 120), 0.0f, 60, 0.4f, 120, 0.0f) * boardAlpha_,
-          kAdditive, kBackLayer);
+    Image("bg1.dds", kBackdropCentreX, kBackdropCentreY, boardAlpha_, kBlendNormal, kBackLayer);
+    Image("bg1.dds", kBackdropCentreX, kBackdropCentreY, Key(float(b_.frameCount % 120), 0.0f, 60, 0.4f, 120, 0.0f) * boardAlpha_,
+          kBlendAdditive, kBackLayer);
     for (int32_t r = 0; r < MenuBackdrop::kRings; ++r) {
       const Ring& ring = kRings[r];
       const KS_TextTransform t = Turn(512.0f, Radians(frames * ring.degreesPer360Frames / 360.0f),
                                       b_.ringScale[r] * zoom_[ring.clock], 128.0f, -128.0f);
-      Image("ring.dds", 0.0f, 0.0f, fade_[ring.clock] * ring.alpha, kAdditive, kBackLayer, 0, 1.0f, 1.0f, &t);
+      Image("ring.dds", 0.0f, 0.0f, fade_[ring.clock] * ring.alpha, kBlendAdditive, kBackLayer, 0, 1.0f, 1.0f, &t);
     }
     LineLayer("geoline_1.hip", 151);
     LineLayer("geoline_2.hip", 107);
     KS_TextTransform t = Turn(256.0f, frames * 0.005f, b_.device3Scale * zoom_[5], 384.0f, 128.0f);
-    Image("device3.dds", 0.0f, 0.0f, fade_[5], kAdditive, kBackLayer, 0, 1.0f, 1.0f, &t, 1);
+    Image("device3.dds", 0.0f, 0.0f, fade_[5], kBlendAdditive, kBackLayer, 0, 1.0f, 1.0f, &t, 1);
     t = Turn(512.0f, Radians((360.0f - b_.device1Angle) + Key(intro, 60.0f, 15, 0.0f)), 1.0f, 128.0f, -128.0f);
-    Image("device1.dds", 0.0f, 0.0f, Key(intro, 0.0f, 15, 1.0f), kNormal, kBackLayer, 0, 1.0f, 1.0f, &t, 1);
+    Image("device1.dds", 0.0f, 0.0f, Key(intro, 0.0f, 15, 1.0f), kBlendNormal, kBackLayer, 0, 1.0f, 1.0f, &t, 1);
     t = Turn(1024.0f, Radians((360.0f - b_.device2Angle) + Key(intro - 7.0f, -60.0f, 15, 0.0f) + frames * 0.099f),
              1.0f, -384.0f, -640.0f);
-    Image("device2.dds", 0.0f, 0.0f, Key(intro - 7.0f, 0.0f, 15, 1.0f), kAdditive, kBackLayer, 0, 1.0f, 1.0f, &t, 1);
+    Image("device2.dds", 0.0f, 0.0f, Key(intro - 7.0f, 0.0f, 15, 1.0f), kBlendAdditive, kBackLayer, 0, 1.0f, 1.0f, &t, 1);
     if (b_.variant != 2)
-      Image("redline.hip", 834.0f, kCentreY, Key(pageClock, 0.0f, 5, 1.0f, 30, 0.5f, 60, 0.0f), kAdditive, kBackLayer,
+      Image("redline.hip", 834.0f, kBackdropCentreY, Key(pageClock, 0.0f, 5, 1.0f, 30, 0.5f, 60, 0.0f), kBlendAdditive, kBackLayer,
             1, 1.0f, Key(pageClock, 5.0f, 5, 1.0f, 30, 0.15f, 60, 0.0f));
-    Image("flash_red.dds", kCentreX, kCentreY, Key(pageClock, 0.0f, 5, 1.0f, 30, 0.0f), kAdditive, kBackLayer);
-    Image("glad_waku.dds", kCentreX, kCentreY, 1.0f, kNormal, kBackLayer);
+    Image("flash_red.dds", kBackdropCentreX, kBackdropCentreY, Key(pageClock, 0.0f, 5, 1.0f, 30, 0.0f), kBlendAdditive, kBackLayer);
+    Image("glad_waku.dds", kBackdropCentreX, kBackdropCentreY, 1.0f, kBlendNormal, kBackLayer);
     VeilOrPageArt();
     Boards();
   }
@@ -123,7 +123,7 @@ class Painter {
     key.Assign(name);
     uint32_t handle = kNoTextureHandle;
     FindResidentTexture(b_.group, &handle, key.text, nullptr);
-    DrawUISprite(handle, x, y, kDepth, colour, blend, layer, centred, scaleX, scaleY, transform, alternateSampler);
+    DrawUISprite(handle, x, y, kBackdropDepth, colour, blend, layer, centred, scaleX, scaleY, transform, alternateSampler);
   }
 
   // Lines seen through a mask whose window closes from a reversed -0.7..1.7 to the point
@@ -134,13 +134,13 @@ class Painter {
     const float e = 2.0f * w - w * w;
     CUISprite s;
     s.flags = CUISprite::kVisible | CUISprite::kCentred;
-    s.position[0] = kCentreX;
-    s.position[1] = kCentreY;
+    s.position[0] = kBackdropCentreX;
+    s.position[1] = kBackdropCentreY;
     s.textureSource = b_.group;
     s.image.Assign(image);
     s.colour = VX_ColorFromFloat4(Key(float(p), 0.0f, 5, 1.0f), 1.0f, 1.0f, 1.0f);
-    s.depth = kDepth;
-    s.blend = int32_t(kAdditive);
+    s.depth = kBackdropDepth;
+    s.blend = int32_t(kBlendAdditive);
     s.layer = int32_t(kBackLayer);
     s.layerCount = 1;
     s.layerImages[0].Assign("geoline_mask.hip");
@@ -155,10 +155,10 @@ class Painter {
     static constexpr const char* kPageArt[3] = {"bg_player.dds", "bg_rank.dds", "bg_ranking.dds"};
     const int32_t v = b_.variant;
     if (v == 3 && b_.page >= 1 && b_.page <= 3) {
-      Image(kPageArt[b_.page - 1], kCentreX, kCentreY, 1.0f, kNormal, kBackLayer);
+      Image(kPageArt[b_.page - 1], kBackdropCentreX, kBackdropCentreY, 1.0f, kBlendNormal, kBackLayer);
     } else if (v == 0 || v == 1 || v == 2 || v == 3 || v == 7 || v == 8) {
       // Filled: the rectangle darkens everything below it.
-      DrawUISprite2(-1.0f, -1.0f, 2000.0f, 2000.0f, kDepth, VX_ColorFromFloat4(kVeilAlpha, 0.0f, 0.0f, 0.0f), kNormal, 0,
+      DrawUISprite2(-1.0f, -1.0f, 2000.0f, 2000.0f, kBackdropDepth, VX_ColorFromFloat4(kVeilAlpha, 0.0f, 0.0f, 0.0f), kBlendNormal, 0,
                     0, kBackLayer, nullptr);
     }
   }
@@ -166,22 +166,22 @@ class Painter {
   void Boards() const {
     switch (b_.variant) {
       case 0:
-        Image("titleboard_1.hip", kCentreX, 394.0f, boardAlpha_, kNormal, kStoryBoardLayer);
-        Image("mode.hip", 300.0f + slide_, 110.0f, boardAlpha_, kNormal, kStoryBoardLayer);
+        Image("titleboard_1.hip", kBackdropCentreX, 394.0f, boardAlpha_, kBlendNormal, kStoryBoardLayer);
+        Image("mode.hip", 300.0f + slide_, 110.0f, boardAlpha_, kBlendNormal, kStoryBoardLayer);
         PageBoard(kStoryBoard, kStoryEntryX, 142.0f, kStoryBoardLayer, false);
         break;
       case 2:
-        Image("titleboard_1.hip", kCentreX, 110.0f, boardAlpha_, kNormal, kGalleryBoardLayer);
-        Image("mode.hip", 230.0f + slide_, 108.0f, boardAlpha_, kNormal, kGalleryBoardLayer);
+        Image("titleboard_1.hip", kBackdropCentreX, 110.0f, boardAlpha_, kBlendNormal, kGalleryBoardLayer);
+        Image("mode.hip", 230.0f + slide_, 108.0f, boardAlpha_, kBlendNormal, kGalleryBoardLayer);
         PageBoard(kGalleryBoard, b_.galleryBoardX, 136.0f, kGalleryBoardLayer, true);
         break;
       case 7:
       case 8:
-        Image("titleboard_2.hip", kCentreX, 394.0f, boardAlpha_, kNormal, kStoryBoardLayer);
-        Image("mode.hip", 300.0f + slide_, 110.0f, boardAlpha_, kNormal, kStoryBoardLayer);
+        Image("titleboard_2.hip", kBackdropCentreX, 394.0f, boardAlpha_, kBlendNormal, kStoryBoardLayer);
+        Image("mode.hip", 300.0f + slide_, 110.0f, boardAlpha_, kBlendNormal, kStoryBoardLayer);
         if (b_.variant == 8) {
-          Image("tips_1.hip", 906.0f, 142.0f, boardAlpha_, kNormal, kStoryBoardLayer);
-          Image("tips_2.hip", 906.0f, 142.0f, boardAlpha_, kNormal, kStoryBoardLayer);
+          Image("tips_1.hip", 906.0f, 142.0f, boardAlpha_, kBlendNormal, kStoryBoardLayer);
+          Image("tips_2.hip", 906.0f, 142.0f, boardAlpha_, kBlendNormal, kStoryBoardLayer);
         }
         break;
       case 3:
@@ -189,10 +189,10 @@ class Painter {
       case 10:
       case 11: {
         const uint32_t layer = b_.variant == 11 ? kShopLayer : kBackLayer;
-        Image("titleboard_1.hip", kCentreX, kCentreY, boardAlpha_, kNormal, layer);
-        if (b_.variant == 5) Image("mode.hip", 344.0f, 104.0f, boardAlpha_, kNormal, layer);
-        if (b_.variant == 10) Image("abyss_title.hip", 200.0f, 104.0f, boardAlpha_, kNormal, layer);
-        if (b_.variant == 11) Image("abyss_item_shop.hip", 248.0f, 104.0f, boardAlpha_, kNormal, layer);
+        Image("titleboard_1.hip", kBackdropCentreX, kBackdropCentreY, boardAlpha_, kBlendNormal, layer);
+        if (b_.variant == 5) Image("mode.hip", 344.0f, 104.0f, boardAlpha_, kBlendNormal, layer);
+        if (b_.variant == 10) Image("abyss_title.hip", 200.0f, 104.0f, boardAlpha_, kBlendNormal, layer);
+        if (b_.variant == 11) Image("abyss_item_shop.hip", 248.0f, 104.0f, boardAlpha_, kBlendNormal, layer);
         break;
       }
       default:
@@ -204,7 +204,7 @@ class Painter {
   // one's in 3 frames while the previous highlight fades out there. A page without a
   // place on the board has no highlight: a new one appears at its own place.
   void PageBoard(const Board& board, const float entryX[2], float rowY, uint32_t layer, bool arrows) const {
-    for (int32_t i = 0; i < 2; ++i) Image(board.entries[i], entryX[i], rowY, boardAlpha_, kNormal, layer);
+    for (int32_t i = 0; i < 2; ++i) Image(board.entries[i], entryX[i], rowY, boardAlpha_, kBlendNormal, layer);
     const int32_t c = std::min(b_.pageFrames, 3);
     const float q = float(c) / 3.0f;
     const bool pagePlaced = b_.page >= 0 && b_.page < kBoardPlaces;
@@ -214,17 +214,17 @@ class Painter {
       const float from = previousPlaced ? entryX[b_.previousPage] : to;
       const float x = (float(3 - c) * from + float(c) * to) / 3.0f;
       const float pulse = Key(float(b_.frameCount % 120), 0.8f, 60, 0.4f, 120, 0.8f);
-      Image("category_eff.hip", x, rowY, pulse * q * q * boardAlpha_, kAdditive, layer);
-      Image(board.highlights[b_.page], x, rowY, q * q * boardAlpha_, kNormal, layer);
+      Image("category_eff.hip", x, rowY, pulse * q * q * boardAlpha_, kBlendAdditive, layer);
+      Image(board.highlights[b_.page], x, rowY, q * q * boardAlpha_, kBlendNormal, layer);
     }
     if (arrows) {
       const float a = Key(float(b_.frameCount % 120), 1.0f, 60, 0.75f, 120, 1.0f) * boardAlpha_;
-      Image("arrow.hip", 604.0f, rowY, a, kAdditive, layer);
-      Image("arrow.hip", 1190.0f, rowY, a, kAdditive, layer, 1, -1.0f, 1.0f);
+      Image("arrow.hip", 604.0f, rowY, a, kBlendAdditive, layer);
+      Image("arrow.hip", 1190.0f, rowY, a, kBlendAdditive, layer, 1, -1.0f, 1.0f);
     }
     if (previousPlaced) {
       const float fade = (1.0f - q) * (1.0f - q) * (1.0f - q);
-      Image(board.highlights[b_.previousPage], entryX[b_.previousPage], rowY, fade * boardAlpha_, kAdditive, layer);
+      Image(board.highlights[b_.previousPage], entryX[b_.previousPage], rowY, fade * boardAlpha_, kBlendAdditive, layer);
     }
   }
 

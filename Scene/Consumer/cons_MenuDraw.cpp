@@ -23,14 +23,13 @@
 
 namespace {
 
-constexpr uint32_t kNormal = 1, kAdditive = 2;
-constexpr float kDepth = 0.5f;
+constexpr float kMenuDepth = 0.5f;
 constexpr uint32_t kIdleGrey = 0xFFA0A0A0;
 constexpr float kCursorEase = 0.35f;
 constexpr float kCursorJump = 300.0f;
 constexpr float kArrowSize = 16.0f;
 
-float Pulse(int32_t frame, int32_t period, float low, float high) {
+float CursorPulse(int32_t frame, int32_t period, float low, float high) {
   const float t = float(((frame % period) + period) % period) / float(period);
   return low + (high - low) * 0.5f * (1.0f - std::cos(t * 6.2831853f));
 }
@@ -115,7 +114,7 @@ void DrawMenuText(const char* text, float x, float y, uint32_t colour, uint32_t 
   KS_SpriteDrawParam p;
   KS_TextTransform identity;
   p.textGroup = GetResidentGroup_Johchu();
-  p.x = x, p.y = y, p.z = kDepth;
+  p.x = x, p.y = y, p.z = kMenuDepth;
   p.renderLayer = uint32_t(layer);
   p.text = text;
   p.literal = uint32_t(raw);
@@ -170,7 +169,7 @@ void DrawMenuCursor(CMenuItemManager* menu, const char* image, float depth, int3
   }
   const float s = InterpolateKeyframes(clock, 0.0f, 1.0f, 0.25f, 7.0f, 0.3f, 15.0f, 1.0f, 0.0f, 0.0f);
   if (s <= 0.0f) return;
-  const float alpha = appear * Pulse(menu->frameCount, 60, 0.6f, 1.0f);
+  const float alpha = appear * CursorPulse(menu->frameCount, 60, 0.6f, 1.0f);
   DrawMenuImage(menu->textureSource, image, cx, cy, w * s, h * s, depth, layer, WithAlpha(0xFFFFFFFF, alpha), blend, 1,
                 transform);
 }
@@ -190,11 +189,11 @@ void CMenuItem::DrawParts(CMenuItem* item, const KS_TextTransform* transform, in
     switch (part.kind) {
       case CMenuItemPart::kImage: {
         const uint32_t shade = !isCursor && !part.blink ? WithAlpha(colour, 0.5f) : colour;
-        DrawUISprite(MenuImage(source, name), x, y, depth, shade, kNormal, uint32_t(partLayer), part.align == 1 ? 1 : 0,
+        DrawUISprite(MenuImage(source, name), x, y, depth, shade, kBlendNormal, uint32_t(partLayer), part.align == 1 ? 1 : 0,
                      1.0f, 1.0f, transform, 0);
         if (part.blink && part.nameIdle.text[0])
           DrawUISprite(MenuImage(source, part.nameIdle.text), x, y, depth,
-                       WithAlpha(colour, Pulse(menu->frameCount, 61, 0.0f, 1.0f)), kNormal, uint32_t(partLayer),
+                       WithAlpha(colour, CursorPulse(menu->frameCount, 61, 0.0f, 1.0f)), kBlendNormal, uint32_t(partLayer),
                        part.align == 1 ? 1 : 0, 1.0f, 1.0f, transform, 0);
         break;
       }
@@ -206,7 +205,7 @@ void CMenuItem::DrawParts(CMenuItem* item, const KS_TextTransform* transform, in
         VX_String32 keyword;
         keyword.Assign(name);
         const int32_t icon = LookupTextKeyword(keyword, -1, -1, nullptr);
-        DrawTextIcon(source, icon, x, y, depth, partLayer, colour, 1, transform, int32_t(kNormal));
+        DrawTextIcon(source, icon, x, y, depth, partLayer, colour, 1, transform, int32_t(kBlendNormal));
         break;
       }
       default:
@@ -229,12 +228,12 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
   if (item->backImage.text[0]) {
     if (item->flags & CMenuItem::kTiledBack)
       DrawUISprite3(MenuImage(item->textureSource, item->backImage.text), x - padX / 2.0f, y - padY / 2.0f, w + padX,
-                    h + padY, kDepth, uint32_t(layer), colour, 0, kNormal, transform);
+                    h + padY, kMenuDepth, uint32_t(layer), colour, 0, kBlendNormal, transform);
     else
-      DrawMenuImage(item->textureSource, item->backImage.text, x - padX / 2.0f, y - padY / 2.0f, w + padX, h + padY, kDepth,
-                    layer, colour, kNormal, 0, transform);
+      DrawMenuImage(item->textureSource, item->backImage.text, x - padX / 2.0f, y - padY / 2.0f, w + padX, h + padY, kMenuDepth,
+                    layer, colour, kBlendNormal, 0, transform);
   }
-  CMenuItem::DrawParts(item, transform, CMenuItemPart::kFirstPass, kDepth, item->visibility, layer, menu);
+  CMenuItem::DrawParts(item, transform, CMenuItemPart::kFirstPass, kMenuDepth, item->visibility, layer, menu);
   const float cy = y + h / 2.0f;
   if (item->flags & CMenuItem::kSteps) {
     // A value row: its label, then its value in the column at the row's right end.
@@ -254,11 +253,11 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
       const float fill = span > 0.0f ? std::clamp(float(item->value - item->min) / span, 0.0f, 1.0f) : 0.0f;
       static constexpr float kTints[4][3] = {{0.3f, 0.3f, 0.3f}, {0.6f, 0.1f, 0.1f}, {0.0f, 0.4f, 0.0f}, {0.0f, 0.0f, 0.6f}};
       const float* tint = kTints[!letter ? 0 : *letter == 'R' ? 1 : *letter == 'G' ? 2 : 3];
-      DrawUISprite2(columnLeft, cy - 8.0f, item->valueWidth * fill, 16.0f, kDepth,
-                    VX_MakeColorARGB(item->visibility, tint[0], tint[1], tint[2]), kNormal, 0, 0, uint32_t(layer),
+      DrawUISprite2(columnLeft, cy - 8.0f, item->valueWidth * fill, 16.0f, kMenuDepth,
+                    VX_MakeColorARGB(item->visibility, tint[0], tint[1], tint[2]), kBlendNormal, 0, 0, uint32_t(layer),
                     transform);
-      DrawMenuImage(item->textureSource, "gage.hip", columnLeft, cy - 8.0f, item->valueWidth, 16.0f, kDepth, layer,
-                    colour, kNormal, 0, transform);
+      DrawMenuImage(item->textureSource, "gage.hip", columnLeft, cy - 8.0f, item->valueWidth, 16.0f, kMenuDepth, layer,
+                    colour, kBlendNormal, 0, transform);
       std::snprintf(text, sizeof text, "%d", item->value);
     } else if (item->flags & CMenuItem::kOwnValueText) {
       value = item->valueText.text;
@@ -268,25 +267,25 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
     }
     DrawMenuText(value, columnMid, cy, colour, KS_SpriteDrawParam::kAlignCentre, raw, marked, layer, transform);
     if (!(item->flags & CMenuItem::kOwnValueText)) {
-      DrawUISprite(MenuImage(item->textureSource, "carsol_.hip"), columnLeft, cy, kDepth, colour, kNormal,
+      DrawUISprite(MenuImage(item->textureSource, "carsol_.hip"), columnLeft, cy, kMenuDepth, colour, kBlendNormal,
                    uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
-      DrawUISprite(MenuImage(item->textureSource, "carsol.hip"), columnLeft + item->valueWidth, cy, kDepth, colour,
-                   kNormal, uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
+      DrawUISprite(MenuImage(item->textureSource, "carsol.hip"), columnLeft + item->valueWidth, cy, kMenuDepth, colour,
+                   kBlendNormal, uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
     }
   } else if (item->flags & CMenuItem::kSwitch) {
     // An on/off row: its state image by value and cursor; its icon and label by cursor
     // alone (the first pair on the cursor row, the second elsewhere).
     const bool on = item->value != 0;
     const char* state = isCursor ? (on ? "on_1.hip" : "off_1.hip") : (on ? "on_2.hip" : "off_2.hip");
-    DrawUISprite(MenuImage(item->textureSource, state), x + w - kArrowSize * 2.0f, cy, kDepth, colour, kNormal,
+    DrawUISprite(MenuImage(item->textureSource, state), x + w - kArrowSize * 2.0f, cy, kMenuDepth, colour, kBlendNormal,
                  uint32_t(layer), 1, 1.0f, 1.0f, transform, 0);
     const VX_String64& icon = isCursor ? item->switchIconOn : item->switchIconOff;
     const VX_String64& name = isCursor ? item->switchLabelOn : item->switchLabelOff;
     if (icon.text[0])
-      DrawUISprite(MenuImage(item->textureSource, icon.text), x, cy, kDepth, colour, kNormal, uint32_t(layer), 1, 1.0f,
+      DrawUISprite(MenuImage(item->textureSource, icon.text), x, cy, kMenuDepth, colour, kBlendNormal, uint32_t(layer), 1, 1.0f,
                    1.0f, transform, 0);
     if (name.text[0])
-      DrawUISprite(MenuImage(item->textureSource, name.text), x + w / 2.0f, cy, kDepth, colour, kNormal, uint32_t(layer),
+      DrawUISprite(MenuImage(item->textureSource, name.text), x + w / 2.0f, cy, kMenuDepth, colour, kBlendNormal, uint32_t(layer),
                    1, 1.0f, 1.0f, transform, 0);
   } else if (!(item->flags & CMenuItem::kNoLabel)) {
     const bool centred = item->labelAlign == 1;
@@ -294,8 +293,8 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
                  centred ? KS_SpriteDrawParam::kAlignCentre : KS_SpriteDrawParam::kAlignLeft, 0, 0, layer, transform);
   }
   if (item->frontImage.text[0])
-    DrawMenuImage(item->textureSource, item->frontImage.text, x, y, w, h, kDepth, layer, colour, kNormal, 0, transform);
-  CMenuItem::DrawParts(item, transform, CMenuItemPart::kSecondPass, kDepth, item->visibility, layer, menu);
+    DrawMenuImage(item->textureSource, item->frontImage.text, x, y, w, h, kMenuDepth, layer, colour, kBlendNormal, 0, transform);
+  CMenuItem::DrawParts(item, transform, CMenuItemPart::kSecondPass, kMenuDepth, item->visibility, layer, menu);
 }
 
 void CMenuItemManager::DrawClassic() {
@@ -305,7 +304,7 @@ void CMenuItemManager::DrawClassic() {
   if (flags & kDimBehind) {
     const float dim = 0.65f * std::clamp(float(frameCount - 14) / 7.0f, 0.0f, 1.0f);
     if (dim > 0.0f)
-      DrawUISprite2(-1.0f, -1.0f, 1300.0f, 780.0f, kDepth, WithAlpha(0xFF000000, dim), kNormal, 0, 0, uint32_t(layer),
+      DrawUISprite2(-1.0f, -1.0f, 1300.0f, 780.0f, kMenuDepth, WithAlpha(0xFF000000, dim), kBlendNormal, 0, 0, uint32_t(layer),
                     nullptr);
   }
   const float grow = float(openFrames) / float(kOpenFramesLimit);
@@ -313,19 +312,19 @@ void CMenuItemManager::DrawClassic() {
   const float fcx = frameRect[0] + fw / 2.0f, fcy = frameRect[1] + fh / 2.0f;
   if (frameStyle == 0 && frameImage.text[0]) {
     if (Equal(frameImage, "pose_1.hip"))
-      DrawFrameWindow(kFrameWindowGeneral, fcx, fcy, fw * grow, fh * grow, kDepth, frameDrawLayer, 0xFFFFFFFF, -1, 1, 0);
+      DrawFrameWindow(kFrameWindowGeneral, fcx, fcy, fw * grow, fh * grow, kMenuDepth, frameDrawLayer, 0xFFFFFFFF, -1, 1, 0);
     else
-      DrawUISprite3(MenuImage(textureSource, frameImage.text), fcx, fcy, fw * grow, fh * grow, kDepth,
-                    uint32_t(frameDrawLayer), 0xFFFFFFFF, 1, kNormal, windowT);
+      DrawUISprite3(MenuImage(textureSource, frameImage.text), fcx, fcy, fw * grow, fh * grow, kMenuDepth,
+                    uint32_t(frameDrawLayer), 0xFFFFFFFF, 1, kBlendNormal, windowT);
   } else if (frameStyle > 0) {
-    DrawMenuImage(textureSource, "black.hip", fcx, fcy, fw, fh, kDepth, frameDrawLayer, 0xFFFFFFFF, kNormal, 1, windowT);
+    DrawMenuImage(textureSource, "black.hip", fcx, fcy, fw, fh, kMenuDepth, frameDrawLayer, 0xFFFFFFFF, kBlendNormal, 1, windowT);
     if (frameImage.text[0])
-      DrawMenuImage(textureSource, frameImage.text, fcx, fcy, fw, fh, kDepth, frameDrawLayer, 0xFFFFFFFF, kNormal, 1,
+      DrawMenuImage(textureSource, frameImage.text, fcx, fcy, fw, fh, kMenuDepth, frameDrawLayer, 0xFFFFFFFF, kBlendNormal, 1,
                     windowT);
-    DrawMenuImage(textureSource, frameStyle == 1 ? "white_1.hip" : "white_2.hip", fcx, fcy, fw, fh, kDepth,
-                  frameDrawLayer, WithAlpha(0xFFFFFFFF, Pulse(frameCount, 100, 0.3f, 1.0f)), kAdditive, 1, windowT);
+    DrawMenuImage(textureSource, frameStyle == 1 ? "white_1.hip" : "white_2.hip", fcx, fcy, fw, fh, kMenuDepth,
+                  frameDrawLayer, WithAlpha(0xFFFFFFFF, CursorPulse(frameCount, 100, 0.3f, 1.0f)), kBlendAdditive, 1, windowT);
   }
-  if (!listHidden && !cursorOnTop) DrawMenuCursor(this, cursorImage.text, kDepth, layer, kNormal, windowT);
+  if (!listHidden && !cursorOnTop) DrawMenuCursor(this, cursorImage.text, kMenuDepth, layer, kBlendNormal, windowT);
   // The band: items fade out over half their height beyond it.
   for (int32_t i = 0; i < itemCount; ++i) {
     CMenuItem& item = items[i];
@@ -346,7 +345,7 @@ void CMenuItemManager::DrawClassic() {
       const KS_TextTransform t = ItemTransform(*this, item, position, window);
       DrawMenuItem(&item, Effective(t), item.id == cursor, 0, this);
     }
-    if (cursorOnTop) DrawMenuCursor(this, cursorImage.text, kDepth, layer, kNormal, windowT);
+    if (cursorOnTop) DrawMenuCursor(this, cursorImage.text, kMenuDepth, layer, kBlendNormal, windowT);
   }
   // The cursor rectangle eases after the cursor item; the band scrolls to keep it inside.
   if (const CMenuItem* item = CurrentItem()) {
@@ -365,13 +364,13 @@ void CMenuItemManager::DrawClassic() {
     }
   }
   if (titleImage.text[0])
-    DrawUISprite(MenuImage(textureSource, titleImage.text), float(titlePos[0]), float(titlePos[1]), kDepth, 0xFFFFFFFF,
-                 kNormal, uint32_t(layer), 1, 1.0f, 1.0f, windowT, 0);
+    DrawUISprite(MenuImage(textureSource, titleImage.text), float(titlePos[0]), float(titlePos[1]), kMenuDepth, 0xFFFFFFFF,
+                 kBlendNormal, uint32_t(layer), 1, 1.0f, 1.0f, windowT, 0);
   if (frameStyle > 0) {
-    const float flash = framesSinceDecide < 15 ? Pulse(framesSinceDecide, 5, 0.3f, 1.0f) : 1.0f;
+    const float flash = framesSinceDecide < 15 ? CursorPulse(framesSinceDecide, 5, 0.3f, 1.0f) : 1.0f;
     DrawMenuImage(textureSource, "frame_4.hip", cursorRect[0] + cursorRect[2] / 2.0f, cursorRect[1] + cursorRect[3] / 2.0f,
-                  cursorRect[2] + cursorPad[0], cursorRect[3] + cursorPad[1], kDepth, layer, WithAlpha(0xFFFFFFFF, flash),
-                  kNormal, 1, windowT);
+                  cursorRect[2] + cursorPad[0], cursorRect[3] + cursorPad[1], kMenuDepth, layer, WithAlpha(0xFFFFFFFF, flash),
+                  kBlendNormal, 1, windowT);
   }
   DrawExtra(&window);
 }

@@ -16,7 +16,7 @@ constexpr int32_t kWidthParams = 498;
 constexpr int32_t kLayoutAidParam = 494;
 constexpr int32_t kDigitWidthGlyph = 60;  // "8"
 constexpr int32_t kGlow = 3;
-constexpr float kSpaceAdvance = 8.0f;
+constexpr float kFontSpaceAdvance = 8.0f;
 constexpr uint32_t kLayoutAidColour = 0x80FF0000;
 constexpr char kOthers[] = "!\"#$%&'()*+-./:;<=>?@[\\]^_`{|}~";
 
@@ -62,7 +62,7 @@ float DrawFontTextCore(const char* text, float x, float y, float z, uint32_t col
       c += scaleX;
       const uint8_t ch = uint8_t(*p);
       if (ch == ' ') {
-        c += kSpaceAdvance * scaleX;
+        c += kFontSpaceAdvance * scaleX;
         continue;
       }
       const int32_t glyph = MenuFontGlyph(ch);

@@ -30,9 +30,8 @@
 
 namespace {
 
-constexpr uint32_t kNormal = 1, kAdditive = 2;
 constexpr int32_t kLabelLayer = 116;
-constexpr float kDepth = 0.5f;
+constexpr float kLayoutDepth = 0.5f;
 constexpr float kRowEdgeFade = 0.05f;
 constexpr float kArrowGap = 24.0f;
 constexpr float kIconInset = 94.0f;
@@ -78,7 +77,7 @@ float EdgeFade(const Geometry& g, float rowY) {
 }
 
 // Labels and values have a drop shadow.
-void Text(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, float fitWidth,
+void LayoutText(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, float fitWidth,
           uint32_t extraFlags, int32_t layer) {
   DrawMenuText(text, x, y, colour, align, raw, KS_SpriteDrawParam::kDropShadow | extraFlags, layer, nullptr,
                int32_t(fitWidth), -1);
@@ -137,10 +136,10 @@ void Arrow(const RowImages& images, bool right, bool grey, float x, float y, flo
   const float at = x + (right ? swing : -swing) + shake;
   const float mirror = right ? 1.0f : -1.0f;
   const uint32_t white = WithAlpha(0xFFFFFFFF, alpha);
-  DrawUISprite(grey ? images.arrowGrey : images.arrow, at, y, kDepth, white, kNormal, uint32_t(layer), 1, mirror, 1.0f,
+  DrawUISprite(grey ? images.arrowGrey : images.arrow, at, y, kLayoutDepth, white, kBlendNormal, uint32_t(layer), 1, mirror, 1.0f,
                nullptr, 0);
   if (!grey)
-    DrawUISprite(images.arrowGlow, at, y, kDepth, white, kAdditive, uint32_t(layer), 1, mirror, 1.0f, nullptr, 0);
+    DrawUISprite(images.arrowGlow, at, y, kLayoutDepth, white, kBlendAdditive, uint32_t(layer), 1, mirror, 1.0f, nullptr, 0);
 }
 
 void Value(CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, float rowY, float alpha, bool cursorRow,
@@ -154,12 +153,12 @@ void Value(CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, flo
   if (item.flags & CMenuItem::kGauge) {
     const float span = float(item.max - item.min);
     const float fill = span > 0.0f ? std::clamp(float(item.value - item.min) / span, 0.0f, 1.0f) : 0.0f;
-    DrawMenuHandle(g.images.fill, areaLeft, cy - 10.0f, areaWidth * fill, 20.0f, kDepth, layer, white, kNormal, 0,
+    DrawMenuHandle(g.images.fill, areaLeft, cy - 10.0f, areaWidth * fill, 20.0f, kLayoutDepth, layer, white, kBlendNormal, 0,
                    nullptr);
-    DrawMenuHandle(g.images.track, areaLeft, cy - 10.0f, areaWidth, 20.0f, kDepth, layer, white, kNormal, 0, nullptr);
+    DrawMenuHandle(g.images.track, areaLeft, cy - 10.0f, areaWidth, 20.0f, kLayoutDepth, layer, white, kBlendNormal, 0, nullptr);
     char number[16];
     std::snprintf(number, sizeof number, "%d", item.value);
-    Text(number, (areaLeft + areaRight) / 2.0f, cy, white, KS_SpriteDrawParam::kAlignCentre, 1, areaWidth,
+    LayoutText(number, (areaLeft + areaRight) / 2.0f, cy, white, KS_SpriteDrawParam::kAlignCentre, 1, areaWidth,
          changed ? KS_SpriteDrawParam::kGreenTint : 0, kLabelLayer);
     return;
   }
@@ -167,7 +166,7 @@ void Value(CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, flo
   int32_t raw = 1;
   ValueText(item, text, sizeof text, &raw);
   const bool marked = changed && !(item.flags & CMenuItem::kUnmarked);
-  Text(text, (areaLeft + areaRight) / 2.0f, cy, white, KS_SpriteDrawParam::kAlignCentre, raw, areaWidth - 2 * kArrowGap,
+  LayoutText(text, (areaLeft + areaRight) / 2.0f, cy, white, KS_SpriteDrawParam::kAlignCentre, raw, areaWidth - 2 * kArrowGap,
        marked ? KS_SpriteDrawParam::kGreenTint : 0, kLabelLayer);
   const int32_t frame = menu->frameCount;
   Arrow(g.images, false, !AnySelectable(item, item.min, item.value - 1), areaLeft + kArrowGap / 2.0f, cy, alpha,
@@ -206,19 +205,19 @@ void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geome
   }
   const float areaLeft = g.left + g.width * float(layout->labelShare) / 100.0f;
   const float areaRight = g.left + g.width - 40.0f;
-  Text(text, (areaLeft + areaRight) / 2.0f, rowY + g.rowHeight / 2.0f, WithAlpha(0xFFFFFFFF, alpha),
+  LayoutText(text, (areaLeft + areaRight) / 2.0f, rowY + g.rowHeight / 2.0f, WithAlpha(0xFFFFFFFF, alpha),
        KS_SpriteDrawParam::kAlignCentre, 1, areaRight - areaLeft, 0, kBindingLayer);
 }
 
-void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY, float alpha, bool focused) {
+void LayoutRow(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY, float alpha, bool focused) {
   MenuWindowLayout* layout = menu->layout;
   const int32_t layer = menu->layer;
   const bool cursorRow = &item == menu->CurrentItem();
   const float cy = rowY + g.rowHeight / 2.0f;
   const float openAlpha = alpha * layout->openAlpha;
   if (focused && cursorRow)
-    DrawMenuHandle(g.images.marker, g.left, cy, 24.0f, 24.0f, kDepth, layer,
-                   WithAlpha(0xFFFFFFFF, item.highlightFade * openAlpha), kNormal, 1, nullptr);
+    DrawMenuHandle(g.images.marker, g.left, cy, 24.0f, 24.0f, kLayoutDepth, layer,
+                   WithAlpha(0xFFFFFFFF, item.highlightFade * openAlpha), kBlendNormal, 1, nullptr);
   float labelX = g.left + float(layout->labelInset);
   const uint32_t white = WithAlpha(0xFFFFFFFF, openAlpha);
   char name[80];
@@ -227,7 +226,7 @@ void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY,
   uint32_t labelColour = white;
   if (item.flags & CMenuItem::kSwitch) {
     const std::string icon = "icon3_" + LowerCode(item.id) + "_color.hip";
-    DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kDepth, layer, white, kNormal, 1, nullptr);
+    DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kLayoutDepth, layer, white, kBlendNormal, 1, nullptr);
     labelX += kIconInset;
     std::snprintf(name, sizeof name, "Chara_Name%s_Short", kRosterCodes[item.id >= 0 && item.id < kRosterSize ? item.id : 0]);
     label = name;
@@ -236,7 +235,7 @@ void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY,
     labelColour = WithAlpha(0xFF000000 | colourWord, openAlpha);
   } else if (item.iconIndex > 0) {
     const std::string icon = "icon2_" + LowerCode(item.iconIndex - 1) + "_color.hip";
-    DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kDepth, layer, white, kNormal, 1, nullptr);
+    DrawMenuImage(nullptr, icon.c_str(), labelX + 40.0f, cy, 64.0f, 32.0f, kLayoutDepth, layer, white, kBlendNormal, 1, nullptr);
     labelX += kIconInset;
   }
   if (!(item.flags & CMenuItem::kSwitch)) {
@@ -253,7 +252,7 @@ void Row(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY,
   }
   const float inner = float(layout->width - layout->labelInset);
   const float fit = (item.flags & CMenuItem::kSteps) ? inner * float(layout->labelShare) / 100.0f - 40.0f : inner - 40.0f;
-  Text(label, labelX, cy, labelColour, KS_SpriteDrawParam::kAlignLeft, raw, fit, 0, kLabelLayer);
+  LayoutText(label, labelX, cy, labelColour, KS_SpriteDrawParam::kAlignLeft, raw, fit, 0, kLabelLayer);
   if (item.flags & (CMenuItem::kSteps | CMenuItem::kCurrentVersion)) Value(menu, item, g, rowY, openAlpha, cursorRow, layer);
   if (layout->flags & (MenuWindowLayout::kPadKeys | MenuWindowLayout::kKeyboardKeys)) KeyBinding(menu, item, g, rowY, openAlpha);
 }
@@ -346,12 +345,12 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
   const uint32_t white = WithAlpha(0xFFFFFFFF, alpha);
 
   if ((layout->flags & MenuWindowLayout::kFocusFade) && layout->focusFade > 0)
-    DrawUISprite2(0.0f, 0.0f, 1282.0f, 770.0f, kDepth, WithAlpha(0xFF000000, 0.7f * std::min(layout->focusFade, 8) / 8.0f),
-                  kNormal, 0, 0, uint32_t(layer), nullptr);
+    DrawUISprite2(0.0f, 0.0f, 1282.0f, 770.0f, kLayoutDepth, WithAlpha(0xFF000000, 0.7f * std::min(layout->focusFade, 8) / 8.0f),
+                  kBlendNormal, 0, 0, uint32_t(layer), nullptr);
   if (!(layout->flags & MenuWindowLayout::kNoShadow))
-    DrawMenuImage(nullptr, "shadow.hip", g.left - 66.0f, g.top - 26.0f, g.width + 152.0f, g.height + 52.0f, kDepth, layer,
-                  WithAlpha(0xFFFFFFFF, 0.6f * alpha * alpha), kNormal, 0, nullptr);
-  DrawFrameWindow(kFrameWindowLarge, g.left, g.top, g.width, g.height, kDepth, layer, white, -1, 0, 0);
+    DrawMenuImage(nullptr, "shadow.hip", g.left - 66.0f, g.top - 26.0f, g.width + 152.0f, g.height + 52.0f, kLayoutDepth, layer,
+                  WithAlpha(0xFFFFFFFF, 0.6f * alpha * alpha), kBlendNormal, 0, nullptr);
+  DrawFrameWindow(kFrameWindowLarge, g.left, g.top, g.width, g.height, kLayoutDepth, layer, white, -1, 0, 0);
 
   // Rows: the shown items in order, scrolled smoothly.
   auto rowY = [&](int32_t row) {
@@ -364,18 +363,18 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
     const float y = rowY(row);
     const float fade = EdgeFade(g, y) * alpha;
     if (row % 2 == 0 && fade > 0.0f)
-      DrawMenuHandle(g.images.stripe, g.left, y, g.width, g.rowHeight, kDepth, layer, WithAlpha(0xFFFFFFFF, fade), kNormal,
+      DrawMenuHandle(g.images.stripe, g.left, y, g.width, g.rowHeight, kLayoutDepth, layer, WithAlpha(0xFFFFFFFF, fade), kBlendNormal,
                      0, nullptr);
     if (focused && fade > 0.0f) {
       const float highlight = item.highlightFade * fade * 0.8f;
       if (highlight > 0.0f)
-        DrawMenuHandle(g.images.highlight, g.left, y + item.bounce, g.width, g.rowHeight, kDepth, layer,
-                       WithAlpha(0xFFFFFFFF, highlight), kNormal, 0, nullptr);
+        DrawMenuHandle(g.images.highlight, g.left, y + item.bounce, g.width, g.rowHeight, kLayoutDepth, layer,
+                       WithAlpha(0xFFFFFFFF, highlight), kBlendNormal, 0, nullptr);
       if (i == menu->cursor && menu->framesSinceOpenSub < 12) {
         const float flash =
             InterpolateKeyframes(float(menu->framesSinceOpenSub), 0.0f, 3.0f, 1.0f, 12.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        DrawMenuHandle(g.images.highlight, g.left, y, g.width, g.rowHeight, kDepth, layer,
-                       WithAlpha(0xFFFFFFFF, flash * fade), kAdditive, 0, nullptr);
+        DrawMenuHandle(g.images.highlight, g.left, y, g.width, g.rowHeight, kLayoutDepth, layer,
+                       WithAlpha(0xFFFFFFFF, flash * fade), kBlendAdditive, 0, nullptr);
       }
     }
     ++row;
@@ -385,11 +384,11 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
     const float seen = float(layout->visibleRows) * g.rowHeight - 18.0f;
     const float all = float(layout->shownCount) * g.rowHeight - 18.0f;
     const float x = (layout->flags & MenuWindowLayout::kAlternateScrollBar) ? g.left - 30.0f : g.left + g.width + 14.0f;
-    DrawMenuImage(nullptr, "ks15scrollbarfill.hip", x, g.bandTop + 9.0f, 12.0f, seen, kDepth, layer, white, kNormal, 0,
+    DrawMenuImage(nullptr, "ks15scrollbarfill.hip", x, g.bandTop + 9.0f, 12.0f, seen, kLayoutDepth, layer, white, kBlendNormal, 0,
                   nullptr);
     const float thumb = seen * seen / all;
     const float at = layout->scrollSmooth * g.rowHeight * seen / all;
-    DrawMenuImage(nullptr, "ks15scrollbar.hip", x, g.bandTop + 9.0f + at, 12.0f, thumb, kDepth, layer, white, kNormal, 0,
+    DrawMenuImage(nullptr, "ks15scrollbar.hip", x, g.bandTop + 9.0f + at, 12.0f, thumb, kLayoutDepth, layer, white, kBlendNormal, 0,
                   nullptr);
   }
   // The title, at half and then full alpha.
@@ -402,26 +401,26 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
   else
     std::snprintf(title, sizeof title, "%s", layout->name.text);
   for (float a : {0.5f, 1.0f})
-    DrawFontText(title, g.left + float(layout->titleOffsetX), g.top, kDepth, WithAlpha(0xFFFFFFFF, a * alpha), kNormal,
+    DrawFontText(title, g.left + float(layout->titleOffsetX), g.top, kLayoutDepth, WithAlpha(0xFFFFFFFF, a * alpha), kBlendNormal,
                  layer, 0, 0, 0.5f, 0.5f, 1);
   if (layout->flags & MenuWindowLayout::kHudPreview) {
     const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
     const float pulse = 0.75f + 0.25f * std::sin(float(menu->frameCount % 120) * 6.2831853f / 120.0f);
     const uint32_t c = WithAlpha(0xFFFFFFFF, pulse * alpha);
-    DrawUISprite(MenuImage(nullptr, "bar_1.hip"), 640.0f, 128.0f + float(save->GetI32(kSaveHudOffset15)), kDepth, c, kNormal,
+    DrawUISprite(MenuImage(nullptr, "bar_1.hip"), 640.0f, 128.0f + float(save->GetI32(kSaveHudOffset15)), kLayoutDepth, c, kBlendNormal,
                  kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
-    DrawUISprite(MenuImage(nullptr, "bar_2.hip"), 640.0f, 710.0f + float(save->GetI32(kSaveHudOffset16)), kDepth, c, kNormal,
+    DrawUISprite(MenuImage(nullptr, "bar_2.hip"), 640.0f, 710.0f + float(save->GetI32(kSaveHudOffset16)), kLayoutDepth, c, kBlendNormal,
                  kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
-    DrawUISprite(MenuImage(nullptr, "dv_1.hip"), 383.0f, 470.0f, kDepth, c, kNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
-    DrawUISprite(MenuImage(nullptr, "kd_1.hip"), 896.0f, 474.0f, kDepth, c, kNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(MenuImage(nullptr, "dv_1.hip"), 383.0f, 470.0f, kLayoutDepth, c, kBlendNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(MenuImage(nullptr, "kd_1.hip"), 896.0f, 474.0f, kLayoutDepth, c, kBlendNormal, kLabelLayer, 1, 1.0f, 1.0f, nullptr, 0);
   }
   // A pad window without a player shows the invitation to take one instead of its rows.
   const bool noPad = (layout->flags & MenuWindowLayout::kPadKeys) && KeyConfigWindowPlayer(layout) < 0;
   if (noPad)
-    Text("KYCF_Entry", g.left + g.width / 2.0f, g.bandTop + g.rowHeight * 2.0f, white, KS_SpriteDrawParam::kAlignCentre, 0,
+    LayoutText("KYCF_Entry", g.left + g.width / 2.0f, g.bandTop + g.rowHeight * 2.0f, white, KS_SpriteDrawParam::kAlignCentre, 0,
          g.width - 40.0f, 0, kLabelLayer);
   if (layout->flags & MenuWindowLayout::kPressAnyKey)
-    Text("KYCF_PressAnyKey", g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
+    LayoutText("KYCF_PressAnyKey", g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
          KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
   row = 0;
   for (int32_t i = 0; i < menu->itemCount && !noPad; ++i) {
@@ -429,7 +428,7 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
     if (!(item.flags & CMenuItem::kShown)) continue;
     const float y = rowY(row++);
     const float fade = EdgeFade(g, y);
-    if (fade > 0.0f) Row(menu, item, g, y, fade, focused);
+    if (fade > 0.0f) LayoutRow(menu, item, g, y, fade, focused);
   }
   menu->DrawWindowExtra();
 }

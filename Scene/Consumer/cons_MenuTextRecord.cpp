@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t kLayer = 129;
-constexpr float kDepth = 0.1f;
+constexpr int32_t kTextRecordLayer = 129;
+constexpr float kTextRecordDepth = 0.1f;
 constexpr float kFullBandLeft = -200.0f, kFullBandWidth = 1600.0f;
 constexpr float kCompactRight = 1180.0f;
 constexpr float kTextInset = 295.0f;
@@ -36,8 +36,8 @@ void DrawLine(const CMenuTextRecord* r, const VX_String64& text, int32_t frames,
   p.textGroup = GetResidentGroup_Johchu();
   p.text = text.text;
   p.y = y - 16.0f;
-  p.z = kDepth;
-  p.renderLayer = kLayer;
+  p.z = kTextRecordDepth;
+  p.renderLayer = kTextRecordLayer;
   p.colour = WithAlpha(0xFFFFFFFF, opacity * r->fade);
   if (compact) {
     p.x = float(r->x + r->bandWidth);
@@ -126,11 +126,11 @@ int32_t CMenuTextRecord::Draw(CMenuTextRecord* r) {
   const float y = r->mode ? 631.0f : 674.0f;
   CResidentPack* johchu = GetResidentGroup_Johchu();
   if (johchu->ready) {
-    DrawFrameWindow(kFrameWindowSideBand, float(r->x), y, float(r->bandWidth), 0.0f, kDepth, kLayer,
+    DrawFrameWindow(kFrameWindowSideBand, float(r->x), y, float(r->bandWidth), 0.0f, kTextRecordDepth, kTextRecordLayer,
                     WithAlpha(0xFFFFFFFF, r->fade), -1, 0, 0);
     if (std::strcmp(r->text.text, "NEWS") == 0)
-      DrawUISprite(MenuImage(johchu, "ks15topics00.hip"), float(r->x) + 361.0f, y - 12.0f, kDepth,
-                   WithAlpha(0xFFFFFFFF, r->fade), 1, kLayer, 0, 1.0f, 1.0f, nullptr, 0);
+      DrawUISprite(MenuImage(johchu, "ks15topics00.hip"), float(r->x) + 361.0f, y - 12.0f, kTextRecordDepth,
+                   WithAlpha(0xFFFFFFFF, r->fade), 1, kTextRecordLayer, 0, 1.0f, 1.0f, nullptr, 0);
   }
   DrawLine(r, r->previousText, r->previousFrames, r->previousOpacity, r->previousWidth, r->previousCompact, y);
   DrawLine(r, r->text, r->frames, r->opacity, r->width, r->compact, y);

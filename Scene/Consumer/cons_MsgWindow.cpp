@@ -24,9 +24,8 @@
 
 namespace {
 
-constexpr float kCentreX = 640.0f, kCentreY = 384.0f;
-constexpr float kDepth = 0.5f;
-constexpr uint32_t kNormal = 1, kAdditive = 2;
+constexpr float kMsgWindowCentreX = 640.0f, kMsgWindowCentreY = 384.0f;
+constexpr float kMsgWindowDepth = 0.5f;
 constexpr int32_t kWrapWidth = 1088;
 constexpr int32_t kButtonPitch = 44;
 constexpr uint32_t kBackdropColour = 0xB0000000;
@@ -66,7 +65,7 @@ int32_t FormatValueLine(const GAME_CMessageBoxParam& r, char* out, size_t size) 
 KS_SpriteDrawParam TextParam(const char* text, float x, float y, uint32_t align, uint32_t literal) {
   KS_SpriteDrawParam p;
   p.textGroup = GetResidentGroup_Johchu();
-  p.x = x, p.y = y, p.z = kDepth;
+  p.x = x, p.y = y, p.z = kMsgWindowDepth;
   p.renderLayer = MsgWindow::kLayer;
   p.text = text;
   p.literal = literal;
@@ -237,7 +236,7 @@ void MsgWindow::Update() {
   }
   ++frameCounter;
   // The content: the text, the buttons, the value line and the spinner or countdown.
-  KS_SpriteDrawParam text = TextParam(ShownText(request), kCentreX, kCentreY, uint32_t(request.align), 0);
+  KS_SpriteDrawParam text = TextParam(ShownText(request), kMsgWindowCentreX, kMsgWindowCentreY, uint32_t(request.align), 0);
   text.flags = KS_SpriteDrawParam::kWrap;
   text.maxWidth = kWrapWidth;
   MeasureLocalizeText(&text);
@@ -245,7 +244,7 @@ void MsgWindow::Update() {
   const int32_t th = int32_t(text.lineCount) * lineHeight + 10;
   int32_t tw = text.width + 10;
   for (int32_t k = 0; k < request.buttonCount; ++k) {
-    KS_SpriteDrawParam button = TextParam(request.buttonText[k].text, kCentreX, 0.0f, KS_SpriteDrawParam::kAlignCentre, 0);
+    KS_SpriteDrawParam button = TextParam(request.buttonText[k].text, kMsgWindowCentreX, 0.0f, KS_SpriteDrawParam::kAlignCentre, 0);
     tw = std::max(tw, MeasureLocalizeText(&button) + 10);
   }
   int32_t contentHeight = th;
@@ -314,11 +313,11 @@ void MsgWindow::Update() {
 void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t contentHeight) {
   const int32_t layer = int32_t(kLayer);
   if (request.flags & GAME_CMessageBoxParam::kBackdrop)
-    DrawUISprite2(-1.0f, -1.0f, 1400.0f, 800.0f, kDepth, kBackdropColour, kNormal, 0, 0, kLayer, nullptr);
-  DrawFrameWindow(kFrameWindowGeneral, kCentreX, kCentreY, float(std::max(width - 70, 2)), float(std::max(height - 140, 2)),
-                  kDepth, layer, 0xFFFFFFFF, -1, 1, 0);
-  const float textY = kCentreY - float(contentHeight - th) / 2.0f;
-  const float x = request.align == 0 ? kCentreX - float(tw) / 2.0f : request.align == 2 ? kCentreX - float(tw) : kCentreX;
+    DrawUISprite2(-1.0f, -1.0f, 1400.0f, 800.0f, kMsgWindowDepth, kBackdropColour, kBlendNormal, 0, 0, kLayer, nullptr);
+  DrawFrameWindow(kFrameWindowGeneral, kMsgWindowCentreX, kMsgWindowCentreY, float(std::max(width - 70, 2)), float(std::max(height - 140, 2)),
+                  kMsgWindowDepth, layer, 0xFFFFFFFF, -1, 1, 0);
+  const float textY = kMsgWindowCentreY - float(contentHeight - th) / 2.0f;
+  const float x = request.align == 0 ? kMsgWindowCentreX - float(tw) / 2.0f : request.align == 2 ? kMsgWindowCentreX - float(tw) : kMsgWindowCentreX;
   KS_SpriteDrawParam text = TextParam(ShownText(request), x, textY, uint32_t(request.align), 0);
   text.flags = KS_SpriteDrawParam::kWrap;
   text.maxWidth = kWrapWidth;
@@ -328,26 +327,26 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
     VX_TextDrawParam file;
     file.layer = kLayer;
     file.flags = kTextAlignCentre | kTextMiddle;
-    KS_DrawSystemText(request.fileName.text, kCentreX, bottom + float(lineHeight) / 2.0f, &file);
+    KS_DrawSystemText(request.fileName.text, kMsgWindowCentreX, bottom + float(lineHeight) / 2.0f, &file);
     bottom += float(lineHeight);
   }
   if (request.valueLine) {
     char line[64];
     const int32_t lines = FormatValueLine(request, line, sizeof line);
     const float lineY = request.valueLineKind == 3 ? 400.0f : bottom + float(lineHeight * lines) / 2.0f;
-    KS_SpriteDrawParam value = TextParam(line, kCentreX, lineY, KS_SpriteDrawParam::kAlignCentre, 1);
+    KS_SpriteDrawParam value = TextParam(line, kMsgWindowCentreX, lineY, KS_SpriteDrawParam::kAlignCentre, 1);
     if (request.valueLineKind == 4) {
       value.align = KS_SpriteDrawParam::kAlignLeft;
       const int32_t levelWidth = MeasureLocalizeText(&value);
-      value.x = kCentreX - float(levelWidth) / 2.0f;
+      value.x = kMsgWindowCentreX - float(levelWidth) / 2.0f;
       DrawLocalizeText(&value);
       char points[16];
       std::snprintf(points, sizeof points, "%d", request.value1);
       KS_SpriteDrawParam figure = TextParam(points, value.x + float(levelWidth) + 64.0f, lineY, KS_SpriteDrawParam::kAlignLeft, 1);
       DrawLocalizeText(&figure);
       const int32_t icon = LookupTextKeyword(VX_String32::Of("RP_Play"), -1, -1, nullptr);
-      DrawTextIcon(PackOf(request), icon, value.x + float(levelWidth) + 16.0f, lineY - 16.0f, kDepth, layer, 0xFFFFFFFF, 1,
-                   nullptr, int32_t(kNormal));
+      DrawTextIcon(PackOf(request), icon, value.x + float(levelWidth) + 16.0f, lineY - 16.0f, kMsgWindowDepth, layer, 0xFFFFFFFF, 1,
+                   nullptr, int32_t(kBlendNormal));
     } else {
       DrawLocalizeText(&value);
     }
@@ -357,12 +356,12 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
   if (request.buttonCount > 0) {
     const uint32_t bar = MenuImage(PackOf(request), "select_carsol.hip");
     const float barY = bottom + float(kButtonPitch) * buttonCursorSmooth + 22.0f;
-    DrawUISprite3(bar, kCentreX, barY, float(tw - 46), 36.0f, kDepth, kLayer, 0xFFFFFFFF, 1, kAdditive, nullptr);
+    DrawUISprite3(bar, kMsgWindowCentreX, barY, float(tw - 46), 36.0f, kMsgWindowDepth, kLayer, 0xFFFFFFFF, 1, kBlendAdditive, nullptr);
     const float pulse = InterpolateKeyframes(float(frameCounter % 100), 0.0f, 50.0f, 0.7f, 100.0f, 0.0f, 0, 0, 0, 0);
-    DrawUISprite3(bar, kCentreX, barY, float(tw - 46), 36.0f, kDepth, kLayer, WithAlpha(0xFFFFFFFF, pulse), 1, kAdditive,
+    DrawUISprite3(bar, kMsgWindowCentreX, barY, float(tw - 46), 36.0f, kMsgWindowDepth, kLayer, WithAlpha(0xFFFFFFFF, pulse), 1, kBlendAdditive,
                   nullptr);
     for (int32_t k = 0; k < request.buttonCount; ++k) {
-      KS_SpriteDrawParam button = TextParam(request.buttonText[k].text, kCentreX, bottom + float(kButtonPitch * k + 24),
+      KS_SpriteDrawParam button = TextParam(request.buttonText[k].text, kMsgWindowCentreX, bottom + float(kButtonPitch * k + 24),
                                             KS_SpriteDrawParam::kAlignCentre, 0);
       DrawLocalizeText(&button);
     }
@@ -370,17 +369,17 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
   if (request.countdown > 0) {
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%d", request.countdown == 1 ? 0 : request.countdown / 60 + 1);
-    KS_SpriteDrawParam count = TextParam(seconds, kCentreX, bottom + float(kButtonPitch * request.buttonCount + 44),
+    KS_SpriteDrawParam count = TextParam(seconds, kMsgWindowCentreX, bottom + float(kButtonPitch * request.buttonCount + 44),
                                          KS_SpriteDrawParam::kAlignCentre, 1);
     DrawLocalizeText(&count);
   }
   const float half = float(contentHeight) / 2.0f;
   if (request.flags & GAME_CMessageBoxParam::kWaiting) {
-    DrawBusyBar(kCentreX, half + 366.0f, kDepth, 0xFFFFFFFF, layer, spinnerValue);
+    DrawBusyBar(kMsgWindowCentreX, half + 366.0f, kMsgWindowDepth, 0xFFFFFFFF, layer, spinnerValue);
     StepUIPulse(&spinnerCounter, &spinnerValue);
   } else if (request.flags & GAME_CMessageBoxParam::kProgressBar) {
-    DrawUISprite2(535.0f, half + 354.0f, request.progress * kProgressWidth, 24.0f, kDepth, kProgressColour, kNormal, 0, 0,
+    DrawUISprite2(535.0f, half + 354.0f, request.progress * kProgressWidth, 24.0f, kMsgWindowDepth, kProgressColour, kBlendNormal, 0, 0,
                   kLayer, nullptr);
-    DrawUISprite2(535.0f, half + 354.0f, kProgressWidth, 24.0f, kDepth, 0xFFFFFFFF, kNormal, 1, 0, kLayer, nullptr);
+    DrawUISprite2(535.0f, half + 354.0f, kProgressWidth, 24.0f, kMsgWindowDepth, 0xFFFFFFFF, kBlendNormal, 1, 0, kLayer, nullptr);
   }
 }

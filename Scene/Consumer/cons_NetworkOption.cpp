@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kLabels[CNetworkOptionManager::kItems] = {"NTOP_NetworkSide", "NTOP_UploadOK", "NTOP_Default",
+constexpr const char* kNetworkLabels[CNetworkOptionManager::kItems] = {"NTOP_NetworkSide", "NTOP_UploadOK", "NTOP_Default",
                                                                 "NTOP_Exit"};
 constexpr uint32_t kWords[2] = {kSaveNetworkOption0, kSaveNetworkOption1};
 
@@ -22,9 +22,9 @@ CNetworkOptionManager::CNetworkOptionManager() {
 void CNetworkOptionManager::BuildRows() {
   for (int32_t i = 0; i < kItems; ++i) {
     if (i < kDefault)
-      SetOptionWordRow(&rows[i], kLabels[i], kWords[i], i, kItems);
+      SetOptionWordRow(&rows[i], kNetworkLabels[i], kWords[i], i, kItems);
     else
-      SetPlainRow(&rows[i], kLabels[i], i, kItems);
+      SetPlainRow(&rows[i], kNetworkLabels[i], i, kItems);
   }
   rows[kUploadOk].ClearFlags(CMenuItem::kShown);
 }

@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr int32_t kLayer = 136;
-constexpr float kDepth = 0.5f;
+constexpr int32_t kNoticeLineLayer = 136;
+constexpr float kNoticeLineDepth = 0.5f;
 
 KS_SpriteDrawParam NoticeText(const NoticeLine& line) {
   KS_SpriteDrawParam p;
   p.textGroup = GetResidentGroup_Johchu();
   p.text = line.text.text;
-  p.renderLayer = kLayer;
-  p.z = kDepth;
+  p.renderLayer = kNoticeLineLayer;
+  p.z = kNoticeLineDepth;
   return p;
 }
 
@@ -63,7 +63,7 @@ void UpdateNoticeLine(NoticeLine* line) {
   const int32_t width = MeasureLocalizeText(&p);
   const float x = 1300.0f - (float(width) - float(line->narrowSteps) * 80.0f + 200.0f) * line->fade;
   const float boxHeight = p.lineHeight + 2.0f;
-  DrawMenuImage(johchu, "hako2.hip", x, 484.0f - boxHeight / 2.0f, 1600.0f, boxHeight, kDepth, kLayer, 0xFFFFFFFF, 1, 0,
+  DrawMenuImage(johchu, "hako2.hip", x, 484.0f - boxHeight / 2.0f, 1600.0f, boxHeight, kNoticeLineDepth, kNoticeLineLayer, 0xFFFFFFFF, 1, 0,
                 nullptr);
   p.x = x + 2.0f;
   p.y = 469.0f;

@@ -9,13 +9,6 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "game/framework/save_data_manager.h"
 
-namespace {
-
-// The hub takes no keys while the main menu counts down to its rebuild.
-constexpr int32_t kRestartLockout = 90;
-
-}  // namespace
-
 CResidentPack* OptionRowSource() { return GetResidentGroup("gr_mainmenu"); }
 
 void SetOptionWordRow(CMenuItem* item, const char* label, uint32_t offset, int32_t i, int32_t count) {
@@ -59,5 +52,5 @@ void RequestMainMenuRestart() {
   menu->decisionDelay = MainMenuWork::kDecisionDelay;
   menu->restart = 1;
   CMainOptionManager* hub = GetMainOptionManager();
-  hub->focusLockout = std::max(hub->focusLockout, kRestartLockout);
+  hub->focusLockout = std::max(hub->focusLockout, kMainMenuRestartLockout);
 }

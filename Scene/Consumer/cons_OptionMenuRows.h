@@ -9,6 +9,9 @@ struct CMenuItem;
 class CMenuItemManager;
 struct CResidentPack;
 
+// The hub takes no keys while the main menu counts down to its rebuild.
+constexpr int32_t kMainMenuRestartLockout = 90;
+
 // The graphic group every option row keeps as its user pointer.
 CResidentPack* OptionRowSource();
 // Row i of a ring of count rows (up i - 1, down i + 1, wrapping) stepping the save word at

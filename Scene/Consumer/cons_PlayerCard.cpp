@@ -27,9 +27,8 @@ namespace {
 
 constexpr int32_t kFighters = GAME_CPlayerProfile::kFighters;
 constexpr int32_t kSummaryPages = 4;
-constexpr int32_t kRows = 8;
+constexpr int32_t kCardRows = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kNormal = 1, kAdditive = 2;
 constexpr float kFontScale = 0.5f;
 constexpr int32_t kTitleWidth = 333;
 enum : int32_t { kByUse = 0, kByRanked = 1, kByPSR = 2 };
@@ -89,7 +88,7 @@ struct Card {
   int32_t layer;
 
   void Font(const char* text, float x, float y, int32_t align, uint32_t colour = kWhite) const {
-    DrawFontTextCore(text, x, y, z, colour, kNormal, layer, align, 0, kFontScale, kFontScale, 1);
+    DrawFontTextCore(text, x, y, z, colour, kBlendNormal, layer, align, 0, kFontScale, kFontScale, 1);
   }
   void Left(const char* text, float dx, float dy) const { Font(text, L + dx, T + dy, 0); }
   void Right(const char* text, float dx, float dy) const { Font(text, L + dx, T + dy, 2); }
@@ -102,7 +101,7 @@ struct Card {
     DrawFrameWindow(kFrameWindowRowLine, L + dx, T + dy, length, 0.0f, z, layer, kWhite, -1, 0, 0);
   }
   void Image(const char* name, float dx, float dy) const {
-    DrawUISprite(MenuImage(nullptr, name), L + dx, T + dy, z, kWhite, kNormal, uint32_t(layer), 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(MenuImage(nullptr, name), L + dx, T + dy, z, kWhite, kBlendNormal, uint32_t(layer), 1, 1.0f, 1.0f, nullptr, 0);
   }
   void Icon(int32_t fighter, float dx, float dy) const { Image(IconOf(fighter).c_str(), dx, dy); }
   void Header(const char* text) const { Font(text, L + 250.0f, T + 46.0f, 1); }
@@ -163,7 +162,7 @@ void Ranking(const Card& k, int32_t page, const CardFigures& c) {
   const int32_t* order = c.order[ordering];
   const int64_t maximum = OrderValue(c, ordering, order[0]);
   const int32_t firstRanked = c.ranked[order[0]];
-  for (int32_t i = 0; i < kRows; ++i) {
+  for (int32_t i = 0; i < kCardRows; ++i) {
     const int32_t f = order[i];
     const float b = 57.0f + 39.0f * float(i);
     k.Line(14, b + 39, 341);
@@ -239,8 +238,8 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
     const float yx = k.L + (side == 1 ? 36.0f : 453.0f), yy = k.T - 43.0f;
     VX_SystemManager* manager = VX_GetSystemManager();
     const float frame = manager && manager->application ? float(manager->application->Frame()) : 0.0f;
-    DrawUISprite(you, yx, yy, z, kWhite, kNormal, uint32_t(layer), 1, 1.0f, 1.0f, nullptr, 0);
-    DrawUISprite(you, yx, yy, z, WithAlpha(kWhite, 0.5f + 0.5f * std::sin(0.1f * frame)), kAdditive, uint32_t(layer), 1,
+    DrawUISprite(you, yx, yy, z, kWhite, kBlendNormal, uint32_t(layer), 1, 1.0f, 1.0f, nullptr, 0);
+    DrawUISprite(you, yx, yy, z, WithAlpha(kWhite, 0.5f + 0.5f * std::sin(0.1f * frame)), kBlendAdditive, uint32_t(layer), 1,
                  1.0f, 1.0f, nullptr, 0);
   }
   DrawFrameWindow(kFrameWindowCardBack, k.L, k.T, 500.0f, 390.0f, z, layer, kWhite, -1, 0, 0);
@@ -248,7 +247,7 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   std::memcpy(name, card->name, sizeof card->name);
   k.Font(name, k.L, k.T + 7.0f, 0, card->profile.IsLowCompletion() ? 0xFFFF0000 : kWhite);
   DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("LeftRight"), -1, -1, nullptr), k.L + 469.0f, k.T + 5.0f, z,
-               layer, kWhite, 1, nullptr, int32_t(kNormal));
+               layer, kWhite, 1, nullptr, int32_t(kBlendNormal));
   char number[24];
   std::snprintf(number, sizeof number, "% 2d/% 2d", page + 1, GetPlayerCardPageCount());
   k.Right(number, 460, 7);
@@ -274,10 +273,10 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   DrawFrameWindow(kFrameWindowCardTop, k.L, k.T, 500.0f, 390.0f, z, layer, kWhite, -1, 0, 0);
   if (side == 0 || side == 1)
     DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of(side == 0 ? "Player1" : "Player2"), -1, -1, nullptr), k.L,
-                 k.T - 27.0f, z, layer, kWhite, 1, nullptr, int32_t(kNormal));
+                 k.T - 27.0f, z, layer, kWhite, 1, nullptr, int32_t(kBlendNormal));
   if (isReady)
     DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), -1, -1, nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
-                 kWhite, 1, nullptr, int32_t(kNormal));
+                 kWhite, 1, nullptr, int32_t(kBlendNormal));
 }
 
 void UpdatePlayerCardPage(PlayerCardPageState* state) {

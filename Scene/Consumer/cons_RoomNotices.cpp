@@ -17,9 +17,8 @@
 
 namespace {
 
-constexpr int32_t kLayer = 68;
-constexpr uint32_t kNormal = 1;
-constexpr int32_t kFadeFrames = 30;
+constexpr int32_t kRoomNoticeLayer = 68;
+constexpr int32_t kRoomNoticeFadeFrames = 30;
 constexpr float kNoticeTop = 635.0f;
 constexpr float kBandAlpha = 0.6f;
 constexpr uint32_t kLocalName = 0xFF00FF00;
@@ -42,20 +41,20 @@ void UpdateRoomNotices(RoomNotices* notices) {
   for (int32_t k = 0; k < RoomNotices::kSlots; ++k) {
     const RoomNotices::Slot& slot = notices->slots[(notices->head - k + RoomNotices::kSlots) % RoomNotices::kSlots];
     if (slot.framesLeft <= 0) continue;
-    const float a = std::min(float(slot.framesLeft) / float(kFadeFrames), 1.0f);
+    const float a = std::min(float(slot.framesLeft) / float(kRoomNoticeFadeFrames), 1.0f);
     DrawTipsLine(slot.text.text, slot.prefix.text[0] ? slot.prefix.text : nullptr, slot.slideX - 182.0f,
-                 slot.y + kNoticeTop, WithAlpha(0xFF000000, kBandAlpha * a), VX_ColorScale(slot.colour, a, 1, 1, 1), kLayer);
+                 slot.y + kNoticeTop, WithAlpha(0xFF000000, kBandAlpha * a), VX_ColorScale(slot.colour, a, 1, 1, 1), kRoomNoticeLayer);
   }
   const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const bool training = network->stepId == GAME_CNetworkModeWork::kPlayerTrainingWait;
   const bool ranked = network->stepId == GAME_CNetworkModeWork::kRankBattleWait;
   if (training && notices->awayPrompt)
     DrawTipsLine("NTWK_PleaseGoBackRoom", nullptr, -182.0f, 634.0f, WithAlpha(0xFF000000, kBandAlpha), 0xFFFFFFFF,
-                 kLayer);
+                 kRoomNoticeLayer);
   if (training || ranked) {
     const bool online = ranked ? GAME_IsRankWaitOnline() : GAME_IsTrainingWaitOnline();
     const int32_t icon = LookupTextKeyword(VX_String32::Of(online ? "NetworkOn" : "NetworkOff"), -1, -1, nullptr);
-    DrawTextIcon(nullptr, icon, 619.0f, 683.0f, 0.0f, kLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kNormal));
+    DrawTextIcon(nullptr, icon, 619.0f, 683.0f, 0.0f, kRoomNoticeLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kBlendNormal));
   }
 }
 
@@ -69,11 +68,11 @@ void UpdateVoicePanel(VoicePanel* panel) {
     return;
   }
   const float top = float(-80 + 100 * panel->slide / VoicePanel::kSlideFrames);
-  DrawUISprite2(0.0f, top, 1280.0f, 90.0f, 1.0f, 0xB0000000, kNormal, 0, 0, kLayer, nullptr);
+  DrawUISprite2(0.0f, top, 1280.0f, 90.0f, 1.0f, 0xB0000000, kBlendNormal, 0, 0, kRoomNoticeLayer, nullptr);
   KS_TextTransform identity;
   for (int32_t i = 0; i < GAME_CNetworkSession::kMembers; ++i) {
     const float x = float(30 + 406 * (i / 2)), y = top + 10.0f + float(35 * (i % 2));
-    DrawUISprite2(x, y, 406.0f, 35.0f, 1.0f, 0xFFFFFFFF, kNormal, 1, 0, kLayer, nullptr);
+    DrawUISprite2(x, y, 406.0f, 35.0f, 1.0f, 0xFFFFFFFF, kBlendNormal, 1, 0, kRoomNoticeLayer, nullptr);
     const GAME_CMemberRecord& peer = session->room.members[i];
     if (!peer.IsPresent()) continue;
     char name[sizeof peer.profile.name + 1] = {};
@@ -83,7 +82,7 @@ void UpdateVoicePanel(VoicePanel* panel) {
     p.literal = 1;
     p.x = x + 16.0f, p.y = y;
     p.z = 1.0f;
-    p.renderLayer = kLayer;
+    p.renderLayer = kRoomNoticeLayer;
     p.colour = &peer == session->Self() ? kLocalName : 0xFFFFFFFF;
     p.transform = &identity;
     p.maxWidth = 330;
@@ -91,11 +90,11 @@ void UpdateVoicePanel(VoicePanel* panel) {
     if (peer.Has(GAME_CMemberState::kVoiceOn)) {
       const char* keyword = GAME_IsPeerSpeaking(peer.address.Id()) ? "Speak" : "Silent";
       const int32_t icon = LookupTextKeyword(VX_String32::Of(keyword), -1, -1, nullptr);
-      DrawTextIcon(nullptr, icon, x + 16.0f + float(width) + 16.0f, y, 1.0f, kLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kNormal));
+      DrawTextIcon(nullptr, icon, x + 16.0f + float(width) + 16.0f, y, 1.0f, kRoomNoticeLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kBlendNormal));
     }
   }
-  DrawUISprite4(MenuImage(nullptr, "miniwaku.hip"), 45.0f, top + 30.0f, 1185.0f, 35.0f, 1.0f, kLayer, 0xFFFFFFFF, 0,
-                kNormal, nullptr);
+  DrawUISprite4(MenuImage(nullptr, "miniwaku.hip"), 45.0f, top + 30.0f, 1185.0f, 35.0f, 1.0f, kRoomNoticeLayer, 0xFFFFFFFF, 0,
+                kBlendNormal, nullptr);
   --panel->showFrames;
   panel->slide = std::clamp(panel->slide + panel->direction, 0, VoicePanel::kSlideFrames);
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-using Menu = CScreenSettingOptionManager;
+using ScreenMenu = CScreenSettingOptionManager;
 
-constexpr const char* kLabels[Menu::kItems] = {
+constexpr const char* kScreenLabels[ScreenMenu::kItems] = {
     "MOSS_ScalingType", "MOSS_FpsDisplay",  "MOSS_LightBloom",  "MOSS_AntiAliasing", "MOSS_TopCockpit",
     "MOSS_BottomCockpit", "MOSS_Resolution", "MOSS_ScreenMode", "MOSS_Default",      "MOSS_Exit",
 };
@@ -25,12 +25,12 @@ constexpr const char* kLabels[Menu::kItems] = {
 constexpr uint32_t kSaveScalingType = 48;
 // Rows that edit a display word, and the word.
 constexpr int32_t kDisplayRows[][2] = {
-    {Menu::kFpsDisplay, kDisplayFPS}, {Menu::kLightBloom, kLightBloom}, {Menu::kAntiAliasing, kAntiAliasing}};
+    {ScreenMenu::kFpsDisplay, kDisplayFPS}, {ScreenMenu::kLightBloom, kLightBloom}, {ScreenMenu::kAntiAliasing, kAntiAliasing}};
 // The menu's rows share names with the display words; inside the menu this one is meant.
 constexpr uint32_t kWordAntiAliasing = kAntiAliasing;
 constexpr int32_t kAntiAliasingOff = 2;
-constexpr int32_t kRowMax[Menu::kItems] = {2, 1, 1, 2, 50, 50, 0, 1, 0, 0};
-constexpr int32_t kRowMin[Menu::kItems] = {0, 0, 0, 0, -50, -50, 0, 0, 0, 0};
+constexpr int32_t kRowMax[ScreenMenu::kItems] = {2, 1, 1, 2, 50, 50, 0, 1, 0, 0};
+constexpr int32_t kRowMin[ScreenMenu::kItems] = {0, 0, 0, 0, -50, -50, 0, 0, 0, 0};
 constexpr const char* kResolutionId = "MOSS_Resolution";
 constexpr size_t kResolutionIdLength = 15;
 constexpr uint16_t kDefaultWidth = 1280, kDefaultHeight = 768;
@@ -103,7 +103,7 @@ void CScreenSettingOptionManager::BuildRows() {
   GetScreenModeList(Mode(), &count);
   for (int32_t i = 0; i < kItems; ++i) {
     const int32_t max = i == kResolution ? int32_t(count) - 1 : kRowMax[i];
-    rows[i].Set(kLabels[i], 0, max, kRowMin[i], i, CMenuItem::kNoLink, CMenuItem::kNoLink, (i + kItems - 1) % kItems,
+    rows[i].Set(kScreenLabels[i], 0, max, kRowMin[i], i, CMenuItem::kNoLink, CMenuItem::kNoLink, (i + kItems - 1) % kItems,
                 (i + 1) % kItems, 0, 0, 0, 0, OptionRowSource(), 0);
     if (i < kDefault) rows[i].SetFlags(CMenuItem::kSteps);
   }

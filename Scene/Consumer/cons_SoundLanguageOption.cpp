@@ -7,13 +7,13 @@
 
 namespace {
 
-using Menu = CSoundLanguageOptionManager;
+using SoundMenu = CSoundLanguageOptionManager;
 
-struct Row {
+struct SoundOptionRow {
   const char* label;
   uint32_t offset;  // 0: no save word
 };
-constexpr Row kRows[Menu::kItems] = {
+constexpr SoundOptionRow kSoundOptionRows[SoundMenu::kItems] = {
     {"MOSL_BGMVolume", kSaveMusicVolume},     {"MOSL_VoiceVolume", kSaveVoiceVolume},
     {"MOSL_SEVolume", kSaveEffectVolume},     {"MOSL_VoiceLanguage", kSaveVoiceLanguage},
     {"MOSL_TextLanguage", kSaveLanguage},     {"MOSL_OKButton", kSaveSoundOption96},
@@ -34,10 +34,10 @@ CSoundLanguageOptionManager::CSoundLanguageOptionManager() {
 
 void CSoundLanguageOptionManager::BuildRows() {
   for (int32_t i = 0; i < kItems; ++i) {
-    if (kRows[i].offset)
-      SetOptionWordRow(&rows[i], kRows[i].label, kRows[i].offset, i, kItems);
+    if (kSoundOptionRows[i].offset)
+      SetOptionWordRow(&rows[i], kSoundOptionRows[i].label, kSoundOptionRows[i].offset, i, kItems);
     else
-      SetPlainRow(&rows[i], kRows[i].label, i, kItems);
+      SetPlainRow(&rows[i], kSoundOptionRows[i].label, i, kItems);
   }
   for (int32_t i : {kMusicVolume, kVoiceVolume, kEffectVolume}) rows[i].SetFlags(CMenuItem::kGauge);
   rows[kOkButton].ClearFlags(CMenuItem::kShown);
@@ -48,7 +48,7 @@ void CSoundLanguageOptionManager::BuildRows() {
 }
 
 void CSoundLanguageOptionManager::ReadValues() {
-  for (int32_t i = 0; i < kDefault; ++i) rows[i].value = ShownOptionWord(kRows[i].offset);
+  for (int32_t i = 0; i < kDefault; ++i) rows[i].value = ShownOptionWord(kSoundOptionRows[i].offset);
 }
 
 int32_t CSoundLanguageOptionManager::OnOpen() {
@@ -66,7 +66,7 @@ int32_t CSoundLanguageOptionManager::PreUpdate() {
 int32_t CSoundLanguageOptionManager::OnValueChanged(int32_t itemIndex) {
   if (itemIndex < 0 || itemIndex >= kDefault) return 0;
   const int32_t value = rows[itemIndex].value;
-  WriteOptionWord(kRows[itemIndex].offset, value);
+  WriteOptionWord(kSoundOptionRows[itemIndex].offset, value);
   if (itemIndex == kMusicVolume) SetMusicVolume(value);
   if (itemIndex == kEffectVolume) SetEffectVolume(value);
   if (itemIndex == kVoiceVolume) {

@@ -13,12 +13,11 @@
 
 namespace {
 
-constexpr const char* kLabels[CSystemOptionManager::kItems] = {"SYOP_Storage", "SYOP_AutoSave", "SYOP_Save",
+constexpr const char* kSystemLabels[CSystemOptionManager::kItems] = {"SYOP_Storage", "SYOP_AutoSave", "SYOP_Save",
                                                                "SYOP_SaveInit", "SYOP_Default", "SYOP_Exit"};
 constexpr const char* kFirstQuestion = "SYOP_SaveInitConfirm";
 constexpr const char* kSecondQuestion = "SYOP_SaveInitConfirm2";
 constexpr int32_t kYes = 1;
-constexpr int32_t kRestartLockout = 90;
 
 CSaveDataManager* Save() { return CSaveDataManager::GetInstance(); }
 
@@ -35,9 +34,9 @@ CSystemOptionManager::CSystemOptionManager() : platformCode(GAME_GetPlatformCode
 void CSystemOptionManager::BuildRows() {
   for (int32_t i = 0; i < kItems; ++i) {
     if (i == kAutoSave)
-      SetOptionWordRow(&rows[i], kLabels[i], kSaveAutoSave, i, kItems);
+      SetOptionWordRow(&rows[i], kSystemLabels[i], kSaveAutoSave, i, kItems);
     else
-      SetPlainRow(&rows[i], kLabels[i], i, kItems);
+      SetPlainRow(&rows[i], kSystemLabels[i], i, kItems);
   }
   rows[kAutoSave].SetFlags(CMenuItem::kOnOff);
   // Without a save that can be written there is nothing to save or to save automatically.
@@ -72,7 +71,7 @@ int32_t CSystemOptionManager::PreUpdate() {
     MainMenu_ResetCursor();
     Save()->resetMarker = 1;
     RequestMainMenuRestart();
-    focusLockout = std::max(focusLockout, kRestartLockout);
+    focusLockout = std::max(focusLockout, kMainMenuRestartLockout);
   }
   return 0;
 }

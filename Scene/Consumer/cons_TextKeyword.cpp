@@ -14,14 +14,14 @@ namespace {
 
 constexpr int32_t kNone = -1;
 constexpr uint32_t kCycleFrames = 180;
-constexpr uint32_t kFadeFrames = 30;
+constexpr uint32_t kKeywordFadeFrames = 30;
 
 struct NamedCode {
   const char* name;
   int32_t code;
 };
 
-constexpr NamedCode kKeyNames[] = {
+constexpr NamedCode kKeywordNames[] = {
     {"KeyUp", 1000},        {"KeyDown", 1001},      {"KeyRight", 1002},    {"KeyLeft", 1003},    {"KeyA", 1004},
     {"KeyB", 1005},         {"KeyX", 1006},         {"KeyY", 1007},        {"KeyR", 1008},       {"KeyL", 1009},
     {"KeyEnd", 1010},       {"KeyEsc", 1011},       {"KeyHome", 1012},     {"StickUp", 1013},    {"StickDown", 1014},
@@ -194,9 +194,9 @@ Moment MomentOf(int32_t phase, int32_t period) {
   const uint32_t t = ApplicationFrame();
   const uint32_t p = (t / kCycleFrames) % 4, f = t % kCycleFrames;
   m.variant = p < 2 ? 0 : int(p) - 1;
-  const float rise = float(f) / float(kFadeFrames);
-  const float fall = 1.0f - float(f - (kCycleFrames - kFadeFrames)) / float(kFadeFrames);
-  const bool rising = f < kFadeFrames, falling = f >= kCycleFrames - kFadeFrames;
+  const float rise = float(f) / float(kKeywordFadeFrames);
+  const float fall = 1.0f - float(f - (kCycleFrames - kKeywordFadeFrames)) / float(kKeywordFadeFrames);
+  const bool rising = f < kKeywordFadeFrames, falling = f >= kCycleFrames - kKeywordFadeFrames;
   if (rising && p != 1) m.fadeTwo = rise;
   if (falling && p != 0) m.fadeTwo = fall;
   // A one-form key stays up from phase 2 into phase 3.
@@ -218,7 +218,7 @@ void SetKeywordIconSet(int32_t forceKeyboard) { GetTextKeywordFlags()->keywordIc
 void SetKeywordIconStyle(int32_t style) { GetTextKeywordFlags()->keywordIconStyle = style; }
 
 int32_t GetKeyNameCode(const char* name) {
-  const NamedCode* hit = name ? FindIn(kKeyNames, std::size(kKeyNames), name) : nullptr;
+  const NamedCode* hit = name ? FindIn(kKeywordNames, std::size(kKeywordNames), name) : nullptr;
   return hit ? hit->code : 0;
 }
 

@@ -2,7 +2,8 @@
 // (FindResidentTexture) at their size, as nine-patches or tiled, filled rectangles, the
 // icon sheets' cells, and the CUISprite record. Each appends render commands; a transform
 // (matrix, depth offset, colour factors) moves the corners, raises z and scales the colour.
-// Blend 1 is the normal blend, 2 the additive one. Main thread only.
+// Blend kBlendNormal (1) is the normal blend, kBlendAdditive (2) the additive one. Main
+// thread only.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +11,9 @@
 #include "engine/core/name_buffer.h"
 
 struct CResidentPack;
+
+constexpr uint32_t kBlendNormal = 1;
+constexpr uint32_t kBlendAdditive = 2;
 
 // Texture 0 of the handle's list at its size times the scales; centred puts (x, y) at its
 // middle; alternateSampler draws through the alternate sampler shader. Nothing when the

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kNameSize = 32;
+constexpr uint32_t kCollisionNameSize = 32;
 constexpr uint32_t kSkippedRecordA = 52;
 constexpr uint32_t kChunkSize = 80;
 constexpr uint32_t kSkippedRecordB = 308;
@@ -74,13 +74,13 @@ int VX_CCollision_JON::Attach(const void* image, size_t size) {
     VX_LogError("jonbin: %u image names, at most %u", names, kCollisionMaxImages);
     return 0;
   }
-  uint64_t at = 6 + uint64_t(names) * kNameSize;
+  uint64_t at = 6 + uint64_t(names) * kCollisionNameSize;
   if (!view.Has(0, at + 7)) {
     VX_LogError("jonbin: file of %zu bytes ends inside its header", size);
     return 0;
   }
   for (uint32_t i = 0; i < names; ++i) {
-    if (!std::memchr(view.At(6 + i * kNameSize, kNameSize), 0, kNameSize)) {
+    if (!std::memchr(view.At(6 + i * kCollisionNameSize, kCollisionNameSize), 0, kCollisionNameSize)) {
       VX_LogError("jonbin: image name %u is not terminated", i);
       return 0;
     }
@@ -110,7 +110,7 @@ int VX_CCollision_JON::Attach(const void* image, size_t size) {
   }
   file_ = view;
   nameCount_ = static_cast<int32_t>(names);
-  for (uint32_t i = 0; i < names; ++i) names_[i] = reinterpret_cast<const char*>(view.At(6 + i * kNameSize, kNameSize));
+  for (uint32_t i = 0; i < names; ++i) names_[i] = reinterpret_cast<const char*>(view.At(6 + i * kCollisionNameSize, kCollisionNameSize));
   chunkTable_ = chunkTable;
   chunkCount_ = chunks;
   for (uint32_t k = 0; k < kCollisionBoxKinds; ++k) {

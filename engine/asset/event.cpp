@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 0x30;
+constexpr uint32_t kEventHeaderSize = 0x30;
 constexpr uint32_t kCommandSize = 32;
 // Where the header keeps the counts of tables 0 to 5 (tables 4 and 5 are swapped).
 constexpr uint32_t kCountAt[6] = {0x20, 0x22, 0x24, 0x26, 0x2A, 0x28};
@@ -32,12 +32,12 @@ int KS_CEvent::Load(const void* image, size_t size) {
   commandCount_ = 0;
   if (!image) return 0;
   VX_ByteView view(image, size);
-  if (size < kHeaderSize || std::memcmp(image, "EVT0", 4) != 0) {
-    VX_LogError("EVT0: missing magic or a header shorter than %u bytes", kHeaderSize);
+  if (size < kEventHeaderSize || std::memcmp(image, "EVT0", 4) != 0) {
+    VX_LogError("EVT0: missing magic or a header shorter than %u bytes", kEventHeaderSize);
     return 0;
   }
   uint32_t recordSize = view.U32(0x14);
-  uint64_t at = kHeaderSize;
+  uint64_t at = kEventHeaderSize;
   for (uint32_t t = 0; t < 6; ++t) {
     tableCount_[t] = view.U16(kCountAt[t]);
     tableOffset_[t] = at;

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 0x20 + 8 * VX_CModel_MUA::kSections;
-constexpr uint32_t kRecordSize[VX_CModel_MUA::kSections] = {32, 304, 192, 32, 80, 32, 16, 28, 16,
+constexpr uint32_t kModelHeaderSize = 0x20 + 8 * VX_CModel_MUA::kSections;
+constexpr uint32_t kModelRecordSize[VX_CModel_MUA::kSections] = {32, 304, 192, 32, 80, 32, 16, 28, 16,
                                                              32, 32,  16,  32, 80, 2,  16, 1};
 // Sections whose record count the header gives.
 constexpr uint32_t kCounted[] = {0, 1, 2, 3, 4, 6, 11};
@@ -39,8 +39,8 @@ int VX_CModel_MUA::Load(const void* image, size_t size) {
   std::memset(count_, 0, sizeof(count_));
   if (!image) return 0;
   VX_ByteView view(image, size);
-  if (size < kHeaderSize) {
-    VX_LogError("MUA: a header of %u bytes does not fit %zu", kHeaderSize, size);
+  if (size < kModelHeaderSize) {
+    VX_LogError("MUA: a header of %u bytes does not fit %zu", kModelHeaderSize, size);
     return 0;
   }
   uint64_t offsets[kSections];
@@ -54,7 +54,7 @@ int VX_CModel_MUA::Load(const void* image, size_t size) {
   }
   for (uint32_t s : kCounted) {
     counts[s] = view.U32(0x24 + 8 * s);
-    if (!view.Has(offsets[s], uint64_t(counts[s]) * kRecordSize[s])) {
+    if (!view.Has(offsets[s], uint64_t(counts[s]) * kModelRecordSize[s])) {
       VX_LogError("MUA: %u records of section %u do not fit", counts[s], s);
       return 0;
     }

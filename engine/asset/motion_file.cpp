@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 180;
+constexpr uint32_t kMotionHeaderSize = 180;
 constexpr uint32_t kBoneSize = 224;
-constexpr uint32_t kRecordSize[VX_CMotionFile_MMOT::kSections] = {kBoneSize, 16, 32, 32, 32, 32, 32, 16};
+constexpr uint32_t kMotionRecordSize[VX_CMotionFile_MMOT::kSections] = {kBoneSize, 16, 32, 32, 32, 32, 32, 16};
 
 }  // namespace
 
@@ -31,8 +31,8 @@ int VX_CMotionFile_MMOT::Load(const void* image, size_t size) {
   std::memset(count_, 0, sizeof(count_));
   if (!image) return 0;
   VX_ByteView view(image, size);
-  if (size < kHeaderSize) {
-    VX_LogError("MMOT: a header of %u bytes does not fit %zu", kHeaderSize, size);
+  if (size < kMotionHeaderSize) {
+    VX_LogError("MMOT: a header of %u bytes does not fit %zu", kMotionHeaderSize, size);
     return 0;
   }
   uint64_t offsets[kSections];
@@ -40,7 +40,7 @@ int VX_CMotionFile_MMOT::Load(const void* image, size_t size) {
   for (uint32_t s = 0; s < kSections; ++s) {
     offsets[s] = view.U32(48 + 16 * s);
     if (s == 0 || s == 3 || s == 5) counts[s] = view.U32(52 + 16 * s);
-    if (!view.Has(offsets[s], uint64_t(counts[s]) * kRecordSize[s])) {
+    if (!view.Has(offsets[s], uint64_t(counts[s]) * kMotionRecordSize[s])) {
       VX_LogError("MMOT: section %u does not fit the file", s);
       return 0;
     }

@@ -137,6 +137,11 @@ class VX_CParticleEdit : public VX_CParticle {
   void SetTexture(const VX_ParticleContext& context);
 };
 
+// The particle a group's list node stands for.
+inline VX_CParticleEdit* AsParticle(VX_ListNode* node) {
+  return static_cast<VX_CParticleEdit*>(static_cast<VX_CParticle*>(node));
+}
+
 class VX_CParticleEditFactory : public VX_Factory<VX_CParticle> {
  public:
   VX_CParticle* Create() override { return new VX_CParticleEdit; }

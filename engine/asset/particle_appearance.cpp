@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kAppearanceTwoPi = 6.2831855f;
 
 using R = VX_ParticleRandom;
 
@@ -22,13 +22,13 @@ uint32_t RollMode(uint32_t flagsB) {
 
 // Steps of a whole turn; fmod keeps huge or broken angles from looping forever.
 float KeepNotNegative(float angle) {
-  if (angle < 0) angle = std::fmod(angle, kTwoPi);
-  return angle < 0 ? angle + kTwoPi : angle;
+  if (angle < 0) angle = std::fmod(angle, kAppearanceTwoPi);
+  return angle < 0 ? angle + kAppearanceTwoPi : angle;
 }
 
 float KeepNotPositive(float angle) {
-  if (angle > 0) angle = std::fmod(angle, kTwoPi);
-  return angle > 0 ? angle - kTwoPi : angle;
+  if (angle > 0) angle = std::fmod(angle, kAppearanceTwoPi);
+  return angle > 0 ? angle - kAppearanceTwoPi : angle;
 }
 
 // A size drawn from {widthMax, heightMax, widthMin, heightMin}, the height following the
@@ -228,8 +228,8 @@ int VX_CParticleEdit::PrepareDraw(const VX_ParticleContext& c) {
     draw.angle = angle;
   }
   float roll = anime.rollAngle;
-  if (roll > 0 && mirrorY) roll = KeepNotNegative(kTwoPi - roll);
-  if (roll < 0 && mirrorX) roll = KeepNotPositive(-kTwoPi - roll);
+  if (roll > 0 && mirrorY) roll = KeepNotNegative(kAppearanceTwoPi - roll);
+  if (roll < 0 && mirrorX) roll = KeepNotPositive(-kAppearanceTwoPi - roll);
   draw.roll = roll;
   return 1;
 }

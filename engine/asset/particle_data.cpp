@@ -9,14 +9,14 @@ namespace {
 
 constexpr uint32_t kMagic = 0x2050544C;  // "LTP "
 constexpr uint32_t kVersion = 0x102;
-constexpr uint32_t kHeaderSize = 16;
-constexpr uint32_t kRecordSize = 72;
+constexpr uint32_t kParticleHeaderSize = 16;
+constexpr uint32_t kParticleRecordSize = 72;
 constexpr uint32_t kAppearanceSize = 172;
 constexpr uint32_t kAreaSize = 52;
 constexpr uint32_t kMotionSize = 156;
 constexpr uint32_t kTrackHeadSize = 16;
 constexpr uint32_t kFrameSize = 20;
-constexpr uint32_t kNameSize = 32;
+constexpr uint32_t kParticleNameSize = 32;
 
 static_assert(offsetof(VX_ParticleAppearance, track) == kAppearanceSize - 4);
 static_assert(sizeof(VX_ParticleArea) == kAreaSize);
@@ -24,7 +24,7 @@ static_assert(sizeof(VX_ParticleMotion) == kMotionSize);
 
 // Magic and version; the entry count out.
 bool CheckHeader(const VX_ByteView& view, const char* what, uint32_t* count) {
-  if (view.Size() < kHeaderSize || view.U32(0) != kMagic || view.U32(4) != kVersion) {
+  if (view.Size() < kParticleHeaderSize || view.U32(0) != kMagic || view.U32(4) != kVersion) {
     VX_LogError("particle %s file: not an LTP file of version 0x102", what);
     return false;
   }
@@ -35,8 +35,8 @@ bool CheckHeader(const VX_ByteView& view, const char* what, uint32_t* count) {
 // The record index a child offset names: -1 for none, -2 when it names no record.
 int64_t ChildIndex(uint32_t offset, uint32_t count) {
   if (offset == 0) return -1;
-  if (offset < kHeaderSize || (offset - kHeaderSize) % kRecordSize != 0) return -2;
-  uint64_t index = (offset - kHeaderSize) / kRecordSize;
+  if (offset < kParticleHeaderSize || (offset - kParticleHeaderSize) % kParticleRecordSize != 0) return -2;
+  uint64_t index = (offset - kParticleHeaderSize) / kParticleRecordSize;
   return index < count ? static_cast<int64_t>(index) : -2;
 }
 
@@ -47,13 +47,13 @@ int VX_CParticleBaseDataEdit::LoadTemplates(const void* templates, size_t templa
   VX_ByteView view(templates, templateSize);
   uint32_t count = 0;
   if (!CheckHeader(view, "template", &count)) return 0;
-  if (!view.Has(kHeaderSize, uint64_t(count) * kRecordSize)) {
+  if (!view.Has(kParticleHeaderSize, uint64_t(count) * kParticleRecordSize)) {
     VX_LogError("particle template file: %u records do not fit %zu bytes", count, templateSize);
     return 0;
   }
   std::unique_ptr<VX_ParticleTemplate[]> decoded(new VX_ParticleTemplate[count]());
   for (uint32_t i = 0; i < count; ++i) {
-    uint64_t at = kHeaderSize + uint64_t(i) * kRecordSize;
+    uint64_t at = kParticleHeaderSize + uint64_t(i) * kParticleRecordSize;
     uint32_t appearance = view.U32(at + 44), area = view.U32(at + 48), motion = view.U32(at + 52);
     if (!view.Has(appearance, kAppearanceSize) || !view.Has(area, kAreaSize) || !view.Has(motion, kMotionSize)) {
       VX_LogError("particle template %u: a block lies outside the file", i);
@@ -95,7 +95,7 @@ bool VX_CParticleBaseDataEdit::LinkTracks(const void* tracks, size_t trackSize) 
   uint32_t count = 0;
   if (!CheckHeader(view, "frame-track", &count)) return false;
   std::vector<std::pair<uint32_t, uint32_t>> spans;  // first frame, frame count
-  uint64_t at = kHeaderSize;
+  uint64_t at = kParticleHeaderSize;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t frames = view.U32(at + 8);
     if (!view.Has(at, kTrackHeadSize + uint64_t(frames) * kFrameSize)) {
@@ -122,14 +122,14 @@ int VX_CParticleBaseDataEdit::LoadNames(const void* names, size_t size, uint32_t
   VX_ByteView view(names, size);
   uint32_t count = 0;
   if (!CheckHeader(view, "name", &count)) return 0;
-  if (!view.Has(kHeaderSize, uint64_t(count) * kNameSize)) {
+  if (!view.Has(kParticleHeaderSize, uint64_t(count) * kParticleNameSize)) {
     VX_LogError("particle name file: %u names do not fit %zu bytes", count, size);
     return 0;
   }
   names_ = std::make_unique<VX_HashTable>(bucketCount ? bucketCount : 1);
   for (uint32_t i = 0; i < count; ++i) {
-    char name[kNameSize + 1] = {};
-    std::memcpy(name, view.At(kHeaderSize + uint64_t(i) * kNameSize, kNameSize), kNameSize);
+    char name[kParticleNameSize + 1] = {};
+    std::memcpy(name, view.At(kParticleHeaderSize + uint64_t(i) * kParticleNameSize, kParticleNameSize), kParticleNameSize);
     names_->InsertName(name, i);
   }
   names_->Rehash();

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesPerRadian = 360.0f / kTwoPi;
+constexpr float kEmissionTwoPi = 6.2831855f;
+constexpr float kDegreesPerRadian = 360.0f / kEmissionTwoPi;
 
 using R = VX_ParticleRandom;
 
@@ -69,7 +69,7 @@ VX_Vector3 VX_CParticleEdit::SpawnOffset(const VX_ParticleArea& a) const {
     }
     if (!(f & 0x40)) return off;
     if (f & 0x40000000) {
-      float angle = a.angleRange * R::Fraction() + move.ordinalFraction * kTwoPi + a.angleOffset;
+      float angle = a.angleRange * R::Fraction() + move.ordinalFraction * kEmissionTwoPi + a.angleOffset;
       float distance = (f & 0x8) ? a.radius : a.radius * R::Fraction();
       float c = std::cos(angle) * distance, s = std::sin(angle) * distance;
       if (f & 0x80) {
@@ -141,7 +141,7 @@ void VX_CParticleEdit::SetUpMotion(const VX_ParticleTemplate* t) {
       } else if (f & 0x80) {
         float p, q;
         if (f & 0x8000000) {
-          float angle = m.speedAngleRange * R::Fraction() + move.shuffledFraction * kTwoPi + m.speedAngleOffset;
+          float angle = m.speedAngleRange * R::Fraction() + move.shuffledFraction * kEmissionTwoPi + m.speedAngleOffset;
           p = std::cos(angle), q = std::sin(angle);
           dir = (f & 0x100) ? VX_Vector3{p, q, 0} : (f & 0x200) ? VX_Vector3{0, p, q} : VX_Vector3{q, 0, p};
         } else {
@@ -190,7 +190,7 @@ void VX_CParticleEdit::SetUpMotion(const VX_ParticleTemplate* t) {
   move.angularAcceleration = {change[0], change[1], change[2]};
   float angles[3];
   for (int i = 0; i < 3; ++i)
-    angles[i] = ((f & 0x40000) ? m.orbitAngleFixed[i] : R::FloatRange(-kTwoPi, kTwoPi)) * kDegreesPerRadian;
+    angles[i] = ((f & 0x40000) ? m.orbitAngleFixed[i] : R::FloatRange(-kEmissionTwoPi, kEmissionTwoPi)) * kDegreesPerRadian;
   if (f & 0x20000000) angles[0] = angles[1] = angles[2] = move.shuffledFraction * 360.0f;
   move.orbitAngles = {angles[0], angles[1], angles[2]};
   PlaceOnOrbit();

@@ -8,8 +8,7 @@ namespace {
 
 constexpr uint32_t kBlendIds[8] = {0, 1, 6, 7, 8, 9, 10, 0};
 
-VX_CParticleEdit* AsParticle(VX_ListNode* node) { return static_cast<VX_CParticleEdit*>(static_cast<VX_CParticle*>(node)); }
-VX_CParticleGroupEdit* AsGroup(VX_ListNode* node) {
+VX_CParticleGroupEdit* AsGroupEdit(VX_ListNode* node) {
   return static_cast<VX_CParticleGroupEdit*>(static_cast<VX_CParticleGroup*>(node));
 }
 
@@ -120,7 +119,7 @@ void VX_CParticleGroupEdit::MakeChildren() {
   VX_ListNode* next = children.head;
   bool ok = true;
   auto make = [&](const VX_ParticleTemplate* child, VX_CParticleEdit* particle, uint32_t countdown) {
-    VX_CParticleGroupEdit* g = AsGroup(next);
+    VX_CParticleGroupEdit* g = AsGroupEdit(next);
     next = next->next;
     g->Reset();
     g->waiting = 1;
@@ -157,14 +156,14 @@ void VX_CParticleGroupEdit::MakeChildren() {
     }
   }
   if (ok) return;
-  for (VX_ListNode* n = children.head; n; n = n->next) AsGroup(n)->Release();
+  for (VX_ListNode* n = children.head; n; n = n->next) AsGroupEdit(n)->Release();
   system.ReturnGroups(&children);
   birthCount = periodicCount = deathCount = childTotal = 0;
 }
 
 void VX_CParticleGroupEdit::Release() {
   VX_ParticleSystem& system = VX_ParticleSystem::Get();
-  for (VX_ListNode* n = children.head; n; n = n->next) AsGroup(n)->Release();
+  for (VX_ListNode* n = children.head; n; n = n->next) AsGroupEdit(n)->Release();
   if (children.head) system.ReturnGroups(&children);
   if (drawn.head) pending.SpliceFront(&drawn);
   if (pending.head) system.ReturnParticles(&pending);
@@ -176,7 +175,7 @@ void VX_CParticleGroupEdit::Release() {
 uint32_t VX_CParticleGroupEdit::GetDuration() const {
   uint32_t longest = duration + startCountdown;
   for (VX_ListNode* n = children.head; n; n = n->next) {
-    uint32_t d = AsGroup(n)->GetDuration();
+    uint32_t d = AsGroupEdit(n)->GetDuration();
     if (d > longest) longest = d;
   }
   return longest;
@@ -184,7 +183,7 @@ uint32_t VX_CParticleGroupEdit::GetDuration() const {
 
 uint32_t VX_CParticleGroupEdit::CountGroups() const {
   uint32_t count = 1;
-  for (VX_ListNode* n = children.head; n; n = n->next) count += AsGroup(n)->CountGroups();
+  for (VX_ListNode* n = children.head; n; n = n->next) count += AsGroupEdit(n)->CountGroups();
   return count;
 }
 
@@ -192,7 +191,7 @@ VX_CParticleGroup* VX_CParticleGroupEdit::FindInSubtree(uint32_t* i) {
   if (*i == 0) return this;
   --*i;
   for (VX_ListNode* n = children.head; n; n = n->next) {
-    if (VX_CParticleGroup* g = AsGroup(n)->FindInSubtree(i)) return g;
+    if (VX_CParticleGroup* g = AsGroupEdit(n)->FindInSubtree(i)) return g;
   }
   return nullptr;
 }
@@ -240,13 +239,13 @@ int VX_CParticleGroupEdit::Update(VX_ParticleContext& context) {
     running = any ? 1 : 0;
     alive |= running;
   }
-  for (VX_ListNode* n = children.head; n; n = n->next) alive |= AsGroup(n)->Update(context);
+  for (VX_ListNode* n = children.head; n; n = n->next) alive |= AsGroupEdit(n)->Update(context);
   return alive;
 }
 
 void VX_CParticleGroupEdit::Hold() {
   if (drawn.head) pending.SpliceFront(&drawn);
-  for (VX_ListNode* n = children.head; n; n = n->next) AsGroup(n)->Hold();
+  for (VX_ListNode* n = children.head; n; n = n->next) AsGroupEdit(n)->Hold();
 }
 
 void VX_CParticleGroupEdit::PrepareDraw(VX_ParticleContext& context) {
@@ -264,5 +263,5 @@ void VX_CParticleGroupEdit::PrepareDraw(VX_ParticleContext& context) {
       n = following;
     }
   }
-  for (VX_ListNode* n = children.head; n; n = n->next) AsGroup(n)->PrepareDraw(context);
+  for (VX_ListNode* n = children.head; n; n = n->next) AsGroupEdit(n)->PrepareDraw(context);
 }

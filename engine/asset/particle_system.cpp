@@ -4,7 +4,6 @@
 
 namespace {
 
-VX_CParticleEdit* AsParticle(VX_ListNode* node) { return static_cast<VX_CParticleEdit*>(static_cast<VX_CParticle*>(node)); }
 VX_CParticleGroup* AsGroup(VX_ListNode* node) { return static_cast<VX_CParticleGroup*>(node); }
 VX_CParticleWork* AsWork(VX_ListNode* node) { return static_cast<VX_CParticleWork*>(node); }
 

@@ -26,7 +26,7 @@ struct Refusals {
   uint32_t used = 0;
 };
 
-Refusals& Table() {
+Refusals& RefusalTable() {
   static Refusals table;
   return table;
 }
@@ -42,7 +42,7 @@ VX_String256 Shown(const char* path) {
 
 // Counts the refusal; answers 1 when it is the path's first.
 int Count(const VX_String256& path) {
-  Refusals& table = Table();
+  Refusals& table = RefusalTable();
   std::lock_guard<std::mutex> lock(table.mutex);
   for (uint32_t i = 0; i < table.used; ++i)
     if (table.kept[i].path == path) {
@@ -87,7 +87,7 @@ int VX_LogDataRefusal(const void* data, const char* format, ...) {
 
 uint32_t VX_RefusalCount(const char* path) {
   const VX_String256 shown = Shown(path ? path : "");
-  Refusals& table = Table();
+  Refusals& table = RefusalTable();
   std::lock_guard<std::mutex> lock(table.mutex);
   for (uint32_t i = 0; i < table.used; ++i)
     if (table.kept[i].path == shown) return table.kept[i].count;
@@ -95,7 +95,7 @@ uint32_t VX_RefusalCount(const char* path) {
 }
 
 void VX_ForgetRefusals() {
-  Refusals& table = Table();
+  Refusals& table = RefusalTable();
   std::lock_guard<std::mutex> lock(table.mutex);
   table.used = 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/render/device_renderer.h"
 #include "engine/render/draw_payloads.h"
 #include "engine/render/render_command_buffer.h"
+#include "engine/render/render_ids.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/sprite_vertex.h"
 #include "engine/render/stream_table.h"
@@ -16,14 +17,14 @@
 
 namespace {
 
-constexpr uint32_t kNoShader = 0xFFFFFFFF;
-constexpr uint32_t kScreenTexShader = 5;
+using render_ids::kNoShader;
+using render_ids::kScreenTexShader;
 constexpr uint32_t kScreenNoTexShader = 4;
 constexpr uint32_t kWorldNoTexShader = 0;
 constexpr uint32_t kPlainInserterMask = 0xF00000;
 constexpr uint32_t kPlainInserterValue = 0x100000;
-constexpr uint32_t kStageDiffuse = 1;
-constexpr uint32_t kStagePalette = 0xC;
+using render_ids::kStageDiffuse;
+using render_ids::kStagePalette;
 constexpr uint32_t kPaletteVariant = 0x80;
 
 enum Primitive : uint32_t { kStrip = 0, kList = 1, kFan = 2, kLineList = 3, kLineStrip = 4 };
@@ -212,7 +213,7 @@ int Line2D(VXSTEAM_CRenderer* r, uint32_t offset) {
   return Queue(r, p->layer, PlainByPlacement(p->placement));
 }
 
-int Rect(VXSTEAM_CRenderer* r, uint32_t offset) {
+int Rectangle(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_RectDrawParam>(offset, &size);
   VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
@@ -467,7 +468,7 @@ void VX_InstallCommandExecution(VXSTEAM_CRenderer* r) {
   r->SetCommandHandler(kCmdShaderDraw, &ShaderDraw);
   r->SetCommandHandler(kCmdRibbon, &Ribbon);
   r->SetCommandHandler(kCmdLine2D, &Line2D);
-  r->SetCommandHandler(kCmdRect, &Rect);
+  r->SetCommandHandler(kCmdRect, &Rectangle);
   r->SetCommandHandler(kCmdSizedSprite, &SizedSprite);
   r->SetCommandHandler(kCmdSizedSpriteList, &SizedSpriteList);
   r->SetCommandHandler(kCmdPolygon, &Polygon);

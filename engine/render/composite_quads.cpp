@@ -8,6 +8,7 @@
 #include "engine/render/command_execution.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/render_ids.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/sprite_vertex.h"
 #include "engine/render/vertex_buffer.h"
@@ -24,7 +25,9 @@ enum : uint32_t {
   kShaderWipe = 41,
   kShaderScreenComp = 54,
 };
-enum : uint32_t { kStageDiffuse = 1, kStagePalette = 12, kStageLayerPalette = 0x30C, kStageExTexture0 = 15 };
+using render_ids::kStageDiffuse;
+using render_ids::kStagePalette;
+enum : uint32_t { kStageLayerPalette = 0x30C, kStageExTexture0 = 15 };
 enum : uint32_t { kModeAdd = 2, kModeMultiply = 5 };
 constexpr uint32_t kScreenSpace = 2;
 constexpr uint32_t kScreenCopyTarget = 3;

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "engine/render/render_command_buffer.h"
+#include "engine/render/render_ids.h"
 
 namespace {
 
-constexpr uint32_t kNoShader = 0xFFFFFFFF;
+using render_ids::kNoShader;
 constexpr uint32_t kMaxPayload = VX_RenderCommandBuffer::kMaxPayload;
 const VX_Vector4 kZero4{0, 0, 0, 0};
 const VX_Vector4 kOne4{1, 1, 1, 1};
@@ -42,7 +43,7 @@ void Put3(float* out, const VX_Vector3* v, float fallback) {
   out[2] = v ? v->z : fallback;
 }
 
-int State(uint32_t opcode, uint32_t layer, float depth, uint32_t placement, uint32_t argument) {
+int AppendStateCommand(uint32_t opcode, uint32_t layer, float depth, uint32_t placement, uint32_t argument) {
   auto* p = Start<VX_StatePayload>(sizeof(VX_StatePayload));
   p->layer = layer;
   p->depth = depth;
@@ -269,24 +270,24 @@ int Command100D(const VX_MultiTexSpriteParam* d) {
 }
 
 int Command(uint32_t layer, float depth, uint32_t placement, uint32_t target) {
-  return State(kCmdCopyToPostEffect, layer, depth, placement, target);
+  return AppendStateCommand(kCmdCopyToPostEffect, layer, depth, placement, target);
 }
 int Command1012(uint32_t layer, float depth, uint32_t placement, uint32_t color) {
-  return State(kCmdClearColor, layer, depth, placement, color);
+  return AppendStateCommand(kCmdClearColor, layer, depth, placement, color);
 }
 int Command1013(uint32_t layer, float depth, uint32_t placement) {
-  return State(kCmdClearDepth, layer, depth, placement, 0);
+  return AppendStateCommand(kCmdClearDepth, layer, depth, placement, 0);
 }
 int Command1014(uint32_t layer, float depth, uint32_t placement, uint32_t target) {
-  return State(kCmdBeginPostEffect, layer, depth, placement, target);
+  return AppendStateCommand(kCmdBeginPostEffect, layer, depth, placement, target);
 }
 int Command1015(uint32_t layer, float depth, uint32_t placement) {
-  return State(kCmdEndPostEffect, layer, depth, placement, 0);
+  return AppendStateCommand(kCmdEndPostEffect, layer, depth, placement, 0);
 }
 
 int Command1014And1015(uint32_t layer, float depth, uint32_t target) {
-  int begun = State(kCmdBeginPostEffect, layer, depth, 0x1000000, target);
-  int ended = State(kCmdEndPostEffect, layer, depth, 0x2000000, target);
+  int begun = AppendStateCommand(kCmdBeginPostEffect, layer, depth, 0x1000000, target);
+  int ended = AppendStateCommand(kCmdEndPostEffect, layer, depth, 0x2000000, target);
   return begun && ended;
 }
 

@@ -6,6 +6,7 @@
 // bit 2 is the turning switch of the batch (the turn is in the vertices), and only the
 // palette kind reads a palette.
 #include "engine/render/effect_library.h"
+#include "engine/render/effect_param_names.h"
 #include "engine/render/engine_shaders.h"
 #include "engine/render/vertex_layouts.h"
 
@@ -13,26 +14,26 @@ using namespace host::gfx;
 
 namespace {
 
-const EffectParamDesc kWorld = kVX_ParamWorld;
-const EffectParamDesc kWvp = kVX_ParamWorldViewProjection;
+using fx_param::kWorld;
+using fx_param::kWvp;
 const EffectParamDesc kWorldView = kVX_ParamWorldView;
-const EffectParamDesc kProjection = kVX_ParamProjection;
-const EffectParamDesc kBones = kVX_ParamBones;
+using fx_param::kProjection;
+using fx_param::kBones;
 const EffectParamDesc kAspect = kVX_ParamAspect;
-const EffectParamDesc kScreenW = kVX_ParamScreenWidth;
-const EffectParamDesc kScreenH = kVX_ParamScreenHeight;
+using fx_param::kScreenW;
+using fx_param::kScreenH;
 const EffectParamDesc kExAngle = kVX_ParamExAngle;
-const EffectParamDesc kExScale = kVX_ParamExScale;
-const EffectParamDesc kDiffuse = kVX_ParamDiffuse;
+using fx_param::kExScale;
+using fx_param::kDiffuse;
 const EffectParamDesc kDiffuseLinear = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearClamp);
-const EffectParamDesc kPalette = kVX_ParamPalette;
-const EffectParamDesc kShadow = kVX_ParamShadow;
+using fx_param::kPalette;
+using fx_param::kShadow;
 const EffectParamDesc kShadowMap = VX_TextureParam("SHADOWMAPTEXTURE", "s_shadowMap", Sampler::LinearClamp);
-const EffectParamDesc kUVScroll = kVX_ParamDiffuseUVScroll;
-const EffectParamDesc kFog = kVX_ParamFog;
+using fx_param::kUVScroll;
+using fx_param::kFog;
 const EffectParamDesc kExColor0 = kVX_ParamExColor0;
-const EffectParamDesc kAddColor = kVX_ParamAddColor;
-const EffectParamDesc kUVAdjust = kVX_ParamUVAdjust;
+using fx_param::kAddColor;
+using fx_param::kUVAdjust;
 const EffectTechniqueDesc* const kTechniques = kVX_Techniques;
 
 // 0: untextured world geometry.
@@ -249,7 +250,7 @@ const EffectParamDesc kModelParams[] = {kWorld, kWvp, kBones, kDiffuse, kShadow,
 const EffectParamDesc kShadowMapParams[] = {kWorld,    kWvp,     kBones,   kDiffuse, kShadow,   kShadowMap,
                                             kUVScroll, kExScale, kExAngle, kFog,     kExColor0, kAddColor};
 const EffectParamDesc kScreenNoTexParams[] = {kWorld, kScreenW, kScreenH};
-const EffectParamDesc kScreenTexParams[] = {kWorld, kScreenW, kScreenH, kDiffuse, kPalette, kAddColor, kUVAdjust};
+using fx_param::kScreenTexParams;
 const EffectParamDesc kBlurParams[] = {kScreenW, kScreenH, kDiffuseLinear};
 const EffectParamDesc kParticleParams[] = {kWorldView, kProjection, kDiffuse, kUVAdjust};
 const EffectParamDesc kParticlePalParams[] = {kWorldView, kProjection, kDiffuse, kPalette, kUVAdjust};
@@ -320,3 +321,7 @@ const VX_ShaderKind kVX_Kind_WorldPolyLine = {"WorldPolyLine", &kPolyLineFx, kVX
                                               KS_COUNT(kPolyLineBinds), 0};
 const VX_ShaderKind kVX_Kind_ScreenTexVolumUp = {"ScreenTexVolumUp", &kVolumeUpFx, kVX_SpriteLayout, kScreenTexBinds,
                                                  KS_COUNT(kScreenTexBinds), 1};
+
+#undef KS_COUNT
+#undef KS_MODEL_FS
+#undef KS_MODEL_VS

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/effect_library.h"
+#include "engine/render/effect_param_names.h"
 #include "engine/render/game_shaders.h"
 #include "engine/render/vertex_layouts.h"
 
@@ -17,7 +18,7 @@ namespace {
 // The distortion kind has the plain and the palette technique only.
 const EffectTechniqueDesc kDistortionTechniques[2] = {kVX_Techniques[0], kVX_Techniques[4]};
 
-const EffectParamDesc kDiffuseLinear = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearWrap);
+const EffectParamDesc kDiffuseLinearWrap = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearWrap);
 // Kinds that take a second picture where the palette goes.
 const EffectParamDesc kPaletteImage = VX_TextureParam("PALETTETEXTURE", "s_palette", Sampler::LinearWrap);
 const EffectParamDesc kRefraction = VX_TextureParam("REFRACTIONTEXTURE", "s_refraction", Sampler::LinearClamp);
@@ -35,22 +36,22 @@ const EffectParamDesc kExColor[6] = {kVX_ParamExColor0,
                                      VX_Vec4Param("EXCOLOR3", "u_exColor3", kVX_OnesInit),
                                      VX_Vec4Param("EXCOLOR4", "u_exColor4"),
                                      VX_Vec4Param("EXCOLOR5", "u_exColor5")};
-const EffectParamDesc& kWorld = kVX_ParamWorld;
+using fx_param::kWorld;
 const EffectParamDesc& kView = kVX_ParamView;
-const EffectParamDesc& kProjection = kVX_ParamProjection;
-const EffectParamDesc& kWvp = kVX_ParamWorldViewProjection;
-const EffectParamDesc& kBones = kVX_ParamBones;
-const EffectParamDesc& kScreenW = kVX_ParamScreenWidth;
-const EffectParamDesc& kScreenH = kVX_ParamScreenHeight;
+using fx_param::kProjection;
+using fx_param::kWvp;
+using fx_param::kBones;
+using fx_param::kScreenW;
+using fx_param::kScreenH;
 const EffectParamDesc& kExPosition = kVX_ParamExPosition;
-const EffectParamDesc& kExScale = kVX_ParamExScale;
-const EffectParamDesc& kDiffuse = kVX_ParamDiffuse;
-const EffectParamDesc& kPalette = kVX_ParamPalette;
-const EffectParamDesc& kShadow = kVX_ParamShadow;
-const EffectParamDesc& kAddColor = kVX_ParamAddColor;
-const EffectParamDesc& kUVScroll = kVX_ParamDiffuseUVScroll;
-const EffectParamDesc& kFog = kVX_ParamFog;
-const EffectParamDesc& kUVAdjust = kVX_ParamUVAdjust;
+using fx_param::kExScale;
+using fx_param::kDiffuse;
+using fx_param::kPalette;
+using fx_param::kShadow;
+using fx_param::kAddColor;
+using fx_param::kUVScroll;
+using fx_param::kFog;
+using fx_param::kUVAdjust;
 
 // ---- vertex programs ----
 
@@ -328,7 +329,7 @@ void main() {
 }
 )";
 
-const char* const kScreenTexFs = KS_SPRITE_FS R"(
+const char* const kScreenTexBiLinearFs = KS_SPRITE_FS R"(
 uniform vec4 u_addColor;
 void main() {
   vec4 c = ks_variant(ks_base());
@@ -476,7 +477,7 @@ const EffectParamDesc kShadowParams[] = {kWorld, kScreenW, kScreenH, kDiffuse, k
 const EffectParamDesc kPolygonParams[] = {kWvp, kDiffuse, kPalette, kUVAdjust};
 const EffectParamDesc kSpiralParams[] = {kWorld, kDiffuse, kPalette, kScreenW, kScreenH, kExPosition, kExScale, kUVAdjust};
 const EffectParamDesc kBreakParams[] = {kWorld, kProjection, kScreenW, kScreenH, kDiffuse, kPalette, kUVAdjust};
-const EffectParamDesc kCrossParams[] = {kWorld, kDiffuseLinear, kPaletteImage, kScreenW, kScreenH, kUVAdjust};
+const EffectParamDesc kCrossParams[] = {kWorld, kDiffuseLinearWrap, kPaletteImage, kScreenW, kScreenH, kUVAdjust};
 const EffectParamDesc kDistortParams[] = {kWorld,   kScreenW,    kScreenH,    kDiffuse,
                                           kRefraction, kPalette, kExPosition, kUVAdjust};
 const EffectParamDesc kYClipParams[] = {kWorld, kScreenW, kScreenH, kExPosition, kDiffuse, kPalette, kUVAdjust};
@@ -484,26 +485,26 @@ const EffectParamDesc kDecalParams[] = {kWvp, kDiffuse, kFog, kUVScroll};
 const EffectParamDesc kBillboardParams[] = {kWorld,    kView, kProjection, kBones,       kDiffuse,  kShadow,
                                             kUVScroll, kFog,  kExColor[0], kExPosition, kAddColor, kScreenW,
                                             kScreenH};
-const EffectParamDesc kMbParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinear, kEx0Linear, kPalette, kUVAdjust};
-const EffectParamDesc kMbmParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinear, kEx0Linear, kEx1, kExUV1, kPalette,
+const EffectParamDesc kMbParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinearWrap, kEx0Linear, kPalette, kUVAdjust};
+const EffectParamDesc kMbmParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinearWrap, kEx0Linear, kEx1, kExUV1, kPalette,
                                       kUVAdjust};
 const EffectParamDesc kCompParams[] = {kWorld, kScreenW, kScreenH, kDiffuse, kPalette,  kEx0,         kEx1,
                                        kEx2,   kExCol0,  kExCol1,  kExCol2,  kAddColor, kExPosition, kUVAdjust};
-const EffectParamDesc kPickupParams[] = {kExPosition, kDiffuseLinear, kPalette, kUVAdjust};
-const EffectParamDesc kBloomParams[] = {kWorld, kExPosition, kDiffuseLinear, kPalette, kUVAdjust};
-const EffectParamDesc kBiLinearParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinear, kPalette, kAddColor, kUVAdjust};
+const EffectParamDesc kPickupParams[] = {kExPosition, kDiffuseLinearWrap, kPalette, kUVAdjust};
+const EffectParamDesc kBloomParams[] = {kWorld, kExPosition, kDiffuseLinearWrap, kPalette, kUVAdjust};
+const EffectParamDesc kBiLinearParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinearWrap, kPalette, kAddColor, kUVAdjust};
 const EffectParamDesc kGradParams[] = {kWorld,      kScreenW, kScreenH,  kDiffuse, kEx0Linear,
                                        kExPosition, kExScale, kAddColor, kPalette, kUVAdjust};
-const EffectParamDesc kGradLinearParams[] = {kWorld,      kScreenW, kScreenH,  kDiffuseLinear, kEx0Linear,
+const EffectParamDesc kGradLinearParams[] = {kWorld,      kScreenW, kScreenH,  kDiffuseLinearWrap, kEx0Linear,
                                              kExPosition, kExScale, kAddColor, kPalette,       kUVAdjust};
-const EffectParamDesc kBloomDrawParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinear, kPaletteImage, kUVAdjust};
+const EffectParamDesc kBloomDrawParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinearWrap, kPaletteImage, kUVAdjust};
 const EffectParamDesc kLinearModelParams[] = {kWorld,      kWvp,        kBones,      kDiffuse,    kUVScroll,
                                               kFog,        kExColor[0], kExColor[1], kExColor[2], kExColor[3],
                                               kExColor[4], kExColor[5]};
 const EffectParamDesc kLinearBillboardParams[] = {
     kWorld, kView,       kProjection, kBones,      kDiffuse,    kUVScroll,   kFog,     kExColor[0],
     kExPosition, kExColor[1], kExColor[2], kExColor[3], kExColor[4], kExColor[5], kScreenW, kScreenH};
-const EffectParamDesc kScreenTexParams[] = {kWorld, kScreenW, kScreenH, kDiffuse, kPalette, kAddColor, kUVAdjust};
+using fx_param::kScreenTexParams;
 
 EffectSource Fx(const char* name, const char* vs, const char* fs, uint32_t techniques, const EffectParamDesc* params,
                 uint32_t count) {
@@ -551,7 +552,7 @@ const EffectSource kCompWipeFx = KS_FX("ScreenCompTex_Quorrith", kScreenVs, kCom
 const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetVs, kPickupFs, 1, kPickupParams);
 const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetWorldVs, kBloomXFs.c_str(), 1, kBloomParams);
 const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetWorldVs, kBloomYFs.c_str(), 1, kBloomParams);
-const EffectSource kBiLinearFx = KS_FX("ScreenTexBiLinear", kScreenVs, kScreenTexFs, 1, kBiLinearParams);
+const EffectSource kBiLinearFx = KS_FX("ScreenTexBiLinear", kScreenVs, kScreenTexBiLinearFs, 1, kBiLinearParams);
 const EffectSource kGradMaskFx = KS_FX("GradationMask", kScreenVs, kMaskFs.c_str(), 4, kGradParams);
 const EffectSource kGradMaskLinearFx =
     KS_FX("GradationMaskBiLinear", kScreenVs, kMaskFs.c_str(), 4, kGradLinearParams);
@@ -662,3 +663,14 @@ KS_KIND(WorldModelLinearVertexColor, kLinearModelFx, kVX_ModelLayout, kLinearMod
 KS_KIND(WorldBillBoardModelLinearVertexColor, kLinearBillboardFx, kVX_ModelLayout, kLinearBillboardBinds, 1);
 KS_KIND(ScreenWrapTex, kWrapFx, kVX_SpriteLayout, kWrapBinds, 1);
 KS_KIND(FullScreenCompTex, kFullScreenCompFx, kVX_SpriteLayout, kBindM, 1);
+
+#undef KS_KIND
+#undef KS_FX
+#undef KS_COUNT
+#undef KS_MODEL_FS
+#undef KS_MASK
+#undef KS_GAUSS
+#undef KS_SPRITE_FS
+#undef KS_SKIN
+#undef KS_MODEL_IN
+#undef KS_SPRITE4_IN

@@ -10,6 +10,7 @@
 #include "engine/render/device_renderer.h"
 #include "engine/render/draw_payloads.h"
 #include "engine/render/render_command_buffer.h"
+#include "engine/render/render_ids.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/stream_table.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr uint32_t kModelDrawFlags = 0x78FD111;
 constexpr uint32_t kExVectors = kDrawExPosition | kDrawExAngle | kDrawExScale;
 constexpr uint32_t kDefaultShader = 2;
-constexpr uint32_t kNoShader = 0xFFFFFFFF;
+using render_ids::kNoShader;
 constexpr uint32_t kVertexStride = 80;
 constexpr uint32_t kOverrideTypes = 6;
 

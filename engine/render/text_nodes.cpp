@@ -3,17 +3,18 @@
 #include "engine/asset/font.h"
 #include "engine/render/command_execution.h"
 #include "engine/render/device_renderer.h"
+#include "engine/render/render_ids.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/system_font.h"
 #include "engine/render/text_layout.h"
 
 namespace {
 
-constexpr uint32_t kScreenTexShader = 5;
+using render_ids::kScreenTexShader;
 constexpr uint32_t kDrawText = 0x70C1102;
 constexpr uint32_t kDrawSystemText = 0x7041102;
 constexpr uint32_t kTextDepthStates = kPlaceDepthWriteOff | kPlaceDepthAlways;
-constexpr uint32_t kStageDiffuse = 1;
+using render_ids::kStageDiffuse;
 constexpr uint32_t kListPrimitive = 1;
 
 VX_CRenderStreamNode* Spare(VXSTEAM_CRenderer* r) {

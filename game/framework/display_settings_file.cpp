@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kDefaultWidth = 1280;
 constexpr int32_t kDefaultHeight = 768;
 
-constexpr const char* kKeys[kDisplaySettingCount] = {
+constexpr const char* kDisplayKeyNames[kDisplaySettingCount] = {
     "DisplayFPS",
     "LightBloom",
     "AntiAliasing",
@@ -71,7 +71,7 @@ void GAME_ParseDisplaySettings(const uint8_t* text, size_t size, int32_t* words)
     if (line[0] == '#') return;
     if (line[0] == ':') {
       for (int k = 0; k < int(kDisplaySettingCount); ++k)
-        if (line.substr(1) == kKeys[k]) pending = k;
+        if (line.substr(1) == kDisplayKeyNames[k]) pending = k;
       return;
     }
     if (pending < 0) return;
@@ -91,7 +91,7 @@ bool GAME_ReadDisplaySettings(const char* path, int32_t* words) {
 std::string GAME_FormatDisplaySettings(const int32_t* words) {
   std::string text;
   for (const Item& item : kLayout) {
-    text += std::string(":") + kKeys[item.word] + "\n";
+    text += std::string(":") + kDisplayKeyNames[item.word] + "\n";
     if (item.comment) text += std::string(item.comment) + "\n";
     text += std::to_string(words[item.word]) + "\n";
   }

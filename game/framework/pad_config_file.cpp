@@ -10,7 +10,7 @@
 namespace {
 
 // The keys in the order of the pad map's bytes; the last four are axis keys.
-constexpr const char* kKeys[20] = {"UP", "LEFT", "RIGHT",   "DOWN",    "A",       "B",      "X",
+constexpr const char* kPadKeyNames[20] = {"UP", "LEFT", "RIGHT",   "DOWN",    "A",       "B",      "X",
                                    "Y",  "LB",   "RB",      "LT",      "RT",      "START",  "BACK",
                                    "LS", "RS",   "LSAXISY", "LSAXISX", "RSAXISY", "RSAXISX"};
 constexpr int kFirstAxisKey = 16;
@@ -71,7 +71,7 @@ void GAME_ParsePadConfig(const uint8_t* text, size_t size, GAME_PadConfig* recor
       std::string_view key = line.substr(1);
       if (key == "Product" || key == "ProductName") pending = -1;
       for (int k = 0; k < 20; ++k)
-        if (key == kKeys[k]) pending = k;
+        if (key == kPadKeyNames[k]) pending = k;
       return;
     }
     if (pending < 0) return;

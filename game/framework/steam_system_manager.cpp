@@ -27,8 +27,8 @@
 namespace {
 
 constexpr uint32_t kFileRequests = 40;
-constexpr uint32_t kModeMask = 0x2000000;
-constexpr uint32_t kSceneMask = 0x8000000;
+constexpr uint32_t kSteamModeMask = 0x2000000;
+constexpr uint32_t kSteamSceneMask = 0x8000000;
 constexpr uint32_t kReceiveLogNodes = 256;
 constexpr uint32_t kStateLogNodes = 64;
 
@@ -52,8 +52,8 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
   InputDeviceCheck::Get()->Stop();
   VXSTEAM_CRankingThreadManager::Get()->Stop();
   if (application) {
-    application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kModeMask));
-    application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSceneMask));
+    application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSteamModeMask));
+    application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSteamSceneMask));
     application->TaskList().DeleteAll();
     VX_RendererSetup::DestroyAll();
     application->DestroyAppWindow();

@@ -19,7 +19,7 @@ namespace {
 
 VX_SystemManager* g_installed = nullptr;
 
-constexpr uint32_t kFirstStorySlot = 13;
+constexpr uint32_t kFirstStoryPreloadSlot = 13;
 constexpr uint32_t kLastStorySlot = 32;
 constexpr uint32_t kUnusedStorySlot = 31;
 constexpr uint32_t kLastStartupScratchSlot = 55;
@@ -28,11 +28,11 @@ void CountStoryCheckpoints() {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   // Slot 13 + n holds the script of scenario n.
   uint32_t* counts = CSaveDataManager::GetInstance()->goals;
-  for (uint32_t slot = kFirstStorySlot; slot <= kLastStorySlot; ++slot) {
+  for (uint32_t slot = kFirstStoryPreloadSlot; slot <= kLastStorySlot; ++slot) {
     if (slot == kUnusedStorySlot) continue;
     VX_PacArchive pack(slots->GetBuffer(slot), slots->GetSize(slot));
     if (pack.GetCount() == 0) continue;
-    counts[slot - kFirstStorySlot] = GAME_CStoryScript::CountCheckpoints(pack.GetData(0), pack.GetSize(0));
+    counts[slot - kFirstStoryPreloadSlot] = GAME_CStoryScript::CountCheckpoints(pack.GetData(0), pack.GetSize(0));
   }
 }
 
@@ -69,7 +69,7 @@ int GAME_ResetMenuKeyLayout(int player) {
 int VX_SystemManager::InitGameSystem() {
   CountStoryCheckpoints();
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  for (uint32_t slot = kFirstStorySlot; slot <= kLastStartupScratchSlot; ++slot) slots->Free(slot);
+  for (uint32_t slot = kFirstStoryPreloadSlot; slot <= kLastStartupScratchSlot; ++slot) slots->Free(slot);
   GAME_CSaveTaskFactory saveTask;
   application->TaskList().AddTask(&saveTask, GAME_CSaveTask::kPriority);
   GetAchievementManager();

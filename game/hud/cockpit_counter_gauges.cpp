@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kCounterGaugeWhite = 0xFFFFFFFF;
 constexpr float kInFront = -10.0f;
 constexpr int32_t kMaxSegments = 8;
 constexpr uint32_t kEasyControl = 2;
@@ -142,7 +142,7 @@ void Cockpit_UpdateCounterGauge(GAME_CETCObjParam& o) {
     for (uint32_t i = 0, p = 0; fill > 0.0f; ++i, p += 10, x -= seg + 1.0f, fill -= seg) {
       const bool pulse = i < full || (r->flags & CharCounterRecord::kPulseAll);
       KS_ColorQuad* q = AddFlat(o, {x, 2}, {-(fill < seg ? fill : seg), 12},
-                                pulse ? LerpColorARGB(Wave101(o, p), r->colourAlt, kWhite) : r->colour);
+                                pulse ? LerpColorARGB(Wave101(o, p), r->colourAlt, kCounterGaugeWhite) : r->colour);
       if (!q) break;
       q->priority = kInFront;
     }
@@ -206,7 +206,7 @@ void Cockpit_UpdateCounterGauge2(GAME_CETCObjParam& o) {
       uint32_t colour = r->colour;
       if (lit[i] || (r->flags & CharCounterRecord::kPulseAll))
         colour = r->flags & CharCounterRecord::kNoPulse ? r->colourAlt
-                                                        : LerpColorARGB(Wave101(o, uint32_t(p)), r->colourAlt, kWhite);
+                                                        : LerpColorARGB(Wave101(o, uint32_t(p)), r->colourAlt, kCounterGaugeWhite);
       KS_ColorQuad* q = AddFlat(o, {x, 14 - hh}, {-(fill < pix[i] ? fill : pix[i]), hh}, colour);
       if (!q) break;
       q->priority = kInFront;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kPlainGauge = GAME_CETCObjParam::kEffectDrawA;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kGaugeWhite = 0xFFFFFFFF;
 constexpr float kOverBar = 10.0f;  // depth offset of the flat bars over a gauge
 constexpr int32_t kLifeWidth = 374;
 constexpr int32_t kLifeBandWidth = 400;
@@ -79,7 +79,7 @@ void HeatPercent(GAME_CETCObjParam& o, uint32_t font, uint32_t add) {
   constexpr uint32_t kGrey = 0x7F7F7F7F;
   const int32_t p = f->GetHeatGauge() < 0 ? 0 : int32_t(HeatRatio(*f) * 100.0f);
   SetText(o, 0, p == 100 ? '$' : ' ', p >= 10 ? char('0' + p % 100 / 10) : ' ', char('0' + p % 10));
-  LabelAt(o, 0, 0, font, kWhite, add, 0.0f);
+  LabelAt(o, 0, 0, font, kGaugeWhite, add, 0.0f);
   SetText(o, 10, p >= 100 ? ' ' : '0', p < 10 ? '0' : ' ', ' ');
   LabelAt(o, 1, 10, font, kGrey, 0, 0.0f);
   o.textSlotCount = 2;
@@ -114,7 +114,7 @@ void Cockpit_UpdateLifeGauge(GAME_CETCObjParam& o) {
   o.quadCount = 0;
   const int32_t ratio = f->GetHealthRatio();
   const int32_t w = hud::AtLeast1(ratio * kLifeWidth / GetRatioScale(), ratio);
-  hud::BarQuad(o, w, 0, 0).colour = f->IsBarrierEmpty() ? kBarrierEmptyTint : kWhite;
+  hud::BarQuad(o, w, 0, 0).colour = f->IsBarrierEmpty() ? kBarrierEmptyTint : kGaugeWhite;
   if (!(o.flags & kPlainGauge)) {
     const int32_t trail = f->damageBarRatio * kLifeWidth / GetRatioScale();
     hud::FlatQuad(o, 1, {0, 5}, {float(trail), 22}, kTrailColour).priority = kOverBar;
@@ -163,7 +163,7 @@ void Cockpit_UpdateHeatBlocks(GAME_CETCObjParam& o) {
   hud::elementValue(o) = level;
   hud::BarQuad(o, hud::AtLeast1(int32_t(level * float(kHeatWidth) + HeatGap(level)), heat), 0, 0);
   o.colourFrom = kFlashFrom;
-  o.colourTo = kWhite;
+  o.colourTo = kGaugeWhite;
   float& step = o.colourTVelocity;
   if (step == 0.0f)
     step = kFlashStep;
@@ -195,7 +195,7 @@ void Cockpit_UpdateBarrierGauge(GAME_CETCObjParam& o) {
     o.colourFrom = kMiddleTint;
   } else {
     o.colourFrom = kFullTint;
-    o.colourTo = kWhite;
+    o.colourTo = kGaugeWhite;
     o.colourT = hud::Wave80(o);
   }
 }
@@ -217,7 +217,7 @@ void Cockpit_UpdateHeatPercent15(GAME_CETCObjParam& o) { HeatPercent(o, 6, 0); }
 void Cockpit_UpdateHeatPercentFull(GAME_CETCObjParam& o) {
   hud::Show(o);
   SetText(o, 0, '$', '0', '0');
-  LabelAt(o, 0, 0, 1, kWhite, 0x00500000, 0.0f);
+  LabelAt(o, 0, 0, 1, kGaugeWhite, 0x00500000, 0.0f);
   SetText(o, 10, ' ', ' ', ' ');
   LabelAt(o, 1, 10, 1, 0x7F7F7F7F, 0, 5.0f);
   o.textSlotCount = 2;
@@ -237,7 +237,7 @@ void Cockpit_UpdateLifeBand(GAME_CETCObjParam& o) {
   } else if (!InBand(o, w, kLifeBandWidth, kLifeBandLow)) {
     return;
   }
-  hud::BarQuad(o, w, kLifeBandX, 0).colour = kWhite;
+  hud::BarQuad(o, w, kLifeBandX, 0).colour = kGaugeWhite;
   ScrollOverlay(o, w);
 }
 
@@ -253,7 +253,7 @@ void Cockpit_UpdateBarrierBand(GAME_CETCObjParam& o) {
   if (!InBand(o, w, kBarrierBandWidth, kBarrierBandHalf)) return;
   o.quadCount = 0;
   KS_ColorQuad& bar = hud::BarQuad(o, w, kBarrierBandX, 0);
-  bar.colour = kWhite;
+  bar.colour = kGaugeWhite;
   if (!(o.flags & kPlainGauge) && f->IsBarrierEmpty()) {
     bar.points[1].x = bar.uvPoints[1].x = float(BreakWidth(*f, kBarrierBandWidth));
     bar.colour = kBreakColour;

@@ -10,7 +10,7 @@ using Updater = void (*)(GAME_CETCObjParam&);
 
 constexpr uint32_t kGlowFrom = 0x00A000A0;
 constexpr uint32_t kGlowTo = 0x00FF80FF;
-constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kAddColourWhite = 0x00FFFFFF;
 constexpr uint32_t kBurstTintReady = 0xFFFFFFFF;
 constexpr uint32_t kBurstTintBlocked = 0xFF7F7F7F;
 constexpr float kFlashStep = 0.05f;
@@ -18,7 +18,7 @@ constexpr float kFlashStep = 0.05f;
 constexpr int64_t kStageInfoLead = 90;
 constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kClockPulseFrame = 8;
-constexpr int32_t kCharacterKind = 1;
+constexpr int32_t kCharacterFighterKind = 1;
 
 // The table of kinds 0..64; null: nothing to do.
 constexpr Updater kUpdaters[hud::kLastElementKind + 1] = {
@@ -134,7 +134,7 @@ void Cockpit_UpdateLowHealthFlash(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
   o.addColourFrom = 0;
-  o.addColourTo = kWhite;
+  o.addColourTo = kAddColourWhite;
   if (!f->IsHealthLow()) {
     o.addColourT = 0.0f;
     o.addColourTVelocity = 0.0f;
@@ -148,7 +148,7 @@ void Cockpit_UpdateLowHealthFlash(GAME_CETCObjParam& o) {
 void Cockpit_ResetFlash(GAME_CETCObjParam& o) {
   o.addColourT = 0.0f;
   o.addColourFrom = 0;
-  o.addColourTo = kWhite;
+  o.addColourTo = kAddColourWhite;
 }
 
 // elementParam is the length of the introduction's camera motion; a motion of 90 frames
@@ -177,7 +177,7 @@ void Cockpit_UpdateFinisherMark(GAME_CETCObjParam& o) {
 void Cockpit_UpdateBlockStyleMark(GAME_CETCObjParam& o) {
   const OBJ_CCharBase* f = hud::FighterOf(o);
   if (!f) return;
-  const int32_t hiddenFor = f->kind == kCharacterKind ? 0 : 1;
+  const int32_t hiddenFor = f->kind == kCharacterFighterKind ? 0 : 1;
   hud::ShowIf(o, hud::elementParam(o) != hiddenFor);
 }
 

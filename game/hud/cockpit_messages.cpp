@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kShown = GAME_CETCObjParam::kVisible;
+constexpr uint32_t kMessageShown = GAME_CETCObjParam::kVisible;
 
 // The previous face leaves; a new face object takes the window's face cell and the other
 // portrait texture.
@@ -72,8 +72,8 @@ void SetUpFace(GAME_CETCObjParam& o, bool tutorial) {
 void Cockpit_UpdateInfoMessage(GAME_CETCObjParam& o) {
   constexpr uint32_t kFontQueue1 = 17;
   constexpr float kSlide = 6.0f;
-  o.flags |= kShown;
-  if (GAME_GetGameWork().GameMode == kModeTitleDemo) o.flags &= ~kShown;
+  o.flags |= kMessageShown;
+  if (GAME_GetGameWork().GameMode == kModeTitleDemo) o.flags &= ~kMessageShown;
   if (o.offset.y < hud::elementValue(o)) o.offset.y += kSlide;
   ETCTextSlot& label = o.textSlots[0];
   label.Reset();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kFontBeat = 0;
+constexpr uint32_t kScoreFontBeat = 0;
 constexpr uint32_t kFontScore = 2;
 constexpr uint32_t kBonuses = 6;
 constexpr uint32_t kTotalLine = 6;
@@ -63,7 +63,7 @@ void AbyssFigure(GAME_CETCObjParam& o, const char* format, int32_t value) {
   if (hud::elementInit(o)) return;
   hud::elementInit(o) = 1;
   o.textSlotCount = 0;
-  NextLabel(o, o.text, kFontBeat, 0x101);
+  NextLabel(o, o.text, kScoreFontBeat, 0x101);
   o.flags |= GAME_CETCObjParam::kQuadsOnly;
 }
 
@@ -108,9 +108,9 @@ void Cockpit_UpdateTallyLine(GAME_CETCObjParam& o) {
     return;
   }
   std::snprintf(o.text, kAmountAt, "%s", caption);
-  ETCTextSlot& captionLabel = NextLabel(o, o.text, kFontBeat, 0x102);
+  ETCTextSlot& captionLabel = NextLabel(o, o.text, kScoreFontBeat, 0x102);
   WriteAmount(&o.text[kAmountAt], amount);
-  ETCTextSlot& amountLabel = NextLabel(o, &o.text[kAmountAt], kFontBeat, 0x100);
+  ETCTextSlot& amountLabel = NextLabel(o, &o.text[kAmountAt], kScoreFontBeat, 0x100);
   if (language == kLanguageSpanish) {
     captionLabel.offset.x = amountLabel.offset.x = 150;
     captionLabel.flags = 0x10102;

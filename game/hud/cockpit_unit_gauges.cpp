@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kUnitGaugeWhite = 0xFFFFFFFF;
 constexpr float kBehind = 10.0f;
 constexpr int32_t kSegments = 8;
 constexpr int32_t kPrimer = 10000;
@@ -140,12 +140,12 @@ void Cockpit_UpdateSegmentGauge15(GAME_CETCObjParam& o) {
   const int32_t w = hud::AtLeast1(int32_t(s.frac * float(kWidth)), s.value);
   o.quadCount = 0;
   ImageQuad(o.quads[0], slot, {-24, 2}, {float(w + 4), height}, {0, 0});
-  o.quads[0].colour = kWhite;
+  o.quads[0].colour = kUnitGaugeWhite;
   o.quadCount = 1;
   if (s.full > 0 && s.frac < 1.0f && slot != 0) {
     ImageQuad(o.quads[1], slot == 1 ? 2 : 1, {-24, 2}, {float(kWidth + 4), height}, {0, 0});
     o.quads[1].priority = kBehind;
-    o.quads[1].colour = kWhite;
+    o.quads[1].colour = kUnitGaugeWhite;
     o.quadCount = 2;
   }
   o.flags |= GAME_CETCObjParam::kQuadsOnly;
@@ -296,7 +296,7 @@ void Cockpit_UpdatePrimerRow(GAME_CETCObjParam& o) {
   const int32_t variant = hud::elementParam(o);
   const OBJ_CCharBase& primers = *f;
   const int32_t count = variant == 1 || variant == 2 ? primers.guardPrimer / kPrimer : primers.guardPrimerCount;
-  hud::BarQuad(o, count * kPip, 0, 0).colour = kWhite;
+  hud::BarQuad(o, count * kPip, 0, 0).colour = kUnitGaugeWhite;
 }
 
 void Cockpit_UpdatePrimerPip(GAME_CETCObjParam& o) {

@@ -25,16 +25,13 @@ constexpr int32_t kRepeatDelay = 8;
 constexpr int32_t kRepeatPeriod = 6;
 constexpr int32_t kPanelWidth = 270;
 constexpr int32_t kPanelHeight = 330;
-constexpr uint32_t kLayer = 0x10;
-
-int PlayerPad() { return GAME_GetGameWork().PadOfSide[GetAbyssState()->playerSide & 1]; }
 
 const uint8_t* SaveBlock() { return CSaveDataManager::GetSaveData()->At(kSaveAbyssBlock, kAbyssSaveBlockBytes); }
 
 uint32_t SavedWord(uint32_t offset) { return CSaveDataManager::GetSaveData()->GetU32(kSaveAbyssBlock + offset); }
 
-void Text(const char* text, float x, float y, uint32_t colour, uint32_t literal) {
-  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignCentre, kLayer);
+void CourseText(const char* text, float x, float y, uint32_t colour, uint32_t literal) {
+  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignCentre, kAbyssScreenLayer);
 }
 
 }  // namespace
@@ -94,7 +91,7 @@ void AbyssCourseMenu::Update() {
     }
     return;
   }
-  const int pad = PlayerPad();
+  const int pad = AbyssPlayerPad();
   const VX_String32 none{};
   const bool held[4] = {GAME_IsKeyOn(pad, kLeft, none) != 0, GAME_IsKeyOn(pad, kRight, none) != 0,
                         GAME_IsKeyOn(pad, kUp, none) != 0, GAME_IsKeyOn(pad, kDown, none) != 0};
@@ -136,17 +133,17 @@ void AbyssCourseMenu::Draw() const {
   for (int32_t c = 0; c <= highest; ++c) {
     const bool lit = c == cursor && !continuing;
     const float x = float(left + c * kPanelWidth);
-    DrawFrameWindow(kFrameWindowGeneral, x, 115.0f, float(kPanelWidth - 16), float(kPanelHeight), 0.6f, kLayer,
+    DrawFrameWindow(kFrameWindowGeneral, x, 115.0f, float(kPanelWidth - 16), float(kPanelHeight), 0.6f, kAbyssScreenLayer,
                     lit ? 0xFFFFFFFF : 0xFF606060, -1, 0, 0);
     char name[16];
     std::snprintf(name, sizeof name, "COURSE %d", c + 1);
-    Text(name, x + float(kPanelWidth - 16) / 2.0f, 115.0f + kPanelHeight / 2.0f, lit ? 0xFFFFFFFF : 0xFF909090, 1);
+    CourseText(name, x + float(kPanelWidth - 16) / 2.0f, 115.0f + kPanelHeight / 2.0f, lit ? 0xFFFFFFFF : 0xFF909090, 1);
   }
   const bool suspended = (flags & kHasSuspendedRun) != 0;
   if (suspended) {
-    DrawFrameWindow(kFrameWindowGeneral, 384.0f, 497.0f, 512.0f, 64.0f, 0.6f, kLayer,
+    DrawFrameWindow(kFrameWindowGeneral, 384.0f, 497.0f, 512.0f, 64.0f, 0.6f, kAbyssScreenLayer,
                     continuing ? 0xFFFFFFFF : 0xFF606060, -1, 0, 0);
-    Text("CONTINUE", 640.0f, 529.0f, continuing ? 0xFFFFFFFF : 0xFF909090, 1);
+    CourseText("CONTINUE", 640.0f, 529.0f, continuing ? 0xFFFFFFFF : 0xFF909090, 1);
   }
   const char* hint = suspended ? (highest > 0 ? "CTRL_ABY_MENU_LRUD" : "CTRL_ABY_MENU_UD")
                                : (highest > 0 ? "CTRL_ABY_MENU_LR" : "CTRL_ABY_MENU");

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int32_t kWindowLeft = 360;
-constexpr int32_t kWindowTop = 100;
-constexpr int32_t kWindowWidth = 650;
+constexpr int32_t kGetWindowLeft = 360;
+constexpr int32_t kGetWindowTop = 100;
+constexpr int32_t kGetWindowWidth = 650;
 constexpr int32_t kFadeFrames = 30;
 
 }  // namespace
@@ -25,9 +25,9 @@ CAbyssGetManager::CAbyssGetManager() {
   MenuWindowLayout::Init(&window);
   Setup("ITEM LIST", rows, kAbyssGetRows, OptionRowSource(), &window);
   for (int32_t i = 0; i < kAbyssGetRows; ++i) SetPlainRow(&rows[i], "ABY_ITEM_HP_MAX", i, kAbyssGetRows);
-  window.left = kWindowLeft;
-  window.width = kWindowWidth;
-  window.centreY = kWindowTop + (window.extraHeight + window.rowHeight * kAbyssGetRows) / 2;
+  window.left = kGetWindowLeft;
+  window.width = kGetWindowWidth;
+  window.centreY = kGetWindowTop + (window.extraHeight + window.rowHeight * kAbyssGetRows) / 2;
   flags |= kCancelKeepsOpen;
   priority = kPriority;
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int32_t kWindowLeft = 365;
-constexpr int32_t kWindowTop = 120;
-constexpr int32_t kWindowWidth = 650;
+constexpr int32_t kMainWindowLeft = 365;
+constexpr int32_t kMainWindowTop = 120;
+constexpr int32_t kMainWindowWidth = 650;
 constexpr int32_t kLeaveFadeFrames = 40;
 
 }  // namespace
@@ -22,9 +22,9 @@ constexpr int32_t kLeaveFadeFrames = 40;
 CAbyssUIManager::CAbyssUIManager() {
   MenuWindowLayout::Init(&window);
   Setup("ABYSS MAIN MENU", rows, kItems, OptionRowSource(), &window);
-  window.left = kWindowLeft;
-  window.width = kWindowWidth;
-  window.centreY = kWindowTop + (window.extraHeight + window.rowHeight * kItems) / 2;
+  window.left = kMainWindowLeft;
+  window.width = kMainWindowWidth;
+  window.centreY = kMainWindowTop + (window.extraHeight + window.rowHeight * kItems) / 2;
   BuildMenu();
   flags |= kCancelKeepsOpen;
   priority = kPriority;

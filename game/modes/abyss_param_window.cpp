@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kBoxPitch = 38.0f;
 constexpr float kBoxWidth = 150.0f;
-constexpr float kWindowWidth = 330.0f;
-constexpr float kWindowHeight = 290.0f;
+constexpr float kParamWindowWidth = 330.0f;
+constexpr float kParamWindowHeight = 290.0f;
 constexpr uint32_t kHudLayer = 110;
 // The boxes' order on screen and the stat each shows: ATK, DEF, SPD, HET.
 constexpr int kStatOfBox[4] = {0, 1, 3, 2};
@@ -36,7 +36,7 @@ uint32_t BoxColour(int box, float alpha) {
   return Blend(0x808080, ui->flashColours[box], t, alpha);
 }
 
-void Text(const char* text, float x, float y, uint32_t layer, uint32_t colour, uint32_t literal) {
+void ParamText(const char* text, float x, float y, uint32_t layer, uint32_t colour, uint32_t literal) {
   DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignLeft, layer);
 }
 
@@ -60,7 +60,7 @@ void DrawAbyssSkillName(int slot, float x, float y, uint32_t layer, float alpha)
   const AbyssState* run = GetAbyssState();
   const AbyssSkillSlot& skill = run->sides[run->playerSide & 1].skills[slot % 3];
   const uint32_t colour = BoxColour(4 + slot % 3, alpha) | 0x404040;
-  Text(skill.key ? skill.key : "ABY_ITEM_NONE", x, y, layer, colour, 0);
+  ParamText(skill.key ? skill.key : "ABY_ITEM_NONE", x, y, layer, colour, 0);
 }
 
 void DrawAbyssParams(float x, float y, uint32_t layer, float alpha) {
@@ -71,15 +71,15 @@ void DrawAbyssParams(float x, float y, uint32_t layer, float alpha) {
                     BoxColour(box, alpha), -1, 0, 0);
     char count[16];
     std::snprintf(count, sizeof count, "+%5d", run->itemCounts[run->playerSide & 1][kStatOfBox[box]]);
-    Text(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
-    Text(count, x + 70.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
+    ParamText(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
+    ParamText(count, x + 70.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
   }
   for (int slot = 0; slot < 3; ++slot)
     DrawAbyssSkillName(slot, x, y + (4.0f + float(slot)) * kBoxPitch + kBoxPitch / 2.0f, layer, alpha);
 }
 
 void DrawAbyssParamWindow(float x, float y, uint32_t layer) {
-  DrawFrameWindow(kFrameWindowGeneral, x, y, kWindowWidth, kWindowHeight, 0.6f, int32_t(layer), 0xFFFFFFFF, -1, 0,
+  DrawFrameWindow(kFrameWindowGeneral, x, y, kParamWindowWidth, kParamWindowHeight, 0.6f, int32_t(layer), 0xFFFFFFFF, -1, 0,
                   0);
   DrawAbyssParams(x + 16.0f, y + 12.0f, layer, 1.0f);
 }
@@ -91,7 +91,7 @@ void DrawAbyssMaxDepth(int32_t fighter) {
   const uint32_t best = fighter >= 0 && fighter < kAbyssFighterCount ? run->bestDepths[fighter] : 0;
   char text[32];
   std::snprintf(text, sizeof text, "MaxDepth  %5u", best);
-  Text(text, (run->playerSide & 1) ? 920.0f : 360.0f, 564.0f, kHudLayer, 0xFFFFFFFF, 1);
+  ParamText(text, (run->playerSide & 1) ? 920.0f : 360.0f, 564.0f, kHudLayer, 0xFFFFFFFF, 1);
 }
 
 void DrawAbyssVsParams(float alpha) {
@@ -105,8 +105,8 @@ void DrawAbyssVsParams(float alpha) {
                       a << 24 | 0x808080, -1, 0, 0);
       char count[16];
       std::snprintf(count, sizeof count, "+%5d", run->itemCounts[side][kStatOfBox[box]]);
-      Text(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
-      Text(count, x + 70.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
+      ParamText(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
+      ParamText(count, x + 70.0f, top + kBoxPitch / 2.0f, kHudLayer, a << 24 | 0xFFFFFF, 1);
     }
   }
 }

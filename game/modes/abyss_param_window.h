@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+// The layer the abyss screens draw their windows and texts on.
+constexpr uint32_t kAbyssScreenLayer = 0x10;
+
 // A text ID (or, with literal, the text itself) vertically centred at y, aligned at x as
 // KS_SpriteDrawParam aligns; the abyss screens' one way of writing.
 void DrawAbyssText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align,

@@ -33,7 +33,6 @@ constexpr uint16_t kPurseFlashFrames = 10;
 constexpr uint32_t kMenuKeyContextDescent = 12;
 constexpr uint32_t kDecideKey = 1;
 constexpr int32_t kItemsPerPage = 16;
-constexpr uint32_t kLayer = 0x10;
 
 AbyssState* Run() { return GetAbyssState(); }
 uint32_t Side() { return Run()->playerSide & 1; }
@@ -47,14 +46,14 @@ bool AnyMenuKey() {
 
 float MapScrollOf(uint32_t depth) { return -(float(depth) * 1280.0f / 1000.0f) * 10.0f; }
 
-void Text(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
-  DrawAbyssText(text, x, y, colour, literal, align, kLayer);
+void ScreenText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
+  DrawAbyssText(text, x, y, colour, literal, align, kAbyssScreenLayer);
 }
 
 void Number(const char* format, uint32_t value, float x, float y, uint32_t align) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
-  Text(text, x, y, 0xFFFFFFFF, 1, align);
+  ScreenText(text, x, y, 0xFFFFFFFF, 1, align);
 }
 
 int32_t OpenQuestion(const char* key, int buttons, int32_t value) {
@@ -68,8 +67,8 @@ int32_t OpenQuestion(const char* key, int buttons, int32_t value) {
 
 void DrawDescent(const AbyssUIState& ui) {
   const AbyssState* run = Run();
-  DrawFrameWindow(kFrameWindowGeneral, 420.0f, 60.0f, 440.0f, 620.0f, 0.6f, int32_t(kLayer), 0xFFFFFFFF, -1, 0, 0);
-  Text("DEPTH", 640.0f, 120.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  DrawFrameWindow(kFrameWindowGeneral, 420.0f, 60.0f, 440.0f, 620.0f, 0.6f, int32_t(kAbyssScreenLayer), 0xFFFFFFFF, -1, 0, 0);
+  ScreenText("DEPTH", 640.0f, 120.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
   Number("%5u", ui.displayedDepth, 640.0f, 200.0f, KS_SpriteDrawParam::kAlignCentre);
   const int32_t goal = run->GetCourseGoal();
   if (goal > 0) Number("/ %u", uint32_t(goal), 640.0f, 250.0f, KS_SpriteDrawParam::kAlignCentre);
@@ -79,12 +78,12 @@ void DrawDescent(const AbyssUIState& ui) {
   }
   if (ui.elevatorState >= 1) {
     const uint32_t colour = ui.displayedDepth < 501 ? 0xFF40FF40 : 0xFFFF4040;
-    Text(ui.elevatorState >= 5 ? "ASCENT" : "DESCENT", 640.0f, 440.0f, colour, 1, KS_SpriteDrawParam::kAlignCentre);
+    ScreenText(ui.elevatorState >= 5 ? "ASCENT" : "DESCENT", 640.0f, 440.0f, colour, 1, KS_SpriteDrawParam::kAlignCentre);
   }
-  if (ui.elevatorState == 9) Text("winner52", 640.0f, 500.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  if (ui.elevatorState == 9) ScreenText("winner52", 640.0f, 500.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
   if (ui.purseState == 1)
-    DrawFrameWindow(kFrameWindowBar, 0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, int32_t(kLayer) + 1, 0x80FFFFFF, -1, 0, 0);
-  DrawAbyssParamWindow(900.0f, 120.0f, kLayer);
+    DrawFrameWindow(kFrameWindowBar, 0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, int32_t(kAbyssScreenLayer) + 1, 0x80FFFFFF, -1, 0, 0);
+  DrawAbyssParamWindow(900.0f, 120.0f, kAbyssScreenLayer);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ void AbyssUIState::UpdateIntro() {
     GAME_FadeOut(kIntroFade);
   }
   ++frame;
-  Text("ABYSS", 640.0f, 384.0f + mapScroll / 4.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  ScreenText("ABYSS", 640.0f, 384.0f + mapScroll / 4.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
   if (introFading && GAME_IsFadeDone(0)) {
     introDone = 1;
     introFading = 0;
@@ -254,10 +253,10 @@ void AbyssUIState::UpdateConquest() {
   if (animFrame == 360) PlaySoundCue(kSoundOwnerSystem, 6, "ns045.wav", nullptr, nullptr, 0);
   if (animFrame > 540 && !leave && AnyMenuKey()) StartLeaving();
   const uint32_t alpha = uint32_t((128 - slide) * 255 / 128) << 24;
-  Text("COURSE CONQUERED", 640.0f, 384.0f, alpha | 0xFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  ScreenText("COURSE CONQUERED", 640.0f, 384.0f, alpha | 0xFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
   if (slide > 0) {
-    Text("COURSE CONQUERED", 640.0f - float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
-    Text("COURSE CONQUERED", 640.0f + float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+    ScreenText("COURSE CONQUERED", 640.0f - float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+    ScreenText("COURSE CONQUERED", 640.0f + float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
   }
 }
 
@@ -286,27 +285,27 @@ void AbyssUIState::DrawResult() const {
     const uint32_t seconds = run->playTime / 60;
     char time[32];
     std::snprintf(time, sizeof time, "%02u : %02u : %02u", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
-    Text("ABY_RESULT_TIME", 300.0f, 450.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
-    Text(time, 980.0f, 450.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignRight);
-    Text("ABY_RESULT_WINS", 300.0f, 498.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+    ScreenText("ABY_RESULT_TIME", 300.0f, 450.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+    ScreenText(time, 980.0f, 450.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignRight);
+    ScreenText("ABY_RESULT_WINS", 300.0f, 498.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
     Number("%u", run->wins, 980.0f, 498.0f, KS_SpriteDrawParam::kAlignRight);
-    Text("ABY_RESULT_EXPENSE", 300.0f, 546.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+    ScreenText("ABY_RESULT_EXPENSE", 300.0f, 546.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
     Number("%u", run->expense, 980.0f, 546.0f, KS_SpriteDrawParam::kAlignRight);
-    Text("ABY_RESULT_REWARD_SUB", 300.0f, 580.0f, 0xFFC0C0C0, 0, KS_SpriteDrawParam::kAlignLeft);
-    Text("DEPTH", 307.0f, 361.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignLeft);
+    ScreenText("ABY_RESULT_REWARD_SUB", 300.0f, 580.0f, 0xFFC0C0C0, 0, KS_SpriteDrawParam::kAlignLeft);
+    ScreenText("DEPTH", 307.0f, 361.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignLeft);
     Number("%5u", CurrentDepthShown(), 893.0f, 361.0f, KS_SpriteDrawParam::kAlignRight);
-    if (run->newRecord) Text("ABY_RESULT_NEW_RECORD", 640.0f, 300.0f, 0xFFFFD040, 0, KS_SpriteDrawParam::kAlignCentre);
+    if (run->newRecord) ScreenText("ABY_RESULT_NEW_RECORD", 640.0f, 300.0f, 0xFFFFD040, 0, KS_SpriteDrawParam::kAlignCentre);
     return;
   }
-  Text("ABY_RESULT_ITEM", 640.0f, 120.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignCentre);
+  ScreenText("ABY_RESULT_ITEM", 640.0f, 120.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignCentre);
   const uint32_t first = (page - 1) * kItemsPerPage;
   for (uint32_t i = first; i < foundCount && i < first + kItemsPerPage; ++i)
-    Text(GetAbyssItemTable()[foundItems[i]].key, 320.0f + float((i - first) / 8) * 340.0f,
+    ScreenText(GetAbyssItemTable()[foundItems[i]].key, 320.0f + float((i - first) / 8) * 340.0f,
          180.0f + float((i - first) % 8) * 48.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
 }
 
 void AbyssUIState::UpdateResult() {
-  DrawFrameWindow(kFrameWindowGeneral, 240.0f, 90.0f, 800.0f, 560.0f, 0.6f, int32_t(kLayer), 0xFFFFFFFF, -1, 0, 0);
+  DrawFrameWindow(kFrameWindowGeneral, 240.0f, 90.0f, 800.0f, 560.0f, 0.6f, int32_t(kAbyssScreenLayer), 0xFFFFFFFF, -1, 0, 0);
   DrawResult();
   if (leave) return;
   if (asked) {

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int32_t kWindowLeft = 355;
-constexpr int32_t kWindowTop = 110;
-constexpr int32_t kWindowWidth = 680;
+constexpr int32_t kShopWindowLeft = 355;
+constexpr int32_t kShopWindowTop = 110;
+constexpr int32_t kShopWindowWidth = 680;
 constexpr uint32_t kShopKeyContext = 11;
 
 const AbyssItemRecord& RecordOfRow(int32_t row) { return GetAbyssItemTable()[AbyssSlotRecord(row)]; }
@@ -32,10 +32,10 @@ CAbyssSHOPManager::CAbyssSHOPManager() {
     rows[i].SetFlags(CMenuItem::kOwnValueText);
     std::snprintf(rows[i].valueText.text, sizeof rows[i].valueText.text, "%u", RecordOfRow(i).price);
   }
-  window.left = kWindowLeft;
-  window.width = kWindowWidth;
+  window.left = kShopWindowLeft;
+  window.width = kShopWindowWidth;
   window.visibleRows = kPageRows;
-  window.centreY = kWindowTop + (window.extraHeight + window.rowHeight * kPageRows) / 2;
+  window.centreY = kShopWindowTop + (window.extraHeight + window.rowHeight * kPageRows) / 2;
   priority = kPriority;
 }
 

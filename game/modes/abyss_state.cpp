@@ -51,6 +51,8 @@ int32_t AbyssPointsPerDepth(uint32_t depth) {
   return (d % 500) / 10 + (d / 500 + 2) * 60;
 }
 
+int AbyssPlayerPad() { return GAME_GetGameWork().PadOfSide[GetAbyssState()->playerSide & 1]; }
+
 AbyssState* GetAbyssState() {
   static AbyssState state = [] {
     AbyssState s{};

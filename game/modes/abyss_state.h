@@ -219,6 +219,8 @@ class AbyssState {
 };
 
 AbyssState* GetAbyssState();
+// The pad of the human's side in the run.
+int AbyssPlayerPad();
 // Enters abyss mode for the human on `side`: resets the players, starts a run, loads the
 // persistent part and opens the course select.
 void StartAbyssMode(int side);

@@ -35,7 +35,6 @@ namespace {
 constexpr uint32_t kMainMenuTopMode = 2;
 constexpr uint32_t kDescentKeyContext = 12;
 constexpr int32_t kOpenFade = 10;
-constexpr uint32_t kLayer = 0x10;
 constexpr uint32_t kFirstInputFrame = 16;
 
 template <typename Factory>
@@ -52,8 +51,8 @@ void RestoreEntryMoney() {
   CSaveDataManager::GetSaveData()->SetU32(kSaveMoney, GetAbyssUIState()->entryMoney);
 }
 
-void Text(const char* text, float x, float y, uint32_t literal) {
-  DrawAbyssText(text, x, y, 0xFFFFFFFF, literal, KS_SpriteDrawParam::kAlignLeft, kLayer);
+void SceneText(const char* text, float x, float y, uint32_t literal) {
+  DrawAbyssText(text, x, y, 0xFFFFFFFF, literal, KS_SpriteDrawParam::kAlignLeft, kAbyssScreenLayer);
 }
 
 // The resume: the suspended run restored into the run and the player record, the save's
@@ -148,13 +147,13 @@ void SCENE_CAbyssUI::DrawMenuScreen() {
   const AbyssState* run = GetAbyssState();
   char money[32];
   std::snprintf(money, sizeof money, "%7u", SaveMoney());
-  DrawFrameWindow(kFrameWindowBar, 900.0f, 40.0f, 330.0f, 48.0f, 0.6f, int32_t(kLayer), 0xFFFFFFFF, -1, 0, 0);
-  Text(money, 960.0f, 64.0f, 1);
+  DrawFrameWindow(kFrameWindowBar, 900.0f, 40.0f, 330.0f, 48.0f, 0.6f, int32_t(kAbyssScreenLayer), 0xFFFFFFFF, -1, 0, 0);
+  SceneText(money, 960.0f, 64.0f, 1);
   const int side = int(run->playerSide & 1);
   char hp[32];
   std::snprintf(hp, sizeof hp, "HP %3d%%", run->sides[side].hpPercent);
-  Text(hp, 945.0f, 333.0f, 1);
-  DrawAbyssParamWindow(900.0f, 380.0f, kLayer);
+  SceneText(hp, 945.0f, 333.0f, 1);
+  DrawAbyssParamWindow(900.0f, 380.0f, kAbyssScreenLayer);
 }
 
 bool SCENE_CAbyssUI::Transition() {

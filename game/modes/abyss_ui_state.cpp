@@ -4,7 +4,6 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
-#include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/modes/abyss_item_ops.h"
 #include "game/modes/abyss_state.h"
@@ -32,11 +31,6 @@ int32_t OpenWindow(const char* text, int buttons) {
   else if (buttons == 0)
     MsgWindow_ClearButtons(&request);
   return MsgWindow_Open(Window(), request);
-}
-
-int PlayerPad() {
-  const GAME_CGameWork& work = GAME_GetGameWork();
-  return work.PadOfSide[GetAbyssState()->playerSide & 1];
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ void AbyssUIState::Update() {
   switch (promptState) {
     case kPromptHint:
       UIText_SetIfOwner(GetControlTipsLine(), nullptr, "CTRL_ABY_SUSPEND", VX_String32{}, 0, 1);
-      if (GAME_IsKeyTrigger(PlayerPad(), kSuspendKey, VX_String32{})) OpenMessage(kPromptAsking);
+      if (GAME_IsKeyTrigger(AbyssPlayerPad(), kSuspendKey, VX_String32{})) OpenMessage(kPromptAsking);
       break;
     case kPromptAsking: {
       const int32_t answer = MsgWindow_GetResultIf(Window(), message);

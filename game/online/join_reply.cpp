@@ -5,7 +5,7 @@
 namespace {
 
 constexpr uint32_t kSettingsAt = 4, kCountsAt = 42, kModeAt = 46, kMatchAt = 440, kChoiceAt = 528;
-constexpr uint16_t kLastState = kMemberTeamMatchDone;
+constexpr uint16_t kLastJoinState = kMemberTeamMatchDone;
 constexpr uint8_t kLastTeamMode = 2, kLastCounter = 3;
 
 }  // namespace
@@ -41,7 +41,7 @@ const char* GAME_ReadJoinReplyRoom(const uint8_t reply[GAME_kJoinAcceptedSize], 
   std::memcpy(out->profiles, reply + GAME_kJoinReplyProfilesAt, sizeof out->profiles);
   std::memcpy(out->states, reply + GAME_kJoinReplyStatesAt, sizeof out->states);
   for (const GAME_CMemberState& st : out->states)
-    if (st.state > kLastState || st.teamChoice > 3) return "join reply with a member state out of range";
+    if (st.state > kLastJoinState || st.teamChoice > 3) return "join reply with a member state out of range";
   std::memcpy(&out->match, reply + kMatchAt, sizeof out->match);
   std::memcpy(&out->choice, reply + kChoiceAt, sizeof out->choice);
   return nullptr;

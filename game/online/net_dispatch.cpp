@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr char kRefusals[] = "peer messages";
-constexpr uint8_t kNone = 255;
+constexpr char kDispatchRefusals[] = "peer messages";
+constexpr uint8_t kNoOrderPosition = 255;
 
 bool IsGameType(uint32_t type) { return type >= 1 && type <= kNetLastGameType && type != 0x0A && type != 0x24; }
 
@@ -28,7 +28,7 @@ bool EntriesSound(const uint8_t* bytes) {
   GAME_CMemberEntry entries[GAME_CNetworkSession::kMembers];
   std::memcpy(entries, bytes, sizeof entries);
   for (const GAME_CMemberEntry& e : entries)
-    if (e.orderPosition > GAME_CTeamSection::kMatches && e.orderPosition != kNone) return false;
+    if (e.orderPosition > GAME_CTeamSection::kMatches && e.orderPosition != kNoOrderPosition) return false;
   return true;
 }
 
@@ -50,7 +50,7 @@ void TakeEntries(const uint8_t* message, const VX_NetAddress& from, uint16_t pha
   const GAME_CMemberRecord* self = MemberHearingHost(from);
   if (!self || self->st.state != phase) return;
   if (!EntriesSound(message + 4)) {
-    VX_LogRefusal(kRefusals, "member entries with an order position out of range (type %#x)", VX_NetMessageType(message));
+    VX_LogRefusal(kDispatchRefusals, "member entries with an order position out of range (type %#x)", VX_NetMessageType(message));
     return;
   }
   std::memcpy(GAME_GetNetworkSession()->match.entries, message + 4, sizeof(GAME_CMatchBlock::entries));
@@ -109,7 +109,7 @@ void GAME_CNetSequence::Route(const uint8_t* message, const VX_NetAddress& from)
   // Our own messages come back without passing the datagram gate: check every one.
   if (const char* reason = GAME_CheckMessageSize(type, size)) {
     ++refusedMessages;
-    VX_LogRefusal(kRefusals, "%s (type %#x, %u bytes, from %016llx)", reason, type, size,
+    VX_LogRefusal(kDispatchRefusals, "%s (type %#x, %u bytes, from %016llx)", reason, type, size,
                   (unsigned long long)from.Id());
     return;
   }

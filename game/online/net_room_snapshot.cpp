@@ -10,8 +10,8 @@ namespace {
 constexpr uint32_t kProfilesAt = 16;
 constexpr uint32_t kStatesAt = 304;
 constexpr int kMembers = GAME_CNetworkSession::kMembers;
-constexpr uint8_t kNone = 255;
-constexpr uint16_t kLastState = kMemberTeamMatchDone;
+constexpr uint8_t kUnsetIndex = 255;
+constexpr uint16_t kLastSnapshotState = kMemberTeamMatchDone;
 
 constexpr GAME_CSnapshotLayout kLayouts[] = {
     {kNetRoomState, 400, -1, -1, -1, -1},          {kNetRoomChoices, 480, 400, -1, 414, -1},
@@ -31,7 +31,7 @@ uint32_t Get32(const uint8_t* p) {
 
 void Put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-bool IndexOrNone(uint8_t n) { return n < kMembers || n == kNone; }
+bool IndexOrNone(uint8_t n) { return n < kMembers || n == kUnsetIndex; }
 
 const char* CheckTeam(const uint8_t* bytes) {
   GAME_CTeamSection team{};
@@ -112,7 +112,7 @@ const char* GAME_ReadRoomSnapshot(const uint8_t* message, uint32_t size, GAME_CR
   std::memcpy(out->profiles, message + kProfilesAt, sizeof out->profiles);
   std::memcpy(out->states, message + kStatesAt, sizeof out->states);
   for (const GAME_CMemberState& st : out->states) {
-    if (st.state > kLastState) return "member state out of range";
+    if (st.state > kLastSnapshotState) return "member state out of range";
     if (st.teamChoice > 3) return "team choice out of range";
   }
   out->hasChoice = layout->choice >= 0;
@@ -124,7 +124,7 @@ const char* GAME_ReadRoomSnapshot(const uint8_t* message, uint32_t size, GAME_CR
   if (out->hasEntries) {
     std::memcpy(out->entries, message + layout->entries, sizeof out->entries);
     for (const GAME_CMemberEntry& e : out->entries)
-      if (e.orderPosition > GAME_CTeamSection::kMatches && e.orderPosition != kNone) return "order position out of range";
+      if (e.orderPosition > GAME_CTeamSection::kMatches && e.orderPosition != kUnsetIndex) return "order position out of range";
   }
   if (out->hasTeam) {
     std::memcpy(out->team, message + layout->team, sizeof out->team);

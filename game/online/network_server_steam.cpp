@@ -16,7 +16,7 @@ GAME_CNetworkServer* GAME_GetNetworkServer() {
 namespace {
 
 VXSTEAM_CNetworker* Networker() { return VXSTEAM_CNetworker::Get(); }
-VX_NetPacketQueue* Queue() { return VX_NetPacketQueue::Get(); }
+VX_NetPacketQueue* PacketQueue() { return VX_NetPacketQueue::Get(); }
 
 constexpr uint32_t kPlayerMatchRoom = 2;
 
@@ -30,15 +30,15 @@ void GAMESTEAM_CNetworkServer::Drop(const char* why, const VX_NetAddress& from) 
 void GAMESTEAM_CNetworkServer::PushNotice(uint16_t type, const VX_NetAddress& to) {
   uint8_t notice[GAME_kNoticeSize];
   GAME_WriteNotice(type, notice);
-  for (uint32_t n = 0; n < kNoticeCopies; ++n) Queue()->Push(notice, to);
+  for (uint32_t n = 0; n < kNoticeCopies; ++n) PacketQueue()->Push(notice, to);
   awaitingNotices_ = true;
-  noticeFlush_ = Queue()->FlushCount();
+  noticeFlush_ = PacketQueue()->FlushCount();
 }
 
 bool GAMESTEAM_CNetworkServer::NoticesOut() {
   // The peer link stops carrying datagrams once the lobby is left, and the network task
   // polls before the frame's send: the lobby is left only after the notices went out.
-  if (awaitingNotices_ && Queue()->FlushCount() == noticeFlush_) return false;
+  if (awaitingNotices_ && PacketQueue()->FlushCount() == noticeFlush_) return false;
   awaitingNotices_ = false;
   return true;
 }
@@ -197,7 +197,7 @@ int GAMESTEAM_CNetworkServer::StartJoinRoom() {
 int GAMESTEAM_CNetworkServer::StartJoinInvitedRoom() { return StartEnter(Networker()->lobbyId, kEnteringInvited); }
 
 void GAMESTEAM_CNetworkServer::FailJoin() {
-  Queue()->StopResend(kJoinSlot, -1);
+  PacketQueue()->StopResend(kJoinSlot, -1);
   VXSTEAM_LeaveLobby(&join_.entered);
   joinState_ = kLeavingAfterFailure;
 }
@@ -230,7 +230,7 @@ int GAMESTEAM_CNetworkServer::PollJoin() {
       uint8_t message[GAME_kJoinRequestSize];
       GAME_WriteJoinRequest(r, message);
       join.host = VX_NetAddress::FromId(owner);
-      Queue()->SetResend(kJoinSlot, kJoinRepeatFrames, message, join.host);
+      PacketQueue()->SetResend(kJoinSlot, kJoinRepeatFrames, message, join.host);
       joinState_ = kRequested;
       requestFrames_ = 0;
       return GAME_kServerPending;
@@ -239,7 +239,7 @@ int GAMESTEAM_CNetworkServer::PollJoin() {
       if (++requestFrames_ > kJoinLimitFrames) FailJoin();
       return GAME_kServerPending;
     case kAccepted:
-      Queue()->StopResend(kJoinSlot, -1);
+      PacketQueue()->StopResend(kJoinSlot, -1);
       linkWord_ = -1;
       joinState_ = kJoined;
       return 0;
@@ -379,7 +379,7 @@ int GAMESTEAM_CNetworkServer::AbortAll() {
     createState_ = kClosing;
   }
   if (joinState_ == kRequested || joinState_ == kAccepted || joinState_ == kRefused || joinState_ == kJoined) {
-    Queue()->StopResend(kJoinSlot, -1);
+    PacketQueue()->StopResend(kJoinSlot, -1);
     VXSTEAM_LeaveLobby(&join_.entered);
     joinState_ = kLeaving;
   }
@@ -488,13 +488,13 @@ void GAMESTEAM_CNetworkServer::OnJoinRequest(const uint8_t* m, uint32_t size, co
   if (refusal != 0) {
     uint8_t reply[GAME_kJoinRefusedSize];
     GAME_WriteJoinRefused(refusal, reply);
-    Queue()->Push(reply, from);
+    PacketQueue()->Push(reply, from);
     return;
   }
   uint8_t reply[GAME_kJoinAcceptedSize];
   GAME_WriteJoinAcceptedHead(reply);
   room_->WriteJoinReply(reply);
-  Queue()->Push(reply, from);
+  PacketQueue()->Push(reply, from);
   if (memberEvents_[index] != 2) memberEvents_[index] = 1;
 }
 

@@ -12,7 +12,7 @@ constexpr uint16_t kSwappedMagic = 0x5039;
 constexpr float kNewRating = 1500.0f, kNewDeviation = 320.0f, kLeastDeviation = 30.0f;
 constexpr float kMaxRating = 10000.0f;
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadRecord16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 uint64_t GetLE(const uint8_t* p, int n) {
   uint64_t v = 0;
@@ -36,7 +36,7 @@ void PutFloat(uint8_t* p, float f) {
 
 // Turns a record written in the other byte order into ours, in place.
 void ToOwnOrder(uint8_t* r) {
-  if (Get16(r) != kSwappedMagic) return;
+  if (ReadRecord16(r) != kSwappedMagic) return;
   std::swap(r[0], r[1]);
   std::swap(r[2], r[3]);
   std::reverse(r + 4, r + 8);
@@ -44,7 +44,7 @@ void ToOwnOrder(uint8_t* r) {
 }
 
 void GrowDeviation(const GAME_RatingGrowth& growth, uint8_t* r, int64_t now) {
-  float d = Get16(r + 2) / 100.0f;
+  float d = ReadRecord16(r + 2) / 100.0f;
   const int64_t then = int64_t(GetLE(r + 8, 8));
   float days = float(double(now - then) / 86400.0 - 1.0);
   if (!(days > 0.0f)) days = 0.0f;
@@ -68,7 +68,7 @@ bool IsRatingRecordValid(const uint8_t* record) {
   std::memcpy(r, record, sizeof r);
   ToOwnOrder(r);
   const float rating = GetFloat(r + 4);
-  return Get16(r) == kMagic && rating >= 0.0f && rating <= kMaxRating;
+  return ReadRecord16(r) == kMagic && rating >= 0.0f && rating <= kMaxRating;
 }
 
 float GetRatingValue(const uint8_t* record) {
@@ -96,8 +96,8 @@ void UpdateRatings(const GAME_RatingGrowth& growth, uint8_t* a, uint8_t* b, floa
   ToOwnOrder(b);
   GrowDeviation(growth, a, now);
   GrowDeviation(growth, b, now);
-  const float ra = GetFloat(a + 4), da = Get16(a + 2) / 100.0f;
-  const float rb = GetFloat(b + 4), db = Get16(b + 2) / 100.0f;
+  const float ra = GetFloat(a + 4), da = ReadRecord16(a + 2) / 100.0f;
+  const float rb = GetFloat(b + 4), db = ReadRecord16(b + 2) / 100.0f;
   float newA, devA, newB, devB;
   RatingUpdateOne(ra, da, rb, db, &newA, &devA, scoreA);
   RatingUpdateOne(rb, db, ra, da, &newB, &devB, 1.0f - scoreA);

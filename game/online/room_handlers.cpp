@@ -13,16 +13,16 @@ using namespace room;
 
 namespace {
 
-constexpr char kRefusals[] = "peer messages";
+constexpr char kHandlerRefusals[] = "peer messages";
 constexpr uint8_t kLastColour = 11;
-constexpr uint16_t kLastState = kMemberTeamMatchDone;
+constexpr uint16_t kLastHandledState = kMemberTeamMatchDone;
 constexpr uint8_t kSideByteSpecial = 2;
 constexpr uint8_t kReadyBit[2] = {GAME_CRoomBlock::kSide0Ready, GAME_CRoomBlock::kSide1Ready};
 constexpr uint8_t kOptionBit[2] = {GAME_CRoomBlock::kSide0Option, GAME_CRoomBlock::kSide1Option};
 
 void Refuse(const char* why, const uint8_t* message, const VX_NetAddress& from) {
   ++Sequence().refusedMessages;
-  VX_LogRefusal(kRefusals, "%s (type %#x, from %016llx)", why, VX_NetMessageType(message), (unsigned long long)from.Id());
+  VX_LogRefusal(kHandlerRefusals, "%s (type %#x, from %016llx)", why, VX_NetMessageType(message), (unsigned long long)from.Id());
 }
 
 // The host's record of the fighter of `side` that sent this: self for a local message.
@@ -149,7 +149,7 @@ void OnStateRequest(const uint8_t* message, uint32_t, const VX_NetAddress& from)
   GAME_CMemberRecord* self = MemberHearingHost(from);
   if (!self) return;
   const uint16_t state = Get16(message + 4);
-  if (state > kLastState) return Refuse("state request out of range", message, from);
+  if (state > kLastHandledState) return Refuse("state request out of range", message, from);
   self->requestedState = uint8_t(state);
   Acknowledge(state);
 }
@@ -158,7 +158,7 @@ void OnStateAck(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   GAME_CMemberRecord* m = RequestSender(from);
   if (!m) return;
   const uint16_t s = Get16(message + 4), now = m->st.state;
-  if (s > kLastState) return Refuse("acknowledged state out of range", message, from);
+  if (s > kLastHandledState) return Refuse("acknowledged state out of range", message, from);
   bool taken;
   if (s == kMemberTeamOrder || s == kMemberTeamSet)
     taken = now <= s;

@@ -16,11 +16,11 @@ using namespace room;
 
 namespace {
 
-constexpr char kRefusals[] = "peer messages";
+constexpr char kMembershipRefusals[] = "peer messages";
 constexpr uint16_t kRotationMask = 0x3000, kWinnerStays = 0x2000, kLoserStays = 0x1000;
 constexpr uint8_t kBackSeat = 6, kSecondBackSeat = 5;
 
-GAME_CNetworkServer& Server() { return *GAME_GetNetworkServer(); }
+GAME_CNetworkServer& RoomServer() { return *GAME_GetNetworkServer(); }
 
 void PutBlob(GAME_CMemberProfile* profile, uint64_t steamId, uint64_t handle) {
   std::memcpy(profile->block, &steamId, 8);
@@ -33,7 +33,7 @@ bool SameFighter(const GAME_CMemberRecord* a, uint64_t id) { return a ? a->profi
 
 void GAME_BuildHostRoom() {
   GAME_CNetworkSession& s = Session();
-  GAME_CNetworkServer& server = Server();
+  GAME_CNetworkServer& server = RoomServer();
   server.noticesEnabled = 1;
   s.ResetRoom();
   const GAME_CNetworkServer::RoomSettings& from = server.roomSettings;
@@ -70,10 +70,10 @@ void GAME_BuildHostRoom() {
 
 int GAME_TakeOverJoinedRoom() {
   GAME_CNetworkSession& s = Session();
-  GAME_CNetworkServer& server = Server();
+  GAME_CNetworkServer& server = RoomServer();
   GAME_CJoinReplyRoom reply;
   if (const char* bad = GAME_ReadJoinReplyRoom(server.join.reply, &reply)) {
-    VX_LogRefusal(kRefusals, "%s (from %016llx)", bad, (unsigned long long)server.join.host.Id());
+    VX_LogRefusal(kMembershipRefusals, "%s (from %016llx)", bad, (unsigned long long)server.join.host.Id());
     GAME_StartLeaveRoom();
     return 0;
   }
@@ -88,7 +88,7 @@ int GAME_TakeOverJoinedRoom() {
   s.match.choice = reply.choice;
   GAME_ApplyMemberList(reply.profiles, reply.states, server.join.host);
   if (!s.Self() || !s.Host()) {
-    VX_LogRefusal(kRefusals, "join reply without this player or a host (from %016llx)",
+    VX_LogRefusal(kMembershipRefusals, "join reply without this player or a host (from %016llx)",
                   (unsigned long long)server.join.host.Id());
     s.ResetRoom();
     GAME_StartLeaveRoom();
@@ -107,7 +107,7 @@ void GAME_ApplyMemberList(const GAME_CMemberProfile* profiles, const GAME_CMembe
     if (states[i].flags != 0 && profiles[i].playerId == s.playerId) own = i;
   VX_NetAddress addresses[GAME_CNetworkSession::kMembers];
   for (int i = 0; i < GAME_CNetworkSession::kMembers; ++i) addresses[i] = room.members[i].address;
-  Server().UpdateMemberRecords(profiles, states, own, from, addresses);
+  RoomServer().UpdateMemberRecords(profiles, states, own, from, addresses);
   const uint64_t fighterBefore[2] = {s.Fighter(0) ? s.Fighter(0)->profile.playerId : 0,
                                      s.Fighter(1) ? s.Fighter(1)->profile.playerId : 0};
   room.self = room.host = room.fighter[0] = room.fighter[1] = GAME_CRoomBlock::kNone8;
@@ -285,7 +285,7 @@ void GAME_StartMatchResult() {
   s.room.lastFighter[0] = s.room.fighter[0];
   s.room.lastFighter[1] = s.room.fighter[1];
   if (SelfIsHost()) s.Self()->st.state = kMemberLeavingBattle;
-  Server().noticesEnabled = 0;
+  RoomServer().noticesEnabled = 0;
 }
 
 void GAME_RotateSeats(int winner) {
@@ -337,7 +337,7 @@ int GAME_SendBackToRoom() {
   GAME_CMemberRecord* self = s.Self();
   if (!self) return 0;
   s.room.flagByte = 0;
-  Server().noticesEnabled = 1;
+  RoomServer().noticesEnabled = 1;
   if (SelfIsHost()) {
     s.RenumberSeats();
     const GAME_CMemberRecord* host = s.Host();
@@ -356,7 +356,7 @@ void GAME_BackInRoom() {
   if (self && SelfIsHost()) self->st.state = kMemberIdle;
   GAME_CNetSequence& q = Sequence();
   q.holdFlag = q.catchUpRequest = q.roundStateReceived = q.busyWord = 0;
-  Server().noticesEnabled = 1;
+  RoomServer().noticesEnabled = 1;
   Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
 }
 

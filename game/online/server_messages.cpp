@@ -11,7 +11,7 @@ namespace {
 
 void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 void Put64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadMessage16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint64_t Get64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -52,11 +52,11 @@ const char* GAME_ReadJoinRequest(const uint8_t* m, uint32_t size, GAME_JoinReque
   r.playerId = Get64(m + 8);
   std::memcpy(r.name, m + 16, sizeof r.name);
   r.name[sizeof r.name - 1] = 0;
-  r.level = Get16(m + 36);
-  r.seat = Get16(m + 38);
-  r.side = Get16(m + 40);
-  r.versions[0] = Get16(m + 42);
-  r.versions[1] = Get16(m + 44);
+  r.level = ReadMessage16(m + 36);
+  r.seat = ReadMessage16(m + 38);
+  r.side = ReadMessage16(m + 40);
+  r.versions[0] = ReadMessage16(m + 42);
+  r.versions[1] = ReadMessage16(m + 44);
   r.steamId = Get64(m + 48);
   r.profileHandle = Get64(m + 56);
   if (r.side > 2) return "join request with an unknown side";
@@ -72,7 +72,7 @@ void GAME_WriteJoinRefused(uint16_t reason, uint8_t out[GAME_kJoinRefusedSize]) 
 
 const char* GAME_ReadJoinRefused(const uint8_t* m, uint32_t size, uint16_t* reason) {
   if (const char* bad = CheckHead(m, size, GAME_kMsgJoinRefused, GAME_kJoinRefusedSize)) return bad;
-  *reason = Get16(m + 4);
+  *reason = ReadMessage16(m + 4);
   return nullptr;
 }
 

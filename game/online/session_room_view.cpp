@@ -8,21 +8,21 @@ namespace {
 
 constexpr int kBlobBytes = 16;
 
-const GAME_CNetworkSession& Session() { return *GAME_GetNetworkSession(); }
+const GAME_CNetworkSession& ViewedSession() { return *GAME_GetNetworkSession(); }
 bool InRange(int i) { return i >= 0 && i < GAME_CServerRoomView::kMembers; }
 
 }  // namespace
 
-uint32_t GAME_CSessionRoomView::MemberCount() const { return Session().room.memberCount; }
-uint32_t GAME_CSessionRoomView::PlayerSeatCount() const { return Session().room.playerSeats; }
-uint32_t GAME_CSessionRoomView::SpectatorSeatCount() const { return Session().room.spectatorSeats; }
-uint32_t GAME_CSessionRoomView::RoomFlags() const { return Session().room.settings.roomFlags; }
-int GAME_CSessionRoomView::OwnIndex() const { return Session().room.self; }
-bool GAME_CSessionRoomView::IsPresent(int i) const { return InRange(i) && Session().room.members[i].IsPresent(); }
-uint16_t GAME_CSessionRoomView::MemberFlags(int i) const { return InRange(i) ? Session().room.members[i].st.flags : 0; }
+uint32_t GAME_CSessionRoomView::MemberCount() const { return ViewedSession().room.memberCount; }
+uint32_t GAME_CSessionRoomView::PlayerSeatCount() const { return ViewedSession().room.playerSeats; }
+uint32_t GAME_CSessionRoomView::SpectatorSeatCount() const { return ViewedSession().room.spectatorSeats; }
+uint32_t GAME_CSessionRoomView::RoomFlags() const { return ViewedSession().room.settings.roomFlags; }
+int GAME_CSessionRoomView::OwnIndex() const { return ViewedSession().room.self; }
+bool GAME_CSessionRoomView::IsPresent(int i) const { return InRange(i) && ViewedSession().room.members[i].IsPresent(); }
+uint16_t GAME_CSessionRoomView::MemberFlags(int i) const { return InRange(i) ? ViewedSession().room.members[i].st.flags : 0; }
 
 VX_NetAddress GAME_CSessionRoomView::MemberAddress(int i) const {
-  return InRange(i) ? Session().room.members[i].address : VX_NetAddress{};
+  return InRange(i) ? ViewedSession().room.members[i].address : VX_NetAddress{};
 }
 
 int GAME_CSessionRoomView::AddMember(const GAME_JoinRequest& r, uint16_t seatFlags, const VX_NetAddress& from) {
@@ -36,7 +36,7 @@ int GAME_CSessionRoomView::AddMember(const GAME_JoinRequest& r, uint16_t seatFla
   m.playerSeat = seatFlags & kFlagPlayerSeat;
   m.spectatorSeat = seatFlags & kFlagSpectatorSeat;
   // A member that arrives while a match is under way watches it.
-  m.watcher = Session().IsMatchLocked() != 0;
+  m.watcher = ViewedSession().IsMatchLocked() != 0;
   m.blob = blob;
   m.blobLength = kBlobBytes;
   m.address = from;
@@ -47,7 +47,7 @@ int GAME_CSessionRoomView::AddMember(const GAME_JoinRequest& r, uint16_t seatFla
 void GAME_CSessionRoomView::RemoveMember(int index) { GAME_RemoveRoomMember(index); }
 
 void GAME_CSessionRoomView::WriteJoinReply(uint8_t reply[GAME_kJoinAcceptedSize]) const {
-  GAME_WriteJoinReplyRoom(Session(), reply);
+  GAME_WriteJoinReplyRoom(ViewedSession(), reply);
 }
 
 void GAME_CSessionRoomView::LeaveClosedRoom() { GAME_StartLeaveRoom(); }

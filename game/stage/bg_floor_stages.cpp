@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kWalkSlot = 31;
-constexpr int32_t kHeavyWeight = 4;
+constexpr int32_t kStageFloorHeavyWeight = 4;
 // Objects whose bottom is higher than this do not touch the floor.
 constexpr int32_t kFloorReach = 50000;
 constexpr uint32_t kStageLayerBack = 7, kStageLayerFront = 29;
@@ -66,7 +66,7 @@ BG_FLOOR_EVENT(31, SpawnWalkEffect)
 
 // Garden: the default dust, and grass on the lawn.
 int BG_CGarden::FloorEvent(uint32_t slot, int32_t x, int32_t y, int32_t weight, int32_t mirror) {
-  if (slot == kWalkSlot && weight < kHeavyWeight) return 0;
+  if (slot == kWalkSlot && weight < kStageFloorHeavyWeight) return 0;
   Dust(DefaultDust(slot), x, y, mirror);
   if (x < -1350000 || (x >= 300001 && x <= 1249999)) Dust("ef_grass", x, y, mirror);
   return 0;
@@ -82,7 +82,7 @@ uint32_t BG_CPipe::UpdateActive() {
 }
 
 int BG_CPipe::FloorEvent(uint32_t slot, int32_t x, int32_t y, int32_t weight, int32_t mirror) {
-  if (slot == kWalkSlot && weight < kHeavyWeight) return 0;
+  if (slot == kWalkSlot && weight < kStageFloorHeavyWeight) return 0;
   if (x < -756000) {
     static const char* const kWater[] = {"efbg_water_jump", "efbg_water_hjump", "efbg_water_sdash",
                                          "efbg_water_dash", "efbg_water_dash",  "efbg_water_land",
@@ -128,7 +128,7 @@ int BG_CRoseGarden::FloorEvent(uint32_t slot, int32_t x, int32_t y, int32_t weig
       StartRoses(kRoses[slot - 23], x);
     }
   }
-  if (slot != kWalkSlot || weight >= kHeavyWeight) Dust(DefaultDust(slot), x, y, mirror);
+  if (slot != kWalkSlot || weight >= kStageFloorHeavyWeight) Dust(DefaultDust(slot), x, y, mirror);
   return 0;
 }
 
@@ -201,7 +201,7 @@ int BG_CMain_Rain::FloorEvent(uint32_t slot, int32_t x, int32_t y, int32_t weigh
   static const char* const kNames[] = {"efbg_rain_jump", "efbg_rain_jump", "efbg_rain_sdash",
                                        "efbg_rain_dash", "efbg_rain_dash_bk", "efbg_rain_land",
                                        "efbg_rain_down", "efbg_rain_down",  "efbg_rain_walk"};
-  const char* name = slot == kWalkSlot && weight >= kHeavyWeight ? "efbg_rain_land" : kNames[slot - 23];
+  const char* name = slot == kWalkSlot && weight >= kStageFloorHeavyWeight ? "efbg_rain_land" : kNames[slot - 23];
   ParticleParam block;
   ParticleParam::Init(&block);
   uint32_t colours[3];

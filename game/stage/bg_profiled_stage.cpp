@@ -12,11 +12,11 @@ namespace {
 using P = BG_StageProfile;
 
 constexpr uint32_t kFirstFloorSlot = 23;
-constexpr uint32_t kWalkSlot = 31;
-constexpr int32_t kHeavyWeight = 4;
-constexpr int32_t kSilentSole = 4;
-constexpr uint32_t kAmbientBankEntry = 9;
-constexpr uint32_t kAmbienceChannelEntry = 22;
+constexpr uint32_t kProfiledWalkSlot = 31;
+constexpr int32_t kProfiledHeavyWeight = 4;
+constexpr int32_t kProfiledSilentSole = 4;
+constexpr uint32_t kProfiledAmbientBankEntry = 9;
+constexpr uint32_t kProfiledAmbienceChannelEntry = 22;
 
 int PlayChosen(KS_StepSound kind, uint32_t material, const char* brakeSet, int32_t sole, int32_t weight) {
   VX_String32 name;
@@ -29,7 +29,7 @@ int PlayChosen(KS_StepSound kind, uint32_t material, const char* brakeSet, int32
 uint32_t BG_PlayAmbientLoop() {
   uint32_t bank = 0, list = 0, player = 0;
   GAME_CSoundRouting* routing = GetSoundRouting();
-  if (!GetSoundRoutingEntry(routing, &bank, kAmbientBankEntry) || !GetSoundRoutingEntry(routing, &list, kAmbienceChannelEntry))
+  if (!GetSoundRoutingEntry(routing, &bank, kProfiledAmbientBankEntry) || !GetSoundRoutingEntry(routing, &list, kProfiledAmbienceChannelEntry))
     return 1;
   BG_GetEffects()->PlaySoundByIndex(bank, 0, &list, &player);
   return 1;
@@ -38,7 +38,7 @@ uint32_t BG_PlayAmbientLoop() {
 const char* BG_CProfiledStage::DefaultDust(uint32_t slot) {
   static const char* const kNames[] = {"ef_smokej", "ef_smokehj",  "ef_smokeds",  "ef_smoked", "ef_dashbrake",
                                        "ef_smokes", "ef_smokedwn", "ef_smokedwn", "ef_smokej"};
-  return slot >= kFirstFloorSlot && slot <= kWalkSlot ? kNames[slot - kFirstFloorSlot] : nullptr;
+  return slot >= kFirstFloorSlot && slot <= kProfiledWalkSlot ? kNames[slot - kFirstFloorSlot] : nullptr;
 }
 
 int BG_CProfiledStage::IsSpriteSwitchOn() const {
@@ -91,7 +91,7 @@ bool BG_CProfiledStage::SpawnDust(uint32_t slot, int32_t x, int32_t y, int32_t w
   *result = 0;
   if (profile_.noDust) return true;
   if (!profile_.dustSuffix) return false;
-  if (slot == kWalkSlot && weight < kHeavyWeight) return true;
+  if (slot == kProfiledWalkSlot && weight < kProfiledHeavyWeight) return true;
   char name[32];
   std::snprintf(name, sizeof name, "%s%s", DefaultDust(slot), profile_.dustSuffix);
   BG_GetEffects()->PlayParticleByName(name, x, y, 0, mirror, nullptr);
@@ -117,17 +117,17 @@ BG_PROFILED_DUST(31, SpawnWalkEffect)
 
 int BG_CProfiledStage::PlayRunJumpSound(int32_t x, int32_t y, int32_t sole, int32_t weight) {
   if (!profile_.steps) return BG_CBase::PlayRunJumpSound(x, y, sole, weight);
-  return sole == kSilentSole ? 1 : PlayChosen(KS_StepSound::RunJump, profile_.steps(x), profile_.brakeSet, sole, weight);
+  return sole == kProfiledSilentSole ? 1 : PlayChosen(KS_StepSound::RunJump, profile_.steps(x), profile_.brakeSet, sole, weight);
 }
 
 int BG_CProfiledStage::PlayWalkSound(int32_t x, int32_t y, int32_t sole, int32_t weight) {
   if (!profile_.steps) return BG_CBase::PlayWalkSound(x, y, sole, weight);
-  return sole == kSilentSole ? 1 : PlayChosen(KS_StepSound::Walk, profile_.steps(x), profile_.brakeSet, sole, weight);
+  return sole == kProfiledSilentSole ? 1 : PlayChosen(KS_StepSound::Walk, profile_.steps(x), profile_.brakeSet, sole, weight);
 }
 
 int BG_CProfiledStage::PlayBrakeSound(int32_t x, int32_t y, int32_t sole, int32_t weight) {
   if (!profile_.steps) return BG_CBase::PlayBrakeSound(x, y, sole, weight);
-  if (sole == kSilentSole) return 1;
+  if (sole == kProfiledSilentSole) return 1;
   const KS_MaterialRule rule = profile_.brakes ? profile_.brakes : profile_.steps;
   return PlayChosen(KS_StepSound::Brake, rule(x), profile_.brakeSet, sole, weight);
 }

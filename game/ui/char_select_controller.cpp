@@ -30,7 +30,7 @@ constexpr uint32_t kUp = 0x1, kRight = 0x2, kDown = 0x4, kLeft = 0x8;
 constexpr uint32_t kRepeatDelay = 8, kRepeatPeriod = 4;
 constexpr int32_t kInputDelay = 30;
 constexpr uint32_t kJoinAllowed = 0x1;  // game work flag: a second player may press start
-constexpr uint32_t kJoinPending = 0x10000;
+constexpr uint32_t kSideJoinPending = 0x10000;
 constexpr uint32_t kDialogOpen = 255;
 constexpr int32_t kRandomCell = 254;
 constexpr uint32_t kMaxHitMapSide = 4096;
@@ -409,7 +409,7 @@ int32_t CharSelectController::Step() {
     countdownFrames = kCountdownFrames;
     finished = exitCounter = 0;
   }
-  if (work.Flags & kJoinPending) return 0;
+  if (work.Flags & kSideJoinPending) return 0;
   if (finished) {
     if (++exitCounter == 70) {
       GAME_FadeOut(30);

@@ -14,10 +14,9 @@ namespace {
 using C = CharSelectController;
 using O = GAME_CETCObjParam;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 O* Find(uint32_t handle, const O& owner) {
-  return handle ? Ui()->FindObjectByHandle(handle, owner.layer) : nullptr;
+  return handle ? UiManager()->FindObjectByHandle(handle, owner.layer) : nullptr;
 }
 
 float Outside(uint32_t side, float distance) { return side ? distance : -distance; }
@@ -58,7 +57,7 @@ void UpdateSwatch(O& o, const C& c) {
   char name[32];
   std::snprintf(name, sizeof name, "charpal%02u.hip", colour % 100);
   ETCImageSlots& i = o.images;
-  if (!Ui()->GetTextureInfo(name, &i.textureList[0], &i.textureNo[0], &i.paletteList[0], &i.paletteNo[0])) return;
+  if (!UiManager()->GetTextureInfo(name, &i.textureList[0], &i.textureNo[0], &i.paletteList[0], &i.paletteNo[0])) return;
   i.paletteNo[0] = uint32_t(fighter == 11 && c.alternate[s] ? C::kAlternateShown : fighter);
   i.width[0] = 128;
   i.height[0] = 16;

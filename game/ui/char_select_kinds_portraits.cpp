@@ -17,7 +17,6 @@ namespace {
 using C = CharSelectController;
 using O = GAME_CETCObjParam;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 struct Cell {
   int16_t x, y, size;
@@ -146,7 +145,7 @@ void UpdateSidePanels(O& o, const C& c) {
   const float right = cpu0 == cpu1 ? 200.0f : cpu0 ? 350.0f : 0.0f;
   o.userFloat[0] = Towards(o.userFloat[0], left, 10.0f);
   o.userFloat[1] = Towards(o.userFloat[1], right, 10.0f);
-  for (O* r = Ui()->First(GAME_CETCManager::kSceneLayer); r; r = GAME_CETCManager::Next(r))
+  for (O* r = UiManager()->First(GAME_CETCManager::kSceneLayer); r; r = GAME_CETCManager::Next(r))
     if (r->kind == kPortraitStrip && !r->deleted)
       r->position.x = (r->side & 1) ? kScreenWidth - o.userFloat[1] / 2 : o.userFloat[0] / 2;
 }
@@ -157,7 +156,7 @@ void DrawSidePanels(O& o) {
   const uint32_t* target = renderer ? renderer->GetPostEffectTarget(1) : nullptr;
   for (uint32_t side = 0; side < 2; ++side) {
     const float width = o.userFloat[side];
-    O* edge = o.userInt[side] ? Ui()->FindObjectByHandle(o.userInt[side], o.layer) : nullptr;
+    O* edge = o.userInt[side] ? UiManager()->FindObjectByHandle(o.userInt[side], o.layer) : nullptr;
     if (edge) Show(*edge, width > 0.0f);
     if (width <= 0.0f) continue;
     const float x0 = side ? kScreenWidth - width : 0.0f, x1 = side ? kScreenWidth : width;

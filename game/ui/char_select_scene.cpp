@@ -34,23 +34,23 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_static.h"
 #include "game/ui/fighter_image_lists.h"
+#include "game/ui/match_screen_files.h"
 #include "game/ui/match_screens.h"
 #include "host/input/pad_script.h"
 
 namespace {
 
+using namespace match_files;
 using C = CharSelectController;
 
-constexpr int32_t kNoRequest = -1;
-constexpr uint32_t kHipTexture = 0;
-constexpr char kLayoutPath[] = "data/etc/charselect.pac";
+constexpr uint32_t kCharSelectHipTexture = 0;
+constexpr char kCharSelectLayoutPath[] = "data/etc/charselect.pac";
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-C& Controller() { return Ui()->charSelectController; }
+C& Controller() { return UiManager()->charSelectController; }
 
 // Queues the file into the slot; a file the data folder lacks is not asked for (its pack
 // is then empty, which the build tolerates) and is refused once.
-int32_t LoadIntoSlot(uint32_t slot, const std::string& path) {
+int32_t LoadCharSelectFile(uint32_t slot, const std::string& path) {
   const uint32_t size = GetPackedFileSize(path.c_str(), 0);
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t index = 0;
@@ -62,25 +62,19 @@ int32_t LoadIntoSlot(uint32_t slot, const std::string& path) {
   return int32_t(index);
 }
 
-int RequestDone(int32_t request) {
-  return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
-}
-
 // A pack that cannot be unpacked stays empty; the file error it raised is answered here.
-void UnpackSlot(uint32_t slot) {
+void UnpackCharSelectSlot(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   if (GAME_UnpackFileSlot(slot) || !queue->ErrorCode) return;
   if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
 }
 
-VX_PacArchive SlotArchive(uint32_t slot) {
-  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  if (!slots->GetSize(slot)) return VX_PacArchive();
-  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
+template <typename Factory>
+void AddSceneAtPriority(uint32_t priority) {
+  Factory factory;
+  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(&factory, priority);
 }
-
-VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t i) { return VX_PacArchive(pack.GetData(i), pack.GetSize(i)); }
 
 // Each image of the language pack replaces the registration of the same name.
 void OverrideImages(const VX_PacArchive& images) {
@@ -88,19 +82,9 @@ void OverrideImages(const VX_PacArchive& images) {
   for (uint32_t i = 0; i < images.GetCount(); ++i) {
     uint32_t list = 0;
     const char* name = images.GetName(i);
-    if (name && GAME_CreateImageListOfKind(kHipTexture, images.GetData(i), images.GetSize(i), &list))
-      Ui()->SetTextureInfo(name, &list, 0, &noPalette, 0);
+    if (name && GAME_CreateImageListOfKind(kCharSelectHipTexture, images.GetData(i), images.GetSize(i), &list))
+      UiManager()->SetTextureInfo(name, &list, 0, &noPalette, 0);
   }
-}
-
-void AddScene(VX_TaskNodeFactory* factory, uint32_t priority = SCENE_CBase::kPriority) {
-  if (VX_TaskList* tasks = SCENE_CBattle::SceneTasks()) tasks->AddTask(factory, priority);
-}
-
-template <typename Factory>
-void AddScene(uint32_t priority = SCENE_CBase::kPriority) {
-  Factory factory;
-  AddScene(&factory, priority);
 }
 
 // Fighter i's palette pack; the last is fighter 11's alternate version's.
@@ -132,28 +116,28 @@ void SCENE_CCharSelect::LoadParticlesPhase() {
 void SCENE_CCharSelect::RequestLoads() {
   GAME_GetGameWork().SceneId = kSceneNumber;
   MarkResourceTables();
-  layoutRequest = LoadIntoSlot(kLayoutSlot, kLayoutPath);
+  layoutRequest = LoadCharSelectFile(kLayoutSlot, kCharSelectLayoutPath);
   languageRequest = kNoRequest;
   if (GAME_GetLanguageIndex() >= 4)
-    languageRequest = LoadIntoSlot(kLanguageSlot, std::string("data/etc/charselect_") + GAME_GetLanguageCodeCurrent() + ".pac");
-  portraitRequest = LoadIntoSlot(kPortraitSlot, "data/etc/cmn_ch_a.pac");
-  emblemRequest = LoadIntoSlot(kEmblemSlot, "data/etc/cmn_bl_a.pac");
-  nameRequest = LoadIntoSlot(kNameSlot, "data/etc/cmn_nm_a.pac");
-  stagePackRequest = LoadIntoSlot(kStageSlot, "data/bg/cmn/bg_etc_charsele.pac");
-  stageImagePackRequest = LoadIntoSlot(kStageImageSlot, "data/bg/cmn/bg_etc_charsele_img.pac");
-  for (uint32_t i = 0; i < kPalettePacks; ++i) paletteRequests[i] = LoadIntoSlot(kFirstPaletteSlot + i, PalettePackPath(i));
+    languageRequest = LoadCharSelectFile(kLanguageSlot, std::string("data/etc/charselect_") + GAME_GetLanguageCodeCurrent() + ".pac");
+  portraitRequest = LoadCharSelectFile(kPortraitSlot, "data/etc/cmn_ch_a.pac");
+  emblemRequest = LoadCharSelectFile(kEmblemSlot, "data/etc/cmn_bl_a.pac");
+  nameRequest = LoadCharSelectFile(kNameSlot, "data/etc/cmn_nm_a.pac");
+  stagePackRequest = LoadCharSelectFile(kStageSlot, "data/bg/cmn/bg_etc_charsele.pac");
+  stageImagePackRequest = LoadCharSelectFile(kStageImageSlot, "data/bg/cmn/bg_etc_charsele_img.pac");
+  for (uint32_t i = 0; i < kPalettePacks; ++i) paletteRequests[i] = LoadCharSelectFile(kFirstPaletteSlot + i, PalettePackPath(i));
   NextPhase();
 }
 
 void SCENE_CCharSelect::WaitLoads() {
   for (int32_t request :
        {layoutRequest, languageRequest, portraitRequest, emblemRequest, nameRequest, stagePackRequest, stageImagePackRequest})
-    if (!RequestDone(request)) return;
+    if (!IsLoaded(request)) return;
   for (int32_t request : paletteRequests)
-    if (!RequestDone(request)) return;
-  for (uint32_t slot : {kLayoutSlot, kPortraitSlot, kEmblemSlot, kNameSlot, kStageSlot, kStageImageSlot}) UnpackSlot(slot);
-  for (uint32_t i = 0; i < kPalettePacks; ++i) UnpackSlot(kFirstPaletteSlot + i);
-  if (languageRequest != kNoRequest) UnpackSlot(kLanguageSlot);
+    if (!IsLoaded(request)) return;
+  for (uint32_t slot : {kLayoutSlot, kPortraitSlot, kEmblemSlot, kNameSlot, kStageSlot, kStageImageSlot}) UnpackCharSelectSlot(slot);
+  for (uint32_t i = 0; i < kPalettePacks; ++i) UnpackCharSelectSlot(kFirstPaletteSlot + i);
+  if (languageRequest != kNoRequest) UnpackCharSelectSlot(kLanguageSlot);
   VX_FileRequestQueue::Get()->Reset();
   NextPhase();
 }
@@ -161,12 +145,12 @@ void SCENE_CCharSelect::WaitLoads() {
 void SCENE_CCharSelect::BuildImages() {
   // A script of an earlier visit points into its freed pack: a pack short of parts must
   // leave no script behind.
-  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  UiManager()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   Controller().LoadHitMap(nullptr, 0);
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
   const bool whole = layout.GetCount() >= kSubFiles;
   if (!whole) {
-    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the character select shows no objects", layout.GetCount(),
+    VX_LogRefusal(kCharSelectLayoutPath, "holds %u of its %u parts; the character select shows no objects", layout.GetCount(),
                   uint32_t(kSubFiles));
   } else {
     GAME_RegisterLayoutImages(SubArchive(layout, kImages), GAME_CETCManager::kSceneLayer);
@@ -185,10 +169,10 @@ void SCENE_CCharSelect::BuildImages() {
   if (!whole) return;
   if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
                                GAME_CETCManager::kSceneLayer))
-    VX_LogRefusal(kLayoutPath, "its script is refused; the character select shows no objects");
+    VX_LogRefusal(kCharSelectLayoutPath, "its script is refused; the character select shows no objects");
   const VX_PacArchive hitMaps = SubArchive(layout, kHitMap);
   if (!Controller().LoadHitMap(hitMaps.GetData(0), hitMaps.GetSize(0)))
-    VX_LogRefusal(kLayoutPath, "its portrait map is not an 8-bit image; the pointers choose nothing");
+    VX_LogRefusal(kCharSelectLayoutPath, "its portrait map is not an 8-bit image; the pointers choose nothing");
 }
 
 void SCENE_CCharSelect::BuildBackground() {
@@ -216,7 +200,7 @@ void SCENE_CCharSelect::Build() {
   BuildBackground();
   BuildImages();
   Controller().Setup();
-  Ui()->CreateObjectByName("MainAct", 0, GAME_CETCManager::kSceneLayer);
+  UiManager()->CreateObjectByName("MainAct", 0, GAME_CETCManager::kSceneLayer);
   const uint32_t cue = 0;
   PlaySoundBank2(&cue, 0, nullptr);
   ETCStatic_SetBreakState();
@@ -230,10 +214,10 @@ void SCENE_CCharSelect::Frame() {
   // A scripted pad's steps for this screen count from the frame before it takes keys.
   if (controller.frameCounter == kLastFrameWithoutKeys) host::script::SyncPadScript(host::script::kSyncSelect);
   const int32_t finished = controller.Step();
-  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  UiManager()->Update(GAME_CETCManager::kSceneLayer);
   BATTLE_CBGManager::GetInstance()->Update();
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
-  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   BATTLE_CBGManager::GetInstance()->DrawBackground();
   if (finished || (controller.flags & C::kReturnToNetwork)) {
     GAME_FadeBlackNow();
@@ -366,7 +350,7 @@ void SCENE_CCharSelect::Leave() {
         break;
       case kModeLegion:
         work.CommitSelection(work.GetHumanSide() & 1);
-        AddScene<SCENE_CLegionFactory>(SCENE_CBase::kPriority + 2);
+        AddSceneAtPriority<SCENE_CLegionFactory>(SCENE_CBase::kPriority + 2);
         break;
       case kModeAbyss:
         work.CommitSelection(work.GetHumanSide() & 1);

@@ -5,12 +5,6 @@
 #include "game/ui/char_select_kinds.h"
 #include "game/ui/etc_manager.h"
 
-namespace {
-
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-
-}  // namespace
-
 int CharSelect_CBase::Execute(uint32_t opcode, const uint32_t* args) {
   switch (opcode) {
 #define ETC_COMMAND ETC_DISPATCH_CASE
@@ -20,7 +14,7 @@ int CharSelect_CBase::Execute(uint32_t opcode, const uint32_t* args) {
   return ExecuteCommon(opcode, args);
 }
 
-void CharSelect_CBase::UpdateKind() { CharSelect_UpdateKind(*currentObject, Ui()->charSelectController); }
+void CharSelect_CBase::UpdateKind() { CharSelect_UpdateKind(*currentObject, UiManager()->charSelectController); }
 
 void CharSelect_CBase::Draw() { CharSelect_DrawKind(*currentObject); }
 
@@ -48,7 +42,7 @@ void CharSelect_CBase::CreateAnimatedChild(int32_t entry, int32_t x, int32_t y, 
 }
 
 void CharSelect_CBase::CreateLockMark(int32_t entry, int32_t x, int32_t y, int32_t fighter) {
-  const CharSelectController& c = Ui()->charSelectController;
+  const CharSelectController& c = UiManager()->charSelectController;
   if (!c.portraitPresent[fighter] || c.portraitEnabled[fighter]) return;
   if (GAME_CETCObjParam* child = CreateOfKindAt(entry, charsel::kNone, x, y)) child->priorityOffset = -900.0f;
 }
@@ -75,14 +69,14 @@ void CharSelect_CBase::CreateLargePortrait(int32_t a0, int32_t a1, int32_t a2, i
   if (!child) return;
   child->side = uint32_t(a3) & 1;
   child->userInt[0] = uint32_t(a4) & 1;
-  if (const char* name = Ui()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
+  if (const char* name = UiManager()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
 }
 
 void CharSelect_CBase::CreatePortraitStrip(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
   GAME_CETCObjParam* child = CreateOfKindForSide(a0, charsel::kPortraitStrip, a1, a2, a3);
   if (!child) return;
   child->userInt[0] = uint32_t(a4) & 1;
-  if (const char* name = Ui()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
+  if (const char* name = UiManager()->GetScriptName(uint32_t(a5), GAME_CETCManager::kSceneLayer)) child->SetTexture(0, name);
 }
 
 void CharSelect_CBase::CreateSidePanels(int32_t a0) { CreateOfKind(a0, charsel::kSidePanels); }
@@ -106,7 +100,7 @@ void CharSelect_CBase::CreateAnimatedChild240(int32_t a0, int32_t a1, int32_t a2
 
 #define KS_CHILD_IF_FIGHTER(f)                                                                    \
   void CharSelect_CBase::CreateChildIfFighter##f(int32_t a0, int32_t a1, int32_t a2, int32_t a3) { \
-    if (Ui()->charSelectController.portraitPresent[f]) CreateAnimatedChild(a0, a1, a2, a3);       \
+    if (UiManager()->charSelectController.portraitPresent[f]) CreateAnimatedChild(a0, a1, a2, a3); \
   }
 KS_CHILD_IF_FIGHTER(14)
 KS_CHILD_IF_FIGHTER(15)
@@ -129,7 +123,7 @@ void CharSelect_CBase::CreateCountdown(int32_t a0, int32_t a1, int32_t a2) {
 
 void CharSelect_CBase::RegisterCountdownFont(int32_t a0, int32_t a1) {
   KS_CFontFactory_CharSelect factory(0);
-  Ui()->RegisterLayoutFont(uint32_t(a0), uint32_t(a1), &factory);
+  UiManager()->RegisterLayoutFont(uint32_t(a0), uint32_t(a1), &factory);
 }
 
 void CharSelect_CBase::CreateStagePreview(int32_t a0) { CreateOfKind(a0, charsel::kStagePreview); }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kHipTexture = 0;
-constexpr uint32_t kDynamicList = 2;
+constexpr uint32_t kSwatchHipTexture = 0;
+constexpr uint32_t kSwatchDynamicList = 2;
 constexpr uint32_t kPaletteEntries = 256;
 constexpr uint8_t kIndices[kSwatchPalettePacks][3] = {
     {5, 8, 18}, {11, 15, 21}, {3, 14, 20}, {5, 18, 14}, {15, 5, 9}, {5, 1, 10}, {5, 9, 21},
@@ -47,12 +47,12 @@ void GAME_SwatchIndices(uint32_t pack, uint32_t (&indices)[3]) {
 void GAME_BuildColourSwatches(const VX_PacArchive& swatchImages, const VX_PacArchive (&palettePacks)[kSwatchPalettePacks]) {
   uint32_t swatchList = 0;
   if (!swatchImages.GetCount() ||
-      !GAME_CreateImageListOfKind(kHipTexture, swatchImages.GetData(0), swatchImages.GetSize(0), &swatchList)) {
+      !GAME_CreateImageListOfKind(kSwatchHipTexture, swatchImages.GetData(0), swatchImages.GetSize(0), &swatchList)) {
     VX_LogRefusal("charselect.pac", "has no swatch image; the colour swatches stay empty");
     return;
   }
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
-  VX_CTextureListFactory* factory = generator ? generator->GetTextureListFactory(kDynamicList) : nullptr;
+  VX_CTextureListFactory* factory = generator ? generator->GetTextureListFactory(kSwatchDynamicList) : nullptr;
   VX_TextureListTable* lists = VX_TextureListTable::Get();
   VX_CPaletteFactory_Custom custom;
   uint32_t indices[kSwatchPalettePacks][3];

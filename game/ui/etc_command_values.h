@@ -8,6 +8,9 @@
 
 namespace etc {
 
+// The scale of a script's fixed-point values.
+constexpr float kThousandth = 1000.0f;
+
 // 1000 when the fixed flag is set, else 1.
 inline float Divisor(int32_t fixed) { return fixed ? 1000.0f : 1.0f; }
 

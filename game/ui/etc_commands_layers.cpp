@@ -10,8 +10,6 @@ using etc::SetFlag;
 
 namespace {
 
-constexpr float kThousandth = 1000.0f;
-
 // One of a quad's four-point sets (points, texture points and their velocities).
 using PointSet = VX_Vector2 (KS_ColorQuad::*)[4];
 
@@ -101,15 +99,15 @@ void GAME_CETCObjectBase::SetEffectDrawB(int32_t on) { SetFlag(currentObject, GA
 void GAME_CETCObjectBase::SetEffectTexture(int32_t name) { currentObject->effectTexture = ListOfName(currentObject, name); }
 
 void GAME_CETCObjectBase::SetEffectParams(int32_t a, int32_t b, int32_t c) {
-  currentObject->effectParams[0] = float(a) / kThousandth;
-  currentObject->effectParams[1] = float(b) / kThousandth;
+  currentObject->effectParams[0] = float(a) / etc::kThousandth;
+  currentObject->effectParams[1] = float(b) / etc::kThousandth;
   currentObject->effectParams[2] = float(c);
 }
 
 void GAME_CETCObjectBase::SetEffectUv(int32_t x, int32_t y, int32_t w, int32_t h) {
   currentObject->effectUvSet = 1;
-  currentObject->effectUvOrigin = {float(x) / kThousandth, float(y) / kThousandth};
-  currentObject->effectUvSize = {float(w) / kThousandth, float(h) / kThousandth};
+  currentObject->effectUvOrigin = {float(x) / etc::kThousandth, float(y) / etc::kThousandth};
+  currentObject->effectUvSize = {float(w) / etc::kThousandth, float(h) / etc::kThousandth};
 }
 
 // Extra texture layers (160 to 188).
@@ -139,47 +137,47 @@ void GAME_CETCObjectBase::SetLayerColourTo(int32_t a, int32_t r, int32_t g, int3
 }
 
 void GAME_CETCObjectBase::SetLayerColourT(int32_t v, int32_t i) {
-  if (Layer(i)) currentObject->layerColourT[i] = float(v) / kThousandth;
+  if (Layer(i)) currentObject->layerColourT[i] = float(v) / etc::kThousandth;
 }
 void GAME_CETCObjectBase::SetLayerColourTVelocity(int32_t v, int32_t i) {
-  if (Layer(i)) currentObject->layerColourTVelocity[i] = float(v) / kThousandth;
+  if (Layer(i)) currentObject->layerColourTVelocity[i] = float(v) / etc::kThousandth;
 }
 void GAME_CETCObjectBase::TweenLayerColourT(int32_t from, int32_t to, int32_t frames, int32_t i) {
   if (Layer(i))
-    etc::Tween(&currentObject->layerColourT[i], &currentObject->layerColourTVelocity[i], from, to, frames, kThousandth);
+    etc::Tween(&currentObject->layerColourT[i], &currentObject->layerColourTVelocity[i], from, to, frames, etc::kThousandth);
 }
 
 #define ETC_LAYER_VECTOR_COMMANDS(Name, value, velocity)                                                          \
   void GAME_CETCObjectBase::SetLayer##Name##X(int32_t v, int32_t i) {                                            \
-    if (Layer(i)) currentObject->value[i].x = float(v) / kThousandth;                                            \
+    if (Layer(i)) currentObject->value[i].x = float(v) / etc::kThousandth;                                            \
   }                                                                                                               \
   void GAME_CETCObjectBase::SetLayer##Name##Y(int32_t v, int32_t i) {                                            \
-    if (Layer(i)) currentObject->value[i].y = float(v) / kThousandth;                                            \
+    if (Layer(i)) currentObject->value[i].y = float(v) / etc::kThousandth;                                            \
   }                                                                                                               \
   void GAME_CETCObjectBase::SetLayer##Name(int32_t x, int32_t y, int32_t i) {                                    \
-    if (Layer(i)) currentObject->value[i] = {float(x) / kThousandth, float(y) / kThousandth};                    \
+    if (Layer(i)) currentObject->value[i] = {float(x) / etc::kThousandth, float(y) / etc::kThousandth};                    \
   }                                                                                                               \
   void GAME_CETCObjectBase::SetLayer##Name##VelocityX(int32_t v, int32_t i) {                                    \
-    if (Layer(i)) currentObject->velocity[i].x = float(v) / kThousandth;                                         \
+    if (Layer(i)) currentObject->velocity[i].x = float(v) / etc::kThousandth;                                         \
   }                                                                                                               \
   void GAME_CETCObjectBase::SetLayer##Name##VelocityY(int32_t v, int32_t i) {                                    \
-    if (Layer(i)) currentObject->velocity[i].y = float(v) / kThousandth;                                         \
+    if (Layer(i)) currentObject->velocity[i].y = float(v) / etc::kThousandth;                                         \
   }                                                                                                               \
   void GAME_CETCObjectBase::SetLayer##Name##Velocity(int32_t x, int32_t y, int32_t i) {                          \
-    if (Layer(i)) currentObject->velocity[i] = {float(x) / kThousandth, float(y) / kThousandth};                 \
+    if (Layer(i)) currentObject->velocity[i] = {float(x) / etc::kThousandth, float(y) / etc::kThousandth};                 \
   }                                                                                                               \
   void GAME_CETCObjectBase::TweenLayer##Name##X(int32_t from, int32_t to, int32_t frames, int32_t i) {           \
     if (Layer(i))                                                                                                 \
-      etc::Tween(&currentObject->value[i].x, &currentObject->velocity[i].x, from, to, frames, kThousandth);      \
+      etc::Tween(&currentObject->value[i].x, &currentObject->velocity[i].x, from, to, frames, etc::kThousandth);      \
   }                                                                                                               \
   void GAME_CETCObjectBase::TweenLayer##Name##Y(int32_t from, int32_t to, int32_t frames, int32_t i) {           \
     if (Layer(i))                                                                                                 \
-      etc::Tween(&currentObject->value[i].y, &currentObject->velocity[i].y, from, to, frames, kThousandth);      \
+      etc::Tween(&currentObject->value[i].y, &currentObject->velocity[i].y, from, to, frames, etc::kThousandth);      \
   }                                                                                                               \
   void GAME_CETCObjectBase::TweenLayer##Name(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t frames,    \
                                              int32_t i) {                                                         \
     if (Layer(i))                                                                                                 \
-      etc::Tween2(&currentObject->value[i], &currentObject->velocity[i], x0, y0, x1, y1, frames, kThousandth);   \
+      etc::Tween2(&currentObject->value[i], &currentObject->velocity[i], x0, y0, x1, y1, frames, etc::kThousandth);   \
   }
 
 ETC_LAYER_VECTOR_COMMANDS(Scroll, layerScroll, layerScrollVelocity)

@@ -9,8 +9,6 @@ using etc::Tween2;
 
 namespace {
 
-constexpr float kThousandth = 1000.0f;
-
 void Set(float* f, int32_t v, float d) { *f = float(v) / d; }
 void Add(float* f, int32_t v, float d) { *f += float(v) / d; }
 void Set2(VX_Vector2* f, int32_t x, int32_t y, float d) { *f = {float(x) / d, float(y) / d}; }
@@ -121,41 +119,41 @@ void GAME_CETCObjectBase::TweenAlpha255(int32_t from, int32_t to, int32_t frames
   ClampAlpha(currentObject);
 }
 void GAME_CETCObjectBase::SetAlpha(int32_t v) {
-  Set(&currentObject->alpha, v, kThousandth);
+  Set(&currentObject->alpha, v, etc::kThousandth);
   ClampAlpha(currentObject);
 }
 void GAME_CETCObjectBase::AddAlpha(int32_t v) {
-  Add(&currentObject->alpha, v, kThousandth);
+  Add(&currentObject->alpha, v, etc::kThousandth);
   ClampAlpha(currentObject);
 }
-void GAME_CETCObjectBase::SetAlphaVelocity(int32_t v) { Set(&currentObject->alphaVelocity, v, kThousandth); }
-void GAME_CETCObjectBase::AddAlphaVelocity(int32_t v) { Add(&currentObject->alphaVelocity, v, kThousandth); }
+void GAME_CETCObjectBase::SetAlphaVelocity(int32_t v) { Set(&currentObject->alphaVelocity, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddAlphaVelocity(int32_t v) { Add(&currentObject->alphaVelocity, v, etc::kThousandth); }
 void GAME_CETCObjectBase::TweenAlpha(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->alpha, &currentObject->alphaVelocity, from, to, frames, kThousandth);
+  Tween(&currentObject->alpha, &currentObject->alphaVelocity, from, to, frames, etc::kThousandth);
   ClampAlpha(currentObject);
 }
 
 // Scale (92 to 106), always in thousandths.
-void GAME_CETCObjectBase::SetScaleX(int32_t v) { Set(&currentObject->scale.x, v, kThousandth); }
-void GAME_CETCObjectBase::AddScaleX(int32_t v) { Add(&currentObject->scale.x, v, kThousandth); }
-void GAME_CETCObjectBase::SetScaleY(int32_t v) { Set(&currentObject->scale.y, v, kThousandth); }
-void GAME_CETCObjectBase::AddScaleY(int32_t v) { Add(&currentObject->scale.y, v, kThousandth); }
-void GAME_CETCObjectBase::SetScale(int32_t x, int32_t y) { Set2(&currentObject->scale, x, y, kThousandth); }
-void GAME_CETCObjectBase::AddScale(int32_t x, int32_t y) { Add2(&currentObject->scale, x, y, kThousandth); }
-void GAME_CETCObjectBase::SetScaleVelocityX(int32_t v) { Set(&currentObject->scaleVelocity.x, v, kThousandth); }
-void GAME_CETCObjectBase::AddScaleVelocityX(int32_t v) { Add(&currentObject->scaleVelocity.x, v, kThousandth); }
-void GAME_CETCObjectBase::SetScaleVelocityY(int32_t v) { Set(&currentObject->scaleVelocity.y, v, kThousandth); }
-void GAME_CETCObjectBase::AddScaleVelocityY(int32_t v) { Add(&currentObject->scaleVelocity.y, v, kThousandth); }
-void GAME_CETCObjectBase::SetScaleVelocity(int32_t x, int32_t y) { Set2(&currentObject->scaleVelocity, x, y, kThousandth); }
-void GAME_CETCObjectBase::AddScaleVelocity(int32_t x, int32_t y) { Add2(&currentObject->scaleVelocity, x, y, kThousandth); }
+void GAME_CETCObjectBase::SetScaleX(int32_t v) { Set(&currentObject->scale.x, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddScaleX(int32_t v) { Add(&currentObject->scale.x, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetScaleY(int32_t v) { Set(&currentObject->scale.y, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddScaleY(int32_t v) { Add(&currentObject->scale.y, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetScale(int32_t x, int32_t y) { Set2(&currentObject->scale, x, y, etc::kThousandth); }
+void GAME_CETCObjectBase::AddScale(int32_t x, int32_t y) { Add2(&currentObject->scale, x, y, etc::kThousandth); }
+void GAME_CETCObjectBase::SetScaleVelocityX(int32_t v) { Set(&currentObject->scaleVelocity.x, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddScaleVelocityX(int32_t v) { Add(&currentObject->scaleVelocity.x, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetScaleVelocityY(int32_t v) { Set(&currentObject->scaleVelocity.y, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddScaleVelocityY(int32_t v) { Add(&currentObject->scaleVelocity.y, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetScaleVelocity(int32_t x, int32_t y) { Set2(&currentObject->scaleVelocity, x, y, etc::kThousandth); }
+void GAME_CETCObjectBase::AddScaleVelocity(int32_t x, int32_t y) { Add2(&currentObject->scaleVelocity, x, y, etc::kThousandth); }
 void GAME_CETCObjectBase::TweenScaleX(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->scale.x, &currentObject->scaleVelocity.x, from, to, frames, kThousandth);
+  Tween(&currentObject->scale.x, &currentObject->scaleVelocity.x, from, to, frames, etc::kThousandth);
 }
 void GAME_CETCObjectBase::TweenScaleY(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->scale.y, &currentObject->scaleVelocity.y, from, to, frames, kThousandth);
+  Tween(&currentObject->scale.y, &currentObject->scaleVelocity.y, from, to, frames, etc::kThousandth);
 }
 void GAME_CETCObjectBase::TweenScale(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t frames) {
-  Tween2(&currentObject->scale, &currentObject->scaleVelocity, x0, y0, x1, y1, frames, kThousandth);
+  Tween2(&currentObject->scale, &currentObject->scaleVelocity, x0, y0, x1, y1, frames, etc::kThousandth);
 }
 
 // Rotation about z (107 to 111), pivot (112 to 114).
@@ -179,12 +177,12 @@ void GAME_CETCObjectBase::SetColourFromBlue(int32_t v) { SetByte(&currentObject-
 void GAME_CETCObjectBase::SetColourToRed(int32_t v) { SetByte(&currentObject->colourTo, 16, v); }
 void GAME_CETCObjectBase::SetColourToGreen(int32_t v) { SetByte(&currentObject->colourTo, 8, v); }
 void GAME_CETCObjectBase::SetColourToBlue(int32_t v) { SetByte(&currentObject->colourTo, 0, v); }
-void GAME_CETCObjectBase::SetColourT(int32_t v) { Set(&currentObject->colourT, v, kThousandth); }
-void GAME_CETCObjectBase::AddColourT(int32_t v) { Add(&currentObject->colourT, v, kThousandth); }
-void GAME_CETCObjectBase::SetColourTVelocity(int32_t v) { Set(&currentObject->colourTVelocity, v, kThousandth); }
-void GAME_CETCObjectBase::AddColourTVelocity(int32_t v) { Add(&currentObject->colourTVelocity, v, kThousandth); }
+void GAME_CETCObjectBase::SetColourT(int32_t v) { Set(&currentObject->colourT, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddColourT(int32_t v) { Add(&currentObject->colourT, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetColourTVelocity(int32_t v) { Set(&currentObject->colourTVelocity, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddColourTVelocity(int32_t v) { Add(&currentObject->colourTVelocity, v, etc::kThousandth); }
 void GAME_CETCObjectBase::TweenColourT(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->colourT, &currentObject->colourTVelocity, from, to, frames, kThousandth);
+  Tween(&currentObject->colourT, &currentObject->colourTVelocity, from, to, frames, etc::kThousandth);
 }
 
 // Additive colour lerp (128 to 140).
@@ -196,28 +194,28 @@ void GAME_CETCObjectBase::SetAddColourFromBlue(int32_t v) { SetByte(&currentObje
 void GAME_CETCObjectBase::SetAddColourToRed(int32_t v) { SetByte(&currentObject->addColourTo, 16, v); }
 void GAME_CETCObjectBase::SetAddColourToGreen(int32_t v) { SetByte(&currentObject->addColourTo, 8, v); }
 void GAME_CETCObjectBase::SetAddColourToBlue(int32_t v) { SetByte(&currentObject->addColourTo, 0, v); }
-void GAME_CETCObjectBase::SetAddColourT(int32_t v) { Set(&currentObject->addColourT, v, kThousandth); }
-void GAME_CETCObjectBase::AddAddColourT(int32_t v) { Add(&currentObject->addColourT, v, kThousandth); }
-void GAME_CETCObjectBase::SetAddColourTVelocity(int32_t v) { Set(&currentObject->addColourTVelocity, v, kThousandth); }
-void GAME_CETCObjectBase::AddAddColourTVelocity(int32_t v) { Add(&currentObject->addColourTVelocity, v, kThousandth); }
+void GAME_CETCObjectBase::SetAddColourT(int32_t v) { Set(&currentObject->addColourT, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddAddColourT(int32_t v) { Add(&currentObject->addColourT, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetAddColourTVelocity(int32_t v) { Set(&currentObject->addColourTVelocity, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddAddColourTVelocity(int32_t v) { Add(&currentObject->addColourTVelocity, v, etc::kThousandth); }
 void GAME_CETCObjectBase::TweenAddColourT(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->addColourT, &currentObject->addColourTVelocity, from, to, frames, kThousandth);
+  Tween(&currentObject->addColourT, &currentObject->addColourTVelocity, from, to, frames, etc::kThousandth);
 }
 
 // Effect values (150 to 159).
-void GAME_CETCObjectBase::SetEffectValueA(int32_t v) { Set(&currentObject->effectValueA, v, kThousandth); }
-void GAME_CETCObjectBase::AddEffectValueA(int32_t v) { Add(&currentObject->effectValueA, v, kThousandth); }
-void GAME_CETCObjectBase::SetEffectValueAVelocity(int32_t v) { Set(&currentObject->effectValueAVelocity, v, kThousandth); }
-void GAME_CETCObjectBase::AddEffectValueAVelocity(int32_t v) { Add(&currentObject->effectValueAVelocity, v, kThousandth); }
+void GAME_CETCObjectBase::SetEffectValueA(int32_t v) { Set(&currentObject->effectValueA, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddEffectValueA(int32_t v) { Add(&currentObject->effectValueA, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetEffectValueAVelocity(int32_t v) { Set(&currentObject->effectValueAVelocity, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddEffectValueAVelocity(int32_t v) { Add(&currentObject->effectValueAVelocity, v, etc::kThousandth); }
 void GAME_CETCObjectBase::TweenEffectValueA(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->effectValueA, &currentObject->effectValueAVelocity, from, to, frames, kThousandth);
+  Tween(&currentObject->effectValueA, &currentObject->effectValueAVelocity, from, to, frames, etc::kThousandth);
 }
-void GAME_CETCObjectBase::SetEffectValueB(int32_t v) { Set(&currentObject->effectValueB, v, kThousandth); }
-void GAME_CETCObjectBase::AddEffectValueB(int32_t v) { Add(&currentObject->effectValueB, v, kThousandth); }
-void GAME_CETCObjectBase::SetEffectValueBVelocity(int32_t v) { Set(&currentObject->effectValueBVelocity, v, kThousandth); }
-void GAME_CETCObjectBase::AddEffectValueBVelocity(int32_t v) { Add(&currentObject->effectValueBVelocity, v, kThousandth); }
+void GAME_CETCObjectBase::SetEffectValueB(int32_t v) { Set(&currentObject->effectValueB, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddEffectValueB(int32_t v) { Add(&currentObject->effectValueB, v, etc::kThousandth); }
+void GAME_CETCObjectBase::SetEffectValueBVelocity(int32_t v) { Set(&currentObject->effectValueBVelocity, v, etc::kThousandth); }
+void GAME_CETCObjectBase::AddEffectValueBVelocity(int32_t v) { Add(&currentObject->effectValueBVelocity, v, etc::kThousandth); }
 void GAME_CETCObjectBase::TweenEffectValueB(int32_t from, int32_t to, int32_t frames) {
-  Tween(&currentObject->effectValueB, &currentObject->effectValueBVelocity, from, to, frames, kThousandth);
+  Tween(&currentObject->effectValueB, &currentObject->effectValueBVelocity, from, to, frames, etc::kThousandth);
 }
 
 // Rotations about x and y (212 to 221) and depth (222 to 226).

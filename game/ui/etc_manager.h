@@ -193,3 +193,6 @@ class GAME_CETCManager {
   // A released record, out of its active list, back to the free list.
   void FreeRecord(GAME_CETCObjParam* record);
 };
+
+// The screens' short way to the manager.
+inline GAME_CETCManager* UiManager() { return GAME_CETCManager::GetInstance(); }

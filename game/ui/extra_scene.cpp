@@ -29,10 +29,10 @@ namespace {
 
 using namespace match_files;
 
-constexpr uint32_t kMusicEntry = 4;
-constexpr uint32_t kLoopedPlay = 2;
-constexpr int32_t kRevealFrames = 10;
-constexpr int32_t kCloseFadeFrames = 20;
+constexpr uint32_t kExtraMusicEntry = 4;
+constexpr uint32_t kExtraLoopedPlay = 2;
+constexpr int32_t kExtraRevealFrames = 10;
+constexpr int32_t kExtraCloseFadeFrames = 20;
 constexpr uint32_t kSoundFadeFrames = 30;
 // The story's skip keys: logical buttons 1 and 2.
 constexpr uint32_t kStorySkipButtons[] = {1, 2};
@@ -91,14 +91,14 @@ void SCENE_CExtra::Build() {
   const BG_CBase* stage = AddScreenStage(stageId, kStageSlot, kStageImageSlot);
   BATTLE_CBGManager::GetInstance()->currentVariant = 0;
   const VX_PacArchive music = SlotArchive(kMusicSlot);
-  if (music.GetCount()) CreateSoundList(kMusicEntry, &music, 1, 0);
+  if (music.GetCount()) CreateSoundList(kExtraMusicEntry, &music, 1, 0);
   camera->SetFixedView();
   const uint32_t motion = stage ? stage->cameraMotionHandle : BATTLE_CCamera::kNoMotion;
   if (camera->StartMotion(&motion)) GAME_GetGameWork().BattleCameraWord = 1;
   VX_Sound::FadeAll(100, 1);
-  GAME_FadeBackAll(kRevealFrames);
+  GAME_FadeBackAll(kExtraRevealFrames);
   const uint32_t first = 0;
-  PlaySoundBank4ByIndex(&first, nullptr, nullptr, kLoopedPlay);
+  PlaySoundBank4ByIndex(&first, nullptr, nullptr, kExtraLoopedPlay);
   if (!IsStory())
     if (BATTLE_CLoadTask* load = FindBattleLoad()) load->readEnabled = 1;
   leaving = 0;
@@ -125,7 +125,7 @@ void SCENE_CExtra::Frame() {
     done = GAME_IsFadeDone(1) != 0;
   } else if (!(camera->flags & BATTLE_CCamera::kMotionPlaying) || IsSkipPressed()) {
     leaving = 1;
-    GAME_FadeOutLayer1(kCloseFadeFrames);
+    GAME_FadeOutLayer1(kExtraCloseFadeFrames);
     VX_Sound::FadeAll(0, kSoundFadeFrames);
   }
   camera->Update();

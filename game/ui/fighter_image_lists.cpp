@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kHipTexture = 0;
-constexpr uint32_t kDynamicList = 2;
+constexpr uint32_t kFighterHipTexture = 0;
+constexpr uint32_t kFighterDynamicList = 2;
 constexpr int32_t kMaxFighters = kRosterSize + 1;
 
 std::string FighterFile(const char* prefix, int32_t fighter) {
@@ -24,7 +24,7 @@ void GAME_BuildFighterImageLists(const VX_PacArchive& pack, const char* prefix, 
                                  const char* const (&names)[4]) {
   if (!pack.GetCount() || fighters <= 0 || fighters > kMaxFighters) return;
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
-  VX_CTextureFactory* hip = generator ? generator->GetTextureFactory(kHipTexture) : nullptr;
+  VX_CTextureFactory* hip = generator ? generator->GetTextureFactory(kFighterHipTexture) : nullptr;
   if (!hip) return;
   uint32_t entries[kMaxFighters];
   for (int32_t f = 0; f < fighters; ++f) {
@@ -35,7 +35,7 @@ void GAME_BuildFighterImageLists(const VX_PacArchive& pack, const char* prefix, 
   VX_TextureListTable* lists = VX_TextureListTable::Get();
   for (const char* name : names) {
     uint32_t index = 0;
-    if (!lists->Add(generator->GetTextureListFactory(kDynamicList), &index)) return;
+    if (!lists->Add(generator->GetTextureListFactory(kFighterDynamicList), &index)) return;
     VX_CTextureList* list = lists->Get(index);
     list->Reset(uint32_t(fighters));
     uint32_t width = 0, height = 0;

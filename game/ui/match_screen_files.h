@@ -7,6 +7,7 @@
 
 #include "Scene/Battle/battle_scene.h"
 #include "engine/core/pac_archive.h"
+#include "game/framework/game_work.h"
 #include "game/framework/scene_base.h"
 
 class BG_CBase;
@@ -61,5 +62,6 @@ void AttachLayout(const VX_PacArchive& layout, uint32_t animations, uint32_t scr
 const VX_CText_ATF* CopySceneText(GAME_CETCObjParam& object, uint32_t text, int32_t entry);
 // The language index from which screens load their own language pack of images.
 constexpr int kFirstPackedLanguage = 4;
+inline bool HasLanguagePack() { return GAME_GetLanguageIndex() >= kFirstPackedLanguage; }
 
 }  // namespace match_files

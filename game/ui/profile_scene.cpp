@@ -27,12 +27,10 @@ namespace {
 
 using namespace match_files;
 
-constexpr char kLayoutPath[] = "data/etc/profile.pac";
+constexpr char kProfileLayoutPath[] = "data/etc/profile.pac";
 constexpr int32_t kRankingPagesState = 5;
-constexpr uint32_t kMusicFadeFrames = 10;
+constexpr uint32_t kProfileMusicFadeFrames = 10;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-ProfileState& State() { return Ui()->profileState; }
 
 int32_t Fighter() {
   const GAME_CGameWork& work = GAME_GetGameWork();
@@ -59,7 +57,7 @@ void SCENE_CProfile::QueueLoads() {
   const struct {
     uint32_t slot;
     const char* path;
-  } kFiles[kRequests] = {{kLayoutSlot, kLayoutPath},
+  } kFiles[kRequests] = {{kLayoutSlot, kProfileLayoutPath},
                          {kPortraitSlot, "data/etc/cmn_ch_c.pac"},
                          {kPicturesSlot, "data/etc/cmn_ch_d.pac"},
                          {kBustSlot, "data/etc/cmn_bl_c.pac"},
@@ -83,7 +81,7 @@ void SCENE_CProfile::WaitLoads() {
 
 void SCENE_CProfile::BuildImages() {
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
-  const int whole = OpenLayout(layout, kSubFiles, kLayoutPath);
+  const int whole = OpenLayout(layout, kSubFiles, kProfileLayoutPath);
   if (whole) RegisterAll(SubArchive(layout, kImages));
   RegisterArt(kPortraitSlot, "cmn_ch_c_", ".hip", 0, false, "cmn_ch_c.hip");
   RegisterArt(kPicturesSlot, "cmn_ch_d_", "1.hip", 0, true, "cmn_ch_d1.hip");
@@ -92,11 +90,11 @@ void SCENE_CProfile::BuildImages() {
   RegisterArt(kNamePlateSlot, "cmn_nm_d_", ".hip", 0, false, "cmn_nm_d.hip");
   RegisterArt(kProfileArtSlot, "cmn_pf_a_", "1.hip", 0, true, "cmn_pf_a1.hip");
   RegisterArt(kProfileArtSlot, "cmn_pf_a_", "2.hip", 1, true, "cmn_pf_a2.hip");
-  if (whole) AttachLayout(layout, kAnimations, kScript, kLayoutPath);
+  if (whole) AttachLayout(layout, kAnimations, kScript, kProfileLayoutPath);
 }
 
 void SCENE_CProfile::BuildStory() {
-  ProfileState& state = State();
+  ProfileState& state = UiManager()->profileState;
   state.storyText = 0;
   state.storyEntry = 0;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
@@ -120,7 +118,7 @@ void SCENE_CProfile::Build() {
   // A damaged set is logged by its name; the screen shows without it.
   BATTLE_RegisterEffectSet(kEffectSlot, kEffectImageSlot);
   BuildStory();
-  State().Start();
+  UiManager()->profileState.Start();
   if (!IsMusicPlaying()) {
     const uint32_t first = 0;
     PlaySoundBank2(&first, 0, nullptr);
@@ -131,10 +129,10 @@ void SCENE_CProfile::Build() {
 }
 
 void SCENE_CProfile::Frame() {
-  const uint32_t done = State().Wait();
-  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  const uint32_t done = UiManager()->profileState.Wait();
+  UiManager()->Update(GAME_CETCManager::kSceneLayer);
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
-  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (done) {
     GAME_FadeBlackNow();
@@ -148,11 +146,11 @@ void SCENE_CProfile::NextScene() {
   if (work.GameMode != kModeArcade) {
     GAME_CCreditTask::ResetPlayer(0);
     GAME_CCreditTask::ResetPlayer(1);
-    TitleLoopState& title = Ui()->titleLoopState;
+    TitleLoopState& title = UiManager()->titleLoopState;
     title.state = kRankingPagesState;
     title.stateFrames = 0;
     AddScene<SCENE_CTitleLoopFactory>();
-  } else if (State().challenger) {
+  } else if (UiManager()->profileState.challenger) {
     AddScene<SCENE_CCharSelectFactory>();
   } else {
     // The run's music plays on into the stage information.
@@ -160,6 +158,6 @@ void SCENE_CProfile::NextScene() {
     music = false;
   }
   StopBattleSounds(0);
-  if (music) FadeSoundCue(2, 0, 0, kMusicFadeFrames);
+  if (music) FadeSoundCue(2, 0, 0, kProfileMusicFadeFrames);
   Kill();
 }

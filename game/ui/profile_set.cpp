@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kFront = 0x1000000;
+constexpr uint32_t kProfileFront = 0x1000000;
 constexpr uint32_t kBandLayer = 34;
 
 // Per fighter; the roster's last fighter, whom the table once left out, stands at 0.
@@ -64,7 +64,7 @@ void Profile_CBase::Draw() {
 void Profile_CBase::DrawScreenBand() {
   const GAME_CETCObjParam& o = *currentObject;
   VX_Draw::Command1014And1015(kBandLayer, 0.0f, 1);
-  VX_Draw::Command1012(kBandLayer, 0.0f, kFront, 0xFFFFFFFFu);
+  VX_Draw::Command1012(kBandLayer, 0.0f, kProfileFront, 0xFFFFFFFFu);
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
   const uint32_t* list = renderer ? renderer->GetPostEffectTarget(1) : nullptr;

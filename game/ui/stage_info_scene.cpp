@@ -31,12 +31,9 @@ namespace {
 
 using namespace match_files;
 
-constexpr char kLayoutPath[] = "data/etc/stageinfo.pac";
-constexpr int32_t kCloseFadeFrames = 60;
+constexpr char kStageInfoLayoutPath[] = "data/etc/stageinfo.pac";
+constexpr int32_t kStageInfoCloseFadeFrames = 60;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-
-bool HasLanguagePack() { return GAME_GetLanguageIndex() >= kFirstPackedLanguage; }
 
 const GAME_CPlayerRecord& CurrentRecord() {
   const GAME_CGameWork& work = GAME_GetGameWork();
@@ -60,7 +57,7 @@ void RegisterFighterEntry(uint32_t slot, const char* prefix, int32_t fighter, co
 void SCENE_CStageInfo::QueueLoads() {
   GAME_GetGameWork().SceneId = kSceneNumber;
   MarkResourceTables();
-  layoutRequest = LoadIntoSlot(kLayoutSlot, kLayoutPath);
+  layoutRequest = LoadIntoSlot(kLayoutSlot, kStageInfoLayoutPath);
   languageRequest = kNoRequest;
   if (HasLanguagePack()) {
     char path[256];
@@ -111,7 +108,7 @@ void SCENE_CStageInfo::BuildOpponentImages() {
 
 void SCENE_CStageInfo::BuildImages() {
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
-  const int whole = OpenLayout(layout, kSubFiles, kLayoutPath);
+  const int whole = OpenLayout(layout, kSubFiles, kStageInfoLayoutPath);
   if (whole) {
     RegisterAll(SubArchive(layout, kImagesA));
     RegisterAll(SubArchive(layout, kImagesB));
@@ -122,10 +119,10 @@ void SCENE_CStageInfo::BuildImages() {
   VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
   for (uint32_t target = 1; target <= 2; ++target) {
     const uint32_t* list = renderer ? renderer->GetPostEffectTarget(target) : nullptr;
-    if (list) Ui()->RegisterTexture(target == 1 ? "prerender00.hip" : "prerender01.hip", list, 0, &noPalette, 0);
+    if (list) UiManager()->RegisterTexture(target == 1 ? "prerender00.hip" : "prerender01.hip", list, 0, &noPalette, 0);
   }
   if (HasLanguagePack()) ReplaceAll(SlotArchive(kLanguageSlot));
-  if (whole) AttachLayout(layout, kAnimations, kScript, kLayoutPath);
+  if (whole) AttachLayout(layout, kAnimations, kScript, kStageInfoLayoutPath);
 }
 
 void SCENE_CStageInfo::Build() {
@@ -138,7 +135,7 @@ void SCENE_CStageInfo::Build() {
   BuildImages();
   // A damaged set is logged by its name; the screen shows without it.
   BATTLE_RegisterEffectSet(kEffectSlot, kEffectImageSlot);
-  Ui()->stageInfoState.Start();
+  UiManager()->stageInfoState.Start();
   if (!IsMusicPlaying()) {
     const uint32_t first = 0;
     PlaySoundBank2(&first, 0, nullptr);
@@ -149,10 +146,10 @@ void SCENE_CStageInfo::Build() {
 }
 
 void SCENE_CStageInfo::Frame() {
-  const uint32_t done = Ui()->stageInfoState.Step();
-  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  const uint32_t done = UiManager()->stageInfoState.Step();
+  UiManager()->Update(GAME_CETCManager::kSceneLayer);
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0x00000000u);
-  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (done) {
     GAME_FadeBlackNow();
@@ -162,11 +159,11 @@ void SCENE_CStageInfo::Frame() {
 
 void SCENE_CStageInfo::NextScene() {
   // Whatever the mode, a run goes on to its VS screen, and a join to the character select.
-  if (Ui()->stageInfoState.challenger)
+  if (UiManager()->stageInfoState.challenger)
     AddScene<SCENE_CCharSelectFactory>();
   else
     AddScene<SCENE_CVSInfoFactory>();
   StopBattleSounds(0);
-  FadeSoundCue(2, 0, 0, kCloseFadeFrames);
+  FadeSoundCue(2, 0, 0, kStageInfoCloseFadeFrames);
   Kill();
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kFront = 0x1000000, kBack = 0x2000000;
+constexpr uint32_t kStageInfoFront = 0x1000000, kStageInfoBack = 0x2000000;
 
 struct FlightRow {
   int16_t x[StageInfo_CBase::kKeyframes];
@@ -178,19 +178,19 @@ void StageInfo_CBase::Draw() {
   switch (currentObject->kind) {
     case kScreenCopy:
       // The screen so far into target 1 at the end of layer 36; layer 38 is drawn into it.
-      VX_Draw::Command(36, 0.0f, kBack, 1);
+      VX_Draw::Command(36, 0.0f, kStageInfoBack, 1);
       VX_Draw::Command1014And1015(38, 0.0f, 1);
       return;
     case kTargetRouting:
       // Layers 12 to 33 into target 2 over black, layer 36 into target 1 over white.
-      VX_Draw::Command1014(12, 0.0f, kFront, 2);
-      VX_Draw::Command1012(12, 0.0f, kFront, 0xFF000000u);
+      VX_Draw::Command1014(12, 0.0f, kStageInfoFront, 2);
+      VX_Draw::Command1012(12, 0.0f, kStageInfoFront, 0xFF000000u);
       BlackQuad(33);
-      VX_Draw::Command1015(33, 0.0f, kBack);
-      VX_Draw::Command1014(36, 0.0f, kFront, 1);
-      VX_Draw::Command1012(36, 0.0f, kFront, 0xFFFFFFFFu);
+      VX_Draw::Command1015(33, 0.0f, kStageInfoBack);
+      VX_Draw::Command1014(36, 0.0f, kStageInfoFront, 1);
+      VX_Draw::Command1012(36, 0.0f, kStageInfoFront, 0xFFFFFFFFu);
       BlackQuad(36);
-      VX_Draw::Command1015(36, 0.0f, kBack);
+      VX_Draw::Command1015(36, 0.0f, kStageInfoBack);
       return;
     default:
       currentObject->DrawSprite();

@@ -8,21 +8,20 @@
 
 namespace {
 
-constexpr uint32_t kNoObject = 0xFFFFFFFFu;
+constexpr uint32_t kNoStageInfoObject = 0xFFFFFFFFu;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 }  // namespace
 
 void StageInfoState::Start() {
-  const GAME_CETCObjParam* main = Ui()->CreateObjectByName("MainObject", kNoObject, GAME_CETCManager::kSceneLayer);
-  mainObject = main ? main->handle : kNoObject;
+  const GAME_CETCObjParam* main = UiManager()->CreateObjectByName("MainObject", kNoStageInfoObject, GAME_CETCManager::kSceneLayer);
+  mainObject = main ? main->handle : kNoStageInfoObject;
   challenger = skipRequested = 0;
   GAME_FadeBackAll(1);
 }
 
 uint32_t StageInfoState::End() {
-  Ui()->DeleteObjectByHandle(mainObject);
+  UiManager()->DeleteObjectByHandle(mainObject);
   GAME_GetGameWork().Flags &= ~GAME_CCreditTask::kCreditGame;
   return 1;
 }
@@ -42,5 +41,5 @@ uint32_t StageInfoState::Step() {
     skipRequested = 1;
     return 0;
   }
-  return Ui()->IsObjectAlive(mainObject) ? 0 : End();
+  return UiManager()->IsObjectAlive(mainObject) ? 0 : End();
 }

@@ -50,7 +50,7 @@ constexpr Offset kPortraitOffsets[kRosterSize] = {{0, 0},   {0, 0},    {-50, 0},
                                                   {0, -40}, {-120, 0}, {0, 0},     {0, 0},     {0, 0},
                                                   {0, 0},   {0, 0},    {0, 0},     {0, 0}};
 
-const TitleLoopState& Title() { return GAME_CETCManager::GetInstance()->titleLoopState; }
+const TitleLoopState& TitleState() { return GAME_CETCManager::GetInstance()->titleLoopState; }
 const GAME_CPlayRecord& Record() { return GAME_GetGameWork().PlayRecord; }
 
 bool IsFighter(int32_t f) { return f >= 0 && f < kRosterSize; }
@@ -86,7 +86,7 @@ int32_t ListedFighter(const int32_t (&list)[TitleLoopState::kFighters], uint32_t
 }
 
 // A rank r counted from 1 that the page shows.
-bool ShowsRank(int32_t r) { return r >= 1 && int64_t(r) <= int64_t(Title().GetRowCount()); }
+bool ShowsRank(int32_t r) { return r >= 1 && int64_t(r) <= int64_t(TitleState().GetRowCount()); }
 
 ETCTextSlot* AddText(GAME_CETCObjParam& o, uint32_t font, uint32_t flags) {
   if (o.textSlotCount >= GAME_CETCObjParam::kTextSlots) return nullptr;
@@ -135,16 +135,16 @@ void StartLine(GAME_CETCObjParam& o) {
 }
 
 void RowScroller(GAME_CETCObjParam& o) {
-  const float end = float(600 + GetGlobalParam(173) - 80 * int32_t(Title().GetRowCount()));
+  const float end = float(600 + GetGlobalParam(173) - 80 * int32_t(TitleState().GetRowCount()));
   const uint32_t f = o.frameCount;
   o.position.y = f <= 140 ? 0.0f : f <= 360 ? float(f - 140) * end / 220.0f : end;
 }
 
 void RankPlace(GAME_CETCObjParam& o) {
   const int32_t r = int32_t(o.userInt[0]);
-  if (int64_t(r) > int64_t(Title().GetRowCount()))
+  if (int64_t(r) > int64_t(TitleState().GetRowCount()))
     o.position = {3000, -1500};
-  else if (Title().pageType == 3)
+  else if (TitleState().pageType == 3)
     o.position = {640, float(150 + 80 * (r - 1))};
   else if (r > 5)
     o.position = {926, float(222 + 100 * (r - 6))};
@@ -156,9 +156,9 @@ void RankFighter(GAME_CETCObjParam& o) {
   const int32_t r = int32_t(o.userInt[0]);
   if (!ShowsRank(r)) return;
   int32_t f = -1;
-  if (Title().pageType == 3) {
-    f = ListedFighter(Title().usageOrder, uint32_t(r - 1));
-  } else if (const GAME_CRankingEntry* table = RankTable(Title().pageType)) {
+  if (TitleState().pageType == 3) {
+    f = ListedFighter(TitleState().usageOrder, uint32_t(r - 1));
+  } else if (const GAME_CRankingEntry* table = RankTable(TitleState().pageType)) {
     if (r <= kTopRanks) f = table[r - 1].fighter;
   }
   // A damaged record's fighter has no image.
@@ -170,11 +170,11 @@ void RankFighter(GAME_CETCObjParam& o) {
 
 void RankValue(GAME_CETCObjParam& o) {
   const int32_t r = int32_t(o.userInt[0]);
-  const int32_t page = Title().pageType;
+  const int32_t page = TitleState().pageType;
   if (!ShowsRank(r)) return;
   if (page == 3) {
-    const int32_t f = ListedFighter(Title().usageOrder, uint32_t(r - 1));
-    const uint32_t total = Title().usageTotal;
+    const int32_t f = ListedFighter(TitleState().usageOrder, uint32_t(r - 1));
+    const uint32_t total = TitleState().usageTotal;
     const double share = total && IsFighter(f) ? 100.0 * Record().ResultsByFighter[f] / total : 0.0;
     std::snprintf(o.text, sizeof(o.text), "%4.2f", share);
   } else {
@@ -194,7 +194,7 @@ void RankValue(GAME_CETCObjParam& o) {
 
 void RankInitials(GAME_CETCObjParam& o) {
   const int32_t r = int32_t(o.userInt[0]);
-  const GAME_CRankingEntry* table = RankTable(Title().pageType);
+  const GAME_CRankingEntry* table = RankTable(TitleState().pageType);
   if (!ShowsRank(r) || !table || r > kTopRanks) return;
   const char* i = table[r - 1].initials;
   const char text[] = {i[0], ' ', i[1], ' ', i[2], 0};
@@ -217,20 +217,20 @@ void RankNumber(GAME_CETCObjParam& o) {
 }
 
 void PageTitle(GAME_CETCObjParam& o) {
-  const int32_t page = Title().pageType;
+  const int32_t page = TitleState().pageType;
   if (page >= 0 && page < int32_t(sizeof(kPageTitles) / sizeof(kPageTitles[0])))
     ShowText(o, kPageTitles[page], kTitleFont, kTextFlags);
 }
 
 void UseRow(GAME_CETCObjParam& o) {
-  const uint32_t rows = Title().GetRowCount();
+  const uint32_t rows = TitleState().GetRowCount();
   const uint32_t r = o.userInt[0];
   const Layout& l = LayoutFor(rows);
   o.position.y = r >= rows ? kOffScreen : float(l.firstY + int32_t(r) * l.rowStep);
 }
 
 void DiagramColumnName(GAME_CETCObjParam& o) {
-  const int32_t f = ListedFighter(Title().diagramOrder, o.userInt[0]);
+  const int32_t f = ListedFighter(TitleState().diagramOrder, o.userInt[0]);
   if (!IsFighter(f)) return;
   SetImage(o, title::FighterFile("cmn_ch_n_", f), 256, 32);
   if (KS_ColorQuad* quad = AddQuad(o, -128, -16, 256, 32)) quad->priority = -20.0f;
@@ -249,7 +249,7 @@ uint32_t Rating(int32_t row, int32_t column) {
 }
 
 void DiagramCell(GAME_CETCObjParam& o) {
-  const TitleLoopState& t = Title();
+  const TitleLoopState& t = TitleState();
   const int32_t r = int32_t(o.userInt[0]), c = int32_t(o.userInt[1]);
   const int32_t n = int32_t(t.GetRowCount());
   if (r >= n || c >= n || r < title::kDiagramEdge || c < title::kDiagramEdge ||
@@ -298,7 +298,7 @@ void RecordLabel(GAME_CETCObjParam& o) {
 }
 
 const GAME_CRankingEntry* RecordOf(const GAME_CETCObjParam& o) {
-  const int32_t f = ListedFighter(Title().fighterList, o.userInt[0]);
+  const int32_t f = ListedFighter(TitleState().fighterList, o.userInt[0]);
   return RecordEntry(int32_t(o.userInt[1]), f, int32_t(o.userInt[2]));
 }
 
@@ -329,7 +329,7 @@ void FighterListImage(GAME_CETCObjParam& o, const char* list, int32_t f, uint32_
 }
 
 void FighterPortrait(GAME_CETCObjParam& o) {
-  const int32_t f = ListedFighter(Title().fighterList, o.userInt[0]);
+  const int32_t f = ListedFighter(TitleState().fighterList, o.userInt[0]);
   if (!IsFighter(f)) return;
   FighterListImage(o, "chimg", f, 1024, 1024);
   o.quadCount = 0;
@@ -338,7 +338,7 @@ void FighterPortrait(GAME_CETCObjParam& o) {
 }
 
 void FighterBackground(GAME_CETCObjParam& o) {
-  const int32_t f = ListedFighter(Title().fighterList, o.userInt[0]);
+  const int32_t f = ListedFighter(TitleState().fighterList, o.userInt[0]);
   if (!IsFighter(f)) return;
   FighterListImage(o, "bgimg", f, 512, 1024);
   o.quadCount = 0;
@@ -347,7 +347,7 @@ void FighterBackground(GAME_CETCObjParam& o) {
 }
 
 void FighterName(GAME_CETCObjParam& o) {
-  const int32_t f = ListedFighter(Title().fighterList, o.userInt[0]);
+  const int32_t f = ListedFighter(TitleState().fighterList, o.userInt[0]);
   if (!IsFighter(f)) return;
   SetImage(o, title::FighterFile("cmn_nm_g_", f), 256, 32);
   o.quadCount = 0;

@@ -32,29 +32,30 @@
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/fighter_image_lists.h"
+#include "game/ui/match_screen_files.h"
 #include "game/ui/ranking_fonts.h"
 #include "game/ui/title_loop.h"
 #include "game/ui/title_loop_kinds.h"
 
 namespace {
 
+using namespace match_files;
+
 constexpr int32_t kMenuRankingState = 6;
 constexpr uint32_t kMaxSteps = 6;
 constexpr uint32_t kKeyFreeze = 1;
 constexpr uint32_t kKeyFastForward = 11;
 constexpr uint32_t kTitleBuilt = 0x2;
-constexpr uint32_t kMusicEntry = 4;
-constexpr uint32_t kHipTexture = 0, kDdsTexture = 2;
+constexpr uint32_t kTitleMusicEntry = 4;
+constexpr uint32_t kTitleHipTexture = 0, kTitleDdsTexture = 2;
 constexpr uint32_t kMovieList = 4;
-constexpr int32_t kNoRequest = -1;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 constexpr char kTitlePackPath[] = "data/etc/title.pac";
 
 // Queues the file into the slot; a file the data folder lacks is not asked for (its pack is
 // then empty, which the build tolerates) and is refused once.
-int32_t LoadIntoSlot(uint32_t slot, const char* path) {
+int32_t LoadTitleFile(uint32_t slot, const char* path) {
   const uint32_t size = GetPackedFileSize(path, 0);
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t index = 0;
@@ -68,25 +69,12 @@ int32_t LoadIntoSlot(uint32_t slot, const char* path) {
 
 // A pack that cannot be unpacked is refused and its view stays empty; the file error it
 // raised is answered here, or the next scene's load would end for it.
-void UnpackSlot(uint32_t slot) {
+void UnpackTitleSlot(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   if (GAME_UnpackFileSlot(slot) || !queue->ErrorCode) return;
   if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
 }
-
-int RequestDone(int32_t request) {
-  return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
-}
-
-// An empty view for an empty slot (a pack the data folder lacks, already logged).
-VX_PacArchive SlotArchive(uint32_t slot) {
-  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  if (!slots->GetSize(slot)) return VX_PacArchive();
-  return VX_PacArchive(slots->GetBuffer(slot), slots->GetSize(slot));
-}
-
-VX_PacArchive SubArchive(const VX_PacArchive& pack, uint32_t i) { return VX_PacArchive(pack.GetData(i), pack.GetSize(i)); }
 
 void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
   const int32_t noPalette = -1;
@@ -94,7 +82,7 @@ void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
     uint32_t list = 0;
     const char* name = images.GetName(i);
     if (name && GAME_CreateImageListOfKind(textureKind, images.GetData(i), images.GetSize(i), &list))
-      Ui()->RegisterTexture(name, &list, 0, &noPalette, 0);
+      UiManager()->RegisterTexture(name, &list, 0, &noPalette, 0);
   }
 }
 
@@ -106,7 +94,7 @@ void BuildRankingFonts(const VX_PacArchive& fonts) {
     uint32_t font = 0;
     if (!VX_TextQueue::Get()->AddFont(&factory, &font)) continue;
     VX_TextQueue::Get()->GetFont(font)->SetTextureList(0, list);
-    Ui()->SetSharedValue(i, &font);
+    UiManager()->SetSharedValue(i, &font);
   }
 }
 
@@ -118,7 +106,7 @@ void BuildFighterLists(const VX_PacArchive& pack, const char* prefix, const char
   GAME_BuildFighterImageLists(pack, prefix, kRosterSize, names);
 }
 
-void RegisterPackImages(uint32_t slot) { RegisterImages(SlotArchive(slot), kHipTexture); }
+void RegisterPackImages(uint32_t slot) { RegisterImages(SlotArchive(slot), kTitleHipTexture); }
 
 }  // namespace
 
@@ -140,7 +128,7 @@ void SCENE_CTitleLoop::Phase1() {
 void SCENE_CTitleLoop::RequestLoads() {
   GAME_GetGameWork().GameMode = kModeTitleDemo;
   loadStep = GetResidentGroup_Johchu()->language == GAME_GetLanguageIndex() ? 2 : 0;
-  const bool ranking = Ui()->titleLoopState.state == kMenuRankingState;
+  const bool ranking = UiManager()->titleLoopState.state == kMenuRankingState;
   loadsRanking = ranking ? 1 : 0;
   loadsMovie = ranking ? 0 : 1;
   NextPhase();
@@ -148,22 +136,22 @@ void SCENE_CTitleLoop::RequestLoads() {
 
 void SCENE_CTitleLoop::QueueLoads() {
   MarkResourceTables();
-  titlePackRequest = LoadIntoSlot(kTitleSlot, kTitlePackPath);
+  titlePackRequest = LoadTitleFile(kTitleSlot, kTitlePackPath);
   charPackRequestM = charPackRequestN = charPackRequestO = namePackRequest = kNoRequest;
   if (loadsRanking) {
-    charPackRequestM = LoadIntoSlot(kPortraitSlot, "data/etc/cmn_ch_m.pac");
-    charPackRequestN = LoadIntoSlot(kHeaderSlot, "data/etc/cmn_ch_n.pac");
-    charPackRequestO = LoadIntoSlot(kRankNameSlot, "data/etc/cmn_ch_o.pac");
-    namePackRequest = LoadIntoSlot(kNameSlot, "data/etc/cmn_nm_g.pac");
+    charPackRequestM = LoadTitleFile(kPortraitSlot, "data/etc/cmn_ch_m.pac");
+    charPackRequestN = LoadTitleFile(kHeaderSlot, "data/etc/cmn_ch_n.pac");
+    charPackRequestO = LoadTitleFile(kRankNameSlot, "data/etc/cmn_ch_o.pac");
+    namePackRequest = LoadTitleFile(kNameSlot, "data/etc/cmn_nm_g.pac");
   }
-  musicPackRequest = LoadIntoSlot(kMusicSlot, "data/sound/bgm/02_title.pac");
+  musicPackRequest = LoadTitleFile(kMusicSlot, "data/sound/bgm/02_title.pac");
 }
 
 int SCENE_CTitleLoop::LoadsDone() const {
-  if (!RequestDone(titlePackRequest) || !RequestDone(musicPackRequest)) return 0;
+  if (!IsLoaded(titlePackRequest) || !IsLoaded(musicPackRequest)) return 0;
   if (!loadsRanking) return 1;
-  return RequestDone(charPackRequestM) && RequestDone(charPackRequestN) && RequestDone(charPackRequestO) &&
-         RequestDone(namePackRequest);
+  return IsLoaded(charPackRequestM) && IsLoaded(charPackRequestN) && IsLoaded(charPackRequestO) &&
+         IsLoaded(namePackRequest);
 }
 
 void SCENE_CTitleLoop::WaitLoads() {
@@ -188,9 +176,9 @@ void SCENE_CTitleLoop::WaitLoads() {
       break;
     case 3:
       if (!LoadsDone()) break;
-      UnpackSlot(kTitleSlot);
+      UnpackTitleSlot(kTitleSlot);
       if (loadsRanking)
-        for (uint32_t slot : {kPortraitSlot, kHeaderSlot, kRankNameSlot, kNameSlot}) UnpackSlot(slot);
+        for (uint32_t slot : {kPortraitSlot, kHeaderSlot, kRankNameSlot, kNameSlot}) UnpackTitleSlot(slot);
       loadStep = 4;
       VX_FileRequestQueue::Get()->Reset();
       NextPhase();
@@ -202,15 +190,15 @@ void SCENE_CTitleLoop::BuildImages() {
   // The script of an earlier title points into its freed pack: a pack that is short of
   // parts must leave no script behind. A damaged pack is named once a run, however often
   // the title is built on it.
-  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  UiManager()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive title = SlotArchive(kTitleSlot);
   if (title.GetCount() < kSubFiles) {
     VX_LogRefusal(kTitlePackPath, "holds %u of its %u parts; the title shows no objects", title.GetCount(),
                   uint32_t(kSubFiles));
     return;
   }
-  RegisterImages(SubArchive(title, kHipImages), kHipTexture);
-  RegisterImages(SubArchive(title, kDdsImages), kDdsTexture);
+  RegisterImages(SubArchive(title, kHipImages), kTitleHipTexture);
+  RegisterImages(SubArchive(title, kDdsImages), kTitleDdsTexture);
   BuildRankingFonts(SubArchive(title, kFontImages));
   if (loadsRanking) BuildRankingImages();
   if (!GAME_AttachLayoutScript(SubArchive(title, kAnimations), title.GetData(kScript), title.GetSize(kScript),
@@ -245,15 +233,15 @@ void SCENE_CTitleLoop::OpenMovie() {
     return;
   }
   const int32_t noPalette = -1;
-  Ui()->RegisterTexture(kTitleMovieName, &index, 0, &noPalette, 0);
+  UiManager()->RegisterTexture(kTitleMovieName, &index, 0, &noPalette, 0);
 }
 
 void SCENE_CTitleLoop::Build() {
-  TitleLoopState& state = Ui()->titleLoopState;
+  TitleLoopState& state = UiManager()->titleLoopState;
   if (state.state != kMenuRankingState) GAME_GetNetSequence()->SetFrontEndSelection(0);
   BuildImages();
   const VX_PacArchive music = SlotArchive(kMusicSlot);
-  if (music.GetCount()) CreateSoundList(kMusicEntry, &music, 1, 0);
+  if (music.GetCount()) CreateSoundList(kTitleMusicEntry, &music, 1, 0);
   if (loadsMovie) OpenMovie();
   GAME_FadeBlackNow();
   VX_Sound::FadeAll(100, 1);
@@ -272,7 +260,7 @@ void SCENE_CTitleLoop::Frame() {
   // A pad plugged in while the title waits goes to a side that has none, so a person
   // holding only a pad can start with it.
   if (VXSTEAM_SystemManager* platform = GAME_GetPlatformManager()) platform->RefillPads();
-  TitleLoopState& state = Ui()->titleLoopState;
+  TitleLoopState& state = UiManager()->titleLoopState;
   uint32_t steps = 1;
   if (state.state == kMenuRankingState) {
     if (GAME_IsKeyOn(kCurrentSidePlayer, kKeyFreeze, VX_String32{}))
@@ -283,11 +271,11 @@ void SCENE_CTitleLoop::Frame() {
   int32_t done = 0;
   for (uint32_t i = 0; i < steps && !done; ++i) {
     done = state.Step();
-    Ui()->Update(GAME_CETCManager::kSceneLayer);
+    UiManager()->Update(GAME_CETCManager::kSceneLayer);
   }
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
   // The control-tips line the states fill is drawn by the front-end frame.
-  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   if (done) {
     GAME_GetGameWork().Flags &= ~kTitleBuilt;
     NextPhase();
@@ -295,7 +283,7 @@ void SCENE_CTitleLoop::Frame() {
 }
 
 void SCENE_CTitleLoop::Leave() {
-  const int32_t state = Ui()->titleLoopState.state;
+  const int32_t state = UiManager()->titleLoopState.state;
   if (state == 9) MainMenu_SetVisited(0);
   if (state == 7 || state == 9) {
     SCENE_CMainMenuFactory menu;

@@ -15,7 +15,6 @@ constexpr double kScreenHeight = 768.0;
 // The movie's picture is taller than the screen's share by this factor of its width.
 constexpr double kMovieAspect = 0.6;
 
-TitleLoopState& Title() { return GAME_CETCManager::GetInstance()->titleLoopState; }
 
 VX_Vector2 Position(int32_t x, int32_t y) { return {float(x), float(y)}; }
 
@@ -78,13 +77,15 @@ void TitleLoop_CBase::Inherits012(uint32_t kind, int32_t entry) {
 #include "game/ui/title_loop_commands.def"
 #undef TITLE_CHILD
 #undef ETC_COMMAND
+#undef TITLE_NAMES_2
+#undef TITLE_NAMES_1
 
 void TitleLoop_CBase::CreateRankInitials(int32_t a0) {
-  if (Title().pageType != kUsePage) Inherits0(title::kRankInitials, a0);
+  if (UiManager()->titleLoopState.pageType != kUsePage) Inherits0(title::kRankInitials, a0);
 }
 
 void TitleLoop_CBase::CreateRowChildUnlessUsePage(int32_t a0) {
-  if (Title().pageType != kUsePage) Inherits0(title::kNone, a0);
+  if (UiManager()->titleLoopState.pageType != kUsePage) Inherits0(title::kNone, a0);
 }
 
 void TitleLoop_CBase::CreateDiagramHeaderRow(int32_t a0) {
@@ -146,18 +147,18 @@ void TitleLoop_CBase::FitToOpeningMovie() {
 }
 
 void TitleLoop_CBase::AnimationOnWinsPage(int32_t a0) {
-  if (Title().pageType == kWinsPage) currentObject->SetAnimation(a0);
+  if (UiManager()->titleLoopState.pageType == kWinsPage) currentObject->SetAnimation(a0);
 }
 
 void TitleLoop_CBase::AnimationOnUsePage(int32_t a0) {
-  if (Title().pageType == kUsePage) currentObject->SetAnimation(a0);
+  if (UiManager()->titleLoopState.pageType == kUsePage) currentObject->SetAnimation(a0);
 }
 
 void TitleLoop_CBase::RestartOnEntryUpToRows(int32_t a0, int32_t a1) {
-  if (int64_t(Title().GetRowCount()) <= a1) RestartOnEntry(a0);
+  if (int64_t(UiManager()->titleLoopState.GetRowCount()) <= a1) RestartOnEntry(a0);
 }
 
-void TitleLoop_CBase::EndRankingPages() { Title().pagesFinished = 1; }
+void TitleLoop_CBase::EndRankingPages() { UiManager()->titleLoopState.pagesFinished = 1; }
 
 void TitleLoop_CBase::SetKeyedChildrenSwitch(int32_t a0, int32_t a1, int32_t a2) {
   // A switch index outside the four switches is a script fault: nothing is written.
@@ -167,13 +168,13 @@ void TitleLoop_CBase::SetKeyedChildrenSwitch(int32_t a0, int32_t a1, int32_t a2)
     if (o->parentHandle == currentObject->handle && o->userInt[0] == uint32_t(a2)) o->switches[a0] = uint32_t(a1);
 }
 
-void TitleLoop_CBase::ShowNormalRanking() { Title().pageType = 0; }
-void TitleLoop_CBase::ShowScoreAttackRanking() { Title().pageType = 1; }
-void TitleLoop_CBase::ShowWinsRecord() { Title().pageType = 2; }
-void TitleLoop_CBase::ShowCharacterUse() { Title().pageType = 3; }
-void TitleLoop_CBase::ShowCharacterRecord() { Title().pageType = 4; }
-void TitleLoop_CBase::ShowDiagram() { Title().pageType = 5; }
-void TitleLoop_CBase::ShowZarnithRanking() { Title().pageType = 6; }
+void TitleLoop_CBase::ShowNormalRanking() { UiManager()->titleLoopState.pageType = 0; }
+void TitleLoop_CBase::ShowScoreAttackRanking() { UiManager()->titleLoopState.pageType = 1; }
+void TitleLoop_CBase::ShowWinsRecord() { UiManager()->titleLoopState.pageType = 2; }
+void TitleLoop_CBase::ShowCharacterUse() { UiManager()->titleLoopState.pageType = 3; }
+void TitleLoop_CBase::ShowCharacterRecord() { UiManager()->titleLoopState.pageType = 4; }
+void TitleLoop_CBase::ShowDiagram() { UiManager()->titleLoopState.pageType = 5; }
+void TitleLoop_CBase::ShowZarnithRanking() { UiManager()->titleLoopState.pageType = 6; }
 
 void TitleLoop_CBase::TitleNop266() {}
 void TitleLoop_CBase::TitleNop267() {}

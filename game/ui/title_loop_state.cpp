@@ -36,7 +36,7 @@ enum : int32_t {
 
 constexpr int32_t kIdleTimeoutFrames = 1800;
 constexpr uint32_t kArcadeOperationNoAttract = 3;
-constexpr uint32_t kJoinPending = GAME_CCreditTask::kJoining;
+constexpr uint32_t kCreditJoinPending = GAME_CCreditTask::kJoining;
 constexpr uint32_t kKeyDecide = 1;
 constexpr uint32_t kKeyBack = 2;
 constexpr uint32_t kKeyStart = 3;
@@ -47,23 +47,21 @@ constexpr uint32_t kMenuSceneNumbers[] = {2, 3, 4, 6};  // logo, movie, menu, ra
 constexpr uint32_t kPendingJoinAsked = 1;
 constexpr uint32_t kPendingJoinTaken = 2;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 
 bool Pressed(int player, uint32_t key) { return GAME_IsKeyTrigger(player, key, VX_String32{}) != 0; }
 bool HeldOnCurrentPad(uint32_t key) { return GAME_IsKeyOn(kCurrentSidePlayer, key, VX_String32{}) != 0; }
 
 bool CabinetStart() { return GAME_CCreditTask::IsStartRequested(0) || GAME_CCreditTask::IsStartRequested(1); }
-bool NoAttract() { return Work().Cabinet.Credit[0] == kArcadeOperationNoAttract; }
+bool NoAttract() { return GAME_GetGameWork().Cabinet.Credit[0] == kArcadeOperationNoAttract; }
 
 void Enter(TitleLoopState& s, const char* entry, uint32_t sceneNumber) {
-  GAME_CETCObjParam* object = Ui()->CreateObjectByName(entry, 0, GAME_CETCManager::kSceneLayer);
+  GAME_CETCObjParam* object = UiManager()->CreateObjectByName(entry, 0, GAME_CETCManager::kSceneLayer);
   s.objectHandle = object ? object->handle : 0;
-  Work().SceneId = sceneNumber;
+  GAME_GetGameWork().SceneId = sceneNumber;
 }
 
 void Leave(TitleLoopState& s, int32_t next) {
-  Ui()->DeleteObjectByHandle(s.objectHandle);
+  UiManager()->DeleteObjectByHandle(s.objectHandle);
   s.state = next;
   s.stateFrames = 0;
 }
@@ -86,7 +84,7 @@ void StepLogo(TitleLoopState& s) {
     Leave(s, kMovie);
     return;
   }
-  if (!Ui()->IsObjectAlive(s.objectHandle)) {
+  if (!UiManager()->IsObjectAlive(s.objectHandle)) {
     Leave(s, kMovie);
   } else if (IsSkipPressed() || CabinetStart()) {
     Cover(30);
@@ -163,14 +161,14 @@ void FinishStart(TitleLoopState& s) {
     }
   }
   if (auto* manager = dynamic_cast<VXSTEAM_SystemManager*>(VX_GetSystemManager()))
-    manager->TakeOverPad(Work().GetSideOfPad(Work().ControllingPad));
+    manager->TakeOverPad(GAME_GetGameWork().GetSideOfPad(GAME_GetGameWork().ControllingPad));
 }
 
 void ScanForStart(TitleLoopState& s) {
   UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), "CTRL_TitleMenuTIPS", VX_String32(), 0, 1);
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
   if (networker->GetPendingJoin() == kPendingJoinAsked) {
-    CSaveSequence::GetInstance()->RequestStartupCheck(Work().ControllingPad);
+    CSaveSequence::GetInstance()->RequestStartupCheck(GAME_GetGameWork().ControllingPad);
     s.startPending = 1;
     return;
   }
@@ -199,7 +197,7 @@ void StepMenu(TitleLoopState& s) {
     s.startPending = 0;
   }
   if (CabinetStart()) s.stateFrames = 1;
-  if (NoAttract() || (Work().Flags & kJoinPending)) s.idleTimeoutOn = 0;
+  if (NoAttract() || (GAME_GetGameWork().Flags & kCreditJoinPending)) s.idleTimeoutOn = 0;
   ++s.stateFrames;
   if (!s.fadingOut && !s.startAccepted) {
     if (s.idleTimeoutOn && s.stateFrames >= kIdleTimeoutFrames) {
@@ -318,7 +316,7 @@ int32_t TitleLoopState::PrepareRanking() {
   if (GAME_IsCharacterSelectable(14)) fighterCount = 15;
   for (int i = 0; i < 4; ++i)
     if (GAME_IsCharacterUnlocked(15 + i)) fighterCount = 16 + i;
-  const uint32_t* uses = Work().PlayRecord.ResultsByFighter;
+  const uint32_t* uses = GAME_GetGameWork().PlayRecord.ResultsByFighter;
   usageTotal = 0;
   for (int k = 0; k < fighterCount; ++k) {
     fighterList[k] = k;
@@ -346,6 +344,6 @@ uint32_t IsSkipPressed() {
 
 VX_CMovieTexture* TitleLoop_GetMovie() {
   uint32_t list = 0;
-  if (!Ui()->GetTextureInfo(kTitleMovieName, &list, nullptr, nullptr, nullptr)) return nullptr;
+  if (!UiManager()->GetTextureInfo(kTitleMovieName, &list, nullptr, nullptr, nullptr)) return nullptr;
   return dynamic_cast<VX_CMovieTexture*>(VX_TextureListTable::Get()->Get(list));
 }

@@ -35,12 +35,11 @@ namespace {
 
 using namespace match_files;
 
-constexpr uint32_t kMusicEntry = 4;
-constexpr uint32_t kLoopedPlay = 2;
+constexpr uint32_t kVsInfoMusicEntry = 4;
+constexpr uint32_t kVsInfoLoopedPlay = 2;
 constexpr int32_t kAlternateFighter = 11;
-constexpr char kLayoutPath[] = "data/etc/vsinfo.pac";
+constexpr char kVsInfoLayoutPath[] = "data/etc/vsinfo.pac";
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 int32_t LoadSidePack(uint32_t slot, const char* prefix, int side) {
   char code[3];
@@ -102,7 +101,7 @@ void SCENE_CVSInfo::QueueLoads() {
     return;
   }
   if (!IsBattleLoadListed()) return;
-  layoutRequest = LoadIntoSlot(kLayoutSlot, kLayoutPath);
+  layoutRequest = LoadIntoSlot(kLayoutSlot, kVsInfoLayoutPath);
   for (int side = 0; side < 2; ++side) portraitFRequest[side] = LoadSidePack(kArtFSlot + side, "cmn_ch_f", side);
   for (int side = 0; side < 2; ++side) portraitGRequest[side] = LoadSidePack(kArtGSlot + side, "cmn_ch_g", side);
   for (int side = 0; side < 2; ++side) bustRequest[side] = LoadSidePack(kBustSlot + side, "cmn_bl_c", side);
@@ -123,10 +122,10 @@ void SCENE_CVSInfo::WaitLoads() {
 
 void SCENE_CVSInfo::BuildImages() {
   // The script of an earlier screen points into its freed pack.
-  Ui()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  UiManager()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
   if (layout.GetCount() < kSubFiles && layout.GetCount())
-    VX_LogRefusal(kLayoutPath, "holds %u of its %u parts; the screen shows no objects", layout.GetCount(),
+    VX_LogRefusal(kVsInfoLayoutPath, "holds %u of its %u parts; the screen shows no objects", layout.GetCount(),
                   uint32_t(kSubFiles));
   if (layout.GetCount() >= kSubFiles) RegisterAll(SubArchive(layout, kImages));
   static const char* const kSideNames[3][2] = {
@@ -156,21 +155,21 @@ void SCENE_CVSInfo::BuildImages() {
     GAME_CClassGenerator* generator = GAME_GetClassGenerator();
     VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
     const uint32_t* list = renderer ? renderer->GetPostEffectTarget(target) : nullptr;
-    if (list) Ui()->RegisterTexture(target == 1 ? "prerender1p.hip" : "prerender2p.hip", list, 0, &noPalette, 0);
+    if (list) UiManager()->RegisterTexture(target == 1 ? "prerender1p.hip" : "prerender2p.hip", list, 0, &noPalette, 0);
   }
   if (layout.GetCount() < kSubFiles) return;
   if (!GAME_AttachLayoutScript(SubArchive(layout, kAnimations), layout.GetData(kScript), layout.GetSize(kScript),
                                GAME_CETCManager::kSceneLayer))
-    VX_LogRefusal(kLayoutPath, "its script is refused; the screen shows no objects");
+    VX_LogRefusal(kVsInfoLayoutPath, "its script is refused; the screen shows no objects");
 }
 
 void SCENE_CVSInfo::Build() {
   BuildImages();
   const VX_PacArchive music = SlotArchive(kMusicSlot);
-  if (music.GetCount()) CreateSoundList(kMusicEntry, &music, 1, 0);
-  Ui()->vsInfoState.Start();
+  if (music.GetCount()) CreateSoundList(kVsInfoMusicEntry, &music, 1, 0);
+  UiManager()->vsInfoState.Start();
   const uint32_t first = 0;
-  PlaySoundBank4ByIndex(&first, nullptr, nullptr, kLoopedPlay);
+  PlaySoundBank4ByIndex(&first, nullptr, nullptr, kVsInfoLoopedPlay);
   VX_Sound::FadeAll(100, 1);
   GAME_GetGameWork().Flags |= GAME_CCreditTask::kCreditGame;
   // A network battle's storage jobs are marked for the start handshake that runs them.
@@ -180,10 +179,10 @@ void SCENE_CVSInfo::Build() {
 }
 
 void SCENE_CVSInfo::Frame() {
-  const uint32_t done = Ui()->vsInfoState.Step();
-  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  const uint32_t done = UiManager()->vsInfoState.Step();
+  UiManager()->Update(GAME_CETCManager::kSceneLayer);
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0xFF000000u);
-  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (GAME_GetGameWork().GameMode == kModeAbyss) GetAbyssState()->UpdateVsParamFade();
   if (done) {
@@ -194,7 +193,7 @@ void SCENE_CVSInfo::Frame() {
 
 void SCENE_CVSInfo::NextScene() {
   GAME_CGameWork& work = GAME_GetGameWork();
-  const VSInfoState& state = Ui()->vsInfoState;
+  const VSInfoState& state = UiManager()->vsInfoState;
   const uint32_t mode = work.GameMode;
   if (EndsWithoutScene(mode) || (mode == kModeNetwork && state.networkBreak)) {
     // No scene follows.

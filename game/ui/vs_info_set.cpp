@@ -6,11 +6,11 @@
 namespace {
 
 constexpr uint32_t kFirstTargetLayer = 33, kSecondTargetLayer = 34;
-constexpr uint32_t kFront = 0x1000000;
+constexpr uint32_t kVsInfoFront = 0x1000000;
 
 void RouteLayer(uint32_t layer, uint32_t target, uint32_t side) {
   VX_Draw::Command1014And1015(layer, 0.0f, target);
-  VX_Draw::Command1012(layer, 0.0f, kFront, GAME_CETCManager::GetSideThemeColour(side));
+  VX_Draw::Command1012(layer, 0.0f, kVsInfoFront, GAME_CETCManager::GetSideThemeColour(side));
 }
 
 }  // namespace

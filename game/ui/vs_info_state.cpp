@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr uint32_t kNoObject = 0xFFFFFFFFu;
+constexpr uint32_t kNoVsInfoObject = 0xFFFFFFFFu;
 constexpr int32_t kSkipFadeFrames = 30;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
 
 }  // namespace
 
@@ -42,8 +41,8 @@ uint32_t IsBattleLoadListed() {
 }
 
 void VSInfoState::Start() {
-  const GAME_CETCObjParam* main = Ui()->CreateObjectByName("MainObject", kNoObject, GAME_CETCManager::kSceneLayer);
-  mainObject = main ? main->handle : kNoObject;
+  const GAME_CETCObjParam* main = UiManager()->CreateObjectByName("MainObject", kNoVsInfoObject, GAME_CETCManager::kSceneLayer);
+  mainObject = main ? main->handle : kNoVsInfoObject;
   challenger = skipRequested = finished = networkBreak = 0;
   if (BATTLE_CLoadTask* load = FindBattleLoad()) load->readEnabled = 1;
   GAME_FadeBackAll(1);
@@ -58,7 +57,7 @@ uint32_t VSInfoState::IsSkipPressed() const {
 }
 
 uint32_t VSInfoState::End() {
-  Ui()->DeleteObjectByHandle(mainObject);
+  UiManager()->DeleteObjectByHandle(mainObject);
   GAME_GetGameWork().Flags &= ~GAME_CCreditTask::kCreditGame;
   return 1;
 }
@@ -83,7 +82,7 @@ uint32_t VSInfoState::Step() {
       GAME_FadeOut(kSkipFadeFrames);
       work.Flags &= ~GAME_CCreditTask::kCreditGame;
       skipRequested = 1;
-    } else if (!Ui()->IsObjectAlive(mainObject)) {
+    } else if (!UiManager()->IsObjectAlive(mainObject)) {
       finished = 1;
     }
   }

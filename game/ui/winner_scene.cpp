@@ -32,16 +32,12 @@ namespace {
 
 using namespace match_files;
 
-constexpr char kLayoutPath[] = "data/etc/winner.pac";
-constexpr uint32_t kVoiceEntry = 5, kMusicEntry = 4;
-constexpr int32_t kRevealFrames = 10;
+constexpr char kWinnerLayoutPath[] = "data/etc/winner.pac";
+constexpr uint32_t kWinnerVoiceEntry = 5, kWinnerMusicEntry = 4;
+constexpr int32_t kWinnerRevealFrames = 10;
 constexpr int32_t kLastStageBeforeVS = 11;
-constexpr uint32_t kDdsTexture = 2;
+constexpr uint32_t kWinnerDdsTexture = 2;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-WinnerState& State() { return Ui()->winnerState; }
-
-bool HasLanguagePack() { return GAME_GetLanguageIndex() >= kFirstPackedLanguage; }
 
 int32_t LoadArt(uint32_t slot, const char* base, int32_t fighter) {
   char code[3], path[256];
@@ -61,9 +57,9 @@ void RegisterArt(uint32_t slot, const char* base, int32_t fighter, const char* e
   uint32_t list = 0;
   const int32_t noPalette = -1;
   const bool dds = extension[1] == 'd';
-  if (dds ? GAME_CreateImageListOfKind(kDdsTexture, pack.GetData(index), pack.GetSize(index), &list)
+  if (dds ? GAME_CreateImageListOfKind(kWinnerDdsTexture, pack.GetData(index), pack.GetSize(index), &list)
           : GAME_CreateImageList(pack.GetData(index), pack.GetSize(index), &list))
-    Ui()->RegisterTexture(as, &list, 0, &noPalette, 0);
+    UiManager()->RegisterTexture(as, &list, 0, &noPalette, 0);
 }
 
 }  // namespace
@@ -76,11 +72,11 @@ SCENE_CWinner::~SCENE_CWinner() {
 void SCENE_CWinner::QueueLoads() {
   GAME_GetGameWork().SceneId = kSceneNumber;
   MarkResourceTables();
-  const WinnerState& state = State();
+  const WinnerState& state = UiManager()->winnerState;
   const int32_t winner = state.winnerFighter, loser = state.loserFighter;
   char path[256];
   int32_t* r = requests;
-  *r++ = LoadIntoSlot(kLayoutSlot, kLayoutPath);
+  *r++ = LoadIntoSlot(kLayoutSlot, kWinnerLayoutPath);
   *r = kNoRequest;
   if (HasLanguagePack()) {
     std::snprintf(path, sizeof(path), "data/etc/winner_%s.pac", GAME_GetLanguageCode(-1));
@@ -127,9 +123,9 @@ void SCENE_CWinner::BuildBackground() {
 
 void SCENE_CWinner::BuildImages() {
   const VX_PacArchive layout = SlotArchive(kLayoutSlot);
-  const int whole = OpenLayout(layout, kSubFiles, kLayoutPath);
+  const int whole = OpenLayout(layout, kSubFiles, kWinnerLayoutPath);
   if (whole) RegisterAll(SubArchive(layout, kImages));
-  const WinnerState& state = State();
+  const WinnerState& state = UiManager()->winnerState;
   const int32_t winner = state.winnerFighter;
   RegisterArt(kPortraitBSlot, "cmn_ch_b", winner, ".hip", "cmn_ch_b.hip");
   RegisterArt(kPortraitHSlot, "cmn_ch_h", winner, ".hip", "cmn_ch_h.hip");
@@ -139,11 +135,11 @@ void SCENE_CWinner::BuildImages() {
   RegisterArt(kPlateESlot, "cmn_nm_e", winner, ".hip", "cmn_nm_e.hip");
   RegisterArt(kPlateFSlot, "cmn_nm_f", winner, ".hip", "cmn_nm_f.hip");
   if (HasLanguagePack()) ReplaceAll(SlotArchive(kLanguageSlot));
-  if (whole) AttachLayout(layout, kAnimations, kScript, kLayoutPath);
+  if (whole) AttachLayout(layout, kAnimations, kScript, kWinnerLayoutPath);
 }
 
 void SCENE_CWinner::BuildTexts() {
-  WinnerState& state = State();
+  WinnerState& state = UiManager()->winnerState;
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   state.quoteText = 0;
   state.quoteLabel = 0;
@@ -161,10 +157,10 @@ void SCENE_CWinner::BuildTexts() {
     VX_LogDataRefusal(slots->GetBuffer(kQuoteSlot), "the quotes cannot be read; the screen shows none");
   }
   const VX_PacArchive voices = SlotArchive(kVoiceSlot);
-  if (voices.GetCount()) CreateSoundList(kVoiceEntry, &voices, 1, 0);
+  if (voices.GetCount()) CreateSoundList(kWinnerVoiceEntry, &voices, 1, 0);
   const VX_PacArchive music[3] = {SlotArchive(kWinnerMusicSlot), SlotArchive(kContinueMusicSlot),
                                   SlotArchive(kGameOverMusicSlot)};
-  CreateSoundList(kMusicEntry, music, 3, 0);
+  CreateSoundList(kWinnerMusicEntry, music, 3, 0);
 }
 
 void SCENE_CWinner::Build() {
@@ -176,19 +172,19 @@ void SCENE_CWinner::Build() {
   camera->UpdateProjection(&origin, &ahead);
   BuildBackground();
   BuildImages();
-  State().Reset();
+  UiManager()->winnerState.Reset();
   BuildTexts();
   VX_Sound::FadeAll(100, 1);
-  GAME_FadeBackAll(kRevealFrames);
+  GAME_FadeBackAll(kWinnerRevealFrames);
   NextPhase();
 }
 
 void SCENE_CWinner::Frame() {
-  const uint32_t done = State().Step();
-  Ui()->Update(GAME_CETCManager::kSceneLayer);
+  const uint32_t done = UiManager()->winnerState.Step();
+  UiManager()->Update(GAME_CETCManager::kSceneLayer);
   BATTLE_CBGManager::GetInstance()->Update();
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
-  Ui()->DrawObject(GAME_CETCManager::kSceneLayer);
+  UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   BATTLE_CBGManager::GetInstance()->DrawBackground();
   GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (done) {
@@ -202,7 +198,7 @@ void SCENE_CWinner::NextScene() {
   work.Flags &= ~GAME_CCreditTask::kCreditGame;
   const int side = work.GetCurrentSide() & 1;
   GAME_CPlayerRecord& record = work.PlayerRecord[side];
-  switch (State().exit) {
+  switch (UiManager()->winnerState.exit) {
     case WinnerState::kExitContinue:
       record.BattleResult = 0;
       AddScene<SCENE_CCharSelectFactory>();

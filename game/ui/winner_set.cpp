@@ -19,12 +19,11 @@
 
 namespace {
 
-constexpr uint32_t kFront = 0x1000000, kBack = 0x2000000;
+constexpr uint32_t kWinnerFront = 0x1000000, kWinnerBack = 0x2000000;
 constexpr uint32_t kDimColour = 0xFF0E1620u;
 constexpr uint32_t kParticleLayer = 36;
 constexpr uint32_t kVoiceOwner = 0, kVoiceKind = 3;
 
-WinnerState& State() { return GAME_CETCManager::GetInstance()->winnerState; }
 
 bool InStates(int32_t state, std::initializer_list<int32_t> states) {
   return std::find(states.begin(), states.end(), state) != states.end();
@@ -33,7 +32,7 @@ bool InStates(int32_t state, std::initializer_list<int32_t> states) {
 // The kind-2 rule for a value and its velocity: fades out after a continue, is held clear
 // while the count shows 6 or more, then creeps in.
 void DimRule(float& value, float& velocity) {
-  const WinnerState& s = State();
+  const WinnerState& s = UiManager()->winnerState;
   if (s.state == WinnerState::kDoContinue) {
     velocity = -1.0f / 180.0f;
   } else if (s.countIndex > 6) {
@@ -59,7 +58,7 @@ int Winner_CBase::Execute(uint32_t opcode, const uint32_t* args) {
 
 void Winner_CBase::UpdateKind() {
   GAME_CETCObjParam& o = *currentObject;
-  const WinnerState& s = State();
+  const WinnerState& s = UiManager()->winnerState;
   switch (o.kind) {
     case kQuote:
       return UpdateQuote();
@@ -89,7 +88,7 @@ void Winner_CBase::UpdateKind() {
 
 void Winner_CBase::UpdateQuote() {
   GAME_CETCObjParam& o = *currentObject;
-  const WinnerState& s = State();
+  const WinnerState& s = UiManager()->winnerState;
   o.textSlotCount = 0;
   const VX_CText_ATF* table = match_files::CopySceneText(o, s.quoteText, s.quoteLabel);
   if (!table) return;
@@ -105,7 +104,7 @@ void Winner_CBase::UpdateQuote() {
 
 void Winner_CBase::UpdateSlide() {
   GAME_CETCObjParam& o = *currentObject;
-  const WinnerState& s = State();
+  const WinnerState& s = UiManager()->winnerState;
   const bool counting = s.state == WinnerState::kDoContinue || s.state == WinnerState::kGameOverMain;
   if (!o.userState[0]) {
     o.userState[0] = 1;
@@ -139,7 +138,7 @@ void Winner_CBase::UpdateSlide() {
 
 void Winner_CBase::UpdateRingEmitter() {
   GAME_CETCObjParam& o = *currentObject;
-  const int32_t index = State().countIndex;
+  const int32_t index = UiManager()->winnerState.countIndex;
   if (!o.userState[0]) {
     o.userState[0] = 1;
     o.userInt[0] = 0;
@@ -171,10 +170,10 @@ void Winner_CBase::Draw() {
 
 void Winner_CBase::DrawDimming() {
   const GAME_CETCObjParam& o = *currentObject;
-  VX_Draw::Command1012(1, 0.0f, kFront, kDimColour);
-  VX_Draw::Command1014(6, 0.0f, kFront, 1);
-  VX_Draw::Command1012(6, 0.0f, kFront, kDimColour);
-  VX_Draw::Command1015(6, 0.0f, kBack);
+  VX_Draw::Command1012(1, 0.0f, kWinnerFront, kDimColour);
+  VX_Draw::Command1014(6, 0.0f, kWinnerFront, 1);
+  VX_Draw::Command1012(6, 0.0f, kWinnerFront, kDimColour);
+  VX_Draw::Command1015(6, 0.0f, kWinnerBack);
   if (o.alpha <= 0.0f) return;
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
@@ -219,15 +218,15 @@ void Winner_CBase::WinRenderLayer34() { currentObject->renderLayer = 34; }
 void Winner_CBase::WinRenderLayer40() { currentObject->renderLayer = 40; }
 
 void Winner_CBase::WinSideAnimation(int32_t a0, int32_t a1, int32_t) {
-  currentObject->SetAnimation(State().winnerSide != 0 ? a1 : a0);
+  currentObject->SetAnimation(UiManager()->winnerState.winnerSide != 0 ? a1 : a0);
 }
 
 void Winner_CBase::WinJumpUntilVoiceDone(int32_t a0) {
-  if (!State().voiceDone) JumpToLabel(a0);
+  if (!UiManager()->winnerState.voiceDone) JumpToLabel(a0);
 }
 
 void Winner_CBase::WinJumpUnlessGameOver(int32_t a0) {
-  if (State().state != WinnerState::kGameOverMain) JumpToLabel(a0);
+  if (UiManager()->winnerState.state != WinnerState::kGameOverMain) JumpToLabel(a0);
 }
 
 void Winner_CBase::WinShowBackground(int32_t a0) {
@@ -241,7 +240,7 @@ void Winner_CBase::WinShowBackground(int32_t a0) {
 }
 
 void Winner_CBase::WinPlayVoice() {
-  WinnerState& s = State();
+  WinnerState& s = UiManager()->winnerState;
   const uint32_t sound = uint32_t(s.loserFighter);
   s.voiceTimer = kMinimumVoiceFrames;
   if (!PlaySoundCueByIndex(kVoiceOwner, kVoiceKind, &sound, nullptr, nullptr, 0)) return;

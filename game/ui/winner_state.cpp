@@ -11,16 +11,14 @@
 
 namespace {
 
-constexpr uint32_t kNoObject = 0xFFFFFFFFu;
+constexpr uint32_t kNoWinnerObject = 0xFFFFFFFFu;
 constexpr int32_t kFadeFrames = 30;
-constexpr int32_t kMusicFadeFrames = 60;
+constexpr int32_t kWinnerMusicFadeFrames = 60;
 constexpr uint32_t kContinueScene = 13, kGameOverScene = 14;
 constexpr uint32_t kDoContinueFrames = 120, kTimeUpFrames = 100;
 constexpr uint32_t kGameOverMusicFrame = 180, kGameOverKeysAfter = 240;
 
-GAME_CETCManager* Ui() { return GAME_CETCManager::GetInstance(); }
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
-int CurrentSide() { return Work().GetCurrentSide() & 1; }
+int CurrentSide() { return GAME_GetGameWork().GetCurrentSide() & 1; }
 
 int AnyKey(uint32_t side) {
   return GAME_CETCManager::IsMenuKeyTrigger0(side) || GAME_CETCManager::IsMenuKeyTrigger1(side) ||
@@ -41,11 +39,11 @@ void StartMusic(uint32_t entry) {
   FadeSoundCue(2, 0, 100, 1);
 }
 
-void CloseJoining() { Work().Flags &= ~GAME_CCreditTask::kCreditGame; }
-bool StartRequested() { return (Work().Flags & GAME_CCreditTask::kJoining) != 0; }
+void CloseJoining() { GAME_GetGameWork().Flags &= ~GAME_CCreditTask::kCreditGame; }
+bool StartRequested() { return (GAME_GetGameWork().Flags & GAME_CCreditTask::kJoining) != 0; }
 
 bool InNameEntry() {
-  for (const GAME_CPlayerRecord& record : Work().PlayerRecord)
+  for (const GAME_CPlayerRecord& record : GAME_GetGameWork().PlayerRecord)
     if (record.State == GAME_CCreditTask::kNameEntry) return true;
   return false;
 }
@@ -69,11 +67,11 @@ void WinnerState::Reset() {
 }
 
 int32_t WinnerState::Create(const char* entry) {
-  const GAME_CETCObjParam* object = Ui()->CreateObjectByName(entry, kNoObject, GAME_CETCManager::kSceneLayer);
+  const GAME_CETCObjParam* object = UiManager()->CreateObjectByName(entry, kNoWinnerObject, GAME_CETCManager::kSceneLayer);
   return object ? int32_t(object->handle) : -1;
 }
 
-bool WinnerState::MainObjectAlive() const { return mainObject > 0 && Ui()->IsObjectAlive(uint32_t(mainObject)); }
+bool WinnerState::MainObjectAlive() const { return mainObject > 0 && UiManager()->IsObjectAlive(uint32_t(mainObject)); }
 
 void WinnerState::FadeOutAll() {
   VX_Sound::FadeAll(0, kFadeFrames);
@@ -108,7 +106,7 @@ uint32_t WinnerState::Step() {
 }
 
 void WinnerState::StepWinnerMain() {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   if (frame == 0) {
     mainObject = Create("WinnerMain");
     if (result == kWon && (work.GameMode == kModeArcade || work.GameMode == kModeSingleBattle))
@@ -138,7 +136,7 @@ void WinnerState::StepWinnerMain() {
 }
 
 void WinnerState::LeaveWinnerMain() {
-  const GAME_CGameWork& work = Work();
+  const GAME_CGameWork& work = GAME_GetGameWork();
   if (challenger) {
     state = kFinished, exit = kExitCutIn;
   } else if (work.GameMode == kModeSingleBattle) {
@@ -151,7 +149,7 @@ void WinnerState::LeaveWinnerMain() {
     state = kGameOverMain, exit = kExitGameOver;
   }
   CloseJoining();
-  Ui()->DeleteObjectByHandle(uint32_t(mainObject));
+  UiManager()->DeleteObjectByHandle(uint32_t(mainObject));
   BATTLE_CBGManager::GetInstance()->currentVariant = BATTLE_CBGManager::kNoVariant;
   StopSoundCue(2, 0);
   frame = 0;
@@ -159,7 +157,7 @@ void WinnerState::LeaveWinnerMain() {
 }
 
 void WinnerState::StepContinueMain() {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   const int side = CurrentSide();
   if (frame == 0) {
     Create("ContinueMain");
@@ -178,7 +176,7 @@ void WinnerState::StepContinueMain() {
   bool leave = false;
   if (!challenger) {
     if (GAME_CCreditTask::ContinueByStart(side) == 1) {
-      Ui()->DeleteObjectByHandle(uint32_t(mainObject));
+      UiManager()->DeleteObjectByHandle(uint32_t(mainObject));
       const int32_t row = countFrames / kFramesPerDigit + 1;
       Create(kEffectObjects[row < 11 ? row : 11]);
       leave = true;
@@ -206,10 +204,10 @@ void WinnerState::StepContinueMain() {
     if (credits && credits->IsCoinInserted(side)) {
       countIndex = 12;
       countFrames = kCoinCountFrames;
-      Ui()->DeleteObjectByHandle(uint32_t(mainObject));
+      UiManager()->DeleteObjectByHandle(uint32_t(mainObject));
     } else if (countIndex >= 2 && countIndex <= 8 && SkipKey(uint32_t(side))) {
       countFrames = countIndex * kFramesPerDigit - 121;
-      Ui()->DeleteObjectByHandle(uint32_t(mainObject));
+      UiManager()->DeleteObjectByHandle(uint32_t(mainObject));
     }
   }
   if (leave) LeaveContinueMain();
@@ -230,7 +228,7 @@ void WinnerState::LeaveContinueMain() {
 void WinnerState::StepDoContinue() {
   if (frame == 0) {
     Create("DoContinue");
-    FadeSoundCue(2, 0, 0, kMusicFadeFrames);
+    FadeSoundCue(2, 0, 0, kWinnerMusicFadeFrames);
   }
   if (++frame > kDoContinueFrames) {
     state = kFinished, exit = kExitContinue;
@@ -244,12 +242,12 @@ void WinnerState::StepTimeUpMain() {
     state = kGameOverMain, exit = kExitGameOver;
     frame = 0;
     fading = 0;
-    FadeSoundCue(2, 0, 0, kMusicFadeFrames);
+    FadeSoundCue(2, 0, 0, kWinnerMusicFadeFrames);
   }
 }
 
 void WinnerState::StepGameOverMain() {
-  GAME_CGameWork& work = Work();
+  GAME_CGameWork& work = GAME_GetGameWork();
   if (frame == 0) {
     mainObject = Create("GameOverMain");
     GAME_FadeBack(5);
@@ -276,7 +274,7 @@ void WinnerState::StepGameOverMain() {
   if (!leave) return;
   if (MainObjectAlive()) {
     VX_ParticleManager::Get().KillAll();
-    Ui()->DeleteObjectByHandle(uint32_t(mainObject));
+    UiManager()->DeleteObjectByHandle(uint32_t(mainObject));
   }
   frame = 0;
   fading = 0;

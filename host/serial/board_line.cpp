@@ -16,7 +16,7 @@
 namespace host {
 namespace {
 
-constexpr int kWriteWaitMs = 1000;
+constexpr int kBoardWriteWaitMs = 1000;
 
 int SetNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -138,7 +138,7 @@ int BoardLine::Write(const uint8_t* data, int size) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return 0;
     pollfd p{master_, POLLOUT, 0};
-    if (::poll(&p, 1, kWriteWaitMs) != 1) return 0;
+    if (::poll(&p, 1, kBoardWriteWaitMs) != 1) return 0;
   }
   return 1;
 }

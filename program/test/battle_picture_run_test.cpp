@@ -30,22 +30,13 @@ constexpr uint32_t kEndShot = kControlOn + 204;
 // The sample fighter "vs" (player one) walks 3000 thousandths of a pixel a frame; the camera
 // stays at its narrowest, one pixel a pixel.
 constexpr int kWalkPixels = 3 * int(kWalkFrames);
-// Runs end after their last shot; the limit only stops a run that never gets there. An
-// unpaced run on a busy machine counts tens of thousands of frames while it loads.
-constexpr uint32_t kFrameLimit = 200000;
 
 // The suit colours of the sample fighters' first colour scheme.
 constexpr uint32_t kPlayerOneSuit = 0xD23A30, kPlayerTwoSuit = 0x4A3CB4;
+constexpr int kSuitTolerance = 28;
 // The window is 720 pixels high: the game's 768 rows squeezed into it.
 constexpr double kRowScale = 720.0 / 768.0;
 
-int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
-bool Near(uint32_t p, uint32_t rgb, int tolerance = 28) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(Channel(p, shift) - Channel(rgb, shift)) > tolerance) return false;
-  return true;
-}
-uint32_t At(const PngPicture& p, int x, int y) { return p.argb[size_t(y) * p.width + size_t(x)]; }
 int Row(int gameRow) { return int(gameRow * kRowScale); }
 
 // The mean column of the pixels of a colour below the HUD, -1 when there are none.
@@ -54,7 +45,7 @@ double CentreOf(const PngPicture& p, uint32_t rgb) {
   uint32_t count = 0;
   for (int y = Row(300); y < int(p.height); ++y)
     for (int x = 0; x < int(p.width); ++x)
-      if (Near(At(p, x, y), rgb)) sum += x, ++count;
+      if (Near(At(p, x, y), rgb, kSuitTolerance)) sum += x, ++count;
   return count > 50 ? sum / count : -1;
 }
 
@@ -66,7 +57,7 @@ int FloorShift(const PngPicture& a, const PngPicture& b) {
   for (const PngPicture* p : {&a, &b})
     for (int y = Row(450); y < Row(690); ++y)
       for (int x = 0; x < int(p->width); ++x)
-        if (Near(At(*p, x, y), kPlayerOneSuit) || Near(At(*p, x, y), kPlayerTwoSuit))
+        if (Near(At(*p, x, y), kPlayerOneSuit, kSuitTolerance) || Near(At(*p, x, y), kPlayerTwoSuit, kSuitTolerance))
           for (int d = -60; d <= 60; ++d)
             if (x + d >= 0 && x + d < int(p->width)) fighter[size_t(x + d)] = true;
   int best = 0;

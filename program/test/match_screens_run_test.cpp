@@ -16,17 +16,11 @@
 
 namespace {
 
-constexpr uint32_t kFrameLimit = 20000;
+constexpr uint32_t kMatchScreensFrameLimit = 20000;
 constexpr uint32_t kShotFrame = 60;
 // Fighter 2's shade, which its art is drawn in.
 constexpr uint32_t kShadeOf2 = 0x5270AD;
 
-uint32_t At(const PngPicture& p, int x, int y) { return p.argb[size_t(y) * p.width + size_t(x)] & 0xFFFFFF; }
-bool Near(uint32_t p, uint32_t rgb, int tolerance = 12) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > tolerance) return false;
-  return true;
-}
 
 class MatchScreensRunTest : public ProgramRunTest {
  protected:
@@ -49,7 +43,7 @@ TEST_F(MatchScreensRunTest, TheProfileAndTheStageInformationShowTheRunsFighters)
   std::ofstream(PathOf("pad.txt")) << script.str();
   const std::string shots = "Profile:" + std::to_string(kShotFrame) + ":profile.png,StageInfo:" +
                             std::to_string(kShotFrame) + ":stageinfo.png";
-  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_UNPACED=1 KS_SEED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0);
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_UNPACED=1 KS_SEED=1 KS_SCREEN_SHOTS=" + shots, kMatchScreensFrameLimit), 0);
   PngPicture profile, stage;
   ASSERT_TRUE(ReadPng(PathOf("profile.png"), &profile)) << "the profile was not shown";
   ASSERT_TRUE(ReadPng(PathOf("stageinfo.png"), &stage)) << "the stage information was not shown";

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,7 +15,22 @@
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/per_program_cache.h"
+#include "game/framework/test/png_fixture.h"
 #include "tools/kit/config_files.h"
+
+// Runs end after their last picture; the limit only stops a run that never gets there. An
+// unpaced run on a busy machine counts tens of thousands of frames while it loads.
+constexpr uint32_t kFrameLimit = 200000;
+
+inline uint32_t At(const PngPicture& p, int x, int y) { return p.argb[size_t(y) * p.width + size_t(x)]; }
+// One 8-bit channel of a 0xAARRGGBB pixel, and whether a pixel's colour is within the
+// tolerance of rgb in each channel.
+inline int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+inline bool Near(uint32_t p, uint32_t rgb, int tolerance = 12) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(Channel(p, shift) - Channel(rgb, shift)) > tolerance) return false;
+  return true;
+}
 
 class ProgramRunTest : public TempFolderTest {
  protected:

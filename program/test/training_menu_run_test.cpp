@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameLimit = 200000;
 // Battle frames: the fight starts (pausing allowed) during frame 113; start at 150 halts the
 // battle on the frame before it, which every frame of the menu shows again.
 constexpr uint32_t kStart = 150;
@@ -27,12 +26,6 @@ constexpr uint32_t kMenuShown = 60, kListShown = 110;
 // Battle frames after the menu closed: the battle went on, and the run ends there.
 constexpr uint32_t kGoneOn = 30;
 
-int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
-bool Near(uint32_t p, uint32_t rgb, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(Channel(p, shift) - Channel(rgb, shift)) > tolerance) return false;
-  return true;
-}
 // Pixels near a colour in a rectangle of the 1280 x 768 layout (the window is 720 high).
 uint32_t Count(const PngPicture& p, int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 24) {
   uint32_t n = 0;

@@ -16,18 +16,10 @@
 
 namespace {
 
-constexpr uint32_t kFrameLimit = 200000;
 constexpr uint32_t kShotFrame = 60;
 // The versus sides' fighters (2 and 4) and their theme colours.
 constexpr uint32_t kSideOneColour = 0x9DA8F7, kSideTwoColour = 0xFFFC00;
 
-int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
-bool Near(uint32_t p, uint32_t rgb, int tolerance = 12) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(Channel(p, shift) - Channel(rgb, shift)) > tolerance) return false;
-  return true;
-}
-uint32_t At(const PngPicture& p, int x, int y) { return p.argb[size_t(y) * p.width + size_t(x)]; }
 
 class VSScreenRunTest : public ProgramRunTest {
  protected:

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kReset = 9000, kKind = 9001, kLevel = 9002, kDamage = 9003, kDamagePercent = 10000;
 constexpr uint32_t kFirstHeader = 9015;
-constexpr int kHeaderBytes = 6;
+constexpr int kAttackHeaderBytes = 6;
 
 const KS_HitWordCommands& HitWord(int k) {
   if (k < 0 || k >= kHitWordCount) throw std::invalid_argument("no hit word " + std::to_string(k));
@@ -58,7 +58,7 @@ AttackActionBuilder& AttackActionBuilder::CounterHit(int k, int32_t value) {
 }
 
 AttackActionBuilder& AttackActionBuilder::HitHeader(int n, uint32_t value) {
-  if (n < 0 || n >= kHeaderBytes) throw std::invalid_argument("no header byte " + std::to_string(n));
+  if (n < 0 || n >= kAttackHeaderBytes) throw std::invalid_argument("no header byte " + std::to_string(n));
   return Command(kFirstHeader + static_cast<uint32_t>(n), {value});
 }
 

@@ -5,6 +5,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "tools/kit/attack_action.h"
 #include "tools/kit/fighter_packs.h"
+#include "tools/kit/sample_fighter_actions.h"
 
 namespace kit {
 
@@ -12,7 +13,6 @@ namespace {
 
 using Fighter = OBJ_CCharBase;
 
-constexpr uint32_t kStandingAttack = 17000, kLockGrip = 17011, kLockExe = 17012;
 constexpr uint32_t kGuardCrushCommand = 11087;                      // guard-crush kind and strength
 constexpr uint32_t kGuardLowCommand = 11035, kGuardHighCommand = 11036;  // the levels that must guard
 constexpr uint32_t kHoldAtWall = 0x2000;                            // attack flag: the wall bound holds

@@ -22,7 +22,7 @@
 namespace kit {
 namespace {
 
-constexpr const char* kCodes[] = {"vs", "pk", "gb", "os", "e0"};
+constexpr const char* kBattleCodes[] = {"vs", "pk", "gb", "os", "e0"};
 // The rest of the roster: the sample fighter's content under their codes (with empty
 // effect and sound packs), so that any fighter the character select gives a battle loads.
 constexpr const char* kOtherRoster[] = {"dv", "kd", "im", "sm", "qr", "ts", "zk", "iv",
@@ -145,7 +145,7 @@ Bytes LensFlarePicture() {
 
 bool WriteEffects(const std::string& dataRoot) {
   bool ok = true;
-  std::vector<const char*> codes(std::begin(kCodes), std::end(kCodes));
+  std::vector<const char*> codes(std::begin(kBattleCodes), std::end(kBattleCodes));
   codes.insert(codes.end(), std::begin(kOtherRoster), std::end(kOtherRoster));
   for (const char* code : codes) {
     const std::string base = dataRoot + "/eff3d/eff3d_" + std::string(code);
@@ -270,7 +270,7 @@ bool WriteBattleEffectFuzzSeeds(const std::string& root) {
 
 bool WriteBattlePacks(const std::string& dataRoot) {
   bool ok = true;
-  for (const char* code : kCodes) ok &= WriteFighter(dataRoot, code);
+  for (const char* code : kBattleCodes) ok &= WriteFighter(dataRoot, code);
   for (const char* code : kOtherRoster) ok &= WriteFighter(dataRoot, code);
   ok &= WriteSounds(dataRoot);
   ok &= WriteBackgrounds(dataRoot);

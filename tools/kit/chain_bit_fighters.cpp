@@ -1,13 +1,12 @@
 #include "tools/kit/chain_bit_fighters.h"
+#include "tools/kit/script_opcodes.h"
 
 namespace kit {
 
 namespace {
 
-constexpr uint32_t kPrivateFunction = 23030;
 constexpr uint32_t kSetFileCode = 12019;  // the routines are chosen by the owner's code
 constexpr uint32_t kCreateObject = 4000;
-constexpr uint32_t kSetValue = 41;
 constexpr uint32_t kSetVelocityX = 1013;
 constexpr uint32_t kOwnPoint = 0xFFFF;
 constexpr uint32_t kEventIdling = 3, kEventDraw = 30;

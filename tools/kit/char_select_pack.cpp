@@ -14,13 +14,13 @@ namespace kit {
 
 namespace {
 
-const char* const kCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
+const char* const kSelectCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
                               "zk", "iv", "mi", "vg", "ys", "rp", "gh", "tw", "od", "q1"};
-constexpr int32_t kFighters = 19;
+constexpr int32_t kSelectFighters = 19;
 constexpr int32_t kShown = 20;  // the roster and fighter 11's alternate version
 
 // Where each fighter's portrait is, in pointer units (the screen centre at 0, 0).
-constexpr int32_t kPortraits[kFighters][2] = {
+constexpr int32_t kPortraits[kSelectFighters][2] = {
     {-57, 198}, {57, 199},   {-132, 155}, {133, 155},  {-185, 89},  {-186, -104}, {-212, -10},
     {215, -6},  {188, -102}, {187, 90},   {132, -165}, {-131, -163}, {53, -208},  {-48, -208},
     {-68, 64},  {-150, 278}, {150, 278},  {0, 324},    {68, 64}};
@@ -34,7 +34,7 @@ uint32_t Shade(int32_t f) {
   return 0xFF000000u | s << 16 | 0x60 << 8 | (0xFF - s);
 }
 
-HipImage Blank(uint32_t width, uint32_t height, uint32_t colour) {
+HipImage SelectBlank(uint32_t width, uint32_t height, uint32_t colour) {
   HipImage image;
   image.width = width;
   image.height = height;
@@ -55,29 +55,29 @@ void ForEachCell(uint32_t width, uint32_t height, Paint paint) {
       const int32_t x = int32_t(column) - int32_t(kMapOrigin), y = int32_t(row) - int32_t(kMapOrigin);
       const size_t at = size_t(row) * width + column;
       if (Within(x, y, kRandomCell, kRandomRadius)) paint(at, 255);
-      for (int32_t f = 0; f < kFighters; ++f)
+      for (int32_t f = 0; f < kSelectFighters; ++f)
         if (Within(x, y, kPortraits[f], kCellRadius)) paint(at, uint32_t(f + 1));
     }
 }
 
-std::u16string Upper(const char* code) { return {char16_t(code[0] - 'a' + 'A'), char16_t(code[1] - 'a' + 'A')}; }
+std::u16string SelectUpper(const char* code) { return {char16_t(code[0] - 'a' + 'A'), char16_t(code[1] - 'a' + 'A')}; }
 
 // The board under the pointers: each fighter's cell in its shade with its code, a "?" in
 // the random cell.
 HipImage Board() {
-  HipImage board = Blank(kMapWidth, kMapHeight, 0);
+  HipImage board = SelectBlank(kMapWidth, kMapHeight, 0);
   ForEachCell(kMapWidth, kMapHeight, [&](size_t at, uint32_t value) {
     board.pixels[at] = value == 255 ? 0xFF505050u : Shade(int32_t(value) - 1);
   });
-  for (int32_t f = 0; f < kFighters; ++f)
-    DrawDotText(board, Upper(kCodes[f]), uint32_t(kPortraits[f][0] + int32_t(kMapOrigin) - 16),
+  for (int32_t f = 0; f < kSelectFighters; ++f)
+    DrawDotText(board, SelectUpper(kSelectCodes[f]), uint32_t(kPortraits[f][0] + int32_t(kMapOrigin) - 16),
                 uint32_t(kPortraits[f][1] + int32_t(kMapOrigin) - 10), 3);
   DrawDotText(board, u"?", kMapOrigin - 7, kMapOrigin - 10, 3);
   return board;
 }
 
 HipImage Labelled(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& text, uint32_t dot) {
-  HipImage image = Blank(width, height, colour);
+  HipImage image = SelectBlank(width, height, colour);
   const uint32_t textWidth = uint32_t(text.size()) * 6 * dot;
   DrawDotText(image, text, width > textWidth ? (width - textWidth) / 2 : 0, height > 7 * dot ? (height - 7 * dot) / 2 : 0,
               dot);
@@ -86,7 +86,7 @@ HipImage Labelled(uint32_t width, uint32_t height, uint32_t colour, const std::u
 
 // The colour column: twelve 16-pixel rows, one a colour, 17 pixels apart.
 HipImage ColourColumn() {
-  HipImage column = Blank(24, 12 * 17, 0);
+  HipImage column = SelectBlank(24, 12 * 17, 0);
   for (uint32_t c = 0; c < 12; ++c)
     for (uint32_t y = c * 17; y < c * 17 + 16; ++y)
       for (uint32_t x = 0; x < 24; ++x) column.pixels[y * 24 + x] = 0xFF000000u | (c * 21) << 16 | (255 - c * 21) << 8 | 0x80;
@@ -95,7 +95,7 @@ HipImage ColourColumn() {
 
 // A frame round a 32 x 20 box, for the colour cursor.
 HipImage Frame(uint32_t colour) {
-  HipImage frame = Blank(32, 20, 0);
+  HipImage frame = SelectBlank(32, 20, 0);
   for (uint32_t y = 0; y < 20; ++y)
     for (uint32_t x = 0; x < 32; ++x)
       if (x < 2 || x >= 30 || y < 2 || y >= 18) frame.pixels[y * 32 + x] = colour;
@@ -132,24 +132,24 @@ Bytes Layout(const std::string& image, float width, float height, float drawnWid
   return WriteUiLayout(layout);
 }
 
-std::vector<UiCommand> Then(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
+std::vector<UiCommand> SelectThen(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
   first.insert(first.end(), rest.begin(), rest.end());
   return first;
 }
 
-std::vector<UiCommand> Hold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
+std::vector<UiCommand> SelectHold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
 
-enum Animation : int32_t { kBackAnim, kBoardAnim, kPointer1Anim, kPointer2Anim, kPortraitAnim, kNameAnim, kColumnAnim,
+enum SelectAnimation : int32_t { kBackAnim, kBoardAnim, kPointer1Anim, kPointer2Anim, kPortraitAnim, kNameAnim, kColumnAnim,
                            kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim, kToggleAnim };
-enum Entry : int32_t { kMain, kBack, kBoard, kPointer1, kPointer2, kPortrait, kName, kPreview, kMark, kColumn, kCursor,
+enum SelectEntry : int32_t { kMain, kBack, kBoard, kPointer1, kPointer2, kPortrait, kName, kPreview, kMark, kColumn, kCursor,
                        kTitle, kCountdown, kColourFrame, kFrame1P, kFrame2P, kSwatchEntry, kToggle, kEntries };
-enum Name : int32_t { kPortrait1P0, kPortrait1P1, kPortrait2P0, kPortrait2P1 };
+enum SelectName : int32_t { kPortrait1P0, kPortrait1P1, kPortrait2P0, kPortrait2P1 };
 
 std::vector<UiCommand> Follower(std::vector<UiCommand> more) {
-  return Then(Then({Ui("SetFollowParent", {1})}, more), Hold());
+  return SelectThen(SelectThen({Ui("SetFollowParent", {1})}, more), SelectHold());
 }
 
-Bytes Script() {
+Bytes SelectScript() {
   UiScript script;
   script.names = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
   std::vector<UiEntry>& e = script.entries;
@@ -171,8 +171,8 @@ Bytes Script() {
   main.push_back(Ui("CreateListFocusMark", {kMark, 1, -540, 182}));
   main.push_back(Ui("CreateSelectPointer", {kPointer1}));
   main.push_back(Ui("CreateSelectPointer", {kPointer2}));
-  e[kMain] = {"MainAct", Then(main, Hold())};
-  e[kBack] = {"SelectBack", Then({Ui("SetPosition", {640, 384, 0}), Ui("ChangeAnimation", {kBackAnim})}, Hold())};
+  e[kMain] = {"MainAct", SelectThen(main, SelectHold())};
+  e[kBack] = {"SelectBack", SelectThen({Ui("SetPosition", {640, 384, 0}), Ui("ChangeAnimation", {kBackAnim})}, SelectHold())};
   e[kBoard] = {"PortraitBoard", Follower({Ui("ChangeAnimation", {kBoardAnim})})};
   e[kTitle] = {"SelectTitle", Follower({Ui("ChangeAnimation", {kTitleAnim})})};
   e[kCountdown] = {"Countdown", Follower({})};
@@ -189,7 +189,7 @@ Bytes Script() {
   for (int32_t side = 0; side < 2; ++side) {
     std::vector<UiCommand> frame = {Ui("SetFollowParent", {1}), Ui("SetPosition", {side ? 520 : -520, -150, 0})};
     for (int32_t c = 0; c < 12; ++c) frame.push_back(Ui("CreateSwatch", {kSwatchEntry, c, 0, -94 + 17 * c}));
-    frame = Then(frame, {Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpIfSwitch", {0, 0}), Ui("DeleteChildren")});
+    frame = SelectThen(frame, {Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpIfSwitch", {0, 0}), Ui("DeleteChildren")});
     e[side ? kFrame2P : kFrame1P] = {side ? "ColorSelectFrame2P" : "ColorSelectFrame1P", frame};
   }
   e[kSwatchEntry] = {"Swatch", Follower({Ui("SetPriority", {-60})})};
@@ -231,7 +231,7 @@ std::vector<PacEntry> PreviewImages() {
 Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height, uint32_t dot) {
   std::vector<PacEntry> entries;
   for (int32_t f = 0; f < kShown; ++f)
-    entries.push_back({prefix + kCodes[f] + ".hip", WriteHip(Labelled(width, height, Shade(f % kFighters), Upper(kCodes[f]), dot))});
+    entries.push_back({prefix + kSelectCodes[f] + ".hip", WriteHip(Labelled(width, height, Shade(f % kSelectFighters), SelectUpper(kSelectCodes[f]), dot))});
   return WritePac(entries);
 }
 
@@ -243,8 +243,8 @@ Bytes LanguagePack(const std::u16string& title) {
 // The pack's parts; a tiny pack keeps the names, layouts and script with 4 x 4 images, two
 // previews and a small map, small enough for the fuzzer to change every part.
 Bytes CharSelectPack(bool tiny) {
-  auto image = [&](HipImage full) { return WriteHip(tiny ? Blank(4, 4, 0xFF808080u) : full); };
-  std::vector<PacEntry> images = {{"cs_back.hip", image(Blank(16, 16, 0xFF182028u))},
+  auto image = [&](HipImage full) { return WriteHip(tiny ? SelectBlank(4, 4, 0xFF808080u) : full); };
+  std::vector<PacEntry> images = {{"cs_back.hip", image(SelectBlank(16, 16, 0xFF182028u))},
                                   {"cs_board.hip", image(Board())},
                                   {"cs_pointer1p.hip", image(Labelled(40, 24, 0xFFD03030u, u"1P", 3))},
                                   {"cs_pointer2p.hip", image(Labelled(40, 24, 0xFF3050D0u, u"2P", 3))},
@@ -280,7 +280,7 @@ Bytes CharSelectPack(bool tiny) {
                    {"previews.pac", WritePac(previews)},
                    {"hitmap.pac", WritePac({{"cs_hitmap.hip", WriteHip(map)}})},
                    {"animations.pac", animations},
-                   {"charselect.etc", Script()}});
+                   {"charselect.etc", SelectScript()}});
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ namespace kit {
 namespace {
 
 // The animation files of the pack, in order; each names one picture.
-enum Animation : int32_t {
+enum CockpitAnimation : int32_t {
   kGauge,
   kLife,
   kBarrier,
   kHeat,
-  kMark,
+  kMarkUnlit,
   kMarkLit,
   kBurstMark,
   kFontBeat,
@@ -48,7 +48,7 @@ struct Letter {
 };
 constexpr Letter kBeatLetters[] = {{0, 0x77} /* A */, {4, 0x79} /* E */, {7, 0x76} /* H */, {19, 0x78} /* T */};
 
-void Fill(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
+void CockpitFill(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
   for (uint32_t j = y; j < y + h && j < image.height; ++j)
     for (uint32_t i = x; i < x + w && i < image.width; ++i) image.pixels[size_t(j) * image.width + i] = colour;
 }
@@ -62,7 +62,7 @@ void PaintSegments(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t
   } boxes[7] = {{x, y, w, t},         {x + w - t, y, t, mid + t}, {x + w - t, y + mid, t, h - mid}, {x, y + h - t, w, t},
                 {x, y + mid, t, h - mid}, {x, y, t, mid + t},     {x, y + mid, w, t}};
   for (int s = 0; s < 7; ++s)
-    if (segments & (1 << s)) Fill(image, boxes[s].x, boxes[s].y, boxes[s].w, boxes[s].h, kGlyph);
+    if (segments & (1 << s)) CockpitFill(image, boxes[s].x, boxes[s].y, boxes[s].w, boxes[s].h, kGlyph);
 }
 
 // A bitmap-font texture of cells in rows; the digits from cell firstDigit on, each glyph
@@ -90,7 +90,7 @@ HipImage BarPicture(const Picture& p, uint32_t colour, uint32_t light) {
   image.width = p.width;
   image.height = p.height;
   image.pixels.assign(size_t(p.width) * p.height, colour);
-  Fill(image, 0, 0, p.width, std::max(1u, p.height / 4), light);
+  CockpitFill(image, 0, 0, p.width, std::max(1u, p.height / 4), light);
   return image;
 }
 
@@ -115,7 +115,7 @@ Bytes Layout(const Picture& p) {
 }
 
 // The script, built by entry name.
-class ScriptBuilder {
+class UiScriptWriter {
  public:
   int32_t Entry(const std::string& name) {
     for (size_t i = 0; i < script_.entries.size(); ++i)
@@ -148,12 +148,12 @@ std::vector<UiCommand> UntilSignalled(std::vector<UiCommand> first) {
   return first;
 }
 
-std::vector<UiCommand> Then(std::vector<UiCommand> a, const std::vector<UiCommand>& b) {
+std::vector<UiCommand> CockpitThen(std::vector<UiCommand> a, const std::vector<UiCommand>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-void AddAnnouncements(ScriptBuilder& s) {
+void AddAnnouncements(UiScriptWriter& s) {
   static const char* const kAnnouncements[] = {
       "CPEF_FINISH",      "CPEF_DISTORTIONFINISH", "CPEF_ASTRALFINISH",  "CPEF_TIMEUP",       "CPEF_WIN",
       "CPEF_WIN_GH",      "CPEF_LOSE",             "CPEF_LOSE_GH",       "CPEF_DKO",          "CPEF_DRAW",
@@ -171,7 +171,7 @@ void AddAnnouncements(ScriptBuilder& s) {
 }
 
 // One side's gauges, marks and burst row; side 1's stand mirrored at the right.
-void AddSide(ScriptBuilder& s, const char* entry, int32_t side) {
+void AddSide(UiScriptWriter& s, const char* entry, int32_t side) {
   auto x = [side](int32_t left) { return side == 0 ? left : 1280 - left; };
   s.Set(entry, Held({Ui("CreateLifeGauge", {s.Entry("CockpitLife"), x(36), 36}),
                      Ui("CreateBarrierGauge", {s.Entry("CockpitBarrier"), x(36), 66}),
@@ -183,7 +183,7 @@ void AddSide(ScriptBuilder& s, const char* entry, int32_t side) {
 }  // namespace
 
 Bytes CockpitScript() {
-  ScriptBuilder s;
+  UiScriptWriter s;
   // The battle UI's root object shows nothing itself.
   s.Set("MainAct15", Held());
   const std::vector<UiCommand> root = {
@@ -210,14 +210,14 @@ Bytes CockpitScript() {
   s.Set("CockpitBarrier", Held({Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
   s.Set("CockpitHeat", Held({Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
   s.Set("CockpitWinMarks", Held());
-  s.Set("WinMark", Then(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMark})}),
+  s.Set("WinMark", CockpitThen(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}),
                         Held({Ui("ChangeAnimation", {kMarkLit})})));
   s.Set("CockpitBurstRow", Held());
   s.Set("UpGage15_BurstBase", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kBurstMark})}));
-  s.Set("UpGage15_BurstDisable", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMark})}));
+  s.Set("UpGage15_BurstDisable", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}));
   // A round mark stands on its mark until the mark is used, then leaves.
   for (const char* mark : {"UpGage15_BurstMarkRound", "UpGage15_BurstMarkFirst"})
-    s.Set(mark, Then(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
+    s.Set(mark, CockpitThen(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
                      {Ui("Wait", {20})}));
   s.Set("UpGage15_BurstAdd", {Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit}), Ui("Wait", {30})});
   s.Set("UpGage175_KeyTypeMarkA", Held());
@@ -228,7 +228,7 @@ Bytes CockpitScript() {
   // The arcade events' windows (the event sets their height), faces and fade screen.
   for (const char* window : {"MessageObjectA", "MessageObjectB"})
     s.Set(window, Held({Ui("ChangeAnimation", {kMessageWindow}), Ui("SetPositionX", {640, 0})}));
-  s.Set("MessageFace", Then(UntilSignalled({Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
+  s.Set("MessageFace", CockpitThen(UntilSignalled({Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
   s.Set("WhiteOutMessageBackEx", Held({Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));
   s.Set("CockpitInfo1p15", {Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
   s.Set("CockpitInfo2p15", {Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
@@ -253,7 +253,7 @@ std::vector<PacEntry> CockpitPictures() {
   return {hip("cp_life", BarPicture(kPictures[kLife], 0xFFF0C020u, 0xFFFFF0A0u)),
           hip("cp_barrier", BarPicture(kPictures[kBarrier], 0xFF30C080u, 0xFFA0FFD0u)),
           hip("cp_heat", BarPicture(kPictures[kHeat], 0xFF2080FFu, 0xFFA0D0FFu)),
-          hip("cp_mark", MarkPicture(kPictures[kMark], 0xFF505050u)),
+          hip("cp_mark", MarkPicture(kPictures[kMarkUnlit], 0xFF505050u)),
           hip("cp_marklit", MarkPicture(kPictures[kMarkLit], 0xFFFFD040u)),
           hip("cp_burstmark", MarkPicture(kPictures[kBurstMark], 0xFF40C0FFu)),
           hip("cp_fontbeat", FontPicture(kPictures[kFontBeat], 32, 32, 8, 32, 3, 26, true)),

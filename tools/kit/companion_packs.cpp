@@ -7,18 +7,16 @@
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/script_opcodes.h"
 
 namespace kit {
 
 namespace {
 
-constexpr uint32_t kLoop = 0;
+constexpr uint32_t kLoopLabel = 0;
 constexpr uint32_t kSetInterrupt = 32;
-constexpr uint32_t kSetValue = 41;
 constexpr uint32_t kOperate = 49;
-constexpr uint32_t kSetUserWord = 2042;
 constexpr uint32_t kRandomBytes = 13041;
-constexpr uint32_t kPrivateFunction = 23030;
 constexpr uint32_t kBuiltIn = 2;
 constexpr uint32_t kFrames = 6;
 constexpr int32_t kDollDistance = -150000;  // behind the fighter
@@ -29,7 +27,7 @@ template <class Setup>
 void Looping(ScriptBuilder& s, const std::string& name, const std::string& body, Setup setup) {
   s.Action(name);
   setup();
-  s.Label(kLoop).Cell(body, kFrames).Goto(kLoop).End();
+  s.Label(kLoopLabel).Cell(body, kFrames).Goto(kLoopLabel).End();
 }
 
 void Looping(ScriptBuilder& s, const std::string& name, const std::string& body) {
@@ -73,11 +71,11 @@ void WindObjects(ScriptBuilder& s, const std::string& body) {
   Looping(s, "IMWind", body, [&] { s.Command(kSetInterrupt, {"IM_EasyModeWind"}); });
   for (int32_t n = 1; n <= 8; ++n) NotingFunction(s, "FuncWind" + std::to_string(n), n);
   s.Action("IMFlog");
-  s.Label(kLoop).Cell(body, 1).Command(kPrivateFunction, {"IM_FlogWindCheck", 0, 0, 0, 0, 0, 0, 0, 0}).Goto(kLoop);
+  s.Label(kLoopLabel).Cell(body, 1).Command(kPrivateFunction, {"IM_FlogWindCheck", 0, 0, 0, 0, 0, 0, 0, 0}).Goto(kLoopLabel);
   for (int32_t side : {1, 2}) {
     s.Label(133 + static_cast<uint32_t>(side));
     s.Command(kSetValue, {kBuiltIn, 48, 0, side});
-    s.Goto(kLoop);
+    s.Goto(kLoopLabel);
   }
   s.End();
 }

@@ -4,6 +4,7 @@
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/hip.h"
+#include "tools/kit/languages.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/tool_font.h"
@@ -11,7 +12,6 @@
 namespace kit {
 namespace {
 
-const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
 // A fighter's arcade events, "01" to "05", and the endings of their voice packs' names.
 constexpr int kArcadeEvents = 5;
 const char* const kVoiceEnds[kArcadeEvents] = {"b04", "b08", "b09", "b10", "end"};

@@ -10,7 +10,7 @@ namespace kit {
 namespace {
 
 constexpr uint32_t kVersion = 1;
-constexpr size_t kHeaderBytes = 64;
+constexpr size_t kEventHeaderBytes = 64;
 
 struct NamedCommand {
   const char* name;
@@ -97,7 +97,7 @@ void EventScriptWriter::Line(const std::string& command, const std::vector<uint3
 
 Bytes EventScriptWriter::Take() const {
   ByteWriter w;
-  const size_t lineTable = kHeaderBytes, stringTable = lineTable + 64 * lines_.size(),
+  const size_t lineTable = kEventHeaderBytes, stringTable = lineTable + 64 * lines_.size(),
                pool = stringTable + 16 * strings_.size();
   w.Text("KSEVTSCR", false);
   w.U32(kVersion);
@@ -111,7 +111,7 @@ Bytes EventScriptWriter::Take() const {
   w.U32(0);
   w.U32(0);
   w.U32(uint32_t(pool));
-  w.Zeros(kHeaderBytes - w.Size());
+  w.Zeros(kEventHeaderBytes - w.Size());
   for (const auto& line : lines_)
     for (uint32_t word : line) w.U32(word);
   uint32_t offset = 0;

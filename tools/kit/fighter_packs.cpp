@@ -8,12 +8,12 @@
 #include "tools/kit/jonbin.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/script_opcodes.h"
 
 namespace kit {
 
 namespace {
 
-constexpr uint32_t kSetXVelocity = 1013;
 constexpr uint32_t kCreateCommonObject = 4004;
 constexpr uint32_t kOwnPosition = 101;
 constexpr uint32_t kLoopLabel = 0;
@@ -59,7 +59,6 @@ void LoopAction(ScriptBuilder& s, const std::string& name, const std::vector<std
 constexpr int kFirstHitReaction = 23;
 // The freeze's strength the kit's freeze action starts with (its user word).
 constexpr int32_t kFreezeStrength = 60;
-constexpr uint32_t kSetUserWord = 2042;
 
 // Frames of the reaction actions whose handlers wait for their end; 0 for a loop.
 int32_t ReactionActionFrames(const std::string& name) {

@@ -15,9 +15,9 @@ namespace kit {
 
 namespace {
 
-constexpr uint32_t kClear = 0x00000000;
+constexpr uint32_t kClearPixel = 0x00000000;
 
-HipImage Blank(uint32_t width, uint32_t height, uint32_t colour) {
+HipImage FrontEndBlank(uint32_t width, uint32_t height, uint32_t colour) {
   HipImage image;
   image.width = width;
   image.height = height;
@@ -53,7 +53,7 @@ void Number(HipImage& image, uint32_t n, uint32_t x0, uint32_t y0, uint32_t colo
 
 // Cells with their numbers, so an icon code shows which cell it drew.
 HipImage IconSheet(uint32_t width, uint32_t height, uint32_t cellWidth, uint32_t cellHeight, uint32_t fill) {
-  HipImage image = Blank(width, height, kClear);
+  HipImage image = FrontEndBlank(width, height, kClearPixel);
   const uint32_t perRow = width / cellWidth;
   for (uint32_t n = 0; n < perRow * (height / cellHeight); ++n) {
     const uint32_t x = (n % perRow) * cellWidth, y = (n / perRow) * cellHeight;
@@ -68,7 +68,7 @@ HipImage IconSheet(uint32_t width, uint32_t height, uint32_t cellWidth, uint32_t
 HipImage MenuFontAtlas(bool glow) {
   static const char kOrder[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
                                "!\"#$%&'()*+-./:;<=>?@[\\]^_`{|}~";
-  HipImage image = Blank(512, 512, kClear);
+  HipImage image = FrontEndBlank(512, 512, kClearPixel);
   for (uint32_t g = 0; kOrder[g]; ++g) {
     const uint32_t x = (g % 10) * 50, y = (g / 10) * 50;
     if (glow) Box(image, x + 10, y + 5, 30, 40, 0x40FFFF80);
@@ -79,19 +79,19 @@ HipImage MenuFontAtlas(bool glow) {
 
 // A frame image: a light border round a clear middle, for nine-patches.
 HipImage FrameImage(uint32_t size, uint32_t border, uint32_t colour, uint32_t inside) {
-  HipImage image = Blank(size, size, inside);
+  HipImage image = FrontEndBlank(size, size, inside);
   Border(image, 0, 0, size, size, border, colour);
   return image;
 }
 
 HipImage Stripes(uint32_t size, uint32_t colour, uint32_t every) {
-  HipImage image = Blank(size, size, kClear);
+  HipImage image = FrontEndBlank(size, size, kClearPixel);
   for (uint32_t y = 0; y < size; y += every) Box(image, 0, y, size, 1, colour);
   return image;
 }
 
-HipImage Gradient(uint32_t width, uint32_t height, uint32_t top, uint32_t bottom) {
-  HipImage image = Blank(width, height, top);
+HipImage FrontEndGradient(uint32_t width, uint32_t height, uint32_t top, uint32_t bottom) {
+  HipImage image = FrontEndBlank(width, height, top);
   for (uint32_t y = 0; y < height; ++y) {
     const float t = float(y) / float(height > 1 ? height - 1 : 1);
     uint32_t c = 0;
@@ -104,13 +104,13 @@ HipImage Gradient(uint32_t width, uint32_t height, uint32_t top, uint32_t bottom
   return image;
 }
 
-std::string Lower(std::string s) {
+std::string FrontEndLower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
   return s;
 }
 
 DdsImage DdsRow(uint32_t width, uint32_t height, uint32_t fill, uint32_t border) {
-  HipImage image = Blank(width, height, fill);
+  HipImage image = FrontEndBlank(width, height, fill);
   Border(image, 0, 0, width, height, 2, border);
   DdsImage dds;
   dds.width = width;
@@ -122,7 +122,7 @@ DdsImage DdsRow(uint32_t width, uint32_t height, uint32_t fill, uint32_t border)
 }  // namespace
 
 HipImage FramedImage(uint32_t width, uint32_t height, uint32_t colour) {
-  HipImage image = Blank(width, height, colour);
+  HipImage image = FrontEndBlank(width, height, colour);
   Border(image, 0, 0, width, height, std::max(1u, std::min(width, height) / 8), colour | 0xFF808080);
   return image;
 }
@@ -140,24 +140,24 @@ NamedHips SampleJohchuImages() {
       {"icon.hip", IconSheet(512, 1024, 42, 42, 0xC0305080)},
       {"iconsub.hip", IconSheet(512, 256, 42, 42, 0xC0505050)},
       {"iconbig.hip", IconSheet(512, 128, 84, 42, 0xC0505050)},
-      {"ks15haikei.hip", Gradient(256, 256, 0xE0102040, 0xE0040810)},
+      {"ks15haikei.hip", FrontEndGradient(256, 256, 0xE0102040, 0xE0040810)},
       {"ks15scrl.hip", Stripes(64, 0x20FFFFFF, 8)},
       {"ks15scrl2.hip", Stripes(64, 0x18A0C0FF, 16)},
-      {"ks15moya.hip", FrameImage(64, 6, 0x60A0C0FF, kClear)},
-      {"ks15miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClear)},
-      {"ks15miniwaku_tips.hip", Gradient(64, 24, 0xC0000000, 0x40000000)},
+      {"ks15moya.hip", FrameImage(64, 6, 0x60A0C0FF, kClearPixel)},
+      {"ks15miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClearPixel)},
+      {"ks15miniwaku_tips.hip", FrontEndGradient(64, 24, 0xC0000000, 0x40000000)},
       {"ks15dcode_back.hip", Stripes(64, 0x40FFFFFF, 4)},
       {"ks15dcode_top.hip", FrameImage(64, 2, 0xFFC0C0C0, 0x40202020)},
       {"ks15dcode_kanban.hip", FramedImage(128, 24, 0xFF604020)},
-      {"ks15dcode_line.hip", FrameImage(32, 1, 0xFF8090A0, kClear)},
+      {"ks15dcode_line.hip", FrameImage(32, 1, 0xFF8090A0, kClearPixel)},
       {"ks15dcode_gagefill.hip", Stripes(16, 0xFF40C040, 2)},
-      {"ks15dcode_gageface.hip", FrameImage(32, 2, 0xFFFFFFFF, kClear)},
-      {"ks15yokowaku.hip", FrameImage(64, 2, 0xFFE0C080, kClear)},
-      {"ks15yokowakugurade.hip", Gradient(128, 128, 0xC0203040, 0x40101820)},
+      {"ks15dcode_gageface.hip", FrameImage(32, 2, 0xFFFFFFFF, kClearPixel)},
+      {"ks15yokowaku.hip", FrameImage(64, 2, 0xFFE0C080, kClearPixel)},
+      {"ks15yokowakugurade.hip", FrontEndGradient(128, 128, 0xC0203040, 0x40101820)},
       {"ks15yokowakumoyou.hip", Stripes(32, 0x30FFFFFF, 6)},
-      {"ks15yokowakuhikari.hip", FrameImage(64, 4, 0x40FFFFC0, kClear)},
-      {"ks15yokowakunakakage.hip", FrameImage(64, 8, 0x80000000, kClear)},
-      {"ks15monsho.hip", FrameImage(64, 10, 0x40FFFFFF, kClear)},
+      {"ks15yokowakuhikari.hip", FrameImage(64, 4, 0x40FFFFC0, kClearPixel)},
+      {"ks15yokowakunakakage.hip", FrameImage(64, 8, 0x80000000, kClearPixel)},
+      {"ks15monsho.hip", FrameImage(64, 10, 0x40FFFFFF, kClearPixel)},
       {"bow_1.hip", FrameImage(32, 3, 0xFFFFFFFF, 0x80303030)},
       {"training_p5.hip", FramedImage(16, 16, 0xFFFFC000)},
       {"ks15font0.hip", MenuFontAtlas(false)},
@@ -166,7 +166,7 @@ NamedHips SampleJohchuImages() {
       {"select_carsol.hip", FramedImage(64, 32, 0x8040A0FF)},
       {"carsol.hip", FramedImage(16, 16, 0xFFFFFFFF)},
       {"carsol_.hip", FramedImage(16, 16, 0xFFC0C0C0)},
-      {"gage.hip", FrameImage(16, 2, 0xFFFFFFFF, kClear)},
+      {"gage.hip", FrameImage(16, 2, 0xFFFFFFFF, kClearPixel)},
       {"win.hip", FramedImage(32, 16, 0xFF2060E0)},
       {"lose.hip", FramedImage(32, 16, 0xFFE02020)},
       {"draw.hip", FramedImage(32, 16, 0xFF808080)},
@@ -175,25 +175,25 @@ NamedHips SampleJohchuImages() {
       {"icon2_lq_mono.hip", FramedImage(32, 32, 0xFF707070)},
   };
   for (const char* name : {"ps3_mini_0.hip", "ps3_mini_1.hip", "ps3_mini_2.hip", "ps3_mini_3.hip", "ps3_mini_4.hip"})
-    images.push_back({name, FrameImage(32, 4, 0xFFE0E0E0, kClear)});
+    images.push_back({name, FrameImage(32, 4, 0xFFE0E0E0, kClearPixel)});
   // The menus' windows, rows, cursors, arrows and gauges, and the lines' boxes.
   const NamedHips menus = {
-      {"shadow.hip", Gradient(64, 64, 0x80000000, 0x40000000)},
+      {"shadow.hip", FrontEndGradient(64, 64, 0x80000000, 0x40000000)},
       {"ks15shimashima.hip", Stripes(32, 0x30FFFFFF, 4)},
       {"ks15optioncursorwaku.hip", FrameImage(32, 3, 0xFFFFE080, 0x40FFE080)},
       {"ks15hoshi.hip", FramedImage(24, 24, 0xFFFFD040)},
       {"ks15scrollbarfill.hip", FramedImage(12, 32, 0x80303040)},
       {"ks15scrollbar.hip", FramedImage(12, 32, 0xFFC0C0E0)},
       {"ks15option_fill.hip", Stripes(16, 0xFF40A0FF, 1)},
-      {"ks15option_waku.hip", FrameImage(32, 2, 0xFFFFFFFF, kClear)},
+      {"ks15option_waku.hip", FrameImage(32, 2, 0xFFFFFFFF, kClearPixel)},
       {"ks15yajirushi.hip", FramedImage(16, 24, 0xFFFFFFFF)},
       {"ks15yajirushihikari.hip", FramedImage(16, 24, 0x40FFFF80)},
       {"ks15yajirushi_g.hip", FramedImage(16, 24, 0xFF606060)},
-      {"hako2.hip", Gradient(64, 32, 0xC0203050, 0xC0101828)},
-      {"black.hip", Blank(16, 16, 0xFF000000)},
-      {"white_1.hip", FrameImage(32, 2, 0xFFFFFFFF, kClear)},
-      {"white_2.hip", FrameImage(32, 4, 0xFFFFFFFF, kClear)},
-      {"frame_4.hip", FrameImage(32, 2, 0xFFFFC040, kClear)},
+      {"hako2.hip", FrontEndGradient(64, 32, 0xC0203050, 0xC0101828)},
+      {"black.hip", FrontEndBlank(16, 16, 0xFF000000)},
+      {"white_1.hip", FrameImage(32, 2, 0xFFFFFFFF, kClearPixel)},
+      {"white_2.hip", FrameImage(32, 4, 0xFFFFFFFF, kClearPixel)},
+      {"frame_4.hip", FrameImage(32, 2, 0xFFFFC040, kClearPixel)},
       {"on_1.hip", FramedImage(32, 16, 0xFF40C040)},
       {"on_2.hip", FramedImage(32, 16, 0xFF206020)},
       {"off_1.hip", FramedImage(32, 16, 0xFFC04040)},
@@ -201,17 +201,17 @@ NamedHips SampleJohchuImages() {
       {"ks15dcode_rank.hip", FramedImage(160, 16, 0xFF305080)},
       {"ks15dcode_pm.hip", FramedImage(160, 16, 0xFF508030)},
       {"ks15topics00.hip", FramedImage(64, 24, 0xFFC08020)},
-      {"miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClear)},
+      {"miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClearPixel)},
   };
   images.insert(images.end(), menus.begin(), menus.end());
   for (int f = 0; f < kRosterFighters; ++f) {
     const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
-    images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
-    images.push_back({"icon2_" + Lower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
+    images.push_back({"icon2_" + FrontEndLower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
+    images.push_back({"icon2_" + FrontEndLower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
     // The icon table names the fighter with code IV by "iw".
-    const std::string icon3 = Lower(kRosterCodes[f]) == "iv" ? "iw" : Lower(kRosterCodes[f]);
-    images.push_back({"icon3_" + Lower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
-    if (icon3 != Lower(kRosterCodes[f])) images.push_back({"icon3_" + icon3 + "_color.hip", FramedImage(64, 32, hue)});
+    const std::string icon3 = FrontEndLower(kRosterCodes[f]) == "iv" ? "iw" : FrontEndLower(kRosterCodes[f]);
+    images.push_back({"icon3_" + FrontEndLower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
+    if (icon3 != FrontEndLower(kRosterCodes[f])) images.push_back({"icon3_" + icon3 + "_color.hip", FramedImage(64, 32, hue)});
     images.push_back({"icon3_" + icon3 + "_mono.hip", FramedImage(64, 32, 0xFF808080)});
   }
   images.push_back({"icon3_other_color.hip", FramedImage(64, 32, 0xFFA0A0A0)});

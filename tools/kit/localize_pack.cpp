@@ -9,10 +9,10 @@ namespace kit {
 
 namespace {
 
-constexpr uint32_t kCellsPerRow = 32;
+constexpr uint32_t kGlyphCellsPerRow = 32;
 constexpr uint32_t kDot = 3;
 constexpr uint32_t kGlyphTop = 4;
-constexpr uint32_t kInk = 0xFFFFFFFF;
+constexpr uint32_t kGlyphInk = 0xFFFFFFFF;
 constexpr uint32_t kPaper = 0x00FFFFFF;
 
 struct Kana {
@@ -80,21 +80,21 @@ LetterFont MakeLetterFont(const std::u16string& characters) {
   font.codeMap.assign(size_t(hi) + 1, 0);
   const uint32_t slots = uint32_t(characters.size()) + 1;
   HipImage& sheet = kit.sheet;
-  sheet.width = kCellsPerRow * kLetterCellWidth;
-  sheet.height = ((slots + kCellsPerRow - 1) / kCellsPerRow) * kLetterHeight;
+  sheet.width = kGlyphCellsPerRow * kLetterCellWidth;
+  sheet.height = ((slots + kGlyphCellsPerRow - 1) / kGlyphCellsPerRow) * kLetterHeight;
   sheet.pixels.assign(size_t(sheet.width) * sheet.height, kPaper);
   sheet.scheme = HipScheme::RunA;
   font.glyphs.push_back(ToolGlyph{});  // glyph 0: none
   for (size_t i = 0; i < characters.size(); ++i) {
     const uint32_t slot = uint32_t(i) + 1;
-    const uint32_t x = (slot % kCellsPerRow) * kLetterCellWidth, y = (slot / kCellsPerRow) * kLetterHeight;
+    const uint32_t x = (slot % kGlyphCellsPerRow) * kLetterCellWidth, y = (slot / kGlyphCellsPerRow) * kLetterHeight;
     const uint8_t* rows = RowsOf(characters[i]);
     for (uint32_t row = 0; row < kDotGlyphRows; ++row)
       for (uint32_t dot = 0; dot < 5; ++dot)
         if (rows[row] & (0x10 >> dot))
           for (uint32_t dy = 0; dy < kDot; ++dy)
             for (uint32_t dx = 0; dx < kDot; ++dx)
-              sheet.pixels[size_t(y + kGlyphTop + kDot * row + dy) * sheet.width + x + 1 + kDot * dot + dx] = kInk;
+              sheet.pixels[size_t(y + kGlyphTop + kDot * row + dy) * sheet.width + x + 1 + kDot * dot + dx] = kGlyphInk;
     ToolGlyph g;
     g.width = int16_t(kLetterWidth);
     g.advance = int16_t(kLetterWidth);

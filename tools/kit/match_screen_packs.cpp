@@ -7,6 +7,7 @@
 #include "tools/kit/dds.h"
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/hip.h"
+#include "tools/kit/languages.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
@@ -21,7 +22,6 @@ namespace {
 // Roster codes in file-name case.
 const char* const kCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
                               "zk", "iv", "mi", "vg", "ys", "rp", "gh", "tw", "od"};
-const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
 // Stage codes of the stage ids 0 to 40, as the stage table names them.
 const char* const kStageCodes[] = {"base", "mdlt", "mngt", "town", "chrc", "hlwn", "hlw2", "vllg", "cntn", "pipe", "brdg",
                                    "gat1", "gat2", "gato", "crcs", "chr2", "grdn", "mnls", "msfl", "mrin", "ctnt", "bdnt",

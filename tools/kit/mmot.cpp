@@ -4,7 +4,7 @@ namespace kit {
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 180;
+constexpr uint32_t kMmotHeaderSize = 180;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ Bytes WriteMmot(const MmotFile& f) {
   w.Text("MMOT", false);
   w.Zeros(28);
   w.U32(first), w.U32(second), w.Zeros(8);
-  uint32_t at = kHeaderSize;
+  uint32_t at = kMmotHeaderSize;
   for (int i = 0; i < 8; ++i) {
     w.U32(at), w.U32(counts[i]), w.Zeros(8);
     at += static_cast<uint32_t>(s[i].Size());

@@ -7,7 +7,7 @@ namespace {
 constexpr uint32_t kSections = 17;
 
 // Interns names in order: section 15 entries pointing into the section 16 pool.
-class Names {
+class MuaNames {
  public:
   uint32_t Add(const std::string& name) {
     offsets_.push_back(static_cast<uint32_t>(pool_.Size()));
@@ -18,12 +18,12 @@ class Names {
   ByteWriter pool_;
 };
 
-void Floats(ByteWriter& w, const float* v, int n) {
+void PutFloats(ByteWriter& w, const float* v, int n) {
   for (int i = 0; i < n; ++i) w.F32(v[i]);
 }
 
 void Key(ByteWriter& w, const KeyFrame& k, size_t pad) {
-  Floats(w, k.value.data(), 4);
+  PutFloats(w, k.value.data(), 4);
   w.U32(k.frame);
   w.Zeros(pad);
 }
@@ -35,17 +35,17 @@ Matrix16 IdentityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
 Bytes WriteMua(const MuaFile& f) {
   ByteWriter s[kSections];
   uint32_t counts[kSections] = {};
-  Names names;
+  MuaNames names;
   uint32_t nodeBase = 0;
   for (const MuaSkeleton& skeleton : f.skeletons) {
     s[0].U32(nodeBase), s[0].U32(static_cast<uint32_t>(skeleton.nodes.size()));
     s[0].U32(skeleton.word2), s[0].U32(skeleton.blendKind), s[0].U32(skeleton.flags), s[0].Zeros(12);
     for (const MuaNode& n : skeleton.nodes) {
       s[1].U32(names.Add(n.name)), s[1].U32(n.word1);
-      Floats(s[1], n.floats, 10);
+      PutFloats(s[1], n.floats, 10);
       s[1].Zeros(4 * 2);
       s[1].I32(n.link0), s[1].I32(n.parent), s[1].I32(n.firstChild), s[1].I32(n.nextSibling);
-      for (const Matrix16& m : n.matrices) Floats(s[1], m.data(), 16);
+      for (const Matrix16& m : n.matrices) PutFloats(s[1], m.data(), 16);
       s[1].U32(n.frameCount);
       for (const auto& channel : n.channels) {
         s[1].U32(static_cast<uint32_t>(s[8].Size() / 16));
@@ -62,9 +62,9 @@ Bytes WriteMua(const MuaFile& f) {
     uint32_t firstPart = counts[3], firstVertex = counts[13];
     s[2].F32(mesh.skeleton), s[2].F32(mesh.word1), s[2].U32(static_cast<uint32_t>(mesh.parts.size()));
     s[2].U32(firstPart), s[2].U32(static_cast<uint32_t>(mesh.vertices.size())), s[2].U32(firstVertex);
-    Floats(s[2], mesh.sphere, 4);
-    for (const auto& axis : mesh.corners) Floats(s[2], axis, 8);
-    Floats(s[2], mesh.fields, 11);
+    PutFloats(s[2], mesh.sphere, 4);
+    for (const auto& axis : mesh.corners) PutFloats(s[2], axis, 8);
+    PutFloats(s[2], mesh.fields, 11);
     s[2].U32(names.Add(mesh.name));
     s[2].Zeros(192 - 4 * 46);
     for (size_t p = 0; p < mesh.parts.size(); ++p) {
@@ -77,16 +77,16 @@ Bytes WriteMua(const MuaFile& f) {
     }
     counts[3] += static_cast<uint32_t>(mesh.parts.size());
     for (const MuaVertex& v : mesh.vertices) {
-      Floats(s[13], v.position, 3), Floats(s[13], v.normal, 3), Floats(s[13], v.tangent, 3);
-      Floats(s[13], v.uv0, 2), Floats(s[13], v.uv1, 2);
+      PutFloats(s[13], v.position, 3), PutFloats(s[13], v.normal, 3), PutFloats(s[13], v.tangent, 3);
+      PutFloats(s[13], v.uv0, 2), PutFloats(s[13], v.uv1, 2);
       s[13].U32(v.colour);
-      Floats(s[13], v.blendIndex, 3), Floats(s[13], v.blendWeight, 3);
+      PutFloats(s[13], v.blendIndex, 3), PutFloats(s[13], v.blendWeight, 3);
     }
     counts[13] += static_cast<uint32_t>(mesh.vertices.size());
   }
   for (const MuaMaterial& material : f.materials) {
     s[4].U32(static_cast<uint32_t>(material.layers.size())), s[4].U32(static_cast<uint32_t>(s[5].Size() / 32));
-    Floats(s[4], material.floats, 13);
+    PutFloats(s[4], material.floats, 13);
     s[4].U32(static_cast<uint32_t>(s[10].Size() / 32)), s[4].U32(material.word16);
     s[4].Zeros(80 - 4 * 17);
     for (const MuaLayer& layer : material.layers) {
@@ -94,7 +94,7 @@ Bytes WriteMua(const MuaFile& f) {
       s[5].U32(static_cast<uint32_t>(s[7].Size() / 28)), s[5].Zeros(16);
       for (const KeyFrame& k : layer.keys) Key(s[7], k, 8);
     }
-    for (const auto& c : material.colours) Floats(s[10], c.data(), 4), s[10].Zeros(16);
+    for (const auto& c : material.colours) PutFloats(s[10], c.data(), 4), s[10].Zeros(16);
   }
   for (const auto& t : f.textures) s[6].U32(names.Add(t)), s[6].Zeros(12);
   for (const auto& item : f.items) s[11].U32(names.Add(item)), s[11].Zeros(12);

@@ -7,17 +7,16 @@
 #include "tools/kit/fighter_packs.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/script_opcodes.h"
 
 namespace kit {
 
 namespace {
 
-constexpr uint32_t kSetValue = 41;
 constexpr uint32_t kPrivateInterrupt = 32;
-constexpr uint32_t kSetXVelocity = 1013;
 constexpr uint32_t kValueKind = 2;
-constexpr uint32_t kLoop = 0;
-constexpr uint32_t kCellFrames = 6;
+constexpr uint32_t kLoopLabel = 0;
+constexpr uint32_t kStaffCellFrames = 6;
 
 void SetValue(ScriptBuilder& s, int32_t id, int32_t value) {
   s.Command(kSetValue, {kValueKind, id, kLiteral, value});
@@ -28,9 +27,9 @@ void Loop(ScriptBuilder& s, const std::string& name, const std::string& body,
           const std::function<void()>& setup = {}) {
   s.Action(name);
   if (setup) setup();
-  s.Label(kLoop);
-  s.Cell(body, kCellFrames);
-  s.Goto(kLoop);
+  s.Label(kLoopLabel);
+  s.Cell(body, kStaffCellFrames);
+  s.Goto(kLoopLabel);
   s.End();
 }
 
@@ -43,7 +42,7 @@ void Then(ScriptBuilder& s, const std::string& name, const std::string& body, ui
   s.Cell(body, frames);
   s.Cell(body, 1);  // the commands after a cell run with it: the request waits for this one
   s.Request(next);
-  s.Cell(body, kCellFrames);
+  s.Cell(body, kStaffCellFrames);
   s.End();
 }
 

@@ -6,15 +6,13 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "tools/kit/attack_action.h"
 #include "tools/kit/fighter_script.h"
+#include "tools/kit/sample_fighter_actions.h"
+#include "tools/kit/script_opcodes.h"
 
 namespace kit {
 
 namespace {
 
-// Set-up commands of the attack actions: a standing attack, a throw's grip and its
-// execution, and the heat move's (which pays 5000 heat).
-constexpr uint32_t kStandingAttack = 17000, kHeatAttack = 17010, kLockGrip = 17011, kLockExe = 17012;
-constexpr uint32_t kSetXVelocity = 1013;
 constexpr uint32_t kHoldForRelease = 5003;
 constexpr uint32_t kEasyEntry = 14035;
 constexpr uint32_t kCommonVoice = 7010;
@@ -37,14 +35,14 @@ constexpr int32_t kEasyA = 1, kEasyB = 2, kEasyC = 3;
 using Fighter = OBJ_CCharBase;
 
 // What makes the two fighters differ.
-struct Style {
+struct SampleStyle {
   int32_t health, walkForward, walkBack, damagePercent;
   uint32_t speedUp;  // frames taken off each attack's start-up (a faster fighter)
   int32_t specialSpeed;
 };
-constexpr Style kStyles[2] = {{10000, 3000, 2500, 100, 1, 11000}, {11500, 2400, 2000, 115, 0, 7000}};
+constexpr SampleStyle kSampleStyles[2] = {{10000, 3000, 2500, 100, 1, 11000}, {11500, 2400, 2000, 115, 0, 7000}};
 
-const Style& StyleOf(const std::string& code) { return code == "pk" ? kStyles[1] : kStyles[0]; }
+const SampleStyle& StyleOf(const std::string& code) { return code == "pk" ? kSampleStyles[1] : kSampleStyles[0]; }
 
 // One attack's shape: level, damage, frames of start-up, active and recovery, its attack
 // box (image pixels, forward is toward negative x) and the pose that strikes it.
@@ -86,7 +84,7 @@ void Launch(AttackActionBuilder& a, int32_t bounces) {
 
 // The body of an attack action after its set-up: level and damage, then the three cells;
 // the cancels open with the active cell.
-void AttackBody(FighterPackParts& parts, AttackActionBuilder& a, const AttackShape& shape, const Style& style,
+void AttackBody(FighterPackParts& parts, AttackActionBuilder& a, const AttackShape& shape, const SampleStyle& style,
                 uint32_t startup, bool cancels) {
   a.Level(shape.level).Damage(shape.damage).DamagePercent(style.damagePercent);
   a.Cell(CellName(parts.code, shape.name, "pre"), startup);
@@ -97,7 +95,7 @@ void AttackBody(FighterPackParts& parts, AttackActionBuilder& a, const AttackSha
 
 // Normal attacks: standing, each chaining into the next (and into the special and the
 // heat move) from its active cell; the easy-mode combo list names the next one.
-void NormalAttacks(FighterPackParts& parts, const Style& style) {
+void NormalAttacks(FighterPackParts& parts, const SampleStyle& style) {
   for (int i = 0; i < 3; ++i) {
     const AttackShape& shape = kNormals[i];
     AttackCells(parts, shape);
@@ -110,7 +108,7 @@ void NormalAttacks(FighterPackParts& parts, const Style& style) {
 }
 
 // The special: a dashing strike; "pk"'s launches.
-void SpecialMove(FighterPackParts& parts, const Style& style) {
+void SpecialMove(FighterPackParts& parts, const SampleStyle& style) {
   AttackCells(parts, kSpecial);
   AttackActionBuilder a(parts.script);
   a.Begin(kSpecial.name).Command(kStandingAttack);
@@ -128,7 +126,7 @@ void SpecialMove(FighterPackParts& parts, const Style& style) {
 // starts the execution, which holds until the held side's escape window has run out and
 // then hits and launches it; a reject within the window leaves it held until the reject's
 // push breaks it off.
-void ThrowActions(FighterPackParts& parts, const Style& style) {
+void ThrowActions(FighterPackParts& parts, const SampleStyle& style) {
   AttackCells(parts, kGrip);
   parts.script.Action(kGrip.name);
   parts.script.Command(kLockGrip, {kSampleThrowExe, 1, 0, 0});
@@ -146,7 +144,7 @@ void ThrowActions(FighterPackParts& parts, const Style& style) {
 }
 
 // The heat move: pays half the heat gauge and launches with one ground bounce.
-void HeatMove(FighterPackParts& parts, const Style& style) {
+void HeatMove(FighterPackParts& parts, const SampleStyle& style) {
   AttackCells(parts, kHeat);
   AttackActionBuilder a(parts.script);
   a.Begin(kHeat.name).Command(kHeatAttack);
@@ -176,7 +174,7 @@ FighterScriptBuilder& CPUMacroMove(FighterScriptBuilder& f, const char* action, 
 // Constants, the common moves, the fighter's own moves with their computer-player data
 // and key steps, the easy-mode first entries and the common voices' names.
 void MatchInit(ScriptBuilder& script, const std::string& code) {
-  const Style& style = StyleOf(code);
+  const SampleStyle& style = StyleOf(code);
   FighterScriptBuilder f(script);
   f.MatchInit()
       .Set("health", {style.health})
@@ -247,7 +245,7 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
 }  // namespace
 
 BattlePacks WriteSampleFighterPacks(const std::string& code) {
-  const Style& style = StyleOf(code);
+  const SampleStyle& style = StyleOf(code);
   FighterArt art(code);
   return WriteFighterPacks(
       code, [&](ScriptBuilder& script) { MatchInit(script, code); },

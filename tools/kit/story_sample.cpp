@@ -2,6 +2,7 @@
 
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
+#include "tools/kit/languages.h"
 #include "tools/kit/lip_file.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/pac.h"
@@ -11,7 +12,6 @@
 namespace kit {
 namespace {
 
-const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
 
 // A window image (its left half; the game mirrors it for the right): clear, with a light
 // frame where the message panel stands when it is stretched over the screen.

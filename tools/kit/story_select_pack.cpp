@@ -14,7 +14,7 @@ namespace {
 const char* const kBoardCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os", "zk",
                                    "iv", "mi", "vg", "rp", "gh", "tw", "od", "ex1", "ex2", "ed"};
 
-std::string Numbered(const char* format, int n) {
+std::string StoryNumbered(const char* format, int n) {
   char name[40];
   std::snprintf(name, sizeof name, format, n);
   return name;
@@ -25,7 +25,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-uint32_t Hue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
+uint32_t StoryHue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -68,14 +68,14 @@ NamedHips StorySelectImages() {
   };
   for (int i = 0; i < int(std::size(kBoardCodes)); ++i) {
     const std::string code = kBoardCodes[i];
-    images.push_back({"icon1_" + code + "_color.hip", FramedImage(40, 32, Hue(0xFF3070C0, i))});
+    images.push_back({"icon1_" + code + "_color.hip", FramedImage(40, 32, StoryHue(0xFF3070C0, i))});
     images.push_back({"icon1_" + code + "_mono.hip", FramedImage(40, 32, 0xFF707070)});
-    images.push_back({"rname_" + code + ".hip", FramedImage(120, 20, Hue(0xFFD0D0E0, i))});
+    images.push_back({"rname_" + code + ".hip", FramedImage(120, 20, StoryHue(0xFFD0D0E0, i))});
   }
   // The load menu's name plates; roster position 14 has no story and no plate.
   for (int f = 0; f < kRosterFighters; ++f)
-    if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, Hue(0xFFC0C0D0, f))});
-  for (int k = 1; k <= 8; ++k) images.push_back({Numbered("tips_title_%d.hip", k), FramedImage(120, 24, Hue(0xFF60A060, k))});
+    if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, StoryHue(0xFFC0C0D0, f))});
+  for (int k = 1; k <= 8; ++k) images.push_back({StoryNumbered("tips_title_%d.hip", k), FramedImage(120, 24, StoryHue(0xFF60A060, k))});
   return images;
 }
 
@@ -96,18 +96,18 @@ LocalizeEntries StorySelectTexts() {
     texts.push_back({std::string("STMN_") + label + "T", Wide(std::string("The story: ") + label + ".")});
   }
   for (int k = 0; k < 6; ++k) {
-    texts.push_back({Numbered("STLD_LoadSlot%d", k), Wide(Numbered("Slot %d", k + 1))});
-    texts.push_back({Numbered("STLD_LoadSlot%dT", k), u"Resume the story saved here."});
+    texts.push_back({StoryNumbered("STLD_LoadSlot%d", k), Wide(StoryNumbered("Slot %d", k + 1))});
+    texts.push_back({StoryNumbered("STLD_LoadSlot%dT", k), u"Resume the story saved here."});
   }
   for (int k = 0; k < 5; ++k) {
-    texts.push_back({Numbered("VRTP_TipsSlot%d", k), Wide(Numbered("Lesson %d", k + 1))});
-    texts.push_back({Numbered("VRTP_TipsSlot%dT", k), u"A short story that teaches the basics."});
-    texts.push_back({Numbered("TIPS_KSVRTipsTitle%d", k + 1), Wide(Numbered("First steps %d", k + 1))});
+    texts.push_back({StoryNumbered("VRTP_TipsSlot%d", k), Wide(StoryNumbered("Lesson %d", k + 1))});
+    texts.push_back({StoryNumbered("VRTP_TipsSlot%dT", k), u"A short story that teaches the basics."});
+    texts.push_back({StoryNumbered("TIPS_KSVRTipsTitle%d", k + 1), Wide(StoryNumbered("First steps %d", k + 1))});
   }
   for (int k = 0; k < 8; ++k) {
-    texts.push_back({Numbered("STTP_TipsSlot%d", k), Wide(Numbered("Tip %d", k + 1))});
-    texts.push_back({Numbered("STTP_TipsSlot%dT", k), u"A short story that teaches a technique."});
-    texts.push_back({Numbered("TIPS_TipsTitle%d", k + 1), Wide(Numbered("Technique %d", k + 1))});
+    texts.push_back({StoryNumbered("STTP_TipsSlot%d", k), Wide(StoryNumbered("Tip %d", k + 1))});
+    texts.push_back({StoryNumbered("STTP_TipsSlot%dT", k), u"A short story that teaches a technique."});
+    texts.push_back({StoryNumbered("TIPS_TipsTitle%d", k + 1), Wide(StoryNumbered("Technique %d", k + 1))});
   }
   return texts;
 }

@@ -2,6 +2,7 @@
 
 #include "tools/kit/avatar_layout.h"
 #include "tools/kit/hip.h"
+#include "tools/kit/languages.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/stage_pack.h"
 
@@ -51,7 +52,6 @@ std::vector<PacEntry> CommonImages() {
 
 std::vector<PacEntry> LanguageImages() { return {{"story_flash.hip", Gradient(64, 64, 0xFFFFFFFF, 0xFFFFE080)}}; }
 
-const char* const kLanguages[] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace kit {
 namespace {
 
 // Roster codes in file-name case.
-const char* const kCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
+const char* const kTitleCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
                               "zk", "iv", "mi", "vg", "ys", "rp", "gh", "tw", "od"};
 constexpr int32_t kFighters = 19;
 
@@ -45,7 +45,7 @@ Bytes Dds(uint32_t width, uint32_t height, uint32_t colour) {
 }
 
 // One image drawn whole, centred on the object.
-Bytes Layout(const std::string& image, float width, float height) {
+Bytes TitleLayout(const std::string& image, float width, float height) {
   UiLayout layout;
   layout.images = {image};
   layout.parts = {{{0, 0, width, height}, {-width / 2, -height / 2, width, height}}};
@@ -54,13 +54,13 @@ Bytes Layout(const std::string& image, float width, float height) {
 
 std::vector<UiCommand> Hold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
 
-std::vector<UiCommand> Then(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
+std::vector<UiCommand> TitleThen(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
   first.insert(first.end(), rest.begin(), rest.end());
   return first;
 }
 
-// Entry indices of the script below.
-enum Entry : int32_t {
+// TitleEntry indices of the script below.
+enum TitleEntry : int32_t {
   kCorpLogo,
   kTitleCons,
   kOpening,
@@ -94,30 +94,30 @@ enum Name : int32_t { kDigitSheet, kIconSheet };
 // A rank page of the current type: the title, then fighterCount rows scrolling in, or ten
 // rows that stand (the page restarts on the standing form when it has ten rows or fewer).
 std::vector<UiCommand> RankPage() {
-  return Then({Ui("RestartOnEntryUpToRows", {kStandingRankPage, 10}), Ui("CreatePageTitle", {kPageTitle}),
+  return TitleThen({Ui("RestartOnEntryUpToRows", {kStandingRankPage, 10}), Ui("CreatePageTitle", {kPageTitle}),
                Ui("CreateRowScroller", {kRankRows})},
               Hold());
 }
 
 std::vector<UiCommand> StandingRankPage() {
-  return Then({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateChild", {kRankRows})}, Hold());
+  return TitleThen({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateChild", {kRankRows})}, Hold());
 }
 
 std::vector<UiCommand> RankRows() {
   std::vector<UiCommand> rows;
   for (int32_t r = 1; r <= kFighters; ++r) rows.push_back(Ui("CreateRankPlace", {kRankPlace, r}));
-  return Then(rows, Hold());
+  return TitleThen(rows, Hold());
 }
 
 std::vector<UiCommand> RankPlace() {
-  return Then({Ui("SetFollowParent", {1}), Ui("CreateRankNumber", {kRankNumber}), Ui("CreateRankFighter", {kRankFighter}),
+  return TitleThen({Ui("SetFollowParent", {1}), Ui("CreateRankNumber", {kRankNumber}), Ui("CreateRankFighter", {kRankFighter}),
                Ui("CreateRankValue", {kRankValue}), Ui("CreateRankInitials", {kRankInitials})},
               Hold());
 }
 
 // A child at an offset from its rank, following it.
 std::vector<UiCommand> Follower(int32_t x, int32_t y, std::vector<UiCommand> more = {}) {
-  return Then(Then({Ui("SetFollowParent", {1}), Ui("SetPosition", {x, y, 0})}, more), Hold());
+  return TitleThen(TitleThen({Ui("SetFollowParent", {1}), Ui("SetPosition", {x, y, 0})}, more), Hold());
 }
 
 // Per-fighter records of the first four fighters, 90 frames each.
@@ -127,7 +127,7 @@ std::vector<UiCommand> RecordPage() {
     page.push_back(Ui("CreateNumberedChild", {kRecordFighter, f}));
     page.push_back(Ui("Wait", {92}));
   }
-  return Then(page, Hold());
+  return TitleThen(page, Hold());
 }
 
 std::vector<UiCommand> RecordFighter() {
@@ -156,23 +156,23 @@ std::vector<UiCommand> Ranking(const std::vector<int32_t>& pages) {
     c.push_back(Ui("DeleteChildren"));
   }
   c.push_back(Ui("EndRankingPages"));
-  return Then(c, Hold());
+  return TitleThen(c, Hold());
 }
 
-Bytes Script() {
+Bytes TitleScript() {
   UiScript script;
   script.names = {"rank_digits.hip", "rank_icons.hip"};
   std::vector<UiEntry>& e = script.entries;
   e.resize(kEntryCount);
   e[kCorpLogo] = {"CorpLogo", {Ui("ChangeAnimation", {0}), Ui("SetPosition", {640, 384, 0}), Ui("Wait", {120})}};
-  e[kTitleCons] = {"KSTitleCons", Then({Ui("ChangeAnimation", {1}), Ui("SetPosition", {640, 300, 0}),
+  e[kTitleCons] = {"KSTitleCons", TitleThen({Ui("ChangeAnimation", {1}), Ui("SetPosition", {640, 300, 0}),
                                         Ui("CreateStartLine", {kStartLine})},
                                        Hold())};
-  e[kOpening] = {"KSOpening", Then({Ui("SetPosition", {640, 384, 0}), Ui("FitToOpeningMovie")}, Hold())};
+  e[kOpening] = {"KSOpening", TitleThen({Ui("SetPosition", {640, 384, 0}), Ui("FitToOpeningMovie")}, Hold())};
   e[kRankingA] = {"RankingBaseA", Ranking({0, 1, 2, 6, 3, 4, 5})};
   e[kRankingB] = {"RankingBaseB", Ranking({5, 3, 4, 2, 6, 1, 0})};
-  e[kStartLine] = {"TitleStartLine", Then({Ui("SetPosition", {640, 560, 0})}, Hold())};
-  e[kPageTitle] = {"RankPageTitle", Then({Ui("SetPosition", {640, 40, 0}), Ui("TitleRenderLayer37")}, Hold())};
+  e[kStartLine] = {"TitleStartLine", TitleThen({Ui("SetPosition", {640, 560, 0})}, Hold())};
+  e[kPageTitle] = {"RankPageTitle", TitleThen({Ui("SetPosition", {640, 40, 0}), Ui("TitleRenderLayer37")}, Hold())};
   e[kRankPage] = {"RankPage", RankPage()};
   e[kStandingRankPage] = {"StandingRankPage", StandingRankPage()};
   e[kRankRows] = {"RankRows", RankRows()};
@@ -184,16 +184,16 @@ Bytes Script() {
   e[kRecordPage] = {"RecordPage", RecordPage()};
   e[kRecordFighter] = {"RecordFighter", RecordFighter()};
   // Picture and backdrop stay left of the records.
-  e[kRecordPortrait] = {"RecordPortrait", Then({Ui("SetPosition", {330, 420, 0}), Ui("SetScale", {400, 400})}, Hold())};
-  e[kRecordBackground] = {"RecordBackground", Then({Ui("SetPosition", {170, 400, 0}), Ui("SetScale", {600, 600})}, Hold())};
+  e[kRecordPortrait] = {"RecordPortrait", TitleThen({Ui("SetPosition", {330, 420, 0}), Ui("SetScale", {400, 400})}, Hold())};
+  e[kRecordBackground] = {"RecordBackground", TitleThen({Ui("SetPosition", {170, 400, 0}), Ui("SetScale", {600, 600})}, Hold())};
   e[kRecordName] = {"RecordName", Hold()};
   e[kRecordLabel] = {"RecordLabel", Hold()};
-  e[kRecordValue] = {"RecordValue", Then({Ui("CreateRecordInitials", {kRecordInitials})}, Hold())};
+  e[kRecordValue] = {"RecordValue", TitleThen({Ui("CreateRecordInitials", {kRecordInitials})}, Hold())};
   e[kRecordInitials] = {"RecordInitials", Follower(-260, 0)};
-  e[kDiagramPage] = {"DiagramPage", Then({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateDiagramHeaderRow", {kDiagramCell}),
+  e[kDiagramPage] = {"DiagramPage", TitleThen({Ui("CreatePageTitle", {kPageTitle}), Ui("CreateDiagramHeaderRow", {kDiagramCell}),
                                           Ui("CreateDiagramRows", {kDiagramCell})},
                                          Hold())};
-  e[kDiagramCell] = {"DiagramCell", Then({Ui("ChangeTexture", {0, kIconSheet})}, Hold())};
+  e[kDiagramCell] = {"DiagramCell", TitleThen({Ui("ChangeTexture", {0, kIconSheet})}, Hold())};
   return WriteUiScript(script);
 }
 
@@ -202,13 +202,13 @@ Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height) {
   std::vector<PacEntry> entries;
   for (int32_t f = 0; f < kFighters; ++f) {
     const uint32_t shade = 0x40 + uint32_t(f) * 9;
-    entries.push_back({prefix + kCodes[f] + ".hip", Hip(width, height, 0xFF000000u | shade << 16 | 0x60 << 8 | (0xFF - shade))});
+    entries.push_back({prefix + kTitleCodes[f] + ".hip", Hip(width, height, 0xFF000000u | shade << 16 | 0x60 << 8 | (0xFF - shade))});
   }
   return WritePac(entries);
 }
 
 // Digit sheet of 64-pixel cells, four a row, and the diagram's 32-pixel fighter icons.
-Bytes DigitSheet() { return WriteHip(DotCellSheet({256, 192, 64, 64, 4}, u"0123456789")); }
+Bytes TitleDigitSheet() { return WriteHip(DotCellSheet({256, 192, 64, 64, 4}, u"0123456789")); }
 Bytes IconSheet() {
   HipImage image = Blank(128, 160);
   for (int32_t f = 0; f < kFighters; ++f)
@@ -225,7 +225,7 @@ Bytes WriteSampleTitlePack() {
   DrawDotText(titleLogo, u"KESTRION", 16, 29, 10);
   Bytes hips = WritePac({{"title_corplogo.hip", WriteHip(corpLogo)},
                          {"title_logo.hip", WriteHip(titleLogo)},
-                         {"rank_digits.hip", DigitSheet()},
+                         {"rank_digits.hip", TitleDigitSheet()},
                          {"rank_icons.hip", IconSheet()}});
   Bytes dds = WritePac({{"title_glow.dds", Dds(64, 64, 0x80FFFFFFu)}});
   // The six ranking fonts' sheets, in factory-id order.
@@ -237,14 +237,14 @@ Bytes WriteSampleTitlePack() {
                           {"rankfont4.hip", WriteHip(DotCellSheet({128, 128, 16, 32, 8}, capitals))},
                           {"rankfont7.hip", WriteHip(DotCellSheet({512, 512, 32, 32, 12, 5}, FullCellMapGlyphs()))}});
   Bytes backgrounds = FighterPack("rank_bg_", 32, 64);
-  Bytes animations = WritePac({{"corplogo.jon", Layout("title_corplogo.bmp", 256, 64)},
-                               {"titlelogo.jon", Layout("title_logo.bmp", 512, 128)}});
+  Bytes animations = WritePac({{"corplogo.jon", TitleLayout("title_corplogo.bmp", 256, 64)},
+                               {"titlelogo.jon", TitleLayout("title_logo.bmp", 512, 128)}});
   return WriteCompressedPac(WritePac({{"images.pac", hips},
                                       {"dds.pac", dds},
                                       {"fonts.pac", fonts},
                                       {"backgrounds.pac", backgrounds},
                                       {"animations.pac", animations},
-                                      {"title.etc", Script()}}));
+                                      {"title.etc", TitleScript()}}));
 }
 
 Bytes WriteTitleFuzzSeed() {
@@ -253,14 +253,14 @@ Bytes WriteTitleFuzzSeed() {
   Bytes dds = WritePac({{"title_glow.dds", Dds(4, 4, 0x80FFFFFFu)}});
   std::vector<PacEntry> fonts, backgrounds;
   for (int32_t i = 0; i < 6; ++i) fonts.push_back({"rankfont" + std::to_string(i) + ".hip", tiny});
-  for (int32_t f = 0; f < 2; ++f) backgrounds.push_back({std::string("rank_bg_") + kCodes[f] + ".hip", tiny});
-  Bytes animations = WritePac({{"corplogo.jon", Layout("title_corplogo.bmp", 4, 4)}});
+  for (int32_t f = 0; f < 2; ++f) backgrounds.push_back({std::string("rank_bg_") + kTitleCodes[f] + ".hip", tiny});
+  Bytes animations = WritePac({{"corplogo.jon", TitleLayout("title_corplogo.bmp", 4, 4)}});
   return WritePac({{"images.pac", hips},
                    {"dds.pac", dds},
                    {"fonts.pac", WritePac(fonts)},
                    {"backgrounds.pac", WritePac(backgrounds)},
                    {"animations.pac", animations},
-                   {"title.etc", Script()}});
+                   {"title.etc", TitleScript()}});
 }
 
 bool WriteSampleTitle(const std::string& dataRoot) {

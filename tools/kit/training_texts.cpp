@@ -59,13 +59,13 @@ HipImage BlueNoise() {
   return image;
 }
 
-struct Row {
+struct TrainingRow {
   const char* name;
   int maximum;  // -1 an action; 0 numeric rows show their number instead
   const char* label;
 };
 
-constexpr Row kRows[] = {
+constexpr TrainingRow kTrainingRows[] = {
     {"TRI_CommandList", -1, "Command List"},
     {"TRI_KeyConfig", -1, "Button Settings"},
     {"TRI_MenuHide", -1, "Hide Menu"},
@@ -202,7 +202,7 @@ LocalizeEntries TrainingTexts() {
       {"NTWK_GoBackToRoom", u"Back to the Room"},
       {"TRI_SlotSave_NONE", u"Nothing is recorded in this slot."},
   };
-  for (const Row& row : kRows) {
+  for (const TrainingRow& row : kTrainingRows) {
     const std::string name = row.name;
     texts.push_back({name, U(row.label)});
     texts.push_back({name + "T", U(std::string(row.label) + ": change it to train as you like.")});

@@ -28,7 +28,7 @@ constexpr CommandName kCommands[] = {
 };
 
 constexpr uint32_t kMagic = 0x00435445;  // "ETC"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kLayoutVersion = 1;
 constexpr uint32_t kHeaderWords = 11;
 constexpr uint32_t kEntrySize = 40;
 constexpr uint32_t kCommandSize = 32;
@@ -73,7 +73,7 @@ Bytes WriteUiScript(const UiScript& script) {
   const uint32_t nameTable = commandBlock + kCommandSize * commands;
   const uint32_t stringBlock = nameTable + 8 * uint32_t(script.names.size());
   ByteWriter w;
-  const uint32_t header[kHeaderWords] = {kMagic,    kVersion, uint32_t(script.entries.size()),
+  const uint32_t header[kHeaderWords] = {kMagic,    kLayoutVersion, uint32_t(script.entries.size()),
                                          0,         entryTable, 0,
                                          commandBlock, 0,     nameTable,
                                          uint32_t(script.names.size()), stringBlock};

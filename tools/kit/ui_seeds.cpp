@@ -21,7 +21,7 @@ UiLayout Layout() {
   return layout;
 }
 
-UiScript Script() {
+UiScript SeedScript() {
   UiScript s;
   s.names = {"a.hip", "TEXT", "ns001.wav", "ef_spark"};
   s.entries.push_back({"Root",
@@ -117,7 +117,7 @@ bool WriteUiFuzzSeeds(const std::string& root) {
   UiLayoutPack pack;
   pack.images = {{"a.hip", {1}}, {"b.hip", {2}}};
   pack.animations = {{"layout.jon", WriteUiLayout(Layout())}};
-  pack.script = WriteUiScript(Script());
+  pack.script = WriteUiScript(SeedScript());
   const Bytes title = WriteTitleFuzzSeed();
   return WriteFile(root + "/etc_layout_fuzz/screen.pac", WriteUiLayoutPack(pack)) &&
          WriteFile(root + "/title_pack_fuzz/title.pac", title) &&

@@ -13,10 +13,10 @@ namespace kit {
 namespace {
 
 // Roster codes in file-name case, then the alternate form of fighter 11.
-const char* const kCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
+const char* const kVsInfoCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os",
                               "zk", "iv", "mi", "vg", "ys", "rp", "gh", "tw", "od", "q1"};
 
-HipImage Picture(uint32_t width, uint32_t height, uint32_t colour) {
+HipImage VsInfoPicture(uint32_t width, uint32_t height, uint32_t colour) {
   HipImage image;
   image.width = width;
   image.height = height;
@@ -24,21 +24,21 @@ HipImage Picture(uint32_t width, uint32_t height, uint32_t colour) {
   return image;
 }
 
-std::u16string Upper(const char* code) {
+std::u16string VsInfoUpper(const char* code) {
   std::u16string text;
   for (const char* c = code; *c; ++c) text += char16_t(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
   return text;
 }
 
-uint32_t Shade(size_t fighter) {
+uint32_t VsInfoShade(size_t fighter) {
   const uint32_t s = 0x40 + uint32_t(fighter) * 9;
   return 0xFF000000u | s << 16 | 0x70 << 8 | (0xFF - s);
 }
 
 // A picture of the fighter: its shade with its code in large letters.
 Bytes Art(size_t fighter, uint32_t width, uint32_t height, uint32_t dot) {
-  HipImage image = Picture(width, height, Shade(fighter));
-  DrawDotText(image, Upper(kCodes[fighter]), (width - 12 * dot) / 2, (height - 7 * dot) / 2, dot);
+  HipImage image = VsInfoPicture(width, height, VsInfoShade(fighter));
+  DrawDotText(image, VsInfoUpper(kVsInfoCodes[fighter]), (width - 12 * dot) / 2, (height - 7 * dot) / 2, dot);
   return WriteHip(image);
 }
 
@@ -50,9 +50,9 @@ Bytes Layout(const std::string& image, JonRect source) {
   return WriteUiLayout(layout);
 }
 
-enum Entry : int32_t { kMain, kTarget, kLeftPanel, kRightPanel, kArt0, kArt1, kBust0, kBust1, kMark0, kMark1,
+enum VsInfoEntry : int32_t { kMain, kTarget, kLeftPanel, kRightPanel, kArt0, kArt1, kBust0, kBust1, kMark0, kMark1,
                        kPlate0, kPlate1, kVersus, kEntryCount };
-enum Animation : int32_t { kPanel1, kPanel2, kArtF1, kArtF2, kBustC1, kBustC2, kMarkG1, kMarkG2, kPlateD1, kPlateD2,
+enum VsInfoAnimation : int32_t { kPanel1, kPanel2, kArtF1, kArtF2, kBustC1, kBustC2, kMarkG1, kMarkG2, kPlateD1, kPlateD2,
                            kVersusMark };
 
 std::vector<UiCommand> Shown(int32_t animation, int32_t x, int32_t y, std::vector<UiCommand> more = {}) {
@@ -64,7 +64,7 @@ std::vector<UiCommand> Shown(int32_t animation, int32_t x, int32_t y, std::vecto
   return c;
 }
 
-Bytes Script() {
+Bytes VsInfoScript() {
   UiScript script;
   std::vector<UiEntry>& e = script.entries;
   e.resize(kEntryCount);
@@ -91,13 +91,13 @@ Bytes Script() {
 }
 
 Bytes PerFighterPack(const std::string& prefix, size_t fighter, uint32_t width, uint32_t height, uint32_t dot) {
-  return WritePac({{prefix + kCodes[fighter] + ".hip", Art(fighter, width, height, dot)}});
+  return WritePac({{prefix + kVsInfoCodes[fighter] + ".hip", Art(fighter, width, height, dot)}});
 }
 
 }  // namespace
 
 Bytes WriteSampleVSInfoPack() {
-  HipImage versus = Picture(192, 96, 0xFF202020u);
+  HipImage versus = VsInfoPicture(192, 96, 0xFF202020u);
   DrawDotText(versus, u"VS", 36, 13, 10);
   Bytes images = WritePac({{"vs_mark.hip", WriteHip(versus)}});
   const std::vector<PacEntry> animations = {
@@ -112,18 +112,18 @@ Bytes WriteSampleVSInfoPack() {
       {"plated1.jon", Layout("cmn_nm_d1p.bmp", {0, 0, 256, 48})},
       {"plated2.jon", Layout("cmn_nm_d2p.bmp", {0, 0, 256, 48})},
       {"vsmark.jon", Layout("vs_mark.bmp", {0, 0, 192, 96})}};
-  return WriteCompressedPac(WritePac({{"images.pac", images}, {"animations.pac", WritePac(animations)}, {"vsinfo.etc", Script()}}));
+  return WriteCompressedPac(WritePac({{"images.pac", images}, {"animations.pac", WritePac(animations)}, {"vsinfo.etc", VsInfoScript()}}));
 }
 
 bool WriteSampleVSInfo(const std::string& dataRoot) {
   const std::string etc = dataRoot + "/etc/";
   bool ok = WriteFile(etc + "vsinfo.pac", WriteSampleVSInfoPack());
   std::vector<PacEntry> plates;
-  for (size_t f = 0; f < std::size(kCodes); ++f) {
-    ok &= WriteFile(etc + "cmn_ch_f_" + kCodes[f] + ".pac", PerFighterPack("cmn_ch_f_", f, 256, 384, 16));
-    ok &= WriteFile(etc + "cmn_ch_g_" + kCodes[f] + ".pac", PerFighterPack("cmn_ch_g_", f, 64, 64, 4));
-    ok &= WriteFile(etc + "cmn_bl_c_" + kCodes[f] + ".pac", PerFighterPack("cmn_bl_c_", f, 128, 128, 8));
-    plates.push_back({std::string("cmn_nm_d_") + kCodes[f] + ".hip", Art(f, 256, 48, 4)});
+  for (size_t f = 0; f < std::size(kVsInfoCodes); ++f) {
+    ok &= WriteFile(etc + "cmn_ch_f_" + kVsInfoCodes[f] + ".pac", PerFighterPack("cmn_ch_f_", f, 256, 384, 16));
+    ok &= WriteFile(etc + "cmn_ch_g_" + kVsInfoCodes[f] + ".pac", PerFighterPack("cmn_ch_g_", f, 64, 64, 4));
+    ok &= WriteFile(etc + "cmn_bl_c_" + kVsInfoCodes[f] + ".pac", PerFighterPack("cmn_bl_c_", f, 128, 128, 8));
+    plates.push_back({std::string("cmn_nm_d_") + kVsInfoCodes[f] + ".hip", Art(f, 256, 48, 4)});
   }
   ok &= WriteFile(etc + "cmn_nm_d.pac", WriteCompressedPac(WritePac(plates)));
   ok &= WriteFile(dataRoot + "/sound/bgm/04_vsinfo.pac",

@@ -3,6 +3,7 @@
 // palettes, hit shake and hit stop.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/asset/texture.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int32_t kRatioScale = 10000;
 constexpr int32_t kShakeFrames = 24;
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+using ks_cmd_math::Wrap;
 
 // The owner when it is a fighter (fighter-only words live there), else null.
 const OBJ_CCharBase* OwnerFighter(const OBJ_CBase* o) {

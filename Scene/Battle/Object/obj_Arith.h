@@ -23,3 +23,14 @@ inline uint32_t KS_Word(int64_t v) { return static_cast<uint32_t>(v); }
 inline int32_t KS_Clamp32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
+
+// |v| of a 64-bit sum (script words never reach INT64_MIN).
+inline int64_t KS_Abs64(int64_t v) { return v < 0 ? -v : v; }
+
+// One frame off a timer; a timer at zero (or below) stays there.
+inline void KS_CountDown(int32_t& v) {
+  if (v > 0) --v;
+}
+inline void KS_CountDown(uint8_t& v) {
+  if (v != 0) --v;
+}

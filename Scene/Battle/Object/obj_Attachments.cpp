@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kAttachmentTurnRadians = 6.2831855f;
 // Flags word B bits of the three attachments; flags word A bits of the model draw.
 constexpr uint32_t kParticleFollows = 1u << 0;
 constexpr uint32_t kModelDrawn = 1u << 1;
@@ -38,7 +38,7 @@ constexpr uint32_t kEventValueMotionFile = 5;
 constexpr uint32_t kEventValueFrame = 6;
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
-float Radians(int32_t thousandths) { return float(thousandths) / 1000.0f * kTwoPi / 360.0f; }
+float Radians(int32_t thousandths) { return float(thousandths) / 1000.0f * kAttachmentTurnRadians / 360.0f; }
 
 KS_CEventInstance* EventsOf(VX_CNodeInst* node) { return dynamic_cast<KS_CEventInstance*>(node->script.get()); }
 

@@ -2,12 +2,13 @@
 // about the scale pivot, mirrored by the facing and placed at the world position; the
 // boxes of the extra-box object counted after the object's own.
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "engine/core/angle.h"
 #include "engine/core/det_math.h"
 
 namespace {
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+using ks_cmd_math::Wrap;
 
 }  // namespace
 

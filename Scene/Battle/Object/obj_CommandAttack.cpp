@@ -13,7 +13,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
 constexpr int32_t kMaxLevel = 5;
 constexpr int32_t kMaxGuardByte = 99;
 // Bytes that carry the copied attack's marks, and the first guard byte.

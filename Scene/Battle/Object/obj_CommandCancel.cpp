@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/Char/char_CancelCommands.h"
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "engine/core/random.h"
 
@@ -14,7 +15,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr uint32_t kBattleGenerator = 1;
 constexpr uint32_t kFeatureOverlayWork = 0x40;
 constexpr uint32_t kFeatureByteSequence = 0x80;
 constexpr uint32_t kFeatureDrawFlag = 0x20000;

@@ -11,7 +11,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
 constexpr uint32_t kFreezePending = 0x10000000;
 constexpr uint32_t kDrainPointBox = 13;
 constexpr int32_t kDrainPointLift = 100000;

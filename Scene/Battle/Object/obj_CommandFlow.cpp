@@ -2,14 +2,11 @@
 // calls, stops, event bindings, action requests and the redirect object. The commands of
 // the group that do nothing have empty handlers from the table.
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 
-namespace {
-
-constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
-
-}  // namespace
+using ks_cmd_math::kCommandSourcePath;
 
 void OBJ_CBase::EndAction() {
   if (!isFighter) BATTLE_CObjectManager::GetInstance()->SetObjectState(this, 0);

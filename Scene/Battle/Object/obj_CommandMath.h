@@ -9,6 +9,9 @@
 
 namespace ks_cmd_math {
 
+// The source name the command handlers' checks report.
+inline constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
+
 inline int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 inline int32_t Signed(uint32_t v) { return static_cast<int32_t>(v); }
 inline uint32_t Word(int64_t v) { return static_cast<uint32_t>(v); }

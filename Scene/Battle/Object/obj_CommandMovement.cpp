@@ -15,7 +15,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr const char* kCommandSourcePath = "Scene/Battle/Object/obj_Command";
 constexpr uint32_t kTypePushOff = 0x400;
 constexpr uint32_t kDefaultGravity = 1450;
 constexpr uint32_t kHeavyGravity = 1600;

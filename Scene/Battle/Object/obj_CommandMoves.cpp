@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "engine/core/random.h"
 #include "game/framework/shared_services.h"
@@ -14,7 +15,6 @@ using namespace ks_cmd_math;
 namespace {
 
 constexpr const char* kCommandSource = "Scene/Battle/Object/obj_Command";
-constexpr uint32_t kBattleGenerator = 1;
 
 using namespace skill_flags;
 

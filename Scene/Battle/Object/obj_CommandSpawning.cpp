@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/asset/particle_task.h"
@@ -19,7 +20,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr uint32_t kBattleGenerator = 1;
 constexpr int kParamModelsOff = 157;
 constexpr int32_t kCommonKind = 19;
 constexpr int32_t kSharedPlayer = 2;

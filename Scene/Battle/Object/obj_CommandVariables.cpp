@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_Geometry.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -17,7 +18,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr uint32_t kBattleGenerator = 1;
 constexpr int32_t kResultValue = 0;
 constexpr int32_t kResultKind = 2;
 constexpr int kPickDraws = 32;  // command 61 gives up after this many draws and takes lo

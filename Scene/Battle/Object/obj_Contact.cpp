@@ -19,7 +19,6 @@ constexpr uint32_t kPostureUntouchable = 0x80000;
 constexpr int kMaxLinkDepth = 402;
 
 int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
 uint32_t Byte(int32_t word, int n) { return (static_cast<uint32_t>(word) >> (8 * n)) & 0xFF; }
 
@@ -118,8 +117,8 @@ int32_t PushBoxGap(const OBJ_CBase* a, const OBJ_CBase* b) {
   int32_t al, at, ar, ab, bl, bt, br, bb;
   a->GetPushExtents(&al, &at, &ar, &ab);
   b->GetPushExtents(&bl, &bt, &br, &bb);
-  const int64_t gap = std::min({Abs64(int64_t(al) - bl), Abs64(int64_t(al) - br), Abs64(int64_t(ar) - br),
-                                Abs64(int64_t(ar) - bl)});
+  const int64_t gap = std::min({KS_Abs64(int64_t(al) - bl), KS_Abs64(int64_t(al) - br), KS_Abs64(int64_t(ar) - br),
+                                KS_Abs64(int64_t(ar) - bl)});
   return Clamp32(gap);
 }
 

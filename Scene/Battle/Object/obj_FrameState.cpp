@@ -20,9 +20,8 @@ constexpr uint32_t kStateFalling = 0x8;
 constexpr uint32_t kFramePushed = 0x20;
 constexpr uint32_t kFrameNearForeignWind = 0x40;
 constexpr int32_t kWindHold = 150;
-constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kTurnRadians = 6.28318530717958647692f;
 
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 // A difference of two world coordinates, kept inside the int32 range.
 int32_t Difference(int32_t a, int32_t b) {
   const int64_t d = int64_t(a) - b;
@@ -123,11 +122,11 @@ void OBJ_CBase::ApplyAttraction(bool airborne) {
     const int32_t a = VX_AngleFromRadians(Difference(o->GetWorldPosX(), x), Difference(o->GetWorldPosY(), y)) / 100;
     const int64_t px = int64_t(VX_Cos(a)) * w / 1000 * windRateX / 100;
     const int64_t py = int64_t(VX_Sin(a)) * w / 1000 * windRateY / 100;
-    if (Abs64(windPushX) < Abs64(px * 30)) {
+    if (KS_Abs64(windPushX) < KS_Abs64(px * 30)) {
       windPushX = KS_WrapAdd(windPushX, px);
       if (px != 0) windPushHold = kWindHold;
     }
-    if (Abs64(velocityY) < Abs64(py * 30) && airborne) Command1021(KS_Word(py));
+    if (KS_Abs64(velocityY) < KS_Abs64(py * 30) && airborne) Command1021(KS_Word(py));
     if (px != 0 || py != 0) frameFlags |= kFramePushed;
   }
 }
@@ -157,14 +156,14 @@ void OBJ_CBase::ApplyWind(bool airborne) {
         vy = vy * ownWindCrouchRate / 100;
       }
     }
-    const int64_t cap = Abs64(int64_t(o->windForce) * 50);
+    const int64_t cap = KS_Abs64(int64_t(o->windForce) * 50);
     int32_t& push = foreign ? windPushX : windPushOwnX;
-    if (Abs64(push) < cap) {
+    if (KS_Abs64(push) < cap) {
       const int64_t add = int64_t(o->windForce) * vx / 100;
       push = KS_WrapAdd(push, foreign ? add * factor / 100 : add);
       if (int64_t(o->windForce) * vx != 0) windPushHold = kWindHold;
     }
-    if (Abs64(velocityY) < Abs64(int64_t(o->windLift) * 50) && airborne)
+    if (KS_Abs64(velocityY) < KS_Abs64(int64_t(o->windLift) * 50) && airborne)
       Command1021(KS_Word(int64_t(o->windLift) * vy / 100 * factor / 100));
   }
 }
@@ -172,7 +171,7 @@ void OBJ_CBase::ApplyWind(bool airborne) {
 void OBJ_CBase::DrawWindPicture() {
   ParticleParam param;
   ParticleParam::Init(&param);
-  param.rotation.z = static_cast<float>(VX_AngleFromRadians(windForce, windLift)) / 360000.0f * kTwoPi;
+  param.rotation.z = static_cast<float>(VX_AngleFromRadians(windForce, windLift)) / 360000.0f * kTurnRadians;
   for (int32_t a = -2250000; a <= 1350000; a += 900000) {
     for (int32_t b = 0; b <= 3600000; b += 900000) {
       const int32_t jx = Jitter();
@@ -188,7 +187,7 @@ void OBJ_CBase::MarkNearForeignObjects() {
   for (int32_t i = 0; i < manager->activeCount; ++i) {
     OBJ_CBase* o = manager->activeList[i];
     if (!o) break;
-    if (o->player != player && o->windRateX != 0 && Abs64(int64_t(o->GetWorldPosX()) - x) < 250000)
+    if (o->player != player && o->windRateX != 0 && KS_Abs64(int64_t(o->GetWorldPosX()) - x) < 250000)
       o->frameFlags |= kFrameNearForeignWind;
   }
 }

@@ -5,11 +5,12 @@
 // (the link commands refuse to close one) still ends.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_Geometry.h"
 
 namespace {
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+using ks_cmd_math::Wrap;
 
 // The object a position walk continues with: the position parent, else the anchor, else
 // the link object while the object is held in link-relative coordinates.

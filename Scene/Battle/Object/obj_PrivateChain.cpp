@@ -3,6 +3,7 @@
 // of the links.
 #include <cmath>
 
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_DrawParam.h"
 #include "Scene/Battle/Object/obj_PrivateRoutines.h"
@@ -17,7 +18,6 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr uint32_t kBattleGenerator = 1;
 constexpr int32_t kInitialPull = 100;
 constexpr int32_t kInitialHandKind = 109;
 constexpr int32_t kInitialFirstLayer = 11, kInitialSecondLayer = 12;

@@ -22,7 +22,7 @@ constexpr int32_t kValueReflectable = 61;
 constexpr int32_t kValueShotState = 55;
 constexpr int32_t kResultValue = 0;
 constexpr uint32_t kSelectorTarget = 4;  // link register 4
-constexpr uint32_t kSelectorSelf = 23;
+constexpr uint32_t kDriveSelectorSelf = 23;
 constexpr int32_t kHalfTurn = 180000;
 constexpr int32_t kShotSpeed = 60000;
 constexpr int32_t kTargetOpponent = 2;
@@ -195,7 +195,7 @@ void ReflectionShotIdling(OBJ_CBase& self, OBJ_PrivateArgs args) {
   VX_String32 mode;
   mode.Assign(PrivateOperand(self, args, 1) != 0 ? "ModeUltimateReflection" : "ModeReflection");
   // The shot signals itself: its own script switches it into the reflection action.
-  self.Command23155(kSelectorSelf, mode, 4);
+  self.Command23155(kDriveSelectorSelf, mode, 4);
   SetPrivateValue(self, kValueShotState, kShotReflected);
-  self.Command23090(kSelectorSelf);
+  self.Command23090(kDriveSelectorSelf);
 }

@@ -26,7 +26,7 @@ constexpr int32_t kNoReaction = 48;
 constexpr int32_t kEndOnDollMove = 49;
 constexpr int32_t kFollowDistance = 55;
 constexpr int32_t kDamageLevel = 56;
-constexpr int32_t kDrain = 57;
+constexpr int32_t kOvrixDrain = 57;
 constexpr int32_t kPriority = 100;
 constexpr int32_t kHitPriority = 300;
 constexpr int kEventIdling = 3, kEventDamaged = 14, kEventFighterHit = 43;
@@ -42,7 +42,7 @@ constexpr uint32_t kOverheatStat = 50;
 constexpr uint32_t kOverheatSaveByte = 928424;
 
 bool In(const OBJ_CBase& o, const char* name) { return o.actionName == KS_Name32(name); }
-void Request(OBJ_CBase& o, const char* name, int32_t priority = kPriority) {
+void RequestOvrixAction(OBJ_CBase& o, const char* name, int32_t priority = kPriority) {
   o.Command24(KS_Name32(name), static_cast<uint32_t>(priority));
 }
 
@@ -93,32 +93,32 @@ const char* AirPose(int64_t mx, int64_t my) {
 
 void FollowOnGround(OBJ_CBase& self, int32_t ty, int64_t mx) {
   if (ty > 0) {
-    Request(self, "OVAct_Jump");
+    RequestOvrixAction(self, "OVAct_Jump");
     return;
   }
   const bool blocked = AtStageEdge(self);
   if (In(self, "OVAct_Follow")) {
     if (mx > 5000)
-      Request(self, "OVAct_FMove");
+      RequestOvrixAction(self, "OVAct_FMove");
     else if (mx < -5000 && !blocked)
-      Request(self, "OVAct_BMove");
+      RequestOvrixAction(self, "OVAct_BMove");
   } else if (In(self, "OVAct_FMove")) {
-    if (mx < 3000) Request(self, "OVAct_FMoveEnd");
+    if (mx < 3000) RequestOvrixAction(self, "OVAct_FMoveEnd");
   } else if (In(self, "OVAct_BMove")) {
-    if (mx > -3000 || blocked) Request(self, "OVAct_BMoveEnd");
+    if (mx > -3000 || blocked) RequestOvrixAction(self, "OVAct_BMoveEnd");
   }
 }
 
 void FollowInAir(OBJ_CBase& self, int32_t ty, int64_t mx, int64_t my) {
   if (ty == 0 && self.GetWorldPosY() < kLandingBelow) {
-    Request(self, "OVAct_Landing");
+    RequestOvrixAction(self, "OVAct_Landing");
     return;
   }
   const char* pose = AirPose(mx, my);
   if (In(self, "OVAct_AirRelay")) {
-    Request(self, pose);
+    RequestOvrixAction(self, pose);
   } else if (!In(self, pose)) {
-    Request(self, In(self, "OVAct_AirF") ? "OVAct_AirFEnd" : In(self, "OVAct_AirB") ? "OVAct_AirBEnd" : "OVAct_AirDEnd");
+    RequestOvrixAction(self, In(self, "OVAct_AirF") ? "OVAct_AirFEnd" : In(self, "OVAct_AirB") ? "OVAct_AirBEnd" : "OVAct_AirDEnd");
   }
 }
 
@@ -134,14 +134,14 @@ int32_t OvrixOwnerDamageState(const OBJ_CCharBase& f) {
 
 void OvrixFollow(OBJ_CBase& self, int) {
   OBJ_CCharBase* f = AsFighter(self.owner.Get());
-  if (f && f->IsHealthDepleted()) Request(self, "OVAct_DamageDelete");
+  if (f && f->IsHealthDepleted()) RequestOvrixAction(self, "OVAct_DamageDelete");
   if (BATTLE_CObjectManager::GetInstance()->sequence.phase == BATTLE_CSequence::kFight)
-    self.Command49(0, {kBuiltIn, kEnergy}, {0, Wrap(-int64_t(PrivateValue(self, kDrain)))});
+    self.Command49(0, {kBuiltIn, kEnergy}, {0, Wrap(-int64_t(PrivateValue(self, kOvrixDrain)))});
   if (PrivateValue(self, kEnergy) <= 0) {
     if (f && MakesDollMove(*f)) {
       SetPrivateValue(self, kEnergy, 1);
     } else {
-      Request(self, "OVAct_OverHeat");
+      RequestOvrixAction(self, "OVAct_OverHeat");
       RecordOverheat(self);
       return;
     }
@@ -152,7 +152,7 @@ void OvrixFollow(OBJ_CBase& self, int) {
   const bool heavyHit = f->receivedAttack.words[0] >= kHeavyAttack && (f->stateFlags & OBJ_CBase::kStateHitReaction);
   if (SideActive(self) ? heavyHit : d >= 2) {
     SetPrivateValue(self, kDamageLevel, d);
-    Request(self, "OVAct_OndrechtDamage");
+    RequestOvrixAction(self, "OVAct_OndrechtDamage");
     return;
   }
   const bool ground = InAny(self, {"OVAct_Follow", "OVAct_FMove", "OVAct_FMoveEnd", "OVAct_BMove", "OVAct_BMoveEnd",
@@ -171,12 +171,12 @@ void OvrixFollow(OBJ_CBase& self, int) {
   const uint32_t wantLeft = opp && opp->GetWorldPosX() < self.GetWorldPosX() ? 1 : 0;
 
   if (In(self, "OVAct_SwitchFollow")) {
-    Request(self, "OVAct_Follow");
+    RequestOvrixAction(self, "OVAct_Follow");
     return;
   }
   if (ground) {
     if (self.facing != wantLeft) {
-      Request(self, "OVAct_Turn");
+      RequestOvrixAction(self, "OVAct_Turn");
       return;
     }
     if (InAny(self, {"OVAct_Turn", "OVAct_FMoveEnd", "OVAct_BMoveEnd", "OVAct_Landing"})) return;
@@ -184,7 +184,7 @@ void OvrixFollow(OBJ_CBase& self, int) {
     return;
   }
   if (self.facing != wantLeft) {
-    Request(self, "OVAct_AirTurn");
+    RequestOvrixAction(self, "OVAct_AirTurn");
     return;
   }
   if (InAny(self, {"OVAct_AirTurn", "OVAct_AirFEnd", "OVAct_AirBEnd", "OVAct_AirDEnd", "OVAct_Jump"})) return;
@@ -198,21 +198,21 @@ void OvrixAttack(OBJ_CBase& self, int eventId) {
     if (!reacts) return;
     SetPrivateValue(self, kDamageLevel, 2);
     // An unordered height counts as below.
-    Request(self, !(self.contactPointY >= kLegHeight) ? "OVAct_DamageLeg" : "OVAct_DamageBody", kHitPriority);
+    RequestOvrixAction(self, !(self.contactPointY >= kLegHeight) ? "OVAct_DamageLeg" : "OVAct_DamageBody", kHitPriority);
   } else if (eventId == kEventFighterHit) {
     if (!reacts) return;
     SetPrivateValue(self, kDamageLevel, 2);
-    Request(self, "OVAct_OndrechtDamage");
+    RequestOvrixAction(self, "OVAct_OndrechtDamage");
   } else if (eventId == kEventIdling) {
     if (PrivateValue(self, kEndOnDollMove) == 1 && f && MakesDollMove(*f)) {
-      Request(self, "OVAct_SwitchFollow");
+      RequestOvrixAction(self, "OVAct_SwitchFollow");
       return;
     }
     if (!reacts || !f) return;
     const int32_t d = OvrixOwnerDamageState(*f);
     if (d < 1) return;
     SetPrivateValue(self, kDamageLevel, d);
-    Request(self, "OVAct_OndrechtDamage");
+    RequestOvrixAction(self, "OVAct_OndrechtDamage");
   }
 }
 
@@ -223,11 +223,11 @@ void OvrixDamage(OBJ_CBase& self, int eventId) {
   if (PrivateValue(self, kDamageLevel) < state) SetPrivateValue(self, kDamageLevel, state);
   if (!In(self, "OVAct_DamageEnd")) return;
   if (PrivateValue(self, kEnergy) <= 0) {
-    Request(self, "OVAct_OverHeat");
+    RequestOvrixAction(self, "OVAct_OverHeat");
     RecordOverheat(self);
   } else if (PrivateValue(self, kDamageLevel) >= 2 && (!SideActive(self) || (f && f->receivedAttack.words[0] > 2))) {
-    Request(self, "OVAct_DamageDelete");
+    RequestOvrixAction(self, "OVAct_DamageDelete");
   } else {
-    Request(self, "OVAct_SwitchFollow");
+    RequestOvrixAction(self, "OVAct_SwitchFollow");
   }
 }

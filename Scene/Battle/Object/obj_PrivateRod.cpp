@@ -18,7 +18,7 @@ using namespace ks_cmd_math;
 
 // The staff's built-in work values.
 constexpr int32_t kSteer = 47, kDirection = 48, kLaunchSpeed = 53, kStepFrames = 54, kStepCount = 55,
-                  kNextStep = 56, kMode = 60;
+                  kNextStep = 56, kStaffMode = 60;
 constexpr int32_t kSteering = 0x1;
 // Bits of the mode value.
 constexpr int32_t kHover = 0x1, kSnap = 0x2, kSlowFollow = 0x10, kDownOnHit = 0x20, kDownOnGuard = 0x40;
@@ -27,10 +27,10 @@ constexpr int32_t kTurnLimit = 7000;
 constexpr int32_t kNearFighter = 80000;
 constexpr int kEntryRecord = 29;
 
-void Request(OBJ_CBase& o, const char* name, int32_t priority) {
+void RequestStaffAction(OBJ_CBase& o, const char* name, int32_t priority) {
   o.Command24(KS_Name32(name), static_cast<uint32_t>(priority));
 }
-bool InAction(const OBJ_CBase& o, const char* name) { return o.actionName == KS_Name32(name); }
+bool StaffInAction(const OBJ_CBase& o, const char* name) { return o.actionName == KS_Name32(name); }
 
 int32_t RecordWord(const uint8_t* record, int32_t i) {
   int32_t v;
@@ -80,7 +80,7 @@ void StepRemoteFlight(OBJ_CBase& staff) {
       SetPrivateValue(staff, kDirection, RecordWord(record, next));
       SetPrivateValue(staff, kNextStep, next + 1);
     } else if (next >= count) {
-      Request(staff, "RodEnkakuSousaLastAttack", 200);
+      RequestStaffAction(staff, "RodEnkakuSousaLastAttack", 200);
     }
     return;
   }
@@ -93,7 +93,7 @@ void StepRemoteFlight(OBJ_CBase& staff) {
     staff.Command1073(Word(int64_t(d) * 32 / 100));
     if (staff.actionFrame == 10) staff.Command1109(Word(PrivateValue(staff, kLaunchSpeed)), Word(-int64_t(offset)));
   } else if (staff.actionFrame >= static_cast<uint32_t>(PrivateValue(staff, kStepFrames))) {
-    Request(staff, "RodEnkakuSousaAttack", 200);
+    RequestStaffAction(staff, "RodEnkakuSousaAttack", 200);
   }
 }
 
@@ -164,34 +164,34 @@ void StepHover(OBJ_CBase& staff, const OBJ_CCharBase& f) {
   const int32_t theta = VX_AngleFromRadians(Wrap(int64_t(bx) - ax), Wrap(int64_t(by) - ay));
   const int32_t target = Wrap(-int64_t(staff.GetFacingSign()) * (int64_t(theta) + 90000));
   staff.Command1073(Word(int64_t(VX_AngleDiff(VX_AngleNormalize(staff.rotation), target)) * 40 / 100));
-  const int32_t mode = PrivateValue(staff, kMode);
+  const int32_t mode = PrivateValue(staff, kStaffMode);
   const int64_t percent = (mode & kSlowFollow) ? 7 : 40;
   staff.Command1003(Word((int64_t(ax) - staff.GetWorldPosX()) * percent / 100));
   staff.Command1007(Word((int64_t(ay) - staff.GetWorldPosY()) * percent / 100));
-  if ((mode & kSlowFollow) && DistanceToFighter(staff) < kNearFighter) Request(staff, "RodNeutral", 100);
+  if ((mode & kSlowFollow) && DistanceToFighter(staff) < kNearFighter) RequestStaffAction(staff, "RodNeutral", 100);
   if (mode & kSnap) {
     staff.Command1072(Word(target));
     staff.Command1001(Word(ax));
     staff.Command1006(Word(ay));
-    SetPrivateValue(staff, kMode, PrivateValue(staff, kMode) & ~kSnap);
+    SetPrivateValue(staff, kStaffMode, PrivateValue(staff, kStaffMode) & ~kSnap);
   }
 }
 
-void StepFrame(OBJ_CBase& staff, const OBJ_CCharBase& f) {
+void StepStaffFrame(OBJ_CBase& staff, const OBJ_CCharBase& f) {
   if ((f.stateFlags & 0x4) && f.receivedAttack.words[0] == 4) staff.Command3038(1);
-  if (InAction(staff, "RodEnkakuSousaAttack")) {
+  if (StaffInAction(staff, "RodEnkakuSousaAttack")) {
     if (staff.IsStopped()) return;
     StepRemoteFlight(staff);
-  } else if (InAction(staff, "RodEnkakuSousa")) {
+  } else if (StaffInAction(staff, "RodEnkakuSousa")) {
     StepRecording(staff, f);
   }
   if (staff.IsStopped()) return;
-  if (PrivateValue(staff, kMode) & kHover) StepHover(staff, f);
-  if (InAction(staff, "RodReturn") && PrivateValue(staff, kDirection) != 0) {
+  if (PrivateValue(staff, kStaffMode) & kHover) StepHover(staff, f);
+  if (StaffInAction(staff, "RodReturn") && PrivateValue(staff, kDirection) != 0) {
     staff.Command2072(3, 0, 0, 20000, 1);
     staff.Command1019(90);
     staff.Command1024(90);
-    if (DistanceToFighter(staff) < kNearFighter) Request(staff, "RodNeutral", 100);
+    if (DistanceToFighter(staff) < kNearFighter) RequestStaffAction(staff, "RodNeutral", 100);
   }
 }
 
@@ -214,15 +214,15 @@ int32_t RodDirectionOffset(int32_t code) {
 void SM_Rod(OBJ_CBase& self, int eventId) {
   const OBJ_CCharBase* f = PrivateOwnerFighter(self);
   if (eventId == 44) {
-    if (f) StepFrame(self, *f);
+    if (f) StepStaffFrame(self, *f);
     return;
   }
   if (eventId != 43 && eventId != 46) return;
-  const int32_t mode = PrivateValue(self, kMode);
+  const int32_t mode = PrivateValue(self, kStaffMode);
   if (mode & (eventId == 43 ? kDownOnHit : kDownOnGuard))
-    Request(self, "RodDamageDown", 300);
+    RequestStaffAction(self, "RodDamageDown", 300);
   else if (mode & kHover)
-    Request(self, "RodNeutral", 300);
+    RequestStaffAction(self, "RodNeutral", 300);
 }
 
 void SM_JumpToRodSpeed(OBJ_CBase& self, OBJ_PrivateArgs) {

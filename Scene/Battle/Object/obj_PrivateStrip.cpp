@@ -5,10 +5,6 @@
 #include "Scene/Battle/battle_camera.h"
 #include "engine/render/draw_commands.h"
 
-namespace {
-constexpr uint32_t kStripShader = 9;
-}  // namespace
-
 uint32_t StripFlags(uint32_t base) {
   const uint32_t view = BATTLE_CCamera::GetInstance()->viewFlags;
   if (view & 0x1) return base | 0x10;

@@ -24,6 +24,8 @@ uint32_t StripFlags(uint32_t base);
 // The base flags of the gimmicks' ribbons (laser, chain) and of the trail ribbons.
 constexpr uint32_t kRibbonStripFlags = 0x60000000;
 constexpr uint32_t kTrailStripFlags = 0x20000000;
+// The shader the ribbons draw with.
+inline constexpr uint32_t kStripShader = 9;
 // The battle camera's zoom.
 float CameraZoom();
 // One ribbon command through the vertices; a texture that the player's lists lack draws

@@ -16,9 +16,9 @@ using namespace ks_cmd_math;
 
 namespace {
 
-constexpr int kEventIdling = 3;
+constexpr int kSummonEventIdling = 3;
 constexpr int kEventAttackTouched = 10;
-constexpr int kEventDamaged = 14;
+constexpr int kSummonEventDamaged = 14;
 constexpr int kEventEveryFrame = 16;
 constexpr int kEventFrameStep = 44;
 constexpr int kEventGuarded = 46;
@@ -58,7 +58,7 @@ constexpr uint32_t kWithWindLabel = 134, kAgainstWindLabel = 135;
 }  // namespace
 
 void QR_Intrpt(OBJ_CBase& self, int eventId) {
-  if (eventId == kEventAttackTouched || eventId == kEventDamaged || eventId == kEventGuarded) {
+  if (eventId == kEventAttackTouched || eventId == kSummonEventDamaged || eventId == kEventGuarded) {
     self.Command13042();
     return;
   }
@@ -85,7 +85,7 @@ void PipControl(OBJ_CBase& self, int eventId) {
     self.Command2071(kSelectOwner, Word(-kBehind), Word(height), kEaseRate, 0);
     return;
   }
-  if (eventId != kEventIdling) return;
+  if (eventId != kSummonEventIdling) return;
   const OBJ_CBase* owner = self.owner.Get();
   if (!owner) return;
   const char* choice = nullptr;

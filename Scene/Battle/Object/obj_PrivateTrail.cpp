@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kFeatureLine = 0x8;  // the object's textured line is on
 constexpr int kEventBegin = 0, kEventIdle = 3, kEventDraw = 30;
-constexpr uint32_t kStripShader = 9;
 constexpr uint32_t kStripBlend = 2;
 constexpr uint32_t kTrailLayer = 26;
 constexpr uint32_t kMarkerLit = 13, kMarkerDark = 14;  // box kinds of the parent's cell

@@ -9,6 +9,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/framework/game_env.h"
@@ -57,7 +58,7 @@ constexpr int32_t kRefOwn = 101, kRefContact = 102;
 // Global parameters: heat shares on a hit and on a guard, attacker and defender.
 constexpr int kParamHeatHitA = 357, kParamHeatHitD = 358, kParamHeatGuardA = 359, kParamHeatGuardD = 360;
 
-OBJ_CCharBase* AsFighter(OBJ_CBase* o) { return o && o->isFighter ? static_cast<OBJ_CCharBase*>(o) : nullptr; }
+using ks_cmd_math::AsFighter;
 
 // The fighter an object belongs to: itself or its owner.
 OBJ_CCharBase* OwnerFighter(OBJ_CBase* o) {

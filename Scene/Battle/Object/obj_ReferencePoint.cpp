@@ -2,17 +2,18 @@
 // boxes of the cell, the hit-spark point, the body centre, random points on the body).
 // Random points draw from generator 1, one draw per number, in the order written.
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_BattleRandom.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "engine/core/det_math.h"
 #include "engine/core/random.h"
 
 namespace {
 
-constexpr uint32_t kBattleGenerator = 1;
 constexpr uint32_t kHurtBoxes = 0;
 constexpr uint32_t kAreaBoxes = 3;
 constexpr int kMaxAreaBoxes = 12;
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+using ks_cmd_math::Wrap;
 
 int64_t Draw(int64_t m) { return int64_t(VX_Random::Next(kBattleGenerator)) % m; }
 

@@ -14,10 +14,6 @@ namespace {
 constexpr uint32_t kPostureDashField = 0x20;
 constexpr int64_t kTurn = 360000;
 
-void CountDown(uint8_t& counter) {
-  if (counter != 0) --counter;
-}
-
 }  // namespace
 
 int OBJ_CBase::UpdateWind() {
@@ -44,7 +40,7 @@ int OBJ_CBase::UpdateTimers() {
   pushCorrectionX = pushCorrectionY = 0;
   for (uint8_t* counter : {&flashWhite, &flashRed, &flashBlue, &glowWhite, &glowRed, &glowGreen, &glowOrange,
                            &glowCustom, &flashGreen, &flashYellow, &pulseGreen, &pulseRed})
-    CountDown(*counter);
+    KS_CountDown(*counter);
   for (ExtraTexture& extra : extraTextures) {
     extra.x = KS_WrapAdd(extra.x, extra.speedX);
     extra.y = KS_WrapAdd(extra.y, extra.speedY);
@@ -54,8 +50,8 @@ int OBJ_CBase::UpdateTimers() {
   if (subColor.colourAnimOn || !stopped) subColor.Step();
   if (stopped) return 1;
 
-  CountDown(flashWhiteAlt);
-  CountDown(flashBlueAlt);
+  KS_CountDown(flashWhiteAlt);
+  KS_CountDown(flashBlueAlt);
   if (whiffSoundTimer > 0) --whiffSoundTimer;
   camouflageOffset = KS_WrapAdd(camouflageOffset, camouflageStep);
   zScale = KS_WrapAdd(zScale, zScaleSpeed);

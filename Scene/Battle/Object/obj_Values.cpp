@@ -4,6 +4,7 @@
 // nothing.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
@@ -19,11 +20,11 @@ constexpr int kReceivedWord102 = 102;
 
 OBJ_SharedValues g_sharedValues;
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+using ks_cmd_math::Wrap;
 int32_t Abs(int64_t v) { return Wrap(v < 0 ? -v : v); }
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-OBJ_CCharBase* AsFighter(OBJ_CBase* o) { return o && o->isFighter ? static_cast<OBJ_CCharBase*>(o) : nullptr; }
+using ks_cmd_math::AsFighter;
 
 int32_t CentreDistance(const OBJ_CBase* a, const OBJ_CBase* b) { return a && b ? a->GetDistanceToObject(b) : 0; }
 

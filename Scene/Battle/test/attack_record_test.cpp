@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kUnset = 0x7fffffff;
+constexpr int32_t kRecordUnset = 0x7fffffff;
 constexpr size_t kRecordBytes = 444, kHitRecordBytes = 100;
 static_assert(sizeof(AttackData) == kRecordBytes);
 static_assert(sizeof(HitParams) == kHitRecordBytes);
@@ -69,11 +69,11 @@ void Apply(Array& image, const std::vector<Patch>& patches) {
 // 41 to 43 (the rest of the throw word) keep what they held, here `kept`.
 Image ResetImage(uint8_t kept) {
   Image image{};
-  Apply(image, {I32(8, kUnset), I32(12, 0x8000), I32(16, kUnset), I32(20, kUnset), I32(24, kUnset),
-                I32(28, kUnset), I32(32, 15), U8(41, kept), U8(42, kept), U8(43, kept), I32(44, kUnset), I32(48, 2),
-                I32(52, kUnset), I32(56, kUnset), I32(60, -1), I32(64, -1), I32(68, -1), I32(72, -1), I32(76, -1),
-                U8(81, 1), I32(92, kUnset), I32(220, kUnset), I32(232, 1), I32(236, 1000), U8(241, 1), U8(242, 1),
-                I32(320, kUnset), I32(324, kUnset), I32(352, 1000000), I32(356, -1000000), I32(380, -1),
+  Apply(image, {I32(8, kRecordUnset), I32(12, 0x8000), I32(16, kRecordUnset), I32(20, kRecordUnset), I32(24, kRecordUnset),
+                I32(28, kRecordUnset), I32(32, 15), U8(41, kept), U8(42, kept), U8(43, kept), I32(44, kRecordUnset), I32(48, 2),
+                I32(52, kRecordUnset), I32(56, kRecordUnset), I32(60, -1), I32(64, -1), I32(68, -1), I32(72, -1), I32(76, -1),
+                U8(81, 1), I32(92, kRecordUnset), I32(220, kRecordUnset), I32(232, 1), I32(236, 1000), U8(241, 1), U8(242, 1),
+                I32(320, kRecordUnset), I32(324, kRecordUnset), I32(352, 1000000), I32(356, -1000000), I32(380, -1),
                 I32(384, -1), I32(408, 30)});
   return image;
 }
@@ -82,7 +82,7 @@ Image ResetImage(uint8_t kept) {
 HitImage HitResetImage(const HitParams& record) {
   HitImage image = ImageOf(record);
   for (size_t i = 0; i < 6; ++i) image[i] = 0;
-  for (size_t k = 0; k < 23; ++k) Apply(image, {I32(8 + 4 * k, kUnset)});
+  for (size_t k = 0; k < 23; ++k) Apply(image, {I32(8 + 4 * k, kRecordUnset)});
   return image;
 }
 
@@ -304,23 +304,23 @@ TEST_F(AttackRecordTest, DamageScalingAndTheDrainWords) {
   const struct {
     int32_t level, constant, damage, percent, result;
   } cases[] = {
-      {3, 100, kUnset, 50, 350},  // the level default 700, halved
-      {3, 50, kUnset, 50, 175},   // 700 x 50 % of the owner's constant, halved
+      {3, 100, kRecordUnset, 50, 350},  // the level default 700, halved
+      {3, 50, kRecordUnset, 50, 175},   // 700 x 50 % of the owner's constant, halved
       {0, 100, 1000, 33, 330},
       {0, 100, -7, 50, -3},  // truncated toward zero
-      {5, 100, kUnset, 100, 1000},
+      {5, 100, kRecordUnset, 100, 1000},
   };
   for (const auto& c : cases) {
     f->constant18260 = static_cast<uint8_t>(c.constant);
     Run(e, 9000);
     Run(e, 9002, {c.level});
-    if (c.damage != kUnset) Run(e, 9003, {c.damage});
+    if (c.damage != kRecordUnset) Run(e, 9003, {c.damage});
     Run(e, 10000, {c.percent});
     EXPECT_EQ(e->attackData.words[2], c.result) << c.level << " " << c.damage << " " << c.percent;
   }
   // 9004 makes the damage unset again.
   Run(e, 9004);
-  EXPECT_EQ(e->attackData.words[2], kUnset);
+  EXPECT_EQ(e->attackData.words[2], kRecordUnset);
   // An object of kind 19 or more takes the table as it is.
   f->constant18260 = 50;
   e->kind = 19;
@@ -467,7 +467,7 @@ TEST_F(AttackRecordTest, TheKitsAttackActionWritesTheRecords) {
   EXPECT_EQ(e->normalHitParams.Word(9), 20);
   EXPECT_EQ(e->normalHitParams.header[5], 1);
   EXPECT_EQ(e->counterHitParams.Word(24), 5);
-  EXPECT_EQ(e->counterHitParams.Word(2), kUnset);
+  EXPECT_EQ(e->counterHitParams.Word(2), kRecordUnset);
   EXPECT_THROW(kit::AttackActionBuilder(script).Flag(0x2, true), std::invalid_argument);
   EXPECT_THROW(kit::AttackActionBuilder(script).Hit(23, 0), std::invalid_argument);
   EXPECT_THROW(kit::AttackActionBuilder(script).HitHeader(6, 0), std::invalid_argument);

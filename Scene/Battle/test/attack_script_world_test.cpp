@@ -19,7 +19,7 @@
 namespace {
 
 constexpr uint32_t kScriptSlot = 81;  // fighter 0's script pack
-constexpr int kFrameLimit = 30;
+constexpr int kHitFrameLimit = 30;
 constexpr int32_t kNeverCounter = 1, kAlwaysCounter = 2;
 
 std::string ActionName(int level, bool counter) { return "KitAtk" + std::to_string(level) + (counter ? "C" : "N"); }
@@ -95,7 +95,7 @@ TEST_F(AttackScriptWorldTest, ScriptedAttacksResolveToTheHandTables) {
       a->RequestActionForced(KS_Name32(ActionName(level, counter).c_str()));
       world.Step();
       a->typeFlags |= 0x100;  // the attack is live (the common set-ups' direct write)
-      for (int n = 0; n < kFrameLimit && d->lastAttacker.Get() != a; ++n) world.Step();
+      for (int n = 0; n < kHitFrameLimit && d->lastAttacker.Get() != a; ++n) world.Step();
       ASSERT_EQ(d->lastAttacker.Get(), a);
       EXPECT_EQ(d->hitOutcome, OBJ_CBase::kOutcomeHit);
       EXPECT_EQ(d->counterHitKind, counter ? 2 : 0);

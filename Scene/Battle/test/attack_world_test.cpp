@@ -33,7 +33,7 @@ class AttackWorldTest : public ScriptTest {
 
 using Setup = std::function<void(OBJ_CCharBase* attacker, OBJ_CCharBase* defender)>;
 
-struct Scenario {
+struct AttackScenario {
   const char* name;
   Setup setup;
   uint64_t golden[3];  // after frames 1, 40 and 120 of the attack
@@ -55,7 +55,7 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
   return std::vector<uint64_t>(world.hashes.begin() + static_cast<long>(start), world.hashes.end());
 }
 
-const Scenario kScenarios[] = {
+const AttackScenario kAttackScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
      {0xdda0ab40ada89c2aull, 0x8a5fabd2d9e87e2dull, 0x39299b1d8ab4dcc3ull}},
@@ -94,7 +94,7 @@ const Scenario kScenarios[] = {
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {
-  for (const Scenario& s : kScenarios) {
+  for (const AttackScenario& s : kAttackScenarios) {
     BattleWorld world;
     const std::vector<uint64_t> hashes = RunAttack(s.setup, world);
     const size_t frames[3] = {1, 40, 120};
@@ -114,10 +114,10 @@ TEST_F(AttackWorldTest, OutcomesOfTheScenarios) {
                   {4, OBJ_CBase::kOutcomeHit, 800}, {5, OBJ_CBase::kOutcomeHit, 300}};
   for (const auto& e : expected) {
     BattleWorld world;
-    RunAttack(kScenarios[e.scenario].setup, world);
+    RunAttack(kAttackScenarios[e.scenario].setup, world);
     OBJ_CCharBase* d = world.Fighter(1);
-    EXPECT_EQ(d->hitOutcome, e.outcome) << kScenarios[e.scenario].name;
-    EXPECT_EQ(d->maxHealth - d->health, e.health) << kScenarios[e.scenario].name;
+    EXPECT_EQ(d->hitOutcome, e.outcome) << kAttackScenarios[e.scenario].name;
+    EXPECT_EQ(d->maxHealth - d->health, e.health) << kAttackScenarios[e.scenario].name;
   }
 }
 

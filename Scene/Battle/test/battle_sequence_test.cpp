@@ -42,7 +42,7 @@ namespace {
 using Seq = BATTLE_CSequence;
 
 // A key controller whose pressed mask the test sets.
-class HeldKeys : public GAME_KeyControler {
+class SequenceHeldKeys : public GAME_KeyControler {
  public:
   int TestDeviceButton(uint32_t) override { return 0; }
   void BindDefaults() override {}
@@ -327,7 +327,7 @@ TEST_F(SequenceTest, TheComputerWinningAnnouncesTheLossAndWinPosesWaitAtMost600F
 
 TEST_F(SequenceTest, AResultCallCannotBeSkippedInItsFirst31Frames) {
   VX_SystemManager* system = VX_GetSystemManager();
-  HeldKeys keys;
+  SequenceHeldKeys keys;
   GAME_KeyControler* saved = system->menuKey[0];
   system->menuKey[0] = &keys;
   seq().Start();
@@ -694,7 +694,7 @@ TEST_F(SequenceTest, TheMissionOverlayIsDrawnWhileTheCockpitWordIsSet) {
 TEST_F(SequenceTest, TheTitleDemoIsLeftOnAKeyWithFramesLeftOrAtLowHealthWithNone) {
   GAME_GetGameWork().GameMode = kModeTitleDemo;
   VX_SystemManager* system = VX_GetSystemManager();
-  HeldKeys keys;
+  SequenceHeldKeys keys;
   GAME_KeyControler* saved = system->menuKey[1];
   system->menuKey[1] = &keys;
   seq().demoFrames = Seq::kTitleDemoFrames;
@@ -724,7 +724,7 @@ TEST_F(SequenceTest, TheTrainingMenuKeyFadesOutAndRecreatesTheFighters) {
   Frame();
   ASSERT_EQ(seq().phase, Seq::kFight);
   const int32_t round = seq().roundNumber;
-  HeldKeys keys;
+  SequenceHeldKeys keys;
   VX_SystemManager* system = VX_GetSystemManager();
   GAME_KeyControler* saved = system->menuKey[0];
   system->menuKey[0] = &keys;
@@ -793,7 +793,7 @@ class MissionTest : public SequenceTest {
     return std::vector<int32_t>(phases_.begin() + long(before), phases_.end());
   }
 
-  HeldKeys keys_;
+  SequenceHeldKeys keys_;
   GAME_KeyControler* saved_ = nullptr;
 };
 

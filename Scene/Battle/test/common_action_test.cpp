@@ -404,7 +404,7 @@ std::string TraceLine(const OBJ_CCharBase* f) {
   return line;
 }
 
-uint64_t Fnv(const std::string& text) {
+uint64_t ActionTraceHash(const std::string& text) {
   uint64_t h = 0xcbf29ce484222325ull;
   for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
   return h;
@@ -425,7 +425,7 @@ struct Trace {
   std::vector<uint64_t> hashes;
 };
 
-Trace RunScenario(const std::vector<ScenarioStep>& steps) {
+Trace RunActionSteps(const std::vector<ScenarioStep>& steps) {
   GAME_GetCurrentSystemSettings()->EtcKSVR2Function = 1;
   BattleWorld w;
   w.Start();
@@ -491,10 +491,10 @@ TEST_F(CommonActionWorldTest, NeutralScenariosGiveTheirGoldenTracesTwice) {
        0x6aa10bd77e605b88ull, 0x1b557da19cb69062ull},
   };
   for (const auto& s : scenarios) {
-    const Trace first = RunScenario(s.steps), second = RunScenario(s.steps);
+    const Trace first = RunActionSteps(s.steps), second = RunActionSteps(s.steps);
     EXPECT_EQ(first.text, second.text) << s.name;
     EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << s.name;
-    const uint64_t trace = Fnv(first.text), state = first.hashes.back();
+    const uint64_t trace = ActionTraceHash(first.text), state = first.hashes.back();
     EXPECT_EQ(trace, s.trace) << s.name << " trace" << std::hex << " 0x" << trace << "\n" << first.text;
     EXPECT_EQ(state, s.state) << s.name << " frame " << std::dec << first.hashes.size() - 1 << std::hex
                               << " 0x" << state;

@@ -10,7 +10,7 @@ namespace {
 using kit::kLiteral;
 
 // Command 52 writes a mark into the trace (TraceObject).
-constexpr uint32_t kMark = 52;
+constexpr uint32_t kOrderMark = 52;
 
 // Records the parameters of a few handlers with every kind of parameter.
 class ArgsObject : public TraceObject {
@@ -93,18 +93,18 @@ TEST_F(DispatchTest, RedirectedCommandsRunOnTheTarget) {
   b.Action("A")
       .Cell("a", 1)
       .Command(36, {2u})
-      .Command(kMark, {1u})
+      .Command(kOrderMark, {1u})
       .If(kLiteral, 1)
-      .Command(kMark, {2u})
+      .Command(kOrderMark, {2u})
       .EndIf()
       .Else()
-      .Command(kMark, {3u})
+      .Command(kOrderMark, {3u})
       .EndElse()
       .Interrupt(4)
-      .Command(kMark, {5u})
+      .Command(kOrderMark, {5u})
       .EndInterrupt()
       .Command(35)
-      .Command(kMark, {4u})
+      .Command(kOrderMark, {4u})
       .Cell("b", 1)
       .End();
   TraceObject owner, target;

@@ -51,13 +51,13 @@ constexpr uint32_t kStartMask = 0x1000000;  // the start button of a menu key co
 constexpr uint32_t kFighterSettled = 1u << 24;
 
 Seq& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
-OBJ_CCharBase* Fighter(int side) { return BATTLE_CObjectManager::GetInstance()->GetPlayer(side); }
+OBJ_CCharBase* FighterOnSide(int side) { return BATTLE_CObjectManager::GetInstance()->GetPlayer(side); }
 Mission* MissionInfo() { return Mission::GetInstance(); }
 GAME_CEventScriptBase& LessonEvents() { return GAME_CEventManager::GetInstance()->lessonEngine; }
 GAME_CEventScriptBase& ArcadeEvents() { return GAME_CEventManager::GetInstance()->arcadeEngine; }
 
 // A menu key controller whose pressed mask a flow sets.
-class HeldKeys : public GAME_KeyControler {
+class FlowHeldKeys : public GAME_KeyControler {
  public:
   int TestDeviceButton(uint32_t) override { return 0; }
   void BindDefaults() override {}
@@ -72,7 +72,7 @@ struct FlowState {
   int32_t inRound = 0;
   int32_t goals = 0;
   std::vector<int64_t> facts;
-  HeldKeys keys;
+  FlowHeldKeys keys;
   GAME_KeyControler* savedKeys = nullptr;
   int keysPad = -1;  // the pad whose menu keys `keys` stands in for, put back after the run
   bool started = false;  // the first hook of the run has run
@@ -85,7 +85,7 @@ struct FlowState {
     round = Sequence().roundNumber;
   }
   static void Settle() {
-    for (int side = 0; side < 2; ++side) Fighter(side)->fighterFlags |= kFighterSettled;
+    for (int side = 0; side < 2; ++side) FighterOnSide(side)->fighterFlags |= kFighterSettled;
   }
   bool At(int32_t p, int32_t frames) const { return phase == p && inPhase == frames; }
   // The started event of the current announcement finished.
@@ -138,7 +138,7 @@ void AttachSampleArcadeEvents() {
   ASSERT_EQ(ArcadeEvents().AttachScript(scripts.GetData(0), scripts.GetSize(0)), 1);
 }
 
-void KnockOut(int side) { Fighter(side)->health = 0; }
+void KnockOut(int side) { FighterOnSide(side)->health = 0; }
 
 // A lesson of `target` steps whose first `goals` tries reach their goal after 90 fight frames
 // (goalFlags set in the mission); its events end after 30 frames.
@@ -328,7 +328,7 @@ std::vector<Flow> Flows() {
                      if (s.At(Seq::kFight, 12) || s.At(Seq::kFight, 101)) s.facts.push_back(training->GetDummyMode());
                      if (s.At(Seq::kFight, 71)) s.facts.push_back(GAME_CTrainingModeInfo::SlotLength(0));
                      if (s.inRound == 1 || s.At(Seq::kFight, 100) || s.At(Seq::kFight, 160) || s.At(Seq::kFight, 199))
-                       s.facts.push_back(Fighter(1)->posX);
+                       s.facts.push_back(FighterOnSide(1)->posX);
                    },
                    nullptr,
                    {Seq::kFight},

@@ -98,7 +98,7 @@ void AirGuardCrush(Fighter* a, Fighter* d) {
 
 using Hook = std::function<void(Fighter* attacker, Fighter* dummy, int frame, BattleWorld& world)>;
 
-struct Scenario {
+struct ReactionScenario {
   const char* name;
   std::function<void(Fighter* attacker, Fighter* dummy)> arm;
   Hook hook;  // runs before every frame after the hit (may be empty)
@@ -116,7 +116,7 @@ std::string TraceLine(const Fighter* f) {
   return line;
 }
 
-uint64_t Fnv(const std::string& text) {
+uint64_t ReactionTraceHash(const std::string& text) {
   uint64_t h = 0xcbf29ce484222325ull;
   for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
   return h;
@@ -129,7 +129,7 @@ struct Outcome {
 };
 
 // One frame of the dummy in the trace and in its list of actions.
-void Observe(Outcome& run, const Fighter* d) {
+void ObserveDefender(Outcome& run, const Fighter* d) {
   run.trace += TraceLine(d);
   // An action begun and left within the frame shows as the previous action.
   if (run.actions.empty() || run.actions.back() != d->actionName.c_str()) {
@@ -139,7 +139,7 @@ void Observe(Outcome& run, const Fighter* d) {
   }
 }
 
-Outcome RunScenario(const Scenario& s) {
+Outcome RunReaction(const ReactionScenario& s) {
   BattleWorld world;
   world.Start();
   world.Run("6*70 5*2");
@@ -157,7 +157,7 @@ Outcome RunScenario(const Scenario& s) {
     world.Step(5, mash ? s.mashWord : s.dummyWord);
     // One hit: the attack stops after the first contact.
     if (a->hitsDone > 0) a->typeFlags &= ~0x100u;
-    Observe(run, d);
+    ObserveDefender(run, d);
   }
   run.hashes = world.hashes;
   return run;
@@ -189,7 +189,7 @@ Outcome RunFixture(const FixtureScenario& s) {
   Outcome run;
   for (int i = 0; i < s.frames; ++i) {
     world.Step();
-    Observe(run, d);
+    ObserveDefender(run, d);
   }
   run.hashes = world.hashes;
   return run;
@@ -207,15 +207,15 @@ class HitReactionTest : public ScriptTest {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = saved717;
     ScriptTest::TearDown();
   }
-  void Check(const std::vector<Scenario>& scenarios) {
-    for (const Scenario& s : scenarios) {
+  void Check(const std::vector<ReactionScenario>& scenarios) {
+    for (const ReactionScenario& s : scenarios) {
       reports.clear();
-      const Outcome first = RunScenario(s), second = RunScenario(s);
+      const Outcome first = RunReaction(s), second = RunReaction(s);
       EXPECT_TRUE(reports.empty()) << s.name << ": " << (reports.empty() ? std::string() : reports.front());
       EXPECT_EQ(first.trace, second.trace) << s.name;
       EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << s.name;
       EXPECT_TRUE(PassesInOrder(first.actions, s.passes)) << s.name << ": " << Join(first.actions);
-      const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
+      const uint64_t trace = ReactionTraceHash(first.trace), state = first.hashes.back();
       EXPECT_EQ(trace, s.trace) << s.name << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
       EXPECT_EQ(state, s.state) << s.name << " state" << std::hex << " 0x" << state;
     }
@@ -228,7 +228,7 @@ class HitReactionTest : public ScriptTest {
       EXPECT_EQ(first.trace, second.trace) << s.action;
       EXPECT_EQ(FirstDifference(first.hashes, second.hashes), -1) << s.action;
       EXPECT_TRUE(PassesInOrder(first.actions, s.passes)) << s.action << ": " << Join(first.actions);
-      const uint64_t trace = Fnv(first.trace), state = first.hashes.back();
+      const uint64_t trace = ReactionTraceHash(first.trace), state = first.hashes.back();
       EXPECT_EQ(trace, s.trace) << s.action << " trace" << std::hex << " 0x" << trace << "\n" << first.trace;
       EXPECT_EQ(state, s.state) << s.action << " state" << std::hex << " 0x" << state;
     }
@@ -610,12 +610,10 @@ TEST_F(HitReactionTest, AirTechSpeeds) {
   }
 }
 
-}  // namespace
-
 // Guard pre-states of the crouching and air postures, and a guard loop held only by its
 // block-stun: released the frame after the hit, it ends only once the stun is over.
 TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
-  Scenario crouchPre{"crouch guard pre to loop",
+  ReactionScenario crouchPre{"crouch guard pre to loop",
                      [](Fighter* a, Fighter* d) {
                        a->typeFlags &= ~0x100u;
                        Force(d, "CmnActCrouchGuardPre");
@@ -726,8 +724,10 @@ TEST_F(HitReactionTest, TheWallBoundTestClearsBothPushBacksUnder717) {
 
 // A plain guard crush in the air launches the dummy backwards into one wall bound only.
 TEST_F(HitReactionTest, AnAirGuardCrushBoundsOffTheWallOnce) {
-  const Outcome run = RunScenario({"air crush", AirGuardCrush, nullptr, 240, {}, 0, 0});
+  const Outcome run = RunReaction({"air crush", AirGuardCrush, nullptr, 240, {}, 0, 0});
   EXPECT_EQ(std::count(run.actions.begin(), run.actions.end(), "CmnActWallBound"), 1) << Join(run.actions);
   EXPECT_TRUE(PassesInOrder(run.actions, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActFDownCrash"}))
       << Join(run.actions);
 }
+
+}  // namespace

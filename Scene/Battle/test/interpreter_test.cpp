@@ -15,7 +15,7 @@ using kit::kLiteral;
 using Script = std::function<void(kit::ScriptBuilder&)>;
 
 // Command 52 writes a mark into the trace (TraceObject).
-constexpr uint32_t kMark = 52;
+constexpr uint32_t kStepMark = 52;
 
 struct StepCase {
   const char* what;
@@ -30,8 +30,8 @@ class InterpreterTest : public ScriptTest {};
 TEST_F(InterpreterTest, CellsBlocksAndJumps) {
   // A conditional on the operand (1, 0), then an else block.
   const Script ifElse = [](auto& b) {
-    b.Action("A").Cell("a", 1).If(1, 0).Command(kMark, {1u}).EndIf();
-    b.Else().Command(kMark, {2u}).EndElse().Command(kMark, {3u}).Cell("b", 1).End();
+    b.Action("A").Cell("a", 1).If(1, 0).Command(kStepMark, {1u}).EndIf();
+    b.Else().Command(kStepMark, {2u}).EndElse().Command(kStepMark, {3u}).Cell("b", 1).End();
   };
   const StepCase cases[] = {
       {"a cell of 5 frames lasts 5 steps", [](auto& b) { b.Action("A").Cell("a", 5).Cell("b", 1).End(); }, 7,
@@ -44,7 +44,7 @@ TEST_F(InterpreterTest, CellsBlocksAndJumps) {
        [](auto& b) { b.Action("A").Cell("a", 1).Stop().Cell("never", 1).End(); }, 2, "a e8,end:a"},
       {"a boundary without a cell ends the run",
        [](auto& b) {
-         b.Action("A").Cell("a", 1).Command(kMark, {1u}).Boundary().Command(kMark, {2u}).Cell("b", 1).End();
+         b.Action("A").Cell("a", 1).Command(kStepMark, {1u}).Boundary().Command(kStepMark, {2u}).Cell("b", 1).End();
        },
        3, "m1:a m2:b e8,end:b"},
       {"the frame hold stops counting, but a cell already up still ends",
@@ -54,13 +54,13 @@ TEST_F(InterpreterTest, CellsBlocksAndJumps) {
          b.Action("A")
              .Cell("a", 1)
              .If(kLiteral, -1)
-             .Command(kMark, {1u})
+             .Command(kStepMark, {1u})
              .EndIf()
              .IfNot(kLiteral, -1)
-             .Command(kMark, {2u})
+             .Command(kStepMark, {2u})
              .EndIfNot()
              .IfNot(kLiteral, 0)
-             .Command(kMark, {3u})
+             .Command(kStepMark, {3u})
              .EndIfNot()
              .Cell("b", 1)
              .End();
@@ -74,12 +74,12 @@ TEST_F(InterpreterTest, CellsBlocksAndJumps) {
              .Cell("a", 1)
              .If(kLiteral, 1)
              .IfNot(kLiteral, 1)
-             .Command(kMark, {1u})
+             .Command(kStepMark, {1u})
              .EndIfNot()
              .Else()
-             .Command(kMark, {2u})
+             .Command(kStepMark, {2u})
              .EndElse()
-             .Command(kMark, {3u})
+             .Command(kStepMark, {3u})
              .EndIf()
              .Cell("b", 1)
              .End();
@@ -92,13 +92,13 @@ TEST_F(InterpreterTest, CellsBlocksAndJumps) {
              .If(kLiteral, 1)
              .If(kLiteral, 1)
              .Goto(7)
-             .Command(kMark, {9u})
+             .Command(kStepMark, {9u})
              .EndIf()
-             .Command(kMark, {8u})
+             .Command(kStepMark, {8u})
              .EndIf()
-             .Command(kMark, {7u})
+             .Command(kStepMark, {7u})
              .Label(7)
-             .Command(kMark, {1u})
+             .Command(kStepMark, {1u})
              .Cell("b", 1)
              .End();
        },
@@ -111,11 +111,11 @@ TEST_F(InterpreterTest, CellsBlocksAndJumps) {
              .Cell("a", 1)
              .Command(18, {1u, kLiteral, 0})
              .Command(19, {2u, kLiteral, 5})
-             .Command(kMark, {1u})
+             .Command(kStepMark, {1u})
              .Command(19, {2u, kLiteral, 0})
-             .Command(kMark, {2u})
+             .Command(kStepMark, {2u})
              .Label(2)
-             .Command(kMark, {3u})
+             .Command(kStepMark, {3u})
              .Cell("b", 1)
              .Label(1)
              .End();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kMark = 52;  // command 52 writes recordBits: the scripts' mark
+constexpr uint32_t kScriptMark = 52;  // command 52 writes recordBits: the scripts' mark
 constexpr uint32_t kPostureCrouching = 0x1;
 
 class LaterCommandsTest : public ObjectTest {
@@ -51,12 +51,12 @@ class LaterCommandsTest : public ObjectTest {
     kit::ScriptBuilder b;
     b.Action("A")
         .Interrupt(52)
-        .Command(kMark, {7u})
+        .Command(kScriptMark, {7u})
         .EndInterrupt()
         .Interrupt(57)
         .Command(23156, {"ping"})
         .If(2, 0)
-        .Command(kMark, {9u})
+        .Command(kScriptMark, {9u})
         .EndIf()
         .EndInterrupt()
         .Cell("a", 100)

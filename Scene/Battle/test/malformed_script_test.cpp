@@ -12,7 +12,7 @@ using kit::kLiteral;
 using Script = std::function<void(kit::ScriptBuilder&)>;
 
 // Command 52 writes a mark into the trace (TraceObject).
-constexpr uint32_t kMark = 52;
+constexpr uint32_t kReachedMark = 52;
 
 class MalformedScriptTest : public ScriptTest {};
 
@@ -32,13 +32,13 @@ TEST_F(MalformedScriptTest, EachFaultEndsTheRunWithOneReport) {
       {"a function without its end, last in the file",
        [](auto& b) {
          b.Action("A").Cell("a", 1).Call("F").End();
-         b.Function("F").Command(kMark, {1u});
+         b.Function("F").Command(kReachedMark, {1u});
        },
        "The script runs past the end of its file."},
       {"a function without its end, running into an action",
        [](auto& b) {
          b.Action("A").Cell("a", 1).Call("F").End();
-         b.Function("F").Command(kMark, {1u}).Action("B").Cell("b", 1).End();
+         b.Function("F").Command(kReachedMark, {1u}).Action("B").Cell("b", 1).End();
        },
        "This function cannot go on past 0x0000"},
       {"a function calling itself",
@@ -70,7 +70,7 @@ TEST_F(MalformedScriptTest, EachFaultEndsTheRunWithOneReport) {
       {"a function without its end entering the action after it, which calls it again",
        [](auto& b) {
          b.Action("A").Call("F").Cell("a", 1).End();
-         b.Function("F").Command(kMark, {1u}).Action("B").Call("F").Cell("b", 1).End();
+         b.Function("F").Command(kReachedMark, {1u}).Action("B").Call("F").Cell("b", 1).End();
        },
        "more than 32 deep (from <<F>>)"},
       {"blocks nested too deeply",
@@ -108,7 +108,7 @@ TEST_F(MalformedScriptTest, GotoInsideAnEventBlockEndsTheBlock) {
   b.Action("A")
       .Interrupt(3)
       .Goto(1)
-      .Command(kMark, {2u})
+      .Command(kReachedMark, {2u})
       .EndInterrupt()
       .Cell("a", 1)
       .Cell("b", 1)

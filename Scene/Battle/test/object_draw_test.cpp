@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kPalettes = 24;
+constexpr int kDrawPalettes = 24;
 
 class ObjectDrawTest : public PaletteTest {
  protected:
@@ -52,7 +52,7 @@ class ObjectDrawTest : public PaletteTest {
     set.AddSprite("part32.hip", wide.data(), uint32_t(wide.size()), 0);
     set.EndSprites();
     // Entry 1 tells the palettes apart.
-    LoadPalettes(kPalettes, [](uint32_t p) { return std::vector<uint32_t>{0, 0xFF000000u | p}; });
+    LoadPalettes(kDrawPalettes, [](uint32_t p) { return std::vector<uint32_t>{0, 0xFF000000u | p}; });
     list8 = set.GetTextureHandle("part8.hip", &number8);
     list32 = set.GetTextureHandle("part32.hip", &number32);
 
@@ -126,8 +126,6 @@ class ObjectDrawTest : public PaletteTest {
   OBJ_CBase* object = nullptr;
   uint32_t list8 = 0, number8 = 0, list32 = 0, number32 = 0;
 };
-
-}  // namespace
 
 TEST_F(ObjectDrawTest, PictureCornersMirrorWithTheFacingAndTexturesMapTheSource) {
   Bind({Part()});
@@ -832,3 +830,5 @@ TEST_F(ObjectDrawTest, ColourBlendPaletteAndAfterimageCommandsReachTheDrawComman
   EXPECT_NEAR(s[1].corners[3].x - s[1].corners[2].x, 64.0f * 1.1f, 1e-3);
   object->Command3053(0);
 }
+
+}  // namespace

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int32_t kOD = 18;  // roster index of the fixture code "od"
-constexpr uint32_t kScriptSlot = 81, kCellSlot = 83;
-constexpr uint32_t kOwnPoint = 100;
+constexpr uint32_t kOvrixScriptSlot = 81, kOvrixCellSlot = 83;
+constexpr uint32_t kOvrixOwnPoint = 100;
 constexpr int32_t kEnergyMax = 1000;
 
 std::string Pending(const OBJ_CBase* o) { return o->pendingRequest.name.c_str(); }
@@ -39,8 +39,8 @@ class OvrixTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     const kit::BattlePacks packs = kit::WriteCompanionFighterPacks(battle_content::FileCode(kOD));
-    world.Place(kScriptSlot, packs.scr);
-    world.Place(kCellSlot, packs.col);
+    world.Place(kOvrixScriptSlot, packs.scr);
+    world.Place(kOvrixCellSlot, packs.col);
     BattleWorld::Setup setup;
     setup.fighters[0] = kOD;
     world.Start(setup);
@@ -52,7 +52,7 @@ class OvrixTest : public ScriptTest {
     f->Command23003(0, 1, 0, 4, kEnergyMax, static_cast<uint32_t>(value), 0xFFFFFFFFu, 0xFFFFFFFFu);
   }
   OBJ_CBase* SpawnDoll(const char* action) {
-    f->Command4000(KS_Name32(action), kOwnPoint);
+    f->Command4000(KS_Name32(action), kOvrixOwnPoint);
     OBJ_CBase* doll = f->lastCreated.Get();
     EXPECT_NE(doll, nullptr);
     return doll;
@@ -322,14 +322,14 @@ TEST_F(OvrixTest, TheDispatchPassesTheFollowRoutineOnlyTheIdlingEvent) {
 // follows; the doll's actions along the way and the per-frame hashes are kept.
 std::vector<uint64_t> RunDoll(BattleWorld& world, std::string* actions) {
   const kit::BattlePacks packs = kit::WriteCompanionFighterPacks(battle_content::FileCode(kOD));
-  world.Place(kScriptSlot, packs.scr);
-  world.Place(kCellSlot, packs.col);
+  world.Place(kOvrixScriptSlot, packs.scr);
+  world.Place(kOvrixCellSlot, packs.col);
   BattleWorld::Setup setup;
   setup.fighters[0] = kOD;
   world.Start(setup);
   OBJ_CCharBase* f = world.Fighter(0);
   f->Command23003(0, 1, 0, 4, kEnergyMax, kEnergyMax, 0xFFFFFFFFu, 0xFFFFFFFFu);
-  f->Command4000(KS_Name32("OVAct_Spawn"), kOwnPoint);
+  f->Command4000(KS_Name32("OVAct_Spawn"), kOvrixOwnPoint);
   OBJ_CBase* doll = f->lastCreated.Get();
   const size_t start = world.hashes.size() - 1;
   std::string last;

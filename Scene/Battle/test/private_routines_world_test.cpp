@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr uint32_t kFirstScriptSlot = 81;  // side 0's script pack
-constexpr uint32_t kOwnPoint = 100;
+constexpr uint32_t kRoutineScriptSlot = 81;  // side 0's script pack
+constexpr uint32_t kRoutineOwnPoint = 100;
 constexpr uint32_t kValueKind = 1;
 constexpr int32_t kFighterCounter0 = 4, kFadeValue = 62;
-const char* const kAction = "KitPrivate";
+const char* const kPrivateAction = "KitPrivate";
 
 kit::Bytes RoutineScripts(const std::string& fileCode) {
   const std::string body = fileCode + "_body";
@@ -33,9 +33,9 @@ kit::Bytes RoutineScripts(const std::string& fileCode) {
   for (int i = 0; i < script_name::kCommonActionCount; ++i)
     f.standing.push_back(script_name::kAll[script_name::kFirstCommonAction + i]->c_str());
   f.fighterActions = [&](kit::ScriptBuilder& s) {
-    s.Action(kAction);
+    s.Action(kPrivateAction);
     s.Command(41, {kValueKind, kFighterCounter0, kit::kLiteral, 1});
-    s.Command(4000, {"TrailHead", kOwnPoint});
+    s.Command(4000, {"TrailHead", kRoutineOwnPoint});
     s.Label(0);
     s.Command(23030, {"GH_Frame", 0, 0, 0, 0, 0, 0, 0, 0});
     s.Cell(body, 1);
@@ -48,7 +48,7 @@ kit::Bytes RoutineScripts(const std::string& fileCode) {
     s.Command(4016, {"trail", 3000});
     s.Command(1013, {2500});
     s.Command(1020, {1200});
-    s.Command(4000, {"EyeHead", kOwnPoint});
+    s.Command(4000, {"EyeHead", kRoutineOwnPoint});
     s.Label(0).Cell(body, 4).Goto(0).End();
     s.Action("EyeHead");
     s.Command(32, {"MonoeyeLine"});
@@ -59,9 +59,9 @@ kit::Bytes RoutineScripts(const std::string& fileCode) {
 }
 
 std::vector<uint64_t> RunRoutines(BattleWorld& world) {
-  world.Place(kFirstScriptSlot, RoutineScripts(battle_content::FileCode(0)));
+  world.Place(kRoutineScriptSlot, RoutineScripts(battle_content::FileCode(0)));
   world.Start();
-  world.Fighter(0)->RequestActionForced(KS_Name32(kAction));
+  world.Fighter(0)->RequestActionForced(KS_Name32(kPrivateAction));
   const size_t start = world.hashes.size() - 1;
   world.Idle(90);
   return std::vector<uint64_t>(world.hashes.begin() + static_cast<long>(start), world.hashes.end());

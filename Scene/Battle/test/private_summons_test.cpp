@@ -26,8 +26,8 @@ namespace {
 using namespace char_input;
 
 constexpr int32_t kQR = 7, kIM = 3;  // roster indices of the fixture codes "qr" and "im"
-constexpr uint32_t kScriptSlot[2] = {81, 89}, kCellSlot[2] = {83, 91};
-constexpr uint32_t kOwnPoint = 100;
+constexpr uint32_t kSideScriptSlots[2] = {81, 89}, kSideCellSlots[2] = {83, 91};
+constexpr uint32_t kSummonOwnPoint = 100;
 constexpr uint32_t kByteSequence = 0x80;
 
 int32_t Value(OBJ_CBase* o, int32_t id) { return o->GetOperandValue(2, id); }
@@ -36,7 +36,7 @@ int32_t ReadIndex(OBJ_CBase* o) {
   std::memcpy(&index, o->extraWork + 12, 4);
   return index;
 }
-std::string Pending(const OBJ_CBase* o) { return o->pendingRequest.name.c_str(); }
+std::string PendingAction(const OBJ_CBase* o) { return o->pendingRequest.name.c_str(); }
 
 class PrivateSummonsTest : public ScriptTest {
  protected:
@@ -49,8 +49,8 @@ class PrivateSummonsTest : public ScriptTest {
     for (int side = 0; side < 2; ++side) {
       const kit::BattlePacks packs =
           kit::WriteCompanionFighterPacks(battle_content::FileCode(side == 0 ? kQR : kIM));
-      world.Place(kScriptSlot[side], packs.scr);
-      world.Place(kCellSlot[side], packs.col);
+      world.Place(kSideScriptSlots[side], packs.scr);
+      world.Place(kSideCellSlots[side], packs.col);
     }
     BattleWorld::Setup setup;
     setup.fighters[0] = kQR;
@@ -65,7 +65,7 @@ class PrivateSummonsTest : public ScriptTest {
   }
   OBJ_CBase* Spawn(int side, const char* action) {
     OBJ_CCharBase* f = world.Fighter(side);
-    f->Command4000(KS_Name32(action), kOwnPoint);
+    f->Command4000(KS_Name32(action), kSummonOwnPoint);
     OBJ_CBase* o = f->lastCreated.Get();
     EXPECT_NE(o, nullptr);
     EXPECT_EQ(o->owner.Get(), f);
@@ -188,7 +188,7 @@ TEST_F(PipTest, ChoosesItsPoseByPriority) {
     owner->stateFlags = c.ownerState;
     owner->actionName = KS_Name32(c.ownerAction ? c.ownerAction : "CmnActStand");
     PipControl(*pip, 3);
-    EXPECT_EQ(Pending(pip), c.pose);
+    EXPECT_EQ(PendingAction(pip), c.pose);
     EXPECT_EQ(pip->userFlags & 0x2, 0x2);
     EXPECT_EQ(pip->behaviourFlags & 0x4, 0u);
   }
@@ -227,7 +227,7 @@ TEST_F(PipTest, HidesOnTheOwnersMarkerAndMakesOneBatDeleteWhenFarFromIt) {
     EXPECT_EQ(pip->GetWorldPosY(), by);
     EXPECT_EQ(pip->userFlags & 0x2, 0);
     EXPECT_EQ(pip->behaviourFlags & 0x4, 0x4u);
-    EXPECT_EQ(Pending(pip), "PipHide");
+    EXPECT_EQ(PendingAction(pip), "PipHide");
   }
 
   // Shown again, then hidden near the box: no delete object.
@@ -243,7 +243,7 @@ TEST_F(PipTest, HidesOnTheOwnersMarkerAndMakesOneBatDeleteWhenFarFromIt) {
   ReleaseObjectRef(pip->lastCreated);
   PipControl(*pip, 3);
   EXPECT_EQ(pip->lastCreated.Get(), nullptr);
-  EXPECT_EQ(Pending(pip), "PipHide");
+  EXPECT_EQ(PendingAction(pip), "PipHide");
 }
 
 class WindTest : public PrivateSummonsTest {
@@ -372,8 +372,8 @@ SummonRun RunSummons(BattleWorld& world) {
   work.PlayerRecord[0].ControlStyle = work.PlayerRecord[1].ControlStyle = 2;
   for (int side = 0; side < 2; ++side) {
     const kit::BattlePacks packs = kit::WriteCompanionFighterPacks(battle_content::FileCode(side == 0 ? kQR : kIM));
-    world.Place(kScriptSlot[side], packs.scr);
-    world.Place(kCellSlot[side], packs.col);
+    world.Place(kSideScriptSlots[side], packs.scr);
+    world.Place(kSideCellSlots[side], packs.col);
   }
   BattleWorld::Setup setup;
   setup.fighters[0] = kQR;
@@ -386,7 +386,7 @@ SummonRun RunSummons(BattleWorld& world) {
   im->windFrames = 150;
   im->windForce = -3000;
   auto spawn = [](OBJ_CCharBase* f, const char* action) {
-    f->Command4000(KS_Name32(action), kOwnPoint);
+    f->Command4000(KS_Name32(action), kSummonOwnPoint);
     return f->lastCreated.Get();
   };
   OBJ_CBase* summoner = spawn(qr, "QRSummoner");

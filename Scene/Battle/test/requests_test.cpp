@@ -9,7 +9,7 @@
 namespace {
 
 // Command 52 writes a mark into the trace (TraceObject).
-constexpr uint32_t kMark = 52;
+constexpr uint32_t kRequestMark = 52;
 
 class RequestsTest : public ScriptTest {};
 
@@ -85,14 +85,14 @@ kit::ScriptBuilder EventScript() {
   kit::ScriptBuilder b;
   b.Action("A")
       .Interrupt(0)
-      .Command(kMark, {1u})
+      .Command(kRequestMark, {1u})
       .EndInterrupt()
       .Interrupt(1)
-      .Command(kMark, {2u})
+      .Command(kRequestMark, {2u})
       .EndInterrupt()
       .Cell("a", 1)
       .Interrupt(5)
-      .Command(kMark, {5u})
+      .Command(kRequestMark, {5u})
       .EndInterrupt()
       .Command(28, {5u, "C"})
       .Command(28, {6u, "B"})
@@ -189,13 +189,13 @@ TEST_F(RequestsTest, HooksRunAroundTheActionChange) {
   b.Action("A").Cell("a", 5).End();
   b.Action("B").Interrupt(0).Request("A").EndInterrupt().Cell("b", 5).End();
   b.Function("OnActionBeginPre")
-      .Command(kMark, {1u})
+      .Command(kRequestMark, {1u})
       .EndFunction()
       .Function("OnActionBegin")
-      .Command(kMark, {2u})
+      .Command(kRequestMark, {2u})
       .EndFunction()
       .Function("OnFinalize")
-      .Command(kMark, {3u})
+      .Command(kRequestMark, {3u})
       .Request("Dropped")
       .EndFunction();
   b.Function("Empty").EndFunction();
@@ -220,16 +220,16 @@ TEST_F(RequestsTest, HooksRunAroundTheActionChange) {
 
 TEST_F(RequestsTest, FunctionsCallFunctionsWithinTheRun) {
   kit::ScriptBuilder b;
-  b.Action("A").Cell("a", 1).Call("Outer").Command(kMark, {9u}).Cell("b", 1).End();
+  b.Action("A").Cell("a", 1).Call("Outer").Command(kRequestMark, {9u}).Cell("b", 1).End();
   b.Function("Outer")
-      .Command(kMark, {1u})
+      .Command(kRequestMark, {1u})
       .If(kit::kLiteral, 1)
       .Call("Inner")
       .EndIf()
-      .Command(kMark, {3u})
+      .Command(kRequestMark, {3u})
       .EndFunction()
       .Function("Inner")
-      .Command(kMark, {2u})
+      .Command(kRequestMark, {2u})
       .EndFunction();
   TraceObject object;
   Start(object, Load(b), "A");

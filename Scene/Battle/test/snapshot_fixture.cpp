@@ -47,12 +47,6 @@ static_assert(sizeof(Manager) == sizeof(BATTLE_ObjectManagerWords) + kManagerOwn
               "(the snapshot copies it whole); anything else the snapshot must save and put back here, and "
               "the state hash visit (battle_StateHash.cpp) must take it; then update kManagerOwnBytes");
 
-// The engine camera's fields (its class's own copy, without the vtable pointer).
-struct EngineCamera {
-  bool present = false;
-  VX_CCamera camera;
-};
-
 void RestoreDummy(const GAME_CTrainingModeInfo& from, GAME_CTrainingModeInfo* to) {
   to->dummyMode = from.dummyMode;
   to->playbackPosition = from.playbackPosition;
@@ -75,12 +69,6 @@ bool SameScripts(const Manager& m, const uint8_t* const* files) {
     if (m.scripts[i].file != files[i]) return false;
   return true;
 }
-
-struct FadeLayer {
-  const GAME_CFadeTask* task;
-  int32_t duration, counter;
-  uint32_t finished, active, direction;
-};
 
 }  // namespace
 
@@ -105,6 +93,17 @@ const OBJ_CBase& SlotObject(const Manager& m, int slot) {
 }
 
 struct BattleSnapshot::State {
+  // The engine camera's fields (its class's own copy, without the vtable pointer).
+  struct EngineCamera {
+    bool present = false;
+    VX_CCamera camera;
+  };
+  struct FadeLayer {
+    const GAME_CFadeTask* task;
+    int32_t duration, counter;
+    uint32_t finished, active, direction;
+  };
+
   bool saved = false;
   // What identifies the battle: its number and its script files.
   uint32_t battle = 0;
@@ -178,9 +177,9 @@ bool BattleSnapshot::Save() {
   s.brightness = bg->brightness;
   for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
     const GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(n);
-    s.fades[n] = layer ? FadeLayer{layer, layer->duration, layer->counter, layer->finished, layer->active,
-                                   layer->direction}
-                       : FadeLayer{nullptr, 0, 0, 0, 0, 0};
+    s.fades[n] = layer ? State::FadeLayer{layer, layer->duration, layer->counter, layer->finished, layer->active,
+                                          layer->direction}
+                       : State::FadeLayer{nullptr, 0, 0, 0, 0, 0};
   }
   for (uint32_t n = 0; n < 2; ++n) s.generators[n] = VX_Random::GetTable()[n];
   for (int pad = 0; pad < 2; ++pad) {
@@ -239,7 +238,7 @@ bool BattleSnapshot::Restore() {
   for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
     GAME_CFadeTask* layer = GAME_CFadeController::GetLayer(n);
     if (!layer) continue;
-    const FadeLayer& f = s.fades[n];
+    const State::FadeLayer& f = s.fades[n];
     layer->duration = f.duration;
     layer->counter = f.counter;
     layer->finished = f.finished;

@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr uint32_t kFirstScriptSlot = 81;  // side 0's script pack
-constexpr uint32_t kSelectParent = 2;
-constexpr uint32_t kBodyPoint = 103, kFloorPoint = 104, kOwnPoint = 100;
-const char* const kAction = "KitLinks";
+constexpr uint32_t kSpawnScriptSlot = 81;  // side 0's script pack
+constexpr uint32_t kSpawnSelectParent = 2;
+constexpr uint32_t kBodyPoint = 103, kFloorPoint = 104, kSpawnOwnPoint = 100;
+const char* const kLinksAction = "KitLinks";
 
 uint32_t W(int32_t v) { return static_cast<uint32_t>(v); }
 
@@ -35,16 +35,16 @@ kit::Bytes LinkScripts(const std::string& code) {
     fighter.Action(script_name::kAll[script_name::kFirstCommonAction + i]->c_str());
     fighter.Label(0).Cell(body, 6).Goto(0).End();
   }
-  fighter.Action(kAction);
+  fighter.Action(kLinksAction);
   fighter.Command(1013, {0});
   fighter.Cell(body, 2);
   fighter.Command(4000, {"LinkChild", kBodyPoint});
   fighter.Command(4004, {"EffLoop", kFloorPoint});
-  fighter.Command(4018, {0, "yugami_ring", kOwnPoint, 1500, 800});
+  fighter.Command(4018, {0, "yugami_ring", kSpawnOwnPoint, 1500, 800});
   fighter.Command(3026, {0xC0FFFFFFu});
   fighter.Label(0);
   fighter.Cell(body, 7);
-  fighter.Command(4000, {"LinkShard", kOwnPoint});
+  fighter.Command(4000, {"LinkShard", kSpawnOwnPoint});
   fighter.Command(4001, {"spark", kBodyPoint});
   fighter.Command(1002, {2000});
   fighter.Goto(0);
@@ -53,7 +53,7 @@ kit::Bytes LinkScripts(const std::string& code) {
   kit::ScriptBuilder effects;
   effects.Action("LinkChild");
   for (uint32_t id : {4006u, 4007u, 4008u, 4009u, 4010u, 4011u, 4012u, 4013u, 4019u, 4020u})
-    effects.Command(id, {kSelectParent});
+    effects.Command(id, {kSpawnSelectParent});
   effects.Command(1013, {1500});
   effects.Command(3026, {0x80FF8040u});
   effects.Command(3033);
@@ -65,12 +65,12 @@ kit::Bytes LinkScripts(const std::string& code) {
   effects.Cell(body, 5);
   effects.Command(4046, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u});
   effects.Command(4053, {0, 360000});
-  effects.Command(4045, {"spark", kOwnPoint});
+  effects.Command(4045, {"spark", kSpawnOwnPoint});
   effects.Command(3002, {W(-9)});
   effects.Goto(0);
   effects.End();
   effects.Action("LinkShard");
-  effects.Command(4010, {kSelectParent});
+  effects.Command(4010, {kSpawnSelectParent});
   effects.Command(4017, {3000, 6000});
   effects.Cell(body, 4);
   effects.Cell(body, 4);
@@ -79,9 +79,9 @@ kit::Bytes LinkScripts(const std::string& code) {
 }
 
 std::vector<uint64_t> RunLinks(BattleWorld& world) {
-  world.Place(kFirstScriptSlot, LinkScripts(battle_content::FileCode(0)));
+  world.Place(kSpawnScriptSlot, LinkScripts(battle_content::FileCode(0)));
   world.Start();
-  world.Fighter(0)->RequestActionForced(KS_Name32(kAction));
+  world.Fighter(0)->RequestActionForced(KS_Name32(kLinksAction));
   const size_t start = world.hashes.size() - 1;
   world.Idle(120);
   return std::vector<uint64_t>(world.hashes.begin() + static_cast<long>(start), world.hashes.end());

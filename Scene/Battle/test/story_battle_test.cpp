@@ -19,7 +19,7 @@ namespace {
 
 using Seq = BATTLE_CSequence;
 
-OBJ_CCharBase* Fighter(int side) { return BATTLE_CObjectManager::GetInstance()->GetPlayer(side); }
+OBJ_CCharBase* FighterOnSide(int side) { return BATTLE_CObjectManager::GetInstance()->GetPlayer(side); }
 
 // What the battle showed of the settings, and the report it left.
 struct StorySeen {
@@ -64,9 +64,9 @@ StorySeen PlayStory(void (*setUp)(AdvBattleSettings&), const MatchInputs& inputs
       started = true;
       seen.roundsToWin = seq.roundsToWin;
       for (int side = 0; side < 2; ++side) {
-        seen.startHealth[side] = Fighter(side)->health;
-        seen.maxHealth[side] = Fighter(side)->maxHealth;
-        seen.shadow[side] = Fighter(side)->IsStorySideFlagSet();
+        seen.startHealth[side] = FighterOnSide(side)->health;
+        seen.maxHealth[side] = FighterOnSide(side)->maxHealth;
+        seen.shadow[side] = FighterOnSide(side)->IsStorySideFlagSet();
         seen.boss[side] = GAME_GetGameWork().IsSideActive(side) != 0;
       }
     }

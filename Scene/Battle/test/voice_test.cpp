@@ -56,7 +56,7 @@ Bytes HandWave(uint32_t samples, uint32_t rate, uint16_t channels = 1) {
 // A file of `frames` 60ths of a second at 6000 Hz (100 samples a frame).
 Bytes FramesLong(uint32_t frames) { return HandWave(frames * 100, 6000); }
 
-OBJ_String16 Name(const char* text) {
+OBJ_String16 Name16(const char* text) {
   OBJ_String16 n;
   n.Assign(text);
   return n;
@@ -151,32 +151,32 @@ TEST_F(VoiceTest, LengthsComeFromTheWaveHeaderRoundedUpToWholeFrames) {
 TEST_F(VoiceTest, TheOpponentFileWinsOverTheVoiceSetFile) {
   VoiceBank({{"hellopk.wav", FramesLong(12)}, {"helloa.wav", FramesLong(7)}, {"hellob.wav", FramesLong(9)},
              {"byeb.wav", FramesLong(5)}});
-  a->PlayVoice(Name("hello"), 0, 0, 1);
+  a->PlayVoice(Name16("hello"), 0, 0, 1);
   EXPECT_EQ(a->voiceChannels[0].voiceFrames, 12);
   GAME_GetGameWork().BattleSlot[0].IntroVariant = 1;  // voice set "b"
-  a->PlayVoice(Name("bye"), 0, 0, 1);
+  a->PlayVoice(Name16("bye"), 0, 0, 1);
   EXPECT_EQ(a->voiceChannels[0].voiceFrames, 5);
   d->charCode.Assign("zz");
-  a->PlayVoice(Name("hello"), 0, 1, 1);
+  a->PlayVoice(Name16("hello"), 0, 1, 1);
   EXPECT_EQ(a->voiceChannels[1].voiceFrames, 9) << "no file against this opponent: the set's";
 }
 
 TEST_F(VoiceTest, AMissingFileLeavesTheNameAndARepeatWindowAndNoLength) {
   VoiceBank({{"herea.wav", FramesLong(30)}});
-  a->PlayVoice(Name("here"), 0, 2, 1);
+  a->PlayVoice(Name16("here"), 0, 2, 1);
   ASSERT_EQ(a->voiceChannels[2].voiceFrames, 30);
   for (int i = 0; i < 200; ++i) {
-    a->PlayVoice(Name("gone"), 0, 2, 1);
+    a->PlayVoice(Name16("gone"), 0, 2, 1);
     const OBJ_CCharBase::VoiceChannel& c = a->voiceChannels[2];
-    EXPECT_EQ(c.voiceName, Name("gone"));
+    EXPECT_EQ(c.voiceName, Name16("gone"));
     EXPECT_GE(c.repeatTimer, 20);
     EXPECT_LE(c.repeatTimer, 60);
     EXPECT_EQ(c.voiceFrames, 0);
   }
-  EXPECT_FALSE(a->IsVoiceFree(Name("gone"), 2));
-  EXPECT_TRUE(a->IsVoiceFree(Name("gone"), 1));
-  a->PlayVoice(Name("far"), 0, 3, 1);  // no channel 3: nothing at all
-  EXPECT_EQ(a->voiceChannels[2].voiceName, Name("gone"));
+  EXPECT_FALSE(a->IsVoiceFree(Name16("gone"), 2));
+  EXPECT_TRUE(a->IsVoiceFree(Name16("gone"), 1));
+  a->PlayVoice(Name16("far"), 0, 3, 1);  // no channel 3: nothing at all
+  EXPECT_EQ(a->voiceChannels[2].voiceName, Name16("gone"));
 }
 
 TEST_F(VoiceTest, AKnockedOutFighterUnderRuleFlag40SpeaksOnlyWhatIgnoresTheKnockOut) {
@@ -186,56 +186,56 @@ TEST_F(VoiceTest, AKnockedOutFighterUnderRuleFlag40SpeaksOnlyWhatIgnoresTheKnock
     manager->ruleFlags = rules;
     for (OBJ_CCharBase::VoiceChannel& c : a->voiceChannels) c = OBJ_CCharBase::VoiceChannel();
     const bool silent = rules != 0;
-    a->PlayVoice(Name("plain"), 0, 0, 1);
-    EXPECT_EQ(a->voiceChannels[0].voiceName == Name("plain"), !silent);
-    const OBJ_CCharBase::VoiceChoice choices[4] = {{Name("random"), 1}, {}, {}, {}};
+    a->PlayVoice(Name16("plain"), 0, 0, 1);
+    EXPECT_EQ(a->voiceChannels[0].voiceName == Name16("plain"), !silent);
+    const OBJ_CCharBase::VoiceChoice choices[4] = {{Name16("random"), 1}, {}, {}, {}};
     a->PlayRandomVoice(0, choices, 1);
-    EXPECT_EQ(a->voiceChannels[1].voiceName == Name("random"), !silent);
-    a->PlayVoice(Name("ignores"), 1, 2, 1);
-    EXPECT_EQ(a->voiceChannels[2].voiceName, Name("ignores"));
+    EXPECT_EQ(a->voiceChannels[1].voiceName == Name16("random"), !silent);
+    a->PlayVoice(Name16("ignores"), 1, 2, 1);
+    EXPECT_EQ(a->voiceChannels[2].voiceName, Name16("ignores"));
   }
   // Common voices and slots carry the ignore-knock-out flag along.
   manager->ruleFlags = 0x40;
-  a->SetCommonVoice(73, Name("ko"), 0, -1);
+  a->SetCommonVoice(73, Name16("ko"), 0, -1);
   a->PlayCommonVoice(73, 1);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name("ko"));
-  a->SetVoiceRecord(0, Name("slot8"), 1, 0, OBJ_CCharBase::VoiceSlot::kIgnoreKnockOut);
-  a->SetVoiceRecord(1, Name("slot0"), 2, 0, 0);
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16("ko"));
+  a->SetVoiceRecord(0, Name16("slot8"), 1, 0, OBJ_CCharBase::VoiceSlot::kIgnoreKnockOut);
+  a->SetVoiceRecord(1, Name16("slot0"), 2, 0, 0);
   a->PlayVoiceSlot(0);
   a->PlayVoiceSlot(1);
-  EXPECT_EQ(a->voiceChannels[1].voiceName, Name("slot8"));
-  EXPECT_EQ(a->voiceChannels[2].voiceName, Name("ignores"));
+  EXPECT_EQ(a->voiceChannels[1].voiceName, Name16("slot8"));
+  EXPECT_EQ(a->voiceChannels[2].voiceName, Name16("ignores"));
 }
 
 TEST_F(VoiceTest, WeightsChooseByShareAndAllZeroChoosesNothing) {
-  const OBJ_CCharBase::VoiceChoice choices[4] = {{Name("one"), 1}, {Name("two"), 0}, {Name("three"), 0}, {Name("four"), 3}};
+  const OBJ_CCharBase::VoiceChoice choices[4] = {{Name16("one"), 1}, {Name16("two"), 0}, {Name16("three"), 0}, {Name16("four"), 3}};
   int counts[2] = {};
   constexpr int kCalls = 4000;
   for (int i = 0; i < kCalls; ++i) {
     a->PlayRandomVoice(0, choices, 0);
     const OBJ_String16& said = a->voiceChannels[0].voiceName;
-    ASSERT_TRUE(said == Name("one") || said == Name("four"));
-    ++counts[said == Name("one") ? 0 : 1];
+    ASSERT_TRUE(said == Name16("one") || said == Name16("four"));
+    ++counts[said == Name16("one") ? 0 : 1];
   }
   EXPECT_NEAR(double(counts[0]) / kCalls, 0.25, 0.03);
-  const OBJ_CCharBase::VoiceChoice none[4] = {{Name("one"), 0}, {Name("two"), 0}, {Name("three"), 0}, {Name("four"), 0}};
+  const OBJ_CCharBase::VoiceChoice none[4] = {{Name16("one"), 0}, {Name16("two"), 0}, {Name16("three"), 0}, {Name16("four"), 0}};
   a->voiceChannels[0] = OBJ_CCharBase::VoiceChannel();
   const uint32_t next = PeekDraw();
   a->PlayRandomVoice(0, none, 0);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name(""));
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16(""));
   EXPECT_EQ(VX_Random::Next(1), next) << "nothing to choose from draws nothing";
 }
 
 TEST_F(VoiceTest, ModeOneNeverRepeatsAVoiceInItsWindow) {
-  const OBJ_CCharBase::VoiceChoice choices[4] = {{Name("again"), 1000}, {Name("other"), 1}, {}, {}};
+  const OBJ_CCharBase::VoiceChoice choices[4] = {{Name16("again"), 1000}, {Name16("other"), 1}, {}, {}};
   for (int i = 0; i < 50; ++i) {
-    a->voiceChannels[0].voiceName = Name("again");
+    a->voiceChannels[0].voiceName = Name16("again");
     a->voiceChannels[0].repeatTimer = 1;
     a->PlayRandomVoice(1, choices, 0);
-    EXPECT_EQ(a->voiceChannels[0].voiceName, Name("other"));
+    EXPECT_EQ(a->voiceChannels[0].voiceName, Name16("other"));
   }
-  const OBJ_CCharBase::VoiceChoice allAgain[4] = {{Name("again"), 1}, {Name("again"), 2}, {Name("again"), 3}, {Name("again"), 4}};
-  a->voiceChannels[0].voiceName = Name("again");
+  const OBJ_CCharBase::VoiceChoice allAgain[4] = {{Name16("again"), 1}, {Name16("again"), 2}, {Name16("again"), 3}, {Name16("again"), 4}};
+  a->voiceChannels[0].voiceName = Name16("again");
   a->voiceChannels[0].repeatTimer = 5;
   a->PlayRandomVoice(1, allAgain, 0);
   EXPECT_EQ(a->voiceChannels[0].repeatTimer, 5) << "all in the window: nothing plays";
@@ -246,67 +246,67 @@ TEST_F(VoiceTest, ModeOneNeverRepeatsAVoiceInItsWindow) {
 
 TEST_F(VoiceTest, ThreeVariantsPlayOneAfterTheOther) {
   VoiceBank({{"v0a.wav", FramesLong(10)}, {"v1a.wav", FramesLong(20)}, {"v2a.wav", FramesLong(30)}});
-  ASSERT_EQ(a->SetCommonVoice(5, Name("v0"), 0, -1), 1);
-  ASSERT_EQ(a->AddCommonVoiceVariant(5, Name("v1"), 1, -1), 1);
-  ASSERT_EQ(a->AddCommonVoiceVariant(5, Name("v2"), 2, 0), 1);
-  EXPECT_EQ(a->AddCommonVoiceVariant(5, Name("v3"), 0, 0), 0) << "three variants at most";
+  ASSERT_EQ(a->SetCommonVoice(5, Name16("v0"), 0, -1), 1);
+  ASSERT_EQ(a->AddCommonVoiceVariant(5, Name16("v1"), 1, -1), 1);
+  ASSERT_EQ(a->AddCommonVoiceVariant(5, Name16("v2"), 2, 0), 1);
+  EXPECT_EQ(a->AddCommonVoiceVariant(5, Name16("v3"), 0, 0), 0) << "three variants at most";
   a->PlayCommonVoice(5, 0);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name("v0"));
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16("v0"));
   Frames(a, 9);
-  EXPECT_EQ(a->voiceChannels[1].voiceName, Name("")) << "variant 1 waits for variant 0's 10 frames";
+  EXPECT_EQ(a->voiceChannels[1].voiceName, Name16("")) << "variant 1 waits for variant 0's 10 frames";
   Frames(a, 1);
-  EXPECT_EQ(a->voiceChannels[1].voiceName, Name("v1"));
+  EXPECT_EQ(a->voiceChannels[1].voiceName, Name16("v1"));
   Frames(a, 19);
-  EXPECT_EQ(a->voiceChannels[2].voiceName, Name(""));
+  EXPECT_EQ(a->voiceChannels[2].voiceName, Name16(""));
   Frames(a, 1);
-  EXPECT_EQ(a->voiceChannels[2].voiceName, Name("v2"));
+  EXPECT_EQ(a->voiceChannels[2].voiceName, Name16("v2"));
   EXPECT_EQ(a->voiceChannels[2].voiceFrames, 30);
 
   // Variant 1's own delay starts it early.
-  a->SetCommonVoice(6, Name("v0"), 0, -1);
-  a->AddCommonVoiceVariant(6, Name("v1"), 1, -1);
+  a->SetCommonVoice(6, Name16("v0"), 0, -1);
+  a->AddCommonVoiceVariant(6, Name16("v1"), 1, -1);
   a->commonVoices[6][1].delay = 4;
   for (OBJ_CCharBase::VoiceChannel& c : a->voiceChannels) c = OBJ_CCharBase::VoiceChannel();
   a->PlayCommonVoice(6, 0);
   Frames(a, 4);
-  EXPECT_EQ(a->voiceChannels[1].voiceName, Name("v1"));
+  EXPECT_EQ(a->voiceChannels[1].voiceName, Name16("v1"));
 }
 
 TEST_F(VoiceTest, OnlyChannelZeroStartsAFaceScript) {
   VX_String128 script;
   script.Assign("A5B5");
-  a->AddFaceScript(Name("talk"), script);
-  a->AddFaceScript(Name("alpha"), script);
+  a->AddFaceScript(Name16("talk"), script);
+  a->AddFaceScript(Name16("alpha"), script);
   a->SortFaceScriptTable();
-  a->PlayVoice(Name("talk"), 0, 1, 1);
+  a->PlayVoice(Name16("talk"), 0, 1, 1);
   EXPECT_EQ(a->faceScript, VX_String128());
-  a->PlayVoice(Name("talk"), 0, 0, 1);
+  a->PlayVoice(Name16("talk"), 0, 0, 1);
   EXPECT_EQ(a->faceScript, script);
 }
 
 TEST_F(VoiceTest, EntriesOf75AreRefused) {
-  EXPECT_EQ(a->SetCommonVoice(75, Name("x"), 0, -1), 0);
-  EXPECT_EQ(a->AddCommonVoiceVariant(75, Name("x"), 0, -1), 0);
-  EXPECT_EQ(a->SetCommonVoice(74, Name("x"), 0, -1), 1);
+  EXPECT_EQ(a->SetCommonVoice(75, Name16("x"), 0, -1), 0);
+  EXPECT_EQ(a->AddCommonVoiceVariant(75, Name16("x"), 0, -1), 0);
+  EXPECT_EQ(a->SetCommonVoice(74, Name16("x"), 0, -1), 1);
   EXPECT_EQ(a->GetCommonVoice(74, 3), nullptr);
   const uint32_t reports = VX_FatalReportCount();
-  a->Command7010(75, Name("y"));
+  a->Command7010(75, Name16("y"));
   EXPECT_EQ(VX_FatalReportCount(), reports + 1) << "InitCommonVoice Error";
-  a->Command9012(80, 0, Name("y"), 0);
+  a->Command9012(80, 0, Name16("y"), 0);
   EXPECT_EQ(VX_FatalReportCount(), reports + 2);
-  a->Command7010(uint32_t(-1), Name("y"));  // a negative entry: nothing, no report
+  a->Command7010(uint32_t(-1), Name16("y"));  // a negative entry: nothing, no report
   EXPECT_EQ(VX_FatalReportCount(), reports + 2);
-  a->Command7010(3, Name("three"));
-  EXPECT_EQ(a->commonVoices[3][0].voiceName, Name("three"));
+  a->Command7010(3, Name16("three"));
+  EXPECT_EQ(a->commonVoices[3][0].voiceName, Name16("three"));
   EXPECT_EQ(a->commonVoices[3][0].channel, 0u);
   EXPECT_EQ(a->commonVoices[3][0].delay, -1);
 }
 
 TEST_F(VoiceTest, PairedVoicesByChancePlayIn61And76Of100) {
-  a->SetCommonVoice(54, Name("k0a"), 0, -1);
-  a->SetCommonVoice(55, Name("k0b"), 0, -1);
-  a->SetCommonVoice(56, Name("k1a"), 0, -1);
-  a->SetCommonVoice(57, Name("k1b"), 0, -1);
+  a->SetCommonVoice(54, Name16("k0a"), 0, -1);
+  a->SetCommonVoice(55, Name16("k0b"), 0, -1);
+  a->SetCommonVoice(56, Name16("k1a"), 0, -1);
+  a->SetCommonVoice(57, Name16("k1b"), 0, -1);
   constexpr int kCalls = 20000;
   for (int kind : {0, 1}) {
     int plays = 0;
@@ -323,17 +323,17 @@ TEST_F(VoiceTest, PairedVoicesByChancePlayIn61And76Of100) {
 }
 
 TEST_F(VoiceTest, PairedHitVoiceFallsBackToItsPartnerOnlyWithoutTheFlag) {
-  a->SetCommonVoice(15, Name("hitA"), 0, -1);
-  a->SetCommonVoice(16, Name("hitB"), 0, -1);
+  a->SetCommonVoice(15, Name16("hitA"), 0, -1);
+  a->SetCommonVoice(16, Name16("hitB"), 0, -1);
   int played[2][3] = {};  // flag; nothing, A, B
   for (uint32_t flag : {0u, 1u})
     for (int i = 0; i < 200; ++i) {
       a->voiceChannels[0] = OBJ_CCharBase::VoiceChannel();
-      a->voiceChannels[0].voiceName = Name("hitA");  // A is still in its window
+      a->voiceChannels[0].voiceName = Name16("hitA");  // A is still in its window
       a->voiceChannels[0].repeatTimer = 10;
       a->Command7008(flag, 0);
       const OBJ_String16& said = a->voiceChannels[0].voiceName;
-      const int outcome = a->voiceChannels[0].repeatTimer == 10 ? 0 : said == Name("hitB") ? 2 : 1;
+      const int outcome = a->voiceChannels[0].repeatTimer == 10 ? 0 : said == Name16("hitB") ? 2 : 1;
       ++played[flag][outcome];
       EXPECT_EQ(a->hitVoiceCooldown(), outcome ? 30 : 0);
     }
@@ -343,8 +343,8 @@ TEST_F(VoiceTest, PairedHitVoiceFallsBackToItsPartnerOnlyWithoutTheFlag) {
   EXPECT_GT(played[1][2], 50);
 
   // Both busy: nothing, and the cool-down stays.
-  a->SetCommonVoice(16, Name("hitA"), 0, -1);
-  a->voiceChannels[0].voiceName = Name("hitA");
+  a->SetCommonVoice(16, Name16("hitA"), 0, -1);
+  a->voiceChannels[0].voiceName = Name16("hitA");
   a->voiceChannels[0].repeatTimer = 10;
   a->hitVoiceCooldown() = 0;
   a->Command7008(0, 0);
@@ -361,47 +361,47 @@ TEST_F(VoiceTest, PairedVoicesDrawOnceEvenWhenACoolDownBlocks) {
   a->Command7009(0);
   expected.Next31();
   EXPECT_EQ(VX_Random::Next(1), expected.Next31()) << "one draw each";
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name(""));
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16(""));
 }
 
 TEST_F(VoiceTest, TheFlaggedHitVoiceWaitsForItsCoolDownAndWindow) {
-  a->SetCommonVoice(35, Name("skel"), 0, -1);
+  a->SetCommonVoice(35, Name16("skel"), 0, -1);
   a->hitVoiceCooldown() = 1;
   a->Command7013(1, 35);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name(""));
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16(""));
   a->hitVoiceCooldown() = 0;
   a->Command7013(1, 35);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name("skel"));
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16("skel"));
   EXPECT_EQ(a->hitVoiceCooldown(), 70);
   // A received attack flagged 0x10 keeps the hit voices silent, not the others.
   a->voiceChannels[0] = OBJ_CCharBase::VoiceChannel();
   a->receivedAttack.words[AttackData::kFlags] = 0x10;
   a->PlayCommonVoice(35, 0);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name(""));
-  a->SetCommonVoice(36, Name("other"), 0, -1);
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16(""));
+  a->SetCommonVoice(36, Name16("other"), 0, -1);
   a->PlayCommonVoice(36, 0);
-  EXPECT_EQ(a->voiceChannels[0].voiceName, Name("other"));
+  EXPECT_EQ(a->voiceChannels[0].voiceName, Name16("other"));
 }
 
 TEST_F(VoiceTest, CommandsPlayOnTheirChannelsAndQueueTheFollowUp) {
   VoiceBank({{"nowa.wav", FramesLong(8)}, {"nexta.wav", FramesLong(3)}});
-  a->Command9007(2, Name("now"));
-  EXPECT_EQ(a->voiceChannels[2].voiceName, Name("now"));
-  a->Command9008(2, Name("now"));  // still in its window
+  a->Command9007(2, Name16("now"));
+  EXPECT_EQ(a->voiceChannels[2].voiceName, Name16("now"));
+  a->Command9008(2, Name16("now"));  // still in its window
   EXPECT_EQ(a->voiceChannels[2].voiceFrames, 8);
   // 9011: the follow-up's name is the four words b to e, on channel a, when this one ends.
   uint32_t words[4] = {};
   std::memcpy(words, "next", 4);
-  a->Command9011(0, Name("now"), 1, words[0], words[1], words[2], words[3]);
+  a->Command9011(0, Name16("now"), 1, words[0], words[1], words[2], words[3]);
   const OBJ_CCharBase::VoiceSlot& slot = a->voiceSlots[0];
-  EXPECT_EQ(slot.voiceName, Name("next"));
+  EXPECT_EQ(slot.voiceName, Name16("next"));
   EXPECT_EQ(slot.channel, 1);
   EXPECT_EQ(slot.timer, 8);
   EXPECT_EQ(slot.flags, OBJ_CCharBase::VoiceSlot::kPlayOnTimer);
   Frames(a, 8);
-  EXPECT_EQ(a->voiceChannels[1].voiceName, Name("next"));
+  EXPECT_EQ(a->voiceChannels[1].voiceName, Name16("next"));
   EXPECT_EQ(a->voiceChannels[1].voiceFrames, 3);
-  EXPECT_EQ(a->SetVoiceRecord(5, Name("x"), 0, 0, 0), 0);
+  EXPECT_EQ(a->SetVoiceRecord(5, Name16("x"), 0, 0, 0), 0);
   EXPECT_EQ(a->PlayVoiceSlot(5), -1);
 }
 
@@ -450,7 +450,7 @@ TEST_F(VoiceTest, AStoryBattleWithVoiceOffSilencesOnlyThatSidesVoice) {
     story.voiceOff[1] = c.off[1];
     player->levels.clear();
     player->Stop();
-    a->PlayVoice(Name("hello"), 0, 0, 1);
+    a->PlayVoice(Name16("hello"), 0, 0, 1);
     ASSERT_STREQ(player->GetName()->text, "helloa.wav") << "the voice started";
     EXPECT_EQ(player->levels, c.silenced ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
     EXPECT_EQ(a->voiceChannels[0].voiceFrames, 12) << "a silenced voice lasts as long in the battle";

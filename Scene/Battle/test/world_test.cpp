@@ -464,8 +464,6 @@ TEST_F(WorldTest, TheDumpNamesEveryHashedField) {
   EXPECT_NE(dump.find("object 1.posX = 260000\n"), std::string::npos);
 }
 
-}  // namespace
-
 // Drawing observes: a script that answers the draw event (30) with an action change gives
 // the same hashes whether every frame, no frame or a random pattern of frames is drawn. The
 // fighter also trails: afterimages on, an overlay through its work record (13040) and the
@@ -566,3 +564,5 @@ TEST_F(WorldTest, DebugAfterimagePresetsRunInTheStepWhetherOrNotTheFrameIsDrawn)
     EXPECT_EQ(FirstDifference(every, run(kRandom)), -1);
   }
 }
+
+}  // namespace

@@ -19,12 +19,6 @@
 
 namespace {
 
-VX_String32 Name(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 class HelpLines : public MenuHarness {
  protected:
   void SetUp() override {
@@ -40,17 +34,17 @@ class HelpLines : public MenuHarness {
 };
 
 TEST_F(HelpLines, OnlyTheFocusOwnerChangesALineAndEveryCallKeepsItAlive) {
-  PushUIExclusiveName(Name("Owner"));
-  UIText_SetIfOwner(help, nullptr, "HELLO", Name("Owner"), 0, 0);
+  PushUIExclusiveName(VX_String32::Of("Owner"));
+  UIText_SetIfOwner(help, nullptr, "HELLO", VX_String32::Of("Owner"), 0, 0);
   EXPECT_STREQ(help->text.text, "HELLO");
   EXPECT_EQ(help->width, Width("HELLO"));
   help->keepAlive = 0;
   help->frames = 7;
-  UIText_SetIfOwner(help, nullptr, "HELLO", Name("Owner"), 0, 0);
+  UIText_SetIfOwner(help, nullptr, "HELLO", VX_String32::Of("Owner"), 0, 0);
   EXPECT_EQ(help->keepAlive, 3);
   EXPECT_EQ(help->frames, 7) << "the same text again only refreshes the line";
   help->keepAlive = 0;
-  UIText_SetIfOwner(help, nullptr, "OTHER", Name("Someone"), 0, 0);
+  UIText_SetIfOwner(help, nullptr, "OTHER", VX_String32::Of("Someone"), 0, 0);
   EXPECT_EQ(help->keepAlive, 3) << "whoever calls keeps it alive";
   EXPECT_STREQ(help->text.text, "HELLO") << "only the owner changes the text";
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-VX_String32 Name(const char* text) {
-  VX_String32 name;
-  name.Assign(text);
-  return name;
-}
-
 class FocusStack : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,55 +27,55 @@ class FocusStack : public ::testing::Test {
 TEST_F(FocusStack, OnlyTheTopNameHoldsTheFocus) {
   EXPECT_STREQ(GetUIExclusiveName()->c_str(), "") << "the base is the empty name";
   EXPECT_TRUE(IsUIExclusiveName(VX_String32{}));
-  EXPECT_FALSE(IsUIExclusiveName(Name("Menu")));
-  PushUIExclusiveName(Name("Menu"));
-  EXPECT_TRUE(IsUIExclusiveName(Name("Menu")));
+  EXPECT_FALSE(IsUIExclusiveName(VX_String32::Of("Menu")));
+  PushUIExclusiveName(VX_String32::Of("Menu"));
+  EXPECT_TRUE(IsUIExclusiveName(VX_String32::Of("Menu")));
   EXPECT_FALSE(IsUIExclusiveName(VX_String32{}));
-  PushUIExclusiveName(Name("KeyConfigMenu"));
+  PushUIExclusiveName(VX_String32::Of("KeyConfigMenu"));
   EXPECT_EQ(IsKeyConfigMenuFocused(), 1);
-  EXPECT_EQ(PopUIExclusiveName(Name("KeyConfigMenu")), 1);
+  EXPECT_EQ(PopUIExclusiveName(VX_String32::Of("KeyConfigMenu")), 1);
   EXPECT_EQ(IsKeyConfigMenuFocused(), 0);
-  PushUIExclusiveName(Name("0123456789012345678901234567890123456789"));
+  PushUIExclusiveName(VX_String32::Of("0123456789012345678901234567890123456789"));
   EXPECT_EQ(std::string(GetUIExclusiveName()->c_str()).size(), 31u) << "a long name is cut to 31";
 }
 
 TEST_F(FocusStack, NinePushesFitAndTheTenthIsFatal) {
-  for (int i = 0; i < 9; ++i) PushUIExclusiveName(Name(("N" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 9; ++i) PushUIExclusiveName(VX_String32::Of(("N" + std::to_string(i)).c_str()));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(GetUIExclusiveNameStack()->depth, 9);
-  PushUIExclusiveName(Name("tenth"));
+  PushUIExclusiveName(VX_String32::Of("tenth"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Error: PushUIExclusiveName");
   EXPECT_STREQ(GetUIExclusiveName()->c_str(), "N8");
 }
 
 TEST_F(FocusStack, PopsRemoveTheCallersOwnNameAndTheBaseCannotBePopped) {
-  PopUIExclusiveName(Name("Menu"));
+  PopUIExclusiveName(VX_String32::Of("Menu"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Error: PopUIExclusiveName");
   boxes.clear();
-  PushUIExclusiveName(Name("Menu"));
-  PushUIExclusiveName(Name("Window"));
+  PushUIExclusiveName(VX_String32::Of("Menu"));
+  PushUIExclusiveName(VX_String32::Of("Window"));
   // A closer that is not on top takes its own entry out, with a warning; one that holds
   // nothing takes nothing.
-  EXPECT_EQ(PopUIExclusiveName(Name("Menu")), 1);
+  EXPECT_EQ(PopUIExclusiveName(VX_String32::Of("Menu")), 1);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Continue: ", 0), 0u);
   EXPECT_STREQ(GetUIExclusiveName()->c_str(), "Window");
   EXPECT_EQ(GetUIExclusiveNameStack()->depth, 1);
-  EXPECT_EQ(PopUIExclusiveName(Name("Other")), 0);
+  EXPECT_EQ(PopUIExclusiveName(VX_String32::Of("Other")), 0);
   EXPECT_EQ(GetUIExclusiveNameStack()->depth, 1);
   EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(FocusStack, TheInviteOverrideHoldsTheTopWhilePushesGoOnUnderneath) {
   UIExclusiveNameStack* s = GetUIExclusiveNameStack();
-  s->overrideName = Name("MsgWindowForInvite");
+  s->overrideName = VX_String32::Of("MsgWindowForInvite");
   s->overrideActive = 1;
-  PushUIExclusiveName(Name("Menu"));
+  PushUIExclusiveName(VX_String32::Of("Menu"));
   EXPECT_STREQ(GetUIExclusiveName()->c_str(), "MsgWindowForInvite");
   EXPECT_EQ(s->depth, 1);
-  PopUIExclusiveName(Name("Menu"));
+  PopUIExclusiveName(VX_String32::Of("Menu"));
   EXPECT_EQ(s->depth, 0);
   s->overrideActive = 0;
   EXPECT_STREQ(GetUIExclusiveName()->c_str(), "");

@@ -29,7 +29,7 @@ class TestKeys : public GAME_KeyControler {
   void BindDefaults() override {}
 };
 
-constexpr uint32_t kStart = 0x1000000;
+constexpr uint32_t kStartButtonBit = 0x1000000;
 
 class CreditFlowTest : public CabinetTest {
  protected:
@@ -54,7 +54,7 @@ class CreditFlowTest : public CabinetTest {
   // Presses (for this frame) start on a pad's menu keys, as the key queries read them.
   void PressStart(int pad) {
     for (TestKeys& k : menu) k.pressedMask = 0;
-    menu[pad].pressedMask = kStart;
+    menu[pad].pressedMask = kStartButtonBit;
   }
   GAMEJVS_CCoinState::Player* Coins() { return GAMEJVS_CCoinState::Get().players; }
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 3000;
+constexpr uint32_t kBackdropMaxFrames = 3000;
 constexpr uint32_t kTopModeMainMenu = 2, kTopModeStory = 4, kTopModeReplay = 6;
 constexpr uint32_t kFramePhase = 8;
 // The entry animation and the screen's own fade-in are over; the rings still turn.
@@ -69,10 +69,10 @@ class BackdropScreenTest : public SampleTreeTest {
     ASSERT_EQ(started, 1);
     app = GAME_GetPlatformManager()->application;
     uint32_t frames = 0;
-    while (frames < kMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
+    while (frames < kBackdropMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
     Run(60);
     GAME_GetGameWork().RequestedTopMode = topMode;
-    while (frames < kMaxFrames && !(SceneOf<Scene>() && SceneOf<Scene>()->phase == kFramePhase)) Run(1), ++frames;
+    while (frames < kBackdropMaxFrames && !(SceneOf<Scene>() && SceneOf<Scene>()->phase == kFramePhase)) Run(1), ++frames;
     ASSERT_NE(SceneOf<Scene>(), nullptr) << "the screen did not open in " << frames << " frames";
   }
   // Opens the replay theater and reads the whole screen back after its frames.

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> AsBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 class ConfigFilesTest : public WorkingFolderTest {
  protected:
@@ -39,7 +39,7 @@ TEST_F(ConfigFilesTest, DisplaySettingsAreWrittenInTheFixedLayout) {
       ":AntiAliasing\n# 0 = x4 , 1 = x2 , 2 = off\n-2\n"
       ":FullScreen\n# 0 = fullscreen , 1 = window\n1\n"
       ":AspectRatioFixed\n# 0 = full, 1 = aspect ratio fixed\n1\n";
-  EXPECT_EQ(Get(std::string(kConfig) + "DisplaySetting.cfg"), Text(expected));
+  EXPECT_EQ(Get(std::string(kConfig) + "DisplaySetting.cfg"), AsBytes(expected));
 
   int32_t loaded[kDisplaySettingCount];
   std::memcpy(loaded, kDefaults, sizeof(loaded));
@@ -163,10 +163,10 @@ TEST_F(ConfigFilesTest, TheSetHoldsARecordForEachPadFile) {
   EXPECT_EQ(GAME_GetGameWork().PadConfigWord, 1u);  // the store marks the game work
 
   const std::string name = "00000001000000020000000300000004.CFG";
-  Put(kConfig + name, Text(":ProductName\nSome Pad\n:B\nBTN03\n"));
-  Put(std::string(kConfig) + "DisplaySetting.cfg", Text(":FullScreen\n1\n"));
-  Put(std::string(kConfig) + "0000.cfg", Text(":B\nBTN03\n"));
-  Put(std::string(kConfig) + "00000009000000090000000900000009.txt", Text(":B\nBTN03\n"));
+  Put(kConfig + name, AsBytes(":ProductName\nSome Pad\n:B\nBTN03\n"));
+  Put(std::string(kConfig) + "DisplaySetting.cfg", AsBytes(":FullScreen\n1\n"));
+  Put(std::string(kConfig) + "0000.cfg", AsBytes(":B\nBTN03\n"));
+  Put(std::string(kConfig) + "00000009000000090000000900000009.txt", AsBytes(":B\nBTN03\n"));
   ASSERT_EQ(GAME_ConfigSet::Get()->Build(), 1);
   ASSERT_EQ(GAME_ConfigSet::Get()->Records().size(), 1u);
   const GAME_PadConfig& record = GAME_ConfigSet::Get()->Records()[0];

@@ -25,13 +25,13 @@
 
 namespace {
 
-constexpr uint32_t kFramePhase = 8;
+constexpr uint32_t kExtraFramePhase = 8;
 // The camera motion's frame shown: the sweep is halfway across the stage.
 constexpr int32_t kShownMotionFrame = 90;
 // The kit's interlude sweep lasts 180 frames.
 constexpr uint32_t kSweepFrames = 180;
 constexpr uint32_t kAfterSelect = 200;
-constexpr uint32_t kMaxFrames = 6000;
+constexpr uint32_t kExtraMaxFrames = 6000;
 
 template <typename T>
 T* FindScene() {
@@ -59,7 +59,7 @@ struct InterludeWatch {
       return;
     }
     const SCENE_CExtra* extra = FindScene<SCENE_CExtra>();
-    if (extra && extra->phase == kFramePhase) {
+    if (extra && extra->phase == kExtraFramePhase) {
       ++extraFrames;
       stageId = extra->stageId;
       if (const BATTLE_CLoadTask* load = FindBattleLoad()) loadState = load->state;
@@ -90,7 +90,7 @@ TEST_F(InterludeScreenTest, TheInterludeShowsItsStageUnderTheCameraSweep) {
         [&] {
           watch.Step();
           const SCENE_CExtra* extra = FindScene<SCENE_CExtra>();
-          return extra && extra->phase == kFramePhase &&
+          return extra && extra->phase == kExtraFramePhase &&
                  BATTLE_CCamera::GetInstance()->motionFrame >= kShownMotionFrame;
         },
         "extra_interlude.png", &picture);
@@ -131,7 +131,7 @@ class InterludeFlowTest : public SampleTreeTest {
     ASSERT_EQ(GAME_Startup(0), 1);
     booted_ = true;
     VXWin_CApplication* app = GAME_GetPlatformManager()->application;
-    for (uint32_t frame = 0; frame < kMaxFrames && !watch_.battleSeen; ++frame) {
+    for (uint32_t frame = 0; frame < kExtraMaxFrames && !watch_.battleSeen; ++frame) {
       host::QuitAfterIdlePasses(1);
       ASSERT_EQ(app->MainLoop(), 0);
       watch_.Step();

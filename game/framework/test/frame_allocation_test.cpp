@@ -120,7 +120,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-void RunFrames(VXWin_CApplication* app, uint32_t frames) {
+void RunAllocationFrames(VXWin_CApplication* app, uint32_t frames) {
   host::QuitAfterIdlePasses(frames);
   EXPECT_EQ(app->MainLoop(), 0);
 }
@@ -141,13 +141,13 @@ int CountFrames(uint32_t topMode, uint32_t framesBefore) {
   g_ours = 0;
   EXPECT_EQ(GAME_Startup(0), 1);
   VXWin_CApplication* app = GAME_GetPlatformManager()->application;
-  RunFrames(app, 180);  // to the title, and past its first frames
+  RunAllocationFrames(app, 180);  // to the title, and past its first frames
   if (topMode) {
     GAME_GetGameWork().RequestedTopMode = topMode;
-    RunFrames(app, framesBefore);
+    RunAllocationFrames(app, framesBefore);
   }
   g_counting = true;
-  RunFrames(app, 100);
+  RunAllocationFrames(app, 100);
   g_counting = false;
   GAME_Shutdown();
   return g_ours.load();

@@ -29,14 +29,14 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 3000;
+constexpr uint32_t kFrontEndMaxFrames = 3000;
 // Frames the menu shows before the picture: its fade-in is over, the banner has settled
 // and the comet has passed; the start-up's save window is gone.
-constexpr uint32_t kShownFrames = 200;
-constexpr uint32_t kTopModeMainMenu = 2;
-constexpr uint32_t kFramePhase = 8;
+constexpr uint32_t kFrontEndShownFrames = 200;
+constexpr uint32_t kFrontEndMainMenuMode = 2;
+constexpr uint32_t kFrontEndFramePhase = 8;
 // The description's line in the banner window.
-constexpr uint32_t kLeft = 660, kTop = 348, kWidth = 560, kHeight = 40;
+constexpr uint32_t kFrontEndLeft = 660, kTop = 348, kWidth = 560, kHeight = 40;
 
 class FrontEndScreenTest : public SampleTreeTest {
  protected:
@@ -68,18 +68,18 @@ class FrontEndScreenTest : public SampleTreeTest {
     ASSERT_EQ(started, 1);
     app = GAME_GetPlatformManager()->application;
     uint32_t frames = 0;
-    while (frames < kMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
+    while (frames < kFrontEndMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
     Run(60);
-    GAME_GetGameWork().RequestedTopMode = kTopModeMainMenu;
-    while (frames < kMaxFrames && !(MainMenu() && MainMenu()->phase == kFramePhase)) Run(1), ++frames;
+    GAME_GetGameWork().RequestedTopMode = kFrontEndMainMenuMode;
+    while (frames < kFrontEndMaxFrames && !(MainMenu() && MainMenu()->phase == kFrontEndFramePhase)) Run(1), ++frames;
     ASSERT_NE(MainMenu(), nullptr) << "the main menu did not open in " << frames << " frames";
-    Run(kShownFrames);
+    Run(kFrontEndShownFrames);
     const std::string shot = PathOf("menu.png");
     VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));
-    *region = CutPicture(picture, {kLeft, kTop, kWidth, kHeight});
+    *region = CutPicture(picture, {kFrontEndLeft, kTop, kWidth, kHeight});
   }
   // The backdrop cycles with the frame count, which loading times vary: the letters, the
   // lit pixels, are compared.

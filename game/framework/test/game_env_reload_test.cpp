@@ -24,7 +24,7 @@
 
 namespace {
 
-void RunFrames(VXWin_CApplication* app, uint32_t frames) {
+void RunReloadFrames(VXWin_CApplication* app, uint32_t frames) {
   host::QuitAfterIdlePasses(frames);
   EXPECT_EQ(app->MainLoop(), 0);
 }
@@ -37,7 +37,7 @@ class ReloadTest : public SampleTreeTest {
     SampleTreeTest::SetUp();
     ASSERT_EQ(GAME_Startup(0), 1);
     app = GAME_GetPlatformManager()->application;
-    RunFrames(app, 120);
+    RunReloadFrames(app, 120);
   }
   void TearDown() override {
     GAME_Shutdown();
@@ -50,7 +50,7 @@ class ReloadTest : public SampleTreeTest {
     for (int frame = 0; frame < 3000; ++frame) {
       if (states.empty() || states.back() != env->ReloadState) states.push_back(env->ReloadState);
       if (!env->UpdateReload()) break;
-      RunFrames(app, 1);
+      RunReloadFrames(app, 1);
     }
     states.push_back(env->ReloadState);
     return states;
@@ -167,14 +167,14 @@ TEST_F(ReloadTest, ASecondFailureEndsTheReloadAndLeavesTheErrorToReport) {
   queue->ErrorCode = VX_FileRequest::kReadError;
   for (int frame = 0; frame < 3000 && env->ReloadState != GAME_CGameEnv::kReloadAgain; ++frame) {
     env->UpdateReload();
-    RunFrames(app, 1);
+    RunReloadFrames(app, 1);
   }
   ASSERT_EQ(env->ReloadState, GAME_CGameEnv::kReloadAgain);
   for (int frame = 0; frame < 3000; ++frame) {
     bool done = true;
     for (uint32_t request : env->ReloadRequests) done = done && VX_FileRequest::IsDone(queue, request);
     if (done && johchu->IsReady()) break;
-    RunFrames(app, 1);
+    RunReloadFrames(app, 1);
   }
   // The image pack fails the second time too.
   VX_FileRequest::SetState(queue, env->ReloadRequests[1], VX_FileRequest::kFailed);

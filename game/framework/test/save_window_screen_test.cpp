@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 3000;
+constexpr uint32_t kSaveWindowMaxFrames = 3000;
 // The window's region, centred on the screen.
-constexpr uint32_t kLeft = 320, kTop = 224, kWidth = 640, kHeight = 320;
+constexpr uint32_t kSaveWindowLeft = 320, kSaveWindowTop = 224, kSaveWindowWidth = 640, kSaveWindowHeight = 320;
 
 class SaveWindowScreenTest : public SampleTreeTest {
  protected:
@@ -66,12 +66,12 @@ class SaveWindowScreenTest : public SampleTreeTest {
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));
-    *region = CutPicture(picture, {kLeft, kTop, kWidth, kHeight});
+    *region = CutPicture(picture, {kSaveWindowLeft, kSaveWindowTop, kSaveWindowWidth, kSaveWindowHeight});
   }
   template <typename Done>
   void RunUntil(Done done) {
-    for (uint32_t frames = 0; frames < kMaxFrames && !done(); ++frames) Run(1);
-    ASSERT_TRUE(done()) << "not reached in " << kMaxFrames << " frames";
+    for (uint32_t frames = 0; frames < kSaveWindowMaxFrames && !done(); ++frames) Run(1);
+    ASSERT_TRUE(done()) << "not reached in " << kSaveWindowMaxFrames << " frames";
   }
   void Run(uint32_t frames) {
     for (uint32_t i = 0; i < frames; ++i) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kShownFrames = 40;
+constexpr int32_t kBoardShownFrames = 40;
 constexpr uint32_t kEasyModeAsked = 0x1;
 
 class StoryBoardScreenTest : public ScreenShotTest {};
@@ -35,7 +35,7 @@ TEST_F(StoryBoardScreenTest, TheBoardShowsItsEntriesAndBadgesOverTheBackdrop) {
       script.str(),
       [&] {
         CSaveDataManager::GetInstance()->SetFlag2(kEasyModeAsked);
-        return board->active && board->frameCount >= kShownFrames;
+        return board->active && board->frameCount >= kBoardShownFrames;
       },
       "story_board.png", &picture));
   ASSERT_EQ(picture.width, 1280u);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kEasyModeAsked = 0x1;
+constexpr uint32_t kMenusEasyModeAsked = 0x1;
 
 class StoryMenusRunTest : public BootedProgramTest {
  protected:
@@ -64,7 +64,7 @@ TEST_F(StoryMenusRunTest, TheCategorySelectLeadsToBothCategoriesAndCancelFadesBa
   Frames(40);
   Press(host::kXPadStart);
   ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CMainMenu>(); }));
-  CSaveDataManager::GetInstance()->SetFlag2(kEasyModeAsked);
+  CSaveDataManager::GetInstance()->SetFlag2(kMenusEasyModeAsked);
   CSaveDataBlock* save = CSaveDataManager::GetSaveData();
   save->SetU32(kSaveBeginnerMode, 0);
   Frames(30);

@@ -21,9 +21,9 @@
 namespace {
 
 // Frames the whole first message stays shown before the picture (the page icon's fade-in).
-constexpr uint32_t kShownFrames = 20;
+constexpr uint32_t kStoryShownFrames = 20;
 // The easy-mode question the story menus ask once: asked already.
-constexpr uint32_t kEasyModeAsked = 0x1;
+constexpr uint32_t kStoryEasyModeAsked = 0x1;
 
 class StoryScreenTest : public ScreenShotTest {
  protected:
@@ -42,11 +42,11 @@ class StoryScreenTest : public ScreenShotTest {
     ScreenShotTest::Shoot(
         script.str(),
         [&] {
-          CSaveDataManager::GetInstance()->SetFlag2(kEasyModeAsked);
+          CSaveDataManager::GetInstance()->SetFlag2(kStoryEasyModeAsked);
           const bool whole = std::strcmp(message.key, "S00_0000") == 0 && message.totalChars > 0 &&
                              message.shownChars >= message.totalChars;
           shown = whole ? shown + 1 : 0;
-          return shown >= kShownFrames;
+          return shown >= kStoryShownFrames;
         },
         "story_page.png", picture);
   }

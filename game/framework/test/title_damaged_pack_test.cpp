@@ -24,11 +24,11 @@ namespace {
 
 constexpr char kTitlePack[] = "data/etc/title.pac";
 
-enum class Damage { kRemoved, kHalf, kZeroed, kGarbage };
-const char* const kDamageNames[] = {"Removed", "CutInHalf", "Zeroed", "Garbage"};
-void PrintTo(Damage damage, std::ostream* os) { *os << kDamageNames[int(damage)]; }
+enum class TitleDamage { kRemoved, kHalf, kZeroed, kGarbage };
+const char* const kTitleDamageNames[] = {"Removed", "CutInHalf", "Zeroed", "Garbage"};
+void PrintTo(TitleDamage damage, std::ostream* os) { *os << kTitleDamageNames[int(damage)]; }
 
-class TitleDamagedPackTest : public BootedProgramTest, public ::testing::WithParamInterface<Damage> {
+class TitleDamagedPackTest : public BootedProgramTest, public ::testing::WithParamInterface<TitleDamage> {
  protected:
   void Boot() {
     VX_ResetErrorLog();
@@ -51,10 +51,10 @@ TEST_P(TitleDamagedPackTest, AnEmptyTitleStillTakesStartAndNamesThePackOnce) {
   const std::string original = ReadFile(path);
   ASSERT_GT(original.size(), 64u);
   switch (GetParam()) {
-    case Damage::kRemoved: std::filesystem::remove(path); break;
-    case Damage::kHalf: WriteFile(path, original.substr(0, original.size() / 2)); break;
-    case Damage::kZeroed: WriteFile(path, std::string(original.size(), '\0')); break;
-    case Damage::kGarbage: {
+    case TitleDamage::kRemoved: std::filesystem::remove(path); break;
+    case TitleDamage::kHalf: WriteFile(path, original.substr(0, original.size() / 2)); break;
+    case TitleDamage::kZeroed: WriteFile(path, std::string(original.size(), '\0')); break;
+    case TitleDamage::kGarbage: {
       const std::vector<uint8_t> bytes = GarbageBytes(original.size());
       WriteFile(path, std::string(bytes.begin(), bytes.end()));
       break;
@@ -99,9 +99,9 @@ TEST_F(MainMenuMissingPackTest, TheMenuOpensWithoutItsGroupAndMusicAndNamesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, TitleDamagedPackTest,
-                         ::testing::Values(Damage::kRemoved, Damage::kHalf, Damage::kZeroed, Damage::kGarbage),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                           return std::string(kDamageNames[int(info.param)]);
+                         ::testing::Values(TitleDamage::kRemoved, TitleDamage::kHalf, TitleDamage::kZeroed, TitleDamage::kGarbage),
+                         [](const ::testing::TestParamInfo<TitleDamage>& info) {
+                           return std::string(kTitleDamageNames[int(info.param)]);
                          });
 
 }  // namespace

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 3000;
-constexpr uint32_t kFramePhase = 8;
+constexpr uint32_t kTitleMaxFrames = 3000;
+constexpr uint32_t kTitleFramePhase = 8;
 // The blinking start line, below the title logo.
 constexpr PngRegion kStartLine = {440, 590, 400, 40};
 // The normal-mode ranking once its rows stand, above the control tips.
@@ -72,7 +72,7 @@ class TitleScreenTest : public SampleTreeTest {
   }
   const TitleLoopState& Title() const { return GAME_CETCManager::GetInstance()->titleLoopState; }
   bool RunToState(int32_t state) {
-    while (frames_ < kMaxFrames && Title().state != state) Run();
+    while (frames_ < kTitleMaxFrames && Title().state != state) Run();
     return Title().state == state;
   }
   // The picture shown now, opaque (the screen's clear colour has no alpha).
@@ -92,7 +92,7 @@ class TitleScreenTest : public SampleTreeTest {
   bool MainMenuShown() const {
     VX_TaskNode* scene = app->TaskList().Find(VX_TaskSerchEngine_PriorityEqual(SCENE_CBase::kPriority));
     auto* menu = dynamic_cast<const SCENE_CMainMenu*>(scene);
-    return menu && menu->phase == kFramePhase;
+    return menu && menu->phase == kTitleFramePhase;
   }
 
   VXWin_CApplication* app = nullptr;
@@ -123,7 +123,7 @@ TEST_F(TitleScreenTest, TheTitleLeadsToTheMainMenuWhoseRankingShowsItsFirstPage)
   EXPECT_EQ(LitPixels(hidden, kStartLine), 0u);
 
   Press(host::kXPadStart);
-  while (frames_ < kMaxFrames && !MainMenuShown()) Run();
+  while (frames_ < kTitleMaxFrames && !MainMenuShown()) Run();
   ASSERT_TRUE(MainMenuShown()) << "a start reaches the main menu";
   Run(0, 30);  // its entries take keys from their 30th frame
   for (int i = 0; i < 2; ++i) Press(host::kXPadUp);  // from Tutorial over Exit to Option
@@ -132,7 +132,7 @@ TEST_F(TitleScreenTest, TheTitleLeadsToTheMainMenuWhoseRankingShowsItsFirstPage)
   for (int i = 0; i < 6; ++i) Press(host::kXPadDown);  // to Ranking
   Press(host::kXPadA);
   ASSERT_TRUE(RunToState(6)) << "the option hub's Ranking opens the ranking pages";
-  while (frames_ < kMaxFrames && Title().stateFrames < kRankingShownFrame) Run();
+  while (frames_ < kTitleMaxFrames && Title().stateFrames < kRankingShownFrame) Run();
   ASSERT_EQ(Title().pageType, 0);
 
   PngPicture page;

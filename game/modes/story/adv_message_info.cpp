@@ -23,7 +23,6 @@ constexpr uint32_t kAutoSlack = 30;
 constexpr uint32_t kSpeakerCodeUnits = 16;
 constexpr float kTextX = 128.0f;
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 uint32_t SaveWord(uint32_t offset) { return CSaveDataManager::GetSaveData()->GetU32(offset); }
 
 // Frames between two revealed characters; 0 reveals everything at once.

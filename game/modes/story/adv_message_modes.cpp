@@ -10,16 +10,15 @@
 
 namespace {
 
-constexpr uint32_t kSaveSkipUnread = 4 * 237945;
-constexpr uint32_t kUp = 7, kDown = 8;
+constexpr uint32_t kSkipUnreadWord = 4 * 237945;
+constexpr uint32_t kModeKeyUp = 7, kModeKeyDown = 8;
 constexpr int32_t kSceneSkipScenario = 18;
 constexpr uint32_t kSceneSkipFlag = 120;
 constexpr int32_t kLeaveStory = 5;
 constexpr uint32_t kBacklogLayer = 25;
-constexpr uint32_t kYes = 1;
+constexpr uint32_t kModeAnswerYes = 1;
 constexpr float kEntryY[AdvBacklog::kPage] = {70.0f, 285.0f, 500.0f};
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 bool SceneSkipAllowed() {
   GAME_CAdvModeInfo& story = Story();
@@ -87,13 +86,13 @@ bool AdvMessageInfo::UpdateModes() {
     if (AnyModeKey() || !alreadyRead || choicesShown) skipMode = 0;
   } else if (skipQuestion) {
     if (!MsgWindow_IsOpen(window)) {
-      if (uint32_t(MsgWindow_GetResult(window)) == kYes) skipMode = 1;
+      if (uint32_t(MsgWindow_GetResult(window)) == kModeAnswerYes) skipMode = 1;
       skipQuestion = 0;
     }
   } else if (sceneSkipQuestion) {
     if (!MsgWindow_IsOpen(window)) {
       sceneSkipQuestion = 0;
-      if (uint32_t(MsgWindow_GetResult(window)) == kYes) {
+      if (uint32_t(MsgWindow_GetResult(window)) == kModeAnswerYes) {
         if (story.scenario == kSceneSkipScenario) story.commonFlags.data[kSceneSkipFlag] = 1;
         story.sceneRequest = kLeaveStory;
         return false;
@@ -102,14 +101,14 @@ bool AdvMessageInfo::UpdateModes() {
   } else if (backlogOpen) {
     if (story.IsBacklogPressed())
       backlogOpen = 0;
-    else if (story.IsRepeatPressed(kUp))
+    else if (story.IsRepeatPressed(kModeKeyUp))
       backlog.ScrollBack(backlogOpen, &backlogView);
-    else if (story.IsRepeatPressed(kDown))
+    else if (story.IsRepeatPressed(kModeKeyDown))
       backlog.ScrollForward(backlogOpen, &backlogView);
   } else if (story.IsAutoPressed()) {
     autoMode = 1;
   } else if (alreadyRead && story.IsSkipPressed()) {
-    const bool all = CSaveDataManager::GetSaveData()->GetU32(kSaveSkipUnread) == 1;
+    const bool all = CSaveDataManager::GetSaveData()->GetU32(kSkipUnreadWord) == 1;
     AskYesNo(all ? "STRPOP_SKIPCHECK_ALL" : "STRPOP_SKIPCHECK");
     skipQuestion = MsgWindow_IsOpen(window) ? 1 : 0;
   } else if (SceneSkipAllowed() && story.IsSceneSkipPressed()) {

@@ -37,18 +37,18 @@ constexpr Style kStyles[3] = {{1150, 172, -8, -428, -122, 224, 32},
                               {1150, 192, -8, -430, -142, 222, 32},
                               {1155, 216, -13, -438, -162, 215, 33}};
 
-uint32_t SaveWord(uint32_t offset) { return CSaveDataManager::GetSaveData()->GetU32(offset); }
+uint32_t SavedWord(uint32_t offset) { return CSaveDataManager::GetSaveData()->GetU32(offset); }
 
 const Style& CurrentStyle() {
-  const uint32_t style = SaveWord(kSaveWindowStyle);
+  const uint32_t style = SavedWord(kSaveWindowStyle);
   return kStyles[style < 3 ? style : 0];
 }
 
 uint32_t PanelColour() {
-  int64_t percent = int64_t(SaveWord(kSaveWindowTransparency));
+  int64_t percent = int64_t(SavedWord(kSaveWindowTransparency));
   percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
   const uint32_t alpha = uint32_t((100 - percent) * 255 / 100);
-  const uint32_t colour = SaveWord(kSaveWindowColour);
+  const uint32_t colour = SavedWord(kSaveWindowColour);
   const uint32_t rgb = colour == 1 ? 0x0000FF : colour == 2 ? 0x006400 : 0x000000;
   return alpha << 24 | rgb;
 }

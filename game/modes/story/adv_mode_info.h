@@ -181,3 +181,6 @@ class GAME_CAdvModeInfo {
 GAME_KeyControler* GetActivePlayerPad();
 // The battle key controller of the first player the game work records.
 GAME_KeyControler* GetFirstPlayerPad();
+
+// The one instance, for code that reads and writes it throughout.
+inline GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }

@@ -22,7 +22,7 @@ namespace {
 using Mission = GAME_CMissionModeInfo;
 using Script = GAME_CTutorialScript;
 
-constexpr uint32_t kHudLayer = 0;
+constexpr uint32_t kLessonHudLayer = 0;
 constexpr int32_t kMessageWait = 300;
 constexpr uint32_t kSkipButtons = 0xF000;  // any of the four attack buttons ends a message wait
 constexpr uint32_t kConfirmKey = 3;
@@ -138,7 +138,7 @@ void Script::CreateMsgWindow(GAME_CEventScriptBase&, GAME_CEventSlot& s, const G
   M().SetGuideText("dummy");
   M().messageState = 2;
   const char* entry = UsesWideWindow(GAME_GetLanguageIndex()) ? "MessageObjectD" : "MessageObjectC";
-  GAME_CETCObjParam* o = GAME_CETCManager::GetInstance()->CreateObjectByName(entry, 0, kHudLayer);
+  GAME_CETCObjParam* o = GAME_CETCManager::GetInstance()->CreateObjectByName(entry, 0, kLessonHudLayer);
   if (!o) return;
   o->kind = hud::kTutorialWindow;
   o->position.y = kWindowY;
@@ -280,7 +280,7 @@ void Script::TitleText(GAME_CEventScriptBase& e, GAME_CEventSlot&, const GAME_Ev
 
 void Script::CPEffectPlay(GAME_CEventScriptBase& e, GAME_CEventSlot& s, const GAME_EventLine& l) {
   const VX_String64 entry = VX_String64::Of(Text(e, l, 2));
-  if (GAME_CETCObjParam* o = GAME_CETCManager::GetInstance()->CreateObjectByName(entry.text, 0, kHudLayer))
+  if (GAME_CETCObjParam* o = GAME_CETCManager::GetInstance()->CreateObjectByName(entry.text, 0, kLessonHudLayer))
     s.specialObjects[kEffect] = int32_t(o->handle);
 }
 

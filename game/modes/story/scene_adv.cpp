@@ -38,9 +38,6 @@
 
 namespace {
 
-using Story = GAME_CAdvModeInfo;
-
-constexpr uint32_t kStorySceneId = 17;
 constexpr uint32_t kCommonSlot = 219, kTextSlot = 220, kBackgroundModelSlot = 221, kBackgroundTextureSlot = 225,
                    kImageSlot = 229, kVoiceSlot = 231, kEffectSlot = 232,
                    kBgmSlot = 233, kPictureSlot = 243, kPortraitSlot = 245;
@@ -53,7 +50,6 @@ constexpr int32_t kStaffRollFighter = 11;
 constexpr size_t kPathCapacity = 255;
 constexpr uint32_t kHipPaletteKind = 1;
 
-GAME_CAdvModeInfo& State() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 bool Named(const VX_String32& name) { return !(name == VX_String32::Of("NoName")); }
 
@@ -82,8 +78,8 @@ void ClearInjectedInput() {
 // The story battle is set up and its VS screen loads it.
 void StartStoryBattle() {
   GAME_CGameWork& work = GAME_GetGameWork();
-  State().message.skipMode = 0;
-  AdvSetUpStoryBattle(State().battle, CSaveDataManager::GetSaveData()->GetU32(kSaveBeginnerMode), work);
+  Story().message.skipMode = 0;
+  AdvSetUpStoryBattle(Story().battle, CSaveDataManager::GetSaveData()->GetU32(kSaveBeginnerMode), work);
   work.SetPlayerHuman(work.GetCurrentSide() & 1);
   work.PlayerRecord[(work.GetCurrentSide() & 1) ^ 1].State = 0;
   AddScene<SCENE_CVSInfoFactory>();
@@ -94,7 +90,7 @@ void RegisterSingles(const VX_PacArchive& pack) {
   for (uint32_t i = 0; i < pack.GetCount(); ++i) {
     uint32_t list = 0;
     if (GAME_CreateImageList(pack.GetData(i), pack.GetSize(i), &list))
-      State().RegisterIndexName(pack.GetName(i), int32_t(list), -1);
+      Story().RegisterIndexName(pack.GetName(i), int32_t(list), -1);
   }
 }
 
@@ -112,7 +108,7 @@ SCENE_CAdv::SCENE_CAdv(int32_t firstRequest) : firstRequest_(firstRequest) {
 }
 
 SCENE_CAdv::~SCENE_CAdv() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   story.EndScene();
   GAME_GetGameWork().BattleCameraWord = 0;
   ReleaseSceneFiles();
@@ -121,9 +117,9 @@ SCENE_CAdv::~SCENE_CAdv() {
 
 void SCENE_CAdv::RequestLoads() {
   using match_files::LoadIntoSlot;
-  GAME_GetGameWork().SceneId = kStorySceneId;
+  GAME_GetGameWork().SceneId = SCENE_CAdv::kSceneId;
   MarkResourceTables();
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   const AdvPackNames& packs = story.packNames;
   const std::string language = GAME_GetLanguageCodeCurrent();
   const int languageIndex = GAME_GetLanguageIndex();
@@ -210,7 +206,7 @@ void SCENE_CAdv::BuildImages(uint32_t slot) {
     uint32_t image = 0, palette = 0;
     if (GAME_CreateImageList(indexed.GetData(i), indexed.GetSize(i), &image) &&
         GAME_CreateImageListOfKind(kHipPaletteKind, palettes.GetData(i), palettes.GetSize(i), &palette))
-      State().RegisterIndexName(indexed.GetName(i), int32_t(image), int32_t(palette));
+      Story().RegisterIndexName(indexed.GetName(i), int32_t(image), int32_t(palette));
   }
 }
 
@@ -239,17 +235,17 @@ void SCENE_CAdv::BuildBackgrounds() {
                         textures = match_files::SlotArchive(kBackgroundTextureSlot + i);
     if (!stage->LoadModel(&model, &textures))
       VX_LogError("Story: background %u (\"%s\") cannot be made; the story goes on without it", i,
-                  State().packNames.backgroundA[i].text);
-    stage->variant = Story::kFirstBackground + i;
+                  Story().packNames.backgroundA[i].text);
+    stage->variant = GAME_CAdvModeInfo::kFirstBackground + i;
     stage->active = i == 0 ? 1 : 0;
     // A story background, like a menu screen's stage, moves even while a transfer is busy.
     stage->animateWhileBusy = 1;
   }
-  stages->currentVariant = Story::kFirstBackground;
+  stages->currentVariant = GAME_CAdvModeInfo::kFirstBackground;
 }
 
 void SCENE_CAdv::Build() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
   const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
   camera->SetTarget(&renderCamera);
@@ -287,7 +283,7 @@ void SCENE_CAdv::Build() {
   story.ResetCamera();
   // A request the entry scene handed over is acted on now; the script's scene command goes
   // on waiting until the scene after it is built.
-  const bool carried = firstRequest_ >= 1 && firstRequest_ != Story::kRequestNextScene;
+  const bool carried = firstRequest_ >= 1 && firstRequest_ != GAME_CAdvModeInfo::kRequestNextScene;
   story.sceneRequest = carried ? firstRequest_ : -1;
   story.inputEnabled = carried ? 0 : 1;
   VX_Sound::FadeAll(100, 1);
@@ -300,13 +296,13 @@ void SCENE_CAdv::Build() {
 }
 
 void SCENE_CAdv::StoryStep() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   story.Update();
   story.Draw();
 }
 
 void SCENE_CAdv::Frame() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   if (story.sceneRequest < 0) return StoryStep();
   if (story.saveState != 0 && story.saveState != kSavePending) {
     if (story.saveState != kSaveDone) return StoryStep();
@@ -315,7 +311,7 @@ void SCENE_CAdv::Frame() {
   }
   if (fadeStarted_) {
     if (!GAME_IsFadeDone(0) || !GAME_IsFadeDone(1)) return StoryStep();
-    if (story.saveState == kSavePending && story.sceneRequest == Story::kRequestNextScene) {
+    if (story.saveState == kSavePending && story.sceneRequest == GAME_CAdvModeInfo::kRequestNextScene) {
       story.saveState = kSaveAsk;
       return StoryStep();
     }
@@ -334,13 +330,13 @@ void SCENE_CAdv::Frame() {
 }
 
 void SCENE_CAdv::Leave() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   GAME_CGameWork& work = GAME_GetGameWork();
   GAME_CETCManager* etc = GAME_CETCManager::GetInstance();
   switch (story.sceneRequest) {
     // The main event ended without naming a successor: the story is left.
-    case Story::kRequestMainEnded:
-    case Story::kRequestLeave:
+    case GAME_CAdvModeInfo::kRequestMainEnded:
+    case GAME_CAdvModeInfo::kRequestLeave:
       story.active = 0;
       if (work.GameMode == kModeGallery) {
         AddScene<SCENE_CGalleryFactory>();
@@ -348,17 +344,17 @@ void SCENE_CAdv::Leave() {
         AddScene<SCENE_CStoryUIFactory>();
       }
       break;
-    case Story::kRequestBattle:
+    case GAME_CAdvModeInfo::kRequestBattle:
       StartStoryBattle();
       break;
-    case Story::kRequestWinner:
+    case GAME_CAdvModeInfo::kRequestWinner:
       etc->winnerState = WinnerState{};
       etc->winnerState.result = WinnerState::kGameOver;
       etc->winnerState.winnerSide = 0;
       AddScene<SCENE_CWinnerFactory>();
       story.active = 0;
       break;
-    case Story::kRequestStaffRoll:
+    case GAME_CAdvModeInfo::kRequestStaffRoll:
       work.CurrentSide = 0;
       work.PlayerRecord[0].RankingKind = 2;
       work.PlayerRecord[0].Fighter = kStaffRollFighter;
@@ -366,10 +362,10 @@ void SCENE_CAdv::Leave() {
       GAME_FadeBlackNow();
       AddScene<SCENE_CEndingFactory>();
       break;
-    case Story::kRequestExtra:
+    case GAME_CAdvModeInfo::kRequestExtra:
       AddScene<SCENE_CExtraFactory>();
       break;
-    case Story::kRequestNextScene:
+    case GAME_CAdvModeInfo::kRequestNextScene:
       if (story.moviePending) {
         AddScene<SCENE_CAdvMovieFactory>();
       } else {

@@ -14,6 +14,8 @@
 
 class SCENE_CAdv : public SCENE_CBase {
  public:
+  // The game work's scene id while the story runs: this scene, its movies and the entry.
+  static constexpr uint32_t kSceneId = 17;
   static constexpr uint32_t kBgmPacks = 10;
   static constexpr uint32_t kPortraitPacks = 15;
   static constexpr uint32_t kBackgrounds = 4;

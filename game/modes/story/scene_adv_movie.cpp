@@ -26,24 +26,22 @@
 
 namespace {
 
-constexpr uint32_t kStorySceneId = 17;
-constexpr uint32_t kTextSlot = 220;
+constexpr uint32_t kMovieTextSlot = 220;
 constexpr uint32_t kMovieListKind = 4;
-constexpr uint32_t kKeyContextStory = 7;
-constexpr int32_t kFadeInFrames = 30;
+constexpr uint32_t kMovieKeyContext = 7;
+constexpr int32_t kMovieFadeInFrames = 30;
 constexpr uint32_t kMovieLayer = 19, kMovieFlags = 0x120000;
 constexpr float kScreenWidth = 1280.0f, kScreenHeight = 768.0f;
 // The screen's height over its width as a 32-bit float.
 constexpr float kScreenShape = 0.6f;
 
-GAME_CAdvModeInfo& State() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 VX_CMovieTexture* Movie(uint32_t list) { return dynamic_cast<VX_CMovieTexture*>(VX_TextureListTable::Get()->Get(list)); }
 
 }  // namespace
 
 VX_TaskNode* SCENE_CAdvMovieFactory::Create() {
-  State().message.subtitleMode = 1;
+  Story().message.subtitleMode = 1;
   return new SCENE_CAdvMovie;
 }
 
@@ -57,18 +55,18 @@ float SCENE_CAdvMovie::MovieTop(float w, float h) {
 }
 
 SCENE_CAdvMovie::~SCENE_CAdvMovie() {
-  State().message.subtitleMode = 0;
+  Story().message.subtitleMode = 0;
   if (VX_CMovieTexture* movie = open_ ? Movie(movieList_) : nullptr) movie->Close();
   ReleaseSceneFiles();
 }
 
 void SCENE_CAdvMovie::RequestLoads() {
-  GAME_GetGameWork().SceneId = kStorySceneId;
+  GAME_GetGameWork().SceneId = SCENE_CAdv::kSceneId;
   MarkResourceTables();
-  const char* pack = GetStoryTextPack(State().scenario);
+  const char* pack = GetStoryTextPack(Story().scenario);
   const std::string path = std::string("data/story/text/") + GAME_GetLanguageCodeCurrent() + "/" + (pack ? pack : "");
-  text_ = match_files::LoadIntoSlot(kTextSlot, path.substr(0, 255).c_str());
-  GAME_SetMenuKeyContext(kKeyContextStory);
+  text_ = match_files::LoadIntoSlot(kMovieTextSlot, path.substr(0, 255).c_str());
+  GAME_SetMenuKeyContext(kMovieKeyContext);
   for (int player = 0; player < 2; ++player)
     if (GAME_KeyControler* pad = VX_GetSystemManager()->GetBattleKeyControler(player)) pad->ApplyAssign(player);
   NextPhase();
@@ -81,10 +79,10 @@ void SCENE_CAdvMovie::WaitLoads() {
 }
 
 void SCENE_CAdvMovie::Build() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t textTable = 0;
-  if (CreateSceneText(slots->GetBuffer(kTextSlot), slots->GetSize(kTextSlot), &textTable))
+  if (CreateSceneText(slots->GetBuffer(kMovieTextSlot), slots->GetSize(kMovieTextSlot), &textTable))
     story.message.textTable = textTable;
   story.sceneRequest = -1;
   story.inputEnabled = 1;
@@ -110,12 +108,12 @@ void SCENE_CAdvMovie::Build() {
     story.sceneRequest = GAME_CAdvModeInfo::kRequestNextScene;
   }
   VX_Sound::FadeAll(100, 1);
-  GAME_FadeBackAll(kFadeInFrames);
+  GAME_FadeBackAll(kMovieFadeInFrames);
   NextPhase();
 }
 
 void SCENE_CAdvMovie::Frame() {
-  GAME_CAdvModeInfo& story = State();
+  GAME_CAdvModeInfo& story = Story();
   VX_CMovieTexture* movie = open_ ? Movie(movieList_) : nullptr;
   if (story.sceneRequest < 0 && movie && !movie->PollEnd() && !story.IsSceneSkipPressed()) {
     const auto* played = dynamic_cast<VXSTEAM_CMovieTexture*>(movie);

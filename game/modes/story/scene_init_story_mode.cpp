@@ -17,15 +17,13 @@
 
 namespace {
 
-constexpr uint32_t kStorySceneId = 17;
 constexpr uint32_t kTopModeStoryMenus = 4;
-constexpr size_t kPathCapacity = 255;
+constexpr size_t kScriptPathCapacity = 255;
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 std::string ScriptPath() {
   const char* pack = GetStoryScriptPack(Story().scenario);
-  return (std::string("data/story/script/") + (pack ? pack : "")).substr(0, kPathCapacity);
+  return (std::string("data/story/script/") + (pack ? pack : "")).substr(0, kScriptPathCapacity);
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void SCENE_CInitStoryMode::GiveUp(const char* path, const char* why) {
 }
 
 void SCENE_CInitStoryMode::RequestLoads() {
-  GAME_GetGameWork().SceneId = kStorySceneId;
+  GAME_GetGameWork().SceneId = SCENE_CAdv::kSceneId;
   MarkResourceTables();
   const std::string path = ScriptPath();
   if (!GetStoryScriptPack(Story().scenario)) return GiveUp(path.c_str(), "names no scenario of the story");

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kConfirm = 1, kCancel = 2, kLeft = 9, kRight = 10;
+constexpr uint32_t kCategoryKeyConfirm = 1, kCategoryKeyCancel = 2, kCategoryKeyLeft = 9, kCategoryKeyRight = 10;
 constexpr uint32_t kLayer = 104;
 constexpr float kPanelY = 434.0f, kTitleY = 342.0f;
 
@@ -64,17 +64,17 @@ void CStoryCategorySelect::Update() {
     ++frames;
   } else if (IsUIExclusiveName(focus) && !closing) {
     const auto pressed = [](uint32_t key) { return GAME_IsKeyOnAny(kCurrentSidePlayer, key) != 0; };
-    if (pressed(kConfirm)) {
+    if (pressed(kCategoryKeyConfirm)) {
       active = 0;
       PopUIExclusiveName(focus);
       PlayMenuSE_00();
       OpenStoryMenu(kCategories[category].menu, 1);
       MenuBackdrop::SetVariant(kCategories[category].variant);
-    } else if (pressed(kCancel)) {
+    } else if (pressed(kCategoryKeyCancel)) {
       closing = 1;
       PlayMenuSE_01();
       RequestStoryUIExit(StoryUIShared::kBackToMainMenu, nullptr);
-    } else if (pressed(kLeft) || pressed(kRight)) {
+    } else if (pressed(kCategoryKeyLeft) || pressed(kCategoryKeyRight)) {
       category = 1 - category;
       PlayMenuSE_03();
     }

@@ -18,7 +18,6 @@ constexpr int32_t kReserveFlag = 400;
 constexpr uint32_t kMaxOperands = 6;
 constexpr uint32_t kTipsKeyContext = 14;
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 // Flag indexes come from the script: one outside the stores is reported and the command
 // does nothing.

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr char kDeleteQuestion[] = "STLD_SaveDataDeleteYesNo";
-constexpr uint32_t kMenuKeyContext = 6;
+constexpr uint32_t kLoadMenuKeyContext = 6;
 constexpr int32_t kNoFighter = -1;
 constexpr int32_t kRosterWithoutStory = 14;
 
@@ -136,7 +136,7 @@ int32_t CStoryLoadMenu::IsInputBlocked() {
   if (MsgWindow_GetResultIfText(GetMessageWindow(0), kDeleteQuestion) != 1) return 0;
   CSaveDataManager::GetInstance()->ClearStorySlot(cursor);
   CSaveSequence::GetInstance()->RequestSave();
-  GAME_SetMenuKeyContext(kMenuKeyContext);
+  GAME_SetMenuKeyContext(kLoadMenuKeyContext);
   for (int player = 0; player < 2; ++player) {
     GAME_ApplyKeyboardAssign(player);
     GAME_ApplyPadAssign(player);

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr int32_t kCloseDelay = 8;
+constexpr int32_t kOptionCloseDelay = 8;
 
-struct Row {
+struct OptionRow {
   const char* label;
   uint32_t offset;  // 0: no save word
 };
-constexpr Row kStoryRows[CStoryOptionManager::kItems] = {
+constexpr OptionRow kStoryRows[CStoryOptionManager::kItems] = {
     {"STOP_MessageSpeed", 4 * 25},
     {"STOP_WindowFrameType", 4 * 26},
     {"STOP_WindowColorType", 4 * 27},
@@ -67,7 +67,7 @@ void Close(CMenuItemManager* menu) {
 CColorWindowManager::CColorWindowManager() {
   Setup("Color Setting", rows, kItems, OptionRowSource(), &window);
   Build();
-  closeDelay = kCloseDelay;
+  closeDelay = kOptionCloseDelay;
   priority = kPriority;
 }
 
@@ -132,7 +132,7 @@ int32_t CColorWindowManager::OnStart() {
 CCharacterOptionManager::CCharacterOptionManager() {
   Setup("Character Option", rows, kItems, OptionRowSource(), &window);
   Build();
-  closeDelay = kCloseDelay;
+  closeDelay = kOptionCloseDelay;
   priority = kPriority;
 }
 
@@ -197,7 +197,7 @@ CStoryOptionManager::CStoryOptionManager() {
   rows[kWindowTransparency].SetFlags(CMenuItem::kGauge);
   rows[kTranslation].SetFlags(CMenuItem::kOnOff);
   rows[kBeginnerMode].SetFlags(CMenuItem::kOnOff);
-  closeDelay = kCloseDelay;
+  closeDelay = kOptionCloseDelay;
   priority = kPriority;
 }
 

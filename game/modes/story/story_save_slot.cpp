@@ -32,12 +32,12 @@ static_assert(sizeof(AdvPackNames) == sizeof(StorySaveSlot::packNames));
 
 enum SaveState : uint32_t { kIdle = 0, kPending = 1, kAsk = 2, kAsking = 3, kPick = 4, kOverwrite = 5, kWriting = 6,
                             kDone = 7 };
-constexpr uint32_t kUp = 7, kDown = 8, kCancel = 2;
-constexpr uint32_t kYes = 1;
+constexpr uint32_t kSlotKeyUp = 7, kSlotKeyDown = 8, kSlotKeyCancel = 2;
+constexpr uint32_t kSlotAnswerYes = 1;
 constexpr uint32_t kWindowTypes = 5;
-constexpr uint32_t kKeyContextMenu = 0, kKeyContextStory = 7;
+constexpr uint32_t kSlotKeyContextMenu = 0, kSlotKeyContextStory = 7;
 constexpr uint32_t kSlotLayer = 104;
-constexpr uint32_t kFadeInFrames = 15;
+constexpr uint32_t kSlotFadeInFrames = 15;
 
 GAME_CStoryScript& StoryEngine() { return GAME_CEventManager::GetInstance()->storyEngine; }
 
@@ -191,26 +191,26 @@ void GAME_CAdvModeInfo::UpdateSavePoint() {
       break;
     case kAsking:
       if (MsgWindow_IsOpen(window)) break;
-      if (uint32_t(MsgWindow_GetResult(window)) != kYes) {
+      if (uint32_t(MsgWindow_GetResult(window)) != kSlotAnswerYes) {
         saveState = kDone;
         break;
       }
       saveFrames = 0;
       saveState = kPick;
-      GAME_SetMenuKeyContext(kKeyContextMenu);
+      GAME_SetMenuKeyContext(kSlotKeyContextMenu);
       break;
     case kPick:
       ++saveFrames;
-      if (IsButtonPressed(kUp, 0) && saveSlot > 0) {
+      if (IsButtonPressed(kSlotKeyUp, 0) && saveSlot > 0) {
         --saveSlot;
         PlayMenuSE_02();
-      } else if (IsButtonPressed(kDown, 0) && saveSlot + 1 < kSaveSlots) {
+      } else if (IsButtonPressed(kSlotKeyDown, 0) && saveSlot + 1 < kSaveSlots) {
         ++saveSlot;
         PlayMenuSE_02();
-      } else if (IsButtonPressed(kCancel, 0)) {
+      } else if (IsButtonPressed(kSlotKeyCancel, 0)) {
         PlayMenuSE_06();
         saveState = kAsk;
-        GAME_SetMenuKeyContext(kKeyContextStory);
+        GAME_SetMenuKeyContext(kSlotKeyContextStory);
       } else if (IsDecidePressed(0)) {
         PlayMenuSE_00();
         const StorySaveSlot* slot = SlotInBlock(saveSlot);
@@ -220,19 +220,19 @@ void GAME_CAdvModeInfo::UpdateSavePoint() {
         } else {
           WriteAndSave(*this);
           saveState = kWriting;
-          GAME_SetMenuKeyContext(kKeyContextStory);
+          GAME_SetMenuKeyContext(kSlotKeyContextStory);
         }
       }
       break;
     case kOverwrite:
       if (MsgWindow_IsOpen(window)) break;
-      if (uint32_t(MsgWindow_GetResult(window)) == kYes) {
+      if (uint32_t(MsgWindow_GetResult(window)) == kSlotAnswerYes) {
         WriteAndSave(*this);
         saveState = kWriting;
-        GAME_SetMenuKeyContext(kKeyContextStory);
+        GAME_SetMenuKeyContext(kSlotKeyContextStory);
       } else {
         saveState = kPick;
-        GAME_SetMenuKeyContext(kKeyContextMenu);
+        GAME_SetMenuKeyContext(kSlotKeyContextMenu);
       }
       break;
     case kWriting:
@@ -245,7 +245,7 @@ void GAME_CAdvModeInfo::UpdateSavePoint() {
 
 void GAME_CAdvModeInfo::DrawSaveSlots() {
   if (saveState != kPick) return;
-  const float t = saveFrames < kFadeInFrames ? float(saveFrames) / float(kFadeInFrames) : 1.0f;
+  const float t = saveFrames < kSlotFadeInFrames ? float(saveFrames) / float(kSlotFadeInFrames) : 1.0f;
   const uint32_t white = WithAlpha(0xFFFFFFFFu, t);
   DrawFrameWindow(kFrameWindowGeneral, 160.0f, 320.0f - 142.0f * (t + 1.0f) / 2.0f, 960.0f, 284.0f * (t + 1.0f) / 2.0f,
                   0.5f, int32_t(kSlotLayer), white, -1, 0, 0);

@@ -24,7 +24,6 @@ constexpr int32_t kMusicTable[] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 2
                                    47, 49, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 68, 79, 80, 81, 82, 84};
 static_assert(std::size(kStageTable) == 30 && std::size(kMusicTable) == 37);
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 void SetName(E& e, VX_String32& name, const L& l) { name.Assign(e.GetString(l.Word(1))); }
 

@@ -23,7 +23,6 @@ constexpr uint32_t kSpecialPictures = 206;
 constexpr int32_t kAvatarAwardFlags = 350, kAvatarAwardScenarios = 14;
 constexpr uint32_t kAllPortraitsAward = 3, kPortraitAward = 2;
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 uint32_t PlayFlags(int32_t mode) { return mode == 1 ? 2 : mode == 2 ? 4 : 0; }
 

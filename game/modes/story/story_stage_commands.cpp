@@ -15,7 +15,6 @@ namespace {
 
 using P = AdvTransform::Property;
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 AdvEntry* Named(E& e, const L& l, uint32_t k = 1) {
   const char* name = e.GetString(l.Word(k));

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t kStartButton = 5;
 
-GAME_CAdvModeInfo& Story() { return *GAME_CAdvModeInfo::GetInstance(); }
 
 // Skip mode, fast skip or an advance press; read once per run of a command.
 bool SkipCondition() {

@@ -3,6 +3,7 @@
 // drawing walk repeats it with those breaks and sends the glyphs as one polygon command.
 #include <algorithm>
 
+#include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "engine/asset/font.h"
 #include "engine/core/text_table.h"
 #include "engine/render/draw_commands.h"
@@ -19,8 +20,6 @@ constexpr uint32_t kRubyGroups = 16;
 constexpr uint32_t kRubyChars = 31;
 constexpr uint32_t kShaderText = 53;
 constexpr uint32_t kTextBlend = 1;
-// A polygon command's payload stays within 0x10000 bytes.
-constexpr uint32_t kQuadsPerCommand = 681;
 constexpr float kRubyScale = 0.5f;
 constexpr int32_t kEnglish = 1;
 

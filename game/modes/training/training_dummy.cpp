@@ -34,8 +34,6 @@ int32_t DummyFacing() {
   return f ? static_cast<int32_t>(f->inputSide) : 0;
 }
 
-int32_t ClampSlot(int32_t slot) { return slot < 0 ? 0 : slot > 3 ? 3 : slot; }
-
 // The input word of what the player's battle keys hold, unmirrored, in `config`'s keys.
 uint32_t HeldWord(int playerPad, int config) {
   const GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(playerPad);

@@ -106,6 +106,8 @@ class GAME_CTrainingModeInfo {
   // The slot playback reads: the random slot under random play, else the active slot; -1
   // when random play has none. Always 0..3 otherwise.
   int32_t PlaybackSlot() const;
+  // A slot number forced into 0..kSlots-1.
+  static int32_t ClampSlot(int32_t slot) { return slot < 0 ? 0 : slot >= kSlots ? kSlots - 1 : slot; }
   // A slot's fighter, facing and length as stored; its entry e (0 outside the slot).
   static int32_t SlotFighter(int32_t slot);
   static int32_t SlotFacing(int32_t slot);

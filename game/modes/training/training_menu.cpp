@@ -35,10 +35,9 @@ constexpr uint32_t kTopModeMainMenu = 2, kTopModeCharacterSelect = 3;
 constexpr int32_t kEventCharacterSelectRank = 65, kEventBackToNetworkMenu = 66;
 constexpr int32_t kEventCharacterSelectRoom = 68, kEventBackToRoom = 69;
 
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 
 TrainingMenuKeys ReadKeys() {
-  const int pad = Work().GetCurrentSidePad();
+  const int pad = GAME_GetGameWork().GetCurrentSidePad();
   const VX_String32 none{};
   const auto pressed = [&](uint32_t key) { return GAME_IsKeyTrigger(pad, key, none) != 0; };
   const auto repeat = [&](uint32_t key) { return GAME_IsKeyRepeat(pad, key, none) != 0; };
@@ -51,8 +50,6 @@ TrainingMenuKeys ReadKeys() {
   if (k.right) k.left = false;
   return k;
 }
-
-int32_t ClampSlot(int32_t slot) { return slot < 0 ? 0 : slot > 3 ? 3 : slot; }
 
 bool NameIs(const TrainingSettingRow& row, const char* name) { return std::string_view(row.name) == name; }
 
@@ -226,11 +223,12 @@ void GAME_CTrainingModeInfo::RunAction(const TrainingSettingRow& row) {
   if (NameIs(row, "TRI_SetToDefault")) {
     Ask("TrainingEtc_SetToDefaultWindow");
   } else if (NameIs(row, "TRI_KeyConfig")) {
-    OpenKeyConfigMenu(Work().GetCurrentSidePad());
+    OpenKeyConfigMenu(GAME_GetGameWork().GetCurrentSidePad());
   } else if (NameIs(row, "TRI_CharacterSelect")) {
     Ask("BTPM_CharacterSelectYesNo");
   } else if (NameIs(row, "TRI_CommandList")) {
-    GetCommandListManager()->Open(Work().GetCurrentSidePad(), Work().BattleSlot[0].Fighter, Work().BattleSlot[1].Fighter);
+    const GAME_CGameWork& work = GAME_GetGameWork();
+    GetCommandListManager()->Open(work.GetCurrentSidePad(), work.BattleSlot[0].Fighter, work.BattleSlot[1].Fighter);
   } else if (NameIs(row, "TRI_DeleteSlot")) {
     Ask("TrainingEtc_DeleteSlot");
   } else if (NameIs(row, "BTPM_ReturnToMainMenu")) {
@@ -258,9 +256,9 @@ void GAME_CTrainingModeInfo::TakeAnswer() {
     else if (step == GAME_CNetworkModeWork::kPlayerTrainingWait)
       network->PushEvent(kEventCharacterSelectRoom, -1, -1);
     else
-      Work().RequestedTopMode = kTopModeCharacterSelect;
+      GAME_GetGameWork().RequestedTopMode = kTopModeCharacterSelect;
   } else if (question == "BTPM_ReturnToMainMenuYesNo") {
-    Work().RequestedTopMode = kTopModeMainMenu;
+    GAME_GetGameWork().RequestedTopMode = kTopModeMainMenu;
   } else if (question == "NTWK_DoYouGoBackToNetworkMenu") {
     if (step == GAME_CNetworkModeWork::kRankBattleWait) network->PushEvent(kEventBackToNetworkMenu, -1, -1);
   } else if (question == "NTWK_DoYouGoBackToRoom") {

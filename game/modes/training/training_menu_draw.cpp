@@ -26,7 +26,6 @@ namespace {
 constexpr float kStatusY = 170.0f;
 constexpr uint32_t kHintCycle = 90;
 
-GAME_CGameWork& Work() { return GAME_GetGameWork(); }
 
 uint32_t Image(const char* name) {
   uint32_t handle = kNoTextureHandle;
@@ -122,7 +121,7 @@ void GAME_CTrainingModeInfo::DrawDummyStatus() const {
     default: break;
   }
   if (!text) return;
-  const bool sideZero = Work().GetCurrentSide() == 0;
+  const bool sideZero = GAME_GetGameWork().GetCurrentSide() == 0;
   const bool counted = dummyMode == kDummyRecording || dummyMode == kDummyPlayback;
   const int32_t frame = recordPosition != -1 ? recordPosition : playbackPosition;
   if (counted && frame != -1) {
@@ -134,10 +133,11 @@ void GAME_CTrainingModeInfo::DrawDummyStatus() const {
 }
 
 void GAME_CTrainingModeInfo::DrawAttackInfo() {
-  const OBJ_CCharBase* dummy = BATTLE_CObjectManager::GetInstance()->GetPlayer((Work().GetCurrentSide() & 1) ^ 1);
+  const int side = GAME_GetGameWork().GetCurrentSide();
+  const OBJ_CCharBase* dummy = BATTLE_CObjectManager::GetInstance()->GetPlayer((side & 1) ^ 1);
   const int32_t last = dummy ? dummy->lastDamage : 0, combo = dummy ? dummy->comboDamage : 0;
   if (combo > maxComboDamage) maxComboDamage = combo;
-  const bool sideZero = Work().GetCurrentSide() == 0;
+  const bool sideZero = side == 0;
   const float labelX = sideZero ? 100.0f : 820.0f, numberX = sideZero ? 460.0f : 1180.0f;
   const char* const labels[3] = {"TrainingEtc_OneDamage", "TrainingEtc_ComboDamage", "TrainingEtc_MaxComboDamage"};
   const int32_t values[3] = {last, combo, maxComboDamage};

@@ -19,7 +19,7 @@ namespace {
 using State = GAME_CMemberState;
 
 VX_NetAddress Peer(int n) { return VX_NetAddress::FromId(0x2200000000ull + uint64_t(n)); }
-const VX_NetAddress kStranger = VX_NetAddress::FromId(0x2200000099ull);
+const VX_NetAddress kUnknownPeer = VX_NetAddress::FromId(0x2200000099ull);
 
 std::vector<uint8_t> Msg(uint16_t type, std::vector<uint8_t> payload = {}) {
   const uint16_t size = uint16_t(4 + payload.size());
@@ -155,7 +155,7 @@ TEST_F(RoomTest, BothSidesReadyInOneFrameLockTheMatchOnceAndOrderEachMemberOnce)
 TEST_F(RoomTest, ReadyIsRefusedFromAStrangerAndFromTheWrongSide) {
   Host();
   Join(1), Join(2);
-  Receive(Msg(kNetReady, {1, 0}), kStranger);
+  Receive(Msg(kNetReady, {1, 0}), kUnknownPeer);
   Receive(Msg(kNetReady, {0, 0}), Peer(1));  // member 1 fights on side 1
   Receive(Msg(kNetReady, {1, 0}), Peer(2));  // member 2 does not fight
   net->DispatchMessages();
@@ -253,7 +253,7 @@ TEST_F(RoomTest, AMemberLeavesOnItsHostsRemovalNoticeOnly) {
   session->room.self = 1;
   session->playerId = Peer(1).Id();
   Rec(0).address = Peer(0);
-  Receive(Msg(kNetRemoved), kStranger);
+  Receive(Msg(kNetRemoved), kUnknownPeer);
   net->DispatchMessages();
   EXPECT_FALSE(net->Status(kNetRemovedByHost));
   Receive(Msg(kNetRemoved), Peer(0));
@@ -306,7 +306,7 @@ TEST_F(RoomTest, AMemberTakesASnapshotOnlyFromItsHostAndInTheStatesListedForItsT
   session->playerId = Peer(1).Id();
   Rec(0).address = Peer(0);
   Receive(stage, Peer(0));  // 0x04 is not taken in state 1
-  Receive(snapshot, kStranger);
+  Receive(snapshot, kUnknownPeer);
   net->DispatchMessages();
   EXPECT_EQ(Rec(1).st.wins, 0);
   Receive(snapshot, Peer(0));
@@ -376,7 +376,7 @@ TEST_F(MemberRoomTest, TheBattleStartAndEndMessagesMoveTheMembersOn) {
   EXPECT_EQ(Rec(1).requestedState, kMemberInBattle);
   // The host's start order does the same; from a stranger it does nothing.
   Rec(1).requestedState = 0;
-  Receive(Msg(kNetStartToPlayers), kStranger);
+  Receive(Msg(kNetStartToPlayers), kUnknownPeer);
   net->DispatchMessages();
   EXPECT_EQ(Rec(1).requestedState, 0);
   Receive(Msg(kNetStartToPlayers), Peer(0));
@@ -399,7 +399,7 @@ TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
   Host();
   Join(1), Join(2);
   Drain();
-  Receive(Msg(kNetResultDone), kStranger);
+  Receive(Msg(kNetResultDone), kUnknownPeer);
   Receive(Msg(kNetResultDone), Peer(1));
   Receive(Msg(kNetBackToRoom), Peer(2));
   Receive(Msg(kNetBattleStart, {42, 0}), Peer(1));
@@ -477,7 +477,7 @@ TEST_F(MemberRoomTest, AFighterReportsItsBattleStartOnceAndEntersOnTheHostsOrder
   int repeats = 0;
   for (int frame = 0; frame < 10; ++frame) repeats += Count(Drain(), kNetBattleStart);
   EXPECT_EQ(repeats, 1);
-  Receive(Msg(kNetStartToPlayers), kStranger);
+  Receive(Msg(kNetStartToPlayers), kUnknownPeer);
   net->DispatchMessages();
   EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 0) << "only the host orders the start";
   Receive(Msg(kNetStartToPlayers), Peer(0));

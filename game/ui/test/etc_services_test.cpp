@@ -30,14 +30,14 @@ TEST_F(EtcServices, FighterTablesGiveThemeColoursAndNameCalls) {
   }
 }
 
-class Keys : public GAME_KeyControler {
+class SilentKeys : public GAME_KeyControler {
  public:
   int TestDeviceButton(uint32_t) override { return 0; }
   void BindDefaults() override {}
 };
 
 TEST_F(EtcServices, TheConfirmKeyFallsBackOnlyToButtonsNoEntryHolds) {
-  Keys keys;
+  SilentKeys keys;
   VX_SystemManager* system = VX_GetSystemManager();
   GAME_KeyControler* before = system->menuKey[0];
   system->menuKey[0] = &keys;

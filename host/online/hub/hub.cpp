@@ -30,30 +30,30 @@ namespace {
 
 constexpr size_t kMaxPendingOut = 32u << 20;
 
-enum Stage { kHello, kSigningIn, kSignedIn };
-
-struct Conn {
-  int fd = -1;
-  Stage stage = kHello;
-  FrameBuffer in;
-  std::vector<uint8_t> out;
-  size_t outSent = 0;
-  uint8_t kxPk[32], kxSk[32], clientKxPk[32], challenge[32];
-  SealedChannel channel;
-  UserId user = 0;
-  std::string name;
-  uint32_t ip = 0;
-  uint16_t udpPort = 0;
-  bool closing = false;
-};
-
-struct Lobby {
-  LobbySnapshot snap;
-};
-
 }  // namespace
 
 struct Hub::Impl {
+  enum Stage { kHello, kSigningIn, kSignedIn };
+
+  struct Conn {
+    int fd = -1;
+    Stage stage = kHello;
+    FrameBuffer in;
+    std::vector<uint8_t> out;
+    size_t outSent = 0;
+    uint8_t kxPk[32], kxSk[32], clientKxPk[32], challenge[32];
+    SealedChannel channel;
+    UserId user = 0;
+    std::string name;
+    uint32_t ip = 0;
+    uint16_t udpPort = 0;
+    bool closing = false;
+  };
+
+  struct Lobby {
+    LobbySnapshot snap;
+  };
+
   HubOptions options;
   HubCounters counters;
   HubStore store;

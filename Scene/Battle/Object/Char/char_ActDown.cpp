@@ -8,12 +8,13 @@
 
 using common_action::kEventFrame;
 using common_action::kEventLanded;
+using common_action::kEventEveryFrame;
+using common_action::kPostureAirReaction;
 
 namespace {
 
-constexpr uint32_t kEventLeft = 1, kEventEveryFrame = 16;
-constexpr uint32_t kStateInStun = 0x4, kStateDown = 0x1000;
-constexpr uint32_t kPostureAirReaction = 0x2, kPostureWasLying = 0x8;
+constexpr uint32_t kStateDown = 0x1000;
+constexpr uint32_t kPostureWasLying = 0x8;
 constexpr uint32_t kStatusFar = 0x400000, kStatusFloorContact = 0x200000;
 constexpr int32_t kLyingLaunchCrashHeight = 80000, kFaceDownMarkHeight = 150000;
 
@@ -33,7 +34,7 @@ const Family kFamilies[3] = {
 void OBJ_CCharBase::DownUpper(uint32_t event, int32_t family) {
   if (event == kEventActionBegun) {
     BeginHitReaction(1, 1);
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureAirReaction;
     Permit({13034});
     if (velocityY < 0) {
@@ -53,7 +54,7 @@ void OBJ_CCharBase::DownUpper(uint32_t event, int32_t family) {
 
 void OBJ_CCharBase::DownApex(uint32_t event, int32_t family, bool upperEnd) {
   if (event == kEventActionBegun) {
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     const bool grounded = GetWorldPosY() <= 0 && velocityY <= 0;
     EnterDownCrash(family, grounded);
     charStateFlags |= kPostureAirReaction;
@@ -69,7 +70,7 @@ void OBJ_CCharBase::DownCrash(uint32_t event, int32_t family) {
   if (event == kEventActionBegun) {
     Permit({13036});
     BeginHitReaction(1, 0);
-    stateFlags |= kStateDown | kStateInStun;
+    stateFlags |= kStateDown | OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureLying;
     BATTLE_CObjectManager::GetInstance()->AddForceField(static_cast<float>(GetWorldPosX()),
                                                         static_cast<float>(GetWorldPosY()), 0.0f, 400000.0f,
@@ -86,7 +87,7 @@ void OBJ_CCharBase::DownCrash(uint32_t event, int32_t family) {
       Command1022();
       Command1013(0);
       Command1020(0);
-      stateFlags |= kStateInStun;
+      stateFlags |= OBJ_CBase::kStateHitReaction;
       charStateFlags |= kPostureAirReaction;
       Permit({13034});
       Command8004(100, 1, 1);
@@ -101,7 +102,7 @@ void OBJ_CCharBase::DownCrash(uint32_t event, int32_t family) {
     Command1013(static_cast<uint32_t>(GetFacingVelocityX() / 2));
     Command1020(10000);
     Permit({13034});
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureAirReaction;
     MarkDownContact();
     Command8003(100, 1, 1);
@@ -131,7 +132,7 @@ void OBJ_CCharBase::DownBound(uint32_t event, bool faceDown) {
     Permit({13036});
     Command1055();
     charStateFlags |= kPostureAirReaction | kPostureLying;
-    stateFlags |= kStateDown | kStateInStun;
+    stateFlags |= kStateDown | OBJ_CBase::kStateHitReaction;
   } else if (event == kEventLanded) {
     Request(faceDown ? script_name::CmnActFDownLoop : script_name::CmnActBDownLoop);
   }
@@ -142,7 +143,7 @@ void OBJ_CCharBase::DownLoop(uint32_t event, bool faceDown) {
     windRateY = 0;
     StopMovement(1);
     charStateFlags |= 0x4006u | (faceDown ? 0x8000u : 0u);
-    stateFlags |= kStateDown | kStateInStun;
+    stateFlags |= kStateDown | OBJ_CBase::kStateHitReaction;
     Permit({13032, 13033, 13031});
     const int32_t hard = ReceivedHitWord(kHardDown);
     workTimers[1] = hard > 10 ? hard : 10;
@@ -187,7 +188,7 @@ void OBJ_CCharBase::BindCrashOrSlide() {
 void OBJ_CCharBase::BeginLaunchedReaction() {
   BeginHitReaction(1, 1);
   charStateFlags |= kPostureAirReaction;
-  stateFlags |= kStateInStun;
+  stateFlags |= OBJ_CBase::kStateHitReaction;
   Permit({13034});
   BindCrashOrSlide();
 }
@@ -214,7 +215,7 @@ void OBJ_CCharBase::ActFDown2Stand(uint32_t event) { DownToStand(event, true); }
 void OBJ_CCharBase::ActBlowoff(uint32_t event) {
   if (event == kEventActionBegun) {
     BeginHitReaction(1, 1);
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     if (ReceivedHitWord(kWallKind) == 0) Command2017(0);
     charStateFlags |= kPostureAirReaction;
     Permit({13034});
@@ -261,7 +262,7 @@ void OBJ_CCharBase::ActSkeleton(uint32_t event) {
     }
   } else if (event == kEventEveryFrame) {
     if (userWord == 0) Command23016();
-  } else if (event == kEventLeft) {
+  } else if (event == OBJ_CBase::kEventActionLeft) {
     Command3053(0);
     Command1096(1000);
   }

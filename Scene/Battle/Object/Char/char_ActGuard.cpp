@@ -9,14 +9,15 @@
 
 using common_action::kEventFrame;
 using common_action::kEventLanded;
+using common_action::kHighHitHeight;
+using common_action::kStateGuarded;
 
 namespace {
 
-constexpr uint32_t kStateGuarded = 0x100, kStateGuard = 0x100000, kStateCrush = 0x400000;
+constexpr uint32_t kStateGuard = 0x100000, kStateCrush = 0x400000;
 constexpr uint32_t kStateInstantGuard = 0x8000000;
 constexpr uint32_t kPostureGuarding = 0x100;
 constexpr uint32_t kTypeCPUGuard = 0x800000;
-constexpr float kHighHitHeight = 230000.0f;
 enum GuardKind : int32_t { kMid = 0, kHigh = 1, kCrouch = 2, kAir = 3 };
 // Input-table entries of the input side's half: down held, guard held.
 constexpr int32_t kEntryDownHeld = 69, kEntryGuardHeld = 220;

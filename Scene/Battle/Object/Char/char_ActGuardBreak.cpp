@@ -7,14 +7,13 @@
 
 using common_action::kEventFrame;
 using common_action::kEventLanded;
+using common_action::kEventTimer;
 
 namespace {
 
-constexpr uint32_t kEventTimer = 17;
 constexpr uint32_t kStatusBreak = 0x8, kStatusCrush = 0x10, kStatusRejected = 0x20, kStatusBreakMove = 0x40;
-constexpr uint32_t kStateInStun = 0x4;
 constexpr int32_t kBreakFrames = 120, kHoldEnd = 11;
-enum BreakKind : int32_t { kStand = 0, kCrouch = 2, kAir = 3 };
+enum BreakKind : int32_t { kGuardBreakStand = 0, kGuardBreakCrouch = 2, kGuardBreakAir = 3 };
 
 }  // namespace
 
@@ -40,9 +39,9 @@ void OBJ_CCharBase::GuardBreak(uint32_t event, int32_t kind) {
         receivedAttack.words[AttackData::kFlags] =
             static_cast<int32_t>(static_cast<uint32_t>(receivedAttack.words[AttackData::kFlags]) & ~0x2000u);
     }
-    if (kind == kCrouch) charStateFlags |= kPostureCrouching;
+    if (kind == kGuardBreakCrouch) charStateFlags |= kPostureCrouching;
     stateFlags &= ~0x400100u;
-    BeginHitReaction(kind == kAir ? 1 : 0, 0);
+    BeginHitReaction(kind == kGuardBreakAir ? 1 : 0, 0);
     Command22002();
     Command22000();
     if (statusFlags & kStatusBreakMove) {
@@ -67,21 +66,21 @@ void OBJ_CCharBase::GuardBreak(uint32_t event, int32_t kind) {
     const int64_t frame = actionFrame;
     if (frame >= limit - kHoldEnd) scriptHold = 0;
     if (frame > limit)
-      Request(kind == kStand    ? script_name::CmnActStand
-              : kind == kCrouch ? script_name::CmnActCrouch
-                                : script_name::CmnActJumpDown);
-    if (kind == kAir && (statusFlags & (kStatusCrush | kStatusBreakMove)))
+      Request(kind == kGuardBreakStand    ? script_name::CmnActStand
+              : kind == kGuardBreakCrouch ? script_name::CmnActCrouch
+                                          : script_name::CmnActJumpDown);
+    if (kind == kGuardBreakAir && (statusFlags & (kStatusCrush | kStatusBreakMove)))
       CheckWallBound(0);
     else
       Command1019(88);
-  } else if (event == kEventLanded && kind == kAir) {
+  } else if (event == kEventLanded && kind == kGuardBreakAir) {
     Request(script_name::CmnActJumpLanding);
   }
 }
 
-void OBJ_CCharBase::ActGuardBreakStand(uint32_t event) { GuardBreak(event, kStand); }
-void OBJ_CCharBase::ActGuardBreakCrouch(uint32_t event) { GuardBreak(event, kCrouch); }
-void OBJ_CCharBase::ActGuardBreakAir(uint32_t event) { GuardBreak(event, kAir); }
+void OBJ_CCharBase::ActGuardBreakStand(uint32_t event) { GuardBreak(event, kGuardBreakStand); }
+void OBJ_CCharBase::ActGuardBreakCrouch(uint32_t event) { GuardBreak(event, kGuardBreakCrouch); }
+void OBJ_CCharBase::ActGuardBreakAir(uint32_t event) { GuardBreak(event, kGuardBreakAir); }
 
 void OBJ_CCharBase::ActAirTurn(uint32_t event) {
   if (event == kEventActionBegun) {
@@ -99,7 +98,7 @@ void OBJ_CCharBase::LockWait(uint32_t event) {
     Permit({13013});
     StopMovement(1);
     Command51(1);
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     windPushX = windPushOwnX = windPushHold = 0;
     ownWindRateX = ownWindRateY = ownWindCrouchRate = windRateX = windRateY = 0;
     if (const OBJ_CBase* other = opponent.Get()) facing = 1 - other->GetRootFacing();

@@ -9,14 +9,17 @@
 
 using common_action::kEventFrame;
 using common_action::kEventLanded;
+using common_action::kHighHitHeight;
+using common_action::kNoForcedPose;
+using common_action::kPostureAirReaction;
+using common_action::kPostureRolling;
+using common_action::kPostureStaggered;
+using common_action::kStateGuarded;
 
 namespace {
 
-constexpr uint32_t kStateHitArrived = 0x2, kStateInStun = 0x4, kStateGuarded = 0x100;
-constexpr uint32_t kPostureAirReaction = 0x2, kPostureStaggered = 0x10000, kPostureRolling = 0x20000;
+constexpr uint32_t kStateHitArrived = 0x2;
 constexpr uint32_t kAttackForcesAir = 0x4000, kAttackWallBoundUnder717 = 0x80000;
-constexpr int32_t kNoForcedPose = 30;
-constexpr float kHighHitHeight = 230000.0f;
 constexpr int32_t kAbyssNoFreeze = 64;
 
 // Kinds of the reaction table.
@@ -199,7 +202,7 @@ int32_t OBJ_CCharBase::ChooseDamageAction() {
 
 void OBJ_CCharBase::BeginHitReaction(uint32_t launch, uint32_t voice) {
   // 1.
-  stateFlags |= kStateInStun;
+  stateFlags |= OBJ_CBase::kStateHitReaction;
   pushVelocity = 0;
   // 2. The rest only for a hit of this frame.
   if (!(stateFlags & kStateHitArrived)) return;

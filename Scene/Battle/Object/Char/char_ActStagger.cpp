@@ -7,12 +7,14 @@
 
 using common_action::kEventFrame;
 using common_action::kEventLanded;
+using common_action::kEventEveryFrame;
+using common_action::kEventTimer;
+using common_action::kPostureAirReaction;
+using common_action::kPostureStaggered;
 
 namespace {
 
-constexpr uint32_t kEventLeft = 1, kEventEveryFrame = 16, kEventOpponentCheck = 50, kEventTimer = 17;
-constexpr uint32_t kStateInStun = 0x4;
-constexpr uint32_t kPostureAirReaction = 0x2, kPostureStaggered = 0x10000;
+constexpr uint32_t kEventOpponentCheck = 50;
 constexpr uint32_t kAttackWallHold = 0x2000;
 constexpr uint32_t kFreezeLink = 12;  // link register holding the freeze's effect object
 // Input-table entries of the input side's half: forward and back pressed this frame.
@@ -21,7 +23,7 @@ constexpr int32_t kMashStrength = 5, kMashShake = 3000, kFreezeGone = -1000;
 
 bool OpponentInStun(const OBJ_CBase* self) {
   const OBJ_CBase* other = self->opponent.Get();
-  return other && (other->stateFlags & kStateInStun);
+  return other && (other->stateFlags & OBJ_CBase::kStateHitReaction);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ bool OBJ_CCharBase::IsFreezeMash() {
 void OBJ_CCharBase::ActFreeze(uint32_t event) {
   if (event == kEventActionBegun) {
     BeginHitReaction(1, 1);
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureAirReaction;
     Command4004(KS_Name32("FreezeDamage"), 100);
     Command38(kFreezeLink, 1);
@@ -91,7 +93,7 @@ void OBJ_CCharBase::ActWallBound(uint32_t event) {
     Command1037();
     StopMovement(1);
     if (ReceivedHitWord(kWallBounces) > 0) --resolvedHitParams.Word(HitParams::kFirstWord + kWallBounces);
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureAirReaction;
     Permit({13034});
     Command8008(100, 1, 1);
@@ -102,7 +104,7 @@ void OBJ_CCharBase::ActWallBound(uint32_t event) {
   } else if (event == kEventFrame) {
     const bool hold = (static_cast<uint32_t>(receivedAttack.words[AttackData::kFlags]) & kAttackWallHold) != 0;
     if (actionFrame >= 7 && (!hold || workTimers[1] <= 0)) Request(script_name::CmnActWallBoundDown);
-  } else if (event == kEventLeft) {
+  } else if (event == OBJ_CBase::kEventActionLeft) {
     Command1018();
     Command1023();
     Command1038();
@@ -111,7 +113,7 @@ void OBJ_CCharBase::ActWallBound(uint32_t event) {
 
 void OBJ_CCharBase::ActWallBoundDown(uint32_t event) {
   if (event != kEventActionBegun) return;
-  stateFlags |= kStateInStun;
+  stateFlags |= OBJ_CBase::kStateHitReaction;
   const int64_t v = GetFacingVelocityX();
   Command1013(static_cast<uint32_t>(-(int64_t(ReceivedHitWord(kWallRebound)) * v) / 100));
   Command1020(20000);
@@ -139,7 +141,7 @@ void OBJ_CCharBase::ActStaggerDown(uint32_t event) {
   if (event == kEventActionBegun) {
     Command2004(1, 0);
     charStateFlags |= 0x10080;
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     Permit({13035});
   } else if (event == kEventFrame && actionFrame >= 25) {
     Command8003(100, 1, 1);

@@ -5,14 +5,16 @@
 
 using common_action::kEventFrame;
 using common_action::kEventLanded;
+using common_action::kEventTimer;
+using common_action::kNoForcedPose;
+using common_action::kPostureAirReaction;
+using common_action::kPostureRolling;
 
 namespace {
 
-constexpr uint32_t kEventFalling = 4, kEventTimer = 17;
-constexpr uint32_t kStateInStun = 0x4;
-constexpr uint32_t kPostureAirReaction = 0x2, kPostureTech = 0x40000, kPostureRolling = 0x20000;
+constexpr uint32_t kEventFalling = 4;
+constexpr uint32_t kPostureTech = 0x40000;
 constexpr uint32_t kFeatureRolling = 0x20;
-constexpr int32_t kNoForcedPose = 30;
 
 }  // namespace
 
@@ -144,7 +146,7 @@ void OBJ_CCharBase::ActLandSpin(uint32_t event) {
 void OBJ_CCharBase::ActLandSpinDown(uint32_t event) {
   if (event == kEventActionBegun) {
     Command2004(1, 0);
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
   } else if (event == kEventFrame) {
     Command1019(94);
     if (actionFrame >= 17) Request(script_name::CmnActBDownCrash);
@@ -165,7 +167,7 @@ void OBJ_CCharBase::ActSlideAir(uint32_t event) {
   if (event == kEventActionBegun) {
     BeginHitReaction(1, 1);
     Permit({13034});
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureAirReaction;
     const VX_String32& next =
         ReceivedHitWord(kSlide) != 0 ? script_name::CmnActSlideKeep : script_name::CmnActVDownCrash;
@@ -181,7 +183,7 @@ void OBJ_CCharBase::ActSlideAir(uint32_t event) {
 void OBJ_CCharBase::Slide(uint32_t event, bool faceUp) {
   if (event == kEventActionBegun) {
     statusFlags |= 0x200000;
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= 0x202;
     Permit({13033, 13037});
     Command1020(0);
@@ -199,7 +201,7 @@ void OBJ_CCharBase::Slide(uint32_t event, bool faceUp) {
 
 void OBJ_CCharBase::SlideEnd(uint32_t event, bool faceUp) {
   if (event == kEventActionBegun) {
-    stateFlags |= kStateInStun;
+    stateFlags |= OBJ_CBase::kStateHitReaction;
     charStateFlags |= kPostureAirReaction;
     Command1020(0);
   } else if (event == kEventFrame) {

@@ -11,7 +11,6 @@ using common_action::kEventLanded;
 
 namespace {
 
-constexpr uint32_t kNeutral = 0x80000000u;
 constexpr uint32_t kDashing = 0x100000u;
 constexpr uint32_t kAirDashing = 0x200420u;  // air dash, airborne jump, has jumped
 constexpr uint32_t kDashInput = 0x4000u;
@@ -50,7 +49,7 @@ void OBJ_CCharBase::ActFWalkEnd(uint32_t event) {
   if (event != kEventActionBegun) return;
   StopMovement(0);
   PermitNeutral();
-  charStateFlags |= kNeutral;
+  charStateFlags |= kPostureNeutral;
   Command28(kEventActionEnded, script_name::CmnActStand);
 }
 

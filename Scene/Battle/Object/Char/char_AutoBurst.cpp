@@ -3,6 +3,7 @@
 // human triggers with the four attack buttons and the computer by chance when low on
 // health and close.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_cpu_level.h"
 #include "engine/core/random.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kGenerator = 1;
 constexpr int32_t kEntryRapidCancel = 214;
 constexpr int32_t kRapidCancelHeat = 5000;
 constexpr int32_t kRapidCancelPriority = 40;
@@ -53,7 +53,7 @@ int32_t OBJ_CCharBase::CheckBurst() {
   bool cpu = false;
   if (IsCPU() && GetHealthRatio() <= kLowHealthRatio && damaged) {
     const float f = GetCPULevelRatio(player);
-    const uint32_t r = VX_Random::Next(kGenerator) % 1000;
+    const uint32_t r = VX_Random::Next(kBattleGenerator) % 1000;
     const OBJ_CBase* other = opponent.Get();
     cpu = static_cast<float>(r) <= 5.0f * f * f * f && other && GetDistanceToObject(other) <= kCpuBurstReach;
   }

@@ -6,6 +6,7 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Arith.h"
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/random.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kGenerator = 1;
-constexpr int32_t kEntryCrouch = 69, kEntryGuard = 219, kEntryGuardDirection = 220;
+constexpr int32_t kEntryCrouchHeld = 69, kEntryGuard = 219, kEntryGuardDirection = 220;
 constexpr uint32_t kTypeGuarding = 0x800000;          // typeFlags: guarding this frame
 constexpr uint32_t kStateGuardBits = 0xA40000;        // stateFlags cleared each frame
 constexpr uint32_t kStateGuard = 0x800000, kStateCrouchGuard = 0x40000, kStateBarrier = 0x200000;
@@ -37,7 +37,7 @@ constexpr int32_t kKeepBarrierChance = 990;
 constexpr int kEffectEndEvent = 31;
 constexpr int kChipRateWord = 14;  // percent of the damage the guard takes
 
-int32_t Draw1000() { return static_cast<int32_t>(VX_Random::Next(kGenerator) % 1000); }
+int32_t Draw1000() { return static_cast<int32_t>(VX_Random::Next(kBattleGenerator) % 1000); }
 
 // What the attacks that can still reach the fighter ask of its guard.
 struct GuardThreats {
@@ -90,7 +90,7 @@ int32_t OBJ_CCharBase::CheckGuard() {
   typeFlags &= ~kTypeGuarding;
   const uint8_t* half = inputTable[inputSide & 1];
   bool guard = half[kEntryGuard] != 0;
-  bool crouch = half[kEntryCrouch] != 0;
+  bool crouch = half[kEntryCrouchHeld] != 0;
   stateFlags &= ~kStateGuardBits;
   const bool prevHold = (statusFlags & kStatusGuardHeld) != 0;
   const bool wasBarrier = gaugeWork != 0;
@@ -107,7 +107,7 @@ int32_t OBJ_CCharBase::CheckGuard() {
     const int32_t side = player & 1;
     const bool dummyGuards = setting == 1 || (setting == 2 && training->countdownA[side] > 0) ||
                              (setting == 3 && hitStunFrames < 1 && training->countdownB[side] < 1) ||
-                             (setting == 4 && (VX_Random::Next(kGenerator) & 1));
+                             (setting == 4 && (VX_Random::Next(kBattleGenerator) & 1));
     if (dummyGuards) {
       crouch = GetTrainingSettingByName("TRI_Posing") == 1;
       statusFlags |= kStatusGuardHeld;
@@ -239,6 +239,6 @@ int32_t OBJ_CCharBase::CheckGuardStart(int32_t mode) {
   }
   if ((charStateFlags & kPostureGuarding) || !held || !(perms & kCancelGuard)) return 0;
   if (IsAirborne()) return RequestActionIfDifferent(script_name::CmnActAirGuardPre);
-  if (half[kEntryCrouch]) return RequestActionIfDifferent(script_name::CmnActCrouchGuardPre);
+  if (half[kEntryCrouchHeld]) return RequestActionIfDifferent(script_name::CmnActCrouchGuardPre);
   return RequestActionIfDifferent(script_name::CmnActMidGuardPre);
 }

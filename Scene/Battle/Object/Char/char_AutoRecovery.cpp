@@ -3,6 +3,7 @@
 // human presses, the computer draws, the training dummy follows its settings, and a
 // debug switch or a mission can force the recovery.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "engine/core/random.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kGenerator = 1;
 constexpr int32_t kEntryTech = 234;
 constexpr uint32_t kStateLocked = 0x10000;
 constexpr uint32_t kStateRejected = 0x8000;
@@ -60,8 +60,8 @@ int32_t OBJ_CCharBase::CheckRecovery() {
   bool pressed = inputTable[inputSide & 1][kEntryTech] != 0;
   int32_t dir = GetInputDirection();
   if (IsCPU()) {
-    pressed = static_cast<int32_t>(VX_Random::Next(kGenerator) % 1000) < cpuParams.cpuTechRate;
-    dir = CpuTechDirection(VX_Random::Next(kGenerator) % 10, GetWorldPosX());
+    pressed = static_cast<int32_t>(VX_Random::Next(kBattleGenerator) % 1000) < cpuParams.cpuTechRate;
+    dir = CpuTechDirection(VX_Random::Next(kBattleGenerator) % 10, GetWorldPosX());
   }
   const int32_t ukemi = GetGlobalParam(GAME_CGlobalParamTable::kUkemi);
   const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();

@@ -78,6 +78,7 @@ class OBJ_CCharBase : public OBJ_CBase {
  public:
   // Bits of charStateFlags (the posture word) the battle core reads.
   static constexpr uint32_t kPostureCrouching = 0x1;
+  static constexpr uint32_t kPostureNeutral = 0x80000000u;
   static constexpr uint32_t kPostureLying = 0x4;
   static constexpr uint32_t kPostureEntryA = 0x10000000;
   static constexpr uint32_t kPostureEntryB = 0x20000000;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_BattleRandom.h"
 #include "Scene/Battle/Object/obj_Geometry.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_cpu_level.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kBattleGenerator = 1;
 constexpr int32_t kPerMille = 1000;
 constexpr float kPerMilleF = 1000.0f;
 constexpr int32_t kDistanceCap = 2400000;

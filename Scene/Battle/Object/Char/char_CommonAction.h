@@ -41,6 +41,14 @@ constexpr int32_t kHitCrouchSlot = 1010;
 // every unstopped frame after the script step.
 constexpr uint32_t kEventLanded = 2;
 constexpr uint32_t kEventFrame = 3;
+// The reaction actions' further events: every frame, stopped or not, and the action timer.
+constexpr uint32_t kEventEveryFrame = 16;
+constexpr uint32_t kEventTimer = 17;
+// Bits the reaction actions share: a guarded hit in the state bits, the reaction postures.
+constexpr uint32_t kStateGuarded = 0x100;
+constexpr uint32_t kPostureAirReaction = 0x2, kPostureStaggered = 0x10000, kPostureRolling = 0x20000;
+constexpr int32_t kNoForcedPose = 30;    // no pose forced on the reaction
+constexpr float kHighHitHeight = 230000.0f;  // a hit at or above this height counts as high
 // Where the level families and the later actions start in the table.
 enum Index : int32_t {
   kHitStandLv1 = 23,

@@ -3,7 +3,9 @@
 // steps the fighter's timers in a fixed order: what a step reads as "stopped" is the stop
 // state right after the object's pass.
 #include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/Char/char_GaugeConstants.h"
 #include "Scene/Battle/Object/Char/char_InputLayout.h"
+#include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_cpu_level.h"
@@ -17,8 +19,6 @@ using namespace char_input;
 
 namespace {
 
-constexpr uint32_t kStateStun = 0x4;
-constexpr uint32_t kStateDown = 0x2;
 constexpr int32_t kPostStunFrames = 5;
 constexpr int32_t kTechWindow = 3;
 constexpr int32_t kTechLockout = 30;
@@ -26,12 +26,6 @@ constexpr int32_t kDamageAgeCap = 100000;
 constexpr int32_t kThreatRange = 400000;
 constexpr int32_t kCurseFull = 10;
 constexpr uint32_t kFaceScriptSize = sizeof(VX_String128::text);
-
-void CountDown(int32_t& v) {
-  if (v > 0) --v;
-}
-
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
@@ -45,22 +39,22 @@ int OBJ_CCharBase::UpdateFrameState() {
   if (work.GameMode == kModeStory) ApplyStoryHeatRule();
   const int result = OBJ_CBase::UpdateFrameState();
   const bool stopped = IsStopped();
-  const bool inStun = (stateFlags & kStateStun) != 0;
+  const bool inStun = (stateFlags & char_gauge::kStateStun) != 0;
 
   ScanNearbyThreats();
-  if (!stopped) CountDown(postStunFrames);
+  if (!stopped) KS_CountDown(postStunFrames);
   if (inStun || hitStunFrames != 0) postStunFrames = kPostStunFrames;
   StepThrowTech();
-  CountDown(hitTimerA);
+  KS_CountDown(hitTimerA);
   if (framesSinceGuard < kGuardAgeCap) ++framesSinceGuard;
-  CountDown(hitTimerB);
-  if (!IsRuleSwitch717() || !stopped) CountDown(heatCooldown);
+  KS_CountDown(hitTimerB);
+  if (!IsRuleSwitch717() || !stopped) KS_CountDown(heatCooldown);
   if (comboReactionTimer > 0 && --comboReactionTimer < 151) PlayComboReaction();
   if (easyBarrierTimer > 0 && (hitStunFrames == 0 || easyBarrierTimer > 4)) --easyBarrierTimer;
   UpdateNegative();
   if (!IsHealthLow())
     featureFlags &= ~0x80000u;
-  else if (!inStun && !(stateFlags & kStateDown))
+  else if (!inStun && !(stateFlags & char_gauge::kStateDown))
     featureFlags |= 0x80000u;
   if (!stopped) StepUnstoppedTimers();
   if (slowTimer != 0) {
@@ -75,14 +69,14 @@ int OBJ_CCharBase::UpdateFrameState() {
   if (comboGravity >= 1 && comboGravity <= 999999) comboGravity += 100;
   if (inStun) {
     ++comboStunFrames;
-  } else if (!(stateFlags & kStateDown)) {
+  } else if (!(stateFlags & char_gauge::kStateDown)) {
     const int32_t ratio = GetHealthRatio();
     damageBarRatio = damageBarRatio - 50 < ratio ? ratio : damageBarRatio - 50;
   }
   StepVoiceChannels();
   StepFaceScript();
   if (--blinkTimer < -3) blinkTimer = VX_Random::Next(1) % 4 == 0 ? 3 : 120 + static_cast<int32_t>(VX_Random::Next(1) % 120);
-  CountDown(workTimers[0]);
+  KS_CountDown(workTimers[0]);
   if (!(featureFlags & 0x4000000)) ClearEasyComboMarks();
   return result;
 }
@@ -108,12 +102,12 @@ void OBJ_CCharBase::StepChargeCounters() {
     }
   };
   hold(holdCounters[kHoldA], 0);
-  CountDown(holdCounters[kHoldGraceA]);
+  KS_CountDown(holdCounters[kHoldGraceA]);
   hold(holdCounters[kHoldB], 1);
-  CountDown(holdCounters[kHoldGraceB]);
+  KS_CountDown(holdCounters[kHoldGraceB]);
   const int32_t a = holdCounters[kHoldA], b = holdCounters[kHoldB];
   holdCounters[kChargeClass] = a < 6 || b < 6 ? 0 : a < full && b < full ? 1 : 2;
-  CountDown(holdCounters[kHoldGraceC]);
+  KS_CountDown(holdCounters[kHoldGraceC]);
 }
 
 void OBJ_CCharBase::ApplyCurse() {
@@ -143,14 +137,14 @@ void OBJ_CCharBase::ScanNearbyThreats() {
   BATTLE_CObjectManager::GetInstance()->ForEachActive([&](OBJ_CBase* o) {
     if (o->team == team || !(o->typeFlags & 0x100) || (o->stateFlags & 0x1) || o->attackData.words[64] != 0) return;
     const int32_t ox = o->GetWorldPosX(), oy = o->GetWorldPosY();
-    if (Abs64(int64_t(ox) - x) >= kThreatRange || Abs64(int64_t(oy) - y) >= kThreatRange) return;
+    if (KS_Abs64(int64_t(ox) - x) >= kThreatRange || KS_Abs64(int64_t(oy) - y) >= kThreatRange) return;
     statusFlags |= 0x4;
     if (oy > y) statusFlags |= 0x2;
   });
 }
 
 void OBJ_CCharBase::StepThrowTech() {
-  CountDown(techWindow);
+  KS_CountDown(techWindow);
   if (techLockout > 0 && --techLockout == 0) techLockedOut = 0;
   const bool free = techLockout == 0 && techLockedOut == 0;
   bool press = false;
@@ -168,12 +162,12 @@ void OBJ_CCharBase::StepThrowTech() {
 
 void OBJ_CCharBase::StepUnstoppedTimers() {
   if (framesSinceDamage < kDamageAgeCap) ++framesSinceDamage;
-  CountDown(workTimers[1]);
-  for (int i = 3; i <= 8; ++i) CountDown(workTimers[i]);
+  KS_CountDown(workTimers[1]);
+  for (int i = 3; i <= 8; ++i) KS_CountDown(workTimers[i]);
   if (hitStunFrames > 0 && --hitStunFrames == 0) receivedAttack.words[24] = 0;
-  CountDown(guardTimer);
-  CountDown(invulFrames);  // the point frames of command 22008
-  CountDown(curveFramesLeft);
+  KS_CountDown(guardTimer);
+  KS_CountDown(invulFrames);  // the point frames of command 22008
+  KS_CountDown(curveFramesLeft);
   if (!IsTutorialModeGame() && !IsChallengeMode()) return;
   const int32_t mark = (GAME_CMissionModeInfo::GetInstance()->flags & 0x800) ? 1 : 2;
   for (int32_t& m : BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1])

@@ -33,10 +33,6 @@ bool InMission() { return IsTutorialModeGame() || IsChallengeMode(); }
 
 int32_t Percent(int32_t of, int32_t percent) { return KS_Clamp32(int64_t(of) * percent / 100); }
 
-void CountDown(int32_t& v) {
-  if (v > 0) --v;
-}
-
 }  // namespace
 
 void OBJ_CCharBase::UpdateGaugeRules() {
@@ -98,7 +94,7 @@ void OBJ_CCharBase::ApplyMissionGaugeRules() {
   if (stun)
     recent = kStunTimer;
   else
-    CountDown(recent);
+    KS_CountDown(recent);
   if (!IsStopped()) {
     const int32_t mark = (mission->flags & kMissionBurstFlag) ? 1 : 2;
     int32_t* marks = BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1];
@@ -129,11 +125,11 @@ void OBJ_CCharBase::ApplyTrainingGaugeRules() {
   if (stun || hitStunFrames > 0)
     countdownA = kStunTimer;
   else
-    CountDown(countdownA);
+    KS_CountDown(countdownA);
   if (hitStunFrames > 0)
     countdownB = kStunTimer;
   else
-    CountDown(countdownB);
+    KS_CountDown(countdownB);
   if (training->IsDummySide(player)) training->UpdateGuardType(player);
   if (GetTrainingSettingByName("TRI_BurstStock") == 1) {
     int32_t* marks = BATTLE_CObjectManager::GetInstance()->burstMarks[player & 1];

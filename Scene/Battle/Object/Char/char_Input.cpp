@@ -7,6 +7,7 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/Char/char_InputLayout.h"
+#include "Scene/Battle/Object/obj_Arith.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "game/framework/game_env.h"
@@ -83,14 +84,6 @@ void CountUp(int32_t& counter, bool pressed, bool held) {
     counter = 0;
 }
 
-void CountDown(uint8_t& v) {
-  if (v != 0) --v;
-}
-
-void CountDown(int32_t& v) {
-  if (v > 0) --v;
-}
-
 // One set of double-tap detectors for the frame's direction c; answers, per index, whether
 // a double tap is recorded at this point (before the countdown).
 void StepDetectors(uint8_t* set, uint8_t c, uint8_t hitFrames, bool recorded[2]) {
@@ -113,8 +106,8 @@ void StepDetectors(uint8_t* set, uint8_t c, uint8_t hitFrames, bool recorded[2])
     }
     if (c != u && c != p && c != l) hit = 0;
     recorded[i] = hit != 0;
-    CountDown(window);
-    CountDown(hit);
+    KS_CountDown(window);
+    KS_CountDown(hit);
     if (changes != 0 && c != last && --changes == 0) window = hit = 0;
   }
   set[kTapLastDir] = c;
@@ -174,7 +167,7 @@ void OBJ_CCharBase::FillInputTable() {
   if (pressed & graceButtons)
     b.pressGrace = kPressGrace;
   else
-    CountDown(b.pressGrace);
+    KS_CountDown(b.pressGrace);
   if (inputFlags[kJumpDelay] < kJumpDelayCap) ++inputFlags[kJumpDelay];
 
   const uint8_t c = DirectionCode(held);
@@ -270,8 +263,8 @@ void OBJ_CCharBase::UpdateGuardInput() {
   int32_t& guardMemory = inputWork[kGuardMemoryWord];
   int32_t& sideChange = inputWork[kSideChangeWord];
   int32_t& relative = inputWork[kRelativeSideWord];
-  CountDown(guardMemory);
-  CountDown(sideChange);
+  KS_CountDown(guardMemory);
+  KS_CountDown(sideChange);
   if (const OBJ_CBase* other = BATTLE_CObjectManager::GetInstance()->GetPlayer(1 - (player & 1))) {
     const int32_t mine = GetWorldPosX(), theirs = other->GetWorldPosX();
     inputWork[kPreviousSideWord] = relative;

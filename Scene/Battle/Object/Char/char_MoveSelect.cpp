@@ -16,7 +16,7 @@ using namespace skill_flags;
 constexpr uint32_t kKindAfterContact = 0x1, kKindAnyTime = 0x2, kKindBufferedOk = 0x4, kKindBuffered = 0x8;
 constexpr uint32_t kKindG = 0x10, kKindAfterHit = 0x20;
 // Bits of the object's stateFlags.
-constexpr uint32_t kStateStun = 0x4, kStateContact = 0x20, kStateHit = 0x40;
+constexpr uint32_t kStateContact = 0x20, kStateHit = 0x40;
 constexpr int kAbyssNoSpecials = 61;
 
 bool IsJumpKind(int32_t kind) { return kind >= 8 && kind <= 13; }
@@ -63,7 +63,7 @@ int32_t OBJ_CCharBase::CheckSkill(int32_t record, bool easy, const EasyModeEntry
   }
 
   int32_t result = 1;
-  const bool stun = (stateFlags & kStateStun) != 0;
+  const bool stun = (stateFlags & OBJ_CBase::kStateHitReaction) != 0;
   const int32_t group = stun || (statusFlags & 0x8) ? 3 : hitStunFrames > 0 ? 2 : 1;
   const uint32_t freeBit = group == 1 ? 0x400 : group == 2 ? 0x800 : 0x1000;
   if (workTimers[0] < 1 && !(r.flags & freeBit)) {

@@ -31,7 +31,6 @@ constexpr uint32_t kFrameNoRetreat = 0x20;
 constexpr uint32_t kStateHolding = 0x4000;
 constexpr uint32_t kStateNoRetreat = 0x20;
 
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 int32_t Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 int32_t Clamp(int64_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : static_cast<int32_t>(v); }
 
@@ -72,7 +71,7 @@ void OBJ_CCharBase::UpdateNegative() {
   NegativeState& n = negativeState;
   const int32_t cap = GetNegativeCap();
   const int64_t x = GetWorldPosX(), otherLast = other->negativeState.lastPosX;
-  int64_t delta = Abs64(n.lastPosX - otherLast) - Abs64(x - otherLast);
+  int64_t delta = KS_Abs64(n.lastPosX - otherLast) - KS_Abs64(x - otherLast);
   const bool close = GetDistanceToObject(other) / 1000 < kCloseDistance;
   const bool inStun = (stateFlags & kStateStun) != 0;
   const bool exempt = commonActionIndex == 0 || (frameFlags & kFrameNoRetreat) || inStun ||
@@ -95,7 +94,7 @@ void OBJ_CCharBase::UpdateNegative() {
   n.negativeTarget = Clamp(n.negativeTarget + step, cap);
 
   const int32_t s = KS_Clamp32(int64_t(n.negativeLevel) * 96 / 100 + int64_t(n.negativeTarget) * 4 / 100);
-  if (Abs64(int64_t(s) - n.negativeTarget) <= kFollow)
+  if (KS_Abs64(int64_t(s) - n.negativeTarget) <= kFollow)
     n.negativeLevel = n.negativeTarget;
   else
     n.negativeLevel = s < n.negativeTarget ? s + kFollow : s - kFollow;

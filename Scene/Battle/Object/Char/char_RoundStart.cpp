@@ -4,6 +4,7 @@
 // every action change and clears what must not outlive an action.
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/Char/char_InputLayout.h"
+#include "Scene/Battle/Object/obj_CommandMath.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/det_math.h"
@@ -32,7 +33,7 @@ VX_String32 Name(const char* text) {
   return name;
 }
 
-uint32_t Word(int64_t v) { return static_cast<uint32_t>(static_cast<int32_t>(v)); }
+using ks_cmd_math::Word;
 
 // The round-start x of a player: the mission positions while a mission runs, else either
 // side of the middle.

@@ -21,7 +21,6 @@ constexpr const char* kForbiddenSetUp = "ごめんこのコマンド禁止。Ini
 constexpr uint32_t kTypeThreat = 0x100;        // the object threatens the opponent
 constexpr uint32_t kFeatureKeepFacing = 0x8000;  // command 23085
 constexpr uint32_t kCancelTurnAllowed = 0x100000;
-constexpr uint32_t kStateInStun = 0x4;
 constexpr uint32_t kPostureAirborne = 0x2;
 constexpr uint32_t kPosturePose = 0x18000000;
 constexpr int32_t kPrimerUnit = 10000;
@@ -309,7 +308,7 @@ void OBJ_CCharBase::Command17018() {
 void OBJ_CCharBase::Command17019() {
   BeginHitReaction(1, 1);
   EnterDownCrash(0, false);
-  stateFlags |= kStateInStun;
+  stateFlags |= OBJ_CBase::kStateHitReaction;
   charStateFlags |= kPostureAirborne;
   Command1017();
   Command1022();

@@ -2,22 +2,17 @@
 // counting a story script's checkpoints.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/fatal_error.h"
 #include "game/modes/story/arcade_script.h"
 #include "game/modes/story/story_script.h"
+#include "game/modes/story/test/assert_log.h"
 #include "tools/kit/event_script.h"
 
 namespace {
 
-std::string Log() {
-  std::stringstream s;
-  s << std::ifstream("assert.txt").rdbuf();
-  return s.str();
-}
+using story_test::AssertLog;
 
 struct Script {
   kit::EventScriptWriter writer;
@@ -107,8 +102,8 @@ TEST_F(EventScriptLink, ACommandNameOf40CharactersIsMatchedOnItsFirst31) {
   s.L("ABCDEFGHIJKLMNOPQRSTUVWXYZ0_another_tail");
   s.L("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   ASSERT_EQ(Attach(engine, s), 0) << "the second line's name is shorter: not registered";
-  EXPECT_NE(Log().find("NoRegistCommand!! Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
-  EXPECT_EQ(Log().find("Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ0"), std::string::npos) << "the long name linked";
+  EXPECT_NE(AssertLog().find("NoRegistCommand!! Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+  EXPECT_EQ(AssertLog().find("Evt_ABCDEFGHIJKLMNOPQRSTUVWXYZ0"), std::string::npos) << "the long name linked";
   Script ok;
   ok.L("ABCDEFGHIJKLMNOPQRSTUVWXYZ0_another_tail");
   EXPECT_EQ(Attach(engine, ok), 1);
@@ -120,7 +115,7 @@ TEST_F(EventScriptLink, FatalLinkFaultsNameTheCommandAndLeaveTheScriptDetached) 
   noName.L("mainhead");
   noName.L("subhead", {0});
   ASSERT_EQ(Attach(story, noName), 0);
-  EXPECT_NE(Log().find("NoNameLabel!!"), std::string::npos);
+  EXPECT_NE(AssertLog().find("NoNameLabel!!"), std::string::npos);
   EXPECT_FALSE(story.HasScript());
   EXPECT_EQ(story.FindLabel("mainhead"), -1);
 
@@ -128,19 +123,19 @@ TEST_F(EventScriptLink, FatalLinkFaultsNameTheCommandAndLeaveTheScriptDetached) 
   unknownEvt.L("Wait", {1});
   unknownEvt.L("Dance");
   EXPECT_EQ(Attach(arcade, unknownEvt), 0);
-  EXPECT_NE(Log().find("NoRegistCommand!! Evt_Dance"), std::string::npos);
+  EXPECT_NE(AssertLog().find("NoRegistCommand!! Evt_Dance"), std::string::npos);
 
   Script unknownStr;
   unknownStr.L("subhead", {unknownStr.S("opening")});
   unknownStr.L("waitex", {1});
   unknownStr.L("dance");
   EXPECT_EQ(Attach(story, unknownStr), 0);
-  EXPECT_NE(Log().find("NoRegistCommand!! Str_dance (pos=2)(block=opening)"), std::string::npos);
+  EXPECT_NE(AssertLog().find("NoRegistCommand!! Str_dance (pos=2)(block=opening)"), std::string::npos);
 
   Script first;  // before any label the block is empty
   first.L("dance");
   EXPECT_EQ(Attach(story, first), 0);
-  EXPECT_NE(Log().find("NoRegistCommand!! Str_dance (pos=0)(block=)"), std::string::npos);
+  EXPECT_NE(AssertLog().find("NoRegistCommand!! Str_dance (pos=0)(block=)"), std::string::npos);
 }
 
 TEST_F(EventScriptLink, FilesThatLeaveTheirSizeAreRefusedAndReported) {
@@ -174,7 +169,7 @@ TEST_F(EventScriptLink, FilesThatLeaveTheirSizeAreRefusedAndReported) {
     EXPECT_EQ(arcade.StartEvent("go", 1), -1);
     EXPECT_EQ(VX_FatalReportCount(), before);  // refused, not fatal: the battle goes on
   }
-  EXPECT_NE(Log().find("Event script refused"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Event script refused"), std::string::npos);
   EXPECT_EQ(arcade.AttachScript(nullptr, 10), 0);
 
   ASSERT_EQ(arcade.AttachScript(base.data(), base.size()), 1);
@@ -223,7 +218,7 @@ TEST_F(EventScriptLink, CheckpointsAreCountedIntoBitsWithoutTouchingTheAttachedS
     EXPECT_EQ(GAME_CStoryScript::CountCheckpoints(big.bytes.data(), big.bytes.size()), 0u);
     EXPECT_EQ(VX_FatalReportCount() - before, lines > 8192 ? 1u : 0u) << lines;
   }
-  EXPECT_NE(Log().find("ScriptLineOver!!"), std::string::npos);
+  EXPECT_NE(AssertLog().find("ScriptLineOver!!"), std::string::npos);
 }
 
 // The kit's compiler refuses what no engine could link, naming the line.

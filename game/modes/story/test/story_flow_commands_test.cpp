@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/fatal_error.h"
@@ -17,15 +15,12 @@
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
+#include "game/modes/story/test/assert_log.h"
 #include "tools/kit/event_script.h"
 
 namespace {
 
-std::string Log() {
-  std::stringstream s;
-  s << std::ifstream("assert.txt").rdbuf();
-  return s.str();
-}
+using story_test::AssertLog;
 
 uint32_t Pending() {
   uint32_t count = 0;
@@ -159,8 +154,8 @@ TEST_F(StoryFlow, FlagsKeepTheirReservedSplitAndTheirStores) {
   EXPECT_EQ(VX_FatalReportCount(), before + 1);
   Run("addflag_cmn 399 1\n");
   EXPECT_EQ(VX_FatalReportCount(), before + 2);
-  EXPECT_NE(Log().find("Story::Can Not Use ReserveFlag 401"), std::string::npos);
-  EXPECT_NE(Log().find("Story::Can Not Use ReserveFlag 399"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Story::Can Not Use ReserveFlag 401"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Story::Can Not Use ReserveFlag 399"), std::string::npos);
 
   story->localFlags.data[9] = 250;
   Run("addflag_local 9 10\nflag_tmp 4 -2\naddflag_tmp 4 3\nflag_local 8 258\n");
@@ -173,9 +168,9 @@ TEST_F(StoryFlow, FlagsKeepTheirReservedSplitAndTheirStores) {
       "endif\nset_sensorx 2000\n");
   EXPECT_EQ(Tmp(10), 1u);
   EXPECT_EQ(Tmp(11), 1u);
-  EXPECT_NE(Log().find("Story: Str_flag_local ignored: flag 1024"), std::string::npos);
-  EXPECT_NE(Log().find("Story: Str_if ignored: flag 1024"), std::string::npos);
-  EXPECT_NE(Log().find("Story: Str_set_sensorx ignored: flag 2000"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Story: Str_flag_local ignored: flag 1024"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Story: Str_if ignored: flag 1024"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Story: Str_set_sensorx ignored: flag 2000"), std::string::npos);
   for (int i : {400, 401, 399}) story->commonFlags.data[i] = 0;
 }
 
@@ -295,8 +290,6 @@ TEST_F(StoryFlow, ProgressCommands) {
   EXPECT_EQ(story->menuLocked, 1u);
 }
 
-}  // namespace
-
 TEST_F(StoryFlow, VibrationGoesToTheFirstRecordedPlayersPad) {
   // Two pads standing in for pads 0 and 1's battle controllers (their menu places are 2 and 3).
   ScriptedMenuKeys pads[2] = {ScriptedMenuKeys(2), ScriptedMenuKeys(3)};
@@ -321,3 +314,5 @@ TEST_F(StoryFlow, VibrationGoesToTheFirstRecordedPlayersPad) {
   system->battleKey[0] = saved[0];
   system->battleKey[1] = saved[1];
 }
+
+}  // namespace

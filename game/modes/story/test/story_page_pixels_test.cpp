@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kSaveWindowColour = 4 * 27, kSaveWindowClear = 4 * 28;
+constexpr uint32_t kPageWindowColour = 4 * 27, kPageWindowClear = 4 * 28;
 
 class StoryPagePixels : public CommandFixture {
  protected:
@@ -25,10 +25,10 @@ class StoryPagePixels : public CommandFixture {
     CommandFixture::SetUp();
     r->SetClearColor(0xFF000000);
     save = CSaveDataManager::GetSaveData();
-    saved = {save->GetU32(kSaveLanguage), save->GetU32(kSaveWindowColour), save->GetU32(kSaveWindowClear)};
+    saved = {save->GetU32(kSaveLanguage), save->GetU32(kPageWindowColour), save->GetU32(kPageWindowClear)};
     save->SetU32(kSaveLanguage, 1);
-    save->SetU32(kSaveWindowColour, 1);
-    save->SetU32(kSaveWindowClear, 0);
+    save->SetU32(kPageWindowColour, 1);
+    save->SetU32(kPageWindowClear, 0);
     CSaveDataManager::GetInstance()->SetColorDefaults(-1);
     story = GAME_CAdvModeInfo::GetInstance();
     story->InitStory();
@@ -36,8 +36,8 @@ class StoryPagePixels : public CommandFixture {
   }
   void TearDown() override {
     save->SetU32(kSaveLanguage, saved[0]);
-    save->SetU32(kSaveWindowColour, saved[1]);
-    save->SetU32(kSaveWindowClear, saved[2]);
+    save->SetU32(kPageWindowColour, saved[1]);
+    save->SetU32(kPageWindowClear, saved[2]);
     story->Close();
     GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
     CommandFixture::TearDown();

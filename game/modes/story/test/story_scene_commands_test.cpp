@@ -3,8 +3,6 @@
 // later and opens the keys again.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/fatal_error.h"
@@ -13,15 +11,12 @@
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
+#include "game/modes/story/test/assert_log.h"
 #include "tools/kit/event_script.h"
 
 namespace {
 
-std::string Log() {
-  std::stringstream s;
-  s << std::ifstream("assert.txt").rdbuf();
-  return s.str();
-}
+using story_test::AssertLog;
 
 class StoryScene : public ::testing::Test {
  protected:
@@ -126,10 +121,10 @@ TEST_F(StoryScene, SkillCountersPerSideUpToSixteen) {
   Start("setbtl_addskillcounter 0 \"Kick\" 16\nsetbtl_addskillcounter 1 \"Kick\" 1024\n");
   Frame();
   EXPECT_EQ(VX_FatalReportCount(), fatals + 1);
-  EXPECT_NE(Log().find("SkillCounter Over!!"), std::string::npos);
+  EXPECT_NE(AssertLog().find("SkillCounter Over!!"), std::string::npos);
   EXPECT_EQ(b.skillCount[1], 16u);
   EXPECT_EQ(b.skillCount[0], 1u) << "a flag outside the store is refused";
-  EXPECT_NE(Log().find("Str_setbtl_addskillcounter ignored: flag 1024"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Str_setbtl_addskillcounter ignored: flag 1024"), std::string::npos);
 }
 
 TEST_F(StoryScene, PackNamesAndTheirLimits) {
@@ -146,8 +141,8 @@ TEST_F(StoryScene, PackNamesAndTheirLimits) {
   EXPECT_STREQ(n.backgroundA[2].text, "a2");
   EXPECT_STREQ(n.backgroundB[2].text, "b2");
   for (int slot : {0, 1, 3}) EXPECT_STREQ(n.backgroundA[slot].text, "NoName") << slot;
-  EXPECT_NE(Log().find("Str_set_bg ignored: slot 4"), std::string::npos);
-  EXPECT_NE(Log().find("Str_set_bg ignored: slot -1"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Str_set_bg ignored: slot 4"), std::string::npos);
+  EXPECT_NE(AssertLog().find("Str_set_bg ignored: slot -1"), std::string::npos);
   EXPECT_EQ(story->bgVariant, 3);
 
   std::string bgm;
@@ -156,7 +151,7 @@ TEST_F(StoryScene, PackNamesAndTheirLimits) {
   Frame();
   EXPECT_EQ(story->bgmPackCount, 10u);
   EXPECT_STREQ(n.bgm[9].text, "bgm9");
-  EXPECT_NE(Log().find("BGM pack \"bgm10\" ignored"), std::string::npos);
+  EXPECT_NE(AssertLog().find("BGM pack \"bgm10\" ignored"), std::string::npos);
   Start("resetscene\n");
   Frame();
   EXPECT_EQ(story->bgmPackCount, 0u);
@@ -213,8 +208,6 @@ TEST_F(StoryScene, ABattleClearsTheReportAndResetsTheSettingsAfterwards) {
   EXPECT_EQ(story->tmpValues.data[2], 1u);
 }
 
-}  // namespace
-
 TEST_F(StoryScene, PortraitPacksRecordTheirSpeakersUpToFifteen) {
   Adv_CAvatarInfo* avatars = Adv_CAvatarInfo::GetInstance();
   ASSERT_EQ(avatars->packCount, 0u) << "a story starts with none";
@@ -240,9 +233,11 @@ TEST_F(StoryScene, PortraitPacksRecordTheirSpeakersUpToFifteen) {
   Frame();
   EXPECT_EQ(avatars->packCount, 15u);
   EXPECT_STREQ(p[14].packName.text, "pack14");
-  EXPECT_NE(Log().find("portrait pack \"pack15\" ignored"), std::string::npos);
+  EXPECT_NE(AssertLog().find("portrait pack \"pack15\" ignored"), std::string::npos);
   Start("resetscene\n");
   Frame();
   EXPECT_EQ(avatars->packCount, 0u) << "a new scene registers its own";
   EXPECT_STREQ(p[0].packName.text, "Non");
 }
+
+}  // namespace

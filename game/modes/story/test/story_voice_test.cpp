@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/fatal_error.h"
 #include "engine/core/task_list.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/test/assert_log.h"
 #include "game/modes/story/test/story_sound_fixture.h"
 #include "tools/kit/lip_file.h"
 #include "tools/kit/pac.h"
@@ -17,11 +16,7 @@
 
 namespace {
 
-std::string Log() {
-  std::stringstream s;
-  s << std::ifstream("assert.txt").rdbuf();
-  return s.str();
-}
+using story_test::AssertLog;
 
 TEST(StoryVoiceNames, KeysVariantsAndLines) {
   struct Case {
@@ -77,13 +72,13 @@ class StoryVoice : public ::testing::Test {
 TEST_F(StoryVoice, LipFilesChooseTheVariantAndAFileThatDoesNotFitIsRefused) {
   EXPECT_EQ(story->LoadLipPack(pack.data(), pack.size()), 3u);
   EXPECT_EQ(story->FindLipIndex("bad.lip"), -1) << "3 frames claimed, 2 there";
-  EXPECT_NE(Log().find("bad.lip"), std::string::npos);
+  EXPECT_NE(AssertLog().find("bad.lip"), std::string::npos);
   EXPECT_EQ(story->FindLipIndex(nullptr), -1);
 
   // Only the upper-case lip file exists for line 1 of "cd": the voice is "CD_c1.wav".
   Speak("cd", 1, 7);
   EXPECT_EQ(story->PlayMessageVoice(1, 1), 0) << "no voice bank: silent";
-  EXPECT_NE(Log().find("\"CD_c1.wav\""), std::string::npos) << Log();
+  EXPECT_NE(AssertLog().find("\"CD_c1.wav\""), std::string::npos) << AssertLog();
   EXPECT_EQ(story->voiceSpeaker[0], -1) << "a voice that did not sound keeps channel 0 as it was";
   EXPECT_EQ(story->message.voiceLine, 2u);
 

@@ -19,9 +19,9 @@
 namespace {
 
 using T = GAME_CTrainingModeInfo;
+using training_test::Save;
 using training_test::Training;
 
-CSaveDataBlock& Save() { return *CSaveDataManager::GetSaveData(); }
 void Setting(const char* name, int32_t v) { Training()->SetSettingByName(name, v); }
 uint32_t Entry(int32_t slot, int32_t e) { return Save().GetU32(T::kSlotEntries + 4 * uint32_t(1200 * slot + e)); }
 

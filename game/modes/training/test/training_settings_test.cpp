@@ -7,12 +7,13 @@
 
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/training/test/training_test_fixture.h"
 #include "game/modes/training/training_info.h"
 
 namespace {
 
-CSaveDataBlock& Save() { return *CSaveDataManager::GetSaveData(); }
-GAME_CTrainingModeInfo* Training() { return GAME_CTrainingModeInfo::GetInstance(); }
+using training_test::Save;
+using training_test::Training;
 
 class TrainingSettingsTest : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
 // What the training tests share: pads whose masks a test sets directly, installed as both
 // menu pads, and a training game with fresh save defaults and a fresh training object,
-// all put back after each test.
+// all put back after each test; and the short ways to the training object and the live save.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ class Pad : public GAME_KeyControler {
 };
 
 inline GAME_CTrainingModeInfo* Training() { return GAME_CTrainingModeInfo::GetInstance(); }
+inline CSaveDataBlock& Save() { return *CSaveDataManager::GetSaveData(); }
 
 class TrainingFixture : public ::testing::Test {
  protected:
