@@ -24,6 +24,7 @@
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/vs_info_pack.h"
 #include "tools/kit/match_screen_packs.h"
+#include "tools/kit/ending_packs.h"
 
 namespace kit {
 
@@ -41,6 +42,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleCharSelect(data);
   ok &= WriteSampleVSInfo(data);
   ok &= WriteSampleMatchScreens(data);
+  ok &= WriteSampleEnding(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteInterludeStages(data + "/bg");
