@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tools/kit/dot_sheet.h"
+#include "tools/kit/event_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/match_screen_packs.h"
 #include "tools/kit/pac.h"
@@ -167,8 +168,10 @@ bool WriteSampleEnding(const std::string& dataRoot) {
     const std::string code = kEndingCodes[f], upper = EndingUpperCode(code);
     const uint32_t shade = 0xFF003050u | uint32_t(0x40 + 9 * f) << 16;
     ok &= WriteFile(etc + "edimg_" + code + ".pac", WritePac({{"ed_fighter.hip", EndingCaption(upper + " ENDING", 8, shade)}}));
-    const Bytes voice =
-        WriteSoundPack({{"varc_" + code + "_end", 22050, 330.0f + 10.0f * float(f)}}, SoundCodec::Wave, 1, 22050);
+    // The fifth arcade event's voices share the pack.
+    std::vector<ToneEntry> tones = SampleArcadeVoiceTones();
+    tones.push_back({"varc_" + code + "_end", 22050, 330.0f + 10.0f * float(f)});
+    const Bytes voice = WriteSoundPack(tones, SoundCodec::Wave, 1, 22050);
     for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
       ok &= WriteFile(dataRoot + folder + "varc_" + code + "_end.pac", voice);
     ok &= WriteFile(dataRoot + "/sound/bgm_end/bgm_end_" + code + ".pac",
@@ -176,15 +179,18 @@ bool WriteSampleEnding(const std::string& dataRoot) {
   }
   for (const char* language : kEndingLanguages) {
     const std::string folder = etc + "text/" + language + "/";
-    // The additional scenes and the score mode read their labels from the fighter's text.
+    // The additional scenes and the score mode read their labels from the fighter's text,
+    // which the fifth arcade event shares.
     for (const char* code : kEndingCodes) {
       const std::string upper = EndingUpperCode(code);
-      ok &= WriteFile(folder + "arceve" + code + "05.pac",
-                      WriteSampleTextPack({{"ARC_" + upper, EndingWide(upper + " WALKS ON.\nTHE FIGHT IS OVER.")},
-                                           {"ADD_A", u"MEANWHILE, FAR AWAY..."},
-                                           {"ADD_B", u"SOMEWHERE, SOMEONE WAITS."},
-                                           {"ADD_C", u"THE GATE STIRS."},
-                                           {"ARC_00", u"YOUR RUN IS OVER."}}));
+      std::vector<std::pair<std::string, std::u16string>> texts = {
+          {"ARC_" + upper, EndingWide(upper + " WALKS ON.\nTHE FIGHT IS OVER.")},
+          {"ADD_A", u"MEANWHILE, FAR AWAY..."},
+          {"ADD_B", u"SOMEWHERE, SOMEONE WAITS."},
+          {"ADD_C", u"THE GATE STIRS."},
+          {"ARC_00", u"YOUR RUN IS OVER."}};
+      for (const auto& text : SampleArcadeTexts()) texts.push_back(text);
+      ok &= WriteFile(folder + "arceve" + code + "05.pac", WriteSampleTextPack(texts));
     }
     const struct {
       const char* roll;

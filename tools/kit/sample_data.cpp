@@ -42,12 +42,13 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleCharSelect(data);
   ok &= WriteSampleVSInfo(data);
   ok &= WriteSampleMatchScreens(data);
-  ok &= WriteSampleEnding(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");
   ok &= WriteInterludeStages(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
+  // After the events: the ending's text and voice packs are also the fifth event's.
+  ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
   ok &= WriteSampleStorySelect(data);

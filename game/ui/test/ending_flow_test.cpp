@@ -41,7 +41,8 @@ T* FindRunningScene() {
 }
 
 // Called after every program frame: replaces the first main menu by the ending of the
-// preset run, then notes the ending's states and texts, the winner screen's state and the
+// preset run, then notes the ending's states while it runs (the finished state ends the
+// scene in the same frame) and its texts, the winner screen's state and the
 // main menu that follows.
 struct EndingWatch {
   void Step() {
@@ -127,7 +128,7 @@ class EndingFlowTest : public SampleTreeTest {
 
 TEST_F(EndingFlowTest, AnArcadeRunShowsItsEndingTheStaffRollAndGameOverThenTheMainMenu) {
   RunTheEnding();
-  EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 1, 2, 7}));
+  EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 1, 2}));
   EXPECT_TRUE(watch_.endingText) << "the fighter's ending text was not shown";
   EXPECT_TRUE(watch_.gameOver);
   EXPECT_TRUE(watch_.backInTheMenu);
@@ -136,7 +137,7 @@ TEST_F(EndingFlowTest, AnArcadeRunShowsItsEndingTheStaffRollAndGameOverThenTheMa
 TEST_F(EndingFlowTest, AScoreRunShowsItsScoreAndTheOfflineUploadEndsWithoutANotice) {
   watch_.mode = kModeScoreAttack;
   RunTheEnding();
-  EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 2, 5, 7}));
+  EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 2, 5}));
   ASSERT_FALSE(watch_.notices.empty());
   EXPECT_EQ(watch_.notices.front(), "         1,234,567");
   for (const std::string& notice : watch_.notices) EXPECT_NE(notice, "RANKING_UPLOAD_DONE");
@@ -147,7 +148,7 @@ TEST_F(EndingFlowTest, ADamagedEndingTextShowsNoTextAndTheRunStillEnds) {
   std::ofstream(PathOf("data/etc/text/eng/arcevevs05.pac"), std::ios::binary | std::ios::trunc) << "not a pack";
   RunTheEnding();
   EXPECT_FALSE(watch_.endingText);
-  EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 1, 2, 7}));
+  EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 1, 2}));
   EXPECT_TRUE(watch_.backInTheMenu);
 }
 

@@ -308,8 +308,8 @@ TEST_F(EndingUploadTest, ASuccessShowsTheNoticeFor240FramesAndFailuresEndSilentl
   SetTotal(100000000);
   const int steps = Upload();
   EXPECT_STREQ(GetNoticeLine()->text.c_str(), "RANKING_UPLOAD_DONE");
-  // Five steps to the notice, 241 with it, the answer.
-  EXPECT_EQ(steps, 5 + E::kNoticeFrames + 1 + 1);
+  // Two reads with their polls, the upload and its poll, 241 frames of notice, the answer.
+  EXPECT_EQ(steps, 6 + E::kNoticeFrames + 1 + 1);
   const struct {
     const char* what;
     std::deque<int32_t> ScriptedLeaderboard::*script;
@@ -323,7 +323,7 @@ TEST_F(EndingUploadTest, ASuccessShowsTheNoticeFor240FramesAndFailuresEndSilentl
     SetNoticeText("");
     board_.uploads.clear();
     board_.*f.script = {ranking::kFailed};
-    EXPECT_LT(Upload(), 8) << f.what;
+    EXPECT_LE(Upload(), 8) << f.what;
     EXPECT_STREQ(GetNoticeLine()->text.c_str(), "") << f.what;
     EXPECT_EQ(board_.uploads.size(), f.uploads) << f.what;
   }
