@@ -257,14 +257,14 @@ int32_t EndingState::StepScoreUpload() {
         uploadState = kUploadFailed;
         break;
       }
-      // Stored scores are never negative; a negative one counts as no entry.
-      const bool stored = count > 0 && entry.Score() >= 0;
-      const uint64_t storedScore = stored ? uint64_t(entry.Score()) : 0;
+      // The score value stays below 10^9, so it compares as a stored (signed) score.
+      const bool stored = count > 0;
+      const int64_t value = int64_t(ScoreValue());
       if (uploadState == kPollMain) {
-        uploadBetter = !stored || storedScore < ScoreValue() ? 1 : 0;
+        uploadBetter = !stored || entry.Score() < value ? 1 : 0;
         uploadState = kReadCategory;
       } else {
-        uploadState = stored && storedScore >= ScoreValue() ? kUploadDone : kUpload;
+        uploadState = stored && entry.Score() >= value ? kUploadDone : kUpload;
       }
       break;
     }
