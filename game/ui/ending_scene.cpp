@@ -1,6 +1,5 @@
 #include "game/ui/ending_scene.h"
 
-#include <cstdio>
 #include <string>
 
 #include "Scene/Battle/battle_camera.h"

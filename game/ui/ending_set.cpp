@@ -1,7 +1,6 @@
 #include "game/ui/ending_set.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/name_buffer.h"
 #include "engine/core/text_table.h"

@@ -1,6 +1,5 @@
 #include "game/ui/ending_state.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -118,7 +117,7 @@ void EndingState::FadeOutAll() {
   fading = 1;
 }
 
-// 1 while the state goes on: a fade to finish, or a live main object and no skip.
+// The part lasts while its main object (handle 1 or more) lives.
 bool EndingState::WaitsForMainObject() const {
   return mainObject >= 1 && StateUi()->IsObjectAlive(uint32_t(mainObject));
 }
