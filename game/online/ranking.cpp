@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kFighters = 19;
+constexpr int32_t kRankingFighters = 19;
 
 VXSTEAM_CRankingReader* installedReader = nullptr;
 VXSTEAM_CRankingWriter* installedWriter = nullptr;
@@ -32,7 +32,7 @@ RankingReadRequest* GAMESTEAM_CRanking::SetBoard(RankingReadRequest* request, in
 
 RankingUploadRequest* GAMESTEAM_CRanking::Build(void* buffer, int32_t mainBoard, uint32_t totalLow,
                                                 uint32_t totalHigh, int32_t fighter, int32_t settingsIndex) const {
-  if (fighter < 0 || fighter >= kFighters) return nullptr;
+  if (fighter < 0 || fighter >= kRankingFighters) return nullptr;
   auto* request = static_cast<RankingUploadRequest*>(std::memset(buffer, 0, sizeof(RankingUploadRequest)));
   // The platform's boards keep signed scores; the total is capped far below the sign bit.
   const int64_t total = int64_t(uint64_t(totalHigh) << 32 | totalLow);
