@@ -10,5 +10,3 @@ class GAME_CETCCommonSet : public GAME_CETCObjectBase {
   void UpdateKind() override {}
   void Draw() override { currentObject->DrawSprite(); }
 };
-
-class Ending_CBase : public GAME_CETCCommonSet {};

@@ -16,6 +16,7 @@
 #include "game/hud/cockpit_base.h"
 #include "game/online/team_btl_info_base.h"
 #include "game/ui/char_select_set.h"
+#include "game/ui/ending_set.h"
 #include "game/ui/etc_common_set.h"
 #include "game/ui/etc_object.h"
 #include "game/ui/etc_script_file.h"

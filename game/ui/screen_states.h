@@ -1,10 +1,10 @@
 // The state blocks screens hand over to the next screen, kept inside the UI-object
-// manager: a scene writes the next screen's block and then creates that screen. Each
-// screen fills in its own block; until then it is empty.
+// manager: a scene writes the next screen's block and then creates that screen.
 #pragma once
 #include <cstdint>
 
 #include "game/ui/char_select_controller.h"
+#include "game/ui/ending_state.h"
 #include "game/ui/profile_state.h"
 #include "game/ui/stage_info_state.h"
 #include "game/ui/vs_info_state.h"
@@ -41,8 +41,4 @@ struct TitleLoopState {
   uint32_t usageTotal;
   int32_t startPending;
   int32_t quitStage;
-};
-
-struct EndingState {
-  uint32_t kind = 0;  // 3 a story's staff roll, 4 the previous title's
 };

@@ -75,9 +75,25 @@ Bytes SampleArcadeEventPack(const std::string& code) {
   return WritePac({{"event_arc" + code + ".scr", Compile(SampleArcadeEventSource(code), EventSet::kArcade)}});
 }
 
+namespace {
+
+const std::u16string kArcadeLines[] = {u"SO YOU MADE IT THIS FAR.", u"STAND ASIDE. I HAVE A FIGHT TO WIN.",
+                                       u"THAT SETTLES IT."};
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::u16string>> SampleArcadeTexts() {
+  std::vector<std::pair<std::string, std::u16string>> texts;
+  for (int event = 1; event <= kArcadeEvents; ++event) {
+    const std::string n = "ARCEVE0" + std::to_string(event);
+    texts.insert(texts.end(),
+                 {{n + "_A_0", kArcadeLines[0]}, {n + "_A_1", kArcadeLines[1]}, {n + "_B_0", kArcadeLines[2]}});
+  }
+  return texts;
+}
+
 Bytes SampleArcadeTextPack() {
-  const std::u16string lines[] = {u"SO YOU MADE IT THIS FAR.", u"STAND ASIDE. I HAVE A FIGHT TO WIN.",
-                                  u"THAT SETTLES IT."};
+  const auto& lines = kArcadeLines;
   std::u16string characters;
   for (const std::u16string& line : lines)
     for (char16_t c : line)
@@ -88,20 +104,19 @@ Bytes SampleArcadeTextPack() {
   sheet.height = tool.sheet.height;
   sheet.pixels = tool.sheet.pixels;
   std::vector<AtfEntry> texts;
-  for (int event = 1; event <= kArcadeEvents; ++event) {
-    const std::string n = "ARCEVE0" + std::to_string(event);
-    texts.insert(texts.end(), {{n + "_A_0", lines[0]}, {n + "_A_1", lines[1]}, {n + "_B_0", lines[2]}});
-  }
+  for (const auto& [label, text] : SampleArcadeTexts()) texts.push_back({label, text});
   return WritePac(
       {{"font.hip", WriteHip(sheet)}, {"font.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(texts)}});
 }
 
-Bytes SampleArcadeVoicePack() {
+std::vector<ToneEntry> SampleArcadeVoiceTones() {
   std::vector<ToneEntry> voices;
   for (int event = 1; event <= kArcadeEvents; ++event)
     voices.push_back({"arceve0" + std::to_string(event) + "_a_0", 22050, 330.0f});
-  return WriteSoundPack(voices, SoundCodec::Wave, 1, 22050);
+  return voices;
 }
+
+Bytes SampleArcadeVoicePack() { return WriteSoundPack(SampleArcadeVoiceTones(), SoundCodec::Wave, 1, 22050); }
 
 // The sample scenario: a first scene of voiced messages, the speakers' mouths moving to
 // them, and a choice (two pictures of the image pack, one in indexed colours, between the

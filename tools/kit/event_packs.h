@@ -3,8 +3,11 @@
 // texts, voices and portraits, and the story scripts whose checkpoints start-up counts.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/sound_pack.h"
 
 namespace kit {
 
@@ -15,8 +18,10 @@ std::string SampleArcadeEventSource(const std::string& code);
 Bytes SampleArcadeEventPack(const std::string& code);
 // "arceve<code>01.pac" to "05": font image, font data and the texts the script names.
 Bytes SampleArcadeTextPack();
-// The voices the script plays.
+std::vector<std::pair<std::string, std::u16string>> SampleArcadeTexts();
+// The voices the script plays (the fifth event's pack is also the ending's).
 Bytes SampleArcadeVoicePack();
+std::vector<ToneEntry> SampleArcadeVoiceTones();
 // A story scenario: three checkpoints around a choice case and a story battle.
 Bytes SampleStoryScript();
 // The sample opening: one message of "vs", then the clear, which opens the first

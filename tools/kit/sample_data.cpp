@@ -24,6 +24,7 @@
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/vs_info_pack.h"
 #include "tools/kit/match_screen_packs.h"
+#include "tools/kit/ending_packs.h"
 
 namespace kit {
 
@@ -46,6 +47,8 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteInterludeStages(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
+  // After the events: the ending's text and voice packs are also the fifth event's.
+  ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
   ok &= WriteSampleStorySelect(data);

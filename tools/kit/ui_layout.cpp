@@ -24,6 +24,7 @@ constexpr CommandName kCommands[] = {
 #include "game/ui/stage_info_commands.def"
 #include "game/ui/winner_commands.def"
 #include "game/ui/profile_commands.def"
+#include "game/ui/ending_commands.def"
 #undef ETC_COMMAND
 };
 

@@ -16,6 +16,7 @@
 #include "tools/kit/stage_pack.h"
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/story_text_pack.h"
+#include "tools/kit/ending_packs.h"
 #include "tools/kit/match_screen_packs.h"
 #include "tools/kit/tool_font.h"
 #include "tools/kit/ui_seeds.h"
@@ -79,6 +80,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteStoryTextFuzzSeeds(root);
   ok &= WriteStoryStageFuzzSeeds(root);
   ok &= WriteMatchScreenFuzzSeeds(root);
+  ok &= WriteEndingFuzzSeeds(root);
   return ok;
 }
 

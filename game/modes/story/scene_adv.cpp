@@ -358,7 +358,8 @@ void SCENE_CAdv::Leave() {
       work.CurrentSide = 0;
       work.PlayerRecord[0].RankingKind = 2;
       work.PlayerRecord[0].Fighter = kStaffRollFighter;
-      etc->endingState.kind = story.scenario == kPreviousTitleScenario ? 4 : 3;
+      etc->endingState.state = story.scenario == kPreviousTitleScenario ? EndingState::kPreviousTitleStaffRoll
+                                                                         : EndingState::kStoryStaffRoll;
       GAME_FadeBlackNow();
       AddScene<SCENE_CEndingFactory>();
       break;
