@@ -3,7 +3,7 @@
 // words, lists, work pools and round sequence) and every object slot, the camera with its
 // engine camera, the stage manager's words, the fade layers' counters, generators 0 and 1,
 // the battle key controllers of pads 0 and 1, the replay record and frame, the global
-// work values, and the arcade and lesson engines' event slots. The pools are fixed, so a
+// work values, and the arcade and lesson engines' event slots and a lesson's record. The pools are fixed, so a
 // restore puts each object back in its own slot; a snapshot is good only within the
 // battle it was taken in (Restore refuses another one).
 //

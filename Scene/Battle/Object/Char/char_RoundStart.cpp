@@ -38,8 +38,8 @@ uint32_t Word(int64_t v) { return static_cast<uint32_t>(static_cast<int32_t>(v))
 // side of the middle.
 int32_t StartX(int32_t player) {
   const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  if (mission->running && (mission->flags & 0x40000)) return player == 0 ? 1465000 : 1865000;
-  if (mission->running && (mission->flags & 0x20000)) return player == 0 ? -1865000 : -1465000;
+  if (mission->cornerArmed && (mission->flags & 0x40000)) return player == 0 ? 1465000 : 1865000;
+  if (mission->cornerArmed && (mission->flags & 0x20000)) return player == 0 ? -1865000 : -1465000;
   return player == 0 ? -kStartX : kStartX;
 }
 
