@@ -40,6 +40,7 @@ void PeerLink::Close() {
   fd_ = -1;
   for (auto& [id, p] : peers_) sodium_memzero(p.key, sizeof p.key);
   peers_.clear();
+  held_.clear();
 }
 
 void PeerLink::SetSelf(UserId self) {
@@ -59,6 +60,12 @@ void PeerLink::AddPeer(const PeerKeyInfo& info) {
 
 void PeerLink::RemovePeer(UserId peer) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // What the peer sent before it left (its leave notices, typically) is already in the
+  // socket: it is opened with the key while the key is still known, and delivered later.
+  uint8_t plain[kMaxDatagram];
+  size_t got = 0;
+  UserId from = 0;
+  while (ReadSocketLocked(plain, &got, &from)) held_.push_back(Held{from, std::vector<uint8_t>(plain, plain + got)});
   if (auto it = peers_.find(peer); it != peers_.end()) {
     sodium_memzero(it->second.key, 32);
     peers_.erase(it);
@@ -94,8 +101,33 @@ bool PeerLink::Send(UserId to, const uint8_t* data, size_t size) {
 bool PeerLink::Receive(uint8_t* buffer, size_t capacity, size_t* size, UserId* from) {
   std::lock_guard<std::mutex> lock(mutex_);
   shim_.Tick([this](UserId t, const uint8_t* d, size_t s) { EmitLocked(t, d, s); });
-  uint8_t in[kMaxDatagram + 1];
   uint8_t plain[kMaxDatagram];
+  size_t got = 0;
+  UserId sender = 0;
+  while (true) {
+    if (!held_.empty()) {
+      const Held& h = held_.front();
+      sender = h.from;
+      got = h.payload.size();
+      std::memcpy(plain, h.payload.data(), got);
+      held_.pop_front();
+    } else if (!ReadSocketLocked(plain, &got, &sender)) {
+      return false;
+    }
+    if (got > capacity) {
+      ++counts_.droppedBadLength;
+      continue;
+    }
+    std::memcpy(buffer, plain, got);
+    *size = got;
+    *from = sender;
+    ++counts_.delivered;
+    return true;
+  }
+}
+
+bool PeerLink::ReadSocketLocked(uint8_t* plain, size_t* size, UserId* from) {
+  uint8_t in[kMaxDatagram + 1];
   while (fd_ >= 0) {
     const ssize_t n = recv(fd_, in, sizeof in, 0);
     if (n < 0) return false;
@@ -114,20 +146,12 @@ bool PeerLink::Receive(uint8_t* buffer, size_t capacity, size_t* size, UserId* f
       ++counts_.droppedRepeat;
       continue;
     }
-    size_t got = 0;
-    if (!OpenDatagram(it->second.key, in, size_t(n), plain, &got)) {
+    if (!OpenDatagram(it->second.key, in, size_t(n), plain, size)) {
       ++counts_.droppedBadTag;
       continue;
     }
-    if (got > capacity) {
-      ++counts_.droppedBadLength;
-      continue;
-    }
     it->second.window.Mark(counter);
-    std::memcpy(buffer, plain, got);
-    *size = got;
     *from = sender;
-    ++counts_.delivered;
     return true;
   }
   return false;

@@ -1,12 +1,15 @@
 // The peer datagram link of a signed-in client: one UDP socket, the pair keys the hub
 // handed out for lobby members, a replay window per peer and the fault shim on the way
 // out. A datagram from a peer without a key, of a wrong length, with a bad tag or seen
-// before is dropped and counted. Safe from any thread.
+// before is dropped and counted; what a peer sent before its key was removed is still
+// delivered. Safe from any thread.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/online/datagram.h"
 #include "host/online/fault_shim.h"
@@ -57,13 +60,21 @@ class PeerLink {
     uint64_t sendCounter = 0;
     ReplayWindow window;
   };
+  // A datagram opened before its sender's key was removed, waiting for Receive.
+  struct Held {
+    UserId from;
+    std::vector<uint8_t> payload;
+  };
   void EmitLocked(UserId to, const uint8_t* data, size_t size);
+  // The next valid datagram from the socket, opened into plain (kMaxDatagram bytes).
+  bool ReadSocketLocked(uint8_t* plain, size_t* size, UserId* from);
 
   mutable std::mutex mutex_;
   int fd_ = -1;
   uint16_t port_ = 0;
   UserId self_ = 0;
   std::map<UserId, Peer> peers_;
+  std::deque<Held> held_;
   FaultShim shim_;
   PeerCounts counts_;
 };

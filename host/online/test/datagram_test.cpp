@@ -173,4 +173,41 @@ TEST(PeerLinkTest, ForgedReplayedCutAndFlippedDatagramsAreDroppedAndCounted) {
   EXPECT_EQ(c.droppedNonMember, 1u);
 }
 
+// The hub's word that a peer left can come before the game reads the peer's last datagrams
+// (its leave notices): those are still delivered, and only what comes after is dropped.
+TEST(PeerLinkTest, DatagramsSentBeforeAPeerIsRemovedAreStillDelivered) {
+  ASSERT_GE(sodium_init(), 0);
+  PeerLink a, b;
+  std::string error;
+  ASSERT_TRUE(a.Open("127.0.0.1", &error)) << error;
+  ASSERT_TRUE(b.Open("127.0.0.1", &error)) << error;
+  const UserId ida = MakeUserId(1), idb = MakeUserId(2);
+  a.SetSelf(ida);
+  b.SetSelf(idb);
+  PeerKeyInfo toB{idb, htonl(INADDR_LOOPBACK), b.Port(), {}}, toA{ida, htonl(INADDR_LOOPBACK), a.Port(), {}};
+  randombytes_buf(toB.key, 32);
+  std::memcpy(toA.key, toB.key, 32);
+  a.AddPeer(toB);
+  b.AddPeer(toA);
+  const uint8_t first[2] = {1, 1}, second[3] = {2, 2, 2}, late[1] = {3};
+  ASSERT_TRUE(a.Send(idb, first, sizeof first));
+  ASSERT_TRUE(a.Send(idb, second, sizeof second));
+  b.RemovePeer(ida);
+  ASSERT_TRUE(a.Send(idb, late, sizeof late));
+
+  uint8_t buf[kMaxDatagram];
+  size_t n = 0;
+  UserId from = 0;
+  std::vector<size_t> sizes;
+  for (int i = 0; i < 100; ++i) {
+    while (b.Receive(buf, sizeof buf, &n, &from)) {
+      EXPECT_EQ(from, ida);
+      sizes.push_back(n);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{2, 3})) << "in the order sent";
+  EXPECT_EQ(b.Counts().droppedNonMember, 1u) << "the datagram sent after the removal";
+}
+
 }  // namespace
