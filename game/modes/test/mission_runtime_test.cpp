@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/modes/training_mode_info.h"
 
@@ -356,6 +357,38 @@ TEST_F(MissionRuntime, TheEnemyBehaviourLeadsInAndHoldsOffAfterAHit) {
   world_.phase = 2;
   m_.GetEnemyInput(1, &mask);
   EXPECT_EQ(m_.coachDemoIndex, -60) << "the lead-in counts in the fight phase only";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MissionLessonScript, APositionFindsItsLessonsFirstMissionAndOnePastTheClassIsRefused) {
+  GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
+  ASSERT_NE(settings, nullptr);
+  const GAME_CSystemSettings::TutorialClass saved = settings->Tutorial_Class[0];
+  GAME_CTutorialProgress::GetInstance()->tutorialClass = 0;
+  GAME_CSystemSettings::TutorialClass& table = settings->Tutorial_Class[0];
+  table = {};
+  table.count = 3;
+  table.entries[0][0] = 2, table.entries[1][0] = 3, table.entries[2][0] = 1;  // missions 0-1, 2-4, 5
+  Mission* m = Mission::GetInstance();
+  struct Case {
+    uint32_t position, start;
+  } const cases[] = {{0, 0}, {1, 0}, {3, 2}, {4, 2}, {5, 5}, {6, 6}};
+  for (const Case& c : cases) {
+    m->lessonPosition = m->missionNumber = c.position;
+    m->stepsDoneShown = 7;
+    LoadTutorialLessonScript();
+    EXPECT_EQ(m->lessonPosition, c.start) << c.position;
+    EXPECT_EQ(m->missionNumber, c.start) << c.position;
+    EXPECT_EQ(m->stepsDoneShown, c.position < 6 ? 0u : 7u) << "past the class nothing changes";
+  }
+  table.count = 200;  // a broken count reads at most the 30 lessons of the table
+  m->lessonPosition = 40;
+  LoadTutorialLessonScript();
+  EXPECT_EQ(m->lessonPosition, 40u);
+  settings->Tutorial_Class[0] = saved;
 }
 
 }  // namespace
