@@ -315,29 +315,33 @@ void BATTLE_CObjectManager::InjectMissionInput(int side) {
   GAME_CGameWork& work = GAME_GetGameWork();
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
   VX_SystemManager* system = VX_GetSystemManager();
+  using Mission = GAME_CMissionModeInfo;
   const uint32_t m = mission->flags;
   uint32_t input = 0;
   if (side == GetControlledSide()) {
     GAME_KeyControler* keys = system->GetBattleKeyControler(work.GetCurrentSidePad());
-    if (m & 0x8000) {
+    // A demo's end feeds its neutral input too; without a demo the pad stays in charge.
+    if (!mission->playerDemo.Has()) return;
+    if (m & Mission::kBothSidesFromDemo) {
       mission->GetDemoInput(side, &input);
       Inject(keys, input);
-    } else if (m & 0x4000) {
+    } else if (m & Mission::kSamplePlaying) {
       mission->GetPlayerDemoInput(side, &input);
       Inject(keys, input);
     }
     return;
   }
   GAME_KeyControler* keys = system->GetBattleKeyControler(work.GetOtherSidePad());
-  if (m & 0x8000) {
+  const uint32_t sampleCpu = Mission::kSamplePlaying | Mission::kEnemyCpu;
+  if (m & Mission::kBothSidesFromDemo) {
     if (mission->GetDemoInput(side, &input)) Inject(keys, input);
-  } else if ((m & 0x1) || mission->IsChallengeSpecial()) {
+  } else if ((m & Mission::kEnemyStand) || mission->IsChallengeSpecial()) {
     Inject(keys, 0);
-  } else if (m & 0x2) {
+  } else if (m & Mission::kEnemyCrouch) {
     Inject(keys, 4);
-  } else if (m & 0x4) {
-    if (!mission->enemyFree) Inject(keys, 1);
-  } else if ((m & 0x80) || ((m & 0x4008) == 0x4008 && IsTutorialClassDOrLater())) {
+  } else if (m & Mission::kEnemyJump) {
+    if (!mission->enemyFree && mission->afterThrowTimer == 0) Inject(keys, 1);
+  } else if ((m & Mission::kEnemyAction) || ((m & sampleCpu) == sampleCpu && IsTutorialClassDOrLater())) {
     if (mission->GetEnemyInput(side, &input)) Inject(keys, input);
   }
 }

@@ -164,10 +164,13 @@ int BATTLE_CObjectManager::ResetRoundValues() {
   koSlowCounter = 0;
   ReleaseObjectRef(superFlashOwner);
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  if ((mission->flags & 0x40000) && mission->cameraStart)
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  // A lesson's or challenge's corner flags place the fighters and the camera from now on.
+  const uint32_t mode = GAME_GetGameWork().GameMode;
+  if (mode == kModeTutorial || mode == kModeChallenge) mission->cornerArmed = 1;
+  if ((mission->flags & GAME_CMissionModeInfo::kCornerCoach) && mission->cornerArmed)
     camera->previousX = 1280;
-  else if ((mission->flags & 0x20000) && mission->cameraStart)
+  else if ((mission->flags & GAME_CMissionModeInfo::kCornerPlayer) && mission->cornerArmed)
     camera->previousX = -1280;
   else
     camera->Reset(0, 0, 1280);

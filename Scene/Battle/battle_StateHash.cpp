@@ -21,6 +21,7 @@
 #include "game/framework/system_manager.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training/training_info.h"
+#include "game/modes/training_mode_info.h"
 #include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 
@@ -203,6 +204,36 @@ void VisitTrainingDummy(BATTLE_CStateVisitor& v, const GAME_CTrainingModeInfo& t
   v.U32s("randomWords", t.randomWords, 10);
 }
 
+// A lesson's or challenge's record steers the enemy, the demos and the judges; its texts,
+// the text records and the success box's and recipe list's draw state are presentation.
+void VisitMission(BATTLE_CStateVisitor& v, const GAME_CMissionModeInfo& m) {
+  v.Group("mission");
+  const uint32_t words[] = {m.flags,          m.gaugeFlags,     m.messageState,    m.playerDemoIndex,
+                            m.enemyFacingAtStart, uint32_t(m.coachDemoIndex), m.demoActive, m.stepsDoneShown,
+                            m.missionNumber,  m.lessonPosition, m.conditionCount,  m.conditionIndex,
+                            m.stepsTarget,    m.stepsDone,      m.requiredCount,   m.successFrames,
+                            m.holdTimer,      m.hpPercent,      m.heatPercent,     m.titleEnabled,
+                            m.guidePauseArg,  m.justDefence,    m.throwResult,     m.altCounter,
+                            m.faceShown,      uint32_t(m.stickX), uint32_t(m.stickY), m.afterThrowTimer,
+                            uint32_t(m.specialValue), m.followUpCount, m.sampleRequest, m.cornerArmed,
+                            uint32_t(m.stickHold), m.airDashSeen, m.enemyFree,   m.guardWord,
+                            m.guideWord,      m.cockpitWord,    m.fightStarted};
+  v.U32s("words", words, sizeof words / sizeof words[0]);
+  v.I32s("recentStunTimer", m.recentStunTimer, 2);
+  v.F32("guideAlpha", m.guideAlpha);
+  v.F32("typedCount", m.typedCount);
+  v.U32("playerDemo", m.playerDemo.size);
+  v.U32("coachDemo", m.coachDemo.size);
+  v.Name("ruleName", m.ruleName.text, sizeof m.ruleName.text);
+  for (uint32_t i = 0; i < m.conditionCount && i < GAME_CMissionModeInfo::kConditions; ++i) {
+    v.Name("step", m.conditions[i].name.text, sizeof m.conditions[i].name.text);
+    v.U32("stepFlags", m.conditions[i].stepFlags);
+  }
+  v.Name("lastAction", m.lastAction.text, sizeof m.lastAction.text);
+  v.Name("previousAction", m.previousAction.text, sizeof m.previousAction.text);
+  v.Name("enemyLastAction", m.enemyLastAction.text, sizeof m.enemyLastAction.text);
+}
+
 }  // namespace
 
 uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) const {
@@ -232,6 +263,7 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
     events->arcadeEngine.VisitState(v);
     events->lessonEngine.VisitState(v);
   }
+  if (mode == kModeTutorial || mode == kModeChallenge) VisitMission(v, *GAME_CMissionModeInfo::GetInstance());
   if (mode == kModeTraining) VisitTrainingDummy(v, *GAME_CTrainingModeInfo::GetInstance());
   return v.Hash();
 }

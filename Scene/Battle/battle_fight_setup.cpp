@@ -126,7 +126,7 @@ int BATTLE_LoadEventScripts() {
   events->eventText = text;
   const VX_PacArchive scripts = BATTLE_SlotPack(114);
   if (tutorial || challenge) {
-    const uint32_t entry = uint32_t(GAME_CMissionModeInfo::GetInstance()->scriptEntry);
+    const uint32_t entry = uint32_t(GAME_CMissionModeInfo::GetInstance()->missionNumber);
     events->lessonEngine.AttachScript(scripts.GetData(entry), scripts.GetSize(entry));
   } else {
     events->arcadeEngine.AttachScript(scripts.GetData(0), scripts.GetSize(0));

@@ -178,18 +178,18 @@ void BATTLE_CLoadTask::ListEventFiles() {
 void BATTLE_CLoadTask::ListTutorialFiles() {
   const GAME_CTutorialProgress* progress = GAME_CTutorialProgress::GetInstance();
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  const uint32_t lessonClass = progress->step;
+  const uint32_t lessonClass = progress->tutorialClass;
   uint32_t lessonIndex = lessonClass;
   if (lessonClass >= 3) {
     lessonIndex = progress->lesson + 3u;
-    mission->startEntry = progress->lesson;
-    mission->scriptEntry = progress->baseEntry;
+    mission->lessonPosition = progress->lesson;
+    mission->missionNumber = progress->missionStart;
   } else {
     const GAME_CSystemSettings::TutorialClass& counts = GAME_GetCurrentSystemSettings()->Tutorial_Class[lessonClass];
-    int32_t entry = progress->baseEntry;
+    int32_t entry = progress->missionStart;
     for (int lesson = 0; lesson < progress->lesson && lesson < kLessonCounts; ++lesson)
       entry += static_cast<int8_t>(counts.entries[lesson][0]);
-    mission->scriptEntry = mission->startEntry = entry;
+    mission->missionNumber = mission->lessonPosition = entry;
   }
   const std::string lesson = LessonName(lessonIndex);
   const bool english = CSaveDataManager::GetSaveData()->GetU32(kSaveVoiceLanguage) == 1;
@@ -208,7 +208,7 @@ void BATTLE_CLoadTask::ListChallengeFiles() {
   const GAME_CGameWork& work = GAME_GetGameWork();
   const std::string code = FileCode(static_cast<uint16_t>(work.BattleSlot[0].Fighter));
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  mission->scriptEntry = mission->startEntry = GetSelectedChallengeMission();
+  mission->missionNumber = mission->lessonPosition = GetSelectedChallengeMission();
   ListTarget(27, 114, "challenge/event/", Named(code, "chascr_" + code + ".pac"));
   ListTarget(28, 117, "challenge/sample/", Named(code, "chasam_" + code + "_pl.pac"));
   ListTarget(29, 118, "challenge/sample/", Named(code, "chasam_" + code + "_co.pac"));

@@ -53,7 +53,8 @@ uint32_t BATTLE_CSequence::Update() {
     }
   }
   GAME_CMissionModeInfo* mission = Mission();
-  if (mission->cockpitWord) {
+  if (IsMission()) mission->AdvanceGuideText();
+  if (mission->titleEnabled) {
     if (flags & kChallenge)
       mission->DrawChallengeTitle();
     else if (flags & kLesson)

@@ -29,7 +29,7 @@ GAME_CEventScriptBase& LessonEvents() { return GAME_CEventManager::GetInstance()
 int Tens(uint32_t n) { return int(n / 10 % 10); }
 int Units(uint32_t n) { return int(n % 10); }
 
-uint32_t TutorialClass() { return GAME_CTutorialProgress::GetInstance()->step; }
+uint32_t TutorialClass() { return GAME_CTutorialProgress::GetInstance()->tutorialClass; }
 
 bool KeyTriggered(uint32_t key) { return GAME_IsKeyTrigger(kCurrentSidePlayer, key, VX_String32()) != 0; }
 
@@ -51,7 +51,7 @@ void DrawSamplePlayCaption() {
 
 int32_t BATTLE_CSequence::StartMissionIntroEvent() {
   const GAME_CMissionModeInfo* mission = Mission();
-  const uint32_t sub = uint32_t(mission->startEntry);
+  const uint32_t sub = uint32_t(mission->lessonPosition);
   char name[32];
   if (flags & kLesson)
     std::snprintf(name, sizeof name, "Tutorial0%u_%d%d_0%u", TutorialClass() + 1, Tens(sub), Units(sub),
@@ -64,7 +64,7 @@ int32_t BATTLE_CSequence::StartMissionIntroEvent() {
 }
 
 int32_t BATTLE_CSequence::StartMissionEndingEvent() {
-  const uint32_t sub = uint32_t(Mission()->startEntry);
+  const uint32_t sub = uint32_t(Mission()->lessonPosition);
   char name[32];
   if (flags & kLesson) {
     if (step == 10) return -1;
@@ -96,10 +96,10 @@ void BATTLE_CSequence::SetMissionMark() {
     const GAME_CTutorialProgress* progress = GAME_CTutorialProgress::GetInstance();
     // A lesson past its class's table would mark the next class's first lesson.
     if (progress->lesson >= kLessonsPerClass) return;
-    const uint32_t at = kSaveLessonMarks + kLessonsPerClass * progress->step + progress->lesson;
+    const uint32_t at = kSaveLessonMarks + kLessonsPerClass * progress->tutorialClass + progress->lesson;
     save->SetU8(at, uint8_t(save->GetU8(at) | 0x2));
   } else {
-    const uint32_t number = uint32_t(Mission()->scriptEntry);
+    const uint32_t number = uint32_t(Mission()->missionNumber);
     if (number >= kMissionsPerCharacter) return;
     const uint32_t at = kSaveChallengeMarks + kMissionsPerCharacter * Work().BattleSlot[0].Fighter + number;
     save->SetU8(at, uint8_t(save->GetU8(at) | 0x1));
@@ -285,12 +285,12 @@ void BATTLE_CSequence::UpdateMissionEnding() {
   GAME_CMissionModeInfo* mission = Mission();
   if (GetTutorialMissionEndMenu()->active || GetChallengeMissionEndMenu()->active) return;
   if (mission->flags & GAME_CMissionModeInfo::kSubLast) {
-    ++mission->scriptEntry;
-    LoadTutorialLessonScript();
+    ++mission->missionNumber;
+    AttachLessonScriptEntry(mission->missionNumber);
     mission->stepsDone = 0;
     mission->ClearFirstWords();
     mission->stepsDoneShown = mission->stepsDone;
-    ++mission->startEntry;
+    ++mission->lessonPosition;
     flags &= ~(kNoRoundCall | kMatchOver);
     phase = kIntroEvent;
     step = 0;

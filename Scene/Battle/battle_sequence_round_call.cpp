@@ -111,6 +111,7 @@ void BATTLE_CSequence::UpdateRoundCall() {
         if (IsMission()) {
           // The lesson takes over: its title shows and its tries loop without round calls.
           GAME_CMissionModeInfo::GetInstance()->cockpitWord = 1;
+          GAME_CMissionModeInfo::GetInstance()->titleEnabled = 1;
           flags |= kNoRoundCall;
           if (flags & kChallenge) GAME_CMissionModeInfo::GetInstance()->fightStarted = 1;
         }

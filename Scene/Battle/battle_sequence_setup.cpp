@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_mission_world.h"
 #include "Scene/Battle/battle_sequence_internal.h"
 #include "Scene/Battle/bg_manager.h"
 #include "game/framework/menu_key_context.h"
@@ -132,7 +133,8 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
     case kModeTutorial:
     case kModeChallenge: {
       GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-      mission->Reset();
+      BATTLE_ConnectMissionWorld();
+      mission->InitTexts();
       mission->ClearFirstWords();
       mission->stepsDoneShown = mission->stepsDone;
       if (work.GameMode == kModeChallenge) mission->fightStarted = 0;

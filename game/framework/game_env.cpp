@@ -192,7 +192,7 @@ void GAME_CGameEnv::SelectForScene() {
   const GAME_CGameWork& work = GAME_GetGameWork();
   int index = GetCurrentIndex();
   if (work.GameMode == kModeTutorial) {
-    index = GAME_CTutorialProgress::GetInstance()->step == GAME_CTutorialProgress::kFreePractice ? GetCurrentIndex() : 0;
+    index = GAME_CTutorialProgress::GetInstance()->tutorialClass == GAME_CTutorialProgress::kFreePractice ? GetCurrentIndex() : 0;
   } else if (work.GameMode == kModeReplay) {
     index = ReplaySettingsIndex;
   } else if (work.GameMode == kModeNetwork) {

@@ -1,13 +1,14 @@
-// The mission runtime's words and services the round sequence uses in lessons and
-// challenges, the pause menu's lesson requests and the mission-end menus: the stand-in
-// until the mission runtime and the in-battle menus exist.
-#include <cstdio>
+// The mission runtime's record and its plain operations, the pause menu's lesson requests,
+// the mission-end menus and the attaching of a lesson's script.
 #include <cstring>
+#include <iterator>
 
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
@@ -15,43 +16,101 @@
 namespace {
 
 constexpr uint32_t kLessonTableSlot = 114;
+constexpr uint32_t kLessonsPerClass = 30;
 
 bool InMission() {
   const uint32_t mode = GAME_GetGameWork().GameMode;
   return mode == kModeTutorial || mode == kModeChallenge;
 }
 
-void CopyText(char (&to)[64], const char* text) { std::snprintf(to, sizeof to, "%s", text ? text : ""); }
+bool IsDummy(const char* text) { return std::strcmp(text, "dummy") == 0; }
 
 CBattlePauseMenuState& Pause() { return *CBattlePauseMenuState::GetInstance(); }
 
+const GAME_IMissionWorld* g_world = nullptr;
+
 }  // namespace
+
+void GAME_CMissionModeInfo::SetWorld(const GAME_IMissionWorld* world) { g_world = world; }
+const GAME_IMissionWorld* GAME_CMissionModeInfo::GetWorld() { return g_world; }
+
+uint32_t GAME_CMissionModeInfo::Demo::At(int32_t index) const {
+  if (!data || index < 0 || (uint64_t(index) + 1) * 4 > size) return 0;
+  const uint8_t* p = data + uint32_t(index) * 4;
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint32_t GAME_CMissionModeInfo::Demo::Length() const {
+  uint32_t n = 0;
+  while (At(int32_t(n)) != 0) ++n;
+  return n;
+}
 
 void GAME_CMissionModeInfo::Reset() {
   for (FlashIcon& icon : flashIcons) icon = FlashIcon();
+  boxFade = 0.0f;
   messageState = 1;
+  afterThrowTimer = 0;
   stickHold = 0;
   lastAction = previousAction = VX_String32();
   stickX = stickY = specialValue = 0;
-  SetSuccessText("dummy");
+  followUpCount = 0;
+  altCounter = 0;
+  successText.Assign("dummy");
   guideText.Assign("dummy");
   ruleName.Assign("dummy");
+  enemyFacingAtStart = 0;
   for (Condition& c : conditions) c = Condition();
   conditionCount = 0;
   requiredCount = 1;
   successFrames = 0;
+  holdTimer = 0;
+  playerDemoIndex = 0;
+  coachDemoIndex = -120;
+  commandDisplayIndex = 0;
   hpPercent = 100;
   heatPercent = 0;
   playerDemo = coachDemo = Demo();
   faceShown = 0;
   guidePauseArg = 0;
   sampleRequest = 0;
-  if (!(flags & kSamplePlaying)) justDefence = throwResult = 0;
+  if (!(flags & kSamplePlaying)) justDefence = 0, throwResult = 0;
+}
+
+void GAME_CMissionModeInfo::InitTexts() {
+  constexpr uint32_t kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00;
+  constexpr uint32_t kLayer = 38;
+  CResidentPack* owner = GetResidentGroup("gr_johchu");
+  const auto place = [owner](KS_SpriteDrawParam& box, float x, float y, uint32_t colour, uint32_t flagsWord) {
+    box.Reset();
+    box.textGroup = owner;
+    box.x = x, box.y = y;
+    box.renderLayer = kLayer;
+    box.colour = colour;
+    box.flags = flagsWord;
+  };
+  place(successBox, 320.0f, 210.0f, kWhite, KS_SpriteDrawParam::kDropShadow);
+  successBox.text = successText.text;
+  place(guideBox, 200.0f, 200.0f, kWhite, 0);
+  guideBox.reveal = 0.0f;
+  guideBox.text = guideText.text;
+  place(titleBox, 640.0f, 155.0f, kYellow, KS_SpriteDrawParam::kDropShadow);
+  titleBox.align = KS_SpriteDrawParam::kAlignCentre;
+  titleBox.text = titleShown.text;
+  typedCount = 0.0f;
+  guideAlpha = 0.0f;
+  conditionIndex = stepsTarget = stepsDone = 0;
+  titleEnabled = 0;
+  titleShown.Assign("dummy");
+  titleKept.Assign("dummy");
+  Reset();
 }
 
 void GAME_CMissionModeInfo::SetGuideText(const char* text) {
   typedCount = 0.0f;
   guideText.Assign(text);
+  guideBox.text = guideText.text;
+  guideBox.measured = 0;
 }
 
 void GAME_CMissionModeInfo::RecordPlayerAction(const char* name) {
@@ -93,8 +152,8 @@ bool GAME_CMissionModeInfo::AddFlashIcon(const char* name) {
 }
 
 bool GAME_CMissionModeInfo::RestoreTitleText() {
-  if (std::strcmp(titleKept, "dummy") == 0) return false;
-  CopyText(titleShown, titleKept);
+  if (IsDummy(titleKept.text)) return false;
+  titleShown = titleKept;
   return true;
 }
 
@@ -105,14 +164,13 @@ bool GAME_CMissionModeInfo::IsGuideVisible() const {
 }
 
 bool GAME_CMissionModeInfo::IsFinalLesson() const {
-  const uint32_t position = uint32_t(startEntry);
-  switch (GAME_CTutorialProgress::GetInstance()->step) {
+  switch (GAME_CTutorialProgress::GetInstance()->tutorialClass) {
     case 0:
-      return position == 14 && stepsDone == 3;
+      return lessonPosition == 14 && stepsDone == 3;
     case 1:
-      return position == 27 && stepsDone == 1;
+      return lessonPosition == 27 && stepsDone == 1;
     case 2:
-      return position == 6 && stepsDone == 1;
+      return lessonPosition == 6 && stepsDone == 1;
     default:
       return false;
   }
@@ -130,16 +188,10 @@ bool GAME_CMissionModeInfo::FadeOutGuide() {
 
 void GAME_CMissionModeInfo::NextLesson() {
   ++stepsDone;
+  conditionIndex = 0;
+  requiredCount = 0;
   stepsDoneShown = stepsDone;
   messageState = 1;
-}
-
-void GAME_CMissionModeInfo::StartPlayerDemo() { ++playerDemoStarts; }
-
-void GAME_CMissionModeInfo::StartCoachDemo() {
-  flags |= kSamplePlaying;
-  demoActive = 1;
-  ++coachDemoStarts;
 }
 
 void GAME_CMissionModeInfo::SetDemoValueA(uint32_t v) {
@@ -147,19 +199,21 @@ void GAME_CMissionModeInfo::SetDemoValueA(uint32_t v) {
 }
 
 void GAME_CMissionModeInfo::SetDemoValueB(uint32_t v) {
-  if (!(flags & kSamplePlaying)) throwResult = v;
+  if (!(flags & kSamplePlaying)) throwResult = uint8_t(v);
 }
 
 void GAME_CMissionModeInfo::SetTitleText(const char* text) {
-  CopyText(titleShown, text);
-  if (std::strcmp(titleShown, "dummy") != 0) CopyText(titleKept, text);
+  titleShown.Assign(text);
+  if (!IsDummy(titleShown.text)) titleKept = titleShown;
 }
-void GAME_CMissionModeInfo::SetSuccessText(const char* text) { CopyText(successText, text); }
+void GAME_CMissionModeInfo::SetSuccessText(const char* text) { successText.Assign(text); }
 
-bool GAME_CMissionModeInfo::TakeGoal() {
-  const bool met = goalThisFrame != 0;
-  goalThisFrame = 0;
-  return met;
+uint32_t GAME_CMissionModeInfo::GetStickDirection() const {
+  if (GAME_GetGameEnv()->GetSettingsIndex() == 3 && stickHold < 1) return 0;
+  const uint32_t column = stickX < 0 ? 0 : stickX == 0 ? 1 : 2;
+  if (stickY < 0) return 1 + column;
+  if (stickY > 0) return 7 + column;
+  return column == 1 ? 0 : column == 0 ? 4 : 6;
 }
 
 bool IsPositionResetRequested() { return Pause().positionReset && !Pause().blocking; }
@@ -196,9 +250,36 @@ CMenuItemManager* GetTutorialMissionEndMenu() { return &g_tutorialMissionEnd; }
 CMenuItemManager* GetChallengeMissionEndMenu() { return &g_challengeMissionEnd; }
 
 void LoadTutorialLessonScript() {
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  const uint32_t lessonClass = GAME_CTutorialProgress::GetInstance()->tutorialClass;
+  const GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
+  if (!settings || lessonClass >= std::size(settings->Tutorial_Class)) {
+    VX_LogError("lesson script: tutorial class %u has no lesson table", unsigned(lessonClass));
+    return;
+  }
+  const GAME_CSystemSettings::TutorialClass& table = settings->Tutorial_Class[lessonClass];
+  const uint32_t lessons = table.count > kLessonsPerClass ? kLessonsPerClass : table.count;
+  uint32_t sum = 0, start = 0;
+  bool found = false;
+  for (uint32_t lesson = 0; lesson < lessons && !found; ++lesson) {
+    const uint32_t missions = uint32_t(int32_t(static_cast<int8_t>(table.entries[lesson][0])));
+    start = sum;
+    sum += missions;
+    found = sum > mission->lessonPosition;
+  }
+  if (!found) {
+    VX_LogError("lesson script: position %u lies past the missions of tutorial class %u",
+                unsigned(mission->lessonPosition), unsigned(lessonClass));
+    return;
+  }
+  mission->lessonPosition = mission->missionNumber = start;
+  mission->stepsDoneShown = 0;
+  AttachLessonScriptEntry(start);
+}
+
+void AttachLessonScriptEntry(uint32_t entry) {
   const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  VX_PacArchive lessons;
-  if (slots->GetBuffer(kLessonTableSlot)) lessons.Open(slots->GetBuffer(kLessonTableSlot), slots->GetSize(kLessonTableSlot));
-  const uint32_t entry = uint32_t(GAME_CMissionModeInfo::GetInstance()->scriptEntry);
-  GAME_CEventManager::GetInstance()->lessonEngine.AttachScript(lessons.GetData(entry), lessons.GetSize(entry));
+  VX_PacArchive pack;
+  if (slots->GetBuffer(kLessonTableSlot)) pack.Open(slots->GetBuffer(kLessonTableSlot), slots->GetSize(kLessonTableSlot));
+  GAME_CEventManager::GetInstance()->lessonEngine.AttachScript(pack.GetData(entry), pack.GetSize(entry));
 }

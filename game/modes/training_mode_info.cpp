@@ -30,7 +30,7 @@ int AnyPlayerPressedStart() {
   return 0;
 }
 
-int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->step >= 3 ? 1 : 0; }
+int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->tutorialClass >= 3 ? 1 : 0; }
 
 CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
   static CBattlePauseMenuState instance;

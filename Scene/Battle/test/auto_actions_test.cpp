@@ -44,7 +44,7 @@ class AutoActionTest : public VersusFightTest {
     for (const auto& [key, value] : savedSettings) GAME_CTrainingModeInfo::GetInstance()->SetSettingByName(key.c_str(), value);
     *GAME_CTrainingModeInfo::GetInstance() = GAME_CTrainingModeInfo();
     GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-    mission->flags = mission->running = mission->guardWord = 0;
+    mission->flags = mission->cornerArmed = mission->guardWord = 0;
     ObjectTest::TearDown();
   }
   void Setting(const char* key, int32_t value) {

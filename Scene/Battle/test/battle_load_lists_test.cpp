@@ -186,9 +186,9 @@ class TutorialListTest : public LoadListTest {
 };
 
 TEST_F(TutorialListTest, BasicLessonStartsAfterTheEntriesOfTheLessonsBeforeIt) {
-  progress->step = 1;
+  progress->tutorialClass = 1;
   progress->lesson = 2;
-  progress->baseEntry = 5;
+  progress->missionStart = 5;
   settings->Tutorial_Class[1].entries[0][0] = 3;
   settings->Tutorial_Class[1].entries[1][0] = 0xFE;  // -2
   settings->Tutorial_Class[1].entries[2][0] = 40;    // the current lesson's own count is not added
@@ -200,22 +200,22 @@ TEST_F(TutorialListTest, BasicLessonStartsAfterTheEntriesOfTheLessonsBeforeIt) {
                   {32, 118, "data/tutorial/sample/tutsam_lesson02_co.pac"},
                   {33, 119, "data/etc/cockpit_img_15cons.pac"},
                   {34, 120, "data/etc/cockpit_img_tutorial.pac"}}));
-  EXPECT_EQ(mission->scriptEntry, 6);
-  EXPECT_EQ(mission->startEntry, 6);
+  EXPECT_EQ(mission->missionNumber, 6);
+  EXPECT_EQ(mission->lessonPosition, 6);
   EXPECT_EQ(task->targets[30].optional, 1u);
 }
 
 TEST_F(TutorialListTest, FighterLessonNamesTheFighterAndHasNoVoices) {
   SetEnglishVoices(1);
-  progress->step = 3;
+  progress->tutorialClass = 3;
   progress->lesson = 4;
-  progress->baseEntry = 9;
+  progress->missionStart = 9;
   EXPECT_EQ(Only(Fighters(), {28, 30, 31}), (Rows{{28, 114, "data/tutorial/event/tutscr_lesson04_pk.pac"},
                                             {31, 117, "data/tutorial/sample/tutsam_lesson04_pk_pl.pac"}}));
-  EXPECT_EQ(mission->scriptEntry, 9);
-  EXPECT_EQ(mission->startEntry, 4);
+  EXPECT_EQ(mission->missionNumber, 9);
+  EXPECT_EQ(mission->lessonPosition, 4);
 
-  progress->step = 0;
+  progress->tutorialClass = 0;
   progress->lesson = 0;
   EXPECT_EQ(Only(Fighters(), {30}), (Rows{{30, 116, "data/tutorial/voiceeng/tutvoi_lesson01.pac"}}));
 }
@@ -228,8 +228,8 @@ TEST_F(LoadListTest, ChallengeMissionOfSideZerosFighter) {
                                                           {28, 117, "data/challenge/sample/chasam_pk_pl.pac"},
                                                           {29, 118, "data/challenge/sample/chasam_pk_co.pac"},
                                                           {30, 119, "data/etc/cockpit_img_15cons.pac"}}));
-  EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->scriptEntry, 7);
-  EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->startEntry, 7);
+  EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->missionNumber, 7);
+  EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->lessonPosition, 7);
   GetChallengeState()->selectedMission = 0;
 }
 

@@ -676,19 +676,26 @@ TEST_F(SequenceTest, LegionValuesAreAppliedAtTheRoundCallAndTheResultStored) {
   EXPECT_EQ(legion->storedSeconds, seq().secondsShown);
 }
 
-TEST_F(SequenceTest, TheMissionOverlayIsDrawnWhileTheCockpitWordIsSet) {
+// The texts queued for drawing since the queue was last cleared.
+std::vector<std::string> QueuedTexts();
+
+TEST_F(SequenceTest, TheMissionTitleIsDrawnOnceTheFlowEnablesIt) {
+  VX_TextQueue* queue = VX_TextQueue::Get();
+  queue->Init(VX_TextQueue::kEntries, VX_TextQueue::kFonts);
   GAME_GetGameWork().GameMode = kModeTutorial;
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  mission->tutorialCaptionDraws = mission->challengeCaptionDraws = 0;
   seq().Start();
+  mission->titleEnabled = 0;
+  queue->Clear();
   Frame();
-  EXPECT_EQ(mission->tutorialCaptionDraws, 0u);
-  mission->cockpitWord = 1;
+  EXPECT_EQ(std::count(QueuedTexts().begin(), QueuedTexts().end(), "TUTORIAL MODE"), 0);
+  mission->titleEnabled = 1;
+  queue->Clear();
   Frame();
-  Frame();
-  EXPECT_EQ(mission->tutorialCaptionDraws, 2u);
-  EXPECT_EQ(mission->challengeCaptionDraws, 0u);
-  mission->cockpitWord = 0;
+  const std::vector<std::string> texts = QueuedTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "TUTORIAL MODE"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "CHALLENGE MODE"), 0);
+  mission->titleEnabled = 0;
 }
 
 TEST_F(SequenceTest, TheTitleDemoIsLeftOnAKeyWithFramesLeftOrAtLowHealthWithNone) {
@@ -873,7 +880,7 @@ TEST_F(MissionTest, ASamplePlayStartsTheCoachDemoAndEndsWithIt) {
   CBattlePauseMenuState::GetInstance()->samplePlay = 1;
   Frame();
   Frame();
-  EXPECT_EQ(mission()->coachDemoStarts, 1u);
+  EXPECT_EQ(mission()->demoActive, 1u) << "the coach demo started";
   EXPECT_TRUE(mission()->flags & GAME_CMissionModeInfo::kSamplePlaying);
   EXPECT_EQ(seq().phase, Seq::kFight);
   EXPECT_EQ(seq().step, 0);
@@ -891,7 +898,10 @@ TEST_F(MissionTest, AGoalByActionDecidesTheRoundAndTheLessonLoops) {
   StartLessonFight();
   mission()->stepsTarget = 2;
   const size_t before = announced_.size();
-  mission()->goalThisFrame = 1;
+  // The rule is met while the player stays in its action: the step is done 60 frames on.
+  mission()->ruleName = manager_->GetPlayer(0)->actionName;
+  for (int i = 0; i < 61; ++i) Frame();
+  ASSERT_EQ(seq().phase, Seq::kFight);
   Frame();
   EXPECT_EQ(seq().phase, Seq::kRoundEnd);
   EXPECT_EQ(seq().roundWinner, 0);
@@ -911,7 +921,7 @@ TEST_F(MissionTest, AGoalByActionDecidesTheRoundAndTheLessonLoops) {
 }
 
 TEST_F(MissionTest, TheLastStepMarksTheLessonAndOpensTheEndMenuAfterTheEnding) {
-  GAME_CTutorialProgress::GetInstance()->step = 1;
+  GAME_CTutorialProgress::GetInstance()->tutorialClass = 1;
   GAME_CTutorialProgress::GetInstance()->lesson = 4;
   GAME_GetGameWork().GameMode = kModeTutorial;
   AttachIdleEvents(engine(), {"Tutorial02_00_01", "Tutorial02_00_ED"});
@@ -945,7 +955,7 @@ TEST_F(MissionTest, AClassDLessonClearGoesOnToTheNextRoundAndAClearReportsTheLes
     for (uint32_t l = 0; l < lessons[c]; ++l) save->SetU8(kSaveLessonMarks + 30 * c + l, 0x2);
   save->SetU32(kSavePlayOnceFlags + 4 * 6, 0);
   manager->SetAchievementStat(1, 0);
-  GAME_CTutorialProgress::GetInstance()->step = 3;  // class D
+  GAME_CTutorialProgress::GetInstance()->tutorialClass = 3;  // class D
   GAME_GetGameWork().GameMode = kModeTutorial;
   // From the clear's result straight on: no second round end.
   EXPECT_EQ(RunClear("Tutorial04_00_01", "Tutorial04_00_ED"),
@@ -959,7 +969,7 @@ TEST_F(MissionTest, AClassDLessonClearGoesOnToTheNextRoundAndAClearReportsTheLes
 }
 
 TEST_F(MissionTest, ALessonClearBeforeClassDReturnsToTheRoundEnd) {
-  GAME_CTutorialProgress::GetInstance()->step = 1;
+  GAME_CTutorialProgress::GetInstance()->tutorialClass = 1;
   GAME_GetGameWork().GameMode = kModeTutorial;
   EXPECT_EQ(RunClear("Tutorial02_00_01", "Tutorial02_00_ED"),
             (std::vector<int32_t>{Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent}));
@@ -1105,7 +1115,7 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
                                           {"l2.bin", IdleEventScript({"l2", "Tutorial01_01_01"}, lesson)}});
   ASSERT_EQ(slots->Store(114, uint32_t(table.size())), 1);
   std::copy(table.begin(), table.end(), slots->GetBuffer(114));
-  mission()->scriptEntry = 1;
+  mission()->missionNumber = 1;
   GAME_GetGameWork().GameMode = kModeTutorial;
   AttachIdleEvents(engine(), {"Tutorial01_00_01", "Tutorial01_00_ED", "Tutorial01_01_01"});
   seq().Start();
@@ -1122,10 +1132,10 @@ TEST_F(MissionTest, AClearedLessonWithANextLessonAttachesTheNextEntryOfTheLesson
   engine().GetEvent(ending)->ended = 1;
   GetControlTipsLine()->text.Assign("CTRL_TUT_Main");
   Frame();
-  EXPECT_EQ(mission()->scriptEntry, 2);
+  EXPECT_EQ(mission()->missionNumber, 2);
   EXPECT_EQ(engine().FindLabel("l2"), 0) << "the third entry is attached";
   EXPECT_EQ(mission()->stepsDone, 0u);
-  EXPECT_EQ(mission()->startEntry, 1) << "the sub-class number advances";
+  EXPECT_EQ(mission()->lessonPosition, 1) << "the sub-class number advances";
   EXPECT_STREQ(GetControlTipsLine()->text.text, "");
   EXPECT_EQ(seq().phase, Seq::kIntroEvent) << "the next lesson starts with its intro";
   EXPECT_GE(seq().announcement, 0) << "its intro event was found";

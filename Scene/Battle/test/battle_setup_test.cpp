@@ -201,7 +201,7 @@ class EventSetupTest : public ::testing::Test {
     work.ArcadeEventOn = work.TutorialOn = 0;
     work.ChallengeOn = 1;
     work.GameMode = kModeChallenge;
-    GAME_CMissionModeInfo::GetInstance()->scriptEntry = 2;
+    GAME_CMissionModeInfo::GetInstance()->missionNumber = 2;
     GAME_CEventManager::GetInstance()->arcadeEngine.StopAll();
     GAME_CEventManager::GetInstance()->lessonEngine.StopAll();
     Fill(114, kit::WritePac({{"m0.bin", Mission("m0")}, {"m1.bin", Mission("m1")}, {"m2.bin", Mission("m2")}}));

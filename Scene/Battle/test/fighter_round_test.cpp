@@ -42,7 +42,7 @@ class FighterRoundTest : public ScriptTest {
     for (int side = 0; side < 2; ++side) GAME_GetGameWork().PlayerRecord[side] = savedRecords[side];
     *GetAbyssState() = savedAbyss;
     GAME_CAdvModeInfo::GetInstance()->battle.life[0] = 0;
-    GAME_CMissionModeInfo::GetInstance()->running = 0;
+    GAME_CMissionModeInfo::GetInstance()->cornerArmed = 0;
     GAME_CMissionModeInfo::GetInstance()->flags = 0;
     BATTLE_CObjectManager::GetInstance()->ruleFlags2 = 0;
     GAME_GetGameWork().GameMode = kModeVersus;
@@ -78,7 +78,7 @@ TEST_F(FighterRoundTest, TheStartPositionMovesByThePushWidthAlongTheFacingBefore
       {0, 110, 0, 0x40000, 1465000}, {1, 110, 0, 0x20000, -1465000},
   };
   for (const auto& c : cases) {
-    GAME_CMissionModeInfo::GetInstance()->running = c.missionFlags != 0;
+    GAME_CMissionModeInfo::GetInstance()->cornerArmed = c.missionFlags != 0;
     GAME_CMissionModeInfo::GetInstance()->flags = c.missionFlags;
     OBJ_CCharBase* f = world.Fighter(c.player);
     f->pushWidth = c.width;

@@ -147,13 +147,14 @@ Flow Lesson(const char* name, uint32_t goalFlags, uint32_t target, int32_t goals
   return {name,
           kModeTutorial,
           1500,
-          [target](FlowState&) {
+          [](FlowState&) {
             ResetMission();
             AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01", "Tutorial01_00_02", "Tutorial01_00_ED"});
-            MissionInfo()->stepsTarget = target;
           },
-          [goalFlags, goals](FlowState& s, uint32_t) {
+          [goalFlags, goals, target](FlowState& s, uint32_t) {
             s.Track();
+            // The lesson's script sets the step count once the battle has begun.
+            if (s.At(Seq::kIntroEvent, 0)) MissionInfo()->stepsTarget = target;
             if (s.At(Seq::kIntroEvent, 30) || s.At(Seq::kMatchEndEvent, 30)) FlowState::FinishEvent(LessonEvents());
             if (s.At(Seq::kFight, 90) && s.goals < goals) {
               MissionInfo()->flags |= goalFlags;
@@ -182,9 +183,7 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xe06bfe8c13881becull, 0xa64a6c51d1565d46ull, 0xc52e9ca69ef01437ull, 0xd40514d322e2e79bull,
-                          0x5d31840b1f39d95dull, 0x79ca2e75fed02f75ull, 0xb997e13ae99f5a98ull, 0x95c305ce665568b3ull,
-                          0x975728165b4cbfa0ull, 0x91931e1b0c99a787ull, 0x28d1943c31fb0b3cull}));
+                         {0x7d3373f38979e4d1ull, 0x51d8e71de1d0d4a3ull, 0x9620bb633ac76b41ull, 0x826415e6ce3b83f6ull, 0x3e6a4997848b79feull, 0xd0b29d460b553166ull, 0x9d7b8697a0fb451dull, 0x98f3590b3752d2e6ull, 0xed2169a8cc60e646ull, 0x13ad914e7312c54bull, 0x3467494e83bec5faull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -192,10 +191,7 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xe06bfe8c13881becull, 0xa64a6c51d1565d46ull, 0xc52e9ca69ef01437ull, 0xa544bdae3201ed96ull,
-       0x8daaf3be06d37ab8ull, 0x903180b91da9f1b9ull, 0x686c0482a22a33edull, 0x20fb66ab117a826bull,
-       0x6dc45a5704965a24ull, 0xdfb3f3fcdb9cbd65ull, 0x77f4894854e06b0aull, 0x005e7c5b9a166293ull,
-       0x5e7bb051737b253bull}));
+      {0x7d3373f38979e4d1ull, 0x1062e0f883f2c796ull, 0xc6602c5c0896d8f8ull, 0xd30c2400acc76c1aull, 0x994445721913f0fcull, 0x817988317f16c813ull, 0x29195a9782ba7a99ull, 0x20973331245f5307ull, 0x0eeeccab00c6bb36ull, 0x3831d8a28b7cc1bfull, 0xbcecdf86a55a6f9cull, 0x771f59953b35627dull, 0x6fdaf8b7e3a18df5ull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -203,10 +199,10 @@ std::vector<Flow> Flows() {
                    [](FlowState&) {
                      ResetMission();
                      AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01"});
-                     MissionInfo()->stepsTarget = 1;
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();
+                     if (s.At(Seq::kIntroEvent, 0)) MissionInfo()->stepsTarget = 1;
                      if (s.At(Seq::kIntroEvent, 30)) FlowState::FinishEvent(LessonEvents());
                      if (s.At(Seq::kFight, 60) && s.goals++ == 0) MissionInfo()->flags |= Mission::kAstralReached;
                      if (s.At(Seq::kFight, 90) && s.goals == 1) KnockOut(1);
@@ -218,8 +214,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xe06bfe8c13881becull, 0xa64a6c51d1565d46ull, 0xc52e9ca69ef01437ull, 0xbb320fe953a04d0bull,
-                    0xde3df1c9b5b71875ull, 0x9ea66390a032ff6dull}});
+                   {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x996aba9391c77cf7ull, 0x2bdedadb7ac6454bull, 0x2bcafa69617d7013ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -227,10 +222,10 @@ std::vector<Flow> Flows() {
                    [](FlowState&) {
                      ResetMission();
                      AttachIdleEvents(LessonEvents(), {"Challenge_00_00_00"});
-                     MissionInfo()->stepsTarget = 1;
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();
+                     if (s.At(Seq::kIntroEvent, 0)) MissionInfo()->stepsTarget = 1;
                      if (s.At(Seq::kIntroEvent, 30)) FlowState::FinishEvent(LessonEvents());
                      if (s.At(Seq::kFight, 60) && s.goals++ == 0) MissionInfo()->flags |= Mission::kAstralReached;
                      if (s.At(Seq::kFight, 90) && s.goals == 1) KnockOut(1);
@@ -242,7 +237,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
                    {0, 180},
-                   {0xf5064ddb4947e6b0ull, 0xfc98d69c928205f2ull, 0x23af730ad549b97bull, 0xcd0ab0583ece0eefull}});
+                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0x731ca2c9cd87d11full}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -253,11 +248,12 @@ std::vector<Flow> Flows() {
                    },
                    [](FlowState& s, uint32_t) {
                      s.Track();
+                     if (s.At(Seq::kIntroEvent, 0)) MissionInfo()->stepsTarget = 1;
                      if (s.At(Seq::kIntroEvent, 30) || s.At(Seq::kMatchEndEvent, 30))
                        FlowState::FinishEvent(LessonEvents());
                      if (s.At(Seq::kFight, 90)) {
-                       MissionInfo()->flags |= Mission::kMainLast;
-                       MissionInfo()->goalThisFrame = 1;
+                       // An empty recipe: met at once, its step done 120 frames on.
+                       MissionInfo()->flags |= Mission::kMainLast | Mission::kComboRule;
                      }
                      if (s.At(Seq::kMatchEndEvent, 31)) {
                        s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSaveChallengeMarks));
@@ -268,8 +264,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0xf5064ddb4947e6b0ull, 0xfc98d69c928205f2ull, 0x23af730ad549b97bull, 0xed4dd48d2ff5f069ull,
-                    0xea7768ab7ff08af9ull, 0x0f55b2e2ffe87d90ull, 0xf5cde8ad24dff58eull}});
+                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0xafe9f8b44518fe91ull, 0xd3c1d30020027679ull, 0x2353ce26abb92bf8ull, 0x33a24e3ff477e4faull}});
   // The sample fighter's compiled arcade intro and ending events frame a match whose
   // rounds end by knock-outs; each event ends by itself.
   flows.push_back({"arcade events",

@@ -17,6 +17,7 @@
 #include "game/framework/system_manager.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training/training_info.h"
+#include "game/modes/training_mode_info.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -131,6 +132,7 @@ struct BattleSnapshot::State {
   uint8_t arcadeEvents[GAME_CEventScriptBase::kSavedBytes];
   uint8_t lessonEvents[GAME_CEventScriptBase::kSavedBytes];
   GAME_CTrainingModeInfo training;  // its dummy's fields come back; the menu's stay
+  GAME_CMissionModeInfo mission;    // a lesson's or challenge's record, with its texts
 };
 
 BattleSnapshot::BattleSnapshot() : state_(std::make_unique<State>()) {
@@ -196,6 +198,7 @@ bool BattleSnapshot::Save() {
   GAME_CEventManager::GetInstance()->arcadeEngine.SaveSlots(s.arcadeEvents);
   GAME_CEventManager::GetInstance()->lessonEngine.SaveSlots(s.lessonEvents);
   s.training = *GAME_CTrainingModeInfo::GetInstance();
+  s.mission = *GAME_CMissionModeInfo::GetInstance();
   s.saved = true;
   error_.clear();
   return true;
@@ -258,5 +261,6 @@ bool BattleSnapshot::Restore() {
   GAME_CEventManager::GetInstance()->arcadeEngine.LoadSlots(s.arcadeEvents);
   GAME_CEventManager::GetInstance()->lessonEngine.LoadSlots(s.lessonEvents);
   RestoreDummy(s.training, GAME_CTrainingModeInfo::GetInstance());
+  *GAME_CMissionModeInfo::GetInstance() = s.mission;
   return true;
 }

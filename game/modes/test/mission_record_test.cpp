@@ -40,14 +40,14 @@ TEST(MissionRecord, ResetClearsOneTryAndKeepsFlagsCountsAndTitles) {
   EXPECT_EQ(m.conditionIndex, 2u);
   EXPECT_EQ(m.stepsTarget, 3u);
   EXPECT_EQ(m.stepsDone, 1u);
-  EXPECT_STREQ(m.titleShown, "T_1");
+  EXPECT_STREQ(m.titleShown.text, "T_1");
   EXPECT_EQ(m.conditionCount, 0u);
   EXPECT_STREQ(m.conditions[0].name.text, "");
   EXPECT_EQ(m.conditions[0].stepFlags, 0u);
   EXPECT_STREQ(m.flashIcons[0].name.text, "");
   EXPECT_STREQ(m.ruleName.text, "dummy");
   EXPECT_STREQ(m.guideText.text, "dummy");
-  EXPECT_STREQ(m.successText, "dummy");
+  EXPECT_STREQ(m.successText.text, "dummy");
   EXPECT_EQ(m.requiredCount, 1u);
   EXPECT_EQ(m.hpPercent, 100);
   EXPECT_EQ(m.heatPercent, 0);
@@ -93,9 +93,9 @@ TEST(MissionRecord, ADummyTitleHidesTheTitleAndTheLastOneComesBack) {
   EXPECT_FALSE(m.RestoreTitleText()) << "nothing kept yet";
   m.SetTitleText("T_1");
   m.SetTitleText("dummy");
-  EXPECT_STREQ(m.titleShown, "dummy");
+  EXPECT_STREQ(m.titleShown.text, "dummy");
   EXPECT_TRUE(m.RestoreTitleText());
-  EXPECT_STREQ(m.titleShown, "T_1");
+  EXPECT_STREQ(m.titleShown.text, "T_1");
 }
 
 TEST(MissionRecord, TrainingKeysAreAnsweredFromTheGaugeCodesInLessonsOnly) {

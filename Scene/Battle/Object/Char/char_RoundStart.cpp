@@ -39,8 +39,8 @@ using ks_cmd_math::Word;
 // side of the middle.
 int32_t StartX(int32_t player) {
   const GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  if (mission->running && (mission->flags & 0x40000)) return player == 0 ? 1465000 : 1865000;
-  if (mission->running && (mission->flags & 0x20000)) return player == 0 ? -1865000 : -1465000;
+  if (mission->cornerArmed && (mission->flags & 0x40000)) return player == 0 ? 1465000 : 1865000;
+  if (mission->cornerArmed && (mission->flags & 0x20000)) return player == 0 ? -1865000 : -1465000;
   return player == 0 ? -kStartX : kStartX;
 }
 

@@ -87,12 +87,12 @@ TEST_F(LessonCommands, TheCoachWindowByLanguageAt252WithNoFaceAndTheTitleBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     CSaveDataManager::GetSaveData()->SetU32(kSaveLanguage, c.language);
-    std::strcpy(M()->titleKept, "TITLE_1");
-    std::strcpy(M()->titleShown, "dummy");
+    M()->titleKept.Assign("TITLE_1");
+    M()->titleShown.Assign("dummy");
     M()->guideText.Assign("OLD");
     GAME_CEventSlot& slot = Run("Btl_CreateMsgWindow\n");
     EXPECT_EQ(M()->messageState, 2u);
-    EXPECT_STREQ(M()->titleShown, "TITLE_1") << "the last title comes back";
+    EXPECT_STREQ(M()->titleShown.text, "TITLE_1") << "the last title comes back";
     EXPECT_STREQ(M()->guideText.text, "dummy");
     EXPECT_EQ(Made(c.entry).size(), 1u);
     GAME_CETCObjParam* w = Object(slot.specialObjects[0]);
@@ -134,9 +134,9 @@ TEST_F(LessonCommands, FacesShowAndGoAndClosingHidesTheWindowButKeepsTheTitle) {
   EXPECT_EQ(M()->faceShown, 0u);
   EXPECT_FALSE(face->flags & GAME_CETCObjParam::kVisible) << "the face is hidden";
   EXPECT_FALSE(w->flags & GAME_CETCObjParam::kVisible) << "the window is hidden";
-  EXPECT_STREQ(M()->titleShown, "dummy");
+  EXPECT_STREQ(M()->titleShown.text, "dummy");
   EXPECT_TRUE(M()->RestoreTitleText());
-  EXPECT_STREQ(M()->titleShown, "T_A") << "the title was kept";
+  EXPECT_STREQ(M()->titleShown.text, "T_A") << "the title was kept";
 }
 
 TEST_F(LessonCommands, WindowCommandsWithoutAWindowOnlySetTheRuntime) {
@@ -348,17 +348,17 @@ TEST_F(LessonCommands, TextsAndTheEffectObject) {
             "Btl_CPEffectPlay 0 \"Spark\"\nBtl_CPEffectPlay 0 \"Nothing\"\nWait 3\nBtl_TitleText 0 \"dummy\"\n"
             "Btl_CPEffectDelete\nWait 1000\n");
   engine.StepAll();
-  EXPECT_STREQ(M()->successText, "SUCCESS_1");
-  EXPECT_STREQ(M()->titleShown, "TITLE_2");
+  EXPECT_STREQ(M()->successText.text, "SUCCESS_1");
+  EXPECT_STREQ(M()->titleShown.text, "TITLE_2");
   EXPECT_STREQ(M()->guideText.text, "GUIDE_3");
   EXPECT_EQ(M()->typedCount, 0.0f);
   GAME_CETCObjParam* effect = Object(slot.specialObjects[3]);
   ASSERT_TRUE(effect) << "an entry that makes nothing leaves the handle";
   EXPECT_EQ(Made(3).size(), 1u);
   effect->flags |= GAME_CETCObjParam::kVisible;
-  for (int frame = 0; frame < 5 && std::strcmp(M()->titleShown, "dummy") != 0; ++frame) engine.StepAll();
-  EXPECT_STREQ(M()->titleShown, "dummy");
-  EXPECT_STREQ(M()->titleKept, "TITLE_2") << "\"dummy\" hides the title but keeps it";
+  for (int frame = 0; frame < 5 && std::strcmp(M()->titleShown.text, "dummy") != 0; ++frame) engine.StepAll();
+  EXPECT_STREQ(M()->titleShown.text, "dummy");
+  EXPECT_STREQ(M()->titleKept.text, "TITLE_2") << "\"dummy\" hides the title but keeps it";
   EXPECT_FALSE(effect->flags & GAME_CETCObjParam::kVisible);
 }
 
