@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kLessonsPerClass = 30;  // save bytes per class
+using mission::kLessonsPerClass;  // save bytes per class
 constexpr uint32_t kMissionsPerFighter = 20;  // save bytes per fighter
 constexpr uint32_t kFighters = 19;
 constexpr uint8_t kLessonCleared = 0x2, kMissionCleared = 0x1;

@@ -19,7 +19,7 @@ constexpr uint32_t kRecipeLayer = 129;
 constexpr float kRowHeight = 50.0f;
 constexpr uint32_t kRowSteps = 60;  // frames the recipe list takes to scroll one row
 
-bool IsDummy(const char* text) { return std::strcmp(text, "dummy") == 0; }
+using mission::IsDummy;
 
 bool UsesWideBox(int language) { return language == 1 || (language >= 4 && language <= 7); }
 

@@ -16,14 +16,14 @@
 namespace {
 
 constexpr uint32_t kLessonTableSlot = 114;
-constexpr uint32_t kLessonsPerClass = 30;
+using mission::kLessonsPerClass;
 
 bool InMission() {
   const uint32_t mode = GAME_GetGameWork().GameMode;
   return mode == kModeTutorial || mode == kModeChallenge;
 }
 
-bool IsDummy(const char* text) { return std::strcmp(text, "dummy") == 0; }
+using mission::IsDummy;
 
 CBattlePauseMenuState& Pause() { return *CBattlePauseMenuState::GetInstance(); }
 

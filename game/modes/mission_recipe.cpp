@@ -11,11 +11,12 @@ namespace {
 
 using World = GAME_IMissionWorld;
 
-constexpr int kPlayer = 0, kEnemy = 1;
-constexpr uint32_t kFadeAfter = 60, kStepAt = 120, kHoldFrames = 120;
+using mission::Is;
+using mission::kEnemy;
+using mission::kPlayer;
+constexpr uint32_t kRecipeFadeAfter = 60, kStepAt = 120, kHoldFrames = 120;
 constexpr uint32_t kPlayerNumber = 0;  // objects "of the player" carry the player's number
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // A hit step of one fighter: the attacker names that meet it (and whether the player's
 // gauge must be empty).
@@ -229,7 +230,7 @@ bool GAME_CMissionModeInfo::CheckComboConditions() {
   }
   if (conditionIndex >= conditionCount) {
     if (!(flags & kSamplePlaying)) ++successFrames;
-    if (successFrames > kFadeAfter) FadeOutGuide();
+    if (successFrames > kRecipeFadeAfter) FadeOutGuide();
     if (successFrames == kStepAt && !(flags & kAstralReached)) {
       ++stepsDone;
       stepsDoneShown = stepsDone;

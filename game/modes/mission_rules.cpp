@@ -9,10 +9,10 @@ namespace {
 
 using World = GAME_IMissionWorld;
 
-constexpr int kPlayer = 0, kEnemy = 1;
-constexpr uint32_t kFadeAfter = 10, kStepAfter = 60;
-
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+using mission::Is;
+using mission::kEnemy;
+using mission::kPlayer;
+constexpr uint32_t kRuleFadeAfter = 10, kStepAfter = 60;
 
 template <size_t N>
 bool IsOneOf(const char* a, const char* const (&names)[N]) {
@@ -53,7 +53,7 @@ bool GAME_CMissionModeInfo::CheckActionConditions() {
   }
   if (conditionIndex >= requiredCount) {
     ++successFrames;
-    if (successFrames > kFadeAfter) FadeOutGuide();
+    if (successFrames > kRuleFadeAfter) FadeOutGuide();
     if (successFrames <= kStepAfter) return false;
     ++stepsDone;
     conditionIndex = 0;

@@ -2,12 +2,22 @@
 // the battle asks and the challenge state the menus share.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "engine/core/name_buffer.h"
 #include "game/modes/training/training_info.h"
 
 class CMenuItemManager;
+
+// What the mission runtime's files share: the sides the player and the enemy fight on,
+// the lessons a tutorial class holds, and how its texts compare ("dummy" is a text never set).
+namespace mission {
+inline constexpr int kPlayer = 0, kEnemy = 1;
+inline constexpr uint32_t kLessonsPerClass = 30;
+inline bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+inline bool IsDummy(const char* text) { return Is(text, "dummy"); }
+}  // namespace mission
 
 // What a tutorial lesson or challenge mission reads of the battle each frame: the two
 // fighters' actions and words, the objects by name, the round phase. The battle provides

@@ -51,7 +51,7 @@ Bytes Layout(const std::string& image, JonRect source) {
 }
 
 enum VsInfoEntry : int32_t { kMain, kTarget, kLeftPanel, kRightPanel, kArt0, kArt1, kBust0, kBust1, kMark0, kMark1,
-                       kPlate0, kPlate1, kVersus, kEntryCount };
+                       kPlate0, kPlate1, kVersus, kVsInfoEntryCount };
 enum VsInfoAnimation : int32_t { kPanel1, kPanel2, kArtF1, kArtF2, kBustC1, kBustC2, kMarkG1, kMarkG2, kPlateD1, kPlateD2,
                            kVersusMark };
 
@@ -67,9 +67,9 @@ std::vector<UiCommand> Shown(int32_t animation, int32_t x, int32_t y, std::vecto
 Bytes VsInfoScript() {
   UiScript script;
   std::vector<UiEntry>& e = script.entries;
-  e.resize(kEntryCount);
+  e.resize(kVsInfoEntryCount);
   std::vector<UiCommand> main = {Ui("VSCreateTargetChild", {kTarget})};
-  for (int32_t child = kLeftPanel; child < kEntryCount; ++child) main.push_back(Ui("CreateChild", {child}));
+  for (int32_t child = kLeftPanel; child < kVsInfoEntryCount; ++child) main.push_back(Ui("CreateChild", {child}));
   main.push_back(Ui("Wait", {kSampleVSFrames}));
   // The main object ends once its children are gone.
   main.push_back(Ui("DeleteChildren"));

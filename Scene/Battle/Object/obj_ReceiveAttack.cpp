@@ -99,7 +99,7 @@ int32_t ResolveTable(int32_t word, const int32_t (&table)[6], int32_t level, int
   return word != kUnset ? word : table[level];
 }
 
-bool RuleSetOn() { return GAME_CGameEnv::GetEtcFunction(GAME_GetCurrentSystemSettings()) != 0; }
+bool ReactionRuleSetOn() { return GAME_CGameEnv::GetEtcFunction(GAME_GetCurrentSystemSettings()) != 0; }
 
 int32_t AddClamped(int32_t v, int32_t step) {
   const int64_t r = int64_t(v) + step;
@@ -130,7 +130,7 @@ int32_t OBJ_CBase::ResolveHitWord(int n, const HitParams& normal, bool counter, 
   int32_t value = normal.Word(n);
   if (value == kUnset) {
     value = rule.byLevel[level];
-    if (n == kWordAirStun && RuleSetOn()) value = kAirStunRuleSet[level];
+    if (n == kWordAirStun && ReactionRuleSetOn()) value = kAirStunRuleSet[level];
     if (n == kWordProration) {
       const OBJ_CCharBase* fighter = AttackingFighter(attacker);
       value = attacker && attacker->kind < kFighterKindLimit && fighter ? fighter->forcedProrationDefaults[level] : 80;

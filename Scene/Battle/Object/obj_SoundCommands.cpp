@@ -21,7 +21,7 @@ constexpr uint8_t kPairedHitCooldown = 30;
 constexpr uint8_t kPairedActionCooldown = 20;
 constexpr uint8_t kFlaggedHitCooldown = 70;
 
-OBJ_CCharBase* OwnerFighter(OBJ_CBase* o) { return AsFighter(o->owner.Get()); }
+OBJ_CCharBase* OwningFighter(OBJ_CBase* o) { return AsFighter(o->owner.Get()); }
 
 // The command's name with ".wav", cut at 31 characters; an empty name stays empty.
 VX_String32 Cue(const VX_String32& name) {
@@ -60,7 +60,7 @@ bool CommonVoiceEntryOk(OBJ_CBase* o, uint32_t entry) {
 
 void RandomVoice(OBJ_CBase* o, uint32_t mode, uint32_t channel, const OBJ_String16 (&names)[4],
                  const uint32_t (&weights)[4]) {
-  OBJ_CCharBase* f = OwnerFighter(o);
+  OBJ_CCharBase* f = OwningFighter(o);
   if (!f) return;
   OBJ_CCharBase::VoiceChoice choices[4];
   for (int i = 0; i < 4; ++i) choices[i] = {names[i], Signed(weights[i])};
@@ -76,7 +76,7 @@ void OBJ_CBase::Command7000(VX_String32 name) {
 }
 
 void OBJ_CBase::Command7001(OBJ_String16 voice) {
-  if (OBJ_CCharBase* f = OwnerFighter(this)) f->PlayVoice(voice, 0, 0, 1);
+  if (OBJ_CCharBase* f = OwningFighter(this)) f->PlayVoice(voice, 0, 0, 1);
 }
 
 void OBJ_CBase::Command7002(VX_String32 name) {
@@ -88,7 +88,7 @@ void OBJ_CBase::Command7003(VX_String32 name) {
 }
 
 void OBJ_CBase::Command7004(OBJ_String16 voice) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (f && f->IsVoiceFree(voice, 0)) f->PlayVoice(voice, 0, 0, 1);
 }
 
@@ -104,7 +104,7 @@ void OBJ_CBase::Command7007(OBJ_String16 n0, uint32_t w0, OBJ_String16 n1, uint3
 
 void OBJ_CBase::Command7008(uint32_t flag, int32_t kind) {
   const uint32_t draw = VX_Random::Next(1);
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (!f || (flag && f->hitVoiceCooldown() > 0)) return;
   const int32_t entry = PairedEntry(f, Wrap(kPairedHitVoices + 2 * int64_t(kind)), draw, !flag);
   if (entry < 0) return;
@@ -114,7 +114,7 @@ void OBJ_CBase::Command7008(uint32_t flag, int32_t kind) {
 
 void OBJ_CBase::Command7009(int32_t kind) {
   const uint32_t draw = VX_Random::Next(1);
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (!f || f->actionVoiceCooldown() > 0) return;
   // Kinds 0 and 1 speak in 61 and 76 of 100 cases.
   if (kind == 0 && VX_Random::Next(1) % 100 > 60) return;
@@ -126,21 +126,21 @@ void OBJ_CBase::Command7009(int32_t kind) {
 }
 
 void OBJ_CBase::Command7010(uint32_t entry, OBJ_String16 voice) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (f && CommonVoiceEntryOk(this, entry)) f->SetCommonVoice(Signed(entry), voice, 0, -1);
 }
 
 void OBJ_CBase::Command7011(uint32_t entry) {
-  if (OBJ_CCharBase* f = OwnerFighter(this)) f->PlayCommonVoice(Signed(entry), 0);
+  if (OBJ_CCharBase* f = OwningFighter(this)) f->PlayCommonVoice(Signed(entry), 0);
 }
 
 void OBJ_CBase::Command7012(uint32_t entry) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (f && CommonVoiceFree(f, Signed(entry))) f->PlayCommonVoice(Signed(entry), 0);
 }
 
 void OBJ_CBase::Command7013(uint32_t flag, uint32_t entry) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (!f || (flag && (f->hitVoiceCooldown() > 0 || !CommonVoiceFree(f, Signed(entry))))) return;
   f->PlayCommonVoice(Signed(entry), 0);
   f->hitVoiceCooldown() = kFlaggedHitCooldown;
@@ -153,11 +153,11 @@ void OBJ_CBase::Command7014(VX_String32 name) {
 void OBJ_CBase::Command7015() { StopSoundCue(SoundOwner(this), kLoopKind); }
 
 void OBJ_CBase::Command9007(uint32_t channel, OBJ_String16 voice) {
-  if (OBJ_CCharBase* f = OwnerFighter(this)) f->PlayVoice(voice, 0, channel, 1);
+  if (OBJ_CCharBase* f = OwningFighter(this)) f->PlayVoice(voice, 0, channel, 1);
 }
 
 void OBJ_CBase::Command9008(uint32_t channel, OBJ_String16 voice) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (f && f->IsVoiceFree(voice, channel)) f->PlayVoice(voice, 0, channel, 1);
 }
 
@@ -173,7 +173,7 @@ void OBJ_CBase::Command9010(uint32_t channel, OBJ_String16 n0, uint32_t w0, OBJ_
 
 void OBJ_CBase::Command9011(uint32_t channel, OBJ_String16 voice, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
                             uint32_t e) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (!f) return;
   f->PlayVoice(voice, 0, channel, 1);
   f->ClearVoiceRecords();
@@ -189,6 +189,6 @@ void OBJ_CBase::Command9011(uint32_t channel, OBJ_String16 voice, uint32_t a, ui
 }
 
 void OBJ_CBase::Command9012(uint32_t entry, uint32_t a, OBJ_String16 voice, uint32_t b) {
-  OBJ_CCharBase* f = OwnerFighter(this);
+  OBJ_CCharBase* f = OwningFighter(this);
   if (f && CommonVoiceEntryOk(this, entry)) f->AddCommonVoiceVariant(Signed(entry), voice, a, Signed(b));
 }
