@@ -49,6 +49,8 @@ void Put(Bytes& out, char16_t unit) {
 
 Bytes WriteUtf16(const std::u16string& units) {
   Bytes out;
+  // Sized up front: GCC 12 also reports a false out-of-bounds copy when the first pushes grow it.
+  out.reserve(2 * (units.size() + 1));
   Put(out, 0xFEFF);
   for (char16_t u : units) Put(out, u);
   return out;
