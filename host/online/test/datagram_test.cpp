@@ -104,21 +104,30 @@ TEST(FaultShimTest, ParsesItsSettingAndCountsWhatItDid) {
   EXPECT_EQ(emitted, 0u);
 }
 
-// Two links on 127.0.0.1 given the same key by hand, and a raw socket for forgeries.
-TEST(PeerLinkTest, ForgedReplayedCutAndFlippedDatagramsAreDroppedAndCounted) {
-  ASSERT_GE(sodium_init(), 0);
+// Two links on 127.0.0.1, users 1 and 2, each given the other's key (one key, made here).
+class PeerLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(sodium_init(), 0);
+    std::string error;
+    ASSERT_TRUE(a.Open("127.0.0.1", &error)) << error;
+    ASSERT_TRUE(b.Open("127.0.0.1", &error)) << error;
+    a.SetSelf(ida);
+    b.SetSelf(idb);
+    toB = {idb, htonl(INADDR_LOOPBACK), b.Port(), {}};
+    PeerKeyInfo toA{ida, htonl(INADDR_LOOPBACK), a.Port(), {}};
+    randombytes_buf(toB.key, 32);
+    std::memcpy(toA.key, toB.key, 32);
+    a.AddPeer(toB);
+    b.AddPeer(toA);
+  }
   PeerLink a, b;
-  std::string error;
-  ASSERT_TRUE(a.Open("127.0.0.1", &error)) << error;
-  ASSERT_TRUE(b.Open("127.0.0.1", &error)) << error;
   const UserId ida = MakeUserId(1), idb = MakeUserId(2);
-  a.SetSelf(ida);
-  b.SetSelf(idb);
-  PeerKeyInfo toB{idb, htonl(INADDR_LOOPBACK), b.Port(), {}}, toA{ida, htonl(INADDR_LOOPBACK), a.Port(), {}};
-  randombytes_buf(toB.key, 32);
-  std::memcpy(toA.key, toB.key, 32);
-  a.AddPeer(toB);
-  b.AddPeer(toA);
+  PeerKeyInfo toB{};
+};
+
+// A raw socket sends the forgeries.
+TEST_F(PeerLinkTest, ForgedReplayedCutAndFlippedDatagramsAreDroppedAndCounted) {
   const uint8_t hello[3] = {7, 8, 9};
   ASSERT_TRUE(a.Send(idb, hello, 3));
   EXPECT_FALSE(a.Send(MakeUserId(3), hello, 3)) << "no key, no datagram";
@@ -175,20 +184,7 @@ TEST(PeerLinkTest, ForgedReplayedCutAndFlippedDatagramsAreDroppedAndCounted) {
 
 // The hub's word that a peer left can come before the game reads the peer's last datagrams
 // (its leave notices): those are still delivered, and only what comes after is dropped.
-TEST(PeerLinkTest, DatagramsSentBeforeAPeerIsRemovedAreStillDelivered) {
-  ASSERT_GE(sodium_init(), 0);
-  PeerLink a, b;
-  std::string error;
-  ASSERT_TRUE(a.Open("127.0.0.1", &error)) << error;
-  ASSERT_TRUE(b.Open("127.0.0.1", &error)) << error;
-  const UserId ida = MakeUserId(1), idb = MakeUserId(2);
-  a.SetSelf(ida);
-  b.SetSelf(idb);
-  PeerKeyInfo toB{idb, htonl(INADDR_LOOPBACK), b.Port(), {}}, toA{ida, htonl(INADDR_LOOPBACK), a.Port(), {}};
-  randombytes_buf(toB.key, 32);
-  std::memcpy(toA.key, toB.key, 32);
-  a.AddPeer(toB);
-  b.AddPeer(toA);
+TEST_F(PeerLinkTest, DatagramsSentBeforeAPeerIsRemovedAreStillDelivered) {
   const uint8_t first[2] = {1, 1}, second[3] = {2, 2, 2}, late[1] = {3};
   ASSERT_TRUE(a.Send(idb, first, sizeof first));
   ASSERT_TRUE(a.Send(idb, second, sizeof second));
