@@ -1,6 +1,6 @@
-// The top scenes of story, tutorial and legion modes as the mode controller creates them,
-// the gallery the main menu leads to, and the network-result screen a battle leads to
-// (the abyss scene is abyss_ui_scene.h, the story menus story/story_ui_scene.h). Stand-ins
+// The top scenes of tutorial and legion modes as the mode controller creates them, the
+// gallery the main menu leads to, and the network-result screen a battle leads to (the
+// abyss scene is abyss_ui_scene.h, story mode's menus story/story_ui_scene.h). Stand-ins
 // until those modes exist: each shows its caption and returns to the title; the tutorial
 // and legion menus stand on the menu backdrop.
 #pragma once
