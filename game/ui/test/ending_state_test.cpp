@@ -2,10 +2,14 @@
 // preset and no battle played: the graph by join mode and where each finish leads, the
 // skip, the score line, the score upload against a scripted leaderboard, and the unlocks
 // a finished ending records.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <typeinfo>
 
 #include "Scene/Consumer/cons_NoticeLine.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/achievement_queue.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/fade_task.h"
@@ -16,6 +20,7 @@
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/online/test/ranking_double.h"
+#include "game/ui/ending_scene.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/test/match_screen_fixture.h"
 
@@ -260,6 +265,28 @@ TEST_F(EndingStateTest, OnlyTheCurrentSidesStartSkipsAndTheGalleryAlsoTakesButto
   Press(0, GAME_GetButtonMask(2, 0));
   Step();
   EXPECT_EQ(State().fading, 0u);
+}
+
+// The first pack the ending asks for: fighter 18's own common images, everyone else's
+// shared ones. In an empty folder each ask is refused by its path, which names it.
+TEST_F(EndingStateTest, Fighter18LoadsItsOwnCommonImagePack) {
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof(here)), nullptr);
+  std::string folder = (std::filesystem::temp_directory_path() / "ks_ending_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  for (const auto& [fighter, own] : {std::pair<int32_t, bool>{18, true}, {0, false}, {17, false}, {2, false}}) {
+    VX_ForgetRefusals();
+    Run(kModeArcade, fighter, 10);
+    SCENE_CEndingFactory factory;
+    static_cast<SCENE_CEnding*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority))->RequestLoads();
+    EXPECT_EQ(VX_RefusalCount("data/etc/edimg_02.pac"), own ? 1u : 0u) << "fighter " << fighter;
+    EXPECT_EQ(VX_RefusalCount("data/etc/edimg_00.pac"), own ? 0u : 1u) << "fighter " << fighter;
+    app_.TaskList().DeleteAll();
+  }
+  VX_ForgetRefusals();
+  ASSERT_EQ(::chdir(here), 0);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(EndingStateTest, TheScoreLineBlanksLeadingZerosAndCommas) {
