@@ -259,8 +259,9 @@ std::vector<Flow> Flows() {
                    },
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
-                   {0, 1, 0, 1, 0, 1, 0},
-                   {}});
+                   {133, 1, 0, 1, 0, 1, 0},
+                   {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x8cd98ad8dcb770c4ull,
+                    0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
