@@ -24,7 +24,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"sign-in", 1}, {"create", 5},    {"join", 2},    {"wait-members", 1}, {"ready", 0},  {"wait-locked", 0},
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
-      {"match", 0},   {"close", 0},     {"wait-closed", 0}};
+      {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}};
   return verbs;
 }
 
@@ -113,6 +113,7 @@ class Runner {
     }
     if (v == "snapshot") return Snapshot();
     if (v == "match") return Match();
+    if (v == "wait-status") return UntilBit(uint32_t(Number(a, 0)) & 63);
     if (v == "signal") return Signal(a.words[0]);
     if (v == "wait-signal") return Until([&] { return std::filesystem::exists(SignalPath(a.words[0])); });
     if (v == "close") return GAME_StartCloseRoom() == 0 && UntilBit(kNetCloseDone);

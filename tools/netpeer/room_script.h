@@ -16,6 +16,7 @@
 //   back                                  back to the room (0x2F) and in it
 //   wait-idle                             until every present member is in state 1
 //   settle FRAMES                         run frames
+//   wait-status BIT                       until the dispatcher raises this status bit
 //   snapshot                              the room as the host broadcasts it, in hex
 //   match                                 the choices and match settings (seeds), in hex
 //   signal NAME | wait-signal NAME        a file in the signal folder, to order peers
