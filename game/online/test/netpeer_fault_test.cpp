@@ -1,5 +1,6 @@
 // Rooms between netpeer processes that lose a peer: a member killed (the host removes it
-// after 301 silent frames, status bit 28), the host killed (the member leaves, bit 29), and
+// after 301 silent frames, status bit 28), the host killed or silent while it keeps its
+// lobby (the member leaves, bit 29), and
 // cuts of the member's datagrams every few seconds, short ones healing before the silence
 // limit and long ones not.
 #include "game/online/test/netpeer_fixture.h"
@@ -48,6 +49,17 @@ TEST_F(NetpeerFaults, AMemberLeavesTheRoomOfAKilledHost) {
   host.Kill();
   EXPECT_EQ(member.Wait(), 0);
   EXPECT_TRUE(Finished(member.Transcript(), "wait-closed"));
+}
+
+TEST_F(NetpeerFaults, AMemberLeavesTheRoomOfAHostThatFallsSilent) {
+  ASSERT_TRUE(host.Start("alba", WriteScript("alba", std::string(kHost) + "settle 100000\n"), hub.Port()));
+  ASSERT_TRUE(member.Start("bram", WriteScript("bram", std::string(kMember) + "wait-status 29\nwait-closed\n"), hub.Port()));
+  ASSERT_TRUE(WaitForSignal("both-in"));
+  // Still signed in to the hub, still owning the lobby, but sending nothing.
+  host.Pause(true);
+  EXPECT_EQ(member.Wait(), 0);
+  EXPECT_TRUE(Finished(member.Transcript(), "wait-closed"));
+  host.Pause(false);
 }
 
 // The member's datagrams are cut every 3 s. With a keep-alive every 61 frames, a cut of c

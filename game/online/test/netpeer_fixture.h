@@ -50,6 +50,11 @@ class Netpeer {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Halts the process without closing anything (it keeps its hub connection), or lets it
+  // run on.
+  void Pause(bool paused) {
+    if (pid_ > 0) kill(pid_, paused ? SIGSTOP : SIGCONT);
+  }
   void Kill() {
     if (pid_ > 0) kill(pid_, SIGKILL);
     Wait();
