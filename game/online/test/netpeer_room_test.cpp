@@ -45,4 +45,14 @@ TEST(NetpeerRoom, AHostTwoMembersAndAWatcherFormARoomPlayAMatchAndComeBackIdle) 
   EXPECT_EQ(watcher[0], host[1]) << "the watcher back in the room";
 }
 
+// A script that does not parse stops netpeer before it signs in (exit 2, the line named).
+TEST(NetpeerRoom, AScriptLineThatDoesNotParseStopsThePeerBeforeItSignsIn) {
+  for (const char* script : {"sign-in 5\njoin sideways 2\n", "sign-in\n", "fly 3\n", "enter nine\n"}) {
+    SCOPED_TRACE(script);
+    Netpeer peer;
+    ASSERT_TRUE(peer.Start("erin", WriteScript("erin", script), 1));
+    EXPECT_EQ(peer.Wait(), 2);
+  }
+}
+
 }  // namespace
