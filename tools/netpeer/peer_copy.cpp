@@ -27,6 +27,8 @@ bool PeerCopy::Start(const std::string& hub, const std::string& user, const std:
   VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
   if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return false;
   GAME_GetNetworkSession()->Reinitialise();
+  // The transcript follows the messages received and the own state through these logs.
+  GAME_GetNetworkSession()->AllocateLogNodes(kReceiveLogNodes, kStateLogNodes);
   GAME_GetNetSequence()->Reset();
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   server->BuildResultNodes(20);

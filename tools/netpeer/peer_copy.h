@@ -9,6 +9,8 @@
 
 class PeerCopy {
  public:
+  // Nodes of the session's receive and state logs: enough for a few minutes of room.
+  static constexpr uint32_t kReceiveLogNodes = 1u << 17, kStateLogNodes = 4096;
   // Signs the platform in to the hub at `hub` (host:port) as `user`, keeping its files in
   // `dataDir`; false when the platform or the queue cannot start.
   bool Start(const std::string& hub, const std::string& user, const std::string& dataDir, int framesPerSecond);

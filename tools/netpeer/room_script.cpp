@@ -77,12 +77,23 @@ class Runner {
   bool UntilBit(uint32_t bit) {
     return Until([&] { return (Sequence().statusWord >> bit & 1) != 0; });
   }
-  // A status bit is logged on the first of the frames in a row that raise it.
+  // A status bit is logged on the first of the frames in a row that raise it; a message
+  // type when it differs from the last one logged from its sender (keep-alives and direct
+  // link notes not at all); the own member state at each change.
   void Frame() {
     const uint64_t status = run_.copy->Frame();
     for (uint32_t bit = 0; bit < 64; ++bit)
       if ((status & ~lastStatus_) >> bit & 1) Log("status %u", bit);
     lastStatus_ = status;
+    const GAME_CNetworkSession& s = Session();
+    for (; receivedLogged_ < s.receiveLog.size(); ++receivedLogged_) {
+      const GAME_CNetLogEntry& e = s.receiveLog[receivedLogged_];
+      if (e.type == kNetKeepAlive || e.type == kNetDirectLink) continue;
+      uint16_t& last = lastType_[e.from.Id()];
+      if (last != e.type) Log("received 0x%02x from %016llx", e.type, static_cast<unsigned long long>(e.from.Id()));
+      last = e.type;
+    }
+    for (; statesLogged_ < s.stateLog.size(); ++statesLogged_) Log("state %u", s.stateLog[statesLogged_]);
   }
   template <class... Args>
   void Log(const char* format, Args... args) {
@@ -220,6 +231,8 @@ class Runner {
 
   RoomScriptRun& run_;
   uint64_t lastStatus_ = 0;
+  size_t receivedLogged_ = 0, statesLogged_ = 0;
+  std::map<uint64_t, uint16_t> lastType_;
 };
 
 }  // namespace

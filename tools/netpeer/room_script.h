@@ -1,7 +1,8 @@
 // netpeer's script of room actions: one action a line (blank lines and lines starting with
 // '#' are skipped), each run to its end frame by frame before the next starts. A failed or
-// timed-out action ends the script. Every action, status bit and snapshot goes to the
-// transcript with its frame number, so a person can follow the room from outside.
+// timed-out action ends the script. Every action, status bit, message type received, own
+// member state and snapshot goes to the transcript with its frame number, so a person can
+// follow the room from outside.
 //
 //   sign-in POINTS                        sign in and publish an own card of these points
 //   create NAME MEMBERS PRIVATE SPECTATORS SIDE   host a room (side option 0 draws, 1, 2)

@@ -92,6 +92,14 @@ inline std::vector<std::string> Data(const std::vector<std::string>& lines, cons
   return data;
 }
 
+// Whether lines starting with each of `prefixes` come in this order (others in between).
+inline bool InOrder(const std::vector<std::string>& lines, std::initializer_list<const char*> prefixes) {
+  auto next = prefixes.begin();
+  for (const std::string& line : lines)
+    if (next != prefixes.end() && line.rfind(*next, 0) == 0) ++next;
+  return next == prefixes.end();
+}
+
 // A script written into the test's folder; its path.
 inline std::string WriteScript(const std::string& name, const std::string& text) {
   const std::string path = name + ".script";

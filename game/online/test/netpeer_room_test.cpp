@@ -29,6 +29,21 @@ TEST(NetpeerRoom, AHostTwoMembersAndAWatcherFormARoomPlayAMatchAndComeBackIdle) 
   EXPECT_TRUE(Finished(alba, "close"));
   EXPECT_TRUE(Finished(dana, "wait-closed"));
 
+  // The messages each received (the first of a run from one sender) and its own states.
+  EXPECT_TRUE(InOrder(alba, {"received 0x38", "received 0x0c", "state 2", "state 3", "state 9", "state 13", "state 14",
+                             "state 1"}));
+  for (const char* type : {"received 0x1a", "received 0x1d", "received 0x25", "received 0x26", "received 0x2d",
+                           "received 0x2f"})
+    EXPECT_TRUE(InOrder(alba, {type})) << "the host " << type;
+  EXPECT_TRUE(InOrder(bram, {"received 0x3a", "received 0x11", "received 0x1b", "received 0x12", "received 0x1e",
+                             "received 0x16", "received 0x28", "received 0x2e", "state 14", "state 1",
+                             "received 0x3c"}));
+  EXPECT_TRUE(InOrder(cato, {"received 0x3a", "received 0x11", "received 0x12", "received 0x16", "received 0x28",
+                             "received 0x2e", "state 14", "state 1", "received 0x3c"}));
+  EXPECT_TRUE(InOrder(dana, {"received 0x3a", "state 10", "received 0x27", "state 12", "received 0x2e", "state 14",
+                             "state 1", "received 0x3c"}));
+  EXPECT_TRUE(InOrder(dana, {"received 0x30"})) << "the fighters' profiles copied to the watcher";
+
   // The fighters' choices and the seeds the host drew reach every player.
   const std::vector<std::string> match = Data(alba, "match");
   ASSERT_EQ(match.size(), 1u);
