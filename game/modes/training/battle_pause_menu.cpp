@@ -67,12 +67,12 @@ constexpr uint32_t kShownKinds[Menu::kItems] = {
     0x7FF,              // 21: 0 to 10
 };
 
-constexpr uint32_t kTopModeMainMenu = 2, kTopModeCharacterSelect = 3, kTopModeStoryMenus = 4;
-constexpr uint32_t kTopModeReplayTheater = 6, kTopModeTutorialMenus = 7, kTopModeChallengeSelect = 8;
-constexpr uint32_t kTopModeLegion = 9;
+constexpr uint32_t kPauseTopMainMenu = 2, kPauseTopCharacterSelect = 3, kPauseTopStoryMenus = 4;
+constexpr uint32_t kPauseTopReplayTheater = 6, kPauseTopTutorialMenus = 7, kPauseTopChallengeSelect = 8;
+constexpr uint32_t kPauseTopLegion = 9;
 constexpr uint32_t kNoPauseWorkFlag = 0x10000;
-constexpr uint32_t kMenuContextPaused = 0, kMenuContextAfterPause = 5, kMenuContextReplay = 16;
-constexpr int32_t kEventBackToNetworkMenu = 66;
+constexpr uint32_t kPauseMenuContextOpen = 0, kPauseMenuContextClosed = 5, kPauseMenuContextReplay = 16;
+constexpr int32_t kPauseEventBackToNetworkMenu = 66;
 constexpr int32_t kPauseOffEvent = 6;
 constexpr int32_t kCloseLockout = 20, kReleaseLockout = 10;
 constexpr int32_t kMissionChangeFade = 30;
@@ -81,7 +81,7 @@ constexpr uint32_t kDecideKey = 3, kCancelKey = 4;
 
 bool InNetworkRankWait() { return GAME_GetNetworkModeWork()->step == GAME_CNetworkModeWork::kRankBattleWait; }
 
-bool PausingAllowed() {
+bool IsBattlePausingAllowed() {
   if (!(BATTLE_CObjectManager::GetInstance()->sequence.flags & BATTLE_CSequence::kFighting)) return false;
   if (GAME_GetGameWork().Flags & kNoPauseWorkFlag) return false;
   const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
@@ -188,12 +188,12 @@ int32_t CBattlePauseMenu::OnOpen() {
   GetUIInputState()->ClearPadRemoved();
   positionResetRequest = samplePlayRequest = lessonRestartRequest = 0;
   PlayMenuSE_04();
-  ApplyMenuKeys(kMenuContextPaused);
+  ApplyMenuKeys(kPauseMenuContextOpen);
   return 0;
 }
 
 int32_t CBattlePauseMenu::OnClose() {
-  ApplyMenuKeys(GAME_GetGameWork().GameMode == kModeReplay ? kMenuContextReplay : kMenuContextAfterPause);
+  ApplyMenuKeys(GAME_GetGameWork().GameMode == kModeReplay ? kPauseMenuContextReplay : kPauseMenuContextClosed);
   return 0;
 }
 
@@ -280,13 +280,13 @@ void CBattlePauseMenu::ChangeChallengeMission(int32_t m) {
 void CBattlePauseMenu::Answer(int32_t id) {
   GAME_CGameWork& work = GAME_GetGameWork();
   switch (id) {
-    case kCharacterSelect: work.RequestedTopMode = kTopModeCharacterSelect; break;
-    case kReturnToReplayTheater: work.RequestedTopMode = kTopModeReplayTheater; break;
-    case kReturnToStorySelect: work.RequestedTopMode = kTopModeStoryMenus; break;
-    case kReturnToTutorialSelect: work.RequestedTopMode = kTopModeTutorialMenus; break;
-    case kReturnToChallengeSelect: work.RequestedTopMode = kTopModeChallengeSelect; break;
+    case kCharacterSelect: work.RequestedTopMode = kPauseTopCharacterSelect; break;
+    case kReturnToReplayTheater: work.RequestedTopMode = kPauseTopReplayTheater; break;
+    case kReturnToStorySelect: work.RequestedTopMode = kPauseTopStoryMenus; break;
+    case kReturnToTutorialSelect: work.RequestedTopMode = kPauseTopTutorialMenus; break;
+    case kReturnToChallengeSelect: work.RequestedTopMode = kPauseTopChallengeSelect; break;
     case kReturnToLegion: {
-      work.RequestedTopMode = kTopModeLegion;
+      work.RequestedTopMode = kPauseTopLegion;
       GAME_CLegionInfo* legion = GAME_CLegionInfo::GetInstance();
       legion->SetPauseMenuChoice(1);
       const OBJ_CCharBase* fighter = BATTLE_CObjectManager::GetInstance()->GetPlayer(work.GetCurrentSide());
@@ -296,12 +296,12 @@ void CBattlePauseMenu::Answer(int32_t id) {
     case kReturnToMainMenu:
       if (work.GameMode == kModeTutorial || work.GameMode == kModeChallenge)
         GAME_CMissionModeInfo::GetInstance()->ClearFirstWords();
-      work.RequestedTopMode = kTopModeMainMenu;
+      work.RequestedTopMode = kPauseTopMainMenu;
       break;
     case kGoBackToNetworkMenu: {
       const MsgWindow* window = GetMessageWindow(0);
       if (std::strcmp(window->request.text.text, "NTWK_DoYouGoBackToNetworkMenu") == 0 && InNetworkRankWait())
-        GAME_GetNetworkModeWork()->PushEvent(kEventBackToNetworkMenu, -1, -1);
+        GAME_GetNetworkModeWork()->PushEvent(kPauseEventBackToNetworkMenu, -1, -1);
       break;
     }
     default:
@@ -345,7 +345,7 @@ int32_t CBattlePauseMenu::IsInputBlocked() {
 
 void UpdateBattlePauseMenuOpen() {
   Menu& menu = g_pauseMenu;
-  const bool allowed = PausingAllowed();
+  const bool allowed = IsBattlePausingAllowed();
   if (allowed && !menu.active) {
     const int32_t pad = GetPauseRequestingPad();
     if (pad < 0) return;

@@ -26,7 +26,7 @@ namespace {
 
 using Menu = CBattlePauseMenu;
 
-uint32_t Key(uint32_t logical) { return GAME_GetButtonMask(logical, 0); }
+uint32_t PauseKey(uint32_t logical) { return GAME_GetButtonMask(logical, 0); }
 
 std::vector<int32_t> ShownIds(const Menu& menu) {
   std::vector<int32_t> ids;
@@ -81,7 +81,7 @@ class BattlePauseMenuTest : public training_test::TrainingFixture {
   // decided close (20 frames, counted while it holds the focus) has run out.
   void Open(uint32_t mode) {
     GAME_GetGameWork().GameMode = mode;
-    Frame(Key(5));
+    Frame(PauseKey(5));
     ASSERT_TRUE(IsBattlePauseMenuOpen());
     for (int f = 0; f < 20; ++f) Frame();
   }
@@ -156,14 +156,14 @@ TEST_F(BattlePauseMenuTest, TheMissionRowSpansTheFightersMissionsAndHidesWithout
 TEST_F(BattlePauseMenuTest, StartPausesOnlyWhilePausingIsAllowed) {
   GAME_GetGameWork().GameMode = kModeVersus;
   BATTLE_CObjectManager::GetInstance()->sequence.flags &= ~BATTLE_CSequence::kFighting;
-  Frame(Key(5));
+  Frame(PauseKey(5));
   EXPECT_FALSE(IsBattlePauseMenuOpen());
   BATTLE_CObjectManager::GetInstance()->sequence.flags |= BATTLE_CSequence::kFighting;
   GAME_GetGameWork().Flags = 0x10000;
-  Frame(Key(5));
+  Frame(PauseKey(5));
   EXPECT_FALSE(IsBattlePauseMenuOpen());
   GAME_GetGameWork().Flags = 0;
-  Frame(Key(5));
+  Frame(PauseKey(5));
   EXPECT_TRUE(IsBattlePauseMenuOpen());
   EXPECT_EQ(GetBattlePauseMenu()->player, 0);
   EXPECT_TRUE(IsBattleHalted());
@@ -176,9 +176,9 @@ TEST_F(BattlePauseMenuTest, StartPausesOnlyWhilePausingIsAllowed) {
 TEST_F(BattlePauseMenuTest, ADecidedCloseWaitsUntilDecideAndCancelAreLetGo) {
   Open(kModeTutorial);
   MoveTo(Menu::kPositionReset);
-  Frame(Key(3));
+  Frame(PauseKey(3));
   EXPECT_EQ(GetBattlePauseMenu()->positionResetRequest, 1u);
-  for (int f = 0; f < 30; ++f) Frame(0, Key(3));
+  for (int f = 0; f < 30; ++f) Frame(0, PauseKey(3));
   EXPECT_TRUE(IsBattlePauseMenuOpen()) << "decide still held";
   // The request waits while the battle is halted.
   EXPECT_FALSE(IsPositionResetRequested());
@@ -199,14 +199,14 @@ TEST_F(BattlePauseMenuTest, TheLessonRowsLeaveTheirRequestsAndOpeningClearsThem)
                         Case{Menu::kTutorialRestart, IsTutorialRestartRequested}}) {
     Open(kModeTutorial);
     MoveTo(c.id);
-    Frame(Key(3));
+    Frame(PauseKey(3));
     for (int f = 0; f < 10; ++f) Frame();
     EXPECT_FALSE(IsBattlePauseMenuOpen()) << c.id;
     EXPECT_TRUE(c.requested()) << c.id;
     // Opening again forgets the lesson's requests.
     Open(kModeTutorial);
     EXPECT_FALSE(GetBattlePauseMenu()->samplePlayRequest || GetBattlePauseMenu()->lessonRestartRequest) << c.id;
-    Frame(Key(5));
+    Frame(PauseKey(5));
     for (int f = 0; f < 10; ++f) Frame();
   }
 }
@@ -216,9 +216,9 @@ TEST_F(BattlePauseMenuTest, StartClosesAtOnceAndTheNetworkMatchOffersOnlyExit) {
   EXPECT_EQ(ShownIds(*GetBattlePauseMenu()), (std::vector<int32_t>{21}));
   EXPECT_EQ(GetBattlePauseMenu()->cursor, Menu::kExit);
   // The hide button does nothing in a network match.
-  Frame(Key(6));
+  Frame(PauseKey(6));
   EXPECT_EQ(GetUIHideState()->uiHidden, 0);
-  Frame(Key(5));
+  Frame(PauseKey(5));
   for (int f = 0; f < 9; ++f) Frame();
   EXPECT_FALSE(IsBattlePauseMenuOpen());
 }
@@ -226,7 +226,7 @@ TEST_F(BattlePauseMenuTest, StartClosesAtOnceAndTheNetworkMatchOffersOnlyExit) {
 TEST_F(BattlePauseMenuTest, YesToReturnToMainMenuRequestsTheMainMenu) {
   Open(kModeVersus);
   MoveTo(Menu::kReturnToMainMenu);
-  Frame(Key(3));
+  Frame(PauseKey(3));
   const MsgWindow* window = GetMessageWindow(0);
   ASSERT_TRUE(MsgWindow_IsOpen(window));
   EXPECT_STREQ(window->request.text.text, "BTPM_ReturnToMainMenuYesNoEx");
