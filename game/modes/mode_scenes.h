@@ -1,12 +1,13 @@
-// The top scenes of tutorial and legion modes as the mode controller creates them, the
-// gallery the main menu leads to, and the network-result screen a battle leads to (the
-// abyss scene is abyss_ui_scene.h, story mode's menus story/story_ui_scene.h). Stand-ins
-// until those modes exist: each shows its caption and returns to the title; the tutorial
-// and legion menus stand on the menu backdrop.
+// The top scene of tutorial mode as the mode controller creates it, the gallery the main
+// menu leads to, and the network-result screen a battle leads to (the abyss scene is
+// abyss_ui_scene.h, legion's legion_scene.h, story mode's menus story/story_ui_scene.h).
+// Stand-ins until those modes exist: each shows its caption and returns to the title; the
+// tutorial menus stand on the menu backdrop.
 #pragma once
 #include <cstdint>
 
 #include "game/modes/abyss_ui_scene.h"
+#include "game/modes/legion_scene.h"
 #include "game/modes/story/story_ui_scene.h"
 #include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
@@ -21,11 +22,6 @@ class SCENE_CGallery : public SCENE_CStandInScreen {
   SCENE_CGallery() : SCENE_CStandInScreen("GALLERY", 1) {}
 };
 
-class SCENE_CLegion : public SCENE_CBackdropStandInScreen {
- public:
-  SCENE_CLegion() : SCENE_CBackdropStandInScreen("LEGION", 1, "gr_legion_bg", 6) {}
-};
-
 class SCENE_CMatchResult : public SCENE_CStandInScreen {
  public:
   SCENE_CMatchResult() : SCENE_CStandInScreen("MATCH RESULT", 1) {}
@@ -33,5 +29,4 @@ class SCENE_CMatchResult : public SCENE_CStandInScreen {
 
 using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;
-using SCENE_CLegionFactory = VX_TaskNodeFactoryOf<SCENE_CLegion>;
 using SCENE_CGalleryFactory = VX_TaskNodeFactoryOf<SCENE_CGallery>;

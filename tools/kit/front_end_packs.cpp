@@ -6,6 +6,7 @@
 
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/legion_packs.h"
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
@@ -331,6 +332,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), options.begin(), options.end());
   const LocalizeEntries training = TrainingTexts();
   texts.insert(texts.end(), training.begin(), training.end());
+  const LocalizeEntries legion = LegionTexts();
+  texts.insert(texts.end(), legion.begin(), legion.end());
   const LocalizeEntries story = StorySelectTexts();
   texts.insert(texts.end(), story.begin(), story.end());
   return texts;

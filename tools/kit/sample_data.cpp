@@ -13,6 +13,7 @@
 #include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hub_definitions.h"
+#include "tools/kit/legion_packs.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
@@ -53,6 +54,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleStory(data);
   ok &= WriteSampleStorySelect(data);
   ok &= WriteSampleAbyss(data);
+  ok &= WriteSampleLegion(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   // A save to start from, in English, written with the save folder on the first build

@@ -9,6 +9,7 @@
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/image_seeds.h"
 #include "tools/kit/jvs.h"
+#include "tools/kit/legion_packs.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/save_files.h"
@@ -81,6 +82,8 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteStoryStageFuzzSeeds(root);
   ok &= WriteMatchScreenFuzzSeeds(root);
   ok &= WriteEndingFuzzSeeds(root);
+  ok &= WriteFile(root + "/legion_tables_fuzz/legion_enemy.pac", WriteSampleLegionEnemyPack());
+  ok &= WriteFile(root + "/legion_tables_fuzz/legion_enemy_short.pac", WriteSampleLegionEnemyPack(2));
   return ok;
 }
 

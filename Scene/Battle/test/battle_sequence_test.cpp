@@ -662,18 +662,33 @@ TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   abyss->StartRun(0);
 }
 
-TEST_F(SequenceTest, LegionValuesAreAppliedAtTheRoundCallAndTheResultStored) {
-  GAME_GetGameWork().GameMode = kModeLegion;
+// A legion battle starts from the carried health of the order's fighter and of the node's
+// member, and stores both fighters' health and the battle's time when the round ends.
+TEST_F(SequenceTest, LegionHealthIsCarriedIntoTheRoundAndTheOutcomeStored) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeLegion;
+  for (int p = 0; p < 2; ++p) work.FighterObject[p] = &fighter_[p];
   GAME_CLegionInfo* legion = GAME_CLegionInfo::GetInstance();
-  *legion = GAME_CLegionInfo();
+  legion->ResetCampaign();
+  legion->roster[3] = {3, 0, 6000, 10000, 0};
+  legion->order[0] = 3;
+  legion->orderCount = 1;
+  legion->member = 1;
+  legion->enemies[1] = {2500, 10000};
+  legion->battleTime = 60;
   seq().Start();
   ASSERT_TRUE(RunToFight());
-  EXPECT_EQ(legion->applied, 1u);
+  EXPECT_EQ(fighter_[0].health, 6000);
+  EXPECT_EQ(fighter_[1].health, 2500);
   for (int i = 0; i < 120; ++i) Frame();
-  KnockOut(1, 7000);
+  KnockOut(1, 4000);
   Frame();
-  EXPECT_EQ(legion->stored, 1u);
-  EXPECT_EQ(legion->storedSeconds, seq().secondsShown);
+  EXPECT_EQ(legion->roster[3].health, 4000);
+  EXPECT_EQ(legion->roster[3].maxHealth, 10000);
+  EXPECT_EQ(legion->enemies[1].health, 0);
+  EXPECT_EQ(legion->playTime, (60 - seq().secondsShown) * 60);
+  work.FighterObject[0] = work.FighterObject[1] = nullptr;
+  legion->ResetCampaign();
 }
 
 // The texts queued for drawing since the queue was last cleared.

@@ -91,17 +91,17 @@ TEST_F(CpuLevelTest, ModesWithTheirOwnRecords) {
   work.PlayerRecord[1].RunMark = 75;
   work.PlayerRecord[1].CpuLevel16 = 35;
   GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CPULevel", 45);
-  GAME_CLegionInfo::GetInstance()->cpuLevel = 65;
+  GAME_CLegionInfo::GetInstance()->nodeLevel = 3;  // 20 a level
   GetAbyssState()->bossBattle = 1;  // the boss record's level, no skill lowering it
   GetAbyssState()->bossRecords[0].words[AbyssBossRecord::kCpuLevel] = 85;
   const std::pair<uint32_t, int32_t> own[] = {
-      {kModeSingleBattle, 75}, {kModeEndless, 35}, {kModeTraining, 45}, {kModeLegion, 65}, {kModeAbyss, 85}};
+      {kModeSingleBattle, 75}, {kModeEndless, 35}, {kModeTraining, 45}, {kModeLegion, 60}, {kModeAbyss, 85}};
   for (const auto& [mode, level] : own) {
     work.GameMode = mode;
     EXPECT_EQ(GetCPULevel(1), level) << "mode " << mode;
   }
   GAME_CTrainingModeInfo::GetInstance()->SetSettingByName("TRI_CPULevel", 0);
-  GAME_CLegionInfo::GetInstance()->cpuLevel = 0;
+  GAME_CLegionInfo::GetInstance()->nodeLevel = 0;
   GetAbyssState()->StartRun(0);
 }
 

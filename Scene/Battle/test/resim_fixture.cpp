@@ -60,7 +60,7 @@ class Run {
     // The computer's level is the save's difficulty option in playback (the world sets it to
     // 0) and the node's in a legion battle (mode 12), whose node also gives the round time.
     GAME_CLegionInfo* legion = GAME_CLegionInfo::GetInstance();
-    legion->cpuLevel = 0;
+    legion->nodeLevel = 0;
     legion->battleTime = desc.roundTime;
     work.GameMode = mode;
     work.CurrentSide = 0;

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
+#include "engine/core/file_slot_table.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/test/scripted_menu_keys.h"
+#include "game/modes/legion_info.h"
+#include "game/modes/legion_save.h"
+#include "game/modes/legion_scene.h"
+#include "tools/kit/legion_packs.h"
+
+namespace {
+
+// The legion screens stepped frame by frame on the kit's maps, pad 0 held by the test.
+class LegionSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pack = kit::WriteSampleLegionEnemyPack();
+    ASSERT_EQ(LoadLegionTables(GetLegionTables(), pack.data(), pack.size()), 3);
+    legion = GAME_CLegionInfo::GetInstance();
+    legion->ResetCampaign();
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.CurrentSide = 0;
+    work.PadOfSide[0] = 0;
+    work.PadOfSide[1] = 1;
+    MsgWindow_ResetAll();
+    *GetUIExclusiveNameStack() = UIExclusiveNameStack();  // a window left open by a test
+    CSaveDataManager::GetSaveData()->Fill(kSaveLegionSection, 0, kLegionSaveBytes);
+    scene = std::make_unique<SCENE_CLegion>();
+  }
+  void TearDown() override {
+    keys.Hold(0);
+    MsgWindow_ResetAll();
+    *GetUIExclusiveNameStack() = UIExclusiveNameStack();
+    CSaveDataManager::GetSaveData()->Fill(kSaveLegionSection, 0, kLegionSaveBytes);
+    legion->ResetCampaign();
+    *GetLegionTables() = LegionTables();
+  }
+  // One frame: the scene, then the message window's own frame (an answer lasts one frame).
+  void Step() {
+    scene->Step();
+    GetMessageWindow(0)->Update();
+  }
+  // The button held for one frame, then released for one.
+  void Press(uint32_t button) {
+    keys.Hold(GAME_GetButtonMask(button, 0));
+    Step();
+    keys.Hold(0);
+    Step();
+  }
+  void At(int32_t phase, int32_t sub) {
+    legion->phase = phase;
+    scene->sub = sub;
+    scene->frames = 1;
+    scene->fade = 0;
+  }
+  static const char* WindowText() {
+    const MsgWindow* w = GetMessageWindow(0);
+    return w->open ? w->request.text.text : "";
+  }
+  static void Answer(int32_t button) { GetMessageWindow(0)->Answer(button); }
+  static void SaveACampaign() {
+    GAME_CLegionInfo saved;
+    saved.roster[0].fighter = 3;
+    saved.WriteToSave();
+  }
+
+  kit::Bytes pack;
+  GAME_CLegionInfo* legion = nullptr;
+  ScriptedMenuKeys keys;
+  std::unique_ptr<SCENE_CLegion> scene;
+};
+
+TEST_F(LegionSceneTest, TheTitleCursorSkipsContinueWithoutASavedCampaign) {
+  for (bool saved : {false, true}) {
+    CSaveDataManager::GetSaveData()->Fill(kSaveLegionSection, 0, kLegionSaveBytes);
+    if (saved) SaveACampaign();
+    At(kLegionTitle, 1);
+    scene->cursor.index = 0;
+    Press(kLegionDownKey);
+    EXPECT_EQ(scene->cursor.index, saved ? 1 : 2) << (saved ? "saved" : "none");
+    Press(kLegionUpKey);
+    EXPECT_EQ(scene->cursor.index, 0) << (saved ? "saved" : "none");
+  }
+}
+
+TEST_F(LegionSceneTest, ANewGameOverASavedCampaignAsksFirst) {
+  At(kLegionTitle, 2);
+  scene->cursor.count = 3, scene->cursor.index = 2, scene->cursor.horizontal = 1;
+  Press(kLegionConfirm);
+  EXPECT_EQ(legion->phase, kLegionNewCampaign) << "no campaign to lose: straight on";
+  EXPECT_EQ(legion->map, 2);
+  SaveACampaign();
+  At(kLegionTitle, 2);
+  scene->cursor.index = 1;
+  Press(kLegionConfirm);
+  EXPECT_STREQ(WindowText(), "LEGION_NewGame_Msg");
+  EXPECT_EQ(legion->phase, kLegionTitle);
+  Answer(1);
+  Step();
+  EXPECT_EQ(legion->phase, kLegionNewCampaign);
+  EXPECT_EQ(legion->map, 1);
+}
+
+TEST_F(LegionSceneTest, AFullOrderAsksToGoAtOnceAndNoTakesTheLastBack) {
+  legion->map = 2;  // the road: node 1 allows one fighter from node 0
+  legion->conquered[0] = 1;
+  legion->node = 1;
+  for (int s = 0; s < 3; ++s) legion->roster[s].fighter = 3;
+  At(kLegionBattleOrder, 2);
+  Press(kLegionConfirm);
+  EXPECT_EQ(legion->orderCount, 1);
+  EXPECT_STREQ(WindowText(), "LEGION_Go_Battle");
+  Answer(2);
+  Step();
+  EXPECT_EQ(legion->orderCount, 0);
+  EXPECT_EQ(legion->order[0], -1);
+  EXPECT_EQ(scene->sub, 2);
+}
+
+TEST_F(LegionSceneTest, TravelQueuesAtMostFifteenHopsAndIgnoresAMissingNeighbour) {
+  const LegionEnemyNode* grid = GetLegionTables()->enemy[0];
+  LegionTravel travel;
+  travel.Reset(0);
+  EXPECT_EQ(travel.Push(grid, kLegionUp), 0) << "node 0 has nothing above";
+  EXPECT_EQ(travel.Push(grid, kLegionLeft), 0);
+  const LegionEnemyNode* ring = GetLegionTables()->enemy[1];
+  int pushed = 0;
+  for (int i = 0; i < 20; ++i) pushed += travel.Push(ring, kLegionUp);
+  EXPECT_EQ(pushed, 15);
+  int reached = -1;
+  for (int frame = 0; frame < 200 && reached < 0; ++frame) reached = travel.Step(ring);
+  EXPECT_EQ(reached, 15 % 12);
+}
+
+TEST_F(LegionSceneTest, TwoNeighboursNamingEachOtherMakeOneLine) {
+  const struct {
+    int map;
+    int lines;
+  } cases[] = {{0, 38}, {1, 12}, {2, 2}};
+  for (const auto& c : cases) {
+    LegionMapLines lines;
+    int32_t conquered[kLegionNodes] = {1};
+    lines.Build(GetLegionTables()->enemy[c.map], conquered);
+    EXPECT_EQ(lines.count, c.lines) << "map " << c.map + 1;
+    EXPECT_EQ(lines.lines[0].state, 2) << "one end conquered";
+  }
+}
+
+TEST_F(LegionSceneTest, PlayTimeStandsStillOnTheTitleAndTheResults) {
+  const std::pair<int32_t, int32_t> phases[] = {{kLegionTitle, 0}, {kLegionResults, 0}, {kLegionMap, 10}};
+  for (const auto& [phase, frames] : phases) {
+    At(phase, phase == kLegionResults ? 1 : 6);
+    legion->playTime = 100;
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(legion->playTime, 100 + frames) << "phase " << phase;
+    MsgWindow_ResetAll();
+  }
+}
+
+TEST_F(LegionSceneTest, AFullRosterLeadsToTheReleaseAndThenTheRecruitSucceeds) {
+  legion->map = 2;
+  legion->node = 2;
+  for (int s = 0; s < kLegionRoster; ++s) legion->roster[s] = {3, 0, -1, -1, 0};
+  At(kLegionNodeConquered, 2);
+  scene->cursor.count = kLegionMembers, scene->cursor.index = 0;
+  Press(kLegionConfirm);
+  ASSERT_STREQ(WindowText(), "LEGION_Get_Ok");
+  Answer(1);
+  Step();
+  EXPECT_EQ(scene->sub, 5) << "the release screen";
+  scene->rosterCursor = 3;
+  Press(kLegionConfirm);
+  ASSERT_STREQ(WindowText(), "LEGION_Char_Delete");
+  Answer(1);
+  Step();
+  EXPECT_EQ(legion->roster[3].fighter, 0);
+  Press(kLegionPagePrev);
+  EXPECT_EQ(scene->sub, 2) << "turning past the first page returns to the members";
+  Press(kLegionConfirm);
+  Answer(1);
+  Step();
+  EXPECT_EQ(scene->sub, 4);
+  EXPECT_EQ(legion->roster[3].fighter, 5);
+  EXPECT_STREQ(WindowText(), "LEGION_GET_MSG_PK");
+}
+
+}  // namespace
+
+namespace {
+
+// A whole campaign on the road map, each scene built as the program builds it after the
+// screen before: the title's new game, the character select's fighter, the map, an order
+// of one against node 1, the battle's outcome as the round sequence stores it, the node's
+// conquest with its recruit and bonus, a save, and a continue from it.
+class LegionCampaignTest : public LegionSceneTest {
+ protected:
+  void TearDown() override {
+    scene.reset();
+    LegionSceneTest::TearDown();
+  }
+  // A new scene built in the campaign's phase, as the next screen creates it: the last
+  // scene gone (with its slots), the enemy pack read into its slot.
+  void NewScene() {
+    scene.reset();
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    slots->Store(kLegionEnemySlot, uint32_t(pack.size()));
+    std::memcpy(slots->GetBuffer(kLegionEnemySlot), pack.data(), pack.size());
+    scene = std::make_unique<SCENE_CLegion>();
+    scene->Build();
+  }
+  // Frames until the phase is reached (false after the limit).
+  bool RunTo(int32_t phase, int limit = 1000) {
+    for (int i = 0; i < limit && legion->phase != phase; ++i) Step();
+    return legion->phase == phase;
+  }
+};
+
+TEST_F(LegionCampaignTest, ACampaignConquersANodeRecruitsSavesAndContinues) {
+  NewScene();
+  ASSERT_EQ(legion->phase, kLegionTitle);
+  for (int i = 0; i < 25; ++i) Step();  // the title fades in
+  Press(kLegionConfirm);                        // new game
+  for (int i = 0; i < 25; ++i) Step();  // the slide to the map select
+  Press(kLegionRightKey);
+  Press(kLegionRightKey);  // map 3, the road
+  Press(kLegionConfirm);
+  ASSERT_EQ(legion->phase, kLegionNewCampaign);
+  ASSERT_TRUE(RunTo(kLegionTitle, 200) || scene->Leaving());
+  // The character select chose fighter 2 for side 0.
+  GAME_GetGameWork().BattleSlot[0].Fighter = 2;
+  NewScene();
+  EXPECT_EQ(legion->phase, kLegionMapIntro);
+  EXPECT_EQ(legion->roster[0].fighter, 3);
+  EXPECT_EQ(legion->conquered[0], 1);
+  ASSERT_TRUE(RunTo(kLegionMap));
+  Press(kLegionRightKey);
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(legion->node, 1);
+  Press(kLegionConfirm);
+  ASSERT_EQ(legion->phase, kLegionBattleOrder);
+  EXPECT_EQ(legion->memberCount, 1);
+  for (int i = 0; i < 15; ++i) Step();
+  Press(kLegionConfirm);  // to the roster
+  Press(kLegionConfirm);  // slot 0 fills the order of one
+  ASSERT_STREQ(WindowText(), "LEGION_Go_Battle");
+  Answer(1);
+  Step();
+  ASSERT_TRUE(RunTo(kLegionBattle, 400));
+  // The battle: the order's fighter knocks the member out with 6,500 of 10,000 left.
+  legion->roster[0].health = 6500, legion->roster[0].maxHealth = 10000;
+  legion->enemies[0] = {0, 10000};
+  NewScene();
+  ASSERT_EQ(legion->phase, kLegionNodeConquered);
+  EXPECT_EQ(legion->conquered[1], 1);
+  EXPECT_EQ(legion->turn, 1);
+  EXPECT_EQ(legion->roster[0].health, 8500) << "recovered by a fifth of the maximum";
+  EXPECT_EQ(legion->stats[kLegionWins][2], 1);
+  ASSERT_TRUE(RunTo(kLegionNodeConquered) && [&] {
+    for (int i = 0; i < 70; ++i) Step();
+    return scene->sub == 1;
+  }());
+  Press(kLegionConfirm);
+  Press(kLegionConfirm);  // the member
+  ASSERT_STREQ(WindowText(), "LEGION_Get_Ok");
+  Answer(1);
+  Step();
+  EXPECT_EQ(legion->roster[1].fighter, 3);
+  EXPECT_STREQ(WindowText(), "LEGION_GET_MSG_VS");
+  Answer(1);  // the recruit's message
+  Step();
+  Step();
+  EXPECT_STREQ(WindowText(), "LEGION_Bonus6") << "node 1 restores the wounded";
+  Answer(1);
+  Step();
+  EXPECT_EQ(legion->roster[0].health, -1);
+  ASSERT_TRUE(RunTo(kLegionMapIntro, 200));
+  ASSERT_TRUE(RunTo(kLegionMap));
+  Press(kLegionMenu);
+  ASSERT_STREQ(WindowText(), "LEGION_Map_Option");
+  Answer(1);  // save
+  Step();
+  Step();
+  ASSERT_STREQ(WindowText(), "LEGION_QuickSave");
+  Answer(1);
+  Step();
+  ASSERT_TRUE(RunTo(kLegionMap, 50));
+  ASSERT_TRUE(LegionSaveHasCampaign());
+  // Continue from the title of a fresh entry.
+  legion->ResetCampaign();
+  NewScene();
+  for (int i = 0; i < 25; ++i) Step();
+  Press(kLegionDownKey);
+  EXPECT_EQ(scene->cursor.index, 1);
+  Press(kLegionConfirm);
+  ASSERT_STREQ(WindowText(), "LEGION_Continue_Msg");
+  Answer(1);
+  Step();
+  ASSERT_TRUE(RunTo(kLegionMapIntro, 100));
+  EXPECT_EQ(legion->map, 2);
+  EXPECT_EQ(legion->node, 1);
+  EXPECT_EQ(legion->turn, 1);
+  EXPECT_EQ(legion->conquered[1], 1);
+  EXPECT_EQ(legion->roster[1].fighter, 3);
+  EXPECT_TRUE(legion->IsNodeOpen(2));
+}
+
+}  // namespace
