@@ -67,8 +67,10 @@ class TutorialRunTest : public SampleTreeTest {
 TEST_F(TutorialRunTest, TheFirstLessonTypesItsGuidesLightsTheSuccessBoxAndClears) {
   std::ostringstream script;
   for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  // Tutorial is the main menu's first entry; the tutorial screen's confirm starts the lesson.
-  script << "sync menu\n9 a\n11 -\n60 a\n62 -\n";
+  // Tutorial is the main menu's first entry; the tutorial screen's confirm (once its screen
+  // has come in) starts the lesson.
+  script << "sync menu\n9 a\n11 -\n";
+  for (uint32_t frame = 60; frame < 260; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
   // In the battle: confirm now and then (each guide wants two presses: the first shows the
   // whole text, the second closes it), and the standing attack ("x") in between.
   script << "sync\n";
