@@ -13,12 +13,17 @@ class GAME_CLegionInfo {
   int32_t GetBattleTime() const { return battleTime; }
   void ApplyToBattle() { ++applied; }
   void StoreBattleResult(int32_t seconds) { storedSeconds = seconds, ++stored; }
+  // The battle pause menu's way back to the legion: its choice and the player's fighter.
+  void SetPauseMenuChoice(int32_t choice) { pauseMenuChoice = choice; }
+  void SetPlayerFighterState(int32_t health, int32_t maxHealth) { playerHealth = health, playerMaxHealth = maxHealth; }
 
   int32_t cpuLevel = 0;
   int32_t battleTime = 0;
   uint32_t applied = 0;
   uint32_t stored = 0;
   int32_t storedSeconds = 0;
+  int32_t pauseMenuChoice = 0;
+  int32_t playerHealth = 0, playerMaxHealth = 0;
   // A return to the legion top is pending; leaving the character select by its question
   // clears it.
   uint32_t pendingFlag = 0;

@@ -1,4 +1,4 @@
-// The mission runtime's record and its plain operations, the pause menu's lesson requests,
+// The mission runtime's record and its plain operations,
 // the mission-end menus and the attaching of a lesson's script.
 #include <cstring>
 #include <iterator>
@@ -24,8 +24,6 @@ bool InMission() {
 }
 
 using mission::IsDummy;
-
-CBattlePauseMenuState& Pause() { return *CBattlePauseMenuState::GetInstance(); }
 
 const GAME_IMissionWorld* g_world = nullptr;
 
@@ -215,18 +213,6 @@ uint32_t GAME_CMissionModeInfo::GetStickDirection() const {
   if (stickY > 0) return 7 + column;
   return column == 1 ? 0 : column == 0 ? 4 : 6;
 }
-
-bool IsPositionResetRequested() { return Pause().positionReset && !Pause().blocking; }
-bool IsTutorialSamplePlayRequested() { return Pause().samplePlay && !Pause().blocking; }
-bool IsTutorialRestartRequested() { return Pause().restart && !Pause().blocking; }
-uint32_t GetPositionResetRequest() { return Pause().positionReset; }
-bool IsChallengeDemoPlayRequested() { return Pause().challengeDemoPlay != 0; }
-void ClearPositionResetRequest() { Pause().positionReset = 0; }
-void ClearTutorialSamplePlayRequest() { Pause().samplePlay = 0; }
-void ClearTutorialRestartRequest() { Pause().restart = 0; }
-void ClearChallengeDemoPlayRequest() { Pause().challengeDemoPlay = 0; }
-uint32_t GetCommandDisplaySetting() { return Pause().commandDisplay; }
-void SetCommandDisplaySetting(uint32_t on) { Pause().commandDisplay = on; }
 
 namespace {
 

@@ -32,11 +32,6 @@ int AnyPlayerPressedStart() {
 
 int IsTutorialClassDOrLater() { return GAME_CTutorialProgress::GetInstance()->tutorialClass >= 3 ? 1 : 0; }
 
-CBattlePauseMenuState* CBattlePauseMenuState::GetInstance() {
-  static CBattlePauseMenuState instance;
-  return &instance;
-}
-
 bool IsTutorialModeGame() { return GAME_GetGameWork().GameMode == kModeTutorial; }
 bool IsChallengeMode() { return GAME_GetGameWork().GameMode == kModeChallenge; }
 int GetControlledSide() { return GAME_GetGameWork().GetCurrentSide(); }

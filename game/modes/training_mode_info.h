@@ -6,6 +6,7 @@
 
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "engine/core/name_buffer.h"
+#include "game/modes/training/battle_pause_menu.h"
 #include "game/modes/training/training_info.h"
 
 class CMenuItemManager;
@@ -306,31 +307,6 @@ int32_t GetTutorialExtraClearCount();
 // 1 when the tutorial progress is in class 3 or later.
 int IsTutorialClassDOrLater();
 
-class CBattlePauseMenuState {
- public:
-  static CBattlePauseMenuState* GetInstance();
-  int open = 0;
-  // The requests its rows make of a lesson or challenge, and the command display.
-  uint32_t positionReset = 0;
-  uint32_t samplePlay = 0;
-  uint32_t restart = 0;
-  uint32_t challengeDemoPlay = 0;
-  uint32_t commandDisplay = 0;
-  uint32_t blocking = 0;  // the battle's blocking state: lesson requests wait
-};
-
-bool IsPositionResetRequested();
-bool IsTutorialSamplePlayRequested();
-bool IsTutorialRestartRequested();
-uint32_t GetPositionResetRequest();
-bool IsChallengeDemoPlayRequested();
-void ClearPositionResetRequest();
-void ClearTutorialSamplePlayRequest();
-void ClearTutorialRestartRequest();
-void ClearChallengeDemoPlayRequest();
-uint32_t GetCommandDisplaySetting();
-void SetCommandDisplaySetting(uint32_t on);
-
 // The mission-end menus of lessons and challenges.
 CMenuItemManager* GetTutorialMissionEndMenu();
 CMenuItemManager* GetChallengeMissionEndMenu();
@@ -340,10 +316,6 @@ void LoadTutorialLessonScript();
 // Attaches entry `entry` of the lesson-script pack in slot 114 (a lesson's next mission).
 void AttachLessonScriptEntry(uint32_t entry);
 
-inline bool IsBattlePauseMenuOpen() { return CBattlePauseMenuState::GetInstance()->open != 0; }
-// Per battle frame: opens or closes the pause menu. The menu does not exist yet, so the
-// open flag stays as its holder set it.
-inline void UpdateBattlePauseMenuOpen() {}
 // A player pressed the start button this frame (either side's menu keys).
 int AnyPlayerPressedStart();
 bool IsTutorialModeGame();

@@ -54,12 +54,6 @@ bool EndsWithoutScene(uint32_t mode) {
   return mode == kModeGallery || mode == kModeTitleDemo || mode == kModeMainMenu || mode > kModeEndless;
 }
 
-// Modes whose battle follows even after a challenger: it lists and loads its files anew.
-bool FightsDespiteChallenger(uint32_t mode) {
-  return mode == kModeStory || mode == kModeNetwork || mode == kModeReplay || mode == kModeLegion ||
-         mode == kModeAbyss;
-}
-
 bool ClearsBattleWordOnChallenger(uint32_t mode) {
   return mode == kModeVersus || mode == kModeTraining || mode == kModeTutorial || mode == kModeChallenge;
 }
@@ -197,7 +191,9 @@ void SCENE_CVSInfo::NextScene() {
   const uint32_t mode = work.GameMode;
   if (EndsWithoutScene(mode) || (mode == kModeNetwork && state.networkBreak)) {
     // No scene follows.
-  } else if (state.challenger && !FightsDespiteChallenger(mode)) {
+  } else if (state.challenger) {
+    // The challenger's join released the battle's load, so no battle can follow in any
+    // mode: the sides are chosen again.
     if (ClearsBattleWordOnChallenger(mode))
       for (GAME_CPlayerRecord& record : work.PlayerRecord) record.BattleResult = 0;
     AddScene<SCENE_CCharSelectFactory>();

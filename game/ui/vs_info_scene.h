@@ -1,8 +1,8 @@
 // The VS screen: starts the battle's load task (held back from reading), loads
 // "vsinfo.pac", each side's art and name plate and the screen's music, builds the screen's
-// objects and lets the load read while it shows; then creates the battle, or the character
-// select after a challenger joined, by game mode. Its progress lives in the UI manager's
-// VSInfoState; its objects run VSInfo_CBase (scene number 10).
+// objects and lets the load read while it shows; then creates the battle by game mode, or
+// the character select in any mode after a challenger joined. Its progress lives in the
+// UI manager's VSInfoState; its objects run VSInfo_CBase (scene number 10).
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct InputRegistry {
   size_t scriptNext = 0;
   uint32_t scriptFrame = 0;
   uint8_t scriptKeys[script::PadStep::kMaxKeys] = {};  // the keys the script holds down
+  std::atomic<int> scriptComputerFights{0};            // a "computer" line was passed
 };
 
 InputRegistry& Registry();

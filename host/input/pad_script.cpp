@@ -87,6 +87,13 @@ int Fail(std::string* error, size_t line, const char* what, std::string_view det
   return 0;
 }
 
+// The last step that is not a "computer" line; null for none.
+const PadStep* LastTimedStep(const std::vector<PadStep>& steps) {
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    if (!it->computer) return &*it;
+  return nullptr;
+}
+
 }  // namespace
 
 int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::string* error) {
@@ -100,6 +107,15 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
+    if (line == "computer") {
+      PadStep step;
+      step.computer = true;
+      // It takes no frame of its own: it plays right after the step before it.
+      const PadStep* last = LastTimedStep(*steps);
+      step.frame = last && !last->sync ? last->frame : 0;
+      steps->push_back(step);
+      continue;
+    }
     if (line == "sync" || line == "sync menu" || line == "sync select") {
       PadStep step;
       step.sync = true;
@@ -111,8 +127,8 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     if (gap == std::string_view::npos) return Fail(error, lineNumber, "a frame and buttons are expected");
     PadStep step;
     if (!ParseFrame(line.substr(0, gap), &step.frame)) return Fail(error, lineNumber, "bad frame ", line.substr(0, gap));
-    if (!steps->empty() && !steps->back().sync && step.frame <= steps->back().frame)
-      return Fail(error, lineNumber, "frames must rise");
+    const PadStep* last = LastTimedStep(*steps);
+    if (last && !last->sync && step.frame <= last->frame) return Fail(error, lineNumber, "frames must rise");
     std::string_view bad;
     if (!ParseButtons(Trim(line.substr(gap)), &step, &bad)) return Fail(error, lineNumber, "unknown button ", bad);
     steps->push_back(step);
@@ -129,6 +145,7 @@ void StartPadScript(std::vector<PadStep> steps) {
   r.script = std::move(steps);
   r.scriptNext = 0;
   r.scriptFrame = 0;
+  r.scriptComputerFights = 0;
 }
 
 uint32_t PadScriptFrame() {
@@ -142,11 +159,16 @@ void SyncPadScript(SyncPoint point) {
   size_t next = r.scriptNext;
   while (next < r.script.size() && !r.script[next].sync) ++next;
   if (r.scriptPad < 0 || next == r.script.size() || r.script[next].point != point) return;
+  // A "computer" line among the steps cut short still counts.
+  for (size_t i = r.scriptNext; i < next; ++i)
+    if (r.script[i].computer) r.scriptComputerFights = 1;
   r.scriptNext = next + 1;
   r.scriptFrame = 1;
   if (detail::PadEntry* pad = detail::FindPad(r.scriptPad)) pad->xpad.buttons = 0;
   detail::HoldScriptKeys(r, nullptr);
 }
+
+int PadScriptLetsComputerFight() { return detail::Registry().scriptComputerFights.load(std::memory_order_relaxed); }
 
 }  // namespace host::script
 
@@ -169,9 +191,13 @@ void StepPadScript() {
   PadEntry* pad = FindPad(r.scriptPad);
   // A sync line holds the script until the game's sync point.
   while (r.scriptNext < r.script.size() && !r.script[r.scriptNext].sync && r.script[r.scriptNext].frame <= r.scriptFrame) {
-    if (pad) pad->xpad.buttons = r.script[r.scriptNext].buttons;
-    HoldScriptKeys(r, &r.script[r.scriptNext]);
-    ++r.scriptNext;
+    const script::PadStep& step = r.script[r.scriptNext++];
+    if (step.computer) {
+      r.scriptComputerFights = 1;
+      continue;
+    }
+    if (pad) pad->xpad.buttons = step.buttons;
+    HoldScriptKeys(r, &step);
   }
   ++r.scriptFrame;
 }

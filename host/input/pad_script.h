@@ -8,7 +8,10 @@
 // the next of the main menu (the first frame its entries take keys): there the steps
 // before it stop, the pad lets go of its buttons and the steps after it count their frames
 // from the sync point (frame 1 is the first input update after it: a battle's frame 1),
-// rising anew. A sync point of the other kind leaves a waiting script as it is.
+// rising anew. A sync point of the other kind leaves a waiting script as it is. A line
+// "computer" hands the fighting to the computer from there on: in every local battle the
+// computer fights for the sides people play, while the script still walks the menus (for
+// long unattended runs, such as a whole arcade run).
 // Parse the text, then Start plays it on a new scripted pad (the scripted back end must be
 // selected).
 #pragma once
@@ -27,6 +30,7 @@ struct PadStep {
   uint16_t buttons = 0;  // XPadButton bits
   uint8_t keys[kMaxKeys] = {};  // scan codes held on the keyboard; 0 none
   bool sync = false;     // a "sync" line: no frame or buttons of its own
+  bool computer = false; // a "computer" line: none either; takes effect after the step before it
   SyncPoint point = kSyncBattle;
 };
 
@@ -43,5 +47,8 @@ uint32_t PadScriptFrame();
 // The game's sync point: a playing script whose next sync line is of this kind goes on
 // after it.
 void SyncPadScript(SyncPoint point = kSyncBattle);
+// 1 once the playing script has passed a "computer" line: people's sides fight as the
+// computer. Lock-free, for the battle's per-object question.
+int PadScriptLetsComputerFight();
 
 }  // namespace host::script

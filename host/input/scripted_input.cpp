@@ -16,6 +16,7 @@ void Reset() {
   std::memset(Registry().scriptKeys, 0, sizeof(Registry().scriptKeys));
   Registry().scriptPad = -1;
   Registry().script.clear();
+  Registry().scriptComputerFights = 0;
 }
 
 void SetKey(uint8_t code, int down) {

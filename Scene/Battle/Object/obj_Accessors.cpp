@@ -13,6 +13,7 @@
 #include "game/framework/system_manager.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ bool OBJ_CBase::IsCPU() const {
     const uint32_t mission = Mission::GetInstance()->flags;
     return (mission & Mission::kEnemyCpu) && player != work.GetCurrentSide() && !(mission & Mission::kSamplePlaying);
   }
+  // A scripted run may hand people's fighting to the computer; the sides stay people's for
+  // everything else. A network match's or a replay's inputs come from elsewhere.
+  if (host::script::PadScriptLetsComputerFight() && work.GameMode != kModeNetwork && work.GameMode != kModeReplay)
+    return true;
   return !work.IsPlayerHuman(player);
 }
 

@@ -60,7 +60,7 @@ class BattleSceneTest : public LoadFolderTest {
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     GAME_GetNetSequence()->Reset();
     GetReplayData()->playbackState = 0;
-    CBattlePauseMenuState::GetInstance()->open = 0;
+    GetBattlePauseMenu()->active = 0;
     for (int p = 0; p < 2; ++p) {
       fighter_[p].player = p;
       fighter_[p].maxHealth = fighter_[p].health = 10000;
@@ -74,7 +74,7 @@ class BattleSceneTest : public LoadFolderTest {
     manager_->fighter[0] = manager_->fighter[1] = nullptr;
     VX_GetSystemManager()->application = saved_;
     GAME_GetNetworkSession()->Reinitialise();
-    CBattlePauseMenuState::GetInstance()->open = 0;
+    GetBattlePauseMenu()->active = 0;
     LoadFolderTest::TearDown();
   }
 
@@ -182,12 +182,12 @@ TEST_F(BattleSceneTest, APauseFreezesTheWorldButTheFrameGoesOn) {
   Seq& seq = manager_->sequence;
   seq.phase = Seq::kFight;
   const int32_t timer = seq.timer;
-  CBattlePauseMenuState::GetInstance()->open = 1;
+  GetBattlePauseMenu()->active = 1;
   manager_->slowMotionFrames = 5;
   for (int i = 0; i < 10; ++i) scene->Update();
   EXPECT_EQ(seq.timer, timer);
   EXPECT_EQ(manager_->slowMotionFrames, 5);
-  CBattlePauseMenuState::GetInstance()->open = 0;
+  GetBattlePauseMenu()->active = 0;
   scene->Update();
   EXPECT_EQ(seq.timer, timer - 1);
   EXPECT_EQ(manager_->slowMotionFrames, 4);

@@ -759,7 +759,10 @@ class MissionTest : public SequenceTest {
     SequenceTest::SetUp();
     engine().StopAll();
     *mission() = GAME_CMissionModeInfo();
-    *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
+    CBattlePauseMenu* pause = GetBattlePauseMenu();
+    pause->active = 0;
+    pause->positionResetRequest = pause->samplePlayRequest = pause->lessonRestartRequest = 0;
+    pause->challengeDemoRequest = pause->commandDisplay = 0;
     GetTutorialMissionEndMenu()->SetActive(0);
     *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
     saved_ = VX_GetSystemManager()->menuKey[0];
@@ -857,12 +860,12 @@ TEST_F(MissionTest, AKnockOutRestartsTheLessonWithoutAdvancingTheRound) {
   // A position reset from the pause menu runs the next try at once, without the intro.
   engine().GetEvent(seq().announcement)->ended = 1;
   ASSERT_TRUE(RunToFight());
-  CBattlePauseMenuState::GetInstance()->positionReset = 1;
+  GetBattlePauseMenu()->positionResetRequest = 1;
   Frame();
   Frame();
   EXPECT_EQ(seq().phase, Seq::kFight);
   EXPECT_EQ(seq().step, 0);
-  EXPECT_EQ(CBattlePauseMenuState::GetInstance()->positionReset, 0u);
+  EXPECT_EQ(GetBattlePauseMenu()->positionResetRequest, 0u);
   EXPECT_EQ(seq().roundNumber, 1);
 }
 
@@ -877,7 +880,7 @@ TEST_F(MissionTest, TheMenuKeyAsksForANewTry) {
 
 TEST_F(MissionTest, ASamplePlayStartsTheCoachDemoAndEndsWithIt) {
   StartLessonFight();
-  CBattlePauseMenuState::GetInstance()->samplePlay = 1;
+  GetBattlePauseMenu()->samplePlayRequest = 1;
   Frame();
   Frame();
   EXPECT_EQ(mission()->demoActive, 1u) << "the coach demo started";

@@ -114,7 +114,10 @@ void ResetMission() {
   LessonEvents().StopAll();
   ArcadeEvents().StopAll();
   *MissionInfo() = Mission();
-  *CBattlePauseMenuState::GetInstance() = CBattlePauseMenuState();
+  CBattlePauseMenu* pause = GetBattlePauseMenu();
+  pause->active = 0;
+  pause->positionResetRequest = pause->samplePlayRequest = pause->lessonRestartRequest = 0;
+  pause->challengeDemoRequest = pause->commandDisplay = 0;
   GetTutorialMissionEndMenu()->SetActive(0);
   GetChallengeMissionEndMenu()->SetActive(0);
   *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
@@ -215,6 +218,50 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
                    {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x996aba9391c77cf7ull, 0x2bdedadb7ac6454bull, 0x2bcafa69617d7013ull}});
+  // A lesson paused in its fight: the frames under the pause menu simulate nothing, and the
+  // menu's "restart" (decided on the 20th paused frame, served once the menu has closed) starts
+  // a new try through the intro. Facts: the battle frames the pause took, the menu open then,
+  // the request waiting while paused, the new try's round, and the request cleared.
+  flows.push_back({"paused lesson",
+                   kModeTutorial,
+                   900,
+                   [](FlowState& s) {
+                     ResetMission();
+                     AttachIdleEvents(LessonEvents(), {"Tutorial01_00_01"});
+                     s.keysPad = 0;
+                     s.savedKeys = VX_GetSystemManager()->menuKey[0];
+                     VX_GetSystemManager()->menuKey[0] = &s.keys;
+                   },
+                   [](FlowState& s, uint32_t frame) {
+                     s.Track();
+                     if (s.At(Seq::kIntroEvent, 0)) MissionInfo()->stepsTarget = 1;
+                     if (s.At(Seq::kIntroEvent, 30)) FlowState::FinishEvent(LessonEvents());
+                     const bool first = s.goals == 0;
+                     s.keys.pressedMask = first && s.At(Seq::kFight, 60) ? kStartMask : 0;
+                     if (first && s.At(Seq::kFight, 61)) s.facts.push_back(frame), s.facts.push_back(IsBattlePauseMenuOpen());
+                     if (first && s.At(Seq::kFight, 80)) {
+                       GetBattlePauseMenu()->cursor = CBattlePauseMenu::kTutorialRestart;
+                       s.keys.pressedMask = GAME_GetButtonMask(3, 0);
+                     }
+                     if (first && s.At(Seq::kFight, 82)) {
+                       s.facts.push_back(IsTutorialRestartRequested());
+                       s.facts.push_back(GetBattlePauseMenu()->lessonRestartRequest);
+                     }
+                     if (first && s.inPhase > 61 && !IsBattlePauseMenuOpen()) {
+                       s.facts.push_back(int64_t(frame) - s.facts[0]);
+                       ++s.goals;
+                     }
+                     if (s.goals == 1 && s.At(Seq::kIntroEvent, 0)) {
+                       s.facts.push_back(Sequence().roundNumber);
+                       s.facts.push_back(GetBattlePauseMenu()->lessonRestartRequest);
+                       ++s.goals;
+                     }
+                   },
+                   nullptr,
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
+                   {133, 1, 0, 1, 0, 1, 0},
+                   {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x8cd98ad8dcb770c4ull,
+                    0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,

@@ -77,7 +77,7 @@ class Run {
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     GAME_GetNetSequence()->Reset();
     GAME_GetNetworkSession()->Reinitialise();
-    CBattlePauseMenuState::GetInstance()->open = 0;
+    GetBattlePauseMenu()->active = 0;
     for (int side = 0; side < 2; ++side) setup_.fighters[side] = desc.fighters[side];
     setup_.sampleFighters = desc.sampleFighters;
     setup_.seeds[0] = desc.seeds[0][0];

@@ -73,7 +73,7 @@ class ReplayDataTest : public ::testing::Test {
     SetReplayBattleLink(nullptr);
     for (int pad = 0; pad < 2; ++pad) VX_GetSystemManager()->battleKey[pad] = nullptr;
     SetGlobalParam(kForcedParam, 0);
-    CBattlePauseMenuState::GetInstance()->open = 0;
+    GetBattlePauseMenu()->active = 0;
     GAME_GetGameWork().GameMode = 0;
   }
 
@@ -187,7 +187,7 @@ TEST_F(ReplayDataTest, ForcedRecordingStoresBothSidesAndPlaysThemBack) {
   for (int f = 0; f < 4; ++f) {
     keys[0].rawMask = pad0[f] | (1u << 24);  // the start key has no place in a word
     keys[1].rawMask = pad1[f];
-    CBattlePauseMenuState::GetInstance()->open = f == 2;
+    GetBattlePauseMenu()->active = f == 2;
     for (int pad = 0; pad < 2; ++pad) replay->RecordInput(pad);
     words[0][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(0, pad0[f], 0));
     words[1][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(1, pad1[f], 0));
@@ -253,7 +253,7 @@ TEST_F(ReplayDataTest, NetworkMatchRecordsTheExchangedWords) {
   // The other side's word of frame 1 arrives; the pause menu is open here.
   net->Loopback().remote[0][1][1] = 0x26;
   net->Loopback().deliveries.push_back({0, 0, 1, 0, 2});
-  CBattlePauseMenuState::GetInstance()->open = 1;
+  GetBattlePauseMenu()->active = 1;
   keys[0].rawMask = kMaskRight;
   for (int frame = 0; frame < 2; ++frame) {
     net->DispatchMessages();

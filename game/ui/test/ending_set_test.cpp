@@ -1,6 +1,7 @@
 // The ending's command set: which label each text child shows and how, the staff line's
 // second line and its bounds, a missing label, and the opcodes it answers.
 #include <string>
+#include <vector>
 
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -18,11 +19,23 @@ class EndingSetTest : public MatchScreenTest {
     GAME_GetGameWork().SceneId = SCENE_CEnding::kSceneNumber;
     savedLanguage_ = CSaveDataManager::GetSaveData()->GetU32(kSaveLanguage);
     GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
-    pack_ = kit::WriteSampleTextPack({{"ARC_DV", u"DV"}, {"LONG", std::u16string(600, u'L')}, {"SHORT", u"STAFF"}});
-    uint32_t text = 0;
-    ASSERT_EQ(CreateSceneText(pack_.data(), uint32_t(pack_.size()), &text), 1);
+    // Four tables, each of its own texts and label order, so a text read from the wrong
+    // one shows. The second staff pack's labels differ from the first's: its line is
+    // found by the first pack's label index.
+    packs_ = {kit::WriteSampleTextPack({{"SHORT", u"ARCADE SHORT"}, {"ARC_DV", u"ARCADE DV"}}),
+              kit::WriteSampleTextPack(
+                  {{"ARC_DV", u"STAFF0 DV"}, {"LONG", std::u16string(600, u'L')}, {"SHORT", u"STAFF0 SHORT"}}),
+              kit::WriteSampleTextPack(
+                  {{"ONE", u"STAFF1 ONE"}, {"TWO", std::u16string(600, u'M')}, {"THREE", u"STAFF1 THREE"}}),
+              kit::WriteSampleTextPack({{"LONG", u"STAFF2 LONG"}, {"SHORT", u"STAFF2 SHORT"}})};
+    uint32_t text[4] = {};
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(CreateSceneText(packs_[i].data(), uint32_t(packs_[i].size()), &text[i]), 1);
     EndingState& s = manager->endingState;
-    s.arcadeText = s.staffText0 = s.staffText1 = s.staffText2 = text;
+    s.arcadeText = text[0];
+    s.staffText0 = text[1];
+    s.staffText1 = text[2];
+    s.staffText2 = text[3];
     kit::UiScript script;
     script.names = {"ARC_DV", "LONG", "SHORT", "MISSING"};
     script.entries = {{"Main",
@@ -49,34 +62,45 @@ class EndingSetTest : public MatchScreenTest {
   }
   static std::u16string Units(const char* text) { return reinterpret_cast<const char16_t*>(text); }
 
-  kit::Bytes pack_;
+  std::vector<kit::Bytes> packs_;
   uint32_t savedLanguage_ = 0;
 };
 
-TEST_F(EndingSetTest, EachKindShowsItsLabelAndTheStaffLinesStayWithinTheirHalves) {
+TEST_F(EndingSetTest, EachKindShowsItsLabelFromItsOwnTableAndTheStaffLinesStayWithinTheirHalves) {
   SetLanguage(0);
   const std::vector<GAME_CETCObjParam*> c = Children();
   ASSERT_EQ(c.size(), 5u);
+  // The ending text: its label (index 1) and text from the ending's table.
   EXPECT_EQ(c[0]->kind, Ending_CBase::kEndingText);
+  EXPECT_EQ(c[0]->userInt[0], 1u);
   ASSERT_EQ(c[0]->textSlotCount, 1u);
-  EXPECT_EQ(Units(c[0]->textSlots[0].text), u"DV");
+  EXPECT_EQ(Units(c[0]->textSlots[0].text), u"ARCADE DV");
   EXPECT_EQ(c[0]->textSlots[0].flags, 0x20101u);
-  // A left staff line: its first line stops at 127 units, the second, from unit 128, at 383.
+  // A left staff line of label LONG (index 1 of staff table 0): its first line, from staff
+  // table 0, stops at 127 units; the second, entry 1 of staff table 1 from unit 128, at 383.
   EXPECT_EQ(c[1]->kind, Ending_CBase::kStaffText);
+  EXPECT_EQ(c[1]->userInt[0], 1u);
+  EXPECT_EQ(c[1]->userInt[1], 1u);
   EXPECT_EQ(c[1]->position.x, 100.0f);
   EXPECT_EQ(c[1]->position.y, 200.0f);
   ASSERT_EQ(c[1]->textSlotCount, 2u);
   EXPECT_EQ(c[1]->textSlots[0].flags, 0x20100u);
   EXPECT_EQ(Units(c[1]->textSlots[0].text), std::u16string(127, u'L'));
   EXPECT_EQ(c[1]->textSlots[1].text, c[1]->text + 2 * Ending_CBase::kSecondLineAt);
-  EXPECT_EQ(Units(c[1]->textSlots[1].text), std::u16string(383, u'L'));
+  EXPECT_EQ(Units(c[1]->textSlots[1].text), std::u16string(383, u'M'));
   EXPECT_EQ(c[1]->textSlots[1].offset.y, 24.0f);
   EXPECT_EQ(reinterpret_cast<const char16_t*>(c[1]->text)[511], u'\0');
+  // A centred line of label SHORT (index 2): staff table 0's text, then staff table 1's
+  // entry 2, whatever its label.
   EXPECT_EQ(c[2]->textSlots[0].flags, 0x20101u) << "the centred line";
-  EXPECT_EQ(Units(c[2]->textSlots[1].text), u"STAFF");
+  ASSERT_EQ(c[2]->textSlotCount, 2u);
+  EXPECT_EQ(Units(c[2]->textSlots[0].text), u"STAFF0 SHORT");
+  EXPECT_EQ(Units(c[2]->textSlots[1].text), u"STAFF1 THREE");
+  // The third staff kind: label SHORT (index 1) of staff table 2.
   EXPECT_EQ(c[3]->kind, Ending_CBase::kStaffTextB);
+  EXPECT_EQ(c[3]->userInt[0], 1u);
   ASSERT_EQ(c[3]->textSlotCount, 1u);
-  EXPECT_EQ(Units(c[3]->textSlots[0].text), u"STAFF");
+  EXPECT_EQ(Units(c[3]->textSlots[0].text), u"STAFF2 SHORT");
   EXPECT_EQ(c[3]->position.x, 5.0f);
   // A label the text lacks shows nothing.
   EXPECT_EQ(int32_t(c[4]->userInt[0]), -1);

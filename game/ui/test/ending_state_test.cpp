@@ -2,17 +2,25 @@
 // preset and no battle played: the graph by join mode and where each finish leads, the
 // skip, the score line, the score upload against a scripted leaderboard, and the unlocks
 // a finished ending records.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <typeinfo>
 
 #include "Scene/Consumer/cons_NoticeLine.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/achievement_queue.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/fade_task.h"
 #include "game/framework/key_config.h"
 #include "game/framework/match_setup.h"
+#include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/online/test/ranking_double.h"
+#include "game/ui/ending_scene.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/test/match_screen_fixture.h"
 
@@ -172,22 +180,74 @@ TEST_F(EndingStateTest, EachFinishLeadsToItsScene) {
   }
 }
 
-TEST_F(EndingStateTest, StartSkipsEachPartWithAFadeAndTheGalleryAlsoTakesButtonTwo) {
+// Each part is revealed over 30 frames from a screen covered at once; start covers it again
+// over 30 frames, and the part ends on the frame the cover is whole. The fade controller
+// runs before the scene in a frame, as its task's priority puts it.
+TEST_F(EndingStateTest, StartSkipsEachPartWithAThirtyFrameFade) {
+  for (uint32_t n = 0; n < GAME_CFadeState::kLayers; ++n) {
+    GAMEDX_CFadeTaskFactory factory(n, n == 1 ? 0xFFFFFF : 0x000000);
+    ASSERT_EQ(GAME_CFadeController::SetLayer(&factory, n), 1);
+  }
+  GAME_CFadeTask* cover = GAME_CFadeController::GetLayer(0);
+  auto frame = [&] {
+    GAME_CFadeController::UpdateLayers();
+    Step();
+  };
   Run(kModeArcade, 0, 10);
   State().Reset();
-  for (int32_t expected : {E::kAdditionalScene, E::kStaffRoll, E::kFinished}) {
-    Step();
+  for (int32_t next : {E::kAdditionalScene, E::kStaffRoll, E::kFinished}) {
+    const int32_t part = State().state;
+    const bool coveredAtOnce = part != E::kEndingText;
+    if (coveredAtOnce) {
+      EXPECT_EQ(cover->active, 1u);
+      EXPECT_EQ(cover->counter, cover->duration) << "part " << part << " begins on a covered screen";
+    }
+    frame();
+    if (coveredAtOnce) {
+      EXPECT_EQ(cover->direction, GAME_CFadeTask::kUncover);
+      EXPECT_EQ(cover->duration, 30);
+      // The reveal: the cover shrinks a thirtieth a frame and is gone after 30 frames.
+      for (int32_t f = 1; f <= 30; ++f) {
+        frame();
+        EXPECT_EQ(cover->counter, 30 - f) << "part " << part << ", frame " << f;
+      }
+      EXPECT_EQ(cover->active, 0u);
+    }
     Press(1, kStartKey);
-    Step();
+    frame();
     EXPECT_EQ(State().fading, 0u) << "the other side's start";
     Press(0, kStartKey);
-    Step();
-    EXPECT_EQ(State().fading, 1u);
+    frame();
     Release();
-    // Without fade layers the fade counts as over.
-    Step();
-    EXPECT_EQ(State().state, expected);
+    EXPECT_EQ(State().fading, 1u);
+    EXPECT_EQ(cover->direction, GAME_CFadeTask::kCover);
+    EXPECT_EQ(cover->duration, 30);
+    for (int32_t f = 1; f < 30; ++f) {
+      frame();
+      EXPECT_EQ(cover->counter, f) << "part " << part << ", frame " << f;
+      ASSERT_EQ(State().state, part) << "the part ended " << 30 - f << " frames early";
+    }
+    frame();
+    EXPECT_EQ(State().state, next) << "the part did not end on the 30th frame";
+    EXPECT_EQ(State().fading, 0u);
   }
+  for (auto& layer : GAME_GetFadeController()->layers) layer.reset();
+}
+
+TEST_F(EndingStateTest, OnlyTheCurrentSidesStartSkipsAndTheGalleryAlsoTakesButtonTwo) {
+  Run(kModeArcade, 0, 10);
+  State().Reset();
+  Step();
+  Press(1, kStartKey);
+  Step();
+  EXPECT_EQ(State().fading, 0u) << "the other side's start";
+  Press(0, kStartKey);
+  Step();
+  EXPECT_EQ(State().fading, 1u);
+  Release();
+  // Without fade layers the fade counts as over.
+  Step();
+  EXPECT_EQ(State().state, E::kAdditionalScene);
   Run(kModeGallery, 0, 0);
   State().state = E::kStaffRoll;
   State().Reset();
@@ -205,6 +265,28 @@ TEST_F(EndingStateTest, StartSkipsEachPartWithAFadeAndTheGalleryAlsoTakesButtonT
   Press(0, GAME_GetButtonMask(2, 0));
   Step();
   EXPECT_EQ(State().fading, 0u);
+}
+
+// The first pack the ending asks for: fighter 18's own common images, everyone else's
+// shared ones. In an empty folder each ask is refused by its path, which names it.
+TEST_F(EndingStateTest, Fighter18LoadsItsOwnCommonImagePack) {
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof(here)), nullptr);
+  std::string folder = (std::filesystem::temp_directory_path() / "ks_ending_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  for (const auto& [fighter, own] : {std::pair<int32_t, bool>{18, true}, {0, false}, {17, false}, {2, false}}) {
+    VX_ForgetRefusals();
+    Run(kModeArcade, fighter, 10);
+    SCENE_CEndingFactory factory;
+    static_cast<SCENE_CEnding*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority))->RequestLoads();
+    EXPECT_EQ(VX_RefusalCount("data/etc/edimg_02.pac"), own ? 1u : 0u) << "fighter " << fighter;
+    EXPECT_EQ(VX_RefusalCount("data/etc/edimg_00.pac"), own ? 0u : 1u) << "fighter " << fighter;
+    app_.TaskList().DeleteAll();
+  }
+  VX_ForgetRefusals();
+  ASSERT_EQ(::chdir(here), 0);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(EndingStateTest, TheScoreLineBlanksLeadingZerosAndCommas) {
@@ -345,48 +427,75 @@ TEST_F(EndingStateTest, OfflineTheUploadFailsWithoutANotice) {
   EXPECT_STREQ(GetNoticeLine()->text.c_str(), "");
 }
 
-TEST_F(EndingStateTest, RecordUnlocksMarksItemsByModeAndFighter) {
+// The play counters by kind: the arcade ending counts the kind of the save's play setting
+// (0 to 5; another setting counts none), the score mode kind 8, its variant kind 9.
+TEST_F(EndingStateTest, RecordUnlocksMarksItemsCountsPlaysAndQueuesAchievementsByModeAndFighter) {
   const struct {
     uint32_t mode;
     int32_t fighter;
     int32_t state;
     uint32_t variant;
+    int32_t playSetting;
     std::vector<int> seen;
     std::vector<int> unseen;
+    std::vector<uint32_t> counted;
     std::vector<uint32_t> achievements;
   } cases[] = {
-      {kModeArcade, 0, 0, 0, {0, 1, 2, 3, 4, 42, 5, 6, 46, 382}, {7, 383}, {2}},
-      {kModeArcade, 18, 0, 0, {0, 4, 43, 44, 45, 64, 382}, {42, 5}, {2}},
-      {kModeArcade, 13, 0, 0, {33, 59}, {42}, {2}},
-      {kModeScoreAttack, 4, 0, 0, {382}, {0, 15}, {4}},
-      {kModeScoreAttack, 4, 0, 1, {382}, {0}, {}},
-      {kModeStory, 11, E::kStoryStaffRoll, 0, {383}, {384, 382}, {}},
-      {kModeStory, 11, E::kPreviousTitleStaffRoll, 0, {384}, {383}, {}},
-      {kModeGallery, 0, E::kStaffRoll, 0, {}, {0, 382, 383}, {}},
+      {kModeArcade, 0, 0, 0, 0, {0, 1, 2, 3, 4, 42, 5, 6, 46, 382}, {7, 383}, {0}, {2}},
+      {kModeArcade, 18, 0, 0, 5, {0, 4, 43, 44, 45, 64, 382}, {42, 5}, {5}, {2}},
+      {kModeArcade, 13, 0, 0, 3, {33, 59}, {42}, {3}, {2}},
+      {kModeArcade, 7, 0, 0, 6, {21, 22, 53, 42}, {23}, {}, {2}},
+      {kModeArcade, 7, 0, 0, -1, {21}, {}, {}, {2}},
+      {kModeScoreAttack, 4, 0, 0, 2, {382}, {0, 15}, {8}, {4}},
+      {kModeScoreAttack, 4, 0, 1, 2, {382}, {0}, {9}, {}},
+      {kModeStory, 11, E::kStoryStaffRoll, 0, 0, {383}, {384, 382}, {}, {}},
+      {kModeStory, 11, E::kPreviousTitleStaffRoll, 0, 0, {384}, {383}, {}, {}},
+      {kModeGallery, 0, E::kStaffRoll, 0, 0, {}, {0, 382, 383}, {}, {}},
   };
   for (const auto& c : cases) {
     CSaveDataManager* save = CSaveDataManager::GetInstance();
     save->ResetAndDefaults();
+    save->Live().SetU32(kSaveFirstOption, uint32_t(c.playSetting));
     GetAchievementManager()->Clear();
     Run(c.mode, c.fighter, 10);
     Record().Variant = c.variant;
     State().state = c.state;
     State().RecordUnlocks(int32_t(c.mode), c.fighter);
-    for (int item : c.seen) EXPECT_EQ(save->IsSeen(item), 1) << c.mode << "/" << c.fighter << " item " << item;
-    for (int item : c.unseen) EXPECT_EQ(save->IsSeen(item), 0) << c.mode << "/" << c.fighter << " item " << item;
+    const std::string what = std::to_string(c.mode) + "/" + std::to_string(c.fighter) + "/" +
+                             std::to_string(c.playSetting);
+    for (int item : c.seen) EXPECT_EQ(save->IsSeen(item), 1) << what << " item " << item;
+    for (int item : c.unseen) EXPECT_EQ(save->IsSeen(item), 0) << what << " item " << item;
+    std::vector<uint32_t> counted;
+    for (uint32_t kind = 0; kind < kSavePlayKinds; ++kind) {
+      uint32_t count = 0;
+      save->GetPlayReward(kind, &count, nullptr, nullptr);
+      if (count) counted.push_back(kind);
+      EXPECT_LE(count, 1u) << what << " kind " << kind;
+    }
+    EXPECT_EQ(counted, c.counted) << what;
     uint32_t* numbers = nullptr;
     uint32_t count = 0;
     GetAchievementManager()->GetPending(&numbers, &count);
-    EXPECT_EQ(std::vector<uint32_t>(numbers, numbers + count), c.achievements) << c.mode << "/" << c.fighter;
+    EXPECT_EQ(std::vector<uint32_t>(numbers, numbers + count), c.achievements) << what;
   }
-  // Off the main pad no achievement is pushed.
+  // Off the main pad neither an achievement is pushed nor a play counted; the items are.
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  save->ResetAndDefaults();
   GetAchievementManager()->Clear();
   GAME_GetGameWork().ControllingPad = 1;
-  Run(kModeArcade, 0, 10);
-  State().RecordUnlocks(kModeArcade, 0);
+  for (uint32_t mode : {kModeArcade, kModeScoreAttack}) {
+    Run(mode, 0, 10);
+    State().RecordUnlocks(int32_t(mode), 0);
+  }
   uint32_t count = 0;
   GetAchievementManager()->GetPending(nullptr, &count);
   EXPECT_EQ(count, 0u);
+  for (uint32_t kind = 0; kind < kSavePlayKinds; ++kind) {
+    uint32_t plays = 0;
+    save->GetPlayReward(kind, &plays, nullptr, nullptr);
+    EXPECT_EQ(plays, 0u) << "kind " << kind;
+  }
+  EXPECT_EQ(save->IsSeen(382), 1);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(VSInfoTest, TheNextSceneFollowsTheMode) {
       {kModeSingleBattle, 0, 0, &typeid(SCENE_CBattle), false},
       {kModeEndless, 1, 0, &typeid(SCENE_CCharSelect), false},
       {kModeStory, 0, 0, &typeid(SCENE_CBattle), false},
-      {kModeAbyss, 1, 0, &typeid(SCENE_CBattle), false},
+      {kModeAbyss, 0, 0, &typeid(SCENE_CBattle), false},
       {kModeVersus, 0, 0, &typeid(SCENE_CBattle), false},
       {kModeVersus, 1, 0, &typeid(SCENE_CCharSelect), true},
       {kModeTraining, 1, 0, &typeid(SCENE_CCharSelect), true},
@@ -268,29 +268,36 @@ TEST_F(VSInfoTest, OnlyANetworkBattlesBuildMarksTheThreeStorageJobs) {
   std::fill(jobs, jobs + 3, 0u);
 }
 
-// Story, network, replay, legion and abyss fight on after a challenger: the load it
-// cancelled is made again by the battle; the other modes choose the sides again.
-TEST_F(VSInfoTest, AChallengerSendsOnlySomeModesBackToCharacterSelect) {
+// A challenger's join released the battle's load: whatever the mode, no battle follows.
+// Modes with a battle go back to the character select (versus, training, tutorial and
+// challenge clearing both players' per-battle word first); the modes without a next scene
+// and a broken network match stay without one.
+TEST_F(VSInfoTest, AChallengerNeverLeadsToTheBattle) {
+  enum Next { kSelect, kSelectCleared, kNone };
   const struct {
     uint32_t mode;
-    bool battle;
-  } cases[] = {{0, false}, {1, false}, {2, true},   {3, false},  {4, true},   {5, false}, {6, false},
-               {8, true},  {10, false}, {11, false}, {12, true}, {14, false}, {15, true}, {16, false}};
+    uint32_t networkBreak;
+    Next next;
+  } cases[] = {{0, 0, kSelect},         {1, 0, kSelect},          {2, 0, kSelect},  {3, 0, kSelectCleared},
+               {4, 0, kSelect},         {4, 1, kNone},            {5, 0, kSelect},  {6, 0, kSelect},
+               {7, 0, kNone},           {8, 0, kSelect},          {9, 0, kNone},    {10, 0, kSelectCleared},
+               {11, 0, kSelectCleared}, {12, 0, kSelect},         {13, 0, kNone},   {14, 0, kSelectCleared},
+               {15, 0, kSelect},        {16, 0, kSelect},         {17, 0, kNone}};
   for (const auto& c : cases) {
     GAME_CGameWork& work = GAME_GetGameWork();
     work.GameMode = c.mode;
     for (GAME_CPlayerRecord& record : work.PlayerRecord) record.BattleResult = 5;
     State().challenger = 1;
-    State().networkBreak = 0;
+    State().networkBreak = c.networkBreak;
     VX_TaskNode* next = Leave();
-    ASSERT_NE(next, nullptr) << c.mode;
-    EXPECT_EQ(typeid(*next), c.battle ? typeid(SCENE_CBattle) : typeid(SCENE_CCharSelect)) << c.mode;
-    if (c.battle) {
-      for (const GAME_CPlayerRecord& record : work.PlayerRecord) EXPECT_EQ(record.BattleResult, 5u) << c.mode;
-      ASSERT_EQ(FindBattleLoad(), nullptr);
-      static_cast<SCENE_CBattle*>(next)->RequestLoads();
-      EXPECT_NE(FindBattleLoad(), nullptr) << "the battle lists its files again " << c.mode;
+    if (c.next == kNone) {
+      EXPECT_EQ(next, nullptr) << "mode " << c.mode;
+    } else {
+      ASSERT_NE(next, nullptr) << "mode " << c.mode;
+      EXPECT_EQ(typeid(*next), typeid(SCENE_CCharSelect)) << "mode " << c.mode;
     }
+    const uint32_t word = c.next == kSelectCleared ? 0u : 5u;
+    for (const GAME_CPlayerRecord& record : work.PlayerRecord) EXPECT_EQ(record.BattleResult, word) << "mode " << c.mode;
     app_.TaskList().DeleteAll();
   }
 }

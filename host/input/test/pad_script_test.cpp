@@ -109,6 +109,24 @@ TEST_F(PadScriptRun, KeysAreHeldFromTheirStepUntilTheNext) {
   EXPECT_EQ(seen, (std::vector<std::string>{"000-", "100-", "100-", "011a", "000-"}));
 }
 
+// A "computer" line takes no frame: it counts once the step before it has played, also
+// when a sync point cuts the steps before it short; a new script hands the fighting back.
+TEST_F(PadScriptRun, AComputerLineHandsTheFightingToTheComputerFromItsPlace) {
+  Start("2 a\ncomputer\n3 b\n");
+  EXPECT_EQ(Buttons(2), (std::vector<uint16_t>{0, 0}));
+  EXPECT_EQ(script::PadScriptLetsComputerFight(), 0);
+  EXPECT_EQ(Buttons(2), (std::vector<uint16_t>{kXPadA, kXPadB}));
+  EXPECT_EQ(script::PadScriptLetsComputerFight(), 1);
+
+  script::Reset();
+  Start("9 a\ncomputer\nsync\ncomputer\n1 x\n");
+  EXPECT_EQ(Next(), 0);
+  EXPECT_EQ(script::PadScriptLetsComputerFight(), 0) << "a new script starts with people fighting";
+  script::SyncPadScript();
+  EXPECT_EQ(script::PadScriptLetsComputerFight(), 1) << "the line before the sync point was cut short";
+  EXPECT_EQ(Next(), kXPadX);
+}
+
 TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
   const struct {
     const char* text;
@@ -130,6 +148,8 @@ TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
       {"1 key:1+key:2+key:3+key:4+key:5\n", "pad script line 1: unknown button key:5"},
       {"1 a\n5 sync\n", "pad script line 2: unknown button sync"},
       {"1 a\nsync\n4 b\n2 a\n", "pad script line 4: frames must rise"},
+      {"5 a\ncomputer\n5 b\n", "pad script line 3: frames must rise"},
+      {"1 computer\n", "pad script line 1: unknown button computer"},
   };
   for (const auto& c : cases) {
     std::vector<PadStep> steps;
@@ -142,6 +162,7 @@ TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
   EXPECT_EQ(script::ParsePadScript(std::string(script::kPadScriptMaxBytes + 1, '#'), &steps, &error), 0);
   EXPECT_EQ(error, "pad script line 0: the script is larger than 1 MiB");
   EXPECT_EQ(script::ParsePadScript("9 a\nsync\n1 b\n", &steps, &error), 1) << error;  // frames rise anew
+  EXPECT_EQ(script::ParsePadScript("computer\n0 a\nsync\ncomputer\n0 b\n", &steps, &error), 1) << error;
   EXPECT_EQ(script::ParsePadScript("4294967295 -", &steps, &error), 1);
   ASSERT_EQ(steps.size(), 1u);
   EXPECT_EQ(steps[0].frame, 4294967295u);

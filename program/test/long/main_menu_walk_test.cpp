@@ -12,9 +12,8 @@ namespace {
 // visit moves the cursor (which comes back on the entry decided last) to the next entry of
 // the walk and decides it; the mode's screen (a stand-in until the mode exists) is
 // confirmed and leads back to the title, whose start leads into the menu again. Abyss
-// opens its course select, whose cancel leads back to the menu; Story opens its caption,
-// whose confirm would start the sample story: a fresh save's easy-mode question is refused
-// and cancel leads back to the menu. Option opens the hub, whose Exit closes it; Exit leads
+// opens its course select, whose cancel leads back to the menu; Story opens its category
+// select, which syncs the script as the menu does and whose cancel leads back to the menu. Option opens the hub, whose Exit closes it; Exit leads
 // to the title. Arcade, Score and Zarnith start battles against the computer, lost: the
 // continue count runs out and game over leads back to the menu, which shows the play
 // counter notice. The walk ends with Versus: its battle to time-up is reached only when
@@ -54,8 +53,9 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   script += Visit("9 a\n11 -\n");                                          // Tutorial
   // Abyss; its course select syncs as the menu does.
   script += Visit(Presses("down", 7) + "41 a\n43 -\nsync menu\n1 b\n3 -\n");
-  // Story: b refuses the easy-mode question and cancels the caption.
-  script += Visit("1 down\n3 -\n9 a\n11 -\n", "b");
+  // Story: b refuses a question on the way; its category select syncs as the menu does,
+  // and b there leads back to the menu.
+  script += Visit("1 down\n3 -\n9 a\n11 -\n" + Every40("b") + "sync menu\n1 b\n3 -\n", "b");
   for (int entry = 0; entry < 3; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Gallery to Network
   script += Visit("1 down\n3 -\n9 a\n11 -\n60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");  // Option, Exit
   // Arcade, Score and Zarnith: a side taken by left, fighter 2 chosen against the
