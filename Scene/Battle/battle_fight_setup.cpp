@@ -126,8 +126,9 @@ int BATTLE_LoadEventScripts() {
   events->eventText = text;
   const VX_PacArchive scripts = BATTLE_SlotPack(114);
   if (tutorial || challenge) {
+    // A lesson without its script would wait for ever: the battle is refused instead.
     const uint32_t entry = uint32_t(GAME_CMissionModeInfo::GetInstance()->missionNumber);
-    events->lessonEngine.AttachScript(scripts.GetData(entry), scripts.GetSize(entry));
+    if (!events->lessonEngine.AttachScript(scripts.GetData(entry), scripts.GetSize(entry))) return 0;
   } else {
     events->arcadeEngine.AttachScript(scripts.GetData(0), scripts.GetSize(0));
   }

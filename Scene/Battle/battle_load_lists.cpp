@@ -187,7 +187,7 @@ void BATTLE_CLoadTask::ListTutorialFiles() {
   } else {
     const GAME_CSystemSettings::TutorialClass& counts = GAME_GetCurrentSystemSettings()->Tutorial_Class[lessonClass];
     int32_t entry = progress->missionStart;
-    for (int lesson = 0; lesson < progress->lesson && lesson < kLessonCounts; ++lesson)
+    for (uint32_t lesson = 0; lesson < progress->lesson && lesson < uint32_t(kLessonCounts); ++lesson)
       entry += static_cast<int8_t>(counts.entries[lesson][0]);
     mission->missionNumber = mission->lessonPosition = entry;
   }

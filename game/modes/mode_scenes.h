@@ -1,8 +1,9 @@
 // The top scene of tutorial mode as the mode controller creates it, the gallery the main
 // menu leads to, and the network-result screen a battle leads to (the abyss scene is
 // abyss_ui_scene.h, legion's legion_scene.h, story mode's menus story/story_ui_scene.h).
-// Stand-ins until those modes exist: each shows its caption and returns to the title; the
-// tutorial menus stand on the menu backdrop.
+// Stand-ins until those modes exist: each shows its caption and returns to the title (the
+// tutorial's starts a lesson, game/ui/tutorial_stand_in.cpp); the tutorial menus stand on
+// the menu backdrop.
 #pragma once
 #include <cstdint>
 
@@ -12,9 +13,14 @@
 #include "game/ui/backdrop_stand_in_screen.h"
 #include "game/ui/stand_in_screen.h"
 
+// Until the tutorial menus exist, the confirm key starts class A's first lesson: its
+// fighters against the coach (roster index 8) on stage 31, through the VS screen.
 class SCENE_CTutorialUI : public SCENE_CBackdropStandInScreen {
  public:
   SCENE_CTutorialUI() : SCENE_CBackdropStandInScreen("TUTORIAL", 1, "gr_tutorial_bg", 5) {}
+
+ protected:
+  void GoNext() override;
 };
 
 class SCENE_CGallery : public SCENE_CStandInScreen {

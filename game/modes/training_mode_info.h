@@ -266,17 +266,43 @@ class GAME_CMissionModeInfo {
   bool RecipeHolds() const;
 };
 
+// What the tutorial menus hand to a lesson battle and back: the class, lesson and mission
+// chosen, the lesson's fighters and music, and the menu scene's own counters. One record
+// for the whole run (GetInstance); everything 0 at first but firstEntry.
 class GAME_CTutorialProgress {
  public:
   static constexpr uint32_t kFreePractice = 3;
+  static constexpr uint32_t kClasses = 4;
+  // Lessons of each class as the completion figures count them (class D: one a fighter).
+  static constexpr uint32_t kLessonCounts[kClasses] = {4, 7, 3, 19};
+  static constexpr uint32_t kAllLessons = 33;
+  static constexpr uint32_t kCleared = 0x2, kStarted = 0x1;  // bits of a lesson's save byte
 
   static GAME_CTutorialProgress* GetInstance();
 
-  uint32_t tutorialClass = 0;  // 0 to 2 the basic lessons, 3 on the fighters' lessons
-  uint16_t lesson = 0;
-  uint16_t missionStart = 0;
-  uint32_t firstEntry = 0;  // set when the main menu enters the tutorial menus
+  uint32_t tutorialClass = 0;  // 0 to 2 the basic lessons, 3 the fighters' lessons
+  uint32_t lesson = 0;         // within the class
+  uint32_t missionStart = 0;   // the lesson's mission to start from
+  uint32_t playerFighter = 0, coachFighter = 0;  // from the lesson's table entry
+  uint32_t music = 0;
+  uint32_t frameCount = 0;     // frames since the menu scene was built
+  uint32_t leaveCount = 0;     // counts up once the menu scene is to be left
+  uint32_t startRequest = 0;   // 1: the menu scene leaves for the lesson battle
+  uint32_t autoSaveChecked = 0;
+  uint32_t firstEntry = 1;     // 1 until the menu scene has run once since start-up
 };
+
+// The save byte of a tutorial lesson (class 0 to 3, lesson 0 to 29).
+uint8_t GetTutorialLessonMarks(uint32_t lessonClass, uint32_t lesson);
+// The lesson's cleared bit is set (in class 3, and its fighter is selectable).
+bool IsTutorialLessonCleared(uint32_t lessonClass, uint32_t lesson);
+// Every lesson of the class cleared, in order (class 3 stops at the first fighter that is
+// not selectable); false above class 3.
+bool IsTutorialClassCleared(uint32_t lessonClass);
+// Cleared lessons of the four classes x 100 / 33.
+int32_t GetTutorialCompletionPercent();
+// Class D's cleared lessons past the 19 fighters' when the settings list 20 or more.
+int32_t GetTutorialExtraClearCount();
 
 // 1 when the tutorial progress is in class 3 or later.
 int IsTutorialClassDOrLater();

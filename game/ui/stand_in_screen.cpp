@@ -66,7 +66,9 @@ void SCENE_CStandInScreen::Frame() {
   if (GAME_IsKeyTrigger(kCurrentSidePlayer, kConfirmKey, VX_String32{})) NextPhase();
 }
 
+void SCENE_CStandInScreen::GoNext() { GAME_GetGameWork().RequestedTopMode = nextMode_; }
+
 void SCENE_CStandInScreen::Leave() {
-  GAME_GetGameWork().RequestedTopMode = nextMode_;
+  GoNext();
   Kill();
 }

@@ -31,6 +31,8 @@ class SCENE_CStandInScreen : public SCENE_CBase {
   virtual void Draw();
   // The render layer of the caption and its window.
   virtual uint32_t TextLayer() const { return kTextLayer; }
+  // What the confirm key leads to once the screen has faded: the top mode it was given.
+  virtual void GoNext();
 
  private:
   const char* caption_;

@@ -225,8 +225,9 @@ Bytes CockpitScript() {
   s.Set("CockpitTimer", Held());
   s.Set("CockpitCombo", Held());
   s.Set("CockpitName", Held());
-  // The arcade events' windows (the event sets their height), faces and fade screen.
-  for (const char* window : {"MessageObjectA", "MessageObjectB"})
+  // The event windows (the event sets their height), faces and fade screen.
+  // The lessons' coach window (the wide one for the languages of longer lines) is made alike.
+  for (const char* window : {"MessageObjectA", "MessageObjectB", "MessageObjectC", "MessageObjectD"})
     s.Set(window, Held({Ui("ChangeAnimation", {kMessageWindow}), Ui("SetPositionX", {640, 0})}));
   s.Set("MessageFace", CockpitThen(UntilSignalled({Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
   s.Set("WhiteOutMessageBackEx", Held({Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));

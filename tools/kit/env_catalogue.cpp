@@ -1,6 +1,7 @@
 #include "tools/kit/env_catalogue.h"
 
 #include "game/framework/env_pac_checksum.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -36,6 +37,19 @@ Bytes WriteTitleStoragePac(const std::string& text) {
   return pack;
 }
 
+namespace {
+
+// The newest record's lessons (lesson_packs.h): class A's two lessons (one mission, then
+// two) for "VS" and "PK", and class D's one lesson of each fighter; "TS" coaches them all.
+std::string SampleLessonTable() {
+  std::string table = "Tutorial_Class 0\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 2\r\n"
+                      "Tutorial_Class 3\r\n";
+  for (const char* code : kRosterCodes) table += std::string("Tutorial_Class_SubClass ") + code + " TS 1\r\n";
+  return table;
+}
+
+}  // namespace
+
 std::string SampleCatalogueText() {
   return "// environment catalogue\r\n"
          "SystemVoiceMax 24\r\n"
@@ -55,7 +69,8 @@ std::string SampleCatalogueText() {
          "CommonVoiceNum RP 0 2\r\n"
          "SpecialVoiceNum GH DV 1\r\n"
          "PersonalSENum TW 2\r\n"
-         "PrimalPaletteRP 1 2 3\r\n";
+         "PrimalPaletteRP 1 2 3\r\n" +
+         SampleLessonTable();
 }
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include "tools/kit/event_script.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/languages.h"
+#include "tools/kit/lesson_packs.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/tool_font.h"
@@ -210,7 +211,9 @@ Bytes SampleOpeningScript() {
 
 bool WriteSampleEventPacks(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/etc/cmn_ch_p.pac",
-                      WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u)}, {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u)}}));
+                      WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u)},
+                                {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u)},
+                                {"cmn_ch_p_ts_0.hip", Portrait(0xFF40A050u)}}));
   for (const char* code : kSampleFighters) {
     ok &= WriteFile(dataRoot + "/event/event_arc" + code + ".pac", SampleArcadeEventPack(code));
     // Each event has its own text and voice pack; the sample's all hold every event's.
@@ -253,16 +256,24 @@ Bytes SampleDemo(uint32_t code) { return {uint8_t(code), uint8_t(code >> 8), 0, 
 
 bool WriteEventScriptFuzzSeeds(const std::string& root) {
   {
-    // The lesson target reads two u32 lengths (script, player pack), then the script and
-    // the two sample packs.
-    const Bytes script = Compile(SampleLessonSource(), EventSet::kLesson);
-    const Bytes player = WritePac({{"lesson01_pl", SampleDemo(0x16)}});
-    const Bytes coach = WritePac({{"lesson01_co", SampleDemo(0x14)}});
-    Bytes seed;
-    for (uint32_t n : {uint32_t(script.size()), uint32_t(player.size())})
-      for (int b = 0; b < 4; ++b) seed.push_back(uint8_t(n >> (8 * b)));
-    for (const Bytes* part : {&script, &player, &coach}) seed.insert(seed.end(), part->begin(), part->end());
-    if (!WriteFile(root + "/lesson_script_fuzz/lesson.bin", seed)) return false;
+    // The lesson target reads two u32 lengths (script pack, player pack), then the script
+    // pack and the two sample packs: one lesson using every command, and the sample's
+    // class A lesson 1 (a recipe mission leading to the next).
+    const auto seed = [](const Bytes& scripts, const Bytes& player, const Bytes& coach) {
+      Bytes out;
+      for (uint32_t n : {uint32_t(scripts.size()), uint32_t(player.size())})
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(n >> (8 * b)));
+      for (const Bytes* part : {&scripts, &player, &coach}) out.insert(out.end(), part->begin(), part->end());
+      return out;
+    };
+    const Bytes every = WritePac({{"lesson.scr", Compile(SampleLessonSource(), EventSet::kLesson)}});
+    if (!WriteFile(root + "/lesson_script_fuzz/lesson.bin",
+                   seed(every, WritePac({{"lesson01_pl", SampleDemo(0x16)}}), WritePac({{"lesson01_co", SampleDemo(0x14)}}))))
+      return false;
+    const Bytes recipe = WritePac({{"m1.scr", Compile(SampleLessonClassASource(1), EventSet::kLesson)},
+                                   {"m2.scr", Compile(SampleLessonClassASource(2), EventSet::kLesson)}});
+    const Bytes player = WritePac({{"tut01_01_pl", WriteDemo(SampleAttackDemo())}});
+    if (!WriteFile(root + "/lesson_script_fuzz/recipe.bin", seed(recipe, player, player))) return false;
   }
   const std::string folder = root + "/event_script_fuzz/";
   // The fuzz target reads the first byte as the engine (0 arcade, 1 story, 2 lesson).

@@ -7,6 +7,7 @@
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/legion_packs.h"
+#include "tools/kit/lesson_packs.h"
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
@@ -219,6 +220,8 @@ NamedHips SampleJohchuImages() {
   images.push_back({"icon3_other_mono.hip", FramedImage(64, 32, 0xFF808080)});
   const NamedHips training = TrainingImages();
   images.insert(images.end(), training.begin(), training.end());
+  const NamedHips lessons = LessonFrameImages();
+  images.insert(images.end(), lessons.begin(), lessons.end());
   return images;
 }
 
@@ -334,6 +337,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), training.begin(), training.end());
   const LocalizeEntries legion = LegionTexts();
   texts.insert(texts.end(), legion.begin(), legion.end());
+  const LocalizeEntries lessons = LessonTexts();
+  texts.insert(texts.end(), lessons.begin(), lessons.end());
   const LocalizeEntries story = StorySelectTexts();
   texts.insert(texts.end(), story.begin(), story.end());
   return texts;

@@ -14,6 +14,7 @@
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hub_definitions.h"
 #include "tools/kit/legion_packs.h"
+#include "tools/kit/lesson_packs.h"
 #include "tools/kit/save_files.h"
 #include "tools/kit/sound_pack.h"
 #include "tools/kit/stage_pack.h"
@@ -48,6 +49,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteInterludeStages(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
+  ok &= WriteSampleLessons(data);
   // After the events: the ending's text and voice packs are also the fifth event's.
   ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);

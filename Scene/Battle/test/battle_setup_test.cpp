@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
@@ -232,12 +233,20 @@ TEST_F(EventSetupTest, AChallengeAttachesItsMissionAndRegistersOnlyTheSharedPict
   EXPECT_FALSE(Registered("cmn_ch_p_00.hip")) << "no portraits in a challenge";
 }
 
-TEST_F(EventSetupTest, ARefusedScriptIsReportedAndTheBattleGoesOnWithoutItsEvent) {
+// A lesson without its script would never end: a damaged or missing mission entry refuses
+// the battle (the scene names the pack and leaves), with the script's fault reported.
+TEST_F(EventSetupTest, ARefusedOrMissingScriptIsReportedAndRefusesTheBattle) {
+  VX_ResetErrorLog();
   Fill(114, kit::WritePac({{"m0.bin", Mission("m0")}, {"m1.bin", Mission("m1")}, {"m2.bin", Bytes(12, 3)}}));
-  ASSERT_EQ(BATTLE_LoadEventScripts(), 1);
+  EXPECT_EQ(BATTLE_LoadEventScripts(), 0);
   const GAME_CEventScriptBase& lesson = GAME_CEventManager::GetInstance()->lessonEngine;
   EXPECT_FALSE(lesson.HasScript());
   EXPECT_EQ(GAME_CEventManager::GetInstance()->lessonEngine.StartEvent("m2", 1), -1);
+  std::stringstream log;
+  log << std::ifstream("assert.txt").rdbuf();
+  EXPECT_NE(log.str().find("Event script refused"), std::string::npos) << log.str();
+  GAME_CMissionModeInfo::GetInstance()->missionNumber = 3;
+  EXPECT_EQ(BATTLE_LoadEventScripts(), 0) << "a mission past the pack's entries";
 }
 
 TEST_F(EventSetupTest, AnArcadeEventAttachesEntryZeroAndTheSidesPortraits) {

@@ -1,0 +1,118 @@
+// A lesson in the booted program, without a window or graphics device and unpaced: a
+// scripted pad takes Tutorial in the main menu and confirms on the tutorial screen, which
+// starts class A's first lesson through the VS screen. In the lesson battle the coach types
+// its guide, the player confirms it and strikes a standing attack; the success box lights,
+// the step counts, the ending's guide runs and the lesson's cleared mark is written. No
+// file is missing on the way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scene/Battle/battle_scene.h"
+#include "engine/core/application.h"
+#include "game/framework/game_main.h"
+#include "game/framework/game_work.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/steam_system_manager.h"
+#include "game/framework/test/sample_tree_fixture.h"
+#include "game/modes/training_mode_info.h"
+#include "host/app/window.h"
+#include "host/gfx/device.h"
+
+namespace {
+
+constexpr uint32_t kMaxFrames = 20000;
+
+class TutorialRunTest : public SampleTreeTest {
+ protected:
+  void SetUp() override {
+    SampleTreeTest::SetUp();
+    host::SelectBackend(host::Backend::Null);
+    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
+  }
+  void TearDown() override {
+    if (app_) GAME_Shutdown();
+    ::unsetenv("KS_UNPACED");
+    ::unsetenv("KS_SEED");
+    ::unsetenv("KS_PAD_SCRIPT");
+    host::SelectBackend(host::Backend::Sdl);
+    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
+    SampleTreeTest::TearDown();
+  }
+  void Boot(const std::string& script) {
+    std::ofstream(PathOf("walk.txt")) << script;
+    ::setenv("KS_UNPACED", "1", 1);
+    ::setenv("KS_SEED", "1", 1);
+    ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
+    ASSERT_EQ(GAME_Startup(0), 1);
+    app_ = GAME_GetPlatformManager()->application;
+  }
+  std::string Scene() const {
+    VX_TaskNode* node = app_->TaskList().Find(VX_TaskSerchEngine_PriorityEqual(SCENE_CBase::kPriority));
+    auto* scene = dynamic_cast<SCENE_CBase*>(node);
+    if (!scene) return "";
+    if (dynamic_cast<SCENE_CBattle*>(scene)) return "Battle";
+    return scene->name;
+  }
+
+  VXWin_CApplication* app_ = nullptr;
+};
+
+TEST_F(TutorialRunTest, TheFirstLessonTypesItsGuidesLightsTheSuccessBoxAndClears) {
+  std::ostringstream script;
+  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+  // Tutorial is the main menu's first entry; the tutorial screen's confirm (once its screen
+  // has come in) starts the lesson.
+  script << "sync menu\n9 a\n11 -\n";
+  for (uint32_t frame = 60; frame < 260; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+  // In the battle: confirm now and then (each guide wants two presses: the first shows the
+  // whole text, the second closes it), and the standing attack ("x") in between.
+  script << "sync\n";
+  for (uint32_t frame = 100; frame < 6000; frame += 60) script << frame << " a\n" << frame + 2 << " -\n" << frame + 30
+                                                                << " x\n" << frame + 32 << " -\n";
+  ASSERT_NO_FATAL_FAILURE(Boot(script.str()));
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  std::vector<std::string> scenes;
+  std::set<std::string> guides;
+  uint32_t mostTyped = 0, stepsSeen = 0;
+  bool boxLit = false, iconLit = false, ending = false;
+  for (uint32_t frame = 0; frame < kMaxFrames; ++frame) {
+    host::QuitAfterIdlePasses(1);
+    ASSERT_EQ(app_->MainLoop(), 0);
+    const std::string scene = Scene();
+    if (!scene.empty() && (scenes.empty() || scenes.back() != scene)) scenes.push_back(scene);
+    if (scene != "Battle") continue;
+    if (std::string(mission->guideText.text) != "dummy") {
+      guides.insert(mission->guideText.text);
+      if (uint32_t(mission->typedCount) > mostTyped) mostTyped = uint32_t(mission->typedCount);
+    }
+    boxLit = boxLit || mission->guideAlpha >= 1.0f;
+    iconLit = iconLit || mission->flashIcons[0].lit != 0;
+    if (mission->stepsDone > stepsSeen) stepsSeen = mission->stepsDone;
+    ending = ending || std::string(mission->guideText.text) == "TUT01_00_ED_GUIDE";
+    if (ending && (save->GetU8(kSaveLessonMarks) & GAME_CTutorialProgress::kCleared)) break;
+  }
+  const std::vector<std::string> run = {"TitleLoop", "MainMenu", "TUTORIAL", "VSInfo", "Battle"};
+  EXPECT_EQ(scenes, run);
+  EXPECT_EQ(GAME_GetGameWork().GameMode, kModeTutorial);
+  EXPECT_EQ(GAME_GetGameWork().BattleSlot[0].Fighter, 2) << "class A lesson 0's fighter";
+  EXPECT_EQ(GAME_GetGameWork().BattleSlot[1].Fighter, 8) << "the coach";
+  EXPECT_EQ(guides, (std::set<std::string>{"TUT01_00_01_GUIDE", "TUT01_00_ED_GUIDE"}));
+  EXPECT_GT(mostTyped, 10u) << "the guide is typed character by character";
+  EXPECT_TRUE(boxLit);
+  EXPECT_TRUE(iconLit) << "the coach demo lights the attack button's icon";
+  EXPECT_EQ(stepsSeen, 1u);
+  EXPECT_TRUE(ending);
+  EXPECT_EQ(save->GetU8(kSaveLessonMarks), GAME_CTutorialProgress::kCleared | GAME_CTutorialProgress::kStarted);
+  std::ifstream log(PathOf("assert.txt"));
+  for (std::string line; std::getline(log, line);) ADD_FAILURE() << line;
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The sample's lesson and challenge scripts as the lesson engine runs them: their labels are
+// the ones the battle flow starts, and a challenge mission fills the mission runtime with
+// its three-hit recipe, its flags and texts and the demos of its sample packs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/file_slot_table.h"
+#include "game/modes/story/event_manager.h"
+#include "game/modes/training_mode_info.h"
+#include "tools/kit/event_script.h"
+#include "tools/kit/lesson_packs.h"
+#include "tools/kit/pac.h"
+
+namespace {
+
+using Mission = GAME_CMissionModeInfo;
+
+class SampleLessonsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { *Mission::GetInstance() = Mission(); }
+  void TearDown() override {
+    Engine().StopAll();
+    for (uint32_t slot : {117u, 118u}) GAME_GetFileSlotTable()->Free(slot);
+    *Mission::GetInstance() = Mission();
+  }
+  static GAME_CEventScriptBase& Engine() { return GAME_CEventManager::GetInstance()->lessonEngine; }
+  void Attach(const std::string& source) {
+    std::string error;
+    ASSERT_TRUE(kit::CompileEventScript(source, kit::EventSet::kLesson, &script_, &error)) << error;
+    ASSERT_EQ(Engine().AttachScript(script_.data(), script_.size()), 1);
+  }
+  static void Fill(uint32_t slot, const kit::Bytes& bytes) {
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    slots->Free(slot);
+    ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
+    std::memcpy(slots->GetBuffer(slot), bytes.data(), bytes.size());
+  }
+
+  kit::Bytes script_;
+};
+
+TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
+  struct Row {
+    std::string source;
+    const char* first;
+    const char* ending;
+  };
+  const Row rows[] = {{kit::SampleLessonClassASource(0), "Tutorial01_00_01", "Tutorial01_00_ED"},
+                      {kit::SampleLessonClassASource(1), "Tutorial01_01_01", "Tutorial01_01_ED"},
+                      {kit::SampleLessonClassASource(2), "Tutorial01_02_01", "Tutorial01_02_ED"},
+                      {kit::SampleLessonClassDSource(4), "Tutorial04_04_01", "Tutorial04_04_ED"},
+                      {kit::SampleChallengeSource(2), "Challenge_02_00_00", "Challenge_02_00_ED"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.first);
+    ASSERT_NO_FATAL_FAILURE(Attach(row.source));
+    EXPECT_GE(Engine().FindLabel(row.first), 0);
+    EXPECT_GE(Engine().FindLabel(row.ending), 0);
+  }
+}
+
+TEST_F(SampleLessonsTest, AChallengeMissionSetsItsRecipeFlagsTextsAndDemos) {
+  const kit::Bytes player = kit::WriteDemo(kit::SampleAttackDemo());
+  Fill(117, kit::WritePac({{"other", kit::WriteDemo({5})}, {"cha_00_pl", player}}));
+  Fill(118, kit::WritePac({{"cha_00_co", kit::WriteDemo({5, 0x15})}}));
+  ASSERT_NO_FATAL_FAILURE(Attach(kit::SampleChallengeSource(4)));
+  ASSERT_GE(Engine().StartEvent("Challenge_04_00_00", 1), 0);
+  Engine().StepAll();
+  const Mission& m = *Mission::GetInstance();
+  ASSERT_EQ(m.conditionCount, 3u);
+  const char* const attacks[] = {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C"};
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_STREQ(m.conditions[i].name.text, attacks[i]);
+    EXPECT_EQ(std::string(m.conditions[i].textId.text), std::string("CHA_00_") + attacks[i]);
+    EXPECT_EQ(std::string(m.conditions[i].commandTextId.text), std::string("CHA_00_") + attacks[i] + "_CMD");
+    EXPECT_EQ(m.conditions[i].stepFlags, 0u) << "each step is met by the attack that hits";
+  }
+  EXPECT_EQ(m.flags, Mission::kComboRule | Mission::kMainLast | Mission::kEnemyStand | Mission::kHpHeal);
+  EXPECT_EQ(m.stepsTarget, 1u);
+  EXPECT_STREQ(m.titleShown.text, "CHA_00_TITLE");
+  EXPECT_STREQ(m.successText.text, "CHA_00_SUCCESS");
+  EXPECT_STREQ(m.flashIcons[0].name.text, "CMDA");
+  EXPECT_EQ(m.playerDemo.Length(), uint32_t(player.size() / 4 - 1));
+  EXPECT_EQ(m.coachDemo.Length(), 2u);
+  EXPECT_EQ(m.coachDemo.At(1), 0x15u);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "tools/kit/lesson_packs.h"
+
+#include <cstdio>
+
+#include "tools/kit/boot_packs.h"
+#include "tools/kit/event_script.h"
+#include "tools/kit/front_end_packs.h"
+#include "tools/kit/pac.h"
+#include "tools/kit/sound_pack.h"
+
+namespace kit {
+namespace {
+
+constexpr uint32_t kNeutral = 5, kAttackA = 0x15;
+// Class A's missions: lesson 0 holds position 0, lesson 1 positions 1 and 2.
+constexpr uint32_t kClassAMissions = 3;
+
+Bytes CompileLesson(const std::string& source) {
+  Bytes out;
+  std::string error;
+  CompileEventScript(source, EventSet::kLesson, &out, &error);  // the kit's own sources always compile
+  return out;
+}
+
+std::string Lower(const char* code) {
+  std::string lower(code);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return lower;
+}
+
+std::string TwoDigits(uint32_t n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u", n % 100);
+  return text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The coach opens the window, types `guide` and waits for the player's confirm (a first
+// press while it types shows the whole text), then the window closes.
+std::string CoachSays(const std::string& guide, const std::string& voice) {
+  std::string s = "Btl_CreateMsgWindow\nBtl_SetMsgWindowFace 0 \"TS\" 0\nBtl_RequstMessage 0 " + Quoted(guide) + "\n";
+  if (!voice.empty()) s += "Btl_RequstEventVoice 0 " + Quoted(voice) + " 10\n";
+  return s + "Btl_ButtonPushWait\nBtl_DeleteMsgWindowFace\nBtl_DeleteMsgWindow\n";
+}
+
+// What every step of a lesson sets again (a new try clears the mission's words).
+std::string StepSetUp(const std::string& prefix, const std::string& lessonType) {
+  return "Btl_TitleText 0 " + Quoted(prefix + "_TITLE") + "\nBtl_SuccessText 0 " + Quoted(prefix + "_SUCCESS") +
+         "\nBtl_EnemyStatus 0 \"STAND\"\nBtl_HpHeal 0 \"ON\"\nBtl_SetPlayerSample 0 " + Quoted(Lower(prefix.c_str()) + "_pl") +
+         "\nBtl_SetCoachSample 0 " + Quoted(Lower(prefix.c_str()) + "_co") + "\nBtl_FlashIcon 0 \"CMDA\"\n" +
+         "Btl_SetLessonType 0 " + Quoted(lessonType) + "\n";
+}
+
+std::string Recipe(const std::string& prefix) {
+  std::string s;
+  for (const char* attack : {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C"})
+    s += "Btl_SuccessComboSet 0 " + Quoted(attack) + " " + Quoted(prefix + "_" + attack) + "\n";
+  return s;
+}
+
+// A lesson of `steps` standing-attack steps at label `label`, texts under `prefix`.
+std::string AttackLesson(const std::string& label, const std::string& prefix, uint32_t steps,
+                         const std::string& voice) {
+  std::string s;
+  for (uint32_t step = 1; step <= steps; ++step) {
+    s += "EventHead " + Quoted(label + "_0" + std::to_string(step)) + "\n";
+    s += CoachSays(prefix + "_0" + std::to_string(step) + "_GUIDE", step == 1 ? voice : "");
+    s += "Btl_SuccessCondition 0 \"NmlAtk5A\"\nBtl_AllClearFigure 0 " + std::to_string(steps) +
+         "\nBtl_SuccessTime 0 1\n" + StepSetUp(prefix, "MAINLAST") + "EventEnd\n";
+  }
+  return s + "EventHead " + Quoted(label + "_ED") + "\n" + CoachSays(prefix + "_ED_GUIDE", "") + "EventEnd\n";
+}
+
+// A recipe mission of one step; `lessonType` says what follows it.
+std::string RecipeMission(const std::string& label, const std::string& step, const std::string& prefix,
+                          const std::string& lessonType) {
+  return "EventHead " + Quoted(label + "_" + step) + "\n" + CoachSays(prefix + "_GUIDE", "") +
+         "Btl_AllClearFigure 0 1\n" + Recipe(prefix) + StepSetUp(prefix, lessonType) + "EventEnd\nEventHead " +
+         Quoted(label + "_ED") + "\nWait 30\nEventEnd\n";
+}
+
+// The coach's demo lights the icons: neutral, then the first attack button held.
+std::vector<uint32_t> CoachDemo() {
+  std::vector<uint32_t> codes(20, kNeutral);
+  codes.insert(codes.end(), 10, kAttackA);
+  return codes;
+}
+
+// Sample packs whose one demo is named as the scripts ask for it.
+bool WriteDemoPacks(const std::string& folder, const std::string& file, const std::vector<std::string>& prefixes) {
+  std::vector<PacEntry> player, coach;
+  for (const std::string& prefix : prefixes) {
+    player.push_back({Lower(prefix.c_str()) + "_pl", WriteDemo(SampleAttackDemo())});
+    coach.push_back({Lower(prefix.c_str()) + "_co", WriteDemo(CoachDemo())});
+  }
+  return WriteFile(folder + file + "_pl.pac", WritePac(player)) && WriteFile(folder + file + "_co.pac", WritePac(coach));
+}
+
+std::string ClassAPrefix(uint32_t position) { return "TUT01_" + TwoDigits(position); }
+
+}  // namespace
+
+std::string SampleLessonClassASource(uint32_t position) {
+  const std::string label = "Tutorial01_" + TwoDigits(position);
+  const std::string prefix = ClassAPrefix(position);
+  if (position == 0) return AttackLesson(label, prefix, 1, "tut01_00_01");
+  // Lesson 1: its first mission leads on at once to its second.
+  return RecipeMission(label, "01", prefix, position == 1 ? "SUBLAST" : "MAINLAST");
+}
+
+std::string SampleLessonClassDSource(uint32_t fighter) {
+  return AttackLesson("Tutorial04_" + TwoDigits(fighter), "TUT04", 1, "");
+}
+
+std::string SampleChallengeSource(uint32_t fighter) {
+  const std::string label = "Challenge_" + TwoDigits(fighter) + "_00";
+  return "EventHead " + Quoted(label + "_00") + "\nBtl_AllClearFigure 0 1\n" + Recipe("CHA_00") +
+         StepSetUp("CHA_00", "MAINLAST") + "EventEnd\nEventHead " + Quoted(label + "_ED") + "\nWait 30\nEventEnd\n";
+}
+
+Bytes WriteDemo(const std::vector<uint32_t>& codes) {
+  ByteWriter w;
+  for (uint32_t code : codes) w.U32(code);
+  w.U32(0);
+  return w.Take();
+}
+
+std::vector<uint32_t> SampleAttackDemo() {
+  std::vector<uint32_t> codes;
+  for (int press = 0; press < 2; ++press) {
+    codes.insert(codes.end(), 40, kNeutral);
+    codes.insert(codes.end(), 2, kAttackA);
+  }
+  codes.insert(codes.end(), 80, kNeutral);
+  return codes;
+}
+
+LocalizeEntries LessonTexts() {
+  LocalizeEntries texts = {
+      {"TUT01_00_TITLE", u"Lesson 1: the standing attack"},
+      {"TUT01_00_01_GUIDE", u"Welcome. Press the first attack button^n;to strike with a standing attack."},
+      {"TUT01_00_ED_GUIDE", u"That is the standing attack. Lesson cleared!"},
+      {"TUT01_00_SUCCESS", u"Standing attack: first attack button"},
+      {"TUT04_TITLE", u"Your fighter's lesson"},
+      {"TUT04_01_GUIDE", u"Show me your standing attack."},
+      {"TUT04_ED_GUIDE", u"Good. This lesson is cleared!"},
+      {"TUT04_SUCCESS", u"Standing attack: first attack button"},
+  };
+  for (uint32_t position = 1; position < kClassAMissions; ++position) {
+    const std::string prefix = ClassAPrefix(position);
+    texts.push_back({prefix + "_TITLE", position == 1 ? u"Lesson 2: a chain of three" : u"Lesson 2: the chain again"});
+    texts.push_back({prefix + "_GUIDE", u"Chain the three attacks: A, then B, then C."});
+    texts.push_back({prefix + "_SUCCESS", u"A, B, C in one chain"});
+  }
+  for (const std::string& prefix : {ClassAPrefix(1), ClassAPrefix(2), std::string("CHA_00")}) {
+    for (const char* attack : {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C"}) {
+      const std::u16string button(1, char16_t(attack[7]));
+      texts.push_back({prefix + "_" + attack, u"Standing " + button});
+      texts.push_back({prefix + "_" + attack + "_CMD", u"5" + button});
+    }
+  }
+  texts.push_back({"CHA_00_TITLE", u"Mission 1: A, B, C"});
+  texts.push_back({"CHA_00_SUCCESS", u"Mission cleared"});
+  return texts;
+}
+
+std::vector<std::pair<std::string, HipImage>> LessonFrameImages() {
+  return {{"cpef_les_wakublue.hip", FramedImage(64, 16, 0xC0203C80)},
+          {"cpef_cha_waku.hip", FramedImage(64, 16, 0xC0303030)},
+          {"cpef_cha_wakuiro.hip", FramedImage(64, 16, 0xC0806020)}};
+}
+
+bool WriteSampleLessons(const std::string& dataRoot) {
+  const std::string event = dataRoot + "/tutorial/event/", sample = dataRoot + "/tutorial/sample/";
+  std::vector<PacEntry> classA;
+  std::vector<std::string> classAPrefixes;
+  for (uint32_t position = 0; position < kClassAMissions; ++position) {
+    classA.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassASource(position))});
+    classAPrefixes.push_back(ClassAPrefix(position));
+  }
+  bool ok = WriteFile(event + "tutscr_lesson01.pac", WritePac(classA));
+  ok &= WriteDemoPacks(sample, "tutsam_lesson01", classAPrefixes);
+  const Bytes voices = WriteSoundPack({{"tut01_00_01", 22050, 262.0f}}, SoundCodec::Wave, 1, 22050);
+  for (const char* folder : {"/tutorial/voice/", "/tutorial/voiceeng/"})
+    ok &= WriteFile(dataRoot + folder + "tutvoi_lesson01.pac", voices);
+  for (uint32_t fighter = 0; fighter < kRosterFighters; ++fighter) {
+    const std::string code = Lower(kRosterCodes[fighter]);
+    ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac",
+                    WritePac({{"lesson.scr", CompileLesson(SampleLessonClassDSource(fighter))}}));
+    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"});
+    ok &= WriteFile(dataRoot + "/challenge/event/chascr_" + code + ".pac",
+                    WritePac({{"mission00.scr", CompileLesson(SampleChallengeSource(fighter))}}));
+    ok &= WriteDemoPacks(dataRoot + "/challenge/sample/", "chasam_" + code, {"CHA_00"});
+  }
+  // The extra HUD images of lessons and challenges: an inner pack of pictures each.
+  const auto images = [](const char* name, uint32_t colour) {
+    return WritePac({{"inner.pac", WritePac({{name, WriteHip(FramedImage(32, 32, colour))}})}});
+  };
+  ok &= WriteFile(dataRoot + "/etc/cockpit_img_15cons.pac", images("cp_15cons.hip", 0xFF406080));
+  ok &= WriteFile(dataRoot + "/etc/cockpit_img_tutorial.pac", images("cp_tutorial.hip", 0xFF804060));
+  return ok;
+}
+
+}  // namespace kit

@@ -1,0 +1,41 @@
+// The sample's tutorial lessons and challenge missions at the battle loader's paths: the
+// lesson-script packs of class A ("tutscr_lesson01.pac") and of every fighter's class-D
+// lesson ("tutscr_lesson04_<code>.pac"), every fighter's challenge pack ("chascr_<code>.pac"),
+// their player and coach demos ("..._pl.pac", "..._co.pac"), class A's coach voices, the
+// two cockpit image packs, and the texts the scripts name. The catalogue's lesson table
+// (env_catalogue.cpp) lists the lessons these packs hold.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/kit/byte_writer.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/localize_pack.h"
+
+namespace kit {
+
+// Lesson "Tutorial0<c>_<LL>": class A's lesson 0 is one mission of one step, typing a guide
+// the player confirms, then a standing attack ("NmlAtk5A") against a standing coach;
+// class A's lesson 1 is two missions, a three-hit recipe (5A, 5B, 5C) that leads straight
+// on to a second step's mission. Both end on "_ED".
+std::string SampleLessonClassASource(uint32_t position);
+// A fighter's class-D lesson (the label's LL is the fighter's roster index).
+std::string SampleLessonClassDSource(uint32_t fighter);
+// Challenge mission 0 of a fighter: the 5A, 5B, 5C recipe, one step.
+std::string SampleChallengeSource(uint32_t fighter);
+
+// A demo: the input codes, one a frame, and the end mark (little-endian u32s).
+Bytes WriteDemo(const std::vector<uint32_t>& codes);
+// The sample's player demo: neutral, then a standing attack (code 0x15) twice.
+std::vector<uint32_t> SampleAttackDemo();
+
+LocalizeEntries LessonTexts();
+// The resident frames of the success box and the recipe rows ("gr_johchu").
+std::vector<std::pair<std::string, HipImage>> LessonFrameImages();
+
+// Every pack above under dataRoot; false on failure.
+bool WriteSampleLessons(const std::string& dataRoot);
+
+}  // namespace kit
