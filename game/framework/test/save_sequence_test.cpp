@@ -331,12 +331,12 @@ TEST_F(SaveSequenceTest, ALoadedReplayWhoseRecordIsBrokenIsRefused) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   };
-  write(file);
   kit::ReplayMatch far = kit::SampleReplayMatch(5);
   far.stage = 41;
   const kit::Bytes outside = kit::WriteReplayFile(far, 9);
-  for (const kit::Bytes* broken : {&file, &outside}) {
-    write(*broken);
+  const kit::Bytes* broken[] = {&file, &outside};
+  for (const kit::Bytes* bytes : broken) {
+    write(*bytes);
     sequence->RequestReplayList(1);
     RunToIdle();
     ASSERT_EQ(save->CountReplays(), 1);
