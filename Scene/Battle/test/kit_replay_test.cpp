@@ -14,16 +14,17 @@ namespace {
 
 constexpr int kForcedRecord = 289;
 
-// The match the recorded run fought, as the kit takes it: the description's settings, and
-// per round the seeds, words, result and round-start marks the battle left in the record.
+// The match the recorded run fought, as the kit takes it: its rules, fighters, stage and
+// music, and per round the seeds, words, result and round-start marks the battle left in the record.
 kit::ReplayMatch MatchOf(const MatchDescription& desc, const std::vector<uint8_t>& record) {
   ReplayData recorded;
   std::memcpy(recorded.image, record.data(), ReplayData::kFileSize);
   kit::ReplayMatch match;
-  match.roundsToWin = desc.roundsToWin;
-  match.roundTime = desc.roundTime;
-  match.stage = 5;
-  match.music = 12;
+  match.roundsToWin = recorded.GetRoundsToWin();  // what the local mode's round sequence set
+  match.roundTime = recorded.GetRoundTime();
+  // The stage and music the battle was fought on.
+  match.stage = GAME_GetGameWork().StageId;
+  match.music = GAME_GetGameWork().MusicId;
   for (int side = 0; side < 2; ++side) match.fighters[side] = desc.fighters[side];
   for (int32_t r = 0; r < int32_t(ReplayData::kRounds) && recorded.GetFrameCount(r) > 0; ++r) {
     kit::ReplayMatch::Round round;
@@ -42,9 +43,11 @@ kit::ReplayMatch MatchOf(const MatchDescription& desc, const std::vector<uint8_t
 TEST(KitReplayTest, AKitWrittenRecordPlaysBackTheBattleItWasTakenFrom) {
   MatchDescription desc;
   desc.params = {{kForcedRecord, 1}};
-  desc.roundsToWin = 2;
   desc.fighters[1] = 2;
   MatchInputs inputs = RandomInputs(23, 9000);
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.StageId = 3;
+  work.MusicId = 12;
   const RunResult recorded = Resimulation::RunLocal(desc, inputs, RunOptions());
   ASSERT_TRUE(recorded.finished);
   ASSERT_GE(recorded.roundStarts.size(), 3u) << "two rounds at least";
@@ -56,13 +59,13 @@ TEST(KitReplayTest, AKitWrittenRecordPlaysBackTheBattleItWasTakenFrom) {
   std::memcpy(replay->image, file.data(), ReplayData::kFileSize);
   EXPECT_TRUE(replay->Verify()) << replay->Refusal();
   EXPECT_TRUE(ReplayData::IsVersionValid(replay->Header()));
-  GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeReplay;
+  work.StageId = work.MusicId = 0;
   replay->ApplySettings();
   EXPECT_EQ(work.BattleSlot[0].Fighter, desc.fighters[0]);
   EXPECT_EQ(work.BattleSlot[1].Fighter, desc.fighters[1]);
-  EXPECT_EQ(work.StageId, 5);
-  EXPECT_EQ(work.MusicId, 12);
+  EXPECT_EQ(work.StageId, match.stage);
+  EXPECT_EQ(work.MusicId, match.music);
   work.GameMode = kModeVersus;
 
   MatchDescription played = desc;
