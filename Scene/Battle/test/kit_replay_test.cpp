@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr int kForcedRecord = 289;
+constexpr int kKitForcedRecordParam = 289;
 
 // The match the recorded run fought, as the kit takes it: its rules, fighters, stage and
 // music, and per round the seeds, words, result and round-start marks the battle left in the record.
-kit::ReplayMatch MatchOf(const MatchDescription& desc, const std::vector<uint8_t>& record) {
+kit::ReplayMatch KitMatchOf(const MatchDescription& desc, const std::vector<uint8_t>& record) {
   ReplayData recorded;
   std::memcpy(recorded.image, record.data(), ReplayData::kFileSize);
   kit::ReplayMatch match;
@@ -42,7 +42,7 @@ kit::ReplayMatch MatchOf(const MatchDescription& desc, const std::vector<uint8_t
 
 TEST(KitReplayTest, AKitWrittenRecordPlaysBackTheBattleItWasTakenFrom) {
   MatchDescription desc;
-  desc.params = {{kForcedRecord, 1}};
+  desc.params = {{kKitForcedRecordParam, 1}};
   desc.fighters[1] = 2;
   MatchInputs inputs = RandomInputs(23, 9000);
   GAME_CGameWork& work = GAME_GetGameWork();
@@ -52,7 +52,7 @@ TEST(KitReplayTest, AKitWrittenRecordPlaysBackTheBattleItWasTakenFrom) {
   ASSERT_TRUE(recorded.finished);
   ASSERT_GE(recorded.roundStarts.size(), 3u) << "two rounds at least";
 
-  const kit::ReplayMatch match = MatchOf(desc, recorded.record);
+  const kit::ReplayMatch match = KitMatchOf(desc, recorded.record);
   const kit::Bytes file = kit::WriteReplayFile(match, 1700000000);
   ASSERT_EQ(file.size(), ReplayData::kFileSize);
   ReplayData* replay = GetReplayData();

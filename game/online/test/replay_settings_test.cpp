@@ -19,11 +19,11 @@
 
 namespace {
 
-void Put32(uint8_t* at, uint32_t v) {
+void PutLE32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-uint32_t Get32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
-uint64_t Get64(const uint8_t* at) { return Get32(at) | uint64_t(Get32(at + 4)) << 32; }
+uint32_t LE32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
+uint64_t LE64(const uint8_t* at) { return LE32(at) | uint64_t(LE32(at + 4)) << 32; }
 
 class ReplaySettings : public ::testing::Test {
  protected:
@@ -67,31 +67,31 @@ TEST_F(ReplaySettings, CaptureTakesTheMatchAndSidesFromTheSession) {
   for (int i = 0; i < 20; ++i) session->match.settings.seeds[i] = 100u + uint32_t(i);
   session->match.choice.side[0] = {1, 4, 7, 0x3, 9, 2, 1};
   session->match.choice.side[1] = {1, 12, 30, 0x0, 0, 0, 0};
-  Put32(At(361884), 1);
-  Put32(At(760 + 36112 * 4 + 8), 500);  // a frame count of an earlier match
+  PutLE32(At(361884), 1);
+  PutLE32(At(760 + 36112 * 4 + 8), 500);  // a frame count of an earlier match
   replay->CaptureSettings();
 
-  EXPECT_EQ(Get32(At(361884)), 0u) << "not started";
-  EXPECT_EQ(Get32(At(8 + 416)), 6u);
-  EXPECT_EQ(Get32(At(536)), 3u);
-  EXPECT_EQ(Get32(At(540)), 45u);
-  EXPECT_EQ(Get32(At(544)), 0x05u);
-  EXPECT_EQ(Get32(At(548)), 0x11u) << "no team room: the pair-music bit is only cleared";
+  EXPECT_EQ(LE32(At(361884)), 0u) << "not started";
+  EXPECT_EQ(LE32(At(8 + 416)), 6u);
+  EXPECT_EQ(LE32(At(536)), 3u);
+  EXPECT_EQ(LE32(At(540)), 45u);
+  EXPECT_EQ(LE32(At(544)), 0x05u);
+  EXPECT_EQ(LE32(At(548)), 0x11u) << "no team room: the pair-music bit is only cleared";
   const uint32_t side0[6] = {0x3, 2, 4, 1, 1, 7}, side1[6] = {0x0, 0, 12, 0, 0, 30};
   const uint32_t offsets[6] = {0, 4, 8, 12, 16, 20};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(i == 0 ? Side(0)[0] : Get32(Side(0) + offsets[i]), side0[i]) << "side 0 field at " << offsets[i];
-    EXPECT_EQ(i == 0 ? Side(1)[0] : Get32(Side(1) + offsets[i]), side1[i]) << "side 1 field at " << offsets[i];
+    EXPECT_EQ(i == 0 ? Side(0)[0] : LE32(Side(0) + offsets[i]), side0[i]) << "side 0 field at " << offsets[i];
+    EXPECT_EQ(i == 0 ? Side(1)[0] : LE32(Side(1) + offsets[i]), side1[i]) << "side 1 field at " << offsets[i];
   }
   for (int r = 0; r < 10; ++r) {
-    EXPECT_EQ(Get32(At(760 + 36112 * r)), 100u + r);
-    EXPECT_EQ(Get32(At(760 + 36112 * r + 4)), 110u + r);
-    EXPECT_EQ(Get32(At(760 + 36112 * r + 8)), 0u);
+    EXPECT_EQ(LE32(At(760 + 36112 * r)), 100u + r);
+    EXPECT_EQ(LE32(At(760 + 36112 * r + 4)), 110u + r);
+    EXPECT_EQ(LE32(At(760 + 36112 * r + 8)), 0u);
   }
   // No profile in the session: the fighters' names and no ids.
   EXPECT_STREQ(reinterpret_cast<const char*>(At(8 + 148)), "PK");
   EXPECT_STREQ(reinterpret_cast<const char*>(At(8 + 180)), "MI");
-  EXPECT_EQ(Get64(At(8 + 400)), 0u);
+  EXPECT_EQ(LE64(At(8 + 400)), 0u);
   GAME_GetGameEnv()->AppliedIndex = 0;
 }
 
@@ -112,26 +112,26 @@ TEST_F(ReplaySettings, CaptureInATeamRoomPlaysOneRoundAndThePairsMusic) {
   pair.transfer.key.playerId = 0x1122334455667788ull;
   std::memcpy(pair.transfer.key.name, "Rowan", 6);
   replay->CaptureSettings();
-  EXPECT_EQ(Get32(At(536)), 1u);
-  EXPECT_EQ(Get32(At(548)), uint32_t(GAME_GetPairMusicId(13, 0)));
+  EXPECT_EQ(LE32(At(536)), 1u);
+  EXPECT_EQ(LE32(At(548)), uint32_t(GAME_GetPairMusicId(13, 0)));
   EXPECT_STREQ(reinterpret_cast<const char*>(At(8 + 180)), "Rowan");
-  EXPECT_EQ(Get64(At(8 + 408)), 0x1122334455667788ull);
+  EXPECT_EQ(LE64(At(8 + 408)), 0x1122334455667788ull);
   EXPECT_STREQ(reinterpret_cast<const char*>(At(8 + 148)), "VG") << "side 0 has no profile: its fighter's name";
 
   // Team mode 1 keeps the room's rounds.
   session->room.teamMode = 1;
   replay->CaptureSettings();
-  EXPECT_EQ(Get32(At(536)), 3u);
+  EXPECT_EQ(LE32(At(536)), 3u);
 }
 
 TEST_F(ReplaySettings, ApplyGivesTheGameWorkTheRecordedSides) {
   GAME_CGameWork& work = GAME_GetGameWork();
-  Put32(At(544), 17);
-  Put32(At(548), 40);
+  PutLE32(At(544), 17);
+  PutLE32(At(548), 40);
   const uint32_t fields[2][6] = {{0x3, 1, 6, 1, 2, 5}, {0x1, 0, 11, 0, 1, 9}};
   for (int s = 0; s < 2; ++s) {
     Side(s)[0] = static_cast<uint8_t>(fields[s][0]);
-    for (int i = 1; i < 6; ++i) Put32(Side(s) + 4 * i, fields[s][i]);
+    for (int i = 1; i < 6; ++i) PutLE32(Side(s) + 4 * i, fields[s][i]);
   }
   work.GameMode = kModeVersus;
   work.ControllingPad = 1;
@@ -175,8 +175,8 @@ TEST_F(ReplaySettings, ColoursOutsideThePaletteApplyApart) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeReplay;
   for (const Case& c : cases) {
-    Put32(Side(0) + 20, c.side0);
-    Put32(Side(1) + 20, c.side1);
+    PutLE32(Side(0) + 20, c.side0);
+    PutLE32(Side(1) + 20, c.side1);
     replay->ApplySettings();
     EXPECT_EQ(work.BattleSlot[0].Colour, c.applied0) << c.side0 << "/" << c.side1;
     EXPECT_EQ(work.BattleSlot[1].Colour, c.applied1) << c.side0 << "/" << c.side1;
@@ -195,12 +195,12 @@ TEST_F(ReplaySettings, TheChecksumOfAnEmptyBlockStampedWithATime) {
 
 TEST_F(ReplaySettings, FinalizeCompletesTheHeaderAndSealsBothBlocks) {
   GAME_GetGameWork().GameMode = kModeNetwork;
-  Put32(Side(0) + 8, 4);
-  Put32(Side(1) + 8, 12);
+  PutLE32(Side(0) + 8, 4);
+  PutLE32(Side(1) + 8, 12);
   session->playerId = 0xABCDEF0012345678ull;
   std::memcpy(session->name, "Ivo", 4);
   std::memset(At(8 + 420), 0x5A, 104);
-  Put32(At(8 + 392), 9);
+  PutLE32(At(8 + 392), 9);
   GAME_GetNetworkModeWork()->lastWinner = 1;
   // The battle of two rounds has ended: its round number moved on past the last one.
   struct Ended : ReplayBattleLink {
@@ -216,21 +216,21 @@ TEST_F(ReplaySettings, FinalizeCompletesTheHeaderAndSealsBothBlocks) {
   replay->Finalize();
 
   const uint8_t* h = At(8);
-  EXPECT_EQ(Get32(At(361880)), 2u);
-  EXPECT_EQ(Get64(h + 16), 1700000000u) << "recording time";
-  EXPECT_EQ(Get64(h + 80), 1700000000u) << "save time";
-  EXPECT_EQ(Get32(h + 8), 1u);
-  EXPECT_EQ(Get32(h + 144), 1u) << "side 1 won";
-  EXPECT_EQ(Get32(h + 212), 4u);
-  EXPECT_EQ(Get32(h + 216), 12u);
-  EXPECT_EQ(Get64(h + 224), 0xABCDEF0012345678ull);
+  EXPECT_EQ(LE32(At(361880)), 2u);
+  EXPECT_EQ(LE64(h + 16), 1700000000u) << "recording time";
+  EXPECT_EQ(LE64(h + 80), 1700000000u) << "save time";
+  EXPECT_EQ(LE32(h + 8), 1u);
+  EXPECT_EQ(LE32(h + 144), 1u) << "side 1 won";
+  EXPECT_EQ(LE32(h + 212), 4u);
+  EXPECT_EQ(LE32(h + 216), 12u);
+  EXPECT_EQ(LE64(h + 224), 0xABCDEF0012345678ull);
   EXPECT_STREQ(reinterpret_cast<const char*>(h + 232), "Ivo");
   for (uint32_t i = 264; i < 392; ++i) ASSERT_EQ(h[i], 0) << i;
-  EXPECT_EQ(Get32(h + 392), 0u);
-  EXPECT_EQ(Get32(h + 396), 3u);
+  EXPECT_EQ(LE32(h + 392), 0u);
+  EXPECT_EQ(LE32(h + 396), 3u);
   for (uint32_t i = 420; i < 524; ++i) ASSERT_EQ(h[i], 0) << i;
-  EXPECT_EQ(Get32(h + 4), 1700000000u) << "the time, no generator draw";
-  EXPECT_EQ(Get32(At(4)), 1700000000u);
+  EXPECT_EQ(LE32(h + 4), 1700000000u) << "the time, no generator draw";
+  EXPECT_EQ(LE32(At(4)), 1700000000u);
   EXPECT_EQ(SaveDataChecksumOK(h, 528), 1);
   EXPECT_TRUE(replay->Verify());
 
@@ -243,7 +243,7 @@ TEST_F(ReplaySettings, FinalizeCompletesTheHeaderAndSealsBothBlocks) {
     GAME_GetNetworkModeWork()->side0Won = o.side0Won;
     GAME_GetNetworkModeWork()->lastWinner = o.lastWinner;
     replay->Finalize();
-    EXPECT_EQ(Get32(h + 144), o.result);
+    EXPECT_EQ(LE32(h + 144), o.result);
   }
 }
 
@@ -255,11 +255,11 @@ TEST_F(ReplaySettings, ARecordWhoseHeaderAloneWasRewrittenStillVerifies) {
   VX_DateTime later;
   VX_DateTimeFromTime(&later, 1800000000);
   later.time = 1800000000;
-  Put32(At(8 + 8), 0);
+  PutLE32(At(8 + 8), 0);
   SaveUtil::StampReplay(replay->Header(), later);
   SaveDataChecksum(replay->Header(), 528, later.time);
   EXPECT_TRUE(replay->Verify());
-  EXPECT_EQ(Get64(At(8 + 80)), 1800000000u);
+  EXPECT_EQ(LE64(At(8 + 80)), 1800000000u);
   // A change outside the header is caught.
   At(20000)[0] ^= 1;
   EXPECT_FALSE(replay->Verify());
@@ -283,10 +283,10 @@ TEST_F(ReplaySettings, ARecordOutOfRangeIsRefusedThoughItsSumHolds) {
   };
   for (const Case& c : cases) {
     replay->Reset();
-    Put32(At(c.offset), c.limit);
+    PutLE32(At(c.offset), c.limit);
     Seal();
     EXPECT_TRUE(replay->Verify()) << c.field;
-    Put32(At(c.offset), c.past);
+    PutLE32(At(c.offset), c.past);
     Seal();
     EXPECT_FALSE(replay->Verify()) << c.field;
     ASSERT_NE(replay->Refusal(), nullptr);
@@ -299,55 +299,55 @@ TEST_F(ReplaySettings, ARecordOutOfRangeIsRefusedThoughItsSumHolds) {
 TEST_F(ReplaySettings, TheVersionWordMustBeThree) {
   uint8_t header[528] = {};
   EXPECT_FALSE(ReplayData::IsVersionValid(header));
-  Put32(header + 396, 3);
+  PutLE32(header + 396, 3);
   EXPECT_TRUE(ReplayData::IsVersionValid(header));
-  Put32(header + 396, 0x103);
+  PutLE32(header + 396, 0x103);
   EXPECT_FALSE(ReplayData::IsVersionValid(header));
 }
 
 TEST_F(ReplaySettings, ASummaryCarriesTheHeadersFieldsBothWays) {
   uint8_t header[528] = {};
-  Put32(header + 16, 111), Put32(header + 20, 1);
-  Put32(header + 80, 222);
+  PutLE32(header + 16, 111), PutLE32(header + 20, 1);
+  PutLE32(header + 80, 222);
   std::memcpy(header + 148, "Ada", 4);
   std::memset(header + 180, 'z', 32);  // a name from a file that fills its field
-  Put32(header + 212, 7), Put32(header + 216, 18);
-  Put32(header + 144, 2);
-  Put32(header + 396, 3);
-  Put32(header + 400, 0x55), Put32(header + 412, 0x66);
+  PutLE32(header + 212, 7), PutLE32(header + 216, 18);
+  PutLE32(header + 144, 2);
+  PutLE32(header + 396, 3);
+  PutLE32(header + 400, 0x55), PutLE32(header + 412, 0x66);
   GAME_CReplaySummary summary;
   std::memset(&summary, 0xEE, sizeof summary);
   GAME_CReplayHeader::ToSummary(&summary, header);
   const auto* s = reinterpret_cast<const uint8_t*>(&summary);
-  EXPECT_EQ(Get64(s + 0), 111u | 1ull << 32);
-  EXPECT_EQ(Get64(s + 8), 222u);
+  EXPECT_EQ(LE64(s + 0), 111u | 1ull << 32);
+  EXPECT_EQ(LE64(s + 8), 222u);
   EXPECT_STREQ(reinterpret_cast<const char*>(s + 16), "Ada");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(s + 48), 32), std::string(32, 'z'));
   EXPECT_EQ(s[80], 7);
   EXPECT_EQ(s[81], 18);
   EXPECT_EQ(s[82], 2);
   EXPECT_EQ(s[83], 3);
-  EXPECT_EQ(Get32(s + 84), 0u);
-  EXPECT_EQ(Get64(s + 88), 0x55u);
-  EXPECT_EQ(Get64(s + 96), 0x66ull << 32);
+  EXPECT_EQ(LE32(s + 84), 0u);
+  EXPECT_EQ(LE64(s + 88), 0x55u);
+  EXPECT_EQ(LE64(s + 96), 0x66ull << 32);
 
   uint8_t back[528];
   std::memset(back, 0x77, sizeof back);
   GAME_CReplayHeader::FromSummary(back, summary);
-  EXPECT_EQ(Get64(back + 16), 111u | 1ull << 32);
-  EXPECT_EQ(Get64(back + 80), 222u);
+  EXPECT_EQ(LE64(back + 16), 111u | 1ull << 32);
+  EXPECT_EQ(LE64(back + 80), 222u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(back + 148), 32), std::string("Ada") + std::string(29, '\0'));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(back + 180), 32), std::string(31, 'z') + '\0')
       << "at most 31 bytes and a closing zero";
-  EXPECT_EQ(Get32(back + 212), 7u);
-  EXPECT_EQ(Get32(back + 216), 18u);
-  EXPECT_EQ(Get32(back + 144), 2u);
-  EXPECT_EQ(Get32(back + 396), 3u);
-  EXPECT_EQ(Get64(back + 408), 0x66ull << 32);
-  EXPECT_EQ(Get32(back + 8), 1u) << "both names: valid";
+  EXPECT_EQ(LE32(back + 212), 7u);
+  EXPECT_EQ(LE32(back + 216), 18u);
+  EXPECT_EQ(LE32(back + 144), 2u);
+  EXPECT_EQ(LE32(back + 396), 3u);
+  EXPECT_EQ(LE64(back + 408), 0x66ull << 32);
+  EXPECT_EQ(LE32(back + 8), 1u) << "both names: valid";
   summary.names[0][0] = 0;
   GAME_CReplayHeader::FromSummary(back, summary);
-  EXPECT_EQ(Get32(back + 8), 0u) << "an empty name: not valid";
+  EXPECT_EQ(LE32(back + 8), 0u) << "an empty name: not valid";
 }
 
 }  // namespace
