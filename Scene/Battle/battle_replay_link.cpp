@@ -18,6 +18,7 @@ class BattleReplayLink : public ReplayBattleLink {
     return fighter ? static_cast<uint32_t>(fighter->GetBurstMarkCount()) : 0;
   }
   uint32_t FlagWord() override { return Manager()->sequence.flags; }
+  int32_t RoundNumber() override { return Manager()->sequence.roundNumber; }
 
  private:
   static BATTLE_CObjectManager* Manager() { return BATTLE_CObjectManager::GetInstance(); }

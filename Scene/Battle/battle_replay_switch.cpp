@@ -28,6 +28,9 @@ int BATTLE_ApplyReplaySwitches() {
     std::memcpy(replay->image, bytes.data(), ReplayData::kFileSize);
     replay->ResetPlaybackControls();
     GAME_GetGameWork().GameMode = kModeReplay;
+    // A finished match's record (a saved replay) brings its own fighters, stage and music; a
+    // record the switch wrote plays on what the character select chose.
+    if (replay->Verify()) replay->ApplySettings();
     return 1;
   }
   if (std::getenv(kRecordSwitch)) SetGlobalParam(kForcedRecordParam, 1);

@@ -6,7 +6,8 @@
 #pragma once
 
 // The character select starts a battle: with KS_REPLAY_PLAY the record is loaded and
-// the game mode made 8 (a fatal report and 0 when the file is no record); with
+// the game mode made 8 (a fatal report and 0 when the file is no record), and a record
+// that verifies (a saved replay) applies its settings; with
 // KS_REPLAY_RECORD forced recording is set. 1 otherwise.
 int BATTLE_ApplyReplaySwitches();
 // A battle ended: with KS_REPLAY_RECORD its record is written to the file.

@@ -51,6 +51,7 @@ void BATTLE_CSequence::Setup() {
   const int32_t human = work.GetHumanSide();
   SetupByMode(human);
   GetReplayData()->SetLocalRules(roundsToWin, roundTime);
+  GetReplayData()->SetBattleStarted();
   roundWinner = -1;
   matchWinner = -1;
   timer = roundTime * 60 - 1;

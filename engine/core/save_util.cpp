@@ -142,6 +142,54 @@ void GAME_CReplayHeader::Init(void* header, const VX_DateTime& now) {
   std::memcpy(bytes + 396, &three, 4);
 }
 
+namespace {
+
+void CopyReplayName(char* to, const char* from) {
+  size_t n = 0;
+  while (n < 31 && from[n]) ++n;
+  std::memset(to, 0, 32);
+  std::memcpy(to, from, n);
+}
+
+}  // namespace
+
+void GAME_CReplayHeader::ToSummary(GAME_CReplaySummary* summary, const void* header) {
+  const auto* bytes = static_cast<const uint8_t*>(header);
+  GAME_CReplaySummary s = {};
+  std::memcpy(&s.recordTime, bytes + kRecordTime, 8);
+  std::memcpy(&s.saveTime, bytes + kSaveTime, 8);
+  for (int side = 0; side < 2; ++side) {
+    const char* name = reinterpret_cast<const char*>(bytes + kNames + 32 * side);
+    size_t n = 0;
+    while (n < 32 && name[n]) ++n;
+    std::memcpy(s.names[side], name, n);  // its zero is already there
+    s.fighters[side] = bytes[kFighters + 4 * side];
+    std::memcpy(&s.userIds[side], bytes + kUserIds + 8 * side, 8);
+  }
+  s.result = bytes[kResult];
+  s.version = bytes[kVersion];
+  *summary = s;
+}
+
+void GAME_CReplayHeader::FromSummary(void* header, const GAME_CReplaySummary& summary) {
+  auto* bytes = static_cast<uint8_t*>(header);
+  std::memcpy(bytes + kRecordTime, &summary.recordTime, 8);
+  std::memcpy(bytes + kSaveTime, &summary.saveTime, 8);
+  uint32_t valid = 1;
+  for (int side = 0; side < 2; ++side) {
+    char* name = reinterpret_cast<char*>(bytes + kNames + 32 * side);
+    CopyReplayName(name, summary.names[side]);
+    if (!name[0]) valid = 0;
+    const uint32_t fighter = summary.fighters[side];
+    std::memcpy(bytes + kFighters + 4 * side, &fighter, 4);
+    std::memcpy(bytes + kUserIds + 8 * side, &summary.userIds[side], 8);
+  }
+  const uint32_t result = summary.result, version = summary.version;
+  std::memcpy(bytes + kResult, &result, 4);
+  std::memcpy(bytes + kVersion, &version, 4);
+  std::memcpy(bytes + kValidWord, &valid, 4);
+}
+
 int SaveUtil::ReadReplayHeader(const char* path, void* header, int (*checksumOK)(const void*, uint32_t)) {
   host::fs::ReadOnlyFile file;
   if (!file.Open(path) || file.Size() != kReplaySize) return 0;

@@ -145,8 +145,43 @@ class SaveUtil {
   VX_Timer* timer_ = nullptr;
 };
 
+// The short form of a replay header that a player profile carries (104 bytes).
+struct GAME_CReplaySummary {
+  uint64_t recordTime;  // seconds
+  uint64_t saveTime;
+  char names[2][32];
+  uint8_t fighters[2];
+  uint8_t result;  // 0 side 0 won, 1 side 1 won, 2 draw
+  uint8_t version;
+  uint32_t zero;
+  uint64_t userIds[2];
+};
+static_assert(sizeof(GAME_CReplaySummary) == 104);
+
 // The 528-byte header of a replay record.
 struct GAME_CReplayHeader {
+  static constexpr uint32_t kValidWord = 8;
+  static constexpr uint32_t kRecordTime = 16;  // a 64-byte date-time record, as is kSaveTime
+  static constexpr uint32_t kSaveTime = 80;
+  static constexpr uint32_t kResult = 144;
+  static constexpr uint32_t kNames = 148;  // side 0's 32 bytes, then side 1's
+  static constexpr uint32_t kFighters = 212;
+  static constexpr uint32_t kIdentity = 224;  // the recording player: u64 id, 32-byte name, 128 zero bytes
+  static constexpr uint32_t kWord392 = 392;
+  static constexpr uint32_t kVersion = 396;
+  static constexpr uint32_t kUserIds = 400;
+  static constexpr uint32_t kEnvironmentIndex = 416;
+  static constexpr uint32_t kSpare = 420;  // 104 zero bytes
+  static constexpr uint32_t kSpareSize = 104;
+  static constexpr uint32_t kCurrentVersion = 3;
+
   // Clears the header and sets its defaults, with `now` as its creation time.
   static void Init(void* header, const VX_DateTime& now);
+  // The summary's fields from the header; each name up to its zero (32 bytes at most),
+  // the rest of the summary zero.
+  static void ToSummary(GAME_CReplaySummary* summary, const void* header);
+  // The summary's fields back into the header; a name takes at most 31 bytes and is
+  // zero-filled; the valid word is 1 when both names are non-empty, else 0. The checksum
+  // is left to the caller.
+  static void FromSummary(void* header, const GAME_CReplaySummary& summary);
 };

@@ -77,6 +77,11 @@ int GAME_TakeLoadedReplay(int32_t index) {
   ReplayData* replay = GetReplayData();
   const uint8_t* listHeader = Manager()->GetReplayHeader(index);
   if (!listHeader || !SaveDataChecksumOK(replay->Header(), ReplayData::kHeaderSize)) return 0;
+  // A file is listed on its header's sum alone; the record itself must hold before it plays.
+  if (const char* refusal = replay->Refusal()) {
+    VX_LogError("replay %d is refused as broken: %s", index, refusal);
+    return 0;
+  }
   std::memcpy(replay->listHeader, listHeader, ReplayData::kHeaderSize);
   return 1;
 }

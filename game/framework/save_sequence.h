@@ -104,5 +104,6 @@ class CSaveSequence {
 };
 
 // Hands a loaded replay's list header to the replay record; answers 0 when the index names
-// no replay of the list or the loaded header does not verify.
+// no replay of the list, the loaded header does not verify or the record is refused
+// (ReplayData::Verify), which is logged.
 int GAME_TakeLoadedReplay(int32_t index);

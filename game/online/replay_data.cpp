@@ -2,16 +2,23 @@
 
 #include <cstring>
 
+#include "Scene/Battle/battle_content.h"
 #include "engine/core/byte_view.h"
 #include "engine/core/random.h"
 #include "engine/core/save_util.h"
 #include "engine/core/timer.h"
+#include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/match_setup.h"
+#include "game/framework/roster.h"
+#include "game/framework/save_checksum.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
+#include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -20,6 +27,12 @@ constexpr uint32_t kMarkAvailable = 1;
 constexpr uint32_t kMarkUsed = 2;
 
 ReplayBattleLink* g_battle = nullptr;
+int32_t g_lastRoundNumber = 1;  // of the battle whose link was taken away last
+
+constexpr uint16_t kStageWordMask = 0xFCFF;
+constexpr uint16_t kPairMusicBit = 0x200;
+constexpr uint8_t kOptionFlagKept = 0x2;
+constexpr uint32_t kResultDraw = 2;
 
 uint32_t GameMode() { return GAME_GetGameWork().GameMode; }
 
@@ -49,7 +62,10 @@ void HandOverRoundState(ReplayBattleLink* battle) {
 
 }  // namespace
 
-void SetReplayBattleLink(ReplayBattleLink* link) { g_battle = link; }
+void SetReplayBattleLink(ReplayBattleLink* link) {
+  if (g_battle && !link) g_lastRoundNumber = g_battle->RoundNumber();
+  g_battle = link;
+}
 
 void ReplayData::Reset() {
   std::memset(image, 0, sizeof image);
@@ -122,6 +138,129 @@ void ReplayData::SetRoundResult(int32_t round, uint32_t result) {
 uint16_t ReplayData::GetInput(int32_t round, int side, uint32_t frame) const {
   const uint32_t at = WordOffset(round, side, frame);
   return at ? VX_ByteView(image, kFileSize).U16(at) : 0;
+}
+
+void ReplayData::SetBattleStarted() {
+  if (IsReplayRecording()) Put32(kBattleStartedOffset, 1);
+}
+
+void ReplayData::CaptureSettings() {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  const GAME_CMatchBlock& match = session->match;
+  const bool network = GameMode() == kModeNetwork;
+  Put32(kBattleStartedOffset, 0);
+  Put32(kHeaderOffset + GAME_CReplayHeader::kEnvironmentIndex, uint32_t(GAME_GetGameEnv()->GetSettingsIndex()));
+  const bool oneRound = network && session->IsPlayerMatchRoom() && session->IsTeamModeTwo();
+  Put32(kRoundsToWinOffset, oneRound ? 1u : session->room.settings.rounds);
+  Put32(kRoundTimeOffset, session->room.settings.roundTime);
+  const GAME_CCharChoice::Side* choice = match.choice.side;
+  uint32_t music = match.settings.stage2 & kStageWordMask;
+  if (network && session->IsTeamRoom() && (match.settings.stage2 & kPairMusicBit))
+    music = uint32_t(GAME_GetPairMusicId(choice[0].character, choice[1].character));
+  Put32(kStageOffset, match.settings.stage1 & kStageWordMask);
+  Put32(kMusicOffset, music);
+  for (uint32_t side = 0; side < 2; ++side) {
+    const uint32_t at = kSidesOffset + side * kSideSize;
+    const GAME_CCharChoice::Side& c = choice[side];
+    std::memset(image + at, 0, kSideSize);
+    image[at + kSideOptionFlags] = c.optionFlags;
+    Put32(at + kSideExtra, c.extra);
+    Put32(at + kSideFighter, c.character);
+    Put32(at + kSideOption, c.option ? 1 : 0);
+    Put32(at + kSideAssign, c.sideAssign);
+    Put32(at + kSideColour, c.colour);
+  }
+  constexpr uint32_t kSeedTable = GAME_CMatchSettings::kSeeds / 2;
+  for (uint32_t r = 0; r < kRounds; ++r) {
+    SetSeeds(int32_t(r), match.settings.seeds[r], match.settings.seeds[kSeedTable + r]);
+    Put32(BlockOffset(int32_t(r)) + kFrameCountOffset, 0);
+  }
+  uint8_t* header = Header();
+  for (int side = 0; side < 2; ++side) {
+    char* name = reinterpret_cast<char*>(header + GAME_CReplayHeader::kNames + kNameBytes * uint32_t(side));
+    std::memset(name, 0, kNameBytes);
+    uint64_t id = 0;
+    const GAME_CProfilePair* pair = session->FighterProfile(side);
+    if (pair && GAME_GetProfileTransferState(*pair) == 0) {
+      std::memcpy(name, pair->transfer.key.name, sizeof pair->transfer.key.name);
+      id = pair->transfer.key.playerId;
+    } else if (const uint32_t fighter = choice[side].character; fighter < kRosterSize) {
+      std::memcpy(name, GAME_FighterNameTable[fighter], std::strlen(GAME_FighterNameTable[fighter]));
+    }
+    std::memcpy(header + GAME_CReplayHeader::kUserIds + 8 * uint32_t(side), &id, 8);
+  }
+}
+
+void ReplayData::ApplySettings() {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const uint32_t mode = GameMode();
+  if (mode == kModeNetwork || mode == kModeReplay) {
+    int32_t colours[2] = {};
+    for (uint32_t side = 0; side < 2; ++side) {
+      const uint32_t at = kSidesOffset + side * kSideSize;
+      GAME_CBattleSlot& slot = work.BattleSlot[side];
+      int32_t colour = int32_t(Get32(at + kSideColour));
+      // Out of the palette: side 1 keeps apart from side 0 when that one took colour 0.
+      if (colour < 0 || colour >= int32_t(kColours)) colour = side == 1 && colours[0] == 0 ? 1 : 0;
+      colours[side] = colour;
+      slot.Fighter = int32_t(Get32(at + kSideFighter));
+      slot.IntroVariant = int32_t(Get32(at + kSideAssign));
+      slot.Colour = colour;
+      slot.Committed = 1;
+      slot.BossFlag = Get32(at + kSideOption);
+      slot.VoiceEnglish = Get32(at + kSideExtra);
+      // Word 5 of the player record, whose bit 1 the character choice's option flags carry.
+      work.PlayerRecord[side].OpponentColour = image[at + kSideOptionFlags] & kOptionFlagKept;
+    }
+    work.StageId = int32_t(Get32(kStageOffset));
+    work.MusicId = int32_t(Get32(kMusicOffset));
+  }
+  GAME_GetNetworkSession()->AssignBattlePads(work);
+}
+
+void ReplayData::Finalize() {
+  const int32_t roundNumber = g_battle ? g_battle->RoundNumber() : g_lastRoundNumber;
+  Put32(kLastRoundOffset, uint32_t(roundNumber - 1));
+  VX_DateTime now;
+  GAME_GetNow(&now);
+  uint8_t* header = Header();
+  std::memcpy(header + GAME_CReplayHeader::kRecordTime, &now, sizeof now);
+  for (uint32_t side = 0; side < 2; ++side)
+    Put32(kHeaderOffset + GAME_CReplayHeader::kFighters + 4 * side, Get32(kSidesOffset + side * kSideSize + kSideFighter));
+  const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  const uint32_t result = network->side0Won ? 0u : network->lastWinner == 1 ? 1u : kResultDraw;
+  Put32(kHeaderOffset + GAME_CReplayHeader::kResult, result);
+  const GAME_CRoomInfo identity = GAME_GetNetworkSession()->OwnRoomInfo();
+  std::memset(header + GAME_CReplayHeader::kIdentity, 0, sizeof identity);
+  std::memcpy(header + GAME_CReplayHeader::kIdentity, identity.words, sizeof identity.words);
+  std::memcpy(header + GAME_CReplayHeader::kIdentity + sizeof identity.words, identity.name.text, kNameBytes);
+  Put32(kHeaderOffset + GAME_CReplayHeader::kWord392, 0);
+  Put32(kHeaderOffset + GAME_CReplayHeader::kVersion, GAME_CReplayHeader::kCurrentVersion);
+  std::memset(header + GAME_CReplayHeader::kSpare, 0, GAME_CReplayHeader::kSpareSize);
+  std::memcpy(header + GAME_CReplayHeader::kSaveTime, &now, sizeof now);
+  Put32(kHeaderOffset + GAME_CReplayHeader::kValidWord, 1);
+  // The time, not a generator-0 draw: the generators belong to the battle.
+  SaveDataChecksum(header, kHeaderSize, now.time);
+  SaveDataChecksum(image, kFileSize, now.time);
+}
+
+const char* ReplayData::Refusal() const {
+  if (!SaveDataChecksumOK(image, kFileSize)) return "its checksum does not hold";
+  for (uint32_t side = 0; side < 2; ++side)
+    if (Get32(kSidesOffset + side * kSideSize + kSideFighter) >= uint32_t(battle_content::kFighterCount))
+      return "a fighter is not in the roster";
+  if (Get32(kStageOffset) >= uint32_t(battle_content::kStageCount)) return "its stage is not in the stage table";
+  if (Get32(kMusicOffset) >= uint32_t(battle_content::kMusicCount)) return "its music is not in the music table";
+  if (Get32(kLastRoundOffset) >= kRounds) return "its last round lies past the tenth";
+  for (uint32_t r = 0; r < kRounds; ++r)
+    if (GetFrameCount(int32_t(r)) > kRoundFrames) return "a round holds more than 9,000 frames";
+  return nullptr;
+}
+
+bool ReplayData::Verify() const { return Refusal() == nullptr; }
+
+bool ReplayData::IsVersionValid(const void* header) {
+  return VX_ByteView(header, kHeaderSize).U32(GAME_CReplayHeader::kVersion) == GAME_CReplayHeader::kCurrentVersion;
 }
 
 int ReplayData::CheckRemoteInput(int mayRequest) {

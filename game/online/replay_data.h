@@ -21,8 +21,11 @@ class ReplayBattleLink {
   // How many burst marks the player's fighter has.
   virtual uint32_t BurstMarkCount(int player) = 0;
   virtual uint32_t FlagWord() = 0;
+  // The round sequence's round number (1 for the first round).
+  virtual int32_t RoundNumber() = 0;
 };
 
+// A link taken away leaves its battle's round number behind for Finalize.
 void SetReplayBattleLink(ReplayBattleLink* link);
 
 class ReplayData {
@@ -34,6 +37,18 @@ class ReplayData {
   static constexpr uint32_t kNameBytes = 32;
   static constexpr uint32_t kRoundsToWinOffset = 536;
   static constexpr uint32_t kRoundTimeOffset = 540;
+  static constexpr uint32_t kStageOffset = 544;
+  static constexpr uint32_t kMusicOffset = 548;
+  static constexpr uint32_t kSidesOffset = 552;  // side 0's settings, then side 1's
+  static constexpr uint32_t kSideSize = 104;
+  // Inside a side's settings.
+  static constexpr uint32_t kSideOptionFlags = 0;  // a byte; only bit 1 is used
+  static constexpr uint32_t kSideExtra = 4;
+  static constexpr uint32_t kSideFighter = 8;
+  static constexpr uint32_t kSideOption = 12;  // 0 or 1
+  static constexpr uint32_t kSideAssign = 16;
+  static constexpr uint32_t kSideColour = 20;
+  static constexpr uint32_t kColours = 24;
   static constexpr uint32_t kRoundBlocksOffset = 760;
   static constexpr uint32_t kRoundBlockSize = 36112;
   static constexpr uint32_t kLastRoundOffset = 361880;
@@ -72,6 +87,25 @@ class ReplayData {
   // Draws the playback overlay: nothing until the replay screens exist.
   void Draw() {}
 
+  // Before a network match: the match and side settings, the rounds' seeds and the
+  // header's names, ids and environment index from the session; the battle is not started.
+  void CaptureSettings();
+  // In game modes 4 and 8 the recorded fighters, colours, options, stage and music go into
+  // the game work (a colour of 24 or more becomes 0, for side 1 1 when side 0's is 0); in
+  // every mode the session then gives the battle sides their pads.
+  void ApplySettings();
+  // After a network match: the last round index, the header completed (fighters, result,
+  // the recording player, times, version, valid) and both checksums, stamped with the time.
+  void Finalize();
+  // The whole record's checksum holds and it can be played: fighters below 19, stage and
+  // music inside their tables, the last round index at most 9, every frame count at most
+  // 9,000. A loaded or downloaded record is applied only when this holds.
+  bool Verify() const;
+  // The header's version word is 3.
+  static bool IsVersionValid(const void* header);
+  // Why Verify refuses the record (null when it does not), for a person to read.
+  const char* Refusal() const;
+
   // In a network match: the sequencer's per-frame check (1), else nothing (0).
   int CheckRemoteInput(int mayRequest);
   // A battle begins, before its fighters are first built. A local battle under forced
@@ -105,7 +139,9 @@ class ReplayData {
   uint32_t GetRoundResult(int32_t round) const;
   void SetRoundResult(int32_t round, uint32_t result);
   uint16_t GetInput(int32_t round, int side, uint32_t frame) const;
-  void SetBattleStarted() { Put32(kBattleStartedOffset, 1); }
+  // The round sequence's set-up marks the battle started in a record being written;
+  // playback leaves the record as it was loaded.
+  void SetBattleStarted();
 
   uint8_t image[kFileSize];
   uint32_t frameInRound = 0;

@@ -30,6 +30,27 @@
 
 namespace kit {
 
+namespace {
+
+// A save to start from, in English, written with the save folder on the first build only:
+// one the player has is never replaced, and one the player deleted stays deleted (the game
+// then asks whether to create it). One an older kit wrote without the key configuration or
+// the training settings gets them, and its speakers' voices on.
+bool WriteSampleSave(const std::string& root) {
+  const std::string save = root + "/Save/kssave.dat";
+  constexpr uint32_t kEnglish = 1;
+  if (!std::filesystem::exists(root + "/Save")) return WriteFile(save, WriteDefaultSave(0, kEnglish));
+  if (!std::filesystem::exists(save)) return true;
+  std::ifstream in(save, std::ios::binary);
+  Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool keys = AddMissingKeyConfiguration(kept);
+  const bool voices = AddMissingSpeakerVoices(kept);
+  if (AddMissingTrainingDefaults(kept) || keys || voices) return WriteFile(save, kept);
+  return true;
+}
+
+}  // namespace
+
 bool WriteSampleData(const std::string& root) {
   const std::string data = root + "/data";
   Bytes captions = WriteAtf({{"TITLE", u"KESTRION"}, {"PRESS_START", u"PRESS START"}});
@@ -59,19 +80,11 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleLegion(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
-  // A save to start from, in English, written with the save folder on the first build
-  // only: one the player has is never replaced, and one the player deleted stays deleted
-  // (the game then asks whether to create it). One an older kit wrote without the key
-  // configuration or the training settings gets them, and its speakers' voices on.
-  const std::string save = root + "/Save/kssave.dat";
-  constexpr uint32_t kEnglish = 1;
-  if (!std::filesystem::exists(root + "/Save")) return ok && WriteFile(save, WriteDefaultSave(0, kEnglish));
-  if (!std::filesystem::exists(save)) return ok;
-  std::ifstream in(save, std::ios::binary);
-  Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const bool keys = AddMissingKeyConfiguration(kept);
-  const bool voices = AddMissingSpeakerVoices(kept);
-  if (AddMissingTrainingDefaults(kept) || keys || voices) ok &= WriteFile(save, kept);
+  ok &= WriteSampleSave(root);
+  // A replay of a sample battle for the theater, written with the replay folder: one the
+  // player deleted stays deleted, and a replay of the player's is never replaced.
+  if (!std::filesystem::exists(root + "/Save/Replay"))
+    ok &= WriteFile(root + "/Save/Replay/replay0.dat", WriteReplayFile(SampleReplayMatch(1), 0));
   return ok;
 }
 

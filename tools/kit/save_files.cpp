@@ -121,16 +121,83 @@ bool AddMissingKeyConfiguration(Bytes& save) {
   return true;
 }
 
-Bytes WriteReplayFile(int64_t saveTime, uint32_t salt) {
+ReplayMatch SampleReplayMatch(uint32_t seed) {
+  ReplayMatch match;
+  match.roundsToWin = 2;
+  match.fighters[0] = 2;  // the sample fighters, "vs" and "pk"
+  match.fighters[1] = 4;
+  match.colours[0] = 0;
+  match.colours[1] = 3;
+  match.names[0] = "Sample one";
+  match.names[1] = "Sample two";
+  uint32_t state = seed * 2654435761u + 1;
+  const auto draw = [&state](uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  constexpr uint32_t kRoundFrames = 30 * 60 + 600;  // the fight and its call and end
+  for (uint32_t r = 0; r < 3; ++r) {
+    ReplayMatch::Round round;
+    round.seeds[0] = 0x5EED0000u + 7 * r;
+    round.seeds[1] = 0x5EED1000u + 13 * r;
+    for (auto& words : round.words)
+      while (words.size() < kRoundFrames) {
+        uint16_t word = static_cast<uint16_t>(1 + draw(9));
+        if (draw(4) == 0) word |= static_cast<uint16_t>(0x10u << draw(4));
+        for (uint32_t held = 1 + draw(20); held > 0 && words.size() < kRoundFrames; --held) words.push_back(word);
+      }
+    match.rounds.push_back(std::move(round));
+  }
+  return match;
+}
+
+Bytes WriteReplayFile(const ReplayMatch& match, int64_t saveTime) {
+  constexpr uint32_t kRoundBlocks = 760, kRoundBlockSize = 36112, kFrames = 9000, kRounds = 10;
   Bytes replay(kReplaySize, 0);
-  for (uint32_t i = kReplayHeader + kReplayHeaderSize; i < kReplaySize; ++i)
-    replay[i] = static_cast<uint8_t>((i * 7 + salt) & 0xFF);
+  Put32(replay, 536, static_cast<uint32_t>(match.roundsToWin));
+  Put32(replay, 540, static_cast<uint32_t>(match.roundTime));
+  Put32(replay, 544, static_cast<uint32_t>(match.stage));
+  Put32(replay, 548, static_cast<uint32_t>(match.music));
+  for (uint32_t side = 0; side < 2; ++side) {
+    const uint32_t at = 552 + 104 * side;
+    Put32(replay, at + 8, static_cast<uint32_t>(match.fighters[side]));
+    Put32(replay, at + 16, side);  // the intro each side plays
+    Put32(replay, at + 20, static_cast<uint32_t>(match.colours[side]));
+  }
+  const size_t rounds = match.rounds.size() < kRounds ? match.rounds.size() : kRounds;
+  for (uint32_t r = 0; r < rounds; ++r) {
+    const ReplayMatch::Round& round = match.rounds[r];
+    const uint32_t block = kRoundBlocks + r * kRoundBlockSize;
+    Put32(replay, block, round.seeds[0]);
+    Put32(replay, block + 4, round.seeds[1]);
+    size_t frames = 0;
+    for (uint32_t side = 0; side < 2; ++side) {
+      const size_t n = round.words[side].size() < kFrames ? round.words[side].size() : kFrames;
+      for (size_t f = 0; f < n; ++f) {
+        replay[block + 12 + 18000 * side + 2 * f] = static_cast<uint8_t>(round.words[side][f]);
+        replay[block + 13 + 18000 * side + 2 * f] = static_cast<uint8_t>(round.words[side][f] >> 8);
+      }
+      frames = n > frames ? n : frames;
+    }
+    Put32(replay, block + 8, static_cast<uint32_t>(frames));
+    Put32(replay, block + 36012, round.result);
+    for (uint32_t i = 0; i < 8; ++i) Put32(replay, block + 36016 + 4 * i, round.burstMarks[i]);
+  }
+  Put32(replay, 361880, rounds > 0 ? static_cast<uint32_t>(rounds - 1) : 0);
+  Put32(replay, 361884, 1);  // the battle started
+  // The header, as a finished match leaves it.
   uint8_t* header = replay.data() + kReplayHeader;
-  Put32(replay, kReplayHeader + 8, 1);  // present
-  uint64_t t = static_cast<uint64_t>(saveTime);
-  for (int i = 0; i < 8; ++i) header[80 + i] = static_cast<uint8_t>(t >> (8 * i));
-  std::memcpy(header + 148, "Dummy", 5);
-  std::memcpy(header + 180, "Dummy", 5);
+  const uint64_t t = static_cast<uint64_t>(saveTime);
+  for (uint32_t record : {16u, 80u})
+    for (int i = 0; i < 8; ++i) header[record + i] = static_cast<uint8_t>(t >> (8 * i));
+  Put32(replay, kReplayHeader + 8, 1);  // valid
+  Put32(replay, kReplayHeader + 144, match.matchResult);
+  for (uint32_t side = 0; side < 2; ++side) {
+    const std::string& name = match.names[side];
+    std::memcpy(header + 148 + 32 * side, name.data(), name.size() < 31 ? name.size() : 31);
+    Put32(replay, kReplayHeader + 212 + 4 * side, static_cast<uint32_t>(match.fighters[side]));
+  }
+  Put32(replay, kReplayHeader + 396, 3);  // version
   SaveDataChecksum(header, kReplayHeaderSize, saveTime);
   SaveDataChecksum(replay.data(), kReplaySize, saveTime);
   return replay;

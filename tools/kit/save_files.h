@@ -1,8 +1,10 @@
 // Writes the game's save files: a new system save ("kssave.dat", the 953,128-byte block
-// with its header, option defaults, key configuration and checksum) and a replay file (361,960 bytes whose
-// 528-byte header at offset 8 and whole record both carry valid checksums).
+// with its header, option defaults, key configuration and checksum) and a replay file
+// (the 361,960-byte record of a match that plays back, whose 528-byte header at offset 8
+// and whole record both carry valid checksums).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,32 @@ bool AddMissingTrainingDefaults(Bytes& save);
 // it switched them on, while a new save of the game has them on) gets them on, its time
 // stamp kept; answers whether it changed.
 bool AddMissingSpeakerVoices(Bytes& save);
-Bytes WriteReplayFile(int64_t saveTime, uint32_t salt);
+// A match as a replay record holds it: its settings, and per round the two seeds, both
+// sides' input words (one per frame; the longer side gives the round's frame count, at
+// most 9,000), the result and the burst marks the round began with.
+struct ReplayMatch {
+  struct Round {
+    uint32_t seeds[2] = {};
+    std::vector<uint16_t> words[2];
+    uint32_t result = 2;  // 0 side 0 won, 1 side 1 won, 2 draw
+    uint32_t burstMarks[8] = {};
+  };
+  int32_t roundsToWin = 1;
+  int32_t roundTime = 30;
+  int32_t stage = 0;
+  int32_t music = 0;
+  int32_t fighters[2] = {0, 1};
+  int32_t colours[2] = {0, 1};
+  std::string names[2] = {"Dummy", "Dummy"};
+  uint32_t matchResult = 2;
+  std::vector<Round> rounds;  // at most ten
+};
+// A match of the sample fighters on the sample stage: two rounds to win of 30 seconds and
+// three rounds of random inputs drawn from `seed`, as a pad player would press them.
+ReplayMatch SampleReplayMatch(uint32_t seed);
+// The finalised replay file of the match: the record laid out, its header completed
+// (recording and save time `saveTime`, version 3, valid) and both checksums stamped with
+// that time.
+Bytes WriteReplayFile(const ReplayMatch& match, int64_t saveTime);
 
 }  // namespace kit

@@ -58,7 +58,7 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteFile(root + "/save_fuzz/kssave_spread.bin", spread);
   spread[0] |= 1;
   ok &= WriteFile(root + "/save_fuzz/kssave_spread_checked.bin", spread);
-  const Bytes replay = WriteReplayFile(1, 3);
+  const Bytes replay = WriteReplayFile(SampleReplayMatch(3), 1);
   ok &= WriteFile(root + "/replay_fuzz/replay1_head.dat", Bytes(replay.begin(), replay.begin() + 8 + 528));
   // The record target plays round 0: its head up to side 1's first 600 words.
   ok &= WriteFile(root + "/replay_record_fuzz/replay1_round0.dat", Bytes(replay.begin(), replay.begin() + 772 + 18000 + 1200));

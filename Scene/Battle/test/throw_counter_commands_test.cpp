@@ -135,7 +135,7 @@ class Recorder : public Base {
 
 using Ids = std::vector<uint32_t>;
 
-Ids Join(std::initializer_list<Ids> parts) {
+Ids JoinIds(std::initializer_list<Ids> parts) {
   Ids all;
   for (const Ids& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
@@ -143,17 +143,17 @@ Ids Join(std::initializer_list<Ids> parts) {
 
 // The sequences, from their lists (the game-rule switch off unless a test turns it on).
 const Ids kStop0 = {1017, 1022, 1037, 1032, 1084};
-const Ids k17000 = Join({{2006, 9000, 14077, 13024, 2018, 9001}, kStop0, {14079, 28, 13054, 23017}});
+const Ids k17000 = JoinIds({{2006, 9000, 14077, 13024, 2018, 9001}, kStop0, {14079, 28, 13054, 23017}});
 const Ids k17001 = {9000, 14077, 13024, 2018, 9001, 11036, 14079, 28, 28, 13054, 2057, 11058, 23017};
-const Ids k17002 = Join({{9000, 14077, 13024, 2018, 9001, 9020, 23001}, kStop0, {28, 23017}});
+const Ids k17002 = JoinIds({{9000, 14077, 13024, 2018, 9001, 9020, 23001}, kStop0, {28, 23017}});
 const Ids k17003 = {9000, 14077, 13024, 2018, 9001, 9020, 23001, 28, 28, 11058, 23017};
 const Ids k17004 =
-    Join({{9000, 14077, 11044, 13024, 2018, 9001, 9020, 23001}, kStop0, {23014, 28, 23017, 11091, 23083}});
+    JoinIds({{9000, 14077, 11044, 13024, 2018, 9001, 9020, 23001}, kStop0, {23014, 28, 23017, 11091, 23083}});
 const Ids k17005 = {9000, 14077, 11044, 13024, 2018, 9001, 9020, 23001, 28, 28, 11058, 23017, 23014, 11091, 23083};
-const Ids k17006 = Join({{2006, 9000, 14077, 13024, 2018, 9001}, kStop0, {14079, 28, 13054, 11058, 23017}});
+const Ids k17006 = JoinIds({{2006, 9000, 14077, 13024, 2018, 9001}, kStop0, {14079, 28, 13054, 11058, 23017}});
 const Ids kLockTail = {9001, 11086, 11068, 11066, 13024, 11070, 11064, 11066, 11062, 11080, 11095, 23083};
-const Ids k17017 = Join({{17004}, kLockTail});
-const Ids k17018 = Join({{17005}, kLockTail});
+const Ids k17017 = JoinIds({{17004}, kLockTail});
+const Ids k17018 = JoinIds({{17005}, kLockTail});
 const Ids kGripTail = {11024, 11047, 11025, 11000, 11001, 11035, 11036, 11037};
 const Ids kGripEnd = {9003, 11044, 11002, 11058, 11062, 11063, 11056, 11066, 9274, 9286};
 const Ids kExeEnd = {11056, 2017, 11044, 11023, 11062, 2018, 22007, 22033, 11068, 11091, 11078};
@@ -191,10 +191,10 @@ TEST_F(ThrowSetUpTest, EachFighterSequenceRunsItsHandlersInOrder) {
       {&OBJ_CBase::Command17006, k17006},
       {&OBJ_CBase::Command17009, {28, 1084, 23022, 2017, 23014, 23001}},
       {&OBJ_CBase::Command17010,
-       Join({{9000, 14077, 13024, 2018, 9001, 9003, 9322, 9334, 14079},
+       JoinIds({{9000, 14077, 13024, 2018, 9001, 9003, 9322, 9334, 14079},
              kStop0,
              {28, 22008, 22020, 11064, 7011, 11058, 23017, 9274}})},
-      {&OBJ_CBase::Command17013, Join({{9000, 2018}, kStop0, {28, 13054}})},
+      {&OBJ_CBase::Command17013, JoinIds({{9000, 2018}, kStop0, {28, 13054}})},
       {&OBJ_CBase::Command17014, {17013}},
       {&OBJ_CBase::Command17015, {9000, 2018, 28, 28, 13054}},
       {&OBJ_CBase::Command17016, {17006, 11035, 9322, 9334, 9070, 9082, 9166, 9310, 9286, 9238}},
@@ -334,7 +334,7 @@ TEST_F(ThrowSetUpTest, SixteenRunsTheWholeOfSeventeenThousandSixFirstWithItsFaci
 TEST_F(ThrowSetUpTest, GripOnTheGroundAndInTheAir) {
   // Kind 1 on the ground: the movement resets, then 17000.
   fighter_.Command17011(Name("grip"), 1, 0, 0);
-  EXPECT_EQ(fighter_.TopChildren(), Join({{1017, 1022, 1037, 1032, 1084, 17000, 11076, 13027, 13054, 13024, 14077,
+  EXPECT_EQ(fighter_.TopChildren(), JoinIds({{1017, 1022, 1037, 1032, 1084, 17000, 11076, 13027, 13054, 13024, 14077,
                                            14079, 23017, 2057},
                                           kGripTail,
                                           {11032, 11054, 11045},
@@ -344,13 +344,13 @@ TEST_F(ThrowSetUpTest, GripOnTheGroundAndInTheAir) {
   fighter_.calls.clear();
   fighter_.Command17011(Name("grip"), 2, 1, 0);
   EXPECT_EQ(fighter_.TopChildren(),
-            Join({{17003, 11076, 13024, 14077, 14079, 23017, 2057}, kGripTail, {11032, 11054, 11046}, kGripEnd}));
+            JoinIds({{17003, 11076, 13024, 14077, 14079, 23017, 2057}, kGripTail, {11032, 11054, 11046}, kGripEnd}));
 
   // Kind 1 in the air with the rule switch: the wider box and reach follow.
   Set717(1);
   fighter_.calls.clear();
   fighter_.Command17011(Name("grip"), 1, 7, 0);
-  EXPECT_EQ(fighter_.TopChildren(), Join({{17001, 11076, 13027, 13054, 13024, 14077, 14079, 23017, 2057},
+  EXPECT_EQ(fighter_.TopChildren(), JoinIds({{17001, 11076, 13027, 13054, 13024, 14077, 14079, 23017, 2057},
                                           kGripTail,
                                           {11032, 11054, 11046, 11032, 11054},
                                           kGripEnd}));
@@ -360,7 +360,7 @@ TEST_F(ThrowSetUpTest, GripOnTheGroundAndInTheAir) {
   fighter_.calls.clear();
   fighter_.Command17011(Name("grip"), 9, 0, 0);
   EXPECT_EQ(fighter_.TopChildren(),
-            Join({{1017, 1022, 1037, 1032, 1084, 11076, 13024, 14077, 14079, 23017, 2057},
+            JoinIds({{1017, 1022, 1037, 1032, 1084, 11076, 13024, 14077, 14079, 23017, 2057},
                   kGripTail,
                   {11032, 11054, 11045},
                   kGripEnd}));
@@ -372,18 +372,18 @@ TEST_F(ThrowSetUpTest, ExecutionTakesAnyNonZeroVariantAsTheSecondSequence) {
   fighter_.curveFramesLeft = 12;
   fighter_.curvePeak = 3000;
   fighter_.Command17012(3, 0, 0);
-  EXPECT_EQ(fighter_.TopChildren(), Join({head, {17004, 13054, 23017}, kExeEnd}));
+  EXPECT_EQ(fighter_.TopChildren(), JoinIds({head, {17004, 13054, 23017}, kExeEnd}));
   EXPECT_EQ(fighter_.curveFramesLeft, 0);
   EXPECT_EQ(fighter_.curvePeak, 0);
   for (uint32_t variant : {1u, 5u}) {
     fighter_.calls.clear();
     fighter_.Command17012(3, variant, 0);
-    EXPECT_EQ(fighter_.TopChildren(), Join({head, {17005, 13054, 23017}, kExeEnd})) << variant;
+    EXPECT_EQ(fighter_.TopChildren(), JoinIds({head, {17005, 13054, 23017}, kExeEnd})) << variant;
   }
   Set717(1);
   fighter_.calls.clear();
   fighter_.Command17012(0, 0, 0);
-  EXPECT_EQ(fighter_.TopChildren(), Join({head, {13054, 23017, 11066}, kExeEnd}));
+  EXPECT_EQ(fighter_.TopChildren(), JoinIds({head, {13054, 23017, 11066}, kExeEnd}));
 }
 
 TEST_F(ThrowSetUpTest, AnEffectObjectRunsOnlyTheGripAndExecutionSetUps) {
@@ -399,16 +399,16 @@ TEST_F(ThrowSetUpTest, AnEffectObjectRunsOnlyTheGripAndExecutionSetUps) {
 
   effect.calls.clear();
   effect.Command17011(Name("grip"), 4, 0, 0);
-  EXPECT_EQ(effect.TopChildren(), Join({{2012, 11076}, kGripTail, {11032, 11054, 11045}, kGripEnd}));
+  EXPECT_EQ(effect.TopChildren(), JoinIds({{2012, 11076}, kGripTail, {11032, 11054, 11045}, kGripEnd}));
   effect.calls.clear();
   effect.Command17012(2, 1, 0);
-  EXPECT_EQ(effect.TopChildren(), Join({{2010}, kExeEnd}));
+  EXPECT_EQ(effect.TopChildren(), JoinIds({{2010}, kExeEnd}));
   EXPECT_TRUE(reports.empty());
 
   // A kind outside 1..4 is reported, and the common steps still run.
   effect.calls.clear();
   effect.Command17011(Name("grip"), 0, 1, 0);
-  EXPECT_EQ(effect.TopChildren(), Join({{11076}, kGripTail, {11032, 11054, 11046}, kGripEnd}));
+  EXPECT_EQ(effect.TopChildren(), JoinIds({{11076}, kGripTail, {11032, 11054, 11046}, kGripEnd}));
   effect.calls.clear();
   effect.Command17012(5, 0, 0);
   EXPECT_EQ(effect.TopChildren(), kExeEnd);

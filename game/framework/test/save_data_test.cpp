@@ -170,7 +170,7 @@ TEST_F(SaveDataTest, ChecksumVerifiesUntilAnyByteChanges) {
   EXPECT_EQ(SaveDataChecksumOK(small, sizeof small), 1);
   kit::Bytes file = kit::WriteDefaultSave(99);
   EXPECT_EQ(SaveDataChecksumOK(file.data(), kSaveBlockSize), 1);
-  kit::Bytes replay = kit::WriteReplayFile(99, 1);
+  kit::Bytes replay = kit::WriteReplayFile(kit::SampleReplayMatch(1), 99);
   EXPECT_EQ(SaveDataChecksumOK(replay.data() + 8, 528), 1);
   EXPECT_EQ(SaveDataChecksumOK(replay.data(), static_cast<uint32_t>(replay.size())), 1);
 }

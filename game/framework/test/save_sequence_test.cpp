@@ -287,8 +287,8 @@ TEST_F(SaveSequenceTest, AutoSaveWithTheOptionOffStaysIdle) {
 
 TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
   ReplayData* replay = GetReplayData();
-  replay->Reset();
-  for (uint32_t i = 600; i < ReplayData::kFileSize; ++i) replay->image[i] = static_cast<uint8_t>(i);
+  const kit::Bytes match = kit::WriteReplayFile(kit::SampleReplayMatch(4), 9);
+  std::memcpy(replay->image, match.data(), ReplayData::kFileSize);
   std::filesystem::create_directories(PathOf("Save"));  // the system save's folder exists by now
   sequence->RequestReplaySave(-1);
   Answer("SVSQ_ReplaySaveDone", 1);
@@ -305,7 +305,7 @@ TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
   sequence->RequestReplayLoad(0);
   RunToIdle();
   EXPECT_EQ(sequence->GetReplayOutcome(), 1u);
-  EXPECT_EQ(replay->image[1000], static_cast<uint8_t>(1000));
+  EXPECT_EQ(std::memcmp(replay->image + 600, match.data() + 600, ReplayData::kFileSize - 600), 0);
   EXPECT_EQ(std::memcmp(replay->listHeader, save->GetReplayHeader(0), ReplayData::kHeaderSize), 0);
 
   sequence->RequestReplayExit();
@@ -317,6 +317,36 @@ TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
   RunToIdle();
   EXPECT_EQ(sequence->GetReplayOutcome(), 2u);
   EXPECT_EQ(save->CountReplays(), 0);
+}
+
+// A file is listed on its header's sum; its record is checked when it is loaded: a body
+// that does not sum, or a stage outside the table under a sum that holds, is refused.
+TEST_F(SaveSequenceTest, ALoadedReplayWhoseRecordIsBrokenIsRefused) {
+  std::filesystem::create_directories(PathOf("Save/Replay"));
+  kit::Bytes file = kit::WriteReplayFile(kit::SampleReplayMatch(5), 9);
+  file[40000] ^= 1;
+  const auto write = [&](const kit::Bytes& bytes) {
+    std::FILE* f = std::fopen(PathOf("Save/Replay/replay0.dat").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  kit::ReplayMatch far = kit::SampleReplayMatch(5);
+  far.stage = 41;
+  const kit::Bytes outside = kit::WriteReplayFile(far, 9);
+  const kit::Bytes* broken[] = {&file, &outside};
+  for (const kit::Bytes* bytes : broken) {
+    write(*bytes);
+    sequence->RequestReplayList(1);
+    RunToIdle();
+    ASSERT_EQ(save->CountReplays(), 1);
+    sequence->ClearReplayOutcome();
+    sequence->RequestReplayLoad(0);
+    Answer("SVSQ_ReplayLoadError", 1);
+    RunToIdle();
+    EXPECT_EQ(sequence->GetReplayOutcome(), 0u);
+    sequence->RequestReplayExit();
+  }
 }
 
 TEST_F(SaveSequenceTest, ReplayLoadOfAnUnknownIndexReportsAnError) {

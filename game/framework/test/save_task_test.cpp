@@ -60,11 +60,11 @@ TEST_F(SaveFilesTest, ReplayScanListsOnlyIntactReplays) {
   RunRequest();
   EXPECT_EQ(save->GetRequestResult(), 0u);
   EXPECT_EQ(save->CountReplays(), 0);
-  Put("Save/Replay/replay5.dat", kit::WriteReplayFile(5, 1));
-  kit::Bytes broken = kit::WriteReplayFile(6, 2);
+  Put("Save/Replay/replay5.dat", kit::WriteReplayFile(kit::SampleReplayMatch(1), 5));
+  kit::Bytes broken = kit::WriteReplayFile(kit::SampleReplayMatch(2), 6);
   broken[8 + 100] ^= 1;
   Put("Save/Replay/replay6.dat", broken);
-  kit::Bytes longer = kit::WriteReplayFile(7, 3);
+  kit::Bytes longer = kit::WriteReplayFile(kit::SampleReplayMatch(3), 7);
   longer.push_back(0);
   Put("Save/Replay/replay7.dat", longer);
   save->RequestReplayScan(1, -1);

@@ -38,10 +38,12 @@ class FakeBattle : public ReplayBattleLink {
   uint32_t RoundsWon(int player) override { return wins[player]; }
   uint32_t BurstMarkCount(int player) override { return count[player]; }
   uint32_t FlagWord() override { return flags; }
+  int32_t RoundNumber() override { return roundNumber; }
   uint32_t marks[8] = {};
   uint32_t wins[2] = {};
   uint32_t count[2] = {};
   uint32_t flags = 0;
+  int32_t roundNumber = 1;
 };
 
 void Put16(uint8_t* at, uint16_t v) {
@@ -167,6 +169,21 @@ TEST_F(ReplayDataTest, HandWrittenRecordPlaysBack) {
   replay->StartRound(10);  // past the tenth round
   EXPECT_EQ(replay->FeedInput(0), 1);
   EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, 0, 0));
+}
+
+// Side 1's word of frame 100 in round 2 lies at byte 772 + 2 x 36,112 + 18,000 + 200.
+TEST_F(ReplayDataTest, Round2Side1Frame100IsByte91196) {
+  Put16(replay->image + 91196, 0x36);
+  Put16(replay->image + 91194, 0x14);  // its neighbours: frame 99, and side 0's frame 100
+  Put16(replay->image + 91196 - 18000, 0x1);
+  EXPECT_EQ(replay->GetInput(2, 1, 100), 0x36);
+  GAME_GetGameWork().GameMode = kModeReplay;
+  replay->StartRound(2);
+  replay->frameInRound = 100;
+  EXPECT_EQ(replay->FeedInput(1), 1);
+  EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, 0x36, 0));
+  EXPECT_EQ(replay->FeedInput(0), 1);
+  EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, 0x1, 0));
 }
 
 TEST_F(ReplayDataTest, ForcedRecordingStoresBothSidesAndPlaysThemBack) {
