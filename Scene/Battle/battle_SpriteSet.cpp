@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"

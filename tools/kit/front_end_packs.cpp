@@ -1,4 +1,5 @@
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/challenge_packs.h"
 #include "tools/kit/training_texts.h"
 
 #include <algorithm>
@@ -331,6 +332,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), options.begin(), options.end());
   const LocalizeEntries training = TrainingTexts();
   texts.insert(texts.end(), training.begin(), training.end());
+  const LocalizeEntries challenge = ChallengeTexts();
+  texts.insert(texts.end(), challenge.begin(), challenge.end());
   const LocalizeEntries story = StorySelectTexts();
   texts.insert(texts.end(), story.begin(), story.end());
   return texts;

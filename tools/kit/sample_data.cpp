@@ -9,6 +9,7 @@
 #include "tools/kit/backdrop_packs.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/challenge_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
@@ -47,6 +48,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteInterludeStages(data + "/bg");
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
+  ok &= WriteSampleChallengePacks(data);
   // After the events: the ending's text and voice packs are also the fifth event's.
   ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);
