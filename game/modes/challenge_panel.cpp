@@ -33,10 +33,10 @@ void DrawChallengeSelectPanel(const GAME_CChallengeState* state, uint32_t closin
   const int32_t total = GetChallengeCompletionPercent();
   PanelLine("Total Clear", kRightSide, away * 600.0f, 0.0f, total, total > 99 ? 1 : 0);
   const float s = std::min(float(state->framesSinceChange), kFigureSlideFrames) / kFigureSlideFrames;
-  if (state->previousFighter >= 0)
-    PanelLine("Clear", kLeftSide, -away * 400.0f - s * 400.0f, 0.0f, Percent(state->previousCleared, state->previousCount), 0);
-  PanelLine("Clear", kLeftSide, -away * 400.0f - (1.0f - s) * 400.0f, 0.0f, Percent(state->clearedCount, state->missionCount),
-            0);
+  const int32_t before = Percent(state->previousCleared, state->previousCount);
+  const int32_t shown = Percent(state->clearedCount, state->missionCount);
+  if (state->previousFighter >= 0) PanelLine("Clear", kLeftSide, -away * 400.0f - s * 400.0f, 0.0f, before, 0);
+  PanelLine("Clear", kLeftSide, -away * 400.0f - (1.0f - s) * 400.0f, 0.0f, shown, 0);
   if (state->updateFade > 0) {
     const float u = 1.0f - float(state->updateFade) / 8.0f;
     PanelLine("Version Update", kLeftSide, -away * 500.0f - u * 500.0f, -50.0f, -1, 0);

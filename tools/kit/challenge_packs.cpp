@@ -27,9 +27,10 @@ std::string ChallengeMissionSource(const std::string& code, int mission) {
   std::snprintf(intro, sizeof intro, "Challenge_%02d_%02d_00", ChallengeFighterNumber(code), mission);
   std::snprintf(ending, sizeof ending, "Challenge_%02d_%02d_ED", ChallengeFighterNumber(code), mission);
   std::snprintf(title, sizeof title, "CLMSN_%s_%02d", ChallengeCode(code).c_str(), mission);
-  return std::string("EventHead \"") + intro + "\"\n" + "Btl_SetLessonType 0 \"MAINLAST\"\n" + "Btl_TitleText 0 \"" +
-         title + "\"\n" + "Btl_EnemyStatus 0 \"STAND\"\n" + "Btl_SuccessComboSet 0 \"" + kChallengeMissionMoves[mission] +
-         "\" \"CHA_STEP_" + std::to_string(mission) + "\"\n" + "Wait 2\nEventEnd\n" + "EventHead \"" + ending +
+  return std::string("EventHead \"") + intro + "\"\n" + "Btl_SetLessonType 0 \"MAINLAST\"\n" +
+         "Btl_TitleText 0 \"" + title + "\"\n" + "Btl_EnemyStatus 0 \"STAND\"\n" +
+         "Btl_SuccessComboSet 0 \"" + kChallengeMissionMoves[mission] + "\" \"CHA_STEP_" +
+         std::to_string(mission) + "\"\n" + "Wait 2\nEventEnd\n" + "EventHead \"" + ending +
          "\"\nWait 2\nEventEnd\n";
 }
 
@@ -61,8 +62,8 @@ LocalizeEntries ChallengeTexts() {
       {"CHA_STEP_1", u"Medium attack"},
       {"CHA_STEP_1_CMD", u"B"},
   };
-  static constexpr const char* kNames[2][kSampleChallengeMissions] = {{"Open with a light attack", "Land a medium attack"},
-                                                                      {"A quick jab", "A firm strike"}};
+  static constexpr const char* kNames[2][kSampleChallengeMissions] = {
+      {"Open with a light attack", "Land a medium attack"}, {"A quick jab", "A firm strike"}};
   for (int f = 0; f < 2; ++f) {
     for (int m = 0; m < kSampleChallengeMissions; ++m) {
       char id[32];

@@ -3,6 +3,9 @@
 // menu's rows, reloads and questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
@@ -13,6 +16,8 @@
 #include "game/modes/challenge_menus.h"
 #include "game/modes/challenge_mode.h"
 #include "game/modes/training_mode_info.h"
+#include "tools/kit/challenge_packs.h"
+#include "tools/kit/env_catalogue.h"
 
 namespace {
 
@@ -256,6 +261,32 @@ TEST_F(ChallengeModeTest, YesToAQuestionChangesTheTopModeAndHoldsTheMenuThatFram
     EXPECT_EQ(EndMenu()->IsInputBlocked(), 1);
     EXPECT_EQ(GAME_GetGameWork().RequestedTopMode, c.topMode);
   }
+}
+
+// The sample: two missions for each sample fighter in the record the game runs, none for
+// the others, a name for every mission row and a text for every mission-end row.
+TEST_F(ChallengeModeTest, TheSampleListsTwoNamedMissionsPerSampleFighter) {
+  GAME_CGameEnv* env = GAME_GetGameEnv();
+  constexpr int kAll = GAME_CGameEnv::kRecords + 1;
+  std::vector<GAME_CSystemSettings> before(env->Settings, env->Settings + kAll);
+  const int32_t newest = env->NewestVersion;
+  const std::string text = kit::SampleCatalogueText();
+  env->ParseCatalogueText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  for (uint32_t f = 0; f < 19; ++f) EXPECT_EQ(GetChallengeMissionCount(f), f == 2 || f == 4 ? 2u : 0u) << f;
+  env->AppliedIndex = 1;
+  EXPECT_TRUE(IsChallengeMissionNew(4, 1));
+  EXPECT_FALSE(IsChallengeMissionNew(2, 1));
+  std::copy(before.begin(), before.end(), env->Settings);
+  env->NewestVersion = newest;
+  const kit::LocalizeEntries texts = kit::ChallengeTexts();
+  auto has = [&](const std::string& id) {
+    for (const auto& [key, value] : texts)
+      if (key == id) return true;
+    return false;
+  };
+  for (const char* id : {"CLMSN_VS_00", "CLMSN_VS_01", "CLMSN_PK_00", "CLMSN_PK_01", "CMEM_Next", "CMEM_Select",
+                         "CMEM_ChallengeMenu", "CMEM_MainMenu", "CMEM_ReturnToChallengeMenuYesNo"})
+    EXPECT_TRUE(has(id)) << id;
 }
 
 }  // namespace
