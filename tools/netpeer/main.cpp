@@ -1,0 +1,69 @@
+// netpeer: one copy of the game's online layer driven by a script of room actions, for
+// forming rooms between processes on one machine (see room_script.h for the actions).
+//
+//   netpeer --hub 127.0.0.1:PORT --user NAME --script FILE [--transcript FILE]
+//           [--data DIR] [--signals DIR] [--rate FRAMES_PER_SECOND] [--seconds LIMIT]
+//
+// Runs headless (KS_RENDERER=null is the only renderer it knows). Exit code 0 when every
+// action finished, 1 when one failed or timed out (its line is named), 2 on bad arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tools/netpeer/peer_copy.h"
+#include "tools/netpeer/room_script.h"
+
+namespace {
+
+int Usage(const char* why) {
+  std::fprintf(stderr, "netpeer: %s\nusage: netpeer --hub HOST:PORT --user NAME --script FILE [--transcript FILE] "
+                       "[--data DIR] [--signals DIR] [--rate N] [--seconds N]\n", why);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> options = {
+      {"--transcript", "-"}, {"--data", "netpeer-data"}, {"--signals", "."}, {"--rate", "240"}, {"--seconds", "30"}};
+  for (int n = 1; n < argc; n += 2) {
+    if (std::strncmp(argv[n], "--", 2) != 0 || n + 1 >= argc) return Usage("options come as --name value");
+    options[argv[n]] = argv[n + 1];
+  }
+  for (const char* needed : {"--hub", "--user", "--script"})
+    if (!options.count(needed)) return Usage((std::string(needed) + " is needed").c_str());
+  const int rate = std::atoi(options["--rate"].c_str()), seconds = std::atoi(options["--seconds"].c_str());
+  if (rate < 1 || rate > 1000 || seconds < 1 || seconds > 3600) return Usage("rate 1-1000, seconds 1-3600");
+  const char* renderer = std::getenv("KS_RENDERER");
+  if (renderer && std::strcmp(renderer, "null") != 0) return Usage("only KS_RENDERER=null is supported");
+
+  std::ifstream file(options["--script"]);
+  if (!file) return Usage(("cannot read " + options["--script"]).c_str());
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<RoomAction> actions;
+  std::string error;
+  if (!ParseRoomScript(text.str(), &actions, &error)) return Usage((options["--script"] + ": " + error).c_str());
+
+  FILE* transcript = options["--transcript"] == "-" ? stdout : std::fopen(options["--transcript"].c_str(), "w");
+  if (!transcript) return Usage(("cannot write " + options["--transcript"]).c_str());
+  PeerCopy copy;
+  if (!copy.Start(options["--hub"], options["--user"], options["--data"], rate)) {
+    std::fprintf(stderr, "netpeer: %s could not sign in to the hub at %s\n", options["--user"].c_str(),
+                 options["--hub"].c_str());
+    return 1;
+  }
+  RoomScriptRun run{&copy, transcript, options["--signals"], rate * seconds};
+  const int failedLine = RunRoomScript(actions, run);
+  copy.Stop();
+  if (transcript != stdout) std::fclose(transcript);
+  if (failedLine != 0) {
+    std::fprintf(stderr, "netpeer: %s: line %d failed\n", options["--user"].c_str(), failedLine);
+    return 1;
+  }
+  return 0;
+}

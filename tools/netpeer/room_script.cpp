@@ -1,0 +1,280 @@
+#include "tools/netpeer/room_script.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "engine/core/net_packet_queue.h"
+#include "game/online/net_room_snapshot.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/network_server_ops.h"
+#include "game/online/online_storage_transfer.h"
+#include "game/online/room_membership.h"
+#include "game/online/room_settings.h"
+#include "tools/netpeer/peer_copy.h"
+
+namespace {
+
+// Each verb with the number of words it takes.
+const std::map<std::string, size_t>& Verbs() {
+  static const std::map<std::string, size_t> verbs = {
+      {"sign-in", 1}, {"create", 5},    {"join", 2},    {"wait-members", 1}, {"ready", 0},  {"wait-locked", 0},
+      {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
+      {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
+      {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}};
+  return verbs;
+}
+
+GAME_CNetworkSession& Session() { return *GAME_GetNetworkSession(); }
+GAME_CNetSequence& Sequence() { return *GAME_GetNetSequence(); }
+
+int Number(const RoomAction& a, size_t n) { return std::stoi(a.words[n]); }
+
+bool IsNumber(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos && word.size() <= 9;
+}
+
+int PresentMembers() {
+  int n = 0;
+  for (const GAME_CMemberRecord& m : Session().room.members) n += m.IsPresent();
+  return n;
+}
+
+bool EveryPresentMemberIn(uint16_t state) {
+  for (const GAME_CMemberRecord& m : Session().room.members)
+    if (m.IsPresent() && m.st.state != state) return false;
+  return PresentMembers() > 0;
+}
+
+// Every present member other than the host is in this state.
+bool OthersIn(uint16_t state) {
+  const GAME_CNetworkSession& s = Session();
+  for (const GAME_CMemberRecord& m : s.room.members)
+    if (m.IsPresent() && m.index != s.room.self && m.st.state != state) return false;
+  return true;
+}
+
+bool IsHost() {
+  const GAME_CMemberRecord* self = Session().Self();
+  return self && self->Has(GAME_CMemberState::kHost);
+}
+
+class Runner {
+ public:
+  explicit Runner(RoomScriptRun& run) : run_(run) {}
+
+  // Runs frames until `done` holds; false after the frame limit.
+  bool Until(const std::function<bool()>& done) {
+    for (int n = 0; n < run_.frameLimit; ++n) {
+      Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool UntilBit(uint32_t bit) {
+    return Until([&] { return (Sequence().statusWord >> bit & 1) != 0; });
+  }
+  // A status bit is logged on the first of the frames in a row that raise it; a message
+  // type when it differs from the last one logged from its sender (keep-alives and direct
+  // link notes not at all); the own member state at each change.
+  void Frame() {
+    const uint64_t status = run_.copy->Frame();
+    for (uint32_t bit = 0; bit < 64; ++bit)
+      if ((status & ~lastStatus_) >> bit & 1) Log("status %u", bit);
+    lastStatus_ = status;
+    const GAME_CNetworkSession& s = Session();
+    for (; receivedLogged_ < s.receiveLog.size(); ++receivedLogged_) {
+      const GAME_CNetLogEntry& e = s.receiveLog[receivedLogged_];
+      if (e.type == kNetKeepAlive || e.type == kNetDirectLink) continue;
+      uint16_t& last = lastType_[e.from.Id()];
+      if (last != e.type) Log("received 0x%02x from %016llx", e.type, static_cast<unsigned long long>(e.from.Id()));
+      last = e.type;
+    }
+    for (; statesLogged_ < s.stateLog.size(); ++statesLogged_) Log("state %u", s.stateLog[statesLogged_]);
+  }
+  template <class... Args>
+  void Log(const char* format, Args... args) {
+    std::fprintf(run_.transcript, "%llu ", static_cast<unsigned long long>(run_.copy->FrameNumber()));
+    std::fprintf(run_.transcript, format, args...);
+    std::fputc('\n', run_.transcript);
+  }
+
+  bool Run(const RoomAction& a) {
+    const std::string& v = a.verb;
+    if (v == "sign-in") return run_.copy->SignIn(uint64_t(Number(a, 0)), run_.frameLimit);
+    if (v == "create") return Create(a);
+    if (v == "join") return Join(a);
+    if (v == "wait-members") return Until([&] { return PresentMembers() == Number(a, 0); });
+    if (v == "ready") return GAME_SendReadyRequest(0) == 1;
+    if (v == "wait-locked") return Until([] { return Session().IsMatchLocked() != 0; });
+    if (v == "enter") return Until([&] { return Session().SetOwnState(uint16_t(Number(a, 0))) == 1; });
+    if (v == "choose")
+      return GAME_SendSelection(uint8_t(Number(a, 0)), uint8_t(Number(a, 1)), uint8_t(Number(a, 2)), 0, 0, 0, 0) == 1;
+    if (v == "stage") return GAME_SendStageChoice(uint16_t(Number(a, 0)), uint16_t(Number(a, 1))) == 1;
+    if (v == "battle") return Battle();
+    if (v == "result") return Result();
+    if (v == "back") return Back();
+    if (v == "wait-idle") return Until([] { return EveryPresentMemberIn(kMemberIdle); });
+    if (v == "settle") {
+      for (int n = 0; n < Number(a, 0); ++n) Frame();
+      return true;
+    }
+    if (v == "snapshot") return Snapshot();
+    if (v == "match") return Match();
+    if (v == "wait-status") return UntilBit(uint32_t(Number(a, 0)) & 63);
+    if (v == "signal") return Signal(a.words[0]);
+    if (v == "wait-signal") return Until([&] { return std::filesystem::exists(SignalPath(a.words[0])); });
+    if (v == "close") return GAME_StartCloseRoom() == 0 && UntilBit(kNetCloseDone);
+    if (v == "wait-closed") return UntilBit(kNetLeaveDone) && !Session().IsInRoom();
+    return false;
+  }
+
+ private:
+  std::string SignalPath(const std::string& name) const { return run_.signalDir + "/" + name; }
+  bool Signal(const std::string& name) const {
+    std::FILE* f = std::fopen(SignalPath(name).c_str(), "w");
+    return f && std::fclose(f) == 0;
+  }
+
+  bool Create(const RoomAction& a) {
+    GAME_CNetworkServer::RoomSettings& room = GAME_GetNetworkServer()->roomSettings;
+    std::snprintf(room.name, sizeof room.name, "%s", a.words[0].c_str());
+    room.gameVersion = GAME_kNetworkVersion;
+    room.memberMax = uint8_t(Number(a, 1)), room.privateMax = uint8_t(Number(a, 2));
+    room.spectatorMax = uint8_t(Number(a, 3));
+    Session().sideOption = uint8_t(Number(a, 4));
+    return GAME_StartCreateRoom() == 0 && UntilBit(kNetCreateDone);
+  }
+
+  bool Join(const RoomAction& a) {
+    GAME_CNetworkServer* server = GAME_GetNetworkServer();
+    server->search.gameVersion = GAME_kNetworkVersion;
+    server->search.matchType = 1;
+    bool found = false;
+    for (int tries = 0; tries < 200 && !found; ++tries) {
+      if (GAME_StartSearchRooms() != 0 || !UntilBit(kNetSearchDone)) return false;
+      found = server->ResultCount() == 1;
+    }
+    if (!found) return false;
+    const std::string& seat = a.words[0];
+    server->join.resultIndex = 0;
+    server->join.wantsPlayerSeat = seat == "player";
+    server->join.wantsSpectatorSeat = seat == "spectator";
+    server->join.side = uint8_t(Number(a, 1));
+    server->join.playerId = Session().playerId;
+    std::memcpy(server->join.name, Session().name, sizeof server->join.name);
+    return GAME_StartJoinRoom() == 0 && UntilBit(kNetJoinDone) && Session().room.state == GAME_CRoomBlock::kInRoom;
+  }
+
+  // The battle scene's synchronisation: the storage step, then a fighter or member tells
+  // the host it is in (0x25), a watcher asks for the round (0x26); the host waits for its
+  // players and orders them in (0x28).
+  bool Battle() {
+    GAME_CNetSequence& net = Sequence();
+    if (!Until([&] { return net.StepStorageExchange() == 1; })) return false;
+    const int started = GAME_CNetSequence::IsLocalSpectator() ? net.SendSpectatorReady()
+                                                             : net.SendBattleStart(GetOnlineStorageTransfer()->counter);
+    if (started != 1) return false;
+    if (!Until([&] {
+          net.WatchSync();
+          return net.IsSyncStepReached(kMemberInBattle) == 1;
+        }))
+      return false;
+    net.SendStartToPlayers();
+    return true;
+  }
+
+  // The result scene: the host waits for every member's report (0x2D); a member reports
+  // and waits for the host's answer.
+  bool Result() {
+    GAME_StartMatchResult();
+    if (IsHost()) return Until([] { return OthersIn(kMemberBackInRoom); });
+    if (Sequence().SendReady() != 1) return false;
+    return Until([] { return !VX_NetPacketQueue::Get()->IsResending(GAME_CNetSequence::kRequestSlot); });
+  }
+
+  // Back to the room for the next battle (0x2F), then in it: the host once every member is
+  // back, a member once the host holds it back.
+  bool Back() {
+    if (GAME_SendBackToRoom() != 1) return false;
+    const bool back = IsHost() ? Until([] { return OthersIn(kMemberBackInRoom); })
+                               : Until([] { return Session().Self() && Session().Self()->st.state == kMemberBackInRoom; });
+    if (!back) return false;
+    GAME_BackInRoom();
+    return true;
+  }
+
+  static std::string Hex(const void* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    std::string hex;
+    for (size_t n = 0; n < size; ++n) hex += {digits[bytes[n] >> 4], digits[bytes[n] & 15]};
+    return hex;
+  }
+
+  bool Snapshot() {
+    uint8_t bytes[GAME_CRoomSnapshot::kBaseSize];
+    const uint32_t size = GAME_WriteRoomSnapshot(Session(), kNetRoomState, bytes);
+    Log("snapshot %s", Hex(bytes, size < sizeof bytes ? size : sizeof bytes).c_str());
+    return true;
+  }
+
+  // The fighters' choices and the match settings with the battle's seeds.
+  bool Match() {
+    const GAME_CMatchBlock& m = Session().match;
+    Log("match %s %s", Hex(&m.choice, sizeof m.choice).c_str(), Hex(&m.settings, sizeof m.settings).c_str());
+    return true;
+  }
+
+  RoomScriptRun& run_;
+  uint64_t lastStatus_ = 0;
+  size_t receivedLogged_ = 0, statesLogged_ = 0;
+  std::map<uint64_t, uint16_t> lastType_;
+};
+
+}  // namespace
+
+bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, std::string* error) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::istringstream words(line);
+    RoomAction a;
+    a.line = number;
+    if (!(words >> a.verb) || a.verb[0] == '#') continue;
+    for (std::string w; words >> w;) a.words.push_back(w);
+    const auto verb = Verbs().find(a.verb);
+    std::string why;
+    if (verb == Verbs().end()) why = "unknown action \"" + a.verb + "\"";
+    else if (a.words.size() != verb->second) why = "\"" + a.verb + "\" takes " + std::to_string(verb->second) + " words";
+    else if (a.verb == "join" && a.words[0] != "player" && a.words[0] != "spectator" && a.words[0] != "any")
+      why = "a join seat is player, spectator or any";
+    for (size_t n = 0; why.empty() && n < a.words.size(); ++n) {
+      const bool named = n == 0 && (a.verb == "create" || a.verb == "join" || a.verb == "signal" || a.verb == "wait-signal");
+      if (!named && !IsNumber(a.words[n])) why = "\"" + a.words[n] + "\" is not a number";
+    }
+    if (!why.empty()) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    actions->push_back(a);
+  }
+  return true;
+}
+
+int RunRoomScript(const std::vector<RoomAction>& actions, RoomScriptRun& run) {
+  Runner runner(run);
+  for (const RoomAction& a : actions) {
+    std::string words;
+    for (const std::string& w : a.words) words += " " + w;
+    runner.Log("%s%s", a.verb.c_str(), words.c_str());
+    const bool done = runner.Run(a);
+    runner.Log("%s %s", a.verb.c_str(), done ? "done" : "FAILED");
+    std::fflush(run.transcript);
+    if (!done) return a.line;
+  }
+  return 0;
+}

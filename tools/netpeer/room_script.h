@@ -1,0 +1,50 @@
+// netpeer's script of room actions: one action a line (blank lines and lines starting with
+// '#' are skipped), each run to its end frame by frame before the next starts. A failed or
+// timed-out action ends the script. Every action, status bit, message type received, own
+// member state and snapshot goes to the transcript with its frame number, so a person can
+// follow the room from outside.
+//
+//   sign-in POINTS                        sign in and publish an own card of these points
+//   create NAME MEMBERS PRIVATE SPECTATORS SIDE   host a room (side option 0 draws, 1, 2)
+//   join SEAT SIDE                        find the one room and join (SEAT: player, spectator, any)
+//   wait-members N                        until N members are present
+//   ready | wait-locked                   ready request; until both fighters are ready
+//   enter STATE                           until the own member state becomes STATE
+//   choose SLOT CHARACTER COLOUR          the character choice (0x1A)
+//   stage STAGE MUSIC                     the stage choice (0x1D)
+//   battle                                storage step and the battle-start handshake
+//   result                                the match result scene and the report back (0x2D)
+//   back                                  back to the room (0x2F) and in it
+//   wait-idle                             until every present member is in state 1
+//   settle FRAMES                         run frames
+//   wait-status BIT                       until the dispatcher raises this status bit
+//   snapshot                              the room as the host broadcasts it, in hex
+//   match                                 the choices and match settings (seeds), in hex
+//   signal NAME | wait-signal NAME        a file in the signal folder, to order peers
+//   close | wait-closed                   the host closes the room; a member sees it closed
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class PeerCopy;
+
+struct RoomAction {
+  std::string verb;
+  std::vector<std::string> words;
+  int line = 0;
+};
+
+// The script's actions; false with a message naming the line when a line does not parse.
+bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, std::string* error);
+
+struct RoomScriptRun {
+  PeerCopy* copy;
+  FILE* transcript;
+  std::string signalDir;
+  // The frames an action may take before it counts as failed.
+  int frameLimit;
+};
+
+// Runs the actions in order; 0 when all finished, else the line of the one that failed.
+int RunRoomScript(const std::vector<RoomAction>& actions, RoomScriptRun& run);
