@@ -11,6 +11,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/challenge_mode.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/framework/key_queries.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/challenge_mode.h"
 
 using namespace battle_sequence;
 
@@ -20,7 +21,6 @@ constexpr uint32_t kLessonSampleKey = 32;
 constexpr uint32_t kChallengeKeyOffset = 9;
 constexpr uint32_t kKeyBytesPerPad = 20;
 constexpr uint32_t kLessonsPerClass = 30;
-constexpr uint32_t kMissionsPerCharacter = 20;
 constexpr uint32_t kTopModeTutorialMenus = 7;
 
 GAME_CEventScriptBase& LessonEvents() { return GAME_CEventManager::GetInstance()->lessonEngine; }
@@ -99,10 +99,7 @@ void BATTLE_CSequence::SetMissionMark() {
     const uint32_t at = kSaveLessonMarks + kLessonsPerClass * progress->tutorialClass + progress->lesson;
     save->SetU8(at, uint8_t(save->GetU8(at) | 0x2));
   } else {
-    const uint32_t number = uint32_t(Mission()->missionNumber);
-    if (number >= kMissionsPerCharacter) return;
-    const uint32_t at = kSaveChallengeMarks + kMissionsPerCharacter * Work().BattleSlot[0].Fighter + number;
-    save->SetU8(at, uint8_t(save->GetU8(at) | 0x1));
+    MarkChallengeMissionCleared(uint16_t(Work().BattleSlot[0].Fighter), Mission()->missionNumber);
   }
 }
 

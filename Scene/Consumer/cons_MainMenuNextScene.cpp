@@ -10,6 +10,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_mode_info.h"
+#include "game/modes/challenge_mode.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_task.h"

@@ -2,7 +2,7 @@
 // rows, cursor row, scrolling, focus fade, highlight and bounce), and its drawing: the
 // sliding panel with shadow, striped rows fading at the band's edges, the cursor
 // highlight, the scroll bar, the title, the HUD preview, and each row's icon, label and
-// value with its gauge or arrows.
+// value with its gauge or arrows, and the rows' "Clear" marks.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -27,6 +27,7 @@
 #include "game/framework/key_assign.h"
 #include "game/framework/roster.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/challenge_mode.h"
 
 namespace {
 
@@ -209,6 +210,21 @@ void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geome
        KS_SpriteDrawParam::kAlignCentre, 1, areaRight - areaLeft, 0, kBindingLayer);
 }
 
+// Whether the row's progress mark shows: challenge marks by the row's mission (its item id)
+// of the challenge state's fighter.
+bool RowCleared(const MenuWindowLayout* layout, const CMenuItem& item) {
+  if (layout->flags & MenuWindowLayout::kChallengeMarks)
+    return item.id >= 0 && IsChallengeMissionCleared(GetChallengeState()->fighter, uint32_t(item.id));
+  return false;
+}
+
+// "Clear" at the row's right end, pulsing on a 60-frame cycle.
+void ProgressMark(const CMenuItemManager* menu, const Geometry& g, float rowY, float alpha) {
+  const float pulse = 0.7f + 0.3f * std::sin(float(menu->frameCount % 60) * 6.2831853f / 60.0f);
+  LayoutText("Clear", g.left + g.width - 40.0f, rowY + g.rowHeight / 2.0f, WithAlpha(0xFFFFFFFF, pulse * alpha),
+             KS_SpriteDrawParam::kAlignRight, 1, g.width / 4.0f, 0, kLabelLayer);
+}
+
 void LayoutRow(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY, float alpha, bool focused) {
   MenuWindowLayout* layout = menu->layout;
   const int32_t layer = menu->layer;
@@ -255,6 +271,7 @@ void LayoutRow(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float
   LayoutText(label, labelX, cy, labelColour, KS_SpriteDrawParam::kAlignLeft, raw, fit, 0, kLabelLayer);
   if (item.flags & (CMenuItem::kSteps | CMenuItem::kCurrentVersion)) Value(menu, item, g, rowY, openAlpha, cursorRow, layer);
   if (layout->flags & (MenuWindowLayout::kPadKeys | MenuWindowLayout::kKeyboardKeys)) KeyBinding(menu, item, g, rowY, openAlpha);
+  if (RowCleared(layout, item)) ProgressMark(menu, g, rowY, openAlpha);
 }
 
 }  // namespace

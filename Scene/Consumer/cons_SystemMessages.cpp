@@ -4,7 +4,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/play_count_settle.h"
-#include "game/modes/training_mode_info.h"
+#include "game/modes/challenge_mode.h"
 
 namespace {
 

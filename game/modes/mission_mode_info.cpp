@@ -216,8 +216,8 @@ uint32_t GAME_CMissionModeInfo::GetStickDirection() const {
 
 namespace {
 
-// The mission-end menus ("Next"), built before the game main as every menu is; empty until
-// the tutorial and challenge menus exist. Cancel leaves them open.
+// The lessons' mission-end menu ("Next"), built before the game main as every menu is;
+// empty until the tutorial menus exist. Cancel leaves it open.
 class MissionEndMenu : public CMenuItemManager {
  public:
   explicit MissionEndMenu(int32_t menuPriority) {
@@ -228,12 +228,10 @@ class MissionEndMenu : public CMenuItemManager {
 };
 
 MissionEndMenu g_tutorialMissionEnd(407);
-MissionEndMenu g_challengeMissionEnd(10407);
 
 }  // namespace
 
 CMenuItemManager* GetTutorialMissionEndMenu() { return &g_tutorialMissionEnd; }
-CMenuItemManager* GetChallengeMissionEndMenu() { return &g_challengeMissionEnd; }
 
 void LoadTutorialLessonScript() {
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();

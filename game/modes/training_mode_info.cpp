@@ -36,17 +36,6 @@ bool IsTutorialModeGame() { return GAME_GetGameWork().GameMode == kModeTutorial;
 bool IsChallengeMode() { return GAME_GetGameWork().GameMode == kModeChallenge; }
 int GetControlledSide() { return GAME_GetGameWork().GetCurrentSide(); }
 
-GAME_CChallengeState* GetChallengeState() {
-  static GAME_CChallengeState instance;
-  return &instance;
-}
-
-void ResetChallengeState(GAME_CChallengeState* state) { *state = GAME_CChallengeState(); }
-
-uint16_t GetSelectedChallengeMission() { return GetChallengeState()->selectedMission; }
-
-int IsChallengeMenuActive() { return IsChallengeMode() && GetChallengeState()->menuFocused ? 1 : 0; }
-
 // The fighter logic's training-setting keys answered from the gauge codes a lesson set.
 int32_t GAME_CMissionModeInfo::GetTrainingSpecialSetting(const char* key) const {
   if (!key || !(IsTutorialModeGame() || IsChallengeMode())) return 0;

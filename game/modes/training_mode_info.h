@@ -307,9 +307,8 @@ int32_t GetTutorialExtraClearCount();
 // 1 when the tutorial progress is in class 3 or later.
 int IsTutorialClassDOrLater();
 
-// The mission-end menus of lessons and challenges.
+// The mission-end menu of lessons (the challenge one is in challenge_mode.h).
 CMenuItemManager* GetTutorialMissionEndMenu();
-CMenuItemManager* GetChallengeMissionEndMenu();
 // Finds the current lesson of the tutorial class by `lessonPosition` and attaches its
 // script (its first mission's entry of the pack in slot 114) to the lesson engine.
 void LoadTutorialLessonScript();
@@ -322,29 +321,3 @@ bool IsTutorialModeGame();
 bool IsChallengeMode();
 // The side the human plays in a lesson or challenge.
 int GetControlledSide();
-
-// The challenge-mode state as the UI objects see it: whether a challenge menu holds the
-// input focus (the stand-in's word stands for the menus' focus).
-struct GAME_CChallengeState {
-  uint32_t menuFocused = 0;
-  uint16_t selectedMission = 0;
-  // Set by the mission menu the character select waits on; the select reads and clears them.
-  uint32_t missionChosen = 0;
-  uint32_t menuCancelled = 0;
-};
-
-// The character select's calls into the challenge mission menu. Stand-ins until challenge
-// mode exists: the menu neither opens nor draws.
-inline void SelectChallengeFighter(int32_t) {}
-inline void UpdateChallengeSelectPanel(int32_t) {}
-inline void DrawChallengeSelectPanel(uint32_t, uint32_t) {}
-
-GAME_CChallengeState* GetChallengeState();
-// Cleared missions x 100 / the missions of all 19 fighters; 0 when there are none.
-int32_t GetChallengeCompletionPercent();
-// A fresh challenge run: nothing chosen, no menu open.
-void ResetChallengeState(GAME_CChallengeState* state);
-// The mission chosen in the challenge menu.
-uint16_t GetSelectedChallengeMission();
-// 1 in game mode 14 while a challenge menu holds the input focus.
-int IsChallengeMenuActive();

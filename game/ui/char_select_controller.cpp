@@ -19,7 +19,7 @@
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
-#include "game/modes/training_mode_info.h"
+#include "game/modes/challenge_mode.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -382,8 +382,8 @@ int32_t CharSelectController::Step() {
     ~Counter() { ++frames; }
   } counter{frameCounter};
   if (work.GameMode == kModeChallenge) {
-    UpdateChallengeSelectPanel(fighter[0]);
-    DrawChallengeSelectPanel(exitCounter, exitCounter ? exitCounter : frameCounter);
+    UpdateChallengeSelectPanel(GetChallengeState(), fighter[0]);
+    DrawChallengeSelectPanel(GetChallengeState(), exitCounter, exitCounter ? exitCounter : frameCounter);
   }
   if (work.GameMode == kModeAbyss) DrawAbyssMaxDepth(fighter[GetAbyssState()->playerSide & 1]);
   if (dialogRequest >= 0) {
@@ -664,7 +664,7 @@ void CharSelectController::ConfirmChoice(uint32_t p, uint32_t s) {
     cpuLevelSelect[s] = 1;
   } else if (mode == kModeChallenge && p == s) {
     challengeWait[s] = 1;
-    SelectChallengeFighter(fighter[0]);
+    SelectChallengeFighter(GetChallengeState(), fighter[0]);
   } else {
     ConfirmSlot(p);
   }
@@ -717,8 +717,8 @@ void CharSelectController::SlotInputStep(uint32_t p, uint32_t s) {
   }
   if (challengeWait[s]) {
     GAME_CChallengeState* challenge = GetChallengeState();
-    const uint32_t chosen = challenge->missionChosen, cancelled = challenge->menuCancelled;
-    challenge->missionChosen = challenge->menuCancelled = 0;
+    const uint32_t chosen = challenge->decided, cancelled = challenge->cancelled;
+    challenge->decided = challenge->cancelled = 0;
     if (chosen) {
       challengeWait[s] = 0;
       PlayUi("decision.wav");

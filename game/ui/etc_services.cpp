@@ -4,7 +4,7 @@
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
-#include "game/modes/training_mode_info.h"
+#include "game/modes/challenge_mode.h"
 #include "game/ui/etc_manager.h"
 
 namespace {

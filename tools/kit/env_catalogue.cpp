@@ -50,6 +50,8 @@ std::string SampleLessonTable() {
 
 }  // namespace
 
+// Record 1 is the one the game runs: two challenge missions for each sample fighter, none
+// for the others, and the second of PK's new in this update.
 std::string SampleCatalogueText() {
   return "// environment catalogue\r\n"
          "SystemVoiceMax 24\r\n"
@@ -69,7 +71,27 @@ std::string SampleCatalogueText() {
          "CommonVoiceNum RP 0 2\r\n"
          "SpecialVoiceNum GH DV 1\r\n"
          "PersonalSENum TW 2\r\n"
-         "PrimalPaletteRP 1 2 3\r\n" +
+         "PrimalPaletteRP 1 2 3\r\n"
+         "Challenge_CharInfo DV 0\r\n"
+         "Challenge_CharInfo KD 0\r\n"
+         "Challenge_CharInfo VS 2\r\n"
+         "Challenge_CharInfo IM 0\r\n"
+         "Challenge_CharInfo PK 2\r\n"
+         "Challenge_CharInfo GB 0\r\n"
+         "Challenge_CharInfo SM 0\r\n"
+         "Challenge_CharInfo QR 0\r\n"
+         "Challenge_CharInfo TS 0\r\n"
+         "Challenge_CharInfo OS 0\r\n"
+         "Challenge_CharInfo ZK 0\r\n"
+         "Challenge_CharInfo IV 0\r\n"
+         "Challenge_CharInfo MI 0\r\n"
+         "Challenge_CharInfo VG 0\r\n"
+         "Challenge_CharInfo YS 0\r\n"
+         "Challenge_CharInfo RP 0\r\n"
+         "Challenge_CharInfo GH 0\r\n"
+         "Challenge_CharInfo TW 0\r\n"
+         "Challenge_CharInfo OD 0\r\n"
+         "Challenge_UpdateInfo PK 1 1\r\n" +
          SampleLessonTable();
 }
 

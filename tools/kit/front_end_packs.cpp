@@ -1,4 +1,5 @@
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/challenge_packs.h"
 #include "tools/kit/training_texts.h"
 
 #include <algorithm>
@@ -339,6 +340,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), legion.begin(), legion.end());
   const LocalizeEntries lessons = LessonTexts();
   texts.insert(texts.end(), lessons.begin(), lessons.end());
+  const LocalizeEntries challenge = ChallengeTexts();
+  texts.insert(texts.end(), challenge.begin(), challenge.end());
   const LocalizeEntries story = StorySelectTexts();
   texts.insert(texts.end(), story.begin(), story.end());
   return texts;

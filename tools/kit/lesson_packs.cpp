@@ -190,15 +190,11 @@ bool WriteSampleLessons(const std::string& dataRoot) {
     ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac",
                     WritePac({{"lesson.scr", CompileLesson(SampleLessonClassDSource(fighter))}}));
     ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"});
-    ok &= WriteFile(dataRoot + "/challenge/event/chascr_" + code + ".pac",
-                    WritePac({{"mission00.scr", CompileLesson(SampleChallengeSource(fighter))}}));
-    ok &= WriteDemoPacks(dataRoot + "/challenge/sample/", "chasam_" + code, {"CHA_00"});
   }
-  // The extra HUD images of lessons and challenges: an inner pack of pictures each.
+  // The lessons' extra HUD images: an inner pack of pictures.
   const auto images = [](const char* name, uint32_t colour) {
     return WritePac({{"inner.pac", WritePac({{name, WriteHip(FramedImage(32, 32, colour))}})}});
   };
-  ok &= WriteFile(dataRoot + "/etc/cockpit_img_15cons.pac", images("cp_15cons.hip", 0xFF406080));
   ok &= WriteFile(dataRoot + "/etc/cockpit_img_tutorial.pac", images("cp_tutorial.hip", 0xFF804060));
   return ok;
 }

@@ -1,8 +1,8 @@
 // The sample's tutorial lessons and challenge missions at the battle loader's paths: the
 // lesson-script packs of class A ("tutscr_lesson01.pac") and of every fighter's class-D
-// lesson ("tutscr_lesson04_<code>.pac"), every fighter's challenge pack ("chascr_<code>.pac"),
-// their player and coach demos ("..._pl.pac", "..._co.pac"), class A's coach voices, the
-// two cockpit image packs, and the texts the scripts name. The catalogue's lesson table
+// lesson ("tutscr_lesson04_<code>.pac"), their player and coach demos ("..._pl.pac",
+// "..._co.pac"), class A's coach voices, the tutorial's cockpit image pack, and the texts the
+// scripts name (the challenge's packs are challenge_packs.h). The catalogue's lesson table
 // (env_catalogue.cpp) lists the lessons these packs hold.
 #pragma once
 #include <cstdint>
@@ -23,7 +23,8 @@ namespace kit {
 std::string SampleLessonClassASource(uint32_t position);
 // A fighter's class-D lesson (the label's LL is the fighter's roster index).
 std::string SampleLessonClassDSource(uint32_t fighter);
-// Challenge mission 0 of a fighter: the 5A, 5B, 5C recipe, one step.
+// A challenge mission of a fighter for the lesson engine's tests: the 5A, 5B, 5C recipe, one
+// step.
 std::string SampleChallengeSource(uint32_t fighter);
 
 // A demo: the input codes, one a frame, and the end mark (little-endian u32s).

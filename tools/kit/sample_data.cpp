@@ -9,6 +9,7 @@
 #include "tools/kit/backdrop_packs.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/challenge_packs.h"
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
@@ -71,6 +72,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteBattlePacks(data);
   ok &= WriteSampleEventPacks(data);
   ok &= WriteSampleLessons(data);
+  ok &= WriteSampleChallengePacks(data);
   // After the events: the ending's text and voice packs are also the fifth event's.
   ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);

@@ -10,6 +10,7 @@
 #include "game/framework/game_env.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/challenge_menus.h"
 #include "game/modes/training_mode_info.h"
 
 namespace {
@@ -223,14 +224,14 @@ TEST_F(TutorialListTest, FighterLessonNamesTheFighterAndHasNoVoices) {
 TEST_F(LoadListTest, ChallengeMissionOfSideZerosFighter) {
   work.ChallengeOn = 1;
   work.BattleSlot[0].Fighter = 0x10004;  // only the low 16 bits name the fighter
-  GetChallengeState()->selectedMission = 7;
+  GetChallengeMainMenu()->cursor = 7;
   EXPECT_EQ(Only(Fighters(), {27, 28, 29, 30, 31}), (Rows{{27, 114, "data/challenge/event/chascr_pk.pac"},
                                                           {28, 117, "data/challenge/sample/chasam_pk_pl.pac"},
                                                           {29, 118, "data/challenge/sample/chasam_pk_co.pac"},
                                                           {30, 119, "data/etc/cockpit_img_15cons.pac"}}));
   EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->missionNumber, 7);
   EXPECT_EQ(GAME_CMissionModeInfo::GetInstance()->lessonPosition, 7);
-  GetChallengeState()->selectedMission = 0;
+  GetChallengeMainMenu()->cursor = 0;
 }
 
 }  // namespace

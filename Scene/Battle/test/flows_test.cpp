@@ -33,6 +33,7 @@
 #include "game/framework/system_manager.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "game/modes/abyss_mode.h"
+#include "game/modes/challenge_mode.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "game/ui/etc_manager.h"

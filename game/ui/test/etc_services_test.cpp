@@ -1,12 +1,12 @@
 // The UI objects' services: fighter theme colours and name calls, the configured menu
 // keys, and the particle and text effects an object can carry.
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/framework/text_effect.h"
-#include "game/modes/training_mode_info.h"
 #include "game/ui/test/etc_fixture.h"
 
 namespace {
@@ -74,9 +74,9 @@ TEST_F(EtcServices, TheConfirmKeyFallsBackOnlyToButtonsNoEntryHolds) {
   EXPECT_EQ(GAME_CETCManager::IsMenuKeyTrigger4(1), 0) << "side 1's pad has no controller";
 
   GAME_GetGameWork().GameMode = kModeChallenge;
-  GetChallengeState()->menuFocused = 1;
-  EXPECT_EQ(GAME_CETCManager::IsMenuKeyTriggerBit25(0), 0) << "a challenge menu holds the keys";
-  GetChallengeState()->menuFocused = 0;
+  PushUIExclusiveName(VX_String32::Of("MsgWindow"));
+  EXPECT_EQ(GAME_CETCManager::IsMenuKeyTriggerBit25(0), 0) << "a window over the challenge select holds the keys";
+  PopUIExclusiveName(VX_String32::Of("MsgWindow"));
   system->menuKey[0] = before;
   save->Fill(kSaveKeyBytes, 0, kKeyConfigSize);
 }

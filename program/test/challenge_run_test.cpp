@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// Challenge mode through the real program on the scripted pad: down six times from the
+// first main-menu entry to Challenge, the pointer to the sample's "VS" and confirm, down to
+// the second mission in "Mission Select" and decide; the buttons then go on through the
+// screens before the battle, and the battle runs its mission.
+TEST_F(ProgramRunTest, ChallengeLeadsFromTheMissionMenuIntoTheMissionsBattle) {
+  constexpr uint32_t kRunFrames = 12000;
+  std::ostringstream script;
+  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+  script << "sync menu\n";
+  for (uint32_t k = 0; k < 6; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
+  script << "29 a\n31 -\n";
+  script << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
+  script << "80 down\n82 -\n100 a\n102 -\n";
+  for (uint32_t frame = 160; frame < 2000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+  script << "sync\n600 -\n";
+  std::ofstream(PathOf("pad.txt")) << script.str();
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_HASH_LOG=hash.txt", kRunFrames), 0)
+      << Log();
+  EXPECT_EQ(Log(), "");
+  std::istringstream hashes(Read("hash.txt"));
+  size_t frames = 0;
+  for (std::string line; std::getline(hashes, line);) ++frames;
+  EXPECT_GT(frames, 400u) << "no challenge battle";
+}
+
+}  // namespace
