@@ -9,8 +9,6 @@
 // menu. Labelled long: tools/long-tests runs it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,14 +16,11 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_scene.h"
-#include "engine/core/application.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
-#include "game/framework/steam_system_manager.h"
-#include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/pad_script_run_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
-#include "host/gfx/device.h"
 #include "tools/kit/save_files.h"
 
 namespace {
@@ -43,40 +38,12 @@ struct Fight {
   std::string next;
 };
 
-class ArcadeComputerRunTest : public SampleTreeTest {
+class ArcadeComputerRunTest : public PadScriptRunTest {
  protected:
   void SetUp() override {
-    SampleTreeTest::SetUp();
+    PadScriptRunTest::SetUp();
     ASSERT_TRUE(kit::WriteFile(PathOf("Save/kssave.dat"),
                                kit::WriteDefaultSave(0, 1, {{kArcadeRoundsWord, 0}, {kRoundTimeWord, 0}})));
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  }
-  void TearDown() override {
-    if (app_) GAME_Shutdown();
-    ::unsetenv("KS_UNPACED");
-    ::unsetenv("KS_SEED");
-    ::unsetenv("KS_PAD_SCRIPT");
-    host::SelectBackend(host::Backend::Sdl);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-    SampleTreeTest::TearDown();
-  }
-  void Boot(const std::string& script) {
-    std::ofstream(PathOf("walk.txt")) << script;
-    ::setenv("KS_UNPACED", "1", 1);
-    // The ladder and both computers' play come from a fixed seed.
-    ::setenv("KS_SEED", "5", 1);
-    ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    app_ = GAME_GetPlatformManager()->application;
-  }
-  // The scene running now ("Battle" for the battle's), empty between scenes.
-  std::string Scene() const {
-    VX_TaskNode* node = app_->TaskList().Find(VX_TaskSerchEngine_PriorityEqual(SCENE_CBase::kPriority));
-    auto* scene = dynamic_cast<SCENE_CBase*>(node);
-    if (!scene) return "";
-    if (dynamic_cast<SCENE_CBattle*>(scene)) return "Battle";
-    return scene->name;
   }
   // Each fighter's health left, in thousandths of its maximum.
   static void HealthLeft(int32_t out[2]) {
@@ -86,8 +53,6 @@ class ArcadeComputerRunTest : public SampleTreeTest {
         out[side] = int32_t(int64_t(fighter->GetHealth()) * 1000 / fighter->GetMaxHealth());
     }
   }
-
-  VXWin_CApplication* app_ = nullptr;
 };
 
 TEST_F(ArcadeComputerRunTest, TwoComputersFightTheLadderAndTheRunEndsInTheMainMenu) {
@@ -96,7 +61,7 @@ TEST_F(ArcadeComputerRunTest, TwoComputersFightTheLadderAndTheRunEndsInTheMainMe
   // Arcade, one below Tutorial; the pad's side; fighter 2 chosen; then the computer fights.
   script << "sync menu\n1 down\n3 -\n9 a\n11 -\n40 left\n42 -\n48 a\n50 -\n"
          << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\ncomputer\n";
-  ASSERT_NO_FATAL_FAILURE(Boot(script.str()));
+  ASSERT_NO_FATAL_FAILURE(Boot(script.str(), "5"));
   const WinnerState& winner = GAME_CETCManager::GetInstance()->winnerState;
   const GAME_CPlayerRecord& record = GAME_GetGameWork().PlayerRecord[0];
   std::vector<std::string> scenes;

@@ -6,20 +6,16 @@
 // and game over follow, and the main menu comes back. No match screen logs a missing file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Scene/Battle/battle_scene.h"
-#include "engine/core/application.h"
 #include "game/framework/game_main.h"
-#include "game/framework/steam_system_manager.h"
-#include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/pad_script_run_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
-#include "host/gfx/device.h"
 #include "tools/kit/save_files.h"
 
 namespace {
@@ -28,43 +24,13 @@ constexpr uint32_t kMaxFrames = 30000;
 // Save words: the arcade's rounds to win (0: one) and the round time (0: 30 seconds).
 constexpr uint32_t kArcadeRoundsWord = 24, kRoundTimeWord = 36;
 
-class ArcadeRunTest : public SampleTreeTest {
+class ArcadeRunTest : public PadScriptRunTest {
  protected:
   void SetUp() override {
-    SampleTreeTest::SetUp();
+    PadScriptRunTest::SetUp();
     ASSERT_TRUE(kit::WriteFile(PathOf("Save/kssave.dat"),
                                kit::WriteDefaultSave(0, 1, {{kArcadeRoundsWord, 0}, {kRoundTimeWord, 0}})));
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
   }
-  void TearDown() override {
-    if (app_) GAME_Shutdown();
-    ::unsetenv("KS_UNPACED");
-    ::unsetenv("KS_SEED");
-    ::unsetenv("KS_PAD_SCRIPT");
-    host::SelectBackend(host::Backend::Sdl);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-    SampleTreeTest::TearDown();
-  }
-  void Boot(const std::string& script) {
-    std::ofstream(PathOf("walk.txt")) << script;
-    ::setenv("KS_UNPACED", "1", 1);
-    // The ladder's opponents and the computer's play come from a fixed seed.
-    ::setenv("KS_SEED", "1", 1);
-    ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    app_ = GAME_GetPlatformManager()->application;
-  }
-  // The scene running now ("Battle" for the battle's), empty between scenes.
-  std::string Scene() const {
-    VX_TaskNode* node = app_->TaskList().Find(VX_TaskSerchEngine_PriorityEqual(SCENE_CBase::kPriority));
-    auto* scene = dynamic_cast<SCENE_CBase*>(node);
-    if (!scene) return "";
-    if (dynamic_cast<SCENE_CBattle*>(scene)) return "Battle";
-    return scene->name;
-  }
-
-  VXWin_CApplication* app_ = nullptr;
 };
 
 TEST_F(ArcadeRunTest, ALostRunCountsDownToGameOverAndTheMainMenu) {

@@ -6,7 +6,6 @@
 // file is missing on the way.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,55 +13,19 @@
 #include <vector>
 
 #include "Scene/Battle/battle_scene.h"
-#include "engine/core/application.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
-#include "game/framework/steam_system_manager.h"
-#include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/pad_script_run_fixture.h"
 #include "game/modes/training_mode_info.h"
 #include "host/app/window.h"
-#include "host/gfx/device.h"
 
 namespace {
 
 constexpr uint32_t kMaxFrames = 20000;
 
-class TutorialRunTest : public SampleTreeTest {
- protected:
-  void SetUp() override {
-    SampleTreeTest::SetUp();
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  }
-  void TearDown() override {
-    if (app_) GAME_Shutdown();
-    ::unsetenv("KS_UNPACED");
-    ::unsetenv("KS_SEED");
-    ::unsetenv("KS_PAD_SCRIPT");
-    host::SelectBackend(host::Backend::Sdl);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-    SampleTreeTest::TearDown();
-  }
-  void Boot(const std::string& script) {
-    std::ofstream(PathOf("walk.txt")) << script;
-    ::setenv("KS_UNPACED", "1", 1);
-    ::setenv("KS_SEED", "1", 1);
-    ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    app_ = GAME_GetPlatformManager()->application;
-  }
-  std::string Scene() const {
-    VX_TaskNode* node = app_->TaskList().Find(VX_TaskSerchEngine_PriorityEqual(SCENE_CBase::kPriority));
-    auto* scene = dynamic_cast<SCENE_CBase*>(node);
-    if (!scene) return "";
-    if (dynamic_cast<SCENE_CBattle*>(scene)) return "Battle";
-    return scene->name;
-  }
-
-  VXWin_CApplication* app_ = nullptr;
-};
+class TutorialRunTest : public PadScriptRunTest {};
 
 TEST_F(TutorialRunTest, TheFirstLessonTypesItsGuidesLightsTheSuccessBoxAndClears) {
   std::ostringstream script;
