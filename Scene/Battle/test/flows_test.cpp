@@ -1,14 +1,17 @@
 // The round sequence's special flows run whole through the battle scene on the modes' stand-ins:
 // lessons (goal by action, by count, a knock-out that asks for a new try), challenges (a knock-out
-// that decides, a goal), the arcade intro and ending events, training's position reset with a
-// playing dummy, the title demo (run out, or left with a key) and an abyss battle (leave request,
-// win). Each flow keeps its phase order, its readable outcome and the state hash at every phase
-// change and round start as golden values; a second run, drawn at random, gives the same hashes.
+// that decides, a goal), the kit's sample lesson, its sample play and a sample challenge's
+// recipe (their compiled scripts and demos on the sample fighters), the arcade intro and ending
+// events, training's position reset with a playing dummy, the title demo (run out, or left with
+// a key) and an abyss battle (leave request, win). Each flow keeps its phase order, its readable
+// outcome and the state hash at every phase change and round start as golden values; a second
+// run, drawn at random, gives the same hashes.
 // A deliberate change of the simulation updates the golden lists. The harness has no fade
 // layers, so a fade the sequence waits for ends at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <ios>
@@ -24,6 +27,7 @@
 #include "Scene/Battle/test/resim_fixture.h"
 #include "Scene/Battle/test/snapshot_fixture.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
+#include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
@@ -39,6 +43,9 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/etc_script_file.h"
 #include "tools/kit/event_packs.h"
+#include "tools/kit/event_script.h"
+#include "tools/kit/lesson_packs.h"
+#include "tools/kit/pac.h"
 #include "tools/kit/ui_layout.h"
 
 namespace {
@@ -50,6 +57,10 @@ constexpr uint32_t kStartMask = 0x1000000;  // the start button of a menu key co
 // The kit's fighters never report that they stand settled after a decided round
 // (a real fighter's neutral stance sets this flag); a flow sets it for them.
 constexpr uint32_t kFighterSettled = 1u << 24;
+// The save byte of the sample fighter's (2) first challenge mission.
+constexpr uint32_t kSampleChallengeMark = kSaveChallengeMarks + kChallengeMissionsPerFighter * 2;
+// When the recipe's second and third attacks are pressed, counted from the first.
+constexpr uint32_t kBAt = 68, kCAt = 80;
 
 Seq& Sequence() { return BATTLE_CObjectManager::GetInstance()->sequence; }
 OBJ_CCharBase* FighterOnSide(int side) { return BATTLE_CObjectManager::GetInstance()->GetPlayer(side); }
@@ -73,6 +84,12 @@ struct FlowState {
   int32_t inRound = 0;
   int32_t goals = 0;
   std::vector<int64_t> facts;
+  kit::Bytes lessonScript;  // the compiled kit script the lesson engine reads during the run
+  int32_t mostTyped = 0;    // the most guide characters typed
+  uint32_t guidesSeen = 0;  // bit 0: the first step's guide, bit 1: the ending's
+  bool samplePlayed = false;
+  int32_t playerDemoRead = 0, coachDemoRead = 0;  // the furthest each demo was read
+  int32_t recipeRowsMet = 0;
   FlowHeldKeys keys;
   GAME_KeyControler* savedKeys = nullptr;
   int keysPad = -1;  // the pad whose menu keys `keys` stands in for, put back after the run
@@ -109,6 +126,7 @@ struct Flow {
   MatchInputs inputs = {};       // the pads' words by frame (neutral past their end)
   // Frames counted from the first fight whose hashes join the golden list.
   std::vector<uint32_t> fightMarks = {};
+  bool sampleFighters = false;  // the sample data's fighters, whose moves the kit's lessons name
 };
 
 void ResetMission() {
@@ -122,6 +140,7 @@ void ResetMission() {
   GetTutorialMissionEndMenu()->SetActive(0);
   GetChallengeMissionEndMenu()->SetActive(0);
   *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
+  for (uint32_t slot : {117u, 118u}) GAME_GetFileSlotTable()->Free(slot);
 }
 
 void ComputerOpponent() { GAME_GetGameWork().PlayerRecord[1].State = 0; }
@@ -140,6 +159,66 @@ void AttachSampleArcadeEvents() {
   static const kit::Bytes pack = kit::SampleArcadeEventPack("vs");
   const VX_PacArchive scripts(pack.data(), pack.size());
   ASSERT_EQ(ArcadeEvents().AttachScript(scripts.GetData(0), scripts.GetSize(0)), 1);
+}
+
+void FillSlot(uint32_t slot, const kit::Bytes& bytes) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  slots->Free(slot);
+  ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
+  std::memcpy(slots->GetBuffer(slot), bytes.data(), bytes.size());
+}
+
+// The kit's lesson script `source` on the lesson engine, and the sample player and coach
+// demos in their slots under the names the script asks for (`demo` "_pl" and "_co").
+void AttachSampleLesson(FlowState& s, const std::string& source, const std::string& demo) {
+  std::string error;
+  ASSERT_TRUE(kit::CompileEventScript(source, kit::EventSet::kLesson, &s.lessonScript, &error)) << error;
+  ASSERT_EQ(LessonEvents().AttachScript(s.lessonScript.data(), s.lessonScript.size()), 1);
+  FillSlot(117, kit::WritePac({{demo + "_pl", kit::WriteDemo(kit::SampleAttackDemo())}}));
+  FillSlot(118, kit::WritePac({{demo + "_co", kit::WriteDemo({5, 5, 0x15, 0x15})}}));
+  kit::UiScript windows;
+  for (const char* name : {"MessageObjectC", "MessageObjectD"})
+    windows.entries.push_back({name, {kit::Ui("Wait", {100000})}});
+  static const kit::Bytes bytes = kit::WriteUiScript(windows);
+  GAME_CETCManager::GetInstance()->GetScriptFile(0)->Attach(bytes.data(), bytes.size());
+}
+
+// Side 0's pad: neutral, with `word` held for two frames every 60 frames from frame 30.
+MatchInputs EveryMinute(uint16_t word, uint32_t frames) {
+  MatchInputs inputs;
+  for (uint32_t f = 0; f < frames; ++f) inputs.words[0].push_back(f % 60 == 30 || f % 60 == 31 ? word : uint16_t(5));
+  return inputs;
+}
+
+// Side 0's pad, every 120 frames: a walk in to reach the opponent, then the recipe's three
+// attacks (A at 60, B, C).
+MatchInputs RecipeStrings(uint32_t frames) {
+  MatchInputs inputs;
+  for (uint32_t f = 0; f < frames; ++f) {
+    const uint32_t at = f % 120;
+    const uint16_t word = at / 2 == 30 ? 0x15 : at / 2 == kBAt / 2 ? 0x25 : at / 2 == kCAt / 2 ? 0x45 : 5;
+    inputs.words[0].push_back(at < 56 ? 6 : word);
+  }
+  return inputs;
+}
+
+// The menu's confirm on pad 0 every 60 frames: the lesson's guides wait for it.
+void ConfirmNowAndThen(FlowState& s, uint32_t frame) {
+  s.keys.pressedMask = frame % 60 == 0 ? GAME_GetButtonMask(3, 0) : 0;
+}
+
+void HoldPadKeys(FlowState& s) {
+  s.keysPad = 0;
+  s.savedKeys = VX_GetSystemManager()->menuKey[0];
+  VX_GetSystemManager()->menuKey[0] = &s.keys;
+}
+
+// What the guide window showed: the most characters typed and which guides came up.
+void NoteGuide(FlowState& s) {
+  const Mission* m = MissionInfo();
+  s.mostTyped = std::max(s.mostTyped, int32_t(m->typedCount));
+  if (std::string(m->guideText.text) == "TUT01_00_01_GUIDE") s.guidesSeen |= 1;
+  if (std::string(m->guideText.text) == "TUT01_00_ED_GUIDE") s.guidesSeen |= 2;
 }
 
 void KnockOut(int side) { FighterOnSide(side)->health = 0; }
@@ -263,6 +342,105 @@ std::vector<Flow> Flows() {
                    {133, 1, 0, 1, 0, 1, 0},
                    {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x8cd98ad8dcb770c4ull,
                     0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
+  // Class A's first lesson as the kit writes it: the coach types its guide, the player
+  // confirms and jabs (the rule "NmlAtk5A"), the ending's guide runs and the lesson is marked
+  // cleared. Facts: the most characters typed, both guides seen, the steps done at the round's
+  // end, the lesson's save byte and the end menu.
+  {
+    Flow lesson{"sample lesson",
+                kModeTutorial,
+                1500,
+                [](FlowState& s) {
+                  ResetMission();
+                  AttachSampleLesson(s, kit::SampleLessonClassASource(0), "tut01_00");
+                  HoldPadKeys(s);
+                },
+                [](FlowState& s, uint32_t frame) {
+                  s.Track();
+                  ConfirmNowAndThen(s, frame);
+                  NoteGuide(s);
+                  if (s.At(Seq::kRoundEnd, 0)) s.facts.push_back(MissionInfo()->stepsDone);
+                  if (s.At(Seq::kRoundEnd, 30)) FlowState::Settle();
+                },
+                [](FlowState& s) {
+                  s.facts.push_back(s.mostTyped);
+                  s.facts.push_back(s.guidesSeen);
+                  s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSaveLessonMarks));
+                  s.facts.push_back(GetTutorialMissionEndMenu()->active);
+                },
+                {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
+                 Seq::kMatchEndEvent},
+                {1, 1, 17, 3, GAME_CTutorialProgress::kCleared, 1},
+                {0xc67cd95682522772ull, 0x16e385c20dc00265ull, 0x6ee8a78f6816c398ull, 0x3fb14cd1795dfc30ull, 0x62a566511d9fbe64ull, 0x60690e98c5e75f4dull, 0xe945a857cdfa81c3ull},
+                EveryMinute(0x15, 1500)};
+    lesson.sampleFighters = true;
+    flows.push_back(std::move(lesson));
+  }
+  // The same lesson's sample play, asked for in the first try's fight: a new try plays the
+  // player's demo on side 0 to its end. Facts: the sample play seen, the furthest each demo
+  // was read; the lesson's coach stands ("STAND"), so the battle never reads its demo.
+  {
+    Flow sample{"sample play",
+                kModeTutorial,
+                900,
+                [](FlowState& s) {
+                  ResetMission();
+                  AttachSampleLesson(s, kit::SampleLessonClassASource(0), "tut01_00");
+                  HoldPadKeys(s);
+                },
+                [](FlowState& s, uint32_t frame) {
+                  s.Track();
+                  ConfirmNowAndThen(s, frame);
+                  const Mission* m = MissionInfo();
+                  if (s.At(Seq::kFight, 20) && s.goals++ == 0) GetBattlePauseMenu()->samplePlayRequest = 1;
+                  if (m->flags & Mission::kSamplePlaying) {
+                    s.samplePlayed = true;
+                    s.playerDemoRead = std::max(s.playerDemoRead, int32_t(m->playerDemoIndex));
+                    s.coachDemoRead = std::max(s.coachDemoRead, m->coachDemoIndex);
+                  }
+                },
+                [](FlowState& s) {
+                  s.facts.push_back(s.samplePlayed);
+                  s.facts.push_back(s.playerDemoRead);
+                  s.facts.push_back(s.coachDemoRead);
+                },
+                {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
+                {1, 164, 0},
+                {0xc67cd95682522772ull, 0x04e1b45b5e9f4ce9ull, 0x4c6580d8b3b77370ull, 0xf5ec2acc48f1cf59ull, 0x4b38765515be3e7cull, 0x56ec8ed9586b3178ull}};
+    sample.sampleFighters = true;
+    flows.push_back(std::move(sample));
+  }
+  // The kit's challenge mission of the sample fighter: a three-hit recipe (5A, 5B, 5C) struck
+  // by the pad; the mission is marked done (0x1) and its end menu opens. Facts: the steps
+  // done at the round's end, the challenge's save byte and the end menu.
+  {
+    Flow challenge{"sample challenge",
+                   kModeChallenge,
+                   1500,
+                   [](FlowState& s) {
+                     ResetMission();
+                     AttachSampleLesson(s, kit::SampleChallengeSource(2), "cha_00");
+                     CSaveDataManager::GetSaveData()->SetU8(kSampleChallengeMark, 0);
+                   },
+                   [](FlowState& s, uint32_t) {
+                     s.Track();
+                     if (s.At(Seq::kRoundEnd, 0)) s.facts.push_back(MissionInfo()->stepsDone);
+                     if (s.At(Seq::kRoundEnd, 30)) FlowState::Settle();
+                     s.recipeRowsMet = std::max(s.recipeRowsMet, int32_t(MissionInfo()->conditionIndex));
+                   },
+                   [](FlowState& s) {
+                     s.facts.push_back(s.recipeRowsMet);
+                     s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSampleChallengeMark));
+                     s.facts.push_back(GetChallengeMissionEndMenu()->active);
+                   },
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
+                    Seq::kMatchEndEvent},
+                   {1, 1, 3, 1, 1},
+                   {0x1096875e09e0ce12ull, 0x02eb19c0127e4269ull, 0xce49738464e0bd0eull, 0xff05192384a8b4b6ull, 0xc0bdb45c09fbcb52ull, 0x43a90ef1b7049e39ull, 0xb9a6aa6263fc1ff4ull},
+                   RecipeStrings(1500)};
+    challenge.sampleFighters = true;
+    flows.push_back(std::move(challenge));
+  }
   // In a challenge with kAstralReached a knock-out decides the round, with its effects.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
@@ -464,6 +642,11 @@ FlowRun RunFlow(const Flow& flow, DrawPattern draw, const std::function<void(uin
   auto state = std::make_unique<FlowState>();
   MatchDescription desc;
   desc.mode = flow.mode;
+  if (flow.sampleFighters) {
+    desc.sampleFighters = true;
+    desc.fighters[0] = 2;
+    desc.fighters[1] = 4;
+  }
   RunOptions options;
   options.maxFrames = flow.frames;
   options.draw = draw;
@@ -589,6 +772,38 @@ TEST(FlowTest, ASnapshotTakenDuringTrainingPlaybackRepeatsEveryLaterFrame) {
   ASSERT_GT(b.size(), restoreAt + kCompared);
   EXPECT_EQ(FirstDifference({a.begin() + saveAt, a.begin() + saveAt + kCompared},
                             {b.begin() + restoreAt, b.begin() + restoreAt + kCompared}),
+            -1);
+}
+
+// The sample challenge's recipe half struck: a snapshot taken after its first hit, put back
+// one input period (120 frames) later, repeats every later frame, the recipe's rows too.
+TEST(FlowTest, ASnapshotTakenMidRecipeRepeatsEveryLaterFrame) {
+  const std::vector<Flow> flows = Flows();
+  const auto challenge = std::find_if(flows.begin(), flows.end(),
+                                      [](const Flow& f) { return std::string(f.name) == "sample challenge"; });
+  ASSERT_NE(challenge, flows.end());
+  const FlowRun plain = RunFlow(*challenge, DrawPattern::kEvery);
+  BattleSnapshot snapshot;
+  int64_t saveAt = -1;
+  bool restored = false;
+  const FlowRun again = RunFlow(*challenge, DrawPattern::kRandom, [&](uint32_t frame) {
+    if (saveAt < 0 && Sequence().phase == Seq::kFight && MissionInfo()->conditionIndex == 1) {
+      saveAt = frame;
+      EXPECT_TRUE(snapshot.Save()) << snapshot.Error();
+    }
+    if (saveAt >= 0 && !restored && frame == saveAt + 120) {
+      restored = snapshot.Restore();
+      EXPECT_TRUE(restored) << snapshot.Error();
+      EXPECT_EQ(MissionInfo()->conditionIndex, 1u);
+    }
+  });
+  ASSERT_TRUE(restored);
+  const std::vector<uint64_t>& a = plain.result.hashes;
+  const std::vector<uint64_t>& b = again.result.hashes;
+  const size_t from = size_t(saveAt), to = from + 120, compared = std::min(a.size() - from, b.size() - to);
+  ASSERT_GT(compared, 300u);
+  EXPECT_EQ(FirstDifference({a.begin(), a.begin() + to}, {b.begin(), b.begin() + to}), -1);
+  EXPECT_EQ(FirstDifference({a.begin() + from, a.begin() + from + compared}, {b.begin() + to, b.begin() + to + compared}),
             -1);
 }
 
