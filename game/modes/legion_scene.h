@@ -11,7 +11,7 @@
 #include "game/modes/legion_cursor.h"
 #include "game/modes/legion_map_view.h"
 
-class CResidentPack;
+struct CResidentPack;
 
 class SCENE_CLegion : public SCENE_CBase {
  public:
