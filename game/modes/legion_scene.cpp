@@ -320,7 +320,7 @@ void SCENE_CLegion::MapScreen() {
         if (legion.IsNodeOpen(legion.node)) {
           legion.ResetBattleOrder();
           legion.memberCount = nodes[legion.node].MemberCount();
-          PlayMenuSE_Default(VX_String32("airdash_h.wav"));
+          PlayMenuSE_Default(VX_String32::Of("airdash_h.wav"));
           Enter(kLegionBattleOrder);
         } else {
           PlayMenuSE_08();
@@ -494,7 +494,7 @@ void SCENE_CLegion::BattleOrder() {
       if (const int32_t a = Answer()) {
         if (a == 1) {
           legion.orderPosition = 0;
-          PlayMenuSE_Default(VX_String32("airdash_l.wav"));
+          PlayMenuSE_Default(VX_String32::Of("airdash_l.wav"));
           Enter(kLegionVersus);
         } else {
           if (legion.orderCount > 0) legion.order[--legion.orderCount] = -1;
@@ -519,7 +519,7 @@ void SCENE_CLegion::MapConquered() {
     return;
   }
   if (frames < 60 && fade > 0) --fade;
-  if (frames == 360) PlayMenuSE_Default(VX_String32("ns045.wav"));
+  if (frames == 360) PlayMenuSE_Default(VX_String32::Of("ns045.wav"));
   if (frames >= 420 && fade < 30) ++fade;
   if (frames >= 560) {
     CSaveDataManager::GetSaveData()->SetU32(kSaveLegionSection + kLegionSavePresent, 0);
@@ -566,7 +566,7 @@ void SCENE_CLegion::NodeConquered() {
   switch (sub) {
     case 0:
       if (fade > 0) --fade;
-      if (frames >= 60) PlayMenuSE_Default(VX_String32("airdash_h.wav")), sub = 1;
+      if (frames >= 60) PlayMenuSE_Default(VX_String32::Of("airdash_h.wav")), sub = 1;
       break;
     case 1:
       if (LegionTrigger(kLegionConfirm)) cursor.count = kLegionMembers, cursor.index = 0, cursor.horizontal = 0, sub = 2;
@@ -674,8 +674,8 @@ void SCENE_CLegion::NodeConquered() {
 void SCENE_CLegion::RetreatScreen() {
   GAME_CLegionInfo& legion = Legion();
   if (sub == 0) {
-    if (firstFrame_) PlayMenuSE_Default(VX_String32("airdash_h.wav"));
-    if (frames == 80) PlayMenuSE_Default(VX_String32("ice_break_fast.wav"));
+    if (firstFrame_) PlayMenuSE_Default(VX_String32::Of("airdash_h.wav"));
+    if (frames == 80) PlayMenuSE_Default(VX_String32::Of("ice_break_fast.wav"));
     if (fade > 0) --fade;
     if (LegionTrigger(kLegionConfirm)) Goto(1);
     return;
