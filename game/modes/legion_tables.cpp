@@ -20,7 +20,7 @@ const char* CheckNode(const LegionEnemyNode& n) {
   if (!n.present) return nullptr;
   if (n.stage < 0 || n.stage >= battle_content::kStageCount) return "a node names no stage of the game";
   for (const LegionMember& m : n.members) {
-    if (m.fighter < 0 || m.fighter > kRosterSize) return "a member names no fighter of the game";
+    if (m.fighter < 0 || m.fighter >= kRosterSize) return "a member names no fighter of the game";
     if (m.kind < kLegionKindNormal || m.kind > kLegionKindUnlimited) return "a member kind lies outside 0..2";
     if (m.timeLimit < 0) return "a member's time limit is negative";
   }
