@@ -11,24 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "engine/core/net_packet_queue.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
-#include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
-#include "game/online/ranking_thread_manager.h"
 #include "game/online/room_membership.h"
-#include "game/online/user_managed_storage.h"
-#include "game/online/session_room_view.h"
 #include "host/online/platform.h"
 #include "host/online/test/hub_test_util.h"
+#include "tools/netpeer/peer_copy.h"
 
 namespace {
 
@@ -38,37 +33,17 @@ constexpr int kFrameLimit = 240 * 30;
 constexpr uint16_t kVersion = 4096;
 constexpr uint64_t kHostPoints = 5000, kGuestPoints = 777;
 
-// One copy of the game signed in to the hub at `port` as `user`.
+// One copy of the game signed in to the hub at `port` as `user`, at 240 frames a second.
 class Copy {
  public:
   bool Start(uint16_t port, const char* user, const char* dataDir) {
-    const std::string address = "127.0.0.1:" + std::to_string(port);
-    setenv("XDG_DATA_HOME", dataDir, 1);
-    setenv("KS_ONLINE", "lan", 1);
-    setenv("KS_HUB", address.c_str(), 1);
-    setenv("KS_ONLINE_USER", user, 1);
-    if (host::online::StartPlatform() != 1) return false;
-    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
-    if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return false;
-    GAME_GetNetworkSession()->Reinitialise();
-    GAME_GetNetSequence()->Reset();
-    GAME_CNetworkServer* server = GAME_GetNetworkServer();
-    server->BuildResultNodes(20);
-    server->Initialise();
-    server->SetRoomView(GAME_GetSessionRoomView());
-    return true;
+    return peer_.Start("127.0.0.1:" + std::to_string(port), user, dataDir, 240);
   }
   // One frame of the network tasks; the frame's status word.
   uint64_t Frame() {
-    host::online::RunCallbacks();
-    VXSTEAM_CNetworker::Get()->Receive();
-    GAME_GetNetSequence()->DispatchMessages();
-    VX_NetPacketQueue::Get()->ResendTick();
-    VXSTEAM_CNetworker::Get()->Send();
-    VX_NetPacketQueue::Get()->FlushSent();
-    std::this_thread::sleep_for(std::chrono::microseconds(4167));
-    seen |= GAME_GetNetSequence()->statusWord;
-    return GAME_GetNetSequence()->statusWord;
+    const uint64_t status = peer_.Frame();
+    seen |= status;
+    return status;
   }
   // Every status bit raised so far.
   uint64_t seen = 0;
@@ -86,33 +61,11 @@ class Copy {
     }
     return false;
   }
-  // Signs in, writes the own card of these points to user storage, publishes its share
-  // handle and fetches it back as the own profile, as the network mode's entry does.
-  bool SignIn(uint64_t points) {
-    if (GAME_StartSignIn() != 0 || !Until(kNetSignInDone)) return false;
-    if (VXSTEAM_CRankingThreadManager::Get()->Start() != 1) return false;
-    GAME_CPlayerProfile card;
-    card.MakeFresh(1000);
-    card.SetPoints(points);
-    card.UpdateChecksum();
-    GAME_COnlineStorageTransfer* storage = GetOnlineStorageTransfer();
-    if (storage->WriteUserFile(GAME_COnlineStorageTransfer::kFileCard, card.bytes, GAME_CPlayerProfile::kSize) != 0)
-      return false;
-    int written = -100;
-    if (!UntilTrue([&] { return (written = storage->PollUserStorage(card.bytes)) != -100; }) || written != 0) return false;
-    VXSTEAM_CNetworker::Get()->SetProfileHandle(VXSTEAM_CUserManagedStorage::Get()->shareHandle);
-    GAME_CNetworkSession* session = GAME_GetNetworkSession();
-    const GAME_CRoomInfo info = session->OwnRoomInfo();
-    GAME_CProfileKey key;
-    key.playerId = session->playerId;
-    std::memcpy(key.name, info.RecordName(), sizeof key.name - 1);
-    GAME_StartProfileFetch(session->GetStatusBlock(), key, true, 0, 0);
-    return UntilTrue([&] { return session->OwnProfileState() == 0; });
-  }
-  void Stop() {
-    VXSTEAM_CRankingThreadManager::Get()->Stop();
-    host::online::ShutdownPlatform();
-  }
+  bool SignIn(uint64_t points) { return peer_.SignIn(points, kFrameLimit); }
+  void Stop() { peer_.Stop(); }
+
+ private:
+  PeerCopy peer_;
 };
 
 
