@@ -8,7 +8,6 @@
 // offscreen GL the picture is not checked.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Scene/Battle/battle_camera.h"
@@ -17,11 +16,11 @@
 #include "Scene/Battle/battle_scene.h"
 #include "game/framework/game_work.h"
 #include "game/framework/test/menu_walk_script.h"
+#include "game/framework/test/pad_script_run_fixture.h"
 #include "game/framework/test/screen_shot_fixture.h"
 #include "game/ui/extra_scene.h"
 #include "game/ui/vs_info_scene.h"
 #include "game/ui/vs_info_state.h"
-#include "host/input/scripted_input.h"
 
 namespace {
 
@@ -105,42 +104,21 @@ TEST_F(InterludeScreenTest, TheInterludeShowsItsStageUnderTheCameraSweep) {
 }
 
 // The same walk without a window or graphics device, until the battle scene exists.
-class InterludeFlowTest : public SampleTreeTest {
+class InterludeFlowTest : public PadScriptRunTest {
  protected:
-  void SetUp() override {
-    SampleTreeTest::SetUp();
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  }
-  void TearDown() override {
-    if (booted_) GAME_Shutdown();
-    host::script::Reset();
-    ::unsetenv("KS_UNPACED");
-    ::unsetenv("KS_PAD_SCRIPT");
-    host::SelectBackend(host::Backend::Sdl);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-    SampleTreeTest::TearDown();
-  }
   // Buttons pressed every 40 frames after the character select when given.
   void RunToTheBattle(const std::string& buttons) {
-    std::ofstream(PathOf("walk.txt"))
-        << ThroughTheMenuToVersus(buttons.empty() ? "a" : buttons, 4000, 40,
-                                  buttons.empty() ? kAfterSelect : 0xFFFFFFFFu);
-    ::setenv("KS_UNPACED", "1", 1);
-    ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    booted_ = true;
-    VXWin_CApplication* app = GAME_GetPlatformManager()->application;
+    ASSERT_NO_FATAL_FAILURE(Boot(ThroughTheMenuToVersus(buttons.empty() ? "a" : buttons, 4000, 40,
+                                                        buttons.empty() ? kAfterSelect : 0xFFFFFFFFu)));
     for (uint32_t frame = 0; frame < kExtraMaxFrames && !watch_.battleSeen; ++frame) {
       host::QuitAfterIdlePasses(1);
-      ASSERT_EQ(app->MainLoop(), 0);
+      ASSERT_EQ(app_->MainLoop(), 0);
       watch_.Step();
     }
     ASSERT_TRUE(watch_.battleSeen);
   }
 
   InterludeWatch watch_;
-  bool booted_ = false;
 };
 
 // Nobody presses anything: the whole sweep plays, the battle's files come in behind it,

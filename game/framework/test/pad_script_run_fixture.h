@@ -16,6 +16,7 @@
 #include "game/framework/test/sample_tree_fixture.h"
 #include "host/app/window.h"
 #include "host/gfx/device.h"
+#include "host/input/scripted_input.h"
 
 class PadScriptRunTest : public SampleTreeTest {
  protected:
@@ -26,6 +27,7 @@ class PadScriptRunTest : public SampleTreeTest {
   }
   void TearDown() override {
     if (app_) GAME_Shutdown();
+    host::script::Reset();
     ::unsetenv("KS_UNPACED");
     ::unsetenv("KS_SEED");
     ::unsetenv("KS_PAD_SCRIPT");

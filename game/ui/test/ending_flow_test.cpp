@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,11 @@
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/steam_system_manager.h"
-#include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/pad_script_run_fixture.h"
 #include "game/ui/ending_scene.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/winner_scene.h"
 #include "host/app/window.h"
-#include "host/gfx/device.h"
-#include "host/input/scripted_input.h"
 
 namespace {
 
@@ -86,44 +85,24 @@ struct EndingWatch {
   bool backInTheMenu = false;
 };
 
-class EndingFlowTest : public SampleTreeTest {
+class EndingFlowTest : public PadScriptRunTest {
  protected:
-  void SetUp() override {
-    SampleTreeTest::SetUp();
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  }
-  void TearDown() override {
-    if (booted_) GAME_Shutdown();
-    host::script::Reset();
-    ::unsetenv("KS_UNPACED");
-    ::unsetenv("KS_PAD_SCRIPT");
-    host::SelectBackend(host::Backend::Sdl);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Gl);
-    SampleTreeTest::TearDown();
-  }
   // Presses through the start and the title, then lets the preset ending run untouched.
   void RunTheEnding() {
     // Button A every 40 frames gets through the start and the title; it never skips the
     // ending, which only start skips.
-    std::ofstream walk(PathOf("walk.txt"));
+    std::ostringstream walk;
     for (uint32_t frame = 40; frame < 3000; frame += 40) walk << frame << " a\n" << frame + 2 << " -\n";
-    walk.close();
-    ::setenv("KS_UNPACED", "1", 1);
-    ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
-    ASSERT_EQ(GAME_Startup(0), 1);
-    booted_ = true;
-    VXWin_CApplication* app = GAME_GetPlatformManager()->application;
+    ASSERT_NO_FATAL_FAILURE(Boot(walk.str()));
     for (uint32_t frame = 0; frame < kMaxFrames && !watch_.backInTheMenu; ++frame) {
       host::QuitAfterIdlePasses(1);
-      ASSERT_EQ(app->MainLoop(), 0);
+      ASSERT_EQ(app_->MainLoop(), 0);
       watch_.Step();
     }
     ASSERT_TRUE(watch_.injected) << "the main menu never showed";
   }
 
   EndingWatch watch_;
-  bool booted_ = false;
 };
 
 TEST_F(EndingFlowTest, AnArcadeRunShowsItsEndingTheStaffRollAndGameOverThenTheMainMenu) {
