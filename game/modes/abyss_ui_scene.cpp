@@ -37,14 +37,6 @@ constexpr uint32_t kDescentKeyContext = 12;
 constexpr int32_t kOpenFade = 10;
 constexpr uint32_t kFirstInputFrame = 16;
 
-template <typename Factory>
-void AddNextScene() {
-  VXWin_CApplication* application = VX_GetSystemManager()->application;
-  if (!application) return;
-  Factory factory;
-  application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-}
-
 uint32_t SaveMoney() { return CSaveDataManager::GetInstance()->GetMoney(); }
 
 void RestoreEntryMoney() {
@@ -247,9 +239,9 @@ void SCENE_CAbyssUI::Leave() {
       run->bossTableNeeded = 1;
       if (GetAbyssCourseMenu()->result == AbyssCourseMenu::kResultContinue) {
         ResumeSuspendedRun();
-        AddNextScene<SCENE_CAbyssUIFactory>();
+        match_files::AddScene<SCENE_CAbyssUIFactory>();
       } else {
-        AddNextScene<SCENE_CCharSelectFactory>();
+        match_files::AddScene<SCENE_CCharSelectFactory>();
       }
       break;
     case AbyssUIState::kModeDescent:
@@ -263,7 +255,7 @@ void SCENE_CAbyssUI::Leave() {
       run->firstStage = 0;
       SetupAbyssOpponent(int(run->playerSide & 1));
       for (int32_t& t : ui->flashTimers) t = 0;
-      AddNextScene<SCENE_CVSInfoFactory>();
+      match_files::AddScene<SCENE_CVSInfoFactory>();
       break;
     case AbyssUIState::kModeExit:
       RestoreEntryMoney();

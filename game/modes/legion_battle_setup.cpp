@@ -1,9 +1,8 @@
 // The hand-over from the legion scene to a legion battle.
-#include "engine/core/application.h"
 #include "game/framework/game_work.h"
 #include "game/framework/scene_base.h"
-#include "game/framework/system_manager.h"
 #include "game/modes/legion_info.h"
+#include "game/ui/match_screen_files.h"
 #include "game/ui/vs_info_scene.h"
 
 int32_t LegionMusicId(int32_t code, int32_t current) {
@@ -42,8 +41,5 @@ void SetupLegionBattle() {
   work.StageId = n->stage;
   work.MusicId = LegionMusicId(m->music, work.MusicId);
   legion->battleTime = m->timeLimit;
-  VXWin_CApplication* application = VX_GetSystemManager()->application;
-  if (!application) return;
-  SCENE_CVSInfoFactory factory;
-  application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
+  match_files::AddScene<SCENE_CVSInfoFactory>();
 }

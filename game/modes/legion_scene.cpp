@@ -37,14 +37,6 @@ constexpr int kRulePages = 10;
 
 GAME_CLegionInfo& Legion() { return *GAME_CLegionInfo::GetInstance(); }
 
-template <typename Factory>
-void AddNextScene() {
-  VXWin_CApplication* application = VX_GetSystemManager()->application;
-  if (!application) return;
-  Factory factory;
-  application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-}
-
 bool FileSaveOn() { return CSaveDataManager::GetSaveData()->GetU32(kSaveAutoSave) != 0; }
 
 // The legion pack of slot 283: the language's own where the region asks for it.
@@ -746,7 +738,7 @@ void SCENE_CLegion::Leave() {
   GAME_CLegionInfo& legion = Legion();
   work.BattleSlot[0].BossFlag = work.BattleSlot[1].BossFlag = 0;
   if (legion.phase == kLegionTitle) {
-    AddNextScene<SCENE_CMainMenuFactory>();
+    match_files::AddScene<SCENE_CMainMenuFactory>();
   } else if (legion.phase == kLegionNewCampaign) {
     for (int side = 0; side < 2; ++side) {
       work.PlayerRecord[side].Init();
@@ -757,7 +749,7 @@ void SCENE_CLegion::Leave() {
     work.CurrentSide = 0;
     work.GameMode = kModeLegion;
     work.SetPlayerHuman(0);
-    AddNextScene<SCENE_CCharSelectFactory>();
+    match_files::AddScene<SCENE_CCharSelectFactory>();
   } else {
     work.GameMode = kModeLegion;
     SetupLegionBattle();
