@@ -22,6 +22,7 @@
 #include "game/framework/menu_key_context.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/challenge_mode.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/training/command_list.h"
 #include "game/modes/training_mode_info.h"
@@ -76,7 +77,6 @@ constexpr int32_t kPauseEventBackToNetworkMenu = 66;
 constexpr int32_t kPauseOffEvent = 6;
 constexpr int32_t kCloseLockout = 20, kReleaseLockout = 10;
 constexpr int32_t kMissionChangeFade = 30;
-constexpr uint32_t kMaxChallengeMissions = 20;
 constexpr uint32_t kDecideKey = 3, kCancelKey = 4;
 
 bool InNetworkRankWait() { return GAME_GetNetworkModeWork()->step == GAME_CNetworkModeWork::kRankBattleWait; }
@@ -94,15 +94,6 @@ void ApplyMenuKeys(uint32_t context) {
   GAME_SetMenuKeyContext(context);
   GAME_ResetMenuKeyLayout(0);
   GAME_ResetMenuKeyLayout(1);
-}
-
-// The challenge missions of the fighter in battle slot 0, at most 20 (the catalogue's count
-// is outside data).
-int32_t ChallengeMissionCount() {
-  const GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
-  const int32_t fighter = GAME_GetGameWork().BattleSlot[0].Fighter;
-  if (!settings || fighter < 0 || fighter >= int32_t(std::size(settings->Challenges))) return 0;
-  return int32_t(std::min(settings->Challenges[fighter].count, kMaxChallengeMissions));
 }
 
 Menu g_pauseMenu;
@@ -162,7 +153,7 @@ void CBattlePauseMenu::BuildItems() {
   const int32_t number = int32_t(GAME_CMissionModeInfo::GetInstance()->missionNumber);
   mission.value = mission.storedValue = number;
   mission.min = 0;
-  mission.max = ChallengeMissionCount() - 1;
+  mission.max = int32_t(GetChallengeMissionCount(uint32_t(GAME_GetGameWork().BattleSlot[0].Fighter))) - 1;
   mission.SetFlags(CMenuItem::kSteps | CMenuItem::kNumbered | CMenuItem::kTipsForceOK);
   // A fighter without missions has none to change to.
   if (mission.max < 0) mission.ClearFlags(CMenuItem::kShown);
