@@ -12,11 +12,13 @@ ToolFontKit StoryTextFont(const std::vector<AtfEntry>& entries, uint32_t cellWid
     for (char16_t c : e.text)
       if (c != u' ' && c != u'\n' && characters.find(c) == std::u16string::npos) characters += c;
   ToolFontKit tool = MakeToolFont(kToolFontTag, characters, cellWidth, cellHeight);
-  // The space: a glyph of its own that only advances.
+  // The space: a glyph of its own without ink, as wide as a letter (proportional text
+  // advances by the width, fixed-pitch text by the advance).
   if (tool.font.codeMap.size() <= u' ') tool.font.codeMap.resize(size_t(u' ') + 1, 0);
   tool.font.codeMap[u' '] = static_cast<uint16_t>(tool.font.glyphs.size());
   ToolGlyph space;
   space.advance = static_cast<int16_t>(cellWidth);
+  space.width = static_cast<int16_t>(cellWidth > 2 ? cellWidth - 2 : cellWidth);
   tool.font.glyphs.push_back(space);
   return tool;
 }

@@ -4,9 +4,11 @@
 // plays the fighter's text, its group's additional scene and the staff roll (the score
 // mode its score line, the staff roll and the upload, which fails offline without a
 // notice), then the winner screen's game over leads to the main menu. A damaged ending
-// text shows no text and the run still ends in the main menu.
+// text shows no text and the run still ends in the main menu. On the real renderer, the
+// ending text and the staff roll are checked against expected pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/pad_script_run_fixture.h"
+#include "game/framework/test/screen_shot_fixture.h"
 #include "game/ui/ending_scene.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/winner_scene.h"
@@ -129,6 +132,57 @@ TEST_F(EndingFlowTest, ADamagedEndingTextShowsNoTextAndTheRunStillEnds) {
   EXPECT_FALSE(watch_.endingText);
   EXPECT_EQ(watch_.states, (std::vector<int32_t>{0, 1, 2}));
   EXPECT_TRUE(watch_.backInTheMenu);
+}
+
+// The ending as a person sees it, on the real renderer: the preset arcade run's ending text
+// well after it has come in, and the staff roll under way; each picture matches the
+// expected one, shrunk by 8, within a small mean difference (KS_WRITE_EXPECTED=1 writes
+// them instead).
+class EndingScreenTest : public ScreenShotTest {};
+
+// From the first to the last light pixel of rows `top` to `bottom`, in pixels; 0 for none.
+uint32_t InkSpan(const PngPicture& picture, uint32_t top, uint32_t bottom) {
+  uint32_t left = picture.width, right = 0;
+  for (uint32_t y = top; y < bottom && y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+      if ((picture.argb[size_t(y) * picture.width + x] & 0xC0C0C0u) == 0xC0C0C0u) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+  return right > left ? right - left : 0;
+}
+
+TEST_F(EndingScreenTest, TheEndingTextAndTheStaffRollAreDrawn) {
+  struct Shot {
+    int32_t state;
+    const char* name;
+  };
+  constexpr uint32_t kShownAfterFrames = 120;
+  for (const Shot shot : {Shot{0, "ending_text.png"}, Shot{2, "ending_staff_roll.png"}}) {
+    SCOPED_TRACE(shot.name);
+    std::ostringstream walk;
+    for (uint32_t frame = 40; frame < 3000; frame += 40) walk << frame << " a\n" << frame + 2 << " -\n";
+    EndingWatch watch;
+    uint32_t framesInState = 0;
+    PngPicture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot(
+        walk.str(),
+        [&] {
+          watch.Step();
+          if (!watch.states.empty() && watch.states.back() == shot.state) ++framesInState;
+          return framesInState >= kShownAfterFrames;
+        },
+        shot.name, &picture));
+    if (shot.state == 0) {
+      EXPECT_TRUE(watch.endingText) << "no ending text was drawn";
+    } else {
+      // "THANK YOU FOR PLAYING": 21 letters and spaces of 14 pixels each; a space that took
+      // no room would leave the line 42 pixels short.
+      EXPECT_GE(InkSpan(picture, 668, 692), 21u * 14u - 4u) << "the spaces of the staff roll took no room";
+    }
+    ExpectLikeExpectedPicture(ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 8),
+                              std::string(KS_TEST_SOURCE_DIR) + "/data/" + shot.name, 3.0);
+  }
 }
 
 }  // namespace

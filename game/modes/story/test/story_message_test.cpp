@@ -471,7 +471,7 @@ TEST_F(StoryMessage, APageWithPlateChoicesAndBacklogDrawsItsRecordedStream) {
     if (c.opcode == kCmdPolygon) polygonLayers.push_back(c.As<VX_PolygonPayload>().layer);
   EXPECT_EQ(polygonLayers, (std::vector<uint32_t>{23, 23, 25, 25, 25}))
       << "one command per text: the message, the name, then two backlog texts and a name";
-  EXPECT_EQ(StreamHash(commands), 0x1f5a676b9ef6a4f9ull);
+  EXPECT_EQ(StreamHash(commands), 0x9760f7c056b19ecdull);
 }
 
 // The story's commands over a script, with the player's pads.
