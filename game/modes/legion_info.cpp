@@ -37,7 +37,8 @@ const LegionEnemyNode* GAME_CLegionInfo::Map() const {
 
 const LegionEnemyNode* GAME_CLegionInfo::CurrentNode() const {
   const LegionEnemyNode* nodes = Map();
-  return nodes && node >= 0 && node < kLegionNodes ? &nodes[node] : nullptr;
+  // An absent node's words were never checked, so nothing may read them.
+  return nodes && node >= 0 && node < kLegionNodes && nodes[node].present ? &nodes[node] : nullptr;
 }
 
 const LegionMember* GAME_CLegionInfo::CurrentMember() const {

@@ -11,10 +11,14 @@
 namespace {
 
 constexpr uint32_t kMemberOffset = 44, kMemberBytes = 16;
+constexpr int32_t kMapReach = 1 << 20;
 
 const char* CheckNode(const LegionEnemyNode& n) {
   for (int32_t next : n.neighbour)
     if (next < 0 || next > kLegionNodes) return "a neighbour names no node of the map";
+  // The map's lines and camera add and subtract positions of any two neighbours.
+  if (n.x < -kMapReach || n.x > kMapReach || n.y < -kMapReach || n.y > kMapReach)
+    return "a node's map position lies outside -1048576..1048576";
   if (n.level < 0 || n.level > kLegionMaxLevel) return "a node level lies outside 0..5";
   if (n.bonus < 0 || n.bonus > 6) return "a bonus kind lies outside 0..6";
   if (!n.present) return nullptr;

@@ -317,6 +317,8 @@ TEST_F(LegionRulesTest, AnEnemyEntryOutOfRangeIsRefusedWithItsReason) {
       {"a level 6", 2, 4, 6, "level"},
       {"a bonus 7", 2, 5, 7, "bonus"},
       {"a stage past the game's", 3, 6, 41, "stage"},
+      {"a map x far outside the map", 4, 1, 3000000, "position"},
+      {"a map y of an absent node far outside", 23, 2, -3000000, "position"},
   };
   for (const auto& c : cases) {
     std::vector<kit::LegionNodeWords> nodes = kit::SampleLegionMap(0);
@@ -326,6 +328,20 @@ TEST_F(LegionRulesTest, AnEnemyEntryOutOfRangeIsRefusedWithItsReason) {
     ASSERT_NE(why, nullptr) << c.name;
     EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << c.name << ": " << why;
   }
+}
+
+// An absent node's words are never checked, so no battle or recruit reads its members.
+TEST_F(LegionRulesTest, AnAbsentNodeOffersNoBattleAndNoRecruit) {
+  legion->map = 0;
+  legion->StartNewCampaign(2);
+  Node(6).present = 0;
+  Node(6).members[0] = {99999, 24, 0, 60};
+  Attack(6, {0});
+  work.BattleSlot[1].Fighter = 7;
+  SetupLegionBattle();
+  EXPECT_EQ(work.BattleSlot[1].Fighter, 7);
+  EXPECT_EQ(legion->Recruit(0), 0);
+  EXPECT_EQ(legion->roster[1].fighter, 0);
 }
 
 }  // namespace
