@@ -90,6 +90,7 @@ void GAME_CNetSequence::InstallHandlers() {
   serverHandler_ = ToServer;
   GAME_InstallRoomHandlers(this);
   GAME_InstallProfileHandlers(this);
+  GAME_InstallInputHandlers(this);
   SetHandler(kNetCharChoiceAnswer, OnCharChoiceAnswer);
   SetHandler(kNetStageChoiceAnswer, OnStageChoiceAnswer);
   SetHandler(kNetTeamEntryAnswer, OnTeamEntryAnswer);
