@@ -11,6 +11,8 @@
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 
+// Named, so its helpers stay apart from the other test files built in one unit with it.
+namespace input_exchange_test {
 namespace {
 
 using State = GAME_CMemberState;
@@ -344,3 +346,4 @@ TEST_F(NetInputExchange, TheDelayHalvesAtANewRoundAndStopsAtTwenty) {
 }
 
 }  // namespace
+}  // namespace input_exchange_test
