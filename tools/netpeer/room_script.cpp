@@ -53,11 +53,14 @@ bool EveryPresentMemberIn(uint16_t state) {
   return PresentMembers() > 0;
 }
 
-// Every present member other than the host is in this state.
-bool OthersIn(uint16_t state) {
+// Every present member other than the host reported back from the match: in state 14,
+// or already idle again (a member that is back in the room says so in its keep-alive, and
+// may do so before the last member's report reaches the host).
+bool OthersReportedBack() {
   const GAME_CNetworkSession& s = Session();
   for (const GAME_CMemberRecord& m : s.room.members)
-    if (m.IsPresent() && m.index != s.room.self && m.st.state != state) return false;
+    if (m.IsPresent() && m.index != s.room.self && m.st.state != kMemberBackInRoom && m.st.state != kMemberIdle)
+      return false;
   return true;
 }
 
@@ -206,7 +209,7 @@ class Runner {
   // and waits for the host's answer.
   bool Result() {
     GAME_StartMatchResult();
-    if (IsHost()) return Until([] { return OthersIn(kMemberBackInRoom); });
+    if (IsHost()) return Until(OthersReportedBack);
     if (Sequence().SendReady() != 1) return false;
     return Until([] { return !VX_NetPacketQueue::Get()->IsResending(GAME_CNetSequence::kRequestSlot); });
   }
@@ -215,7 +218,7 @@ class Runner {
   // back, a member once the host holds it back.
   bool Back() {
     if (GAME_SendBackToRoom() != 1) return false;
-    const bool back = IsHost() ? Until([] { return OthersIn(kMemberBackInRoom); })
+    const bool back = IsHost() ? Until(OthersReportedBack)
                                : Until([] { return Session().Self() && Session().Self()->st.state == kMemberBackInRoom; });
     if (!back) return false;
     GAME_BackInRoom();
