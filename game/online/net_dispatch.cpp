@@ -146,6 +146,15 @@ void GAME_CNetSequence::BroadcastRoomState(const GAME_CNetworkSession& session) 
     if (m.IsPresent() && &m != self) VX_NetPacketQueue::Get()->Push(snapshot, m.address);
 }
 
+void GAME_CNetSequence::SendRoomStateTo(const GAME_CNetworkSession& session, const GAME_CMemberRecord& member,
+                                        bool probe) {
+  uint8_t snapshot[GAME_kMaxNetMessage];
+  const uint32_t size = GAME_WriteRoomSnapshot(session, GAME_RoomStateTypeOf(session.Self()->st.state), snapshot);
+  if (!size) return;
+  snapshot[GAME_CRoomSnapshot::kProbeAt] = probe ? 1 : 0;
+  VX_NetPacketQueue::Get()->Push(snapshot, member.address);
+}
+
 void GAME_CNetSequence::PollServer() {
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   PollBits(this, server->PollSignIn(), kNetSignInDone, kNetSignInFailed);

@@ -137,6 +137,9 @@ class GAME_CNetSequence {
   void SetServerHandler(GAME_NetHandler handler) { serverHandler_ = handler; }
   // The host's per-frame look at the member names and ids: a change raises the room bit.
   void CompareMemberNames(const GAME_CNetworkSession& session);
+  // Host: the room state to one member, as the broadcast sends it; with `probe` it asks
+  // the member for a keep-alive at once.
+  void SendRoomStateTo(const GAME_CNetworkSession& session, const GAME_CMemberRecord& member, bool probe);
   // Messages dropped because nothing was installed to take them, and messages refused
   // because their size does not fit their type.
   uint32_t unhandledMessages = 0;
