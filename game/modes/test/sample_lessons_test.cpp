@@ -58,7 +58,9 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
     ASSERT_NO_FATAL_FAILURE(Attach(row.source));
     EXPECT_GE(Engine().FindLabel(row.first), 0);
     EXPECT_GE(Engine().FindLabel(row.ending), 0);
-    if (row.second) EXPECT_GE(Engine().FindLabel(row.second), 0);
+    if (row.second) {
+      EXPECT_GE(Engine().FindLabel(row.second), 0);
+    }
   }
 }
 
