@@ -21,10 +21,12 @@ constexpr int32_t kAttackKindAstral = 4;
 // The knock-out slow motion freezes every object during these counter values.
 constexpr int32_t kKnockOutFreezeFirst = 151;
 constexpr int32_t kKnockOutFreezeLast = 178;
-// Fighter flag bits the round sequence asks about.
-constexpr uint32_t kFighterSettled = 1u << 24;
+// Fighter bits the round sequence asks about: the final pose a pose script marks (command
+// 18010) in the posture word, and the round-end pose permission every neutral action grants
+// (13028) in the cancel word.
+constexpr uint32_t kPostureFinalPose = 1u << 24;
+constexpr uint32_t kCancelRoundEndPose = 1u << 28;
 constexpr uint32_t kFighterBusy = 3u << 26;
-constexpr uint32_t kFighterSettled2 = 1u << 28;
 
 bool IsActive(const OBJ_CBase* o) { return o->poolState == OBJ_CBase::kPoolActive; }
 
@@ -346,7 +348,7 @@ KSScript* BATTLE_CObjectManager::GetScript(int32_t player, uint32_t fighter) {
 
 bool BATTLE_CObjectManager::AreFightersSettled() const {
   for (const OBJ_CCharBase* f : fighter)
-    if (f && f->GetHealth() > 0 && !(f->fighterFlags & kFighterSettled) && !(f->fighterFlags2 & kFighterSettled2))
+    if (f && f->GetHealth() > 0 && !(f->charStateFlags & kPostureFinalPose) && !(f->cancelFlags & kCancelRoundEndPose))
       return false;
   return true;
 }

@@ -105,8 +105,9 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   // script set of its player slot (0 outside 0..2).
   KSScript* GetScript(int32_t player, uint32_t fighter);
 
-  // Asked by the round sequence: every fighter is out of health or has settled into its
-  // final pose (fighter flag bit 24, second fighter flag bit 28).
+  // Asked by the round sequence: every fighter is out of health, has reached its final pose
+  // (posture bit 24) or stands in a neutral action that may start its round-end pose
+  // (cancel bit 28).
   bool AreFightersSettled() const;
   // A fighter is busy: fighter flag bit 26 or 27, or its script countdown running.
   bool IsAnyFighterBusy() const;

@@ -194,8 +194,8 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   EXPECT_EQ(Get(after, kMoney), 5000u) << "a lost run banks nothing";
   const std::string lossRoundEnd = LastBattleHash();
   // The frames the two rounds ended on, as the battles' state hashes.
-  EXPECT_EQ(bossRoundEnd, "aa3e72837ddfe1de");
-  EXPECT_EQ(lossRoundEnd, "41cc310f9db204a6");
+  EXPECT_EQ(bossRoundEnd, "10936e2cb0dc1ec2");
+  EXPECT_EQ(lossRoundEnd, "a3599701236735cc");
 }
 
 }  // namespace

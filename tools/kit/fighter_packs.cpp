@@ -77,15 +77,25 @@ int32_t ReactionActionFrames(const std::string& name) {
   return 0;
 }
 
+bool IsRoundEndPose(const std::string& name) {
+  return name == "CmnActRoundWin" || name == "CmnActMatchWin" || name == "CmnActLose";
+}
+
 // A common action: the guard breaks hold their first cell (user word 1), the freeze starts
-// with its strength; then its cells, once or in a loop.
+// with its strength; then its cells, once or in a loop. A round-end pose plays its cells
+// once, marks its final pose and clears its survivor mark, so the round sequence sees the
+// fighter settled and the fighter returns to neutral without posing again (a lesson's next
+// step finds it standing).
 void CommonAction(ScriptBuilder& s, const std::string& name, const FighterArt::ActionLook& look) {
   s.Action(name);
   if (name.rfind("CmnActGuardBreak", 0) == 0) s.Command(kSetUserWord, {1});
   if (name == "CmnActFreeze") s.Command(kSetUserWord, {kFreezeStrength});
+  const bool pose = IsRoundEndPose(name);
   if (look.loop) s.Label(kLoopLabel);
   for (const auto& [cell, frames] : look.cells) s.Cell(cell, frames);
-  if (look.loop) s.Goto(kLoopLabel);
+  // The two pose marks take the loop's jump back: every action keeps its place in the script.
+  if (pose) s.Command(kMarkFinalPose).Command(kClearPoseMarks);
+  else if (look.loop) s.Goto(kLoopLabel);
   s.End();
 }
 

@@ -14,6 +14,8 @@ namespace {
 constexpr uint32_t kNeutral = 5, kAttackA = 0x15;
 // Class A's missions: lesson 0 holds position 0, lesson 1 positions 1 and 2.
 constexpr uint32_t kClassAMissions = 3;
+// Class A's first lesson: a jab at a standing coach, then one at a coach that moves.
+constexpr uint32_t kFirstLessonSteps = 2;
 
 Bytes CompileLesson(const std::string& source) {
   Bytes out;
@@ -45,10 +47,11 @@ std::string CoachSays(const std::string& guide, const std::string& voice) {
   return s + "Btl_ButtonPushWait\nBtl_DeleteMsgWindowFace\nBtl_DeleteMsgWindow\n";
 }
 
-// What every step of a lesson sets again (a new try clears the mission's words).
-std::string StepSetUp(const std::string& prefix, const std::string& lessonType) {
+// What every step of a lesson sets again (a new try clears the mission's words); the coach
+// stands ("STAND") or acts from its demo ("ACTION").
+std::string StepSetUp(const std::string& prefix, const std::string& lessonType, const char* coach = "STAND") {
   return "Btl_TitleText 0 " + Quoted(prefix + "_TITLE") + "\nBtl_SuccessText 0 " + Quoted(prefix + "_SUCCESS") +
-         "\nBtl_EnemyStatus 0 \"STAND\"\nBtl_HpHeal 0 \"ON\"\nBtl_SetPlayerSample 0 " + Quoted(Lower(prefix.c_str()) + "_pl") +
+         "\nBtl_EnemyStatus 0 " + Quoted(coach) + "\nBtl_HpHeal 0 \"ON\"\nBtl_SetPlayerSample 0 " + Quoted(Lower(prefix.c_str()) + "_pl") +
          "\nBtl_SetCoachSample 0 " + Quoted(Lower(prefix.c_str()) + "_co") + "\nBtl_FlashIcon 0 \"CMDA\"\n" +
          "Btl_SetLessonType 0 " + Quoted(lessonType) + "\n";
 }
@@ -60,7 +63,8 @@ std::string Recipe(const std::string& prefix) {
   return s;
 }
 
-// A lesson of `steps` standing-attack steps at label `label`, texts under `prefix`.
+// A lesson of `steps` standing-attack steps at label `label`, texts under `prefix`: the coach
+// stands through the first step and acts from its demo in the later ones.
 std::string AttackLesson(const std::string& label, const std::string& prefix, uint32_t steps,
                          const std::string& voice) {
   std::string s;
@@ -68,7 +72,7 @@ std::string AttackLesson(const std::string& label, const std::string& prefix, ui
     s += "EventHead " + Quoted(label + "_0" + std::to_string(step)) + "\n";
     s += CoachSays(prefix + "_0" + std::to_string(step) + "_GUIDE", step == 1 ? voice : "");
     s += "Btl_SuccessCondition 0 \"NmlAtk5A\"\nBtl_AllClearFigure 0 " + std::to_string(steps) +
-         "\nBtl_SuccessTime 0 1\n" + StepSetUp(prefix, "MAINLAST") + "EventEnd\n";
+         "\nBtl_SuccessTime 0 1\n" + StepSetUp(prefix, "MAINLAST", step == 1 ? "STAND" : "ACTION") + "EventEnd\n";
   }
   return s + "EventHead " + Quoted(label + "_ED") + "\n" + CoachSays(prefix + "_ED_GUIDE", "") + "EventEnd\n";
 }
@@ -105,7 +109,7 @@ std::string ClassAPrefix(uint32_t position) { return "TUT01_" + TwoDigits(positi
 std::string SampleLessonClassASource(uint32_t position) {
   const std::string label = "Tutorial01_" + TwoDigits(position);
   const std::string prefix = ClassAPrefix(position);
-  if (position == 0) return AttackLesson(label, prefix, 1, "tut01_00_01");
+  if (position == 0) return AttackLesson(label, prefix, kFirstLessonSteps, "tut01_00_01");
   // Lesson 1: its first mission leads on at once to its second.
   return RecipeMission(label, "01", prefix, position == 1 ? "SUBLAST" : "MAINLAST");
 }
@@ -141,6 +145,7 @@ LocalizeEntries LessonTexts() {
   LocalizeEntries texts = {
       {"TUT01_00_TITLE", u"Lesson 1: the standing attack"},
       {"TUT01_00_01_GUIDE", u"Welcome. Press the first attack button^n;to strike with a standing attack."},
+      {"TUT01_00_02_GUIDE", u"Now I will move and strike back.^n;Land your standing attack once more."},
       {"TUT01_00_ED_GUIDE", u"That is the standing attack. Lesson cleared!"},
       {"TUT01_00_SUCCESS", u"Standing attack: first attack button"},
       {"TUT04_TITLE", u"Your fighter's lesson"},

@@ -16,8 +16,9 @@
 
 namespace kit {
 
-// Lesson "Tutorial0<c>_<LL>": class A's lesson 0 is one mission of one step, typing a guide
-// the player confirms, then a standing attack ("NmlAtk5A") against a standing coach;
+// Lesson "Tutorial0<c>_<LL>": class A's lesson 0 is one mission of two steps, each typing a
+// guide the player confirms, then a standing attack ("NmlAtk5A"): against a standing coach,
+// then against a coach that acts from its demo ("ACTION");
 // class A's lesson 1 is two missions, a three-hit recipe (5A, 5B, 5C) that leads straight
 // on to a second step's mission. Both end on "_ED".
 std::string SampleLessonClassASource(uint32_t position);

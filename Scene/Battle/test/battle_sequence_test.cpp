@@ -41,6 +41,10 @@ namespace {
 
 using Seq = BATTLE_CSequence;
 
+// A fighter's final pose (posture bit 24) and its round-end pose permission (cancel bit 28).
+constexpr uint32_t kPostureFinalPose = 1u << 24;
+constexpr uint32_t kCancelRoundEndPose = 1u << 28;
+
 // A key controller whose pressed mask the test sets.
 class SequenceHeldKeys : public GAME_KeyControler {
  public:
@@ -293,7 +297,7 @@ TEST_F(SequenceTest, TheWinnerCloseUpAimsAtTheWinnersPositionAndBodyCentre) {
   winner.posY = 0;
   winner.charStateFlags = 0;  // standing: the body centre is 200 pixels up
   KnockOut(1, 7000);
-  winner.fighterFlags |= 1u << 24;  // settled at once
+  winner.cancelFlags |= kCancelRoundEndPose;  // standing neutral: settled at once
   ASSERT_TRUE(RunUntil([&] { return (seq().flags & Seq::kCloseUp) != 0; }));
   Frame();
   EXPECT_EQ(camera->slowZoom.target.x, -300.0f);
@@ -307,8 +311,37 @@ TEST_F(SequenceTest, TheWinnerCloseUpAimsAtTheWinnersPositionAndBodyCentre) {
   winner.charStateFlags = OBJ_CCharBase::kPostureCrouching;
   Frame();
   EXPECT_EQ(camera->slowZoom.target.y, 100.0f) << "90, raised to the view's floor of 100";
-  winner.fighterFlags = 0;
+  winner.cancelFlags = 0;
   camera->ResetSlowZoom();
+}
+
+// A fighter has settled when it has no health left, has reached its final pose (a pose
+// script's command 18010 sets posture bits 24 and 27) or stands in a neutral action that may
+// start its round-end pose (13028, cancel bit 28); the win poses wait for both fighters.
+TEST_F(SequenceTest, FightersSettleDownInTheirFinalPoseOrStandingNeutral) {
+  struct Case {
+    const char* what;
+    int32_t health;
+    uint32_t posture, cancel;
+    bool settled;
+  };
+  const Case cases[] = {
+      {"out of health", 0, 0, 0, true},
+      {"final pose", 5000, 0x9000000, 0, true},
+      {"standing neutral", 5000, 0, kCancelRoundEndPose, true},
+      {"busy in a pose", 5000, 0xC000000, 0, false},
+      {"attacking", 5000, 0, 0x20000000, false},
+  };
+  for (const Case& c : cases) {
+    fighter_[0].health = c.health;
+    fighter_[0].charStateFlags = c.posture;
+    fighter_[0].cancelFlags = c.cancel;
+    fighter_[1].charStateFlags = kPostureFinalPose;
+    EXPECT_EQ(manager_->AreFightersSettled(), c.settled) << c.what;
+    fighter_[1].charStateFlags = 0;
+    EXPECT_FALSE(manager_->AreFightersSettled()) << c.what << ": the other fighter has not settled";
+  }
+  fighter_[0].charStateFlags = fighter_[0].cancelFlags = 0;
 }
 
 TEST_F(SequenceTest, TheComputerWinningAnnouncesTheLossAndWinPosesWaitAtMost600Frames) {
@@ -811,10 +844,10 @@ class MissionTest : public SequenceTest {
     if (!RunToFight()) return {};
     mission()->stepsTarget = 1;
     mission()->flags = GAME_CMissionModeInfo::kNextLessonRequest | GAME_CMissionModeInfo::kMainLast;
-    for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
+    for (OBJ_CCharBase& f : fighter_) f.charStateFlags |= kPostureFinalPose;
     const size_t before = phases_.size();
     RunUntil([&] { return seq().phase == Seq::kMatchEndEvent; });
-    for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
+    for (OBJ_CCharBase& f : fighter_) f.charStateFlags &= ~kPostureFinalPose;
     return std::vector<int32_t>(phases_.begin() + long(before), phases_.end());
   }
 
@@ -927,9 +960,9 @@ TEST_F(MissionTest, AGoalByActionDecidesTheRoundAndTheLessonLoops) {
   EXPECT_FALSE(seq().flags & Seq::kMatchOver);
   for (int i = 0; i < 200; ++i) Frame();
   EXPECT_EQ(seq().phase, Seq::kRoundEnd) << "the next try waits for the fighters to settle";
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags |= 1u << 24;
+  for (OBJ_CCharBase& f : fighter_) f.cancelFlags |= kCancelRoundEndPose;
   ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kIntroEvent; }));
-  for (OBJ_CCharBase& f : fighter_) f.fighterFlags &= ~(1u << 24);
+  for (OBJ_CCharBase& f : fighter_) f.cancelFlags &= ~kCancelRoundEndPose;
   // The lesson's tries run without round calls: no clear call between them.
   const std::vector<int32_t> calls = AnnouncedSince(before);
   ASSERT_FALSE(calls.empty());

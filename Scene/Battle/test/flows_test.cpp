@@ -54,9 +54,6 @@ using Seq = BATTLE_CSequence;
 using Mission = GAME_CMissionModeInfo;
 
 constexpr uint32_t kStartMask = 0x1000000;  // the start button of a menu key controller
-// The kit's fighters never report that they stand settled after a decided round
-// (a real fighter's neutral stance sets this flag); a flow sets it for them.
-constexpr uint32_t kFighterSettled = 1u << 24;
 // The save byte of the sample fighter's (2) first challenge mission.
 constexpr uint32_t kSampleChallengeMark = kSaveChallengeMarks + kChallengeMissionsPerFighter * 2;
 // When the recipe's second and third attacks are pressed, counted from the first.
@@ -101,9 +98,6 @@ struct FlowState {
     phase = now;
     inRound = Sequence().roundNumber == round ? inRound + 1 : 0;
     round = Sequence().roundNumber;
-  }
-  static void Settle() {
-    for (int side = 0; side < 2; ++side) FighterOnSide(side)->fighterFlags |= kFighterSettled;
   }
   bool At(int32_t p, int32_t frames) const { return phase == p && inPhase == frames; }
   // The started event of the current announcement finished.
@@ -245,7 +239,6 @@ Flow Lesson(const char* name, uint32_t goalFlags, uint32_t target, int32_t goals
             }
             if (s.At(Seq::kRoundEnd, 0))
               s.facts.push_back(MissionInfo()->stepsDone), s.facts.push_back(Sequence().roundNumber);
-            if (s.At(Seq::kRoundEnd, 30)) FlowState::Settle();
             if (s.At(Seq::kMatchEndEvent, 31)) {
               const uint32_t mark = kSaveLessonMarks;
               s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(mark));
@@ -266,7 +259,7 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x7d3373f38979e4d1ull, 0x51d8e71de1d0d4a3ull, 0x9620bb633ac76b41ull, 0x826415e6ce3b83f6ull, 0x3e6a4997848b79feull, 0xd0b29d460b553166ull, 0x9d7b8697a0fb451dull, 0x98f3590b3752d2e6ull, 0xed2169a8cc60e646ull, 0x13ad914e7312c54bull, 0x3467494e83bec5faull}));
+                         {0x7d3373f38979e4d1ull, 0x51d8e71de1d0d4a3ull, 0x9620bb633ac76b41ull, 0x826415e6ce3b83f6ull, 0x29b56bca8517fcfdull, 0x67b4b07007a3b812ull, 0x7caa1ec401833063ull, 0xc5d722f52b7a65d1ull, 0x8e5d0e10e12846c1ull, 0xc792f7048ab5fad4ull, 0x37723e2f812bc604ull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -274,7 +267,7 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x7d3373f38979e4d1ull, 0x1062e0f883f2c796ull, 0xc6602c5c0896d8f8ull, 0xd30c2400acc76c1aull, 0x994445721913f0fcull, 0x817988317f16c813ull, 0x29195a9782ba7a99ull, 0x20973331245f5307ull, 0x0eeeccab00c6bb36ull, 0x3831d8a28b7cc1bfull, 0xbcecdf86a55a6f9cull, 0x771f59953b35627dull, 0x6fdaf8b7e3a18df5ull}));
+      {0x7d3373f38979e4d1ull, 0x1062e0f883f2c796ull, 0xc6602c5c0896d8f8ull, 0xd30c2400acc76c1aull, 0x1f87cc14db8f05b6ull, 0xe23d34a785de4085ull, 0xe89d24b5bfb7d4a1ull, 0x31c08e79b11e812eull, 0x6ac6228d3b7a64f1ull, 0x17ef43df412df6d1ull, 0x52499ccf431ca19bull, 0x504bd16383dfc4a2ull, 0x1817e7484d79337cull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -342,10 +335,11 @@ std::vector<Flow> Flows() {
                    {133, 1, 0, 1, 0, 1, 0},
                    {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x8cd98ad8dcb770c4ull,
                     0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
-  // Class A's first lesson as the kit writes it: the coach types its guide, the player
-  // confirms and jabs (the rule "NmlAtk5A"), the ending's guide runs and the lesson is marked
-  // cleared. Facts: the most characters typed, both guides seen, the steps done at the round's
-  // end, the lesson's save byte and the end menu.
+  // Class A's first lesson as the kit writes it, two steps: in each the coach types its guide,
+  // the player confirms and jabs (the rule "NmlAtk5A"); the fighters settle by themselves
+  // after each step, the ending's guide runs and the lesson is marked cleared. Facts: the steps
+  // done at each round end (entered before and after its result), the most characters typed,
+  // the first step's and the ending's guides seen, the lesson's save byte and the end menu.
   {
     Flow lesson{"sample lesson",
                 kModeTutorial,
@@ -360,8 +354,7 @@ std::vector<Flow> Flows() {
                   ConfirmNowAndThen(s, frame);
                   NoteGuide(s);
                   if (s.At(Seq::kRoundEnd, 0)) s.facts.push_back(MissionInfo()->stepsDone);
-                  if (s.At(Seq::kRoundEnd, 30)) FlowState::Settle();
-                },
+                      },
                 [](FlowState& s) {
                   s.facts.push_back(s.mostTyped);
                   s.facts.push_back(s.guidesSeen);
@@ -369,20 +362,22 @@ std::vector<Flow> Flows() {
                   s.facts.push_back(GetTutorialMissionEndMenu()->active);
                 },
                 {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
+                 Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                  Seq::kMatchEndEvent},
-                {1, 1, 17, 3, GAME_CTutorialProgress::kCleared, 1},
-                {0xc67cd95682522772ull, 0x16e385c20dc00265ull, 0x6ee8a78f6816c398ull, 0x3fb14cd1795dfc30ull, 0x62a566511d9fbe64ull, 0x60690e98c5e75f4dull, 0xe945a857cdfa81c3ull},
+                {1, 1, 2, 2, 17, 3, GAME_CTutorialProgress::kCleared, 1},
+                {0xc67cd95682522772ull, 0x17faaa0f8f48bde8ull, 0x8fbfc94738af810dull, 0xbdc0128f7543137eull, 0x0a2ba421a68fefacull, 0x922b9ede3e191bb5ull, 0xb8016321337d62bcull, 0x2acf9d30d088a4faull, 0x74f0768ada2d8727ull, 0x4193cd13f7217a8aull, 0xaa653fad92ac9537ull, 0x3da243436d7c1ef0ull, 0xaabbbb40b1c920c3ull},
                 EveryMinute(0x15, 1500)};
     lesson.sampleFighters = true;
     flows.push_back(std::move(lesson));
   }
-  // The same lesson's sample play, asked for in the first try's fight: a new try plays the
-  // player's demo on side 0 to its end. Facts: the sample play seen, the furthest each demo
-  // was read; the lesson's coach stands ("STAND"), so the battle never reads its demo.
+  // The same lesson's sample play, asked for in the second step's fight, where the coach acts
+  // from its demo ("ACTION"): a new try plays the player's demo on side 0 to its end and the
+  // coach's demo on side 1; with no request left when it ends, the lesson starts over from its
+  // first step. Facts: the sample play seen, the furthest each demo was read.
   {
     Flow sample{"sample play",
                 kModeTutorial,
-                900,
+                1500,
                 [](FlowState& s) {
                   ResetMission();
                   AttachSampleLesson(s, kit::SampleLessonClassASource(0), "tut01_00");
@@ -392,7 +387,8 @@ std::vector<Flow> Flows() {
                   s.Track();
                   ConfirmNowAndThen(s, frame);
                   const Mission* m = MissionInfo();
-                  if (s.At(Seq::kFight, 20) && s.goals++ == 0) GetBattlePauseMenu()->samplePlayRequest = 1;
+                  if (s.At(Seq::kFight, 20) && m->stepsDone == 1 && s.goals++ == 0)
+                    GetBattlePauseMenu()->samplePlayRequest = 1;
                   if (m->flags & Mission::kSamplePlaying) {
                     s.samplePlayed = true;
                     s.playerDemoRead = std::max(s.playerDemoRead, int32_t(m->playerDemoIndex));
@@ -404,9 +400,13 @@ std::vector<Flow> Flows() {
                   s.facts.push_back(s.playerDemoRead);
                   s.facts.push_back(s.coachDemoRead);
                 },
-                {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
-                {1, 164, 0},
-                {0xc67cd95682522772ull, 0x04e1b45b5e9f4ce9ull, 0x4c6580d8b3b77370ull, 0xf5ec2acc48f1cf59ull, 0x4b38765515be3e7cull, 0x56ec8ed9586b3178ull}};
+                {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
+                 Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight,
+                 Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight,
+                 Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
+                {1, 164, 4},
+                {0xc67cd95682522772ull, 0x17faaa0f8f48bde8ull, 0x8fbfc94738af810dull, 0xbdc0128f7543137eull, 0x0a2ba421a68fefacull, 0x922b9ede3e191bb5ull, 0xb8016321337d62bcull, 0x2acf9d30d088a4faull, 0x74f0768ada2d8727ull, 0x579162ddb569cc8full, 0xd54d306198feece9ull, 0x8284b49f055c095full, 0xdee5e07e4c3ac8bfull, 0x1bcddaccc50f1896ull, 0xbdd1b492f9d2e92bull, 0x9bf5301943c78972ull, 0xb7e47def510dffceull, 0x83f2ae68de4a7b35ull, 0x24d04247e61c389cull, 0xe1a0d43739b34139ull, 0x0b12289611894e7aull, 0x2e76fa8c42a12175ull},
+                EveryMinute(0x15, 1500)};
     sample.sampleFighters = true;
     flows.push_back(std::move(sample));
   }
@@ -425,8 +425,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s, uint32_t) {
                      s.Track();
                      if (s.At(Seq::kRoundEnd, 0)) s.facts.push_back(MissionInfo()->stepsDone);
-                     if (s.At(Seq::kRoundEnd, 30)) FlowState::Settle();
-                     s.recipeRowsMet = std::max(s.recipeRowsMet, int32_t(MissionInfo()->conditionIndex));
+                              s.recipeRowsMet = std::max(s.recipeRowsMet, int32_t(MissionInfo()->conditionIndex));
                    },
                    [](FlowState& s) {
                      s.facts.push_back(s.recipeRowsMet);
@@ -436,12 +435,13 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1, 3, 1, 1},
-                   {0x1096875e09e0ce12ull, 0x02eb19c0127e4269ull, 0xce49738464e0bd0eull, 0xff05192384a8b4b6ull, 0xc0bdb45c09fbcb52ull, 0x43a90ef1b7049e39ull, 0xb9a6aa6263fc1ff4ull},
+                   {0x1096875e09e0ce12ull, 0x02eb19c0127e4269ull, 0xce49738464e0bd0eull, 0xff05192384a8b4b6ull, 0x140485601c6655dcull, 0x332cc0a977ef87e0ull, 0x7f17b98982d55082ull},
                    RecipeStrings(1500)};
     challenge.sampleFighters = true;
     flows.push_back(std::move(challenge));
   }
-  // In a challenge with kAstralReached a knock-out decides the round, with its effects.
+  // In a challenge with kAstralReached a knock-out decides the round, with its effects; once the
+  // fighters have settled the next try begins.
   flows.push_back({"challenge knock-out",
                    kModeChallenge,
                    900,
@@ -461,9 +461,10 @@ std::vector<Flow> Flows() {
                      }
                    },
                    nullptr,
-                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd},
+                   {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall,
+                    Seq::kFight},
                    {0, 180},
-                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0x731ca2c9cd87d11full}});
+                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0x731ca2c9cd87d11full, 0x50017bb8fdc8aa5bull, 0x93e054fabd29e84full, 0x0decc0b8a4409093ull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -490,7 +491,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0xafe9f8b44518fe91ull, 0xd3c1d30020027679ull, 0x2353ce26abb92bf8ull, 0x33a24e3ff477e4faull}});
+                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0xafe9f8b44518fe91ull, 0x45d0fd2301b1f727ull, 0x1d122fe1d8069420ull, 0x473898562b64ab5cull}});
   // The sample fighter's compiled arcade intro and ending events frame a match whose
   // rounds end by knock-outs; each event ends by itself.
   flows.push_back({"arcade events",
@@ -517,8 +518,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xbec612e5ef0f6eceull, 0xef7f4d0893ad24beull, 0x5f5e05eb2b413323ull, 0x95c0f3273900400bull,
-                    0x7b67aa015026d4e2ull, 0x44f678dcd1dbd3bcull}});
+                   {0xbec612e5ef0f6eceull, 0xef7f4d0893ad24beull, 0x5f5e05eb2b413323ull, 0x95c0f3273900400bull, 0x895d93ad6c380b5eull, 0x07ef53e9e423994aull}});
   // The player holds forward and pushes the dummy; the record key arms slot 0 and starts
   // recording it, the play key stops it after 58 frames and later plays it back on the dummy,
   // which, facing the other way, walks away; the menu key resets both fighters' positions.

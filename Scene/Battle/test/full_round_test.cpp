@@ -165,7 +165,7 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
                      {0x5b0bf3610c3ab868ull, 0xb2f1c09567b8283aull, 0x0438f12ea2ab9fb7ull, 0x9a0063e8a01e6e9eull},
-                     0x048ce7400c0f8d51ull);
+                     0xcf605897980733aaull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {

@@ -108,10 +108,11 @@ TEST_F(RecordedMatch, TheRecordHoldsTwoRoundsWithTheirFramesAndResults) {
   std::memcpy(replay.image, recording_.record.data(), ReplayData::kFileSize);
   EXPECT_EQ(replay.GetRoundResult(0), 2u) << "round 1 is a draw";
   EXPECT_GT(replay.GetFrameCount(0), 30u * 60u);
-  EXPECT_GT(replay.GetFrameCount(1), 0u);
+  const uint32_t last = replay.GetFrameCount(1) - 1;
+  ASSERT_GT(last, 1501u);
   EXPECT_EQ(replay.GetFrameCount(2), 0u);
   // Frame j of the second round was stepped with the pads' words of battle frame second + j.
-  for (uint32_t j : {1500u, 1501u, 2000u})
+  for (uint32_t j : {1500u, 1501u, last})
     for (int side = 0; side < 2; ++side)
       EXPECT_EQ(GAME_BuildDirectionMask(side, replay.GetInput(1, side, j), 0),
                 GAME_BuildDirectionMask(side, inputs_.At(side, second + j), 0))

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x56b6bf399d5ba132ull, 0x146d283749f61bfdull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x9f3486121e590a04ull, 0x40d8114c7280de86ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbb29070e8e0bb204ull, 0x0d099f543435917dull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xc9794e50d0811801ull, 0xfcc27e87ef332fb8ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x98191bd077e602e5ull, 0xddaf6659f2747c05ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x56b6bf399d5ba132ull, 0x06368eb45a001bb7ull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x9f3486121e590a04ull, 0x29b9d4e49837f573ull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbb29070e8e0bb204ull, 0xb0b741d316146617ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xc9794e50d0811801ull, 0x5a800d036e5d3d17ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x98191bd077e602e5ull, 0xd79cf0af6d2dbb06ull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x56b6bf399d5ba132ull, 0x6d707ce1ba095978ull, 0x2ea7fc058b7ce7cbull, 0x4cbef99a4210f329ull}},
+       {0x56b6bf399d5ba132ull, 0x588cfc8fbaf103e3ull, 0x6ec733194632deccull, 0x4a696dc435dfbfb8ull}},
   };
   return matches;
 }

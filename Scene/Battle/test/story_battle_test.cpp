@@ -141,8 +141,8 @@ TEST(StoryBattleTest, SettingsReachTheBattleAndAJabOnTheWeakenedOpponentComesBac
   const std::vector<size_t> frames = PhaseFrames(first.result);
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("story jab", first.result.hashes, frames,
-                     {0xf99930b463aadd22ull, 0x78e4fb48b6018ee0ull, 0x936d6797abc83c21ull, 0x9cfa90fa53841ae0ull},
-                     0x153de9dce8f04daaull);
+                     {0xf99930b463aadd22ull, 0x78e4fb48b6018ee0ull, 0x936d6797abc83c21ull, 0xf81dcae30c0af1ebull},
+                     0x26ab21592dbd045aull);
 }
 
 TEST(StoryBattleTest, AnOpponentAtItsFinishingHealthIsDownAtTheFirstFightFrame) {
@@ -156,8 +156,8 @@ TEST(StoryBattleTest, AnOpponentAtItsFinishingHealthIsDownAtTheFirstFightFrame) 
   EXPECT_STREQ(first.report.finishAction.text, "Non") << "no hit finished it";
   const std::vector<size_t> frames = PhaseFrames(first.result);
   ExpectGoldenHashes("story finishing health", first.result.hashes, frames,
-                     {0xbe5d38eb6809243cull, 0xe585ab67d3c5fd8aull, 0xce84a4a89982cc13ull, 0x1ab89d9f53a8d972ull},
-                     0xcc5ef88f45339713ull);
+                     {0xbe5d38eb6809243cull, 0xe585ab67d3c5fd8aull, 0xce84a4a89982cc13ull, 0x4356fbd05a5db6a5ull},
+                     0x9c093841722ee127ull);
 }
 
 }  // namespace

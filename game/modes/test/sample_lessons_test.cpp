@@ -46,8 +46,9 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
     std::string source;
     const char* first;
     const char* ending;
+    const char* second = nullptr;  // a later step's label
   };
-  const Row rows[] = {{kit::SampleLessonClassASource(0), "Tutorial01_00_01", "Tutorial01_00_ED"},
+  const Row rows[] = {{kit::SampleLessonClassASource(0), "Tutorial01_00_01", "Tutorial01_00_ED", "Tutorial01_00_02"},
                       {kit::SampleLessonClassASource(1), "Tutorial01_01_01", "Tutorial01_01_ED"},
                       {kit::SampleLessonClassASource(2), "Tutorial01_02_01", "Tutorial01_02_ED"},
                       {kit::SampleLessonClassDSource(4), "Tutorial04_04_01", "Tutorial04_04_ED"},
@@ -57,6 +58,9 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
     ASSERT_NO_FATAL_FAILURE(Attach(row.source));
     EXPECT_GE(Engine().FindLabel(row.first), 0);
     EXPECT_GE(Engine().FindLabel(row.ending), 0);
+    if (row.second) {
+      EXPECT_GE(Engine().FindLabel(row.second), 0);
+    }
   }
 }
 

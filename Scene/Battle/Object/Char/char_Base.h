@@ -592,8 +592,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t easyButton = -1;     // simplified-input button: -1 none, -2 all
   VX_String32 actionFilter;    // only the attacker action of this name may hit
   int32_t attackExemption = 0;
-  uint32_t fighterFlags = 0;   // bit 24 settled, 26 and 27 busy
-  uint32_t fighterFlags2 = 0;  // bit 28 settled
+  uint32_t fighterFlags = 0;   // bits 26 and 27 busy
+  uint32_t fighterFlags2 = 0;  // read by nothing; a word of the state hash
   int32_t scriptCountdown = 0;
   int32_t character = 0;
   int32_t chargeWord = 0;
