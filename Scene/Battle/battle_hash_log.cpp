@@ -6,6 +6,7 @@
 
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/fatal_error.h"
+#include "host/fs/file.h"
 #include "host/fs/safe_write.h"
 
 BATTLE_CHashLog* BATTLE_CHashLog::GetInstance() {
@@ -60,6 +61,9 @@ std::string BATTLE_CHashLog::Format(const std::vector<uint64_t>& hashes) {
 
 void BATTLE_CHashLog::EndBattle() {
   if (!path_.empty()) {
+    // A run of several battles keeps the one before as well (a battle ended by a challenger
+    // is followed at once by the next).
+    host::fs::RenameFile(path_, path_ + kPreviousSuffix);
     const std::string text = Format(hashes_);
     if (host::fs::WriteFileSafely(path_, text.data(), text.size(), host::fs::WriteMode::Replace) !=
         host::fs::WriteResult::Written)

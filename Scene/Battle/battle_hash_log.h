@@ -2,7 +2,8 @@
 // every simulated step; each gets the object manager's state hash, frame 0 (the start) with
 // the debug parameters. With KS_HASH_LOG=<file> in the environment a battle's hashes are
 // written to that file, one per line, when the battle ends, so the logs of two machines can
-// be compared line by line; tests install an observer instead. Nothing is hashed while
+// be compared line by line, and the previous battle's log is kept as "<file>.previous";
+// tests install an observer instead. Nothing is hashed while
 // neither is there. With KS_HASH_DUMP=<frame> as well, that frame's text dump (every field
 // by name) is written beside the log, to "<log>.dump", when the battle ends, so the first
 // frame two logs differ at can be looked into. Main thread only.
@@ -17,6 +18,7 @@ class BATTLE_CHashLog {
   using Observer = void (*)(void* context, uint32_t frame, uint64_t hash);
   static constexpr const char* kEnvironment = "KS_HASH_LOG";
   static constexpr const char* kDumpEnvironment = "KS_HASH_DUMP";
+  static constexpr const char* kPreviousSuffix = ".previous";
   // Room for ten rounds of 9,000 frames with their presentation: nothing allocates while
   // a battle runs below it.
   static constexpr size_t kReservedFrames = 120000;

@@ -145,9 +145,6 @@ class BATTLE_CSequence {
   bool UpdateAbyssFight();
   void UpdateAbyssChallenger();
   bool IsAbyssPlayerWin() const;
-  // A frame of the abyss player's win pose: the reward and the heal count up, the health
-  // follows the HP percentage.
-  void StepAbyssWinPose();
   // Outside abyss mode true; in it, true once the message window is idle (it is closed).
   bool AbyssMessageClosed();
   // The item-get bookkeeping after an abyss round; true when it ended the step.

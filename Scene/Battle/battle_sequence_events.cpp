@@ -274,16 +274,6 @@ bool BATTLE_CSequence::IsAbyssPlayerWin() const {
          roundWinner == int(GetAbyssState()->playerSide);
 }
 
-void BATTLE_CSequence::StepAbyssWinPose() {
-  AbyssState* abyss = GetAbyssState();
-  abyss->CountUpMoney();
-  abyss->CountUpHeal();
-  OBJ_CBase* fighter = Work().FighterObject[abyss->playerSide & 1];
-  if (!fighter) return;
-  const int64_t target = int64_t(fighter->GetMaxHealth()) * abyss->sides[abyss->playerSide & 1].hpPercent / 100;
-  fighter->AddHealthAlways(int32_t(target - fighter->GetHealth()));
-}
-
 bool BATTLE_CSequence::AbyssMessageClosed() {
   if (Work().GameMode != kModeAbyss) return true;
   AbyssUIState* ui = GetAbyssUIState();

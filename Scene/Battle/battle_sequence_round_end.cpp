@@ -184,7 +184,6 @@ void BATTLE_CSequence::UpdateRoundEnd() {
       break;
     case 1: {
       ++stepFrames;
-      if (IsAbyssPlayerWin()) StepAbyssWinPose();
       const bool timedOut = stepFrames > kWinPoseLimit;
       if (!manager->AreFightersSettled() && !timedOut) break;
       if ((flags & kMatchOver) && (flags & kArcadeEvents) && matchWinner == (Work().CurrentSide & 1)) {

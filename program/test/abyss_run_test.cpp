@@ -83,9 +83,10 @@ class AbyssProgramRunTest : public ProgramRunTest {
     script << "sync\n";
     return script.str();
   }
-  // The last hash of the last battle's log: the frame its round ended on.
-  std::string LastBattleHash() const {
-    std::istringstream in(Read("hash.txt"));
+  // The last hash of the last battle's log (or of the battle before it): the frame its
+  // round ended on.
+  std::string LastBattleHash(const char* log = "hash.txt") const {
+    std::istringstream in(Read(log));
     std::string line, last;
     while (std::getline(in, line)) last = line;
     return last;
@@ -178,6 +179,7 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   EXPECT_EQ(Get(suspended, kAbyss + 1124) >> 16, 2u) << "the intruded battle and the boss battle";
   EXPECT_EQ(Get(suspended, kAbyss + 0), 0u) << "no purse yet";
   const std::string bossRoundEnd = LastBattleHash();
+  const std::string intrusion = LastBattleHash("hash.txt.previous");  // the battle the boss broke into
 
   script.str("");
   script << ToTheCourseSelect() << Continue(1) << "sync menu\n";
@@ -193,7 +195,9 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   EXPECT_EQ(Get(after, kAbyss + 8 + 4 * 2), 20u) << "fighter 2's best depth";
   EXPECT_EQ(Get(after, kMoney), 5000u) << "a lost run banks nothing";
   const std::string lossRoundEnd = LastBattleHash();
-  // The frames the two rounds ended on, as the battles' state hashes.
+  // The frames the battle the boss broke into and the two rounds ended on, as the battles'
+  // state hashes.
+  EXPECT_EQ(intrusion, "437c4d76706bddb7");
   EXPECT_EQ(bossRoundEnd, "10936e2cb0dc1ec2");
   EXPECT_EQ(lossRoundEnd, "a3599701236735cc");
 }

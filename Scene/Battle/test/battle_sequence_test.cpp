@@ -659,18 +659,18 @@ TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   EXPECT_EQ(GetAbyssUIState()->promptState, AbyssUIState::kPromptHint) << "the suspend prompt shows";
   GetAbyssUIState()->promptState = AbyssUIState::kPromptAsking;  // the player asks to suspend
   for (int i = 0; i < 2000; ++i) Frame();
-  // The reward is the boss record's money base by the HP left (70 %) times 2; the win pose
-  // counts it and the 10 points of heal (no heal skill) up, the health following.
-  EXPECT_EQ(abyss->pendingMoney, 0u);
-  EXPECT_EQ(abyss->money, 1000u * 70u * 2u / 100u);
-  EXPECT_EQ(abyss->pendingHeal, 0);
-  EXPECT_EQ(abyss->sides[0].hpPercent, 80);
-  EXPECT_EQ(fighter_[0].health, fighter_[0].GetMaxHealth() * 80 / 100);
+  // The reward is the boss record's money base by the HP left (70 %) times 2, with the 10
+  // points of heal of no heal skill; the winner's own frame pass counts them up (not run
+  // here), so they are still pending while the result waits.
+  EXPECT_EQ(abyss->pendingMoney, 1000u * 70u * 2u / 100u);
+  EXPECT_EQ(abyss->money, 0u);
+  EXPECT_EQ(abyss->pendingHeal, 10);
+  EXPECT_EQ(abyss->sides[0].hpPercent, 70);
   EXPECT_EQ(seq().phase, Seq::kResult) << "the result waits for the message window";
   EXPECT_EQ(GetAbyssGetMenu()->active, 0);
   GetAbyssUIState()->promptState = 1;
   ASSERT_TRUE(RunUntil([&] { return GetAbyssGetMenu()->active != 0; }));
-  EXPECT_EQ(abyss->money, 1400u) << "nothing left to commit before the get menu opens";
+  EXPECT_EQ(abyss->money, 1400u) << "the rest is committed at once before the get menu opens";
   EXPECT_EQ(abyss->sides[0].hpPercent, 80);
   EXPECT_EQ(seq().phase, Seq::kResult);
   EXPECT_EQ(seq().step, 1);

@@ -18,6 +18,8 @@
 #include "Scene/Battle/Object/Char/char_SkillTable.h"
 #include "Scene/Battle/Object/obj_Base.h"
 
+class AbyssState;
+
 // A counter the HUD shows; the fighter keeps its value within 0..maximum.
 struct CharCounterRecord {
   // flags: what the HUD shows of the record.
@@ -779,9 +781,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t counterState = 0;  // non-zero while a hit on the fighter counts as a counter hit
 
   // ----- steps of the frame state and the round start -----
-  // The abyss items' per-frame health and heat rules and the won round's count-up. Empty:
-  // abyss mode's run state has no item records, frame counter or count-ups yet.
-  void ApplyAbyssFrameRules() {}
+  // The abyss skills' per-frame health and heat rules and the won round's count-up.
+  void ApplyAbyssFrameRules();
+  void StepAbyssWinCountUp(AbyssState& abyss);
   // The per-frame gauge overrides of missions and training, and story mode's full heat.
   void ApplyMissionGaugeRules();
   void ApplyTrainingGaugeRules();

@@ -45,7 +45,7 @@ constexpr int32_t kDefaultConstantScale = 90;
 constexpr int32_t kLongCombo = 20;
 constexpr uint32_t kSelectorOwner = 3;
 
-OBJ_CCharBase* OwnerFighter(OBJ_CBase* o) {
+OBJ_CCharBase* SelfOrOwnerFighter(OBJ_CBase* o) {
   if (!o) return nullptr;
   if (o->isFighter) return static_cast<OBJ_CCharBase*>(o);
   OBJ_CBase* owner = o->owner.Get();
@@ -92,7 +92,7 @@ void NoteHitStatistics(OBJ_CCharBase& d, OBJ_CBase* attacker, OBJ_CCharBase* a) 
 }  // namespace
 
 void OBJ_CCharBase::TakeDamage(OBJ_CBase* attacker) {
-  OBJ_CCharBase* a = OwnerFighter(attacker);
+  OBJ_CCharBase* a = SelfOrOwnerFighter(attacker);
   const int32_t* w = receivedAttack.words;
   const int64_t d0 = w[AttackData::kDamage];
   const bool alive = health >= 1;
@@ -230,7 +230,7 @@ void OBJ_CCharBase::ApplyDamage(OBJ_CBase* attacker, int32_t damage) {
   if (finish > manager->finishKind) manager->finishKind = finish;
   if (kind > manager->finishMoveKind) manager->finishMoveKind = kind;
 
-  const OBJ_CCharBase* a = OwnerFighter(attacker);
+  const OBJ_CCharBase* a = SelfOrOwnerFighter(attacker);
   if (!a || !attacker) return;
   const GAME_CGameWork& work = GAME_GetGameWork();
   const int32_t side = a->player & 1;
