@@ -81,8 +81,8 @@ void SCENE_CGallery::Build() {
   const GalleryExitRecord& saved = GetGalleryExitRecord();
   grid.Restore(saved.cursor, saved.topRow);
   exit = GalleryExitRecord{};
-  fade = kFadeFrames;
   GAME_FadeBlackNow();
+  GAME_FadeBackAll(kOpenFadeFrames);
   CountGalleryUnlocks();
   NextPhase();
 }
@@ -91,16 +91,15 @@ void SCENE_CGallery::Frame() {
   MenuBackdrop::Update();
   MenuBackdrop::Draw();
   // A pad script's "sync menu" line waits for the gallery as for the main menu.
-  if (fade == kFadeFrames / 2 && state == kBrowse) host::script::SyncPadScript(host::script::kSyncMenu);
+  if (++frames_ == kOpenFadeFrames) host::script::SyncPadScript(host::script::kSyncMenu);
   Step();
   Draw();
-  if (state == kLeaving && fade >= kFadeFrames) NextPhase();
+  if (state == kLeaving && fade >= kFadeFrames && GAME_IsFadeDone(0)) NextPhase();
 }
 
 void SCENE_CGallery::Step() {
   switch (state) {
     case kBrowse:
-      if (fade > 0) --fade;
       Browse();
       break;
     case kConfirm:
@@ -147,7 +146,6 @@ void SCENE_CGallery::Decide() {
   if (!save->IsSeen(flag)) {
     const GalleryPurchase answer = JudgeGalleryPurchase(record->price, record->level, save->GetLevel(), save->GetMoney());
     if (answer == GalleryPurchase::kOffer) {
-      PlayMenuSE_04();
       ticket_ = OpenWindow("GV_ConfirmBuyImage", true);
       state = kConfirm;
       return;
@@ -193,6 +191,7 @@ void SCENE_CGallery::StartLeaving() {
   GetGalleryExitRecord() = exit;
   state = kLeaving;
   fade = 0;
+  GAME_FadeOut(kFadeFrames);
 }
 
 void SCENE_CGallery::Leave() {

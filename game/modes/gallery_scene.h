@@ -24,6 +24,7 @@ GalleryExitRecord& GetGalleryExitRecord();
 
 class SCENE_CGallery : public SCENE_CBase {
  public:
+  static constexpr int32_t kOpenFadeFrames = 10;
   static constexpr int32_t kFadeFrames = 20;
   // Browsing, waiting for the purchase answer, waiting for a one-button window, leaving.
   enum : int32_t { kBrowse = 0, kConfirm = 6, kMessage = 7, kLeaving = 9 };
@@ -41,7 +42,7 @@ class SCENE_CGallery : public SCENE_CBase {
 
   GalleryGrid grid;
   int32_t state = kBrowse;
-  int32_t fade = 0;  // 0..20: the black over the screen
+  int32_t fade = 0;  // frames of leaving, 0..20
   GalleryExitRecord exit;
 
  private:
@@ -53,6 +54,7 @@ class SCENE_CGallery : public SCENE_CBase {
 
   CResidentPack* backdrop_ = nullptr;
   int32_t ticket_ = 0;
+  int32_t frames_ = 0;
 };
 
 using SCENE_CGalleryFactory = VX_TaskNodeFactoryOf<SCENE_CGallery>;

@@ -1,14 +1,12 @@
 // The gallery's drawing: the four visible rows of the grid (group headers with their
 // title, unlocked items by name, locked ones in their kind's tint with the price, "Lv" and
 // the level when the level is too high, or "- - - -" when not for sale), the cursor's
-// frame, the completion rate, the level-and-money corner and the fade. Thumbnails, the
-// scroll bar and the new mark wait for the gallery's resident pack in the sample set.
+// frame, the completion rate and the level-and-money corner. Thumbnails, the
+// scroll bar and the mark wait for the gallery's resident pack in the sample set.
 #include <cstdio>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
-#include "engine/core/color.h"
-#include "game/framework/fade_task.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_content.h"
@@ -18,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kGridLayer = 51, kTextLayer = 53, kFadeLayer = 128;
+constexpr uint32_t kGridLayer = 51, kTextLayer = 53;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 void GalleryText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
@@ -79,5 +77,4 @@ void SCENE_CGallery::Draw() const {
   GalleryText("GV_CompRate", 190.0f, 138.0f, kWhite, 0, KS_SpriteDrawParam::kAlignLeft);
   GalleryText(rate, 356.0f, 138.0f, kWhite, 1, KS_SpriteDrawParam::kAlignLeft);
   DrawPlayerLevelAndMoney(int32_t(kTextLayer), 1.0f);
-  if (fade > 0) GAME_DrawFadeRect(kFadeLayer, VX_ColorFromFloat4(float(fade) / float(kFadeFrames), 0.0f, 0.0f, 0.0f));
 }
