@@ -1,6 +1,6 @@
-// The top scene of tutorial mode as the mode controller creates it, the gallery the main
-// menu leads to, and the network-result screen a battle leads to (the abyss scene is
-// abyss_ui_scene.h, legion's legion_scene.h, story mode's menus story/story_ui_scene.h).
+// The top scene of tutorial mode as the mode controller creates it and the network-result
+// screen a battle leads to (the abyss scene is abyss_ui_scene.h, legion's legion_scene.h,
+// the gallery's gallery_scene.h, story mode's menus story/story_ui_scene.h).
 // Stand-ins until those modes exist: each shows its caption and returns to the title (the
 // tutorial's starts a lesson, game/ui/tutorial_stand_in.cpp); the tutorial menus stand on
 // the menu backdrop.
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/modes/abyss_ui_scene.h"
+#include "game/modes/gallery_scene.h"
 #include "game/modes/legion_scene.h"
 #include "game/modes/story/story_ui_scene.h"
 #include "game/ui/backdrop_stand_in_screen.h"
@@ -23,11 +24,6 @@ class SCENE_CTutorialUI : public SCENE_CBackdropStandInScreen {
   void GoNext() override;
 };
 
-class SCENE_CGallery : public SCENE_CStandInScreen {
- public:
-  SCENE_CGallery() : SCENE_CStandInScreen("GALLERY", 1) {}
-};
-
 class SCENE_CMatchResult : public SCENE_CStandInScreen {
  public:
   SCENE_CMatchResult() : SCENE_CStandInScreen("MATCH RESULT", 1) {}
@@ -35,4 +31,3 @@ class SCENE_CMatchResult : public SCENE_CStandInScreen {
 
 using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;
-using SCENE_CGalleryFactory = VX_TaskNodeFactoryOf<SCENE_CGallery>;

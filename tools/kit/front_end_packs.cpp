@@ -7,6 +7,7 @@
 
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/gallery_texts.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/main_menu_packs.h"
@@ -338,6 +339,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), training.begin(), training.end());
   const LocalizeEntries legion = LegionTexts();
   texts.insert(texts.end(), legion.begin(), legion.end());
+  const LocalizeEntries gallery = GalleryTexts();
+  texts.insert(texts.end(), gallery.begin(), gallery.end());
   const LocalizeEntries lessons = LessonTexts();
   texts.insert(texts.end(), lessons.begin(), lessons.end());
   const LocalizeEntries challenge = ChallengeTexts();

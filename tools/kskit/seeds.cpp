@@ -84,6 +84,8 @@ bool WriteFuzzSeeds(const std::string& root) {
   ok &= WriteEndingFuzzSeeds(root);
   ok &= WriteFile(root + "/legion_tables_fuzz/legion_enemy.pac", WriteSampleLegionEnemyPack());
   ok &= WriteFile(root + "/legion_tables_fuzz/legion_enemy_short.pac", WriteSampleLegionEnemyPack(2));
+  ok &= WriteFile(root + "/gallery_image_pack_fuzz/two_pages.pac",
+                  WritePac({{"page0.dds", Bytes(64, 1)}, {"page1.dds", Bytes(48, 2)}}));
   return ok;
 }
 

@@ -1,0 +1,226 @@
+#include "game/modes/gallery_scene.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MenuBackdrop.h"
+#include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "game/framework/fade_controller.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
+#include "game/framework/save_data_manager.h"
+#include "game/framework/scene_resources.h"
+#include "game/modes/gallery_content.h"
+#include "game/modes/gallery_unlocks.h"
+#include "game/modes/story/adv_mode_info.h"
+#include "game/modes/story/scene_init_story_mode.h"
+#include "game/ui/ending_scene.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/match_screen_files.h"
+#include "host/input/pad_script.h"
+
+namespace {
+
+// Logical buttons of the gallery's menu keys.
+enum : uint32_t { kDecide = 3, kCancel = 4, kUp = 7, kDown = 8, kLeft = 9, kRight = 10, kGroupBack = 17, kGroupNext = 18 };
+constexpr int32_t kStaffRollFighter = 11;
+
+bool Pressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
+bool Repeated(uint32_t button) { return GAME_IsKeyRepeat(kCurrentSidePlayer, button, VX_String32{}) != 0; }
+
+int32_t OpenWindow(const char* text, bool yesNo) {
+  GAME_CMessageBoxParam request;
+  request.Init();
+  request.text.Assign(text);
+  if (yesNo)
+    MsgWindow_SetYesNo(&request);
+  else
+    MsgWindow_SetOK(&request);
+  return MsgWindow_Open(GetMessageWindow(0), request);
+}
+
+// 1 first button, 2 second (or closed without an answer), 0 while the window is open.
+int32_t WindowAnswer(int32_t ticket) {
+  const int32_t answer = MsgWindow_GetResultIf(GetMessageWindow(0), ticket);
+  if (answer) return answer;
+  return MsgWindow_IsOpen(GetMessageWindow(0)) ? 0 : 2;
+}
+
+}  // namespace
+
+GalleryExitRecord& GetGalleryExitRecord() {
+  static GalleryExitRecord record;
+  return record;
+}
+
+SCENE_CGallery::SCENE_CGallery() { name = "GALLERY"; }
+
+SCENE_CGallery::~SCENE_CGallery() {
+  if (backdrop_) backdrop_->Reset();
+}
+
+void SCENE_CGallery::RequestLoads() {
+  MarkResourceTables();
+  backdrop_ = GetResidentGroup("gr_gallery_bg");
+  if (backdrop_) backdrop_->Load();
+  NextPhase();
+}
+
+void SCENE_CGallery::WaitLoads() {
+  if (backdrop_ && !backdrop_->IsReady()) return;
+  NextPhase();
+}
+
+void SCENE_CGallery::Build() {
+  if (backdrop_) backdrop_->Setup();
+  MenuBackdrop::Init(backdrop_);
+  MenuBackdrop::SetVariant(2);
+  const GalleryExitRecord& saved = GetGalleryExitRecord();
+  grid.Restore(saved.cursor, saved.topRow);
+  exit = GalleryExitRecord{};
+  GAME_FadeBlackNow();
+  GAME_FadeBackAll(kOpenFadeFrames);
+  CountGalleryUnlocks();
+  NextPhase();
+}
+
+void SCENE_CGallery::Frame() {
+  MenuBackdrop::Update();
+  MenuBackdrop::Draw();
+  // A pad script's "sync menu" line waits for the gallery as for the main menu.
+  if (++frames_ == kOpenFadeFrames) host::script::SyncPadScript(host::script::kSyncMenu);
+  Step();
+  Draw();
+  if (state == kLeaving && fade >= kFadeFrames && GAME_IsFadeDone(0)) NextPhase();
+}
+
+void SCENE_CGallery::Step() {
+  switch (state) {
+    case kBrowse:
+      Browse();
+      break;
+    case kConfirm:
+      if (const int32_t answer = WindowAnswer(ticket_)) {
+        if (answer == 1 && BuyGalleryItem(grid.Cell())) PlayMenuSE_Default(VX_String32::Of("ukemi_normal.wav"));
+        state = kBrowse;
+      }
+      break;
+    case kMessage:
+      if (WindowAnswer(ticket_)) state = kBrowse;
+      break;
+    case kLeaving:
+      if (fade < kFadeFrames) ++fade;
+      break;
+    default:
+      break;
+  }
+}
+
+void SCENE_CGallery::Browse() {
+  const GalleryGrid before = grid;
+  if (Repeated(kUp)) grid.Up();
+  if (Repeated(kDown)) grid.Down();
+  if (Repeated(kLeft)) grid.Left();
+  if (Repeated(kRight)) grid.Right();
+  if (Pressed(kGroupBack)) grid.GroupBack();
+  if (Pressed(kGroupNext)) grid.GroupNext();
+  if (grid.Cell() != before.Cell()) PlayMenuSE_02();
+  if (Pressed(kDecide)) {
+    Decide();
+  } else if (Pressed(kCancel)) {
+    PlayMenuSE_06();
+    exit.exitKind = GalleryExitRecord::kMainMenu;
+    StartLeaving();
+  }
+}
+
+void SCENE_CGallery::Decide() {
+  const int cell = grid.Cell();
+  const GalleryContentRecord* record = GalleryContent::GetCell(cell);
+  if (!record || GalleryContent::GetGroup(record->kind) == kGalleryNoGroup) return;
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  const int flag = GalleryContent::GetFlagIndex(cell);
+  if (!save->IsSeen(flag)) {
+    const GalleryPurchase answer = JudgeGalleryPurchase(record->price, record->level, save->GetLevel(), save->GetMoney());
+    if (answer == GalleryPurchase::kOffer) {
+      ticket_ = OpenWindow("GV_ConfirmBuyImage", true);
+      state = kConfirm;
+      return;
+    }
+    PlayMenuSE_08();
+    if (const char* text = GalleryRefusalText(answer)) {
+      ticket_ = OpenWindow(text, false);
+      state = kMessage;
+    }
+    return;
+  }
+  PlayMenuSE_00();
+  save->MarkOld(flag);
+  switch (record->kind) {
+    case kGalleryArcadeEnding:
+      exit.exitKind = GalleryExitRecord::kArcadeEnding;
+      exit.exitArgument = GalleryContent::EndingFighter(record->name);
+      return StartLeaving();
+    case kGalleryStaffRoll1:
+    case kGalleryStaffRoll2:
+    case kGalleryStaffRoll3:
+      exit.exitKind = GalleryExitRecord::kStaffRoll1 + int32_t(record->kind - kGalleryStaffRoll1);
+      return StartLeaving();
+    case kGalleryStoryEntry:
+      exit.exitKind = GalleryExitRecord::kStoryScene;
+      std::snprintf(exit.sceneName, sizeof exit.sceneName, "%s", record->name);
+      exit.scenarioNumber = GalleryContent::StoryScenarioOfFlag(flag);
+      return StartLeaving();
+    default: {
+      // The image and movie viewers are not built yet: the item's caption stands in.
+      char key[32];
+      std::snprintf(key, sizeof key, "GV_ImageText%03d", GalleryContent::TextNumber(flag, record->kind, true));
+      ticket_ = OpenWindow(key, false);
+      state = kMessage;
+      return;
+    }
+  }
+}
+
+void SCENE_CGallery::StartLeaving() {
+  exit.cursor = grid.cursor;
+  exit.topRow = grid.top;
+  GetGalleryExitRecord() = exit;
+  state = kLeaving;
+  fade = 0;
+  GAME_FadeOut(kFadeFrames);
+}
+
+void SCENE_CGallery::Leave() {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  GalleryExitRecord& record = GetGalleryExitRecord();
+  const int32_t kind = record.exitKind;
+  if (kind >= GalleryExitRecord::kArcadeEnding && kind <= GalleryExitRecord::kStaffRoll3) {
+    work.CurrentSide = 0;
+    work.PlayerRecord[0].RankingKind = kModeGallery;
+    if (kind == GalleryExitRecord::kArcadeEnding) {
+      work.PlayerRecord[0].Fighter = record.exitArgument;
+      GAME_FadeOutLayer1(1);
+    } else {
+      work.PlayerRecord[0].Fighter = kind == GalleryExitRecord::kStaffRoll1 ? 0 : kStaffRollFighter;
+      GAME_CETCManager::GetInstance()->endingState.state = kind;  // the staff roll to play: states 2 to 4
+      GAME_FadeBlackNow();
+    }
+    match_files::AddScene<SCENE_CEndingFactory>();
+  } else if (kind == GalleryExitRecord::kStoryScene) {
+    work.CurrentSide = 0;
+    work.SetPlayerHuman(0);
+    GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+    story->scenario = record.scenarioNumber;
+    story->startLabel.Assign(record.sceneName);
+    match_files::AddScene<SCENE_CInitStoryModeFactory>();
+  } else {
+    record.cursor = record.topRow = record.exitKind = record.exitArgument = 0;
+    match_files::AddScene<SCENE_CMainMenuFactory>();
+  }
+  StopBattleSounds(0);
+  Kill();
+}

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// The gallery in the real program, headless and unpaced, played by a scripted pad: from the
+// main menu's Tutorial up five entries to Gallery; the gallery syncs the script as the menu
+// does once it has built; the pad browses the grid (down, right, a group's locked item of
+// price 0 refused without a window) and cancels back to the menu, whose cursor is still on
+// Gallery; up seven entries to Versus for two people, whose battle only a pad that went all
+// that way can start.
+class GalleryRunTest : public ProgramRunTest {
+ protected:
+  static constexpr uint32_t kFrames = 12000;
+  static std::string Presses(uint32_t from) {
+    std::string presses;
+    for (uint32_t f = from; f < kFrames; f += 40) presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+    return presses;
+  }
+  static std::string Taps(const char* button, int n, uint32_t first) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += std::to_string(first + 4 * i) + ' ' + button + '\n' + std::to_string(first + 4 * i + 2) + " -\n";
+    return out;
+  }
+};
+
+TEST_F(GalleryRunTest, TheMenuLeadsIntoTheGalleryAndCancelLeadsBack) {
+  std::ofstream(PathOf("walk.txt")) << Presses(40) << "sync menu\n"
+                                    << Taps("up", 5, 1) << "30 a\n32 -\n"
+                                    << "sync menu\n"
+                                    << Taps("down", 3, 1) << Taps("right", 2, 20) << "40 a\n42 -\n"
+                                    << "80 b\n82 -\n"
+                                    << "sync menu\n"
+                                    << Taps("up", 7, 1) << "40 a\n42 -\n"
+                                    << "80 left\n82 -\n83 key:20\n85 -\n88 a\n90 -\n"
+                                    << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);
+  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(Read("hashes.txt").empty()) << "no battle: the walk through the gallery went astray";
+}
+
+}  // namespace
