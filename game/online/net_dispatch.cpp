@@ -90,6 +90,7 @@ void GAME_CNetSequence::InstallHandlers() {
   serverHandler_ = ToServer;
   GAME_InstallRoomHandlers(this);
   GAME_InstallProfileHandlers(this);
+  GAME_InstallInputHandlers(this);
   SetHandler(kNetCharChoiceAnswer, OnCharChoiceAnswer);
   SetHandler(kNetStageChoiceAnswer, OnStageChoiceAnswer);
   SetHandler(kNetTeamEntryAnswer, OnTeamEntryAnswer);
@@ -144,6 +145,15 @@ void GAME_CNetSequence::BroadcastRoomState(const GAME_CNetworkSession& session) 
   if (!size) return;
   for (const GAME_CMemberRecord& m : session.room.members)
     if (m.IsPresent() && &m != self) VX_NetPacketQueue::Get()->Push(snapshot, m.address);
+}
+
+void GAME_CNetSequence::SendRoomStateTo(const GAME_CNetworkSession& session, const GAME_CMemberRecord& member,
+                                        bool probe) {
+  uint8_t snapshot[GAME_kMaxNetMessage];
+  const uint32_t size = GAME_WriteRoomSnapshot(session, GAME_RoomStateTypeOf(session.Self()->st.state), snapshot);
+  if (!size) return;
+  snapshot[GAME_CRoomSnapshot::kProbeAt] = probe ? 1 : 0;
+  VX_NetPacketQueue::Get()->Push(snapshot, member.address);
 }
 
 void GAME_CNetSequence::PollServer() {

@@ -107,6 +107,7 @@ const char* GAME_ReadRoomSnapshot(const uint8_t* message, uint32_t size, GAME_CR
   out->type = uint16_t(type);
   out->memberCount = Get32(message + 4);
   out->teamMode = Get32(message + 8);
+  out->probe = message[GAME_CRoomSnapshot::kProbeAt] != 0;
   if (out->memberCount > uint32_t(kMembers)) return "member count above six";
   if (out->teamMode > 2) return "unknown team mode";
   std::memcpy(out->profiles, message + kProfilesAt, sizeof out->profiles);

@@ -80,7 +80,11 @@ uint16_t GAME_RoomStateTypeOf(uint16_t hostState);
 // A snapshot's parts as read from a message.
 struct GAME_CRoomSnapshot {
   static constexpr uint32_t kBaseSize = 400;
+  // The first reserved byte: set when the host has not heard from the receiver for a
+  // while and asks for a keep-alive at once (older peers ignore it).
+  static constexpr uint32_t kProbeAt = 12;
   uint16_t type;
+  bool probe;
   uint32_t memberCount;
   uint32_t teamMode;
   GAME_CMemberProfile profiles[GAME_CNetworkSession::kMembers];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/net_packet_queue.h"
+
 namespace {
 
 constexpr uint16_t kRaiseBit = 0x8000;
@@ -44,6 +46,16 @@ void GAME_CNetSequence::SetRole(Role role, int host) {
   host_ = host ? 1 : 0;
 }
 
+void GAME_CNetSequence::TakeRoleFromRoom() {
+  const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
+  if (!self) return;
+  const int host = self->Has(GAME_CMemberState::kHost);
+  if (self->IsFighter())
+    SetRole(self->FighterSide() ? kFighter1 : kFighter0, host);
+  else
+    SetRole(host ? kRelayHost : kSpectator, host);
+}
+
 void GAME_CNetSequence::DeliverScripted() {
   const std::vector<GAME_CNetDelivery>& due = loopback_.deliveries;
   while (loopback_.nextDelivery < due.size() && due[loopback_.nextDelivery].arrival <= dispatchCount)
@@ -82,11 +94,24 @@ uint16_t RemoteWord(const GAME_CNetLoopback& loopback, uint8_t roundId, int side
 
 }  // namespace
 
+bool GAME_CNetSequence::AcceptsRun(uint8_t roundId, int side, uint16_t count, uint32_t ahead) const {
+  const GAME_CNetExchange& e = exchange_;
+  const int s = e.slot;
+  // Too far ahead: the sender repeats it once the gap has closed.
+  return roundId == e.roundId[s] && e.currentFrame <= count && int(count) - int(e.receivedCount[s][side]) < int(ahead);
+}
+
+void GAME_CNetSequence::LowerCatchUp(uint8_t mark) {
+  if (catchUpRequest > 0 && mark == 0)
+    catchUpRequest = 0;
+  else if (catchUpRequest > 1 && mark == 1)
+    catchUpRequest = 1;
+}
+
 void GAME_CNetSequence::TakeInputs(uint8_t roundId, int side, uint16_t count) {
+  if (!AcceptsRun(roundId, side, count, kSideWords + 1)) return;
   GAME_CNetExchange& e = exchange_;
   const int s = e.slot;
-  if (roundId != e.roundId[s] || e.currentFrame > count) return;
-  if (int(count) - int(e.receivedCount[s][side]) >= int(kSideWords) + 1) return;
   const uint32_t n = std::min<uint32_t>(count, kSideWords);
   for (uint32_t k = 0; k < n; ++k) {
     const uint32_t frame = count - 1u - k;
@@ -97,10 +122,9 @@ void GAME_CNetSequence::TakeInputs(uint8_t roundId, int side, uint16_t count) {
 }
 
 void GAME_CNetSequence::TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark) {
+  if (!AcceptsRun(roundId, 0, count, kBatchPairs + 1)) return;
   GAME_CNetExchange& e = exchange_;
   const int s = e.slot;
-  if (roundId != e.roundId[s] || e.currentFrame > count) return;
-  if (int(count) - int(e.receivedCount[s][0]) >= int(kBatchPairs) + 1) return;
   const uint32_t n = std::min<uint32_t>(count, kBatchPairs);
   for (uint32_t k = 0; k < n; ++k) {
     const uint32_t frame = count - 1u - k;
@@ -109,15 +133,25 @@ void GAME_CNetSequence::TakeSpectatorInputs(uint8_t roundId, uint16_t count, uin
   }
   e.receivedCount[s][0] = e.receivedCount[s][1] = count;
   e.consecutiveRequests = 0;
-  if (catchUpRequest > 0 && mark == 0)
-    catchUpRequest = 0;
-  else if (catchUpRequest > 1 && mark == 1)
-    catchUpRequest = 1;
+  LowerCatchUp(mark);
 }
 
-void GAME_CNetSequence::Request(int side) {
+void GAME_CNetSequence::Request(int side, const GAME_CMemberRecord* to) {
   ++loopback_.requests[side];
   ++exchange_.consecutiveRequests;
+  if (!to) return;
+  const GAME_CNetExchange& e = exchange_;
+  uint8_t message[GAME_kInputRequestBytes];
+  const uint32_t size = side < 2 ? GAME_WriteInputRequest(message, e.currentFrame, uint16_t(side), e.roundId[e.slot])
+                                 : GAME_WriteSpectatorRequest(message, e.currentFrame, e.roundId[e.slot]);
+  PushToMember(message, size, to);
+}
+
+void GAME_CNetSequence::PushToMember(const uint8_t* message, uint32_t size, const GAME_CMemberRecord* to) const {
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
+  if (!size || !to || to == self || !queue) return;
+  queue->Push(message, to->address);
 }
 
 void GAME_CNetSequence::CheckRemoteInput(int mayRequest) {
@@ -137,11 +171,18 @@ void GAME_CNetSequence::CheckAsFighter(int m) {
   const int o = 1 - m;
   const uint32_t frame = e.currentFrame;
   if (frame >= e.receivedCount[e.slot][o]) {
-    if (e.countdown[o] == 0) {
-      Request(o);
-      e.countdown[o] = e.inputDelay;
-    } else {
-      --e.countdown[o];
+    // In a room the other fighter is asked over a direct link, else the host; nothing is
+    // asked without either. The scripted loopback counts its requests.
+    const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    const bool scripted = !session->Self();
+    const GAME_CMemberRecord* target = scripted ? nullptr : GAME_AreFightersLinked(*session) ? session->Fighter(o) : session->Host();
+    if (scripted || target) {
+      if (e.countdown[o] == 0) {
+        Request(o, target);
+        e.countdown[o] = e.inputDelay;
+      } else {
+        --e.countdown[o];
+      }
     }
     ++e.heldFrames;
     framePending = holdFlag = 1;
@@ -190,13 +231,17 @@ void GAME_CNetSequence::CheckAsFighter(int m) {
 
 void GAME_CNetSequence::CheckAsRelayHost() {
   GAME_CNetExchange& e = exchange_;
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  const bool scripted = !session->Self();
   for (int s = 0; s < 2; ++s) {
     if (e.currentFrame < e.receivedCount[e.slot][s]) {
       e.countdown[s] = 0;
       continue;
     }
+    const GAME_CMemberRecord* fighter = session->Fighter(s);
+    if (!scripted && !fighter) continue;
     if (e.countdown[s] == 0) {
-      Request(s);
+      Request(s, fighter);
       e.countdown[s] = e.inputDelay;
     } else {
       --e.countdown[s];
@@ -211,8 +256,14 @@ void GAME_CNetSequence::CheckAsSpectator(int mayRequest) {
     e.countdown[0] = 0;
     return;
   }
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  const GAME_CMemberRecord* host = session->Host();
+  if (session->Self() && !host) {
+    holdFlag = 1;
+    return;
+  }
   if (e.countdown[0] == 0 && mayRequest) {
-    Request(2);
+    Request(2, host);
     e.countdown[0] = e.inputDelay;
   } else if (e.countdown[0] > 0) {
     --e.countdown[0];
@@ -230,6 +281,13 @@ int GAME_CNetSequence::PushLocalInput(int side, uint16_t word) {
   e.inputs[s][side][index] = word;
   e.receivedCount[s][side] = index + 1;
   if (e.roundId[s] < GAME_CNetLoopback::kRounds) loopback_.sent[e.roundId[s]][side][index] = word;
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  if (!session->Self()) return 1;
+  uint8_t message[GAME_kInputMessageBytes];
+  const uint32_t size = FillInputMessage(side, s, e.receivedCount[s][side], message);
+  const GAME_CMemberRecord* other = session->Fighter(1 - side);
+  if (GAME_AreFightersLinked(*session)) PushToMember(message, size, other);
+  if (!host_ && !(other && other->Has(GAME_CMemberState::kHost))) PushToMember(message, size, session->Host());
   return 1;
 }
 
@@ -256,14 +314,27 @@ void GAME_CNetSequence::AdvanceFrame() {
 
 void GAME_CNetSequence::SendInputs(int force) {
   if (!host_) return;
-  // The relay to the fighters goes through the loopback's schedule; only the spectator
-  // batch is counted here.
-  const uint32_t frame = exchange_.currentFrame;
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  const GAME_CNetExchange& e = exchange_;
+  const int s = e.slot;
+  // Relayed: each side's words go on to the fighter of the other side.
+  if (!GAME_AreFightersLinked(*session))
+    for (int side = 0; side < 2; ++side) {
+      uint8_t message[GAME_kInputMessageBytes];
+      PushToMember(message, FillInputMessage(side, s, e.receivedCount[s][side], message), session->Fighter(1 - side));
+    }
+  const uint32_t frame = e.currentFrame;
   if (frame == 0 || (frame % 10 != 0 && !force)) return;
   ++batchesSent;
+  uint8_t batch[GAME_kSpectatorInputBytes];
+  const uint16_t count = std::min(e.receivedCount[s][0], e.receivedCount[s][1]);
+  const uint32_t size = FillSpectatorInputMessage(count, s, batch);
+  for (const GAME_CMemberRecord& m : session->room.members)
+    if (m.IsPresent() && !m.Has(GAME_CMemberState::kHost) && !m.IsFighter()) PushToMember(batch, size, &m);
 }
 
 void GAME_CNetSequence::StartRoundSync(int roundId, int delay) {
+  TakeRoleFromRoom();
   GAME_CNetExchange& e = exchange_;
   const uint8_t newDelay = static_cast<uint8_t>(delay >= 0 ? delay : e.inputDelay / 2 + 1);
   const uint8_t id = static_cast<uint8_t>(roundId);

@@ -2,21 +2,23 @@
 // from the packet queue, routes it to its handler and leaves the frame's events in the
 // 64-bit status word the network-mode steps read. It also holds the lock-step input
 // exchange of a match (two round slots of both sides' 9,000 input words), the frame-pending
-// (stall), hold and catch-up words, and the battle-start handshake. The input exchange
-// still runs a scripted loopback, in which the other machine's input messages arrive on
-// the wall frames its schedule names (DispatchMessages counts the wall frames).
+// (stall), hold and catch-up words, and the battle-start handshake. In a room the exchange
+// sends and takes the real input messages (0x29 to 0x2C); without one (the battle
+// harness) a scripted loopback hands in the other machine's words on the wall frames its
+// schedule names (DispatchMessages counts the wall frames).
 // Main thread only; nothing allocates once the schedule is set.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "game/online/net_input_messages.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
 
 // The exchange block of the session: per round slot and side the input words and how many
 // leading frames of them are in.
 struct GAME_CNetExchange {
-  static constexpr uint32_t kFrames = 9000;
+  static constexpr uint32_t kFrames = GAME_kExchangeFrames;
 
   uint16_t inputs[2][2][kFrames];
   uint16_t receivedCount[2][2];
@@ -137,6 +139,9 @@ class GAME_CNetSequence {
   void SetServerHandler(GAME_NetHandler handler) { serverHandler_ = handler; }
   // The host's per-frame look at the member names and ids: a change raises the room bit.
   void CompareMemberNames(const GAME_CNetworkSession& session);
+  // Host: the room state to one member, as the broadcast sends it; with `probe` it asks
+  // the member for a keep-alive at once.
+  void SendRoomStateTo(const GAME_CNetworkSession& session, const GAME_CMemberRecord& member, bool probe);
   // Messages dropped because nothing was installed to take them, and messages refused
   // because their size does not fit their type.
   uint32_t unhandledMessages = 0;
@@ -147,6 +152,9 @@ class GAME_CNetSequence {
   // The input exchange's part: a fighter of side 0 or 1 (host or member), a spectator, or
   // a host that does not fight.
   void SetRole(Role role, int host);
+  // In a room the role follows the own member record (fighter flag and side, host flag);
+  // without an own record the role set last stays.
+  void TakeRoleFromRoom();
   // The own member record is a watcher's.
   static int IsLocalSpectator() { return GAME_GetNetworkSession()->IsWatcher(); }
   int IsHost() const { return host_; }
@@ -178,6 +186,18 @@ class GAME_CNetSequence {
   void AdvanceFrame();
   // The host's relay and spectator batch (force: send the batch whatever the frame).
   void SendInputs(int force);
+  // Build 0x29 (a side's words of frames count - 1 downward, at most 20) and 0x2A (both
+  // sides' pairs, at most 40, completion mark 0) from a round slot; the message's size,
+  // 0 for count 0 (nothing to send).
+  uint32_t FillInputMessage(int side, int slot, uint16_t count, uint8_t* message) const;
+  uint32_t FillSpectatorInputMessage(uint16_t count, int slot, uint8_t* message) const;
+  // Receivers of the four input messages.
+  void OnInputs(const uint8_t* message, uint32_t size, const VX_NetAddress& from);
+  void OnSpectatorInputs(const uint8_t* message, uint32_t size, const VX_NetAddress& from);
+  void OnInputRequest(const uint8_t* message, uint32_t size, const VX_NetAddress& from);
+  void OnSpectatorInputRequest(const uint8_t* message, uint32_t size, const VX_NetAddress& from);
+  // Input messages refused (malformed, or from a member that may not send them).
+  uint32_t refusedInputs = 0;
   // Switches to the other round slot for round id `roundId` (delay -1: half the current
   // delay plus one). Nothing happens when the current slot already has that id.
   void StartRoundSync(int roundId, int delay);
@@ -243,10 +263,17 @@ class GAME_CNetSequence {
   void CheckAsFighter(int m);
   void CheckAsRelayHost();
   void CheckAsSpectator(int mayRequest);
-  void Request(int side);
+  // Counts a request for a side (2: both, a watcher's) and sends it to `to` when given.
+  void Request(int side, const GAME_CMemberRecord* to);
   void Deliver(const GAME_CNetDelivery& delivery);
   void TakeInputs(uint8_t roundId, int side, uint16_t count);
   void TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark);
+  // Whether a run for (round id, count) may be written, against side `side`'s count.
+  bool AcceptsRun(uint8_t roundId, int side, uint16_t count, uint32_t ahead) const;
+  void TakeRun(const GAME_CNetInputRun& run, int side);
+  void TakeSpectatorRun(const GAME_CNetInputRun& run);
+  void LowerCatchUp(uint8_t mark);
+  void PushToMember(const uint8_t* message, uint32_t size, const GAME_CMemberRecord* to) const;
 
   GAME_NetHandler handlers_[kHandlers] = {};
   GAME_NetHandler serverHandler_ = nullptr;
@@ -259,7 +286,16 @@ class GAME_CNetSequence {
 };
 
 GAME_CNetSequence* GAME_GetNetSequence();
+// Installs the receivers of the four input messages.
+void GAME_InstallInputHandlers(GAME_CNetSequence* sequence);
 uint16_t GAME_NetGetRemoteInput(int side);
+
+// Both fighters reach each other directly (the host fights, or both reported a link);
+// otherwise the host relays their inputs.
+inline bool GAME_AreFightersLinked(const GAME_CNetworkSession& session) {
+  constexpr uint8_t kBoth = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
+  return (session.room.flagByte & kBoth) == kBoth;
+}
 
 inline int GAME_IsNetworkSessionOpen() { return GAME_GetNetworkSession()->IsInRoom(); }
 void GAME_NetAdvanceFrame();

@@ -103,6 +103,7 @@ bool AcceptsSnapshot(const GAME_CMemberRecord& self, uint16_t type) {
 void OnRoomSnapshot(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
   GAME_CRoomSnapshot snap;
   if (!ReadFromHost(message, size, from, &snap)) return;
+  if (snap.probe) GAME_AnswerProbe(&Sequence(), from);
   if (!AcceptsSnapshot(*Session().Self(), snap.type)) return;
   TakeSnapshot(snap, from, true, true, true, true);
 }
@@ -116,6 +117,7 @@ void OnPhaseOrder(const uint8_t* message, uint32_t size, const VX_NetAddress& fr
   switch (snap.type) {
     case kNetOrderSelect:
       TakeSnapshot(snap, from, false, false, false, false);
+      Queue().StopResend(GAME_CNetSequence::kRequestSlot, kNetReady);
       request = kMemberCharacterSelect;
       break;
     case kNetOrderStage:
@@ -187,6 +189,7 @@ void OnKeepAlive(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   m->st.linkWord = Get16(message + 6);
   if ((bits & 0x10) && m->st.state == kMemberBackInRoom) m->st.state = kMemberIdle;
   m->st.flags = uint16_t((m->st.flags & ~GAME_CMemberState::kVoiceOn) | (bits & 1 ? GAME_CMemberState::kVoiceOn : 0));
+  if (message[GAME_kKeepAliveProbeAt]) GAME_AnswerProbe(&Sequence(), from);
 }
 
 void OnDirectLink(const uint8_t*, uint32_t, const VX_NetAddress& from) {

@@ -1,6 +1,11 @@
 // Keep-alive and silence limits: a member tells its host it is there every 61st frame and
 // leaves a host silent for 301 frames; the host broadcasts its room at least every 61st
 // frame and removes a member silent for 301 frames.
+// A side that has missed two of the other's keep-alives probes it every 10 frames (a
+// keep-alive or a room state with its probe byte set) and the other answers each probe at
+// once: with keep-alives 61 frames apart, a cut of 200 frames could otherwise leave 305
+// frames without news and drop a peer that is there, and a few keep-alives lost in a row
+// would do the same.
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
@@ -12,14 +17,21 @@ namespace {
 
 constexpr uint8_t kVoiceOn = 1u << 0, kSide0Linked = 1u << 2, kSide1Linked = 1u << 3, kBackFromResult = 1u << 4;
 
+// A peer is probed once this many frames passed without news: two keep-alives missed.
+constexpr uint16_t kProbeAfter = 2 * (GAME_kKeepAliveFrames + 1);
+constexpr uint16_t kProbeInterval = 10;
+
+bool ProbeDue(uint16_t silence) { return silence > kProbeAfter && (silence - kProbeAfter) % kProbeInterval == 1; }
+
 void CheckStarved(GAME_CNetSequence* q, const GAME_CMemberRecord& self) {
   if (self.st.state == kMemberInBattle && !self.IsFighter() && q->Exchange().consecutiveRequests > GAME_kStarvedRequests)
     q->Raise(kNetInputStarved);
 }
 
-void SendKeepAlive(GAME_CMemberRecord& self) {
+void SendKeepAlive(GAME_CMemberRecord& self, bool probe) {
   GAME_CNetworkSession& s = Session();
   Message<8> m(kNetKeepAlive);
+  m[GAME_kKeepAliveProbeAt] = probe ? 1 : 0;
   uint8_t bits = self.Has(GAME_CMemberState::kVoiceOn) ? kVoiceOn : 0;
   if (self.st.state == kMemberBackInRoom && self.requestedState != kMemberBackInRoom) bits |= kBackFromResult;
   if (self.IsFighter() && self.directLink) bits |= self.FighterSide() ? kSide1Linked : kSide0Linked;
@@ -42,7 +54,8 @@ void GAME_MemberKeepAlive(GAME_CNetSequence* q) {
   ++host->silence;
   ++self->silence;
   if (host->silence <= GAME_kSilenceLimit) {
-    if (self->silence > GAME_kKeepAliveFrames) SendKeepAlive(*self);
+    if (ProbeDue(host->silence)) SendKeepAlive(*self, true);
+    else if (self->silence > GAME_kKeepAliveFrames) SendKeepAlive(*self, false);
     CheckStarved(q, *self);
   } else if (GAME_GetNetworkServer()->noticesEnabled) {
     GAME_StartLeaveRoom();
@@ -64,8 +77,21 @@ void GAME_HostKeepAlive(GAME_CNetSequence* q) {
     if (++m.silence > GAME_kSilenceLimit) {
       GAME_StartRemoveMember(m.index);
       q->Raise(kNetMemberTimedOut);
+    } else if (ProbeDue(m.silence)) {
+      q->SendRoomStateTo(s, m, true);
     }
   }
   q->CompareMemberNames(s);
   CheckStarved(q, *self);
+}
+
+void GAME_AnswerProbe(GAME_CNetSequence* q, const VX_NetAddress& from) {
+  GAME_CNetworkSession& s = Session();
+  GAME_CMemberRecord* self = s.Self();
+  if (!self) return;
+  if (!self->Has(GAME_CMemberState::kHost)) {
+    if (MemberHearingHost(from)) SendKeepAlive(*self, false);
+  } else if (const GAME_CMemberRecord* m = MemberAt(from)) {
+    q->SendRoomStateTo(s, *m, false);
+  }
 }

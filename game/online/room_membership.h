@@ -15,6 +15,9 @@ class GAME_CNetSequence;
 
 // Silence limits in frames: a keep-alive goes out after 60, a peer silent past 300 is gone.
 constexpr uint16_t GAME_kKeepAliveFrames = 60, GAME_kSilenceLimit = 300;
+// The keep-alive's first reserved byte: set when the member has not heard from its host
+// for a while and asks for the room state at once (older hosts ignore it).
+constexpr uint32_t GAME_kKeepAliveProbeAt = 5;
 // A machine that does not fight gives up after this many unanswered input requests.
 constexpr uint16_t GAME_kStarvedRequests = 360;
 
@@ -50,6 +53,9 @@ int GAME_KickMember(int n);
 // Keep-alive, run by the dispatcher every frame.
 void GAME_MemberKeepAlive(GAME_CNetSequence* sequence);
 void GAME_HostKeepAlive(GAME_CNetSequence* sequence);
+// Answers a peer's probe at once: a member sends its keep-alive to its host, the host its
+// room state to the member at `from`.
+void GAME_AnswerProbe(GAME_CNetSequence* sequence, const VX_NetAddress& from);
 
 // Host: the phase order of this type (0x11 to 0x16) to every member it concerns, repeated
 // through the member's own resend slot until it acknowledges.

@@ -63,7 +63,10 @@ int GAME_SendReadyRequest(int cancel) {
   Message<6> m(kNetReady);
   m[4] = uint8_t(self->FighterSide());
   m[5] = cancel ? 1 : 0;
-  return ToHost(m, false);
+  // Repeated until the host's character-select order answers it (or the next request
+  // replaces it): one lost ready, or one the host ignored while a member was not yet
+  // back in the room, would otherwise leave the room waiting for ever.
+  return ToHost(m, true);
 }
 
 int GAME_SendSideOption(int value) {

@@ -21,12 +21,16 @@ namespace {
 // Each verb with the number of words it takes.
 const std::map<std::string, size_t>& Verbs() {
   static const std::map<std::string, size_t> verbs = {
-      {"sign-in", 1}, {"create", 5},    {"join", 2},    {"wait-members", 1}, {"ready", 0},  {"wait-locked", 0},
+      {"sign-in", 1}, {"create", 5},    {"join", 2},    {"join-room", 3}, {"wait-members", 1}, {"ready", 0},
+      {"wait-locked", 0},
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}};
   return verbs;
 }
+
+// A battle's length in frames, long enough for several of the host's battle snapshots.
+constexpr int kBattleFrames = 480;
 
 GAME_CNetworkSession& Session() { return *GAME_GetNetworkSession(); }
 GAME_CNetSequence& Sequence() { return *GAME_GetNetSequence(); }
@@ -49,11 +53,14 @@ bool EveryPresentMemberIn(uint16_t state) {
   return PresentMembers() > 0;
 }
 
-// Every present member other than the host is in this state.
-bool OthersIn(uint16_t state) {
+// Every present member other than the host reported back from the match: in state 14,
+// or already idle again (a member that is back in the room says so in its keep-alive, and
+// may do so before the last member's report reaches the host).
+bool OthersReportedBack() {
   const GAME_CNetworkSession& s = Session();
   for (const GAME_CMemberRecord& m : s.room.members)
-    if (m.IsPresent() && m.index != s.room.self && m.st.state != state) return false;
+    if (m.IsPresent() && m.index != s.room.self && m.st.state != kMemberBackInRoom && m.st.state != kMemberIdle)
+      return false;
   return true;
 }
 
@@ -106,7 +113,8 @@ class Runner {
     const std::string& v = a.verb;
     if (v == "sign-in") return run_.copy->SignIn(uint64_t(Number(a, 0)), run_.frameLimit);
     if (v == "create") return Create(a);
-    if (v == "join") return Join(a);
+    if (v == "join") return Join(a.words[0], Number(a, 1), nullptr);
+    if (v == "join-room") return Join(a.words[1], Number(a, 2), a.words[0].c_str());
     if (v == "wait-members") return Until([&] { return PresentMembers() == Number(a, 0); });
     if (v == "ready") return GAME_SendReadyRequest(0) == 1;
     if (v == "wait-locked") return Until([] { return Session().IsMatchLocked() != 0; });
@@ -149,21 +157,28 @@ class Runner {
     return GAME_StartCreateRoom() == 0 && UntilBit(kNetCreateDone);
   }
 
-  bool Join(const RoomAction& a) {
+  // The search's result to join: the one room, or the one of this name; -1 when absent.
+  static int Found(const GAME_CNetworkServer& server, const char* name) {
+    if (!name) return server.ResultCount() == 1 ? 0 : -1;
+    for (uint32_t n = 0; n < server.ResultCount(); ++n)
+      if (std::strncmp(server.Result(n)->RoomName(), name, GAME_CNetworkServer::kNameBytes) == 0) return int(n);
+    return -1;
+  }
+
+  bool Join(const std::string& seat, int side, const char* name) {
     GAME_CNetworkServer* server = GAME_GetNetworkServer();
     server->search.gameVersion = GAME_kNetworkVersion;
     server->search.matchType = 1;
-    bool found = false;
-    for (int tries = 0; tries < 200 && !found; ++tries) {
+    int found = -1;
+    for (int tries = 0; tries < 200 && found < 0; ++tries) {
       if (GAME_StartSearchRooms() != 0 || !UntilBit(kNetSearchDone)) return false;
-      found = server->ResultCount() == 1;
+      found = Found(*server, name);
     }
-    if (!found) return false;
-    const std::string& seat = a.words[0];
-    server->join.resultIndex = 0;
+    if (found < 0) return false;
+    server->join.resultIndex = uint8_t(found);
     server->join.wantsPlayerSeat = seat == "player";
     server->join.wantsSpectatorSeat = seat == "spectator";
-    server->join.side = uint8_t(Number(a, 1));
+    server->join.side = uint8_t(side);
     server->join.playerId = Session().playerId;
     std::memcpy(server->join.name, Session().name, sizeof server->join.name);
     return GAME_StartJoinRoom() == 0 && UntilBit(kNetJoinDone) && Session().room.state == GAME_CRoomBlock::kInRoom;
@@ -184,6 +199,9 @@ class Runner {
         }))
       return false;
     net.SendStartToPlayers();
+    // The fight itself: netpeer exchanges no inputs, so the battle's room snapshots are
+    // what move a player whose start order was lost into the battle.
+    for (int n = 0; n < kBattleFrames; ++n) Frame();
     return true;
   }
 
@@ -191,7 +209,7 @@ class Runner {
   // and waits for the host's answer.
   bool Result() {
     GAME_StartMatchResult();
-    if (IsHost()) return Until([] { return OthersIn(kMemberBackInRoom); });
+    if (IsHost()) return Until(OthersReportedBack);
     if (Sequence().SendReady() != 1) return false;
     return Until([] { return !VX_NetPacketQueue::Get()->IsResending(GAME_CNetSequence::kRequestSlot); });
   }
@@ -200,7 +218,7 @@ class Runner {
   // back, a member once the host holds it back.
   bool Back() {
     if (GAME_SendBackToRoom() != 1) return false;
-    const bool back = IsHost() ? Until([] { return OthersIn(kMemberBackInRoom); })
+    const bool back = IsHost() ? Until(OthersReportedBack)
                                : Until([] { return Session().Self() && Session().Self()->st.state == kMemberBackInRoom; });
     if (!back) return false;
     GAME_BackInRoom();
@@ -250,10 +268,14 @@ bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, 
     std::string why;
     if (verb == Verbs().end()) why = "unknown action \"" + a.verb + "\"";
     else if (a.words.size() != verb->second) why = "\"" + a.verb + "\" takes " + std::to_string(verb->second) + " words";
-    else if (a.verb == "join" && a.words[0] != "player" && a.words[0] != "spectator" && a.words[0] != "any")
+    const size_t seatAt = a.verb == "join-room" ? 1 : 0;
+    if (why.empty() && (a.verb == "join" || a.verb == "join-room") && a.words[seatAt] != "player" &&
+        a.words[seatAt] != "spectator" && a.words[seatAt] != "any")
       why = "a join seat is player, spectator or any";
     for (size_t n = 0; why.empty() && n < a.words.size(); ++n) {
-      const bool named = n == 0 && (a.verb == "create" || a.verb == "join" || a.verb == "signal" || a.verb == "wait-signal");
+      const bool named = (n == 0 && (a.verb == "create" || a.verb == "join" || a.verb == "join-room" ||
+                                     a.verb == "signal" || a.verb == "wait-signal")) ||
+                         (n == seatAt && a.verb == "join-room");
       if (!named && !IsNumber(a.words[n])) why = "\"" + a.words[n] + "\" is not a number";
     }
     if (!why.empty()) {

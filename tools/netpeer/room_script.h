@@ -7,12 +7,13 @@
 //   sign-in POINTS                        sign in and publish an own card of these points
 //   create NAME MEMBERS PRIVATE SPECTATORS SIDE   host a room (side option 0 draws, 1, 2)
 //   join SEAT SIDE                        find the one room and join (SEAT: player, spectator, any)
+//   join-room NAME SEAT SIDE              find the room of this name and join it
 //   wait-members N                        until N members are present
 //   ready | wait-locked                   ready request; until both fighters are ready
 //   enter STATE                           until the own member state becomes STATE
 //   choose SLOT CHARACTER COLOUR          the character choice (0x1A)
 //   stage STAGE MUSIC                     the stage choice (0x1D)
-//   battle                                storage step and the battle-start handshake
+//   battle                                storage step, the battle-start handshake and a battle's frames
 //   result                                the match result scene and the report back (0x2D)
 //   back                                  back to the room (0x2F) and in it
 //   wait-idle                             until every present member is in state 1

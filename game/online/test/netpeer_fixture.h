@@ -84,6 +84,13 @@ inline bool Finished(const std::vector<std::string>& lines, const std::string& a
   return Has(lines, action + " done");
 }
 
+// The last n lines, one a line, for a failure message.
+inline std::string Tail(const std::vector<std::string>& lines, size_t n) {
+  std::string text;
+  for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) text += lines[i] + "\n";
+  return text;
+}
+
 // The lines of one kind ("snapshot", "match") holding data, without the kind.
 inline std::vector<std::string> Data(const std::vector<std::string>& lines, const std::string& kind) {
   std::vector<std::string> data;

@@ -263,16 +263,28 @@ TEST_F(RoomTest, AMemberLeavesOnItsHostsRemovalNoticeOnly) {
 }
 
 TEST_F(RoomTest, SilenceLimitsCountOnTheFrameClock) {
-  // The host removes a member silent for 301 frames.
+  // The host removes a member silent for 301 frames; from the 123rd silent frame on it
+  // asks the member for news every 10 frames (a room state with its probe byte set).
   Host();
   Join(1);
-  for (int frame = 1; frame <= 300; ++frame) net->DispatchMessages();
+  Drain();
+  std::vector<int> hostProbes;
+  for (int frame = 1; frame <= 300; ++frame) {
+    net->DispatchMessages();
+    for (const Sent& s : Drain())
+      if (s.to.SamePeer(Peer(1)) && s.bytes[12]) hostProbes.push_back(frame);
+  }
   EXPECT_TRUE(Rec(1).IsPresent());
+  const std::vector<int> probeFrames = {123, 133, 143, 153, 163, 173, 183, 193, 203,
+                                        213, 223, 233, 243, 253, 263, 273, 283, 293};
+  EXPECT_EQ(hostProbes, probeFrames);
   net->DispatchMessages();
   EXPECT_TRUE(net->Status(kNetMemberTimedOut));
   EXPECT_FALSE(Rec(1).IsPresent());
 
-  // A member whose host is silent for 301 frames gives up; it keeps the host told meanwhile.
+  // A member whose host is silent for 301 frames gives up; it keeps the host told meanwhile,
+  // every 61st frame and then, once two of the host's messages are missing, with a probe
+  // every 10 frames.
   TearDown();
   SetUp();
   Host();
@@ -281,15 +293,38 @@ TEST_F(RoomTest, SilenceLimitsCountOnTheFrameClock) {
   session->playerId = Peer(1).Id();
   Rec(0).address = Peer(0);
   Rec(0).st.flags &= uint16_t(~State::kFighter);
-  int keepAlives = 0;
+  std::vector<int> keepAliveFrames, memberProbes;
   for (int frame = 1; frame <= 300; ++frame) {
     net->DispatchMessages();
     EXPECT_FALSE(net->Status(kNetHostTimedOut)) << frame;
-    keepAlives += Count(Drain(), kNetKeepAlive);
+    for (const Sent& s : Drain()) {
+      if (s.type != kNetKeepAlive) continue;
+      keepAliveFrames.push_back(frame);
+      if (s.bytes[5]) memberProbes.push_back(frame);
+    }
   }
-  EXPECT_EQ(keepAlives, 4) << "one keep-alive every 61st frame";
+  std::vector<int> keepAlives = {61, 122};
+  keepAlives.insert(keepAlives.end(), probeFrames.begin(), probeFrames.end());
+  EXPECT_EQ(keepAliveFrames, keepAlives);
+  EXPECT_EQ(memberProbes, probeFrames);
   net->DispatchMessages();
   EXPECT_TRUE(net->Status(kNetHostTimedOut));
+}
+
+TEST_F(RoomTest, ARepeatedReadyIsTakenOnceEveryMemberIsBackInTheRoom) {
+  Host();
+  Join(1), Join(2);
+  Rec(2).st.state = kMemberBackInRoom;
+  Receive(Msg(kNetReady, {1, 0}), Peer(1));
+  net->DispatchMessages();
+  EXPECT_FALSE(session->room.flagByte & GAME_CRoomBlock::kSide1Ready) << "member 2 is not idle yet";
+  Receive(Msg(kNetKeepAlive, {0x10, 0, 0xFF, 0xFF}), Peer(2));  // back from the result
+  Receive(Msg(kNetReady, {1, 0}), Peer(1));                     // the repeat
+  net->DispatchMessages();
+  EXPECT_TRUE(session->room.flagByte & GAME_CRoomBlock::kSide1Ready);
+  EXPECT_EQ(GAME_SendReadyRequest(0), 1) << "the host, side 0";
+  EXPECT_TRUE(session->room.flagByte & GAME_CRoomBlock::kLocked);
+  EXPECT_EQ(Count(Drain(), kNetOrderSelect), 2);
 }
 
 TEST_F(RoomTest, AMemberTakesASnapshotOnlyFromItsHostAndInTheStatesListedForItsType) {
@@ -548,6 +583,68 @@ TEST_F(MemberRoomTest, AfterTheResultAMemberReportsBackUnlessItsHostRemovesIt) {
   net->SendReady();
   EXPECT_EQ(Count(Drain(), kNetResultDone), 0) << "a removed member leaves instead";
   EXPECT_EQ(Rec(1).requestedState, 0);
+}
+
+// Each side answers the other's probe at once, and only its own host or member.
+TEST_F(MemberRoomTest, AProbeIsAnsweredAtOnceByTheHostAndByAMember) {
+  // The member: a room state from its host with the probe byte (+12) gets a keep-alive.
+  AsMember(kMemberIdle);
+  uint8_t probe[GAME_kMaxNetMessage];
+  ASSERT_EQ(GAME_WriteRoomSnapshot(*session, kNetRoomState, probe), 400u);
+  probe[12] = 1;
+  Receive(probe, kUnknownPeer);
+  net->DispatchMessages();
+  EXPECT_EQ(Count(Drain(), kNetKeepAlive), 0) << "a stranger's probe";
+  Receive(probe, Peer(0));
+  net->DispatchMessages();
+  std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetKeepAlive), 1);
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
+  EXPECT_EQ(sent[0].bytes[5], 0) << "an answer asks for none";
+  EXPECT_EQ(Rec(1).silence, 1) << "the own timer restarts at the answer";
+
+  // The host: a keep-alive with its probe byte (+5) gets the room state, without probe.
+  TearDown();
+  SetUp();
+  Host();
+  Join(1), Join(2);
+  net->DispatchMessages();  // the new members' room state
+  Drain();
+  Receive(Msg(kNetKeepAlive, {0, 1, 0xFF, 0xFF}), Peer(2));
+  Receive(Msg(kNetKeepAlive, {0, 1, 0xFF, 0xFF}), kUnknownPeer);
+  Receive(Msg(kNetKeepAlive, {0, 0, 0xFF, 0xFF}), Peer(1));
+  net->DispatchMessages();
+  sent = Drain();
+  ASSERT_EQ(Count(sent, kNetRoomState), 1) << "only member 2 asked";
+  EXPECT_TRUE(sent[0].to.SamePeer(Peer(2)));
+  EXPECT_EQ(sent[0].bytes[12], 0);
+}
+
+// A fighter's ready goes through the request slot: a lost one, or one the host ignored
+// while a member was still coming back from a match, is sent again until the host's
+// character-select order arrives.
+TEST_F(MemberRoomTest, AFightersReadyRepeatsUntilTheHostOrdersCharacterSelect) {
+  AsMember(kMemberIdle);
+  ASSERT_TRUE(Rec(1).IsFighter());
+  EXPECT_EQ(GAME_SendReadyRequest(0), 1);
+  std::vector<Sent> sent = Drain();
+  ASSERT_EQ(Count(sent, kNetReady), 1);
+  EXPECT_EQ(sent[0].bytes[4], 1) << "side 1";
+  EXPECT_EQ(sent[0].bytes[5], 0) << "ready, not cancel";
+  int repeats = 0;
+  for (int frame = 0; frame < 30; ++frame) repeats += Count(Drain(), kNetReady);
+  EXPECT_EQ(repeats, 3) << "every 10 frames";
+  uint8_t order[GAME_kMaxNetMessage];
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderSelect, order));
+  Receive(order, Peer(0));
+  net->DispatchMessages();
+  EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
+  EXPECT_EQ(Rec(1).requestedState, kMemberCharacterSelect);
+  // The order does not end another request that replaced the ready.
+  GAME_SendSelection(1, 5, 0, 0, 0, 0, 0);
+  Receive(order, Peer(0));
+  net->DispatchMessages();
+  EXPECT_TRUE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
 }
 
 }  // namespace

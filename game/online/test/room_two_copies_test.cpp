@@ -5,7 +5,8 @@
 // handshake, and both end up holding the same room and each other's profile cards (fetched
 // by the share handles the lobby publishes); then the guest leaves, comes back and is told
 // when the host closes the room. A second pair goes from ready through character and stage
-// choice and the battle start to the report back after the result.
+// choice and the battle start to the report back after the result. A third pair fights in
+// lock-step from the battle start, through lost, doubled and reordered datagrams.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include "game/online/network_server_ops.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
+#include "host/online/client.h"
 #include "host/online/platform.h"
 #include "host/online/test/hub_test_util.h"
 #include "tools/netpeer/peer_copy.h"
@@ -377,6 +379,158 @@ TEST_F(RoomTwoCopies, AHostAndAGuestGoFromReadyThroughTheBattleStartBackToTheRoo
   EXPECT_EQ(std::memcmp(&report.settings, &session->match.settings, sizeof report.settings), 0)
       << "the same stage and seeds";
   EXPECT_EQ(report.settings.stage1, 4);
+  ASSERT_EQ(write(goPipe[1], "g", 1), 1);
+  const int failed = GuestExit();
+  EXPECT_EQ(failed, 0) << "the guest failed at its step " << failed;
+}
+
+// Lock-step: both copies play the same frames from the words each side's fighter
+// recorded. The battle here is a stand-in that folds both sides' words of every played
+// frame into a running hash; the hash of every played frame is the state compared.
+constexpr uint32_t kLockStepFrames = 1200;
+constexpr uint32_t kLockStepWallLimit = 240 * 60;
+
+// The word a fighter of `side` records as its `n`th input: a seeded stream of game input
+// bits (0 to 13) that the other copy cannot guess.
+uint16_t LockStepWord(int side, uint32_t n) {
+  uint32_t x = (n + 1) * 0x9E3779B9u ^ (side ? 0x85EBCA6Bu : 0xC2B2AE35u);
+  x ^= x >> 15, x *= 0x2C1B3C6Du, x ^= x >> 12;
+  return uint16_t(x & 0x3FFF);
+}
+
+struct LockStepLog {
+  uint64_t hashes[kLockStepFrames];
+  uint32_t played;
+  uint32_t flagBitsSeen;  // words read with bit 14 or 15 set
+  uint32_t delayAtEnd;
+  uint64_t datagramsLost;      // by this copy's fault shim
+  uint32_t requestsSent;       // for the other side's missing words
+};
+
+// The battle's calling order of one wall frame (after the dispatch): the check, the local
+// word, both exchanged words, and the step with its send and advance unless held. True
+// when a frame was played; its hash is then *state.
+bool LockStepFrame(Copy& copy, int side, uint32_t* flagBitsSeen, uint64_t* state) {
+  copy.Frame();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  const GAME_CNetExchange& e = net->Exchange();
+  net->CheckRemoteInput(1);
+  net->PushLocalInput(side, LockStepWord(side, e.receivedCount[e.slot][side]));
+  const uint16_t words[2] = {GAME_NetGetRemoteInput(0), GAME_NetGetRemoteInput(1)};
+  if (net->holdFlag) return false;
+  for (uint16_t w : words) {
+    *flagBitsSeen += (w & 0xC000) != 0;
+    *state = (*state ^ w) * 0x100000001B3ull;
+  }
+  net->SendInputs(0);
+  GAME_NetAdvanceFrame();
+  return true;
+}
+
+// From the battle start: the battle scene's round sync, then faults on this copy's
+// sending side, then frames until kLockStepFrames were played.
+bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, uint64_t* state) {
+  GAME_GetNetSequence()->StartRoundSync(0, 1);
+  host::online::FaultConfig faults;
+  faults.seed = faultSeed;
+  faults.loss = 10;
+  faults.duplicate = 5;
+  faults.reorder = 5;
+  host::online::LanClient()->Peers().ConfigureFaults(faults);
+  *state = 0xCBF29CE484222325ull;
+  for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames; ++n)
+    if (LockStepFrame(copy, side, &log->flagBitsSeen, state)) log->hashes[log->played++] = *state;
+  log->datagramsLost = host::online::LanClient()->Peers().Faults().lost;
+  host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
+  log->requestsSent = GAME_GetNetSequence()->Loopback().requests[1 - side];
+  log->delayAtEnd = GAME_GetNetSequence()->Exchange().inputDelay;
+  return log->played == kLockStepFrames;
+}
+
+// Plays on (so the other copy gets the words it still misses) until `fd` can be read.
+bool PlayOnUntilReadable(Copy& copy, int side, uint64_t* state, int fd) {
+  uint32_t ignored = 0;
+  for (int n = 0; n < kFrameLimit; ++n) {
+    LockStepFrame(copy, side, &ignored, state);
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) == 1) return true;
+  }
+  return false;
+}
+
+// The guest of the lock-step pair: into the battle as MatchGuest, then the fight; its log
+// goes to the host's test. Exit code: the step it failed at.
+int LockStepGuest(int portFd, int reportFd, int goFd) {
+  uint16_t port = 0;
+  if (read(portFd, &port, sizeof port) != sizeof port) return 1;
+  Copy copy;
+  if (!copy.Start(port, "bram", "xdg-bram")) return 2;
+  if (!copy.SignIn(kGuestPoints)) return 3;
+  if (const int failed = FindAndJoin(copy)) return failed;
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  if (!copy.UntilTrue([&] { return PresentCount() == 2 && session->Self() && session->Self()->IsFighter(); })) return 21;
+  if (!GAME_SendReadyRequest(0)) return 22;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) return 23;
+  if (!GAME_SendSelection(1, 7, 2, 0, 0, 0, 0)) return 24;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) return 25;
+  if (!GAME_SendStageChoice(4, 9)) return 26;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) return 27;
+  if (!copy.UntilTrue([&] { return net->StepStorageExchange(); })) return 28;
+  if (!net->SendBattleStart(GetOnlineStorageTransfer()->counter)) return 29;
+  if (!copy.UntilTrue([&] { return net->IsSyncStepReached(kMemberInBattle); })) return 30;
+  static LockStepLog log;
+  const int side = session->Self()->FighterSide();
+  uint64_t state = 0;
+  const bool fought = FightLockStep(copy, side, 77, &log, &state);
+  if (write(reportFd, &log, sizeof log) != sizeof log) return 31;
+  // Kept in the battle until the host's test has its log too.
+  PlayOnUntilReadable(copy, side, &state, goFd);
+  copy.Stop();
+  return fought ? 0 : 32;
+}
+
+// The host on side 0 and the guest on side 1 fight 1,200 frames in lock-step while a tenth
+// of their datagrams are lost and some doubled or reordered: missing words are asked for
+// again, and both copies play the same frames with the same words, so every frame's hash
+// agrees; the flag bits never reach the battle.
+TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossAndDuplication) {
+  Begin(LockStepGuest);
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  ASSERT_EQ(StartHostRoom(), 0);
+  ASSERT_TRUE(copy.Until(kNetCreateDone));
+  ASSERT_TRUE(copy.Until(kNetMemberJoined));
+  ASSERT_EQ(GAME_SendReadyRequest(0), 1);
+  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); }));
+  GAME_SendSelection(0, 5, 3, 0, 0, 0, 0);
+  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); }));
+  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); }));
+  ASSERT_TRUE(copy.UntilTrue([&] { return net->StepStorageExchange(); }));
+  ASSERT_EQ(net->SendBattleStart(GetOnlineStorageTransfer()->counter), 1);
+  ASSERT_TRUE(copy.UntilTrue([&] {
+    net->WatchSync();
+    return net->IsSyncStepReached(kMemberInBattle);
+  }));
+  net->SendStartToPlayers();
+  EXPECT_TRUE(GAME_AreFightersLinked(*session)) << "the host fights, so the fighters exchange directly";
+  static LockStepLog own;
+  uint64_t state = 0;
+  ASSERT_TRUE(FightLockStep(copy, 0, 78, &own, &state)) << "played " << own.played << " frames";
+  // The guest may still be playing: this copy plays on, sending what it still misses.
+  ASSERT_TRUE(PlayOnUntilReadable(copy, 0, &state, reportPipe[0]));
+  static LockStepLog guestLog;
+  ASSERT_EQ(read(reportPipe[0], &guestLog, sizeof guestLog), ssize_t(sizeof guestLog));
+  ASSERT_EQ(guestLog.played, kLockStepFrames);
+  uint32_t firstDifference = kLockStepFrames;
+  for (uint32_t f = 0; f < kLockStepFrames && firstDifference == kLockStepFrames; ++f)
+    if (own.hashes[f] != guestLog.hashes[f]) firstDifference = f;
+  EXPECT_EQ(firstDifference, kLockStepFrames) << "the first frame whose hash differs";
+  EXPECT_EQ(own.flagBitsSeen + guestLog.flagBitsSeen, 0u);
+  EXPECT_GT(own.datagramsLost, 0u);
+  EXPECT_GT(guestLog.datagramsLost, 0u);
+  EXPECT_GT(own.requestsSent + guestLog.requestsSent, 0u) << "lost words were asked for again";
+  EXPECT_EQ(own.delayAtEnd, guestLog.delayAtEnd) << "the delay rose on both at the same frame";
   ASSERT_EQ(write(goPipe[1], "g", 1), 1);
   const int failed = GuestExit();
   EXPECT_EQ(failed, 0) << "the guest failed at its step " << failed;

@@ -1,0 +1,349 @@
+// The exchange's messages between machines of a room: the bytes of 0x29 to 0x2C, the
+// readers' refusals, who may send a side's words, the requests for a missing frame and
+// their answers, the host's relay and watchers' batches, and the delay's edge cases.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/net_packet_queue.h"
+#include "game/online/net_input_messages.h"
+#include "game/online/net_room_snapshot.h"
+#include "game/online/net_sequence.h"
+
+// Named, so its helpers stay apart from the other test files built in one unit with it.
+namespace input_exchange_test {
+namespace {
+
+using State = GAME_CMemberState;
+
+const VX_NetAddress kHostAddress = VX_NetAddress::FromId(0x2200000001ull);
+const VX_NetAddress kMemberAddress = VX_NetAddress::FromId(0x2200000002ull);
+const VX_NetAddress kWatcherAddress = VX_NetAddress::FromId(0x2200000003ull);
+const VX_NetAddress kStranger = VX_NetAddress::FromId(0x2200000009ull);
+
+using Bytes = std::vector<uint8_t>;
+
+// A message written out field by field as the layouts list them.
+Bytes Inputs(uint16_t count, uint8_t round, uint8_t side, const std::vector<uint16_t>& newestFirst) {
+  Bytes m(10 + 2 * newestFirst.size());
+  const uint16_t size = uint16_t(m.size());
+  m = {uint8_t(size), uint8_t(size >> 8), 0x29, 0, uint8_t(count), uint8_t(count >> 8), round, side,
+       uint8_t(newestFirst.size()), 0};
+  for (uint16_t w : newestFirst) m.insert(m.end(), {uint8_t(w), uint8_t(w >> 8)});
+  return m;
+}
+
+struct Sent {
+  VX_NetAddress to;
+  Bytes bytes;
+  uint16_t Type() const { return uint16_t(bytes[2] | bytes[3] << 8); }
+  uint16_t At(uint32_t offset) const { return uint16_t(bytes[offset] | bytes[offset + 1] << 8); }
+};
+
+class NetInputExchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    queue = VX_NetPacketQueue::Get();
+    ASSERT_TRUE(queue->Init(0x10000, 0x10000, 0));
+    session = GAME_GetNetworkSession();
+    session->Reinitialise();
+    net = GAME_GetNetSequence();
+    net->Reset();
+  }
+  void TearDown() override {
+    net->Reset();
+    session->Reinitialise();
+    VX_NetPacketQueue::Free();
+  }
+  GAME_CMemberRecord& Join(int i, uint16_t flags, const VX_NetAddress& address) {
+    GAME_CMemberRecord& m = session->room.members[i];
+    m.presence = GAME_CMemberRecord::kPresent;
+    m.st.flags = flags;
+    m.address = address;
+    if (flags & State::kHost) session->room.host = int8_t(i);
+    if (flags & State::kFighter) session->room.fighter[flags & State::kSide] = int8_t(i);
+    return m;
+  }
+  // The host fights on side 0 (so the fighters link directly), the member on side 1, a
+  // watcher looks on; this machine is record `self`.
+  void FightingHostRoom(int self) {
+    Join(0, State::kHost | State::kFighter, kHostAddress);
+    Join(1, State::kMember | State::kFighter | State::kSide, kMemberAddress);
+    Join(2, State::kMember | State::kWatcher, kWatcherAddress).st.state = kMemberWatchWait;
+    session->room.flagByte = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
+    session->room.self = int8_t(self);
+  }
+  // A host that does not fight, relaying between two members.
+  void RelayRoom(int self) {
+    Join(0, State::kHost, kHostAddress);
+    Join(1, State::kMember | State::kFighter, kMemberAddress);
+    Join(2, State::kMember | State::kFighter | State::kSide, kWatcherAddress);
+    session->room.self = int8_t(self);
+  }
+  std::vector<Sent> TakeSent() {
+    std::vector<Sent> sent;
+    const uint8_t* m;
+    VX_NetAddress to;
+    while (queue->PopSend(&m, &to)) sent.push_back({to, Bytes(m, m + VX_NetMessageSize(m))});
+    queue->FlushSent();
+    return sent;
+  }
+  void Give(const Bytes& m, const VX_NetAddress& from) {
+    const uint16_t type = uint16_t(m[2] | m[3] << 8);
+    if (type == kNetInputs) net->OnInputs(m.data(), uint32_t(m.size()), from);
+    if (type == kNetSpectatorInputs) net->OnSpectatorInputs(m.data(), uint32_t(m.size()), from);
+    if (type == kNetInputRequest) net->OnInputRequest(m.data(), uint32_t(m.size()), from);
+    if (type == kNetSpectatorRequest) net->OnSpectatorInputRequest(m.data(), uint32_t(m.size()), from);
+  }
+  uint16_t Count(int side) const { return net->Exchange().receivedCount[net->Exchange().slot][side]; }
+
+  VX_NetPacketQueue* queue = nullptr;
+  GAME_CNetworkSession* session = nullptr;
+  GAME_CNetSequence* net = nullptr;
+};
+
+TEST(NetInputMessages, ReadersRefuseWhatDoesNotFitTheLayout) {
+  struct Case {
+    const char* what;
+    Bytes message;
+    bool sound;
+  };
+  Bytes twentyOne = Inputs(30, 0, 0, std::vector<uint16_t>(21, 5));
+  Bytes sizeOff = Inputs(5, 0, 0, {1, 2});
+  sizeOff[8] = 3;
+  Bytes pastRound = Inputs(9001, 0, 1, {1});
+  Bytes spectator(10 + 4 * 41);
+  spectator[0] = uint8_t(spectator.size()), spectator[2] = 0x2A, spectator[4] = 60, spectator[8] = 41;
+  Bytes spectatorOk(10 + 4 * 2);
+  spectatorOk[0] = uint8_t(spectatorOk.size()), spectatorOk[2] = 0x2A, spectatorOk[4] = 2, spectatorOk[8] = 2;
+  const std::vector<Case> cases = {
+      {"two words up to frame 4", Inputs(5, 3, 1, {7, 6}), true},
+      {"twenty words", Inputs(20, 0, 0, std::vector<uint16_t>(20, 5)), true},
+      {"no words", Inputs(0, 0, 0, {}), true},
+      {"twenty-one words", twentyOne, false},
+      {"n disagrees with the size", sizeOff, false},
+      {"side 2", Inputs(5, 0, 2, {1}), false},
+      {"more words than frames", Inputs(1, 0, 0, {1, 2}), false},
+      {"past frame 8,999", pastRound, false},
+      {"forty-one pairs", spectator, false},
+      {"two pairs", spectatorOk, true},
+  };
+  for (const Case& c : cases) {
+    GAME_CNetInputRun run;
+    const uint16_t type = uint16_t(c.message[2]);
+    const char* bad = type == 0x29 ? GAME_ReadInputs(c.message.data(), uint32_t(c.message.size()), &run)
+                                   : GAME_ReadSpectatorInputs(c.message.data(), uint32_t(c.message.size()), &run);
+    EXPECT_EQ(bad == nullptr, c.sound) << c.what << (bad ? bad : "");
+  }
+  GAME_CNetInputAsk ask;
+  const Bytes sideTwo = {10, 0, 0x2B, 0, 4, 0, 2, 0, 0, 0};
+  EXPECT_NE(GAME_ReadInputRequest(sideTwo.data(), 10, &ask), nullptr);
+  const Bytes sideOne = {10, 0, 0x2B, 0, 4, 0, 1, 0, 7, 0};
+  ASSERT_EQ(GAME_ReadInputRequest(sideOne.data(), 10, &ask), nullptr);
+  EXPECT_EQ(ask.frame, 4);
+  EXPECT_EQ(ask.roundId, 7);
+  EXPECT_NE(GAME_ReadInputRequest(sideOne.data(), 9, &ask), nullptr) << "a size that is not its own";
+}
+
+// The member fighter on side 1 sends its words to the host (the other fighter, linked
+// directly), newest first, and plays its first d frames with word 0.
+TEST_F(NetInputExchange, AFighterSendsItsWordsNewestFirstAheadByTheDelay) {
+  FightingHostRoom(1);
+  net->StartRoundSync(0, 3);
+  EXPECT_EQ(net->LocalSide(), 1) << "the role follows the own record";
+  EXPECT_EQ(net->PushLocalInput(1, 0x11), 0) << "the new round's frame is pending until the next dispatch";
+  net->framePending = 0;
+  ASSERT_EQ(net->PushLocalInput(1, 0x11), 1);
+  ASSERT_EQ(net->PushLocalInput(1, 0x12), 1);
+  EXPECT_EQ(net->PushLocalInput(0, 0x12), 0) << "not this machine's side";
+  const std::vector<Sent> sent = TakeSent();
+  ASSERT_EQ(sent.size(), 2u) << "to the host only: it is also the other fighter";
+  const Sent& last = sent[1];
+  EXPECT_TRUE(last.to.SamePeer(kHostAddress));
+  EXPECT_EQ(last.bytes, Inputs(5, 0, 1, {0x12, 0x11, 0, 0, 0}));
+  for (int side = 0; side < 2; ++side) EXPECT_EQ(net->GetRemoteInput(side), 0) << "frame 0 of side " << side;
+}
+
+TEST_F(NetInputExchange, AFighterTakesTheOtherSidesWordsOnlyFromItsFighterOrHost) {
+  FightingHostRoom(1);
+  net->StartRoundSync(0, 2);
+  GAME_CNetExchange& e = net->Exchange();
+  e.currentFrame = 2;
+  Give(Inputs(2, 0, 0, {0x25, 0x24}), kHostAddress);
+  EXPECT_EQ(Count(0), 2) << "a count equal to the current frame is taken";
+  EXPECT_EQ(e.inputs[e.slot][0][1], 0x25);
+  Give(Inputs(23, 0, 0, {9}), kHostAddress);
+  EXPECT_EQ(Count(0), 2) << "21 past the received count: ignored";
+  Give(Inputs(22, 0, 0, {9}), kHostAddress);
+  EXPECT_EQ(Count(0), 22) << "20 past: taken";
+  Give(Inputs(1, 0, 0, {3}), kHostAddress);
+  EXPECT_EQ(Count(0), 22) << "older than the current frame";
+  Give(Inputs(24, 1, 0, {3}), kHostAddress);
+  EXPECT_EQ(Count(0), 22) << "another round";
+  const uint32_t refusedBefore = net->refusedInputs;
+  Give(Inputs(24, 0, 0, {3}), kWatcherAddress);
+  Give(Inputs(24, 0, 0, {3}), kStranger);
+  Give(Inputs(24, 0, 1, {3}), kHostAddress);
+  EXPECT_EQ(Count(0), 22);
+  EXPECT_EQ(Count(1), 2) << "never words for the own side";
+  EXPECT_EQ(net->refusedInputs, refusedBefore + 3);
+}
+
+// A missing word holds the frame and asks the other fighter once per delay frames.
+TEST_F(NetInputExchange, AMissingWordIsAskedForOncePerDelay) {
+  FightingHostRoom(1);
+  net->StartRoundSync(4, 3);
+  net->Exchange().currentFrame = 3;
+  std::vector<uint32_t> asked;
+  for (uint32_t frame = 0; frame < 9; ++frame) {
+    net->framePending = 0;
+    net->CheckRemoteInput(1);
+    EXPECT_EQ(net->holdFlag, 1u);
+    for (const Sent& s : TakeSent()) {
+      ASSERT_EQ(s.Type(), kNetInputRequest);
+      EXPECT_TRUE(s.to.SamePeer(kHostAddress));
+      EXPECT_EQ(s.bytes, (Bytes{10, 0, 0x2B, 0, 3, 0, 0, 0, 4, 0}));
+      asked.push_back(frame);
+    }
+  }
+  EXPECT_EQ(asked, (std::vector<uint32_t>{0, 4, 8}));
+  EXPECT_EQ(net->Exchange().consecutiveRequests, 3u);
+  Give(Inputs(4, 4, 0, {1}), kHostAddress);
+  EXPECT_EQ(net->Exchange().consecutiveRequests, 0u);
+  net->framePending = 0;
+  net->CheckRemoteInput(1);
+  EXPECT_EQ(net->holdFlag, 0u);
+}
+
+// Answers: the words up to the received count when it is less than 21 ahead of the asked
+// frame, else the 20 frames from the asked one.
+TEST_F(NetInputExchange, ARequestIsAnsweredFromTheAskedFrame) {
+  FightingHostRoom(0);
+  net->StartRoundSync(0, 1);
+  net->framePending = 0;
+  for (uint16_t w = 1; w <= 40; ++w) net->PushLocalInput(0, w);
+  TakeSent();
+  const uint16_t have = Count(0);
+  ASSERT_EQ(have, 41);
+  Give({10, 0, 0x2B, 0, 30, 0, 0, 0, 0, 0}, kMemberAddress);
+  Give({10, 0, 0x2B, 0, 5, 0, 0, 0, 0, 0}, kMemberAddress);
+  Give({10, 0, 0x2B, 0, 41, 0, 0, 0, 0, 0}, kMemberAddress);
+  Give({10, 0, 0x2B, 0, 5, 0, 0, 0, 0, 0}, kStranger);
+  const std::vector<Sent> sent = TakeSent();
+  ASSERT_EQ(sent.size(), 2u) << "nothing past the count, nothing to a stranger";
+  EXPECT_EQ(sent[0].At(4), 41);
+  EXPECT_EQ(sent[0].bytes[8], 20);
+  EXPECT_EQ(sent[0].At(10), 40) << "frame 40's word first";
+  EXPECT_EQ(sent[1].At(4), 25) << "frames 24 down to 5";
+  EXPECT_EQ(sent[1].At(10 + 2 * 19), 5) << "frame 5 holds the fifth word pushed";
+  EXPECT_TRUE(sent[1].to.SamePeer(kMemberAddress));
+}
+
+TEST_F(NetInputExchange, TheHostAnswersAWatcherAndMarksItWatching) {
+  FightingHostRoom(0);
+  net->StartRoundSync(0, 1);
+  GAME_CNetExchange& e = net->Exchange();
+  e.receivedCount[e.slot][0] = 100;
+  e.receivedCount[e.slot][1] = 60;
+  e.inputs[e.slot][0][59] = 0x31;
+  e.inputs[e.slot][1][59] = 0x32;
+  Give({8, 0, 0x2C, 0, 30, 0, 0, 0}, kWatcherAddress);
+  Give({8, 0, 0x2C, 0, 10, 0, 0, 0}, kWatcherAddress);
+  Give({8, 0, 0x2C, 0, 10, 0, 5, 0}, kWatcherAddress);
+  const std::vector<Sent> sent = TakeSent();
+  ASSERT_EQ(sent.size(), 2u) << "an unknown round is not answered";
+  EXPECT_EQ(sent[0].At(4), 60);
+  EXPECT_EQ(sent[0].bytes[7], 1) << "reaches the newest known frame";
+  EXPECT_EQ(sent[0].bytes[8], 40);
+  EXPECT_EQ(sent[0].At(10), 0x31);
+  EXPECT_EQ(sent[0].At(12), 0x32);
+  EXPECT_EQ(sent[1].At(4), 50);
+  EXPECT_EQ(sent[1].bytes[7], 2) << "stops short of it";
+  EXPECT_EQ(session->room.members[2].st.state, kMemberInBattle);
+}
+
+TEST_F(NetInputExchange, AWatcherTakesBatchesOnlyFromTheHostAndEasesItsCatchUp) {
+  FightingHostRoom(2);
+  net->TakeRoundStart(0, {});
+  EXPECT_EQ(net->catchUpRequest, 2u);
+  Bytes batch(10 + 4 * 2);
+  batch[0] = uint8_t(batch.size()), batch[2] = 0x2A, batch[4] = 30, batch[7] = 1, batch[8] = 2;
+  batch[10] = 0x44, batch[12] = 0x55;
+  Give(batch, kMemberAddress);
+  EXPECT_EQ(Count(0), 1) << "not from a fighter";
+  Give(batch, kHostAddress);
+  EXPECT_EQ(Count(0), 30);
+  EXPECT_EQ(Count(1), 30);
+  EXPECT_EQ(net->catchUpRequest, 1u);
+  net->Exchange().currentFrame = 29;
+  EXPECT_EQ(net->GetRemoteInput(0), 0x44);
+  EXPECT_EQ(net->GetRemoteInput(1), 0x55);
+  batch[4] = 71, batch[7] = 0;
+  Give(batch, kHostAddress);
+  EXPECT_EQ(Count(0), 30) << "41 past: ignored";
+  batch[4] = 70;
+  Give(batch, kHostAddress);
+  EXPECT_EQ(Count(0), 70);
+  EXPECT_EQ(net->catchUpRequest, 0u);
+  // Missing again: asked of the host every frame (a watcher's delay is 0).
+  net->Exchange().currentFrame = 70;
+  uint32_t asked = 0;
+  for (int n = 0; n < 3; ++n) {
+    net->CheckRemoteInput(1);
+    for (const Sent& s : TakeSent()) asked += s.Type() == kNetSpectatorRequest && s.to.SamePeer(kHostAddress);
+  }
+  EXPECT_EQ(asked, 3u);
+}
+
+// A host that does not fight passes each side's words to the other fighter every frame
+// and sends watchers' batches on every tenth frame.
+TEST_F(NetInputExchange, ARelayingHostForwardsEachSideToTheOther) {
+  RelayRoom(0);
+  Join(3, State::kMember | State::kWatcher, kStranger);
+  net->StartRoundSync(0, 1);
+  EXPECT_EQ(net->LocalSide(), -1);
+  Give(Inputs(3, 0, 0, {0x10, 0x0F, 0x0E}), kMemberAddress);
+  Give(Inputs(2, 0, 1, {0x20, 0x1F}), kWatcherAddress);
+  net->Exchange().currentFrame = 1;
+  net->SendInputs(0);
+  std::vector<Sent> sent = TakeSent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(sent[0].to.SamePeer(kWatcherAddress)) << "side 0's words to side 1's fighter";
+  EXPECT_EQ(sent[0].bytes, Inputs(3, 0, 0, {0x10, 0x0F, 0x0E}));
+  EXPECT_TRUE(sent[1].to.SamePeer(kMemberAddress));
+  EXPECT_EQ(sent[1].bytes, Inputs(2, 0, 1, {0x20, 0x1F}));
+  net->Exchange().currentFrame = 10;
+  net->SendInputs(0);
+  sent = TakeSent();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_TRUE(sent[2].to.SamePeer(kStranger));
+  EXPECT_EQ(sent[2].Type(), kNetSpectatorInputs);
+  EXPECT_EQ(sent[2].At(4), 2) << "up to the smaller count";
+  // A request for a frame the host does not hold goes on to that side's fighter.
+  Give({10, 0, 0x2B, 0, 7, 0, 1, 0, 0, 0}, kMemberAddress);
+  sent = TakeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].to.SamePeer(kWatcherAddress));
+  EXPECT_EQ(sent[0].bytes, (Bytes{10, 0, 0x2B, 0, 7, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(NetInputExchange, TheDelayHalvesAtANewRoundAndStopsAtTwenty) {
+  FightingHostRoom(0);
+  net->StartRoundSync(0, 7);
+  net->StartRoundSync(1, -1);
+  EXPECT_EQ(net->Exchange().inputDelay, 4u);
+  GAME_CNetExchange& e = net->Exchange();
+  e.inputDelay = 20;
+  e.raiseMark = 1;
+  e.receivedCount[e.slot][1] = 100;
+  e.currentFrame = 20;
+  net->framePending = 0;
+  net->CheckRemoteInput(1);
+  EXPECT_EQ(e.inputDelay, 20u);
+  EXPECT_EQ(e.raiseMark, 0u);
+  EXPECT_EQ(net->holdFlag, 0u);
+}
+
+}  // namespace
+}  // namespace input_exchange_test
