@@ -1,4 +1,4 @@
-// The main menu: the top scene between the title loop and every mode. Fourteen entries
+// The main menu: the top scene between the title loop and every mode. Fifteen entries
 // over an animated emblem; entries that need pads open a side panel where pads take the
 // two sides; a decided entry fills the game work and creates the next top scene. Its
 // state that outlives the scene (the cursor above all) is the static MainMenuWork; the
@@ -25,6 +25,7 @@ enum MainMenuEntry : int32_t {
   kMainMenuGallery,
   kMainMenuReplay,
   kMainMenuNetwork,
+  kMainMenuLegion,
   kMainMenuOption,
   kMainMenuExit,
   kMainMenuEntries

@@ -97,7 +97,7 @@ const char* RowCaption(int32_t entry, char (&name)[32]) {
 }
 
 const char* Banner(int32_t entry, char (&name)[32]) {
-  std::snprintf(name, sizeof name, "ks15banner%02d.hip", entry < kMainMenuOption ? entry + 1 : entry + 2);
+  std::snprintf(name, sizeof name, "ks15banner%02d.hip", entry + 1);
   return name;
 }
 
@@ -147,7 +147,7 @@ void MainMenuWork::Draw() {
 
   // The entry rows.
   for (int32_t i = 0; i < kMainMenuEntries; ++i) {
-    const float y = float(i) * 532.0f / 13.0f + 91.0f;
+    const float y = float(i) * 532.0f / float(kMainMenuEntries - 1) + 91.0f;
     const float s = i == cursor ? K(M, 0.9f, 7, 1.0f) : i == previousEntry ? K(M, 1.0f, 7, 0.9f) : 0.9f;
     const float fi = F - 2.0f * float(i);
     const float x = 256.0f * s + K(fi, -93, 13, 82, 15, 55) + K(E, 0, 28, -483);

@@ -11,6 +11,7 @@
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/challenge_mode.h"
+#include "game/modes/legion_scene.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_task.h"
@@ -169,6 +170,13 @@ void StartEntry(const MainMenuWork& menu, GAME_CGameWork& work) {
       work.SetPlayerHuman(0);
       work.SetPlayerHuman(1);
       Create<GAME_CNetworkTaskFactory>(GAME_CNetworkTask::kPriority);
+      break;
+    case kMainMenuLegion:
+      // The legion title; its new game sets the legion mode itself before the selection.
+      work.MenuSide = 0;
+      PadsFromActivePad(work);
+      SetTextIconPad(ActivePad());
+      Create<SCENE_CLegionFactory>();
       break;
     case kMainMenuTutorial:
       work.GameMode = kModeTutorial;

@@ -29,7 +29,7 @@ constexpr int32_t kPanelCloseStep = 3;
 constexpr const char* kMainMenuEntryLabels[kMainMenuEntries] = {
     "MMT_Tutorial", "MMT_Arcade",    "MMT_Versus",  "MMT_ScoreSTEAM", "MMT_ZarnithSTEAM",
     "MMT_Training", "MMT_Challenge", "MMT_Abyss",   "MMT_Story",      "MMT_Gallery",
-    "MMT_Replay",   "MMT_NetworkSTEAM", "MMT_Option", "MMT_Exit"};
+    "MMT_Replay",   "MMT_NetworkSTEAM", "MMT_Legion", "MMT_Option", "MMT_Exit"};
 constexpr const char* kSparkleImages[5] = {"ks15eneyo_blue.hip", "ks15eneyo_green.hip", "ks15eneyo_paple.hip",
                                            "ks15eneyo_sky.hip", "ks15eneyo_yellow.hip"};
 

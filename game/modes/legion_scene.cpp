@@ -11,12 +11,15 @@
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/refusal_log.h"
+#include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
+#include "game/framework/sound_banks.h"
+#include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/legion_save.h"
@@ -30,6 +33,8 @@ constexpr int32_t kNone = 0x7fffffff;
 constexpr const char* kMusicPacks[5] = {"46_mainmenu.pac", "40_dorama.pac", "11_gameover.pac", "12_winner.pac",
                                         "14_moriagari.pac"};
 constexpr uint32_t kMusicSlot = 285;
+constexpr uint32_t kMusicEntry = 4;
+constexpr uint32_t kLoopedPlay = 2;
 constexpr uint32_t kMainMenuTopMode = 2;
 constexpr int kTitleItems = 4;
 enum : int32_t { kTitleNew = 0, kTitleContinue = 1, kTitleRule = 2, kTitleExit = 3 };
@@ -38,6 +43,11 @@ constexpr int kRulePages = 10;
 GAME_CLegionInfo& Legion() { return *GAME_CLegionInfo::GetInstance(); }
 
 bool FileSaveOn() { return CSaveDataManager::GetSaveData()->GetU32(kSaveAutoSave) != 0; }
+
+// A stream of the scene's music list (the five music packs); looping only when asked.
+void PlayMusic(const char* name, bool loop) {
+  PlaySoundBank4(VX_String32::Of(name), nullptr, nullptr, loop ? kLoopedPlay : 0);
+}
 
 // The legion pack of slot 283: the language's own where the region asks for it.
 const char* CommonPack() { return "legion_cmn.pac"; }
@@ -85,6 +95,9 @@ void SCENE_CLegion::Build() {
   if (backdrop_) backdrop_->Setup();
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   LoadLegionTables(GetLegionTables(), slots->GetBuffer(kLegionEnemySlot), slots->GetSize(kLegionEnemySlot));
+  VX_PacArchive music[5];
+  for (uint32_t n = 0; n < 5; ++n) music[n] = match_files::SlotArchive(kMusicSlot + n);
+  CreateSoundList(kMusicEntry, music, 5, 0);
   GAME_CLegionInfo& legion = Legion();
   GAME_FadeBlackNow();
   switch (legion.phase) {
@@ -113,6 +126,7 @@ void SCENE_CLegion::Build() {
       legion.member = 0;
       cursor.count = kTitleItems, cursor.index = 0, cursor.horizontal = 0;
       fade = 20;
+      PlayMusic("46_mainmenu.ogg", false);
       break;
   }
   if (!legion.Map() && legion.phase != kLegionTitle && legion.phase != kLegionBattle) refusedNotice_ = true;
@@ -278,6 +292,7 @@ void SCENE_CLegion::Title() {
 
 void SCENE_CLegion::MapIntro() {
   CentreOnNode();
+  if (firstFrame_) PlayMusic("40_dorama.ogg", true);
   if (fade > 0) --fade;
   if (frames >= 60) Enter(kLegionMap);
 }
@@ -371,6 +386,7 @@ void SCENE_CLegion::MapScreen() {
       if (sub == 8) {
         legion.ResetCampaign();
         cursor.count = kTitleItems, cursor.index = 0, cursor.horizontal = 0;
+        PlayMusic("46_mainmenu.ogg", false);
         Enter(kLegionTitle);
       } else {
         GAME_GetGameWork().RequestedTopMode = kMainMenuTopMode;
@@ -510,6 +526,7 @@ void SCENE_CLegion::MapConquered() {
     Enter(kLegionMapConqueredShow);
     return;
   }
+  if (firstFrame_) PlayMusic("14_moriagari.ogg", false);
   if (frames < 60 && fade > 0) --fade;
   if (frames == 360) PlayMenuSE_Default(VX_String32::Of("ns045.wav"));
   if (frames >= 420 && fade < 30) ++fade;
@@ -522,6 +539,7 @@ void SCENE_CLegion::MapConquered() {
 void SCENE_CLegion::Results() {
   // Three pages after 40 frames, each left after 300 frames or on confirm (sub 1..3).
   if (sub == 0) {
+    if (firstFrame_) PlayMusic("46_mainmenu.ogg", false);
     if (fade > 0) --fade;
     if (frames >= 40) Goto(1);
   } else if (sub <= 3) {
@@ -538,6 +556,7 @@ void SCENE_CLegion::Results() {
 
 void SCENE_CLegion::GameOver() {
   if (sub == 0) {
+    if (frames == 60) PlayMusic("11_gameover.ogg", false);
     if (fade > 0) --fade;
     if (LegionTrigger(kLegionConfirm)) Goto(1);
     return;
@@ -558,7 +577,7 @@ void SCENE_CLegion::NodeConquered() {
   switch (sub) {
     case 0:
       if (fade > 0) --fade;
-      if (frames >= 60) PlayMenuSE_Default(VX_String32::Of("airdash_h.wav")), sub = 1;
+      if (frames >= 60) PlayMusic("12_winner.ogg", false), PlayMenuSE_Default(VX_String32::Of("airdash_h.wav")), sub = 1;
       break;
     case 1:
       if (LegionTrigger(kLegionConfirm)) cursor.count = kLegionMembers, cursor.index = 0, cursor.horizontal = 0, sub = 2;
@@ -667,6 +686,7 @@ void SCENE_CLegion::RetreatScreen() {
   GAME_CLegionInfo& legion = Legion();
   if (sub == 0) {
     if (firstFrame_) PlayMenuSE_Default(VX_String32::Of("airdash_h.wav"));
+    if (frames == 60) PlayMusic("40_dorama.ogg", true);
     if (frames == 80) PlayMenuSE_Default(VX_String32::Of("ice_break_fast.wav"));
     if (fade > 0) --fade;
     if (LegionTrigger(kLegionConfirm)) Goto(1);
@@ -754,5 +774,6 @@ void SCENE_CLegion::Leave() {
     work.GameMode = kModeLegion;
     SetupLegionBattle();
   }
+  VX_Sound::StopAll();
   Kill();
 }

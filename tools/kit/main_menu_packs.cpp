@@ -48,9 +48,10 @@ NamedHips SampleMainMenuImages() {
 NamedHips SampleMainMenuLanguageImages() {
   NamedHips images;
   for (int i = 1; i <= 12; ++i) images.push_back({Numbered("ks15menu_%02d.hip", i), FramedImage(280, 28, Hue(0xFF4070B0, i))});
+  images.push_back({"ks15menu_13.hip", FramedImage(280, 28, Hue(0xFF4070B0, 15))});
   images.push_back({"ks15menu_13_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 13))});
   images.push_back({"ks15menu_14_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 14))});
-  for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})
+  for (int i = 1; i <= 15; ++i)
     images.push_back({Numbered("ks15banner%02d.hip", i), FramedImage(240, 120, Hue(0xFF805020, i))});
   return images;
 }
@@ -69,6 +70,7 @@ LocalizeEntries MainMenuTexts() {
       {"MMT_Gallery", u"See what you unlocked."},
       {"MMT_Replay", u"Watch saved replays."},
       {"MMT_NetworkSTEAM", u"Fight online."},
+      {"MMT_Legion", u"Conquer a map with a growing roster."},
       {"MMT_Option", u"Change the settings."},
       {"MMT_Exit", u"Back to the title."},
       {"NEWS", u"Welcome to KESTRION."},

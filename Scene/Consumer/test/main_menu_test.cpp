@@ -35,6 +35,7 @@
 #include "game/framework/system_manager.h"
 #include "game/framework/test/game_state_fixture.h"
 #include "game/modes/abyss_mode.h"
+#include "game/modes/legion_scene.h"
 #include "game/modes/mode_scenes.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
@@ -298,6 +299,7 @@ TEST_F(MainMenuLogic, CancelAndExitLeaveToTheTitleMenu) {
 
 // Every entry that leaves without the panel: the game work, the mode code and the scene.
 TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
+  constexpr uint32_t kModeKept = ~0u;
   struct Case {
     int32_t entry;
     uint32_t mode;
@@ -312,6 +314,8 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
       {kMainMenuGallery, kModeGallery, 7, typeid(SCENE_CGallery)},
       {kMainMenuReplay, kModeReplay, 8, typeid(SCENE_CReplayTheater)},
       {kMainMenuNetwork, kModeNetwork, 77, typeid(GAME_CNetworkTask)},
+      // Legion's title keeps the mode; its new game sets the legion mode itself.
+      {kMainMenuLegion, kModeKept, 77, typeid(SCENE_CLegion)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(MainMenu_EntryLabel(c.entry));
@@ -321,11 +325,12 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
     work.PlayerRecord[1].State = 1;
     GAME_GetNetSequence()->SetFrontEndSelection(77);
     NewVisit();
+    const uint32_t modeBefore = work.GameMode;
     Choose(c.entry);
     const VX_TaskNode* next = Leave();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(typeid(*next), c.scene);
-    EXPECT_EQ(work.GameMode, c.mode);
+    EXPECT_EQ(work.GameMode, c.mode == kModeKept ? modeBefore : c.mode);
     EXPECT_EQ(GAME_GetNetSequence()->frontEndSelection, c.code);
     EXPECT_EQ(work.MenuSide, 0) << "no side was taken";
     EXPECT_EQ(GetTextIconPad(), 1) << "the menus' pad";

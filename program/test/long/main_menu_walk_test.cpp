@@ -12,9 +12,9 @@ namespace {
 // visit moves the cursor (which comes back on the entry decided last) to the next entry of
 // the walk and decides it; the mode's screen (a stand-in until the mode exists) is
 // confirmed and leads back to the title, whose start leads into the menu again. Abyss
-// opens its course select, whose cancel leads back to the menu; Story opens its category
-// select, which syncs the script as the menu does and whose cancel leads back to the menu;
-// so does the gallery. Option opens the hub, whose Exit closes it; Exit leads
+// opens its course select, whose cancel leads back to the menu, and so does Legion's title;
+// Story opens its category select, which syncs the script as the menu does and whose cancel
+// leads back to the menu; so does the gallery. Option opens the hub, whose Exit closes it; Exit leads
 // to the title. Arcade, Score and Zarnith start battles against the computer, lost: the
 // continue count runs out and game over leads back to the menu, which shows the play
 // counter notice. The walk ends with Versus: its battle to time-up is reached only when
@@ -60,6 +60,9 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   // Gallery: it syncs as the menu does, and b leads back to the menu.
   script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
   for (int entry = 0; entry < 2; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Replay and Network
+  // Legion: its title syncs as the menu does; b there fades back to the menu, and the fade
+  // syncs once more.
+  script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n30 b\n32 -\nsync menu\n");
   script += Visit("1 down\n3 -\n9 a\n11 -\n60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");  // Option, Exit
   // Arcade, Score and Zarnith: a side taken by left, fighter 2 chosen against the
   // computer; their battles end in the menu. Versus last, two people (the second on the
