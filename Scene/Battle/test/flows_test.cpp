@@ -140,6 +140,7 @@ void ResetMission() {
   GetTutorialMissionEndMenu()->SetActive(0);
   GetChallengeMissionEndMenu()->SetActive(0);
   *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
+  GAME_GetGameWork().RequestedTopMode = 0;
   for (uint32_t slot : {117u, 118u}) GAME_GetFileSlotTable()->Free(slot);
 }
 
@@ -344,8 +345,10 @@ std::vector<Flow> Flows() {
                     0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
   // Class A's first lesson as the kit writes it: the coach types its guide, the player
   // confirms and jabs (the rule "NmlAtk5A"), the ending's guide runs and the lesson is marked
-  // cleared. Facts: the most characters typed, both guides seen, the steps done at the round's
-  // end, the lesson's save byte and the end menu.
+  // cleared; the end menu opens and a later confirm takes its Next, which, the lesson having
+  // no further mission, asks for the tutorial menus. Facts: the most characters typed, both
+  // guides seen, the steps done at the round's end, the lesson's save byte and the top mode
+  // asked for.
   {
     Flow lesson{"sample lesson",
                 kModeTutorial,
@@ -366,11 +369,11 @@ std::vector<Flow> Flows() {
                   s.facts.push_back(s.mostTyped);
                   s.facts.push_back(s.guidesSeen);
                   s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSaveLessonMarks));
-                  s.facts.push_back(GetTutorialMissionEndMenu()->active);
+                  s.facts.push_back(int32_t(GAME_GetGameWork().RequestedTopMode));
                 },
                 {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                  Seq::kMatchEndEvent},
-                {1, 1, 17, 3, GAME_CTutorialProgress::kCleared, 1},
+                {1, 1, 17, 3, GAME_CTutorialProgress::kCleared, 7},
                 {0xc67cd95682522772ull, 0x16e385c20dc00265ull, 0x6ee8a78f6816c398ull, 0x3fb14cd1795dfc30ull, 0x62a566511d9fbe64ull, 0x60690e98c5e75f4dull, 0xe945a857cdfa81c3ull},
                 EveryMinute(0x15, 1500)};
     lesson.sampleFighters = true;
