@@ -28,6 +28,7 @@
 #include "game/framework/roster.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/challenge_mode.h"
+#include "game/modes/training_mode_info.h"
 
 namespace {
 
@@ -210,11 +211,15 @@ void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geome
        KS_SpriteDrawParam::kAlignCentre, 1, areaRight - areaLeft, 0, kBindingLayer);
 }
 
-// Whether the row's progress mark shows: challenge marks by the row's mission (its item id)
-// of the challenge state's fighter.
+// Whether the row's progress mark shows, by the row's item id: a lesson of the tutorial's
+// current class, a whole tutorial class, or a mission of the challenge state's fighter.
 bool RowCleared(const MenuWindowLayout* layout, const CMenuItem& item) {
+  if (item.id < 0) return false;
+  if (layout->flags & MenuWindowLayout::kLessonMarks)
+    return IsTutorialLessonCleared(GAME_CTutorialProgress::GetInstance()->tutorialClass, uint32_t(item.id));
+  if (layout->flags & MenuWindowLayout::kClassMarks) return IsTutorialClassCleared(uint32_t(item.id));
   if (layout->flags & MenuWindowLayout::kChallengeMarks)
-    return item.id >= 0 && IsChallengeMissionCleared(GetChallengeState()->fighter, uint32_t(item.id));
+    return IsChallengeMissionCleared(GetChallengeState()->fighter, uint32_t(item.id));
   return false;
 }
 

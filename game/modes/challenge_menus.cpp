@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
-#include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/roster.h"
@@ -17,7 +15,6 @@
 namespace {
 
 constexpr int32_t kChallengeMenuCloseDelay = 8;
-constexpr int32_t kMissionFadeFrames = 30;
 constexpr uint32_t kTopModeCharacterSelect = 8, kTopModeMainMenu = 2;
 constexpr const char* kReturnToChallengeMenu = "CMEM_ReturnToChallengeMenuYesNo";
 constexpr const char* kReturnToMainMenu = "BTPM_ReturnToMainMenuYesNo";
@@ -31,27 +28,6 @@ void AskYesNo(const char* question) {
   request.text.Assign(question);
   MsgWindow_SetYesNo(&request);
   MsgWindow_Open(GetMessageWindow(0), request);
-}
-
-// The battle runs the mission `number` in place: the lesson engine takes its script, and
-// the round sequence goes back to the result step that leads into the next intro after a
-// 30-frame fade.
-void ReloadMission(bool chosen, uint32_t number) {
-  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
-  mission->stepsDone = 0;
-  mission->ClearFirstWords();
-  if (chosen) mission->Reset();
-  mission->flags |= GAME_CMissionModeInfo::kGuideHidden;
-  mission->stepsDoneShown = 0;
-  mission->missionNumber = chosen ? number : mission->missionNumber + 1;
-  AttachLessonScriptEntry(mission->missionNumber);
-  mission->lessonPosition = chosen ? number : mission->lessonPosition + 1;
-  BATTLE_CSequence& sequence = BATTLE_CObjectManager::GetInstance()->sequence;
-  sequence.phase = BATTLE_CSequence::kResult;
-  sequence.step = 1;
-  sequence.flags &= ~(BATTLE_CSequence::kNoRoundCall | BATTLE_CSequence::kMatchOver | BATTLE_CSequence::kFighting);
-  GAME_FadeOut(kMissionFadeFrames);
-  sequence.flags |= BATTLE_CSequence::kWaitingForFade;
 }
 
 CChallengeMainMenuManager g_challengeMainMenu;
@@ -155,11 +131,11 @@ int32_t CChallengeMissionEndMenuManager::Decide() {
   switch (cursor) {
     case kNext:
       SetActive(0);
-      ReloadMission(false, 0);
+      ReloadMissionInPlace(false, 0);
       break;
     case kSelect:
       SetActive(0);
-      ReloadMission(true, uint32_t(rows[kSelect].value));
+      ReloadMissionInPlace(true, uint32_t(rows[kSelect].value));
       break;
     case kChallengeMenu:
       GAME_CMissionModeInfo::GetInstance()->ClearFirstWords();

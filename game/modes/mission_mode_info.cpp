@@ -1,13 +1,15 @@
-// The mission runtime's record and its plain operations,
-// the mission-end menus and the attaching of a lesson's script.
+// The mission runtime's record and its plain operations, the attaching of a lesson's
+// script and the in-place reload of a mission the mission-end menus ask for.
 #include <cstring>
 #include <iterator>
 
+#include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/modes/story/event_manager.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr uint32_t kLessonTableSlot = 114;
+constexpr int32_t kMissionFadeFrames = 30;
 using mission::kLessonsPerClass;
 
 bool InMission() {
@@ -214,25 +217,6 @@ uint32_t GAME_CMissionModeInfo::GetStickDirection() const {
   return column == 1 ? 0 : column == 0 ? 4 : 6;
 }
 
-namespace {
-
-// The lessons' mission-end menu ("Next"), built before the game main as every menu is;
-// empty until the tutorial menus exist. Cancel leaves it open.
-class MissionEndMenu : public CMenuItemManager {
- public:
-  explicit MissionEndMenu(int32_t menuPriority) {
-    Setup("Next", nullptr, 0, nullptr, nullptr);
-    priority = menuPriority;
-    flags |= kCancelKeepsOpen;
-  }
-};
-
-MissionEndMenu g_tutorialMissionEnd(407);
-
-}  // namespace
-
-CMenuItemManager* GetTutorialMissionEndMenu() { return &g_tutorialMissionEnd; }
-
 void LoadTutorialLessonScript() {
   GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
   const uint32_t lessonClass = GAME_CTutorialProgress::GetInstance()->tutorialClass;
@@ -259,6 +243,31 @@ void LoadTutorialLessonScript() {
   mission->lessonPosition = mission->missionNumber = start;
   mission->stepsDoneShown = 0;
   AttachLessonScriptEntry(start);
+}
+
+uint32_t GetLessonScriptEntryCount() {
+  const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  VX_PacArchive pack;
+  if (slots->GetBuffer(kLessonTableSlot)) pack.Open(slots->GetBuffer(kLessonTableSlot), slots->GetSize(kLessonTableSlot));
+  return pack.GetCount();
+}
+
+void ReloadMissionInPlace(bool chosen, uint32_t number) {
+  GAME_CMissionModeInfo* mission = GAME_CMissionModeInfo::GetInstance();
+  mission->stepsDone = 0;
+  mission->ClearFirstWords();
+  if (chosen) mission->Reset();
+  mission->flags |= GAME_CMissionModeInfo::kGuideHidden;
+  mission->stepsDoneShown = 0;
+  mission->missionNumber = chosen ? number : mission->missionNumber + 1;
+  AttachLessonScriptEntry(mission->missionNumber);
+  mission->lessonPosition = chosen ? number : mission->lessonPosition + 1;
+  BATTLE_CSequence& sequence = BATTLE_CObjectManager::GetInstance()->sequence;
+  sequence.phase = BATTLE_CSequence::kResult;
+  sequence.step = 1;
+  sequence.flags &= ~(BATTLE_CSequence::kNoRoundCall | BATTLE_CSequence::kMatchOver | BATTLE_CSequence::kFighting);
+  GAME_FadeOut(kMissionFadeFrames);
+  sequence.flags |= BATTLE_CSequence::kWaitingForFade;
 }
 
 void AttachLessonScriptEntry(uint32_t entry) {

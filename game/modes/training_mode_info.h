@@ -307,13 +307,19 @@ int32_t GetTutorialExtraClearCount();
 // 1 when the tutorial progress is in class 3 or later.
 int IsTutorialClassDOrLater();
 
-// The mission-end menu of lessons (the challenge one is in challenge_mode.h).
+// The mission-end menu of lessons (tutorial_menus.h; the challenge one is in challenge_mode.h).
 CMenuItemManager* GetTutorialMissionEndMenu();
 // Finds the current lesson of the tutorial class by `lessonPosition` and attaches its
 // script (its first mission's entry of the pack in slot 114) to the lesson engine.
 void LoadTutorialLessonScript();
 // Attaches entry `entry` of the lesson-script pack in slot 114 (a lesson's next mission).
 void AttachLessonScriptEntry(uint32_t entry);
+// The entries of the lesson-script pack in slot 114 (0 when none is loaded).
+uint32_t GetLessonScriptEntryCount();
+// The battle runs a mission in place (the next, or `number` when chosen): the lesson engine
+// takes its script and the round sequence goes back to the step between missions
+// (phase 5, sub-step 1) after a 30-frame fade.
+void ReloadMissionInPlace(bool chosen, uint32_t number);
 
 // A player pressed the start button this frame (either side's menu keys).
 int AnyPlayerPressedStart();

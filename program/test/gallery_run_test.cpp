@@ -8,7 +8,7 @@
 namespace {
 
 // The gallery in the real program, headless and unpaced, played by a scripted pad: from the
-// main menu's Tutorial up five entries to Gallery; the gallery syncs the script as the menu
+// main menu's Tutorial up six entries to Gallery; the gallery syncs the script as the menu
 // does once it has built; the pad browses the grid (down, right, a group's locked item of
 // price 0 refused without a window) and cancels back to the menu, whose cursor is still on
 // Gallery; up seven entries to Versus for two people, whose battle only a pad that went all
@@ -31,7 +31,7 @@ class GalleryRunTest : public ProgramRunTest {
 
 TEST_F(GalleryRunTest, TheMenuLeadsIntoTheGalleryAndCancelLeadsBack) {
   std::ofstream(PathOf("walk.txt")) << Presses(40) << "sync menu\n"
-                                    << Taps("up", 5, 1) << "30 a\n32 -\n"
+                                    << Taps("up", 6, 1) << "30 a\n32 -\n"
                                     << "sync menu\n"
                                     << Taps("down", 3, 1) << Taps("right", 2, 20) << "40 a\n42 -\n"
                                     << "80 b\n82 -\n"

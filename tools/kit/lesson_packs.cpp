@@ -168,6 +168,51 @@ LocalizeEntries LessonTexts() {
   }
   texts.push_back({"CHA_00_TITLE", u"Mission 1: A, B, C"});
   texts.push_back({"CHA_00_SUCCESS", u"Mission cleared"});
+  for (const auto& text : TutorialMenuTexts()) texts.push_back(text);
+  return texts;
+}
+
+LocalizeEntries TutorialMenuTexts() {
+  LocalizeEntries texts = {
+      {"TUI_ClassA", u"Class A: the basics"},
+      {"TUI_ClassAT", u"Moving, guarding and the first attacks."},
+      {"TUI_ClassB", u"Class B: the system"},
+      {"TUI_ClassBT", u"The gauges and the system's moves."},
+      {"TUI_ClassC", u"Class C: the battle"},
+      {"TUI_ClassCT", u"Putting it together against an opponent."},
+      {"TUI_ClassD", u"Class D: the fighters"},
+      {"TUI_ClassDT", u"One lesson for each fighter."},
+      {"TUT_ClassA_0", u"Lesson 1: the standing attack"},
+      {"TUT_ClassA_0T", u"Strike with the first attack button."},
+      {"TUT_ClassA_1", u"Lesson 2: a chain of three"},
+      {"TUT_ClassA_1T", u"Chain A, B and C."},
+      {"TUT_ClassB_0", u"Lesson 1"},
+      {"TUT_ClassB_0T", u"The first lesson of the class."},
+      {"TUT_ClassC_0", u"Lesson 1"},
+      {"TUT_ClassC_0T", u"The first lesson of the class."},
+      {"TSM_Start", u"Start"},
+      {"TSM_StartT", u"Start the lesson."},
+      {"TSM_Music", u"Music"},
+      {"TSM_MusicT", u"Choose the music of the lesson."},
+      {"TMEM_Next", u"Next lesson"},
+      {"TMEM_NextT", u"Go on to the next lesson."},
+      {"TMEM_TutorialMenu", u"Tutorial menu"},
+      {"TMEM_TutorialMenuT", u"Go back to the tutorial menu."},
+      {"TMEM_MainMenu", u"Main menu"},
+      {"TMEM_MainMenuT", u"Go back to the main menu."},
+      {"TMEM_ReturnToTutorialMenuYesNo", u"Go back to the tutorial menu?"},
+      {"MSG_TutorialClassAClear", u"Every lesson of class A is cleared!"},
+      {"MSG_TutorialClassBClear", u"Every lesson of class B is cleared!"},
+      {"MSG_TutorialClassCClear", u"Every lesson of class C is cleared!"},
+      {"MSG_TutorialClassDClear", u"Every fighter's lesson is cleared!"},
+  };
+  for (int fighter = 0; fighter < kRosterFighters; ++fighter) {
+    const std::string id = "TUT_ClassD_" + std::to_string(fighter);
+    std::string code = kRosterCodes[fighter];
+    for (char& c : code) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    texts.push_back({id, u"Lesson: " + std::u16string(code.begin(), code.end())});
+    texts.push_back({id + "T", u"This fighter's moves."});
+  }
   return texts;
 }
 
@@ -190,7 +235,7 @@ bool WriteSampleLessons(const std::string& dataRoot) {
   const Bytes voices = WriteSoundPack({{"tut01_00_01", 22050, 262.0f}}, SoundCodec::Wave, 1, 22050);
   for (const char* folder : {"/tutorial/voice/", "/tutorial/voiceeng/"})
     ok &= WriteFile(dataRoot + folder + "tutvoi_lesson01.pac", voices);
-  for (uint32_t fighter = 0; fighter < kRosterFighters; ++fighter) {
+  for (int fighter = 0; fighter < kRosterFighters; ++fighter) {
     const std::string code = Lower(kRosterCodes[fighter]);
     ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac",
                     WritePac({{"lesson.scr", CompileLesson(SampleLessonClassDSource(fighter))}}));

@@ -33,7 +33,10 @@ Bytes WriteDemo(const std::vector<uint32_t>& codes);
 // The sample's player demo: neutral, then a standing attack (code 0x15) twice.
 std::vector<uint32_t> SampleAttackDemo();
 
+// The lesson texts, with the tutorial menus' below.
 LocalizeEntries LessonTexts();
+// The tutorial menus' rows, help lines, question and class-clear notices.
+LocalizeEntries TutorialMenuTexts();
 // The resident frames of the success box and the recipe rows ("gr_johchu").
 std::vector<std::pair<std::string, HipImage>> LessonFrameImages();
 

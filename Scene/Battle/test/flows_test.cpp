@@ -134,6 +134,7 @@ void ResetMission() {
   GetTutorialMissionEndMenu()->SetActive(0);
   GetChallengeMissionEndMenu()->SetActive(0);
   *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
+  GAME_GetGameWork().RequestedTopMode = 0;
   for (uint32_t slot : {117u, 118u}) GAME_GetFileSlotTable()->Free(slot);
 }
 
@@ -337,9 +338,11 @@ std::vector<Flow> Flows() {
                     0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
   // Class A's first lesson as the kit writes it, two steps: in each the coach types its guide,
   // the player confirms and jabs (the rule "NmlAtk5A"); the fighters settle by themselves
-  // after each step, the ending's guide runs and the lesson is marked cleared. Facts: the steps
-  // done at each round end (entered before and after its result), the most characters typed,
-  // the first step's and the ending's guides seen, the lesson's save byte and the end menu.
+  // after each step, the ending's guide runs and the lesson is marked cleared; the end menu
+  // opens and a later confirm takes its Next, which, the lesson having no further mission,
+  // asks for the tutorial menus. Facts: the steps done at each round end (entered before and
+  // after its result), the most characters typed, the first step's and the ending's guides
+  // seen, the lesson's save byte and the top mode asked for.
   {
     Flow lesson{"sample lesson",
                 kModeTutorial,
@@ -359,12 +362,12 @@ std::vector<Flow> Flows() {
                   s.facts.push_back(s.mostTyped);
                   s.facts.push_back(s.guidesSeen);
                   s.facts.push_back(CSaveDataManager::GetSaveData()->GetU8(kSaveLessonMarks));
-                  s.facts.push_back(GetTutorialMissionEndMenu()->active);
+                  s.facts.push_back(int32_t(GAME_GetGameWork().RequestedTopMode));
                 },
                 {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                  Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                  Seq::kMatchEndEvent},
-                {1, 1, 2, 2, 17, 3, GAME_CTutorialProgress::kCleared, 1},
+                {1, 1, 2, 2, 17, 3, GAME_CTutorialProgress::kCleared, 7},
                 {0xc67cd95682522772ull, 0x17faaa0f8f48bde8ull, 0x8fbfc94738af810dull, 0xbdc0128f7543137eull, 0x0a2ba421a68fefacull, 0x922b9ede3e191bb5ull, 0xb8016321337d62bcull, 0x2acf9d30d088a4faull, 0x74f0768ada2d8727ull, 0x4193cd13f7217a8aull, 0xaa653fad92ac9537ull, 0x3da243436d7c1ef0ull, 0xaabbbb40b1c920c3ull},
                 EveryMinute(0x15, 1500)};
     lesson.sampleFighters = true;

@@ -67,8 +67,10 @@ TEST_F(LegionRunTest, ANewCampaignConquersItsFirstNodeAndComesBackToTheMap) {
          << "sync menu\n" << Press("a", {5, 15}) << Press("up", {35}) << Press("a", {45})
          // The VS screen and the battle: walk in and attack.
          << "sync\n";
-  for (uint32_t frame = 1; frame < 5000; frame += 12)
-    script << frame << " right+" << ((frame / 12) % 2 ? "x" : "a") << "\n" << frame + 4 << " right\n";
+  // Walk in, then attack with the three buttons in turn, still walking.
+  script << "1 right\n";
+  for (uint32_t frame = 20, n = 0; frame < 5000; frame += 12, ++n)
+    script << frame << " right+" << "xya"[n % 3] << "\n" << frame + 3 << " right\n";
   // The node conquered: confirm, its first member, yes (the question starts on no), and
   // close the recruit's and the bonus's messages.
   script << "sync menu\n" << Press("a", {70, 90}) << Press("up", {130}) << Press("a", {150, 200, 250});

@@ -13,9 +13,9 @@ namespace {
 // the walk and decides it; the mode's screen (a stand-in until the mode exists) is
 // confirmed and leads back to the title, whose start leads into the menu again. Abyss
 // opens its course select, whose cancel leads back to the menu, and so does Legion's title;
-// Story opens its category select, which syncs the script as the menu does and whose cancel
-// leads back to the menu; so does the gallery. Option opens the hub, whose Exit closes it; Exit leads
-// to the title. Arcade, Score and Zarnith start battles against the computer, lost: the
+// Tutorial opens its class select and Story its category select, which sync the script as
+// the menu does and whose cancel leads back to the menu; so does the gallery. Option opens
+// the hub, whose Exit closes it; Exit leads to the title. Arcade, Score and Zarnith start battles against the computer, lost: the
 // continue count runs out and game over leads back to the menu, which shows the play
 // counter notice. The walk ends with Versus: its battle to time-up is reached only when
 // every visit before it came back to the menu.
@@ -51,7 +51,8 @@ class MainMenuWalkTest : public ProgramRunTest {
 
 TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   std::string script = Every40("a", 40);                                   // the start and the title
-  script += Visit("9 a\n11 -\n");                                          // Tutorial
+  // Tutorial: its class select syncs as the menu does, and b leads back to the menu.
+  script += Visit("9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
   // Abyss; its course select syncs as the menu does.
   script += Visit(Presses("down", 7) + "41 a\n43 -\nsync menu\n1 b\n3 -\n");
   // Story: b refuses a question on the way; its category select syncs as the menu does,
