@@ -16,11 +16,7 @@ namespace {
 class GalleryRunTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kFrames = 12000;
-  static std::string Presses(uint32_t from) {
-    std::string presses;
-    for (uint32_t f = from; f < kFrames; f += 40) presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
-    return presses;
-  }
+  static std::string Presses(uint32_t from) { return PressesEvery40(from, kFrames); }
   static std::string Taps(const char* button, int n, uint32_t first) {
     std::string out;
     for (int i = 0; i < n; ++i)

@@ -15,12 +15,7 @@ namespace {
 class MainMenuRunTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kFrames = 12000;
-  // a every 40 frames from the frame given up to the run's end.
-  static std::string Presses(uint32_t from) {
-    std::string presses;
-    for (uint32_t f = from; f < kFrames; f += 40) presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
-    return presses;
-  }
+  static std::string Presses(uint32_t from) { return PressesEvery40(from, kFrames); }
 };
 
 TEST_F(MainMenuRunTest, OptionAndExitLeadBackToTheTitleAndOnIntoABattle) {

@@ -60,6 +60,14 @@ class ProgramRunTest : public TempFolderTest {
     ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents"), settings));
   }
 
+  // a every 40 frames from `from` up to `until` (through titles, notices and the battle's
+  // end, until the script's next sync point cuts them).
+  static std::string PressesEvery40(uint32_t from, uint32_t until) {
+    std::string presses;
+    for (uint32_t f = from; f < until; f += 40) presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
+    return presses;
+  }
+
   std::string Read(const std::string& relative) const {
     std::ifstream in(PathOf(relative), std::ios::binary);
     std::stringstream text;

@@ -123,6 +123,23 @@ int FindAndJoin(Copy& copy) {
   return session->room.state == GAME_CRoomBlock::kInRoom ? 0 : 7;
 }
 
+// The joined guest as a fighter through ready, its choice (fighter 7, colour 2), the stage
+// (4, music 9) and the battle wait to the storage exchange: 0, or the step it failed at.
+int GuestToTheBattleStart(Copy& copy) {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  if (!copy.UntilTrue([&] { return PresentCount() == 2 && session->Self() && session->Self()->IsFighter(); })) return 21;
+  if (!GAME_SendReadyRequest(0)) return 22;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) return 23;
+  if (!GAME_SendSelection(1, 7, 2, 0, 0, 0, 0)) return 24;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) return 25;
+  if (!GAME_SendStageChoice(4, 9)) return 26;
+  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) return 27;
+  // The battle scene's synchronisation, a frame at a time.
+  if (!copy.UntilTrue([&] { return net->StepStorageExchange(); })) return 28;
+  return 0;
+}
+
 // The guest copy: joins the room, reports it and, once told, leaves. Its exit code is the
 // step it failed at (0 when it finished).
 int Guest(int portFd, int reportFd, int goFd) {
@@ -315,17 +332,9 @@ int MatchGuest(int portFd, int reportFd, int goFd) {
       !copy.UntilTrue([&] { return (written = storage->PollUserStorage(&count)) != -100; }) || written != 0)
     return 20;
   if (const int failed = FindAndJoin(copy)) return failed;
+  if (const int failed = GuestToTheBattleStart(copy)) return failed;
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   GAME_CNetSequence* net = GAME_GetNetSequence();
-  if (!copy.UntilTrue([&] { return PresentCount() == 2 && session->Self() && session->Self()->IsFighter(); })) return 21;
-  if (!GAME_SendReadyRequest(0)) return 22;
-  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) return 23;
-  if (!GAME_SendSelection(1, 7, 2, 0, 0, 0, 0)) return 24;
-  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) return 25;
-  if (!GAME_SendStageChoice(4, 9)) return 26;
-  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) return 27;
-  // The battle scene's synchronisation, a frame at a time.
-  if (!copy.UntilTrue([&] { return net->StepStorageExchange(); })) return 28;
   if (!net->SendBattleStart(storage->counter) || net->SendBattleStart(storage->counter)) return 29;
   if (!copy.UntilTrue([&] { return net->IsSyncStepReached(kMemberInBattle); })) return 30;
   // After the result: reported back, the host's answer ends the repeats.
@@ -467,16 +476,9 @@ int LockStepGuest(int portFd, int reportFd, int goFd) {
   if (!copy.Start(port, "bram", "xdg-bram")) return 2;
   if (!copy.SignIn(kGuestPoints)) return 3;
   if (const int failed = FindAndJoin(copy)) return failed;
+  if (const int failed = GuestToTheBattleStart(copy)) return failed;
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   GAME_CNetSequence* net = GAME_GetNetSequence();
-  if (!copy.UntilTrue([&] { return PresentCount() == 2 && session->Self() && session->Self()->IsFighter(); })) return 21;
-  if (!GAME_SendReadyRequest(0)) return 22;
-  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) return 23;
-  if (!GAME_SendSelection(1, 7, 2, 0, 0, 0, 0)) return 24;
-  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) return 25;
-  if (!GAME_SendStageChoice(4, 9)) return 26;
-  if (!copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) return 27;
-  if (!copy.UntilTrue([&] { return net->StepStorageExchange(); })) return 28;
   if (!net->SendBattleStart(GetOnlineStorageTransfer()->counter)) return 29;
   if (!copy.UntilTrue([&] { return net->IsSyncStepReached(kMemberInBattle); })) return 30;
   static LockStepLog log;
