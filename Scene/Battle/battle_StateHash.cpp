@@ -2,7 +2,8 @@
 // sequence and every object that is not free, the camera with the engine camera it
 // drives, the stage manager, the fade layers, the UI objects the round sequence waits on,
 // the two battle generators, the battle key controllers of pads 0 and 1, the replay
-// frame, and at frame 0 the debug parameters the battle reads.
+// frame, the mode's own record (lesson, training dummy, abyss run), and at frame 0 the
+// debug parameters the battle reads.
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "game/framework/key_controler.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/abyss_state.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training/training_info.h"
 #include "game/modes/training_mode_info.h"
@@ -234,6 +236,29 @@ void VisitMission(BATTLE_CStateVisitor& v, const GAME_CMissionModeInfo& m) {
   v.Name("enemyLastAction", m.enemyLastAction.text, sizeof m.enemyLastAction.text);
 }
 
+// An abyss run's depth, money, items, skills, boss intrusion and clocks are read and written
+// by the battle's steps; the best depths, item slot states and boss tables only between
+// battles, and the banner and fades only by drawing.
+void VisitAbyss(BATTLE_CStateVisitor& v, const AbyssState& a) {
+  v.Group("abyss");
+  const uint32_t words[] = {a.runFlag,        uint32_t(a.cpuLevel),       a.depth,         uint32_t(a.depthPoints),
+                            uint32_t(a.pointsPerDepth), a.money,          a.bossBattle,    a.bossIndex,
+                            a.dropDepth,      a.dropMoney,                a.result,        a.usedOpponents,
+                            uint32_t(a.countdown), a.intrusionPending,    a.getDone,       a.frameCounter,
+                            a.frameTicked,    uint32_t(a.intrusionTimer), a.intrusionActive, a.expense,
+                            a.newRecord,      a.wins,                     a.playTime,      a.pendingMoney,
+                            uint32_t(a.pendingHeal), a.course,            a.playerSide,    a.firstStage,
+                            a.auraFlags[0],   a.auraFlags[1],             a.dropCollected};
+  v.U32s("words", words, sizeof words / sizeof words[0]);
+  v.I32s("itemCounts", &a.itemCounts[0][0], 8);
+  v.I32s("statLevels", &a.statLevels[0][0], 12);
+  for (const AbyssSideBlock& side : a.sides) {
+    v.U32("fighter", side.fighter);
+    v.I32("hpPercent", side.hpPercent);
+    for (const AbyssSkillSlot& skill : side.skills) v.U32("skill", skill.id);
+  }
+}
+
 }  // namespace
 
 uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) const {
@@ -265,6 +290,7 @@ uint64_t BATTLE_CObjectManager::HashState(uint32_t frame, std::string* dump) con
   }
   if (mode == kModeTutorial || mode == kModeChallenge) VisitMission(v, *GAME_CMissionModeInfo::GetInstance());
   if (mode == kModeTraining) VisitTrainingDummy(v, *GAME_CTrainingModeInfo::GetInstance());
+  if (mode == kModeAbyss) VisitAbyss(v, *GetAbyssState());
   return v.Hash();
 }
 

@@ -197,9 +197,9 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   const std::string lossRoundEnd = LastBattleHash();
   // The frames the battle the boss broke into and the two rounds ended on, as the battles'
   // state hashes.
-  EXPECT_EQ(intrusion, "437c4d76706bddb7");
-  EXPECT_EQ(bossRoundEnd, "10936e2cb0dc1ec2");
-  EXPECT_EQ(lossRoundEnd, "a3599701236735cc");
+  EXPECT_EQ(intrusion, "ee17fa46b4b5d12c");
+  EXPECT_EQ(bossRoundEnd, "76df5a9d957c749e");
+  EXPECT_EQ(lossRoundEnd, "7479db65b14ef94e");
 }
 
 }  // namespace

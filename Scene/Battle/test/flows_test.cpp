@@ -630,8 +630,8 @@ std::vector<Flow> Flows() {
                    [](FlowState&) { GetAbyssGetMenu()->SetActive(0); },
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1000},
-                   {0x3e72d2dc8feb5c1eull, 0xf80eedf8f24b8528ull, 0xf5fa5fbc5f82c2a2ull, 0x026db00907a1227full,
-                    0xbff6b0c50b383f0bull}});
+                   {0x1a91c99bb1946e3cull, 0x9cc4ec945b4f0e68ull, 0x84d5bad7ba16e370ull, 0x560a08e2ec239df2ull,
+                    0x9021b967c2f6517aull}});
   return flows;
 }
 

@@ -15,6 +15,7 @@
 #include "game/framework/fade_task.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
+#include "game/modes/abyss_state.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training/training_info.h"
 #include "game/modes/training_mode_info.h"
@@ -133,6 +134,7 @@ struct BattleSnapshot::State {
   uint8_t lessonEvents[GAME_CEventScriptBase::kSavedBytes];
   GAME_CTrainingModeInfo training;  // its dummy's fields come back; the menu's stay
   GAME_CMissionModeInfo mission;    // a lesson's or challenge's record, with its texts
+  AbyssState abyss;                 // an abyss run's record
 };
 
 BattleSnapshot::BattleSnapshot() : state_(std::make_unique<State>()) {
@@ -199,6 +201,7 @@ bool BattleSnapshot::Save() {
   GAME_CEventManager::GetInstance()->lessonEngine.SaveSlots(s.lessonEvents);
   s.training = *GAME_CTrainingModeInfo::GetInstance();
   s.mission = *GAME_CMissionModeInfo::GetInstance();
+  s.abyss = *GetAbyssState();
   s.saved = true;
   error_.clear();
   return true;
@@ -262,5 +265,6 @@ bool BattleSnapshot::Restore() {
   GAME_CEventManager::GetInstance()->lessonEngine.LoadSlots(s.lessonEvents);
   RestoreDummy(s.training, GAME_CTrainingModeInfo::GetInstance());
   *GAME_CMissionModeInfo::GetInstance() = s.mission;
+  *GetAbyssState() = s.abyss;
   return true;
 }

@@ -3,8 +3,8 @@
 // words, lists, work pools and round sequence) and every object slot, the camera with its
 // engine camera, the stage manager's words, the fade layers' counters, generators 0 and 1,
 // the battle key controllers of pads 0 and 1, the replay record and frame, the global
-// work values, the arcade and lesson engines' event slots and the lesson's or challenge's
-// record. The pools are fixed, so a restore puts each object back in its own slot; a
+// work values, the arcade and lesson engines' event slots, the lesson's or challenge's
+// record and the abyss run's. The pools are fixed, so a restore puts each object back in its own slot; a
 // snapshot is good only within the battle it was taken in (Restore refuses another one).
 //
 // Presentation (particles, models, sounds, the HUD's objects, the stage nodes' shown flags)
