@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// The battle pause menu in the real program, headless and unpaced, played by a scripted pad:
+// Versus for two people into a battle, where start pauses it; the menu's rows (Command List,
+// Key Config, Character Select, Hide Menu, Return to Main Menu, Exit) are walked down to
+// Return to Main Menu, whose question is answered yes; back on the main menu, Versus leads
+// into a second battle, which only a pad that reached the menu can start.
+class BattlePauseRunTest : public ProgramRunTest {
+ protected:
+  static constexpr uint32_t kFrames = 14000;
+  // The battle frame the pad presses start on, and the one it answers the question on.
+  static constexpr uint32_t kPauseFrame = 600, kYesFrame = 800;
+  static std::string Presses(uint32_t from) { return PressesEvery40(from, kFrames); }
+  static std::string Taps(const char* button, int n, uint32_t first) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += std::to_string(first + 4 * i) + ' ' + button + '\n' + std::to_string(first + 4 * i + 2) + " -\n";
+    return out;
+  }
+};
+
+TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToTheMenu) {
+  std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("a", kFrames) << "sync\n"
+                                    << "# the battle: start pauses it; down four rows to Return to Main Menu\n"
+                                    << Taps("start", 1, kPauseFrame) << Taps("down", 4, kPauseFrame + 60)
+                                    << kPauseFrame + 100 << " a\n" << kPauseFrame + 102 << " -\n"
+                                    << "# the question starts on no: up to yes\n"
+                                    << Taps("up", 1, kYesFrame - 20) << kYesFrame << " a\n" << kYesFrame + 2 << " -\n"
+                                    << "# the menu again, its cursor still on Versus\n"
+                                    << "sync menu\n1 a\n3 -\n40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
+                                    << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);
+  EXPECT_EQ(Log(), "");
+  const std::string paused = Read("hashes.txt.previous");
+  ASSERT_FALSE(paused.empty()) << "no second battle: the pause menu did not lead back to the main menu";
+  // Frame 0 and every frame before the one start was pressed on: none after it, though the
+  // battle stayed on screen until the question was answered.
+  EXPECT_EQ(std::count(paused.begin(), paused.end(), '\n'), kPauseFrame);
+  EXPECT_FALSE(Read("hashes.txt").empty());
+}
+
+}  // namespace
