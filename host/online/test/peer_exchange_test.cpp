@@ -33,7 +33,8 @@ bool ReadAll(int fd, T* out) {
   return true;
 }
 
-// The sending process: joins the lobby, then sends numbered datagrams through the shim.
+// The sending process: joins the lobby and, once the receiver has it as a peer, sends
+// numbered datagrams through the shim.
 int Sender(int setupFd, int countsFd) {
   HubPlace setup;
   if (!ReadAll(setupFd, &setup)) return 1;
@@ -47,6 +48,9 @@ int Sender(int setupFd, int countsFd) {
   if (!s.GetLobby(setup.lobby, &snap)) return 4;
   const UserId to = snap.owner;
   if (!WaitUntil([&] { return s.Peers().HasPeer(to); })) return 7;
+  // The receiver knows this sender too: a datagram sent earlier would count as a stranger's.
+  char go;
+  if (read(setupFd, &go, 1) != 1) return 8;
   FaultConfig faults;
   faults.seed = 65;
   faults.loss = 10;
@@ -87,6 +91,15 @@ TEST(PeerExchangeTest, TenThousandDatagramsBetweenTwoProcessesThroughTheShim) {
   ASSERT_TRUE(w.Wait(ClientEvent::LobbyCreated, &e, r.CreateLobby(2, 2)));
   const HubPlace setup{hub.Port(), e.lobby};
   ASSERT_EQ(write(setupPipe[1], &setup, sizeof setup), ssize_t(sizeof setup));
+  ASSERT_TRUE(WaitUntil([&] {
+    LobbySnapshot snap;
+    if (!r.GetLobby(setup.lobby, &snap) || snap.members.size() != 2) return false;
+    for (const LobbyMember& m : snap.members)
+      if (m.user != snap.owner && !r.Peers().HasPeer(m.user)) return false;
+    return true;
+  }));
+  const char go = 1;
+  ASSERT_EQ(write(setupPipe[1], &go, 1), 1);
 
   std::vector<uint8_t> seen(kDatagrams, 0);
   uint64_t delivered = 0, repeats = 0;
