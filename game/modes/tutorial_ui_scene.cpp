@@ -24,6 +24,7 @@
 #include "game/modes/training_mode_info.h"
 #include "game/modes/tutorial_menus.h"
 #include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "game/ui/vs_info_scene.h"
 #include "host/input/pad_script.h"
 
@@ -164,6 +165,7 @@ void SCENE_CTutorialUI::Frame() {
                           : progress->frameCount < kFadeFrames ? float(kFadeFrames - progress->frameCount) / kFadeFrames
                                                                : 0.0f;
   if (cover > 0.0f) GAME_DrawFadeRect(kTutorialFadeLayer, VX_ColorFromFloat4(cover > 1.0f ? 1.0f : cover, 0.0f, 0.0f, 0.0f));
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   SyncPadScriptOnInput();
   if (progress->leaveCount > kFadeFrames - 1) NextPhase();
 }

@@ -41,6 +41,7 @@ class SCENE_CTutorialUI : public SCENE_CBase {
   void SyncPadScriptOnInput();
 
   bool inputReady_ = false;
+  uint32_t shownFrames_ = 0;  // frames drawn, for KS_SCREEN_SHOTS
 };
 
 using SCENE_CTutorialUIFactory = VX_TaskNodeFactoryOf<SCENE_CTutorialUI>;

@@ -1,0 +1,72 @@
+// The tutorial's menus as a person sees them: the real program on the offscreen renderer, the
+// scripted pad through the title into the main menu, decide on its first entry (Tutorial),
+// then the class select over the tutorial backdrop with the total clear line, and decide on
+// class A: its lesson list opens over the class select. Both pictures match the expected
+// ones. KS_WRITE_EXPECTED=1 writes the expected pictures from a run instead of comparing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "game/framework/test/png_fixture.h"
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// Frames of the tutorial scene: the class select at rest (the fade-in over), class A
+// decided some frames after the select takes keys, and its lesson list at rest.
+constexpr uint32_t kClassesShown = 60, kLessonsShown = 170;
+constexpr uint32_t kDecideClassA = 70;
+// Places on the 1280 x 720 picture: "Total Clear" at the top right, the class select's four
+// rows, the help line, and the right ends of class A's lesson rows.
+constexpr PngRegion kTotalClear{920, 70, 270, 35}, kClassRows{120, 295, 380, 140}, kHelpLine{100, 615, 720, 30},
+    kLessonRowEnds{520, 335, 180, 65};
+
+class TutorialMenusRunTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
+    UsePictureWindow();
+  }
+
+  static std::string Script() {
+    std::string script = PressesEvery40(40, 400);
+    script += "sync menu\n9 a\n11 -\n";  // the main menu's cursor starts on Tutorial
+    script += "sync menu\n" + std::to_string(kDecideClassA) + " a\n" + std::to_string(kDecideClassA + 2) + " -\n";
+    return script;
+  }
+
+  PngPicture Picture(const std::string& file) const {
+    PngPicture p;
+    EXPECT_TRUE(ReadPng(PathOf(file), &p)) << file;
+    return p;
+  }
+};
+
+TEST_F(TutorialMenusRunTest, ClassSelectAndClassALessonsShowOverTheBackdropWithTheTotalClearLine) {
+  std::ofstream(PathOf("pad.txt")) << Script();
+  const std::string shots = "TutorialUI:" + std::to_string(kClassesShown) + ":classes.png,TutorialUI:" +
+                            std::to_string(kLessonsShown) + ":lessons.png";
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0);
+  EXPECT_EQ(Log(), "");
+  const PngPicture classes = Picture("classes.png"), lessons = Picture("lessons.png");
+  ASSERT_FALSE(HasFailure()) << "the tutorial's menus were not shown";
+  ASSERT_EQ(classes.width, 1280u);
+  ASSERT_EQ(classes.height, 720u);
+
+  // Letters where the total clear line, the class rows and the help line stand.
+  const auto lit = [](const PngPicture& p, const PngRegion& r) { return LitPixels(CutPicture(p, r)); };
+  EXPECT_GT(lit(classes, kTotalClear), 800u) << "no total clear line";
+  EXPECT_GT(lit(classes, kClassRows), 3500u) << "no class rows";
+  EXPECT_GT(lit(classes, kHelpLine), 1500u) << "no help line";
+  // The lesson rows reach further right than any class row.
+  EXPECT_LT(lit(classes, kLessonRowEnds), 20u);
+  EXPECT_GT(lit(lessons, kLessonRowEnds), 700u) << "class A's lesson list did not open";
+  ExpectLikeExpectedPicture(ShrinkPicture(classes, {0, 0, classes.width, classes.height}, 4),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/tutorial_class_select.png", 2.0);
+  ExpectLikeExpectedPicture(ShrinkPicture(lessons, {0, 0, lessons.width, lessons.height}, 4),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/tutorial_lesson_list.png", 2.0);
+}
+
+}  // namespace
