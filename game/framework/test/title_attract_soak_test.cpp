@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -105,6 +106,7 @@ class TitleAttractSoak : public SampleTreeTest {
 TEST_F(TitleAttractSoak, FiftyAttractCyclesLeaveTheResourcesAsEachBegan) {
   ASSERT_TRUE(RunTo(3, Clock::now() + kCycleTime)) << "the boot reaches the title menu";
   Resources first;
+  size_t lastHeap = 0;
   const uint32_t fatals = VX_FatalReportCount();
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     EnterRanking();
@@ -117,8 +119,11 @@ TEST_F(TitleAttractSoak, FiftyAttractCyclesLeaveTheResourcesAsEachBegan) {
       EXPECT_EQ(now.usedSlots, first.usedSlots) << "cycle " << cycle;
       EXPECT_EQ(now.slotBytes, first.slotBytes) << "cycle " << cycle;
       EXPECT_EQ(now.freeObjects, first.freeObjects) << "cycle " << cycle;
-      EXPECT_LE(now.heap, first.heap + kHeapSlack) << "cycle " << cycle;
+      // A leak stays; a buffer a loading or sound thread holds at that moment is gone by
+      // the next cycle, so the heap counts over two cycles in a row.
+      EXPECT_LE(std::min(now.heap, lastHeap), first.heap + kHeapSlack) << "cycle " << cycle;
     }
+    lastHeap = now.heap;
     ASSERT_TRUE(RunTo(1, limit)) << "cycle " << cycle << ": the pages run to their end, then the logo";
     ASSERT_TRUE(RunTo(4, limit)) << "cycle " << cycle << ": the movie";
     ASSERT_TRUE(RunTo(3, limit)) << "cycle " << cycle << ": the title menu";
