@@ -52,14 +52,7 @@ void GAME_InstallInputHandlers(GAME_CNetSequence* q) {
 uint32_t GAME_CNetSequence::FillInputMessage(int side, int slot, uint16_t count, uint8_t* message) const {
   if (count == 0) return 0;
   const uint32_t n = std::min<uint32_t>({count, GAME_kInputsPerMessage, GAME_CNetExchange::kFrames});
-  const uint32_t size = 10 + 2 * n;
-  GAME_PutNetWord(message, size);
-  GAME_PutNetWord(message + 2, kNetInputs);
-  GAME_PutNetWord(message + 4, count);
-  message[6] = exchange_.roundId[slot];
-  message[7] = uint8_t(side);
-  message[8] = uint8_t(n);
-  message[9] = 0;
+  const uint32_t size = GAME_WriteInputRunHead(message, kNetInputs, 2, n, count, exchange_.roundId[slot], uint8_t(side));
   for (uint32_t k = 0; k < n; ++k) GAME_PutNetWord(message + 10 + 2 * k, exchange_.inputs[slot][side][count - 1 - k]);
   return size;
 }
@@ -67,14 +60,7 @@ uint32_t GAME_CNetSequence::FillInputMessage(int side, int slot, uint16_t count,
 uint32_t GAME_CNetSequence::FillSpectatorInputMessage(uint16_t count, int slot, uint8_t* message) const {
   if (count == 0) return 0;
   const uint32_t n = std::min<uint32_t>({count, GAME_kPairsPerMessage, GAME_CNetExchange::kFrames});
-  const uint32_t size = 10 + 4 * n;
-  GAME_PutNetWord(message, size);
-  GAME_PutNetWord(message + 2, kNetSpectatorInputs);
-  GAME_PutNetWord(message + 4, count);
-  message[6] = exchange_.roundId[slot];
-  message[7] = 0;
-  message[8] = uint8_t(n);
-  message[9] = 0;
+  const uint32_t size = GAME_WriteInputRunHead(message, kNetSpectatorInputs, 4, n, count, exchange_.roundId[slot], 0);
   for (uint32_t k = 0; k < n; ++k)
     for (int side = 0; side < 2; ++side)
       GAME_PutNetWord(message + 10 + 4 * k + 2 * side, exchange_.inputs[slot][side][count - 1 - k]);

@@ -50,6 +50,16 @@ const char* GAME_ReadSpectatorRequest(const uint8_t* message, uint32_t size, GAM
   return nullptr;
 }
 
+uint32_t GAME_WriteInputRunHead(uint8_t* out, uint32_t type, uint32_t step, uint32_t n, uint16_t count,
+                                uint8_t roundId, uint8_t sideOrMark) {
+  GAME_PutNetWord(out + 4, count);
+  out[6] = roundId;
+  out[7] = sideOrMark;
+  out[8] = uint8_t(n);
+  out[9] = 0;
+  return WriteInputHead(out, 10 + step * n, type);
+}
+
 uint32_t GAME_WriteInputRequest(uint8_t* out, uint16_t frame, uint16_t side, uint8_t roundId) {
   GAME_PutNetWord(out + 4, frame);
   GAME_PutNetWord(out + 6, side);

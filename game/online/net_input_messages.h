@@ -44,5 +44,9 @@ const char* GAME_ReadSpectatorInputs(const uint8_t* message, uint32_t size, GAME
 const char* GAME_ReadInputRequest(const uint8_t* message, uint32_t size, GAME_CNetInputAsk* out);
 const char* GAME_ReadSpectatorRequest(const uint8_t* message, uint32_t size, GAME_CNetInputAsk* out);
 
+// The head of a run, 0x29 or 0x2A, of n words or pairs (`step` bytes each) ending at frame
+// `count`; answers the message's size. The words follow from byte 10, newest first.
+uint32_t GAME_WriteInputRunHead(uint8_t* out, uint32_t type, uint32_t step, uint32_t n, uint16_t count,
+                                uint8_t roundId, uint8_t sideOrMark);
 uint32_t GAME_WriteInputRequest(uint8_t* out, uint16_t frame, uint16_t side, uint8_t roundId);
 uint32_t GAME_WriteSpectatorRequest(uint8_t* out, uint16_t frame, uint8_t roundId);

@@ -220,6 +220,27 @@ class RoomTwoCopies : public ::testing::Test {
     GAME_GetNetworkSession()->sideOption = 1;
     return GAME_StartCreateRoom();
   }
+  // The host's room through the guest's join, ready (0x11), its choice (fighter 5, colour
+  // 3), the stage (0x12), the battle wait (0x16), the storage exchange and the battle start
+  // until the guest's 0x25.
+  void HostToTheBattleStart() {
+    GAME_CNetworkSession* session = GAME_GetNetworkSession();
+    GAME_CNetSequence* net = GAME_GetNetSequence();
+    ASSERT_EQ(StartHostRoom(), 0);
+    ASSERT_TRUE(copy.Until(kNetCreateDone));
+    ASSERT_TRUE(copy.Until(kNetMemberJoined));
+    ASSERT_EQ(GAME_SendReadyRequest(0), 1);
+    ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) << "0x11 acknowledged";
+    GAME_SendSelection(0, 5, 3, 0, 0, 0, 0);
+    ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) << "0x12 acknowledged";
+    ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) << "0x16 acknowledged";
+    ASSERT_TRUE(copy.UntilTrue([&] { return net->StepStorageExchange(); }));
+    ASSERT_EQ(net->SendBattleStart(GetOnlineStorageTransfer()->counter), 1);
+    ASSERT_TRUE(copy.UntilTrue([&] {
+      net->WatchSync();
+      return net->IsSyncStepReached(kMemberInBattle);
+    })) << "the guest's 0x25";
+  }
   // Reads the guest's report, running frames meanwhile; false when none came in time.
   template <class Report>
   bool ReadReport(Report* report) {
@@ -359,20 +380,7 @@ TEST_F(RoomTwoCopies, AHostAndAGuestGoFromReadyThroughTheBattleStartBackToTheRoo
   Begin(MatchGuest);
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   GAME_CNetSequence* net = GAME_GetNetSequence();
-  ASSERT_EQ(StartHostRoom(), 0);
-  ASSERT_TRUE(copy.Until(kNetCreateDone));
-  ASSERT_TRUE(copy.Until(kNetMemberJoined));
-  ASSERT_EQ(GAME_SendReadyRequest(0), 1);
-  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); })) << "0x11 acknowledged";
-  GAME_SendSelection(0, 5, 3, 0, 0, 0, 0);
-  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); })) << "0x12 acknowledged";
-  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); })) << "0x16 acknowledged";
-  ASSERT_TRUE(copy.UntilTrue([&] { return net->StepStorageExchange(); }));
-  ASSERT_EQ(net->SendBattleStart(GetOnlineStorageTransfer()->counter), 1);
-  ASSERT_TRUE(copy.UntilTrue([&] {
-    net->WatchSync();
-    return net->IsSyncStepReached(kMemberInBattle);
-  })) << "the guest's 0x25";
+  ASSERT_NO_FATAL_FAILURE(HostToTheBattleStart());
   EXPECT_LT(net->startWait, GAME_CNetSequence::kStartWaitLimit);
   const GAME_CMemberRecord* bram = Named("bram");
   ASSERT_TRUE(bram);
@@ -500,20 +508,7 @@ TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossAndDuplic
   Begin(LockStepGuest);
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   GAME_CNetSequence* net = GAME_GetNetSequence();
-  ASSERT_EQ(StartHostRoom(), 0);
-  ASSERT_TRUE(copy.Until(kNetCreateDone));
-  ASSERT_TRUE(copy.Until(kNetMemberJoined));
-  ASSERT_EQ(GAME_SendReadyRequest(0), 1);
-  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberCharacterSelect); }));
-  GAME_SendSelection(0, 5, 3, 0, 0, 0, 0);
-  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberStageSelect); }));
-  ASSERT_TRUE(copy.UntilTrue([&] { return session->SetOwnState(kMemberBattleWait); }));
-  ASSERT_TRUE(copy.UntilTrue([&] { return net->StepStorageExchange(); }));
-  ASSERT_EQ(net->SendBattleStart(GetOnlineStorageTransfer()->counter), 1);
-  ASSERT_TRUE(copy.UntilTrue([&] {
-    net->WatchSync();
-    return net->IsSyncStepReached(kMemberInBattle);
-  }));
+  ASSERT_NO_FATAL_FAILURE(HostToTheBattleStart());
   net->SendStartToPlayers();
   EXPECT_TRUE(GAME_AreFightersLinked(*session)) << "the host fights, so the fighters exchange directly";
   static LockStepLog own;
