@@ -19,12 +19,6 @@ class BattlePauseRunTest : public ProgramRunTest {
   // The battle frame the pad presses start on, and the one it answers the question on.
   static constexpr uint32_t kPauseFrame = 600, kYesFrame = 800;
   static std::string Presses(uint32_t from) { return PressesEvery40(from, kFrames); }
-  static std::string Taps(const char* button, int n, uint32_t first) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-      out += std::to_string(first + 4 * i) + ' ' + button + '\n' + std::to_string(first + 4 * i + 2) + " -\n";
-    return out;
-  }
 };
 
 TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToTheMenu) {

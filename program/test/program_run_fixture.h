@@ -68,6 +68,14 @@ class ProgramRunTest : public TempFolderTest {
     return presses;
   }
 
+  // n presses of the button, four frames apart from frame `first`.
+  static std::string Taps(const char* button, int n, uint32_t first = 1) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += std::to_string(first + 4 * i) + ' ' + button + '\n' + std::to_string(first + 4 * i + 2) + " -\n";
+    return out;
+  }
+
   std::string Read(const std::string& relative) const {
     std::ifstream in(PathOf(relative), std::ios::binary);
     std::stringstream text;

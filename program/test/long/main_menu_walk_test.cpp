@@ -40,13 +40,6 @@ class MainMenuWalkTest : public ProgramRunTest {
   static std::string Visit(const std::string& steps, const char* button = "a") {
     return "sync menu\n" + steps + Every40(button);
   }
-  // n presses of the button, four frames apart from frame 1.
-  static std::string Presses(const char* button, int n, uint32_t first = 1) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-      out += std::to_string(first + 4 * i) + ' ' + button + '\n' + std::to_string(first + 4 * i + 2) + " -\n";
-    return out;
-  }
 };
 
 TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
@@ -54,7 +47,7 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   // Tutorial: its class select syncs as the menu does, and b leads back to the menu.
   script += Visit("9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
   // Abyss; its course select syncs as the menu does.
-  script += Visit(Presses("down", 7) + "41 a\n43 -\nsync menu\n1 b\n3 -\n");
+  script += Visit(Taps("down", 7) + "41 a\n43 -\nsync menu\n1 b\n3 -\n");
   // Story: b refuses a question on the way; its category select syncs as the menu does,
   // and b there leads back to the menu.
   script += Visit("1 down\n3 -\n9 a\n11 -\n" + Every40("b") + "sync menu\n1 b\n3 -\n", "b");
@@ -73,10 +66,10 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
     std::string moves;
     std::string panel;
     std::string select;
-  } battles[] = {{Presses("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
-                 {Presses("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
-                 {Presses("down", 1), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
-                 {Presses("up", 2), "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n",
+  } battles[] = {{Taps("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {Taps("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {Taps("down", 1), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {Taps("up", 2), "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n",
                   WalkTheCharacterSelect(VersusSides::kTwoPeople)}};
   for (const auto& b : battles) {
     script += "sync menu\n" + b.moves + "20 a\n22 -\n" + b.panel + b.select + Every40("a");
