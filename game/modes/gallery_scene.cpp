@@ -20,6 +20,7 @@
 #include "game/ui/ending_scene.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "host/input/pad_script.h"
 
 namespace {
@@ -94,6 +95,7 @@ void SCENE_CGallery::Frame() {
   if (++frames_ == kOpenFadeFrames) host::script::SyncPadScript(host::script::kSyncMenu);
   Step();
   Draw();
+  GAME_CScreenShots::GetInstance()->Shown(name, uint32_t(frames_ - 1));
   if (state == kLeaving && fade >= kFadeFrames && GAME_IsFadeDone(0)) NextPhase();
 }
 

@@ -23,8 +23,10 @@ void GalleryText(const char* text, float x, float y, uint32_t colour, uint32_t l
   DrawAbyssText(text, x, y, colour, literal, align, kTextLayer);
 }
 
+// A cell's box: the card back, which stays inside its cell (the general window's border
+// reaches about 80 pixels past its rectangle, over the neighbours).
 void GalleryBox(float x, float y, uint32_t colour) {
-  DrawFrameWindow(kFrameWindowGeneral, x - 60.0f, y - 34.0f, 120.0f, 68.0f, 0.5f, int32_t(kGridLayer), colour, -1, 0, 0);
+  DrawFrameWindow(kFrameWindowCardBack, x - 52.0f, y - 28.0f, 104.0f, 52.0f, 0.5f, int32_t(kGridLayer), colour, -1, 0, 0);
 }
 
 uint32_t Opaque(uint32_t rgb, float level) {
@@ -70,11 +72,11 @@ void SCENE_CGallery::Draw() const {
   }
   const float cx = 203.0f + 135.0f * float(grid.cursor % kGalleryColumns);
   const float cy = 318.0f + 79.0f * float(grid.cursor / kGalleryColumns);
-  DrawFrameWindow(kFrameWindowGeneral, cx - 66.0f, cy - 38.0f, 132.0f, 76.0f, 0.5f, int32_t(kGridLayer), 0xFFFFE040, -1,
+  DrawFrameWindow(kFrameWindowRowLine, cx - 60.0f, cy - 32.0f, 120.0f, 58.0f, 0.5f, int32_t(kGridLayer), 0xFFFFE040, -1,
                   0, 0);
   char rate[16];
   std::snprintf(rate, sizeof rate, "%3d%%", int(GalleryCompletionRate()));
   GalleryText("GV_CompRate", 190.0f, 138.0f, kWhite, 0, KS_SpriteDrawParam::kAlignLeft);
-  GalleryText(rate, 356.0f, 138.0f, kWhite, 1, KS_SpriteDrawParam::kAlignLeft);
+  GalleryText(rate, 420.0f, 138.0f, kWhite, 1, KS_SpriteDrawParam::kAlignLeft);
   DrawPlayerLevelAndMoney(int32_t(kTextLayer), 1.0f);
 }

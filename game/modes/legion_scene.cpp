@@ -25,6 +25,7 @@
 #include "game/modes/legion_save.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "host/input/pad_script.h"
 
 namespace {
@@ -709,6 +710,7 @@ void SCENE_CLegion::Frame() {
   if (frames == 16) host::script::SyncPadScript(host::script::kSyncMenu);
   Step();
   Draw();
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (leaveFrames_ >= 2) NextPhase();
 }
 

@@ -74,6 +74,7 @@ class SCENE_CLegion : public SCENE_CBase {
   int32_t lastAnswer_ = 0;
   int32_t bonusKind_ = 0;
   int32_t leaveFrames_ = -1;
+  uint32_t shownFrames_ = 0;  // frames drawn, for KS_SCREEN_SHOTS
   bool refusedNotice_ = false;
   bool entering_ = true;
   bool firstFrame_ = false;

@@ -13,15 +13,18 @@
 
 namespace {
 
-constexpr uint32_t kLayer = 0x10, kFadeLayer = 128;
+// Over the menu backdrop (layer 45), under the help lines, message windows and the fade.
+constexpr uint32_t kWindowLayer = 51, kTextLayer = 53, kFadeLayer = 128;
 constexpr uint32_t kLit = 0xFFFFFFFF, kDim = 0xFF808080;
 
 void Text(const char* text, float x, float y, uint32_t colour, uint32_t literal = 0) {
-  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignCentre, kLayer);
+  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignCentre, kTextLayer);
 }
 
+// The card back: it stays inside its rectangle (the general window's border reaches about
+// 80 pixels past it, over the neighbouring nodes).
 void Box(float x, float y, float w, float h, uint32_t colour) {
-  DrawFrameWindow(kFrameWindowGeneral, x, y, w, h, 0.5f, int32_t(kLayer), colour, -1, 0, 0);
+  DrawFrameWindow(kFrameWindowCardBack, x, y, w, h, 0.5f, int32_t(kWindowLayer), colour, -1, 0, 0);
 }
 
 void DrawRoster(const GAME_CLegionInfo& legion, int32_t cursor, bool order) {

@@ -1,0 +1,63 @@
+// The gallery's grid and the legion map as a person sees them: the real program on the
+// offscreen renderer, a scripted pad from the title into the main menu, then into the
+// gallery (up six entries from Tutorial), or into legion (up three: a new game, the road
+// map, the second fighter) as far as its map. The rate line and the nodes' letters stand
+// over the menu backdrop, and each picture matches its expected one
+// (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "game/framework/test/png_fixture.h"
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// The rate line, the road map's first nodes and the turn line.
+constexpr PngRegion kRateLine{180, 115, 300, 40}, kRoadNodes{240, 330, 800, 60}, kTurnLine{880, 60, 240, 35};
+
+class ExtraModeScreensRunTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
+    UsePictureWindow();
+  }
+  // Runs the script to the first shot of `scene` at `frame` and reads it.
+  PngPicture Shot(const std::string& script, const std::string& scene, uint32_t frame) {
+    std::ofstream(PathOf("pad.txt")) << script;
+    const std::string shot = scene + ':' + std::to_string(frame) + ":shot.png";
+    EXPECT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shot, kFrameLimit), 0);
+    EXPECT_EQ(Log(), "");
+    PngPicture p;
+    EXPECT_TRUE(ReadPng(PathOf("shot.png"), &p)) << scene << " was not shown";
+    return p;
+  }
+  static uint64_t Lit(const PngPicture& p, const PngRegion& r) { return LitPixels(CutPicture(p, r)); }
+  static void ExpectLike(const PngPicture& p, const char* expected) {
+    ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 4),
+                              std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
+  }
+};
+
+TEST_F(ExtraModeScreensRunTest, TheGalleryShowsItsRateAndItsCells) {
+  const PngPicture gallery = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\n", "GALLERY", 60);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_GT(Lit(gallery, kRateLine), 600u) << "no completion rate";
+  ExpectLike(gallery, "gallery_grid.png");
+}
+
+TEST_F(ExtraModeScreensRunTest, TheLegionMapShowsItsNodesAndTheTurn) {
+  const std::string script = PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 3) + "13 a\n15 -\n" +
+                             "sync menu\n20 a\n22 -\nsync menu\n" + Taps("right", 2, 10) + "24 a\n26 -\n" +
+                             "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
+  // The title leaves for the character select before its frame 200; the map reaches it.
+  const PngPicture map = Shot(script, "LEGION", 200);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_GT(Lit(map, kRoadNodes), 300u) << "no nodes";
+  EXPECT_GT(Lit(map, kTurnLine), 300u) << "no turn line";
+  ExpectLike(map, "legion_map.png");
+}
+
+}  // namespace
