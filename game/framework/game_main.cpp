@@ -9,6 +9,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/online/achievement_unlocker.h"
+#include "game/ui/etc_manager.h"
 #include "host/online/platform.h"
 
 namespace {
@@ -63,6 +64,7 @@ void GAME_Shutdown() {
   DeleteManagers();
   AchievementUnlocker::Delete();
   host::online::ShutdownPlatform();
+  GAME_CETCManager::GetInstance()->ForgetLoadedFiles();
   GAME_GetFileSlotTable()->FreeAll();
 }
 

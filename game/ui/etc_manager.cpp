@@ -230,14 +230,23 @@ void GAME_CETCManager::FreeRecord(GAME_CETCObjParam* record) {
   poolFullReported = false;
 }
 
-void GAME_CETCManager::ClearSceneLayer() {
-  ReleaseLayer(kSceneLayer);
-  textureTable[kSceneLayer]->DeleteAll();
+void GAME_CETCManager::ClearLayer(uint32_t layer) {
+  ReleaseLayer(layer);
+  textureTable[layer]->DeleteAll();
   for (uint32_t i = 0; i < kMaxAnimationFiles; ++i) {
-    animationFiles[kSceneLayer][i] = nullptr;
-    animationFileSizes[kSceneLayer][i] = 0;
+    animationFiles[layer][i] = nullptr;
+    animationFileSizes[layer][i] = 0;
   }
-  animationFileCount[kSceneLayer] = 0;
+  animationFileCount[layer] = 0;
+}
+
+void GAME_CETCManager::ClearSceneLayer() { ClearLayer(kSceneLayer); }
+
+void GAME_CETCManager::ForgetLoadedFiles() {
+  for (uint32_t layer = 0; layer < kLayers; ++layer) {
+    ClearLayer(layer);
+    scriptFile[layer].Attach(nullptr, 0);
+  }
 }
 
 void GAME_CETCManager::ReleaseAllObjects() {

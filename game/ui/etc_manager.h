@@ -87,6 +87,9 @@ class GAME_CETCManager {
   // Stops what the record holds, resets it and advances its handle.
   void ReleaseObject(GAME_CETCObjParam* record);
   void ClearSceneLayer();
+  // Releases every object and forgets both layers' scripts, animation files and images:
+  // all of them view file slots, which shut-down frees (a later start-up loads them anew).
+  void ForgetLoadedFiles();
   void ReleaseAllObjects();
   GAME_CETCObjectBase* GetCommandSet(uint32_t layer);
   // Kinds 1 to 8 answer their screen's set; any other kind the battle HUD's. Never null.
@@ -191,6 +194,8 @@ class GAME_CETCManager {
   void MarkDescendants(uint32_t handle, uint32_t depth, int* any);
   void Reap(uint32_t layer);
   void ReleaseLayer(uint32_t layer);
+  // The layer's objects released, its animation files and images forgotten.
+  void ClearLayer(uint32_t layer);
   // A released record, out of its active list, back to the free list.
   void FreeRecord(GAME_CETCObjParam* record);
 };

@@ -12,10 +12,14 @@
 #include "game/framework/sound_startup.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/ui/etc_manager.h"
 #include "host/app/window.h"
 #include "host/input/input_system.h"
 
 namespace {
+
+// The slot of the persistent UI pack, whose script the persistent objects run.
+constexpr uint32_t kStaticPackSlot = 1;
 
 // Each test ends with a shut-down, also when an assertion ends it early, so the next one
 // boots as into a fresh process (a second shut-down does nothing).
@@ -64,17 +68,31 @@ bool BootToSound() {
   return false;
 }
 
-// A shut-down closes the sound output, empties the sound tables and unplugs the pads, so the
-// game starts again in the same process: the output can be opened only once at a time.
+// A shut-down closes the sound output, empties the sound tables, unplugs the pads and lets
+// the UI objects go with the files their scripts are read from, so the game starts again
+// in the same process: the output can be opened only once at a time, and a UI object left
+// over would run its script from a freed buffer.
 TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
   ASSERT_TRUE(BootToSound());
+  GAME_CETCManager* ui = GAME_CETCManager::GetInstance();
+  ASSERT_NE(ui->First(GAME_CETCManager::kPersistentLayer), nullptr) << "the loading indicator was not made";
   GAME_Shutdown();
   EXPECT_EQ(VXDX_CSoundDevice::Get().GetDevice(), nullptr);
   EXPECT_EQ(VX_SoundPlayerTable::Get().GetCount(), 0u);
   EXPECT_EQ(VX_SoundBankTable::Get().Count(), 0u);
   EXPECT_EQ(host::InputReady(), 0) << "the input service still holds the first run's pads";
+  EXPECT_EQ(ui->FreeCount(), GAME_CETCManager::kPoolSize);
+  for (uint32_t layer : {GAME_CETCManager::kSceneLayer, GAME_CETCManager::kPersistentLayer}) {
+    EXPECT_EQ(ui->GetScriptFile(layer)->file, nullptr) << layer;
+    EXPECT_EQ(ui->GetAnimationFile(0, layer), nullptr) << layer;
+  }
   EXPECT_TRUE(BootToSound()) << "the second start-up did not make the sound channels";
   EXPECT_EQ(VX_FatalErrorReported(), 0);
+  const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  const uint8_t* script = slots->GetBuffer(kStaticPackSlot);
+  for (const GAME_CETCObjParam* o = ui->First(GAME_CETCManager::kPersistentLayer); o; o = GAME_CETCManager::Next(o))
+    EXPECT_TRUE(o->entry >= script && o->entry < script + slots->GetSize(kStaticPackSlot))
+        << "entry " << o->entryIndex << " of the persistent layer is read outside the second run's script";
 }
 
 }  // namespace
