@@ -41,4 +41,20 @@ TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToThe
   EXPECT_FALSE(Read("hashes.txt").empty());
 }
 
+// The menu as a person sees it, on the real renderer: the pad pauses the battle and moves the
+// cursor two rows down; the picture of the halted battle under the open menu matches the
+// expected one, shrunk by 4 (KS_WRITE_EXPECTED=1 writes it instead).
+TEST_F(BattlePauseRunTest, TheOpenMenuIsDrawnOverTheHaltedBattle) {
+  constexpr uint32_t kMenuShown = 60;
+  std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("a", kFrames) << "sync\n"
+                                    << Taps("start", 1, kPauseFrame) << Taps("down", 2, kPauseFrame + 20);
+  const std::string shot = std::to_string(kPauseFrame - 1) + "+" + std::to_string(kMenuShown) + ":menu.png";
+  ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_SHOTS=" + shot, kFrames), 0);
+  EXPECT_EQ(Log(), "");
+  PngPicture menu;
+  ASSERT_TRUE(ReadPng(PathOf("menu.png"), &menu)) << "the paused battle was not shown";
+  ExpectLikeExpectedPicture(ShrinkPicture(menu, {0, 0, menu.width, menu.height}, 4),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/battle_pause_menu.png", 2.0);
+}
+
 }  // namespace
