@@ -32,6 +32,8 @@
 
 namespace {
 
+// A layout window draws all of itself in its labels' layer, in order, so a window opened over
+// another covers that one's labels too (the menu's own layer is the classic path's).
 constexpr int32_t kLabelLayer = 116;
 constexpr float kLayoutDepth = 0.5f;
 constexpr float kRowEdgeFade = 0.05f;
@@ -232,7 +234,7 @@ void ProgressMark(const CMenuItemManager* menu, const Geometry& g, float rowY, f
 
 void LayoutRow(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float rowY, float alpha, bool focused) {
   MenuWindowLayout* layout = menu->layout;
-  const int32_t layer = menu->layer;
+  const int32_t layer = kLabelLayer;
   const bool cursorRow = &item == menu->CurrentItem();
   const float cy = rowY + g.rowHeight / 2.0f;
   const float openAlpha = alpha * layout->openAlpha;
@@ -340,7 +342,7 @@ void MenuWindowLayout::Update(MenuWindowLayout* layout, CMenuItemManager* menu) 
 void DrawLayoutWindow(MenuWindowLayout* layout) {
   CMenuItemManager* menu = layout->menu;
   if (!menu || !menu->active) return;
-  const int32_t layer = menu->layer;
+  const int32_t layer = kLabelLayer;
   const bool focused = menu->HasFocus() != 0;
   Geometry g;
   g.rowHeight = float(layout->rowHeight);

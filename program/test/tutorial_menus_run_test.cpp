@@ -1,9 +1,8 @@
 // The tutorial's menus as a person sees them: the real program on the offscreen renderer, the
 // scripted pad through the title into the main menu, decide on its first entry (Tutorial),
 // then the class select over the tutorial backdrop with the total clear line, and decide on
-// class A: its lesson list opens over the class select. The class select matches its
-// expected picture (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing); the
-// lesson list has none yet: the class select's texts still show through its window.
+// class A: its lesson list opens over the class select and hides its rows. Both match their
+// expected pictures (KS_WRITE_EXPECTED=1 writes them from a run instead of comparing).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,6 +65,8 @@ TEST_F(TutorialMenusRunTest, ClassSelectAndClassALessonsShowOverTheBackdropWithT
   EXPECT_GT(lit(lessons, kLessonRowEnds), 700u) << "class A's lesson list did not open";
   ExpectLikeExpectedPicture(ShrinkPicture(classes, {0, 0, classes.width, classes.height}, 4),
                             std::string(KS_TEST_SOURCE_DIR) + "/data/tutorial_class_select.png", 2.0);
+  ExpectLikeExpectedPicture(ShrinkPicture(lessons, {0, 0, lessons.width, lessons.height}, 4),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/tutorial_lesson_list.png", 2.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // "%sT", and a menu without the focus losing its marker and its tips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -50,7 +51,8 @@ class MenuDrawing : public MenuHarness {
   }
   // The sprites of the last frame drawn from the image.
   std::vector<VX_SpritePayload> SpritesOf(const std::string& image) { return SpritesOfImage(frameCommands, images, image); }
-  // The texts of the last frame on the labels' layer: their colour and glyph count.
+  // The texts of the last frame on the labels' layer, after the window's title (drawn twice,
+  // first): their colour and glyph count.
   std::vector<std::pair<uint32_t, uint32_t>> Texts() {
     std::vector<std::pair<uint32_t, uint32_t>> out;
     for (const RecordedCommand& c : frameCommands) {
@@ -59,6 +61,7 @@ class MenuDrawing : public MenuHarness {
       const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
       out.push_back({v[p.vertexCount - 1].color, p.vertexCount / 8});  // a glyph and its shadow
     }
+    out.erase(out.begin(), out.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(out.size())));
     return out;
   }
 
