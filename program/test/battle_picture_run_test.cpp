@@ -122,8 +122,7 @@ class BattlePictureRunTest : public ProgramRunTest {
     for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) ASSERT_EQ(x[i], y[i]) << "battle frame " << i;
   }
   PngPicture Picture(const std::string& file) const {
-    PngPicture p;
-    EXPECT_TRUE(ReadPng(PathOf(file), &p)) << file;
+    PngPicture p = ProgramRunTest::Picture(file);
     EXPECT_EQ(p.width, 1280u);
     EXPECT_EQ(p.height, 720u);
     return p;

@@ -83,6 +83,12 @@ class ProgramRunTest : public TempFolderTest {
     return text.str();
   }
   std::string Log() const { return Read("assert.txt"); }
+  // A picture a run wrote into the test's folder (empty, and a failure, when it is missing).
+  PngPicture Picture(const std::string& file) const {
+    PngPicture p;
+    EXPECT_TRUE(ReadPng(PathOf(file), &p)) << file;
+    return p;
+  }
 
   // The most memory any run of this test program held at once, in megabytes.
   static long PeakMegabytes() {

@@ -63,12 +63,6 @@ class TrainingMenuRunTest : public ProgramRunTest {
     script << s + 200 << " right\n" << s + 400 << " -\n";  // the battle goes on
     return script.str();
   }
-
-  PngPicture Picture(const std::string& file) const {
-    PngPicture p;
-    EXPECT_TRUE(ReadPng(PathOf(file), &p)) << file;
-    return p;
-  }
 };
 
 TEST_F(TrainingMenuRunTest, StartOpensTheMenuItsSettingsChangeAndTheCommandListOpensFromIt) {

@@ -36,12 +36,6 @@ class TutorialMenusRunTest : public ProgramRunTest {
     script += "sync menu\n" + std::to_string(kDecideClassA) + " a\n" + std::to_string(kDecideClassA + 2) + " -\n";
     return script;
   }
-
-  PngPicture Picture(const std::string& file) const {
-    PngPicture p;
-    EXPECT_TRUE(ReadPng(PathOf(file), &p)) << file;
-    return p;
-  }
 };
 
 TEST_F(TutorialMenusRunTest, ClassSelectAndClassALessonsShowOverTheBackdropWithTheTotalClearLine) {
