@@ -214,7 +214,6 @@ int GAME_CNetSequence::DispatchMessages() {
     session->LogReceived({dispatchCount, uint16_t(VX_NetMessageSize(message)), uint16_t(VX_NetMessageType(message)), from});
   }
   queue->ResetReceived();
-  DeliverScripted();
   if (GAME_IsNetBattleActive())
     GAME_HostKeepAlive(this);
   else if (session->Self() && session->Self()->Has(GAME_CMemberState::kMember))

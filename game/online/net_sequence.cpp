@@ -11,9 +11,6 @@ constexpr uint16_t kRaiseBit = 0x8000;
 constexpr uint16_t kEaseBit = 0x4000;
 constexpr uint32_t kWindow = 40;
 constexpr uint32_t kMaxDelay = 20;
-// Words one input message carries (one side) and one spectator batch carries (pairs).
-constexpr uint32_t kSideWords = 20;
-constexpr uint32_t kBatchPairs = 40;
 
 }  // namespace
 
@@ -23,11 +20,6 @@ void GAME_CNetSequence::Reset() {
   std::memset(&exchange_, 0, sizeof exchange_);
   exchange_.roundId[0] = exchange_.roundId[1] = 255;
   roundState_ = {};
-  std::memset(loopback_.remote, 0, sizeof loopback_.remote);
-  std::memset(loopback_.sent, 0, sizeof loopback_.sent);
-  loopback_.deliveries.clear();
-  loopback_.nextDelivery = 0;
-  std::fill(std::begin(loopback_.requests), std::end(loopback_.requests), 0u);
   role_ = kFighter0;
   host_ = 1;
   holdFlag = framePending = catchUpRequest = roundStateReceived = 0;
@@ -56,12 +48,6 @@ void GAME_CNetSequence::TakeRoleFromRoom() {
     SetRole(host ? kRelayHost : kSpectator, host);
 }
 
-void GAME_CNetSequence::DeliverScripted() {
-  const std::vector<GAME_CNetDelivery>& due = loopback_.deliveries;
-  while (loopback_.nextDelivery < due.size() && due[loopback_.nextDelivery].arrival <= dispatchCount)
-    Deliver(due[loopback_.nextDelivery++]);
-}
-
 void GAME_CNetSequence::TakeRoundStart(uint8_t roundId, const GAME_CNetRoundState& state) {
   if (roundStateReceived) return;
   StartRoundSync(roundId, 1);
@@ -78,22 +64,6 @@ void GAME_CNetSequence::TakeRoundStart(uint8_t roundId, const GAME_CNetRoundStat
   roundStateReceived = 1;
 }
 
-void GAME_CNetSequence::Deliver(const GAME_CNetDelivery& delivery) {
-  if (delivery.side < 2)
-    TakeInputs(delivery.roundId, delivery.side, delivery.count);
-  else
-    TakeSpectatorInputs(delivery.roundId, delivery.count, delivery.mark);
-}
-
-namespace {
-
-uint16_t RemoteWord(const GAME_CNetLoopback& loopback, uint8_t roundId, int side, uint32_t frame) {
-  if (roundId >= GAME_CNetLoopback::kRounds || frame >= GAME_CNetExchange::kFrames) return 0;
-  return loopback.remote[roundId][side][frame];
-}
-
-}  // namespace
-
 bool GAME_CNetSequence::AcceptsRun(uint8_t roundId, int side, uint16_t count, uint32_t ahead) const {
   const GAME_CNetExchange& e = exchange_;
   const int s = e.slot;
@@ -108,38 +78,8 @@ void GAME_CNetSequence::LowerCatchUp(uint8_t mark) {
     catchUpRequest = 1;
 }
 
-void GAME_CNetSequence::TakeInputs(uint8_t roundId, int side, uint16_t count) {
-  if (!AcceptsRun(roundId, side, count, kSideWords + 1)) return;
-  GAME_CNetExchange& e = exchange_;
-  const int s = e.slot;
-  const uint32_t n = std::min<uint32_t>(count, kSideWords);
-  for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t frame = count - 1u - k;
-    if (frame < GAME_CNetExchange::kFrames) e.inputs[s][side][frame] = RemoteWord(loopback_, roundId, side, frame);
-  }
-  e.receivedCount[s][side] = count;
-  e.consecutiveRequests = 0;
-}
-
-void GAME_CNetSequence::TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark) {
-  if (!AcceptsRun(roundId, 0, count, kBatchPairs + 1)) return;
-  GAME_CNetExchange& e = exchange_;
-  const int s = e.slot;
-  const uint32_t n = std::min<uint32_t>(count, kBatchPairs);
-  for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t frame = count - 1u - k;
-    if (frame >= GAME_CNetExchange::kFrames) continue;
-    for (int side = 0; side < 2; ++side) e.inputs[s][side][frame] = RemoteWord(loopback_, roundId, side, frame);
-  }
-  e.receivedCount[s][0] = e.receivedCount[s][1] = count;
-  e.consecutiveRequests = 0;
-  LowerCatchUp(mark);
-}
-
 void GAME_CNetSequence::Request(int side, const GAME_CMemberRecord* to) {
-  ++loopback_.requests[side];
   ++exchange_.consecutiveRequests;
-  if (!to) return;
   const GAME_CNetExchange& e = exchange_;
   uint8_t message[GAME_kInputRequestBytes];
   const uint32_t size = side < 2 ? GAME_WriteInputRequest(message, e.currentFrame, uint16_t(side), e.roundId[e.slot])
@@ -171,12 +111,11 @@ void GAME_CNetSequence::CheckAsFighter(int m) {
   const int o = 1 - m;
   const uint32_t frame = e.currentFrame;
   if (frame >= e.receivedCount[e.slot][o]) {
-    // In a room the other fighter is asked over a direct link, else the host; nothing is
-    // asked without either. The scripted loopback counts its requests.
+    // The other fighter is asked over a direct link, else the host; nothing is asked
+    // without either.
     const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-    const bool scripted = !session->Self();
-    const GAME_CMemberRecord* target = scripted ? nullptr : GAME_AreFightersLinked(*session) ? session->Fighter(o) : session->Host();
-    if (scripted || target) {
+    const GAME_CMemberRecord* target = GAME_AreFightersLinked(*session) ? session->Fighter(o) : session->Host();
+    if (target) {
       if (e.countdown[o] == 0) {
         Request(o, target);
         e.countdown[o] = e.inputDelay;
@@ -232,14 +171,13 @@ void GAME_CNetSequence::CheckAsFighter(int m) {
 void GAME_CNetSequence::CheckAsRelayHost() {
   GAME_CNetExchange& e = exchange_;
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  const bool scripted = !session->Self();
   for (int s = 0; s < 2; ++s) {
     if (e.currentFrame < e.receivedCount[e.slot][s]) {
       e.countdown[s] = 0;
       continue;
     }
     const GAME_CMemberRecord* fighter = session->Fighter(s);
-    if (!scripted && !fighter) continue;
+    if (!fighter) continue;
     if (e.countdown[s] == 0) {
       Request(s, fighter);
       e.countdown[s] = e.inputDelay;
@@ -258,7 +196,7 @@ void GAME_CNetSequence::CheckAsSpectator(int mayRequest) {
   }
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
   const GAME_CMemberRecord* host = session->Host();
-  if (session->Self() && !host) {
+  if (!host) {
     holdFlag = 1;
     return;
   }
@@ -280,9 +218,7 @@ int GAME_CNetSequence::PushLocalInput(int side, uint16_t word) {
   if (index >= GAME_CNetExchange::kFrames) return 0;
   e.inputs[s][side][index] = word;
   e.receivedCount[s][side] = index + 1;
-  if (e.roundId[s] < GAME_CNetLoopback::kRounds) loopback_.sent[e.roundId[s]][side][index] = word;
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  if (!session->Self()) return 1;
   uint8_t message[GAME_kInputMessageBytes];
   const uint32_t size = FillInputMessage(side, s, e.receivedCount[s][side], message);
   const GAME_CMemberRecord* other = session->Fighter(1 - side);

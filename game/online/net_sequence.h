@@ -2,14 +2,12 @@
 // from the packet queue, routes it to its handler and leaves the frame's events in the
 // 64-bit status word the network-mode steps read. It also holds the lock-step input
 // exchange of a match (two round slots of both sides' 9,000 input words), the frame-pending
-// (stall), hold and catch-up words, and the battle-start handshake. In a room the exchange
-// sends and takes the real input messages (0x29 to 0x2C); without one (the battle
-// harness) a scripted loopback hands in the other machine's words on the wall frames its
-// schedule names (DispatchMessages counts the wall frames).
-// Main thread only; nothing allocates once the schedule is set.
+// (stall), hold and catch-up words, and the battle-start handshake. The exchange sends and
+// takes the input messages 0x29 to 0x2C through the packet queue; without a room it sends
+// nothing and holds every frame whose other side is missing.
+// Main thread only; nothing allocates.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "game/online/net_input_messages.h"
 #include "game/online/network_mode.h"
@@ -42,33 +40,6 @@ struct GAME_CNetRoundState {
   uint8_t marksLeft[2];
   uint8_t marksAvailable[2];
   uint32_t flags;
-};
-
-// One scripted message of the other machine: its input message for one side sent when that
-// side's count stood at `count` (the words of frames count - 1 down to count - 20, newest
-// first), or, with side 2, the host's batch of both sides for a spectator (frames count - 1
-// down to count - 40) with its completion mark.
-struct GAME_CNetDelivery {
-  uint32_t arrival;  // the wall frame whose dispatch handles it
-  uint8_t roundId;
-  uint8_t side;  // 0, 1 or 2 (both)
-  uint8_t mark;
-  uint16_t count;
-};
-
-// The scripted other end: the words it sends (flag bits included) by round id, side and
-// frame, and when its messages arrive. `sent` collects what this machine pushed of its
-// own side, so one run's output can script another's input.
-struct GAME_CNetLoopback {
-  static constexpr uint32_t kRounds = 10;
-
-  uint16_t remote[kRounds][2][GAME_CNetExchange::kFrames];
-  uint16_t sent[kRounds][2][GAME_CNetExchange::kFrames];
-  // Sorted by arrival; DispatchMessages hands each over once.
-  std::vector<GAME_CNetDelivery> deliveries;
-  uint32_t nextDelivery;
-  // Requests this machine sent: one side's inputs (side 0 or 1) or a spectator's (2).
-  uint32_t requests[3];
 };
 
 // A receiver of one message type: the message (its size checked against its type) and
@@ -147,7 +118,7 @@ class GAME_CNetSequence {
   uint32_t unhandledMessages = 0;
   uint32_t refusedMessages = 0;
 
-  // Back to the state of a fresh session (exchange, words, loopback; the schedule emptied).
+  // Back to the state of a fresh session (exchange and words).
   void Reset();
   // The input exchange's part: a fighter of side 0 or 1 (host or member), a spectator, or
   // a host that does not fight.
@@ -168,10 +139,9 @@ class GAME_CNetSequence {
 
   // Once per wall frame before the battle (the network task's dispatch): clears the
   // status and frame-pending words, hands every received message to its handler (the
-  // host first clears the members' signal bytes), then the scripted messages that have
-  // arrived; on the host a room change (a handler's, or a member's new name) sends the
-  // room state to every member once. Logs what came in and the own state's changes.
-  // Answers 1.
+  // host first clears the members' signal bytes); on the host a room change (a handler's,
+  // or a member's new name) sends the room state to every member once. Logs what came in
+  // and the own state's changes. Answers 1.
   int DispatchMessages();
 
   // The per-frame test of the battle: the hold word says whether the battle may step.
@@ -234,7 +204,6 @@ class GAME_CNetSequence {
 
   GAME_CNetExchange& Exchange() { return exchange_; }
   const GAME_CNetRoundState& RoundState() const { return roundState_; }
-  GAME_CNetLoopback& Loopback() { return loopback_; }
 
   uint64_t statusWord = 0;
   uint32_t busyWord = 0;  // the host announced this member's removal
@@ -259,15 +228,11 @@ class GAME_CNetSequence {
   void ApplyServerResults();
   void Route(const uint8_t* message, const VX_NetAddress& from);
   void BroadcastRoomState(const GAME_CNetworkSession& session);
-  void DeliverScripted();
   void CheckAsFighter(int m);
   void CheckAsRelayHost();
   void CheckAsSpectator(int mayRequest);
-  // Counts a request for a side (2: both, a watcher's) and sends it to `to` when given.
+  // Sends `to` a request for a side's words (2: both, a watcher's) and counts it.
   void Request(int side, const GAME_CMemberRecord* to);
-  void Deliver(const GAME_CNetDelivery& delivery);
-  void TakeInputs(uint8_t roundId, int side, uint16_t count);
-  void TakeSpectatorInputs(uint8_t roundId, uint16_t count, uint8_t mark);
   // Whether a run for (round id, count) may be written, against side `side`'s count.
   bool AcceptsRun(uint8_t roundId, int side, uint16_t count, uint32_t ahead) const;
   void TakeRun(const GAME_CNetInputRun& run, int side);
@@ -282,7 +247,6 @@ class GAME_CNetSequence {
   int host_ = 1;
   GAME_CNetExchange exchange_;
   GAME_CNetRoundState roundState_;
-  GAME_CNetLoopback loopback_;
 };
 
 GAME_CNetSequence* GAME_GetNetSequence();

@@ -1,13 +1,14 @@
 // Whole battles through the battle scene's step, compared frame by frame: a run repeated,
 // drawn in any pattern, recorded and played back (also in fast play and after a round
-// jump), two network peers whose words arrive late, stall and catch up, and a spectator
-// joining late. A mismatch shows the two dumps of its first frame side by side.
+// jump), two network peers whose real input messages arrive late, stall and catch up, and
+// a spectator joining late. A mismatch shows the two dumps of its first frame side by side.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scene/Battle/Object/obj_SharedValues.h"
@@ -185,6 +186,22 @@ TEST(LockstepTest, ARoundsFirstFrameIsRecordedInItsOwnRoundAndPlayedBackAlike) {
   EXPECT_EQ(Compare(record, playback), "");
 }
 
+// A network peer as the harness runs it: its words arrive late and stall on the seed's
+// schedule, and it draws a random pattern; side 1 is handed what a side-0 run sent.
+Runner NetworkPeer(const MatchDescription& desc, const MatchInputs& inputs, int side, uint32_t seed,
+            const RoundWords* side0 = nullptr) {
+  return [&desc, &inputs, side, seed, side0](const RunOptions& o) {
+    RunOptions with = o;
+    with.scheduleSeed = seed;
+    with.draw = DrawPattern::kRandom;
+    with.drawSeed = seed;
+    return Resimulation::RunPeer(desc, inputs, side, with, side0);
+  };
+}
+
+// Side 0 marks its words when its stalls call for a longer delay; side 1 reads the marks
+// from side 0's real messages, so both raise the delay on the same frame and every round
+// starts with the same delay on both.
 TEST(LockstepTest, TwoPeersWithLateAndStalledWordsSeeTheSameBattle) {
   MatchDescription desc;
   desc.mode = kModeNetwork;
@@ -192,18 +209,16 @@ TEST(LockstepTest, TwoPeersWithLateAndStalledWordsSeeTheSameBattle) {
   const MatchInputs inputs = RandomInputs(21, 9000);
   RunOptions options;
   options.maxFrames = 3500;  // into the second round
-  const auto peer = [&](int side, uint32_t seed) {
-    return [&, side, seed](const RunOptions& o) {
-      RunOptions with = o;
-      with.scheduleSeed = seed;
-      with.draw = DrawPattern::kRandom;
-      with.drawSeed = seed;
-      return Resimulation::RunPeer(desc, inputs, side, with);
-    };
-  };
-  ASSERT_EQ(peer(0, 1)(options).hashes.size(), options.maxFrames + 1);
-  EXPECT_EQ(Compare(peer(0, 1), peer(1, 2), options), "");
-  EXPECT_EQ(Compare(peer(0, 3), peer(1, 4), options), "");
+  for (const auto& [seed0, seed1] : {std::pair<uint32_t, uint32_t>{1, 2}, {3, 4}}) {
+    const RunResult side0 = NetworkPeer(desc, inputs, 0, seed0)(options);
+    ASSERT_EQ(side0.hashes.size(), options.maxFrames + 1);
+    ASSERT_EQ(side0.roundDelays.size(), 2u) << "two rounds";
+    EXPECT_GT(side0.roundDelays[1], 1u) << "the stalls raised the delay in round 1";
+    const RunResult side1 = NetworkPeer(desc, inputs, 1, seed1, &side0.sent)(options);
+    EXPECT_EQ(side1.roundDelays, side0.roundDelays);
+    EXPECT_EQ(Compare(NetworkPeer(desc, inputs, 0, seed0), NetworkPeer(desc, inputs, 1, seed1, &side0.sent), options),
+              "");
+  }
 }
 
 // Two players whose words arrive late and stall play the whole match; a spectator joins
@@ -215,37 +230,33 @@ TEST(LockstepTest, ASpectatorJoiningInRoundTwoSeesThePlayersBattle) {
   desc.mode = kModeNetwork;
   desc.roundsToWin = 2;
   const MatchInputs inputs = RandomInputs(21, 9000);
-  const auto peer = [&](int side, uint32_t seed) {
-    return [&, side, seed](const RunOptions& o) {
-      RunOptions with = o;
-      with.scheduleSeed = seed;
-      with.draw = DrawPattern::kRandom;
-      with.drawSeed = seed;
-      return Resimulation::RunPeer(desc, inputs, side, with);
-    };
-  };
-  const RunResult player = peer(0, 1)(RunOptions());
+  const RunResult player = NetworkPeer(desc, inputs, 0, 1)(RunOptions());
   ASSERT_TRUE(player.finished);
   ASSERT_GE(player.roundStarts.size(), 3u) << "the match has a second round";
   ASSERT_GE(player.roundStates.size(), 1u);
   EXPECT_EQ(player.roundStates[0].wins[0] + player.roundStates[0].wins[1], 2) << "round 1 was a draw";
-  EXPECT_EQ(Compare(peer(0, 1), peer(1, 2)), "");
+  const RunResult other = NetworkPeer(desc, inputs, 1, 2, &player.sent)(RunOptions());
+  EXPECT_EQ(other.roundDelays, player.roundDelays);
+  EXPECT_EQ(Compare(NetworkPeer(desc, inputs, 0, 1), NetworkPeer(desc, inputs, 1, 2, &player.sent)), "");
   const uint32_t second = player.roundStarts[1];
+  // The host's batches carry side 0's words as its fighter sent them, raise marks and all.
   const auto spectator = [&](uint32_t seed) {
     return [&, seed](const RunOptions& o) {
       RunOptions with = o;
       with.scheduleSeed = seed;
       with.draw = DrawPattern::kRandom;
       with.drawSeed = seed;
-      return Resimulation::RunSpectator(desc, inputs, 2, player.roundStates[0], with);
+      return Resimulation::RunSpectator(desc, inputs, 2, player.roundStates[0], with, &player.sent);
     };
   };
   const RunResult watched = spectator(1)(RunOptions());
   EXPECT_TRUE(watched.finished);
   EXPECT_EQ(watched.hashes.size(), player.hashes.size() - second);
   // Battle frame 0 is the spectator's battle start (its hash holds the debug parameters).
-  EXPECT_EQ(CompareFrom(peer(1, 2), RunOptions(), second + 1, spectator(1), RunOptions(), 1), "");
-  EXPECT_EQ(CompareFrom(peer(0, 3), RunOptions(), second + 1, spectator(2), RunOptions(), 1), "");
+  EXPECT_EQ(CompareFrom(NetworkPeer(desc, inputs, 1, 2, &player.sent), RunOptions(), second + 1, spectator(1),
+                        RunOptions(), 1),
+            "");
+  EXPECT_EQ(CompareFrom(NetworkPeer(desc, inputs, 0, 3), RunOptions(), second + 1, spectator(2), RunOptions(), 1), "");
 }
 
 TEST(LockstepTest, AChangedRemoteWordIsReportedAtItsFirstFrameWithBothDumps) {

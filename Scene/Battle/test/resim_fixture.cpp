@@ -1,6 +1,7 @@
 #include "Scene/Battle/test/resim_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -15,6 +16,7 @@
 #include "game/framework/shared_services.h"
 #include "game/modes/story/event_manager.h"
 #include "engine/core/net_packet_queue.h"
+#include "game/online/net_input_messages.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/modes/legion_info.h"
@@ -135,6 +137,7 @@ class Run {
     return result_;
   }
 
+  RunResult& Result() { return result_; }
   // The battle frame the next step simulates.
   uint32_t NextFrame() const { return static_cast<uint32_t>(result_.hashes.size()); }
   BattleWorld& World() { return world_; }
@@ -195,9 +198,29 @@ void Press(BattleWorld& world, int side, uint16_t word) {
   world.Keys(side).rawMask = mask;
 }
 
+// The words of a side as its own machine, whose local pad it is, sends them: the same in
+// every round.
+RoundWords PadWords(const MatchInputs& inputs, int side) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const int32_t pad = work.ControllingPad;
+  work.ControllingPad = side;
+  std::vector<uint16_t> words(GAME_CNetExchange::kFrames);
+  for (uint32_t k = 0; k < GAME_CNetExchange::kFrames; ++k) words[k] = ExchangeWord(inputs, side, k);
+  work.ControllingPad = pad;
+  return RoundWords(ReplayData::kRounds, words);
+}
+
+uint16_t WordAt(const RoundWords& words, uint8_t roundId, uint32_t frame) {
+  if (roundId >= words.size() || frame >= words[roundId].size()) return 0;
+  return words[roundId][frame];
+}
+
+VX_NetAddress RoomPeer(int n) { return VX_NetAddress::FromId(0x5100000000ull + static_cast<uint64_t>(n)); }
+
 // The room of a network match as member `self` sees it: the host (record 0) fights side 0,
-// member 1 side 1 and member 2 watches; the players wait for the battle, the watcher for
-// its round. The scripted peers send no keep-alive, so the room's silence limits are off.
+// so the fighters are linked directly, member 1 fights side 1 and member 2 watches; the
+// players wait for the battle, the watcher for its round. The scripted peers send no
+// keep-alive, so the room's silence limits are off.
 class ScriptedRoom {
  public:
   explicit ScriptedRoom(int self) {
@@ -212,8 +235,8 @@ class ScriptedRoom {
     for (int i = 0; i < 3; ++i) {
       GAME_CMemberRecord& m = room.members[i];
       m.presence = GAME_CMemberRecord::kPresent;
-      m.address = Peer(i);
-      m.profile.playerId = Peer(i).Id();
+      m.address = RoomPeer(i);
+      m.profile.playerId = RoomPeer(i).Id();
       m.st.flags = flags[i];
       m.st.state = i == 2 ? kMemberWatchWait : kMemberBattleWait;
     }
@@ -221,6 +244,7 @@ class ScriptedRoom {
     room.self = static_cast<int8_t>(self);
     room.host = 0;
     room.fighter[0] = 0, room.fighter[1] = 1;
+    room.flagByte |= GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
     room.state = GAME_CRoomBlock::kInRoom;
     GAME_GetNetworkServer()->noticesEnabled = 0;
   }
@@ -229,64 +253,129 @@ class ScriptedRoom {
     VX_NetPacketQueue::Free();
   }
 
+  // Empties what this machine sent since the last call; its 0x29 messages of `side` go
+  // into `sent` word by word.
+  static void TakeSent(int side, RoundWords* sent) {
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    const uint8_t* message;
+    VX_NetAddress to;
+    while (queue->PopSend(&message, &to)) {
+      GAME_CNetInputRun run;
+      if (VX_NetMessageType(message) != kNetInputs ||
+          GAME_ReadInputs(message, VX_NetMessageSize(message), &run) != nullptr || run.sideOrMark != side)
+        continue;
+      if (sent->size() <= run.roundId)
+        sent->resize(run.roundId + 1u, std::vector<uint16_t>(GAME_CNetExchange::kFrames));
+      for (uint32_t k = 0; k < run.n; ++k) (*sent)[run.roundId][run.count - 1u - k] = run.Word(k);
+    }
+    queue->FlushSent();
+  }
+
   // Before the frame's dispatch: from wall frame `arrival` on, once this machine reported
   // its start (the host needs no report), the other machine's handshake message arrives.
+  bool Answered() const { return answered_; }
   void Answer(uint32_t arrival, int from, const std::vector<uint8_t>& message) {
-    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
-    queue->FlushSent();
     const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
     const bool asked = self->Has(GAME_CMemberState::kHost) || self->requestedState >= kMemberBattleStart;
     if (answered_ || !asked || GAME_GetNetSequence()->dispatchCount < arrival) return;
-    queue->PushReceived(message.data(), Peer(from));
+    VX_NetPacketQueue::Get()->PushReceived(message.data(), RoomPeer(from));
     answered_ = true;
   }
 
  private:
-  static VX_NetAddress Peer(int n) { return VX_NetAddress::FromId(0x5100000000ull + static_cast<uint64_t>(n)); }
   bool answered_ = false;
 };
 
-// The other machine of a network match: it sends its words a frame at a time, each message
-// arriving 0 to 7 frames later, and now and then stalls for up to ten frames.
+// Messages of another machine on their way: each reaches the packet queue at the wall frame
+// (dispatch count) it is due, in the order it was due.
+class Wire {
+ public:
+  void Send(uint32_t arrival, const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
+    Message m{arrival, from, {}};
+    std::memcpy(m.bytes.data(), message, size);
+    const auto at = std::upper_bound(due_.begin(), due_.end(), arrival,
+                                     [](uint32_t a, const Message& d) { return a < d.arrival; });
+    due_.insert(at, m);
+  }
+  void Deliver() {
+    const uint32_t now = GAME_GetNetSequence()->dispatchCount;
+    size_t n = 0;
+    for (; n < due_.size() && due_[n].arrival <= now; ++n)
+      VX_NetPacketQueue::Get()->PushReceived(due_[n].bytes.data(), due_[n].from);
+    due_.erase(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+
+ private:
+  struct Message {
+    uint32_t arrival;
+    VX_NetAddress from;
+    std::array<uint8_t, GAME_kSpectatorInputBytes> bytes;
+  };
+  std::vector<Message> due_;
+};
+
+// The other fighter of a network match: it sends its words a frame at a time as 0x29
+// messages, each arriving 0 to 7 frames later, and now and then stalls for up to ten frames.
 class RemotePeer {
  public:
-  RemotePeer(int side, uint32_t seed) : side_(side), random_(seed) {}
+  RemotePeer(int side, uint32_t seed, RoundWords words) : side_(side), random_(seed), words_(std::move(words)) {}
 
-  void BeforeFrame() {
+  // `started`: the other machine plays, which it does only once the handshake passed.
+  void BeforeFrame(bool started) {
     GAME_CNetSequence* sequencer = GAME_GetNetSequence();
     const GAME_CNetExchange& e = sequencer->Exchange();
-    GAME_CNetLoopback& loopback = sequencer->Loopback();
     const uint8_t id = e.roundId[e.slot];
     if (id != round_) {
       round_ = id;
       count_ = e.receivedCount[e.slot][side_];
     }
-    if (stall_ > 0) {
-      --stall_;
-    } else if (Draw(60) == 0) {
-      stall_ = 1 + Draw(10);
-    } else if (id < GAME_CNetLoopback::kRounds) {
-      const uint32_t ahead = e.currentFrame + 10u;
-      count_ = static_cast<uint16_t>(std::min<uint32_t>({count_ + 1u, ahead, GAME_CNetExchange::kFrames}));
-      const GAME_CNetDelivery delivery{sequencer->dispatchCount + Draw(8), id, static_cast<uint8_t>(side_), 0,
-                                       count_};
-      auto& due = loopback.deliveries;
-      const auto at = std::upper_bound(due.begin() + loopback.nextDelivery, due.end(), delivery.arrival,
-                                       [](uint32_t arrival, const GAME_CNetDelivery& d) { return arrival < d.arrival; });
-      due.insert(at, delivery);
-    }
+    if (started) Play(*sequencer, id);
+    wire_.Deliver();
     sequencer->DispatchMessages();
   }
 
  private:
+  // A frame of the other machine: a stall goes on or begins, or its next message leaves.
+  void Play(GAME_CNetSequence& sequencer, uint8_t id) {
+    if (stall_ > 0) {
+      --stall_;
+      return;
+    }
+    if (Draw(60) == 0) {
+      stall_ = 1 + Draw(10);
+      return;
+    }
+    if (id >= words_.size()) return;
+    const GAME_CNetExchange& e = sequencer.Exchange();
+    const uint32_t ahead = e.currentFrame + 10u;
+    count_ = static_cast<uint16_t>(std::min<uint32_t>({count_ + 1u, ahead, GAME_CNetExchange::kFrames}));
+    const uint32_t n = std::min<uint32_t>(count_, GAME_kInputsPerMessage);
+    uint8_t message[GAME_kInputMessageBytes];
+    const uint32_t size = GAME_WriteInputRunHead(message, kNetInputs, 2, n, count_, id, static_cast<uint8_t>(side_));
+    for (uint32_t k = 0; k < n; ++k) GAME_PutNetWord(message + 10 + 2 * k, WordAt(words_, id, count_ - 1u - k));
+    wire_.Send(sequencer.dispatchCount + Draw(8), message, size, RoomPeer(side_));
+  }
+
   uint32_t Draw(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
 
   int side_;
   std::minstd_rand random_;
+  RoundWords words_;
+  Wire wire_;
   uint8_t round_ = 255;
   uint16_t count_ = 0;
   uint32_t stall_ = 0;
 };
+
+// Notes the delay each round starts with and takes what this machine sent.
+void FollowExchange(int side, uint8_t* roundId, RunResult* result) {
+  const GAME_CNetExchange& e = GAME_GetNetSequence()->Exchange();
+  if (e.roundId[e.slot] != *roundId) {
+    *roundId = e.roundId[e.slot];
+    result->roundDelays.push_back(e.inputDelay);
+  }
+  ScriptedRoom::TakeSent(side, &result->sent);
+}
 
 }  // namespace
 
@@ -343,57 +432,48 @@ RunResult Resimulation::RunPlayback(const MatchDescription& desc, const std::vec
 }
 
 RunResult Resimulation::RunPeer(const MatchDescription& desc, const MatchInputs& inputs, int side,
-                                const RunOptions& options) {
+                                const RunOptions& options, const RoundWords* side0) {
   Run run(desc, kModeNetwork, options);
   Run::WriteSettings(desc);
   ScriptedRoom room(side);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->SetRole(side == 0 ? GAME_CNetSequence::kFighter0 : GAME_CNetSequence::kFighter1, side == 0);
-  GAME_CNetLoopback& loopback = sequencer->Loopback();
-  loopback.deliveries.reserve(4 * options.maxFrames);
   // The member's battle start reaches the host; the host's start order reaches the member.
   const std::vector<uint8_t> answer =
       side == 0 ? std::vector<uint8_t>{6, 0, kNetBattleStart, 0, 0, 0} : std::vector<uint8_t>{4, 0, kNetStartToPlayers, 0};
-  // Each side's words as its own machine, whose local pad it is, reads them.
-  for (int s = 0; s < 2; ++s) {
-    GAME_GetGameWork().ControllingPad = s;
-    for (auto& round : loopback.remote)
-      for (uint32_t k = 0; k < GAME_CNetExchange::kFrames; ++k) round[s][k] = ExchangeWord(inputs, s, k);
-  }
+  RemotePeer remote(1 - side, options.scheduleSeed,
+                    side == 1 && side0 ? *side0 : PadWords(inputs, 1 - side));
   GAME_GetGameWork().ControllingPad = side;
-  RemotePeer remote(1 - side, options.scheduleSeed);
+  uint8_t roundId = 255;
   run.Start();
   return run.Finish([&] {
+    FollowExchange(side, &roundId, &run.Result());
     const GAME_CNetExchange& e = sequencer->Exchange();
     // This machine's pad shows the word of the exchange frame it is about to send.
     Press(run.World(), side, ExchangeWord(inputs, side, e.receivedCount[e.slot][side]));
     Press(run.World(), 1 - side, 5);
     room.Answer(3 + static_cast<uint32_t>(side), 1 - side, answer);
-    remote.BeforeFrame();
+    remote.BeforeFrame(room.Answered());
   });
 }
 
 RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchInputs& inputs, int32_t round,
-                                     const GAME_CNetRoundState& join, const RunOptions& options) {
+                                     const GAME_CNetRoundState& join, const RunOptions& options,
+                                     const RoundWords* side0) {
   Run run(desc, kModeNetwork, options);
   Run::WriteSettings(desc);
   ScriptedRoom room(2);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->SetRole(GAME_CNetSequence::kSpectator, 0);
-  GAME_CNetLoopback& loopback = sequencer->Loopback();
-  loopback.deliveries.reserve(4 * options.maxFrames);
   // The host's answer to the watcher: the running round's id and start state.
   std::vector<uint8_t> roundState = {16, 0, kNetRoundState, 0, static_cast<uint8_t>(round - 1), 0,
                                      join.wins[0], join.wins[1], join.marksLeft[0], join.marksLeft[1],
                                      join.marksAvailable[0], join.marksAvailable[1]};
   for (int shift = 0; shift < 32; shift += 8) roundState.push_back(static_cast<uint8_t>(join.flags >> shift));
-  for (int s = 0; s < 2; ++s) {
-    GAME_GetGameWork().ControllingPad = s;
-    for (auto& words : loopback.remote)
-      for (uint32_t k = 0; k < GAME_CNetExchange::kFrames; ++k) words[s][k] = ExchangeWord(inputs, s, k);
-  }
+  const RoundWords words[2] = {side0 ? *side0 : PadWords(inputs, 0), PadWords(inputs, 1)};
   GAME_GetGameWork().ControllingPad = 0;
   std::minstd_rand random(options.scheduleSeed);
+  Wire wire;
   uint32_t hostFrame = 300;
   uint16_t sent = 1;
   uint32_t arrival = 0;
@@ -402,7 +482,7 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
   run.Start();
   return run.Finish([&] {
     for (int side = 0; side < 2; ++side) Press(run.World(), side, 5);
-    // The host relays a batch of up to 40 frames every wall frame until the spectator has
+    // The host sends a batch of up to 40 frames every wall frame until the spectator has
     // all it has played; the mark tells how far behind the batch leaves it. At the next
     // round both start again, the host as far ahead as it was.
     const GAME_CNetExchange& e = sequencer->Exchange();
@@ -418,12 +498,20 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
         sent = static_cast<uint16_t>(std::min<uint32_t>({sent + 40u, hostFrame, GAME_CNetExchange::kFrames}));
         const uint32_t behind = hostFrame - sent;
         const uint8_t mark = behind == 0 ? 0 : behind < 40 ? 1 : 2;
+        const uint32_t n = std::min<uint32_t>(sent, GAME_kPairsPerMessage);
+        uint8_t batch[GAME_kSpectatorInputBytes];
+        const uint32_t size = GAME_WriteInputRunHead(batch, kNetSpectatorInputs, 4, n, sent, roundId, mark);
+        for (uint32_t k = 0; k < n; ++k)
+          for (int side = 0; side < 2; ++side)
+            GAME_PutNetWord(batch + 10 + 4 * k + 2 * side, WordAt(words[side], roundId, sent - 1u - k));
         // One connection keeps its messages in order.
         arrival = std::max(arrival, sequencer->dispatchCount + static_cast<uint32_t>(random() % 8));
-        loopback.deliveries.push_back({arrival, roundId, 2, mark, sent});
+        wire.Send(arrival, batch, size, RoomPeer(0));
       }
     }
+    VX_NetPacketQueue::Get()->FlushSent();
     room.Answer(3, 0, roundState);
+    wire.Deliver();
     sequencer->DispatchMessages();
   });
 }

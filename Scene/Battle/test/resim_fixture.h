@@ -6,8 +6,9 @@
 //
 // Kinds of run: a local battle whose pads give the input words (under forced recording it
 // writes the replay record); the playback of a record in game mode 8 (normal or fast play,
-// with a round jump); one network peer fighting on side 0 or 1, whose other side's words
-// come through the loopback sequencer with a random schedule of delays and stalls. Each
+// with a round jump); one network peer fighting on side 0 or 1 in a room, whose other
+// side's words reach its sequencer as that machine's 0x29 messages on a random schedule of
+// delays and stalls; a watcher joining late, fed the host's 0x27 and 0x2A messages. Each
 // run draws every frame, none, or a random pattern. One run at a time: the battle lives in
 // singletons.
 #pragma once
@@ -29,6 +30,9 @@ struct MatchInputs {
     return frame < words[side].size() ? words[side][frame] : uint16_t(5);
   }
 };
+
+// One side's exchange words by round id and exchange frame, flag bits included.
+using RoundWords = std::vector<std::vector<uint16_t>>;
 
 // Random directions with a button now and then, held for a few frames as a player would.
 MatchInputs RandomInputs(uint32_t seed, uint32_t frames);
@@ -80,6 +84,10 @@ struct RunResult {
   // Network: the round state handed over at each round start after the first (what a
   // spectator joining then starts from).
   std::vector<GAME_CNetRoundState> roundStates;
+  // Network: the input delay each round started with, and the own side's words as its
+  // 0x29 messages carried them.
+  std::vector<uint32_t> roundDelays;
+  RoundWords sent;
 };
 
 // A test's hand on a local run: `setup` runs once the game work is set for the match and
@@ -100,13 +108,16 @@ class Resimulation {
                                const RunOptions& options);
   // A network match seen by the fighter of `side`: both sides' words are inputs' by exchange
   // frame, round after round (0 in the first 12 frames of a round, the input delay).
+  // `side0` is what a side-0 run sent (its delay raises marked); without it side 0's
+  // words are the pads' alone. Side 1 marks nothing, so its words are always the pads'.
   static RunResult RunPeer(const MatchDescription& desc, const MatchInputs& inputs, int side,
-                           const RunOptions& options);
+                           const RunOptions& options, const RoundWords* side0 = nullptr);
   // A spectator joining the same match at the start of round `round` (2 or later) from the
   // round state handed over then; the host's batches of both sides' words arrive 0 to 7
   // frames late, starting 300 frames behind the host, so it catches up with undrawn steps.
   static RunResult RunSpectator(const MatchDescription& desc, const MatchInputs& inputs, int32_t round,
-                                const GAME_CNetRoundState& join, const RunOptions& options);
+                                const GAME_CNetRoundState& join, const RunOptions& options,
+                                const RoundWords* side0 = nullptr);
 };
 
 // Two dumps side by side, differing lines marked with "|" (only differing lines and a few

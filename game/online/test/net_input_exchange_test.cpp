@@ -345,5 +345,69 @@ TEST_F(NetInputExchange, TheDelayHalvesAtANewRoundAndStopsAtTwenty) {
   EXPECT_EQ(net->holdFlag, 0u);
 }
 
+// Bit 14 sets the ease mark; bit 15 of a side-0 word sets the side-1 fighter's raise mark in
+// the first half of a 40-frame window only. Neither reaches the word the battle reads.
+TEST_F(NetInputExchange, FlagBitsAreRemovedAndSetTheMarks) {
+  struct Case {
+    uint16_t frame;
+    uint16_t word;
+    uint8_t ease;
+    uint8_t raise;
+  };
+  const Case cases[] = {{1, 0x4026, 1, 0}, {5, 0x8026, 0, 1}, {19, 0xC026, 1, 1}, {25, 0x8026, 0, 0}, {2, 0x26, 0, 0}};
+  for (const Case& c : cases) {
+    FightingHostRoom(1);
+    net->StartRoundSync(3, 1);
+    GAME_CNetExchange& e = net->Exchange();
+    e.receivedCount[e.slot][0] = c.frame;
+    Give(Inputs(uint16_t(c.frame + 1), 3, 0, {c.word}), kHostAddress);
+    ASSERT_EQ(Count(0), c.frame + 1);
+    e.currentFrame = c.frame;
+    EXPECT_EQ(net->GetRemoteInput(0), 0x26) << c.frame;
+    EXPECT_EQ(e.easeMark, c.ease) << c.frame;
+    EXPECT_EQ(e.raiseMark, c.raise) << c.frame;
+    net->Reset();
+    session->Reinitialise();
+  }
+}
+
+// A watcher joins the round the host described; the extra undrawn catch-up steps hold like
+// any other but never ask.
+TEST_F(NetInputExchange, AJoiningWatcherAsksOnlyOnDrawnSteps) {
+  FightingHostRoom(2);
+  net->TakeRoundStart(1, {{1, 0}, {2, 3}, {1, 1}, 0x8});
+  net->TakeRoundStart(4, {});
+  EXPECT_EQ(net->catchUpRequest, 2u);
+  EXPECT_EQ(net->RoundState().marksLeft[1], 3) << "the first round start holds";
+  EXPECT_EQ(net->Exchange().roundId[net->Exchange().slot], 1);
+  net->Exchange().currentFrame = 1;  // past the one frame a new slot holds
+  net->CheckRemoteInput(0);
+  EXPECT_EQ(net->holdFlag, 1u);
+  EXPECT_TRUE(TakeSent().empty());
+  net->CheckRemoteInput(1);
+  const std::vector<Sent> sent = TakeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].to.SamePeer(kHostAddress));
+  EXPECT_EQ(sent[0].bytes, (Bytes{8, 0, 0x2C, 0, 1, 0, 1, 0}));
+}
+
+TEST_F(NetInputExchange, ANewRoundSwitchesTheSlotAndClearsIt) {
+  FightingHostRoom(0);
+  net->StartRoundSync(0, 4);
+  const uint8_t first = net->Exchange().slot;
+  net->framePending = 0;
+  net->PushLocalInput(0, 9);
+  net->StartRoundSync(0, 4);
+  EXPECT_EQ(net->Exchange().slot, first) << "same round id: nothing happens";
+  EXPECT_EQ(Count(0), 5);
+  net->StartRoundSync(1, -1);
+  EXPECT_NE(net->Exchange().slot, first);
+  EXPECT_EQ(net->Exchange().inputDelay, 3u);  // half of 4, plus one
+  EXPECT_EQ(net->Exchange().currentFrame, 0u);
+  EXPECT_EQ(Count(0), 3);
+  EXPECT_EQ(net->framePending, 1u);
+  EXPECT_EQ(net->PushLocalInput(0, 9), 0) << "pending until the next dispatch";
+}
+
 }  // namespace
 }  // namespace input_exchange_test

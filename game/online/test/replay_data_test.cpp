@@ -77,6 +77,7 @@ class ReplayDataTest : public ::testing::Test {
     SetGlobalParam(kForcedParam, 0);
     GetBattlePauseMenu()->active = 0;
     GAME_GetGameWork().GameMode = 0;
+    GAME_GetNetworkSession()->Reinitialise();
   }
 
   static uint8_t* Block(ReplayData* r, int round) { return r->image + 760 + round * 36112; }
@@ -267,9 +268,16 @@ TEST_F(ReplayDataTest, NetworkMatchRecordsTheExchangedWords) {
   EXPECT_EQ(state.marksAvailable[1], 2);
   EXPECT_EQ(state.flags, 0x40u);
 
-  // The other side's word of frame 1 arrives; the pause menu is open here.
-  net->Loopback().remote[0][1][1] = 0x26;
-  net->Loopback().deliveries.push_back({0, 0, 1, 0, 2});
+  // The other fighter's input message brings its words of frames 1 and 0; the pause menu
+  // is open here.
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CMemberRecord& other = session->room.members[1];
+  other.presence = GAME_CMemberRecord::kPresent;
+  other.st.flags = GAME_CMemberState::kMember | GAME_CMemberState::kFighter | GAME_CMemberState::kSide;
+  other.address = VX_NetAddress::FromId(0x4400000002ull);
+  session->room.fighter[1] = 1;
+  const uint8_t inputs[14] = {14, 0, 0x29, 0, 2, 0, 0, 1, 2, 0, 0x26, 0, 0, 0};
+  net->OnInputs(inputs, sizeof inputs, other.address);
   GetBattlePauseMenu()->active = 1;
   keys[0].rawMask = kMaskRight;
   for (int frame = 0; frame < 2; ++frame) {

@@ -424,14 +424,16 @@ struct LockStepLog {
   uint32_t requestsSent;       // for the other side's missing words
 };
 
-// The battle's calling order of one wall frame (after the dispatch): the check, the local
-// word, both exchanged words, and the step with its send and advance unless held. True
-// when a frame was played; its hash is then *state.
-bool LockStepFrame(Copy& copy, int side, uint32_t* flagBitsSeen, uint64_t* state) {
+// The battle's calling order of one wall frame (after the dispatch): the check (counting
+// the requests it sends), the local word, both exchanged words, and the step with its send
+// and advance unless held. True when a frame was played; its hash is then *state.
+bool LockStepFrame(Copy& copy, int side, uint32_t* flagBitsSeen, uint32_t* requests, uint64_t* state) {
   copy.Frame();
   GAME_CNetSequence* net = GAME_GetNetSequence();
   const GAME_CNetExchange& e = net->Exchange();
+  const uint16_t asked = e.consecutiveRequests;
   net->CheckRemoteInput(1);
+  *requests += e.consecutiveRequests > asked;
   net->PushLocalInput(side, LockStepWord(side, e.receivedCount[e.slot][side]));
   const uint16_t words[2] = {GAME_NetGetRemoteInput(0), GAME_NetGetRemoteInput(1)};
   if (net->holdFlag) return false;
@@ -456,10 +458,10 @@ bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, u
   host::online::LanClient()->Peers().ConfigureFaults(faults);
   *state = 0xCBF29CE484222325ull;
   for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames; ++n)
-    if (LockStepFrame(copy, side, &log->flagBitsSeen, state)) log->hashes[log->played++] = *state;
+    if (LockStepFrame(copy, side, &log->flagBitsSeen, &log->requestsSent, state))
+      log->hashes[log->played++] = *state;
   log->datagramsLost = host::online::LanClient()->Peers().Faults().lost;
   host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
-  log->requestsSent = GAME_GetNetSequence()->Loopback().requests[1 - side];
   log->delayAtEnd = GAME_GetNetSequence()->Exchange().inputDelay;
   return log->played == kLockStepFrames;
 }
@@ -468,7 +470,7 @@ bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, u
 bool PlayOnUntilReadable(Copy& copy, int side, uint64_t* state, int fd) {
   uint32_t ignored = 0;
   for (int n = 0; n < kFrameLimit; ++n) {
-    LockStepFrame(copy, side, &ignored, state);
+    LockStepFrame(copy, side, &ignored, &ignored, state);
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 0) == 1) return true;
   }
