@@ -23,7 +23,7 @@ void GAME_CNetSequence::Reset() {
   role_ = kFighter0;
   host_ = 1;
   holdFlag = framePending = catchUpRequest = roundStateReceived = 0;
-  dispatchCount = startWait = batchesSent = 0;
+  dispatchCount = startWait = batchesSent = linkHeldFrames = 0;
   statusWord = 0;
   busyWord = unhandledMessages = refusedMessages = 0;
   subState = kInitialSubState;
@@ -125,8 +125,10 @@ void GAME_CNetSequence::CheckAsFighter(int m) {
     }
     ++e.heldFrames;
     framePending = holdFlag = 1;
+    HoldLink();
     return;
   }
+  linkHeldFrames = 0;
   e.countdown[o] = 0;
   if (e.easeMark) {
     if (e.heldFrames > 0) --e.heldFrames;
@@ -166,6 +168,22 @@ void GAME_CNetSequence::CheckAsFighter(int m) {
     return;
   }
   if (frame % kWindow > kWindow / 2) e.raiseMark = 0;
+}
+
+void GAME_CNetSequence::HoldLink() {
+  // A direct link that broke after it was made would hold both fighters for ever: the
+  // fighter stops reporting it in its keep-alives and the host, which clears the side's
+  // link bit then, relays. A fighting host is the other fighter itself: nothing to mend.
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CMemberRecord* self = session->Self();
+  const GAME_CMemberRecord* host = session->Host();
+  if (!self || !self->directLink || !host || host->IsFighter()) {
+    linkHeldFrames = 0;
+    return;
+  }
+  if (++linkHeldFrames < kLinkHeldLimit) return;
+  linkHeldFrames = 0;
+  self->directLink = 0;
 }
 
 void GAME_CNetSequence::CheckAsRelayHost() {

@@ -85,6 +85,9 @@ class GAME_CNetSequence {
   enum Role : uint32_t { kFighter0 = 0, kFighter1 = 1, kSpectator = 2, kRelayHost = 3 };
   // Frames the host waits at the battle start before it drops the players still missing.
   static constexpr uint32_t kStartWaitLimit = 900;
+  // Frames in a row a fighter reporting a direct link waits for the other's words before
+  // it stops reporting the link, so that the host relays.
+  static constexpr uint32_t kLinkHeldLimit = 120;
 
   static constexpr uint32_t kInitialSubState = 15;
   static constexpr uint32_t kNameBytes = 32;
@@ -220,6 +223,7 @@ class GAME_CNetSequence {
   uint32_t dispatchCount = 0;
   uint32_t startWait = 0;  // the host's frames at the battle start
   uint32_t batchesSent = 0;
+  uint32_t linkHeldFrames = 0;  // frames held in a row while reporting a direct link
 
  private:
   static constexpr uint32_t kHandlers = 0x37;
@@ -229,6 +233,9 @@ class GAME_CNetSequence {
   void Route(const uint8_t* message, const VX_NetAddress& from);
   void BroadcastRoomState(const GAME_CNetworkSession& session);
   void CheckAsFighter(int m);
+  // Counts a held frame of a fighter that reports a direct link; at the limit it drops
+  // the link.
+  void HoldLink();
   void CheckAsRelayHost();
   void CheckAsSpectator(int mayRequest);
   // Sends `to` a request for a side's words (2: both, a watcher's) and counts it.

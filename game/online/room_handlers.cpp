@@ -186,6 +186,17 @@ void OnKeepAlive(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
     room.flagByte |= GAME_CRoomBlock::kDirectLink0;
   else if (bits & 0x08)
     room.flagByte |= GAME_CRoomBlock::kDirectLink1;
+  // A fighter that stopped reporting its link (it was held too long) is relayed from now
+  // on; a fighting host is the other fighter, so its room keeps both bits.
+  const GAME_CMemberRecord* host = Session().Host();
+  if (m->IsFighter() && host && !host->IsFighter()) {
+    const int side = m->FighterSide();
+    const uint8_t linkBit = side ? GAME_CRoomBlock::kDirectLink1 : GAME_CRoomBlock::kDirectLink0;
+    if (!(bits & (side ? 0x08 : 0x04)) && (room.flagByte & linkBit)) {
+      room.flagByte &= uint8_t(~linkBit);
+      Sequence().Raise(kNetRoomChanged);
+    }
+  }
   m->st.linkWord = Get16(message + 6);
   if ((bits & 0x10) && m->st.state == kMemberBackInRoom) m->st.state = kMemberIdle;
   m->st.flags = uint16_t((m->st.flags & ~GAME_CMemberState::kVoiceOn) | (bits & 1 ? GAME_CMemberState::kVoiceOn : 0));

@@ -1,6 +1,7 @@
 // The exchange's messages between machines of a room: the bytes of 0x29 to 0x2C, the
 // readers' refusals, who may send a side's words, the requests for a missing frame and
-// their answers, the host's relay and watchers' batches, and the delay's edge cases.
+// their answers, the host's relay and watchers' batches, the delay's edge cases, and a
+// broken direct link handed over to the host's relay.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -407,6 +408,75 @@ TEST_F(NetInputExchange, ANewRoundSwitchesTheSlotAndClearsIt) {
   EXPECT_EQ(Count(0), 3);
   EXPECT_EQ(net->framePending, 1u);
   EXPECT_EQ(net->PushLocalInput(0, 9), 0) << "pending until the next dispatch";
+}
+
+// A direct link that breaks after it was made: the fighter held 120 frames in a row stops
+// reporting the link (a played frame starts the count again), and the host, on the
+// keep-alive without it, clears that side's link bit and relays from then on.
+TEST_F(NetInputExchange, ALinkHeldTooLongIsDroppedAndTheHostRelays) {
+  RelayRoom(1);
+  session->room.flagByte = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
+  GAME_CMemberRecord& self = *session->Self();
+  self.directLink = 1;
+  net->StartRoundSync(0, 1);
+  net->Exchange().currentFrame = 1;
+  const auto hold = [&](uint32_t frames) {
+    for (uint32_t n = 0; n < frames; ++n) {
+      net->framePending = 0;
+      net->CheckRemoteInput(1);
+      ASSERT_EQ(net->holdFlag, 1u);
+    }
+  };
+  hold(100);
+  Give(Inputs(2, 0, 1, {0x15, 0}), kWatcherAddress);
+  net->framePending = 0;
+  net->CheckRemoteInput(1);
+  ASSERT_EQ(net->holdFlag, 0u);
+  net->AdvanceFrame();
+  hold(GAME_CNetSequence::kLinkHeldLimit - 1);
+  EXPECT_EQ(self.directLink, 1) << "119 in a row";
+  hold(1);
+  EXPECT_EQ(self.directLink, 0);
+  TakeSent();
+  for (int n = 0; n <= 61; ++n) net->DispatchMessages();
+  std::vector<Sent> keepAlives;
+  for (const Sent& s : TakeSent())
+    if (s.Type() == kNetKeepAlive) keepAlives.push_back(s);
+  ASSERT_EQ(keepAlives.size(), 1u);
+  EXPECT_EQ(keepAlives[0].bytes[4] & 0x0C, 0) << "no link reported";
+
+  // The host: a fighter's keep-alive with its link keeps the bit, one without clears it.
+  net->Reset();
+  session->Reinitialise();
+  RelayRoom(0);
+  const uint8_t both = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
+  session->room.flagByte = both;
+  net->StartRoundSync(0, 1);
+  const auto keepAlive = [&](uint8_t bits, const VX_NetAddress& from) {
+    const Bytes m = {8, 0, kNetKeepAlive, 0, bits, 0, 0xFF, 0xFF};
+    queue->PushReceived(m.data(), from);
+    net->DispatchMessages();
+  };
+  keepAlive(0x04, kMemberAddress);
+  EXPECT_EQ(session->room.flagByte & both, both);
+  keepAlive(0x00, kMemberAddress);
+  EXPECT_EQ(session->room.flagByte & both, GAME_CRoomBlock::kDirectLink1) << "side 0 is relayed";
+  EXPECT_TRUE(net->Status(kNetRoomChanged));
+  Give(Inputs(2, 0, 1, {0x15, 0}), kWatcherAddress);
+  TakeSent();
+  net->SendInputs(0);
+  uint32_t relayed = 0;
+  for (const Sent& s : TakeSent()) relayed += s.Type() == kNetInputs && s.to.SamePeer(kMemberAddress);
+  EXPECT_EQ(relayed, 1u) << "side 1's words go on to side 0's fighter";
+}
+
+TEST_F(NetInputExchange, AFightingHostKeepsBothLinkBits) {
+  FightingHostRoom(0);
+  const uint8_t both = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
+  const Bytes m = {8, 0, kNetKeepAlive, 0, 0, 0, 0xFF, 0xFF};
+  queue->PushReceived(m.data(), kMemberAddress);
+  net->DispatchMessages();
+  EXPECT_EQ(session->room.flagByte & both, both);
 }
 
 }  // namespace
