@@ -6,7 +6,8 @@
 // by the share handles the lobby publishes); then the guest leaves, comes back and is told
 // when the host closes the room. A second pair goes from ready through character and stage
 // choice and the battle start to the report back after the result. A third pair fights in
-// lock-step from the battle start, through lost, doubled and reordered datagrams.
+// lock-step from the battle start, through lost, doubled and reordered datagrams, and a
+// watcher joining in the fight plays its second round from the host's round state.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -101,8 +102,8 @@ struct GuestReport {
 };
 
 // The guest finds the host's room and joins it through the seat handshake, asking to
-// fight on side 1: 0, or the step it failed at.
-int FindAndJoin(Copy& copy) {
+// fight on side 1 (or, with `watch`, for a spectator seat): 0, or the step it failed at.
+int FindAndJoin(Copy& copy, bool watch = false) {
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   // The host's room appears once its lobby data is in.
@@ -115,7 +116,8 @@ int FindAndJoin(Copy& copy) {
   }
   if (!found) return 5;
   server->join.resultIndex = 0;
-  server->join.wantsPlayerSeat = 1;
+  server->join.wantsPlayerSeat = watch ? 0 : 1;
+  server->join.wantsSpectatorSeat = watch ? 1 : 0;
   server->join.side = 2;
   server->join.playerId = session->playerId;
   std::memcpy(server->join.name, session->name, sizeof server->join.name);
@@ -195,18 +197,30 @@ int Guest(int portFd, int reportFd, int goFd) {
 class RoomTwoCopies : public ::testing::Test {
  protected:
   using GuestMain = int (*)(int portFd, int reportFd, int goFd);
-  void Begin(GuestMain guestMain) {
+  // With `watcherMain` a third copy is forked, with pipes of its own.
+  void Begin(GuestMain guestMain, GuestMain watcherMain = nullptr) {
     ASSERT_EQ(pipe(portPipe), 0);
     ASSERT_EQ(pipe(reportPipe), 0);
     ASSERT_EQ(pipe(goPipe), 0);
-    // The guest is forked before this process starts any thread.
+    // The guests are forked before this process starts any thread.
     guest = fork();
     ASSERT_GE(guest, 0);
     if (guest == 0) _exit(guestMain(portPipe[0], reportPipe[1], goPipe[0]));
+    if (watcherMain) {
+      ASSERT_EQ(pipe(watcherPortPipe), 0);
+      ASSERT_EQ(pipe(watcherReportPipe), 0);
+      ASSERT_EQ(pipe(watcherGoPipe), 0);
+      watcher = fork();
+      ASSERT_GE(watcher, 0);
+      if (watcher == 0) _exit(watcherMain(watcherPortPipe[0], watcherReportPipe[1], watcherGoPipe[0]));
+    }
     std::string error;
     ASSERT_TRUE(hub.Start(TestHubOptions("hub"), &error)) << error;
     const uint16_t port = hub.Port();
     ASSERT_EQ(write(portPipe[1], &port, sizeof port), ssize_t(sizeof port));
+    if (watcherMain) {
+      ASSERT_EQ(write(watcherPortPipe[1], &port, sizeof port), ssize_t(sizeof port));
+    }
     ASSERT_TRUE(copy.Start(port, "alba", "xdg-alba"));
     ASSERT_TRUE(copy.SignIn(kHostPoints));
   }
@@ -252,19 +266,21 @@ class RoomTwoCopies : public ::testing::Test {
     }
     return reported && read(reportPipe[0], report, sizeof *report) == ssize_t(sizeof *report);
   }
-  // The guest's exit code: the step it failed at, 0 when it finished.
-  int GuestExit() {
+  // A guest's exit code: the step it failed at, 0 when it finished.
+  static int ExitOf(pid_t pid) {
     int status = -1;
-    if (waitpid(guest, &status, 0) != guest || !WIFEXITED(status)) return -1;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
   }
+  int GuestExit() { return ExitOf(guest); }
   void TearDown() override {
     VX_NetPacketQueue::Free();
     copy.Stop();
   }
 
   int portPipe[2] = {}, reportPipe[2] = {}, goPipe[2] = {};
-  pid_t guest = -1;
+  int watcherPortPipe[2] = {}, watcherReportPipe[2] = {}, watcherGoPipe[2] = {};
+  pid_t guest = -1, watcher = -1;
   hub::Hub hub;
   Copy copy;
 };
@@ -403,9 +419,33 @@ TEST_F(RoomTwoCopies, AHostAndAGuestGoFromReadyThroughTheBattleStartBackToTheRoo
 
 // Lock-step: both copies play the same frames from the words each side's fighter
 // recorded. The battle here is a stand-in that folds both sides' words of every played
-// frame into a running hash; the hash of every played frame is the state compared.
-constexpr uint32_t kLockStepFrames = 1200;
+// frame into a running hash; the hash of every played frame is the state compared. It
+// has two rounds of 600 frames: the second starts from the round state the first left,
+// which is what a watcher joining then learns from the host.
+constexpr uint32_t kRoundFrames = 600;
+constexpr uint32_t kLockStepFrames = 2 * kRoundFrames;
 constexpr uint32_t kLockStepWallLimit = 240 * 60;
+constexpr uint64_t kFoldStart = 0xCBF29CE484222325ull;
+
+uint64_t Fold(uint64_t state, uint32_t value) { return (state ^ value) * 0x100000001B3ull; }
+
+// The round state the stand-in hands over at round 2's start, drawn from round 1's last
+// hash, and the hash round 2 starts from.
+GAME_CNetRoundState LockStepRoundState(uint64_t hash) {
+  GAME_CNetRoundState r{};
+  for (int side = 0; side < 2; ++side) {
+    r.wins[side] = uint8_t(hash >> side & 1);
+    r.marksLeft[side] = uint8_t(hash >> (2 + 2 * side) & 3);
+    r.marksAvailable[side] = uint8_t(hash >> (6 + 2 * side) & 3);
+  }
+  r.flags = uint32_t(hash >> 32);
+  return r;
+}
+uint64_t RoundStartHash(const GAME_CNetRoundState& r) {
+  uint64_t h = kFoldStart;
+  for (int side = 0; side < 2; ++side) h = Fold(Fold(Fold(h, r.wins[side]), r.marksLeft[side]), r.marksAvailable[side]);
+  return Fold(h, r.flags);
+}
 
 // The word a fighter of `side` records as its `n`th input: a seeded stream of game input
 // bits (0 to 13) that the other copy cannot guess.
@@ -420,6 +460,7 @@ struct LockStepLog {
   uint32_t played;
   uint32_t flagBitsSeen;  // words read with bit 14 or 15 set
   uint32_t delayAtEnd;
+  uint32_t roundDelays[2];     // the input delay each round started with
   uint64_t datagramsLost;      // by this copy's fault shim
   uint32_t requestsSent;       // for the other side's missing words
 };
@@ -439,27 +480,44 @@ bool LockStepFrame(Copy& copy, int side, uint32_t* flagBitsSeen, uint32_t* reque
   if (net->holdFlag) return false;
   for (uint16_t w : words) {
     *flagBitsSeen += (w & 0xC000) != 0;
-    *state = (*state ^ w) * 0x100000001B3ull;
+    *state = Fold(*state, w);
   }
   net->SendInputs(0);
   GAME_NetAdvanceFrame();
   return true;
 }
 
-// From the battle start: the battle scene's round sync, then faults on this copy's
-// sending side, then frames until kLockStepFrames were played.
-bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, uint64_t* state) {
-  GAME_GetNetSequence()->StartRoundSync(0, 1);
+// Lost, doubled and reordered datagrams on this copy's sending side.
+void SendWithFaults(uint64_t seed) {
   host::online::FaultConfig faults;
-  faults.seed = faultSeed;
+  faults.seed = seed;
   faults.loss = 10;
   faults.duplicate = 5;
   faults.reorder = 5;
   host::online::LanClient()->Peers().ConfigureFaults(faults);
-  *state = 0xCBF29CE484222325ull;
-  for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames; ++n)
-    if (LockStepFrame(copy, side, &log->flagBitsSeen, &log->requestsSent, state))
-      log->hashes[log->played++] = *state;
+}
+
+// From the battle start: the battle scene's round sync, then faults on this copy's
+// sending side, then frames until kLockStepFrames were played; round 2 starts as the
+// battle's next round does (the new round's sync, then its state). The host then writes
+// "r" to `roundTwoFd` when given.
+bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, uint64_t* state, int roundTwoFd = -1) {
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  net->StartRoundSync(0, 1);
+  log->roundDelays[0] = net->Exchange().inputDelay;
+  SendWithFaults(faultSeed);
+  *state = kFoldStart;
+  for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames; ++n) {
+    if (!LockStepFrame(copy, side, &log->flagBitsSeen, &log->requestsSent, state)) continue;
+    log->hashes[log->played++] = *state;
+    if (log->played != kRoundFrames) continue;
+    const GAME_CNetRoundState next = LockStepRoundState(*state);
+    net->StartRoundSync(1, -1);
+    net->SetRoundState(2, next.wins, next.marksLeft, next.marksAvailable, next.flags);
+    log->roundDelays[1] = net->Exchange().inputDelay;
+    *state = RoundStartHash(next);
+    if (roundTwoFd >= 0 && write(roundTwoFd, "r", 1) != 1) return false;
+  }
   log->datagramsLost = host::online::LanClient()->Peers().Faults().lost;
   host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
   log->delayAtEnd = GAME_GetNetSequence()->Exchange().inputDelay;
@@ -502,6 +560,81 @@ int LockStepGuest(int portFd, int reportFd, int goFd) {
   return fought ? 0 : 32;
 }
 
+// Runs frames until `fd` holds the byte `signal`; false when it does not come in time.
+bool UntilSignal(Copy& copy, int fd, char signal) {
+  for (int n = 0; n < kFrameLimit; ++n) {
+    copy.Frame();
+    pollfd p{fd, POLLIN, 0};
+    char got = 0;
+    if (poll(&p, 1, 0) == 1 && read(fd, &got, 1) == 1) return got == signal;
+  }
+  return false;
+}
+
+// What the watcher played of round 2.
+struct WatchLog {
+  uint64_t hashes[kRoundFrames];
+  uint32_t played;
+  uint32_t extraSteps;  // undrawn catch-up steps among them
+  uint32_t roundId;
+  uint32_t flagBitsSeen;
+};
+
+// One battle step of a watcher: the check (asking only when `mayRequest`), both exchanged
+// words, and the step with its advance unless held.
+bool WatchStep(int mayRequest, uint32_t* flagBitsSeen, uint64_t* state) {
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  net->CheckRemoteInput(mayRequest);
+  const uint16_t words[2] = {GAME_NetGetRemoteInput(0), GAME_NetGetRemoteInput(1)};
+  if (net->holdFlag) return false;
+  for (uint16_t w : words) {
+    *flagBitsSeen += (w & 0xC000) != 0;
+    *state = Fold(*state, w);
+  }
+  GAME_NetAdvanceFrame();
+  return true;
+}
+
+// The watcher of the lock-step match: it takes a spectator seat once told ("j") the
+// battle has begun and asks the host for the running round only once told ("r") round 2
+// has started. It starts round 2 from the host's 0x27 and plays it from the host's
+// batches, catching up with undrawn steps; its log goes to the host's test.
+int LockStepWatcher(int portFd, int reportFd, int goFd) {
+  uint16_t port = 0;
+  if (read(portFd, &port, sizeof port) != sizeof port) return 1;
+  Copy copy;
+  if (!copy.Start(port, "cato", "xdg-cato")) return 2;
+  if (!copy.SignIn(42)) return 3;
+  if (!UntilSignal(copy, goFd, 'j')) return 40;
+  if (const int failed = FindAndJoin(copy, true)) return failed;
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  if (!session->IsWatcher()) return 41;
+  if (!UntilSignal(copy, goFd, 'r')) return 42;
+  SendWithFaults(79);
+  if (!net->SendSpectatorReady()) return 43;
+  if (!copy.UntilTrue([&] { return net->IsSyncStepReached(kMemberInBattle) && net->roundStateReceived; })) return 44;
+  static WatchLog log;
+  log.roundId = net->Exchange().roundId[net->Exchange().slot];
+  uint64_t state = RoundStartHash(net->RoundState());
+  for (uint32_t n = 0; n < kLockStepWallLimit && log.played < kRoundFrames; ++n) {
+    copy.Frame();
+    if (WatchStep(1, &log.flagBitsSeen, &state)) log.hashes[log.played++] = state;
+    // The extra steps of the catch-up level, each after the stall flag is cleared.
+    for (uint32_t k = 0; k < net->catchUpRequest && log.played < kRoundFrames; ++k) {
+      net->framePending = 0;
+      if (!WatchStep(0, &log.flagBitsSeen, &state)) break;
+      log.hashes[log.played++] = state;
+      ++log.extraSteps;
+    }
+  }
+  host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
+  if (write(reportFd, &log, sizeof log) != sizeof log) return 45;
+  if (!UntilSignal(copy, goFd, 'g')) return 46;
+  copy.Stop();
+  return log.played == kRoundFrames ? 0 : 47;
+}
+
 // The host on side 0 and the guest on side 1 fight 1,200 frames in lock-step while a tenth
 // of their datagrams are lost and some doubled or reordered: missing words are asked for
 // again, and both copies play the same frames with the same words, so every frame's hash
@@ -530,9 +663,50 @@ TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossAndDuplic
   EXPECT_GT(guestLog.datagramsLost, 0u);
   EXPECT_GT(own.requestsSent + guestLog.requestsSent, 0u) << "lost words were asked for again";
   EXPECT_EQ(own.delayAtEnd, guestLog.delayAtEnd) << "the delay rose on both at the same frame";
+  EXPECT_EQ(own.roundDelays[1], guestLog.roundDelays[1]) << "round 2 starts with the same delay on both";
   ASSERT_EQ(write(goPipe[1], "g", 1), 1);
   const int failed = GuestExit();
   EXPECT_EQ(failed, 0) << "the guest failed at its step " << failed;
+}
+
+// A watcher takes a spectator seat during the fight and asks for the running round only
+// once round 2 has begun: the host's 0x27 gives it round 2's id and start state, its
+// requests and the host's batches give it the words (datagrams lost, doubled and
+// reordered on every copy), and it plays round 2 frame for frame as the fighters did,
+// catching up with undrawn steps.
+TEST_F(RoomTwoCopies, AWatcherAskingInRoundTwoPlaysThatRoundAsTheFightersDid) {
+  Begin(LockStepGuest, LockStepWatcher);
+  GAME_CNetSequence* net = GAME_GetNetSequence();
+  ASSERT_NO_FATAL_FAILURE(HostToTheBattleStart());
+  net->SendStartToPlayers();
+  ASSERT_EQ(write(watcherGoPipe[1], "j", 1), 1);
+  static LockStepLog own;
+  uint64_t state = 0;
+  ASSERT_TRUE(FightLockStep(copy, 0, 78, &own, &state, watcherGoPipe[1])) << "played " << own.played << " frames";
+  ASSERT_TRUE(PlayOnUntilReadable(copy, 0, &state, reportPipe[0]));
+  static LockStepLog guestLog;
+  ASSERT_EQ(read(reportPipe[0], &guestLog, sizeof guestLog), ssize_t(sizeof guestLog));
+  ASSERT_TRUE(PlayOnUntilReadable(copy, 0, &state, watcherReportPipe[0])) << "the watcher's log";
+  static WatchLog watched;
+  ASSERT_EQ(read(watcherReportPipe[0], &watched, sizeof watched), ssize_t(sizeof watched));
+  EXPECT_EQ(watched.roundId, 1u);
+  ASSERT_EQ(watched.played, kRoundFrames);
+  uint32_t firstDifference = kRoundFrames;
+  for (uint32_t f = 0; f < kRoundFrames && firstDifference == kRoundFrames; ++f)
+    if (watched.hashes[f] != own.hashes[kRoundFrames + f] || watched.hashes[f] != guestLog.hashes[kRoundFrames + f])
+      firstDifference = f;
+  EXPECT_EQ(firstDifference, kRoundFrames) << "the first frame of round 2 whose hash differs";
+  EXPECT_GT(watched.extraSteps, 0u) << "it caught up";
+  EXPECT_EQ(watched.flagBitsSeen, 0u);
+  const GAME_CMemberRecord* cato = Named("cato");
+  ASSERT_TRUE(cato);
+  EXPECT_EQ(cato->st.state, kMemberInBattle) << "its request marked it watching";
+  ASSERT_EQ(write(goPipe[1], "g", 1), 1);
+  ASSERT_EQ(write(watcherGoPipe[1], "g", 1), 1);
+  const int failed = GuestExit();
+  EXPECT_EQ(failed, 0) << "the guest failed at its step " << failed;
+  const int watcherFailed = ExitOf(watcher);
+  EXPECT_EQ(watcherFailed, 0) << "the watcher failed at its step " << watcherFailed;
 }
 
 }  // namespace
