@@ -426,6 +426,8 @@ constexpr uint32_t kRoundFrames = 600;
 constexpr uint32_t kLockStepFrames = 2 * kRoundFrames;
 constexpr uint32_t kLockStepWallLimit = 240 * 60;
 constexpr uint64_t kFoldStart = 0xCBF29CE484222325ull;
+// Frames of round 2 the fighters have played when the watcher is told to ask.
+constexpr uint32_t kWatcherLead = 300;
 
 uint64_t Fold(uint64_t state, uint32_t value) { return (state ^ value) * 0x100000001B3ull; }
 
@@ -499,8 +501,8 @@ void SendWithFaults(uint64_t seed) {
 
 // From the battle start: the battle scene's round sync, then faults on this copy's
 // sending side, then frames until kLockStepFrames were played; round 2 starts as the
-// battle's next round does (the new round's sync, then its state). The host then writes
-// "r" to `roundTwoFd` when given.
+// battle's next round does (the new round's sync, then its state). 300 frames into round
+// 2 the host writes "r" to `roundTwoFd` when given, so a watcher told then has to catch up.
 bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, uint64_t* state, int roundTwoFd = -1) {
   GAME_CNetSequence* net = GAME_GetNetSequence();
   net->StartRoundSync(0, 1);
@@ -510,13 +512,13 @@ bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, u
   for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames; ++n) {
     if (!LockStepFrame(copy, side, &log->flagBitsSeen, &log->requestsSent, state)) continue;
     log->hashes[log->played++] = *state;
+    if (log->played == kRoundFrames + kWatcherLead && roundTwoFd >= 0 && write(roundTwoFd, "r", 1) != 1) return false;
     if (log->played != kRoundFrames) continue;
     const GAME_CNetRoundState next = LockStepRoundState(*state);
     net->StartRoundSync(1, -1);
     net->SetRoundState(2, next.wins, next.marksLeft, next.marksAvailable, next.flags);
     log->roundDelays[1] = net->Exchange().inputDelay;
     *state = RoundStartHash(next);
-    if (roundTwoFd >= 0 && write(roundTwoFd, "r", 1) != 1) return false;
   }
   log->datagramsLost = host::online::LanClient()->Peers().Faults().lost;
   host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
@@ -597,7 +599,7 @@ bool WatchStep(int mayRequest, uint32_t* flagBitsSeen, uint64_t* state) {
 
 // The watcher of the lock-step match: it takes a spectator seat once told ("j") the
 // battle has begun and asks the host for the running round only once told ("r") round 2
-// has started. It starts round 2 from the host's 0x27 and plays it from the host's
+// is well under way. It starts round 2 from the host's 0x27 and plays it from the host's
 // batches, catching up with undrawn steps; its log goes to the host's test.
 int LockStepWatcher(int portFd, int reportFd, int goFd) {
   uint16_t port = 0;
@@ -670,7 +672,7 @@ TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossAndDuplic
 }
 
 // A watcher takes a spectator seat during the fight and asks for the running round only
-// once round 2 has begun: the host's 0x27 gives it round 2's id and start state, its
+// 300 frames into round 2: the host's 0x27 gives it round 2's id and start state, its
 // requests and the host's batches give it the words (datagrams lost, doubled and
 // reordered on every copy), and it plays round 2 frame for frame as the fighters did,
 // catching up with undrawn steps.
