@@ -9,6 +9,7 @@
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_sound_tables.h"
 #include "game/modes/gallery_sound_task.h"
+#include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 
 namespace {
@@ -83,6 +84,8 @@ void SoundTask::Draw() {
     GAME_DrawScreenRect(kSoundPageLayer, 0.0f, 0.0f, 1280.0f, 768.0f, WithAlpha(0, waitAlpha * 0.8f));
     PageText("GS_PleaseWait", 640.0f, 384.0f, WithAlpha(0xFFFFFF, waitAlpha), false, KS_SpriteDrawParam::kAlignCentre,
              kSoundWaitLayer);
+    // The loading mark shows while the screen is fully dark.
+    if (waitAlpha >= 0.95f) GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
   }
   if (menuAlpha <= 0.0f) return;
   const float top = secretRow ? 252.0f : 268.0f;
