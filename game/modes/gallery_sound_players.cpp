@@ -14,11 +14,11 @@
 namespace {
 
 // The music's routing: kind 0 of the system owner, the scene's music bank on entry 4.
-constexpr uint32_t kMusicKind = 0;
-constexpr uint32_t kSceneMusicBank = 4;
-constexpr uint32_t kCommonEffectBank = 0, kCommonVoiceBank = 1;
+constexpr uint32_t kPlayerMusicKind = 0;
+constexpr uint32_t kPlayerSceneMusicBank = 4;
+constexpr uint32_t kPlayerCommonEffectBank = 0, kPlayerCommonVoiceBank = 1;
 
-VX_CSoundList* RoutedBank(uint32_t entry, uint32_t* index) {
+VX_CSoundList* GalleryRoutedBank(uint32_t entry, uint32_t* index) {
   return GetSoundRoutingEntry(GetSoundRouting(), index, entry) ? VX_SoundBankTable::Get().Get(*index) : nullptr;
 }
 
@@ -116,7 +116,7 @@ void BGMPlayer::Update() {
 }
 
 void BGMPlayer::Load(int32_t track, int32_t repeatSetting, int32_t) {
-  StopSoundCue(kSoundOwnerSystem, kMusicKind);
+  StopSoundCue(kSoundOwnerSystem, kPlayerMusicKind);
   Unload();
   voice = kNone;
   current = track;
@@ -130,7 +130,7 @@ void BGMPlayer::Play(int32_t cue) { PlayFrom(record->bank, cue, kSoundPlayNoLoop
 
 int32_t BGMPlayer::GetCount() const {
   uint32_t index = 0;
-  const VX_CSoundList* bank = RoutedBank(kSceneMusicBank, &index);
+  const VX_CSoundList* bank = GalleryRoutedBank(kPlayerSceneMusicBank, &index);
   return bank ? int32_t(bank->GetCount()) : 0;
 }
 
@@ -155,24 +155,24 @@ void CharaSESoundPlayer::Load(int32_t fighter, int32_t, int32_t) {
 
 void CommonSEPlayer::Play(int32_t cue) {
   uint32_t bank = 0;
-  if (RoutedBank(kCommonEffectBank, &bank)) PlayFrom(bank, cue, 0);
+  if (GalleryRoutedBank(kPlayerCommonEffectBank, &bank)) PlayFrom(bank, cue, 0);
 }
 
 int32_t CommonSEPlayer::GetCount() const {
   uint32_t index = 0;
-  const VX_CSoundList* bank = RoutedBank(kCommonEffectBank, &index);
+  const VX_CSoundList* bank = GalleryRoutedBank(kPlayerCommonEffectBank, &index);
   return bank ? int32_t(bank->GetCount()) : 0;
 }
 
 CommonVoicePlayer::CommonVoicePlayer(GalleryPackRecord* owner) : SoundPlayer(owner) {
   uint32_t index = 0;
-  const VX_CSoundList* bank = RoutedBank(kCommonVoiceBank, &index);
+  const VX_CSoundList* bank = GalleryRoutedBank(kPlayerCommonVoiceBank, &index);
   count = ListGalleryCommonVoices(bank ? bank->GetCount() : 0, voices, kCapacity);
 }
 
 void CommonVoicePlayer::Play(int32_t n) {
   uint32_t bank = 0;
-  if (n >= 0 && n < count && RoutedBank(kCommonVoiceBank, &bank)) PlayFrom(bank, voices[n], 0);
+  if (n >= 0 && n < count && GalleryRoutedBank(kPlayerCommonVoiceBank, &bank)) PlayFrom(bank, voices[n], 0);
 }
 
 void SecretVoicePlayer::Load(int32_t interview, int32_t, int32_t) {

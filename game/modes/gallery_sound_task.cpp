@@ -20,15 +20,15 @@ namespace {
 // Logical buttons of the page.
 enum : uint32_t { kDecideKey = 3, kUpKey = 7, kDownKey = 8, kLeftKey = 9, kRightKey = 10 };
 // Each player's channel, by kind.
-constexpr uint32_t kPlayerChannels[SoundPlayer::kKinds] = {12, 16, 14, 14, 15, 13};
-constexpr uint32_t kNoChannel = 0xFFFFFFFFu, kNoBank = 0xFFFFFFFFu;
-constexpr uint32_t kMusicKind = 0;
-constexpr int32_t kTrackCount = 85, kRepeatValues = 2, kFighters = 19, kLanguages = 2;
+constexpr uint32_t kSoundPlayerChannels[SoundPlayer::kKinds] = {12, 16, 14, 14, 15, 13};
+constexpr uint32_t kNoPlayerChannel = 0xFFFFFFFFu, kNoPlayerBank = 0xFFFFFFFFu;
+constexpr uint32_t kPageMusicKind = 0;
+constexpr int32_t kPageTrackCount = 85, kPageRepeatValues = 2, kPageFighters = 19, kPageLanguages = 2;
 
 bool SoundKeyPressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
 bool SoundKeyRepeated(uint32_t button) { return GAME_IsKeyRepeat(kCurrentSidePlayer, button, VX_String32{}) != 0; }
 
-float Approach(float value, float target) {
+float ApproachByThird(float value, float target) {
   value += (target - value) / 3.0f;
   return value;
 }
@@ -38,11 +38,11 @@ float Approach(float value, float target) {
 namespace Gallery {
 
 namespace {
-bool bgmSuspended = false;
+bool galleryBgmSuspended = false;
 }
 
-bool IsBgmSuspended() { return bgmSuspended; }
-void SetBgmSuspended(bool suspended) { bgmSuspended = suspended; }
+bool IsBgmSuspended() { return galleryBgmSuspended; }
+void SetBgmSuspended(bool suspended) { galleryBgmSuspended = suspended; }
 
 }  // namespace Gallery
 
@@ -67,8 +67,8 @@ bool SoundTask::Init() {
   for (int32_t k = 0; k < SoundPlayer::kKinds; ++k) {
     GalleryPackRecord& r = records[k];
     r.fileSlot = kFirstSlot + uint32_t(k);
-    if (!GetSoundRoutingEntry(GetSoundRouting(), &r.channel, kPlayerChannels[k])) r.channel = kNoChannel;
-    if (!banks.Add(&factory, &r.bank)) r.bank = kNoBank;
+    if (!GetSoundRoutingEntry(GetSoundRouting(), &r.channel, kSoundPlayerChannels[k])) r.channel = kNoPlayerChannel;
+    if (!banks.Add(&factory, &r.bank)) r.bank = kNoPlayerBank;
     players[k] = SoundPlayer::Create(SoundPlayer::Kind(k), &r);
   }
   state = kLeave;
@@ -77,7 +77,7 @@ bool SoundTask::Init() {
 }
 
 void SoundTask::Release() {
-  StopSoundCue(kSoundOwnerSystem, kMusicKind);
+  StopSoundCue(kSoundOwnerSystem, kPageMusicKind);
   for (auto& player : players) player->Stop();
   delete this;
 }
@@ -107,7 +107,7 @@ void SoundTask::Update() {
 
 void SoundTask::Enter() {
   shown = 1;
-  StopSoundCue(kSoundOwnerSystem, kMusicKind);
+  StopSoundCue(kSoundOwnerSystem, kPageMusicKind);
   if (players[SoundPlayer::kBGM]->IsPlaying()) players[SoundPlayer::kBGM]->Stop();
   Gallery::SetBgmSuspended(true);
   waitAlpha = 0.0f;
@@ -122,7 +122,7 @@ void SoundTask::Leave() {
 
 void SoundTask::Run() {
   if (shown) {
-    menuAlpha = Approach(menuAlpha, 1.0f);
+    menuAlpha = ApproachByThird(menuAlpha, 1.0f);
     if (menuAlpha >= 0.99f) menuAlpha = 1.0f;
   } else {
     menuAlpha *= 0.7f;
@@ -219,13 +219,13 @@ int32_t SoundTask::ValueCount(int32_t r) const {
   const int32_t fighter = values[kFighter];
   switch (r) {
     case kTrack:
-      return kTrackCount;
+      return kPageTrackCount;
     case kRepeat:
-      return kRepeatValues;
+      return kPageRepeatValues;
     case kFighter:
-      return kFighters;
+      return kPageFighters;
     case kLanguage:
-      return kLanguages;
+      return kPageLanguages;
     case kVoiceType:
       return kGalleryVoiceTypes;
     case kVoice:
@@ -283,7 +283,7 @@ void SoundTask::MoveCursor() {
     trailAlpha[i] = trailAlpha[i - 1] * 0.55f;
   }
   const float target = (secretRow ? 268.0f : 284.0f) + 32.0f * float(row);
-  trailY[0] = Approach(trailY[0], target);
+  trailY[0] = ApproachByThird(trailY[0], target);
   if (std::fabs(trailY[0] - target) < 1.0f) trailY[0] = target;
   pulse = (pulse + 1) % 180;
   trailAlpha[0] = 0.7f - 0.2f * std::sin(2.0f * std::numbers::pi_v<float> * float(pulse) / 180.0f);

@@ -16,28 +16,28 @@ namespace {
 
 constexpr uint32_t kSoundPageLayer = 53, kSoundWaitLayer = 57, kSoundPlateLayer = 52;
 // Rows whose label sits further right: they belong to the row above.
-constexpr bool kIndentedRows[SoundTask::kRows] = {false, true, false, true, true, true, true, false, false, false};
+constexpr bool kIndentedSoundRows[SoundTask::kRows] = {false, true, false, true, true, true, true, false, false, false};
 
-uint32_t WithAlpha(uint32_t rgb, float alpha) {
+uint32_t SoundPageArgb(uint32_t rgb, float alpha) {
   return uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f) << 24 | (rgb & 0xFFFFFF);
 }
 
-uint32_t Grey(float level, float alpha) {
+uint32_t SoundPageGrey(float level, float alpha) {
   const uint32_t c = uint32_t(level * 255.0f + 0.5f);
-  return WithAlpha(c << 16 | c << 8 | c, alpha);
+  return SoundPageArgb(c << 16 | c << 8 | c, alpha);
 }
 
 // White turning toward yellow as the flash rises.
-uint32_t ArrowColour(float flash, float alpha) {
+uint32_t SoundArrowColour(float flash, float alpha) {
   const uint32_t blue = uint32_t((1.0f - flash) * 255.0f + 0.5f);
-  return WithAlpha(0xFFFF00 | blue, alpha);
+  return SoundPageArgb(0xFFFF00 | blue, alpha);
 }
 
 void PageText(const char* text, float x, float y, uint32_t colour, bool literal, uint32_t align, uint32_t layer) {
   DrawAbyssText(text, x, y, colour, literal ? 1 : 0, align, layer);
 }
 
-float Decay(float flash) {
+float DecayArrowFlash(float flash) {
   flash *= 0.6f;
   return flash < 0.05f ? 0.0f : flash;
 }
@@ -81,8 +81,8 @@ void SoundTask::Draw() {
       "GS_VoiceNum",   "GS_PrivateSENum", "GS_CommonSENum", "GS_CommonVoiceNum", "GS_SECRETVOICE"};
   waitAlpha = waitFrames >= 1 ? 1.0f : std::max(waitAlpha - 0.1f, 0.0f);
   if (waitAlpha > 0.0f) {
-    GAME_DrawScreenRect(kSoundPageLayer, 0.0f, 0.0f, 1280.0f, 768.0f, WithAlpha(0, waitAlpha * 0.8f));
-    PageText("GS_PleaseWait", 640.0f, 384.0f, WithAlpha(0xFFFFFF, waitAlpha), false, KS_SpriteDrawParam::kAlignCentre,
+    GAME_DrawScreenRect(kSoundPageLayer, 0.0f, 0.0f, 1280.0f, 768.0f, SoundPageArgb(0, waitAlpha * 0.8f));
+    PageText("GS_PleaseWait", 640.0f, 384.0f, SoundPageArgb(0xFFFFFF, waitAlpha), false, KS_SpriteDrawParam::kAlignCentre,
              kSoundWaitLayer);
     // The loading mark shows while the screen is fully dark.
     if (waitAlpha >= 0.95f) GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
@@ -90,28 +90,28 @@ void SoundTask::Draw() {
   if (menuAlpha <= 0.0f) return;
   const float top = secretRow ? 252.0f : 268.0f;
   GAME_DrawScreenRect(kSoundPlateLayer, 260.0f, top - 40.0f, 760.0f, 32.0f * float(RowCount()) + 48.0f,
-                      WithAlpha(0x101828, menuAlpha * 0.7f));
+                      SoundPageArgb(0x101828, menuAlpha * 0.7f));
   for (int32_t i = kTrail - 1; i >= 0; --i)
     GAME_DrawScreenRect(kSoundPlateLayer, 280.0f, trailY[i] - 30.0f, 720.0f, 28.0f,
-                        WithAlpha(0x4060C0, trailAlpha[i] * menuAlpha));
+                        SoundPageArgb(0x4060C0, trailAlpha[i] * menuAlpha));
   char value[48];
   for (int32_t r = 0; r < RowCount(); ++r) {
     const float y = top + 32.0f * float(r);
-    const float x = kIndentedRows[r] ? 324.0f : 300.0f;
+    const float x = kIndentedSoundRows[r] ? 324.0f : 300.0f;
     const float level = r == row ? 1.0f : 0.5f;
     ValueText(r, value, sizeof value);
     const bool literal = r == kTrack || (r >= kVoice && r <= kCommonVoice);
-    PageText(kLabels[r], x + 2.0f, y + 2.0f, Grey(0.1f, menuAlpha * 0.5f), false, KS_SpriteDrawParam::kAlignLeft,
+    PageText(kLabels[r], x + 2.0f, y + 2.0f, SoundPageGrey(0.1f, menuAlpha * 0.5f), false, KS_SpriteDrawParam::kAlignLeft,
              kSoundPageLayer);
-    PageText(kLabels[r], x, y, Grey(level, menuAlpha), false, KS_SpriteDrawParam::kAlignLeft, kSoundPageLayer);
-    PageText(value, 802.0f, y + 2.0f, Grey(0.1f, menuAlpha * 0.5f), literal, KS_SpriteDrawParam::kAlignCentre,
+    PageText(kLabels[r], x, y, SoundPageGrey(level, menuAlpha), false, KS_SpriteDrawParam::kAlignLeft, kSoundPageLayer);
+    PageText(value, 802.0f, y + 2.0f, SoundPageGrey(0.1f, menuAlpha * 0.5f), literal, KS_SpriteDrawParam::kAlignCentre,
              kSoundPageLayer);
-    PageText(value, 800.0f, y, Grey(level, menuAlpha), literal, KS_SpriteDrawParam::kAlignCentre, kSoundPageLayer);
-    PageText("<<", 640.0f - 8.0f * leftFlash[r], y, ArrowColour(leftFlash[r], menuAlpha), true,
+    PageText(value, 800.0f, y, SoundPageGrey(level, menuAlpha), literal, KS_SpriteDrawParam::kAlignCentre, kSoundPageLayer);
+    PageText("<<", 640.0f - 8.0f * leftFlash[r], y, SoundArrowColour(leftFlash[r], menuAlpha), true,
              KS_SpriteDrawParam::kAlignCentre, kSoundPageLayer);
-    PageText(">>", 960.0f + 8.0f * rightFlash[r], y, ArrowColour(rightFlash[r], menuAlpha), true,
+    PageText(">>", 960.0f + 8.0f * rightFlash[r], y, SoundArrowColour(rightFlash[r], menuAlpha), true,
              KS_SpriteDrawParam::kAlignCentre, kSoundPageLayer);
-    leftFlash[r] = Decay(leftFlash[r]);
-    rightFlash[r] = Decay(rightFlash[r]);
+    leftFlash[r] = DecayArrowFlash(leftFlash[r]);
+    rightFlash[r] = DecayArrowFlash(rightFlash[r]);
   }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string Code(int fighter) {
+std::string RosterFileCode(int fighter) {
   std::string code = kRosterCodes[fighter];
   for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
   return code;
@@ -30,32 +30,32 @@ TEST(GallerySoundTables, MusicFilesFollowTheRosterCodes) {
       {0, "01_opening.pac"},
       {12, "14_moriagari.pac"},
       {13, "15_ichigeki.pac"},
-      {14, "20_bgm_" + Code(0) + ".pac"},
-      {15, "17_" + Code(2) + "vs" + Code(1) + ".pac"},
-      {16, "18_" + Code(7) + "vs" + Code(6) + ".pac"},
-      {17, "19_" + Code(3) + "vs" + Code(0) + ".pac"},
-      {18, "16_" + Code(0) + "vs" + Code(1) + ".pac"},
-      {19, "21_bgm_" + Code(1) + ".pac"},
-      {29, "31_bgm_" + Code(11) + ".pac"},  // the gallery scene's own music
-      {30, "32_boss" + Code(0) + ".pac"},
+      {14, "20_bgm_" + RosterFileCode(0) + ".pac"},
+      {15, "17_" + RosterFileCode(2) + "vs" + RosterFileCode(1) + ".pac"},
+      {16, "18_" + RosterFileCode(7) + "vs" + RosterFileCode(6) + ".pac"},
+      {17, "19_" + RosterFileCode(3) + "vs" + RosterFileCode(0) + ".pac"},
+      {18, "16_" + RosterFileCode(0) + "vs" + RosterFileCode(1) + ".pac"},
+      {19, "21_bgm_" + RosterFileCode(1) + ".pac"},
+      {29, "31_bgm_" + RosterFileCode(11) + ".pac"},  // the gallery scene's own music
+      {30, "32_boss" + RosterFileCode(0) + ".pac"},
       {37, "40_dorama.pac"},
       {42, "45_Techno.pac"},
       {46, "50_op_vo_short.pac"},
-      {47, "52_" + Code(8) + "_vo_short.pac"},
-      {48, "53_" + Code(8) + "_vo_loop.pac"},
-      {49, "54_" + Code(2) + "_vo_full.pac"},
-      {50, "55_" + Code(2) + "_vo_short.pac"},
-      {53, "62_" + Code(0) + "vs" + Code(13) + ".pac"},
-      {54, "63_" + Code(12) + "vs" + Code(2) + ".pac"},
-      {55, "64_bgm_" + Code(13) + ".pac"},
-      {56, "65_bgm_" + Code(12) + ".pac"},
-      {57, "66_boss" + Code(13) + ".pac"},
-      {58, "67_bgm_" + Code(14) + ".pac"},
-      {61, "70_bgm_" + Code(17) + ".pac"},
-      {66, "75_" + Code(15) + "d_appear.pac"},
-      {79, "92_bgm_" + Code(18) + ".pac"},
-      {81, "94_" + Code(18) + "vs" + Code(9) + ".pac"},
-      {82, "95_" + Code(12) + "vs" + Code(1) + ".pac"},
+      {47, "52_" + RosterFileCode(8) + "_vo_short.pac"},
+      {48, "53_" + RosterFileCode(8) + "_vo_loop.pac"},
+      {49, "54_" + RosterFileCode(2) + "_vo_full.pac"},
+      {50, "55_" + RosterFileCode(2) + "_vo_short.pac"},
+      {53, "62_" + RosterFileCode(0) + "vs" + RosterFileCode(13) + ".pac"},
+      {54, "63_" + RosterFileCode(12) + "vs" + RosterFileCode(2) + ".pac"},
+      {55, "64_bgm_" + RosterFileCode(13) + ".pac"},
+      {56, "65_bgm_" + RosterFileCode(12) + ".pac"},
+      {57, "66_boss" + RosterFileCode(13) + ".pac"},
+      {58, "67_bgm_" + RosterFileCode(14) + ".pac"},
+      {61, "70_bgm_" + RosterFileCode(17) + ".pac"},
+      {66, "75_" + RosterFileCode(15) + "d_appear.pac"},
+      {79, "92_bgm_" + RosterFileCode(18) + ".pac"},
+      {81, "94_" + RosterFileCode(18) + "vs" + RosterFileCode(9) + ".pac"},
+      {82, "95_" + RosterFileCode(12) + "vs" + RosterFileCode(1) + ".pac"},
       {84, "97_soukyu_short.pac"},
   };
   for (const Case& c : cases) EXPECT_EQ(GAME_MusicTable(c.track), c.file) << c.track;
@@ -97,11 +97,11 @@ TEST(GallerySoundTables, VoicePacksCountsAndTypes) {
   EXPECT_EQ(GalleryVoiceCount(0, 22, 0), 0);
   EXPECT_EQ(GalleryVoiceCount(0, 0, 2), 0);
 
-  EXPECT_EQ(GalleryVoicePack(2, 0), "vbtl_" + Code(2) + "_0.pac");
-  EXPECT_EQ(GalleryVoicePack(2, 1), "vbtl_" + Code(2) + "_1.pac");
-  EXPECT_EQ(GalleryVoicePack(11, 2), "vbtl_" + Code(11) + "_2.pac");
+  EXPECT_EQ(GalleryVoicePack(2, 0), "vbtl_" + RosterFileCode(2) + "_0.pac");
+  EXPECT_EQ(GalleryVoicePack(2, 1), "vbtl_" + RosterFileCode(2) + "_1.pac");
+  EXPECT_EQ(GalleryVoicePack(11, 2), "vbtl_" + RosterFileCode(11) + "_2.pac");
   EXPECT_EQ(GalleryVoicePack(0, 2), "") << "only fighters 11 and 13 have a third pack";
-  EXPECT_EQ(GalleryVoicePack(0, 4), "vbtl_" + Code(0) + "_" + Code(1) + ".pac") << "type 4: against fighter 1";
+  EXPECT_EQ(GalleryVoicePack(0, 4), "vbtl_" + RosterFileCode(0) + "_" + RosterFileCode(1) + ".pac") << "type 4: against fighter 1";
   EXPECT_EQ(GalleryVoicePack(0, 3), "") << "no voices against fighter 0";
 
   // Fighter 0: A and B, no C, nothing against itself, voices against fighter 1.

@@ -35,19 +35,19 @@ namespace {
 
 using kit::SoundCodec;
 
-void PutSoundSlot(uint32_t slot, const kit::Bytes& bytes) {
+void PutSystemSoundSlot(uint32_t slot, const kit::Bytes& bytes) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
   std::memcpy(slots->GetBuffer(slot), bytes.data(), bytes.size());
 }
 
-void WriteDataFile(const std::string& relative, const kit::Bytes& bytes) {
+void WriteSoundDataFile(const std::string& relative, const kit::Bytes& bytes) {
   std::filesystem::create_directories(std::filesystem::path(relative).parent_path());
   std::ofstream out(relative, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-kit::Bytes Tones(const std::string& stem, int count, uint32_t frames) {
+kit::Bytes SoundTones(const std::string& stem, int count, uint32_t frames) {
   std::vector<kit::ToneEntry> tones;
   for (int i = 0; i < count; ++i) tones.push_back({stem + std::to_string(i), frames, 300.0f + 20.0f * float(i)});
   return kit::WriteSoundPack(tones, SoundCodec::Wave, 1, 16000);
@@ -67,10 +67,10 @@ class GallerySoundTaskTest : public ::testing::Test {
 
     host::SelectAudioBackend(host::AudioBackend::Manual);
     VX_SoundStream::Get().StartManual();
-    PutSoundSlot(3, Tones("se", 6, 400));
-    PutSoundSlot(8, Tones("sv", 4, 400));
-    PutSoundSlot(4, Tones("rannyu", 1, 400));
-    PutSoundSlot(5, Tones("select", 1, 400));
+    PutSystemSoundSlot(3, SoundTones("se", 6, 400));
+    PutSystemSoundSlot(8, SoundTones("sv", 4, 400));
+    PutSystemSoundSlot(4, SoundTones("rannyu", 1, 400));
+    PutSystemSoundSlot(5, SoundTones("select", 1, 400));
     ASSERT_EQ(GAME_InitSound(&tasks, nullptr, nullptr), 1);
 
     GAME_CGameWork& work = GAME_GetGameWork();
@@ -81,10 +81,10 @@ class GallerySoundTaskTest : public ::testing::Test {
     Gallery::SetBgmSuspended(false);
 
     // Two music tracks of a second each (the music channel plays stereo Ogg Vorbis at 44.1 kHz), fighter 2's first voice pack and effect pack.
-    WriteDataFile("data/sound/bgm/01_opening.pac", kit::WriteSoundPack({{"opening", 44100, 220.0f}}, SoundCodec::OggVorbis, 2, 44100));
-    WriteDataFile("data/sound/bgm/02_title.pac", kit::WriteSoundPack({{"title", 44100, 330.0f}}, SoundCodec::OggVorbis, 2, 44100));
-    WriteDataFile("data/sound/voice/vbtl_vs_0.pac", Tones("vs_voice", 3, 800));
-    WriteDataFile("data/sound/se/sevs.pac", Tones("vs_se", 13, 800));
+    WriteSoundDataFile("data/sound/bgm/01_opening.pac", kit::WriteSoundPack({{"opening", 44100, 220.0f}}, SoundCodec::OggVorbis, 2, 44100));
+    WriteSoundDataFile("data/sound/bgm/02_title.pac", kit::WriteSoundPack({{"title", 44100, 330.0f}}, SoundCodec::OggVorbis, 2, 44100));
+    WriteSoundDataFile("data/sound/voice/vbtl_vs_0.pac", SoundTones("vs_voice", 3, 800));
+    WriteSoundDataFile("data/sound/se/sevs.pac", SoundTones("vs_se", 13, 800));
 
     task.reset(CreateSoundTask());
     ASSERT_NE(task, nullptr);
