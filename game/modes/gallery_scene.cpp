@@ -8,12 +8,15 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/modes/gallery_content.h"
+#include "game/modes/gallery_scene_sound.h"
+#include "game/modes/gallery_sound_task.h"
 #include "game/modes/gallery_unlocks.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_init_story_mode.h"
@@ -60,6 +63,8 @@ GalleryExitRecord& GetGalleryExitRecord() {
 SCENE_CGallery::SCENE_CGallery() { name = "GALLERY"; }
 
 SCENE_CGallery::~SCENE_CGallery() {
+  if (sound) sound->Release();
+  ReleaseGalleryMusic();
   if (backdrop_) backdrop_->Reset();
 }
 
@@ -67,11 +72,13 @@ void SCENE_CGallery::RequestLoads() {
   MarkResourceTables();
   backdrop_ = GetResidentGroup("gr_gallery_bg");
   if (backdrop_) backdrop_->Load();
+  musicRequest_ = RequestGalleryMusic();
   NextPhase();
 }
 
 void SCENE_CGallery::WaitLoads() {
   if (backdrop_ && !backdrop_->IsReady()) return;
+  if (!match_files::IsLoaded(musicRequest_)) return;
   NextPhase();
 }
 
@@ -84,6 +91,8 @@ void SCENE_CGallery::Build() {
   exit = GalleryExitRecord{};
   GAME_FadeBlackNow();
   GAME_FadeBackAll(kOpenFadeFrames);
+  sound = CreateSoundTask();
+  StartGalleryMusic();
   CountGalleryUnlocks();
   NextPhase();
 }
@@ -100,6 +109,7 @@ void SCENE_CGallery::Frame() {
 }
 
 void SCENE_CGallery::Step() {
+  if (StepSoundPage()) return;
   switch (state) {
     case kBrowse:
       Browse();
@@ -194,6 +204,7 @@ void SCENE_CGallery::StartLeaving() {
   state = kLeaving;
   fade = 0;
   GAME_FadeOut(kFadeFrames);
+  VX_Sound::FadeAll(0, kFadeFrames);
 }
 
 void SCENE_CGallery::Leave() {

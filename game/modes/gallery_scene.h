@@ -10,6 +10,7 @@
 #include "game/modes/gallery_grid.h"
 
 struct CResidentPack;
+class SoundTask;
 
 struct GalleryExitRecord {
   enum : int32_t { kMainMenu = 0, kArcadeEnding = 1, kStaffRoll1 = 2, kStaffRoll3 = 4, kStoryScene = 5 };
@@ -26,6 +27,8 @@ class SCENE_CGallery : public SCENE_CBase {
  public:
   static constexpr int32_t kOpenFadeFrames = 10;
   static constexpr int32_t kFadeFrames = 20;
+  // The page shown: the grid or the sound page.
+  enum : int32_t { kVisualTask = 0, kSoundTask = 1 };
   // Browsing, waiting for the purchase answer, waiting for a one-button window, leaving.
   enum : int32_t { kBrowse = 0, kConfirm = 6, kMessage = 7, kLeaving = 9 };
 
@@ -44,17 +47,23 @@ class SCENE_CGallery : public SCENE_CBase {
   int32_t state = kBrowse;
   int32_t fade = 0;  // frames of leaving, 0..20
   GalleryExitRecord exit;
+  SoundTask* sound = nullptr;
+  int32_t activeTask = kVisualTask;
 
  private:
   void Browse();
   // Decide on the cell under the cursor.
   void Decide();
   void StartLeaving();
+  // The sound page's frame, the page switch and cancel on the sound page; true when the
+  // grid takes no input this frame (gallery_scene_sound.cpp).
+  bool StepSoundPage();
   void Draw() const;
 
   CResidentPack* backdrop_ = nullptr;
   int32_t ticket_ = 0;
   int32_t frames_ = 0;
+  int32_t musicRequest_ = -1;
 };
 
 using SCENE_CGalleryFactory = VX_TaskNodeFactoryOf<SCENE_CGallery>;

@@ -11,6 +11,7 @@
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_content.h"
 #include "game/modes/gallery_scene.h"
+#include "game/modes/gallery_sound_task.h"
 #include "game/modes/gallery_unlocks.h"
 #include "game/modes/level_money_corner.h"
 
@@ -66,6 +67,9 @@ void DrawCell(int cell, float x, float y, bool selected) {
 }  // namespace
 
 void SCENE_CGallery::Draw() const {
+  if (sound) sound->Draw();
+  DrawPlayerLevelAndMoney(int32_t(kTextLayer), 1.0f);
+  if (activeTask != kVisualTask) return;
   for (int i = 0; i < GalleryGrid::kVisible; ++i) {
     const float x = 203.0f + 135.0f * float(i % kGalleryColumns), y = 318.0f + 79.0f * float(i / kGalleryColumns);
     DrawCell(grid.top * kGalleryColumns + i, x, y, i == grid.cursor);
@@ -78,5 +82,4 @@ void SCENE_CGallery::Draw() const {
   std::snprintf(rate, sizeof rate, "%3d%%", int(GalleryCompletionRate()));
   GalleryText("GV_CompRate", 190.0f, 138.0f, kWhite, 0, KS_SpriteDrawParam::kAlignLeft);
   GalleryText(rate, 420.0f, 138.0f, kWhite, 1, KS_SpriteDrawParam::kAlignLeft);
-  DrawPlayerLevelAndMoney(int32_t(kTextLayer), 1.0f);
 }

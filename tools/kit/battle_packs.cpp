@@ -11,6 +11,7 @@
 #include "tools/kit/cockpit_pack.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/fighter_packs.h"
+#include "tools/kit/gallery_sound_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
@@ -85,7 +86,8 @@ bool WriteSounds(const std::string& dataRoot) {
       const char* other = code == kSampleRivals[i] ? kSampleFighters[i] : kSampleFighters[1 - i];
       for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})
         ok &= WriteSampleVoicePacks(dataRoot + folder, code, other);
-      ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
+      // As many effects as the sound gallery offers any of these fighters (13 at most).
+      ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", WriteFighterEffectPack(code, 13));
     }
   for (const char* code : kOtherRoster) {
     for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})

@@ -13,6 +13,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/gallery_scene.h"
+#include "game/modes/gallery_sound_task.h"
 #include "game/online/player_levels.h"
 
 namespace {
@@ -158,6 +159,38 @@ TEST_F(GallerySceneTest, EndingsAndStoryScenesLeaveTheirRecordAndTheNextVisitCom
     next.Restore(record.cursor, record.topRow);
     EXPECT_EQ(next.Cell(), c.cell);
   }
+}
+
+TEST_F(GallerySceneTest, ThePageKeysReachTheSoundPageWhichHoldsCancelWhileAPackIsRead) {
+  constexpr uint32_t kPageKey = 15, kOtherPageKey = 16, kDown = 8;
+  scene->sound = CreateSoundTask();
+  ASSERT_NE(scene->sound, nullptr);
+  EXPECT_FALSE(scene->sound->IsActive()) << "the grid is shown first";
+  Press(kPageKey);
+  EXPECT_EQ(scene->activeTask, SCENE_CGallery::kSoundTask);
+  EXPECT_TRUE(scene->sound->IsActive());
+  const GalleryGrid grid = scene->grid;
+  Press(kDown);
+  EXPECT_EQ(scene->grid.Cell(), grid.Cell()) << "the grid takes no input under the sound page";
+  EXPECT_EQ(scene->sound->row, 1);
+
+  // A pack being read holds both cancel and the page switch.
+  scene->sound->records[SoundPlayer::kCharaVoice].pending = 1;
+  Press(kCancel);
+  EXPECT_EQ(scene->state, SCENE_CGallery::kBrowse);
+  Press(kOtherPageKey);
+  EXPECT_EQ(scene->activeTask, SCENE_CGallery::kSoundTask);
+  scene->sound->records[SoundPlayer::kCharaVoice].pending = 0;
+  Press(kOtherPageKey);
+  EXPECT_EQ(scene->activeTask, SCENE_CGallery::kVisualTask);
+  EXPECT_FALSE(scene->sound->IsActive());
+
+  // Cancel on the sound page leaves for the main menu.
+  Press(kPageKey);
+  ASSERT_EQ(scene->activeTask, SCENE_CGallery::kSoundTask);
+  Press(kCancel);
+  EXPECT_EQ(scene->state, SCENE_CGallery::kLeaving);
+  EXPECT_EQ(GetGalleryExitRecord().exitKind, GalleryExitRecord::kMainMenu);
 }
 
 }  // namespace
