@@ -13,6 +13,7 @@
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/gallery_packs.h"
 #include "tools/kit/hub_definitions.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
@@ -80,6 +81,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleStorySelect(data);
   ok &= WriteSampleAbyss(data);
   ok &= WriteSampleLegion(data);
+  ok &= WriteSampleGallery(data);
   const std::string hub = HubDefinitionsText();
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   ok &= WriteSampleSave(root);
