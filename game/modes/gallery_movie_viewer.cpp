@@ -1,6 +1,8 @@
 #include "game/modes/gallery_movie_viewer.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/class_generator.h"
 #include "engine/core/fatal_error.h"
@@ -71,6 +73,8 @@ void MovieViewer::Stop() {
   stopped = 1;
   if (VX_CMovieTexture* movie = Movie()) {
     movie->Stop();
+    // The decoder and the sound stream settle on the stop before the close takes them down.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     movie->Close();
   }
 }

@@ -65,7 +65,8 @@ bool WriteSampleGallery(const std::string& dataRoot) {
   MovieShape shape;
   shape.width = 320;
   shape.height = 176;
-  shape.frames = 48;
+  // Ten seconds: long enough to be seen, and skipped.
+  shape.frames = 240;
   shape.fps = 24;
   const Bytes movie = WriteTinyMovie(shape);
   if (!movie.empty()) ok &= WriteFile(dataRoot + "/movie/ksopening175.wmv", movie);

@@ -285,6 +285,11 @@ TEST_F(GalleryViewersTest, TheMovieViewerPlaysOnlyMoviesThatOpen) {
   EXPECT_TRUE(movies.Stopped()) << "the end stops it";
   EXPECT_EQ(movies.countdown, 0);
   ASSERT_EQ(movies.Start(kMovie), 1);
+  for (int frame = 0; frame < 30; ++frame) {
+    movies.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(movies.Stopped()) << "still playing";
   movies.Stop();
   EXPECT_TRUE(movies.Stopped()) << "a skip stops it at once";
 }
