@@ -222,8 +222,10 @@ void ImageViewer::Update() {
       }
       break;
     case kSwitching:
+      // A read still under way finishes first: the next item's read takes over its slot.
+      if (loading) PollLoad();
       alpha = FadeOut(alpha);
-      if (alpha == 0.0f) {
+      if (alpha == 0.0f && !loading) {
         state = kClosed;
         Open(pendingCell);
       }

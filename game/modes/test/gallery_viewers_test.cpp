@@ -248,6 +248,23 @@ TEST_F(GalleryViewersTest, OpeningAnotherItemFadesOutAndReopensWithoutClosing) {
   EXPECT_EQ(viewer->page, 0);
 }
 
+TEST_F(GalleryViewersTest, AnItemAskedForWhileAnotherLoadsWaitsForThatRead) {
+  viewer->Open(kOnePage);
+  ASSERT_EQ(viewer->state, ImageViewer::kLoading);
+  viewer->Open(kTwoPages);
+  EXPECT_EQ(viewer->state, ImageViewer::kSwitching);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (viewer->cache.cell != kTwoPages && std::chrono::steady_clock::now() < limit) {
+    tasks.Run();
+    viewer->Update();
+    std::this_thread::yield();
+  }
+  UntilLoaded();
+  EXPECT_EQ(viewer->state, ImageViewer::kShowing);
+  EXPECT_EQ(viewer->cache.cell, kTwoPages);
+  EXPECT_EQ(viewer->cache.pageCount, 2);
+}
+
 TEST_F(GalleryViewersTest, PacksThatCannotBeShownCloseTheViewerAndTenPagesAreKept) {
   for (int32_t cell : {kMissing, kBroken}) {
     viewer->Open(cell);
