@@ -1,8 +1,11 @@
 #include "tools/kit/gallery_packs.h"
 
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/pac.h"
@@ -10,18 +13,6 @@
 namespace kit {
 
 namespace {
-
-struct SampleItem {
-  const char* name;
-  uint32_t pages;
-};
-
-// The arcade illustrations any clear unlocks, an item for sale with two pages and the
-// special illustration that animates its three pages.
-constexpr SampleItem kItems[] = {
-    {"accg_ed_00", 2}, {"accg_ed_01", 1}, {"accg_ed_02", 1}, {"accg_ed_03", 1},
-    {"accg_ed_04", 1}, {"iccg_00", 2},    {"ex_spcg33", 3},
-};
 
 // A page: a diagonal wash of the page colour, a lighter disc in the middle and a frame.
 HipImage SamplePage(uint32_t item, uint32_t page, uint32_t width, uint32_t height) {
@@ -46,6 +37,33 @@ HipImage SamplePage(uint32_t item, uint32_t page, uint32_t width, uint32_t heigh
 
 }  // namespace
 
+// Every arcade illustration (an arcade clear unlocks some of them, by the fighter), in the
+// gallery's order; an item for sale with two pages and the special illustration that
+// animates its three pages.
+std::vector<GallerySampleItem> GallerySampleItems() {
+  std::vector<GallerySampleItem> items;
+  const auto lower = [](int fighter) {
+    std::string code = kRosterCodes[fighter];
+    for (char& c : code) c = char(std::tolower(uint8_t(c)));
+    return code;
+  };
+  const auto add = [&](const std::string& stem, int number, uint32_t pages) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s_%02d", stem.c_str(), number);
+    items.push_back({name, pages});
+  };
+  for (int i = 0; i <= 4; ++i) add("accg_ed", i, i == 0 ? 2 : 1);
+  for (int f : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 14}) {
+    const int images = f == 1 || f == 2 ? 3 : f == 13 ? 1 : 2;
+    for (int i = 0; i < images; ++i) add("accg_" + lower(f), i, 1);
+  }
+  add("accg_cmn", 1, 1);
+  for (int i = 0; i <= 2; ++i) add("accg_" + lower(18), i, 1);
+  items.push_back({"iccg_00", 2});
+  items.push_back({"ex_spcg33", 3});
+  return items;
+}
+
 uint32_t GalleryPageColour(uint32_t item, uint32_t page) {
   static constexpr uint32_t kColours[] = {0xF04040, 0x40C0F0, 0x60E060, 0xF0C040, 0xC060F0, 0xF08040, 0x40F0C0};
   return 0xFF000000u | kColours[(item * 3 + page) % std::size(kColours)];
@@ -60,8 +78,9 @@ Bytes WriteGalleryImagePack(uint32_t item, uint32_t pages, uint32_t width, uint3
 
 bool WriteSampleGallery(const std::string& dataRoot) {
   bool ok = true;
-  for (uint32_t i = 0; i < std::size(kItems); ++i)
-    ok &= WriteFile(dataRoot + "/gallery/" + kItems[i].name + ".pac", WriteGalleryImagePack(i, kItems[i].pages));
+  const std::vector<GallerySampleItem> items = GallerySampleItems();
+  for (uint32_t i = 0; i < items.size(); ++i)
+    ok &= WriteFile(dataRoot + "/gallery/" + items[i].name + ".pac", WriteGalleryImagePack(i, items[i].pages));
   MovieShape shape;
   shape.width = 320;
   shape.height = 176;

@@ -410,6 +410,17 @@ TEST_F(GallerySceneViewersTest, AMovieThatCannotBeOpenedAnswersWithAMessage) {
   EXPECT_EQ(scene->state, SCENE_CGallery::kBrowse);
 }
 
+TEST(GallerySampleItems, EveryArcadeIllustrationHasASamplePack) {
+  int count = 0;
+  const GalleryContentRecord* items = GalleryContent::GetItems(0, &count);
+  ASSERT_EQ(count, 46);
+  const std::vector<kit::GallerySampleItem> samples = kit::GallerySampleItems();
+  for (int i = 0; i < count; ++i) {
+    ASSERT_LT(size_t(i), samples.size());
+    EXPECT_EQ(samples[size_t(i)].name, items[i].name) << i;
+  }
+}
+
 TEST(GalleryMovieLetterbox, ThePictureKeepsItsShapeAcrossTheWidth) {
   // r = (h / w) / 0.6; top = (768 - 768 r) / 2.
   EXPECT_NEAR(MovieViewer::PictureTop(1280.0f, 720.0f), 24.0f, 1e-3f);
