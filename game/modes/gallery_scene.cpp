@@ -24,16 +24,40 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/screen_shots.h"
+#include "engine/platform/sound_request.h"
 #include "host/input/pad_script.h"
 
 namespace {
 
 // Logical buttons of the gallery's menu keys.
-enum : uint32_t { kDecide = 3, kCancel = 4, kUp = 7, kDown = 8, kLeft = 9, kRight = 10, kGroupBack = 17, kGroupNext = 18 };
+enum : uint32_t {
+  kViewCancel = 2,
+  kDecide = 3,
+  kCancel = 4,
+  kSkip = 5,
+  kCaption = 6,
+  kUp = 7,
+  kDown = 8,
+  kLeft = 9,
+  kRight = 10,
+  kResetView = 11,
+  kPreviousItem = 15,
+  kNextItem = 16,
+  kGroupBack = 17,
+  kGroupNext = 18
+};
+constexpr uint32_t kZoomIn = 17, kZoomOut = 18;
+constexpr int32_t kSoundFadeFrames = 20;
 constexpr int32_t kStaffRollFighter = 11;
 
 bool Pressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
 bool Repeated(uint32_t button) { return GAME_IsKeyRepeat(kCurrentSidePlayer, button, VX_String32{}) != 0; }
+bool Held(uint32_t button) { return GAME_IsKeyOn(kCurrentSidePlayer, button, VX_String32{}) != 0; }
+
+// Kinds the image viewer shows.
+bool IsIllustration(uint32_t kind) {
+  return kind <= kGallerySpecialImage || kind == kGalleryExtraImage || kind == kGalleryArtwork;
+}
 
 int32_t OpenWindow(const char* text, bool yesNo) {
   GAME_CMessageBoxParam request;
@@ -94,7 +118,16 @@ void SCENE_CGallery::Build() {
   sound = CreateSoundTask();
   StartGalleryMusic();
   CountGalleryUnlocks();
+  CreateViewers();
   NextPhase();
+}
+
+void SCENE_CGallery::CreateViewers() {
+  const GalleryContentRecord* cells = GalleryContent::GetCell(0);
+  imageViewer = std::make_unique<ImageViewer>(cells, kGalleryCells);
+  if (!imageViewer->Init()) imageViewer.reset();
+  movieViewer = std::make_unique<MovieViewer>(cells, kGalleryCells);
+  if (!movieViewer->Init()) movieViewer.reset();
 }
 
 void SCENE_CGallery::Frame() {
@@ -114,6 +147,14 @@ void SCENE_CGallery::Step() {
     case kBrowse:
       Browse();
       break;
+    case kViewing:
+      View();
+      break;
+    case kMovieStart:
+    case kMoviePlaying:
+    case kMovieBack:
+      PlayMovie();
+      break;
     case kConfirm:
       if (const int32_t answer = WindowAnswer(ticket_)) {
         if (answer == 1 && BuyGalleryItem(grid.Cell())) PlayMenuSE_Default(VX_String32::Of("ukemi_normal.wav"));
@@ -129,6 +170,82 @@ void SCENE_CGallery::Step() {
     default:
       break;
   }
+  if (imageViewer) imageViewer->Update();
+  if (movieViewer) movieViewer->Update();
+  // A pack that could not be shown is answered here, once the viewer has let go of it.
+  if (imageViewer && imageViewer->failed && state != kMessage) {
+    imageViewer->failed = 0;
+    ShowMessage("GV_CannotOpenItem");
+  }
+}
+
+void SCENE_CGallery::View() {
+  if (!imageViewer || imageViewer->Closed()) {
+    state = kBrowse;
+    return;
+  }
+  if (!imageViewer->Showing()) return;
+  ImageViewerKeys keys;
+  keys.cancel = Held(kViewCancel);
+  keys.up = Held(kUp), keys.down = Held(kDown), keys.left = Held(kLeft), keys.right = Held(kRight);
+  keys.zoomIn = Held(kZoomIn), keys.zoomOut = Held(kZoomOut);
+  keys.decide = Pressed(kDecide), keys.reset = Pressed(kResetView), keys.caption = Pressed(kCaption);
+  imageViewer->Input(keys);
+  if (keys.cancel) return;
+  if (Pressed(kPreviousItem)) ViewNeighbour(false);
+  else if (Pressed(kNextItem)) ViewNeighbour(true);
+}
+
+void SCENE_CGallery::ViewNeighbour(bool forward) {
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  for (int tries = 0; tries < kGalleryCells; ++tries) {
+    if (forward)
+      grid.Right();
+    else
+      grid.Left();
+    const GalleryContentRecord* record = GalleryContent::GetCell(grid.Cell());
+    const int flag = GalleryContent::GetFlagIndex(grid.Cell());
+    if (record && IsIllustration(record->kind) && save->IsSeen(flag)) {
+      PlayMenuSE_03();
+      save->MarkOld(flag);
+      imageViewer->Open(grid.Cell());
+      return;
+    }
+  }
+}
+
+void SCENE_CGallery::PlayMovie() {
+  switch (state) {
+    case kMovieStart:
+      overlay += kOverlayStep;
+      if (overlay < 1.0f) return;
+      overlay = 1.0f;
+      if (imageViewer) imageViewer->ReleaseImage();
+      VX_Sound::StopAll();
+      if (movieViewer && movieViewer->Start(grid.Cell())) {
+        state = kMoviePlaying;
+        return;
+      }
+      overlay = 0.0f;
+      VX_Sound::FadeAll(100, kSoundFadeFrames);
+      ShowMessage("GV_CannotOpenItem");
+      return;
+    case kMoviePlaying:
+      if (!movieViewer->Stopped() && !Held(kSkip) && !Held(kViewCancel)) return;
+      movieViewer->Stop();
+      state = kMovieBack;
+      return;
+    default:
+      overlay = 0.0f;
+      VX_Sound::FadeAll(100, kSoundFadeFrames);
+      state = kBrowse;
+      return;
+  }
+}
+
+void SCENE_CGallery::ShowMessage(const char* text) {
+  ticket_ = OpenWindow(text, false);
+  state = kMessage;
 }
 
 void SCENE_CGallery::Browse() {
@@ -186,14 +303,16 @@ void SCENE_CGallery::Decide() {
       std::snprintf(exit.sceneName, sizeof exit.sceneName, "%s", record->name);
       exit.scenarioNumber = GalleryContent::StoryScenarioOfFlag(flag);
       return StartLeaving();
-    default: {
-      // The image and movie viewers are not built yet: the item's caption stands in.
-      char key[32];
-      std::snprintf(key, sizeof key, "GV_ImageText%03d", GalleryContent::TextNumber(flag, record->kind, true));
-      ticket_ = OpenWindow(key, false);
-      state = kMessage;
+    case kGalleryMovie:
+      overlay = 0.0f;
+      VX_Sound::FadeAll(0, kSoundFadeFrames);
+      state = kMovieStart;
       return;
-    }
+    default:
+      if (!IsIllustration(record->kind) || !imageViewer) return;
+      imageViewer->Open(cell);
+      state = kViewing;
+      return;
   }
 }
 

@@ -2,12 +2,16 @@
 // backdrop, browsed with the cursor, buying locked items by the purchase rule and leaving
 // for an arcade ending, a staff roll or a story entry scene through the exit record, which
 // outlives the scene so that the next visit comes back to the same cell. Cancel returns
-// to the main menu and clears the record's position.
+// to the main menu and clears the record's position. An unlocked illustration opens in the
+// image viewer over the grid, an unlocked movie plays after the screen has gone black.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/framework/scene_base.h"
 #include "game/modes/gallery_grid.h"
+#include "game/modes/gallery_image_viewer.h"
+#include "game/modes/gallery_movie_viewer.h"
 
 struct CResidentPack;
 class SoundTask;
@@ -29,8 +33,19 @@ class SCENE_CGallery : public SCENE_CBase {
   static constexpr int32_t kFadeFrames = 20;
   // The page shown: the grid or the sound page.
   enum : int32_t { kVisualTask = 0, kSoundTask = 1 };
-  // Browsing, waiting for the purchase answer, waiting for a one-button window, leaving.
-  enum : int32_t { kBrowse = 0, kConfirm = 6, kMessage = 7, kLeaving = 9 };
+  // Browsing, viewing an image, going black for a movie, the movie playing, back from it,
+  // waiting for the purchase answer, waiting for a one-button window, leaving.
+  enum : int32_t {
+    kBrowse = 0,
+    kViewing = 2,
+    kMovieStart = 3,
+    kMoviePlaying = 4,
+    kMovieBack = 5,
+    kConfirm = 6,
+    kMessage = 7,
+    kLeaving = 9
+  };
+  static constexpr float kOverlayStep = 0.05f;
 
   SCENE_CGallery();
   ~SCENE_CGallery() override;
@@ -40,6 +55,8 @@ class SCENE_CGallery : public SCENE_CBase {
   void Build() override;
   void Frame() override;
   void Leave() override;
+  // The viewers over the content array; either stays null when it cannot be made.
+  void CreateViewers();
   // One frame of the gallery without drawing.
   void Step();
 
@@ -49,9 +66,18 @@ class SCENE_CGallery : public SCENE_CBase {
   GalleryExitRecord exit;
   SoundTask* sound = nullptr;
   int32_t activeTask = kVisualTask;
+  std::unique_ptr<ImageViewer> imageViewer;
+  std::unique_ptr<MovieViewer> movieViewer;
+  float overlay = 0.0f;  // the black before and during a movie
 
  private:
   void Browse();
+  void View();
+  void PlayMovie();
+  // Steps the cursor right (or left) to the next unlocked illustration and opens it.
+  void ViewNeighbour(bool forward);
+  // A one-button window with the text; the gallery waits for it.
+  void ShowMessage(const char* text);
   // Decide on the cell under the cursor.
   void Decide();
   void StartLeaving();

@@ -1,12 +1,14 @@
 // The gallery's drawing: the four visible rows of the grid (group headers with their
 // title, unlocked items by name, locked ones in their kind's tint with the price, "Lv" and
 // the level when the level is too high, or "- - - -" when not for sale), the cursor's
-// frame, the completion rate and the level-and-money corner. Thumbnails, the
+// frame, the completion rate and the level-and-money corner; over them the image viewer,
+// and the movie above the black it fades in from. Thumbnails, the
 // scroll bar and the mark wait for the gallery's resident pack in the sample set.
 #include <cstdio>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_content.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kGridLayer = 51, kTextLayer = 53;
+constexpr uint32_t kGridLayer = 51, kTextLayer = 53, kOverlayLayer = 54;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 void GalleryText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
@@ -82,4 +84,10 @@ void SCENE_CGallery::Draw() const {
   std::snprintf(rate, sizeof rate, "%3d%%", int(GalleryCompletionRate()));
   GalleryText("GV_CompRate", 190.0f, 138.0f, kWhite, 0, KS_SpriteDrawParam::kAlignLeft);
   GalleryText(rate, 420.0f, 138.0f, kWhite, 1, KS_SpriteDrawParam::kAlignLeft);
+  if (imageViewer) imageViewer->Draw();
+  if (movieViewer) movieViewer->Draw();
+  // Beneath the movie, over everything else.
+  if (overlay > 0.0f)
+    DrawUISprite2(-1.0f, -1.0f, 1281.0f, 769.0f, 0.0f, uint32_t(overlay * 255.0f + 0.5f) << 24, kBlendNormal, 0, 0,
+                  kOverlayLayer, nullptr);
 }

@@ -19,6 +19,10 @@ LocalizeEntries GalleryTexts() {
       {"GV_GroupTitleMovie", u"Movies and scenes"},
       {"GV_GroupTitleContent", u"Extra content"},
       {"GV_GroupArtworks", u"Artworks"},
+      {"GV_PleaseWait", u"Please wait..."},
+      {"GV_ImageViewWithPattern", u"Zoom: LT/RT  Page: A  Reset: Y  Items: LB/RB  Close: B"},
+      {"GV_ImageViewWithoutPattern", u"Zoom: LT/RT  Reset: Y  Items: LB/RB  Close: B"},
+      {"GV_CannotOpenItem", u"This item cannot be opened."},
   };
   // The caption numbers of the item groups (the arcade endings' 601 to 619 fall inside the
   // special illustrations' range).

@@ -13,6 +13,7 @@
 #include "tools/kit/env_catalogue.h"
 #include "tools/kit/event_packs.h"
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/gallery_packs.h"
 #include "tools/kit/gallery_sound_packs.h"
 #include "tools/kit/hub_definitions.h"
 #include "tools/kit/legion_packs.h"
@@ -81,6 +82,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleStorySelect(data);
   ok &= WriteSampleAbyss(data);
   ok &= WriteSampleLegion(data);
+  ok &= WriteSampleGallery(data);
   // Last of the music: the tracks no screen has written yet.
   ok &= WriteSampleGallerySounds(data);
   const std::string hub = HubDefinitionsText();
