@@ -12,6 +12,7 @@
 #include "engine/asset/texture.h"
 #include "engine/core/color.h"
 #include "game/framework/fade_task.h"
+#include "game/framework/roster.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/legion_scene.h"
@@ -97,6 +98,36 @@ void RosterTexts(const GAME_CLegionInfo& legion) {
   Text(line, 640.0f, 108.0f, kLit, 1);
 }
 
+// The results: pages 1 and 2 each fighter's wins and losses (both kinds together), page 3
+// the play time and the totals.
+void ResultPage(const GAME_CLegionInfo& legion, int32_t page) {
+  char line[64];
+  if (page < 1 || page > 3) {
+    Text("RESULT", 640.0f, 384.0f, kLit, 1);
+    return;
+  }
+  if (page == 3) {
+    int32_t wins = 0, losses = 0;
+    for (int f = 0; f < kRosterSize; ++f) {
+      wins += legion.stats[kLegionWins][f] + legion.stats[kLegionWinsUnlimited][f];
+      losses += legion.stats[kLegionLosses][f] + legion.stats[kLegionLossesUnlimited][f];
+    }
+    std::snprintf(line, sizeof line, "TIME %d:%02d:%02d", legion.playTime / 216000, legion.playTime / 3600 % 60,
+                  legion.playTime / 60 % 60);
+    Text(line, 640.0f, 330.0f, kLit, 1);
+    std::snprintf(line, sizeof line, "WINS %d  LOSSES %d", wins, losses);
+    Text(line, 640.0f, 400.0f, kLit, 1);
+    return;
+  }
+  const int first = page == 1 ? 0 : 10, last = page == 1 ? 10 : kRosterSize;
+  for (int f = first; f < last; ++f) {
+    std::snprintf(line, sizeof line, "%s  %2d WIN  %2d LOSE", kRosterCodes[f],
+                  legion.stats[kLegionWins][f] + legion.stats[kLegionWinsUnlimited][f],
+                  legion.stats[kLegionLosses][f] + legion.stats[kLegionLossesUnlimited][f]);
+    Text(line, 640.0f, 150.0f + float(f - first) * 48.0f, kLit, 1);
+  }
+}
+
 }  // namespace
 
 void SCENE_CLegion::Draw() const {
@@ -179,9 +210,7 @@ void SCENE_CLegion::Draw() const {
       if (legion.phase == kLegionMapConqueredShow) SlideIn(images_, "conquest.hip", frames, 30, kScreenLayer);
       break;
     case kLegionResults:
-      std::snprintf(line, sizeof line, "%d:%02d:%02d", legion.playTime / 216000, legion.playTime / 3600 % 60,
-                    legion.playTime / 60 % 60);
-      Text(sub == 3 ? line : "RESULT", 640.0f, 384.0f, kLit, 1);
+      ResultPage(legion, sub);
       break;
     case kLegionGameOver:
       BlackQuad(0.8f, kScreenLayer);

@@ -132,14 +132,14 @@ void ListLegionPanel(const GAME_CLegionInfo& legion, const int32_t* timerTurns, 
   if (node) {
     const int32_t level = legion.levels[legion.node];
     out->Add(kRanks[level < 0 ? 0 : level > kLegionMaxLevel ? kLegionMaxLevel : level], 1150.0f, 160.0f);
-    if (node->bonus) out->Add("bonus.hip", 1150.0f, 210.0f);
+    if (node->bonus) out->Add("bonus.hip", 1020.0f, 160.0f);
     for (int m = 0; m < kLegionMembers; ++m) {
-      const float y = 280.0f + float(m) * 84.0f;
+      const float y = 240.0f + float(m) * 78.0f;
       char name[24];
       MemberPortrait(node->members[m].fighter, node->members[m].kind, false, name);
-      out->Add("enemy_plate.hip", 1170.0f, y + 20.0f);
-      out->Add(name, 1100.0f, y);
-      out->Add("ch_frame.hip", 1100.0f, y);
+      out->Add("enemy_plate.hip", 1180.0f, y + 22.0f);
+      out->Add(name, 1110.0f, y);
+      out->Add("ch_frame.hip", 1110.0f, y);
     }
   }
   out->Add("timer.hip", 130.0f, 60.0f);
