@@ -56,7 +56,7 @@ void DrawSprite(const LegionTextures& images, const LegionSprite& s, uint32_t la
 }
 
 void DrawList(const LegionTextures& images, const LegionSpriteList& list, uint32_t layer) {
-  for (int i = 0; i < list.count; ++i) DrawSprite(images, list.items[i], layer);
+  for (int i = 0; i < list.count; ++i) DrawSprite(images, list.items[i], layer + list.items[i].raise);
 }
 
 void Help(const char* key) { UIText_SetIfOwner(GetHelpLine(), nullptr, key, VX_String32{}, 0, 0); }
@@ -95,7 +95,7 @@ void VersusHalves(const LegionTextures& images, int32_t frame) {
 void RosterTexts(const GAME_CLegionInfo& legion) {
   char line[16];
   std::snprintf(line, sizeof line, "%d / 2", legion.rosterPage + 1);
-  Text(line, 640.0f, 108.0f, kLit, 1);
+  Text(line, 920.0f, 120.0f, kLit, 1);
 }
 
 // The results: pages 1 and 2 each fighter's wins and losses (both kinds together), page 3

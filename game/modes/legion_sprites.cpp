@@ -34,6 +34,7 @@ float Wave(int32_t clock, float period) {
 void AddFill(LegionSpriteList* out, float x, float y, float w, float h, uint32_t colour) {
   LegionSprite& s = out->Add("", x, y, colour);
   s.fillWidth = w, s.fillHeight = h;
+  s.raise = 1;
 }
 
 // The member's or roster fighter's portrait, "ch_none.hip" for nobody.
@@ -169,7 +170,7 @@ void ListLegionRoster(const GAME_CLegionInfo& legion, const LegionPlayerInfo* pa
     out->Add(name, px, py);
     out->Add("ch_frame.hip", px, py, s == cursor ? 0xFFFFE040 : kWhite);
     if (!e.fighter) {
-      if (order) out->Add("carsol.hip", px + 110.0f, py);
+      if (order) out->Add("carsol.hip", px + 110.0f, py).raise = 2;
       continue;
     }
     const int kind = e.kind < 0 || e.kind > 2 ? 0 : e.kind;
@@ -179,8 +180,8 @@ void ListLegionRoster(const GAME_CLegionInfo& legion, const LegionPlayerInfo* pa
     const float fill = kBarWidth * (part < 0.0f ? 0.0f : part > 1.0f ? 1.0f : part);
     AddFill(out, bx + kBarWidth * 0.5f, by + kBarHeight * 0.5f, kBarWidth, kBarHeight, kBarBack);
     if (fill > 0.0f) AddFill(out, bx + fill * 0.5f, by + kBarHeight * 0.5f, fill, kBarHeight, kBarFill);
-    out->Add("hp_cover.hip", bx + kBarWidth * 0.5f, by + kBarHeight * 0.5f);
-    if (order && !legion.CanJoinOrder(slot)) out->Add("carsol.hip", px + 110.0f, py);
+    out->Add("hp_cover.hip", bx + kBarWidth * 0.5f, by + kBarHeight * 0.5f).raise = 2;
+    if (order && !legion.CanJoinOrder(slot)) out->Add("carsol.hip", px + 110.0f, py).raise = 2;
   }
 }
 

@@ -22,6 +22,7 @@ struct LegionSprite {
   uint32_t colour = 0xFFFFFFFF;
   bool additive = false;
   float fillWidth = 0, fillHeight = 0;  // > 0: a plain rectangle of this size, no image
+  uint32_t raise = 0;  // layers above the list's own (a layer draws its rectangles after its images)
 };
 
 constexpr int kLegionPlateWidth = 128, kLegionPlateHeight = 96;

@@ -141,7 +141,7 @@ std::vector<PacEntry> LegionImages() {
       {"ex.hip", Plate(96, 32, 0xFF806020u, "EX", 3)},
       {"unlimited.hip", Plate(96, 32, 0xFF802060u, "UNLTD", 2)},
       {"hp_cover.hip", [] {
-         HipImage c = Blank(179, 24);
+         HipImage c = Blank(180, 24);
          Border(c, 2, 0xFFFFFFFFu);
          return c;
        }()},

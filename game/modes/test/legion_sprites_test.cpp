@@ -238,6 +238,7 @@ TEST_F(LegionSpritesTest, RosterShowsPortraitsKindsHealthAndBlockedSlots) {
   EXPECT_EQ(red, 3);
   EXPECT_EQ(yellow, (std::vector<float>{175.0f, 43.75f}));
   EXPECT_EQ(list.Count("hp_cover.hip"), 3);
+  EXPECT_GT(list.Find("hp_cover.hip")->raise, 0u) << "the cover lies over the bar";
   // Slot 0 is in the order and seven slots are empty: eight blocked; slots 1 and 2 can join.
   EXPECT_EQ(list.Count("carsol.hip"), 8);
   list.count = 0;
