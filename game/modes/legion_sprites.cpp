@@ -165,7 +165,8 @@ void ListLegionRoster(const GAME_CLegionInfo& legion, const LegionPlayerInfo* pa
     const LegionRosterEntry& e = legion.roster[slot];
     const LegionPlayerInfo& at = page[s];
     char name[24];
-    MemberPortrait(e.fighter, e.kind, false, name);
+    // The EX portrait belongs to the node panel's members; the roster shows the fighter's own.
+    MemberPortrait(e.fighter, kLegionKindNormal, false, name);
     const float px = float(at.portraitX) + 32.0f, py = float(at.portraitY) + 32.0f;
     out->Add(name, px, py);
     out->Add("ch_frame.hip", px, py, s == cursor ? 0xFFFFE040 : kWhite);
