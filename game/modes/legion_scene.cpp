@@ -68,6 +68,7 @@ SCENE_CLegion::~SCENE_CLegion() {
 
 void SCENE_CLegion::RequestLoads() {
   MarkResourceTables();
+  if (!sprites_) sprites_ = std::make_unique<LegionSpriteList>();
   backdrop_ = GetResidentGroup("gr_legion_bg");
   if (backdrop_) backdrop_->Load();
   const std::string legion = "data/legion/";
@@ -95,6 +96,8 @@ void SCENE_CLegion::CentreOnNode() {
 void SCENE_CLegion::Build() {
   if (backdrop_) backdrop_->Setup();
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  match_files::UnpackSlot(kLegionCmnSlot);
+  images_.Build(match_files::SlotArchive(kLegionCmnSlot));
   LoadLegionTables(GetLegionTables(), slots->GetBuffer(kLegionEnemySlot), slots->GetSize(kLegionEnemySlot));
   VX_PacArchive music[5];
   for (uint32_t n = 0; n < 5; ++n) music[n] = match_files::SlotArchive(kMusicSlot + n);
@@ -709,6 +712,9 @@ void SCENE_CLegion::Frame() {
   // A pad script's "sync menu" line waits for each legion screen as for the main menu.
   if (frames == 16) host::script::SyncPadScript(host::script::kSyncMenu);
   Step();
+  const bool onMap = Legion().phase == kLegionMap || Legion().phase == kLegionMapIntro;
+  if (onMap) trail.Push(travel.cameraX, travel.cameraY);
+  ++clock_;
   Draw();
   GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (leaveFrames_ >= 2) NextPhase();

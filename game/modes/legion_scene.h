@@ -6,10 +6,13 @@
 // campaign on one is left with a message.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/framework/scene_base.h"
 #include "game/modes/legion_cursor.h"
 #include "game/modes/legion_map_view.h"
+#include "game/modes/legion_sprites.h"
+#include "game/modes/legion_textures.h"
 
 struct CResidentPack;
 
@@ -41,6 +44,7 @@ class SCENE_CLegion : public SCENE_CBase {
   CLegionCursorStd cursor;
   LegionMapLines lines;
   LegionTravel travel;
+  LegionCameraTrail trail;
   int32_t requests[kRequests];
 
  private:
@@ -70,6 +74,9 @@ class SCENE_CLegion : public SCENE_CBase {
   void Draw() const;
 
   CResidentPack* backdrop_ = nullptr;
+  LegionTextures images_;
+  std::unique_ptr<LegionSpriteList> sprites_;  // the draw's working list
+  int32_t clock_ = 0;  // frames shown, for the map's pulses
   int32_t ticket_ = 0;
   int32_t lastAnswer_ = 0;
   int32_t bonusKind_ = 0;

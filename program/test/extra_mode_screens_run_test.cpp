@@ -1,8 +1,8 @@
 // The gallery's grid and the legion map as a person sees them: the real program on the
 // offscreen renderer, a scripted pad from the title into the main menu, then into the
 // gallery (up six entries from Tutorial), or into legion (up three: a new game, the road
-// map, the second fighter) as far as its map. The rate line and the nodes' letters stand
-// over the menu backdrop, and each picture matches its expected one
+// map, the second fighter) as far as its map. The rate line, the map's nodes and lines and
+// its turn line stand over the menu backdrop, and each picture matches its expected one
 // (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
 #include <gtest/gtest.h>
 
@@ -14,8 +14,9 @@
 
 namespace {
 
-// The rate line, the road map's first nodes and the turn line.
-constexpr PngRegion kRateLine{180, 115, 300, 40}, kRoadNodes{240, 330, 800, 60}, kTurnLine{880, 60, 240, 35};
+// The rate line, the road map's first nodes and the turn line's caption (the window is
+// 720 pixels high: the screen's 768 rows are drawn into it).
+constexpr PngRegion kRateLine{180, 115, 300, 40}, kRoadNodes{240, 330, 800, 60}, kTurnLine{80, 30, 330, 55};
 
 class ExtraModeScreensRunTest : public ProgramRunTest {
  protected:

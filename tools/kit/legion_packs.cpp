@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/kit/legion_art.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
 
@@ -84,8 +85,9 @@ Bytes WriteSampleLegionEnemyPack(int shortMap) {
   for (int page = 0; page < 2; ++page) {
     ByteWriter w;
     for (int slot = 0; slot < 10; ++slot) {
-      const int32_t x = 200 + (slot / 5) * 300, y = 160 + (slot % 5) * 100;
-      for (int32_t v : {x, y, x + 100, y, x + 100, y + 50, 0}) w.I32(v);
+      // Portrait, kind label and health bar of a slot, two columns inside the roster panel.
+      const int32_t x = 280 + (slot / 5) * 400, y = 150 + (slot % 5) * 100;
+      for (int32_t v : {x, y, x + 84, y, x + 84, y + 40, 0}) w.I32(v);
     }
     std::snprintf(name, sizeof name, "playerinfo%d.bin", page + 1);
     entries.push_back({name, w.Take()});
@@ -101,7 +103,7 @@ Bytes WriteSampleLegionEnemyPack(int shortMap) {
 
 bool WriteSampleLegion(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/legion/legion_enemy.pac", WriteSampleLegionEnemyPack());
-  ok &= WriteFile(dataRoot + "/legion/legion_cmn.pac", WritePac({{"legion_readme.txt", Bytes{'l', 'e', 'g'}}}));
+  ok &= WriteFile(dataRoot + "/legion/legion_cmn.pac", WritePac(LegionImages()));
   ok &= WriteFile(dataRoot + "/sound/bgm/40_dorama.pac",
                   WriteSoundPack({{"40_dorama.ogg", 88200, 330.0f}}, SoundCodec::OggVorbis, 2, 44100));
   ok &= WriteFile(dataRoot + "/sound/bgm/14_moriagari.pac",
@@ -139,7 +141,21 @@ LocalizeEntries LegionTexts() {
       {"LEGION_Bonus4", u"The road ahead is clear."},
       {"LEGION_Bonus5", u"The enemy hesitates."},
       {"LEGION_Bonus6", u"Wounded fighters are restored."},
+      {"LEGION_BonusTips1", u"Bonus: conquering here weakens the enemy."},
+      {"LEGION_BonusTips2", u"Bonus: conquering here weakens the enemy greatly."},
+      {"LEGION_BonusTips3", u"Bonus: conquering here weakens every enemy."},
+      {"LEGION_BonusTips4", u"Bonus: conquering here clears the road ahead."},
+      {"LEGION_BonusTips5", u"Bonus: conquering here makes the enemy hesitate."},
+      {"LEGION_BonusTips6", u"Bonus: conquering here restores the wounded."},
       {"LEGION_GET_MSG_VS", u"VS joins the legion!"},
+      {"LEGION_Map_Key_Info", u"Move: directions   Attack: confirm   Roster, rules and menu: their buttons"},
+      {"LEGION_Map_Player_Key_Info", u"Page: left / right   Close: cancel"},
+      {"LEGION_Map_Player_Key_Info2", u"Choose a fighter: confirm   Back: cancel   Page: left / right"},
+      {"LEGION_Map_Option_Key_Info", u"Choose: confirm   Close: menu button"},
+      {"LEGION_GameRule_Key_Info", u"Page: left / right   Close: cancel"},
+      {"LEGION_Vs_Select_Slot", u"Add a fighter: confirm   Remove: cancel   Battle: menu button"},
+      {"LEGION_Get_Key_Info", u"Recruit: confirm   Recruit nobody: left   Roster: page buttons"},
+      {"LEGION_Delete_Key_Info", u"Release a fighter: confirm   Back: page buttons"},
       {"LEGION_GET_MSG_PK", u"PK joins the legion!"},
   };
   for (int page = 1; page <= 10; ++page) {

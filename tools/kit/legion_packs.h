@@ -1,8 +1,9 @@
 // The sample legion data: "legion/legion_enemy.pac" with three maps over the sample
 // fighters (roster entries 2 and 4) on the sample stage, each 24 node records with enemy
-// teams, plus level timers and two roster-page layouts; "legion/legion_cmn.pac"; and the
-// two music packs only the legion scene plays; the screens' English texts. Map 1 is a 6 x 4 grid of all 24 nodes;
-// map 2 a ring of 12; map 3 a short road of three nodes for a quick conquest.
+// teams, plus level timers and two roster-page layouts; "legion/legion_cmn.pac" with the
+// screens' images (legion_art.h); the two music packs only the legion scene plays; the
+// screens' English texts and help lines. Map 1 is a 6 x 4 grid of all 24 nodes; map 2 a
+// ring of 12; map 3 a short road of three nodes for a quick conquest.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -33,6 +33,9 @@ class LegionSceneTest : public ::testing::Test {
     MsgWindow_ResetAll();
     *GetUIExclusiveNameStack() = UIExclusiveNameStack();  // a window left open by a test
     CSaveDataManager::GetSaveData()->Fill(kSaveLegionSection, 0, kLegionSaveBytes);
+    // The screens' quick save unless a test turns the file save on (an earlier test of the
+    // program may have left it on).
+    CSaveDataManager::GetSaveData()->SetU32(kSaveAutoSave, 0);
     scene = std::make_unique<SCENE_CLegion>();
   }
   void TearDown() override {
