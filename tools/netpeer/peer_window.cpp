@@ -28,7 +28,8 @@ PeerWindow::~PeerWindow() { Close(); }
 
 bool PeerWindow::Open(const std::string& title) {
   if (!host::CreateAppWindow(title.c_str(), kWidth, kHeight)) {
-    std::fprintf(stderr, "netpeer: no window: %s\n", host::WindowError());
+    const char* why = host::WindowError();
+    std::fprintf(stderr, "netpeer: no window%s%s (KS_RENDERER=null runs headless)\n", *why ? ": " : "", why);
     return false;
   }
   open_ = true;
