@@ -4,17 +4,21 @@
 //   netpeer --hub 127.0.0.1:PORT --user NAME --script FILE [--transcript FILE]
 //           [--data DIR] [--signals DIR] [--rate FRAMES_PER_SECOND] [--seconds LIMIT]
 //
-// Runs headless (KS_RENDERER=null is the only renderer it knows). Exit code 0 when every
-// action finished, 1 when one failed or timed out (its line is named), 2 on bad arguments.
+// With KS_RENDERER=null it runs headless; else it opens a window showing the room and the
+// last transcript lines (see peer_screen.h). Exit code 0 when every action finished, 1 when
+// one failed or timed out (its line is named) or the window could not open or was closed,
+// 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "tools/netpeer/peer_copy.h"
+#include "tools/netpeer/peer_screen.h"
 #include "tools/netpeer/room_script.h"
 
 namespace {
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
   const int rate = std::atoi(options["--rate"].c_str()), seconds = std::atoi(options["--seconds"].c_str());
   if (rate < 1 || rate > 1000 || seconds < 1 || seconds > 3600) return Usage("rate 1-1000, seconds 1-3600");
   const char* renderer = std::getenv("KS_RENDERER");
-  if (renderer && std::strcmp(renderer, "null") != 0) return Usage("only KS_RENDERER=null is supported");
+  const bool headless = renderer && std::strcmp(renderer, "null") == 0;
 
   std::ifstream file(options["--script"]);
   if (!file) return Usage(("cannot read " + options["--script"]).c_str());
@@ -52,13 +56,20 @@ int main(int argc, char** argv) {
   FILE* transcript = options["--transcript"] == "-" ? stdout : std::fopen(options["--transcript"].c_str(), "w");
   if (!transcript) return Usage(("cannot write " + options["--transcript"]).c_str());
   PeerCopy copy;
+  std::unique_ptr<PeerScreen> screen;
+  if (!headless) {
+    screen = std::make_unique<PeerScreen>(options["--user"]);
+    if (!screen->Open(copy, rate)) return 1;
+  }
   if (!copy.Start(options["--hub"], options["--user"], options["--data"], rate)) {
     std::fprintf(stderr, "netpeer: %s could not sign in to the hub at %s\n", options["--user"].c_str(),
                  options["--hub"].c_str());
     return 1;
   }
-  RoomScriptRun run{&copy, transcript, options["--signals"], rate * seconds};
+  RoomScriptRun run{&copy, transcript, options["--signals"], rate * seconds, {}};
+  if (screen) run.onLine = [&screen](const std::string& line) { screen->Add(line); };
   const int failedLine = RunRoomScript(actions, run);
+  if (screen) screen->Finish();
   copy.Stop();
   if (transcript != stdout) std::fclose(transcript);
   if (failedLine != 0) {

@@ -52,6 +52,7 @@ uint64_t PeerCopy::Frame() {
   VXSTEAM_CNetworker::Get()->Send();
   VX_NetPacketQueue::Get()->FlushSent();
   ++frame_;
+  if (afterFrame_) afterFrame_();
   // Every peer runs the same rate; a late frame is not made up by a burst.
   next_ += period_;
   const auto now = std::chrono::steady_clock::now();

@@ -5,7 +5,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 class PeerCopy {
  public:
@@ -19,6 +21,9 @@ class PeerCopy {
   // frame's status word.
   uint64_t Frame();
   uint64_t FrameNumber() const { return frame_; }
+  // Runs after each frame's network tasks, inside the frame's time (netpeer's window draws
+  // there); none by default.
+  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   // Writes the own profile card of these points to user storage, publishes its handle and
   // fetches it back as the own profile, as the network mode's entry does. False after
   // `frameLimit` frames.
@@ -28,4 +33,5 @@ class PeerCopy {
   std::chrono::steady_clock::time_point next_{};
   std::chrono::microseconds period_{4167};
   uint64_t frame_ = 0;
+  std::function<void()> afterFrame_;
 };

@@ -104,9 +104,10 @@ class Runner {
   }
   template <class... Args>
   void Log(const char* format, Args... args) {
-    std::fprintf(run_.transcript, "%llu ", static_cast<unsigned long long>(run_.copy->FrameNumber()));
-    std::fprintf(run_.transcript, format, args...);
-    std::fputc('\n', run_.transcript);
+    std::string text(size_t(std::snprintf(nullptr, 0, format, args...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    std::fprintf(run_.transcript, "%llu %s\n", static_cast<unsigned long long>(run_.copy->FrameNumber()), text.c_str());
+    if (run_.onLine) run_.onLine(text);
   }
 
   bool Run(const RoomAction& a) {

@@ -25,6 +25,7 @@
 //   close | wait-closed                   the host closes the room; a member sees it closed
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct RoomScriptRun {
   std::string signalDir;
   // The frames an action may take before it counts as failed.
   int frameLimit;
+  // Given each transcript line without its frame number as it is written; may be empty.
+  std::function<void(const std::string&)> onLine;
 };
 
 // Runs the actions in order; 0 when all finished, else the line of the one that failed.

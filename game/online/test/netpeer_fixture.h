@@ -27,8 +27,10 @@ inline void ClearSignals() {
 // A netpeer process playing `user` with its script, its transcript at "<user>.transcript".
 class Netpeer {
  public:
-  // `faults` goes to the peer's KS_NET_FAULTS when given.
-  bool Start(const std::string& user, const std::string& script, uint16_t hubPort, const char* faults = nullptr) {
+  // `faults` goes to the peer's KS_NET_FAULTS when given. A peer runs headless unless
+  // `picture` is given: it then opens its window and writes its last picture there.
+  bool Start(const std::string& user, const std::string& script, uint16_t hubPort, const char* faults = nullptr,
+             const char* picture = nullptr) {
     user_ = user;
     const std::string program = std::string(std::getenv("KS_BUILD_DIR")) + "/netpeer";
     const std::string hub = "127.0.0.1:" + std::to_string(hubPort), data = "data-" + user;
@@ -36,6 +38,8 @@ class Netpeer {
     pid_ = fork();
     if (pid_ == 0) {
       if (faults) setenv("KS_NET_FAULTS", faults, 1);
+      if (picture) setenv("KS_NETPEER_SHOT", picture, 1);
+      else setenv("KS_RENDERER", "null", 1);
       execl(program.c_str(), "netpeer", "--hub", hub.c_str(), "--user", user.c_str(), "--script", script.c_str(),
             "--transcript", transcript.c_str(), "--data", data.c_str(), "--signals", "signals", "--rate", "240",
             (char*)nullptr);
