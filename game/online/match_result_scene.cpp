@@ -180,15 +180,16 @@ void SCENE_CMatchResult::ComputeResults() {
     profiles[s] = SideProfile(s);
   }
   GAME_ComputeMatchResults(input, *network, profiles, records);
-  if (localSide >= 0 && profiles[localSide]) {
-    const GAME_CMatchResultRecord& own = records[localSide];
-    CSaveDataManager::GetInstance()->AddMoneyAndTotal(uint32_t(own.pointsGained), uint32_t(own.pointsGained >> 32),
-                                                      uint32_t(own.moneyGained));
+  if (localSide < 0) return;
+  const GAME_CMatchResultRecord& own = records[localSide];
+  CSaveDataManager::GetInstance()->AddMoneyAndTotal(uint32_t(own.pointsGained), uint32_t(own.pointsGained >> 32),
+                                                    uint32_t(own.moneyGained));
+  if (profiles[localSide]) {
     GAME_CProfilePair* status = session.GetStatusBlock();
     const uint32_t fetch = status->transfer.state;
     if (fetch != GAME_CProfileTransfer::kRequested && fetch != GAME_CProfileTransfer::kTransferring)
       status->block = *profiles[localSide];
-    if (!spectator) GAME_BookResultAchievements(*profiles[localSide], playerRoom, own.won != 0);
+    GAME_BookResultAchievements(*profiles[localSide], playerRoom, own.won != 0);
   }
 }
 
@@ -226,8 +227,10 @@ bool SCENE_CMatchResult::RunOp(int op) {
     const int started = online_->Start(op);
     if (started == 0) {
       st = kOpWaiting;
-    } else if (op == GAME_CMatchResultOnline::kReplayQuery && started >= ranking::kFailed) {
-      answer = GAME_CMatchResultOnline::kAnswerNone;
+    } else if (started >= ranking::kFailed) {
+      // The platform refused it outright (a busy one answers -100 and is tried again): a
+      // failed operation counts as done, so no online failure holds the screen.
+      if (op == GAME_CMatchResultOnline::kReplayQuery) answer = GAME_CMatchResultOnline::kAnswerNone;
       st = kOpDone;
       return true;
     }
@@ -356,13 +359,16 @@ void SCENE_CMatchResult::RunState() {
   }
 }
 
-void SCENE_CMatchResult::Step() {
+void SCENE_CMatchResult::Step() { RunFrame(false); }
+
+void SCENE_CMatchResult::RunFrame(bool draw) {
   if (state == kCountdown || state == kAskSave) aborted = GAME_GetNetworkModeWork()->exitRequest;
   if (aborted) {
     NextPhase();
     return;
   }
   ++frameCounter;
+  if (draw) DrawScreen();
   const int32_t ran = state;
   RunState();
   if (ran == kServerAccess || ran == kAttach || ran == kProfileSave || ran == kReplayUpload || ran == kTheater)
@@ -370,9 +376,9 @@ void SCENE_CMatchResult::Step() {
   if (state == kEnd) NextPhase();
 }
 
-void SCENE_CMatchResult::Frame() {
-  Step();
-  if (aborted) return;
+void SCENE_CMatchResult::Frame() { RunFrame(true); }
+
+void SCENE_CMatchResult::DrawScreen() const {
   DrawPanels();
   CResidentPack* johchu = GetResidentGroup_Johchu();
   const char* tips = answer == GAME_CMatchResultOnline::kAnswerUpload ? "RSLTCTRLTIPS_C" : "RSLTCTRLTIPS_C2";

@@ -12,9 +12,9 @@
 
 class GAMESTEAM_CRanking;
 
-// The scene's online operations. Start answers 0 once the operation runs (anything else:
-// tried again next frame; the replay query also gives up at 100 or more); Poll answers
-// -100 while it runs, anything else ends it.
+// The scene's online operations. Start answers 0 once the operation runs, 100 or more when
+// the platform refuses it (it ends as failed), anything else while busy (tried again next
+// frame); Poll answers -100 while it runs, anything else ends it.
 class GAME_CMatchResultOnline {
  public:
   enum Op : int {
@@ -89,6 +89,9 @@ class SCENE_CMatchResult : public SCENE_CBase {
 
  private:
   void ComputeResults();
+  // The abort check, the frame counter, the panels when drawn, the current state.
+  void RunFrame(bool draw);
+  void DrawScreen() const;
   // One call of an operation's state machine; true once it is done.
   bool RunOp(int op);
   bool RunScoreUploads();

@@ -11,6 +11,7 @@
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "game/framework/game_work.h"
+#include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/player_profile.h"
@@ -72,6 +73,10 @@ class MatchResultSceneTest : public ::testing::Test {
     // The result start turns the server's room notices off.
     GAME_GetNetworkServer()->noticesEnabled = notices;
     GAME_GetGameWork().TopModeLock = 0;
+    // The offline run's server marks leave their status behind.
+    GAME_GetNetworkServer()->Initialise();
+    GAME_GetNetworkServer()->noticesEnabled = notices;
+    GAME_GetNetSequence()->Reset();
     MsgWindow_ResetAll();
     session->Reinitialise();
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
@@ -173,15 +178,31 @@ TEST_F(MatchResultSceneTest, PlayerRoomSkipsTheQueryAndAwardsTen) {
   EXPECT_EQ(scene.answer, Online::kAnswerNone);
 }
 
-TEST_F(MatchResultSceneTest, FailedStartsAreRetriedAndAFailingQueryGivesUp) {
+TEST_F(MatchResultSceneTest, BusyStartsAreRetriedAndRefusedOnesCountAsDone) {
   ScriptedOnline* online = Start();
-  online->starts[Online::kScoreUpload0] = {100, -100, 0};
+  online->starts[Online::kScoreUpload0] = {-100, -100, 0};
   online->starts[Online::kReplayQuery] = {100};
-  StepUntilLeaves(SCENE_CMatchResult::kServerAccess);
+  online->starts[Online::kProfileSaveB] = {100};
+  online->polls[Online::kProfileSaveB] = {-100, -100, -100};
+  const int frames = StepUntilLeaves(SCENE_CMatchResult::kServerAccess);
   EXPECT_EQ(online->Count(Online::kScoreUpload0), 3) << "tried until a start answers 0";
   EXPECT_EQ(online->Count(Online::kReplayQuery), 1);
-  EXPECT_EQ(scene.answer, Online::kAnswerNone);
+  EXPECT_EQ(scene.answer, Online::kAnswerNone) << "a refused query answers 3";
+  EXPECT_EQ(online->Count(Online::kProfileSaveB), 1);
+  EXPECT_EQ(online->polls[Online::kProfileSaveB].size(), 3u) << "a refused save is never polled";
   EXPECT_EQ(scene.state, SCENE_CMatchResult::kCountdown);
+  EXPECT_LT(frames, 10);
+}
+
+TEST_F(MatchResultSceneTest, OfflineTheScreenStillReachesItsEnd) {
+  // The platform's own operations: no boards or storage here, so every one fails.
+  scene.Build();
+  int frames = 0;
+  while (scene.state < SCENE_CMatchResult::kAskSave && frames < 3000) scene.Step(), ++frames;
+  ASSERT_EQ(scene.state, SCENE_CMatchResult::kAskSave);
+  GetMessageWindow(0)->Answer(2);
+  scene.Step();
+  EXPECT_EQ(scene.state, SCENE_CMatchResult::kEnd);
 }
 
 TEST_F(MatchResultSceneTest, AFighterOptionSkipsTheQuery) {
