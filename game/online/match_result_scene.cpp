@@ -9,6 +9,7 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
@@ -450,6 +451,10 @@ void SCENE_CMatchResult::DrawPanel(int side, float scale) const {
 }
 
 void SCENE_CMatchResult::DrawPanels() const {
+  // A plain image stretched over the screen; its edges fall outside it.
+  uint32_t background = 0;
+  FindResidentTexture(nullptr, &background, "tail_00.hip", nullptr);
+  DrawUISprite3(background, 0.0f, 0.0f, 1280.0f, 768.0f, 0.9f, kResultTextLayer, kWhite, 0, kBlendNormal, nullptr);
   char seconds[16];
   std::snprintf(seconds, sizeof seconds, "%d", secondsShown);
   DrawResultText(seconds, 640.0f, 400.0f, KS_SpriteDrawParam::kAlignCentre, kWhite, true);

@@ -175,6 +175,7 @@ NamedHips SampleJohchuImages() {
       {"lose.hip", FramedImage(32, 16, 0xFFE02020)},
       {"draw.hip", FramedImage(32, 16, 0xFF808080)},
       {"vs.hip", FramedImage(32, 24, 0xFFE0A000)},
+      {"tail_00.hip", FrontEndBlank(16, 16, 0xFF182838)},
       {"rp_waku.hip", FrameImage(32, 3, 0xFFE0E8FF, 0xC0101828)},
       {"rp_gage.hip", FramedImage(96, 24, 0xFF40A0E0)},
       {"rp_window.hip", FramedImage(96, 24, 0xFF60C060)},
