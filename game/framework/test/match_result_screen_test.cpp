@@ -21,7 +21,11 @@
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "game/online/match_result_scene.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/replay_data.h"
 #include "game/online/network_session.h"
 #include "game/online/player_levels.h"
 #include "host/app/window.h"
@@ -120,6 +124,12 @@ TEST_F(MatchResultScreenTest, TheWinnerSeesBothPanelsCountingDown) {
   EXPECT_EQ(result->records[1].pointsGained, 15u);
   EXPECT_EQ(result->secondsShown, 20);
   GAME_Shutdown();
+  // What the screen leaves in the process-wide records goes back for the next boot.
+  GAME_GetGameWork().TopModeLock = 0;
+  MsgWindow_ResetAll();
+  GAME_GetNetworkServer()->Initialise();
+  GAME_GetNetSequence()->Reset();
+  GetReplayData()->Reset();
   GAME_GetNetworkSession()->Reinitialise();
   *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
   ExpectLikeExpectedPicture(ShrinkPicture(screen, {0, 0, screen.width, screen.height}, 4),

@@ -46,7 +46,8 @@ std::vector<uint8_t> StandingRecord() {
 }
 
 std::string PlaybackScript(bool withControls) {
-  return ThroughTheMenuToVersus("a", kMenuPresses + 2000, 40, kMenuPresses) + (withControls ? kControls : "sync\n");
+  return ThroughTheMenuToVersus("a", kMenuPresses + 2000, 40, kMenuPresses, VersusSides::kAgainstTheComputer) +
+         (withControls ? kControls : "sync\n");
 }
 
 // What one playback showed: each battle frame's hash, the program frames while the battle
@@ -88,14 +89,17 @@ class ReplayControlsRunTest : public PadScriptRunTest {
     ::setenv("KS_REPLAY_PLAY", PathOf("still.rec").c_str(), 1);
     Boot(PlaybackScript(withControls));
     bool battle = false;
+    std::string scenes;
     for (uint32_t frame = 0; frame < kMaxFrames; ++frame) {
       host::QuitAfterIdlePasses(1);
       ASSERT_EQ(app_->MainLoop(), 0);
       watch->AfterFrame();
-      battle = battle || Scene() == "Battle";
-      if (battle && Scene() != "Battle") break;
+      const std::string scene = Scene();
+      if (!scene.empty() && scenes.find(scene) == std::string::npos) scenes += scene + " ";
+      battle = battle || scene == "Battle";
+      if (battle && scene != "Battle") break;
     }
-    ASSERT_TRUE(battle) << "the playback never started";
+    ASSERT_TRUE(battle) << "the playback never started; screens seen: " << scenes;
     EXPECT_NE(Scene(), "Battle") << "the playback did not end";
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
     GAME_Shutdown();
