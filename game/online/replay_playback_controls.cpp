@@ -27,7 +27,7 @@ constexpr uint32_t kSeekMinimumFrame = 10;
 constexpr uint32_t kOverlayMenuKeyContext = 16;
 constexpr uint32_t kOverlayLayer = 0x22;
 constexpr uint32_t kFightingFlag = 0x80;  // the battle's pause-allowed flag
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kOverlayWhite = 0xFFFFFFFF;
 
 bool Pressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
 
@@ -57,7 +57,7 @@ void DrawOverlayImage(const char* name, float x, float y, uint32_t colour) {
 void DrawOverlayFrame(float x, float y, float width, float height) {
   uint32_t handle = 0;
   FindResidentTexture(nullptr, &handle, "rp_waku.hip", nullptr);
-  DrawUISprite3(handle, x, y, width, height, 0.5f, kOverlayLayer, kWhite, 0, kBlendNormal, nullptr);
+  DrawUISprite3(handle, x, y, width, height, 0.5f, kOverlayLayer, kOverlayWhite, 0, kBlendNormal, nullptr);
 }
 
 void DrawGlyph(const char* keyword, float x, float y, uint32_t colour) {
@@ -125,24 +125,24 @@ void ReplayData::DrawPlaybackOverlay() {
   const float y1 = offset + 641.0f, y2 = offset + 555.0f;
   GAME_SetMenuKeyContext(kOverlayMenuKeyContext);
   DrawOverlayFrame(257.0f, y1, 921.0f, 36.0f);
-  DrawOverlayImage("rp_gage.hip", 292.0f, y1 - 15.0f, kWhite);
-  DrawGlyph("West", 258.0f, y1 + 2.0f, kWhite);
-  DrawOverlayImage("rp_window.hip", 627.0f, y1 - 15.0f, kWhite);
-  DrawGlyph("North", 597.0f, y1 + 2.0f, kWhite);
-  DrawOverlayImage("rp_pause.hip", 977.0f, y1 - 15.0f, Greyed(kWhite, pauseAllowed));
-  DrawGlyph("Start", 893.0f, y1 + 2.0f, Greyed(kWhite, pauseAllowed));
+  DrawOverlayImage("rp_gage.hip", 292.0f, y1 - 15.0f, kOverlayWhite);
+  DrawGlyph("West", 258.0f, y1 + 2.0f, kOverlayWhite);
+  DrawOverlayImage("rp_window.hip", 627.0f, y1 - 15.0f, kOverlayWhite);
+  DrawGlyph("North", 597.0f, y1 + 2.0f, kOverlayWhite);
+  DrawOverlayImage("rp_pause.hip", 977.0f, y1 - 15.0f, Greyed(kOverlayWhite, pauseAllowed));
+  DrawGlyph("Start", 893.0f, y1 + 2.0f, Greyed(kOverlayWhite, pauseAllowed));
 
   DrawOverlayFrame(981.0f, y2, 197.0f, 75.0f);
-  DrawGlyph("L1", 987.0f, y2 + 2.0f, kWhite);
-  DrawHint("RP_Komaokuri", 987.0f, y2 + 38.0f, kWhite);
-  if (playbackState == kSingleStep) DrawHint("RP_Komaokuri", 987.0f, y2 + 38.0f, kWhite);
-  DrawGlyph("OK", 1036.0f, y2 + 2.0f, kWhite);
+  DrawGlyph("L1", 987.0f, y2 + 2.0f, kOverlayWhite);
+  DrawHint("RP_Komaokuri", 987.0f, y2 + 38.0f, kOverlayWhite);
+  if (playbackState == kSingleStep) DrawHint("RP_Komaokuri", 987.0f, y2 + 38.0f, kOverlayWhite);
+  DrawGlyph("OK", 1036.0f, y2 + 2.0f, kOverlayWhite);
   const bool playing = playbackState == kPlay || playbackState == kFastPlay;
-  DrawHint(playing ? "RP_TempStop" : "RP_Play", 1036.0f, y2 + 38.0f, kWhite);
-  DrawGlyph("R1", 1085.0f, y2 + 2.0f, kWhite);
-  DrawHint("RP_FastPlay", 1085.0f, y2 + 38.0f, kWhite);
-  if (playbackState == kFastPlay) DrawHint("RP_FastPlay", 1085.0f, y2 + 38.0f, kWhite);
-  DrawGlyph("R2", 1134.0f, y2 + 2.0f, Greyed(kWhite, pauseAllowed));
-  DrawHint("RP_SeekEnd", 1134.0f, y2 + 38.0f, Greyed(kWhite, pauseAllowed));
+  DrawHint(playing ? "RP_TempStop" : "RP_Play", 1036.0f, y2 + 38.0f, kOverlayWhite);
+  DrawGlyph("R1", 1085.0f, y2 + 2.0f, kOverlayWhite);
+  DrawHint("RP_FastPlay", 1085.0f, y2 + 38.0f, kOverlayWhite);
+  if (playbackState == kFastPlay) DrawHint("RP_FastPlay", 1085.0f, y2 + 38.0f, kOverlayWhite);
+  DrawGlyph("R2", 1134.0f, y2 + 2.0f, Greyed(kOverlayWhite, pauseAllowed));
+  DrawHint("RP_SeekEnd", 1134.0f, y2 + 38.0f, Greyed(kOverlayWhite, pauseAllowed));
   GAME_RestoreMenuKeyContext();
 }

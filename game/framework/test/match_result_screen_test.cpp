@@ -33,8 +33,8 @@
 namespace {
 
 constexpr uint32_t kResultMaxFrames = 3000;
-constexpr uint32_t kFramePhase = 8;
-constexpr int32_t kShownFrames = 60;
+constexpr uint32_t kResultFramePhase = 8;
+constexpr int32_t kResultShownFrames = 60;
 
 class MatchResultScreenTest : public SampleTreeTest {
  protected:
@@ -98,9 +98,9 @@ class MatchResultScreenTest : public SampleTreeTest {
     CurrentScene()->Kill();
     SCENE_CMatchResultFactory factory;
     app->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-    while (frames < kResultMaxFrames && !(Result() && Result()->phase == kFramePhase)) Run(1), ++frames;
+    while (frames < kResultMaxFrames && !(Result() && Result()->phase == kResultFramePhase)) Run(1), ++frames;
     ASSERT_NE(Result(), nullptr) << "the result screen did not run in " << frames << " frames";
-    while (frames < kResultMaxFrames && Result() && Result()->frameCounter < kShownFrames) Run(1), ++frames;
+    while (frames < kResultMaxFrames && Result() && Result()->frameCounter < kResultShownFrames) Run(1), ++frames;
     ASSERT_NE(Result(), nullptr) << "the result screen ended early";
     const std::string shot = PathOf("result.png");
     VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();

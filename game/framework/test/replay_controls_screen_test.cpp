@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 40000;
+constexpr uint32_t kPlaybackMaxFrames = 40000;
 // Presses through the menus until the character select's battle starts, then the battle's.
 constexpr uint32_t kMenuPresses = 1500;
 constexpr const char* kControls =
@@ -88,9 +88,10 @@ class ReplayControlsRunTest : public PadScriptRunTest {
     BATTLE_CHashLog::GetInstance()->SetObserver(&PlaybackWatch::Observe, watch);
     ::setenv("KS_REPLAY_PLAY", PathOf("still.rec").c_str(), 1);
     Boot(PlaybackScript(withControls));
+    if (HasFatalFailure()) return;
     bool battle = false;
     std::string scenes;
-    for (uint32_t frame = 0; frame < kMaxFrames; ++frame) {
+    for (uint32_t frame = 0; frame < kPlaybackMaxFrames; ++frame) {
       host::QuitAfterIdlePasses(1);
       ASSERT_EQ(app_->MainLoop(), 0);
       watch->AfterFrame();

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int64_t kNow = 1700000000;
+constexpr int64_t kResultNow = 1700000000;
 
 GAME_CPlayerProfile ProfileAtLevel(int level) {
   GAME_CPlayerProfile p;
-  p.MakeFresh(kNow - 86400);
+  p.MakeFresh(kResultNow - 86400);
   p.SetPoints(GetPointsForLevel(level));
   p.UpdateChecksum();
   return p;
@@ -44,17 +44,17 @@ TEST(MatchResultTest, BonusTablePaysEntriesElevenToFifteenOnly) {
   }
 }
 
-struct Match {
+struct ResultMatch {
   GAME_CPlayerProfile profile[2];
   GAME_CNetworkModeWork battle;
   GAME_CMatchResultInput input;
   GAME_CMatchResultRecord records[2];
 
-  Match(int level0, int level1) : profile{ProfileAtLevel(level0), ProfileAtLevel(level1)} {
+  ResultMatch(int level0, int level1) : profile{ProfileAtLevel(level0), ProfileAtLevel(level1)} {
     input.fighter[0] = 4, input.fighter[1] = 11;
     input.name[0] = "alpha", input.name[1] = "beta";
     input.localSide = 0;
-    input.now = kNow;
+    input.now = kResultNow;
   }
   void Compute() {
     GAME_CPlayerProfile* p[2] = {&profile[0], &profile[1]};
@@ -63,7 +63,7 @@ struct Match {
 };
 
 TEST(MatchResultTest, RankedWinnerGetsLevelAwardAndEveryBonus) {
-  Match m(1, 100);
+  ResultMatch m(1, 100);
   m.input.result = GAME_kMatchSide0Won;
   m.input.disconnectCount = 3;
   m.battle.roundRecord[0].rounds = 2, m.battle.roundRecord[0].perfects = 1, m.battle.roundRecord[0].astralMark = 1;
@@ -112,7 +112,7 @@ TEST(MatchResultTest, RankedWinnerGetsLevelAwardAndEveryBonus) {
   EXPECT_TRUE(m.profile[1].Verify());
   int64_t stamp = 0;
   std::memcpy(&stamp, m.profile[0].bytes + GAME_CPlayerProfile::kStampOffset, sizeof stamp);
-  EXPECT_EQ(stamp, kNow);
+  EXPECT_EQ(stamp, kResultNow);
   int best = -1;
   EXPECT_EQ(w.bestPsr, uint32_t(m.profile[0].GetBestCharacterPSR(&best)));
   EXPECT_EQ(w.bestFighter, uint32_t(best));
@@ -120,7 +120,7 @@ TEST(MatchResultTest, RankedWinnerGetsLevelAwardAndEveryBonus) {
 }
 
 TEST(MatchResultTest, PlayerRoomAwardsTenAndLeavesRatingsAlone) {
-  Match m(1, 1);
+  ResultMatch m(1, 1);
   m.input.playerRoom = true;
   m.input.result = GAME_kMatchSide1Won;
   m.input.disconnectCount = 2;
@@ -139,7 +139,7 @@ TEST(MatchResultTest, PlayerRoomAwardsTenAndLeavesRatingsAlone) {
 }
 
 TEST(MatchResultTest, DrawAwardsTenToBothAndCountsNoWin) {
-  Match m(50, 50);
+  ResultMatch m(50, 50);
   m.input.result = GAME_kMatchDraw;
   m.input.disconnectCount = 6;
   m.Compute();
@@ -172,7 +172,7 @@ TEST(MatchResultTest, AchievementStatisticsFollowTheProfile) {
   GAME_CPlayerProfile p = ProfileAtLevel(30);
   p.SetCounters(2, 40, 10, 0);
   p.SetCounters(7, 35, 10, 0);
-  p.SetRating(2, 2400.0f, kNow);
+  p.SetRating(2, 2400.0f, kResultNow);
   p.UpdateChecksum();
   GAME_BookResultAchievements(p, false, true);
   EXPECT_EQ(save->GetAchievementStat(25), 1u);
