@@ -26,7 +26,6 @@ constexpr int32_t kKnockOutFreezeLast = 178;
 // (13028) in the cancel word.
 constexpr uint32_t kPostureFinalPose = 1u << 24;
 constexpr uint32_t kCancelRoundEndPose = 1u << 28;
-constexpr uint32_t kFighterBusy = 3u << 26;
 
 bool IsActive(const OBJ_CBase* o) { return o->poolState == OBJ_CBase::kPoolActive; }
 
@@ -355,6 +354,6 @@ bool BATTLE_CObjectManager::AreFightersSettled() const {
 
 bool BATTLE_CObjectManager::IsAnyFighterBusy() const {
   for (const OBJ_CCharBase* f : fighter)
-    if (f && ((f->fighterFlags & kFighterBusy) || f->scriptCountdown > 0)) return true;
+    if (f && f->IsPoseBusy()) return true;
   return false;
 }

@@ -175,7 +175,7 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   const std::string suspended = Read("Save/kssave.dat");
   ASSERT_GT(suspended.size(), size_t(kAbyss + 1180));
   EXPECT_EQ(Get(suspended, kAbyss + 600), 20u) << "suspended at the boss's depth";
-  EXPECT_EQ(Get(suspended, kAbyss + 604), 1300u) << "700 and the boss's 300 at full health, doubled";
+  EXPECT_EQ(Get(suspended, kAbyss + 604), 1270u) << "700 and the boss's 300 at 95 % health, doubled";
   EXPECT_EQ(Get(suspended, kAbyss + 1124) >> 16, 2u) << "the intruded battle and the boss battle";
   EXPECT_EQ(Get(suspended, kAbyss + 0), 0u) << "no purse yet";
   const std::string bossRoundEnd = LastBattleHash();
@@ -191,15 +191,15 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   ASSERT_GT(after.size(), size_t(kAbyss + 1180));
   EXPECT_EQ(Get(after, kAbyss + 600), 0u) << "the resume took the run out of the save";
   EXPECT_EQ(Get(after, kAbyss + 0), 100u) << "the purse lies at course 1's goal";
-  EXPECT_EQ(Get(after, kAbyss + 4), 1300u);
+  EXPECT_EQ(Get(after, kAbyss + 4), 1270u);
   EXPECT_EQ(Get(after, kAbyss + 8 + 4 * 2), 20u) << "fighter 2's best depth";
   EXPECT_EQ(Get(after, kMoney), 5000u) << "a lost run banks nothing";
   const std::string lossRoundEnd = LastBattleHash();
   // The frames the battle the boss broke into and the two rounds ended on, as the battles'
   // state hashes.
-  EXPECT_EQ(intrusion, "ee17fa46b4b5d12c");
-  EXPECT_EQ(bossRoundEnd, "76df5a9d957c749e");
-  EXPECT_EQ(lossRoundEnd, "7479db65b14ef94e");
+  EXPECT_EQ(intrusion, "73b3ea8b1759e2c0");
+  EXPECT_EQ(bossRoundEnd, "e110f4595a55a29a");
+  EXPECT_EQ(lossRoundEnd, "67a06b67264e8389");
 }
 
 }  // namespace

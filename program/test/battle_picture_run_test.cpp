@@ -19,10 +19,10 @@
 namespace {
 
 // Battle frames, as the hash log counts them: the battle fades in from the VS screen's
-// black and the fight starts (control on) during frame 113; the pad then holds right for
-// two seconds.
-constexpr uint32_t kStartShot = 95;
-constexpr uint32_t kControlOn = 113;
+// black, the entry poses play and the fight starts (control on) during frame 146; the pad
+// then holds right for two seconds.
+constexpr uint32_t kStartShot = 128;
+constexpr uint32_t kControlOn = 146;
 constexpr uint32_t kWalkFrames = 120;
 constexpr uint32_t kReleaseFrame = kControlOn + kWalkFrames;
 // After the release the camera settles on the fighters' middle again.

@@ -85,7 +85,8 @@ bool IsRoundEndPose(const std::string& name) {
 // with its strength; then its cells, once or in a loop. A round-end pose plays its cells
 // once, marks its final pose and clears its survivor mark, so the round sequence sees the
 // fighter settled and the fighter returns to neutral without posing again (a lesson's next
-// step finds it standing).
+// step finds it standing). The entry pose clears its pose mark at its end, which lets the
+// round call begin.
 void CommonAction(ScriptBuilder& s, const std::string& name, const FighterArt::ActionLook& look) {
   s.Action(name);
   if (name.rfind("CmnActGuardBreak", 0) == 0) s.Command(kSetUserWord, {1});
@@ -95,6 +96,7 @@ void CommonAction(ScriptBuilder& s, const std::string& name, const FighterArt::A
   for (const auto& [cell, frames] : look.cells) s.Cell(cell, frames);
   // The two pose marks take the loop's jump back: every action keeps its place in the script.
   if (pose) s.Command(kMarkFinalPose).Command(kClearPoseMarks);
+  else if (name == "CmnActEntry") s.Command(kClearPoseMarks);
   else if (look.loop) s.Goto(kLoopLabel);
   s.End();
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kParamCollision = 18;
 constexpr int kParamDemoRed = 22;
-constexpr uint32_t kFighterBusyBits = 0x0C000000;  // fighter state word bits 26 and 27
 
 int32_t Level(uint8_t counter) { return counter < 5 ? counter : 5; }
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
@@ -73,9 +72,7 @@ uint32_t OBJ_CBase::ComputeFlashColor(uint32_t* color) {
   }
   {
     int32_t l = Level(flashRedAlt);
-    if (GetGlobalParam(kParamDemoRed) && fighter &&
-        ((fighter->fighterFlags & kFighterBusyBits) != 0 || fighter->scriptCountdown > 0))
-      l = 5;
+    if (GetGlobalParam(kParamDemoRed) && fighter && fighter->IsPoseBusy()) l = 5;
     if (GetGlobalParam(kParamCollision) && GetRemainingHits() > 0 && collision.GetBoxCount(kCollisionHitBox) > 0) l = 5;
     if (l > 0) {
       addR += l * 180 / 5;

@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const AttackScenario kAttackScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0xdda0ab40ada89c2aull, 0x8a5fabd2d9e87e2dull, 0x39299b1d8ab4dcc3ull}},
+     {0x55355241043e3040ull, 0x5664ec8172dc4ec5ull, 0xf4f98f032488b227ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0xe9d1fc4bdf6da039ull, 0xb0a5fc4b1eae290bull, 0x4dfd4f0c5b0d42ecull}},
+     {0xd64de668e28cc233ull, 0x6fadf406f19074b3ull, 0x6bec45458d0f448aull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x81abda49dd0b4ad1ull, 0xa2406250a7de5d5bull, 0xa5ac6e7959761bd3ull}},
+     {0x84f23ca7095c3ff5ull, 0xb59b861631d927f3ull, 0xf5d267e1540fec39ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x5e4e664a6b24f0caull, 0xb2bc99966d63d57full, 0x36401d13b7e64bcfull}},
+     {0x0bc87c15383b2a88ull, 0x42660e2ff4767c05ull, 0x8fb249c12e878d37ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xb1d4b8df1a072751ull, 0x03dcc8ee061b5c90ull, 0x01b947113056e1fbull}},
+     {0x48278c38fd642b1full, 0x198b810ebd8c8be2ull, 0xcc9b6a089f7875a9ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x1a9d0d5282572557ull, 0x8df24ca370c1a0ebull, 0xc0a34907e2a8d06full}},
+     {0x091229e40e6e43e9ull, 0xff1e01d8a0b76ff1ull, 0x763381597e505bffull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

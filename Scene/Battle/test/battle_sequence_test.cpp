@@ -100,15 +100,20 @@ class SequenceTest : public ::testing::Test {
 
   // One battle frame: the queued events (a round start or reset brings the fighters back
   // at full health), the sequence and the HUD layer. The round call gives the go signal at
-  // its 40th frame, as the HUD's round-call object does.
+  // its 40th frame, as the HUD's round-call object does. These fighters run no scripts, so
+  // the survivors' poses are played here: their marks clear 60 frames after the round end
+  // set them, as a pose script's last command does.
   void Frame() {
     for (int i = 0; i < manager_->eventCount; ++i) {
       const int32_t event = manager_->eventQueue[i];
       events_.push_back(event);
       if (event == 2 || event == 3)
         for (OBJ_CCharBase& f : fighter_) f.health = f.maxHealth;
+      if (event == 7) poseFrames_ = 60;
     }
     manager_->ProcessEvents();
+    if (poseFrames_ > 0 && --poseFrames_ == 0)
+      for (OBJ_CCharBase& f : fighter_) f.charStateFlags &= ~OBJ_CCharBase::kPostureBusy;
     seq().Update();
     ui_->Update(0);
     const int32_t a = seq().announcement;
@@ -153,7 +158,7 @@ class SequenceTest : public ::testing::Test {
   OBJ_CCharBase fighter_[2];
   kit::Bytes script_;
   std::vector<int32_t> events_, announced_, phases_;
-  int32_t lastAnnouncement_ = Seq::kNone, lastPhase_ = -1, callFrames_ = 0;
+  int32_t lastAnnouncement_ = Seq::kNone, lastPhase_ = -1, callFrames_ = 0, poseFrames_ = 0;
 };
 
 TEST_F(SequenceTest, AKnockOutWinsTheRoundAndTwoWinTheMatch) {
@@ -263,7 +268,7 @@ TEST_F(SequenceTest, ADrawGivesBothAWinAndADrawAtMatchPointMakesTheNextRoundTheL
 TEST_F(SequenceTest, ADoubleKnockOutSkipsTheWinPoses) {
   seq().Start();
   ASSERT_TRUE(RunToFight());
-  fighter_[0].fighterFlags = 1u << 26;  // busy forever: win poses would wait their 600 frames
+  fighter_[0].charStateFlags = 1u << 26;  // busy forever: win poses would wait their 600 frames
   fighter_[0].health = fighter_[1].health = 0;
   Frame();
   EXPECT_EQ(seq().announcement, Seq::kDoubleKnockOutCall);
@@ -344,12 +349,53 @@ TEST_F(SequenceTest, FightersSettleDownInTheirFinalPoseOrStandingNeutral) {
   fighter_[0].charStateFlags = fighter_[0].cancelFlags = 0;
 }
 
+// A fighter is busy while its survivor mark (round end, bit 26) or its pose mark (a pose
+// starting, command 17009: bit 27) is set, or while its pose countdown (21011) runs.
+TEST_F(SequenceTest, AFighterIsBusyWhileAMarkIsSetOrItsPoseCountdownRuns) {
+  struct Case {
+    const char* what;
+    uint32_t posture;
+    int32_t countdown;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"nothing", 0, 0, false},
+      {"survivor mark", 1u << 26, 0, true},
+      {"pose mark", 1u << 27, 0, true},
+      {"entry bits only", 0x30000000, 0, false},
+      {"final pose only", 1u << 24, 0, false},
+      {"countdown", 0, 1, true},
+      {"countdown run out", 0, 0, false},
+      {"countdown below 0", 0, -5, false},
+  };
+  for (int side = 0; side < 2; ++side)
+    for (const Case& c : cases) {
+      fighter_[side].charStateFlags = c.posture;
+      fighter_[side].word127188 = c.countdown;
+      EXPECT_EQ(manager_->IsAnyFighterBusy(), c.busy) << c.what << " on side " << side;
+      fighter_[side].charStateFlags = 0;
+      fighter_[side].word127188 = 0;
+    }
+}
+
+// The entry poses hold the round call until their last command clears the pose mark.
+TEST_F(SequenceTest, TheRoundCallWaitsForTheEntryPoses) {
+  seq().Start();
+  ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kEntry && seq().step == 1; }));
+  fighter_[1].charStateFlags |= 1u << 27;  // a pose running
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_EQ(seq().phase, Seq::kEntry) << "the call waits for the pose";
+  fighter_[1].charStateFlags &= ~OBJ_CCharBase::kPostureBusy;  // the pose's last command
+  Frame();
+  EXPECT_EQ(seq().phase, Seq::kRoundCall);
+}
+
 TEST_F(SequenceTest, TheComputerWinningAnnouncesTheLossAndWinPosesWaitAtMost600Frames) {
   GAME_GetGameWork().PlayerRecord[1].State = 0;
   seq().Start();
   ASSERT_TRUE(RunToFight());
   KnockOut(0, 3000);
-  fighter_[1].scriptCountdown = 1;  // never settles
+  fighter_[1].word127188 = 1;  // never settles
   ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kRoundEnd && seq().step == 1; }));
   int frames = 0;
   while (seq().phase == Seq::kRoundEnd) Frame(), ++frames;

@@ -98,7 +98,7 @@ TEST_F(CPUMatchTest, TheSampleFightersFightAndTheSameSeedGivesTheSameFrames) {
   }
   EXPECT_GE(c.knockedOut, 0);
   // Every build (debug, release, sanitizers) plays the same match: its frames' fold.
-  EXPECT_EQ(FoldHashes(a.hashes), 0x65dbc5ef1937ce52ull);
+  EXPECT_EQ(FoldHashes(a.hashes), 0xb46d1204fc3449aeull);
 }
 
 }  // namespace

@@ -398,9 +398,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x7481491ef23d9f0bull},
-                {300, 0xefd3e42d3a7970a2ull, 0x9b0421f203127216ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0x97fa198b847b0771ull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x09a4abd960757443ull},
+                {300, 0xefd3e42d3a7970a2ull, 0xbc5c97b656fd70c0ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0xb81521b25ee2bfc5ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

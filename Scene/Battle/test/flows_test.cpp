@@ -260,7 +260,7 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0x7d3373f38979e4d1ull, 0x51d8e71de1d0d4a3ull, 0x9620bb633ac76b41ull, 0x826415e6ce3b83f6ull, 0x29b56bca8517fcfdull, 0x67b4b07007a3b812ull, 0x7caa1ec401833063ull, 0xc5d722f52b7a65d1ull, 0x8e5d0e10e12846c1ull, 0xc792f7048ab5fad4ull, 0x37723e2f812bc604ull}));
+                         {0x6a4aef02150b5a43ull, 0x2ad7c04cebc57bb7ull, 0x9dd3624b1c040be5ull, 0x4c5271a1f7ca377eull, 0xced84efa938446e5ull, 0x331a385e5383f4beull, 0xf4b48c6e10de3a7dull, 0x50a74a317f5065efull, 0x9819d56388553273ull, 0x9113cee04de40ad0ull, 0x3ca5d304fa68192eull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -268,7 +268,7 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0x7d3373f38979e4d1ull, 0x1062e0f883f2c796ull, 0xc6602c5c0896d8f8ull, 0xd30c2400acc76c1aull, 0x1f87cc14db8f05b6ull, 0xe23d34a785de4085ull, 0xe89d24b5bfb7d4a1ull, 0x31c08e79b11e812eull, 0x6ac6228d3b7a64f1ull, 0x17ef43df412df6d1ull, 0x52499ccf431ca19bull, 0x504bd16383dfc4a2ull, 0x1817e7484d79337cull}));
+      {0x6a4aef02150b5a43ull, 0x5dd4581d58f016eaull, 0xcd669e89caf8547cull, 0xf215883d4f3ca9eaull, 0x5bf9f3211fb315a2ull, 0x887691603d047f31ull, 0x794651a67f570dd7ull, 0xb42f2adbfc4d3b94ull, 0x2cc3a2ef946327c3ull, 0xab28ae63b1748843ull, 0xb8d13d1f05f01472ull, 0xc114af0d774c11b9ull, 0x651f9645dba2ad5dull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -291,7 +291,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x996aba9391c77cf7ull, 0x2bdedadb7ac6454bull, 0x2bcafa69617d7013ull}});
+                   {0x6a4aef02150b5a43ull, 0x7766df2e78b6df79ull, 0x85836aac54cb4ba7ull, 0x858344c692ada307ull, 0x522f881d6ac8f067ull, 0x1805280244cd1557ull}});
   // A lesson paused in its fight: the frames under the pause menu simulate nothing, and the
   // menu's "restart" (decided on the 20th paused frame, served once the menu has closed) starts
   // a new try through the intro. Facts: the battle frames the pause took, the menu open then,
@@ -334,8 +334,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {133, 1, 0, 1, 0, 1, 0},
-                   {0x7d3373f38979e4d1ull, 0xe4885a0cb5e2bf95ull, 0x11f2480ca4584de3ull, 0x8cd98ad8dcb770c4ull,
-                    0x5edaacd735d8d4b5ull, 0xbb756eee3e9d1ac9ull}});
+                   {0x6a4aef02150b5a43ull, 0x7766df2e78b6df79ull, 0x85836aac54cb4ba7ull, 0xa427ad74df52667aull,
+                    0xacdb74fee04795cdull, 0xb8113df2e89d8ab1ull}});
   // Class A's first lesson as the kit writes it, two steps: in each the coach types its guide,
   // the player confirms and jabs (the rule "NmlAtk5A"); the fighters settle by themselves
   // after each step, the ending's guide runs and the lesson is marked cleared; the end menu
@@ -368,7 +368,7 @@ std::vector<Flow> Flows() {
                  Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                  Seq::kMatchEndEvent},
                 {1, 1, 2, 2, 17, 3, GAME_CTutorialProgress::kCleared, 7},
-                {0xc67cd95682522772ull, 0x17faaa0f8f48bde8ull, 0x8fbfc94738af810dull, 0xbdc0128f7543137eull, 0x0a2ba421a68fefacull, 0x922b9ede3e191bb5ull, 0xb8016321337d62bcull, 0x2acf9d30d088a4faull, 0x74f0768ada2d8727ull, 0x4193cd13f7217a8aull, 0xaa653fad92ac9537ull, 0x3da243436d7c1ef0ull, 0xaabbbb40b1c920c3ull},
+                {0x86b1212cce31bff0ull, 0xa448d43a53445b3cull, 0xd930ac406e396405ull, 0x026a55c3c9ae52e0ull, 0x7774e0acaa5c7106ull, 0x6b5a417545255a67ull, 0xfba61a4f56a51d52ull, 0x28c44aadb8cade70ull, 0x7b707a64d843ee7full, 0x7e41c556f60ca8b2ull, 0x6cf759c4284cbf35ull, 0x1e1a368e2c9c67aeull, 0x95697400262e7a45ull},
                 EveryMinute(0x15, 1500)};
     lesson.sampleFighters = true;
     flows.push_back(std::move(lesson));
@@ -408,7 +408,7 @@ std::vector<Flow> Flows() {
                  Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight,
                  Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
                 {1, 164, 4},
-                {0xc67cd95682522772ull, 0x17faaa0f8f48bde8ull, 0x8fbfc94738af810dull, 0xbdc0128f7543137eull, 0x0a2ba421a68fefacull, 0x922b9ede3e191bb5ull, 0xb8016321337d62bcull, 0x2acf9d30d088a4faull, 0x74f0768ada2d8727ull, 0x579162ddb569cc8full, 0xd54d306198feece9ull, 0x8284b49f055c095full, 0xdee5e07e4c3ac8bfull, 0x1bcddaccc50f1896ull, 0xbdd1b492f9d2e92bull, 0x9bf5301943c78972ull, 0xb7e47def510dffceull, 0x83f2ae68de4a7b35ull, 0x24d04247e61c389cull, 0xe1a0d43739b34139ull, 0x0b12289611894e7aull, 0x2e76fa8c42a12175ull},
+                {0x86b1212cce31bff0ull, 0xa448d43a53445b3cull, 0xd930ac406e396405ull, 0x026a55c3c9ae52e0ull, 0x7774e0acaa5c7106ull, 0x6b5a417545255a67ull, 0xfba61a4f56a51d52ull, 0x28c44aadb8cade70ull, 0x7b707a64d843ee7full, 0xa824eb551ba329edull, 0x22c95fde8a03c5e3ull, 0x80a30a7f18f48ea1ull, 0xb619d614ce1d084bull, 0xd6c49b79a7aab430ull, 0x0e12d9b8134018a5ull, 0x9ff36f7cbab398b0ull, 0x3a27728f94da0e90ull, 0x5f5c32edbef55e2bull, 0xd80fb9640bda05faull, 0x641b79d963c0a3e1ull, 0x186296afcd2e856eull, 0xd4470adc6b11dff5ull},
                 EveryMinute(0x15, 1500)};
     sample.sampleFighters = true;
     flows.push_back(std::move(sample));
@@ -438,7 +438,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1, 3, 1, 1},
-                   {0x1096875e09e0ce12ull, 0x02eb19c0127e4269ull, 0xce49738464e0bd0eull, 0xff05192384a8b4b6ull, 0x140485601c6655dcull, 0x332cc0a977ef87e0ull, 0x7f17b98982d55082ull},
+                   {0x620bc6351b1c3decull, 0x4da1138198be8dedull, 0xf3afd85829e30b24ull, 0x34e7e12ea4bc67f0ull, 0x45e66be89fa0bb66ull, 0x00f913f0b1703a2cull, 0x63ecd74edf178d08ull},
                    RecipeStrings(1500)};
     challenge.sampleFighters = true;
     flows.push_back(std::move(challenge));
@@ -467,7 +467,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall,
                     Seq::kFight},
                    {0, 180},
-                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0x731ca2c9cd87d11full, 0x50017bb8fdc8aa5bull, 0x93e054fabd29e84full, 0x0decc0b8a4409093ull}});
+                   {0xaf1e0a155b7d6eefull, 0xdcbdb4916a60291full, 0x60524650218e2d5eull, 0x51bda178187dd053ull, 0x367afa284efd4d21ull, 0x49a4d3aae73198d5ull, 0xb33b3d8ed33256cfull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -494,7 +494,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0x7b63112f16e1b7e5ull, 0x8496c71c4e7edc31ull, 0xe5f9e028c720ec32ull, 0xafe9f8b44518fe91ull, 0x45d0fd2301b1f727ull, 0x1d122fe1d8069420ull, 0x473898562b64ab5cull}});
+                   {0xaf1e0a155b7d6eefull, 0xdcbdb4916a60291full, 0x60524650218e2d5eull, 0x6171b556bd74b9b5ull, 0xd6b89cb458610527ull, 0x0e83a6b6d157c520ull, 0x374240015c695b80ull}});
   // The sample fighter's compiled arcade intro and ending events frame a match whose
   // rounds end by knock-outs; each event ends by itself.
   flows.push_back({"arcade events",
@@ -521,7 +521,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0xbec612e5ef0f6eceull, 0xef7f4d0893ad24beull, 0x5f5e05eb2b413323ull, 0x95c0f3273900400bull, 0x895d93ad6c380b5eull, 0x07ef53e9e423994aull}});
+                   {0xd9952c124b680d18ull, 0xf028fe8d3d17ff8cull, 0xa0c65ff38b44c2efull, 0x4fa01fb0eba5ffd1ull, 0xdcb9fa84b0ac36e2ull, 0x9bccedba612ce440ull}});
   // The player holds forward and pushes the dummy; the record key arms slot 0 and starts
   // recording it, the play key stops it after 58 frames and later plays it back on the dummy,
   // which, facing the other way, walks away; the menu key resets both fighters' positions.
@@ -557,8 +557,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {260000, 2, 58, 500000, 3, 728000, 728000, 260000},
-                   {0x044520808ee886baull, 0xc161037cfe74c018ull, 0x03ec8233e56ee6d2ull, 0xfab6f7eacf1b4de6ull,
-                    0x57517940d61ce47cull},
+                   {0x59dcf1769e8766a4ull, 0xb5e8f2f9f9e9be3eull, 0x64f51d1cb02a6f86ull, 0xcbf4cd00bfe771f6ull,
+                    0xd28479093bc92b1cull},
                    walking,
                    {11, 100, 200}});
   flows.push_back({"title demo",
@@ -572,7 +572,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0x7b50bd337425997eull, 0x81eaf61874473476ull}});
+                   {0xa9d73163d7a0541cull, 0xb2e7903b9e29d788ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -590,7 +590,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0x7b50bd337425997eull, 0x4b67a6725bd8294dull}});
+                   {0xa9d73163d7a0541cull, 0x11c41be644ca7b6full}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -630,8 +630,8 @@ std::vector<Flow> Flows() {
                    [](FlowState&) { GetAbyssGetMenu()->SetActive(0); },
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1000},
-                   {0x1a91c99bb1946e3cull, 0x9cc4ec945b4f0e68ull, 0x84d5bad7ba16e370ull, 0x560a08e2ec239df2ull,
-                    0x9021b967c2f6517aull}});
+                   {0x3187c75134d60bccull, 0xa1b40f4853228e2bull, 0x2aa99cec1023cbfdull, 0x6562599ccfdb6152ull,
+                    0x41dc1c1c6cec02f7ull}});
   return flows;
 }
 

@@ -164,8 +164,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0x5b0bf3610c3ab868ull, 0xb2f1c09567b8283aull, 0x0438f12ea2ab9fb7ull, 0x9a0063e8a01e6e9eull},
-                     0xcf605897980733aaull);
+                     {0x8d875f36736b83aaull, 0x6bc59a62b37cfc66ull, 0x6da569c919af9f90ull, 0xf13d74b7b6abb768ull},
+                     0x665125b16867b832ull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
@@ -204,7 +204,7 @@ TEST(FullRoundTest, TheHeldSidePressesBAndCInsideItsWindowAndTechsTheThrow) {
   EXPECT_EQ(s.health[1], s.maxHealth[1]) << "the execution never lands";
   EXPECT_EQ(s.health[0], s.maxHealth[0]);
   ExpectGoldenHashes("throw tech", tech.result.hashes, {388, 392, 420},
-                     {0x316861a40ed5bbcfull, 0x979f28713bcaca33ull, 0xc3f1dabba4e2d75cull}, 0x581426a97ee9dfd3ull);
+                     {0x1fa529ee0130b94aull, 0x6aa7a219865566b2ull, 0x0ebe9b124d8e675dull}, 0x40d2920b25097429ull);
 
   // The same press once the window has run out (frame 404) comes too late: the execution
   // lands.

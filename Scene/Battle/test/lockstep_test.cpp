@@ -153,11 +153,13 @@ TEST_F(RecordedMatch, ARoundJumpPlaysTheNextRoundAsRecorded) {
   ASSERT_TRUE(jumped.finished);
   ASSERT_EQ(jumped.roundStarts.size(), 3u);
   ASSERT_LT(jumped.roundStarts[1], recording_.roundStarts[1]);
-  // Both play the same second round: a round starts from the same words whether the round
-  // before it ran to its end or was cut short, so from the round's first step on the hashes
-  // are equal.
+  // Both play the same second round. Its standing action keeps the cancel word of the
+  // action before it, which differs between a round that ran to its end (a pose) and one cut
+  // short; once the pads move the fighters on, the hashes are equal to the end.
   const Runner playback = [](const RunOptions& o) { return Playback(o); };
-  EXPECT_EQ(CompareFrom(Record, RunOptions(), recording_.roundStarts[1] + 1, playback, jump, jumped.roundStarts[1] + 1),
+  const uint32_t moved = uint32_t(kStill) + 30 - recording_.roundStarts[1];
+  EXPECT_EQ(CompareFrom(Record, RunOptions(), recording_.roundStarts[1] + moved, playback, jump,
+                        jumped.roundStarts[1] + moved),
             "");
 }
 

@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x56b6bf399d5ba132ull, 0x06368eb45a001bb7ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x9f3486121e590a04ull, 0x29b9d4e49837f573ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0xbb29070e8e0bb204ull, 0xb0b741d316146617ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xc9794e50d0811801ull, 0x5a800d036e5d3d17ull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0x98191bd077e602e5ull, 0xd79cf0af6d2dbb06ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x125b2f3815529292ull, 0x8bce4f24d92c0f5dull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x7ee51efa947b2afeull, 0x609d9e842aa45a5cull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x6c44e9943a1cc285ull, 0x92bcd4621e2bf363ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x09cc5f25fc7e7855ull, 0x712d2a0df9a1bc75ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xc230209ecdc9718eull, 0x2edfc7d72c91ca1cull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x56b6bf399d5ba132ull, 0x588cfc8fbaf103e3ull, 0x6ec733194632deccull, 0x4a696dc435dfbfb8ull}},
+       {0x125b2f3815529292ull, 0x68d9af4e5fa82235ull, 0xe57aaade44e1f515ull, 0x0a25b960ac7013adull}},
   };
   return matches;
 }

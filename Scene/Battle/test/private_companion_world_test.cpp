@@ -193,7 +193,7 @@ TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {
   EXPECT_GT(gap(kTeleportFrame), 50000);
   EXPECT_GT(gap(kSnapFrame - 1), 1000);
   ExpectGoldenHashes("staff hover", run.hashes, {1, 33, 60},
-                     {0x7294a3d623b0808eull, 0x3c7e55842ad007f7ull, 0x00ddb232f18c4946ull}, 0x6744e70853adcde8ull);
+                     {0x442e85e81d928a74ull, 0xba9057a32f73a277ull, 0xba1647f7fc45b4b6ull}, 0x633ef1911998bff4ull);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(PrivateFightersWorldTest, GoldenHashesOfTheGimmicks) {
     return RunGimmicks(world);
   });
   ExpectGoldenHashes("gimmicks", runs.first, {11, 12, 40, 100},
-                     {0x09ca9e469758fd91ull, 0x6a89f5ee39307ebaull, 0x915239af1575c9d5ull, 0x714c1afb95a112d8ull},
-                     0xbb826c2efdf1e928ull);
+                     {0xf42140e8302037c5ull, 0x11365bb9ab5a0016ull, 0x968d30d7d40a1b55ull, 0x45116ba7cb13e498ull},
+                     0x13ca20e892de97e4ull);
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST_F(OvrixScenarioTest, TheDollFollowsItsFighterTheSameOnTwoRunsWithGoldenHash
     EXPECT_NE(first.actions.find(std::string(seen) + " "), std::string::npos) << seen << " in " << first.actions;
   EXPECT_EQ(second.actions, first.actions);
   ExpectGoldenHashes("doll follow", first.hashes, {1, 300, 580},
-                     {0xcfbc58e5a874355bull, 0x69c8bb3baedcbd36ull, 0x1de8bb99255dd173ull}, 0x11a774e6ffc95ac8ull);
+                     {0xa268a1c3f24042f5ull, 0xba72ae9791be2bc0ull, 0x15c3fa42f8ccf597ull}, 0x67b93f0c345113a4ull);
 }
 
 }  // namespace

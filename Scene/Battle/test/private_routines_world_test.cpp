@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0xf4477eded7802c91ull, 0xe3dfba42bffea87bull, 0x01819340d0e1df69ull}, 0xa978f27f9e87532bull);
+                     {0xbe1c7cedddd7faf9ull, 0x75afb9b0518c7d59ull, 0x60ee360045818e4dull}, 0x28da9e28d7cca8d7ull);
 }
 
 }  // namespace

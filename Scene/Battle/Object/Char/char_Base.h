@@ -84,6 +84,8 @@ class OBJ_CCharBase : public OBJ_CBase {
   static constexpr uint32_t kPostureLying = 0x4;
   static constexpr uint32_t kPostureEntryA = 0x10000000;
   static constexpr uint32_t kPostureEntryB = 0x20000000;
+  // The survivor mark (round end) and the pose mark (a pose running); command 18008 clears both.
+  static constexpr uint32_t kPostureBusy = 0xC000000;
   static constexpr int kCounterRecords = 5;
   static constexpr int kSpriteNames = 30;
   static constexpr int kWorkTimers = 9;
@@ -455,6 +457,9 @@ class OBJ_CCharBase : public OBJ_CBase {
   // Whether the fighter may burst now (with needStock, only with a mark available).
   bool CanBurst(int needStock) const;
   bool IsFinisherReady() const;
+  // A survivor or pose mark is set, or the pose countdown (command 21011) still runs: the
+  // round sequence waits (or lets a skip cut it short).
+  bool IsPoseBusy() const { return (charStateFlags & kPostureBusy) != 0 || word127188 > 0; }
 
   // ----- identity and action state -----
   OBJ_String16 charCode;        // the two-letter file code
@@ -594,9 +599,6 @@ class OBJ_CCharBase : public OBJ_CBase {
   int32_t easyButton = -1;     // simplified-input button: -1 none, -2 all
   VX_String32 actionFilter;    // only the attacker action of this name may hit
   int32_t attackExemption = 0;
-  uint32_t fighterFlags = 0;   // bits 26 and 27 busy
-  uint32_t fighterFlags2 = 0;  // read by nothing; a word of the state hash
-  int32_t scriptCountdown = 0;
   int32_t character = 0;
   int32_t chargeWord = 0;
   int32_t hideCounter = 0;  // above 0: type-1 cell parts are hidden

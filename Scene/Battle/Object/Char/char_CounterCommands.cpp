@@ -10,7 +10,6 @@ using namespace ks_cmd_math;
 namespace {
 
 constexpr uint32_t kCounters = 4;
-constexpr uint32_t kPostureBusy = 0xC000000;
 constexpr uint32_t kPostureMarked = 0x9000000;
 
 OBJ_CCharBase* OwnerFighter(OBJ_CBase* o) { return AsFighter(o->owner.Get()); }
@@ -49,7 +48,7 @@ void OBJ_CBase::Command18007(uint32_t index, uint32_t a, uint32_t b) {
 }
 
 void OBJ_CBase::Command18008() {
-  if (OBJ_CCharBase* f = OwnerFighter(this)) f->charStateFlags &= ~kPostureBusy;
+  if (OBJ_CCharBase* f = OwnerFighter(this)) f->charStateFlags &= ~OBJ_CCharBase::kPostureBusy;
 }
 
 void OBJ_CBase::Command18009(uint32_t on) {

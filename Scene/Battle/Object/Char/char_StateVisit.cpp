@@ -197,9 +197,6 @@ void OBJ_CCharBase::VisitState(BATTLE_CStateVisitor& v) const {
   KS_VISIT(I32, easyButton);
   KS_VISIT_NAME(actionFilter);
   KS_VISIT(I32, attackExemption);
-  KS_VISIT(U32, fighterFlags);
-  KS_VISIT(U32, fighterFlags2);
-  KS_VISIT(I32, scriptCountdown);
   KS_VISIT(I32, character);
   KS_VISIT(I32, chargeWord);
   // What the hit code changes on the fighter.
