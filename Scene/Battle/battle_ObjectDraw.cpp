@@ -86,7 +86,7 @@ void BATTLE_CObjectManager::DrawHoldChargeGauge(int side) {
 
 void BATTLE_CObjectManager::Draw() {
   if (IsTrainingMode()) GAME_CTrainingModeInfo::GetInstance()->DrawMenu();
-  if (IsReplayPlaybackMode()) GetReplayData()->Draw();
+  if (IsReplayPlaybackMode()) GetReplayData()->DrawPlaybackOverlay();
   if (sequence.phase == kFightPhase) {
     DrawHoldChargeGauge(0);
     DrawHoldChargeGauge(1);

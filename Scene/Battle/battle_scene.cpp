@@ -329,6 +329,8 @@ void SCENE_CBattle::ExecuteScene() {
   }
   if (network->stepId == kNetworkStepRankBattleWait) StepBreakIn();
   ExecuteSceneSub(1);
+  // The viewer's keys are read once a wall frame, after the step, drawn or not.
+  if (GAME_GetGameWork().GameMode == kModeReplay) GetReplayData()->UpdatePlaybackControls();
   if (phase == 8) CatchUp();
   if (network->lobbyBattle) {
     networkExitCode = network->exitRequest;

@@ -13,7 +13,7 @@ struct GAME_CNetworkModeWork {
   // Per side: cleared by the battle while that side's fighter is below full health.
   uint32_t fullHealth[2] = {1, 1};
   uint32_t holdSequence = 0;  // holds the battle's round sequence
-  uint32_t exitRequest = 0;   // non-zero: the network layer ends the battle
+  uint32_t exitRequest = 0;   // the scene-abort flag: non-zero ends the network scenes at once
   static constexpr uint32_t kRankBattleWait = 12;     // a local fight while a ranked match is searched
   static constexpr uint32_t kPlayerTrainingWait = 21;  // training while a player match waits
   uint32_t stepId = 0;

@@ -29,6 +29,11 @@ class GAME_CPlayerProfile {
   // Makes the block valid: a block without the marker is cleared first; byte 39 is
   // cleared; both sums are stored.
   void UpdateChecksum();
+  // Stores the time of the last update and makes the block valid.
+  void Stamp(int64_t now) {
+    std::memcpy(bytes + kStampOffset, &now, sizeof now);
+    UpdateChecksum();
+  }
   // The marker, both sums and byte 39 hold.
   bool Verify() const;
   // An empty block: new rating records stamped now, the format word, valid sums.

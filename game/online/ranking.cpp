@@ -1,6 +1,7 @@
 #include "game/online/ranking.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -59,6 +60,42 @@ RankingUploadRequest* GAMESTEAM_CRanking::BuildVariantRequest(void* buffer, int3
                                                               uint32_t totalHigh, int32_t fighter,
                                                               int32_t settingsIndex, uint32_t) const {
   return Build(buffer, ranking::kMainVariantBoard, totalLow, totalHigh, fighter, settingsIndex);
+}
+
+RankingUploadRequest* GAMESTEAM_CRanking::BuildMatchRequest(void* buffer, bool own, int32_t fighter, bool won,
+                                                            uint64_t pointTotal, int64_t ratingValue,
+                                                            int64_t overallScore, int64_t fighterScore) const {
+  if (!own) return nullptr;
+  if (fighter < 0 || fighter >= kRankingFighters) fighter = 0;
+  auto* request = static_cast<RankingUploadRequest*>(std::memset(buffer, 0, sizeof(RankingUploadRequest)));
+  const auto add = [request](int32_t board, int64_t score) -> RankingUploadRequest::Block& {
+    const uint32_t i = request->boardCount++;
+    request->boards[i].number = board;
+    request->blocks[i].score = score;
+    return request->blocks[i];
+  };
+  add(43, int64_t(pointTotal));
+  RankingUploadRequest::Block& overall = add(44, overallScore);
+  overall.details[0] = ratingValue;
+  overall.replace[0] = 1;
+  add(45 + fighter, fighterScore);
+  for (int32_t board : {1, 2 + fighter, 21, 22}) {
+    RankingUploadRequest::Block& wins = add(board, won ? 1 : 0);
+    wins.details[0] = won ? 0 : 1;
+    wins.add[0] = 1;
+  }
+  return request;
+}
+
+RankingUploadRequest* GAMESTEAM_CRanking::BuildMonthlyDetailRequest(void* buffer, bool own, int32_t mode,
+                                                                    int64_t value) const {
+  if (!own) return nullptr;
+  auto* request = static_cast<RankingUploadRequest*>(std::memset(buffer, 0, sizeof(RankingUploadRequest)));
+  request->boardCount = 1;
+  request->boards[0].number = 21;
+  request->blocks[0].details[2] = mode == 1 ? 0 : value;
+  request->blocks[0].replace[2] = 1;
+  return request;
 }
 
 GAMESTEAM_CRanking* GAME_CreateRanking() { return new GAMESTEAM_CRanking(); }

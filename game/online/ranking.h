@@ -128,6 +128,16 @@ class GAMESTEAM_CRanking {
                                           int32_t fighter, int32_t settingsIndex, uint32_t flag) const;
   RankingUploadRequest* BuildVariantRequest(void* buffer, int32_t pad, uint32_t totalLow, uint32_t totalHigh,
                                             int32_t fighter, int32_t settingsIndex, uint32_t flag) const;
+  // The match upload for the player's own record (`own`; any other gives null): "POINT"
+  // (43) the point total, "PSRALL" (44) the overall rating score with the rating value in
+  // detail 0, the fighter's rating board (45 + fighter), then "WINALL" (1), the fighter's
+  // win board (2 + fighter), the monthly (21) and weekly (22) win boards, each 1 for a win
+  // and adding detail 0 = 1 for a loss. A fighter outside 0..18 counts as fighter 0.
+  RankingUploadRequest* BuildMatchRequest(void* buffer, bool own, int32_t fighter, bool won, uint64_t pointTotal,
+                                          int64_t ratingValue, int64_t overallScore, int64_t fighterScore) const;
+  // The monthly win board (21) with score 0 and detail 2 replaced by the value (0 in mode 1);
+  // for the own record only.
+  RankingUploadRequest* BuildMonthlyDetailRequest(void* buffer, bool own, int32_t mode, int64_t value) const;
   // Forgets the entries of earlier reads.
   void ClearLists() { cachedEntries = 0; }
 

@@ -67,6 +67,8 @@ void SetReplayBattleLink(ReplayBattleLink* link) {
   g_battle = link;
 }
 
+ReplayBattleLink* GetReplayBattleLink() { return g_battle; }
+
 void ReplayData::Reset() {
   std::memset(image, 0, sizeof image);
   VX_DateTime now;

@@ -27,6 +27,8 @@ class ReplayBattleLink {
 
 // A link taken away leaves its battle's round number behind for Finalize.
 void SetReplayBattleLink(ReplayBattleLink* link);
+// The running battle's link; null between battles.
+ReplayBattleLink* GetReplayBattleLink();
 
 class ReplayData {
  public:
@@ -84,8 +86,12 @@ class ReplayData {
 
   uint32_t GetPlaybackState() const { return playbackState; }
   int IsHudHidden() const { return hudHidden != 0; }
-  // Draws the playback overlay: nothing until the replay screens exist.
-  void Draw() {}
+  // The viewer's keys of this frame, once a frame while a replay plays (drawn or not):
+  // hide the overlay (11) or the HUD (14), skip to the round's end (18), else pause or
+  // play (3), fast play (16) and single steps (15); a step lasts one update.
+  void UpdatePlaybackControls();
+  // The two strips of images and hints over the battle, unless the overlay is hidden.
+  void DrawPlaybackOverlay();
 
   // Before a network match: the match and side settings, the rounds' seeds and the
   // header's names, ids and environment index from the session; the battle is not started.
