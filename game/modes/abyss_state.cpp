@@ -303,7 +303,7 @@ void AbyssState::ProcessDepthPoints() {
   if (depth > kDepthFold) depth -= 1000;
   depthPoints = 0;
   bannerTimer = 1;
-  PlaySoundCue(kSoundOwnerSystem, 2, "start.wav", nullptr, nullptr, 0);
+  PlaySoundCue(kSoundOwnerSystem, 2, "start.wav", nullptr, nullptr, 25);
 }
 
 void AbyssState::WarpDepth(int32_t delta) {

@@ -256,6 +256,24 @@ TEST_F(AbyssRunTest, StatLevelsFollowTheFightersCurves) {
   EXPECT_EQ(run->GetStatLevel(0, 4), 0) << "fighter 5 gets no extra counters";
 }
 
+// The boss breaking in heals the carried HP by 50, or 60, 80 or 100 with the heal skills
+// (the highest held wins), never past 100.
+TEST_F(AbyssRunTest, TheBossBreakingInHealsByTheHealSkills) {
+  const struct {
+    uint32_t skills[2];
+    int32_t hp, healed;
+  } cases[] = {{{0, 0}, 30, 80}, {{7, 0}, 30, 90}, {{8, 0}, 30, 100}, {{9, 0}, 0, 100},
+               {{7, 8}, 10, 90}, {{0, 0}, 60, 100}, {{12, 0}, 20, 70}};
+  for (const auto& c : cases) {
+    run->StartRun(0);
+    for (uint32_t id : c.skills)
+      if (id) Give(id);
+    run->sides[0].hpPercent = c.hp;
+    run->HealOnIntrusion();
+    EXPECT_EQ(run->sides[0].hpPercent, c.healed) << c.skills[0] << " " << c.skills[1] << " " << c.hp;
+  }
+}
+
 TEST_F(AbyssRunTest, ClocksAndTheIntrusion) {
   EXPECT_EQ(run->StepCountdown(), 0);
   run->StartCountdown(2);

@@ -9,6 +9,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_course_menu.h"
 #include "game/modes/abyss_get_menu.h"
+#include "game/modes/abyss_main_menu.h"
 #include "game/modes/abyss_save.h"
 #include "game/modes/abyss_shop_menu.h"
 #include "game/modes/abyss_state.h"
@@ -178,6 +179,31 @@ TEST_F(AbyssScreensTest, TheGetMenuGivesTheTakenItemAndLetsTheRoundGoOn) {
   EXPECT_EQ(seq.phase, BATTLE_CSequence::kResult);
   EXPECT_EQ(seq.step, 1);
   EXPECT_TRUE(!get->active || get->closing) << "the menu closes";
+}
+
+// A course whose boss pack cannot be read is refused: the scene says so, and its answer
+// leads back to the main menu with the run still waiting for a table.
+TEST_F(AbyssScreensTest, AMissingBossPackRefusesTheCourseWithAMessage) {
+  AbyssUIState* ui = GetAbyssUIState();
+  ui->mode = AbyssUIState::kModeMenuEntered;
+  run->course = 1;
+  run->bossTableNeeded = 1;
+  SCENE_CAbyssUI scene;
+  scene.RequestLoads();
+  scene.WaitLoads();
+  scene.Build();
+  EXPECT_STREQ(WindowText(), "ABY_MESSAGE_BOSS_TABLE_MISSING");
+  EXPECT_FALSE(GetAbyssMainMenu()->active) << "no menu over the refusal";
+  scene.Frame();
+  EXPECT_EQ(ui->mode, uint32_t(AbyssUIState::kModeMenuEntered)) << "the notice waits for its answer";
+  Answer(1);
+  scene.Frame();
+  EXPECT_EQ(ui->mode, uint32_t(AbyssUIState::kModeExit));
+  EXPECT_EQ(ui->decided, 0u);
+  scene.Leave();
+  EXPECT_EQ(GAME_GetGameWork().RequestedTopMode, 2u);
+  EXPECT_EQ(run->bossTableNeeded, 1) << "no table was taken";
+  GAME_GetGameWork().RequestedTopMode = 0;
 }
 
 // Going back to the main menu from the abyss menu undoes the visit's spending.
