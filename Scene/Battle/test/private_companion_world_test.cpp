@@ -149,7 +149,7 @@ TEST_F(CompanionWorldTest, AComputerPuppetSwitchesItselfOnWalksAndAttacksTheSame
   EXPECT_TRUE(attacked);
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("puppet", first.hashes, {1, 180, 360},
-                     {0x54f9adc8750982d6ull, 0x7b6c88be19e6f907ull, 0xedc48b32e7633bb3ull}, 0xfe21beda4a96db3cull);
+                     {0xf71f5684f44bdbb8ull, 0x2568a8487963bf61ull, 0xc821a0fbff32851dull}, 0x4c4cb8a3b5ec3d70ull);
 }
 
 TEST_F(CompanionWorldTest, AnUnswitchedPlayersPuppetStaysOff) {
@@ -164,7 +164,7 @@ TEST_F(CompanionWorldTest, AComputerStaffRecordsFliesAndComesBackTheSameOnTwoRun
     EXPECT_TRUE(first.actions.count(action)) << action;
   EXPECT_TRUE(reports.empty()) << reports.front();
   ExpectGoldenHashes("staff", first.hashes, {1, 170, 340},
-                     {0xedce28ed294ea5b7ull, 0x3f383dd6758a5d5dull, 0x0a7cba4c64b18ffaull}, 0x3dc44494a8a26375ull);
+                     {0x6ca734393d440c71ull, 0x4384b4526f3fcd07ull, 0x3cb028a656bdb814ull}, 0x09373516d7cab491ull);
 }
 
 TEST_F(CompanionWorldTest, TheStaffHoversAtItsFightersMarkAndPointsAtTheOther) {

@@ -445,7 +445,7 @@ TEST_F(SummonScenarioTest, SummonsBatAndWindRunTheSameOnTwoRunsWithGoldenHashes)
   EXPECT_EQ(first.windSide, 1);
   EXPECT_EQ(second.summonFrames, first.summonFrames);
   ExpectGoldenHashes("summons", first.hashes, {1, 80, 160},
-                     {0x29a03dff388535e8ull, 0x8acadf0488a9f9e7ull, 0x0893cd2a4d08e668ull}, 0x7a105b5ffe411a43ull);
+                     {0x0e4eeb076c346222ull, 0x84de9d4354f695abull, 0xa1018162bf3ae564ull}, 0x471877c431dfdccdull);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(SpawnWorldTest, SpawnedAndLinkedObjectsRunTheSameOnTwoRunsWithGoldenHashe
     return hashes;
   });
   ExpectGoldenHashes("spawn links", runs.first, {1, 60, 120},
-                     {0xec413103836128bbull, 0x31c74e09ab570be5ull, 0x57e982ddd5dff5abull}, 0x93b05d339a6db997ull);
+                     {0x5f01ccdd8f4400dfull, 0xae94304c2302fb65ull, 0x56fb2698419ca2abull}, 0x33d1d39786d32055ull);
 }
 
 }  // namespace

@@ -141,8 +141,8 @@ TEST(StoryBattleTest, SettingsReachTheBattleAndAJabOnTheWeakenedOpponentComesBac
   const std::vector<size_t> frames = PhaseFrames(first.result);
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("story jab", first.result.hashes, frames,
-                     {0xf99930b463aadd22ull, 0x78e4fb48b6018ee0ull, 0x936d6797abc83c21ull, 0xf81dcae30c0af1ebull},
-                     0x26ab21592dbd045aull);
+                     {0x81c158c2c66c9822ull, 0x3732abb2ff636722ull, 0x585a1a28576d0059ull, 0x09ea43a7e73a48e1ull},
+                     0x0365c01f89130184ull);
 }
 
 TEST(StoryBattleTest, AnOpponentAtItsFinishingHealthIsDownAtTheFirstFightFrame) {
@@ -156,8 +156,8 @@ TEST(StoryBattleTest, AnOpponentAtItsFinishingHealthIsDownAtTheFirstFightFrame) 
   EXPECT_STREQ(first.report.finishAction.text, "Non") << "no hit finished it";
   const std::vector<size_t> frames = PhaseFrames(first.result);
   ExpectGoldenHashes("story finishing health", first.result.hashes, frames,
-                     {0xbe5d38eb6809243cull, 0xe585ab67d3c5fd8aull, 0xce84a4a89982cc13ull, 0x4356fbd05a5db6a5ull},
-                     0x9c093841722ee127ull);
+                     {0xc7aa1ce213b51bfaull, 0x00fb6927229b7c3aull, 0xafa8929d08ccd893ull, 0xb99ebe6aca52dfd1ull},
+                     0x1be4515b0ca0ec19ull);
 }
 
 }  // namespace

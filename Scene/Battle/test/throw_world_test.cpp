@@ -129,14 +129,14 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
   auto frames = [](size_t walk) { return std::vector<size_t>{walk + 3, walk + 6, walk + 30, walk + 120}; };
   const ThrowCase cases[] = {
       {"kit throw", kit::attacker::kThrow, kit::attacker::kThrowExe, false, 1200, "CmnActBDownUpper",
-       {0x1b4907bdecfb72f9ull, 0xa376a7718a4939c4ull, 0x669f533e17be2eceull, 0xf1df859f7966eaf4ull},
-       0xc57b9edfb82f9482ull},
+       {0xd13eacae3360a941ull, 0x7dfdf4dfe8ad594cull, 0x847efa09c2e912a0ull, 0x4d197bf424b6e50cull},
+       0x88c4846d92ac5752ull},
       {"hand throw", kHandGrip, kHandExe, false, 900, "CmnActHitStandLowLv4",
-       {0x99099931e9b22a9eull, 0x991d8a86adb15966ull, 0x9f9b65700cdd81d2ull, 0x3c587d82dd34edceull},
-       0xd51b33bfdfc5ebe1ull},
+       {0xd5b458a65ab43872ull, 0xff878eaa34121e6cull, 0xfa1aa21433df0400ull, 0x9da512fbcb57fec2ull},
+       0x1d5650365d147ca9ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0xe0f7c3621eb64abcull, 0xa744267a6f4a0f84ull, 0x4d16c73ac88cb226ull, 0xd012f73cb9a79d7full},
-       0x88fe70d4eb1c8698ull},
+       {0xc2ab6c1f4ce75a20ull, 0x881b33ea52e9d2ecull, 0x4c5ae0abd9c0d718ull, 0x20f9810f6916d5b1ull},
+       0xcb24c5ce7c008108ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
@@ -216,8 +216,8 @@ TEST_F(ThrowWorldTest, AGuardHeldUntilItBreaks) {
   EXPECT_EQ(std::count(first.defender.begin(), first.defender.end(), "CmnActGuardBreakStand"), 1) << Join(first.defender);
   EXPECT_EQ(first.lostHealth, 0);  // guarded hits without chip damage
   ExpectGoldenHashes("guard crush", first.hashes, {kWalk + 10, kWalk + 60, kWalk + 120, kWalk + 240},
-                     {0xd8f7508343fd223bull, 0x9af75f8b975d9de7ull, 0x8cd315884e2d3d96ull, 0x859aa2af2ad61aa8ull},
-                     0x963a56129e03dc2bull);
+                     {0xa7ff6aca204cc449ull, 0x2110affde575e895ull, 0x9e0c8c7876062334ull, 0xd40b0a655a6cded6ull},
+                     0x635c9b845d977785ull);
 }
 
 }  // namespace

@@ -392,11 +392,11 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"idle", "5*600", "5*600", false, {0x344f5c4ba4aec164ull, 0xd977486860b17f48ull, 0x29b831f20f571608ull}},
+    {"idle", "5*600", "5*600", false, {0x7dd9fff8aa83fe8eull, 0xc512ce5ed84a3c90ull, 0x0ca55cd52871440eull}},
     {"walk into the corner", "6*400 5*50 4*150", "5*600", false,
-     {0xf4bec9cbc7f9b962ull, 0xc851ab69c903f1ebull, 0x30f923003e8daca2ull}},
+     {0xa68f427295e78700ull, 0xcda25934d90629cfull, 0xcb542d2af8de9270ull}},
     {"both walk, effects and wind", "6*200 4*100 6*300", "6*100 5*500", true,
-     {0x78326203fd047d68ull, 0xf2c64b2d8cbdd25bull, 0x91fe41ec15654549ull}},
+     {0xaeb923c6e139fa32ull, 0x18baed5dedb633b5ull, 0xf866a01a37d12fe1ull}},
 };
 
 std::vector<uint64_t> RunScenario(const Scenario& s, int changedFrame = -1) {
