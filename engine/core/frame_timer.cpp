@@ -57,6 +57,7 @@ uint32_t VX_FrameTimer::WaitNextFrame() {
 void VX_FrameTimer::CountFrame(int presented) {
   uint64_t elapsed = timer_->Elapsed();
   ++frames_;
+  framesCounted_.fetch_add(1, std::memory_order_relaxed);
   if (presented) ++presented_;
   if (elapsed >= kWindowLength) {
     publishedFrames_ = frames_;

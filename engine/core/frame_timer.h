@@ -6,7 +6,9 @@
 // the wait off for the process-wide timer, so headless test runs go as fast as they can;
 // such a run's frame instead waits for the file reader, the decode thread and a running
 // save job, so what the run does on each frame never depends on the machine's speed.
+// FramesCounted may be read from any thread (movies keep time by it in unpaced runs).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +32,9 @@ class VX_FrameTimer {
   void CountFrame(int presented);
 
   VX_Timer& Timer() { return *timer_; }
+  bool Paced() const { return paced_; }
+  // Every frame counted since the timer was made.
+  uint64_t FramesCounted() const { return framesCounted_.load(std::memory_order_relaxed); }
   uint32_t PublishedFrames() const { return publishedFrames_; }
   uint32_t PublishedPresented() const { return publishedPresented_; }
 
@@ -41,4 +46,5 @@ class VX_FrameTimer {
   uint32_t presented_ = 0;
   uint32_t publishedFrames_ = 0;
   uint32_t publishedPresented_ = 0;
+  std::atomic<uint64_t> framesCounted_{0};
 };

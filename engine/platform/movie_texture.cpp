@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/frame_timer.h"
 #include "engine/platform/sound_device.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/device_resource_registry.h"
@@ -17,6 +18,21 @@ using MTexReleaseDelegate = VX_MemberDelegate<VXSTEAM_CMovieTexture, &VXSTEAM_CM
 using MTexRestoreDelegate = VX_MemberDelegate<VXSTEAM_CMovieTexture, &VXSTEAM_CMovieTexture::RestoreDisplay>;
 
 Device* TheDevice() { return VXSTEAM_CRenderer::Get()->GetDevice(); }
+
+// An unpaced run's frames take whatever time the machine needs, so its movies keep the
+// frames' time instead of the wall clock's: what a scripted run sees on a frame (a movie
+// still playing, or already over) does not depend on the machine's speed.
+class FrameMovieClock final : public host::MovieClock {
+ public:
+  int64_t NowMicros() override {
+    return int64_t(VX_FrameTimer::Get().FramesCounted() * VX_FrameTimer::kFramePeriod);
+  }
+};
+
+host::MovieClock* UnpacedMovieClock() {
+  static FrameMovieClock clock;
+  return VX_FrameTimer::Get().Paced() ? nullptr : &clock;
+}
 
 uint32_t Pow2AtLeast(uint32_t n) {
   uint32_t p = 2;
@@ -196,7 +212,7 @@ int32_t VXSTEAM_CMovieTexture::BalanceLevel(float balance) { return static_cast<
 
 int VXSTEAM_CMovieTexture::Open(const char* file, float volume, float balance, VX_String256* error) {
   Close();
-  player_ = std::make_unique<host::MoviePlayer>(VXDX_CSoundDevice::Get().GetDevice());
+  player_ = std::make_unique<host::MoviePlayer>(VXDX_CSoundDevice::Get().GetDevice(), UnpacedMovieClock());
   renderer_ = std::make_unique<CTextureRenderer>(TheDevice(), this);
   host::MovieError why = host::MovieError::None;
   if (!player_->Open(file, renderer_.get(), &why)) {

@@ -4,6 +4,7 @@
 // frame the main thread uploads the oldest waiting buffer into the display texture.
 // Screens Open, Play, then each frame UpdateTexture and PollEnd, and Close when done.
 // The ready flags are the only state the two threads share, under the movie's lock.
+// In an unpaced run a movie keeps the frames' time (one frame period a frame), not the clock's.
 #pragma once
 #include <atomic>
 #include <cstdint>

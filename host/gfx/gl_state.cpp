@@ -233,9 +233,12 @@ void GlState::ActiveUnit(uint32_t unit) {
 }
 
 void GlState::Texture(uint32_t unit, GLuint texture) {
-  if (unit >= kUnits || textures_[unit] == texture) return;
-  Changing();
+  if (unit >= kUnits) return;
+  // Texture edits (uploads, parameters) act on the active unit's binding: the unit is made
+  // active even when it already holds the texture, or an upload lands in another texture.
   ActiveUnit(unit);
+  if (textures_[unit] == texture) return;
+  Changing();
   glBindTexture(GL_TEXTURE_2D, texture);
   textures_[unit] = texture;
 }

@@ -66,6 +66,7 @@ class GlState {
   void ClearStencil(GLint s);
   void Program(GLuint program);
   void VertexArray(GLuint vertexArray);
+  // Binds the texture on the unit and leaves that unit active, ready for edits.
   void Texture(uint32_t unit, GLuint texture);
   void Sampler(uint32_t unit, GLuint sampler);
   GLuint CurrentVertexArray() const { return vertexArray_; }

@@ -2,7 +2,8 @@
 // renderer, a save whose first arcade illustrations are unlocked, a scripted pad from the
 // title into the gallery (up six entries from Tutorial), decide on the first item: its
 // first page fills the screen; decide again turns to its second page. Each picture matches
-// its expected one (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
+// its expected one (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing). The
+// first movie, unlocked, plays letterboxed over the screen after the pad walks down to it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +19,10 @@ namespace {
 constexpr uint32_t kEnglish = 1;
 // The gallery's unlock bytes begin at save byte 352; one word marks the first four items.
 constexpr uint32_t kFirstMarks = 352, kFourUnlocked = 0x01010101;
+// The first movie is flag 362 (cell 420, row 60): the word of flags 360 to 363.
+constexpr uint32_t kMovieMarks = 352 + 360, kMovieUnlocked = 0x00010000;
+// Rows 1 to 60 less the five header rows the cursor passes over.
+constexpr int kDownsToTheMovie = 54;
 
 class GalleryViewerRunTest : public ProgramRunTest {
  protected:
@@ -25,16 +30,17 @@ class GalleryViewerRunTest : public ProgramRunTest {
     ProgramRunTest::SetUp();
     if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
     UsePictureWindow();
-    Put("Save/kssave.dat", kit::WriteDefaultSave(0, kEnglish, {{kFirstMarks, kFourUnlocked}}));
+    Put("Save/kssave.dat", kit::WriteDefaultSave(0, kEnglish, {{kFirstMarks, kFourUnlocked}, {kMovieMarks, kMovieUnlocked}}));
   }
   // The pad's way into the gallery and then the steps given, with the gallery's frame of
   // the picture.
-  PngPicture Shot(const std::string& inGallery, uint32_t frame) {
+  PngPicture Shot(const std::string& inGallery, uint32_t frame, uint32_t earlierFrame = 0) {
     std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 400) << "sync menu\n"
                                      << Taps("up", 6) << "30 a\n32 -\n"
                                      << "sync menu\n"
                                      << inGallery;
-    const std::string shot = "GALLERY:" + std::to_string(frame) + ":shot.png";
+    std::string shot = "GALLERY:" + std::to_string(frame) + ":shot.png";
+    if (earlierFrame) shot = "GALLERY:" + std::to_string(earlierFrame) + ":earlier.png," + shot;
     EXPECT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shot, kFrameLimit), 0);
     EXPECT_EQ(Log(), "");
     PngPicture p;
@@ -64,6 +70,29 @@ TEST_F(GalleryViewerRunTest, DecideAgainTurnsToTheSecondPage) {
   const PngPicture turned = Shot("20 a\n22 -\n120 a\n122 -\n", 220);
   ASSERT_FALSE(HasFailure());
   ExpectPage(turned, 1);
+}
+
+TEST_F(GalleryViewerRunTest, AnUnlockedMoviePlaysOverBlackAndCancelSkipsItBackToTheGrid) {
+  // Down to the movie, decide; 20 frames to black, 20 more before the movie's picture;
+  // cancel skips it at once and the grid is back. The run is unpaced: the movie keeps the
+  // frames' time, so it is still playing when cancel comes however slow the machine is.
+  const PngPicture after = Shot(Taps("down", kDownsToTheMovie, 20) + "260 a\n262 -\n360 b\n362 -\n", 420, 340);
+  ASSERT_FALSE(HasFailure());
+  PngPicture during;
+  ASSERT_TRUE(ReadPng(PathOf("earlier.png"), &during)) << "no picture while the movie plays";
+  // The letterbox bars stay black over the grid; between them a grey frame of the sample
+  // movie fills the width (which frame depends on how far the decoder has got).
+  for (int y : {4, 24, int(during.height) - 5}) {
+    EXPECT_TRUE(Near(At(during, int(during.width / 2), y), 0, 8)) << "row " << y << " is not black";
+    EXPECT_TRUE(Near(At(during, 8, y), 0, 8)) << "row " << y << " is not black at its left";
+  }
+  for (int x : {8, int(during.width / 2), int(during.width) - 9}) {
+    const uint32_t p = At(during, x, int(during.height / 2));
+    const int level = int((p >> 8) & 0xFF);
+    EXPECT_GT(level, 20) << "the movie's picture is black at x " << x;
+    EXPECT_TRUE(Near(p, uint32_t(level * 0x010101), 8)) << std::hex << p << " is not a grey frame at x " << std::dec << x;
+  }
+  EXPECT_GT(LitPixels(CutPicture(after, {180, 115, 300, 40})), 600u) << "the grid's rate line is not back";
 }
 
 }  // namespace

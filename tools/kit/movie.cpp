@@ -111,8 +111,8 @@ Bytes WriteTinyMovie(const MovieShape& shape) {
       ok = av_frame_get_buffer(frame, 0) >= 0;
       for (uint32_t y = 0; ok && y < shape.height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], TinyMovieLevel(i), shape.width);
       for (uint32_t y = 0; ok && y < shape.height / 2; ++y) {
-        std::memset(frame->data[1] + y * frame->linesize[1], 128, shape.width / 2);
-        std::memset(frame->data[2] + y * frame->linesize[2], 128, shape.width / 2);
+        std::memset(frame->data[1] + y * frame->linesize[1], shape.blueDifference, shape.width / 2);
+        std::memset(frame->data[2] + y * frame->linesize[2], shape.redDifference, shape.width / 2);
       }
       frame->pts = i;
       ok = ok && Encode(video, format, frame);

@@ -1,6 +1,7 @@
 // Writes tiny movies: WMV2 video with a WMA2 sound track in an ASF container. Frame i is
-// a flat grey of TinyMovieLevel(i) (luma), so a player's frames can be told apart and
-// put in order; the sound is a steady tone as long as the video.
+// a flat colour of luma TinyMovieLevel(i) and the shape's chroma (grey unless set), so a
+// player's frames can be told apart, put in order and checked for colour; the sound is a
+// steady tone as long as the video.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +16,8 @@ struct MovieShape {
   uint32_t frames = 12;
   uint32_t fps = 12;
   bool sound = true;
+  uint8_t blueDifference = 128;  // chroma (Cb, Cr) of every frame
+  uint8_t redDifference = 128;
   uint32_t sampleRate = 22050;
 };
 

@@ -139,5 +139,32 @@ TEST(MoviePlayer, FailedOpensSayWhy) {
   EXPECT_EQ(player.SetAudio(0, 0), 0);
 }
 
+// A skip: the owner pauses, rewinds and closes a movie that is decoding on the system clock
+// with sound on the SDL mixer (its dummy driver), over and over. Each close must come back.
+TEST(MoviePlayer, ClosingWhileDecodingAlwaysReturns) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  kit::MovieShape shape;
+  shape.frames = 48;
+  const std::string path = WriteTemp("skipped.wmv", kit::WriteTinyMovie(shape));
+  auto sound = SoundDevice::Open(AudioBackend::Sdl);
+  ASSERT_NE(sound, nullptr);
+  Recorder sink;
+  for (int round = 0; round < 40; ++round) {
+    MoviePlayer player(sound.get());
+    MovieError error = MovieError::None;
+    ASSERT_EQ(player.Open(path.c_str(), &sink, &error), 1);
+    ASSERT_EQ(player.Run(), 1);
+    const size_t before = sink.Count();
+    ASSERT_TRUE(WaitFor([&] { return sink.Count() > before; })) << "round " << round;
+    // Every other round closes at once, the others after a stop and a rewind.
+    if (round % 2) {
+      player.Pause();
+      player.SetPosition(0.0);
+    }
+    player.Close();
+    EXPECT_EQ(player.IsOpen(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace host
