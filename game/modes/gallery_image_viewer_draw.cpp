@@ -10,6 +10,7 @@
 #include "engine/render/draw_commands.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_image_viewer.h"
+#include "game/ui/etc_manager.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void DrawPage(uint32_t listId, float x, float y, float zoom, float alpha) {
 
 void ImageViewer::Draw() {
   if (state == kLoading) {
+    GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
     BlackScreen(1.0f, kViewerLayer);
     DrawAbyssText("GV_PleaseWait", 640.0f, 384.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignCentre, kWaitLayer);
     return;

@@ -337,7 +337,7 @@ void SCENE_CMatchResult::RunState() {
         request.Init();
         request.text.Assign(kAskSaveText);
         MsgWindow_SetYesNo(&request);
-        askTicket_ = MsgWindow_Open(GetMessageWindow(0), request);
+        MsgWindow_Open(GetMessageWindow(0), request);
       }
       state = kAskSave;
       return;

@@ -103,8 +103,6 @@ class SCENE_CMatchResult : public SCENE_CBase {
   std::unique_ptr<GAME_CMatchResultOnline> online_;
   GAMESTEAM_CRanking* ranking_ = nullptr;
   bool autoSaveRequested_ = false;
-  bool windowOpen_ = false;
-  int32_t askTicket_ = 0;
 };
 
 using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
