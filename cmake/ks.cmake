@@ -5,11 +5,14 @@
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
 set(KS_FUZZ_SECONDS 6 CACHE STRING "Seconds each fuzz target runs in the test suite")
-# What every test process gets in its environment: headless SDL, and in AddressSanitizer
-# builds the leak suppressions for the graphics driver.
+# What every test process gets in its environment: headless SDL, and in sanitizer builds
+# the suppressions for the graphics driver (its leaks, its uninstrumented threads).
 set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
 if(KS_SANITIZE MATCHES "address")
   list(APPEND KS_TEST_ENV "LSAN_OPTIONS=suppressions=${KS_ROOT}/tools/lsan.supp")
+endif()
+if(KS_SANITIZE MATCHES "thread")
+  list(APPEND KS_TEST_ENV "TSAN_OPTIONS=suppressions=${KS_ROOT}/tools/tsan.supp")
 endif()
 define_property(GLOBAL PROPERTY KS_THREAD_TESTS BRIEF_DOCS "tests run under ThreadSanitizer" FULL_DOCS "tests run under ThreadSanitizer")
 define_property(GLOBAL PROPERTY KS_FUZZ_TARGETS BRIEF_DOCS "libFuzzer targets" FULL_DOCS "libFuzzer targets")
