@@ -119,7 +119,7 @@ bool ImageViewer::TakePages(const uint8_t* bytes, size_t size) {
   GalleryImagePages pages;
   if (!ReadGalleryImagePages(bytes, size, &pages)) {
     const std::string name = requestedCell >= 0 ? std::string(cells_[requestedCell].name) + ".pac" : "image pack";
-    VX_LogRefusal(name.c_str(), pages.refused);
+    VX_LogRefusal(name.c_str(), "%s", pages.refused);
     return false;
   }
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
