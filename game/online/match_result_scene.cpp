@@ -118,7 +118,7 @@ class PlatformResultOnline : public GAME_CMatchResultOnline {
         RankingEntry entry{};
         RankingReadHead head{};
         const int result = ranking_.GetReader()->GetResult(&entry, 1, &head);
-        answer_ = result != 0 || head.count == 0 ? kAnswerNone : transfer->titleStorage ? kAnswerUpload : kAnswerClear;
+        answer_ = result != 0 || head.firstRank == 0 ? kAnswerNone : transfer->titleStorage ? kAnswerUpload : kAnswerClear;
         return result;
       }
       case kReplayUpload:

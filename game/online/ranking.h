@@ -1,8 +1,9 @@
 // Leaderboard access for the result screens: GAME_CreateRanking makes a ranking object
 // that builds score-upload requests and hands out the board reader and writer. Results of
 // the reader and writer: kBusy (-100) while a request runs, below kFailed (100) success,
-// kFailed or more failure. The offline platform keeps no boards, so its reader and writer
-// refuse every request with kFailed; tests install scripted ones (Install).
+// kFailed or more failure. Until the network start-up installs the platform's reader and
+// writer (ranking_platform.h) every request is refused with kFailed; tests install
+// scripted ones (Install).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,8 @@ constexpr uint64_t kScoreUnit = 100000;
 // spare words and the flags (kOwnEntry: the player's own entry).
 struct RankingReadDetails {
   static constexpr uint32_t kOwnEntry = 0x1;
+  static constexpr uint32_t kFriends = 0x2;
+  static constexpr uint32_t kLastRankOnly = 0x4;
   uint32_t rangeStart = 0;
   uint32_t rangeCount = 0;
   uint32_t spare[3] = {};
@@ -82,13 +85,13 @@ struct RankingUploadRequest {
 };
 static_assert(sizeof(RankingUploadRequest) <= ranking::kUploadBufferSize);
 
-class VXSTEAM_CRankingReader {
+class VX_CRankingReader {
  public:
-  virtual ~VXSTEAM_CRankingReader() = default;
-  // The installed reader (the offline one unless a test installed another).
-  static VXSTEAM_CRankingReader* Get();
+  virtual ~VX_CRankingReader() = default;
+  // The installed reader (one refusing everything until one is installed).
+  static VX_CRankingReader* Get();
   // null: back to the offline reader.
-  static void Install(VXSTEAM_CRankingReader* reader);
+  static void Install(VX_CRankingReader* reader);
   // Starts reading the request's board.
   virtual int32_t Read(const RankingReadRequest& request) {
     (void)request;
@@ -99,25 +102,30 @@ class VXSTEAM_CRankingReader {
     (void)entries, (void)capacity, (void)head;
     return ranking::kFailed;
   }
+  virtual int32_t IsBusy() { return 0; }
+  // One frame of the request's work (the networker's receive step).
+  virtual void Step() {}
 };
 
-class VXSTEAM_CRankingWriter {
+class VX_CRankingWriter {
  public:
-  virtual ~VXSTEAM_CRankingWriter() = default;
-  static VXSTEAM_CRankingWriter* Get();
-  static void Install(VXSTEAM_CRankingWriter* writer);
+  virtual ~VX_CRankingWriter() = default;
+  static VX_CRankingWriter* Get();
+  static void Install(VX_CRankingWriter* writer);
   // Starts uploading a copy of the request.
   virtual int32_t Write(const RankingUploadRequest& request) {
     (void)request;
     return ranking::kFailed;
   }
   virtual int32_t GetResult() { return ranking::kFailed; }
+  virtual int32_t IsBusy() { return 0; }
+  virtual void Step() {}
 };
 
 class GAMESTEAM_CRanking {
  public:
-  VXSTEAM_CRankingReader* GetReader() const { return VXSTEAM_CRankingReader::Get(); }
-  VXSTEAM_CRankingWriter* GetWriter() const { return VXSTEAM_CRankingWriter::Get(); }
+  VX_CRankingReader* GetReader() const { return VX_CRankingReader::Get(); }
+  VX_CRankingWriter* GetWriter() const { return VX_CRankingWriter::Get(); }
   // Writes the board number into the request and answers it.
   RankingReadRequest* SetBoard(RankingReadRequest* request, int32_t board) const;
   // The score upload of the score mode (boards 23 and 24 + fighter) or of its variant
@@ -138,6 +146,8 @@ class GAMESTEAM_CRanking {
   // The monthly win board (21) with score 0 and detail 2 replaced by the value (0 in mode 1);
   // for the own record only.
   RankingUploadRequest* BuildMonthlyDetailRequest(void* buffer, bool own, int32_t mode, int64_t value) const;
+  // "POINT" (43) with the 64-bit score.
+  RankingUploadRequest* BuildPointRequest(void* buffer, int64_t score) const;
   // Forgets the entries of earlier reads.
   void ClearLists() { cachedEntries = 0; }
 
