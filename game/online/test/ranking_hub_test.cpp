@@ -29,12 +29,14 @@ class RankingHubTest : public ::testing::Test {
   // Signs in as "alba" at a hub whose clock reads `now`; `missing` is left off the hub's boards.
   void StartAt(int64_t now, const char* missing = nullptr) {
     GAME_CRankingBoard::SetDefinitions();
-    std::filesystem::remove_all("hub");
-    std::filesystem::create_directories("hub");
+    // A hub of its own: tests run side by side in one folder.
+    const std::string dir = std::string("ranking-hub-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     online::hub::HubOptions o;
     o.port = 0;
-    o.database = "hub/hub.db";
-    o.keyFile = "hub/hub.key";
+    o.database = dir + "/hub.db";
+    o.keyFile = dir + "/hub.key";
     o.timeOffset = now - int64_t(std::time(nullptr));
     for (const char* name : {"WINALL", "MONTH0ALL", "MONTH1ALL", "WEEK0ALL", "WEEK1ALL", "SCOREALL", "POINT",
                              "PSRALL"})
@@ -144,7 +146,7 @@ TEST_F(RankingHubTest, AWonMatchAddsToTheTotalsAndClearsANewMonthFirst) {
   }
   EXPECT_EQ(Own(22).columns[1].value, 1) << "a win adds no loss";
   const RankingBoardFile after = GetFile();
-  EXPECT_EQ(after.monthlyStamp, uint32_t(kFebruary));
+  EXPECT_NEAR(after.monthlyStamp, kFebruary, 60) << "the hub's clock runs on";
   EXPECT_EQ(after.weeklyStamp, before.weeklyStamp);
   EXPECT_EQ(after.records[21].score, 1u);
   EXPECT_EQ(after.records[1].score, 31u);
@@ -164,7 +166,7 @@ TEST_F(RankingHubTest, ANewWeekClearsTheWeeklyTotalsAndALossCounts) {
   EXPECT_EQ(Own(21).Score(), 6) << "same month";
   EXPECT_EQ(Own(21).columns[1].value, 1) << "a loss";
   EXPECT_EQ(Own(22).Score(), 0) << "the week's wins start again";
-  EXPECT_EQ(GetFile().weeklyStamp, uint32_t(kFebruary));
+  EXPECT_NEAR(GetFile().weeklyStamp, kFebruary, 60) << "the hub's clock runs on";
 }
 
 TEST_F(RankingHubTest, AbsoluteScoresSkipTheBoardFile) {
