@@ -16,6 +16,7 @@
 #include "game/online/ranking_calendar.h"
 #include "game/online/ranking_platform.h"
 #include "game/online/ranking_thread_manager.h"
+#include "game/online/replay_transfer.h"
 #include "host/online/hub/hub.h"
 #include "host/online/platform.h"
 
@@ -240,6 +241,27 @@ TEST_F(RankingHubTest, AGlobalRangeAndTheLastRankOnly) {
   ASSERT_EQ(reader_->Read(read), 0);
   EXPECT_EQ(reader_->GetResult(nullptr, 0, &head), 0);
   EXPECT_EQ(head.lastRank, 1);
+}
+
+TEST_F(RankingHubTest, TheUploadedReplayStandsWithTheMonthlyEntry) {
+  StartAt(kFebruary);
+  GAME_InitRanking();  // the program's own reader and writer, stepped by the receive step
+  VX_CRankingWriter* writer = VX_CRankingWriter::Get();
+  ASSERT_EQ(writer, GAME_GetRankingWriter());
+  ASSERT_EQ(writer->Write(*ranking_.BuildMatchRequest(buffer_, true, 0, true, 10, 1, 2, 3)), 0);
+  EXPECT_EQ(Frames([&] {
+              writer->Step();
+              return writer->GetResult();
+            }),
+            0);
+  const std::vector<uint8_t> replay(361960, 0x5A);
+  uint32_t request[3] = {};
+  VXSTEAM_CReplayUploader* uploader = VXSTEAM_CReplayUploader::Get();
+  uploader->CreateTask();
+  ASSERT_EQ(uploader->Upload(request, replay.data(), uint32_t(replay.size())), 0);
+  EXPECT_EQ(Frames([&] { return uploader->Poll(nullptr); }), 0);
+  ASSERT_NE(uploader->SharedHandle(), online::kInvalidShareHandle);
+  EXPECT_EQ(Own(21).fileHandle, uploader->SharedHandle()) << "attached to this month's board";
 }
 
 }  // namespace
