@@ -20,6 +20,7 @@
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
+#include "game/online/ranking_platform.h"
 #include "game/online/ranking_thread_manager.h"
 #include "game/online/session_room_view.h"
 #include "host/input/input_system.h"
@@ -121,6 +122,7 @@ int VXSTEAM_SystemManager::InitNetwork() {
   VX_CNetworkReceiverFactory receiver(networker);
   application->TaskList().AddTask(&receiver, VX_CNetworkReceiver::kPriority);
   VXSTEAM_CRankingThreadManager::Get()->Start();
+  GAME_InitRanking();
   // A room list shows at most this many lobbies of a search.
   GAME_CNetworkServer* server = GAME_GetNetworkServer();
   server->BuildResultNodes(20);

@@ -35,8 +35,8 @@ constexpr int32_t kMonthlyWinBoard = 21;
 constexpr int32_t kYes = 1, kNo = 2;
 constexpr const char* kServerAccessText = "RSLTPOP_SERVERACCESS";
 constexpr const char* kAskSaveText = "RSLTPOP_ASK_REPLAY_SAVE";
-// The replay summary the status block carries (a short replay header).
-constexpr uint32_t kResultReplaySummarySize = 104;
+// The status block's room for the replay summary (a short replay header), cleared whole.
+constexpr uint32_t kResultReplaySummaryRoom = 120;
 constexpr uint32_t kResultTextLayer = 0x10;
 constexpr uint32_t kGrey = 0xFF7F7F7F, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kBlue = 0xFF4080FF,
                    kGreen = 0xFF40FF40;
@@ -118,7 +118,7 @@ class PlatformResultOnline : public GAME_CMatchResultOnline {
         RankingEntry entry{};
         RankingReadHead head{};
         const int result = ranking_.GetReader()->GetResult(&entry, 1, &head);
-        answer_ = result != 0 || head.count == 0 ? kAnswerNone : transfer->titleStorage ? kAnswerUpload : kAnswerClear;
+        answer_ = result != 0 || head.firstRank == 0 ? kAnswerNone : transfer->titleStorage ? kAnswerUpload : kAnswerClear;
         return result;
       }
       case kReplayUpload:
@@ -240,6 +240,7 @@ bool SCENE_CMatchResult::RunOp(int op) {
   const int polled = online_->Poll(op);
   if (polled == ranking::kBusy) return false;
   if (op == GAME_CMatchResultOnline::kReplayQuery) answer = polled == 0 ? online_->QueryAnswer() : int(GAME_CMatchResultOnline::kAnswerNone);
+  if (op == GAME_CMatchResultOnline::kReplayUpload) replayUploaded_ = polled == 0;
   st = kOpDone;
   return true;
 }
@@ -313,9 +314,17 @@ void SCENE_CMatchResult::RunState() {
     case kReplayUpload:
       if (answer == Online::kAnswerUpload && choice == 1) {
         if (!RunOp(Online::kReplayUpload)) return;
+        if (replayUploaded_) {
+          // Others who fetch this player's card learn which replay stands on the board.
+          GAME_CPlayerProfile& status = ResultSession().GetStatusBlock()->block;
+          GAME_CReplaySummary summary;
+          GAME_CReplayHeader::ToSummary(&summary, GetReplayData()->Header());
+          std::memcpy(status.bytes + GAME_CPlayerProfile::kSummaryOffset, &summary, sizeof summary);
+          status.UpdateChecksum();
+        }
       } else if (answer == Online::kAnswerClear) {
         GAME_CPlayerProfile& status = ResultSession().GetStatusBlock()->block;
-        std::memset(status.bytes + GAME_CPlayerProfile::kSummaryOffset, 0, kResultReplaySummarySize);
+        std::memset(status.bytes + GAME_CPlayerProfile::kSummaryOffset, 0, kResultReplaySummaryRoom);
         status.UpdateChecksum();
       }
       state = kProfileSave;

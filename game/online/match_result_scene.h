@@ -103,6 +103,7 @@ class SCENE_CMatchResult : public SCENE_CBase {
   std::unique_ptr<GAME_CMatchResultOnline> online_;
   GAMESTEAM_CRanking* ranking_ = nullptr;
   bool autoSaveRequested_ = false;
+  bool replayUploaded_ = false;
 };
 
 using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/refusal_log.h"
+#include "game/online/ranking.h"
 #include "host/online/platform.h"
 
 // An invitation the player accepted outside the game: its lobby is joined through the
@@ -77,5 +78,7 @@ int VXSTEAM_CNetworker::Receive() {
     }
     queue->PushReceived(incoming_ + 2, VX_NetAddress::FromId(from));
   }
+  VX_CRankingReader::Get()->Step();
+  VX_CRankingWriter::Get()->Step();
   return 1;
 }

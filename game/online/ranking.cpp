@@ -7,24 +7,24 @@ namespace {
 
 constexpr int32_t kRankingFighters = 19;
 
-VXSTEAM_CRankingReader* installedReader = nullptr;
-VXSTEAM_CRankingWriter* installedWriter = nullptr;
+VX_CRankingReader* installedReader = nullptr;
+VX_CRankingWriter* installedWriter = nullptr;
 
 }  // namespace
 
-VXSTEAM_CRankingReader* VXSTEAM_CRankingReader::Get() {
-  static VXSTEAM_CRankingReader offline;
+VX_CRankingReader* VX_CRankingReader::Get() {
+  static VX_CRankingReader offline;
   return installedReader ? installedReader : &offline;
 }
 
-void VXSTEAM_CRankingReader::Install(VXSTEAM_CRankingReader* reader) { installedReader = reader; }
+void VX_CRankingReader::Install(VX_CRankingReader* reader) { installedReader = reader; }
 
-VXSTEAM_CRankingWriter* VXSTEAM_CRankingWriter::Get() {
-  static VXSTEAM_CRankingWriter offline;
+VX_CRankingWriter* VX_CRankingWriter::Get() {
+  static VX_CRankingWriter offline;
   return installedWriter ? installedWriter : &offline;
 }
 
-void VXSTEAM_CRankingWriter::Install(VXSTEAM_CRankingWriter* writer) { installedWriter = writer; }
+void VX_CRankingWriter::Install(VX_CRankingWriter* writer) { installedWriter = writer; }
 
 RankingReadRequest* GAMESTEAM_CRanking::SetBoard(RankingReadRequest* request, int32_t board) const {
   request->board = board;
@@ -95,6 +95,14 @@ RankingUploadRequest* GAMESTEAM_CRanking::BuildMonthlyDetailRequest(void* buffer
   request->boards[0].number = 21;
   request->blocks[0].details[2] = mode == 1 ? 0 : value;
   request->blocks[0].replace[2] = 1;
+  return request;
+}
+
+RankingUploadRequest* GAMESTEAM_CRanking::BuildPointRequest(void* buffer, int64_t score) const {
+  auto* request = static_cast<RankingUploadRequest*>(std::memset(buffer, 0, sizeof(RankingUploadRequest)));
+  request->boardCount = 1;
+  request->boards[0].number = 43;
+  request->blocks[0].score = score;
   return request;
 }
 

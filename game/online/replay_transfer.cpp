@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/online/ranking_platform.h"
 #include "game/online/ranking_thread_manager.h"
 
 int VXSTEAM_CTaskHolder::Create() {
@@ -44,6 +45,10 @@ int VXSTEAM_CReplayUploader::Upload(const uint32_t*, const void* data, uint32_t 
   Create();
   task_->kind = VXSTEAM_CStorageTask::kUpload;
   task_->file = kFileName;
+  // The replay stands with the player's entry on the monthly board the last match went to.
+  const VXSTEAM_CRankingWriter* writer = GAME_GetRankingWriter();
+  task_->attach = writer != nullptr;
+  task_->attachBoard = writer ? writer->MonthlyBoard() : 0;
   const auto* p = static_cast<const uint8_t*>(data);
   task_->data.assign(p, p + (p ? size : 0));
   task_->size = uint32_t(task_->data.size());

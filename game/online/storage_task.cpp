@@ -28,7 +28,7 @@ void VXSTEAM_CStorageTask::Run() {
   if (ok) {
     switch (kind) {
       case kUpload:
-        ok = size == 0 || (Write() && Share());
+        ok = size == 0 || (Write() && Share() && Attach());
         break;
       case kWrite:
         ok = size == 0 ? online::FileDelete(file) : Write() && Share();
@@ -65,6 +65,13 @@ bool VXSTEAM_CStorageTask::Share() {
   if (!CallResultBoard::Get()->Wait(online::FileShare(file), &result) || result.result != 1) return false;
   shareHandle = result.handle;
   return true;
+}
+
+bool VXSTEAM_CStorageTask::Attach() {
+  if (!attach) return true;
+  online::ClientEvent result;
+  return CallResultBoard::Get()->Wait(online::AttachLeaderboardUGC(attachBoard, shareHandle), &result) &&
+         result.result == 1;
 }
 
 bool VXSTEAM_CStorageTask::ReadOwn(uint8_t* to) {

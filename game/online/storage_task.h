@@ -10,6 +10,7 @@
 
 #include "engine/core/thread_object.h"
 #include "host/online/ids.h"
+#include "host/online/platform.h"
 
 class VXSTEAM_CStorageTask : public VXSTEAM_CAsyncTaskInterface {
  public:
@@ -28,6 +29,9 @@ class VXSTEAM_CStorageTask : public VXSTEAM_CAsyncTaskInterface {
   std::vector<uint8_t> data;      // what to write, or where a download lands
   uint8_t* buffer = nullptr;      // where a user-file read lands
   uint32_t size = 0;
+  // An upload's monthly leaderboard to attach the shared file to (attach set).
+  bool attach = false;
+  host::online::BoardHandle attachBoard = 0;
 
   // The results, read after the task is done (progress at any time).
   char name[17] = {};
@@ -41,4 +45,5 @@ class VXSTEAM_CStorageTask : public VXSTEAM_CAsyncTaskInterface {
   bool ReadOwn(uint8_t* to);
   bool ReadShared(uint8_t* to);
   bool Share();
+  bool Attach();
 };

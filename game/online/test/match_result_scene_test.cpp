@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/player_profile.h"
+#include "game/online/replay_data.h"
 
 namespace {
 
@@ -225,6 +227,50 @@ TEST_F(MatchResultSceneTest, UploadChosenAttachesAndUploadsTheReplay) {
   EXPECT_EQ(online->Count(Online::kReplayUpload), 1);
   EXPECT_EQ(scene.state, SCENE_CMatchResult::kProfileSave);
 }
+
+struct SummaryCase {
+  const char* what;
+  int answer, choice, uploadPoll;
+  bool summary, cleared;
+};
+
+class MatchResultSummaryTest : public MatchResultSceneTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(MatchResultSummaryTest, TheStatusBlockCarriesTheUploadedReplaysSummaryOrNone) {
+  // The summary's place in the player card: 120 bytes from byte 128.
+  constexpr uint32_t kAt = 128, kRoom = 120;
+  const SummaryCase& c = GetParam();
+  ScriptedOnline* online = Start();
+  StepUntilLeaves(SCENE_CMatchResult::kServerAccess);
+  uint8_t* card = session->GetStatusBlock()->block.bytes;
+  std::memset(card + kAt, 0xAB, kRoom + 1);
+  uint8_t* header = GetReplayData()->Header();
+  std::memcpy(header + 148, "Oriel", 6);  // side 0's name in the header
+  header[212] = 7;                         // side 0's fighter
+  online->polls[Online::kReplayUpload] = {c.uploadPoll};
+  scene.answer = c.answer;
+  scene.choice = c.choice;
+  scene.state = SCENE_CMatchResult::kReplayUpload;
+  StepUntilLeaves(SCENE_CMatchResult::kReplayUpload);
+  EXPECT_EQ(scene.state, SCENE_CMatchResult::kProfileSave);
+  if (c.summary) {
+    EXPECT_STREQ(reinterpret_cast<const char*>(card + kAt + 16), "Oriel");
+    EXPECT_EQ(card[kAt + 80], 7);
+    EXPECT_EQ(card[kAt + 104], 0xAB) << "the summary is 104 bytes";
+  } else if (c.cleared) {
+    for (uint32_t i = 0; i < kRoom; ++i) ASSERT_EQ(card[kAt + i], 0) << "byte " << i;
+    EXPECT_EQ(card[kAt + kRoom], 0xAB) << "only the summary's room";
+  } else {
+    EXPECT_EQ(card[kAt + 16], 0xAB) << "untouched";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MatchResultSummaryTest,
+    ::testing::Values(SummaryCase{"uploaded", Online::kAnswerUpload, 1, 0, true, false},
+                      SummaryCase{"upload failed", Online::kAnswerUpload, 1, 100, false, false},
+                      SummaryCase{"not chosen", Online::kAnswerUpload, 0, 0, false, false},
+                      SummaryCase{"no replay on the board", Online::kAnswerClear, 0, 0, false, true}));
 
 TEST_F(MatchResultSceneTest, AnAbortDuringTheCountdownEndsAtOnce) {
   ScriptedOnline* online = Start();

@@ -10,15 +10,15 @@
 
 #include "game/online/ranking.h"
 
-class ScriptedLeaderboard : public VXSTEAM_CRankingReader, public VXSTEAM_CRankingWriter {
+class ScriptedLeaderboard : public VX_CRankingReader, public VX_CRankingWriter {
  public:
   ScriptedLeaderboard() {
-    VXSTEAM_CRankingReader::Install(this);
-    VXSTEAM_CRankingWriter::Install(this);
+    VX_CRankingReader::Install(this);
+    VX_CRankingWriter::Install(this);
   }
   ~ScriptedLeaderboard() override {
-    VXSTEAM_CRankingReader::Install(nullptr);
-    VXSTEAM_CRankingWriter::Install(nullptr);
+    VX_CRankingReader::Install(nullptr);
+    VX_CRankingWriter::Install(nullptr);
   }
 
   int32_t Read(const RankingReadRequest& request) override {
@@ -34,7 +34,9 @@ class ScriptedLeaderboard : public VXSTEAM_CRankingReader, public VXSTEAM_CRanki
     const auto own = scores.find(board_);
     if (own != scores.end() && capacity > 0) {
       entries[0].columns[0].value = own->second;
+      entries[0].globalRank = 1;
       head->count = 1;
+      head->firstRank = 1;
     }
     return 0;
   }
