@@ -9,6 +9,7 @@
 
 #include "engine/core/net_packet_queue.h"
 #include "game/online/net_input_messages.h"
+#include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 
 namespace {
@@ -72,7 +73,8 @@ void BM_ExchangeFrameOfAHostWithFourWatchers(benchmark::State& state) {
     queue->FlushSent();
   }
   benchmark::DoNotOptimize(words);
-  benchmark::DoNotOptimize(sent);
+  // Shows the frames did their work: 50 bytes of 0x29 and a tenth of 4 x 170 of 0x2A (118).
+  state.counters["bytes sent per frame"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
   if (net->holdFlag) state.SkipWithError("the frame was held: the member's words did not arrive");
   net->Reset();
   GAME_GetNetworkSession()->Reinitialise();
