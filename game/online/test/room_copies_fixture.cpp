@@ -11,8 +11,8 @@
 
 namespace roomcopies {
 
-bool Copy::Start(uint16_t port, const char* user, const char* dataDir) {
-  return peer_.Start("127.0.0.1:" + std::to_string(port), user, dataDir, 240);
+bool Copy::Start(uint16_t port, const char* user, const char* dataDir, int framesPerSecond) {
+  return peer_.Start("127.0.0.1:" + std::to_string(port), user, dataDir, framesPerSecond);
 }
 
 uint64_t Copy::Frame() {

@@ -12,10 +12,11 @@ namespace roomcopies {
 constexpr int kFrameLimit = 240 * 30;
 constexpr uint16_t kVersion = 4096;
 
-// One copy of the game signed in to the hub at `port` as `user`, at 240 frames a second.
+// One copy of the game signed in to the hub at `port` as `user`, at 240 frames a second
+// unless told otherwise.
 class Copy {
  public:
-  bool Start(uint16_t port, const char* user, const char* dataDir);
+  bool Start(uint16_t port, const char* user, const char* dataDir, int framesPerSecond = 240);
   // One frame of the network tasks; the frame's status word.
   uint64_t Frame();
   // Every status bit raised so far.
