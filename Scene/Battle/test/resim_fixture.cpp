@@ -527,7 +527,8 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
 RunResult Resimulation::RunOnline(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
                                   const std::function<void()>& network) {
   Run run(desc, kModeNetwork, options, true);
-  Run::WriteSettings(desc);
+  // The record of the match as the room agreed it (rounds, time, choices, seeds).
+  GetReplayData()->CaptureSettings();
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   sequencer->TakeRoleFromRoom();
   const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();

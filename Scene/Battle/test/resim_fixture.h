@@ -121,10 +121,11 @@ class Resimulation {
                                 const RoundWords* side0 = nullptr);
   // A network match over a real network: in the room the caller formed (with copies of
   // the game in other processes) and brought to the battle wait, this machine fights or
-  // watches as its member record says. `network` runs each wall frame's network tasks
-  // (receive, dispatch, send) before the battle's step; a fighter's pad plays `inputs` by
-  // exchange frame. The session and sequencer stay as the match left them, so the caller
-  // can go on answering the others' requests.
+  // watches as its member record says. The record takes the match's settings and seeds
+  // from the session; `desc` gives the fighters' data set. `network` runs each wall
+  // frame's network tasks (receive, dispatch, send) before the battle's step; a fighter's
+  // pad plays `inputs` by exchange frame. The session and sequencer stay as the match left
+  // them, so the caller can go on answering the others' requests.
   static RunResult RunOnline(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
                              const std::function<void()>& network);
 };

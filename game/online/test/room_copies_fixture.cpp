@@ -44,6 +44,7 @@ int StartHostRoom() {
   std::strcpy(room.name, "Two copies");
   room.gameVersion = kVersion;
   room.memberMax = 6, room.privateMax = 2, room.spectatorMax = 2;
+  room.rounds = 2, room.roundTime = 30;
   GAME_GetNetworkSession()->sideOption = 1;
   return GAME_StartCreateRoom();
 }

@@ -42,8 +42,8 @@ int PresentCount();
 // The present member of that name, or null.
 const GAME_CMemberRecord* Named(const char* name);
 
-// The host's room: six members, two private and two spectator seats; the host fights on
-// side 0. The create call's result.
+// The host's room: six members, two private and two spectator seats, two rounds to win of
+// 30 seconds; the host fights on side 0. The create call's result.
 int StartHostRoom();
 
 // The guest finds the host's room and joins it through the seat handshake, asking to fight
