@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "Scene/Battle/battle_hash_log.h"
 #include "game/framework/game_work.h"
@@ -83,7 +84,7 @@ RunResult FightOnline(roomcopies::Copy& copy, const char* user, uint32_t drawSee
   const GAME_CNetExchange& e = GAME_GetNetSequence()->Exchange();
   std::ofstream delays(DelaysOf(user));
   uint8_t round = 255, delay = 0;
-  return Resimulation::RunOnline(OnlineMatch(), OnlineInputs(), options, [&] {
+  const RunResult result = Resimulation::RunOnline(OnlineMatch(), OnlineInputs(), options, [&] {
     copy.Frame();
     if (alsoEachFrame) alsoEachFrame();
     // A raise within a round, by the frame it takes effect at.
@@ -91,6 +92,9 @@ RunResult FightOnline(roomcopies::Copy& copy, const char* user, uint32_t drawSee
       delays << int(round) << ' ' << e.currentFrame << ' ' << int(e.inputDelay) << '\n' << std::flush;
     round = e.roundId[e.slot], delay = e.inputDelay;
   });
+  std::ofstream(RecordOf(user), std::ios::binary)
+      .write(reinterpret_cast<const char*>(result.record.data()), std::streamsize(result.record.size()));
+  return result;
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -102,6 +106,12 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 std::string HashLogOf(const char* user) { return std::string(user) + ".hashes"; }
 std::string DelaysOf(const char* user) { return std::string(user) + ".delays"; }
+std::string RecordOf(const char* user) { return std::string(user) + ".record"; }
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 void LogAs(const char* user) { setenv(BATTLE_CHashLog::kEnvironment, HashLogOf(user).c_str(), 1); }
 

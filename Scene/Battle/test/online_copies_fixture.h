@@ -1,8 +1,9 @@
 // Real battles between copies of the game in processes of their own, over a hub on
 // 127.0.0.1: the match they play, the copies forked with their pipes, a fighter's way from
 // the room to the battle wait, and the battle itself through the harness's online run,
-// each copy writing its hash log (KS_HASH_LOG, "<user>.hashes") and the frames at which
-// its input delay rose ("<user>.delays"), so the test compares the files.
+// each copy writing its hash log (KS_HASH_LOG, "<user>.hashes"), the frames at which its
+// input delay rose ("<user>.delays") and its replay record ("<user>.record"), so the test
+// compares the files.
 #pragma once
 #include <sys/types.h>
 
@@ -46,8 +47,8 @@ bool UntilSignal(roomcopies::Copy& copy, int fd, char signal);
 int ToTheBattleWait(roomcopies::Copy& copy, uint8_t slot);
 
 // The copy plays the match as its member record says, drawing in a random pattern of
-// `drawSeed`; `alsoEachFrame` runs after each frame's network tasks. The hash log and the
-// delay raises go to the user's files.
+// `drawSeed`; `alsoEachFrame` runs after each frame's network tasks. The hash log, the
+// delay raises and the record go to the user's files.
 RunResult FightOnline(roomcopies::Copy& copy, const char* user, uint32_t drawSeed,
                       const std::function<void()>& alsoEachFrame = nullptr);
 
@@ -55,6 +56,8 @@ RunResult FightOnline(roomcopies::Copy& copy, const char* user, uint32_t drawSee
 std::vector<std::string> ReadLines(const std::string& path);
 std::string HashLogOf(const char* user);
 std::string DelaysOf(const char* user);
+std::string RecordOf(const char* user);
+std::vector<uint8_t> ReadBytes(const std::string& path);
 // Sets the hash log of this process's next battle.
 void LogAs(const char* user);
 // The first line at which two files differ from lines a and b on, -1 when they agree to

@@ -31,6 +31,13 @@ constexpr uint64_t kHostPoints = 5000, kGuestPoints = 777, kWatcherPoints = 42;
 constexpr int kWatcherLead = 300;
 constexpr const char* kReplayFile = "replay0.dat";
 
+// The first byte in [from, to) at which two records differ, -1 when none does.
+int64_t FirstDifferentByte(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t from, uint32_t to) {
+  for (uint32_t at = from; at < to; ++at)
+    if (a[at] != b[at]) return at;
+  return -1;
+}
+
 // The guest: joins as the side-1 fighter, fights the match, then, told to ("p"), plays
 // the host's replay file in game mode 8. Its exit code is the step it failed at.
 int OnlineGuest(int portFd, int reportFd, int goFd) {
@@ -125,6 +132,20 @@ TEST(OnlineCopies, TwoFightersAndALateWatcherSeeTheSameBattleAndItsReplayPlaysBa
   // The watcher's battle frame 0 is its own start; from the next, it is the host's round 2.
   const uint32_t second = own.roundStarts[1];
   EXPECT_EQ(FirstDifferentLine(alba, second + 1, cato, 1), -1) << "the first frame of round 2 whose hash differs";
+
+  // The records of the match: the fighters' alike from the settings on; the watcher's from
+  // the round it joined in on (it never saw round 1's words).
+  const std::vector<uint8_t> albaRecord = ReadBytes(RecordOf("alba")), bramRecord = ReadBytes(RecordOf("bram")),
+                             catoRecord = ReadBytes(RecordOf("cato"));
+  ASSERT_EQ(albaRecord.size(), ReplayData::kFileSize);
+  ASSERT_EQ(bramRecord.size(), ReplayData::kFileSize);
+  ASSERT_EQ(catoRecord.size(), ReplayData::kFileSize);
+  constexpr uint32_t kSettings = ReplayData::kRoundsToWinOffset, kRounds = ReplayData::kRoundBlocksOffset;
+  EXPECT_EQ(FirstDifferentByte(albaRecord, bramRecord, kSettings, ReplayData::kFileSize), -1);
+  EXPECT_EQ(FirstDifferentByte(albaRecord, catoRecord, kSettings, kRounds), -1) << "the settings";
+  EXPECT_EQ(FirstDifferentByte(albaRecord, catoRecord, kRounds + ReplayData::kRoundBlockSize, ReplayData::kLastRoundOffset),
+            -1)
+      << "rounds 2 to 10";
 
   // The record the host finalised, saved as a file and played back by the guest's process.
   ReplayData* replay = GetReplayData();
