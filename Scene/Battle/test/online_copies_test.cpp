@@ -155,7 +155,7 @@ TEST(OnlineCopies, TwoFightersAndALateWatcherSeeTheSameBattleAndItsReplayPlaysBa
   ASSERT_TRUE(guest.Tell('p'));
   ASSERT_TRUE(guest.AwaitReport(copy, 'p')) << "the guest's playback";
   const std::vector<std::string> played = ReadLines(HashLogOf("bram-playback"));
-  EXPECT_EQ(FirstDifferentLine(alba, 1, played, 1), -1) << "the first frame of the playback whose hash differs";
+  EXPECT_EQ(FirstDifferentLine(alba, 0, played, 0), -1) << "the first frame of the playback whose hash differs";
 
   ASSERT_TRUE(guest.Tell('g'));
   ASSERT_TRUE(watcher.Tell('g'));
