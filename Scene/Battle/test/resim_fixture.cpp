@@ -57,7 +57,10 @@ void PutRecordWord(uint32_t offset, int32_t value) { std::memcpy(GetReplayData()
 // One run: the world, the scene and what the observer collects.
 class Run {
  public:
-  Run(const MatchDescription& desc, uint32_t mode, const RunOptions& options) : options_(options) {
+  // With `callersRoom` the session and sequencer hold a room the caller formed: they are
+  // left as they are, before the battle and after it.
+  Run(const MatchDescription& desc, uint32_t mode, const RunOptions& options, bool callersRoom = false)
+      : options_(options), callersRoom_(callersRoom) {
     GAME_CGameWork& work = GAME_GetGameWork();
     // The computer's level is the save's difficulty option in playback (the world sets it to
     // 0) and the node's in a legion battle (mode 12), whose node also gives the round time.
@@ -77,8 +80,10 @@ class Run {
     CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRounds, static_cast<uint32_t>(desc.roundsToWin - 1));
     for (const auto& [id, value] : desc.params) SetGlobalParam(id, value);
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
-    GAME_GetNetSequence()->Reset();
-    GAME_GetNetworkSession()->Reinitialise();
+    if (!callersRoom) {
+      GAME_GetNetSequence()->Reset();
+      GAME_GetNetworkSession()->Reinitialise();
+    }
     GetBattlePauseMenu()->active = 0;
     for (int side = 0; side < 2; ++side) setup_.fighters[side] = desc.fighters[side];
     setup_.sampleFighters = desc.sampleFighters;
@@ -89,8 +94,10 @@ class Run {
   }
   ~Run() {
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
-    GAME_GetNetworkSession()->Reinitialise();
-    GAME_GetNetSequence()->Reset();
+    if (!callersRoom_) {
+      GAME_GetNetworkSession()->Reinitialise();
+      GAME_GetNetSequence()->Reset();
+    }
     GAME_GetGameWork().GameMode = kModeVersus;
   }
 
@@ -181,6 +188,7 @@ class Run {
   }
 
   const RunOptions& options_;
+  bool callersRoom_;
   BattleWorld::Setup setup_;
   std::unique_ptr<SCENE_CBattle> scene_;  // outlives the world: the world lets go of its files first
   GAME_CEventControlTask eventControl_;
@@ -513,6 +521,31 @@ RunResult Resimulation::RunSpectator(const MatchDescription& desc, const MatchIn
     room.Answer(3, 0, roundState);
     wire.Deliver();
     sequencer->DispatchMessages();
+  });
+}
+
+RunResult Resimulation::RunOnline(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
+                                  const std::function<void()>& network) {
+  Run run(desc, kModeNetwork, options, true);
+  // The record of the match as the room agreed it (rounds, time, choices, seeds).
+  GetReplayData()->CaptureSettings();
+  GAME_CNetSequence* sequencer = GAME_GetNetSequence();
+  sequencer->TakeRoleFromRoom();
+  const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
+  const int side = self && self->IsFighter() ? self->FighterSide() : -1;
+  GAME_GetGameWork().ControllingPad = side < 0 ? 0 : side;
+  uint8_t roundId = 255;
+  run.Start();
+  return run.Finish([&] {
+    const GAME_CNetExchange& e = sequencer->Exchange();
+    if (e.roundId[e.slot] != roundId) {
+      roundId = e.roundId[e.slot];
+      run.Result().roundDelays.push_back(e.inputDelay);
+    }
+    // A fighter's pad shows the word of the exchange frame it is about to send.
+    for (int pad = 0; pad < 2; ++pad)
+      Press(run.World(), pad, pad == side ? ExchangeWord(inputs, side, e.receivedCount[e.slot][side]) : 5);
+    network();
   });
 }
 

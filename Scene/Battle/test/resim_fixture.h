@@ -8,7 +8,8 @@
 // writes the replay record); the playback of a record in game mode 8 (normal or fast play,
 // with a round jump); one network peer fighting on side 0 or 1 in a room, whose other
 // side's words reach its sequencer as that machine's 0x29 messages on a random schedule of
-// delays and stalls; a watcher joining late, fed the host's 0x27 and 0x2A messages. Each
+// delays and stalls; a watcher joining late, fed the host's 0x27 and 0x2A messages; a
+// fighter or watcher of a room over a real network (other processes' copies). Each
 // run draws every frame, none, or a random pattern. One run at a time: the battle lives in
 // singletons.
 #pragma once
@@ -118,6 +119,15 @@ class Resimulation {
   static RunResult RunSpectator(const MatchDescription& desc, const MatchInputs& inputs, int32_t round,
                                 const GAME_CNetRoundState& join, const RunOptions& options,
                                 const RoundWords* side0 = nullptr);
+  // A network match over a real network: in the room the caller formed (with copies of
+  // the game in other processes) and brought to the battle wait, this machine fights or
+  // watches as its member record says. The record takes the match's settings and seeds
+  // from the session; `desc` gives the fighters' data set. `network` runs each wall
+  // frame's network tasks (receive, dispatch, send) before the battle's step; a fighter's
+  // pad plays `inputs` by exchange frame. The session and sequencer stay as the match left
+  // them, so the caller can go on answering the others' requests.
+  static RunResult RunOnline(const MatchDescription& desc, const MatchInputs& inputs, const RunOptions& options,
+                             const std::function<void()>& network);
 };
 
 // Two dumps side by side, differing lines marked with "|" (only differing lines and a few

@@ -392,6 +392,28 @@ TEST_F(NetInputExchange, AJoiningWatcherAsksOnlyOnDrawnSteps) {
   EXPECT_EQ(sent[0].bytes, (Bytes{8, 0, 0x2C, 0, 1, 0, 1, 0}));
 }
 
+// After a round start a watcher holds one frame of both sides (word 0) and a delay of 0:
+// it asks first in the first frame whose words are missing, then in every frame they stay
+// missing, never during the frame it has.
+TEST_F(NetInputExchange, AWatcherAsksFromItsFirstMissingFrameAndEveryFrameAfter) {
+  FightingHostRoom(2);
+  net->StartRoundSync(3, 1);
+  EXPECT_EQ(net->Exchange().inputDelay, 0);
+  EXPECT_EQ(Count(0), 1);
+  std::vector<uint32_t> asked;
+  for (uint32_t frame = 0; frame < 4; ++frame) {
+    net->framePending = 0;
+    net->CheckRemoteInput(1);
+    EXPECT_EQ(net->holdFlag, frame == 0 ? 0u : 1u) << frame;
+    if (!net->holdFlag) net->AdvanceFrame();
+    for (const Sent& sent : TakeSent()) {
+      EXPECT_EQ(sent.bytes, (Bytes{8, 0, 0x2C, 0, 1, 0, 3, 0})) << "frame 1 of round 3";
+      asked.push_back(frame);
+    }
+  }
+  EXPECT_EQ(asked, (std::vector<uint32_t>{1, 2, 3}));
+}
+
 TEST_F(NetInputExchange, ANewRoundSwitchesTheSlotAndClearsIt) {
   FightingHostRoom(0);
   net->StartRoundSync(0, 4);

@@ -23,66 +23,17 @@
 #include "game/online/network_server_ops.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
+#include "game/online/test/room_copies_fixture.h"
 #include "host/online/client.h"
 #include "host/online/platform.h"
 #include "host/online/test/hub_test_util.h"
-#include "tools/netpeer/peer_copy.h"
 
 namespace {
 
 using namespace hubtest;
+using namespace roomcopies;
 
-constexpr int kFrameLimit = 240 * 30;
-constexpr uint16_t kVersion = 4096;
 constexpr uint64_t kHostPoints = 5000, kGuestPoints = 777;
-
-// One copy of the game signed in to the hub at `port` as `user`, at 240 frames a second.
-class Copy {
- public:
-  bool Start(uint16_t port, const char* user, const char* dataDir) {
-    return peer_.Start("127.0.0.1:" + std::to_string(port), user, dataDir, 240);
-  }
-  // One frame of the network tasks; the frame's status word.
-  uint64_t Frame() {
-    const uint64_t status = peer_.Frame();
-    seen |= status;
-    return status;
-  }
-  // Every status bit raised so far.
-  uint64_t seen = 0;
-  // Runs frames until the status bit is raised; false after the frame limit.
-  bool Until(uint32_t bit) {
-    for (int n = 0; n < kFrameLimit; ++n)
-      if (Frame() >> bit & 1) return true;
-    return false;
-  }
-  template <class Test>
-  bool UntilTrue(Test test) {
-    for (int n = 0; n < kFrameLimit; ++n) {
-      Frame();
-      if (test()) return true;
-    }
-    return false;
-  }
-  bool SignIn(uint64_t points) { return peer_.SignIn(points, kFrameLimit); }
-  void Stop() { peer_.Stop(); }
-
- private:
-  PeerCopy peer_;
-};
-
-
-int PresentCount() {
-  int n = 0;
-  for (const GAME_CMemberRecord& m : GAME_GetNetworkSession()->room.members) n += m.IsPresent();
-  return n;
-}
-
-const GAME_CMemberRecord* Named(const char* name) {
-  for (const GAME_CMemberRecord& m : GAME_GetNetworkSession()->room.members)
-    if (m.IsPresent() && std::strncmp(m.profile.name, name, sizeof m.profile.name) == 0) return &m;
-  return nullptr;
-}
 
 // The points on the profile block this copy holds for the member of that name (0: none).
 uint64_t PointsOf(const char* name) {
@@ -100,30 +51,6 @@ struct GuestReport {
   uint64_t hostPoints, ownPoints;
   uint8_t snapshot[400];
 };
-
-// The guest finds the host's room and joins it through the seat handshake, asking to
-// fight on side 1 (or, with `watch`, for a spectator seat): 0, or the step it failed at.
-int FindAndJoin(Copy& copy, bool watch = false) {
-  GAME_CNetworkServer* server = GAME_GetNetworkServer();
-  GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  // The host's room appears once its lobby data is in.
-  server->search.gameVersion = kVersion;
-  server->search.matchType = 1;
-  bool found = false;
-  for (int tries = 0; tries < 200 && !found; ++tries) {
-    if (GAME_StartSearchRooms() != 0 || !copy.Until(kNetSearchDone)) return 4;
-    found = server->ResultCount() == 1;
-  }
-  if (!found) return 5;
-  server->join.resultIndex = 0;
-  server->join.wantsPlayerSeat = watch ? 0 : 1;
-  server->join.wantsSpectatorSeat = watch ? 1 : 0;
-  server->join.side = 2;
-  server->join.playerId = session->playerId;
-  std::memcpy(server->join.name, session->name, sizeof server->join.name);
-  if (GAME_StartJoinRoom() != 0 || !copy.Until(kNetJoinDone)) return 6;
-  return session->room.state == GAME_CRoomBlock::kInRoom ? 0 : 7;
-}
 
 // The joined guest as a fighter through ready, its choice (fighter 7, colour 2), the stage
 // (4, music 9) and the battle wait to the storage exchange: 0, or the step it failed at.
@@ -223,16 +150,6 @@ class RoomTwoCopies : public ::testing::Test {
     }
     ASSERT_TRUE(copy.Start(port, "alba", "xdg-alba"));
     ASSERT_TRUE(copy.SignIn(kHostPoints));
-  }
-  // The host's room: six members, two private and two spectator seats; the host fights
-  // on side 0.
-  static int StartHostRoom() {
-    GAME_CNetworkServer::RoomSettings& room = GAME_GetNetworkServer()->roomSettings;
-    std::strcpy(room.name, "Two copies");
-    room.gameVersion = kVersion;
-    room.memberMax = 6, room.privateMax = 2, room.spectatorMax = 2;
-    GAME_GetNetworkSession()->sideOption = 1;
-    return GAME_StartCreateRoom();
   }
   // The host's room through the guest's join, ready (0x11), its choice (fighter 5, colour
   // 3), the stage (0x12), the battle wait (0x16), the storage exchange and the battle start
@@ -489,16 +406,6 @@ bool LockStepFrame(Copy& copy, int side, uint32_t* flagBitsSeen, uint32_t* reque
   return true;
 }
 
-// Lost, doubled and reordered datagrams on this copy's sending side.
-void SendWithFaults(uint64_t seed) {
-  host::online::FaultConfig faults;
-  faults.seed = seed;
-  faults.loss = 10;
-  faults.duplicate = 5;
-  faults.reorder = 5;
-  host::online::LanClient()->Peers().ConfigureFaults(faults);
-}
-
 // From the battle start: the battle scene's round sync, then faults on this copy's
 // sending side, then frames until kLockStepFrames were played; round 2 starts as the
 // battle's next round does (the new round's sync, then its state). 300 frames into round
@@ -521,7 +428,7 @@ bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, u
     *state = RoundStartHash(next);
   }
   log->datagramsLost = host::online::LanClient()->Peers().Faults().lost;
-  host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
+  SendWithoutFaults();
   log->delayAtEnd = GAME_GetNetSequence()->Exchange().inputDelay;
   return log->played == kLockStepFrames;
 }
@@ -630,7 +537,7 @@ int LockStepWatcher(int portFd, int reportFd, int goFd) {
       ++log.extraSteps;
     }
   }
-  host::online::LanClient()->Peers().ConfigureFaults(host::online::FaultConfig());
+  SendWithoutFaults();
   if (write(reportFd, &log, sizeof log) != sizeof log) return 45;
   if (!UntilSignal(copy, goFd, 'g')) return 46;
   copy.Stop();
