@@ -132,6 +132,7 @@ class NetCharSelectTest : public EtcTest {
                                         : GAME_CMemberState::kFighter | (side == 1 ? GAME_CMemberState::kSide : 0);
     room.self = 1, room.host = 0;
     room.memberCount = 2;
+    alivePeer = 0;
   }
   void Start() {
     GAME_CGameWork& work = GAME_GetGameWork();
@@ -149,7 +150,7 @@ class NetCharSelectTest : public EtcTest {
   // One frame as the network tasks and the scene run it: receive, then the screen.
   // The peer keeps the room alive every second (a silent peer would be dropped).
   int32_t Frame(uint32_t pad0 = 0, uint32_t pad1 = 0) {
-    if (++ticks % 60 == 0) Peer(kNetKeepAlive, {0, 0, 0, 0});
+    if (++ticks % 60 == 0) Peer(kNetKeepAlive, {0, 0, 0, 0}, alivePeer);
     Dispatch();
     pads[0]->Hold(pad0);
     pads[1]->Hold(pad1);
@@ -182,6 +183,7 @@ class NetCharSelectTest : public EtcTest {
   }
 
   uint32_t ticks = 0;
+  int alivePeer = 1;  // the other machine: the joined peer, or this member's host
   C& c = GAME_CETCManager::GetInstance()->charSelectController;
   std::unique_ptr<Keys> pads[2];
   VX_NetPacketQueue* queue = nullptr;
@@ -386,6 +388,101 @@ TEST_F(NetCharSelectTest, ASpectatorOnlyMirrorsBothSlots) {
   EXPECT_EQ(c.alternate[1], 1u);
   EXPECT_EQ(c.slotState[1], C::kSlotChoosing);
   EXPECT_EQ(Count(Drain(), kNetCharPreview) + Count(Drain(), kNetCharChoice), 0) << "a spectator sends nothing";
+}
+
+}  // namespace
+
+namespace {
+
+class NetTeamCharSelectTest : public NetCharSelectTest {
+ protected:
+  // Member 1 (this machine) and member 2 in team A, the host (member 0) in team B.
+  void TeamRoom() {
+    MemberRoom(-1);
+    GAME_CRoomBlock& room = session->room;
+    room.teamMode = 1;
+    room.members[2].presence = GAME_CMemberRecord::kPresent;
+    room.members[2].address = PeerAt(2);
+    room.members[2].st.state = kMemberCharacterSelect;
+    room.members[0].st.teamChoice = 3;
+    room.members[1].st.teamChoice = room.members[2].st.teamChoice = 2;
+    room.memberCount = 3;
+    for (GAME_CMemberEntry& e : session->match.entries) e.orderPosition = GAME_kOrderOpen;
+  }
+  // The host's phase order has reached this member.
+  void Ordered(uint16_t step) { session->room.members[1].requestedState = uint8_t(step); }
+};
+
+TEST_F(NetTeamCharSelectTest, ATeamMemberChoosesItsSlotThenOrdersWithAWrappingCursor) {
+  TeamRoom();
+  Start();
+  ASSERT_EQ(GAME_IsTeamBattleSession(), 1);
+  ASSERT_EQ(GAME_GetTeamRole(), 1);
+  Frame();
+  EXPECT_EQ(c.fighter[1], C::kHidden) << "the other team's slot is hidden";
+  EXPECT_EQ(c.slotState[1], C::kSlotConfirmed) << "and confirmed at once";
+  Drain();
+  c.fighter[0] = 6;
+  c.pointer[0] = C::kPortraitPositions[6];
+  Press(0, Keys::kDecide);
+  std::vector<Sent> sent = Drain();
+  EXPECT_EQ(Count(sent, kNetCharPreview), 0) << "a team slot previews nothing";
+  EXPECT_EQ(Only(sent, kNetTeamEntry), (Bytes{12, 0, 0x1F, 0, 0, 6, 0, 0, 0, uint8_t(save().GetU32(kSaveSelectionWord)), 1, 0}));
+  Ordered(kMemberStageSelect);
+  Frame();
+  ASSERT_EQ(c.stagePhase, C::kStageRunning);
+  // The host chose stage 7 and music 20; its answer carries the fixed settings.
+  Bytes settings(88, 0);
+  settings[0] = 1, settings[2] = 7, settings[4] = 20;
+  Peer(kNetStageChoiceAnswer, settings, 0);
+  Frame();
+  EXPECT_EQ(c.stageList[c.stageCursor], 7);
+  EXPECT_EQ(c.stagePhase, C::kTeamOrderWait);
+  Frame();
+  EXPECT_EQ(c.stagePhase, C::kTeamOrderWait) << "waits for the room's team order step";
+  Ordered(kMemberTeamOrder);
+  Frame();
+  ASSERT_EQ(c.stagePhase, C::kTeamOrder);
+  EXPECT_EQ(c.countdownFrames, 1799);
+  // Two members in team A: the cursor runs 0, 1, 2 and wraps.
+  const int32_t right[] = {1, 2, 0};
+  for (int32_t expected : right) {
+    Press(0, Keys::kRight);
+    EXPECT_EQ(c.teamOrderCursor, expected);
+  }
+  Press(0, Keys::kLeft);
+  EXPECT_EQ(c.teamOrderCursor, 2) << "left from 0 wraps to the member count";
+  Drain();
+  Press(0, Keys::kDecide);
+  EXPECT_EQ(Only(Drain(), kNetTeamOrderPick), (Bytes{8, 0, 0x21, 0, 2, 2, 1, 0}));
+  // The host's answer sets the order; the step then ends with the room's.
+  session->match.entries[1].orderPosition = 2;
+  Ordered(kMemberTeamSet);
+  Frame();
+  EXPECT_EQ(c.stagePhase, C::kStageDecided);
+  Ordered(kMemberBattleWait);
+  Frame();
+  EXPECT_EQ(c.finished, 1u);
+}
+
+TEST_F(NetTeamCharSelectTest, TimeUpInTheTeamOrderSendsOrderZero) {
+  TeamRoom();
+  Start();
+  Press(0, Keys::kDecide);
+  Ordered(kMemberStageSelect);
+  Frame();
+  Bytes settings(88, 0);
+  settings[0] = 1, settings[2] = 0, settings[3] = 2;
+  Peer(kNetStageChoiceAnswer, settings, 0);
+  Frame();
+  Ordered(kMemberTeamOrder);
+  Frame();
+  ASSERT_EQ(c.stagePhase, C::kTeamOrder);
+  Press(0, Keys::kRight);
+  Drain();
+  for (int i = 0; i < 1798; ++i) Frame();
+  EXPECT_EQ(c.timeUp, 1u);
+  EXPECT_EQ(Only(Drain(), kNetTeamOrderPick), (Bytes{8, 0, 0x21, 0, 2, 0, 1, 0})) << "order 0, not the cursor";
 }
 
 }  // namespace
