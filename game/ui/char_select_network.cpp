@@ -101,7 +101,7 @@ void CharSelectController::LocalNetworkSlot(uint32_t s, bool preview) {
     const int32_t f = fighter[s];
     const uint32_t alt = alternate[s], ez = easy[s];
     SlotInputStep(s, s);
-    if (preview && playerState[s] == kChoosingSlot && (f != fighter[s] || alt != alternate[s] || ez != easy[s]))
+    if (preview && (f != fighter[s] || alt != alternate[s] || ez != easy[s]))
       GAME_SendSelectionPreview(uint8_t(s), uint8_t(fighter[s]), uint8_t(alternate[s]), uint8_t(easy[s]));
     return;
   }
