@@ -209,6 +209,11 @@ TEST_F(NetCharSelectTest, TheHostOnSideZeroMirrorsThePeerAndLeavesAtTheCommonSte
   Peer(kNetCharPreview, {1, 40, 0, 1});
   Frame();
   EXPECT_EQ(c.fighter[1], 5) << "fighter 40 is ignored";
+  Peer(kNetCharPreview, {1, 8});
+  Peer(kNetCharChoice, {1, 8, 0, 0});
+  Frame();
+  EXPECT_EQ(c.fighter[1], 5) << "messages shorter than their layouts are dropped";
+  EXPECT_EQ(c.slotState[1], C::kSlotChoosing);
   // This side confirms; the peer confirms fighter 5, colour 3, easy controls.
   Press(0, Keys::kDecide);
   EXPECT_EQ(c.slotState[0], C::kSlotConfirmed);
