@@ -392,7 +392,8 @@ TEST_F(NetCharSelectTest, ASpectatorOnlyMirrorsBothSlots) {
   EXPECT_EQ(c.fighter[1], 9);
   EXPECT_EQ(c.alternate[1], 1u);
   EXPECT_EQ(c.slotState[1], C::kSlotChoosing);
-  EXPECT_EQ(Count(Drain(), kNetCharPreview) + Count(Drain(), kNetCharChoice), 0) << "a spectator sends nothing";
+  const std::vector<Sent> sent = Drain();
+  EXPECT_EQ(Count(sent, kNetCharPreview) + Count(sent, kNetCharChoice), 0) << "a spectator sends nothing";
 }
 
 }  // namespace
