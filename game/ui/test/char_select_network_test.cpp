@@ -61,6 +61,7 @@ class NetCharSelectTest : public EtcTest {
     GAME_CGameWork& work = GAME_GetGameWork();
     work.Flags = 0;
     for (uint32_t& f : work.FighterEnabled) f = 1;
+    savedWord23 = save().GetU32(kSaveSelectionWord);
     save().SetU32(kSaveLastNetworkFighter, 0);
     save().SetU32(kSaveQuickSelectFighter, 0);
     queue = VX_NetPacketQueue::Get();
@@ -86,6 +87,7 @@ class NetCharSelectTest : public EtcTest {
     pads[1].reset();
     GAME_GetGameWork().Flags = 0;
     GAME_GetGameWork().GameMode = 0;
+    save().SetU32(kSaveSelectionWord, savedWord23);
     EtcTest::TearDown();
   }
   static CSaveDataBlock& save() { return *CSaveDataManager::GetSaveData(); }
@@ -183,6 +185,7 @@ class NetCharSelectTest : public EtcTest {
   }
 
   uint32_t ticks = 0;
+  uint32_t savedWord23 = 0;
   int alivePeer = 1;  // the other machine: the joined peer, or this member's host
   C& c = GAME_CETCManager::GetInstance()->charSelectController;
   std::unique_ptr<Keys> pads[2];
