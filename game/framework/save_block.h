@@ -73,6 +73,12 @@ constexpr uint32_t kSaveFlagWord2 = 930080;
 constexpr uint32_t kSaveNetworkOption1 = 930084;
 constexpr uint32_t kSaveGameOption88 = 930088;
 constexpr uint32_t kSaveTrainingKeptApart = 930096;
+// Network character select: the last fighter chosen there + 1 (0 none) and the fighter
+// of the network quick selection.
+constexpr uint32_t kSaveLastNetworkFighter = 930112;
+constexpr uint32_t kSaveQuickSelectFighter = 930116;
+// Option word 23; the selection message carries its low byte unchanged.
+constexpr uint32_t kSaveSelectionWord = 92;
 constexpr uint32_t kSaveMoney = 930144;
 constexpr uint32_t kSaveExperience = 930152;
 constexpr uint32_t kSavePlayOnceFlags = 930160;

@@ -20,6 +20,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/challenge_mode.h"
+#include "game/online/char_select_link.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -146,6 +147,8 @@ void CharSelectController::Reset() {
   frameCounter = 0;
   dialogRequest = -1;
   dialogHandle = 0;
+  timeUp = 0;
+  teamOrderCursor = 0;
 }
 
 int32_t CharSelectController::LoadHitMap(const void* data, size_t size) {
@@ -267,6 +270,10 @@ void CharSelectController::Setup() {
       flags = kStageSelect | kMayStepBack | kNoEasy | kReturnDialog;
       work.PlayerRecord[1].Fighter = 8;
       break;
+    case kModeNetwork:
+      flags = kStageSelect | kCountdown | (GAME_RoomHasRule(GAME_kRuleAlternates) ? kAlternates : 0);
+      countdown = kNetworkCountdownFrames;
+      break;
     default:
       flags = kStageSelect | kMayStepBack | kAlternates | kReturnDialog;
   }
@@ -279,7 +286,12 @@ void CharSelectController::Setup() {
     portraitEnabled[f] = portraitPresent[f] = 1;
     if ((flags & kAlternates) && GAME_IsAlternateSelectable(f)) alternateAvailable[f] = 1;
   }
-  if ((flags & kAlternates) && std::none_of(std::begin(alternateAvailable), std::end(alternateAvailable),
+  if (mode == kModeNetwork && GAME_RoomHasRule(GAME_kRuleFixedFighters)) {
+    const int32_t quick = CSaveDataManager::GetSaveData()->GetI32(kSaveQuickSelectFighter);
+    for (int32_t f = 0; f < kFighters; ++f)
+      if (f != quick) portraitEnabled[f] = 0;
+  }
+  if (mode != kModeNetwork && (flags & kAlternates) && std::none_of(std::begin(alternateAvailable), std::end(alternateAvailable),
                                             [](uint32_t a) { return a != 0; }))
     flags &= ~kAlternates;
   if (flags & kStageSelect) {
@@ -289,8 +301,10 @@ void CharSelectController::Setup() {
       if (GAME_IsCharacterSelectable(f)) musicList[musicCount++] = 58 + (f - 14);
     for (int32_t m : kMusicTail) musicList[musicCount++] = m;
   }
-  for (uint32_t s = 0; s < 2; ++s) SetupSlot(s);
-  if (flags & kStageSelect) {
+  if (mode == kModeNetwork) SetupNetworkSlots();
+  else
+    for (uint32_t s = 0; s < 2; ++s) SetupSlot(s);
+  if ((flags & kStageSelect) && mode != kModeNetwork) {
     stageCursor = uint32_t(std::max(0, IndexOf(stageList, stageCount, rememberedStage)));
     musicCursor = uint32_t(std::max(0, IndexOf(musicList, musicCount, rememberedMusic)));
   }
@@ -381,6 +395,7 @@ int32_t CharSelectController::Step() {
     uint32_t& frames;
     ~Counter() { ++frames; }
   } counter{frameCounter};
+  if (work.GameMode == kModeNetwork) return NetworkStep();
   if (work.GameMode == kModeChallenge) {
     UpdateChallengeSelectPanel(GetChallengeState(), fighter[0]);
     DrawChallengeSelectPanel(GetChallengeState(), exitCounter, exitCounter ? exitCounter : frameCounter);
@@ -504,6 +519,11 @@ int32_t CharSelectController::StepBack(uint32_t p) {
 }
 
 void CharSelectController::ConfirmSlot(uint32_t p) {
+  if (Work().GameMode == kModeNetwork) {
+    if (playerState[p] == kChoosingSlot && !GAME_RoomHasRule(GAME_kRuleFixedFighters))
+      CSaveDataManager::GetSaveData()->SetU32(kSaveLastNetworkFighter, uint32_t(fighter[playerSlot[p] & 1] + 1));
+    return ConfirmNetworkSlot(p, 1);
+  }
   auto push = [&](int32_t entry) {
     if (stepBackCount[p] < 3) stepBackList[p][stepBackCount[p]++] = entry;
   };

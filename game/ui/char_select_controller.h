@@ -32,10 +32,11 @@ struct CharSelectController {
   enum : uint32_t { kSlotFree, kSlotChoosing, kSlotConfirmed, kSlotPreset, kSlotCpu };
   // Player states.
   enum : uint32_t { kIdle, kChoosingSlot, kChoosingStage, kDone };
-  // Stage phases.
-  enum : uint32_t { kStageBefore, kStageRunning, kStageDecided, kNoStage = 4 };
+  // Stage phases; 5 and 6 only in a network team battle.
+  enum : uint32_t { kStageBefore, kStageRunning, kStageDecided, kNoStage = 4, kTeamOrder = 5, kTeamOrderWait = 6 };
   static constexpr int32_t kStageStep = 3;  // the stage choice on a step-back list
   static constexpr int32_t kCountdownFrames = 3599;
+  static constexpr int32_t kNetworkCountdownFrames = 1799;
   static constexpr uint32_t kExitFrames = 100;
 
   struct Point {
@@ -55,6 +56,12 @@ struct CharSelectController {
   void StageSelectStep(uint32_t player);
   int32_t StepBack(uint32_t player);
   void ConfirmSlot(uint32_t player);
+  // Game mode 4: the per-frame step while a network match chooses (1 once finished), its
+  // team-battle form, and the final choice of a slot or the stage, sent to the peer when
+  // `send` is set.
+  int32_t NetworkStep();
+  int32_t TeamNetworkStep();
+  void ConfirmNetworkSlot(uint32_t player, uint32_t send);
   void AdvancePlayer(uint32_t player);
   void TakeSlot(uint32_t player, uint32_t slot);
   void EnterStageSelect(uint32_t player);
@@ -130,8 +137,22 @@ struct CharSelectController {
   int32_t dialogRequest;
   uint32_t dialogHandle;
   uint32_t cpu[2];
+  uint32_t timeUp;
+  int32_t teamOrderCursor;
 
  private:
+  // Network steps: the countdown, the local slot's input and time-up completion, the
+  // remote slot's mirror, the stage step, the peer's stage and the team order.
+  void NetworkCountdown();
+  void LocalNetworkSlot(uint32_t slot, bool preview);
+  void MirrorRemoteSlot(uint32_t slot, bool hidden);
+  void ShowHiddenChoice(uint32_t slot);
+  void EnterNetworkStageStep(bool fixedFighters, int32_t localSlot);
+  void ChooseNetworkStage();
+  void MirrorRemoteStage();
+  void TeamOrderStep(int32_t localSlot);
+  int32_t NetworkFinishing();
+  void SetupNetworkSlots();
   void TimeUp();
   void CompleteSlot(uint32_t slot);
   // A taken colour moves on: +1 in the colour sub-step (12 and 24 wrap to 0), else 0 to 3 in turn.

@@ -26,6 +26,9 @@
 #include "game/framework/sound_routing.h"
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
+#include "game/online/char_select_link.h"
+#include "game/online/replay_data.h"
+#include "game/online/team_btl_info_scene.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_factory.h"
 #include "game/ui/char_select_controller.h"
@@ -333,14 +336,27 @@ void SCENE_CCharSelect::LeaveDefault() {
   AddScene<SCENE_CVSInfoFactory>();
 }
 
+void SCENE_CCharSelect::LeaveNetwork() {
+  // Set-up ended from outside: the network mode decides what follows.
+  if (Controller().flags & C::kNetworkEnded) return;
+  if (GAME_IsTeamBattleSession()) return AddScene<SCENE_CTeamBtlInfoFactory>();
+  ReplayData* replay = GetReplayData();
+  replay->CaptureSettings();
+  replay->ApplySettings();
+  AddScene<SCENE_CVSInfoFactory>();
+}
+
 void SCENE_CCharSelect::Leave() {
   const C& c = Controller();
   GAME_CGameWork& work = GAME_GetGameWork();
   bool fadeMusic = true;
   if (!(c.flags & C::kReturnToNetwork)) {
     bool changed[2] = {false, false};
-    WriteChoices(changed);
+    if (work.GameMode != kModeNetwork) WriteChoices(changed);
     switch (work.GameMode) {
+      case kModeNetwork:
+        LeaveNetwork();
+        break;
       case kModeArcade:
       case kModeScoreAttack:
       case kModeSingleBattle:

@@ -53,6 +53,7 @@ class SCENE_CCharSelect : public SCENE_CBase {
   // The next scene of modes 0, 1, 5, 6 and 16; fadeMusic cleared where the music goes on.
   void LeaveSinglePlayer(const bool changed[2], bool* fadeMusic);
   void LeaveDefault();
+  void LeaveNetwork();
 };
 
 using SCENE_CCharSelectFactory = VX_TaskNodeFactoryOf<SCENE_CCharSelect>;

@@ -164,6 +164,8 @@ uint32_t GetServerRealTime() {
 
 uint32_t GetAppId() { return Current() ? kAppId : 0; }
 
+bool IsOverlayEnabled() { return false; }
+
 void ActivateGameOverlay(const std::string& dialog) {
   Client* c = Current();
   const char* who = std::getenv("KS_INVITE");

@@ -41,6 +41,9 @@ uint32_t GetAppId();
 // Opens the invitation dialog: "LobbyInvite" invites the persona KS_INVITE names to the
 // lobby last entered or created.
 void ActivateGameOverlay(const std::string& dialog);
+// Whether the platform shows its own overlay (ratings, quick messages and the message
+// list need it): neither the offline nor the lan variant has one.
+bool IsOverlayEnabled();
 
 // Lobbies. Started calls answer 0 when the platform is not running.
 CallId CreateLobby(uint8_t type, uint16_t maxMembers);

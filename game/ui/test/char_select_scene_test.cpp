@@ -12,6 +12,9 @@
 #include "game/framework/game_work.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/mode_scenes.h"
+#include "game/online/char_select_link.h"
+#include "game/online/network_session.h"
+#include "game/online/team_btl_info_scene.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/test/etc_fixture.h"
@@ -182,6 +185,54 @@ TEST_F(CharSelectSceneTest, ChallengeModeGivesTheSecondSideAnotherColourOfTheSam
   EXPECT_EQ(work.PlayerRecord[0].Colour, 0);
   EXPECT_EQ(work.PlayerRecord[1].Colour, 1);
   EXPECT_EQ(work.BattleSlot[1].Colour, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A network match leaves to VS with the room's choices captured into the replay record
+// and applied to the battle slots; a team room leads to the team-battle information; a
+// set-up ended from outside creates nothing.
+TEST_F(CharSelectSceneTest, ANetworkMatchHandsTheRoomsChoicesToTheBattle) {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    uint8_t teamMode;
+    const std::type_info* next;
+  } cases[] = {
+      {"plain room", 0, 0, &typeid(SCENE_CVSInfo)},
+      {"team room", 0, 1, &typeid(SCENE_CTeamBtlInfo)},
+      {"set-up ended", C::kNetworkEnded, 1, nullptr},
+  };
+  for (const Case& k : cases) {
+    SetUp();
+    session->Reinitialise();
+    session->room.state = GAME_CRoomBlock::kInRoom;
+    session->room.settings.roomFlags = GAME_kRuleTeamBattle;
+    session->room.teamMode = k.teamMode;
+    session->match.choice.side[0].character = 6;
+    session->match.choice.side[1].character = 9;
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = kModeNetwork;
+    work.PlayerRecord[0].Fighter = 11;
+    Controller().flags = k.flags;
+    VX_TaskNode* next = Leave();
+    if (k.next) {
+      ASSERT_NE(next, nullptr) << k.name;
+      EXPECT_EQ(typeid(*next), *k.next) << k.name;
+    } else {
+      EXPECT_EQ(next, nullptr) << k.name;
+    }
+    EXPECT_EQ(work.PlayerRecord[0].Fighter, 11) << k.name << ": the controller's choice is not written";
+    if (!k.teamMode) {
+      EXPECT_EQ(work.BattleSlot[0].Fighter, 6);
+      EXPECT_EQ(work.BattleSlot[1].Fighter, 9);
+    }
+    session->Reinitialise();
+    TearDown();
+  }
 }
 
 }  // namespace

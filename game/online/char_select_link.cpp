@@ -1,0 +1,116 @@
+#include "game/online/char_select_link.h"
+
+#include "game/framework/shared_services.h"
+#include "game/online/room_internal.h"
+#include "game/online/room_membership.h"
+#include "host/online/platform.h"
+
+using room::Message;
+using room::Session;
+
+namespace {
+
+constexpr int kParam304 = 304;
+
+const GAME_CCharChoice::Side* SideRecord(int side) {
+  GAME_CNetworkSession& s = Session();
+  return s.IsInRoom() && (side == 0 || side == 1) ? &s.match.choice.side[side] : nullptr;
+}
+
+}  // namespace
+
+int GAME_RoomHasRule(uint16_t rule) {
+  const GAME_CNetworkSession& s = Session();
+  return s.IsInRoom() && (s.room.settings.roomFlags & rule) ? 1 : 0;
+}
+
+int GAME_IsPlatformOverlayAllowed() { return host::online::IsOverlayEnabled() ? 1 : 0; }
+
+int GAME_IsTeamBattleSession() { return GAME_RoomHasRule(GAME_kRuleTeamBattle) && Session().room.teamMode != 0 ? 1 : 0; }
+
+int GAME_GetTeamRole() { return Session().OwnTeam(); }
+
+int GAME_IsRoomHostMember() { return GAME_IsTeamBattleSession() && room::SelfIsHost() ? 1 : 0; }
+
+int GAME_CountTeamMembers() {
+  const GAME_CNetworkSession& s = Session();
+  const GAME_CMemberRecord* self = s.Self();
+  if (!self) return 0;
+  int n = 0;
+  for (const GAME_CMemberRecord& m : s.room.members) n += m.IsPresent() && m.st.teamChoice == self->st.teamChoice;
+  return n;
+}
+
+uint8_t GAME_GetOwnTeamByte() {
+  const GAME_CMemberRecord* self = Session().Self();
+  return self && (self->st.teamChoice == 2 || self->st.teamChoice == 3) ? self->st.teamChoice : 1;
+}
+
+uint8_t GAME_GetOwnOrderByte() {
+  const GAME_CNetworkSession& s = Session();
+  const GAME_CMemberRecord* self = s.Self();
+  return self ? s.match.entries[self->index].orderPosition : GAME_kOrderOpen;
+}
+
+int GAME_IsRemoteConfirmed(int side) {
+  const GAME_CCharChoice::Side* r = SideRecord(side);
+  return r && r->fixed ? 1 : 0;
+}
+
+int GAME_GetRemoteFighter(int side) {
+  const GAME_CCharChoice::Side* r = SideRecord(side);
+  return r ? r->character : 0;
+}
+
+int GAME_GetRemoteAlternate(int side) {
+  const GAME_CCharChoice::Side* r = SideRecord(side);
+  return r && r->option ? 1 : 0;
+}
+
+int GAME_GetRemoteEasyFlag(int side) {
+  const GAME_CCharChoice::Side* r = SideRecord(side);
+  if (!r) return 0;
+  // A preview stores the flag as it came; a fixed choice keeps it in bit 1 of its flags.
+  return (r->fixed ? r->optionFlags & 2 : r->optionFlags) ? 1 : 0;
+}
+
+int GAME_GetRemoteStage() { return Session().IsInRoom() ? Session().match.settings.stage1 : GAME_kStageAutoBit; }
+int GAME_GetRemoteMusic() { return Session().IsInRoom() ? Session().match.settings.stage2 : GAME_kStageAutoBit; }
+int GAME_IsRemoteStageConfirmed() { return Session().IsInRoom() && Session().IsSettingsFixed() ? 1 : 0; }
+
+int GAME_SyncRoomStep(uint16_t step) {
+  GAME_CNetworkSession& s = Session();
+  const GAME_CMemberRecord* self = s.Self();
+  if (!self) return 0;
+  return self->st.state == step || s.SetOwnState(step) ? 1 : 0;
+}
+
+int GAME_IsRoomAtStageStep() {
+  const GAME_CMemberRecord* self = Session().Self();
+  if (self && self->st.state == kMemberBattleWait) return 1;
+  return GAME_SyncRoomStep(kMemberStageSelect) || GAME_SyncRoomStep(kMemberBattleWait);
+}
+
+int GAME_IsRoomAtStartStep() { return GAME_SyncRoomStep(kMemberBattleWait); }
+int GAME_IsRoomAtTeamOrderStep() { return GAME_SyncRoomStep(kMemberTeamOrder); }
+int GAME_IsRoomAtTeamOrderEndStep() { return GAME_SyncRoomStep(kMemberTeamSet); }
+
+int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t,
+                           uint8_t saveByte, uint8_t easy) {
+  const GAME_CMemberRecord* self = Session().Self();
+  if (!self) return 0;
+  Message<12> m(kNetTeamEntry);
+  m[4] = slot, m[5] = fighter, m[6] = colour, m[7] = alternate;
+  m[8] = uint8_t((GetGlobalParam(kParam304) != 0 ? 1 : 0) | (easy ? 2 : 0));
+  m[9] = saveByte;
+  m[10] = uint8_t(self->index);
+  return room::ToHost(m, true);
+}
+
+int GAME_SendTeamOrder(uint8_t team, uint8_t order) {
+  const GAME_CMemberRecord* self = Session().Self();
+  if (!self || GAME_GetOwnOrderByte() != GAME_kOrderOpen) return 0;
+  Message<8> m(kNetTeamOrderPick);
+  m[4] = team, m[5] = order, m[6] = uint8_t(self->index);
+  return room::ToHost(m, true);
+}
