@@ -196,6 +196,10 @@ class GAME_CNetworkModeWork {
     uint32_t present = 0;
     char name[20] = {};
   } memberSnapshot[6];
+  // The room's members as they are now (a fight or training starts), then each frame the
+  // notices of who left and who came since (the host is never announced).
+  void SnapshotRoomMembers();
+  void AnnounceRoomMembers();
   int32_t carriedHealth[2] = {kHealthFull, kHealthFull};
 
   // Piece-02's hold on the battle's round sequence.

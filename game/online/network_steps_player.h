@@ -61,4 +61,12 @@ class GAME_CNetworkModeStep_PlayerRoomSelect : public GAME_CNetworkModeStep {
   int32_t chosenResult = 0;
   uint32_t seatKind = 0;  // event of the last join: 14 player, 15 spectator
   int32_t retryTimer = 0;
+
+ private:
+  int Phase4(uint32_t entry) override;
+  void ShowList();
+  // Starts joining the chosen result with the seat of seatKind; false (error shown) when
+  // it cannot start.
+  bool Join();
+  void BackToList(uint32_t error);
 };

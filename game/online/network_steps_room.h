@@ -14,7 +14,16 @@ class GAME_CNetworkModeStep_PlayerRoom : public GAME_CNetworkModeStep {
   int Phase3(uint32_t entry) override;
 
   GAME_CNetworkUIEvent event;  // argument 1 is a member index for member events
+
+ private:
+  // The events every match style takes; true when the event was one of them.
+  bool TakeSharedEvent();
+  int TeamStyles();
 };
+
+// The room's common checks: 1 while the room is there; else 0 with the pending error set
+// (removed by the host, host lost, room broken up).
+int GAME_CheckPlayerRoom();
 
 class GAME_CNetworkModeStep_PlayerTrainingWait : public GAME_CNetworkModeStep {
  public:
@@ -36,4 +45,8 @@ class GAME_CNetworkModeStep_PlayerMatchBattle : public GAME_CNetworkModeStep {
 
   GAME_CNetworkUIEvent event;
   uint32_t waitingForDroppedMember = 0;
+
+ private:
+  int Phase4(uint32_t entry) override;
+  int Phase5(uint32_t entry) override;
 };

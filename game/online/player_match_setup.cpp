@@ -14,14 +14,14 @@ using Server = GAME_CNetworkServer;
 constexpr uint8_t kPlayerMatch = 1;
 constexpr int16_t kRatingMax = 10000;
 
-int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t otherwise) { return v >= lo && v <= hi ? v : otherwise; }
+int32_t InRange(int64_t v, int32_t lo, int32_t hi, int32_t otherwise) { return v >= lo && v <= hi ? int32_t(v) : otherwise; }
 
-uint8_t SearchRoundTime(int32_t choice) {
+uint8_t SearchRoundTime(int64_t choice) {
   constexpr uint8_t kSeconds[] = {0, 30, 45, 60, 75, 99};
   return choice >= 1 && choice <= 5 ? kSeconds[choice] : 0;
 }
 
-uint8_t CreationRounds(int32_t choice) {
+uint8_t CreationRounds(int64_t choice) {
   switch (choice) {
     case 0: return 1;
     case 2: return 3;
@@ -31,18 +31,18 @@ uint8_t CreationRounds(int32_t choice) {
   }
 }
 
-uint8_t CreationRoundTime(int32_t choice) {
+uint8_t CreationRoundTime(int64_t choice) {
   constexpr uint8_t kSeconds[] = {30, 45, 60, 75};
   return choice >= 0 && choice <= 3 ? kSeconds[choice] : 99;
 }
 
-uint16_t CreationRotation(int32_t choice) { return choice == 0 ? 0x2000 : choice == 1 ? 0x1000 : 0x3000; }
+uint16_t CreationRotation(int64_t choice) { return choice == 0 ? 0x2000 : choice == 1 ? 0x1000 : 0x3000; }
 
 uint16_t OwnArea() { return GAME_GetNetworkSession()->signInWords[0]; }
 
 }  // namespace
 
-int GAME_StartPlayerSearch(const GAME_CPlayerSearchSettings& s) {
+int GAME_StartPlayerSearch(const GAME_CNetworkModeWork::PlayerSearch& s) {
   Server* server = GAME_GetNetworkServer();
   Server::SearchConditions& c = server->search;
   c = Server::SearchConditions();
@@ -61,7 +61,7 @@ int GAME_StartPlayerSearch(const GAME_CPlayerSearchSettings& s) {
   return GAME_StartSearchRooms();
 }
 
-int GAME_CreatePlayerRoom(const GAME_CRoomCreationSettings& s) {
+int GAME_CreatePlayerRoom(const GAME_CNetworkModeWork::RoomCreate& s) {
   Server* server = GAME_GetNetworkServer();
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   Server::RoomSettings& r = server->roomSettings;
@@ -74,7 +74,7 @@ int GAME_CreatePlayerRoom(const GAME_CRoomCreationSettings& s) {
   r.rounds = CreationRounds(s.rounds);
   r.roundTime = CreationRoundTime(s.roundTime);
   uint16_t flags = CreationRotation(s.rotation) | GAME_CNetworkSession::kPlayerMatchRoom;
-  if (s.limitedChars == 0) flags |= Server::kUnlimitedChars;
+  if (s.unlimitedChars == 0) flags |= Server::kUnlimitedChars;
   if (s.voiceChat == 1) flags |= Server::kVoicePolicy1;
   if (s.voiceChat == 2) flags |= Server::kVoicePolicy2;
   if (s.level == 1) flags |= Server::kLevelPolicy1;
@@ -90,7 +90,7 @@ int GAME_CreatePlayerRoom(const GAME_CRoomCreationSettings& s) {
   return GAME_StartCreateRoom();
 }
 
-int GAME_StartRoomNameCheck(const GAME_CRoomCreationSettings& s) {
+int GAME_StartRoomNameCheck(const GAME_CNetworkModeWork::RoomCreate& s) {
   std::memcpy(GAME_GetNetworkServer()->roomSettings.name, s.name, Server::kNameBytes);
   return GAME_SetAcknowledgeFlag();
 }

@@ -29,7 +29,7 @@ class PlayerMatchSetupTest : public ::testing::Test {
 
 TEST_F(PlayerMatchSetupTest, AQuickSearchFiltersNothing) {
   server->resultOrder[0] = 7;
-  GAME_StartPlayerSearch(GAME_CPlayerSearchSettings());
+  GAME_StartPlayerSearch(GAME_CNetworkModeWork::PlayerSearch());
   const GAME_CNetworkServer::SearchConditions& c = server->search;
   EXPECT_EQ(c.rounds, 0);
   EXPECT_EQ(c.roundTime, 0);
@@ -53,8 +53,8 @@ TEST_F(PlayerMatchSetupTest, CustomSearchChoicesBecomeConditions) {
   } cases[] = {{0, 0, 0, 0}, {1, 1, 30, 1}, {2, 2, 45, 2}, {3, 3, 60, 0}, {4, 4, 75, 0},
                {5, 5, 99, 0}, {6, 0, 0, 0}, {-1, 0, 0, 0}};
   for (const auto& k : cases) {
-    GAME_CPlayerSearchSettings s;
-    s.rounds = s.roundTime = s.unlimitedChars = s.voiceChat = s.level = k.choice;
+    GAME_CNetworkModeWork::PlayerSearch s;
+    s.rounds = s.roundTime = s.unlimitedChars = s.voiceChat = s.level = uint32_t(k.choice);
     s.catalogVersion = 12;
     GAME_StartPlayerSearch(s);
     const GAME_CNetworkServer::SearchConditions& c = server->search;
@@ -80,9 +80,9 @@ TEST_F(PlayerMatchSetupTest, CreationChoicesBecomeRoomSettings) {
       {6, 6, 0, 0, 2, 99, 0x3000}, {7, 2, 0, 0, 2, 99, 0x3000},
   };
   for (const auto& k : cases) {
-    GAME_CRoomCreationSettings s;
+    GAME_CNetworkModeWork::RoomCreate s;
     std::strcpy(s.name, "Dojo");
-    s.memberLimit = s.privateSeats = s.spectators = s.rotation = s.rounds = s.roundTime = k.choice;
+    s.memberLimit = s.privateSeats = s.spectators = s.rotation = s.rounds = s.roundTime = uint32_t(k.choice);
     GAME_CreatePlayerRoom(s);
     const GAME_CNetworkServer::RoomSettings& r = server->roomSettings;
     EXPECT_STREQ(r.name, "Dojo");
@@ -100,7 +100,7 @@ TEST_F(PlayerMatchSetupTest, CreationChoicesBecomeRoomSettings) {
 }
 
 TEST_F(PlayerMatchSetupTest, CreationRuleWordsBecomeRoomFlags) {
-  GAME_CRoomCreationSettings s;  // the create menu's first values
+  GAME_CNetworkModeWork::RoomCreate s;  // the create menu's first values
   GAME_CreatePlayerRoom(s);
   EXPECT_EQ(server->roomSettings.flags, 0x2000 | 0x2);
   EXPECT_EQ(server->roomSettings.memberMax, 2);
@@ -108,7 +108,7 @@ TEST_F(PlayerMatchSetupTest, CreationRuleWordsBecomeRoomFlags) {
   EXPECT_EQ(server->roomSettings.roundTime, 99);
   server->AbortAll();
   server->Initialise();
-  s.limitedChars = 0, s.voiceChat = 2, s.level = 1, s.rttFilter = 3, s.catalogVersion = 9;
+  s.unlimitedChars = 0, s.voiceChat = 2, s.level = 1, s.rttFilter = 3, s.catalogVersion = 9;
   GAME_CreatePlayerRoom(s);
   const GAME_CNetworkServer::RoomSettings& r = server->roomSettings;
   EXPECT_EQ(r.flags, 0x2000 | 0x2 | GAME_CNetworkServer::kUnlimitedChars | GAME_CNetworkServer::kVoicePolicy2 |
@@ -118,7 +118,7 @@ TEST_F(PlayerMatchSetupTest, CreationRuleWordsBecomeRoomFlags) {
 }
 
 TEST_F(PlayerMatchSetupTest, TheNameCheckCarriesTheRoomsName) {
-  GAME_CRoomCreationSettings s;
+  GAME_CNetworkModeWork::RoomCreate s;
   std::strcpy(s.name, "Twenty-char-room-nam");
   EXPECT_EQ(GAME_StartRoomNameCheck(s), 0);
   EXPECT_EQ(std::memcmp(server->roomSettings.name, "Twenty-char-room-nam", 20), 0);
