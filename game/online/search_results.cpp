@@ -129,6 +129,12 @@ void GAME_FillRoomListRow(int position, GAME_CRoomListRow* row) {
   GAME_FillRoomListRow(*GAME_GetNetworkServer(), position, row);
 }
 
+int GAME_IsIncompleter(int64_t total, int64_t completed) {
+  constexpr int64_t kGrace = 10, kLimitPercent = 85;
+  if (total + kGrace <= 0) return 0;
+  return (completed + kGrace) * 100 / (total + kGrace) <= kLimitPercent ? 1 : 0;
+}
+
 int GAME_IsRecentOpponent(const char* name) {
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
   for (const auto& opponent : session->texts)

@@ -38,6 +38,10 @@ struct GAME_CRoomListRow {
 void GAME_FillRoomListRow(int position, GAME_CRoomListRow* row);
 void GAME_FillRoomListRow(const GAME_CNetworkServer& server, int position, GAME_CRoomListRow* row);
 
+// 1 when a player finished too few of the matches begun: (completed + 10) x 100 /
+// (total + 10), in integer division, is 85 or less.
+int GAME_IsIncompleter(int64_t total, int64_t completed);
+
 // 1 when the name (up to its first zero, at most 32 bytes) is one of the five recent
 // ranked opponents'.
 int GAME_IsRecentOpponent(const char* name);

@@ -3,8 +3,12 @@
 // every server start is refused, which is how the start failures are reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Scene/Consumer/cons_FrontEndRecords.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_work.h"
@@ -537,6 +541,34 @@ TEST_F(MatchBattleTest, AWatcherWaitsForTheHostsBattleSettings) {
     EXPECT_EQ(work->pendingError, c.error) << c.hostState;
     work->pendingError = 0;
   }
+}
+
+// Who left and who came since the snapshot; the host is never announced.
+TEST_F(PlayerStepsTest, MemberNoticesTellWhoLeftAndWhoCameButNeverTheHost) {
+  HostRoom(2);
+  RoomNotices* notices = GetRoomNotices();
+  *notices = RoomNotices();
+  work->SnapshotRoomMembers();
+  work->AnnounceRoomMembers();
+  EXPECT_EQ(notices->slots[notices->head].framesLeft, 0);  // nothing changed
+
+  GAME_RemoveRoomMember(1);
+  work->AnnounceRoomMembers();
+  GAME_JoinRequest r;
+  r.playerId = r.steamId = 0x2200000009ull;
+  std::strcpy(r.name, "Watcher");
+  GAME_GetSessionRoomView()->AddMember(r, GAME_CServerRoomView::kFlagSpectatorSeat, VX_NetAddress::FromId(r.playerId));
+  session->room.members[0].presence = 0;  // the host's own record is never announced
+  work->AnnounceRoomMembers();
+  std::vector<std::string> said;
+  for (const RoomNotices::Slot& slot : notices->slots)
+    if (slot.framesLeft > 0) said.push_back(std::string(slot.prefix.c_str()) + slot.text.c_str());
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(said, (std::vector<std::string>{"M1NTWK_PlayerLeaved", "WatcherNTWK_SpectatorCome"}));
+  work->AnnounceRoomMembers();  // told once
+  int shown = 0;
+  for (const RoomNotices::Slot& slot : notices->slots) shown += slot.framesLeft > 0;
+  EXPECT_EQ(shown, 2);
 }
 
 }  // namespace

@@ -191,6 +191,24 @@ TEST_F(SearchResultsTest, RotationTypeOfEachRotationFlag) {
   }
 }
 
+TEST_F(SearchResultsTest, AnIncompleterFinishedEightyFivePercentOrLessWithTenMatchesOfGrace) {
+  const struct {
+    int64_t wins, losses, unfinished;
+    int incompleter;
+  } cases[] = {
+      {0, 0, 2, 1},     // 10 x 100 / 12 = 83
+      {0, 0, 1, 0},     // 1000 / 11 = 90
+      {0, 0, 0, 0},     // 100
+      {7, 0, 3, 1},     // 1700 / 20 = 85, the limit itself
+      {80, 10, 20, 1},  // 10000 / 120 = 83
+      {50, 40, 5, 0},   // 10000 / 105 = 95
+  };
+  for (const auto& c : cases) {
+    const int64_t completed = c.wins + c.losses;
+    EXPECT_EQ(GAME_IsIncompleter(completed + c.unfinished, completed), c.incompleter) << c.wins << " " << c.unfinished;
+  }
+}
+
 TEST_F(SearchResultsTest, RecentOpponentsCompareUpToTheFirstZero) {
   std::strcpy(session->texts[3], "Rival");
   EXPECT_EQ(GAME_IsRecentOpponent("Rival"), 1);
