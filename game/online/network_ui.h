@@ -1,6 +1,7 @@
 // The network menus' shared state as the menu framework sees it: a word that is non-zero
 // while a request to open a network menu is pending. A stand-in until the network menus
-// exist: nothing opens a menu by number yet.
+// exist: nothing opens a menu by number yet, and command 24 (drop the network UI scene)
+// answers at once with event 63 when no scene was created.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,7 @@ struct NetworkUIState {
   int32_t pending = 0;
   int32_t requestedMenu = -1;
   int32_t requestArgument = -1;
+  int32_t scenePresent = 0;
 };
 
 NetworkUIState* GetNetworkUIState();

@@ -1,0 +1,423 @@
+#include "game/online/network_steps_room.h"
+
+#include "engine/core/application.h"
+#include "game/framework/game_work.h"
+#include "game/framework/scene_base.h"
+#include "game/framework/system_manager.h"
+#include "game/online/net_room_snapshot.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
+#include "game/online/network_server_ops.h"
+#include "game/online/network_session.h"
+#include "game/online/network_steps_entry.h"
+#include "game/online/networker_steam.h"
+#include "game/online/replay_data.h"
+#include "game/online/room_membership.h"
+#include "game/ui/char_select_scene.h"
+#include "game/ui/vs_info_scene.h"
+
+namespace {
+
+using W = GAME_CNetworkModeWork;
+
+// Room menu events.
+enum : uint32_t {
+  kReady = 21, kWithdraw = 22, kLeave = 23, kMemberInformation = 24, kGiveSeat = 26, kKick = 27, kInvite = 28,
+  kSlot42 = 29, kTrainingWait = 30, kMatchStyle = 31, kTeamRule = 32, kTeamStart = 33, kMessage = 70,
+};
+enum : uint32_t { kBreakUp = 20, kHostLost = 21, kKicked = 22 };
+// The room's fight mark: the host fixed the fighters and the match begins.
+constexpr uint8_t kFightMark = GAME_CRoomBlock::kLocked;
+constexpr uint8_t kBothReady = GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::kSide1Ready;
+constexpr int kGiveSeatMembers = 3;
+
+GAME_CNetworkSession& Session() { return *GAME_GetNetworkSession(); }
+const GAME_CNetSequence& Net() { return *GAME_GetNetSequence(); }
+
+bool FightShown() {
+  const uint8_t flags = Session().room.flagByte;
+  return (flags & kFightMark) || (flags & kBothReady) == kBothReady;
+}
+
+int MembersTakingPart() {
+  int n = 0;
+  for (const GAME_CMemberRecord& m : Session().room.members)
+    n += m.IsPresent() && !m.Has(GAME_CMemberState::kWatcher);
+  return n;
+}
+
+}  // namespace
+
+// ----- PlayerRoom -----
+
+int GAME_CNetworkModeStep_PlayerRoom::Phase0(uint32_t) {
+  Work()->ClearEvents();
+  Work()->matchKind = W::kNoMatch;
+  UI(kOpenRoomInnerMenu);
+  GAME_GetNetworkServer()->noticesEnabled = 0;
+  GoPhase(1);
+  return 1;
+}
+
+int GAME_CheckPlayerRoom() {
+  const GAME_CNetSequence& net = Net();
+  uint32_t error = 0;
+  if (net.Status(kNetRemovedByHost)) error = kKicked;
+  else if (net.Status(kNetHostTimedOut)) error = kHostLost;
+  else if (!Session().IsInRoom()) error = kBreakUp;
+  if (error) GAME_GetNetworkModeWork()->pendingError = error;
+  return error ? 0 : 1;
+}
+
+bool GAME_CNetworkModeStep_PlayerRoom::TakeSharedEvent() {
+  GAME_CNetworkSession& session = Session();
+  switch (event.code) {
+    case kLeave:
+      GAME_LeaveOrCloseRoom();
+      GoPhase(2);
+      return true;
+    case kMemberInformation:  // the platform shows no player information
+    case kSlot42:
+      return true;
+    case kKick:
+      if (session.IsInRoom() && GAME_IsNetBattleActive()) GAME_KickMember(event.arg1);
+      return true;
+    case kInvite:
+      GAME_GetNetworkServer()->OpenInvitationOverlay();
+      return true;
+    case kMatchStyle:
+      GAME_CycleTeamMode(event.arg1 == 1 ? 0 : 1);
+      return true;
+    case kMessage:
+      GAME_SendSignal(uint8_t(event.arg1));
+      return true;
+    default:
+      return false;
+  }
+}
+
+int GAME_CNetworkModeStep_PlayerRoom::Phase1(uint32_t) {
+  if (!GAME_CheckPlayerRoom()) {
+    GoPhase(3);
+    return 1;
+  }
+  GAME_CNetworkSession& session = Session();
+  if (GAME_IsNetBattleActive()) GAME_RefillFighterSeats();
+  if (session.room.teamMode != 0) return TeamStyles();
+  if (FightShown() && session.SetOwnState(kMemberCharacterSelect)) {
+    ChangeStep(W::kPlayerMatchBattle);
+    return 1;
+  }
+  while (Pop(event)) {
+    if (TakeSharedEvent()) {
+      if (phase != 1) return 1;
+      continue;
+    }
+    const GAME_CMemberRecord* self = session.Self();
+    switch (event.code) {
+      case kReady:
+      case kWithdraw:
+        if (self && self->IsFighter()) {
+          const uint8_t own = self->FighterSide() ? GAME_CRoomBlock::kSide1Ready : GAME_CRoomBlock::kSide0Ready;
+          GAME_SendReadyRequest(session.room.flagByte & own ? 1 : 0);
+        }
+        break;
+      case kGiveSeat:
+        if (MembersTakingPart() >= kGiveSeatMembers && self && self->IsFighter()) GAME_SendStepDown();
+        break;
+      case kTrainingWait:
+        Work()->matchKind = W::kPlayerRoomMatch;
+        ChangeStep(W::kPlayerTrainingWait);
+        return 1;
+      default:
+        UI(kReleaseInput);
+        break;
+    }
+  }
+  return 1;
+}
+
+// Team battles start their own steps; what they need of the room menu beyond the shared
+// events comes with them.
+int GAME_CNetworkModeStep_PlayerRoom::TeamStyles() {
+  GAME_CNetworkSession& session = Session();
+  if (FightShown() && session.SetOwnState(kMemberCharacterSelect)) {
+    ChangeStep(W::kTeamBtlChrSel);
+    return 1;
+  }
+  while (Pop(event)) {
+    if (TakeSharedEvent()) {
+      if (phase != 1) return 1;
+      continue;
+    }
+    if (event.code == kTeamRule && session.IsTeamModeTwo()) GAME_CycleRoomCounter();
+    else UI(kReleaseInput);
+  }
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerRoom::Phase2(uint32_t entry) {
+  if (entry) StopLocalVibration();
+  DrawWaitPanel("NTTSK_Finishing");
+  if (Session().IsInRoom()) return 1;
+  if (event.code == kLeave) GAME_CNetworkModeStep_ReturnPlayerTop::BackToPlayerTop();
+  else ChangeStep(W::kPlayerTop);
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerRoom::Phase3(uint32_t entry) {
+  if (entry) StopLocalVibration();
+  if (Session().IsInRoom()) return 1;
+  if (ErrorAnswered()) GAME_CNetworkModeStep_ReturnPlayerTop::BackToPlayerTop();
+  return 1;
+}
+
+// ----- Scenes the room's fights run in -----
+
+namespace {
+
+enum : uint32_t { kFighterLeft = 23, kWatchingEnded = 24, kWatchedMatchFinished = 26 };
+enum : uint32_t { kAnotherRound = 68, kBackToRoom = 69, kUISceneClosed = 63, kQuitMatch = 64 };
+
+template <typename Factory>
+void StartScene() {
+  const VX_SystemManager* system = VX_GetSystemManager();
+  if (!system || !system->application) return;
+  Factory factory;
+  system->application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
+}
+
+// Why the room went away: the host removed this member, or the room broke up.
+uint32_t RoomGoneError() { return GAME_GetNetSequence()->busyWord ? kKicked : kBreakUp; }
+
+bool SignedOff() { return VXSTEAM_CNetworker::Get()->SignOnTest() >= GAME_kServerFailed; }
+
+}  // namespace
+
+// ----- PlayerTrainingWait -----
+
+int GAME_CNetworkModeStep_PlayerTrainingWait::Phase0(uint32_t entry) {
+  GAME_CNetworkSession& session = Session();
+  if (entry) {
+    Work()->exitRequest = 0;
+    Work()->ClearEvents();
+    UI(kDropUIScene);
+    if (GAME_IsNetBattleActive()) GAME_SetTrainingWaitMark(1);
+    Work()->SnapshotRoomMembers();
+    anotherRound = 0;
+    return 1;
+  }
+  GAME_CGameWork& game = GAME_GetGameWork();
+  game.ResetPlayers();
+  game.GameMode = kModeTraining;
+  // The side the player chose for network play takes the local pad.
+  const int side = session.sideOption == 2 ? 1 : 0;
+  game.PadOfSide[side] = game.ControllingPad;
+  game.PadOfSide[side ^ 1] = game.ControllingPad == 0 ? 1 : 0;
+  game.CurrentSide = side;
+  game.SetPlayerHuman(side);
+  StartScene<SCENE_CCharSelectFactory>();
+  Work()->battleFlags = 0;
+  GoPhase(1);
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerTrainingWait::Phase1(uint32_t) {
+  W* work = Work();
+  if (GAME_IsNetBattleActive()) GAME_RefillFighterSeats();
+  if (SignedOff()) work->battleFlags |= W::kMatchmakingStopped | W::kSignedOff;
+  else if (!Session().IsInRoom()) work->battleFlags |= W::kMatchmakingStopped;
+  bool leave = (work->battleFlags & W::kMatchmakingStopped) != 0;
+  while (!leave && Pop(event)) {
+    if (event.code == kAnotherRound) anotherRound = 1;
+    if (event.code == kAnotherRound || event.code == kBackToRoom) leave = true;
+    else UI(kReleaseInput);
+  }
+  work->AnnounceRoomMembers();
+  if (leave) GoPhase(work->battleFlags & W::kMatchmakingStopped ? 3 : 2);
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerTrainingWait::Phase2(uint32_t entry) {
+  if (entry) {
+    StopLocalVibration();
+    Work()->exitRequest = 1;
+  }
+  if (AnySceneAlive()) return 1;
+  if (anotherRound) {
+    anotherRound = 0;
+    GoPhase(0);
+    return 1;
+  }
+  if (GAME_IsNetBattleActive()) GAME_SetTrainingWaitMark(0);
+  ChangeStep(W::kReturnRoom);
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerTrainingWait::Phase3(uint32_t entry) {
+  if (entry) {
+    StopLocalVibration();
+    Work()->exitRequest = 1;
+  }
+  DrawWaitPanel("NTTSK_NetChecking");
+  if (AnySceneAlive()) return 1;
+  if ((Work()->battleFlags & W::kSignedOff) || !Session().IsInRoom()) ChangeStep(W::kDisconnect);
+  return 1;
+}
+
+// ----- PlayerMatchBattle -----
+
+int GAME_CNetworkModeStep_PlayerMatchBattle::Phase0(uint32_t entry) {
+  GAME_CNetworkSession& session = Session();
+  if (!session.IsInRoom()) {
+    Work()->pendingError = kBreakUp;
+    GoPhase(3);
+    return 1;
+  }
+  GAME_CGameWork& game = GAME_GetGameWork();
+  if (entry) {
+    if (session.IsWatcher()) GAME_GetNetSequence()->Exchange() = GAME_CNetExchange{};
+    else session.ResetMatch();
+    Work()->exitRequest = 0;
+    Work()->ClearEvents();
+    UI(kDropUIScene);
+    game.GameMode = kModeNetwork;
+    Work()->SnapshotRoomMembers();
+    game.SetPlayerHuman(0);
+    game.SetPlayerHuman(1);
+  }
+  while (Pop(event)) {
+    if (event.code != kUISceneClosed) continue;
+    session.AssignBattlePads(game);
+    if (session.IsWatcher()) {
+      GoPhase(5);
+    } else {
+      StartScene<SCENE_CCharSelectFactory>();
+      GoPhase(1);
+    }
+    return 1;
+  }
+  return 1;
+}
+
+// A watcher who joined a running match waits for the host's battle settings.
+int GAME_CNetworkModeStep_PlayerMatchBattle::Phase5(uint32_t) {
+  DrawWaitPanel("NTTSK_BattleSettingWait");
+  GAME_CNetworkSession& session = Session();
+  const GAME_CMemberRecord* host = session.Host();
+  uint32_t error = 0;
+  if (Net().Status(kNetHostTimedOut)) {
+    error = kHostLost;
+  } else if (!session.IsInRoom() || !host) {
+    error = RoomGoneError();
+  } else if (host->st.state == kMemberInBattle) {
+    GetReplayData()->CaptureSettings();
+    GetReplayData()->ApplySettings();
+    StartScene<SCENE_CVSInfoFactory>();
+    GoPhase(1);
+  } else if (host->st.state == kMemberLeavingBattle || host->st.state == kMemberBackInRoom ||
+             host->st.state == kMemberIdle) {
+    error = kWatchedMatchFinished;
+  }
+  if (error) {
+    Work()->pendingError = error;
+    GoPhase(3);
+  }
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerMatchBattle::Phase1(uint32_t) {
+  GAME_CNetworkSession& session = Session();
+  W* work = Work();
+  if (Net().Status(kNetHostTimedOut)) {
+    work->pendingError = kHostLost;
+    GoPhase(3);
+    return 1;
+  }
+  const GAME_CMemberRecord* self = session.Self();
+  if (!session.IsInRoom() || !self) {
+    work->pendingError = RoomGoneError();
+    GoPhase(3);
+    return 1;
+  }
+  if (!session.FightersPresent()) {
+    if (GAME_StartNoOpMark() != 0) {
+      GAME_LeaveOrCloseRoom();
+      work->pendingError = kBreakUp;
+    } else {
+      waitingForDroppedMember = 1;
+      work->pendingError = kFighterLeft;
+    }
+    GoPhase(3);
+    return 1;
+  }
+  if (Net().IsInputStarved()) {
+    work->pendingError = kWatchingEnded;
+    GoPhase(3);
+    return 1;
+  }
+  if (self->requestedState == kMemberBackInRoom) {
+    GoPhase(2);
+    return 1;
+  }
+  work->AnnounceRoomMembers();
+  while (Pop(event)) {
+    if (event.code == kQuitMatch) {
+      GAME_LeaveOrCloseRoom();
+      GoPhase(4);
+      return 1;
+    }
+    UI(kReleaseInput);
+  }
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerMatchBattle::Phase2(uint32_t entry) {
+  if (entry) GAME_SendBackToRoom();
+  GAME_CNetworkSession& session = Session();
+  const GAME_CMemberRecord* self = session.Self();
+  if (session.IsInRoom() && self) {
+    if (self->st.state == kMemberBackInRoom) ChangeStep(W::kReturnRoom);
+    return 1;
+  }
+  GAME_LeaveOrCloseRoom();
+  Work()->pendingError = RoomGoneError();
+  GoPhase(3);
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerMatchBattle::Phase3(uint32_t entry) {
+  GAME_CNetworkSession& session = Session();
+  if (entry) {
+    if (GAME_IsNetBattleActive() && session.Self()) session.Self()->st.state = kMemberLeavingBattle;
+    Work()->exitRequest = 1;
+  }
+  if (Work()->pendingError != W::kNoError) {
+    if (!Work()->IsErrorClosed()) {
+      Work()->ShowError(1);
+      return 1;
+    }
+  }
+  DrawWaitPanel("NTTSK_NetChecking");
+  if (AnySceneAlive()) return 1;
+  if (!session.IsInRoom()) {
+    GAME_LeaveRoomReset();
+    ChangeStep(W::kReturnPlayerTop);
+    return 1;
+  }
+  if (waitingForDroppedMember) {
+    if (GAME_PollNoOpMark() == GAME_kServerPending) return 1;
+    waitingForDroppedMember = 0;
+  }
+  GoPhase(2);
+  return 1;
+}
+
+int GAME_CNetworkModeStep_PlayerMatchBattle::Phase4(uint32_t entry) {
+  if (entry) Work()->exitRequest = 1;
+  DrawWaitPanel("NTTSK_Finishing");
+  if (AnySceneAlive() || Session().IsInRoom()) return 1;
+  GAME_LeaveRoomReset();
+  ChangeStep(W::kReturnPlayerTop);
+  return 1;
+}

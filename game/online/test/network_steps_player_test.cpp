@@ -1,0 +1,574 @@
+// The player-match steps before and in a room, driven frame by frame with the sequencer's
+// status word scripted as the network server's results would set it. Without a platform
+// every server start is refused, which is how the start failures are reached.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Scene/Consumer/cons_FrontEndRecords.h"
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "engine/core/net_packet_queue.h"
+#include "game/framework/game_work.h"
+#include "game/online/net_sequence.h"
+#include "game/online/network_mode.h"
+#include "game/online/network_server.h"
+#include "game/online/network_session.h"
+#include "game/online/network_steps_player.h"
+#include "game/online/network_steps_room.h"
+#include "game/online/networker_steam.h"
+#include "game/online/room_membership.h"
+#include "game/online/session_room_view.h"
+
+namespace {
+
+using W = GAME_CNetworkModeWork;
+using State = GAME_CMemberState;
+
+uint64_t Bit(uint32_t bit) { return uint64_t(1) << bit; }
+
+class PlayerStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(VX_NetPacketQueue::Get()->Init(0x20000, 0x20000, 0));
+    ASSERT_TRUE(VX_NetPacketQueue::Get()->InitResend(7, 1024));
+    work = GAME_GetNetworkModeWork();
+    *work = W();
+    session = GAME_GetNetworkSession();
+    session->Reinitialise();
+    net = GAME_GetNetSequence();
+    net->Reset();
+    server = GAME_GetNetworkServer();
+    server->Initialise();
+    server->ClearResults();
+    server->lastReason = 0;
+    server->noticesEnabled = 1;
+    server->SetRoomView(GAME_GetSessionRoomView());
+    MsgWindow_ResetAll();
+    VXSTEAM_CNetworker::Get()->localMode = 0;
+  }
+  void TearDown() override {
+    MsgWindow_ResetAll();
+    server->SetRoomView(nullptr);
+    server->roomSettings = GAME_CNetworkServer::RoomSettings();
+    server->Initialise();
+    net->Reset();
+    session->Reinitialise();
+    *work = W();
+    VX_NetPacketQueue::Free();
+  }
+  // One frame of the step with this frame's status bits.
+  void Run(GAME_CNetworkModeStep& step, uint64_t status = 0) {
+    net->statusWord = status;
+    step.RunPhase();
+  }
+  void Start(GAME_CNetworkModeStep& step, uint32_t id) {
+    work->ChangeStep(id);
+    work->stepChanged = 0;
+    step.Enter();
+  }
+  // The pending error's window is open; the player answers it.
+  void AnswerError() {
+    ASSERT_TRUE(MsgWindow_IsOpen(GetMessageWindow(0)));
+    GetMessageWindow(0)->Answer(1);
+  }
+  // This machine hosts a player-match room; members 1.. join it as players.
+  void HostRoom(int members) {
+    session->playerId = 0x2200000000ull;
+    std::strcpy(session->name, "Host");
+    session->sideOption = 1;
+    server->roomSettings.ownSteamId = session->playerId;
+    GAME_BuildHostRoom();
+    for (int n = 1; n < members; ++n) {
+      GAME_JoinRequest r;
+      r.playerId = r.steamId = 0x2200000000ull + uint64_t(n);
+      std::snprintf(r.name, sizeof r.name, "M%d", n);
+      GAME_GetSessionRoomView()->AddMember(r, GAME_CServerRoomView::kFlagPlayerSeat,
+                                           VX_NetAddress::FromId(r.playerId));
+    }
+  }
+
+  W* work = nullptr;
+  GAME_CNetworkSession* session = nullptr;
+  GAME_CNetSequence* net = nullptr;
+  GAME_CNetworkServer* server = nullptr;
+};
+
+TEST_F(PlayerStepsTest, PlayerTopRoutesThePlayerMatchMenu) {
+  const struct {
+    uint32_t code, next;
+  } cases[] = {{6, W::kPlayerQuick}, {7, W::kPlayerCustom}, {8, W::kPlayerCreate}, {9, W::kTopmenu}};
+  for (const auto& c : cases) {
+    GAME_CNetworkModeStep_PlayerTop step;
+    work->matchKind = W::kPlayerRoomMatch;
+    Start(step, W::kPlayerTop);
+    Run(step);
+    EXPECT_EQ(work->matchKind, W::kNoMatch);
+    work->PushEvent(5, -1, -1);  // not this menu's: answered and dropped
+    work->PushEvent(c.code, -1, -1);
+    Run(step);
+    Run(step);
+    EXPECT_EQ(work->stepId, c.next) << c.code;
+  }
+}
+
+TEST_F(PlayerStepsTest, AQuickSearchUsesNoRuleFiltersAtAll) {
+  GAME_CNetworkModeStep_PlayerQuick step;
+  work->playerSearch.rounds = 3, work->playerSearch.level = 2, work->playerSearch.catalogVersion = 5;
+  Start(step, W::kPlayerQuick);
+  for (int frame = 0; frame < 3; ++frame) Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerRoomSelect);
+  EXPECT_EQ(work->playerSearch.rounds, 0u);
+  EXPECT_EQ(work->playerSearch.level, 0u);
+  EXPECT_EQ(work->playerSearch.catalogVersion, -1);
+}
+
+TEST_F(PlayerStepsTest, PlayerCustomSearchesOrGoesBack) {
+  for (uint32_t code : {10u, 11u}) {
+    GAME_CNetworkModeStep_PlayerCustom step;
+    Start(step, W::kPlayerCustom);
+    Run(step);
+    work->PushEvent(code, -1, -1);
+    Run(step);
+    Run(step);
+    EXPECT_EQ(work->stepId, code == 10 ? W::kPlayerRoomSelect : W::kPlayerTop);
+  }
+}
+
+TEST_F(PlayerStepsTest, PlayerCreateBackGoesToTheAdhocMenuInLocalMode) {
+  for (uint32_t local : {0u, 1u}) {
+    VXSTEAM_CNetworker::Get()->localMode = local;
+    GAME_CNetworkModeStep_PlayerCreate step;
+    Start(step, W::kPlayerCreate);
+    Run(step);
+    work->PushEvent(13, -1, -1);
+    Run(step);
+    Run(step);
+    EXPECT_EQ(work->stepId, local ? W::kAdhocTopMenu : W::kPlayerTop);
+  }
+}
+
+// A name rejected with reason 8 says the name is taken and reopens the create menu.
+TEST_F(PlayerStepsTest, ARejectedRoomNameShowsItsErrorAndOpensTheCreateMenuAgain) {
+  const struct {
+    uint32_t reason, error;
+  } cases[] = {{8, 14}, {3, 15}};
+  for (const auto& c : cases) {
+    GAME_CNetworkModeStep_PlayerCreate step;
+    std::strcpy(work->roomCreate.name, "Dojo");
+    Start(step, W::kPlayerCreate);
+    Run(step);
+    work->PushEvent(12, -1, -1);
+    Run(step);
+    EXPECT_EQ(step.createState, 1u);
+    EXPECT_EQ(std::memcmp(server->roomSettings.name, "Dojo", 5), 0);
+    Run(step);  // no answer yet
+    EXPECT_EQ(step.phase, 1u);
+    server->lastReason = c.reason;
+    Run(step, Bit(kNetAcknowledgeFailed));
+    EXPECT_EQ(work->pendingError, c.error);
+    EXPECT_EQ(step.phase, 3u);
+    Run(step);
+    AnswerError();
+    Run(step);
+    EXPECT_EQ(work->stepId, W::kPlayerCreate);
+    EXPECT_EQ(work->stepChanged, 1u);
+    EXPECT_EQ(work->pendingError, 0u);
+    MsgWindow_ResetAll();
+  }
+}
+
+TEST_F(PlayerStepsTest, PlayerCreateEntersTheRoomOnceItIsCreatedAndShowsACreationFailure) {
+  GAME_CNetworkModeStep_PlayerCreate step;
+  Start(step, W::kPlayerCreate);
+  Run(step);
+  // The name was accepted but the platform refuses to create the room.
+  work->PushEvent(12, -1, -1);
+  Run(step);
+  Run(step, Bit(kNetAcknowledgeDone));
+  EXPECT_EQ(work->pendingError, 15u);
+  EXPECT_EQ(step.phase, 3u);
+
+  for (const bool created : {true, false}) {
+    work->pendingError = 0;
+    step.GoPhase(1);
+    step.createState = 2;
+    Run(step, Bit(created ? kNetCreateDone : kNetCreateFailed));
+    if (created) {
+      EXPECT_EQ(step.phase, 2u);
+      Run(step);
+      EXPECT_EQ(work->stepId, W::kPlayerRoom);
+    } else {
+      EXPECT_EQ(work->pendingError, 15u);
+      EXPECT_EQ(step.phase, 3u);
+    }
+  }
+}
+
+TEST_F(PlayerStepsTest, ASearchThatCannotStartShowsTheSearchErrorAndReturnsToPlayerTop) {
+  GAME_CNetworkModeStep_PlayerRoomSelect step;
+  Start(step, W::kPlayerRoomSelect);
+  Run(step);
+  EXPECT_EQ(work->pendingError, 16u);
+  EXPECT_EQ(step.phase, 3u);
+  Run(step);
+  AnswerError();
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerTop);
+}
+
+class RoomSelectTest : public PlayerStepsTest {
+ protected:
+  // The search started and its rooms came in: the list is shown.
+  void ListShown() {
+    Start(step, W::kPlayerRoomSelect);
+    step.entry = 0;
+    Run(step, Bit(kNetSearchDone));
+    ASSERT_EQ(step.phase, 1u);
+    ASSERT_EQ(step.listState, 2u);
+    ASSERT_EQ(step.refreshTimer, 300);
+  }
+  GAME_CNetworkModeStep_PlayerRoomSelect step;
+};
+
+TEST_F(RoomSelectTest, BackFromTheListGoesToPlayerTop) {
+  ListShown();
+  work->PushEvent(16, -1, -1);
+  Run(step);
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerTop);
+}
+
+TEST_F(RoomSelectTest, AJoinThatCannotStartIsAConnectionError) {
+  ListShown();
+  work->PushEvent(14, 25, -1);  // a list position past the order
+  Run(step);
+  EXPECT_EQ(step.chosenResult, -1);
+  EXPECT_EQ(work->pendingError, 17u);
+  EXPECT_EQ(step.phase, 3u);
+}
+
+TEST_F(RoomSelectTest, ARefusedJoinNamesItsReasonAndGoesBackToTheList) {
+  const struct {
+    uint32_t reason, error;
+  } cases[] = {{2, 18}, {3, 18}, {4, 18}, {6, 17}, {7, 27}, {0, 17}, {100, 17}};
+  for (const auto& c : cases) {
+    ListShown();
+    step.joinState = 1, step.listState = 3;
+    server->lastReason = c.reason;
+    Run(step, Bit(kNetJoinFailed));
+    EXPECT_EQ(work->pendingError, c.error) << c.reason;
+    EXPECT_EQ(step.listState, 2u);
+    EXPECT_EQ(step.joinState, 0u);
+    // The error shows over the list; the list takes no event until it is answered.
+    work->PushEvent(16, -1, -1);
+    Run(step);
+    Run(step);
+    EXPECT_EQ(step.phase, 1u);
+    AnswerError();
+    Run(step);
+    EXPECT_EQ(work->pendingError, 0u);
+    work->ClearEvents();
+    MsgWindow_ResetAll();
+  }
+}
+
+TEST_F(RoomSelectTest, AHostThatAsksForPatienceIsJoinedAgainAfterThreeHundredFrames) {
+  ListShown();
+  step.joinState = 1, step.listState = 3, step.chosenResult = 0, step.seatKind = 14;
+  server->lastReason = 5;
+  Run(step, Bit(kNetJoinFailed));
+  EXPECT_EQ(step.joinState, 4u);
+  for (int frame = 1; frame < 300; ++frame) Run(step);
+  EXPECT_EQ(step.joinState, 4u);
+  EXPECT_EQ(work->pendingError, 0u);
+  Run(step);  // the retry; without a platform it cannot start
+  EXPECT_EQ(work->pendingError, 17u);
+  EXPECT_EQ(step.phase, 3u);
+}
+
+TEST_F(RoomSelectTest, AJoinedRoomLeadsToTheRoomOrStraightToItsRunningMatch) {
+  const struct {
+    uint16_t flags;
+    bool self;
+    uint32_t next;
+  } cases[] = {
+      {State::kMember, true, W::kPlayerRoom},
+      {State::kMember | State::kWatcher, true, W::kPlayerMatchBattle},
+      {0, false, W::kPlayerRoomSelect},
+  };
+  for (const auto& c : cases) {
+    ListShown();
+    step.joinState = 1, step.listState = 3;
+    session->room.self = c.self ? 1 : -1;
+    session->room.members[1].presence = GAME_CMemberRecord::kPresent;
+    session->room.members[1].st.flags = c.flags;
+    Run(step, Bit(kNetJoinDone));
+    EXPECT_EQ(step.phase, 2u);
+    Run(step);
+    EXPECT_EQ(work->stepId, c.next);
+    EXPECT_EQ(work->pendingError, c.self ? 0u : 17u);
+    work->pendingError = 0;
+  }
+}
+
+class PlayerRoomTest : public PlayerStepsTest {
+ protected:
+  void InRoom(int members) {
+    HostRoom(members);
+    Start(step, W::kPlayerRoom);
+    Run(step);
+    ASSERT_EQ(step.phase, 1u);
+    ASSERT_EQ(server->noticesEnabled, 0);
+  }
+  GAME_CNetworkModeStep_PlayerRoom step;
+};
+
+TEST_F(PlayerRoomTest, LosingTheRoomShowsWhyOnceTheRoomIsGoneThenPlayerTop) {
+  const struct {
+    uint32_t bit;
+    uint32_t error;
+  } cases[] = {{kNetRemovedByHost, 22}, {kNetHostTimedOut, 21}, {64, 20}};
+  for (const auto& c : cases) {
+    InRoom(2);
+    const bool broken = c.bit == 64;
+    if (broken) session->ResetRoom();
+    Run(step, broken ? 0 : Bit(c.bit));
+    EXPECT_EQ(work->pendingError, c.error);
+    EXPECT_EQ(step.phase, 3u);
+    if (!broken) {
+      Run(step);  // the message waits until the room is gone
+      EXPECT_FALSE(MsgWindow_IsOpen(GetMessageWindow(0)));
+      session->ResetRoom();
+    }
+    Run(step);
+    AnswerError();
+    Run(step);
+    EXPECT_EQ(work->stepId, W::kPlayerTop);
+    MsgWindow_ResetAll();
+    work->pendingError = 0;
+  }
+}
+
+TEST_F(PlayerRoomTest, TheHostCyclesTheMatchStyleBothWays) {
+  InRoom(2);
+  for (uint32_t expected : {1u, 2u, 0u}) {
+    work->PushEvent(31, 1, -1);
+    Run(step);
+    EXPECT_EQ(session->room.teamMode, expected);
+  }
+  for (uint32_t expected : {2u, 1u, 0u}) {
+    work->PushEvent(31, 0, -1);
+    Run(step);
+    EXPECT_EQ(session->room.teamMode, expected);
+  }
+}
+
+TEST_F(PlayerRoomTest, WaitingInTrainingSetsThePlayerRoomMatchKind) {
+  InRoom(3);
+  work->PushEvent(30, -1, -1);
+  Run(step);
+  EXPECT_EQ(work->matchKind, W::kPlayerRoomMatch);
+  EXPECT_EQ(work->stepId, W::kPlayerTrainingWait);
+}
+
+TEST_F(PlayerRoomTest, BothSidesReadyStartTheMatchOnceTheMembersTookTheOrder) {
+  InRoom(2);
+  // The member has taken the character-select order, but no fight is marked yet.
+  session->room.members[1].st.state = kMemberCharacterSelect;
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerRoom);
+  // Marked, but the member has not taken the order yet.
+  session->room.members[1].st.state = kMemberIdle;
+  session->room.flagByte |= GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::kSide1Ready;
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerRoom);
+  session->room.members[1].st.state = kMemberCharacterSelect;
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerMatchBattle);
+}
+
+TEST_F(PlayerRoomTest, LeavingTheRoomWaitsUntilItIsGone) {
+  for (uint32_t local : {0u, 1u}) {
+    VXSTEAM_CNetworker::Get()->localMode = local;
+    InRoom(1);
+    work->PushEvent(23, -1, -1);
+    Run(step);
+    EXPECT_EQ(step.phase, 2u);
+    session->room.state = GAME_CRoomBlock::kClosing;
+    Run(step);
+    EXPECT_EQ(work->stepId, W::kPlayerRoom);
+    session->ResetRoom();
+    Run(step);
+    EXPECT_EQ(work->stepId, local ? W::kAdhocTopMenu : W::kPlayerTop);
+  }
+}
+
+TEST_F(PlayerStepsTest, TrainingWhileSignedOffEndsInDisconnectOnceTheBattleIsLeft) {
+  HostRoom(2);
+  GAME_CNetworkModeStep_PlayerTrainingWait step;
+  Start(step, W::kPlayerTrainingWait);
+  Run(step);
+  EXPECT_EQ(work->exitRequest, 0u);
+  EXPECT_TRUE(session->Self()->Has(State::kTrainingWait));
+  Run(step);
+  EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeTraining));
+  EXPECT_EQ(step.phase, 1u);
+  // Without a platform the player counts as signed off.
+  work->PushEvent(68, -1, -1);
+  Run(step);
+  EXPECT_EQ(work->battleFlags & (W::kMatchmakingStopped | W::kSignedOff), W::kMatchmakingStopped | W::kSignedOff);
+  EXPECT_EQ(step.phase, 3u);
+  Run(step);
+  EXPECT_EQ(work->exitRequest, 1u);
+  EXPECT_EQ(work->stepId, W::kDisconnect);
+}
+
+class MatchBattleTest : public PlayerStepsTest {
+ protected:
+  // A host fighting member 1; the network UI scene has closed.
+  void Fighting() {
+    HostRoom(2);
+    ASSERT_TRUE(session->Self()->IsFighter());
+    Start(step, W::kPlayerMatchBattle);
+    EnterMatch();
+    EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeNetwork));
+    ASSERT_EQ(step.phase, 1u);
+  }
+  // Runs until the network UI scene has closed (its event 63; without the scene the drop
+  // command answers it at once).
+  void EnterMatch() {
+    Run(step);
+    if (step.phase == 0) {
+      work->PushEvent(63, -1, -1);
+      Run(step);
+    }
+  }
+  GAME_CNetworkModeStep_PlayerMatchBattle step;
+};
+
+TEST_F(MatchBattleTest, WithoutARoomTheMatchEndsWithTheBreakUpMessageAndReturnsToPlayerTop) {
+  Start(step, W::kPlayerMatchBattle);
+  Run(step);
+  EXPECT_EQ(work->pendingError, 20u);
+  Run(step);
+  EXPECT_EQ(work->exitRequest, 1u);
+  AnswerError();
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kReturnPlayerTop);
+}
+
+TEST_F(MatchBattleTest, LostHostsAndStarvedWatchersEndTheMatchWithTheirMessages) {
+  const struct {
+    uint32_t bit, error;
+  } cases[] = {{kNetHostTimedOut, 21}, {kNetInputStarved, 24}};
+  for (const auto& c : cases) {
+    Fighting();
+    Run(step, Bit(c.bit));
+    EXPECT_EQ(work->pendingError, c.error);
+    EXPECT_EQ(step.phase, 3u);
+    session->ResetRoom();
+    Run(step);
+    AnswerError();
+    Run(step);
+    EXPECT_EQ(work->stepId, W::kReturnPlayerTop);
+    MsgWindow_ResetAll();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MatchBattleTest, AFighterWhoLeavesIsWaitedForAndTheMatchGoesBackToTheRoom) {
+  Fighting();
+  GAME_RemoveRoomMember(1);
+  Run(step);
+  EXPECT_EQ(work->pendingError, 23u);
+  EXPECT_EQ(step.waitingForDroppedMember, 1u);
+  Run(step);
+  AnswerError();
+  Run(step);  // the server's wait answers at once
+  EXPECT_EQ(step.waitingForDroppedMember, 0u);
+  EXPECT_EQ(step.phase, 2u);
+  session->Self()->st.state = kMemberBackInRoom;
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kReturnRoom);
+}
+
+TEST_F(MatchBattleTest, TheHostsOrderBackToTheRoomEndsTheMatch) {
+  Fighting();
+  session->Self()->requestedState = kMemberBackInRoom;
+  Run(step);
+  EXPECT_EQ(step.phase, 2u);
+  Run(step);  // the host takes its own end-of-match notice at once
+  EXPECT_EQ(session->Self()->st.state, kMemberBackInRoom);
+  EXPECT_EQ(work->stepId, W::kReturnRoom);
+}
+
+TEST_F(MatchBattleTest, QuittingLeavesTheRoomAndReturnsToPlayerTopOnceItIsGone) {
+  Fighting();
+  work->PushEvent(64, -1, -1);
+  Run(step);
+  EXPECT_EQ(step.phase, 4u);
+  Run(step);
+  EXPECT_EQ(work->exitRequest, 1u);
+  session->ResetRoom();
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kReturnPlayerTop);
+}
+
+// A watcher joining a running match waits for the host's battle settings.
+TEST_F(MatchBattleTest, AWatcherWaitsForTheHostsBattleSettings) {
+  const struct {
+    uint16_t hostState;
+    uint32_t error;
+    uint32_t phase;
+  } cases[] = {{kMemberBattleWait, 0, 5}, {kMemberInBattle, 0, 1}, {kMemberLeavingBattle, 26, 3},
+               {kMemberBackInRoom, 26, 3}, {kMemberIdle, 26, 3}};
+  for (const auto& c : cases) {
+    session->room.state = GAME_CRoomBlock::kInRoom;
+    session->room.host = 0, session->room.self = 1;
+    for (int n : {0, 1}) session->room.members[n].presence = GAME_CMemberRecord::kPresent;
+    session->room.members[0].st.flags = State::kHost;
+    session->room.members[1].st.flags = State::kMember | State::kWatcher;
+    session->room.members[0].st.state = c.hostState;
+    Start(step, W::kPlayerMatchBattle);
+    EnterMatch();
+    ASSERT_EQ(step.phase, 5u);
+    Run(step);
+    EXPECT_EQ(step.phase, c.phase) << c.hostState;
+    EXPECT_EQ(work->pendingError, c.error) << c.hostState;
+    work->pendingError = 0;
+  }
+}
+
+// Who left and who came since the snapshot; the host is never announced.
+TEST_F(PlayerStepsTest, MemberNoticesTellWhoLeftAndWhoCameButNeverTheHost) {
+  HostRoom(2);
+  RoomNotices* notices = GetRoomNotices();
+  *notices = RoomNotices();
+  work->SnapshotRoomMembers();
+  work->AnnounceRoomMembers();
+  EXPECT_EQ(notices->slots[notices->head].framesLeft, 0);  // nothing changed
+
+  GAME_RemoveRoomMember(1);
+  work->AnnounceRoomMembers();
+  GAME_JoinRequest r;
+  r.playerId = r.steamId = 0x2200000009ull;
+  std::strcpy(r.name, "Watcher");
+  GAME_GetSessionRoomView()->AddMember(r, GAME_CServerRoomView::kFlagSpectatorSeat, VX_NetAddress::FromId(r.playerId));
+  session->room.members[0].presence = 0;  // the host's own record is never announced
+  work->AnnounceRoomMembers();
+  std::vector<std::string> said;
+  for (const RoomNotices::Slot& slot : notices->slots)
+    if (slot.framesLeft > 0) said.push_back(std::string(slot.prefix.c_str()) + slot.text.c_str());
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(said, (std::vector<std::string>{"M1NTWK_PlayerLeaved", "WatcherNTWK_SpectatorCome"}));
+  work->AnnounceRoomMembers();  // told once
+  int shown = 0;
+  for (const RoomNotices::Slot& slot : notices->slots) shown += slot.framesLeft > 0;
+  EXPECT_EQ(shown, 2);
+}
+
+}  // namespace
