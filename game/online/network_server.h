@@ -44,6 +44,8 @@ class GAME_CSearchResultNode {
   virtual uint8_t SpectatorNow() const = 0;
   virtual uint8_t Rounds() const = 0;
   virtual uint8_t RoundTime() const = 0;
+  // The measured round trip to the room's host in milliseconds; negative while unknown.
+  virtual int32_t RoundTrip() const { return -1; }
 };
 
 class GAME_CNetworkServer {
@@ -147,6 +149,18 @@ class GAME_CNetworkServer {
   const GAME_CSearchResultNode* Result(uint32_t n) const { return n < resultCount_ ? nodes_[n].get() : nullptr; }
   // Walks the kept lobbies: the next one, null at the end (a new search starts over).
   const GAME_CSearchResultNode* NextResult() { return Result(cursor_ < resultCount_ ? cursor_++ : resultCount_); }
+  // The room list's order of the kept lobbies: position -> result index. Each search
+  // starts from 0..19; sorting reorders it (search_results.h).
+  static constexpr uint32_t kOrderSize = 20;
+  uint8_t resultOrder[kOrderSize] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+  void ResetResultOrder() {
+    for (uint32_t n = 0; n < kOrderSize; ++n) resultOrder[n] = uint8_t(n);
+  }
+  // Forgets the last search's lobbies and its order.
+  void ClearResults() {
+    resultCount_ = 0, cursor_ = 0;
+    ResetResultOrder();
+  }
 
   void SetRoomView(GAME_CServerRoomView* room) { room_ = room; }
   GAME_CServerRoomView* RoomView() const { return room_; }

@@ -70,6 +70,7 @@ void GAME_CNetworkSession::Reinitialise() {
   sideOption = 0;
   ownProfile_ = GAME_CProfilePair{};
   std::memset(texts, 0, sizeof texts);
+  roundTrip = -1;
   signInState = kSignedOut;
   playerId = 0;
   std::memset(name, 0, sizeof name);

@@ -355,7 +355,10 @@ class GAME_CNetworkSession {
   uint64_t playerId = 0;
   char name[GAME_CMemberProfile::kNameBytes] = {};
   uint16_t signInWords[2] = {};
+  // The names of the last five ranked opponents, written round-robin.
   char texts[kTexts][32] = {};
+  // The round trip to the host in milliseconds as last measured; negative while unknown.
+  int32_t roundTrip = -1;
 
   GAME_CMatchBlock match;
   GAME_CRoomBlock room;

@@ -1,7 +1,5 @@
 #include "game/online/player_profile.h"
 
-#include "Scene/Consumer/cons_PlayerCard.h"
-#include "game/online/network_session.h"
 #include "game/online/player_levels.h"
 #include "game/online/rating_record.h"
 
@@ -116,10 +114,3 @@ int GAME_CPlayerProfile::IsLowCompletion() const {
 }
 
 int GAME_CPlayerProfile::GetLevel() const { return Verify() ? GetLevelFromPoints(GetPoints()) : 1; }
-
-void GAME_GetPlayerCardData(int32_t peer, PlayerCardData* card) {
-  *card = PlayerCardData{};
-  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  const bool present = peer >= 0 && peer < GAME_CNetworkSession::kMembers && session->room.members[peer].IsPresent();
-  card->state = present ? PlayerCardData::kFetching : PlayerCardData::kFailed;
-}

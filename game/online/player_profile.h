@@ -88,10 +88,3 @@ class GAME_CPlayerProfile {
     if (fighter >= 0 && fighter < kFighters) Set32(base + 4 * uint32_t(fighter), Capped(int64_t(Counter(base, fighter)) + 1));
   }
 };
-
-struct PlayerCardData;
-
-// Fills a peer's card: state 0 while its profile is fetched, 2 when fetching failed, else 1
-// with the profile, the peer's name and its replay entry. No profile is fetched yet: a
-// present peer's card says fetching, any other index failed.
-void GAME_GetPlayerCardData(int32_t peer, PlayerCardData* card);

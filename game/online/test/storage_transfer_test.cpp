@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +11,14 @@
 #include "game/framework/save_data_manager.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/call_result_board.h"
+#include "game/online/entry_replay_download.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/ranking_thread_manager.h"
+#include "game/online/replay_data.h"
 #include "game/online/replay_transfer.h"
 #include "game/online/user_managed_storage.h"
 #include "host/online/hub/hub.h"
@@ -243,6 +246,42 @@ TEST_F(OnlineStorageTest, ReplaysGoUpAndComeDownAndFailuresAnswerOneHundred) {
   ASSERT_TRUE(online::FileWrite("DCARD.UMS", replay.data(), 350000));
   ASSERT_EQ(t->GetUploader()->Upload(request, big.data(), uint32_t(big.size())), 0);
   EXPECT_EQ(Frames([&] { return t->GetUploader()->Poll(&progress); }), 100);
+}
+
+TEST_F(OnlineStorageTest, ALeaderboardEntrysReplayBecomesTheRecordOnlyWhenItIsOneWholeGoodRecord) {
+  online::Client bram;
+  ConnectOther(&bram);
+  // Bram shares a file; the game fetches it by the handle as the leaderboards menu does.
+  auto fetch = [&](const std::vector<uint8_t>& file) {
+    EXPECT_EQ(bram.FileWrite("ks.rep", file.data(), uint32_t(file.size())), 1);
+    const online::CallId call = bram.FileShare("ks.rep");
+    online::ClientEvent shared;
+    hubtest::WaitUntil([&] {
+      for (const online::ClientEvent& e : bram.TakeEvents())
+        if (e.call == call) shared = e;
+      return shared.call == call;
+    });
+    EXPECT_EQ(GAME_StartEntryReplayDownload(shared.handle), 0);
+    return Frames([&] { return GAME_PollEntryReplayDownload() == 0 ? -100 : GAME_PollEntryReplayDownload(); });
+  };
+  ReplayData* replay = GetReplayData();
+  replay->Reset();
+  replay->Finalize();
+  ASSERT_TRUE(replay->Verify()) << replay->Refusal();
+  const std::vector<uint8_t> good(replay->image, replay->image + ReplayData::kFileSize);
+  replay->Reset();
+  EXPECT_EQ(fetch(good), 1);
+  EXPECT_EQ(GAME_GetEntryReplayProgress(), 1.0f);
+  EXPECT_TRUE(std::equal(good.begin(), good.end(), replay->image));
+
+  // Garbage of the right size arrives but is refused; a short file never reaches the record.
+  EXPECT_EQ(fetch(Bytes(ReplayData::kFileSize, 3)), 2);
+  replay->Reset();
+  EXPECT_EQ(fetch(std::vector<uint8_t>(good.begin(), good.begin() + 1000)), 2);
+  EXPECT_EQ(replay->image[1], 0);
+  // A handle that names nothing fails.
+  ASSERT_EQ(GAME_StartEntryReplayDownload(~0ull), 0);
+  EXPECT_EQ(Frames([&] { return GAME_PollEntryReplayDownload() == 0 ? -100 : GAME_PollEntryReplayDownload(); }), 3);
 }
 
 TEST_F(OnlineStorageTest, TitleStorageDeliversNothingAfter180PollsAndResetsTheBlock) {
