@@ -5,11 +5,26 @@ GAME_CNetworkModeWork* GAME_GetNetworkModeWork() {
   return &work;
 }
 
-void GAME_CNetworkModeWork::PushEvent(int32_t code, int32_t a, int32_t b) {
+bool GAME_CNetworkModeWork::PushEvent(uint32_t code, int32_t a, int32_t b) {
   Event& slot = events[eventWrite];
-  if (slot.used) return;
-  slot = Event{code, a, b, 1};
+  if (slot.used) return false;
+  slot = Event{int32_t(code), a, b, 1};
   eventWrite = (eventWrite + 1) % kEventSlots;
+  return true;
+}
+
+bool GAME_CNetworkModeWork::PopEvent(GAME_CNetworkUIEvent* out) {
+  Event& slot = events[eventRead];
+  if (!slot.used) return false;
+  *out = GAME_CNetworkUIEvent{uint32_t(slot.code), slot.a, slot.b};
+  slot = Event{};
+  eventRead = (eventRead + 1) % kEventSlots;
+  return true;
+}
+
+void GAME_CNetworkModeWork::ClearEvents() {
+  for (Event& slot : events) slot = Event{};
+  eventRead = eventWrite = 0;
 }
 
 int GAME_CanTakeInvitation() {

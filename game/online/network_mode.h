@@ -3,6 +3,14 @@
 #pragma once
 #include <cstdint>
 
+// One entry of the menus' event ring; code 72 marks a free entry.
+struct GAME_CNetworkUIEvent {
+  static constexpr uint32_t kFree = 72;
+  uint32_t code = kFree;
+  int32_t arg1 = 0;
+  int32_t arg2 = 0;
+};
+
 struct GAME_CNetworkModeWork {
   uint32_t word0 = 0;
   uint32_t step = 0;
@@ -53,7 +61,33 @@ struct GAME_CNetworkModeWork {
   static constexpr uint32_t kEventSlots = 128;
   Event events[kEventSlots];
   uint32_t eventWrite = 0;
-  void PushEvent(int32_t code, int32_t a, int32_t b);
+  uint32_t eventRead = 0;
+  // Stores the event and answers true, or drops it and answers false when the entry at the
+  // write index is still unread (the ring is full, or the reader has been lapped).
+  bool PushEvent(uint32_t code, int32_t arg1, int32_t arg2);
+  // Takes the event at the read index; false (nothing changed) when that entry is free.
+  bool PopEvent(GAME_CNetworkUIEvent* out);
+  void ClearEvents();
+
+  // Ranked search settings (the ranked top menu writes them).
+  struct RankSearch {
+    uint32_t areaOnly = 0;
+    uint32_t mode = 0;  // 1 near the own rating, 2 stronger, 3 widening quick search
+    uint32_t rttChoice = 0;
+    uint32_t incompleterFilter = 0;
+  } rankSearch;
+  // Player-match search settings (the custom menu writes them).
+  struct PlayerSearch {
+    uint32_t rounds = 0, roundTime = 0, unlimitedChars = 0, voiceChat = 0, level = 0, rtt = 0;
+    int16_t catalogVersion = -1;  // -1: any
+  } playerSearch;
+  // Player-room creation settings (the create menu writes them).
+  struct RoomCreate {
+    char name[32] = {};
+    uint32_t memberLimit = 2, privateSeats = 0, spectators = 0, rotation = 0, rounds = 1, roundTime = 4;
+    uint32_t unlimitedChars = 1, voiceChat = 0, level = 0;
+    uint16_t rttFilter = 0, catalogVersion = 0;
+  } roomCreate;
 };
 
 GAME_CNetworkModeWork* GAME_GetNetworkModeWork();

@@ -22,7 +22,25 @@ void AddValueItem(LocalizeEntries* texts, const char* id, const char16_t* label,
 
 NamedHips NetworkImages() {
   return {{"gamertag_2.hip", FramedImage(560, 64, 0xC0203048)},
-          {"you.hip", FramedImage(48, 24, 0xFFE0C040)}};
+          {"you.hip", FramedImage(48, 24, 0xFFE0C040)},
+          {"akawaku.hip", FramedImage(1300, 44, 0x80E04040)},
+          {"playermatch_1.hip", FramedImage(1300, 44, 0xA0183050)},
+          {"playermatch_3.hip", FramedImage(1300, 44, 0xA0284060)},
+          {"playermatch_4.hip", FramedImage(900, 44, 0xA0183050)},
+          {"section_dot.hip", FramedImage(4, 24, 0xFFA0A0A0)},
+          {"ao_1.hip", FramedImage(1280, 40, 0xC0203860)},
+          {"ao_2.hip", FramedImage(1690, 40, 0xC0203860)},
+          {"bow_1.hip", FramedImage(16, 354, 0x80404040)},
+          {"bow_2.hip", FramedImage(4, 64, 0xFFE0E0E0)},
+          {"arrow_2.hip", FramedImage(16, 12, 0xFFE0E0E0)},
+          {"arrow_3.hip", FramedImage(16, 12, 0xFFE0E0E0)},
+          {"roomname.hip", FramedImage(120, 20, 0xFF5070A0)},
+          {"player.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"spec.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"pslot.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"rounds.hip", FramedImage(40, 20, 0xFF5070A0)},
+          {"time.hip", FramedImage(40, 20, 0xFF5070A0)},
+          {"other.hip", FramedImage(120, 20, 0xFF5070A0)}};
 }
 
 LocalizeEntries NetworkTexts() {
@@ -78,6 +96,21 @@ LocalizeEntries NetworkTexts() {
       {"PMCR_RoomNameT", u"The name the room is listed under."},
       {"RMCM_MatchingStart", u"Start Search"},
       {"RMCM_MatchingStartT", u"Search for an opponent with these conditions."},
+      {"PMRL_Control", u"^mUpDown; Select  ^mOK; Join  ^mStart; Search again  ^mNG; Back"},
+      {"PMRL_Empty", u"No rooms were found."},
+      {"PMRL_ThisRoomIsNotAvailable", u"This room is no longer available."},
+      {"PMRL_RoomNowConnecting", u"Connecting..."},
+      {"PLMT_IconInfo", u"The icons show each room's voice chat, fighters, levels and rotation."},
+      {"NTWK_UnknownCatalogVersionRoom", u"This room uses content you do not have."},
+      {"NTWK_PleaseWaitForQOS", u"Measuring the connection. Please wait."},
+      {"NTWK_YouAreLimitedByQOS", u"Your connection is too slow for this room."},
+      {"RMSR_ControlPS3", u"^mUpDown; Select  ^mOK; Challenge  ^mStart; Search again  ^mNG; Back"},
+      {"RMSR_RankedMatchSearchResultDefault", u"Choose an opponent to challenge."},
+      {"RMSR_ThisPlayerIsRTTFilter", u"This player's connection limit refuses you."},
+      {"RMSR_ThisPlayerIsNotAvailable", u"This player is no longer available."},
+      {"RMSR_CheckingRTT", u"Measuring the connection. Please wait."},
+      {"RMSR_NowSearching", u"Searching..."},
+      {"RMSR_Empty", u"No opponents were found."},
   };
   AddValueItem(&texts, "PMCT_Rounds", u"Rounds", u"Rounds to win.", {u"Any", u"1", u"2", u"3", u"4", u"5"});
   AddValueItem(&texts, "PMCT_RoundTime", u"Round Time", u"Seconds a round lasts.",
