@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kNetworkStepLobbyEnd = 34;
-
 // The match as the round sequence left it.
 struct Result {
   uint32_t flags;
@@ -155,9 +153,9 @@ void VersusWinner(const Result& r) {
 void DecideArcade(const Result& r) {
   GAME_CGameWork& work = GAME_GetGameWork();
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  if (network->lobbyBattle) {
-    const bool broken = (network->breakFlags & 0x2) || ((network->breakFlags >> 20) & 0xF) == 1 ||
-                        network->stepId == kNetworkStepLobbyEnd;
+  if (network->lobbyBattle()) {
+    const bool broken = (network->battleFlags & 0x2) || ((network->battleFlags >> 20) & 0xF) == 1 ||
+                        network->stepId == GAME_CNetworkModeWork::kInviteBreak;
     if (!broken) {
       if (!r.HasWinner()) {
         WinnerScreen(r, 2);
@@ -172,7 +170,7 @@ void DecideArcade(const Result& r) {
         }
       }
     }
-    network->breakFlags &= ~0xFu;
+    network->battleFlags &= ~0xFu;
     return;
   }
   if (r.challenger) return CharSelectAfterChallenger();
@@ -190,9 +188,9 @@ void DecideArcade(const Result& r) {
 void DecideVersus(const Result& r) {
   GAME_CGameWork& work = GAME_GetGameWork();
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  if (network->lobbyBattle) {
+  if (network->lobbyBattle()) {
     work.PlayerRecord[0].SelectResetWord = work.PlayerRecord[1].SelectResetWord = 0;
-    network->breakFlags &= ~0xFu;
+    network->battleFlags &= ~0xFu;
     return;
   }
   if (!r.challenger) {
@@ -213,10 +211,10 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
   if (exitCode) return;
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  network->carriedHealth[0] = network->carriedHealth[1] = 1000;
+  network->SetCarriedHealth(0, GAME_CNetworkModeWork::kHealthFull);
+  network->SetCarriedHealth(1, GAME_CNetworkModeWork::kHealthFull);
   if (r.HasWinner()) {
-    network->side0Won = r.winner == 0 ? 1 : 0;
-    network->lastWinner = r.winner;
+    network->SetLastWinner(r.winner);
     const OBJ_CBase* fighter = BATTLE_CObjectManager::GetInstance()->GetPlayer(r.winner);
     if (GAME_CNetSequence::IsHealthCarriedOver() && fighter && fighter->GetMaxHealth() > 0) {
       int64_t carried = int64_t(fighter->GetHealth()) * 1000 / fighter->GetMaxHealth();
@@ -233,11 +231,10 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
         default:
           break;
       }
-      network->carriedHealth[r.winner] = int32_t(carried > 1000 ? 1000 : carried);
+      network->SetCarriedHealth(r.winner, int32_t(carried));
     }
   } else {
-    network->side0Won = 0;
-    network->lastWinner = 0;
+    network->SetLastWinner(-1);
   }
   if (GAME_GetNetSequence()->IsLocalSpectator())
     GAME_GetNetSequence()->SendReady();

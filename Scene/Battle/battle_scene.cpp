@@ -53,7 +53,6 @@ namespace {
 constexpr int kMeterSlot = 10;  // "ExecuteSceneSub"
 constexpr uint32_t kProgramsPerLoadingFrame = 8;
 constexpr uint32_t kWorkBattleRunning = 0x2;
-constexpr uint32_t kNetworkStepRankBattleWait = 12;
 constexpr uint32_t kSyncStepStart = 12;
 constexpr uint32_t kParticleParam = 162;
 constexpr uint32_t kParticleKillParam = 163;
@@ -283,11 +282,11 @@ void SCENE_CBattle::StepBreakIn() {
   const bool closed = GAME_CTrainingModeInfo::GetInstance()->IsActive() || IsBattlePauseMenuOpen() ||
                       (GAME_GetGameWork().GameMode == kModeArcade && !(GAME_GetGameWork().Flags & 0x1));
   if (closed)
-    network->breakFlags &= ~0x1u;
+    network->battleFlags &= ~0x1u;
   else
-    network->breakFlags |= 0x1;
-  if ((network->breakFlags & 0x2) && !(network->breakFlags & 0xC)) {
-    network->breakFlags = (network->breakFlags & ~0x1u) | 0x4;
+    network->battleFlags |= 0x1;
+  if ((network->battleFlags & 0x2) && !(network->battleFlags & 0xC)) {
+    network->battleFlags = (network->battleFlags & ~0x1u) | 0x4;
     PlaySoundCue(2, 6, "ns042.wav", nullptr, nullptr, 0);
     // The jingle keeps its level through the fade of every sound that follows it.
     const uint32_t cue = 0;
@@ -295,7 +294,7 @@ void SCENE_CBattle::StepBreakIn() {
     VX_Sound::FadeAll(0, 10);
     ETCStatic_BeginBreakIntoMain();
   }
-  if ((network->breakFlags & 0x4) && ETCStatic_IsBreakSignalled()) network->breakFlags = (network->breakFlags & ~0x4u) | 0x8;
+  if ((network->battleFlags & 0x4) && ETCStatic_IsBreakSignalled()) network->battleFlags = (network->battleFlags & ~0x4u) | 0x8;
 }
 
 void SCENE_CBattle::CatchUp() {
@@ -327,12 +326,12 @@ void SCENE_CBattle::ExecuteScene() {
       return;
     }
   }
-  if (network->stepId == kNetworkStepRankBattleWait) StepBreakIn();
+  if (network->stepId == GAME_CNetworkModeWork::kRankBattleWait) StepBreakIn();
   ExecuteSceneSub(1);
   // The viewer's keys are read once a wall frame, after the step, drawn or not.
   if (GAME_GetGameWork().GameMode == kModeReplay) GetReplayData()->UpdatePlaybackControls();
   if (phase == 8) CatchUp();
-  if (network->lobbyBattle) {
+  if (network->lobbyBattle()) {
     networkExitCode = network->exitRequest;
     if (networkExitCode) {
       GAME_GetFadeController()->enabled = 1;
@@ -402,7 +401,7 @@ void SCENE_CBattle::Synchronize() {
   DrawInfoPanel("NTTSK_Synchronizing", 1, 0, 123, -1.0f);
   GAME_CNetSequence* sequencer = GAME_GetNetSequence();
   if (GAME_GetNetworkSession()->IsPlayerMatchRoom() && !sequencer->StepStorageExchange()) return;
-  if (!GAME_IsNetworkSessionOpen()) return;
+  if (!GAME_IsNetworkSessionLive()) return;
   if (sequencer->IsLocalSpectator()) {
     sequencer->SendSpectatorReady();
     if (!sequencer->IsSyncStepReached(kSyncStepStart)) return;

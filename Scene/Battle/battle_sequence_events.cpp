@@ -223,20 +223,21 @@ bool BATTLE_CSequence::UpdateReplayFight() {
 // ----- the network match's round records -----
 
 void BATTLE_CSequence::BookNetworkRound() {
-  GAME_CNetworkModeWork::RoundRecord (&records)[2] = GAME_GetNetworkModeWork()->roundRecord;
+  GAME_CNetworkSideResult* sides = GAME_GetNetworkModeWork()->sideResults;
+  GAME_CNetworkSideResult::RoundRecord* records[2] = {&sides[0].roundRecord, &sides[1].roundRecord};
   if (flags & kDraw) {
-    records[0].streak = records[1].streak = 0;
+    records[0]->streak = records[1]->streak = 0;
   } else if (roundWinner == 0 || roundWinner == 1) {
-    GAME_CNetworkModeWork::RoundRecord& winner = records[roundWinner];
-    records[roundWinner ^ 1].streak = 0;
+    GAME_CNetworkSideResult::RoundRecord& winner = *records[roundWinner];
+    records[roundWinner ^ 1]->streak = 0;
     if (flags & kPerfect) winner.perfectMark = 1, ++winner.perfects;
     if (flags & kDistortionFinish) winner.distortionMark = 1;
     if (flags & kAstralFinish) winner.astralMark = 1;
   }
   if (flags & kDoubleKnockOut) {
-    for (GAME_CNetworkModeWork::RoundRecord& record : records) ++record.rounds, ++record.doubleKnockOuts;
+    for (GAME_CNetworkSideResult::RoundRecord* record : records) ++record->rounds, ++record->doubleKnockOuts;
   } else if (roundWinner == 0 || roundWinner == 1) {
-    ++records[roundWinner].rounds;
+    ++records[roundWinner]->rounds;
   }
 }
 

@@ -110,7 +110,7 @@ void BATTLE_CSequence::SetupByMode(int32_t human) {
       time = Clamp(ReplayWord(kReplayTimeWord), 1, 99);
       timeFromSetting = false;
       if (work.GameMode == kModeNetwork)
-        for (GAME_CNetworkModeWork::RoundRecord& record : GAME_GetNetworkModeWork()->roundRecord) record = {};
+        for (GAME_CNetworkSideResult& side : GAME_GetNetworkModeWork()->sideResults) side.roundRecord = {};
       break;
     case kModeSingleBattle:
       roundsToWin = GAME_GetVersusRounds();

@@ -52,7 +52,7 @@ void UpdateRoomNotices(RoomNotices* notices) {
     DrawTipsLine("NTWK_PleaseGoBackRoom", nullptr, -182.0f, 634.0f, WithAlpha(0xFF000000, kBandAlpha), 0xFFFFFFFF,
                  kRoomNoticeLayer);
   if (training || ranked) {
-    const bool online = ranked ? GAME_IsRankWaitOnline() : GAME_IsTrainingWaitOnline();
+    const bool online = ranked ? network->IsWaitBattleRunning() : network->IsNetworkUsable();
     const int32_t icon = LookupTextKeyword(VX_String32::Of(online ? "NetworkOn" : "NetworkOff"), -1, -1, nullptr);
     DrawTextIcon(nullptr, icon, 619.0f, 683.0f, 0.0f, kRoomNoticeLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kBlendNormal));
   }

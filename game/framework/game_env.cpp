@@ -196,13 +196,13 @@ void GAME_CGameEnv::SelectForScene() {
   } else if (work.GameMode == kModeReplay) {
     index = ReplaySettingsIndex;
   } else if (work.GameMode == kModeNetwork) {
-    uint32_t step = GAME_GetNetworkModeWork()->step;
-    if (step == 0x16 || step == 0x0C) {
+    const uint32_t step = GAME_GetNetworkModeWork()->stepId;
+    if (step == GAME_CNetworkModeWork::kRankMatchBattle || step == GAME_CNetworkModeWork::kRankBattleWait) {
       index = RoomSettingsIndexA;
-    } else if (step == 0x17) {
+    } else if (step == GAME_CNetworkModeWork::kPlayerMatchBattle) {
       const GAME_CNetworkSession* session = GAME_GetNetworkSession();
       index = session->IsInRoom() ? session->room.settings.catalogVersion : RoomSettingsIndexB;
-    } else if (step == 0x15) {
+    } else if (step == GAME_CNetworkModeWork::kPlayerTrainingWait) {
       index = RoomSettingsIndexB;
     }
   }

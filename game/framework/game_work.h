@@ -249,6 +249,8 @@ class GAME_CGameWork {
   int32_t ArcadeStageCount = 11;
   uint32_t FighterEnabled[kRosterSize];
   uint32_t RequestedTopMode = 0;
+  // 1 while the network UI scene is being built: the mode controller holds invitations back.
+  uint32_t NetworkUIBuilding = 0;
   uint32_t TopModeLock = 0;
   uint32_t SaveSequenceWord = 0;
   uint32_t BattleCameraWord = 0;

@@ -43,10 +43,12 @@ void ShowMessage(int window, const char* key, int yesNo, const char* file = "") 
 void GAME_CConsumerControllerTask::CheckInvitation() {
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
   GAME_CGameWork& work = GAME_GetGameWork();
+  // An invitation waits while the network UI is being built.
+  if (work.NetworkUIBuilding) return;
   switch (networker->GetInviteState()) {
     case VXSTEAM_CNetworker::kInviteReceived:
       if (!GetInstallManager()->ForbidsInvitation() && !CSaveSequence::GetInstance()->IsBusy()) {
-        if (GAME_CanTakeInvitation()) {
+        if (GAME_CanAcceptInvitation()) {
           ShowMessage(1, "MSGW_AskGotoInvite", 1);
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAsking);
           break;
@@ -64,7 +66,7 @@ void GAME_CConsumerControllerTask::CheckInvitation() {
     case VXSTEAM_CNetworker::kInviteAsking:
       if (MsgWindow_GetResultIfText(GetMessageWindow(1), "MSGW_AskGotoInvite") == 1) {
         MsgWindow_Close(GetMessageWindow(1));
-        if (work.GameMode == kNetworkMatch || GAME_GetNetworkModeWork()->busy) {
+        if (work.GameMode == kNetworkMatch || GAME_GetNetworkModeWork()->matchKind) {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAcceptedBusy);
         } else {
           networker->SetInviteState(VXSTEAM_CNetworker::kInviteAccepted);

@@ -63,13 +63,13 @@ void GAME_ComputeMatchResults(const GAME_CMatchResultInput& input, const GAME_CN
     r.levelBefore = uint32_t(levelBefore[s]);
     r.psrBefore = profile ? uint32_t(profile->GetCharacterPSR(int(r.fighter))) : 0;
     if (input.name[s]) std::strncpy(r.playerName, input.name[s], sizeof r.playerName - 1);
-    const GAME_CNetworkModeWork::RoundRecord& round = battle.roundRecord[s];
+    const GAME_CNetworkSideResult::RoundRecord& round = battle.sideResults[s].roundRecord;
     r.ahFinish = round.astralMark ? 1 : 0;
     r.roundWins = round.rounds;
     r.perfects = round.perfects;
     r.doubleDowns = round.doubleKnockOuts;
-    r.firstAttacks = uint16_t(battle.firstHits[s]);
-    r.comboOvers = uint16_t(battle.longCombos[s]);
+    r.firstAttacks = uint16_t(battle.sideResults[s].firstHits);
+    r.comboOvers = uint16_t(battle.sideResults[s].longCombos);
   }
   if (!input.playerRoom && profiles[0] && profiles[1]) {
     UpdateRatings(GAME_RatingGrowth{}, profiles[0]->RatingRecord(int(records[0].fighter)),

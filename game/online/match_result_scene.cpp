@@ -166,7 +166,8 @@ void SCENE_CMatchResult::ComputeResults() {
   GAME_CNetworkSession& session = ResultSession();
   const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   GAME_CMatchResultInput input;
-  input.result = network->side0Won ? GAME_kMatchSide0Won : network->lastWinner == 1 ? GAME_kMatchSide1Won : GAME_kMatchDraw;
+  const int winner = network->LastWinner();
+  input.result = winner == 0 ? GAME_kMatchSide0Won : winner == 1 ? GAME_kMatchSide1Won : GAME_kMatchDraw;
   input.playerRoom = playerRoom;
   input.localSide = localSide;
   input.disconnectCount = GetOnlineStorageTransfer()->counter;

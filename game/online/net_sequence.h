@@ -268,5 +268,5 @@ inline bool GAME_AreFightersLinked(const GAME_CNetworkSession& session) {
   return (session.room.flagByte & kBoth) == kBoth;
 }
 
-inline int GAME_IsNetworkSessionOpen() { return GAME_GetNetworkSession()->IsInRoom(); }
+inline int GAME_IsNetworkSessionLive() { return GAME_GetNetworkSession()->IsInRoom(); }
 void GAME_NetAdvanceFrame();

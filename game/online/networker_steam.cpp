@@ -1,5 +1,6 @@
 #include "game/online/networker_steam.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/refusal_log.h"
@@ -31,6 +32,8 @@ VXSTEAM_CNetworker* VXSTEAM_CNetworker::Get() {
 VXSTEAM_CNetworker::~VXSTEAM_CNetworker() = default;
 
 int VXSTEAM_CNetworker::Start(uint32_t) {
+  const char* adhoc = std::getenv("KS_ONLINE_ADHOC");
+  localMode = adhoc && *adhoc && std::strcmp(adhoc, "0") != 0 ? 1 : 0;
   if (!joinRequests_) joinRequests_ = std::make_unique<JoinRequestReceiver>(this);
   return 1;
 }

@@ -26,6 +26,7 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
     kInviteRefused = 6,
     kInviteAccepted = 7,
     kInviteAcceptedBusy = 8,
+    kInviteTaken = 9,  // the network task is joining the invited lobby
   };
 
   static VXSTEAM_CNetworker* Get();
@@ -43,6 +44,11 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
 
   // 0 while the platform user is signed on, 100 when not.
   int SignOnTest() const;
+  // 0 when the platform restricts this user's chat; never on this platform.
+  int ChatAllowed() const { return 1; }
+  // Non-zero on the local network (KS_ONLINE_ADHOC set when the networker starts): online
+  // play then offers player matches only.
+  uint32_t localMode = 0;
   // The persona name; "???" without a platform.
   std::string GetPlayerName() const;
 

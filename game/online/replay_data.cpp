@@ -230,7 +230,8 @@ void ReplayData::Finalize() {
   for (uint32_t side = 0; side < 2; ++side)
     Put32(kHeaderOffset + GAME_CReplayHeader::kFighters + 4 * side, Get32(kSidesOffset + side * kSideSize + kSideFighter));
   const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  const uint32_t result = network->side0Won ? 0u : network->lastWinner == 1 ? 1u : kResultDraw;
+  const int winner = network->LastWinner();
+  const uint32_t result = winner < 0 ? kResultDraw : uint32_t(winner);
   Put32(kHeaderOffset + GAME_CReplayHeader::kResult, result);
   const GAME_CRoomInfo identity = GAME_GetNetworkSession()->OwnRoomInfo();
   std::memset(header + GAME_CReplayHeader::kIdentity, 0, sizeof identity);

@@ -64,7 +64,7 @@ int OBJ_CBase::Execute() {
   if (!fighter) return 1;
   if (GAME_GetGameWork().IsSideEligible(player, 1, 1)) CheckAchievements(fighter);
   if (GAME_GetGameWork().GameMode == kModeNetwork && health < maxHealth && player >= 0 && player < 2)
-    GAME_GetNetworkModeWork()->fullHealth[player] = 0;
+    GAME_GetNetworkModeWork()->sideResults[player].fullHealth = 0;
   return 1;
 }
 

@@ -299,9 +299,9 @@ TEST_F(BattleSceneTest, ABreakIntoARankedMatchPlaysItsJingleAboveTheFade) {
   const Bank3Channel sound;
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   network->stepId = 12;
-  network->breakFlags = 0x2;
+  network->battleFlags = 0x2;
   scene->Update();
-  EXPECT_EQ(network->breakFlags & 0xF, 0x6u) << "closed to a second break; the break runs";
+  EXPECT_EQ(network->battleFlags & 0xF, 0x6u) << "closed to a second break; the break runs";
   EXPECT_STREQ(sound.Player()->GetName()->text, "jingle");
   EXPECT_EQ(sound.Player()->GetPlayFlags(), 0x8u);
 }
@@ -505,8 +505,7 @@ TEST_F(BattleSceneTest, ASpectatorCreatesNoSceneAndTheWinnerCarriesItsHealth) {
   EXPECT_EQ(NextScene(), nullptr);
   EXPECT_EQ(GAME_GetNetworkSession()->Self()->requestedState, kMemberBackInRoom) << "it reports back to the room";
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  EXPECT_EQ(network->side0Won, 0u);
-  EXPECT_EQ(network->lastWinner, 1);
+  EXPECT_EQ(network->LastWinner(), 1);
   EXPECT_EQ(network->carriedHealth[1], 654 + 300);
   EXPECT_EQ(network->carriedHealth[0], 1000);
 }

@@ -642,23 +642,23 @@ TEST_F(SequenceTest, ANetworkRoundIsBookedPerSideAndInTheReplayBlock) {
   int32_t replay[2] = {2, 30};
   std::memcpy(GetReplayData()->image + 4 * 134, replay, 8);
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  network->roundRecord[1].streak = 4;
+  network->sideResults[1].roundRecord.streak = 4;
   seq().Start();
-  EXPECT_EQ(network->roundRecord[1].streak, 0u) << "the set-up resets the records";
-  network->roundRecord[1].streak = 4;
+  EXPECT_EQ(network->sideResults[1].roundRecord.streak, 0u) << "the set-up resets the records";
+  network->sideResults[1].roundRecord.streak = 4;
   ASSERT_TRUE(RunToFight());
   KnockOut(1, Seq::kFullHealth);
   ASSERT_TRUE(RunToNextRoundOrEnd());
   EXPECT_EQ(GetReplayData()->GetRoundResult(0), 0u);
-  EXPECT_EQ(network->roundRecord[0].perfectMark, 1);
-  EXPECT_EQ(network->roundRecord[0].perfects, 1);
-  EXPECT_EQ(network->roundRecord[0].rounds, 1);
-  EXPECT_EQ(network->roundRecord[1].streak, 0u);
+  EXPECT_EQ(network->sideResults[0].roundRecord.perfectMark, 1);
+  EXPECT_EQ(network->sideResults[0].roundRecord.perfects, 1);
+  EXPECT_EQ(network->sideResults[0].roundRecord.rounds, 1);
+  EXPECT_EQ(network->sideResults[1].roundRecord.streak, 0u);
   fighter_[0].health = fighter_[1].health = 0;
   ASSERT_TRUE(RunToNextRoundOrEnd());
   EXPECT_EQ(GetReplayData()->GetRoundResult(1), 2u);
-  for (const auto& record : network->roundRecord) EXPECT_EQ(record.doubleKnockOuts, 1);
-  EXPECT_EQ(network->roundRecord[1].rounds, 1);
+  for (const auto& side : network->sideResults) EXPECT_EQ(side.roundRecord.doubleKnockOuts, 1);
+  EXPECT_EQ(network->sideResults[1].roundRecord.rounds, 1);
   GetReplayData()->Reset();
 }
 

@@ -75,12 +75,11 @@ class MatchResultScreenTest : public SampleTreeTest {
     session->match.choice.side[0].character = 3;
     session->match.choice.side[1].character = 8;
     GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-    network->side0Won = 1;
-    network->lastWinner = 0;
-    network->roundRecord[0].rounds = 2;
-    network->roundRecord[0].perfects = 1;
-    network->roundRecord[1].rounds = 1;
-    network->firstHits[0] = 3;
+    network->SetLastWinner(0);
+    network->sideResults[0].roundRecord.rounds = 2;
+    network->sideResults[0].roundRecord.perfects = 1;
+    network->sideResults[1].roundRecord.rounds = 1;
+    network->sideResults[0].firstHits = 3;
   }
 
   // Boots, replaces the first screen by the result screen and reads the screen back.

@@ -129,15 +129,24 @@ TEST_F(ModeControllerTest, EachTopModeCreatesItsScene) {
   }
 }
 
-TEST_F(ModeControllerTest, NetworkModeSetsUpBothSidesAndOfflineGoesBackToTheTitle) {
+// Offline the sign-in is refused: the network mode says so, and once the player has
+// read it the network task ends (on its way to the main menu).
+TEST_F(ModeControllerTest, NetworkModeSetsUpBothSidesAndOfflineShowsTheInitErrorThenEnds) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.ControllingPad = 1;
   work.RequestedTopMode = 5;
-  for (int i = 0; i < 20 && work.RequestedTopMode != 1; ++i) tasks.Run();
+  MsgWindow* window = GetMessageWindow(0);
+  for (int i = 0; i < 20 && !window->open; ++i) tasks.Run();
   EXPECT_EQ(work.GameMode, 4u);
   EXPECT_EQ(work.PadOfSide[0], 1);
   EXPECT_EQ(work.PadOfSide[1], 0);
-  EXPECT_EQ(work.RequestedTopMode, 1u);
+  ASSERT_TRUE(window->open);
+  EXPECT_STREQ(window->request.text.text, "NTER_InitError");
+  EXPECT_EQ(Count<GAME_CNetworkTask>(), 1);
+  window->Answer(1);
+  for (int i = 0; i < 10 && Count<GAME_CNetworkTask>(); ++i) tasks.Run();
+  EXPECT_EQ(Count<GAME_CNetworkTask>(), 0);
+  EXPECT_EQ(GAME_GetNetworkModeWork()->stepId, 0u) << "the task's end clears the step";
 }
 
 TEST_F(ModeControllerTest, ASwitchPausesTheReaderAndWaitsForTheLockAndTheSaveManager) {

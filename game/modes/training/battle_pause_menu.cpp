@@ -79,14 +79,14 @@ constexpr int32_t kCloseLockout = 20, kReleaseLockout = 10;
 constexpr int32_t kMissionChangeFade = 30;
 constexpr uint32_t kDecideKey = 3, kCancelKey = 4;
 
-bool InNetworkRankWait() { return GAME_GetNetworkModeWork()->step == GAME_CNetworkModeWork::kRankBattleWait; }
+bool InNetworkRankWait() { return GAME_GetNetworkModeWork()->stepId == GAME_CNetworkModeWork::kRankBattleWait; }
 
 bool IsBattlePausingAllowed() {
   if (!(BATTLE_CObjectManager::GetInstance()->sequence.flags & BATTLE_CSequence::kFighting)) return false;
   if (GAME_GetGameWork().Flags & kNoPauseWorkFlag) return false;
   const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const bool waitStep =
-      network->step == GAME_CNetworkModeWork::kRankBattleWait || network->step == GAME_CNetworkModeWork::kPlayerTrainingWait;
+      network->stepId == GAME_CNetworkModeWork::kRankBattleWait || network->stepId == GAME_CNetworkModeWork::kPlayerTrainingWait;
   return !(waitStep && (network->waitFlags & GAME_CNetworkModeWork::kNoPauseInWait));
 }
 

@@ -60,7 +60,7 @@ int32_t WrapPage(int32_t page) {
 
 // Training in a network wait: the step of those waits, else 0.
 uint32_t NetworkWaitStep() {
-  const uint32_t step = GAME_GetNetworkModeWork()->step;
+  const uint32_t step = GAME_GetNetworkModeWork()->stepId;
   return step == GAME_CNetworkModeWork::kRankBattleWait || step == GAME_CNetworkModeWork::kPlayerTrainingWait ? step : 0;
 }
 

@@ -217,7 +217,7 @@ void GAME_CTrainingModeInfo::DrawPanel() const {
     shown.colour = WithAlpha(shown.colour, fade);
     CUISprite::Draw(&shown);
   }
-  const uint32_t step = GAME_GetNetworkModeWork()->step;
+  const uint32_t step = GAME_GetNetworkModeWork()->stepId;
   const int32_t enemy = GetTrainingSettingByName("TRI_Enemy");
   const TrainingSettingRow* rows = GetTrainingSettingTable() + page * kTrainingLinesPerPage;
   for (int32_t k = 0; k < kTrainingLinesPerPage; ++k) {

@@ -65,7 +65,7 @@ class MatchResultSceneTest : public ::testing::Test {
     room.fighter[0] = 0, room.fighter[1] = 1;
     room.settings.roomFlags = 1;  // ranked
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
-    GAME_GetNetworkModeWork()->side0Won = 1;
+    GAME_GetNetworkModeWork()->SetLastWinner(0);
     MsgWindow_ResetAll();
     notices = GAME_GetNetworkServer()->noticesEnabled;
   }

@@ -66,10 +66,10 @@ TEST(MatchResultTest, RankedWinnerGetsLevelAwardAndEveryBonus) {
   ResultMatch m(1, 100);
   m.input.result = GAME_kMatchSide0Won;
   m.input.disconnectCount = 3;
-  m.battle.roundRecord[0].rounds = 2, m.battle.roundRecord[0].perfects = 1, m.battle.roundRecord[0].astralMark = 1;
-  m.battle.roundRecord[0].doubleKnockOuts = 1;
-  m.battle.roundRecord[1].rounds = 1, m.battle.roundRecord[1].doubleKnockOuts = 1;
-  m.battle.firstHits[0] = 3, m.battle.longCombos[0] = 1;
+  m.battle.sideResults[0].roundRecord.rounds = 2, m.battle.sideResults[0].roundRecord.perfects = 1, m.battle.sideResults[0].roundRecord.astralMark = 1;
+  m.battle.sideResults[0].roundRecord.doubleKnockOuts = 1;
+  m.battle.sideResults[1].roundRecord.rounds = 1, m.battle.sideResults[1].roundRecord.doubleKnockOuts = 1;
+  m.battle.sideResults[0].firstHits = 3, m.battle.sideResults[0].longCombos = 1;
   const float rating0 = GetRatingValue(m.profile[0].RatingRecord(4));
   const float rating1 = GetRatingValue(m.profile[1].RatingRecord(11));
   m.Compute();

@@ -201,7 +201,7 @@ TEST_F(ReplaySettings, FinalizeCompletesTheHeaderAndSealsBothBlocks) {
   std::memcpy(session->name, "Ivo", 4);
   std::memset(At(8 + 420), 0x5A, 104);
   PutLE32(At(8 + 392), 9);
-  GAME_GetNetworkModeWork()->lastWinner = 1;
+  GAME_GetNetworkModeWork()->SetLastWinner(1);
   // The battle of two rounds has ended: its round number moved on past the last one.
   struct Ended : ReplayBattleLink {
     uint32_t* BurstMarks() override { return marks; }
@@ -235,13 +235,11 @@ TEST_F(ReplaySettings, FinalizeCompletesTheHeaderAndSealsBothBlocks) {
   EXPECT_TRUE(replay->Verify());
 
   struct Outcome {
-    uint32_t side0Won;
-    int32_t lastWinner;
+    int winner;
     uint32_t result;
   };
-  for (const Outcome& o : {Outcome{1, 0, 0}, Outcome{0, 0, 2}}) {
-    GAME_GetNetworkModeWork()->side0Won = o.side0Won;
-    GAME_GetNetworkModeWork()->lastWinner = o.lastWinner;
+  for (const Outcome& o : {Outcome{0, 0}, Outcome{-1, 2}}) {
+    GAME_GetNetworkModeWork()->SetLastWinner(o.winner);
     replay->Finalize();
     EXPECT_EQ(LE32(h + 144), o.result);
   }

@@ -109,5 +109,5 @@ void OBJ_CCharBase::PlayComboReaction() {
 }
 
 void OBJ_CCharBase::NoteBurst() {
-  if (GAME_GetGameWork().GameMode == kModeNetwork) GAME_GetNetworkModeWork()->burstStat[player & 1] = 0;
+  if (GAME_GetGameWork().GameMode == kModeNetwork) GAME_GetNetworkModeWork()->sideResults[player & 1].burstStat = 0;
 }

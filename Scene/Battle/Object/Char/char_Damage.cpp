@@ -78,8 +78,8 @@ void NoteHitStatistics(OBJ_CCharBase& d, OBJ_CBase* attacker, OBJ_CCharBase* a) 
   const bool network = work.GameMode == kModeNetwork;
   const bool firstOfRound = !(d.statusFlags & kStatusFirstHit) && !(a->statusFlags & kStatusFirstHit);
   if (firstOfRound) a->statusFlags |= kStatusFirstHit;
-  if (network && firstOfRound) ++GAME_GetNetworkModeWork()->firstHits[side];
-  if (network && d.comboHitCount == kLongCombo) ++GAME_GetNetworkModeWork()->longCombos[side];
+  if (network && firstOfRound) ++GAME_GetNetworkModeWork()->sideResults[side].firstHits;
+  if (network && d.comboHitCount == kLongCombo) ++GAME_GetNetworkModeWork()->sideResults[side].longCombos;
   if (work.IsSideHumanLocal(side) && d.comboHitCount == 1 && IsNamed(attacker, "BurstObj"))
     d.statusFlags |= kStatusBurstOpened;
   if (!work.IsSideEligible(side, 1, 1)) return;

@@ -117,7 +117,7 @@ TEST_F(BattlePauseMenuTest, EachGameModeShowsItsOwnRows) {
     EXPECT_EQ(ShownIds(*GetBattlePauseMenu()), c.ids) << "mode " << c.mode;
   }
   // An arcade fight while a ranked match is searched goes back to the network menu instead.
-  GAME_GetNetworkModeWork()->step = GAME_CNetworkModeWork::kRankBattleWait;
+  GAME_GetNetworkModeWork()->stepId = GAME_CNetworkModeWork::kRankBattleWait;
   Build(kModeArcade);
   EXPECT_EQ(ShownIds(*GetBattlePauseMenu()), (std::vector<int32_t>{6, 7, 9, 20, 21}));
 }

@@ -95,11 +95,11 @@ TEST_F(TrainingMenuTest, TheMenuOpensOnlyWhilePausingIsAllowed) {
   Frame(Key(5));
   EXPECT_FALSE(Training()->IsActive()) << "outside the fight";
   BATTLE_CObjectManager::GetInstance()->sequence.flags |= BATTLE_CSequence::kFighting;
-  GAME_GetNetworkModeWork()->step = GAME_CNetworkModeWork::kPlayerTrainingWait;
+  GAME_GetNetworkModeWork()->stepId = GAME_CNetworkModeWork::kPlayerTrainingWait;
   GAME_GetNetworkModeWork()->waitFlags = GAME_CNetworkModeWork::kNoPauseInWait;
   Frame(Key(5));
   EXPECT_FALSE(Training()->IsActive()) << "a network wait that forbids pausing";
-  GAME_GetNetworkModeWork()->step = 0;
+  GAME_GetNetworkModeWork()->stepId = 0;
   Frame(Key(5));
   EXPECT_TRUE(Training()->IsActive()) << "the flag only counts in the waits";
 }
@@ -252,7 +252,7 @@ TEST_F(TrainingMenuTest, QuestionsInNetworkWaitsPostTheirEvents) {
   };
   for (const Case& c : cases) {
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
-    GAME_GetNetworkModeWork()->step = c.step;
+    GAME_GetNetworkModeWork()->stepId = c.step;
     GAME_GetGameWork().RequestedTopMode = 0;
     *Training() = T();
     GetUIInputState()->ResetUIState();
@@ -262,10 +262,11 @@ TEST_F(TrainingMenuTest, QuestionsInNetworkWaitsPostTheirEvents) {
     EXPECT_STREQ(GetMessageWindow(0)->request.text.text, c.question) << "step " << c.step;
     AnswerYes();
     Frame();
-    const GAME_CNetworkModeWork::Event& first = GAME_GetNetworkModeWork()->events[0];
-    EXPECT_EQ(first.used ? first.code : -1, c.event) << c.question << " in step " << c.step;
-    if (first.used) {
-      EXPECT_EQ(first.a, -1);
+    GAME_CNetworkUIEvent first;
+    const bool posted = GAME_GetNetworkModeWork()->PopEvent(&first);
+    EXPECT_EQ(posted ? int(first.code) : -1, c.event) << c.question << " in step " << c.step;
+    if (posted) {
+      EXPECT_EQ(first.arg1, -1);
     }
     EXPECT_EQ(GAME_GetGameWork().RequestedTopMode, c.topMode) << c.question << " in step " << c.step;
   }
