@@ -268,5 +268,6 @@ inline bool GAME_AreFightersLinked(const GAME_CNetworkSession& session) {
   return (session.room.flagByte & kBoth) == kBoth;
 }
 
-inline int GAME_IsNetworkSessionLive() { return GAME_GetNetworkSession()->IsInRoom(); }
+// The session has a room and a network match runs or a match kind is set (network_mode.cpp).
+int GAME_IsNetworkSessionLive();
 void GAME_NetAdvanceFrame();
