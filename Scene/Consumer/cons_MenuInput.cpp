@@ -175,7 +175,7 @@ void CMenuItemManager::UpdateInput() {
   for (int32_t* timer : {&framesSinceDecide, &framesSinceOpenSub, &framesSinceMove})
     if (*timer < kTimerLimit) ++*timer;
   const bool keys = !IsInputBlocked() && openFrames >= kFirstInputFrame && focusLockout == 0 &&
-                    !(waitsForNetworkUI && GetNetworkUIState()->pending);
+                    !(waitsForNetworkUI && GetNetworkUIState()->inputLock);
   if (keys) {
     const VX_String32 focus = FocusName();
     repeat.Update(GAME_IsKeyOn(player, kUp, focus) != 0, GAME_IsKeyOn(player, kDown, focus) != 0,

@@ -204,7 +204,7 @@ void CMenuItemManager::SetActive(int32_t open) {
     closing = closeCounter = openFrames = frameCount = 0;
     if (!(flags & kNoFocusPush)) PushUIExclusiveName(FocusName());
     framesSinceDecide = framesSinceOpenSub = framesSinceMove = kTimerLimit;
-    if (waitsForNetworkUI) NetworkUIState::OpenMenu(GetNetworkUIState(), 1, -1, -1);
+    if (waitsForNetworkUI) GetNetworkUIState()->OpenMenu(NetworkUIState::kRelease, -1, -1);
     repeat = MenuKeyRepeat{};
     OnOpen();
     FixCursor();

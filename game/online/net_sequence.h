@@ -268,4 +268,6 @@ inline bool GAME_AreFightersLinked(const GAME_CNetworkSession& session) {
   return (session.room.flagByte & kBoth) == kBoth;
 }
 
+// The session has a room and a network match runs or a match kind is set (network_mode.cpp).
+int GAME_IsNetworkSessionLive();
 void GAME_NetAdvanceFrame();

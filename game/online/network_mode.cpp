@@ -141,6 +141,6 @@ int GAME_IsSignOffCheckAllowed() {
   }
 }
 
-void GAME_SendNetworkUICommand(int32_t command) { NetworkUIState::OpenMenu(GetNetworkUIState(), command, -1, -1); }
+void GAME_SendNetworkUICommand(int32_t command) { GetNetworkUIState()->OpenMenu(command, -1, -1); }
 
 int GAME_IsPeerSpeaking(uint64_t) { return 0; }

@@ -13,6 +13,7 @@
 #include "tools/kit/main_menu_packs.h"
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/network_packs.h"
 #include "tools/kit/story_select_pack.h"
 
 namespace kit {
@@ -382,6 +383,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), challenge.begin(), challenge.end());
   const LocalizeEntries story = StorySelectTexts();
   texts.insert(texts.end(), story.begin(), story.end());
+  const LocalizeEntries network = NetworkTexts();
+  texts.insert(texts.end(), network.begin(), network.end());
   return texts;
 }
 

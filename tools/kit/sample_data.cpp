@@ -25,6 +25,7 @@
 #include "tools/kit/title_pack.h"
 #include "tools/kit/char_select_pack.h"
 #include "tools/kit/story_sample.h"
+#include "tools/kit/network_packs.h"
 #include "tools/kit/story_select_pack.h"
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/vs_info_pack.h"
@@ -80,6 +81,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
   ok &= WriteSampleStorySelect(data);
+  ok &= WriteSampleNetwork(data);
   ok &= WriteSampleAbyss(data);
   ok &= WriteSampleLegion(data);
   ok &= WriteSampleGallery(data);

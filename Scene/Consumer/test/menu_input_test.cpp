@@ -158,13 +158,13 @@ TEST_F(MenuInput, ANetworkMenuWaitsWhileANetworkRequestIsPending) {
   RecordingMenu menu;
   menu.Ring("Network", 3);
   menu.waitsForNetworkUI = 1;
-  GetNetworkUIState()->pending = 1;
+  GetNetworkUIState()->inputLock = 1;
   menu.SetActive(1);
-  EXPECT_EQ(GetNetworkUIState()->pending, 0) << "opening clears the request";
+  EXPECT_EQ(GetNetworkUIState()->inputLock, 0) << "opening clears the request";
   Frames(CMenuItemManager::kFirstInputFrame);
-  GetNetworkUIState()->pending = 1;
+  GetNetworkUIState()->inputLock = 1;
   EXPECT_TRUE(FramesOf(menu, "Decide", 5, Keys::kDecide, true).empty());
-  GetNetworkUIState()->pending = 0;
+  GetNetworkUIState()->inputLock = 0;
   EXPECT_EQ(FramesOf(menu, "Decide", 1, Keys::kDecide, true), std::vector<int>{1});
 }
 

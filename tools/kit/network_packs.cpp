@@ -1,0 +1,160 @@
+#include "tools/kit/network_packs.h"
+
+#include <cstdio>
+
+#include "tools/kit/languages.h"
+#include "tools/kit/byte_writer.h"
+
+namespace kit {
+
+namespace {
+
+// A value item's texts: its label, notice and one text a value.
+void AddValueItem(LocalizeEntries* texts, const char* id, const char16_t* label, const char16_t* notice,
+                  std::initializer_list<const char16_t*> values) {
+  texts->push_back({id, label});
+  texts->push_back({std::string(id) + "T", notice});
+  int index = 0;
+  for (const char16_t* value : values) texts->push_back({std::string(id) + "V" + std::to_string(index++), value});
+}
+
+}  // namespace
+
+NamedHips NetworkImages() {
+  return {{"gamertag_2.hip", FramedImage(560, 64, 0xC0203048)},
+          {"you.hip", FramedImage(48, 24, 0xFFE0C040)},
+          {"akawaku.hip", FramedImage(1300, 44, 0x80E04040)},
+          {"playermatch_1.hip", FramedImage(1300, 44, 0xA0183050)},
+          {"playermatch_3.hip", FramedImage(1300, 44, 0xA0284060)},
+          {"playermatch_4.hip", FramedImage(900, 44, 0xA0183050)},
+          {"section_dot.hip", FramedImage(4, 24, 0xFFA0A0A0)},
+          {"ao_1.hip", FramedImage(1280, 40, 0xC0203860)},
+          {"ao_2.hip", FramedImage(1690, 40, 0xC0203860)},
+          {"bow_1.hip", FramedImage(16, 354, 0x80404040)},
+          {"bow_2.hip", FramedImage(4, 64, 0xFFE0E0E0)},
+          {"arrow_2.hip", FramedImage(16, 12, 0xFFE0E0E0)},
+          {"arrow_3.hip", FramedImage(16, 12, 0xFFE0E0E0)},
+          {"roomname.hip", FramedImage(120, 20, 0xFF5070A0)},
+          {"player.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"spec.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"pslot.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"rounds.hip", FramedImage(40, 20, 0xFF5070A0)},
+          {"time.hip", FramedImage(40, 20, 0xFF5070A0)},
+          {"other.hip", FramedImage(120, 20, 0xFF5070A0)}};
+}
+
+LocalizeEntries NetworkTexts() {
+  LocalizeEntries texts = {
+      {"NTTP_RankedMatch", u"Ranked Match"},
+      {"NTTP_RankedMatchT", u"Fight a player of your strength for rating points."},
+      {"NTTP_PlayerMatch", u"Player Match"},
+      {"NTTP_PlayerMatchT", u"Find a room or make one and fight freely."},
+      {"NTTP_FriendsMatch", u"Friends Match"},
+      {"NTTP_FriendsMatchT", u"Play with your friends."},
+      {"NTTP_LeaderBoards", u"Leaderboards"},
+      {"NTTP_LeaderBoardsT", u"See the rankings of every player."},
+      {"NTTP_ContentsMarket", u"Contents Market"},
+      {"NTTP_ContentsMarketT", u"Get new content."},
+      {"NTTP_Control", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Leave network mode"},
+      {"NTTP_YourCatalogVersionIsOld", u"Your content is out of date.^n;Update it to play ranked matches."},
+      {"PMTP_QuickMatch15", u"Quick Match"},
+      {"PMTP_QuickMatch15T", u"Join the first room that has a seat."},
+      {"PMTP_CustomMatch15", u"Custom Match"},
+      {"PMTP_CustomMatch15T", u"Search for rooms by their rules."},
+      {"PMTP_CreateRoom15", u"Create Room"},
+      {"PMTP_CreateRoom15T", u"Make your own room and wait for players."},
+      {"PMTP_Control", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
+      {"RMTM_QuickMatch15", u"Quick Match"},
+      {"RMTM_QuickMatch15T", u"Search for an opponent near your rating."},
+      {"RMTM_CustomMatch15", u"Custom Match"},
+      {"RMTM_CustomMatch15T", u"Search with your own conditions."},
+      {"RMTM_ArcadeMatch15", u"Arcade Match"},
+      {"RMTM_ArcadeMatch15T", u"Fight the computer while an opponent is searched."},
+      {"RMTM_TrainingMatch15", u"Training Match"},
+      {"RMTM_TrainingMatch15T", u"Train while an opponent is searched."},
+      {"RMTM_CustomSearch15", u"Custom Search"},
+      {"RMTM_CustomSearch15T", u"List the ranked rooms and choose one."},
+      {"ADTP_QuickMatch", u"Quick Match"},
+      {"ADTP_QuickMatchT", u"Join the first local room that has a seat."},
+      {"ADTP_CreateRoom", u"Create Room"},
+      {"ADTP_CreateRoomT", u"Make a local room."},
+      {"ADTP_ChangePlayerName", u"Player Name"},
+      {"ADTP_ChangePlayerNameT", u"The name other players see."},
+      {"ADTP_Control", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
+      {"NETMSG_ChatRestriction", u"Chat is restricted on this account."},
+      {"RMQM_Control", u"^mNG; Stop searching"},
+      {"RMQM_Search", u"Searching for an opponent..."},
+      {"NTWK_AnyV0", u"Any"},
+      {"CTRL_OKorStart2Begin", u"^mUpDown; Select  ^mOK; Begin  ^mNG; Back"},
+      {"CTRL_LRChangeAndStart2Begin", u"^mUpDown; Select  ^mLeftRight; Change  ^mStart; Begin  ^mNG; Back"},
+      {"CTRL_RoomNameAndStart2Begin", u"^mUpDown; Select  ^mOK; Enter the name  ^mNG; Back"},
+      {"PMCT_SearchStart", u"Start Search"},
+      {"PMCT_SearchStartT", u"Search for rooms with these conditions."},
+      {"PMCR_Start", u"Create"},
+      {"PMCR_StartT", u"Create the room with these settings."},
+      {"PMCR_RoomName", u"Room Name"},
+      {"PMCR_RoomNameT", u"The name the room is listed under."},
+      {"RMCM_MatchingStart", u"Start Search"},
+      {"RMCM_MatchingStartT", u"Search for an opponent with these conditions."},
+      {"PMRL_Control", u"^mUpDown; Select  ^mOK; Join  ^mStart; Search again  ^mNG; Back"},
+      {"PMRL_Empty", u"No rooms were found."},
+      {"PMRL_ThisRoomIsNotAvailable", u"This room is no longer available."},
+      {"PMRL_RoomNowConnecting", u"Connecting..."},
+      {"PLMT_IconInfo", u"The icons show each room's voice chat, fighters, levels and rotation."},
+      {"NTWK_UnknownCatalogVersionRoom", u"This room uses content you do not have."},
+      {"NTWK_PleaseWaitForQOS", u"Measuring the connection. Please wait."},
+      {"NTWK_YouAreLimitedByQOS", u"Your connection is too slow for this room."},
+      {"RMSR_ControlPS3", u"^mUpDown; Select  ^mOK; Challenge  ^mStart; Search again  ^mNG; Back"},
+      {"RMSR_RankedMatchSearchResultDefault", u"Choose an opponent to challenge."},
+      {"RMSR_ThisPlayerIsRTTFilter", u"This player's connection limit refuses you."},
+      {"RMSR_ThisPlayerIsNotAvailable", u"This player is no longer available."},
+      {"RMSR_CheckingRTT", u"Measuring the connection. Please wait."},
+      {"RMSR_NowSearching", u"Searching..."},
+      {"RMSR_Empty", u"No opponents were found."},
+  };
+  AddValueItem(&texts, "PMCT_Rounds", u"Rounds", u"Rounds to win.", {u"Any", u"1", u"2", u"3", u"4", u"5"});
+  AddValueItem(&texts, "PMCT_RoundTime", u"Round Time", u"Seconds a round lasts.",
+               {u"Any", u"30", u"45", u"60", u"99", u"Unlimited"});
+  AddValueItem(&texts, "PMCT_UnlimitedCharacter", u"Unlimited Fighters", u"Whether unlimited fighters may be used.",
+               {u"Any", u"Allowed", u"Not allowed"});
+  AddValueItem(&texts, "PMCT_VoiceChat", u"Voice Chat", u"The room's voice chat.", {u"Any", u"On", u"Off"});
+  AddValueItem(&texts, "PMCT_PlayerLevel", u"Player Level", u"The levels the room takes.",
+               {u"Any", u"Near mine", u"Beginners"});
+  AddValueItem(&texts, "PMCT_CatalogVersion", u"Content", u"The content the room uses.", {u"Any", u"Base"});
+  AddValueItem(&texts, "PMCT_QOSLimit", u"Connection", u"The connection quality asked for.", {u"Any", u"Good"});
+  AddValueItem(&texts, "PMCR_MaxMember", u"Members", u"Players the room holds.",
+               {u"0", u"1", u"2", u"3", u"4", u"5", u"6"});
+  AddValueItem(&texts, "PMCR_Spectator", u"Spectator Seats", u"Seats for players who only watch.",
+               {u"0", u"1", u"2", u"3", u"4"});
+  AddValueItem(&texts, "PMCR_PrivateSlot", u"Private Seats", u"Seats kept for invited players.",
+               {u"0", u"1", u"2", u"3", u"4", u"5"});
+  AddValueItem(&texts, "PMCR_RotationType", u"Rotation", u"Who fights next.",
+               {u"Winner stays", u"Loser stays", u"Turns"});
+  AddValueItem(&texts, "PMCR_Rounds", u"Rounds", u"Rounds to win.", {u"1", u"2", u"3", u"4", u"5"});
+  AddValueItem(&texts, "PMCR_RoundTime", u"Round Time", u"Seconds a round lasts.",
+               {u"30", u"45", u"60", u"99", u"Unlimited"});
+  AddValueItem(&texts, "PMCR_UnlimitedCharacter", u"Unlimited Fighters", u"Whether unlimited fighters may be used.",
+               {u"Not allowed", u"Allowed"});
+  AddValueItem(&texts, "PMCR_VoiceChat", u"Voice Chat", u"The room's voice chat.", {u"Free", u"On", u"Off"});
+  AddValueItem(&texts, "PMCR_PlayerLevel", u"Player Level", u"The levels the room takes.",
+               {u"Any", u"Near mine", u"Beginners"});
+  AddValueItem(&texts, "PMCR_CatalogVersion", u"Content", u"The content the room uses.", {u"Base"});
+  AddValueItem(&texts, "PMCR_QOSLimit", u"Connection", u"The connection quality asked for.",
+               {u"Any", u"1", u"2", u"3", u"4"});
+  AddValueItem(&texts, "RMCM_Area", u"Area", u"Where opponents come from.", {u"Any", u"Same area"});
+  AddValueItem(&texts, "RMCM_TopPSR", u"Rating", u"How strong the opponent is.", {u"Any", u"Near mine", u"Stronger"});
+  AddValueItem(&texts, "RMCM_QOSLimit", u"Connection", u"The connection quality asked for.",
+               {u"Any", u"1", u"2", u"3", u"4"});
+  AddValueItem(&texts, "RMCM_CompleteLimit", u"Finished Matches", u"Leave out players who often quit.",
+               {u"Any", u"On"});
+  return texts;
+}
+
+bool WriteSampleNetwork(const std::string& dataRoot) {
+  bool ok = WriteFile(dataRoot + "/gr/gr_network_cmn.pac", WriteGroupArchive(NetworkImages(), {}));
+  const Bytes empty = WriteGroupArchive({}, {});
+  for (const char* code : kLanguages) ok &= WriteFile(dataRoot + "/gr/gr_network_" + code + ".pac", empty);
+  return ok;
+}
+
+}  // namespace kit
