@@ -32,7 +32,7 @@ constexpr uint8_t kBothReady = GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::k
 constexpr int kGiveSeatMembers = 3;
 
 GAME_CNetworkSession& Session() { return *GAME_GetNetworkSession(); }
-const GAME_CNetSequence& Net() { return *GAME_GetNetSequence(); }
+const GAME_CNetSequence& RoomNet() { return *GAME_GetNetSequence(); }
 
 bool FightShown() {
   const uint8_t flags = Session().room.flagByte;
@@ -60,7 +60,7 @@ int GAME_CNetworkModeStep_PlayerRoom::Phase0(uint32_t) {
 }
 
 int GAME_CheckPlayerRoom() {
-  const GAME_CNetSequence& net = Net();
+  const GAME_CNetSequence& net = RoomNet();
   uint32_t error = 0;
   if (net.Status(kNetRemovedByHost)) error = kKicked;
   else if (net.Status(kNetHostTimedOut)) error = kHostLost;
@@ -306,7 +306,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase5(uint32_t) {
   GAME_CNetworkSession& session = Session();
   const GAME_CMemberRecord* host = session.Host();
   uint32_t error = 0;
-  if (Net().Status(kNetHostTimedOut)) {
+  if (RoomNet().Status(kNetHostTimedOut)) {
     error = kHostLost;
   } else if (!session.IsInRoom() || !host) {
     error = RoomGoneError();
@@ -329,7 +329,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase5(uint32_t) {
 int GAME_CNetworkModeStep_PlayerMatchBattle::Phase1(uint32_t) {
   GAME_CNetworkSession& session = Session();
   W* work = Work();
-  if (Net().Status(kNetHostTimedOut)) {
+  if (RoomNet().Status(kNetHostTimedOut)) {
     work->pendingError = kHostLost;
     GoPhase(3);
     return 1;
@@ -351,7 +351,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase1(uint32_t) {
     GoPhase(3);
     return 1;
   }
-  if (Net().IsInputStarved()) {
+  if (RoomNet().IsInputStarved()) {
     work->pendingError = kWatchingEnded;
     GoPhase(3);
     return 1;

@@ -34,7 +34,7 @@ constexpr int32_t kNetworkMusicTrack = 31;
 constexpr uint32_t kMusicChannel = 4;
 constexpr int32_t kOpenFadeFrames = 10;
 constexpr uint32_t kBackdropVariant = 3;
-constexpr uint32_t kCancelButton = 4;
+constexpr uint32_t kQuickSearchCancelButton = 4;
 constexpr uint32_t kHeaderLayer = 110;
 constexpr uint32_t kWaitPanelLayer = 122;
 constexpr float kBannerRestX = 316.0f, kBannerTravel = 710.0f, kBannerY = 78.0f;
@@ -127,7 +127,7 @@ void DrawNetworkBanner() {
 void UpdateQuickMatchWait() {
   NetworkUIState* state = GetNetworkUIState();
   if (state->command == NetworkUIState::kQuickSearchWait) {
-    if (state->inputLock == 0 && GAME_IsKeyTrigger(kCurrentSidePlayer, kCancelButton, VX_String32{}) &&
+    if (state->inputLock == 0 && GAME_IsKeyTrigger(kCurrentSidePlayer, kQuickSearchCancelButton, VX_String32{}) &&
         GetUIExclusiveName()->text[0] == '\0')
       PostLockedNetworkEvent(kNetEventCancelQuickSearch);
     UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), "RMQM_Control", VX_String32{}, 0, 1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Scene/Consumer/cons_KeyConfigMenu.h"
+#include "Scene/Consumer/cons_MenuItemManager.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
@@ -245,13 +246,13 @@ void CharSelectController::TeamOrderStep(int32_t local) {
   const uint32_t p = uint32_t(local);
   const bool open = GAME_GetOwnOrderByte() == GAME_kOrderOpen;
   if (timeUp) {
+    if (CMenuItemManager* menu = FindActiveNetworkMenu()) menu->SetActive(0);
     if (open && GAME_SendTeamOrder(GAME_GetOwnTeamByte(), 0)) NetUi("decision.wav");
     return;
   }
-  NetworkUIState* ui = GetNetworkUIState();
   if (GAME_CETCManager::IsMenuKeyTriggerBit25(p) && GAME_IsPlatformOverlayAllowed())
-    NetworkUIState::OpenMenu(ui, 0, kMessageListMenu, 0);
-  if (ui->pending || !open) return;
+    GetNetworkUIState()->OpenMenu(kMessageListMenu, -1, -1);
+  if (FindActiveNetworkMenu() || !open) return;
   const int32_t choices = std::min(GAME_CountTeamMembers(), kLastOrder) + 1;
   if (NetRepeat(p, kNetRight)) {
     teamOrderCursor = (teamOrderCursor + 1) % choices;
