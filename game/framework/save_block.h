@@ -73,6 +73,8 @@ constexpr uint32_t kSaveFlagWord2 = 930080;
 constexpr uint32_t kSaveNetworkOption1 = 930084;
 constexpr uint32_t kSaveGameOption88 = 930088;
 constexpr uint32_t kSaveTrainingKeptApart = 930096;
+// Non-zero once an online profile was created or restored on this save.
+constexpr uint32_t kSaveProfileRegistered = 930112;
 constexpr uint32_t kSaveMoney = 930144;
 constexpr uint32_t kSaveExperience = 930152;
 constexpr uint32_t kSavePlayOnceFlags = 930160;
