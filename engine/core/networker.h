@@ -65,6 +65,8 @@ class VX_CUserManagedStorage {
   // works on another one.
   virtual int Poll(const void* buffer) = 0;
   virtual uint32_t BytesRead() = 0;
+  // The platform's handle of the file the last finished transfer wrote or read (0 none).
+  virtual uint64_t ResultHandle() const { return 0; }
 };
 
 class VX_CTitleManagedStorage {

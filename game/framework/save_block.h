@@ -79,6 +79,8 @@ constexpr uint32_t kSaveLastNetworkFighter = 930112;
 constexpr uint32_t kSaveQuickSelectFighter = 930116;
 // Option word 23; the selection message carries its low byte unchanged.
 constexpr uint32_t kSaveSelectionWord = 92;
+// Non-zero once an online profile was created or restored on this save.
+constexpr uint32_t kSaveProfileRegistered = 930120;
 constexpr uint32_t kSaveMoney = 930144;
 constexpr uint32_t kSaveExperience = 930152;
 constexpr uint32_t kSavePlayOnceFlags = 930160;

@@ -124,6 +124,8 @@ class CSaveDataManager : public VX_CSaveDataManager {
   void AddMoneyAndTotal(uint32_t low, uint32_t high, uint32_t money);
   void SetExperience(uint32_t low, uint32_t high);
   uint64_t GetExperience() const { return live_.GetU64(kSaveExperience); }
+  int IsProfileRegistered() const { return live_.GetU32(kSaveProfileRegistered) != 0; }
+  void SetProfileRegistered() { live_.SetU32(kSaveProfileRegistered, 1); }
   int GetLevel() const;
   int GetProgressPercent(int n) const;
   // Whether the player's rank counters (progress counters 8 and 9) meet online-rank

@@ -26,6 +26,10 @@ void GAME_CNetworkModeStep::RunPhase() {
 
 void GAME_CNetworkModeStep::DrawWaitPanel(const char* key) { DrawInfoPanel(key, 1, 0, 123, -1.0f); }
 
+void GAME_ShowInitializingPanel() { DrawInfoPanel("NTTSK_Initializing", 1, 0, 123, -1.0f); }
+void GAME_ShowSearchingPanel() { DrawInfoPanel("NTTSK_Searching", 1, 0, 123, -1.0f); }
+void GAME_ShowConnectingPanel() { DrawInfoPanel("NTTSK_Connecting", 1, 0, 123, -1.0f); }
+
 int GAME_CNetworkModeStep::IsLocalMode() { return VXSTEAM_CNetworker::Get()->localMode ? 1 : 0; }
 
 bool GAME_CNetworkModeStep::ErrorAnswered() {

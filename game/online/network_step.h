@@ -73,3 +73,8 @@ class GAME_CNetworkModeStep {
   // The local pad stops vibrating (a match-found cue may still run).
   static void StopLocalVibration();
 };
+
+// The waiting panels of the sign-in, of a room search and of a join.
+void GAME_ShowInitializingPanel();
+void GAME_ShowSearchingPanel();
+void GAME_ShowConnectingPanel();

@@ -40,13 +40,23 @@ class GAME_CNetworkModeStep_UpdateInfo : public GAME_CNetworkModeStep {
   int Phase1(uint32_t entry) override;
   int Phase2(uint32_t entry) override;
   int Phase3(uint32_t entry) override;
-  // One frame of the synchronisation.
+  // One frame of the synchronisation; a state's first frame is the one in which it
+  // differs from the state of the frame before.
   void StepSync();
 
   uint32_t waitingForStorage = 0;
   uint32_t syncState = kDownload;
   uint32_t previousSyncState = 0;
   int32_t counter = 0;
+
+ private:
+  void Download(bool entering);
+  void Upload(bool entering);
+  void Ask(bool entering);
+  void ComparePoints();
+  // A transfer's frame count: false on its first frame (it only starts) and once it has
+  // run out (the state is then kFailed).
+  bool CountDown(bool entering);
 };
 
 class GAME_CNetworkModeStep_CreateUI : public GAME_CNetworkModeStep {

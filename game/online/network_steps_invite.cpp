@@ -1,27 +1,85 @@
 #include "game/online/network_steps_invite.h"
 
 #include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
 #include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
+#include "game/online/search_results.h"
+#include "game/online/server_messages.h"
 
 namespace {
 
 using W = GAME_CNetworkModeWork;
+
+// The refusal a room that is fighting answers an invited join with: InviteConnect waits
+// and tries again.
+constexpr uint32_t kRoomBusy = 5;
+constexpr uint32_t kCancelButton = 4;
+
+// The pending error a refused invited join shows. Reason 6 (the room is gone) reads as a
+// failed connection and reason 7 as the application-version message.
+uint32_t JoinRefusalError(uint32_t reason, bool retrying) {
+  switch (reason) {
+    case GAME_kRefusedRoomFull:
+    case GAME_kRefusedNoPlayerSeat:
+    case GAME_kRefusedNoSpectatorSeat:
+      return W::kPlayerMatchMemberFull;
+    case kRoomBusy:
+      return retrying ? W::kPlayerMatchConnectError : W::kPlayerMatchStarted;
+    case GAME_kRefusedVersionMismatch:
+      return W::kPlayerMatchAppVersion;
+    default:
+      return W::kPlayerMatchConnectError;
+  }
+}
+
+// A joined invited room: a watcher of a running match goes straight to it, anyone else to
+// the room; without an own record the join is reported failed.
+void EnterJoinedRoom(GAME_CNetworkModeStep* step) {
+  const GAME_CMemberRecord* self = GAME_GetNetworkSession()->Self();
+  if (!self) {
+    GAME_GetNetworkModeWork()->pendingError = W::kPlayerMatchConnectError;
+    step->GoPhase(3);
+    return;
+  }
+  GAME_GetNetworkModeWork()->ChangeStep(self->Has(GAME_CMemberState::kWatcher) ? W::kPlayerMatchBattle : W::kPlayerRoom);
+}
 
 }  // namespace
 
 // ----- FriendMatch -----
 
 int GAME_CNetworkModeStep_FriendMatch::Phase0(uint32_t) {
-  Work()->pendingError = W::kPlayerMatchConnectError;
-  GoPhase(3);
+  if (GAME_PrepareInvitedJoin() != 0) {
+    Work()->pendingError = W::kPlayerMatchConnectError;
+    GoPhase(3);
+  } else {
+    GoPhase(1);
+  }
   return 1;
 }
 
-int GAME_CNetworkModeStep_FriendMatch::Phase1(uint32_t) { return 1; }
-int GAME_CNetworkModeStep_FriendMatch::Phase2(uint32_t) { return 1; }
+int GAME_CNetworkModeStep_FriendMatch::Phase1(uint32_t) {
+  GAME_ShowConnectingPanel();
+  const GAME_CNetSequence* sequence = GAME_GetNetSequence();
+  if (sequence->Status(kNetJoinInvitedDone)) {
+    GoPhase(2);
+  } else if (sequence->Status(kNetJoinInvitedFailed)) {
+    Work()->ClearEvents();
+    UI(kReleaseInput);
+    Work()->pendingError = JoinRefusalError(GAME_GetNetworkServer()->lastReason, false);
+    GoPhase(3);
+  }
+  return 1;
+}
+
+int GAME_CNetworkModeStep_FriendMatch::Phase2(uint32_t) {
+  EnterJoinedRoom(this);
+  return 1;
+}
 
 int GAME_CNetworkModeStep_FriendMatch::Phase3(uint32_t) {
   if (ErrorAnswered()) ChangeStep(W::kTopmenu);
@@ -55,13 +113,54 @@ int GAME_CNetworkModeStep_InviteCreateUI::Phase2(uint32_t) {
 
 int GAME_CNetworkModeStep_InviteConnect::Phase0(uint32_t) {
   retryTimer = 0;
-  Work()->pendingError = W::kPlayerMatchConnectError;
-  GoPhase(3);
+  if (GAME_PrepareInvitedJoin(1) != 0) {
+    Work()->pendingError = W::kPlayerMatchConnectError;
+    GoPhase(3);
+  } else {
+    GoPhase(1);
+  }
   return 1;
 }
 
-int GAME_CNetworkModeStep_InviteConnect::Phase1(uint32_t) { return 1; }
-int GAME_CNetworkModeStep_InviteConnect::Phase2(uint32_t) { return 1; }
+int GAME_CNetworkModeStep_InviteConnect::Phase1(uint32_t) {
+  if (retryTimer < 1) {
+    GAME_ShowConnectingPanel();
+    const GAME_CNetSequence* sequence = GAME_GetNetSequence();
+    if (sequence->Status(kNetJoinInvitedDone)) {
+      GoPhase(2);
+    } else if (sequence->Status(kNetJoinInvitedFailed)) {
+      const uint32_t reason = GAME_GetNetworkServer()->lastReason;
+      if (reason == kRoomBusy) {
+        retryTimer = kRetryWait;
+      } else {
+        Work()->ClearEvents();
+        UI(kReleaseInput);
+        Work()->pendingError = JoinRefusalError(reason, true);
+        GoPhase(3);
+      }
+    }
+    return 1;
+  }
+  DrawWaitPanel("NTTSK_ReconnectingWait");
+  if (--retryTimer > 0) {
+    if (GAME_IsKeyOnAny(GAME_GetGameWork().GetCurrentSidePad(), kCancelButton)) {
+      Work()->pendingError = W::kPlayerMatchReconnectCancel;
+      GoPhase(3);
+    }
+    return 1;
+  }
+  if (GAME_StartJoinInvitedRoom() != 0) {
+    Work()->pendingError = W::kPlayerMatchConnectError;
+    GoPhase(3);
+  }
+  return 1;
+}
+
+int GAME_CNetworkModeStep_InviteConnect::Phase2(uint32_t) {
+  VXSTEAM_CNetworker::Get()->ClearInvite();
+  EnterJoinedRoom(this);
+  return 1;
+}
 
 int GAME_CNetworkModeStep_InviteConnect::Phase3(uint32_t) {
   if (!ErrorAnswered()) return 1;

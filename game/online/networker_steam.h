@@ -70,16 +70,11 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   }
   uint64_t profileHandle = 0;
   bool publishProfileAgain = false;
-  // A join asked for before the title menu took a start: 1 asked, 2 taken by the title.
-  // Stand-in word until online play's invitation flow sets it.
-  uint32_t GetPendingJoin() const { return pendingJoin_; }
-  void SetPendingJoin(uint32_t word) { pendingJoin_ = word; }
 
  private:
   class JoinRequestReceiver;
   std::unique_ptr<JoinRequestReceiver> joinRequests_;
   uint32_t inviteState_ = kInviteNone;
-  uint32_t pendingJoin_ = 0;
   uint32_t refusedDatagrams_ = 0;
   // The u16 length prefix and one message, out and in.
   uint8_t outgoing_[2 + GAME_kMaxNetMessage] = {};

@@ -100,8 +100,9 @@ int GAME_PrepareJoin(int resultIndex, int wantsPlayerSeat, int wantsSpectatorSea
   return GAME_StartJoinRoom();
 }
 
-int GAME_PrepareInvitedJoin() {
+int GAME_PrepareInvitedJoin(int wantsPlayerSeat) {
   FillJoinBlock(&GAME_GetNetworkServer()->join, 0);
+  GAME_GetNetworkServer()->join.wantsPlayerSeat = uint8_t(wantsPlayerSeat != 0);
   return GAME_StartJoinInvitedRoom();
 }
 

@@ -18,8 +18,9 @@ void GAME_SortSearchResults(GAME_CNetworkServer& server);
 // Fills the server's join block for the result of that index and starts joining it: the
 // start answer (0 begun). A begun join marks the session's room as being entered.
 int GAME_PrepareJoin(int resultIndex, int wantsPlayerSeat, int wantsSpectatorSeat);
-// The same for the lobby of an invitation: index 0, no seat wishes.
-int GAME_PrepareInvitedJoin();
+// The same for the lobby of an invitation: index 0, no spectator seat wish, a player seat
+// wished for only when asked (a join that opens online play asks for one).
+int GAME_PrepareInvitedJoin(int wantsPlayerSeat = 0);
 
 // Connection bars of a round trip in milliseconds: -1 unknown, 4 (best) down to 0.
 int GAME_RoundTripToBars(int32_t ms);

@@ -16,6 +16,7 @@ class VXSTEAM_CUserManagedStorage : public VX_CUserManagedStorage, VXSTEAM_CTask
   int IsBusy() override { return Running(); }
   int Poll(const void* buffer) override;
   uint32_t BytesRead() override { return task_ && task_->IsDone() ? task_->bytesRead : 0; }
+  uint64_t ResultHandle() const override { return shareHandle; }
 
   // The share handle of the last finished transfer.
   host::online::ShareHandle shareHandle = host::online::kInvalidShareHandle;

@@ -44,8 +44,6 @@ constexpr uint32_t kKeyStartButton = 5;
 constexpr uint32_t kKeyQuit = 6;
 constexpr uint32_t kKeyHideTips = 14;
 constexpr uint32_t kMenuSceneNumbers[] = {2, 3, 4, 6};  // logo, movie, menu, ranking
-constexpr uint32_t kPendingJoinAsked = 1;
-constexpr uint32_t kPendingJoinTaken = 2;
 
 
 bool Pressed(int player, uint32_t key) { return GAME_IsKeyTrigger(player, key, VX_String32{}) != 0; }
@@ -144,7 +142,10 @@ void FinishStart(TitleLoopState& s) {
   if (save->IsBusy()) return;
   s.startPending = 0;
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
-  if (networker->GetPendingJoin() == kPendingJoinAsked) networker->SetPendingJoin(kPendingJoinTaken);
+  // A lobby named on the command line: the save is loaded now, so the mode controller may
+  // take the player into network mode.
+  if (networker->GetInviteState() == VXSTEAM_CNetworker::kInviteFromCommandLine)
+    networker->SetInviteState(VXSTEAM_CNetworker::kInviteAcceptedOutside);
   if (!save->GetResult()) return;
   s.startAccepted = 1;
   Cover(20);
@@ -167,7 +168,7 @@ void FinishStart(TitleLoopState& s) {
 void ScanForStart(TitleLoopState& s) {
   UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), "CTRL_TitleMenuTIPS", VX_String32(), 0, 1);
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
-  if (networker->GetPendingJoin() == kPendingJoinAsked) {
+  if (networker->GetInviteState() == VXSTEAM_CNetworker::kInviteFromCommandLine) {
     CSaveSequence::GetInstance()->RequestStartupCheck(GAME_GetGameWork().ControllingPad);
     s.startPending = 1;
     return;

@@ -128,6 +128,56 @@ TEST_F(NetworkTask, StepThirtyFiveEndsTheTaskWithoutAScene) {
   EXPECT_EQ(MainMenus(), 0);
 }
 
+// Nothing in the game picks 32 or 33; run by setting them, 32 ends the task without a scene
+// or a message and 33 goes to the main menu without a message.
+TEST_F(NetworkTask, TheQuietDisconnectVariantsRunBySettingTheirIds) {
+  const struct {
+    uint32_t id;
+    int menus;
+  } cases[] = {{W::kDisconnectQuiet, 0}, {W::kDisconnectToMenu, 1}};
+  for (const auto& c : cases) {
+    app.TaskList().DeleteAll();
+    GAME_CNetworkTaskFactory factory;
+    task = static_cast<GAME_CNetworkTask*>(app.TaskList().AddTask(&factory, GAME_CNetworkTask::kPriority));
+    work.ChangeStep(c.id);
+    for (int i = 0; i < 5 && TaskAlive(); ++i) task->Update();
+    EXPECT_FALSE(TaskAlive()) << c.id;
+    EXPECT_FALSE(GetMessageWindow(0)->open) << c.id;
+    EXPECT_EQ(MainMenus(), c.menus) << c.id;
+    EXPECT_EQ(work.exitRequest, 1u) << "a running network battle would end";
+  }
+}
+
+struct SceneStandIn : VX_TaskNode {
+  uint32_t Update() override { return 0; }
+};
+
+// A sign-off during a network battle: the battle is told to end, and online play is left
+// only once its scene has gone; then "NTER_Unconnected" and the main menu.
+TEST_F(NetworkTask, DisconnectWaitsForTheBattleSceneThenShowsUnconnected) {
+  VX_TaskNodeFactoryOf<SceneStandIn> battle;
+  app.TaskList().AddTask(&battle, 0x8000000);
+  work.matchKind = W::kPlayerRoomMatch;
+  work.ChangeStep(W::kDisconnect);
+  for (int i = 0; i < 4; ++i) task->Update();
+  EXPECT_EQ(work.exitRequest, 1u);
+  EXPECT_EQ(task->disconnect.phase, 0u) << "the battle's scene is still there";
+  EXPECT_EQ(work.matchKind, uint32_t(W::kPlayerRoomMatch));
+  app.TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(0x8000000));
+  task->Update();
+  task->Update();
+  EXPECT_EQ(work.matchKind, 0u);
+  EXPECT_EQ(work.pendingError, uint32_t(W::kUnconnected));
+  task->Update();
+  MsgWindow* window = GetMessageWindow(0);
+  ASSERT_TRUE(window->open);
+  EXPECT_STREQ(window->request.text.text, "NTER_Unconnected");
+  window->Answer(1);
+  task->Update();
+  EXPECT_FALSE(TaskAlive());
+  EXPECT_EQ(MainMenus(), 1);
+}
+
 // Offline the platform refuses the sign-in: the player reads "NTER_InitError" and End
 // takes the game to the main menu. With no network UI scene, dropping it answers at once.
 TEST_F(NetworkTask, OfflineTheStartShowsTheInitErrorAndEndLeadsToTheMainMenu) {

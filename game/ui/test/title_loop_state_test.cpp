@@ -67,7 +67,7 @@ class TitleLoopStateTest : public EtcTest {
     CMenuTextRecord::Init(GetControlTipsLine());
     for (int32_t i = 0; i < 2; ++i) GetMessageWindow(i)->Init(i);
     CSaveSequence::GetInstance()->Reset();
-    VXSTEAM_CNetworker::Get()->SetPendingJoin(0);
+    VXSTEAM_CNetworker::Get()->ClearInvite();
     GAME_CGameWork& work = GAME_GetGameWork();
     work.Flags = 0;
     work.Cabinet.Credit[0] = 2;
