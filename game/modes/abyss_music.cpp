@@ -14,12 +14,12 @@ namespace {
 
 constexpr uint32_t kAbyssMusicEntry = 4;
 constexpr uint32_t kAbyssGoalPiece = 2;
-constexpr uint32_t kLoopedPlay = 2;
-constexpr uint32_t kSoundFadeFrames = 30;
-constexpr int32_t kNoSound = -1;
+constexpr uint32_t kAbyssLoopedPlay = 2;
+constexpr uint32_t kAbyssSoundFadeFrames = 30;
+constexpr int32_t kAbyssNoSound = -1;
 
 // Each piece's index in the list (a pack that was not read has none).
-int32_t gPieceSound[kAbyssMusicPieces] = {kNoSound, kNoSound, kNoSound, kNoSound};
+int32_t gAbyssPieceSound[kAbyssMusicPieces] = {kAbyssNoSound, kAbyssNoSound, kAbyssNoSound, kAbyssNoSound};
 
 }  // namespace
 
@@ -51,20 +51,20 @@ void BuildAbyssMusic() {
   int32_t index = 0;
   for (uint32_t n = 0; n < kAbyssMusicPieces; ++n) {
     music[n] = match_files::SlotArchive(kAbyssMusicSlot + n);
-    gPieceSound[n] = music[n].GetCount() ? index : kNoSound;
+    gAbyssPieceSound[n] = music[n].GetCount() ? index : kAbyssNoSound;
     index += int32_t(music[n].GetCount());
   }
   CreateSoundList(kAbyssMusicEntry, music, kAbyssMusicPieces, 0);
 }
 
 void PlayAbyssMusic(int32_t piece) {
-  if (piece < 0 || piece >= int32_t(kAbyssMusicPieces) || gPieceSound[piece] == kNoSound) return;
+  if (piece < 0 || piece >= int32_t(kAbyssMusicPieces) || gAbyssPieceSound[piece] == kAbyssNoSound) return;
   VX_Sound::FadeAll(100, 1);
-  const uint32_t sound = uint32_t(gPieceSound[piece]);
-  PlaySoundBank4ByIndex(&sound, nullptr, nullptr, uint32_t(piece) == kAbyssGoalPiece ? 0 : kLoopedPlay);
+  const uint32_t sound = uint32_t(gAbyssPieceSound[piece]);
+  PlaySoundBank4ByIndex(&sound, nullptr, nullptr, uint32_t(piece) == kAbyssGoalPiece ? 0 : kAbyssLoopedPlay);
 }
 
-void FadeOutAbyssSound() { VX_Sound::FadeAll(0, kSoundFadeFrames); }
+void FadeOutAbyssSound() { VX_Sound::FadeAll(0, kAbyssSoundFadeFrames); }
 
 void StopAbyssSceneCues() {
   for (uint32_t owner : {kSoundOwnerSide0, kSoundOwnerSide1})
@@ -74,6 +74,6 @@ void StopAbyssSceneCues() {
 void ReleaseAbyssMusic() {
   for (uint32_t n = 0; n < kAbyssMusicPieces; ++n) {
     GAME_GetFileSlotTable()->Free(kAbyssMusicSlot + n);
-    gPieceSound[n] = kNoSound;
+    gAbyssPieceSound[n] = kAbyssNoSound;
   }
 }

@@ -37,7 +37,7 @@ constexpr uint16_t kPurseFlashFrames = 10;
 constexpr uint32_t kMenuKeyContextDescent = 12;
 constexpr uint32_t kDecideKey = 1;
 constexpr int32_t kItemsPerPage = 16;
-constexpr float kPointerPhaseStep = 0.05235987901687622f;  // 3 degrees a frame
+constexpr float kDescentPointerPhaseStep = 0.05235987901687622f;  // 3 degrees a frame
 
 AbyssState* Run() { return GetAbyssState(); }
 uint32_t Side() { return Run()->playerSide & 1; }
@@ -72,56 +72,56 @@ int32_t OpenQuestion(const char* key, int buttons, int32_t value) {
 
 // The descent screen's places: the meter and its pointer on the left, the elevator shaft in
 // the middle, the depth read-out above it.
-constexpr float kMeterX = 180.0f;
-constexpr float kPointerY = 384.0f;
-constexpr float kShaftX = 560.0f;
-constexpr float kElevatorY = 420.0f;
-constexpr float kDepthY = 110.0f;
+constexpr float kDescentMeterX = 180.0f;
+constexpr float kDescentPointerY = 384.0f;
+constexpr float kDescentShaftX = 560.0f;
+constexpr float kDescentElevatorY = 420.0f;
+constexpr float kDescentDepthY = 110.0f;
 
-uint32_t White(float alpha) { return uint32_t(alpha * 255.0f) << 24 | 0xFFFFFF; }
+uint32_t AbyssWhite(float alpha) { return uint32_t(alpha * 255.0f) << 24 | 0xFFFFFF; }
 
-void DrawResultBackground() {
+void DrawAbyssResultBackground() {
   DrawAbyssImage("result_bg.hip", 640.0f, 384.0f, 0xFFFFFFFF, kAbyssScreenLayer);
   DrawAbyssImage("ally_legion02.hip", 640.0f, 200.0f, 0xC0FFFFFF, kAbyssScreenLayer);
   DrawAbyssImage("ally_legion02.hip", 640.0f, 568.0f, 0xC0FFFFFF, kAbyssScreenLayer);
 }
 
-void DrawWhiteVeil(float alpha) {
-  if (alpha > 0.0f) DrawUISprite2(0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, White(alpha), kBlendNormal, 0, 0, kAbyssScreenLayer + 2, nullptr);
+void DrawAbyssWhiteVeil(float alpha) {
+  if (alpha > 0.0f) DrawUISprite2(0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, AbyssWhite(alpha), kBlendNormal, 0, 0, kAbyssScreenLayer + 2, nullptr);
 }
 
 // The map: the meter scrolled to the map's depth, the purse beside it at its depth.
-void DrawMap(const AbyssUIState& ui) {
+void DrawDescentMap(const AbyssUIState& ui) {
   const AbyssState* run = Run();
   const int32_t goal = run->GetCourseGoal();
-  DrawAbyssMeter(kMeterX, kPointerY, ui.mapScroll, goal, kAbyssScreenLayer);
+  DrawAbyssMeter(kDescentMeterX, kDescentPointerY, ui.mapScroll, goal, kAbyssScreenLayer);
   if (run->HasDropReward() && (goal < 0 || run->dropDepth <= uint32_t(goal))) {
-    const float y = kPointerY + AbyssMeterOffset(run->dropDepth) - AbyssDepthOfScroll(ui.mapScroll) * AbyssMeterOffset(1);
-    DrawAbyssImage("abyss_drop.hip", kMeterX + 150.0f, y, 0xFFFFFFFF, kAbyssScreenLayer);
-    DrawAbyssImage("abyss_drop_arrow.hip", kMeterX + 100.0f, y, 0xFFFFFFFF, kAbyssScreenLayer);
+    const float y = kDescentPointerY + AbyssMeterOffset(run->dropDepth) - AbyssDepthOfScroll(ui.mapScroll) * AbyssMeterOffset(1);
+    DrawAbyssImage("abyss_drop.hip", kDescentMeterX + 150.0f, y, 0xFFFFFFFF, kAbyssScreenLayer);
+    DrawAbyssImage("abyss_drop_arrow.hip", kDescentMeterX + 100.0f, y, 0xFFFFFFFF, kAbyssScreenLayer);
     char money[16];
     std::snprintf(money, sizeof money, "%u", run->dropMoney);
-    DrawAbyssDigits(AbyssDigitFont::kDrop, money, kMeterX + 190.0f, y, 0xFFFFFFFF, kAbyssScreenLayer, false);
+    DrawAbyssDigits(AbyssDigitFont::kDrop, money, kDescentMeterX + 190.0f, y, 0xFFFFFFFF, kAbyssScreenLayer, false);
   }
 }
 
 // The pointer on the meter with the depth shown, bobbing.
-void DrawPointer(const AbyssUIState& ui) {
+void DrawDescentPointer(const AbyssUIState& ui) {
   const float bob = std::sin(ui.pointerPhase) * 4.0f;
-  DrawAbyssImage("abyss_depth_pointer.hip", kMeterX + 64.0f + bob, kPointerY, 0xFFFFFFFF, kAbyssScreenLayer);
-  DrawAbyssImage("abyss_depth_bar.hip", kShaftX, kDepthY + 30.0f, 0xFFFFFFFF, kAbyssScreenLayer);
-  DrawAbyssImage("abyss_depth.hip", kShaftX - 130.0f, kDepthY, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_depth_pointer.hip", kDescentMeterX + 64.0f + bob, kDescentPointerY, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_depth_bar.hip", kDescentShaftX, kDescentDepthY + 30.0f, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_depth.hip", kDescentShaftX - 130.0f, kDescentDepthY, 0xFFFFFFFF, kAbyssScreenLayer);
   char depth[16];
   std::snprintf(depth, sizeof depth, "%5u", ui.displayedDepth < kAbyssDepthShownCap ? ui.displayedDepth : kAbyssDepthShownCap);
-  DrawAbyssDigits(AbyssDigitFont::kDepth, depth, kShaftX + 110.0f, kDepthY, 0xFFFFFFFF, kAbyssScreenLayer, true);
+  DrawAbyssDigits(AbyssDigitFont::kDepth, depth, kDescentShaftX + 110.0f, kDescentDepthY, 0xFFFFFFFF, kAbyssScreenLayer, true);
 }
 
 // The shaft: the wire and pipes, the cabin with its doors closed (0) to open (1) and its
 // lights, green above depth 501 and red below.
-void DrawElevator(const AbyssUIState& ui) {
-  DrawAbyssImage("abyss_wire.hip", kShaftX, kElevatorY - 240.0f, 0xFFFFFFFF, kAbyssScreenLayer);
-  DrawAbyssImage("abyss_pipe.hip", kShaftX - 150.0f, kElevatorY, 0xFFFFFFFF, kAbyssScreenLayer);
-  DrawAbyssImage("abyss_pipe.hip", kShaftX + 150.0f, kElevatorY, 0xFFFFFFFF, kAbyssScreenLayer);
+void DrawDescentElevator(const AbyssUIState& ui) {
+  DrawAbyssImage("abyss_wire.hip", kDescentShaftX, kDescentElevatorY - 240.0f, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_pipe.hip", kDescentShaftX - 150.0f, kDescentElevatorY, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_pipe.hip", kDescentShaftX + 150.0f, kDescentElevatorY, 0xFFFFFFFF, kAbyssScreenLayer);
   float open = 1.0f;
   const float t = float(ui.elevatorFrame < 40 ? ui.elevatorFrame : 40) / 40.0f;
   switch (ui.elevatorState) {
@@ -130,20 +130,20 @@ void DrawElevator(const AbyssUIState& ui) {
     case 3: open = t; break;
     default: break;
   }
-  DrawAbyssImage("abyss_elevator.hip", kShaftX, kElevatorY, 0xFFFFFFFF, kAbyssScreenLayer, true, 1.0f - 0.3f * open, 1.0f);
+  DrawAbyssImage("abyss_elevator.hip", kDescentShaftX, kDescentElevatorY, 0xFFFFFFFF, kAbyssScreenLayer, true, 1.0f - 0.3f * open, 1.0f);
   const bool moving = ui.elevatorState == 2 || ui.elevatorState == 6;
   if (!moving || ui.elevatorFrame / 8 % 2 == 0)
-    DrawAbyssImage(ui.displayedDepth < 501 ? "abyss_light_gr.hip" : "abyss_light_rd.hip", kShaftX, kElevatorY - 110.0f,
+    DrawAbyssImage(ui.displayedDepth < 501 ? "abyss_light_gr.hip" : "abyss_light_rd.hip", kDescentShaftX, kDescentElevatorY - 110.0f,
                    0xFFFFFFFF, kAbyssScreenLayer);
 }
 
 void DrawDescent(const AbyssUIState& ui) {
-  DrawMap(ui);
-  DrawElevator(ui);
-  DrawPointer(ui);
+  DrawDescentMap(ui);
+  DrawDescentElevator(ui);
+  DrawDescentPointer(ui);
   if (ui.elevatorState == 9) DrawAbyssImage("winner52.hip", 640.0f, 384.0f, 0xFFFFFFFF, kAbyssScreenLayer + 1);
-  if (ui.purseState == 1) DrawWhiteVeil(0.5f * float(kPurseFlashFrames - ui.purseFrames) / float(kPurseFlashFrames));
-  if (ui.goalWait > 0) DrawWhiteVeil(float(ui.goalWait) / float(kGoalWaitFrames));
+  if (ui.purseState == 1) DrawAbyssWhiteVeil(0.5f * float(kPurseFlashFrames - ui.purseFrames) / float(kPurseFlashFrames));
+  if (ui.goalWait > 0) DrawAbyssWhiteVeil(float(ui.goalWait) / float(kGoalWaitFrames));
   DrawAbyssParamWindow(900.0f, 120.0f, kAbyssScreenLayer);
 }
 
@@ -165,8 +165,8 @@ void AbyssUIState::UpdateIntro() {
     GAME_FadeOut(kIntroFade);
   }
   ++frame;
-  DrawMap(*this);
-  DrawElevator(*this);
+  DrawDescentMap(*this);
+  DrawDescentElevator(*this);
   if (introFading && GAME_IsFadeDone(0)) {
     introDone = 1;
     introFading = 0;
@@ -301,7 +301,7 @@ void AbyssUIState::UpdateDescent() {
   }
   if (frame >= kGoalWaitStart && elevatorState <= 0 && atGoal && !leave && ++goalWait >= kGoalWaitFrames)
     StartLeaving();
-  pointerPhase += kPointerPhaseStep;
+  pointerPhase += kDescentPointerPhaseStep;
   if (hintShown)
     UIText_SetIfOwner(GetControlTipsLine(), nullptr, run->IsPastFirstStage() ? "CTRL_ABY_STAGE" : "CTRL_ABY_STAGE_FIRST",
                       VX_String32{}, 0, 1);
@@ -311,14 +311,15 @@ void AbyssUIState::UpdateDescent() {
 void AbyssUIState::UpdateConquest() {
   if (animFrame == 0) {
     Run()->ClearCourse();
+    GAME_FadeBackAll(20);
     slide = 128;
   }
   if (animFrame < 541) ++animFrame;
   if (animFrame > 60 && slide > 0) --slide;
   if (animFrame == 360) PlaySoundCue(kSoundOwnerSystem, 6, "ns045.wav", nullptr, nullptr, 0);
   if (animFrame > 540 && !leave && AnyMenuKey()) StartLeaving();
-  DrawResultBackground();
-  const uint32_t colour = White(float(128 - slide) / 128.0f);
+  DrawAbyssResultBackground();
+  const uint32_t colour = AbyssWhite(float(128 - slide) / 128.0f);
   DrawAbyssImage("conquest.hip", 640.0f, 384.0f, colour, kAbyssScreenLayer + 1);
   if (slide > 0) {
     DrawAbyssImage("conquest.hip", 640.0f - float(slide), 384.0f, colour, kAbyssScreenLayer + 1);
@@ -379,7 +380,7 @@ void AbyssUIState::DrawResult() const {
 }
 
 void AbyssUIState::UpdateResult() {
-  DrawResultBackground();
+  DrawAbyssResultBackground();
   DrawAbyssImage("result.hip", 640.0f, 90.0f, 0xFFFFFFFF, kAbyssScreenLayer);
   DrawResult();
   if (leave) return;

@@ -14,21 +14,21 @@
 namespace {
 
 constexpr float kAbyssSpriteDepth = 0.4f;
-constexpr float kIconCell = 32.0f;
-constexpr float kMeterSegment = 1024.0f;  // pixels of 100 depths
-constexpr float kMapPixelsPerDepth = 12.8f;
-constexpr int32_t kMeterImages = 5;
+constexpr float kAbyssIconCell = 32.0f;
+constexpr float kAbyssMeterSegment = 1024.0f;  // pixels of 100 depths
+constexpr float kAbyssMapPixelsPerDepth = 12.8f;
+constexpr int32_t kAbyssMeterImages = 5;
 constexpr int32_t kAlternateFormFighter = 11;
 constexpr int32_t kAlternateFormSkill = 38;
 
 // The icons' cells on the sheet, in icon order.
-constexpr float kIconCells[9][2] = {{32, 0}, {64, 0}, {96, 0}, {128, 0}, {192, 0}, {0, 0}, {32, 32}, {160, 0}, {224, 0}};
+constexpr float kAbyssIconCells[9][2] = {{32, 0}, {64, 0}, {96, 0}, {128, 0}, {192, 0}, {0, 0}, {32, 32}, {160, 0}, {224, 0}};
 
-struct DigitFontShape {
+struct AbyssDigitFontShape {
   const char* image;
   float width, height;
 };
-constexpr DigitFontShape kDigitFonts[3] = {
+constexpr AbyssDigitFontShape kAbyssDigitFonts[3] = {
     {"abyss_reward_font.hip", 50.0f, 64.0f},
     {"abyss_depth_font.hip", 40.0f, 44.0f},
     {"abyss_drop_font.hip", 24.0f, 32.0f},
@@ -53,7 +53,7 @@ void DrawAbyssRegion(const char* image, const AbyssCell& cell, float x, float y,
 
 AbyssCell AbyssItemIconCell(int icon) {
   if (icon < 0 || icon > 8) return {};
-  return {kIconCells[icon][0], kIconCells[icon][1], kIconCell, kIconCell};
+  return {kAbyssIconCells[icon][0], kAbyssIconCells[icon][1], kAbyssIconCell, kAbyssIconCell};
 }
 
 AbyssCell AbyssDigitCell(AbyssDigitFont font, char code) {
@@ -61,7 +61,7 @@ AbyssCell AbyssDigitCell(AbyssDigitFont font, char code) {
   const int d = code;
   switch (font) {
     case AbyssDigitFont::kReward:
-      return {float(d - '0') * 50.0f, 0.0f, 50.0f, kDigitFonts[0].height};
+      return {float(d - '0') * 50.0f, 0.0f, 50.0f, kAbyssDigitFonts[0].height};
     case AbyssDigitFont::kDepth:
       return {float((d * 5 - 240) * 8), 0.0f, 40.0f, 44.0f};
     case AbyssDigitFont::kDrop:
@@ -70,9 +70,9 @@ AbyssCell AbyssDigitCell(AbyssDigitFont font, char code) {
   return {};
 }
 
-float AbyssMeterOffset(uint32_t depth) { return float(depth) * kMeterSegment / 100.0f; }
+float AbyssMeterOffset(uint32_t depth) { return float(depth) * kAbyssMeterSegment / 100.0f; }
 
-float AbyssDepthOfScroll(float mapScroll) { return -mapScroll / kMapPixelsPerDepth; }
+float AbyssDepthOfScroll(float mapScroll) { return -mapScroll / kAbyssMapPixelsPerDepth; }
 
 void DrawAbyssImage(const char* name, float x, float y, uint32_t colour, uint32_t layer, bool centred, float scaleX,
                     float scaleY) {
@@ -84,12 +84,12 @@ void DrawAbyssItemIcon(int icon, float x, float y, uint32_t colour, uint32_t lay
   const AbyssCell cell = AbyssItemIconCell(icon);
   if (cell.width <= 0.0f) return;
   // The sheet's cells are drawn 16 pixels in from the given point: centred on it.
-  DrawAbyssRegion("abyss_icon.hip", cell, x - kIconCell / 2.0f, y - kIconCell / 2.0f, colour, layer);
+  DrawAbyssRegion("abyss_icon.hip", cell, x - kAbyssIconCell / 2.0f, y - kAbyssIconCell / 2.0f, colour, layer);
 }
 
 float DrawAbyssDigits(AbyssDigitFont font, const char* text, float x, float y, uint32_t colour, uint32_t layer,
                       bool rightAligned) {
-  const DigitFontShape& shape = kDigitFonts[uint32_t(font)];
+  const AbyssDigitFontShape& shape = kAbyssDigitFonts[uint32_t(font)];
   const float width = float(std::strlen(text)) * shape.width;
   float left = rightAligned ? x - width : x;
   for (const char* c = text; *c; ++c, left += shape.width) {
@@ -101,14 +101,14 @@ float DrawAbyssDigits(AbyssDigitFont font, const char* text, float x, float y, u
 
 void DrawAbyssMeter(float x, float pointerY, float mapScroll, int32_t goal, uint32_t layer) {
   const float shown = AbyssDepthOfScroll(mapScroll);
-  const float top = pointerY - AbyssMeterOffset(0) - shown * kMeterSegment / 100.0f;
+  const float top = pointerY - AbyssMeterOffset(0) - shown * kAbyssMeterSegment / 100.0f;
   const uint32_t last = goal >= 0 ? uint32_t(goal) : uint32_t(shown) + 200;
   // Only the segments and labels near the screen.
   const int32_t firstSegment = int32_t(std::floor(shown / 100.0f)) - 1;
   for (int32_t s = firstSegment < 0 ? 0 : firstSegment; s <= firstSegment + 2 && uint32_t(s) * 100 <= last; ++s) {
     char image[32];
-    std::snprintf(image, sizeof image, "abyss_meter_%02d.hip", s < kMeterImages ? s : kMeterImages - 1);
-    DrawAbyssImage(image, x, top + float(s) * kMeterSegment, 0xFFFFFFFF, layer, false);
+    std::snprintf(image, sizeof image, "abyss_meter_%02d.hip", s < kAbyssMeterImages ? s : kAbyssMeterImages - 1);
+    DrawAbyssImage(image, x, top + float(s) * kAbyssMeterSegment, 0xFFFFFFFF, layer, false);
   }
   const uint32_t firstLabel = shown > 80.0f ? (uint32_t(shown) - 80) / 10 * 10 : 0;
   for (uint32_t d = firstLabel; d <= last && d <= firstLabel + 160; d += 10) {

@@ -244,8 +244,12 @@ void SCENE_CAbyssUI::Frame() {
     }
     return;
   }
-  MenuBackdrop::Update();
-  MenuBackdrop::Draw();
+  // The backdrop belongs to the course select and the abyss menu; the descent, goal and
+  // result screens draw their own.
+  if (ui->mode <= AbyssUIState::kModeMenu) {
+    MenuBackdrop::Update();
+    MenuBackdrop::Draw();
+  }
   GAME_CScreenShots::GetInstance()->Shown(name, ui->sceneFrames);
   switch (ui->mode) {
     case AbyssUIState::kModeCourseSelect:

@@ -11,7 +11,7 @@ namespace kit {
 namespace {
 
 // A framed image with a caption in white dots, so a picture tells which image is where.
-HipImage Captioned(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& caption, uint32_t dot = 2) {
+HipImage AbyssCaptioned(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& caption, uint32_t dot = 2) {
   HipImage image = FramedImage(width, height, colour);
   const uint32_t textWidth = uint32_t(caption.size()) * 6 * dot;
   if (textWidth + 8 <= width && 7 * dot + 4 <= height)
@@ -19,10 +19,10 @@ HipImage Captioned(uint32_t width, uint32_t height, uint32_t colour, const std::
   return image;
 }
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string AbyssWide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 // The icon sheet: nine framed cells in their places, each with its letter.
-HipImage IconSheet() {
+HipImage AbyssIconSheet() {
   HipImage sheet;
   sheet.width = 256, sheet.height = 64;
   sheet.pixels.assign(256 * 64, 0);
@@ -41,12 +41,12 @@ HipImage IconSheet() {
   return sheet;
 }
 
-HipImage DigitSheet(uint32_t cellWidth, uint32_t cellHeight) {
+HipImage AbyssDigitSheet(uint32_t cellWidth, uint32_t cellHeight) {
   return DotCellSheet({cellWidth * 10, cellHeight, cellWidth, cellHeight, 10, cellWidth / 8}, u"0123456789");
 }
 
 // Meter segment n: 100 depths over 1,024 pixels, darker with depth, a tick every 10 depths.
-HipImage MeterSegment(int n) {
+HipImage AbyssMeterSegment(int n) {
   const uint32_t shade = uint32_t(0xC0 - n * 0x24);
   HipImage image = FramedImage(48, 1024, 0xFF000000 | shade / 3 << 16 | shade / 2 << 8 | shade);
   for (uint32_t tick = 0; tick < 10; ++tick)
@@ -63,48 +63,48 @@ NamedHips SampleAbyssScreenImages() {
       {"panel_01.hip", FramedImage(254, 330, 0xFF6080C0)},
       {"sentaku_off.hip", FramedImage(512, 64, 0xFF303848)},
       {"sentaku_on.hip", FramedImage(512, 64, 0xFF6080C0)},
-      {"continuity_off.hip", Captioned(512, 64, 0x00000000, u"CONTINUE", 4)},
-      {"continuity_on.hip", Captioned(512, 64, 0x00000000, u"CONTINUE", 4)},
+      {"continuity_off.hip", AbyssCaptioned(512, 64, 0x00000000, u"CONTINUE", 4)},
+      {"continuity_on.hip", AbyssCaptioned(512, 64, 0x00000000, u"CONTINUE", 4)},
       {"bar.hip", FramedImage(300, 48, 0xFF202830)},
       {"abyss_hp_bar.hip", FramedImage(300, 16, 0xFF40D060)},
       {"parameter_window.hip", FramedImage(330, 290, 0xE0182030)},
-      {"abyss_icon.hip", IconSheet()},
-      {"abyss_reward_font.hip", DigitSheet(50, 64)},
-      {"abyss_depth_font.hip", DigitSheet(40, 44)},
-      {"abyss_drop_font.hip", DigitSheet(24, 32)},
-      {"abyss_ribbon.hip", Captioned(96, 32, 0xFFC02030, u"GOAL")},
+      {"abyss_icon.hip", AbyssIconSheet()},
+      {"abyss_reward_font.hip", AbyssDigitSheet(50, 64)},
+      {"abyss_depth_font.hip", AbyssDigitSheet(40, 44)},
+      {"abyss_drop_font.hip", AbyssDigitSheet(24, 32)},
+      {"abyss_ribbon.hip", AbyssCaptioned(96, 32, 0xFFC02030, u"GOAL")},
       {"abyss_depth_pointer.hip", FramedImage(48, 32, 0xFFFFD040)},
-      {"abyss_depth.hip", Captioned(200, 48, 0xFF203050, u"DEPTH", 4)},
+      {"abyss_depth.hip", AbyssCaptioned(200, 48, 0xFF203050, u"DEPTH", 4)},
       {"abyss_depth_bar.hip", FramedImage(420, 8, 0xFF80A0E0)},
-      {"abyss_drop.hip", Captioned(48, 48, 0xFFE0B020, u"$", 4)},
+      {"abyss_drop.hip", AbyssCaptioned(48, 48, 0xFFE0B020, u"$", 4)},
       {"abyss_drop_arrow.hip", FramedImage(32, 24, 0xFFE0B020)},
-      {"abyss_elevator.hip", Captioned(200, 220, 0xFF505860, u"LIFT", 4)},
+      {"abyss_elevator.hip", AbyssCaptioned(200, 220, 0xFF505860, u"LIFT", 4)},
       {"abyss_pipe.hip", FramedImage(24, 500, 0xFF404850)},
       {"abyss_wire.hip", FramedImage(8, 400, 0xFFA0A0A0)},
       {"abyss_light_gr.hip", FramedImage(40, 16, 0xFF40FF40)},
       {"abyss_light_rd.hip", FramedImage(40, 16, 0xFFFF4040)},
-      {"winner52.hip", Captioned(400, 100, 0xFF602020, u"RETURN", 6)},
-      {"conquest.hip", Captioned(600, 120, 0xC0806020, u"CONQUEST", 8)},
+      {"winner52.hip", AbyssCaptioned(400, 100, 0xFF602020, u"RETURN", 6)},
+      {"conquest.hip", AbyssCaptioned(600, 120, 0xC0806020, u"CONQUEST", 8)},
       {"result_bg.hip", FramedImage(1280, 768, 0xFF101820)},
       {"ally_legion02.hip", FramedImage(1280, 200, 0x60304060)},
-      {"result.hip", Captioned(400, 64, 0xFF304080, u"RESULT", 4)},
+      {"result.hip", AbyssCaptioned(400, 64, 0xFF304080, u"RESULT", 4)},
       {"select202.hip", FramedImage(300, 136, 0xFF405070)},
   };
   for (int c = 0; c < 4; ++c) {
     char name[24];
     std::snprintf(name, sizeof name, "abyss_menu%02d.hip", c);
-    images.push_back({name, Captioned(254, 330, 0x00000000, Wide("COURSE " + std::to_string(c + 1)), 3)});
+    images.push_back({name, AbyssCaptioned(254, 330, 0x00000000, AbyssWide("COURSE " + std::to_string(c + 1)), 3)});
   }
   for (int n = 0; n < 5; ++n) {
     char name[24];
     std::snprintf(name, sizeof name, "abyss_meter_%02d.hip", n);
-    images.push_back({name, MeterSegment(n)});
+    images.push_back({name, AbyssMeterSegment(n)});
   }
   for (int f = 0; f < kRosterFighters; ++f) {
     std::string code = kRosterCodes[f];
     for (char& ch : code) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     images.push_back({"abyss_chara_" + code + ".hip",
-                      Captioned(300, 136, 0xFF000000 | uint32_t(40 + f * 9) << 16 | 0x4060, Wide(kRosterCodes[f]), 8)});
+                      AbyssCaptioned(300, 136, 0xFF000000 | uint32_t(40 + f * 9) << 16 | 0x4060, AbyssWide(kRosterCodes[f]), 8)});
   }
   return images;
 }
@@ -114,6 +114,8 @@ LocalizeEntries AbyssTexts() {
       {"ABYSS MAIN MENU", u"ABYSS"},
       {"ABY_MM_SHOP", u"Item shop"},
       {"ABY_MM_START", u"Descend"},
+      {"ABY_MM_SHOPT", u"Buy items for the descent, or sell them back."},
+      {"ABY_MM_STARTT", u"Start the descent into the abyss."},
       {"ABY_MM_RETMAINMENU", u"Go back to the main menu?^n;The items bought now are kept, the money spent is returned."},
       {"ABY_MM_DROP_REWARD_DISABLE_GET", u"Your purse lies beyond this course's goal and cannot be collected. Go on?"},
       {"ABY_MM_DROP_REWARD_DEPTH_UNDER", u"Your purse lies above this depth and will be lost. Go on?"},
@@ -183,10 +185,10 @@ LocalizeEntries AbyssTexts() {
     for (int level = 1; level <= f.count; ++level) {
       char key[40];
       std::snprintf(key, sizeof key, f.format, level);
-      texts.push_back({key, f.name + Wide(" " + std::to_string(level))});
+      texts.push_back({key, f.name + AbyssWide(" " + std::to_string(level))});
     }
   for (int f = 0; f < kRosterFighters; ++f)
-    texts.push_back({std::string("ABY_ITEM_PERSONAL_") + kRosterCodes[f], u"Own skill of " + Wide(kRosterCodes[f])});
+    texts.push_back({std::string("ABY_ITEM_PERSONAL_") + kRosterCodes[f], u"Own skill of " + AbyssWide(kRosterCodes[f])});
   return texts;
 }
 
