@@ -1,7 +1,7 @@
 // The abyss screens as a person sees them: the real program on the offscreen renderer, a
 // save with money and the starter items, a scripted pad from the title into Abyss (the
 // main menu's seventh entry below the first): the course select, the abyss menu after the
-// character select, and the descent screen once start is chosen, first its opening fly
+// character select, its shop, and the descent screen once start is chosen, first its opening fly
 // over the map, then the depth meter, the elevator and the parameter window. Each picture
 // matches its expected one (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
 #include <gtest/gtest.h>
@@ -43,15 +43,18 @@ TEST_F(AbyssScreensPictureRunTest, TheCourseSelectTheAbyssMenuAndTheDescentShowT
   script << PressesEvery40(40, 400) << "sync menu\n" << Taps("down", 7) << "29 a\n31 -\nsync menu\n"
          // Course 1; the character select's first fighter.
          << "60 a\n62 -\nsync select\n" << PressesEvery40(40, 280)
-         // The abyss menu: down to start, decide.
-         << "sync menu\n80 down\n82 -\n100 a\n102 -\n";
+         // The abyss menu: the shop opened and closed again, then down to start, decide.
+         << "sync menu\n80 a\n82 -\n160 b\n162 -\n200 down\n202 -\n220 a\n222 -\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
-  // The course select's and the abyss menu's 50th frames (two scenes of one name), then the
-  // abyss menu's scene on its descent: the map's fly-over and the descent proper.
-  const std::string shots = "ABYSS:50:course.png,ABYSS:50:menu.png,ABYSS:260:intro.png,ABYSS:700:descent.png";
+  // The course select's and the abyss menu's 50th frames (two scenes of one name), the shop
+  // with its item icons, then the abyss menu's scene on its descent: the map's fly-over and
+  // the descent proper.
+  const std::string shots =
+      "ABYSS:50:course.png,ABYSS:50:menu.png,ABYSS:130:shop.png,ABYSS:380:intro.png,ABYSS:820:descent.png";
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0) << Log();
   ExpectLike("course.png", "abyss_course_select.png");
   ExpectLike("menu.png", "abyss_menu.png");
+  ExpectLike("shop.png", "abyss_shop.png");
   ExpectLike("intro.png", "abyss_descent_intro.png");
   ExpectLike("descent.png", "abyss_descent.png");
 }

@@ -133,6 +133,9 @@ LocalizeEntries AbyssTexts() {
       {"CTRL_ABY_STAGE", u"^mOK; Descend  Interrupt: go back up"},
       {"CTRL_ABY_STAGE_FIRST", u"^mOK; Descend"},
       {"CTRL_ABY_SUSPEND", u"Suspend the run after this round"},
+      {"CTRL_ABY_SHOP", u"^mOK; Buy  ^mNG; Sell back and close"},
+      {"ABY_ITEM_UNKNOWNT", u"Not found yet. Find it in the abyss first."},
+      {"ABY_ITEM_BUYT", u"Already bought for this run."},
       {"ABY_MESSAGE_SUSPEND", u"Suspend the run and save it?"},
       {"ABY_MESSAGE_SUSPEND_SAVE", u"The run is saved."},
       {"ABY_MESSAGE_SUSPEND_SAVE_WAIT", u"The run is suspended after the boss."},
@@ -186,6 +189,7 @@ LocalizeEntries AbyssTexts() {
       char key[40];
       std::snprintf(key, sizeof key, f.format, level);
       texts.push_back({key, f.name + AbyssWide(" " + std::to_string(level))});
+      texts.push_back({std::string(key) + "T", f.name + AbyssWide(", level " + std::to_string(level) + ".")});
     }
   for (int f = 0; f < kRosterFighters; ++f)
     texts.push_back({std::string("ABY_ITEM_PERSONAL_") + kRosterCodes[f], u"Own skill of " + AbyssWide(kRosterCodes[f])});

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 6000;
+constexpr uint32_t kAbyssMusicMaxFrames = 6000;
 
 class AbyssMusicRunTest : public PadScriptRunTest {
  protected:
@@ -26,7 +26,7 @@ class AbyssMusicRunTest : public PadScriptRunTest {
   }
   // Frames until the scene named runs (true) or the limit passes.
   bool RunUntil(const char* scene, uint32_t* frames) {
-    for (; *frames < kMaxFrames; ++*frames) {
+    for (; *frames < kAbyssMusicMaxFrames; ++*frames) {
       host::QuitAfterIdlePasses(1);
       if (app_->MainLoop() != 0) return false;
       if (Scene() == scene) return true;
