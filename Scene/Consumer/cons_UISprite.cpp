@@ -164,6 +164,14 @@ void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float hei
       MakeQuad(x, y, x + width, y + height, u0, v0, u0 + width / tw, v0 + height / th));
 }
 
+void DrawUISpriteRegion(uint32_t handle, float x, float y, float srcX, float srcY, float width, float height, float z,
+                        uint32_t colour, uint32_t blend, uint32_t layer) {
+  float tw = 0, th = 0;
+  if (!ImageSize(handle, &tw, &th) || tw <= 0.0f || th <= 0.0f) return;
+  Emitter{handle, z, colour, blend, layer, nullptr}.Emit(
+      MakeQuad(x, y, x + width, y + height, srcX / tw, srcY / th, (srcX + width) / tw, (srcY + height) / th));
+}
+
 int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour, uint32_t layer, int32_t cell,
                      uint32_t visible, const KS_TextTransform* transform, uint32_t blend) {
   const IconSheet& s = kIconSheets[uint32_t(member)];

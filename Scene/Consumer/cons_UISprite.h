@@ -38,6 +38,10 @@ void DrawUISprite4(uint32_t handle, float x, float y, float width, float height,
 // scrollY) texels.
 void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float height, float z, uint32_t layer,
                        uint32_t colour, uint32_t blend, float scrollX, float scrollY, const KS_TextTransform* transform);
+// The texels (srcX, srcY)-(srcX + width, srcY + height) of texture 0 of the handle's list at
+// their size with the top-left at (x, y); nothing when the handle names no list.
+void DrawUISpriteRegion(uint32_t handle, float x, float y, float srcX, float srcY, float width, float height, float z,
+                        uint32_t colour, uint32_t blend, uint32_t layer);
 // The icon sheets of "gr_johchu": cell n at column n mod the cells a row, row n over it.
 // Each draws when visible and answers the advance width.
 enum class IconCell : uint32_t { kSmall, kWide, kIcon, kPaddedSmall };

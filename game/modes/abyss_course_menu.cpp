@@ -15,6 +15,7 @@
 #include "game/framework/save_sequence.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_save.h"
+#include "game/modes/abyss_sprites.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
 
@@ -24,15 +25,10 @@ enum : uint32_t { kDecide = 1, kCancel = 2, kUp = 7, kDown = 8, kLeft = 9, kRigh
 constexpr int32_t kRepeatDelay = 8;
 constexpr int32_t kRepeatPeriod = 6;
 constexpr int32_t kPanelWidth = 270;
-constexpr int32_t kPanelHeight = 330;
 
 const uint8_t* SaveBlock() { return CSaveDataManager::GetSaveData()->At(kSaveAbyssBlock, kAbyssSaveBlockBytes); }
 
 uint32_t SavedWord(uint32_t offset) { return CSaveDataManager::GetSaveData()->GetU32(kSaveAbyssBlock + offset); }
-
-void CourseText(const char* text, float x, float y, uint32_t colour, uint32_t literal) {
-  DrawAbyssText(text, x, y, colour, literal, KS_SpriteDrawParam::kAlignCentre, kAbyssScreenLayer);
-}
 
 }  // namespace
 
@@ -127,23 +123,25 @@ void AbyssCourseMenu::Update() {
   }
 }
 
+int32_t AbyssCourseMenu::PanelLeft(int32_t highest, int32_t course) {
+  return 640 - (highest * kPanelWidth + 512) / 2 + 1 + course * kPanelWidth;
+}
+
 void AbyssCourseMenu::Draw() const {
   const bool continuing = (flags & kContinueSelected) != 0;
-  const int32_t left = 640 - (highest * kPanelWidth + 512) / 2 + 1;
   for (int32_t c = 0; c <= highest; ++c) {
     const bool lit = c == cursor && !continuing;
-    const float x = float(left + c * kPanelWidth);
-    DrawFrameWindow(kFrameWindowGeneral, x, 115.0f, float(kPanelWidth - 16), float(kPanelHeight), 0.6f, kAbyssScreenLayer,
-                    lit ? 0xFFFFFFFF : 0xFF606060, -1, 0, 0);
-    char name[16];
-    std::snprintf(name, sizeof name, "COURSE %d", c + 1);
-    CourseText(name, x + float(kPanelWidth - 16) / 2.0f, 115.0f + kPanelHeight / 2.0f, lit ? 0xFFFFFFFF : 0xFF909090, 1);
+    const float x = float(PanelLeft(highest, c));
+    DrawAbyssImage(lit ? "panel_01.hip" : "panel_00.hip", x, 115.0f, 0xFFFFFFFF, kAbyssScreenLayer, false);
+    char art[24];
+    std::snprintf(art, sizeof art, "abyss_menu%02d.hip", c);
+    DrawAbyssImage(art, x, 115.0f, lit ? 0xFFFFFFFF : 0xFF909090, kAbyssScreenLayer, false);
   }
   const bool suspended = (flags & kHasSuspendedRun) != 0;
   if (suspended) {
-    DrawFrameWindow(kFrameWindowGeneral, 384.0f, 497.0f, 512.0f, 64.0f, 0.6f, kAbyssScreenLayer,
-                    continuing ? 0xFFFFFFFF : 0xFF606060, -1, 0, 0);
-    CourseText("CONTINUE", 640.0f, 529.0f, continuing ? 0xFFFFFFFF : 0xFF909090, 1);
+    DrawAbyssImage(continuing ? "sentaku_on.hip" : "sentaku_off.hip", 384.0f, 497.0f, 0xFFFFFFFF, kAbyssScreenLayer, false);
+    DrawAbyssImage(continuing ? "continuity_on.hip" : "continuity_off.hip", 384.0f, 497.0f, 0xFFFFFFFF, kAbyssScreenLayer,
+                   false);
   }
   const char* hint = suspended ? (highest > 0 ? "CTRL_ABY_MENU_LRUD" : "CTRL_ABY_MENU_UD")
                                : (highest > 0 ? "CTRL_ABY_MENU_LR" : "CTRL_ABY_MENU");

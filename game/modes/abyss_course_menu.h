@@ -19,6 +19,8 @@ struct AbyssCourseMenu {
   // One frame of input while active and the save sequence is idle.
   void Update();
   void Draw() const;
+  // The left edge of course c's panel when courses 0..highest are shown.
+  static int32_t PanelLeft(int32_t highest, int32_t course);
   // Opens the purse warning when the purse cannot be collected on the chosen way; answers
   // 1 when it did.
   int WarnDropReward();

@@ -6,6 +6,7 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/abyss_music.h"
 #include "game/modes/abyss_shop_menu.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
@@ -45,7 +46,7 @@ int32_t CAbyssUIManager::OnOpen() {
 
 int32_t CAbyssUIManager::OnClose() {
   AbyssUIState* ui = GetAbyssUIState();
-  if (!ui->leave) GAME_FadeOut(kLeaveFadeFrames);
+  if (!ui->leave) GAME_FadeOut(kLeaveFadeFrames), FadeOutAbyssSound();
   ui->StartLeaving();
   return 0;
 }

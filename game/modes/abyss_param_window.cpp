@@ -5,15 +5,14 @@
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "game/modes/abyss_sprites.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
 
 namespace {
 
 constexpr float kBoxPitch = 38.0f;
-constexpr float kBoxWidth = 150.0f;
-constexpr float kParamWindowWidth = 330.0f;
-constexpr float kParamWindowHeight = 290.0f;
+constexpr float kBoxWidth = 190.0f;
 constexpr uint32_t kHudLayer = 110;
 // The boxes' order on screen and the stat each shows: ATK, DEF, SPD, HET.
 constexpr int kStatOfBox[4] = {0, 1, 3, 2};
@@ -71,16 +70,17 @@ void DrawAbyssParams(float x, float y, uint32_t layer, float alpha) {
                     BoxColour(box, alpha), -1, 0, 0);
     char count[16];
     std::snprintf(count, sizeof count, "+%5d", run->itemCounts[run->playerSide & 1][kStatOfBox[box]]);
-    ParamText(kStatName[box], x + 8.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
-    ParamText(count, x + 70.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
+    // The boxes' order is the icons' order: ATK, DEF, SPD, HET.
+    DrawAbyssItemIcon(box, x + 18.0f, top + kBoxPitch / 2.0f, uint32_t(alpha * 255.0f) << 24 | 0xFFFFFF, layer);
+    ParamText(kStatName[box], x + 38.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
+    ParamText(count, x + 90.0f, top + kBoxPitch / 2.0f, layer, 0xFFFFFFFF, 1);
   }
   for (int slot = 0; slot < 3; ++slot)
     DrawAbyssSkillName(slot, x, y + (4.0f + float(slot)) * kBoxPitch + kBoxPitch / 2.0f, layer, alpha);
 }
 
 void DrawAbyssParamWindow(float x, float y, uint32_t layer) {
-  DrawFrameWindow(kFrameWindowGeneral, x, y, kParamWindowWidth, kParamWindowHeight, 0.6f, int32_t(layer), 0xFFFFFFFF, -1, 0,
-                  0);
+  DrawAbyssImage("parameter_window.hip", x, y, 0xFFFFFFFF, layer, false);
   DrawAbyssParams(x + 16.0f, y + 12.0f, layer, 1.0f);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The layer the abyss screens draw their windows and texts on.
-constexpr uint32_t kAbyssScreenLayer = 0x10;
+constexpr uint32_t kAbyssScreenLayer = 80;
 
 // A text ID (or, with literal, the text itself) vertically centred at y, aligned at x as
 // KS_SpriteDrawParam aligns; the abyss screens' one way of writing.

@@ -1,5 +1,6 @@
 // The abyss scene's screens as frames of AbyssUIState: the descent's intro, the descent
 // with its elevator and the purse, the goal and the result pages.
+#include <cmath>
 #include <cstdio>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
@@ -7,13 +8,16 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/sound_routing.h"
+#include "game/modes/abyss_music.h"
 #include "game/modes/abyss_param_window.h"
+#include "game/modes/abyss_sprites.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
 #include "game/ui/etc_manager.h"
@@ -33,6 +37,7 @@ constexpr uint16_t kPurseFlashFrames = 10;
 constexpr uint32_t kMenuKeyContextDescent = 12;
 constexpr uint32_t kDecideKey = 1;
 constexpr int32_t kItemsPerPage = 16;
+constexpr float kDescentPointerPhaseStep = 0.05235987901687622f;  // 3 degrees a frame
 
 AbyssState* Run() { return GetAbyssState(); }
 uint32_t Side() { return Run()->playerSide & 1; }
@@ -65,24 +70,80 @@ int32_t OpenQuestion(const char* key, int buttons, int32_t value) {
   return MsgWindow_Open(GetMessageWindow(0), request);
 }
 
-void DrawDescent(const AbyssUIState& ui) {
+// The descent screen's places: the meter and its pointer on the left, the elevator shaft in
+// the middle, the depth read-out above it.
+constexpr float kDescentMeterX = 180.0f;
+constexpr float kDescentPointerY = 384.0f;
+constexpr float kDescentShaftX = 560.0f;
+constexpr float kDescentElevatorY = 420.0f;
+constexpr float kDescentDepthY = 110.0f;
+
+uint32_t AbyssWhite(float alpha) { return uint32_t(alpha * 255.0f) << 24 | 0xFFFFFF; }
+
+void DrawAbyssResultBackground() {
+  DrawAbyssImage("result_bg.hip", 640.0f, 384.0f, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("ally_legion02.hip", 640.0f, 200.0f, 0xC0FFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("ally_legion02.hip", 640.0f, 568.0f, 0xC0FFFFFF, kAbyssScreenLayer);
+}
+
+void DrawAbyssWhiteVeil(float alpha) {
+  if (alpha > 0.0f) DrawUISprite2(0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, AbyssWhite(alpha), kBlendNormal, 0, 0, kAbyssScreenLayer + 2, nullptr);
+}
+
+// The map: the meter scrolled to the map's depth, the purse beside it at its depth.
+void DrawDescentMap(const AbyssUIState& ui) {
   const AbyssState* run = Run();
-  DrawFrameWindow(kFrameWindowGeneral, 420.0f, 60.0f, 440.0f, 620.0f, 0.6f, int32_t(kAbyssScreenLayer), 0xFFFFFFFF, -1, 0, 0);
-  ScreenText("DEPTH", 640.0f, 120.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
-  Number("%5u", ui.displayedDepth, 640.0f, 200.0f, KS_SpriteDrawParam::kAlignCentre);
   const int32_t goal = run->GetCourseGoal();
-  if (goal > 0) Number("/ %u", uint32_t(goal), 640.0f, 250.0f, KS_SpriteDrawParam::kAlignCentre);
+  DrawAbyssMeter(kDescentMeterX, kDescentPointerY, ui.mapScroll, goal, kAbyssScreenLayer);
   if (run->HasDropReward() && (goal < 0 || run->dropDepth <= uint32_t(goal))) {
-    Number("PURSE %u", run->dropMoney, 640.0f, 320.0f, KS_SpriteDrawParam::kAlignCentre);
-    Number("AT %u", run->dropDepth, 640.0f, 360.0f, KS_SpriteDrawParam::kAlignCentre);
+    const float y = kDescentPointerY + AbyssMeterOffset(run->dropDepth) - AbyssDepthOfScroll(ui.mapScroll) * AbyssMeterOffset(1);
+    DrawAbyssImage("abyss_drop.hip", kDescentMeterX + 150.0f, y, 0xFFFFFFFF, kAbyssScreenLayer);
+    DrawAbyssImage("abyss_drop_arrow.hip", kDescentMeterX + 100.0f, y, 0xFFFFFFFF, kAbyssScreenLayer);
+    char money[16];
+    std::snprintf(money, sizeof money, "%u", run->dropMoney);
+    DrawAbyssDigits(AbyssDigitFont::kDrop, money, kDescentMeterX + 190.0f, y, 0xFFFFFFFF, kAbyssScreenLayer, false);
   }
-  if (ui.elevatorState >= 1) {
-    const uint32_t colour = ui.displayedDepth < 501 ? 0xFF40FF40 : 0xFFFF4040;
-    ScreenText(ui.elevatorState >= 5 ? "ASCENT" : "DESCENT", 640.0f, 440.0f, colour, 1, KS_SpriteDrawParam::kAlignCentre);
+}
+
+// The pointer on the meter with the depth shown, bobbing.
+void DrawDescentPointer(const AbyssUIState& ui) {
+  const float bob = std::sin(ui.pointerPhase) * 4.0f;
+  DrawAbyssImage("abyss_depth_pointer.hip", kDescentMeterX + 64.0f + bob, kDescentPointerY, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_depth_bar.hip", kDescentShaftX, kDescentDepthY + 30.0f, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_depth.hip", kDescentShaftX - 130.0f, kDescentDepthY, 0xFFFFFFFF, kAbyssScreenLayer);
+  char depth[16];
+  std::snprintf(depth, sizeof depth, "%5u", ui.displayedDepth < kAbyssDepthShownCap ? ui.displayedDepth : kAbyssDepthShownCap);
+  DrawAbyssDigits(AbyssDigitFont::kDepth, depth, kDescentShaftX + 110.0f, kDescentDepthY, 0xFFFFFFFF, kAbyssScreenLayer, true);
+}
+
+// The shaft: the wire and pipes, the cabin with its doors closed (0) to open (1) and its
+// lights, green above depth 501 and red below.
+void DrawDescentElevator(const AbyssUIState& ui) {
+  DrawAbyssImage("abyss_wire.hip", kDescentShaftX, kDescentElevatorY - 240.0f, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_pipe.hip", kDescentShaftX - 150.0f, kDescentElevatorY, 0xFFFFFFFF, kAbyssScreenLayer);
+  DrawAbyssImage("abyss_pipe.hip", kDescentShaftX + 150.0f, kDescentElevatorY, 0xFFFFFFFF, kAbyssScreenLayer);
+  float open = 1.0f;
+  const float t = float(ui.elevatorFrame < 40 ? ui.elevatorFrame : 40) / 40.0f;
+  switch (ui.elevatorState) {
+    case 1: case 5: open = 1.0f - t; break;
+    case 2: case 6: case 7: case 8: case 9: case 10: open = 0.0f; break;
+    case 3: open = t; break;
+    default: break;
   }
-  if (ui.elevatorState == 9) ScreenText("winner52", 640.0f, 500.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
-  if (ui.purseState == 1)
-    DrawFrameWindow(kFrameWindowBar, 0.0f, 0.0f, 1280.0f, 768.0f, 0.1f, int32_t(kAbyssScreenLayer) + 1, 0x80FFFFFF, -1, 0, 0);
+  DrawAbyssImage("abyss_elevator.hip", kDescentShaftX, kDescentElevatorY, 0xFFFFFFFF, kAbyssScreenLayer, true, 1.0f - 0.3f * open, 1.0f);
+  const bool moving = ui.elevatorState == 2 || ui.elevatorState == 6;
+  if (!moving || ui.elevatorFrame / 8 % 2 == 0)
+    DrawAbyssImage(ui.displayedDepth < 501 ? "abyss_light_gr.hip" : "abyss_light_rd.hip", kDescentShaftX, kDescentElevatorY - 110.0f,
+                   0xFFFFFFFF, kAbyssScreenLayer);
+}
+
+void DrawDescent(const AbyssUIState& ui) {
+  DrawDescentMap(ui);
+  DrawDescentElevator(ui);
+  DrawDescentPointer(ui);
+  if (ui.elevatorState == 9) DrawAbyssImage("winner52.hip", 640.0f, 384.0f, 0xFFFFFFFF, kAbyssScreenLayer + 1);
+  if (ui.purseState == 1) DrawAbyssWhiteVeil(0.5f * float(kPurseFlashFrames - ui.purseFrames) / float(kPurseFlashFrames));
+  if (ui.goalWait > 0) DrawAbyssWhiteVeil(float(ui.goalWait) / float(kGoalWaitFrames));
   DrawAbyssParamWindow(900.0f, 120.0f, kAbyssScreenLayer);
 }
 
@@ -104,7 +165,8 @@ void AbyssUIState::UpdateIntro() {
     GAME_FadeOut(kIntroFade);
   }
   ++frame;
-  ScreenText("ABYSS", 640.0f, 384.0f + mapScroll / 4.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  DrawDescentMap(*this);
+  DrawDescentElevator(*this);
   if (introFading && GAME_IsFadeDone(0)) {
     introDone = 1;
     introFading = 0;
@@ -186,6 +248,7 @@ void AbyssUIState::QuitToResult() {
   quit = 1;
   Run()->QuitRun();
   StartLeaving();
+  FadeOutAbyssSound();
 }
 
 void AbyssUIState::UpdateDescent() {
@@ -232,11 +295,13 @@ void AbyssUIState::UpdateDescent() {
   if (departure && !leave && ++departure >= kDepartureFrames) {
     shownDepth = CurrentDepthShown();
     StartLeaving();
+    FadeOutAbyssSound();
     GAME_FadeOut(int32_t(kLeaveFrames));
     GAME_SetMenuKeyContext(0);
   }
   if (frame >= kGoalWaitStart && elevatorState <= 0 && atGoal && !leave && ++goalWait >= kGoalWaitFrames)
     StartLeaving();
+  pointerPhase += kDescentPointerPhaseStep;
   if (hintShown)
     UIText_SetIfOwner(GetControlTipsLine(), nullptr, run->IsPastFirstStage() ? "CTRL_ABY_STAGE" : "CTRL_ABY_STAGE_FIRST",
                       VX_String32{}, 0, 1);
@@ -246,17 +311,19 @@ void AbyssUIState::UpdateDescent() {
 void AbyssUIState::UpdateConquest() {
   if (animFrame == 0) {
     Run()->ClearCourse();
+    GAME_FadeBackAll(20);
     slide = 128;
   }
   if (animFrame < 541) ++animFrame;
   if (animFrame > 60 && slide > 0) --slide;
   if (animFrame == 360) PlaySoundCue(kSoundOwnerSystem, 6, "ns045.wav", nullptr, nullptr, 0);
   if (animFrame > 540 && !leave && AnyMenuKey()) StartLeaving();
-  const uint32_t alpha = uint32_t((128 - slide) * 255 / 128) << 24;
-  ScreenText("COURSE CONQUERED", 640.0f, 384.0f, alpha | 0xFFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+  DrawAbyssResultBackground();
+  const uint32_t colour = AbyssWhite(float(128 - slide) / 128.0f);
+  DrawAbyssImage("conquest.hip", 640.0f, 384.0f, colour, kAbyssScreenLayer + 1);
   if (slide > 0) {
-    ScreenText("COURSE CONQUERED", 640.0f - float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
-    ScreenText("COURSE CONQUERED", 640.0f + float(slide), 384.0f, 0x40FFFFFF, 1, KS_SpriteDrawParam::kAlignCentre);
+    DrawAbyssImage("conquest.hip", 640.0f - float(slide), 384.0f, colour, kAbyssScreenLayer + 1);
+    DrawAbyssImage("conquest.hip", 640.0f + float(slide), 384.0f, colour, kAbyssScreenLayer + 1);
   }
 }
 
@@ -290,22 +357,31 @@ void AbyssUIState::DrawResult() const {
     ScreenText("ABY_RESULT_WINS", 300.0f, 498.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
     Number("%u", run->wins, 980.0f, 498.0f, KS_SpriteDrawParam::kAlignRight);
     ScreenText("ABY_RESULT_EXPENSE", 300.0f, 546.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
-    Number("%u", run->expense, 980.0f, 546.0f, KS_SpriteDrawParam::kAlignRight);
+    char expense[16];
+    std::snprintf(expense, sizeof expense, "%u", run->expense);
+    DrawAbyssDigits(AbyssDigitFont::kReward, expense, 980.0f, 546.0f, 0xFFFFFFFF, kAbyssScreenLayer, true);
     ScreenText("ABY_RESULT_REWARD_SUB", 300.0f, 580.0f, 0xFFC0C0C0, 0, KS_SpriteDrawParam::kAlignLeft);
-    ScreenText("DEPTH", 307.0f, 361.0f, 0xFFFFFFFF, 1, KS_SpriteDrawParam::kAlignLeft);
-    Number("%5u", CurrentDepthShown(), 893.0f, 361.0f, KS_SpriteDrawParam::kAlignRight);
+    DrawAbyssFighterArt(512.0f, 192.0f, kAbyssScreenLayer, true);
+    DrawAbyssImage("abyss_depth.hip", 307.0f, 330.0f, 0xFFFFFFFF, kAbyssScreenLayer, false);
+    char depth[16];
+    std::snprintf(depth, sizeof depth, "%5u", CurrentDepthShown());
+    DrawAbyssDigits(AbyssDigitFont::kDepth, depth, 893.0f, 361.0f, 0xFFFFFFFF, kAbyssScreenLayer, true);
     if (run->newRecord) ScreenText("ABY_RESULT_NEW_RECORD", 640.0f, 300.0f, 0xFFFFD040, 0, KS_SpriteDrawParam::kAlignCentre);
     return;
   }
   ScreenText("ABY_RESULT_ITEM", 640.0f, 120.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignCentre);
   const uint32_t first = (page - 1) * kItemsPerPage;
-  for (uint32_t i = first; i < foundCount && i < first + kItemsPerPage; ++i)
-    ScreenText(GetAbyssItemTable()[foundItems[i]].key, 320.0f + float((i - first) / 8) * 340.0f,
-         180.0f + float((i - first) % 8) * 48.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+  for (uint32_t i = first; i < foundCount && i < first + kItemsPerPage; ++i) {
+    const AbyssItemRecord& item = GetAbyssItemTable()[foundItems[i]];
+    const float x = 320.0f + float((i - first) / 8) * 340.0f, y = 180.0f + float((i - first) % 8) * 48.0f;
+    DrawAbyssItemIcon(item.icon, x, y, 0xFFFFFFFF, kAbyssScreenLayer);
+    ScreenText(item.key, x + 28.0f, y, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignLeft);
+  }
 }
 
 void AbyssUIState::UpdateResult() {
-  DrawFrameWindow(kFrameWindowGeneral, 240.0f, 90.0f, 800.0f, 560.0f, 0.6f, int32_t(kAbyssScreenLayer), 0xFFFFFFFF, -1, 0, 0);
+  DrawAbyssResultBackground();
+  DrawAbyssImage("result.hip", 640.0f, 90.0f, 0xFFFFFFFF, kAbyssScreenLayer);
   DrawResult();
   if (leave) return;
   if (asked) {

@@ -9,6 +9,7 @@
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_item_ops.h"
+#include "game/modes/abyss_sprites.h"
 #include "game/modes/abyss_state.h"
 #include "game/framework/game_work.h"
 #include "game/modes/abyss_ui_state.h"
@@ -19,6 +20,8 @@ constexpr int32_t kShopWindowLeft = 355;
 constexpr int32_t kShopWindowTop = 110;
 constexpr int32_t kShopWindowWidth = 680;
 constexpr uint32_t kShopKeyContext = 11;
+constexpr int32_t kShopLabelInset = 40;
+constexpr uint32_t kShopIconLayer = 117;  // above the list's labels
 
 const AbyssItemRecord& RecordOfRow(int32_t row) { return GetAbyssItemTable()[AbyssSlotRecord(row)]; }
 
@@ -35,8 +38,30 @@ CAbyssSHOPManager::CAbyssSHOPManager() {
   window.left = kShopWindowLeft;
   window.width = kShopWindowWidth;
   window.visibleRows = kPageRows;
+  window.labelInset = kShopLabelInset;
   window.centreY = kShopWindowTop + (window.extraHeight + window.rowHeight * kPageRows) / 2;
   priority = kPriority;
+}
+
+int32_t CAbyssSHOPManager::DrawWindowExtra() {
+  // The rows stand where the list layout draws them: the band under the header, scrolled.
+  const float rowHeight = float(window.rowHeight);
+  const int32_t shown = window.visibleRows < window.shownCount ? window.visibleRows : window.shownCount;
+  const float height = float(window.extraHeight) + rowHeight * float(shown);
+  const float top = (window.flags & MenuWindowLayout::kTopEdge) ? float(window.centreY) : float(window.centreY) - height / 2.0f;
+  const float bandTop = top + float(window.extraHeight);
+  const float bandBottom = bandTop + rowHeight * float(window.visibleRows);
+  const float x = float(window.left) + window.openOffset + float(kShopLabelInset) / 2.0f;
+  const uint32_t colour = uint32_t(window.openAlpha * 255.0f) << 24 | 0xFFFFFF;
+  const AbyssState* run = GetAbyssState();
+  int32_t row = 0;
+  for (int32_t i = 0; i < itemCount; ++i) {
+    if (!(items[i].flags & CMenuItem::kShown)) continue;
+    const float y = bandTop + (float(row++) - window.scrollSmooth) * rowHeight;
+    if (y < bandTop || y + rowHeight > bandBottom || run->GetItemSlotState(i) == 0) continue;
+    DrawAbyssItemIcon(RecordOfRow(i).icon, x, y + rowHeight / 2.0f, colour, kShopIconLayer);
+  }
+  return 0;
 }
 
 void CAbyssSHOPManager::BuildMenu() {

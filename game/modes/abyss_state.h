@@ -212,10 +212,12 @@ class AbyssState {
   // Written by drawing only, when a colour aura was drawn; logic never reads it.
   uint32_t itemAuraMark[2];
 
+  // The player fighter's health in percent while a battle's fighter exists, else the run's.
+  int32_t HpPercentOfFighter() const;
+
  private:
   int HoldsSkill(int side, int id) const;
   void UpdateBestDepth();
-  int32_t HpPercentOfFighter() const;
 };
 
 AbyssState* GetAbyssState();

@@ -4,7 +4,9 @@
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
@@ -17,17 +19,21 @@
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
+#include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/abyss_boss_table.h"
 #include "game/modes/abyss_course_menu.h"
 #include "game/modes/abyss_main_menu.h"
+#include "game/modes/abyss_music.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_save.h"
 #include "game/modes/abyss_shop_menu.h"
+#include "game/modes/abyss_sprites.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "game/ui/vs_info_scene.h"
 
 namespace {
@@ -36,6 +42,8 @@ constexpr uint32_t kMainMenuTopMode = 2;
 constexpr uint32_t kDescentKeyContext = 12;
 constexpr int32_t kOpenFade = 10;
 constexpr uint32_t kFirstInputFrame = 16;
+constexpr int32_t kCourseSelectBackdrop = 10;
+constexpr int32_t kShopBackdrop = 11;
 
 uint32_t SaveMoney() { return CSaveDataManager::GetInstance()->GetMoney(); }
 
@@ -73,6 +81,13 @@ void ResumeSuspendedRun() {
 
 SCENE_CAbyssUI::SCENE_CAbyssUI() { name = "ABYSS"; }
 
+SCENE_CAbyssUI::~SCENE_CAbyssUI() {
+  if (screenGroup_) screenGroup_->Reset();
+  if (backdropGroup_) backdropGroup_->Reset();
+  StopSoundEntry12();
+  ReleaseAbyssMusic();
+}
+
 void SCENE_CAbyssUI::Phase1() {
   GAME_CGameEnv* env = GAME_GetGameEnv();
   if (!reloadChecked_) {
@@ -92,21 +107,35 @@ void SCENE_CAbyssUI::RequestLoads() {
   ui->ResetScreen();
   if (GetAbyssState()->bossTableNeeded)
     bossRequest_ = match_files::LoadIntoSlot(kAbyssBossFileSlot, AbyssBossArchivePath());
+  screenGroup_ = GetResidentGroup("gr_abyss");
+  backdropGroup_ = GetResidentGroup("gr_abyss_bg");
+  for (CResidentPack* group : {screenGroup_, backdropGroup_})
+    if (group) group->Load();
   if (ui->mode == AbyssUIState::kModeCourseSelect) GetAbyssCourseMenu()->Reset();
   if (ui->mode == AbyssUIState::kModeMenuEntered || ui->mode == AbyssUIState::kModeMenu) {
     GetAbyssShopMenu()->BuildMenu();
     GetAbyssMainMenu()->BuildMenu();
   }
+  RequestAbyssMusic(musicRequests_);
   NextPhase();
 }
 
 void SCENE_CAbyssUI::WaitLoads() {
-  if (match_files::IsLoaded(bossRequest_)) NextPhase();
+  if (!match_files::IsLoaded(bossRequest_)) return;
+  for (int32_t request : musicRequests_)
+    if (!match_files::IsLoaded(request)) return;
+  for (CResidentPack* group : {screenGroup_, backdropGroup_})
+    if (group && !group->IsReady()) return;
+  NextPhase();
 }
 
 void SCENE_CAbyssUI::Build() {
   AbyssUIState* ui = GetAbyssUIState();
   AbyssState* run = GetAbyssState();
+  for (CResidentPack* group : {screenGroup_, backdropGroup_})
+    if (group) group->Setup();
+  MenuBackdrop::Init(backdropGroup_);
+  BuildAbyssMusic();
   if (run->bossTableNeeded && bossRequest_ >= 0) {
     GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
     const char* refused = CopyAbyssBossTable(run, slots->GetBuffer(kAbyssBossFileSlot),
@@ -123,14 +152,17 @@ void SCENE_CAbyssUI::Build() {
     refusal_ = MsgWindow_Open(GetMessageWindow(0), request);
   } else if (ui->mode == AbyssUIState::kModeCourseSelect) {
     GetAbyssCourseMenu()->active = 1;
+    MenuBackdrop::SetVariant(kCourseSelectBackdrop);
   } else if (ui->mode == AbyssUIState::kModeMenuEntered || ui->mode == AbyssUIState::kModeMenu) {
     GetAbyssShopMenu()->BuildList();
     GetAbyssMainMenu()->SetActive(1);
     ui->introDone = 0;
     ui->shownDepth = 1;
+    MenuBackdrop::SetVariant(kShopBackdrop);
   }
   GAME_FadeBlackNow();
   GAME_FadeBackAll(kOpenFade);
+  PlayAbyssMusic(AbyssMusicOfMode(ui->mode));
   GAME_SetMenuKeyContext(ui->mode == AbyssUIState::kModeDescent ? kDescentKeyContext : 0);
   NextPhase();
 }
@@ -139,13 +171,13 @@ void SCENE_CAbyssUI::DrawMenuScreen() {
   const AbyssState* run = GetAbyssState();
   char money[32];
   std::snprintf(money, sizeof money, "%7u", SaveMoney());
-  DrawFrameWindow(kFrameWindowBar, 900.0f, 40.0f, 330.0f, 48.0f, 0.6f, int32_t(kAbyssScreenLayer), 0xFFFFFFFF, -1, 0, 0);
-  SceneText(money, 960.0f, 64.0f, 1);
-  const int side = int(run->playerSide & 1);
+  DrawAbyssImage("bar.hip", 946.0f, 64.0f, 0xFFFFFFFF, kAbyssScreenLayer, false);
+  DrawAbyssDigits(AbyssDigitFont::kDrop, money, 1210.0f, 88.0f, 0xFFFFFFFF, kAbyssScreenLayer, true);
+  DrawAbyssPortrait(946.0f, 195.0f, 945.0f, 333.0f, kAbyssScreenLayer);
   char hp[32];
-  std::snprintf(hp, sizeof hp, "HP %3d%%", run->sides[side].hpPercent);
-  SceneText(hp, 945.0f, 333.0f, 1);
-  DrawAbyssParamWindow(900.0f, 380.0f, kAbyssScreenLayer);
+  std::snprintf(hp, sizeof hp, "%3d%%", run->HpPercentOfFighter());
+  SceneText(hp, 1180.0f, 345.0f, 1);
+  DrawAbyssParamWindow(930.0f, 380.0f, kAbyssScreenLayer);
 }
 
 bool SCENE_CAbyssUI::Transition() {
@@ -171,23 +203,27 @@ bool SCENE_CAbyssUI::Transition() {
       ui->mode = AbyssUIState::kModeDescent;
       ui->ResetScreen();
       run->expense = ui->entryMoney - SaveMoney();
+      PlayAbyssMusic(AbyssMusicOfMode(ui->mode));
       GAME_SetMenuKeyContext(kDescentKeyContext);
       return false;
     case AbyssUIState::kModeDescent:
       if (ui->quit) {
         ui->ResetScreen();
         ui->mode = AbyssUIState::kModeResult;
+        PlayAbyssMusic(AbyssMusicOfMode(ui->mode));
         return false;
       }
       if (run->CheckGoalReached()) {
         ui->ResetScreen();
         ui->mode = AbyssUIState::kModeGoal;
+        PlayAbyssMusic(AbyssMusicOfMode(ui->mode));
         return false;
       }
       return true;
     case AbyssUIState::kModeGoal:
       ui->ResetScreen();
       ui->mode = AbyssUIState::kModeResult;
+      PlayAbyssMusic(AbyssMusicOfMode(ui->mode));
       return false;
     default:
       return true;
@@ -208,6 +244,13 @@ void SCENE_CAbyssUI::Frame() {
     }
     return;
   }
+  // The backdrop belongs to the course select and the abyss menu; the descent, goal and
+  // result screens draw their own.
+  if (ui->mode <= AbyssUIState::kModeMenu) {
+    MenuBackdrop::Update();
+    MenuBackdrop::Draw();
+  }
+  GAME_CScreenShots::GetInstance()->Shown(name, ui->sceneFrames);
   switch (ui->mode) {
     case AbyssUIState::kModeCourseSelect:
       GetAbyssCourseMenu()->Update();
@@ -265,5 +308,6 @@ void SCENE_CAbyssUI::Leave() {
       GAME_GetGameWork().RequestedTopMode = kMainMenuTopMode;
       break;
   }
+  StopAbyssSceneCues();
   Kill();
 }

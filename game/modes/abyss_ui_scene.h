@@ -9,9 +9,12 @@
 
 #include "game/framework/scene_base.h"
 
+struct CResidentPack;
+
 class SCENE_CAbyssUI : public SCENE_CBase {
  public:
   SCENE_CAbyssUI();
+  ~SCENE_CAbyssUI() override;
 
   void Phase1() override;
   void RequestLoads() override;
@@ -26,6 +29,9 @@ class SCENE_CAbyssUI : public SCENE_CBase {
   void DrawMenuScreen();
 
   int32_t bossRequest_ = -1;
+  int32_t musicRequests_[4] = {-1, -1, -1, -1};
+  CResidentPack* screenGroup_ = nullptr;    // "gr_abyss"
+  CResidentPack* backdropGroup_ = nullptr;  // "gr_abyss_bg"
   int32_t refusal_ = 0;  // ticket of the refused-course notice
   bool reloadChecked_ = false;
 };

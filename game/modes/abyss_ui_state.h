@@ -89,6 +89,7 @@ struct AbyssUIState {
   uint16_t departure = 0;
   int16_t elevatorState = 0;
   uint16_t elevatorFrame = 0;
+  float pointerPhase = 0.0f;  // the depth pointer's bob, in radians
   uint16_t ascentSpeed = 1;
   uint8_t hintShown = 0;
   uint32_t advance = 0;

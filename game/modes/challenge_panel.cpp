@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kPanelLayer = 92;
+constexpr int32_t kChallengePanelLayer = 92;
 constexpr float kPanelDepth = 0.5f;
 constexpr uint32_t kPanelColour = 0xFFFFFFFF;
 constexpr int32_t kLeftSide = 0, kRightSide = 1;
@@ -18,7 +18,7 @@ constexpr float kFigureSlideFrames = 8.0f;
 int32_t Percent(uint32_t cleared, uint32_t count) { return count ? int32_t(cleared * 100 / count) : 0; }
 
 void PanelLine(const char* name, int32_t side, float x, float y, int32_t percent, int32_t complete) {
-  DrawCompletionLine(name, side, x, y, kPanelDepth, kPanelLayer, kPanelColour, percent, complete, 0);
+  DrawCompletionLine(name, side, x, y, kPanelDepth, kChallengePanelLayer, kPanelColour, percent, complete, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/kit/abyss_screen_packs.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -64,7 +65,7 @@ Bytes WriteSampleAbyssBossPack() {
 }
 
 bool WriteSampleAbyss(const std::string& dataRoot) {
-  return WriteFile(dataRoot + "/Abyss/Abyss_boss.pac", WriteSampleAbyssBossPack());
+  return WriteFile(dataRoot + "/Abyss/Abyss_boss.pac", WriteSampleAbyssBossPack()) && WriteSampleAbyssScreens(dataRoot);
 }
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/core/dot_glyphs.h"
+#include "tools/kit/abyss_screen_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/gallery_texts.h"
 #include "tools/kit/legion_packs.h"
@@ -420,6 +421,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), lessons.begin(), lessons.end());
   const LocalizeEntries challenge = ChallengeTexts();
   texts.insert(texts.end(), challenge.begin(), challenge.end());
+  const LocalizeEntries abyss = AbyssTexts();
+  texts.insert(texts.end(), abyss.begin(), abyss.end());
   const LocalizeEntries story = StorySelectTexts();
   texts.insert(texts.end(), story.begin(), story.end());
   const LocalizeEntries network = NetworkTexts();

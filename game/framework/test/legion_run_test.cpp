@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxFrames = 20000;
+constexpr uint32_t kLegionMaxFrames = 20000;
 constexpr int32_t kRoadMap = 2;
 
 class LegionRunTest : public PadScriptRunTest {
@@ -79,7 +79,7 @@ TEST_F(LegionRunTest, ANewCampaignConquersItsFirstNodeAndComesBackToTheMap) {
   GAME_CLegionInfo& legion = *GAME_CLegionInfo::GetInstance();
   std::vector<std::string> scenes;
   std::vector<int32_t> phases;
-  for (uint32_t frame = 0; frame < kMaxFrames; ++frame) {
+  for (uint32_t frame = 0; frame < kLegionMaxFrames; ++frame) {
     host::QuitAfterIdlePasses(1);
     ASSERT_EQ(app_->MainLoop(), 0);
     const std::string scene = TopScene();
