@@ -8,6 +8,8 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "engine/asset/particle_manager.h"
+#include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/refusal_log.h"
@@ -202,6 +204,7 @@ void SCENE_CLegion::Title() {
   const bool saved = LegionSaveHasCampaign();
   switch (sub) {
     case 0:
+      PlayParticleByName("efbg_winner", 0, 0, 0, 0, 0, nullptr);
       sub = 1;
       break;
     case 1: {
@@ -282,12 +285,16 @@ void SCENE_CLegion::Title() {
         Legion().member = 0;
         cursor.count = kTitleItems;
         if (!Legion().Map()) refusedNotice_ = true;
+        VX_ParticleManager::Get().KillAll();
         Enter(kLegionMapIntro);
       }
       break;
     case 9:
       if (fade < 30) ++fade;
-      if (frames >= 60) leaveFrames_ = 0;
+      if (frames >= 60) {
+        VX_ParticleManager::Get().KillAll();
+        leaveFrames_ = 0;
+      }
       break;
     default:
       break;
@@ -303,7 +310,10 @@ void SCENE_CLegion::MapIntro() {
 
 void SCENE_CLegion::NewCampaign() {
   if (fade < 30) ++fade;
-  if (frames >= 120) leaveFrames_ = 0;
+  if (frames >= 120) {
+    VX_ParticleManager::Get().KillAll();
+    leaveFrames_ = 0;
+  }
 }
 
 void SCENE_CLegion::MapScreen() {

@@ -103,9 +103,22 @@ Bytes ParticlePack() {
   spark.motion.speedMin = 2;
   spark.appearance.colourStart = 0xFFFFE080u;
   spark.appearance.colourEnd = 0x00FF8020u;
-  return WritePac({{"particle.ltp", WriteLtpTemplates({spark})},
+  // The legion title's gold sparkle: a lasting fountain that respawns every particle.
+  LtpTemplate winner;
+  winner.flags = 0x8 | 0x10;
+  winner.countMax = winner.countMin = 48;
+  winner.lifeMax = 90;
+  winner.lifeMin = 50;
+  winner.delayMax = 60;
+  winner.motion.speedMax = 6;
+  winner.motion.speedMin = 2;
+  winner.appearance.colourStart = 0xFFFFF0A0u;
+  winner.appearance.colourEnd = 0x00FFB020u;
+  winner.appearance.startSize[0] = winner.appearance.startSize[1] = 40;
+  winner.appearance.startSize[2] = winner.appearance.startSize[3] = 24;
+  return WritePac({{"particle.ltp", WriteLtpTemplates({spark, winner})},
                    {"particle_frame.ltp", WriteLtpTracks({{{1, 0, 0, 16, 16}}})},
-                   {"particle_name.ltp", WriteLtpNames({"spark"})}});
+                   {"particle_name.ltp", WriteLtpNames({"spark", "efbg_winner"})}});
 }
 
 Bytes ParticleImagePack() {
