@@ -40,6 +40,8 @@ constexpr uint32_t kMusicEntry = 4;
 constexpr uint32_t kLoopedPlay = 2;
 constexpr uint32_t kMainMenuTopMode = 2;
 constexpr int kTitleItems = 4;
+// Above the menu backdrop (45), below the map (51).
+constexpr uint32_t kLegionSparkleLayer = 50;
 enum : int32_t { kTitleNew = 0, kTitleContinue = 1, kTitleRule = 2, kTitleExit = 3 };
 constexpr int kRulePages = 10;
 
@@ -200,11 +202,20 @@ bool SCENE_CLegion::RulePages() {
   return Answer() != 0;
 }
 
+// Over the menu backdrop and under the title's own images: on the particles' own layers
+// the opaque backdrop would hide it.
+void SCENE_CLegion::PlayTitleSparkle() {
+  ParticleParam above;
+  ParticleParam::Init(&above);
+  above.layerBack = above.layerFront = kLegionSparkleLayer;
+  PlayParticleByName("efbg_winner", 0, 0, 0, 0, 0, &above);
+}
+
 void SCENE_CLegion::Title() {
   const bool saved = LegionSaveHasCampaign();
   switch (sub) {
     case 0:
-      PlayParticleByName("efbg_winner", 0, 0, 0, 0, 0, nullptr);
+      PlayTitleSparkle();
       sub = 1;
       break;
     case 1: {
