@@ -353,7 +353,7 @@ LocalizeEntries SampleEnglishTexts() {
       {"GShop_GetMoneyAndExp", u"Your plays have earned money and experience."},
       {"GShop_LiquidateControl", u"Confirm: collect"},
       {"GShop_GetActPD", u"P$"},
-      {"GShop_GetActRP", u"exp"},
+      {"GShop_GetActRP", u"XP"},
       {"GShop_GetActSum", u"Total"},
       {"GShop_GetAct00", u"Play record 00"},
       {"GShop_GetAct01", u"Play record 01"},
