@@ -9,6 +9,7 @@
 #include "engine/core/file_reader_thread.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
+#include "game/framework/music_table.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/challenge_mode.h"
@@ -148,7 +149,7 @@ void BATTLE_CLoadTask::ListFighterFiles() {
     ListTarget(19 + side, side ? 94 : 86, "sound/se/", Named(own.code, "se" + own.code + ".pac"), kOptional);
   }
   ListTarget(21, 111, "etc/", "cockpit.pac");
-  ListTarget(22, 75, "sound/bgm/", battle_content::FindMusic(work.MusicId), kOptional);
+  ListTarget(22, 75, "sound/bgm/", GAME_MusicTable(work.MusicId), kOptional);
   ListTarget(23, 76, "sound/bgm/", "53_ts_vo_loop.pac", kOptional);
   ListTarget(24, 77, "sound/bgm/", "72_ah_1_175.pac", kOptional);
   ListTarget(25, 78, "sound/bgm/", "73_ah_2_175.pac", kOptional);

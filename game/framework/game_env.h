@@ -64,12 +64,6 @@ class GAME_CGameEnv {
   static int GetGuardCrushDamageRate(const GAME_CSystemSettings* s) { return s->GuardCrushDamageRate; }
   static int GetSpecialVoiceNum(const GAME_CSystemSettings* s, int fighter, int opponent);
   static int GetPersonalSENum(const GAME_CSystemSettings* s, int fighter);
-  // The sound gallery's reading of the same words: a fighter's sound-effect count, and
-  // whether a voice type against the opponent is offered (non-zero); 0 below fighter 15.
-  static int GetExtraWord(const GAME_CSystemSettings* s, int fighter) { return GetPersonalSENum(s, fighter); }
-  static int GetVoiceTypeWord(const GAME_CSystemSettings* s, int fighter, int opponent) {
-    return GetSpecialVoiceNum(s, fighter, opponent);
-  }
 
   int GetDefaultIndex() const { return NewestVersion; }
   int GetCurrentIndex() const;

@@ -1,6 +1,6 @@
-// The music packs by track, read under "data/sound/bgm/": the gallery's music and its
-// sound page read them here (the battle's music ids still have a table of their own in
-// battle_content.h). Names with fighter codes use the roster's codes in lower case.
+// The music packs by music id, read under "data/sound/bgm/": the one table every screen,
+// the battle and the gallery's sound page read. Names with fighter codes use the roster's
+// codes in lower case.
 #pragma once
 #include <cstdint>
 

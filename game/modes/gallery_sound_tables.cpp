@@ -100,7 +100,7 @@ bool IsGalleryVoiceTypeOffered(int32_t fighter, int32_t type) {
   if (type == 2) return !GalleryVoicePack(fighter, type).empty();
   const bool envFighter = fighter >= kFirstEnvSoundFighter && fighter <= kLastEnvSoundFighter;
   if (envFighter && !(fighter == kFirstEnvSoundFighter && type == kGalleryVoiceTypes - 1))
-    return GAME_CGameEnv::GetVoiceTypeWord(GAME_GetCurrentSystemSettings(), fighter, type - kGalleryFirstVersusType) != 0;
+    return GAME_CGameEnv::GetSpecialVoiceNum(GAME_GetCurrentSystemSettings(), fighter, type - kGalleryFirstVersusType) != 0;
   return !GalleryVoicePack(fighter, type).empty();
 }
 
@@ -113,7 +113,7 @@ std::string GalleryVoiceTypeKey(int32_t type) {
 int32_t GalleryFighterEffectCount(int32_t fighter) {
   if (!IsSoundRosterIndex(fighter)) return 0;
   if (fighter >= kFirstEnvSoundFighter && fighter <= kLastEnvSoundFighter)
-    return GAME_CGameEnv::GetExtraWord(GAME_GetCurrentSystemSettings(), fighter);
+    return GAME_CGameEnv::GetPersonalSENum(GAME_GetCurrentSystemSettings(), fighter);
   return kGalleryEffectCounts[fighter];
 }
 

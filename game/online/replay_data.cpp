@@ -10,6 +10,7 @@
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/music_table.h"
 #include "game/framework/match_setup.h"
 #include "game/framework/roster.h"
 #include "game/framework/save_checksum.h"
@@ -252,7 +253,7 @@ const char* ReplayData::Refusal() const {
     if (Get32(kSidesOffset + side * kSideSize + kSideFighter) >= uint32_t(battle_content::kFighterCount))
       return "a fighter is not in the roster";
   if (Get32(kStageOffset) >= uint32_t(battle_content::kStageCount)) return "its stage is not in the stage table";
-  if (Get32(kMusicOffset) >= uint32_t(battle_content::kMusicCount)) return "its music is not in the music table";
+  if (Get32(kMusicOffset) >= uint32_t(kMusicTrackCount)) return "its music is not in the music table";
   if (Get32(kLastRoundOffset) >= kRounds) return "its last round lies past the tenth";
   for (uint32_t r = 0; r < kRounds; ++r)
     if (GetFrameCount(int32_t(r)) > kRoundFrames) return "a round holds more than 9,000 frames";

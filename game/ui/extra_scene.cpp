@@ -14,6 +14,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/music_table.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
@@ -67,7 +68,7 @@ void SCENE_CExtra::QueueLoads() {
   const battle_content::StagePacks* stage = battle_content::FindStage(stageId);
   stagePackRequest = LoadPack(kStageSlot, "bg/", stage ? stage->model : nullptr);
   stageImageRequest = LoadPack(kStageImageSlot, "bg/", stage ? stage->images : nullptr);
-  musicPackRequest = LoadPack(kMusicSlot, "sound/bgm/", battle_content::FindMusic(musicId));
+  musicPackRequest = LoadPack(kMusicSlot, "sound/bgm/", GAME_MusicTable(musicId));
   NextPhase();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Scene/Battle/battle_content.h"
+#include "game/framework/music_table.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/cockpit_pack.h"
 #include "tools/kit/dds.h"
@@ -94,18 +95,16 @@ bool WriteSounds(const std::string& dataRoot) {
       ok &= WriteSampleVoicePacks(dataRoot + folder, code, kSampleFighters[0], VoiceLength::Brief);
     ok &= WriteFile(dataRoot + "/sound/se/se" + code + ".pac", EmptyPack());
   }
-  // One tune under every battle's music name (themes, rivals, bosses, mirror), so that any
-  // pairing character select makes finds its music, and under a few others.
+  // One tune under every fighter theme, versus and boss track, so that any pairing character
+  // select makes finds its music, and under the voiced and astral tracks every battle lists.
   const Bytes tune = WriteSoundPack({{"bgm", 22050, 196.0f}}, SoundCodec::OggVorbis, 2, 44100);
-  for (int id = 0; id < battle_content::kMusicCount; ++id) {
-    const std::string name = battle_content::kMusic[id];
-    const bool battleMusic = name.find("_theme_") != std::string::npos || name.find("_rival_") != std::string::npos ||
-                             name.find("_boss_") != std::string::npos || name.find("_mirror") != std::string::npos;
-    if (battleMusic || id == kSampleMusic || id == 52 || (id >= 71 && id <= 73))
-      ok &= WriteFile(dataRoot + "/sound/bgm/" + name, tune);
+  for (int track = 0; track < kMusicTrackCount; ++track) {
+    const bool battleMusic = (track >= 14 && track <= 31) || (track >= 53 && track <= 61) || track == 79 ||
+                             track == 81 || track == 82 || track == 48 || (track >= 63 && track <= 65);
+    if (battleMusic) ok &= WriteFile(dataRoot + "/sound/bgm/" + kMusicTracks[track], tune);
   }
   const Bytes low = WriteSoundPack({{"bgm", 22050, 110.0f}}, SoundCodec::OggVorbis, 2, 44100);
-  ok &= WriteFile(dataRoot + "/sound/bgm/" + battle_content::kMusic[kInterludeMusic], low);
+  ok &= WriteFile(dataRoot + "/sound/bgm/" + kMusicTracks[kInterludeMusic], low);
   return ok;
 }
 

@@ -19,7 +19,6 @@ inline constexpr const char* kSampleFighters[2] = {"vs", "pk"};
 // The arcade rivals the sample fighters meet at stage 4, the first stage with an event:
 // they fight with a sample fighter's moves under their own codes.
 inline constexpr const char* kSampleRivals[2] = {"gb", "os"};
-constexpr int kSampleMusic = 22;
 // The extra-battle interlude's music.
 constexpr int kInterludeMusic = 38;
 

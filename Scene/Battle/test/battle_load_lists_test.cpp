@@ -97,7 +97,7 @@ TEST_F(LoadListTest, FighterSetOfAVersusBattle) {
       {19, 86, "data/sound/se/sevs.pac"},
       {20, 94, "data/sound/se/sepk.pac"},
       {21, 111, "data/etc/cockpit.pac"},
-      {22, 75, "data/sound/bgm/23_theme_pk.pac"},
+      {22, 75, "data/sound/bgm/24_bgm_pk.pac"},
       {23, 76, "data/sound/bgm/53_ts_vo_loop.pac"},
       {24, 77, "data/sound/bgm/72_ah_1_175.pac"},
       {25, 78, "data/sound/bgm/73_ah_2_175.pac"},

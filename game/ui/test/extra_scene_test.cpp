@@ -10,6 +10,7 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
+#include "game/framework/music_table.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv.h"
 #include "game/ui/extra_scene.h"
@@ -88,7 +89,7 @@ TEST_F(ExtraSceneTest, TheInterludeStagesAndMusicHaveTheirPacks) {
     EXPECT_STREQ(battle_content::FindStage(c.stage)->model, c.model);
     EXPECT_STREQ(battle_content::FindStage(c.stage)->images, c.images);
   }
-  EXPECT_STREQ(battle_content::FindMusic(38), "41_horror.pac");
+  EXPECT_STREQ(GAME_MusicTable(38), "41_horror.pac");
 }
 
 // Story mode loads its stage at once (no battle load): 13, or 18 and 32 by the selector.
