@@ -231,7 +231,6 @@ TEST_F(ModeControllerTest, AnInvitationIsAskedOverAnOpenWindowAndAnsweredYes) {
   GAME_GetGameWork().RequestedTopMode = 0;
 }
 
-}  // namespace
 
 // The settlement panel open over a menu when the mode changes: the counters become money
 // once, at the switch, and the panel's input name does not outlive it.
@@ -255,3 +254,5 @@ TEST_F(ModeControllerTest, ASwitchSettlesAnOpenSettlementPanelOnce) {
   EXPECT_EQ(save->GetMoney(), money + 16000) << "once";
   EXPECT_EQ(save->IsPlayCounted(), 0);
 }
+
+}  // namespace
