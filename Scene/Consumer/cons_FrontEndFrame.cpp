@@ -104,7 +104,7 @@ void UIInputState::UpdateFrontEnd() {
     CMenuItemManager::UpdateAll();
     GetMessageWindow(0)->Update();
     GetMessageWindow(1)->Update();
-    UpdatePlayCountSettleDisplay();
+    UpdatePlayCountSettlement();
   } else {
     RunHiddenUI(hide);
   }

@@ -219,7 +219,7 @@ void MsgWindow_ResetAll() {
 }
 
 int CanOpenSystemMessage() {
-  return !GetMessageWindow(0)->open && !CSaveSequence::GetInstance()->IsBusy() && GetPlayCountSettleRequest() == 0;
+  return !GetMessageWindow(0)->open && !CSaveSequence::GetInstance()->IsBusy() && !GetPlayCountSettleRequest().active;
 }
 
 void MsgWindow::Answer(int32_t answer) {

@@ -62,9 +62,9 @@ int32_t UpdateSystemMessages(int32_t allowEasyModeQuestion) {
     save->SetFlag(m.notice.saveFlag);
     return 1;
   }
-  if (GetPlayCountSettleRequest() == 0) {
+  if (!GetPlayCountSettleRequest().active) {
     if (MsgWindow_GetResultIfText(window, kCounterNotice) != 0)
-      PlayCountSettle::Start();
+      StartPlayCountSettlement();
     else if (save->IsPlayCounted())
       Open(&request, kCounterNotice);
   }

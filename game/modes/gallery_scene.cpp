@@ -90,24 +90,29 @@ SCENE_CGallery::~SCENE_CGallery() {
   if (sound) sound->Release();
   ReleaseGalleryMusic();
   if (backdrop_) backdrop_->Reset();
+  if (images_) images_->Reset();
 }
 
 void SCENE_CGallery::RequestLoads() {
   MarkResourceTables();
   backdrop_ = GetResidentGroup("gr_gallery_bg");
   if (backdrop_) backdrop_->Load();
+  images_ = GetResidentGroup("gr_gallery");
+  if (images_) images_->Load();
   musicRequest_ = RequestGalleryMusic();
   NextPhase();
 }
 
 void SCENE_CGallery::WaitLoads() {
   if (backdrop_ && !backdrop_->IsReady()) return;
+  if (images_ && !images_->IsReady()) return;
   if (!match_files::IsLoaded(musicRequest_)) return;
   NextPhase();
 }
 
 void SCENE_CGallery::Build() {
   if (backdrop_) backdrop_->Setup();
+  if (images_) images_->Setup();
   MenuBackdrop::Init(backdrop_);
   MenuBackdrop::SetVariant(2);
   const GalleryExitRecord& saved = GetGalleryExitRecord();

@@ -87,6 +87,7 @@ class SCENE_CGallery : public SCENE_CBase {
   void Draw() const;
 
   CResidentPack* backdrop_ = nullptr;
+  CResidentPack* images_ = nullptr;  // "gr_gallery": the sound page's plate and cursor
   int32_t ticket_ = 0;
   int32_t frames_ = 0;
   int32_t musicRequest_ = -1;

@@ -1,10 +1,13 @@
-// The sound page's drawing: the wait screen over a pack being read, the plate, the
-// trailing cursor and the rows with their values and arrows. The plate and cursor images
-// of the gallery's resident pack are not in the sample set; plain quads stand for them.
+// The sound page's drawing: the wait screen over a pack being read, the plate and the
+// trailing cursor from the gallery's graphic group, and the rows with their values and
+// arrows.
 #include <algorithm>
 #include <cstdio>
 
+#include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/fade_task.h"
 #include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_sound_tables.h"
@@ -33,8 +36,25 @@ uint32_t SoundArrowColour(float flash, float alpha) {
   return SoundPageArgb(0xFFFF00 | blue, alpha);
 }
 
+// A row's text with its top at y: a row is 32 pixels high and the cursor sits on its middle.
 void PageText(const char* text, float x, float y, uint32_t colour, bool literal, uint32_t align, uint32_t layer) {
-  DrawAbyssText(text, x, y, colour, literal ? 1 : 0, align, layer);
+  KS_SpriteDrawParam p;
+  p.x = x;
+  p.y = y;
+  p.text = text;
+  p.literal = literal ? 1 : 0;
+  p.colour = colour;
+  p.align = align;
+  p.renderLayer = layer;
+  DrawLocalizeText(&p);
+}
+
+// An image of "gr_gallery" centred on (x, y).
+void SoundPageImage(const char* name, float x, float y, float alpha) {
+  uint32_t handle = kNoTextureHandle, found = 0;
+  FindResidentTexture(GetResidentGroup("gr_gallery"), &handle, name, &found);
+  DrawUISprite(handle, x, y, 0.5f, SoundPageArgb(0xFFFFFF, alpha), kBlendNormal, kSoundPlateLayer, 1, 1.0f, 1.0f, nullptr,
+               0);
 }
 
 float DecayArrowFlash(float flash) {
@@ -82,18 +102,17 @@ void SoundTask::Draw() {
   waitAlpha = waitFrames >= 1 ? 1.0f : std::max(waitAlpha - 0.1f, 0.0f);
   if (waitAlpha > 0.0f) {
     GAME_DrawScreenRect(kSoundPageLayer, 0.0f, 0.0f, 1280.0f, 768.0f, SoundPageArgb(0, waitAlpha * 0.8f));
-    PageText("GS_PleaseWait", 640.0f, 384.0f, SoundPageArgb(0xFFFFFF, waitAlpha), false, KS_SpriteDrawParam::kAlignCentre,
-             kSoundWaitLayer);
+    DrawAbyssText("GS_PleaseWait", 640.0f, 384.0f, SoundPageArgb(0xFFFFFF, waitAlpha), 0, KS_SpriteDrawParam::kAlignCentre,
+                  kSoundWaitLayer);
     // The loading mark shows while the screen is fully dark.
     if (waitAlpha >= 0.95f) GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
   }
   if (menuAlpha <= 0.0f) return;
   const float top = secretRow ? 252.0f : 268.0f;
-  GAME_DrawScreenRect(kSoundPlateLayer, 260.0f, top - 40.0f, 760.0f, 32.0f * float(RowCount()) + 48.0f,
-                      SoundPageArgb(0x101828, menuAlpha * 0.7f));
-  for (int32_t i = kTrail - 1; i >= 0; --i)
-    GAME_DrawScreenRect(kSoundPlateLayer, 280.0f, trailY[i] - 30.0f, 720.0f, 28.0f,
-                        SoundPageArgb(0x4060C0, trailAlpha[i] * menuAlpha));
+  SoundPageImage("black.hip", 640.0f, 409.0f, menuAlpha);
+  SoundPageImage("plate1.hip", 640.0f, 409.0f, menuAlpha * 0.7f);
+  SoundPageImage("plate2.hip", 640.0f, 409.0f, menuAlpha);
+  for (int32_t i = kTrail - 1; i >= 0; --i) SoundPageImage("select_carsor.hip", 640.0f, trailY[i], trailAlpha[i] * menuAlpha);
   char value[48];
   for (int32_t r = 0; r < RowCount(); ++r) {
     const float y = top + 32.0f * float(r);

@@ -8,6 +8,8 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "engine/asset/particle_manager.h"
+#include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/refusal_log.h"
@@ -38,6 +40,8 @@ constexpr uint32_t kMusicEntry = 4;
 constexpr uint32_t kLoopedPlay = 2;
 constexpr uint32_t kMainMenuTopMode = 2;
 constexpr int kTitleItems = 4;
+// Above the menu backdrop (45), below the map (51).
+constexpr uint32_t kLegionSparkleLayer = 50;
 enum : int32_t { kTitleNew = 0, kTitleContinue = 1, kTitleRule = 2, kTitleExit = 3 };
 constexpr int kRulePages = 10;
 
@@ -198,10 +202,20 @@ bool SCENE_CLegion::RulePages() {
   return Answer() != 0;
 }
 
+// Over the menu backdrop and under the title's own images: on the particles' own layers
+// the opaque backdrop would hide it.
+void SCENE_CLegion::PlayTitleSparkle() {
+  ParticleParam above;
+  ParticleParam::Init(&above);
+  above.layerBack = above.layerFront = kLegionSparkleLayer;
+  PlayParticleByName("efbg_winner", 0, 0, 0, 0, 0, &above);
+}
+
 void SCENE_CLegion::Title() {
   const bool saved = LegionSaveHasCampaign();
   switch (sub) {
     case 0:
+      PlayTitleSparkle();
       sub = 1;
       break;
     case 1: {
@@ -282,12 +296,16 @@ void SCENE_CLegion::Title() {
         Legion().member = 0;
         cursor.count = kTitleItems;
         if (!Legion().Map()) refusedNotice_ = true;
+        VX_ParticleManager::Get().KillAll();
         Enter(kLegionMapIntro);
       }
       break;
     case 9:
       if (fade < 30) ++fade;
-      if (frames >= 60) leaveFrames_ = 0;
+      if (frames >= 60) {
+        VX_ParticleManager::Get().KillAll();
+        leaveFrames_ = 0;
+      }
       break;
     default:
       break;
@@ -303,7 +321,10 @@ void SCENE_CLegion::MapIntro() {
 
 void SCENE_CLegion::NewCampaign() {
   if (fade < 30) ++fade;
-  if (frames >= 120) leaveFrames_ = 0;
+  if (frames >= 120) {
+    VX_ParticleManager::Get().KillAll();
+    leaveFrames_ = 0;
+  }
 }
 
 void SCENE_CLegion::MapScreen() {

@@ -56,6 +56,7 @@ class SCENE_CLegion : public SCENE_CBase {
   int32_t Answer() const;
   void CentreOnNode();
   void Title();
+  void PlayTitleSparkle();
   void MapIntro();
   void NewCampaign();
   void MapScreen();

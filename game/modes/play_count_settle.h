@@ -1,19 +1,27 @@
-// The settlement of the play counters into money and score: the active word of the settle
-// record, which the menus' notices raise through PlayCountSettle::Start and the mode
-// controller's switch processes. A stand-in until the gallery's settle panel exists: the
-// front end's settle step settles a raised request on its next frame.
+// The play-count settlement panel: a menu screen listing each play counter's earned money
+// and points, then adding them to the save. The menus' notice opens it
+// (StartPlayCountSettlement), the front-end frame runs it (UpdatePlayCountSettlement), and
+// a top-mode switch settles whatever panel is still open (ProcessPlayCountSettleRequest),
+// so counters are settled exactly once. Main thread only.
 #pragma once
 #include <cstdint>
 
-uint32_t& GetPlayCountSettleRequest();
-// Settles the counters when a settlement was requested and clears the request.
-void ProcessPlayCountSettleRequest();
-// The settle display's frame, advanced by the front end once a frame.
-void UpdatePlayCountSettleDisplay();
-uint32_t GetPlayCountSettleDisplayFrames();
+struct PlayCountSettleRequest {
+  static constexpr int32_t kFirstDecideFrame = 41;
+  static constexpr int32_t kClosingFrames = 10;
 
-namespace PlayCountSettle {
-// Raises the request (with the window-open sound) and answers 0; answers 1, changing
-// nothing, when a settlement is already running.
-int Start();
-}  // namespace PlayCountSettle
+  int32_t frameCounter = 0;
+  uint32_t active = 0;
+  uint32_t closing = 0;
+};
+
+PlayCountSettleRequest& GetPlayCountSettleRequest();
+// Opens the panel and answers 0; answers 1, changing nothing, while it is already open.
+int StartPlayCountSettlement();
+// One frame of an open panel: decide (from its 41st counted frame) closes it, and once it
+// has slid away the counters are settled and input goes back to the menu underneath.
+void UpdatePlayCountSettlement();
+// Settles and closes a panel left open when the top mode changes.
+void ProcessPlayCountSettleRequest();
+// The panel's top edge for the frame counter while opening or closing.
+float PlayCountSettlePanelTop(int32_t frameCounter, uint32_t closing);

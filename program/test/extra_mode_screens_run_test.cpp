@@ -61,4 +61,20 @@ TEST_F(ExtraModeScreensRunTest, TheLegionMapShowsItsNodesAndTheTurn) {
   ExpectLike(map, "legion_map.png");
 }
 
+// The sound page: the plate on its shade, the row cursor on the first row, the rows.
+TEST_F(ExtraModeScreensRunTest, TheSoundPageShowsItsPlateAndCursor) {
+  const PngPicture page = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\n" +
+                                   "sync menu\n10 key:d1\n12 -\n",
+                               "GALLERY", 100);
+  ASSERT_FALSE(HasFailure());
+  ExpectLike(page, "gallery_sound_page.png");
+}
+
+// The legion title: its menu over the backdrop with the gold sparkle of the winner effect.
+TEST_F(ExtraModeScreensRunTest, TheLegionTitleSparkles) {
+  const PngPicture title = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 3) + "13 a\n15 -\n", "LEGION", 90);
+  ASSERT_FALSE(HasFailure());
+  ExpectLike(title, "legion_title.png");
+}
+
 }  // namespace

@@ -103,9 +103,30 @@ Bytes ParticlePack() {
   spark.motion.speedMin = 2;
   spark.appearance.colourStart = 0xFFFFE080u;
   spark.appearance.colourEnd = 0x00FF8020u;
-  return WritePac({{"particle.ltp", WriteLtpTemplates({spark})},
+  // The legion title's gold sparkle: motes rising from a wide strip, each respawned when
+  // it fades, so the effect lasts until it is killed.
+  LtpTemplate winner;
+  winner.flags = 0x8 | 0x10;
+  winner.countMax = winner.countMin = 64;
+  winner.lifeMax = 90;
+  winner.lifeMin = 50;
+  winner.delayMax = 60;
+  winner.area.flags = 0x4 | 0x1000;  // a point drawn in the box
+  winner.area.min[0] = -260;
+  winner.area.max[0] = 260;
+  winner.area.max[1] = 40;
+  winner.motion.flags = 0x2;  // velocity drawn from the box
+  winner.motion.velMin[0] = -0.3f;
+  winner.motion.velMax[0] = 0.3f;
+  winner.motion.velMin[1] = 1.0f;
+  winner.motion.velMax[1] = 2.5f;
+  winner.appearance.colourStart = 0xFFFFF0A0u;
+  winner.appearance.colourEnd = 0x00FFB020u;
+  winner.appearance.startSize[0] = winner.appearance.startSize[1] = 14;
+  winner.appearance.startSize[2] = winner.appearance.startSize[3] = 8;
+  return WritePac({{"particle.ltp", WriteLtpTemplates({spark, winner})},
                    {"particle_frame.ltp", WriteLtpTracks({{{1, 0, 0, 16, 16}}})},
-                   {"particle_name.ltp", WriteLtpNames({"spark"})}});
+                   {"particle_name.ltp", WriteLtpNames({"spark", "efbg_winner"})}});
 }
 
 Bytes ParticleImagePack() {

@@ -1,13 +1,15 @@
 // Writes the visual gallery's sample items: image packs ("data/gallery/<item>.pac", a
 // compressed archive of 1280 x 768 pages) for every arcade illustration (those an arcade
 // clear unlocks; the first has two pages), one item for sale with two pages, one animated
-// over three, and the gallery's opening movie ("data/movie/ksopening175.wmv").
+// over three, the gallery's opening movie ("data/movie/ksopening175.wmv") and the
+// gallery's own graphic group.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/front_end_packs.h"
 
 namespace kit {
 
@@ -22,6 +24,10 @@ std::vector<GallerySampleItem> GallerySampleItems();
 uint32_t GalleryPageColour(uint32_t item, uint32_t page);
 // A gallery image pack of `pages` sample pages of the item number (its place in the list).
 Bytes WriteGalleryImagePack(uint32_t item, uint32_t pages, uint32_t width = 1280, uint32_t height = 768);
+// The sound page's images of "gr_gallery": the plate's shade, the plate, its frame and the
+// row cursor.
+NamedHips GallerySoundPageImages();
+// The image packs, the movie and the "gr_gallery" group under dataRoot.
 bool WriteSampleGallery(const std::string& dataRoot);
 
 }  // namespace kit

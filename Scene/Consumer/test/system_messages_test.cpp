@@ -47,7 +47,7 @@ class SystemNotices : public MenuHarness {
     for (uint32_t k = 0; k < kSavePlayKinds; ++k) Save().SetU16(kSavePlayCounters + 2 * k, 0);
     Save().Fill(kSaveChallengeMarks, 0, 19 * 20);
     for (GAME_CSystemSettings::Challenge& c : GAME_GetCurrentSystemSettings()->Challenges) c.count = 0;
-    GetPlayCountSettleRequest() = 0;
+    GetPlayCountSettleRequest() = PlayCountSettleRequest{};
   }
   // Counter n at `percent` of a goal of 100.
   static void RankProgress(uint32_t n, uint32_t percent) {
@@ -133,7 +133,13 @@ TEST_F(SystemNotices, TheCounterNoticeReturnsUntilAnsweredAndTheAnswerSettlesOnc
   TakeCues();
   Answer({Keys::kDecide});
   EXPECT_EQ(Step(), 0);
-  EXPECT_EQ(TakeCues(), (std::vector<std::string>{"zmmse_00.wav", "zmmse_04.wav"})) << "answered, then settling";
+  EXPECT_EQ(TakeCues(), (std::vector<std::string>{"zmmse_00.wav", "zmmse_04.wav"})) << "answered, then the panel";
+  EXPECT_EQ(CSaveDataManager::GetInstance()->GetMoney(), money) << "the panel shows the earnings first";
+  while (GetPlayCountSettleRequest().frameCounter < PlayCountSettleRequest::kFirstDecideFrame) Step();
+  Step(0, Keys::kDecide);
+  for (int f = 0; f <= PlayCountSettleRequest::kClosingFrames; ++f) Step();
+  EXPECT_EQ(GetPlayCountSettleRequest().active, 0u);
+  TakeCues();
   EXPECT_EQ(CSaveDataManager::GetInstance()->GetMoney(), money + 2000);
   EXPECT_EQ(CSaveDataManager::GetInstance()->IsPlayCounted(), 0);
   for (int f = 0; f < 10; ++f) Step();
@@ -144,8 +150,8 @@ TEST_F(SystemNotices, TheCounterNoticeReturnsUntilAnsweredAndTheAnswerSettlesOnc
 TEST_F(SystemNotices, ARunningSettlementHoldsTheNoticesBackAndIsNotStartedTwice) {
   Save().SetU16(kSavePlayCounters, 1);
   RankProgress(kRankCounterA, 100);
-  EXPECT_EQ(PlayCountSettle::Start(), 0);
-  EXPECT_EQ(PlayCountSettle::Start(), 1);
+  EXPECT_EQ(StartPlayCountSettlement(), 0);
+  EXPECT_EQ(StartPlayCountSettlement(), 1);
   EXPECT_EQ(UpdateSystemMessages(0), 0);
   EXPECT_EQ(Shown(), "");
   EXPECT_EQ(Save().GetU32(kSaveFlagWord) & 0x80, 0u);

@@ -25,6 +25,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
+#include "game/modes/play_count_settle.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/modes/mode_scenes.h"
 #include "host/app/window.h"
@@ -66,7 +67,7 @@ class BackdropScreenTest : public SampleTreeTest {
     ::setenv("KS_UNPACED", "1", 1);
     const int started = GAME_Startup(0);
     ::unsetenv("KS_UNPACED");
-    ASSERT_EQ(started, 1);
+    ASSERT_EQ(started, 1) << ErrorLog();
     app = GAME_GetPlatformManager()->application;
     uint32_t frames = 0;
     while (frames < kBackdropMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
@@ -155,13 +156,26 @@ TEST_F(BackdropScreenTest, TheStoryScreenAsksTheEasyModeQuestionOfAFreshSave) {
 TEST_F(BackdropScreenTest, TheMainMenuOfASaveWithPlayCountersShowsTheMoneyNotice) {
   Open<SCENE_CMainMenu>(kTopModeMainMenu, kit::WriteDefaultSave(0, 1));
   ASSERT_FALSE(HasFailure());
-  CSaveDataManager::GetInstance()->CountPlay(8, 0);
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  for (uint32_t kind : {8u, 11u, 14u}) save->CountPlay(kind, 0);
   Run(10);
-  const MsgWindow* window = GetMessageWindow(0);
+  MsgWindow* window = GetMessageWindow(0);
   EXPECT_EQ(window->open, 1);
   EXPECT_STREQ(window->request.text.text, "GShop_GetMoneyAndExp");
-  MsgWindow_Close(GetMessageWindow(0));
+  // Answered, the notice opens the earnings panel: three rows and their total.
+  window->Answer(1);
+  Run(30);
+  EXPECT_EQ(GetPlayCountSettleRequest().active, 1u);
+  const std::string shot = PathOf("settle.png");
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+  ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
+  PngPicture screen;
+  ASSERT_TRUE(ReadPng(shot, &screen));
+  EXPECT_EQ(save->IsPlayCounted(), 1) << "settled only when the panel closes";
   GAME_Shutdown();
+  GetPlayCountSettleRequest() = PlayCountSettleRequest{};
+  ExpectLikeExpectedPicture(ShrinkPicture(screen, {0, 0, screen.width, screen.height}, 2),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/play_count_settle_panel.png", 3.0);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/system_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
+#include "game/framework/save_block.h"
 #include "game/modes/mode_scenes.h"
+#include "game/modes/play_count_settle.h"
 #include "game/modes/story/event_manager.h"
 #include "game/online/network_task.h"
 #include "game/online/networker_steam.h"
@@ -236,6 +238,30 @@ TEST_F(ModeControllerTest, AnInvitationIsAskedOverAnOpenWindowAndAnsweredYes) {
   EXPECT_STREQ(GetUIExclusiveName()->c_str(), "MsgWindow");
   VXSTEAM_CNetworker::Get()->ClearInvite();
   GAME_GetGameWork().RequestedTopMode = 0;
+}
+
+
+// The settlement panel open over a menu when the mode changes: the counters become money
+// once, at the switch, and the panel's input name does not outlive it.
+TEST_F(ModeControllerTest, ASwitchSettlesAnOpenSettlementPanelOnce) {
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  for (uint32_t k = 0; k < kSavePlayKinds; ++k) save->Live().SetU16(kSavePlayCounters + 2 * k, 0);
+  save->Live().SetU16(kSavePlayCounters + 2 * 8, 2);  // 8,000 and 400 each
+  const uint32_t money = save->GetMoney();
+  const uint64_t points = save->GetExperience();
+  ASSERT_EQ(StartPlayCountSettlement(), 0);
+  for (int i = 0; i < 5; ++i) tasks.Run();
+  EXPECT_EQ(GetPlayCountSettleRequest().active, 1u);
+  EXPECT_EQ(save->GetMoney(), money) << "not before the switch";
+  ASSERT_GT(SwitchTo(3), 0);
+  EXPECT_EQ(GetPlayCountSettleRequest().active, 0u);
+  EXPECT_EQ(save->GetMoney(), money + 16000);
+  EXPECT_EQ(save->GetExperience(), points + 800);
+  EXPECT_EQ(IsUIExclusiveName(VX_String32::Of("GalleryShopLiquidate")), 0);
+  ASSERT_GT(SwitchTo(1), 0);
+  for (int i = 0; i < 60; ++i) tasks.Run();
+  EXPECT_EQ(save->GetMoney(), money + 16000) << "once";
+  EXPECT_EQ(save->IsPlayCounted(), 0);
 }
 
 }  // namespace

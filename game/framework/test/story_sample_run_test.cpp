@@ -32,6 +32,7 @@
 #include "game/framework/sound_routing.h"
 #include "game/framework/test/booted_program_fixture.h"
 #include "game/modes/mode_scenes.h"
+#include "game/modes/play_count_settle.h"
 #include "game/modes/story/adv_avatar_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_adv.h"
@@ -295,7 +296,15 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   // Back on the board, the battle's play counter notice is answered first; the scenario's
   // entry shows every checkpoint passed.
   EXPECT_STREQ(QuestionShown(), "GShop_GetMoneyAndExp");
+  const uint32_t money = CSaveDataManager::GetInstance()->GetMoney();
   Press(host::kXPadStart);
+  // The earnings panel takes decide once it has been up 41 frames, then settles.
+  ASSERT_TRUE(RunUntil([] { return GetPlayCountSettleRequest().frameCounter >= PlayCountSettleRequest::kFirstDecideFrame; }));
+  EXPECT_EQ(CSaveDataManager::GetInstance()->GetMoney(), money);
+  Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([] { return GetPlayCountSettleRequest().active == 0; }));
+  EXPECT_GT(CSaveDataManager::GetInstance()->GetMoney(), money);
+  EXPECT_EQ(CSaveDataManager::GetInstance()->IsPlayCounted(), 0);
   ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(board); }));
   EXPECT_EQ(board->rows[2].valueSlots[2].name.text, std::string("c_complete.hip"));
   EXPECT_EQ(board->rows[2].valueSlots[3].kind, 0) << "no longer new";

@@ -6,6 +6,8 @@
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
+#include "engine/asset/particle_system.h"
+#include "engine/asset/particle_task.h"
 #include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
@@ -15,6 +17,8 @@
 #include "game/modes/legion_save.h"
 #include "game/modes/legion_scene.h"
 #include "tools/kit/legion_packs.h"
+#include "tools/kit/ltp.h"
+#include "tools/kit/pac.h"
 
 namespace {
 
@@ -313,6 +317,52 @@ TEST_F(LegionCampaignTest, ACampaignConquersANodeRecruitsSavesAndContinues) {
   EXPECT_EQ(legion->conquered[1], 1);
   EXPECT_EQ(legion->roster[1].fighter, 3);
   EXPECT_TRUE(legion->IsNodeOpen(2));
+}
+
+}  // namespace
+
+namespace {
+
+// Effects running and not asked to end (a kill takes effect on the particle task's frame).
+uint32_t LegionLiveEffects() {
+  uint32_t n = 0;
+  for (const VX_CParticleWork* w = VX_ParticleSystem::Get().FirstActive(); w; w = VX_ParticleSystem::Next(w))
+    n += w->killRequest ? 0 : 1;
+  return n;
+}
+
+// The title's sparkle starts as the title opens and is gone once the scene hands over:
+// to the main menu or the map after 60 frames, to a new campaign after 120.
+TEST_F(LegionSceneTest, TheTitleSparklesUntilItHandsOver) {
+  kit::LtpTemplate lasting;
+  lasting.flags = 0x8 | 0x10;  // particles respawn: the effect never ends by itself
+  const kit::Bytes templates = kit::WritePac({{"templates", kit::WriteLtpTemplates({lasting, lasting})},
+                                              {"tracks", kit::WriteLtpTracks({})},
+                                              {"names", kit::WriteLtpNames({"spark", "efbg_winner"})}});
+  const kit::Bytes images = kit::WritePac({});
+  struct Case {
+    int32_t phase, sub, handOverFrame;
+  } const cases[] = {{kLegionTitle, 9, 60}, {kLegionTitle, 8, 60}, {kLegionNewCampaign, 0, 120}};
+  for (const Case& c : cases) {
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    for (auto [slot, bytes] : {std::pair{kParticleTemplateSlot, &templates}, std::pair{kParticleImageSlot, &images}}) {
+      ASSERT_EQ(slots->Store(slot, uint32_t(bytes->size())), 1);
+      std::copy(bytes->begin(), bytes->end(), slots->GetBuffer(slot));
+    }
+    ASSERT_EQ(LoadParticleSystem(nullptr), 1);
+    scene = std::make_unique<SCENE_CLegion>();
+    VX_ParticleSystem& particles = VX_ParticleSystem::Get();
+    At(kLegionTitle, 0);
+    Step();
+    ASSERT_EQ(LegionLiveEffects(), 1u);
+    EXPECT_EQ(particles.FirstActive()->templateIndex, 1u) << "efbg_winner";
+    At(c.phase, c.sub);
+    while (scene->frames < c.handOverFrame) Step();
+    EXPECT_EQ(LegionLiveEffects(), 1u) << "phase " << c.phase << " sub " << c.sub;
+    Step();
+    EXPECT_EQ(LegionLiveEffects(), 0u) << "phase " << c.phase << " sub " << c.sub;
+    UnloadParticleData();
+  }
 }
 
 }  // namespace
