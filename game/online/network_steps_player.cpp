@@ -30,7 +30,7 @@ enum : uint32_t {
 // later (join).
 constexpr uint32_t kNameTaken = 8, kTryAgainLater = 5;
 constexpr int32_t kRefreshFrames = 300, kRetryFrames = 300;
-constexpr uint32_t kCancelButton = 4;
+constexpr uint32_t kJoinWaitCancelButton = 4;
 
 const GAME_CNetSequence& Net() { return *GAME_GetNetSequence(); }
 void SetError(uint32_t error) { GAME_GetNetworkModeWork()->pendingError = error; }
@@ -248,7 +248,7 @@ int GAME_CNetworkModeStep_PlayerRoomSelect::Phase1(uint32_t) {
     DrawWaitPanel("NTTSK_ReconnectingWait");
     if (--retryTimer <= 0) {
       Join();
-    } else if (GAME_IsKeyOnAny(GAME_GetGameWork().ControllingPad, kCancelButton)) {
+    } else if (GAME_IsKeyOnAny(GAME_GetGameWork().ControllingPad, kJoinWaitCancelButton)) {
       BackToList(kReconnectCancelled);
     }
     return 1;
