@@ -86,7 +86,6 @@ void CReplayTheaterMenu::Rebuild() {
   }
   itemCount = kItems;
   cursorImage.Assign(emptyList ? "" : "redcursorline.dds");
-  if (cursor >= rowCount) cursor = rowCount > 0 ? rowCount - 1 : 0;
 }
 
 int32_t CReplayTheaterMenu::OnOpen() {

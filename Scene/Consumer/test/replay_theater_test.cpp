@@ -84,7 +84,9 @@ TEST_F(ReplayTheaterList, RowsOfBothModesMapToTheirCatalogSlots) {
     EXPECT_STREQ(menu->rows[c.rows - 1].label.text, ("RPTH_Slot" + std::string(c.rows - 1 < 10 ? "0" : "") +
                                                      std::to_string(c.rows - 1)).c_str());
     EXPECT_TRUE(menu->rows[c.rows - 1].TestFlags(CMenuItem::kShown));
-    if (c.rows < CReplayTheaterMenu::kItems) EXPECT_FALSE(menu->rows[c.rows].TestFlags(CMenuItem::kShown));
+    if (c.rows < CReplayTheaterMenu::kItems) {
+      EXPECT_FALSE(menu->rows[c.rows].TestFlags(CMenuItem::kShown));
+    }
     EXPECT_EQ(menu->rows[0].linkUp, c.rows - 1) << "the list wraps";
     EXPECT_EQ(menu->rows[c.rows - 1].linkDown, 0);
   }
@@ -170,7 +172,6 @@ TEST_F(ReplayTheaterList, ADeletionReportedMovesTheCursorUpAndAnEndStartsClosing
   Fill(4);
   Rows(CReplayTheaterMenu::kLoadMode);
   menu->cursor = 3;
-  Fill(0);
   Save()->ClearReplayList();
   Fill(3);
   Sequence()->replayOutcome = 2;
@@ -198,7 +199,7 @@ TEST_F(ReplayTheaterList, TheSaveMenuClosesItselfWhenTheSequenceEnds) {
   OpenReplaySaveMenu();
   EXPECT_EQ(IsReplayTheaterMode(), 1);
   EXPECT_EQ(menu->mode, CReplayTheaterMenu::kSaveMode);
-  Sequence()->Reset();
+  Sequence()->SetState(SVSQ_Null);
   Sequence()->replayOutcome = 1;
   menu->PreUpdate();
   Frame();
