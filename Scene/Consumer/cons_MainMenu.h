@@ -2,15 +2,13 @@
 // over an animated emblem; entries that need pads open a side panel where pads take the
 // two sides; a decided entry fills the game work and creates the next top scene. Its
 // state that outlives the scene (the cursor above all) is the static MainMenuWork; the
-// scene object only walks the scene phases. The replay theater beside it is a stand-in
-// that shows its caption on the menu backdrop and returns to the title on confirm.
+// scene object only walks the scene phases.
 #pragma once
 #include <cstdint>
 
+#include "Scene/Consumer/cons_ReplayTheater.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/scene_base.h"
-#include "game/ui/backdrop_stand_in_screen.h"
-#include "game/ui/stand_in_screen.h"
 
 enum MainMenuEntry : int32_t {
   kMainMenuTutorial,
@@ -118,13 +116,7 @@ class SCENE_CMainMenu : public SCENE_CBase {
   bool padScriptSynced = false;
 };
 
-class SCENE_CReplayTheater : public SCENE_CBackdropStandInScreen {
- public:
-  SCENE_CReplayTheater() : SCENE_CBackdropStandInScreen("REPLAY THEATER", 1, "gr_replaytheater_bg", 1) {}
-};
-
 using SCENE_CMainMenuFactory = VX_TaskNodeFactoryOf<SCENE_CMainMenu>;
-using SCENE_CReplayTheaterFactory = VX_TaskNodeFactoryOf<SCENE_CReplayTheater>;
 
 // The visited flag: the title loop clears it, so the next build asks for no save check.
 void MainMenu_SetVisited(int32_t visited);

@@ -27,10 +27,10 @@ class SCENE_CBackdropStandInScreen : public SCENE_CStandInScreen {
 
  protected:
   uint32_t TextLayer() const override { return kCaptionLayer; }
-
- private:
   // The backdrop's frame and the veil over it.
   void DrawBackdrop();
+
+ private:
 
   CResidentPack* group_;
   int32_t variant_;

@@ -1,6 +1,6 @@
 // A mode screen on the menu backdrop in the real program on the sample data, drawn by the
 // real renderer (the offscreen video driver's GL on llvmpipe): the replay theater loads
-// "gr_replaytheater_bg" and shows its caption over the animated backdrop. The backdrop
+// "gr_replaytheater_bg" and shows its list (the sample replay) over the animated backdrop. The backdrop
 // counts frames from the screen's build, so a fixed number of frames later the whole
 // screen, shrunk by 4, matches the expected picture (KS_WRITE_EXPECTED=1 writes it from
 // this run). A missing or broken group is reported once in the error log and the screen
