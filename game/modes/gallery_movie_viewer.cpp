@@ -8,8 +8,8 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/name_buffer.h"
 #include "engine/platform/movie_texture.h"
-#include "engine/render/draw_commands.h"
 #include "game/framework/game_work.h"
+#include "game/framework/movie_letterbox.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 
@@ -17,9 +17,6 @@ namespace {
 
 constexpr uint32_t kMovieListKind = 4;
 constexpr uint32_t kMovieLayer = 55, kMovieFlags = 0x120000;
-constexpr float kScreenWidth = 1280.0f, kScreenHeight = 768.0f;
-// The screen's height over its width as a 32-bit float.
-constexpr float kScreenShape = 0.6f;
 
 }  // namespace
 
@@ -37,11 +34,6 @@ int MovieViewer::Init() {
 
 VX_CMovieTexture* MovieViewer::Movie() const {
   return movieList != kNoList ? dynamic_cast<VX_CMovieTexture*>(VX_TextureListTable::Get()->Get(movieList)) : nullptr;
-}
-
-float MovieViewer::PictureTop(float w, float h) {
-  const float r = (h / w) / kScreenShape;
-  return (kScreenHeight - kScreenHeight * r) / 2.0f;
 }
 
 int MovieViewer::Start(int32_t cell) {
@@ -88,15 +80,5 @@ void MovieViewer::Update() {
 void MovieViewer::Draw() {
   VX_CMovieTexture* movie = Movie();
   if (stopped || countdown > 0 || !movie) return;
-  const auto* played = dynamic_cast<VXSTEAM_CMovieTexture*>(movie);
-  const float w = played ? float(played->GetVideoWidth()) : float(movie->GetWidth());
-  const float h = played ? float(played->GetVideoHeight()) : float(movie->GetHeight());
-  const float tw = float(movie->GetWidth()), th = float(movie->GetHeight());
-  if (w <= 0.0f || h <= 0.0f || tw <= 0.0f || th <= 0.0f) return;
-  const float top = PictureTop(w, h), u = w / tw, v = -h / th;
-  const VX_Vector2 corners[4] = {{0.0f, top}, {kScreenWidth, top}, {0.0f, kScreenHeight - top},
-                                 {kScreenWidth, kScreenHeight - top}};
-  const VX_Vector2 uvs[4] = {{0.0f, v}, {u, v}, {0.0f, 0.0f}, {u, 0.0f}};
-  VX_Draw::SpriteEx(&movieList, 0, nullptr, 0, nullptr, 0.0f, 0xFFFFFFFFu, 0, 1, kMovieFlags, kMovieLayer, corners,
-                    uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
+  GAME_DrawLetterboxedMovie(&movieList, movie, kMovieFlags, kMovieLayer);
 }

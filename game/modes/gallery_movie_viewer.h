@@ -28,8 +28,6 @@ class MovieViewer : public ItemBase {
   void Update() override;
   void Draw() override;
   bool Stopped() const { return stopped != 0; }
-  // The top edge of the letterboxed picture for a video of w x h.
-  static float PictureTop(float w, float h);
 
   uint32_t movieList = kNoList;
   int32_t stopped = 1;

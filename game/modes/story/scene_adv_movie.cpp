@@ -10,11 +10,11 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/platform/movie_texture.h"
 #include "engine/platform/sound_request.h"
-#include "engine/render/draw_commands.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/menu_key_context.h"
+#include "game/framework/movie_letterbox.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
@@ -31,9 +31,6 @@ constexpr uint32_t kMovieListKind = 4;
 constexpr uint32_t kMovieKeyContext = 7;
 constexpr int32_t kMovieFadeInFrames = 30;
 constexpr uint32_t kMovieLayer = 19, kMovieFlags = 0x120000;
-constexpr float kScreenWidth = 1280.0f, kScreenHeight = 768.0f;
-// The screen's height over its width as a 32-bit float.
-constexpr float kScreenShape = 0.6f;
 
 
 VX_CMovieTexture* Movie(uint32_t list) { return dynamic_cast<VX_CMovieTexture*>(VX_TextureListTable::Get()->Get(list)); }
@@ -47,11 +44,6 @@ VX_TaskNode* SCENE_CAdvMovieFactory::Create() {
 
 void SCENE_CAdvMovie::MoviePath(const char* name, uint32_t voiceLanguage, char* out, size_t capacity) {
   std::snprintf(out, capacity, "data/%s/%s.wmv", voiceLanguage == 1 ? "movieeng" : "movie", name);
-}
-
-float SCENE_CAdvMovie::MovieTop(float w, float h) {
-  const float r = (h / w) / kScreenShape;
-  return (kScreenHeight - kScreenHeight * r) / 2.0f;
 }
 
 SCENE_CAdvMovie::~SCENE_CAdvMovie() {
@@ -116,18 +108,7 @@ void SCENE_CAdvMovie::Frame() {
   GAME_CAdvModeInfo& story = Story();
   VX_CMovieTexture* movie = open_ ? Movie(movieList_) : nullptr;
   if (story.sceneRequest < 0 && movie && !movie->PollEnd() && !story.IsSceneSkipPressed()) {
-    const auto* played = dynamic_cast<VXSTEAM_CMovieTexture*>(movie);
-    const float w = played ? float(played->GetVideoWidth()) : float(movie->GetWidth());
-    const float h = played ? float(played->GetVideoHeight()) : float(movie->GetHeight());
-    const float tw = float(movie->GetWidth()), th = float(movie->GetHeight());
-    if (w > 0.0f && h > 0.0f && tw > 0.0f && th > 0.0f) {
-      const float top = MovieTop(w, h), u = w / tw, v = -h / th;
-      const VX_Vector2 corners[4] = {{0.0f, top}, {kScreenWidth, top}, {0.0f, kScreenHeight - top},
-                                     {kScreenWidth, kScreenHeight - top}};
-      const VX_Vector2 uvs[4] = {{0.0f, v}, {u, v}, {0.0f, 0.0f}, {u, 0.0f}};
-      VX_Draw::SpriteEx(&movieList_, 0, nullptr, 0, nullptr, 0.0f, 0xFFFFFFFFu, 0, 1, kMovieFlags, kMovieLayer, corners,
-                        uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
-    }
+    GAME_DrawLetterboxedMovie(&movieList_, movie, kMovieFlags, kMovieLayer);
     if (story.movieText) {
       story.message.Update();
       story.message.Draw();

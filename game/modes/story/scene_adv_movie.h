@@ -20,9 +20,6 @@ class SCENE_CAdvMovie : public SCENE_CBase {
 
   // The movie file of a name for the voice language (1 English, "data/movieeng/").
   static void MoviePath(const char* name, uint32_t voiceLanguage, char* out, size_t capacity);
-  // The quad's top edge on the 1,280 x 768 screen for a movie of w x h (0 for 5:3, positive
-  // for a wider movie: equal bars above and below).
-  static float MovieTop(float w, float h);
 
  private:
   int32_t text_ = -1;

@@ -421,11 +421,4 @@ TEST(GallerySampleItems, EveryArcadeIllustrationHasASamplePack) {
   }
 }
 
-TEST(GalleryMovieLetterbox, ThePictureKeepsItsShapeAcrossTheWidth) {
-  // r = (h / w) / 0.6; top = (768 - 768 r) / 2.
-  EXPECT_NEAR(MovieViewer::PictureTop(1280.0f, 720.0f), 24.0f, 1e-3f);
-  EXPECT_NEAR(MovieViewer::PictureTop(320.0f, 192.0f), 0.0f, 1e-3f);
-  EXPECT_NEAR(MovieViewer::PictureTop(640.0f, 240.0f), 144.0f, 1e-3f);
-}
-
 }  // namespace

@@ -79,15 +79,12 @@ TEST(StoryBattleSetUp, TheCurrentSideTakesTheStorysFighterWithItsControls) {
   EXPECT_EQ(work.PlayerRecord[1].ControlStyle, 0u);
 }
 
-TEST(StoryMovieScene, TheMovieComesFromTheVoiceLanguagesFolderAndIsLetterboxed) {
+TEST(StoryMovieScene, TheMovieComesFromTheVoiceLanguagesFolder) {
   char path[256];
   SCENE_CAdvMovie::MoviePath("ks15story00", 1, path, sizeof path);
   EXPECT_STREQ(path, "data/movieeng/ks15story00.wmv");
   SCENE_CAdvMovie::MoviePath("ks15story00", 0, path, sizeof path);
   EXPECT_STREQ(path, "data/movie/ks15story00.wmv");
-  EXPECT_NEAR(SCENE_CAdvMovie::MovieTop(1280.0f, 768.0f), 0.0f, 0.01f) << "5:3 fills the screen";
-  EXPECT_NEAR(SCENE_CAdvMovie::MovieTop(1280.0f, 720.0f), 24.0f, 0.01f) << "16:9: bars of 24 rows above and below";
-  EXPECT_LT(SCENE_CAdvMovie::MovieTop(640.0f, 480.0f), 0.0f) << "4:3 overflows at the top and bottom";
 }
 
 }  // namespace
