@@ -1,6 +1,7 @@
 #include "game/ui/char_select_team_windows.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace charsel {
 
@@ -39,6 +40,31 @@ const char* TeamOrderNumberImage(uint8_t order) {
                                              "team_battle_num02.hip", "team_battle_num03.hip",
                                              "team_battle_num04.hip", "team_battle_num05.hip"};
   return order < 6 ? kImages[order] : nullptr;
+}
+
+NamePlateText LayOutNamePlate(float x, float y, const NamePlateInput& in) {
+  NamePlateText t{};
+  NamePlateLine& name = t.lines[t.count++];
+  name.x = x + 32.0f;
+  name.y = y - 16.0f;
+  if (in.teamBattle) {
+    std::snprintf(name.text, sizeof name.text, "%s", in.localName ? in.localName : "");
+    name.colour = kNamePlateOwnColour;
+    if (in.ratingsShown) {
+      NamePlateLine& rating = t.lines[t.count++];
+      std::snprintf(rating.text, sizeof rating.text, "PSR:%5d", int(in.rating));
+      rating.x = x + 368.0f;
+      rating.y = y - 16.0f;
+      rating.colour = kNamePlateOwnColour;
+    }
+    return t;
+  }
+  if (in.sideName && in.sideName[0])
+    std::snprintf(name.text, sizeof name.text, "%s", in.sideName);
+  else
+    std::snprintf(name.text, sizeof name.text, "Player%u", unsigned(in.side & 1) + 1);
+  name.colour = in.own ? kNamePlateOwnColour : kNamePlateOtherColour;
+  return t;
 }
 
 }  // namespace charsel

@@ -42,4 +42,29 @@ const char* TeamOrderChoiceText(uint32_t order);
 // The order number image of an order byte ("team_battle_num00.hip" ..), nullptr when open.
 const char* TeamOrderNumberImage(uint8_t order);
 
+// The texts of a side's name plate at (x, y). Outside a team battle: the side's player name
+// ("Player1" or "Player2" without one), green when it is the local player's own, else white.
+// In a team battle: the local member's name in green and, when ratings may be shown,
+// "PSR:%5d" in green further right.
+struct NamePlateLine {
+  char text[32];
+  float x, y;
+  uint32_t colour;
+};
+struct NamePlateText {
+  NamePlateLine lines[2];
+  uint32_t count;
+};
+struct NamePlateInput {
+  uint32_t side;
+  const char* sideName;  // null or empty when the side has no profile
+  bool own;
+  bool teamBattle;
+  const char* localName;
+  bool ratingsShown;
+  int32_t rating;
+};
+constexpr uint32_t kNamePlateOwnColour = 0xFF00FF00u, kNamePlateOtherColour = 0xFFFFFFFFu;
+NamePlateText LayOutNamePlate(float x, float y, const NamePlateInput& in);
+
 }  // namespace charsel

@@ -82,3 +82,42 @@ TEST(CharSelectTeamWindows, OrderZeroReadsAsTheGuardTextAndOneToFiveAsDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CharSelectTeamWindows, NamePlateWritesTheSideNameOrTheLocalMemberWithItsRating) {
+  charsel::NamePlateInput in{};
+  in.side = 1;
+  charsel::NamePlateText t = charsel::LayOutNamePlate(100.0f, 50.0f, in);
+  ASSERT_EQ(t.count, 1u);
+  EXPECT_STREQ(t.lines[0].text, "Player2");
+  EXPECT_EQ(t.lines[0].x, 132.0f);
+  EXPECT_EQ(t.lines[0].y, 34.0f);
+  EXPECT_EQ(t.lines[0].colour, 0xFFFFFFFFu);
+
+  in.side = 0;
+  in.sideName = "Kazu";
+  in.own = true;
+  t = charsel::LayOutNamePlate(100.0f, 50.0f, in);
+  EXPECT_STREQ(t.lines[0].text, "Kazu");
+  EXPECT_EQ(t.lines[0].colour, 0xFF00FF00u);
+
+  in.teamBattle = true;
+  in.own = false;
+  in.localName = "Mio";
+  in.rating = 42;
+  t = charsel::LayOutNamePlate(100.0f, 50.0f, in);
+  ASSERT_EQ(t.count, 1u);  // no rating while the platform hides it
+  EXPECT_STREQ(t.lines[0].text, "Mio");
+  EXPECT_EQ(t.lines[0].colour, 0xFF00FF00u);
+
+  in.ratingsShown = true;
+  t = charsel::LayOutNamePlate(100.0f, 50.0f, in);
+  ASSERT_EQ(t.count, 2u);
+  EXPECT_STREQ(t.lines[1].text, "PSR:   42");
+  EXPECT_EQ(t.lines[1].x, 468.0f);
+  EXPECT_EQ(t.lines[1].y, 34.0f);
+  EXPECT_EQ(t.lines[1].colour, 0xFF00FF00u);
+}
+
+}  // namespace
