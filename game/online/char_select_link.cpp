@@ -1,5 +1,7 @@
 #include "game/online/char_select_link.h"
 
+#include <cstring>
+
 #include "game/framework/shared_services.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
@@ -17,7 +19,32 @@ const GAME_CCharChoice::Side* SideRecord(int side) {
   return s.IsInRoom() && (side == 0 || side == 1) ? &s.match.choice.side[side] : nullptr;
 }
 
+void CopyMemberName(const GAME_CMemberRecord* m, char (&name)[21]) {
+  size_t n = 0;
+  if (m)
+    while (n < sizeof m->profile.name && m->profile.name[n]) ++n;
+  if (n) std::memcpy(name, m->profile.name, n);
+  name[n] = 0;
+}
+
 }  // namespace
+
+int GAME_GetSideMemberName(int side, char (&name)[21]) {
+  GAME_CNetworkSession& s = Session();
+  const int n = s.IsInRoom() && (side == 0 || side == 1) ? s.room.fighter[side] : -1;
+  const GAME_CMemberRecord* m = n >= 0 && n < 6 && s.room.members[n].IsPresent() ? &s.room.members[n] : nullptr;
+  CopyMemberName(m, name);
+  return m && m == s.Self() ? 1 : 0;
+}
+
+void GAME_GetLocalMemberName(char (&name)[21]) { CopyMemberName(Session().Self(), name); }
+
+int32_t GAME_GetLocalRating(int fighter) {
+  const GAME_CPlayerProfile* own = Session().OwnProfileBlock();
+  if (fighter >= 0 && fighter < 19) return own->GetCharacterPSR(fighter);
+  int best = 0;
+  return own->GetBestCharacterPSR(&best);
+}
 
 int GAME_RoomHasRule(uint16_t rule) {
   const GAME_CNetworkSession& s = Session();

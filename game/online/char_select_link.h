@@ -46,6 +46,12 @@ int GAME_IsRoomAtStartStep();         // 9
 int GAME_IsRoomAtTeamOrderStep();     // 4
 int GAME_IsRoomAtTeamOrderEndStep();  // 5
 
+// The name of the member fighting on side 0 or 1 (empty when none); 1 when it is the local
+// member. The local member's own name; its rating on a fighter (its best without one).
+int GAME_GetSideMemberName(int side, char (&name)[21]);
+void GAME_GetLocalMemberName(char (&name)[21]);
+int32_t GAME_GetLocalRating(int fighter);
+
 // Team battle: the local member's fighter (0x1F, the arguments of GAME_SendSelection) and
 // its order pick (0x21); the order sends nothing and answers 0 once the order byte is set.
 int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t ignored,

@@ -13,6 +13,8 @@ void UpdateSelectFlash(GAME_CETCObjParam& o, const CharSelectController& c, bool
 void UpdateStrip(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateSidePanels(GAME_CETCObjParam& o, const CharSelectController& c);
 void DrawSidePanels(GAME_CETCObjParam& o);
+// A network side's name plate: its name (and in a team battle the rating), then the sprite.
+void DrawNamePlate(GAME_CETCObjParam& o);
 void UpdateInfoPanel(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateCentreEffect(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateColourFrame(GAME_CETCObjParam& o, const CharSelectController& c);

@@ -217,6 +217,7 @@ void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c) {
     case kToggle: UpdateToggle(o, c); break;
     case kHoverBar: UpdateHoverBar(o, c); break;
     case kNoticeShake: UpdateNoticeShake(o, c); break;
+    case kNamePlate: o.scale.x = 1.0f; break;
     default: break;
   }
 }
@@ -224,6 +225,8 @@ void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c) {
 void CharSelect_DrawKind(GAME_CETCObjParam& o) {
   if (o.kind == charsel::kSidePanels)
     charsel::DrawSidePanels(o);
+  else if (o.kind == charsel::kNamePlate)
+    charsel::DrawNamePlate(o);
   else
     o.DrawSprite();
 }

@@ -29,6 +29,7 @@ enum Kind : uint32_t {
   kSwatch = 15,
   kKeySelectPanel = 16,
   kAlternatePanel = 17,
+  kNamePlate = 18,
   kCharInfoWatcher = 24,
   kCharInfo = 25,
   kControlTypePanel = 26,

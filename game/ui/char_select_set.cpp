@@ -1,5 +1,7 @@
 #include "game/ui/char_select_set.h"
 
+#include "game/framework/game_work.h"
+#include "game/online/char_select_link.h"
 #include "game/ui/char_select_controller.h"
 #include "game/ui/char_select_font.h"
 #include "game/ui/char_select_kinds.h"
@@ -149,6 +151,17 @@ void CharSelect_CBase::CreateKeySelectPanel(int32_t a0, int32_t a1, int32_t a2, 
 
 void CharSelect_CBase::CreateAlternatePanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
   CreateOfKindForSide(a0, charsel::kAlternatePanel, a1, a2, a3);
+}
+
+// Network matches only; a team battle plates only the local team's side.
+void CharSelect_CBase::CreateNamePlate(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
+  if (GAME_GetGameWork().GameMode != kModeNetwork) return;
+  if (GAME_IsTeamBattleSession()) {
+    const int role = GAME_GetTeamRole();
+    if (role != 1 && role != 2) return;
+    if ((a3 & 1) != role - 1) return;
+  }
+  CreateOfKindForSide(a0, charsel::kNamePlate, a1, a2, a3);
 }
 
 void CharSelect_CBase::CreateControlTypePanel(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {

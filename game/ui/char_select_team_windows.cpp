@@ -1,0 +1,70 @@
+#include "game/ui/char_select_team_windows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace charsel {
+
+TeamWindowLayout LayOutTeamWindow(float x, float y, float slide, bool teamB) {
+  // Team B's window stands 112 pixels further right of its parts, except the member name.
+  const float shift = teamB ? 112.0f : 0.0f;
+  TeamWindowLayout l;
+  l.memberName = {x - (teamB ? 96.0f : 208.0f), y - 72.0f};
+  l.shortName = {x - 96.0f + shift + slide, y - 36.0f};
+  l.icon = {x - 224.0f + shift + slide, y - 56.0f};
+  l.orderNumber = {x - 245.0f + shift, y - 56.0f};
+  return l;
+}
+
+int32_t NextTeamWindowSlide(int32_t slide) { return std::max(0, slide - kTeamWindowSlideStep); }
+
+float NextTeamWindowAlpha(float alpha) { return std::min(1.0f, alpha + kTeamWindowFadeStep); }
+
+bool QuickMessageHold::Step(int32_t sent) {
+  if (sent >= 0 && sent != message) {
+    message = sent;
+    framesLeft = kHoldFrames;
+  }
+  if (framesLeft <= 0) return false;
+  --framesLeft;
+  return true;
+}
+
+const char* TeamOrderChoiceText(uint32_t order) {
+  static constexpr const char* kTexts[6] = {"TRI_GuardV4", "1", "2", "3", "4", "5"};
+  return order < 6 ? kTexts[order] : nullptr;
+}
+
+const char* TeamOrderNumberImage(uint8_t order) {
+  static constexpr const char* kImages[6] = {"team_battle_num00.hip", "team_battle_num01.hip",
+                                             "team_battle_num02.hip", "team_battle_num03.hip",
+                                             "team_battle_num04.hip", "team_battle_num05.hip"};
+  return order < 6 ? kImages[order] : nullptr;
+}
+
+NamePlateText LayOutNamePlate(float x, float y, const NamePlateInput& in) {
+  NamePlateText t{};
+  NamePlateLine& name = t.lines[t.count++];
+  name.x = x + 32.0f;
+  name.y = y - 16.0f;
+  if (in.teamBattle) {
+    std::snprintf(name.text, sizeof name.text, "%s", in.localName ? in.localName : "");
+    name.colour = kNamePlateOwnColour;
+    if (in.ratingsShown) {
+      NamePlateLine& rating = t.lines[t.count++];
+      std::snprintf(rating.text, sizeof rating.text, "PSR:%5d", int(in.rating));
+      rating.x = x + 368.0f;
+      rating.y = y - 16.0f;
+      rating.colour = kNamePlateOwnColour;
+    }
+    return t;
+  }
+  if (in.sideName && in.sideName[0])
+    std::snprintf(name.text, sizeof name.text, "%s", in.sideName);
+  else
+    std::snprintf(name.text, sizeof name.text, "Player%u", unsigned(in.side & 1) + 1);
+  name.colour = in.own ? kNamePlateOwnColour : kNamePlateOtherColour;
+  return t;
+}
+
+}  // namespace charsel
