@@ -194,7 +194,11 @@ int GAMESTEAM_CNetworkServer::StartJoinRoom() {
   return StartEnter(resultLobbies_[join.resultIndex], kEntering);
 }
 
-int GAMESTEAM_CNetworkServer::StartJoinInvitedRoom() { return StartEnter(Networker()->lobbyId, kEnteringInvited); }
+int GAMESTEAM_CNetworkServer::StartJoinInvitedRoom() {
+  // No lobby was named (the invitation was dropped or never came): nothing to wait for.
+  if (!VXSTEAM_IsValidSteamID(Networker()->lobbyId)) return GAME_kServerFailed;
+  return StartEnter(Networker()->lobbyId, kEnteringInvited);
+}
 
 void GAMESTEAM_CNetworkServer::FailJoin() {
   PacketQueue()->StopResend(kJoinSlot, -1);

@@ -23,6 +23,7 @@
 #include "game/online/network_session.h"
 #include "game/online/network_task.h"
 #include "game/online/network_ui.h"
+#include "game/online/network_ui_scene.h"
 #include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/ranking_thread_manager.h"
@@ -117,10 +118,24 @@ class NetworkStepsHub : public ::testing::Test {
     host::online::RunCallbacks();
     VXSTEAM_CNetworker::Get()->Receive();
     task_->Update();
+    PlayNetworkUIScene();
     VX_NetPacketQueue::Get()->ResendTick();
     VXSTEAM_CNetworker::Get()->Send();
     VX_NetPacketQueue::Get()->FlushSent();
     ++frames_;
+  }
+  // The network UI scene as this test plays it: once dropped, it ends and posts its close
+  // (its "up" event is posted by each test).
+  void PlayNetworkUIScene() {
+    const bool present = GetNetworkUIState()->scenePresent != 0;
+    if (uiScene_ && !present) {
+      struct IsNetworkUI : VX_TaskSerchEngine {
+        int IsMatch(const VX_TaskNode& node) const override { return dynamic_cast<const SCENE_CNetworkUI*>(&node) != nullptr; }
+      };
+      app_.TaskList().DeleteMatching(IsNetworkUI());
+      GAME_GetNetworkModeWork()->PushEvent(kUISceneClosed, -1, -1);
+    }
+    uiScene_ = present;
   }
   // Frames until `done` holds (the platform's threads may take their time).
   template <class Condition>
@@ -153,6 +168,7 @@ class NetworkStepsHub : public ::testing::Test {
   VXWin_CApplication app_;
   GAME_CNetworkTask* task_ = nullptr;
   int frames_ = 0;
+  bool uiScene_ = false;
 };
 
 // A save that never went online and no card in storage: the player declines to create
@@ -250,9 +266,9 @@ TEST_F(NetworkStepsHub, TheTopMenuRoutesItsChoices) {
     work->PushEvent(5, -1, -1);  // not the top menu's: answered, ignored
     work->PushEvent(r.code, -1, -1);
     ASSERT_TRUE(AtStep(r.step)) << r.code;
-    if (r.step == W::kRankingBoard) {
+    if (r.step == W::kRankingBoard || r.step == W::kPlayerTop) {
       Frame();
-      work->PushEvent(60, -1, -1);
+      work->PushEvent(r.step == W::kRankingBoard ? 60 : 9, -1, -1);  // each menu's back
     }
   }
   ASSERT_TRUE(AtStep(W::kTopmenu));
