@@ -135,8 +135,8 @@ class GAME_CNetSequence {
   // The side this machine fights on, -1 when it does not fight.
   int LocalSide() const { return role_ == kFighter0 ? 0 : role_ == kFighter1 ? 1 : -1; }
 
-  // The front end's selection word; the title clears it. Stand-in until the network
-  // menus read it.
+  // The front end's selection word: the main menu's mode code, cleared by the title. The
+  // online steps and menus never read it; it is kept for what the front end writes.
   void SetFrontEndSelection(uint32_t word) { frontEndSelection = word; }
   uint32_t frontEndSelection = 0;
 
