@@ -187,6 +187,39 @@ TEST_F(RoomTest, AClashOfCharacterAndColourEndsInDifferentColours) {
   SetUp();
 }
 
+// Once both sides are fixed, the special characters take side byte 2: 13 against 0 or 16,
+// 13 with an option byte, 11 with an option byte. Written from the rules, side by side.
+TEST_F(RoomTest, SpecialCharactersTakeSideByteTwoOnceBothSidesAreFixed) {
+  struct Case {
+    uint8_t character[2], option[2];
+    bool special[2];
+  };
+  const Case cases[] = {
+      {{13, 0}, {0, 0}, {true, false}},   {{0, 13}, {0, 0}, {false, true}},  {{13, 16}, {0, 0}, {true, false}},
+      {{13, 5}, {1, 0}, {true, false}},   {{11, 5}, {2, 0}, {true, false}},  {{5, 11}, {0, 3}, {false, true}},
+      {{11, 5}, {0, 0}, {false, false}},  {{13, 5}, {0, 0}, {false, false}}, {{16, 0}, {4, 4}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Host();
+    Join(1);
+    Rec(0).st.state = Rec(1).st.state = kMemberCharacterSelect;
+    GAME_SendSelection(0, c.character[0], 1, c.option[0], 0, 0, 0);
+    EXPECT_LT(session->match.choice.side[0].sideAssign, 2) << "one side fixed: drawn only";
+    Receive(Msg(kNetCharChoice, {1, c.character[1], 2, c.option[1], 0, 0}), Peer(1));
+    net->DispatchMessages();
+    for (int side = 0; side < 2; ++side) {
+      const uint8_t byte = session->match.choice.side[side].sideAssign;
+      if (c.special[side])
+        EXPECT_EQ(byte, 2) << int(c.character[0]) << " / " << int(c.character[1]) << " side " << side;
+      else
+        EXPECT_LT(byte, 2) << int(c.character[0]) << " / " << int(c.character[1]) << " side " << side;
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
 // Winner side 1 (member 1) in a three-member room, by rotation type; and a two-member room.
 TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
   struct Case {
