@@ -469,16 +469,16 @@ TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
   Drain();
   Receive(Msg(kNetResultDone), kUnknownPeer);
   Receive(Msg(kNetResultDone), Peer(1));
+  Receive(Msg(kNetWatcherReady), Peer(2));
   Receive(Msg(kNetBackToRoom), Peer(2));
   Receive(Msg(kNetBattleStart, {42, 0}), Peer(1));
-  Receive(Msg(kNetWatcherReady), Peer(2));
   net->DispatchMessages();
   const std::vector<Sent> sent = Drain();
   EXPECT_EQ(Count(sent, kNetResultAnswer), 1);
   EXPECT_EQ(Count(sent, kNetRoundState), 1);
   EXPECT_EQ(Rec(1).st.state, kMemberInBattle) << "the battle start follows the result in arrival order";
   EXPECT_EQ(Rec(1).st.battleWord, 42);
-  EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom);
+  EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom) << "and the report back follows the watcher's start";
 }
 
 }  // namespace
@@ -568,6 +568,39 @@ TEST_F(MemberRoomTest, AWatcherAsksForTheRunningRoundAndEntersWithIt) {
   EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
   EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 1);
   EXPECT_EQ(session->match.roundStart.roundId, 2);
+}
+
+// A watcher's battle start moves its record on the host into the battle, as a fighter's
+// does: the host's room states then keep the watcher in the battle, so a watcher whose
+// inputs stop coming gives up after 360 requests instead of waiting for ever.
+TEST_F(RoomTest, AWatchersBattleStartKeepsItInTheBattleOnEveryCopyUntilItStarves) {
+  Host();
+  Join(1), Join(2);
+  Rec(2).st.flags |= State::kWatcher;
+  Rec(2).st.state = kMemberWatchWait;
+  Rec(0).st.state = Rec(1).st.state = kMemberInBattle;
+  Drain();
+  Receive(Msg(kNetWatcherReady), Peer(2));
+  net->Raise(kNetRoomChanged);
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(2).st.state, kMemberInBattle);
+  std::vector<uint8_t> battleState;
+  for (const Sent& s : Drain())
+    if (s.type == kNetRoomBattle && s.to.SamePeer(Peer(2))) battleState.assign(s.bytes.begin(), s.bytes.begin() + 504);
+  ASSERT_EQ(battleState.size(), 504u);
+  EXPECT_EQ(battleState[304 + 16 * 2], kMemberInBattle) << "the watcher's state part";
+
+  // Now seen from the watcher, in the battle after the round state came.
+  session->room.self = 2;
+  session->playerId = Peer(2).Id();
+  Rec(0).address = Peer(0);
+  Receive(battleState, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(2).st.state, kMemberInBattle);
+  EXPECT_FALSE(net->Status(kNetInputStarved));
+  net->Exchange().consecutiveRequests = GAME_kStarvedRequests + 1;
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetInputStarved));
 }
 
 // Host fighter 0, member 1 fighting, member 2 watching, member 3 a player that never reports.
