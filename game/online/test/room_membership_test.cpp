@@ -3,6 +3,7 @@
 // counted on the dispatch's frame clock. Expected values come from the protocol's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -259,6 +260,21 @@ TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
   EXPECT_EQ(Rec(0).st.wins, 1);
   EXPECT_EQ(session->room.fighter[0], 0);
   EXPECT_EQ(session->room.fighter[1], 1) << "two members: only the counts change";
+  // Rotation type 2 (and no type): everybody draws a seat, and seats 0 and 1 fight.
+  for (uint16_t flags : {0x3000, 0x0000}) {
+    TearDown();
+    SetUp();
+    Host(flags);
+    Join(1), Join(2), Join(3);
+    GAME_RotateSeats(0);
+    EXPECT_EQ(Rec(0).st.wins, 1);
+    std::vector<int> seats;
+    for (int i = 0; i < 4; ++i) seats.push_back(Rec(i).seat);
+    std::sort(seats.begin(), seats.end());
+    EXPECT_EQ(seats, (std::vector<int>{0, 1, 2, 3})) << "flags " << flags;
+    ASSERT_TRUE(session->Fighter(0) && session->Fighter(1));
+    EXPECT_EQ(session->Fighter(0)->seat + session->Fighter(1)->seat, 1) << "flags " << flags;
+  }
 }
 
 TEST_F(RoomTest, AKickTellsTheMemberAndRemovesItUnlessTheMatchIsLocked) {
