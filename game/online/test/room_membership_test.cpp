@@ -228,7 +228,8 @@ TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
     int winner;
     int fighters[2];  // the member indices that fight next, -1 for "either of host and 1"
   };
-  for (const Case c : {Case{0x2000, 1, {1, 2}}, Case{0x1000, 1, {0, 2}}, Case{0x2000, -1, {2, -1}}}) {
+  for (const Case c : {Case{0x2000, 1, {1, 2}}, Case{0x1000, 1, {0, 2}}, Case{0x2000, -1, {2, -1}},
+                       Case{0x1000, -1, {2, -1}}}) {
     SetUp();
     Host(c.flags);
     Join(1), Join(2);
