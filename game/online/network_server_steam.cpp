@@ -157,7 +157,7 @@ int GAMESTEAM_CNetworkServer::PollSearchRooms() {
   uint32_t kept = 0;
   char key[64], value[32];
   for (uint32_t r = 0; r < search_.resultCount && kept < nodes_.size(); ++r) {
-    const VXSTEAM_CSessionSearchObj::SearchResult& found = search_.results[r];
+    const VXSTEAM_SearchResult& found = search_.results[r];
     auto* node = static_cast<GAMESTEAM_SearchResultNode*>(nodes_[kept].get());
     node->Begin(found.name, host::online::GetNumLobbyMembers(found.lobby));
     const int pairs = host::online::GetLobbyDataCount(found.lobby);

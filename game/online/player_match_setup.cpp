@@ -6,6 +6,7 @@
 #include "game/online/network_server_ops.h"
 #include "game/online/network_session.h"
 #include "game/online/room_settings.h"
+#include "game/online/search_results.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int GAME_CreatePlayerRoom(const GAME_CNetworkModeWork::RoomCreate& s) {
   r.area = OwnArea();
   r.areaFilter = 0;
   r.psr = 0, r.psrMin = 0, r.psrMax = kRatingMax;
+  // The host checks join requests against its own version words: those this copy sends.
+  GAME_FillVersionWords(server->join.versions);
   return GAME_StartCreateRoom();
 }
 

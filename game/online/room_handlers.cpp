@@ -359,6 +359,10 @@ void OnBattleStart(const uint8_t* message, uint32_t, const VX_NetAddress& from) 
 void OnWatcherReady(const uint8_t*, uint32_t, const VX_NetAddress& from) {
   GAME_CMemberRecord* m = RequestSender(from);
   if (!m || from.IsLocal()) return;
+  // The watcher is in the battle from now on, as a fighter is after its 0x25: the room
+  // states copy this record over the watcher's own, and a watcher left at 10 would never
+  // count as starved for inputs and would wait for ever.
+  m->st.state = kMemberInBattle;
   GAME_CNetSequence& q = Sequence();
   const GAME_CNetRoundState& state = q.RoundState();
   Message<16> answer(kNetRoundState);

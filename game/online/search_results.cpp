@@ -71,11 +71,15 @@ void FillJoinBlock(GAME_CNetworkServer::JoinBlock* join, uint8_t index) {
   join->side = session->sideOption;
   const GAME_CProfilePair& own = *session->GetStatusBlock();
   join->level = GAME_GetProfileTransferState(own) == 0 ? uint16_t(own.block.GetLevel()) : 0;
-  join->versions[0] = GAME_kNetworkVersion;
-  join->versions[1] = uint16_t(GAME_GetGameEnv()->GetDefaultIndex());
+  GAME_FillVersionWords(join->versions);
 }
 
 }  // namespace
+
+void GAME_FillVersionWords(uint16_t versions[2]) {
+  versions[0] = GAME_kNetworkVersion;
+  versions[1] = uint16_t(GAME_GetGameEnv()->GetDefaultIndex());
+}
 
 const GAME_CSearchResultNode* GAME_GetSearchResult(int index) {
   return index < 0 ? nullptr : GAME_GetNetworkServer()->Result(uint32_t(index));

@@ -15,6 +15,9 @@ int GAME_GetSearchResultCount();
 void GAME_SortSearchResults();
 void GAME_SortSearchResults(GAME_CNetworkServer& server);
 
+// The two version words a join request carries and a host checks requests against: the
+// network version and this copy's newest catalogue version.
+void GAME_FillVersionWords(uint16_t versions[2]);
 // Fills the server's join block for the result of that index and starts joining it: the
 // start answer (0 begun). A begun join marks the session's room as being entered.
 int GAME_PrepareJoin(int resultIndex, int wantsPlayerSeat, int wantsSpectatorSeat);

@@ -130,7 +130,7 @@ void VXSTEAM_CSessionSearchObj::OnPlatformEvent(const ClientEvent& e) {
   resultCount = 0;
   if (!busy) return;
   for (size_t n = 0; n < e.lobbies.size() && resultCount < kMaxResults; ++n) {
-    SearchResult& r = results[resultCount++];
+    VXSTEAM_SearchResult& r = results[resultCount++];
     r.lobby = host::online::GetLobbyByIndex(int(n));
     std::snprintf(r.name, sizeof r.name, "%s", host::online::GetLobbyData(r.lobby, "name").c_str());
   }

@@ -76,6 +76,12 @@ class VXSTEAM_CSessionJoinObj : public VXSTEAM_COverlapedObj {
   VXSTEAM_CMemberHandles members;
 };
 
+// One lobby a search found: its id and its "name" data.
+struct VXSTEAM_SearchResult {
+  host::online::LobbyId lobby = 0;
+  char name[20] = {};
+};
+
 class VXSTEAM_CSessionSearchObj : public VXSTEAM_COverlapedObj {
  public:
   static constexpr uint32_t kMaxResults = 50;
@@ -88,10 +94,6 @@ class VXSTEAM_CSessionSearchObj : public VXSTEAM_COverlapedObj {
     int64_t number = 0;
     std::string text;
   };
-  struct SearchResult {
-    host::online::LobbyId lobby = 0;
-    char name[20] = {};
-  };
 
   int Start();
   void OnPlatformEvent(const host::online::ClientEvent& event) override;
@@ -99,7 +101,7 @@ class VXSTEAM_CSessionSearchObj : public VXSTEAM_COverlapedObj {
   int distanceMode = 0;
   uint16_t area = 0;
   std::vector<Filter> filters;
-  SearchResult results[kMaxResults];
+  VXSTEAM_SearchResult results[kMaxResults];
   uint32_t resultCount = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
+#include "game/online/search_results.h"
 #include "tools/netpeer/peer_copy.h"
 
 namespace {
@@ -155,6 +156,7 @@ class Runner {
     room.memberMax = uint8_t(Number(a, 1)), room.privateMax = uint8_t(Number(a, 2));
     room.spectatorMax = uint8_t(Number(a, 3));
     Session().sideOption = uint8_t(Number(a, 4));
+    GAME_FillVersionWords(GAME_GetNetworkServer()->join.versions);
     return GAME_StartCreateRoom() == 0 && UntilBit(kNetCreateDone);
   }
 
@@ -182,6 +184,7 @@ class Runner {
     server->join.side = uint8_t(side);
     server->join.playerId = Session().playerId;
     std::memcpy(server->join.name, Session().name, sizeof server->join.name);
+    GAME_FillVersionWords(server->join.versions);
     return GAME_StartJoinRoom() == 0 && UntilBit(kNetJoinDone) && Session().room.state == GAME_CRoomBlock::kInRoom;
   }
 

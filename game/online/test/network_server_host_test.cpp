@@ -3,6 +3,9 @@
 
 #include "engine/core/refusal_log.h"
 #include "game/online/lobby_data_keys.h"
+#include "game/online/network_session.h"
+#include "game/online/room_membership.h"
+#include "game/online/session_room_view.h"
 
 namespace {
 
@@ -241,4 +244,80 @@ TEST_F(ServerLobbyTest, RemovingAMemberAndAbortingAHostedRoom) {
   EXPECT_EQ(server_->StartCreateRoom(), 0);  // free to host again
 }
 
+
+TEST_F(ServerLobbyTest, AHandBuiltJoinRequestBecomesTheHostsMemberRecordAndItsReplyCarriesTheRoom) {
+  // The host's own session room, as the program installs it.
+  ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(4, 2, 1));
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  session->playerId = AlbaId();
+  std::strcpy(session->name, "alba");
+  session->sideOption = 1;
+  GAME_BuildHostRoom();
+  server_->SetRoomView(GAME_GetSessionRoomView());
+
+  // 0x38 written byte by byte from its table (little-endian).
+  std::vector<uint8_t> m(64, 0);
+  auto put = [&](size_t at, uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) m[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  put(0, 64, 2);
+  put(2, 0x38, 2);
+  put(4, 0xEEEEEEEE, 4);  // not set: whatever the sender left there
+  put(8, bram_.Id(), 8);
+  std::memcpy(&m[16], "bram", 4);
+  put(36, 42, 2);      // level value
+  put(38, 0x1000, 2);  // a player seat
+  put(40, 2, 2);       // prefers side 1
+  put(42, 3, 2);       // equals the host's first version word
+  put(44, 6, 2);       // not below the host's second
+  put(48, bram_.Id(), 8);
+  put(56, 0x1122334455667788ull, 8);  // profile handle
+  BramSend(m);
+  const std::vector<uint8_t> reply = BramAwait(GAME_kMsgJoinAccepted);
+  ASSERT_EQ(reply.size(), 552u);
+
+  const GAME_CMemberRecord& bram = session->room.members[1];
+  ASSERT_TRUE(bram.IsPresent());
+  EXPECT_EQ(bram.profile.playerId, bram_.Id());
+  EXPECT_STREQ(bram.profile.name, "bram");
+  EXPECT_EQ(bram.profile.joinByte, 42);
+  EXPECT_EQ(bram.profile.preferredSide, 2);
+  EXPECT_EQ(bram.st.flags, GAME_CMemberState::kMember | GAME_CMemberState::kPlayerSeat | GAME_CMemberState::kFighter |
+                               GAME_CMemberState::kSide);
+  EXPECT_EQ(bram.st.state, 1);
+  EXPECT_EQ(bram.address.Id(), bram_.Id());
+  EXPECT_EQ(session->room.memberCount, 2);
+  EXPECT_EQ(session->room.playerSeats, 1);
+  EXPECT_EQ(server_->TakeMemberJoined(1), 0);
+
+  // 0x3A read at the offsets of its table.
+  auto get = [&](size_t at, int n) {
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | reply[at + size_t(i)];
+    return v;
+  };
+  EXPECT_EQ(get(0, 2), 552u);
+  EXPECT_EQ(get(2, 2), 0x3Au);
+  EXPECT_EQ(get(26, 2), 4096u) << "the network version in the room settings";
+  EXPECT_EQ(reply[42], 2) << "member count";
+  EXPECT_EQ(reply[43], 1) << "player seats";
+  EXPECT_EQ(reply[44], 0) << "spectator seats";
+  // Member 1's profile part at 56 + 48, its state part at 344 + 16.
+  EXPECT_EQ(get(104, 8), bram_.Id());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&reply[112]), 4), "bram");
+  EXPECT_EQ(reply[132], 42);
+  EXPECT_EQ(reply[133], 2);
+  EXPECT_EQ(get(136, 8), bram_.Id());
+  EXPECT_EQ(get(144, 8), 0x0022334455667788ull) << "the 16-byte block goes out with its last byte 0";
+  EXPECT_EQ(get(360, 2), 1u);
+  EXPECT_EQ(get(362, 2), 29u);
+  // The host's own parts at member 0.
+  EXPECT_EQ(get(56, 8), AlbaId());
+  EXPECT_EQ(get(344, 2), 1u);
+  EXPECT_EQ(get(346, 2), 18u) << "host and fighter of side 0";
+
+  server_->SetRoomView(nullptr);
+  session->Reinitialise();
+}
 }  // namespace

@@ -19,7 +19,9 @@
 #include "game/online/network_steps_player.h"
 #include "game/online/network_steps_room.h"
 #include "game/online/networker_steam.h"
+#include "game/online/player_match_setup.h"
 #include "game/online/room_membership.h"
+#include "game/online/search_results.h"
 #include "game/online/session_room_view.h"
 
 namespace {
@@ -205,6 +207,19 @@ TEST_F(PlayerStepsTest, PlayerCreateEntersTheRoomOnceItIsCreatedAndShowsACreatio
       EXPECT_EQ(step.phase, 3u);
     }
   }
+}
+
+// A host admits a request only when its first version word equals the host's and its
+// second is not lower: a room this copy creates must hold the words this copy's joins send.
+TEST_F(PlayerStepsTest, ARoomThisCopyCreatesHoldsTheVersionWordsItsJoinsSend) {
+  server->join = GAME_CNetworkServer::JoinBlock();
+  GAME_CreatePlayerRoom(work->roomCreate);  // refused without a platform, set up all the same
+  const uint16_t host[2] = {server->join.versions[0], server->join.versions[1]};
+  EXPECT_EQ(host[0], GAME_kNetworkVersion);
+  server->join = GAME_CNetworkServer::JoinBlock();
+  GAME_PrepareInvitedJoin();
+  EXPECT_EQ(server->join.versions[0], host[0]);
+  EXPECT_EQ(server->join.versions[1], host[1]);
 }
 
 TEST_F(PlayerStepsTest, ASearchThatCannotStartShowsTheSearchErrorAndReturnsToPlayerTop) {

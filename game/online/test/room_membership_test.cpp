@@ -3,6 +3,7 @@
 // counted on the dispatch's frame clock. Expected values come from the protocol's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -187,6 +188,39 @@ TEST_F(RoomTest, AClashOfCharacterAndColourEndsInDifferentColours) {
   SetUp();
 }
 
+// Once both sides are fixed, the special characters take side byte 2: 13 against 0 or 16,
+// 13 with an option byte, 11 with an option byte. Written from the rules, side by side.
+TEST_F(RoomTest, SpecialCharactersTakeSideByteTwoOnceBothSidesAreFixed) {
+  struct Case {
+    uint8_t character[2], option[2];
+    bool special[2];
+  };
+  const Case cases[] = {
+      {{13, 0}, {0, 0}, {true, false}},   {{0, 13}, {0, 0}, {false, true}},  {{13, 16}, {0, 0}, {true, false}},
+      {{13, 5}, {1, 0}, {true, false}},   {{11, 5}, {2, 0}, {true, false}},  {{5, 11}, {0, 3}, {false, true}},
+      {{11, 5}, {0, 0}, {false, false}},  {{13, 5}, {0, 0}, {false, false}}, {{16, 0}, {4, 4}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Host();
+    Join(1);
+    Rec(0).st.state = Rec(1).st.state = kMemberCharacterSelect;
+    GAME_SendSelection(0, c.character[0], 1, c.option[0], 0, 0, 0);
+    EXPECT_LT(session->match.choice.side[0].sideAssign, 2) << "one side fixed: drawn only";
+    Receive(Msg(kNetCharChoice, {1, c.character[1], 2, c.option[1], 0, 0}), Peer(1));
+    net->DispatchMessages();
+    for (int side = 0; side < 2; ++side) {
+      const uint8_t byte = session->match.choice.side[side].sideAssign;
+      if (c.special[side])
+        EXPECT_EQ(byte, 2) << int(c.character[0]) << " / " << int(c.character[1]) << " side " << side;
+      else
+        EXPECT_LT(byte, 2) << int(c.character[0]) << " / " << int(c.character[1]) << " side " << side;
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
 // Winner side 1 (member 1) in a three-member room, by rotation type; and a two-member room.
 TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
   struct Case {
@@ -194,7 +228,8 @@ TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
     int winner;
     int fighters[2];  // the member indices that fight next, -1 for "either of host and 1"
   };
-  for (const Case c : {Case{0x2000, 1, {1, 2}}, Case{0x1000, 1, {0, 2}}, Case{0x2000, -1, {2, -1}}}) {
+  for (const Case c : {Case{0x2000, 1, {1, 2}}, Case{0x1000, 1, {0, 2}}, Case{0x2000, -1, {2, -1}},
+                       Case{0x1000, -1, {2, -1}}}) {
     SetUp();
     Host(c.flags);
     Join(1), Join(2);
@@ -226,6 +261,21 @@ TEST_F(RoomTest, SeatsRotateAfterAMatchByTheRoomsRotationType) {
   EXPECT_EQ(Rec(0).st.wins, 1);
   EXPECT_EQ(session->room.fighter[0], 0);
   EXPECT_EQ(session->room.fighter[1], 1) << "two members: only the counts change";
+  // Rotation type 2 (and no type): everybody draws a seat, and seats 0 and 1 fight.
+  for (uint16_t flags : {0x3000, 0x0000}) {
+    TearDown();
+    SetUp();
+    Host(flags);
+    Join(1), Join(2), Join(3);
+    GAME_RotateSeats(0);
+    EXPECT_EQ(Rec(0).st.wins, 1);
+    std::vector<int> seats;
+    for (int i = 0; i < 4; ++i) seats.push_back(Rec(i).seat);
+    std::sort(seats.begin(), seats.end());
+    EXPECT_EQ(seats, (std::vector<int>{0, 1, 2, 3})) << "flags " << flags;
+    ASSERT_TRUE(session->Fighter(0) && session->Fighter(1));
+    EXPECT_EQ(session->Fighter(0)->seat + session->Fighter(1)->seat, 1) << "flags " << flags;
+  }
 }
 
 TEST_F(RoomTest, AKickTellsTheMemberAndRemovesItUnlessTheMatchIsLocked) {
@@ -436,16 +486,16 @@ TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
   Drain();
   Receive(Msg(kNetResultDone), kUnknownPeer);
   Receive(Msg(kNetResultDone), Peer(1));
+  Receive(Msg(kNetWatcherReady), Peer(2));
   Receive(Msg(kNetBackToRoom), Peer(2));
   Receive(Msg(kNetBattleStart, {42, 0}), Peer(1));
-  Receive(Msg(kNetWatcherReady), Peer(2));
   net->DispatchMessages();
   const std::vector<Sent> sent = Drain();
   EXPECT_EQ(Count(sent, kNetResultAnswer), 1);
   EXPECT_EQ(Count(sent, kNetRoundState), 1);
   EXPECT_EQ(Rec(1).st.state, kMemberInBattle) << "the battle start follows the result in arrival order";
   EXPECT_EQ(Rec(1).st.battleWord, 42);
-  EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom);
+  EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom) << "and the report back follows the watcher's start";
 }
 
 }  // namespace
@@ -535,6 +585,39 @@ TEST_F(MemberRoomTest, AWatcherAsksForTheRunningRoundAndEntersWithIt) {
   EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
   EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 1);
   EXPECT_EQ(session->match.roundStart.roundId, 2);
+}
+
+// A watcher's battle start moves its record on the host into the battle, as a fighter's
+// does: the host's room states then keep the watcher in the battle, so a watcher whose
+// inputs stop coming gives up after 360 requests instead of waiting for ever.
+TEST_F(RoomTest, AWatchersBattleStartKeepsItInTheBattleOnEveryCopyUntilItStarves) {
+  Host();
+  Join(1), Join(2);
+  Rec(2).st.flags |= State::kWatcher;
+  Rec(2).st.state = kMemberWatchWait;
+  Rec(0).st.state = Rec(1).st.state = kMemberInBattle;
+  Drain();
+  Receive(Msg(kNetWatcherReady), Peer(2));
+  net->Raise(kNetRoomChanged);
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(2).st.state, kMemberInBattle);
+  std::vector<uint8_t> battleState;
+  for (const Sent& s : Drain())
+    if (s.type == kNetRoomBattle && s.to.SamePeer(Peer(2))) battleState.assign(s.bytes.begin(), s.bytes.begin() + 504);
+  ASSERT_EQ(battleState.size(), 504u);
+  EXPECT_EQ(battleState[304 + 16 * 2], kMemberInBattle) << "the watcher's state part";
+
+  // Now seen from the watcher, in the battle after the round state came.
+  session->room.self = 2;
+  session->playerId = Peer(2).Id();
+  Rec(0).address = Peer(0);
+  Receive(battleState, Peer(0));
+  net->DispatchMessages();
+  EXPECT_EQ(Rec(2).st.state, kMemberInBattle);
+  EXPECT_FALSE(net->Status(kNetInputStarved));
+  net->Exchange().consecutiveRequests = GAME_kStarvedRequests + 1;
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetInputStarved));
 }
 
 // Host fighter 0, member 1 fighting, member 2 watching, member 3 a player that never reports.
