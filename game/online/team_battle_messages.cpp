@@ -105,7 +105,6 @@ void OnTeamOrderPick(const uint8_t* message, uint32_t, const VX_NetAddress& from
     GAME_TeamBattle_OrderTeams();
     GAME_SendPhaseOrder(kNetOrderTeamSet);
   }
-  Sequence().Raise(kNetRoomChanged);
   Message<70> answer(kNetTeamOrderAnswer);
   std::memcpy(answer.bytes + 4, s.match.entries, sizeof s.match.entries);
   AnswerTo(answer.bytes, *m);
