@@ -10,6 +10,7 @@
 
 #include "engine/core/net_packet_queue.h"
 #include "game/online/char_select_link.h"
+#include "game/online/datagram_check.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -388,6 +389,79 @@ TEST_F(TeamBattleTest, AResultWordOfNoSideIsRefused) {
   Report(1, 255);
   EXPECT_EQ(Team().result, 255u) << "a watcher's report stores no result";
   EXPECT_EQ(Rec(1).st.state, kMemberTeamMatchDone);
+}
+
+// The same room seen from member 1: the host's orders and answers from its address.
+TEST_F(TeamBattleTest, AMemberTakesTheNextMatchOrderAndReportsItsMatch) {
+  Room(3, 1);
+  Teams({{kTeam1, 1}, {kTeam1, 2}, {kTeam2, 1}, {kTeam2, 2}});
+  session->match.team.values[0] = 1234;
+  uint8_t next[GAME_kMaxNetMessage], teamSet[GAME_kMaxNetMessage];
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderTeamNext, next));
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderTeamSet, teamSet));
+  session->room.self = 1;
+  session->playerId = TeamPeer(1).Id();
+  std::memset(session->match.team.names, 0, sizeof session->match.team.names);
+  session->match.team.values[0] = 0;
+  Drain();
+
+  // 0x14 rebuilds the order lists from the member entries.
+  Rec(1).st.state = kMemberTeamOrder;
+  ASSERT_TRUE(queue->PushReceived(teamSet, TeamPeer(0)));
+  Dispatch();
+  EXPECT_STREQ(Team().names[0][1], "M1");
+  EXPECT_STREQ(Team().names[1][0], "M2");
+  EXPECT_EQ(Rec(1).requestedState, kMemberTeamSet);
+  Drain();
+
+  // 0x15 is ignored while the member's own match report is pending.
+  Rec(1).st.state = kMemberTeamNext;
+  Rec(1).requestedState = kMemberTeamMatchDone;
+  session->match.team.result = 1;
+  ASSERT_TRUE(queue->PushReceived(next, TeamPeer(0)));
+  Dispatch();
+  EXPECT_EQ(Team().values[0], 0u);
+  Rec(1).requestedState = 0;
+  ASSERT_TRUE(queue->PushReceived(next, TeamPeer(0)));
+  Dispatch();
+  EXPECT_EQ(Team().values[0], 1234u) << "the team section is taken";
+  EXPECT_EQ(Team().result, 255u);
+  EXPECT_EQ(Rec(1).requestedState, kMemberTeamInfo);
+  auto sent = Drain();
+  ASSERT_EQ(Count(sent, kNetStateAck), 1);
+  for (const auto& [type, bytes] : sent) {
+    if (type != kNetStateAck) continue;
+    EXPECT_EQ(bytes[4], kMemberTeamInfo);
+  }
+
+  // The match report goes through the request slot until the host answers it.
+  Rec(1).st.state = kMemberInBattle;
+  EXPECT_EQ(GAME_SendTeamResult(1000, 1000, 0), 1);
+  EXPECT_EQ(Rec(1).requestedState, kMemberTeamMatchDone);
+  EXPECT_TRUE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
+  ASSERT_TRUE(queue->PushReceived(TeamMsg(kNetTeamResultAnswer).data(), TeamPeer(2)));  // not the host
+  Dispatch();
+  EXPECT_TRUE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
+  ASSERT_TRUE(queue->PushReceived(TeamMsg(kNetTeamResultAnswer).data(), TeamPeer(0)));
+  Dispatch();
+  EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot));
+  EXPECT_EQ(Rec(1).st.state, kMemberTeamMatchDone);
+}
+
+TEST_F(TeamBattleTest, TeamsPopulatedAndTeamChoiceCompleteFollowTheMembers) {
+  Room(2, 1);
+  EXPECT_EQ(GAME_TeamBattle_TeamChoiceComplete(), 0) << "nobody chose yet";
+  Rec(0).st.teamFlags = 1, Rec(1).st.teamFlags = 2, Rec(2).st.teamFlags = 4;
+  EXPECT_EQ(GAME_TeamBattle_TeamChoiceComplete(), 1);
+  Rec(0).st.state = kMemberBackInRoom;
+  EXPECT_EQ(GAME_TeamBattle_TeamChoiceComplete(), 0) << "back in the room after a match";
+  Rec(0).st.teamChoice = kTeam1, Rec(1).st.teamChoice = kTeam2, Rec(2).st.teamChoice = kTeamWatch;
+  Rec(0).st.state = kMemberTeamOrder;
+  EXPECT_EQ(GAME_TeamBattle_TeamsPopulated(), 1);
+  GAME_GetSessionRoomView()->RemoveMember(1);
+  EXPECT_EQ(GAME_TeamBattle_TeamsPopulated(), 0) << "team 2 lost its only member";
+  Rec(0).st.state = kMemberInBattle;
+  EXPECT_EQ(GAME_TeamBattle_TeamsPopulated(), 1) << "only checked while selecting";
 }
 
 }  // namespace
