@@ -108,8 +108,11 @@ bool HoldsPosition(const GAME_CNetworkSession& s, int except, int team, uint8_t 
 }
 
 // Gives every member of the team at position 0 a random free position; then the held
-// positions must run from 1 without gaps, or the team draws again from scratch.
+// positions must run from 1 without gaps, or the team draws again from scratch. A team
+// grown past five members (a peer may change teams at any time) keeps what one draw gave:
+// its last members stay at 0 and never fight, rather than drawing for ever.
 void FillPositions(GAME_CNetworkSession& s, int team) {
+  const bool overfull = GAME_TeamBattle_MembersOf(team) > kMatches;
   for (;;) {
     for (const GAME_CMemberRecord& m : s.room.members) {
       if (!m.IsPresent() || m.st.teamChoice != team || s.match.entries[m.index].orderPosition != 0) continue;
@@ -117,9 +120,10 @@ void FillPositions(GAME_CNetworkSession& s, int team) {
       int count = 0;
       for (uint8_t p = 1; p <= kMatches; ++p)
         if (!HoldsPosition(s, m.index, team, p)) free[count++] = p;
-      if (count == 0) break;  // more members than positions: the check below starts again
+      if (count == 0) break;
       s.match.entries[m.index].orderPosition = free[s.DrawRandom() % uint32_t(count)];
     }
+    if (overfull) return;
     bool held[kMatches + 1] = {};
     int highest = 0;
     bool sound = true;

@@ -361,6 +361,15 @@ TEST_F(TeamBattleTest, OrderingFillsRandomPositionsAndDrawsAgainOverAGap) {
   SetUp();
 }
 
+TEST_F(TeamBattleTest, OrderingASixMemberTeamEndsWithOneLeftOut) {
+  Room(5, 2);
+  Teams({{kTeam1, 0}, {kTeam1, 0}, {kTeam1, 0}, {kTeam1, 0}, {kTeam1, 0}, {kTeam1, 0}});
+  GAME_TeamBattle_OrderTeams();
+  std::set<int> got;
+  for (const GAME_CMemberEntry& e : session->match.entries) got.insert(e.orderPosition);
+  EXPECT_EQ(got, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST_F(TeamBattleTest, TheNextPairKeepsApartInColourAndSide) {
   Room(1, 1);
   Teams({{kTeam1, 1}, {kTeam2, 1}});
