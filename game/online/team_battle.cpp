@@ -13,31 +13,31 @@ using namespace room;
 
 namespace {
 
-constexpr int kMatches = GAME_CTeamSection::kMatches;
-constexpr uint8_t kLastColour = 11;
-constexpr uint8_t kNoPosition = 255;
-constexpr int kWinPoints = 3, kDrawPoints = 1;
-constexpr uint8_t kDeciderPosition = 3;
-constexpr int kDeciderMatch = 2;
-constexpr int kModeEveryPair = 1, kModeWinnerStays = 2;
+constexpr int kTeamMatches = GAME_CTeamSection::kMatches;
+constexpr uint8_t kTeamLastColour = 11;
+constexpr uint8_t kTeamNoPosition = 255;
+constexpr int kTeamWinPoints = 3, kTeamDrawPoints = 1;
+constexpr uint8_t kTeamDeciderPosition = 3;
+constexpr int kTeamDeciderMatch = 2;
+constexpr int kTeamModeEveryPair = 1, kTeamModeWinnerStays = 2;
 constexpr int kTeamFullInModeOne = 3;
 
-bool IsTeam(int team) { return team == kTeam1 || team == kTeam2; }
-bool OnATeam(const GAME_CMemberRecord& m) { return m.IsPresent() && IsTeam(m.st.teamChoice); }
+bool IsTeamChoice(int team) { return team == kTeam1 || team == kTeam2; }
+bool IsPresentOnTeam(const GAME_CMemberRecord& m) { return m.IsPresent() && IsTeamChoice(m.st.teamChoice); }
 
 // The present record of member n on a team, else null.
-const GAME_CMemberRecord* TeamMember(uint8_t n) {
+const GAME_CMemberRecord* PresentTeamMember(uint8_t n) {
   if (n >= GAME_CNetworkSession::kMembers) return nullptr;
   const GAME_CMemberRecord& m = Session().room.members[n];
-  return OnATeam(m) ? &m : nullptr;
+  return IsPresentOnTeam(m) ? &m : nullptr;
 }
 
-void ClearFighters(GAME_CNetworkSession& s) {
+void ClearTeamFighters(GAME_CNetworkSession& s) {
   for (GAME_CMemberRecord& m : s.room.members) m.st.flags &= uint16_t(~(GAME_CMemberState::kFighter | GAME_CMemberState::kSide));
   s.room.fighter[0] = s.room.fighter[1] = GAME_CRoomBlock::kNone8;
 }
 
-void Seat(GAME_CNetworkSession& s, int index, int side) {
+void SeatTeamFighter(GAME_CNetworkSession& s, int index, int side) {
   if (index < 0) return;
   GAME_CMemberRecord& m = s.room.members[index];
   m.st.flags = uint16_t((m.st.flags & ~GAME_CMemberState::kSide) | GAME_CMemberState::kFighter |
@@ -52,7 +52,7 @@ int FirstOfTeam(const GAME_CNetworkSession& s, int team) {
 }
 
 // Both fighters' choices from their member entries, with the clash rules of a duel.
-void BuildChoice(GAME_CNetworkSession& s, int a, int b) {
+void BuildTeamChoice(GAME_CNetworkSession& s, int a, int b) {
   GAME_CCharChoice& c = s.match.choice;
   const int member[2] = {a, b};
   for (int side = 0; side < 2; ++side) {
@@ -62,45 +62,45 @@ void BuildChoice(GAME_CNetworkSession& s, int a, int b) {
   GAME_CCharChoice::Side& second = c.side[1];
   const GAME_CCharChoice::Side& first = c.side[0];
   if (first.character == second.character) {
-    if (first.colour == second.colour) second.colour = second.colour >= kLastColour ? 0 : uint8_t(second.colour + 1);
+    if (first.colour == second.colour) second.colour = second.colour >= kTeamLastColour ? 0 : uint8_t(second.colour + 1);
     if (first.sideAssign == second.sideAssign) second.sideAssign = uint8_t(1 - first.sideAssign);
   }
   ApplySpecialCharacters(c);
 }
 
-void SeatNextPair(GAME_CNetworkSession& s) {
+void SeatNextTeamPair(GAME_CNetworkSession& s) {
   const uint8_t a = GAME_TeamBattle_FindMember(kTeam1), b = GAME_TeamBattle_FindMember(kTeam2);
   if (a == GAME_kNoTeamMember || b == GAME_kNoTeamMember) return;
-  ClearFighters(s);
-  Seat(s, a, 0);
-  Seat(s, b, 1);
+  ClearTeamFighters(s);
+  SeatTeamFighter(s, a, 0);
+  SeatTeamFighter(s, b, 1);
   const int c = GAME_TeamBattle_CurrentMatch();
-  if (c < kMatches) s.match.team.matches[c].member[0] = a, s.match.team.matches[c].member[1] = b;
-  BuildChoice(s, a, b);
+  if (c < kTeamMatches) s.match.team.matches[c].member[0] = a, s.match.team.matches[c].member[1] = b;
+  BuildTeamChoice(s, a, b);
 }
 
-void MoveOn(GAME_CTeamSection& team, int which) {
+void MoveTeamOn(GAME_CTeamSection& team, int which) {
   // Five matches move a team on five times at most: position 6 means "all fought".
-  if (team.orderPosition[which] <= kMatches) ++team.orderPosition[which];
+  if (team.orderPosition[which] <= kTeamMatches) ++team.orderPosition[which];
 }
 
 // The match of entry c is scored without being played: `missing` (0 or 1, the team of
 // the list) has no fighter; `other` tells whether the other team has one.
-void Forfeit(GAME_CTeamSection& team, GAME_CTeamSection::Match& m, int missing, bool other, int mode) {
+void ForfeitTeamMatch(GAME_CTeamSection& team, GAME_CTeamSection::Match& m, int missing, bool other, int mode) {
   m.result[missing] = kTeamLost;
   if (other) {
     m.result[1 - missing] = kTeamWon;
-    MoveOn(team, missing);
-    if (mode == kModeEveryPair) MoveOn(team, 1 - missing);
+    MoveTeamOn(team, missing);
+    if (mode == kTeamModeEveryPair) MoveTeamOn(team, 1 - missing);
   } else {
     m.result[0] = m.result[1] = kTeamDraw;
-    MoveOn(team, 0), MoveOn(team, 1);
+    MoveTeamOn(team, 0), MoveTeamOn(team, 1);
   }
 }
 
-int Points(uint8_t result) { return result == kTeamWon ? kWinPoints : result == kTeamDraw ? kDrawPoints : 0; }
+int TeamPoints(uint8_t result) { return result == kTeamWon ? kTeamWinPoints : result == kTeamDraw ? kTeamDrawPoints : 0; }
 
-bool HoldsPosition(const GAME_CNetworkSession& s, int except, int team, uint8_t position) {
+bool TeamHoldsPosition(const GAME_CNetworkSession& s, int except, int team, uint8_t position) {
   for (const GAME_CMemberRecord& m : s.room.members)
     if (m.IsPresent() && m.index != except && m.st.teamChoice == team && s.match.entries[m.index].orderPosition == position)
       return true;
@@ -111,26 +111,26 @@ bool HoldsPosition(const GAME_CNetworkSession& s, int except, int team, uint8_t 
 // positions must run from 1 without gaps, or the team draws again from scratch. A team
 // grown past five members (a peer may change teams at any time) keeps what one draw gave:
 // its last members stay at 0 and never fight, rather than drawing for ever.
-void FillPositions(GAME_CNetworkSession& s, int team) {
-  const bool overfull = GAME_TeamBattle_MembersOf(team) > kMatches;
+void FillTeamPositions(GAME_CNetworkSession& s, int team) {
+  const bool overfull = GAME_TeamBattle_MembersOf(team) > kTeamMatches;
   for (;;) {
     for (const GAME_CMemberRecord& m : s.room.members) {
       if (!m.IsPresent() || m.st.teamChoice != team || s.match.entries[m.index].orderPosition != 0) continue;
-      uint8_t free[kMatches];
+      uint8_t free[kTeamMatches];
       int count = 0;
-      for (uint8_t p = 1; p <= kMatches; ++p)
-        if (!HoldsPosition(s, m.index, team, p)) free[count++] = p;
+      for (uint8_t p = 1; p <= kTeamMatches; ++p)
+        if (!TeamHoldsPosition(s, m.index, team, p)) free[count++] = p;
       if (count == 0) break;
       s.match.entries[m.index].orderPosition = free[s.DrawRandom() % uint32_t(count)];
     }
     if (overfull) return;
-    bool held[kMatches + 1] = {};
+    bool held[kTeamMatches + 1] = {};
     int highest = 0;
     bool sound = true;
     for (const GAME_CMemberRecord& m : s.room.members) {
       if (!m.IsPresent() || m.st.teamChoice != team) continue;
       const uint8_t p = s.match.entries[m.index].orderPosition;
-      if (p == 0 || p > kMatches) {
+      if (p == 0 || p > kTeamMatches) {
         sound = false;
         continue;
       }
@@ -147,7 +147,7 @@ void FillPositions(GAME_CNetworkSession& s, int team) {
 }  // namespace
 
 uint8_t GAME_TeamBattle_FindMember(int team) {
-  if (!IsTeam(team)) return GAME_kNoTeamMember;
+  if (!IsTeamChoice(team)) return GAME_kNoTeamMember;
   const GAME_CNetworkSession& s = Session();
   const GAME_CTeamSection& t = s.match.team;
   if (t.decider) {
@@ -162,23 +162,23 @@ uint8_t GAME_TeamBattle_FindMember(int team) {
 
 int GAME_TeamBattle_CurrentMatch() {
   const GAME_CTeamSection& t = Session().match.team;
-  if (t.decider) return kDeciderMatch;
-  for (int c = 0; c < kMatches; ++c)
+  if (t.decider) return kTeamDeciderMatch;
+  for (int c = 0; c < kTeamMatches; ++c)
     if (t.matches[c].result[0] == kTeamUnplayed) return c;
-  return kMatches;
+  return kTeamMatches;
 }
 
 int GAME_TeamBattle_GetResult(int team) {
-  if (!IsTeam(team)) return 0;
+  if (!IsTeamChoice(team)) return 0;
   const GAME_CNetworkSession& s = Session();
   const GAME_CTeamSection& t = s.match.team;
   const int own = team - kTeam1;
   const int last = GAME_TeamBattle_CurrentMatch() - 1 < 0 ? 0 : GAME_TeamBattle_CurrentMatch() - 1;
-  if (s.room.teamMode == kModeWinnerStays) return t.matches[last].result[own];
-  const int through = t.decider && t.deciderSettled ? kDeciderMatch : last;
+  if (s.room.teamMode == kTeamModeWinnerStays) return t.matches[last].result[own];
+  const int through = t.decider && t.deciderSettled ? kTeamDeciderMatch : last;
   int points[2] = {};
   for (int c = 0; c <= through; ++c)
-    for (int k = 0; k < 2; ++k) points[k] += Points(t.matches[c].result[k]);
+    for (int k = 0; k < 2; ++k) points[k] += TeamPoints(t.matches[c].result[k]);
   return points[own] > points[1 - own] ? 1 : points[own] == points[1 - own] ? 2 : 0;
 }
 
@@ -186,13 +186,13 @@ int GAME_TeamBattle_AdvanceMatch() {
   GAME_CNetworkSession& s = Session();
   GAME_CTeamSection& t = s.match.team;
   if (t.decider) return t.deciderSettled ? 0 : 1;
-  for (int c = GAME_TeamBattle_CurrentMatch(); c < kMatches; c = GAME_TeamBattle_CurrentMatch()) {
+  for (int c = GAME_TeamBattle_CurrentMatch(); c < kTeamMatches; c = GAME_TeamBattle_CurrentMatch()) {
     GAME_CTeamSection::Match& m = t.matches[c];
     m.member[0] = GAME_TeamBattle_FindMember(kTeam1);
     m.member[1] = GAME_TeamBattle_FindMember(kTeam2);
-    const bool has[2] = {TeamMember(m.member[0]) != nullptr, TeamMember(m.member[1]) != nullptr};
+    const bool has[2] = {PresentTeamMember(m.member[0]) != nullptr, PresentTeamMember(m.member[1]) != nullptr};
     if (has[0] && has[1]) return 1;
-    Forfeit(t, m, has[0] ? 1 : 0, has[0] || has[1], s.room.teamMode);
+    ForfeitTeamMatch(t, m, has[0] ? 1 : 0, has[0] || has[1], s.room.teamMode);
   }
   return 0;
 }
@@ -201,7 +201,7 @@ int GAME_TeamBattle_AllMembersReady() { return Session().AllTeamMembersInfoOrWai
 int GAME_TeamBattle_CountMembers(int team) { return Session().NamesOnTeam(team); }
 
 int GAME_TeamBattle_MembersOf(int team) {
-  if (!IsTeam(team)) return 0;
+  if (!IsTeamChoice(team)) return 0;
   int n = 0;
   for (const GAME_CMemberRecord& m : Session().room.members) n += m.IsPresent() && m.st.teamChoice == team;
   return n;
@@ -213,15 +213,15 @@ int GAME_TeamBattle_OwnTeamMembers() {
 }
 
 int GAME_TeamBattle_IsTeamFull(int team) {
-  return Session().room.teamMode == kModeEveryPair && GAME_TeamBattle_MembersOf(team) >= kTeamFullInModeOne ? 1 : 0;
+  return Session().room.teamMode == kTeamModeEveryPair && GAME_TeamBattle_MembersOf(team) >= kTeamFullInModeOne ? 1 : 0;
 }
 
 int GAME_TeamBattle_CanStart() {
   const int a = GAME_TeamBattle_MembersOf(kTeam1), b = GAME_TeamBattle_MembersOf(kTeam2);
   switch (Session().room.teamMode) {
-    case kModeEveryPair:
+    case kTeamModeEveryPair:
       return a == b && a + b >= 4 ? 1 : 0;
-    case kModeWinnerStays:
+    case kTeamModeWinnerStays:
       return a + b >= 3 && ((a >= 1 && b >= 2) || (a >= 2 && b >= 1)) ? 1 : 0;
     default:
       return 0;
@@ -231,7 +231,7 @@ int GAME_TeamBattle_CanStart() {
 int GAME_TeamBattle_CharacterSelectComplete() {
   const GAME_CNetworkSession& s = Session();
   for (const GAME_CMemberRecord& m : s.room.members) {
-    if (!OnATeam(m)) continue;
+    if (!IsPresentOnTeam(m)) continue;
     if (s.match.entries[m.index].stageChooser || !s.match.entries[m.index].fixed) return 0;
   }
   return 1;
@@ -240,7 +240,7 @@ int GAME_TeamBattle_CharacterSelectComplete() {
 int GAME_TeamBattle_OrderComplete() {
   const GAME_CNetworkSession& s = Session();
   for (const GAME_CMemberRecord& m : s.room.members)
-    if (OnATeam(m) && s.match.entries[m.index].orderPosition == kNoPosition) return 0;
+    if (IsPresentOnTeam(m) && s.match.entries[m.index].orderPosition == kTeamNoPosition) return 0;
   return s.NamesOnTeam(kTeam1) == 0 && s.NamesOnTeam(kTeam2) == 0 ? 1 : 0;
 }
 
@@ -296,7 +296,7 @@ void GAME_TeamBattle_BuildNameLists() {
   GAME_CTeamSection& t = s.match.team;
   std::memset(t.names, 0, sizeof t.names);
   for (int team = kTeam1; team <= kTeam2; ++team)
-    for (uint8_t p = 1; p <= kMatches; ++p)
+    for (uint8_t p = 1; p <= kTeamMatches; ++p)
       for (const GAME_CMemberRecord& m : s.room.members)
         if (m.IsPresent() && m.st.teamChoice == team && s.match.entries[m.index].orderPosition == p) {
           std::memcpy(t.names[team - kTeam1][p - 1], m.profile.name, GAME_CTeamSection::kNameBytes);
@@ -306,8 +306,8 @@ void GAME_TeamBattle_BuildNameLists() {
 
 void GAME_TeamBattle_OrderTeams() {
   GAME_CNetworkSession& s = Session();
-  FillPositions(s, kTeam1);
-  FillPositions(s, kTeam2);
+  FillTeamPositions(s, kTeam1);
+  FillTeamPositions(s, kTeam2);
   GAME_TeamBattle_BuildNameLists();
 }
 
@@ -325,9 +325,9 @@ void GAME_TeamBattle_Apply() {
       for (const GAME_CMemberRecord& m : s.room.members)
         if (m.IsPresent() && seated < 2) first[seated++] = m.index;
       if (seated < 2) break;
-      ClearFighters(s);
-      Seat(s, first[0], 0);
-      Seat(s, first[1], 1);
+      ClearTeamFighters(s);
+      SeatTeamFighter(s, first[0], 0);
+      SeatTeamFighter(s, first[1], 1);
       break;
     }
     case kMemberCharacterSelect:
@@ -335,12 +335,12 @@ void GAME_TeamBattle_Apply() {
     case kMemberTeamOrder:
     case kMemberTeamSet:
     case 6:
-      ClearFighters(s);
-      Seat(s, FirstOfTeam(s, kTeam1), 0);
-      Seat(s, FirstOfTeam(s, kTeam2), 1);
+      ClearTeamFighters(s);
+      SeatTeamFighter(s, FirstOfTeam(s, kTeam1), 0);
+      SeatTeamFighter(s, FirstOfTeam(s, kTeam2), 1);
       break;
     case kMemberTeamInfo:
-      SeatNextPair(s);
+      SeatNextTeamPair(s);
       break;
     default:
       break;
@@ -385,12 +385,12 @@ void GAME_TeamBattle_OrderStage() {
 
 namespace {
 
-void RecordResult(GAME_CNetworkSession& s) {
+void RecordTeamResult(GAME_CNetworkSession& s) {
   GAME_CTeamSection& t = s.match.team;
   const uint32_t word = t.result;
   t.result = kTeamUnplayed;
   const int c = GAME_TeamBattle_CurrentMatch();
-  if (word > 2 || c >= kMatches) return;
+  if (word > 2 || c >= kTeamMatches) return;
   GAME_CTeamSection::Match& m = t.matches[c];
   for (int k = 0; k < 2; ++k) {
     const uint8_t n = m.member[k];
@@ -400,20 +400,20 @@ void RecordResult(GAME_CNetworkSession& s) {
   }
   static constexpr uint8_t kResults[3][2] = {{kTeamWon, kTeamLost}, {kTeamLost, kTeamWon}, {kTeamDraw, kTeamDraw}};
   m.result[0] = kResults[word][0], m.result[1] = kResults[word][1];
-  if (s.room.teamMode == kModeWinnerStays && word != 2) {
-    MoveOn(t, word == 0 ? 1 : 0);
+  if (s.room.teamMode == kTeamModeWinnerStays && word != 2) {
+    MoveTeamOn(t, word == 0 ? 1 : 0);
   } else {
-    MoveOn(t, 0), MoveOn(t, 1);
+    MoveTeamOn(t, 0), MoveTeamOn(t, 1);
   }
   if (t.decider) t.deciderSettled = 1;
 }
 
-void ApplyDeciderRule(GAME_CNetworkSession& s) {
+void ApplyTeamDeciderRule(GAME_CNetworkSession& s) {
   GAME_CTeamSection& t = s.match.team;
-  if (s.room.teamMode != kModeEveryPair || GAME_TeamBattle_GetResult(kTeam1) != 2) return;
-  if (GAME_TeamBattle_CurrentMatch() != kDeciderMatch) return;
+  if (s.room.teamMode != kTeamModeEveryPair || GAME_TeamBattle_GetResult(kTeam1) != 2) return;
+  if (GAME_TeamBattle_CurrentMatch() != kTeamDeciderMatch) return;
   for (const GAME_CMemberRecord& m : s.room.members)
-    if (OnATeam(m) && s.match.entries[m.index].orderPosition == kDeciderPosition) return;
+    if (IsPresentOnTeam(m) && s.match.entries[m.index].orderPosition == kTeamDeciderPosition) return;
   uint8_t a, b;
   if (t.matches[0].result[0] == kTeamWon)
     a = t.matches[0].member[0], b = t.matches[1].member[1];
@@ -421,7 +421,7 @@ void ApplyDeciderRule(GAME_CNetworkSession& s) {
     a = t.matches[1].member[0], b = t.matches[0].member[1];
   else
     return;
-  if (!TeamMember(a) || !TeamMember(b)) return;
+  if (!PresentTeamMember(a) || !PresentTeamMember(b)) return;
   t.decider = 1, t.deciderSettled = 0;
   t.deciderMember[0] = a, t.deciderMember[1] = b;
 }
@@ -432,8 +432,8 @@ void GAME_TeamBattle_SendNextMatch() {
   GAME_CNetworkSession& s = Session();
   GAME_CMemberRecord* self = s.Self();
   if (!SelfIsHost() || self->st.state == kMemberTeamInfo || self->st.state == kMemberIdle) return;
-  if (s.match.team.result != kTeamUnplayed) RecordResult(s);
-  ApplyDeciderRule(s);
+  if (s.match.team.result != kTeamUnplayed) RecordTeamResult(s);
+  ApplyTeamDeciderRule(s);
   self->st.state = kMemberTeamInfo;
   GAME_TeamBattle_Apply();
   GAME_SendPhaseOrder(kNetOrderTeamNext);

@@ -14,26 +14,26 @@ using namespace room;
 namespace {
 
 constexpr char kTeamRefusals[] = "peer messages";
-constexpr uint8_t kUnsetPosition = 255;
-constexpr uint8_t kLastPosition = GAME_CTeamSection::kMatches;
-constexpr uint8_t kTeamFlagOf[4] = {0, 4, 1, 2};
-constexpr uint32_t kDraw = 2;
+constexpr uint8_t kTeamUnsetPosition = 255;
+constexpr uint8_t kTeamLastPosition = GAME_CTeamSection::kMatches;
+constexpr uint8_t kTeamFlagOfChoice[4] = {0, 4, 1, 2};
+constexpr uint32_t kTeamDrawWord = 2;
 
 void RefuseTeamMessage(const char* why, const uint8_t* message, const VX_NetAddress& from) {
   ++Sequence().refusedMessages;
   VX_LogRefusal(kTeamRefusals, "%s (type %#x, from %016llx)", why, VX_NetMessageType(message), (unsigned long long)from.Id());
 }
 
-bool OnATeam(const GAME_CMemberRecord& m) { return m.IsPresent() && (m.st.teamChoice == kTeam1 || m.st.teamChoice == kTeam2); }
+bool IsPickerOnTeam(const GAME_CMemberRecord& m) { return m.IsPresent() && (m.st.teamChoice == kTeam1 || m.st.teamChoice == kTeam2); }
 
-void AnswerTo(const uint8_t* message, const GAME_CMemberRecord& to) {
+void AnswerTeamSender(const uint8_t* message, const GAME_CMemberRecord& to) {
   if (int(to.index) != Session().room.self) Queue().Push(message, to.address);
 }
 
-uint16_t OwnState() { return Session().Self()->st.state; }
+uint16_t TeamOwnState() { return Session().Self()->st.state; }
 
 // The sender's record when the pick names its own member index, else refused.
-GAME_CMemberRecord* PickSender(const uint8_t* message, uint32_t at, const VX_NetAddress& from) {
+GAME_CMemberRecord* TeamPickSender(const uint8_t* message, uint32_t at, const VX_NetAddress& from) {
   GAME_CMemberRecord* m = RequestSender(from);
   if (!m) return nullptr;
   if (message[at] != m->index) {
@@ -48,7 +48,7 @@ void OnTeamChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   GAME_CNetworkSession& s = Session();
   if (!m || message[6] != s.room.teamMode) return;
   const uint8_t choice = message[4];
-  uint8_t value = choice < 4 ? kTeamFlagOf[choice] : 0;
+  uint8_t value = choice < 4 ? kTeamFlagOfChoice[choice] : 0;
   if ((choice == kTeam1 || choice == kTeam2) && GAME_TeamBattle_IsTeamFull(choice)) value = 0;
   if (message[5] == 1) {
     m->st.teamChoice = m->st.teamFlags = 0;
@@ -60,20 +60,20 @@ void OnTeamChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
 }
 
 void OnTeamEntry(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
-  if (!SelfIsHost() || OwnState() != kMemberCharacterSelect) return;
-  GAME_CMemberRecord* m = PickSender(message, 10, from);
+  if (!SelfIsHost() || TeamOwnState() != kMemberCharacterSelect) return;
+  GAME_CMemberRecord* m = TeamPickSender(message, 10, from);
   GAME_CNetworkSession& s = Session();
   if (!m || s.match.entries[m->index].fixed) return;
   GAME_CMemberEntry& e = s.match.entries[m->index];
   e.character = message[5], e.colour = message[6], e.option = message[7];
   e.optionFlags = message[8], e.extra = message[9];
   e.side = uint8_t(s.DrawRandom() & 1);
-  e.orderPosition = kUnsetPosition;
+  e.orderPosition = kTeamUnsetPosition;
   e.stageChooser = 0;
   e.fixed = 1;
   bool allFixed = true;
   for (const GAME_CMemberRecord& r : s.room.members)
-    if (OnATeam(r) && !s.match.entries[r.index].fixed) allFixed = false;
+    if (IsPickerOnTeam(r) && !s.match.entries[r.index].fixed) allFixed = false;
   if (allFixed)
     GAME_TeamBattle_OrderStage();
   else
@@ -81,33 +81,33 @@ void OnTeamEntry(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   Message<72> answer(kNetTeamEntryAnswer);
   std::memcpy(answer.bytes + 4, s.match.entries, sizeof s.match.entries);
   answer[70] = message[4];
-  AnswerTo(answer.bytes, *m);
+  AnswerTeamSender(answer.bytes, *m);
 }
 
 void OnTeamOrderPick(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
-  if (!SelfIsHost() || OwnState() != kMemberTeamOrder) return;
-  GAME_CMemberRecord* m = PickSender(message, 6, from);
+  if (!SelfIsHost() || TeamOwnState() != kMemberTeamOrder) return;
+  GAME_CMemberRecord* m = TeamPickSender(message, 6, from);
   GAME_CNetworkSession& s = Session();
-  if (!m || s.match.entries[m->index].orderPosition != kUnsetPosition) return;
+  if (!m || s.match.entries[m->index].orderPosition != kTeamUnsetPosition) return;
   const uint8_t team = message[4], position = message[5];
-  if (team != m->st.teamChoice || !OnATeam(*m)) return RefuseTeamMessage("order pick for another team", message, from);
-  if (position > kLastPosition) return RefuseTeamMessage("order pick beyond the five", message, from);
+  if (team != m->st.teamChoice || !IsPickerOnTeam(*m)) return RefuseTeamMessage("order pick for another team", message, from);
+  if (position > kTeamLastPosition) return RefuseTeamMessage("order pick beyond the five", message, from);
   // Position 0 asks for a random one; several members may ask for it.
   bool held = false;
   for (const GAME_CMemberRecord& r : s.room.members)
-    held = held || (position != 0 && OnATeam(r) && r.index != m->index && r.st.teamChoice == team &&
+    held = held || (position != 0 && IsPickerOnTeam(r) && r.index != m->index && r.st.teamChoice == team &&
                     s.match.entries[r.index].orderPosition == position);
   if (!held) s.match.entries[m->index].orderPosition = position;
   bool allHeld = true;
   for (const GAME_CMemberRecord& r : s.room.members)
-    if (OnATeam(r) && s.match.entries[r.index].orderPosition == kUnsetPosition) allHeld = false;
+    if (IsPickerOnTeam(r) && s.match.entries[r.index].orderPosition == kTeamUnsetPosition) allHeld = false;
   if (allHeld) {
     GAME_TeamBattle_OrderTeams();
     GAME_SendPhaseOrder(kNetOrderTeamSet);
   }
   Message<70> answer(kNetTeamOrderAnswer);
   std::memcpy(answer.bytes + 4, s.match.entries, sizeof s.match.entries);
-  AnswerTo(answer.bytes, *m);
+  AnswerTeamSender(answer.bytes, *m);
 }
 
 void OnTeamNextReady(const uint8_t*, uint32_t, const VX_NetAddress& from) {
@@ -118,7 +118,7 @@ void OnTeamNextReady(const uint8_t*, uint32_t, const VX_NetAddress& from) {
   if (from.IsLocal()) {
     m->st.state = kMemberTeamNext;
     Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
-  } else if (OwnState() == kMemberTeamNext) {
+  } else if (TeamOwnState() == kMemberTeamNext) {
     const uint16_t st = m->st.state;
     if (st < kMemberTeamNext || st == kMemberInBattle || st == kMemberLeavingBattle || st == kMemberTeamMatchDone)
       m->st.state = kMemberTeamNext;
@@ -132,12 +132,12 @@ void OnTeamResult(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (!m) return;
   GAME_CTeamSection& t = Session().match.team;
   const uint8_t result = message[12];
-  if (result != 255 && result > kDraw) return RefuseTeamMessage("team match result of no side", message, from);
+  if (result != 255 && result > kTeamDrawWord) return RefuseTeamMessage("team match result of no side", message, from);
   if (result != 255) t.result = result;
   std::memcpy(&t.values[0], message + 4, 4);
   std::memcpy(&t.values[1], message + 8, 4);
   m->st.state = kMemberTeamMatchDone;
-  AnswerTo(Message<4>(kNetTeamResultAnswer).bytes, *m);
+  AnswerTeamSender(Message<4>(kNetTeamResultAnswer).bytes, *m);
   Sequence().Raise(kNetRoomChanged);
 }
 
