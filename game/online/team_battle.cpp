@@ -334,7 +334,7 @@ void GAME_TeamBattle_Apply() {
     case kMemberStageSelect:
     case kMemberTeamOrder:
     case kMemberTeamSet:
-    case 6:
+    case kMemberTeamSet + 1:  // unused between the set and the next match, seated alike
       ClearTeamFighters(s);
       SeatTeamFighter(s, FirstOfTeam(s, kTeam1), 0);
       SeatTeamFighter(s, FirstOfTeam(s, kTeam2), 1);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/net_packet_queue.h"
+#include "game/online/datagram_check.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
