@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/net_packet_queue.h"
+#include "game/framework/game_work.h"
 #include "game/online/char_select_link.h"
 #include "game/online/datagram_check.h"
 #include "game/online/net_room_snapshot.h"
@@ -471,6 +472,22 @@ TEST_F(TeamBattleTest, TeamsPopulatedAndTeamChoiceCompleteFollowTheMembers) {
   EXPECT_EQ(GAME_TeamBattle_TeamsPopulated(), 0) << "team 2 lost its only member";
   Rec(0).st.state = kMemberInBattle;
   EXPECT_EQ(GAME_TeamBattle_TeamsPopulated(), 1) << "only checked while selecting";
+}
+
+TEST_F(TeamBattleTest, PadsFollowTheOwnTeam) {
+  struct Case {
+    uint8_t choice;
+    int local, side0, side1;
+  };
+  Room(1, 1);
+  GAME_CGameWork work;
+  for (const Case c : {Case{kTeam1, 1, 1, 0}, Case{kTeam2, 1, 0, 1}, Case{kTeam2, 0, 1, 0}, Case{kTeamWatch, 1, 0, 1}}) {
+    Rec(0).st.teamChoice = c.choice;
+    work.ControllingPad = c.local;
+    GAME_TeamBattle_AssignPads(work);
+    EXPECT_EQ(work.PadOfSide[0], c.side0) << int(c.choice) << " " << c.local;
+    EXPECT_EQ(work.PadOfSide[1], c.side1) << int(c.choice) << " " << c.local;
+  }
 }
 
 }  // namespace
