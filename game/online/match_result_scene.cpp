@@ -18,6 +18,7 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_routing.h"
 #include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/network_session.h"
 #include "game/online/online_storage_transfer.h"
@@ -25,6 +26,7 @@
 #include "game/online/ranking.h"
 #include "game/online/replay_data.h"
 #include "game/online/room_membership.h"
+#include "game/online/team_battle.h"
 
 namespace {
 
@@ -475,5 +477,18 @@ void SCENE_CMatchResult::DrawPanels() const {
 void SCENE_CMatchResult::Leave() {
   MsgWindow_Close(GetMessageWindow(0));
   if (!aborted && !teamRoom) GAME_GetNetSequence()->SendReady();
+  if (!aborted && teamRoom) ReportTeamMatch();
   Kill();
+}
+
+// Side 0's fighter reports who won; everyone reports the carried-over health.
+void SCENE_CMatchResult::ReportTeamMatch() {
+  constexpr uint8_t kNoResult = 255, kDrawWord = 2;
+  GAME_GetNetworkServer()->noticesEnabled = 1;
+  const GAME_CMemberRecord* self = ResultSession().Self();
+  const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  const bool sideZeroFighter = self && self->IsFighter() && self->FighterSide() == 0;
+  const int winner = network->LastWinner();
+  const uint8_t word = !sideZeroFighter ? kNoResult : winner == 0 || winner == 1 ? uint8_t(winner) : kDrawWord;
+  GAME_SendTeamResult(uint32_t(network->carriedHealth[0]), uint32_t(network->carriedHealth[1]), word);
 }

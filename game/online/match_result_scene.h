@@ -89,6 +89,8 @@ class SCENE_CMatchResult : public SCENE_CBase {
 
  private:
   void ComputeResults();
+  // A team match's end: the result and the carried health go to the host.
+  void ReportTeamMatch();
   // The abort check, the frame counter, the panels when drawn, the current state.
   void RunFrame(bool draw);
   void DrawScreen() const;

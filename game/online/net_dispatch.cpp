@@ -12,6 +12,7 @@
 #include "game/online/profile_upkeep.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
+#include "game/online/team_battle.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void GAME_CNetSequence::InstallHandlers() {
   std::fill(std::begin(handlers_), std::end(handlers_), nullptr);
   serverHandler_ = ToServer;
   GAME_InstallRoomHandlers(this);
+  GAME_InstallTeamHandlers(this);
   GAME_InstallProfileHandlers(this);
   GAME_InstallInputHandlers(this);
   SetHandler(kNetCharChoiceAnswer, OnCharChoiceAnswer);
@@ -194,7 +196,10 @@ void GAME_CNetSequence::ApplyServerResults() {
     for (uint32_t slot = 0; slot < queue->SlotCount(); ++slot) queue->StopResend(slot, -1);
   }
   const GAME_CMemberRecord* self = session->Self();
-  if (Status(kNetRoomChanged) && self && self->Has(GAME_CMemberState::kHost)) BroadcastRoomState(*session);
+  if (Status(kNetRoomChanged) && self && self->Has(GAME_CMemberState::kHost)) {
+    GAME_TeamBattle_Apply();
+    BroadcastRoomState(*session);
+  }
 }
 
 int GAME_CNetSequence::DispatchMessages() {

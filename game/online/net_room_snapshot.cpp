@@ -36,8 +36,9 @@ bool IndexOrNone(uint8_t n) { return n < kMembers || n == kUnsetIndex; }
 const char* CheckTeam(const uint8_t* bytes) {
   GAME_CTeamSection team{};
   std::memcpy(&team, bytes, GAME_CTeamSection::kSentBytes);
+  // A team that fought all five matches has moved on to position 6.
   for (uint8_t position : team.orderPosition)
-    if (position > GAME_CTeamSection::kMatches) return "team order position out of range";
+    if (position > GAME_CTeamSection::kMatches + 1) return "team order position out of range";
   for (uint8_t member : team.deciderMember)
     if (!IndexOrNone(member)) return "decider member index out of range";
   for (const GAME_CTeamSection::Match& m : team.matches)

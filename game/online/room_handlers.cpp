@@ -8,6 +8,7 @@
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
+#include "game/online/team_battle.h"
 
 using namespace room;
 
@@ -16,7 +17,6 @@ namespace {
 constexpr char kHandlerRefusals[] = "peer messages";
 constexpr uint8_t kLastColour = 11;
 constexpr uint16_t kLastHandledState = kMemberTeamMatchDone;
-constexpr uint8_t kSideByteSpecial = 2;
 constexpr uint8_t kReadyBit[2] = {GAME_CRoomBlock::kSide0Ready, GAME_CRoomBlock::kSide1Ready};
 constexpr uint8_t kOptionBit[2] = {GAME_CRoomBlock::kSide0Option, GAME_CRoomBlock::kSide1Option};
 
@@ -53,6 +53,7 @@ void TakeSnapshot(const GAME_CRoomSnapshot& snap, const VX_NetAddress& from, boo
   if (settings && snap.hasSettings) s.match.settings = snap.settings;
   if (entries && snap.hasEntries) std::memcpy(s.match.entries, snap.entries, sizeof s.match.entries);
   if (team && snap.hasTeam) std::memcpy(&s.match.team, snap.team, GAME_CTeamSection::kSentBytes);
+  GAME_TeamBattle_Apply();
 }
 
 // A snapshot names exactly one host and keeps this machine a member, else it is refused.
@@ -132,7 +133,15 @@ void OnPhaseOrder(const uint8_t* message, uint32_t size, const VX_NetAddress& fr
     case kNetOrderTeamSet:
       if (st == kMemberTeamNext || st == kMemberTeamInfo || self.requestedState == kMemberTeamInfo) return;
       TakeSnapshot(snap, from, true, true, true, false);
+      GAME_TeamBattle_BuildNameLists();
       request = kMemberTeamSet;
+      break;
+    case kNetOrderTeamNext:
+      if (st == kMemberTeamInfo || self.requestedState == kMemberTeamMatchDone) return;
+      Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
+      Session().match.team.result = kTeamUnplayed;
+      TakeSnapshot(snap, from, true, true, true, true);
+      request = kMemberTeamInfo;
       break;
     case kNetOrderBattleWait:
       TakeSnapshot(snap, from, true, true, false, true);
@@ -225,17 +234,6 @@ void OnStepDown(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   Sequence().Raise(kNetRoomChanged);
 }
 
-// Every watcher holds the profiles of the last match's fighters that are still here.
-bool WatchersHoldFighterProfiles() {
-  const GAME_CNetworkSession& s = Session();
-  for (const GAME_CMemberRecord& m : s.room.members) {
-    if (!m.IsPresent() || !m.Has(GAME_CMemberState::kWatcher)) continue;
-    for (int side = 0; side < 2; ++side)
-      if (s.LastFighter(side) && !(m.profileBits & (1u << side))) return false;
-  }
-  return true;
-}
-
 void OnReady(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (!SelfIsHost() || MatchLocked() || !WatchersHoldFighterProfiles()) return;
   GAME_CNetworkSession& s = Session();
@@ -289,15 +287,6 @@ void OnCharPreview(const uint8_t* message, uint32_t, const VX_NetAddress& from) 
   GAME_CCharChoice::Side& side = Session().match.choice.side[message[4]];
   if (!side.fixed) side.character = message[5], side.option = message[6], side.optionFlags = message[7];
   Sequence().Raise(kNetRoomChanged);
-}
-
-void ApplySpecialCharacters(GAME_CCharChoice& c) {
-  for (int i = 0; i < 2; ++i) {
-    GAME_CCharChoice::Side& me = c.side[i];
-    const uint8_t other = c.side[1 - i].character;
-    if (me.character == 13 && (other == 0 || other == 16)) me.sideAssign = kSideByteSpecial;
-    if ((me.character == 13 || me.character == 11) && me.option != 0) me.sideAssign = kSideByteSpecial;
-  }
 }
 
 void OnCharChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
@@ -429,7 +418,8 @@ void GAME_InstallRoomHandlers(GAME_CNetSequence* q) {
   q->SetHandler(kNetSignal, OnSignal);
   q->SetHandler(kNetSideOption, OnSideOption);
   q->SetHandler(kNetRemoved, OnRemoved);
-  for (uint16_t type : {kNetOrderSelect, kNetOrderStage, kNetOrderTeamOrder, kNetOrderTeamSet, kNetOrderBattleWait})
+  for (uint16_t type :
+       {kNetOrderSelect, kNetOrderStage, kNetOrderTeamOrder, kNetOrderTeamSet, kNetOrderTeamNext, kNetOrderBattleWait})
     q->SetHandler(type, OnPhaseOrder);
   q->SetHandler(kNetStateAck, OnStateAck);
   q->SetHandler(kNetStateRequest, OnStateRequest);

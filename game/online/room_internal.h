@@ -72,4 +72,26 @@ int ToHost(const Message<N>& m, bool repeat) {
   return Queue().Push(m.bytes, host->address);
 }
 
+// Every watcher holds the profiles of the last match's fighters that are still here.
+inline bool WatchersHoldFighterProfiles() {
+  const GAME_CNetworkSession& s = Session();
+  for (const GAME_CMemberRecord& m : s.room.members) {
+    if (!m.IsPresent() || !m.Has(GAME_CMemberState::kWatcher)) continue;
+    for (int side = 0; side < 2; ++side)
+      if (s.LastFighter(side) && !(m.profileBits & (1u << side))) return false;
+  }
+  return true;
+}
+
+// Characters that cannot take a drawn side get side byte 2 once both sides are fixed.
+inline void ApplySpecialCharacters(GAME_CCharChoice& c) {
+  constexpr uint8_t kSideByteSpecial = 2;
+  for (int i = 0; i < 2; ++i) {
+    GAME_CCharChoice::Side& me = c.side[i];
+    const uint8_t other = c.side[1 - i].character;
+    if (me.character == 13 && (other == 0 || other == 16)) me.sideAssign = kSideByteSpecial;
+    if ((me.character == 13 || me.character == 11) && me.option != 0) me.sideAssign = kSideByteSpecial;
+  }
+}
+
 }  // namespace room

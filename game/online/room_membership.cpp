@@ -11,6 +11,7 @@
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
+#include "game/online/team_battle.h"
 
 using namespace room;
 
@@ -87,6 +88,7 @@ int GAME_TakeOverJoinedRoom() {
   s.match.settings = reply.match;
   s.match.choice = reply.choice;
   GAME_ApplyMemberList(reply.profiles, reply.states, server.join.host);
+  GAME_TeamBattle_Apply();
   if (!s.Self() || !s.Host()) {
     VX_LogRefusal(kMembershipRefusals, "join reply without this player or a host (from %016llx)",
                   (unsigned long long)server.join.host.Id());
@@ -214,6 +216,7 @@ int GAME_KickMember(int n) {
 void GAME_SendPhaseOrder(uint16_t type) {
   GAME_CNetworkSession& s = Session();
   if (type == kNetOrderBattleWait) {
+    GAME_TeamBattle_Apply();
     const uint32_t timer = Sequence().dispatchCount;
     for (uint32_t& seed : s.match.settings.seeds) seed = s.DrawRandom() ^ timer;
   }

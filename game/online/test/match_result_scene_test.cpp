@@ -284,4 +284,24 @@ TEST_F(MatchResultSceneTest, AnAbortDuringTheCountdownEndsAtOnce) {
   EXPECT_EQ(online->markStarts, 0);
 }
 
+// In a team room the end reports to the host: the winner from side 0's fighter, and the
+// carried-over health of both sides.
+TEST_F(MatchResultSceneTest, ATeamMatchEndsWithItsReportToTheHost) {
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
+  session->room.teamMode = 1;
+  session->room.members[0].st.flags = GAME_CMemberState::kHost | GAME_CMemberState::kFighter;
+  session->room.members[1].st.flags = GAME_CMemberState::kMember | GAME_CMemberState::kFighter | GAME_CMemberState::kSide;
+  GAME_GetNetworkModeWork()->SetLastWinner(1);
+  GAME_GetNetworkModeWork()->SetCarriedHealth(0, 0);
+  GAME_GetNetworkModeWork()->SetCarriedHealth(1, 640);
+  Start();
+  ASSERT_TRUE(scene.teamRoom);
+  scene.Leave();
+  EXPECT_EQ(session->match.team.result, 1u);
+  EXPECT_EQ(session->match.team.values[0], 0u);
+  EXPECT_EQ(session->match.team.values[1], 640u);
+  EXPECT_EQ(session->room.members[0].st.state, kMemberTeamMatchDone);
+  EXPECT_EQ(GAME_GetNetworkServer()->noticesEnabled, 1u);
+}
+
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(NetDispatch, OtherTypesGoToTheServer) {
   ASSERT_EQ(g_seen.size(), 6u);
   EXPECT_EQ(g_seen[0].type, 0x0A);
   EXPECT_EQ(g_seen[5].type, 0xFF01);
-  EXPECT_EQ(net->unhandledMessages, 1u) << "team-battle messages have no handler yet";
+  EXPECT_EQ(net->unhandledMessages, 0u) << "every game type has its handler (0x23 from a stranger is dropped there)";
 }
 
 // Messages this machine sent itself skip the datagram gate, so the dispatcher checks sizes

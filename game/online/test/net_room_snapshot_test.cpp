@@ -121,7 +121,7 @@ TEST_F(RoomSnapshot, HostileSnapshotsAreRefused) {
       {"order position 6", 0x03, 414 + 7, 6},
       {"decider member 6", 0x06, 568 + 12, 6},
       {"match list member 6", 0x07, 568 + 16 + 8 * 4 + 4, 6},
-      {"team order position 6", 0x16, 504 + 9, 6},
+      {"team order position 7 (6: the team fought all five)", 0x16, 504 + 9, 7},
   };
   GAME_CRoomSnapshot read{};
   for (const Case& c : cases) {
