@@ -22,7 +22,7 @@ namespace {
 using C = CharSelectController;
 using O = GAME_CETCObjParam;
 
-constexpr uint32_t kGreen = 0xFF00FF00u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kTeamMessageGreen = 0xFF00FF00u, kTeamTextWhite = 0xFFFFFFFFu;
 constexpr uint32_t kTeamA = 2, kTeamB = 3;
 constexpr uint32_t kVsPanelLayer = 37;
 constexpr uint32_t kCentred = KS_SpriteDrawParam::kAlignCentre;
@@ -45,7 +45,7 @@ void DrawTeamImage(const char* name, float x, float y, float alpha, uint32_t lay
   const VX_Vector2 uvs[4] = {{0, 0}, {1, 0}, {0, -1}, {1, -1}};
   const uint32_t paletteList = uint32_t(palette);
   VX_Draw::SpriteEx(&list, texture, palette != -1 ? &paletteList : nullptr, paletteNo, nullptr, 0.0f,
-                    WithAlpha(kWhite, alpha), 0, 1, palette != -1 ? 0xA0007u : 0xA0000u, layer, corners, uvs, nullptr,
+                    WithAlpha(kTeamTextWhite, alpha), 0, 1, palette != -1 ? 0xA0007u : 0xA0000u, layer, corners, uvs, nullptr,
                     nullptr, nullptr, 0, 0, 0, 0);
 }
 
@@ -55,7 +55,7 @@ void DrawMemberLine(const GAME_CRoomMemberView& m, float x, float y, uint32_t la
   FighterShortNameId(m.fighter, id);
   FighterIconName(m.fighter, icon);
   DrawTeamImage(icon, x, y - 20.0f, 1.0f, layer);
-  DrawCharSelectText(id, false, x + 48.0f, y, kWhite, layer);
+  DrawCharSelectText(id, false, x + 48.0f, y, kTeamTextWhite, layer);
 }
 
 }  // namespace
@@ -88,12 +88,12 @@ void DrawTeamMemberWindow(O& o) {
     o.userInt[1] = uint32_t(f.hold.message), o.userInt[3] = uint32_t(f.hold.framesLeft);
     o.userInt[4] = uint32_t(f.slide), o.userFloat[0] = f.alpha;
     const TeamWindowLayout l = LayOutTeamWindow(o.position.x, o.position.y, slide, teamB);
-    DrawCharSelectText(m.name, true, l.memberName.x, l.memberName.y, kWhite, o.renderLayer);
+    DrawCharSelectText(m.name, true, l.memberName.x, l.memberName.y, kTeamTextWhite, o.renderLayer);
     if (chosen) {
       char id[32], icon[32];
       FighterShortNameId(m.fighter, id);
       FighterIconName(m.fighter, icon);
-      DrawCharSelectText(id, false, l.shortName.x, l.shortName.y, WithAlpha(kWhite, alpha), o.renderLayer);
+      DrawCharSelectText(id, false, l.shortName.x, l.shortName.y, WithAlpha(kTeamTextWhite, alpha), o.renderLayer);
       DrawTeamImage(icon, l.icon.x, l.icon.y, 1.0f, o.renderLayer);
       if (const char* number = TeamOrderNumberImage(m.order))
         DrawTeamImage(number, l.orderNumber.x, l.orderNumber.y, 1.0f, o.renderLayer);
@@ -102,7 +102,7 @@ void DrawTeamMemberWindow(O& o) {
       char text[32];
       std::snprintf(text, sizeof text, "PMML_Message%02d", int(f.hold.message));
       DrawTeamImage("ks15miniwaku_tips.hip", l.memberName.x, l.memberName.y - 48.0f, 1.0f, o.renderLayer);
-      DrawCharSelectText(text, false, l.memberName.x + 16.0f, l.memberName.y - 36.0f, kGreen, o.renderLayer);
+      DrawCharSelectText(text, false, l.memberName.x + 16.0f, l.memberName.y - 36.0f, kTeamMessageGreen, o.renderLayer);
     }
   }
   o.DrawSprite();
@@ -110,7 +110,7 @@ void DrawTeamMemberWindow(O& o) {
 
 void DrawTeamDescription(O& o) {
   DrawCharSelectText("BTPM_TeamBattleWindowDesc", false, TeamDescriptionX(o.position.x, LocalInTeamB()),
-                     o.position.y - 42.0f, kWhite, o.renderLayer);
+                     o.position.y - 42.0f, kTeamTextWhite, o.renderLayer);
   o.DrawSprite();
 }
 
@@ -136,17 +136,17 @@ void DrawTeamOrderWindow(O& o) {
   GAME_DrawScreenRect(o.renderLayer, 0.0f, 0.0f, kScreenShadeWidth, kScreenShadeHeight,
                       WithAlpha(0xFF000000u, l.shadeAlpha));
   DrawFrameWindow(kFrameWindowGeneral, l.title.x, (l.title.y + l.choice.y) / 2.0f, 480.0f, 140.0f, 0.0f,
-                  int32_t(o.renderLayer), WithAlpha(kWhite, child->alpha), -1, 1, 0);
+                  int32_t(o.renderLayer), WithAlpha(kTeamTextWhite, child->alpha), -1, 1, 0);
   DrawFrameWindow(kFrameWindowGeneral, l.timeTitle.x, (l.timeTitle.y + l.seconds.y) / 2.0f, 320.0f, 100.0f, 0.0f,
-                  int32_t(o.renderLayer), WithAlpha(kWhite, child->alpha), -1, 1, 0);
+                  int32_t(o.renderLayer), WithAlpha(kTeamTextWhite, child->alpha), -1, 1, 0);
   const uint32_t layer = o.renderLayer;
-  DrawCharSelectText("BTPM_TeamBattleOrder", false, l.title.x, l.title.y, kWhite, layer, kCentred);
+  DrawCharSelectText("BTPM_TeamBattleOrder", false, l.title.x, l.title.y, kTeamTextWhite, layer, kCentred);
   const uint32_t order = uint32_t(c.teamOrderCursor);
-  DrawCharSelectText(TeamOrderChoiceText(order), order != 0, l.choice.x, l.choice.y, kWhite, layer, kCentred);
-  DrawCharSelectText("BTPM_TeamBattleOrderTime", false, l.timeTitle.x, l.timeTitle.y, kWhite, layer, kCentred);
+  DrawCharSelectText(TeamOrderChoiceText(order), order != 0, l.choice.x, l.choice.y, kTeamTextWhite, layer, kCentred);
+  DrawCharSelectText("BTPM_TeamBattleOrderTime", false, l.timeTitle.x, l.timeTitle.y, kTeamTextWhite, layer, kCentred);
   char seconds[12];
   std::snprintf(seconds, sizeof seconds, "%d", int(c.seconds));
-  DrawCharSelectText(seconds, true, l.seconds.x, l.seconds.y, kWhite, layer, kCentred);
+  DrawCharSelectText(seconds, true, l.seconds.x, l.seconds.y, kTeamTextWhite, layer, kCentred);
 }
 
 // userInt[0] the panel child's handle, [1] the team (2 A, 3 B).
@@ -177,7 +177,7 @@ void DrawTeamVsPanel(O& o) {
   for (uint32_t t = 0; t < 2; ++t) {
     const TeamWindowPoint w = l.window[t];
     DrawTeamImage(kWindows[t], w.x, w.y, 1.0f, o.renderLayer);
-    DrawCharSelectText(kTitles[t], false, w.x + kVsTitleX, w.y + kVsTitleY, kWhite, o.renderLayer);
+    DrawCharSelectText(kTitles[t], false, w.x + kVsTitleX, w.y + kVsTitleY, kTeamTextWhite, o.renderLayer);
     float line = w.y + kVsTitleY + kVsLineStep;
     for (int i = 0; i < 6; ++i) {
       GAME_CRoomMemberView m{};
