@@ -39,6 +39,19 @@ int GAME_GetSideMemberName(int side, char (&name)[21]) {
 
 void GAME_GetLocalMemberName(char (&name)[21]) { CopyMemberName(Session().Self(), name); }
 
+int GAME_GetRoomMemberView(int index, GAME_CRoomMemberView& out) {
+  const GAME_CNetworkSession& s = Session();
+  if (!s.IsInRoom() || index < 0 || index >= 6 || !s.room.members[index].IsPresent()) return 0;
+  const GAME_CMemberRecord& m = s.room.members[index];
+  const GAME_CMemberEntry& e = s.match.entries[index];
+  out.team = m.st.teamChoice == 2 || m.st.teamChoice == 3 ? m.st.teamChoice : 1;
+  CopyMemberName(&m, out.name);
+  out.fighter = e.fixed && e.character < 19 ? e.character : -1;
+  out.order = e.orderPosition;
+  out.message = m.st.signal;
+  return 1;
+}
+
 int32_t GAME_GetLocalRating(int fighter) {
   const GAME_CPlayerProfile* own = Session().OwnProfileBlock();
   if (fighter >= 0 && fighter < 19) return own->GetCharacterPSR(fighter);

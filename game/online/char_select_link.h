@@ -52,6 +52,18 @@ int GAME_GetSideMemberName(int side, char (&name)[21]);
 void GAME_GetLocalMemberName(char (&name)[21]);
 int32_t GAME_GetLocalRating(int fighter);
 
+// What the team windows show of room member 0..5: its team byte (2 team A, 3 team B, 1
+// neither), name, chosen fighter (-1 before it chose), order byte (255 open) and quick
+// message (-1 none). 0 when the member is not present.
+struct GAME_CRoomMemberView {
+  uint8_t team;
+  char name[21];
+  int32_t fighter;
+  uint8_t order;
+  int32_t message;
+};
+int GAME_GetRoomMemberView(int index, GAME_CRoomMemberView& out);
+
 // Team battle: the local member's fighter (0x1F, the arguments of GAME_SendSelection) and
 // its order pick (0x21); the order sends nothing and answers 0 once the order byte is set.
 int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t ignored,

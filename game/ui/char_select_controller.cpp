@@ -21,6 +21,7 @@
 #include "game/modes/legion_info.h"
 #include "game/modes/challenge_mode.h"
 #include "game/online/char_select_link.h"
+#include "game/ui/char_select_team_windows.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -148,6 +149,7 @@ void CharSelectController::Reset() {
   dialogRequest = -1;
   dialogHandle = 0;
   timeUp = 0;
+  charsel::ForgetTeamWindows();
   teamOrderCursor = 0;
 }
 

@@ -15,6 +15,17 @@ void UpdateSidePanels(GAME_CETCObjParam& o, const CharSelectController& c);
 void DrawSidePanels(GAME_CETCObjParam& o);
 // A network side's name plate: its name (and in a team battle the rating), then the sprite.
 void DrawNamePlate(GAME_CETCObjParam& o);
+// A text ID (or, literal, the text itself) at (x, y) in the colour; align 1 centres it on x.
+void DrawCharSelectText(const char* text, bool literal, float x, float y, uint32_t colour, uint32_t layer,
+                        uint32_t align = 0);
+// The network team battle's windows: a member's window, the team description, the team
+// order window (made when the team order starts), the VS window keeping its team's panel.
+void DrawTeamMemberWindow(GAME_CETCObjParam& o);
+void DrawTeamDescription(GAME_CETCObjParam& o);
+void UpdateTeamOrderWindow(GAME_CETCObjParam& o, const CharSelectController& c);
+void DrawTeamOrderWindow(GAME_CETCObjParam& o);
+void UpdateVsWindow(GAME_CETCObjParam& o, CharSelectController& c);
+void DrawTeamVsPanel(GAME_CETCObjParam& o);
 void UpdateInfoPanel(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateCentreEffect(GAME_CETCObjParam& o, const CharSelectController& c);
 void UpdateColourFrame(GAME_CETCObjParam& o, const CharSelectController& c);

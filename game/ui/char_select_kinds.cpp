@@ -218,15 +218,22 @@ void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c) {
     case kHoverBar: UpdateHoverBar(o, c); break;
     case kNoticeShake: UpdateNoticeShake(o, c); break;
     case kNamePlate: o.scale.x = 1.0f; break;
+    case kTeamOrderWindow: UpdateTeamOrderWindow(o, c); break;
+    case kVsWindow: UpdateVsWindow(o, c); break;
     default: break;
   }
 }
 
 void CharSelect_DrawKind(GAME_CETCObjParam& o) {
-  if (o.kind == charsel::kSidePanels)
-    charsel::DrawSidePanels(o);
-  else if (o.kind == charsel::kNamePlate)
-    charsel::DrawNamePlate(o);
-  else
-    o.DrawSprite();
+  using namespace charsel;
+  switch (o.kind) {
+    case kSidePanels: DrawSidePanels(o); break;
+    case kNamePlate: DrawNamePlate(o); break;
+    case kTeamMemberWindow: DrawTeamMemberWindow(o); break;
+    case kTeamDescription: DrawTeamDescription(o); break;
+    case kTeamOrderWindow: DrawTeamOrderWindow(o); break;
+    case kVsWindow: break;
+    case kTeamVsPanel: DrawTeamVsPanel(o); break;
+    default: o.DrawSprite(); break;
+  }
 }

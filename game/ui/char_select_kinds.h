@@ -30,6 +30,11 @@ enum Kind : uint32_t {
   kKeySelectPanel = 16,
   kAlternatePanel = 17,
   kNamePlate = 18,
+  kTeamMemberWindow = 19,
+  kTeamDescription = 20,
+  kTeamOrderWindow = 21,
+  kVsWindow = 22,
+  kTeamVsPanel = 23,
   kCharInfoWatcher = 24,
   kCharInfo = 25,
   kControlTypePanel = 26,
@@ -54,5 +59,6 @@ void MusicImageName(int32_t music, char (&name)[32]);
 // The per-kind update of one character-select element against the controller (only the
 // notice bits of its flags are written).
 void CharSelect_UpdateKind(GAME_CETCObjParam& o, CharSelectController& c);
-// The element's draw: the side panels their own, every other kind the sprite draw.
+// The element's draw: the side panels, the name plate and the team windows their own,
+// every other kind the sprite draw.
 void CharSelect_DrawKind(GAME_CETCObjParam& o);

@@ -1,4 +1,3 @@
-#include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "game/online/char_select_link.h"
 #include "game/ui/char_select_kind_parts.h"
 #include "game/ui/char_select_team_windows.h"
@@ -19,16 +18,8 @@ void DrawNamePlate(GAME_CETCObjParam& o) {
   in.ratingsShown = GAME_IsPlatformOverlayAllowed() != 0;
   if (in.teamBattle && in.ratingsShown) in.rating = GAME_GetLocalRating(UiManager()->charSelectController.fighter[side]);
   const NamePlateText t = LayOutNamePlate(o.position.x, o.position.y, in);
-  for (uint32_t i = 0; i < t.count; ++i) {
-    KS_SpriteDrawParam p;
-    p.x = t.lines[i].x;
-    p.y = t.lines[i].y;
-    p.text = t.lines[i].text;
-    p.literal = 1;
-    p.colour = t.lines[i].colour;
-    p.renderLayer = o.renderLayer;
-    DrawLocalizeText(&p);
-  }
+  for (uint32_t i = 0; i < t.count; ++i)
+    DrawCharSelectText(t.lines[i].text, true, t.lines[i].x, t.lines[i].y, t.lines[i].colour, o.renderLayer);
   o.DrawSprite();
 }
 

@@ -53,6 +53,20 @@ int32_t PeerEntry(int32_t word, const int32_t* list, uint32_t count) {
   return InList(list, count, v) ? v : C::kAutoEntry;
 }
 
+// A fresh 30 s for the stage or the team order.
+void RestartNetworkCountdown(C& c) {
+  c.timeUp = 0;
+  c.countdownFrames = C::kNetworkCountdownFrames;
+  c.seconds = uint32_t(c.countdownFrames / 60 + 1);
+}
+
+// The screen finishes once the room's members stand at the start step.
+void WaitForNetworkStart(C& c) {
+  if (!GAME_IsRoomAtStartStep()) return;
+  c.finished = 1;
+  c.exitCounter = 0;
+}
+
 }  // namespace
 
 void CharSelectController::SetupNetworkSlots() {
@@ -149,9 +163,7 @@ void CharSelectController::EnterNetworkStageStep(bool fixedFighters, int32_t loc
   playerState[1] = kDone;
   if (!fixedFighters) {
     flags |= kStageWindows;
-    timeUp = 0;
-    countdownFrames = kNetworkCountdownFrames;
-    seconds = uint32_t(countdownFrames / 60 + 1);
+    RestartNetworkCountdown(*this);
     return;
   }
   ConfirmNetworkSlot(0, local == 0 ? 1 : 0);
@@ -230,10 +242,7 @@ int32_t CharSelectController::NetworkStep() {
       else MirrorRemoteStage();
       break;
     case kStageDecided:
-      if (GAME_IsRoomAtStartStep()) {
-        finished = 1;
-        exitCounter = 0;
-      }
+      WaitForNetworkStart(*this);
       break;
     default:
       break;
@@ -291,9 +300,7 @@ int32_t CharSelectController::TeamNetworkStep() {
     case kTeamOrderWait:
       if (GAME_IsRoomAtTeamOrderStep()) {
         stagePhase = kTeamOrder;
-        timeUp = 0;
-        countdownFrames = kNetworkCountdownFrames;
-        seconds = uint32_t(countdownFrames / 60 + 1);
+        RestartNetworkCountdown(*this);
       }
       break;
     case kTeamOrder:
@@ -301,10 +308,7 @@ int32_t CharSelectController::TeamNetworkStep() {
       else TeamOrderStep(local);
       break;
     case kStageDecided:
-      if (GAME_IsRoomAtStartStep()) {
-        finished = 1;
-        exitCounter = 0;
-      }
+      WaitForNetworkStart(*this);
       break;
     default:
       break;

@@ -27,6 +27,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/mode_scenes.h"
 #include "game/online/char_select_link.h"
+#include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
 #include "game/online/team_btl_info_scene.h"
 #include "game/stage/bg_base.h"
@@ -214,6 +215,13 @@ void SCENE_CCharSelect::Build() {
 
 void SCENE_CCharSelect::Frame() {
   C& controller = Controller();
+  // The network mode ended the set-up (the peer left, an error): leave at once, or this
+  // screen would wait for a room step nobody reaches.
+  if (GAME_GetGameWork().GameMode == kModeNetwork && GAME_GetNetworkModeWork()->exitRequest) {
+    controller.flags |= C::kNetworkEnded;
+    NextPhase();
+    return;
+  }
   // A scripted pad's steps for this screen count from the frame before it takes keys.
   if (controller.frameCounter == kLastFrameWithoutKeys) host::script::SyncPadScript(host::script::kSyncSelect);
   const int32_t finished = controller.Step();

@@ -5,6 +5,7 @@
 #include "game/ui/char_select_controller.h"
 #include "game/ui/char_select_font.h"
 #include "game/ui/char_select_kinds.h"
+#include "game/ui/char_select_team_windows.h"
 #include "game/ui/etc_manager.h"
 
 int CharSelect_CBase::Execute(uint32_t opcode, const uint32_t* args) {
@@ -214,3 +215,51 @@ void CharSelect_CBase::CreatePlainSprite(int32_t a0, int32_t a1, int32_t a2) {
 void CharSelect_CBase::Nop258(int32_t, int32_t, int32_t, int32_t) {}
 void CharSelect_CBase::Nop272(int32_t, int32_t, int32_t, int32_t) {}
 void CharSelect_CBase::Nop273(int32_t, int32_t, int32_t, int32_t) {}
+
+// A network team battle, the local member's team only: one call makes the window of the
+// next member of that team who has none, below the windows already made.
+void CharSelect_CBase::CreateTeamMemberWindow(int32_t a0, int32_t, int32_t) {
+  const int role = GAME_GetTeamRole();
+  if (!GAME_IsTeamBattleSession() || (role != 1 && role != 2)) return;
+  const uint8_t team = GAME_GetOwnTeamByte();
+  uint32_t shown = 0;
+  for (int i = 0; i < 6; ++i) {
+    GAME_CRoomMemberView m{};
+    if (!GAME_GetRoomMemberView(i, m) || m.team != team) continue;
+    if (charsel::IsTeamWindowMade(uint32_t(i))) {
+      ++shown;
+      continue;
+    }
+    charsel::MarkTeamWindowMade(uint32_t(i));
+    GAME_CETCObjParam* child = currentObject->CreateChildByName(role == 2 ? "TeamBattleWindowB" : "TeamBattleWindowA");
+    if (!child) return;
+    child->kind = charsel::kTeamMemberWindow;
+    child->position = {float(a0), 189.0f + 90.0f * float(shown)};
+    child->userInt[0] = uint32_t(i);
+    child->userInt[1] = child->userInt[2] = uint32_t(-1);
+    child->userInt[3] = 0;
+    child->userInt[4] = uint32_t(charsel::kTeamWindowSlideStart);
+    return;
+  }
+}
+
+void CharSelect_CBase::CreateTeamDescription(int32_t a0, int32_t a1) {
+  if (!GAME_IsTeamBattleSession()) return;
+  const bool teamB = GAME_GetTeamRole() == 2;
+  GAME_CETCObjParam* child = currentObject->CreateChildByName(teamB ? "TeamBattleWindowDesc_B" : "TeamBattleWindowDesc_A");
+  if (!child) return;
+  child->kind = charsel::kTeamDescription;
+  child->position = {float(a0), float(a1)};
+}
+
+void CharSelect_CBase::CreateTeamOrderWindow(int32_t a0, int32_t a1, int32_t a2) {
+  const int role = GAME_GetTeamRole();
+  if (GAME_IsTeamBattleSession() && (role == 1 || role == 2)) CreateOfKindAt(a0, charsel::kTeamOrderWindow, a1, a2);
+}
+
+// A member of neither team watches team A's side of the VS window.
+void CharSelect_CBase::CreateVsWindow(int32_t a0, int32_t a1) {
+  if (!GAME_IsTeamBattleSession()) return;
+  const bool teamB = GAME_GetTeamRole() == 2;
+  if (GAME_CETCObjParam* child = CreateOfKind(teamB ? a1 : a0, charsel::kVsWindow)) child->userInt[1] = teamB ? 3 : 2;
+}

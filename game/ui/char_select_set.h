@@ -1,7 +1,8 @@
 // The character select's command set, run on layer 0 while the scene number is the
 // character select's. Beside the common commands it creates the screen's elements (the
 // pointers, portraits, panels, names, colour choice, stage and music preview, option
-// panels, marks and plain sprites) and picks render layers; each element
+// panels, marks, plain sprites, and a network room's name plates and team windows) and
+// picks render layers; each element
 // follows the UI manager's CharSelectController every frame and never changes a choice.
 #pragma once
 #include <cstdint>

@@ -1,9 +1,50 @@
 #include "game/ui/char_select_team_windows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
+
+#include "game/framework/roster.h"
 
 namespace charsel {
+
+namespace {
+
+// The fighter's two-letter file code in the case asked for; false outside the roster.
+bool FileCode(int32_t fighter, bool upper, char (&code)[3]) {
+  if (fighter < 0 || fighter >= 19) return false;
+  for (int i = 0; i < 2; ++i) {
+    const auto ch = static_cast<unsigned char>(kRosterCodes[fighter][i]);
+    code[i] = char(upper ? std::toupper(ch) : std::tolower(ch));
+  }
+  code[2] = 0;
+  return true;
+}
+
+bool teamWindowMade[6];
+
+}  // namespace
+
+bool IsTeamWindowMade(uint32_t member) { return member < 6 && teamWindowMade[member]; }
+
+void MarkTeamWindowMade(uint32_t member) {
+  if (member < 6) teamWindowMade[member] = true;
+}
+
+void ForgetTeamWindows() { std::fill(std::begin(teamWindowMade), std::end(teamWindowMade), false); }
+
+void FighterShortNameId(int32_t fighter, char (&id)[32]) {
+  char code[3];
+  id[0] = 0;
+  if (FileCode(fighter, true, code)) std::snprintf(id, sizeof id, "Chara_Name%s_Short", code);
+}
+
+void FighterIconName(int32_t fighter, char (&name)[32]) {
+  char code[3];
+  name[0] = 0;
+  if (FileCode(fighter, false, code)) std::snprintf(name, sizeof name, "icon2_%s_color.hip", code);
+}
 
 TeamWindowLayout LayOutTeamWindow(float x, float y, float slide, bool teamB) {
   // Team B's window stands 112 pixels further right of its parts, except the member name.
@@ -28,6 +69,31 @@ bool QuickMessageHold::Step(int32_t sent) {
   if (framesLeft <= 0) return false;
   --framesLeft;
   return true;
+}
+
+bool StepTeamWindow(TeamWindowFrame& f, bool chosen, int32_t message, bool messagesShown) {
+  if (chosen) {
+    f.slide = NextTeamWindowSlide(f.slide);
+    f.alpha = NextTeamWindowAlpha(f.alpha);
+  }
+  return f.hold.Step(message) && messagesShown;
+}
+
+float TeamDescriptionX(float x, bool teamB) { return x - (teamB ? 100.0f : 208.0f); }
+
+TeamOrderWindowLayout LayOutTeamOrderWindow(float x, float y, float childAlpha) {
+  TeamOrderWindowLayout l;
+  l.shadeAlpha = std::max(0.0f, childAlpha - 0.5f);
+  l.title = {x + 256.0f, y - 40.0f};
+  l.choice = {x + 256.0f, y + 16.0f};
+  l.timeTitle = {x + 256.0f, y - 240.0f};
+  l.seconds = {x + 256.0f, y - 208.0f};
+  return l;
+}
+
+TeamVsPanelLayout LayOutTeamVsPanel(float x, float y, bool teamB) {
+  const float left = x - (teamB ? 110.0f : 136.0f);
+  return {{{left, y - 348.0f}, {left, y - 36.0f}}};
 }
 
 const char* TeamOrderChoiceText(uint32_t order) {

@@ -132,6 +132,47 @@ Bytes Layout(const std::string& image, float width, float height, float drawnWid
   return WriteUiLayout(layout);
 }
 
+// One part drawing the whole image with its top-left corner at (left, top) from the object.
+Bytes PlacedLayout(const std::string& image, float width, float height, float left, float top) {
+  UiLayout layout;
+  layout.images = {image};
+  layout.parts = {{{0, 0, width, height}, {left, top, width, height}}};
+  return WriteUiLayout(layout);
+}
+
+// A framed plate: the colour inside a lighter border two pixels wide.
+HipImage FramedPlate(uint32_t width, uint32_t height, uint32_t colour, uint32_t border) {
+  HipImage plate = SelectBlank(width, height, colour);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) plate.pixels[size_t(y) * width + x] = border;
+  return plate;
+}
+
+// The network windows' images: the name plate, the team member windows (team A red, team B
+// blue), the team description band, both teams' VS windows, the order numbers 0 to 5, the
+// quick-message balloon and each fighter's icon.
+std::vector<PacEntry> NetworkWindowImages(bool tiny) {
+  auto image = [&](HipImage full) { return WriteHip(tiny ? SelectBlank(4, 4, 0xFF808080u) : full); };
+  std::vector<PacEntry> images = {
+      {"cs_plate.hip", image(FramedPlate(440, 40, 0xC0182838u, 0xFF60A0D0u))},
+      {"cs_team_window_a.hip", image(FramedPlate(320, 88, 0xC0381818u, 0xFFD06060u))},
+      {"cs_team_window_b.hip", image(FramedPlate(320, 88, 0xC0181838u, 0xFF6060D0u))},
+      {"cs_team_desc.hip", image(FramedPlate(440, 40, 0xC0202020u, 0xFFA0A0A0u))},
+      {"team_battle_window_A01.hip", image(FramedPlate(272, 300, 0xC0401818u, 0xFFE07070u))},
+      {"team_battle_window_B01.hip", image(FramedPlate(272, 300, 0xC0181840u, 0xFF7070E0u))},
+      {"ks15miniwaku_tips.hip", image(FramedPlate(220, 40, 0xE0103010u, 0xFF40C040u))}};
+  for (int32_t n = 0; n <= 5; ++n) {
+    const std::u16string digit(1, char16_t(u'0' + n));
+    images.push_back({"team_battle_num0" + std::to_string(n) + ".hip", image(Labelled(20, 32, 0xFFC08020u, digit, 3))});
+  }
+  if (tiny) return images;
+  for (int32_t f = 0; f < kSelectFighters; ++f)
+    images.push_back({std::string("icon2_") + kSelectCodes[f] + "_color.hip",
+                      WriteHip(Labelled(32, 32, Shade(f), SelectUpper(kSelectCodes[f]), 2))});
+  return images;
+}
+
 std::vector<UiCommand> SelectThen(std::vector<UiCommand> first, const std::vector<UiCommand>& rest) {
   first.insert(first.end(), rest.begin(), rest.end());
   return first;
@@ -140,9 +181,12 @@ std::vector<UiCommand> SelectThen(std::vector<UiCommand> first, const std::vecto
 std::vector<UiCommand> SelectHold() { return {Ui("SetLabel", {0}), Ui("Wait", {600}), Ui("JumpToLabel", {0})}; }
 
 enum SelectAnimation : int32_t { kBackAnim, kBoardAnim, kPointer1Anim, kPointer2Anim, kPortraitAnim, kNameAnim, kColumnAnim,
-                           kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim, kToggleAnim };
+                           kCursorAnim, kMarkAnim, kTitleAnim, kCountdownAnim, kToggleAnim, kPlateAnim,
+                           kTeamWindowAAnim, kTeamWindowBAnim, kTeamDescAnim };
 enum SelectEntry : int32_t { kMain, kBack, kBoard, kPointer1, kPointer2, kPortrait, kName, kPreview, kMark, kColumn, kCursor,
-                       kTitle, kCountdown, kColourFrame, kFrame1P, kFrame2P, kSwatchEntry, kToggle, kEntries };
+                       kTitle, kCountdown, kColourFrame, kFrame1P, kFrame2P, kSwatchEntry, kToggle, kPlate,
+                       kTeamWindowA, kTeamWindowB, kTeamDescA, kTeamDescB, kOrderHolder, kOrderWindow, kVsA, kVsB,
+                       kVsPanelA, kVsPanelB, kEntries };
 enum SelectName : int32_t { kPortrait1P0, kPortrait1P1, kPortrait2P0, kPortrait2P1 };
 
 std::vector<UiCommand> Follower(std::vector<UiCommand> more) {
@@ -171,6 +215,15 @@ Bytes SelectScript() {
   main.push_back(Ui("CreateListFocusMark", {kMark, 1, -540, 182}));
   main.push_back(Ui("CreateSelectPointer", {kPointer1}));
   main.push_back(Ui("CreateSelectPointer", {kPointer2}));
+  // Network rooms only (the commands check): the name plates, and in a team battle the
+  // local team's member windows, its description, the team order window and the VS window.
+  // Their positions are screen pixels, so these elements do not follow the main object.
+  main.push_back(Ui("CreateNamePlate", {kPlate, 40, 728, 0}));
+  main.push_back(Ui("CreateNamePlate", {kPlate, 800, 728, 1}));
+  for (int32_t member = 0; member < 6; ++member) main.push_back(Ui("CreateTeamMemberWindow", {300, 0, 0}));
+  main.push_back(Ui("CreateTeamDescription", {300, 96}));
+  main.push_back(Ui("CreateTeamOrderWindow", {kOrderHolder, 384, 480}));
+  main.push_back(Ui("CreateVsWindow", {kVsA, kVsB}));
   e[kMain] = {"MainAct", SelectThen(main, SelectHold())};
   e[kBack] = {"SelectBack", SelectThen({Ui("SetPosition", {640, 384, 0}), Ui("ChangeAnimation", {kBackAnim})}, SelectHold())};
   e[kBoard] = {"PortraitBoard", Follower({Ui("ChangeAnimation", {kBoardAnim})})};
@@ -194,6 +247,20 @@ Bytes SelectScript() {
   }
   e[kSwatchEntry] = {"Swatch", Follower({Ui("SetPriority", {-60})})};
   e[kToggle] = {"EasyToggle", Follower({Ui("SetPriority", {-40}), Ui("ChangeAnimation", {kToggleAnim})})};
+  e[kPlate] = {"NamePlate", SelectThen({Ui("SetPriority", {-30}), Ui("ChangeAnimation", {kPlateAnim})}, SelectHold())};
+  e[kTeamWindowA] = {"TeamBattleWindowA", SelectThen({Ui("ChangeAnimation", {kTeamWindowAAnim})}, SelectHold())};
+  e[kTeamWindowB] = {"TeamBattleWindowB", SelectThen({Ui("ChangeAnimation", {kTeamWindowBAnim})}, SelectHold())};
+  e[kTeamDescA] = {"TeamBattleWindowDesc_A", SelectThen({Ui("ChangeAnimation", {kTeamDescAnim})}, SelectHold())};
+  e[kTeamDescB] = {"TeamBattleWindowDesc_B", SelectThen({Ui("ChangeAnimation", {kTeamDescAnim})}, SelectHold())};
+  // The order window covers the screen: it draws on layer 36, above the board.
+  e[kOrderHolder] = {"TeamOrderHolder", SelectThen({Ui("SelectRenderLayer36")}, SelectHold())};
+  e[kOrderWindow] = {"TeamOrderWindow", SelectHold()};
+  e[kVsA] = {"TeamVsHolderA", SelectThen({Ui("SetPosition", {1000, 400, 0})}, SelectHold())};
+  e[kVsB] = {"TeamVsHolderB", SelectThen({Ui("SetPosition", {1000, 400, 0})}, SelectHold())};
+  // The panel ends once its window clears its first switch.
+  for (int32_t team = 0; team < 2; ++team)
+    e[team ? kVsPanelB : kVsPanelA] = {team ? "TeamBattleVSWinB" : "TeamBattleVSWinA",
+                                       {Ui("SetLabel", {0}), Ui("Wait", {1}), Ui("JumpIfSwitch", {0, 0}), Ui("DeleteChildren")}};
   e[kCursor] = {"ColourCursor", Follower({Ui("SetPosition", {0, -94, 0}), Ui("SetPriority", {-5}), Ui("ChangeAnimation", {kCursorAnim})})};
   return WriteUiScript(script);
 }
@@ -254,6 +321,7 @@ Bytes CharSelectPack(bool tiny) {
                                   {"cs_title.hip", image(Labelled(640, 48, 0xFF303030u, u"SELECT YOUR FIGHTER", 5))},
                                   {"cs_toggle.hip", image(Toggle())},
                                   {"cs_countdown.hip", image(DotCellSheet({512, 128, 64, 64, 8, 8}, u"1234567890"))}};
+  for (const PacEntry& network : NetworkWindowImages(tiny)) images.push_back(network);
   std::vector<PacEntry> previews = PreviewImages();
   if (tiny) previews = {{"bg_auto.hip", image({})}, {"bgm_900.hip", image({})}};
   HipImage map = CharSelectHitMap();
@@ -273,7 +341,11 @@ Bytes CharSelectPack(bool tiny) {
                                {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
                                {"title.jon", Layout("cs_title.bmp", 640, 48)},
                                {"countdown.jon", Layout("cs_countdown.bmp", 64, 64)},
-                               {"toggle.jon", Layout("cs_toggle.bmp", 512, 128)}});
+                               {"toggle.jon", Layout("cs_toggle.bmp", 512, 128)},
+                               {"plate.jon", PlacedLayout("cs_plate.bmp", 440, 40, 0, -28)},
+                               {"team_window_a.jon", PlacedLayout("cs_team_window_a.bmp", 320, 88, -256, -84)},
+                               {"team_window_b.jon", PlacedLayout("cs_team_window_b.bmp", 320, 88, -144, -84)},
+                               {"team_desc.jon", PlacedLayout("cs_team_desc.bmp", 440, 40, -216, -48)}});
   return WritePac({{"images.pac", WritePac(images)},
                    {"swatch.pac", WritePac({{"cs_swatch.hip", WriteHip(Swatch())}})},
                    {"unused.pac", WritePac({})},
@@ -295,7 +367,24 @@ HipImage CharSelectHitMap() {
   return map;
 }
 
+LocalizeEntries CharSelectNetworkTexts() {
+  LocalizeEntries texts = {{"BTPM_TeamBattleWindowDesc", u"Your team"},
+                           {"BTPM_TeamBattleOrder", u"Choose your place in the order"},
+                           {"BTPM_TeamBattleOrderTime", u"Time left"},
+                           {"BTPM_TeamNameUseChara_A", u"Team A"},
+                           {"BTPM_TeamNameUseChara_B", u"Team B"}};
+  const char16_t* const messages[] = {u"Hello!", u"Good luck!", u"Thanks!", u"Nice one!", u"Sorry!",
+                                      u"One more?", u"Ready?", u"Wait a moment.", u"Good game!", u"See you!"};
+  for (int32_t n = 0; n < 10; ++n) texts.push_back({"PMML_Message0" + std::to_string(n), messages[n]});
+  for (int32_t f = 0; f < kSelectFighters; ++f)
+    texts.push_back({std::string("Chara_Name") + char(kSelectCodes[f][0] - 'a' + 'A') + char(kSelectCodes[f][1] - 'a' + 'A') + "_Short",
+                     SelectUpper(kSelectCodes[f])});
+  return texts;
+}
+
 Bytes WriteSampleCharSelectPack() { return WriteCompressedPac(CharSelectPack(false)); }
+
+Bytes WriteCharSelectLayoutPack() { return CharSelectPack(false); }
 
 Bytes WriteCharSelectFuzzSeed() { return CharSelectPack(true); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/abyss_screen_packs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/char_select_pack.h"
 #include "tools/kit/gallery_texts.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
@@ -451,6 +452,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), story.begin(), story.end());
   const LocalizeEntries network = NetworkTexts();
   texts.insert(texts.end(), network.begin(), network.end());
+  const LocalizeEntries select = CharSelectNetworkTexts();
+  texts.insert(texts.end(), select.begin(), select.end());
   return texts;
 }
 

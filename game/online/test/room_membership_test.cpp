@@ -14,6 +14,7 @@
 #include "game/online/network_server.h"
 #include "game/online/room_membership.h"
 #include "game/online/session_room_view.h"
+#include "game/online/test/scripted_room_fixture.h"
 
 namespace {
 
@@ -22,42 +23,13 @@ using State = GAME_CMemberState;
 VX_NetAddress Peer(int n) { return VX_NetAddress::FromId(0x2200000000ull + uint64_t(n)); }
 const VX_NetAddress kUnknownPeer = VX_NetAddress::FromId(0x2200000099ull);
 
-std::vector<uint8_t> Msg(uint16_t type, std::vector<uint8_t> payload = {}) {
-  const uint16_t size = uint16_t(4 + payload.size());
-  std::vector<uint8_t> m = {uint8_t(size), uint8_t(size >> 8), uint8_t(type), uint8_t(type >> 8)};
-  m.insert(m.end(), payload.begin(), payload.end());
-  return m;
-}
+using scriptedroom::Msg;
+using scriptedroom::Sent;
 
-struct Sent {
-  uint16_t type;
-  VX_NetAddress to;
-  std::vector<uint8_t> bytes;
-};
-
-class RoomTest : public ::testing::Test {
+class RoomTest : public ::testing::Test, protected scriptedroom::ScriptedRoom {
  protected:
-  void SetUp() override {
-    queue = VX_NetPacketQueue::Get();
-    ASSERT_TRUE(queue->Init(0x20000, 0x20000, 0));
-    ASSERT_TRUE(queue->InitResend(7, 1024));
-    session = GAME_GetNetworkSession();
-    session->Reinitialise();
-    session->SeedGenerator(7);
-    net = GAME_GetNetSequence();
-    net->Reset();
-    server = GAME_GetNetworkServer();
-    server->Initialise();
-    server->noticesEnabled = 1;
-    server->SetRoomView(GAME_GetSessionRoomView());
-  }
-  void TearDown() override {
-    server->SetRoomView(nullptr);
-    server->roomSettings = GAME_CNetworkServer::RoomSettings();
-    net->Reset();
-    session->Reinitialise();
-    VX_NetPacketQueue::Free();
-  }
+  void SetUp() override { OpenRoomTransport(7); }
+  void TearDown() override { CloseRoomTransport(); }
   // This machine hosts (side 0 by its option) with rotation flags; then members join.
   void Host(uint16_t flags = 0) {
     session->playerId = 0x2200000000ull;
@@ -74,29 +46,7 @@ class RoomTest : public ::testing::Test {
     r.side = side;
     return GAME_GetSessionRoomView()->AddMember(r, seat, Peer(n));
   }
-  void Receive(const std::vector<uint8_t>& m, const VX_NetAddress& from) { ASSERT_TRUE(queue->PushReceived(m.data(), from)); }
-  void Receive(const uint8_t* m, const VX_NetAddress& from) { ASSERT_TRUE(queue->PushReceived(m, from)); }
-  // Everything sent this frame (the resend slots' due messages included).
-  std::vector<Sent> Drain() {
-    queue->ResendTick();
-    std::vector<Sent> out;
-    const uint8_t* m;
-    VX_NetAddress to;
-    while (uint32_t n = queue->PopSend(&m, &to)) out.push_back({uint16_t(VX_NetMessageType(m)), to, {m, m + n}});
-    queue->FlushSent();
-    return out;
-  }
-  static int Count(const std::vector<Sent>& sent, uint16_t type) {
-    int n = 0;
-    for (const Sent& s : sent) n += s.type == type;
-    return n;
-  }
   GAME_CMemberRecord& Rec(int i) { return session->room.members[i]; }
-
-  VX_NetPacketQueue* queue = nullptr;
-  GAME_CNetworkSession* session = nullptr;
-  GAME_CNetSequence* net = nullptr;
-  GAME_CNetworkServer* server = nullptr;
 };
 
 TEST_F(RoomTest, TheHostsRoomAndItsJoinersRecords) {
@@ -136,7 +86,7 @@ TEST_F(RoomTest, BothSidesReadyInOneFrameLockTheMatchOnceAndOrderEachMemberOnce)
   EXPECT_TRUE(session->room.flagByte & GAME_CRoomBlock::kLocked);
   EXPECT_TRUE(net->Status(kNetRoomChanged));
   const std::vector<Sent> sent = Drain();
-  EXPECT_EQ(Count(sent, kNetOrderSelect), 2) << "one 0x11 per member";
+  EXPECT_EQ(CountSent(sent, kNetOrderSelect), 2) << "one 0x11 per member";
   for (const Sent& s : sent)
     if (s.type == kNetOrderSelect) {
       EXPECT_TRUE(s.to.SamePeer(Peer(1)) || s.to.SamePeer(Peer(2)));
@@ -181,8 +131,8 @@ TEST_F(RoomTest, AClashOfCharacterAndColourEndsInDifferentColours) {
     EXPECT_EQ(choice.side[1].colour, c.expected) << "the later choice moves on";
     EXPECT_NE(choice.side[0].sideAssign, choice.side[1].sideAssign);
     const std::vector<Sent> sent = Drain();
-    EXPECT_EQ(Count(sent, kNetCharChoiceAnswer), 1) << "the member's choice is answered";
-    EXPECT_EQ(Count(sent, kNetOrderStage), 1) << "both fixed: the stage order";
+    EXPECT_EQ(CountSent(sent, kNetCharChoiceAnswer), 1) << "the member's choice is answered";
+    EXPECT_EQ(CountSent(sent, kNetOrderStage), 1) << "both fixed: the stage order";
     TearDown();
   }
   SetUp();
@@ -288,7 +238,7 @@ TEST_F(RoomTest, AKickTellsTheMemberAndRemovesItUnlessTheMatchIsLocked) {
   EXPECT_EQ(GAME_KickMember(0), 0) << "not the host itself";
   EXPECT_EQ(GAME_KickMember(2), 1);
   const std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetRemoved), 1);
+  ASSERT_EQ(CountSent(sent, kNetRemoved), 1);
   EXPECT_TRUE(sent[0].to.SamePeer(Peer(2)));
   EXPECT_FALSE(Rec(2).IsPresent());
   EXPECT_EQ(session->room.memberCount, 2);
@@ -374,7 +324,7 @@ TEST_F(RoomTest, ARepeatedReadyIsTakenOnceEveryMemberIsBackInTheRoom) {
   EXPECT_TRUE(session->room.flagByte & GAME_CRoomBlock::kSide1Ready);
   EXPECT_EQ(GAME_SendReadyRequest(0), 1) << "the host, side 0";
   EXPECT_TRUE(session->room.flagByte & GAME_CRoomBlock::kLocked);
-  EXPECT_EQ(Count(Drain(), kNetOrderSelect), 2);
+  EXPECT_EQ(CountSent(Drain(), kNetOrderSelect), 2);
 }
 
 TEST_F(RoomTest, AMemberTakesASnapshotOnlyFromItsHostAndInTheStatesListedForItsType) {
@@ -439,7 +389,7 @@ TEST_F(MemberRoomTest, APhaseOrderIsTakenAcknowledgedAndBecomesTheOwnState) {
   EXPECT_EQ(session->match.choice.side[0].character, 9) << "0x12 carries the choices";
   EXPECT_EQ(Rec(1).requestedState, kMemberStageSelect);
   const std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetStateAck), 1);
+  ASSERT_EQ(CountSent(sent, kNetStateAck), 1);
   EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
   EXPECT_EQ(sent[0].bytes[4], kMemberStageSelect);
   EXPECT_EQ(session->SetOwnState(kMemberBattleWait), 0);
@@ -491,8 +441,8 @@ TEST_F(RoomTest, TheHostAnswersResultAndWatcherMessagesOfItsMembersOnly) {
   Receive(Msg(kNetBattleStart, {42, 0}), Peer(1));
   net->DispatchMessages();
   const std::vector<Sent> sent = Drain();
-  EXPECT_EQ(Count(sent, kNetResultAnswer), 1);
-  EXPECT_EQ(Count(sent, kNetRoundState), 1);
+  EXPECT_EQ(CountSent(sent, kNetResultAnswer), 1);
+  EXPECT_EQ(CountSent(sent, kNetRoundState), 1);
   EXPECT_EQ(Rec(1).st.state, kMemberInBattle) << "the battle start follows the result in arrival order";
   EXPECT_EQ(Rec(1).st.battleWord, 42);
   EXPECT_EQ(Rec(2).st.state, kMemberBackInRoom) << "and the report back follows the watcher's start";
@@ -554,13 +504,13 @@ TEST_F(MemberRoomTest, AFighterReportsItsBattleStartOnceAndEntersOnTheHostsOrder
   EXPECT_EQ(Rec(1).requestedState, kMemberBattleStart);
   EXPECT_EQ(net->SendBattleStart(3), 0) << "one report per battle";
   std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetBattleStart), 1);
+  ASSERT_EQ(CountSent(sent, kNetBattleStart), 1);
   EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
   EXPECT_EQ(sent[0].bytes[0], 6);
   EXPECT_EQ(sent[0].bytes[4], 3) << "the battle word";
   // Repeated every 10 frames until the host's order comes.
   int repeats = 0;
-  for (int frame = 0; frame < 10; ++frame) repeats += Count(Drain(), kNetBattleStart);
+  for (int frame = 0; frame < 10; ++frame) repeats += CountSent(Drain(), kNetBattleStart);
   EXPECT_EQ(repeats, 1);
   Receive(Msg(kNetStartToPlayers), kUnknownPeer);
   net->DispatchMessages();
@@ -578,7 +528,7 @@ TEST_F(MemberRoomTest, AWatcherAsksForTheRunningRoundAndEntersWithIt) {
   EXPECT_EQ(GAME_CNetSequence::IsLocalSpectator(), 1);
   EXPECT_EQ(net->SendSpectatorReady(), 1);
   EXPECT_EQ(net->SendSpectatorReady(), 0);
-  EXPECT_EQ(Count(Drain(), kNetWatcherReady), 1);
+  EXPECT_EQ(CountSent(Drain(), kNetWatcherReady), 1);
   EXPECT_EQ(net->IsSyncStepReached(kMemberInBattle), 0);
   Receive(Msg(kNetRoundState, {2, 0, 1, 1, 0, 0, 0, 0, 4, 0, 0, 0}), Peer(0));
   net->DispatchMessages();
@@ -649,7 +599,7 @@ TEST_F(RoomTest, TheHostWaits900FramesForItsPlayersThenDropsTheMissingAndOrdersT
   EXPECT_EQ(Rec(0).st.state, kMemberInBattle);
   net->SendStartToPlayers();
   const std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetStartToPlayers), 1) << "players only, not the watcher";
+  ASSERT_EQ(CountSent(sent, kNetStartToPlayers), 1) << "players only, not the watcher";
   EXPECT_TRUE(sent[0].to.SamePeer(Peer(1)));
 }
 
@@ -657,14 +607,14 @@ TEST_F(MemberRoomTest, AfterTheResultAMemberReportsBackUnlessItsHostRemovesIt) {
   AsMember(kMemberInBattle);
   EXPECT_EQ(net->SendReady(), 1);
   EXPECT_EQ(Rec(1).requestedState, kMemberBackInRoom);
-  EXPECT_EQ(Count(Drain(), kNetResultDone), 1);
+  EXPECT_EQ(CountSent(Drain(), kNetResultDone), 1);
   Receive(Msg(kNetResultAnswer), Peer(0));
   net->DispatchMessages();
   EXPECT_FALSE(queue->IsResending(GAME_CNetSequence::kRequestSlot)) << "the answer ends the repeats";
   Rec(1).requestedState = 0;
   net->busyWord = 1;
   net->SendReady();
-  EXPECT_EQ(Count(Drain(), kNetResultDone), 0) << "a removed member leaves instead";
+  EXPECT_EQ(CountSent(Drain(), kNetResultDone), 0) << "a removed member leaves instead";
   EXPECT_EQ(Rec(1).requestedState, 0);
 }
 
@@ -677,11 +627,11 @@ TEST_F(MemberRoomTest, AProbeIsAnsweredAtOnceByTheHostAndByAMember) {
   probe[12] = 1;
   Receive(probe, kUnknownPeer);
   net->DispatchMessages();
-  EXPECT_EQ(Count(Drain(), kNetKeepAlive), 0) << "a stranger's probe";
+  EXPECT_EQ(CountSent(Drain(), kNetKeepAlive), 0) << "a stranger's probe";
   Receive(probe, Peer(0));
   net->DispatchMessages();
   std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetKeepAlive), 1);
+  ASSERT_EQ(CountSent(sent, kNetKeepAlive), 1);
   EXPECT_TRUE(sent[0].to.SamePeer(Peer(0)));
   EXPECT_EQ(sent[0].bytes[5], 0) << "an answer asks for none";
   EXPECT_EQ(Rec(1).silence, 1) << "the own timer restarts at the answer";
@@ -698,7 +648,7 @@ TEST_F(MemberRoomTest, AProbeIsAnsweredAtOnceByTheHostAndByAMember) {
   Receive(Msg(kNetKeepAlive, {0, 0, 0xFF, 0xFF}), Peer(1));
   net->DispatchMessages();
   sent = Drain();
-  ASSERT_EQ(Count(sent, kNetRoomState), 1) << "only member 2 asked";
+  ASSERT_EQ(CountSent(sent, kNetRoomState), 1) << "only member 2 asked";
   EXPECT_TRUE(sent[0].to.SamePeer(Peer(2)));
   EXPECT_EQ(sent[0].bytes[12], 0);
 }
@@ -711,11 +661,11 @@ TEST_F(MemberRoomTest, AFightersReadyRepeatsUntilTheHostOrdersCharacterSelect) {
   ASSERT_TRUE(Rec(1).IsFighter());
   EXPECT_EQ(GAME_SendReadyRequest(0), 1);
   std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetReady), 1);
+  ASSERT_EQ(CountSent(sent, kNetReady), 1);
   EXPECT_EQ(sent[0].bytes[4], 1) << "side 1";
   EXPECT_EQ(sent[0].bytes[5], 0) << "ready, not cancel";
   int repeats = 0;
-  for (int frame = 0; frame < 30; ++frame) repeats += Count(Drain(), kNetReady);
+  for (int frame = 0; frame < 30; ++frame) repeats += CountSent(Drain(), kNetReady);
   EXPECT_EQ(repeats, 3) << "every 10 frames";
   uint8_t order[GAME_kMaxNetMessage];
   ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderSelect, order));

@@ -25,6 +25,7 @@
 #include "game/online/network_session.h"
 #include "game/online/room_membership.h"
 #include "game/online/session_room_view.h"
+#include "game/online/test/scripted_room_fixture.h"
 #include "game/ui/char_select_controller.h"
 #include "game/ui/test/etc_fixture.h"
 
@@ -36,20 +37,9 @@ using Bytes = std::vector<uint8_t>;
 
 VX_NetAddress PeerAt(int n) { return VX_NetAddress::FromId(0x3300000000ull + uint64_t(n)); }
 
-Bytes NetMsg(uint16_t type, Bytes payload) {
-  const uint16_t size = uint16_t(4 + payload.size());
-  Bytes m = {uint8_t(size), uint8_t(size >> 8), uint8_t(type), uint8_t(type >> 8)};
-  m.insert(m.end(), payload.begin(), payload.end());
-  return m;
-}
+using scriptedroom::Sent;
 
-struct Sent {
-  uint16_t type;
-  VX_NetAddress to;
-  Bytes bytes;
-};
-
-class NetCharSelectTest : public EtcTest {
+class NetCharSelectTest : public EtcTest, protected scriptedroom::ScriptedRoom {
  protected:
   void SetUp() override {
     EtcTest::SetUp();
@@ -64,25 +54,10 @@ class NetCharSelectTest : public EtcTest {
     savedWord23 = save().GetU32(kSaveSelectionWord);
     save().SetU32(kSaveLastNetworkFighter, 0);
     save().SetU32(kSaveQuickSelectFighter, 0);
-    queue = VX_NetPacketQueue::Get();
-    ASSERT_TRUE(queue->Init(0x20000, 0x20000, 0));
-    ASSERT_TRUE(queue->InitResend(7, 1024));
-    session = GAME_GetNetworkSession();
-    session->Reinitialise();
-    session->SeedGenerator(3);
-    net = GAME_GetNetSequence();
-    net->Reset();
-    server = GAME_GetNetworkServer();
-    server->Initialise();
-    server->noticesEnabled = 1;
-    server->SetRoomView(GAME_GetSessionRoomView());
+    OpenRoomTransport(3);
   }
   void TearDown() override {
-    server->SetRoomView(nullptr);
-    server->roomSettings = GAME_CNetworkServer::RoomSettings();
-    net->Reset();
-    session->Reinitialise();
-    VX_NetPacketQueue::Free();
+    CloseRoomTransport();
     pads[0].reset();
     pads[1].reset();
     GAME_GetGameWork().Flags = 0;
@@ -144,8 +119,7 @@ class NetCharSelectTest : public EtcTest {
     for (int s = 0; s < 2; ++s) c.inputDelay[s] = 0;
   }
   void Peer(uint16_t type, Bytes payload, int from = 1) {
-    const Bytes m = NetMsg(type, std::move(payload));
-    ASSERT_TRUE(queue->PushReceived(m.data(), PeerAt(from)));
+    Receive(scriptedroom::Msg(type, std::move(payload)), PeerAt(from));
   }
   void PeerStep(uint16_t step) { Peer(kNetStateAck, {uint8_t(step), 0}); }
   void Dispatch() { net->DispatchMessages(); }
@@ -162,22 +136,6 @@ class NetCharSelectTest : public EtcTest {
     Frame(pad == 0 ? mask : 0, pad == 1 ? mask : 0);
     Frame();
   }
-  std::vector<Sent> Drain() {
-    queue->ResendTick();
-    std::vector<Sent> out;
-    const uint8_t* m;
-    VX_NetAddress to;
-    // A resent request sits in a slot wider than itself: its size word says how long it is.
-    while (uint32_t n = queue->PopSend(&m, &to))
-      out.push_back({uint16_t(VX_NetMessageType(m)), to, {m, m + std::min<uint32_t>(n, uint32_t(m[0] | m[1] << 8))}});
-    queue->FlushSent();
-    return out;
-  }
-  static int Count(const std::vector<Sent>& sent, uint16_t type) {
-    int n = 0;
-    for (const Sent& s : sent) n += s.type == type;
-    return n;
-  }
   static Bytes Only(const std::vector<Sent>& sent, uint16_t type) {
     for (const Sent& s : sent)
       if (s.type == type) return s.bytes;
@@ -189,10 +147,6 @@ class NetCharSelectTest : public EtcTest {
   int alivePeer = 1;  // the other machine: the joined peer, or this member's host
   C& c = GAME_CETCManager::GetInstance()->charSelectController;
   std::unique_ptr<Keys> pads[2];
-  VX_NetPacketQueue* queue = nullptr;
-  GAME_CNetworkSession* session = nullptr;
-  GAME_CNetSequence* net = nullptr;
-  GAME_CNetworkServer* server = nullptr;
 };
 
 TEST_F(NetCharSelectTest, TheHostOnSideZeroMirrorsThePeerAndLeavesAtTheCommonStep) {
@@ -229,7 +183,7 @@ TEST_F(NetCharSelectTest, TheHostOnSideZeroMirrorsThePeerAndLeavesAtTheCommonSte
   EXPECT_EQ(c.easy[1], 1u);
   EXPECT_EQ(c.alternate[1], 0u);
   EXPECT_EQ(c.stagePhase, C::kStageBefore) << "the peer has not reached the stage step";
-  EXPECT_EQ(Count(Drain(), kNetOrderStage), 1);
+  EXPECT_EQ(CountSent(Drain(), kNetOrderStage), 1);
   PeerStep(kMemberStageSelect);
   Frame();
   EXPECT_EQ(c.stagePhase, C::kStageRunning);
@@ -245,7 +199,7 @@ TEST_F(NetCharSelectTest, TheHostOnSideZeroMirrorsThePeerAndLeavesAtTheCommonSte
   EXPECT_EQ(session->match.settings.fixed, 1);
   EXPECT_TRUE(session->match.settings.stage1 & GAME_kStageRandomBit);
   EXPECT_TRUE(session->match.settings.stage2 & GAME_kStageAutoBit);
-  EXPECT_EQ(Count(Drain(), kNetOrderBattleWait), 1);
+  EXPECT_EQ(CountSent(Drain(), kNetOrderBattleWait), 1);
   // Nothing ends until the peer stands at step 9 too.
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Frame(), 0);
   EXPECT_EQ(c.finished, 0u);
@@ -324,7 +278,7 @@ TEST_F(NetCharSelectTest, TimeUpCompletesAndSendsEachStepOnce) {
   while (c.stagePhase == C::kStageRunning && frames < 2000) Frame(), ++frames;
   EXPECT_EQ(frames, 1799);
   EXPECT_EQ(session->match.settings.fixed, 1);
-  EXPECT_EQ(Count(Drain(), kNetOrderBattleWait), 1);
+  EXPECT_EQ(CountSent(Drain(), kNetOrderBattleWait), 1);
 }
 
 // A member's requests reach its host as these bytes.
@@ -334,7 +288,7 @@ TEST_F(NetCharSelectTest, AMembersMessagesHaveTheirLayouts) {
   Start();
   ASSERT_EQ(GAME_GetLocalBattleSide(), 1);
   std::vector<Sent> sent = Drain();
-  EXPECT_EQ(Count(sent, kNetCharPreview), 0) << "no last fighter, nothing to preview";
+  EXPECT_EQ(CountSent(sent, kNetCharPreview), 0) << "no last fighter, nothing to preview";
   c.fighter[0] = 14;
   c.easy[0] = 1;
   c.ConfirmNetworkSlot(0, 1);
@@ -353,7 +307,7 @@ TEST_F(NetCharSelectTest, AMembersMessagesHaveTheirLayouts) {
   EXPECT_EQ(Only(Drain(), kNetTeamOrderPick), (Bytes{8, 0, 0x21, 0, 3, 2, 1, 0}));
   session->match.entries[1].orderPosition = 2;
   EXPECT_EQ(GAME_SendTeamOrder(3, 4), 0) << "an order already set sends nothing";
-  EXPECT_EQ(Count(Drain(), kNetTeamOrderPick), 0);
+  EXPECT_EQ(CountSent(Drain(), kNetTeamOrderPick), 0);
 }
 
 TEST_F(NetCharSelectTest, AChangedAlternateOrEasyFlagPreviewsOnceInThatFrame) {
@@ -362,7 +316,7 @@ TEST_F(NetCharSelectTest, AChangedAlternateOrEasyFlagPreviewsOnceInThatFrame) {
   ASSERT_EQ(GAME_GetLocalBattleSide(), 2);
   Drain();
   Frame();
-  EXPECT_EQ(Count(Drain(), kNetCharPreview), 0) << "an unchanged frame sends nothing";
+  EXPECT_EQ(CountSent(Drain(), kNetCharPreview), 0) << "an unchanged frame sends nothing";
   // Hover the easy-controls button and press: the flag flips, one preview goes out.
   c.pointer[1] = {410, 180};
   Frame();
@@ -371,10 +325,10 @@ TEST_F(NetCharSelectTest, AChangedAlternateOrEasyFlagPreviewsOnceInThatFrame) {
   Frame(0, Keys::kDecide);
   EXPECT_EQ(c.easy[1], 1u);
   const std::vector<Sent> sent = Drain();
-  ASSERT_EQ(Count(sent, kNetCharPreview), 1);
+  ASSERT_EQ(CountSent(sent, kNetCharPreview), 1);
   EXPECT_EQ(Only(sent, kNetCharPreview), (Bytes{8, 0, 0x19, 0, 1, uint8_t(c.fighter[1]), 0, 1}));
   Frame();
-  EXPECT_EQ(Count(Drain(), kNetCharPreview), 0);
+  EXPECT_EQ(CountSent(Drain(), kNetCharPreview), 0);
 }
 
 TEST_F(NetCharSelectTest, ASpectatorOnlyMirrorsBothSlots) {
@@ -396,7 +350,7 @@ TEST_F(NetCharSelectTest, ASpectatorOnlyMirrorsBothSlots) {
   EXPECT_EQ(c.alternate[1], 1u);
   EXPECT_EQ(c.slotState[1], C::kSlotChoosing);
   const std::vector<Sent> sent = Drain();
-  EXPECT_EQ(Count(sent, kNetCharPreview) + Count(sent, kNetCharChoice), 0) << "a spectator sends nothing";
+  EXPECT_EQ(CountSent(sent, kNetCharPreview) + CountSent(sent, kNetCharChoice), 0) << "a spectator sends nothing";
 }
 
 }  // namespace
@@ -435,7 +389,7 @@ TEST_F(NetTeamCharSelectTest, ATeamMemberChoosesItsSlotThenOrdersWithAWrappingCu
   c.pointer[0] = C::kPortraitPositions[6];
   Press(0, Keys::kDecide);
   std::vector<Sent> sent = Drain();
-  EXPECT_EQ(Count(sent, kNetCharPreview), 0) << "a team slot previews nothing";
+  EXPECT_EQ(CountSent(sent, kNetCharPreview), 0) << "a team slot previews nothing";
   EXPECT_EQ(Only(sent, kNetTeamEntry), (Bytes{12, 0, 0x1F, 0, 0, 6, 0, 0, 0, uint8_t(save().GetU32(kSaveSelectionWord)), 1, 0}));
   Ordered(kMemberStageSelect);
   Frame();

@@ -13,6 +13,7 @@
 #include "game/framework/system_manager.h"
 #include "game/modes/mode_scenes.h"
 #include "game/online/char_select_link.h"
+#include "game/online/network_mode.h"
 #include "game/online/network_session.h"
 #include "game/online/team_btl_info_scene.h"
 #include "game/ui/char_select_scene.h"
@@ -233,6 +234,34 @@ TEST_F(CharSelectSceneTest, ANetworkMatchHandsTheRoomsChoicesToTheBattle) {
     session->Reinitialise();
     TearDown();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In a network match the network mode's scene-abort flag (a peer left mid-choice, an
+// error) ends the screen at once: the ended flag is set, the phase moves on and the leave
+// step creates no screen, so the network mode can take the player back to the room.
+TEST_F(CharSelectSceneTest, TheNetworkModesAbortEndsTheScreenAtOnceAndCreatesNothing) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  work.GameMode = kModeNetwork;
+  Controller().flags = 0;
+  network->exitRequest = 1;
+  SCENE_CCharSelectFactory factory;
+  auto* scene = static_cast<SCENE_CCharSelect*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority));
+  scene->phase = 8;
+  scene->Frame();
+  EXPECT_EQ(scene->phase, 9u);
+  EXPECT_TRUE(Controller().flags & C::kNetworkEnded);
+  scene->Leave();
+  int created = 0;
+  for (VX_TaskNode* t = app_.TaskList().First(); t; t = static_cast<VX_TaskNode*>(t->next))
+    created += t != scene && t->state != VX_TaskNode::kDead;
+  EXPECT_EQ(created, 0);
+  network->exitRequest = 0;
+  work.GameMode = 0;
 }
 
 }  // namespace
