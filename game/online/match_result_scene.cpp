@@ -8,6 +8,7 @@
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_ReplayTheater.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/fade_controller.h"
@@ -357,6 +358,7 @@ void SCENE_CMatchResult::RunState() {
       const int32_t reply = MsgWindow_GetResultIfText(GetMessageWindow(0), kAskSaveText);
       if (reply == kYes) {
         MsgWindow_Close(GetMessageWindow(0));
+        OpenReplaySaveMenu();
         state = kTheater;
       } else if (reply == kNo) {
         state = kEnd;
@@ -364,8 +366,8 @@ void SCENE_CMatchResult::RunState() {
       return;
     }
     case kTheater:
-      // The replay theater's save menu is not open while it does not exist.
-      state = kEnd;
+      // The player picks the slot in the theater's list, which saves through the save sequence.
+      if (!IsReplayTheaterMode()) state = kEnd;
       return;
     default:
       return;

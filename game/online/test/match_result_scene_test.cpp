@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_ReplayTheater.h"
 #include "game/framework/game_work.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -203,6 +204,24 @@ TEST_F(MatchResultSceneTest, OfflineTheScreenStillReachesItsEnd) {
   while (scene.state < SCENE_CMatchResult::kAskSave && frames < 3000) scene.Step(), ++frames;
   ASSERT_EQ(scene.state, SCENE_CMatchResult::kAskSave);
   GetMessageWindow(0)->Answer(2);
+  scene.Step();
+  EXPECT_EQ(scene.state, SCENE_CMatchResult::kEnd);
+}
+
+TEST_F(MatchResultSceneTest, SavingTheReplayOpensTheTheatersSaveListAndWaitsUntilItCloses) {
+  scene.Build();
+  int frames = 0;
+  while (scene.state < SCENE_CMatchResult::kAskSave && frames < 3000) scene.Step(), ++frames;
+  ASSERT_EQ(scene.state, SCENE_CMatchResult::kAskSave);
+  GetMessageWindow(0)->Answer(1);
+  scene.Step();
+  ASSERT_EQ(scene.state, SCENE_CMatchResult::kTheater);
+  CReplayTheaterMenu* theater = GetReplayTheaterMenu();
+  EXPECT_EQ(IsReplayTheaterMode(), 1);
+  EXPECT_EQ(theater->mode, CReplayTheaterMenu::kSaveMode);
+  for (int i = 0; i < 5; ++i) scene.Step();
+  EXPECT_EQ(scene.state, SCENE_CMatchResult::kTheater) << "waits while the list is open";
+  theater->SetActive(0);
   scene.Step();
   EXPECT_EQ(scene.state, SCENE_CMatchResult::kEnd);
 }
