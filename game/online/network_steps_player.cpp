@@ -50,6 +50,9 @@ int GAME_CNetworkModeStep_PlayerTop::Phase0(uint32_t) {
   Work()->ClearEvents();
   Work()->matchKind = W::kNoMatch;
   UI(kOpenPlayerMatchMenu);
+  GAME_CNetSequence* sequence = GAME_GetNetSequence();
+  sequence->busyWord = 0;
+  sequence->roundStateReceived = 0;
   GoPhase(1);
   return 1;
 }

@@ -51,10 +51,13 @@ int MembersTakingPart() {
 // ----- PlayerRoom -----
 
 int GAME_CNetworkModeStep_PlayerRoom::Phase0(uint32_t) {
+  // Back in the room after a match or a wait: the host idle again, the leave and round words
+  // cleared. The room's notices stay on: without them a member would take no room snapshot,
+  // and neither a kick nor a silent host would ever be noticed here.
+  GAME_BackInRoom();
   Work()->ClearEvents();
   Work()->matchKind = W::kNoMatch;
   UI(kOpenRoomInnerMenu);
-  GAME_GetNetworkServer()->noticesEnabled = 0;
   GoPhase(1);
   return 1;
 }
@@ -357,6 +360,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase1(uint32_t) {
     return 1;
   }
   if (self->requestedState == kMemberBackInRoom) {
+    GAME_RotateSeats(work->LastWinner());  // books the result and turns the seats on the host
     GoPhase(2);
     return 1;
   }

@@ -336,7 +336,7 @@ class PlayerRoomTest : public PlayerStepsTest {
     Start(step, W::kPlayerRoom);
     Run(step);
     ASSERT_EQ(step.phase, 1u);
-    ASSERT_EQ(server->noticesEnabled, 0);
+    ASSERT_EQ(server->noticesEnabled, 1);
   }
   GAME_CNetworkModeStep_PlayerRoom step;
 };
@@ -365,6 +365,33 @@ TEST_F(PlayerRoomTest, LosingTheRoomShowsWhyOnceTheRoomIsGoneThenPlayerTop) {
     MsgWindow_ResetAll();
     work->pendingError = 0;
   }
+}
+
+TEST_F(PlayerRoomTest, ComingBackFromAMatchLeavesTheRoomReadyForTheNext) {
+  HostRoom(2);
+  // As a match's end leaves it: the host ordered back, a leave word and the notices off.
+  session->Self()->st.state = kMemberBackInRoom;
+  session->Self()->requestedState = kMemberBackInRoom;
+  net->busyWord = 1;
+  net->roundStateReceived = 1;
+  server->noticesEnabled = 0;
+  Start(step, W::kPlayerRoom);
+  Run(step);
+  EXPECT_EQ(session->Self()->st.state, kMemberIdle) << "the host takes ready requests again";
+  EXPECT_EQ(session->Self()->requestedState, 0);
+  EXPECT_EQ(net->busyWord, 0u);
+  EXPECT_EQ(net->roundStateReceived, 0u);
+  EXPECT_EQ(server->noticesEnabled, 1) << "snapshots, kicks and a silent host are noticed in the room";
+}
+
+TEST_F(PlayerStepsTest, PlayerTopClearsTheLeaveWordsAKickLeftBehind) {
+  net->busyWord = 1;
+  net->roundStateReceived = 1;
+  GAME_CNetworkModeStep_PlayerTop step;
+  Start(step, W::kPlayerTop);
+  Run(step);
+  EXPECT_EQ(net->busyWord, 0u);
+  EXPECT_EQ(net->roundStateReceived, 0u);
 }
 
 TEST_F(PlayerRoomTest, TheHostCyclesTheMatchStyleBothWays) {
@@ -513,9 +540,14 @@ TEST_F(MatchBattleTest, AFighterWhoLeavesIsWaitedForAndTheMatchGoesBackToTheRoom
 
 TEST_F(MatchBattleTest, TheHostsOrderBackToTheRoomEndsTheMatch) {
   Fighting();
+  work->SetLastWinner(1);
+  GAME_CMemberRecord& side1 = session->room.members[session->room.fighter[1]];
+  GAME_CMemberRecord& side0 = session->room.members[session->room.fighter[0]];
   session->Self()->requestedState = kMemberBackInRoom;
   Run(step);
   EXPECT_EQ(step.phase, 2u);
+  EXPECT_EQ(side1.st.wins, 1) << "the host books the winner as the match ends";
+  EXPECT_EQ(side0.st.nonWins, 1);
   Run(step);  // the host takes its own end-of-match notice at once
   EXPECT_EQ(session->Self()->st.state, kMemberBackInRoom);
   EXPECT_EQ(work->stepId, W::kReturnRoom);
