@@ -202,7 +202,7 @@ class GAME_CNetworkModeWork {
   void AnnounceRoomMembers();
   int32_t carriedHealth[2] = {kHealthFull, kHealthFull};
 
-  // Piece-02's hold on the battle's round sequence.
+  // While set the battle's round sequence stands still. Nothing in the network mode sets it yet.
   uint32_t holdSequence = 0;
   // Bit 1: no pausing during the waits in which a player trains.
   static constexpr uint8_t kNoPauseInWait = 0x2;

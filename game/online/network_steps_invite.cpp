@@ -20,15 +20,16 @@ constexpr uint32_t kRoomBusy = 5;
 constexpr uint32_t kCancelButton = 4;
 
 // The pending error a refused invited join shows. Reason 6 (the room is gone) reads as a
-// failed connection and reason 7 as the application-version message.
-uint32_t JoinRefusalError(uint32_t reason, bool retrying) {
+// failed connection and reason 7 as the application-version message; a fighting room (5)
+// is waited for by InviteConnect and reported by FriendMatch.
+uint32_t InviteRefusalError(uint32_t reason) {
   switch (reason) {
     case GAME_kRefusedRoomFull:
     case GAME_kRefusedNoPlayerSeat:
     case GAME_kRefusedNoSpectatorSeat:
       return W::kPlayerMatchMemberFull;
     case kRoomBusy:
-      return retrying ? W::kPlayerMatchConnectError : W::kPlayerMatchStarted;
+      return W::kPlayerMatchStarted;
     case GAME_kRefusedVersionMismatch:
       return W::kPlayerMatchAppVersion;
     default:
@@ -70,7 +71,7 @@ int GAME_CNetworkModeStep_FriendMatch::Phase1(uint32_t) {
   } else if (sequence->Status(kNetJoinInvitedFailed)) {
     Work()->ClearEvents();
     UI(kReleaseInput);
-    Work()->pendingError = JoinRefusalError(GAME_GetNetworkServer()->lastReason, false);
+    Work()->pendingError = InviteRefusalError(GAME_GetNetworkServer()->lastReason);
     GoPhase(3);
   }
   return 1;
@@ -135,7 +136,7 @@ int GAME_CNetworkModeStep_InviteConnect::Phase1(uint32_t) {
       } else {
         Work()->ClearEvents();
         UI(kReleaseInput);
-        Work()->pendingError = JoinRefusalError(reason, true);
+        Work()->pendingError = InviteRefusalError(reason);
         GoPhase(3);
       }
     }
