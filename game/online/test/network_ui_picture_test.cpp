@@ -3,10 +3,9 @@
 // letter font with the sample's texts are uploaded as the game uploads them, the scene's
 // frames run with the top menu opened by its command until the banner and the list have
 // slid in, and the screen, shrunk by 4, matches the expected picture (KS_WRITE_EXPECTED=1
-// writes it from this run).
+// writes it from this run). A four-member room is drawn the same way by the room's menu.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,7 +25,6 @@
 #include "game/online/network_session.h"
 #include "game/online/network_ui.h"
 #include "game/online/network_ui_scene.h"
-#include "host/gfx/png_writer.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
@@ -114,15 +112,7 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
   PngPicture picture;
   ASSERT_TRUE(ReadPng(shot, &picture));
   const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, small.width, small.height,
-                                        reinterpret_cast<const uint8_t*>(small.argb.data()), small.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(small, expected), 2.0);
+  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png", 2.0);
 }
 
 // A four-member one-on-one room as its host sees it: the room header and columns, the
@@ -198,15 +188,7 @@ TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
   PngPicture picture;
   ASSERT_TRUE(ReadPng(shot, &picture));
   const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/network_room_four_members.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, small.width, small.height,
-                                        reinterpret_cast<const uint8_t*>(small.argb.data()), small.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(small, expected), 2.0);
+  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_room_four_members.png", 2.0);
 }
 
 }  // namespace
