@@ -25,7 +25,7 @@ namespace {
 
 constexpr uint32_t kInnerWhite = 0xFFFFFFFF;
 constexpr uint32_t kOwnGreen = 0xFF33FF33;
-constexpr uint32_t kIncompleterRed = 0xFFFF3333;
+constexpr uint32_t kInnerIncompleterRed = 0xFFFF3333;
 constexpr int32_t kSeatPitch = 52;
 constexpr int32_t kFirstSeatY = 293;
 constexpr int32_t kRuleRowY = 203;
@@ -370,7 +370,7 @@ int32_t CPlayerMatchRoomInnerMenu::DrawItemValue(const KS_TextTransform*, uint32
   if (!m.present) return 0;
   char text[40];
   std::snprintf(text, sizeof text, "%.20s", m.name);
-  const uint32_t nameColour = itemId == ownSeat ? kOwnGreen : m.incompleter ? kIncompleterRed : kInnerWhite;
+  const uint32_t nameColour = itemId == ownSeat ? kOwnGreen : m.incompleter ? kInnerIncompleterRed : kInnerWhite;
   InnerText(text, cx - 410.0f, cy - 17.0f, nameColour, 0, true, layer);
   std::snprintf(text, sizeof text, "%d", m.level);
   InnerText(text, cx + 39.0f, cy, kInnerWhite, 1, true, layer);
