@@ -180,7 +180,7 @@ int GAME_CNetworkModeStep_PlayerRoom::Phase3(uint32_t entry) {
 namespace {
 
 enum : uint32_t { kFighterLeft = 23, kWatchingEnded = 24, kWatchedMatchFinished = 26 };
-enum : uint32_t { kAnotherRound = 68, kBackToRoom = 69, kUISceneClosed = 63, kQuitMatch = 64 };
+enum : uint32_t { kAnotherRound = 68, kBackToRoom = 69, kMatchUIClosed = 63, kQuitMatch = 64 };
 
 template <typename Factory>
 void StartScene() {
@@ -290,7 +290,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase0(uint32_t entry) {
     game.SetPlayerHuman(1);
   }
   while (Pop(event)) {
-    if (event.code != kUISceneClosed) continue;
+    if (event.code != kMatchUIClosed) continue;
     session.AssignBattlePads(game);
     if (session.IsWatcher()) {
       GoPhase(5);

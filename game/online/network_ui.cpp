@@ -8,6 +8,7 @@
 #include "game/framework/system_manager.h"
 #include "game/online/network_condition_menus.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_room_inner_menus.h"
 #include "game/online/network_room_list_menus.h"
 #include "game/online/network_top_menus.h"
 #include "game/online/network_ui_scene.h"
@@ -135,6 +136,8 @@ const std::array<CMenuItemManager*, kNetworkMenuCount>& NetworkMenuTable() {
     menus[kRankedMatchSearchResultMenuEntry] = GetRankedMatchSearchResultMenu();
     menus[kRankedMatchTopMenuEntry] = GetRankedMatchTopMenu();
     menus[kAdhocTopMenuEntry] = GetAdhocTopMenu();
+    menus[kPlayerMatchRoomInnerMenuEntry] = GetPlayerMatchRoomInnerMenu();
+    menus[kPlayerMatchMessageListMenuEntry] = GetPlayerMatchMessageListMenu();
     return menus;
   }();
   return table;

@@ -27,7 +27,16 @@ enum : int32_t {
   kNetEventRoomListBack = 16,
   kNetEventSortRooms = 18,
   kNetEventSearchRoomsAgain = 19,
+  kNetEventReady = 21,
+  kNetEventWithdraw = 22,
   kNetEventLeaveRoom = 23,
+  kNetEventGiveSeat = 26,
+  kNetEventKick = 27,
+  kNetEventInvite = 28,
+  kNetEventTrainingRoom = 30,
+  kNetEventMatchStyle = 31,
+  kNetEventTeamRule = 32,
+  kNetEventTeamStart = 33,
   kNetEventRankedSearch = 37,
   kNetEventRankedBack = 41,
   kNetEventCancelQuickSearch = 42,
@@ -37,6 +46,7 @@ enum : int32_t {
   kNetEventSearchOpponentsAgain = 47,
   kNetEventUIReady = 62,
   kNetEventUIClosed = 63,
+  kNetEventChat = 70,
 };
 
 struct NetworkUIState {

@@ -46,6 +46,11 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   int SignOnTest() const;
   // 0 when the platform restricts this user's chat; never on this platform.
   int ChatAllowed() const { return 1; }
+  // Whether the platform lets the menus offer the friends match, chat messages,
+  // invitations and chat balloons; this platform always does.
+  int IsCapable() const { return 1; }
+  // Members of the platform party the player is in; this platform has no parties.
+  int PartySize() const { return 0; }
   // Non-zero on the local network (KS_ONLINE_ADHOC set when the networker starts): online
   // play then offers player matches only.
   uint32_t localMode = 0;

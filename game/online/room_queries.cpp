@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Scene/Consumer/cons_PlayerCard.h"
+#include "game/online/network_mode.h"
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/search_results.h"
@@ -34,6 +35,22 @@ bool RoomSettled(const GAME_CNetworkSession& session) {
   return session.FightersPresent() != 0;
 }
 
+// The level of the member's profile once it is there, else the level it joined with.
+int MemberLevel(const GAME_CMemberRecord& m, const GAME_CProfilePair& pair) {
+  return GAME_GetProfileTransferState(pair) == 0 ? pair.block.GetLevel() : m.profile.joinByte;
+}
+
+void FillMemberState(const GAME_CMemberRecord& m, const GAME_CProfilePair& pair, GAME_CRoomViewMember* row) {
+  row->seat = m.Has(State::kSpectatorSeat) ? 2 : 1;
+  row->level = MemberLevel(m, pair);
+  row->wins = m.st.wins, row->losses = m.st.nonWins;
+  row->voice = !m.Has(State::kVoiceOn) ? 0 : GAME_IsPeerSpeaking(m.address.Id()) ? 2 : 1;
+  row->training = m.Has(State::kTrainingWait) ? 1 : 0;
+  row->waiting = m.Has(State::kWatcher) || m.st.waitingMark ? 1 : 0;
+  row->teamLocked = m.st.teamFlags != 0 ? 1 : 0;
+  row->chat = m.st.signal;
+}
+
 void FillOwnRoom(GAME_CRoomView* view) {
   const GAME_CNetworkSession& session = *GAME_GetNetworkSession();
   const GAME_CRoomBlock& room = session.room;
@@ -49,6 +66,8 @@ void FillOwnRoom(GAME_CRoomView* view) {
   view->ownStatus = session.Self() ? session.Self()->presence : 0;
   view->catalogVersion = room.settings.catalogVersion;
   view->matchStyle = room.teamMode;
+  view->roomFlags = room.settings.roomFlags;
+  view->lifeSetting = room.counter;
   const bool settled = room.teamMode == 0 && RoomSettled(session);
   for (int n = 0; n < GAME_CRoomView::kMembers; ++n) {
     const GAME_CMemberRecord& m = room.members[n];
@@ -59,6 +78,7 @@ void FillOwnRoom(GAME_CRoomView* view) {
     row.incompleter = GAME_IsPairLowCompletion(room.profiles[n]);
     row.status = m.presence;
     row.bars = n == room.self ? view->bars : -1;
+    if (row.present) FillMemberState(m, room.profiles[n], &row);
     if (room.teamMode != 0) {
       row.teamEntry = m.st.teamChoice;
     } else if (settled && m.IsFighter()) {

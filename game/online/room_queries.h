@@ -21,6 +21,15 @@ struct GAME_CRoomViewMember {
   int32_t teamEntry = 0;
   int32_t bars = -1;
   int32_t status = 0;
+  // Own room only: what the room inner menu shows of the member.
+  int32_t seat = 0;  // 0 empty, 1 player, 2 spectator
+  int32_t level = 0;
+  int32_t wins = 0, losses = 0;
+  int32_t voice = 0;  // 0 none, 1 silent, 2 speaking
+  int32_t training = 0;
+  int32_t waiting = 0;
+  int32_t teamLocked = 0;
+  int32_t chat = -1;  // the fixed chat message shown, -1 none
 };
 
 struct GAME_CRoomView {
@@ -38,6 +47,8 @@ struct GAME_CRoomView {
   int32_t catalogVersion = 0;
   uint16_t rttFilter = 0;
   int32_t matchStyle = 0;  // own room only
+  uint16_t roomFlags = 0;  // own room only
+  int32_t lifeSetting = 0;  // own room only: the team rule (carried health)
   GAME_CRoomViewMember members[kMembers];
 };
 

@@ -1,6 +1,7 @@
 #include "tools/kit/network_packs.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "tools/kit/languages.h"
 #include "tools/kit/byte_writer.h"
@@ -16,6 +17,57 @@ void AddValueItem(LocalizeEntries* texts, const char* id, const char16_t* label,
   texts->push_back({std::string(id) + "T", notice});
   int index = 0;
   for (const char16_t* value : values) texts->push_back({std::string(id) + "V" + std::to_string(index++), value});
+}
+
+// The room's seats, questions, tips and the 49 fixed chat messages.
+void AddRoomInnerTexts(LocalizeEntries* texts) {
+  static constexpr const char16_t* kMessages[] = {
+      u"Hello!", u"Nice to meet you.", u"Good game!", u"Thank you!", u"One more?", u"Let's fight!",
+      u"Please wait a moment.", u"Ready when you are.", u"I'm back.", u"Sorry!", u"Well played.", u"That was close!",
+      u"Again!", u"You're strong!", u"Let me practise a bit.", u"Good luck!", u"Have fun!", u"Nice combo!",
+      u"I'll watch for a while.", u"Your turn.", u"My connection is slow.", u"See you!", u"Thanks for the match.",
+      u"Rematch?", u"I'm new here.", u"Any tips?", u"Great round!", u"Take your time.", u"Almost!", u"Yes.", u"No.",
+      u"OK!", u"Please get ready.", u"I'll step down.", u"Switch sides?", u"Let's start.", u"Wait, please.",
+      u"Team battle?", u"Joining team A.", u"Joining team B.", u"Go team!", u"Nice save!", u"Unbelievable!",
+      u"Lag, sorry.", u"Be right back.", u"Last match for me.", u"Goodbye!", u"Cheers!", u"GG!"};
+  static_assert(std::size(kMessages) == 49);
+  for (size_t i = 0; i < std::size(kMessages); ++i) {
+    char id[24];
+    std::snprintf(id, sizeof id, "PMML_Message%02zu", i);
+    texts->push_back({id, kMessages[i]});
+  }
+  const LocalizeEntries room = {
+      {"NTWK_NowTraining", u"Training"},
+      {"NTWK_OK2Training", u"Press ^mOK; to train"},
+      {"NTWK_DoYouGoToTrainingRoom", u"Train while you wait for an opponent?"},
+      {"PMRI_RoomReleaseYesNo", u"Close the room? Every member will leave."},
+      {"PMRI_RoomExitYesNo", u"Leave the room?"},
+      {"PMRI_AskKick", u"Remove this member from the room?"},
+      {"PMRI_AskGoToTeamBattle", u"Start the team battle?"},
+      {"NTER_Pc_VcLimited", u"Chat is not available on this account."},
+      {"NTER_Pc_InviteLimited", u"Invitations are not available on this account."},
+      {"PMRI_ControlA", u"^mOK; Ready  ^mNG; Leave  Y: Give seat  L/R: Card / Icons"},
+      {"PMRI_ControlA_Adhoc", u"^mOK; Ready  ^mNG; Leave  Y: Give seat"},
+      {"PMRI_ControlB", u"^mNG; Leave  L/R: Card / Icons"},
+      {"PMRI_ControlB_Adhoc", u"^mNG; Leave"},
+      {"PMRI_TEAM_Control", u"^mOK; Choose team  ^mStart; Team battle  ^mNG; Leave"},
+      {"PMRI_TEAM_Control_Adhoc", u"^mOK; Choose team  ^mStart; Team battle  ^mNG; Leave"},
+      {"PMPI_RULE_Control", u"^mLeftRight; Match style  R: Team rule  ^mNG; Leave"},
+      {"PMPI_RULE_Control_Adhoc", u"^mLeftRight; Match style  ^mNG; Leave"},
+      {"PMPI_TT_RULE_Control", u"^mLeftRight; Match style  R: Life rule  ^mNG; Leave"},
+      {"PMPI_TT_RULE_Control_Adhoc", u"^mLeftRight; Match style  R: Life rule  ^mNG; Leave"},
+      {"PMRI_DCodeControlPS3", u"^mLeftRight; Page  ^mOK; Close"},
+      {"PMRI_NetworkPlayerMatchRoomInnerDCode", u"The member's player card."},
+      {"PMRI_PlayerMatchRoomInner_Playable", u"Get ready to fight. The match begins once both fighters are ready."},
+      {"PMRI_PlayerMatchRoomInner_NotPlayable", u"Wait for your turn to fight."},
+      {"PMRI_PlayerMatchRoomInner_Playable1vs1", u"One-on-one: fighters take turns by the room's rotation."},
+      {"PMRI_PlayerMatchRoomInner_PlayableTeam1", u"Team battle: two teams of the same size."},
+      {"PMRI_PlayerMatchRoomInner_PlayableTeam2", u"Team battle: teams of any size, health carried over."},
+      {"PMRI_TEAM_BATTLE_Playable", u"Choose a team and get ready."},
+      {"PMML_Help", u"Send a message to the room."},
+      {"PMML_Help_TEAM", u"Send a message to the room and your team."},
+  };
+  texts->insert(texts->end(), room.begin(), room.end());
 }
 
 }  // namespace
@@ -40,7 +92,14 @@ NamedHips NetworkImages() {
           {"pslot.hip", FramedImage(60, 20, 0xFF5070A0)},
           {"rounds.hip", FramedImage(40, 20, 0xFF5070A0)},
           {"time.hip", FramedImage(40, 20, 0xFF5070A0)},
-          {"other.hip", FramedImage(120, 20, 0xFF5070A0)}};
+          {"other.hip", FramedImage(120, 20, 0xFF5070A0)},
+          {"playermatch_2_steam.hip", FramedImage(1200, 44, 0xA0203858)},
+          {"level.hip", FramedImage(60, 20, 0xFF5070A0)},
+          {"result.hip", FramedImage(80, 20, 0xFF5070A0)},
+          {"vc.hip", FramedImage(40, 20, 0xFF5070A0)},
+          {"battle_rule_icon00.hip", FramedImage(96, 48, 0xFFC08030)},
+          {"battle_rule_icon01.hip", FramedImage(96, 48, 0xFF3080C0)},
+          {"battle_rule_icon02.hip", FramedImage(96, 48, 0xFF30C080)}};
 }
 
 LocalizeEntries NetworkTexts() {
@@ -112,6 +171,7 @@ LocalizeEntries NetworkTexts() {
       {"RMSR_NowSearching", u"Searching..."},
       {"RMSR_Empty", u"No opponents were found."},
   };
+  AddRoomInnerTexts(&texts);
   AddValueItem(&texts, "PMCT_Rounds", u"Rounds", u"Rounds to win.", {u"Any", u"1", u"2", u"3", u"4", u"5"});
   AddValueItem(&texts, "PMCT_RoundTime", u"Round Time", u"Seconds a round lasts.",
                {u"Any", u"30", u"45", u"60", u"99", u"Unlimited"});

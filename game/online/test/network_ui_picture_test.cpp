@@ -3,9 +3,10 @@
 // letter font with the sample's texts are uploaded as the game uploads them, the scene's
 // frames run with the top menu opened by its command until the banner and the list have
 // slid in, and the screen, shrunk by 4, matches the expected picture (KS_WRITE_EXPECTED=1
-// writes it from this run).
+// writes it from this run). A four-member room is drawn the same way by the room's menu.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_server.h"
+#include "game/online/network_session.h"
 #include "game/online/network_ui.h"
 #include "game/online/network_ui_scene.h"
 #include "tools/kit/dds.h"
@@ -50,12 +53,6 @@ class NetworkUIPicture : public CommandFixture {
     LocalizeText* tables = GetLocalizeText();
     ASSERT_EQ(tables->AttachFont(fontData->data(), uint32_t(fontData->size()), image->data(), uint32_t(image->size())), 1);
     ASSERT_EQ(tables->ParseMainText(reinterpret_cast<uint16_t*>(text->data()), uint32_t(text->size())), 1);
-    // The off-screen device here takes a few dozen textures: the plate and the menus'
-    // images; the backdrop (the menus' shared one) is left out.
-    Fill(GetResidentGroup("gr_network"), {kit::NetworkImages()[0]}, {});
-    Fill(GetResidentGroup_Johchu(), kit::SampleJohchuImages(), {});
-    for (const char* group : {"gr_network", "gr_johchu"})
-      ASSERT_GT(GetResidentGroup(group)->textureCount[CResidentPack::kCommon], 0) << group;
     GetUIInputState()->ResetUIState();
     for (int32_t i = 0; i < 2; ++i) GetMessageWindow(i)->Init(i);
     *GetNetworkUIState() = NetworkUIState{};
@@ -91,6 +88,10 @@ class NetworkUIPicture : public CommandFixture {
 };
 
 TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
+  // The off-screen device here takes a few dozen textures: the plate and the menus'
+  // images; the backdrop (the menus' shared one) is left out.
+  Fill(GetResidentGroup("gr_network"), {kit::NetworkImages()[0]}, {});
+  Fill(GetResidentGroup_Johchu(), kit::SampleJohchuImages(), {});
   CMenuTextRecord::Init(GetControlTipsLine());
   CMenuTextRecord::Init(GetHelpLine());
   NetworkUIState* state = GetNetworkUIState();
@@ -112,6 +113,82 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
   ASSERT_TRUE(ReadPng(shot, &picture));
   const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
   ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png", 2.0);
+}
+
+// A four-member one-on-one room as its host sees it: the room header and columns, the
+// four seats with names, levels, results, fighter, spectator, voice and training marks,
+// the guest's ready mark and chat balloon, and the own name in green.
+TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
+  CMenuTextRecord::Init(GetControlTipsLine());
+  CMenuTextRecord::Init(GetHelpLine());
+  kit::NamedHips roomImages;
+  for (const auto& image : kit::NetworkImages())
+    if (image.first.rfind("bow_", 0) != 0 && image.first.rfind("arrow", 0) != 0 &&
+        image.first != "playermatch_1.hip" && image.first != "playermatch_4.hip" && image.first != "you.hip" &&
+        image.first != "battle_rule_icon01.hip" && image.first != "battle_rule_icon02.hip")
+      roomImages.push_back(image);
+  Fill(GetResidentGroup("gr_network"), roomImages, {});
+  // The device's texture budget: the icons, lines and window parts of "gr_johchu" only.
+  const kit::NamedHips johchu = kit::SampleJohchuImages();
+  Fill(GetResidentGroup_Johchu(), kit::NamedHips(johchu.begin(), johchu.begin() + 22), {});
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  GAME_GetNetworkServer()->noticesEnabled = 0;
+  GAME_CRoomBlock& room = session->room;
+  room.state = GAME_CRoomBlock::kInRoom;
+  std::strcpy(room.settings.name, "Evening Den");
+  room.settings.memberMax = 4;
+  room.settings.spectatorMax = 1;
+  room.settings.rounds = 2;
+  room.settings.roundTime = 99;
+  room.settings.settingsFlags = 0x2000;
+  room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
+  using S = GAME_CMemberState;
+  const struct {
+    const char* name;
+    uint16_t flags, wins, losses;
+    uint8_t level;
+  } members[] = {{"alba", S::kHost | S::kPlayerSeat | S::kFighter, 3, 1, 12},
+                 {"bram", S::kPlayerSeat | S::kFighter | S::kSide | S::kVoiceOn, 1, 3, 7},
+                 {"cato", S::kPlayerSeat | S::kTrainingWait, 0, 0, 25},
+                 {"dana", S::kSpectatorSeat, 0, 0, 3}};
+  for (int n = 0; n < 4; ++n) {
+    GAME_CMemberRecord& m = room.members[n];
+    m.presence = GAME_CMemberRecord::kPresent;
+    std::strcpy(m.profile.name, members[n].name);
+    m.profile.joinByte = members[n].level;
+    m.st.state = kMemberIdle;
+    m.st.flags = members[n].flags;
+    m.st.wins = members[n].wins;
+    m.st.nonWins = members[n].losses;
+  }
+  room.members[1].st.signal = 3;  // a chat message: its balloon slides in
+  room.memberCount = 4;
+  room.spectatorSeats = 1;
+  room.self = 0, room.host = 0, room.fighter[0] = 0, room.fighter[1] = 1;
+  room.flagByte = GAME_CRoomBlock::kSide1Ready;
+  session->roundTrip = 40;
+
+  NetworkUIState* state = GetNetworkUIState();
+  state->bannerPage = NetworkUIState::kPlayerMatchBanner;
+  state->scenePresent = 1;
+  state->OpenMenu(NetworkUIState::kOpenRoomInnerMenu, -1, -1);
+  SCENE_CNetworkUI scene;
+  for (int i = 0; i < kFrames; ++i) {
+    scene.Frame();
+    GetUIInputState()->UpdateFrontEnd();
+    if (i + 1 < kFrames) Frame();
+  }
+  Frame();
+  session->Reinitialise();
+  GAME_GetNetworkServer()->noticesEnabled = 1;
+
+  const std::string shot = "network_room_picture.png";
+  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
+  PngPicture picture;
+  ASSERT_TRUE(ReadPng(shot, &picture));
+  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
+  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_room_four_members.png", 2.0);
 }
 
 }  // namespace
