@@ -1,21 +1,28 @@
 #include "Scene/Consumer/cons_ReplayTheater.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_MenuBackdrop.h"
+#include "Scene/Consumer/cons_MenuDraw.h"
 #include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/byte_view.h"
 #include "engine/core/save_util.h"
 #include "engine/core/timer.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "game/framework/game_env.h"
+#include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
+#include "game/online/network_ui.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -24,7 +31,12 @@ constexpr uint32_t kListKeyContext = 15;
 constexpr int32_t kFocusLockout = 12, kClosingLockout = 100;
 // The list fills a few frames after opening, so the rows do not flash before the scan.
 constexpr int32_t kFirstListFrame = 4;
-constexpr int32_t kRowWidth = 1100, kRowHeight = 49;
+constexpr int32_t kRowWidth = 1100, kRowHeight = 49, kListTop = 159;
+// Ten rows show at a time; the band scrolls the cursor's row into them.
+constexpr int32_t kVisibleRows = 10;
+constexpr uint32_t kDetailButton = 11;
+constexpr float kScrollBarX = 1157.0f, kScrollBarHeight = 392.0f, kThumbX = 1163.0f, kArrowX = 1165.0f;
+constexpr size_t kCutBytes = 64;
 
 // Reports a refused replay in message window 0; the list stays open.
 void ShowTheaterMessage(const char* key) {
@@ -51,7 +63,33 @@ void OpenReplaySaveMenu() {
 
 int IsReplayTheaterMode() { return GetReplayTheaterMenu()->active; }
 
-CReplayTheaterMenu::CReplayTheaterMenu() { Setup("ReplayTheaterMenu", rows, kItems, nullptr, nullptr); }
+CReplayTheaterMenu::CReplayTheaterMenu() {
+  Setup("ReplayTheaterMenu", rows, kItems, nullptr, nullptr);
+  clipTop = kListTop;
+  clipBottom = kListTop + kVisibleRows * kRowHeight;
+}
+
+void CutTextToWidth(char* out, const char* text, int32_t maxWidth) {
+  std::memset(out, 0, kCutBytes);
+  std::strncpy(out, text, kCutBytes - 1);
+  const auto width = [](const char* line) {
+    KS_SpriteDrawParam record;
+    record.text = line;
+    record.literal = 1;
+    return MeasureLocalizeText(&record);
+  };
+  if (width(out) <= maxWidth) return;
+  // The visible part shrinks by whole UTF-8 characters until it fits with "...".
+  size_t kept = std::strlen(out);
+  char cut[kCutBytes];
+  while (kept > 0) {
+    do --kept;
+    while (kept > 0 && (uint8_t(out[kept]) & 0xC0) == 0x80);
+    std::snprintf(cut, sizeof cut, "%.*s...", int(std::min(kept, kCutBytes - 4)), out);
+    if (width(cut) <= maxWidth) break;
+  }
+  std::memcpy(out, cut, kCutBytes);
+}
 
 int32_t CReplayTheaterMenu::SlotOfRow(int32_t row) const {
   if (row < 0 || row >= rowCount || emptyList) return -1;
@@ -81,11 +119,48 @@ void CReplayTheaterMenu::Rebuild() {
     std::snprintf(key, sizeof key, "RPTH_Slot%02d", r);
     const int32_t up = r == 0 ? rowCount - 1 : r - 1, down = r == rowCount - 1 ? 0 : r + 1;
     row.Set(key, 0, 0, 0, r, CMenuItem::kNoLink, CMenuItem::kNoLink, up, down, 640 - kRowWidth / 2,
-            159 + kRowHeight * r, kRowWidth, kRowHeight, textureSource, 1);
+            kListTop + kRowHeight * r, kRowWidth, kRowHeight, textureSource, 1);
     row.SetFlags(CMenuItem::kShown | CMenuItem::kDrawnByMenu);
   }
   itemCount = kItems;
   cursorImage.Assign(emptyList ? "" : "redcursorline.dds");
+}
+
+bool CReplayTheaterMenu::ShowsDetail(int32_t row) const {
+  return row == cursor && HoldsReplay(row) && GAME_IsKeyOn(player, kDetailButton, FocusName()) != 0;
+}
+
+float CReplayTheaterMenu::ThumbTop() const {
+  return float(kListTop) - float(scroll) * kScrollBarHeight / float(rowCount * kRowHeight);
+}
+
+float CReplayTheaterMenu::ThumbHeight() const {
+  return kScrollBarHeight * float(kVisibleRows * kRowHeight) / float(rowCount * kRowHeight);
+}
+
+int32_t CReplayTheaterMenu::DrawExtra(const KS_TextTransform*) {
+  if (rowCount <= kVisibleRows) return 0;
+  const auto image = [&](const char* name, float x, float y, float w, float h) {
+    DrawMenuImage(NetworkMenuGroup(), name, x, y, w, h, 0.5f, layer, 0xFFFFFFFF, 1, 0, nullptr);
+  };
+  image("bow_1.hip", kScrollBarX, float(kListTop), 16.0f, kScrollBarHeight);
+  image("bow_2.hip", kThumbX, ThumbTop(), 4.0f, ThumbHeight());
+  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_2.hip"), kArrowX, 140.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
+               1.0f, 1.0f, nullptr, 0);
+  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_3.hip"), kArrowX, 570.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
+               1.0f, 1.0f, nullptr, 0);
+  return 0;
+}
+
+int32_t CReplayTheaterMenu::IsControlTipsHidden() {
+  if (!HasFocus()) return 1;
+  const bool load = mode == kLoadMode;
+  const VX_String32 owner = FocusName();
+  UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(),
+                    load ? "RPT2_ControllForLoadSTEAM" : "RPT2_ControllForSaveSTEAM", owner, 0, 1);
+  UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), load ? "RPT2_TextForLoad" : "RPT2_TextForSave", owner, 0,
+                    1);
+  return 1;
 }
 
 int32_t CReplayTheaterMenu::OnOpen() {
@@ -100,6 +175,7 @@ int32_t CReplayTheaterMenu::OnOpen() {
   sequence->RequestReplayList(static_cast<uint32_t>(mode));
   Rebuild();
   cursor = 0;
+  MenuBackdrop::SetMode(0);
   return 0;
 }
 
@@ -184,12 +260,12 @@ int32_t CReplayTheaterMenu::OnStart() {
 int32_t CReplayTheaterMenu::DrawItemValue(const KS_TextTransform* transform, uint32_t colour, int32_t, int32_t,
                                           int32_t itemId) {
   const CMenuItem& row = rows[itemId];
-  const float y = float(row.y + scroll);
+  const float x = float(row.x) + kRowWidth / 2.0f, y = float(row.y + scroll) + kRowHeight / 2.0f;
   if (emptyList) {
     if (CSaveSequence::GetInstance()->IsBusy()) return 0;
     KS_SpriteDrawParam text;
-    text.x = 640.0f;
-    text.y = y + kRowHeight / 2.0f;
+    text.x = x;
+    text.y = y;
     text.text = "RPT2_ReplayDataEmpty";
     text.align = KS_SpriteDrawParam::kAlignCentre;
     text.centreVertically = 1;
@@ -210,6 +286,6 @@ int32_t CReplayTheaterMenu::DrawItemValue(const KS_TextTransform* transform, uin
       entry.fighters[side] = summary.fighters[side];
     }
   }
-  DrawReplayListEntry(float(row.x), y, 0.0f, layer, colour, 0, 1, slot < 0, 1, &entry, transform);
+  DrawReplayListEntry(x, y, 0.0f, layer, colour, 0, ShowsDetail(itemId) ? 1 : 0, slot < 0, 1, &entry, transform);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/network_packs.h"
+#include "tools/kit/ranking_screen_packs.h"
 #include "tools/kit/story_select_pack.h"
 
 namespace kit {
@@ -451,6 +452,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), story.begin(), story.end());
   const LocalizeEntries network = NetworkTexts();
   texts.insert(texts.end(), network.begin(), network.end());
+  const LocalizeEntries ranking = RankingScreenTexts();
+  texts.insert(texts.end(), ranking.begin(), ranking.end());
   return texts;
 }
 
