@@ -10,6 +10,7 @@
 
 class GAMESTEAM_CRanking;
 struct GAME_CMessageBoxParam;
+struct GAME_CBoardEntry;
 
 // One entry of the UI event ring; code 72 marks a free entry. Unused arguments are -1.
 struct GAME_CNetworkUIEvent {
@@ -151,6 +152,23 @@ class GAME_CNetworkModeWork {
   // Capped at 1000; a negative value is kept as it is.
   void SetCarriedHealth(int side, int32_t value);
 
+  // The leaderboards menu's pages (network_board_queries.cpp): called every frame with the
+  // board on show, it takes a finished fetch and starts the next one the cursor needs.
+  void RequestBoard(int32_t startRank, int32_t kind, int32_t index, int32_t friendsOnly);
+  // 2 the last fetch failed, 1 the requested board is not loaded yet, 0 ready.
+  int32_t IsBoardBusy() const;
+  // The requested board's entries, -1 while unknown.
+  int32_t GetBoardEntryCount() const;
+  // Fills the entry at a position; true when it is read (state 0).
+  bool GetBoardEntry(int32_t index, GAME_CBoardEntry* entry) const;
+  // The player's own position on the requested board (rank - 1), -1 when not known.
+  int32_t GetOwnBoardPosition() const;
+  // Acknowledges a failed fetch so that the next request retries.
+  void CancelBoard();
+  void ResetBoard();
+  void SetBoardCached() { useCachedPage = 1; }
+  void ClearBoardCached() { useCachedPage = 0; }
+
   // A waiting battle runs and matchmaking has not stopped; matchmaking has not stopped.
   int IsWaitBattleRunning() const { return (battleFlags & kWaitBattleRuns) && !(battleFlags & kMatchmakingStopped); }
   int IsNetworkUsable() const { return battleFlags & kMatchmakingStopped ? 0 : 1; }
@@ -167,6 +185,8 @@ class GAME_CNetworkModeWork {
   uint32_t pendingError = kNoError;
   std::unique_ptr<GAME_CMessageBoxParam> errorRequest;
   uint32_t useCachedPage = 0;
+  uint32_t boardKey = 0;       // the board cache key last requested
+  uint32_t boardFetching = 0;  // 1 global page, 2 own entry while the reader works
   uint32_t exitRequest = 0;  // the scene-abort flag: non-zero ends the network scenes at once
 
   // Ranked search settings (the ranked top menu writes them).

@@ -7,6 +7,7 @@
 #include "game/framework/save_sequence.h"
 #include "game/framework/system_manager.h"
 #include "game/online/network_condition_menus.h"
+#include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_room_list_menus.h"
 #include "game/online/network_top_menus.h"
@@ -135,6 +136,8 @@ const std::array<CMenuItemManager*, kNetworkMenuCount>& NetworkMenuTable() {
     menus[kRankedMatchSearchResultMenuEntry] = GetRankedMatchSearchResultMenu();
     menus[kRankedMatchTopMenuEntry] = GetRankedMatchTopMenu();
     menus[kAdhocTopMenuEntry] = GetAdhocTopMenu();
+    menus[kLeaderBoardsMenuEntry] = GetLeaderBoardsMenu();
+    menus[kPlayerSpecMenuEntry] = GetPlayerSpecMenu();
     return menus;
   }();
   return table;
