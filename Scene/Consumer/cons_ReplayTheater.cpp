@@ -279,7 +279,7 @@ int32_t CReplayTheaterMenu::DrawItemValue(const KS_TextTransform* transform, uin
   if (slot >= 0) {
     GAME_CReplaySummary summary;
     GAME_CReplayHeader::ToSummary(&summary, CSaveDataManager::GetInstance()->GetReplayHeader(slot));
-    entry.date.time = int64_t(summary.saveTime);
+    VX_DateTimeFromTime(&entry.date, int64_t(summary.saveTime));
     entry.result = summary.result;
     for (int side = 0; side < 2; ++side) {
       std::memcpy(entry.names[side], summary.names[side], sizeof entry.names[side]);

@@ -236,7 +236,9 @@ NamedHips SampleJohchuImages() {
 }
 
 NamedDds SampleJohchuDds() {
-  return {{"kurizi.dds", DdsRow(128, 32, 0xC0182030, 0xFF405060)}, {"sirowaku.dds", DdsRow(128, 32, 0x00000000, 0xFFE0E0E0)}};
+  return {{"kurizi.dds", DdsRow(128, 32, 0xC0182030, 0xFF405060)},
+          {"sirowaku.dds", DdsRow(128, 32, 0x00000000, 0xFFE0E0E0)},
+          {"redcursorline.dds", DdsRow(128, 32, 0x40E02020, 0xFFE04040)}};
 }
 
 NamedHips SampleJohchuLanguageImages(const std::string& code) {

@@ -23,8 +23,8 @@ NamedHips RankingScreenImages() {
 
 LocalizeEntries RankingScreenTexts() {
   return {
-      {"RPT2_ControllForLoadSTEAM", u"^mUpDown; Select  ^mOK; Play  ^mNG; Back  (delete: replay button, result: hold the detail button)"},
-      {"RPT2_TextForLoad", u"Choose a replay to watch."},
+      {"RPT2_ControllForLoadSTEAM", u"^mUpDown; Select  ^mOK; Play  ^mNG; Back"},
+      {"RPT2_TextForLoad", u"Choose a replay to watch. Hold the detail button to see who won."},
       {"RPT2_ControllForSaveSTEAM", u"^mUpDown; Select  ^mOK; Save here  ^mNG; Do not save"},
       {"RPT2_TextForSave", u"Choose where to save the replay."},
       {"LDBD_WinRankTotal", u"Wins (all time)"},
