@@ -31,12 +31,12 @@ constexpr uint32_t kListKeyContext = 15;
 constexpr int32_t kFocusLockout = 12, kClosingLockout = 100;
 // The list fills a few frames after opening, so the rows do not flash before the scan.
 constexpr int32_t kFirstListFrame = 4;
-constexpr int32_t kRowWidth = 1100, kRowHeight = 49, kListTop = 159;
+constexpr int32_t kRowWidth = 1100, kRowHeight = 49, kTheaterListTop = 159;
 // Ten rows show at a time; the band scrolls the cursor's row into them.
-constexpr int32_t kVisibleRows = 10;
-constexpr uint32_t kDetailButton = 11;
-constexpr float kScrollBarX = 1157.0f, kScrollBarHeight = 392.0f, kThumbX = 1163.0f, kArrowX = 1165.0f;
-constexpr size_t kCutBytes = 64;
+constexpr int32_t kTheaterVisibleRows = 10;
+constexpr uint32_t kTheaterDetailButton = 11;
+constexpr float kTheaterScrollX = 1157.0f, kTheaterScrollHeight = 392.0f, kTheaterThumbX = 1163.0f, kTheaterArrowX = 1165.0f;
+constexpr size_t kTheaterCutBytes = 64;
 
 // Reports a refused replay in message window 0; the list stays open.
 void ShowTheaterMessage(const char* key) {
@@ -65,13 +65,13 @@ int IsReplayTheaterMode() { return GetReplayTheaterMenu()->active; }
 
 CReplayTheaterMenu::CReplayTheaterMenu() {
   Setup("ReplayTheaterMenu", rows, kItems, nullptr, nullptr);
-  clipTop = kListTop;
-  clipBottom = kListTop + kVisibleRows * kRowHeight;
+  clipTop = kTheaterListTop;
+  clipBottom = kTheaterListTop + kTheaterVisibleRows * kRowHeight;
 }
 
 void CutTextToWidth(char* out, const char* text, int32_t maxWidth) {
-  std::memset(out, 0, kCutBytes);
-  std::strncpy(out, text, kCutBytes - 1);
+  std::memset(out, 0, kTheaterCutBytes);
+  std::strncpy(out, text, kTheaterCutBytes - 1);
   const auto width = [](const char* line) {
     KS_SpriteDrawParam record;
     record.text = line;
@@ -81,14 +81,14 @@ void CutTextToWidth(char* out, const char* text, int32_t maxWidth) {
   if (width(out) <= maxWidth) return;
   // The visible part shrinks by whole UTF-8 characters until it fits with "...".
   size_t kept = std::strlen(out);
-  char cut[kCutBytes];
+  char cut[kTheaterCutBytes];
   while (kept > 0) {
     do --kept;
     while (kept > 0 && (uint8_t(out[kept]) & 0xC0) == 0x80);
-    std::snprintf(cut, sizeof cut, "%.*s...", int(std::min(kept, kCutBytes - 4)), out);
+    std::snprintf(cut, sizeof cut, "%.*s...", int(std::min(kept, kTheaterCutBytes - 4)), out);
     if (width(cut) <= maxWidth) break;
   }
-  std::memcpy(out, cut, kCutBytes);
+  std::memcpy(out, cut, kTheaterCutBytes);
 }
 
 int32_t CReplayTheaterMenu::SlotOfRow(int32_t row) const {
@@ -119,7 +119,7 @@ void CReplayTheaterMenu::Rebuild() {
     std::snprintf(key, sizeof key, "RPTH_Slot%02d", r);
     const int32_t up = r == 0 ? rowCount - 1 : r - 1, down = r == rowCount - 1 ? 0 : r + 1;
     row.Set(key, 0, 0, 0, r, CMenuItem::kNoLink, CMenuItem::kNoLink, up, down, 640 - kRowWidth / 2,
-            kListTop + kRowHeight * r, kRowWidth, kRowHeight, textureSource, 1);
+            kTheaterListTop + kRowHeight * r, kRowWidth, kRowHeight, textureSource, 1);
     row.SetFlags(CMenuItem::kShown | CMenuItem::kDrawnByMenu);
   }
   itemCount = kItems;
@@ -127,27 +127,27 @@ void CReplayTheaterMenu::Rebuild() {
 }
 
 bool CReplayTheaterMenu::ShowsDetail(int32_t row) const {
-  return row == cursor && HoldsReplay(row) && GAME_IsKeyOn(player, kDetailButton, FocusName()) != 0;
+  return row == cursor && HoldsReplay(row) && GAME_IsKeyOn(player, kTheaterDetailButton, FocusName()) != 0;
 }
 
 float CReplayTheaterMenu::ThumbTop() const {
-  return float(kListTop) - float(scroll) * kScrollBarHeight / float(rowCount * kRowHeight);
+  return float(kTheaterListTop) - float(scroll) * kTheaterScrollHeight / float(rowCount * kRowHeight);
 }
 
 float CReplayTheaterMenu::ThumbHeight() const {
-  return kScrollBarHeight * float(kVisibleRows * kRowHeight) / float(rowCount * kRowHeight);
+  return kTheaterScrollHeight * float(kTheaterVisibleRows * kRowHeight) / float(rowCount * kRowHeight);
 }
 
 int32_t CReplayTheaterMenu::DrawExtra(const KS_TextTransform*) {
-  if (rowCount <= kVisibleRows) return 0;
+  if (rowCount <= kTheaterVisibleRows) return 0;
   const auto image = [&](const char* name, float x, float y, float w, float h) {
     DrawMenuImage(NetworkMenuGroup(), name, x, y, w, h, 0.5f, layer, 0xFFFFFFFF, 1, 0, nullptr);
   };
-  image("bow_1.hip", kScrollBarX, float(kListTop), 16.0f, kScrollBarHeight);
-  image("bow_2.hip", kThumbX, ThumbTop(), 4.0f, ThumbHeight());
-  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_2.hip"), kArrowX, 140.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
+  image("bow_1.hip", kTheaterScrollX, float(kTheaterListTop), 16.0f, kTheaterScrollHeight);
+  image("bow_2.hip", kTheaterThumbX, ThumbTop(), 4.0f, ThumbHeight());
+  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_2.hip"), kTheaterArrowX, 140.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
                1.0f, 1.0f, nullptr, 0);
-  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_3.hip"), kArrowX, 570.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
+  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_3.hip"), kTheaterArrowX, 570.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
                1.0f, 1.0f, nullptr, 0);
   return 0;
 }

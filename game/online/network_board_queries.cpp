@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr int32_t kWinAll = 1, kMonthlyWins = 21, kPointBoard = 43, kRatingAll = 44, kLastWinBoard = 22;
-enum : uint32_t { kNotFetching = 0, kFetchingPage = 1, kFetchingOwn = 2 };
+constexpr int32_t kBoardWinAll = 1, kBoardMonthlyWins = 21, kBoardPoints = 43, kBoardRatingAll = 44, kBoardLastWins = 22;
+enum : uint32_t { kBoardNotFetching = 0, kBoardFetchingPage = 1, kBoardFetchingOwn = 2 };
 
-bool IsWinBoardNumber(int32_t board) { return board >= kWinAll && board <= kLastWinBoard; }
+bool IsWinBoardNumber(int32_t board) { return board >= kBoardWinAll && board <= kBoardLastWins; }
 
-const GAME_CRankingCacheEntry* CachedEntry(const GAME_CRanking& cache, uint32_t key, int32_t index) {
+const GAME_CRankingCacheEntry* CachedBoardEntry(const GAME_CRanking& cache, uint32_t key, int32_t index) {
   if (cache.TotalCount(key) < 0) return nullptr;
   const int32_t board = int32_t(key & 0xFFFF);
   return IsWinBoardNumber(board) ? cache.WinEntryAt(index) : cache.EntryAt(index);
@@ -24,17 +24,17 @@ const GAME_CRankingCacheEntry* CachedEntry(const GAME_CRanking& cache, uint32_t 
 int32_t GAME_BoardOfKind(int32_t kind, int32_t index) {
   switch (kind) {
     case 0:
-      return index <= 0 ? kWinAll : kWinAll + index;
+      return index <= 0 ? kBoardWinAll : kBoardWinAll + index;
     case 1:
-      return kMonthlyWins;
+      return kBoardMonthlyWins;
     case 2:
       return GAME_GetRankingCategoryBoard(index - 1);
     case 3:
       return GAME_GetRankingCategoryBoardEx(index - 1);
     case 4:
-      return kPointBoard;
+      return kBoardPoints;
     case 5:
-      return index <= 0 ? kRatingAll : kRatingAll + index;
+      return index <= 0 ? kBoardRatingAll : kBoardRatingAll + index;
     default:
       return index;
   }
@@ -47,8 +47,8 @@ void GAME_CNetworkModeWork::RequestBoard(int32_t startRank, int32_t kind, int32_
     const int32_t result = ranking->Collect();
     if (result == ranking::kBusy) return;
     // The own entry's read served the jump, found or not.
-    if (boardFetching == kFetchingOwn) useCachedPage = 0;
-    boardFetching = kNotFetching;
+    if (boardFetching == kBoardFetchingOwn) useCachedPage = 0;
+    boardFetching = kBoardNotFetching;
   }
   boardKey = key;
   if (ranking->HasFailed()) return;
@@ -59,7 +59,7 @@ void GAME_CNetworkModeWork::RequestBoard(int32_t startRank, int32_t kind, int32_
     // Every read leaves its first rank as the own position; only this one may tell it.
     ranking->ownPosition = 0;
     if (!friendsOnly && ranking->StartFetch(key, details) == 0)
-      boardFetching = kFetchingOwn;
+      boardFetching = kBoardFetchingOwn;
     else
       useCachedPage = 0;
     return;
@@ -69,7 +69,7 @@ void GAME_CNetworkModeWork::RequestBoard(int32_t startRank, int32_t kind, int32_
   details.rangeStart = uint32_t(fetch.start);
   details.rangeCount = uint32_t(fetch.count);
   if (fetch.friends) details.flags = RankingReadDetails::kFriends;
-  if (ranking->StartFetch(key, details) == 0) boardFetching = kFetchingPage;
+  if (ranking->StartFetch(key, details) == 0) boardFetching = kBoardFetchingPage;
 }
 
 int32_t GAME_CNetworkModeWork::IsBoardBusy() const {
@@ -90,7 +90,7 @@ bool GAME_CNetworkModeWork::GetBoardEntry(int32_t index, GAME_CBoardEntry* entry
     entry->state = GAME_CBoardEntry::kError;
     return false;
   }
-  const GAME_CRankingCacheEntry* cached = CachedEntry(*ranking, boardKey, index);
+  const GAME_CRankingCacheEntry* cached = CachedBoardEntry(*ranking, boardKey, index);
   if (!cached) {
     entry->state = ranking->HasFailed() ? GAME_CBoardEntry::kError : GAME_CBoardEntry::kLoading;
     return false;
@@ -112,8 +112,8 @@ bool GAME_CNetworkModeWork::GetBoardEntry(int32_t index, GAME_CBoardEntry* entry
     return true;
   }
   entry->value = uint64_t(v[2]) | uint64_t(v[3]) << 32;
-  if (board > kRatingAll && board <= kRatingAll + 19) entry->fighter = board - kRatingAll - 1;
-  else if (board != kPointBoard && board != kRatingAll) entry->fighter = int32_t(v[0]);
+  if (board > kBoardRatingAll && board <= kBoardRatingAll + 19) entry->fighter = board - kBoardRatingAll - 1;
+  else if (board != kBoardPoints && board != kBoardRatingAll) entry->fighter = int32_t(v[0]);
   return true;
 }
 

@@ -27,15 +27,15 @@ namespace {
 constexpr int32_t kLeaveLeaderboardsEvent = 60;
 constexpr uint32_t kLeaderboardKeyContext = 18;
 constexpr int32_t kLeaderboardBackdropMode = 3;
-constexpr int32_t kPanelLayer = 122;
-constexpr uint32_t kBoardWhite = 0xFFFFFFFF, kIncompleterRed = 0xFFFF8080;
+constexpr int32_t kBoardPanelLayer = 122;
+constexpr uint32_t kBoardWhite = 0xFFFFFFFF, kBoardIncompleterRed = 0xFFFF8080;
 enum : uint32_t {
-  kKeyUp = 7, kKeyDown = 8, kKeyPrevBoard = 9, kKeyNextBoard = 10, kKeyFriends = 11, kKeyPrevFilter = 15,
-  kKeyNextFilter = 16, kKeyPageUp = 17, kKeyPageDown = 18,
+  kBoardKeyUp = 7, kBoardKeyDown = 8, kBoardKeyPrevBoard = 9, kBoardKeyNextBoard = 10, kBoardKeyFriends = 11, kBoardKeyPrevFilter = 15,
+  kBoardKeyNextFilter = 16, kBoardKeyPageUp = 17, kBoardKeyPageDown = 18,
 };
-enum : uint32_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
-constexpr float kRowPitch = 42.0f, kRowTop = 292.0f, kTextRise = 15.0f;
-constexpr float kScrollBarTop = 298.0f, kScrollBarHeight = 285.0f;
+enum : uint32_t { kBoardAlignLeft = 0, kBoardAlignCentre = 1, kBoardAlignRight = 2 };
+constexpr float kBoardRowPitch = 42.0f, kBoardRowTop = 292.0f, kBoardTextRise = 15.0f;
+constexpr float kBoardScrollTop = 298.0f, kBoardScrollHeight = 285.0f;
 
 constexpr const char* kBoardNames[CLeaderBoardsMenu::kBoards] = {
     "LDBD_WinRankTotal", "LDBD_WinRankMonth", "LDBD_ScoreAttackMode", "LDBD_Zarnith", "LDBD_PointRanking",
@@ -53,11 +53,11 @@ void BoardText(const char* text, float x, float y, uint32_t colour, uint32_t ali
   DrawMenuText(text, x, y, colour, align, raw ? 1 : 0, 0, layer, nullptr);
 }
 
-bool Repeated(const CMenuItemManager* menu, uint32_t key) {
+bool BoardKeyRepeated(const CMenuItemManager* menu, uint32_t key) {
   return GAME_IsKeyRepeat(menu->player, key, menu->FocusName()) != 0;
 }
 
-bool Pressed(const CMenuItemManager* menu, uint32_t key) {
+bool BoardKeyPressed(const CMenuItemManager* menu, uint32_t key) {
   return GAME_IsKeyTrigger(menu->player, key, menu->FocusName()) != 0;
 }
 
@@ -160,36 +160,36 @@ void CLeaderBoardsMenu::MoveBy(int32_t step) {
 
 bool CLeaderBoardsMenu::HandleListKeys() {
   const VX_String32 focus = FocusName();
-  if (GAME_IsKeyOn(player, kKeyUp, focus) || GAME_IsKeyOn(player, kKeyDown, focus))
+  if (GAME_IsKeyOn(player, kBoardKeyUp, focus) || GAME_IsKeyOn(player, kBoardKeyDown, focus))
     holdCounter = kHoldFrames;
   else if (holdCounter > 0)
     --holdCounter;
   if (focusLockout > 0 || GetNetworkUIState()->inputLock) return false;
   if (entryCount >= 1) {
-    const bool up = Repeated(this, kKeyUp), down = !up && Repeated(this, kKeyDown);
+    const bool up = BoardKeyRepeated(this, kBoardKeyUp), down = !up && BoardKeyRepeated(this, kBoardKeyDown);
     if (up || down) {
       MoveBy(up ? -1 : 1);
       scrollDirection = up ? 1 : 0;
       ForgetJump();
       return true;
     }
-    if (Repeated(this, kKeyPageUp) || Repeated(this, kKeyPageDown)) {
-      MoveBy(Repeated(this, kKeyPageUp) ? -kPageStep : kPageStep);
+    if (BoardKeyRepeated(this, kBoardKeyPageUp) || BoardKeyRepeated(this, kBoardKeyPageDown)) {
+      MoveBy(BoardKeyRepeated(this, kBoardKeyPageUp) ? -kPageStep : kPageStep);
       return true;
     }
   }
-  if (holdCounter == 0 && (Repeated(this, kKeyNextBoard) || Repeated(this, kKeyPrevBoard))) {
-    board = Repeated(this, kKeyNextBoard) ? (board + 1) % kBoards : (board + kBoards - 1) % kBoards;
+  if (holdCounter == 0 && (BoardKeyRepeated(this, kBoardKeyNextBoard) || BoardKeyRepeated(this, kBoardKeyPrevBoard))) {
+    board = BoardKeyRepeated(this, kBoardKeyNextBoard) ? (board + 1) % kBoards : (board + kBoards - 1) % kBoards;
     ResetList(true);
     return true;
   }
-  if (filterCounts[board] > 1 && (Repeated(this, kKeyNextFilter) || Repeated(this, kKeyPrevFilter))) {
+  if (filterCounts[board] > 1 && (BoardKeyRepeated(this, kBoardKeyNextFilter) || BoardKeyRepeated(this, kBoardKeyPrevFilter))) {
     const int32_t n = filterCounts[board];
-    filter = Repeated(this, kKeyNextFilter) ? (filter + 1) % n : (filter + n - 1) % n;
+    filter = BoardKeyRepeated(this, kBoardKeyNextFilter) ? (filter + 1) % n : (filter + n - 1) % n;
     ResetList(false);
     return true;
   }
-  if (Pressed(this, kKeyFriends)) {
+  if (BoardKeyPressed(this, kBoardKeyFriends)) {
     friendsOnly ^= 1;
     if (friendsOnly) PlayMenuSE_ChainSnap(); else PlayMenuSE_Electric();
     ResetList(false);
@@ -273,7 +273,7 @@ int32_t CLeaderBoardsMenu::OnButton6() {
 
 void CLeaderBoardsMenu::DrawHeader() {
   BoardImage("frame_2.hip", 568.0f - 260.0f, 185.0f - 23.0f, layer);
-  BoardText(kBoardNames[board], 568.0f, 152.0f, kBoardWhite, kAlignCentre, false, layer);
+  BoardText(kBoardNames[board], 568.0f, 152.0f, kBoardWhite, kBoardAlignCentre, false, layer);
   BoardImage("carsol.hip", 318.0f, 168.0f, layer);
   BoardImage("carsol_.hip", 818.0f, 168.0f, layer);
   std::string filterText = "KS15_ALL_CHARACTER";
@@ -286,10 +286,10 @@ void CLeaderBoardsMenu::DrawHeader() {
       filterText = "Unknown";
     }
   }
-  BoardText(filterText.c_str(), 568.0f, 187.0f, kBoardWhite, kAlignCentre, false, layer);
+  BoardText(filterText.c_str(), 568.0f, 187.0f, kBoardWhite, kBoardAlignCentre, false, layer);
   if (filterCounts[board] > 1) {
-    BoardText("L1", 300.0f, 188.0f, kBoardWhite, kAlignCentre, true, layer);
-    BoardText("R1", 801.0f, 188.0f, kBoardWhite, kAlignCentre, true, layer);
+    BoardText("L1", 300.0f, 188.0f, kBoardWhite, kBoardAlignCentre, true, layer);
+    BoardText("R1", 801.0f, 188.0f, kBoardWhite, kBoardAlignCentre, true, layer);
   }
   if (friendsOnly) BoardImage("friendfilter.hip", 940.0f, 186.0f, layer);
   BoardImage("ao_1.hip", 0.0f, 232.0f, layer);
@@ -329,26 +329,26 @@ void CLeaderBoardsMenu::DrawRows() {
   GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
   for (int32_t slot = firstSlot; slot <= lastSlot; ++slot) {
     const int32_t index = top + slot;
-    const float y = (float(slot) + shift) * kRowPitch + kRowTop;
+    const float y = (float(slot) + shift) * kBoardRowPitch + kBoardRowTop;
     if (index < 0 || index >= entryCount) continue;
     BoardImage("ranking_row.hip", 640.0f, y, layer, true);
     if (index == listCursor)
       DrawMenuImage(NetworkMenuGroup(), "akawaku.hip", 640.0f, y, 1300.0f, 16.0f, 0.5f, layer, kBoardWhite, 1, 1, nullptr);
     GAME_CBoardEntry e;
     work->GetBoardEntry(index, &e);
-    const float ty = y - kTextRise;
+    const float ty = y - kBoardTextRise;
     if (e.state != GAME_CBoardEntry::kReady) {
       BoardText(e.state == GAME_CBoardEntry::kLoading ? "LDBD_NowConnecting" : "LDBD_Error", 277.0f, ty, kBoardWhite,
-                kAlignLeft, false, layer);
+                kBoardAlignLeft, false, layer);
       continue;
     }
     char text[48];
     std::snprintf(text, sizeof text, "%d", index + 1);
-    BoardText(text, 255.0f, ty, kBoardWhite, kAlignRight, true, layer);
-    BoardText(e.name, 277.0f, ty, e.incompleter ? kIncompleterRed : kBoardWhite, kAlignLeft, true, layer);
+    BoardText(text, 255.0f, ty, kBoardWhite, kBoardAlignRight, true, layer);
+    BoardText(e.name, 277.0f, ty, e.incompleter ? kBoardIncompleterRed : kBoardWhite, kBoardAlignLeft, true, layer);
     std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(e.value));
     const float valueX = board == 2 || board == 3 ? 1134.0f : board == 0 ? 769.0f : 886.0f;
-    BoardText(text, valueX, ty, kBoardWhite, kAlignRight, true, layer);
+    BoardText(text, valueX, ty, kBoardWhite, kBoardAlignRight, true, layer);
     if ((board == 2 || board == 3 || board == 5) && e.fighter >= 0 && e.fighter < kRosterSize) {
       std::string icon = std::string("icon2_") + kRosterCodes[e.fighter] + "_color.hip";
       for (char& c : icon) c = char(std::tolower(uint8_t(c)));
@@ -357,15 +357,15 @@ void CLeaderBoardsMenu::DrawRows() {
     }
     if (board == 0) {
       std::snprintf(text, sizeof text, "%d", e.losses);
-      BoardText(text, 884.0f, ty, kBoardWhite, kAlignLeft, true, layer);
+      BoardText(text, 884.0f, ty, kBoardWhite, kBoardAlignLeft, true, layer);
       std::snprintf(text, sizeof text, "%.1f %%", double(e.winRatio));
-      BoardText(text, 1058.0f, ty, kBoardWhite, kAlignRight, true, layer);
+      BoardText(text, 1058.0f, ty, kBoardWhite, kBoardAlignRight, true, layer);
     }
   }
-  DrawMenuImage(NetworkMenuGroup(), "bow_1.hip", 1163.0f, kScrollBarTop, 16.0f, kScrollBarHeight, 0.5f, layer,
+  DrawMenuImage(NetworkMenuGroup(), "bow_1.hip", 1163.0f, kBoardScrollTop, 16.0f, kBoardScrollHeight, 0.5f, layer,
                 kBoardWhite, 1, 0, nullptr);
-  const float thumb = entryCount < 2 ? kScrollBarTop + kScrollBarHeight / 2.0f
-                                     : kScrollBarTop + float(listCursor) * kScrollBarHeight / float(entryCount - 1);
+  const float thumb = entryCount < 2 ? kBoardScrollTop + kBoardScrollHeight / 2.0f
+                                     : kBoardScrollTop + float(listCursor) * kBoardScrollHeight / float(entryCount - 1);
   BoardImage("scrollex.hip", 1171.0f, thumb, layer);
   BoardImage("arrow_2.hip", 1171.0f, 281.0f, layer);
   BoardImage("arrow_3.hip", 1171.0f, 600.0f, layer);
@@ -374,11 +374,11 @@ void CLeaderBoardsMenu::DrawRows() {
 int32_t CLeaderBoardsMenu::DrawExtra(const KS_TextTransform*) {
   DrawHeader();
   if (boardStatus == kFailed)
-    DrawInfoPanel("LDBD_BaseInfoError", 0, 0, kPanelLayer, -1.0f);
+    DrawInfoPanel("LDBD_BaseInfoError", 0, 0, kBoardPanelLayer, -1.0f);
   else if (boardStatus == kFetching)
-    DrawInfoPanel("LDBD_BaseInfoNowConnecting", 1, 0, kPanelLayer, -1.0f);
+    DrawInfoPanel("LDBD_BaseInfoNowConnecting", 1, 0, kBoardPanelLayer, -1.0f);
   else if (entryCount == 0)
-    DrawInfoPanel("LDBD_Empty", 0, 0, kPanelLayer, -1.0f);
+    DrawInfoPanel("LDBD_Empty", 0, 0, kBoardPanelLayer, -1.0f);
   else
     DrawRows();
   return 0;
