@@ -1,21 +1,28 @@
 #include "Scene/Consumer/cons_ReplayTheater.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_MenuBackdrop.h"
+#include "Scene/Consumer/cons_MenuDraw.h"
 #include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/byte_view.h"
 #include "engine/core/save_util.h"
 #include "engine/core/timer.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "game/framework/game_env.h"
+#include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
+#include "game/online/network_ui.h"
 #include "game/online/replay_data.h"
 
 namespace {
@@ -24,7 +31,12 @@ constexpr uint32_t kListKeyContext = 15;
 constexpr int32_t kFocusLockout = 12, kClosingLockout = 100;
 // The list fills a few frames after opening, so the rows do not flash before the scan.
 constexpr int32_t kFirstListFrame = 4;
-constexpr int32_t kRowWidth = 1100, kRowHeight = 49;
+constexpr int32_t kRowWidth = 1100, kRowHeight = 49, kTheaterListTop = 159;
+// Ten rows show at a time; the band scrolls the cursor's row into them.
+constexpr int32_t kTheaterVisibleRows = 10;
+constexpr uint32_t kTheaterDetailButton = 11;
+constexpr float kTheaterScrollX = 1157.0f, kTheaterScrollHeight = 392.0f, kTheaterThumbX = 1163.0f, kTheaterArrowX = 1165.0f;
+constexpr size_t kTheaterCutBytes = 64;
 
 // Reports a refused replay in message window 0; the list stays open.
 void ShowTheaterMessage(const char* key) {
@@ -51,7 +63,33 @@ void OpenReplaySaveMenu() {
 
 int IsReplayTheaterMode() { return GetReplayTheaterMenu()->active; }
 
-CReplayTheaterMenu::CReplayTheaterMenu() { Setup("ReplayTheaterMenu", rows, kItems, nullptr, nullptr); }
+CReplayTheaterMenu::CReplayTheaterMenu() {
+  Setup("ReplayTheaterMenu", rows, kItems, nullptr, nullptr);
+  clipTop = kTheaterListTop;
+  clipBottom = kTheaterListTop + kTheaterVisibleRows * kRowHeight;
+}
+
+void CutTextToWidth(char* out, const char* text, int32_t maxWidth) {
+  std::memset(out, 0, kTheaterCutBytes);
+  std::strncpy(out, text, kTheaterCutBytes - 1);
+  const auto width = [](const char* line) {
+    KS_SpriteDrawParam record;
+    record.text = line;
+    record.literal = 1;
+    return MeasureLocalizeText(&record);
+  };
+  if (width(out) <= maxWidth) return;
+  // The visible part shrinks by whole UTF-8 characters until it fits with "...".
+  size_t kept = std::strlen(out);
+  char cut[kTheaterCutBytes];
+  while (kept > 0) {
+    do --kept;
+    while (kept > 0 && (uint8_t(out[kept]) & 0xC0) == 0x80);
+    std::snprintf(cut, sizeof cut, "%.*s...", int(std::min(kept, kTheaterCutBytes - 4)), out);
+    if (width(cut) <= maxWidth) break;
+  }
+  std::memcpy(out, cut, kTheaterCutBytes);
+}
 
 int32_t CReplayTheaterMenu::SlotOfRow(int32_t row) const {
   if (row < 0 || row >= rowCount || emptyList) return -1;
@@ -81,11 +119,48 @@ void CReplayTheaterMenu::Rebuild() {
     std::snprintf(key, sizeof key, "RPTH_Slot%02d", r);
     const int32_t up = r == 0 ? rowCount - 1 : r - 1, down = r == rowCount - 1 ? 0 : r + 1;
     row.Set(key, 0, 0, 0, r, CMenuItem::kNoLink, CMenuItem::kNoLink, up, down, 640 - kRowWidth / 2,
-            159 + kRowHeight * r, kRowWidth, kRowHeight, textureSource, 1);
+            kTheaterListTop + kRowHeight * r, kRowWidth, kRowHeight, textureSource, 1);
     row.SetFlags(CMenuItem::kShown | CMenuItem::kDrawnByMenu);
   }
   itemCount = kItems;
   cursorImage.Assign(emptyList ? "" : "redcursorline.dds");
+}
+
+bool CReplayTheaterMenu::ShowsDetail(int32_t row) const {
+  return row == cursor && HoldsReplay(row) && GAME_IsKeyOn(player, kTheaterDetailButton, FocusName()) != 0;
+}
+
+float CReplayTheaterMenu::ThumbTop() const {
+  return float(kTheaterListTop) - float(scroll) * kTheaterScrollHeight / float(rowCount * kRowHeight);
+}
+
+float CReplayTheaterMenu::ThumbHeight() const {
+  return kTheaterScrollHeight * float(kTheaterVisibleRows * kRowHeight) / float(rowCount * kRowHeight);
+}
+
+int32_t CReplayTheaterMenu::DrawExtra(const KS_TextTransform*) {
+  if (rowCount <= kTheaterVisibleRows) return 0;
+  const auto image = [&](const char* name, float x, float y, float w, float h) {
+    DrawMenuImage(NetworkMenuGroup(), name, x, y, w, h, 0.5f, layer, 0xFFFFFFFF, 1, 0, nullptr);
+  };
+  image("bow_1.hip", kTheaterScrollX, float(kTheaterListTop), 16.0f, kTheaterScrollHeight);
+  image("bow_2.hip", kTheaterThumbX, ThumbTop(), 4.0f, ThumbHeight());
+  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_2.hip"), kTheaterArrowX, 140.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
+               1.0f, 1.0f, nullptr, 0);
+  DrawUISprite(MenuImage(NetworkMenuGroup(), "arrow_3.hip"), kTheaterArrowX, 570.0f, 0.5f, 0xFFFFFFFF, 1, uint32_t(layer), 0,
+               1.0f, 1.0f, nullptr, 0);
+  return 0;
+}
+
+int32_t CReplayTheaterMenu::IsControlTipsHidden() {
+  if (!HasFocus()) return 1;
+  const bool load = mode == kLoadMode;
+  const VX_String32 owner = FocusName();
+  UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(),
+                    load ? "RPT2_ControllForLoadSTEAM" : "RPT2_ControllForSaveSTEAM", owner, 0, 1);
+  UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), load ? "RPT2_TextForLoad" : "RPT2_TextForSave", owner, 0,
+                    1);
+  return 1;
 }
 
 int32_t CReplayTheaterMenu::OnOpen() {
@@ -100,6 +175,7 @@ int32_t CReplayTheaterMenu::OnOpen() {
   sequence->RequestReplayList(static_cast<uint32_t>(mode));
   Rebuild();
   cursor = 0;
+  MenuBackdrop::SetMode(0);
   return 0;
 }
 
@@ -184,12 +260,12 @@ int32_t CReplayTheaterMenu::OnStart() {
 int32_t CReplayTheaterMenu::DrawItemValue(const KS_TextTransform* transform, uint32_t colour, int32_t, int32_t,
                                           int32_t itemId) {
   const CMenuItem& row = rows[itemId];
-  const float y = float(row.y + scroll);
+  const float x = float(row.x) + kRowWidth / 2.0f, y = float(row.y + scroll) + kRowHeight / 2.0f;
   if (emptyList) {
     if (CSaveSequence::GetInstance()->IsBusy()) return 0;
     KS_SpriteDrawParam text;
-    text.x = 640.0f;
-    text.y = y + kRowHeight / 2.0f;
+    text.x = x;
+    text.y = y;
     text.text = "RPT2_ReplayDataEmpty";
     text.align = KS_SpriteDrawParam::kAlignCentre;
     text.centreVertically = 1;
@@ -203,13 +279,13 @@ int32_t CReplayTheaterMenu::DrawItemValue(const KS_TextTransform* transform, uin
   if (slot >= 0) {
     GAME_CReplaySummary summary;
     GAME_CReplayHeader::ToSummary(&summary, CSaveDataManager::GetInstance()->GetReplayHeader(slot));
-    entry.date.time = int64_t(summary.saveTime);
+    VX_DateTimeFromTime(&entry.date, int64_t(summary.saveTime));
     entry.result = summary.result;
     for (int side = 0; side < 2; ++side) {
       std::memcpy(entry.names[side], summary.names[side], sizeof entry.names[side]);
       entry.fighters[side] = summary.fighters[side];
     }
   }
-  DrawReplayListEntry(float(row.x), y, 0.0f, layer, colour, 0, 1, slot < 0, 1, &entry, transform);
+  DrawReplayListEntry(x, y, 0.0f, layer, colour, 0, ShowsDetail(itemId) ? 1 : 0, slot < 0, 1, &entry, transform);
   return 0;
 }

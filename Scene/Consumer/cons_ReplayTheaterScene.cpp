@@ -1,30 +1,53 @@
-#include <algorithm>
+#include <string>
 
-#include "Scene/Consumer/cons_ReplayTheater.h"
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MenuBackdrop.h"
+#include "Scene/Consumer/cons_MenuDraw.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_ReplayTheater.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/application.h"
 #include "engine/core/byte_view.h"
 #include "engine/core/color.h"
 #include "engine/core/save_util.h"
+#include "engine/platform/sound_request.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/fade_task.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/menu_key_context.h"
+#include "game/framework/music_table.h"
 #include "game/framework/save_sequence.h"
+#include "game/framework/scene_resources.h"
+#include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
+#include "game/online/network_ui.h"
 #include "game/online/replay_data.h"
+#include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "game/ui/vs_info_scene.h"
 #include "host/input/pad_script.h"
 
 namespace {
 
 constexpr uint32_t kPlaybackKeyContext = 16;
-constexpr uint32_t kTheaterCoverLayer = SCENE_CBackdropStandInScreen::kVeilLayer;
+// The online screens' music: the theater belongs with them.
+constexpr int32_t kTheaterMusicTrack = 29;
+constexpr uint32_t kTheaterMusicChannel = 4;
+constexpr int32_t kTheaterOpenFadeFrames = 10;
+constexpr int32_t kTheaterBackdropVariant = 1;
+// Over the backdrop's boards, under the list (layer 104).
+constexpr uint32_t kTheaterHeaderLayer = 100;
+// Over the list and its help lines.
+constexpr uint32_t kTheaterCoverLayer = 128;
 // The routed sounds the theater leaves behind: both sides' voice and effect kinds, the
 // system's menu sounds and its music.
 constexpr uint32_t kTheaterStoppedSounds[][2] = {{0, 3}, {1, 3}, {0, 4}, {1, 4}, {0, 5},
                                                  {1, 5}, {0, 2}, {1, 2}, {2, 2}, {2, 0}};
+
+CResidentPack* TheaterBackdropGroup() { return GetResidentGroup("gr_replaytheater_bg"); }
 
 template <typename Factory>
 void CreateTheaterNext() {
@@ -42,20 +65,69 @@ float TheaterCoverAlpha(int32_t frame) {
   return 0.0f;
 }
 
+void TheaterHeaderImage(const char* name, float x, float y) {
+  DrawUISprite(MenuImage(NetworkMenuGroup(), name), x, y, 0.5f, 0xFFFFFFFF, 1, kTheaterHeaderLayer, 0, 1.0f, 1.0f,
+               nullptr, 0);
+}
+
 }  // namespace
 
-SCENE_CReplayTheater::SCENE_CReplayTheater()
-    : SCENE_CBackdropStandInScreen("REPLAY THEATER", 2, "gr_replaytheater_bg", 1) {}
+SCENE_CReplayTheater::SCENE_CReplayTheater() { name = "ReplayTheater"; }
+
+SCENE_CReplayTheater::~SCENE_CReplayTheater() {
+  for (CResidentPack* group : {NetworkMenuGroup(), TheaterBackdropGroup()})
+    if (group) group->Reset();
+  ReleaseSceneFiles();
+}
+
+void SCENE_CReplayTheater::RequestLoads() {
+  MarkResourceTables();
+  for (CResidentPack* group : {NetworkMenuGroup(), TheaterBackdropGroup()})
+    if (group) group->Load();
+  const std::string music = std::string("data/sound/bgm/") + GAME_MusicTable(kTheaterMusicTrack);
+  musicRequest = match_files::LoadIntoSlot(kMusicSlot, music.c_str());
+  NextPhase();
+}
+
+void SCENE_CReplayTheater::WaitLoads() {
+  for (CResidentPack* group : {NetworkMenuGroup(), TheaterBackdropGroup()})
+    if (group && !group->IsReady()) return;
+  if (!match_files::IsLoaded(musicRequest)) return;
+  NextPhase();
+}
 
 void SCENE_CReplayTheater::Build() {
-  SCENE_CBackdropStandInScreen::Build();
+  for (CResidentPack* group : {NetworkMenuGroup(), TheaterBackdropGroup()})
+    if (group) group->Setup();
+  match_files::UnpackSlot(kMusicSlot);
+  const VX_PacArchive music = match_files::SlotArchive(kMusicSlot);
+  if (music.GetCount()) {
+    CreateSoundList(kTheaterMusicChannel, &music, 1, 0);
+    const uint32_t cue = 0;
+    PlaySoundBank4ByIndex(&cue, nullptr, nullptr, kTheaterMusicChannel);
+  }
+  VX_Sound::FadeAll(100, 1);
+  GAME_FadeBackAll(kTheaterOpenFadeFrames);
+  CMenuTextRecord::Init(GetControlTipsLine());
+  CMenuTextRecord::Init(GetHelpLine());
+  MenuBackdrop::Init(TheaterBackdropGroup());
+  MenuBackdrop::SetVariant(kTheaterBackdropVariant);
   CReplayTheaterMenu* menu = GetReplayTheaterMenu();
   menu->mode = CReplayTheaterMenu::kLoadMode;
   menu->SetActive(1);
+  menu->closingStarted = 0;
+  menu->chosen = 0;
+  menu->framesSinceClosing = CReplayTheaterMenu::kNotClosing;
+  NextPhase();
 }
 
 void SCENE_CReplayTheater::Frame() {
-  DrawBackdrop();
+  TheaterHeaderImage("ao_1.hip", 0.0f, 80.0f);
+  TheaterHeaderImage("player.hip", 522.0f, 96.0f);
+  TheaterHeaderImage("date.hip", 1014.0f, 96.0f);
+  MenuBackdrop::Update();
+  MenuBackdrop::Draw();
+  GAME_CScreenShots::GetInstance()->Shown(name, frames++);
   CReplayTheaterMenu* menu = GetReplayTheaterMenu();
   // A scripted pad starts on the list once it takes keys, however long the scan took.
   if (!padScriptSynced_ && !CSaveSequence::GetInstance()->IsBusy() && menu->HasFocus() && menu->focusLockout == 0 &&

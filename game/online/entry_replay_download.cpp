@@ -25,9 +25,14 @@ int GAME_PollEntryReplayDownload() {
   // Staged first: a short download must not mix half a record with the last one.
   static uint8_t staged[ReplayData::kFileSize];
   uint32_t size = ReplayData::kFileSize;
-  if (Downloader()->CopyData(staged, &size) == 0 || size != ReplayData::kFileSize) return 2;
+  if (Downloader()->CopyData(staged, &size) == 0) return 2;
+  return GAME_TakeEntryReplay(staged, size);
+}
+
+int GAME_TakeEntryReplay(const void* data, uint32_t size) {
+  if (size != ReplayData::kFileSize) return 2;
   ReplayData* replay = GetReplayData();
-  std::memcpy(replay->image, staged, size);
+  std::memcpy(replay->image, data, size);
   return replay->Verify() ? 1 : 2;
 }
 

@@ -10,6 +10,7 @@
 
 class GAMESTEAM_CRanking;
 struct GAME_CMessageBoxParam;
+struct GAME_CBoardEntry;
 
 // One entry of the UI event ring; code 72 marks a free entry. Unused arguments are -1.
 struct GAME_CNetworkUIEvent {
@@ -38,20 +39,6 @@ struct GAME_CNetworkSideResult {
   uint32_t burstStat = 1;   // cleared by a burst
   uint32_t longCombos = 0;  // combos of 20 hits or more
   RoundRecord roundRecord;
-};
-
-// One leaderboard entry as the leaderboards menu shows it.
-struct GAME_CBoardEntry {
-  enum : int32_t { kReady = 0, kLoading = 1, kError = 2 };
-  int32_t state = kLoading;
-  int32_t position = 0;  // the global rank - 1, or the place in a friends list
-  char name[32] = {};
-  uint64_t value = 0;  // wins, the score, the points or the rating score
-  uint32_t losses = 0;
-  float winRate = 0.0f;  // percent
-  int32_t fighter = 0;
-  int32_t incompleter = 0;
-  uint64_t replayHandle = 0;  // 0 none
 };
 
 class GAME_CNetworkModeWork {
@@ -165,6 +152,23 @@ class GAME_CNetworkModeWork {
   // Capped at 1000; a negative value is kept as it is.
   void SetCarriedHealth(int side, int32_t value);
 
+  // The leaderboards menu's pages (network_board_queries.cpp): called every frame with the
+  // board on show, it takes a finished fetch and starts the next one the cursor needs.
+  void RequestBoard(int32_t startRank, int32_t kind, int32_t index, int32_t friendsOnly);
+  // 2 the last fetch failed, 1 the requested board is not loaded yet, 0 ready.
+  int32_t IsBoardBusy() const;
+  // The requested board's entries, -1 while unknown.
+  int32_t GetBoardEntryCount() const;
+  // Fills the entry at a position; true when it is read (state 0).
+  bool GetBoardEntry(int32_t index, GAME_CBoardEntry* entry) const;
+  // The player's own position on the requested board (rank - 1), -1 when not known.
+  int32_t GetOwnBoardPosition() const;
+  // Acknowledges a failed fetch so that the next request retries.
+  void CancelBoard();
+  void ResetBoard();
+  void SetBoardCached() { useCachedPage = 1; }
+  void ClearBoardCached() { useCachedPage = 0; }
+
   // A waiting battle runs and matchmaking has not stopped; matchmaking has not stopped.
   int IsWaitBattleRunning() const { return (battleFlags & kWaitBattleRuns) && !(battleFlags & kMatchmakingStopped); }
   int IsNetworkUsable() const { return battleFlags & kMatchmakingStopped ? 0 : 1; }
@@ -180,34 +184,9 @@ class GAME_CNetworkModeWork {
   uint32_t writeIndex = 0;
   uint32_t pendingError = kNoError;
   std::unique_ptr<GAME_CMessageBoxParam> errorRequest;
-  // The leaderboards menu's pages, through the ranking object's board cache. Board kinds:
-  // 0 the win boards (index 0 all, n fighter n - 1), 1 the monthly win board, 2 the score
-  // boards, 3 the variant score boards, 4 the point board, 5 the rating boards (index as
-  // for kind 0); any other kind names the board by its index. Call RequestBoard every
-  // frame: it takes a finished fetch in and starts the next one the cursor needs.
-  void RequestBoard(int32_t startRank, int32_t kind, int32_t index, int32_t friendsOnly);
-  // 2 when the last fetch failed, 1 while the requested board is not loaded, 0 ready.
-  int IsBoardBusy() const;
-  // Entries of the requested board, -1 while it is not loaded.
-  int32_t GetBoardEntryCount() const;
-  // The entry at that place of the requested board; false (state loading or error) when
-  // it is not cached.
-  bool GetBoardEntry(int32_t index, GAME_CBoardEntry* entry) const;
-  // Acknowledges a failed fetch so that the next request retries.
-  void CancelBoard();
-  void ResetBoard();
-  // The own-rank jump: the next requests fetch the page around the player.
-  void SetBoardCached() {
-    useCachedPage = 1;
-    ownPageFetched = 0;
-  }
-  void ClearBoardCached() { useCachedPage = 0; }
-  // The board number of a kind and index; 0 when the index names no board.
-  static int32_t BoardOfKind(int32_t kind, int32_t index);
-
   uint32_t useCachedPage = 0;
-  uint32_t boardFetching = 0;   // a fetch is under way
-  uint32_t ownPageFetched = 0;  // the page around the player came since the jump asked
+  uint32_t boardKey = 0;       // the board cache key last requested
+  uint32_t boardFetching = 0;  // 1 global page, 2 own entry while the reader works
   uint32_t exitRequest = 0;  // the scene-abort flag: non-zero ends the network scenes at once
 
   // Ranked search settings (the ranked top menu writes them).

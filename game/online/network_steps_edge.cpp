@@ -3,6 +3,7 @@
 #include "game/framework/game_work.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server_ops.h"
+#include "game/online/network_ui.h"
 #include "game/online/networker_steam.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 using W = GAME_CNetworkModeWork;
 
 constexpr uint32_t kLeaveLeaderboards = 60;
-constexpr uint32_t kUISceneClosed = 63;
 constexpr uint32_t kAdhocQuickSearch = 6, kAdhocCreate = 8, kAdhocBack = 9;
 
 }  // namespace
@@ -58,7 +58,7 @@ int GAME_CNetworkModeStep_End::Phase1(uint32_t) {
   if (!serverDone && GAME_ClearNetworkServerStates() >= 0) serverDone = 1;
   if (!uiClosed) {
     while (Pop(event)) {
-      if (event.code == kUISceneClosed) uiClosed = 1;
+      if (event.code == uint32_t(kNetEventUIClosed)) uiClosed = 1;
       UI(kReleaseInput);
     }
   }

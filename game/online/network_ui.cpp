@@ -7,6 +7,7 @@
 #include "game/framework/save_sequence.h"
 #include "game/framework/system_manager.h"
 #include "game/online/network_condition_menus.h"
+#include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_room_inner_menus.h"
 #include "game/online/network_room_list_menus.h"
@@ -138,6 +139,8 @@ const std::array<CMenuItemManager*, kNetworkMenuCount>& NetworkMenuTable() {
     menus[kAdhocTopMenuEntry] = GetAdhocTopMenu();
     menus[kPlayerMatchRoomInnerMenuEntry] = GetPlayerMatchRoomInnerMenu();
     menus[kPlayerMatchMessageListMenuEntry] = GetPlayerMatchMessageListMenu();
+    menus[kLeaderBoardsMenuEntry] = GetLeaderBoardsMenu();
+    menus[kPlayerSpecMenuEntry] = GetPlayerSpecMenu();
     return menus;
   }();
   return table;

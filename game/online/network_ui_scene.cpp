@@ -9,6 +9,7 @@
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_ReplayTheater.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
@@ -56,23 +57,6 @@ KS_SpriteDrawParam HeaderText(const char* text, float x, float y, uint32_t align
   return line;
 }
 
-// The name cut to the width with "..." when it is wider.
-std::string ShortenedName(const char* name, int32_t width) {
-  std::string text = name;
-  const auto measure = [](const std::string& s) {
-    KS_SpriteDrawParam line = HeaderText(s.c_str(), 0.0f, 0.0f, KS_SpriteDrawParam::kAlignLeft);
-    return MeasureLocalizeText(&line);
-  };
-  if (measure(text) <= width) return text;
-  while (!text.empty()) {
-    // Whole UTF-8 characters go, never a part of one.
-    while ((uint8_t(text.back()) & 0xC0) == 0x80 && text.size() > 1) text.pop_back();
-    text.pop_back();
-    if (measure(text + "...") <= width) break;
-  }
-  return text + "...";
-}
-
 const char* BannerTitle(uint32_t page) {
   switch (page) {
     case NetworkUIState::kNetworkModeBanner:
@@ -99,8 +83,9 @@ void DrawPlayerPlate() {
   uint32_t plate = 0;
   FindResidentTexture(NetworkMenuGroup(), &plate, "gamertag_2.hip", nullptr);
   DrawUISprite(plate, 916.0f, 103.0f, 0.5f, kHeaderWhite, 1, kHeaderLayer, 1, 1.0f, 1.0f, nullptr, 0);
-  const std::string name = ShortenedName(GetLocalPlayerName(), kNameWidth);
-  KS_SpriteDrawParam nameLine = HeaderText(name.c_str(), kNameX, kNameY, KS_SpriteDrawParam::kAlignLeft);
+  char name[64];
+  CutTextToWidth(name, GetLocalPlayerName(), kNameWidth);
+  KS_SpriteDrawParam nameLine = HeaderText(name, kNameX, kNameY, KS_SpriteDrawParam::kAlignLeft);
   DrawLocalizeText(&nameLine);
   char level[16];
   std::snprintf(level, sizeof level, "%d", CSaveDataManager::GetInstance()->GetLevel());

@@ -16,6 +16,7 @@
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/network_packs.h"
+#include "tools/kit/ranking_screen_packs.h"
 #include "tools/kit/story_select_pack.h"
 
 namespace kit {
@@ -236,7 +237,9 @@ NamedHips SampleJohchuImages() {
 }
 
 NamedDds SampleJohchuDds() {
-  return {{"kurizi.dds", DdsRow(128, 32, 0xC0182030, 0xFF405060)}, {"sirowaku.dds", DdsRow(128, 32, 0x00000000, 0xFFE0E0E0)}};
+  return {{"kurizi.dds", DdsRow(128, 32, 0xC0182030, 0xFF405060)},
+          {"sirowaku.dds", DdsRow(128, 32, 0x00000000, 0xFFE0E0E0)},
+          {"redcursorline.dds", DdsRow(128, 32, 0x40E02020, 0xFFE04040)}};
 }
 
 NamedHips SampleJohchuLanguageImages(const std::string& code) {
@@ -454,6 +457,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), network.begin(), network.end());
   const LocalizeEntries select = CharSelectNetworkTexts();
   texts.insert(texts.end(), select.begin(), select.end());
+  const LocalizeEntries ranking = RankingScreenTexts();
+  texts.insert(texts.end(), ranking.begin(), ranking.end());
   return texts;
 }
 

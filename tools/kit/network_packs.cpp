@@ -5,6 +5,7 @@
 
 #include "tools/kit/languages.h"
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/ranking_screen_packs.h"
 
 namespace kit {
 
@@ -211,7 +212,10 @@ LocalizeEntries NetworkTexts() {
 }
 
 bool WriteSampleNetwork(const std::string& dataRoot) {
-  bool ok = WriteFile(dataRoot + "/gr/gr_network_cmn.pac", WriteGroupArchive(NetworkImages(), {}));
+  NamedHips images = NetworkImages();
+  const NamedHips ranking = RankingScreenImages();
+  images.insert(images.end(), ranking.begin(), ranking.end());
+  bool ok = WriteFile(dataRoot + "/gr/gr_network_cmn.pac", WriteGroupArchive(images, {}));
   const Bytes empty = WriteGroupArchive({}, {});
   for (const char* code : kLanguages) ok &= WriteFile(dataRoot + "/gr/gr_network_" + code + ".pac", empty);
   return ok;

@@ -91,9 +91,11 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteFile(data + "/hub_definitions.txt", Bytes(hub.begin(), hub.end()));
   ok &= WriteSampleSave(root);
   // A replay of a sample battle for the theater, written with the replay folder: one the
-  // player deleted stays deleted, and a replay of the player's is never replaced.
+  // player deleted stays deleted, and a replay of the player's is never replaced. It was
+  // saved on 1 December 2026, 12:30 UTC, the date its row shows.
+  constexpr int64_t kSampleReplaySaved = 1796128200;
   if (!std::filesystem::exists(root + "/Save/Replay"))
-    ok &= WriteFile(root + "/Save/Replay/replay0.dat", WriteReplayFile(SampleReplayMatch(1), 0));
+    ok &= WriteFile(root + "/Save/Replay/replay0.dat", WriteReplayFile(SampleReplayMatch(1), kSampleReplaySaved));
   return ok;
 }
 

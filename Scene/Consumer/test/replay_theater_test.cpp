@@ -1,19 +1,30 @@
 // The replay theater's list over a catalog written here slot by slot: the rows of both
 // modes, what Decide, Cancel and delete ask of the save sequence, the replays refused with
-// a message, and the exit marks the list reads back.
+// a message, the exit marks the list reads back, the scroll bar from eleven rows, the
+// result marks behind the detail button, each mode's tips and the cut of a wide text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ReplayTheater.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "engine/core/save_util.h"
 #include "game/framework/game_env.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
+#include "tools/kit/hip.h"
+#include "tools/kit/network_packs.h"
 
 namespace {
 
@@ -31,6 +42,7 @@ class ReplayTheaterList : public MenuHarness {
     Sequence()->Reset();
     Save()->ClearReplayList();
     menu->mode = CReplayTheaterMenu::kLoadMode;
+    GetResidentGroup("gr_network")->Reset();
     MenuHarness::TearDown();
   }
   static CSaveDataManager* Save() { return CSaveDataManager::GetInstance(); }
@@ -55,8 +67,53 @@ class ReplayTheaterList : public MenuHarness {
     Frame();
     return TakeCues();
   }
+  // The list open in a mode with `replays` in the catalog (the folder's scan it asks for
+  // is taken as done at once).
+  void Open(int32_t mode, int replays) {
+    menu->mode = mode;
+    menu->SetActive(1);
+    Sequence()->SetState(SVSQ_Null);
+    MsgWindow_Close(GetMessageWindow(0));
+    Fill(replays);
+    Frames(CMenuItemManager::kFirstInputFrame + 2);
+  }
+  // The sprites of the last frame drawn from the image with their left edge near x.
+  size_t SpritesOf(const char* image, float x = -1.0f) {
+    std::map<uint32_t, std::string> images;
+    for (CResidentPack* group : {GetResidentGroup_Johchu(), GetResidentGroup("gr_network")})
+      for (int32_t i = 0; i < group->textureCount[CResidentPack::kCommon]; ++i)
+        images[TextureListOfHandle(group->textureHandles[CResidentPack::kCommon][i])] =
+            group->textureNames[CResidentPack::kCommon][i].text;
+    size_t n = 0;
+    for (const VX_SpritePayload& p : SpritesOfImage(frameCommands, images, image)) {
+      float left = p.corners[0].x;
+      for (const VX_Vector2& c : p.corners) left = std::min(left, c.x);
+      n += x < 0.0f || std::fabs(left - x) < 2.0f ? 1 : 0;
+    }
+    return n;
+  }
+  // The network menus' group with the kit's images, as the theater scene loads it.
+  void NetworkGroup() {
+    CResidentPack* group = GetResidentGroup("gr_network");
+    group->Reset();
+    for (const auto& [name, hip] : kit::NetworkImages()) {
+      networkImages.push_back(kit::WriteHip(hip));
+      ASSERT_EQ(group->AddTexture(networkImages.back().data(), uint32_t(networkImages.back().size()), name.c_str(),
+                                  CResidentPack::kHipImages, CResidentPack::kCommon),
+                1);
+    }
+    group->SortTextureNames();
+    group->ready = 1;
+  }
+  static int32_t Width(const char* text) {
+    KS_SpriteDrawParam record;
+    record.text = text;
+    record.literal = 1;
+    return MeasureLocalizeText(&record);
+  }
 
   CReplayTheaterMenu* menu = nullptr;
+  std::vector<kit::Bytes> networkImages;
 };
 
 TEST_F(ReplayTheaterList, RowsOfBothModesMapToTheirCatalogSlots) {
@@ -204,6 +261,74 @@ TEST_F(ReplayTheaterList, TheSaveMenuClosesItselfWhenTheSequenceEnds) {
   menu->PreUpdate();
   Frame();
   EXPECT_EQ(IsReplayTheaterMode(), 0);
+}
+
+TEST_F(ReplayTheaterList, TheScrollBarShowsFromElevenRowsAndItsThumbFollowsTheScroll) {
+  NetworkGroup();
+  Open(CReplayTheaterMenu::kLoadMode, 10);
+  EXPECT_EQ(menu->rowCount, 10);
+  EXPECT_EQ(SpritesOf("bow_1.hip", 1157.0f), 0u) << "ten rows fit";
+  Fill(11);
+  Frame();
+  EXPECT_EQ(menu->rowCount, 11);
+  EXPECT_EQ(SpritesOf("bow_1.hip", 1157.0f), 1u);
+  EXPECT_EQ(SpritesOf("arrow_2.hip", 1165.0f), 1u);
+  EXPECT_EQ(SpritesOf("arrow_3.hip", 1165.0f), 1u);
+  menu->rowCount = 20;
+  menu->scroll = -490;  // ten rows down
+  EXPECT_FLOAT_EQ(menu->ThumbTop(), 159.0f + 196.0f);
+  EXPECT_FLOAT_EQ(menu->ThumbHeight(), 192080.0f / 980.0f);
+  menu->SetActive(0);
+}
+
+TEST_F(ReplayTheaterList, TheResultMarksShowOnlyWhileTheDetailButtonIsHeldOnAReplay) {
+  Open(CReplayTheaterMenu::kLoadMode, 3);
+  const auto marks = [&] { return SpritesOf("win.hip") + SpritesOf("lose.hip") + SpritesOf("draw.hip"); };
+  EXPECT_EQ(marks(), 0u);
+  Frame(1u << 12);  // logical button 11 held
+  EXPECT_EQ(marks(), 2u) << "the cursor's row only: one mark a side";
+  EXPECT_TRUE(menu->ShowsDetail(0));
+  EXPECT_FALSE(menu->ShowsDetail(1));
+  Frame();
+  EXPECT_EQ(marks(), 0u);
+  menu->SetActive(0);
+}
+
+TEST_F(ReplayTheaterList, EachModeShowsItsControlLineAndNotice) {
+  const struct {
+    int32_t mode;
+    const char *control, *notice;
+  } cases[] = {{CReplayTheaterMenu::kLoadMode, "RPT2_ControllForLoadSTEAM", "RPT2_TextForLoad"},
+               {CReplayTheaterMenu::kSaveMode, "RPT2_ControllForSaveSTEAM", "RPT2_TextForSave"}};
+  for (const auto& c : cases) {
+    Open(c.mode, 2);
+    EXPECT_STREQ(GetControlTipsLine()->text.text, c.control);
+    EXPECT_STREQ(GetHelpLine()->text.text, c.notice);
+    menu->SetActive(0);
+    Frames(2);
+  }
+}
+
+TEST_F(ReplayTheaterList, ATextWiderThanTheWidthIsCutToFitWithDots) {
+  char out[64];
+  CutTextToWidth(out, "Mina", 1000);
+  EXPECT_STREQ(out, "Mina") << "a text that fits stays";
+  const std::string longName(100, 'W');
+  CutTextToWidth(out, longName.c_str(), 100000);
+  EXPECT_EQ(std::strlen(out), 63u) << "at most 63 bytes are copied";
+  const int32_t width = Width("WWWWWWWW");
+  ASSERT_GT(width, 0);
+  CutTextToWidth(out, longName.c_str(), width);
+  const std::string cut = out;
+  ASSERT_GE(cut.size(), 3u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  EXPECT_LE(Width(out), width);
+  EXPECT_GT(cut.size(), 3u) << "as much as fits is kept";
+  // Two-byte letters go whole.
+  CutTextToWidth(out, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Width("\xC3\xA9\xC3\xA9..."));
+  EXPECT_STREQ(out, "\xC3\xA9\xC3\xA9...");
+  CutTextToWidth(out, longName.c_str(), 0);
+  EXPECT_STREQ(out, "...") << "nothing fits: the dots alone, no failure";
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The leaderboards by hand from their rules: the board numbers of the menu's boards and
+// filters, the pages the work fetches from a scripted board of 250 players (the entries'
+// values, a failed fetch answered 2 until acknowledged), the menu's paging that wraps, the
+// filter reset on a board change, a shrinking board pulling the cursor back, and the player
+// spec answering an entry with a replay by the download error only, and the jump to the
+// own rank.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "game/online/network_leaderboard_menus.h"
+#include "game/online/network_mode.h"
+#include "game/online/network_ui.h"
+#include "game/online/ranking.h"
+
+namespace {
+
+// A board of `players` entries: rank r has wins 1000 - r, losses r, and on the 64-bit score
+// boards the score 5,000,000,000 + r with fighter r % 19 in detail 0; rank 3 has a replay.
+class PagedBoard : public VX_CRankingReader {
+ public:
+  PagedBoard() { VX_CRankingReader::Install(this); }
+  ~PagedBoard() override { VX_CRankingReader::Install(nullptr); }
+  int32_t Read(const RankingReadRequest& request) override {
+    last = request;
+    reads.push_back(request);
+    return 0;
+  }
+  int32_t GetResult(RankingEntry* entries, uint32_t capacity, RankingReadHead* head) override {
+    if (fail) return ranking::kFailed;
+    std::memset(static_cast<void*>(entries), 0, sizeof(RankingEntry) * capacity);
+    *head = RankingReadHead{};
+    head->board = last.board;
+    head->count = uint32_t(players);
+    uint32_t n = 0;
+    int32_t from = int32_t(last.details.rangeStart), count = int32_t(last.details.rangeCount);
+    // The read around the player brings the player's own entry only.
+    if (last.details.flags & RankingReadDetails::kOwnEntry) from = ownRank, count = ownRank ? 1 : 0;
+    if (count && from) head->firstRank = from;
+    for (int32_t rank = from; rank < from + count && rank <= players && n < capacity; ++rank) {
+      RankingEntry& e = entries[n++];
+      e.globalRank = rank;
+      e.name[0] = u'P';
+      e.userId = 5000 + uint64_t(rank);
+      e.fileHandle = rank == 3 ? 77 : 0;
+      const bool wins = last.board >= 1 && last.board <= 22;
+      e.columns[0].value = wins ? 1000 - rank : 5000000000ll + rank;
+      e.columns[1].value = wins ? rank : rank % 19;
+      e.columns[2].value = rank == 2 ? 400 : 0;  // rank 2 left 400 matches unfinished
+    }
+    return 0;
+  }
+  RankingReadRequest last{};
+  std::vector<RankingReadRequest> reads;
+  int32_t players = 250;
+  int32_t ownRank = 0;  // 0: the player is not on the board
+  bool fail = false;
+};
+
+class Leaderboards : public MenuHarness {
+ protected:
+  void SetUp() override {
+    MenuHarness::SetUp();
+    work = GAME_GetNetworkModeWork();
+    work->ranking->Reset();
+    work->ranking->ClearLists();
+    work->ranking->AcknowledgeFailure();
+    work->boardFetching = 0;
+    work->useCachedPage = 0;
+    menu = GetLeaderBoardsMenu();
+    menu->board = 0;
+  }
+  void TearDown() override {
+    MsgWindow_Close(GetMessageWindow(0));
+    CloseAllNetworkMenus();
+    *GetNetworkUIState() = NetworkUIState{};
+    work->ClearEvents();
+    MenuHarness::TearDown();
+  }
+  // Frames of the work's page requests until the board answered.
+  void Settle(int32_t kind, int32_t index, int32_t start = 0) {
+    for (int i = 0; i < 4; ++i) work->RequestBoard(start, kind, index, 0);
+  }
+
+  PagedBoard board;
+  GAME_CNetworkModeWork* work = nullptr;
+  CLeaderBoardsMenu* menu = nullptr;
+};
+
+TEST_F(Leaderboards, EachMenuBoardAndFilterNamesItsBoardNumber) {
+  const struct {
+    int32_t kind, index, board;
+  } cases[] = {{0, 0, 1},  {0, 1, 2},  {0, 19, 20}, {1, 0, 21}, {1, 7, 21},  {2, 0, 23}, {2, 1, 24},
+               {2, 19, 42}, {3, 0, 64}, {3, 5, 69},  {4, 3, 43}, {5, 0, 44},  {5, 1, 45}, {6, 12, 12}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GAME_BoardOfKind(c.kind, c.index), c.board) << "kind " << c.kind << ", index " << c.index;
+}
+
+TEST_F(Leaderboards, ThePagesCarryTheEntriesValuesAndAFailureHoldsUntilAcknowledged) {
+  EXPECT_EQ(work->GetBoardEntryCount(), -1);
+  work->RequestBoard(0, 0, 0, 0);
+  EXPECT_EQ(work->IsBoardBusy(), 1) << "nothing loaded yet";
+  Settle(0, 0);
+  EXPECT_EQ(work->IsBoardBusy(), 0);
+  EXPECT_EQ(work->GetBoardEntryCount(), 250);
+  GAME_CBoardEntry e;
+  ASSERT_TRUE(work->GetBoardEntry(1, &e));
+  EXPECT_EQ(e.value, 998u);
+  EXPECT_EQ(e.losses, 2);
+  EXPECT_FLOAT_EQ(e.winRatio, 998.0f / 1000.0f * 100.0f);
+  EXPECT_EQ(e.incompleter, 1) << "(1000 + 10) x 100 / (1400 + 10) = 71";
+  ASSERT_TRUE(work->GetBoardEntry(2, &e));
+  EXPECT_EQ(e.replayHandle, 77u);
+  EXPECT_EQ(e.incompleter, 0);
+  EXPECT_FALSE(work->GetBoardEntry(200, &e)) << "not fetched yet";
+  EXPECT_EQ(e.state, GAME_CBoardEntry::kLoading);
+
+  Settle(2, 4);  // score mode, fighter 3
+  EXPECT_EQ(board.last.board, 27);
+  ASSERT_TRUE(work->GetBoardEntry(0, &e));
+  EXPECT_EQ(e.value, 5000000001ull) << "the 64-bit score";
+  EXPECT_EQ(e.fighter, 1);
+
+  board.fail = true;
+  Settle(4, 0);
+  EXPECT_EQ(work->IsBoardBusy(), 2);
+  const size_t reads = board.reads.size();
+  Settle(4, 0);
+  EXPECT_EQ(board.reads.size(), reads) << "nothing is asked while the failure stands";
+  board.fail = false;
+  work->CancelBoard();
+  Settle(4, 0);
+  EXPECT_EQ(work->IsBoardBusy(), 0);
+  EXPECT_EQ(work->GetBoardEntryCount(), 250);
+}
+
+TEST_F(Leaderboards, PagingByAHundredWrapsAtBothEnds) {
+  menu->entryCount = 250;
+  const struct {
+    int32_t from, step, to;
+  } cases[] = {{0, 100, 100}, {100, 100, 200}, {200, 100, 0}, {0, -100, 249}, {249, -100, 149},
+               {0, -1, 249},  {249, 1, 0},     {7, 1, 8}};
+  for (const auto& c : cases) {
+    menu->listCursor = c.from;
+    menu->top = std::max(c.from - 7, 0);
+    menu->MoveBy(c.step);
+    EXPECT_EQ(menu->listCursor, c.to) << c.from << " by " << c.step;
+    EXPECT_LE(menu->top, menu->listCursor);
+    EXPECT_GE(menu->top + CLeaderBoardsMenu::kShownRows - 1, menu->listCursor) << "the cursor stays on the page";
+  }
+}
+
+TEST_F(Leaderboards, ABoardChangeClearsTheFilterAndBoardsOneAndFourHaveNone) {
+  menu->ComputeFilterCounts();
+  EXPECT_EQ(menu->filterCounts[1], 1);
+  EXPECT_EQ(menu->filterCounts[4], 1);
+  EXPECT_GT(menu->filterCounts[0], 1);
+  menu->filter = 5, menu->listCursor = 40, menu->top = 33, menu->jumpToOwnRank = 1;
+  menu->ResetList(false);
+  EXPECT_EQ(menu->filter, 5) << "friends or filter changes keep the filter";
+  EXPECT_EQ(menu->listCursor, 0);
+  EXPECT_EQ(menu->entryCount, -1);
+  EXPECT_EQ(menu->jumpToOwnRank, 0);
+  menu->ResetList(true);
+  EXPECT_EQ(menu->filter, 0);
+}
+
+TEST_F(Leaderboards, AShrinkingBoardPullsTheCursorToItsLastEntry) {
+  menu->SetActive(1);
+  Frames(4);
+  ASSERT_EQ(menu->entryCount, 250);
+  menu->listCursor = 240, menu->top = 233;
+  board.players = 120;
+  work->ResetBoard();
+  Frames(4);
+  EXPECT_EQ(menu->entryCount, 120);
+  EXPECT_EQ(menu->listCursor, 119);
+  EXPECT_EQ(menu->top, 112);
+}
+
+TEST_F(Leaderboards, TheSpecOfAnEntryWithAReplayShowsOnlyTheDownloadError) {
+  menu->SetActive(1);
+  Frames(4);
+  menu->listCursor = 2;
+  menu->Decide();
+  CPlayerSpecMenu* spec = GetPlayerSpecMenu();
+  ASSERT_TRUE(spec->active);
+  EXPECT_EQ(spec->rankPosition, 2);
+  Frame();
+  EXPECT_EQ(spec->replayHandlePresent, 1);
+  EXPECT_EQ(spec->replayAvailable, 0);
+  TakeCues();
+  spec->Decide();
+  EXPECT_STREQ(GetMessageWindow(0)->request.text.text, "LBPS_DownloadError");
+  EXPECT_EQ(spec->downloadState, CPlayerSpecMenu::kErrorShown);
+  MsgWindow_Close(GetMessageWindow(0));
+  spec->downloadState = CPlayerSpecMenu::kIdle;
+  spec->entry.replayHandle = 0;
+  Frame();
+  TakeCues();
+  spec->Decide();
+  Frame();
+  EXPECT_EQ(TakeCues(), std::vector<std::string>{"zmmse_08.wav"});
+  spec->SetActive(0);
+}
+
+TEST_F(Leaderboards, TheJumpToTheOwnRankWaitsForThePlayersEntryOrSaysThereIsNone) {
+  menu->SetActive(1);
+  Frames(4);
+  ASSERT_EQ(menu->entryCount, 250);
+  board.ownRank = 120;
+  menu->OnStart();
+  EXPECT_EQ(work->useCachedPage, 1u);
+  Frames(3);
+  EXPECT_EQ(board.reads[board.reads.size() - 2].details.flags, RankingReadDetails::kOwnEntry) << "read around the player";
+  EXPECT_EQ(menu->listCursor, 119);
+  EXPECT_EQ(menu->top, 119);
+  EXPECT_EQ(menu->jumpToOwnRank, 0);
+  EXPECT_EQ(work->useCachedPage, 0u);
+  EXPECT_FALSE(MsgWindow_IsOpen(GetMessageWindow(0)));
+
+  work->ResetBoard();
+  board.ownRank = 0;
+  Frames(2);
+  menu->OnStart();
+  Frames(3);
+  EXPECT_STREQ(GetMessageWindow(0)->request.text.text, "LDBD_ThereIsNotSelfRank");
+  EXPECT_EQ(menu->jumpToOwnRank, 0);
+  EXPECT_EQ(menu->listCursor, 119) << "the cursor stays";
+}
+
+}  // namespace
