@@ -101,8 +101,8 @@ int32_t DrawIcon(LocalizeTextCursor* c, int32_t icon, float iconAlpha, float x, 
   const KS_TextTransform* t = nullptr;
   // The record's transform carries the depth offset and colour factors even when its
   // matrix (the cursor keeps none for an identity) leaves the corners as they are.
-  if (r.transform) {
-    transform = *r.transform;
+  if (r.transform || c->matrix) {
+    if (r.transform) transform = *r.transform;
     transform.matrix = c->matrix ? *c->matrix : VX_Matrix::Identity();
     t = &transform;
   }
@@ -445,6 +445,13 @@ int32_t RenderLocalizeText(LocalizeTextCursor* c) {
     // An identity leaves every corner as it is: the corners skip it.
     static const VX_Matrix kIdentity = VX_Matrix::Identity();
     if (std::memcmp(&matrix, &kIdentity, sizeof matrix) != 0) c->matrix = &matrix;
+  }
+  if (r->scale != 1.0f) {
+    VX_Matrix about = VX_Matrix::Translation(-r->x, -r->y, 0.0f);
+    about.MultiplyBy(VX_Matrix::Scaling(r->scale, r->scale, 1.0f));
+    about.MultiplyBy(VX_Matrix::Translation(r->x, r->y, 0.0f));
+    matrix = VX_Matrix::Multiply(about, c->matrix ? matrix : VX_Matrix::Identity());
+    c->matrix = &matrix;
   }
   c->shadowColour = ShadowColour(c->drawColour, 1.0f);
   c->glyphColour = GlyphColour(*r, c->drawColour, 1.0f);

@@ -27,6 +27,7 @@ void KS_SpriteDrawParam::Reset() {
   literal = 0;
   bilinear = 0;
   transform = nullptr;
+  scale = 1.0f;
   flags = 0;
   reveal = -1.0f;
   maxWidth = 0;

@@ -60,6 +60,7 @@ struct KS_SpriteDrawParam {
   uint32_t literal;
   uint32_t bilinear;
   const KS_TextTransform* transform;
+  float scale;  // about (x, y), before the transform's matrix
   uint32_t flags;
   float reveal;      // characters shown; negative shows all
   int32_t maxWidth;  // wrap width with kWrap, squeeze width with a transform; 0 or less none

@@ -148,7 +148,7 @@ class CSaveDataManager : public VX_CSaveDataManager {
   void MarkSeen(int i);
   void MarkOld(int i);
   int IsSeen(int i) const;
-  int IsNewMarkOld(int i) const;
+  int IsOld(int i) const;
   int IsItemLocked(int item) const;
   int IsItemNew(int item) const;
   int IsItemOpen(int item) const;

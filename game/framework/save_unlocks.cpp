@@ -90,7 +90,7 @@ void CSaveDataManager::MarkOld(int i) {
 }
 
 int CSaveDataManager::IsSeen(int i) const { return MarkIndex(i) && live_.GetU8(kSaveMarks + i) != 0; }
-int CSaveDataManager::IsNewMarkOld(int i) const { return MarkIndex(i) && live_.GetU8(kSaveMarks + i) >= 2; }
+int CSaveDataManager::IsOld(int i) const { return MarkIndex(i) && live_.GetU8(kSaveMarks + i) >= 2; }
 
 int CSaveDataManager::IsFlagByteSet(int i) const {
   return i >= 0 && kSaveUnlockBytes + i < kSaveMarks + kSaveMarkCount && live_.GetU8(kSaveUnlockBytes + i) != 0;

@@ -31,6 +31,7 @@ float FadeOut(float a) {
 
 ImageViewer::ImageViewer(const GalleryContentRecord* cells, int32_t cellCount) : cells_(cells), cellCount_(cellCount) {
   for (uint32_t& list : cache.pageLists) list = kNoList;
+  state = kClosed;
   ResetView();
 }
 

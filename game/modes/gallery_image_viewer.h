@@ -72,7 +72,6 @@ class ImageViewer : public ItemBase {
   int32_t fileRequest = kNoRequest;
   int32_t pendingCell = -1;
   int32_t animationFrame = 0;
-  int32_t state = kClosed;
   // Set when the last open met a pack that cannot be read or is refused; the gallery
   // answers it with a message and clears it.
   int32_t failed = 0;

@@ -1,18 +1,18 @@
-// The visual gallery's items (the image and movie viewers): each is updated and drawn once
-// a frame by the gallery and carries a shown flag the gallery sets; Init answers 0 when
-// the item cannot be made, and the gallery then goes on without it.
+// The visual gallery's items (cursor, thumbnails, the image and movie viewers): tasks the
+// visual gallery owns, updates and draws once a frame. Activation means nothing to them;
+// Init answers 0 when the item cannot be made, and the gallery then goes on without it.
 #pragma once
 #include <cstdint>
 
-class ItemBase {
- public:
-  virtual ~ItemBase() = default;
-  virtual int Init() { return 1; }
-  virtual void Update() = 0;
-  virtual void Draw() = 0;
-  int32_t GetShown() const { return shown_; }
-  void SetShown(int32_t shown) { shown_ = shown; }
+#include "game/modes/gallery_task_base.h"
 
- protected:
-  int32_t shown_ = 0;
+class ItemBase : public Gallery::TaskBase {
+ public:
+  virtual int Init() { return 1; }
+  void Release() override { delete this; }
+  uint32_t GetShown() const override { return shown; }
+  void SetShown(uint32_t value) override { shown = value; }
+  void Activate() override {}
+  void Deactivate() override {}
+  bool IsActive() const override { return true; }
 };

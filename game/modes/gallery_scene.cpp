@@ -1,81 +1,38 @@
 #include "game/modes/gallery_scene.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_MenuSE.h"
-#include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
-#include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
-#include "game/modes/gallery_content.h"
 #include "game/modes/gallery_scene_sound.h"
 #include "game/modes/gallery_sound_task.h"
 #include "game/modes/gallery_unlocks.h"
+#include "game/modes/gallery_visual_task.h"
+#include "game/modes/level_money_corner.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/scene_init_story_mode.h"
 #include "game/ui/ending_scene.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/screen_shots.h"
-#include "engine/platform/sound_request.h"
 #include "host/input/pad_script.h"
 
 namespace {
 
-// Logical buttons of the gallery's menu keys.
-enum : uint32_t {
-  kViewCancel = 2,
-  kDecide = 3,
-  kCancel = 4,
-  kSkip = 5,
-  kCaption = 6,
-  kUp = 7,
-  kDown = 8,
-  kLeft = 9,
-  kRight = 10,
-  kResetView = 11,
-  kPreviousItem = 15,
-  kNextItem = 16,
-  kGroupBack = 17,
-  kGroupNext = 18
-};
-constexpr uint32_t kZoomIn = 17, kZoomOut = 18;
-constexpr int32_t kSoundFadeFrames = 20;
+// Logical buttons of the scene: the two page switches and cancel.
+enum : uint32_t { kPageKeyA = 15, kPageKeyB = 16, kLeaveKey = 4 };
 constexpr int32_t kStaffRollFighter = 11;
+constexpr uint32_t kCornerLayer = 53, kFadeQuadLayer = 58;
 
-bool Pressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
-bool Repeated(uint32_t button) { return GAME_IsKeyRepeat(kCurrentSidePlayer, button, VX_String32{}) != 0; }
-bool Held(uint32_t button) { return GAME_IsKeyOn(kCurrentSidePlayer, button, VX_String32{}) != 0; }
-
-// Kinds the image viewer shows.
-bool IsIllustration(uint32_t kind) {
-  return kind <= kGallerySpecialImage || kind == kGalleryExtraImage || kind == kGalleryArtwork;
-}
-
-int32_t OpenWindow(const char* text, bool yesNo) {
-  GAME_CMessageBoxParam request;
-  request.Init();
-  request.text.Assign(text);
-  if (yesNo)
-    MsgWindow_SetYesNo(&request);
-  else
-    MsgWindow_SetOK(&request);
-  return MsgWindow_Open(GetMessageWindow(0), request);
-}
-
-// 1 first button, 2 second (or closed without an answer), 0 while the window is open.
-int32_t WindowAnswer(int32_t ticket) {
-  const int32_t answer = MsgWindow_GetResultIf(GetMessageWindow(0), ticket);
-  if (answer) return answer;
-  return MsgWindow_IsOpen(GetMessageWindow(0)) ? 0 : 2;
-}
+bool ScenePressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
+bool NoExclusiveName() { return GetUIExclusiveNameStack()->depth == 0; }
 
 }  // namespace
 
@@ -87,6 +44,7 @@ GalleryExitRecord& GetGalleryExitRecord() {
 SCENE_CGallery::SCENE_CGallery() { name = "GALLERY"; }
 
 SCENE_CGallery::~SCENE_CGallery() {
+  if (visual) visual->Release();
   if (sound) sound->Release();
   ReleaseGalleryMusic();
   if (backdrop_) backdrop_->Reset();
@@ -115,217 +73,86 @@ void SCENE_CGallery::Build() {
   if (images_) images_->Setup();
   MenuBackdrop::Init(backdrop_);
   MenuBackdrop::SetVariant(2);
-  const GalleryExitRecord& saved = GetGalleryExitRecord();
-  grid.Restore(saved.cursor, saved.topRow);
-  exit = GalleryExitRecord{};
+  CreateTasks();
+  StartGalleryMusic();
   GAME_FadeBlackNow();
   GAME_FadeBackAll(kOpenFadeFrames);
-  sound = CreateSoundTask();
-  StartGalleryMusic();
   CountGalleryUnlocks();
-  CreateViewers();
   NextPhase();
 }
 
-void SCENE_CGallery::CreateViewers() {
-  const GalleryContentRecord* cells = GalleryContent::GetCell(0);
-  imageViewer = std::make_unique<ImageViewer>(cells, kGalleryCells);
-  if (!imageViewer->Init()) imageViewer.reset();
-  movieViewer = std::make_unique<MovieViewer>(cells, kGalleryCells);
-  if (!movieViewer->Init()) movieViewer.reset();
+void SCENE_CGallery::CreateTasks() {
+  visual = CreateVisualTask();
+  sound = CreateSoundTask();
+  const GalleryExitRecord& saved = GetGalleryExitRecord();
+  if (visual) visual->RestoreExitRecord(saved);
+  if (sound) sound->RestoreExitRecord(saved);
+  if (visual) visual->Activate();
 }
 
 void SCENE_CGallery::Frame() {
-  MenuBackdrop::Update();
-  MenuBackdrop::Draw();
   // A pad script's "sync menu" line waits for the gallery as for the main menu.
   if (++frames_ == kOpenFadeFrames) host::script::SyncPadScript(host::script::kSyncMenu);
-  Step();
-  Draw();
+  if (visual) visual->Update();
+  if (sound) sound->Update();
+  SwitchTasks();
+  MenuBackdrop::Update();
+  if (!visual || !visual->IsMoviePlaying()) MenuBackdrop::Draw();
+  if (visual) visual->Draw();
+  if (sound) sound->Draw();
+  DrawPlayerLevelAndMoney(int32_t(kCornerLayer), 1.0f);
+  StepExit();
+  if (fade >= 1)
+    DrawUISprite2(0.0f, 0.0f, 1280.0f, 768.0f, 0.0f, uint32_t(float(fade) / float(kFadeFrames) * 255.0f + 0.5f) << 24,
+                  kBlendNormal, 0, 0, kFadeQuadLayer, nullptr);
   GAME_CScreenShots::GetInstance()->Shown(name, uint32_t(frames_ - 1));
-  if (state == kLeaving && fade >= kFadeFrames && GAME_IsFadeDone(0)) NextPhase();
 }
 
 void SCENE_CGallery::Step() {
-  if (StepSoundPage()) return;
-  switch (state) {
-    case kBrowse:
-      Browse();
-      break;
-    case kViewing:
-      View();
-      break;
-    case kMovieStart:
-    case kMoviePlaying:
-    case kMovieBack:
-      PlayMovie();
-      break;
-    case kConfirm:
-      if (const int32_t answer = WindowAnswer(ticket_)) {
-        if (answer == 1 && BuyGalleryItem(grid.Cell())) PlayMenuSE_Default(VX_String32::Of("ukemi_normal.wav"));
-        state = kBrowse;
-      }
-      break;
-    case kMessage:
-      if (WindowAnswer(ticket_)) state = kBrowse;
-      break;
-    case kLeaving:
-      if (fade < kFadeFrames) ++fade;
-      break;
-    default:
-      break;
-  }
-  if (imageViewer) imageViewer->Update();
-  if (movieViewer) movieViewer->Update();
-  // A pack that could not be shown is answered here, once the viewer has let go of it.
-  if (imageViewer && imageViewer->failed && state != kMessage) {
-    imageViewer->failed = 0;
-    ShowMessage("GV_CannotOpenItem");
-  }
+  if (visual) visual->Update();
+  if (sound) sound->Update();
+  SwitchTasks();
+  StepExit();
 }
 
-void SCENE_CGallery::View() {
-  if (!imageViewer || imageViewer->Closed()) {
-    state = kBrowse;
+void SCENE_CGallery::SwitchTasks() {
+  if (!visual || !sound || leaving) return;
+  if (!(ScenePressed(kPageKeyA) || ScenePressed(kPageKeyB)) || !NoExclusiveName()) return;
+  if (activeTask == kVisualTask) {
+    if (!visual->CanLeave()) return;
+    visual->Deactivate();
+    sound->Activate();
+    activeTask = kSoundTask;
+    MenuBackdrop::SetMode(1);
+    PlayMenuSE_Default(VX_String32::Of("airdash_m.wav"));
     return;
   }
-  if (!imageViewer->Showing()) return;
-  ImageViewerKeys keys;
-  keys.cancel = Held(kViewCancel);
-  keys.up = Held(kUp), keys.down = Held(kDown), keys.left = Held(kLeft), keys.right = Held(kRight);
-  keys.zoomIn = Held(kZoomIn), keys.zoomOut = Held(kZoomOut);
-  keys.decide = Pressed(kDecide), keys.reset = Pressed(kResetView), keys.caption = Pressed(kCaption);
-  imageViewer->Input(keys);
-  if (keys.cancel) return;
-  if (Pressed(kPreviousItem)) ViewNeighbour(false);
-  else if (Pressed(kNextItem)) ViewNeighbour(true);
+  if (!sound->CanLeave()) return;
+  visual->Activate();
+  sound->Deactivate();
+  activeTask = kVisualTask;
+  MenuBackdrop::SetMode(0);
 }
 
-void SCENE_CGallery::ViewNeighbour(bool forward) {
-  CSaveDataManager* save = CSaveDataManager::GetInstance();
-  for (int tries = 0; tries < kGalleryCells; ++tries) {
-    if (forward)
-      grid.Right();
-    else
-      grid.Left();
-    const GalleryContentRecord* record = GalleryContent::GetCell(grid.Cell());
-    const int flag = GalleryContent::GetFlagIndex(grid.Cell());
-    if (record && IsIllustration(record->kind) && save->IsSeen(flag)) {
-      PlayMenuSE_03();
-      save->MarkOld(flag);
-      imageViewer->Open(grid.Cell());
-      return;
-    }
-  }
-}
-
-void SCENE_CGallery::PlayMovie() {
-  switch (state) {
-    case kMovieStart:
-      overlay += kOverlayStep;
-      if (overlay < 1.0f) return;
-      overlay = 1.0f;
-      if (imageViewer) imageViewer->ReleaseImage();
-      VX_Sound::StopAll();
-      if (movieViewer && movieViewer->Start(grid.Cell())) {
-        state = kMoviePlaying;
-        return;
-      }
-      overlay = 0.0f;
-      VX_Sound::FadeAll(100, kSoundFadeFrames);
-      ShowMessage("GV_CannotOpenItem");
-      return;
-    case kMoviePlaying:
-      if (!movieViewer->Stopped() && !Held(kSkip) && !Held(kViewCancel)) return;
-      movieViewer->Stop();
-      state = kMovieBack;
-      return;
-    default:
-      overlay = 0.0f;
-      VX_Sound::FadeAll(100, kSoundFadeFrames);
-      state = kBrowse;
-      return;
-  }
-}
-
-void SCENE_CGallery::ShowMessage(const char* text) {
-  ticket_ = OpenWindow(text, false);
-  state = kMessage;
-}
-
-void SCENE_CGallery::Browse() {
-  const GalleryGrid before = grid;
-  if (Repeated(kUp)) grid.Up();
-  if (Repeated(kDown)) grid.Down();
-  if (Repeated(kLeft)) grid.Left();
-  if (Repeated(kRight)) grid.Right();
-  if (Pressed(kGroupBack)) grid.GroupBack();
-  if (Pressed(kGroupNext)) grid.GroupNext();
-  if (grid.Cell() != before.Cell()) PlayMenuSE_02();
-  if (Pressed(kDecide)) {
-    Decide();
-  } else if (Pressed(kCancel)) {
-    PlayMenuSE_06();
-    exit.exitKind = GalleryExitRecord::kMainMenu;
-    StartLeaving();
-  }
-}
-
-void SCENE_CGallery::Decide() {
-  const int cell = grid.Cell();
-  const GalleryContentRecord* record = GalleryContent::GetCell(cell);
-  if (!record || GalleryContent::GetGroup(record->kind) == kGalleryNoGroup) return;
-  CSaveDataManager* save = CSaveDataManager::GetInstance();
-  const int flag = GalleryContent::GetFlagIndex(cell);
-  if (!save->IsSeen(flag)) {
-    const GalleryPurchase answer = JudgeGalleryPurchase(record->price, record->level, save->GetLevel(), save->GetMoney());
-    if (answer == GalleryPurchase::kOffer) {
-      ticket_ = OpenWindow("GV_ConfirmBuyImage", true);
-      state = kConfirm;
-      return;
-    }
-    PlayMenuSE_08();
-    if (const char* text = GalleryRefusalText(answer)) {
-      ticket_ = OpenWindow(text, false);
-      state = kMessage;
-    }
+void SCENE_CGallery::StepExit() {
+  if (leaving) {
+    if (fade < kFadeFrames) ++fade;
+    if (fade >= kFadeFrames && GAME_IsFadeDone(0)) NextPhase();
     return;
   }
-  PlayMenuSE_00();
-  save->MarkOld(flag);
-  switch (record->kind) {
-    case kGalleryArcadeEnding:
-      exit.exitKind = GalleryExitRecord::kArcadeEnding;
-      exit.exitArgument = GalleryContent::EndingFighter(record->name);
-      return StartLeaving();
-    case kGalleryStaffRoll1:
-    case kGalleryStaffRoll2:
-    case kGalleryStaffRoll3:
-      exit.exitKind = GalleryExitRecord::kStaffRoll1 + int32_t(record->kind - kGalleryStaffRoll1);
-      return StartLeaving();
-    case kGalleryStoryEntry:
-      exit.exitKind = GalleryExitRecord::kStoryScene;
-      std::snprintf(exit.sceneName, sizeof exit.sceneName, "%s", record->name);
-      exit.scenarioNumber = GalleryContent::StoryScenarioOfFlag(flag);
-      return StartLeaving();
-    case kGalleryMovie:
-      overlay = 0.0f;
-      VX_Sound::FadeAll(0, kSoundFadeFrames);
-      state = kMovieStart;
-      return;
-    default:
-      if (!IsIllustration(record->kind) || !imageViewer) return;
-      imageViewer->Open(cell);
-      state = kViewing;
-      return;
-  }
+  if (fade > 0) --fade;
+  const bool canLeave = (!visual || visual->CanLeave()) && (!sound || sound->CanLeave());
+  const bool cancel = ScenePressed(kLeaveKey) && NoExclusiveName() && canLeave;
+  const bool requested = (visual && visual->IsExitRequested()) || (sound && sound->IsExitRequested());
+  if (cancel) PlayMenuSE_06();
+  if (cancel || requested) StartLeaving();
 }
 
 void SCENE_CGallery::StartLeaving() {
-  exit.cursor = grid.cursor;
-  exit.topRow = grid.top;
-  GetGalleryExitRecord() = exit;
-  state = kLeaving;
+  GalleryExitRecord& record = GetGalleryExitRecord();
+  if (visual) visual->SaveExitRecord(record);
+  if (sound) sound->SaveExitRecord(record);
+  leaving = 1;
   fade = 0;
   GAME_FadeOut(kFadeFrames);
   VX_Sound::FadeAll(0, kFadeFrames);

@@ -9,7 +9,6 @@
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/fade_task.h"
-#include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_sound_tables.h"
 #include "game/modes/gallery_sound_task.h"
 #include "game/ui/etc_manager.h"
@@ -36,11 +35,17 @@ uint32_t SoundArrowColour(float flash, float alpha) {
   return SoundPageArgb(0xFFFF00 | blue, alpha);
 }
 
-// A row's text with its top at y: a row is 32 pixels high and the cursor sits on its middle.
+constexpr float kSoundTextScale = 0.4f;
+constexpr float kSoundRowMiddle = 16.0f;
+
+// A row's text at 0.4 scale, centred on the row's middle: a row is 32 pixels high from y
+// and the cursor sits on its middle.
 void PageText(const char* text, float x, float y, uint32_t colour, bool literal, uint32_t align, uint32_t layer) {
   KS_SpriteDrawParam p;
   p.x = x;
-  p.y = y;
+  p.y = y + kSoundRowMiddle;
+  p.centreVertically = 1;
+  p.scale = kSoundTextScale;
   p.text = text;
   p.literal = literal ? 1 : 0;
   p.colour = colour;
@@ -102,8 +107,8 @@ void SoundTask::Draw() {
   waitAlpha = waitFrames >= 1 ? 1.0f : std::max(waitAlpha - 0.1f, 0.0f);
   if (waitAlpha > 0.0f) {
     GAME_DrawScreenRect(kSoundPageLayer, 0.0f, 0.0f, 1280.0f, 768.0f, SoundPageArgb(0, waitAlpha * 0.8f));
-    DrawAbyssText("GS_PleaseWait", 640.0f, 384.0f, SoundPageArgb(0xFFFFFF, waitAlpha), 0, KS_SpriteDrawParam::kAlignCentre,
-                  kSoundWaitLayer);
+    PageText("GS_PleaseWait", 640.0f, 384.0f - kSoundRowMiddle, SoundPageArgb(0xFFFFFF, waitAlpha), false,
+             KS_SpriteDrawParam::kAlignCentre, kSoundWaitLayer);
     // The loading mark shows while the screen is fully dark.
     if (waitAlpha >= 0.95f) GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
   }

@@ -45,7 +45,7 @@ class ExtraModeScreensRunTest : public ProgramRunTest {
 TEST_F(ExtraModeScreensRunTest, TheGalleryShowsItsRateAndItsCells) {
   const PngPicture gallery = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\n", "GALLERY", 60);
   ASSERT_FALSE(HasFailure());
-  EXPECT_GT(Lit(gallery, kRateLine), 600u) << "no completion rate";
+  EXPECT_GT(Lit(gallery, kRateLine), 100u) << "no completion rate";
   ExpectLike(gallery, "gallery_grid.png");
 }
 

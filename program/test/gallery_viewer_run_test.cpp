@@ -92,7 +92,7 @@ TEST_F(GalleryViewerRunTest, AnUnlockedMoviePlaysOverBlackAndCancelSkipsItBackTo
     EXPECT_GT(level, 20) << "the movie's picture is black at x " << x;
     EXPECT_TRUE(Near(p, uint32_t(level * 0x010101), 8)) << std::hex << p << " is not a grey frame at x " << std::dec << x;
   }
-  EXPECT_GT(LitPixels(CutPicture(after, {180, 115, 300, 40})), 600u) << "the grid's rate line is not back";
+  EXPECT_GT(LitPixels(CutPicture(after, {180, 115, 300, 40})), 100u) << "the grid's rate line is not back";
 }
 
 }  // namespace

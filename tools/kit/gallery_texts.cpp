@@ -23,16 +23,27 @@ LocalizeEntries GalleryTexts() {
       {"GV_ImageViewWithPattern", u"Zoom: LT/RT  Page: A  Reset: Y  Items: LB/RB  Close: B"},
       {"GV_ImageViewWithoutPattern", u"Zoom: LT/RT  Reset: Y  Items: LB/RB  Close: B"},
       {"GV_CannotOpenItem", u"This item cannot be opened."},
+      {"GV_ControlSelectImage", u"Open: A  Groups: LT/RT  Sounds: LB/RB  Back: B"},
+      {"GV_ControlSelectImageBuy", u"Buy: A  Groups: LT/RT  Sounds: LB/RB  Back: B"},
+      {"GV_ControlSelectImageACED", u"Play: A  Groups: LT/RT  Sounds: LB/RB  Back: B"},
   };
   // The caption numbers of the item groups (the arcade endings' 601 to 619 fall inside the
-  // special illustrations' range).
+  // special illustrations' range), and the help numbers, which differ for the endings (51 to
+  // 69): each item's help line names it, or says how it is unlocked.
   const int ranges[][2] = {{1, 46}, {101, 222}, {400, 418}, {500, 655}, {700, 722}, {800, 843}, {900, 968}};
+  const auto add = [&texts](const char* format, int n, const std::u16string& before) {
+    char key[32];
+    std::snprintf(key, sizeof key, format, n);
+    const std::string number = std::to_string(n);
+    texts.push_back({key, before + std::u16string(number.begin(), number.end())});
+  };
   for (const auto& range : ranges)
+    for (int n = range[0]; n <= range[1]; ++n) add("GV_ImageText%03d", n, u"Gallery item ");
+  const int helpRanges[][2] = {{1, 46}, {51, 69}, {101, 222}, {400, 418}, {500, 655}, {700, 722}, {800, 843}, {900, 968}};
+  for (const auto& range : helpRanges)
     for (int n = range[0]; n <= range[1]; ++n) {
-      char key[24];
-      std::snprintf(key, sizeof key, "GV_ImageText%03d", n);
-      const std::string number = std::to_string(n);
-      texts.push_back({key, u"Gallery item " + std::u16string(number.begin(), number.end())});
+      add("GV_SelectImage%03d", n, u"Gallery item ");
+      add("GV_SelectImage%03dLock", n, u"Locked: buy it here or unlock it in play. Item ");
     }
   return texts;
 }

@@ -204,6 +204,24 @@ TEST_F(SpriteDrawParam, ATransformShiftsDepthScalesColourAndSqueezesAnOverWideTe
   EXPECT_EQ(d.vertices[4].color, 0xFF4CFF4Cu);
 }
 
+TEST_F(SpriteDrawParam, AScaleShrinksTheTextAboutItsPointBeforeTheTransform) {
+  KS_SpriteDrawParam p = Literal("AB");
+  const Polygons plain = Draw(&p);
+  ASSERT_EQ(plain.Quads(), 2u);
+  p.scale = 0.4f;
+  Polygons d = Draw(&p);
+  ASSERT_EQ(d.Quads(), 2u);
+  for (uint32_t q = 0; q < 2; ++q) {
+    EXPECT_FLOAT_EQ(X(d, q), 100.0f + 0.4f * (X(plain, q) - 100.0f)) << q;
+    EXPECT_FLOAT_EQ(Y(d, q), 100.0f + 0.4f * (Y(plain, q) - 100.0f)) << q;
+  }
+  KS_TextTransform t;
+  t.matrix = VX_Matrix::Translation(10.0f, 0.0f, 0.0f);
+  p.transform = &t;
+  d = Draw(&p);
+  EXPECT_FLOAT_EQ(X(d, 1), 110.0f + 0.4f * (X(plain, 1) - 100.0f)) << "scaled, then moved";
+}
+
 TEST_F(SpriteDrawParam, IdsArgumentsWrappingAndMissingGlyphsSetTheLayout) {
   KS_SpriteDrawParam key;
   key.text = "MENU_OK";

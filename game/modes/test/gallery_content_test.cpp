@@ -177,7 +177,7 @@ TEST_F(GalleryUnlocks, BuyingWithExactMoneyLeavesNoneAndMarksTheItemNew) {
   ASSERT_TRUE(BuyGalleryItem(224));  // iccg_00: 500 at level 10
   EXPECT_EQ(save->GetMoney(), 0u);
   EXPECT_EQ(save->IsSeen(187), 1);
-  EXPECT_EQ(save->IsNewMarkOld(187), 0) << "unlocked and new";
+  EXPECT_EQ(save->IsOld(187), 0) << "unlocked and new";
   EXPECT_FALSE(BuyGalleryItem(224)) << "already unlocked";
   EXPECT_NEAR(GalleryCompletionRate(), 4 * 100.0f / 498.0f, 1e-4f);
 }

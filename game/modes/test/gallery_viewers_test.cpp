@@ -28,6 +28,7 @@
 #include "game/modes/gallery_scene.h"
 #include "game/modes/gallery_image_viewer.h"
 #include "game/modes/gallery_movie_viewer.h"
+#include "game/modes/gallery_visual_task.h"
 #include "tools/kit/gallery_packs.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/pac.h"
@@ -140,7 +141,7 @@ TEST_F(GalleryViewersTest, TheCachedItemReopensWithoutARead) {
   EXPECT_EQ(viewer->state, ImageViewer::kClosing);
   Frames(kFadeOutFrames + 1);
   ASSERT_EQ(viewer->state, ImageViewer::kClosed);
-  EXPECT_EQ(viewer->GetShown(), 0);
+  EXPECT_EQ(viewer->GetShown(), 0u);
   // Gone from the disc: only the cache can show it.
   std::filesystem::remove("data/gallery/two_pages.pac");
   viewer->Open(kTwoPages);
@@ -328,10 +329,16 @@ class GallerySceneViewersTest : public GalleryViewersTest {
       Write(std::string("data/gallery/") + name + ".pac", kit::WriteGalleryImagePack(0, 1, 32, 32));
     save->MarkSeen(0);  // cell 7, accg_ed_00
     save->MarkSeen(2);  // cell 9, accg_ed_02; cell 8 stays locked
-    scene = std::make_unique<SCENE_CGallery>();
-    scene->CreateViewers();
-    ASSERT_TRUE(scene->imageViewer && scene->movieViewer);
+    NewScene();
   }
+  // A scene whose thumbnails take the save's flags as they are now.
+  void NewScene() {
+    scene = std::make_unique<SCENE_CGallery>();
+    scene->CreateTasks();
+    ASSERT_NE(scene->visual, nullptr);
+    Step();
+  }
+  VisualTask& Visual() const { return *scene->visual; }
   void TearDown() override {
     keys.Hold(0);
     scene.reset();
@@ -353,15 +360,17 @@ class GallerySceneViewersTest : public GalleryViewersTest {
   }
   void UntilShowing() {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!scene->imageViewer->Showing() && std::chrono::steady_clock::now() < limit) {
+    while (!Visual().imageViewer->Showing() && std::chrono::steady_clock::now() < limit) {
       Step();
       std::this_thread::yield();
     }
-    ASSERT_TRUE(scene->imageViewer->Showing());
+    ASSERT_TRUE(Visual().imageViewer->Showing());
   }
   void OnCell(int cell) {
-    scene->grid.top = cell / 7 - 1;
-    scene->grid.cursor = cell % 7 + 7;
+    GalleryExitRecord at;
+    at.topRow = cell / 7 > 1 ? cell / 7 - 1 : 1;
+    at.cursor = cell - at.topRow * 7;
+    Visual().RestoreExitRecord(at);
   }
 
   static constexpr uint32_t kDecideButton = 3, kCancelButton = 2, kNextButton = 16;
@@ -373,23 +382,23 @@ class GallerySceneViewersTest : public GalleryViewersTest {
 TEST_F(GallerySceneViewersTest, AnIllustrationIsViewedTheNextOneOpensInPlaceAndCancelReturns) {
   OnCell(7);
   Press(kDecideButton);
-  ASSERT_EQ(scene->state, SCENE_CGallery::kViewing);
+  ASSERT_EQ(Visual().state, VisualTask::kViewing);
   UntilShowing();
-  EXPECT_EQ(scene->imageViewer->cache.cell, 7);
+  EXPECT_EQ(Visual().imageViewer->cache.cell, 7);
   for (int i = 0; i < 40; ++i) Step();
-  EXPECT_EQ(save->IsNewMarkOld(2), 0);
+  EXPECT_EQ(save->IsOld(2), 0);
   Press(kNextButton);
-  EXPECT_EQ(scene->grid.Cell(), 9) << "the locked cell 8 is passed over";
-  EXPECT_EQ(save->IsNewMarkOld(2), 1) << "opened: no longer new";
-  EXPECT_EQ(scene->imageViewer->state, ImageViewer::kSwitching);
+  EXPECT_EQ(Visual().Cell(), 9) << "the locked cell 8 is passed over";
+  EXPECT_EQ(save->IsOld(2), 1) << "opened: no longer new";
+  EXPECT_EQ(Visual().imageViewer->state, ImageViewer::kSwitching);
   UntilShowing();
-  EXPECT_EQ(scene->imageViewer->cache.cell, 9);
-  EXPECT_EQ(scene->state, SCENE_CGallery::kViewing);
+  EXPECT_EQ(Visual().imageViewer->cache.cell, 9);
+  EXPECT_EQ(Visual().state, VisualTask::kViewing);
   for (int i = 0; i < 40; ++i) Step();
   Press(kCancelButton);
   for (int i = 0; i < 20; ++i) Step();
-  EXPECT_EQ(scene->imageViewer->state, ImageViewer::kClosed);
-  EXPECT_EQ(scene->state, SCENE_CGallery::kBrowse);
+  EXPECT_EQ(Visual().imageViewer->state, ImageViewer::kClosed);
+  EXPECT_EQ(Visual().state, VisualTask::kBrowse);
 }
 
 TEST_F(GallerySceneViewersTest, AMovieThatCannotBeOpenedAnswersWithAMessage) {
@@ -398,16 +407,17 @@ TEST_F(GallerySceneViewersTest, AMovieThatCannotBeOpenedAnswersWithAMessage) {
     if (GalleryContent::GetCell(cell)->kind == kGalleryMovie) movieCell = cell;
   ASSERT_GE(movieCell, 0);
   save->MarkSeen(GalleryContent::GetFlagIndex(movieCell));
+  NewScene();
   OnCell(movieCell);
   Press(kDecideButton);
-  EXPECT_EQ(scene->state, SCENE_CGallery::kMovieStart);
-  for (int i = 0; i < 25 && scene->state == SCENE_CGallery::kMovieStart; ++i) Step();
-  ASSERT_EQ(scene->state, SCENE_CGallery::kMessage) << "no movie file in the folder";
+  EXPECT_EQ(Visual().state, VisualTask::kMovieStart);
+  for (int i = 0; i < 25 && Visual().state == VisualTask::kMovieStart; ++i) Step();
+  ASSERT_EQ(Visual().state, VisualTask::kMessage) << "no movie file in the folder";
   EXPECT_STREQ(GetMessageWindow(0)->request.text.text, "GV_CannotOpenItem");
-  EXPECT_EQ(scene->overlay, 0.0f);
+  EXPECT_EQ(Visual().overlay, 0.0f);
   GetMessageWindow(0)->Answer(1);
   Step();
-  EXPECT_EQ(scene->state, SCENE_CGallery::kBrowse);
+  EXPECT_EQ(Visual().state, VisualTask::kBrowse);
 }
 
 TEST(GallerySampleItems, EveryArcadeIllustrationHasASamplePack) {
