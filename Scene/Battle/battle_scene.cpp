@@ -15,6 +15,7 @@
 #include "Scene/Battle/battle_stage_view.h"
 #include "Scene/Battle/bg_manager.h"
 #include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_param.h"
 #include "engine/asset/particle_task.h"
@@ -97,6 +98,7 @@ void SCENE_CBattle::StartStageLoad() {
   MarkResourceTables();
   VX_StreamTable::Get()->ReallocAll();
   ResetParticlePools();
+  if (work.GameMode == kModeAbyss && (abyssImages_ = GetResidentGroup("gr_abyss"))) abyssImages_->Load();
   if (!FindLoadTask()) {
     if (VX_TaskList* tasks = SceneTasks()) {
       SCENE_CLoadTask_Factory factory;
@@ -112,6 +114,7 @@ void SCENE_CBattle::WaitLoad() {
   VX_BuildShaderPrograms(kProgramsPerLoadingFrame);
   const BATTLE_CLoadTask* task = FindLoadTask();
   if (!task) return;
+  if (abyssImages_ && !abyssImages_->IsReady()) return;
   if (task->state == BATTLE_CLoadTask::kDone) NextPhase();
   if (task->state == BATTLE_CLoadTask::kFailed) GiveUp();
 }
@@ -177,6 +180,7 @@ void SCENE_CBattle::RegisterAssets() {
   const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
   camera->UpdateProjection(&origin, &across);
   if (!CreateStages()) return;
+  if (abyssImages_) abyssImages_->Setup();
   BATTLE_RegisterHudImages();
   BATTLE_RegisterFighterPictures(forms);
   BATTLE_RegisterDynamicImages();
@@ -449,6 +453,7 @@ SCENE_CBattle::~SCENE_CBattle() {
   BATTLE_RemoveReplayLink();
   BATTLE_RemoveStageView();
   VX_ParticleManager::Get().SetUpdate(1);
+  if (abyssImages_) abyssImages_->Reset();
   ReleaseSceneFiles();
   for (int32_t layer : {2, 3, 5, 6, 7}) GAME_FadeReset(layer);
   if (BATTLE_CLoadTask* task = FindLoadTask()) task->RequestRelease();

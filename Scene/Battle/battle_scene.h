@@ -11,6 +11,7 @@
 #include "game/framework/scene_base.h"
 
 class BATTLE_CLoadTask;
+struct CResidentPack;
 
 class SCENE_CBattle : public SCENE_CBase {
  public:
@@ -65,4 +66,7 @@ class SCENE_CBattle : public SCENE_CBase {
   void CatchUp();
   void StepPauseOrTraining();
   void StepBreakIn();
+
+  // An abyss battle's item icons ("gr_abyss"), for the parameter boxes beside its get menu.
+  CResidentPack* abyssImages_ = nullptr;
 };

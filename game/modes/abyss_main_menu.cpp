@@ -3,10 +3,10 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_OptionMenuRows.h"
-#include "game/framework/fade_controller.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_music.h"
+#include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_shop_menu.h"
 #include "game/modes/abyss_state.h"
 #include "game/modes/abyss_ui_state.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kMainWindowLeft = 365;
 constexpr int32_t kMainWindowTop = 120;
 constexpr int32_t kMainWindowWidth = 650;
-constexpr int32_t kLeaveFadeFrames = 40;
+constexpr int16_t kLeaveFadeFrames = 40;
 
 }  // namespace
 
@@ -46,7 +46,10 @@ int32_t CAbyssUIManager::OnOpen() {
 
 int32_t CAbyssUIManager::OnClose() {
   AbyssUIState* ui = GetAbyssUIState();
-  if (!ui->leave) GAME_FadeOut(kLeaveFadeFrames), FadeOutAbyssSound();
+  if (!ui->leave) {
+    ui->fade.Start(AbyssScreenFade::kOut, kLeaveFadeFrames, 0, kAbyssFadeLayer);
+    FadeOutAbyssSound();
+  }
   ui->StartLeaving();
   return 0;
 }

@@ -24,14 +24,16 @@
 
 namespace {
 
-constexpr int32_t kIntroFade = 40;
+constexpr int16_t kIntroFade = 40;
+constexpr int16_t kSkipFade = 10;
 constexpr int32_t kIntroScrollStart = 100;
 constexpr int32_t kIntroScrollEnd = 220;
 constexpr float kMapTop = -1280.0f;
 constexpr int32_t kFrameCap = 10000;
 constexpr uint16_t kDepartureFrames = 20;
 constexpr int32_t kGoalWaitStart = 121;
-constexpr int32_t kGoalWaitFrames = 60;
+constexpr int16_t kGoalWaitFrames = 60;
+constexpr int16_t kGoalRevealFrames = 20;
 constexpr uint16_t kDoorFrames = 40;
 constexpr uint16_t kPurseFlashFrames = 10;
 constexpr uint32_t kMenuKeyContextDescent = 12;
@@ -143,7 +145,6 @@ void DrawDescent(const AbyssUIState& ui) {
   DrawDescentPointer(ui);
   if (ui.elevatorState == 9) DrawAbyssImage("winner52.hip", 640.0f, 384.0f, 0xFFFFFFFF, kAbyssScreenLayer + 1);
   if (ui.purseState == 1) DrawAbyssWhiteVeil(0.5f * float(kPurseFlashFrames - ui.purseFrames) / float(kPurseFlashFrames));
-  if (ui.goalWait > 0) DrawAbyssWhiteVeil(float(ui.goalWait) / float(kGoalWaitFrames));
   DrawAbyssParamWindow(900.0f, 120.0f, kAbyssScreenLayer);
 }
 
@@ -152,26 +153,23 @@ void DrawDescent(const AbyssUIState& ui) {
 void AbyssUIState::UpdateIntro() {
   if (frame == 0) {
     mapScroll = kMapTop;
-    GAME_FadeBack(kIntroFade);
+    fade.Start(AbyssScreenFade::kIn, kIntroFade, 0, kAbyssFadeLayer);
   }
-  if (!introFading && AnyMenuKey()) {
-    introFading = 1;
-    GAME_FadeOut(kIntroFade);
-  }
-  if (!introFading && frame >= kIntroScrollStart && frame < kIntroScrollEnd) mapScroll += 1280.0f / 120.0f;
-  if (!introFading && frame == kIntroScrollEnd) {
+  const bool closing = (fade.flags & AbyssScreenFade::kOut) != 0;
+  // A menu key skips the fly-over: the screen closes at once as it would at its end.
+  if (!closing && AnyMenuKey()) fade.Start(AbyssScreenFade::kOut | AbyssScreenFade::kSkip, kIntroFade, 0, kAbyssFadeLayer);
+  if (!closing && frame >= kIntroScrollStart && frame < kIntroScrollEnd) mapScroll += 1280.0f / 120.0f;
+  if (!closing && frame == kIntroScrollEnd) {
     mapScroll = 0.0f;
-    introFading = 1;
-    GAME_FadeOut(kIntroFade);
+    fade.Start(AbyssScreenFade::kOut, kIntroFade, 0, kAbyssFadeLayer);
   }
   ++frame;
   DrawDescentMap(*this);
   DrawDescentElevator(*this);
-  if (introFading && GAME_IsFadeDone(0)) {
+  if ((fade.flags & AbyssScreenFade::kOut) && fade.Finished()) {
     introDone = 1;
-    introFading = 0;
     frame = 0;
-    GAME_FadeBack(kIntroFade);
+    fade.Start(AbyssScreenFade::kIn, kIntroFade, 0, kAbyssFadeLayer);
     GAME_SetMenuKeyContext(kMenuKeyContextDescent);
   }
 }
@@ -180,10 +178,10 @@ void AbyssUIState::UpdateElevator() {
   ++elevatorFrame;
   if (elevatorState >= 1 && elevatorState <= 9 && !skipFading && AnyMenuKey()) {
     skipFading = 1;
-    GAME_FadeOut(10);
+    fade.Start(AbyssScreenFade::kOut | AbyssScreenFade::kSkip, kSkipFade, 0, kAbyssFadeLayer);
   }
   if (skipFading) {
-    if (!GAME_IsFadeDone(0)) return;
+    if (!fade.Finished()) return;
     skipFading = 0;
     if (elevatorState <= 3) {
       const AbyssState* run = Run();
@@ -198,7 +196,7 @@ void AbyssUIState::UpdateElevator() {
       elevatorState = 10;
     }
     elevatorFrame = 0;
-    GAME_FadeBack(10);
+    fade.Start(AbyssScreenFade::kIn, kSkipFade, 0, kAbyssFadeLayer);
     return;
   }
   auto next = [this](int16_t state) { elevatorState = state, elevatorFrame = 0; };
@@ -296,11 +294,13 @@ void AbyssUIState::UpdateDescent() {
     shownDepth = CurrentDepthShown();
     StartLeaving();
     FadeOutAbyssSound();
-    GAME_FadeOut(int32_t(kLeaveFrames));
+    fade.Start(AbyssScreenFade::kOut, int16_t(kLeaveFrames), 0, kAbyssFadeLayer);
     GAME_SetMenuKeyContext(0);
   }
-  if (frame >= kGoalWaitStart && elevatorState <= 0 && atGoal && !leave && ++goalWait >= kGoalWaitFrames)
-    StartLeaving();
+  if (frame >= kGoalWaitStart && elevatorState <= 0 && atGoal && !leave) {
+    if (goalWait == 0) fade.Start(AbyssScreenFade::kOut, kGoalWaitFrames, 0xFFFFFF, kAbyssFadeLayer);
+    if (++goalWait >= kGoalWaitFrames) StartLeaving();
+  }
   pointerPhase += kDescentPointerPhaseStep;
   if (hintShown)
     UIText_SetIfOwner(GetControlTipsLine(), nullptr, run->IsPastFirstStage() ? "CTRL_ABY_STAGE" : "CTRL_ABY_STAGE_FIRST",
@@ -311,7 +311,9 @@ void AbyssUIState::UpdateDescent() {
 void AbyssUIState::UpdateConquest() {
   if (animFrame == 0) {
     Run()->ClearCourse();
-    GAME_FadeBackAll(20);
+    // Both fades clear: the game's layers and the white the goal wait left over the screen.
+    GAME_FadeBackAll(kGoalRevealFrames);
+    if (fade.flags & AbyssScreenFade::kOut) fade.Start(AbyssScreenFade::kIn, kGoalRevealFrames, fade.colour, fade.layer);
     slide = 128;
   }
   if (animFrame < 541) ++animFrame;

@@ -22,6 +22,7 @@ constexpr int32_t kShopWindowWidth = 680;
 constexpr uint32_t kShopKeyContext = 11;
 constexpr int32_t kShopLabelInset = 40;
 constexpr uint32_t kShopIconLayer = 117;  // above the list's labels
+constexpr float kShopTitleRise = 30.0f;
 
 const AbyssItemRecord& RecordOfRow(int32_t row) { return GetAbyssItemTable()[AbyssSlotRecord(row)]; }
 
@@ -53,6 +54,9 @@ int32_t CAbyssSHOPManager::DrawWindowExtra() {
   const float bandBottom = bandTop + rowHeight * float(window.visibleRows);
   const float x = float(window.left) + window.openOffset + float(kShopLabelInset) / 2.0f;
   const uint32_t colour = uint32_t(window.openAlpha * 255.0f) << 24 | 0xFFFFFF;
+  // The window's title sprite above its header.
+  DrawAbyssImage("abyss_window_title.hip", float(window.left) + window.openOffset + float(window.width) / 2.0f,
+                 top - kShopTitleRise, colour, kShopIconLayer);
   const AbyssState* run = GetAbyssState();
   int32_t row = 0;
   for (int32_t i = 0; i < itemCount; ++i) {

@@ -25,7 +25,8 @@ class CAbyssSHOPManager : public CMenuItemManager {
   int32_t OnPage(int32_t side) override;
   // The poll: the removal choice's answer, then the list rebuilt.
   int32_t PreUpdate() override;
-  // Each shown row's item icon before its label (a row still unknown shows none).
+  // The title sprite, and each shown row's item icon before its label (a row still
+  // unknown shows none).
   int32_t DrawWindowExtra() override;
 
   CMenuItem rows[kAbyssSlotCount];

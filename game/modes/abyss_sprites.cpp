@@ -34,8 +34,8 @@ constexpr AbyssDigitFontShape kAbyssDigitFonts[3] = {
     {"abyss_drop_font.hip", 24.0f, 32.0f},
 };
 
-// The group's image, or none: outside the abyss scene (the battle HUD's boxes) the group
-// is not loaded and the resident group's stand-in picture would show instead.
+// The group's image, or none: outside the abyss scene and the abyss battles the group is
+// not loaded, and the resident group's fallback picture would show instead.
 uint32_t AbyssTexture(const char* name) {
   VX_String64 key;
   key.Assign(name);

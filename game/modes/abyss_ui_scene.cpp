@@ -5,6 +5,7 @@
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuBackdrop.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
@@ -160,9 +161,12 @@ void SCENE_CAbyssUI::Build() {
     ui->shownDepth = 1;
     MenuBackdrop::SetVariant(kShopBackdrop);
   }
+  ui->fade = AbyssScreenFade();
   GAME_FadeBlackNow();
   GAME_FadeBackAll(kOpenFade);
   PlayAbyssMusic(AbyssMusicOfMode(ui->mode));
+  CMenuTextRecord::Init(GetControlTipsLine());
+  CMenuTextRecord::Init(GetHelpLine());
   GAME_SetMenuKeyContext(ui->mode == AbyssUIState::kModeDescent ? kDescentKeyContext : 0);
   NextPhase();
 }
@@ -271,6 +275,8 @@ void SCENE_CAbyssUI::Frame() {
     default:
       break;
   }
+  ui->fade.Step();
+  ui->fade.Draw();
   if (ui->leave >= AbyssUIState::kLeaveFrames && Transition()) NextPhase();
 }
 

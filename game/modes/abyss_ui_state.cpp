@@ -4,6 +4,7 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "game/framework/fade_task.h"
 #include "game/framework/key_queries.h"
 #include "game/modes/abyss_item_ops.h"
 #include "game/modes/abyss_state.h"
@@ -34,6 +35,30 @@ int32_t OpenWindow(const char* text, int buttons) {
 }
 
 }  // namespace
+
+void AbyssScreenFade::Start(uint8_t direction, int16_t frames, uint32_t rgb, uint32_t renderLayer) {
+  flags = direction;
+  frame = 0;
+  length = frames < 1 ? 1 : frames;
+  colour = rgb & 0xFFFFFF;
+  layer = renderLayer;
+}
+
+void AbyssScreenFade::Step() {
+  if (!(flags & (kIn | kOut)) || Finished()) return;
+  if (++frame >= length) frame = length, flags |= kFinished;
+}
+
+float AbyssScreenFade::Cover() const {
+  if (!(flags & (kIn | kOut))) return 0.0f;
+  const float t = float(frame) / float(length);
+  return (flags & kOut) ? t : 1.0f - t;
+}
+
+void AbyssScreenFade::Draw() const {
+  const float cover = Cover();
+  if (cover > 0.0f) GAME_DrawFadeRect(layer, uint32_t(cover * 255.0f + 0.5f) << 24 | colour);
+}
 
 AbyssUIState* GetAbyssUIState() {
   static AbyssUIState state;

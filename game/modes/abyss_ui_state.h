@@ -6,6 +6,26 @@
 #pragma once
 #include <cstdint>
 
+// The abyss screens' own fade, drawn over them (the game's fade layers lie below the
+// screens' images): a colour covering the screen over `length` frames (out) or leaving it
+// (in). Step runs it a frame and marks it finished at its length; Draw shows it.
+struct AbyssScreenFade {
+  enum : uint8_t { kIn = 1, kOut = 2, kSkip = 8, kFinished = 16 };
+
+  void Start(uint8_t direction, int16_t frames, uint32_t rgb, uint32_t renderLayer);
+  void Step();
+  // 0 clear to 1 covered.
+  float Cover() const;
+  void Draw() const;
+  bool Finished() const { return (flags & kFinished) != 0; }
+
+  uint8_t flags = 0;
+  int16_t frame = 0;
+  int16_t length = 0;
+  uint32_t colour = 0;  // 24-bit
+  uint32_t layer = 0;
+};
+
 struct AbyssUIState {
   // One of the get menu's five rows: the offered record, its category and whether the
   // record's slot was never found.
@@ -100,6 +120,7 @@ struct AbyssUIState {
   int32_t animFrame = 0;
   int32_t slide = 0;
   uint32_t purseResultShown = 0;
+  AbyssScreenFade fade;
   uint32_t introDone = 0;
   uint32_t decided = 0;
   uint32_t quit = 0;
@@ -108,7 +129,6 @@ struct AbyssUIState {
   uint32_t shopVisited = 0;
   uint16_t purseFrames = 0;  // frames of the purse's flash
   uint32_t skipFading = 0;  // the descent: a skip's fade-out runs
-  uint32_t introFading = 0;  // the intro: its closing fade-out runs
   int32_t asked = 0;  // ticket of the screen's last question or notice
   uint8_t choiceState = kChoiceIdle;
   uint8_t choiceRefund = 0;

@@ -66,6 +66,7 @@ NamedHips SampleAbyssScreenImages() {
       {"continuity_off.hip", AbyssCaptioned(512, 64, 0x00000000, u"CONTINUE", 4)},
       {"continuity_on.hip", AbyssCaptioned(512, 64, 0x00000000, u"CONTINUE", 4)},
       {"bar.hip", FramedImage(300, 48, 0xFF202830)},
+      {"abyss_window_title.hip", AbyssCaptioned(320, 48, 0xFF203050, u"SHOP", 4)},
       {"abyss_hp_bar.hip", FramedImage(300, 16, 0xFF40D060)},
       {"parameter_window.hip", FramedImage(330, 290, 0xE0182030)},
       {"abyss_icon.hip", AbyssIconSheet()},

@@ -10,6 +10,7 @@
 #include "game/modes/abyss_course_menu.h"
 #include "game/modes/abyss_get_menu.h"
 #include "game/modes/abyss_main_menu.h"
+#include "game/modes/abyss_param_window.h"
 #include "game/modes/abyss_save.h"
 #include "game/modes/abyss_shop_menu.h"
 #include "game/modes/abyss_state.h"
@@ -179,6 +180,31 @@ TEST_F(AbyssScreensTest, TheGetMenuGivesTheTakenItemAndLetsTheRoundGoOn) {
   EXPECT_EQ(seq.phase, BATTLE_CSequence::kResult);
   EXPECT_EQ(seq.step, 1);
   EXPECT_TRUE(!get->active || get->closing) << "the menu closes";
+}
+
+// A stat item taken from the get menu flashes its box; the get menu finishes only once
+// every flash has run out, and in the battle only the HUD's boxes draw (and so count down)
+// the flashes: ten drawings, one a frame, let the round go on.
+TEST_F(AbyssScreensTest, TheBattleHudsBoxesRunTheTakenItemsFlashOutSoTheGetMenuFinishes) {
+  run->bossBattle = 1;
+  AbyssBossRecord& boss = run->bossRecords[0];
+  for (int r = 0; r < 5; ++r) boss.words[AbyssBossRecord::kTiers + r] = 1;
+  CAbyssGetManager* get = GetAbyssGetMenu();
+  get->SetActive(1);
+  get->cursor = 0;
+  get->Decide();
+  Answer(1);
+  get->PreUpdate();
+  AbyssUIState* ui = GetAbyssUIState();
+  ASSERT_TRUE(ui->AnyFlashRunning()) << "the stat item flashes its box";
+  for (int frame = 0; frame < AbyssUIState::kFlashFrames; ++frame) {
+    get->PostUpdate();
+    EXPECT_EQ(run->getDone, 0u) << "frame " << frame << ": a box still flashes";
+    DrawAbyssItemBoxes();
+  }
+  EXPECT_FALSE(ui->AnyFlashRunning());
+  get->PostUpdate();
+  EXPECT_EQ(run->getDone, 1u);
 }
 
 // A course whose boss pack cannot be read is refused: the scene says so, and its answer
