@@ -1,7 +1,6 @@
 #include "game/online/voice_chat_manager.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/net_packet_queue.h"
 #include "engine/core/refusal_log.h"
@@ -16,6 +15,8 @@ constexpr char kVoiceRefusals[] = "voice frames";
 uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
+
+void Put32(uint8_t* p, uint32_t v) { Put16(p, v), Put16(p + 2, v >> 16); }
 
 }  // namespace
 
@@ -77,7 +78,7 @@ void VXSTEAM_CVoiceChatManager::SendCaptured() {
   const uint32_t length = written < 65535 ? written : 0;
   Put16(message_, kHeadBytes + length);
   Put16(message_ + 2, kMessageType);
-  std::memcpy(message_ + 4, &length, 4);
+  Put32(message_ + 4, length);
   const uint64_t now = Now();
   for (auto& [id, peer] : peers_) {
     VX_NetPacketQueue::Get()->Push(message_, VX_NetAddress::FromId(id));
