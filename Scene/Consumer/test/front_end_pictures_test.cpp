@@ -5,7 +5,6 @@
 // by 4, matches the expected picture (KS_WRITE_EXPECTED=1 writes it from this run).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,7 +17,6 @@
 #include "engine/render/test/command_fixture.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/test/png_fixture.h"
-#include "host/gfx/png_writer.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
 
@@ -87,15 +85,7 @@ TEST_F(FrontEndPictures, TextStandsUprightInItsWindowAndTheScreenMatches) {
   PngPicture picture;
   ASSERT_TRUE(ReadPng(shot, &picture));
   const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/front_end_screen.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, small.width, small.height,
-                                        reinterpret_cast<const uint8_t*>(small.argb.data()), small.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(small, expected), 2.0);
+  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/front_end_screen.png", 2.0);
 }
 
 }  // namespace

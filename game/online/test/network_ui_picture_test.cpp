@@ -6,7 +6,6 @@
 // writes it from this run).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,7 +22,6 @@
 #include "game/online/network_mode.h"
 #include "game/online/network_ui.h"
 #include "game/online/network_ui_scene.h"
-#include "host/gfx/png_writer.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
@@ -113,15 +111,7 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
   PngPicture picture;
   ASSERT_TRUE(ReadPng(shot, &picture));
   const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  const std::string expectedPath = std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png";
-  if (const char* write = std::getenv("KS_WRITE_EXPECTED"); write && std::string(write) == "1") {
-    ASSERT_TRUE(host::gfx::WritePngBgra(expectedPath, small.width, small.height,
-                                        reinterpret_cast<const uint8_t*>(small.argb.data()), small.width * 4));
-    GTEST_SKIP() << "wrote " << expectedPath;
-  }
-  PngPicture expected;
-  ASSERT_TRUE(ReadPng(expectedPath, &expected));
-  EXPECT_LT(MeanColourDifference(small, expected), 2.0);
+  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png", 2.0);
 }
 
 }  // namespace
