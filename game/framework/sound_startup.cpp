@@ -10,7 +10,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_routing.h"
-#include "game/online/voice_sound.h"
+#include "engine/platform/voice_sound.h"
 
 const GAME_SoundChannel kSoundChannels[kSoundChannelCount] = {
     {12, 1, 2, 44100, -3500, 400, true, true},    {13, 1, 2, 44100, -3500, 400, true, false},

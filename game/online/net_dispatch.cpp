@@ -13,6 +13,7 @@
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
 #include "game/online/team_battle.h"
+#include "game/online/voice_chat_manager.h"
 
 namespace {
 
@@ -102,6 +103,10 @@ void GAME_CNetSequence::InstallHandlers() {
 
 void GAME_CNetSequence::Route(const uint8_t* message, const VX_NetAddress& from) {
   const uint32_t size = VX_NetMessageSize(message), type = VX_NetMessageType(message);
+  if (type == VXSTEAM_CVoiceChatManager::kMessageType) {
+    VXSTEAM_CVoiceChatManager::Get()->Receive(message, size, from.Id());
+    return;
+  }
   if (!IsGameType(type)) {
     if (serverHandler_)
       serverHandler_(message, size, from);
@@ -204,8 +209,12 @@ void GAME_CNetSequence::ApplyServerResults() {
 
 int GAME_CNetSequence::DispatchMessages() {
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  if (GAME_IsNetBattleActive())
+  if (GAME_IsNetBattleActive()) {
     for (GAME_CMemberRecord& m : session->room.members) m.st.signal = -1;
+    uint16_t& flags = session->Self()->st.flags;
+    flags = uint16_t(flags & ~GAME_CMemberState::kVoiceOn);
+    if (GAMESTEAM_CVoiceChatManager::Get()->HasCaptureDevice()) flags |= GAME_CMemberState::kVoiceOn;
+  }
   statusWord = 0;
   framePending = 0;
   VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();

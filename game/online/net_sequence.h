@@ -108,8 +108,9 @@ class GAME_CNetSequence {
   void SetHandler(uint32_t type, GAME_NetHandler handler);
   // Hands the host's own request to its handler, as from this machine.
   void HandleOwn(const uint8_t* message) { Route(message, VX_NetAddress{}); }
-  // Messages of types no game handler takes (voice and the server's included) go to the
-  // network server; a test may send them elsewhere (null: dropped and counted) until Reset.
+  // Voice frames go to the voice chat; other messages of types no game handler takes (the
+  // server's included) go to the network server; a test may send them elsewhere (null:
+  // dropped and counted) until Reset.
   void SetServerHandler(GAME_NetHandler handler) { serverHandler_ = handler; }
   // The host's per-frame look at the member names and ids: a change raises the room bit.
   void CompareMemberNames(const GAME_CNetworkSession& session);

@@ -5,6 +5,7 @@
 #include "game/online/network_session.h"
 #include "game/online/network_ui.h"
 #include "game/online/ranking.h"
+#include "game/online/voice_chat_manager.h"
 
 namespace {
 
@@ -143,4 +144,4 @@ int GAME_IsSignOffCheckAllowed() {
 
 void GAME_SendNetworkUICommand(int32_t command) { GetNetworkUIState()->OpenMenu(command, -1, -1); }
 
-int GAME_IsPeerSpeaking(uint64_t) { return 0; }
+int GAME_IsPeerSpeaking(uint64_t address) { return GAMESTEAM_CVoiceChatManager::Get()->IsTalking(address); }

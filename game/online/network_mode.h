@@ -240,5 +240,5 @@ int GAME_IsSignOffCheckAllowed();
 // Sends a numbered command to the network menus' shared state (the steps' only way to
 // steer the network UI).
 void GAME_SendNetworkUICommand(int32_t command);
-// Non-zero while the voice chat hears the peer of that address speaking (never yet).
+// Non-zero while the voice chat hears the peer of that address speaking.
 int GAME_IsPeerSpeaking(uint64_t address);

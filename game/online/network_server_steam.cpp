@@ -7,6 +7,7 @@
 #include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
 #include "game/online/search_result_node.h"
+#include "game/online/voice_chat_manager.h"
 
 GAME_CNetworkServer* GAME_GetNetworkServer() {
   static GAMESTEAM_CNetworkServer server;
@@ -520,4 +521,9 @@ void GAMESTEAM_CNetworkServer::Service() {
     if (joinState_ == kJoined) VXSTEAM_PublishProfileHandle(join_.entered, networker->profileHandle);
     networker->publishProfileAgain = false;
   }
+  VXSTEAM_CVoiceChatManager* voice = VXSTEAM_CVoiceChatManager::Get();
+  voice->ClearMarks();
+  if (room_)
+    for (int i = 0; i < GAME_CServerRoomView::kMembers; ++i)
+      if (room_->IsPresent(i)) voice->MarkPeer(room_->MemberAddress(i).Id());
 }

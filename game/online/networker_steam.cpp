@@ -5,6 +5,7 @@
 
 #include "engine/core/refusal_log.h"
 #include "game/online/ranking.h"
+#include "game/online/voice_chat_manager.h"
 #include "host/online/platform.h"
 
 // An invitation the player accepted outside the game: its lobby is joined through the
@@ -73,13 +74,15 @@ int VXSTEAM_CNetworker::Receive() {
   VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
   uint32_t size = 0;
   host::online::UserId from = 0;
+  VXSTEAM_CVoiceChatManager* voice = VXSTEAM_CVoiceChatManager::Get();
+  voice->Update();
   while (host::online::ReadP2PPacket(incoming_, sizeof incoming_, &size, &from, 0)) {
     if (const char* reason = GAME_CheckDatagram(incoming_, size)) {
       ++refusedDatagrams_;
       VX_LogRefusal("peer datagrams", "%s (from %016llx, %u bytes)", reason, (unsigned long long)from, size);
       continue;
     }
-    queue->PushReceived(incoming_ + 2, VX_NetAddress::FromId(from));
+    if (!voice->Receive(incoming_ + 2, size - 2, from)) queue->PushReceived(incoming_ + 2, VX_NetAddress::FromId(from));
   }
   VX_CRankingReader::Get()->Step();
   VX_CRankingWriter::Get()->Step();

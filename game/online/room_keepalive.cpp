@@ -10,6 +10,7 @@
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
+#include "game/online/voice_chat_manager.h"
 
 using namespace room;
 
@@ -32,7 +33,7 @@ void SendKeepAlive(GAME_CMemberRecord& self, bool probe) {
   GAME_CNetworkSession& s = Session();
   Message<8> m(kNetKeepAlive);
   m[GAME_kKeepAliveProbeAt] = probe ? 1 : 0;
-  uint8_t bits = self.Has(GAME_CMemberState::kVoiceOn) ? kVoiceOn : 0;
+  uint8_t bits = GAMESTEAM_CVoiceChatManager::Get()->HasCaptureDevice() ? kVoiceOn : 0;
   if (self.st.state == kMemberBackInRoom && self.requestedState != kMemberBackInRoom) bits |= kBackFromResult;
   if (self.IsFighter() && self.directLink) bits |= self.FighterSide() ? kSide1Linked : kSide0Linked;
   m[4] = bits;

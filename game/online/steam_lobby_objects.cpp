@@ -1,5 +1,7 @@
 #include "game/online/steam_lobby_objects.h"
 
+#include "game/online/voice_chat_manager.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -60,6 +62,7 @@ int VXSTEAM_CSessionCreateObj::Start(const GAME_CNetworkServer::RoomSettings& s,
   call_ = host::online::CreateLobby(2, s.memberMax);
   if (call_ == 0) return GAME_kServerFailed;
   busy = true;
+  VXSTEAM_CVoiceChatManager::Get()->Start();
   return 0;
 }
 
@@ -88,6 +91,7 @@ int VXSTEAM_CSessionJoinObj::Start(host::online::LobbyId lobby, uint64_t handle)
   call_ = host::online::JoinLobby(lobby);
   if (call_ == 0) return GAME_kServerFailed;
   busy = true;
+  VXSTEAM_CVoiceChatManager::Get()->Start();
   return 0;
 }
 
@@ -140,5 +144,6 @@ void VXSTEAM_CSessionSearchObj::OnPlatformEvent(const ClientEvent& e) {
 int VXSTEAM_LeaveLobby(host::online::LobbyId* lobby) {
   if (*lobby != 0) host::online::LeaveLobby(*lobby);
   *lobby = 0;
+  VXSTEAM_CVoiceChatManager::Get()->Stop();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "host/audio/sound_buffer.h"
 #include "host/audio/sound_types.h"
+#include "host/audio/stream_source.h"
 
 namespace host {
 
@@ -54,6 +55,16 @@ void Mixer::Remove(SoundBuffer* buffer) {
   buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());
 }
 
+void Mixer::AddSource(StreamSource* source) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  sources_.push_back(source);
+}
+
+void Mixer::RemoveSource(StreamSource* source) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
 void Mixer::SetMasterVolume(int32_t volume) {
   std::lock_guard<std::mutex> hold(mutex_);
   master_ = volume;
@@ -71,6 +82,7 @@ void Mixer::Mix(int16_t* out, uint32_t frames) {
     uint32_t n = std::min(frames, kMixChunkFrames);
     std::fill(accum_.begin(), accum_.begin() + n * 2, 0.0f);
     for (SoundBuffer* buffer : buffers_) buffer->MixInto(accum_.data(), n, masterGain_);
+    for (StreamSource* source : sources_) source->MixInto(accum_.data(), n, masterGain_);
     if (out) {
       const size_t samples = size_t(n) * 2;
       ToSamples(accum_.data(), samples, out);

@@ -1,4 +1,4 @@
-// The mixer behind the sound device: sums every playing buffer into 44,100 Hz 16-bit
+// The mixer behind the sound device: sums every playing buffer and stream source into 44,100 Hz 16-bit
 // stereo with the master volume. One lock guards the list of buffers and every buffer's
 // play state and memory; the output (SDL's callback or the test's Advance) mixes under it.
 #pragma once
@@ -10,6 +10,7 @@
 namespace host {
 
 class SoundBuffer;
+class StreamSource;
 
 // 10^(level / 2000): the amplitude of a level in 1/100 dB; silence at the minimum.
 float LevelToGain(int32_t level);
@@ -25,6 +26,8 @@ class Mixer {
   std::mutex& Lock() { return mutex_; }
   void Add(SoundBuffer* buffer);
   void Remove(SoundBuffer* buffer);
+  void AddSource(StreamSource* source);
+  void RemoveSource(StreamSource* source);
 
   void SetMasterVolume(int32_t volume);
   int32_t MasterVolume();
@@ -35,6 +38,7 @@ class Mixer {
  private:
   std::mutex mutex_;
   std::vector<SoundBuffer*> buffers_;
+  std::vector<StreamSource*> sources_;
   std::vector<float> accum_;
   int32_t master_ = 0;
   float masterGain_ = 1.0f;

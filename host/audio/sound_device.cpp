@@ -76,6 +76,11 @@ int SoundDevice::SetPrimaryVolume(int32_t volume) {
 
 int32_t SoundDevice::GetPrimaryVolume() const { return mixer_->MasterVolume(); }
 
+std::unique_ptr<StreamSource> SoundDevice::CreateStreamSource(uint32_t rate, StreamSourceListener* listener) {
+  if (rate < kSoundFrequencyMin || rate > kSoundFrequencyMax) return nullptr;
+  return std::make_unique<StreamSource>(mixer_, rate, listener);
+}
+
 std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(const SoundBufferDesc& desc) {
   const PcmFormat& f = desc.format;
   if ((desc.flags & kSoundCapsPrimaryBuffer) || f.bits != 16 || f.channels < 1 || f.channels > 2 ||

@@ -9,6 +9,7 @@
 
 #include "host/audio/sound_buffer.h"
 #include "host/audio/sound_types.h"
+#include "host/audio/stream_source.h"
 
 namespace host {
 
@@ -40,6 +41,8 @@ class SoundDevice {
 
   // A buffer of 16-bit PCM, one or two channels, whole frames; null when refused.
   std::unique_ptr<SoundBuffer> CreateBuffer(const SoundBufferDesc& desc);
+  // A stream source of 16-bit mono samples at `rate` Hz; null for a rate out of range.
+  std::unique_ptr<StreamSource> CreateStreamSource(uint32_t rate, StreamSourceListener* listener);
 
   // Manual back end: mixes `frames` output frames into out (may be null). Answers 0
   // on the SDL back end, whose callback mixes by itself.

@@ -52,12 +52,20 @@ bool ScriptFromEnvironment(Capture& c) {
 
 // Moves the scripted samples due by now into the ring.
 void Produce(Capture& c) {
-  if (!c.scripted || !c.running) return;
+  // A script taken away while capturing is a microphone unplugged: nothing more comes.
+  if (!c.scripted || !c.running || c.script.empty()) return;
   const auto elapsed = std::chrono::steady_clock::now() - c.start;
   const uint64_t due = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) *
                        kVoiceRate / 1000000;
   for (; c.produced < due; ++c.produced) c.ring.push_back(c.script[c.produced % c.script.size()]);
   while (c.ring.size() > kRingLimit) c.ring.pop_front();
+}
+
+// SDL's dummy and disk drivers offer a capture device that only gives silence: a headless
+// run has no microphone unless one is scripted.
+bool RealCaptureDriver() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
 }
 
 }  // namespace
@@ -69,7 +77,7 @@ int CountCaptureDevices() {
     if (ScriptFromEnvironment(c)) return 1;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  const int n = SDL_GetNumAudioDevices(1);
+  const int n = RealCaptureDriver() ? SDL_GetNumAudioDevices(1) : 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return n > 0 ? n : 0;
 }
@@ -92,6 +100,10 @@ bool StartCapture() {
     return true;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!RealCaptureDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = int(kVoiceRate);
   want.format = AUDIO_S16SYS;

@@ -8,7 +8,7 @@
 
 namespace host::online {
 
-// Capture devices present; a scripted device counts as one.
+// Capture devices present; a scripted device counts as one, SDL's headless drivers' none.
 int CountCaptureDevices();
 // The scripted device's samples, looped; empty removes it.
 void SetScriptedVoice(std::vector<int16_t> samples);

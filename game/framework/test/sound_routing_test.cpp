@@ -14,7 +14,7 @@
 #include "engine/platform/sound_stream.h"
 #include "game/framework/sound_banks.h"
 #include "game/framework/sound_startup.h"
-#include "game/online/voice_sound.h"
+#include "engine/platform/voice_sound.h"
 #include "tools/kit/sound_pack.h"
 
 namespace {
@@ -64,7 +64,10 @@ class SoundRouting : public ::testing::Test {
 };
 
 TEST_F(SoundRouting, StartUpBuildsTheChannelsInListOrder) {
-  EXPECT_GE(VXSTEAM_CVoiceSound::Get()->initCalls, 1u);  // the voice-chat output comes last
+  // The voice-chat output comes last, on the output the start-up opened.
+  const uint32_t voice = VXSTEAM_CVoiceSound::Get()->CreateVoice();
+  EXPECT_NE(voice, 0u);
+  VXSTEAM_CVoiceSound::Get()->DestroyVoice(voice);
   ASSERT_EQ(VX_SoundPlayerTable::Get().GetCount(), kSoundChannelCount);
   for (uint32_t i = 0; i < kSoundChannelCount; ++i) {
     const GAME_SoundChannel& c = kSoundChannels[i];

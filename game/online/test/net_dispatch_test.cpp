@@ -118,14 +118,15 @@ TEST_F(NetDispatch, TheStatusWordLastsOneFrame) {
 }
 
 // Types outside the game range, and the two unused ones, go to the server's slot.
-TEST_F(NetDispatch, OtherTypesGoToTheServer) {
+TEST_F(NetDispatch, OtherTypesGoToTheServerAndVoiceFramesToTheVoiceChat) {
   net->SetServerHandler(Record);
-  for (uint16_t type : {0x0A, 0x24, 0x38, 0x3B, 0x77, 0xFF01}) Receive(Message(type, 8), kMemberAddress);
+  for (uint16_t type : {0x0A, 0x24, 0x38, 0xFF01, 0x3B, 0x77}) Receive(Message(type, 8), kMemberAddress);
   Receive(Message(0x23, 4), kMemberAddress);
   net->DispatchMessages();
-  ASSERT_EQ(g_seen.size(), 6u);
+  ASSERT_EQ(g_seen.size(), 5u);
   EXPECT_EQ(g_seen[0].type, 0x0A);
-  EXPECT_EQ(g_seen[5].type, 0xFF01);
+  EXPECT_EQ(g_seen[3].type, 0x3B) << "the voice frame went to the voice chat";
+  EXPECT_EQ(g_seen[4].type, 0x77);
   EXPECT_EQ(net->unhandledMessages, 0u) << "every game type has its handler (0x23 from a stranger is dropped there)";
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/net_packet_queue.h"
 #include "game/online/network_server_steam.h"
 #include "game/online/networker_steam.h"
+#include "game/online/voice_chat_manager.h"
 #include "host/online/platform.h"
 #include "host/online/test/hub_test_util.h"
 
@@ -92,6 +93,7 @@ class ServerLobbyTest : public ::testing::Test {
     server_->join.versions[0] = 3, server_->join.versions[1] = 5;
   }
   void TearDown() override {
+    VXSTEAM_CVoiceChatManager::Get()->Stop();
     server_.reset();
     VX_NetPacketQueue::Free();
     bram_.Disconnect();

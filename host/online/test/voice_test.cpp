@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "host/online/platform.h"
@@ -58,8 +59,25 @@ TEST(VoiceCaptureTest, AScriptedDeviceSpeaksInRealTime) {
   EXPECT_LT(waiting, kVoiceRate);
   int16_t buf[512];
   EXPECT_EQ(TakeCaptured(buf, 512), 512u);
+  SetScriptedVoice({});  // unplugged while capturing
+  while (TakeCaptured(buf, 512) > 0) {
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(CapturedCount(), 0u);
   StopCapture();
   EXPECT_FALSE(Capturing());
+  SetScriptedVoice({});
+}
+
+// SDL's dummy driver offers a capture device of silence; headless, only a script speaks.
+TEST(VoiceCaptureTest, HeadlessWithoutAScriptThereIsNoDeviceAndNothingCaptures) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetScriptedVoice({});
+  EXPECT_EQ(CountCaptureDevices(), 0);
+  EXPECT_FALSE(StartCapture());
+  EXPECT_FALSE(Capturing());
+  SetScriptedVoice(Tone(kVoiceRate, 440));
+  EXPECT_EQ(CountCaptureDevices(), 1);
   SetScriptedVoice({});
 }
 
