@@ -88,6 +88,12 @@ int OnlineWatcher(int portFd, int reportFd, int goFd) {
 }
 
 TEST(OnlineCopies, TwoFightersAndALateWatcherSeeTheSameBattleAndItsReplayPlaysBackAlike) {
+#ifdef __SANITIZE_THREAD__
+  // Three copies fighting at the battle's real pace: an instrumented build on a small
+  // machine falls so far behind that the waits end first. The exchange's threads are
+  // checked by the room and hub tests.
+  GTEST_SKIP() << "too slow under ThreadSanitizer";
+#endif
   Forked guest, watcher;
   // The copies are forked before this process starts any thread.
   ASSERT_TRUE(guest.Fork(OnlineGuest));
