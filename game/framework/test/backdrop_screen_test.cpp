@@ -135,7 +135,7 @@ TEST_F(BackdropScreenTest, AMissingGroupIsReportedOnceAndTheScreenGoesOn) {
 
 TEST_F(BackdropScreenTest, ABrokenGroupIsReportedOnceAndTheScreenGoesOn) {
   std::ofstream(PathOf(kGroupPack), std::ios::binary | std::ios::trunc) << std::string(4096, '\x5A');
-  ExpectReportedOnceAndGoingOn("graphic group gr_replaytheater_bg holds no images");
+  ExpectReportedOnceAndGoingOn("gr_replaytheater_bg_cmn.pac: not a packed archive: it does not begin with FPAC");
 }
 
 // A fresh save asks the easy-mode question on the story screen, once; the main menu of a
