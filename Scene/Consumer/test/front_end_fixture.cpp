@@ -26,18 +26,23 @@ void FrontEndTest::TearDown() {
   VX_TextureListTable::Get()->Empty();
 }
 
-void FrontEndTest::Localize(const kit::LocalizeEntries& texts, int32_t language, const kit::LetterFont* letters) {
+void AttachLetterFontAndTexts(std::vector<std::unique_ptr<kit::Bytes>>* kept, const kit::LocalizeEntries& texts,
+                              const kit::LetterFont* letters) {
   const kit::LetterFont font = letters ? *letters : kit::MakeLetterFont(kit::LetterCharacters());
-  kept.push_back(std::make_unique<kit::Bytes>(kit::WriteToolFont(font.font)));
-  const kit::Bytes* fontData = kept.back().get();
-  kept.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(font.sheet)));
-  const kit::Bytes* image = kept.back().get();
-  kept.push_back(std::make_unique<kit::Bytes>(kit::WriteLocalizeText(texts)));
-  kit::Bytes* text = kept.back().get();
+  kept->push_back(std::make_unique<kit::Bytes>(kit::WriteToolFont(font.font)));
+  const kit::Bytes* fontData = kept->back().get();
+  kept->push_back(std::make_unique<kit::Bytes>(kit::WriteHip(font.sheet)));
+  const kit::Bytes* image = kept->back().get();
+  kept->push_back(std::make_unique<kit::Bytes>(kit::WriteLocalizeText(texts)));
+  kit::Bytes* text = kept->back().get();
   LocalizeText* tables = GetLocalizeText();
-  tables->languageIndex = language;
   ASSERT_EQ(tables->AttachFont(fontData->data(), uint32_t(fontData->size()), image->data(), uint32_t(image->size())), 1);
   ASSERT_EQ(tables->ParseMainText(reinterpret_cast<uint16_t*>(text->data()), uint32_t(text->size())), 1);
+}
+
+void FrontEndTest::Localize(const kit::LocalizeEntries& texts, int32_t language, const kit::LetterFont* letters) {
+  GetLocalizeText()->languageIndex = language;
+  AttachLetterFontAndTexts(&kept, texts, letters);
 }
 
 void FrontEndTest::Johchu(const kit::NamedHips& images) {

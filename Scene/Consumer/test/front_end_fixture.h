@@ -17,6 +17,11 @@
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/localize_pack.h"
 
+// The kit's letter font (or the one given) and these texts in the localisation tables; the
+// files stay in `kept`, which must outlive the tables' use of them.
+void AttachLetterFontAndTexts(std::vector<std::unique_ptr<kit::Bytes>>* kept, const kit::LocalizeEntries& texts,
+                              const kit::LetterFont* letters = nullptr);
+
 class FrontEndGenerator : public RecordingClassGenerator {
  public:
   VX_CTextureFactory* GetTextureFactory(uint32_t kind) override {

@@ -13,6 +13,7 @@
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "Scene/Consumer/cons_MenuFont.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/test/front_end_fixture.h"
 #include "engine/core/class_generator.h"
 #include "engine/render/test/command_fixture.h"
 #include "game/framework/class_generator_steam.h"
@@ -31,16 +32,8 @@ class FrontEndPictures : public CommandFixture {
     r->SetClearColor(0xFF000000);
     GAMESTEAM_CClassGeneratorFactory factory;
     GAME_SetClassGenerator(factory.Create());
-    const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
-    Keep(kit::WriteToolFont(font.font));
-    const kit::Bytes* fontData = files.back().get();
-    Keep(kit::WriteHip(font.sheet));
-    const kit::Bytes* image = files.back().get();
-    Keep(kit::WriteLocalizeText({{"CAPTION", u"MAIN MENU"}, {"PANEL", u"Please wait^n;a moment"}}));
-    kit::Bytes* text = files.back().get();
-    LocalizeText* tables = GetLocalizeText();
-    ASSERT_EQ(tables->AttachFont(fontData->data(), uint32_t(fontData->size()), image->data(), uint32_t(image->size())), 1);
-    ASSERT_EQ(tables->ParseMainText(reinterpret_cast<uint16_t*>(text->data()), uint32_t(text->size())), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        AttachLetterFontAndTexts(&files, {{"CAPTION", u"MAIN MENU"}, {"PANEL", u"Please wait^n;a moment"}}));
     CResidentPack* johchu = GetResidentGroup_Johchu();
     for (const auto& [name, hip] : kit::SampleJohchuImages()) {
       Keep(kit::WriteHip(hip));

@@ -16,6 +16,7 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
+#include "Scene/Consumer/test/front_end_fixture.h"
 #include "engine/core/class_generator.h"
 #include "engine/render/test/command_fixture.h"
 #include "game/framework/class_generator_steam.h"
@@ -43,16 +44,7 @@ class NetworkUIPicture : public CommandFixture {
     r->SetClearColor(0xFF000000);
     GAMESTEAM_CClassGeneratorFactory factory;
     GAME_SetClassGenerator(factory.Create());
-    const kit::LetterFont font = kit::MakeLetterFont(kit::LetterCharacters());
-    Keep(kit::WriteToolFont(font.font));
-    const kit::Bytes* fontData = files.back().get();
-    Keep(kit::WriteHip(font.sheet));
-    const kit::Bytes* image = files.back().get();
-    Keep(kit::WriteLocalizeText(kit::SampleEnglishTexts()));
-    kit::Bytes* text = files.back().get();
-    LocalizeText* tables = GetLocalizeText();
-    ASSERT_EQ(tables->AttachFont(fontData->data(), uint32_t(fontData->size()), image->data(), uint32_t(image->size())), 1);
-    ASSERT_EQ(tables->ParseMainText(reinterpret_cast<uint16_t*>(text->data()), uint32_t(text->size())), 1);
+    ASSERT_NO_FATAL_FAILURE(AttachLetterFontAndTexts(&files, kit::SampleEnglishTexts()));
     GetUIInputState()->ResetUIState();
     for (int32_t i = 0; i < 2; ++i) GetMessageWindow(i)->Init(i);
     *GetNetworkUIState() = NetworkUIState{};
