@@ -2,16 +2,20 @@
 // own commands make before, during and after a decider and after the last match, what the
 // kinds create from the match list, and how the flow ends (an abort at once with no VS
 // screen, the last match through the ready step), written from the screen's rules.
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
+#include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
 #include "game/online/team_battle.h"
 #include "game/ui/team_btl_info_scene.h"
 #include "game/ui/test/match_screen_fixture.h"
+#include "game/ui/match_screen_files.h"
 #include "game/ui/vs_info_scene.h"
+#include "tools/kit/team_btl_info_pack.h"
 
 namespace {
 
@@ -235,6 +239,33 @@ TEST_F(TeamBtlInfoTest, WithAMatchLeftTheFlowWaitsForTheRootThenForStateNine) {
   VX_TaskNode* next = NextSceneOf<SCENE_CTeamBtlInfoFactory>();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(typeid(*next), typeid(SCENE_CVSInfo));
+}
+
+TEST_F(TeamBtlInfoTest, TheSampleScreenShowsTheFirstResultAndTheNextPairThenEnds) {
+  TwoAgainstTwo();
+  Played(0, kTeamWon);
+  const kit::Bytes pack = kit::WriteSampleTeamBtlInfoPack();
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_EQ(slots->Store(SCENE_CTeamBtlInfo::kLayoutSlot, uint32_t(pack.size())), 1);
+  std::memcpy(slots->GetBuffer(SCENE_CTeamBtlInfo::kLayoutSlot), pack.data(), pack.size());
+  match_files::UnpackSlot(SCENE_CTeamBtlInfo::kLayoutSlot);
+  SCENE_CTeamBtlInfoFactory factory;
+  auto* scene = static_cast<SCENE_CTeamBtlInfo*>(app_.TaskList().AddTask(&factory, SCENE_CBase::kPriority));
+  scene->Build();
+  ASSERT_TRUE(manager->IsObjectAlive(State().rootHandle));
+  for (int f = 0; f < 70; ++f) scene->Frame();
+  const std::vector<std::string> shown = Objects();
+  auto has = [&](const char* name) { return std::find(shown.begin(), shown.end(), name) != shown.end(); };
+  EXPECT_TRUE(has("ResultLine00")) << "the first pair both held position 1";
+  EXPECT_TRUE(has("NextBattleLine00")) << "the second pair both hold position 2";
+  EXPECT_TRUE(has("WinLoseAnimWin"));
+  EXPECT_TRUE(has("WinLoseAnimLoseRev"));
+  EXPECT_FALSE(has("ResultWinLoseWin")) << "no team result before the last match";
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("MemberSlot")), 4) << "two a team";
+  EXPECT_EQ(State().flowStep, uint32_t(TeamBtlInfoState::kNextMatch));
+  for (uint32_t f = 70; f < kit::kSampleTeamInfoFrames + 5; ++f) scene->Frame();
+  EXPECT_EQ(State().flowStep, uint32_t(TeamBtlInfoState::kSynchronise)) << "the root's script has ended";
+  slots->Free(SCENE_CTeamBtlInfo::kLayoutSlot);
 }
 
 }  // namespace
