@@ -271,7 +271,9 @@ void TeamBtlInfo_CBase::UpdateResultLine() {
   if (!InMatchList(match)) return;
   const GAME_CTeamSection::Match& m = TeamSection().matches[match];
   const bool played = m.result[0] != kTeamUnplayed;
-  if (!o.userState[kApplied]) {
+  // An entry nobody has been paired for yet has no rows to join.
+  const bool paired = m.member[0] != GAME_kNoTeamMember && m.member[1] != GAME_kNoTeamMember;
+  if (!o.userState[kApplied] && paired) {
     o.userState[kApplied] = 1;
     const int p0 = PositionOf(m.member[0]), p1 = PositionOf(m.member[1]);
     const int distance = p1 - p0;

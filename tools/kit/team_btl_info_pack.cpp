@@ -12,6 +12,7 @@ namespace kit {
 namespace {
 
 constexpr int32_t kTeamInfoRow = 90, kTeamInfoTop = 240, kTeamInfoLeft = 420, kTeamInfoRight = 860;
+constexpr int32_t kTeamInfoMiddle = (kTeamInfoLeft + kTeamInfoRight) / 2;
 
 HipImage TeamInfoPicture(uint32_t width, uint32_t height, uint32_t colour) {
   HipImage image;
@@ -28,12 +29,14 @@ Bytes TeamInfoLabel(uint32_t width, uint32_t height, uint32_t colour, const std:
   return WriteHip(image);
 }
 
-// A white line from the left column's row down (or up) `rows` rows to the right column.
-Bytes TeamInfoLine(int32_t rows) {
+// A white line between the columns `rows` rows apart: its left end the lower one, or its
+// right end with `downRight`.
+Bytes TeamInfoLine(int32_t rows, bool downRight) {
   const uint32_t width = uint32_t(kTeamInfoRight - kTeamInfoLeft), height = uint32_t(rows * kTeamInfoRow + 8);
   HipImage image = TeamInfoPicture(width, height, 0x00000000u);
   for (uint32_t x = 0; x < width; ++x) {
-    const uint32_t y = rows ? uint32_t(uint64_t(x) * uint32_t(rows * kTeamInfoRow) / width) : 0;
+    const uint32_t along = downRight ? x : width - 1 - x;
+    const uint32_t y = rows ? uint32_t(uint64_t(along) * uint32_t(rows * kTeamInfoRow) / width) : 0;
     for (uint32_t t = 0; t < 8 && y + t < height; ++t) image.pixels[size_t(y + t) * width + x] = 0xFFFFFFFFu;
   }
   return WriteHip(image);
@@ -58,7 +61,10 @@ std::vector<UiCommand> Held(int32_t animation, std::vector<UiCommand> more = {})
 }
 
 // A named picture that follows the object that made it.
-std::vector<UiCommand> Following(int32_t animation) { return Held(animation, {Ui("SetFollowParent", {1})}); }
+std::vector<UiCommand> Following(int32_t animation, std::vector<UiCommand> more = {}) {
+  more.insert(more.begin(), Ui("SetFollowParent", {1}));
+  return Held(animation, more);
+}
 
 }  // namespace
 
@@ -85,9 +91,9 @@ Bytes WriteSampleTeamBtlInfoPack() {
       root.push_back(Ui("TBChildMemberSlot", {kSlotEntry, team ? kTeamInfoRight + 150 : kTeamInfoLeft - 150,
                                                kTeamInfoTop + kTeamInfoRow * row, team, row, 1}));
   for (int32_t match = 0; match < 5; ++match)
-    root.push_back(Ui("TBChildResultLine", {kLineEntry, kTeamInfoLeft, kTeamInfoTop, match}));
-  root.push_back(Ui("TBChildDeciderLine", {kLineEntry, kTeamInfoLeft, kTeamInfoTop}));
-  root.push_back(Ui("TBChildNextBattleLine", {kLineEntry, kTeamInfoLeft, kTeamInfoTop}));
+    root.push_back(Ui("TBChildResultLine", {kLineEntry, kTeamInfoMiddle, kTeamInfoTop, match}));
+  root.push_back(Ui("TBChildDeciderLine", {kLineEntry, kTeamInfoMiddle, kTeamInfoTop}));
+  root.push_back(Ui("TBChildNextBattleLine", {kLineEntry, kTeamInfoMiddle, kTeamInfoTop}));
   root.push_back(Ui("TBChildNextMarker", {kMarkerEntry, kTeamInfoLeft - 330, kTeamInfoTop, 0}));
   root.push_back(Ui("TBChildNextMarker", {kMarkerEntry, kTeamInfoRight + 330, kTeamInfoTop, 1}));
   root.push_back(Ui("TBChildExtraMatch", {kExtraEntry, 640, 700}));
@@ -110,10 +116,14 @@ Bytes WriteSampleTeamBtlInfoPack() {
   e[kTeamsEntry] = {"Teams", Held(teams)};
   for (int32_t d = 0; d < 5; ++d) {
     const std::string n = std::to_string(d);
-    const int32_t line = picture("tbi_line0" + n, TeamInfoLine(d), kTeamInfoRight - kTeamInfoLeft, d * kTeamInfoRow + 8, 0, 0);
-    e.push_back({"ResultLine0" + n, Following(line)});
+    // Centred between the columns, so that a flip turns the slope; result lines show once
+    // the screen reveals the results.
+    const int32_t w = kTeamInfoRight - kTeamInfoLeft, h = d * kTeamInfoRow + 8;
+    const int32_t line = picture("tbi_line0" + n, TeamInfoLine(d, false), w, h, -w / 2, 0);
+    const int32_t rev = picture("tbi_line0" + n + "rev", TeamInfoLine(d, true), w, h, -w / 2, 0);
+    e.push_back({"ResultLine0" + n, Following(line, {Ui("SetAlpha", {0})})});
     e.push_back({"NextBattleLine0" + n, Following(line)});
-    if (d) e.push_back({"NextBattleLine0" + n + "rev", Following(line)});
+    if (d) e.push_back({"NextBattleLine0" + n + "rev", Following(rev)});
   }
   const struct {
     const char* word;
