@@ -21,6 +21,8 @@ class VXSTEAM_CRankingFileStore {
   // What the last read brought (also after a failed read, which may have read part).
   const uint8_t* Data() const { return task_->data.data(); }
   uint32_t BytesRead() const { return task_->bytesRead; }
+  // Whether the last read failed because there was no file.
+  bool FileMissing() const { return task_->fileMissing; }
 
  private:
   bool Queue(VXSTEAM_CStorageTask::Kind kind, uint32_t size);

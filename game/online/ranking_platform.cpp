@@ -139,8 +139,9 @@ void VXSTEAM_CRankingWriter::Finish(int32_t result) {
 
 bool VXSTEAM_CRankingWriter::ReadFileInto(bool readOk) {
   if (!readOk) {
-    // A missing file starts the totals from zero; a read that failed part-way is not trusted.
-    if (store_.BytesRead() != 0) return false;
+    // A missing file starts the totals from zero; a file that could not be read (or only in
+    // part) is not written over with zeros.
+    if (!store_.FileMissing()) return false;
     file_ = RankingBoardFile{};
     return true;
   }

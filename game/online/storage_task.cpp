@@ -23,6 +23,7 @@ void VXSTEAM_CStorageTask::Run() {
   error = 0;
   progress = 0.0f;
   bytesRead = 0;
+  fileMissing = false;
   shareHandle = online::kInvalidShareHandle;
   bool ok = online::IsCloudEnabled();
   if (ok) {
@@ -75,7 +76,10 @@ bool VXSTEAM_CStorageTask::Attach() {
 }
 
 bool VXSTEAM_CStorageTask::ReadOwn(uint8_t* to) {
-  if (!online::FileExists(file)) return false;
+  if (!online::FileExists(file)) {
+    fileMissing = true;
+    return false;
+  }
   for (int empty = 0; empty < kAttempts; ++empty) {
     if (empty) Pause();
     const int32_t n = online::FileRead(file, to, size);

@@ -39,6 +39,8 @@ class VXSTEAM_CStorageTask : public VXSTEAM_CAsyncTaskInterface {
   std::atomic<float> progress{0.0f};
   host::online::ShareHandle shareHandle = host::online::kInvalidShareHandle;
   uint32_t bytesRead = 0;
+  // A read found no file at all, as against a file it could not read.
+  bool fileMissing = false;
 
  private:
   bool Write();

@@ -6,25 +6,16 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/system_manager.h"
+#include "game/framework/test/mask_keys.h"
 
 namespace {
 
-// A controller whose device buttons are a mask set by the test (button id = bit).
-class ScriptedKeys : public GAME_KeyControler {
+class ScriptedKeys : public MaskKeys {
  public:
-  ScriptedKeys() {
-    const uint32_t none = 0;
-    Setup(&none, 26);
-  }
-  int TestDeviceButton(uint32_t id) override { return id < 32 ? (held >> id) & 1 : 0; }
-  void BindDefaults() override {
-    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
-  }
   void Step(uint32_t mask, int frames = 1) {
     held = mask;
     for (int i = 0; i < frames; ++i) UpdateHistory();
   }
-  uint32_t held = 0;
 };
 
 constexpr uint32_t A = 1u << 14, B = 1u << 13;

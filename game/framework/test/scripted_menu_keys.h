@@ -7,9 +7,10 @@
 
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/test/mask_keys.h"
 #include "game/framework/system_manager.h"
 
-class ScriptedMenuKeys : public GAME_KeyControler {
+class ScriptedMenuKeys : public MaskKeys {
  public:
   static constexpr uint32_t kDecide = kKeyConfirm;  // logical buttons 1 and 3
   static constexpr uint32_t kCancel = kKeyCancel;   // 2 and 4
@@ -17,8 +18,6 @@ class ScriptedMenuKeys : public GAME_KeyControler {
   static constexpr uint32_t kStart = 1u << 24, kBack = 1u << 25;  // logical buttons 5 and 6
 
   explicit ScriptedMenuKeys(int pad = 0) : pad_(pad) {
-    const uint32_t none = 0;
-    Setup(&none, 26);
     previous_ = VX_GetSystemManager()->menuKey[pad];
     VX_GetSystemManager()->menuKey[pad] = this;
   }
@@ -26,17 +25,11 @@ class ScriptedMenuKeys : public GAME_KeyControler {
   ScriptedMenuKeys(const ScriptedMenuKeys&) = delete;
   ScriptedMenuKeys& operator=(const ScriptedMenuKeys&) = delete;
 
-  int TestDeviceButton(uint32_t id) override { return id < 32 ? int((held >> id) & 1) : 0; }
-  void BindDefaults() override {
-    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
-  }
   // The mask held from this frame on: the controller's history advances one frame.
   void Hold(uint32_t mask) {
     held = mask;
     UpdateHistory();
   }
-
-  uint32_t held = 0;
 
  private:
   int pad_;

@@ -192,6 +192,13 @@ TEST_F(RankingHubTest, FailuresAnswer100AndLeaveTheFileAsItWas) {
   back.resize(100);
   EXPECT_EQ(back, broken);
   EXPECT_EQ(Own(1).globalRank, 0) << "nothing uploaded";
+  // A file that is there but reads back empty is not taken for a missing one.
+  ASSERT_TRUE(online::FileWrite(RankingBoardFile::kName, broken.data(), 0));
+  ASSERT_TRUE(online::FileExists(RankingBoardFile::kName));
+  EXPECT_EQ(Upload(*match), ranking::kFailed);
+  EXPECT_TRUE(online::FileExists(RankingBoardFile::kName));
+  EXPECT_EQ(online::FileRead(RankingBoardFile::kName, back.data(), uint32_t(back.size())), 0)
+      << "not written over with zeros";
   // A board the hub does not know fails the upload and the read.
   ASSERT_TRUE(online::FileDelete(RankingBoardFile::kName));
   EXPECT_EQ(Upload(*ranking_.BuildMonthlyDetailRequest(buffer_, true, 0, 1)), ranking::kFailed);

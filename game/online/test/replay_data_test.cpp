@@ -11,26 +11,13 @@
 #include "game/framework/key_controler.h"
 #include "game/framework/shared_services.h"
 #include "game/framework/system_manager.h"
+#include "game/framework/test/mask_keys.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
 
 namespace {
 
 constexpr int kForcedParam = 289;
-
-// A battle key controller whose device mask the test sets.
-class PadKeys : public GAME_KeyControler {
- public:
-  PadKeys() {
-    const uint32_t none = 0;
-    Setup(&none, 26);
-  }
-  int TestDeviceButton(uint32_t id) override { return id < 32 ? (held >> id) & 1 : 0; }
-  void BindDefaults() override {
-    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
-  }
-  uint32_t held = 0;
-};
 
 class FakeBattle : public ReplayBattleLink {
  public:
@@ -91,7 +78,7 @@ class ReplayDataTest : public ::testing::Test {
     return keys[pad].injectedMask;
   }
 
-  PadKeys keys[2];
+  MaskKeys keys[2];
   FakeBattle battle;
   ReplayData* replay = nullptr;
 };

@@ -10,22 +10,10 @@
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/system_manager.h"
+#include "game/framework/test/mask_keys.h"
 #include "game/online/replay_data.h"
 
 namespace {
-
-class PlaybackPad : public GAME_KeyControler {
- public:
-  PlaybackPad() {
-    const uint32_t none = 0;
-    Setup(&none, 26);
-  }
-  int TestDeviceButton(uint32_t id) override { return id < 32 ? (held >> id) & 1 : 0; }
-  void BindDefaults() override {
-    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
-  }
-  uint32_t held = 0;
-};
 
 uint32_t Mask(std::initializer_list<uint32_t> keys) {
   uint32_t m = 0;
@@ -55,7 +43,7 @@ class PlaybackControlsTest : public ::testing::Test {
     pad.UpdateHistory();
     replay->UpdatePlaybackControls();
   }
-  PlaybackPad pad;
+  MaskKeys pad;
   VX_SystemManager manager;
   VX_SystemManager* previous = nullptr;
   std::unique_ptr<ReplayData> replay;
