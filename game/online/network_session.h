@@ -323,6 +323,8 @@ class GAME_CNetworkSession {
   void SeatNewFighter(int index);
   // Clears the fighter bits and the fighter seat of member n.
   void UnseatFighter(int index);
+  // The direct-link bits: both set when the host fights, else both clear.
+  void LinkFightersDirectly();
 
   // Phases. On the host: every other present member (watchers and waiting members aside)
   // must be in state n; on a member: the host must have ordered n. 1 when the own state
@@ -376,7 +378,6 @@ class GAME_CNetworkSession {
   GAME_CProfilePair* ProfileOf(int n) { return Record(n) ? &room.profiles[n] : nullptr; }
   void SeatFighter(int index, int side);
   void AssignSides(int first, int second, int tieSide = -1);
-  void LinkFightersDirectly();
 
   GAME_CProfilePair ownProfile_;
   VX_MTRandom random_;

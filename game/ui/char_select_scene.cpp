@@ -29,7 +29,7 @@
 #include "game/online/char_select_link.h"
 #include "game/online/network_mode.h"
 #include "game/online/replay_data.h"
-#include "game/online/team_btl_info_scene.h"
+#include "game/ui/team_btl_info_scene.h"
 #include "game/stage/bg_base.h"
 #include "game/stage/bg_factory.h"
 #include "game/ui/char_select_controller.h"

@@ -28,6 +28,7 @@
 #include "tools/kit/network_packs.h"
 #include "tools/kit/story_select_pack.h"
 #include "tools/kit/story_stage_packs.h"
+#include "tools/kit/team_btl_info_pack.h"
 #include "tools/kit/vs_info_pack.h"
 #include "tools/kit/match_screen_packs.h"
 #include "tools/kit/ending_packs.h"
@@ -68,6 +69,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleTitle(data);
   ok &= WriteSampleCharSelect(data);
   ok &= WriteSampleVSInfo(data);
+  ok &= WriteSampleTeamBtlInfo(data);
   ok &= WriteSampleMatchScreens(data);
   // Stage 0 lives in the background folder, where a battle reads it.
   ok &= WriteSampleStage(data + "/bg");

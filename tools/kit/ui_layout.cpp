@@ -25,6 +25,7 @@ constexpr CommandName kCommands[] = {
 #include "game/ui/winner_commands.def"
 #include "game/ui/profile_commands.def"
 #include "game/ui/ending_commands.def"
+#include "game/ui/team_btl_info_commands.def"
 #undef ETC_COMMAND
 };
 

@@ -15,7 +15,7 @@
 #include "game/online/char_select_link.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
-#include "game/online/team_btl_info_scene.h"
+#include "game/ui/team_btl_info_scene.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/test/etc_fixture.h"
