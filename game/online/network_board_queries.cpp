@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/friend_list.h"
 #include "game/online/network_mode.h"
 #include "game/online/ranking.h"
 #include "game/online/ranking_boards.h"
@@ -75,6 +76,8 @@ void GAME_CNetworkModeWork::RequestBoard(int32_t startRank, int32_t kind, int32_
       useCachedPage = 0;
     return;
   }
+  // A friends page waits until the local friend list is ready.
+  if (friendsOnly && !VX_CFriendListNULL::Get()->IsReady()) return;
   GAME_CRanking::Fetch fetch;
   if (!ranking->NextPage(key, startRank, &fetch)) return;
   details.rangeStart = uint32_t(fetch.start);
