@@ -10,11 +10,13 @@ namespace {
 
 // Linear resampling of one frame between the two rates.
 void Resample(const int16_t* in, uint32_t inCount, int16_t* out, uint32_t outCount) {
+  if (inCount == 0 || outCount == 0) return;
   for (uint32_t i = 0; i < outCount; ++i) {
-    const uint64_t pos = uint64_t(i) * (inCount - 1) * 65536 / (outCount - 1);
+    const uint64_t pos = outCount > 1 ? uint64_t(i) * (inCount - 1) * 65536 / (outCount - 1) : 0;
     const uint32_t a = uint32_t(pos >> 16);
-    const int32_t frac = int32_t(pos & 0xFFFF);
-    const int32_t s0 = in[a], s1 = in[a + 1 < inCount ? a + 1 : a];
+    const int64_t frac = int64_t(pos & 0xFFFF);
+    const int64_t s0 = in[a], s1 = in[a + 1 < inCount ? a + 1 : a];
+    // The step between two samples times the fraction needs more than 32 bits.
     out[i] = int16_t(s0 + ((s1 - s0) * frac >> 16));
   }
 }
