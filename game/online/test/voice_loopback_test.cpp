@@ -111,7 +111,9 @@ TEST_F(VoiceLoopback, MembersHearEachOtherAndNobodyElse) {
   int peak = 0;
   for (size_t i = 0; i < samples; ++i) peak = std::max(peak, std::abs(int(heard[i])));
   EXPECT_GT(peak, 1000) << "the tone, not silence";
-  EXPECT_NE(GAME_IsPeerSpeaking(AlbaId()), 0) << "alba shows as talking while she sends";
+  // The frame read may have been sent before the clock moved; the next ones carry the new time.
+  EXPECT_GE(FramesUntil([&] { return GAME_IsPeerSpeaking(AlbaId()) != 0; }, 500), 0)
+      << "alba shows as talking while she sends";
   g_now += 250;
   EXPECT_EQ(GAME_IsPeerSpeaking(AlbaId()), 0);
 
