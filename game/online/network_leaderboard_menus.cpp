@@ -18,6 +18,7 @@
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/roster.h"
+#include "game/framework/system_manager.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_ui.h"
 #include "game/online/room_queries.h"
@@ -106,11 +107,15 @@ int32_t CLeaderBoardsMenu::OnOpen() {
   jumpToOwnRank = 0;
   entryCount = -1;
   GAME_SetMenuKeyContext(kLeaderboardKeyContext);
+  GAME_ResetMenuKeyLayout(0);
+  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 
 int32_t CLeaderBoardsMenu::OnClose() {
   GAME_SetMenuKeyContext(0);
+  GAME_ResetMenuKeyLayout(0);
+  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 
@@ -388,8 +393,10 @@ int32_t CLeaderBoardsMenu::IsControlTipsHidden() {
   if (!HasFocus()) return 1;
   const VX_String32 owner = FocusName();
   UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), "LDBD_ControlPS3", owner, 0, 1);
-  // The notice names the board on show.
-  UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), kBoardNames[board], owner, 0, 1);
+  // The notice's text id is the notice prefix followed by the name of the board on show.
+  VX_String64 notice = VX_String64::Of("LDBD_Text");
+  notice.Append(kBoardNames[board]);
+  UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), notice.text, owner, 0, 1);
   return 1;
 }
 

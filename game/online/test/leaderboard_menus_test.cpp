@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "game/framework/menu_key_context.h"
 #include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_ui.h"
@@ -167,6 +169,29 @@ TEST_F(Leaderboards, ABoardChangeClearsTheFilterAndBoardsOneAndFourHaveNone) {
   EXPECT_EQ(menu->jumpToOwnRank, 0);
   menu->ResetList(true);
   EXPECT_EQ(menu->filter, 0);
+}
+
+// Player 1's pad as the program keeps it: noting the key context its bindings are rebuilt for.
+class RebuildNotingKeys : public ScriptedMenuKeys {
+ public:
+  RebuildNotingKeys() : ScriptedMenuKeys(1) {}
+  int ResetAssign(int32_t) override {
+    contexts.push_back(GAME_GetMenuKeyContext());
+    return 0;
+  }
+  std::vector<uint32_t> contexts;
+};
+
+TEST_F(Leaderboards, OpeningAndClosingRebindBothPadsAndTheNoticeNamesTheBoard) {
+  RebuildNotingKeys pad1;
+  menu->board = 4;
+  menu->SetActive(1);
+  Frames(2);
+  EXPECT_EQ(pad1.contexts, std::vector<uint32_t>{18}) << "the list's own keys, bound when it opens";
+  EXPECT_STREQ(GetHelpLine()->text.text, "LDBD_TextLDBD_PointRanking");
+  EXPECT_STREQ(GetControlTipsLine()->text.text, "LDBD_ControlPS3");
+  menu->SetActive(0);
+  EXPECT_EQ(pad1.contexts, (std::vector<uint32_t>{18, 0}));
 }
 
 TEST_F(Leaderboards, AShrinkingBoardPullsTheCursorToItsLastEntry) {
