@@ -7,6 +7,7 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_OptionMenuRows.h"
 #include "game/framework/menu_key_context.h"
+#include "game/framework/system_manager.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_item_ops.h"
 #include "game/modes/abyss_sprites.h"
@@ -98,6 +99,8 @@ void CAbyssSHOPManager::BuildList() {
 
 int32_t CAbyssSHOPManager::OnOpen() {
   GAME_SetMenuKeyContext(kShopKeyContext);
+  GAME_ResetMenuKeyLayout(0);
+  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 

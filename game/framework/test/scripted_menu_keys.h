@@ -5,9 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
 #include "game/framework/test/mask_keys.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/system_manager.h"
 
 class ScriptedMenuKeys : public MaskKeys {
@@ -34,4 +37,16 @@ class ScriptedMenuKeys : public MaskKeys {
  private:
   int pad_;
   GAME_KeyControler* previous_;
+};
+
+// A pad kept as the program keeps it, noting the menu key context each time its key
+// bindings are rebuilt.
+class RebuildNotingMenuKeys : public ScriptedMenuKeys {
+ public:
+  explicit RebuildNotingMenuKeys(int pad) : ScriptedMenuKeys(pad) {}
+  int ResetAssign(int32_t) override {
+    contexts.push_back(GAME_GetMenuKeyContext());
+    return 0;
+  }
+  std::vector<uint32_t> contexts;
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "game/framework/game_work.h"
+#include "game/framework/test/scripted_menu_keys.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_course_menu.h"
@@ -98,6 +100,13 @@ TEST_F(AbyssScreensTest, TheShopBuysSellsBackAndRefusesAsTheSlotAndTheMoneySay) 
   shop->Decide();
   EXPECT_STREQ(WindowText(), "GV_NotEnoughMoney");
   EXPECT_EQ(run->itemSlotStates[0], 2u) << "nothing changes";
+}
+
+TEST_F(AbyssScreensTest, OpeningTheShopBindsItsKeysOnBothPads) {
+  RebuildNotingMenuKeys pad0(0), pad1(1);
+  GetAbyssShopMenu()->SetActive(1);
+  EXPECT_EQ(pad0.contexts, std::vector<uint32_t>{11});
+  EXPECT_EQ(pad1.contexts, std::vector<uint32_t>{11});
 }
 
 TEST_F(AbyssScreensTest, AFourthSkillAsksWhichToGiveUpAndACancelChangesNothing) {

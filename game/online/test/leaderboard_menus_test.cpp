@@ -13,7 +13,6 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
-#include "game/framework/menu_key_context.h"
 #include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_ui.h"
@@ -171,19 +170,8 @@ TEST_F(Leaderboards, ABoardChangeClearsTheFilterAndBoardsOneAndFourHaveNone) {
   EXPECT_EQ(menu->filter, 0);
 }
 
-// Player 1's pad as the program keeps it: noting the key context its bindings are rebuilt for.
-class RebuildNotingKeys : public ScriptedMenuKeys {
- public:
-  RebuildNotingKeys() : ScriptedMenuKeys(1) {}
-  int ResetAssign(int32_t) override {
-    contexts.push_back(GAME_GetMenuKeyContext());
-    return 0;
-  }
-  std::vector<uint32_t> contexts;
-};
-
 TEST_F(Leaderboards, OpeningAndClosingRebindBothPadsAndTheNoticeNamesTheBoard) {
-  RebuildNotingKeys pad1;
+  RebuildNotingMenuKeys pad1(1);
   menu->board = 4;
   menu->SetActive(1);
   Frames(2);
