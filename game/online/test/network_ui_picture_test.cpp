@@ -3,7 +3,8 @@
 // letter font with the sample's texts are uploaded as the game uploads them, the scene's
 // frames run with the top menu opened by its command until the banner and the list have
 // slid in, and the screen, shrunk by 4, matches the expected picture (KS_WRITE_EXPECTED=1
-// writes it from this run). A four-member room is drawn the same way by the room's menu.
+// writes it from this run). A four-member room is drawn the same way by the room's menu,
+// and two matched ranked players by the pre-battle window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_ranked_menus.h"
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/network_ui.h"
@@ -181,6 +183,63 @@ TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
   ASSERT_TRUE(ReadPng(shot, &picture));
   const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
   ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_room_four_members.png", 2.0);
+}
+
+// Two ranked players as the guest sees them once the window is in: both cards (the own one
+// marked and ready, the host's upload refused), the VS mark, the connection, the refusal
+// mark and the seconds left.
+TEST_F(NetworkUIPicture, ThePreBattleWindowShowsBothPlayersAndTheCountdown) {
+  CMenuTextRecord::Init(GetControlTipsLine());
+  CMenuTextRecord::Init(GetHelpLine());
+  kit::NamedHips networkImages;
+  for (const auto& image : kit::NetworkImages())
+    if (image.first == "gamertag_2.hip" || image.first == "you.hip" || image.first == "akawaku.hip")
+      networkImages.push_back(image);
+  for (const auto& image : kit::RankedMatchImages()) networkImages.push_back(image);
+  Fill(GetResidentGroup("gr_network"), networkImages, {});
+  const kit::NamedHips johchu = kit::SampleJohchuImages();
+  Fill(GetResidentGroup_Johchu(), kit::NamedHips(johchu.begin(), johchu.begin() + 22), {});
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  GAME_GetNetworkServer()->noticesEnabled = 0;
+  GAME_CRoomBlock& room = session->room;
+  room.state = GAME_CRoomBlock::kInRoom;
+  using S = GAME_CMemberState;
+  const char* names[2] = {"alba", "bram"};
+  for (int n = 0; n < 2; ++n) {
+    GAME_CMemberRecord& m = room.members[n];
+    m.presence = GAME_CMemberRecord::kPresent;
+    std::strcpy(m.profile.name, names[n]);
+    m.st.state = kMemberIdle;
+    m.st.flags = uint16_t(S::kPlayerSeat | S::kFighter | (n == 0 ? S::kHost : S::kSide));
+    room.profiles[n].transfer.state = GAME_CProfileTransfer::kValid;
+  }
+  room.memberCount = 2;
+  room.self = 1, room.host = 0, room.fighter[0] = 0, room.fighter[1] = 1;
+  room.flagByte = GAME_CRoomBlock::kSide1Ready | GAME_CRoomBlock::kSide0Option;
+  session->roundTrip = 40;
+
+  NetworkUIState* state = GetNetworkUIState();
+  state->bannerPage = NetworkUIState::kRankedMatchBanner;
+  state->scenePresent = 1;
+  state->OpenMenu(NetworkUIState::kOpenPreBattleWindow, -1, -1);
+  SCENE_CNetworkUI scene;
+  for (int i = 0; i < kFrames; ++i) {
+    scene.Frame();
+    GetUIInputState()->UpdateFrontEnd();
+    if (i + 1 < kFrames) Frame();
+  }
+  Frame();
+  EXPECT_EQ(GetRankedMatchPreBattleWindow()->SecondsLeft(), 20);
+  session->Reinitialise();
+  GAME_GetNetworkServer()->noticesEnabled = 1;
+
+  const std::string shot = "network_prebattle_picture.png";
+  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
+  PngPicture picture;
+  ASSERT_TRUE(ReadPng(shot, &picture));
+  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
+  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_prebattle_window.png", 2.0);
 }
 
 }  // namespace
