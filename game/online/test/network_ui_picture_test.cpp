@@ -53,6 +53,7 @@ class NetworkUIPicture : public CommandFixture {
     GAME_GetNetworkModeWork()->ClearEvents();
   }
   void TearDown() override {
+    scene.reset();
     CloseAllNetworkMenus();
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
@@ -79,6 +80,31 @@ class NetworkUIPicture : public CommandFixture {
     group->SortTextureNames();
     group->ready = 1;
   }
+  // The scene's frames with the command's menu opened under the banner page, up to the one
+  // whose drawing the next Frame shows. The scene stays until the test ends: leaving, it
+  // forgets the groups' textures.
+  void RunScene(uint32_t bannerPage, int32_t command) {
+    NetworkUIState* state = GetNetworkUIState();
+    state->bannerPage = bannerPage;
+    state->scenePresent = 1;
+    state->OpenMenu(command, -1, -1);
+    scene = std::make_unique<SCENE_CNetworkUI>();
+    for (int i = 0; i < kFrames; ++i) {
+      scene->Frame();
+      GetUIInputState()->UpdateFrontEnd();
+      if (i + 1 < kFrames) Frame();
+    }
+  }
+  // The screen, shrunk by 4, against the expected picture of that name.
+  void ExpectScreenLike(const std::string& shot, const std::string& expected) {
+    ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(shot, &picture));
+    const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
+    ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
+  }
+
+  std::unique_ptr<SCENE_CNetworkUI> scene;
 };
 
 TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
@@ -88,25 +114,11 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
   Fill(GetResidentGroup_Johchu(), kit::SampleJohchuImages(), {});
   CMenuTextRecord::Init(GetControlTipsLine());
   CMenuTextRecord::Init(GetHelpLine());
-  NetworkUIState* state = GetNetworkUIState();
-  state->bannerPage = NetworkUIState::kNetworkModeBanner;
-  state->scenePresent = 1;
-  state->OpenMenu(NetworkUIState::kOpenTopMenu, -1, -1);
-  SCENE_CNetworkUI scene;
-  for (int i = 0; i < kFrames; ++i) {
-    scene.Frame();
-    GetUIInputState()->UpdateFrontEnd();
-    if (i + 1 < kFrames) Frame();
-  }
-  EXPECT_EQ(state->bannerFrame, NetworkUIState::kBannerFrames);
+  RunScene(NetworkUIState::kNetworkModeBanner, NetworkUIState::kOpenTopMenu);
+  EXPECT_EQ(GetNetworkUIState()->bannerFrame, NetworkUIState::kBannerFrames);
   Frame();
 
-  const std::string shot = "network_ui_picture.png";
-  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
-  PngPicture picture;
-  ASSERT_TRUE(ReadPng(shot, &picture));
-  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png", 2.0);
+  ExpectScreenLike("network_ui_picture.png", "network_top_menu.png");
 }
 
 // A four-member one-on-one room as its host sees it: the room header and columns, the
@@ -163,26 +175,12 @@ TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
   room.flagByte = GAME_CRoomBlock::kSide1Ready;
   session->roundTrip = 40;
 
-  NetworkUIState* state = GetNetworkUIState();
-  state->bannerPage = NetworkUIState::kPlayerMatchBanner;
-  state->scenePresent = 1;
-  state->OpenMenu(NetworkUIState::kOpenRoomInnerMenu, -1, -1);
-  SCENE_CNetworkUI scene;
-  for (int i = 0; i < kFrames; ++i) {
-    scene.Frame();
-    GetUIInputState()->UpdateFrontEnd();
-    if (i + 1 < kFrames) Frame();
-  }
+  RunScene(NetworkUIState::kPlayerMatchBanner, NetworkUIState::kOpenRoomInnerMenu);
   Frame();
   session->Reinitialise();
   GAME_GetNetworkServer()->noticesEnabled = 1;
 
-  const std::string shot = "network_room_picture.png";
-  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
-  PngPicture picture;
-  ASSERT_TRUE(ReadPng(shot, &picture));
-  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_room_four_members.png", 2.0);
+  ExpectScreenLike("network_room_picture.png", "network_room_four_members.png");
 }
 
 // Two ranked players as the guest sees them once the window is in: both cards (the own one
@@ -219,27 +217,13 @@ TEST_F(NetworkUIPicture, ThePreBattleWindowShowsBothPlayersAndTheCountdown) {
   room.flagByte = GAME_CRoomBlock::kSide1Ready | GAME_CRoomBlock::kSide0Option;
   session->roundTrip = 40;
 
-  NetworkUIState* state = GetNetworkUIState();
-  state->bannerPage = NetworkUIState::kRankedMatchBanner;
-  state->scenePresent = 1;
-  state->OpenMenu(NetworkUIState::kOpenPreBattleWindow, -1, -1);
-  SCENE_CNetworkUI scene;
-  for (int i = 0; i < kFrames; ++i) {
-    scene.Frame();
-    GetUIInputState()->UpdateFrontEnd();
-    if (i + 1 < kFrames) Frame();
-  }
+  RunScene(NetworkUIState::kRankedMatchBanner, NetworkUIState::kOpenPreBattleWindow);
   Frame();
   EXPECT_EQ(GetRankedMatchPreBattleWindow()->SecondsLeft(), 20);
   session->Reinitialise();
   GAME_GetNetworkServer()->noticesEnabled = 1;
 
-  const std::string shot = "network_prebattle_picture.png";
-  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
-  PngPicture picture;
-  ASSERT_TRUE(ReadPng(shot, &picture));
-  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_prebattle_window.png", 2.0);
+  ExpectScreenLike("network_prebattle_picture.png", "network_prebattle_window.png");
 }
 
 }  // namespace
