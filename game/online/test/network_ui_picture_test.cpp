@@ -49,6 +49,8 @@ class NetworkUIPicture : public CommandFixture {
     ASSERT_NO_FATAL_FAILURE(AttachLetterFontAndTexts(&files, kit::SampleEnglishTexts()));
     GetUIInputState()->ResetUIState();
     for (int32_t i = 0; i < 2; ++i) GetMessageWindow(i)->Init(i);
+    CMenuTextRecord::Init(GetControlTipsLine());
+    CMenuTextRecord::Init(GetHelpLine());
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
   }
@@ -112,8 +114,6 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
   // images; the backdrop (the menus' shared one) is left out.
   Fill(GetResidentGroup("gr_network"), {kit::NetworkImages()[0]}, {});
   Fill(GetResidentGroup_Johchu(), kit::SampleJohchuImages(), {});
-  CMenuTextRecord::Init(GetControlTipsLine());
-  CMenuTextRecord::Init(GetHelpLine());
   RunScene(NetworkUIState::kNetworkModeBanner, NetworkUIState::kOpenTopMenu);
   EXPECT_EQ(GetNetworkUIState()->bannerFrame, NetworkUIState::kBannerFrames);
   Frame();
@@ -125,8 +125,6 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
 // four seats with names, levels, results, fighter, spectator, voice and training marks,
 // the guest's ready mark and chat balloon, and the own name in green.
 TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
-  CMenuTextRecord::Init(GetControlTipsLine());
-  CMenuTextRecord::Init(GetHelpLine());
   kit::NamedHips roomImages;
   for (const auto& image : kit::NetworkImages())
     if (image.first.rfind("bow_", 0) != 0 && image.first.rfind("arrow", 0) != 0 &&
@@ -187,8 +185,6 @@ TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
 // marked and ready, the host's upload refused), the VS mark, the connection, the refusal
 // mark and the seconds left.
 TEST_F(NetworkUIPicture, ThePreBattleWindowShowsBothPlayersAndTheCountdown) {
-  CMenuTextRecord::Init(GetControlTipsLine());
-  CMenuTextRecord::Init(GetHelpLine());
   kit::NamedHips networkImages;
   for (const auto& image : kit::NetworkImages())
     if (image.first == "gamertag_2.hip" || image.first == "you.hip" || image.first == "akawaku.hip")
