@@ -281,9 +281,16 @@ CRankedMatchSearchResultMenu::CRankedMatchSearchResultMenu()
     : CNetworkResultListMenu("RankedMatchSearchResultMenu", "RMPL_Slot%02d") {}
 
 int32_t CRankedMatchSearchResultMenu::OnOpen() {
-  foundCount = GAME_GetSearchResultCount();
-  TakeCount(foundCount);
+  TakeCount(GAME_GetSearchResultCount());
+  foundCount = GAME_IsSearchRunning() ? -1 : GAME_GetSearchResultCount();
   GetNetworkUIState()->SetBannerPage(NetworkUIState::kRankedMatchBanner);
+  return 0;
+}
+
+int32_t CRankedMatchSearchResultMenu::PreUpdate() {
+  // A search begun while the list is shown (search again) counts as still searching until
+  // the list is opened on its results.
+  if (GAME_IsSearchRunning()) foundCount = -1;
   return 0;
 }
 

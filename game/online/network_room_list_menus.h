@@ -55,6 +55,7 @@ class CRankedMatchSearchResultMenu : public CNetworkResultListMenu {
  public:
   CRankedMatchSearchResultMenu();
   int32_t OnOpen() override;
+  int32_t PreUpdate() override;
   int32_t Decide() override;
   int32_t Cancel() override;
   int32_t OnPage(int32_t side) override;

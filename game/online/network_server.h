@@ -118,6 +118,8 @@ class GAME_CNetworkServer {
   virtual int PollMarkBattleStarted() = 0;
   virtual int PollNoOperation() = 0;
   virtual int PollNoOpMark() = 0;
+  // 1 from a begun room search until its end has been polled; polls nothing.
+  virtual int IsSearching() const = 0;
   virtual int TakeAcknowledge() = 0;
   virtual int TakeMemberJoined(int index) = 0;
   virtual int TakeMemberLeft(int index) = 0;

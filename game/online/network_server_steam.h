@@ -41,6 +41,7 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int PollCreateRoom() override;
   int PollCloseRoom() override;
   int PollSearchRooms() override;
+  int IsSearching() const override { return searchState_ == 1 ? 1 : 0; }
   int PollJoinRoom() override { return PollJoin(); }
   int PollJoinInvitedRoom() override { return PollJoin(); }
   int PollLeaveRoom() override;

@@ -9,6 +9,7 @@
 #include "game/online/network_condition_menus.h"
 #include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_ranked_menus.h"
 #include "game/online/network_room_inner_menus.h"
 #include "game/online/network_room_list_menus.h"
 #include "game/online/network_top_menus.h"
@@ -109,10 +110,7 @@ void NetworkUIState::OpenMenu(int32_t code, int32_t, int32_t) {
     default:
       if (const int32_t entry = MenuOfCommand(code); entry >= 0) {
         CloseAllNetworkMenus();
-        if (CMenuItemManager* menu = NetworkMenuTable()[size_t(entry)])
-          menu->SetActive(1);
-        else if (entry != kQuickCharSelectEntry)
-          inputLock = 0;  // a network menu not built yet answers as opening one would
+        NetworkMenuTable()[size_t(entry)]->SetActive(1);
         if (code == kOpenTopMenu && chatRestrictionPending) {
           ShowChatRestriction();
           chatRestrictionPending = 0;
@@ -141,6 +139,8 @@ const std::array<CMenuItemManager*, kNetworkMenuCount>& NetworkMenuTable() {
     menus[kPlayerMatchMessageListMenuEntry] = GetPlayerMatchMessageListMenu();
     menus[kLeaderBoardsMenuEntry] = GetLeaderBoardsMenu();
     menus[kPlayerSpecMenuEntry] = GetPlayerSpecMenu();
+    menus[kRankedMatchPreBattleWindowEntry] = GetRankedMatchPreBattleWindow();
+    menus[kQuickCharSelectEntry] = GetQuickCharSelect();
     return menus;
   }();
   return table;
@@ -152,12 +152,12 @@ void CloseAllNetworkMenus() {
   // comes later in the table, so the focus names come off the stack in order.
   const auto& table = NetworkMenuTable();
   for (auto menu = table.rbegin(); menu != table.rend(); ++menu)
-    if (*menu && (*menu)->active) (*menu)->SetActive(0);
+    if ((*menu)->active) (*menu)->SetActive(0);
 }
 
 CMenuItemManager* FindActiveNetworkMenu() {
   for (CMenuItemManager* menu : NetworkMenuTable())
-    if (menu && menu->active) return menu;
+    if (menu->active) return menu;
   return nullptr;
 }
 

@@ -37,6 +37,8 @@ enum : int32_t {
   kNetEventMatchStyle = 31,
   kNetEventTeamRule = 32,
   kNetEventTeamStart = 33,
+  kNetEventFighterChosen = 34,
+  kNetEventFighterChoiceBack = 35,
   kNetEventRankedSearch = 37,
   kNetEventRankedBack = 41,
   kNetEventCancelQuickSearch = 42,
@@ -44,6 +46,10 @@ enum : int32_t {
   kNetEventSearchResultBack = 44,
   kNetEventSortOpponents = 46,
   kNetEventSearchOpponentsAgain = 47,
+  kNetEventLeaveMatch = 48,
+  kNetEventToggleReady = 56,
+  kNetEventCountdownOver = 58,
+  kNetEventUploadRefused = 59,
   kNetEventUIReady = 62,
   kNetEventUIClosed = 63,
   kNetEventChat = 70,
@@ -98,8 +104,7 @@ static_assert(sizeof(NetworkUIState) == 9 * 4);
 // The record, zeroed on first use.
 NetworkUIState* GetNetworkUIState();
 
-// The fifteen network menus in the fixed order of every walk over them; a menu not built
-// yet is null.
+// The fifteen network menus in the fixed order of every walk over them.
 constexpr int32_t kNetworkMenuCount = 15;
 enum : int32_t {
   kNetworkTopMenuEntry = 0,

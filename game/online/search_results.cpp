@@ -87,6 +87,8 @@ const GAME_CSearchResultNode* GAME_GetSearchResult(int index) {
 
 int GAME_GetSearchResultCount() { return int(GAME_GetNetworkServer()->ResultCount()); }
 
+int GAME_IsSearchRunning() { return GAME_GetNetworkServer()->IsSearching(); }
+
 void GAME_SortSearchResults(GAME_CNetworkServer& server) {
   const uint32_t count = server.ResultCount() < GAME_CNetworkServer::kOrderSize ? server.ResultCount()
                                                                                 : GAME_CNetworkServer::kOrderSize;

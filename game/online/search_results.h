@@ -11,6 +11,8 @@ class GAME_CSearchResultNode;
 // The kept result of that index; null outside the last search's results.
 const GAME_CSearchResultNode* GAME_GetSearchResult(int index);
 int GAME_GetSearchResultCount();
+// 1 while a room search runs.
+int GAME_IsSearchRunning();
 // Reorders the server's result order over the kept results.
 void GAME_SortSearchResults();
 void GAME_SortSearchResults(GAME_CNetworkServer& server);

@@ -103,6 +103,8 @@ NamedHips NetworkImages() {
           {"battle_rule_icon02.hip", FramedImage(96, 48, 0xFF30C080)}};
 }
 
+NamedHips RankedMatchImages() { return {{"vs_2.hip", FramedImage(128, 96, 0xFFE0A020)}}; }
+
 LocalizeEntries NetworkTexts() {
   LocalizeEntries texts = {
       {"NTTP_RankedMatch", u"Ranked Match"},
@@ -171,6 +173,12 @@ LocalizeEntries NetworkTexts() {
       {"RMSR_CheckingRTT", u"Measuring the connection. Please wait."},
       {"RMSR_NowSearching", u"Searching..."},
       {"RMSR_Empty", u"No opponents were found."},
+      {"NTTP_RankedMatchEasyCharaSelect", u"Fighter"},
+      {"NTTP_RankedMatchEasyCharaSelectT", u"Choose the fighter your ranked matches use. Its rating stands beside it."},
+      {"CTRL_StoryCharacter_Default", u"^mUpDown; ^mLeftRight; Select  ^mOK; Decide  ^mNG; Back"},
+      {"RMPB_RankedMatchPreBattle", u"Get ready before the time runs out. The match starts when both are ready."},
+      {"RMPB_ControlPS3", u"^mOK; Ready / Not ready  ^mLeftRight; Card page  ^mNG; Leave"},
+      {"RMPB_AskCancel", u"Leave this ranked match?"},
   };
   AddRoomInnerTexts(&texts);
   AddValueItem(&texts, "PMCT_Rounds", u"Rounds", u"Rounds to win.", {u"Any", u"1", u"2", u"3", u"4", u"5"});
@@ -213,6 +221,8 @@ LocalizeEntries NetworkTexts() {
 
 bool WriteSampleNetwork(const std::string& dataRoot) {
   NamedHips images = NetworkImages();
+  const NamedHips ranked = RankedMatchImages();
+  images.insert(images.end(), ranked.begin(), ranked.end());
   const NamedHips ranking = RankingScreenImages();
   images.insert(images.end(), ranking.begin(), ranking.end());
   bool ok = WriteFile(dataRoot + "/gr/gr_network_cmn.pac", WriteGroupArchive(images, {}));

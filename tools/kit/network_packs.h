@@ -1,6 +1,6 @@
-// The network menus' sample data: the "gr_network" group (the player plate and the card
-// marks) and the English texts of the network UI scene and its entrance and condition
-// menus for the sample language pack.
+// The network menus' sample data: the "gr_network" group (the player plate, the card
+// marks and the ranked pre-battle window's images) and the English texts of the network
+// UI scene and its menus for the sample language pack.
 #pragma once
 #include <string>
 
@@ -10,6 +10,8 @@
 namespace kit {
 
 NamedHips NetworkImages();
+// The ranked pre-battle window's images, kept apart from the menus' common ones.
+NamedHips RankedMatchImages();
 LocalizeEntries NetworkTexts();
 bool WriteSampleNetwork(const std::string& dataRoot);
 

@@ -32,7 +32,9 @@ class ServerJoinTest : public ServerLobbyTest {
   std::vector<std::string> Search(GAME_CNetworkServer* server) {
     EXPECT_EQ(server->StartSearchRooms(), 0);
     EXPECT_EQ(server->StartSearchRooms(), GAME_kServerBusy);
+    EXPECT_EQ(server->IsSearching(), 1);
     EXPECT_EQ(PollUntilDone([&] { return server->PollSearchRooms(); }), 0);
+    EXPECT_EQ(server->IsSearching(), 0) << "the search's end has been polled";
     std::vector<std::string> names;
     while (const GAME_CSearchResultNode* n = server->NextResult()) names.push_back(n->RoomName());
     return names;

@@ -3,7 +3,8 @@
 // letter font with the sample's texts are uploaded as the game uploads them, the scene's
 // frames run with the top menu opened by its command until the banner and the list have
 // slid in, and the screen, shrunk by 4, matches the expected picture (KS_WRITE_EXPECTED=1
-// writes it from this run). A four-member room is drawn the same way by the room's menu.
+// writes it from this run). A four-member room is drawn the same way by the room's menu,
+// and two matched ranked players by the pre-battle window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_ranked_menus.h"
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/network_ui.h"
@@ -47,10 +49,13 @@ class NetworkUIPicture : public CommandFixture {
     ASSERT_NO_FATAL_FAILURE(AttachLetterFontAndTexts(&files, kit::SampleEnglishTexts()));
     GetUIInputState()->ResetUIState();
     for (int32_t i = 0; i < 2; ++i) GetMessageWindow(i)->Init(i);
+    CMenuTextRecord::Init(GetControlTipsLine());
+    CMenuTextRecord::Init(GetHelpLine());
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
   }
   void TearDown() override {
+    scene.reset();
     CloseAllNetworkMenus();
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
@@ -77,6 +82,31 @@ class NetworkUIPicture : public CommandFixture {
     group->SortTextureNames();
     group->ready = 1;
   }
+  // The scene's frames with the command's menu opened under the banner page, up to the one
+  // whose drawing the next Frame shows. The scene stays until the test ends: leaving, it
+  // forgets the groups' textures.
+  void RunScene(uint32_t bannerPage, int32_t command) {
+    NetworkUIState* state = GetNetworkUIState();
+    state->bannerPage = bannerPage;
+    state->scenePresent = 1;
+    state->OpenMenu(command, -1, -1);
+    scene = std::make_unique<SCENE_CNetworkUI>();
+    for (int i = 0; i < kFrames; ++i) {
+      scene->Frame();
+      GetUIInputState()->UpdateFrontEnd();
+      if (i + 1 < kFrames) Frame();
+    }
+  }
+  // The screen, shrunk by 4, against the expected picture of that name.
+  void ExpectScreenLike(const std::string& shot, const std::string& expected) {
+    ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(shot, &picture));
+    const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
+    ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
+  }
+
+  std::unique_ptr<SCENE_CNetworkUI> scene;
 };
 
 TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
@@ -84,35 +114,17 @@ TEST_F(NetworkUIPicture, TheTopMenuStandsUnderTheBannerAndThePlate) {
   // images; the backdrop (the menus' shared one) is left out.
   Fill(GetResidentGroup("gr_network"), {kit::NetworkImages()[0]}, {});
   Fill(GetResidentGroup_Johchu(), kit::SampleJohchuImages(), {});
-  CMenuTextRecord::Init(GetControlTipsLine());
-  CMenuTextRecord::Init(GetHelpLine());
-  NetworkUIState* state = GetNetworkUIState();
-  state->bannerPage = NetworkUIState::kNetworkModeBanner;
-  state->scenePresent = 1;
-  state->OpenMenu(NetworkUIState::kOpenTopMenu, -1, -1);
-  SCENE_CNetworkUI scene;
-  for (int i = 0; i < kFrames; ++i) {
-    scene.Frame();
-    GetUIInputState()->UpdateFrontEnd();
-    if (i + 1 < kFrames) Frame();
-  }
-  EXPECT_EQ(state->bannerFrame, NetworkUIState::kBannerFrames);
+  RunScene(NetworkUIState::kNetworkModeBanner, NetworkUIState::kOpenTopMenu);
+  EXPECT_EQ(GetNetworkUIState()->bannerFrame, NetworkUIState::kBannerFrames);
   Frame();
 
-  const std::string shot = "network_ui_picture.png";
-  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
-  PngPicture picture;
-  ASSERT_TRUE(ReadPng(shot, &picture));
-  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_top_menu.png", 2.0);
+  ExpectScreenLike("network_ui_picture.png", "network_top_menu.png");
 }
 
 // A four-member one-on-one room as its host sees it: the room header and columns, the
 // four seats with names, levels, results, fighter, spectator, voice and training marks,
 // the guest's ready mark and chat balloon, and the own name in green.
 TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
-  CMenuTextRecord::Init(GetControlTipsLine());
-  CMenuTextRecord::Init(GetHelpLine());
   kit::NamedHips roomImages;
   for (const auto& image : kit::NetworkImages())
     if (image.first.rfind("bow_", 0) != 0 && image.first.rfind("arrow", 0) != 0 &&
@@ -161,26 +173,53 @@ TEST_F(NetworkUIPicture, AFourMemberRoomShowsItsSeatsUnderTheRoomHeader) {
   room.flagByte = GAME_CRoomBlock::kSide1Ready;
   session->roundTrip = 40;
 
-  NetworkUIState* state = GetNetworkUIState();
-  state->bannerPage = NetworkUIState::kPlayerMatchBanner;
-  state->scenePresent = 1;
-  state->OpenMenu(NetworkUIState::kOpenRoomInnerMenu, -1, -1);
-  SCENE_CNetworkUI scene;
-  for (int i = 0; i < kFrames; ++i) {
-    scene.Frame();
-    GetUIInputState()->UpdateFrontEnd();
-    if (i + 1 < kFrames) Frame();
-  }
+  RunScene(NetworkUIState::kPlayerMatchBanner, NetworkUIState::kOpenRoomInnerMenu);
   Frame();
   session->Reinitialise();
   GAME_GetNetworkServer()->noticesEnabled = 1;
 
-  const std::string shot = "network_room_picture.png";
-  ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
-  PngPicture picture;
-  ASSERT_TRUE(ReadPng(shot, &picture));
-  const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-  ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/network_room_four_members.png", 2.0);
+  ExpectScreenLike("network_room_picture.png", "network_room_four_members.png");
+}
+
+// Two ranked players as the guest sees them once the window is in: both cards (the own one
+// marked and ready, the host's upload refused), the VS mark, the connection, the refusal
+// mark and the seconds left.
+TEST_F(NetworkUIPicture, ThePreBattleWindowShowsBothPlayersAndTheCountdown) {
+  kit::NamedHips networkImages;
+  for (const auto& image : kit::NetworkImages())
+    if (image.first == "gamertag_2.hip" || image.first == "you.hip" || image.first == "akawaku.hip")
+      networkImages.push_back(image);
+  for (const auto& image : kit::RankedMatchImages()) networkImages.push_back(image);
+  Fill(GetResidentGroup("gr_network"), networkImages, {});
+  const kit::NamedHips johchu = kit::SampleJohchuImages();
+  Fill(GetResidentGroup_Johchu(), kit::NamedHips(johchu.begin(), johchu.begin() + 22), {});
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  GAME_GetNetworkServer()->noticesEnabled = 0;
+  GAME_CRoomBlock& room = session->room;
+  room.state = GAME_CRoomBlock::kInRoom;
+  using S = GAME_CMemberState;
+  const char* names[2] = {"alba", "bram"};
+  for (int n = 0; n < 2; ++n) {
+    GAME_CMemberRecord& m = room.members[n];
+    m.presence = GAME_CMemberRecord::kPresent;
+    std::strcpy(m.profile.name, names[n]);
+    m.st.state = kMemberIdle;
+    m.st.flags = uint16_t(S::kPlayerSeat | S::kFighter | (n == 0 ? S::kHost : S::kSide));
+    room.profiles[n].transfer.state = GAME_CProfileTransfer::kValid;
+  }
+  room.memberCount = 2;
+  room.self = 1, room.host = 0, room.fighter[0] = 0, room.fighter[1] = 1;
+  room.flagByte = GAME_CRoomBlock::kSide1Ready | GAME_CRoomBlock::kSide0Option;
+  session->roundTrip = 40;
+
+  RunScene(NetworkUIState::kRankedMatchBanner, NetworkUIState::kOpenPreBattleWindow);
+  Frame();
+  EXPECT_EQ(GetRankedMatchPreBattleWindow()->SecondsLeft(), 20);
+  session->Reinitialise();
+  GAME_GetNetworkServer()->noticesEnabled = 1;
+
+  ExpectScreenLike("network_prebattle_picture.png", "network_prebattle_window.png");
 }
 
 }  // namespace
