@@ -106,6 +106,10 @@ void GAME_CNetworkModeStep_TeamBase::EndSeries() {
 
 int GAME_CNetworkModeStep_TeamBase::Phase2(uint32_t entry) {
   if (entry) GAME_SendBackToRoom();
+  return WaitBackInRoom();
+}
+
+int GAME_CNetworkModeStep_TeamBase::WaitBackInRoom() {
   GAME_CNetworkSession& s = TeamSession();
   if (s.IsInRoom() && s.Self()) {
     if (s.Self()->st.state == kMemberBackInRoom) EndSeries();
@@ -292,20 +296,13 @@ int GAME_CNetworkModeStep_TeamBtl::Phase2(uint32_t entry) {
     SetHandicap(false);
     GAME_SendTeamMatchDone();
   }
-  GAME_CNetworkSession& s = TeamSession();
-  if (s.IsInRoom() && s.Self()) {
-    if (s.Self()->st.state == kMemberTeamMatchDone) {
-      ChangeStep(W::kTeamBtlInfo);
-      StartTeamScene<SCENE_CTeamBtlInfoFactory>();
-    } else if (s.Self()->st.state == kMemberBackInRoom) {
-      EndSeries();
-    }
+  const GAME_CNetworkSession& s = TeamSession();
+  if (s.IsInRoom() && s.Self() && s.Self()->st.state == kMemberTeamMatchDone) {
+    ChangeStep(W::kTeamBtlInfo);
+    StartTeamScene<SCENE_CTeamBtlInfoFactory>();
     return 1;
   }
-  GAME_LeaveOrCloseRoom();
-  Work()->pendingError = TeamRoomGoneError();
-  GoPhase(3);
-  return 1;
+  return WaitBackInRoom();
 }
 
 int GAME_CNetworkModeStep_TeamBtl::Phase3(uint32_t entry) {

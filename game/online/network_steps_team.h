@@ -29,6 +29,8 @@ class GAME_CNetworkModeStep_TeamBase : public GAME_CNetworkModeStep {
   bool EnterInRoom();
   // Back in the room with the series over: the teams cleared on the host, then ReturnRoom.
   static void EndSeries();
+  // Waits for the own state 14, then ends the series; a lost room is left with its error.
+  int WaitBackInRoom();
 };
 
 class GAME_CNetworkModeStep_TeamBtlChrSel : public GAME_CNetworkModeStep_TeamBase {
