@@ -487,7 +487,8 @@ void SCENE_CMatchResult::Leave() {
 void SCENE_CMatchResult::ReportTeamMatch() {
   constexpr uint8_t kNoResult = 255, kDrawWord = 2;
   GAME_GetNetworkServer()->noticesEnabled = 1;
-  const GAME_CMemberRecord* self = ResultSession().Self();
+  GAME_CMemberRecord* self = ResultSession().Self();
+  if (self) ++self->matchCount;
   const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const bool sideZeroFighter = self && self->IsFighter() && self->FighterSide() == 0;
   const int winner = network->LastWinner();

@@ -14,6 +14,7 @@ constexpr uint16_t kNoLink = 0xFFFF;
 constexpr uint8_t kNotPlayed = 255;
 constexpr uint32_t kNoResult = 255;
 constexpr uint32_t kTeamStartValue = 1000;
+constexpr int32_t kFullHealthRate = 1000;
 constexpr uint16_t kStartStage = 512;
 
 bool NameSet(const char* name, int bytes) { return bytes > 0 && name[0] != 0; }
@@ -50,6 +51,7 @@ void GAME_CMatchBlock::Reset() {
   for (GAME_CTeamSection::Match& m : team.matches)
     m.member[0] = m.member[1] = m.result[0] = m.result[1] = kNotPlayed;
   team.result = kNoResult;
+  healthRate[0] = healthRate[1] = kFullHealthRate;
 }
 
 void GAME_CRoomBlock::Reset() {

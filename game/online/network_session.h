@@ -148,7 +148,8 @@ struct GAME_CMemberRecord {
   uint8_t seat;  // join order; 0 and 1 are the fighter seats
   uint8_t directLink;
   uint8_t profileBits;  // bit s: holds the last match's fighter s's profile
-  uint8_t spare[2];
+  uint8_t matchCount;   // own record: matches of the team series counted
+  uint8_t spare;
   VX_NetAddress address;
   uint8_t tail[8];
 
@@ -195,6 +196,11 @@ struct GAME_CMatchBlock {
   GAME_CNetRoundStart roundStart;
   GAME_CMemberEntry entries[6];
   GAME_CTeamSection team;
+  // The fighters' network handicap: with rule word 2 each side starts a round at its
+  // health rate (per mille). The team-battle step fills it with the carried-over health.
+  static constexpr uint32_t kHealthRateRule = 2;
+  uint32_t ruleWord;
+  int32_t healthRate[2];
 
   void Reset();
 };

@@ -1,7 +1,5 @@
-// The ranked-match and team-battle steps. Their matches come with ranked play and team
-// battles; until then each one goes straight back: a ranked step to the top menu, a team
-// step to the room (its menu, not ReturnRoom: the network UI is still up, and ReturnRoom
-// would wait for a scene that is never rebuilt).
+// The ranked-match steps. Their matches come with ranked play; until then each one goes
+// straight back to the top menu.
 #pragma once
 #include <cstdint>
 
@@ -20,7 +18,6 @@ class GAME_CNetworkModeStepGoesBack : public GAME_CNetworkModeStep {
 };
 
 using GAME_CNetworkModeStepToTop = GAME_CNetworkModeStepGoesBack<GAME_CNetworkModeWork::kTopmenu>;
-using GAME_CNetworkModeStepToRoom = GAME_CNetworkModeStepGoesBack<GAME_CNetworkModeWork::kPlayerRoom>;
 
 class GAME_CNetworkModeStep_RankTop : public GAME_CNetworkModeStepToTop {};
 class GAME_CNetworkModeStep_RankCharaSelect : public GAME_CNetworkModeStepToTop {};
@@ -29,6 +26,3 @@ class GAME_CNetworkModeStep_RankQuick : public GAME_CNetworkModeStepToTop {};
 class GAME_CNetworkModeStep_RankBattleWait : public GAME_CNetworkModeStepToTop {};
 class GAME_CNetworkModeStep_RankRoom : public GAME_CNetworkModeStepToTop {};
 class GAME_CNetworkModeStep_RankMatchBattle : public GAME_CNetworkModeStepToTop {};
-class GAME_CNetworkModeStep_TeamBtlChrSel : public GAME_CNetworkModeStepToRoom {};
-class GAME_CNetworkModeStep_TeamBtlInfo : public GAME_CNetworkModeStepToRoom {};
-class GAME_CNetworkModeStep_TeamBtl : public GAME_CNetworkModeStepToRoom {};

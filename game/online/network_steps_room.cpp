@@ -13,6 +13,7 @@
 #include "game/online/networker_steam.h"
 #include "game/online/replay_data.h"
 #include "game/online/room_membership.h"
+#include "game/online/team_battle.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/vs_info_scene.h"
 
@@ -140,11 +141,12 @@ int GAME_CNetworkModeStep_PlayerRoom::Phase1(uint32_t) {
   return 1;
 }
 
-// Team battles start their own steps; what they need of the room menu beyond the shared
-// events comes with them.
+// Team battles: the members choose their teams (or withdraw), the host starts the
+// series, and the team steps take over once the host's order to select came.
 int GAME_CNetworkModeStep_PlayerRoom::TeamStyles() {
   GAME_CNetworkSession& session = Session();
-  if (FightShown() && session.SetOwnState(kMemberCharacterSelect)) {
+  const bool fight = session.IsTeamModeTwo() ? GAME_TeamBattle_TeamChoiceComplete() != 0 : FightShown();
+  if (fight && session.SetOwnState(kMemberCharacterSelect)) {
     ChangeStep(W::kTeamBtlChrSel);
     return 1;
   }
@@ -153,8 +155,15 @@ int GAME_CNetworkModeStep_PlayerRoom::TeamStyles() {
       if (phase != 1) return 1;
       continue;
     }
-    if (event.code == kTeamRule && session.IsTeamModeTwo()) GAME_CycleRoomCounter();
-    else UI(kReleaseInput);
+    const GAME_CMemberRecord* self = session.Self();
+    if ((event.code == kReady || event.code == kWithdraw) && self)
+      GAME_SendTeamChoice(uint8_t(event.arg1), self->st.teamFlags != 0);
+    else if (event.code == kTeamStart)
+      GAME_TeamBattle_Start();
+    else if (event.code == kTeamRule && session.IsTeamModeTwo())
+      GAME_CycleRoomCounter();
+    else
+      UI(kReleaseInput);
   }
   return 1;
 }

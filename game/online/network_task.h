@@ -13,6 +13,7 @@
 #include "game/online/network_steps_later.h"
 #include "game/online/network_steps_player.h"
 #include "game/online/network_steps_room.h"
+#include "game/online/network_steps_team.h"
 
 class GAME_CNetworkTask : public VX_TaskNode {
  public:

@@ -21,15 +21,6 @@ bool AnyMatchPlayed() { return TeamSection().matches[0].result[0] != kTeamUnplay
 int TeamChoiceOf(uint32_t team) { return team ? kTeam2 : kTeam1; }
 bool InMatchList(int32_t match) { return match >= 0 && match < GAME_CTeamSection::kMatches; }
 
-// The member index holding order row `row` (0 to 4) of the team; -1 when nobody does.
-int MemberAtRow(uint32_t team, int32_t row) {
-  const GAME_CNetworkSession& s = *GAME_GetNetworkSession();
-  for (const GAME_CMemberRecord& m : s.room.members)
-    if (m.IsPresent() && m.st.teamChoice == TeamChoiceOf(team) && GAME_GetTeamMemberByte(m.index) == row + 1)
-      return m.index;
-  return -1;
-}
-
 // The order position of member n, 0 for nobody.
 int PositionOf(int member) { return member >= 0 && member < GAME_CNetworkSession::kMembers ? GAME_GetTeamMemberByte(member) : 0; }
 
@@ -41,6 +32,14 @@ const char* ResultWord(uint8_t result) { return result == kTeamWon ? "Win" : res
 uint32_t ResultColour(uint8_t result) { return result <= kTeamDraw ? T::kResultColours[result] : 0xFFFFFFFFu; }
 
 }  // namespace
+
+int TeamBtlInfo_CBase::MemberAtRow(uint32_t team, int32_t row) {
+  const GAME_CNetworkSession& s = *GAME_GetNetworkSession();
+  for (const GAME_CMemberRecord& m : s.room.members)
+    if (m.IsPresent() && m.st.teamChoice == TeamChoiceOf(team) && GAME_GetTeamMemberByte(m.index) == row + 1)
+      return m.index;
+  return -1;
+}
 
 int TeamBtlInfo_CBase::Execute(uint32_t opcode, const uint32_t* args) {
   switch (opcode) {
@@ -348,5 +347,3 @@ void TeamBtlInfo_CBase::UpdateReadyFade() {
     o.userState[kDone] = 1;
   }
 }
-
-void TeamBtlInfo_CBase::Draw() { currentObject->DrawSprite(); }

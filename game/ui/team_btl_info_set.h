@@ -57,4 +57,10 @@ class TeamBtlInfo_CBase : public GAME_CETCObjectBase {
   void UpdateTeamResult();
   void UpdateReadyFade();
   void Tween();
+  // The member index holding order row `row` (0 to 4) of screen team 0 or 1; -1 for nobody.
+  static int MemberAtRow(uint32_t team, int32_t row);
+  // The drawing beyond the sprite of kinds 1, 3 (with its extra word 1) and 11.
+  void DrawRoot();
+  void DrawMemberDetails();
+  void DrawExtraMatch();
 };

@@ -22,7 +22,7 @@ constexpr int32_t kSyncPanelLayer = 123;
 void TeamBtlInfo_RecordFinalAchievements() {
   const GAME_CNetworkSession& s = *GAME_GetNetworkSession();
   const GAME_CMemberRecord* self = s.Self();
-  if (!self || !s.IsTeamRoom()) return;
+  if (!self || s.room.state != GAME_CRoomBlock::kInRoom) return;
   const int team = self->st.teamChoice;
   if (team != kTeam1 && team != kTeam2) return;
   CSaveDataManager* save = CSaveDataManager::GetInstance();
@@ -79,6 +79,8 @@ uint32_t TeamBtlInfoState::Step() {
       GAME_GetNetSequence()->Exchange() = GAME_CNetExchange{};
       GetReplayData()->CaptureSettings();
       GetReplayData()->ApplySettings();
+      // Counted here while nothing is yet; each match result counts its fight.
+      if (GAME_CMemberRecord* self = session.Self(); self && self->matchCount == 0) ++self->matchCount;
       return Finish();
     }
   }

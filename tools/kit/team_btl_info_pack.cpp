@@ -85,7 +85,8 @@ Bytes WriteSampleTeamBtlInfoPack() {
   // Entries the root makes by number, then the pictures the kinds make by name.
   enum : int32_t { kRootEntry, kBackEntry, kSlotEntry, kLineEntry, kMarkerEntry, kHolderEntry, kExtraEntry, kTeamsEntry };
   e.resize(kTeamsEntry + 1);
-  std::vector<UiCommand> root = {Ui("TBChildRoot", {kBackEntry, 0, 0}), Ui("TBChildRoot", {kTeamsEntry, 0, 0})};
+  // The root draws the backdrop itself: the back and the title are plain children.
+  std::vector<UiCommand> root = {Ui("CreateChild", {kBackEntry}), Ui("CreateChild", {kTeamsEntry})};
   for (int32_t team = 0; team < 2; ++team)
     for (int32_t row = 0; row < 5; ++row)
       root.push_back(Ui("TBChildMemberSlot", {kSlotEntry, team ? kTeamInfoRight + 150 : kTeamInfoLeft - 150,

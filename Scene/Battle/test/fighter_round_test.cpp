@@ -24,6 +24,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
+#include "game/online/network_session.h"
 #include "tools/kit/fighter_script.h"
 
 namespace {
@@ -115,6 +116,24 @@ TEST_F(FighterRoundTest, StoryHandicapAndNetworkRatesScaleTheStartHealth) {
     f->InitForRound();
     EXPECT_EQ(f->GetHealth(), c.health) << c.mode << " " << c.storyPercent << " " << c.carry << " " << c.human;
   }
+}
+
+TEST_F(FighterRoundTest, ANetworkMatchStartsEachSideAtItsHealthRateUnderRuleTwo) {
+  OBJ_CCharBase* f = world.Fighter(0);
+  const int32_t full = f->GetMaxHealth();
+  GAME_GetGameWork().GameMode = kModeNetwork;
+  GAME_CMatchBlock& match = GAME_GetNetworkSession()->match;
+  const struct {
+    uint32_t rule;
+    int32_t rate0, rate1, health;
+  } cases[] = {{2, 654, 1000, full * 654 / 1000}, {2, 1000, 300, full}, {0, 654, 1000, full}, {1, 654, 1000, full}};
+  for (const auto& c : cases) {
+    match.ruleWord = c.rule;
+    match.healthRate[0] = c.rate0, match.healthRate[1] = c.rate1;
+    f->InitForRound();
+    EXPECT_EQ(f->GetHealth(), c.health) << c.rule << " " << c.rate0 << " " << c.rate1;
+  }
+  GAME_GetNetworkSession()->ResetMatch();
 }
 
 TEST_F(FighterRoundTest, AbyssStatsScaleSpeedsExceptTheWalkOfKind16AndGiveHeat) {

@@ -241,6 +241,25 @@ TEST_F(TeamBtlInfoTest, WithAMatchLeftTheFlowWaitsForTheRootThenForStateNine) {
   EXPECT_EQ(typeid(*next), typeid(SCENE_CVSInfo));
 }
 
+TEST_F(TeamBtlInfoTest, EveryoneInStateNineSetsTheFightUpAndCountsTheSeriesOnce) {
+  TwoAgainstTwo();
+  session->room.state = GAME_CRoomBlock::kInRoom;
+  session->room.self = session->room.host = 0;
+  session->room.members[0].st.flags |= GAME_CMemberState::kHost;
+  for (const uint8_t counted : {0, 2}) {
+    for (int n = 0; n < 4; ++n) session->room.members[n].st.state = 9;
+    session->room.members[0].matchCount = counted;
+    GAME_CETCObjParam* root = Root();
+    TeamBtlInfo_ResetSlot(State());
+    State().rootHandle = root->handle;
+    manager->DeleteObjectByHandle(root->handle);
+    Frame();
+    EXPECT_EQ(State().Step(), 1u) << "the pair is set and everyone is in state 9";
+    EXPECT_EQ(State().aborted, 0u);
+    EXPECT_EQ(session->room.members[0].matchCount, counted ? counted : 1) << "counted only while nothing is";
+  }
+}
+
 TEST_F(TeamBtlInfoTest, TheSampleScreenShowsTheFirstResultAndTheNextPairThenEnds) {
   TwoAgainstTwo();
   Played(0, kTeamWon);

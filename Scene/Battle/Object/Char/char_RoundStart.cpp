@@ -12,8 +12,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
-#include "game/online/net_sequence.h"
-#include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 
 namespace {
 
@@ -134,8 +133,10 @@ void OBJ_CCharBase::ApplyHandicaps() {
   };
   if ((BATTLE_CObjectManager::GetInstance()->ruleFlags2 & kHandicapRule) && !IsCPU())
     applyRate(work.PlayerRecord[player & 1].HealthCarry);
-  if (work.GameMode == kModeNetwork)
-    if (GAME_CNetSequence::IsHealthCarriedOver()) applyRate(GAME_GetNetworkModeWork()->carriedHealth[player & 1]);
+  if (work.GameMode == kModeNetwork) {
+    const GAME_CMatchBlock& match = GAME_GetNetworkSession()->match;
+    if (match.ruleWord == GAME_CMatchBlock::kHealthRateRule) applyRate(match.healthRate[player & 1]);
+  }
 }
 
 void OBJ_CCharBase::ApplyAbyssBonuses() {
