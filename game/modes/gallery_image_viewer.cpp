@@ -166,6 +166,8 @@ void ImageViewer::SetOffset(float x, float y) {
 }
 
 void ImageViewer::NextPage() {
+  // One page has nothing to turn to: no cross-fade either.
+  if (cache.pageCount < 2) return;
   requestedPage = page + 1 < cache.pageCount ? page + 1 : 0;
   state = kChangingPage;
 }

@@ -3,6 +3,7 @@
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
@@ -10,7 +11,9 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/scene_resources.h"
+#include "game/framework/system_manager.h"
 #include "game/modes/gallery_scene_sound.h"
 #include "game/modes/gallery_sound_task.h"
 #include "game/modes/gallery_unlocks.h"
@@ -30,6 +33,7 @@ namespace {
 enum : uint32_t { kPageKeyA = 15, kPageKeyB = 16, kLeaveKey = 4 };
 constexpr int32_t kStaffRollFighter = 11;
 constexpr uint32_t kCornerLayer = 53, kFadeQuadLayer = 58;
+constexpr uint32_t kGalleryKeyContext = 9;
 
 bool ScenePressed(uint32_t button) { return GAME_IsKeyTrigger(kCurrentSidePlayer, button, VX_String32{}) != 0; }
 bool NoExclusiveName() { return GetUIExclusiveNameStack()->depth == 0; }
@@ -71,6 +75,8 @@ void SCENE_CGallery::WaitLoads() {
 void SCENE_CGallery::Build() {
   if (backdrop_) backdrop_->Setup();
   if (images_) images_->Setup();
+  CMenuTextRecord::Reset(GetHelpLine());
+  CMenuTextRecord::Reset(GetControlTipsLine());
   MenuBackdrop::Init(backdrop_);
   MenuBackdrop::SetVariant(2);
   CreateTasks();
@@ -78,6 +84,10 @@ void SCENE_CGallery::Build() {
   GAME_FadeBlackNow();
   GAME_FadeBackAll(kOpenFadeFrames);
   CountGalleryUnlocks();
+  // The gallery's own keys, read by both pads' menu controllers.
+  GAME_SetMenuKeyContext(kGalleryKeyContext);
+  GAME_ResetMenuKeyLayout(0);
+  GAME_ResetMenuKeyLayout(1);
   NextPhase();
 }
 

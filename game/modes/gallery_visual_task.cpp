@@ -326,10 +326,17 @@ void VisualTask::StartMovie() {
     state = kMoviePlaying;
     return;
   }
+  // Nothing to play: the grid comes back with the music the movie stopped.
   overlay = 0.0f;
-  VX_Sound::FadeAll(100, kVisualSoundFade);
+  ResumeMusic();
   ShowItems(1);
   ShowMessage("GV_CannotOpenItem");
+}
+
+void VisualTask::ResumeMusic() {
+  VX_Sound::FadeAll(100, kVisualSoundFade);
+  const uint32_t first = 0;
+  PlaySoundBank4ByIndex(&first, nullptr, nullptr, 0);
 }
 
 void VisualTask::PlayMovie() {
@@ -341,9 +348,7 @@ void VisualTask::PlayMovie() {
     return;
   }
   overlay = 0.0f;
-  VX_Sound::FadeAll(100, kVisualSoundFade);
-  const uint32_t first = 0;
-  PlaySoundBank4ByIndex(&first, nullptr, nullptr, 0);
+  ResumeMusic();
   state = kBrowse;
 }
 

@@ -78,6 +78,8 @@ class VisualTask : public Gallery::TaskBase {
   void DecideUnlocked(int32_t cell, int32_t flag);
   void StartMovie();
   void PlayMovie();
+  // Every sound back to full and the gallery music played again.
+  void ResumeMusic();
   void ShowItems(uint32_t value);
   void ShowMessage(const char* text);
   void UpdateTips() const;

@@ -267,8 +267,9 @@ void GAME_CLegionInfo::RecoverRoster() {
   if (n == 0) return;
   for (LegionRosterEntry& e : roster) {
     if (!Wounded(e)) continue;
-    e.health += e.maxHealth / 5 / n;
-    if (e.health >= e.maxHealth) e.health = -1;
+    // Wide: a maximum near the word's limit must not wrap the sum.
+    const int64_t health = int64_t(e.health) + e.maxHealth / 5 / n;
+    e.health = health >= e.maxHealth ? -1 : int32_t(health);
   }
 }
 

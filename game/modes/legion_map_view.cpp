@@ -49,11 +49,11 @@ int LegionTravel::Step(const LegionEnemyNode* nodes) {
   cameraX = float(from.x) + float(to.x - from.x) * ease;
   cameraY = float(from.y) + float(to.y - from.y) * ease;
   if (t < 1.0f) return -1;
-  // The hop is done: the reached node becomes the base of the rest of the path.
+  // The target is reached: the path shrinks by one a frame, the camera staying on the
+  // target (only a new hop restarts the progress; the hops below were jumped over).
   const int reached = path[depth];
   for (int i = 0; i < depth; ++i) path[i] = path[i + 1];
   --depth;
-  t = depth > 0 ? 0.0f : 1.0f;
   return depth == 0 ? reached : -1;
 }
 

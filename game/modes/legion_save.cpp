@@ -48,6 +48,14 @@ uint32_t CheckLegionSaveSection(uint8_t* s, size_t size) {
     clamped |= Clamp(s, kLegionSaveLevels + 4 * i, 0, kLegionMaxLevel);
     clamped |= Clamp(s, kLegionSaveConquered + 4 * i, 0, 1);
   }
+  for (uint32_t e = 0; e < kLegionRoster; ++e) {
+    // Health is -1 (full) or 0..maximum; the maximum is -1 while not yet known (an empty
+    // section's zeros stay as they are).
+    const uint32_t at = kLegionSaveRoster + e * 20;
+    clamped |= Clamp(s, at + 12, -1, 0x7FFFFFFF);
+    const int32_t max = Get(s, at + 12);
+    clamped |= Clamp(s, at + 8, -1, max >= 1 ? max : 0);
+  }
   for (uint32_t i = 0; i < 4 * kRosterSize; ++i) clamped |= Clamp(s, kLegionSaveStats + 4 * i, 0, kLegionStatCap);
   clamped |= Clamp(s, kLegionSavePlayTime, 0, kLegionPlayTimeCap);
   clamped |= Clamp(s, kLegionSaveTurn, 0, 0x7FFFFFFF);

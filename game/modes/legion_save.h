@@ -25,7 +25,7 @@ enum : uint32_t {
 
 // What the check found and did.
 enum : uint32_t {
-  kLegionSaveClamped = 1,  // a level, flag, statistic, time or turn was brought into range
+  kLegionSaveClamped = 1,  // a level, flag, health, statistic, time or turn was brought into range
   kLegionSaveDropped = 2,  // the node, map, a roster fighter or kind was out of range: no campaign
 };
 

@@ -8,6 +8,7 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/asset/particle_manager.h"
 #include "engine/asset/particle_task.h"
 #include "engine/core/application.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
@@ -384,6 +386,13 @@ void SCENE_CLegion::MapScreen() {
         MsgWindow_SetButton(&request, 2, "LEGION_Map_MMenu", 4);
         MsgWindow_SetButton(&request, 3, "LEGION_Map_Close", 2);
         ticket_ = MsgWindow_Open(GetMessageWindow(0), request);
+      }
+      // Button 5 closes the menu. The window would read it as a decide, so it is asked
+      // over the window's focus and wins over any answer of this frame.
+      if (GAME_IsKeyTrigger(kCurrentSidePlayer, kLegionMenu, *GetUIExclusiveName())) {
+        MsgWindow_Close(GetMessageWindow(0));
+        sub = 0;
+        break;
       }
       const int32_t a = Answer();
       if (a == 1) Enter(kLegionSaving);

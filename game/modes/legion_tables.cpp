@@ -24,7 +24,8 @@ const char* CheckNode(const LegionEnemyNode& n) {
   if (!n.present) return nullptr;
   if (n.stage < 0 || n.stage >= battle_content::kStageCount) return "a node names no stage of the game";
   for (const LegionMember& m : n.members) {
-    if (m.fighter < 0 || m.fighter >= kRosterSize) return "a member names no fighter of the game";
+    // The word is the fighter index + 1: 1..19 name the roster, 0 an empty slot.
+    if (m.fighter < 0 || m.fighter > kRosterSize) return "a member names no fighter of the game";
     if (m.kind < kLegionKindNormal || m.kind > kLegionKindUnlimited) return "a member kind lies outside 0..2";
     if (m.timeLimit < 0) return "a member's time limit is negative";
   }

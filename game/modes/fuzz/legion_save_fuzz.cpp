@@ -1,6 +1,7 @@
 // A fuzzed legion section of the save data: the check must leave it in range, a second
 // check must find nothing to mend, and a campaign continued from it must keep its node,
-// map, roster and counters in range and write the same section back.
+// map, roster (health within its maximum) and counters in range, recover its roster after a
+// conquest without overflow, and write the same section back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool inRange = legion->node >= 0 && legion->node < kLegionNodes && legion->map >= 0 && legion->map < kLegionMaps &&
                  legion->playTime >= 0 && legion->playTime <= kLegionPlayTimeCap && legion->turn >= 0;
   for (const LegionRosterEntry& e : legion->roster)
-    inRange = inRange && e.fighter >= 0 && e.fighter <= kRosterSize && e.kind >= 0 && e.kind <= 2;
+    inRange = inRange && e.fighter >= 0 && e.fighter <= kRosterSize && e.kind >= 0 && e.kind <= 2 &&
+              e.maxHealth >= -1 && e.health >= -1 && e.health <= (e.maxHealth >= 1 ? e.maxHealth : 0);
   for (int n = 0; n < kLegionNodes; ++n)
     inRange = inRange && legion->levels[n] >= 0 && legion->levels[n] <= 5 && (legion->conquered[n] & ~1) == 0;
   for (const auto& table : legion->stats)
@@ -37,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The game-work word is the menu side, kept to 0 or 1.
     if (std::memcmp(written, section, kLegionSaveWorkValue) != 0) std::abort();
   }
+  legion->RecoverRoster();
+  for (const LegionRosterEntry& e : legion->roster)
+    if (e.health < -1 || (e.maxHealth >= 1 && e.health > e.maxHealth)) std::abort();
   legion->ResetCampaign();
   return 0;
 }

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/test/command_fixture.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/achievement_queue.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/gallery_cursor.h"
@@ -96,6 +99,18 @@ class GallerySceneTest : public CommandFixture {
   CSaveDataManager* save = nullptr;
   std::unique_ptr<SCENE_CGallery> scene;
 };
+
+TEST_F(GallerySceneTest, BuildingBindsTheGalleryKeysOnBothPadsAndClearsTheTipLines) {
+  GetHelpLine()->keepAlive = GetControlTipsLine()->keepAlive = 3;
+  RebuildNotingMenuKeys pad0(0), pad1(1);
+  SCENE_CGallery built;
+  built.Build();
+  EXPECT_EQ(pad0.contexts, std::vector<uint32_t>{9});
+  EXPECT_EQ(pad1.contexts, std::vector<uint32_t>{9});
+  EXPECT_EQ(GetHelpLine()->keepAlive, 0);
+  EXPECT_EQ(GetControlTipsLine()->keepAlive, 0);
+  GAME_RestoreMenuKeyContext();
+}
 
 TEST_F(GallerySceneTest, ABoughtItemIsPaidOnTheFirstButtonOnly) {
   Afford(10, 1000);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,10 @@
 #include "engine/core/file_reader_thread.h"
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/platform/sound_bank.h"
+#include "engine/platform/sound_device.h"
+#include "engine/platform/sound_player_list.h"
+#include "engine/platform/sound_stream.h"
 #include "engine/render/test/command_fixture.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
@@ -24,14 +29,18 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/sound_routing.h"
+#include "game/framework/sound_startup.h"
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/modes/gallery_scene.h"
 #include "game/modes/gallery_image_viewer.h"
 #include "game/modes/gallery_movie_viewer.h"
+#include "game/modes/gallery_scene_sound.h"
 #include "game/modes/gallery_visual_task.h"
 #include "tools/kit/gallery_packs.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/sound_pack.h"
 
 namespace {
 
@@ -169,7 +178,10 @@ TEST_F(GalleryViewersTest, DecideCrossFadesBetweenTwoPagesAndLeavesOnePageAsItIs
   }
   viewer->state = ImageViewer::kClosed;
   OpenShown(kOnePage);
+  Frames(40);  // faded in
   Press(Decide());
+  EXPECT_EQ(viewer->state, ImageViewer::kShowing) << "one page: decide turns nothing";
+  EXPECT_EQ(viewer->alpha, 1.0f) << "and fades nothing";
   Frames(kFadeOutFrames);
   EXPECT_EQ(viewer->page, 0);
   viewer->StepPage(true, false);
@@ -418,6 +430,50 @@ TEST_F(GallerySceneViewersTest, AMovieThatCannotBeOpenedAnswersWithAMessage) {
   GetMessageWindow(0)->Answer(1);
   Step();
   EXPECT_EQ(Visual().state, VisualTask::kBrowse);
+}
+
+// The same with the sounds on the manual mixer and the gallery music playing.
+class GalleryMovieMusicTest : public GallerySceneViewersTest {
+ protected:
+  void SetUp() override {
+    GallerySceneViewersTest::SetUp();
+    host::SelectAudioBackend(host::AudioBackend::Manual);
+    VX_SoundStream::Get().StartManual();
+    for (uint32_t slot : {3u, 4u, 5u, 8u}) PutSlot(slot, kit::WriteSoundPack({{"tone", 400, 300.0f}}, kit::SoundCodec::Wave, 1, 16000));
+    ASSERT_EQ(GAME_InitSound(&tasks, nullptr, nullptr), 1);
+    for (int cell = 0; cell < kGalleryCells && movieCell < 0; ++cell)
+      if (GalleryContent::GetCell(cell)->kind == kGalleryMovie) movieCell = cell;
+    save->MarkSeen(GalleryContent::GetFlagIndex(movieCell));
+    NewScene();  // before the music: the scene it replaces frees the music's slot
+    PutSlot(265, kit::WriteSoundPack({{"gallery", 44100, 220.0f}}, kit::SoundCodec::OggVorbis, 2, 44100));
+    StartGalleryMusic();
+    tasks.Run();
+  }
+  void TearDown() override {
+    scene.reset();
+    VX_SoundStream::Get().StopThread();
+    VX_SoundPlayerTable::Get().Destroy();
+    VX_SoundBankTable::Get().Clear();
+    *GetSoundRouting() = GAME_CSoundRouting();
+    VXDX_CSoundDevice::Get().Release();
+    GallerySceneViewersTest::TearDown();
+  }
+  static void PutSlot(uint32_t slot, const kit::Bytes& bytes) {
+    GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+    ASSERT_EQ(slots->Store(slot, uint32_t(bytes.size())), 1);
+    std::memcpy(slots->GetBuffer(slot), bytes.data(), bytes.size());
+  }
+  int movieCell = -1;
+};
+
+TEST_F(GalleryMovieMusicTest, AMovieThatCannotBeOpenedBringsTheMusicBack) {
+  ASSERT_EQ(IsMusicPlaying(), 1);
+  OnCell(movieCell);
+  Press(kDecideButton);
+  for (int i = 0; i < 25 && Visual().state == VisualTask::kMovieStart; ++i) Step();
+  ASSERT_EQ(Visual().state, VisualTask::kMessage) << "no movie file in the folder";
+  Step();  // the mixer's frame starts what was asked
+  EXPECT_EQ(IsMusicPlaying(), 1) << "the music the movie stopped plays again";
 }
 
 TEST(GallerySampleItems, EveryArcadeIllustrationHasASamplePack) {

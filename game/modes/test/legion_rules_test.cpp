@@ -228,6 +228,10 @@ TEST_F(LegionRulesTest, RecoveryShareAndStatisticsCap) {
   legion->RecoverRoster();
   EXPECT_EQ(legion->roster[2].health, 5400) << "10,000 / 5 / 5 fighters";
   EXPECT_EQ(legion->roster[3].health, -1) << "reaching the maximum is full";
+  legion->ResetRoster();
+  Recruited(0, 0x7FFFFFFE, 0x7FFFFFFF);
+  legion->RecoverRoster();
+  EXPECT_EQ(legion->roster[0].health, -1) << "a share past the word's limit is full, not wrapped";
   Attack(1, {0});
   legion->stats[kLegionLosses][2] = 98;
   legion->CountResult(1);
@@ -328,6 +332,15 @@ TEST_F(LegionRulesTest, AnEnemyEntryOutOfRangeIsRefusedWithItsReason) {
     ASSERT_NE(why, nullptr) << c.name;
     EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << c.name << ": " << why;
   }
+}
+
+// The member word is the fighter index + 1, so the last fighter of the roster is 19.
+TEST_F(LegionRulesTest, AMemberOfTheLastFighterIsAccepted) {
+  std::vector<kit::LegionNodeWords> nodes = kit::SampleLegionMap(0);
+  nodes[1][11] = kRosterSize;
+  nodes[1][15] = kRosterSize;
+  const kit::Bytes entry = kit::WriteLegionEnemyEntry(nodes);
+  EXPECT_EQ(CheckLegionEnemyEntry(entry.data(), entry.size()), nullptr);
 }
 
 // An absent node's words are never checked, so no battle or recruit reads its members.

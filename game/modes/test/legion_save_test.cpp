@@ -93,6 +93,10 @@ TEST_F(LegionSaveTest, ASectionOutOfRangeIsClampedOrDropped) {
       {"a conquered flag 7", 929240 + 4 * 3, 7, kLegionSaveClamped, true},
       {"a statistic of 150", 929736 + 4 * 10, 150, kLegionSaveClamped, true},
       {"a negative play time", 930040, -5, kLegionSaveClamped, true},
+      {"a health above its maximum", 929336 + 20 * 1 + 8, 50000, kLegionSaveClamped, true},
+      {"a health below full", 929336 + 20 * 1 + 8, -7, kLegionSaveClamped, true},
+      {"a health with no known maximum", 929336 + 20 * 0 + 8, 300, kLegionSaveClamped, true},
+      {"a maximum below -1", 929336 + 20 * 1 + 12, -9, kLegionSaveClamped, true},
   };
   for (const auto& c : cases) {
     Clear();
@@ -105,6 +109,27 @@ TEST_F(LegionSaveTest, ASectionOutOfRangeIsClampedOrDropped) {
     EXPECT_EQ(LegionSaveHasCampaign(), c.campaign) << c.name;
   }
   EXPECT_EQ(CheckLegionSaveSection(nullptr, 919), 0u);
+}
+
+// A carried health beyond the fighter's maximum would start the next battle above it and
+// overflow the recovery after a conquest.
+TEST_F(LegionSaveTest, ACarriedHealthIsLoadedWithinItsMaximum) {
+  const struct {
+    int32_t health, max, loadedHealth, loadedMax;
+  } cases[] = {
+      {4200, 10000, 4200, 10000}, {0x7FFFFFFF, 10000, 10000, 10000}, {-40, 10000, -1, 10000},
+      {0x7FFFFFFF, -1, 0, -1},    {-1, -1, -1, -1},                  {0, -5, 0, -1},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    WriteCampaign();
+    Put(929336 + 20 * 1 + 8, c.health);
+    Put(929336 + 20 * 1 + 12, c.max);
+    legion->LoadFromSave();
+    EXPECT_EQ(legion->roster[1].health, c.loadedHealth) << c.health << " of " << c.max;
+    EXPECT_EQ(legion->roster[1].maxHealth, c.loadedMax) << c.health << " of " << c.max;
+  }
+  GAME_GetGameWork().MenuSide = 0;
 }
 
 }  // namespace

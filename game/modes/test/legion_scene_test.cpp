@@ -8,6 +8,7 @@
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/asset/particle_system.h"
 #include "engine/asset/particle_task.h"
+#include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
@@ -145,6 +146,81 @@ TEST_F(LegionSceneTest, TravelQueuesAtMostFifteenHopsAndIgnoresAMissingNeighbour
   int reached = -1;
   for (int frame = 0; frame < 200 && reached < 0; ++frame) reached = travel.Step(ring);
   EXPECT_EQ(reached, 15 % 12);
+}
+
+// A direction pressed during travel jumps the cursor to the current target and travels on
+// from there: the camera never goes back over a hop, and the path then empties on the last
+// target.
+TEST_F(LegionSceneTest, TravelGoesOnFromTheCurrentTargetAndNeverBack) {
+  const LegionEnemyNode* ring = GetLegionTables()->enemy[1];
+  for (int early : {0, 3}) {
+    LegionTravel travel;
+    travel.Reset(0);
+    travel.Centre(ring, 0);
+    ASSERT_EQ(travel.Push(ring, kLegionUp), 1);
+    for (int frame = 0; frame < early; ++frame) ASSERT_EQ(travel.Step(ring), -1);
+    ASSERT_EQ(travel.Push(ring, kLegionUp), 1) << "judged from the current target";
+    const int target = travel.Target();
+    const int from = ring[0].neighbour[kLegionUp] - 1;
+    ASSERT_NE(target, from);
+    auto distance = [&] {
+      const float dx = travel.cameraX - float(ring[target].x), dy = travel.cameraY - float(ring[target].y);
+      return dx * dx + dy * dy;
+    };
+    int reached = -1, frames = 0;
+    float last = -1.0f;
+    for (; frames < 40 && reached < 0; ++frames) {
+      reached = travel.Step(ring);
+      if (frames == 0) {
+        const float fx = travel.cameraX - float(ring[from].x), fy = travel.cameraY - float(ring[from].y);
+        EXPECT_LT(fx * fx + fy * fy, distance()) << "the first frame starts at the current target";
+      } else {
+        EXPECT_LE(distance(), last) << "frame " << frames << " after " << early;
+      }
+      last = distance();
+    }
+    EXPECT_EQ(reached, target);
+    EXPECT_EQ(distance(), 0.0f);
+    EXPECT_LE(frames, 8) << "one hop of travel and one frame for each hop jumped over";
+  }
+}
+
+// The winner and conquest music play only after a battle, from a scene that does not load
+// them again: the screen waits for every one of its seven reads, the last two included.
+TEST_F(LegionSceneTest, TheScreenWaitsForAllSevenReads) {
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  queue->Create(VX_FileRequestQueue::kRecordCount);
+  static uint8_t buffers[SCENE_CLegion::kRequests][4];
+  for (int late = 0; late < SCENE_CLegion::kRequests; ++late) {
+    SCENE_CLegion waiting;
+    for (int i = 0; i < SCENE_CLegion::kRequests; ++i) {
+      uint32_t index = 0;
+      ASSERT_EQ(VX_FileRequest::Request(queue, buffers[i], "legion.pac", 0, 4, 0, &index), 1);
+      waiting.requests[i] = int32_t(index);
+      if (i != late) VX_FileRequest::SetState(queue, index, VX_FileRequest::kFinished);
+    }
+    const uint32_t phase = waiting.phase;
+    waiting.WaitLoads();
+    EXPECT_EQ(waiting.phase, phase) << "read " << late << " still under way";
+    VX_FileRequest::SetState(queue, uint32_t(waiting.requests[late]), VX_FileRequest::kFinished);
+    waiting.WaitLoads();
+    EXPECT_EQ(waiting.phase, phase + 1) << "read " << late << " done";
+    queue->Reset();
+  }
+}
+
+TEST_F(LegionSceneTest, ButtonFiveOpensTheMapMenuAndClosesIt) {
+  legion->map = 0;
+  legion->node = 0;
+  At(kLegionMap, 0);
+  Press(kLegionMenu);
+  ASSERT_EQ(scene->sub, 2);
+  ASSERT_STREQ(WindowText(), "LEGION_Map_Option");
+  for (int i = 0; i < 10; ++i) Step();
+  Press(kLegionMenu);
+  EXPECT_EQ(legion->phase, kLegionMap) << "not read as the window's decide (save)";
+  EXPECT_EQ(scene->sub, 0);
+  EXPECT_FALSE(GetMessageWindow(0)->open);
 }
 
 TEST_F(LegionSceneTest, TwoNeighboursNamingEachOtherMakeOneLine) {
