@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/framework/shared_services.h"
+#include "game/online/network_mode.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
 #include "host/online/platform.h"
@@ -57,6 +58,13 @@ int32_t GAME_GetLocalRating(int fighter) {
   if (fighter >= 0 && fighter < 19) return own->GetCharacterPSR(fighter);
   int best = 0;
   return own->GetBestCharacterPSR(&best);
+}
+
+int GAME_GetNetworkModeWord() {
+  using W = GAME_CNetworkModeWork;
+  const uint32_t step = GAME_GetNetworkModeWork()->stepId;
+  if (step == W::kNone || step == W::kTaskEnd || step == W::kTaskEndToMainMenu) return 0;
+  return Session().IsInRoom() ? 3 : 1;
 }
 
 int GAME_RoomHasRule(uint16_t rule) {

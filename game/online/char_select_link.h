@@ -15,6 +15,9 @@ constexpr uint16_t GAME_kStageRandomBit = 0x100, GAME_kStageAutoBit = 0x200;
 constexpr uint8_t GAME_kOrderOpen = 255;
 
 int GAME_RoomHasRule(uint16_t rule);
+// Where the network mode stands for a screen that may return to it: 0 while no network
+// mode runs, 3 in a room, 1 in the network menus.
+int GAME_GetNetworkModeWord();
 // 1 when the platform lets ratings and quick messages be shown and the message list open.
 int GAME_IsPlatformOverlayAllowed();
 // The team-battle rule with a team mode set.

@@ -372,7 +372,11 @@ void CharSelectController::RunReturnDialog() {
     request.Init();
     request.textureSource = GetResidentGroup_Johchu();
     MsgWindow_SetYesNo(&request);
-    request.text.Assign(work.GameMode == kModeLegion ? "BTPM_ReturnToLegionTopYesNo" : "BTPM_ReturnToMainMenuYesNo");
+    const int network = GAME_GetNetworkModeWord();
+    request.text.Assign(work.GameMode == kModeLegion ? "BTPM_ReturnToLegionTopYesNo"
+                        : network == 3               ? "NTWK_DoYouGoBackToRoom"
+                        : network != 0               ? "NTWK_DoYouGoBackToNetworkMenu"
+                                                     : "BTPM_ReturnToMainMenuYesNo");
     if (dialogRequest < GAME_CMessageBoxParam::kPads) request.allowedPads[dialogRequest] = 1;
     dialogHandle = uint32_t(MsgWindow_Open(window, request));
     dialogRequest = kDialogOpen;
@@ -383,6 +387,9 @@ void CharSelectController::RunReturnDialog() {
     if (work.GameMode == kModeLegion) {
       GAME_CLegionInfo::GetInstance()->pendingFlag = 0;
       work.RequestedTopMode = 9;
+    } else if (GAME_GetNetworkModeWord() != 0) {
+      // Inside the network mode the scene leaves and the mode takes the player back.
+      flags |= kReturnToNetwork;
     } else {
       work.RequestedTopMode = 2;
     }

@@ -101,6 +101,8 @@ std::string PalettePackPath(uint32_t i) {
 
 constexpr uint32_t kLastFrameWithoutKeys = 45;
 constexpr int32_t kStrengthByLevel[5] = {0, 25, 50, 75, 100};
+// The network mode's events for a player who chose to go back: to the network menus, to the room.
+constexpr uint32_t kBackToNetworkMenuEvent = 66, kBackToRoomEvent = 69;
 
 }  // namespace
 
@@ -385,6 +387,11 @@ void SCENE_CCharSelect::Leave() {
         LeaveDefault();
         break;
     }
+  }
+  if (c.flags & C::kReturnToNetwork) {
+    const int network = GAME_GetNetworkModeWord();
+    if (network == 3) GAME_GetNetworkModeWork()->PushEvent(kBackToRoomEvent, -1, -1);
+    else if (network != 0) GAME_GetNetworkModeWork()->PushEvent(kBackToNetworkMenuEvent, -1, -1);
   }
   StopBattleSounds(0);
   if (fadeMusic) FadeSoundCue(2, 0, 0, 10);

@@ -92,8 +92,8 @@ TeamOrderWindowLayout LayOutTeamOrderWindow(float x, float y, float childAlpha) 
 }
 
 TeamVsPanelLayout LayOutTeamVsPanel(float x, float y, bool teamB) {
-  const float left = x - (teamB ? 110.0f : 136.0f);
-  return {{{left, y - 348.0f}, {left, y - 36.0f}}};
+  // Only team A's window moves for a member of team B; team B's own window stays put.
+  return {{{x - (teamB ? 110.0f : 136.0f), y - 348.0f}, {x - 136.0f, y - 36.0f}}};
 }
 
 const char* TeamOrderChoiceText(uint32_t order) {

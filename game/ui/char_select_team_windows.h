@@ -71,9 +71,9 @@ struct TeamOrderWindowLayout {
 TeamOrderWindowLayout LayOutTeamOrderWindow(float x, float y, float childAlpha);
 constexpr float kScreenShadeWidth = 1282.0f, kScreenShadeHeight = 770.0f;
 
-// A team VS panel at (x, y): the top-left of team A's and team B's window images (team B's
-// panel stands at x - 110), each window's title at (+115, +145) and its members one per
-// line 36 pixels apart below the title.
+// A team VS panel at (x, y): the top-left of team A's and team B's window images, both at
+// x - 136 except team A's at x - 110 when the local member is in team B; each window's
+// title at (+115, +145) and its members one per line 36 pixels apart below the title.
 struct TeamVsPanelLayout {
   TeamWindowPoint window[2];
 };

@@ -3,7 +3,10 @@
 //
 //   netpeer --hub 127.0.0.1:PORT --user NAME --script FILE [--transcript FILE]
 //           [--data DIR] [--signals DIR] [--rate FRAMES_PER_SECOND] [--seconds LIMIT]
+//           [--catalog VERSION]
 //
+// --catalog is the newest settings record of the data this copy stands for (a host refuses
+// a joiner whose catalogue is older than its own); 0 unless given.
 // With KS_RENDERER=null it runs headless; else it opens a window showing the room and the
 // last transcript lines (see peer_screen.h). Exit code 0 when every action finished, 1 when
 // one failed or timed out (its line is named) or the window could not open or was closed,
@@ -17,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/framework/game_env.h"
 #include "tools/netpeer/peer_copy.h"
 #include "tools/netpeer/peer_screen.h"
 #include "tools/netpeer/room_script.h"
@@ -25,7 +29,7 @@ namespace {
 
 int Usage(const char* why) {
   std::fprintf(stderr, "netpeer: %s\nusage: netpeer --hub HOST:PORT --user NAME --script FILE [--transcript FILE] "
-                       "[--data DIR] [--signals DIR] [--rate N] [--seconds N]\n", why);
+                       "[--data DIR] [--signals DIR] [--rate N] [--seconds N] [--catalog N]\n", why);
   return 2;
 }
 
@@ -33,7 +37,8 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
   std::map<std::string, std::string> options = {
-      {"--transcript", "-"}, {"--data", "netpeer-data"}, {"--signals", "."}, {"--rate", "240"}, {"--seconds", "30"}};
+      {"--transcript", "-"}, {"--data", "netpeer-data"}, {"--signals", "."}, {"--rate", "240"}, {"--seconds", "30"},
+      {"--catalog", "0"}};
   for (int n = 1; n < argc; n += 2) {
     if (std::strncmp(argv[n], "--", 2) != 0 || n + 1 >= argc) return Usage("options come as --name value");
     options[argv[n]] = argv[n + 1];
@@ -42,6 +47,9 @@ int main(int argc, char** argv) {
     if (!options.count(needed)) return Usage((std::string(needed) + " is needed").c_str());
   const int rate = std::atoi(options["--rate"].c_str()), seconds = std::atoi(options["--seconds"].c_str());
   if (rate < 1 || rate > 1000 || seconds < 1 || seconds > 3600) return Usage("rate 1-1000, seconds 1-3600");
+  const int catalog = std::atoi(options["--catalog"].c_str());
+  if (catalog < 0 || catalog >= GAME_CGameEnv::kRecords) return Usage("catalog 0 to the last settings record");
+  GAME_GetGameEnv()->NewestVersion = catalog;
   const char* renderer = std::getenv("KS_RENDERER");
   const bool headless = renderer && std::strcmp(renderer, "null") == 0;
 

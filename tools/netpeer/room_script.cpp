@@ -32,6 +32,8 @@ const std::map<std::string, size_t>& Verbs() {
 
 // A battle's length in frames, long enough for several of the host's battle snapshots.
 constexpr int kBattleFrames = 480;
+// Frames between two searches that did not find the room to join.
+constexpr int kSearchPause = 30;
 
 GAME_CNetworkSession& Session() { return *GAME_GetNetworkSession(); }
 GAME_CNetSequence& Sequence() { return *GAME_GetNetSequence(); }
@@ -172,20 +174,40 @@ class Runner {
     GAME_CNetworkServer* server = GAME_GetNetworkServer();
     server->search.gameVersion = GAME_kNetworkVersion;
     server->search.matchType = 1;
-    int found = -1;
-    for (int tries = 0; tries < 200 && found < 0; ++tries) {
+    // A host that is still starting lists its room late, or refuses a join before its room
+    // stands: search and ask again until the action's frames run out.
+    const uint64_t first = run_.copy->FrameNumber();
+    while (run_.copy->FrameNumber() - first < uint64_t(run_.frameLimit)) {
       if (GAME_StartSearchRooms() != 0 || !UntilBit(kNetSearchDone)) return false;
-      found = Found(*server, name);
+      const int found = Found(*server, name);
+      if (found >= 0 && AskToJoin(uint8_t(found), seat, side)) return true;
+      for (int n = 0; n < kSearchPause; ++n) Frame();
     }
-    if (found < 0) return false;
-    server->join.resultIndex = uint8_t(found);
+    return false;
+  }
+
+  // True once in the room; false when the host refused (the refusal's reason goes to the
+  // transcript) or did not answer.
+  bool AskToJoin(uint8_t found, const std::string& seat, int side) {
+    GAME_CNetworkServer* server = GAME_GetNetworkServer();
+    server->join.resultIndex = found;
     server->join.wantsPlayerSeat = seat == "player";
     server->join.wantsSpectatorSeat = seat == "spectator";
     server->join.side = uint8_t(side);
     server->join.playerId = Session().playerId;
     std::memcpy(server->join.name, Session().name, sizeof server->join.name);
     GAME_FillVersionWords(server->join.versions);
-    return GAME_StartJoinRoom() == 0 && UntilBit(kNetJoinDone) && Session().room.state == GAME_CRoomBlock::kInRoom;
+    if (GAME_StartJoinRoom() != 0) return false;
+    // Both join polls read the one join, so a refusal may raise either failure bit.
+    bool joined = false;
+    if (!Until([&] {
+          const uint64_t status = Sequence().statusWord;
+          joined = (status >> kNetJoinDone & 1) != 0;
+          return joined || (status >> kNetJoinFailed & 1) || (status >> kNetJoinInvitedFailed & 1);
+        }))
+      return false;
+    if (!joined) Log("join refused, reason %u", unsigned(server->lastReason));
+    return joined && Session().room.state == GAME_CRoomBlock::kInRoom;
   }
 
   // The battle scene's synchronisation: the storage step, then a fighter or member tells

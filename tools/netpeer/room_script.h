@@ -6,7 +6,8 @@
 //
 //   sign-in POINTS                        sign in and publish an own card of these points
 //   create NAME MEMBERS PRIVATE SPECTATORS SIDE   host a room (side option 0 draws, 1, 2)
-//   join SEAT SIDE                        find the one room and join (SEAT: player, spectator, any)
+//   join SEAT SIDE                        find the one room and join (SEAT: player, spectator, any);
+//                                         searches again until the room is listed
 //   join-room NAME SEAT SIDE              find the room of this name and join it
 //   wait-members N                        until N members are present
 //   ready | wait-locked                   ready request; until both fighters are ready

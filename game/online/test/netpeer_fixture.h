@@ -35,18 +35,23 @@ class Netpeer {
     const std::string program = std::string(std::getenv("KS_BUILD_DIR")) + "/netpeer";
     const std::string hub = "127.0.0.1:" + std::to_string(hubPort), data = "data-" + user;
     const std::string transcript = user + ".transcript";
+    const std::string frames = std::to_string(rate), limit = std::to_string(seconds), newest = std::to_string(catalog);
     pid_ = fork();
     if (pid_ == 0) {
       if (faults) setenv("KS_NET_FAULTS", faults, 1);
       if (picture) setenv("KS_NETPEER_SHOT", picture, 1);
       else setenv("KS_RENDERER", "null", 1);
       execl(program.c_str(), "netpeer", "--hub", hub.c_str(), "--user", user.c_str(), "--script", script.c_str(),
-            "--transcript", transcript.c_str(), "--data", data.c_str(), "--signals", "signals", "--rate", "240",
-            (char*)nullptr);
+            "--transcript", transcript.c_str(), "--data", data.c_str(), "--signals", "signals", "--rate", frames.c_str(),
+            "--seconds", limit.c_str(), "--catalog", newest.c_str(), (char*)nullptr);
       _exit(127);
     }
     return pid_ > 0;
   }
+  // Set before Start: frames a second (a copy of the real program beside the peer runs 60),
+  // the seconds an action may take, and the newest settings record of the data the peer
+  // stands for (a room's host refuses an older one).
+  int rate = 240, seconds = 30, catalog = 0;
   // The exit code, -1 when it did not exit by itself.
   int Wait() {
     int status = -1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/random.h"
 #include "game/framework/fade_controller.h"
@@ -13,6 +14,8 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
+#include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/ui/char_select_controller.h"
 #include "game/ui/test/etc_fixture.h"
 #include "tools/kit/hip.h"
@@ -239,6 +242,47 @@ TEST_F(CharSelectControllerTest, OnePlayerChoosesTheComputersSlotThenStageAndSte
   // Nothing left to step back: the question for the pad of side 0.
   Frame(Keys::kBack);
   EXPECT_EQ(c.dialogRequest, GAME_GetGameWork().GetSideValue(0));
+}
+
+// Inside the network mode (a training a room waits in, or a waiting battle of the network
+// menus) the question names the way back, and yes ends the screen with the return flag
+// instead of asking for the main menu; outside it yes asks for the main menu.
+TEST_F(CharSelectControllerTest, TheQuestionLeadsBackIntoTheNetworkModeWhileItRuns) {
+  using W = GAME_CNetworkModeWork;
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  const struct {
+    uint32_t step;
+    bool inRoom;
+    const char* text;
+    bool back;
+  } cases[] = {{W::kPlayerTrainingWait, true, "NTWK_DoYouGoBackToRoom", true},
+               {W::kRankBattleWait, false, "NTWK_DoYouGoBackToNetworkMenu", true},
+               {W::kNone, false, "BTPM_ReturnToMainMenuYesNo", false},
+               {W::kTaskEnd, false, "BTPM_ReturnToMainMenuYesNo", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    network->stepId = k.step;
+    session->Reinitialise();
+    if (k.inRoom) session->room.state = GAME_CRoomBlock::kInRoom;
+    GAME_GetGameWork().RequestedTopMode = 0;
+    MsgWindow_ResetAll();
+    Start(kModeTraining, false);
+    Frame(Keys::kBack);
+    ASSERT_GE(c.dialogRequest, 0);
+    Frame();
+    MsgWindow* window = GetMessageWindow(0);
+    ASSERT_TRUE(MsgWindow_IsOpen(window));
+    EXPECT_STREQ(window->request.text.text, k.text);
+    window->Answer(1);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ((c.flags & C::kReturnToNetwork) != 0, k.back);
+    EXPECT_EQ(GAME_GetGameWork().RequestedTopMode, k.back ? 0u : 2u);
+  }
+  network->stepId = W::kNone;
+  session->Reinitialise();
+  GAME_GetGameWork().RequestedTopMode = 0;
+  MsgWindow_ResetAll();
 }
 
 TEST_F(CharSelectControllerTest, CpuLevelSubStepFollowsTheComputersFighterInMode5) {

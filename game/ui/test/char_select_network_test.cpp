@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/fade_controller.h"
@@ -260,16 +261,27 @@ TEST_F(NetCharSelectTest, AFixedFighterRoomHidesThePeerAndSendsTheAutomaticStage
   EXPECT_EQ(save().GetU32(kSaveLastNetworkFighter), 0u) << "a fixed fighter is not remembered";
 }
 
+// Each time-up also leaves the key configuration without players, once: a player who takes
+// a window afterwards keeps it while the screen waits for the room.
 TEST_F(NetCharSelectTest, TimeUpCompletesAndSendsEachStepOnce) {
   HostRoom(0);
   Start();
+  KeyConfigPadState* keyConfig = GetKeyConfigPadState();
+  keyConfig->windowPlayer[0] = 0;
   Peer(kNetCharChoice, {1, 3, 0, 0, 0, 0});
   int frames = 0;
-  while (c.slotState[0] != C::kSlotConfirmed && frames < 2000) Frame(), ++frames;
+  while (c.slotState[0] != C::kSlotConfirmed && frames < 2000) {
+    EXPECT_EQ(keyConfig->windowPlayer[0], 0) << "before the time is up, frame " << frames;
+    Frame(), ++frames;
+  }
   EXPECT_EQ(frames, 1799);
   EXPECT_EQ(c.timeUp, 1u);
   EXPECT_EQ(c.seconds, 0u);
   EXPECT_EQ(session->match.choice.side[0].fixed, 1);
+  EXPECT_EQ(keyConfig->windowPlayer[0], -1) << "time up resets the key configuration";
+  keyConfig->windowPlayer[0] = 0;
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(keyConfig->windowPlayer[0], 0) << "once, not every frame after";
   PeerStep(kMemberStageSelect);
   Frame();
   ASSERT_EQ(c.stagePhase, C::kStageRunning);
@@ -279,6 +291,11 @@ TEST_F(NetCharSelectTest, TimeUpCompletesAndSendsEachStepOnce) {
   EXPECT_EQ(frames, 1799);
   EXPECT_EQ(session->match.settings.fixed, 1);
   EXPECT_EQ(CountSent(Drain(), kNetOrderBattleWait), 1);
+  EXPECT_EQ(keyConfig->windowPlayer[0], -1) << "the stage's time-up resets it again";
+  keyConfig->windowPlayer[0] = 0;
+  Frame();
+  EXPECT_EQ(keyConfig->windowPlayer[0], 0);
+  keyConfig->windowPlayer[0] = -1;
 }
 
 // A member's requests reach its host as these bytes.

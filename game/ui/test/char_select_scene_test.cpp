@@ -240,6 +240,44 @@ TEST_F(CharSelectSceneTest, ANetworkMatchHandsTheRoomsChoicesToTheBattle) {
 
 namespace {
 
+// A player who chose to go back into the network mode leaves no screen behind: the scene
+// writes nothing and tells the network mode where to go, back to the room (69) or to the
+// network menus (66).
+TEST_F(CharSelectSceneTest, GoingBackIntoTheNetworkModeCreatesNothingAndTellsTheMode) {
+  using W = GAME_CNetworkModeWork;
+  GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  const struct {
+    uint32_t step;
+    bool inRoom;
+    uint32_t event;
+  } cases[] = {{W::kPlayerTrainingWait, true, 69}, {W::kRankBattleWait, false, 66}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.event);
+    SetUp();
+    network->stepId = k.step;
+    network->ClearEvents();
+    session->Reinitialise();
+    if (k.inRoom) session->room.state = GAME_CRoomBlock::kInRoom;
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = kModeTraining;
+    work.PlayerRecord[0].Fighter = 11;
+    Controller().flags = C::kReturnToNetwork;
+    EXPECT_EQ(Leave(), nullptr);
+    EXPECT_EQ(work.PlayerRecord[0].Fighter, 11) << "no choice is written";
+    GAME_CNetworkUIEvent event{};
+    ASSERT_TRUE(network->PopEvent(&event));
+    EXPECT_EQ(event.code, k.event);
+    EXPECT_EQ(event.arg1, -1);
+    EXPECT_EQ(event.arg2, -1);
+    EXPECT_FALSE(network->PopEvent(&event)) << "one event";
+    network->stepId = W::kNone;
+    session->Reinitialise();
+    work.GameMode = 0;
+    TearDown();
+  }
+}
+
 // In a network match the network mode's scene-abort flag (a peer left mid-choice, an
 // error) ends the screen at once: the ended flag is set, the phase moves on and the leave
 // step creates no screen, so the network mode can take the player back to the room.

@@ -250,7 +250,8 @@ TEST_F(CharSelectTeamKindsTest, AMemberWindowSlidesAndFadesOnlyOnceItsMemberHasC
 
 // The numbers of the other windows: the description at x - 208 (x - 100 in team B), the
 // order window's shade at the child's alpha less 0.5 and its texts 256 right of it, the VS
-// panel's two windows 348 and 36 above it at x - 136 (x - 110 in team B).
+// panel's two windows 348 and 36 above it at x - 136, team A's at x - 110 for a member of
+// team B.
 TEST_F(CharSelectTeamKindsTest, DescriptionOrderWindowAndVsPanelStandWhereTheScreenPutsThem) {
   EXPECT_EQ(charsel::TeamDescriptionX(300.0f, false), 92.0f);
   EXPECT_EQ(charsel::TeamDescriptionX(300.0f, true), 200.0f);
@@ -266,7 +267,12 @@ TEST_F(CharSelectTeamKindsTest, DescriptionOrderWindowAndVsPanelStandWhereTheScr
   EXPECT_EQ(a.window[0].x, 864.0f);
   EXPECT_EQ(a.window[0].y, 52.0f);
   EXPECT_EQ(a.window[1].y, 364.0f);
-  EXPECT_EQ(charsel::LayOutTeamVsPanel(1000.0f, 400.0f, true).window[0].x, 890.0f);
+  EXPECT_EQ(a.window[1].x, 864.0f);
+  const charsel::TeamVsPanelLayout b = charsel::LayOutTeamVsPanel(1000.0f, 400.0f, true);
+  EXPECT_EQ(b.window[0].x, 890.0f);
+  EXPECT_EQ(b.window[0].y, 52.0f);
+  EXPECT_EQ(b.window[1].x, 864.0f) << "team B's own window is not mirrored";
+  EXPECT_EQ(b.window[1].y, 364.0f);
   char id[32], icon[32];
   charsel::FighterShortNameId(2, id);
   charsel::FighterIconName(2, icon);
