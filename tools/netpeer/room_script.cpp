@@ -4,13 +4,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "engine/core/net_packet_queue.h"
+#include "game/framework/game_env.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
+#include "game/online/network_steps_ranked.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
@@ -26,7 +31,8 @@ const std::map<std::string, size_t>& Verbs() {
       {"wait-locked", 0},
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
-      {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}};
+      {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
+      {"rank-quick", 2}};
   return verbs;
 }
 
@@ -139,6 +145,8 @@ class Runner {
     if (v == "wait-signal") return Until([&] { return std::filesystem::exists(SignalPath(a.words[0])); });
     if (v == "close") return GAME_StartCloseRoom() == 0 && UntilBit(kNetCloseDone);
     if (v == "wait-closed") return UntilBit(kNetLeaveDone) && !Session().IsInRoom();
+    if (v == "search-times") return SearchTimes(a);
+    if (v == "rank-quick") return RankQuick(Number(a, 0), Number(a, 1));
     return false;
   }
 
@@ -147,6 +155,39 @@ class Runner {
   bool Signal(const std::string& name) const {
     std::FILE* f = std::fopen(SignalPath(name).c_str(), "w");
     return f && std::fclose(f) == 0;
+  }
+
+  // The title storage's matchmaking times, as if it had delivered them.
+  static bool SearchTimes(const RoomAction& a) {
+    GAME_CEnvPac* env = GAME_GetTextTable();
+    env->NetNextEventTime_Min = Number(a, 0), env->NetNextEventTime_Max = Number(a, 1);
+    env->NetPhaseUpCount_Min = Number(a, 2), env->NetPhaseUpCount_Max = Number(a, 3);
+    return true;
+  }
+
+  // The ranked quick search as the network task runs it, after the dispatch of each frame,
+  // with the own rating of the quick-select fighter made `psr` first (a full hundred
+  // matches, so the rating alone decides it); done once the step goes on to the room.
+  bool RankQuick(int psr, int mode) {
+    const int32_t fighter = CSaveDataManager::GetSaveData()->GetI32(kSaveQuickSelectFighter);
+    GAME_CPlayerProfile* own = Session().OwnProfileBlock();
+    own->SetCounters(fighter, 100, 50, 0);
+    own->SetRating(fighter, (float(psr) + 0.5f) * 2645.0f / 999.0f);
+    Log("rating %d", GAME_GetOwnRankedRating());
+    GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+    work->rankSearch = GAME_CNetworkModeWork::RankSearch();
+    work->rankSearch.mode = uint32_t(mode);
+    work->ChangeStep(GAME_CNetworkModeWork::kRankQuick);
+    work->stepChanged = 0;
+    auto step = std::make_unique<GAME_CNetworkModeStep_RankQuick>();
+    step->Enter();
+    const bool moved = Until([&] {
+      step->RunPhase();
+      return work->stepId != GAME_CNetworkModeWork::kRankQuick;
+    });
+    Log("level %d", step->search.level);
+    if (const GAME_CMemberRecord* other = Session().OppositeFighter()) Log("opponent %.20s", other->profile.name);
+    return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
   }
 
   bool Create(const RoomAction& a) {
