@@ -16,6 +16,7 @@
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/network_steps_ranked.h"
+#include "game/online/network_steps_ranked_room.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
@@ -32,9 +33,12 @@ const std::map<std::string, size_t>& Verbs() {
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
-      {"rank-quick", 2}};
+      {"rank-quick", 2}, {"rank-room", 1}};
   return verbs;
 }
+
+// The pre-battle window's event: get ready (or withdraw).
+constexpr uint32_t kReadyToggle = 56;
 
 // A battle's length in frames, long enough for several of the host's battle snapshots.
 constexpr int kBattleFrames = 480;
@@ -147,6 +151,7 @@ class Runner {
     if (v == "wait-closed") return UntilBit(kNetLeaveDone) && !Session().IsInRoom();
     if (v == "search-times") return SearchTimes(a);
     if (v == "rank-quick") return RankQuick(Number(a, 0), Number(a, 1));
+    if (v == "rank-room") return RankRoom(Number(a, 0));
     return false;
   }
 
@@ -188,6 +193,31 @@ class Runner {
     Log("level %d", step->search.level);
     if (const GAME_CMemberRecord* other = Session().OppositeFighter()) Log("opponent %.20s", other->profile.name);
     return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
+  }
+
+  // The pre-battle room after a ranked search, with the network option that allows the
+  // replay's upload set to `upload`: the player gets ready at once; done once both sides
+  // were ready and the start was synchronised (the step goes on to the match).
+  bool RankRoom(int upload) {
+    CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption1, uint32_t(upload));
+    GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+    work->ChangeStep(GAME_CNetworkModeWork::kRankRoom);
+    work->stepChanged = 0;
+    GAME_CNetworkModeStep_RankRoom step;
+    step.Enter();
+    step.RunPhase();
+    work->PushEvent(kReadyToggle, -1, -1);
+    uint8_t marks = 0;
+    const bool moved = Until([&] {
+      marks = Session().room.flagByte;
+      step.RunPhase();
+      return work->stepId != GAME_CNetworkModeWork::kRankRoom;
+    });
+    Log("marks 0x%02x", marks);
+    Log("room step phase %u start %u request %u confirm %u error %u", step.phase, step.startFlag, step.requestFlag,
+        step.confirmFlag, work->pendingError);
+    Log("recent %.32s", Session().recentOpponents[0]);
+    return moved && work->stepId == GAME_CNetworkModeWork::kRankMatchBattle;
   }
 
   bool Create(const RoomAction& a) {
