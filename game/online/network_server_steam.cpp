@@ -184,6 +184,7 @@ int GAMESTEAM_CNetworkServer::StartEnter(uint64_t lobby, JoinState state) {
   const int started = join_.Start(lobby, Networker()->profileHandle);
   if (started != 0) return started;
   joinState_ = state;
+  joinInvited_ = state == kEnteringInvited;
   requestFrames_ = 0;
   lastReason = 0;
   return 0;

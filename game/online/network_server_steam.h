@@ -42,8 +42,10 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int PollCloseRoom() override;
   int PollSearchRooms() override;
   int IsSearching() const override { return searchState_ == 1 ? 1 : 0; }
-  int PollJoinRoom() override { return PollJoin(); }
-  int PollJoinInvitedRoom() override { return PollJoin(); }
+  // Each poll follows only its own kind of join: the dispatcher polls both every frame, and
+  // a join's end must show as that join's.
+  int PollJoinRoom() override { return joinInvited_ ? GAME_kServerIdle : PollJoin(); }
+  int PollJoinInvitedRoom() override { return joinInvited_ ? PollJoin() : GAME_kServerIdle; }
   int PollLeaveRoom() override;
   int PollMarkBattleStarted() override;
   int PollNoOperation() override;
@@ -90,6 +92,7 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   CreateState createState_ = kCreateIdle;
   uint8_t startMark_ = 0, searchState_ = 0, acknowledge_ = 0, noOperation_ = 0;
   JoinState joinState_ = kJoinIdle;
+  bool joinInvited_ = false;  // the running join is an invitation's
   uint8_t memberEvents_[GAME_CServerRoomView::kMembers] = {};
   uint32_t requestFrames_ = 0;
   // The lobby of each kept search result node.

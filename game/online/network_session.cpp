@@ -71,7 +71,8 @@ GAME_CNetworkSession::GAME_CNetworkSession() {
 void GAME_CNetworkSession::Reinitialise() {
   sideOption = 0;
   ownProfile_ = GAME_CProfilePair{};
-  std::memset(texts, 0, sizeof texts);
+  std::memset(recentOpponents, 0, sizeof recentOpponents);
+  recentNext = 0;
   roundTrip = -1;
   signInState = kSignedOut;
   playerId = 0;

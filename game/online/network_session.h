@@ -249,7 +249,7 @@ struct GAME_CNetLogEntry {
 class GAME_CNetworkSession {
  public:
   static constexpr int kMembers = 6;
-  static constexpr int kTexts = 5;
+  static constexpr int kRecentOpponents = 5;
   static constexpr uint16_t kPlayerMatchRoom = 1u << 1;  // room flags bit
   enum SignIn : uint32_t { kSignedOut = 0, kSignInStarted = 1, kSignedIn = 2 };
 
@@ -363,8 +363,9 @@ class GAME_CNetworkSession {
   uint64_t playerId = 0;
   char name[GAME_CMemberProfile::kNameBytes] = {};
   uint16_t signInWords[2] = {};
-  // The names of the last five ranked opponents, written round-robin.
-  char texts[kTexts][32] = {};
+  // The names of the last five ranked opponents, written round-robin from recentNext.
+  char recentOpponents[kRecentOpponents][32] = {};
+  uint32_t recentNext = 0;
   // The round trip to the host in milliseconds as last measured; negative while unknown.
   int32_t roundTrip = -1;
 

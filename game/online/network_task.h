@@ -10,8 +10,9 @@
 #include "game/online/network_steps_edge.h"
 #include "game/online/network_steps_entry.h"
 #include "game/online/network_steps_invite.h"
-#include "game/online/network_steps_later.h"
 #include "game/online/network_steps_player.h"
+#include "game/online/network_steps_ranked.h"
+#include "game/online/network_steps_ranked_room.h"
 #include "game/online/network_steps_room.h"
 #include "game/online/network_steps_team.h"
 

@@ -144,7 +144,7 @@ int GAME_IsIncompleter(int64_t total, int64_t completed) {
 
 int GAME_IsRecentOpponent(const char* name) {
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  for (const auto& opponent : session->texts)
+  for (const auto& opponent : session->recentOpponents)
     if (std::strncmp(opponent, name, sizeof opponent) == 0) return 1;
   return 0;
 }

@@ -4,13 +4,19 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "engine/core/net_packet_queue.h"
+#include "game/framework/game_env.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
+#include "game/online/network_steps_ranked.h"
+#include "game/online/network_steps_ranked_room.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
@@ -26,9 +32,13 @@ const std::map<std::string, size_t>& Verbs() {
       {"wait-locked", 0},
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
-      {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}};
+      {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
+      {"rank-quick", 2}, {"rank-room", 1}};
   return verbs;
 }
+
+// The pre-battle window's event: get ready (or withdraw).
+constexpr uint32_t kReadyToggle = 56;
 
 // A battle's length in frames, long enough for several of the host's battle snapshots.
 constexpr int kBattleFrames = 480;
@@ -141,6 +151,9 @@ class Runner {
     if (v == "wait-signal") return Until([&] { return std::filesystem::exists(SignalPath(a.words[0])); });
     if (v == "close") return GAME_StartCloseRoom() == 0 && UntilBit(kNetCloseDone);
     if (v == "wait-closed") return UntilBit(kNetLeaveDone) && !Session().IsInRoom();
+    if (v == "search-times") return SearchTimes(a);
+    if (v == "rank-quick") return RankQuick(Number(a, 0), Number(a, 1));
+    if (v == "rank-room") return RankRoom(Number(a, 0));
     return false;
   }
 
@@ -149,6 +162,64 @@ class Runner {
   bool Signal(const std::string& name) const {
     std::FILE* f = std::fopen(SignalPath(name).c_str(), "w");
     return f && std::fclose(f) == 0;
+  }
+
+  // The title storage's matchmaking times, as if it had delivered them.
+  static bool SearchTimes(const RoomAction& a) {
+    GAME_CEnvPac* env = GAME_GetTextTable();
+    env->NetNextEventTime_Min = Number(a, 0), env->NetNextEventTime_Max = Number(a, 1);
+    env->NetPhaseUpCount_Min = Number(a, 2), env->NetPhaseUpCount_Max = Number(a, 3);
+    return true;
+  }
+
+  // The ranked quick search as the network task runs it, after the dispatch of each frame,
+  // with the own rating of the quick-select fighter made `psr` first (a full hundred
+  // matches, so the rating alone decides it); done once the step goes on to the room.
+  bool RankQuick(int psr, int mode) {
+    const int32_t fighter = CSaveDataManager::GetSaveData()->GetI32(kSaveQuickSelectFighter);
+    GAME_CPlayerProfile* own = Session().OwnProfileBlock();
+    own->SetCounters(fighter, 100, 50, 0);
+    own->SetRating(fighter, (float(psr) + 0.5f) * 2645.0f / 999.0f);
+    Log("rating %d", GAME_GetOwnRankedRating());
+    GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+    work->rankSearch = GAME_CNetworkModeWork::RankSearch();
+    work->rankSearch.mode = uint32_t(mode);
+    work->ChangeStep(GAME_CNetworkModeWork::kRankQuick);
+    work->stepChanged = 0;
+    auto step = std::make_unique<GAME_CNetworkModeStep_RankQuick>();
+    step->Enter();
+    const bool moved = Until([&] {
+      step->RunPhase();
+      return work->stepId != GAME_CNetworkModeWork::kRankQuick;
+    });
+    Log("level %d", step->search.level);
+    if (const GAME_CMemberRecord* other = Session().OppositeFighter()) Log("opponent %.20s", other->profile.name);
+    return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
+  }
+
+  // The pre-battle room after a ranked search, with the network option that allows the
+  // replay's upload set to `upload`: the player gets ready at once; done once both sides
+  // were ready and the start was synchronised (the step goes on to the match).
+  bool RankRoom(int upload) {
+    CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption1, uint32_t(upload));
+    GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+    work->ChangeStep(GAME_CNetworkModeWork::kRankRoom);
+    work->stepChanged = 0;
+    GAME_CNetworkModeStep_RankRoom step;
+    step.Enter();
+    step.RunPhase();
+    work->PushEvent(kReadyToggle, -1, -1);
+    uint8_t marks = 0;
+    const bool moved = Until([&] {
+      marks = Session().room.flagByte;
+      step.RunPhase();
+      return work->stepId != GAME_CNetworkModeWork::kRankRoom;
+    });
+    Log("marks 0x%02x", marks);
+    Log("room step phase %u start %u request %u confirm %u error %u", step.phase, step.startFlag, step.requestFlag,
+        step.confirmFlag, work->pendingError);
+    Log("recent %.32s", Session().recentOpponents[0]);
+    return moved && work->stepId == GAME_CNetworkModeWork::kRankMatchBattle;
   }
 
   bool Create(const RoomAction& a) {

@@ -24,6 +24,10 @@
 //   match                                 the choices and match settings (seeds), in hex
 //   signal NAME | wait-signal NAME        a file in the signal folder, to order peers
 //   close | wait-closed                   the host closes the room; a member sees it closed
+//   search-times NEXT_MIN NEXT_MAX COUNT_MIN COUNT_MAX   the ranked search's random times
+//   rank-quick PSR MODE                   a ranked quick search at this own rating until a room is met
+//   rank-room UPLOAD                      the pre-battle room (UPLOAD: the replay may go up, 0 or 1):
+//                                         ready at once, until the start is synchronised
 #pragma once
 #include <cstdio>
 #include <functional>

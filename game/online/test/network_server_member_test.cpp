@@ -180,7 +180,14 @@ TEST_F(ServerJoinTest, ARefusalOrAWrongNetworkVersionEndsTheJoinWithItsReason) {
     const uint64_t lobby = BramLobby(PlayerMatch("Room"));
     ASSERT_EQ(JoinUntilRequested().size(), GAME_kJoinRequestSize);
     BramSend(reply);
-    EXPECT_EQ(PollUntilDone([&] { return server_->PollJoinRoom(); }), GAME_kServerFailed);
+    // Polled as the dispatcher polls, both kinds of join each frame: the end shows as this
+    // join's, never as an invitation's.
+    EXPECT_EQ(PollUntilDone([&] {
+                const int r = server_->PollJoinRoom();
+                EXPECT_EQ(server_->PollJoinInvitedRoom(), GAME_kServerIdle);
+                return r;
+              }),
+              GAME_kServerFailed);
     EXPECT_EQ(server_->lastReason, reason);
     EXPECT_EQ(server_->EnteredLobby(), 0u);
     EXPECT_FALSE(queue()->IsResending(GAMESTEAM_CNetworkServer::kJoinSlot));

@@ -266,10 +266,9 @@ TEST_F(NetworkStepsHub, TheTopMenuRoutesItsChoices) {
     work->PushEvent(5, -1, -1);  // not the top menu's: answered, ignored
     work->PushEvent(r.code, -1, -1);
     ASSERT_TRUE(AtStep(r.step)) << r.code;
-    if (r.step == W::kRankingBoard || r.step == W::kPlayerTop) {
-      Frame();
-      work->PushEvent(r.step == W::kRankingBoard ? 60 : 9, -1, -1);  // each menu's back
-    }
+    Frame();
+    const uint32_t back = r.step == W::kRankingBoard ? 60 : r.step == W::kPlayerTop ? 9 : 35;
+    work->PushEvent(back, -1, -1);  // each menu's back
   }
   ASSERT_TRUE(AtStep(W::kTopmenu));
   Frame();

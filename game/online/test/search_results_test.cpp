@@ -210,11 +210,11 @@ TEST_F(SearchResultsTest, AnIncompleterFinishedEightyFivePercentOrLessWithTenMat
 }
 
 TEST_F(SearchResultsTest, RecentOpponentsCompareUpToTheFirstZero) {
-  std::strcpy(session->texts[3], "Rival");
+  std::strcpy(session->recentOpponents[3], "Rival");
   EXPECT_EQ(GAME_IsRecentOpponent("Rival"), 1);
   EXPECT_EQ(GAME_IsRecentOpponent("Riva"), 0);
   EXPECT_EQ(GAME_IsRecentOpponent("Rivals"), 0);
-  std::memset(session->texts[4], 'x', 32);  // a full 32-character name has no zero
+  std::memset(session->recentOpponents[4], 'x', 32);  // a full 32-character name has no zero
   EXPECT_EQ(GAME_IsRecentOpponent(std::string(32, 'x').c_str()), 1);
 }
 
