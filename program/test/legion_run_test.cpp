@@ -4,8 +4,9 @@
 // the save from the map menu, back to the main menu and the saved campaign continued. A
 // second program continues it from the save file and sends both fighters against the last
 // node: two battles one after the other conquer the map, and the results lead back to the
-// legion title. The state hash of each battle's last frame is kept in
-// data/legion_battle_ends.txt (KS_WRITE_EXPECTED=1 writes it from a run).
+// legion title, where a new campaign is started and saved without a question (the
+// conquest took the old one out of the save). The state hash of each battle's last frame
+// is kept in data/legion_battle_ends.txt (KS_WRITE_EXPECTED=1 writes it from a run).
 //
 // The legion screens give the pad script a "sync menu" point 16 frames into each screen
 // the scene enters; the steps below wait for those.
@@ -60,6 +61,18 @@ class LegionProgramRunTest : public ProgramRunTest {
 
   // Through the title to the main menu and up three entries into legion.
   static std::string IntoLegion() { return PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 3) + "13 a\n15 -\n"; }
+  // On the legion title: new game, the third map (the road), the second fighter of the
+  // character select; the map's introduction.
+  static std::string NewRoadCampaign() {
+    return "sync menu\n20 a\n22 -\nsync menu\n" + Taps("right", 2, 10) + "24 a\n26 -\n" +
+           "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\nsync menu\n";
+  }
+  // The open map menu: "save" (the first item), yes; back on the map.
+  static std::string SaveFromTheMapMenu() { return "sync menu\n10 a\n12 -\nsync menu\n10 up\n12 -\n20 a\n22 -\nsync menu\n"; }
+  // The open map menu: "main menu" (the third item), yes.
+  static std::string MainMenuFromTheMapMenu() {
+    return "sync menu\n10 down\n12 -\n20 down\n22 -\n30 a\n32 -\n60 up\n62 -\n70 a\n72 -\n";
+  }
   // On the legion title: down to "continue", yes; the map's introduction, then the map.
   static std::string ContinueToTheMap() {
     return "sync menu\n10 down\n12 -\n20 a\n22 -\n50 up\n52 -\n60 a\n62 -\n"
@@ -99,32 +112,23 @@ class LegionProgramRunTest : public ProgramRunTest {
 
 TEST_F(LegionProgramRunTest, ARoadCampaignIsConqueredSavedContinuedAndWon) {
   std::ostringstream first;
-  // A new campaign on the third map (the road), the second fighter of the character select.
-  first << IntoLegion() << "sync menu\n20 a\n22 -\n"
-        << "sync menu\n" << Taps("right", 2, 10) << "24 a\n26 -\n"
-        << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n"
+  first << IntoLegion() << NewRoadCampaign()
         // The map: right to node 1 and attack; the order: the roster's first fighter, which
         // fills node 1's order of one, and yes to the battle.
-        << "sync menu\nsync menu\n1 right\n3 -\n20 a\n22 -\n"
+        << "sync menu\n1 right\n3 -\n20 a\n22 -\n"
         << "sync menu\n1 a\n3 -\n10 a\n12 -\n40 up\n42 -\n50 a\n52 -\n"
         << Fight()
         // Node 1 conquered: on to its member list, recruit the first (yes), close the
         // recruit's and the bonus's messages.
         << "sync menu\n50 a\n52 -\n70 a\n72 -\n90 up\n92 -\n100 a\n102 -\n130 a\n132 -\n"
         << "sync menu\n10 a\n12 -\n"
-        // The fade, the map's introduction and the map: the map menu's "save", yes.
-        << "sync menu\nsync menu\nsync menu\n1 start\n3 -\n"
-        << "sync menu\n10 a\n12 -\n"
-        << "sync menu\n10 up\n12 -\n20 a\n22 -\n"
-        // The map menu's "main menu", yes; into legion again and continue.
-        << "sync menu\n1 start\n3 -\n"
-        << "sync menu\n10 down\n12 -\n20 down\n22 -\n30 a\n32 -\n60 up\n62 -\n70 a\n72 -\n"
-        << "sync menu\n" << PressesEvery40(80, 800) << "sync menu\n13 a\n15 -\n"
-        << ContinueToTheMap()
+        // The fade, the map's introduction and the map: the map menu's "save".
+        << "sync menu\nsync menu\nsync menu\n1 start\n3 -\n" << SaveFromTheMapMenu()
+        // The map menu's "main menu"; into legion again and continue.
+        << "1 start\n3 -\n" << MainMenuFromTheMapMenu()
+        << "sync menu\n" << PressesEvery40(80, 800) << "sync menu\n13 a\n15 -\n" << ContinueToTheMap()
         // The continued map: its menu's "main menu", and quit.
-        << "1 start\n3 -\n"
-        << "sync menu\n10 down\n12 -\n20 down\n22 -\n30 a\n32 -\n60 up\n62 -\n70 a\n72 -\n"
-        << ToTheMainMenuAndQuit();
+        << "1 start\n3 -\n" << MainMenuFromTheMapMenu() << ToTheMainMenuAndQuit();
   Play(first.str());
   ASSERT_FALSE(HasFailure());
   const std::string firstBattle = LastHash("hash.txt");
@@ -155,12 +159,21 @@ TEST_F(LegionProgramRunTest, ARoadCampaignIsConqueredSavedContinuedAndWon) {
          << "sync menu\n1 a\n3 -\n10 a\n12 -\n20 a\n22 -\n30 down\n32 -\n40 a\n42 -\n70 up\n72 -\n80 a\n82 -\n"
          // Both members are beaten, one battle after the other.
          << Fight() << Fight()
-         // The map conquered; the results' three pages; the legion title, exit.
+         // The map conquered; the results' three pages; the legion title.
          << "sync menu\nsync menu\nsync menu\n10 a\n12 -\nsync menu\n10 a\n12 -\nsync menu\n10 a\n12 -\n"
-         << "sync menu\nsync menu\n10 b\n12 -\n"
-         << ToTheMainMenuAndQuit();
+         << "sync menu\n"
+         // The conquest took the campaign out of the save: a new one on the road starts
+         // without asking, and its save writes without asking to overwrite.
+         << NewRoadCampaign() << "sync menu\n1 start\n3 -\n" << SaveFromTheMapMenu() << "1 start\n3 -\n"
+         << MainMenuFromTheMapMenu() << ToTheMainMenuAndQuit();
   Play(second.str());
   ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(SaveWord(kPresent), 1);
+  EXPECT_EQ(SaveWord(kNode), 0) << "the new campaign";
+  EXPECT_EQ(SaveWord(kTurn), 0);
+  EXPECT_EQ(SaveWord(kConquered + 4), 0);
+  EXPECT_EQ(SaveWord(kRoster), chosen);
+  EXPECT_EQ(SaveWord(kRoster + 4 * kRosterWords), 0);
   EXPECT_LT(Frames("hash.txt.previous"), 2000u);
   EXPECT_LT(Frames("hash.txt"), 2000u);
   ExpectHashes({{"node1", firstBattle},
