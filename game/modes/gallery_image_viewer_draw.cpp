@@ -1,14 +1,14 @@
 // The image viewer's drawing on layer 55: the wait text over black while a pack loads,
 // otherwise a black screen, the page beneath during a page change, the current page
 // centred at the pan offset and zoom at the viewer's alpha, and the page counter of an
-// image turned by hand.
+// image turned by hand. Both texts are drawn at 0.4 scale.
 #include <cstdio>
 
+#include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/asset/texture_list.h"
 #include "engine/render/draw_commands.h"
-#include "game/modes/abyss_param_window.h"
 #include "game/modes/gallery_image_viewer.h"
 #include "game/ui/etc_manager.h"
 
@@ -17,6 +17,7 @@ namespace {
 // The page counter sits above the page: texts of the page's own layer go beneath it.
 constexpr uint32_t kViewerLayer = 55, kCounterLayer = 56, kWaitLayer = 57;
 constexpr uint32_t kPageFlags = kSpriteNoDepth | kSpriteFlatZ;
+constexpr float kViewerTextScale = 0.4f;
 
 uint32_t WithAlpha(uint32_t rgb, float alpha) {
   const float a = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
@@ -38,13 +39,28 @@ void DrawPage(uint32_t listId, float x, float y, float zoom, float alpha) {
                     kViewerLayer, corners, uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);
 }
 
+// A text (a key, or the text itself with literal) centred on (x, y).
+void ViewerText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t layer) {
+  KS_SpriteDrawParam p;
+  p.x = x;
+  p.y = y;
+  p.text = text;
+  p.literal = literal;
+  p.colour = colour;
+  p.align = KS_SpriteDrawParam::kAlignCentre;
+  p.centreVertically = 1;
+  p.scale = kViewerTextScale;
+  p.renderLayer = layer;
+  DrawLocalizeText(&p);
+}
+
 }  // namespace
 
 void ImageViewer::Draw() {
   if (state == kLoading) {
     GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
     BlackScreen(1.0f, kViewerLayer);
-    DrawAbyssText("GV_PleaseWait", 640.0f, 384.0f, 0xFFFFFFFF, 0, KS_SpriteDrawParam::kAlignCentre, kWaitLayer);
+    ViewerText("GV_PleaseWait", 640.0f, 384.0f, 0xFFFFFFFF, 0, kWaitLayer);
     return;
   }
   if (!GetShown() || cache.cell < 0 || page < 0 || page >= kGalleryMaxPages) return;
@@ -57,7 +73,6 @@ void ImageViewer::Draw() {
   if (captionVisible && cache.pageCount > 1 && record && record->frameInterval == 0) {
     char counter[24];
     std::snprintf(counter, sizeof counter, "%d/%d", int(page + 1), int(cache.pageCount));
-    DrawAbyssText(counter, 1100.0f, 64.0f, WithAlpha(0xFFFFFF, alpha), 1, KS_SpriteDrawParam::kAlignCentre,
-                  kCounterLayer);
+    ViewerText(counter, 1100.0f, 64.0f, WithAlpha(0xFFFFFF, alpha), 1, kCounterLayer);
   }
 }

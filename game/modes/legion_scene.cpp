@@ -381,6 +381,7 @@ void SCENE_CLegion::MapScreen() {
         request.Init();
         request.text.Assign("LEGION_Map_Option");
         MsgWindow_ClearButtons(&request);
+        request.buttonCount = 4;
         MsgWindow_SetButton(&request, 0, FileSaveOn() ? "LEGION_Map_Save" : "LEGION_Map_QuickSave", 1);
         MsgWindow_SetButton(&request, 1, "LEGION_Map_Title", 3);
         MsgWindow_SetButton(&request, 2, "LEGION_Map_MMenu", 4);
@@ -810,6 +811,9 @@ void SCENE_CLegion::Leave() {
     match_files::AddScene<SCENE_CCharSelectFactory>();
   } else {
     work.GameMode = kModeLegion;
+    // A campaign continued from the title came by the main menu, which let go of the
+    // players, and not through character select: the player's side is the person's again.
+    if (!work.IsPlayerHuman(work.CurrentSide & 1)) work.SetPlayerHuman(work.CurrentSide & 1);
     SetupLegionBattle();
   }
   VX_Sound::StopAll();

@@ -1,11 +1,13 @@
 // The gallery's image viewer as a person sees it: the real program on the offscreen
 // renderer, a save whose first arcade illustrations are unlocked, a scripted pad from the
 // title into the gallery (up six entries from Tutorial), decide on the first item: its
-// first page fills the screen; decide again turns to its second page. Each picture matches
-// its expected one (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing). The
-// first movie, unlocked, plays letterboxed over the screen after the pad walks down to it.
+// first page fills the screen, its page counter small (at 0.4 scale); decide again turns to
+// its second page. Each picture matches its expected one (KS_WRITE_EXPECTED=1 writes it from
+// a run instead of comparing). The first movie, unlocked, plays letterboxed over the screen
+// after the pad walks down to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -51,6 +53,16 @@ class GalleryViewerRunTest : public ProgramRunTest {
     ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 4),
                               std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
   }
+  // The smallest box around the near-white pixels of a region (empty when there are none).
+  static PngRegion WhiteBox(const PngPicture& p, const PngRegion& r) {
+    uint32_t x0 = r.x + r.width, x1 = 0, y0 = r.y + r.height, y1 = 0;
+    for (uint32_t y = r.y; y < r.y + r.height; ++y)
+      for (uint32_t x = r.x; x < r.x + r.width; ++x)
+        if (Near(At(p, int(x), int(y)), 0xFFFFFF, 40))
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 < x0) return {r.x, r.y, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
   // The middle of the window shows the page's disc in the page's own colour.
   static void ExpectPage(const PngPicture& p, uint32_t page) {
     const uint32_t colour = kit::GalleryPageColour(0, page);
@@ -63,6 +75,13 @@ TEST_F(GalleryViewerRunTest, DecideOnAnUnlockedIllustrationShowsItsFirstPage) {
   const PngPicture shown = Shot("20 a\n22 -\n", 160);
   ASSERT_FALSE(HasFailure());
   ExpectPage(shown, 0);
+  // The page counter "1/2" at (1100, 64) of the screen, in letters at 0.4 scale: about 20
+  // pixels wide and 8 high in the window (at full scale more than 50 by 20).
+  const PngRegion box = WhiteBox(shown, {960, 0, 280, 140});
+  EXPECT_NEAR(int(box.x + box.width / 2), 1100, 4);
+  EXPECT_GT(box.width, 10u);
+  EXPECT_LT(box.width, 30u) << "the counter is not at 0.4 scale";
+  EXPECT_LT(box.height, 12u) << "the counter is not at 0.4 scale";
   ExpectLike(shown, "gallery_viewer_page1.png");
 }
 

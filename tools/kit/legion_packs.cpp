@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kFighters[2] = {3, 5};  // roster entries 2 and 4, plus one
 constexpr int32_t kMusicCode = 24;         // music id 22, the sample battle's music
-constexpr int32_t kTimers[3][5] = {{2, 4, 6, 8, 10}, {3, 6, 9, 12, 15}, {1, 2, 3, 4, 5}};
+constexpr int32_t kTimers[3][5] = {{2, 4, 6, 8, 10}, {3, 6, 9, 12, 15}, {2, 3, 4, 5, 6}};
 
 // A node: present, at (x, y), neighbours (index + 1, 0 none), with `members` enemies.
 LegionNodeWords Node(int32_t x, int32_t y, int32_t order, int32_t level, int32_t bonus, const int32_t (&next)[4],
@@ -60,7 +60,7 @@ std::vector<LegionNodeWords> SampleLegionMap(int map) {
     const int32_t n0[4] = {0, 0, 0, 2}, n1[4] = {0, 3, 1, 3}, n2[4] = {0, 0, 2, 0};
     nodes.push_back(Node(300, 384, 1, 0, 0, n0, 0, 0, 20));
     nodes.push_back(Node(640, 384, 1, 0, 6, n1, 1, 0, 20));
-    nodes.push_back(Node(980, 384, 2, 1, 3, n2, 2, 1, 20));
+    nodes.push_back(Node(980, 384, 2, 0, 3, n2, 2, 1, 20));
     for (int i = 3; i < 24; ++i) nodes.push_back(Absent());
   }
   return nodes;
