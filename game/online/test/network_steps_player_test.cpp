@@ -23,6 +23,7 @@
 #include "game/online/room_membership.h"
 #include "game/online/search_results.h"
 #include "game/online/session_room_view.h"
+#include "game/online/test/scripted_steps_fixture.h"
 
 namespace {
 
@@ -31,51 +32,8 @@ using State = GAME_CMemberState;
 
 uint64_t Bit(uint32_t bit) { return uint64_t(1) << bit; }
 
-class PlayerStepsTest : public ::testing::Test {
+class PlayerStepsTest : public ScriptedStepsTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(VX_NetPacketQueue::Get()->Init(0x20000, 0x20000, 0));
-    ASSERT_TRUE(VX_NetPacketQueue::Get()->InitResend(7, 1024));
-    work = GAME_GetNetworkModeWork();
-    *work = W();
-    session = GAME_GetNetworkSession();
-    session->Reinitialise();
-    net = GAME_GetNetSequence();
-    net->Reset();
-    server = GAME_GetNetworkServer();
-    server->Initialise();
-    server->ClearResults();
-    server->lastReason = 0;
-    server->noticesEnabled = 1;
-    server->SetRoomView(GAME_GetSessionRoomView());
-    MsgWindow_ResetAll();
-    VXSTEAM_CNetworker::Get()->localMode = 0;
-  }
-  void TearDown() override {
-    MsgWindow_ResetAll();
-    server->SetRoomView(nullptr);
-    server->roomSettings = GAME_CNetworkServer::RoomSettings();
-    server->Initialise();
-    net->Reset();
-    session->Reinitialise();
-    *work = W();
-    VX_NetPacketQueue::Free();
-  }
-  // One frame of the step with this frame's status bits.
-  void Run(GAME_CNetworkModeStep& step, uint64_t status = 0) {
-    net->statusWord = status;
-    step.RunPhase();
-  }
-  void Start(GAME_CNetworkModeStep& step, uint32_t id) {
-    work->ChangeStep(id);
-    work->stepChanged = 0;
-    step.Enter();
-  }
-  // The pending error's window is open; the player answers it.
-  void AnswerError() {
-    ASSERT_TRUE(MsgWindow_IsOpen(GetMessageWindow(0)));
-    GetMessageWindow(0)->Answer(1);
-  }
   // This machine hosts a player-match room; members 1.. join it as players.
   void HostRoom(int members) {
     session->playerId = 0x2200000000ull;
@@ -91,11 +49,6 @@ class PlayerStepsTest : public ::testing::Test {
                                            VX_NetAddress::FromId(r.playerId));
     }
   }
-
-  W* work = nullptr;
-  GAME_CNetworkSession* session = nullptr;
-  GAME_CNetSequence* net = nullptr;
-  GAME_CNetworkServer* server = nullptr;
 };
 
 TEST_F(PlayerStepsTest, PlayerTopRoutesThePlayerMatchMenu) {

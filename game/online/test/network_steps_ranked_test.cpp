@@ -24,6 +24,7 @@
 #include "game/online/room_membership.h"
 #include "game/online/search_results.h"
 #include "game/online/session_room_view.h"
+#include "game/online/test/scripted_steps_fixture.h"
 
 namespace {
 
@@ -33,52 +34,8 @@ using Select = GAME_CNetworkModeStep_RankRoomSelect;
 
 uint64_t RankBit(uint32_t bit) { return uint64_t(1) << bit; }
 
-class RankedStepsTest : public ::testing::Test {
+class RankedStepsTest : public ScriptedStepsTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(VX_NetPacketQueue::Get()->Init(0x20000, 0x20000, 0));
-    ASSERT_TRUE(VX_NetPacketQueue::Get()->InitResend(7, 1024));
-    work = GAME_GetNetworkModeWork();
-    *work = W();
-    *GetNetworkUIState() = NetworkUIState();
-    session = GAME_GetNetworkSession();
-    session->Reinitialise();
-    net = GAME_GetNetSequence();
-    net->Reset();
-    server = GAME_GetNetworkServer();
-    server->Initialise();
-    server->ClearResults();
-    server->lastReason = 0;
-    server->noticesEnabled = 1;
-    server->SetRoomView(GAME_GetSessionRoomView());
-    GAME_GetTextTable()->SetNetDefaults();
-    MsgWindow_ResetAll();
-  }
-  void TearDown() override {
-    MsgWindow_ResetAll();
-    server->SetRoomView(nullptr);
-    server->roomSettings = GAME_CNetworkServer::RoomSettings();
-    server->Initialise();
-    net->Reset();
-    session->Reinitialise();
-    *work = W();
-    *GetNetworkUIState() = NetworkUIState();
-    GAME_GetGameWork().GameMode = 0;
-    VX_NetPacketQueue::Free();
-  }
-  void Run(GAME_CNetworkModeStep& step, uint64_t status = 0) {
-    net->statusWord = status;
-    step.RunPhase();
-  }
-  void Start(GAME_CNetworkModeStep& step, uint32_t id) {
-    work->ChangeStep(id);
-    work->stepChanged = 0;
-    step.Enter();
-  }
-  void AnswerError() {
-    ASSERT_TRUE(MsgWindow_IsOpen(GetMessageWindow(0)));
-    GetMessageWindow(0)->Answer(1);
-  }
   // This machine hosts a ranked room that "Rival" has joined as the other fighter.
   void HostRankedRoom() {
     session->playerId = 0x3300000000ull;
@@ -94,11 +51,6 @@ class RankedStepsTest : public ::testing::Test {
     GAME_GetSessionRoomView()->AddMember(r, GAME_CServerRoomView::kFlagPlayerSeat, VX_NetAddress::FromId(r.playerId));
     ASSERT_NE(session->OppositeFighter(), nullptr);
   }
-
-  W* work = nullptr;
-  GAME_CNetworkSession* session = nullptr;
-  GAME_CNetSequence* net = nullptr;
-  GAME_CNetworkServer* server = nullptr;
 };
 
 TEST_F(RankedStepsTest, TheFighterChoiceAndTheRankedTopRouteTheirEvents) {
