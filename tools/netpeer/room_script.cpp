@@ -269,7 +269,6 @@ class Runner {
     std::memcpy(server->join.name, Session().name, sizeof server->join.name);
     GAME_FillVersionWords(server->join.versions);
     if (GAME_StartJoinRoom() != 0) return false;
-    // Both join polls read the one join, so a refusal may raise either failure bit.
     bool joined = false;
     if (!Until([&] {
           const uint64_t status = Sequence().statusWord;
