@@ -12,6 +12,10 @@ constexpr uint32_t kStatesAt = 304;
 constexpr int kMembers = GAME_CNetworkSession::kMembers;
 constexpr uint8_t kUnsetIndex = 255;
 constexpr uint16_t kLastSnapshotState = kMemberTeamMatchDone;
+constexpr uint8_t kKnownFlagBits = GAME_CRoomBlock::kSide0Option | GAME_CRoomBlock::kSide1Option |
+                                   GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::kSide1Ready |
+                                   GAME_CRoomBlock::kLocked | GAME_CRoomBlock::kDirectLink0 |
+                                   GAME_CRoomBlock::kDirectLink1;
 
 constexpr GAME_CSnapshotLayout kLayouts[] = {
     {kNetRoomState, 400, -1, -1, -1, -1},          {kNetRoomChoices, 480, 400, -1, 414, -1},
@@ -85,6 +89,8 @@ uint32_t GAME_WriteRoomSnapshot(const GAME_CNetworkSession& session, uint16_t ty
   out[2] = uint8_t(type), out[3] = uint8_t(type >> 8);
   Put32(out + 4, session.room.memberCount);
   Put32(out + 8, session.room.teamMode);
+  out[GAME_CRoomSnapshot::kFlagByteAt] = session.room.flagByte;
+  out[GAME_CRoomSnapshot::kFlagByteCarriedAt] = 1;
   for (int i = 0; i < kMembers; ++i) {
     GAME_CMemberProfile profile = session.room.members[i].profile;
     profile.block[sizeof profile.block - 1] = 0;
@@ -109,6 +115,9 @@ const char* GAME_ReadRoomSnapshot(const uint8_t* message, uint32_t size, GAME_CR
   out->memberCount = Get32(message + 4);
   out->teamMode = Get32(message + 8);
   out->probe = message[GAME_CRoomSnapshot::kProbeAt] != 0;
+  out->hasFlagByte = message[GAME_CRoomSnapshot::kFlagByteCarriedAt] != 0;
+  out->flagByte = message[GAME_CRoomSnapshot::kFlagByteAt];
+  if (out->hasFlagByte && (out->flagByte & ~kKnownFlagBits)) return "unknown room flag bits";
   if (out->memberCount > uint32_t(kMembers)) return "member count above six";
   if (out->teamMode > 2) return "unknown team mode";
   std::memcpy(out->profiles, message + kProfilesAt, sizeof out->profiles);

@@ -83,8 +83,15 @@ struct GAME_CRoomSnapshot {
   // The first reserved byte: set when the host has not heard from the receiver for a
   // while and asks for a keep-alive at once (older peers ignore it).
   static constexpr uint32_t kProbeAt = 12;
+  // The host's room flag byte (sides' marks, readiness, lock, direct links) in the next
+  // reserved byte, and a mark that it is carried in the one after: without it (an older
+  // peer) the member keeps its own copy.
+  static constexpr uint32_t kFlagByteAt = 13;
+  static constexpr uint32_t kFlagByteCarriedAt = 14;
   uint16_t type;
   bool probe;
+  bool hasFlagByte;
+  uint8_t flagByte;
   uint32_t memberCount;
   uint32_t teamMode;
   GAME_CMemberProfile profiles[GAME_CNetworkSession::kMembers];

@@ -48,6 +48,8 @@ void TakeSnapshot(const GAME_CRoomSnapshot& snap, const VX_NetAddress& from, boo
   GAME_CNetworkSession& s = Session();
   s.room.memberCount = uint8_t(snap.memberCount);
   s.room.teamMode = uint8_t(snap.teamMode);
+  // Readiness and the sides' marks are the host's to set; members show its copy.
+  if (snap.hasFlagByte) s.room.flagByte = snap.flagByte;
   GAME_ApplyMemberList(snap.profiles, snap.states, from);
   if (choice && snap.hasChoice) s.match.choice = snap.choice;
   if (settings && snap.hasSettings) s.match.settings = snap.settings;

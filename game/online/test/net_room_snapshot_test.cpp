@@ -17,6 +17,7 @@ class RoomSnapshot : public ::testing::Test {
     s->Reinitialise();
     s->room.memberCount = 2;
     s->room.teamMode = 1;
+    s->room.flagByte = 0x59;  // side 0's mark, side 1 ready, locked, side 1's direct link
     GAME_CMemberRecord& m = s->room.members[3];
     m.presence = GAME_CMemberRecord::kPresent;
     m.profile.playerId = 0x0102030405060708ull;
@@ -59,6 +60,9 @@ TEST_F(RoomSnapshot, PartsSitAtTheirOffsetsForEachType) {
     EXPECT_EQ(m[2] | m[3] << 8, c.type);
     EXPECT_EQ(m[4], 2);  // member count, u32
     EXPECT_EQ(m[8], 1);  // team mode, u32
+    EXPECT_EQ(m[12], 0) << "no probe";
+    EXPECT_EQ(m[13], 0x59) << "the room flag byte";
+    EXPECT_EQ(m[14], 1) << "marked as carried";
     // Member 3's profile at 16 + 48 x 3 and state at 304 + 16 x 3.
     EXPECT_EQ(m[16 + 144], 0x08);
     EXPECT_EQ(m[16 + 144 + 8], 'B');
@@ -101,9 +105,15 @@ TEST_F(RoomSnapshot, AWrittenSnapshotReadsBackToTheSessionsParts) {
   EXPECT_EQ(std::memcmp(&read.settings, &s->match.settings, sizeof read.settings), 0);
   EXPECT_EQ(std::memcmp(read.entries, s->match.entries, sizeof read.entries), 0);
   EXPECT_EQ(std::memcmp(read.team, &s->match.team, sizeof read.team), 0);
-  const std::vector<uint8_t> plain = Written(0x02);
+  EXPECT_TRUE(read.hasFlagByte);
+  EXPECT_EQ(read.flagByte, 0x59);
+  std::vector<uint8_t> plain = Written(0x02);
   ASSERT_EQ(GAME_ReadRoomSnapshot(plain.data(), uint32_t(plain.size()), &read), nullptr);
   EXPECT_FALSE(read.hasChoice || read.hasSettings || read.hasEntries || read.hasTeam);
+  // A peer that leaves the reserved bytes unset carries no flag byte.
+  plain[13] = plain[14] = 0;
+  ASSERT_EQ(GAME_ReadRoomSnapshot(plain.data(), uint32_t(plain.size()), &read), nullptr);
+  EXPECT_FALSE(read.hasFlagByte);
 }
 
 TEST_F(RoomSnapshot, HostileSnapshotsAreRefused) {
@@ -122,6 +132,7 @@ TEST_F(RoomSnapshot, HostileSnapshotsAreRefused) {
       {"decider member 6", 0x06, 568 + 12, 6},
       {"match list member 6", 0x07, 568 + 16 + 8 * 4 + 4, 6},
       {"team order position 7 (6: the team fought all five)", 0x16, 504 + 9, 7},
+      {"room flag bit 7", 0x11, 13, 0x80},
   };
   GAME_CRoomSnapshot read{};
   for (const Case& c : cases) {

@@ -4,7 +4,10 @@
 // are set on the step by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
@@ -13,6 +16,8 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/online/datagram_check.h"
+#include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_server.h"
@@ -22,6 +27,7 @@
 #include "game/online/network_ui.h"
 #include "game/online/networker_steam.h"
 #include "game/online/room_membership.h"
+#include "game/online/room_queries.h"
 #include "game/online/search_results.h"
 #include "game/online/session_room_view.h"
 #include "game/online/test/scripted_steps_fixture.h"
@@ -405,6 +411,114 @@ TEST_F(RankRoomTest, ALostOpponentShowsWhyOnceTheRoomIsGone) {
     MsgWindow_ResetAll();
     work->stepChanged = 0;
   }
+}
+
+// The same room seen from "Rival", the member that fights the host: the host's room
+// states are hand-made messages from the host's address, and what this machine sends to
+// the host is read back off the queue.
+class RankRoomMemberTest : public RankRoomTest {
+ protected:
+  using R = GAME_CRoomBlock;
+  const VX_NetAddress kHostPeer = VX_NetAddress::FromId(0x3300000000ull);
+
+  void InRoomAsMember() {
+    HostRankedRoom();
+    const GAME_CMemberRecord* rival = session->OppositeFighter();
+    session->room.members[session->room.host].address = kHostPeer;
+    session->playerId = rival->profile.playerId;
+    std::strcpy(session->name, "Rival");
+    session->room.self = int8_t(rival->index);
+    ASSERT_FALSE(GAME_IsNetBattleActive()) << "this machine is a member";
+    own = session->Self()->FighterSide();
+    Start(step, W::kRankRoom);
+    Run(step);
+    ASSERT_EQ(step.phase, 1u);
+    Sent();
+  }
+  // The host's room state (or order) carrying its room flag byte.
+  void HostSends(uint16_t type, uint8_t flags) {
+    uint8_t m[GAME_kMaxNetMessage];
+    ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, type, m));
+    m[13] = flags, m[14] = 1;
+    ASSERT_TRUE(VX_NetPacketQueue::Get()->PushReceived(m, kHostPeer));
+    net->DispatchMessages();
+  }
+  // Type and the first two payload bytes of each message sent to the host since last asked.
+  std::vector<std::array<int, 3>> Sent() {
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    queue->ResendTick();
+    std::vector<std::array<int, 3>> out;
+    const uint8_t* m;
+    VX_NetAddress to;
+    while (uint32_t n = queue->PopSend(&m, &to))
+      if (to.SamePeer(kHostPeer) && n >= 6) out.push_back({int(VX_NetMessageType(m)), m[4], m[5]});
+    queue->FlushSent();
+    return out;
+  }
+  // The payload of the last message of this type sent to the host, {-1, -1} for none.
+  std::array<int, 2> LastSent(uint16_t type) {
+    std::array<int, 2> last = {-1, -1};
+    for (const auto& m : Sent())
+      if (m[0] == type) last = {m[1], m[2]};
+    return last;
+  }
+  uint8_t OwnBit(uint8_t side0, uint8_t side1) const { return own ? side1 : side0; }
+  uint8_t OtherBit(uint8_t side0, uint8_t side1) const { return own ? side0 : side1; }
+
+  int own = 0;
+};
+
+// A member whose replay may not be uploaded asks for its mark until the host's room shows
+// it, and then starts when the host orders character select.
+TEST_F(RankRoomMemberTest, AMemberThatMayNotUploadStartsOnceTheHostsRoomShowsItsMark) {
+  InRoomAsMember();
+  const uint8_t mark = OwnBit(R::kSide0Option, R::kSide1Option);
+  work->PushEvent(59, -1, -1);  // posted by the window when the upload option is off
+  work->PushEvent(56, -1, -1);
+  Run(step);
+  EXPECT_EQ(step.requestFlag, 1u);
+  const auto sent = Sent();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), std::array<int, 3>{kNetSideOption, 0, 0}), sent.end())
+      << "the mark is asked for";
+  EXPECT_NE(std::find(sent.begin(), sent.end(), std::array<int, 3>{kNetReady, own, 0}), sent.end()) << "ready";
+  Run(step);
+  EXPECT_EQ(LastSent(kNetSideOption)[0], 0) << "asked again while the room lacks the mark";
+  HostSends(kNetRoomState, mark | OwnBit(R::kSide0Ready, R::kSide1Ready));
+  EXPECT_EQ(GAME_GetSecondReadyMark(own), 1);
+  Run(step);
+  EXPECT_EQ(step.requestFlag, 0u) << "the room shows the own mark";
+  EXPECT_EQ(LastSent(kNetSideOption)[0], -1);
+  // The opponent gets ready: the host locks the match and orders character select.
+  HostSends(kNetOrderSelect, mark | R::kSide0Ready | R::kSide1Ready | R::kLocked);
+  EXPECT_EQ(session->Self()->requestedState, kMemberCharacterSelect);
+  Run(step);
+  EXPECT_EQ(step.startFlag, 1u);
+  EXPECT_EQ(session->Self()->st.state, kMemberCharacterSelect);
+}
+
+// Readiness toggles on the host's copy: once the host's room shows the member ready, the
+// next toggle withdraws it, and the opponent's readiness shows on the member's window.
+TEST_F(RankRoomMemberTest, AMemberWithdrawsItsReadinessAndSeesTheOpponentsReadiness) {
+  InRoomAsMember();
+  const uint8_t ready = OwnBit(R::kSide0Ready, R::kSide1Ready);
+  const uint8_t otherReady = OtherBit(R::kSide0Ready, R::kSide1Ready);
+  work->PushEvent(56, -1, -1);
+  Run(step);
+  EXPECT_EQ(LastSent(kNetReady), (std::array<int, 2>{own, 0})) << "get ready";
+  HostSends(kNetRoomState, ready);
+  EXPECT_EQ(GAME_GetFirstReadyMark(own), 1);
+  work->PushEvent(56, -1, -1);
+  Run(step);
+  EXPECT_EQ(LastSent(kNetReady), (std::array<int, 2>{own, 1})) << "withdraw";
+  HostSends(kNetRoomState, otherReady);
+  EXPECT_EQ(GAME_GetFirstReadyMark(own), 0);
+  EXPECT_EQ(GAME_GetFirstReadyMark(1 - own), 1) << "the opponent's readiness";
+  HostSends(kNetRoomState, 0);
+  EXPECT_EQ(GAME_GetFirstReadyMark(1 - own), 0) << "and its withdrawal";
+  work->PushEvent(56, -1, -1);
+  Run(step);
+  EXPECT_EQ(LastSent(kNetReady), (std::array<int, 2>{own, 0})) << "ready again";
+  EXPECT_EQ(step.startFlag, 0u);
 }
 
 class RankMatchBattleTest : public RankedStepsTest {

@@ -653,6 +653,46 @@ TEST_F(MemberRoomTest, AProbeIsAnsweredAtOnceByTheHostAndByAMember) {
   EXPECT_EQ(sent[0].bytes[12], 0);
 }
 
+// The host's room flag byte reaches its members in every snapshot it sends: the sides'
+// marks and readiness come and go on the member's copy as on the host's, the lock comes
+// with the order to select, and a host that leaves the reserved bytes unset changes nothing.
+TEST_F(MemberRoomTest, AMemberTakesTheHostsRoomFlagByteFromItsSnapshots) {
+  AsMember(kMemberIdle);
+  using R = GAME_CRoomBlock;
+  const uint8_t start = session->room.flagByte;
+  auto Snapshot = [&](uint16_t type, uint8_t flags, uint8_t carried) {
+    uint8_t m[GAME_kMaxNetMessage];
+    EXPECT_TRUE(GAME_WriteRoomSnapshot(*session, type, m));
+    m[13] = flags, m[14] = carried;  // the room flag byte, and the mark that it is there
+    Receive(m, Peer(0));
+    net->DispatchMessages();
+  };
+  const struct {
+    uint16_t type;
+    uint8_t flags, carried, expected;
+  } steps[] = {
+      {kNetRoomState, R::kSide1Option, 0, start},  // an older host: the copy stays
+      {kNetRoomState, R::kSide1Option | R::kSide0Ready, 1, R::kSide1Option | R::kSide0Ready},
+      {kNetRoomState, R::kSide1Option | R::kSide0Ready | R::kSide1Ready, 1,
+       R::kSide1Option | R::kSide0Ready | R::kSide1Ready},
+      {kNetRoomState, R::kSide1Option | R::kSide1Ready, 1, R::kSide1Option | R::kSide1Ready},  // withdrawn
+      {kNetRoomState, R::kSide1Ready, 1, R::kSide1Ready},
+      {kNetOrderSelect, R::kSide0Ready | R::kSide1Ready | R::kLocked, 1, R::kSide0Ready | R::kSide1Ready | R::kLocked},
+  };
+  for (const auto& step : steps) {
+    Snapshot(step.type, step.flags, step.carried);
+    EXPECT_EQ(session->room.flagByte, step.expected) << int(step.flags) << " in " << step.type;
+  }
+  EXPECT_EQ(session->IsMatchLocked(), 1);
+  // From anyone but the host nothing is taken.
+  uint8_t m[GAME_kMaxNetMessage];
+  ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetRoomState, m));
+  m[13] = 0, m[14] = 1;
+  Receive(m, kUnknownPeer);
+  net->DispatchMessages();
+  EXPECT_EQ(session->room.flagByte, R::kSide0Ready | R::kSide1Ready | R::kLocked);
+}
+
 // A fighter's ready goes through the request slot: a lost one, or one the host ignored
 // while a member was still coming back from a match, is sent again until the host's
 // character-select order arrives.
