@@ -44,6 +44,8 @@ void GalleryGrid::StepDown() {
     cursor %= kGalleryColumns;
     top = 1;
   }
+  // The last row is one cell short: a move below its end stops on the last cell.
+  if (Cell() >= kGalleryCells) cursor = kLastVisible;
 }
 
 void GalleryGrid::StepRight() {

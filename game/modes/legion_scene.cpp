@@ -720,7 +720,10 @@ void SCENE_CLegion::NodeConquered() {
 void SCENE_CLegion::RetreatScreen() {
   GAME_CLegionInfo& legion = Legion();
   if (sub == 0) {
-    if (firstFrame_) PlayMenuSE_Default(VX_String32::Of("airdash_h.wav"));
+    if (firstFrame_) {
+      PlayMenuSE_Default(VX_String32::Of("airdash_h.wav"));
+      fade = 30;  // the screen fades in from black over 30 frames
+    }
     if (frames == 60) PlayMusic("40_dorama.ogg", true);
     if (frames == 80) PlayMenuSE_Default(VX_String32::Of("ice_break_fast.wav"));
     if (fade > 0) --fade;

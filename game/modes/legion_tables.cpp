@@ -61,8 +61,9 @@ int LegionEnemyNode::MemberCount() const {
 }
 
 bool LegionEnemyNode::HasUnlimitedMember() const {
+  // An empty slot is no member, whatever its kind word holds.
   for (const LegionMember& m : members)
-    if (m.kind == kLegionKindUnlimited) return true;
+    if (m.fighter != 0 && m.kind == kLegionKindUnlimited) return true;
   return false;
 }
 

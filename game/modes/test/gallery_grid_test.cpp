@@ -27,6 +27,9 @@ TEST(GalleryGridMoves, EndsWrapAndHeadersAreSkipped) {
       {"up past the top wraps to the bottom", 1, 0, kUp, 79, 21},
       {"up from the top row's item in column 3", 1, 3, kUp, 79, 24},
       {"down past the end starts over on row 1", 79, 21, kDown, 1, 0},
+      // Cell 573 (group 7, column 6) has no cell below it: 580 is past the array's end.
+      {"down from cell 573 stops on the last cell", 79, 20, kDown, 79, 26},
+      {"down from cell 573 scrolling stops on the last cell", 78, 27, kDown, 79, 26},
       {"right at the last visible cell scrolls", 1, 27, kRight, 2, 21},
       {"right over the group 0 fillers and group 4's header row", 4, 24, kRight, 6, 21},
       {"left at visible 0 scrolls up into the previous row", 3, 0, kLeft, 2, 6},

@@ -201,11 +201,13 @@ TEST_F(LegionRulesTest, BonusSixRestoresTwoDistinctOfManyWoundedAndAllOfTwo) {
 
 TEST_F(LegionRulesTest, LevelBonusesAndTurnsKeepLevelsWithinZeroToFive) {
   Node(4).members[0].kind = kLegionKindUnlimited;
+  Node(5).members[4].kind = kLegionKindUnlimited;  // an empty slot: no member at all
   for (int n = 0; n < kLegionNodes; ++n) legion->levels[n] = n % 6;
   legion->ApplyBonus(2);
   EXPECT_EQ(legion->levels[1], 0);
   EXPECT_EQ(legion->levels[3], 1);
   EXPECT_EQ(legion->levels[4], 4) << "a node with an unlimited member keeps its level";
+  EXPECT_EQ(legion->levels[5], 3) << "an empty slot's kind word makes no unlimited member";
   legion->ApplyBonus(3);
   EXPECT_EQ(legion->levels[4], 3);
   EXPECT_EQ(legion->levels[0], 0);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
@@ -393,6 +394,76 @@ TEST_F(LegionCampaignTest, ACampaignConquersANodeRecruitsSavesAndContinues) {
   EXPECT_EQ(legion->conquered[1], 1);
   EXPECT_EQ(legion->roster[1].fighter, 3);
   EXPECT_TRUE(legion->IsNodeOpen(2));
+}
+
+// A two-node map written word by word from the enemy table's record layout (not by the
+// kit's writer): node 0 at (100, 200) opens node 1 to its right; node 1 at (300, 200), level
+// 2, stage 1, holds one member, fighter 4 (word 5) with music code 3 and a 60-second limit.
+// The level timer rises on turns 1, 3, 5, 7 and 9.
+kit::Bytes HandMadeLegionPack() {
+  kit::Bytes enemy(3072, 0);
+  auto word = [&](int node, int w, int32_t v) { std::memcpy(&enemy[size_t(128 * node + 4 * w)], &v, 4); };
+  word(0, 0, 1), word(0, 1, 100), word(0, 2, 200), word(0, 3, 1), word(0, 10, 2);
+  word(1, 0, 1), word(1, 1, 300), word(1, 2, 200), word(1, 3, 1), word(1, 4, 2), word(1, 6, 1), word(1, 9, 1);
+  word(1, 11, 5), word(1, 12, 3), word(1, 13, 0), word(1, 14, 60);
+  kit::Bytes timer(20, 0);
+  for (int32_t t = 0; t < 5; ++t) {
+    const int32_t turn = 2 * t + 1;
+    std::memcpy(&timer[size_t(4 * t)], &turn, 4);
+  }
+  const kit::Bytes layout(280, 0);
+  std::vector<kit::PacEntry> entries = {{"playerinfo1.bin", layout}, {"playerinfo2.bin", layout}};
+  for (int map = 1; map <= 3; ++map) {
+    entries.push_back({"legion_enemy" + std::to_string(map) + ".bin", enemy});
+    entries.push_back({"legion_cpulv_timer" + std::to_string(map) + ".bin", timer});
+  }
+  return kit::WritePac(entries);
+}
+
+// The order's only fighter lost while another stays in the roster: the scene comes back in
+// the retreat screen, which fades in over 30 frames, and on confirm returns to the map's
+// introduction one turn later with the node's enemies at full health and no order.
+TEST_F(LegionCampaignTest, ALostOrderWithTheRosterLeftRetreatsAndReturnsATurnLater) {
+  pack = HandMadeLegionPack();
+  ASSERT_EQ(LoadLegionTables(GetLegionTables(), pack.data(), pack.size()), 3);
+  legion->map = 0;
+  legion->node = 1;
+  legion->conquered[0] = 1;
+  legion->levels[0] = 0, legion->levels[1] = 2;
+  ASSERT_NE(legion->CurrentMember(), nullptr);
+  EXPECT_EQ(legion->CurrentMember()->fighter, 5);
+  EXPECT_EQ(legion->CurrentMember()->timeLimit, 60);
+  EXPECT_EQ(legion->CurrentNode()->stage, 1);
+  EXPECT_TRUE(legion->IsNodeOpen(1));
+  legion->roster[0] = {3, 0, 0, 10000, 0};   // fighter 2, knocked out
+  legion->roster[1] = {7, 0, -1, -1, 0};     // fighter 6, waiting
+  legion->order[0] = 0;
+  legion->orderCount = 1;
+  legion->memberCount = 1;
+  legion->enemies[0] = {4000, 10000};
+  legion->phase = kLegionBattle;
+  NewScene();
+  ASSERT_EQ(legion->phase, kLegionRetreat);
+  EXPECT_EQ(legion->roster[0].fighter, 0) << "the fallen fighter leaves the roster";
+  EXPECT_EQ(legion->fallenCount, 1);
+  EXPECT_EQ(legion->fallen[0], 3);
+  EXPECT_EQ(legion->stats[kLegionLosses][2], 1);
+  EXPECT_EQ(legion->turn, 0) << "the turn passes only when the retreat is confirmed";
+  Step();
+  EXPECT_EQ(scene->fade, 29) << "the retreat fades in from black";
+  for (int i = 0; i < 40; ++i) Step();
+  EXPECT_EQ(scene->fade, 0);
+  Press(kLegionConfirm);
+  ASSERT_TRUE(RunTo(kLegionMapIntro, 70));
+  EXPECT_EQ(legion->turn, 1);
+  EXPECT_EQ(legion->levels[0], 1) << "turn 1 is a level-rise turn, conquered nodes included";
+  EXPECT_EQ(legion->levels[1], 3);
+  EXPECT_EQ(legion->enemies[0].health, -1);
+  EXPECT_EQ(legion->orderCount, 0);
+  EXPECT_EQ(legion->order[0], -1);
+  EXPECT_EQ(legion->fallenCount, 0);
+  EXPECT_EQ(legion->member, 0);
+  EXPECT_EQ(legion->roster[1].fighter, 7);
 }
 
 }  // namespace
