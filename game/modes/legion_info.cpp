@@ -247,6 +247,8 @@ int GAME_CLegionInfo::CountRoster() const {
 bool GAME_CLegionInfo::IsMapConquered() const {
   const LegionEnemyNode* nodes = Map();
   if (!nodes) return true;
+  // Every present node, wherever it lies: counting the first N slots would end a map with
+  // a gap early, or never when an absent slot falls among them.
   for (int i = 0; i < kLegionNodes; ++i)
     if (nodes[i].present && !conquered[i]) return false;
   return true;
