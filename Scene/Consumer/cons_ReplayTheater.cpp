@@ -65,6 +65,9 @@ int IsReplayTheaterMode() { return GetReplayTheaterMenu()->active; }
 
 CReplayTheaterMenu::CReplayTheaterMenu() {
   Setup("ReplayTheaterMenu", rows, kItems, nullptr, nullptr);
+  // Cancel only asks the save sequence to end: the list stays open so its refresh reads
+  // the exit mark (the theater closes on it, a save question may keep the list).
+  SetFlags(kCancelKeepsOpen);
   clipTop = kTheaterListTop;
   clipBottom = kTheaterListTop + kTheaterVisibleRows * kRowHeight;
 }
@@ -239,6 +242,7 @@ int32_t CReplayTheaterMenu::Decide() {
 int32_t CReplayTheaterMenu::Cancel() {
   chosen = 0;
   CSaveSequence::GetInstance()->RequestReplayExit();
+  PlayMenuSE_06();
   return 0;
 }
 

@@ -252,6 +252,50 @@ TEST_F(ReplayTheaterList, ADeletionReportedMovesTheCursorUpAndAnEndStartsClosing
   EXPECT_EQ(menu->chosen, 0);
 }
 
+// Cancel leaves the list open: its refresh must still read the exit mark, which closes
+// the theater; in save mode the list stays for the question and after its No.
+TEST_F(ReplayTheaterList, CancelInTheTheaterStartsItsClosingWithTheListStillOpen) {
+  Open(CReplayTheaterMenu::kLoadMode, 2);
+  menu->chosen = 1;
+  TakeCues();
+  Press(ScriptedMenuKeys::kCancel);
+  Frames(2);
+  EXPECT_EQ(IsReplayTheaterMode(), 1);
+  EXPECT_EQ(menu->closingStarted, 1) << "the exit mark was read";
+  EXPECT_EQ(menu->framesSinceClosing, 0);
+  EXPECT_EQ(menu->chosen, 0) << "no playback follows a cancel";
+  EXPECT_EQ(TakeCues(), std::vector<std::string>{"zmmse_06.wav"});
+  menu->SetActive(0);
+}
+
+TEST_F(ReplayTheaterList, CancelInSaveModeAsksAndOnlyYesClosesTheList) {
+  Open(CReplayTheaterMenu::kSaveMode, 2);
+  MsgWindow* window = GetMessageWindow(0);
+  // Cancel, then the question's button giving the answer chosen with the keys.
+  const auto cancelAndAnswer = [&](int32_t answer) {
+    Press(ScriptedMenuKeys::kCancel);
+    Frame();
+    ASSERT_EQ(Sequence()->state, SVSQ_ReplayAskSaveStop2);
+    EXPECT_EQ(IsReplayTheaterMode(), 1) << "the list waits for the answer";
+    while (window->frameCounter < MsgWindow::kFirstInputFrame) Frame();
+    int32_t button = -1;
+    for (int32_t k = 0; k < window->request.buttonCount; ++k)
+      if (window->request.buttonResult[k] == answer) button = k;
+    ASSERT_GE(button, 0);
+    while (window->buttonCursor != button)
+      Press(window->buttonCursor < button ? ScriptedMenuKeys::kDown : ScriptedMenuKeys::kUp);
+    Press(ScriptedMenuKeys::kDecide);
+    Frames(2);
+  };
+  cancelAndAnswer(2);
+  EXPECT_EQ(Sequence()->state, SVSQ_Null);
+  EXPECT_EQ(IsReplayTheaterMode(), 1) << "No keeps the list for another slot";
+  EXPECT_EQ(menu->closingStarted, 0);
+  Frames(CMenuItemManager::kRegainLockout + 1);  // the list takes keys again
+  cancelAndAnswer(1);
+  EXPECT_EQ(IsReplayTheaterMode(), 0) << "Yes gives the save up";
+}
+
 TEST_F(ReplayTheaterList, TheSaveMenuClosesItselfWhenTheSequenceEnds) {
   OpenReplaySaveMenu();
   EXPECT_EQ(IsReplayTheaterMode(), 1);

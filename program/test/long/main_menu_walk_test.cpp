@@ -14,9 +14,9 @@ namespace {
 // confirmed and leads back to the title, whose start leads into the menu again. Abyss
 // opens its course select, whose cancel leads back to the menu, and so does Legion's title;
 // Tutorial opens its class select and Story its category select, which sync the script as
-// the menu does and whose cancel leads back to the menu; so does the gallery. Option opens
-// the hub, whose Exit closes it; Exit leads to the title. Arcade, Score and Zarnith start battles against the computer, lost: the
-// continue count runs out and game over leads back to the menu, which shows the play
+// the menu does and whose cancel leads back to the menu; so do the gallery and the replay
+// theater's list. Option opens the hub, whose Exit closes it; Exit leads to the title.
+// Arcade, Score and Zarnith start battles against the computer, lost: the continue count runs out and game over leads back to the menu, which shows the play
 // counter notice. The walk ends with Versus: its battle to time-up is reached only when
 // every visit before it came back to the menu.
 class MainMenuWalkTest : public ProgramRunTest {
@@ -53,7 +53,9 @@ TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   script += Visit("1 down\n3 -\n9 a\n11 -\n" + Every40("b") + "sync menu\n1 b\n3 -\n", "b");
   // Gallery: it syncs as the menu does, and b leads back to the menu.
   script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
-  for (int entry = 0; entry < 2; ++entry) script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Replay and Network
+  // Replay: the theater's list syncs as the menu does, and b leads back to the menu.
+  script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
+  script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Network
   // Legion: its title syncs as the menu does; b there fades back to the menu, and the fade
   // syncs once more.
   script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n30 b\n32 -\nsync menu\n");
