@@ -15,6 +15,8 @@
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
+#include "game/online/network_mode.h"
+#include "game/online/network_ranked_menus.h"
 #include "game/online/network_steps_ranked.h"
 #include "game/online/network_steps_ranked_room.h"
 #include "game/online/online_storage_transfer.h"
@@ -33,7 +35,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
-      {"rank-quick", 2}, {"rank-room", 1}};
+      {"rank-quick", 2}, {"rank-room", 2}};
   return verbs;
 }
 
@@ -114,6 +116,7 @@ class Runner {
       last = e.type;
     }
     for (; statesLogged_ < s.stateLog.size(); ++statesLogged_) Log("state %u", s.stateLog[statesLogged_]);
+    WindowFrame();
   }
   template <class... Args>
   void Log(const char* format, Args... args) {
@@ -153,7 +156,7 @@ class Runner {
     if (v == "wait-closed") return UntilBit(kNetLeaveDone) && !Session().IsInRoom();
     if (v == "search-times") return SearchTimes(a);
     if (v == "rank-quick") return RankQuick(Number(a, 0), Number(a, 1));
-    if (v == "rank-room") return RankRoom(Number(a, 0));
+    if (v == "rank-room") return RankRoom(Number(a, 0), Number(a, 1));
     return false;
   }
 
@@ -197,10 +200,26 @@ class Runner {
     return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
   }
 
+  // The pre-battle window's own work each frame while it is open (its countdown and the
+  // room's marks), as the network UI scene runs it; netpeer presses no keys in it.
+  void WindowFrame() {
+    CRankedMatchPreBattleWindow* window = GetRankedMatchPreBattleWindow();
+    if (!window->active) return;
+    window->PreUpdate();
+    LogPosted();
+  }
+  // Every event put on the network-mode ring since the last call, before a step takes it.
+  void LogPosted() {
+    const GAME_CNetworkModeWork& work = *GAME_GetNetworkModeWork();
+    for (; posted_ != work.writeIndex; posted_ = (posted_ + 1) % GAME_CNetworkModeWork::kRingSize)
+      Log("posted %u", work.events[posted_].code);
+  }
+
   // The pre-battle room after a ranked search, with the network option that allows the
-  // replay's upload set to `upload`: the player gets ready at once; done once both sides
-  // were ready and the start was synchronised (the step goes on to the match).
-  bool RankRoom(int upload) {
+  // replay's upload set to `upload`: the player gets ready at once when `ready` is 1, else
+  // leaves it to the window's countdown; done once both sides were ready and the start was
+  // synchronised (the step goes on to the match). The window stays open after it.
+  bool RankRoom(int upload, int ready) {
     CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption1, uint32_t(upload));
     GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
     work->ChangeStep(GAME_CNetworkModeWork::kRankRoom);
@@ -208,7 +227,12 @@ class Runner {
     GAME_CNetworkModeStep_RankRoom step;
     step.Enter();
     step.RunPhase();
-    work->PushEvent(kReadyToggle, -1, -1);
+    posted_ = 0;  // the step's entry emptied the ring before it opened the window
+    LogPosted();
+    if (ready) {
+      work->PushEvent(kReadyToggle, -1, -1);
+      LogPosted();
+    }
     uint8_t marks = 0;
     const bool moved = Until([&] {
       marks = Session().room.flagByte;
@@ -346,6 +370,7 @@ class Runner {
   RoomScriptRun& run_;
   uint64_t lastStatus_ = 0;
   size_t receivedLogged_ = 0, statesLogged_ = 0;
+  uint32_t posted_ = 0;
   std::map<uint64_t, uint16_t> lastType_;
 };
 

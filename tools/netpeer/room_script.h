@@ -26,8 +26,10 @@
 //   close | wait-closed                   the host closes the room; a member sees it closed
 //   search-times NEXT_MIN NEXT_MAX COUNT_MIN COUNT_MAX   the ranked search's random times
 //   rank-quick PSR MODE                   a ranked quick search at this own rating until a room is met
-//   rank-room UPLOAD                      the pre-battle room (UPLOAD: the replay may go up, 0 or 1):
-//                                         ready at once, until the start is synchronised
+//   rank-room UPLOAD READY                the pre-battle room (UPLOAD: the replay may go up, 0 or 1;
+//                                         READY 1: ready at once, 0: when the countdown runs out),
+//                                         until the start is synchronised; the window's events
+//                                         go to the transcript ("posted CODE") while it is open
 #pragma once
 #include <cstdio>
 #include <functional>
