@@ -491,3 +491,111 @@ TEST_F(TeamBattleTest, PadsFollowTheOwnTeam) {
 }
 
 }  // namespace
+
+namespace {
+
+// Team mode 1 after the first two matches, written from the decider rule: a decider
+// follows only when the teams are level on points, somebody won the first match, nobody
+// holds position 3 and both chosen fighters are still there. Team 1: members 0 (position
+// 1) and 1 (position 2); team 2: members 2 (position 1) and 3 (position 2); member 4, when
+// present, is team 1's third and member 5 team 2's third. Words: 0 team 1 won, 1 team 2
+// won, 2 a draw.
+TEST_F(TeamBattleTest, ADeciderFollowsOnlyLevelTeamsWithNobodyAtPositionThree) {
+  struct Case {
+    const char* what;
+    bool thirds;
+    std::vector<uint8_t> words;
+    std::vector<int> leaving;  // before the match after the last word
+    bool decider;
+    uint8_t deciderMember[2];
+    int team1Result;  // GAME_TeamBattle_GetResult(2) after the last word
+  };
+  const Case cases[] = {
+      {"team 1 won the first: its first fighter meets team 2's second", false, {0, 1}, {}, true, {0, 3}, 2},
+      {"team 2 won the first: team 1's second meets team 2's first", false, {1, 0}, {}, true, {1, 2}, 2},
+      {"team 1 won both: no decider", false, {0, 0}, {}, false, {}, 1},
+      {"two draws: level but nobody won the first match", false, {2, 2}, {}, false, {}, 2},
+      {"level with a third pair to come", true, {0, 1}, {}, false, {}, 2},
+      {"a chosen fighter has left", false, {0, 1}, {3}, false, {}, 2},
+      {"the decider decides", false, {0, 1, 1}, {}, true, {0, 3}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Room(c.thirds ? 5 : 3, 1);
+    std::vector<std::pair<uint8_t, uint8_t>> teams = {{kTeam1, 1}, {kTeam1, 2}, {kTeam2, 1}, {kTeam2, 2}};
+    if (c.thirds) teams.push_back({kTeam1, 3}), teams.push_back({kTeam2, 3});
+    Teams(teams);
+    NextMatch(2);
+    for (size_t w = 0; w < c.words.size(); ++w) {
+      Report(1, c.words[w]);
+      if (w + 1 == c.words.size())
+        for (int n : c.leaving) GAME_GetSessionRoomView()->RemoveMember(n);
+      NextMatch(2);
+    }
+    // Positions 1 and 2 each played once, in order.
+    EXPECT_EQ(Team().matches[0].member[0], 0);
+    EXPECT_EQ(Team().matches[0].member[1], 2);
+    EXPECT_EQ(Team().matches[1].member[0], 1);
+    EXPECT_EQ(Team().matches[1].member[1], 3);
+    EXPECT_EQ(Team().decider, c.decider ? 1 : 0);
+    if (c.decider) {
+      EXPECT_EQ(Team().deciderMember[0], c.deciderMember[0]);
+      EXPECT_EQ(Team().deciderMember[1], c.deciderMember[1]);
+      EXPECT_EQ(Team().matches[2].member[0], c.deciderMember[0]);
+      EXPECT_EQ(Team().matches[2].member[1], c.deciderMember[1]);
+    }
+    const bool settled = c.decider && c.words.size() == 3;
+    EXPECT_EQ(Team().deciderSettled, settled ? 1 : 0);
+    EXPECT_EQ(GAME_TeamBattle_GetResult(kTeam1), c.team1Result);
+    const bool more = c.thirds || (c.decider && !settled);
+    EXPECT_EQ(GAME_TeamBattle_AdvanceMatch(), more ? 1 : 0);
+    if (c.thirds) {
+      EXPECT_EQ(Fighter(0), 4);
+      EXPECT_EQ(Fighter(1), 5);
+    }
+    if (!more && !c.decider)
+      for (int e = 2; e < GAME_CTeamSection::kMatches; ++e) {
+        EXPECT_EQ(Team().matches[e].member[0], GAME_kNoTeamMember) << "entry " << e << " has nobody to pair";
+        EXPECT_EQ(Team().matches[e].member[1], GAME_kNoTeamMember) << "entry " << e;
+      }
+    TearDown();
+  }
+  SetUp();
+}
+
+// A team-1 fighter leaves before its match: team 2 wins it unplayed. Every pair once moves
+// both teams on, so team 2's second fighter has had its match; winner stays keeps team 2's
+// fighter on. Team 1: members 0, 1, 4 at positions 1, 2, 3; team 2: members 2, 3, 5 at
+// positions 1, 2, 3. Team 2 wins the first match.
+TEST_F(TeamBattleTest, AForfeitMovesTheTeamsOnByTheTeamMode) {
+  struct Case {
+    uint8_t mode;
+    int nextTeam2;
+  };
+  for (const Case c : {Case{1, 5}, Case{2, 2}}) {
+    SCOPED_TRACE(int(c.mode));
+    SetUp();
+    Room(5, c.mode);
+    Teams({{kTeam1, 1}, {kTeam1, 2}, {kTeam2, 1}, {kTeam2, 2}, {kTeam1, 3}, {kTeam2, 3}});
+    NextMatch(4);
+    Report(2, 1);
+    GAME_GetSessionRoomView()->RemoveMember(1);
+    NextMatch(2);
+    EXPECT_EQ(Team().matches[0].result[1], kTeamWon);
+    EXPECT_EQ(GAME_TeamBattle_AdvanceMatch(), 1);
+    EXPECT_EQ(Team().matches[1].result[0], kTeamLost);
+    EXPECT_EQ(Team().matches[1].result[1], kTeamWon);
+    EXPECT_EQ(GAME_TeamBattle_CurrentMatch(), 2);
+    EXPECT_EQ(Team().matches[2].member[0], 4);
+    EXPECT_EQ(Team().matches[2].member[1], c.nextTeam2);
+    // The next room-state broadcast seats the pair the forfeit left.
+    GAME_TeamBattle_Apply();
+    EXPECT_EQ(Fighter(0), 4);
+    EXPECT_EQ(Fighter(1), c.nextTeam2);
+    TearDown();
+  }
+  SetUp();
+}
+
+}  // namespace
