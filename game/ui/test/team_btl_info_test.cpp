@@ -8,10 +8,12 @@
 
 #include "engine/core/file_slot_table.h"
 #include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
 #include "game/online/team_battle.h"
 #include "game/ui/team_btl_info_scene.h"
+#include "game/ui/team_btl_info_state.h"
 #include "game/ui/test/match_screen_fixture.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/vs_info_scene.h"
@@ -285,6 +287,143 @@ TEST_F(TeamBtlInfoTest, TheSampleScreenShowsTheFirstResultAndTheNextPairThenEnds
   for (uint32_t f = 70; f < kit::kSampleTeamInfoFrames + 5; ++f) scene->Frame();
   EXPECT_EQ(State().flowStep, uint32_t(TeamBtlInfoState::kSynchronise)) << "the root's script has ended";
   slots->Free(SCENE_CTeamBtlInfo::kLayoutSlot);
+}
+
+// Written from the final achievements: in a room, a member of a team counts the series
+// (statistic 27, goal 10), a team win (28) and a win or loss watched from the bench (22,
+// named in none of its team's played matches while at least one was played). Members 0
+// and 1 are team 1, 2 and 3 team 2; member 4 joins team 1 at position 3 and never fights.
+TEST_F(TeamBtlInfoTest, TheFinalAchievementsFollowTheOwnTeamAndItsMatches) {
+  struct Case {
+    const char* what;
+    int self;
+    uint8_t choice;  // the own team choice
+    int played;      // matches played, team 1 winning each
+    uint32_t roomState;
+    uint32_t win, bench, series;
+  };
+  const Case cases[] = {
+      {"a fighter of the winning team", 0, kTeam1, 2, GAME_CRoomBlock::kInRoom, 1, 0, 1},
+      {"a fighter of the losing team", 2, kTeam2, 2, GAME_CRoomBlock::kInRoom, 0, 0, 1},
+      {"the winning team's bench", 4, kTeam1, 2, GAME_CRoomBlock::kInRoom, 1, 1, 1},
+      {"a bench with nothing played", 4, kTeam1, 0, GAME_CRoomBlock::kInRoom, 0, 0, 1},
+      {"a watcher", 4, kTeamWatch, 2, GAME_CRoomBlock::kInRoom, 0, 0, 0},
+      {"outside the room", 0, kTeam1, 2, GAME_CRoomBlock::kClosing, 0, 0, 0},
+  };
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session->Reinitialise();
+    TwoAgainstTwo();
+    GAME_CMemberRecord& bench = session->room.members[4];
+    bench.index = 4, bench.presence = GAME_CMemberRecord::kPresent, bench.st.state = 8;
+    session->match.entries[4].orderPosition = 3;
+    session->room.members[c.self].st.teamChoice = c.choice;
+    for (int m = 0; m < c.played; ++m) Played(m, kTeamWon);
+    session->room.state = c.roomState;
+    session->room.self = c.self;
+    for (uint32_t id : {22u, 27u, 28u}) save->SetAchievementStat(id, 0);
+    TeamBtlInfo_RecordFinalAchievements();
+    EXPECT_EQ(save->GetAchievementStat(28), c.win);
+    EXPECT_EQ(save->GetAchievementStat(22), c.bench);
+    EXPECT_EQ(save->GetAchievementStat(27), c.series);
+  }
+  for (uint32_t id : {22u, 27u, 28u}) save->SetAchievementStat(id, 0);
+}
+
+// The kinds' updates, written from the screen's table: a member slot darkens on its loss
+// or draw, and at the final result keeps its second word only on a team that did not win;
+// the tween deltas go a, c, b, d into values 0 to 3; a member fades once its peer is ready.
+TEST_F(TeamBtlInfoTest, MemberSlotsTweensAndReadyFadesFollowTheMatchList) {
+  TwoAgainstTwo();
+  Played(0, kTeamWon);  // member 0 beat member 2
+  GAME_CETCObjParam* root = Root();
+  struct Slot {
+    uint32_t team, row;
+    GAME_CETCObjParam* object;
+  };
+  Slot slots[] = {{0, 0, nullptr}, {0, 1, nullptr}, {1, 0, nullptr}, {1, 1, nullptr}};
+  for (Slot& slot : slots) {
+    Set().currentObject = root;
+    slot.object = Run(238, {1, 100, 200, slot.team, slot.row, 1});
+    ASSERT_NE(slot.object, nullptr);
+  }
+  auto update = [&](GAME_CETCObjParam* o) {
+    Set().currentObject = o;
+    Set().UpdateKind();
+  };
+  for (Slot& slot : slots) update(slot.object);
+  for (Slot& slot : slots) EXPECT_EQ(slot.object->userInt[4], 1u) << "the current match is not played yet";
+  Set().resultsVisible = 1;
+  for (Slot& slot : slots) update(slot.object);
+  const uint32_t afterFirst[4] = {1, 1, 0, 1};  // only the loser of the first match darkens
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(slots[n].object->userInt[4], afterFirst[n]) << "slot " << n;
+
+  Played(1, kTeamWon);
+  Set().currentObject = root;
+  Run(229, {1});
+  ASSERT_EQ(Set().finalShown, 1u);
+  for (Slot& slot : slots) update(slot.object);
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(slots[n].object->userInt[4], 0u) << "slot " << n;
+    EXPECT_EQ(slots[n].object->userInt[5], slots[n].team == 0 ? 0u : 1u) << "slot " << n << ": team 1 won";
+  }
+
+  Set().currentObject = root;
+  Run(233, {1000, 2000, 3000, 4000});
+  const float before[4] = {root->userFloat[0], root->userFloat[1], root->userFloat[2], root->userFloat[3]};
+  update(root);
+  EXPECT_FLOAT_EQ(root->userFloat[0] - before[0], 1.0f);
+  EXPECT_FLOAT_EQ(root->userFloat[1] - before[1], 3.0f);
+  EXPECT_FLOAT_EQ(root->userFloat[2] - before[2], 2.0f);
+  EXPECT_FLOAT_EQ(root->userFloat[3] - before[3], 4.0f);
+
+  Set().currentObject = root;
+  GAME_CETCObjParam* fade = Run(245, {1, 0, 0, 0, 1});
+  ASSERT_NE(fade, nullptr);
+  session->room.members[1].st.state = 7;
+  update(fade);
+  EXPECT_NE(fade->alphaVelocity, -T::kFadeStep) << "member 1 is not ready";
+  session->room.members[1].st.state = 9;
+  update(fade);
+  EXPECT_EQ(fade->alphaVelocity, -T::kFadeStep);
+  Set().currentObject = root;
+  EXPECT_EQ(Run(245, {1, 0, 0, 0, 2}), nullptr) << "no third member";
+}
+
+// The next-battle line and the fixed marks by name: "rev" when team 1's next member holds
+// the higher position.
+TEST_F(TeamBtlInfoTest, TheNextBattleLineAndTheFixedMarksAreNamedFromTheMatchList) {
+  struct Case {
+    uint8_t team1Position, team2Position;
+    const char* line;
+  };
+  for (const Case c : {Case{1, 2, "NextBattleLine01rev"}, Case{2, 1, "NextBattleLine01"}, Case{2, 2, "NextBattleLine00"}}) {
+    SCOPED_TRACE(c.line);
+    session->Reinitialise();
+    TwoAgainstTwo();
+    session->match.team.orderPosition[0] = c.team1Position;
+    session->match.team.orderPosition[1] = c.team2Position;
+    GAME_CETCObjParam* root = Root();
+    GAME_CETCObjParam* line = Run(240, {1, 640, 300});
+    ASSERT_NE(line, nullptr);
+    Set().currentObject = line;
+    Set().UpdateKind();
+    EXPECT_EQ(Objects().back(), c.line);
+    Set().currentObject = root;
+  }
+  session->Reinitialise();
+  TwoAgainstTwo();
+  Played(0, kTeamWon);
+  GAME_CETCObjParam* root = Root();
+  for (const auto& [team, name] : {std::pair<uint32_t, const char*>{0, "WinLoseFixWin"}, {1, "WinLoseFixLose"}}) {
+    Set().currentObject = root;
+    GAME_CETCObjParam* mark = Run(242, {1, 0, 0, team, 0});
+    ASSERT_NE(mark, nullptr);
+    Set().currentObject = mark;
+    Set().UpdateKind();
+    EXPECT_EQ(Objects().back(), name);
+  }
 }
 
 }  // namespace
