@@ -518,6 +518,7 @@ TEST_F(TeamBattleTest, ADeciderFollowsOnlyLevelTeamsWithNobodyAtPositionThree) {
       {"level with a third pair to come", true, {0, 1}, {}, false, {}, 2},
       {"a chosen fighter has left", false, {0, 1}, {3}, false, {}, 2},
       {"the decider decides", false, {0, 1, 1}, {}, true, {0, 3}, 0},
+      {"a drawn decider leaves the teams level: it is played again", false, {0, 1, 2}, {}, true, {0, 3}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -545,7 +546,7 @@ TEST_F(TeamBattleTest, ADeciderFollowsOnlyLevelTeamsWithNobodyAtPositionThree) {
       EXPECT_EQ(Team().matches[2].member[0], c.deciderMember[0]);
       EXPECT_EQ(Team().matches[2].member[1], c.deciderMember[1]);
     }
-    const bool settled = c.decider && c.words.size() == 3;
+    const bool settled = c.decider && c.words.size() == 3 && c.words[2] != kTeamDraw;
     EXPECT_EQ(Team().deciderSettled, settled ? 1 : 0);
     EXPECT_EQ(GAME_TeamBattle_GetResult(kTeam1), c.team1Result);
     const bool more = c.thirds || (c.decider && !settled);
