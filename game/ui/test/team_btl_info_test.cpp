@@ -398,7 +398,8 @@ TEST_F(TeamBtlInfoTest, TheNextBattleLineAndTheFixedMarksAreNamedFromTheMatchLis
     uint8_t team1Position, team2Position;
     const char* line;
   };
-  for (const Case c : {Case{1, 2, "NextBattleLine01rev"}, Case{2, 1, "NextBattleLine01"}, Case{2, 2, "NextBattleLine00"}}) {
+  const Case cases[] = {{1, 2, "NextBattleLine01rev"}, {2, 1, "NextBattleLine01"}, {2, 2, "NextBattleLine00"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     session->Reinitialise();
     TwoAgainstTwo();
