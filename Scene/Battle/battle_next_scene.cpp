@@ -5,6 +5,7 @@
 #include "Scene/Battle/battle_factory.h"
 #include "Scene/Battle/battle_scene.h"
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ReplayPlayback.h"
 #include "game/arcade/credit_task.h"
 #include "game/framework/game_work.h"
 #include "game/framework/match_setup.h"
@@ -19,6 +20,7 @@
 #include "game/ui/match_screens.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/title_loop.h"
+#include "host/app/window.h"
 
 namespace {
 
@@ -351,7 +353,10 @@ void SCENE_CBattle::CreateNextScene() {
       }
       break;
     case kModeReplay:
-      AddScene<SCENE_CReplayTheaterFactory>();
+      if (CONS_IsStandaloneReplay())
+        host::PostQuit(0);
+      else
+        AddScene<SCENE_CReplayTheaterFactory>();
       break;
     case kModeTitleDemo:
       if (r.demoFrames > 0)

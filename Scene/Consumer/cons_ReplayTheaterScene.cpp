@@ -4,19 +4,16 @@
 #include "Scene/Consumer/cons_MenuBackdrop.h"
 #include "Scene/Consumer/cons_MenuDraw.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "Scene/Consumer/cons_ReplayPlayback.h"
 #include "Scene/Consumer/cons_ReplayTheater.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/application.h"
-#include "engine/core/byte_view.h"
 #include "engine/core/color.h"
 #include "engine/core/save_util.h"
 #include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/fade_task.h"
-#include "game/framework/game_env.h"
-#include "game/framework/game_work.h"
-#include "game/framework/menu_key_context.h"
 #include "game/framework/music_table.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
@@ -24,15 +21,12 @@
 #include "game/framework/sound_routing.h"
 #include "game/framework/system_manager.h"
 #include "game/online/network_ui.h"
-#include "game/online/replay_data.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/screen_shots.h"
-#include "game/ui/vs_info_scene.h"
 #include "host/input/pad_script.h"
 
 namespace {
 
-constexpr uint32_t kPlaybackKeyContext = 16;
 // The online screens' music: the theater belongs with them.
 constexpr int32_t kTheaterMusicTrack = 29;
 constexpr uint32_t kTheaterMusicChannel = 4;
@@ -154,19 +148,8 @@ void SCENE_CReplayTheater::Leave() {
   for (const auto& sound : kTheaterStoppedSounds) StopSoundCue(sound[0], sound[1]);
   CReplayTheaterMenu* menu = GetReplayTheaterMenu();
   menu->SetActive(0);
-  GAME_CGameWork& work = GAME_GetGameWork();
   if (menu->chosen) {
-    ReplayData* replay = GetReplayData();
-    work.GameMode = kModeReplay;
-    GAME_GetGameEnv()->ReplaySettingsIndex = static_cast<int32_t>(
-        VX_ByteView(replay->listHeader, ReplayData::kHeaderSize).U32(GAME_CReplayHeader::kEnvironmentIndex));
-    work.PlayerRecord[0].State = 1;
-    work.PlayerRecord[1].State = 1;
-    replay->ApplySettings();
-    work.PadOfSide[0] = 0;
-    work.PadOfSide[1] = 1;
-    CreateTheaterNext<SCENE_CVSInfoFactory>();
-    GAME_SetMenuKeyContext(kPlaybackKeyContext);
+    CONS_StartReplayPlayback();
   } else {
     CreateTheaterNext<SCENE_CMainMenuFactory>();
   }

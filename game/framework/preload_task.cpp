@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_ReplayPlayback.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
@@ -168,8 +169,12 @@ void VX_PreloadTask::StartTitle() {
   entry.state = result == 0 ? 1 : result == 1 ? 0 : 2;
   entry.objectHandle = 0;
   entry.stateFrames = 0;
-  SCENE_CTitleLoopFactory title;
-  tasks_->AddTask(&title, SCENE_CBase::kPriority);
+  if (CONS_IsStandaloneReplay()) {
+    CONS_StartStandaloneReplay();
+  } else {
+    SCENE_CTitleLoopFactory title;
+    tasks_->AddTask(&title, SCENE_CBase::kPriority);
+  }
   GAME_CConsumerControllerTaskFactory controller(tasks_);
   tasks_->AddTask(&controller, GAME_CConsumerControllerTask::kPriority);
   Kill();

@@ -4,6 +4,7 @@
 //   netpeer --hub 127.0.0.1:PORT --user NAME --script FILE [--transcript FILE]
 //           [--data DIR] [--signals DIR] [--rate FRAMES_PER_SECOND] [--seconds LIMIT]
 //           [--catalog VERSION]
+//   netpeer --play [REPLAY_FILE]
 //
 // --catalog is the newest settings record of the data this copy stands for (a host refuses
 // a joiner whose catalogue is older than its own); 0 unless given.
@@ -11,6 +12,10 @@
 // last transcript lines (see peer_screen.h). Exit code 0 when every action finished, 1 when
 // one failed or timed out (its line is named) or the window could not open or was closed,
 // 2 on bad arguments.
+//
+// --play runs in the game's data folder and plays the replay file (the sample data's replay
+// when none is named) as the game's replay theater does, then quits; a broken file is
+// refused with its reason and exit code 1 (see replay_play.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,19 +28,25 @@
 #include "game/framework/game_env.h"
 #include "tools/netpeer/peer_copy.h"
 #include "tools/netpeer/peer_screen.h"
+#include "tools/netpeer/replay_play.h"
 #include "tools/netpeer/room_script.h"
 
 namespace {
 
 int Usage(const char* why) {
   std::fprintf(stderr, "netpeer: %s\nusage: netpeer --hub HOST:PORT --user NAME --script FILE [--transcript FILE] "
-                       "[--data DIR] [--signals DIR] [--rate N] [--seconds N] [--catalog N]\n", why);
+                       "[--data DIR] [--signals DIR] [--rate N] [--seconds N] [--catalog N]\n"
+                       "       netpeer --play [REPLAY_FILE]\n", why);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--play") == 0) {
+    if (argc > 3) return Usage("--play takes one replay file at most");
+    return PlayReplayFile(argv[0], argc == 3 ? argv[2] : kSampleReplayPath);
+  }
   std::map<std::string, std::string> options = {
       {"--transcript", "-"}, {"--data", "netpeer-data"}, {"--signals", "."}, {"--rate", "240"}, {"--seconds", "30"},
       {"--catalog", "0"}};
