@@ -238,8 +238,9 @@ int32_t CPlayerMatchRoomListMenu::OnPage(int32_t side) {
 }
 
 int32_t CPlayerMatchRoomListMenu::OnStart() {
-  CloseAllNetworkMenus();
-  PostLockedNetworkEvent(kNetEventSearchRoomsAgain);
+  // The menus close only once the new search is asked for: with the event lost (a full
+  // ring) the list stays, or nothing would be left to choose from.
+  if (PostLockedNetworkEvent(kNetEventSearchRoomsAgain)) CloseAllNetworkMenus();
   PlayMenuSE_ChainSnap();
   return 0;
 }

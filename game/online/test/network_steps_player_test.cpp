@@ -12,6 +12,8 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_work.h"
+#include "game/framework/system_manager.h"
+#include "game/framework/test/mask_keys.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
@@ -256,6 +258,47 @@ TEST_F(RoomSelectTest, AHostThatAsksForPatienceIsJoinedAgainAfterThreeHundredFra
   Run(step);  // the retry; without a platform it cannot start
   EXPECT_EQ(work->pendingError, 17u);
   EXPECT_EQ(step.phase, 3u);
+}
+
+// Button 4 during the wait gives the join up: the cancel message once, over the list,
+// which then takes the player's choices again.
+TEST_F(RoomSelectTest, CancellingTheRetryWaitShowsTheCancelMessageOverTheList) {
+  MaskKeys pad;
+  VX_SystemManager manager;
+  manager.menuKey[GAME_GetGameWork().ControllingPad] = &pad;
+  VX_SetSystemManager(&manager);
+  struct Uninstall {
+    ~Uninstall() { VX_SetSystemManager(nullptr); }
+  } uninstall;
+  ListShown();
+  step.joinState = 1, step.listState = 3, step.chosenResult = 0, step.seatKind = 14;
+  server->lastReason = 5;
+  Run(step, Bit(kNetJoinFailed));
+  for (int frame = 0; frame < 20; ++frame) Run(step);
+  ASSERT_EQ(step.joinState, 4u);
+  GetNetworkUIState()->inputLock = 1;
+  pad.held = 1u << 13;  // logical button 4
+  pad.UpdateHistory();
+  Run(step);
+  pad.held = 0;
+  pad.UpdateHistory();
+  EXPECT_EQ(work->pendingError, 25u);
+  EXPECT_EQ(step.joinState, 0u);
+  EXPECT_EQ(step.listState, 2u);
+  EXPECT_EQ(GetNetworkUIState()->inputLock, 0u);
+  MsgWindow* window = GetMessageWindow(0);
+  const int opened = window->openCount;
+  for (int frame = 0; frame < 3; ++frame) Run(step);
+  ASSERT_TRUE(window->open);
+  EXPECT_STREQ(window->request.text.text, "NTER_PlayerMatch_Reconnect_Cancel");
+  AnswerError();
+  Run(step);
+  EXPECT_EQ(window->openCount - opened, 1);
+  EXPECT_EQ(step.phase, 1u) << "still at the list";
+  work->PushEvent(16, -1, -1);
+  Run(step);
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerTop);
 }
 
 TEST_F(RoomSelectTest, AJoinedRoomLeadsToTheRoomOrStraightToItsRunningMatch) {

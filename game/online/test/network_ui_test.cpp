@@ -205,6 +205,22 @@ TEST_F(NetworkUI, AFullRingDropsTheChoiceAndTheMenuReleasesItsOwnLock) {
   EXPECT_EQ(State().inputLock, 1u);
 }
 
+// The room list closes every menu as it searches again; a search request lost to a full
+// ring leaves the list open and usable instead of no menu at all.
+TEST_F(NetworkUI, ALostSearchAgainKeepsTheRoomListOpen) {
+  Open(7);
+  GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+  for (int i = 0; i < 128; ++i) ASSERT_TRUE(work->PushEvent(5, i, -1));
+  Press(Keys::kStart);
+  EXPECT_EQ(FindActiveNetworkMenu(), GetPlayerMatchRoomListMenu());
+  EXPECT_EQ(State().inputLock, 0u);
+  EXPECT_EQ(Events().size(), 128u);
+  Press(Keys::kStart);
+  EXPECT_EQ(Codes(), std::vector<int32_t>{19});
+  EXPECT_EQ(FindActiveNetworkMenu(), nullptr);
+  EXPECT_EQ(State().inputLock, 1u);
+}
+
 TEST_F(NetworkUI, TheTopMenuWalksPastItsHiddenItems) {
   Open(4);
   EXPECT_EQ(GetNetworkTopMenu()->cursor, 0);
