@@ -76,6 +76,36 @@ TEST_F(EdgeStepsTest, EachUIBuildingStepWaitsForTheSceneThenOpensItsMenu) {
   }
 }
 
+TEST_F(EdgeStepsTest, TheTopMenuRoutesItsFiveChoicesAndAnswersTheRest) {
+  const struct {
+    uint32_t code, next;
+  } cases[] = {{0, W::kEnd},
+               {1, W::kRankCharaSelect},
+               {2, W::kPlayerTop},
+               {3, W::kFriendMatch},
+               {4, W::kRankingBoard}};
+  for (const auto& c : cases) {
+    GAME_CNetworkModeStep_Topmenu step;
+    work->PushEvent(7, -1, -1);  // left from before: cleared on entry
+    Start(step, W::kTopmenu);
+    Run(step);
+    EXPECT_EQ(GetNetworkUIState()->command, uint32_t(NetworkUIState::kOpenTopMenu));
+    GAME_CNetworkUIEvent left;
+    EXPECT_FALSE(work->PopEvent(&left));
+    for (uint32_t other : {5u, 62u, 71u}) {
+      Lock();
+      work->PushEvent(other, -1, -1);
+      Run(step);
+      EXPECT_EQ(InputLock(), 0u) << other;
+      EXPECT_EQ(step.phase, 1u) << other;
+    }
+    work->PushEvent(c.code, -1, -1);
+    Run(step);
+    Run(step);
+    EXPECT_EQ(work->stepId, c.next) << c.code;
+  }
+}
+
 TEST_F(EdgeStepsTest, TheAdhocTopMenuOffersPlayerMatchesOnly) {
   const struct {
     uint32_t code, next;
