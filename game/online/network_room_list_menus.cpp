@@ -183,6 +183,13 @@ int32_t CPlayerMatchRoomListMenu::OnOpen() {
   return 0;
 }
 
+const char* CPlayerMatchRoomListMenu::JoinRefusal(const GAME_CRoomView& room, int32_t catalog) {
+  if (room.catalogVersion > catalog) return "NTWK_UnknownCatalogVersionRoom";
+  if (room.rttFilter >= 1 && room.bars < 0) return "NTWK_PleaseWaitForQOS";
+  if (room.rttFilter >= 1 && room.bars < int32_t(room.rttFilter)) return "NTWK_YouAreLimitedByQOS";
+  return nullptr;
+}
+
 int32_t CPlayerMatchRoomListMenu::Decide() {
   GAME_CRoomView room;
   if (!empty) GAME_FillRoomView(cursor, &room);
@@ -190,14 +197,7 @@ int32_t CPlayerMatchRoomListMenu::Decide() {
     PlayMenuSE_08();
     return 0;
   }
-  const char* refusal = nullptr;
-  if (room.catalogVersion > GAME_GetGameEnv()->GetDefaultIndex())
-    refusal = "NTWK_UnknownCatalogVersionRoom";
-  else if (room.rttFilter >= 1 && room.bars < 0)
-    refusal = "NTWK_PleaseWaitForQOS";
-  else if (room.rttFilter >= 1 && room.bars < int32_t(room.rttFilter))
-    refusal = "NTWK_YouAreLimitedByQOS";
-  if (refusal) {
+  if (const char* refusal = JoinRefusal(room, GAME_GetGameEnv()->GetDefaultIndex())) {
     SetNoticeText(refusal);
     PlayMenuSE_08();
     return 0;
@@ -238,8 +238,9 @@ int32_t CPlayerMatchRoomListMenu::OnPage(int32_t side) {
 }
 
 int32_t CPlayerMatchRoomListMenu::OnStart() {
-  CloseAllNetworkMenus();
-  PostLockedNetworkEvent(kNetEventSearchRoomsAgain);
+  // The menus close only once the new search is asked for: with the event lost (a full
+  // ring) the list stays, or nothing would be left to choose from.
+  if (PostLockedNetworkEvent(kNetEventSearchRoomsAgain)) CloseAllNetworkMenus();
   PlayMenuSE_ChainSnap();
   return 0;
 }

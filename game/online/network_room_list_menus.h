@@ -39,6 +39,9 @@ class CNetworkResultListMenu : public CMenuItemManager {
 class CPlayerMatchRoomListMenu : public CNetworkResultListMenu {
  public:
   CPlayerMatchRoomListMenu();
+  // Why a join of this room is refused (its notice key), or null when it may be joined:
+  // a catalog newer than `catalog` first, then the room's connection filter.
+  static const char* JoinRefusal(const GAME_CRoomView& room, int32_t catalog);
   int32_t OnOpen() override;
   int32_t Decide() override;
   int32_t Cancel() override;

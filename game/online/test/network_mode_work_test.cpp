@@ -7,6 +7,7 @@
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
+#include "game/online/network_ui.h"
 
 namespace {
 
@@ -142,6 +143,22 @@ TEST_F(NetworkModeWork, ShowErrorOpensWindowZeroOnlyWithAnErrorAndNoWindowOpen) 
     EXPECT_EQ(work.pendingError, 0u) << "answered, the error is gone";
   }
   EXPECT_STREQ(W::ErrorKey(31), "") << "past the table";
+}
+
+// The create menu's error keeps the menu under the message; every other step's closes
+// the network menus first.
+TEST_F(NetworkModeWork, ShowErrorClosesTheMenusOnlyWhenAsked) {
+  for (const int closeMenus : {0, 1}) {
+    MsgWindow_ResetAll();
+    GetNetworkUIState()->OpenMenu(NetworkUIState::kOpenPlayerMatchCreateMenu, -1, -1);
+    ASSERT_NE(FindActiveNetworkMenu(), nullptr);
+    work.pendingError = 15;  // the room could not be created
+    work.ShowError(closeMenus);
+    EXPECT_TRUE(GetMessageWindow(0)->open);
+    EXPECT_EQ(FindActiveNetworkMenu() == nullptr, closeMenus == 1) << closeMenus;
+    CloseAllNetworkMenus();
+  }
+  *GetNetworkUIState() = NetworkUIState();
 }
 
 // Another window's answer is not the error's: the error waits for its own.

@@ -196,6 +196,41 @@ TEST_F(NetworkStepsHub, AFirstSessionAsksToCreateTheProfileAndUploadsTheSavesPoi
   EXPECT_EQ(GAME_GetGameWork().NetworkUIBuilding, 0u);
 }
 
+// A save that went online before but finds no card: retry, make a new one (asked once
+// more), or give up. Declining the new card downloads again; giving up ends online play.
+TEST_F(NetworkStepsHub, ARegisteredSaveWithoutACardAsksToRetryRecreateOrGiveUp) {
+  Save(500, true);
+  StartTask();
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskRetry"));
+  EXPECT_EQ(GetMessageWindow(0)->request.buttonCount, 3);
+  EXPECT_STREQ(GetMessageWindow(0)->request.buttonText[2].text, "NTTSK_SelectMsgCreateNew");
+  Answer(3);
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskRecreate"));
+  Answer(2);
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskRetry")) << "downloaded again";
+  Answer(1);
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskRetry")) << "retried, still nothing";
+  Answer(2);
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskReturn"));
+  Answer(1);
+  ASSERT_TRUE(AtStep(W::kEnd));
+  ASSERT_TRUE(RunUntil([&] { return task_->state != VX_TaskNode::kLive; }));
+  EXPECT_EQ(MainMenus(), 1);
+  EXPECT_FALSE(GetMessageWindow(0)->open) << "giving up shows no error";
+}
+
+TEST_F(NetworkStepsHub, ARecreatedCardTakesTheSavesPoints) {
+  Save(500, true);
+  StartTask();
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskRetry"));
+  Answer(3);
+  ASSERT_TRUE(Asked("NTTSK_UpdateDCodeAskRecreate"));
+  Answer(1);
+  ASSERT_TRUE(AtStep(W::kCreateUI));
+  EXPECT_EQ(ReadCard().GetPoints(), 500u);
+  EXPECT_EQ(CSaveDataManager::GetInstance()->GetExperience(), 500u);
+}
+
 TEST_F(NetworkStepsHub, TheLargerPointTotalWinsOnBothSides) {
   const struct {
     uint64_t save, card;

@@ -12,6 +12,9 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_work.h"
+#include "game/framework/system_manager.h"
+#include "game/framework/test/mask_keys.h"
+#include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_server.h"
@@ -257,6 +260,47 @@ TEST_F(RoomSelectTest, AHostThatAsksForPatienceIsJoinedAgainAfterThreeHundredFra
   EXPECT_EQ(step.phase, 3u);
 }
 
+// Button 4 during the wait gives the join up: the cancel message once, over the list,
+// which then takes the player's choices again.
+TEST_F(RoomSelectTest, CancellingTheRetryWaitShowsTheCancelMessageOverTheList) {
+  MaskKeys pad;
+  VX_SystemManager manager;
+  manager.menuKey[GAME_GetGameWork().ControllingPad] = &pad;
+  VX_SetSystemManager(&manager);
+  struct Uninstall {
+    ~Uninstall() { VX_SetSystemManager(nullptr); }
+  } uninstall;
+  ListShown();
+  step.joinState = 1, step.listState = 3, step.chosenResult = 0, step.seatKind = 14;
+  server->lastReason = 5;
+  Run(step, Bit(kNetJoinFailed));
+  for (int frame = 0; frame < 20; ++frame) Run(step);
+  ASSERT_EQ(step.joinState, 4u);
+  GetNetworkUIState()->inputLock = 1;
+  pad.held = 1u << 13;  // logical button 4
+  pad.UpdateHistory();
+  Run(step);
+  pad.held = 0;
+  pad.UpdateHistory();
+  EXPECT_EQ(work->pendingError, 25u);
+  EXPECT_EQ(step.joinState, 0u);
+  EXPECT_EQ(step.listState, 2u);
+  EXPECT_EQ(GetNetworkUIState()->inputLock, 0u);
+  MsgWindow* window = GetMessageWindow(0);
+  const int opened = window->openCount;
+  for (int frame = 0; frame < 3; ++frame) Run(step);
+  ASSERT_TRUE(window->open);
+  EXPECT_STREQ(window->request.text.text, "NTER_PlayerMatch_Reconnect_Cancel");
+  AnswerError();
+  Run(step);
+  EXPECT_EQ(window->openCount - opened, 1);
+  EXPECT_EQ(step.phase, 1u) << "still at the list";
+  work->PushEvent(16, -1, -1);
+  Run(step);
+  Run(step);
+  EXPECT_EQ(work->stepId, W::kPlayerTop);
+}
+
 TEST_F(RoomSelectTest, AJoinedRoomLeadsToTheRoomOrStraightToItsRunningMatch) {
   const struct {
     uint16_t flags;
@@ -385,6 +429,53 @@ TEST_F(PlayerRoomTest, BothSidesReadyStartTheMatchOnceTheMembersTookTheOrder) {
   EXPECT_EQ(work->stepId, W::kPlayerMatchBattle);
 }
 
+// The room menu's requests in one-on-one turns, as the host makes them: readiness toggles
+// the own side's mark, the seat is given only with three taking part, a kick tells the
+// member it was removed, and events that are not the room's only release the menu.
+TEST_F(PlayerRoomTest, TheHostsRoomRequestsReadinessTheSeatAndKicks) {
+  InRoom(2);
+  const uint8_t own = session->Self()->FighterSide() ? GAME_CRoomBlock::kSide1Ready : GAME_CRoomBlock::kSide0Ready;
+  work->PushEvent(21, -1, -1);
+  Run(step);
+  EXPECT_NE(session->room.flagByte & own, 0) << "ready";
+  work->PushEvent(22, -1, -1);
+  Run(step);
+  EXPECT_EQ(session->room.flagByte & own, 0) << "withdrawn";
+
+  work->PushEvent(26, -1, -1);
+  Run(step);
+  EXPECT_TRUE(session->Self()->IsFighter()) << "two taking part: nobody waits for the seat";
+
+  for (uint32_t code : {5u, 25u, 71u}) {
+    GetNetworkUIState()->inputLock = 1;
+    work->PushEvent(code, -1, -1);
+    Run(step);
+    EXPECT_EQ(GetNetworkUIState()->inputLock, 0u) << code;
+    EXPECT_EQ(step.phase, 1u) << code;
+  }
+}
+
+TEST_F(PlayerRoomTest, AThirdMemberTakesTheSeatGivenAndAKickedMemberIsTold) {
+  InRoom(3);
+  ASSERT_TRUE(session->Self()->IsFighter());
+  work->PushEvent(26, -1, -1);
+  Run(step);
+  EXPECT_FALSE(session->Self()->IsFighter()) << "the seat went to the waiting member";
+
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  queue->FlushSent();
+  const VX_NetAddress kicked = session->room.members[2].address;
+  work->PushEvent(27, 2, -1);
+  Run(step);
+  int removedNotices = 0;
+  const uint8_t* m;
+  VX_NetAddress to;
+  while (queue->PopSend(&m, &to))
+    removedNotices += VX_NetMessageType(m) == kNetRemoved && to.SamePeer(kicked);
+  queue->FlushSent();
+  EXPECT_EQ(removedNotices, 1);
+}
+
 TEST_F(PlayerRoomTest, LeavingTheRoomWaitsUntilItIsGone) {
   for (uint32_t local : {0u, 1u}) {
     VXSTEAM_CNetworker::Get()->localMode = local;
@@ -470,6 +561,34 @@ TEST_F(MatchBattleTest, LostHostsAndStarvedWatchersEndTheMatchWithTheirMessages)
     Run(step);
     EXPECT_EQ(work->stepId, W::kReturnPlayerTop);
     MsgWindow_ResetAll();
+    TearDown();
+    SetUp();
+  }
+}
+
+// The room gone in the middle of a match: removed by the host when a leave was started by
+// the room's messages, else broken up; the message once, then the player-match menu.
+TEST_F(MatchBattleTest, ARoomGoneMidMatchSaysKickedOrBrokenUpOnce) {
+  const struct {
+    uint32_t busy;
+    const char* key;
+  } cases[] = {{1, "NTER_PlayerMatch_Kicked"}, {0, "NTER_PlayerMatch_BreakUp"}};
+  for (const auto& c : cases) {
+    Fighting();
+    net->busyWord = c.busy;
+    session->ResetRoom();
+    Run(step);
+    EXPECT_EQ(step.phase, 3u);
+    MsgWindow* window = GetMessageWindow(0);
+    const int opened = window->openCount;
+    for (int frame = 0; frame < 3; ++frame) Run(step);
+    ASSERT_TRUE(window->open) << c.key;
+    EXPECT_STREQ(window->request.text.text, c.key);
+    AnswerError();
+    Run(step);
+    Run(step);
+    EXPECT_EQ(work->stepId, W::kReturnPlayerTop);
+    EXPECT_EQ(window->openCount - opened, 1) << c.key;
     TearDown();
     SetUp();
   }

@@ -148,6 +148,49 @@ TEST_F(NetworkTask, TheQuietDisconnectVariantsRunBySettingTheirIds) {
   }
 }
 
+// The invitation words the task owns: 7 waits for the top menu, 8 is taken at once from a
+// quiet menu (closing the menus over it) and dropped anywhere else. A match kind is set
+// so that the offline sign-off check stays out of the way.
+TEST_F(NetworkTask, InvitationWordsSevenAndEightAreTakenOrDroppedByTheCurrentStep) {
+  using Net = VXSTEAM_CNetworker;
+  const struct {
+    uint32_t step, word;
+    bool liveRoom;
+    uint32_t stepAfter, wordAfter;
+    bool menusClosed;
+  } cases[] = {
+      {W::kTopmenu, Net::kInviteAccepted, false, W::kFriendMatch, Net::kInviteTaken, false},
+      {W::kPlayerTop, Net::kInviteAccepted, false, W::kPlayerTop, Net::kInviteAccepted, false},
+      {W::kRankingBoard, Net::kInviteAccepted, false, W::kRankingBoard, Net::kInviteAccepted, false},
+      {W::kTopmenu, Net::kInviteAcceptedBusy, false, W::kFriendMatch, Net::kInviteTaken, true},
+      {W::kPlayerCreate, Net::kInviteAcceptedBusy, false, W::kFriendMatch, Net::kInviteTaken, true},
+      {W::kPlayerRoom, Net::kInviteAcceptedBusy, false, W::kPlayerRoom, Net::kInviteNone, false},
+      {W::kPlayerTop, Net::kInviteAcceptedBusy, true, W::kPlayerTop, Net::kInviteNone, false},
+      {W::kTopmenu, Net::kInviteTaken, false, W::kTopmenu, Net::kInviteTaken, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step * 100 + c.word);
+    app.TaskList().DeleteAll();
+    GAME_CNetworkTaskFactory factory;
+    task = static_cast<GAME_CNetworkTask*>(app.TaskList().AddTask(&factory, GAME_CNetworkTask::kPriority));
+    work.matchKind = W::kPlayerRoomMatch;
+    GAME_GetNetworkSession()->room.state = c.liveRoom ? GAME_CRoomBlock::kInRoom : GAME_CRoomBlock::kNone;
+    work.ChangeStep(c.step);
+    work.stepChanged = 0;
+    Park(*task->StepOf(c.step), 1);
+    Net::Get()->SetInviteState(c.word);
+    GAME_CMessageBoxParam question;
+    question.text.Assign("SOMEONE_ELSE");
+    MsgWindow_Open(GetMessageWindow(0), question);
+    task->Update();
+    EXPECT_EQ(work.stepId, c.stepAfter);
+    EXPECT_EQ(Net::Get()->GetInviteState(), c.wordAfter);
+    EXPECT_EQ(MsgWindow_IsOpen(GetMessageWindow(0)) == 0, c.menusClosed) << "closing the menus closes window 0";
+    MsgWindow_ResetAll();
+  }
+  GAME_GetNetworkSession()->room.state = GAME_CRoomBlock::kNone;
+}
+
 struct SceneStandIn : VX_TaskNode {
   uint32_t Update() override { return 0; }
 };

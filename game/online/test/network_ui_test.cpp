@@ -17,6 +17,7 @@
 #include "game/online/network_condition_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_room_list_menus.h"
+#include "game/online/room_queries.h"
 #include "game/online/search_results.h"
 #include "game/online/network_top_menus.h"
 #include "game/online/network_ui.h"
@@ -202,6 +203,22 @@ TEST_F(NetworkUI, AFullRingDropsTheChoiceAndTheMenuReleasesItsOwnLock) {
   EXPECT_EQ(Events().size(), 128u);
   Press(Keys::kDecide);
   EXPECT_EQ(Events(), (std::vector<Event>{{1, -1, -1}})) << "the menu is still usable";
+  EXPECT_EQ(State().inputLock, 1u);
+}
+
+// The room list closes every menu as it searches again; a search request lost to a full
+// ring leaves the list open and usable instead of no menu at all.
+TEST_F(NetworkUI, ALostSearchAgainKeepsTheRoomListOpen) {
+  Open(7);
+  GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+  for (int i = 0; i < 128; ++i) ASSERT_TRUE(work->PushEvent(5, i, -1));
+  Press(Keys::kStart);
+  EXPECT_EQ(FindActiveNetworkMenu(), GetPlayerMatchRoomListMenu());
+  EXPECT_EQ(State().inputLock, 0u);
+  EXPECT_EQ(Events().size(), 128u);
+  Press(Keys::kStart);
+  EXPECT_EQ(Codes(), std::vector<int32_t>{19});
+  EXPECT_EQ(FindActiveNetworkMenu(), nullptr);
   EXPECT_EQ(State().inputLock, 1u);
 }
 
@@ -462,6 +479,40 @@ TEST_F(NetworkUI, AnEmptyRoomListKeepsOneRowThatRefusesAndStillCancelsAndSearche
   EXPECT_EQ(Codes(), std::vector<int32_t>{19});
   EXPECT_EQ(FindActiveNetworkMenu(), nullptr) << "searching again closes every network menu first";
   EXPECT_EQ(State().inputLock, 1u);
+}
+
+// A join from the room list: a catalog newer than the player's is refused before the
+// connection is looked at; a room without a connection filter takes any connection, even
+// one still being measured.
+TEST_F(NetworkUI, ARoomIsRefusedForItsCatalogFirstThenForItsConnectionFilter) {
+  const struct {
+    int32_t catalog;
+    uint16_t filter;
+    int32_t bars;
+    const char* refusal;
+  } cases[] = {
+      {3, 0, -1, nullptr},
+      {3, 0, 0, nullptr},
+      {2, 4, 4, nullptr},
+      {3, 3, 3, nullptr},
+      {3, 3, 4, nullptr},
+      {3, 3, 2, "NTWK_YouAreLimitedByQOS"},
+      {3, 1, 0, "NTWK_YouAreLimitedByQOS"},
+      {3, 2, -1, "NTWK_PleaseWaitForQOS"},
+      {4, 0, 4, "NTWK_UnknownCatalogVersionRoom"},
+      {4, 3, -1, "NTWK_UnknownCatalogVersionRoom"},
+      {4, 4, 0, "NTWK_UnknownCatalogVersionRoom"},
+  };
+  for (const auto& c : cases) {
+    GAME_CRoomView room;
+    room.valid = 1;
+    room.catalogVersion = c.catalog;
+    room.rttFilter = c.filter;
+    room.bars = c.bars;
+    const char* refusal = CPlayerMatchRoomListMenu::JoinRefusal(room, 3);
+    EXPECT_STREQ(refusal ? refusal : "", c.refusal ? c.refusal : "")
+        << c.catalog << " " << c.filter << " " << c.bars;
+  }
 }
 
 TEST_F(NetworkUI, PagingMovesEightRowsStopsAtTheEndsAndWrapsFromThem) {
