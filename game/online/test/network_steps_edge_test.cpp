@@ -4,6 +4,8 @@
 // route their events and answer the others.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "game/framework/game_work.h"
 #include "game/online/network_steps_edge.h"
 #include "game/online/network_steps_entry.h"
@@ -27,6 +29,23 @@ class EdgeStepsTest : public ScriptedStepsTest {
   }
   static uint32_t InputLock() { return GetNetworkUIState()->inputLock; }
   static void Lock() { GetNetworkUIState()->inputLock = 1; }
+
+  // A menu step answers the events that are not its own (the lock is released, the step
+  // stays) and goes where its choice `code` leads.
+  void AnswersOthersThenRoutes(GAME_CNetworkModeStep& step, std::initializer_list<uint32_t> others,
+                               uint32_t code, uint32_t next) {
+    for (uint32_t other : others) {
+      Lock();
+      work->PushEvent(other, -1, -1);
+      Run(step);
+      EXPECT_EQ(InputLock(), 0u) << other;
+      EXPECT_EQ(step.phase, 1u) << other;
+    }
+    work->PushEvent(code, -1, -1);
+    Run(step);
+    Run(step);
+    EXPECT_EQ(work->stepId, next) << code;
+  }
 };
 
 TEST_F(EdgeStepsTest, EachUIBuildingStepWaitsForTheSceneThenOpensItsMenu) {
@@ -92,17 +111,7 @@ TEST_F(EdgeStepsTest, TheTopMenuRoutesItsFiveChoicesAndAnswersTheRest) {
     EXPECT_EQ(GetNetworkUIState()->command, uint32_t(NetworkUIState::kOpenTopMenu));
     GAME_CNetworkUIEvent left;
     EXPECT_FALSE(work->PopEvent(&left));
-    for (uint32_t other : {5u, 62u, 71u}) {
-      Lock();
-      work->PushEvent(other, -1, -1);
-      Run(step);
-      EXPECT_EQ(InputLock(), 0u) << other;
-      EXPECT_EQ(step.phase, 1u) << other;
-    }
-    work->PushEvent(c.code, -1, -1);
-    Run(step);
-    Run(step);
-    EXPECT_EQ(work->stepId, c.next) << c.code;
+    AnswersOthersThenRoutes(step, {5u, 62u, 71u}, c.code, c.next);
   }
 }
 
@@ -122,17 +131,7 @@ TEST_F(EdgeStepsTest, TheAdhocTopMenuOffersPlayerMatchesOnly) {
     EXPECT_EQ(net->roundStateReceived, 0u);
     EXPECT_EQ(GetNetworkUIState()->command, uint32_t(NetworkUIState::kOpenAdhocTopMenu));
     // The online top menu's choices are not this menu's: answered and ignored.
-    for (uint32_t other : {1u, 2u, 3u, 7u}) {
-      Lock();
-      work->PushEvent(other, -1, -1);
-      Run(step);
-      EXPECT_EQ(InputLock(), 0u) << other;
-      EXPECT_EQ(step.phase, 1u) << other;
-    }
-    work->PushEvent(c.code, -1, -1);
-    Run(step);
-    Run(step);
-    EXPECT_EQ(work->stepId, c.next) << c.code;
+    AnswersOthersThenRoutes(step, {1u, 2u, 3u, 7u}, c.code, c.next);
   }
 }
 
