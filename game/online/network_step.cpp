@@ -6,6 +6,7 @@
 #include "game/framework/key_controler.h"
 #include "game/framework/scene_base.h"
 #include "game/framework/system_manager.h"
+#include "game/online/net_sequence.h"
 #include "game/online/networker_steam.h"
 
 void GAME_CNetworkModeStep::RunPhase() {
@@ -51,4 +52,13 @@ void GAME_CNetworkModeStep::StopLocalVibration() {
     pad->feedbackStrength = 0;
     pad->feedbackFrames = 0;
   }
+}
+
+void GAME_CNetworkModeStep::StartScene(VX_TaskNodeFactory* factory) {
+  const VX_SystemManager* system = VX_GetSystemManager();
+  if (system && system->application) system->application->TaskList().AddTask(factory, SCENE_CBase::kPriority);
+}
+
+uint32_t GAME_RoomGoneError() {
+  return GAME_GetNetSequence()->busyWord ? GAME_CNetworkModeWork::kRoomKicked : GAME_CNetworkModeWork::kRoomBrokenUp;
 }

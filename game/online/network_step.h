@@ -9,6 +9,8 @@
 
 #include "game/online/network_mode.h"
 
+class VX_TaskNodeFactory;
+
 class GAME_CNetworkModeStep {
  public:
   static constexpr uint32_t kPhases = 8;
@@ -72,7 +74,18 @@ class GAME_CNetworkModeStep {
   static bool AnySceneAlive();
   // The local pad stops vibrating (a match-found cue may still run).
   static void StopLocalVibration();
+  // Starts a scene of the factory's kind at the scenes' priority; nothing without a running
+  // application.
+  static void StartScene(VX_TaskNodeFactory* factory);
+  template <class Factory>
+  static void StartScene() {
+    Factory factory;
+    StartScene(&factory);
+  }
 };
+
+// Why the room went away: the host removed this member, or the room broke up.
+uint32_t GAME_RoomGoneError();
 
 // The waiting panels of the sign-in, of a room search and of a join.
 void GAME_ShowInitializingPanel();

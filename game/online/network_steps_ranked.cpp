@@ -26,22 +26,12 @@ enum : uint32_t {
   kRkChangeFighter = 41, kRkCancelSearch = 42,
   kRkQuitToNewBattle = 65, kRkQuitWaiting = 66, kRkQuitAfterResult = 67,
 };
-// Pending errors of ranked matchmaking.
-enum : uint32_t { kRkCreateError = 6, kRkSearchError = 7, kRkConnectError = 8, kRkDeleteError = 9 };
 // Network UI commands of these steps.
 enum : int32_t { kRkOpenQuickCharSelect = 10, kRkOpenRankedTop = 11, kRkQuickSearchWait = 15 };
 // The pause choice of a quit waiting battle: 65, 66, 67 in battle-flag bits 20-23.
 constexpr uint32_t kRkPauseChoiceShift = 20, kRkPauseChoiceNewBattle = 2;
 
 const GAME_CNetSequence& RankNet() { return *GAME_GetNetSequence(); }
-
-template <typename Factory>
-void StartRankScene() {
-  const VX_SystemManager* system = VX_GetSystemManager();
-  if (!system || !system->application) return;
-  Factory factory;
-  system->application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-}
 
 }  // namespace
 
@@ -133,7 +123,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
     return kGoingOn;
   }
   search.roomState = S::kHosting;
-  Work()->pendingError = kRkDeleteError;
+  Work()->pendingError = W::kRankDeleteError;
   return kFailed;
 }
 
@@ -182,7 +172,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
   } else if (s.roomState == S::kClosingToJoin) {
     if (net.Status(kNetCloseDone)) {
       s.roomState = S::kNoRoom;
-      if (GAME_PrepareJoin(s.chosen, 1, 0) != 0) return Fail(quiet, kRkConnectError);
+      if (GAME_PrepareJoin(s.chosen, 1, 0) != 0) return Fail(quiet, W::kRankConnectError);
       s.joining = 1;
     } else if (net.Status(kNetCloseFailed)) {
       return CloseFailed(quiet);
@@ -194,7 +184,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
       s.searchState = S::kResultsIn;
     } else if (net.Status(kNetCreateFailed)) {
       s.roomState = S::kNoRoom;
-      return Fail(quiet, kRkCreateError);
+      return Fail(quiet, W::kRankCreateError);
     }
   }
   if (s.roomState == S::kHosting && net.Status(kNetMemberJoined)) {
@@ -213,7 +203,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
       s.searchState = S::kResultsIn;
       s.DrawNextEventTime();
     } else if (net.Status(kNetSearchFailed)) {
-      return Fail(quiet, kRkSearchError);
+      return Fail(quiet, W::kRankSearchError);
     }
   }
   if (!active) return kGoingOn;
@@ -224,7 +214,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
       return kGoingOn;
     }
     s.searchState = S::kSearching;
-    if (GAME_StartRankedSearch(s, s.level) != 0) return Fail(quiet, kRkSearchError);
+    if (GAME_StartRankedSearch(s, s.level) != 0) return Fail(quiet, W::kRankSearchError);
     return kGoingOn;
   }
   if (s.searchState != S::kResultsIn) return kGoingOn;
@@ -239,7 +229,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
     ++s.frames;
     if (s.frames <= s.nextEventTime) {
       if (s.roomState == S::kNoRoom) {
-        if (GAME_CreateRankedRoom(s) != 0) return Fail(quiet, kRkCreateError);
+        if (GAME_CreateRankedRoom(s) != 0) return Fail(quiet, W::kRankCreateError);
         s.searchState = S::kWaitingOnRoom;
         s.roomState = S::kCreating;
       }
@@ -258,7 +248,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
     }
     s.frames = 0;
     s.searchState = S::kSearching;
-    if (GAME_StartRankedSearch(s, s.level) != 0) return Fail(quiet, kRkSearchError);
+    if (GAME_StartRankedSearch(s, s.level) != 0) return Fail(quiet, W::kRankSearchError);
     return kGoingOn;
   }
   s.chosen = chosen;
@@ -267,7 +257,7 @@ GAME_CNetworkModeStep_RankSearchBase::Outcome GAME_CNetworkModeStep_RankSearchBa
     s.roomState = S::kClosingToJoin;
     s.searchState = S::kWaitingOnRoom;
   } else if (s.roomState == S::kNoRoom) {
-    if (GAME_PrepareJoin(chosen, 1, 0) != 0) return Fail(quiet, kRkConnectError);
+    if (GAME_PrepareJoin(chosen, 1, 0) != 0) return Fail(quiet, W::kRankConnectError);
     s.searchState = S::kWaitingOnRoom;
     s.joining = 1;
   }
@@ -312,7 +302,7 @@ int GAME_CNetworkModeStep_RankQuick::Phase0(uint32_t) {
   search.ReadEnvironment();
   search.searchState = S::kSearching;
   if (GAME_StartRankedSearch(search, 0) != 0) {
-    Work()->pendingError = kRkSearchError;
+    Work()->pendingError = W::kRankSearchError;
     GoPhase(3);
     return 1;
   }
@@ -403,9 +393,9 @@ void GAME_CNetworkModeStep_RankBattleWait::StartWaitingBattle() {
       game.CopySelectionToOpponent(side);
       game.SetupArcadeOpponent(side);
     }
-    StartRankScene<SCENE_CVSInfoFactory>();
+    StartScene<SCENE_CVSInfoFactory>();
   } else {
-    StartRankScene<SCENE_CCharSelectFactory>();
+    StartScene<SCENE_CCharSelectFactory>();
   }
   work->battleFlags = 0;
 }

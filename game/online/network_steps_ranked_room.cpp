@@ -23,11 +23,6 @@ enum : uint32_t {
   kRrLeaveRoom = 48, kRrOpponentInformation = 55, kRrToggleReady = 56, kRrToggleMark = 57, kRrCountdownOver = 58,
   kRrUploadRefused = 59, kRrUIClosed = 63, kRrQuitMatch = 64,
 };
-// Pending errors of the ranked room steps.
-enum : uint32_t {
-  kRrCreateError = 6, kRrSearchError = 7, kRrConnectError = 8, kRrMemberFull = 10, kRrStarted = 11, kRrLostBattler = 12,
-  kRrLeaveBattler = 13,
-};
 enum : int32_t { kRrOpenSearchResults = 12, kRrOpenPreBattleWindow = 13 };
 // The join refusal meaning the match has already begun.
 constexpr uint32_t kRrRefusedStarted = 5;
@@ -37,8 +32,8 @@ const GAME_CNetSequence& RankRoomNet() { return *GAME_GetNetSequence(); }
 void SetRankError(uint32_t error) { GAME_GetNetworkModeWork()->pendingError = error; }
 
 uint32_t RankJoinRefusalError(uint32_t reason) {
-  if (reason >= 2 && reason <= 4) return kRrMemberFull;
-  return reason == kRrRefusedStarted ? kRrStarted : kRrConnectError;
+  if (reason >= 2 && reason <= 4) return W::kRankMemberFull;
+  return reason == kRrRefusedStarted ? W::kRankStarted : W::kRankConnectError;
 }
 
 // The own side's marks in the room flag byte: ready, and the second (upload-refused) mark.
@@ -78,7 +73,7 @@ void GAME_CNetworkModeStep_RankRoomSelect::RunList() {
       DrawWaitPanel("NTTSK_Searching");
       if (entering) {
         if (GAME_StartRankedListSearch(window) != 0) {
-          SetRankError(kRrSearchError);
+          SetRankError(W::kRankSearchError);
           errorFlag = 1;
         }
       } else if (net.Status(kNetSearchDone)) {
@@ -87,7 +82,7 @@ void GAME_CNetworkModeStep_RankRoomSelect::RunList() {
         UI(kRrOpenSearchResults);
         listState = kListShown;
       } else if (net.Status(kNetSearchFailed)) {
-        SetRankError(kRrSearchError);
+        SetRankError(W::kRankSearchError);
         errorFlag = 1;
       }
       return;
@@ -132,7 +127,7 @@ void GAME_CNetworkModeStep_RankRoomSelect::RunList() {
       DrawWaitPanel("NTTSK_Connecting");
       if (entering) {
         if (GAME_PrepareJoin(chosen, 1, 0) != 0) {
-          SetRankError(kRrSearchError);
+          SetRankError(W::kRankSearchError);
           listState = kListError;
         }
       } else if (net.Status(kNetJoinDone)) {
@@ -163,14 +158,14 @@ void GAME_CNetworkModeStep_RankRoomSelect::RunOwnRoom() {
     case kRoomCreate:
       if (entering) {
         if (GAME_CreateRankedRoom(window) != 0) {
-          SetRankError(kRrCreateError);
+          SetRankError(W::kRankCreateError);
           errorFlag = 1;
           roomState = kRoomFinished;
         }
       } else if (net.Status(kNetCreateDone)) {
         roomState = kRoomHosting;
       } else if (net.Status(kNetCreateFailed)) {
-        SetRankError(kRrCreateError);
+        SetRankError(W::kRankCreateError);
         errorFlag = 1;
         roomState = kRoomFinished;
       }
@@ -237,7 +232,7 @@ int GAME_CNetworkModeStep_RankRoom::Phase0(uint32_t) {
   GAME_CNetworkSession& s = RankSession();
   const GAME_CMemberRecord* self = s.Self();
   if (!self || !self->IsFighter()) {
-    SetRankError(kRrLostBattler);
+    SetRankError(W::kRankLostBattler);
     GAME_LeaveOrCloseRoom();
     GoPhase(3);
     return 1;
@@ -253,10 +248,10 @@ bool GAME_CNetworkModeStep_RankRoom::RoomHolds() {
   const GAME_CNetworkSession& s = RankSession();
   uint32_t error = 0;
   bool leave = false;
-  if (RankRoomNet().Status(kNetHostTimedOut)) error = kRrLostBattler;
-  else if (RankRoomNet().Status(kNetMemberTimedOut)) error = kRrLostBattler, leave = true;
-  else if (!s.IsInRoom()) error = kRrLeaveBattler;
-  else if (!s.Self() || !s.OppositeFighter()) error = kRrLeaveBattler, leave = true;
+  if (RankRoomNet().Status(kNetHostTimedOut)) error = W::kRankLostBattler;
+  else if (RankRoomNet().Status(kNetMemberTimedOut)) error = W::kRankLostBattler, leave = true;
+  else if (!s.IsInRoom()) error = W::kRankLeaveBattler;
+  else if (!s.Self() || !s.OppositeFighter()) error = W::kRankLeaveBattler, leave = true;
   if (!error) return true;
   SetRankError(error);
   if (leave) GAME_LeaveOrCloseRoom();
@@ -341,17 +336,6 @@ int GAME_CNetworkModeStep_RankRoom::Phase3(uint32_t entry) {
 
 // ----- RankMatchBattle -----
 
-namespace {
-
-void StartRankCharacterSelect() {
-  const VX_SystemManager* system = VX_GetSystemManager();
-  if (!system || !system->application) return;
-  SCENE_CCharSelectFactory factory;
-  system->application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-}
-
-}  // namespace
-
 int GAME_CNetworkModeStep_RankMatchBattle::Phase0(uint32_t entry) {
   if (entry) {
     RankSession().ResetMatch();
@@ -369,7 +353,7 @@ int GAME_CNetworkModeStep_RankMatchBattle::Phase0(uint32_t entry) {
     game.GameMode = kModeNetwork;
     game.SetPlayerHuman(0);
     game.SetPlayerHuman(1);
-    StartRankCharacterSelect();
+    StartScene<SCENE_CCharSelectFactory>();
     GoPhase(1);
     return 1;
   }
@@ -387,10 +371,10 @@ int GAME_CNetworkModeStep_RankMatchBattle::Phase1(uint32_t) {
   }
   uint32_t error = 0;
   bool leave = false;
-  if (RankRoomNet().Status(kNetHostTimedOut)) error = kRrLostBattler;
-  else if (RankRoomNet().Status(kNetMemberTimedOut)) error = kRrLostBattler, leave = true;
-  else if (!s.IsInRoom() || !self) error = kRrLeaveBattler;
-  else if (!s.OppositeFighter()) error = kRrLeaveBattler, leave = true;
+  if (RankRoomNet().Status(kNetHostTimedOut)) error = W::kRankLostBattler;
+  else if (RankRoomNet().Status(kNetMemberTimedOut)) error = W::kRankLostBattler, leave = true;
+  else if (!s.IsInRoom() || !self) error = W::kRankLeaveBattler;
+  else if (!s.OppositeFighter()) error = W::kRankLeaveBattler, leave = true;
   if (error) {
     SetRankError(error);
     if (leave) GAME_LeaveOrCloseRoom();

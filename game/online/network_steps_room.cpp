@@ -26,7 +26,6 @@ enum : uint32_t {
   kReady = 21, kWithdraw = 22, kLeave = 23, kMemberInformation = 24, kGiveSeat = 26, kKick = 27, kInvite = 28,
   kSlot42 = 29, kTrainingWait = 30, kMatchStyle = 31, kTeamRule = 32, kTeamStart = 33, kMessage = 70,
 };
-enum : uint32_t { kBreakUp = 20, kHostLost = 21, kKicked = 22 };
 // The room's fight mark: the host fixed the fighters and the match begins.
 constexpr uint8_t kFightMark = GAME_CRoomBlock::kLocked;
 constexpr uint8_t kBothReady = GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::kSide1Ready;
@@ -66,9 +65,9 @@ int GAME_CNetworkModeStep_PlayerRoom::Phase0(uint32_t) {
 int GAME_CheckPlayerRoom() {
   const GAME_CNetSequence& net = RoomNet();
   uint32_t error = 0;
-  if (net.Status(kNetRemovedByHost)) error = kKicked;
-  else if (net.Status(kNetHostTimedOut)) error = kHostLost;
-  else if (!Session().IsInRoom()) error = kBreakUp;
+  if (net.Status(kNetRemovedByHost)) error = W::kRoomKicked;
+  else if (net.Status(kNetHostTimedOut)) error = W::kRoomHostLost;
+  else if (!Session().IsInRoom()) error = W::kRoomBrokenUp;
   if (error) GAME_GetNetworkModeWork()->pendingError = error;
   return error ? 0 : 1;
 }
@@ -188,19 +187,8 @@ int GAME_CNetworkModeStep_PlayerRoom::Phase3(uint32_t entry) {
 
 namespace {
 
-enum : uint32_t { kFighterLeft = 23, kWatchingEnded = 24, kWatchedMatchFinished = 26 };
+enum : uint32_t { kWatchedMatchFinished = 26 };
 enum : uint32_t { kAnotherRound = 68, kBackToRoom = 69, kMatchUIClosed = 63, kQuitMatch = 64 };
-
-template <typename Factory>
-void StartScene() {
-  const VX_SystemManager* system = VX_GetSystemManager();
-  if (!system || !system->application) return;
-  Factory factory;
-  system->application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-}
-
-// Why the room went away: the host removed this member, or the room broke up.
-uint32_t RoomGoneError() { return GAME_GetNetSequence()->busyWord ? kKicked : kBreakUp; }
 
 bool SignedOff() { return VXSTEAM_CNetworker::Get()->SignOnTest() >= GAME_kServerFailed; }
 
@@ -282,7 +270,7 @@ int GAME_CNetworkModeStep_PlayerTrainingWait::Phase3(uint32_t entry) {
 int GAME_CNetworkModeStep_PlayerMatchBattle::Phase0(uint32_t entry) {
   GAME_CNetworkSession& session = Session();
   if (!session.IsInRoom()) {
-    Work()->pendingError = kBreakUp;
+    Work()->pendingError = W::kRoomBrokenUp;
     GoPhase(3);
     return 1;
   }
@@ -319,9 +307,9 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase5(uint32_t) {
   const GAME_CMemberRecord* host = session.Host();
   uint32_t error = 0;
   if (RoomNet().Status(kNetHostTimedOut)) {
-    error = kHostLost;
+    error = W::kRoomHostLost;
   } else if (!session.IsInRoom() || !host) {
-    error = RoomGoneError();
+    error = GAME_RoomGoneError();
   } else if (host->st.state == kMemberInBattle) {
     GetReplayData()->CaptureSettings();
     GetReplayData()->ApplySettings();
@@ -342,29 +330,29 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase1(uint32_t) {
   GAME_CNetworkSession& session = Session();
   W* work = Work();
   if (RoomNet().Status(kNetHostTimedOut)) {
-    work->pendingError = kHostLost;
+    work->pendingError = W::kRoomHostLost;
     GoPhase(3);
     return 1;
   }
   const GAME_CMemberRecord* self = session.Self();
   if (!session.IsInRoom() || !self) {
-    work->pendingError = RoomGoneError();
+    work->pendingError = GAME_RoomGoneError();
     GoPhase(3);
     return 1;
   }
   if (!session.FightersPresent()) {
     if (GAME_StartNoOpMark() != 0) {
       GAME_LeaveOrCloseRoom();
-      work->pendingError = kBreakUp;
+      work->pendingError = W::kRoomBrokenUp;
     } else {
       waitingForDroppedMember = 1;
-      work->pendingError = kFighterLeft;
+      work->pendingError = W::kFighterLeft;
     }
     GoPhase(3);
     return 1;
   }
   if (RoomNet().IsInputStarved()) {
-    work->pendingError = kWatchingEnded;
+    work->pendingError = W::kWatchingEnded;
     GoPhase(3);
     return 1;
   }
@@ -394,7 +382,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase2(uint32_t entry) {
     return 1;
   }
   GAME_LeaveOrCloseRoom();
-  Work()->pendingError = RoomGoneError();
+  Work()->pendingError = GAME_RoomGoneError();
   GoPhase(3);
   return 1;
 }

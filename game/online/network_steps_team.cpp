@@ -19,24 +19,13 @@ using W = GAME_CNetworkModeWork;
 
 // Pending errors and UI events of the team steps.
 enum : uint32_t {
-  kTeamErrBreakUp = 20, kTeamErrHostLost = 21, kTeamErrKicked = 22, kTeamErrFighterLeft = 23,
-  kTeamErrWatchingEnded = 24, kTeamErrCannotGoOn = 29,
+  kTeamErrCannotGoOn = 29,
 };
 enum : uint32_t { kTeamUIClosed = 63, kTeamQuitMatch = 64, kTeamMessage = 70 };
 
 GAME_CNetworkSession& TeamSession() { return *GAME_GetNetworkSession(); }
 GAME_CNetSequence& TeamNet() { return *GAME_GetNetSequence(); }
 
-template <typename Factory>
-void StartTeamScene() {
-  const VX_SystemManager* system = VX_GetSystemManager();
-  if (!system || !system->application) return;
-  Factory factory;
-  system->application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
-}
-
-// Why the room went away: the host removed this member, or the room broke up.
-uint32_t TeamRoomGoneError() { return TeamNet().busyWord ? kTeamErrKicked : kTeamErrBreakUp; }
 
 bool OwnStateIs(const GAME_CMemberRecord& self, uint16_t a, uint16_t b) { return self.st.state == a || self.st.state == b; }
 bool EitherStateIs(const GAME_CMemberRecord& self, uint16_t a, uint16_t b) {
@@ -73,8 +62,8 @@ void CarryNoHealth() {
 bool GAME_CNetworkModeStep_TeamBase::RoomHolds() {
   const GAME_CNetworkSession& s = TeamSession();
   uint32_t error = 0;
-  if (TeamNet().Status(kNetHostTimedOut)) error = kTeamErrHostLost;
-  else if (!s.IsInRoom() || !s.Self()) error = TeamRoomGoneError();
+  if (TeamNet().Status(kNetHostTimedOut)) error = W::kRoomHostLost;
+  else if (!s.IsInRoom() || !s.Self()) error = GAME_RoomGoneError();
   if (!error) return true;
   Work()->pendingError = error;
   GoPhase(3);
@@ -83,7 +72,7 @@ bool GAME_CNetworkModeStep_TeamBase::RoomHolds() {
 
 bool GAME_CNetworkModeStep_TeamBase::EnterInRoom() {
   if (TeamSession().IsInRoom() && TeamSession().Self()) return true;
-  Work()->pendingError = kTeamErrBreakUp;
+  Work()->pendingError = W::kRoomBrokenUp;
   GoPhase(3);
   return false;
 }
@@ -91,7 +80,7 @@ bool GAME_CNetworkModeStep_TeamBase::EnterInRoom() {
 void GAME_CNetworkModeStep_TeamBase::GiveUpSeries(uint32_t error) {
   if (GAME_StartNoOpMark() != 0) {
     GAME_LeaveOrCloseRoom();
-    Work()->pendingError = kTeamErrBreakUp;
+    Work()->pendingError = W::kRoomBrokenUp;
   } else {
     leavePending = 1;
     Work()->pendingError = error;
@@ -116,7 +105,7 @@ int GAME_CNetworkModeStep_TeamBase::WaitBackInRoom() {
     return 1;
   }
   GAME_LeaveOrCloseRoom();
-  Work()->pendingError = TeamRoomGoneError();
+  Work()->pendingError = GAME_RoomGoneError();
   GoPhase(3);
   return 1;
 }
@@ -161,7 +150,7 @@ int GAME_CNetworkModeStep_TeamBtlChrSel::Phase0(uint32_t entry) {
       continue;
     }
     GAME_TeamBattle_AssignPads(game);
-    StartTeamScene<SCENE_CCharSelectFactory>();
+    StartScene<SCENE_CCharSelectFactory>();
     GoPhase(1);
     return 1;
   }
@@ -266,11 +255,11 @@ int GAME_CNetworkModeStep_TeamBtl::Phase1(uint32_t) {
   GAME_CNetworkSession& s = TeamSession();
   const GAME_CMemberRecord& self = *s.Self();
   if (!s.FightersPresent()) {
-    GiveUpSeries(kTeamErrFighterLeft);
+    GiveUpSeries(W::kFighterLeft);
     return 1;
   }
   if (TeamNet().IsInputStarved()) {
-    Work()->pendingError = kTeamErrWatchingEnded;
+    Work()->pendingError = W::kWatchingEnded;
     GoPhase(3);
     return 1;
   }
@@ -299,7 +288,7 @@ int GAME_CNetworkModeStep_TeamBtl::Phase2(uint32_t entry) {
   const GAME_CNetworkSession& s = TeamSession();
   if (s.IsInRoom() && s.Self() && s.Self()->st.state == kMemberTeamMatchDone) {
     ChangeStep(W::kTeamBtlInfo);
-    StartTeamScene<SCENE_CTeamBtlInfoFactory>();
+    StartScene<SCENE_CTeamBtlInfoFactory>();
     return 1;
   }
   return WaitBackInRoom();
