@@ -37,10 +37,15 @@ void BATTLE_CShots::Prepare() {
 
 void BATTLE_CShots::Shown(uint32_t frame) {
   bool taken = false, left = false;
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
   for (Shot& shot : shots_) {
+    // Frames drawn only on demand: the frames just before a picture are drawn too, as a
+    // picture may show what they left in the off-screen targets.
+    if (renderer && !shot.taken && frame <= shot.frame && frame + kDrawnBefore >= shot.frame)
+      renderer->KeepFrameDrawn();
     if (!shot.taken && shot.frame == frame && shot.seen++ == shot.after) {
       shot.taken = taken = true;
-      if (VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get()) renderer->SaveNextFrame(shot.path.c_str());
+      if (renderer) renderer->SaveNextFrame(shot.path.c_str());
     }
     left = left || !shot.taken;
   }

@@ -13,6 +13,8 @@ class BATTLE_CShots {
  public:
   static constexpr const char* kEnvironment = "KS_SHOTS";
   static constexpr size_t kMaxShots = 16;
+  // Frames drawn before each picture where frames are drawn only on demand.
+  static constexpr uint32_t kDrawnBefore = 2;
 
   static BATTLE_CShots* GetInstance();
 

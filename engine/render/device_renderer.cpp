@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/asset/texture_list.h"
 #include "engine/core/fatal_error.h"
@@ -49,7 +50,7 @@ void VXSTEAM_CRenderer::Shutdown() {
   backBuffer_ = backDepth_ = nullptr;
   currentIndices_ = nullptr;
   device_.reset();
-  lost_ = sceneBegun_ = 0;
+  lost_ = sceneBegun_ = keepFrameDrawn_ = 0;
 }
 
 uint32_t* VXSTEAM_CRenderer::GetPostEffectTarget(uint32_t n) {
@@ -62,6 +63,8 @@ int VXSTEAM_CRenderer::InitDevice(const VX_RendererInitParam& param) {
     VX_DeviceResourceRegistry::Destroy();
   }
   Shutdown();
+  const char* draw = std::getenv("KS_DRAW");
+  drawOnDemand_ = draw && std::strcmp(draw, "pictures") == 0;
   window_ = param.window;
   requestedWidth_ = param.width;
   requestedHeight_ = param.height;
@@ -331,12 +334,25 @@ int VXSTEAM_CRenderer::EndFrame() {
   VX_FrameTimer& timer = frameTimer_ ? *frameTimer_ : VX_FrameTimer::Get();
   if (textNodeBuilder_) textNodeBuilder_(this);
   if (!sceneBegun_) {
+    keepFrameDrawn_ = 0;
     timer.WaitNextFrame();
     timer.CountFrame(0);
     return 1;
   }
   VX_StreamTable::Get()->UploadAll();
   VXSTEAM_CJointTextureDevice::GetInstance()->Age();
+  const uint32_t draw = !drawOnDemand_ || savePath_[0] || keepFrameDrawn_;
+  keepFrameDrawn_ = 0;
+  if (!draw) {
+    // Built, not drawn: the layers are given up as a draw would leave them.
+    ResetLayerOrder();
+    device_->EndScene();
+    sceneBegun_ = 0;
+    VX_Profiler::Get().EndSlot(kProfilerSlot);
+    timer.WaitNextFrame();
+    timer.CountFrame(1);
+    return 1;
+  }
   DrawAllLayers();
   SetViewport(0, 0, current_->backBufferWidth, current_->backBufferHeight, 0.0f, 1.0f);
   device_->EndScene();

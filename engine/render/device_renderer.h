@@ -6,7 +6,8 @@
 // release delegate runs, the device is reset and every restore delegate runs. Display
 // mode changes are prepared by SetDisplayMode and applied by the next BeginFrame.
 // Extension points for the command execution, texts and model bones are set by their
-// owners. Main thread only.
+// owners. With KS_DRAW=pictures in the environment (test runs) every frame is still built
+// but drawn only when a picture is taken of it (SaveNextFrame). Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,10 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
 
   host::gfx::Device* GetDevice() const { return device_.get(); }
   host::gfx::Surface* OffscreenTarget() const { return offscreen_; }
+  // Whether frames are drawn only when a picture is taken of them (or kept drawn by
+  // KeepFrameDrawn); read from KS_DRAW by InitDevice. A test switches it off before the
+  // frames it reads back itself.
+  void SetDrawOnDemand(uint32_t on) { drawOnDemand_ = on; }
   host::gfx::Surface* BackBuffer() const { return backBuffer_; }
   int SupportsA8() const { return a8_; }
   uint32_t IsLost() const { return lost_; }
@@ -139,6 +144,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   host::gfx::Surface* offscreen_ = nullptr;
   host::gfx::Surface* offscreenDepth_ = nullptr;
   uint32_t lost_ = 0, sceneBegun_ = 0;
+  uint32_t drawOnDemand_ = 0;
   uint32_t fellBack_ = 0;
   // Render-state caches (compared before calling the device).
   uint32_t zEnable_ = 0, zWrite_ = 0, zFunc_ = 0, alphaTest_ = 0, srcBlend_ = 0, destBlend_ = 0, blendOp_ = 0,

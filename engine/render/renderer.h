@@ -42,6 +42,13 @@ class VX_CRenderer {
   uint32_t OrderCapacity() const { return uint32_t(order_.size()); }
   uint32_t FreeCount() const;
 
+  // Marks the frame being built as one later frames read from (a screen captured once and
+  // shown while it breaks up), so it is drawn even where frames are drawn only on demand.
+  void KeepFrameDrawn() { keepFrameDrawn_ = 1; }
+
+ protected:
+  uint32_t keepFrameDrawn_ = 0;
+
  private:
   std::unique_ptr<VX_CRenderStreamNode[]> nodes_;
   std::unique_ptr<VX_LooseList[]> layers_;

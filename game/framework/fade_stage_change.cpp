@@ -129,6 +129,8 @@ void GAMEDX_CFadeTaskBGChange::Draw() {
   if (!captured) {
     BATTLE_CBGManager::GetInstance()->flags |= BATTLE_CBGManager::kFlagStageOnLayer7;
     VX_Draw::Command(kRenderLayer, 0.0f, kPlaceLast, kCaptureTarget);
+    GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+    if (VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr) renderer->KeepFrameDrawn();
     captured = 1;
     return;
   }

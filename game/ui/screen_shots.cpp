@@ -37,12 +37,17 @@ void GAME_CScreenShots::Shown(const std::string& scene, uint32_t frame) {
   if (!prepared_) Prepare();
   if (shots_.empty()) return;
   bool taken = false, left = false;
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
   for (Shot& shot : shots_) {
+    // Frames drawn only on demand: the frames just before a picture are drawn too, as a
+    // picture may show what they left in the off-screen targets.
+    if (renderer && !shot.taken && shot.scene == scene && frame <= shot.frame && frame + kDrawnBefore >= shot.frame)
+      renderer->KeepFrameDrawn();
     // One picture a showing: a scene and frame listed twice are taken at its first and
     // second showing (a screen met again later in a run).
     if (!taken && !shot.taken && shot.frame == frame && shot.scene == scene) {
       shot.taken = taken = true;
-      if (VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get()) renderer->SaveNextFrame(shot.path.c_str());
+      if (renderer) renderer->SaveNextFrame(shot.path.c_str());
     }
     left = left || !shot.taken;
   }

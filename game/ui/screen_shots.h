@@ -13,6 +13,8 @@ class GAME_CScreenShots {
  public:
   static constexpr const char* kEnvironment = "KS_SCREEN_SHOTS";
   static constexpr size_t kMaxShots = 16;
+  // Frames drawn before each picture where frames are drawn only on demand.
+  static constexpr uint32_t kDrawnBefore = 2;
 
   static GAME_CScreenShots* GetInstance();
 

@@ -55,8 +55,7 @@ TEST_F(ArcadeNextFightRunTest, AWonFightLeadsToTheStageInformationAndTheVSScreen
   const std::string at = ":" + std::to_string(kShotFrame) + ":";
   const std::string shots = "StageInfo" + at + "stage1.png,VSInfo" + at + "vs1.png,StageInfo" + at +
                             "stage2.png,VSInfo" + at + "vs2.png";
-  // Paced: unpaced, a load counts frames by the thousand, each drawn by llvmpipe.
-  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_SCREEN_SHOTS=" + shots, kNextFightFrameLimit), 0);
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kNextFightFrameLimit), 0);
   PngPicture stage1, vs1, stage2, vs2;
   ASSERT_TRUE(ReadPng(PathOf("stage1.png"), &stage1)) << "the first fight's stage information was not shown";
   ASSERT_TRUE(ReadPng(PathOf("vs1.png"), &vs1)) << "the first fight's VS screen was not shown";

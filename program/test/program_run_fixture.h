@@ -42,9 +42,11 @@ class ProgramRunTest : public TempFolderTest {
   // The program (this build's unless another is named) run for a number of frames with
   // extra "NAME=value" words in its environment; it is stopped after five minutes (status 124):
   // only a hung run meets that, while a busy machine can stretch a long run well past a minute.
+  // Frames are drawn only when a picture is taken of them (KS_DRAW=pictures): every frame is
+  // still built, and the software renderer's cost goes to the frames looked at.
   int Run(const std::string& environment, uint32_t frames = 600, const std::string& program = KS_PROGRAM) const {
     std::ostringstream command;
-    command << "cd '" << root_ << "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_FRAMES=" << frames
+    command << "cd '" << root_ << "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_DRAW=pictures KS_FRAMES=" << frames
             << " XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << environment << " timeout 300 '" << program
             << "' > /dev/null 2>&1";
     return std::system(command.str().c_str());

@@ -37,6 +37,9 @@ class CabinetContinueRunTest : public CabinetProgramTest {
 };
 
 TEST_F(CabinetContinueRunTest, ACoinInTheCountRestartsItAndStartContinuesToTheCharacterSelect) {
+  // Frames are drawn from the coin on: the picture is of the count shown again.
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+  renderer->SetDrawOnDemand(1);
   ASSERT_TRUE(ReachTheMainMenu()) << "the main menu did not take keys: " << Trace();
   TakeArcade();
   ASSERT_NO_FATAL_FAILURE(ChooseFighter2());
@@ -50,13 +53,13 @@ TEST_F(CabinetContinueRunTest, ACoinInTheCountRestartsItAndStartContinuesToTheCh
   GAME_CCreditTask* credits = GAME_CCreditTask::Get();
   ASSERT_NE(credits, nullptr);
   EXPECT_EQ(credits->GetCredits(0), 0);
+  renderer->SetDrawOnDemand(0);
   plan_.insert({frame_, "coin 1 1"});
   ASSERT_TRUE(RunUntil([&] { return credits->IsCoinInserted(0) != 0; })) << "the coin was not counted";
   EXPECT_EQ(winner.countFrames, WinnerState::kCoinCountFrames) << "the coin did not restart the count";
   // The count shown again from its top.
   ASSERT_TRUE(RunUntil([&] { return winner.countFrames <= WinnerState::kCoinCountFrames - 30; }));
   const std::string shot = PathOf("count.png");
-  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
   ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
   PngPicture count;
   ASSERT_TRUE(ReadPng(shot, &count));
