@@ -11,17 +11,13 @@
 #include "host/app/clock.h"
 #include "host/video/movie_sound.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "host/video/ffmpeg_library.h"
 
 namespace host {
 
 namespace {
+
+using video::Av;
 
 class SystemClock final : public MovieClock {
  public:
@@ -45,14 +41,16 @@ struct MoviePlayer::Decoder {
     }
     wake.notify_all();
     if (thread.joinable()) thread.join();
-    sws_freeContext(scaler);
-    swr_free(&resampler);
-    av_frame_free(&frame);
-    av_frame_free(&pending);
-    av_packet_free(&packet);
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    avformat_close_input(&format);
+    // Without the libraries nothing was opened.
+    if (!video::FfmpegLoaded()) return;
+    Av().sws_freeContext(scaler);
+    Av().swr_free(&resampler);
+    Av().av_frame_free(&frame);
+    Av().av_frame_free(&pending);
+    Av().av_packet_free(&packet);
+    Av().avcodec_free_context(&video);
+    Av().avcodec_free_context(&audio);
+    Av().avformat_close_input(&format);
   }
 
   MovieError Open(const char* path, MovieSink* target, SoundDevice* device);
@@ -108,19 +106,20 @@ struct MoviePlayer::Decoder {
 };
 
 MovieError MoviePlayer::Decoder::Open(const char* path, MovieSink* target, SoundDevice* device) {
-  int result = avformat_open_input(&format, path, nullptr, nullptr);
+  if (!video::FfmpegLoaded()) return MovieError::SourceFailed;
+  int result = Av().avformat_open_input(&format, path, nullptr, nullptr);
   if (result < 0)
     return result == AVERROR(ENOENT) || result == AVERROR(EACCES) || result == AVERROR(EISDIR) ? MovieError::NoSource
                                                                                               : MovieError::SourceFailed;
-  if (avformat_find_stream_info(format, nullptr) < 0) return MovieError::FileFormat;
+  if (Av().avformat_find_stream_info(format, nullptr) < 0) return MovieError::FileFormat;
 
   auto openCodec = [&](AVMediaType type, int* index) -> AVCodecContext* {
     const AVCodec* codec = nullptr;
-    *index = av_find_best_stream(format, type, -1, -1, &codec, 0);
+    *index = Av().av_find_best_stream(format, type, -1, -1, &codec, 0);
     if (*index < 0 || !codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (avcodec_parameters_to_context(c, format->streams[*index]->codecpar) < 0 || avcodec_open2(c, codec, nullptr) < 0)
-      avcodec_free_context(&c);
+    AVCodecContext* c = Av().avcodec_alloc_context3(codec);
+    if (Av().avcodec_parameters_to_context(c, format->streams[*index]->codecpar) < 0 || Av().avcodec_open2(c, codec, nullptr) < 0)
+      Av().avcodec_free_context(&c);
     return c;
   };
   video = openCodec(AVMEDIA_TYPE_VIDEO, &videoStream);
@@ -138,7 +137,7 @@ MovieError MoviePlayer::Decoder::Open(const char* path, MovieSink* target, Sound
   else if (stream->duration > 0)
     duration = double(stream->duration) * av_q2d(stream->time_base);
 
-  scaler = sws_getContext(video->width, video->height, video->pix_fmt, video->width, video->height, AV_PIX_FMT_BGR24,
+  scaler = Av().sws_getContext(video->width, video->height, video->pix_fmt, video->width, video->height, AV_PIX_FMT_BGR24,
                           SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler) return MovieError::FileFormat;
   pixels.assign(size_t(movieFormat.pitch) * movieFormat.height, 0);
@@ -148,18 +147,18 @@ MovieError MoviePlayer::Decoder::Open(const char* path, MovieSink* target, Sound
   if (device) {
     audio = openCodec(AVMEDIA_TYPE_AUDIO, &audioStream);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (audio && (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, MovieSound::kRate, &audio->ch_layout,
+    if (audio && (Av().swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, MovieSound::kRate, &audio->ch_layout,
                                       audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
-                  swr_init(resampler) < 0)) {
-      swr_free(&resampler);
-      avcodec_free_context(&audio);
+                  Av().swr_init(resampler) < 0)) {
+      Av().swr_free(&resampler);
+      Av().avcodec_free_context(&audio);
     }
     if (audio) sound = std::make_unique<MovieSound>(device);
     if (sound && !sound->IsOpen()) sound.reset();
   }
-  packet = av_packet_alloc();
-  frame = av_frame_alloc();
-  pending = av_frame_alloc();
+  packet = Av().av_packet_alloc();
+  frame = Av().av_frame_alloc();
+  pending = Av().av_frame_alloc();
   pcm.resize(MovieSound::kRingBytes);
   thread = std::thread(&Decoder::Main, this);
   return MovieError::None;
@@ -174,40 +173,40 @@ double MoviePlayer::Decoder::FrameSeconds(const AVFrame* f) const {
 }
 
 void MoviePlayer::Decoder::SendAudio(const AVPacket* p) {
-  if (!audio || avcodec_send_packet(audio, p) < 0) return;
-  while (avcodec_receive_frame(audio, frame) == 0) {
+  if (!audio || Av().avcodec_send_packet(audio, p) < 0) return;
+  while (Av().avcodec_receive_frame(audio, frame) == 0) {
     uint8_t* out = pcm.data();
     const int room = int(pcm.size() / MovieSound::kBlock);
-    int got = swr_convert(resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    int got = Av().swr_convert(resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (got > 0 && sound) sound->Write(pcm.data(), uint32_t(got) * MovieSound::kBlock);
-    av_frame_unref(frame);
+    Av().av_frame_unref(frame);
   }
 }
 
 // Reads packets until the video decoder gives a frame (true) or the stream ends (false).
 bool MoviePlayer::Decoder::DecodeVideoFrame() {
   for (;;) {
-    int result = avcodec_receive_frame(video, pending);
+    int result = Av().avcodec_receive_frame(video, pending);
     if (result == 0) return true;
     if (result != AVERROR(EAGAIN)) return false;
-    if (av_read_frame(format, packet) < 0) {
-      avcodec_send_packet(video, nullptr);
+    if (Av().av_read_frame(format, packet) < 0) {
+      Av().avcodec_send_packet(video, nullptr);
       SendAudio(nullptr);
       continue;
     }
     if (packet->stream_index == videoStream)
-      avcodec_send_packet(video, packet);
+      Av().avcodec_send_packet(video, packet);
     else if (packet->stream_index == audioStream)
       SendAudio(packet);
-    av_packet_unref(packet);
+    Av().av_packet_unref(packet);
   }
 }
 
 void MoviePlayer::Decoder::DeliverPending() {
   uint8_t* rows[4] = {pixels.data(), nullptr, nullptr, nullptr};
   const int pitches[4] = {int(movieFormat.pitch), 0, 0, 0};
-  sws_scale(scaler, pending->data, pending->linesize, 0, video->height, rows, pitches);
-  av_frame_unref(pending);
+  Av().sws_scale(scaler, pending->data, pending->linesize, 0, video->height, rows, pitches);
+  Av().av_frame_unref(pending);
   sink->RenderFrame(pixels.data(), movieFormat);
 }
 
@@ -215,11 +214,11 @@ void MoviePlayer::Decoder::Seek(double seconds) {
   const AVStream* stream = format->streams[videoStream];
   int64_t target = int64_t(seconds / av_q2d(stream->time_base));
   if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
-  av_seek_frame(format, videoStream, target, AVSEEK_FLAG_BACKWARD);
-  avcodec_flush_buffers(video);
-  if (audio) avcodec_flush_buffers(audio);
-  if (resampler) swr_init(resampler);
-  if (hasPending) av_frame_unref(pending);
+  Av().av_seek_frame(format, videoStream, target, AVSEEK_FLAG_BACKWARD);
+  Av().avcodec_flush_buffers(video);
+  if (audio) Av().avcodec_flush_buffers(audio);
+  if (resampler) Av().swr_init(resampler);
+  if (hasPending) Av().av_frame_unref(pending);
   hasPending = false;
   streamEnded = false;
   if (sound) sound->Reset();

@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-}
+#include "host/video/ffmpeg_library.h"
 
 namespace kit {
 
 namespace {
+
+using host::video::Av;
 
 // An in-memory, seekable output for the muxer (it rewrites the header at the end).
 struct MemoryOut {
@@ -37,34 +35,34 @@ struct MemoryOut {
 struct Track {
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
-  ~Track() { avcodec_free_context(&codec); }
+  ~Track() { Av().avcodec_free_context(&codec); }
 };
 
 bool OpenTrack(Track& t, AVFormatContext* format, const char* encoder, void (*configure)(AVCodecContext*, const MovieShape&),
                const MovieShape& shape) {
-  const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+  const AVCodec* codec = Av().avcodec_find_encoder_by_name(encoder);
   if (!codec) return false;
-  t.codec = avcodec_alloc_context3(codec);
+  t.codec = Av().avcodec_alloc_context3(codec);
   configure(t.codec, shape);
   if (format->oformat->flags & AVFMT_GLOBALHEADER) t.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(t.codec, codec, nullptr) < 0) return false;
-  t.stream = avformat_new_stream(format, nullptr);
+  if (Av().avcodec_open2(t.codec, codec, nullptr) < 0) return false;
+  t.stream = Av().avformat_new_stream(format, nullptr);
   if (!t.stream) return false;
   t.stream->time_base = t.codec->time_base;
-  return avcodec_parameters_from_context(t.stream->codecpar, t.codec) >= 0;
+  return Av().avcodec_parameters_from_context(t.stream->codecpar, t.codec) >= 0;
 }
 
 // Sends a frame (null to drain) and writes every packet the encoder gives back.
 bool Encode(Track& t, AVFormatContext* format, AVFrame* frame) {
-  if (avcodec_send_frame(t.codec, frame) < 0) return false;
-  AVPacket* packet = av_packet_alloc();
+  if (Av().avcodec_send_frame(t.codec, frame) < 0) return false;
+  AVPacket* packet = Av().av_packet_alloc();
   bool ok = true;
-  while (avcodec_receive_packet(t.codec, packet) == 0) {
-    av_packet_rescale_ts(packet, t.codec->time_base, t.stream->time_base);
+  while (Av().avcodec_receive_packet(t.codec, packet) == 0) {
+    Av().av_packet_rescale_ts(packet, t.codec->time_base, t.stream->time_base);
     packet->stream_index = t.stream->index;
-    ok &= av_interleaved_write_frame(format, packet) >= 0;
+    ok &= Av().av_interleaved_write_frame(format, packet) >= 0;
   }
-  av_packet_free(&packet);
+  Av().av_packet_free(&packet);
   return ok;
 }
 
@@ -81,7 +79,7 @@ void ConfigureVideo(AVCodecContext* c, const MovieShape& shape) {
 void ConfigureAudio(AVCodecContext* c, const MovieShape& shape) {
   c->sample_fmt = AV_SAMPLE_FMT_FLTP;
   c->sample_rate = int(shape.sampleRate);
-  av_channel_layout_default(&c->ch_layout, 2);
+  Av().av_channel_layout_default(&c->ch_layout, 2);
   c->time_base = AVRational{1, int(shape.sampleRate)};
   c->bit_rate = 64000;
 }
@@ -91,24 +89,25 @@ void ConfigureAudio(AVCodecContext* c, const MovieShape& shape) {
 uint8_t TinyMovieLevel(uint32_t frame) { return uint8_t(40 + 12 * (frame % 16)); }
 
 Bytes WriteTinyMovie(const MovieShape& shape) {
+  if (!host::video::FfmpegLoaded()) return {};
   AVFormatContext* format = nullptr;
-  if (avformat_alloc_output_context2(&format, nullptr, "asf", nullptr) < 0) return {};
+  if (Av().avformat_alloc_output_context2(&format, nullptr, "asf", nullptr) < 0) return {};
   MemoryOut out;
   constexpr int kIoBuffer = 4096;
-  auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBuffer));
-  format->pb = avio_alloc_context(ioBuffer, kIoBuffer, 1, &out, nullptr, MemoryOut::Write, MemoryOut::Seek);
+  auto* ioBuffer = static_cast<uint8_t*>(Av().av_malloc(kIoBuffer));
+  format->pb = Av().avio_alloc_context(ioBuffer, kIoBuffer, 1, &out, nullptr, MemoryOut::Write, MemoryOut::Seek);
   bool ok = true;
   {
     Track video, audio;
     ok = OpenTrack(video, format, "wmv2", ConfigureVideo, shape) &&
          (!shape.sound || OpenTrack(audio, format, "wmav2", ConfigureAudio, shape)) &&
-         avformat_write_header(format, nullptr) >= 0;
-    AVFrame* frame = av_frame_alloc();
+         Av().avformat_write_header(format, nullptr) >= 0;
+    AVFrame* frame = Av().av_frame_alloc();
     for (uint32_t i = 0; ok && i < shape.frames; ++i) {
       frame->format = AV_PIX_FMT_YUV420P;
       frame->width = int(shape.width);
       frame->height = int(shape.height);
-      ok = av_frame_get_buffer(frame, 0) >= 0;
+      ok = Av().av_frame_get_buffer(frame, 0) >= 0;
       for (uint32_t y = 0; ok && y < shape.height; ++y) std::memset(frame->data[0] + y * frame->linesize[0], TinyMovieLevel(i), shape.width);
       for (uint32_t y = 0; ok && y < shape.height / 2; ++y) {
         std::memset(frame->data[1] + y * frame->linesize[1], shape.blueDifference, shape.width / 2);
@@ -116,7 +115,7 @@ Bytes WriteTinyMovie(const MovieShape& shape) {
       }
       frame->pts = i;
       ok = ok && Encode(video, format, frame);
-      av_frame_unref(frame);
+      Av().av_frame_unref(frame);
     }
     ok = ok && Encode(video, format, nullptr);
     if (shape.sound) {
@@ -126,24 +125,24 @@ Bytes WriteTinyMovie(const MovieShape& shape) {
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->nb_samples = step;
         frame->sample_rate = int(shape.sampleRate);
-        av_channel_layout_default(&frame->ch_layout, 2);
-        ok = av_frame_get_buffer(frame, 0) >= 0;
+        Av().av_channel_layout_default(&frame->ch_layout, 2);
+        ok = Av().av_frame_get_buffer(frame, 0) >= 0;
         for (int c = 0; ok && c < 2; ++c) {
           auto* samples = reinterpret_cast<float*>(frame->data[c]);
           for (int s = 0; s < step; ++s) samples[s] = 0.3f * float(std::sin(2 * M_PI * 440.0 * double(at + s) / shape.sampleRate));
         }
         frame->pts = at;
         ok = ok && Encode(audio, format, frame);
-        av_frame_unref(frame);
+        Av().av_frame_unref(frame);
       }
       ok = ok && Encode(audio, format, nullptr);
     }
-    av_frame_free(&frame);
-    ok = ok && av_write_trailer(format) >= 0;
+    Av().av_frame_free(&frame);
+    ok = ok && Av().av_write_trailer(format) >= 0;
   }
-  av_freep(&format->pb->buffer);
-  avio_context_free(&format->pb);
-  avformat_free_context(format);
+  Av().av_freep(&format->pb->buffer);
+  Av().avio_context_free(&format->pb);
+  Av().avformat_free_context(format);
   return ok ? std::move(out.bytes) : Bytes();
 }
 

@@ -1,0 +1,114 @@
+#include "host/video/ffmpeg_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <type_traits>
+
+namespace host::video {
+
+namespace {
+
+#define KS_STRINGIFY_(x) #x
+#define KS_STRINGIFY(x) KS_STRINGIFY_(x)
+
+// The libraries of the headers this was built with, dependencies first.
+constexpr const char* kLibraries[] = {
+    "libavutil.so." KS_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libswresample.so." KS_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+    "libswscale.so." KS_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." KS_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." KS_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+#undef KS_STRINGIFY
+#undef KS_STRINGIFY_
+constexpr int kLibraryCount = int(sizeof(kLibraries) / sizeof(kLibraries[0]));
+
+struct Loaded {
+  FfmpegLibrary functions{};
+  bool ok = false;
+};
+
+Loaded Load() {
+  Loaded result;
+  void* handles[kLibraryCount] = {};
+  for (int i = 0; i < kLibraryCount; ++i) {
+    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+    if (!handles[i]) {
+      std::fprintf(stderr, "movies: cannot open %s: %s\n", kLibraries[i], dlerror());
+      return result;
+    }
+  }
+  bool missing = false;
+  auto find = [&](auto& slot, const char* name) {
+    for (void* h : handles)
+      if (void* symbol = dlsym(h, name)) {
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+        return;
+      }
+    std::fprintf(stderr, "movies: %s is missing from the FFmpeg libraries\n", name);
+    missing = true;
+  };
+  FfmpegLibrary& f = result.functions;
+#define KS_FIND(name) find(f.name, #name)
+  KS_FIND(av_channel_layout_default);
+  KS_FIND(av_frame_alloc);
+  KS_FIND(av_frame_free);
+  KS_FIND(av_frame_get_buffer);
+  KS_FIND(av_frame_unref);
+  KS_FIND(av_freep);
+  KS_FIND(av_malloc);
+  KS_FIND(av_packet_alloc);
+  KS_FIND(av_packet_free);
+  KS_FIND(av_packet_rescale_ts);
+  KS_FIND(av_packet_unref);
+  KS_FIND(avcodec_alloc_context3);
+  KS_FIND(avcodec_find_encoder_by_name);
+  KS_FIND(avcodec_flush_buffers);
+  KS_FIND(avcodec_free_context);
+  KS_FIND(avcodec_open2);
+  KS_FIND(avcodec_parameters_from_context);
+  KS_FIND(avcodec_parameters_to_context);
+  KS_FIND(avcodec_receive_frame);
+  KS_FIND(avcodec_receive_packet);
+  KS_FIND(avcodec_send_frame);
+  KS_FIND(avcodec_send_packet);
+  KS_FIND(av_find_best_stream);
+  KS_FIND(av_interleaved_write_frame);
+  KS_FIND(av_read_frame);
+  KS_FIND(av_seek_frame);
+  KS_FIND(av_write_trailer);
+  KS_FIND(avformat_alloc_output_context2);
+  KS_FIND(avformat_close_input);
+  KS_FIND(avformat_find_stream_info);
+  KS_FIND(avformat_free_context);
+  KS_FIND(avformat_new_stream);
+  KS_FIND(avformat_open_input);
+  KS_FIND(avformat_write_header);
+  KS_FIND(avio_alloc_context);
+  KS_FIND(avio_context_free);
+  KS_FIND(swr_alloc_set_opts2);
+  KS_FIND(swr_convert);
+  KS_FIND(swr_free);
+  KS_FIND(swr_init);
+  KS_FIND(sws_freeContext);
+  KS_FIND(sws_getContext);
+  KS_FIND(sws_scale);
+#undef KS_FIND
+  // The libraries stay open for the program's life: decoders may run until its end.
+  result.ok = !missing;
+  return result;
+}
+
+const Loaded& Library() {
+  static const Loaded loaded = Load();
+  return loaded;
+}
+
+}  // namespace
+
+bool FfmpegLoaded() { return Library().ok; }
+
+const FfmpegLibrary& Av() { return Library().functions; }
+
+}  // namespace host::video

@@ -1,0 +1,73 @@
+// FFmpeg's libraries, opened on the first movie (played or written) rather than at program
+// start: they pull in over a hundred shared libraries, whose loading every program and
+// test process would pay. Call FfmpegLoaded() where a movie is opened; after it answered
+// true, Av() holds every function the movie player and the content kit call.
+#pragma once
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace host::video {
+
+struct FfmpegLibrary {
+  // libavutil
+  decltype(&::av_channel_layout_default) av_channel_layout_default;
+  decltype(&::av_frame_alloc) av_frame_alloc;
+  decltype(&::av_frame_free) av_frame_free;
+  decltype(&::av_frame_get_buffer) av_frame_get_buffer;
+  decltype(&::av_frame_unref) av_frame_unref;
+  decltype(&::av_freep) av_freep;
+  decltype(&::av_malloc) av_malloc;
+  // libavcodec
+  decltype(&::av_packet_alloc) av_packet_alloc;
+  decltype(&::av_packet_free) av_packet_free;
+  decltype(&::av_packet_rescale_ts) av_packet_rescale_ts;
+  decltype(&::av_packet_unref) av_packet_unref;
+  decltype(&::avcodec_alloc_context3) avcodec_alloc_context3;
+  decltype(&::avcodec_find_encoder_by_name) avcodec_find_encoder_by_name;
+  decltype(&::avcodec_flush_buffers) avcodec_flush_buffers;
+  decltype(&::avcodec_free_context) avcodec_free_context;
+  decltype(&::avcodec_open2) avcodec_open2;
+  decltype(&::avcodec_parameters_from_context) avcodec_parameters_from_context;
+  decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context;
+  decltype(&::avcodec_receive_frame) avcodec_receive_frame;
+  decltype(&::avcodec_receive_packet) avcodec_receive_packet;
+  decltype(&::avcodec_send_frame) avcodec_send_frame;
+  decltype(&::avcodec_send_packet) avcodec_send_packet;
+  // libavformat
+  decltype(&::av_find_best_stream) av_find_best_stream;
+  decltype(&::av_interleaved_write_frame) av_interleaved_write_frame;
+  decltype(&::av_read_frame) av_read_frame;
+  decltype(&::av_seek_frame) av_seek_frame;
+  decltype(&::av_write_trailer) av_write_trailer;
+  decltype(&::avformat_alloc_output_context2) avformat_alloc_output_context2;
+  decltype(&::avformat_close_input) avformat_close_input;
+  decltype(&::avformat_find_stream_info) avformat_find_stream_info;
+  decltype(&::avformat_free_context) avformat_free_context;
+  decltype(&::avformat_new_stream) avformat_new_stream;
+  decltype(&::avformat_open_input) avformat_open_input;
+  decltype(&::avformat_write_header) avformat_write_header;
+  decltype(&::avio_alloc_context) avio_alloc_context;
+  decltype(&::avio_context_free) avio_context_free;
+  // libswresample, libswscale
+  decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2;
+  decltype(&::swr_convert) swr_convert;
+  decltype(&::swr_free) swr_free;
+  decltype(&::swr_init) swr_init;
+  decltype(&::sws_freeContext) sws_freeContext;
+  decltype(&::sws_getContext) sws_getContext;
+  decltype(&::sws_scale) sws_scale;
+};
+
+// Opens the libraries once (thread-safe); false, with the reason on stderr the first
+// time, when a library or function is missing.
+bool FfmpegLoaded();
+// The functions; only after FfmpegLoaded() answered true.
+const FfmpegLibrary& Av();
+
+}  // namespace host::video
