@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/save_block.h"
@@ -37,7 +38,8 @@ const std::map<std::string, size_t>& Verbs() {
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
-      {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-wait", 3}};
+      {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
+      {"rank-wait", 3}};
   return verbs;
 }
 
@@ -46,6 +48,8 @@ constexpr uint32_t kReadyToggle = 56;
 // The ranked menus' events: cancel the quick search; quit a waiting battle for a new one,
 // or quit waiting.
 constexpr uint32_t kCancelSearch = 42, kQuitToNewBattle = 65, kQuitWaiting = 66;
+// The ranked room list's event: challenge the room at a list position.
+constexpr uint32_t kChallengeRoom = 43;
 // The ways rank-wait plays its waiting battle.
 const char* const kWaitWays[] = {"match", "pause", "again"};
 
@@ -166,6 +170,7 @@ class Runner {
     if (v == "rank-room") return RankRoom(Number(a, 0), Number(a, 1));
     if (v == "rank-cancel") return RankCancel(Number(a, 0), Number(a, 1));
     if (v == "rank-select") return RankSelect(Number(a, 0), a.words[1]);
+    if (v == "rank-challenge") return RankChallenge(Number(a, 0), a.words[1], a.words[2]);
     if (v == "rank-wait") return RankWait(Number(a, 0), a.words[1], a.words[2]);
     return false;
   }
@@ -276,6 +281,41 @@ class Runner {
     });
     if (const GAME_CMemberRecord* other = Session().OppositeFighter()) Log("opponent %.20s", other->profile.name);
     return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
+  }
+
+  // The ranked room list (the near window): raises `listed` once shown, challenges its first
+  // room once `wait` is raised; done when the join was refused, its message shown and
+  // answered, and the list starts over.
+  bool RankChallenge(int psr, const std::string& listed, const std::string& wait) {
+    GAME_CNetworkModeWork* work = RankedStart(psr, 1);
+    using Select = GAME_CNetworkModeStep_RankRoomSelect;
+    work->ChangeStep(GAME_CNetworkModeWork::kRankRoomSelect);
+    work->stepChanged = 0;
+    auto step = std::make_unique<Select>();
+    step->Enter();
+    bool shown = false, challenged = false, answered = false;
+    const bool over = Until([&] {
+      step->RunPhase();
+      if (!shown && step->listState == Select::kListShown) {
+        shown = true;
+        Log("list shown");
+        Signal(listed);
+      }
+      if (shown && !challenged && std::filesystem::exists(SignalPath(wait))) {
+        challenged = true;
+        work->PushEvent(kChallengeRoom, 0, -1);
+        Log("challenge");
+      }
+      MsgWindow* window = GetMessageWindow(0);
+      if (!answered && MsgWindow_IsOpen(window)) {
+        answered = true;
+        Log("reason %u error %u shown %s", unsigned(GAME_GetNetworkServer()->lastReason), work->pendingError,
+            window->request.text.c_str());
+        window->Answer(1);
+      }
+      return answered && step->listState == Select::kListStart;
+    });
+    return over && work->stepId == GAME_CNetworkModeWork::kRankRoomSelect && !Session().IsInRoom();
   }
 
   // The waiting battle's break-in as the battle scene runs it each frame: running (or
@@ -552,7 +592,7 @@ bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, 
       const bool named = (n == 0 && (a.verb == "create" || a.verb == "join" || a.verb == "join-room" ||
                                      a.verb == "signal" || a.verb == "wait-signal")) ||
                          (n == seatAt && a.verb == "join-room") || (n == 1 && a.verb == "rank-select") ||
-                         (n >= 1 && a.verb == "rank-wait");
+                         (n >= 1 && (a.verb == "rank-wait" || a.verb == "rank-challenge"));
       if (!named && !IsNumber(a.words[n])) why = "\"" + a.words[n] + "\" is not a number";
     }
     if (!why.empty()) {

@@ -1,8 +1,9 @@
 // Ranked matchmaking between netpeer processes over a hub on 127.0.0.1, the ways it ends:
 // a quick search cancelled while its own room is created; the ranked room list opening the
-// own room after 300 frames, which a challenger's quick search then enters; and the
-// waiting battle, ended by a match, restarted by the player, or paused so that a challenger
-// who arrives is given up. Every player here rates 500, so each window holds the other.
+// own room after 300 frames, which a challenger's quick search then enters, and a third
+// player's challenge of it once full; and the waiting battle, ended by a match, restarted
+// by the player, or paused so that a challenger who arrives is given up. Every player here
+// rates 500, so each window holds the other.
 #include "game/online/test/netpeer_fixture.h"
 
 namespace {
@@ -50,6 +51,22 @@ TEST_F(NetpeerRankedEnds, TheRoomListOpensTheOwnRoomAfter300FramesAndAChallenger
       << Tail(sela, 30);
   EXPECT_TRUE(Finished(chal, "rank-quick")) << Tail(chal, 30);
   EXPECT_TRUE(Has(chal, "opponent sela")) << Tail(chal, 30);
+}
+
+// A third player challenges from the list a room that has filled since. The lobby holds
+// as many as the room, so the platform refuses the entry before the host sees a request:
+// no refusal reason comes back, and the list shows the connection error and starts over.
+TEST_F(NetpeerRankedEnds, ChallengingARoomThatFilledShowsTheConnectionError) {
+  Netpeer select, challenger, late;
+  ASSERT_TRUE(Start(select, "sela", "rank-select 500 sela-room\nsignal sela-full\nwait-signal thea-done\n"));
+  ASSERT_TRUE(StartChallenger(challenger, "thea-listed"));
+  ASSERT_TRUE(Start(late, "thea", "wait-signal sela-room\nrank-challenge 500 thea-listed sela-full\nsignal thea-done\n"));
+  EXPECT_EQ(late.Wait(), 0);
+  EXPECT_EQ(select.Wait(), 0);
+  const std::vector<std::string> thea = late.Transcript();
+  EXPECT_TRUE(InOrder(thea, {"list shown", "challenge", "reason 0 error 8 shown NTER_RankMatch_ConnectError",
+                             "rank-challenge done"}))
+      << Tail(thea, 30);
 }
 
 TEST_F(NetpeerRankedEnds, AMatchEndsTheWaitingBattleForTheRankedRoom) {
