@@ -26,6 +26,7 @@
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
 #include "game/online/search_results.h"
+#include "game/online/voice_chat_manager.h"
 #include "tools/netpeer/peer_copy.h"
 
 namespace {
@@ -309,8 +310,8 @@ class Runner {
       MsgWindow* window = GetMessageWindow(0);
       if (!answered && MsgWindow_IsOpen(window)) {
         answered = true;
-        Log("reason %u error %u shown %s", unsigned(GAME_GetNetworkServer()->lastReason), work->pendingError,
-            window->request.text.c_str());
+        Log("reason %u error %u shown %s voice %d", unsigned(GAME_GetNetworkServer()->lastReason), work->pendingError,
+            window->request.text.c_str(), VXSTEAM_CVoiceChatManager::Get()->IsActive() ? 1 : 0);
         window->Answer(1);
       }
       return answered && step->listState == Select::kListStart;

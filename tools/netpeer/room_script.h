@@ -37,8 +37,8 @@
 //                                         step goes on to the pre-battle room)
 //   rank-challenge PSR LISTED WAIT        the ranked room list at this own rating; once it is shown it raises
 //                                         LISTED, and once WAIT is raised the player challenges the list's
-//                                         first room; until a refused join's message ("shown KEY") has been
-//                                         answered and the list starts over
+//                                         first room; until a refused join's message ("shown KEY", with
+//                                         whether voice chat is on) has been answered and the list starts over
 //   rank-wait PSR HOW SIGNAL              matchmaking behind a waiting versus battle (netpeer stands in for
 //                                         the battle's break-in); the own room raises SIGNAL. HOW: match (the
 //                                         battle runs until a match ends it), pause (the battle is paused once

@@ -55,7 +55,8 @@ TEST_F(NetpeerRankedEnds, TheRoomListOpensTheOwnRoomAfter300FramesAndAChallenger
 
 // A third player challenges from the list a room that has filled since. The lobby holds
 // as many as the room, so the platform refuses the entry before the host sees a request:
-// no refusal reason comes back, and the list shows the connection error and starts over.
+// no refusal reason comes back, the voice chat the request started is off again, and the
+// list shows the connection error and starts over.
 TEST_F(NetpeerRankedEnds, ChallengingARoomThatFilledShowsTheConnectionError) {
   Netpeer select, challenger, late;
   ASSERT_TRUE(Start(select, "sela", "rank-select 500 sela-room\nsignal sela-full\nwait-signal thea-done\n"));
@@ -64,7 +65,7 @@ TEST_F(NetpeerRankedEnds, ChallengingARoomThatFilledShowsTheConnectionError) {
   EXPECT_EQ(late.Wait(), 0);
   EXPECT_EQ(select.Wait(), 0);
   const std::vector<std::string> thea = late.Transcript();
-  EXPECT_TRUE(InOrder(thea, {"list shown", "challenge", "reason 0 error 8 shown NTER_RankMatch_ConnectError",
+  EXPECT_TRUE(InOrder(thea, {"list shown", "challenge", "reason 0 error 8 shown NTER_RankMatch_ConnectError voice 0",
                              "rank-challenge done"}))
       << Tail(thea, 30);
 }
