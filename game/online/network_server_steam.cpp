@@ -80,6 +80,7 @@ int GAMESTEAM_CNetworkServer::PollCreateRoom() {
   if (create_.busy) return GAME_kServerPending;
   if (create_.result != 0) {
     createState_ = kCreateIdle;
+    StopVoiceWithoutLobby();
     return GAME_kServerFailed;
   }
   createState_ = kCreated;
@@ -202,6 +203,10 @@ int GAMESTEAM_CNetworkServer::StartJoinInvitedRoom() {
   return StartEnter(Networker()->lobbyId, kEnteringInvited);
 }
 
+void GAMESTEAM_CNetworkServer::StopVoiceWithoutLobby() {
+  if (create_.lobby == 0 && join_.entered == 0 && !create_.busy && !join_.busy) VXSTEAM_CVoiceChatManager::Get()->Stop();
+}
+
 void GAMESTEAM_CNetworkServer::FailJoin() {
   PacketQueue()->StopResend(kJoinSlot, -1);
   VXSTEAM_LeaveLobby(&join_.entered);
@@ -215,6 +220,7 @@ int GAMESTEAM_CNetworkServer::PollJoin() {
       if (join_.busy) return GAME_kServerPending;
       if (join_.result != 0) {
         joinState_ = kJoinIdle;
+        StopVoiceWithoutLobby();
         return join_.result;
       }
       const uint64_t owner = host::online::GetLobbyOwner(join_.entered);
@@ -380,6 +386,7 @@ int GAMESTEAM_CNetworkServer::AbortAll() {
   awaitingNotices_ = false;
   if (createState_ == kCreating) create_.Cancel(), createState_ = kCreateIdle;
   if (joinState_ == kEntering || joinState_ == kEnteringInvited) join_.Cancel(), joinState_ = kJoinIdle;
+  StopVoiceWithoutLobby();
   if (createState_ == kCreated) {
     VXSTEAM_LeaveLobby(&create_.lobby);
     createState_ = kClosing;

@@ -77,6 +77,9 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   int PollJoin();
   // Leaves the joined lobby and ends the join as failed at the next poll.
   void FailJoin();
+  // Voice starts with a create or enter request; one that ended in no lobby stops it again
+  // unless this machine still holds or awaits another lobby.
+  void StopVoiceWithoutLobby();
   void OnJoinRequest(const uint8_t* message, uint32_t size, const VX_NetAddress& from);
   // The index of the present member at that address, −1 when none.
   int FindMember(const VX_NetAddress& from) const;

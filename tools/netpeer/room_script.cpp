@@ -1,5 +1,6 @@
 #include "tools/netpeer/room_script.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -7,10 +8,12 @@
 #include <memory>
 #include <sstream>
 
+#include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/shared_services.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -23,6 +26,7 @@
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
 #include "game/online/search_results.h"
+#include "game/online/voice_chat_manager.h"
 #include "tools/netpeer/peer_copy.h"
 
 namespace {
@@ -35,12 +39,20 @@ const std::map<std::string, size_t>& Verbs() {
       {"enter", 1},   {"choose", 3},    {"stage", 2},   {"battle", 0},       {"result", 0}, {"back", 0},
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
-      {"rank-quick", 2}, {"rank-room", 2}};
+      {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
+      {"rank-wait", 3}};
   return verbs;
 }
 
 // The pre-battle window's event: get ready (or withdraw).
 constexpr uint32_t kReadyToggle = 56;
+// The ranked menus' events: cancel the quick search; quit a waiting battle for a new one,
+// or quit waiting.
+constexpr uint32_t kCancelSearch = 42, kQuitToNewBattle = 65, kQuitWaiting = 66;
+// The ranked room list's event: challenge the room at a list position.
+constexpr uint32_t kChallengeRoom = 43;
+// The ways rank-wait plays its waiting battle.
+const char* const kWaitWays[] = {"match", "pause", "again"};
 
 // A battle's length in frames, long enough for several of the host's battle snapshots.
 constexpr int kBattleFrames = 480;
@@ -157,6 +169,10 @@ class Runner {
     if (v == "search-times") return SearchTimes(a);
     if (v == "rank-quick") return RankQuick(Number(a, 0), Number(a, 1));
     if (v == "rank-room") return RankRoom(Number(a, 0), Number(a, 1));
+    if (v == "rank-cancel") return RankCancel(Number(a, 0), Number(a, 1));
+    if (v == "rank-select") return RankSelect(Number(a, 0), a.words[1]);
+    if (v == "rank-challenge") return RankChallenge(Number(a, 0), a.words[1], a.words[2]);
+    if (v == "rank-wait") return RankWait(Number(a, 0), a.words[1], a.words[2]);
     return false;
   }
 
@@ -179,14 +195,7 @@ class Runner {
   // with the own rating of the quick-select fighter made `psr` first (a full hundred
   // matches, so the rating alone decides it); done once the step goes on to the room.
   bool RankQuick(int psr, int mode) {
-    const int32_t fighter = CSaveDataManager::GetSaveData()->GetI32(kSaveQuickSelectFighter);
-    GAME_CPlayerProfile* own = Session().OwnProfileBlock();
-    own->SetCounters(fighter, 100, 50, 0);
-    own->SetRating(fighter, (float(psr) + 0.5f) * 2645.0f / 999.0f);
-    Log("rating %d", GAME_GetOwnRankedRating());
-    GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
-    work->rankSearch = GAME_CNetworkModeWork::RankSearch();
-    work->rankSearch.mode = uint32_t(mode);
+    GAME_CNetworkModeWork* work = RankedStart(psr, mode);
     work->ChangeStep(GAME_CNetworkModeWork::kRankQuick);
     work->stepChanged = 0;
     auto step = std::make_unique<GAME_CNetworkModeStep_RankQuick>();
@@ -198,6 +207,189 @@ class Runner {
     Log("level %d", step->search.level);
     if (const GAME_CMemberRecord* other = Session().OppositeFighter()) Log("opponent %.20s", other->profile.name);
     return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
+  }
+
+  // The own rating of the quick-select fighter made `psr` (a full hundred matches, so the
+  // rating alone decides it) and the ranked search mode set, as the ranked menus leave them.
+  GAME_CNetworkModeWork* RankedStart(int psr, int mode) {
+    const int32_t fighter = CSaveDataManager::GetSaveData()->GetI32(kSaveQuickSelectFighter);
+    GAME_CPlayerProfile* own = Session().OwnProfileBlock();
+    own->SetCounters(fighter, 100, 50, 0);
+    own->SetRating(fighter, (float(psr) + 0.5f) * 2645.0f / 999.0f);
+    Log("rating %d", GAME_GetOwnRankedRating());
+    GAME_CNetworkModeWork* work = GAME_GetNetworkModeWork();
+    work->rankSearch = GAME_CNetworkModeWork::RankSearch();
+    work->rankSearch.mode = uint32_t(mode);
+    return work;
+  }
+  // Each change of the matchmaking's own room.
+  void LogRoomState(uint32_t state) {
+    if (state == loggedRoomState_) return;
+    loggedRoomState_ = state;
+    Log("own room %u", state);
+  }
+
+  // The quick search, cancelled (event 42) once its own room is being created; the cancel
+  // is taken when the creation has ended. Done once back at the ranked top with no room.
+  bool RankCancel(int psr, int mode) {
+    GAME_CNetworkModeWork* work = RankedStart(psr, mode);
+    work->ChangeStep(GAME_CNetworkModeWork::kRankQuick);
+    work->stepChanged = 0;
+    auto step = std::make_unique<GAME_CNetworkModeStep_RankQuick>();
+    step->Enter();
+    loggedRoomState_ = 0;
+    bool cancelled = false;
+    const bool moved = Until([&] {
+      step->RunPhase();
+      LogRoomState(step->search.roomState);
+      if (!cancelled && step->search.roomState == GAME_CRankedSearch::kCreating) {
+        work->PushEvent(kCancelSearch, -1, -1);
+        cancelled = true;
+        Log("cancel");
+      }
+      return work->stepId != GAME_CNetworkModeWork::kRankQuick;
+    });
+    Log("step %u in room %d", work->stepId, Session().IsInRoom());
+    return moved && cancelled && work->stepId == GAME_CNetworkModeWork::kRankTop && !Session().IsInRoom();
+  }
+
+  // The ranked room list (the near window, own +- 100), choosing nothing: the list is shown,
+  // the own room opens after its frames of the list and raises `signal` once it stands; done
+  // when a challenger has entered it and the step goes on to the pre-battle room.
+  bool RankSelect(int psr, const std::string& signal) {
+    GAME_CNetworkModeWork* work = RankedStart(psr, 1);
+    using Select = GAME_CNetworkModeStep_RankRoomSelect;
+    work->ChangeStep(GAME_CNetworkModeWork::kRankRoomSelect);
+    work->stepChanged = 0;
+    auto step = std::make_unique<Select>();
+    step->Enter();
+    uint64_t shownAt = 0;
+    bool shown = false, creating = false, standing = false;
+    const bool moved = Until([&] {
+      step->RunPhase();
+      const uint64_t frame = run_.copy->FrameNumber();
+      if (!shown && step->listState == Select::kListShown) shown = true, shownAt = frame, Log("list shown");
+      if (shown && !creating && step->roomState == Select::kRoomCreate) {
+        creating = true;
+        Log("own room on frame %llu of the list", static_cast<unsigned long long>(frame - shownAt + 1));
+      }
+      if (!standing && step->roomState == Select::kRoomHosting) {
+        standing = true;
+        Log("own room stands");
+        Signal(signal);
+      }
+      return work->stepId != GAME_CNetworkModeWork::kRankRoomSelect;
+    });
+    if (const GAME_CMemberRecord* other = Session().OppositeFighter()) Log("opponent %.20s", other->profile.name);
+    return moved && work->stepId == GAME_CNetworkModeWork::kRankRoom;
+  }
+
+  // The ranked room list (the near window): raises `listed` once shown, challenges its first
+  // room once `wait` is raised; done when the join was refused, its message shown and
+  // answered, and the list starts over.
+  bool RankChallenge(int psr, const std::string& listed, const std::string& wait) {
+    GAME_CNetworkModeWork* work = RankedStart(psr, 1);
+    using Select = GAME_CNetworkModeStep_RankRoomSelect;
+    work->ChangeStep(GAME_CNetworkModeWork::kRankRoomSelect);
+    work->stepChanged = 0;
+    auto step = std::make_unique<Select>();
+    step->Enter();
+    bool shown = false, challenged = false, answered = false;
+    const bool over = Until([&] {
+      step->RunPhase();
+      if (!shown && step->listState == Select::kListShown) {
+        shown = true;
+        Log("list shown");
+        Signal(listed);
+      }
+      if (shown && !challenged && std::filesystem::exists(SignalPath(wait))) {
+        challenged = true;
+        work->PushEvent(kChallengeRoom, 0, -1);
+        Log("challenge");
+      }
+      MsgWindow* window = GetMessageWindow(0);
+      if (!answered && MsgWindow_IsOpen(window)) {
+        answered = true;
+        Log("reason %u error %u shown %s voice %d", unsigned(GAME_GetNetworkServer()->lastReason), work->pendingError,
+            window->request.text.c_str(), VXSTEAM_CVoiceChatManager::Get()->IsActive() ? 1 : 0);
+        window->Answer(1);
+      }
+      return answered && step->listState == Select::kListStart;
+    });
+    return over && work->stepId == GAME_CNetworkModeWork::kRankRoomSelect && !Session().IsInRoom();
+  }
+
+  // The waiting battle's break-in as the battle scene runs it each frame: running (or
+  // paused), and breaking off once an opponent is found, the break signalled at once.
+  void WaitingBattleFrame(bool runs) {
+    uint32_t& flags = GAME_GetNetworkModeWork()->battleFlags;
+    using W = GAME_CNetworkModeWork;
+    if (runs) flags |= W::kWaitBattleRuns;
+    else flags &= ~W::kWaitBattleRuns;
+    if ((flags & W::kOpponentFound) && !(flags & (W::kWaitBattleLeaving | W::kWaitBattleLeft))) {
+      flags = (flags & ~W::kWaitBattleRuns) | W::kWaitBattleLeaving;
+      Log("waiting battle breaks off");
+    } else if (flags & W::kWaitBattleLeaving) {
+      flags = (flags & ~W::kWaitBattleLeaving) | W::kWaitBattleLeft;
+    }
+  }
+
+  // Matchmaking behind a waiting versus battle (the widening search, its first search at
+  // once), the battle played the way `how` names; done when the step has left for the
+  // ranked room or the ranked top.
+  bool RankWait(int psr, const std::string& how, const std::string& signal) {
+    using W = GAME_CNetworkModeWork;
+    GAME_CNetworkModeWork* work = RankedStart(psr, 3);
+    work->matchKind = W::kRankWaitVersus;
+    work->battleFlags = 0;
+    SetGlobalParam(GAME_CNetworkModeStep_RankBattleWait::kNoDelayParameter, 1);
+    work->ChangeStep(W::kRankBattleWait);
+    work->stepChanged = 0;
+    auto step = std::make_unique<GAME_CNetworkModeStep_RankBattleWait>();
+    step->Enter();
+    loggedRoomState_ = 0;
+    bool runs = true, standing = false, givenUp = false;
+    int battles = 0;
+    uint32_t lastRoom = 0;
+    const bool moved = Until([&] {
+      if (step->phase != 0) WaitingBattleFrame(runs);
+      const uint32_t phase = step->phase;
+      step->RunPhase();
+      if (phase == 0 && step->phase == 1) {
+        Log("waiting battle %d in room %d delay %d", ++battles, Session().IsInRoom(), step->search.startDelay);
+        if (how == "again" && battles == 2) {
+          work->PushEvent(kQuitWaiting, -1, -1);
+          Log("quit waiting");
+        }
+      }
+      const uint32_t room = step->search.roomState;
+      LogRoomState(room);
+      if (!standing && room == GAME_CRankedSearch::kHosting) {
+        standing = true;
+        Log("own room stands");
+        Signal(signal);
+        if (how == "pause") {
+          runs = false;
+          Log("waiting battle paused");
+        } else if (how == "again") {
+          work->PushEvent(kQuitToNewBattle, -1, -1);
+          Log("quit for a new battle");
+        }
+      }
+      if (how == "pause" && !givenUp && lastRoom == GAME_CRankedSearch::kClosingToWiden &&
+          room == GAME_CRankedSearch::kNoRoom) {
+        givenUp = true;
+        Log("match given up, in room %d", Session().IsInRoom());
+        work->PushEvent(kQuitWaiting, -1, -1);
+        Log("quit waiting");
+      }
+      lastRoom = room;
+      return work->stepId != W::kRankBattleWait;
+    });
+    Log("step %u exit request %u in room %d", work->stepId, work->exitRequest, Session().IsInRoom());
+    if (!moved) return false;
+    if (how == "match") return work->stepId == W::kReturnRankRoom;
+    return work->stepId == W::kReturnRankTop && !Session().IsInRoom();
   }
 
   // The pre-battle window's own work each frame while it is open (its countdown and the
@@ -371,6 +563,7 @@ class Runner {
   uint64_t lastStatus_ = 0;
   size_t receivedLogged_ = 0, statesLogged_ = 0;
   uint32_t posted_ = 0;
+  uint32_t loggedRoomState_ = 0;
   std::map<uint64_t, uint16_t> lastType_;
 };
 
@@ -390,13 +583,17 @@ bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, 
     if (verb == Verbs().end()) why = "unknown action \"" + a.verb + "\"";
     else if (a.words.size() != verb->second) why = "\"" + a.verb + "\" takes " + std::to_string(verb->second) + " words";
     const size_t seatAt = a.verb == "join-room" ? 1 : 0;
+    if (why.empty() && a.verb == "rank-wait" &&
+        std::find(std::begin(kWaitWays), std::end(kWaitWays), a.words[1]) == std::end(kWaitWays))
+      why = "a waiting battle goes by match, pause or again";
     if (why.empty() && (a.verb == "join" || a.verb == "join-room") && a.words[seatAt] != "player" &&
         a.words[seatAt] != "spectator" && a.words[seatAt] != "any")
       why = "a join seat is player, spectator or any";
     for (size_t n = 0; why.empty() && n < a.words.size(); ++n) {
       const bool named = (n == 0 && (a.verb == "create" || a.verb == "join" || a.verb == "join-room" ||
                                      a.verb == "signal" || a.verb == "wait-signal")) ||
-                         (n == seatAt && a.verb == "join-room");
+                         (n == seatAt && a.verb == "join-room") || (n == 1 && a.verb == "rank-select") ||
+                         (n >= 1 && (a.verb == "rank-wait" || a.verb == "rank-challenge"));
       if (!named && !IsNumber(a.words[n])) why = "\"" + a.words[n] + "\" is not a number";
     }
     if (!why.empty()) {

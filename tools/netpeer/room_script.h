@@ -30,6 +30,21 @@
 //                                         READY 1: ready at once, 0: when the countdown runs out),
 //                                         until the start is synchronised; the window's events
 //                                         go to the transcript ("posted CODE") while it is open
+//   rank-cancel PSR MODE                  a ranked quick search the player cancels while its own room is
+//                                         created, until the step is back at the ranked top
+//   rank-select PSR SIGNAL                the ranked room list at this own rating, choosing nothing; the own
+//                                         room it opens raises SIGNAL; until a challenger enters it (the
+//                                         step goes on to the pre-battle room)
+//   rank-challenge PSR LISTED WAIT        the ranked room list at this own rating; once it is shown it raises
+//                                         LISTED, and once WAIT is raised the player challenges the list's
+//                                         first room; until a refused join's message ("shown KEY", with
+//                                         whether voice chat is on) has been answered and the list starts over
+//   rank-wait PSR HOW SIGNAL              matchmaking behind a waiting versus battle (netpeer stands in for
+//                                         the battle's break-in); the own room raises SIGNAL. HOW: match (the
+//                                         battle runs until a match ends it), pause (the battle is paused once
+//                                         the own room stands, so a challenger is given up; then the player
+//                                         quits), again (once the own room stands the player quits for a new
+//                                         waiting battle, then quits that one)
 #pragma once
 #include <cstdio>
 #include <functional>

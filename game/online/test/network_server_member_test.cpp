@@ -1,6 +1,7 @@
 // A joiner's side: searching lobbies a peer publishes, and the seat handshake against a
 // host played by hand on loopback.
 #include "game/online/test/server_lobby_fixture.h"
+#include "host/online/voice_capture.h"
 
 #include <algorithm>
 
@@ -12,11 +13,12 @@ using Data = std::vector<std::pair<std::string, std::string>>;
 
 class ServerJoinTest : public ServerLobbyTest {
  protected:
-  // Bram opens a lobby with this data and waits until the hub holds all of it.
-  uint64_t BramLobby(const Data& data) {
+  // Bram opens a lobby with this data (and room for this many) and waits until the hub
+  // holds all of it.
+  uint64_t BramLobby(const Data& data, uint16_t members = 6) {
     EventWaiter bw(&bram_);
     ClientEvent e;
-    EXPECT_TRUE(bw.Wait(ClientEvent::LobbyCreated, &e, bram_.CreateLobby(2, 6)));
+    EXPECT_TRUE(bw.Wait(ClientEvent::LobbyCreated, &e, bram_.CreateLobby(2, members)));
     for (const auto& [k, v] : data) bram_.SetLobbyData(e.lobby, k, v);
     EXPECT_TRUE(WaitUntil([&] {
       LobbySnapshot snap;
@@ -193,6 +195,42 @@ TEST_F(ServerJoinTest, ARefusalOrAWrongNetworkVersionEndsTheJoinWithItsReason) {
     EXPECT_FALSE(queue()->IsResending(GAMESTEAM_CNetworkServer::kJoinSlot));
     bram_.LeaveLobby(lobby);
   }
+}
+
+// Voice starts with the enter request; an enter that came to no lobby (the platform
+// refused one that filled after the search, or the player gave up) leaves the microphone
+// off again.
+TEST_F(ServerJoinTest, AJoinThatEntersNoLobbyStopsTheVoiceItStarted) {
+  host::online::SetScriptedVoice(std::vector<int16_t>(1100, 1000));
+  for (const bool abort : {false, true}) {
+    SCOPED_TRACE(abort);
+    const uint64_t lobby = BramLobby(PlayerMatch("Full"), 2);
+    server_->search.gameVersion = 4096, server_->search.matchType = 1;
+    ASSERT_EQ(Search(server_.get()).size(), 1u);
+    Client cato;
+    if (!abort) {  // cato takes the lobby's last place after alba's search
+      std::string error;
+      ASSERT_TRUE(cato.Connect(TestClientOptions(hub_.Port(), "cato", "keys-cato"), &error)) << error;
+      EventWaiter cw(&cato);
+      ClientEvent e;
+      ASSERT_TRUE(cw.Wait(ClientEvent::LobbyEntered, &e, cato.JoinLobby(lobby)));
+      ASSERT_EQ(e.result, 1u);
+    }
+    server_->join.resultIndex = 0, server_->join.wantsPlayerSeat = 1;
+    ASSERT_EQ(server_->StartJoinRoom(), 0);
+    EXPECT_TRUE(VXSTEAM_CVoiceChatManager::Get()->IsActive());
+    EXPECT_TRUE(host::online::Capturing());
+    if (abort) {
+      server_->AbortAll();
+    } else {
+      EXPECT_GE(PollUntilDone([&] { return server_->PollJoinRoom(); }), GAME_kServerFailed);
+      EXPECT_EQ(server_->EnteredLobby(), 0u);
+    }
+    EXPECT_FALSE(VXSTEAM_CVoiceChatManager::Get()->IsActive());
+    EXPECT_FALSE(host::online::Capturing());
+    bram_.LeaveLobby(lobby);
+  }
+  host::online::SetScriptedVoice({});
 }
 
 TEST_F(ServerJoinTest, AnUnansweredRequestGivesUpAfter1800Frames) {

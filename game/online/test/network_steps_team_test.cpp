@@ -210,6 +210,43 @@ TEST_F(TeamStepsTest, ATeamEmptiedDuringSelectionEndsTheSeriesBackInTheRoom) {
   EXPECT_EQ(session->room.members[2].st.teamChoice, kTeamNone);
 }
 
+TEST_F(TeamStepsTest, AStageChooserWhoLeftEndsTheSeriesThoughBothTeamsStillHaveMembers) {
+  TeamRoom(1, {kTeam2, kTeam1, kTeam1, kTeam2}, {255, 255, 255, 255});
+  AllIn(kMemberStageSelect);
+  Start(chrSel, W::kTeamBtlChrSel);
+  CloseUI(chrSel);
+  session->match.entries[1].stageChooser = 1;
+  Run(chrSel);
+  EXPECT_EQ(chrSel.phase, 1u) << "the chooser is there";
+  GAME_RemoveRoomMember(1);
+  ASSERT_EQ(GAME_TeamBattle_TeamsPopulated(), 1);
+  Run(chrSel);
+  EXPECT_EQ(chrSel.phase, 3u);
+  EXPECT_EQ(work->pendingError, 29u);
+  EXPECT_EQ(chrSel.leavePending, 1u);
+}
+
+// A team emptied before the first fight ends the series; once a fight was played the
+// series goes on and the missing member's fights are forfeited instead.
+TEST_F(TeamStepsTest, TheInformationStepGivesUpOnlyATeamEmptiedBeforeTheFirstFight) {
+  for (const bool played : {false, true}) {
+    TeamRoom(1, {kTeam1, kTeam2, kTeam1, kTeam2}, {1, 1, 2, 2});
+    GAME_TeamBattle_BuildNameLists();
+    AllIn(kMemberTeamSet);
+    if (played) session->match.team.matches[0].result[0] = kTeamWon, session->match.team.matches[0].result[1] = kTeamLost;
+    Start(info, W::kTeamBtlInfo);
+    Run(info);
+    ASSERT_EQ(Self().st.state, kMemberTeamNext);
+    GAME_RemoveRoomMember(1);
+    GAME_RemoveRoomMember(3);
+    Run(info);
+    EXPECT_EQ(info.phase, played ? 1u : 3u) << played;
+    EXPECT_EQ(work->pendingError, played ? 0u : 29u) << played;
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(TeamStepsTest, TheInformationStepWaitsForTheFinishedFightThenFollowsTheOwnState) {
   TeamRoom(1, {kTeam1, kTeam2, kTeam1, kTeam2}, {1, 1, 2, 2});
   AllIn(kMemberInBattle);
