@@ -30,6 +30,11 @@
 //                                         READY 1: ready at once, 0: when the countdown runs out),
 //                                         until the start is synchronised; the window's events
 //                                         go to the transcript ("posted CODE") while it is open
+//   result-screen WINNER UPLOAD           the result screen on its real online work after a match
+//                                         side WINNER won (2 a draw); with UPLOAD 1 replays may go up
+//                                         and the viewer chooses to; then the own card, the own
+//                                         entries of the point and monthly boards and the replay
+//                                         attached to the monthly entry, downloaded, to the transcript
 #pragma once
 #include <cstdio>
 #include <functional>
