@@ -32,6 +32,7 @@
 #include "game/online/online_storage_transfer.h"
 #include "game/online/player_profile.h"
 #include "game/online/ranking.h"
+#include "game/online/rating_record.h"
 #include "game/online/ranking_platform.h"
 #include "game/online/replay_data.h"
 #include "game/online/room_membership.h"
@@ -296,6 +297,7 @@ class Runner {
     VX_SystemManager* previous = VX_GetSystemManager();
     VX_SetSystemManager(&manager);
     GAME_GetGameWork().CurrentSide = 0;
+    cardBefore_ = *Session().OwnProfileBlock();
     SCENE_CMatchResult scene;
     scene.Build();
     const uint32_t phase = scene.phase;
@@ -318,13 +320,17 @@ class Runner {
         static_cast<unsigned long long>(own.basePoints), static_cast<unsigned long long>(own.totalAfter), own.psrAfter,
         scene.answer, scene.choice);
     std::vector<uint8_t> sent(replay->image, replay->image + ReplayData::kFileSize);
-    return LogCard() && LogOwnEntry(kPointBoard) && LogOwnEntry(kMonthlyBoard) && LogReplay(sent);
+    return LogCard(int(own.fighter)) && LogOwnEntry(kPointBoard) && LogOwnEntry(kMonthlyBoard) && LogReplay(sent);
   }
-  bool LogCard() {
+  // The card in storage: its points, whether it verifies and whether the fighter's rating
+  // moved from the one before the screen.
+  bool LogCard(int fighter) {
     GAME_CPlayerProfile card;
     if (host::online::FileRead("DCARD.UMS", card.bytes, GAME_CPlayerProfile::kSize) != int32_t(GAME_CPlayerProfile::kSize))
       return false;
-    Log("card points %llu verified %d", static_cast<unsigned long long>(card.GetPoints()), card.Verify() ? 1 : 0);
+    const bool rated = GetRatingValue(card.RatingRecord(fighter)) != GetRatingValue(cardBefore_.RatingRecord(fighter));
+    Log("card points %llu verified %d rated %d", static_cast<unsigned long long>(card.GetPoints()), card.Verify() ? 1 : 0,
+        rated ? 1 : 0);
     return true;
   }
   bool LogOwnEntry(int32_t board) {
@@ -485,6 +491,7 @@ class Runner {
 
   RoomScriptRun& run_;
   uint64_t ownFile_ = 0;
+  GAME_CPlayerProfile cardBefore_;
   uint64_t lastStatus_ = 0;
   size_t receivedLogged_ = 0, statesLogged_ = 0;
   uint32_t posted_ = 0;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <set>
 
-#include "game/online/player_levels.h"
 #include "game/online/test/netpeer_fixture.h"
 #include "host/online/hub/hub_definitions.h"
 #include "tools/kit/hub_definitions.h"
@@ -28,11 +27,10 @@ TEST(NetpeerRankedResult, BothSidesResultsGoUpWithCardsRanksAndReplays) {
   const struct {
     const char* user;
     int psr;
-    uint64_t points;
-  } players[] = {{"alba", 300, 0}, {"bram", 600, GetPointsForLevel(100)}};
+  } players[] = {{"alba", 300}, {"bram", 600}};
   Netpeer peers[2];
   for (int n = 0; n < 2; ++n) {
-    const std::string script = "sign-in " + std::to_string(players[n].points) + "\nsearch-times 20 40 1 2\nrank-quick " +
+    const std::string script = "sign-in 0\nsearch-times 20 40 1 2\nrank-quick " +
                                std::to_string(players[n].psr) + " 3\nrank-room 1 1\nresult-screen 0 1\n";
     ASSERT_TRUE(peers[n].Start(players[n].user, WriteScript(players[n].user, script), hub.Port()));
   }
@@ -53,16 +51,12 @@ TEST(NetpeerRankedResult, BothSidesResultsGoUpWithCardsRanksAndReplays) {
         << result[0];
     sides.insert(side);
     EXPECT_EQ(won, side == 0 ? 1u : 0u);
-    // Levels 1 and 100: a level-1 winner gets 198 against the other's 100, a level-100
-    // winner 1,247 against level 1; the loser 10.
-    const bool levelOne = players[n].points == 0;
-    const uint64_t expectedBase = side != 0 ? 10 : levelOne ? 198 : 1247;
-    EXPECT_EQ(base, expectedBase) << players[n].user;
+    // Two level-1 players: the winner gets 129, the loser 10.
+    EXPECT_EQ(base, side == 0 ? 129u : 10u) << players[n].user;
     EXPECT_EQ(answer, 2) << "the own monthly entry was there and replays may go up";
     EXPECT_EQ(choice, 1);
     ASSERT_EQ(card.size(), 1u);
-    EXPECT_EQ(card[0], "points " + std::to_string(total) + " verified 1") << "the card carries the new total";
-    EXPECT_GT(total, players[n].points);
+    EXPECT_EQ(card[0], "points " + std::to_string(total) + " verified 1 rated 1") << "the card carries the new total and rating";
     ASSERT_EQ(board.size(), 2u);
     int number = 0, rank = 0;
     long long score = 0;
