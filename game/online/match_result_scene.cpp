@@ -154,6 +154,11 @@ void OpenServerAccess() {
 
 }  // namespace
 
+std::unique_ptr<GAME_CMatchResultOnline> GAME_CreatePlatformResultOnline(SCENE_CMatchResult& scene,
+                                                                         GAMESTEAM_CRanking& ranking) {
+  return std::make_unique<PlatformResultOnline>(scene, ranking);
+}
+
 SCENE_CMatchResult::SCENE_CMatchResult() { name = "MatchResult"; }
 
 SCENE_CMatchResult::~SCENE_CMatchResult() { delete ranking_; }
@@ -213,7 +218,7 @@ void SCENE_CMatchResult::Build() {
   countdown = spectator ? kSpectatorCountdown : kFighterCountdown;
   secondsShown = spectator ? 5 : 20;
   ranking_ = GAME_CreateRanking();
-  if (!online_) online_ = std::make_unique<PlatformResultOnline>(*this, *ranking_);
+  if (!online_) online_ = GAME_CreatePlatformResultOnline(*this, *ranking_);
   std::memset(ops, 0, sizeof ops);
   OpenServerAccess();
   state = kServerAccess;

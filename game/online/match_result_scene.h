@@ -109,3 +109,8 @@ class SCENE_CMatchResult : public SCENE_CBase {
 };
 
 using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
+
+// The platform's online work of a result screen (what Build makes when none was set):
+// uploads built by `ranking` from the screen's records, the replay and the own card.
+std::unique_ptr<GAME_CMatchResultOnline> GAME_CreatePlatformResultOnline(SCENE_CMatchResult& scene,
+                                                                         GAMESTEAM_CRanking& ranking);

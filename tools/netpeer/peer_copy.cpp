@@ -11,6 +11,7 @@
 #include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/profile_transfer.h"
+#include "game/online/ranking_platform.h"
 #include "game/online/ranking_thread_manager.h"
 #include "game/online/session_room_view.h"
 #include "game/online/user_managed_storage.h"
@@ -24,6 +25,8 @@ bool PeerCopy::Start(const std::string& hub, const std::string& user, const std:
   setenv("KS_ONLINE_USER", user.c_str(), 1);
   period_ = std::chrono::microseconds(1000000 / framesPerSecond);
   if (host::online::StartPlatform() != 1) return false;
+  // As the game's start-up does: the board definitions, reader and writer the receive step steps.
+  GAME_InitRanking();
   VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
   if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return false;
   GAME_GetNetworkSession()->Reinitialise();

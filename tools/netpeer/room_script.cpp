@@ -7,13 +7,20 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_env.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
+#include "game/framework/key_controler.h"
+#include "game/framework/system_manager.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/shared_services.h"
+#include "game/online/entry_replay_download.h"
+#include "game/online/match_result_scene.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -22,7 +29,13 @@
 #include "game/online/network_ranked_menus.h"
 #include "game/online/network_steps_ranked.h"
 #include "game/online/network_steps_ranked_room.h"
+#include "game/online/network_ui.h"
 #include "game/online/online_storage_transfer.h"
+#include "game/online/player_profile.h"
+#include "game/online/ranking.h"
+#include "game/online/rating_record.h"
+#include "game/online/ranking_platform.h"
+#include "game/online/replay_data.h"
 #include "game/online/room_membership.h"
 #include "game/online/room_settings.h"
 #include "game/online/search_results.h"
@@ -40,7 +53,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
       {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
-      {"rank-wait", 3}};
+      {"rank-wait", 3}, {"result-screen", 2}};
   return verbs;
 }
 
@@ -95,6 +108,21 @@ bool IsHost() {
   const GAME_CMemberRecord* self = Session().Self();
   return self && self->Has(GAME_CMemberState::kHost);
 }
+
+// The viewer's pad on the result screen: device button n is bit n of the held mask, so
+// holding a logical button's mask presses exactly it.
+class ViewerKeys : public GAME_KeyControler {
+ public:
+  ViewerKeys() {
+    const uint32_t none = 0;
+    Setup(&none, 26);
+  }
+  int TestDeviceButton(uint32_t id) override { return id < 32 ? int((held >> id) & 1) : 0; }
+  void BindDefaults() override {
+    for (uint32_t i = 0; i < buttonCount; ++i) SetButtonId(i, i);
+  }
+  uint32_t held = 0;
+};
 
 class Runner {
  public:
@@ -173,6 +201,7 @@ class Runner {
     if (v == "rank-select") return RankSelect(Number(a, 0), a.words[1]);
     if (v == "rank-challenge") return RankChallenge(Number(a, 0), a.words[1], a.words[2]);
     if (v == "rank-wait") return RankWait(Number(a, 0), a.words[1], a.words[2]);
+    if (v == "result-screen") return ResultScreen(Number(a, 0), Number(a, 1));
     return false;
   }
 
@@ -438,6 +467,93 @@ class Runner {
     return moved && work->stepId == GAME_CNetworkModeWork::kRankMatchBattle;
   }
 
+  // The result screen after the match netpeer did not fight: an empty record of the match's
+  // fighters, the winner given; the viewer picks the upload once it is offered and answers
+  // No to saving. Then what the platform holds of this player.
+  bool ResultScreen(int winner, int upload) {
+    CloseAllNetworkMenus();  // as the battle's start does: the screen's keys need the focus
+    GAME_GetNetworkModeWork()->SetLastWinner(winner);
+    GetOnlineStorageTransfer()->titleStorage = uint8_t(upload);
+    ReplayData* replay = GetReplayData();
+    replay->Reset();
+    for (uint32_t side = 0; side < 2; ++side) {
+      const uint32_t fighter = uint32_t(Session().ChoiceCharacter(int(side)));
+      std::memcpy(replay->image + ReplayData::kSidesOffset + side * ReplayData::kSideSize + ReplayData::kSideFighter,
+                  &fighter, 4);
+    }
+    ViewerKeys keys;
+    VX_SystemManager manager;
+    manager.menuKey[0] = &keys;
+    VX_SystemManager* previous = VX_GetSystemManager();
+    VX_SetSystemManager(&manager);
+    GAME_GetGameWork().CurrentSide = 0;
+    cardBefore_ = *Session().OwnProfileBlock();
+    SCENE_CMatchResult scene;
+    scene.Build();
+    const uint32_t phase = scene.phase;
+    bool picked = false;
+    const bool ended = Until([&] {
+      const bool offered = scene.state == SCENE_CMatchResult::kCountdown &&
+                           scene.answer == GAME_CMatchResultOnline::kAnswerUpload;
+      keys.held = upload && offered && !picked ? GAME_GetButtonMask(kPickUploadKey, 0) : 0;
+      picked |= keys.held != 0;
+      keys.UpdateHistory();
+      if (scene.state == SCENE_CMatchResult::kAskSave && MsgWindow_IsOpen(GetMessageWindow(0)))
+        GetMessageWindow(0)->Answer(kAnswerNo);
+      scene.Step();
+      return scene.phase != phase;
+    });
+    VX_SetSystemManager(previous);
+    if (!ended || scene.localSide < 0) return false;
+    const GAME_CMatchResultRecord& own = scene.records[scene.localSide];
+    Log("result side %d won %u base %llu total %llu psr %u answer %d choice %d", scene.localSide, own.won,
+        static_cast<unsigned long long>(own.basePoints), static_cast<unsigned long long>(own.totalAfter), own.psrAfter,
+        scene.answer, scene.choice);
+    std::vector<uint8_t> sent(replay->image, replay->image + ReplayData::kFileSize);
+    return LogCard(int(own.fighter)) && LogOwnEntry(kPointBoard) && LogOwnEntry(kMonthlyBoard) && LogReplay(sent);
+  }
+  // The card in storage: its points, whether it verifies and whether the fighter's rating
+  // moved from the one before the screen.
+  bool LogCard(int fighter) {
+    GAME_CPlayerProfile card;
+    if (host::online::FileRead("DCARD.UMS", card.bytes, GAME_CPlayerProfile::kSize) != int32_t(GAME_CPlayerProfile::kSize))
+      return false;
+    const bool rated = GetRatingValue(card.RatingRecord(fighter)) != GetRatingValue(cardBefore_.RatingRecord(fighter));
+    Log("card points %llu verified %d rated %d", static_cast<unsigned long long>(card.GetPoints()), card.Verify() ? 1 : 0,
+        rated ? 1 : 0);
+    return true;
+  }
+  bool LogOwnEntry(int32_t board) {
+    RankingReadRequest request;
+    request.board = board;
+    request.details.flags = RankingReadDetails::kOwnEntry;
+    VX_CRankingReader* reader = VX_CRankingReader::Get();
+    if (reader->Read(request) != 0) return false;
+    RankingEntry entry{};
+    RankingReadHead head{};
+    int result = ranking::kBusy;
+    if (!Until([&] { return (result = reader->GetResult(&entry, 1, &head)) != ranking::kBusy; }) || result != 0)
+      return false;
+    Log("board %d rank %d score %lld of %u", board, entry.globalRank, static_cast<long long>(entry.Score()), head.count);
+    ownFile_ = board == kMonthlyBoard ? entry.fileHandle : ownFile_;
+    return true;
+  }
+  // The replay attached to the own monthly entry, downloaded: 1 when it is one whole
+  // record that verifies, and whether it is the record this screen sent.
+  bool LogReplay(const std::vector<uint8_t>& sent) {
+    if (ownFile_ == 0 || ownFile_ == host::online::kInvalidShareHandle) {
+      Log("replay none");
+      return true;
+    }
+    GetReplayData()->Reset();
+    if (GAME_StartEntryReplayDownload(ownFile_) != 0) return false;
+    int polled = 0;
+    if (!Until([&] { return (polled = GAME_PollEntryReplayDownload()) != 0; })) return false;
+    const uint8_t* image = GetReplayData()->image;
+    Log("replay download %d same %d", polled, std::equal(sent.begin(), sent.end(), image) ? 1 : 0);
+    return true;
+  }
+
   bool Create(const RoomAction& a) {
     GAME_CNetworkServer::RoomSettings& room = GAME_GetNetworkServer()->roomSettings;
     std::snprintf(room.name, sizeof room.name, "%s", a.words[0].c_str());
@@ -559,7 +675,13 @@ class Runner {
     return true;
   }
 
+  static constexpr uint32_t kPickUploadKey = 11;
+  static constexpr int32_t kAnswerNo = 2;
+  static constexpr int32_t kPointBoard = 43, kMonthlyBoard = 21;
+
   RoomScriptRun& run_;
+  uint64_t ownFile_ = 0;
+  GAME_CPlayerProfile cardBefore_;
   uint64_t lastStatus_ = 0;
   size_t receivedLogged_ = 0, statesLogged_ = 0;
   uint32_t posted_ = 0;

@@ -45,6 +45,11 @@
 //                                         the own room stands, so a challenger is given up; then the player
 //                                         quits), again (once the own room stands the player quits for a new
 //                                         waiting battle, then quits that one)
+//   result-screen WINNER UPLOAD           the result screen on its real online work after a match
+//                                         side WINNER won (2 a draw); with UPLOAD 1 replays may go up
+//                                         and the viewer chooses to; then the own card, the own
+//                                         entries of the point and monthly boards and the replay
+//                                         attached to the monthly entry, downloaded, to the transcript
 #pragma once
 #include <cstdio>
 #include <functional>

@@ -2,8 +2,8 @@
 // filters, the pages the work fetches from a scripted board of 250 players (the entries'
 // values, a failed fetch answered 2 until acknowledged), the menu's paging that wraps, the
 // filter reset on a board change, a shrinking board pulling the cursor back, and the player
-// spec answering an entry with a replay by the download error only, and the jump to the
-// own rank.
+// spec answering an entry with a replay by the download error only, the jump to the own
+// rank, and the board and filter keys on a pad: held off for 8 frames after up or down.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "game/framework/key_config.h"
 #include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_ui.h"
@@ -244,6 +245,65 @@ TEST_F(Leaderboards, TheJumpToTheOwnRankWaitsForThePlayersEntryOrSaysThereIsNone
   EXPECT_STREQ(GetMessageWindow(0)->request.text.text, "LDBD_ThereIsNotSelfRank");
   EXPECT_EQ(menu->jumpToOwnRank, 0);
   EXPECT_EQ(menu->listCursor, 119) << "the cursor stays";
+}
+
+// The pad mask of a logical button in the list's own key context.
+uint32_t ListKey(uint32_t button) { return GAME_GetButtonMask(button, 0); }
+
+TEST_F(Leaderboards, TheBoardKeysWaitEightFramesAfterUpOrDownWasLastHeld) {
+  constexpr uint32_t kDown = 8, kNextBoard = 10;
+  menu->SetActive(1);
+  Frames(4);
+  ASSERT_EQ(menu->entryCount, 250);
+  ASSERT_NE(ListKey(kNextBoard), 0u);
+  // Frames with no key between the last frame down was held and the board key's press.
+  const struct {
+    int rest;
+    int32_t board;
+  } cases[] = {{0, 0}, {1, 0}, {6, 0}, {7, 1}, {12, 1}};
+  for (const auto& c : cases) {
+    menu->board = 0;
+    menu->ResetList(true);
+    Frames(4);
+    Frame(ListKey(kDown));
+    Frames(c.rest);
+    Press(ListKey(kNextBoard));
+    EXPECT_EQ(menu->board, c.board) << "pressed on frame " << c.rest + 1 << " after down was let go";
+    Frames(2);
+  }
+}
+
+TEST_F(Leaderboards, FilterKeysStepOnlyBoardsWithFightersAndABoardChangeClearsTheFilter) {
+  constexpr uint32_t kPrevFilter = 15, kNextFilter = 16, kNextBoard = 10;
+  menu->SetActive(1);
+  Frames(12);
+  const int32_t last = menu->filterCounts[0] - 1;
+  ASSERT_GT(last, 0);
+  const struct {
+    int32_t board;
+    uint32_t key;
+    int32_t filter;
+  } cases[] = {{0, kNextFilter, 1}, {0, kPrevFilter, last}, {1, kNextFilter, 0}, {1, kPrevFilter, 0},
+               {2, kNextFilter, 1}, {3, kPrevFilter, last}, {4, kNextFilter, 0}, {5, kNextFilter, 1}};
+  for (const auto& c : cases) {
+    menu->board = c.board;
+    menu->ResetList(true);
+    Frames(2);
+    Press(ListKey(c.key));
+    EXPECT_EQ(menu->filter, c.filter) << "board " << c.board << ", key " << c.key;
+  }
+  menu->board = 0;
+  menu->ResetList(true);
+  Frames(2);
+  Press(ListKey(kNextFilter));
+  Frames(2);
+  ASSERT_EQ(menu->filter, 1);
+  menu->listCursor = 30;
+  Press(ListKey(kNextBoard));
+  EXPECT_EQ(menu->board, 1);
+  EXPECT_EQ(menu->filter, 0);
+  EXPECT_EQ(menu->listCursor, 0);
+  EXPECT_EQ(menu->entryCount, -1) << "the new board is asked for";
 }
 
 }  // namespace

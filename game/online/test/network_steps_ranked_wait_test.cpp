@@ -20,6 +20,7 @@
 
 namespace {
 
+using namespace hubtest;
 using W = GAME_CNetworkModeWork;
 using S = GAME_CRankedSearch;
 

@@ -25,6 +25,7 @@
 
 namespace {
 
+using namespace hubtest;
 using W = GAME_CNetworkModeWork;
 using State = GAME_CMemberState;
 

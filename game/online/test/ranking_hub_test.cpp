@@ -19,6 +19,7 @@
 #include "game/online/replay_transfer.h"
 #include "host/online/hub/hub.h"
 #include "host/online/platform.h"
+#include "host/online/client.h"
 
 namespace {
 
@@ -269,6 +270,39 @@ TEST_F(RankingHubTest, TheUploadedReplayStandsWithTheMonthlyEntry) {
   EXPECT_EQ(Frames([&] { return uploader->Poll(nullptr); }), 0);
   ASSERT_NE(uploader->SharedHandle(), online::kInvalidShareHandle);
   EXPECT_EQ(Own(21).fileHandle, uploader->SharedHandle()) << "attached to this month's board";
+}
+
+// The read around the player answers the player's own entry, wherever it stands: the
+// download starts 50 places above, so its first entry is another player's.
+TEST_F(RankingHubTest, TheReadAroundThePlayerAnswersTheOwnEntryBelowOthers) {
+  StartAt(kFebruary);
+  for (const char* user : {"bram", "cato"}) {
+    online::Client other;
+    online::ClientOptions options;
+    options.hub = "127.0.0.1:" + std::to_string(hub_.Port());
+    options.user = user;
+    options.dataDir = std::string(user) + "-keys";
+    options.peerHost = "127.0.0.1";
+    std::string error;
+    ASSERT_TRUE(other.Connect(options, &error)) << error;
+    const online::CallId call = other.UploadScore("POINT", online::kForceUpdate, user[0] == 'b' ? 900 : 700, nullptr, 0);
+    bool uploaded = false;
+    for (int i = 0; i < 20000 && !uploaded; ++i) {
+      for (const online::ClientEvent& e : other.TakeEvents())
+        uploaded |= e.call == call && e.kind == online::ClientEvent::ScoreUploaded && e.result == 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(uploaded) << user;
+  }
+  ASSERT_EQ(Upload(*ranking_.BuildPointRequest(buffer_, 500)), 0);
+  EXPECT_EQ(GAME_CRankingBoard::Get(43)->lastRank, 3);
+  RankingReadHead head{};
+  const RankingEntry own = Own(43, &head);
+  EXPECT_EQ(own.globalRank, 3);
+  EXPECT_EQ(own.Score(), 500);
+  EXPECT_EQ(own.name[0], u'a') << "alba's entry, not the first one downloaded";
+  EXPECT_EQ(head.firstRank, 3);
+  EXPECT_EQ(head.count, 3u) << "the board's total";
 }
 
 }  // namespace
