@@ -341,6 +341,9 @@ void SCENE_CMatchResult::RunState() {
     case kProfileSave:
       if (!RunOp(Online::kProfileSaveA)) return;
       if (!autoSaveRequested_) {
+        // The save's own focus would stack above the access message, which it closes at
+        // its end: the message goes first.
+        MsgWindow_Close(GetMessageWindow(0));
         online_->RequestAutoSave();
         autoSaveRequested_ = true;
       }

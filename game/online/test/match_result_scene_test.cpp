@@ -29,6 +29,7 @@ struct ScriptedOnline : Online {
   int queryAnswer = kAnswerUpload;
   std::vector<int> marks = {-1, 0};
   int markStarts = 0, autoSaves = 0;
+  bool windowOpenAtAutoSave = false;
   static int Next(std::vector<int>& v) {
     if (v.empty()) return 0;
     const int a = v.front();
@@ -41,7 +42,10 @@ struct ScriptedOnline : Online {
   }
   int Poll(int op) override { return Next(polls[op]); }
   int QueryAnswer() override { return queryAnswer; }
-  void RequestAutoSave() override { ++autoSaves; }
+  void RequestAutoSave() override {
+    ++autoSaves;
+    windowOpenAtAutoSave = GetMessageWindow(0)->open;
+  }
   bool IsSaveBusy() override { return false; }
   int PollMark() override { return Next(marks); }
   void StartMark() override { ++markStarts; }
@@ -143,6 +147,7 @@ TEST_F(MatchResultSceneTest, RankedFighterUploadsCountsDownAndAsksToSave) {
   StepUntilLeaves(SCENE_CMatchResult::kProfileSave);
   EXPECT_EQ(online->Count(Online::kProfileSaveA), 1);
   EXPECT_EQ(online->autoSaves, 1);
+  EXPECT_FALSE(online->windowOpenAtAutoSave) << "the save's dialog would close the access message under its focus";
   ASSERT_EQ(scene.state, SCENE_CMatchResult::kAskSave);
   scene.Step();
   EXPECT_EQ(scene.state, SCENE_CMatchResult::kAskSave) << "waits for the answer";
