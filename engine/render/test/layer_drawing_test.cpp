@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/asset/texture_list.h"
@@ -295,3 +297,27 @@ TEST_F(LayerDrawing, LetterboxOnAWideBackBuffer) {
 }
 
 }  // namespace
+
+// Drawn on demand, a frame is built but reaches the target only when a picture is taken of
+// it or it is kept for later frames; switched off, every frame is drawn again.
+TEST_F(LayerDrawing, OnDemandFramesAreDrawnOnlyForAPictureOrWhenKept) {
+  const auto frameOf = [](uint32_t colour) { return std::vector<Quad>{{.x1 = 64, .y1 = 64, .color = colour}}; };
+  Frame(frameOf(0xFFFF0000));
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFFFF0000));
+  r->SetDrawOnDemand(1);
+  Frame(frameOf(0xFF00FF00));
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFFFF0000)) << "a frame nobody looks at was drawn";
+  r->KeepFrameDrawn();
+  Frame(frameOf(0xFF00FF00));
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF00FF00)) << "a kept frame was not drawn";
+  Frame(frameOf(0xFF0000FF));
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF00FF00)) << "the mark outlived its frame";
+  const std::string shot = ::testing::TempDir() + "on_demand.png";
+  r->SaveNextFrame(shot.c_str());
+  Frame(frameOf(0xFF0000FF));
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF0000FF)) << "the pictured frame was not drawn";
+  EXPECT_TRUE(std::ifstream(shot).good());
+  r->SetDrawOnDemand(0);
+  Frame(frameOf(0xFFFFFFFF));
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFFFFFFFF));
+}
