@@ -60,7 +60,8 @@ class BackdropScreenTest : public SampleTreeTest {
     return dynamic_cast<const Scene*>(scene);
   }
   const SCENE_CReplayTheater* Theater() const { return SceneOf<SCENE_CReplayTheater>(); }
-  // Boots on the save and opens the top mode's screen; answers when its frames run.
+  // Boots on the save and opens the top mode's screen; answers when its frames run. The
+  // frames before are only built, the screen's own frames drawn.
   template <typename Scene>
   void Open(uint32_t topMode, const kit::Bytes& saveFile) {
     Put("Save/kssave.dat", saveFile);
@@ -69,11 +70,14 @@ class BackdropScreenTest : public SampleTreeTest {
     ::unsetenv("KS_UNPACED");
     ASSERT_EQ(started, 1) << ErrorLog();
     app = GAME_GetPlatformManager()->application;
+    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+    renderer->SetDrawOnDemand(1);
     uint32_t frames = 0;
     while (frames < kBackdropMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
     Run(60);
     GAME_GetGameWork().RequestedTopMode = topMode;
     while (frames < kBackdropMaxFrames && !(SceneOf<Scene>() && SceneOf<Scene>()->phase == kFramePhase)) Run(1), ++frames;
+    renderer->SetDrawOnDemand(0);
     ASSERT_NE(SceneOf<Scene>(), nullptr) << "the screen did not open in " << frames << " frames";
   }
   // Opens the replay theater and reads the whole screen back after its frames.

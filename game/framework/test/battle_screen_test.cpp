@@ -20,6 +20,9 @@ namespace {
 
 // The battle frame shown: the round call is over and both fighters stand on the stage.
 constexpr uint32_t kShownBattleFrame = 360;
+// The battle frames drawn before the one shown; the boot, the menus, the load and the
+// battle's first frames are only built.
+constexpr uint32_t kDrawnBattleFrames = 30;
 
 // The HUD's band: gauges, clock, names and round marks.
 constexpr PngRegion kHudRegion = {0, 0, 1280, 160};
@@ -56,7 +59,8 @@ class BattleScreenTest : public ScreenShotTest {
           EXPECT_EQ(battleFrame, kShownBattleFrame);
           EXPECT_EQ(VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt, programsAtStart)
               << "effect programs were built during the fight";
-        });
+        },
+        [&] { return inBattle && battleFrame + kDrawnBattleFrames >= kShownBattleFrame; });
     BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
   }
 

@@ -16,6 +16,8 @@ namespace {
 
 // The screen's frame shown: both pointers have reached their fighters' portraits.
 constexpr uint32_t kShownFrame = 150;
+// The screen's frames drawn before the one shown; the boot and the menus are only built.
+constexpr uint32_t kDrawnFrames = 30;
 constexpr uint32_t kCharSelectScene = 7;
 
 class CharSelectScreenTest : public ScreenShotTest {
@@ -40,6 +42,9 @@ class CharSelectScreenTest : public ScreenShotTest {
           EXPECT_TRUE(GAME_CETCManager::GetInstance()->GetTextureInfo("charpal23.hip", &list, &texture, &palettes,
                                                                       &paletteNo));
           EXPECT_GE(palettes, 0) << "the swatches' palettes";
+        },
+        [&] {
+          return GAME_GetGameWork().SceneId == kCharSelectScene && select.frameCounter + kDrawnFrames >= kShownFrame;
         });
   }
 };

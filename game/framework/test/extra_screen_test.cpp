@@ -29,6 +29,9 @@ constexpr uint32_t kExtraFramePhase = 8;
 constexpr int32_t kShownMotionFrame = 90;
 // The kit's interlude sweep lasts 180 frames.
 constexpr uint32_t kSweepFrames = 180;
+// The sweep's frames drawn before the one shown; the boot, the menus and the load are only
+// built.
+constexpr int32_t kDrawnSweepFrames = 30;
 constexpr uint32_t kAfterSelect = 200;
 constexpr uint32_t kExtraMaxFrames = 6000;
 
@@ -92,7 +95,12 @@ TEST_F(InterludeScreenTest, TheInterludeShowsItsStageUnderTheCameraSweep) {
           return extra && extra->phase == kExtraFramePhase &&
                  BATTLE_CCamera::GetInstance()->motionFrame >= kShownMotionFrame;
         },
-        "extra_interlude.png", &picture);
+        "extra_interlude.png", &picture, {},
+        [] {
+          const SCENE_CExtra* extra = FindScene<SCENE_CExtra>();
+          return extra && extra->phase == kExtraFramePhase &&
+                 BATTLE_CCamera::GetInstance()->motionFrame >= kShownMotionFrame - kDrawnSweepFrames;
+        });
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
   EXPECT_EQ(watch.stageId, 18);

@@ -33,6 +33,9 @@ constexpr uint32_t kFrontEndMaxFrames = 3000;
 // Frames the menu shows before the picture: its fade-in is over, the banner has settled
 // and the comet has passed; the start-up's save window is gone.
 constexpr uint32_t kFrontEndShownFrames = 200;
+// The menu's frames drawn before the picture; the boot, the title and the menu's first
+// frames are only built.
+constexpr uint32_t kFrontEndDrawnFrames = 30;
 constexpr uint32_t kFrontEndMainMenuMode = 2;
 constexpr uint32_t kFrontEndFramePhase = 8;
 // The description's line in the banner window.
@@ -67,15 +70,18 @@ class FrontEndScreenTest : public SampleTreeTest {
     ::unsetenv("KS_UNPACED");
     ASSERT_EQ(started, 1);
     app = GAME_GetPlatformManager()->application;
+    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+    renderer->SetDrawOnDemand(1);
     uint32_t frames = 0;
     while (frames < kFrontEndMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
     Run(60);
     GAME_GetGameWork().RequestedTopMode = kFrontEndMainMenuMode;
     while (frames < kFrontEndMaxFrames && !(MainMenu() && MainMenu()->phase == kFrontEndFramePhase)) Run(1), ++frames;
     ASSERT_NE(MainMenu(), nullptr) << "the main menu did not open in " << frames << " frames";
-    Run(kFrontEndShownFrames);
+    Run(kFrontEndShownFrames - kFrontEndDrawnFrames);
+    renderer->SetDrawOnDemand(0);
+    Run(kFrontEndDrawnFrames);
     const std::string shot = PathOf("menu.png");
-    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));

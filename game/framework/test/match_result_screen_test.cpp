@@ -35,6 +35,9 @@ namespace {
 constexpr uint32_t kResultMaxFrames = 3000;
 constexpr uint32_t kResultFramePhase = 8;
 constexpr int32_t kResultShownFrames = 60;
+// The screen's frames drawn before the picture; the boot and the screen's first frames are
+// only built.
+constexpr int32_t kResultDrawnFrames = 30;
 
 class MatchResultScreenTest : public SampleTreeTest {
  protected:
@@ -89,6 +92,8 @@ class MatchResultScreenTest : public SampleTreeTest {
     ::unsetenv("KS_UNPACED");
     ASSERT_EQ(started, 1);
     app = GAME_GetPlatformManager()->application;
+    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+    renderer->SetDrawOnDemand(1);
     uint32_t frames = 0;
     while (frames < kResultMaxFrames && GAME_GetGameWork().SceneFrameCount == 0) Run(1), ++frames;
     Run(30);
@@ -99,10 +104,12 @@ class MatchResultScreenTest : public SampleTreeTest {
     app->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
     while (frames < kResultMaxFrames && !(Result() && Result()->phase == kResultFramePhase)) Run(1), ++frames;
     ASSERT_NE(Result(), nullptr) << "the result screen did not run in " << frames << " frames";
+    while (frames < kResultMaxFrames && Result() && Result()->frameCounter < kResultShownFrames - kResultDrawnFrames)
+      Run(1), ++frames;
+    renderer->SetDrawOnDemand(0);
     while (frames < kResultMaxFrames && Result() && Result()->frameCounter < kResultShownFrames) Run(1), ++frames;
     ASSERT_NE(Result(), nullptr) << "the result screen ended early";
     const std::string shot = PathOf("result.png");
-    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     ASSERT_TRUE(ReadPng(shot, screen));
     if (const char* keep = std::getenv("KS_KEEP_SCREENS")) std::filesystem::copy_file(shot, std::string(keep) + "/result.png", std::filesystem::copy_options::overwrite_existing);

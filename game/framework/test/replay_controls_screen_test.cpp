@@ -140,7 +140,10 @@ TEST_F(ReplayOverlayScreenTest, APausedPlaybackShowsItsControls) {
         return !watch.hashes.empty() && host::script::PadScriptFrame() >= 130 &&
                GetReplayData()->GetPlaybackState() == ReplayData::kPlaybackPaused;
       },
-      "overlay.png", &picture, [] { BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr); });
+      "overlay.png", &picture, [] { BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr); },
+      // Drawn from the pause; the boot, the menus, the load and the playback before are
+      // only built.
+      [&] { return !watch.hashes.empty() && host::script::PadScriptFrame() >= 100; });
   BATTLE_CHashLog::GetInstance()->SetObserver(nullptr, nullptr);
   ::unsetenv("KS_REPLAY_PLAY");
   ASSERT_FALSE(HasFailure());

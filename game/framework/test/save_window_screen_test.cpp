@@ -45,7 +45,7 @@ class SaveWindowScreenTest : public SampleTreeTest {
   }
 
   // Boots with the pad script; runs until window 0 has asked the state's question for five
-  // frames and reads its region back.
+  // frames and reads its region back. The frames before the window opens are only built.
   void BootUntilAsked(const std::string& script, const char* state, PngPicture* region) {
     std::ofstream(PathOf("pad.txt")) << script;
     ::setenv("KS_UNPACED", "1", 1);
@@ -56,13 +56,16 @@ class SaveWindowScreenTest : public SampleTreeTest {
     ASSERT_EQ(started, 1);
     app = GAME_GetPlatformManager()->application;
     MsgWindow* window = GetMessageWindow(0);
+    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+    renderer->SetDrawOnDemand(1);
+    RunUntil([&] { return window->open && std::strcmp(window->request.text2.text, state) == 0; });
+    renderer->SetDrawOnDemand(0);
     RunUntil([&] {
       return window->open && std::strcmp(window->request.text2.text, state) == 0 &&
              window->frameCounter == MsgWindow::kFirstInputFrame - 1;
     });
     ASSERT_STREQ(window->request.text2.text, state);
     const std::string shot = PathOf("window.png");
-    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));

@@ -39,11 +39,18 @@ class ScreenShotTest : public SampleTreeTest {
     ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("Documents"), settings));
   }
 
+  // Frames drawn at least before the picture where drawing starts late: off-screen targets
+  // that a frame reads from earlier ones are filled by then.
+  static constexpr uint32_t kDrawnBeforePicture = 10;
+
   // Boots with the pad script, runs frames until `shown` holds, then (`beforeShutdown`
   // looking at the running program first) reads the picture back into `picture`; `name`
-  // is the picture's file name.
+  // is the picture's file name. Given `drawFrom`, frames are only built, not drawn, until
+  // it first holds (the software renderer's cost goes to the frames that lead to the
+  // picture), and every frame from then on is drawn.
   void Shoot(const std::string& script, const std::function<bool()>& shown, const std::string& name,
-             PngPicture* picture, const std::function<void()>& beforeShutdown = {}) {
+             PngPicture* picture, const std::function<void()>& beforeShutdown = {},
+             const std::function<bool()>& drawFrom = {}) {
     std::ofstream(PathOf("walk.txt")) << script;
     ::setenv("KS_UNPACED", "1", 1);
     ::setenv("KS_PAD_SCRIPT", PathOf("walk.txt").c_str(), 1);
@@ -52,16 +59,24 @@ class ScreenShotTest : public SampleTreeTest {
     ::unsetenv("KS_UNPACED");
     ASSERT_EQ(started, 1);
     VXWin_CApplication* app = GAME_GetPlatformManager()->application;
-    uint32_t frames = 0;
+    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+    uint32_t frames = 0, drawn = 0;
+    bool drawing = !drawFrom;
     while (!shown() && frames < kMaxProgramFrames) {
+      drawing = drawing || drawFrom();
+      renderer->SetDrawOnDemand(!drawing);
       host::QuitAfterIdlePasses(1);
       ASSERT_EQ(app->MainLoop(), 0);
       ++frames;
+      drawn += drawing;
     }
+    renderer->SetDrawOnDemand(0);
     ASSERT_TRUE(shown()) << "the screen was not reached in " << frames << " frames";
+    if (drawFrom) {
+      ASSERT_GE(drawn, kDrawnBeforePicture) << "drawing started too close to the picture";
+    }
     if (beforeShutdown) beforeShutdown();
     const std::string shot = PathOf(name);
-    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     GAME_Shutdown();
     ASSERT_TRUE(ReadPng(shot, picture));

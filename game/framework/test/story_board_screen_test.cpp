@@ -37,7 +37,9 @@ TEST_F(StoryBoardScreenTest, TheBoardShowsItsEntriesAndBadgesOverTheBackdrop) {
         CSaveDataManager::GetInstance()->SetFlag2(kEasyModeAsked);
         return board->active && board->frameCount >= kBoardShownFrames;
       },
-      "story_board.png", &picture));
+      "story_board.png", &picture, {},
+      // Drawn from the board's tenth frame; the boot and the menus are only built.
+      [&] { return board->active && board->frameCount >= 10; }));
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
   // The beginner badge, off (grey), at the lower right.

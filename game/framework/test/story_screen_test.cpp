@@ -48,7 +48,9 @@ class StoryScreenTest : public ScreenShotTest {
           shown = whole ? shown + 1 : 0;
           return shown >= kStoryShownFrames;
         },
-        "story_page.png", picture);
+        "story_page.png", picture, {},
+        // Drawn from the first message's start: its letters come in and stand drawn.
+        [&] { return std::strcmp(message.key, "S00_0000") == 0; });
   }
 };
 

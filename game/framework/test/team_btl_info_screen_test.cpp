@@ -18,6 +18,9 @@ namespace {
 
 constexpr uint32_t kTeamInfoFramePhase = 8;
 constexpr uint32_t kTeamInfoShownFrames = 70;
+// The screen's frames drawn before the picture; the boot and the screen's first frames are
+// only built.
+constexpr uint32_t kTeamInfoDrawnFrames = 30;
 
 // Members 0 and 1 for team A at positions 1 and 2, 2 and 3 for team B; the first match
 // played by the members at position 1, won by team A.
@@ -82,7 +85,8 @@ TEST_F(TeamBtlInfoScreenTest, TheScreenShowsTheColumnsTheFirstResultAndTheNextPa
   Shoot("1 -\n", [&] {
     injection.Step();
     return injection.frames >= kTeamInfoShownFrames;
-  }, "team_btl_info.png", &picture, [] { GAME_GetNetworkSession()->Reinitialise(); });
+  }, "team_btl_info.png", &picture, [] { GAME_GetNetworkSession()->Reinitialise(); },
+  [&] { return injection.frames + kTeamInfoDrawnFrames >= kTeamInfoShownFrames; });
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
   // The member slots' blue at the columns' first two rows, none at the empty third.

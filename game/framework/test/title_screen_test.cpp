@@ -31,6 +31,8 @@ constexpr PngRegion kStartLine = {440, 590, 400, 40};
 constexpr int32_t kRankingShownFrame = 200;
 constexpr PngRegion kRankingRegion = {0, 0, 1280, 580};
 constexpr uint32_t kRankingStep = 4;
+// Frames drawn before each picture; the others are only built.
+constexpr uint32_t kDrawnFrames = 20;
 
 class TitleScreenTest : public SampleTreeTest {
  protected:
@@ -47,6 +49,7 @@ class TitleScreenTest : public SampleTreeTest {
     ::unsetenv("KS_UNPACED");
     ASSERT_EQ(started, 1);
     app = GAME_GetPlatformManager()->application;
+    VXSTEAM_CRenderer::Get()->SetDrawOnDemand(1);
   }
   void TearDown() override {
     if (app) GAME_Shutdown();
@@ -75,13 +78,21 @@ class TitleScreenTest : public SampleTreeTest {
     while (frames_ < kTitleMaxFrames && Title().state != state) Run();
     return Title().state == state;
   }
-  // The picture shown now, opaque (the screen's clear colour has no alpha).
+  // Frames without a key before a picture, the last kDrawnFrames of them drawn.
+  void RunToPicture(uint32_t frames) {
+    Run(0, frames - kDrawnFrames);
+    VXSTEAM_CRenderer::Get()->SetDrawOnDemand(0);
+    Run(0, kDrawnFrames);
+  }
+  // The picture shown now, opaque (the screen's clear colour has no alpha); frames after it
+  // are only built until the next picture's.
   void Shoot(PngPicture* picture) {
     VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
     const std::string shot = PathOf("shot.png");
     ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
     ASSERT_TRUE(ReadPng(shot, picture));
     for (uint32_t& c : picture->argb) c |= 0xFF000000u;
+    renderer->SetDrawOnDemand(1);
   }
   static uint32_t LitPixels(const PngPicture& p, const PngRegion& r) {
     uint32_t lit = 0;
@@ -114,10 +125,10 @@ TEST_F(TitleScreenTest, TheTitleLeadsToTheMainMenuWhoseRankingShowsItsFirstPage)
   EXPECT_EQ(Title().startPending, 0);
 
   // The start line blinks: shown in the first 60 frames of every 120, hidden in the next.
-  Run(0, 40);
+  RunToPicture(40);
   PngPicture shown, hidden;
   Shoot(&shown);
-  Run(0, 60);
+  RunToPicture(60);
   Shoot(&hidden);
   EXPECT_GT(LitPixels(shown, kStartLine), 500u);
   EXPECT_EQ(LitPixels(hidden, kStartLine), 0u);
@@ -132,6 +143,8 @@ TEST_F(TitleScreenTest, TheTitleLeadsToTheMainMenuWhoseRankingShowsItsFirstPage)
   for (int i = 0; i < 6; ++i) Press(host::kXPadDown);  // to Ranking
   Press(host::kXPadA);
   ASSERT_TRUE(RunToState(6)) << "the option hub's Ranking opens the ranking pages";
+  while (frames_ < kTitleMaxFrames && Title().stateFrames < kRankingShownFrame - int32_t(kDrawnFrames)) Run();
+  VXSTEAM_CRenderer::Get()->SetDrawOnDemand(0);
   while (frames_ < kTitleMaxFrames && Title().stateFrames < kRankingShownFrame) Run();
   ASSERT_EQ(Title().pageType, 0);
 

@@ -158,6 +158,9 @@ TEST_F(EndingScreenTest, TheEndingTextAndTheStaffRollAreDrawn) {
     const char* name;
   };
   constexpr uint32_t kShownAfterFrames = 120;
+  // The state's frames drawn before the picture; the boot, the menus and the ending's
+  // frames before are only built.
+  constexpr uint32_t kDrawnFrames = 30;
   for (const Shot shot : {Shot{0, "ending_text.png"}, Shot{2, "ending_staff_roll.png"}}) {
     SCOPED_TRACE(shot.name);
     std::ostringstream walk;
@@ -172,7 +175,11 @@ TEST_F(EndingScreenTest, TheEndingTextAndTheStaffRollAreDrawn) {
           if (!watch.states.empty() && watch.states.back() == shot.state) ++framesInState;
           return framesInState >= kShownAfterFrames;
         },
-        shot.name, &picture));
+        shot.name, &picture, {},
+        [&] {
+          return !watch.states.empty() && watch.states.back() == shot.state &&
+                 framesInState + kDrawnFrames >= kShownAfterFrames;
+        }));
     if (shot.state == 0) {
       EXPECT_TRUE(watch.endingText) << "no ending text was drawn";
     } else {
