@@ -433,8 +433,10 @@ TEST_F(SequenceTest, ANetworkMatchOrPlaybackIsNotSkippedByAnyMachinesKeys) {
   } cases[] = {{kModeVersus, true}, {kModeNetwork, false}, {kModeReplay, false}};
   VX_SystemManager* system = VX_GetSystemManager();
   GAME_KeyControler* saved[2] = {system->menuKey[0], system->battleKey[0]};
-  if (uint8_t* record = CSaveDataManager::GetSaveData()->At(kSaveKeyBytes, kKeyConfigSize))
-    std::memcpy(record, GAME_KeyConfigDefault, kKeyConfigSize);
+  uint8_t* keyConfig = CSaveDataManager::GetSaveData()->At(kSaveKeyBytes, kKeyConfigSize);
+  ASSERT_NE(keyConfig, nullptr);
+  std::vector<uint8_t> savedConfig(keyConfig, keyConfig + kKeyConfigSize);
+  std::memcpy(keyConfig, GAME_KeyConfigDefault, kKeyConfigSize);
   ASSERT_NE(GAME_GetAttackMask0(0), 0u);
   for (const auto& c : cases) {
     SequenceHeldKeys menu, battle;
@@ -457,6 +459,7 @@ TEST_F(SequenceTest, ANetworkMatchOrPlaybackIsNotSkippedByAnyMachinesKeys) {
   }
   system->menuKey[0] = saved[0];
   system->battleKey[0] = saved[1];
+  std::memcpy(keyConfig, savedConfig.data(), kKeyConfigSize);
 }
 
 TEST_F(SequenceTest, SetupByMode) {
