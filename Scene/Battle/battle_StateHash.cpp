@@ -1,7 +1,7 @@
 // What the battle's state hash walks after a step: the object manager with its round
 // sequence and every object that is not free, the camera with the engine camera it
 // drives, the stage manager, the fade layers, the UI objects the round sequence waits on,
-// the two battle generators, the battle key controllers of pads 0 and 1, the replay
+// the two battle generators, the battle key controllers of sides 0 and 1, the replay
 // frame, the mode's own record (lesson, training dummy, abyss run), and at frame 0 the
 // debug parameters the battle reads.
 #include <algorithm>
@@ -172,10 +172,11 @@ void VisitGenerators(BATTLE_CStateVisitor& v) {
 
 void VisitKeys(BATTLE_CStateVisitor& v) {
   v.Group("keys");
-  for (int pad = 0; pad < 2; ++pad) {
-    const GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad);
+  // By side: two peers of a network match may play one side from different pads.
+  for (int side = 0; side < 2; ++side) {
+    const GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side);
     if (!keys) {
-      v.I32("missing", pad);
+      v.I32("missing", side);
       continue;
     }
     // The device and injected masks are the input path, which differs between a recording,

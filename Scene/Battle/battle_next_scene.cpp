@@ -16,6 +16,7 @@
 #include "game/modes/story/adv_mode_info.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
+#include "game/online/standalone_network_battle.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/char_select_scene.h"
@@ -210,6 +211,10 @@ void DecideVersus(const Result& r) {
 }
 
 void DecideNetwork(const Result& r, uint32_t exitCode) {
+  if (GAME_IsStandaloneNetworkBattle()) {
+    GAME_EndStandaloneNetworkBattle(exitCode);
+    return;
+  }
   if (exitCode) return;
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();

@@ -124,17 +124,19 @@ void BATTLE_CSequence::ShowEventSkipPrompt() {
 }
 
 bool BATTLE_CSequence::IsSkipPressed() const {
+  // A recorded battle (a network match among them) and its playback must come out alike on
+  // every machine and in every playback, and only a machine's own menu keys could ask for
+  // the skip: there nothing skips.
+  if (IsReplayRecording() || IsReplayPlaybackMode()) return false;
   GAME_CGameWork& work = Work();
   VX_SystemManager* system = VX_GetSystemManager();
-  const bool startCounts = !IsNetworkMatchMode() && !IsReplayPlaybackMode();
   for (int side = 0; side < 2; ++side) {
     if (!work.IsPlayerHuman(side)) continue;
     const GAME_KeyControler* keys = system->GetMenuKeyControlerOfSide(side);
     if (!keys) continue;
     const int pad = work.GetSideValue(side);
-    uint32_t mask = GAME_GetAttackMask0(pad) | GAME_GetAttackMask1(pad) | GAME_GetAttackMask2(pad) |
-                    GAME_GetAttackMask3(pad) | GAME_GetButtonMaskCfg4(pad);
-    if (startCounts) mask |= kStartKey;
+    const uint32_t mask = GAME_GetAttackMask0(pad) | GAME_GetAttackMask1(pad) | GAME_GetAttackMask2(pad) |
+                          GAME_GetAttackMask3(pad) | GAME_GetButtonMaskCfg4(pad) | kStartKey;
     if (keys->TestTrigger(mask)) return true;
   }
   return false;

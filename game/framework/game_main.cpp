@@ -9,6 +9,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/online/achievement_unlocker.h"
+#include "game/online/standalone_network_battle.h"
 #include "game/ui/etc_manager.h"
 #include "host/online/platform.h"
 
@@ -52,7 +53,8 @@ int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
   g_arcade = new VXJVS_SystemManager;
   VXJVS_SetSystemManager(g_arcade);
   GAME_GetFileSlotTable()->Clear();
-  host::online::StartPlatform();
+  // A standalone network battle fights in the room its tool already joined.
+  if (!GAME_IsStandaloneNetworkBattle()) host::online::StartPlatform();
   g_arcade->InitApplication(nullptr);
   if (!RunStartup(windowed)) return 0;
   VX_PreloadTaskFactory preload(&g_platform->application->TaskList());

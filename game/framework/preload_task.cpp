@@ -19,6 +19,7 @@
 #include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/system_manager.h"
+#include "game/online/standalone_network_battle.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
 #include "host/app/locale.h"
@@ -171,6 +172,8 @@ void VX_PreloadTask::StartTitle() {
   entry.stateFrames = 0;
   if (CONS_IsStandaloneReplay()) {
     CONS_StartStandaloneReplay();
+  } else if (GAME_IsStandaloneNetworkBattle()) {
+    GAME_StartStandaloneNetworkBattle();
   } else {
     SCENE_CTitleLoopFactory title;
     tasks_->AddTask(&title, SCENE_CBase::kPriority);

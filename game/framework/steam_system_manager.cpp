@@ -23,6 +23,7 @@
 #include "game/online/ranking_platform.h"
 #include "game/online/ranking_thread_manager.h"
 #include "game/online/session_room_view.h"
+#include "game/online/standalone_network_battle.h"
 #include "host/input/input_system.h"
 
 namespace {
@@ -109,18 +110,24 @@ int VXSTEAM_SystemManager::InitFileReader() {
 VX_CFiler* VXSTEAM_SystemManager::GetFileReader() const { return fileReader; }
 
 int VXSTEAM_SystemManager::InitNetwork() {
-  // Both buffers hold a frame's worth of traffic of a full room many times over; slots 0
-  // to 5 repeat the host's orders to each member, slot 6 a member's request to its host.
-  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
-  if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return 0;
   VXSTEAM_CNetworker* networker = VXSTEAM_CNetworker::Get();
-  networker->Start(0);
-  // Trace nodes: the first messages of a session and its member-state changes.
-  GAME_GetNetworkSession()->AllocateLogNodes(kReceiveLogNodes, kStateLogNodes);
+  // A standalone network battle keeps the queue, session and server its tool's room runs
+  // on: it only adds the tasks that receive and send each frame.
+  const bool roomKept = GAME_IsStandaloneNetworkBattle();
+  if (!roomKept) {
+    // Both buffers hold a frame's worth of traffic of a full room many times over; slots 0
+    // to 5 repeat the host's orders to each member, slot 6 a member's request to its host.
+    VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+    if (!queue->Init(0x40000, 0x40000, 0) || !queue->InitResend(7, 1024)) return 0;
+    networker->Start(0);
+    // Trace nodes: the first messages of a session and its member-state changes.
+    GAME_GetNetworkSession()->AllocateLogNodes(kReceiveLogNodes, kStateLogNodes);
+  }
   VX_CNetworkSenderFactory sender(networker);
   application->TaskList().AddTask(&sender, VX_CNetworkSender::kPriority);
   VX_CNetworkReceiverFactory receiver(networker);
   application->TaskList().AddTask(&receiver, VX_CNetworkReceiver::kPriority);
+  if (roomKept) return 1;
   VXSTEAM_CRankingThreadManager::Get()->Start();
   GAME_InitRanking();
   // A room list shows at most this many lobbies of a search.

@@ -13,6 +13,10 @@
 // one failed or timed out (its line is named) or the window could not open or was closed,
 // 2 on bad arguments.
 //
+// A script ending in "fight" runs in the game's data folder too: the game itself takes the
+// room over at the battle wait and fights the match in its own window, so netpeer opens
+// none of its own (see network_fight.h).
+//
 // --play runs in the game's data folder and plays the replay file (the sample data's replay
 // when none is named) as the game's replay theater does, then quits; a broken file is
 // refused with its reason and exit code 1 (see replay_play.h).
@@ -26,6 +30,7 @@
 #include <string>
 
 #include "game/framework/game_env.h"
+#include "tools/netpeer/network_fight.h"
 #include "tools/netpeer/peer_copy.h"
 #include "tools/netpeer/peer_screen.h"
 #include "tools/netpeer/replay_play.h"
@@ -75,8 +80,9 @@ int main(int argc, char** argv) {
   FILE* transcript = options["--transcript"] == "-" ? stdout : std::fopen(options["--transcript"].c_str(), "w");
   if (!transcript) return Usage(("cannot write " + options["--transcript"]).c_str());
   PeerCopy copy;
+  const bool fights = !actions.empty() && actions.back().verb == "fight";
   std::unique_ptr<PeerScreen> screen;
-  if (!headless) {
+  if (!headless && !fights) {
     screen = std::make_unique<PeerScreen>(options["--user"]);
     if (!screen->Open(copy, rate)) return 1;
   }
@@ -85,8 +91,13 @@ int main(int argc, char** argv) {
                  options["--hub"].c_str());
     return 1;
   }
-  RoomScriptRun run{&copy, transcript, options["--signals"], rate * seconds, {}};
+  RoomScriptRun run{&copy, transcript, options["--signals"], rate * seconds, {}, {}};
   if (screen) run.onLine = [&screen](const std::string& line) { screen->Add(line); };
+  run.fight = [&](uint32_t seed) {
+    std::fflush(transcript);
+    std::string saved;
+    return FightNetworkBattle(argv[0], options["--data"], seed, &saved) == 0 ? saved : std::string();
+  };
   const int failedLine = RunRoomScript(actions, run);
   if (screen) screen->Finish();
   copy.Stop();

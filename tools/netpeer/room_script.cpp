@@ -53,7 +53,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
       {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
-      {"rank-wait", 3}, {"result-screen", 2}};
+      {"rank-wait", 3}, {"result-screen", 2}, {"fight", 1}, {"rules", 2}};
   return verbs;
 }
 
@@ -170,6 +170,11 @@ class Runner {
     const std::string& v = a.verb;
     if (v == "sign-in") return run_.copy->SignIn(uint64_t(Number(a, 0)), run_.frameLimit);
     if (v == "create") return Create(a);
+    if (v == "rules") {
+      GAME_CNetworkServer::RoomSettings& room = GAME_GetNetworkServer()->roomSettings;
+      room.rounds = uint8_t(Number(a, 0)), room.roundTime = uint8_t(Number(a, 1));
+      return true;
+    }
     if (v == "join") return Join(a.words[0], Number(a, 1), nullptr);
     if (v == "join-room") return Join(a.words[1], Number(a, 2), a.words[0].c_str());
     if (v == "wait-members") return Until([&] { return PresentMembers() == Number(a, 0); });
@@ -180,6 +185,7 @@ class Runner {
       return GAME_SendSelection(uint8_t(Number(a, 0)), uint8_t(Number(a, 1)), uint8_t(Number(a, 2)), 0, 0, 0, 0) == 1;
     if (v == "stage") return GAME_SendStageChoice(uint16_t(Number(a, 0)), uint16_t(Number(a, 1))) == 1;
     if (v == "battle") return Battle();
+    if (v == "fight") return Fight(uint32_t(Number(a, 0)));
     if (v == "result") return Result();
     if (v == "back") return Back();
     if (v == "wait-idle") return Until([] { return EveryPresentMemberIn(kMemberIdle); });
@@ -633,6 +639,15 @@ class Runner {
     return true;
   }
 
+  // The game takes the room over at the battle wait; it ends its online layer with the
+  // battle, so this is the script's last action.
+  bool Fight(uint32_t seed) {
+    if (!run_.fight) return false;
+    const std::string saved = run_.fight(seed);
+    if (!saved.empty()) Log("saved %s", saved.c_str());
+    return !saved.empty();
+  }
+
   // The result scene: the host waits for every member's report (0x2D); a member reports
   // and waits for the host's answer.
   bool Result() {
@@ -720,6 +735,10 @@ bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, 
     }
     if (!why.empty()) {
       *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (!actions->empty() && actions->back().verb == "fight") {
+      *error = "line " + std::to_string(number) + ": nothing follows \"fight\"";
       return false;
     }
     actions->push_back(a);

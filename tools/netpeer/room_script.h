@@ -5,6 +5,8 @@
 // follow the room from outside.
 //
 //   sign-in POINTS                        sign in and publish an own card of these points
+//   rules ROUNDS SECONDS                  the match rules of the room create makes (rounds to win,
+//                                         round time); none unless given
 //   create NAME MEMBERS PRIVATE SPECTATORS SIDE   host a room (side option 0 draws, 1, 2)
 //   join SEAT SIDE                        find the one room and join (SEAT: player, spectator, any);
 //                                         searches again until the room is listed
@@ -15,6 +17,8 @@
 //   choose SLOT CHARACTER COLOUR          the character choice (0x1A)
 //   stage STAGE MUSIC                     the stage choice (0x1D)
 //   battle                                storage step, the battle-start handshake and a battle's frames
+//   fight SEED                            at the battle wait: the game fights the match (the own pad
+//                                         random from SEED) and saves its replay; the last action
 //   result                                the match result scene and the report back (0x2D)
 //   back                                  back to the room (0x2F) and in it
 //   wait-idle                             until every present member is in state 1
@@ -75,6 +79,9 @@ struct RoomScriptRun {
   int frameLimit;
   // Given each transcript line without its frame number as it is written; may be empty.
   std::function<void(const std::string&)> onLine;
+  // The fight action: the game fights the match from the own pad's seed; the saved
+  // replay's path, empty when the battle or the save failed.
+  std::function<std::string(uint32_t seed)> fight;
 };
 
 // Runs the actions in order; 0 when all finished, else the line of the one that failed.

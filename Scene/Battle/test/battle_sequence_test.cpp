@@ -424,6 +424,44 @@ TEST_F(SequenceTest, AResultCallCannotBeSkippedInItsFirst31Frames) {
   system->menuKey[0] = saved;
 }
 
+// A result call's skip: a local battle takes the players' menu keys; a network match and a
+// playback skip on no machine's keys, so one machine (or a viewer) cannot skip there alone.
+TEST_F(SequenceTest, ANetworkMatchOrPlaybackIsNotSkippedByAnyMachinesKeys) {
+  const struct {
+    uint32_t mode;
+    bool skips;
+  } cases[] = {{kModeVersus, true}, {kModeNetwork, false}, {kModeReplay, false}};
+  VX_SystemManager* system = VX_GetSystemManager();
+  GAME_KeyControler* saved[2] = {system->menuKey[0], system->battleKey[0]};
+  uint8_t* keyConfig = CSaveDataManager::GetSaveData()->At(kSaveKeyBytes, kKeyConfigSize);
+  ASSERT_NE(keyConfig, nullptr);
+  std::vector<uint8_t> savedConfig(keyConfig, keyConfig + kKeyConfigSize);
+  std::memcpy(keyConfig, GAME_KeyConfigDefault, kKeyConfigSize);
+  ASSERT_NE(GAME_GetAttackMask0(0), 0u);
+  for (const auto& c : cases) {
+    SequenceHeldKeys menu, battle;
+    system->menuKey[0] = &menu;
+    system->battleKey[0] = &battle;
+    GAME_GetGameWork().GameMode = c.mode;
+    GAME_GetGameWork().PadOfSide[0] = 0;
+    int32_t replay[2] = {2, 30};
+    std::memcpy(GetReplayData()->image + 4 * 134, replay, 8);
+    seq().Start();
+    ASSERT_TRUE(RunToFight()) << c.mode;
+    KnockOut(1, 7000);
+    ASSERT_TRUE(RunUntil([&] { return seq().phase == Seq::kResult; })) << c.mode;
+    // Skippable from the 32nd frame on: the presses come then.
+    for (int i = 0; i < 31; ++i) Frame();
+    menu.pressedMask = battle.pressedMask = GAME_GetAttackMask0(0);
+    Frame();
+    EXPECT_EQ(seq().step == 2, c.skips) << "mode " << c.mode;
+    GetReplayData()->Reset();
+  }
+  system->menuKey[0] = saved[0];
+  system->battleKey[0] = saved[1];
+  std::memcpy(keyConfig, savedConfig.data(), kKeyConfigSize);
+}
+
 TEST_F(SequenceTest, SetupByMode) {
   GAME_CGameWork& work = GAME_GetGameWork();
   SetSave(kSaveArcadeRounds, 2);  // three

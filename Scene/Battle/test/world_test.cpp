@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scene/Battle/Object/Char/char_Base.h"
@@ -22,6 +23,7 @@
 #include "engine/render/render_command_buffer.h"
 #include "game/framework/game_work.h"
 #include "game/framework/shared_services.h"
+#include "game/framework/system_manager.h"
 #include "game/online/replay_data.h"
 #include "tools/kit/ksscript.h"
 #include "tools/kit/pac.h"
@@ -451,6 +453,23 @@ TEST_F(WorldTest, HashingEveryFrameOrNeverEndsInTheSameState) {
   unhashed.Fighter(0)->RequestActionForced(Name(kit::kTestSpawnerAction));
   unhashed.Idle(300, false);
   EXPECT_EQ(unhashed.HashNow(), withHashes);
+}
+
+// The keys go into the hash by side: a peer of a network match playing side 1 from its pad
+// 0 hashes the same state as the other peer, whose pad 1 is side 1.
+TEST_F(WorldTest, TheHashTakesEachSidesKeysWhicheverPadPlaysIt) {
+  BattleWorld world;
+  world.Start();
+  world.Run("6*20 3*5", "4*10 2*15");
+  const uint64_t padsAsSides = world.HashNow();
+  VX_SystemManager* system = VX_GetSystemManager();
+  GAME_CGameWork& work = GAME_GetGameWork();
+  std::swap(system->battleKey[0], system->battleKey[1]);
+  EXPECT_NE(world.HashNow(), padsAsSides) << "the sides' keys swapped";
+  work.PadOfSide[0] = 1, work.PadOfSide[1] = 0;
+  EXPECT_EQ(world.HashNow(), padsAsSides) << "and the pads with them";
+  std::swap(system->battleKey[0], system->battleKey[1]);
+  work.PadOfSide[0] = 0, work.PadOfSide[1] = 1;
 }
 
 TEST_F(WorldTest, TheDumpNamesEveryHashedField) {

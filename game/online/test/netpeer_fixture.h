@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/online/test/hub_test_util.h"
@@ -28,7 +29,8 @@ inline void ClearSignals() {
 class Netpeer {
  public:
   // `faults` goes to the peer's KS_NET_FAULTS when given. A peer runs headless unless
-  // `picture` is given: it then opens its window and writes its last picture there.
+  // `picture` is given or `window` set: it then opens its window (and writes its last
+  // picture there).
   bool Start(const std::string& user, const std::string& script, uint16_t hubPort, const char* faults = nullptr,
              const char* picture = nullptr) {
     user_ = user;
@@ -40,7 +42,8 @@ class Netpeer {
     if (pid_ == 0) {
       if (faults) setenv("KS_NET_FAULTS", faults, 1);
       if (picture) setenv("KS_NETPEER_SHOT", picture, 1);
-      else setenv("KS_RENDERER", "null", 1);
+      else if (!window) setenv("KS_RENDERER", "null", 1);
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       execl(program.c_str(), "netpeer", "--hub", hub.c_str(), "--user", user.c_str(), "--script", script.c_str(),
             "--transcript", transcript.c_str(), "--data", data.c_str(), "--signals", "signals", "--rate", frames.c_str(),
             "--seconds", limit.c_str(), "--catalog", newest.c_str(), (char*)nullptr);
@@ -52,6 +55,9 @@ class Netpeer {
   // the seconds an action may take, and the newest settings record of the data the peer
   // stands for (a room's host refuses an older one).
   int rate = 240, seconds = 30, catalog = 0;
+  bool window = false;
+  // Further variables of the peer's environment, set before Start.
+  std::vector<std::pair<std::string, std::string>> environment;
   // The exit code, -1 when it did not exit by itself.
   int Wait() {
     int status = -1;

@@ -8,10 +8,9 @@
 
 #include <string>
 
-#include "game/framework/game_env.h"
 #include "game/online/test/netpeer_fixture.h"
 #include "program/test/program_run_fixture.h"
-#include "tools/kit/env_catalogue.h"
+#include "program/test/sample_catalogue.h"
 
 namespace {
 
@@ -36,14 +35,6 @@ settle 120
 wait-idle
 snapshot
 )";
-
-// The sample data's newest settings record: the room's catalogue version.
-int SampleCatalogue() {
-  const std::string text = kit::SampleCatalogueText();
-  GAME_CGameEnv env;
-  env.ParseCatalogueText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return env.GetDefaultIndex();
-}
 
 class NetworkSelectQuit : public ProgramRunTest {
  protected:
