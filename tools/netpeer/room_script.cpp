@@ -231,10 +231,7 @@ class Runner {
   // matches, so the rating alone decides it); done once the step goes on to the room.
   bool RankQuick(int psr, int mode) {
     GAME_CNetworkModeWork* work = RankedStart(psr, mode);
-    work->ChangeStep(GAME_CNetworkModeWork::kRankQuick);
-    work->stepChanged = 0;
-    auto step = std::make_unique<GAME_CNetworkModeStep_RankQuick>();
-    step->Enter();
+    auto step = EnterStep<GAME_CNetworkModeStep_RankQuick>(work, GAME_CNetworkModeWork::kRankQuick);
     const bool moved = Until([&] {
       step->RunPhase();
       return work->stepId != GAME_CNetworkModeWork::kRankQuick;
@@ -246,6 +243,16 @@ class Runner {
 
   // The own rating of the quick-select fighter made `psr` (a full hundred matches, so the
   // rating alone decides it) and the ranked search mode set, as the ranked menus leave them.
+  // A step of the network task entered as the task enters it: the work's step changed to its
+  // id and the change taken.
+  template <typename Step>
+  static std::unique_ptr<Step> EnterStep(GAME_CNetworkModeWork* work, uint32_t id) {
+    work->ChangeStep(id);
+    work->stepChanged = 0;
+    auto step = std::make_unique<Step>();
+    step->Enter();
+    return step;
+  }
   GAME_CNetworkModeWork* RankedStart(int psr, int mode) {
     const int32_t fighter = CSaveDataManager::GetSaveData()->GetI32(kSaveQuickSelectFighter);
     GAME_CPlayerProfile* own = Session().OwnProfileBlock();
@@ -268,10 +275,7 @@ class Runner {
   // is taken when the creation has ended. Done once back at the ranked top with no room.
   bool RankCancel(int psr, int mode) {
     GAME_CNetworkModeWork* work = RankedStart(psr, mode);
-    work->ChangeStep(GAME_CNetworkModeWork::kRankQuick);
-    work->stepChanged = 0;
-    auto step = std::make_unique<GAME_CNetworkModeStep_RankQuick>();
-    step->Enter();
+    auto step = EnterStep<GAME_CNetworkModeStep_RankQuick>(work, GAME_CNetworkModeWork::kRankQuick);
     loggedRoomState_ = 0;
     bool cancelled = false;
     const bool moved = Until([&] {
@@ -294,10 +298,7 @@ class Runner {
   bool RankSelect(int psr, const std::string& signal) {
     GAME_CNetworkModeWork* work = RankedStart(psr, 1);
     using Select = GAME_CNetworkModeStep_RankRoomSelect;
-    work->ChangeStep(GAME_CNetworkModeWork::kRankRoomSelect);
-    work->stepChanged = 0;
-    auto step = std::make_unique<Select>();
-    step->Enter();
+    auto step = EnterStep<Select>(work, GAME_CNetworkModeWork::kRankRoomSelect);
     uint64_t shownAt = 0;
     bool shown = false, creating = false, standing = false;
     const bool moved = Until([&] {
@@ -325,10 +326,7 @@ class Runner {
   bool RankChallenge(int psr, const std::string& listed, const std::string& wait) {
     GAME_CNetworkModeWork* work = RankedStart(psr, 1);
     using Select = GAME_CNetworkModeStep_RankRoomSelect;
-    work->ChangeStep(GAME_CNetworkModeWork::kRankRoomSelect);
-    work->stepChanged = 0;
-    auto step = std::make_unique<Select>();
-    step->Enter();
+    auto step = EnterStep<Select>(work, GAME_CNetworkModeWork::kRankRoomSelect);
     bool shown = false, challenged = false, answered = false;
     const bool over = Until([&] {
       step->RunPhase();
@@ -378,10 +376,7 @@ class Runner {
     work->matchKind = W::kRankWaitVersus;
     work->battleFlags = 0;
     SetGlobalParam(GAME_CNetworkModeStep_RankBattleWait::kNoDelayParameter, 1);
-    work->ChangeStep(W::kRankBattleWait);
-    work->stepChanged = 0;
-    auto step = std::make_unique<GAME_CNetworkModeStep_RankBattleWait>();
-    step->Enter();
+    auto step = EnterStep<GAME_CNetworkModeStep_RankBattleWait>(work, W::kRankBattleWait);
     loggedRoomState_ = 0;
     bool runs = true, standing = false, givenUp = false;
     int battles = 0;

@@ -35,6 +35,7 @@
 #include "host/online/hub/hub.h"
 #include "host/online/hub/hub_definitions.h"
 #include "host/online/platform.h"
+#include "host/online/test/hub_test_util.h"
 #include "tools/kit/hub_definitions.h"
 
 namespace result_hub {
@@ -72,11 +73,7 @@ class ResultHubTest : public ::testing::Test {
   void StartHub(const std::vector<std::string>& missing = {}, uint64_t quota = 8u << 20) {
     const std::string dir = std::string("result-hub-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    online::hub::HubOptions o;
-    o.port = 0;
-    o.database = dir + "/hub.db";
-    o.keyFile = dir + "/hub.key";
+    online::hub::HubOptions o = hubtest::TestHubOptions(dir);
     o.quotaBytes = quota;
     std::string error;
     ASSERT_TRUE(online::hub::ParseDefinitions(kit::HubDefinitionsText(), &o.definitions, &error)) << error;

@@ -5,7 +5,6 @@
 // logs agree frame for frame, both records hold the same match, and the host's record
 // played with `netpeer --play` gives the same hashes again. Headless, and once in two
 // windows on the offscreen renderer, which show the same battle.
-#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -13,8 +12,7 @@
 #include <vector>
 
 #include "game/online/replay_data.h"
-#include "game/online/test/netpeer_fixture.h"
-#include "program/test/program_run_fixture.h"
+#include "program/test/long/hub_program_fixture.h"
 #include "program/test/sample_catalogue.h"
 #include "tools/kit/config_files.h"
 
@@ -54,23 +52,8 @@ struct Display {
 
 void PrintTo(const Display& d, std::ostream* os) { *os << d.name; }
 
-class NetpeerFight : public ProgramRunTest, public ::testing::WithParamInterface<Display> {
+class NetpeerFight : public HubProgramRunTest, public ::testing::WithParamInterface<Display> {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    char here[4096];
-    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    ASSERT_EQ(::chdir(root_.c_str()), 0);
-    std::string error;
-    ASSERT_TRUE(hub_.Start(hubtest::TestHubOptions("hub"), &error)) << error;
-    ClearSignals();
-  }
-  void TearDown() override {
-    hub_.Stop();
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ProgramRunTest::TearDown();
-  }
 
   // A peer in this folder's data, paced at 60 frames a second as the game is (the room's
   // silence limits count frames), with its own documents folder and hash log. In
@@ -97,8 +80,6 @@ class NetpeerFight : public ProgramRunTest, public ::testing::WithParamInterface
     return lines;
   }
 
-  host::online::hub::Hub hub_;
-  std::string previous_;
 };
 
 TEST_P(NetpeerFight, BothSeeTheSameBattleAndTheSavedReplayPlaysItBack) {

@@ -6,7 +6,6 @@
 // both players get ready, choose their fighters and fight. The hub goes away mid-battle:
 // each copy ends its battle, says it is no longer signed in, is back at the main menu and
 // leaves through the title's quit question (a copy stuck anywhere meets the time limit).
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,8 +15,7 @@
 #include <vector>
 
 #include "game/framework/game_env.h"
-#include "game/online/test/netpeer_fixture.h"
-#include "program/test/program_run_fixture.h"
+#include "program/test/long/hub_program_fixture.h"
 #include "tools/kit/env_catalogue.h"
 
 namespace {
@@ -56,24 +54,13 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-class NetworkRoomMatch : public ProgramRunTest {
+class NetworkRoomMatch : public HubProgramRunTest {
  protected:
   void SetUp() override {
-    ProgramRunTest::SetUp();
-    char here[4096];
-    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    ASSERT_EQ(::chdir(root_.c_str()), 0);
-    std::string error;
-    ASSERT_TRUE(hub_.Start(hubtest::TestHubOptions("hub"), &error)) << error;
-    ClearSignals();
+    HubProgramRunTest::SetUp();
+    if (HasFatalFailure()) return;
     // Each copy in a folder of its own, with its own save.
     for (const char* user : {"alba", "bram"}) ASSERT_TRUE(PutSampleData(PathOf(user)));
-  }
-  void TearDown() override {
-    hub_.Stop();
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ProgramRunTest::TearDown();
   }
 
   // One copy in its folder, signed in as the user, with its pad script and hash log there.
@@ -133,8 +120,6 @@ class NetworkRoomMatch : public ProgramRunTest {
     return ToPlayerMatch() + Press(1300, "a") + Press(1900, "start") + Press(2300, "a") + Press(2700, "a") + Match(false);
   }
 
-  host::online::hub::Hub hub_;
-  std::string previous_;
 };
 
 TEST_F(NetworkRoomMatch, TwoCopiesMeetInARoomAndASignOffEndsTheirBattle) {

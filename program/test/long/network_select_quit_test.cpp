@@ -4,12 +4,10 @@
 // network character select waits for its choice. The program shows the error, goes back
 // to its room and holds it: a third copy joins afterwards and finds every member idle.
 // Every process ends by itself.
-#include <unistd.h>
 
 #include <string>
 
-#include "game/online/test/netpeer_fixture.h"
-#include "program/test/program_run_fixture.h"
+#include "program/test/long/hub_program_fixture.h"
 #include "program/test/sample_catalogue.h"
 
 namespace {
@@ -36,23 +34,8 @@ wait-idle
 snapshot
 )";
 
-class NetworkSelectQuit : public ProgramRunTest {
+class NetworkSelectQuit : public HubProgramRunTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    char here[4096];
-    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    ASSERT_EQ(::chdir(root_.c_str()), 0);
-    std::string error;
-    ASSERT_TRUE(hub_.Start(hubtest::TestHubOptions("hub"), &error)) << error;
-    ClearSignals();
-  }
-  void TearDown() override {
-    hub_.Stop();
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ProgramRunTest::TearDown();
-  }
 
   // The title's presses until the main menu takes keys; eleven steps down to Network; the
   // new profile's question answered yes (up, then decide); down to Player Match, up
@@ -66,8 +49,6 @@ class NetworkSelectQuit : public ProgramRunTest {
     script += "sync select\n" + PressesEvery40(360, 1500) + "1500 -\n";
     return script;
   }
-  host::online::hub::Hub hub_;
-  std::string previous_;
 };
 
 TEST_F(NetworkSelectQuit, APeerQuittingMidChoiceLeavesTheHostBackInItsRoom) {
