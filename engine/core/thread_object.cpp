@@ -10,6 +10,8 @@ namespace {
 // The stack the platform thread asked for, in KB; our threads take the system default.
 constexpr int kThreadStackKb = 64;
 
+thread_local const VXSTEAM_ThreadObject* currentThreadObject = nullptr;
+
 }  // namespace
 
 VXSTEAM_ThreadObject::~VXSTEAM_ThreadObject() {
@@ -32,7 +34,12 @@ int VXSTEAM_ThreadObject::Create(uint32_t) {
   return 1;
 }
 
+bool VXSTEAM_ThreadObject::CurrentIsStopping() {
+  return currentThreadObject && currentThreadObject->IsStopping();
+}
+
 void VXSTEAM_ThreadObject::ThreadEntry() {
+  currentThreadObject = this;
   uint32_t result = Run();
   result_.store(result, std::memory_order_release);
   {

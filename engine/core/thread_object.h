@@ -31,6 +31,9 @@ class VXSTEAM_ThreadObject {
   // object's thread is still running or no thread can be made (reported as fatal).
   int Create(uint32_t argument);
   int IsStopping() const { return state_.load(std::memory_order_acquire) == kStopRequested; }
+  // True on a thread object's own thread once its stop was asked for, so work deep in its
+  // body (a wait for an answer) can give up; false on every other thread.
+  static bool CurrentIsStopping();
   // Asks a running body to stop and waits for it up to the stop timeout; when it has not
   // ended by then a warning is shown and the caller goes on.
   void Stop();

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/thread_object.h"
+
 CallResultBoard::CallResultBoard() { host::online::AddListener(this); }
 
 CallResultBoard* CallResultBoard::Get() {
@@ -29,7 +31,9 @@ bool CallResultBoard::Wait(host::online::CallId call, host::online::ClientEvent*
           return true;
         }
     }
-    if (waited >= limitMs) return false;
+    // A thread being stopped gives up: the main thread that hands results over has
+    // usually stopped too, and shutting down would wait out the limit.
+    if (waited >= limitMs || VXSTEAM_ThreadObject::CurrentIsStopping()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
   }
 }

@@ -1,6 +1,7 @@
 // Where task threads wait for platform call results. The main thread's RunCallbacks hands
 // every result to the board; a task waits for its call in 50 ms pauses, at most 30 s, so
-// a result that never comes ends the task instead of holding its thread for ever.
+// a result that never comes ends the task instead of holding its thread for ever. A task
+// thread asked to stop stops waiting at once.
 #pragma once
 #include <cstdint>
 #include <deque>
