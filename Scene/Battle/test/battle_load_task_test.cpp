@@ -27,9 +27,9 @@
 #include "engine/core/refusal_log.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/test/per_program_cache.h"
 #include "game/ui/etc_script_file.h"
 #include "host/fs/file.h"
-#include "tools/kit/sample_data.h"
 
 namespace {
 
@@ -306,7 +306,7 @@ TEST_F(LoadTaskTest, AMissingLensFlareIsSkippedWithAWarning) {
 // Whatever stage the character select picks, the sample data set holds every file of its
 // set, the lens flare of the stages that have one too: the log stays empty.
 TEST_F(LoadTaskTest, TheSampleStageSetLoadsForEveryStage) {
-  ASSERT_TRUE(kit::WriteSampleData(root_));
+  ASSERT_TRUE(PutSampleData(root_));
   int flares = 0;
   for (int32_t stage = 0; stage < battle_content::kStageCount; ++stage) {
     GAME_GetGameWork().StageId = stage;
@@ -407,7 +407,7 @@ TEST_F(LoadTaskTest, ABatchWaitsForFreeRequestRecordsAndLeavesOtherRequestersRec
 // The sample data set: both sets of the versus battle load whole, the compressed HUD pack
 // is inflated, and the packs read back through the engine's readers.
 TEST_F(LoadTaskTest, TheSampleBattleLoadsBothSets) {
-  ASSERT_TRUE(kit::WriteSampleData(root_));
+  ASSERT_TRUE(PutSampleData(root_));
   ASSERT_EQ(Load(BATTLE_CLoadTask::kStageSet), BATTLE_CLoadTask::kDone);
   for (const LoadRow& row : StageSetRows())
     if (row.slot != 68) {
@@ -466,7 +466,7 @@ TEST_F(LoadTaskTest, TheSampleBattleLoadsBothSets) {
 // fighter that is, the sample data set holds every file of its set (a missing one stops the
 // run at that fight's VS screen).
 TEST_F(LoadTaskTest, TheSampleFighterSetLoadsForEveryOpponentInItsBossVersion) {
-  ASSERT_TRUE(kit::WriteSampleData(root_));
+  ASSERT_TRUE(PutSampleData(root_));
   GAME_CGameWork& work = GAME_GetGameWork();
   work.GameMode = kModeArcade;
   work.SetPlayerHuman(0);
