@@ -37,8 +37,10 @@ function(ks_library name)
 endfunction()
 
 # ks_test_program(target LABEL label SOURCES files... [DEPS libs...] [NEEDS targets...]
-# [DEFINITIONS defs...]): one GoogleTest program of many test files, each test discovered
-# and run by ctest on its own (in the program's own temporary folder, tools/testing).
+# [DEFINITIONS defs...]): one GoogleTest program of many test files, each test run in a
+# process of its own (in the program's own temporary folder, tools/testing): ctest starts
+# the program once per suite, which runs each test in a child; long tests are started one by
+# one.
 # NEEDS names programs the tests start, built before them.
 function(ks_test_program target)
   cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS;NEEDS;DEFINITIONS" ${ARGN})
@@ -55,9 +57,25 @@ function(ks_test_program target)
   # Tests run headless; the environment goes through the executor because test
   # properties cannot carry a list.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS ${A_LABEL})
+  if(A_LABEL STREQUAL "long")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      PROPERTIES LABELS ${A_LABEL})
+    return()
+  endif()
+  # The default run's tests go a suite to a program start (tools/testing/suite_tests.cmake):
+  # starting a program, the sanitizers' above all, costs more than most tests.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT
+"include([==[${KS_ROOT}/tools/testing/suite_tests.cmake]==])
+if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  ks_add_suite_tests([==[$<TARGET_FILE:${target}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==]
+                     ${A_LABEL} [==[${CMAKE_BINARY_DIR}/tests]==] [==[${KS_TEST_ENV}]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # ks_tests(lib [UNDEFINED] [DEPS libs...] [THREADS files...] [LONG files...] [NEEDS targets...]):

@@ -2,13 +2,18 @@
 // system's temporary folder, changes into it and puts the user's documents folder inside
 // it, so the logs, saves and configuration files its tests write are this program's own
 // and no test meets a file another test program wrote (GoogleTest's TempDir() included).
-// The folder goes after the last test.
+// The folder goes after the last test. With "--ks_suite=<suite>" the program runs that
+// suite's tests each in a child process of its own (tests_in_children.h), each child in a
+// folder of its own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "tools/testing/tests_in_children.h"
 
 namespace {
 
@@ -43,5 +48,9 @@ class OwnFolder : public ::testing::Environment {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new OwnFolder);
+  constexpr char kSuite[] = "--ks_suite=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kSuite, sizeof kSuite - 1) == 0)
+      return ks_testing::RunSuiteInChildren(argv[i] + sizeof kSuite - 1);
   return RUN_ALL_TESTS();
 }
