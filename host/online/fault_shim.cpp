@@ -39,7 +39,10 @@ bool ParseFaultConfig(const std::string& text, FaultConfig* out, std::string* er
     else if (key == "dup") ok = number(value, &c.duplicate);
     else if (key == "reorder") ok = number(value, &c.reorder);
     else if (key == "seed") ok = id(value, &c.seed);
-    else if (key == "block") ok = id(value, &c.blockedPeer);
+    else if (key == "block") {
+      ok = id(a, &c.blockedPeer) && (sep == std::string::npos || number(b, &x));
+      c.blockAfterMs = uint32_t(x);
+    }
     else if (key == "burst") {
       ok = number(a, &c.burstStart) && number(b, &y);
       c.burstLength = uint32_t(y);
@@ -84,12 +87,17 @@ bool FaultShim::InPartition() const {
   return uint64_t(ms.count()) % config_.partitionEveryMs >= config_.partitionEveryMs - config_.partitionMs;
 }
 
+bool FaultShim::Blocks(UserId to) const {
+  if (config_.blockedPeer == 0 || to != config_.blockedPeer) return false;
+  return std::chrono::steady_clock::now() - start_ >= std::chrono::milliseconds(config_.blockAfterMs);
+}
+
 void FaultShim::Process(UserId to, const uint8_t* data, size_t size, const Emit& emit) {
   ++counts_.seen;
   if (!config_.Active()) return emit(to, data, size);
   // Every draw is made for every datagram, so one fault does not shift the others.
   const double loss = Roll(), burst = Roll(), oneWay = Roll(), dup = Roll(), reorder = Roll();
-  if (config_.blockedPeer != 0 && to == config_.blockedPeer) {
+  if (Blocks(to)) {
     ++counts_.blocked;
     return;
   }

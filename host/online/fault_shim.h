@@ -3,7 +3,8 @@
 // toward one peer, cuts all traffic in timed partitions and blocks one peer; it counts
 // everything it did. Set from KS_NET_FAULTS ("loss=10,dup=5,reorder=5,burst=30:8,
 // oneway=20@PEER,partition=2000:500,block=PEER,seed=7"; percentages, milliseconds) or by
-// a test. Not thread-safe: its owner locks.
+// a test; "block=PEER@MS" starts the block MS milliseconds after the shim is configured.
+// Not thread-safe: its owner locks.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -27,6 +28,7 @@ struct FaultConfig {
   uint32_t partitionEveryMs = 0;  // a partition starts every so many milliseconds...
   uint32_t partitionMs = 0;       // ...and lasts this long
   UserId blockedPeer = 0;
+  uint32_t blockAfterMs = 0;      // the block starts this long after Configure
 
   bool Active() const;
 };
@@ -58,6 +60,7 @@ class FaultShim {
  private:
   double Roll();
   bool InPartition() const;
+  bool Blocks(UserId to) const;
 
   FaultConfig config_;
   FaultCounts counts_;

@@ -164,6 +164,11 @@ void PeerLink::ConfigureFaults(const FaultConfig& config) {
   shim_.Configure(config);
 }
 
+FaultConfig PeerLink::FaultSettings() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return shim_.Config();
+}
+
 FaultCounts PeerLink::Faults() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return shim_.Counts();

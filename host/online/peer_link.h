@@ -49,6 +49,7 @@ class PeerLink {
   bool Receive(uint8_t* buffer, size_t capacity, size_t* size, UserId* from);
 
   void ConfigureFaults(const FaultConfig& config);
+  FaultConfig FaultSettings() const;
   FaultCounts Faults() const;
   PeerCounts Counts() const;
 

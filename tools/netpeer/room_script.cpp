@@ -40,6 +40,7 @@
 #include "game/online/room_settings.h"
 #include "game/online/search_results.h"
 #include "game/online/voice_chat_manager.h"
+#include "host/online/platform.h"
 #include "tools/netpeer/peer_copy.h"
 
 namespace {
@@ -53,7 +54,8 @@ const std::map<std::string, size_t>& Verbs() {
       {"wait-idle", 0}, {"settle", 1},  {"snapshot", 0}, {"signal", 1},      {"wait-signal", 1},
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
       {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
-      {"rank-wait", 3}, {"result-screen", 2}, {"fight", 1}, {"rules", 2}};
+      {"rank-wait", 3}, {"result-screen", 2}, {"fight", 1}, {"rules", 2}, {"give-seat", 0}, {"wait-seat", 1},
+      {"wait-linked", 0}, {"block", 2}};
   return verbs;
 }
 
@@ -102,6 +104,13 @@ bool OthersReportedBack() {
     if (m.IsPresent() && m.index != s.room.self && m.st.state != kMemberBackInRoom && m.st.state != kMemberIdle)
       return false;
   return true;
+}
+
+// The present member signed in as `name`; null when there is none.
+const GAME_CMemberRecord* MemberNamed(const std::string& name) {
+  for (const GAME_CMemberRecord& m : Session().room.members)
+    if (m.IsPresent() && std::strncmp(m.profile.name, name.c_str(), GAME_CMemberProfile::kNameBytes) == 0) return &m;
+  return nullptr;
 }
 
 bool IsHost() {
@@ -208,6 +217,16 @@ class Runner {
     if (v == "rank-challenge") return RankChallenge(Number(a, 0), a.words[1], a.words[2]);
     if (v == "rank-wait") return RankWait(Number(a, 0), a.words[1], a.words[2]);
     if (v == "result-screen") return ResultScreen(Number(a, 0), Number(a, 1));
+    if (v == "give-seat") return GiveSeat();
+    if (v == "wait-seat") return Until([&] {
+      const GAME_CMemberRecord* self = Session().Self();
+      return self && self->IsFighter() && self->FighterSide() == Number(a, 0);
+    });
+    if (v == "wait-linked") return Until([] {
+      const uint8_t both = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
+      return (Session().room.flagByte & both) == both;
+    });
+    if (v == "block") return Block(a.words[0], Number(a, 1));
     return false;
   }
 
@@ -634,12 +653,39 @@ class Runner {
     return true;
   }
 
+  // The room menu's give-seat event: with three members taking part, the own fighter seat
+  // goes to a waiting member (0x0B); until the own record no longer fights.
+  bool GiveSeat() {
+    int takingPart = 0;
+    for (const GAME_CMemberRecord& m : Session().room.members)
+      takingPart += m.IsPresent() && !m.Has(GAME_CMemberState::kWatcher);
+    const GAME_CMemberRecord* self = Session().Self();
+    if (takingPart < 3 || !self || !self->IsFighter() || GAME_SendStepDown() != 1) return false;
+    return Until([] { return Session().Self() && !Session().Self()->IsFighter(); });
+  }
+
+  // The datagrams to the member signed in as `name` are dropped from `afterMs` milliseconds
+  // on, beside the faults the peer was started with.
+  bool Block(const std::string& name, int afterMs) {
+    const GAME_CMemberRecord* m = MemberNamed(name);
+    if (!m || !host::online::LanClient()) return false;
+    host::online::PeerLink& link = host::online::LanClient()->Peers();
+    host::online::FaultConfig faults = link.FaultSettings();
+    faults.blockedPeer = m->address.Id();
+    faults.blockAfterMs = uint32_t(afterMs);
+    link.ConfigureFaults(faults);
+    return true;
+  }
+
   // The game takes the room over at the battle wait; it ends its online layer with the
-  // battle, so this is the script's last action.
+  // battle, so this is the script's last action. The session stays: whether the match
+  // ended on a direct link goes to the transcript.
   bool Fight(uint32_t seed) {
     if (!run_.fight) return false;
     const std::string saved = run_.fight(seed);
     if (!saved.empty()) Log("saved %s", saved.c_str());
+    const GAME_CMemberRecord* self = Session().Self();
+    Log("link %d room 0x%02x", self ? int(self->directLink) : -1, Session().room.flagByte);
     return !saved.empty();
   }
 
@@ -723,7 +769,7 @@ bool ParseRoomScript(const std::string& text, std::vector<RoomAction>* actions, 
       why = "a join seat is player, spectator or any";
     for (size_t n = 0; why.empty() && n < a.words.size(); ++n) {
       const bool named = (n == 0 && (a.verb == "create" || a.verb == "join" || a.verb == "join-room" ||
-                                     a.verb == "signal" || a.verb == "wait-signal")) ||
+                                     a.verb == "signal" || a.verb == "wait-signal" || a.verb == "block")) ||
                          (n == seatAt && a.verb == "join-room") || (n == 1 && a.verb == "rank-select") ||
                          (n >= 1 && (a.verb == "rank-wait" || a.verb == "rank-challenge"));
       if (!named && !IsNumber(a.words[n])) why = "\"" + a.words[n] + "\" is not a number";

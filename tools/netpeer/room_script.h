@@ -17,8 +17,16 @@
 //   choose SLOT CHARACTER COLOUR          the character choice (0x1A)
 //   stage STAGE MUSIC                     the stage choice (0x1D)
 //   battle                                storage step, the battle-start handshake and a battle's frames
+//   give-seat                             the own fighter seat to a waiting member (0x0B; three members
+//                                         taking part), until the own record no longer fights
+//   wait-seat SIDE                        until the own record is the fighter of this side
+//   wait-linked                           until the room's fighters link directly (both direct-link bits)
+//   block USER MS                         datagrams to the member signed in as USER are dropped from MS
+//                                         milliseconds on (0: at once)
 //   fight SEED                            at the battle wait: the game fights the match (the own pad
-//                                         random from SEED) and saves its replay; the last action
+//                                         random from SEED) and saves its replay; the last action. Then
+//                                         the own direct-link flag and the room's flag byte
+//                                         ("link 0 room 0x1c") to the transcript
 //   result                                the match result scene and the report back (0x2D)
 //   back                                  back to the room (0x2F) and in it
 //   wait-idle                             until every present member is in state 1

@@ -63,7 +63,8 @@ TEST(NetpeerRoom, AHostTwoMembersAndAWatcherFormARoomPlayAMatchAndComeBackIdle) 
 // A script that does not parse stops netpeer before it signs in (exit 2, the line named).
 TEST(NetpeerRoom, AScriptLineThatDoesNotParseStopsThePeerBeforeItSignsIn) {
   for (const char* script : {"sign-in 5\njoin sideways 2\n", "join-room R1 sideways 2\n", "join-room R1 any\n",
-                             "join-room R1 any two\n", "sign-in\n", "fly 3\n", "enter nine\n"}) {
+                             "join-room R1 any two\n", "sign-in\n", "fly 3\n", "enter nine\n",
+                             "block bram soon\n"}) {
     SCOPED_TRACE(script);
     Netpeer peer;
     ASSERT_TRUE(peer.Start("erin", WriteScript("erin", script), 1));

@@ -68,7 +68,11 @@ TEST(FaultShimTest, ParsesItsSettingAndCountsWhatItDid) {
   EXPECT_EQ(c.oneWayPeer, 77u);
   EXPECT_EQ(c.partitionMs, 500u);
   EXPECT_EQ(c.blockedPeer, 9u);
-  for (const char* bad : {"loss", "loss=x", "wind=3", "burst=30", "oneway=5"})
+  EXPECT_EQ(c.blockAfterMs, 0u);
+  ASSERT_TRUE(ParseFaultConfig("block=9@1500", &c, &error)) << error;
+  EXPECT_EQ(c.blockedPeer, 9u);
+  EXPECT_EQ(c.blockAfterMs, 1500u);
+  for (const char* bad : {"loss", "loss=x", "wind=3", "burst=30", "oneway=5", "block=9@x"})
     EXPECT_FALSE(ParseFaultConfig(bad, &c, &error)) << bad;
 
   auto run = [](const FaultConfig& config, UserId to, uint64_t* emitted) {
@@ -102,6 +106,9 @@ TEST(FaultShimTest, ParsesItsSettingAndCountsWhatItDid) {
   blocked.blockedPeer = 2;
   EXPECT_EQ(run(blocked, 2, &emitted).blocked, 10000u);
   EXPECT_EQ(emitted, 0u);
+  blocked.blockAfterMs = 60 * 60 * 1000;  // not within this test
+  EXPECT_EQ(run(blocked, 2, &emitted).blocked, 0u);
+  EXPECT_EQ(emitted, 10000u) << "a block that has not begun passes everything";
 }
 
 // Two links on 127.0.0.1, users 1 and 2, each given the other's key (one key, made here).
