@@ -54,8 +54,8 @@ class NetworkRoomMatch : public HubProgramRunTest {
     for (const char* user : {"alba", "bram"}) ASSERT_TRUE(PutSampleData(PathOf(user)));
   }
 
-  // One copy in its folder, signed in as the user, with its pad script and hash log there;
-  // `environment` adds "NAME=value" words. It is stopped after `seconds`.
+  // One copy in its folder, signed in as the user, with its pad script, hash log and output
+  // (output.txt) there; `environment` adds "NAME=value" words. It is stopped after `seconds`.
   int RunCopy(const std::string& user, const std::string& environment = "KS_RENDERER=null",
               int seconds = 300) const {
     const std::string folder = PathOf(user);
