@@ -240,7 +240,9 @@ void CSaveSequence::Step(bool entered) {
   // While storage is controlled the screen behind the dialog stays dimmed.
   if (state == SVSQ_ReplayHDDControl) GAME_GetFadeController()->dimOnce = 1;
   if (entered) {
-    MsgWindow_Close(GetMessageWindow(0));
+    // The finished flow closed its own window as it ended; the window may already hold the
+    // next screen's question.
+    if (state != SVSQ_Null) MsgWindow_Close(GetMessageWindow(0));
     ticket_ = 0;
     Window window = kQuestion;
     switch (state) {

@@ -20,6 +20,7 @@
 #include "game/online/network_session.h"
 #include "game/online/network_ui.h"
 #include "game/online/networker_steam.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ int32_t CPlayerMatchRoomInnerMenu::OnOpen() {
   GAME_SetMenuKeyContext(kMenuKeyContext);
   GAME_ResetMenuKeyLayout(0);
   GAME_ResetMenuKeyLayout(1);
+  host::script::SyncPadScript(host::script::kSyncRoom);
   return 0;
 }
 
@@ -174,7 +176,10 @@ int32_t CPlayerMatchRoomInnerMenu::OnClose() {
 }
 
 int32_t CPlayerMatchRoomInnerMenu::PreUpdate() {
+  const int32_t membersBefore = room.memberCount;
   Refresh();
+  // A scripted pad may wait for a member's arrival.
+  if (room.memberCount > membersBefore) host::script::SyncPadScript(host::script::kSyncRoom);
   if (infoOpen && infoFrames < kInfoFrames) ++infoFrames;
   if (!infoOpen && infoFrames > 0) --infoFrames;
   UpdateBalloons();

@@ -1,6 +1,8 @@
 #include "host/input/pad_script.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "host/input/input_registry.h"
@@ -116,10 +118,13 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
       steps->push_back(step);
       continue;
     }
-    if (line == "sync" || line == "sync menu" || line == "sync select") {
+    static constexpr std::pair<std::string_view, SyncPoint> kSyncLines[] = {
+        {"sync", kSyncBattle}, {"sync menu", kSyncMenu}, {"sync select", kSyncSelect}, {"sync room", kSyncRoom}};
+    const auto sync = std::find_if(std::begin(kSyncLines), std::end(kSyncLines), [&](const auto& s) { return s.first == line; });
+    if (sync != std::end(kSyncLines)) {
       PadStep step;
       step.sync = true;
-      step.point = line == "sync" ? kSyncBattle : line == "sync menu" ? kSyncMenu : kSyncSelect;
+      step.point = sync->second;
       steps->push_back(step);
       continue;
     }

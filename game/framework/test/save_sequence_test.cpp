@@ -278,6 +278,23 @@ TEST_F(SaveSequenceTest, FailedWriteAsksToRetryAndCancelGoesBack) {
   EXPECT_EQ(save->Live().GetU32(kSaveAutoSave), 0u);
 }
 
+// The screen that waited for the save asks its own question in window 0 as soon as the
+// sequence is idle; the sequence's next frames leave it open.
+TEST_F(SaveSequenceTest, AQuestionAskedOnceTheSaveIsDoneStaysOpen) {
+  sequence->RequestStartupLoad();
+  Answer("SVSQ_AskNewDataCreate", 1);
+  for (int i = 0; i < 20000 && sequence->IsBusy(); ++i) Step();
+  ASSERT_FALSE(sequence->IsBusy());
+  GAME_CMessageBoxParam request;
+  request.Init();
+  request.text.Assign("RSLTPOP_ASK_REPLAY_SAVE");
+  MsgWindow_SetYesNo(&request);
+  MsgWindow_Open(GetMessageWindow(0), request);
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(MsgWindow_IsOpen(GetMessageWindow(0)));
+  EXPECT_STREQ(GetUIExclusiveName()->c_str(), "MsgWindow");
+}
+
 TEST_F(SaveSequenceTest, AutoSaveWithTheOptionOffStaysIdle) {
   save->Live().SetU32(kSaveAutoSave, 0);
   sequence->RequestAutoSaveCheck();

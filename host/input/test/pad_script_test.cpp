@@ -92,6 +92,18 @@ TEST_F(PadScriptRun, ASelectSyncLineWaitsForTheCharacterSelect) {
   EXPECT_EQ(Next(), kXPadLeft);
 }
 
+// A "sync room" line waits for a network room's sync point only.
+TEST_F(PadScriptRun, ARoomSyncLineWaitsForTheRoom) {
+  Start("1 a\nsync room\n1 right\n");
+  Next();
+  EXPECT_EQ(Next(), kXPadA);
+  script::SyncPadScript(script::kSyncMenu);
+  script::SyncPadScript(script::kSyncSelect);
+  EXPECT_EQ(Next(), kXPadA) << "neither the menu nor the character select ends a wait for the room";
+  script::SyncPadScript(script::kSyncRoom);
+  EXPECT_EQ(Next(), kXPadRight);
+}
+
 // Keyboard keys ride on the steps like buttons: held from their step until the next one.
 TEST_F(PadScriptRun, KeysAreHeldFromTheirStepUntilTheNext) {
   Start("1 key:10\n3 a+key:1c+key:d0\n4 -\n");
