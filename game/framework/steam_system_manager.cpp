@@ -52,7 +52,8 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
   *GetSoundRouting() = GAME_CSoundRouting();
   VXDX_CSoundDevice::Get().Release();
   InputDeviceCheck::Get()->Stop();
-  VXSTEAM_CRankingThreadManager::Get()->Stop();
+  // A standalone network battle's online work (storage, boards) runs on its tool's thread.
+  if (!GAME_IsStandaloneNetworkBattle()) VXSTEAM_CRankingThreadManager::Get()->Stop();
   if (application) {
     application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSteamModeMask));
     application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSteamSceneMask));
