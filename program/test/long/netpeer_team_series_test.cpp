@@ -3,8 +3,9 @@
 // fighter and its order position, and the team steps run the series (character select,
 // information, fight, information...). The game in each process fights or watches every
 // fight in lock-step (game mode 4, the own pad random). Every fight's hash logs agree across
-// its fighters and watchers frame for frame, and in a winner-stays series the winner's
-// remaining health is the handicap its next fight starts from.
+// its fighters and watchers frame for frame; in a winner-stays series the winner's remaining
+// health is the handicap its next fight starts from, and where every pair fights once, level
+// teams fight a decider.
 
 #include <filesystem>
 #include <map>
@@ -153,6 +154,25 @@ TEST_F(NetpeerTeamSeries, WinnerStaysCarriesTheWinnersHealthAndEveryoneSeesEachF
         << "fight " << n + 1 << " after " << fights[n].after << ": " << fights[n + 1].before;
   }
   EXPECT_TRUE(hurt) << "no fight's winner carried less than full health";
+}
+
+// Every pair fights once, nobody's health carried; teams level after two fights meet again in
+// a decider: team 1's fighter of the match its team won against team 2's of the other.
+TEST_F(NetpeerTeamSeries, EveryPairFightsOnceAndLevelTeamsFightADecider) {
+  std::map<int, Fight> fights;
+  ExpectSameFights(RunSeries(1), &fights);
+  ASSERT_TRUE(fights.count(2));
+  EXPECT_EQ(fights[1].before, " alba against bram handicap 0 1000 1000");
+  EXPECT_EQ(fights[2].before, " cato against dana handicap 0 1000 1000");
+  int winner[3] = {-1, -1, -1};
+  for (int n = 1; n <= 2; ++n) std::istringstream(fights[n].after.substr(5)) >> winner[n];
+  if (winner[1] >= 0 && winner[2] >= 0 && winner[1] != winner[2]) {
+    ASSERT_EQ(fights.size(), 3u) << "level teams fight a decider";
+    EXPECT_EQ(fights[3].before, winner[1] == 0 ? " alba against dana handicap 0 1000 1000"
+                                               : " cato against bram handicap 0 1000 1000");
+  } else {
+    EXPECT_EQ(fights.size(), 2u) << "a team ahead needs no decider";
+  }
 }
 
 }  // namespace
