@@ -44,7 +44,15 @@ std::string Script(const Member& m, int mode, uint32_t seed) {
   s << "team-select\n";
   s << (host ? "signal picking\n" : "wait-signal picking\n");
   s << "team-pick " << m.fighter << " " << m.colour << "\nenter 3\n";
-  if (host) s << "stage 0 0\n";
+  // The stage is chosen once every member is in the stage step (a member that heard the next
+  // order first could not step in any more).
+  if (host) {
+    for (const Member& other : kMembers)
+      if (&other != &m) s << "wait-signal " << other.user << "-stage\n";
+    s << "stage 0 0\n";
+  } else {
+    s << "signal " << m.user << "-stage\n";
+  }
   s << "enter 4\nteam-order " << m.position << "\nenter 5\nteam-fights " << seed << "\nwait-idle\n";
   // Back idle in the room: the host stays until every member saw it so, then closes it.
   if (host) {
@@ -55,6 +63,13 @@ std::string Script(const Member& m, int mode, uint32_t seed) {
     s << "signal " << m.user << "-idle\nwait-closed\n";
   }
   return s.str();
+}
+
+// The first line two hash logs differ at (17 bytes a line).
+size_t FirstApart(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  return at / 17;
 }
 
 struct Fight {
@@ -129,8 +144,12 @@ class NetpeerTeamSeries : public HubProgramRunTest {
     for (const auto& [number, fight] : *fights) {
       const std::string alba = Hashes("alba", number);
       EXPECT_GT(alba.size(), 600u * 17) << "fight " << number << " was fought";
-      for (int n = 1; n < 4; ++n)
-        EXPECT_TRUE(Hashes(kMembers[n].user, number) == alba) << kMembers[n].user << " fight " << number;
+      for (int n = 1; n < 4; ++n) {
+        const std::string other = Hashes(kMembers[n].user, number);
+        EXPECT_TRUE(other == alba) << kMembers[n].user << " fight " << number << ": " << other.size() / 17
+                                   << " frames against alba's " << alba.size() / 17 << ", first apart at frame "
+                                   << FirstApart(alba, other);
+      }
     }
   }
 };
