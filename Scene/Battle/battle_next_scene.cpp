@@ -210,12 +210,8 @@ void DecideVersus(const Result& r) {
   AddScene<SCENE_CCharSelectFactory>();
 }
 
-void DecideNetwork(const Result& r, uint32_t exitCode) {
-  if (GAME_IsStandaloneNetworkBattle()) {
-    GAME_EndStandaloneNetworkBattle(exitCode);
-    return;
-  }
-  if (exitCode) return;
+// The winner's share of health that the next fight of a winner-stays series starts from.
+void CarryWinnerHealth(const Result& r) {
   GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
   const GAME_CNetworkSession* session = GAME_GetNetworkSession();
   network->SetCarriedHealth(0, GAME_CNetworkModeWork::kHealthFull);
@@ -243,6 +239,16 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
   } else {
     network->SetLastWinner(-1);
   }
+}
+
+void DecideNetwork(const Result& r, uint32_t exitCode) {
+  // A standalone fight carries the health too: its tool fights the series' next fight.
+  if (!exitCode) CarryWinnerHealth(r);
+  if (GAME_IsStandaloneNetworkBattle()) {
+    GAME_EndStandaloneNetworkBattle(exitCode);
+    return;
+  }
+  if (exitCode) return;
   if (GAME_GetNetSequence()->IsLocalSpectator())
     GAME_GetNetSequence()->SendReady();
   else

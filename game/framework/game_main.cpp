@@ -65,7 +65,8 @@ int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
 void GAME_Shutdown() {
   DeleteManagers();
   AchievementUnlocker::Delete();
-  host::online::ShutdownPlatform();
+  // A standalone network battle's platform belongs to its tool, which fights on after it.
+  if (!GAME_IsStandaloneNetworkBattle()) host::online::ShutdownPlatform();
   GAME_CETCManager::GetInstance()->ForgetLoadedFiles();
   GAME_GetFileSlotTable()->FreeAll();
 }

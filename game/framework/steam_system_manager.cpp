@@ -52,7 +52,8 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
   *GetSoundRouting() = GAME_CSoundRouting();
   VXDX_CSoundDevice::Get().Release();
   InputDeviceCheck::Get()->Stop();
-  VXSTEAM_CRankingThreadManager::Get()->Stop();
+  // A standalone network battle's online work (storage, boards) runs on its tool's thread.
+  if (!GAME_IsStandaloneNetworkBattle()) VXSTEAM_CRankingThreadManager::Get()->Stop();
   if (application) {
     application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSteamModeMask));
     application->TaskList().DeleteMatching(VX_TaskSerchEngine_PriorityMask(kSteamSceneMask));
@@ -62,8 +63,9 @@ VXSTEAM_SystemManager::~VXSTEAM_SystemManager() {
     delete application;
     application = nullptr;
   }
-  // After the network tasks are gone: a later start-up sizes a fresh queue.
-  VX_NetPacketQueue::Free();
+  // After the network tasks are gone: a later start-up sizes a fresh queue. A standalone
+  // network battle's queue is its tool's, which goes on with the room after the battle.
+  if (!GAME_IsStandaloneNetworkBattle()) VX_NetPacketQueue::Free();
   comInitialised = 0;
   VX_InputDeviceTable::GetInstance().Clear();
   // Pads stay plugged in the input service otherwise, a finished script's among them.

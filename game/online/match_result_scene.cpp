@@ -487,12 +487,11 @@ void SCENE_CMatchResult::DrawPanels() const {
 void SCENE_CMatchResult::Leave() {
   MsgWindow_Close(GetMessageWindow(0));
   if (!aborted && !teamRoom) GAME_GetNetSequence()->SendReady();
-  if (!aborted && teamRoom) ReportTeamMatch();
+  if (!aborted && teamRoom) GAME_ReportTeamMatch();
   Kill();
 }
 
-// Side 0's fighter reports who won; everyone reports the carried-over health.
-void SCENE_CMatchResult::ReportTeamMatch() {
+void GAME_ReportTeamMatch() {
   constexpr uint8_t kNoResult = 255, kDrawWord = 2;
   GAME_GetNetworkServer()->noticesEnabled = 1;
   GAME_CMemberRecord* self = ResultSession().Self();

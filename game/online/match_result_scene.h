@@ -89,8 +89,6 @@ class SCENE_CMatchResult : public SCENE_CBase {
 
  private:
   void ComputeResults();
-  // A team match's end: the result and the carried health go to the host.
-  void ReportTeamMatch();
   // The abort check, the frame counter, the panels when drawn, the current state.
   void RunFrame(bool draw);
   void DrawScreen() const;
@@ -114,3 +112,7 @@ using SCENE_CMatchResultFactory = VX_TaskNodeFactoryOf<SCENE_CMatchResult>;
 // uploads built by `ranking` from the screen's records, the replay and the own card.
 std::unique_ptr<GAME_CMatchResultOnline> GAME_CreatePlatformResultOnline(SCENE_CMatchResult& scene,
                                                                          GAMESTEAM_CRanking& ranking);
+
+// A team match's end, as its result screen leaves: side 0's fighter reports who won,
+// everyone the carried-over health, to the host.
+void GAME_ReportTeamMatch();

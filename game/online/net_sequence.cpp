@@ -12,13 +12,20 @@ constexpr uint16_t kEaseBit = 0x4000;
 constexpr uint32_t kWindow = 40;
 constexpr uint32_t kMaxDelay = 20;
 
+// A slot's round id while no round has started in it.
+constexpr uint8_t kNoRound = 255;
+
 }  // namespace
 
 GAME_CNetSequence::GAME_CNetSequence() { Reset(); }
 
-void GAME_CNetSequence::Reset() {
+void GAME_CNetSequence::ResetExchange() {
   std::memset(&exchange_, 0, sizeof exchange_);
-  exchange_.roundId[0] = exchange_.roundId[1] = 255;
+  exchange_.roundId[0] = exchange_.roundId[1] = kNoRound;
+}
+
+void GAME_CNetSequence::Reset() {
+  ResetExchange();
   roundState_ = {};
   role_ = kFighter0;
   host_ = 1;

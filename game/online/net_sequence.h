@@ -207,6 +207,9 @@ class GAME_CNetSequence {
   }
 
   GAME_CNetExchange& Exchange() { return exchange_; }
+  // Empties the input exchange for the next battle: no round is started, so its first
+  // round's synchronisation (round 0) starts afresh.
+  void ResetExchange();
   const GAME_CNetRoundState& RoundState() const { return roundState_; }
 
   uint64_t statusWord = 0;

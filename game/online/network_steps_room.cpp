@@ -276,7 +276,7 @@ int GAME_CNetworkModeStep_PlayerMatchBattle::Phase0(uint32_t entry) {
   }
   GAME_CGameWork& game = GAME_GetGameWork();
   if (entry) {
-    if (session.IsWatcher()) GAME_GetNetSequence()->Exchange() = GAME_CNetExchange{};
+    if (session.IsWatcher()) GAME_GetNetSequence()->ResetExchange();
     else session.ResetMatch();
     Work()->exitRequest = 0;
     Work()->ClearEvents();

@@ -5,7 +5,9 @@
 #include "game/framework/save_data_manager.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
+#include "game/online/net_room_snapshot.h"
 #include "game/online/network_session.h"
+#include "game/online/room_membership.h"
 #include "game/online/replay_data.h"
 #include "game/online/team_battle.h"
 #include "game/ui/etc_manager.h"
@@ -69,6 +71,9 @@ uint32_t TeamBtlInfoState::Step() {
     if (GAME_IsNetBattleActive()) {
       GAME_TeamBattle_SendNextMatch();
       session.LinkFightersDirectly();
+      // Everyone holds the next match: the members wait for the fight on this order, which
+      // also draws the fight's seeds; nothing else moves them to state 9.
+      GAME_SendPhaseOrder(kNetOrderBattleWait);
     }
     flowStep = kSynchronise;
   }
@@ -76,7 +81,7 @@ uint32_t TeamBtlInfoState::Step() {
   if (flowStep == kSynchronise && session.EnterState9() == 1) {
     DrawInfoPanel("NTTSK_Synchronizing", 1, 0, kSyncPanelLayer, -1.0f);
     if (session.AllTeamMembersBattleWait()) {
-      GAME_GetNetSequence()->Exchange() = GAME_CNetExchange{};
+      GAME_GetNetSequence()->ResetExchange();
       GetReplayData()->CaptureSettings();
       GetReplayData()->ApplySettings();
       // Counted here while nothing is yet; each match result counts its fight.

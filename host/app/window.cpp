@@ -164,6 +164,9 @@ Backend CurrentBackend() { return State().backend; }
 int CreateAppWindow(const char* title, int width, int height) {
   WindowState& s = State();
   if (s.window || s.nullWindow) return 0;
+  // Nothing of a window before this one is left for this one's loop: the quit its
+  // destruction asked for ended that loop already.
+  s.queue.clear();
   if (const char* frames = std::getenv("KS_FRAMES")) QuitAfterIdlePasses(static_cast<uint32_t>(std::strtoul(frames, nullptr, 10)));
   s.endBy = EndByFromEnvironment();
   g_windowError = "";

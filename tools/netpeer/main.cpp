@@ -13,13 +13,14 @@
 // one failed or timed out (its line is named) or the window could not open or was closed,
 // 2 on bad arguments.
 //
-// A script ending in "fight" runs in the game's data folder too: the game itself takes the
-// room over at the battle wait and fights the match in its own window, so netpeer opens
-// none of its own (see network_fight.h).
+// A script ending in "fight", or with "team-fights", runs in the game's data folder too: the
+// game itself takes the room over at the battle wait and fights each match in its own
+// window, so netpeer opens none of its own (see network_fight.h).
 //
 // --play runs in the game's data folder and plays the replay file (the sample data's replay
 // when none is named) as the game's replay theater does, then quits; a broken file is
 // refused with its reason and exit code 1 (see replay_play.h).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
   FILE* transcript = options["--transcript"] == "-" ? stdout : std::fopen(options["--transcript"].c_str(), "w");
   if (!transcript) return Usage(("cannot write " + options["--transcript"]).c_str());
   PeerCopy copy;
-  const bool fights = !actions.empty() && actions.back().verb == "fight";
+  const bool fights = std::any_of(actions.begin(), actions.end(),
+                                  [](const RoomAction& a) { return a.verb == "fight" || a.verb == "team-fights"; });
   std::unique_ptr<PeerScreen> screen;
   if (!headless && !fights) {
     screen = std::make_unique<PeerScreen>(options["--user"]);
@@ -93,10 +95,10 @@ int main(int argc, char** argv) {
   }
   RoomScriptRun run{&copy, transcript, options["--signals"], rate * seconds, {}, {}};
   if (screen) run.onLine = [&screen](const std::string& line) { screen->Add(line); };
-  run.fight = [&](uint32_t seed) {
+  run.fight = [&](uint32_t seed, int side) {
     std::fflush(transcript);
     std::string saved;
-    return FightNetworkBattle(argv[0], options["--data"], seed, &saved) == 0 ? saved : std::string();
+    return FightNetworkBattle(argv[0], options["--data"], seed, side, &saved) == 0 ? saved : std::string();
   };
   const int failedLine = RunRoomScript(actions, run);
   if (screen) screen->Finish();

@@ -28,24 +28,26 @@ std::string FreeReplayPath(const std::string& dataDir) {
 
 }  // namespace
 
-std::string RandomFightPadScript(uint32_t seed, uint32_t frames) {
+std::string RandomFightPadScript(uint32_t seed, uint32_t frames, int side) {
   static const char* const kDirections[] = {"-",       "up",       "down",       "left",      "right",
                                             "left+up", "right+up", "left+down", "right+down"};
+  static const char* const kTowards[2][4] = {{"right", "right", "right+down", "-"}, {"left", "left", "left+down", "-"}};
   static const char* const kButtons[] = {"a", "b", "x", "y"};
   std::mt19937 random(seed);
   std::string script = "sync\n";
+  const bool pressing = side == 0 || side == 1;
   for (uint32_t frame = 1; frame < frames; frame += 1 + random() % 20) {
-    std::string held = kDirections[random() % 9];
-    if (random() % 4 == 0) held = (held == "-" ? "" : held + "+") + kButtons[random() % 4];
+    std::string held = pressing ? kTowards[side][random() % 4] : kDirections[random() % 9];
+    if (random() % (pressing ? 2 : 4) == 0) held = (held == "-" ? "" : held + "+") + kButtons[random() % 4];
     script += std::to_string(frame) + " " + held + "\n";
   }
   return script;
 }
 
-int FightNetworkBattle(const char* program, const std::string& dataDir, uint32_t seed, std::string* saved) {
+int FightNetworkBattle(const char* program, const std::string& dataDir, uint32_t seed, int side, std::string* saved) {
   std::filesystem::create_directories(dataDir);
   const std::string pad = dataDir + "/fight-pad.txt";
-  std::ofstream(pad) << RandomFightPadScript(seed, kPadFrames);
+  std::ofstream(pad) << RandomFightPadScript(seed, kPadFrames, side);
   setenv("KS_PAD_SCRIPT", pad.c_str(), 1);
   if (const char* renderer = std::getenv("KS_RENDERER"); renderer && std::strcmp(renderer, "null") == 0) {
     host::SelectBackend(host::Backend::Null);

@@ -10,9 +10,11 @@
 #include <string>
 
 // The pad script of the own side: after the battle's start, directions and buttons held
-// for 1 to 20 frames each, as a player would, drawn from `seed`.
-std::string RandomFightPadScript(uint32_t seed, uint32_t frames);
+// for 1 to 20 frames each, as a player would, drawn from `seed`. Fighting on a known side
+// (0 or 1), the player mostly presses towards the other fighter and attacks, so fights
+// leave their winners hurt; -1 presses anywhere.
+std::string RandomFightPadScript(uint32_t seed, uint32_t frames, int side = -1);
 
 // The game's status once the battle ended (0: fought to its end and saved); the saved
 // file's path in `saved`.
-int FightNetworkBattle(const char* program, const std::string& dataDir, uint32_t seed, std::string* saved);
+int FightNetworkBattle(const char* program, const std::string& dataDir, uint32_t seed, int side, std::string* saved);

@@ -19,6 +19,7 @@
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/shared_services.h"
+#include "game/online/char_select_link.h"
 #include "game/online/entry_replay_download.h"
 #include "game/online/match_result_scene.h"
 #include "game/online/net_room_snapshot.h"
@@ -40,8 +41,10 @@
 #include "game/online/room_settings.h"
 #include "game/online/search_results.h"
 #include "game/online/voice_chat_manager.h"
+#include "game/online/team_battle.h"
 #include "host/online/platform.h"
 #include "tools/netpeer/peer_copy.h"
+#include "tools/netpeer/team_series.h"
 
 namespace {
 
@@ -55,7 +58,9 @@ const std::map<std::string, size_t>& Verbs() {
       {"match", 0},   {"wait-status", 1},   {"close", 0},     {"wait-closed", 0}, {"search-times", 4},
       {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
       {"rank-wait", 3}, {"result-screen", 2}, {"fight", 1}, {"rules", 2}, {"give-seat", 0}, {"wait-seat", 1},
-      {"wait-linked", 0}, {"block", 2}};
+      {"wait-linked", 0}, {"block", 2},
+      {"team-mode", 2}, {"team", 1}, {"team-start", 0}, {"team-select", 0}, {"team-pick", 2}, {"team-order", 1},
+      {"team-fights", 1}};
   return verbs;
 }
 
@@ -165,6 +170,8 @@ class Runner {
       last = e.type;
     }
     for (; statesLogged_ < s.stateLog.size(); ++statesLogged_) Log("state %u", s.stateLog[statesLogged_]);
+    if (const uint32_t entered = series_.Frame()) Log("step %u", entered);
+    if (series_.InfoFlow() != loggedFlow_) Log("information %u", loggedFlow_ = series_.InfoFlow());
     WindowFrame();
   }
   template <class... Args>
@@ -172,6 +179,7 @@ class Runner {
     std::string text(size_t(std::snprintf(nullptr, 0, format, args...)), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     std::fprintf(run_.transcript, "%llu %s\n", static_cast<unsigned long long>(run_.copy->FrameNumber()), text.c_str());
+    std::fflush(run_.transcript);
     if (run_.onLine) run_.onLine(text);
   }
 
@@ -227,6 +235,14 @@ class Runner {
       return (Session().room.flagByte & both) == both;
     });
     if (v == "block") return Block(a.words[0], Number(a, 1));
+    if (v == "team-mode") return TeamMode(Number(a, 0), Number(a, 1));
+    if (v == "team") return TeamChoice(Number(a, 0));
+    if (v == "team-start")
+      return Until([] { return GAME_TeamBattle_TeamChoiceComplete() == 1 && GAME_TeamBattle_Start() == 1; });
+    if (v == "team-select") return TeamSelect();
+    if (v == "team-pick") return TeamPick(Number(a, 0), Number(a, 1));
+    if (v == "team-order") return TeamOrder(Number(a, 0));
+    if (v == "team-fights") return TeamFights(uint32_t(Number(a, 0)));
     return false;
   }
 
@@ -680,9 +696,96 @@ class Runner {
   // The game takes the room over at the battle wait; it ends its online layer with the
   // battle, so this is the script's last action. The session stays: whether the match
   // ended on a direct link goes to the transcript.
+  // The host's team mode (1 every pair once, 2 the winner stays) and the winner's recovery
+  // between fights (the room counter).
+  bool TeamMode(int mode, int life) {
+    const GAME_CRoomBlock& room = Session().room;
+    for (int n = 0; n < 3 && room.teamMode != mode; ++n) GAME_CycleTeamMode(0);
+    for (int n = 0; n < 4 && room.counter != life; ++n) GAME_CycleRoomCounter();
+    Log("team mode %u life %u", room.teamMode, room.counter);
+    return room.teamMode == mode && room.counter == life;
+  }
+
+  // The team choice (1 watch, 2 team 1, 3 team 2), asked again until the host took it: the
+  // message is not repeated, and a member that joined before the host set the team mode
+  // sends the old mode at first.
+  bool TeamChoice(int team) {
+    int waited = 0;
+    return Until([&] {
+      if (waited++ % kTeamChoiceRepeat == 0) GAME_SendTeamChoice(uint8_t(team), 0);
+      return Session().Self()->st.teamChoice == team;
+    });
+  }
+
+  // Character select on the host's order, and the team steps from there on, the screen
+  // taken as closed (event 63) once the step has entered.
+  bool TeamSelect() {
+    if (!Until([] { return Session().SetOwnState(kMemberCharacterSelect) == 1; })) return false;
+    series_.Begin();
+    Frame();
+    GAME_GetNetworkModeWork()->PushEvent(kTeamUIClosed, -1, -1);
+    return Until([&] { return series_.StepId() == GAME_CNetworkModeWork::kTeamBtlChrSel && series_.Phase() == 1; });
+  }
+
+  // The own fighter of the series (0x1F); until the host has fixed it.
+  bool TeamPick(int character, int colour) {
+    if (GAME_SendTeamSelection(0, uint8_t(character), uint8_t(colour), 0, 0, 0, 0) != 1) return false;
+    return Until([] { return Session().match.entries[Session().room.self].fixed != 0; });
+  }
+
+  // The own order position (0x21; 0 a random one); until the host has given one.
+  bool TeamOrder(int position) {
+    if (GAME_SendTeamOrder(uint8_t(Session().Self()->st.teamChoice), uint8_t(position)) != 1) return false;
+    return Until([] { return GAME_GetOwnOrderByte() != GAME_kOrderOpen; });
+  }
+
+  // Every fight of the series: once the information flow has set a fight up and the fight
+  // step has taken over, the game fights it (the own pad random from the seed and the
+  // fight's number, KS_HASH_LOG's file with ".N" for fight N), then reports as the result
+  // screen does. Until the series is over and the steps are back in the room, which is
+  // entered again.
+  bool TeamFights(uint32_t seed) {
+    if (!series_.Running()) return false;
+    const char* hashLog = std::getenv("KS_HASH_LOG");
+    const std::string hashBase = hashLog ? hashLog : "";
+    for (uint32_t fight = 1;; ++fight) {
+      bool ready = false;
+      if (!Until([&] { return (ready = series_.TakeFightReady()) || series_.FinalShown() || !series_.Running(); }))
+        return false;
+      if (!ready) break;
+      if (!Until([&] { return series_.StepId() == GAME_CNetworkModeWork::kTeamBtl && series_.Phase() >= 1; }))
+        return false;
+      LogTeamFight(fight);
+      if (!hashBase.empty()) setenv("KS_HASH_LOG", (hashBase + "." + std::to_string(fight)).c_str(), 1);
+      const GAME_CMemberRecord* self = Session().Self();
+      const std::string saved = run_.fight(seed + fight - 1, self && self->IsFighter() ? self->FighterSide() : -1);
+      if (saved.empty()) return false;
+      const GAME_CNetworkModeWork& work = *GAME_GetNetworkModeWork();
+      Log("fight %u won %d carried %d %d", fight, work.LastWinner(), work.carriedHealth[0], work.carriedHealth[1]);
+      if (GAME_CNetSequence::IsLocalSpectator()) Sequence().SendReady();
+      else GAME_ReportTeamMatch();
+    }
+    if (!Until([&] { return !series_.Running(); })) return false;
+    Log("series over in step %u", series_.StepId());
+    if (series_.StepId() != GAME_CNetworkModeWork::kReturnRoom) return false;
+    GAME_BackInRoom();  // as the room step does when it takes over again
+    return true;
+  }
+  void LogTeamFight(uint32_t fight) {
+    const GAME_CNetworkSession& s = Session();
+    const GAME_CMatchBlock& m = s.match;
+    const GAME_CMemberRecord* self = s.Self();
+    const int8_t* fighters = s.room.fighter;
+    auto name = [&](int side) { return fighters[side] >= 0 ? s.room.members[fighters[side]].profile.name : "-"; };
+    Log("fight %u %.20s against %.20s own side %d handicap %u %d %d", fight, name(0), name(1),
+        self && self->IsFighter() ? self->FighterSide() : -1, m.ruleWord, m.healthRate[0], m.healthRate[1]);
+  }
+
+  // The game takes the room over at the battle wait and fights the match; the room goes on
+  // to a result screen netpeer does not follow, so this is the script's last action.
   bool Fight(uint32_t seed) {
     if (!run_.fight) return false;
-    const std::string saved = run_.fight(seed);
+    const std::string saved = run_.fight(seed, -1);
     if (!saved.empty()) Log("saved %s", saved.c_str());
     const GAME_CMemberRecord* self = Session().Self();
     Log("link %d room 0x%02x", self ? int(self->directLink) : -1, Session().room.flagByte);
@@ -732,6 +835,9 @@ class Runner {
   }
 
   static constexpr uint32_t kPickUploadKey = 11;
+  // The team steps' event: the character select screen's UI is closed.
+  static constexpr uint32_t kTeamUIClosed = 63;
+  static constexpr int kTeamChoiceRepeat = 60;
   static constexpr int32_t kAnswerNo = 2;
   static constexpr int32_t kPointBoard = 43, kMonthlyBoard = 21;
 
@@ -743,6 +849,8 @@ class Runner {
   uint32_t posted_ = 0;
   uint32_t loggedRoomState_ = 0;
   std::map<uint64_t, uint16_t> lastType_;
+  TeamSeries series_;
+  uint32_t loggedFlow_ = 0;
 };
 
 }  // namespace

@@ -27,6 +27,19 @@
 //                                         random from SEED) and saves its replay; the last action. Then
 //                                         the own direct-link flag and the room's flag byte
 //                                         ("link 0 room 0x1c") to the transcript
+//   team-mode MODE LIFE                   the host's team battle (1 every pair once, 2 the winner stays)
+//                                         and the winner's recovery between fights (room counter 0-3)
+//   team TEAM                             the team choice (1 watch, 2 team 1, 3 team 2), until taken
+//   team-start                            the host starts the series once every member chose a team
+//   team-select                           character select on the host's order; the team steps
+//                                         (character select, information, fight) run from here on
+//   team-pick CHARACTER COLOUR            the own fighter of the series (0x1F), until fixed
+//   team-order POSITION                   the own order position (0x21; 0 random), until given
+//   team-fights SEED                      every fight of the series, each fought by the game as fight
+//                                         does (the own pad from SEED + fight - 1, pressing towards the
+//                                         other fighter, KS_HASH_LOG's file
+//                                         with ".N" for fight N, the replay saved), reported as the
+//                                         result screen does; until the steps are back in the room
 //   result                                the match result scene and the report back (0x2D)
 //   back                                  back to the room (0x2F) and in it
 //   wait-idle                             until every present member is in state 1
@@ -87,9 +100,10 @@ struct RoomScriptRun {
   int frameLimit;
   // Given each transcript line without its frame number as it is written; may be empty.
   std::function<void(const std::string&)> onLine;
-  // The fight action: the game fights the match from the own pad's seed; the saved
-  // replay's path, empty when the battle or the save failed.
-  std::function<std::string(uint32_t seed)> fight;
+  // The fight action: the game fights the match from the own pad's seed, pressing towards
+  // the other fighter from a known side (0 or 1; -1 anywhere); the saved replay's path,
+  // empty when the battle or the save failed.
+  std::function<std::string(uint32_t seed, int side)> fight;
 };
 
 // Runs the actions in order; 0 when all finished, else the line of the one that failed.

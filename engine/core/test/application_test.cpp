@@ -71,6 +71,21 @@ TEST_F(ApplicationTest, ClosingQuitsAndLeavesTheWindowToTheShutDown) {
   app.DestroyAppWindow();
 }
 
+// A program started again in the same process (a tool running one game after another)
+// runs its own loop: the quit the last window's destruction asked for went with it.
+TEST_F(ApplicationTest, AWindowMadeAfterAnotherRunsUntilItsOwnQuit) {
+  for (uint32_t run = 0; run < 2; ++run) {
+    VXWin_CApplication app;
+    ASSERT_EQ(app.CreateAppWindow(params), 1);
+    ScriptFactory factory;
+    app.TaskList().AddTask(&factory, 1);
+    factory.made->quitAt = 5;
+    EXPECT_EQ(app.MainLoop(), 0);
+    EXPECT_EQ(app.Frame(), 5u) << "run " << run;
+    app.DestroyAppWindow();
+  }
+}
+
 TEST_F(ApplicationTest, QuitSignalsCloseTheWindow) {
   for (int signal : {SIGINT, SIGTERM}) {
     VXWin_CApplication app;

@@ -12,7 +12,10 @@
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "engine/core/net_packet_queue.h"
 #include "game/online/network_server.h"
+#include "game/online/ranking_thread_manager.h"
+#include "game/online/standalone_network_battle.h"
 #include "host/app/dialog.h"
 #include "host/app/window.h"
 
@@ -118,6 +121,27 @@ TEST_P(GameMainTest, TakesDownWhatAFailedStartUpBroughtUp) {
   ScriptedPlatformFactory factory;
   EXPECT_EQ(GAME_Main(0, &factory), 1);
   EXPECT_EQ(GAME_GetPlatformManager(), nullptr);
+}
+
+// A standalone network battle fights in its tool's room: taking the game down leaves the
+// tool's packet queue and its online work threads to the tool's next battle.
+class StandaloneBattleShutdownTest : public StartupStepsTest {};
+
+TEST_F(StandaloneBattleShutdownTest, LeavesTheToolsQueueAndOnlineThreads) {
+  VX_NetPacketQueue* queue = VX_NetPacketQueue::Get();
+  ASSERT_TRUE(queue->Init(0x1000, 0x1000, 0));
+  ASSERT_EQ(VXSTEAM_CRankingThreadManager::Get()->Start(), 1);
+  g_failAt.clear();
+  GAME_SetStandaloneNetworkBattle(true);
+  ScriptedPlatformFactory factory;
+  EXPECT_EQ(GAME_Startup(0, &factory), 1);
+  GAME_Shutdown();
+  GAME_SetStandaloneNetworkBattle(false);
+  const uint8_t message[4] = {4, 0, 1, 0};
+  EXPECT_EQ(VX_NetPacketQueue::Get()->Push(message, VX_NetAddress::FromId(7)), 1) << "the queue keeps its room";
+  EXPECT_NE(VXSTEAM_CRankingThreadManager::Get()->GetThread(0), nullptr) << "the online work threads run on";
+  VXSTEAM_CRankingThreadManager::Get()->Stop();
+  VX_NetPacketQueue::Free();
 }
 
 INSTANTIATE_TEST_SUITE_P(EarlyStep, GameMainTest, ::testing::ValuesIn(kOrder.begin(), kOrder.begin() + 8),

@@ -16,6 +16,7 @@
 #include "game/online/room_membership.h"
 #include "game/online/team_battle.h"
 #include "game/online/test/scripted_room_fixture.h"
+#include "game/ui/team_btl_info_state.h"
 
 namespace {
 
@@ -403,6 +404,41 @@ TEST_F(TeamStepsTest, AWinnerStaysSeriesCarriesTheWinnersHealthIntoItsNextFight)
   EXPECT_EQ(info.phase, 2u);
   Run(info);
   EXPECT_EQ(work->stepId, W::kReturnRoom);
+}
+
+// Between fights the members reach the battle wait only on the host's order: once everyone
+// holds the next match, the information flow on the host orders it (with the fight's seeds),
+// and the fight is set up when every member answered, its input exchange empty for its first
+// round.
+TEST_F(TeamStepsTest, TheInformationFlowOrdersTheBattleWaitOnceEveryoneHoldsTheNextMatch) {
+  TeamRoom(1, {kTeam1, kTeam2, kTeam1, kTeam2}, {1, 1, 2, 2});
+  GAME_TeamBattle_BuildNameLists();
+  AllIn(kMemberTeamSet);
+  Start(info, W::kTeamBtlInfo);
+  Run(info);
+  MembersReadyForNext();
+  ASSERT_EQ(Self().st.state, kMemberTeamInfo);
+  auto acknowledge = [&](uint16_t state) {
+    for (int n = 1; n <= 3; ++n) Receive(Msg(kNetStateAck, {uint8_t(state), 0}), TeamStepPeer(n));
+    net->DispatchMessages();
+  };
+  acknowledge(kMemberTeamInfo);
+  Drain();
+  TeamBtlInfoState flow;
+  const uint32_t seeds = session->match.settings.seeds[0];
+  for (int frame = 0; frame < 3 && flow.flowStep != TeamBtlInfoState::kSynchronise; ++frame) EXPECT_EQ(flow.Step(), 0u);
+  ASSERT_EQ(flow.flowStep, uint32_t(TeamBtlInfoState::kSynchronise));
+  EXPECT_EQ(CountSent(Drain(), kNetOrderBattleWait), 3) << "every member is ordered to the battle wait";
+  EXPECT_NE(session->match.settings.seeds[0], seeds) << "the fight has seeds of its own";
+  EXPECT_EQ(flow.Step(), 0u) << "the members are not there yet";
+  acknowledge(kMemberBattleWait);
+  net->Exchange().roundId[0] = net->Exchange().roundId[1] = 0;  // as the last fight left it
+  EXPECT_EQ(flow.Step(), 1u) << "everyone waits for the fight: it is set up";
+  EXPECT_EQ(Self().st.state, kMemberBattleWait);
+  net->StartRoundSync(0, 1);
+  const GAME_CNetExchange& e = net->Exchange();
+  EXPECT_EQ(e.roundId[e.slot], 0);
+  EXPECT_EQ(e.receivedCount[e.slot][0], 1) << "the fight's first round starts its exchange";
 }
 
 }  // namespace
