@@ -70,7 +70,8 @@ function(ks_test_program target)
 "include([==[${KS_ROOT}/tools/testing/suite_tests.cmake]==])
 if(EXISTS [==[$<TARGET_FILE:${target}>]==])
   ks_add_suite_tests([==[$<TARGET_FILE:${target}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==]
-                     ${A_LABEL} [==[${CMAKE_BINARY_DIR}/tests]==] [==[${KS_TEST_ENV}]==])
+                     [==[${include}]==] ${A_LABEL} [==[${CMAKE_BINARY_DIR}/tests]==] [==[${CMAKE_COMMAND}]==]
+                     [==[${KS_TEST_ENV}]==])
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
 endif()

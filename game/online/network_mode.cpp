@@ -87,7 +87,8 @@ const char* GAME_CNetworkModeWork::ErrorKey(uint32_t error) { return error < kEr
 void GAME_CNetworkModeWork::ShowError(int closeMenus) {
   // Shown whether or not the network UI scene is up yet: a sign-in refused before the
   // scene exists must still reach the player, or the step would wait for it forever.
-  if (pendingError == kNoError || MsgWindow_IsOpen(GetMessageWindow(0))) return;
+  if (pendingError == kNoError || MsgWindow_IsOpen(GetMessageWindow(0)) || MsgWindow_IsOpen(GetMessageWindow(1)))
+    return;
   if (closeMenus) GAME_SendNetworkUICommand(kCloseAllMenus);
   errorRequest->Init();
   errorRequest->text.Assign(ErrorKey(pendingError));

@@ -235,7 +235,8 @@ class GAME_CNetworkModeWork {
   void AnnounceRoomMembers();
   int32_t carriedHealth[2] = {kHealthFull, kHealthFull};
 
-  // While set the battle's round sequence stands still. Nothing in the network mode sets it yet.
+  // The round sequence's hold bit: while set the battle's round sequence stands still. No
+  // network step sets it; the lock-step's hold flag halts the whole battle step instead.
   uint32_t holdSequence = 0;
   // Bit 1: no pausing during the waits in which a player trains.
   static constexpr uint8_t kNoPauseInWait = 0x2;

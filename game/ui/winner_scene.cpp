@@ -21,6 +21,7 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
 #include "game/modes/mode_scenes.h"
+#include "game/online/network_mode.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
@@ -37,6 +38,8 @@ constexpr uint32_t kWinnerVoiceEntry = 5, kWinnerMusicEntry = 4;
 constexpr int32_t kWinnerRevealFrames = 10;
 constexpr int32_t kLastStageBeforeVS = 11;
 constexpr uint32_t kWinnerDdsTexture = 2;
+// Posted to the network steps when a waiting battle ends at game over.
+constexpr uint32_t kWaitingBattleOverEvent = 67;
 
 
 int32_t LoadArt(uint32_t slot, const char* base, int32_t fighter) {
@@ -232,6 +235,9 @@ void SCENE_CWinner::NextScene() {
         AddScene<SCENE_CAbyssUIFactory>();
       } else if (work.GameMode == kModeStory) {
         AddScene<SCENE_CStoryUIFactory>();
+      } else if (GAME_GetNetworkModeWork()->matchKind != GAME_CNetworkModeWork::kNoMatch) {
+        // A waiting battle lost: the network steps decide what comes next.
+        GAME_GetNetworkModeWork()->PushEvent(kWaitingBattleOverEvent, -1, -1);
       } else {
         AddScene<SCENE_CMainMenuFactory>();
       }

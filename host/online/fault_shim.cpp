@@ -19,6 +19,13 @@ bool ParseFaultConfig(const std::string& text, FaultConfig* out, std::string* er
     *v = std::strtod(s.c_str(), &end);
     return !s.empty() && *end == 0 && *v >= 0;
   };
+  // Milliseconds and lengths: whole numbers a 32-bit count holds.
+  auto count = [&number](const std::string& s, uint32_t* v) {
+    double x = 0;
+    if (!number(s, &x) || x > 4294967295.0) return false;
+    *v = uint32_t(x);
+    return true;
+  };
   auto id = [](const std::string& s, uint64_t* v) {
     char* end = nullptr;
     *v = std::strtoull(s.c_str(), &end, 10);
@@ -32,28 +39,19 @@ bool ParseFaultConfig(const std::string& text, FaultConfig* out, std::string* er
     const size_t sep = value.find_first_of(":@");
     const std::string a = value.substr(0, sep);
     const std::string b = sep == std::string::npos ? "" : value.substr(sep + 1);
-    double x = 0, y = 0;
     uint64_t u = 0;
     bool ok = false;
     if (key == "loss") ok = number(value, &c.loss);
     else if (key == "dup") ok = number(value, &c.duplicate);
     else if (key == "reorder") ok = number(value, &c.reorder);
     else if (key == "seed") ok = id(value, &c.seed);
-    else if (key == "block") {
-      ok = id(a, &c.blockedPeer) && (sep == std::string::npos || number(b, &x));
-      c.blockAfterMs = uint32_t(x);
-    }
-    else if (key == "burst") {
-      ok = number(a, &c.burstStart) && number(b, &y);
-      c.burstLength = uint32_t(y);
-    } else if (key == "oneway") {
+    else if (key == "block")
+      ok = id(a, &c.blockedPeer) && (sep == std::string::npos || (value[sep] == '@' && count(b, &c.blockAfterMs)));
+    else if (key == "burst") ok = number(a, &c.burstStart) && count(b, &c.burstLength);
+    else if (key == "oneway") {
       ok = number(a, &c.oneWayLoss) && id(b, &u);
       c.oneWayPeer = u;
-    } else if (key == "partition") {
-      ok = number(a, &x) && number(b, &y);
-      c.partitionEveryMs = uint32_t(x);
-      c.partitionMs = uint32_t(y);
-    }
+    } else if (key == "partition") ok = count(a, &c.partitionEveryMs) && count(b, &c.partitionMs);
     if (!ok) {
       *error = "KS_NET_FAULTS: \"" + item + "\" is not understood";
       return false;

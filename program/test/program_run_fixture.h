@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/test/menu_walk_script.h"
@@ -83,6 +84,13 @@ class ProgramRunTest : public TempFolderTest {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // A text file of the test's folder, a line each.
+  std::vector<std::string> Lines(const std::string& relative) const {
+    std::vector<std::string> lines;
+    std::istringstream in(Read(relative));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
   std::string Log() const { return Read("assert.txt"); }
   // A picture a run wrote into the test's folder (empty, and a failure, when it is missing).

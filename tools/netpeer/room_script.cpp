@@ -681,10 +681,10 @@ class Runner {
   }
 
   // The datagrams to the member signed in as `name` are dropped from `afterMs` milliseconds
-  // on, beside the faults the peer was started with.
+  // on. The faults the peer was started with stay set, their counts and timing started anew.
   bool Block(const std::string& name, int afterMs) {
     const GAME_CMemberRecord* m = MemberNamed(name);
-    if (!m || !host::online::LanClient()) return false;
+    if (afterMs < 0 || !m || !host::online::LanClient()) return false;
     host::online::PeerLink& link = host::online::LanClient()->Peers();
     host::online::FaultConfig faults = link.FaultSettings();
     faults.blockedPeer = m->address.Id();
@@ -693,9 +693,6 @@ class Runner {
     return true;
   }
 
-  // The game takes the room over at the battle wait; it ends its online layer with the
-  // battle, so this is the script's last action. The session stays: whether the match
-  // ended on a direct link goes to the transcript.
   // The host's team mode (1 every pair once, 2 the winner stays) and the winner's recovery
   // between fights (the room counter).
   bool TeamMode(int mode, int life) {
@@ -713,7 +710,8 @@ class Runner {
     int waited = 0;
     return Until([&] {
       if (waited++ % kTeamChoiceRepeat == 0) GAME_SendTeamChoice(uint8_t(team), 0);
-      return Session().Self()->st.teamChoice == team;
+      const GAME_CMemberRecord* self = Session().Self();
+      return self && self->st.teamChoice == team;
     });
   }
 
@@ -735,7 +733,8 @@ class Runner {
 
   // The own order position (0x21; 0 a random one); until the host has given one.
   bool TeamOrder(int position) {
-    if (GAME_SendTeamOrder(uint8_t(Session().Self()->st.teamChoice), uint8_t(position)) != 1) return false;
+    const GAME_CMemberRecord* self = Session().Self();
+    if (!self || GAME_SendTeamOrder(uint8_t(self->st.teamChoice), uint8_t(position)) != 1) return false;
     return Until([] { return GAME_GetOwnOrderByte() != GAME_kOrderOpen; });
   }
 
@@ -745,7 +744,7 @@ class Runner {
   // screen does. Until the series is over and the steps are back in the room, which is
   // entered again.
   bool TeamFights(uint32_t seed) {
-    if (!series_.Running()) return false;
+    if (!run_.fight || !series_.Running()) return false;
     const char* hashLog = std::getenv("KS_HASH_LOG");
     const std::string hashBase = hashLog ? hashLog : "";
     for (uint32_t fight = 1;; ++fight) {
@@ -782,7 +781,8 @@ class Runner {
   }
 
   // The game takes the room over at the battle wait and fights the match; the room goes on
-  // to a result screen netpeer does not follow, so this is the script's last action.
+  // to a result screen netpeer does not follow, so this is the script's last action. The
+  // own direct-link flag and the room's flag byte go to the transcript.
   bool Fight(uint32_t seed) {
     if (!run_.fight) return false;
     const std::string saved = run_.fight(seed, -1);

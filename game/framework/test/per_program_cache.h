@@ -1,5 +1,5 @@
-// Work a test program would otherwise repeat in every test (ctest starts the program once per
-// test): made once per build of the program and kept under the build's test folder
+// Work a test program would otherwise repeat in every test (each test runs in a process of
+// its own, and ctest starts the program once per suite): made once per build of the program and kept under the build's test folder
 // (KS_BUILD_DIR, set for ctest's runs), in a folder named after the program and its file's
 // size and time, so a new build never reads an old result. A lock per program makes
 // concurrent tests wait for the one making it. Without KS_BUILD_DIR nothing is kept.

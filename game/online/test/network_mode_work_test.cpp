@@ -120,6 +120,10 @@ TEST_F(NetworkModeWork, ShowErrorOpensWindowZeroOnlyWithAnErrorAndNoWindowOpen) 
   work.ShowError(0);
   EXPECT_STREQ(window->request.text.text, "SOMEONE_ELSE") << "an open window is left alone";
   MsgWindow_Close(window);
+  MsgWindow_Open(GetMessageWindow(1), other);
+  work.ShowError(0);
+  EXPECT_FALSE(window->open) << "while the other window asks, the error waits";
+  MsgWindow_Close(GetMessageWindow(1));
 
   const struct {
     uint32_t error;

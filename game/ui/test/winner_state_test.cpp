@@ -6,6 +6,7 @@
 
 #include "game/framework/fade_controller.h"
 #include "game/modes/mode_scenes.h"
+#include "game/online/network_mode.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/test/match_screen_fixture.h"
@@ -295,6 +296,24 @@ TEST_F(WinnerStateTest, EachExitLeadsToItsScreen) {
     EXPECT_EQ(typeid(*next), *c.next) << "exit " << c.exit << " mode " << c.mode;
     app_.TaskList().DeleteAll();
   }
+}
+
+// A ranked waiting battle against the computer ends at game over: the network steps are
+// told (67) and choose what follows; no main menu opens under them.
+TEST_F(WinnerStateTest, GameOverInAWaitingBattleTellsTheNetworkStepsInsteadOfOpeningTheMainMenu) {
+  GAME_GetGameWork().GameMode = kModeArcade;
+  GAME_CNetworkModeWork& network = *GAME_GetNetworkModeWork();
+  network.ClearEvents();
+  network.matchKind = GAME_CNetworkModeWork::kRankWaitVersus;
+  State().exit = W::kExitGameOver;
+  EXPECT_EQ(NextSceneOf<SCENE_CWinnerFactory>(), nullptr);
+  GAME_CNetworkUIEvent event;
+  ASSERT_TRUE(network.PopEvent(&event));
+  EXPECT_EQ(event.code, 67u);
+  EXPECT_EQ(event.arg1, -1);
+  EXPECT_EQ(event.arg2, -1);
+  EXPECT_FALSE(network.PopEvent(&event));
+  network.matchKind = GAME_CNetworkModeWork::kNoMatch;
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST(FaultShimTest, ParsesItsSettingAndCountsWhatItDid) {
   ASSERT_TRUE(ParseFaultConfig("block=9@1500", &c, &error)) << error;
   EXPECT_EQ(c.blockedPeer, 9u);
   EXPECT_EQ(c.blockAfterMs, 1500u);
-  for (const char* bad : {"loss", "loss=x", "wind=3", "burst=30", "oneway=5", "block=9@x"})
+  for (const char* bad : {"loss", "loss=x", "wind=3", "burst=30", "oneway=5", "block=9@x", "block=9:1500", "block=9@1e12",
+                          "partition=1e12:500", "burst=30:-1"})
     EXPECT_FALSE(ParseFaultConfig(bad, &c, &error)) << bad;
 
   auto run = [](const FaultConfig& config, UserId to, uint64_t* emitted) {

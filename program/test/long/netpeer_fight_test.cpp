@@ -73,12 +73,6 @@ class NetpeerFight : public HubProgramRunTest, public ::testing::WithParamInterf
     ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents-" + user), settings));
   }
 
-  std::vector<std::string> Lines(const std::string& file) const {
-    std::vector<std::string> lines;
-    std::istringstream in(Read(file));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
 
 };
 

@@ -87,8 +87,8 @@ void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
 
 const Cut kCuts[] = {
     {"BlockedFromTheStart", "block %OTHER% 0\n", "", "", false},
-    // Blocked 15 seconds after the fight's start: inside the 30-second round, whatever the
-    // load and the versus screen take.
+    // Blocked 15 seconds after the fight action at the battle wait: the load and the versus
+    // screen take a few of them, and random pads do not end a 30-second round before.
     {"BlockedAfterLinking", "", "wait-linked\n", "block %OTHER% 15000\n", true},
 };
 
@@ -112,12 +112,6 @@ class NetpeerRelayedFight : public HubProgramRunTest, public ::testing::WithPara
     std::filesystem::create_directories(PathOf("documents-" + user));
   }
 
-  std::vector<std::string> Lines(const std::string& file) const {
-    std::vector<std::string> lines;
-    std::istringstream in(Read(file));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
 
   // The fight's closing line: the own direct-link flag and the room's flag byte.
   static bool Closing(const std::vector<std::string>& lines, int* link, unsigned* room) {

@@ -184,7 +184,10 @@ TEST_F(NetpeerTeamSeries, EveryPairFightsOnceAndLevelTeamsFightADecider) {
   EXPECT_EQ(fights[1].before, " alba against bram handicap 0 1000 1000");
   EXPECT_EQ(fights[2].before, " cato against dana handicap 0 1000 1000");
   int winner[3] = {-1, -1, -1};
-  for (int n = 1; n <= 2; ++n) std::istringstream(fights[n].after.substr(5)) >> winner[n];
+  for (int n = 1; n <= 2; ++n) {
+    ASSERT_GE(fights[n].after.size(), 5u) << "fight " << n << " reported no winner";
+    std::istringstream(fights[n].after.substr(5)) >> winner[n];
+  }
   if (winner[1] >= 0 && winner[2] >= 0 && winner[1] != winner[2]) {
     ASSERT_EQ(fights.size(), 3u) << "level teams fight a decider";
     EXPECT_EQ(fights[3].before, winner[1] == 0 ? " alba against dana handicap 0 1000 1000"

@@ -1,7 +1,7 @@
 // Two copies of the real program meeting in a player room over the LAN variant and the
 // test's hub on 127.0.0.1, each headless, paced at 60 frames a second, in a folder of its
 // own with its own save, walked by its scripted pad and keeping its hash log there. The
-// scripts' pieces: the way from the title to the player-match menu, the host's room of
+// scripts' shared parts: the way from the title to the player-match menu, the host's room of
 // four (two watchers' seats, one round of 30 seconds) and the guest's quick search and join.
 #pragma once
 #include <cstdlib>
@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/game_env.h"
 #include "program/test/long/hub_program_fixture.h"
-#include "tools/kit/env_catalogue.h"
+#include "program/test/sample_catalogue.h"
 
 namespace netpeertest {
 
@@ -20,20 +19,6 @@ namespace netpeertest {
 constexpr uint32_t kRoomMatchFrameLimit = 30000;
 // One round of 30 seconds: a fought battle has at least this many frames.
 constexpr size_t kRoundFrames = 1800;
-
-inline int NewestSampleCatalogue() {
-  const std::string text = kit::SampleCatalogueText();
-  GAME_CGameEnv env;
-  env.ParseCatalogueText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return env.GetDefaultIndex();
-}
-
-inline std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The first of the first `count` lines where two hash logs differ; -1 when they agree (or
 // one is shorter than `count`: its length is checked apart).

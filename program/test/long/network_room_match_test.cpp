@@ -46,7 +46,7 @@ TEST_F(NetworkRoomMatch, TwoCopiesMeetInARoomAndASignOffEndsTheirBattle) {
   for (Netpeer* peer : {&seated, &late}) {
     peer->rate = 60;
     peer->seconds = 150;
-    peer->catalog = NewestSampleCatalogue();
+    peer->catalog = SampleCatalogue();
   }
   ASSERT_TRUE(seated.Start("dana", WriteScript("dana", kSeatedWatcher), hub_.Port()));
   ASSERT_TRUE(late.Start("eve", WriteScript("eve", kLateWatcher), hub_.Port()));
@@ -71,7 +71,7 @@ TEST_F(NetworkRoomMatch, TwoCopiesMeetInARoomAndASignOffEndsTheirBattle) {
 
   // Both copies were in the battle, which the sign-off ended before its round's time ran
   // out; they fought it alike up to the frame the first of them stopped at.
-  const std::vector<std::string> host = Lines(PathOf("alba/hashes.txt")), guest = Lines(PathOf("bram/hashes.txt"));
+  const std::vector<std::string> host = Lines("alba/hashes.txt"), guest = Lines("bram/hashes.txt");
   for (const std::vector<std::string>* hashes : {&host, &guest}) {
     EXPECT_GT(hashes->size(), 60u);
     EXPECT_LT(hashes->size(), kRoundFrames);

@@ -102,8 +102,8 @@ TEST_F(NetworkRoomRematch, BothComeBackToTheRoomChatChangeTheRuleAndFightAgain) 
 
   // Both matches were fought to their end, alike on both copies.
   for (const char* log : {"hashes.txt.previous", "hashes.txt"}) {
-    const std::vector<std::string> host = Lines(PathOf(std::string("alba/") + log));
-    const std::vector<std::string> guest = Lines(PathOf(std::string("bram/") + log));
+    const std::vector<std::string> host = Lines(std::string("alba/") + log);
+    const std::vector<std::string> guest = Lines(std::string("bram/") + log);
     EXPECT_GT(host.size(), kRoundFrames) << log;
     EXPECT_EQ(host.size(), guest.size()) << log;
     EXPECT_EQ(FirstDifferingFrame(host, guest, std::min(host.size(), guest.size())), -1) << log;
