@@ -26,6 +26,9 @@ enum class DeviceBackend { Gl, Null };
 // Chooses the back end of devices made from now on (default Gl).
 void SelectDeviceBackend(DeviceBackend backend);
 DeviceBackend CurrentDeviceBackend();
+// With KS_RENDERER=null in the environment: no window and the null device from now on
+// (headless whole runs). Answers whether it chose so.
+bool SelectNullBackendsWhenAsked();
 
 // Adapter answers that tests can change: refused formats, sample limit, display modes.
 struct AdapterOverrides {

@@ -1,7 +1,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
+#include "host/app/window.h"
 #include "host/gfx/backend.h"
 #include "host/gfx/device.h"
 
@@ -25,6 +28,14 @@ bool IsTextureFormat(Format f) {
 
 void SelectDeviceBackend(DeviceBackend backend) { SelectedBackend() = backend; }
 DeviceBackend CurrentDeviceBackend() { return SelectedBackend(); }
+
+bool SelectNullBackendsWhenAsked() {
+  const char* renderer = std::getenv("KS_RENDERER");
+  if (!renderer || std::strcmp(renderer, "null") != 0) return false;
+  host::SelectBackend(host::Backend::Null);
+  SelectDeviceBackend(DeviceBackend::Null);
+  return true;
+}
 
 AdapterOverrides& Overrides() {
   static AdapterOverrides overrides;

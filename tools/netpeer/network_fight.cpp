@@ -11,7 +11,6 @@
 #include "game/framework/game_main.h"
 #include "game/online/replay_data.h"
 #include "game/online/standalone_network_battle.h"
-#include "host/app/window.h"
 #include "host/gfx/device.h"
 
 namespace {
@@ -49,10 +48,7 @@ int FightNetworkBattle(const char* program, const std::string& dataDir, uint32_t
   const std::string pad = dataDir + "/fight-pad.txt";
   std::ofstream(pad) << RandomFightPadScript(seed, kPadFrames, side);
   setenv("KS_PAD_SCRIPT", pad.c_str(), 1);
-  if (const char* renderer = std::getenv("KS_RENDERER"); renderer && std::strcmp(renderer, "null") == 0) {
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  }
+  host::gfx::SelectNullBackendsWhenAsked();
   GAME_SetStandaloneNetworkBattle(true);
   const char* const arguments[] = {program, nullptr};
   const int status = VX_ProgramEntry(1, arguments, GAME_Main);

@@ -1,13 +1,10 @@
 #include "tools/netpeer/replay_play.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "Scene/Consumer/cons_ReplayPlayback.h"
 #include "engine/core/program_entry.h"
 #include "game/framework/game_main.h"
-#include "host/app/window.h"
 #include "host/gfx/device.h"
 
 int PlayReplayFile(const char* program, const std::string& path) {
@@ -16,10 +13,7 @@ int PlayReplayFile(const char* program, const std::string& path) {
     std::fprintf(stderr, "netpeer: %s is refused: %s\n", path.c_str(), refusal.c_str());
     return 1;
   }
-  if (const char* renderer = std::getenv("KS_RENDERER"); renderer && std::strcmp(renderer, "null") == 0) {
-    host::SelectBackend(host::Backend::Null);
-    host::gfx::SelectDeviceBackend(host::gfx::DeviceBackend::Null);
-  }
+  host::gfx::SelectNullBackendsWhenAsked();
   CONS_SetStandaloneReplay(true);
   const char* const arguments[] = {program, nullptr};
   const int status = VX_ProgramEntry(1, arguments, GAME_Main);
