@@ -33,6 +33,11 @@ const Member kMembers[] = {{"alba", 2, 1, 0, 0}, {"bram", 3, 1, 1, 0}, {"cato", 
 std::string Script(const Member& m, int mode, uint32_t seed) {
   const bool host = &m == &kMembers[0];
   std::ostringstream s;
+  // The host waits for every other member's signal of this name.
+  auto waitForOthers = [&](const char* name) {
+    for (const Member& other : kMembers)
+      if (&other != &m) s << "wait-signal " << other.user << "-" << name << "\n";
+  };
   s << "sign-in " << (host ? 5000 : 700 + m.fighter) << "\n";
   if (host) {
     s << "rules 1 30\ncreate Teams 4 0 0 1\nteam-mode " << mode << " 2\nsignal room\n";
@@ -47,8 +52,7 @@ std::string Script(const Member& m, int mode, uint32_t seed) {
   // The stage is chosen once every member is in the stage step (a member that heard the next
   // order first could not step in any more).
   if (host) {
-    for (const Member& other : kMembers)
-      if (&other != &m) s << "wait-signal " << other.user << "-stage\n";
+    waitForOthers("stage");
     s << "stage 0 0\n";
   } else {
     s << "signal " << m.user << "-stage\n";
@@ -56,8 +60,7 @@ std::string Script(const Member& m, int mode, uint32_t seed) {
   s << "enter 4\nteam-order " << m.position << "\nenter 5\nteam-fights " << seed << "\nwait-idle\n";
   // Back idle in the room: the host stays until every member saw it so, then closes it.
   if (host) {
-    for (const Member& other : kMembers)
-      if (&other != &m) s << "wait-signal " << other.user << "-idle\n";
+    waitForOthers("idle");
     s << "close\n";
   } else {
     s << "signal " << m.user << "-idle\nwait-closed\n";
