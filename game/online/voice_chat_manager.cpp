@@ -51,7 +51,9 @@ void VXSTEAM_CVoiceChatManager::ClearMarks() {
 
 // A room member's record of its own seat carries no address (a local one): it is this
 // machine, never a peer, or the own voice would be sent to this machine and played back.
-bool VXSTEAM_CVoiceChatManager::IsOwn(uint64_t id) const { return id == self_ || VX_NetAddress::FromId(id).IsLocal(); }
+bool VXSTEAM_CVoiceChatManager::IsOwn(uint64_t id) const {
+  return id == self_ || VX_NetAddress::FromId(id).IsLocal();
+}
 
 void VXSTEAM_CVoiceChatManager::MarkPeer(uint64_t id) {
   if (!active_ || IsOwn(id)) return;

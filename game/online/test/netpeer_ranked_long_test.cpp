@@ -1,9 +1,9 @@
 // Ranked matchmaking between netpeer processes over a hub on 127.0.0.1, the ways it ends:
 // a quick search cancelled while its own room is created; the ranked room list opening the
 // own room after 300 frames, which a challenger's quick search then enters, and a third
-// player's challenge of it once full or once its challenger has vanished; and the waiting battle, ended by a match, restarted
-// by the player, or paused so that a challenger who arrives is given up. Every player here
-// rates 500, so each window holds the other.
+// player's challenge of it once full or once its challenger has vanished; and the waiting
+// battle, ended by a match, restarted by the player, or paused so that a challenger who
+// arrives is given up. Every player here rates 500, so each window holds the other.
 #include "game/online/test/netpeer_fixture.h"
 
 namespace {
@@ -81,8 +81,10 @@ TEST_F(NetpeerRankedEnds, ChallengingARoomWhoseChallengerVanishedShowsTheRoomIsF
   select.rate = late.rate = 60;
   ASSERT_TRUE(Start(select, "sela", "rank-select 500 sela-room\nwait-signal thea-done\n"));
   ASSERT_TRUE(Start(challenger, "chal",
-                    "search-times 20 40 1 2\nwait-signal thea-listed\nrank-quick 500 3\nsignal chal-in\nsettle 4800\n"));
-  ASSERT_TRUE(Start(late, "thea", "wait-signal sela-room\nrank-challenge 500 thea-listed chal-gone\nsignal thea-done\n"));
+                    "search-times 20 40 1 2\nwait-signal thea-listed\nrank-quick 500 3\n"
+                    "signal chal-in\nsettle 4800\n"));
+  ASSERT_TRUE(Start(late, "thea",
+                    "wait-signal sela-room\nrank-challenge 500 thea-listed chal-gone\nsignal thea-done\n"));
   ASSERT_TRUE(WaitForSignal("chal-in"));
   challenger.Kill();
   std::ofstream("signals/chal-gone").close();

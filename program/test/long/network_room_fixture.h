@@ -102,7 +102,9 @@ class NetworkRoomMatch : public HubProgramRunTest {
 
   // The guest: Quick Match once the room stands and, should the host be late, the search
   // again (start); the listed room joined.
-  static std::string GuestToRoom() { return ToPlayerMatch() + Press(1300, "a") + Press(1900, "start") + Press(2300, "a"); }
+  static std::string GuestToRoom() {
+    return ToPlayerMatch() + Press(1300, "a") + Press(1900, "start") + Press(2300, "a");
+  }
   static std::string GuestToReady() { return GuestToRoom() + Press(2700, "a"); }
 
   static std::string HostScript() { return HostToReady() + Match(true); }
