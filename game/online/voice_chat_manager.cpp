@@ -49,8 +49,14 @@ void VXSTEAM_CVoiceChatManager::ClearMarks() {
   for (auto& [id, peer] : peers_) peer.active = false;
 }
 
+// A room member's record of its own seat carries no address (a local one): it is this
+// machine, never a peer, or the own voice would be sent to this machine and played back.
+bool VXSTEAM_CVoiceChatManager::IsOwn(uint64_t id) const {
+  return id == self_ || VX_NetAddress::FromId(id).IsLocal();
+}
+
 void VXSTEAM_CVoiceChatManager::MarkPeer(uint64_t id) {
-  if (!active_ || id == self_) return;
+  if (!active_ || IsOwn(id)) return;
   peers_[id].active = true;  // a new entry starts with its session pending
 }
 
@@ -138,7 +144,7 @@ bool VXSTEAM_CVoiceChatManager::Receive(const uint8_t* message, uint32_t bytes, 
 
 bool VXSTEAM_CVoiceChatManager::IsTalking(uint64_t id) const {
   const uint64_t now = Now();
-  if (id == self_) return lastSent_ != 0 && now - lastSent_ < kTalkingMillis;
+  if (IsOwn(id)) return lastSent_ != 0 && now - lastSent_ < kTalkingMillis;
   auto it = peers_.find(id);
   return it != peers_.end() && it->second.sessionError == 0 && it->second.lastReceived != 0 &&
          now - it->second.lastReceived < kTalkingMillis;

@@ -34,6 +34,7 @@ class VXSTEAM_CVoiceChatManager : public VX_CVoiceChatManager {
   // handled, or dropped when it comes from outside the peer table or is malformed.
   bool Receive(const uint8_t* message, uint32_t bytes, uint64_t sender);
 
+  // The own side (the own id, or a local address) talks while its voice is being sent.
   bool IsTalking(uint64_t id) const;
   bool HasCaptureDevice() const { return deviceCount_ > 0; }
   bool IsActive() const { return active_; }
@@ -56,6 +57,7 @@ class VXSTEAM_CVoiceChatManager : public VX_CVoiceChatManager {
   };
 
   uint64_t Now() const;
+  bool IsOwn(uint64_t id) const;
   void SendCaptured();
   void RemoveOneUnmarked();
   void CheckCaptureDevices();

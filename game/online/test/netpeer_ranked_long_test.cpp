@@ -1,9 +1,9 @@
 // Ranked matchmaking between netpeer processes over a hub on 127.0.0.1, the ways it ends:
 // a quick search cancelled while its own room is created; the ranked room list opening the
 // own room after 300 frames, which a challenger's quick search then enters, and a third
-// player's challenge of it once full; and the waiting battle, ended by a match, restarted
-// by the player, or paused so that a challenger who arrives is given up. Every player here
-// rates 500, so each window holds the other.
+// player's challenge of it once full or once its challenger has vanished; and the waiting
+// battle, ended by a match, restarted by the player, or paused so that a challenger who
+// arrives is given up. Every player here rates 500, so each window holds the other.
 #include "game/online/test/netpeer_fixture.h"
 
 namespace {
@@ -66,6 +66,32 @@ TEST_F(NetpeerRankedEnds, ChallengingARoomThatFilledShowsTheConnectionError) {
   EXPECT_EQ(select.Wait(), 0);
   const std::vector<std::string> thea = late.Transcript();
   EXPECT_TRUE(InOrder(thea, {"list shown", "challenge", "reason 0 error 8 shown NTER_RankMatch_ConnectError voice 0",
+                             "rank-challenge done"}))
+      << Tail(thea, 30);
+}
+
+// The room's challenger vanishes (its process dies, so the hub frees its lobby place at
+// once) while the host still holds its record until the challenger has been silent for
+// 300 frames. A third player entering the lobby meanwhile asks the host for the player
+// seat the record still takes: refused for want of a player seat, the list shows the room
+// as full. The host and the third player run 60 frames a second, so the record stays
+// five seconds and the list opens its own room only after five.
+TEST_F(NetpeerRankedEnds, ChallengingARoomWhoseChallengerVanishedShowsTheRoomIsFull) {
+  Netpeer select, challenger, late;
+  select.rate = late.rate = 60;
+  ASSERT_TRUE(Start(select, "sela", "rank-select 500 sela-room\nwait-signal thea-done\n"));
+  ASSERT_TRUE(Start(challenger, "chal",
+                    "search-times 20 40 1 2\nwait-signal thea-listed\nrank-quick 500 3\n"
+                    "signal chal-in\nsettle 4800\n"));
+  ASSERT_TRUE(Start(late, "thea",
+                    "wait-signal sela-room\nrank-challenge 500 thea-listed chal-gone\nsignal thea-done\n"));
+  ASSERT_TRUE(WaitForSignal("chal-in"));
+  challenger.Kill();
+  std::ofstream("signals/chal-gone").close();
+  EXPECT_EQ(late.Wait(), 0);
+  EXPECT_EQ(select.Wait(), 0);
+  const std::vector<std::string> thea = late.Transcript();
+  EXPECT_TRUE(InOrder(thea, {"list shown", "challenge", "reason 3 error 10 shown NTER_RankMatch_MemberFull voice 0",
                              "rank-challenge done"}))
       << Tail(thea, 30);
 }

@@ -113,6 +113,9 @@ class ServerLobbyTest : public ::testing::Test {
       const uint32_t type = VX_NetMessageType(m);
       if (type >= GAME_kMsgJoinRequest && type <= GAME_kMsgRoomClosed)
         server_->ReceiveServerMessage(m, VX_NetMessageSize(m), from);
+      // Voice this machine queued for itself reaches the manager as the dispatcher routes it.
+      else if (type == VXSTEAM_CVoiceChatManager::kMessageType)
+        VXSTEAM_CVoiceChatManager::Get()->Receive(m, VX_NetMessageSize(m), from.Id());
     }
     queue()->ResetReceived();
     server_->Service();

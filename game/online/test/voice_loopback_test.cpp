@@ -125,6 +125,22 @@ TEST_F(VoiceLoopback, MembersHearEachOtherAndNobodyElse) {
   EXPECT_EQ(voice().PeerCount(), 0u);
 }
 
+// A member's copy of the room keeps its own seat without an address. That seat is this
+// machine: no voice goes to it, none is played back from it, and it shows the own voice.
+TEST_F(VoiceLoopback, TheOwnSeatWithoutAnAddressIsNoPeer) {
+  host::online::SetScriptedVoice(Tone());
+  ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(4, 2, 0));
+  Seat(0, 0, GAME_CServerRoomView::kFlagMember);
+  Seat(1, bram_.Id(), GAME_CServerRoomView::kFlagMember);
+  const uint32_t voices = VXSTEAM_CVoiceSound::Get()->VoiceCount();
+  ASSERT_GE(BramAwait(0xFF01).size(), 8u) << "the microphone is heard by the other member";
+  for (int i = 0; i < 10; ++i) Frame(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(voice().HasPeer(0));
+  EXPECT_EQ(voice().PeerCount(), 1u);
+  EXPECT_EQ(VXSTEAM_CVoiceSound::Get()->VoiceCount(), voices) << "the own voice is not played back";
+  EXPECT_GE(FramesUntil([&] { return GAME_IsPeerSpeaking(0) != 0; }, 500), 0) << "the own seat shows the own voice";
+}
+
 TEST_F(VoiceLoopback, RemovingTheLastMicrophoneStopsRecordingWithin61Frames) {
   host::online::SetScriptedVoice(Tone());
   ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(4, 2, 0));

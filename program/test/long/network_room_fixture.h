@@ -87,24 +87,25 @@ class NetworkRoomMatch : public HubProgramRunTest {
   }
 
   // The host: up (wrapping) to Create Room; in its menu four members, two watchers' seats,
-  // one round, 30 seconds; start. Ready once the other player is in (alone, the host would be
-  // asked about the training room).
-  static std::string HostToReady() {
+  // one round, 30 seconds; start.
+  static std::string HostToRoom() {
     std::string script = ToPlayerMatch() + Press(620, "up") + Press(660, "a");
     // A direction key shuts the other axis out for 8 frames: the presses are 16 apart.
     const char* const edits[] = {"down", "down", "right", "right", "down", "right", "right", "down", "down", "down",
                                  "left", "down", "left", "left", "left", "left"};
     uint32_t frame = 800;
     for (const char* key : edits) script += Press(frame, key), frame += 16;
-    script += Press(frame + 20, "start");
-    return script + Press(2900, "a");
+    return script + Press(frame + 20, "start");
   }
+  // Ready once the other player is in (alone, the host would be asked about the training room).
+  static std::string HostToReady() { return HostToRoom() + Press(2900, "a"); }
 
   // The guest: Quick Match once the room stands and, should the host be late, the search
-  // again (start); the listed room joined, then ready.
-  static std::string GuestToReady() {
-    return ToPlayerMatch() + Press(1300, "a") + Press(1900, "start") + Press(2300, "a") + Press(2700, "a");
+  // again (start); the listed room joined.
+  static std::string GuestToRoom() {
+    return ToPlayerMatch() + Press(1300, "a") + Press(1900, "start") + Press(2300, "a");
   }
+  static std::string GuestToReady() { return GuestToRoom() + Press(2700, "a"); }
 
   static std::string HostScript() { return HostToReady() + Match(true); }
   static std::string GuestScript() { return GuestToReady() + Match(false); }
