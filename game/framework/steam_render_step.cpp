@@ -102,7 +102,10 @@ int VXSTEAM_SystemManager::InitRenderer(uint32_t) {
   ok &= VX_RendererSetup::CreateEngineShaders(VX_EngineShaderParam{VX_ShaderTable::kCapacity, width, height});
   ok &= VX_RendererSetup::RegisterGameShaderKinds(width, height);
   ok &= VX_RendererSetup::CreateCamera();
-  SetUpCamera(static_cast<float>(renderer->BackBufferWidth()) / static_cast<float>(renderer->BackBufferHeight()));
+  // The 3-D view is drawn into the 1280 x 768 picture that is then stretched onto the window:
+  // its shape is the picture's, not the window's. A battle measures its zoom through it, so
+  // two machines whose windows differ in shape still fight alike.
+  SetUpCamera(width / height);
   VX_CCameraCtrlFactory cameraController;
   application->TaskList().AddTask(&cameraController, VX_CCameraController::kPriority);
   ok &= VX_RendererSetup::CreateDebugFont(VX_DebugFontParam());

@@ -50,7 +50,7 @@ double CentreOf(const PngPicture& p, uint32_t rgb) {
 }
 
 // How far the floor moved from `a` to `b` along the line the fighters stand on (between 0
-// and -289 pixels: the planks repeat every 290 pixels there), from the rows around it with
+// and -289 pixels: the planks repeat every 290 pixels or more there), from the rows at their feet with
 // the fighters' columns left out.
 int FloorShift(const PngPicture& a, const PngPicture& b) {
   std::vector<bool> fighter(a.width, false);
@@ -65,7 +65,7 @@ int FloorShift(const PngPicture& a, const PngPicture& b) {
   for (int shift = 0; shift > -290; --shift) {
     double difference = 0;
     uint32_t count = 0;
-    for (int y = Row(664); y <= Row(684); ++y)
+    for (int y = Row(672); y <= Row(682); ++y)
       for (int x = 0; x < int(a.width); ++x) {
         const int xb = x + shift;
         if (xb < 0 || fighter[size_t(x)] || fighter[size_t(xb)]) continue;
