@@ -3,6 +3,8 @@
 // renamed over the old one (or, when asked, only where no file of that name exists).
 // Temporary files are named ".<name>.XXXXXX.tmp", so no pattern of the game's folder
 // scans can list them; a write removes the ones an interrupted write left in its folder.
+// A write holds a lock on its temporary file until it has its final name, so several
+// processes may write into one folder at once: none removes another's file under way.
 #pragma once
 #include <cstddef>
 #include <string>
