@@ -23,7 +23,11 @@ constexpr const char* kTempSuffix = ".tmp";
 constexpr size_t kTempSuffixLength = 4;
 constexpr size_t kRandomLength = 6;  // the XXXXXX of mkostemps
 
+// Tries at a new temporary file when other processes' clean-ups keep removing it.
+constexpr int kTemporaryAttempts = 8;
+
 std::atomic<bool> g_interruptBeforeRename{false};
+std::atomic<WriteStepHook> g_stepHook{nullptr};
 
 // One write at a time in this process, so a write never takes another's temporary file
 // for a stale one.
@@ -98,6 +102,37 @@ bool Publish(const std::string& temp, const std::string& path, WriteMode mode) {
   return true;
 }
 
+// The file the descriptor holds still has the temporary name: another process's clean-up
+// may have removed the name before the lock was taken.
+bool StillNamed(int fd, const std::string& temp) {
+  struct stat held, named;
+  return ::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// A new temporary file beside path, locked and under its name, or -1. Another process's
+// write removes every temporary file it can lock, so one that lost its name between its
+// creation and its lock is made anew.
+int CreateLockedTemporary(const std::string& path, std::string* temp) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    *temp = FolderOf(path) + "." + NameOf(path) + ".XXXXXX" + kTempSuffix;
+    const int fd = ::mkostemps(temp->data(), int(kTempSuffixLength), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (g_stepHook) g_stepHook(WriteStep::Created, FolderOf(path));
+    if (::flock(fd, LOCK_EX) != 0) {
+      const int why = errno;
+      ::unlink(temp->c_str());
+      ::close(fd);
+      errno = why;
+      return -1;
+    }
+    if (StillNamed(fd, *temp)) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 }  // namespace
 
 void SetInterruptBeforeRename(bool interrupt) { g_interruptBeforeRename = interrupt; }
@@ -106,30 +141,30 @@ WriteResult WriteFileSafely(std::string_view gamePath, const void* data, size_t 
   std::lock_guard<std::mutex> lock(WriteLock());
   std::string path = Resolve(gamePath);
   RemoveStaleTemporaries(FolderOf(path));
-  std::string temp = FolderOf(path) + "." + NameOf(path) + ".XXXXXX" + kTempSuffix;
-  int fd = ::mkostemps(temp.data(), int(kTempSuffixLength), O_CLOEXEC);
+  std::string temp;
+  const int fd = CreateLockedTemporary(path, &temp);
   if (fd < 0) return WriteResult::Failed;
-  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, 0644) == 0 && WriteAll(fd, data, size) && ::fsync(fd) == 0;
+  const bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, data, size) && ::fsync(fd) == 0;
   int why = errno;
   if (ok && g_interruptBeforeRename) {
     ::close(fd);
     return WriteResult::Failed;
   }
-  const bool closed = ::close(fd) == 0;
-  if (!ok || !closed) {
-    if (ok) why = errno;
-    ::unlink(temp.c_str());
+  if (ok && g_stepHook) g_stepHook(WriteStep::Flushed, FolderOf(path));
+  // Published while still locked: until it has its final name, another process's
+  // clean-up must not take it for an abandoned one.
+  const bool published = ok && Publish(temp, path, mode);
+  if (ok && !published) why = errno;
+  if (!published) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!published) {
     errno = why;
-    return WriteResult::Failed;
-  }
-  if (!Publish(temp, path, mode)) {
-    why = errno;
-    ::unlink(temp.c_str());
-    errno = why;
-    return why == EEXIST ? WriteResult::Exists : WriteResult::Failed;
+    return ok && why == EEXIST ? WriteResult::Exists : WriteResult::Failed;
   }
   SyncFolder(path);
   return WriteResult::Written;
 }
+
+void SetWriteStepHook(WriteStepHook hook) { g_stepHook = hook; }
 
 }  // namespace host::fs

@@ -201,5 +201,51 @@ TEST_F(TempFolder, AnInterruptedWriteLeavesAHiddenFileThatTheNextWriteRemoves) {
   EXPECT_FALSE(stdfs::exists(root_ + "/.other.dat.AbCdEf.tmp"));
 }
 
+// What another process's write does first in the same folder: every temporary file it can
+// lock is taken for one an interrupted write left behind, and removed.
+void CleanUpAsAnotherProcess(const std::string& folder) {
+  for (const auto& entry : stdfs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 4 || name[0] != '.' || name.substr(name.size() - 4) != ".tmp") continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+    ::close(fd);
+  }
+}
+
+WriteStep g_cleanAt = WriteStep::Created;
+bool g_cleaned = false;
+void CleanUpOnceAtTheStep(WriteStep step, const std::string& folder) {
+  if (step != g_cleanAt || g_cleaned) return;
+  g_cleaned = true;
+  CleanUpAsAnotherProcess(folder);
+}
+
+// Several processes write into one folder (netpeers and their fights write their logs side
+// by side): one's clean-up runs while another's write is under way, and must leave it be.
+TEST_F(TempFolder, AnotherProcessCleaningUpTheFolderDuringAWriteLeavesItsFileWhole) {
+  const struct {
+    WriteStep step;
+    WriteMode mode;
+  } cases[] = {{WriteStep::Created, WriteMode::Replace},
+               {WriteStep::Created, WriteMode::KeepExisting},
+               {WriteStep::Flushed, WriteMode::Replace},
+               {WriteStep::Flushed, WriteMode::KeepExisting}};
+  SetWriteStepHook(CleanUpOnceAtTheStep);
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = root_ + "/log" + std::to_string(n++) + ".txt";
+    g_cleanAt = c.step;
+    g_cleaned = false;
+    EXPECT_EQ(WriteFileSafely(path, "hashes", 6, c.mode), WriteResult::Written) << n;
+    EXPECT_TRUE(g_cleaned) << n;
+    EXPECT_EQ(Read(path), "hashes") << n;
+  }
+  SetWriteStepHook(nullptr);
+  // Only the written files are left.
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(root_), stdfs::directory_iterator()), n);
+}
+
 }  // namespace
 }  // namespace host::fs
