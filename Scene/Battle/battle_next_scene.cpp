@@ -249,10 +249,12 @@ void DecideNetwork(const Result& r, uint32_t exitCode) {
     return;
   }
   if (exitCode) return;
-  if (GAME_GetNetSequence()->IsLocalSpectator())
+  if (GAME_GetNetSequence()->IsLocalSpectator()) {
     GAME_GetNetSequence()->SendReady();
-  else
+  } else {
+    GAME_GetNetworkModeWork()->matchDecided = 1;
     AddScene<SCENE_CMatchResultFactory>();
+  }
 }
 
 void DecideAbyss(const Result& r) {

@@ -201,6 +201,9 @@ class GAME_CNetworkModeWork {
   uint32_t boardKey = 0;       // the board cache key last requested
   uint32_t boardFetching = 0;  // 1 global page, 2 own entry while the reader works
   uint32_t exitRequest = 0;  // the scene-abort flag: non-zero ends the network scenes at once
+  // The network match's battle was fought to its end and its result shown (set by the
+  // battle, cleared when a ranked match starts): the opponent may then go first.
+  uint32_t matchDecided = 0;
 
   // Ranked search settings (the ranked top menu writes them).
   struct RankSearch {

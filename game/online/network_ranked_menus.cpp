@@ -21,6 +21,8 @@
 #include "game/online/char_select_link.h"
 #include "game/online/network_ui.h"
 #include "game/online/room_queries.h"
+#include "game/ui/screen_shots.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -207,11 +209,14 @@ int32_t CRankedMatchPreBattleWindow::OnOpen() {
   countdown = kCountdownFrames;
   framesOpen = 0;
   if (CSaveDataManager::GetSaveData()->GetI32(kSaveNetworkOption1) == 0) PostNetworkEvent(kNetEventUploadRefused);
+  // A scripted pad may wait for the two players to meet.
+  host::script::SyncPadScript(host::script::kSyncRoom);
   return 0;
 }
 
 int32_t CRankedMatchPreBattleWindow::PreUpdate() {
   BuildItem();
+  GAME_CScreenShots::GetInstance()->Shown(name.text, uint32_t(framesOpen));
   ++framesOpen;
   if (countdown > 0 && --countdown == 0) PostNetworkEvent(kNetEventCountdownOver);
   ownSide = GAME_GetOwnPairSide();

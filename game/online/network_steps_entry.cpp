@@ -242,6 +242,9 @@ void GAME_CNetworkModeStep_UpdateInfo::Upload(bool entering) {
     syncState = kFailed;
     return;
   }
+  // The card just written is the own card from here on, also when the download found none:
+  // rooms show it and searches read it.
+  GAME_GetNetworkSession()->GetStatusBlock()->transfer.state = GAME_CProfileTransfer::kValid;
   PublishOwnProfileHandle();
   if (syncState == kUploadNew)
     syncState = kComparePoints;

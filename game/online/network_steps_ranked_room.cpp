@@ -340,6 +340,7 @@ int GAME_CNetworkModeStep_RankMatchBattle::Phase0(uint32_t entry) {
   if (entry) {
     RankSession().ResetMatch();
     Work()->exitRequest = 0;
+    Work()->matchDecided = 0;
     Work()->ClearEvents();
     UI(kDropUIScene);
   }
@@ -367,6 +368,12 @@ int GAME_CNetworkModeStep_RankMatchBattle::Phase1(uint32_t) {
   if (self && (self->requestedState == kMemberBackInRoom || self->st.state == kMemberBackInRoom)) {
     GAME_LeaveOrCloseRoom();
     GoPhase(2);
+    return 1;
+  }
+  // Once the battle has been fought to its end, the opponent going first is no fault: the
+  // own result is seen through and the room left after it, as after any match.
+  if (Work()->matchDecided) {
+    if ((!s.IsInRoom() || !self) && !AnySceneAlive()) GoPhase(2);
     return 1;
   }
   uint32_t error = 0;

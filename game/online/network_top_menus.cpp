@@ -11,6 +11,7 @@
 #include "game/online/network_condition_menus.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_ui.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -138,6 +139,12 @@ int32_t CPlayerMatchMenu::Decide() {
 }
 
 CRankedMatchTopMenu::CRankedMatchTopMenu() : CNetworkListMenu(kRankedTopShape) {}
+
+int32_t CRankedMatchTopMenu::OnOpen() {
+  // A scripted pad may wait for the ranked top, where a ranked match comes back to.
+  host::script::SyncPadScript(host::script::kSyncMenu);
+  return CNetworkListMenu::OnOpen();
+}
 
 int32_t CRankedMatchTopMenu::Decide() {
   if (cursor == 0) {

@@ -61,6 +61,7 @@ class CPlayerMatchMenu : public CNetworkListMenu {
 class CRankedMatchTopMenu : public CNetworkListMenu {
  public:
   CRankedMatchTopMenu();
+  int32_t OnOpen() override;
   int32_t Decide() override;
 };
 

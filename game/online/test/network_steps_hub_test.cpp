@@ -189,6 +189,7 @@ TEST_F(NetworkStepsHub, AFirstSessionAsksToCreateTheProfileAndUploadsTheSavesPoi
   Frame();
   EXPECT_EQ(CSaveDataManager::GetInstance()->IsProfileRegistered(), 1);
   EXPECT_EQ(ReadCard().GetPoints(), 4321u);
+  EXPECT_EQ(GAME_GetNetworkSession()->OwnProfileState(), 0) << "the new card is the own card rooms show";
   EXPECT_NE(VXSTEAM_CNetworker::Get()->profileHandle, 0u) << "the lobbies publish the new card";
   EXPECT_EQ(GAME_GetGameWork().NetworkUIBuilding, 1u) << "invitations wait for the network UI";
   GAME_GetNetworkModeWork()->PushEvent(kUISceneUp, -1, -1);
@@ -228,6 +229,7 @@ TEST_F(NetworkStepsHub, ARecreatedCardTakesTheSavesPoints) {
   Answer(1);
   ASSERT_TRUE(AtStep(W::kCreateUI));
   EXPECT_EQ(ReadCard().GetPoints(), 500u);
+  EXPECT_EQ(GAME_GetNetworkSession()->OwnProfileState(), 0);
   EXPECT_EQ(CSaveDataManager::GetInstance()->GetExperience(), 500u);
 }
 

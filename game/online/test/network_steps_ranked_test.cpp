@@ -581,4 +581,33 @@ TEST_F(RankMatchBattleTest, AnOpponentWhoLeftEndsTheMatchWithTheMessage) {
   EXPECT_EQ(work->stepId, W::kReturnRankTop);
 }
 
+// Once the battle has been fought to its end each side leaves after its own result, so the
+// quicker one is gone while the other still reads its result: that is no error, the result
+// is not cut short, and the match ends as any other once it has been seen.
+TEST_F(RankMatchBattleTest, AnOpponentGoneWhileTheResultShowsEndsTheMatchAfterTheOwnResult) {
+  for (const bool roomGone : {false, true}) {
+    work->matchDecided = 1;  // the last match's mark does not outlive it
+    Fighting();
+    EXPECT_EQ(work->matchDecided, 0u);
+    work->matchKind = W::kNoMatch;
+    work->matchDecided = 1;
+    GAME_RemoveRoomMember(session->room.fighter[session->Self()->FighterSide() ^ 1]);
+    if (roomGone) session->ResetRoom();
+    for (int frame = 0; frame < 3 && !roomGone; ++frame) Run(step);
+    if (!roomGone) {
+      EXPECT_EQ(step.phase, 1u) << "the own result is still shown";
+      EXPECT_EQ(work->pendingError, 0u);
+      EXPECT_EQ(work->exitRequest, 0u);
+      GAME_GetNetSequence()->SendReady();  // the own result ends
+    }
+    Run(step);
+    EXPECT_EQ(step.phase, 2u) << roomGone;
+    EXPECT_EQ(work->pendingError, 0u);
+    session->ResetRoom();
+    Run(step);
+    EXPECT_EQ(work->stepId, W::kReturnRankTop) << roomGone;
+    work->stepChanged = 0;
+  }
+}
+
 }  // namespace

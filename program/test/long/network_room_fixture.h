@@ -12,6 +12,7 @@
 
 #include "program/test/long/hub_program_fixture.h"
 #include "program/test/sample_catalogue.h"
+#include "tools/kit/config_files.h"
 
 namespace netpeertest {
 
@@ -58,12 +59,26 @@ class NetworkRoomMatch : public HubProgramRunTest {
     return std::to_string(frame) + ' ' + button + '\n' + std::to_string(frame + 2) + " -\n";
   }
 
-  // The title's presses until the main menu takes keys; eleven steps down to Network; the
-  // new card's question answered yes (up, then decide); down to Player Match.
-  static std::string ToPlayerMatch() {
-    return PressesEvery40(40, 4000) + "sync menu\n" + Taps("down", 11, 61) + Press(120, "a") + Press(260, "up") +
-           Press(290, "a") + Press(460, "down") + Press(500, "a");
+  // Pictures on the offscreen renderer, in a window without the costly effects.
+  void UsePictureWindows() const {
+    kit::DisplaySettings settings;
+    settings.height = 720;
+    settings.window = true;
+    settings.antiAliasing = settings.lightBloom = false;
+    for (const char* user : {"alba", "bram"})
+      ASSERT_TRUE(kit::WriteDisplaySettings(PathOf(std::string(user) + "/documents"), settings));
   }
+
+  // The title's presses until the main menu takes keys; eleven steps down to Network; the
+  // new card's question answered yes (up, then decide): the network top menu, on its first
+  // entry (Ranked Match) once it takes keys.
+  static std::string ToNetworkTop() {
+    return PressesEvery40(40, 4000) + "sync menu\n" + Taps("down", 11, 61) + Press(120, "a") + Press(260, "up") +
+           Press(290, "a");
+  }
+
+  // Down to Player Match.
+  static std::string ToPlayerMatch() { return ToNetworkTop() + Press(460, "down") + Press(500, "a"); }
 
   // From the character select to the battle: decide every 40 frames (fighter, colour,
   // stage); in the battle, with `attacks`, the player walks right and attacks for 400 frames.

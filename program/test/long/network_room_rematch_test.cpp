@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "program/test/long/network_room_fixture.h"
-#include "tools/kit/config_files.h"
 
 namespace {
 
@@ -52,16 +51,6 @@ double RegionDifference(const PngPicture& a, const PngPicture& b, const Region& 
 
 class NetworkRoomRematch : public NetworkRoomMatch {
  protected:
-  // Pictures on the offscreen renderer, in a window without the costly effects.
-  void UsePictureWindows() const {
-    kit::DisplaySettings settings;
-    settings.height = 720;
-    settings.window = true;
-    settings.antiAliasing = settings.lightBloom = false;
-    for (const char* user : {"alba", "bram"})
-      ASSERT_TRUE(kit::WriteDisplaySettings(PathOf(std::string(user) + "/documents"), settings));
-  }
-
   // After the match: cancel every 40 frames through its end and the result (whose offer to
   // save the replay it declines), until the room is back.
   static std::string ThroughResult() {
