@@ -27,6 +27,8 @@ namespace {
 constexpr uint32_t kInnerWhite = 0xFFFFFFFF;
 constexpr uint32_t kOwnGreen = 0xFF33FF33;
 constexpr uint32_t kInnerIncompleterRed = 0xFFFF3333;
+// The team the own seat's selection offers, shown dimmed by the seat until it is taken.
+constexpr uint32_t kOfferedDim = 0x80FFFFFF;
 constexpr int32_t kSeatPitch = 52;
 constexpr int32_t kFirstSeatY = 293;
 constexpr int32_t kRuleRowY = 203;
@@ -217,7 +219,11 @@ int32_t CPlayerMatchRoomInnerMenu::Decide() {
     }
   } else if (room.matchStyle == 1 || room.matchStyle == 2) {
     if (!own->teamLocked) {
-      PostNetworkEvent(kNetEventReady, own->teamEntry);
+      if (OfferedTeam() == 0) {
+        PlayMenuSE_08();
+        return 0;
+      }
+      PostNetworkEvent(kNetEventReady, OfferedTeam());
       PlayMenuSE_00();
     } else {
       PostNetworkEvent(kNetEventWithdraw, own->teamEntry);
@@ -327,6 +333,11 @@ void CPlayerMatchRoomInnerMenu::ChangeMatchStyle(int32_t next) {
   PlayMenuSE_ChainSnap();
 }
 
+int32_t CPlayerMatchRoomInnerMenu::OfferedTeam() const {
+  static constexpr int32_t kTeams[] = {2, 3, 1, 0};  // team A, team B, watching, none
+  return selection >= 0 && selection < 4 ? kTeams[selection] : 0;
+}
+
 void CPlayerMatchRoomInnerMenu::StepSelection(int32_t step) {
   const int32_t count = room.roomFlags & kTwoSelectionsFlag ? 2 : 4;
   selection = (selection + step + count) % count;
@@ -394,13 +405,17 @@ int32_t CPlayerMatchRoomInnerMenu::DrawItemValue(const KS_TextTransform*, uint32
   const char* state = m.training ? "CMDTR" : m.ready ? "Ready" : m.waiting ? "Clock" : m.teamLocked ? "Ready" : nullptr;
   if (state) InnerIcon(state, cx - 515.0f, cy, layer);
   const char* seat = nullptr;
+  uint32_t seatColour = kInnerWhite;
   if (oneOnOne) {
     seat = m.side == 1 ? "Player1" : m.side == 2 ? "Player2" : m.seat == 2 ? "Spectator" : nullptr;
   } else {
     static constexpr const char* kTeams[] = {"Spectator", "TEAMA", "TEAMB"};
-    if (m.teamEntry >= 1 && m.teamEntry <= 3) seat = kTeams[m.teamEntry - 1];
+    int32_t team = m.teamEntry;
+    // The own seat shows the team decide would take while none is taken.
+    if (itemId == ownSeat && !m.teamLocked && IsTeamStyle() && mayFight) team = OfferedTeam(), seatColour = kOfferedDim;
+    if (team >= 1 && team <= 3) seat = kTeams[team - 1];
   }
-  if (seat) InnerIcon(seat, cx - 469.0f, cy, layer);
+  if (seat) InnerIcon(seat, cx - 469.0f, cy, layer, seatColour);
   return 0;
 }
 

@@ -62,6 +62,8 @@ class CPlayerMatchRoomInnerMenu : public CMenuItemManager {
   PlayerCardData card{};
   Balloon balloons[kSeats];
   int32_t selection = 0;  // cycled on the own seat of a team-style room
+  // The team choice decide asks for on the own seat: 2 team A, 3 team B, 1 watching, 0 none.
+  int32_t OfferedTeam() const;
 
  private:
   void CloseInfo();

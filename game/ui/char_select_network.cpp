@@ -308,7 +308,10 @@ int32_t CharSelectController::TeamNetworkStep() {
       else TeamOrderStep(local);
       break;
     case kStageDecided:
-      WaitForNetworkStart(*this);
+      // The order is set: the team-battle information screen that follows moves the room
+      // on to each fight, so the select must not wait for the fight's battle wait.
+      finished = 1;
+      exitCounter = 0;
       break;
     default:
       break;

@@ -40,6 +40,7 @@
 #include "game/ui/fighter_image_lists.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/match_screens.h"
+#include "game/ui/screen_shots.h"
 #include "host/input/pad_script.h"
 
 namespace {
@@ -232,6 +233,7 @@ void SCENE_CCharSelect::Frame() {
   VX_Draw::Command1012(0, 0.0f, 0x1000000, 0);
   UiManager()->DrawObject(GAME_CETCManager::kSceneLayer);
   BATTLE_CBGManager::GetInstance()->DrawBackground();
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   if (finished || (controller.flags & C::kReturnToNetwork)) {
     GAME_FadeBlackNow();
     NextPhase();

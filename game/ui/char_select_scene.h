@@ -54,6 +54,8 @@ class SCENE_CCharSelect : public SCENE_CBase {
   void LeaveSinglePlayer(const bool changed[2], bool* fadeMusic);
   void LeaveDefault();
   void LeaveNetwork();
+
+  uint32_t shownFrames_ = 0;  // frames shown, for the screen-shot list
 };
 
 using SCENE_CCharSelectFactory = VX_TaskNodeFactoryOf<SCENE_CCharSelect>;

@@ -59,8 +59,8 @@ const std::map<std::string, size_t>& Verbs() {
       {"rank-quick", 2}, {"rank-room", 2}, {"rank-cancel", 2}, {"rank-select", 2}, {"rank-challenge", 3},
       {"rank-wait", 3}, {"result-screen", 2}, {"fight", 1}, {"rules", 2}, {"give-seat", 0}, {"wait-seat", 1},
       {"wait-linked", 0}, {"block", 2},
-      {"team-mode", 2}, {"team", 1}, {"team-start", 0}, {"team-select", 0}, {"team-pick", 2}, {"team-order", 1},
-      {"team-fights", 1}};
+      {"team-mode", 2}, {"wait-team-mode", 1}, {"team", 1}, {"team-start", 0}, {"team-select", 0}, {"team-pick", 2},
+      {"team-order", 1}, {"team-fights", 1}};
   return verbs;
 }
 
@@ -236,6 +236,7 @@ class Runner {
     });
     if (v == "block") return Block(a.words[0], Number(a, 1));
     if (v == "team-mode") return TeamMode(Number(a, 0), Number(a, 1));
+    if (v == "wait-team-mode") return Until([&] { return Session().room.teamMode == Number(a, 0); });
     if (v == "team") return TeamChoice(Number(a, 0));
     if (v == "team-start")
       return Until([] { return GAME_TeamBattle_TeamChoiceComplete() == 1 && GAME_TeamBattle_Start() == 1; });

@@ -29,6 +29,8 @@
 //                                         ("link 0 room 0x1c") to the transcript
 //   team-mode MODE LIFE                   the host's team battle (1 every pair once, 2 the winner stays)
 //                                         and the winner's recovery between fights (room counter 0-3)
+//   wait-team-mode MODE                   until the host has set the room's team mode (a change of
+//                                         the mode clears every team choice)
 //   team TEAM                             the team choice (1 watch, 2 team 1, 3 team 2), until taken
 //   team-start                            the host starts the series once every member chose a team
 //   team-select                           character select on the host's order; the team steps

@@ -315,6 +315,30 @@ TEST_F(RoomInner, TeamRoomsPostTheTeamAndAskToStartOnlyWhenTheTeamsMayFight) {
   EXPECT_EQ(menu->selection, 1);
 }
 
+// A member who has not chosen yet picks its team with left and right on its own seat:
+// decide asks for the team offered (team A, team B, watching), and the fourth offers none.
+TEST_F(RoomInner, TheOwnSeatsSelectionIsTheTeamDecideAsksFor) {
+  AddMember(1, "Bo", State::kPlayerSeat);
+  session->room.self = 1;
+  session->room.teamMode = 2;
+  Open();
+  ASSERT_EQ(menu->cursor, 1);
+  const struct {
+    int steps;  // right presses before decide
+    std::vector<Event> posted;
+  } cases[] = {{0, {{21, 2, -1}}}, {1, {{21, 3, -1}}}, {1, {{21, 1, -1}}}, {1, {}}, {1, {{21, 2, -1}}}};
+  for (const auto& c : cases) {
+    for (int n = 0; n < c.steps; ++n) menu->OnRightPressed();
+    menu->Decide();
+    EXPECT_EQ(Events(), c.posted) << "selection " << menu->selection;
+  }
+  Frame();
+  EXPECT_EQ(TakeCues(), (std::vector<std::string>{"zmmse_00.wav", "zmmse_00.wav", "zmmse_00.wav", "zmmse_08.wav",
+                                                  "zmmse_00.wav"}));
+  menu->OnLeftPressed();
+  EXPECT_EQ(menu->selection, 3) << "left wraps back";
+}
+
 TEST_F(RoomInner, AChatBalloonStartsOnlyWhenAMessageFollowsNone) {
   TwoFighters(0);
   Open();

@@ -435,14 +435,15 @@ TEST_F(NetTeamCharSelectTest, ATeamMemberChoosesItsSlotThenOrdersWithAWrappingCu
   Drain();
   Press(0, Keys::kDecide);
   EXPECT_EQ(Only(Drain(), kNetTeamOrderPick), (Bytes{8, 0, 0x21, 0, 2, 2, 1, 0}));
-  // The host's answer sets the order; the step then ends with the room's.
+  // The host's answer sets the order; the room's team-set step ends the select: the
+  // team-battle information screen that follows takes the room on to the fight.
   session->match.entries[1].orderPosition = 2;
   Ordered(kMemberTeamSet);
   Frame();
   EXPECT_EQ(c.stagePhase, C::kStageDecided);
-  Ordered(kMemberBattleWait);
   Frame();
-  EXPECT_EQ(c.finished, 1u);
+  EXPECT_EQ(c.finished, 1u) << "the select does not wait for the fight's battle wait";
+  EXPECT_EQ(session->room.members[1].st.state, kMemberTeamSet);
 }
 
 TEST_F(NetTeamCharSelectTest, TimeUpInTheTeamOrderSendsOrderZero) {

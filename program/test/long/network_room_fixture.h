@@ -30,6 +30,16 @@ inline long FirstDifferingFrame(const std::vector<std::string>& a, const std::ve
   return -1;
 }
 
+// The screen `scene`'s frame `frame` at its n-th showing as a screen-shots list: a frame
+// listed n times is taken at its first n showings, the earlier ones into files of their own.
+inline std::string ShotAt(const std::string& scene, uint32_t frame, int showing, const std::string& file) {
+  std::string list;
+  for (int n = 1; n <= showing; ++n)
+    list += (list.empty() ? "" : ",") + scene + ":" + std::to_string(frame) + ":" +
+            (n == showing ? file : "skip-" + scene + std::to_string(frame) + "-" + std::to_string(n) + ".png");
+  return list;
+}
+
 }  // namespace netpeertest
 
 class NetworkRoomMatch : public HubProgramRunTest {

@@ -19,14 +19,9 @@ namespace {
 using namespace netpeertest;
 
 // The network scene's frame `frame` at its n-th showing (1 when it comes up on entering
-// online play, 2 back in the room after the first match, 3 after the second), as a
-// screen-shots list: a frame listed n times is taken at its first n showings.
+// online play, 2 back in the room after the first match, 3 after the second).
 std::string Shot(uint32_t frame, int showing, const std::string& file) {
-  std::string list;
-  for (int n = 1; n <= showing; ++n)
-    list += (list.empty() ? "" : ",") + std::string("NetworkUI:") + std::to_string(frame) + ":" +
-            (n == showing ? file : "skip" + std::to_string(frame) + "-" + std::to_string(n) + ".png");
-  return list;
+  return ShotAt("NetworkUI", frame, showing, file);
 }
 
 struct Region {
