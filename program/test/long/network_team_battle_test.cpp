@@ -100,15 +100,8 @@ class NetworkTeamBattle : public NetworkRoomMatch {
 };
 
 TEST_F(NetworkTeamBattle, ARoomOfFourPlaysAWinnerStaysSeriesWithTheInformationScreenBetweenFights) {
-  // The netpeers' window shape: the battle's camera takes its lens from it, and the hash
-  // logs hash the camera.
-  kit::DisplaySettings settings;
-  settings.height = 768;
-  settings.window = true;
-  settings.antiAliasing = settings.lightBloom = false;
-  for (const char* user : {"alba", "bram"}) {
-    ASSERT_TRUE(kit::WriteDisplaySettings(PathOf(std::string(user) + "/documents"), settings));
-  }
+  // Windows of another shape than the netpeers' 1280 x 768: the fights agree all the same.
+  UsePictureWindows();
   std::ofstream(PathOf("alba/pad.txt")) << HostScript();
   std::ofstream(PathOf("bram/pad.txt")) << GuestScript();
 
