@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "program/test/long/hub_program_fixture.h"
+#include "program/test/long/netpeer_fights.h"
 #include "program/test/sample_catalogue.h"
 
 namespace {
@@ -73,32 +74,6 @@ size_t FirstApart(const std::string& a, const std::string& b) {
   size_t at = 0;
   while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
   return at / 17;
-}
-
-struct Fight {
-  std::string before;  // fighters and handicap
-  std::string after;   // winner and carried health
-};
-
-// The fights of a transcript by number: "fight N ..." lines.
-std::map<int, Fight> Fights(const std::vector<std::string>& lines) {
-  std::map<int, Fight> fights;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string word;
-    int n = 0;
-    if (!(in >> word >> n) || word != "fight") continue;
-    std::string rest;
-    std::getline(in, rest);
-    if (rest.find(" handicap ") != std::string::npos) {
-      // The own side differs between the members; the rest is the fight's.
-      const size_t own = rest.find(" own side "), handicap = rest.find(" handicap ");
-      fights[n].before = rest.substr(0, own) + rest.substr(handicap);
-    } else if (rest.rfind(" won ", 0) == 0) {
-      fights[n].after = rest;
-    }
-  }
-  return fights;
 }
 
 class NetpeerTeamSeries : public HubProgramRunTest {

@@ -17,33 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "program/test/long/netpeer_fights.h"
 #include "program/test/long/network_room_fixture.h"
-#include "tools/kit/config_files.h"
 
 namespace {
 
 using namespace netpeertest;
-
-struct Fight {
-  std::string before;  // fighters and handicap
-  std::string after;   // winner and carried health
-};
-
-// The fights a netpeer's transcript names: "fight N ..." lines, without the own side.
-std::map<int, Fight> Fights(const std::vector<std::string>& lines) {
-  std::map<int, Fight> fights;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string word, rest;
-    int n = 0;
-    if (!(in >> word >> n) || word != "fight") continue;
-    std::getline(in, rest);
-    const size_t own = rest.find(" own side "), handicap = rest.find(" handicap ");
-    if (handicap != std::string::npos) fights[n].before = rest.substr(0, own) + rest.substr(handicap);
-    else if (rest.rfind(" won ", 0) == 0) fights[n].after = rest;
-  }
-  return fights;
-}
 
 // The netpeers ask for the first place in their team's order.
 std::string PeerScript(const char* user, int team, uint32_t seed, const char* after) {
