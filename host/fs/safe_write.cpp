@@ -118,7 +118,7 @@ int CreateLockedTemporary(const std::string& path, std::string* temp) {
     *temp = FolderOf(path) + "." + NameOf(path) + ".XXXXXX" + kTempSuffix;
     const int fd = ::mkostemps(temp->data(), int(kTempSuffixLength), O_CLOEXEC);
     if (fd < 0) return -1;
-    if (g_stepHook) g_stepHook(WriteStep::Created, FolderOf(path));
+    if (const WriteStepHook hook = g_stepHook.load()) hook(WriteStep::Created, FolderOf(path));
     if (::flock(fd, LOCK_EX) != 0) {
       const int why = errno;
       ::unlink(temp->c_str());
@@ -150,7 +150,7 @@ WriteResult WriteFileSafely(std::string_view gamePath, const void* data, size_t 
     ::close(fd);
     return WriteResult::Failed;
   }
-  if (ok && g_stepHook) g_stepHook(WriteStep::Flushed, FolderOf(path));
+  if (const WriteStepHook hook = g_stepHook.load(); ok && hook) hook(WriteStep::Flushed, FolderOf(path));
   // Published while still locked: until it has its final name, another process's
   // clean-up must not take it for an abandoned one.
   const bool published = ok && Publish(temp, path, mode);
