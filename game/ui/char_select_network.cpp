@@ -60,11 +60,14 @@ void RestartNetworkCountdown(C& c) {
   c.seconds = uint32_t(c.countdownFrames / 60 + 1);
 }
 
-// The screen finishes once the room's members stand at the start step.
-void WaitForNetworkStart(C& c) {
-  if (!GAME_IsRoomAtStartStep()) return;
+void Finish(C& c) {
   c.finished = 1;
   c.exitCounter = 0;
+}
+
+// The screen finishes once the room's members stand at the start step.
+void WaitForNetworkStart(C& c) {
+  if (GAME_IsRoomAtStartStep()) Finish(c);
 }
 
 }  // namespace
@@ -310,8 +313,7 @@ int32_t CharSelectController::TeamNetworkStep() {
     case kStageDecided:
       // The order is set: the team-battle information screen that follows moves the room
       // on to each fight, so the select must not wait for the fight's battle wait.
-      finished = 1;
-      exitCounter = 0;
+      Finish(*this);
       break;
     default:
       break;
