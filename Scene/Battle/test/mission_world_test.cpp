@@ -1,0 +1,165 @@
+// The battle as the mission runtime sees it (BATTLE_ConnectMissionWorld) on the sample data
+// set's fighters: each sample challenge mission's recipe names moves of the fighters' move
+// tables, its sample play lands the recipe in a headless battle against the challenge's
+// opponent, a hit goes by the attacker's move name, and the adaptor's words read the
+// fighter's flags, gauges and air actions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
+#include "Scene/Battle/battle_mission_world.h"
+#include "Scene/Battle/test/script_fixture.h"
+#include "Scene/Battle/test/world_fixture.h"
+#include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
+#include "game/framework/shared_services.h"
+#include "game/modes/training_mode_info.h"
+#include "tools/kit/challenge_packs.h"
+
+namespace {
+
+using Mission = GAME_CMissionModeInfo;
+using World = GAME_IMissionWorld;
+
+constexpr int32_t kSampleRoster[2] = {2, 4};  // "vs" and "pk"
+constexpr int32_t kChallengeOpponent = 8;     // the character select's fixed opponent
+constexpr int kUnlimitedJumpsParam = 30;
+
+class MissionWorldTest : public ScriptTest {
+ protected:
+  void TearDown() override {
+    Mission::SetWorld(nullptr);
+    *Mission::GetInstance() = Mission();
+    GAME_GetGameWork().GameMode = kModeVersus;
+    ScriptTest::TearDown();
+  }
+
+  // A challenge battle of sample fighter `player` against the opponent, in its fight.
+  void Start(BattleWorld& world, int32_t player) {
+    BattleWorld::Setup setup;
+    setup.fighters[0] = player;
+    setup.fighters[1] = kChallengeOpponent;
+    setup.sampleFighters = true;
+    world.Start(setup);
+    GAME_GetGameWork().GameMode = kModeChallenge;
+    BATTLE_CObjectManager::GetInstance()->sequence.phase = BATTLE_CSequence::kFight;
+    *Mission::GetInstance() = Mission();
+    Mission::GetInstance()->InitTexts();
+    BATTLE_ConnectMissionWorld();
+  }
+
+  // The pad mask of a demo's input code for side 0 (facing the opponent).
+  static uint32_t MaskOfCode(uint32_t code) {
+    uint32_t mask = BattleWorld::MaskOf(code & 0xF, 0);
+    for (uint32_t button = 0; button < 3; ++button)
+      if (code & (0x10u << button)) mask |= GAME_GetButtonMaskCfg(0, button);
+    return mask;
+  }
+};
+
+TEST_F(MissionWorldTest, EveryRecipeStepOfTheSampleMissionsIsAMoveOfTheSampleFighters) {
+  for (int32_t fighter : kSampleRoster) {
+    BattleWorld world;
+    Start(world, fighter);
+    OBJ_CCharBase* f = world.Fighter(0);
+    for (int m = 0; m < kit::kSampleChallengeMissions; ++m)
+      for (const kit::SampleRecipeStep& step : kit::SampleChallengeRecipe(m))
+        EXPECT_GE(f->FindSkillByName(KS_Name32(step.move)), 0) << "fighter " << fighter << " mission " << m << ": "
+                                                                << step.move;
+  }
+}
+
+// Each mission's sample play, fed to the player's pad, meets every recipe step in one combo and
+// completes the mission's step 120 frames after the last hit.
+TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
+  for (int32_t fighter : kSampleRoster) {
+    for (int m = 0; m < kit::kSampleChallengeMissions; ++m) {
+      SCOPED_TRACE("fighter " + std::to_string(fighter) + " mission " + std::to_string(m));
+      BattleWorld world;
+      Start(world, fighter);
+      Mission& mission = *Mission::GetInstance();
+      mission.flags |= Mission::kComboRule;
+      const std::vector<kit::SampleRecipeStep> recipe = kit::SampleChallengeRecipe(m);
+      for (const kit::SampleRecipeStep& step : recipe) mission.AddCondition(step.move, step.text, "", 0);
+      uint32_t furthest = 0;
+      bool completed = false;
+      std::vector<uint32_t> codes = kit::SampleChallengeDemo(m);
+      codes.insert(codes.end(), 120, 5);
+      for (uint32_t code : codes) {
+        world.StepMasks(MaskOfCode(code), 0);
+        completed = mission.CheckComboConditions() || completed;
+        furthest = std::max(furthest, mission.conditionIndex);
+      }
+      EXPECT_EQ(furthest, uint32_t(recipe.size()));
+      EXPECT_TRUE(completed);
+      EXPECT_EQ(mission.stepsDone, 1u);
+    }
+  }
+}
+
+// The attacker of a hit is named by the move it performs, not its action: a recipe names moves.
+TEST_F(MissionWorldTest, AHitIsNamedByTheAttackersMove) {
+  BattleWorld world;
+  Start(world, kSampleRoster[0]);
+  const World& w = *Mission::GetWorld();
+  for (uint32_t code : kit::SampleChallengeDemo(0)) {
+    world.StepMasks(MaskOfCode(code), 0);
+    if (w.StateFlags(1) & World::kHit) break;
+  }
+  ASSERT_TRUE(w.StateFlags(1) & World::kHit) << "the light attack did not land";
+  EXPECT_STREQ(w.LastAttackerName(1), "NmlAtk5A");
+  OBJ_CCharBase* attacker = world.Fighter(0);
+  ASSERT_NE(attacker->PerformedMove(), nullptr);
+  attacker->PerformedMove()->name = KS_Name32("LightJab");
+  EXPECT_STREQ(w.LastAttackerName(1), "LightJab");
+  EXPECT_STREQ(attacker->actionName.c_str(), "NmlAtk5A");
+  // Without a move (an action started by other means) the action names the hit.
+  attacker->lastRequest.extra = -1;
+  EXPECT_STREQ(w.LastAttackerName(1), "NmlAtk5A");
+}
+
+TEST_F(MissionWorldTest, TheWordsReadTheFightersFlagsGaugeAndAirActions) {
+  BattleWorld world;
+  Start(world, kSampleRoster[1]);
+  const World& w = *Mission::GetWorld();
+  OBJ_CCharBase* player = world.Fighter(0);
+  OBJ_CCharBase* enemy = world.Fighter(1);
+  const Mission& mission = *Mission::GetInstance();
+
+  // The enemy's special flag: an attack of the other side close above it.
+  EXPECT_FALSE(mission.IsChallengeSpecial());
+  enemy->statusFlags |= 0x2;
+  EXPECT_TRUE(mission.IsChallengeSpecial());
+  enemy->statusFlags &= ~0x2u;
+
+  // A high jump and a live attack are the movement flags; the latter keeps a recipe alive.
+  player->typeFlags |= 0x8 | 0x100;
+  EXPECT_EQ(w.MovementFlags(0), World::kHighJump | World::kMovementHeld);
+  player->typeFlags &= ~(0x8u | 0x100u);
+  EXPECT_EQ(w.MovementFlags(0), 0u);
+
+  // The alternative gauge while it holds at least 1, else the heat.
+  player->heatGauge = 4000;
+  player->altGauge = 1;
+  EXPECT_EQ(w.GaugeValue(0), 1);
+  player->altGauge = 0;
+  EXPECT_EQ(w.GaugeValue(0), 4000);
+
+  // Air actions left count the jumps only.
+  player->airJumpsLeft = 0;
+  player->airDashesLeft = 2;
+  EXPECT_EQ(w.AirActionsLeft(0), 0);
+  player->airJumpsLeft = 1;
+  EXPECT_EQ(w.AirActionsLeft(0), 1);
+  EXPECT_FALSE(w.UnlimitedJumps());
+  SetGlobalParam(kUnlimitedJumpsParam, 1);
+  EXPECT_TRUE(w.UnlimitedJumps());
+  SetGlobalParam(kUnlimitedJumpsParam, 0);
+}
+
+}  // namespace
