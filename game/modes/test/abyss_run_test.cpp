@@ -37,6 +37,30 @@ class AbyssRunTest : public ::testing::Test {
   AbyssState* run = nullptr;
 };
 
+// The main menu hands the abyss the menu side and its pad: the human fights on that side with
+// that pad, the other side takes the other of pads 0 and 1, and the menus stay on the pad.
+TEST_F(AbyssRunTest, StartingTheModeGivesTheMenuPadToThePlayersSide) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const struct {
+    int side, pad;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (const auto& c : cases) {
+    work.CurrentSide = c.pad;
+    StartAbyssMode(c.side);
+    EXPECT_EQ(work.GameMode, uint32_t(kModeAbyss));
+    EXPECT_EQ(run->playerSide, uint32_t(c.side));
+    EXPECT_EQ(work.PadOfSide[c.side], c.pad) << "side " << c.side << " pad " << c.pad;
+    EXPECT_EQ(work.PadOfSide[c.side ^ 1], c.pad ^ 1) << "side " << c.side << " pad " << c.pad;
+    EXPECT_EQ(AbyssPlayerPad(), c.pad);
+    EXPECT_TRUE(work.IsPlayerHuman(c.side));
+    EXPECT_FALSE(work.IsPlayerHuman(c.side ^ 1));
+    EXPECT_EQ(work.CurrentSide, c.pad) << "the menus go on reading the same pad";
+  }
+  work.CurrentSide = 0;
+  work.PadOfSide[0] = 0, work.PadOfSide[1] = 1;
+  work.GameMode = 0;
+}
+
 TEST_F(AbyssRunTest, PointsPerDepthFollowTheDepth) {
   const struct {
     uint32_t depth;
