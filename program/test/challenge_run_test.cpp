@@ -50,7 +50,7 @@ TEST_F(ProgramRunTest, TheFirstChallengeMissionClearsWithAStandingLightAttackFro
   for (uint32_t frame = 160; frame < 2000; frame += 40) script << frame << ' ' << kEnter << '\n' << frame + 2 << " -\n";
   script << "sync\n1 -\n150 " << kRight << "\n290 -\n300 " << kNum7 << "\n303 -\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
-  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 9000), 0) << Log();
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 2500), 0) << Log();
   EXPECT_EQ(Log(), "");
   const std::string save = Read("Save/kssave.dat");
   constexpr uint32_t kVs = 2, kMission = 0;

@@ -15,9 +15,10 @@ namespace {
 constexpr SampleRecipeStep kLight{"NmlAtk5A", "CHA_STEP_5A"}, kMedium{"NmlAtk5B", "CHA_STEP_5B"},
     kHeavy{"NmlAtk5C", "CHA_STEP_5C"}, kSpecialStep{"Special", "CHA_STEP_SPECIAL"};
 
-// Input codes: keypad directions (5 neutral, 6 forward, 2 down, 3 down-forward) and the
-// attack buttons A, B and C.
-constexpr uint32_t kNeutral = 5, kForward = 6, kDown = 2, kDownForward = 3;
+// Input codes: keypad directions and the attack buttons A, B and C. A player demo plays
+// mirrored (its left and right swapped), so toward the opponent on the right is 4 and
+// down-toward is 1.
+constexpr uint32_t kNeutral = 5, kForward = 4, kDown = 2, kDownForward = 1;
 constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
 // Frames of walking from the start positions into the reach of the normals.
 constexpr uint32_t kWalkIn = 200;

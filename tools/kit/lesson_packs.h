@@ -1,6 +1,7 @@
 // The sample's tutorial lessons and challenge missions at the battle loader's paths: the
-// lesson-script packs of class A ("tutscr_lesson01.pac") and of every fighter's class-D
-// lesson ("tutscr_lesson04_<code>.pac"), their player and coach demos ("..._pl.pac",
+// lesson-script packs of classes A to C ("tutscr_lesson01.pac" to "tutscr_lesson03.pac") and
+// of every fighter's class-D lesson ("tutscr_lesson04_<code>.pac"), their player and coach
+// demos ("..._pl.pac",
 // "..._co.pac"), class A's coach voices, the tutorial's cockpit image pack, and the texts the
 // scripts name (the challenge's packs are challenge_packs.h). The catalogue's lesson table
 // (env_catalogue.cpp) lists the lessons these packs hold.
@@ -22,7 +23,12 @@ namespace kit {
 // class A's lesson 1 is two missions, a three-hit recipe (5A, 5B, 5C) that leads straight
 // on to a second step's mission. Both end on "_ED".
 std::string SampleLessonClassASource(uint32_t position);
-// A fighter's class-D lesson (the label's LL is the fighter's roster index).
+// Class B's lessons: 0 the heat move (the heat gauge kept full), 1 the throw landed, each one
+// step against a standing coach.
+std::string SampleLessonClassBSource(uint32_t position);
+// Class C's lesson 0: the recipe of B, C and the special in one combo.
+std::string SampleLessonClassCSource(uint32_t position);
+// A fighter's class-D lesson, its special move (the label's LL is the fighter's roster index).
 std::string SampleLessonClassDSource(uint32_t fighter);
 // A challenge mission of a fighter for the lesson engine's tests: the 5A, 5B, 5C recipe, one
 // step.

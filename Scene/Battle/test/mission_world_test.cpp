@@ -53,13 +53,8 @@ class MissionWorldTest : public ScriptTest {
     BATTLE_ConnectMissionWorld();
   }
 
-  // The pad mask of a demo's input code for side 0 (facing the opponent).
-  static uint32_t MaskOfCode(uint32_t code) {
-    uint32_t mask = BattleWorld::MaskOf(code & 0xF, 0);
-    for (uint32_t button = 0; button < 3; ++button)
-      if (code & (0x10u << button)) mask |= GAME_GetButtonMaskCfg(0, button);
-    return mask;
-  }
+  // The pad mask the mission runtime feeds side 0 for a player demo's input code.
+  static uint32_t MaskOfCode(uint32_t code) { return GAME_BuildDirectionMask(0, code, 1); }
 };
 
 TEST_F(MissionWorldTest, EveryRecipeStepOfTheSampleMissionsIsAMoveOfTheSampleFighters) {

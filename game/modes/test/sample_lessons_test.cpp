@@ -9,6 +9,7 @@
 #include "engine/core/file_slot_table.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
+#include "tools/kit/challenge_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/pac.h"
@@ -51,7 +52,11 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
   const Row rows[] = {{kit::SampleLessonClassASource(0), "Tutorial01_00_01", "Tutorial01_00_ED", "Tutorial01_00_02"},
                       {kit::SampleLessonClassASource(1), "Tutorial01_01_01", "Tutorial01_01_ED"},
                       {kit::SampleLessonClassASource(2), "Tutorial01_02_01", "Tutorial01_02_ED"},
+                      {kit::SampleLessonClassBSource(0), "Tutorial02_00_01", "Tutorial02_00_ED"},
+                      {kit::SampleLessonClassBSource(1), "Tutorial02_01_01", "Tutorial02_01_ED"},
+                      {kit::SampleLessonClassCSource(0), "Tutorial03_00_01", "Tutorial03_00_ED"},
                       {kit::SampleLessonClassDSource(4), "Tutorial04_04_01", "Tutorial04_04_ED"},
+                      {kit::SampleChallengeMissionSource("pk", 3), "Challenge_04_03_00", "Challenge_04_03_ED"},
                       {kit::SampleChallengeSource(2), "Challenge_02_00_00", "Challenge_02_00_ED"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.first);
