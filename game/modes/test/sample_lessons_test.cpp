@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "engine/core/file_slot_table.h"
@@ -67,6 +69,33 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
       EXPECT_GE(Engine().FindLabel(row.second), 0);
     }
   }
+}
+
+// Every text a sample lesson or mission shows (its title, guides, success text and recipe
+// rows with their command notation) is in the kit's localisation.
+TEST_F(SampleLessonsTest, EveryTextTheSampleLessonsAndMissionsShowIsLocalised) {
+  std::set<std::string> known;
+  for (const auto& entries : {kit::LessonTexts(), kit::ChallengeTexts()})
+    for (const auto& [id, text] : entries) known.insert(id);
+  std::vector<std::string> sources;
+  for (uint32_t position = 0; position < 3; ++position) sources.push_back(kit::SampleLessonClassASource(position));
+  for (uint32_t position = 0; position < 2; ++position) sources.push_back(kit::SampleLessonClassBSource(position));
+  sources.push_back(kit::SampleLessonClassCSource(0));
+  sources.push_back(kit::SampleLessonClassDSource(4));
+  for (const char* code : {"vs", "pk"})
+    for (int m = 0; m < kit::kSampleChallengeMissions; ++m) sources.push_back(kit::SampleChallengeMissionSource(code, m));
+  const std::regex shown("Btl_(TitleText|SuccessText|RequstMessage) \\d+ \"([^\"]+)\""),
+      step("Btl_SuccessComboSet \\d+ \"[^\"]+\" \"([^\"]+)\"");
+  size_t texts = 0;
+  for (const std::string& source : sources) {
+    for (std::sregex_iterator i(source.begin(), source.end(), shown), end; i != end; ++i, ++texts)
+      EXPECT_TRUE(known.count((*i)[2])) << (*i)[2];
+    for (std::sregex_iterator i(source.begin(), source.end(), step), end; i != end; ++i, texts += 2) {
+      EXPECT_TRUE(known.count((*i)[1])) << (*i)[1];
+      EXPECT_TRUE(known.count(std::string((*i)[1]) + "_CMD")) << (*i)[1] << "_CMD";
+    }
+  }
+  EXPECT_GT(texts, 60u) << "the sources' texts were not found";
 }
 
 TEST_F(SampleLessonsTest, AChallengeMissionSetsItsRecipeFlagsTextsAndDemos) {
