@@ -15,20 +15,21 @@
 
 namespace {
 
+constexpr const char* kKeyEnter = "key:1c", *kKeyDownArrow = "key:d0", *kKeyRightArrow = "key:cd", *kKeyNum9 = "key:49";
+
 TEST_F(ProgramRunTest, TheFirstLessonOfClassBClearsWithTheHeatMoveFromTheKeyboard) {
-  constexpr const char* kEnter = "key:1c", *kDown = "key:d0", *kRight = "key:cd", *kNum9 = "key:49";
   std::ostringstream script;
-  const auto enterEvery30 = [&script, kEnter](uint32_t from, uint32_t until) {
-    for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kEnter << '\n' << frame + 2 << " -\n";
+  const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
+    for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
   };
   enterEvery30(40, 400);
-  script << "sync menu\n9 " << kEnter << "\n11 -\n";  // the main menu's cursor starts on Tutorial
-  script << "sync menu\n70 " << kDown << "\n72 -\n90 " << kEnter << "\n92 -\n150 " << kEnter << "\n152 -\n210 "
-         << kEnter << "\n212 -\n";
+  script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";  // the main menu's cursor starts on Tutorial
+  script << "sync menu\n70 " << kKeyDownArrow << "\n72 -\n90 " << kKeyEnter << "\n92 -\n150 " << kKeyEnter << "\n152 -\n210 "
+         << kKeyEnter << "\n212 -\n";
   enterEvery30(300, 2000);
   script << "sync\n1 -\n";
   enterEvery30(100, 400);
-  script << "450 " << kDown << "\n453 " << kDown << '+' << kRight << "\n456 " << kRight << '+' << kNum9 << "\n459 -\n";
+  script << "450 " << kKeyDownArrow << "\n453 " << kKeyDownArrow << '+' << kKeyRightArrow << "\n456 " << kKeyRightArrow << '+' << kKeyNum9 << "\n459 -\n";
   enterEvery30(600, 1600);  // the coach's last words, then the mission-end menu
   std::ofstream(PathOf("pad.txt")) << script.str();
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 2500), 0) << Log();

@@ -15,22 +15,15 @@ namespace {
 constexpr SampleRecipeStep kLight{"NmlAtk5A", "CHA_STEP_5A"}, kMedium{"NmlAtk5B", "CHA_STEP_5B"},
     kHeavy{"NmlAtk5C", "CHA_STEP_5C"}, kSpecialStep{"Special", "CHA_STEP_SPECIAL"};
 
-// Input codes: keypad directions and the attack buttons A, B and C. A player demo plays
-// mirrored (its left and right swapped), so toward the opponent on the right is 4 and
-// down-toward is 1.
-constexpr uint32_t kNeutral = 5, kForward = 4, kDown = 2, kDownForward = 1;
-constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
 // Frames of walking from the start positions into the reach of the normals.
 constexpr uint32_t kWalkIn = 200;
 
 int ChallengeFighterNumber(const std::string& code) { return code == "vs" ? 2 : 4; }
 
-std::string Upper(std::string code) {
+std::string ChallengeCode(std::string code) {
   for (char& c : code) c = char(c - 'a' + 'A');
   return code;
 }
-
-void Add(std::vector<uint32_t>& codes, uint32_t code, uint32_t frames) { codes.insert(codes.end(), frames, code); }
 
 Bytes ChallengeMark() {
   HipImage image;
@@ -53,7 +46,7 @@ std::vector<SampleRecipeStep> SampleChallengeRecipe(int mission) {
 std::string SampleChallengeMissionSource(const std::string& code, int mission) {
   char label[32], title[32];
   std::snprintf(label, sizeof label, "Challenge_%02d_%02d_", ChallengeFighterNumber(code), mission);
-  std::snprintf(title, sizeof title, "CLMSN_%s_%02d", Upper(code).c_str(), mission);
+  std::snprintf(title, sizeof title, "CLMSN_%s_%02d", ChallengeCode(code).c_str(), mission);
   std::string s = std::string("EventHead \"") + label + "00\"\nBtl_SetLessonType 0 \"MAINLAST\"\nBtl_TitleText 0 \"" +
                   title + "\"\nBtl_AllClearFigure 0 1\nBtl_EnemyStatus 0 \"STAND\"\nBtl_HpHeal 0 \"ON\"\n";
   for (const SampleRecipeStep& step : SampleChallengeRecipe(mission))
@@ -65,32 +58,22 @@ std::string SampleChallengeMissionSource(const std::string& code, int mission) {
 }
 
 std::vector<uint32_t> SampleChallengeDemo(int mission) {
-  std::vector<uint32_t> codes;
-  Add(codes, kForward, kWalkIn);
-  Add(codes, kNeutral, 10);
-  // Each press is held two frames; a chained one comes in the hit stop of the attack before.
-  const auto press = [&codes](uint32_t buttons, uint32_t after) {
-    Add(codes, kNeutral | buttons, 2);
-    Add(codes, kNeutral, after);
+  using namespace demo_input;
+  std::vector<uint32_t> codes = DemoRuns({{kToward, kWalkIn}, {kNeutral, 10}});
+  const auto add = [&codes](std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
+    const std::vector<uint32_t> more = DemoRuns(runs);
+    codes.insert(codes.end(), more.begin(), more.end());
   };
+  // Each press is held two frames; a chained one comes in the hit stop of the attack before.
   switch (mission) {
-    case 0: press(kButtonA, 20); break;
-    case 1: press(kButtonB, 20); break;
-    case 2:
-      press(kButtonA, 10);
-      press(kButtonB, 10);
-      press(kButtonC, 30);
-      break;
-    default:
-      press(kButtonB, 10);
-      press(kButtonC, 10);
-      Add(codes, kDown, 2);
-      Add(codes, kDownForward, 2);
-      Add(codes, kForward | kButtonA, 2);
-      Add(codes, kNeutral, 40);
-      break;
+    case 0: add({{kNeutral | kButtonA, 2}, {kNeutral, 20}}); break;
+    case 1: add({{kNeutral | kButtonB, 2}, {kNeutral, 20}}); break;
+    case 2: add({{kNeutral | kButtonA, 2}, {kNeutral, 10}, {kNeutral | kButtonB, 2}, {kNeutral, 10},
+                 {kNeutral | kButtonC, 2}, {kNeutral, 30}}); break;
+    default: add({{kNeutral | kButtonB, 2}, {kNeutral, 10}, {kNeutral | kButtonC, 2}, {kNeutral, 10}, {kDown, 2},
+                  {kDownToward, 2}, {kToward | kButtonA, 2}, {kNeutral, 40}}); break;
   }
-  Add(codes, kNeutral, 60);
+  add({{kNeutral, 60}});
   return codes;
 }
 
@@ -120,7 +103,7 @@ LocalizeEntries ChallengeTexts() {
   for (int f = 0; f < 2; ++f) {
     for (int m = 0; m < kSampleChallengeMissions; ++m) {
       char id[32];
-      std::snprintf(id, sizeof id, "CLMSN_%s_%02d", Upper(kSampleFighters[f]).c_str(), m);
+      std::snprintf(id, sizeof id, "CLMSN_%s_%02d", ChallengeCode(kSampleFighters[f]).c_str(), m);
       const std::string name = kNames[f][m];
       texts.push_back({id, std::u16string(name.begin(), name.end())});
       texts.push_back({std::string(id) + "T", u"Land the steps' attacks in one combo."});
@@ -142,7 +125,7 @@ bool WriteSampleChallengePacks(const std::string& dataRoot) {
       char demo[32];
       std::snprintf(demo, sizeof demo, "chasam_%s_%02d", code.c_str(), m);
       player.push_back({std::string(demo) + "_pl", WriteDemo(SampleChallengeDemo(m))});
-      coach.push_back({std::string(demo) + "_co", WriteDemo({kNeutral})});
+      coach.push_back({std::string(demo) + "_co", WriteDemo({demo_input::kNeutral})});
     }
     ok &= WriteFile(dataRoot + "/challenge/event/chascr_" + code + ".pac", WritePac(scripts));
     ok &= WriteFile(dataRoot + "/challenge/sample/chasam_" + code + "_pl.pac", WritePac(player));

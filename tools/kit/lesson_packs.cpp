@@ -15,7 +15,8 @@
 namespace kit {
 namespace {
 
-constexpr uint32_t kNeutral = 5, kAttackA = 0x15;
+using demo_input::kNeutral;
+constexpr uint32_t kAttackA = 0x15;
 // Class A's missions: lesson 0 holds position 0, lesson 1 positions 1 and 2.
 constexpr uint32_t kClassAMissions = 3;
 // Class A's first lesson: a jab at a standing coach, then one at a coach that moves.
@@ -110,27 +111,20 @@ bool WriteDemoPacks(const std::string& folder, const std::string& file, const st
   return WriteFile(folder + file + "_pl.pac", WritePac(player)) && WriteFile(folder + file + "_co.pac", WritePac(coach));
 }
 
-std::string ClassAPrefix(uint32_t position) { return "TUT01_" + TwoDigits(position); }
+// The texts' and demos' prefix of a lesson's mission: "TUT0" class + 1, "_", the position.
 std::string ClassPrefix(uint32_t lessonClass, uint32_t position) {
   return "TUT0" + std::to_string(lessonClass + 1) + "_" + TwoDigits(position);
 }
 
-// The player demos are mirrored (left and right swapped): 4 is toward the opponent on the
-// right, 1 down-toward. Buttons: A 0x10, B 0x20, C 0x40.
-constexpr uint32_t kToward = 4, kDown = 2, kDownToward = 1;
-std::vector<uint32_t> Play(std::initializer_list<std::pair<uint32_t, uint32_t>> steps) {
-  std::vector<uint32_t> codes;
-  for (const auto& [code, frames] : steps) codes.insert(codes.end(), frames, code);
-  return codes;
-}
 // The heat move, the special and the throw as a person enters them.
-std::vector<uint32_t> HeatMovePlay() {
-  return Play({{kNeutral, 40}, {kDown, 3}, {kDownToward, 3}, {kToward | 0x40, 3}, {kNeutral, 80}});
+std::vector<uint32_t> QuarterCirclePlay(uint32_t button) {
+  using namespace demo_input;
+  return DemoRuns({{kNeutral, 40}, {kDown, 3}, {kDownToward, 3}, {kToward | button, 3}, {kNeutral, 80}});
 }
-std::vector<uint32_t> SpecialPlay() {
-  return Play({{kNeutral, 40}, {kDown, 3}, {kDownToward, 3}, {kToward | 0x10, 3}, {kNeutral, 80}});
+std::vector<uint32_t> ThrowPlay() {
+  using namespace demo_input;
+  return DemoRuns({{kToward, 200}, {kNeutral, 10}, {kNeutral | kButtonB | kButtonC, 2}, {kNeutral, 90}});
 }
-std::vector<uint32_t> ThrowPlay() { return Play({{kToward, 200}, {kNeutral, 10}, {kNeutral | 0x60, 2}, {kNeutral, 90}}); }
 
 // Class B: the heat move (with a full gauge kept full) and the throw; class C: a combo of
 // B, C and the special.
@@ -141,7 +135,7 @@ const char* const kClassBRules[kClassBLessons] = {"HeatMove", kSampleThrowExe};
 
 std::string SampleLessonClassASource(uint32_t position) {
   const std::string label = "Tutorial01_" + TwoDigits(position);
-  const std::string prefix = ClassAPrefix(position);
+  const std::string prefix = ClassPrefix(0, position);
   if (position == 0) return RuleLesson(label, prefix, "NmlAtk5A", kFirstLessonSteps, "tut01_00_01");
   // Lesson 1: its first mission leads on at once to its second.
   return RecipeMission(label, "01", prefix, position == 1 ? "SUBLAST" : "MAINLAST", Recipe(prefix));
@@ -167,6 +161,12 @@ std::string SampleChallengeSource(uint32_t fighter) {
   const std::string label = "Challenge_" + TwoDigits(fighter) + "_00";
   return "EventHead " + Quoted(label + "_00") + "\nBtl_AllClearFigure 0 1\n" + Recipe("CHA_00") +
          StepSetUp("CHA_00", "MAINLAST") + "EventEnd\nEventHead " + Quoted(label + "_ED") + "\nWait 30\nEventEnd\n";
+}
+
+std::vector<uint32_t> DemoRuns(std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
+  std::vector<uint32_t> codes;
+  for (const auto& [code, frames] : runs) codes.insert(codes.end(), frames, code);
+  return codes;
 }
 
 Bytes WriteDemo(const std::vector<uint32_t>& codes) {
@@ -199,12 +199,12 @@ LocalizeEntries LessonTexts() {
       {"TUT04_SUCCESS", u"Special: down, down-forward, forward + A"},
   };
   for (uint32_t position = 1; position < kClassAMissions; ++position) {
-    const std::string prefix = ClassAPrefix(position);
+    const std::string prefix = ClassPrefix(0, position);
     texts.push_back({prefix + "_TITLE", position == 1 ? u"Lesson 2: a chain of three" : u"Lesson 2: the chain again"});
     texts.push_back({prefix + "_GUIDE", u"Chain the three attacks: A, then B, then C."});
     texts.push_back({prefix + "_SUCCESS", u"A, B, C in one chain"});
   }
-  for (const std::string& prefix : {ClassAPrefix(1), ClassAPrefix(2), std::string("CHA_00")}) {
+  for (const std::string& prefix : {ClassPrefix(0, 1), ClassPrefix(0, 2), std::string("CHA_00")}) {
     for (const char* attack : {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C"}) {
       const std::u16string button(1, char16_t(attack[7]));
       texts.push_back({prefix + "_" + attack, u"Standing " + button});
@@ -302,7 +302,7 @@ bool WriteSampleLessons(const std::string& dataRoot) {
   std::vector<std::string> classAPrefixes;
   for (uint32_t position = 0; position < kClassAMissions; ++position) {
     classA.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassASource(position))});
-    classAPrefixes.push_back(ClassAPrefix(position));
+    classAPrefixes.push_back(ClassPrefix(0, position));
   }
   bool ok = WriteFile(event + "tutscr_lesson01.pac", WritePac(classA));
   ok &= WriteDemoPacks(sample, "tutsam_lesson01", classAPrefixes);
@@ -319,13 +319,13 @@ bool WriteSampleLessons(const std::string& dataRoot) {
     classC.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassCSource(position))});
   ok &= WriteFile(event + "tutscr_lesson02.pac", WritePac(classB));
   ok &= WriteFile(event + "tutscr_lesson03.pac", WritePac(classC));
-  ok &= WriteDemoPacks(sample, "tutsam_lesson02", {ClassPrefix(1, 0), ClassPrefix(1, 1)}, {HeatMovePlay(), ThrowPlay()});
+  ok &= WriteDemoPacks(sample, "tutsam_lesson02", {ClassPrefix(1, 0), ClassPrefix(1, 1)}, {QuarterCirclePlay(demo_input::kButtonC), ThrowPlay()});
   ok &= WriteDemoPacks(sample, "tutsam_lesson03", {ClassPrefix(2, 0)}, {SampleChallengeDemo(3)});
   for (int fighter = 0; fighter < kRosterFighters; ++fighter) {
     const std::string code = Lower(kRosterCodes[fighter]);
     ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac",
                     WritePac({{"lesson.scr", CompileLesson(SampleLessonClassDSource(fighter))}}));
-    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"}, {SpecialPlay()});
+    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"}, {QuarterCirclePlay(demo_input::kButtonA)});
   }
   // The lessons' extra HUD images: an inner pack of pictures.
   const auto images = [](const char* name, uint32_t colour) {

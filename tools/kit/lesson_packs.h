@@ -7,6 +7,7 @@
 // (env_catalogue.cpp) lists the lessons these packs hold.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,14 @@ std::string SampleChallengeSource(uint32_t fighter);
 
 // A demo: the input codes, one a frame, and the end mark (little-endian u32s).
 Bytes WriteDemo(const std::vector<uint32_t>& codes);
+// Input codes of a player demo, which plays mirrored (left and right swapped): toward the
+// opponent on the right is 4, down-toward 1; the attack buttons A, B and C add their bits.
+namespace demo_input {
+inline constexpr uint32_t kNeutral = 5, kToward = 4, kDown = 2, kDownToward = 1;
+inline constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
+}  // namespace demo_input
+// A demo's codes from runs of (code, frames).
+std::vector<uint32_t> DemoRuns(std::initializer_list<std::pair<uint32_t, uint32_t>> runs);
 // The sample's player demo: neutral, then a standing attack (code 0x15) twice.
 std::vector<uint32_t> SampleAttackDemo();
 

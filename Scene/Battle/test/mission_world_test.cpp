@@ -26,16 +26,22 @@ namespace {
 using Mission = GAME_CMissionModeInfo;
 using World = GAME_IMissionWorld;
 
-constexpr int32_t kSampleRoster[2] = {2, 4};  // "vs" and "pk"
+constexpr int32_t kMissionFighters[2] = {2, 4};  // "vs" and "pk"
 constexpr int32_t kChallengeOpponent = 8;     // the character select's fixed opponent
 constexpr int kUnlimitedJumpsParam = 30;
 
 class MissionWorldTest : public ScriptTest {
  protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    for (int side = 0; side < 2; ++side) savedSlots_[side] = GAME_GetGameWork().BattleSlot[side];
+  }
   void TearDown() override {
     Mission::SetWorld(nullptr);
     *Mission::GetInstance() = Mission();
-    GAME_GetGameWork().GameMode = kModeVersus;
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.GameMode = kModeVersus;
+    for (int side = 0; side < 2; ++side) work.BattleSlot[side] = savedSlots_[side];
     ScriptTest::TearDown();
   }
 
@@ -53,12 +59,14 @@ class MissionWorldTest : public ScriptTest {
     BATTLE_ConnectMissionWorld();
   }
 
+  GAME_CBattleSlot savedSlots_[2];
+
   // The pad mask the mission runtime feeds side 0 for a player demo's input code.
   static uint32_t MaskOfCode(uint32_t code) { return GAME_BuildDirectionMask(0, code, 1); }
 };
 
 TEST_F(MissionWorldTest, EveryRecipeStepOfTheSampleMissionsIsAMoveOfTheSampleFighters) {
-  for (int32_t fighter : kSampleRoster) {
+  for (int32_t fighter : kMissionFighters) {
     BattleWorld world;
     Start(world, fighter);
     OBJ_CCharBase* f = world.Fighter(0);
@@ -72,7 +80,7 @@ TEST_F(MissionWorldTest, EveryRecipeStepOfTheSampleMissionsIsAMoveOfTheSampleFig
 // Each mission's sample play, fed to the player's pad, meets every recipe step in one combo and
 // completes the mission's step 120 frames after the last hit.
 TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
-  for (int32_t fighter : kSampleRoster) {
+  for (int32_t fighter : kMissionFighters) {
     for (int m = 0; m < kit::kSampleChallengeMissions; ++m) {
       SCOPED_TRACE("fighter " + std::to_string(fighter) + " mission " + std::to_string(m));
       BattleWorld world;
@@ -100,7 +108,7 @@ TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
 // The attacker of a hit is named by the move it performs, not its action: a recipe names moves.
 TEST_F(MissionWorldTest, AHitIsNamedByTheAttackersMove) {
   BattleWorld world;
-  Start(world, kSampleRoster[0]);
+  Start(world, kMissionFighters[0]);
   const World& w = *Mission::GetWorld();
   for (uint32_t code : kit::SampleChallengeDemo(0)) {
     world.StepMasks(MaskOfCode(code), 0);
@@ -120,7 +128,7 @@ TEST_F(MissionWorldTest, AHitIsNamedByTheAttackersMove) {
 
 TEST_F(MissionWorldTest, TheWordsReadTheFightersFlagsGaugeAndAirActions) {
   BattleWorld world;
-  Start(world, kSampleRoster[1]);
+  Start(world, kMissionFighters[1]);
   const World& w = *Mission::GetWorld();
   OBJ_CCharBase* player = world.Fighter(0);
   OBJ_CCharBase* enemy = world.Fighter(1);
