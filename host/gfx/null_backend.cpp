@@ -14,6 +14,8 @@ class NullBackend final : public Backend {
   int ResizeBackBuffer(uint32_t, uint32_t) override { return 1; }
   int Present(uint32_t) override { return 1; }
   int HasCompressedTextures() override { return 1; }
+  int IsSoftware() override { return 0; }
+  uint64_t CopiesMade() const override { return 0; }
   uint32_t CreateTexture(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
   void UploadTexture(uint32_t, Format, uint32_t, const Rect&, const uint8_t*, uint32_t) override {}
   int ReadTexture(uint32_t, Format, uint32_t, uint8_t*) override { return 0; }
