@@ -41,6 +41,7 @@
 #include "engine/render/text_queue.h"
 #include "game/framework/game_main.h"
 #include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/menu_walk_script.h"
 #include "game/modes/story/scene_adv.h"
@@ -343,7 +344,7 @@ std::string PressesEvery40(const char* button, uint32_t from, uint32_t until) {
 
 // Versus against the computer, which then plays both sides: a busy fight.
 std::string ToABattle() {
-  return ThroughTheMenuToVersus("a", 400, 40, 0xFFFFFFFFu, VersusSides::kAgainstTheComputer) + "sync\n1 computer\n";
+  return ThroughTheMenuToVersus("a", 400, 40, 0xFFFFFFFFu, VersusSides::kAgainstTheComputer) + "sync\ncomputer\n";
 }
 
 std::string ToTrainingMenu() {
@@ -411,6 +412,11 @@ ScreenReport ScreenInChild(Screen screen) {
     case kStory: {
       walk = at(story.frames, 120);
       walk.script = ToStory();
+      // The easy-mode question is taken as answered.
+      walk.draw = [] {
+        CSaveDataManager::GetInstance()->SetFlag2(0x1);
+        return story.frames + 12 >= 120;
+      };
       // The opening cleared: the board's first story opens.
       const kit::Bytes save = kit::WriteDefaultSave(0, 1, {{kSaveStoryFlags + 120, 1}});
       std::ofstream("Save/kssave.dat", std::ios::binary | std::ios::trunc)

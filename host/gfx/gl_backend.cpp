@@ -162,7 +162,6 @@ class GlBackend final : public Backend {
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (back_.pending && (uint32_t(w) != backWidth_ || uint32_t(h) != backHeight_)) MakeBack();
     Rect from = {0, 0, GLint(backWidth_), GLint(backHeight_)};
     if (back_.pending) {
       // The copy onto the back buffer goes straight into the window; the back buffer is
@@ -659,17 +658,19 @@ class GlBackend final : public Backend {
   // The current colour target is about to change.
   void TargetWritten() { Written(color_); }
   void Written(const Attachment& target) {
-    if (target == resolvedFrom_) resolvedFrom_ = Attachment();
-    if (!back_.pending) return;
-    if (target.kind == SurfaceStore::Kind::BackBuffer) {
-      MakeBack();
-    } else if (target == AttachmentOf(back_.source)) {
-      // After the present the back buffer's content is undefined, as a discarding swap leaves it.
-      if (back_.presented)
-        back_ = PendingBack();
-      else
+    if (back_.pending) {
+      if (target.kind == SurfaceStore::Kind::BackBuffer) {
         MakeBack();
+      } else if (target == AttachmentOf(back_.source)) {
+        // After the present the back buffer's content is undefined, as a discarding swap leaves it.
+        if (back_.presented)
+          back_ = PendingBack();
+        else
+          MakeBack();
+      }
     }
+    // After the copy above, which may have resolved the target as it was.
+    if (target == resolvedFrom_) resolvedFrom_ = Attachment();
   }
   void SourceGone(SurfaceStore::Kind kind, uint32_t name) {
     if (resolvedFrom_.kind == kind && resolvedFrom_.name == name) resolvedFrom_ = Attachment();

@@ -26,11 +26,11 @@ class NullBackend final : public Backend {
     buffers_[++next_].size = size;
     return next_;
   }
-  // A buffer's bytes are made when it is first written.
+  // A buffer's bytes are made as far as it is written (a large static stream holds few).
   uint8_t* MapBuffer(uint32_t name, uint32_t offset, uint32_t size, BufferWrite) override {
     auto it = buffers_.find(name);
     if (it == buffers_.end() || offset > it->second.size || size > it->second.size - offset) return nullptr;
-    it->second.bytes.resize(it->second.size);
+    if (it->second.bytes.size() < size_t(offset) + size) it->second.bytes.resize(size_t(offset) + size);
     return it->second.bytes.data() + offset;
   }
   void UnmapBuffer(uint32_t) override {}

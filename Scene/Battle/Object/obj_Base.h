@@ -31,6 +31,9 @@ struct VX_SpriteQuadParam;
 
 class OBJ_CBase {
  public:
+  // Whether an object drew with the copy of the frame (post-effect target 3) since the last
+  // call: the battle copies its frame only when one did.
+  static bool TakeScreenCopyUse();
   static constexpr int kEventCount = 58;
   // The events the interpreter raises: entering, leaving and ending an action.
   static constexpr int kEventActionBegun = 0;
@@ -673,9 +676,6 @@ class OBJ_CBase {
   void DrawExtraTextures(const VX_SpriteQuadParam& part, const VX_CollisionRect& dst, uint32_t kind,
                          const VX_Matrix& toScreen);
   // The part drawn over the screen copy, shifted by the camouflage offset, on layer 28.
-  // Whether an object drew with the copy of the frame (post-effect target 3) since the last
-  // call: the battle copies its frame only when one did.
-  static bool TakeScreenCopyUse();
   void DrawCamouflage(const VX_SpriteQuadParam& part);
   // Auras of the object's draw (obj_Draw.cpp): one copy of the picture, with the next draw index.
   void DrawAura(float alpha, float scale, uint32_t blend, uint32_t multiply, uint32_t add, uint32_t* drawIndex);
