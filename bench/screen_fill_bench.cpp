@@ -14,8 +14,8 @@
 // file), "x4_bloom" four-sample anti-aliasing and light bloom.
 // BM_PeakMemory runs the headless battle (no device), the drawn battle, the main menu and
 // the title (each drawing every eighth frame on its way) beside the empty SDL2 + GL program.
-// KS_FRAME_TRACE=1 prints each screen's frame: every node in draw order with its layer,
-// kind, shader, blend mode and fragment-shader runs.
+// KS_FRAME_TRACE=<folder> prints each screen's frame (every node in draw order with its
+// layer, kind, shader, blend mode and fragment-shader runs) and writes its picture there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,14 +31,10 @@
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "bench/program_child.h"
 #include "bench/side_by_side.h"
-#include "engine/asset/matrix_pool.h"
 #include "engine/core/application.h"
 #include "engine/render/device_renderer.h"
-#include "engine/render/render_command_buffer.h"
 #include "engine/render/render_controller.h"
 #include "engine/render/render_stream_node.h"
-#include "engine/render/stream_table.h"
-#include "engine/render/text_queue.h"
 #include "game/framework/game_main.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -206,37 +202,25 @@ struct SceneClock {
 
 // The render controller of the game with the measurement on the chosen frame, before the
 // frame's commands, runs and texts are let go.
-class MeasuringController : public VX_TaskNode {
+class MeasuringController : public VX_CRenderController {
  public:
   MeasuringController(std::function<void()> tick, std::function<bool()> shown, std::function<void()> measure)
-      : tick_(std::move(tick)), shown_(std::move(shown)), measure_(std::move(measure)) {}
+      : VX_CRenderController(VXSTEAM_CRenderer::Get()),
+        tick_(std::move(tick)),
+        shown_(std::move(shown)),
+        measure_(std::move(measure)) {}
   uint32_t Update() override {
     tick_();
-    VX_RenderCommandBuffer* commands = VX_RenderCommandBuffer::Get();
-    VX_TextQueue* texts = VX_TextQueue::Get();
-    VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
-    texts->ResetCursor();
-    if (renderer->BeginFrame()) {
-      uint32_t offset = 0;
-      while (commands->HasNext()) {
-        commands->Next(&offset);
-        renderer->ExecuteCommand(offset);
-      }
-    }
-    renderer->EndFrame();
-    if (!done_ && shown_()) {
-      measure_();
-      done_ = true;
-    }
-    commands->Reset();
-    VX_StreamTable::Get()->EndFrame();
-    texts->Clear();
-    VX_MatrixPool::Get().Clear();
-    return 0;
+    return VX_CRenderController::Update();
   }
   bool Done() const { return done_; }
 
  private:
+  void FrameEnded() override {
+    if (done_ || !shown_()) return;
+    measure_();
+    done_ = true;
+  }
   std::function<void()> tick_;
   std::function<bool()> shown_;
   std::function<void()> measure_;
@@ -290,7 +274,8 @@ void MeasureKeptFrame(ScreenReport* r, const char* name) {
   r->anchors = bench::Median(ratios);
   r->frameMs = bench::Median(frames);
   r->anchorMs = bench::Median(anchors);
-  if (const char* trace = std::getenv("KS_FRAME_TRACE"); trace && std::strcmp(trace, "1") == 0) {
+  if (const char* trace = std::getenv("KS_FRAME_TRACE"); trace && *trace) {
+    device->SaveSurfaceToPng(renderer->OffscreenTarget(), std::string(trace) + "/" + name + ".png");
     std::string text;
     g_trace = &text;
     glGenQueries(1, &g_nodeQuery);
@@ -304,13 +289,18 @@ void MeasureKeptFrame(ScreenReport* r, const char* name) {
   r->ok = true;
 }
 
-ScreenReport RunScreen(const ScreenWalk& walk, const std::function<void()>& tick, const char* name) {
-  ScreenReport report;
+// Boots unpaced and seeded, the walk's pad script playing.
+bool StartWalking(const ScreenWalk& walk) {
   std::ofstream("walk.txt") << walk.script;
   setenv("KS_UNPACED", "1", 1);
   setenv("KS_SEED", "1", 1);
   setenv("KS_PAD_SCRIPT", "walk.txt", 1);
-  if (!GAME_Startup(0)) return report;
+  return GAME_Startup(0) != 0;
+}
+
+ScreenReport RunScreen(const ScreenWalk& walk, const std::function<void()>& tick, const char* name) {
+  ScreenReport report;
+  if (!StartWalking(walk)) return report;
   VXWin_CApplication* app = GAME_GetPlatformManager()->application;
   VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
   ControllerFactory factory;
@@ -507,11 +497,7 @@ PeakReport PeakOf(const ScreenWalk& walk, const std::function<void()>& tick, boo
     setenv("KS_RENDERER", "null", 1);
     host::gfx::SelectNullBackendsWhenAsked();
   }
-  std::ofstream("walk.txt") << walk.script;
-  setenv("KS_UNPACED", "1", 1);
-  setenv("KS_SEED", "1", 1);
-  setenv("KS_PAD_SCRIPT", "walk.txt", 1);
-  if (!GAME_Startup(0)) return r;
+  if (!StartWalking(walk)) return r;
   VXWin_CApplication* app = GAME_GetPlatformManager()->application;
   VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
   for (uint32_t frames = 0; frames < kMaxProgramFrames; ++frames) {
