@@ -13,7 +13,8 @@
 // Settings: "software" as a first run chooses them on this device (no display-settings
 // file), "x4_bloom" four-sample anti-aliasing and light bloom.
 // BM_PeakMemory runs the headless battle (no device), the drawn battle, the main menu and
-// the title (each drawing every eighth frame on its way) beside the empty SDL2 + GL program.
+// the title (each drawing every eighth frame on its way) beside the empty SDL2 + GL program;
+// programs: the effect programs the device built.
 // KS_FRAME_TRACE=<folder> prints each screen's frame (every node in draw order with its
 // layer, kind, shader, blend mode and fragment-shader runs) and writes its picture there.
 #include <benchmark/benchmark.h>
@@ -485,7 +486,7 @@ BENCHMARK(BM_ScreenFill)
 // ---- peak memory ----
 
 struct PeakReport {
-  double peakMb = 0;
+  double peakMb = 0, programs = 0;
   bool ok = false;
 };
 
@@ -511,6 +512,7 @@ PeakReport PeakOf(const ScreenWalk& walk, const std::function<void()>& tick, boo
     }
   }
   r.peakMb = bench::PeakMegabytes();
+  if (host::gfx::Device* device = renderer->GetDevice()) r.programs = double(device->Stats().programsBuilt);
   return r;
 }
 
@@ -539,6 +541,7 @@ void BM_PeakMemory(benchmark::State& state) {
   PrepareSettings(false);
   const auto c = PeakCase(state.range(0));
   std::vector<double> peak, empty, ratio;
+  PeakReport last;
   for (auto _ : state) {
     bench::EmptyReport e = bench::InChild<bench::EmptyReport>(bench::EmptyGlProgram);
     PeakReport p = bench::InChild<PeakReport>([c] { return PeakInChild(c); });
@@ -547,11 +550,13 @@ void BM_PeakMemory(benchmark::State& state) {
     peak.push_back(p.peakMb);
     empty.push_back(e.peakMb);
     ratio.push_back(p.peakMb / e.peakMb);
+    last = p;
   }
   state.SetLabel(kPeakNames[c]);
   state.counters["peak_MB"] = bench::Median(peak);
   state.counters["empty_gl_MB"] = bench::Median(empty);
   state.counters["ratio"] = bench::Median(ratio);
+  state.counters["programs"] = last.programs;
 }
 BENCHMARK(BM_PeakMemory)
     ->DenseRange(kHeadlessBattle, kDrawnTitle)

@@ -59,8 +59,6 @@ struct Emitter {
       c = VX_ColorScale(c, transform->alphaFactor, transform->redFactor, transform->greenFactor, transform->blueFactor);
       depth += transform->depthOffset;
     }
-    // The alpha test drops every pixel of a sprite without alpha: it would cost the fill only.
-    if ((c >> 24) == 0) return;
     const uint32_t list = TextureListOfHandle(handle);
     const uint32_t shader = kAlternateShader;
     VX_Draw::SpriteEx(&list, 0, nullptr, 0, alternateSampler ? &shader : nullptr, depth, c, 0, blend, kSpriteFlags,

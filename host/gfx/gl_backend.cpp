@@ -443,6 +443,10 @@ class GlBackend final : public Backend {
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the shader objects (their source and compiled form) are freed now rather
+    // than with the program: the linked program keeps what it draws with.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
