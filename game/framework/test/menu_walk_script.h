@@ -15,12 +15,12 @@ enum class VersusSides { kTwoPeople, kAgainstTheComputer };
 enum class FighterPick { kSampleFighters, kWhereThePointersStart, kMirror };
 
 // The character select, counted from its "sync select": the pointer of side 0 goes from
-// fighter 0's portrait to fighter 2's (or stays) and confirms colour 0; the second slot's
-// pointer (the keyboard's W and A keys, or the pad when the computer plays that side) goes
-// from fighter 1's portrait to fighter 4's (or stays, or goes left to fighter 0's) and
-// confirms; then the pad moves the stage cursor back from the first entry (automatic) to
-// the last (stage 33, a plain stage), the music cursor six on (to the sample's music, 22)
-// and confirms. Ends by frame 190.
+// fighter 0's portrait to fighter 2's (or stays) and confirms with the pad's first button
+// (colour 3); the second slot's pointer (the keyboard's W and A keys, or the pad when the
+// computer plays that side) goes from fighter 1's portrait to fighter 4's (or stays, or
+// goes left to fighter 0's) and confirms; then the pad moves the stage cursor back from
+// the first entry (automatic) to the last (stage 33, a plain stage), the music cursor six
+// on (to the sample's music, 22) and confirms. Ends by frame 190.
 inline std::string WalkTheCharacterSelect(VersusSides sides, FighterPick pick = FighterPick::kSampleFighters) {
   const bool people = sides == VersusSides::kTwoPeople;
   const char* left = people ? "key:1e" : "left";
