@@ -74,7 +74,8 @@ void Thumbnail::Draw() {
     const uint32_t grey = CellColour(0xFFFFFF, highlight, alpha);
     char thumbnail[48];
     std::snprintf(thumbnail, sizeof thumbnail, "t_%s.hip", record->name);
-    if (!DrawGalleryImage(thumbnail, x, y, grey, kBlendNormal, kThumbnailLayer, true)) NamedCard(record->name, x, y, grey);
+    if (!DrawGalleryImage(thumbnail, x, y, grey, kBlendNormal, kThumbnailLayer, true))
+      NamedCard(record->name, x, y, grey);
     if (isNew) {
       const float pulse = 1.0f - 0.3f * std::sin(2.0f * std::numbers::pi_v<float> * newPhase);
       DrawGalleryImage("new.hip", x, y, CellColour(0xFFFFFF, 1.0f, alpha * pulse), kBlendNormal, kThumbnailLayer, true);
@@ -93,7 +94,8 @@ void Thumbnail::Draw() {
   else
     std::snprintf(caption, sizeof caption, "%u", record->price);
   Caption(caption, x + 64.0f, y + 4.0f, tint);
-  if (levelTooHigh) DrawGalleryImage("icon00.hip", x, y, CellColour(0xFFFFFF, 1.0f, alpha), kBlendNormal, kThumbnailLayer, true);
+  if (levelTooHigh)
+    DrawGalleryImage("icon00.hip", x, y, CellColour(0xFFFFFF, 1.0f, alpha), kBlendNormal, kThumbnailLayer, true);
 }
 
 void ThumbnailManager::Draw() {

@@ -44,8 +44,8 @@ TEST_F(StoryRunTest, TheBoardsFirstEntryLeadsIntoItsDialogue) {
                                    << Taps("up", 7) << "30 a\n32 -\n"
                                    << "sync menu\n1 a\n3 -\n"
                                    << "sync menu\n120 a\n122 -\n";
-  const std::string shots = "StoryUI:" + std::to_string(kBoardShot) + ":board.png,Adventure:" +
-                            std::to_string(kDialogueShot) + ":dialogue.png";
+  const std::string shots = "StoryUI:" + std::to_string(kBoardShot) +
+                            ":board.png,Adventure:" + std::to_string(kDialogueShot) + ":dialogue.png";
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0);
   EXPECT_EQ(Log(), "");
   const PngPicture board = Picture("board.png"), dialogue = Picture("dialogue.png");

@@ -197,7 +197,8 @@ struct Pass {
 // The marks behind the body: the headband's ribbon, hair falling back, a cape, coat tails.
 void BackMarks(Canvas& canvas, const Skeleton& s, const FighterLook& look, Pass pass) {
   const float h = look.head;
-  if (look.marks & kHeadband) canvas.Capsule(s.head + Pt{10, 2}, s.head + Pt{26, 12}, 2.5f + pass.grow, pass.Ink(kAccent));
+  if (look.marks & kHeadband)
+    canvas.Capsule(s.head + Pt{10, 2}, s.head + Pt{26, 12}, 2.5f + pass.grow, pass.Ink(kAccent));
   if (look.marks & kCape)
     canvas.Capsule(s.neck + Pt{6, 4}, s.hip + Pt{26, 26}, look.torso + 6 + pass.grow, pass.Ink(kAccent));
   if (look.marks & kCoatTails)
@@ -235,16 +236,20 @@ void HeadMarks(Canvas& canvas, const Skeleton& s, const FighterLook& look, Pass 
   }
   if (look.marks & kTopknot) canvas.Disc(s.head + Pt{h * 0.2f, -h * 1.15f}, h * 0.4f + pass.grow, pass.Ink(kHair));
   if (look.marks & kMohawk)
-    canvas.Capsule(s.head + Pt{-h * 0.4f, -h * 1.05f}, s.head + Pt{h * 0.8f, -h * 0.85f}, 4 + pass.grow, pass.Ink(kAccent));
+    canvas.Capsule(s.head + Pt{-h * 0.4f, -h * 1.05f}, s.head + Pt{h * 0.8f, -h * 0.85f}, 4 + pass.grow,
+                   pass.Ink(kAccent));
   if (look.marks & kHorns) {
-    canvas.Capsule(s.head + Pt{-h * 0.5f, -h * 0.7f}, s.head + Pt{-h * 0.9f, -h * 1.6f}, 2.5f + pass.grow, pass.Ink(kAccent));
-    canvas.Capsule(s.head + Pt{h * 0.4f, -h * 0.8f}, s.head + Pt{h * 0.6f, -h * 1.7f}, 2.5f + pass.grow, pass.Ink(kAccent));
+    canvas.Capsule(s.head + Pt{-h * 0.5f, -h * 0.7f}, s.head + Pt{-h * 0.9f, -h * 1.6f}, 2.5f + pass.grow,
+                   pass.Ink(kAccent));
+    canvas.Capsule(s.head + Pt{h * 0.4f, -h * 0.8f}, s.head + Pt{h * 0.6f, -h * 1.7f}, 2.5f + pass.grow,
+                   pass.Ink(kAccent));
   }
   if (look.marks & kVisor)
     canvas.Capsule(s.head + Pt{-h * 1.05f, -h * 0.15f}, s.head + Pt{-h * 0.1f, -h * 0.15f}, 2.5f + pass.grow,
                    pass.Ink(kAccent));
   if (look.marks & kBeard)
-    canvas.Capsule(s.head + Pt{-h * 0.6f, h * 0.45f}, s.head + Pt{h * 0.1f, h * 0.75f}, h * 0.4f + pass.grow, pass.Ink(kHair));
+    canvas.Capsule(s.head + Pt{-h * 0.6f, h * 0.45f}, s.head + Pt{h * 0.1f, h * 0.75f}, h * 0.4f + pass.grow,
+                   pass.Ink(kHair));
 }
 
 // Draws the figure in its two passes, far limbs first.

@@ -43,7 +43,8 @@ HipImage PlayCard(uint32_t rgb) {
   for (uint32_t y = 0; y < kThumbH; ++y)
     for (uint32_t x = 0; x < kThumbW; ++x) {
       const bool frame = x < 2 || y < 2 || x >= kThumbW - 2 || y >= kThumbH - 2;
-      Pixel(card, x, y) = frame ? Scaled(rgb, 1.0f) : Scaled(rgb, 0.25f + 0.35f * float(x + y) / float(kThumbW + kThumbH));
+      Pixel(card, x, y) =
+          frame ? Scaled(rgb, 1.0f) : Scaled(rgb, 0.25f + 0.35f * float(x + y) / float(kThumbW + kThumbH));
       // The play mark: a triangle pointing right, 24 high.
       const float dx = float(x) - 52.0f, dy = std::fabs(float(y) - 33.5f);
       if (dx >= 0 && dx <= 20 && dy <= 12.0f * (1.0f - dx / 20.0f)) Pixel(card, x, y) = 0xFFFFFFFFu;
@@ -89,7 +90,8 @@ HipImage LockIcon() {
 HipImage NewMark() {
   HipImage mark = Blank(kThumbW, kThumbH);
   for (uint32_t y = 2; y < 22; ++y)
-    for (uint32_t x = 2; x < 46; ++x) Pixel(mark, x, y) = y == 2 || y == 21 || x == 2 || x == 45 ? 0xFFFFF0A0u : 0xFFE03020u;
+    for (uint32_t x = 2; x < 46; ++x)
+      Pixel(mark, x, y) = y == 2 || y == 21 || x == 2 || x == 45 ? 0xFFFFF0A0u : 0xFFE03020u;
   HipImage letters = Blank(kThumbW, kThumbH);
   DrawDotText(letters, u"NEW", 7, 5, 2);
   for (size_t i = 0; i < letters.pixels.size(); ++i)
@@ -161,7 +163,8 @@ NamedHips GalleryGridImages() {
     images.push_back({"t_" + items[i].name + ".hip", GallerySamplePage(i, 0, kThumbW, kThumbH)});
   for (const char* movie : {"ksopening175", "didirazizavez", "acstaffroll", "vrstaffroll", "vlstaffroll"})
     images.push_back({std::string("t_") + movie + ".hip", PlayCard(kGroupColours[kMovieTag])});
-  for (const char* code : kRosterCodes) images.push_back({std::string("t_") + code + ".hip", PlayCard(kGroupColours[kEndingTag])});
+  for (const char* code : kRosterCodes)
+    images.push_back({std::string("t_") + code + ".hip", PlayCard(kGroupColours[kEndingTag])});
   for (uint32_t tag = 0; tag < 8; ++tag) {
     char name[32];
     std::snprintf(name, sizeof name, "gallery_tag_col%02u.hip", tag);

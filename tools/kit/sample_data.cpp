@@ -27,8 +27,8 @@
 #include "tools/kit/story_sample.h"
 #include "tools/kit/network_packs.h"
 #include "tools/kit/story_select_pack.h"
+#include "tools/kit/story_scenarios.h"
 #include "tools/kit/story_stage_packs.h"
-#include "tools/kit/story_vesperline.h"
 #include "tools/kit/team_btl_info_pack.h"
 #include "tools/kit/vs_info_pack.h"
 #include "tools/kit/match_screen_packs.h"
@@ -87,7 +87,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
-  ok &= WriteVesperlineStory(data);
+  ok &= WriteStoryScenarios(data);
   ok &= WriteSampleStorySelect(data);
   ok &= WriteSampleNetwork(data);
   ok &= WriteSampleAbyss(data);

@@ -8,7 +8,9 @@
 // point (a slot written into the save), the story battle with its settings (one round, the
 // opponent at 1 %), the interlude after it (stage 32 under its camera sweep), the message
 // after it and the clear, back to the board with the scenario's badge, whose load page
-// resumes the story from the slot the save point wrote.
+// resumes the story from the slot the save point wrote. The other stories a fresh save
+// offers play their dialogue too (the board's first entry into its battle, the teaching
+// menu's first lesson), and a script the board cannot find is named on screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,9 +77,11 @@ class StorySampleRunTest : public BootedProgramTest {
     return running;
   }
   void Press(uint16_t buttons) { BootedProgramTest::Press(buttons, 4); }
-  // From the start through the title, the main menu's Story entry, the easy-mode question
-  // a fresh save asks (refused) and the category select, to the board taking keys, where
-  // only the opening and the previous title's story are open at first.
+  // From the start through the title, the main menu's Story entry and the easy-mode
+  // question a fresh save asks (refused) to the category select taking keys on story.
+  void OpenTheCategorySelect();
+  // On to the board taking keys, where only the opening and the previous title's story are
+  // open at first.
   void OpenTheBoard();
 };
 
@@ -125,7 +129,7 @@ const char* QuestionShown() {
   return MsgWindow_IsOpen(window) ? window->request.text.text : "";
 }
 
-void StorySampleRunTest::OpenTheBoard() {
+void StorySampleRunTest::OpenTheCategorySelect() {
   // Presses skip the logo and the movie to the title menu.
   ASSERT_TRUE(Reach<SCENE_CTitleLoop>());
   int frame = 0;
@@ -144,6 +148,10 @@ void StorySampleRunTest::OpenTheBoard() {
   Press(host::kXPadB);
   ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) == 0; }));
   ASSERT_TRUE(RunUntil(CategorySelectTakesKeys));
+}
+
+void StorySampleRunTest::OpenTheBoard() {
+  ASSERT_NO_FATAL_FAILURE(OpenTheCategorySelect());
   Press(host::kXPadA);
   ASSERT_TRUE(RunUntil([] { return MenuTakesKeys(GetStoryMainMenu()); }));
 }
@@ -352,6 +360,28 @@ TEST_F(StorySampleRunTest, TheBoardsFirstEntryPlaysItsDialogueIntoItsBattle) {
   ASSERT_TRUE(RunUntil([&] { return manager->sequence.phase == BATTLE_CSequence::kFight; }));
   EXPECT_EQ(GAME_GetGameWork().BattleSlot[0].Fighter, 2);
   EXPECT_EQ(GAME_GetGameWork().BattleSlot[1].Fighter, 4);
+  EXPECT_EQ(Log(), "");
+}
+
+// The teaching menu's first lesson, open on a fresh save: its scene of dialogue, then the
+// clear, and the teaching menu again.
+TEST_F(StorySampleRunTest, TheTeachingMenusFirstLessonPlaysItsDialogue) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheCategorySelect());
+  Press(host::kXPadRight);
+  Press(host::kXPadA);
+  CKSVR_TipsMenu* lessons = GetKSVRTipsMenu();
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(lessons); }));
+  Press(host::kXPadA);
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  for (const char* line : {"S32_0000", "S32_0001", "S32_0002"}) {
+    ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown(line); })) << line;
+    Frames(10);
+    Press(host::kXPadA);
+  }
+  EXPECT_EQ(story->scenario, 32);
+  ASSERT_TRUE(Reach<SCENE_CStoryUI>());
+  EXPECT_EQ(story->commonFlags.data[141], 1) << "the lesson is recorded as cleared";
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(lessons); }));
   EXPECT_EQ(Log(), "");
 }
 
