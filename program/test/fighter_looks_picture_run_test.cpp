@@ -42,38 +42,37 @@ class FighterLooksPictureRunTest : public ProgramRunTest {
     if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
     UsePictureWindow();
   }
-  PngPicture Start(FighterPick pick) {
+  // The battle's start after the pick: the left side's suit in its half, the right side's in
+  // the other, and not the left side's look there; the picture like the expected one.
+  struct Side {
+    const char* code;
+    uint32_t colour;
+  };
+  void ExpectStart(FighterPick pick, Side left, Side right, const char* expected) {
     std::ofstream(PathOf("pad.txt")) << ThroughTheMenuToVersus("a", kFrameLimit, 40, 0xFFFFFFFFu,
                                                                VersusSides::kTwoPeople, pick)
                                      << "sync\n";
-    EXPECT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SHOTS=" + std::to_string(kStartShot) + ":start.png",
+    ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SHOTS=" + std::to_string(kStartShot) + ":start.png",
                   kFrameLimit),
               0);
     EXPECT_EQ(Log(), "");
-    return Picture("start.png");
-  }
-  static void ExpectLike(const PngPicture& p, const char* expected) {
-    ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 4),
+    const PngPicture start = Picture("start.png");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(PixelsOf(start, Suit(left.code, left.colour), 0), 200u) << left.code << " is not on the left";
+    EXPECT_GT(PixelsOf(start, Suit(right.code, right.colour), 1), 200u) << right.code << " is not on the right";
+    EXPECT_LT(PixelsOf(start, Suit(left.code, left.colour), 1), 50u) << "the right side looks like the left";
+    ExpectLikeExpectedPicture(ShrinkPicture(start, {0, 0, start.width, start.height}, 4),
                               std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
   }
 };
 
 TEST_F(FighterLooksPictureRunTest, TwoRosterFightersEachWearTheirOwnLook) {
-  const PngPicture start = Start(FighterPick::kWhereThePointersStart);
-  ASSERT_FALSE(HasFailure());
-  EXPECT_GT(PixelsOf(start, Suit("dv", kChosenColour), 0), 200u) << "fighter 0 on the left";
-  EXPECT_GT(PixelsOf(start, Suit("kd", kChosenColour), 1), 200u) << "fighter 1 on the right";
-  EXPECT_LT(PixelsOf(start, Suit("dv", kChosenColour), 1), 50u) << "the right side looks like the left";
-  ExpectLike(start, "versus_two_fighters.png");
+  ExpectStart(FighterPick::kWhereThePointersStart, {"dv", kChosenColour}, {"kd", kChosenColour},
+              "versus_two_fighters.png");
 }
 
 TEST_F(FighterLooksPictureRunTest, AFighterAgainstItselfWearsAnotherColourOnTheSecondSide) {
-  const PngPicture start = Start(FighterPick::kMirror);
-  ASSERT_FALSE(HasFailure());
-  EXPECT_GT(PixelsOf(start, Suit("dv", kChosenColour), 0), 200u) << "the left side in the chosen colour";
-  EXPECT_GT(PixelsOf(start, Suit("dv", kMovedOnColour), 1), 200u) << "the right side in the colour moved on to";
-  EXPECT_LT(PixelsOf(start, Suit("dv", kChosenColour), 1), 50u) << "the right side in the left side's colour";
-  ExpectLike(start, "versus_mirror.png");
+  ExpectStart(FighterPick::kMirror, {"dv", kChosenColour}, {"dv", kMovedOnColour}, "versus_mirror.png");
 }
 
 }  // namespace

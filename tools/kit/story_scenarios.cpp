@@ -1,5 +1,9 @@
 #include "tools/kit/story_scenarios.h"
 
+#include <string>
+#include <vector>
+
+#include "tools/kit/atf.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/languages.h"
 #include "tools/kit/pac.h"
@@ -13,10 +17,8 @@ namespace {
 // The staging both scenarios share: the sample story's packs with the scenario's voices,
 // both speakers standing in the room ("both"), and the text window.
 std::string Staging(const std::string& voicePack) {
-  return "set_cmnpac \"story_common.pac\"\n"
-         "set_voicepac \"" +
-         voicePack +
-         "\"\n"
+  const std::string voices = "set_voicepac \"" + voicePack + "\"\n";
+  return "set_cmnpac \"story_common.pac\"\n" + voices +
          "set_imagepac \"story_sample.pac\"\n"
          "set_bg \"story_bg_room.pac\" \"story_bg_room_img.pac\" 0\n"
          "add_avatarpac \"avatar_vs.pac\" \"vs\" 0\n"
@@ -80,8 +82,6 @@ bool WriteScenario(const std::string& dataRoot, const std::string& name, const s
   return ok;
 }
 
-}  // namespace
-
 std::vector<AtfEntry> VesperlineTexts() {
   static constexpr SpokenLine kLines[] = {
       {"S21_0000", u"THE BELLS OF VESPERLINE RING AT DUSK AGAIN.", u"vs", u"VESS"},
@@ -101,6 +101,8 @@ std::vector<AtfEntry> FirstLessonTexts() {
   };
   return SpokenTexts(kLines);
 }
+
+}  // namespace
 
 bool WriteStoryScenarios(const std::string& dataRoot) {
   // Vesperline: four lines, the story battle of the sample fighters, the portraits set again
