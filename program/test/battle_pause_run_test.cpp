@@ -57,4 +57,23 @@ TEST_F(BattlePauseRunTest, TheOpenMenuIsDrawnOverTheHaltedBattle) {
                             std::string(KS_TEST_SOURCE_DIR) + "/data/battle_pause_menu.png", 2.0);
 }
 
+// The key configuration from the pause menu's second row, on the real renderer, turned to
+// its pad page (right shoulder): the cursor stands on Exit, a row that binds no button,
+// which shows the "OK" icon and the blinking cursor beside it; the picture matches the
+// expected one, shrunk by 4.
+TEST_F(BattlePauseRunTest, TheKeyConfigurationShowsOkOnAPadRowThatBindsNothing) {
+  constexpr uint32_t kShown = 100;
+  std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("a", kFrames) << "sync\n"
+                                    << Taps("start", 1, kPauseFrame) << Taps("down", 1, kPauseFrame + 20)
+                                    << kPauseFrame + 40 << " a\n" << kPauseFrame + 42 << " -\n"
+                                    << Taps("rb", 1, kPauseFrame + 80);
+  const std::string shot = std::to_string(kPauseFrame - 1) + "+" + std::to_string(kShown) + ":keys.png";
+  ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_SHOTS=" + shot, kFrames), 0);
+  EXPECT_EQ(Log(), "");
+  PngPicture keys;
+  ASSERT_TRUE(ReadPng(PathOf("keys.png"), &keys)) << "the paused battle was not shown";
+  ExpectLikeExpectedPicture(ShrinkPicture(keys, {0, 0, keys.width, keys.height}, 4),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/battle_pause_key_config.png", 2.0);
+}
+
 }  // namespace
