@@ -79,11 +79,11 @@ TEST_F(NetworkRoomVoice, TheGuestHearsTheHostsMicrophoneAndWithoutOneStaysSilent
   // The guest is in the room from about frame 2000 of the network screens. The host's picture
   // comes first, as drawing one holds its copy (and its voice) up for a moment; it stays on
   // until after the guest's, which ends the guest's run. The host's room opens at about its
-  // frame 1000, when its own voice starts the panel's 300 frames.
+  // frame 800, when its own voice starts the panel's 300 frames; two pictures look at it
+  // (each one holds the host up, and later the guest's arrival with it).
   std::future<int> alba = std::async(std::launch::async, [&] {
     return RunCopy("alba", "KS_DRAW=pictures KS_VOICE_SCRIPT=tone "
-                           "KS_SCREEN_SHOTS=NetworkUI:1000:panel0.png,NetworkUI:1100:panel1.png,"
-                           "NetworkUI:1200:panel2.png,NetworkUI:1300:panel3.png,"
+                           "KS_SCREEN_SHOTS=NetworkUI:900:panel0.png,NetworkUI:1000:panel1.png,"
                            "NetworkUI:2300:room.png,NetworkUI:2900:later.png");
   });
   std::future<int> bram = std::async(std::launch::async, [&] {
@@ -107,7 +107,7 @@ TEST_F(NetworkRoomVoice, TheGuestHearsTheHostsMicrophoneAndWithoutOneStaysSilent
 
   // The panel with its six cells while the host's voice is new, gone again by frame 2300.
   size_t mostEdges = 0;
-  for (const char* file : {"alba/panel0.png", "alba/panel1.png", "alba/panel2.png", "alba/panel3.png"})
+  for (const char* file : {"alba/panel0.png", "alba/panel1.png"})
     mostEdges = std::max(mostEdges, PanelEdgePixels(Picture(file)));
   EXPECT_GT(mostEdges, PanelEdgePixels(host) + 2000) << "the voice panel showed as the host began to speak";
 
