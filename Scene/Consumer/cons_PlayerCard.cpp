@@ -16,6 +16,7 @@
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/application.h"
+#include "engine/core/save_util.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
@@ -223,6 +224,14 @@ int32_t GetPlayerCardPageCount() {
 PlayerCardPageState* GetPlayerCardPageState() {
   static PlayerCardPageState state;
   return &state;
+}
+
+void CopyPlayerData(PlayerCardData* out, const GAME_CPlayerProfile& in) {
+  out->profile = in;
+  GAME_CReplaySummary summary;
+  static_assert(GAME_CPlayerProfile::kSummaryOffset + sizeof summary <= GAME_CPlayerProfile::kSize);
+  std::memcpy(&summary, in.bytes + GAME_CPlayerProfile::kSummaryOffset, sizeof summary);
+  out->replaySummary = ReplayListEntryOf(summary);
 }
 
 void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCardData* card, int32_t side,
