@@ -160,6 +160,10 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
            blendFactor_ = 0, blendMode_ = 0, fogOn_ = 0;
   host::gfx::IndexBuffer* currentIndices_ = nullptr;
   uint32_t textureTarget_ = 0;
+  // While the layers are drawn, the entry of the layer order being drawn (null otherwise);
+  // a scratch section no later node reads is skipped until its end.
+  const int32_t* drawingOrder_ = nullptr;
+  bool skippingSection_ = false;
   // The off-screen target holds only the colour of its last clear: nothing drawn over it
   // since (a copy of it is then that colour).
   uint32_t frameCleared_ = 0, frameColour_ = 0;

@@ -196,6 +196,46 @@ TEST_F(LayerDrawing, PostEffectSectionLeavesTheTargetBound) {
   EXPECT_TRUE(Near(p, 0xFFFF0000));
 }
 
+// A scratch section draws into its target only in frames where a later node reads the target.
+TEST_F(LayerDrawing, AScratchSectionIsDrawnOnlyInFramesThatReadItsTarget) {
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t list = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
+  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(64, 64, 32, 1), 1);
+  *r->GetPostEffectTarget(0) = list;
+  r->SetClearColor(0xFF000000);
+  auto frame = [&](uint32_t colour, bool read) {
+    ASSERT_EQ(r->BeginFrame(), 1);
+    for (uint32_t kind : {kNodeBeginPostEffectTarget, kNodeEndPostEffectTarget}) {
+      VX_CRenderStreamNode* node = r->FreeNode();
+      node->kind = kind;
+      node->argument = 0;
+      node->placement = kind == kNodeBeginPostEffectTarget ? kPlaceFirst | kPlaceScratchTarget : kPlaceLast;
+      r->QueueNode(1, VXSTEAM_CRenderInserter_Less::Get());
+    }
+    Queue({.x1 = 1280, .y1 = 768, .color = colour, .layer = 1});
+    if (read) Queue({.x1 = 64, .y1 = 64, .shader = 5, .layer = 6, .textureList = list});
+    r->EndFrame();
+    VX_StreamTable::Get()->EndFrame();
+  };
+  auto texel = [&] {
+    auto* target = static_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(list));
+    uint32_t p = 0;
+    Rect one = {30, 30, 31, 31};
+    r->GetDevice()->ReadPixels(target->GetDeviceTexture()->GetSurfaceLevel(0), &one, &p, 4);
+    return p;
+  };
+  frame(0xFFFF0000, true);
+  EXPECT_TRUE(Near(texel(), 0xFFFF0000)) << std::hex << texel();
+  EXPECT_TRUE(Near(Pixel(10, 10), 0xFFFF0000)) << "the reader shows the section's drawing";
+  EXPECT_TRUE(Near(Pixel(100, 100), 0xFF000000)) << "the section drew into its target only";
+  frame(0xFF00FF00, false);
+  EXPECT_TRUE(Near(texel(), 0xFFFF0000)) << "no reader: the section is skipped";
+  EXPECT_TRUE(Near(Pixel(100, 100), 0xFF000000)) << "and its drawing does not reach the frame";
+  frame(0xFF00FF00, true);
+  EXPECT_TRUE(Near(texel(), 0xFF00FF00)) << std::hex << texel();
+}
+
 // A copy of the frame while it holds only its clear colour fills the target with that colour
 // without reading the frame; once something is drawn the copy reads it.
 TEST_F(LayerDrawing, ACopyOfAClearedFrameIsItsColourAndALaterCopyHoldsTheDrawing) {
