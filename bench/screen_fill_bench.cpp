@@ -15,8 +15,9 @@
 // BM_PeakMemory runs the headless battle (no device), the drawn battle, the main menu and
 // the title (each drawing every eighth frame on its way) beside the empty SDL2 + GL program;
 // programs: the effect programs the device built.
-// KS_FRAME_TRACE=<folder> prints each screen's frame (every node in draw order with its
-// layer, kind, shader, blend mode and fragment-shader runs) and writes its picture there.
+// KS_FRAME_TRACE=<folder> prints each screen's frame (every node drawn, in draw order, with
+// its layer, kind, shader, blend mode, first texture list and fragment-shader runs) and
+// writes its picture there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -163,9 +164,10 @@ void ObserveNode(const VX_CRenderStreamNode* node, uint32_t layer, int done) {
     g_queryOpen = false;
     GLuint64 n = 0;
     glGetQueryObjectui64v(g_nodeQuery, GL_QUERY_RESULT, &n);
-    char line[160];
-    std::snprintf(line, sizeof line, "  layer %3u %-14s shader %2u blend %2u argument %8x fragments %9llu\n", layer,
-                  KindName(node->kind), node->shader, node->blendMode, node->argument, (unsigned long long)n);
+    char line[192];
+    std::snprintf(line, sizeof line, "  layer %3u %-14s shader %2u blend %2u argument %8x list %5d fragments %9llu\n",
+                  layer, KindName(node->kind), node->shader, node->blendMode, node->argument,
+                  node->stageCount ? int(node->stages[0].listId) : -1, (unsigned long long)n);
     *g_trace += line;
     if (done) return;
   }
