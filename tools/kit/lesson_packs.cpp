@@ -321,10 +321,15 @@ bool WriteSampleLessons(const std::string& dataRoot) {
   ok &= WriteFile(event + "tutscr_lesson03.pac", WritePac(classC));
   ok &= WriteDemoPacks(sample, "tutsam_lesson02", {ClassPrefix(1, 0), ClassPrefix(1, 1)}, {QuarterCirclePlay(demo_input::kButtonC), ThrowPlay()});
   ok &= WriteDemoPacks(sample, "tutsam_lesson03", {ClassPrefix(2, 0)}, {SampleChallengeDemo(3)});
+  // A class-D lesson's pack: the battle starts its entry 0, and a restart from the pause
+  // menu attaches the entry of the lesson's position in the class (the fighter's index), so
+  // every entry up to that one holds the lesson.
   for (int fighter = 0; fighter < kRosterFighters; ++fighter) {
     const std::string code = Lower(kRosterCodes[fighter]);
-    ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac",
-                    WritePac({{"lesson.scr", CompileLesson(SampleLessonClassDSource(fighter))}}));
+    const Bytes lesson = CompileLesson(SampleLessonClassDSource(uint32_t(fighter)));
+    std::vector<PacEntry> entries;
+    for (int entry = 0; entry <= fighter; ++entry) entries.push_back({"mission" + TwoDigits(uint32_t(entry)) + ".scr", lesson});
+    ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac", WritePac(entries));
     ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"}, {QuarterCirclePlay(demo_input::kButtonA)});
   }
   // The lessons' extra HUD images: an inner pack of pictures.

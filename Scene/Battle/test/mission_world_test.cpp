@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,78 @@ TEST_F(MissionWorldTest, AHitIsNamedByTheAttackersMove) {
   // Without a move (an action started by other means) the action names the hit.
   attacker->lastRequest.extra = -1;
   EXPECT_STREQ(w.LastAttackerName(1), "NmlAtk5A");
+}
+
+// Written from the rules, not the sample's missions: keyword steps and the double-jump rule
+// judged on a live battle played in numpad notation. "HJC" wants a high jump (down, then
+// up), "JC" a plain jump; standing meets no double jump, a second jump in the air does, an
+// air dash after the jump does not; a first player-action step survives the enemy being out
+// of a combo while the player's next attack is live and the second step is a hit step.
+TEST_F(MissionWorldTest, KeywordStepsAndTheDoubleJumpRuleReadTheLiveFighter) {
+  const auto press = [](uint32_t word, uint32_t button) { return BattleWorld::MaskOf(word, 0) | GAME_GetButtonMaskCfg(0, button); };
+  constexpr uint32_t kB = 1, kC = 2;
+  const struct {
+    const char* step;
+    const char* inputs;
+    bool met;
+  } keywords[] = {{"HJC", "2*3 8*3 5*30", true}, {"HJC", "8*3 5*30", false},
+                  {"JC", "8*3 5*30", true},      {"JC", "2*3 8*3 5*30", false}};
+  for (const auto& k : keywords) {
+    SCOPED_TRACE(std::string(k.step) + " after " + k.inputs);
+    BattleWorld world;
+    Start(world, kMissionFighters[0]);
+    Mission& mission = *Mission::GetInstance();
+    mission.flags |= Mission::kComboRule;
+    mission.AddCondition(k.step, "T", "T_CMD", 1);
+    bool met = false;
+    for (uint32_t word : BattleWorld::Words(k.inputs)) {
+      world.Step(word, 5);
+      mission.CheckComboConditions();
+      met = met || mission.conditionIndex == 1;
+    }
+    EXPECT_EQ(met, k.met);
+  }
+
+  const struct {
+    const char* inputs;
+    bool met;
+  } airs[] = {{"5*20", false}, {"8*3 5*12 8*3 5*30", true}, {"8*3 5*12 6 5 6*3 5*30", false}};
+  for (const auto& a : airs) {
+    SCOPED_TRACE(std::string("doublejump after ") + a.inputs);
+    BattleWorld world;
+    Start(world, kMissionFighters[0]);
+    Mission& mission = *Mission::GetInstance();
+    mission.ruleName.Assign("doublejump");
+    bool met = false;
+    for (uint32_t word : BattleWorld::Words(a.inputs)) {
+      world.Step(word, 5);
+      mission.CheckActionConditions();
+      met = met || mission.conditionIndex >= 1;
+    }
+    EXPECT_EQ(met, a.met);
+  }
+
+  // The medium attack whiffs from the start positions, then the heavy attack cancels it: the
+  // enemy is in no combo, the player's action is neither step's name, and the heavy attack is
+  // live, so the recipe holds its first step.
+  BattleWorld world;
+  Start(world, kMissionFighters[0]);
+  Mission& mission = *Mission::GetInstance();
+  mission.flags |= Mission::kComboRule;
+  mission.AddCondition("NmlAtk5B", "T", "T_CMD", 1);
+  mission.AddCondition("Special", "T", "T_CMD", 0);
+  const uint32_t masks[] = {press(5, kB), press(5, kB), 0, 0, 0, 0, press(5, kC), press(5, kC)};
+  bool heavyHeld = false;
+  for (int frame = 0; frame < 40; ++frame) {
+    world.StepMasks(frame < int(std::size(masks)) ? masks[frame] : 0, 0);
+    mission.CheckComboConditions();
+    if (std::string(world.Fighter(0)->actionName.c_str()) == "NmlAtk5C") {
+      heavyHeld = true;
+      EXPECT_EQ(mission.conditionIndex, 1u) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(heavyHeld) << "the heavy attack did not cancel the medium one";
+  EXPECT_EQ(mission.conditionIndex, 0u) << "the recipe holds once the attacks are over";
 }
 
 TEST_F(MissionWorldTest, TheWordsReadTheFightersFlagsGaugeAndAirActions) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
@@ -296,6 +297,27 @@ TEST_F(AbyssRunTest, TheBossBreakingInHealsByTheHealSkills) {
     run->HealOnIntrusion();
     EXPECT_EQ(run->sides[0].hpPercent, c.healed) << c.skills[0] << " " << c.skills[1] << " " << c.hp;
   }
+}
+
+// Depths 100, 500 and 999 report achievements 10, 11 and 12 (progress 1 of 1); other depths
+// report none, and neither does any depth once the get menu after a boss has ended.
+TEST_F(AbyssRunTest, TheDepthMarksReportTheirAchievementsOutsideTheGetMenu) {
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  const struct {
+    uint32_t depth, getDone, reported;  // 0: none
+  } cases[] = {{100, 0, 10}, {500, 0, 11}, {999, 0, 12}, {1, 0, 0},    {99, 0, 0}, {101, 0, 0},
+               {200, 0, 0},  {1000, 0, 0}, {1100, 0, 0}, {100, 1, 0}, {500, 1, 0}, {999, 1, 0}};
+  for (const auto& c : cases) {
+    for (uint32_t id : {10u, 11u, 12u}) save->SetAchievementStat(id, 0);
+    run->depth = c.depth;
+    run->getDone = c.getDone;
+    run->ReportDepthAchievement();
+    for (uint32_t id : {10u, 11u, 12u})
+      EXPECT_EQ(save->GetAchievementStat(id), id == c.reported ? 1u : 0u)
+          << "achievement " << id << " at depth " << c.depth << (c.getDone ? " after the get menu" : "");
+  }
+  for (uint32_t id : {10u, 11u, 12u}) save->SetAchievementStat(id, 0);
+  GetAchievementManager()->Clear();
 }
 
 TEST_F(AbyssRunTest, ClocksAndTheIntrusion) {
