@@ -26,6 +26,7 @@
 #include "engine/platform/sound_player.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/render_stream_node.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
@@ -356,7 +357,9 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     PlayParticleScaled(&p);
   }
   if (IsGlobalParamFlag16(kParticleKillParam)) particles.KillAll();
-  VX_Draw::Command1014And1015(1, 0.0f, 3);
+  // The white silhouettes' target: drawn only in frames where something reads it.
+  VX_Draw::Command1014(1, 0.0f, kPlaceFirst | kPlaceScratchTarget, 3);
+  VX_Draw::Command1015(1, 0.0f, kPlaceLast);
   VX_Draw::Command1013(1, 0.0f, 0x1000000);
   VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
   StepPauseOrTraining();
