@@ -15,6 +15,7 @@
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/core/trace_log.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
@@ -161,6 +162,7 @@ int32_t MsgWindow_Open(MsgWindow* window, const GAME_CMessageBoxParam& request) 
     GAME_SetMenuKeyContext(GAME_GetMenuKeyContext() == kMenuContextAsked ? kMenuContextWindow : 0);
     ReapplyKeyAssignment();
   }
+  VX_TraceLine("ask %s", request.text.text);
   PlayMenuSE_04();
   window->open = 1;
   window->request = request;
@@ -223,6 +225,7 @@ int CanOpenSystemMessage() {
 }
 
 void MsgWindow::Answer(int32_t answer) {
+  VX_TraceLine("answer %d", answer);
   result = answer;
   CloseAndRelease();
 }
@@ -344,7 +347,7 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
       std::snprintf(points, sizeof points, "%d", request.value1);
       KS_SpriteDrawParam figure = TextParam(points, value.x + float(levelWidth) + 64.0f, lineY, KS_SpriteDrawParam::kAlignLeft, 1);
       DrawLocalizeText(&figure);
-      const int32_t icon = LookupTextKeyword(VX_String32::Of("RP_Play"), -1, -1, nullptr);
+      const int32_t icon = LookupTextKeyword(VX_String32::Of("RP_Play"), nullptr);
       DrawTextIcon(PackOf(request), icon, value.x + float(levelWidth) + 16.0f, lineY - 16.0f, kMsgWindowDepth, layer, 0xFFFFFFFF, 1,
                    nullptr, int32_t(kBlendNormal));
     } else {

@@ -107,9 +107,12 @@ void GAME_ApplyKeyboardAssign(int player) {
     PlaceEntry(bits, k, GAME_GetKeyAssign(player, 4 + k),
                [&](uint32_t row, uint32_t place, uint32_t key) { map.SetKey(row, place, key); });
   }
-  map.SetKey(kRowStart, 1, player == 0 ? host::kKeyEnter : host::kKeyTab);
-  map.SetKey(kRowBack, 1, player == 0 ? host::kKeyBackspace : host::kKeyEscape);
+  map.SetKey(kRowStart, 1, GAME_AssignedStartKey(player));
+  map.SetKey(kRowBack, 1, GAME_AssignedBackKey(player));
 }
+
+uint32_t GAME_AssignedStartKey(int player) { return player == 0 ? host::kKeyEnter : host::kKeyTab; }
+uint32_t GAME_AssignedBackKey(int player) { return player == 0 ? host::kKeyBackspace : host::kKeyEscape; }
 
 void GAME_ApplyPadAssign(int player) {
   GAMESTEAM_BattleKeyControler* c = ValidPlayer(player) ? BattleControler(player) : nullptr;

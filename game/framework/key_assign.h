@@ -21,6 +21,12 @@ uint32_t GAME_PadButtonOfKeyId(uint32_t keyId);
 void GAME_ApplyKeyboardAssign(int player);
 void GAME_ApplyPadAssign(int player);
 
+// The keyboard's start and back keys of a player (Enter and Backspace for player 0, Tab and
+// Escape for player 1): the battle rows carry them, and so do the menu rows of every
+// context that gives start or back no key of its own.
+uint32_t GAME_AssignedStartKey(int player);
+uint32_t GAME_AssignedBackKey(int player);
+
 // The saved keyboard key and pad key id of an entry (kNoKey outside the tables).
 uint32_t GAME_GetKeyAssign(int player, uint32_t entry);
 uint32_t GAME_GetPadAssign(int player, uint32_t entry);

@@ -5,6 +5,7 @@
 #include "game/framework/key_assign.h"
 #include "game/framework/key_config.h"
 #include "game/framework/pc_key_controlers.h"
+#include "game/framework/system_manager.h"
 #include "host/input/key_codes.h"
 
 namespace {
@@ -123,6 +124,40 @@ bool HasOwnRows(uint32_t context) {
   return false;
 }
 
+constexpr uint32_t kStartRow = 24, kBackRow = 25;
+
+bool RowHas(const GAME_KeyDeviceMap& map, uint32_t row, uint32_t key) {
+  for (uint16_t k : map.keyRows[row])
+    if (k == key) return true;
+  return false;
+}
+
+// A start or back row the context gives no key: the player's own start or back key, which
+// the battle rows carry too (player 0's back also Escape, the key the icons name for it),
+// unless the context already gives that key to the other of the two rows.
+void FillStartAndBack(GAME_KeyDeviceMap& map, int who) {
+  const uint32_t start[] = {GAME_AssignedStartKey(who)};
+  const uint32_t back[] = {GAME_AssignedBackKey(who), who == 0 ? uint32_t(Esc) : kNoKey};
+  const struct {
+    uint32_t row, other;
+    const uint32_t* keys;
+    uint32_t count;
+  } fills[] = {{kStartRow, kBackRow, start, 1}, {kBackRow, kStartRow, back, 2}};
+  for (const auto& fill : fills) {
+    if (map.keyRows[fill.row][0] != GAME_KeyDeviceMap::kEmpty) continue;
+    uint32_t place = 1;
+    for (uint32_t i = 0; i < fill.count; ++i)
+      if (fill.keys[i] != kNoKey && !RowHas(map, fill.other, fill.keys[i])) map.SetKey(fill.row, place++, fill.keys[i]);
+  }
+}
+
+// The menu controllers' rows follow the context as soon as it changes: a screen that
+// selects its context and reads its keys in the same frame finds them there.
+void RebuildMenuRows() {
+  GAME_ResetMenuKeyLayout(0);
+  GAME_ResetMenuKeyLayout(1);
+}
+
 }  // namespace
 
 void GAME_SetMenuKeyContext(uint32_t context) {
@@ -130,12 +165,16 @@ void GAME_SetMenuKeyContext(uint32_t context) {
   if (s.locked) return;
   s.previous = s.current;
   s.current = context;
+  if (s.previous != context) RebuildMenuRows();
 }
 
 uint32_t GAME_GetMenuKeyContext() { return State().current; }
 
 void GAME_RestoreMenuKeyContext() {
-  if (!State().locked) State().current = State().previous;
+  ContextState& s = State();
+  if (s.locked || s.current == s.previous) return;
+  s.current = s.previous;
+  RebuildMenuRows();
 }
 
 void GAME_LockMenuKeyContext() { State().locked = 1; }
@@ -151,6 +190,7 @@ void GAME_BuildMenuKeyRows(GAME_KeyDeviceMap& map, int player) {
     for (uint32_t place = 0; place < 3; ++place)
       if (row.keys[who][place]) map.SetKey(row.bit, place + 1, row.keys[who][place]);
   }
+  FillStartAndBack(map, who);
   map.ClearPadRows();
   for (const auto& row : kPadRows) map.SetPad(row[0], 1, row[1]);
   if (context != kSavedKeysContext || (player != 0 && player != 1)) return;

@@ -12,6 +12,7 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/name_buffer.h"
+#include "engine/core/trace_log.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/key_value_text.h"
@@ -44,6 +45,9 @@ TrainingMenuKeys ReadKeys() {
   const auto held = [&](uint32_t key) { return GAME_IsKeyOn(pad, key, none) != 0; };
   TrainingMenuKeys k{pressed(5), repeat(7),   repeat(8),  repeat(9),  repeat(10), repeat(15), repeat(16),
                      repeat(17), repeat(18), pressed(3), pressed(4), pressed(6), held(3),    held(4)};
+  // The keyboard's Enter gives start and decide at once in the menu's context: it decides,
+  // as in every other menu.
+  if (k.decide) k.start = false;
   // One direction a frame: up, down, right, left in that order.
   if (k.up) k.down = k.right = k.left = false;
   if (k.down) k.right = k.left = false;
@@ -92,6 +96,7 @@ void GAME_CTrainingModeInfo::OpenMenu() {
   CMenuTextRecord::Reset(GetControlTipsLine());
   CMenuTextRecord::Reset(GetHelpLine());
   GetUIInputState()->ClearPadRemoved();
+  VX_TraceLine("training menu");
   PlayMenuSE_04();
   GAME_SetMenuKeyContext(kMenuContextPaused);
   GAME_ResetMenuKeyLayout(0);
