@@ -443,9 +443,11 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
   if (noPad)
     LayoutText("KYCF_Entry", g.left + g.width / 2.0f, g.bandTop + g.rowHeight * 2.0f, white, KS_SpriteDrawParam::kAlignCentre, 0,
          g.width - 40.0f, 0, kLabelLayer);
-  if (layout->flags & MenuWindowLayout::kPressAnyKey)
-    LayoutText("KYCF_PressAnyKey", g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
-         KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
+  if (layout->flags & MenuWindowLayout::kPressAnyKey) {
+    const int32_t window = (layout->flags & (MenuWindowLayout::kSecondSide | MenuWindowLayout::kSecondKeyboard)) ? 1 : 0;
+    LayoutText(GetKeyConfigPrompt(window), g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
+               KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
+  }
   row = 0;
   for (int32_t i = 0; i < menu->itemCount && !noPad; ++i) {
     CMenuItem& item = menu->items[i];

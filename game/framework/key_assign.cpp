@@ -131,20 +131,21 @@ void GAME_ApplyPadAssign(int player) {
   map.SetPad(kRowBack, 1, 9);
 }
 
-void GAME_SetKeyAssign(int player, uint32_t entry, uint32_t key) {
-  if (!ValidPlayer(player) || entry >= kTableEntries) return;
+int GAME_SetKeyAssign(int player, uint32_t entry, uint32_t key) {
+  if (!ValidPlayer(player) || entry >= kTableEntries) return 0;
   if (key != 0 && key != kNoKey) {
     bool done = false;
     for (int q = 0; q < 2 && !done; ++q)
       for (uint32_t e = 0; e < kSearchedKeyEntries && !done; ++e) {
         if (Save().GetU32(KeyOffset(q, e)) != key) continue;
-        if (q != player) return;
+        if (q != player) return 0;
         if (e != entry) Save().SetU32(KeyOffset(q, e), Save().GetU32(KeyOffset(player, entry)));
         done = true;
       }
   }
   Save().SetU32(KeyOffset(player, entry), key);
   GAME_ApplyKeyboardAssign(player);
+  return 1;
 }
 
 void GAME_DefaultKeyAssign(int player) {

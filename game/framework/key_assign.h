@@ -8,9 +8,9 @@
 
 constexpr uint32_t kNoKey = 0xFFFFFFFFu;
 
-// A key already used by the other player changes nothing; one of the player's own keys
-// swaps with the entry being set.
-void GAME_SetKeyAssign(int player, uint32_t entry, uint32_t key);
+// A key already used by the other player changes nothing (answers 0); one of the player's
+// own keys swaps with the entry being set. Answers 1 when the key was stored.
+int GAME_SetKeyAssign(int player, uint32_t entry, uint32_t key);
 void GAME_DefaultKeyAssign(int player);
 // A logical key id already used by another entry swaps with the entry being set.
 void GAME_SetPadAssign(int player, uint32_t entry, uint32_t keyId);

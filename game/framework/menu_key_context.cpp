@@ -77,6 +77,8 @@ constexpr ContextRow kRows[] = {
     {9, 13, {{Bs, Esc, P8}, {Esc, kKeyI}}}, {9, 14, {{Ent, P7}, {Tab, kKeyU}}}, {9, 16, {{P4}, {kKeyQ}}},
     {9, 17, {{P6}, {kKeyE}}}, {9, 18, {{PgD}, {LCt}}}, {9, 19, {{PgU}, {LAl}}}, {9, 24, {{Hom, P0}, {Spc}}},
     {9, 25, {{RSh}, {LSh}}},
+    // The gallery's view reset (the "North" glyph names Y here), which the table left without a key.
+    {9, 12, {{kKeyY}, {kKeyY}}},
 
     {10, 0, {{Up}, {Up}}}, {10, 1, {{Right}, {Right}}}, {10, 2, {{Down}, {Down}}}, {10, 3, {{Left}, {Left}}},
     {10, 12, {{PgD}, {LAl}}}, {10, 13, {{Bs}, {Esc}}}, {10, 14, {{Ent}, {Tab}}}, {10, 15, {{PgU}, {LCt}}},
@@ -126,28 +128,32 @@ bool HasOwnRows(uint32_t context) {
 
 constexpr uint32_t kStartRow = 24, kBackRow = 25;
 
-bool RowHas(const GAME_KeyDeviceMap& map, uint32_t row, uint32_t key) {
-  for (uint16_t k : map.keyRows[row])
-    if (k == key) return true;
+// 1 when the key is on any row of the map.
+bool MapHas(const GAME_KeyDeviceMap& map, uint32_t key) {
+  for (const auto& row : map.keyRows)
+    for (uint16_t k : row)
+      if (k == key) return true;
   return false;
 }
 
 // A start or back row the context gives no key: the player's own start or back key, which
-// the battle rows carry too (player 0's back also Escape, the key the icons name for it),
-// unless the context already gives that key to the other of the two rows.
+// the battle rows carry too (player 0's back also Escape, the key the icons name for it).
+// A key the context already gives another button keeps that one meaning: the keyboard's
+// Enter decides in the menus rather than starting too.
 void FillStartAndBack(GAME_KeyDeviceMap& map, int who) {
   const uint32_t start[] = {GAME_AssignedStartKey(who)};
   const uint32_t back[] = {GAME_AssignedBackKey(who), who == 0 ? uint32_t(Esc) : kNoKey};
   const struct {
-    uint32_t row, other;
+    uint32_t row;
     const uint32_t* keys;
     uint32_t count;
-  } fills[] = {{kStartRow, kBackRow, start, 1}, {kBackRow, kStartRow, back, 2}};
+  } fills[] = {{kStartRow, start, 1}, {kBackRow, back, 2}};
   for (const auto& fill : fills) {
     if (map.keyRows[fill.row][0] != GAME_KeyDeviceMap::kEmpty) continue;
-    uint32_t place = 1;
+    uint32_t keys[2] = {}, count = 0;
     for (uint32_t i = 0; i < fill.count; ++i)
-      if (fill.keys[i] != kNoKey && !RowHas(map, fill.other, fill.keys[i])) map.SetKey(fill.row, place++, fill.keys[i]);
+      if (fill.keys[i] != kNoKey && !MapHas(map, fill.keys[i])) keys[count++] = fill.keys[i];
+    for (uint32_t i = 0; i < count; ++i) map.SetKey(fill.row, i + 1, keys[i]);
   }
 }
 

@@ -13,7 +13,8 @@
 // rising anew. A sync point of the other kind leaves a waiting script as it is. A line
 // "computer" hands the fighting to the computer from there on: in every local battle the
 // computer fights for the sides people play, while the script still walks the menus (for
-// long unattended runs, such as a whole arcade run).
+// long unattended runs, such as a whole arcade run). A line "end" ends the run there (a
+// quit, as the window's close would), so a walk that reached its goal needs no frame limit.
 // Parse the text, then Start plays it on a new scripted pad (the scripted back end must be
 // selected).
 #pragma once
@@ -33,6 +34,7 @@ struct PadStep {
   uint8_t keys[kMaxKeys] = {};  // scan codes held on the keyboard; 0 none
   bool sync = false;     // a "sync" line: no frame or buttons of its own
   bool computer = false; // a "computer" line: none either; takes effect after the step before it
+  bool end = false;      // an "end" line: the same
   SyncPoint point = kSyncBattle;
 };
 

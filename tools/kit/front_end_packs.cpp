@@ -11,6 +11,7 @@
 #include "tools/kit/char_select_pack.h"
 #include "tools/kit/control_glyphs.h"
 #include "tools/kit/gallery_texts.h"
+#include "tools/kit/key_config_texts.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/main_menu_packs.h"
@@ -422,6 +423,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), menu.begin(), menu.end());
   const LocalizeEntries options = OptionMenuTexts();
   texts.insert(texts.end(), options.begin(), options.end());
+  const LocalizeEntries refusals = KeyConfigRefusalTexts();
+  texts.insert(texts.end(), refusals.begin(), refusals.end());
   const LocalizeEntries training = TrainingTexts();
   texts.insert(texts.end(), training.begin(), training.end());
   const LocalizeEntries legion = LegionTexts();

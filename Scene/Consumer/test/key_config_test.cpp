@@ -201,6 +201,8 @@ TEST_F(KeyConfig, TheFirstKeyboardCaptureWaits53FramesAndLaterOnes8) {
   EXPECT_EQ(GAME_GetKeyAssign(0, 6), kKeyC);
 }
 
+// Enter and Tab never bind: the one that starts the player's menus ends the capture, the
+// other is passed over; either way the window's prompt line says why.
 TEST_F(KeyConfig, EnterAndTabNeverBindButNum7AndUDo) {
   struct Case {
     int32_t player;
@@ -221,8 +223,23 @@ TEST_F(KeyConfig, EnterAndTabNeverBindButNum7AndUDo) {
     Hold({c.key});
     EXPECT_EQ(GAME_GetKeyAssign(c.player, 6) == c.key, c.binds) << c.player << " " << int(c.key);
     EXPECT_EQ(GetKeyConfigWaitingWindow(), -1) << "a start key ends the capture either way";
+    Hold({});
+    EXPECT_STREQ(GetKeyConfigPrompt(c.player), c.binds ? "KYCF_PressAnyKey" : "KYCF_RefusedMenuKey");
+    EXPECT_EQ(MenuWindowLayout::TestFlags(&window->window, MenuWindowLayout::kPressAnyKey) != 0, !c.binds)
+        << "the reason stays in the prompt line after the capture";
     GetUIInputState()->ResetUIState();
   }
+  // A lock key is passed over with the reason; the capture goes on.
+  Open(0);
+  ToRow(GetKeyConfigKeyboardMenu(0), kKeyboardRowAttackA, kKeyDown);
+  Hold({kKeyEnter});
+  Idle(8 + 45);
+  Hold({kKeyCapsLock});
+  Hold({});
+  EXPECT_STREQ(GetKeyConfigPrompt(0), "KYCF_RefusedLockKey");
+  EXPECT_EQ(GetKeyConfigWaitingWindow(), 0);
+  Hold({kKeyZ});
+  EXPECT_EQ(GAME_GetKeyAssign(0, 4), kKeyZ) << "a letter binds";
 }
 
 TEST_F(KeyConfig, TheOtherPlayersKeyIsRefusedAndOwnKeysSwap) {
@@ -233,6 +250,8 @@ TEST_F(KeyConfig, TheOtherPlayersKeyIsRefusedAndOwnKeysSwap) {
   Hold({kKeyI});  // player 1's attack B
   EXPECT_EQ(GAME_GetKeyAssign(0, 4), kKeyPad7);
   EXPECT_EQ(GetKeyConfigWaitingWindow(), -1) << "the capture ends as if it had bound";
+  EXPECT_STREQ(GetKeyConfigPrompt(0), "KYCF_RefusedOtherPlayersKey");
+  EXPECT_STREQ(GetKeyConfigPrompt(1), "KYCF_PressAnyKey");
   Idle(12);
   Hold({kKeyEnter});
   Idle(9);

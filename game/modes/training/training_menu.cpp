@@ -45,9 +45,6 @@ TrainingMenuKeys ReadKeys() {
   const auto held = [&](uint32_t key) { return GAME_IsKeyOn(pad, key, none) != 0; };
   TrainingMenuKeys k{pressed(5), repeat(7),   repeat(8),  repeat(9),  repeat(10), repeat(15), repeat(16),
                      repeat(17), repeat(18), pressed(3), pressed(4), pressed(6), held(3),    held(4)};
-  // The keyboard's Enter gives start and decide at once in the menu's context: it decides,
-  // as in every other menu.
-  if (k.decide) k.start = false;
   // One direction a frame: up, down, right, left in that order.
   if (k.up) k.down = k.right = k.left = false;
   if (k.down) k.right = k.left = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/app/window.h"
 #include "host/input/input_system.h"
 #include "host/input/keyboard.h"
 #include "host/input/pads.h"
@@ -137,6 +138,20 @@ TEST_F(PadScriptRun, AComputerLineHandsTheFightingToTheComputerFromItsPlace) {
   script::SyncPadScript();
   EXPECT_EQ(script::PadScriptLetsComputerFight(), 1) << "the line before the sync point was cut short";
   EXPECT_EQ(Next(), kXPadX);
+}
+
+// An "end" line quits once the step before it has played, like the window's close.
+TEST_F(PadScriptRun, AnEndLineQuitsAfterTheStepBeforeIt) {
+  Start("2 a\nend\n3 b\n");
+  Msg msg;
+  while (PeekMsg(msg)) {
+  }
+  EXPECT_EQ(Buttons(2), (std::vector<uint16_t>{0, 0}));
+  EXPECT_EQ(PeekMsg(msg), 0);
+  EXPECT_EQ(Next(), kXPadA);
+  ASSERT_EQ(PeekMsg(msg), 1);
+  EXPECT_EQ(msg.kind, MsgKind::Quit);
+  EXPECT_EQ(msg.param, 0u);
 }
 
 TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
