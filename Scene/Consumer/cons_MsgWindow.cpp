@@ -42,12 +42,6 @@ const CResidentPack* PackOf(const GAME_CMessageBoxParam& request) {
   return request.textureSource ? request.textureSource : GetResidentGroup_Johchu();
 }
 
-// Both players' keys follow the menu key context again.
-void ReapplyKeyAssignment() {
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
-}
-
 const char* ShownText(const GAME_CMessageBoxParam& request) {
   return request.text2.text[0] ? request.text2.text : request.text.text;
 }
@@ -160,7 +154,6 @@ int32_t MsgWindow_Open(MsgWindow* window, const GAME_CMessageBoxParam& request) 
       PushUIExclusiveName(FocusNameOf(0));
     }
     GAME_SetMenuKeyContext(GAME_GetMenuKeyContext() == kMenuContextAsked ? kMenuContextWindow : 0);
-    ReapplyKeyAssignment();
   }
   VX_TraceLine("ask %s", request.text.text);
   PlayMenuSE_04();
@@ -178,7 +171,6 @@ int32_t MsgWindow_Open(MsgWindow* window, const GAME_CMessageBoxParam& request) 
 void MsgWindow::CloseAndRelease() {
   open = 0;
   GAME_RestoreMenuKeyContext();
-  ReapplyKeyAssignment();
   if (index == 1) {
     UIExclusiveNameStack* stack = GetUIExclusiveNameStack();
     stack->overrideName = VX_String32{};

@@ -87,8 +87,6 @@ void SCENE_CGallery::Build() {
   CountGalleryUnlocks();
   // The gallery's own keys, read by both pads' menu controllers.
   GAME_SetMenuKeyContext(kGalleryKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   NextPhase();
 }
 

@@ -164,16 +164,12 @@ int32_t CPlayerMatchRoomInnerMenu::OnOpen() {
   infoOpen = infoFrames = 0;
   selection = 0;
   GAME_SetMenuKeyContext(kMenuKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   host::script::SyncPadScript(host::script::kSyncRoom);
   return 0;
 }
 
 int32_t CPlayerMatchRoomInnerMenu::OnClose() {
   GAME_SetMenuKeyContext(0);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 

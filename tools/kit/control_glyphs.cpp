@@ -1,5 +1,6 @@
 #include "tools/kit/control_glyphs.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "tools/kit/dot_sheet.h"
@@ -94,6 +95,13 @@ struct Sheet {
     }
   }
   void Clear(uint32_t cell) { Box(X(cell), Y(cell), cellWidth, cellHeight, 0); }
+  // Key caps from the cell `first` on, one a name; an empty name leaves its cell.
+  void Keys(uint32_t first, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      if (*name) Key(first, name);
+      ++first;
+    }
+  }
   // A key cap: a light key with a dark label.
   void Key(uint32_t cell, const std::string& label) {
     Clear(cell);
@@ -187,12 +195,10 @@ HipImage SmallKeys() {
   ArrowKey(s, 3, {kLeft});
   // Cells 4 to 38 by their keys: the key-name keywords, then the keys the menu key contexts
   // name (numeric pad, page keys and the second player's letters).
-  const char* names[] = {"A",     "BS",    "X",     "Y",     "R",     "L",     "End",   "Esc",   "Home",
-                         "",      "",      "",      "",      "E",     "Q",     "X",     "Z",     "C",
-                         "J",     "K",     "Num 0", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6",
-                         "Num 7", "Num 8", "Num 9", "Pg Up", "Pg Dn", "U",     "M",     "O"};
-  for (uint32_t i = 0; i < sizeof names / sizeof names[0]; ++i)
-    if (names[i][0]) s.Key(4 + i, names[i]);
+  s.Keys(4, {"A",     "BS",    "X",     "Y",     "R",     "L",     "End",   "Esc",   "Home",
+             "",      "",      "",      "",      "E",     "Q",     "X",     "Z",     "C",
+             "J",     "K",     "Num 0", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6",
+             "Num 7", "Num 8", "Num 9", "Pg Up", "Pg Dn", "U",     "M",     "O"});
   // 13 to 16: the stick keywords, a key with its arrow.
   ArrowKey(s, 13, {kUp});
   ArrowKey(s, 14, {kDown});
@@ -207,9 +213,8 @@ HipImage WideKeys() {
   ArrowKey(s, 0, {kLeft, kRight});
   ArrowKey(s, 1, {kUp, kDown});
   ArrowKey(s, 2, {kLeft, kUp, kDown, kRight});
-  const char* names[] = {"Insert", "Delete", "Back Space", "Enter", "L Shift", "R Shift", "L Ctrl", "R Ctrl",
-                         "Tab",    "A D",    "W S",        "WASD",  "L Alt",   "R Alt",   "Space"};
-  for (uint32_t i = 0; i < sizeof names / sizeof names[0]; ++i) s.Key(3 + i, names[i]);
+  s.Keys(3, {"Insert", "Delete", "Back Space", "Enter", "L Shift", "R Shift", "L Ctrl", "R Ctrl", "Tab", "A D", "W S",
+             "WASD", "L Alt", "R Alt", "Space"});
   return s.image;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/platform/input_device_table.h"
 #include "engine/platform/input_keyboard.h"
 #include "engine/platform/input_xinput_pad.h"
+#include "engine/platform/test/scripted_devices.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/key_config.h"
@@ -41,21 +42,8 @@ class KeyConfig : public MenuHarness {
   void SetUp() override {
     MenuHarness::SetUp();
     Localize({{"KYCF_Exit", u"Exit"}});
-    SelectInputBackend(InputBackend::Scripted);
-    ASSERT_EQ(InitInput(), 1);
-    script::Reset();
-    VX_InputDeviceTable& table = VX_InputDeviceTable::GetInstance();
-    table.Create(kInputDeviceCapacity);
-    VXDX_CInputKeyBoardFactory keyboards;
-    VXDX_CInputXInputPadFactory pads;
-    uint32_t index = 0;
-    ASSERT_EQ(table.Add(&keyboards, &index), 1);
-    static_cast<VXDX_CInputKeyBoard*>(table.Get(index))->Open();
-    for (uint32_t p = 0; p < 2; ++p) {
-      ASSERT_EQ(table.Add(&pads, &index), 1);
-      static_cast<VXDX_CInputXInputPad*>(table.Get(index))->Init(p);
-      padIds[p] = script::AttachPad("pad", PadGuid(), 1);
-    }
+    PutScriptedDevices(2);
+    for (uint32_t p = 0; p < 2; ++p) padIds[p] = script::AttachPad("pad", PadGuid(), 1);
     UpdateInput();
     for (int p = 0; p < 2; ++p) {
       const uint32_t none = GAME_KeyDeviceMap::kNoDevice;

@@ -6,15 +6,11 @@
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_TextIconPad.h"
 #include "Scene/Consumer/cons_TextKeyword.h"
-#include "engine/platform/input_device_table.h"
-#include "engine/platform/input_keyboard.h"
-#include "engine/platform/input_xinput_pad.h"
 #include "engine/platform/last_input_kind.h"
+#include "engine/platform/test/scripted_devices.h"
 #include "game/framework/menu_key_context.h"
-#include "host/input/input_system.h"
 #include "host/input/key_codes.h"
 #include "host/input/pads.h"
-#include "host/input/scripted_input.h"
 
 namespace {
 
@@ -28,18 +24,7 @@ class TextKeyword : public ::testing::Test {
  protected:
   // A keyboard and a controller pad in the device table, as the input start-up makes them.
   void SetUp() override {
-    host::SelectInputBackend(host::InputBackend::Scripted);
-    ASSERT_EQ(host::InitInput(), 1);
-    host::script::Reset();
-    VX_InputDeviceTable& table = VX_InputDeviceTable::GetInstance();
-    table.Create(kInputDeviceCapacity);
-    VXDX_CInputKeyBoardFactory keyboards;
-    VXDX_CInputXInputPadFactory pads;
-    uint32_t index = 0;
-    ASSERT_EQ(table.Add(&keyboards, &index), 1);
-    static_cast<VXDX_CInputKeyBoard*>(table.Get(index))->Open();
-    ASSERT_EQ(table.Add(&pads, &index), 1);
-    static_cast<VXDX_CInputXInputPad*>(table.Get(index))->Init(0);
+    PutScriptedDevices(1);
     pad_ = host::script::AttachPad("pad", host::PadGuid(), 1);
     host::UpdateInput();
   }

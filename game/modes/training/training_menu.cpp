@@ -96,8 +96,6 @@ void GAME_CTrainingModeInfo::OpenMenu() {
   VX_TraceLine("training menu");
   PlayMenuSE_04();
   GAME_SetMenuKeyContext(kMenuContextPaused);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
 }
 
 void GAME_CTrainingModeInfo::CloseMenu() {
@@ -106,8 +104,6 @@ void GAME_CTrainingModeInfo::CloseMenu() {
   openingCountdown = 0;
   PlayMenuSE_06();
   GAME_SetMenuKeyContext(kMenuContextAfterPause);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
 }
 
 void GAME_CTrainingModeInfo::Update() {
