@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "Scene/Consumer/cons_TextIconPad.h"
-#include "engine/core/color.h"
 #include "engine/platform/last_input_kind.h"
 #include "game/framework/menu_key_context.h"
 
@@ -204,13 +203,6 @@ int32_t LookupTextKeyword(VX_String32 keyword, float* fade) {
   if (std::strcmp(name, "Random") == 0) return 24 + std::rand() % 24;
   if (const NamedCode* hit = FindIn(kFixedIcons, std::size(kFixedIcons), name)) return hit->code;
   return GetKeyNameCode(name);
-}
-
-int32_t LookupTextKeywordColour(VX_String32 keyword, uint32_t colour, uint32_t* outColour) {
-  float fade = 1.0f;
-  const int32_t code = LookupTextKeyword(keyword, &fade);
-  *outColour = VX_ColorScale(colour, fade, 1.0f, 1.0f, 1.0f);
-  return code;
 }
 
 int32_t LookupDeviceKeyword(const char* keyword) {

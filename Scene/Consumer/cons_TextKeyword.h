@@ -24,7 +24,5 @@ int32_t GetKeyNameCode(const char* name);
 // The icon code of a keyword. With fade null only the plain icon of a controller keyword
 // is answered; with it, the glyph of the device used last, and its alpha (1) in fade.
 int32_t LookupTextKeyword(VX_String32 keyword, float* fade);
-// The icon code, and the colour with its alpha scaled by the keyword's fade.
-int32_t LookupTextKeywordColour(VX_String32 keyword, uint32_t colour, uint32_t* outColour);
 // The glyph of the device used last (a hint beside a control, such as the playback overlay's).
 int32_t LookupDeviceKeyword(const char* keyword);
