@@ -33,6 +33,7 @@
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
@@ -451,6 +452,9 @@ SCENE_CBattle::~SCENE_CBattle() {
   work.FighterObject[0] = work.FighterObject[1] = nullptr;
   for (int pad = 0; pad < 2; ++pad)
     if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->externallyDriven = 0;
+  // The fight's context (start and back only) would leave the screens after it without
+  // the keyboard's arrows and decide: they read the default one.
+  GAME_SetMenuKeyContext(0);
   GAME_GetFadeController()->enabled = 1;
   work.BattleCameraWord = 0;
   BATTLE_CHashLog::GetInstance()->EndBattle();

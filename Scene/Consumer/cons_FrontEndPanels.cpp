@@ -259,7 +259,7 @@ void DrawCompletionLine(const char* name, int32_t layout, float x, float y, floa
   constexpr float kScale = 0.75f;
   VX_String32 expertKeyword;
   expertKeyword.Assign("Expert");
-  const int32_t expertIcon = LookupTextKeyword(expertKeyword, -1, -1, nullptr);
+  const int32_t expertIcon = LookupTextKeyword(expertKeyword, nullptr);
   const float B = layout ? y + 91.0f : y + 585.0f, T = B - 17.0f;
   char figure[16] = {};
   if (percent >= 0)

@@ -255,7 +255,7 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   char name[sizeof card->name + 1] = {};
   std::memcpy(name, card->name, sizeof card->name);
   k.Font(name, k.L, k.T + 7.0f, 0, card->profile.IsLowCompletion() ? 0xFFFF0000 : kWhite);
-  DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("LeftRight"), -1, -1, nullptr), k.L + 469.0f, k.T + 5.0f, z,
+  DrawTextIcon(nullptr, LookupDeviceKeyword("LeftRight"), k.L + 469.0f, k.T + 5.0f, z,
                layer, kWhite, 1, nullptr, int32_t(kBlendNormal));
   char number[24];
   std::snprintf(number, sizeof number, "% 2d/% 2d", page + 1, GetPlayerCardPageCount());
@@ -281,10 +281,10 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   }
   DrawFrameWindow(kFrameWindowCardTop, k.L, k.T, 500.0f, 390.0f, z, layer, kWhite, -1, 0, 0);
   if (side == 0 || side == 1)
-    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of(side == 0 ? "Player1" : "Player2"), -1, -1, nullptr), k.L,
+    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of(side == 0 ? "Player1" : "Player2"), nullptr), k.L,
                  k.T - 27.0f, z, layer, kWhite, 1, nullptr, int32_t(kBlendNormal));
   if (isReady)
-    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), -1, -1, nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
+    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
                  kWhite, 1, nullptr, int32_t(kBlendNormal));
 }
 

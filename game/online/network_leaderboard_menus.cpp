@@ -109,15 +109,11 @@ int32_t CLeaderBoardsMenu::OnOpen() {
   jumpToOwnRank = 0;
   entryCount = -1;
   GAME_SetMenuKeyContext(kLeaderboardKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 
 int32_t CLeaderBoardsMenu::OnClose() {
   GAME_SetMenuKeyContext(0);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 
