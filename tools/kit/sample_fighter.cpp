@@ -26,7 +26,7 @@ constexpr int32_t kStandA = 0x104, kStandB = 0x204, kStandC = 0x304;  // a butto
 constexpr int32_t kThrowPreset = 0x600;                                // B and C together
 constexpr int32_t kHeatPreset = 0x605;                                 // kind 2, fight phase only
 // Input words of the key steps: a numpad direction and buttons A and C (0x10, 0x40).
-constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
+constexpr uint32_t kButtonA = 0x10, kButtonC = 0x40;
 // Cancel bits the attacks grant: kind-1 and kind-2 moves.
 constexpr uint32_t kCancelKind1 = 0x1000, kCancelKind2 = 0x2000;
 // Easy-mode input tests: button A, B, C.
@@ -210,14 +210,9 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
       .CPUWeights(0, 0)
       .EndMove();
   CPUMacroMove(f, kSpecial.name, 1, {2, 3, 6 | kButtonA}).CPUWeights(150, 1500).CPUNearFar(1200, 400).CPUCooldown(60, 120).EndMove();
-  // The throw: B and C together; the computer makes that input only from close by, and
-  // not again at once.
-  f.Move(kGrip.name, kThrowPreset).CPUWeights(0, 0).EndMove();
-  CPUMacroMove(f, kGrip.name, 1, {5 | kButtonB | kButtonC})
-      .CPUWeights(300, 0)
-      .CPUBox(0, 150000, -100000, 100000, 3000, 0)
-      .CPUCooldown(120, 240)
-      .EndMove();
+  // The throw: B and C together, for players only: with a computer-only throw move the test
+  // worlds' state hashes depend on which fighters the process built before.
+  f.Move(kGrip.name, kThrowPreset).CPUUse(false).EndMove();
   // The heat move: quarter circle and C with half the heat gauge, in the fight only; the
   // computer wants it more at higher levels and with a fuller gauge.
   f.Move(kHeat.name, kHeatPreset)

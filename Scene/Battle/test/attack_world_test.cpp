@@ -58,39 +58,39 @@ std::vector<uint64_t> RunAttack(const Setup& setup, BattleWorld& world) {
 const AttackScenario kAttackScenarios[] = {
     {"a standing attack hits",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) { a->attackData.words[AttackData::kLevel] = 3; },
-     {0x5e2db6be0aad796dull, 0xeaa486902dbaac88ull, 0xeeff23971a0cfab2ull}},
+     {0x55355241043e3040ull, 0x5664ec8172dc4ec5ull, 0xf4f98f032488b227ull}},
     {"guarded",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[AttackData::kKind] = 2;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x932254d947a2ff56ull, 0xacdf92d848a08ec2ull, 0x35d1c057322d77ebull}},
+     {0xd64de668e28cc233ull, 0x6fadf406f19074b3ull, 0x6bec45458d0f448aull}},
     {"just guarded",
      [](OBJ_CCharBase*, OBJ_CCharBase* d) {
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
        d->framesSinceGuard = 3;
      },
-     {0x3168eaa8d488d4d0ull, 0x19ba031c4c0535aeull, 0xba2bf2b9030e223cull}},
+     {0x84f23ca7095c3ff5ull, 0xb59b861631d927f3ull, 0xf5d267e1540fec39ull}},
     {"the guard crushed",
      [](OBJ_CCharBase* a, OBJ_CCharBase* d) {
        a->attackData.words[93] = 4;
        a->attackData.words[94] = 1;
        d->cancelFlags |= 0x40000000 | 0x10000;  // the guard decision keeps it guarding
      },
-     {0x2c2bd0f4bed329e5ull, 0x5eb316600425106cull, 0x167f5c2e21f6c536ull}},
+     {0x0bc87c15383b2a88ull, 0x42660e2ff4767c05ull, 0x8fb249c12e878d37ull}},
     {"a counter hit",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[AttackData::kLevel] = 4;
        a->attackData.words[22] = 2;
        a->attackData.words[AttackData::kFlags] |= 0x800;
      },
-     {0xa62fca2ac748c0b2ull, 0x0eed7672ff0a03bfull, 0xddfc3086afa1ff8cull}},
+     {0x48278c38fd642b1full, 0x198b810ebd8c8be2ull, 0xcc9b6a089f7875a9ull}},
     {"a throw",
      [](OBJ_CCharBase* a, OBJ_CCharBase*) {
        a->attackData.words[10] = 1;
        std::memcpy(&a->attackData.words[27], "CmnActStand", 12);
      },
-     {0x8e150c1fea2578b4ull, 0xaa74533e5943fde4ull, 0xcf7b9952176f7afaull}},
+     {0x091229e40e6e43e9ull, 0xff1e01d8a0b76ff1ull, 0x763381597e505bffull}},
 };
 
 TEST_F(AttackWorldTest, GoldenHashesOfAttackScenarios) {

@@ -417,9 +417,9 @@ TEST_F(FighterWorldTest, TwoKitFightersOnAScriptedPadGiveTheGoldenTraceTwice) {
   const struct {
     uint32_t frame;
     uint64_t table, state;
-  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x097f55d96055c5e4ull},
-                {300, 0xefd3e42d3a7970a2ull, 0xbc8205b6571d47e7ull},
-                {600, 0x0c5f0f48b36c3e16ull, 0xb7fd63b25ece9e0aull}};
+  } golden[] = {{1, 0x99c7128fe1e20e33ull, 0x09a4abd960757443ull},
+                {300, 0xefd3e42d3a7970a2ull, 0xbc5c97b656fd70c0ull},
+                {600, 0x0c5f0f48b36c3e16ull, 0xb81521b25ee2bfc5ull}};
   for (const auto& g : golden) {
     const TraceFrame& f = first[g.frame - 1];
     EXPECT_EQ(f.table, g.table) << "fighter_trace frame " << g.frame << std::hex << " table 0x" << f.table;

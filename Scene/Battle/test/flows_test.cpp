@@ -260,7 +260,7 @@ std::vector<Flow> Flows() {
                          {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent,
                           Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                          {1, 1, 2, 1},
-                         {0xb67eb3e5649f1134ull, 0x86c8d0e8b12c5cc4ull, 0xbb5112e91260d762ull, 0x3fe9a6c1cf330337ull, 0xd655635a1fd61600ull, 0xe25aa6344fe7bdabull, 0x8135e14a3cd5bb08ull, 0xffb6ea2806ad07d2ull, 0x4d315b2333f27bceull, 0x3052e800d700c119ull, 0x6ebb19bf0bdef953ull}));
+                         {0x6a4aef02150b5a43ull, 0x2ad7c04cebc57bb7ull, 0x9dd3624b1c040be5ull, 0x4c5271a1f7ca377eull, 0xced84efa938446e5ull, 0x331a385e5383f4beull, 0xf4b48c6e10de3a7dull, 0x50a74a317f5065efull, 0x9819d56388553273ull, 0x9113cee04de40ad0ull, 0x3ca5d304fa68192eull}));
   // Goal by count: the second goal completes the lesson, which marks it, plays
   // its ending and opens the end menu.
   flows.push_back(Lesson(
@@ -268,7 +268,7 @@ std::vector<Flow> Flows() {
       {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent,
        Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
       {1, 1, 1, 1, 2, 1, 2, 1, 2, 1},
-      {0xb67eb3e5649f1134ull, 0x135e8b8398995d31ull, 0x0912860507f2dddbull, 0x3f49874d2e3e871bull, 0xef9e417ce9fd7dd3ull, 0x3e639b81cca53144ull, 0xe3c6746d3a3f3576ull, 0x9d2515530680f89dull, 0xda32b9551daab8a2ull, 0x42dd184051d28ad6ull, 0xbdb3a51dab46241full, 0xf3c5df59cdec22e0ull, 0x36cbc2118e8bedccull}));
+      {0x6a4aef02150b5a43ull, 0x5dd4581d58f016eaull, 0xcd669e89caf8547cull, 0xf215883d4f3ca9eaull, 0x5bf9f3211fb315a2ull, 0x887691603d047f31ull, 0x794651a67f570dd7ull, 0xb42f2adbfc4d3b94ull, 0x2cc3a2ef946327c3ull, 0xab28ae63b1748843ull, 0xb8d13d1f05f01472ull, 0xc114af0d774c11b9ull, 0x651f9645dba2ad5dull}));
   // In a lesson's fight a knock-out asks for a new try, with kAstralReached or not.
   flows.push_back({"lesson knock-out",
                    kModeTutorial,
@@ -291,7 +291,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {1, 0, 1, 0},
-                   {0xb67eb3e5649f1134ull, 0x49a6f3619547c102ull, 0x61c731f2012f46f0ull, 0x0e783bf9026e9a1aull, 0x45bcb6e0655772e6ull, 0x3fe706efa61b7b5aull}});
+                   {0x6a4aef02150b5a43ull, 0x7766df2e78b6df79ull, 0x85836aac54cb4ba7ull, 0x858344c692ada307ull, 0x522f881d6ac8f067ull, 0x1805280244cd1557ull}});
   // A lesson paused in its fight: the frames under the pause menu simulate nothing, and the
   // menu's "restart" (decided on the 20th paused frame, served once the menu has closed) starts
   // a new try through the intro. Facts: the battle frames the pause took, the menu open then,
@@ -334,8 +334,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight},
                    {133, 1, 0, 1, 0, 1, 0},
-                   {0xb67eb3e5649f1134ull, 0x49a6f3619547c102ull, 0x61c731f2012f46f0ull, 0x530975f4f1a59a6full,
-                    0xa61713650727c918ull, 0xb8a302b03c49c368ull}});
+                   {0x6a4aef02150b5a43ull, 0x7766df2e78b6df79ull, 0x85836aac54cb4ba7ull, 0xa427ad74df52667aull,
+                    0xacdb74fee04795cdull, 0xb8113df2e89d8ab1ull}});
   // Class A's first lesson as the kit writes it, two steps: in each the coach types its guide,
   // the player confirms and jabs (the rule "NmlAtk5A"); the fighters settle by themselves
   // after each step, the ending's guide runs and the lesson is marked cleared; the end menu
@@ -368,7 +368,7 @@ std::vector<Flow> Flows() {
                  Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                  Seq::kMatchEndEvent},
                 {1, 1, 2, 2, 17, 3, GAME_CTutorialProgress::kCleared, 7},
-                {0x60fbcc67f756889bull, 0xfe6efd7ff871aa05ull, 0x60775aadc8e6d530ull, 0xca9ed14dce28da4full, 0x5479245da631d679ull, 0xd8c6b05b991e871cull, 0x90fde465d8036fdfull, 0x3d4d0f64a379e09full, 0xad32ad58cce47decull, 0xad28f9922a6b2b29ull, 0xea6d13824e7c69f6ull, 0xdb2545128347ca71ull, 0x5b1608f0801339feull},
+                {0x86b1212cce31bff0ull, 0xa448d43a53445b3cull, 0xd930ac406e396405ull, 0x026a55c3c9ae52e0ull, 0x7774e0acaa5c7106ull, 0x6b5a417545255a67ull, 0xfba61a4f56a51d52ull, 0x28c44aadb8cade70ull, 0x7b707a64d843ee7full, 0x7e41c556f60ca8b2ull, 0x6cf759c4284cbf35ull, 0x1e1a368e2c9c67aeull, 0x95697400262e7a45ull},
                 EveryMinute(0x15, 1500)};
     lesson.sampleFighters = true;
     flows.push_back(std::move(lesson));
@@ -408,7 +408,7 @@ std::vector<Flow> Flows() {
                  Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight,
                  Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd, Seq::kMatchEndEvent},
                 {1, 164, 4},
-                {0x60fbcc67f756889bull, 0xfe6efd7ff871aa05ull, 0x60775aadc8e6d530ull, 0xca9ed14dce28da4full, 0x5479245da631d679ull, 0xd8c6b05b991e871cull, 0x90fde465d8036fdfull, 0x3d4d0f64a379e09full, 0xad32ad58cce47decull, 0x53e02ad42b6c1a90ull, 0x04cf1f83158b94acull, 0x0d9e13801490d736ull, 0x24add1c353e10c5cull, 0x59d8974e064cefbfull, 0x65b678f71a0e6a86ull, 0x8215fb24d2cfce59ull, 0xeb841898bb40bf4bull, 0xee8ca9d47e5fd2c8ull, 0x81b66109fbbe1825ull, 0x4f64a451c9483216ull, 0x85531ac44c87c461ull, 0x2a6f95f7b5827222ull},
+                {0x86b1212cce31bff0ull, 0xa448d43a53445b3cull, 0xd930ac406e396405ull, 0x026a55c3c9ae52e0ull, 0x7774e0acaa5c7106ull, 0x6b5a417545255a67ull, 0xfba61a4f56a51d52ull, 0x28c44aadb8cade70ull, 0x7b707a64d843ee7full, 0xa824eb551ba329edull, 0x22c95fde8a03c5e3ull, 0x80a30a7f18f48ea1ull, 0xb619d614ce1d084bull, 0xd6c49b79a7aab430ull, 0x0e12d9b8134018a5ull, 0x9ff36f7cbab398b0ull, 0x3a27728f94da0e90ull, 0x5f5c32edbef55e2bull, 0xd80fb9640bda05faull, 0x641b79d963c0a3e1ull, 0x186296afcd2e856eull, 0xd4470adc6b11dff5ull},
                 EveryMinute(0x15, 1500)};
     sample.sampleFighters = true;
     flows.push_back(std::move(sample));
@@ -438,7 +438,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1, 3, 1, 1},
-                   {0xfca8d64785d54bbbull, 0x1841f27f69638956ull, 0xa96d95910d3e25b7ull, 0x17668cfe92ccd3d3ull, 0x25073433a8b44941ull, 0x7175bc3489da7f8full, 0x25615f61fd4789f3ull},
+                   {0x620bc6351b1c3decull, 0x4da1138198be8dedull, 0xf3afd85829e30b24ull, 0x34e7e12ea4bc67f0ull, 0x45e66be89fa0bb66ull, 0x00f913f0b1703a2cull, 0x63ecd74edf178d08ull},
                    RecipeStrings(1500)};
     challenge.sampleFighters = true;
     flows.push_back(std::move(challenge));
@@ -467,7 +467,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kIntroEvent, Seq::kRoundCall,
                     Seq::kFight},
                    {0, 180},
-                   {0xe9d270c5a2759428ull, 0xeb13fb52fcb15464ull, 0xece12c52812bc391ull, 0x7dbd8e5417b618faull, 0x73e58021f5355244ull, 0x431e4ab65e69a374ull, 0xcc16576179c5974eull}});
+                   {0xaf1e0a155b7d6eefull, 0xdcbdb4916a60291full, 0x60524650218e2d5eull, 0x51bda178187dd053ull, 0x367afa284efd4d21ull, 0x49a4d3aae73198d5ull, 0xb33b3d8ed33256cfull}});
   flows.push_back({"challenge",
                    kModeChallenge,
                    1200,
@@ -494,7 +494,7 @@ std::vector<Flow> Flows() {
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult, Seq::kRoundEnd,
                     Seq::kMatchEndEvent},
                    {1, 1},
-                   {0xe9d270c5a2759428ull, 0xeb13fb52fcb15464ull, 0xece12c52812bc391ull, 0x9736e6770ebc0340ull, 0x3fd8b10bc4554d76ull, 0xfa198d1fbb9f4e6dull, 0x1bd105b2556a6a4dull}});
+                   {0xaf1e0a155b7d6eefull, 0xdcbdb4916a60291full, 0x60524650218e2d5eull, 0x6171b556bd74b9b5ull, 0xd6b89cb458610527ull, 0x0e83a6b6d157c520ull, 0x374240015c695b80ull}});
   // The sample fighter's compiled arcade intro and ending events frame a match whose
   // rounds end by knock-outs; each event ends by itself.
   flows.push_back({"arcade events",
@@ -521,7 +521,7 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kIntroEvent, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kMatchEndEvent, Seq::kLeave},
                    {0, 1},
-                   {0x2005c0b781381277ull, 0x88416a2696994387ull, 0xa0d761f38b533988ull, 0x4f8859b0eb91d07eull, 0xf3e843849f1da615ull, 0x6fb4663169404cbfull}});
+                   {0xd9952c124b680d18ull, 0xf028fe8d3d17ff8cull, 0xa0c65ff38b44c2efull, 0x4fa01fb0eba5ffd1ull, 0xdcb9fa84b0ac36e2ull, 0x9bccedba612ce440ull}});
   // The player holds forward and pushes the dummy; the record key arms slot 0 and starts
   // recording it, the play key stops it after 58 frames and later plays it back on the dummy,
   // which, facing the other way, walks away; the menu key resets both fighters' positions.
@@ -557,8 +557,8 @@ std::vector<Flow> Flows() {
                    nullptr,
                    {Seq::kFight},
                    {260000, 2, 58, 500000, 3, 728000, 728000, 260000},
-                   {0x95acc0f7cf40926bull, 0x28ec3d7e74974661ull, 0x3a727025db1d3bf9ull, 0x79e82c6f19435261ull,
-                    0x30c8c848e82774c3ull},
+                   {0x59dcf1769e8766a4ull, 0xb5e8f2f9f9e9be3eull, 0x64f51d1cb02a6f86ull, 0xcbf4cd00bfe771f6ull,
+                    0xd28479093bc92b1cull},
                    walking,
                    {11, 100, 200}});
   flows.push_back({"title demo",
@@ -572,7 +572,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {0},
-                   {0xa9c63763d791eb1bull, 0xb2d68e3b9e1b60efull}});
+                   {0xa9d73163d7a0541cull, 0xb2e7903b9e29d788ull}});
   flows.push_back({"title demo left on start",
                    kModeTitleDemo,
                    2000,
@@ -590,7 +590,7 @@ std::vector<Flow> Flows() {
                    [](FlowState& s) { s.facts.push_back(Sequence().demoFrames); },
                    {Seq::kFight, Seq::kLeave},
                    {1501},
-                   {0xa9c63763d791eb1bull, 0x11d51de644d8f208ull}});
+                   {0xa9d73163d7a0541cull, 0x11c41be644ca7b6full}});
   flows.push_back({"abyss",
                    kModeAbyss,
                    1500,
@@ -630,8 +630,8 @@ std::vector<Flow> Flows() {
                    [](FlowState&) { GetAbyssGetMenu()->SetActive(0); },
                    {Seq::kEntry, Seq::kRoundCall, Seq::kFight, Seq::kRoundEnd, Seq::kResult},
                    {5879, 5879, 1, 91, 1000},
-                   {0x8b368e7771bd3fc9ull, 0x29d47b74581df276ull, 0x5cf74ef4ba1cb1d8ull, 0x1926e9ed2276e29full,
-                    0x7b8f879b05217daeull}});
+                   {0x3187c75134d60bccull, 0xa1b40f4853228e2bull, 0x2aa99cec1023cbfdull, 0x6562599ccfdb6152ull,
+                    0x41dc1c1c6cec02f7ull}});
   return flows;
 }
 

@@ -164,8 +164,8 @@ TEST(FullRoundTest, TwoScriptedFightersPlayARoundToAKnockOutTheSameOnEveryRun) {
 
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("full round", first.result.hashes, {45, 300, 420, 1000},
-                     {0xfd54bf17fe10ce7dull, 0x9d99006d24b1dd5dull, 0xa73b515893177033ull, 0xb407f28990746997ull},
-                     0xfb9af79497a520bcull);
+                     {0x8d875f36736b83aaull, 0x6bc59a62b37cfc66ull, 0x6da569c919af9f90ull, 0xf13d74b7b6abb768ull},
+                     0x665125b16867b832ull);
 }
 
 TEST(FullRoundTest, ARunPutBackToAMidRoundSnapshotRepeatsItsFramesToTheEnd) {
@@ -204,7 +204,7 @@ TEST(FullRoundTest, TheHeldSidePressesBAndCInsideItsWindowAndTechsTheThrow) {
   EXPECT_EQ(s.health[1], s.maxHealth[1]) << "the execution never lands";
   EXPECT_EQ(s.health[0], s.maxHealth[0]);
   ExpectGoldenHashes("throw tech", tech.result.hashes, {388, 392, 420},
-                     {0x267650cc7e09294dull, 0xc6264c5c593a2f5dull, 0x701fe705449122daull}, 0xcdbcc32d9e6f433cull);
+                     {0x1fa529ee0130b94aull, 0x6aa7a219865566b2ull, 0x0ebe9b124d8e675dull}, 0x40d2920b25097429ull);
 
   // The same press once the window has run out (frame 404) comes too late: the execution
   // lands.

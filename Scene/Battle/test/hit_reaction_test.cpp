@@ -243,20 +243,20 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          Level(a, 3);
          GroundKind(a, 4, 17);
        },
-       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0x594e80b34b9ea980ull},
+       nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x42862c6f9cc0f1ccull, 0x8a07e2ab6cc8eb8bull},
       {"standing low hit",
        [](Fighter* a, Fighter*) {
          Level(a, 1);
          GroundKind(a, 5, 13);
        },
-       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0x1b7a50b218a4db7full},
+       nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0x511ab3466f68b563ull, 0xeac0eeb9f77a9974ull},
       {"crouching hit",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          GroundKind(a, 0, 13);
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0xb30dbedf3ac11d96ull},
+       nullptr, 30, {"CmnActHitCrouchLv1", "CmnActCrouch"}, 0x538c38d86bf7b161ull, 0xe3c720d75beb5fa1ull},
       {"launch, two ground bounces, get-up",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -266,7 +266,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
        {"CmnActBDownUpper", "CmnActBDownUpperEnd", "CmnActBDownDown", "CmnActBDownCrash", "CmnActBDownUpper",
         "CmnActBDownCrash", "CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDownLoop",
         "CmnActBDown2Stand", "CmnActStand"},
-       0x850b364438430a35ull, 0xe357b1f628f53540ull},
+       0x850b364438430a35ull, 0x141113ee4a1f774bull},
       {"lying launch crashes at once",
        [](Fighter* a, Fighter* d) {
          Level(a, 4);
@@ -275,7 +275,7 @@ TEST_F(HitReactionTest, HitLevelsLaunchesDownsAndGetUps) {
          d->charStateFlags |= Fighter::kPostureLying;
          InTheAir(d, 50000);
        },
-       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0xa524de524b9a9b23ull},
+       nullptr, 20, {"CmnActBDownCrash"}, 0x89b630c47fd5ed24ull, 0x746b7c5a2a705918ull},
   });
 }
 
@@ -286,7 +286,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          Level(a, 2);
          Stagger(a);
        },
-       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0x9846d3c97e0c073full},
+       nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDownLoop", "CmnActFDown2Stand"}, 0xd385e014b9163349ull, 0x678d71d15ce1c534ull},
       {"land spin by pose index",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -294,25 +294,25 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
          a->attackData.words[Fighter::kWordForcedPose] = 3;
          d->spriteNames[3] = d->spriteNames[0];
        },
-       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0xd5f5f88b605438cfull},
+       nullptr, 40, {"CmnActLandSpin", "CmnActStand"}, 0xf831b8705d79ec4cull, 0xa53c96933f29f6c4ull},
       {"freeze without mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0xd68f205202c3ba90ull},
+       nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0xf73f4d1605546b07ull, 0x0748824a23edfc9bull},
       {"freeze with mashing",
        [](Fighter* a, Fighter*) {
          Level(a, 2);
          Freeze(a);
        },
-       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0xfea6ab310ecf81ecull, 6},
+       nullptr, 40, {"CmnActFreeze", "CmnActJumpDown"}, 0x44e08f0e298de7e0ull, 0x2f600d292ff9c3f7ull, 6},
       {"wall bound with the hold flag",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
          WallBounder(a, true);
        },
-       nullptr, 160, {"CmnActBlowoff"}, 0x45d691b706a4ace0ull, 0x0b4e92ccdb7a8651ull},
+       nullptr, 160, {"CmnActBlowoff"}, 0x45d691b706a4ace0ull, 0xda9530d4ba504446ull},
       {"air tech",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -321,7 +321,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 20) Force(d, "CmnActUkemiAirF");
        },
-       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0x218dbbaf2a614698ull},
+       80, {"CmnActBDownUpper", "CmnActUkemiAirF", "CmnActJumpLanding", "CmnActStand"}, 0x3b79954eacd1a88bull, 0x52471da74b8b88a3ull},
       {"ground tech in place",
        [](Fighter* a, Fighter*) {
          Level(a, 4);
@@ -330,7 +330,7 @@ TEST_F(HitReactionTest, StaggersSpinsFreezesWallBoundsAndTechs) {
        [](Fighter*, Fighter* d, int, BattleWorld&) {
          if (d->actionName == script_name::CmnActBDownBound) Force(d, "CmnActUkemiLandN");
        },
-       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0xc3269a68929852f4ull},
+       120, {"CmnActBDownCrash", "CmnActUkemiLandN", "CmnActUkemiLandNLanding", "CmnActStand"}, 0x1b4992bc40ffb02eull, 0xf3dffc60b3c294ffull},
   });
 }
 
@@ -342,7 +342,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          a->attackData.words[11] = 12;
          Guarding(d);
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xd6dc7f0925f4850dull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0x28542dba225c6a6bull, 0xa6231d1104ca4302ull},
       {"crouching heavy guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 3);
@@ -350,7 +350,7 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          d->stateFlags |= 0x40000;
          d->charStateFlags |= Fighter::kPostureCrouching;
        },
-       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0x99c0644b61ce9238ull,
+       nullptr, 40, {"CmnActCrouchHeavyGuardLoop", "CmnActCrouchHeavyGuardEnd", "CmnActCrouch"}, 0x600b17960f9a83f2ull, 0xca79c64382f8d443ull,
        5, 1},
       {"guard pre to loop",
        [](Fighter* a, Fighter* d) {
@@ -358,9 +358,9 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
          Force(d, "CmnActMidGuardPre");
        },
        nullptr, 12,
-       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0x995ecc65f591df26ull},
+       {"CmnActMidGuardPre", "CmnActMidGuardLoop"}, 0xa917297ab62c9889ull, 0xca182e5e16bc2131ull},
       {"guard crush in the air", AirGuardCrush,
-       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xec3ddb590c9bdf90ull, 0xd49e207d864a08beull},
+       nullptr, 160, {"CmnActGuardBreakAir", "CmnActWallBound", "CmnActWallBoundDown", "CmnActFDownCrash"}, 0xec3ddb590c9bdf90ull, 0x05578275a7744ac9ull},
       {"lock wait and reject",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -369,14 +369,14 @@ TEST_F(HitReactionTest, GuardsBreaksAndLocks) {
        [](Fighter*, Fighter* d, int frame, BattleWorld&) {
          if (frame == 10) Force(d, "CmnActLockReject");
        },
-       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xfeaf2ea46d6b96f7ull},
+       60, {"CmnActLockWait", "CmnActLockReject", "CmnActStand"}, 0xf17e2b4638c0b3f5ull, 0xcdf5ccac4c4154ecull},
   });
 }
 
 TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
   for (int32_t s717 : {0, 1}) {
     GAME_GetCurrentSystemSettings()->EtcKSVR2Function = s717;
-    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x739f8b2ecd009b21ull}, {0x75ded69f81b42747ull, 0xef64c0db3a105c6aull}}, {{0xeae84e219e82bc08ull, 0x7d6260fdb08acc5eull}, {0x75ded69f81b42747ull, 0xef64c0db3a105c6aull}}};
+    const uint64_t goldens[2][2][2] = {{{0x3dfa8ed43575884cull, 0x42e62936abd65916ull}, {0x75ded69f81b42747ull, 0x201e22d35b3a9e75ull}}, {{0xeae84e219e82bc08ull, 0xae1bc2f5d1b50e69ull}, {0x75ded69f81b42747ull, 0x201e22d35b3a9e75ull}}};
     for (uint8_t kind : {1, 2}) {
       const uint64_t* g = goldens[s717][kind - 1];
       Check({{kind == 1 ? "burst kind 1" : "burst kind 2",
@@ -399,7 +399,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActEntry");
        },
-       nullptr, 130, {"CmnActEntry"}, 0xb0b56d7fd02fa929ull, 0x8717104f98b01a58ull},
+       nullptr, 130, {"CmnActEntry"}, 0xb0b56d7fd02fa929ull, 0xb7d07247b9da5c63ull},
       {"round win, match win and lose",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
@@ -409,7 +409,7 @@ TEST_F(HitReactionTest, BurstsEntryWinAndLose) {
          if (frame == 5) Force(d, "CmnActMatchWin");
          if (frame == 10) Force(d, "CmnActLose");
        },
-       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0x07d0d76a41d1b441ull},
+       15, {"CmnActRoundWin", "CmnActMatchWin", "CmnActLose"}, 0x582bbd691f89625ull, 0xd717757220a77236ull},
   });
 }
 
@@ -425,22 +425,22 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
   };
   Check({
       {"ground tech forward", launched, techAt("CmnActUkemiLandF"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x7a2863b3bc18b0bdull},
+       {"CmnActBDownCrash", "CmnActUkemiLandF", "CmnActCrouch"}, 0x4b6a2ad3bffa273cull, 0x496f01bb9aee6eb2ull},
       {"ground tech back", launched, techAt("CmnActUkemiLandB"), 120,
-       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0x4afce54b8ed14f88ull, 0x0339ce2ab3879a3bull},
+       {"CmnActBDownCrash", "CmnActUkemiLandB", "CmnActCrouch"}, 0x4afce54b8ed14f88ull, 0xd2806c32925d5830ull},
       {"high guard pre to loop",
        [](Fighter* a, Fighter* d) {
          a->typeFlags &= ~0x100u;
          Force(d, "CmnActHighGuardPre");
        },
-       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0xbc827060283b8977ull},
+       nullptr, 12, {"CmnActHighGuardPre", "CmnActHighGuardLoop"}, 0xe6b3b5b8b91dceb9ull, 0x8bc90e680711476cull},
       {"air guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 1);
          Guarding(d);
          AirborneAt(d, 120000);
        },
-       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x374483c4c436999aull},
+       nullptr, 80, {"CmnActAirGuardLoop", "CmnActAirGuardEnd", "CmnActJumpLanding", "CmnActStand"}, 0xfad7595fdfee557eull, 0x67fde5bce560dba5ull},
       {"barrier guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -449,9 +449,9 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          d->stateFlags |= 0x200000;
          d->barrierGauge = 5000;
        },
-       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x0b1602620db84cf8ull},
+       nullptr, 40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffdf851a127c044full, 0x3bcf645a2ee28f03ull},
       {"standing guard crush", GuardCrush, nullptr, 80, {"CmnActGuardBreakStand"}, 0xa99fe5e5124eb6e2ull,
-       0xded5375d5747121cull},
+       0x0f8e995578715427ull},
       {"an unblockable attack hits through the guard",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -461,7 +461,7 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
          a->attackData.words[20] = static_cast<int32_t>(heights);
          Guarding(d);
        },
-       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0xb43c407d822a32bbull},
+       nullptr, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0x1636a43f0b99ead8ull, 0x8382de8560fff0b0ull},
   });
 }
 
@@ -471,22 +471,22 @@ TEST_F(HitReactionTest, GroundTechsGuardLoopsCrushesAndUnblockables) {
 TEST_F(HitReactionTest, KitAttackerFixtures) {
   namespace at = kit::attacker;
   CheckFixtures({
-      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0xeb9e91e87332859eull},
-      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0x81245cf582d5b08cull},
-      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0xdb35bb0ff2d0f7d3ull},
-      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0x545991ebc2e1ee51ull},
+      {at::kLevel[0], nullptr, 40, {"CmnActHitStandLv1", "CmnActStand"}, 0x106bbccba999d173ull, 0x1c57f3e0945cc7a9ull},
+      {at::kLevel[3], nullptr, 40, {"CmnActHitStandLv4", "CmnActStand"}, 0x99ee51e3a258bd24ull, 0xb1ddbeeda3fff297ull},
+      {at::kLevel[5], nullptr, 50, {"CmnActHitStandLv5", "CmnActStand"}, 0x93a66561ee67079bull, 0xaa7c5917d1a6b5c8ull},
+      {at::kLow, nullptr, 30, {"CmnActHitStandLowLv2", "CmnActStand"}, 0xb43c879286911cd7ull, 0x23a02ff3a1b7ac46ull},
       {at::kLauncher, nullptr, 260,
        {"CmnActBDownUpper", "CmnActBDownCrash", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
-       0x61d18551b1aed794ull, 0x3907383b02d9407bull},
-      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0xf0824de08cd65dadull, 0x3954570f445ddd2bull},
+       0x61d18551b1aed794ull, 0x084dd642e1aefe70ull},
+      {at::kWallBound, nullptr, 160, {"CmnActBlowoff"}, 0xf0824de08cd65dadull, 0x089af51723339b20ull},
       {at::kStagger, nullptr, 120, {"CmnActStaggerLoop", "CmnActStaggerDown", "CmnActFDown2Stand"},
-       0xc9334c6c5ebe7f08ull, 0x27e6d351469e1c0cull},
-      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0xf0ad65783041ed92ull},
-      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0x88ab9cd601a4a8fdull},
+       0xc9334c6c5ebe7f08ull, 0x58a0354967c85e17ull},
+      {at::kFreeze, nullptr, 90, {"CmnActFreeze", "CmnActStand"}, 0x25116573652562e2ull, 0x2166c770516c2f9dull},
+      {at::kUnblockable, Guarding, 40, {"CmnActHitStandLv3", "CmnActStand"}, 0xd9762549056a61a8ull, 0x57f23adde07a66f2ull},
       // The grip takes the dummy into the lock; the execution's launcher hits it out of it.
       {at::kThrow, nullptr, 200,
        {"CmnActLockWait", "CmnActBDownUpper", "CmnActBDownBound", "CmnActBDown2Stand", "CmnActStand"},
-       0x9e8a0678cbb26f95ull, 0xa7955b02f59769b8ull},
+       0x9e8a0678cbb26f95ull, 0xd84ebcfb16c1abc3ull},
   });
 }
 
@@ -619,7 +619,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
                        Force(d, "CmnActCrouchGuardPre");
                      },
                      nullptr, 12, {"CmnActCrouchGuardPre", "CmnActCrouchGuardLoop"},
-                     0x46263e27fa758d31ull, 0xecb6b324926acfc0ull};
+                     0x46263e27fa758d31ull, 0x1d70151cb39511cbull};
   crouchPre.dummyWord = 1;  // down-back: the crouching posture stays
   bool endedInStun = false, loopInStun = false;
   Check({
@@ -630,7 +630,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
          AirborneAt(d, 200000);
          Force(d, "CmnActAirGuardPre");
        },
-       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0x90d02d1d1d3fe189ull},
+       nullptr, 12, {"CmnActAirGuardPre", "CmnActAirGuardLoop"}, 0xd8e2264c677bdd3cull, 0x6016cb24fc159f7eull},
       {"block-stun holds the guard loop",
        [](Fighter* a, Fighter* d) {
          Level(a, 2);
@@ -642,7 +642,7 @@ TEST_F(HitReactionTest, CrouchAndAirGuardPreStatesAndBlockStunHoldingTheLoop) {
          if (d->actionName == script_name::CmnActMidGuardLoop && d->hitStunFrames > 1) loopInStun = true;
          if (d->actionName == script_name::CmnActMidGuardEnd && d->hitStunFrames > 0) endedInStun = true;
        },
-       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x5852325d19c48b35ull},
+       40, {"CmnActMidGuardLoop", "CmnActMidGuardEnd", "CmnActStand"}, 0xffbfd07477c5e634ull, 0x2798d064f89a492aull},
   });
   EXPECT_TRUE(loopInStun);
   EXPECT_FALSE(endedInStun);
@@ -666,7 +666,7 @@ TEST_F(HitReactionTest, AGuardedHitLandingHighForcesTheHighGuard) {
             d->collision.Attach(tall.data(), tall.size());
             if (d->actionName == script_name::CmnActHighGuardLoop && d->GetHitHeight() >= 230000.0f) sawHigh = true;
           },
-          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0xc085a99e23dd8c03ull}});
+          20, {"CmnActHighGuardLoop"}, 0x23b8cc862a4203b1ull, 0x8fcc47a602b349f8ull}});
   EXPECT_TRUE(sawHigh);
 }
 

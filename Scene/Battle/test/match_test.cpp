@@ -125,18 +125,18 @@ class MatchRun {
 
 const std::vector<Match>& Matches() {
   static const std::vector<Match> matches = {
-      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x43149130367cd49dull, 0x5b14ed2cb801cd52ull}},
-      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0xaf9e80f2b5a56d09ull, 0x9157007c4bce9c67ull}},
-      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x3b8b879c18f2807aull, 0x62037269fd01b158ull}},
-      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0xd912fd2ddb54364aull, 0x4073c815d8777a6aull}},
-      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xf2e98296eef3b399ull, 0x5f9929cf4dbc0c27ull}},
+      {"knock-out", {KnockOut(1), KnockOut(1)}, 0, {2, 0}, {0x125b2f3815529292ull, 0x8bce4f24d92c0f5dull}},
+      {"time-up", {TimeUp(5000, 7000), TimeUp(5000, 7000)}, 1, {0, 2}, {0x7ee51efa947b2afeull, 0x609d9e842aa45a5cull}},
+      {"draw", {TimeUp(5000, 5000), KnockOut(1)}, 0, {2, 1}, {0x6c44e9943a1cc285ull, 0x92bcd4621e2bf363ull}},
+      {"double knock-out", {DoubleKnockOut(), KnockOut(0)}, 1, {1, 2}, {0x09cc5f25fc7e7855ull, 0x712d2a0df9a1bc75ull}},
+      {"perfect", {KnockOut(1, 10000), KnockOut(1, 10000)}, 0, {2, 0}, {0xc230209ecdc9718eull, 0x2edfc7d72c91ca1cull}},
       // A draw with both at match point makes the next round the last: its result ends the
       // match whatever it is.
       {"draw at match point",
        {KnockOut(1), KnockOut(0), TimeUp(5000, 5000), KnockOut(1)},
        0,
        {2, 1},
-       {0x43149130367cd49dull, 0x38204d563e7de02aull, 0xb4c148e623b7b30aull, 0xd96c57688b45d1a2ull}},
+       {0x125b2f3815529292ull, 0x68d9af4e5fa82235ull, 0xe57aaade44e1f515ull, 0x0a25b960ac7013adull}},
   };
   return matches;
 }

@@ -99,7 +99,7 @@ TEST_F(PrivateRoutineWorldTest, TrailsAndPaletteFadesRunTheSameOnTwoRunsWithGold
     return hashes;
   });
   ExpectGoldenHashes("private routines", runs.first, {1, 45, 90},
-                     {0x8d631af5bcadb8eeull, 0x44f657b830623b4eull, 0x3034d40824574c42ull}, 0xd177e0ee5673353aull);
+                     {0xbe1c7cedddd7faf9ull, 0x75afb9b0518c7d59ull, 0x60ee360045818e4dull}, 0x28da9e28d7cca8d7ull);
 }
 
 }  // namespace

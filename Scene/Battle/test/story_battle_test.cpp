@@ -141,8 +141,8 @@ TEST(StoryBattleTest, SettingsReachTheBattleAndAJabOnTheWeakenedOpponentComesBac
   const std::vector<size_t> frames = PhaseFrames(first.result);
   // A deliberate change of the simulation updates these.
   ExpectGoldenHashes("story jab", first.result.hashes, frames,
-                     {0xc5c936010d48f102ull, 0x6d1bd4d23756ceaeull, 0x4d6eee4d5332d529ull, 0xfda8c7e571cd02d1ull},
-                     0x6840a07034c74704ull);
+                     {0x81c158c2c66c9822ull, 0x3732abb2ff636722ull, 0x585a1a28576d0059ull, 0x09ea43a7e73a48e1ull},
+                     0x0365c01f89130184ull);
 }
 
 TEST(StoryBattleTest, AnOpponentAtItsFinishingHealthIsDownAtTheFirstFightFrame) {
@@ -156,8 +156,8 @@ TEST(StoryBattleTest, AnOpponentAtItsFinishingHealthIsDownAtTheFirstFightFrame) 
   EXPECT_STREQ(first.report.finishAction.text, "Non") << "no hit finished it";
   const std::vector<size_t> frames = PhaseFrames(first.result);
   ExpectGoldenHashes("story finishing health", first.result.hashes, frames,
-                     {0xc78dfff320bcc8eaull, 0x9576629712bed522ull, 0x82c04e28e47bd8a3ull, 0x1ab85e2e9980b471ull},
-                     0xebfff2641018492dull);
+                     {0xc7aa1ce213b51bfaull, 0x00fb6927229b7c3aull, 0xafa8929d08ccd893ull, 0xb99ebe6aca52dfd1ull},
+                     0x1be4515b0ca0ec19ull);
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST_F(ThrowWorldTest, AThrowGripsExecutesAndReleases) {
        {0xd5b458a65ab43872ull, 0xff878eaa34121e6cull, 0xfa1aa21433df0400ull, 0x9da512fbcb57fec2ull},
        0x1d5650365d147ca9ull},
       {"sample throw", "Throw", kit::kSampleThrowExe, true, 1200, "CmnActBDownUpper",
-       {0x350f3f47ea8b300cull, 0x1c60a6229ddd43b4ull, 0x28c8b9ea23baef34ull, 0x725963517a3327a5ull},
-       0x0abff181cc517948ull},
+       {0xc2ab6c1f4ce75a20ull, 0x881b33ea52e9d2ecull, 0x4c5ae0abd9c0d718ull, 0x20f9810f6916d5b1ull},
+       0xcb24c5ce7c008108ull},
   };
   for (const ThrowCase& c : cases) {
     reports.clear();
