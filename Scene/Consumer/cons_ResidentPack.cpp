@@ -12,6 +12,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
@@ -133,7 +134,8 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
     GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
     const int32_t slot = archive == kCommon ? commonSlot : languageSlot;
     if (fileSize == 0 || !slots->Store(uint32_t(slot), fileSize)) {
-      VX_LogError("graphic group %s: %s cannot be read", name.text, path);
+      VX_LogRefusal(path, "graphic group %s cannot read it (%s)", name.text,
+                    fileSize ? "no room for it" : "missing or empty");
       data = nullptr;
       size = 0;
       return 0;
@@ -148,7 +150,7 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
 
 int CResidentPack::Load() {
   loading = 1;
-  const std::string base = std::string("data/") + "gr\\" + name.text + "_";
+  const std::string base = std::string("data/") + "gr/" + name.text + "_";
   const char* code = GAME_GetLanguageCode(int32_t(CSaveDataManager::GetInstance()->GetField96()) & 0x7FFFFFFF);
   LoadArchive(kCommon, (base + "cmn" + ".pac").c_str());
   LoadArchive(kLanguage, (base + code + ".pac").c_str());
