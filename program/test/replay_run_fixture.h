@@ -1,7 +1,7 @@
 // Runs of the real program that record a battle and play its record back through the
-// replay switches (KS_REPLAY_RECORD, KS_REPLAY_PLAY), each run keeping the state-hash log
-// (KS_HASH_LOG) of its last battle. The save holds short versus rules (one round to win,
-// 30 seconds), so a computer battle lasts about 2,650 frames.
+// replay switches (KS_REPLAY_RECORD, KS_REPLAY_PLAY) or netpeer --play, each run keeping the
+// state-hash log (KS_HASH_LOG) of its last battle. The save holds short versus rules (one
+// round to win, 30 seconds), so a battle lasts about 2,650 frames.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +12,9 @@
 #include "game/framework/key_config.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_checksum.h"
-#include "program/test/program_run_fixture.h"
+#include "program/test/netpeer_play_fixture.h"
 
-class ReplayRunTest : public ProgramRunTest {
+class ReplayRunTest : public NetpeerPlayRunTest {
  protected:
   // The pad presses its keys every 40 frames until the main menu (loading takes a varying
   // number of frames, many more on a busy machine: a frame without a battle takes
@@ -28,7 +28,7 @@ class ReplayRunTest : public ProgramRunTest {
   static constexpr size_t kShortestBattle = 30 * 60;
 
   void SetUp() override {
-    ProgramRunTest::SetUp();
+    NetpeerPlayRunTest::SetUp();
     std::vector<uint8_t> save = Get("Save/kssave.dat");
     ASSERT_EQ(save.size(), kSaveBlockSize);
     PutWord(&save, kSaveVersusRounds, 0);     // one round to win
@@ -51,14 +51,6 @@ class ReplayRunTest : public ProgramRunTest {
               const std::string& program = KS_PROGRAM) const {
     return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=" + script + " KS_HASH_LOG=" + log + " " + switches, kFrames,
                program);
-  }
-
-  // The log's hashes, one a line.
-  std::vector<std::string> Lines(const std::string& log) const {
-    std::vector<std::string> lines;
-    std::istringstream in(Read(log));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
   }
 
   // Empty when both logs hold the same hashes; else where they part.
