@@ -119,11 +119,12 @@ class DamagedFileRunTest : public ProgramRunTest, public ::testing::WithParamInt
     Put(relative, bytes);
   }
 
-  // The program started as Run starts it, headless and unpaced, with the pad script given.
-  // Once the log names one of `paths` it runs a second longer (a file named again every frame would
-  // show) and is then asked to end with SIGTERM, as a person may end it; a run that ends by
-  // itself first (its battle's last picture, its frame limit, a fatal error) is waited for.
-  int RunUntilNamed(const std::string& environment, const std::vector<std::string>& paths, uint32_t frames) const {
+  // The program started as Run starts it, headless and unpaced, with the pad script given,
+  // and waited for. A run that would not end by itself (the menus after a battle that could
+  // not start) runs a second longer once the log names one of `paths` (a file named again
+  // every frame would show) and is then asked to end with SIGTERM, as a person may end it.
+  int RunUntilNamed(const std::string& environment, const std::vector<std::string>& paths, uint32_t frames,
+                    bool endsByItself) const {
     const std::string command = "cd '" + root_ +
                                 "' && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_RENDERER=null "
                                 "KS_UNPACED=1 KS_FRAMES=" +
@@ -138,7 +139,8 @@ class DamagedFileRunTest : public ProgramRunTest, public ::testing::WithParamInt
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
       const Clock::time_point now = Clock::now();
-      if (signalAt == Clock::time_point::max() && Named(paths) > 0) signalAt = now + std::chrono::seconds(1);
+      if (!endsByItself && signalAt == Clock::time_point::max() && Named(paths) > 0)
+        signalAt = now + std::chrono::seconds(1);
       if (now >= signalAt || now >= end) {
         ::kill(pid, now >= end ? SIGKILL : SIGTERM);
         signalAt = end;
@@ -187,7 +189,7 @@ class DamagedFileRunTest : public ProgramRunTest, public ::testing::WithParamInt
     }
     for (const std::string& p : paths) ASSERT_NO_FATAL_FAILURE(Damage(p, c.how));
 
-    const int status = RunUntilNamed(environment, paths, frames);
+    const int status = RunUntilNamed(environment, paths, frames, c.file.reader != Reader::kBattleNeeds);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), c.file.reader == Reader::kReplay ? 1 : 0) << Log();
     EXPECT_EQ(Named(paths), 1u) << Log();
