@@ -64,8 +64,12 @@ uint8_t* SharedBuffer(int32_t archive) {
   return buffers[archive].get();
 }
 
+// The archive in the bytes; an empty view, with nothing logged, where there are none (a pack
+// that was not read was named when it was refused).
+VX_PacArchive ArchiveIn(const uint8_t* data, uint32_t size) { return data ? VX_PacArchive(data, size) : VX_PacArchive(); }
+
 VX_PacArchive Sub(const VX_PacArchive& archive, uint32_t entry) {
-  return VX_PacArchive(archive.GetData(entry), archive.GetSize(entry));
+  return ArchiveIn(archive.GetData(entry), archive.GetSize(entry));
 }
 
 bool RequestDone(int32_t request) {
@@ -202,7 +206,8 @@ bool CResidentPack::OpenArchive(int32_t archive) {
 }
 
 void CResidentPack::RegisterArchive(int32_t archive, const NameDictionary* languageNames) {
-  const VX_PacArchive pack(archive == kCommon ? commonData : languageData, archive == kCommon ? commonSize : languageSize);
+  const VX_PacArchive pack =
+      ArchiveIn(archive == kCommon ? commonData : languageData, archive == kCommon ? commonSize : languageSize);
   for (int32_t sub = kHipImages; sub <= kDdsImages; ++sub) {
     const VX_PacArchive images = Sub(pack, uint32_t(sub));
     for (uint32_t i = 0; i < images.GetCount(); ++i) {
@@ -223,7 +228,7 @@ int CResidentPack::Setup() {
   const bool opened = OpenArchive(kLanguage) && commonOpened;
   textureCount[kCommon] = textureCount[kLanguage] = 0;
   if (opened) {
-    const VX_PacArchive pack(languageData, languageSize);
+    const VX_PacArchive pack = ArchiveIn(languageData, languageSize);
     for (int32_t sub = kHipImages; sub <= kDdsImages; ++sub) {
       NameDictionary& names = languageNames[sub];
       names.Clear();
