@@ -5,22 +5,16 @@
 // for a replay, stops with exit status 1), and the error log names the file exactly once,
 // each of its lines beginning with the file's path.
 #pragma once
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "program/test/program_run_fixture.h"
-
-extern char** environ;
 
 enum class Break { kRemoved, kHalf, kEmpty, kGarbage };
 
@@ -119,35 +113,13 @@ class DamagedFileRunTest : public ProgramRunTest, public ::testing::WithParamInt
     Put(relative, bytes);
   }
 
-  // The program started as Run starts it, headless and unpaced, with the pad script given,
-  // and waited for. A run that would not end by itself (the menus after a battle that could
-  // not start) runs a second longer once the log names one of `paths` (a file named again
-  // every frame would show) and is then asked to end with SIGTERM, as a person may end it.
+  // The program run headless and unpaced. A run that would not end by itself (the menus
+  // after a battle that could not start) runs a second longer once the log names one of
+  // `paths` (a file named again every frame would show) and is then asked to end.
   int RunUntilNamed(const std::string& environment, const std::vector<std::string>& paths, uint32_t frames,
                     bool endsByItself) const {
-    const std::string command = "cd '" + root_ +
-                                "' && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KS_RENDERER=null "
-                                "KS_UNPACED=1 KS_FRAMES=" +
-                                std::to_string(frames) + " XDG_DOCUMENTS_DIR='" + root_ + "/documents' " +
-                                environment + " '" KS_PROGRAM "' > out.txt 2>&1";
-    const char* const arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0) return -1;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::minutes(5);
-    Clock::time_point signalAt = Clock::time_point::max();
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      const Clock::time_point now = Clock::now();
-      if (!endsByItself && signalAt == Clock::time_point::max() && Named(paths) > 0)
-        signalAt = now + std::chrono::seconds(1);
-      if (now >= signalAt || now >= end) {
-        ::kill(pid, now >= end ? SIGKILL : SIGTERM);
-        signalAt = end;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return status;
+    return RunUntil("KS_RENDERER=null KS_UNPACED=1 " + environment, frames,
+                    [&] { return !endsByItself && Named(paths) > 0; }, std::chrono::seconds(1));
   }
 
   // How many times the log names the files, and whether each of its lines begins with one.

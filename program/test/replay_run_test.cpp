@@ -21,7 +21,7 @@ uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
 // second process plays it under the play switch after a character select that chose two
 // people. Both logs hold the recorded hashes from the battle's frame 0 to its end.
 TEST_F(ReplayRunTest, AComputerBattlesRecordPlaysBackWithItsComputerWhateverTheSelectChose) {
-  ASSERT_EQ(RunWith("computers.txt", "recorded.txt", "KS_REPLAY_RECORD=match.rec"), 0);
+  ASSERT_EQ(Record("computers.txt", "recorded.txt"), 0);
   ASSERT_EQ(Log(), "");
   const std::vector<uint8_t> record = Get("match.rec");
   ASSERT_EQ(record.size(), kRecordSize);
@@ -52,7 +52,7 @@ TEST_F(ReplayRunTest, AComputerBattlesRecordPlaysBackWithItsComputerWhateverTheS
 // Two people's battle, recorded, plays back to the same hashes after a character select
 // that chose the computer for the second side: the record's people play.
 TEST_F(ReplayRunTest, TwoPeoplesRecordPlaysBackWithPeopleWhateverTheSelectChose) {
-  ASSERT_EQ(RunWith("people.txt", "recorded.txt", "KS_REPLAY_RECORD=match.rec"), 0);
+  ASSERT_EQ(Record("people.txt", "recorded.txt"), 0);
   ASSERT_EQ(Log(), "");
   EXPECT_EQ(Word(Get("match.rec"), kSides + kSideSize + 24), 0u);
   const std::vector<std::string> recorded = Lines("recorded.txt");

@@ -21,28 +21,34 @@ class GccRecordPlaybackTest : public ReplayRunTest {
     const std::string tree = std::filesystem::weakly_canonical(KS_GCC_TREE).string();
     gcc_ = tree + "/program/kestrion";
     if (!std::filesystem::exists(gcc_)) GTEST_SKIP() << "no gcc tree's program at " << gcc_ << " (build " << tree << " first)";
-    // A program built from other sources records other battles: ninja knows whether it is up to date.
+    // A program built from other sources records other battles: ninja's dry run names the
+    // steps it would take (beyond the look at the source folders it takes every time).
     const std::string command = "ninja -C '" + tree + "' -n program/kestrion 2>&1";
-    std::string answer;
+    std::string steps;
+    bool ran = false;
     if (std::FILE* out = ::popen(command.c_str(), "r")) {
-      char buffer[256];
-      while (std::fgets(buffer, sizeof buffer, out)) answer += buffer;
-      ::pclose(out);
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, out)) {
+        const std::string line = buffer;
+        const bool step = line.rfind('[', 0) == 0 && line.find("Re-checking globbed directories") == std::string::npos &&
+                          line.find("Re-running CMake") == std::string::npos;
+        if (step) steps += line;
+      }
+      ran = ::pclose(out) == 0;
     }
-    if (answer.find("no work to do") == std::string::npos)
-      GTEST_SKIP() << gcc_ << " is not up to date with the sources (ninja: " << answer.substr(0, 200) << ")";
+    if (!ran) GTEST_SKIP() << "ninja cannot tell whether " << gcc_ << " is up to date";
+    if (!steps.empty()) GTEST_SKIP() << gcc_ << " is not up to date with the sources; ninja would take:\n" << steps.substr(0, 300);
     ReplayRunTest::SetUp();
   }
 
-  // The gcc program records the battle of the pad script; this program plays the record to
-  // the battle's last frame (its run ends there): both hash logs agree.
+  // The gcc program records the battle of the pad script; this program plays the record:
+  // both hash logs agree.
   void RecordThereAndPlayHere(const std::string& script) {
-    ASSERT_EQ(RunWith(script, "recorded.txt", "KS_REPLAY_RECORD=match.rec", gcc_), 0);
+    ASSERT_EQ(Record(script, "recorded.txt", gcc_), 0);
     ASSERT_EQ(Log(), "");
     const std::vector<std::string> recorded = Lines("recorded.txt");
     ASSERT_GT(recorded.size(), kShortestBattle);
-    const std::string end = " KS_SHOTS=" + std::to_string(recorded.size() - 1) + ":end.png";
-    ASSERT_EQ(RunWith(script, "played.txt", "KS_REPLAY_PLAY=match.rec" + end), 0);
+    ASSERT_EQ(RunWith(script, "played.txt", "KS_REPLAY_PLAY=match.rec"), 0);
     ASSERT_EQ(Log(), "");
     EXPECT_EQ(Difference(recorded, Lines("played.txt")), "") << "recorded by " << gcc_ << ", played by " KS_PROGRAM;
   }
