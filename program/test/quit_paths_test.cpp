@@ -4,12 +4,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "program/test/program_run_fixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,8 +32,8 @@ namespace {
 
 using QuitSignalsTest = ProgramRunTest;
 
-// SIGTERM sent again and again from just after the program starts until it has ended: during
-// its start-up, at the title and while it ends. The first one taken ends it as a close
+// SIGTERM sent again and again from the program's start-up (once it wrote its settings file)
+// until it has ended: during its start-up, at the title and while it ends. The first one taken ends it as a close
 // would; none ends it abruptly, and it exits with status 0.
 TEST_F(QuitSignalsTest, SignalsUntilTheEndStillEndItWithStatusZero) {
   const std::string command = "cd '" + root_ +
@@ -44,9 +43,12 @@ TEST_F(QuitSignalsTest, SignalsUntilTheEndStillEndItWithStatusZero) {
   const char* const arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ), 0);
-  // Long enough for the shell to have become the program.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // From the settings file the program writes at start-up on: it has long been running then.
+  const std::string settings = PathOf("documents/TORVANE/KSVRX/Config/DisplaySetting.cfg");
   int status = 0;
+  for (int tries = 0; tries < 30000 && !std::filesystem::exists(settings) && waitpid(pid, &status, WNOHANG) == 0; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(std::filesystem::exists(settings)) << "the program did not start";
   int sent = 0;
   for (int tries = 0; tries < 60000 && waitpid(pid, &status, WNOHANG) == 0; ++tries, ++sent) {
     ::kill(pid, SIGTERM);
