@@ -45,8 +45,10 @@ class ProgramRunTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    ASSERT_TRUE(PutSampleData(root_));
+    ASSERT_TRUE(PutData());
   }
+  // The data set the runs play on: the kit's sample data and save.
+  virtual bool PutData() { return PutSampleData(root_); }
 
   // The program (this build's unless another is named) run for a number of frames with
   // extra "NAME=value" words in its environment; it is stopped after five minutes (status 124):

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@ class GccRecordPlaybackTest : public ReplayRunTest {
     if (!KS_SANITIZER_TREE) GTEST_SKIP() << "runs in the sanitizer tree (build-san), against the gcc tree's program";
     const std::string tree = std::filesystem::weakly_canonical(KS_GCC_TREE).string();
     gcc_ = tree + "/program/kestrion";
+    kit_ = tree + "/kskit";
     if (!std::filesystem::exists(gcc_)) GTEST_SKIP() << "no gcc tree's program at " << gcc_ << " (build " << tree << " first)";
     // A program built from other sources records other battles: ninja's dry run names the
     // steps it would take (beyond the look at the source folders it takes every time).
-    const std::string command = "ninja -C '" + tree + "' -n program/kestrion 2>&1";
+    const std::string command = "ninja -C '" + tree + "' -n program/kestrion kskit 2>&1";
     std::string steps;
     bool ran = false;
     if (std::FILE* out = ::popen(command.c_str(), "r")) {
@@ -36,8 +38,8 @@ class GccRecordPlaybackTest : public ReplayRunTest {
       }
       ran = ::pclose(out) == 0;
     }
-    if (!ran) GTEST_SKIP() << "ninja cannot tell whether " << gcc_ << " is up to date";
-    if (!steps.empty()) GTEST_SKIP() << gcc_ << " is not up to date with the sources; ninja would take:\n" << steps.substr(0, 300);
+    if (!ran) GTEST_SKIP() << "ninja cannot tell whether " << gcc_ << " and " << kit_ << " are up to date";
+    if (!steps.empty()) GTEST_SKIP() << gcc_ << " or " << kit_ << " is not up to date with the sources; ninja would take:\n" << steps.substr(0, 300);
     ReplayRunTest::SetUp();
   }
 
@@ -53,7 +55,15 @@ class GccRecordPlaybackTest : public ReplayRunTest {
     EXPECT_EQ(Difference(recorded, Lines("played.txt")), "") << "recorded by " << gcc_ << ", played by " KS_PROGRAM;
   }
 
-  std::string gcc_;
+  // The gcc tree's kit writes the sample data: the same as this tree's kit, which is far
+  // slower under the sanitizers.
+  bool PutData() override {
+    return PutSampleData(root_, "gcc_sample_data", [this](const std::string& folder) {
+      return std::system(("'" + kit_ + "' sample '" + folder + "' > /dev/null 2>&1").c_str()) == 0;
+    });
+  }
+
+  std::string gcc_, kit_;
 };
 
 TEST_F(GccRecordPlaybackTest, TwoPeoplesBattlePlaysBackToTheSameHashes) { RecordThereAndPlayHere("people.txt"); }
