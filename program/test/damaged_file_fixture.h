@@ -148,8 +148,8 @@ class DamagedFileRunTest : public ProgramRunTest, public ::testing::WithParamInt
     if (c.file.reader == Reader::kStartUp) {
       frames = 600;
     } else {
-      // A battle the sample's save starts after one round's presentation: the pad walks there
-      // (two people), and a battle that starts ends the run at its 20th frame.
+      // A versus battle of two people: the pad walks there, and a battle that starts ends the
+      // run at its 20th frame.
       std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("a", 30000, 40, 1500) << "sync\n"
                                         << kBattleFrames << " -\n";
       environment = "KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt KS_SHOTS=" + std::to_string(kBattleFrames) +
