@@ -70,6 +70,7 @@ void FillJoinBlock(GAME_CNetworkServer::JoinBlock* join, uint8_t index) {
   join->resultIndex = index;
   join->playerId = session->playerId;
   std::memcpy(join->name, session->name, sizeof join->name);
+  session->ReadSideOption();
   join->side = session->sideOption;
   const GAME_CProfilePair& own = *session->GetStatusBlock();
   join->level = GAME_GetProfileTransferState(own) == 0 ? uint16_t(own.block.GetLevel()) : 0;
