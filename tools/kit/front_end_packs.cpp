@@ -13,6 +13,7 @@
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/main_menu_packs.h"
+#include "tools/kit/match_result_texts.h"
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/network_packs.h"
@@ -459,6 +460,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), select.begin(), select.end());
   const LocalizeEntries ranking = RankingScreenTexts();
   texts.insert(texts.end(), ranking.begin(), ranking.end());
+  const LocalizeEntries result = MatchResultTexts();
+  texts.insert(texts.end(), result.begin(), result.end());
   return texts;
 }
 
