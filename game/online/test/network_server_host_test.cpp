@@ -222,12 +222,19 @@ TEST_F(ServerLobbyTest, ALeaveNoticeRemovesOnlyAMemberAndClosingTellsEveryMember
   }));
   EXPECT_EQ(server_->TakeMemberLeft(1), 0);
   EXPECT_EQ(server_->TakeMemberLeft(1), GAME_kServerIdle);
-  const uint32_t dropped = server_->DroppedMessages();
-  BramSend(notice);  // no longer a member
+  // The leave's other copies, or one that crosses the room's close, find no member: they
+  // change nothing and are no refusal.
+  const uint32_t dropped = server_->DroppedMessages(), late = server_->LateNotices();
+  VX_ForgetRefusals();
+  BramSend(notice);
+  BramSend(notice);
   ASSERT_TRUE(WaitUntil([&] {
     Frame();
-    return server_->DroppedMessages() == dropped + 1;
+    return server_->LateNotices() == late + 2;
   }));
+  EXPECT_EQ(server_->DroppedMessages(), dropped);
+  EXPECT_EQ(VX_RefusalCount("server messages"), 0u);
+  EXPECT_EQ(server_->TakeMemberLeft(1), GAME_kServerIdle);
 }
 
 TEST_F(ServerLobbyTest, TheLobbyFollowsThePlayerMatchSeatCountsAndTheStartedMark) {
