@@ -17,6 +17,19 @@ uint16_t Reason(const std::vector<uint8_t>& refusal) {
   return reason;
 }
 
+// The host's own session room on side 0, its room view the server's, as the program
+// installs them.
+GAME_CNetworkSession* HostSessionRoom(GAMESTEAM_CNetworkServer* server, uint64_t ownId) {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  session->playerId = ownId;
+  std::strcpy(session->name, "alba");
+  session->sideOption = 1;
+  GAME_BuildHostRoom();
+  server->SetRoomView(GAME_GetSessionRoomView());
+  return session;
+}
+
 TEST_F(ServerLobbyTest, ACreatedRoomPublishesItsSettingsAsLobbyData) {
   GAME_CNetworkServer::RoomSettings& s = server_->roomSettings;
   std::strcpy(s.name, "Evening room");
@@ -90,13 +103,7 @@ TEST_F(ServerLobbyTest, RefusalsFollowTheSeatRulesAndVersions) {
 // never fights, and a seat a leaver frees is given again.
 TEST_F(ServerLobbyTest, TheSessionsRoomGivesPlayerSpectatorAndGeneralSeatsUntilEachKindIsFull) {
   ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(5, 1, 2));
-  GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  session->Reinitialise();
-  session->playerId = AlbaId();
-  std::strcpy(session->name, "alba");
-  session->sideOption = 1;
-  GAME_BuildHostRoom();
-  server_->SetRoomView(GAME_GetSessionRoomView());
+  GAME_CNetworkSession* session = HostSessionRoom(server_.get(), AlbaId());
   // The reason of the refusal sent to `id`, 0 when it was admitted.
   const auto ask = [&](uint64_t id, uint16_t seat) {
     const std::vector<uint8_t> m = JoinRequest(id, seat);
@@ -324,15 +331,8 @@ TEST_F(ServerLobbyTest, RemovingAMemberAndAbortingAHostedRoom) {
 
 
 TEST_F(ServerLobbyTest, AHandBuiltJoinRequestBecomesTheHostsMemberRecordAndItsReplyCarriesTheRoom) {
-  // The host's own session room, as the program installs it.
   ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(4, 2, 1));
-  GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  session->Reinitialise();
-  session->playerId = AlbaId();
-  std::strcpy(session->name, "alba");
-  session->sideOption = 1;
-  GAME_BuildHostRoom();
-  server_->SetRoomView(GAME_GetSessionRoomView());
+  GAME_CNetworkSession* session = HostSessionRoom(server_.get(), AlbaId());
 
   // 0x38 written byte by byte from its table (little-endian).
   std::vector<uint8_t> m(64, 0);
