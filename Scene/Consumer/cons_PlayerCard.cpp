@@ -77,13 +77,6 @@ void Prepare(const PlayerCardData& card, CardFigures* c) {
   c->next = c->level < 100 ? GetPointsForLevel(c->level + 1) : 0;
 }
 
-std::string IconOf(int32_t fighter) {
-  static const char* const kExtra[5] = {"x0", "x1", "x2", "x3", "x0"};
-  std::string code = fighter >= 0 && fighter < kFighters ? kRosterCodes[fighter] : kExtra[std::clamp(fighter - kFighters, 0, 4)];
-  for (char& ch : code) ch = char(std::tolower(uint8_t(ch)));
-  return "icon2_" + code + "_color.hip";
-}
-
 struct Card {
   float L, T, z;
   int32_t layer;
@@ -104,7 +97,7 @@ struct Card {
   void Image(const char* name, float dx, float dy) const {
     DrawUISprite(MenuImage(nullptr, name), L + dx, T + dy, z, kWhite, kBlendNormal, uint32_t(layer), 1, 1.0f, 1.0f, nullptr, 0);
   }
-  void Icon(int32_t fighter, float dx, float dy) const { Image(IconOf(fighter).c_str(), dx, dy); }
+  void Icon(int32_t fighter, float dx, float dy) const { Image(FighterColourIcon(fighter).c_str(), dx, dy); }
   void Header(const char* text) const { Font(text, L + 250.0f, T + 46.0f, 1); }
 };
 
@@ -216,6 +209,13 @@ void FighterPage(const Card& k, int32_t f, const CardFigures& c) {
 }
 
 }  // namespace
+
+std::string FighterColourIcon(int32_t fighter) {
+  static const char* const kExtra[5] = {"x0", "x1", "x2", "x3", "x0"};
+  std::string code = fighter >= 0 && fighter < kFighters ? kRosterCodes[fighter] : kExtra[std::clamp(fighter - kFighters, 0, 4)];
+  for (char& ch : code) ch = char(std::tolower(uint8_t(ch)));
+  return "icon2_" + code + "_color.hip";
+}
 
 int32_t GetPlayerCardPageCount() {
   return GAME_CGameEnv::GetMaxCharacter(GAME_GetCurrentSystemSettings()) + 1 + kSummaryPages;

@@ -5,6 +5,7 @@
 // frame runs UpdatePlayerCardPage). Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "game/online/player_profile.h"
@@ -36,3 +37,6 @@ PlayerCardPageState* GetPlayerCardPageState();
 void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCardData* card, int32_t side,
                         int32_t isYou, int32_t isReady);
 void UpdatePlayerCardPage(PlayerCardPageState* state);
+// The 32-pixel colour icon of a fighter of the roster (or of one of the settings' extra
+// ones), "icon2_<code>_color.hip".
+std::string FighterColourIcon(int32_t fighter);

@@ -125,6 +125,11 @@ class CSaveDataManager : public VX_CSaveDataManager {
   void SetExperience(uint32_t low, uint32_t high);
   uint64_t GetExperience() const { return live_.GetU64(kSaveExperience); }
   int IsProfileRegistered() const { return live_.GetU32(kSaveProfileRegistered) != 0; }
+  // The network option's side for online rooms: 0 either, 1 side 0, 2 side 1.
+  uint32_t GetNetworkSide() const {
+    const uint32_t side = live_.GetU32(kSaveNetworkOption0);
+    return side <= 2 ? side : 0;
+  }
   void SetProfileRegistered() { live_.SetU32(kSaveProfileRegistered, 1); }
   int GetLevel() const;
   int GetProgressPercent(int n) const;

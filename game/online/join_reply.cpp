@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "game/online/room_record_bounds.h"
+
 namespace {
 
 constexpr uint32_t kSettingsAt = 4, kCountsAt = 42, kModeAt = 46, kMatchAt = 440, kChoiceAt = 528;
-constexpr uint16_t kLastJoinState = kMemberTeamMatchDone;
 constexpr uint8_t kLastTeamMode = 2, kLastCounter = 3;
 
 }  // namespace
@@ -38,11 +39,13 @@ const char* GAME_ReadJoinReplyRoom(const uint8_t reply[GAME_kJoinAcceptedSize], 
       out->spectatorSeats > out->memberCount)
     return "join reply with member counts above the room's six";
   if (out->teamMode > kLastTeamMode || out->counter > kLastCounter) return "join reply with an unknown room mode";
+  if (const char* bad = GAME_CheckRoomFlagByte(out->flagByte)) return bad;
   std::memcpy(out->profiles, reply + GAME_kJoinReplyProfilesAt, sizeof out->profiles);
   std::memcpy(out->states, reply + GAME_kJoinReplyStatesAt, sizeof out->states);
-  for (const GAME_CMemberState& st : out->states)
-    if (st.state > kLastJoinState || st.teamChoice > 3) return "join reply with a member state out of range";
+  if (const char* bad = GAME_CheckMemberStates(out->states)) return bad;
+  if (const char* bad = GAME_CheckRoomRules(out->settings)) return bad;
   std::memcpy(&out->match, reply + kMatchAt, sizeof out->match);
   std::memcpy(&out->choice, reply + kChoiceAt, sizeof out->choice);
-  return nullptr;
+  if (const char* bad = GAME_CheckMatchSettings(out->match)) return bad;
+  return GAME_CheckCharChoice(out->choice);
 }

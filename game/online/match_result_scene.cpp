@@ -8,6 +8,7 @@
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_PlayerCard.h"
 #include "Scene/Consumer/cons_ReplayTheater.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UISprite.h"
@@ -45,6 +46,8 @@ constexpr uint32_t kGrey = 0xFF7F7F7F, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00
                    kGreen = 0xFF40FF40;
 constexpr float kPanelHalfWidth = 228.0f;
 constexpr float kLineStep = 32.0f;
+// A rating line's icon centre below the line's y.
+constexpr float kIconDrop = 12.0f;
 constexpr float kPanelCentres[2] = {325.0f, 955.0f};
 
 // One line of a result panel; `literal` for formatted values, else a text ID.
@@ -58,6 +61,13 @@ void DrawResultText(const char* text, float x, float y, uint32_t align, uint32_t
   line.literal = literal ? 1 : 0;
   line.renderLayer = kResultTextLayer;
   DrawLocalizeText(&line);
+}
+
+// A fighter's colour icon on a rating line, centred on the panel.
+void DrawFighterIcon(uint32_t fighter, float x, float lineY) {
+  uint32_t icon = 0;
+  FindResidentTexture(nullptr, &icon, FighterColourIcon(int32_t(fighter)).c_str(), nullptr);
+  DrawUISprite(icon, x, lineY + kIconDrop, 0.5f, kWhite, kBlendNormal, kResultTextLayer, 1, 1.0f, 1.0f, nullptr, 0);
 }
 
 GAME_CNetworkSession& ResultSession() { return *GAME_GetNetworkSession(); }
@@ -461,10 +471,12 @@ void SCENE_CMatchResult::DrawPanel(int side, float scale) const {
   if (!playerRoom) {
     const uint32_t psrColour = r.psrAfter > r.psrBefore ? kYellow : r.psrAfter < r.psrBefore ? kBlue : kWhite;
     DrawResultText("PSR", left, y, KS_SpriteDrawParam::kAlignLeft, kWhite, true);
+    DrawFighterIcon(r.fighter, cx, y);
     std::snprintf(value, sizeof value, "%3u", r.psrAfter);
     DrawResultText(value, right, y, KS_SpriteDrawParam::kAlignRight, psrColour, true);
     y += kLineStep;
-    DrawResultText("Top PSR", left, y, KS_SpriteDrawParam::kAlignLeft, kWhite, true);
+    DrawResultText("MatchResult_TopPSR", left, y, KS_SpriteDrawParam::kAlignLeft, kWhite, false);
+    DrawFighterIcon(r.bestFighter, cx, y);
     std::snprintf(value, sizeof value, "%3u", r.bestPsr);
     DrawResultText(value, right, y, KS_SpriteDrawParam::kAlignRight, kWhite, true);
     y += kLineStep;

@@ -6,6 +6,7 @@
 #include "engine/core/net_packet_queue.h"
 #include "engine/core/refusal_log.h"
 #include "game/online/datagram_check.h"
+#include "game/online/room_record_bounds.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr char kDispatchRefusals[] = "peer messages";
-constexpr uint8_t kNoOrderPosition = 255;
 
 bool IsGameType(uint32_t type) { return type >= 1 && type <= kNetLastGameType && type != 0x0A && type != 0x24; }
 
@@ -26,23 +26,21 @@ using room::MemberHearingHost;
 
 void StopRequest(uint16_t requestType) { VX_NetPacketQueue::Get()->StopResend(GAME_CNetSequence::kRequestSlot, requestType); }
 
-bool EntriesSound(const uint8_t* bytes) {
-  GAME_CMemberEntry entries[GAME_CNetworkSession::kMembers];
-  std::memcpy(entries, bytes, sizeof entries);
-  for (const GAME_CMemberEntry& e : entries)
-    if (e.orderPosition > GAME_CTeamSection::kMatches && e.orderPosition != kNoOrderPosition) return false;
-  return true;
-}
-
 void OnCharChoiceAnswer(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (!MemberHearingHost(from)) return;
-  std::memcpy(&GAME_GetNetworkSession()->match.choice, message + 4, sizeof(GAME_CCharChoice));
+  GAME_CCharChoice choice;
+  std::memcpy(&choice, message + 4, sizeof choice);
+  if (const char* bad = GAME_CheckCharChoice(choice)) return room::Refuse(bad, message, from);
+  GAME_GetNetworkSession()->match.choice = choice;
   StopRequest(kNetCharChoice);
 }
 
 void OnStageChoiceAnswer(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (!MemberHearingHost(from)) return;
-  std::memcpy(&GAME_GetNetworkSession()->match.settings, message + 4, sizeof(GAME_CMatchSettings));
+  GAME_CMatchSettings settings;
+  std::memcpy(&settings, message + 4, sizeof settings);
+  if (const char* bad = GAME_CheckMatchSettings(settings)) return room::Refuse(bad, message, from);
+  GAME_GetNetworkSession()->match.settings = settings;
   StopRequest(kNetStageChoice);
 }
 
@@ -51,11 +49,10 @@ void OnStageChoiceAnswer(const uint8_t* message, uint32_t, const VX_NetAddress& 
 void TakeEntries(const uint8_t* message, const VX_NetAddress& from, uint16_t phase, uint16_t requestType) {
   const GAME_CMemberRecord* self = MemberHearingHost(from);
   if (!self || self->st.state != phase) return;
-  if (!EntriesSound(message + 4)) {
-    VX_LogRefusal(kDispatchRefusals, "member entries with an order position out of range (type %#x)", VX_NetMessageType(message));
-    return;
-  }
-  std::memcpy(GAME_GetNetworkSession()->match.entries, message + 4, sizeof(GAME_CMatchBlock::entries));
+  GAME_CMemberEntry entries[GAME_CNetworkSession::kMembers];
+  std::memcpy(entries, message + 4, sizeof entries);
+  if (const char* bad = GAME_CheckMemberEntries(entries)) return room::Refuse(bad, message, from);
+  std::memcpy(GAME_GetNetworkSession()->match.entries, entries, sizeof entries);
   StopRequest(requestType);
 }
 

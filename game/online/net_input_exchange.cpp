@@ -91,7 +91,9 @@ void GAME_CNetSequence::OnInputs(const uint8_t* message, uint32_t size, const VX
   if (side == LocalSide()) return RefuseInput(this, "inputs for this machine's own side", kNetInputs, from);
   if (!FromMember(session.Fighter(side), from) && !FromMember(session.Host(), from))
     return RefuseInput(this, "inputs from a member that does not play that side", kNetInputs, from);
-  if (AcceptsRun(run.roundId, side, run.count, kRunAhead)) TakeRun(run, side);
+  if (!AcceptsRun(run.roundId, side, run.count, kRunAhead)) return;
+  if (SkipsFrames(run, side)) return RefuseInput(this, "inputs past frames never sent", kNetInputs, from);
+  TakeRun(run, side);
 }
 
 void GAME_CNetSequence::OnSpectatorInputs(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
@@ -101,7 +103,10 @@ void GAME_CNetSequence::OnSpectatorInputs(const uint8_t* message, uint32_t size,
   const GAME_CNetworkSession& session = room::Session();
   if (LocalSide() >= 0 || host_ || !FromMember(session.Host(), from))
     return RefuseInput(this, "watchers' inputs not from the host or to a player", kNetSpectatorInputs, from);
-  if (AcceptsRun(run.roundId, 0, run.count, kBatchAhead)) TakeSpectatorRun(run);
+  if (!AcceptsRun(run.roundId, 0, run.count, kBatchAhead)) return;
+  if (SkipsFrames(run, 0) || SkipsFrames(run, 1))
+    return RefuseInput(this, "watchers' inputs past frames never sent", kNetSpectatorInputs, from);
+  TakeSpectatorRun(run);
 }
 
 void GAME_CNetSequence::OnInputRequest(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {

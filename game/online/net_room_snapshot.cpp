@@ -3,6 +3,9 @@
 #include <bit>
 #include <cstring>
 
+#include "game/online/network_mode.h"
+#include "game/online/room_record_bounds.h"
+
 static_assert(std::endian::native == std::endian::little, "the session's parts are copied as little-endian bytes");
 
 namespace {
@@ -11,11 +14,6 @@ constexpr uint32_t kProfilesAt = 16;
 constexpr uint32_t kStatesAt = 304;
 constexpr int kMembers = GAME_CNetworkSession::kMembers;
 constexpr uint8_t kUnsetIndex = 255;
-constexpr uint16_t kLastSnapshotState = kMemberTeamMatchDone;
-constexpr uint8_t kKnownFlagBits = GAME_CRoomBlock::kSide0Option | GAME_CRoomBlock::kSide1Option |
-                                   GAME_CRoomBlock::kSide0Ready | GAME_CRoomBlock::kSide1Ready |
-                                   GAME_CRoomBlock::kLocked | GAME_CRoomBlock::kDirectLink0 |
-                                   GAME_CRoomBlock::kDirectLink1;
 
 constexpr GAME_CSnapshotLayout kLayouts[] = {
     {kNetRoomState, 400, -1, -1, -1, -1},          {kNetRoomChoices, 480, 400, -1, 414, -1},
@@ -40,6 +38,8 @@ bool IndexOrNone(uint8_t n) { return n < kMembers || n == kUnsetIndex; }
 const char* CheckTeam(const uint8_t* bytes) {
   GAME_CTeamSection team{};
   std::memcpy(&team, bytes, GAME_CTeamSection::kSentBytes);
+  for (uint32_t value : team.values)
+    if (value > uint32_t(GAME_CNetworkModeWork::kHealthFull)) return "carried health above full";
   // A team that fought all five matches has moved on to position 6.
   for (uint8_t position : team.orderPosition)
     if (position > GAME_CTeamSection::kMatches + 1) return "team order position out of range";
@@ -117,25 +117,28 @@ const char* GAME_ReadRoomSnapshot(const uint8_t* message, uint32_t size, GAME_CR
   out->probe = message[GAME_CRoomSnapshot::kProbeAt] != 0;
   out->hasFlagByte = message[GAME_CRoomSnapshot::kFlagByteCarriedAt] != 0;
   out->flagByte = message[GAME_CRoomSnapshot::kFlagByteAt];
-  if (out->hasFlagByte && (out->flagByte & ~kKnownFlagBits)) return "unknown room flag bits";
+  if (out->hasFlagByte)
+    if (const char* bad = GAME_CheckRoomFlagByte(out->flagByte)) return bad;
   if (out->memberCount > uint32_t(kMembers)) return "member count above six";
   if (out->teamMode > 2) return "unknown team mode";
   std::memcpy(out->profiles, message + kProfilesAt, sizeof out->profiles);
   std::memcpy(out->states, message + kStatesAt, sizeof out->states);
-  for (const GAME_CMemberState& st : out->states) {
-    if (st.state > kLastSnapshotState) return "member state out of range";
-    if (st.teamChoice > 3) return "team choice out of range";
-  }
+  if (const char* bad = GAME_CheckMemberStates(out->states)) return bad;
   out->hasChoice = layout->choice >= 0;
   out->hasSettings = layout->settings >= 0;
   out->hasEntries = layout->entries >= 0;
   out->hasTeam = layout->team >= 0;
-  if (out->hasChoice) std::memcpy(&out->choice, message + layout->choice, sizeof out->choice);
-  if (out->hasSettings) std::memcpy(&out->settings, message + layout->settings, sizeof out->settings);
+  if (out->hasChoice) {
+    std::memcpy(&out->choice, message + layout->choice, sizeof out->choice);
+    if (const char* bad = GAME_CheckCharChoice(out->choice)) return bad;
+  }
+  if (out->hasSettings) {
+    std::memcpy(&out->settings, message + layout->settings, sizeof out->settings);
+    if (const char* bad = GAME_CheckMatchSettings(out->settings)) return bad;
+  }
   if (out->hasEntries) {
     std::memcpy(out->entries, message + layout->entries, sizeof out->entries);
-    for (const GAME_CMemberEntry& e : out->entries)
-      if (e.orderPosition > GAME_CTeamSection::kMatches && e.orderPosition != kUnsetIndex) return "order position out of range";
+    if (const char* bad = GAME_CheckMemberEntries(out->entries)) return bad;
   }
   if (out->hasTeam) {
     std::memcpy(out->team, message + layout->team, sizeof out->team);

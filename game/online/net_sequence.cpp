@@ -78,6 +78,13 @@ bool GAME_CNetSequence::AcceptsRun(uint8_t roundId, int side, uint16_t count, ui
   return roundId == e.roundId[s] && e.currentFrame <= count && int(count) - int(e.receivedCount[s][side]) < int(ahead);
 }
 
+bool GAME_CNetSequence::SkipsFrames(const GAME_CNetInputRun& run, int side) const {
+  const GAME_CNetExchange& e = exchange_;
+  // The run covers frames count - n to count - 1: a received count moved past the frames
+  // below them would play words nobody sent.
+  return int(run.count) - int(e.receivedCount[e.slot][side]) > int(run.n);
+}
+
 void GAME_CNetSequence::LowerCatchUp(uint8_t mark) {
   if (catchUpRequest > 0 && mark == 0)
     catchUpRequest = 0;

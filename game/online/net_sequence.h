@@ -106,6 +106,8 @@ class GAME_CNetSequence {
   void SetSubState(uint32_t n) { subState = n; }
   // Installs the receiver of a game message type (1 to 0x36); null removes it.
   void SetHandler(uint32_t type, GAME_NetHandler handler);
+  // The receiver installed for a game message type, null for none.
+  GAME_NetHandler Handler(uint32_t type) const { return type < kHandlers ? handlers_[type] : nullptr; }
   // Hands the host's own request to its handler, as from this machine.
   void HandleOwn(const uint8_t* message) { Route(message, VX_NetAddress{}); }
   // Voice frames go to the voice chat; other messages of types no game handler takes (the
@@ -246,6 +248,8 @@ class GAME_CNetSequence {
   void Request(int side, const GAME_CMemberRecord* to);
   // Whether a run for (round id, count) may be written, against side `side`'s count.
   bool AcceptsRun(uint8_t roundId, int side, uint16_t count, uint32_t ahead) const;
+  // Whether a run would move side `side`'s count over frames it does not carry.
+  bool SkipsFrames(const GAME_CNetInputRun& run, int side) const;
   void TakeRun(const GAME_CNetInputRun& run, int side);
   void TakeSpectatorRun(const GAME_CNetInputRun& run);
   void LowerCatchUp(uint8_t mark);

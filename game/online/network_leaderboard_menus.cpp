@@ -353,9 +353,7 @@ void CLeaderBoardsMenu::DrawRows() {
     const float valueX = board == 2 || board == 3 ? 1134.0f : board == 0 ? 769.0f : 886.0f;
     BoardText(text, valueX, ty, kBoardWhite, kBoardAlignRight, true, layer);
     if ((board == 2 || board == 3 || board == 5) && e.fighter >= 0 && e.fighter < kRosterSize) {
-      std::string icon = std::string("icon2_") + kRosterCodes[e.fighter] + "_color.hip";
-      for (char& c : icon) c = char(std::tolower(uint8_t(c)));
-      DrawUISprite(MenuImage(nullptr, icon.c_str()), 738.0f, y, 0.5f, kBoardWhite, 1, uint32_t(layer), 1, 1.0f, 1.0f,
+      DrawUISprite(MenuImage(nullptr, FighterColourIcon(e.fighter).c_str()), 738.0f, y, 0.5f, kBoardWhite, 1, uint32_t(layer), 1, 1.0f, 1.0f,
                    nullptr, 0);
     }
     if (board == 0) {

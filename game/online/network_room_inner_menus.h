@@ -8,6 +8,7 @@
 
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "Scene/Consumer/cons_PlayerCard.h"
+#include "game/online/network_session.h"
 #include "game/online/room_queries.h"
 
 class CPlayerMatchRoomInnerMenu : public CMenuItemManager {
@@ -77,7 +78,7 @@ class CPlayerMatchRoomInnerMenu : public CMenuItemManager {
 
 class CPlayerMatchMessageListMenu : public CMenuItemManager {
  public:
-  static constexpr int32_t kMessages = 49;
+  static constexpr int32_t kMessages = GAME_CMemberState::kChatMessages;
   static constexpr int32_t kPriority = 1050;
 
   CPlayerMatchMessageListMenu();

@@ -25,6 +25,9 @@ constexpr uint32_t kRowWhite = 0xFFFFFFFF;
 constexpr uint32_t kIncompleterRed = 0xFFFF3333;
 constexpr int32_t kListPanelLayer = 122;
 constexpr float kScrollTrack = 354.0f, kScrollTop = 221.0f;
+// The owner line: a line of text whose top is at y 656, on a band one pixel high stretched
+// over the line's height (its middle at y 672); the menu font draws a line by its middle.
+constexpr float kOwnerLineMiddle = 672.0f, kOwnerBandHeight = 32.0f;
 
 void RowImage(const char* name, float x, float y, int32_t layer, bool centred = false) {
   DrawUISprite(MenuImage(NetworkMenuGroup(), name), x, y, 0.5f, kRowWhite, 1, uint32_t(layer), centred ? 1 : 0, 1.0f, 1.0f,
@@ -254,7 +257,9 @@ int32_t CPlayerMatchRoomListMenu::IsControlTipsHidden() {
   const bool bare = GetLocalizeText()->languageIndex >= 4;
   char line[64];
   std::snprintf(line, sizeof line, bare ? "%.32s" : "Owner : %.32s", room.members[0].name);
-  RowText(line, 228.0f, 656.0f, room.members[0].incompleter ? kIncompleterRed : kRowWhite, 0, true, layer + 1);
+  DrawMenuImage(NetworkMenuGroup(), "bako2back.hip", 226.0f, kOwnerLineMiddle - kOwnerBandHeight / 2.0f, 819.0f,
+                kOwnerBandHeight, 0.5f, layer, kRowWhite, 1, 0, nullptr);
+  RowText(line, 228.0f, kOwnerLineMiddle, room.members[0].incompleter ? kIncompleterRed : kRowWhite, 0, true, layer + 1);
   return 1;
 }
 

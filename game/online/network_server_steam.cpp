@@ -454,15 +454,25 @@ void GAMESTEAM_CNetworkServer::ReceiveServerMessage(const uint8_t* m, uint32_t s
     }
     case GAME_kMsgLeaveNotice: {
       if (size != GAME_kNoticeSize) return Drop("leave notice of a bad size", from);
+      // A leave comes as three copies, and may cross this room's close: a notice that finds
+      // no member is one of those.
       const int index = createState_ == kCreated ? FindMember(from) : -1;
-      if (index < 0) return Drop("leave notice from no member", from);
+      if (index < 0) {
+        ++lateNotices_;
+        return;
+      }
       room_->RemoveMember(index);
       memberEvents_[index] = 3;
       return;
     }
     case GAME_kMsgRoomClosed:
       if (size != GAME_kNoticeSize) return Drop("room notice of a bad size", from);
-      if (joinState_ != kJoined || !fromOwner) return Drop("room notice from a peer not the owner", from);
+      if (!from.SamePeer(join.host)) return Drop("room notice from a peer not the owner", from);
+      // The room's host closing it as this machine leaves it: the close crossed the leave.
+      if (joinState_ != kJoined) {
+        ++lateNotices_;
+        return;
+      }
       if (!noticesEnabled) return;
       if (room_) room_->LeaveClosedRoom();
       else StartLeaveRoom();

@@ -71,6 +71,9 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   uint64_t EnteredLobby() const { return join_.entered; }
   // Server messages dropped for coming from the wrong peer or being unusable.
   uint32_t DroppedMessages() const { return dropped_; }
+  // Notices that came after their room was left or closed (or a copy after the first):
+  // expected, so only counted.
+  uint32_t LateNotices() const { return lateNotices_; }
 
  private:
   int StartEnter(uint64_t lobby, JoinState state);
@@ -101,6 +104,7 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   // The lobby of each kept search result node.
   std::vector<uint64_t> resultLobbies_;
   uint32_t dropped_ = 0;
+  uint32_t lateNotices_ = 0;
   int linkWord_ = -1;
   bool awaitingNotices_ = false;
   uint32_t noticeFlush_ = 0;

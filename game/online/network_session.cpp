@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/framework/game_work.h"
+#include "game/framework/save_data_manager.h"
 #include "game/online/network_server.h"
 
 namespace {
@@ -66,6 +67,10 @@ void GAME_CRoomBlock::Reset() {
 GAME_CNetworkSession::GAME_CNetworkSession() {
   Reinitialise();
   random_.Seed(std::random_device{}());
+}
+
+void GAME_CNetworkSession::ReadSideOption() {
+  sideOption = uint8_t(CSaveDataManager::GetInstance()->GetNetworkSide());
 }
 
 void GAME_CNetworkSession::Reinitialise() {

@@ -110,8 +110,9 @@ struct GAME_CMemberState {
   uint16_t wins;
   uint16_t nonWins;
   uint16_t linkWord;
+  static constexpr int8_t kChatMessages = 49;  // the message list's lines a signal names
   uint8_t battleWord;
-  int8_t signal;       // -1 none
+  int8_t signal;       // -1 none, else a line of the message list
   uint8_t teamChoice;  // 0, 1 watch, 2 team 1, 3 team 2
   uint8_t teamFlags;   // 1 team 1, 2 team 2, 4 watch
   uint8_t waitingMark;
@@ -355,8 +356,10 @@ class GAME_CNetworkSession {
   void ResetRoom() { room.Reset(); }
   void ResetMatch() { match.Reset(); }
 
-  // The player's side option (0 none, 1 side 0, 2 side 1), set by the network steps.
+  // The player's side option (0 none, 1 side 0, 2 side 1): the save's network side, read
+  // by the steps that create or join a room or start a waiting battle.
   uint8_t sideOption = 0;
+  void ReadSideOption();
 
   // Sign-in results.
   uint32_t signInState = kSignedOut;

@@ -14,28 +14,7 @@ namespace {
 
 using W = GAME_CNetworkModeWork;
 
-// The refusal a room that is fighting answers an invited join with: InviteConnect waits
-// and tries again.
-constexpr uint32_t kRoomBusy = 5;
 constexpr uint32_t kCancelButton = 4;
-
-// The pending error a refused invited join shows. Reason 6 (the room is gone) reads as a
-// failed connection and reason 7 as the application-version message; a fighting room (5)
-// is waited for by InviteConnect and reported by FriendMatch.
-uint32_t InviteRefusalError(uint32_t reason) {
-  switch (reason) {
-    case GAME_kRefusedRoomFull:
-    case GAME_kRefusedNoPlayerSeat:
-    case GAME_kRefusedNoSpectatorSeat:
-      return W::kPlayerMatchMemberFull;
-    case kRoomBusy:
-      return W::kPlayerMatchStarted;
-    case GAME_kRefusedVersionMismatch:
-      return W::kPlayerMatchAppVersion;
-    default:
-      return W::kPlayerMatchConnectError;
-  }
-}
 
 // A joined invited room: a watcher of a running match goes straight to it, anyone else to
 // the room; without an own record the join is reported failed.
@@ -71,7 +50,7 @@ int GAME_CNetworkModeStep_FriendMatch::Phase1(uint32_t) {
   } else if (sequence->Status(kNetJoinInvitedFailed)) {
     Work()->ClearEvents();
     UI(kReleaseInput);
-    Work()->pendingError = InviteRefusalError(GAME_GetNetworkServer()->lastReason);
+    Work()->pendingError = GAME_JoinRefusalError(GAME_GetNetworkServer()->lastReason);
     GoPhase(3);
   }
   return 1;
@@ -131,12 +110,12 @@ int GAME_CNetworkModeStep_InviteConnect::Phase1(uint32_t) {
       GoPhase(2);
     } else if (sequence->Status(kNetJoinInvitedFailed)) {
       const uint32_t reason = GAME_GetNetworkServer()->lastReason;
-      if (reason == kRoomBusy) {
+      if (reason == GAME_kRefusedBusy) {
         retryTimer = kRetryWait;
       } else {
         Work()->ClearEvents();
         UI(kReleaseInput);
-        Work()->pendingError = InviteRefusalError(reason);
+        Work()->pendingError = GAME_JoinRefusalError(reason);
         GoPhase(3);
       }
     }

@@ -9,6 +9,7 @@
 #include "game/online/network_steps_entry.h"
 #include "game/online/player_match_setup.h"
 #include "game/online/search_results.h"
+#include "game/online/server_messages.h"
 
 namespace {
 
@@ -24,23 +25,15 @@ enum : uint32_t {
 // Pending errors of the player-match searches.
 enum : uint32_t {
   kNameError = 14, kCreateError = 15, kSearchError = 16, kConnectError = 17, kMemberFull = 18,
-  kReconnectCancelled = 25, kVersionError = 27,
+  kReconnectCancelled = 25,
 };
-// The server's refusals: the room's name is taken (name check), the host asks to try again
-// later (join).
-constexpr uint32_t kNameTaken = 8, kTryAgainLater = 5;
+// The server's refusal of a room name that is taken.
+constexpr uint32_t kNameTaken = 8;
 constexpr int32_t kRefreshFrames = 300, kRetryFrames = 300;
 constexpr uint32_t kJoinWaitCancelButton = 4;
 
 const GAME_CNetSequence& Net() { return *GAME_GetNetSequence(); }
 void SetError(uint32_t error) { GAME_GetNetworkModeWork()->pendingError = error; }
-
-// The join refusal's error: full, the network version differs, or no connection.
-uint32_t JoinRefusalError(uint32_t reason) {
-  if (reason >= 2 && reason <= 4) return kMemberFull;
-  if (reason == 7) return kVersionError;
-  return kConnectError;
-}
 
 }  // namespace
 
@@ -264,11 +257,11 @@ int GAME_CNetworkModeStep_PlayerRoomSelect::Phase1(uint32_t) {
       GoPhase(2);
     } else if (Net().Status(kNetJoinFailed)) {
       const uint32_t reason = GAME_GetNetworkServer()->lastReason;
-      if (reason == kTryAgainLater) {
+      if (reason == GAME_kRefusedBusy) {
         joinState = 4;
         retryTimer = kRetryFrames;
       } else {
-        BackToList(JoinRefusalError(reason));
+        BackToList(GAME_JoinRefusalError(reason));
       }
     }
     return 1;

@@ -376,7 +376,9 @@ void GAME_CNetworkModeStep_RankBattleWait::StartWaitingBattle() {
   }
   if (GetGlobalParam(kNoDelayParameter) != 0) search.startDelay = 0;
   // The side the player chose for network play takes the local pad.
-  const int side = GAME_GetNetworkSession()->sideOption == 2 ? 1 : 0;
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->ReadSideOption();
+  const int side = session->sideOption == 2 ? 1 : 0;
   game.PadOfSide[side] = game.ControllingPad;
   game.PadOfSide[side ^ 1] = game.ControllingPad == 0 ? 1 : 0;
   game.CurrentSide = side;

@@ -11,6 +11,7 @@
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
 #include "game/online/search_results.h"
+#include "game/online/server_messages.h"
 #include "game/ui/char_select_scene.h"
 
 namespace {
@@ -24,16 +25,14 @@ enum : uint32_t {
   kRrUploadRefused = 59, kRrUIClosed = 63, kRrQuitMatch = 64,
 };
 enum : int32_t { kRrOpenSearchResults = 12, kRrOpenPreBattleWindow = 13 };
-// The join refusal meaning the match has already begun.
-constexpr uint32_t kRrRefusedStarted = 5;
 
 GAME_CNetworkSession& RankSession() { return *GAME_GetNetworkSession(); }
 const GAME_CNetSequence& RankRoomNet() { return *GAME_GetNetSequence(); }
 void SetRankError(uint32_t error) { GAME_GetNetworkModeWork()->pendingError = error; }
 
 uint32_t RankJoinRefusalError(uint32_t reason) {
-  if (reason >= 2 && reason <= 4) return W::kRankMemberFull;
-  return reason == kRrRefusedStarted ? W::kRankStarted : W::kRankConnectError;
+  if (reason >= GAME_kRefusedRoomFull && reason <= GAME_kRefusedNoSpectatorSeat) return W::kRankMemberFull;
+  return reason == GAME_kRefusedBusy ? W::kRankStarted : W::kRankConnectError;
 }
 
 // The own side's marks in the room flag byte: ready, and the second (upload-refused) mark.

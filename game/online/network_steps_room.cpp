@@ -211,6 +211,7 @@ int GAME_CNetworkModeStep_PlayerTrainingWait::Phase0(uint32_t entry) {
   game.ResetPlayers();
   game.GameMode = kModeTraining;
   // The side the player chose for network play takes the local pad.
+  session.ReadSideOption();
   const int side = session.sideOption == 2 ? 1 : 0;
   game.PadOfSide[side] = game.ControllingPad;
   game.PadOfSide[side ^ 1] = game.ControllingPad == 0 ? 1 : 0;

@@ -50,9 +50,10 @@ int GAME_COnlineStorageTransfer::StepCounter() {
     }
     const int r = storage->Poll(&counterBuffer_);
     if (r == -100) return -100;
-    counter = r == 0 && counterRead_ == 4 ? counterBuffer_ : 0;
-    if (r == 0 && counterRead_ == 4 && counter < kCounterLimit) ++counter;
-    if (counter > kCounterLimit) counter = kCounterLimit;
+    // Only a read that returned the counter counts it up, and only while it is below the
+    // limit; a larger word read stays as it is (the result screen adds none above 5).
+    counter = r == 0 ? counterBuffer_ : 0;
+    if (r == 0 && counter < kCounterLimit) ++counter;
     counterBuffer_ = counter;
     state = kJobWriting;
     issued = false;

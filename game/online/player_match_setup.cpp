@@ -90,6 +90,7 @@ int GAME_CreatePlayerRoom(const GAME_CNetworkModeWork::RoomCreate& s) {
   r.psr = 0, r.psrMin = 0, r.psrMax = kRatingMax;
   // The host checks join requests against its own version words: those this copy sends.
   GAME_FillVersionWords(server->join.versions);
+  session->ReadSideOption();
   return GAME_StartCreateRoom();
 }
 

@@ -187,6 +187,7 @@ int GAME_CreateRankedRoom(const GAME_CRankedSearch& s) {
   r.incompleterFilter = uint16_t(s.incompleterFilter);
   // The host checks join requests against its own version words: those this copy sends.
   GAME_FillVersionWords(server->join.versions);
+  GAME_GetNetworkSession()->ReadSideOption();
   return GAME_StartCreateRoom();
 }
 

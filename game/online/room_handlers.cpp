@@ -3,7 +3,7 @@
 // comes from anyone else is dropped and logged.
 #include <algorithm>
 
-#include "engine/core/refusal_log.h"
+#include "game/online/room_record_bounds.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
@@ -14,16 +14,12 @@ using namespace room;
 
 namespace {
 
-constexpr char kHandlerRefusals[] = "peer messages";
 constexpr uint8_t kLastColour = 11;
+// A late watcher's round state: at most five wins and four burst marks a side.
+constexpr uint8_t kMostWins = 5, kMostMarks = 4;
 constexpr uint16_t kLastHandledState = kMemberTeamMatchDone;
 constexpr uint8_t kReadyBit[2] = {GAME_CRoomBlock::kSide0Ready, GAME_CRoomBlock::kSide1Ready};
 constexpr uint8_t kOptionBit[2] = {GAME_CRoomBlock::kSide0Option, GAME_CRoomBlock::kSide1Option};
-
-void Refuse(const char* why, const uint8_t* message, const VX_NetAddress& from) {
-  ++Sequence().refusedMessages;
-  VX_LogRefusal(kHandlerRefusals, "%s (type %#x, from %016llx)", why, VX_NetMessageType(message), (unsigned long long)from.Id());
-}
 
 // The host's record of the fighter of `side` that sent this: self for a local message.
 GAME_CMemberRecord* FighterSender(const VX_NetAddress& from, int side) {
@@ -272,6 +268,7 @@ void OnSignal(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (MatchLocked() && !(s.IsTeamRoom() && s.Self()->st.state == kMemberTeamOrder)) return;
   GAME_CMemberRecord* m = RequestSender(from);
   if (!m) return;
+  if (message[4] >= GAME_CMemberState::kChatMessages) return Refuse("signal of no chat message", message, from);
   if (m->st.signal == -1) m->st.signal = int8_t(message[4]);
   Sequence().Raise(kNetRoomChanged);
 }
@@ -286,6 +283,7 @@ void OnRemoved(const uint8_t*, uint32_t, const VX_NetAddress& from) {
 void OnCharPreview(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (message[4] > 1) return Refuse("choice for no side", message, from);
   if (!FighterSender(from, message[4])) return;
+  if (const char* bad = GAME_CheckFighterPick(message[5], 0, message[6], message[7], 0)) return Refuse(bad, message, from);
   GAME_CCharChoice::Side& side = Session().match.choice.side[message[4]];
   if (!side.fixed) side.character = message[5], side.option = message[6], side.optionFlags = message[7];
   Sequence().Raise(kNetRoomChanged);
@@ -296,6 +294,8 @@ void OnCharChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   GAME_CMemberRecord* sender = FighterSender(from, message[4]);
   GAME_CNetworkSession& s = Session();
   if (!sender || s.Self()->st.state != kMemberCharacterSelect) return;
+  if (const char* bad = GAME_CheckFighterPick(message[5], message[6], message[7], message[8], message[9]))
+    return Refuse(bad, message, from);
   const int n = message[4];
   GAME_CCharChoice::Side& me = s.match.choice.side[n];
   const GAME_CCharChoice::Side& other = s.match.choice.side[1 - n];
@@ -322,6 +322,7 @@ void OnCharChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
 
 void OnStagePreview(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (!RequestSender(from)) return;
+  if (const char* bad = GAME_CheckStageWords(Get16(message + 4), Get16(message + 6))) return Refuse(bad, message, from);
   GAME_CMatchSettings& m = Session().match.settings;
   if (!m.fixed) m.stage1 = Get16(message + 4), m.stage2 = Get16(message + 6);
   Sequence().Raise(kNetRoomChanged);
@@ -332,6 +333,7 @@ void OnStageChoice(const uint8_t* message, uint32_t, const VX_NetAddress& from) 
   GAME_CNetworkSession& s = Session();
   GAME_CMatchSettings& m = s.match.settings;
   if (!sender || s.Self()->st.state != kMemberStageSelect || m.fixed) return;
+  if (const char* bad = GAME_CheckStageWords(Get16(message + 4), Get16(message + 6))) return Refuse(bad, message, from);
   m.stage1 = Get16(message + 4), m.stage2 = Get16(message + 6);
   m.fixed = 1;
   GAME_SendPhaseOrder(s.IsTeamRoom() ? kNetOrderTeamOrder : kNetOrderBattleWait);
@@ -369,6 +371,10 @@ void OnRoundState(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   GAME_CMemberRecord* self = MemberHearingHost(from);
   GAME_CNetSequence& q = Sequence();
   if (!self || q.roundStateReceived) return;
+  // Any round id may come (255 before the host's first round); the battle resumes only a
+  // round of the ten it records.
+  if (message[6] > kMostWins || message[7] > kMostWins || *std::max_element(message + 8, message + 12) > kMostMarks)
+    return Refuse("round state past the match's wins or marks", message, from);
   self->requestedState = kMemberInBattle;
   Queue().StopResend(GAME_CNetSequence::kRequestSlot, -1);
   GAME_CNetRoundState state{};

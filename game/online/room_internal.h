@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/net_packet_queue.h"
+#include "engine/core/refusal_log.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 
@@ -32,6 +33,14 @@ struct Message {
 };
 
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// A peer's message refused before anything of it is stored: counted, and logged once
+// (the first refusal of a run names the reason).
+inline void Refuse(const char* why, const uint8_t* message, const VX_NetAddress& from) {
+  ++Sequence().refusedMessages;
+  VX_LogRefusal("peer messages", "%s (type %#x, from %016llx)", why, VX_NetMessageType(message),
+                (unsigned long long)from.Id());
+}
 
 // The present member record (not self) at the sender's address, else null.
 inline GAME_CMemberRecord* MemberAt(const VX_NetAddress& from) {

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "game/framework/game_env.h"
+#include "game/online/network_mode.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/network_session.h"
 #include "game/online/room_settings.h"
+#include "game/online/server_messages.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ void FillJoinBlock(GAME_CNetworkServer::JoinBlock* join, uint8_t index) {
   join->resultIndex = index;
   join->playerId = session->playerId;
   std::memcpy(join->name, session->name, sizeof join->name);
+  session->ReadSideOption();
   join->side = session->sideOption;
   const GAME_CProfilePair& own = *session->GetStatusBlock();
   join->level = GAME_GetProfileTransferState(own) == 0 ? uint16_t(own.block.GetLevel()) : 0;
@@ -110,6 +113,24 @@ int GAME_PrepareInvitedJoin(int wantsPlayerSeat) {
   FillJoinBlock(&GAME_GetNetworkServer()->join, 0);
   GAME_GetNetworkServer()->join.wantsPlayerSeat = uint8_t(wantsPlayerSeat != 0);
   return GAME_StartJoinInvitedRoom();
+}
+
+uint32_t GAME_JoinRefusalError(uint32_t reason) {
+  using W = GAME_CNetworkModeWork;
+  switch (reason) {
+    case GAME_kRefusedRoomFull:
+    case GAME_kRefusedNoPlayerSeat:
+    case GAME_kRefusedNoSpectatorSeat:
+      return W::kPlayerMatchMemberFull;
+    case GAME_kRefusedBusy:
+      return W::kPlayerMatchStarted;
+    case GAME_kRefusedNoRoom:
+      return W::kPlayerMatchAppVersion;
+    case GAME_kRefusedVersionMismatch:
+      return W::kPlayerMatchCatalogVersion;
+    default:
+      return W::kPlayerMatchConnectError;
+  }
 }
 
 int GAME_RoundTripToBars(int32_t ms) {

@@ -26,6 +26,9 @@ int GAME_PrepareJoin(int resultIndex, int wantsPlayerSeat, int wantsSpectatorSea
 // The same for the lobby of an invitation: index 0, no spectator seat wish, a player seat
 // wished for only when asked (a join that opens online play asks for one).
 int GAME_PrepareInvitedJoin(int wantsPlayerSeat = 0);
+// The pending network error a refused player-match or invited join shows, by the host's
+// reason: full (2 to 4), fighting (5), no room (6), versions (7), else no connection.
+uint32_t GAME_JoinRefusalError(uint32_t reason);
 
 // Connection bars of a round trip in milliseconds: -1 unknown, 4 (best) down to 0.
 int GAME_RoundTripToBars(int32_t ms);

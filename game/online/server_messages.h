@@ -24,6 +24,7 @@ enum : uint16_t {
   GAME_kRefusedRoomFull = 2,
   GAME_kRefusedNoPlayerSeat = 3,
   GAME_kRefusedNoSpectatorSeat = 4,
+  GAME_kRefusedBusy = 5,  // the room's match runs (never sent by this game's hosts)
   GAME_kRefusedNoRoom = 6,
   GAME_kRefusedVersionMismatch = 7,
 };

@@ -80,16 +80,23 @@ bool VXSTEAM_CStorageTask::ReadOwn(uint8_t* to) {
     fileMissing = true;
     return false;
   }
-  for (int empty = 0; empty < kAttempts; ++empty) {
-    if (empty) Pause();
-    const int32_t n = online::FileRead(file, to, size);
-    if (n > 0) {
-      bytesRead = uint32_t(n);
-      progress = 1.0f;
-      return true;
+  return ReadUntilFull(to, [&](uint8_t* at, uint32_t left) { return online::FileRead(file, at, left, bytesRead); });
+}
+
+bool VXSTEAM_CStorageTask::ReadUntilFull(uint8_t* to, const std::function<int32_t(uint8_t*, uint32_t)>& read) {
+  // Reads go on at the next position until the size is reached; a file that comes back
+  // short fails after five empty reads.
+  for (int empty = 0; bytesRead < size;) {
+    const int32_t n = read(to + bytesRead, size - bytesRead);
+    if (n <= 0) {
+      if (++empty == kAttempts) return false;
+      Pause();
+      continue;
     }
+    bytesRead += uint32_t(n);
+    progress = float(uint64_t(bytesRead) * 100 / size) / 100.0f;
   }
-  return false;
+  return true;
 }
 
 bool VXSTEAM_CStorageTask::ReadShared(uint8_t* to) {
@@ -101,18 +108,5 @@ bool VXSTEAM_CStorageTask::ReadShared(uint8_t* to) {
     if (!downloaded) Pause();
   }
   if (!downloaded) return false;
-  int empty = 0;
-  while (bytesRead < size && empty < kAttempts) {
-    const int32_t n = online::UGCRead(handle, to + bytesRead, size - bytesRead, bytesRead);
-    if (n <= 0) {
-      // The file may be shorter than asked for: what was read is kept.
-      if (bytesRead > 0) break;
-      ++empty;
-      Pause();
-      continue;
-    }
-    bytesRead += uint32_t(n);
-    progress = float(uint64_t(bytesRead) * 100 / size) / 100.0f;
-  }
-  return bytesRead > 0;
+  return ReadUntilFull(to, [&](uint8_t* at, uint32_t left) { return online::UGCRead(handle, at, left, bytesRead); });
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class VXSTEAM_CStorageTask : public VXSTEAM_CAsyncTaskInterface {
   bool Write();
   bool ReadOwn(uint8_t* to);
   bool ReadShared(uint8_t* to);
+  // Reads of `read` (destination, bytes left) into `to` until `size` bytes are in.
+  bool ReadUntilFull(uint8_t* to, const std::function<int32_t(uint8_t*, uint32_t)>& read);
   bool Share();
   bool Attach();
 };

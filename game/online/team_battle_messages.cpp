@@ -2,7 +2,7 @@
 // for the next match and its match report, with the host's answers. A pick names the
 // sender's own member index and team, positions stay within the five, and a result word
 // is a side or a draw; anything else from a peer is refused and logged.
-#include "engine/core/refusal_log.h"
+#include "game/online/room_record_bounds.h"
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
@@ -13,16 +13,10 @@ using namespace room;
 
 namespace {
 
-constexpr char kTeamRefusals[] = "peer messages";
 constexpr uint8_t kTeamUnsetPosition = 255;
 constexpr uint8_t kTeamLastPosition = GAME_CTeamSection::kMatches;
 constexpr uint8_t kTeamFlagOfChoice[4] = {0, 4, 1, 2};
 constexpr uint32_t kTeamDrawWord = 2;
-
-void RefuseTeamMessage(const char* why, const uint8_t* message, const VX_NetAddress& from) {
-  ++Sequence().refusedMessages;
-  VX_LogRefusal(kTeamRefusals, "%s (type %#x, from %016llx)", why, VX_NetMessageType(message), (unsigned long long)from.Id());
-}
 
 bool IsPickerOnTeam(const GAME_CMemberRecord& m) { return m.IsPresent() && (m.st.teamChoice == kTeam1 || m.st.teamChoice == kTeam2); }
 
@@ -37,7 +31,7 @@ GAME_CMemberRecord* TeamPickSender(const uint8_t* message, uint32_t at, const VX
   GAME_CMemberRecord* m = RequestSender(from);
   if (!m) return nullptr;
   if (message[at] != m->index) {
-    RefuseTeamMessage("pick for another member", message, from);
+    Refuse("pick for another member", message, from);
     return nullptr;
   }
   return m;
@@ -64,6 +58,8 @@ void OnTeamEntry(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   GAME_CMemberRecord* m = TeamPickSender(message, 10, from);
   GAME_CNetworkSession& s = Session();
   if (!m || s.match.entries[m->index].fixed) return;
+  if (const char* bad = GAME_CheckFighterPick(message[5], message[6], message[7], message[8], message[9]))
+    return Refuse(bad, message, from);
   GAME_CMemberEntry& e = s.match.entries[m->index];
   e.character = message[5], e.colour = message[6], e.option = message[7];
   e.optionFlags = message[8], e.extra = message[9];
@@ -90,8 +86,8 @@ void OnTeamOrderPick(const uint8_t* message, uint32_t, const VX_NetAddress& from
   GAME_CNetworkSession& s = Session();
   if (!m || s.match.entries[m->index].orderPosition != kTeamUnsetPosition) return;
   const uint8_t team = message[4], position = message[5];
-  if (team != m->st.teamChoice || !IsPickerOnTeam(*m)) return RefuseTeamMessage("order pick for another team", message, from);
-  if (position > kTeamLastPosition) return RefuseTeamMessage("order pick beyond the five", message, from);
+  if (team != m->st.teamChoice || !IsPickerOnTeam(*m)) return Refuse("order pick for another team", message, from);
+  if (position > kTeamLastPosition) return Refuse("order pick beyond the five", message, from);
   // Position 0 asks for a random one; several members may ask for it.
   bool held = false;
   for (const GAME_CMemberRecord& r : s.room.members)
@@ -132,10 +128,13 @@ void OnTeamResult(const uint8_t* message, uint32_t, const VX_NetAddress& from) {
   if (!m) return;
   GAME_CTeamSection& t = Session().match.team;
   const uint8_t result = message[12];
-  if (result != 255 && result > kTeamDrawWord) return RefuseTeamMessage("team match result of no side", message, from);
+  if (result != 255 && result > kTeamDrawWord) return Refuse("team match result of no side", message, from);
+  uint32_t carried[2];
+  std::memcpy(carried, message + 4, sizeof carried);
+  if (carried[0] > uint32_t(GAME_CNetworkModeWork::kHealthFull) || carried[1] > uint32_t(GAME_CNetworkModeWork::kHealthFull))
+    return Refuse("carried health above full", message, from);
   if (result != 255) t.result = result;
-  std::memcpy(&t.values[0], message + 4, 4);
-  std::memcpy(&t.values[1], message + 8, 4);
+  t.values[0] = carried[0], t.values[1] = carried[1];
   m->st.state = kMemberTeamMatchDone;
   AnswerTeamSender(Message<4>(kNetTeamResultAnswer).bytes, *m);
   Sequence().Raise(kNetRoomChanged);

@@ -326,12 +326,12 @@ bool FileWrite(const std::string& name, const void* data, uint32_t size) {
   return c && c->FileWrite(name, static_cast<const uint8_t*>(data), size) == 1;
 }
 
-int32_t FileRead(const std::string& name, void* buffer, uint32_t size) {
+int32_t FileRead(const std::string& name, void* buffer, uint32_t size, uint32_t offset) {
   Client* c = Current();
   std::vector<uint8_t> bytes;
-  if (!c || !c->FileRead(name, &bytes)) return 0;
-  const uint32_t n = std::min<uint32_t>(size, uint32_t(bytes.size()));
-  std::memcpy(buffer, bytes.data(), n);
+  if (!c || !c->FileRead(name, &bytes) || offset >= bytes.size()) return 0;
+  const uint32_t n = std::min<uint32_t>(size, uint32_t(bytes.size()) - offset);
+  std::memcpy(buffer, bytes.data() + offset, n);
   return int32_t(n);
 }
 

@@ -74,7 +74,8 @@ bool AcceptP2PSessionWithUser(UserId user);
 // Remote storage (blocking; for the task thread).
 bool IsCloudEnabled();
 bool FileWrite(const std::string& name, const void* data, uint32_t size);
-int32_t FileRead(const std::string& name, void* buffer, uint32_t size);
+// The file's bytes from `offset` on, at most `size`; 0 past its end or when it cannot be read.
+int32_t FileRead(const std::string& name, void* buffer, uint32_t size, uint32_t offset = 0);
 bool FileExists(const std::string& name);
 int32_t GetFileSize(const std::string& name);
 bool FileDelete(const std::string& name);

@@ -22,8 +22,11 @@ class WireWriter {
   // A block: u32 length, then the bytes.
   void Blob(const void* data, uint32_t size);
   void Raw(const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + size);
+    // Grown, then copied into: GCC 12 at -O3 takes a range insert for an overflow.
+    if (size == 0) return;
+    const size_t at = bytes_.size();
+    bytes_.resize(at + size);
+    std::memcpy(bytes_.data() + at, data, size);
   }
   std::vector<uint8_t>& Bytes() { return bytes_; }
 

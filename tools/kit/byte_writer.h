@@ -27,8 +27,11 @@ class ByteWriter {
     U32(bits);
   }
   void Raw(const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + size);
+    // Grown, then copied into: GCC 12 at -O3 takes a range insert for an overflow.
+    if (size == 0) return;
+    const size_t at = bytes_.size();
+    bytes_.resize(at + size);
+    std::memcpy(bytes_.data() + at, data, size);
   }
   void Raw(const Bytes& data) { Raw(data.data(), data.size()); }
   // The text and, when asked, its terminator.

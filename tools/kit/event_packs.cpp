@@ -1,5 +1,7 @@
 #include "tools/kit/event_packs.h"
 
+#include <cstdio>
+
 #include "tools/kit/atf.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/event_script.h"
@@ -40,13 +42,20 @@ Bytes Portrait(uint32_t colour) {
   return WriteHip(image);
 }
 
+// An arcade event's two-digit number ("01" to "05").
+std::string EventNumber(int event) {
+  char n[8];
+  std::snprintf(n, sizeof n, "%02d", event);
+  return n;
+}
+
 }  // namespace
 
 std::string SampleArcadeEventSource(const std::string& code) {
   const std::string face = "\"" + Upper(code) + "\"";
   std::string source;
   for (int event = 1; event <= kArcadeEvents; ++event) {
-    const std::string n = "0" + std::to_string(event);
+    const std::string n = EventNumber(event);
     source += "EventHead \"ArcadeEvent" + n + "_A\"\n"
               "Btl_CreateMsgWindow\n"
               "Btl_SetMsgWindowFace 0 " + face + " 0\n"
@@ -218,7 +227,7 @@ bool WriteSampleEventPacks(const std::string& dataRoot) {
     ok &= WriteFile(dataRoot + "/event/event_arc" + code + ".pac", SampleArcadeEventPack(code));
     // Each event has its own text and voice pack; the sample's all hold every event's.
     for (int event = 1; event <= kArcadeEvents; ++event) {
-      const std::string n = "0" + std::to_string(event);
+      const std::string n = EventNumber(event);
       for (const char* language : kLanguages)
         ok &= WriteFile(dataRoot + "/etc/text/" + language + "/arceve" + code + n + ".pac", SampleArcadeTextPack());
       for (const char* folder : {"/sound/voice/", "/sound/voice_eng/"})

@@ -9,6 +9,7 @@
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/abyss_screen_packs.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/byte_writer.h"
 #include "tools/kit/char_select_pack.h"
 #include "tools/kit/control_glyphs.h"
 #include "tools/kit/dot_sheet.h"
@@ -17,6 +18,7 @@
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/main_menu_packs.h"
+#include "tools/kit/match_result_texts.h"
 #include "tools/kit/option_menu_texts.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/network_packs.h"
@@ -452,6 +454,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), select.begin(), select.end());
   const LocalizeEntries ranking = RankingScreenTexts();
   texts.insert(texts.end(), ranking.begin(), ranking.end());
+  const LocalizeEntries result = MatchResultTexts();
+  texts.insert(texts.end(), result.begin(), result.end());
   return texts;
 }
 
@@ -480,10 +484,11 @@ bool WriteSampleFrontEnd(const std::string& dataRoot) {
 bool WriteFrontEndFuzzSeeds(const std::string& root) {
   // Two bytes giving the main text's size, the main text, then the append list.
   auto seed = [](const Bytes& main, const Bytes& list) {
-    Bytes out = {uint8_t(main.size() & 0xFF), uint8_t(main.size() >> 8)};
-    out.insert(out.end(), main.begin(), main.end());
-    out.insert(out.end(), list.begin(), list.end());
-    return out;
+    ByteWriter out;
+    out.U16(uint16_t(main.size()));
+    out.Raw(main);
+    out.Raw(list);
+    return out.Take();
   };
   const Bytes sample = WriteLocalizeText(SampleEnglishTexts());
   const Bytes head(sample.begin(), sample.begin() + std::min<size_t>(sample.size(), 1200));
@@ -496,10 +501,10 @@ bool WriteFrontEndFuzzSeeds(const std::string& root) {
                                          {{"row.dds", DdsImage{4, 4, 0, {Bytes(64, 0x40)}}}});
   const Bytes language = WriteGroupArchive({{"both.hip", FramedImage(2, 2, 0xFFFF0000)}}, {});
   auto sized = [](const Bytes& first) {
-    const uint32_t n = uint32_t(first.size());
-    Bytes out = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    out.insert(out.end(), first.begin(), first.end());
-    return out;
+    ByteWriter out;
+    out.U32(uint32_t(first.size()));
+    out.Raw(first);
+    return out.Take();
   };
   Bytes group = sized(common);
   group.insert(group.end(), language.begin(), language.end());

@@ -71,6 +71,16 @@ void AddRoomInnerTexts(LocalizeEntries* texts) {
   texts->insert(texts->end(), room.begin(), room.end());
 }
 
+// The room list's half-transparent black band under the owner line, one pixel high.
+HipImage OwnerBand() {
+  HipImage band;
+  band.width = 819;
+  band.height = 1;
+  band.pixels.assign(band.width, 0x80000000);
+  band.scheme = HipScheme::RunA;
+  return band;
+}
+
 }  // namespace
 
 NamedHips NetworkImages() {
@@ -100,7 +110,8 @@ NamedHips NetworkImages() {
           {"vc.hip", FramedImage(40, 20, 0xFF5070A0)},
           {"battle_rule_icon00.hip", FramedImage(96, 48, 0xFFC08030)},
           {"battle_rule_icon01.hip", FramedImage(96, 48, 0xFF3080C0)},
-          {"battle_rule_icon02.hip", FramedImage(96, 48, 0xFF30C080)}};
+          {"battle_rule_icon02.hip", FramedImage(96, 48, 0xFF30C080)},
+          {"bako2back.hip", OwnerBand()}};
 }
 
 NamedHips RankedMatchImages() { return {{"vs_2.hip", FramedImage(128, 96, 0xFFE0A020)}}; }

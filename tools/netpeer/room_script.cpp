@@ -1,6 +1,7 @@
 #include "tools/netpeer/room_script.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -60,7 +61,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"rank-wait", 3}, {"result-screen", 2}, {"fight", 1}, {"rules", 2}, {"give-seat", 0}, {"wait-seat", 1},
       {"wait-linked", 0}, {"block", 2},
       {"team-mode", 2}, {"wait-team-mode", 1}, {"team", 1}, {"team-start", 0}, {"team-select", 0}, {"team-pick", 2},
-      {"team-order", 1}, {"team-fights", 1}};
+      {"team-order", 1}, {"team-fights", 1}, {"hostile-answers", 0}};
   return verbs;
 }
 
@@ -138,6 +139,36 @@ class ViewerKeys : public GAME_KeyControler {
   uint32_t held = 0;
 };
 
+// The host's own handlers of the character and stage choices, and what its hostile
+// answers put after theirs: a fighter past the roster, a stage and music word past their
+// tables.
+GAME_NetHandler g_charChoice = nullptr, g_stageChoice = nullptr;
+constexpr uint8_t kHostileFighter = 200;
+constexpr uint16_t kHostileStage = 0xFCFF;
+
+void AnswerCharChoiceHostilely(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
+  g_charChoice(message, size, from);
+  if (from.IsLocal() || message[4] > 1) return;
+  GAME_CCharChoice choice = Session().match.choice;
+  choice.side[message[4]].character = kHostileFighter;
+  choice.side[message[4]].fixed = 1;
+  uint8_t answer[20] = {20, 0, kNetCharChoiceAnswer, 0};
+  std::memcpy(answer + 4, &choice, sizeof choice);
+  answer[18] = message[4];
+  VX_NetPacketQueue::Get()->Push(answer, from);
+}
+
+void AnswerStageChoiceHostilely(const uint8_t* message, uint32_t size, const VX_NetAddress& from) {
+  g_stageChoice(message, size, from);
+  if (from.IsLocal()) return;
+  GAME_CMatchSettings settings = Session().match.settings;
+  settings.stage1 = settings.stage2 = kHostileStage;
+  settings.fixed = 1;
+  uint8_t answer[92] = {92, 0, kNetStageChoiceAnswer, 0};
+  std::memcpy(answer + 4, &settings, sizeof settings);
+  VX_NetPacketQueue::Get()->Push(answer, from);
+}
+
 class Runner {
  public:
   explicit Runner(RoomScriptRun& run) : run_(run) {}
@@ -174,10 +205,14 @@ class Runner {
     if (series_.InfoFlow() != loggedFlow_) Log("information %u", loggedFlow_ = series_.InfoFlow());
     WindowFrame();
   }
-  template <class... Args>
-  void Log(const char* format, Args... args) {
-    std::string text(size_t(std::snprintf(nullptr, 0, format, args...)), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
+  void Log(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    std::va_list args, copy;
+    va_start(args, format);
+    va_copy(copy, args);
+    std::string text(size_t(std::vsnprintf(nullptr, 0, format, args)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, copy);
+    va_end(copy);
+    va_end(args);
     std::fprintf(run_.transcript, "%llu %s\n", static_cast<unsigned long long>(run_.copy->FrameNumber()), text.c_str());
     std::fflush(run_.transcript);
     if (run_.onLine) run_.onLine(text);
@@ -244,6 +279,12 @@ class Runner {
     if (v == "team-pick") return TeamPick(Number(a, 0), Number(a, 1));
     if (v == "team-order") return TeamOrder(Number(a, 0));
     if (v == "team-fights") return TeamFights(uint32_t(Number(a, 0)));
+    if (v == "hostile-answers") {
+      g_charChoice = Sequence().Handler(kNetCharChoice), g_stageChoice = Sequence().Handler(kNetStageChoice);
+      Sequence().SetHandler(kNetCharChoice, AnswerCharChoiceHostilely);
+      Sequence().SetHandler(kNetStageChoice, AnswerStageChoiceHostilely);
+      return g_charChoice && g_stageChoice;
+    }
     return false;
   }
 

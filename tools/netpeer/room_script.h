@@ -42,6 +42,9 @@
 //                                         other fighter, KS_HASH_LOG's file
 //                                         with ".N" for fight N, the replay saved), reported as the
 //                                         result screen does; until the steps are back in the room
+//   hostile-answers                       from here on the host puts after each answer to a character
+//                                         or stage choice a hostile copy: fighter 200, stage and music
+//                                         0xFCFF (the members' checks refuse it)
 //   result                                the match result scene and the report back (0x2D)
 //   back                                  back to the room (0x2F) and in it
 //   wait-idle                             until every present member is in state 1

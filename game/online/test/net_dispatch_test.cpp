@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/net_packet_queue.h"
+#include "engine/core/refusal_log.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
 
@@ -213,6 +214,74 @@ TEST_F(NetDispatch, AnswersCarryTheHostsRecordsToTheMember) {
   Receive(order, kHostAddress);
   net->DispatchMessages();
   EXPECT_EQ(session->match.entries[0].orderPosition, 5);
+}
+
+// A host's answers whose fighter, colour, marks, stage or music lie outside their tables
+// are refused whole before they reach the member's records: counted, logged once, and the
+// member's request goes on. The table's edges are the roster's 19 fighters, the palette's
+// 24 colours, the 41 stages and the 85 music tracks; a stage or music word may carry the
+// random (0x100) and automatic (0x200) bits.
+TEST_F(NetDispatch, HostileChoiceAndStageAnswersAreRefusedWhole) {
+  struct Case {
+    const char* what;
+    uint16_t type;
+    uint32_t at;  // byte of the message changed
+    uint16_t value;
+    bool refused;
+  };
+  constexpr uint32_t kSide1 = 4 + 7;  // side 1's seven bytes in 0x1B
+  const Case cases[] = {
+      {"fighter 18", kNetCharChoiceAnswer, kSide1 + 1, 18, false},
+      {"fighter 19", kNetCharChoiceAnswer, kSide1 + 1, 19, true},
+      {"fighter 200", kNetCharChoiceAnswer, kSide1 + 1, 200, true},
+      {"colour 23", kNetCharChoiceAnswer, kSide1 + 2, 23, false},
+      {"colour 24", kNetCharChoiceAnswer, kSide1 + 2, 24, true},
+      {"option flags 3", kNetCharChoiceAnswer, kSide1 + 3, 3, false},
+      {"option flags 4", kNetCharChoiceAnswer, kSide1 + 3, 4, true},
+      {"alternate 2 (read as set)", kNetCharChoiceAnswer, kSide1 + 4, 2, false},
+      {"voice byte 2", kNetCharChoiceAnswer, kSide1 + 5, 2, true},
+      {"side byte 2", kNetCharChoiceAnswer, kSide1 + 6, 2, false},
+      {"side byte 3", kNetCharChoiceAnswer, kSide1 + 6, 3, true},
+      {"fixed mark 2", kNetCharChoiceAnswer, kSide1, 2, true},
+      {"stage 40", kNetStageChoiceAnswer, 6, 40, false},
+      {"stage 41", kNetStageChoiceAnswer, 6, 41, true},
+      {"random stage 5", kNetStageChoiceAnswer, 6, 0x105, false},
+      {"automatic stage 40", kNetStageChoiceAnswer, 6, 0x228, false},
+      {"stage 0xFCFF", kNetStageChoiceAnswer, 6, 0xFCFF, true},
+      {"stage 0x400", kNetStageChoiceAnswer, 6, 0x400, true},
+      {"music 84", kNetStageChoiceAnswer, 8, 84, false},
+      {"music 85", kNetStageChoiceAnswer, 8, 85, true},
+      {"settings mark 2", kNetStageChoiceAnswer, 4, 2, true},
+  };
+  VX_ForgetRefusals();
+  uint32_t refusals = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AsMember(kMemberCharacterSelect);
+    session->match.Reset();
+    const GAME_CMatchBlock before = session->match;
+    const bool choice = c.type == kNetCharChoiceAnswer;
+    std::vector<uint8_t> answer = Message(c.type, choice ? 20 : 92);
+    if (choice) answer[kSide1 + 1] = 1;  // side 1's character as the match block starts
+    answer[c.at] = uint8_t(c.value), answer[c.at + 1] = choice ? answer[c.at + 1] : uint8_t(c.value >> 8);
+    const std::vector<uint8_t> pick = Message(choice ? kNetCharChoice : kNetStageChoice, choice ? 10 : 8);
+    ASSERT_TRUE(queue->SetResend(6, 10, pick.data(), kHostAddress));
+    Receive(answer, kHostAddress);
+    net->DispatchMessages();
+    refusals += c.refused;
+    EXPECT_EQ(net->refusedMessages, refusals);
+    EXPECT_EQ(VX_RefusalCount("peer messages"), refusals);
+    EXPECT_EQ(queue->IsResending(6), c.refused) << "a refused answer leaves the request going";
+    if (c.refused) {
+      EXPECT_EQ(std::memcmp(&session->match.choice, &before.choice, sizeof before.choice), 0);
+      EXPECT_EQ(std::memcmp(&session->match.settings, &before.settings, sizeof before.settings), 0);
+    } else if (choice) {
+      EXPECT_EQ(std::memcmp(&session->match.choice, answer.data() + 4, sizeof before.choice), 0);
+    } else {
+      EXPECT_EQ(std::memcmp(&session->match.settings, answer.data() + 4, sizeof before.settings), 0);
+    }
+    queue->StopResend(6, -1);
+  }
 }
 
 // However many handlers change the room, the host broadcasts once, at the end of the

@@ -4,6 +4,7 @@
 // broken direct link handed over to the host's relay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/online/net_input_messages.h"
 #include "game/online/net_room_snapshot.h"
 #include "game/online/net_sequence.h"
+#include "game/online/network_server.h"
 
 // Named, so its helpers stay apart from the other test files built in one unit with it.
 namespace input_exchange_test {
@@ -174,9 +176,10 @@ TEST_F(NetInputExchange, AFighterTakesTheOtherSidesWordsOnlyFromItsFighterOrHost
   Give(Inputs(2, 0, 0, {0x25, 0x24}), kHostAddress);
   EXPECT_EQ(Count(0), 2) << "a count equal to the current frame is taken";
   EXPECT_EQ(e.inputs[e.slot][0][1], 0x25);
-  Give(Inputs(23, 0, 0, {9}), kHostAddress);
+  const std::vector<uint16_t> twenty(20, 9);
+  Give(Inputs(23, 0, 0, twenty), kHostAddress);
   EXPECT_EQ(Count(0), 2) << "21 past the received count: ignored";
-  Give(Inputs(22, 0, 0, {9}), kHostAddress);
+  Give(Inputs(22, 0, 0, twenty), kHostAddress);
   EXPECT_EQ(Count(0), 22) << "20 past: taken";
   Give(Inputs(1, 0, 0, {3}), kHostAddress);
   EXPECT_EQ(Count(0), 22) << "older than the current frame";
@@ -268,23 +271,25 @@ TEST_F(NetInputExchange, AWatcherTakesBatchesOnlyFromTheHostAndEasesItsCatchUp) 
   FightingHostRoom(2);
   net->TakeRoundStart(0, {});
   EXPECT_EQ(net->catchUpRequest, 2u);
-  Bytes batch(10 + 4 * 2);
-  batch[0] = uint8_t(batch.size()), batch[2] = 0x2A, batch[4] = 30, batch[7] = 1, batch[8] = 2;
-  batch[10] = 0x44, batch[12] = 0x55;
-  Give(batch, kMemberAddress);
+  // Pairs of frames count - 1 down to count - n, the newest (0x44, 0x55).
+  const auto batch = [](uint16_t count, uint8_t mark, uint8_t n) {
+    Bytes m(10 + 4 * n);
+    m[0] = uint8_t(m.size()), m[2] = 0x2A, m[4] = uint8_t(count), m[5] = uint8_t(count >> 8), m[7] = mark, m[8] = n;
+    m[10] = 0x44, m[12] = 0x55;
+    return m;
+  };
+  Give(batch(30, 1, 29), kMemberAddress);
   EXPECT_EQ(Count(0), 1) << "not from a fighter";
-  Give(batch, kHostAddress);
+  Give(batch(30, 1, 29), kHostAddress);
   EXPECT_EQ(Count(0), 30);
   EXPECT_EQ(Count(1), 30);
   EXPECT_EQ(net->catchUpRequest, 1u);
   net->Exchange().currentFrame = 29;
   EXPECT_EQ(net->GetRemoteInput(0), 0x44);
   EXPECT_EQ(net->GetRemoteInput(1), 0x55);
-  batch[4] = 71, batch[7] = 0;
-  Give(batch, kHostAddress);
+  Give(batch(71, 0, 40), kHostAddress);
   EXPECT_EQ(Count(0), 30) << "41 past: ignored";
-  batch[4] = 70;
-  Give(batch, kHostAddress);
+  Give(batch(70, 0, 40), kHostAddress);
   EXPECT_EQ(Count(0), 70);
   EXPECT_EQ(net->catchUpRequest, 0u);
   // Missing again: asked of the host every frame (a watcher's delay is 0).
@@ -344,6 +349,194 @@ TEST_F(NetInputExchange, TheDelayHalvesAtANewRoundAndStopsAtTwenty) {
   EXPECT_EQ(e.inputDelay, 20u);
   EXPECT_EQ(e.raiseMark, 0u);
   EXPECT_EQ(net->holdFlag, 0u);
+}
+
+// A run covers frames count - n to count - 1: one that would move a side's received count
+// over frames below them (n < count - received) is refused and counted, for a fighter's
+// 0x29 and a watcher's 0x2A alike; one that covers the gap, or repeats older frames, is taken.
+TEST_F(NetInputExchange, ARunMayNotMoveTheCountOverFramesItDoesNotCarry) {
+  struct Case {
+    const char* what;
+    uint16_t received, count;
+    uint8_t n;
+    bool taken, refused;
+  };
+  const Case cases[] = {
+      {"one new frame", 5, 6, 1, true, false},
+      {"two new frames, one word", 5, 7, 1, false, true},
+      {"ten new frames, ten words", 5, 15, 10, true, false},
+      {"ten new frames, nine words", 5, 15, 9, false, true},
+      {"an older run", 5, 4, 1, true, false},
+      {"twenty new frames, one word", 5, 25, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FightingHostRoom(1);
+    net->StartRoundSync(0, 1);
+    net->Exchange().receivedCount[net->Exchange().slot][0] = c.received;
+    const uint32_t refusedBefore = net->refusedInputs;
+    Give(Inputs(c.count, 0, 0, std::vector<uint16_t>(c.n, 7)), kHostAddress);
+    EXPECT_EQ(Count(0), c.taken ? c.count : c.received);
+    EXPECT_EQ(net->refusedInputs, refusedBefore + (c.refused ? 1 : 0));
+    net->Reset();
+    session->Reinitialise();
+
+    FightingHostRoom(2);
+    net->StartRoundSync(0, 1);
+    GAME_CNetExchange& e = net->Exchange();
+    e.receivedCount[e.slot][0] = e.receivedCount[e.slot][1] = c.received;
+    Bytes batch(10 + 4 * c.n);
+    batch[0] = uint8_t(batch.size()), batch[2] = 0x2A, batch[4] = uint8_t(c.count), batch[8] = c.n;
+    Give(batch, kHostAddress);
+    EXPECT_EQ(Count(0), c.taken ? c.count : c.received) << "a watcher's batch";
+    EXPECT_EQ(Count(1), c.taken ? c.count : c.received) << "a watcher's batch";
+    EXPECT_EQ(net->refusedInputs, refusedBefore + (c.refused ? 2 : 0));
+    net->Reset();
+    session->Reinitialise();
+  }
+}
+
+// The side-0 fighter judges each 40-frame window at its first frame: more than five held
+// frames raise the delay at once; otherwise a window with any held frame counts as
+// stalled, and the sixth window raises it when three or more were stalled. The raise
+// takes effect 20 frames after the judging frame (frame mod 40 = 20), holding that frame.
+TEST_F(NetInputExchange, TheSideZeroFighterRaisesTheDelayByItsWindows) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> held;  // frames held once before they are played
+    uint8_t delay;
+    std::vector<uint32_t> raised;  // frames whose check raised the delay
+  };
+  const Case cases[] = {
+      {"six held in a window", {10, 11, 12, 13, 14, 15}, 1, {60}},
+      {"five held in a window", {10, 11, 12, 13, 14}, 1, {}},
+      {"six held over two windows", {37, 38, 39, 41, 42, 43}, 1, {}},
+      {"three stalled windows of six", {10, 50, 90}, 1, {220}},
+      {"two stalled windows of six", {10, 50}, 1, {}},
+      {"the sixth window's own stall counts too late", {90, 130, 170}, 1, {}},
+      {"at a delay of 20", {10, 11, 12, 13, 14, 15}, 20, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FightingHostRoom(0);
+    net->StartRoundSync(0, c.delay);
+    GAME_CNetExchange& e = net->Exchange();
+    std::vector<uint32_t> raised;
+    for (uint32_t frame = 0; frame < 300; ++frame) {
+      e.currentFrame = uint16_t(frame);
+      if (std::find(c.held.begin(), c.held.end(), frame) != c.held.end()) {
+        e.receivedCount[e.slot][1] = uint16_t(frame);
+        net->framePending = 0;
+        net->CheckRemoteInput(1);
+        ASSERT_EQ(net->holdFlag, 1u) << frame;
+      }
+      e.receivedCount[e.slot][1] = uint16_t(frame + 1);
+      const uint8_t before = e.inputDelay;
+      net->framePending = 0;
+      net->CheckRemoteInput(1);
+      if (e.inputDelay != before) {
+        raised.push_back(frame);
+        EXPECT_EQ(net->holdFlag, 1u) << "the raising frame is held";
+        EXPECT_EQ(e.inputDelay, before + 1);
+      }
+    }
+    EXPECT_EQ(raised, c.raised);
+    TakeSent();
+    net->Reset();
+    session->Reinitialise();
+  }
+}
+
+// While its raise is pending the side-0 fighter marks the words it records with bit 15;
+// the side-1 fighter that reads such a word in the first half of a window raises its own
+// delay at that window's frame 20, the same frame as side 0. A marked word read in the
+// second half raises nothing.
+TEST_F(NetInputExchange, TheSideOneFighterLearnsTheRaiseThroughBit15) {
+  FightingHostRoom(0);
+  net->StartRoundSync(0, 1);
+  GAME_CNetExchange& e = net->Exchange();
+  e.raiseMark = 1;
+  net->framePending = 0;
+  ASSERT_EQ(net->PushLocalInput(0, 0x26), 1);
+  const std::vector<Sent> sent = TakeSent();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().At(10), 0x8026) << "the newest word carries the mark";
+  net->Reset();
+  session->Reinitialise();
+
+  struct Case {
+    uint32_t markedFrom;
+    std::vector<uint32_t> raised;
+  };
+  const Case cases[] = {{41, {60}}, {45, {60}}, {59, {60}}, {60, {}}, {61, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markedFrom);
+    FightingHostRoom(1);
+    net->StartRoundSync(0, 1);
+    GAME_CNetExchange& x = net->Exchange();
+    std::vector<uint32_t> raised;
+    for (uint32_t frame = 0; frame < 100; ++frame) {
+      x.currentFrame = uint16_t(frame);
+      x.receivedCount[x.slot][0] = uint16_t(frame + 1);
+      x.inputs[x.slot][0][frame] = uint16_t(frame >= c.markedFrom && frame < c.markedFrom + 5 ? 0x8026 : 0x26);
+      const uint8_t before = x.inputDelay;
+      net->framePending = 0;
+      net->CheckRemoteInput(1);
+      if (x.inputDelay != before) raised.push_back(frame);
+      EXPECT_EQ(net->GetRemoteInput(0), 0x26) << "bit 15 never reaches the battle";
+    }
+    EXPECT_EQ(raised, c.raised);
+    net->Reset();
+    session->Reinitialise();
+  }
+}
+
+// A host that does not fight asks each fighter whose words it misses, every frame (its
+// delay is 0), counts every request, holds the frame, and asks nothing of a side it holds
+// or whose fighter is gone; more than 360 requests in a row in the battle end its watch.
+TEST_F(NetInputExchange, ARelayingHostAsksTheFighterOfEachMissingSide) {
+  RelayRoom(0);
+  net->StartRoundSync(2, 1);
+  GAME_CNetExchange& e = net->Exchange();
+  EXPECT_EQ(e.inputDelay, 0u);
+  e.currentFrame = 1;
+  for (int n = 0; n < 3; ++n) {
+    net->CheckRemoteInput(1);
+    EXPECT_EQ(net->holdFlag, 1u);
+    const std::vector<Sent> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].to.SamePeer(kMemberAddress));
+    EXPECT_EQ(sent[0].bytes, (Bytes{10, 0, 0x2B, 0, 1, 0, 0, 0, 2, 0})) << "side 0 of its fighter";
+    EXPECT_TRUE(sent[1].to.SamePeer(kWatcherAddress));
+    EXPECT_EQ(sent[1].bytes, (Bytes{10, 0, 0x2B, 0, 1, 0, 1, 0, 2, 0})) << "side 1 of its fighter";
+  }
+  EXPECT_EQ(e.consecutiveRequests, 6u);
+  Give(Inputs(2, 2, 0, {0x31}), kMemberAddress);
+  EXPECT_EQ(e.consecutiveRequests, 0u);
+  net->CheckRemoteInput(1);
+  std::vector<Sent> sent = TakeSent();
+  ASSERT_EQ(sent.size(), 1u) << "side 0 is held";
+  EXPECT_EQ(sent[0].At(6), 1);
+  Give(Inputs(2, 2, 1, {0x32}), kWatcherAddress);
+  net->CheckRemoteInput(1);
+  EXPECT_EQ(net->holdFlag, 0u);
+  EXPECT_TRUE(TakeSent().empty());
+  e.currentFrame = 2;
+  session->room.fighter[1] = -1;
+  net->CheckRemoteInput(1);
+  sent = TakeSent();
+  ASSERT_EQ(sent.size(), 1u) << "no request for a side without its fighter";
+  EXPECT_EQ(sent[0].At(6), 0);
+
+  // In the battle, the 361st request in a row raises the starved bit at the keep-alive.
+  session->Self()->st.state = kMemberInBattle;
+  GAME_GetNetworkServer()->noticesEnabled = 1;
+  e.consecutiveRequests = 360;
+  net->DispatchMessages();
+  EXPECT_FALSE(net->Status(kNetInputStarved));
+  e.consecutiveRequests = 361;
+  net->DispatchMessages();
+  EXPECT_TRUE(net->Status(kNetInputStarved));
 }
 
 // Bit 14 sets the ease mark; bit 15 of a side-0 word sets the side-1 fighter's raise mark in

@@ -26,7 +26,7 @@ class RoomSnapshot : public ::testing::Test {
     m.st.state = kMemberInBattle;
     m.st.flags = GAME_CMemberState::kFighter;
     m.st.wins = 0x1234;
-    s->match.choice.side[0].character = 0x21;
+    s->match.choice.side[0].character = 0x11;
     s->match.settings.stage1 = 0x0305;
     s->match.entries[5].orderPosition = 4;
     s->match.team.deciderMember[1] = 3;
@@ -71,7 +71,7 @@ TEST_F(RoomSnapshot, PartsSitAtTheirOffsetsForEachType) {
     EXPECT_EQ(m[304 + 48 + 4], 0x34);
     if (c.choice >= 0) {
       EXPECT_EQ(m[c.choice], 0) << c.type;
-      EXPECT_EQ(m[c.choice + 1], 0x21) << c.type;
+      EXPECT_EQ(m[c.choice + 1], 0x11) << c.type;
     }
     if (c.settings >= 0) {
       EXPECT_EQ(m[c.settings + 2], 0x05) << c.type;
@@ -133,6 +133,13 @@ TEST_F(RoomSnapshot, HostileSnapshotsAreRefused) {
       {"match list member 6", 0x07, 568 + 16 + 8 * 4 + 4, 6},
       {"team order position 7 (6: the team fought all five)", 0x16, 504 + 9, 7},
       {"room flag bit 7", 0x11, 13, 0x80},
+      {"signal of no chat line", 0x02, 304 + 16 * 2 + 11, 49},
+      {"fighter 19 in the choice", 0x03, 400 + 1, 19},
+      {"colour 24 in the choice", 0x12, 400 + 7 + 2, 24},
+      {"stage 41", 0x04, 400 + 2, 41},
+      {"music past the table", 0x08, 400 + 5, 0x04},
+      {"fighter 200 in a member entry", 0x13, 504 + 11 * 2 + 1, 200},
+      {"carried health above 1000", 0x06, 568 + 1, 0x04},
   };
   GAME_CRoomSnapshot read{};
   for (const Case& c : cases) {

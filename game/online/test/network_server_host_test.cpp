@@ -17,6 +17,19 @@ uint16_t Reason(const std::vector<uint8_t>& refusal) {
   return reason;
 }
 
+// The host's own session room on side 0, its room view the server's, as the program
+// installs them.
+GAME_CNetworkSession* HostSessionRoom(GAMESTEAM_CNetworkServer* server, uint64_t ownId) {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  session->playerId = ownId;
+  std::strcpy(session->name, "alba");
+  session->sideOption = 1;
+  GAME_BuildHostRoom();
+  server->SetRoomView(GAME_GetSessionRoomView());
+  return session;
+}
+
 TEST_F(ServerLobbyTest, ACreatedRoomPublishesItsSettingsAsLobbyData) {
   GAME_CNetworkServer::RoomSettings& s = server_->roomSettings;
   std::strcpy(s.name, "Evening room");
@@ -82,6 +95,71 @@ TEST_F(ServerLobbyTest, RefusalsFollowTheSeatRulesAndVersions) {
       EXPECT_EQ(room_.records[1].address.Id(), bram_.Id());
     }
   }
+}
+
+// The seat rules against the session's own room view, as the program installs it: a room
+// of five with one player seat and two spectator seats (two general seats). Each joiner
+// asks in turn; the session counts the seats its members took, a spectator-seat member
+// never fights, and a seat a leaver frees is given again.
+TEST_F(ServerLobbyTest, TheSessionsRoomGivesPlayerSpectatorAndGeneralSeatsUntilEachKindIsFull) {
+  ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(5, 1, 2));
+  GAME_CNetworkSession* session = HostSessionRoom(server_.get(), AlbaId());
+  // The reason of the refusal sent to `id`, 0 when it was admitted.
+  const auto ask = [&](uint64_t id, uint16_t seat) {
+    const std::vector<uint8_t> m = JoinRequest(id, seat);
+    server_->ReceiveServerMessage(m.data(), uint32_t(m.size()), VX_NetAddress::FromId(id));
+    const uint8_t* sent;
+    VX_NetAddress to;
+    uint16_t reason = 0xFFFF;
+    while (queue()->PopSend(&sent, &to))
+      if (to.Id() == id) reason = VX_NetMessageType(sent) == GAME_kMsgJoinAccepted ? 0 : Reason(std::vector<uint8_t>(sent, sent + 6));
+    queue()->FlushSent();
+    return reason;
+  };
+  const auto flagsOf = [&](uint64_t id) {
+    for (const GAME_CMemberRecord& m : session->room.members)
+      if (m.IsPresent() && m.address.Id() == id) return m.st.flags;
+    return uint16_t(0xFFFF);
+  };
+  using St = GAME_CMemberState;
+  struct Case {
+    const char* what;
+    uint64_t id;
+    uint16_t seat, reason, flags;
+    uint8_t members, playerSeats, spectatorSeats;
+  };
+  const Case cases[] = {
+      {"a player seat", 0x501, GAME_kSeatPlayer, 0, St::kMember | St::kPlayerSeat | St::kFighter | St::kSide, 2, 1, 0},
+      {"a player on a general seat", 0x502, GAME_kSeatPlayer, 0, St::kMember, 3, 1, 0},
+      {"a spectator seat", 0x503, GAME_kSeatSpectator, 0, St::kMember | St::kSpectatorSeat, 4, 1, 1},
+      {"the second spectator seat", 0x504, GAME_kSeatSpectator, 0, St::kMember | St::kSpectatorSeat, 5, 1, 2},
+      {"no spectator seat left", 0x505, GAME_kSeatSpectator, GAME_kRefusedNoSpectatorSeat, 0xFFFF, 5, 1, 2},
+      {"no player seat, general seats full", 0x506, GAME_kSeatPlayer, GAME_kRefusedNoPlayerSeat, 0xFFFF, 5, 1, 2},
+      {"no seat kind, general seats full", 0x507, 0, GAME_kRefusedRoomFull, 0xFFFF, 5, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ask(c.id, c.seat), c.reason);
+    EXPECT_EQ(flagsOf(c.id), c.flags);
+    EXPECT_EQ(session->room.memberCount, c.members);
+    EXPECT_EQ(session->room.playerSeats, c.playerSeats);
+    EXPECT_EQ(session->room.spectatorSeats, c.spectatorSeats);
+  }
+  EXPECT_EQ(session->room.fighter[0], session->room.self) << "the host keeps side 0";
+  EXPECT_EQ(session->Fighter(1)->address.Id(), 0x501u);
+  // A spectator leaves: its seat is free for the next spectator, and still nobody on a
+  // spectator seat fights when a fighter leaves.
+  const std::vector<uint8_t> leave = {4, 0, GAME_kMsgLeaveNotice, 0};
+  server_->ReceiveServerMessage(leave.data(), 4, VX_NetAddress::FromId(0x503));
+  EXPECT_EQ(session->room.spectatorSeats, 1);
+  EXPECT_EQ(ask(0x508, GAME_kSeatSpectator), 0);
+  EXPECT_EQ(flagsOf(0x508), St::kMember | St::kSpectatorSeat);
+  server_->ReceiveServerMessage(leave.data(), 4, VX_NetAddress::FromId(0x501));
+  EXPECT_EQ(session->room.playerSeats, 0);
+  ASSERT_NE(session->Fighter(1), nullptr);
+  EXPECT_EQ(session->Fighter(1)->address.Id(), 0x502u) << "the general-seat member takes the seat";
+  EXPECT_EQ(ask(0x509, GAME_kSeatPlayer), 0) << "the player seat is free again";
+  EXPECT_EQ(flagsOf(0x509), St::kMember | St::kPlayerSeat);
 }
 
 TEST_F(ServerLobbyTest, AnAdmittedMemberAskingAgainIsAnsweredAgainAndKeptOnce) {
@@ -151,12 +229,19 @@ TEST_F(ServerLobbyTest, ALeaveNoticeRemovesOnlyAMemberAndClosingTellsEveryMember
   }));
   EXPECT_EQ(server_->TakeMemberLeft(1), 0);
   EXPECT_EQ(server_->TakeMemberLeft(1), GAME_kServerIdle);
-  const uint32_t dropped = server_->DroppedMessages();
-  BramSend(notice);  // no longer a member
+  // The leave's other copies, or one that crosses the room's close, find no member: they
+  // change nothing and are no refusal.
+  const uint32_t dropped = server_->DroppedMessages(), late = server_->LateNotices();
+  VX_ForgetRefusals();
+  BramSend(notice);
+  BramSend(notice);
   ASSERT_TRUE(WaitUntil([&] {
     Frame();
-    return server_->DroppedMessages() == dropped + 1;
+    return server_->LateNotices() == late + 2;
   }));
+  EXPECT_EQ(server_->DroppedMessages(), dropped);
+  EXPECT_EQ(VX_RefusalCount("server messages"), 0u);
+  EXPECT_EQ(server_->TakeMemberLeft(1), GAME_kServerIdle);
 }
 
 TEST_F(ServerLobbyTest, TheLobbyFollowsThePlayerMatchSeatCountsAndTheStartedMark) {
@@ -246,15 +331,8 @@ TEST_F(ServerLobbyTest, RemovingAMemberAndAbortingAHostedRoom) {
 
 
 TEST_F(ServerLobbyTest, AHandBuiltJoinRequestBecomesTheHostsMemberRecordAndItsReplyCarriesTheRoom) {
-  // The host's own session room, as the program installs it.
   ASSERT_NO_FATAL_FAILURE(HostRoomWithBram(4, 2, 1));
-  GAME_CNetworkSession* session = GAME_GetNetworkSession();
-  session->Reinitialise();
-  session->playerId = AlbaId();
-  std::strcpy(session->name, "alba");
-  session->sideOption = 1;
-  GAME_BuildHostRoom();
-  server_->SetRoomView(GAME_GetSessionRoomView());
+  GAME_CNetworkSession* session = HostSessionRoom(server_.get(), AlbaId());
 
   // 0x38 written byte by byte from its table (little-endian).
   std::vector<uint8_t> m(64, 0);

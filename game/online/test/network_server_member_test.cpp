@@ -266,12 +266,14 @@ TEST_F(ServerJoinTest, OnlyTheOwnerClosesTheRoomAndAnInvitationAsksForAPlayerSea
 
   std::vector<uint8_t> closed(GAME_kNoticeSize);
   GAME_WriteNotice(GAME_kMsgRoomClosed, closed.data());
-  const uint32_t dropped = server_->DroppedMessages();
-  BramSend(closed);  // before the join is accepted: not a notice to take
+  const uint32_t dropped = server_->DroppedMessages(), late = server_->LateNotices();
+  BramSend(closed);  // before the join is accepted: the owner's close crossed the request
   ASSERT_TRUE(WaitUntil([&] {
     Frame();
-    return server_->DroppedMessages() == dropped + 1;
+    return server_->LateNotices() == late + 1;
   }));
+  EXPECT_EQ(server_->DroppedMessages(), dropped) << "an owner's late notice is no refusal";
+  EXPECT_EQ(room_.closedLeaves, 0);
   BramSend(Accepted(GAME_kNetworkVersion));
   ASSERT_EQ(PollUntilDone([&] { return server_->PollJoinInvitedRoom(); }), 0);
   BramSend(closed);

@@ -33,8 +33,8 @@ constexpr Refusal kRefusals[] = {
     {3, "NTER_PlayerMatch_MemberFull"},
     {4, "NTER_PlayerMatch_MemberFull"},
     {5, "NTER_PlayerMatch_Started"},  // FriendMatch only: InviteConnect waits instead
-    {6, "NTER_PlayerMatch_ConnectError"},
-    {7, "NTER_PlayerMatch_AppVerDisagrError"},
+    {6, "NTER_PlayerMatch_AppVerDisagrError"},
+    {7, "NTER_PlayerMatch_CatalogVerUnError"},
     {0, "NTER_PlayerMatch_ConnectError"},
     {9, "NTER_PlayerMatch_ConnectError"},
 };

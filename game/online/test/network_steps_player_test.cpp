@@ -224,7 +224,7 @@ TEST_F(RoomSelectTest, AJoinThatCannotStartIsAConnectionError) {
 TEST_F(RoomSelectTest, ARefusedJoinNamesItsReasonAndGoesBackToTheList) {
   const struct {
     uint32_t reason, error;
-  } cases[] = {{2, 18}, {3, 18}, {4, 18}, {6, 17}, {7, 27}, {0, 17}, {100, 17}};
+  } cases[] = {{2, 18}, {3, 18}, {4, 18}, {6, 27}, {7, 28}, {0, 17}, {1, 17}, {100, 17}};
   for (const auto& c : cases) {
     ListShown();
     step.joinState = 1, step.listState = 3;

@@ -8,6 +8,8 @@
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/framework/shared_services.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
@@ -88,10 +90,17 @@ TEST_F(RankBattleWaitTest, TheWaitingBattleTakesItsModeAndItsDelayByMatchKind) {
     uint32_t kind, mode;
     int32_t lo, hi;
     bool noDelay;
-  } cases[] = {{1, kModeTraining, 600, 900, false}, {2, kModeArcade, 1800, 5400, false}, {2, kModeArcade, 0, 0, true}};
+    uint32_t networkSide;  // the save's network option
+    int32_t localSide;
+  } cases[] = {{1, kModeTraining, 600, 900, false, 2, 1},
+               {2, kModeArcade, 1800, 5400, false, 0, 0},
+               {2, kModeArcade, 0, 0, true, 1, 0},
+               {1, kModeTraining, 600, 900, false, 1, 0},
+               {2, kModeArcade, 1800, 5400, false, 2, 1}};
   for (const auto& c : cases) {
     SetGlobalParam(GAME_CNetworkModeStep_RankBattleWait::kNoDelayParameter, c.noDelay ? 1 : 0);
-    GAME_GetNetworkSession()->sideOption = 2;
+    CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption0, c.networkSide);
+    GAME_GetGameWork().ControllingPad = 1;
     work->battleFlags = 0x300000 | W::kSignedOff;
     work->matchKind = c.kind;
     Start(step, W::kRankBattleWait);
@@ -103,7 +112,9 @@ TEST_F(RankBattleWaitTest, TheWaitingBattleTakesItsModeAndItsDelayByMatchKind) {
     EXPECT_EQ(GAME_GetGameWork().GameMode, c.mode);
     EXPECT_GE(step.search.startDelay, c.lo);
     EXPECT_LE(step.search.startDelay, c.hi);
-    EXPECT_EQ(GAME_GetGameWork().CurrentSide, 1) << "side choice 2 plays side 1";
+    EXPECT_EQ(GAME_GetGameWork().CurrentSide, c.localSide) << "network side " << c.networkSide;
+    EXPECT_EQ(GAME_GetGameWork().PadOfSide[c.localSide], 1) << "the local pad plays it";
+    EXPECT_EQ(GAME_GetGameWork().PadOfSide[c.localSide ^ 1], 0);
     EXPECT_EQ(work->battleFlags, 0u);
   }
 }

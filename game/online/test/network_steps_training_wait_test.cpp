@@ -12,6 +12,8 @@
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_server.h"
@@ -117,6 +119,23 @@ TEST_F(TrainingWaitTest, AnotherRoundStartsANewTrainingBattleWithoutTheRoomMenu)
   EXPECT_EQ(work->stepId, W::kPlayerTrainingWait);
   EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeTraining));
   EXPECT_TRUE(session->Self()->Has(State::kTrainingWait));
+}
+
+// The save's network side decides the training battle's sides as it does the ranked
+// waiting battle's: 2 gives the local pad side 1, 0 and 1 side 0.
+TEST_F(TrainingWaitTest, TheNetworkSideOfTheSavePlacesTheLocalPad) {
+  for (const uint32_t networkSide : {2u, 0u, 1u}) {
+    SCOPED_TRACE(networkSide);
+    CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption0, networkSide);
+    GAME_GetGameWork().ControllingPad = 1;
+    Training();
+    const int side = networkSide == 2 ? 1 : 0;
+    EXPECT_EQ(GAME_GetGameWork().CurrentSide, side);
+    EXPECT_EQ(GAME_GetGameWork().PadOfSide[side], 1);
+    EXPECT_EQ(GAME_GetGameWork().PadOfSide[side ^ 1], 0);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(TrainingWaitTest, BackToTheRoomClearsTheTrainingMarkAndRebuildsTheRoomMenu) {

@@ -7,6 +7,7 @@
 // and two matched ranked players by the pre-battle window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,11 +29,16 @@
 #include "game/online/network_session.h"
 #include "game/online/network_ui.h"
 #include "game/online/network_ui_scene.h"
+#include "game/online/match_result_scene.h"
+#include "game/online/room_membership.h"
+#include "game/online/search_results.h"
+#include "Scene/Consumer/cons_PlayerCard.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/network_packs.h"
 #include "tools/kit/tool_font.h"
+#include "host/online/test/hub_test_util.h"
 
 namespace {
 
@@ -97,13 +103,19 @@ class NetworkUIPicture : public CommandFixture {
       if (i + 1 < kFrames) Frame();
     }
   }
-  // The screen, shrunk by 4, against the expected picture of that name.
-  void ExpectScreenLike(const std::string& shot, const std::string& expected) {
+  // The screen, shrunk by 4, against the expected picture of that name; with a region, also
+  // that region pixel for pixel against its own expected picture ("<name>_detail.png").
+  void ExpectScreenLike(const std::string& shot, const std::string& expected, const PngRegion* detail = nullptr) {
     ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);
     PngPicture picture;
     ASSERT_TRUE(ReadPng(shot, &picture));
     const PngPicture small = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, kShrink);
-    ExpectLikeExpectedPicture(small, std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
+    const std::string data = std::string(KS_TEST_SOURCE_DIR) + "/data/";
+    if (detail) {
+      const std::string name = expected.substr(0, expected.size() - 4) + "_detail.png";
+      ExpectLikeExpectedPicture(CutPicture(picture, *detail), data + name, 2.0);
+    }
+    ExpectLikeExpectedPicture(small, data + expected, 2.0);
   }
 
   std::unique_ptr<SCENE_CNetworkUI> scene;
@@ -220,6 +232,107 @@ TEST_F(NetworkUIPicture, ThePreBattleWindowShowsBothPlayersAndTheCountdown) {
   GAME_GetNetworkServer()->noticesEnabled = 1;
 
   ExpectScreenLike("network_prebattle_picture.png", "network_prebattle_window.png");
+}
+
+// A ranked result as side 0's fighter sees it once the panels have grown: each panel's
+// rating lines ("PSR" and "Top PSR") with the fighter's and the best fighter's icons
+// between the label and the rating, the risen rating yellow, the fallen one blue.
+TEST_F(NetworkUIPicture, TheRankedResultDrawsTheRatingLinesWithTheFightersIcons) {
+  struct QuietOnline : GAME_CMatchResultOnline {
+    int Start(int) override { return 0; }
+    int Poll(int) override { return 0; }
+    int QueryAnswer() override { return kAnswerNone; }
+    void RequestAutoSave() override {}
+    bool IsSaveBusy() override { return false; }
+    int PollMark() override { return 0; }
+    void StartMark() override {}
+  };
+  const std::vector<std::string> wanted = {"tail_00.hip",     "ks15haikei.hip",         "ks15scrl.hip",
+                                           "ks15scrl2.hip",   "ks15moya.hip",           "ks15miniwaku.hip",
+                                           "ks15yokowakugurade.hip", "ks15yokowakumoyou.hip", "ks15monsho.hip",
+                                           FighterColourIcon(3), FighterColourIcon(7),   FighterColourIcon(12)};
+  kit::NamedHips johchu;
+  for (const auto& image : kit::SampleJohchuImages())
+    if (std::find(wanted.begin(), wanted.end(), image.first) != wanted.end()) johchu.push_back(image);
+  ASSERT_EQ(johchu.size(), wanted.size());
+  Fill(GetResidentGroup_Johchu(), johchu, {});
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  GAME_CRoomBlock& room = session->room;
+  room.state = GAME_CRoomBlock::kInRoom;
+  room.settings.roomFlags = 1;  // ranked
+  for (int n = 0; n < 2; ++n) {
+    room.members[n].presence = GAME_CMemberRecord::kPresent;
+    room.members[n].st.flags = uint16_t(GAME_CMemberState::kFighter | (n ? GAME_CMemberState::kSide : 0));
+  }
+  room.self = room.host = 0, room.fighter[0] = 0, room.fighter[1] = 1;
+  SCENE_CMatchResult result;
+  result.SetOnline(std::make_unique<QuietOnline>());
+  result.Build();
+  const struct {
+    const char* name;
+    uint32_t fighter, before, after, best, bestPsr;
+  } sides[2] = {{"alba", 3, 1500, 1516, 7, 1720}, {"bram", 12, 1500, 1484, 12, 1500}};
+  for (int n = 0; n < 2; ++n) {
+    GAME_CMatchResultRecord& r = result.records[n];
+    std::strcpy(r.playerName, sides[n].name);
+    r.fighter = sides[n].fighter, r.psrBefore = sides[n].before, r.psrAfter = sides[n].after;
+    r.bestFighter = sides[n].best, r.bestPsr = sides[n].bestPsr;
+  }
+  for (int i = 0; i < 20; ++i) {
+    result.Frame();
+    GetUIInputState()->UpdateFrontEnd();
+    if (i + 1 < 20) Frame();
+  }
+  Frame();
+  session->Reinitialise();
+
+  const PngRegion ratingLines = {88, 476, 1100, 64};
+  ExpectScreenLike("match_result_picture.png", "match_result_rating_lines.png", &ratingLines);
+}
+
+// The room list with the room a bare hub client opened: the focused room's owner ("Owner :
+// bram") on its half-transparent band below the list.
+TEST_F(NetworkUIPicture, TheRoomListShowsTheFocusedRoomsOwnerOnItsBand) {
+  hubtest::hub::Hub hub;
+  ASSERT_NO_FATAL_FAILURE(hubtest::StartHubAndSignIn(&hub, "alba"));
+  host::online::Client bram;
+  std::string error;
+  ASSERT_TRUE(bram.Connect(hubtest::TestClientOptions(hub.Port(), "bram", "keys-bram"), &error)) << error;
+  hubtest::EventWaiter waiter(&bram);
+  host::online::ClientEvent created;
+  ASSERT_TRUE(waiter.Wait(host::online::ClientEvent::LobbyCreated, &created, bram.CreateLobby(2, 4)));
+  const std::pair<const char*, const char*> data[] = {
+      {"name", "Evening room"}, {"HOST_NAME", "bram"},   {"GAME_VERSION", "4096"}, {"MATCH_TYPE", "1"},
+      {"MEMBER_MAX", "4"},      {"BTL_ROUNDS", "2"},     {"BTL_ROUNDTIME", "60"},  {"BTL_SPECTATOR_MAX", "1"},
+      {"PRIVATE_MAX", "1"},     {"BTL_ROTATIONTYPE", "1"}};
+  for (const auto& [key, value] : data) bram.SetLobbyData(created.lobby, key, value);
+  GAME_CNetworkServer* server = GAME_GetNetworkServer();
+  if (server->NodeCount() == 0) server->BuildResultNodes(20);
+  server->Initialise();
+  server->search = GAME_CNetworkServer::SearchConditions();
+  server->search.gameVersion = GAME_kNetworkVersion;
+  server->search.matchType = 1;
+  ASSERT_TRUE(hubtest::WaitUntil([&] {
+    if (server->IsSearching() == 0 && server->StartSearchRooms() != 0) return false;
+    int polled = GAME_kServerPending;
+    while ((polled = server->PollSearchRooms()) == GAME_kServerPending) host::online::RunCallbacks();
+    // The lobby's data arrives one key at a time: search again until the last is in.
+    return polled == 0 && server->ResultCount() == 1 && (server->Result(0)->Flags() & 0x3000) == 0x2000;
+  }));
+  Fill(GetResidentGroup("gr_network"), kit::NetworkImages(), {});
+  const kit::NamedHips johchu = kit::SampleJohchuImages();
+  Fill(GetResidentGroup_Johchu(), kit::NamedHips(johchu.begin(), johchu.begin() + 22), {});
+  // A grey screen in place of the menus' backdrop, which the band darkens.
+  r->SetClearColor(0xFF808080);
+  RunScene(NetworkUIState::kPlayerMatchBanner, NetworkUIState::kOpenRoomListMenu);
+  Frame();
+  server->ClearResults();
+  bram.Disconnect();
+  host::online::ShutdownPlatform();
+
+  const PngRegion ownerLine = {220, 640, 840, 56};
+  ExpectScreenLike("network_room_list_picture.png", "network_room_list_owner.png", &ownerLine);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <cstring>
 
+#include "game/framework/save_block.h"
+#include "game/framework/save_data_manager.h"
 #include "game/online/network_server.h"
 #include "game/online/network_session.h"
 #include "game/online/player_match_setup.h"
+#include "game/online/room_membership.h"
+#include "game/online/search_results.h"
 
 namespace {
 
@@ -115,6 +119,31 @@ TEST_F(PlayerMatchSetupTest, CreationRuleWordsBecomeRoomFlags) {
                          GAME_CNetworkServer::kLevelPolicy1);
   EXPECT_EQ(r.rttFilter, 3);
   EXPECT_EQ(r.catalogVersion, 9);
+}
+
+// The save's network side, as the option menu writes it, is what the host's room and a join
+// request carry: the host takes the side it asks for (a drawn one for 0), a joiner asks
+// the host for it.
+TEST_F(PlayerMatchSetupTest, TheSavesNetworkSideReachesTheHostsRoomAndTheJoinRequest) {
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  for (const uint32_t networkSide : {1u, 2u}) {
+    SCOPED_TRACE(networkSide);
+    CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption0, networkSide);
+    GAME_CNetworkModeWork::RoomCreate s;
+    GAME_CreatePlayerRoom(s);
+    EXPECT_EQ(session->sideOption, networkSide);
+    GAME_BuildHostRoom();
+    EXPECT_EQ(session->Self()->profile.preferredSide, networkSide);
+    EXPECT_EQ(session->room.fighter[networkSide - 1], session->room.self);
+    session->Reinitialise();
+    server->AbortAll();
+    server->Initialise();
+    GAME_PrepareInvitedJoin(1);
+    EXPECT_EQ(server->join.side, networkSide);
+    server->AbortAll();
+    server->Initialise();
+  }
+  CSaveDataManager::GetSaveData()->SetU32(kSaveNetworkOption0, 0);
 }
 
 TEST_F(PlayerMatchSetupTest, TheNameCheckCarriesTheRoomsName) {

@@ -6,6 +6,7 @@
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/net_sequence.h"
+#include "game/online/search_results.h"
 #include "host/online/client.h"
 #include "host/online/platform.h"
 
@@ -46,6 +47,7 @@ int StartHostRoom() {
   room.memberMax = 6, room.privateMax = 2, room.spectatorMax = 2;
   room.rounds = 2, room.roundTime = 30;
   GAME_GetNetworkSession()->sideOption = 1;
+  GAME_FillVersionWords(GAME_GetNetworkServer()->join.versions);
   return GAME_StartCreateRoom();
 }
 
@@ -67,6 +69,7 @@ int FindAndJoin(Copy& copy, bool watch) {
   server->join.side = 2;
   server->join.playerId = session->playerId;
   std::memcpy(server->join.name, session->name, sizeof server->join.name);
+  GAME_FillVersionWords(server->join.versions);
   if (GAME_StartJoinRoom() != 0 || !copy.Until(kNetJoinDone)) return 6;
   return session->room.state == GAME_CRoomBlock::kInRoom ? 0 : 7;
 }

@@ -43,11 +43,13 @@ int PresentCount();
 const GAME_CMemberRecord* Named(const char* name);
 
 // The host's room: six members, two private and two spectator seats, two rounds to win of
-// 30 seconds; the host fights on side 0. The create call's result.
+// 30 seconds; the host fights on side 0 and checks joiners' versions as the game does. The
+// create call's result.
 int StartHostRoom();
 
-// The guest finds the host's room and joins it through the seat handshake, asking to fight
-// on side 1 (or, with `watch`, for a spectator seat): 0, or the step it failed at.
+// The guest finds the host's room and joins it through the seat handshake with the game's
+// version words, asking to fight on side 1 (or, with `watch`, for a spectator seat): 0, or
+// the step it failed at.
 int FindAndJoin(Copy& copy, bool watch = false);
 
 // A tenth of this copy's datagrams lost, some doubled, some reordered, drawn from `seed`.

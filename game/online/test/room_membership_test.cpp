@@ -455,7 +455,7 @@ namespace {
 TEST_F(RoomTest, AJoinerTakesOverTheHostsRoomOnlyWhenItIsListedInIt) {
   Host();
   Join(1, GAME_CServerRoomView::kFlagPlayerSeat, 2);
-  session->match.settings.stage1 = 77;
+  session->match.settings.stage1 = 17;
   GAME_WriteJoinAcceptedHead(server->join.reply);
   GAME_GetSessionRoomView()->WriteJoinReply(server->join.reply);
   server->join.host = Peer(0);
@@ -476,7 +476,7 @@ TEST_F(RoomTest, AJoinerTakesOverTheHostsRoomOnlyWhenItIsListedInIt) {
     EXPECT_EQ(session->room.host, 0);
     EXPECT_TRUE(session->Host()->address.SamePeer(Peer(0)));
     EXPECT_EQ(session->room.memberCount, 2);
-    EXPECT_EQ(session->match.settings.stage1, 77);
+    EXPECT_EQ(session->match.settings.stage1, 17);
     EXPECT_EQ(GAME_GetLocalBattleSide(), 2);
     EXPECT_EQ(session->FightersPresent(), 1);
   }

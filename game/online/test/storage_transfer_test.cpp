@@ -124,6 +124,25 @@ TEST_F(OnlineStorageTest, UserFilesAreWrittenReadAndDeletedOnTheTaskThread) {
   EXPECT_EQ(Frames([&] { return t->PollUserStorage(back.data()); }), 100);
 }
 
+// A read goes on until the size asked for is in: an own file or another player's that
+// comes back short is a failed read once five reads in a row brought nothing.
+TEST_F(OnlineStorageTest, AFileShorterThanAskedForIsAFailedRead) {
+  GAME_COnlineStorageTransfer* t = GetOnlineStorageTransfer();
+  const std::vector<uint8_t> card = Bytes(1000, 4);
+  ASSERT_EQ(t->WriteUserFile(GAME_COnlineStorageTransfer::kFileCard, card.data(), 1000), 0);
+  EXPECT_EQ(Frames([&] { return t->PollUserStorage(card.data()); }), 0);
+  std::vector<uint8_t> back(1024);
+  uint32_t size = 0;
+  ASSERT_EQ(t->ReadUserFile(GAME_COnlineStorageTransfer::kFileCard, back.data(), 1024, &size), 0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Frames([&] { return t->PollUserStorage(back.data()); }), 100);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4 * 50)) << "four pauses";
+  EXPECT_TRUE(std::equal(card.begin(), card.end(), back.begin())) << "what was read stays read";
+  ASSERT_EQ(t->ReadUserFile(GAME_COnlineStorageTransfer::kFileCard, back.data(), 1000, &size), 0);
+  EXPECT_EQ(Frames([&] { return t->PollUserStorage(back.data()); }), 0) << "the whole file";
+  EXPECT_EQ(size, 1000u);
+}
+
 TEST_F(OnlineStorageTest, TheDisconnectCounterCountsToFiveAndIsDeleted) {
   GAME_COnlineStorageTransfer* t = GetOnlineStorageTransfer();
   const uint32_t expected[] = {0, 1, 2, 3, 4, 5, 5};  // a missing file starts the count
@@ -141,6 +160,18 @@ TEST_F(OnlineStorageTest, TheDisconnectCounterCountsToFiveAndIsDeleted) {
   EXPECT_EQ(Frames([&] { return t->PollCounterUp(); }), 0);
   EXPECT_EQ(t->counter, 0u);
   EXPECT_TRUE(online::FileExists("DISCONNECTP.UMS"));
+  // A word above five (another copy's, or damage) is counted no further and written back as
+  // it is: the result screen adds no count of six or more to the profile. A counter file
+  // shorter than its four bytes is a failed read: the count starts again.
+  const uint32_t seven = 7;
+  ASSERT_TRUE(online::FileWrite("DISCONNECT.UMS", &seven, 4));
+  t->StartCounterUp(0);
+  EXPECT_EQ(Frames([&] { return t->PollCounterUp(); }), 0);
+  EXPECT_EQ(t->counter, 7u);
+  ASSERT_TRUE(online::FileWrite("DISCONNECT.UMS", &seven, 2));
+  t->StartCounterUp(0);
+  EXPECT_EQ(Frames([&] { return t->PollCounterUp(); }), 0);
+  EXPECT_EQ(t->counter, 0u);
 }
 
 // Before a fight the server marks the battle started (a ranked room first runs the
@@ -274,10 +305,11 @@ TEST_F(OnlineStorageTest, ALeaderboardEntrysReplayBecomesTheRecordOnlyWhenItIsOn
   EXPECT_EQ(GAME_GetEntryReplayProgress(), 1.0f);
   EXPECT_TRUE(std::equal(good.begin(), good.end(), replay->image));
 
-  // Garbage of the right size arrives but is refused; a short file never reaches the record.
+  // Garbage of the right size arrives but is refused; a short file fails its read (five
+  // empty reads) and never reaches the record.
   EXPECT_EQ(fetch(Bytes(ReplayData::kFileSize, 3)), 2);
   replay->Reset();
-  EXPECT_EQ(fetch(std::vector<uint8_t>(good.begin(), good.begin() + 1000)), 2);
+  EXPECT_EQ(fetch(std::vector<uint8_t>(good.begin(), good.begin() + 1000)), 3);
   EXPECT_EQ(replay->image[1], 0);
   // A handle that names nothing fails.
   ASSERT_EQ(GAME_StartEntryReplayDownload(~0ull), 0);

@@ -405,7 +405,7 @@ TEST_F(TeamBattleTest, AResultWordOfNoSideIsRefused) {
 TEST_F(TeamBattleTest, AMemberTakesTheNextMatchOrderAndReportsItsMatch) {
   Room(3, 1);
   Teams({{kTeam1, 1}, {kTeam1, 2}, {kTeam2, 1}, {kTeam2, 2}});
-  session->match.team.values[0] = 1234;
+  session->match.team.values[0] = 640;
   uint8_t next[GAME_kMaxNetMessage], teamSet[GAME_kMaxNetMessage];
   ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderTeamNext, next));
   ASSERT_TRUE(GAME_WriteRoomSnapshot(*session, kNetOrderTeamSet, teamSet));
@@ -434,7 +434,7 @@ TEST_F(TeamBattleTest, AMemberTakesTheNextMatchOrderAndReportsItsMatch) {
   Rec(1).requestedState = 0;
   ASSERT_TRUE(queue->PushReceived(next, TeamPeer(0)));
   Dispatch();
-  EXPECT_EQ(Team().values[0], 1234u) << "the team section is taken";
+  EXPECT_EQ(Team().values[0], 640u) << "the team section is taken";
   EXPECT_EQ(Team().result, 255u);
   EXPECT_EQ(Rec(1).requestedState, kMemberTeamInfo);
   auto sent = Drain();

@@ -15,6 +15,14 @@ uint32_t RecordingEffects::GetParticleIndex(const char* name) {
   return 0xFFFFFFFF;
 }
 
+std::string RecordingEffects::TemplateName(uint32_t index) const {
+  if (index < templates.size()) return templates[index];
+  // Appended rather than concatenated: GCC 12 at -O3 takes "#" + a string for an overlap.
+  std::string name = "#";
+  name += std::to_string(index);
+  return name;
+}
+
 int RecordingEffects::PlayParticleByName(const char* name, int32_t x, int32_t y, int32_t z, int32_t mirror,
                                          const ParticleParam* block) {
   PlayedParticle p{"name", name, x, y, z, mirror};
@@ -25,7 +33,7 @@ int RecordingEffects::PlayParticleByName(const char* name, int32_t x, int32_t y,
 
 int RecordingEffects::PlayParticleByIndex(uint32_t index, int32_t x, int32_t y, int32_t z, int32_t mirror,
                                           const ParticleParam* block) {
-  PlayedParticle p{"index", index < templates.size() ? templates[index] : "#" + std::to_string(index), x, y, z, mirror};
+  PlayedParticle p{"index", TemplateName(index), x, y, z, mirror};
   if (block) p.block = *block;
   particles.push_back(p);
   return 0;
@@ -43,7 +51,7 @@ int RecordingEffects::PlayParticleScaled(ParticleParam* block, const char* name)
 
 int RecordingEffects::StartParticleGroup(ParticleParam* block) {
   const uint32_t i = block->templateIndex;
-  PlayedParticle p{"group", i < templates.size() ? templates[i] : "#" + std::to_string(i)};
+  PlayedParticle p{"group", TemplateName(i)};
   p.block = *block;
   particles.push_back(p);
   return 1;

@@ -44,6 +44,8 @@ class RecordingEffects : public BG_CEffects {
 
   // The names of the particle starts (any kind), in order.
   std::vector<std::string> ParticleNames() const;
+  // A template's name, or "#" and its index past the loaded ones.
+  std::string TemplateName(uint32_t index) const;
   void Clear();
 
   std::vector<std::string> templates;  // template index -> name

@@ -226,7 +226,9 @@ TEST_F(NetCharSelectTest, TheSideThatDoesNotChooseWritesThePeersStageIntoItsList
   struct Case {
     uint16_t stage, music;
     int32_t shownStage, shownMusic;
-  } cases[] = {{7, 20, 7, 20}, {0x100 | 4, 0x200 | 19, 256, 512}, {99, 45, 512, 512}, {15, 84, 15, 84}};
+  };
+  // A preview of no stage or music is refused where it is received: the last one stays.
+  const Case cases[] = {{7, 20, 7, 20}, {0x100 | 4, 0x200 | 19, 256, 512}, {99, 45, 256, 512}, {15, 84, 15, 84}};
   for (const Case& k : cases) {
     Peer(kNetStagePreview, {uint8_t(k.stage), uint8_t(k.stage >> 8), uint8_t(k.music), uint8_t(k.music >> 8)}, 1);
     Frame();
