@@ -12,6 +12,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_request.h"
 #include "engine/core/pac_archive.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
@@ -74,6 +75,7 @@ void LocalizeFont::ClearGlyphCache() const {
 LocalizeText::LocalizeText() {
   std::memset(ids_, 0, sizeof ids_);
   std::memset(texts_, 0, sizeof texts_);
+  std::memset(missing_, 0, sizeof missing_);
   for (int32_t& r : requests_) r = kNoRequest;
   for (uint32_t i = 0; i < kMaxIds; ++i) sorted_[i] = int32_t(i);
 }
@@ -109,6 +111,7 @@ int LocalizeText::LoadPacks() {
   requestCount_ = 0;
   languageIndex = int32_t(CSaveDataManager::GetInstance()->GetField96());
   const std::string path = std::string("data/") + "localize/" + GAME_GetLanguageCode(languageIndex < 0 ? 8 : languageIndex) + ".pac";
+  std::snprintf(packPath_, sizeof packPath_, "%s", path.c_str());
   // A missing pack counts as the largest size.
   const uint32_t size = GetPackedFileSize(path.c_str(), 0);
   if (size == 0 || size >= kPackCapacity) {
@@ -197,6 +200,7 @@ int LocalizeText::ParseMainText(uint16_t* text, uint32_t bytes) {
   textData_ = text;
   textSize_ = bytes;
   count_ = sortedCount_ = 0;
+  missingCount_ = 0;
   if (!Parse(text, bytes / 2, kAdd, mainTail_)) return 0;
   Sort();
   EndLines(text, bytes / 2);
@@ -308,6 +312,18 @@ const uint16_t* LocalizeText::Find(const char* id, int32_t* position) const {
 
 const char* LocalizeText::GetId(int32_t entry) const { return entry >= 0 && entry < count_ ? ids_[entry] : nullptr; }
 
+void LocalizeText::ReportMissing(const char* id) {
+  if (sortedCount_ == 0 || !id[0]) return;
+  char key[kIdBytes] = {};
+  std::snprintf(key, sizeof key, "%s", id);
+  for (uint32_t i = 0; i < missingCount_; ++i)
+    if (CompareIds(missing_[i], key) == 0) return;
+  if (missingCount_ == kMissingKept) return;
+  std::memcpy(missing_[missingCount_++], key, kIdBytes);
+  const char* pack = packPath_[0] ? packPath_ : "the text tables";
+  VX_LogRefusal("", "%s: has no text for the key \"%s\"; the key is shown instead", pack, key);
+}
+
 const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
   static bool cutWarned = false;
   const char* id = record->text ? record->text : "";
@@ -329,6 +345,7 @@ const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
     source = hooked;
   } else if (!record->literal) {
     record->status = KS_SpriteDrawParam::kKeyMissing;
+    GetLocalizeText()->ReportMissing(name);
   }
   uint32_t n = 0;
   while (source[n] && n + 1 < kResolvedTextUnits) {

@@ -92,6 +92,14 @@ class LocalizeText {
   // The language index the tables were read for.
   int32_t GetLanguage() const { return languageIndex; }
   const char* GetId(int32_t entry) const;
+  // The pack the tables were read from ("data/localize/<code>.pac"; empty for tables
+  // parsed from memory).
+  const char* PackPath() const { return packPath_; }
+  // Logs an ID the tables lack as a refusal naming the key and the pack, once per key
+  // until the tables are read again; nothing while they are empty (still loading, or the
+  // pack was refused). After kMissingKept keys, the rest go unlogged.
+  void ReportMissing(const char* id);
+  static constexpr uint32_t kMissingKept = 256;
 
   // The steps of FinishLoad on data already in memory. The main text is parsed where it
   // lies (its line ends become 0, so it must stay alive); the append list is copied into
@@ -127,6 +135,9 @@ class LocalizeText {
   int32_t requestCount_ = 0;
   int32_t loading_ = 0;
   int32_t packRead_ = 0;
+  char packPath_[kIdBytes] = {};
+  char missing_[kMissingKept][kIdBytes];
+  uint32_t missingCount_ = 0;
   LocalizeFont font_;
   std::unique_ptr<uint8_t[]> pack_;
   // Terminated copies of a last text line that has no line end: one for the main text,
