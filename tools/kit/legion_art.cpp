@@ -97,12 +97,12 @@ HipImage MemberPlates(int members) {
   return sheet;
 }
 
-uint32_t Shade(size_t fighter) {
+uint32_t LegionShade(size_t fighter) {
   const uint32_t s = 0x40 + uint32_t(fighter) * 9;
   return 0xFF000000u | s << 16 | 0x70 << 8 | (0xFF - s);
 }
 
-std::string Upper(const char* code) { return {char(code[0] - 'a' + 'A'), char(code[1] - 'a' + 'A')}; }
+std::string LegionUpper(const char* code) { return {char(code[0] - 'a' + 'A'), char(code[1] - 'a' + 'A')}; }
 
 }  // namespace
 
@@ -166,8 +166,8 @@ std::vector<PacEntry> LegionImages() {
   for (int m = 0; m < 5; ++m) images.push_back({std::string("team_") + kPlateNames[m] + ".hip", MemberPlates(m + 1)});
   for (size_t f = 0; f < std::size(kLegionCodes); ++f) {
     const std::string code = kLegionCodes[f];
-    images.push_back({"ch_" + code + "_on.hip", Plate(64, 64, Shade(f), Upper(kLegionCodes[f]), 4)});
-    images.push_back({"vs_ch_" + code + ".hip", Plate(96, 96, Shade(f), Upper(kLegionCodes[f]), 6)});
+    images.push_back({"ch_" + code + "_on.hip", Plate(64, 64, LegionShade(f), LegionUpper(kLegionCodes[f]), 4)});
+    images.push_back({"vs_ch_" + code + ".hip", Plate(96, 96, LegionShade(f), LegionUpper(kLegionCodes[f]), 6)});
   }
   std::vector<PacEntry> entries;
   for (const auto& [name, image] : images) entries.push_back({name, WriteHip(image)});
