@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/program_child.h"
 #include "bench/side_by_side.h"
 #include "engine/core/application.h"
 #include "game/framework/display_settings_file.h"
@@ -56,21 +57,9 @@ const char* const kStepNames[kStepCount] = {"InitApplication", "InitFileReader",
                                             "InitSound",       "InitParticle",   "InitFade",       "InitSystemFont",
                                             "InitGameSystem"};
 
-double Now(clockid_t clock) {
-  timespec t;
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-double Millis() { return Now(CLOCK_MONOTONIC); }
-
-// Peak resident size of this process so far, in MB.
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
+using bench::Millis;
+using bench::Now;
+using bench::PeakMegabytes;
 
 // What a child sends back: a few numbers.
 struct Report {
@@ -78,46 +67,6 @@ struct Report {
   std::array<double, kStepCount> steps{};
   bool ok = false;
 };
-
-template <typename Work>
-Report InChild(Work work) {
-  int pipeEnds[2];
-  Report report;
-  if (pipe(pipeEnds) != 0) return report;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    Report r = work();
-    ssize_t written = write(pipeEnds[1], &r, sizeof(r));
-    _exit(written == ssize_t(sizeof(r)) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  if (read(pipeEnds[0], &report, sizeof(report)) != ssize_t(sizeof(report))) report.ok = false;
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return report;
-}
-
-Report EmptyProgram() {
-  Report r;
-  const double start = Millis();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return r;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* window = SDL_CreateWindow("empty", 0, 0, 1280, 768, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) return r;
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapWindow(window);
-  glFinish();
-  r.ms = Millis() - start;
-  r.peakMb = PeakMegabytes();
-  r.ok = true;
-  return r;
-}
 
 std::array<double, kStepCount> g_steps;
 
@@ -199,36 +148,22 @@ Report TitleFrames() {
   return r;
 }
 
-// The sample data and a display-settings file with antialiasing off, in a temporary
-// working folder shared by every child.
-class SampleTree {
- public:
-  SampleTree() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    root_ = (std::filesystem::temp_directory_path() / "ks_boot_XXXXXX").string();
-    if (!mkdtemp(root_.data()) || chdir(root_.c_str()) != 0 || !kit::WriteSampleData(root_)) return;
-    setenv("XDG_DOCUMENTS_DIR", (root_ + "/documents").c_str(), 1);
-    int32_t words[kDisplaySettingCount] = {0, 0, 2, 0, 1280, 1280, 768, 768, 1};
-    GAME_WriteDisplaySettings(words);
-    ok_ = true;
-  }
-  ~SampleTree() { std::filesystem::remove_all(root_); }
-  bool Ok() const { return ok_; }
-
- private:
-  std::string root_;
-  bool ok_ = false;
-};
+// The sample data and a display-settings file with antialiasing off.
+bool PrepareTree(const bench::SampleTree& tree) {
+  if (!tree.Ok()) return false;
+  const int32_t words[kDisplaySettingCount] = {0, 0, 2, 0, 1280, 1280, 768, 768, 1};
+  bench::SampleTree::WriteDisplay(words);
+  return true;
+}
 
 void BM_StartUp(benchmark::State& state) {
-  SampleTree tree;
-  if (!tree.Ok()) return state.SkipWithError("cannot write the sample data");
+  bench::SampleTree tree;
+  if (!PrepareTree(tree)) return state.SkipWithError("cannot write the sample data");
   std::vector<double> boot, empty, ratio, peak, emptyPeak, frames;
   std::array<std::vector<double>, kStepCount> steps;
   for (auto _ : state) {
-    Report e = InChild(EmptyProgram);
-    Report b = InChild(StartUp);
+    bench::EmptyReport e = bench::InChild<bench::EmptyReport>(bench::EmptyGlProgram);
+    Report b = bench::InChild<Report>(StartUp);
     if (!e.ok || !b.ok) return state.SkipWithError("a child failed");
     state.SetIterationTime(b.ms / 1e3);
     boot.push_back(b.ms);
@@ -257,11 +192,11 @@ void BM_StartUp(benchmark::State& state) {
 }
 
 void BM_TitleFrames(benchmark::State& state) {
-  SampleTree tree;
-  if (!tree.Ok()) return state.SkipWithError("cannot write the sample data");
+  bench::SampleTree tree;
+  if (!PrepareTree(tree)) return state.SkipWithError("cannot write the sample data");
   std::vector<double> wall, thread, process;
   for (auto _ : state) {
-    Report r = InChild(TitleFrames);
+    Report r = bench::InChild<Report>(TitleFrames);
     if (!r.ok) return state.SkipWithError("the child failed");
     state.SetIterationTime(r.ms * r.frames / 1e3);
     wall.push_back(r.ms);

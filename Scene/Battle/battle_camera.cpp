@@ -6,6 +6,7 @@
 #include "engine/asset/camera.h"
 #include "engine/asset/model_tables.h"
 #include "engine/core/det_math.h"
+#include "engine/render/renderer_setup.h"
 #include "game/framework/game_work.h"
 
 namespace {
@@ -99,6 +100,14 @@ void BATTLE_CCamera::ResetForScene() {
   *this = BATTLE_CCamera();
   cameraHandle = handle;
   Reset(0, 0, kScreenWidth);
+}
+
+void BATTLE_CCamera::SetUpForScreen(const VX_Vector3& toward) {
+  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
+  SetTarget(&renderCamera);
+  Reset(0, 0, kScreenWidth);
+  const VX_Vector3 origin{0.0f, 0.0f, 0.0f};
+  UpdateProjection(&origin, &toward);
 }
 
 void BATTLE_CCamera::SetTarget(const uint32_t* handle) {

@@ -56,6 +56,9 @@ class BATTLE_CCamera {
 
   void Reset(int32_t x, int32_t y, int32_t width);
   void ResetForScene();
+  // A screen between battles: the renderer's main view, reset to (0, 0) and 1,280 wide,
+  // its zoom taken between the origin and `toward`, so no battle's view lingers on it.
+  void SetUpForScreen(const VX_Vector3& toward);
   void SetTarget(const uint32_t* handle);
   VX_CCamera* GetEngineCamera() const;
   // Slots 0 and 1 only (1); the objects are not counted references.

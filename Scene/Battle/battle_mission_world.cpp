@@ -11,6 +11,8 @@ using World = GAME_IMissionWorld;
 
 constexpr uint32_t kTypeHighJump = 0x8;      // typeFlags: the jump is a high jump
 constexpr uint32_t kTypeAttackLive = 0x100;  // typeFlags: the object threatens the opponent
+static_assert(kTypeHighJump == World::kHighJump && kTypeAttackLive == World::kMovementHeld,
+              "the movement flags are the fighter's typeFlags bits");
 constexpr uint32_t kStateGuarded = 0x100;    // stateFlags: the contact was guarded
 constexpr uint32_t kStateGuard = 0x100000;
 constexpr uint32_t kFrameContacted = 0x2;    // frameFlags: the object was contacted this frame
@@ -37,19 +39,25 @@ class BattleMissionWorld final : public GAME_IMissionWorld {
     const OBJ_CCharBase* f = Fighter(slot);
     return f ? f->facing : 0;
   }
+  // A high jump in progress, and an attack still live (the recipe survives on it).
   uint32_t MovementFlags(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
-    return f && (f->typeFlags & kTypeHighJump) ? kHighJump : 0;
+    return f ? f->typeFlags & (kTypeHighJump | kTypeAttackLive) : 0;
   }
-  // No battle word answers the challenge-special flag yet.
-  uint32_t ExtraStateFlags(int) const override { return 0; }
+  // The fighter's third state word: its bit 0x2 (an attack of the other side close above)
+  // is the challenge's special flag.
+  uint32_t ExtraStateFlags(int slot) const override {
+    const OBJ_CCharBase* f = Fighter(slot);
+    return f ? f->statusFlags : 0;
+  }
   int32_t ContactWord(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
     return f && (f->frameFlags & kFrameContacted) ? 1 : 0;
   }
+  // The air-action count is the jumps left; air dashes have their own.
   int32_t AirActionsLeft(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
-    return f ? f->airJumpsLeft + f->airDashesLeft : 0;
+    return f ? f->airJumpsLeft : 0;
   }
   int32_t ComboHitCount(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
@@ -70,7 +78,7 @@ class BattleMissionWorld final : public GAME_IMissionWorld {
   }
   int32_t GaugeValue(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
-    return f ? f->GetHeatGauge() : 0;
+    return f ? f->GetGaugeValue() : 0;
   }
   int32_t Character(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
@@ -83,7 +91,12 @@ class BattleMissionWorld final : public GAME_IMissionWorld {
   const char* LastAttackerName(int slot) const override {
     const OBJ_CCharBase* f = Fighter(slot);
     const OBJ_CBase* attacker = f ? f->lastAttacker.Get() : nullptr;
-    return attacker ? attacker->actionName.text : "";
+    if (!attacker) return "";
+    // A fighter's hit goes by the move it performs (a recipe names moves), else by action.
+    if (attacker->isFighter)
+      if (const SkillRecord* move = static_cast<const OBJ_CCharBase*>(attacker)->PerformedMove())
+        if (move->name.text[0]) return move->name.text;
+    return attacker->actionName.text;
   }
   bool HasObject(const char* name, int player) const override {
     return CountObjectsYoungerThan(name, player, UINT32_MAX) > 0;

@@ -359,7 +359,6 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
   VX_Draw::Command1014And1015(1, 0.0f, 3);
   VX_Draw::Command1013(1, 0.0f, 0x1000000);
   VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
-  VX_Draw::Command(27, 0.0f, 0x2000000, 3);
   StepPauseOrTraining();
   ReplayData* replay = GetReplayData();
   replay->CheckRemoteInput(int(draw));
@@ -387,6 +386,8 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
   }
   if (draw) {
     manager->Draw();
+    // The frame is copied (last in layer 27) only for objects that drew with the copy.
+    if (OBJ_CBase::TakeScreenCopyUse()) VX_Draw::Command(27, 0.0f, 0x2000000, 3);
     BATTLE_CBGManager::GetInstance()->DrawBackground();
     ui->DrawObject(GAME_CETCManager::kSceneLayer);
     BATTLE_CShots::GetInstance()->Shown(BATTLE_CHashLog::GetInstance()->Frame());

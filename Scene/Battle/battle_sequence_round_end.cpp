@@ -161,10 +161,11 @@ void BATTLE_CSequence::UpdateRoundEnd() {
   UpdateCloseUp();
   switch (step) {
     case 0:
-      if (IsAbyssPlayerWin()) {
+      if (IsAbyssPlayerWin() && roundEndFrames == 0) {
         AbyssState* abyss = GetAbyssState();
         abyss->ReportDepthAchievement();
-        if (roundEndFrames == 0) abyss->ComputeMoneyReward(), abyss->ComputeHeal();
+        abyss->ComputeMoneyReward();
+        abyss->ComputeHeal();
       }
       ++roundEndFrames;
       if (roundEndFrames >= 80 && !(flags & kNoRoundCall)) manager->RequestEvent(6);

@@ -32,10 +32,8 @@ void FormatValueId(char* out, size_t size, const char* label, int32_t value) {
   out[n] = 0;
 }
 
-void CopyDrawTransform(KS_TextTransform* out, const KS_TextTransform& transform) { *out = transform; }
-
-int IsRatioBelow86(int32_t a, int32_t b) {
-  const int64_t divisor = int64_t(a) + 10;
+int IsRatioBelow86(int64_t a, int64_t b) {
+  const int64_t divisor = a + 10;
   if (divisor == 0) return 0;
-  return (int64_t(b) + 10) * 100 / divisor < 86 ? 1 : 0;
+  return (b + 10) * 100 / divisor < 86 ? 1 : 0;
 }

@@ -1,10 +1,8 @@
-// Small texts and copies the front-end screens share: dates and version names as the
-// replay and ranking lists show them, a draw transform's copy and a rating comparison.
+// Small texts the front-end screens share: dates and version names as the replay and
+// ranking lists show them, value rows' text IDs, and the completion-rate comparison.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
-#include "Scene/Consumer/cons_SpriteDrawParam.h"
 
 struct VX_DateTime;
 
@@ -19,6 +17,6 @@ void FormatVersionName(char* out, int32_t n);
 // "<label>V<value>", a value row's text ID, cut at size - 1 characters. Every value row
 // formats it every frame, so it stays off the printf path.
 void FormatValueId(char* out, size_t size, const char* label, int32_t value);
-void CopyDrawTransform(KS_TextTransform* out, const KS_TextTransform& transform);
-// 1 when (b + 10) x 100 / (a + 10) < 86 in integer arithmetic.
-int IsRatioBelow86(int32_t a, int32_t b);
+// 1 when (b + 10) x 100 / (a + 10) < 86 in integer arithmetic (a player profile's
+// low-completion test: a the games begun, b those finished).
+int IsRatioBelow86(int64_t a, int64_t b);

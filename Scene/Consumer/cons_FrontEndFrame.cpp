@@ -129,5 +129,6 @@ void UIInputState::UpdateFrontEnd() {
   if (trainingIdleFrames >= kTrainingIdleLimit) save->SetAchievementStat(kTrainingFramesStat, 0);
   UpdatePlayerCardPage(GetPlayerCardPageState());
   UpdateRoomNotices(GetRoomNotices());
+  ShowVoicePanelWhenSpeechStarts(GetVoicePanel());
   UpdateVoicePanel(GetVoicePanel());
 }

@@ -9,6 +9,7 @@
 #include "Scene/Consumer/cons_FrontEndFormat.h"
 #include "Scene/Consumer/cons_Keyframes.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_MenuDraw.h"
 #include "Scene/Consumer/cons_MenuFont.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_TextKeyword.h"
@@ -17,6 +18,7 @@
 #include "engine/core/application.h"
 #include "engine/core/color.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_queries.h"
 #include "game/framework/roster.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/system_manager.h"
@@ -185,6 +187,13 @@ void DrawPadButtonGlyph(int32_t button, float x, float y, float z, int32_t layer
   DrawUISprite(PanelImage("ps3_mini_0.hip"), x, y, z, colour, kBlendNormal, uint32_t(layer), 0, 1.0f, 1.0f, nullptr, 0);
   if (button >= 0 && button < 4)
     DrawUISprite(PanelImage(kSymbols[button]), x, y, z, colour, kBlendAdditive, uint32_t(layer), 0, 1.0f, 1.0f, nullptr, 0);
+}
+
+void DrawPadNumberIcon(int32_t player, float x, float y, float alpha, float z, int32_t layer) {
+  const int32_t pad = player == kCurrentSidePlayer ? GAME_GetGameWork().GetCurrentSidePad() : player;
+  constexpr int32_t kPads = 4;
+  if (pad < 0 || pad >= kPads) return;
+  DrawPadButtonGlyph(pad, x, y, z, layer, WithAlpha(0xFFFFFFFF, alpha));
 }
 
 void DrawBusyBar(float x, float y, float z, uint32_t colour, int32_t layer, float marker) {

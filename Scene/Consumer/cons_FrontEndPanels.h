@@ -33,6 +33,9 @@ int32_t DrawTextIcon(const CResidentPack* pack, int32_t icon, float x, float y, 
                      uint32_t colour, int32_t draw, const KS_TextTransform* transform, int32_t blend);
 // Button 0 to 3 over the pad button base.
 void DrawPadButtonGlyph(int32_t button, float x, float y, float z, int32_t layer, uint32_t colour);
+// The small controller-number icon of a player's pad (0 to 3, or kCurrentSidePlayer for
+// the current side's): that pad's glyph at (x, y); nothing for another number.
+void DrawPadNumberIcon(int32_t player, float x, float y, float alpha, float z, int32_t layer);
 // A 210 x 24 bar centred on (x, y - 1) with the marker (0 to 180) along it.
 void DrawBusyBar(float x, float y, float z, uint32_t colour, int32_t layer, float marker);
 // The centred notice panel of a text ID; with a bar: the busy bar while progress is below

@@ -46,6 +46,21 @@ void ShowVoicePanel(VoicePanel* panel) {
   panel->direction = 1;
 }
 
+void ShowVoicePanelWhenSpeechStarts(VoicePanel* panel) {
+  // Who spoke in the frame before, by member index.
+  static bool spoke[GAME_CNetworkSession::kMembers] = {};
+  const GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  bool started = false;
+  for (int32_t i = 0; i < GAME_CNetworkSession::kMembers; ++i) {
+    const GAME_CMemberRecord& member = session->room.members[i];
+    const bool speaks = session->IsInRoom() && member.IsPresent() && member.Has(GAME_CMemberState::kVoiceOn) &&
+                        GAME_IsPeerSpeaking(member.address.Id());
+    started |= speaks && !spoke[i];
+    spoke[i] = speaks;
+  }
+  if (started) ShowVoicePanel(panel);
+}
+
 int32_t GetPauseRequestingPad() {
   const GAME_CGameWork& work = GAME_GetGameWork();
   switch (work.GameMode) {

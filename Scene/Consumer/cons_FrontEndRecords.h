@@ -46,6 +46,9 @@ void PushRoomNotice(RoomNotices* notices, const char* text, const char* prefix, 
 VoicePanel* GetVoicePanel();
 // Shows the panel for 300 frames while the network session carries voice (its flag 0x2).
 void ShowVoicePanel(VoicePanel* panel);
+// Once a frame: a room member who starts speaking (heard now, not in the frame before)
+// shows the panel.
+void ShowVoicePanelWhenSpeechStarts(VoicePanel* panel);
 
 // One frame of the room's notices (newest first, rising as newer ones arrive, fading out
 // after 270 frames), its prompt and the network on/off icon; nothing on scenes 14, 15, 20.

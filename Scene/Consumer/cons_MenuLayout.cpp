@@ -22,11 +22,15 @@
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/color.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/roster.h"
 #include "game/framework/save_data_manager.h"
+#include "game/modes/abyss_items.h"
+#include "game/modes/abyss_sprites.h"
+#include "game/modes/abyss_state.h"
 #include "game/modes/challenge_mode.h"
 #include "game/modes/training_mode_info.h"
 
@@ -186,9 +190,25 @@ int32_t KeyConfigWindowPlayer(const MenuWindowLayout* layout) {
   return GetKeyConfigKeyboardPlayer((layout->flags & MenuWindowLayout::kSecondKeyboard) ? 1 : 0);
 }
 
+// The pad window's cursor on a row that binds nothing (Exit, Default): the "OK" icon in the
+// value area and the cursor blinking beside it, shown 21 frames of every 41.
+void OkOnCursorRow(const CMenuItemManager* menu, const Geometry& g, float rowY, float alpha, int32_t layer) {
+  constexpr int32_t kBlinkFrames = 41, kBlinkShown = 21;
+  const MenuWindowLayout* layout = menu->layout;
+  const float areaLeft = g.left + g.width * float(layout->labelShare) / 100.0f;
+  const float centre = (areaLeft + g.left + g.width - 40.0f) / 2.0f;
+  const float cy = rowY + g.rowHeight / 2.0f;
+  LayoutText("^mOK;", centre, cy, WithAlpha(0xFFFFFFFF, alpha), KS_SpriteDrawParam::kAlignCentre, 1, g.width, 0, layer);
+  if (menu->frameCount % kBlinkFrames < kBlinkShown)
+    DrawMenuImage(nullptr, "carsol_.hip", centre - 48.0f, cy, 16.0f, 16.0f, kLayoutDepth, layer, WithAlpha(0xFFFFFFFF, alpha),
+                  kBlendNormal, 1, nullptr);
+}
+
 // A key-configuration row's binding in its value area: the pad button's icon (rows 2 to
-// 12) or the key's name (rows 2 to 16); nothing for an unbound entry.
-void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, float rowY, float alpha) {
+// 12) or the key's name (rows 2 to 16); nothing for an unbound entry. On the pad window a
+// cursor row outside the bound rows shows the "OK" icon.
+void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geometry& g, float rowY, float alpha,
+                bool cursorRow) {
   static constexpr const char* kPadIcons[] = {"North", "South", "East", "West", "L1",     "R1",     "L2",
                                               "R2",    "L3",    "R3",   "RSUp", "RSDown", "RSLeft", "RSRight"};
   static constexpr int32_t kBindingLayer = 117;
@@ -196,7 +216,9 @@ void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geome
   const bool pad = layout->flags & MenuWindowLayout::kPadKeys;
   const int32_t player = KeyConfigWindowPlayer(layout);
   const int32_t entry = item.id - CKeyConfigWindow::kFirstBoundRow;
-  if (player < 0 || entry < 0 || entry >= (pad ? 11 : 15)) return;
+  const bool bound = entry >= 0 && entry < (pad ? 11 : 15);
+  if (pad && player >= 0 && cursorRow && !bound) OkOnCursorRow(menu, g, rowY, alpha, kLabelLayer);
+  if (player < 0 || !bound) return;
   char text[48];
   if (pad) {
     const uint32_t button = GAME_GetPadAssign(player, uint32_t(entry));
@@ -211,6 +233,34 @@ void KeyBinding(const CMenuItemManager* menu, const CMenuItem& item, const Geome
   const float areaRight = g.left + g.width - 40.0f;
   LayoutText(text, (areaLeft + areaRight) / 2.0f, rowY + g.rowHeight / 2.0f, WithAlpha(0xFFFFFFFF, alpha),
        KS_SpriteDrawParam::kAlignCentre, 1, areaRight - areaLeft, 0, kBindingLayer);
+}
+
+// A shop row (the row's item id is its abyss item slot): the item's icon before the
+// label, for a stat item the counts it adds ("+n") at the row's right end, and, once it
+// is bought in this shop visit, the owned mark before them; nothing for an item never found.
+void ShopRow(const MenuWindowLayout* layout, const CMenuItem& item, const Geometry& g, float rowY, float alpha) {
+  constexpr uint32_t kShopIconLayer = 117;
+  constexpr uint32_t kNeverFound = 0, kBoughtThisVisit = 3;
+  if (item.id < 0 || item.id >= kAbyssSlotCount) return;
+  const uint32_t state = GetAbyssState()->GetItemSlotState(item.id);
+  if (state == kNeverFound) return;
+  const AbyssItemRecord& record = GetAbyssItemTable()[AbyssSlotRecord(item.id)];
+  const float cy = rowY + g.rowHeight / 2.0f;
+  const uint32_t white = WithAlpha(0xFFFFFFFF, alpha);
+  DrawAbyssItemIcon(record.icon, g.left + float(layout->labelInset) / 2.0f, cy, white, kShopIconLayer);
+  const float right = g.left + g.width - 40.0f;
+  float countWidth = 0.0f;
+  if (record.category <= kAbyssItemAll) {
+    char count[16];
+    std::snprintf(count, sizeof count, "+%d", record.value);
+    countWidth = 60.0f;
+    LayoutText(count, right, cy, white, KS_SpriteDrawParam::kAlignRight, 1, countWidth, 0, int32_t(kShopIconLayer));
+  }
+  if (state == kBoughtThisVisit) {
+    const int32_t icon = LookupTextKeyword(VX_String32::Of("Ready"), -1, -1, nullptr);
+    DrawTextIcon(nullptr, icon, right - countWidth - 48.0f, cy - 21.0f, kLayoutDepth, int32_t(kShopIconLayer), white, 1,
+                 nullptr, int32_t(kBlendNormal));
+  }
 }
 
 // Whether the row's progress mark shows, by the row's item id: a lesson of the tutorial's
@@ -277,7 +327,9 @@ void LayoutRow(CMenuItemManager* menu, CMenuItem& item, const Geometry& g, float
   const float fit = (item.flags & CMenuItem::kSteps) ? inner * float(layout->labelShare) / 100.0f - 40.0f : inner - 40.0f;
   LayoutText(label, labelX, cy, labelColour, KS_SpriteDrawParam::kAlignLeft, raw, fit, 0, kLabelLayer);
   if (item.flags & (CMenuItem::kSteps | CMenuItem::kCurrentVersion)) Value(menu, item, g, rowY, openAlpha, cursorRow, layer);
-  if (layout->flags & (MenuWindowLayout::kPadKeys | MenuWindowLayout::kKeyboardKeys)) KeyBinding(menu, item, g, rowY, openAlpha);
+  if (layout->flags & (MenuWindowLayout::kPadKeys | MenuWindowLayout::kKeyboardKeys))
+    KeyBinding(menu, item, g, rowY, openAlpha, cursorRow);
+  if (layout->flags & (MenuWindowLayout::kShopRows | MenuWindowLayout::kShopRows2)) ShopRow(layout, item, g, rowY, openAlpha);
   if (RowCleared(layout, item)) ProgressMark(menu, g, rowY, openAlpha);
 }
 
@@ -424,9 +476,13 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
     std::snprintf(title, sizeof title, "Keyboard %d", (layout->flags & MenuWindowLayout::kSecondKeyboard) ? 2 : 1);
   else
     std::snprintf(title, sizeof title, "%s", layout->name.text);
+  float titleWidth = 0.0f;
   for (float a : {0.5f, 1.0f})
-    DrawFontText(title, g.left + float(layout->titleOffsetX), g.top, kLayoutDepth, WithAlpha(0xFFFFFFFF, a * alpha), kBlendNormal,
-                 layer, 0, 0, 0.5f, 0.5f, 1);
+    titleWidth = DrawFontText(title, g.left + float(layout->titleOffsetX), g.top, kLayoutDepth, WithAlpha(0xFFFFFFFF, a * alpha),
+                              kBlendNormal, layer, 0, 0, 0.5f, 0.5f, 1);
+  // The input player's controller-number icon beside the title.
+  if (layout->flags & MenuWindowLayout::kPadIcon)
+    DrawPadNumberIcon(menu->player, g.left + float(layout->titleOffsetX) + titleWidth + 12.0f, g.top, alpha, kLayoutDepth, layer);
   if (layout->flags & MenuWindowLayout::kHudPreview) {
     const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
     const float pulse = 0.75f + 0.25f * std::sin(float(menu->frameCount % 120) * 6.2831853f / 120.0f);

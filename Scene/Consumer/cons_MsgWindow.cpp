@@ -190,10 +190,6 @@ void MsgWindow_Close(MsgWindow* window) {
   if (window && window->open) window->CloseAndRelease();
 }
 
-void MsgWindow_SetProgress(MsgWindow* window, float value) {
-  if (window && window->open) window->request.progress = value;
-}
-
 int32_t MsgWindow_IsOpen(const MsgWindow* window) { return window ? window->open : 0; }
 int32_t MsgWindow_GetResult(const MsgWindow* window) { return window ? window->result : 0; }
 

@@ -89,7 +89,6 @@ void MsgWindow_SetButton(GAME_CMessageBoxParam* request, int32_t n, const char* 
 int32_t MsgWindow_Open(MsgWindow* window, const GAME_CMessageBoxParam& request);
 // Closes an open window as answering it would, without a result.
 void MsgWindow_Close(MsgWindow* window);
-void MsgWindow_SetProgress(MsgWindow* window, float value);
 int32_t MsgWindow_IsOpen(const MsgWindow* window);
 int32_t MsgWindow_GetResult(const MsgWindow* window);
 int32_t MsgWindow_GetResultIf(const MsgWindow* window, int32_t ticket);

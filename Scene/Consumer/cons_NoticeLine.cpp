@@ -37,17 +37,6 @@ void SetNoticeText(const char* text) {
   line->framesLeft = int32_t(float(MeasureLocalizeText(&p)) * 0.3f + 120.0f);
 }
 
-void SetNoticeTextFor(const char* text, int32_t steps) {
-  if (steps == 0) {
-    SetNoticeText(text);
-    return;
-  }
-  NoticeLine* line = GetNoticeLine();
-  line->text.Assign(text);
-  line->narrowSteps = steps;
-  line->framesLeft = 5;
-}
-
 void UpdateNoticeLine(NoticeLine* line) {
   if (line->framesLeft > 0) {
     --line->framesLeft;

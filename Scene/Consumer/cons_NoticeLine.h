@@ -16,7 +16,5 @@ struct NoticeLine {
 NoticeLine* GetNoticeLine();
 // A new text restarts the fade; it stays width x 0.3 + 120 frames.
 void SetNoticeText(const char* text);
-// steps 0: SetNoticeText; else the text for 5 frames, narrowed by steps x 80 units.
-void SetNoticeTextFor(const char* text, int32_t steps);
 // One frame: the fade and, while visible and "gr_johchu" is ready, the drawing.
 void UpdateNoticeLine(NoticeLine* line);

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "engine/core/color.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/system_manager.h"
 #include "engine/core/application.h"
@@ -242,11 +241,4 @@ int32_t LookupTextKeyword(VX_String32 keyword, int32_t phase, int32_t period, fl
   if (std::strcmp(name, "Random") == 0) return 24 + std::rand() % 24;
   if (const NamedCode* hit = FindIn(kFixedIcons, std::size(kFixedIcons), name)) return hit->code;
   return GetKeyNameCode(name);
-}
-
-int32_t LookupTextKeywordColour(VX_String32 keyword, uint32_t colour, uint32_t* outColour) {
-  float fade = 1.0f;
-  const int32_t code = LookupTextKeyword(keyword, -1, -1, &fade);
-  *outColour = VX_ColorScale(colour, fade, 1.0f, 1.0f, 1.0f);
-  return code;
 }

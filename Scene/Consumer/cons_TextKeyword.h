@@ -27,5 +27,3 @@ int32_t GetKeyNameCode(const char* name);
 // is answered; with it, the variant for the moment (phase and period non-negative: phase /
 // period picks it; else the application's frame counter) and its alpha in fade.
 int32_t LookupTextKeyword(VX_String32 keyword, int32_t phase, int32_t period, float* fade);
-// The icon code, and the colour with its alpha scaled by the keyword's fade.
-int32_t LookupTextKeywordColour(VX_String32 keyword, uint32_t colour, uint32_t* outColour);

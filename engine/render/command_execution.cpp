@@ -19,6 +19,7 @@ namespace {
 
 using render_ids::kNoShader;
 using render_ids::kScreenTexShader;
+using render_ids::kScreenTexBiLinearShader;
 constexpr uint32_t kScreenNoTexShader = 4;
 constexpr uint32_t kWorldNoTexShader = 0;
 constexpr uint32_t kPlainInserterMask = 0xF00000;
@@ -347,9 +348,20 @@ int Polygon(VXSTEAM_CRenderer* r, uint32_t offset) {
   return Queue(r, p->layer, 1);
 }
 
+// A screen sprite whose four corners have no alpha, drawn by a kind whose alpha is the
+// texel's times the corner's, leaves every pixel to the alpha test: it costs only fill.
+bool DrawsNothing(const VX_SpritePayload* p) {
+  const uint32_t shader = ShaderOr(p->shader, kScreenTexShader);
+  if ((shader != kScreenTexShader && shader != kScreenTexBiLinearShader) ||
+      (VX_SpritePlacement(p->flags, 0) & kPlaceAlphaTestOff))
+    return false;
+  return ((p->color0 | p->colors[0] | p->colors[1] | p->colors[2]) >> 24) == 0;
+}
+
 int Sprite(VXSTEAM_CRenderer* r, uint32_t offset) {
   uint32_t size;
   const auto* p = Read<VX_SpritePayload>(offset, &size);
+  if (p && DrawsNothing(p)) return 1;
   VX_CRenderStreamNode* n = p ? VX_SpareNode(r) : nullptr;
   if (!n) return 0;
   uint16_t* i = nullptr;

@@ -353,18 +353,9 @@ int VXSTEAM_CRenderer::EndFrame() {
     timer.CountFrame(1);
     return 1;
   }
-  DrawAllLayers();
-  SetViewport(0, 0, current_->backBufferWidth, current_->backBufferHeight, 0.0f, 1.0f);
+  DrawFrame();
   device_->EndScene();
   sceneBegun_ = 0;
-  Rect src = {int32_t(source_[0]), int32_t(source_[1]), int32_t(source_[2]), int32_t(source_[3])};
-  if (stretchToFull_) {
-    device_->StretchRect(offscreen_, &src, backBuffer_, nullptr, TexFilter::Point);
-  } else {
-    device_->Clear(kClearTarget, 0, 0.0f, 0);
-    Rect dst = {int32_t(destination_[0]), int32_t(destination_[1]), int32_t(destination_[2]), int32_t(destination_[3])};
-    device_->StretchRect(offscreen_, &src, backBuffer_, &dst, TexFilter::Point);
-  }
   if (savePath_[0]) {
     device_->SaveSurfaceToPng(backBuffer_, savePath_);
     savePath_[0] = 0;
@@ -379,6 +370,19 @@ int VXSTEAM_CRenderer::EndFrame() {
   }
   timer.CountFrame(1);
   return 1;
+}
+
+void VXSTEAM_CRenderer::DrawFrame() {
+  DrawAllLayers();
+  SetViewport(0, 0, current_->backBufferWidth, current_->backBufferHeight, 0.0f, 1.0f);
+  Rect src = {int32_t(source_[0]), int32_t(source_[1]), int32_t(source_[2]), int32_t(source_[3])};
+  if (stretchToFull_) {
+    device_->StretchRect(offscreen_, &src, backBuffer_, nullptr, TexFilter::Point);
+  } else {
+    device_->Clear(kClearTarget, 0, 0.0f, 0);
+    Rect dst = {int32_t(destination_[0]), int32_t(destination_[1]), int32_t(destination_[2]), int32_t(destination_[3])};
+    device_->StretchRect(offscreen_, &src, backBuffer_, &dst, TexFilter::Point);
+  }
 }
 
 void VXSTEAM_CRenderer::SaveNextFrame(const char* path) {

@@ -46,6 +46,8 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   using NodeDrawer = int (*)(VXSTEAM_CRenderer* renderer, VX_CRenderStreamNode* node);
   // Passes out the bone matrices of a model-object instance; answers their count.
   using BoneSource = uint32_t (*)(int32_t source, uint32_t item, const VX_Matrix** bones);
+  // Told before (done 0) and after (done 1) each node a layer draws: frame traces.
+  using NodeObserver = void (*)(const VX_CRenderStreamNode* node, uint32_t layer, int done);
 
   static VXSTEAM_CRenderer* Get();
   VXSTEAM_CRenderer();
@@ -67,6 +69,10 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   int ReleaseDeviceResources();
   int RestoreDeviceResources();
 
+  // The drawing of EndFrame: the layers into the off-screen target, which is then copied
+  // onto the back buffer. The layers keep their nodes until the next BeginFrame, so a
+  // benchmark draws a kept frame again with it.
+  void DrawFrame();
   // Layer drawing.
   int DrawAllLayers();
   int DrawLayer(uint32_t layer);
@@ -110,6 +116,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   void SetTextNodeBuilder(FrameHook hook) { textNodeBuilder_ = hook; }
   void SetTextDrawer(NodeDrawer drawer) { textDrawer_ = drawer; }
   void SetBoneSource(BoneSource source) { boneSource_ = source; }
+  void SetNodeObserver(NodeObserver observer) { nodeObserver_ = observer; }
   // Writes the picture the next EndFrame presents (the back buffer) to a PNG file; the null
   // device writes none.
   void SaveNextFrame(const char* path);
@@ -127,6 +134,8 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   void ApplyBlendMode(uint32_t mode);
   void PlaceWindow();
   int BindStages(VX_CShader* shader, VX_CRenderStreamNode* node);
+  // Fills level 0 of the texture with the colour; the off-screen target is drawn into again.
+  void ClearTexture(host::gfx::Texture* texture, uint32_t colour);
 
   std::unique_ptr<host::gfx::Device> device_;
   void* window_ = nullptr;
@@ -151,6 +160,9 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
            blendFactor_ = 0, blendMode_ = 0, fogOn_ = 0;
   host::gfx::IndexBuffer* currentIndices_ = nullptr;
   uint32_t textureTarget_ = 0;
+  // The off-screen target holds only the colour of its last clear: nothing drawn over it
+  // since (a copy of it is then that colour).
+  uint32_t frameCleared_ = 0, frameColour_ = 0;
   uint32_t fogColor_ = 0, fogEnabled_ = 0, antialias_ = 0, markers_ = 0;
   uint32_t postEffectTargets_[kPostEffectTargets] = {};
   VX_Matrix bones_[kBonePalette];
@@ -159,6 +171,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   FrameHook textNodeBuilder_ = nullptr;
   NodeDrawer textDrawer_ = nullptr;
   BoneSource boneSource_ = nullptr;
+  NodeObserver nodeObserver_ = nullptr;
   char savePath_[256] = {};
 };
 

@@ -120,6 +120,8 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
   textureTarget_ = 0;
   SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
   device_->Clear(textureTarget_ ? kClearTarget : kClearTarget | kClearZBuffer | kClearStencil, clearColor_, 1.0f, 0);
+  frameCleared_ = 1;
+  frameColour_ = clearColor_;
   SetState(kRsZFunc, kCmpAlways, &zFunc_);
   SetState(kRsZWriteEnable, 1, &zWrite_);
   SetState(kRsAlphaTestEnable, 1, &alphaTest_);
@@ -138,6 +140,8 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
 int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
   if (!BeginLayer(layer)) return 0;
   while (VX_CRenderStreamNode* node = NextNode()) {
+    if (nodeObserver_) nodeObserver_(node, layer, 0);
+    if ((node->kind == kNodeGeometry || node->kind == kNodeText) && !textureTarget_) frameCleared_ = 0;
     switch (node->kind) {
       case kNodeGeometry:
         DrawGeometryNode(node);
@@ -148,13 +152,20 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
         VXSTEAM_CTextureList* target = entry ? entry->Platform() : nullptr;
         Texture* texture = target ? target->GetDeviceTexture() : nullptr;
         if (!texture) return 0;
-        device_->StretchRect(offscreen_, nullptr, texture->GetSurfaceLevel(0), nullptr, TexFilter::Linear);
+        if (frameCleared_ && !textureTarget_)
+          ClearTexture(texture, frameColour_);  // what the copy would give, without reading the frame
+        else
+          device_->StretchRect(offscreen_, nullptr, texture->GetSurfaceLevel(0), nullptr, TexFilter::Linear);
         break;
       }
       case kNodeClear:
       case kNodeClearColor:
         device_->Clear(textureTarget_ ? kClearTarget : kClearTarget | kClearZBuffer | kClearStencil,
                        node->kind == kNodeClear ? clearColor_ : node->argument, 1.0f, 0);
+        if (!textureTarget_) {
+          frameCleared_ = 1;
+          frameColour_ = node->kind == kNodeClear ? clearColor_ : node->argument;
+        }
         break;
       case kNodeClearDepth:
         if (!textureTarget_) device_->Clear(kClearZBuffer, 0, 1.0f, 0);
@@ -184,8 +195,18 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
       default:
         break;
     }
+    if (nodeObserver_) nodeObserver_(node, layer, 1);
   }
   return 1;
+}
+
+void VXSTEAM_CRenderer::ClearTexture(Texture* texture, uint32_t colour) {
+  device_->SetRenderTarget(0, texture->GetSurfaceLevel(0));
+  device_->SetDepthStencilSurface(nullptr);
+  device_->Clear(kClearTarget, colour, 1.0f, 0);
+  device_->SetRenderTarget(0, offscreen_);
+  device_->SetDepthStencilSurface(offscreenDepth_);
+  SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
 }
 
 int VXSTEAM_CRenderer::BindStages(VX_CShader* shader, VX_CRenderStreamNode* node) {

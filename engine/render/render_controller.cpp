@@ -24,6 +24,7 @@ uint32_t VX_CRenderController::Update() {
     }
   }
   renderer_->EndFrame();
+  FrameEnded();
   commands->Reset();
   VX_StreamTable::Get()->EndFrame();
   texts->Clear();

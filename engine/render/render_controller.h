@@ -22,6 +22,11 @@ class VX_CRenderController : public VX_TaskNode {
   explicit VX_CRenderController(VXSTEAM_CRenderer* renderer) : renderer_(renderer) {}
   uint32_t Update() override;
 
+ protected:
+  // After the frame was ended, while its layers, runs and texts are still kept (benchmarks
+  // draw such a frame again).
+  virtual void FrameEnded() {}
+
  private:
   VXSTEAM_CRenderer* renderer_;
 };

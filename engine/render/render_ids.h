@@ -8,6 +8,7 @@ namespace render_ids {
 // A payload's shader word holding this asks for the command's own default shader.
 inline constexpr uint32_t kNoShader = 0xFFFFFFFF;
 inline constexpr uint32_t kScreenTexShader = 5;
+inline constexpr uint32_t kScreenTexBiLinearShader = 45;
 inline constexpr uint32_t kStageDiffuse = 1;
 inline constexpr uint32_t kStagePalette = 0xC;
 

@@ -130,6 +130,11 @@ int GAME_RepairResolutions(int32_t* words, uint32_t largestWidth, uint32_t large
   return 1;
 }
 
+bool GAME_DisplaySettingsExist() {
+  int32_t scratch[kDisplaySettingCount] = {};
+  return GAME_ReadDisplaySettings(GAME_ConfigPath(kDisplaySettingsFileName).c_str(), scratch);
+}
+
 int GAME_LoadDisplaySettings(int32_t* words) {
   if (!GAME_ReadDisplaySettings(GAME_ConfigPath(kDisplaySettingsFileName).c_str(), words))
     GAME_WriteDisplaySettings(words);

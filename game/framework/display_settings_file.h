@@ -33,6 +33,8 @@ std::string GAME_FormatDisplaySettings(const int32_t* words);
 int GAME_WriteDisplaySettings(const int32_t* words);
 // Reads "DisplaySetting.cfg" into the words, or writes it from them when it cannot be read.
 int GAME_LoadDisplaySettings(int32_t* words);
+// Whether "DisplaySetting.cfg" can be read (it cannot on the program's first run).
+bool GAME_DisplaySettingsExist();
 // Puts back the default 1280 x 768 for the window and the full-screen resolution when one
 // is not a size the device can make (a side of 0 or less, or past the largest it takes),
 // saying so in the log; answers 1 when a pair was replaced.

@@ -19,6 +19,7 @@
 #include "engine/render/render_command_buffer.h"
 #include "engine/render/stream_table.h"
 #include "engine/render/text_queue.h"
+#include "game/framework/game_work.h"
 #include "game/framework/sound_routing.h"
 #include "game/modes/story/event_manager.h"
 #include "game/ui/etc_manager.h"
@@ -122,6 +123,25 @@ int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t
   return 1;
 }
 
+namespace {
+
+constexpr int64_t kNoDefaultFont = -1;
+int64_t g_defaultSceneFont = kNoDefaultFont;
+
+// The text table of the pack's third entry, drawn with the font of that index.
+int AddSceneTextTable(const VX_PacArchive& archive, uint32_t fontIndex, uint32_t* textId) {
+  VX_CText_ATFFactory textFactory;
+  uint32_t text = 0;
+  if (!GAME_SceneTextTable::Get().Add(&textFactory, &text)) return 0;
+  auto* table = static_cast<VX_CText_ATF*>(GAME_SceneTextTable::Get().Get(text));
+  table->Open(archive.GetData(2), archive.GetSize(2));
+  table->fontId = fontIndex;
+  if (textId) *textId = text;
+  return 1;
+}
+
+}  // namespace
+
 int CreateSceneText(const void* pack, uint32_t size, uint32_t* textId) {
   VX_PacArchive archive(pack, size);
   uint32_t listIndex = 0;
@@ -134,13 +154,21 @@ int CreateSceneText(const void* pack, uint32_t size, uint32_t* textId) {
   auto* font = static_cast<VX_CFont_Tool*>(VX_TextQueue::Get()->GetFont(fontIndex));
   font->SetTextureList(0, listIndex);
   font->SetTextureSize(static_cast<float>(list->GetWidth()), static_cast<float>(list->GetHeight()));
+  return AddSceneTextTable(archive, fontIndex, textId);
+}
 
-  VX_CText_ATFFactory textFactory;
-  uint32_t text = 0;
-  if (!GAME_SceneTextTable::Get().Add(&textFactory, &text)) return 0;
-  auto* table = static_cast<VX_CText_ATF*>(GAME_SceneTextTable::Get().Get(text));
-  table->Open(archive.GetData(2), archive.GetSize(2));
-  table->fontId = fontIndex;
-  if (textId) *textId = text;
-  return 1;
+void SetDefaultSceneFont(uint32_t fontIndex) { g_defaultSceneFont = fontIndex; }
+void ClearDefaultSceneFont() { g_defaultSceneFont = kNoDefaultFont; }
+
+int CreateSceneTextDefault(const void* pack, uint32_t size, uint32_t* textId) {
+  const VX_PacArchive archive(pack, size);
+  const bool hasDefault = g_defaultSceneFont != kNoDefaultFont &&
+                          VX_TextQueue::Get()->GetFont(uint32_t(g_defaultSceneFont)) != nullptr;
+  if (!hasDefault) return CreateSceneText(pack, size, textId);
+  if (archive.GetCount() < 3) return 0;
+  return AddSceneTextTable(archive, uint32_t(g_defaultSceneFont), textId);
+}
+
+int CreateSceneTextForLanguage(const void* pack, uint32_t size, uint32_t* textId) {
+  return GAME_GetLanguageIndex() == 1 ? CreateSceneTextDefault(pack, size, textId) : CreateSceneText(pack, size, textId);
 }

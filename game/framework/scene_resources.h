@@ -40,3 +40,11 @@ int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t
 // A scene font and text table from a pack of three entries (font image, glyph table, ATF
 // table); answers 1 with the text table's index, 0 when the pack or a table refuses.
 int CreateSceneText(const void* pack, uint32_t size, uint32_t* textId);
+// The same text table drawn with the default font settings: the font the start-up step
+// named (the font pack's tool font) in place of the pack's own font; while none is named,
+// as CreateSceneText.
+int CreateSceneTextDefault(const void* pack, uint32_t size, uint32_t* textId);
+void SetDefaultSceneFont(uint32_t fontIndex);
+void ClearDefaultSceneFont();
+// The match screens' texts: the default form for language index 1, else the pack's font.
+int CreateSceneTextForLanguage(const void* pack, uint32_t size, uint32_t* textId);

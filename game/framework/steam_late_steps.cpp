@@ -22,11 +22,10 @@ constexpr uint32_t kFontSlot = 2;
 constexpr uint32_t kFadeControllerPriority = 0x1200000;
 constexpr const char* kToolFontImage = "Font00.hip";
 
-// A font of the text queue drawn from the list; 1 when it was added.
-int AddFont(VX_CFontBaseFactory* factory, uint32_t list, int toolFont) {
-  uint32_t index = 0;
-  if (!VX_TextQueue::Get()->AddFont(factory, &index)) return 0;
-  VX_CFontBase* font = VX_TextQueue::Get()->GetFont(index);
+// A font of the text queue drawn from the list; 1 with its index when it was added.
+int AddFont(VX_CFontBaseFactory* factory, uint32_t list, int toolFont, uint32_t* index) {
+  if (!VX_TextQueue::Get()->AddFont(factory, index)) return 0;
+  VX_CFontBase* font = VX_TextQueue::Get()->GetFont(*index);
   font->SetTextureList(0, list);
   if (toolFont) {
     VX_CTextureList* images = VX_TextureListTable::Get()->Get(list);
@@ -64,12 +63,15 @@ int VXSTEAM_SystemManager::InitSystemFont() {
     uint32_t list = 0;
     if (!GAME_CreateImageList(images.GetData(i), images.GetSize(i), &list)) return 0;
     const char* name = images.GetName(i);
+    uint32_t font = 0;
     if (name && std::strcmp(name, kToolFontImage) == 0) {
       VX_CFontFactory_Tool factory(glyphs.GetData(0), glyphs.GetSize(0));
-      if (!AddFont(&factory, list, 1)) return 0;
+      if (!AddFont(&factory, list, 1, &font)) return 0;
+      // The default font settings of the scene texts.
+      SetDefaultSceneFont(font);
     } else {
       KS_CFontFactory_SystemFont factory;
-      if (!AddFont(&factory, list, 0)) return 0;
+      if (!AddFont(&factory, list, 0, &font)) return 0;
     }
   }
   return 1;

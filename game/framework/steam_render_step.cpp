@@ -34,6 +34,8 @@ constexpr uint32_t kCommandBufferBytes = 0x80000;
 constexpr uint32_t kJointCacheEntries = 12;
 constexpr uint32_t kJointCacheReserve = 4;
 
+constexpr uint32_t kAntiAliasingOff = 2;
+
 uint32_t MultisampleOf(uint32_t antiAliasing) { return antiAliasing == 0 ? 4 : antiAliasing == 1 ? 2 : 1; }
 
 int CreateTables() {
@@ -72,6 +74,7 @@ void SetUpCamera(float aspect) {
 
 int VXSTEAM_SystemManager::InitRenderer(uint32_t) {
   GAME_CDisplaySettings& display = GAME_GetGameWork().Display;
+  const bool firstRun = !GAME_DisplaySettingsExist();
   GAME_LoadDisplaySettings(reinterpret_cast<int32_t*>(&display));
   RepairDisplaySettings(reinterpret_cast<int32_t*>(&display));
   VX_RenderCommandBuffer::Get()->Init(kCommandBufferBytes);
@@ -87,6 +90,14 @@ int VXSTEAM_SystemManager::InitRenderer(uint32_t) {
   if (!renderer->InitDevice(param)) {
     VX_LogError("Error in renderer initialization.\n");
     return 0;
+  }
+  // A software rasterizer pays for every sample: a first run there starts without
+  // anti-aliasing (kept in the file, changeable in the options like any setting).
+  if (firstRun && renderer->GetDevice()->IsSoftware() && display.AntiAliasing != kAntiAliasingOff) {
+    display.AntiAliasing = kAntiAliasingOff;
+    GAME_WriteDisplaySettings(reinterpret_cast<int32_t*>(&display));
+    param.multisample = MultisampleOf(display.AntiAliasing);
+    renderer->SetDisplayMode(param.width, param.height, windowed, param.multisample);
   }
   if (!renderer->CreateStreamNodes(VX_CRenderer::kNodeCount, VX_CRenderer::kLayerCount)) {
     VX_LogError("Error in stream node initialization.\n");

@@ -42,30 +42,19 @@ CAbyssSHOPManager::CAbyssSHOPManager() {
   window.visibleRows = kPageRows;
   window.labelInset = kShopLabelInset;
   window.centreY = kShopWindowTop + (window.extraHeight + window.rowHeight * kPageRows) / 2;
+  MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kShopRows);
   priority = kPriority;
 }
 
 int32_t CAbyssSHOPManager::DrawWindowExtra() {
-  // The rows stand where the list layout draws them: the band under the header, scrolled.
-  const float rowHeight = float(window.rowHeight);
+  // The window's title sprite above its header (the rows' icons, counts and owned marks are
+  // the list layout's shop rows).
   const int32_t shown = window.visibleRows < window.shownCount ? window.visibleRows : window.shownCount;
-  const float height = float(window.extraHeight) + rowHeight * float(shown);
+  const float height = float(window.extraHeight) + float(window.rowHeight) * float(shown);
   const float top = (window.flags & MenuWindowLayout::kTopEdge) ? float(window.centreY) : float(window.centreY) - height / 2.0f;
-  const float bandTop = top + float(window.extraHeight);
-  const float bandBottom = bandTop + rowHeight * float(window.visibleRows);
-  const float x = float(window.left) + window.openOffset + float(kShopLabelInset) / 2.0f;
   const uint32_t colour = uint32_t(window.openAlpha * 255.0f) << 24 | 0xFFFFFF;
-  // The window's title sprite above its header.
   DrawAbyssImage("abyss_window_title.hip", float(window.left) + window.openOffset + float(window.width) / 2.0f,
                  top - kShopTitleRise, colour, kShopIconLayer);
-  const AbyssState* run = GetAbyssState();
-  int32_t row = 0;
-  for (int32_t i = 0; i < itemCount; ++i) {
-    if (!(items[i].flags & CMenuItem::kShown)) continue;
-    const float y = bandTop + (float(row++) - window.scrollSmooth) * rowHeight;
-    if (y < bandTop || y + rowHeight > bandBottom || run->GetItemSlotState(i) == 0) continue;
-    DrawAbyssItemIcon(RecordOfRow(i).icon, x, y + rowHeight / 2.0f, colour, kShopIconLayer);
-  }
   return 0;
 }
 

@@ -70,9 +70,11 @@ void StartAbyssMode(int side) {
   }
   work.GameMode = kModeAbyss;
   work.MenuSide = side & 1;
-  const int pad = work.CurrentSide;  // the pad of the player who owns the menus
-  work.PadOfSide[0] = pad;
-  work.PadOfSide[1] = pad == 0 ? 1 : 0;
+  // The player's side gets the pad that works the menus (the key queries read the current
+  // side as that pad, so it stays as it is); the computer's side the other of pads 0 and 1.
+  const int pad = work.CurrentSide;
+  work.PadOfSide[side & 1] = pad;
+  work.PadOfSide[(side & 1) ^ 1] = pad == 0 ? 1 : 0;
   GAME_CCreditTask::ResetPlayer(0);
   GAME_CCreditTask::ResetPlayer(1);
   work.SetPlayerHuman(side & 1);

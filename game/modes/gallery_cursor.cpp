@@ -3,25 +3,21 @@
 #include <cmath>
 #include <numbers>
 
-#include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_MenuSE.h"
+#include "Scene/Consumer/cons_UISprite.h"
+#include "game/modes/gallery_images.h"
 
 namespace {
 
 constexpr float kCursorHidden = 0.01f;
 constexpr float kTrailStep = 16.0f, kScrollReach = 48.0f;
-constexpr int32_t kCursorLayer = 51;
+constexpr uint32_t kCursorLayer = 51;
 
 
-uint32_t CursorColour(float alpha) {
+// The cursor's picture round a cell: the trail added, the head blended.
+void CursorFrame(float x, float y, float alpha, uint32_t blend) {
   const float a = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
-  return uint32_t(a * 255.0f + 0.5f) << 24 | 0xFFE040u;
-}
-
-// The cursor's frame round a cell.
-void CursorFrame(float x, float y, float alpha) {
-  DrawFrameWindow(kFrameWindowRowLine, x - 60.0f, y - 32.0f, 120.0f, 58.0f, 0.5f, kCursorLayer, CursorColour(alpha), -1,
-                  0, 0);
+  DrawGalleryImage("2.hip", x, y, uint32_t(a * 255.0f + 0.5f) << 24 | 0xFFFFFFu, blend, kCursorLayer, true);
 }
 
 }  // namespace
@@ -93,6 +89,7 @@ void Cursor::Update() {
 
 void Cursor::Draw() {
   for (int32_t k = kTrail - 1; k >= 0; --k)
-    if (trailAlpha[k] > 0.0f) CursorFrame(trailX[k], trailY[k], float(kTrail - k) * 0.0625f * trailAlpha[k]);
-  if (alpha > 0.0f) CursorFrame(x, y, alpha);
+    if (trailAlpha[k] > 0.0f)
+      CursorFrame(trailX[k], trailY[k], float(kTrail - k) * 0.0625f * trailAlpha[k], kBlendAdditive);
+  if (alpha > 0.0f) CursorFrame(x, y, alpha, kBlendNormal);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // Logical buttons of the page.
-enum : uint32_t { kDecideKey = 3, kUpKey = 7, kDownKey = 8, kLeftKey = 9, kRightKey = 10 };
+enum : uint32_t { kSoundDecideKey = 3, kSoundUpKey = 7, kSoundDownKey = 8, kSoundLeftKey = 9, kSoundRightKey = 10 };
 // Each player's channel, by kind.
 constexpr uint32_t kSoundPlayerChannels[SoundPlayer::kKinds] = {12, 16, 14, 14, 15, 13};
 constexpr uint32_t kNoPlayerChannel = 0xFFFFFFFFu, kNoPlayerBank = 0xFFFFFFFFu;
@@ -149,16 +149,16 @@ void SoundTask::LoadStep() {
 
 void SoundTask::Input() {
   const int32_t rows = RowCount(), before = row;
-  if (SoundKeyRepeated(kUpKey)) row = (row + rows - 1) % rows;
-  if (SoundKeyRepeated(kDownKey)) row = (row + 1) % rows;
+  if (SoundKeyRepeated(kSoundUpKey)) row = (row + rows - 1) % rows;
+  if (SoundKeyRepeated(kSoundDownKey)) row = (row + 1) % rows;
   if (row != before) PlayMenuSE_02();
-  if (SoundKeyRepeated(kLeftKey))
+  if (SoundKeyRepeated(kSoundLeftKey))
     StepValue(row, -1);
-  else if (SoundKeyRepeated(kRightKey))
+  else if (SoundKeyRepeated(kSoundRightKey))
     StepValue(row, 1);
   else
     StepValue(row, 0);
-  if (SoundKeyPressed(kDecideKey)) Decide();
+  if (SoundKeyPressed(kSoundDecideKey)) Decide();
 }
 
 void SoundTask::Decide() {

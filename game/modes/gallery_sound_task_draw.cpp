@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
-#include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/fade_task.h"
+#include "game/modes/gallery_images.h"
 #include "game/modes/gallery_sound_tables.h"
 #include "game/modes/gallery_sound_task.h"
 #include "game/ui/etc_manager.h"
@@ -56,10 +56,7 @@ void PageText(const char* text, float x, float y, uint32_t colour, bool literal,
 
 // An image of "gr_gallery" centred on (x, y).
 void SoundPageImage(const char* name, float x, float y, float alpha) {
-  uint32_t handle = kNoTextureHandle, found = 0;
-  FindResidentTexture(GetResidentGroup("gr_gallery"), &handle, name, &found);
-  DrawUISprite(handle, x, y, 0.5f, SoundPageArgb(0xFFFFFF, alpha), kBlendNormal, kSoundPlateLayer, 1, 1.0f, 1.0f, nullptr,
-               0);
+  DrawGalleryImage(name, x, y, SoundPageArgb(0xFFFFFF, alpha), kBlendNormal, kSoundPlateLayer, true);
 }
 
 float DecayArrowFlash(float flash) {

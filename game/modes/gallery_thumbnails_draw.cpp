@@ -1,21 +1,26 @@
-// The grid cells' drawing on layer 51: a group header's title; an unlocked item as its box
-// with its name in grey at the highlight level and the pulsing new mark; a locked item as
-// its box in the kind's tint times the highlight with, unless dimmed, the price, "Lv" and
-// the level when the level is too high, or "- - - -" when not for sale. The sample has no
-// thumbnail pictures: boxes and names stand for them.
+// The grid cells' drawing on layer 51, with the gallery's pictures: a group header's tag
+// and band with its title; an unlocked item as its thumbnail in grey at the highlight level
+// and the pulsing new mark; a locked item as the shade and the added frame in the kind's
+// tint times the highlight with, unless dimmed, the price, "Lv" and the level with the lock
+// icon when the level is too high, or "- - - -" when not for sale. An unlocked item whose
+// thumbnail the data lacks shows a card with its name.
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/modes/abyss_param_window.h"
+#include "game/modes/gallery_images.h"
 #include "game/modes/gallery_thumbnails.h"
 
 namespace {
 
 constexpr uint32_t kThumbnailLayer = 51, kThumbnailTextLayer = 53;
 constexpr float kOffScreenMargin = 40.0f;
+constexpr float kCaptionScale = 0.4f;
 
 uint32_t CellColour(uint32_t rgb, float level, float alpha) {
   const auto channel = [level](uint32_t c) { return uint32_t(float(c & 0xFF) * level + 0.5f); };
@@ -27,11 +32,26 @@ void CellText(const char* text, float x, float y, uint32_t colour, uint32_t lite
   DrawAbyssText(text, x, y, colour, literal, align, kThumbnailTextLayer);
 }
 
-// A cell's box: the card back, which stays inside its cell (the general window's border
-// reaches about 80 pixels past its rectangle, over the neighbours).
-void CellBox(float x, float y, uint32_t colour) {
+// A locked cell's price or level, small, along the cell's right edge.
+void Caption(const char* text, float x, float y, uint32_t colour) {
+  KS_SpriteDrawParam p;
+  p.x = x;
+  p.y = y;
+  p.centreVertically = 1;
+  p.scale = kCaptionScale;
+  p.text = text;
+  p.literal = 1;
+  p.colour = colour;
+  p.align = KS_SpriteDrawParam::kAlignRight;
+  p.renderLayer = kThumbnailTextLayer;
+  DrawLocalizeText(&p);
+}
+
+// The card of an unlocked item without a thumbnail: the card back and the item's name.
+void NamedCard(const char* name, float x, float y, uint32_t colour) {
   DrawFrameWindow(kFrameWindowCardBack, x - 52.0f, y - 28.0f, 104.0f, 52.0f, 0.5f, int32_t(kThumbnailLayer), colour, -1,
                   0, 0);
+  CellText(name, x, y - 8.0f, colour, 1, KS_SpriteDrawParam::kAlignCentre);
 }
 
 }  // namespace
@@ -42,23 +62,29 @@ void Thumbnail::Draw() {
   if (record->kind == kGalleryHeader) {
     const GalleryContentRecord* first = GalleryContent::GetCell(cell + columns);
     const int group = first ? GalleryContent::GetGroup(first->kind) : kGalleryNoGroup;
+    const uint32_t colour = CellColour(0xFFFFFF, dimmed ? highlight : 1.0f, alpha);
+    if (const char* tag = GalleryContent::GroupTagImage(group))
+      DrawGalleryImage(tag, 96.0f, y - 23.0f, colour, kBlendNormal, kThumbnailLayer, true);
+    DrawGalleryImage("gallery_tag_00.hip", 96.0f, y - 23.0f, colour, kBlendNormal, kThumbnailLayer, true);
     if (const char* title = GalleryContent::GroupTitleKey(group))
-      CellText(title, 192.0f, y - 7.0f, CellColour(0xFFFFFF, dimmed ? highlight : 1.0f, alpha), 0,
-               KS_SpriteDrawParam::kAlignLeft);
+      CellText(title, 192.0f, y - 7.0f, colour, 0, KS_SpriteDrawParam::kAlignLeft);
     return;
   }
   if (unlocked) {
     const uint32_t grey = CellColour(0xFFFFFF, highlight, alpha);
-    CellBox(x, y, grey);
-    CellText(record->name, x, y - 8.0f, grey, 1, KS_SpriteDrawParam::kAlignCentre);
+    char thumbnail[48];
+    std::snprintf(thumbnail, sizeof thumbnail, "t_%s.hip", record->name);
+    if (!DrawGalleryImage(thumbnail, x, y, grey, kBlendNormal, kThumbnailLayer, true))
+      NamedCard(record->name, x, y, grey);
     if (isNew) {
       const float pulse = 1.0f - 0.3f * std::sin(2.0f * std::numbers::pi_v<float> * newPhase);
-      CellText("NEW", x, y + 16.0f, CellColour(0xFFE040, 1.0f, alpha * pulse), 1, KS_SpriteDrawParam::kAlignCentre);
+      DrawGalleryImage("new.hip", x, y, CellColour(0xFFFFFF, 1.0f, alpha * pulse), kBlendNormal, kThumbnailLayer, true);
     }
     return;
   }
   const uint32_t tint = CellColour(GalleryContent::LockedTint(record->kind), highlight, alpha);
-  CellBox(x, y, tint);
+  DrawGalleryImage("kuro.hip", x, y, tint, kBlendNormal, kThumbnailLayer, true);
+  DrawGalleryImage("1.hip", x, y, tint, kBlendAdditive, kThumbnailLayer, true);
   if (dimmed) return;
   char caption[24];
   if (levelTooHigh)
@@ -67,7 +93,9 @@ void Thumbnail::Draw() {
     std::snprintf(caption, sizeof caption, "- - - -");
   else
     std::snprintf(caption, sizeof caption, "%u", record->price);
-  CellText(caption, x, y + 4.0f, tint, 1, KS_SpriteDrawParam::kAlignCentre);
+  Caption(caption, x + 64.0f, y + 4.0f, tint);
+  if (levelTooHigh)
+    DrawGalleryImage("icon00.hip", x, y, CellColour(0xFFFFFF, 1.0f, alpha), kBlendNormal, kThumbnailLayer, true);
 }
 
 void ThumbnailManager::Draw() {

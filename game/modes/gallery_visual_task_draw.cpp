@@ -1,7 +1,6 @@
-// The picture page's drawing: the cursor, the cells and the viewers; the scroll bar and
-// the completion rate at the page's alpha, which fades while a movie plays or the sound
-// page is shown; and the black that covers the grid before and after a movie. The sample
-// has no scroll bar pictures: plain bars stand for them.
+// The picture page's drawing: the cursor, the cells and the viewers; the scroll bar's
+// pictures and the completion rate at the page's alpha, which fades while a movie plays or
+// the sound page is shown; and the black that covers the grid before and after a movie.
 #include <cstdio>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
@@ -9,6 +8,7 @@
 #include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/game_work.h"
 #include "game/modes/gallery_cursor.h"
+#include "game/modes/gallery_images.h"
 #include "game/modes/gallery_image_viewer.h"
 #include "game/modes/gallery_movie_viewer.h"
 #include "game/modes/gallery_thumbnails.h"
@@ -77,9 +77,9 @@ void VisualTask::DrawScrollBar() {
   const float target = kBarTop + (kBarLength - knob) * float(thumbnails->topRow - 1) / (positions - 2.0f);
   knobY += (target - knobY) / 3.0f;
   if (itemAlpha <= 0.0f) return;
-  const uint32_t grey = VisualArgb(0x8090A0, itemAlpha), white = VisualArgb(0xFFFFFF, itemAlpha);
-  VisualRect(1165.0f - 6.0f, 240.0f - 6.0f, 12.0f, 12.0f, white, kBarLayer);
-  VisualRect(1165.0f - 6.0f, 570.0f - 6.0f, 12.0f, 12.0f, white, kBarLayer);
-  VisualRect(1162.0f, kBarTop, 6.0f, kBarLength, grey, kBarLayer);
-  VisualRect(1160.0f, knobY, 10.0f, knob, white, kBarLayer);
+  const uint32_t white = VisualArgb(0xFFFFFF, itemAlpha);
+  DrawGalleryImage("arrow_2.hip", 1165.0f, 240.0f, white, kBlendNormal, kBarLayer, true);
+  DrawGalleryImage("arrow_3.hip", 1165.0f, 570.0f, white, kBlendNormal, kBarLayer, true);
+  DrawGalleryImage("bow_1.hip", 1157.0f, kBarTop, white, kBlendNormal, kBarLayer, false);
+  DrawGalleryImage("bow_2.hip", 1163.0f, knobY, white, kBlendNormal, kBarLayer, false);
 }

@@ -76,9 +76,8 @@ void GAME_CLegionInfo::StoreBattleResult(int32_t timeLeft) {
   const int side = work.CurrentSide & 1;
   LegionRosterEntry* r = OrderFighter();
   LegionEnemyEntry* e = member >= 0 && member < kLegionMembers ? &enemies[member] : nullptr;
-  if (const OBJ_CBase* f = work.FighterObject[side]; f && r) r->health = f->GetHealth(), r->maxHealth = f->GetMaxHealth();
-  if (const OBJ_CBase* f = work.FighterObject[side ^ 1]; f && e)
-    e->health = f->GetHealth(), e->maxHealth = f->GetMaxHealth();
+  if (const OBJ_CBase* f = work.FighterObject[side]) SetPlayerFighterState(f->GetHealth(), f->GetMaxHealth());
+  if (const OBJ_CBase* f = work.FighterObject[side ^ 1]) SetEnemyFighterState(f->GetHealth(), f->GetMaxHealth());
   const uint32_t result = BATTLE_CObjectManager::GetInstance()->sequence.flags;
   if ((result & 0x200000) && r && r->health > 0) {
     r->health = 0;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/framework/shared_services.h"
 #include "game/online/network_mode.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
@@ -12,8 +11,6 @@ using room::Message;
 using room::Session;
 
 namespace {
-
-constexpr int kParam304 = 304;
 
 const GAME_CCharChoice::Side* SideRecord(int side) {
   GAME_CNetworkSession& s = Session();
@@ -143,13 +140,13 @@ int GAME_IsRoomAtStartStep() { return GAME_SyncRoomStep(kMemberBattleWait); }
 int GAME_IsRoomAtTeamOrderStep() { return GAME_SyncRoomStep(kMemberTeamOrder); }
 int GAME_IsRoomAtTeamOrderEndStep() { return GAME_SyncRoomStep(kMemberTeamSet); }
 
-int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t,
+int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t fighterFlag,
                            uint8_t saveByte, uint8_t easy) {
   const GAME_CMemberRecord* self = Session().Self();
   if (!self) return 0;
   Message<12> m(kNetTeamEntry);
   m[4] = slot, m[5] = fighter, m[6] = colour, m[7] = alternate;
-  m[8] = uint8_t((GetGlobalParam(kParam304) != 0 ? 1 : 0) | (easy ? 2 : 0));
+  m[8] = GAME_ChoiceOptionFlags(fighterFlag, easy);
   m[9] = saveByte;
   m[10] = uint8_t(self->index);
   return room::ToHost(m, true);

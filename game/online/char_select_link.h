@@ -69,6 +69,6 @@ int GAME_GetRoomMemberView(int index, GAME_CRoomMemberView& out);
 
 // Team battle: the local member's fighter (0x1F, the arguments of GAME_SendSelection) and
 // its order pick (0x21); the order sends nothing and answers 0 once the order byte is set.
-int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t ignored,
+int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t fighterFlag,
                            uint8_t saveByte, uint8_t easy);
 int GAME_SendTeamOrder(uint8_t team, uint8_t order);

@@ -12,6 +12,7 @@
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/network_session.h"
+#include "game/online/network_ui.h"
 #include "game/online/networker_steam.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/profile_transfer.h"
@@ -164,7 +165,7 @@ void GAME_CNetworkModeStep_UpdateInfo::StepSync() {
       if (entering) {
         CSaveDataManager::GetInstance()->SetProfileRegistered();
         CSaveSequence::GetInstance()->RequestAutoSaveCheck();
-      } else if (!CSaveSequence::GetInstance()->IsBusy()) {
+      } else if (IsSaveSequenceIdle()) {
         syncState = kDone;
       }
       return;

@@ -1,11 +1,11 @@
 #include "game/online/player_profile.h"
 
+#include "Scene/Consumer/cons_FrontEndFormat.h"
 #include "game/online/player_levels.h"
 #include "game/online/rating_record.h"
 
 namespace {
 
-constexpr int32_t kCompletionPercent = 86;
 constexpr uint32_t kSummedFrom = 4;
 
 uint8_t ByteSum(const uint8_t* b) {
@@ -110,7 +110,7 @@ int32_t GAME_CPlayerProfile::GetBestCharacterPSR(int* fighter) const {
 int GAME_CPlayerProfile::IsLowCompletion() const {
   int64_t played = 0;
   for (int f = 0; f < kFighters; ++f) played += GetRankedPlayed(f);
-  return (played + 10) * 100 / (GetIncompleteGames() + played + 10) < kCompletionPercent ? 1 : 0;
+  return IsRatioBelow86(int64_t(GetIncompleteGames()) + played, played);
 }
 
 int GAME_CPlayerProfile::GetLevel() const { return Verify() ? GetLevelFromPoints(GetPoints()) : 1; }

@@ -204,10 +204,14 @@ void CharSelectController::ConfirmNetworkSlot(uint32_t p, uint32_t send) {
     playerState[p] = kChoosingStage;
     inputDelay[s] = kNetInputDelay;
     if (!send) return;
-    // The selection message ignores the fighter's flag word; option word 23 rides along.
-    const uint8_t word23 = uint8_t(CSaveDataManager::GetSaveData()->GetU32(kSaveSelectionWord));
+    // Bit 0 of the fighter's flag byte and option word 23 ride along unchanged.
+    const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+    const bool known = fighter[s] >= 0 && fighter[s] < kFighters;
+    const uint32_t fighterFlag = known ? save->GetU8(kSaveCharacterUnlocks + uint32_t(fighter[s])) & 1u : 0u;
+    const uint8_t word23 = uint8_t(save->GetU32(kSaveSelectionWord));
     const auto sender = team ? GAME_SendTeamSelection : GAME_SendSelection;
-    sender(uint8_t(s), uint8_t(fighter[s]), uint8_t(colour[s]), uint8_t(alternate[s]), 0, word23, uint8_t(easy[s]));
+    sender(uint8_t(s), uint8_t(fighter[s]), uint8_t(colour[s]), uint8_t(alternate[s]), fighterFlag, word23,
+           uint8_t(easy[s]));
     return;
   }
   if (playerState[p] != kChoosingStage) return;

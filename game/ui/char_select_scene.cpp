@@ -15,7 +15,6 @@
 #include "engine/core/refusal_log.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
-#include "engine/render/renderer_setup.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_env.h"
@@ -183,12 +182,7 @@ void SCENE_CCharSelect::BuildImages() {
 }
 
 void SCENE_CCharSelect::BuildBackground() {
-  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
-  camera->SetTarget(&renderCamera);
-  camera->Reset(0, 0, 1280);
-  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
-  camera->UpdateProjection(&origin, &across);
+  BATTLE_CCamera::GetInstance()->SetUpForScreen({1.0f, 0.0f, 0.0f});
   BATTLE_CBGManager* stages = BATTLE_CBGManager::GetInstance();
   BG_CETCFactory factory(0);
   auto* stage = static_cast<BG_CBase*>(stages->AddTask(&factory, 0));
@@ -393,7 +387,7 @@ void SCENE_CCharSelect::Leave() {
   if (c.flags & C::kReturnToNetwork) {
     const int network = GAME_GetNetworkModeWord();
     if (network == 3) GAME_GetNetworkModeWork()->PushEvent(kBackToRoomEvent, -1, -1);
-    else if (network != 0) GAME_GetNetworkModeWork()->PushEvent(kBackToNetworkMenuEvent, -1, -1);
+    else if (network == 1 || network == 2) GAME_GetNetworkModeWork()->PushEvent(kBackToNetworkMenuEvent, -1, -1);
   }
   StopBattleSounds(0);
   if (fadeMusic) FadeSoundCue(2, 0, 0, 10);

@@ -8,7 +8,6 @@
 #include "engine/core/refusal_log.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
-#include "engine/render/renderer_setup.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/scene_resources.h"
@@ -50,12 +49,13 @@ std::string LowerCode(int32_t fighter) {
 std::string EndingVoiceFolder() { return GAME_GetVoiceFolder(0); }
 std::string EndingTextFolder() { return std::string("etc/text/") + GAME_GetLanguageCodeCurrent() + "/"; }
 
-// A text of a slot; kNoEndingText, logged once per pack, when the pack cannot be read.
-uint32_t EndingSlotText(uint32_t slot) {
+// A text of a slot (built by the given form); kNoEndingText, logged once per pack, when the
+// pack cannot be read.
+uint32_t EndingSlotText(uint32_t slot, int (*create)(const void*, uint32_t, uint32_t*) = CreateSceneText) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t text = 0;
   if (!slots->GetSize(slot)) return kNoEndingText;
-  if (CreateSceneText(slots->GetBuffer(slot), slots->GetSize(slot), &text)) return text;
+  if (create(slots->GetBuffer(slot), slots->GetSize(slot), &text)) return text;
   VX_LogDataRefusal(slots->GetBuffer(slot), "an ending text pack cannot be read; its labels show no text");
   return kNoEndingText;
 }
@@ -111,7 +111,7 @@ void SCENE_CEnding::BuildTexts() {
   EndingState& state = SceneState();
   const VX_PacArchive effects = SlotArchive(kEffectSlot);
   if (effects.GetCount()) CreateSoundList(kEndingEffectEntry, &effects, 1, 0);
-  state.arcadeText = EndingSlotText(kEndingTextSlot);
+  state.arcadeText = EndingSlotText(kEndingTextSlot, CreateSceneTextForLanguage);
   const VX_PacArchive voices[2] = {SlotArchive(kEndingVoiceSlot), SlotArchive(kAdditionalVoiceSlot)};
   CreateSoundList(kEndingVoiceEntry, voices, 2, 0);
   state.staffText0 = EndingSlotText(kStaffTextSlot);
@@ -124,12 +124,7 @@ void SCENE_CEnding::BuildTexts() {
 }
 
 void SCENE_CEnding::Build() {
-  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
-  camera->SetTarget(&renderCamera);
-  camera->Reset(0, 0, 1280);
-  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, ahead{0.0f, 0.0f, 1.0f};
-  camera->UpdateProjection(&origin, &ahead);
+  BATTLE_CCamera::GetInstance()->SetUpForScreen({0.0f, 0.0f, 1.0f});
   RegisterAll(SlotArchive(kFighterImageSlot));
   BuildTexts();
   GAME_CGameWork& work = GAME_GetGameWork();

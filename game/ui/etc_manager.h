@@ -16,7 +16,6 @@
 #include "game/hud/cockpit_base.h"
 #include "game/ui/char_select_set.h"
 #include "game/ui/ending_set.h"
-#include "game/ui/etc_common_set.h"
 #include "game/ui/etc_object.h"
 #include "game/ui/etc_script_file.h"
 #include "game/ui/etc_static.h"

@@ -9,7 +9,6 @@
 #include "Scene/Battle/bg_manager.h"
 #include "engine/core/file_request.h"
 #include "engine/platform/sound_request.h"
-#include "engine/render/renderer_setup.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
@@ -83,11 +82,7 @@ void SCENE_CExtra::WaitLoads() {
 
 void SCENE_CExtra::Build() {
   BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
-  camera->SetTarget(&renderCamera);
-  camera->Reset(0, 0, BATTLE_CCamera::kScreenWidth);
-  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
-  camera->UpdateProjection(&origin, &across);
+  camera->SetUpForScreen({1.0f, 0.0f, 0.0f});
   // Without its stage there is no camera motion, and the first frame closes the interlude.
   const BG_CBase* stage = AddScreenStage(stageId, kStageSlot, kStageImageSlot);
   BATTLE_CBGManager::GetInstance()->currentVariant = 0;

@@ -100,7 +100,7 @@ void SCENE_CProfile::BuildStory() {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   if (!slots->GetSize(kStorySlot)) return;
   uint32_t text = 0;
-  if (!CreateSceneText(slots->GetBuffer(kStorySlot), slots->GetSize(kStorySlot), &text)) {
+  if (!CreateSceneTextForLanguage(slots->GetBuffer(kStorySlot), slots->GetSize(kStorySlot), &text)) {
     VX_LogDataRefusal(slots->GetBuffer(kStorySlot), "the stories cannot be read; the screen shows none");
     return;
   }

@@ -11,7 +11,6 @@
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer.h"
-#include "engine/render/renderer_setup.h"
 #include "game/arcade/credit_task.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -126,12 +125,7 @@ void SCENE_CStageInfo::BuildImages() {
 }
 
 void SCENE_CStageInfo::Build() {
-  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
-  camera->SetTarget(&renderCamera);
-  camera->Reset(0, 0, 1280);
-  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, across{1.0f, 0.0f, 0.0f};
-  camera->UpdateProjection(&origin, &across);
+  BATTLE_CCamera::GetInstance()->SetUpForScreen({1.0f, 0.0f, 0.0f});
   BuildImages();
   // A damaged set is logged by its name; the screen shows without it.
   BATTLE_RegisterEffectSet(kEffectSlot, kEffectImageSlot);

@@ -28,6 +28,7 @@
 #include "game/framework/sound_banks.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/online/net_sequence.h"
+#include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_scene.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
@@ -240,6 +241,8 @@ void SCENE_CTitleLoop::Build() {
   TitleLoopState& state = UiManager()->titleLoopState;
   if (state.state != kMenuRankingState) GAME_GetNetSequence()->SetFrontEndSelection(0);
   BuildImages();
+  // A title reached after a battle draws its particles and 3-D sprites on the screen's own view.
+  BATTLE_CCamera::GetInstance()->SetUpForScreen({1.0f, 0.0f, 0.0f});
   const VX_PacArchive music = SlotArchive(kMusicSlot);
   if (music.GetCount()) CreateSoundList(kTitleMusicEntry, &music, 1, 0);
   if (loadsMovie) OpenMovie();

@@ -13,7 +13,6 @@
 #include "engine/core/text_table.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
-#include "engine/render/renderer_setup.h"
 #include "game/arcade/credit_task.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -21,6 +20,7 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/sound_banks.h"
 #include "game/modes/mode_scenes.h"
+#include "game/online/char_select_link.h"
 #include "game/online/network_mode.h"
 #include "game/ui/char_select_scene.h"
 #include "game/ui/etc_layout_pack.h"
@@ -147,7 +147,8 @@ void SCENE_CWinner::BuildTexts() {
   state.quoteText = 0;
   state.quoteLabel = 0;
   uint32_t text = 0;
-  if (slots->GetSize(kQuoteSlot) && CreateSceneText(slots->GetBuffer(kQuoteSlot), slots->GetSize(kQuoteSlot), &text)) {
+  if (slots->GetSize(kQuoteSlot) &&
+      CreateSceneTextForLanguage(slots->GetBuffer(kQuoteSlot), slots->GetSize(kQuoteSlot), &text)) {
     state.quoteText = text;
     char winner[3], loser[3], label[16];
     FighterCode(state.winnerFighter, winner, true);
@@ -167,12 +168,7 @@ void SCENE_CWinner::BuildTexts() {
 }
 
 void SCENE_CWinner::Build() {
-  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
-  const uint32_t renderCamera = VX_RendererSetup::CameraIndex();
-  camera->SetTarget(&renderCamera);
-  camera->Reset(0, 0, 1280);
-  const VX_Vector3 origin{0.0f, 0.0f, 0.0f}, ahead{0.0f, 0.0f, 1.0f};
-  camera->UpdateProjection(&origin, &ahead);
+  BATTLE_CCamera::GetInstance()->SetUpForScreen({0.0f, 0.0f, 1.0f});
   BuildBackground();
   BuildImages();
   UiManager()->winnerState.Reset();
@@ -235,8 +231,8 @@ void SCENE_CWinner::NextScene() {
         AddScene<SCENE_CAbyssUIFactory>();
       } else if (work.GameMode == kModeStory) {
         AddScene<SCENE_CStoryUIFactory>();
-      } else if (GAME_GetNetworkModeWork()->matchKind != GAME_CNetworkModeWork::kNoMatch) {
-        // A waiting battle lost: the network steps decide what comes next.
+      } else if (GAME_GetNetworkModeWord() != 0) {
+        // A network mode runs (a waiting battle lost): its steps decide what comes next.
         GAME_GetNetworkModeWork()->PushEvent(kWaitingBattleOverEvent, -1, -1);
       } else {
         AddScene<SCENE_CMainMenuFactory>();

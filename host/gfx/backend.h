@@ -48,6 +48,8 @@ class Backend {
   virtual int ResizeBackBuffer(uint32_t width, uint32_t height) = 0;
   virtual int Present(uint32_t interval) = 0;
   virtual int HasCompressedTextures() = 0;
+  // Whether the pixels are drawn by the processor (a software rasterizer).
+  virtual int IsSoftware() = 0;
 
   // Storage of textures and buffers is made on first use, so what is never drawn with
   // costs nothing.
@@ -72,6 +74,8 @@ class Backend {
   virtual void Draw(const DrawCall& call, const DrawState& state) = 0;
   // Draw calls sent to the pixels so far (merged draws count once).
   virtual uint64_t DrawCallsSent() const = 0;
+  // Copies of pixels between surfaces made so far (blits, multisample resolves, presents).
+  virtual uint64_t CopiesMade() const = 0;
   virtual int Blit(const TargetRef& src, const Rect& srcRect, const TargetRef& dst, const Rect& dstRect, int linear) = 0;
   // Reads the rectangle as rows of the surface's format, top row first.
   virtual int Read(const TargetRef& src, const Rect& rect, uint8_t* out, uint32_t pitch) = 0;

@@ -149,7 +149,11 @@ Result Device::GetDepthStencilSurface(Surface** out) {
 
 int Device::HasCompressedTextures() const { return backend_->HasCompressedTextures(); }
 
+int Device::IsSoftware() const { return backend_->IsSoftware(); }
+
 uint64_t Device::DrawCallsSent() const { return backend_->DrawCallsSent(); }
+
+uint64_t Device::CopiesMade() const { return backend_->CopiesMade(); }
 
 Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                              Pool pool, Texture** out) {

@@ -149,8 +149,12 @@ class Device {
   const DeviceStats& Stats() const { return stats_; }
   // Draw calls the back end has sent: consecutive draws of equal state count once.
   uint64_t DrawCallsSent() const;
+  // Copies the back end has made between surfaces (blits, resolves, presents).
+  uint64_t CopiesMade() const;
   uint32_t LiveDefaultResources() const { return liveDefault_; }
   int HasCompressedTextures() const;
+  // Whether the device draws with the processor (Mesa's llvmpipe, softpipe or swrast).
+  int IsSoftware() const;
 
   // Bookkeeping of the resources and effects (called by them).
   Backend& GetBackend() { return *backend_; }

@@ -105,6 +105,9 @@ class GlBackend final : public Backend {
     Current();
     if (epoxy_gl_version() < 33) return 0;
     compressed_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+      software_ = software_ || (renderer && std::strstr(renderer, name));
     debugGroups_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
     state_.Forget();
     // A vertex layout met for the first time in a later frame costs a GL name, not an allocation.
@@ -141,6 +144,7 @@ class GlBackend final : public Backend {
   int ResizeBackBuffer(uint32_t width, uint32_t height) override {
     Current();
     batch_.Flush();
+    back_ = PendingBack();
     if (!backColor_) glGenRenderbuffers(1, &backColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
@@ -158,17 +162,31 @@ class GlBackend final : public Backend {
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    state_.ReadFramebuffer(readFbo_);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor_);
+    Rect from = {0, 0, GLint(backWidth_), GLint(backHeight_)};
+    if (back_.pending) {
+      // The copy onto the back buffer goes straight into the window; the back buffer is
+      // made only if it is read later.
+      TargetRef source = Resolve(back_.source);
+      state_.ReadFramebuffer(readFbo_);
+      Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source);
+      from = back_.from;
+      back_.presented = true;
+    } else {
+      state_.ReadFramebuffer(readFbo_);
+      glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor_);
+    }
     state_.DrawFramebuffer(0);
     state_.Enable(GlCap::Scissor, false);
     // Our rows are top first; the window's are bottom first.
-    glBlitFramebuffer(0, 0, GLint(backWidth_), GLint(backHeight_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                      back_.pending && back_.linear ? GL_LINEAR : GL_NEAREST);
+    ++copies_;
     SDL_GL_SwapWindow(window_);
     return 1;
   }
 
   int HasCompressedTextures() override { return compressed_; }
+  int IsSoftware() override { return software_; }
 
   uint32_t CreateTexture(Format format, uint32_t width, uint32_t height, uint32_t levels) override {
     Current();
@@ -219,6 +237,7 @@ class GlBackend final : public Backend {
   void DestroyTexture(uint32_t name) override {
     Current();
     state_.Deleted(0, 0, name);
+    SourceGone(SurfaceStore::Kind::TextureLevel, name);
     ForgetAttachment(SurfaceStore::Kind::TextureLevel, name);
     glDeleteTextures(1, &name);
     textures_.erase(name);
@@ -242,6 +261,7 @@ class GlBackend final : public Backend {
   void DestroyRenderbuffer(uint32_t name) override {
     Current();
     batch_.Flush();
+    SourceGone(SurfaceStore::Kind::Renderbuffer, name);
     ForgetAttachment(SurfaceStore::Kind::Renderbuffer, name);
     glDeleteRenderbuffers(1, &name);
   }
@@ -312,6 +332,7 @@ class GlBackend final : public Backend {
 
   void Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil, const DrawState& state) override {
     Current();
+    if (flags & kClearTarget) TargetWritten();
     state_.DrawFramebuffer(drawFbo_);
     const Viewport& vp = state.viewport;
     state_.Enable(GlCap::Scissor, true);
@@ -338,6 +359,7 @@ class GlBackend final : public Backend {
 
   void Draw(const DrawCall& call, const DrawState& state) override {
     Current();
+    TargetWritten();
     state_.DrawFramebuffer(drawFbo_);
     Apply(state);
     const GLenum mode = GlPrimitive(call.primitive);
@@ -358,10 +380,23 @@ class GlBackend final : public Backend {
   }
 
   uint64_t DrawCallsSent() const override { return batch_.Calls() + (batch_.Pending() ? 1 : 0); }
+  uint64_t CopiesMade() const override { return copies_; }
 
   int Blit(const TargetRef& src, const Rect& s, const TargetRef& dst, const Rect& d, int linear) override {
     Current();
     batch_.Flush();
+    const bool intoBack = dst.store.kind == SurfaceStore::Kind::BackBuffer;
+    if (intoBack && src.store.kind != SurfaceStore::Kind::BackBuffer && d.left == 0 && d.top == 0 &&
+        d.right == GLint(backWidth_) && d.bottom == GLint(backHeight_) && s.right - s.left > 0) {
+      back_ = {true, false, src, s, linear};
+      return 1;
+    }
+    if (intoBack || src.store.kind == SurfaceStore::Kind::BackBuffer) MakeBack();
+    return BlitNow(src, s, dst, d, linear);
+  }
+
+  int BlitNow(const TargetRef& src, const Rect& s, const TargetRef& dst, const Rect& d, int linear) {
+    Written(AttachmentOf(dst));
     state_.Enable(GlCap::Scissor, false);
     TargetRef from = Resolve(src);
     state_.ReadFramebuffer(readFbo_);
@@ -370,12 +405,14 @@ class GlBackend final : public Backend {
     Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dst);
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       linear ? GL_LINEAR : GL_NEAREST);
+    ++copies_;
     return glGetError() == GL_NO_ERROR;
   }
 
   int Read(const TargetRef& src, const Rect& r, uint8_t* out, uint32_t pitch) override {
     Current();
     batch_.Flush();
+    if (src.store.kind == SurfaceStore::Kind::BackBuffer) MakeBack();
     TargetRef from = Resolve(src);
     state_.ReadFramebuffer(readFbo_);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from);
@@ -406,6 +443,10 @@ class GlBackend final : public Backend {
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the shader objects (their source and compiled form) are freed now rather
+    // than with the program: the linked program keeps what it draws with.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -514,6 +555,14 @@ class GlBackend final : public Backend {
     uint32_t name = ~0u, level = 0;
     bool operator==(const Attachment& o) const { return kind == o.kind && name == o.name && level == o.level; }
   };
+  // A copy of a whole surface rectangle onto the whole back buffer, not made yet.
+  struct PendingBack {
+    bool pending = false;
+    bool presented = false;
+    TargetRef source;
+    Rect from = {0, 0, 0, 0};
+    int linear = 0;
+  };
 
   void Current() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
@@ -583,6 +632,13 @@ class GlBackend final : public Backend {
   // A multisampled surface is first resolved into a plain one of the same size.
   TargetRef Resolve(const TargetRef& src) {
     if (src.samples == 0) return src;
+    TargetRef plain = src;
+    plain.store = {SurfaceStore::Kind::Renderbuffer, resolveColor_, 0};
+    plain.samples = 0;
+    // Resolved once until the surface is drawn into again.
+    if (resolveColor_ && resolvedFrom_ == AttachmentOf(src) && resolveWidth_ == src.width &&
+        resolveHeight_ == src.height)
+      return plain;
     if (!resolveColor_ || resolveWidth_ != src.width || resolveHeight_ != src.height) {
       if (!resolveColor_) glGenRenderbuffers(1, &resolveColor_);
       glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
@@ -597,10 +653,46 @@ class GlBackend final : public Backend {
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
     glBlitFramebuffer(0, 0, GLint(src.width), GLint(src.height), 0, 0, GLint(src.width), GLint(src.height),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    TargetRef plain = src;
-    plain.store = {SurfaceStore::Kind::Renderbuffer, resolveColor_, 0};
-    plain.samples = 0;
+    ++copies_;
+    resolvedFrom_ = AttachmentOf(src);
+    plain.store.name = resolveColor_;
     return plain;
+  }
+
+  // The current colour target is about to change.
+  void TargetWritten() { Written(color_); }
+  void Written(const Attachment& target) {
+    if (back_.pending) {
+      if (target.kind == SurfaceStore::Kind::BackBuffer) {
+        MakeBack();
+      } else if (target == AttachmentOf(back_.source)) {
+        // After the present the back buffer's content is undefined, as a discarding swap leaves it.
+        if (back_.presented)
+          back_ = PendingBack();
+        else
+          MakeBack();
+      }
+    }
+    // After the copy above, which may have resolved the target as it was.
+    if (target == resolvedFrom_) resolvedFrom_ = Attachment();
+  }
+  void SourceGone(SurfaceStore::Kind kind, uint32_t name) {
+    if (resolvedFrom_.kind == kind && resolvedFrom_.name == name) resolvedFrom_ = Attachment();
+    if (back_.pending && back_.source.store.kind == kind && back_.source.store.name == name) back_ = PendingBack();
+  }
+  // Makes the copy onto the back buffer that waits for the present.
+  void MakeBack() {
+    if (!back_.pending) return;
+    batch_.Flush();
+    PendingBack copy = back_;
+    back_ = PendingBack();
+    TargetRef back;
+    back.store = {SurfaceStore::Kind::BackBuffer, 0, 0};
+    back.width = backWidth_;
+    back.height = backHeight_;
+    back.format = kFmtA8R8G8B8;
+    const Rect whole = {0, 0, GLint(backWidth_), GLint(backHeight_)};
+    BlitNow(copy.source, copy.from, back, whole, copy.linear);
   }
 
   // Points the current vertex array's inputs at the elements of a declaration.
@@ -736,6 +828,8 @@ class GlBackend final : public Backend {
   int ownWindow_ = 0;
   SDL_GLContext context_ = nullptr;
   int compressed_ = 0;
+  int software_ = 0;
+  uint64_t copies_ = 0;
   int debugGroups_ = 0;
   int interval_ = -1;
   GlDrawBatch batch_;
@@ -749,6 +843,8 @@ class GlBackend final : public Backend {
   ProgramInfo* current_ = nullptr;
   int hasStencil_ = 0;
   Attachment color_, depth_;
+  Attachment resolvedFrom_;
+  PendingBack back_;
   Format depthFormat_ = kFmtUnknown;
   std::unordered_map<GLuint, TextureInfo> textures_;
   std::unordered_map<GLuint, BufferInfo> buffers_;

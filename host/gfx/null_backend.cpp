@@ -14,6 +14,8 @@ class NullBackend final : public Backend {
   int ResizeBackBuffer(uint32_t, uint32_t) override { return 1; }
   int Present(uint32_t) override { return 1; }
   int HasCompressedTextures() override { return 1; }
+  int IsSoftware() override { return 0; }
+  uint64_t CopiesMade() const override { return 0; }
   uint32_t CreateTexture(Format, uint32_t, uint32_t, uint32_t) override { return ++next_; }
   void UploadTexture(uint32_t, Format, uint32_t, const Rect&, const uint8_t*, uint32_t) override {}
   int ReadTexture(uint32_t, Format, uint32_t, uint8_t*) override { return 0; }
@@ -24,11 +26,11 @@ class NullBackend final : public Backend {
     buffers_[++next_].size = size;
     return next_;
   }
-  // A buffer's bytes are made when it is first written.
+  // A buffer's bytes are made as far as it is written (a large static stream holds few).
   uint8_t* MapBuffer(uint32_t name, uint32_t offset, uint32_t size, BufferWrite) override {
     auto it = buffers_.find(name);
     if (it == buffers_.end() || offset > it->second.size || size > it->second.size - offset) return nullptr;
-    it->second.bytes.resize(it->second.size);
+    if (it->second.bytes.size() < size_t(offset) + size) it->second.bytes.resize(size_t(offset) + size);
     return it->second.bytes.data() + offset;
   }
   void UnmapBuffer(uint32_t) override {}

@@ -43,12 +43,13 @@ TEST_F(AbyssScreensPictureRunTest, TheCourseSelectTheAbyssMenuAndTheDescentShowT
   script << PressesEvery40(40, 400) << "sync menu\n" << Taps("down", 7) << "29 a\n31 -\nsync menu\n"
          // Course 1; the character select's first fighter.
          << "60 a\n62 -\nsync select\n" << PressesEvery40(40, 280)
-         // The abyss menu: the shop opened and closed again, then down to start, decide.
-         << "sync menu\n80 a\n82 -\n160 b\n162 -\n200 down\n202 -\n220 a\n222 -\n";
+         // The abyss menu: the shop opened, its first item bought, the cursor a row down, the
+         // shop closed again, then down to start, decide.
+         << "sync menu\n80 a\n82 -\n104 a\n106 -\n124 down\n126 -\n160 b\n162 -\n200 down\n202 -\n220 a\n222 -\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
   // The course select's and the abyss menu's 50th frames (two scenes of one name), the shop
-  // with its item icons, then the abyss menu's scene on its descent: the map's fly-over and
-  // the descent proper.
+  // with its item icons, counts and the bought item's mark, then the abyss menu's scene on
+  // its descent: the map's fly-over and the descent proper.
   const std::string shots =
       "ABYSS:50:course.png,ABYSS:50:menu.png,ABYSS:130:shop.png,ABYSS:380:intro.png,ABYSS:820:descent.png";
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0) << Log();

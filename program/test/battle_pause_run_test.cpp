@@ -19,6 +19,19 @@ class BattlePauseRunTest : public ProgramRunTest {
   // The battle frame the pad presses start on, and the one it answers the question on.
   static constexpr uint32_t kPauseFrame = 600, kYesFrame = 800;
   static std::string Presses(uint32_t from) { return PressesEvery40(from, kFrames); }
+  // Into a two-person battle, start pauses it, then `keys`; the picture `shown` showings
+  // after the halt, shrunk by 4, against the expected one (KS_WRITE_EXPECTED=1 writes it).
+  void ExpectPausedPicture(const std::string& keys, uint32_t shown, const std::string& expected) {
+    std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("a", kFrames) << "sync\n"
+                                      << Taps("start", 1, kPauseFrame) << keys;
+    const std::string shot = std::to_string(kPauseFrame - 1) + "+" + std::to_string(shown) + ":paused.png";
+    ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_SHOTS=" + shot, kFrames), 0);
+    EXPECT_EQ(Log(), "");
+    PngPicture paused;
+    ASSERT_TRUE(ReadPng(PathOf("paused.png"), &paused)) << "the paused battle was not shown";
+    ExpectLikeExpectedPicture(ShrinkPicture(paused, {0, 0, paused.width, paused.height}, 4),
+                              std::string(KS_TEST_SOURCE_DIR) + "/data/" + expected, 2.0);
+  }
 };
 
 TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToTheMenu) {
@@ -42,19 +55,19 @@ TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToThe
 }
 
 // The menu as a person sees it, on the real renderer: the pad pauses the battle and moves the
-// cursor two rows down; the picture of the halted battle under the open menu matches the
-// expected one, shrunk by 4 (KS_WRITE_EXPECTED=1 writes it instead).
+// cursor two rows down; the picture of the halted battle under the open menu, with the
+// pausing pad's number beside the menu's title, matches the expected one.
 TEST_F(BattlePauseRunTest, TheOpenMenuIsDrawnOverTheHaltedBattle) {
-  constexpr uint32_t kMenuShown = 60;
-  std::ofstream(PathOf("walk.txt")) << ThroughTheMenuToVersus("a", kFrames) << "sync\n"
-                                    << Taps("start", 1, kPauseFrame) << Taps("down", 2, kPauseFrame + 20);
-  const std::string shot = std::to_string(kPauseFrame - 1) + "+" + std::to_string(kMenuShown) + ":menu.png";
-  ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_SHOTS=" + shot, kFrames), 0);
-  EXPECT_EQ(Log(), "");
-  PngPicture menu;
-  ASSERT_TRUE(ReadPng(PathOf("menu.png"), &menu)) << "the paused battle was not shown";
-  ExpectLikeExpectedPicture(ShrinkPicture(menu, {0, 0, menu.width, menu.height}, 4),
-                            std::string(KS_TEST_SOURCE_DIR) + "/data/battle_pause_menu.png", 2.0);
+  ExpectPausedPicture(Taps("down", 2, kPauseFrame + 20), 60, "battle_pause_menu.png");
+}
+
+// The key configuration from the pause menu's second row, turned to its pad page (right
+// shoulder): the cursor stands on Exit, a row that binds no button, which shows the "OK"
+// icon and the blinking cursor beside it.
+TEST_F(BattlePauseRunTest, TheKeyConfigurationShowsOkOnAPadRowThatBindsNothing) {
+  ExpectPausedPicture(Taps("down", 1, kPauseFrame + 20) + std::to_string(kPauseFrame + 40) + " a\n" +
+                          std::to_string(kPauseFrame + 42) + " -\n" + Taps("rb", 1, kPauseFrame + 80),
+                      100, "battle_pause_key_config.png");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "game/framework/test/png_fixture.h"
 #include "program/test/program_run_fixture.h"
+#include "tools/kit/fighter_looks.h"
 
 namespace {
 
@@ -31,8 +32,10 @@ constexpr uint32_t kEndShot = kControlOn + 204;
 // stays at its narrowest, one pixel a pixel.
 constexpr int kWalkPixels = 3 * int(kWalkFrames);
 
-// The suit colours of the sample fighters' first colour scheme.
-constexpr uint32_t kPlayerOneSuit = 0xD23A30, kPlayerTwoSuit = 0x4A3CB4;
+// The suit colours of the sample fighters in the colour both people's first button
+// chooses (colour 3).
+const uint32_t kPlayerOneSuit = kit::SchemeOf(kit::LookOf("vs"), 3)[kit::kSuit - 1] & 0xFFFFFF;
+const uint32_t kPlayerTwoSuit = kit::SchemeOf(kit::LookOf("pk"), 3)[kit::kSuit - 1] & 0xFFFFFF;
 constexpr int kSuitTolerance = 28;
 // The window is 720 pixels high: the game's 768 rows squeezed into it.
 constexpr double kRowScale = 720.0 / 768.0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/test/png_fixture.h"
 #include "program/test/program_run_fixture.h"
 
 namespace {
@@ -63,6 +64,36 @@ TEST_F(DisplayShapeTest, TwoWindowShapesFightTheSameBattle) {
   const size_t common = std::min(logs[0].size(), logs[1].size());
   ASSERT_GT(std::count(logs[0].begin(), logs[0].begin() + long(common), '\n'), 300) << "too short a battle";
   EXPECT_EQ(logs[0].substr(0, common), logs[1].substr(0, common));
+}
+
+// A first run on a software rasterizer (the offscreen driver's llvmpipe) writes its settings
+// with anti-aliasing off; a first run without a device keeps the four samples; a file already
+// there is never changed, its four samples kept.
+class FirstRunDisplayTest : public ProgramRunTest {
+ protected:
+  std::string AntiAliasingWritten() const {
+    const std::string text = Read(kConfig);
+    const std::string key = ":AntiAliasing\n# 0 = x4 , 1 = x2 , 2 = off\n";
+    const size_t at = text.find(key);
+    return at == std::string::npos ? "none" : text.substr(at + key.size(), 1);
+  }
+};
+
+TEST_F(FirstRunDisplayTest, ASoftwareDeviceStartsWithoutAntiAliasingUnlessTheFileSaysOtherwise) {
+  if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
+  EXPECT_EQ(Run("", 30), 0);
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(AntiAliasingWritten(), "2") << "first run on llvmpipe";
+
+  std::string chosen = Settings("1280", "768");
+  chosen.replace(chosen.find("2\n:FullScreen"), 1, "0");
+  std::ofstream(PathOf(kConfig)) << chosen;
+  EXPECT_EQ(Run("", 30), 0);
+  EXPECT_EQ(Read(kConfig), chosen) << "a person's choice is kept";
+
+  std::filesystem::remove(PathOf(kConfig));
+  EXPECT_EQ(Run("KS_RENDERER=null", 30), 0);
+  EXPECT_EQ(AntiAliasingWritten(), "0") << "no device: the defaults as they are";
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DisplaySettingsTest, ::testing::Values("0", "-1", "40000"),

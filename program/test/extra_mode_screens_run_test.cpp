@@ -11,6 +11,7 @@
 
 #include "game/framework/test/png_fixture.h"
 #include "program/test/program_run_fixture.h"
+#include "tools/kit/gallery_packs.h"
 
 namespace {
 
@@ -42,11 +43,24 @@ class ExtraModeScreensRunTest : public ProgramRunTest {
   }
 };
 
+// The grid's pictures: the cursor on the sample save's open first item, its thumbnail
+// marked new, the locked cells' shades with their prices, the group headers and the
+// scroll bar.
 TEST_F(ExtraModeScreensRunTest, TheGalleryShowsItsRateAndItsCells) {
   const PngPicture gallery = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\n", "GALLERY", 60);
   ASSERT_FALSE(HasFailure());
   EXPECT_GT(Lit(gallery, kRateLine), 100u) << "no completion rate";
   ExpectLike(gallery, "gallery_grid.png");
+}
+
+// A person opens a picture: the sample save's first item, under the grid's first cursor,
+// opens in the image viewer, its first page's disc in the middle of the window.
+TEST_F(ExtraModeScreensRunTest, TheSampleSavesPictureOpensFromTheGrid) {
+  const PngPicture page =
+      Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\nsync menu\n20 a\n22 -\n", "GALLERY", 160);
+  ASSERT_FALSE(HasFailure());
+  const uint32_t middle = At(page, int(page.width / 2), int(page.height / 2));
+  EXPECT_TRUE(Near(middle, kit::GalleryPageColour(0, 0), 16)) << std::hex << middle << " is not the first page";
 }
 
 TEST_F(ExtraModeScreensRunTest, TheLegionMapShowsItsNodesAndTheTurn) {

@@ -25,8 +25,9 @@ namespace kit {
 namespace {
 
 constexpr const char* kBattleCodes[] = {"vs", "pk", "gb", "os", "e0"};
-// The rest of the roster: the sample fighter's content under their codes (with empty
-// effect and sound packs), so that any fighter the character select gives a battle loads.
+// The rest of the roster: the sample fighter's content under their codes, each in a look of
+// its own (with empty effect and sound packs), so that any fighter the character select
+// gives a battle loads.
 constexpr const char* kOtherRoster[] = {"dv", "kd", "im", "sm", "qr", "ts", "zk", "iv",
                                         "mi", "vg", "ys", "rp", "gh", "tw", "od"};
 

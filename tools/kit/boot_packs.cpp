@@ -1,6 +1,7 @@
 #include "tools/kit/boot_packs.h"
 
 #include <algorithm>
+#include <string>
 
 #include "tools/kit/caption_image.h"
 #include "tools/kit/dds.h"
@@ -83,13 +84,21 @@ HipImage SystemFontSheet() {
   return DotCellSheet({256, 256, 20, 24, 12}, glyphs);
 }
 
-// Slot 2: a pack of glyph tables and a pack of font images; "Font00.hip" is the tool font.
+// Slot 2: a pack of glyph tables and a pack of font images; "Font00.hip" is the tool font,
+// the default font of the scene texts, its glyphs drawn as readable dot letters.
 Bytes FontPack() {
-  ToolFontKit tool = MakeToolFont(4, u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 16, 16);
+  const std::u16string characters = u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  ToolFontKit tool = MakeToolFont(4, characters, 16, 16);
   HipImage sheet;
   sheet.width = tool.sheet.width;
   sheet.height = tool.sheet.height;
-  sheet.pixels = tool.sheet.pixels;
+  sheet.pixels.assign(size_t(sheet.width) * sheet.height, 0);
+  for (size_t s = 1; s < tool.font.glyphs.size(); ++s) {
+    const char16_t code = char16_t(tool.font.firstCode + s);
+    if (code == u' ' || characters.find(code) == std::u16string::npos) continue;
+    const ToolGlyph& g = tool.font.glyphs[s];
+    DrawDotText(sheet, std::u16string(1, code), uint32_t(g.pixels[0]) + 2, uint32_t(g.pixels[2]) + 1, 2);
+  }
   Bytes glyphs = WritePac({{"Font00.fnt", WriteToolFont(tool.font)}});
   Bytes images = WritePac({{"Font00.hip", WriteHip(sheet)}, {"Font01.hip", WriteHip(SystemFontSheet())}});
   return WriteCompressedPac(WritePac({{"glyphs.pac", glyphs}, {"images.pac", images}}));

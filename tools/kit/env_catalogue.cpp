@@ -40,9 +40,12 @@ Bytes WriteTitleStoragePac(const std::string& text) {
 namespace {
 
 // The newest record's lessons (lesson_packs.h): class A's two lessons (one mission, then
-// two) for "VS" and "PK", and class D's one lesson of each fighter; "TS" coaches them all.
+// two) for "VS" and "PK", class B's two and class C's one lesson of one mission each, and
+// class D's one lesson of each fighter; "TS" coaches them all.
 std::string SampleLessonTable() {
   std::string table = "Tutorial_Class 0\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 2\r\n"
+                      "Tutorial_Class 1\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 1\r\n"
+                      "Tutorial_Class 2\r\nTutorial_Class_SubClass VS TS 1\r\n"
                       "Tutorial_Class 3\r\n";
   for (const char* code : kRosterCodes) table += std::string("Tutorial_Class_SubClass ") + code + " TS 1\r\n";
   return table;
@@ -50,7 +53,7 @@ std::string SampleLessonTable() {
 
 }  // namespace
 
-// Record 1 is the one the game runs: two challenge missions for each sample fighter, none
+// Record 1 is the one the game runs: four challenge missions for each sample fighter, none
 // for the others, and the second of PK's new in this update.
 std::string SampleCatalogueText() {
   return "// environment catalogue\r\n"
@@ -74,9 +77,9 @@ std::string SampleCatalogueText() {
          "PrimalPaletteRP 1 2 3\r\n"
          "Challenge_CharInfo DV 0\r\n"
          "Challenge_CharInfo KD 0\r\n"
-         "Challenge_CharInfo VS 2\r\n"
+         "Challenge_CharInfo VS 4\r\n"
          "Challenge_CharInfo IM 0\r\n"
-         "Challenge_CharInfo PK 2\r\n"
+         "Challenge_CharInfo PK 4\r\n"
          "Challenge_CharInfo GB 0\r\n"
          "Challenge_CharInfo SM 0\r\n"
          "Challenge_CharInfo QR 0\r\n"

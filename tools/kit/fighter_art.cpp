@@ -11,9 +11,6 @@ namespace kit {
 
 namespace {
 
-// Palette indices of the pictures.
-enum Ink : uint8_t { kClear, kOutline, kSuit, kShade, kSkin, kHair, kAccent, kSpark };
-
 struct Pt {
   float x = 0, y = 0;
 };
@@ -35,21 +32,6 @@ struct Skeleton {
   Pt sparkAt;
   float sparkSize = 9;
   bool handSparks = false;  // a glow at both hands (the burst)
-};
-
-// What makes the two figures differ besides their colours.
-struct Style {
-  float torso, limb, head;
-  bool broad;  // shoulder pads and white hair, else a headband with its ribbon
-};
-constexpr Style kStyles[2] = {{10, 5, 12, false}, {17, 8, 14, true}};
-
-// The colour schemes: outline, suit, suit shade, skin, hair, accent, spark.
-constexpr uint32_t kSchemes[2][2][7] = {
-    {{0xFF1A1014, 0xFFD23A30, 0xFF8E2620, 0xFFF0C090, 0xFF2A1A10, 0xFFF4F4F4, 0xFFFFE060},
-     {0xFF101A22, 0xFF2E6CD8, 0xFF1C4690, 0xFFF0C090, 0xFF2A1A10, 0xFFF8D030, 0xFFFFE060}},
-    {{0xFF101018, 0xFF4A3CB4, 0xFF2C2474, 0xFFC88A5A, 0xFFE8E8E8, 0xFFE8B020, 0xFF80F0FF},
-     {0xFF101810, 0xFF3C9A48, 0xFF24622C, 0xFFC88A5A, 0xFF303030, 0xFFE04040, 0xFF80F0FF}},
 };
 
 Skeleton Base(Pt head, Pt neck, Pt hip, Pt nearHand, Pt farHand, Pt nearFoot, Pt farFoot, float armBend = 6,
@@ -202,41 +184,115 @@ class Canvas {
   std::vector<uint8_t> pixels_;
 };
 
-// Draws the figure twice: every shape grown by the outline's width in the outline ink,
-// then the shapes themselves, far limbs first.
-void DrawFigure(Canvas& canvas, const Skeleton& s, const Style& style) {
-  for (int pass = 0; pass < 2; ++pass) {
-    const float grow = pass == 0 ? 2.5f : 0;
-    auto ink = [pass](uint8_t colour) { return pass == 0 ? uint8_t(kOutline) : colour; };
-    const float limb = style.limb + grow, leg = style.limb + 1.5f + grow;
+Pt Along(Pt a, Pt b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// One of the figure's two passes: the outline (every shape grown, in the outline ink), then
+// the shapes in their own inks.
+struct Pass {
+  bool outline;
+  float grow;
+  uint8_t Ink(uint8_t colour) const { return outline ? uint8_t(kOutline) : colour; }
+};
+
+// The marks behind the body: the headband's ribbon, hair falling back, a cape, coat tails.
+void BackMarks(Canvas& canvas, const Skeleton& s, const FighterLook& look, Pass pass) {
+  const float h = look.head;
+  if (look.marks & kHeadband)
+    canvas.Capsule(s.head + Pt{10, 2}, s.head + Pt{26, 12}, 2.5f + pass.grow, pass.Ink(kAccent));
+  if (look.marks & kCape)
+    canvas.Capsule(s.neck + Pt{6, 4}, s.hip + Pt{26, 26}, look.torso + 6 + pass.grow, pass.Ink(kAccent));
+  if (look.marks & kCoatTails)
+    canvas.Capsule(s.hip + Pt{4, -6}, s.hip + Pt{20, 44}, look.torso * 0.8f + pass.grow, pass.Ink(kShade));
+  if (look.marks & kPonytail)
+    canvas.Capsule(s.head + Pt{h * 0.6f, -h * 0.3f}, s.head + Pt{h + 18, 20}, 4.5f + pass.grow, pass.Ink(kHair));
+  if (look.marks & kTwinTails)
+    for (float side : {-1.0f, 1.0f})
+      canvas.Capsule(s.head + Pt{side * h * 0.7f, -h * 0.5f}, s.head + Pt{side * (h + 6), 24}, 4 + pass.grow,
+                     pass.Ink(kHair));
+}
+
+// The marks over the body: a sash across the chest, a scarf round the neck.
+void BodyMarks(Canvas& canvas, const Skeleton& s, const FighterLook& look, Pass pass) {
+  if (look.marks & kSash)
+    canvas.Capsule(s.shoulder[0] + Pt{2, 2}, s.hip + Pt{look.torso, -6}, 3.5f + pass.grow, pass.Ink(kAccent));
+  if (look.marks & kScarf) {
+    canvas.Capsule(s.neck + Pt{-7, 2}, s.neck + Pt{9, 2}, 5 + pass.grow, pass.Ink(kAccent));
+    canvas.Capsule(s.neck + Pt{9, 2}, s.neck + Pt{34, 16}, 3.5f + pass.grow, pass.Ink(kAccent));
+  }
+}
+
+// The marks on the head, drawn over its hair: headband, shoulder pads, cap, topknot, crest,
+// horns, visor, beard.
+void HeadMarks(Canvas& canvas, const Skeleton& s, const FighterLook& look, Pass pass) {
+  const float h = look.head;
+  if (look.marks & kHeadband) canvas.Capsule(s.head + Pt{-h, -4}, s.head + Pt{h, -4}, 2 + pass.grow, pass.Ink(kAccent));
+  if (look.marks & kShoulderPads)
+    for (const Pt& shoulder : s.shoulder) canvas.Disc(shoulder, 9 + pass.grow, pass.Ink(kAccent));
+  if (look.marks & kCap) {
+    canvas.Capsule(s.head + Pt{-h * 0.3f, -h * 0.6f}, s.head + Pt{h * 0.5f, -h * 0.6f}, h * 0.5f + pass.grow,
+                   pass.Ink(kAccent));
+    canvas.Capsule(s.head + Pt{-h * 1.4f, -h * 0.45f}, s.head + Pt{-h * 0.2f, -h * 0.45f}, 2.5f + pass.grow,
+                   pass.Ink(kAccent));
+  }
+  if (look.marks & kTopknot) canvas.Disc(s.head + Pt{h * 0.2f, -h * 1.15f}, h * 0.4f + pass.grow, pass.Ink(kHair));
+  if (look.marks & kMohawk)
+    canvas.Capsule(s.head + Pt{-h * 0.4f, -h * 1.05f}, s.head + Pt{h * 0.8f, -h * 0.85f}, 4 + pass.grow,
+                   pass.Ink(kAccent));
+  if (look.marks & kHorns) {
+    canvas.Capsule(s.head + Pt{-h * 0.5f, -h * 0.7f}, s.head + Pt{-h * 0.9f, -h * 1.6f}, 2.5f + pass.grow,
+                   pass.Ink(kAccent));
+    canvas.Capsule(s.head + Pt{h * 0.4f, -h * 0.8f}, s.head + Pt{h * 0.6f, -h * 1.7f}, 2.5f + pass.grow,
+                   pass.Ink(kAccent));
+  }
+  if (look.marks & kVisor)
+    canvas.Capsule(s.head + Pt{-h * 1.05f, -h * 0.15f}, s.head + Pt{-h * 0.1f, -h * 0.15f}, 2.5f + pass.grow,
+                   pass.Ink(kAccent));
+  if (look.marks & kBeard)
+    canvas.Capsule(s.head + Pt{-h * 0.6f, h * 0.45f}, s.head + Pt{h * 0.1f, h * 0.75f}, h * 0.4f + pass.grow,
+                   pass.Ink(kHair));
+}
+
+// Draws the figure in its two passes, far limbs first.
+void DrawFigure(Canvas& canvas, const Skeleton& s, const FighterLook& look) {
+  const uint8_t hands = look.marks & kGloves ? kAccent : kSkin, feet = look.marks & kBoots ? kAccent : kOutline;
+  for (const Pass pass : {Pass{true, 2.5f}, Pass{false, 0}}) {
+    auto ink = [pass](uint8_t colour) { return pass.Ink(colour); };
+    const float limb = look.limb + pass.grow, leg = look.limb + 1.5f + pass.grow;
     auto arm = [&](int i, uint8_t suit) {
       canvas.Capsule(s.shoulder[i], s.elbow[i], limb, ink(suit));
       canvas.Capsule(s.elbow[i], s.hand[i], limb - 0.5f, ink(kSkin));
-      canvas.Disc(s.hand[i], style.limb + 2.5f + grow, ink(kSkin));
+      canvas.Disc(s.hand[i], look.limb + 2.5f + pass.grow, ink(hands));
     };
     auto legs = [&](int i, uint8_t suit) {
       canvas.Capsule(s.hip, s.knee[i], leg + 1, ink(suit));
       canvas.Capsule(s.knee[i], s.foot[i], leg, ink(suit));
-      canvas.Capsule(s.foot[i], s.foot[i] + Pt{-11, 2}, 4.5f + grow, ink(kOutline));
+      if (look.marks & kBoots) canvas.Capsule(Along(s.knee[i], s.foot[i], 0.5f), s.foot[i], leg, ink(kAccent));
+      canvas.Capsule(s.foot[i], s.foot[i] + Pt{-11, 2}, 4.5f + pass.grow, ink(feet));
     };
-    if (s.spark) canvas.Disc(s.sparkAt, s.sparkSize + grow, ink(kSpark));
+    if (s.spark) canvas.Disc(s.sparkAt, s.sparkSize + pass.grow, ink(kSpark));
     if (s.handSparks)
-      for (const Pt& hand : s.hand) canvas.Disc(hand, 12 + grow, ink(kSpark));
+      for (const Pt& hand : s.hand) canvas.Disc(hand, 12 + pass.grow, ink(kSpark));
     legs(1, kShade);
     arm(1, kShade);
-    if (!style.broad) canvas.Capsule(s.head + Pt{10, 2}, s.head + Pt{26, 12}, 2.5f + grow, ink(kAccent));  // ribbon
-    canvas.Capsule(s.neck, s.hip, style.torso + grow, ink(kSuit));
-    canvas.Capsule(s.hip + Pt{-style.torso, -2}, s.hip + Pt{style.torso, -2}, 3 + grow, ink(kAccent));  // belt
+    BackMarks(canvas, s, look, pass);
+    canvas.Capsule(s.neck, s.hip, look.torso + pass.grow, ink(kSuit));
+    canvas.Capsule(s.hip + Pt{-look.torso, -2}, s.hip + Pt{look.torso, -2}, 3 + pass.grow, ink(kAccent));  // belt
+    BodyMarks(canvas, s, look, pass);
     legs(0, kSuit);
-    canvas.Disc(s.head, style.head + grow, ink(kSkin));
-    canvas.Capsule(s.head + Pt{2, -style.head * 0.55f}, s.head + Pt{style.head * 0.45f, -2}, style.head * 0.6f + grow,
+    canvas.Disc(s.head, look.head + pass.grow, ink(kSkin));
+    canvas.Capsule(s.head + Pt{2, -look.head * 0.55f}, s.head + Pt{look.head * 0.45f, -2}, look.head * 0.6f + pass.grow,
                    ink(kHair));
-    if (!style.broad)
-      canvas.Capsule(s.head + Pt{-style.head, -4}, s.head + Pt{style.head, -4}, 2 + grow, ink(kAccent));  // headband
-    if (style.broad)
-      for (const Pt& shoulder : s.shoulder) canvas.Disc(shoulder, 9 + grow, ink(kAccent));
+    HeadMarks(canvas, s, look, pass);
     arm(0, kSuit);
   }
+}
+
+// A colour's palette: clear, then the scheme's inks.
+std::vector<uint32_t> PaletteOf(const FighterLook& look, uint32_t colour) {
+  const Scheme scheme = SchemeOf(look, colour);
+  std::vector<uint32_t> palette{0u};
+  palette.insert(palette.end(), scheme.begin(), scheme.end());
+  return palette;
 }
 
 const char* PoseName(Pose pose) {
@@ -287,7 +343,7 @@ Pose CommonPose(const std::string& a) {
 
 }  // namespace
 
-FighterArt::FighterArt(const std::string& code) : code_(code), style_(code == "pk" ? 1 : 0) {}
+FighterArt::FighterArt(const std::string& code) : code_(code), look_(LookOf(code)) {}
 
 std::string FighterArt::Cell(Pose pose, const JonRect* attack, const std::string& name) {
   const std::string cell = name.empty() ? code_ + "_" + PoseName(pose) : name;
@@ -296,7 +352,7 @@ std::string FighterArt::Cell(Pose pose, const JonRect* attack, const std::string
   Skeleton s = PoseOf(pose);
   if (attack) s = Strike(pose, {attack->x, attack->y + attack->height / 2});
   Canvas canvas;
-  DrawFigure(canvas, s, kStyles[style_]);
+  DrawFigure(canvas, s, look_);
 
   uint32_t x = 0, y = 0, w = 0, h = 0;
   canvas.Bounds(&x, &y, &w, &h);
@@ -305,8 +361,7 @@ std::string FighterArt::Cell(Pose pose, const JonRect* attack, const std::string
   image.pixels.resize(size_t(w) * h);
   for (uint32_t j = 0; j < h; ++j)
     for (uint32_t i = 0; i < w; ++i) image.pixels[size_t(j) * w + i] = canvas.At(x + i, y + j);
-  image.palette.assign(std::begin(kSchemes[style_][0]), std::end(kSchemes[style_][0]));
-  image.palette.insert(image.palette.begin(), 0u);
+  image.palette = PaletteOf(look_, 0);
   image.palette.resize(256, 0u);
   images_.push_back({cell + ".hip", WriteHip(image)});
 
@@ -349,14 +404,17 @@ FighterArt::ActionLook FighterArt::Common(const std::string& action) {
   return look;
 }
 
+// The battle reads colour c at entry 8c (entries 8c + 1 to 8c + 7 are variants of it that
+// the sample fighters' scripts never ask for), the character select's swatches colour c at
+// entry c: each entry holds the colour its readers take it for, and entries 8 and 16 serve
+// the battle.
 Bytes FighterArt::Palettes() const {
   std::vector<PacEntry> entries;
-  for (uint32_t i = 0; i < 2; ++i) {
+  for (uint32_t e = 0; e <= 8 * (kFighterColours - 1); ++e) {
+    const uint32_t colour = e % 8 == 0 || e >= kFighterColours ? e / 8 : e;
     char name[32];
-    std::snprintf(name, sizeof name, "%s_pal%02u.hpal", code_.c_str(), i);
-    std::vector<uint32_t> colours(std::begin(kSchemes[style_][i]), std::end(kSchemes[style_][i]));
-    colours.insert(colours.begin(), 0u);
-    entries.push_back({name, WriteHipPalette(colours)});
+    std::snprintf(name, sizeof name, "%s_pal%03u.hpal", code_.c_str(), e);
+    entries.push_back({name, WriteHipPalette(PaletteOf(look_, colour))});
   }
   return WritePac(entries);
 }

@@ -1,6 +1,6 @@
-// The sample fighters' pictures: one simple figure per fighter (its own build, hair and
-// colours), drawn from a small skeleton into 8-bit pictures of palette indices, one
-// picture per pose. The active pose of an attack reaches the far edge of its attack box
+// The roster fighters' pictures: one simple figure per fighter (its own build, marks and
+// colours, fighter_looks.h), drawn from a small skeleton into 8-bit pictures of palette
+// indices, one picture per pose. The active pose of an attack reaches the far edge of its attack box
 // with a striking limb and a spark. The palettes give the indices their colours, one
 // colour scheme each; no outside art.
 //
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/fighter_looks.h"
 #include "tools/kit/jonbin.h"
 #include "tools/kit/pac.h"
 
@@ -29,7 +30,7 @@ enum class Pose {
 
 class FighterArt {
  public:
-  // The figure of sample fighter `code` ("vs" or "pk"; another code draws as "vs").
+  // The figure of fighter `code` in its own look (fighter_looks.h).
   explicit FighterArt(const std::string& code);
 
   // The cell of a pose, made once: its picture over the fighter's hurt box; with an attack
@@ -45,14 +46,15 @@ class FighterArt {
   };
   ActionLook Common(const std::string& action);
 
-  // The collision files of the cells made so far, their pictures and the palette pack.
+  // The collision files of the cells made so far, their pictures and the palette pack (a
+  // palette per colour).
   std::vector<PacEntry> Cells() const { return cells_; }
   std::vector<PacEntry> Images() const { return images_; }
   Bytes Palettes() const;
 
  private:
   std::string code_;
-  int style_;
+  const FighterLook& look_;
   std::map<std::string, bool> made_;
   std::vector<PacEntry> cells_;
   std::vector<PacEntry> images_;

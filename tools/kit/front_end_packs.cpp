@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "engine/core/dot_glyphs.h"
 #include "tools/kit/abyss_screen_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/char_select_pack.h"
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/gallery_texts.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
@@ -187,8 +189,13 @@ NamedHips SampleJohchuImages() {
       {"icon2_dm_color.hip", FramedImage(32, 32, 0xFF606060)},
       {"icon2_lq_mono.hip", FramedImage(32, 32, 0xFF707070)},
   };
-  for (const char* name : {"ps3_mini_0.hip", "ps3_mini_1.hip", "ps3_mini_2.hip", "ps3_mini_3.hip", "ps3_mini_4.hip"})
-    images.push_back({name, FrameImage(32, 4, 0xFFE0E0E0, kClearPixel)});
+  // The small pad under a controller number, and the numbers 1 to 4 drawn over it.
+  images.push_back({"ps3_mini_0.hip", FrameImage(32, 3, 0xFFE0E0E0, 0xC0203048)});
+  for (int n = 1; n <= 4; ++n) {
+    HipImage number = FrontEndBlank(32, 32, kClearPixel);
+    DrawDotText(number, std::u16string(1, char16_t(u'0' + n)), 9, 6, 3);
+    images.push_back({"ps3_mini_" + std::to_string(n) + ".hip", number});
+  }
   // The menus' windows, rows, cursors, arrows and gauges, and the lines' boxes.
   const NamedHips menus = {
       {"shadow.hip", FrontEndGradient(64, 64, 0x80000000, 0x40000000)},

@@ -9,27 +9,26 @@
 
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/gallery_grid_images.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
 
-namespace {
-
-// A page: a diagonal wash of the page colour, a lighter disc in the middle and a frame.
-HipImage SamplePage(uint32_t item, uint32_t page, uint32_t width, uint32_t height) {
+HipImage GallerySamplePage(uint32_t item, uint32_t page, uint32_t width, uint32_t height) {
   HipImage image;
   image.width = width;
   image.height = height;
   image.pixels.resize(size_t(width) * height);
   const uint32_t colour = GalleryPageColour(item, page);
   const float cx = float(width) / 2.0f, cy = float(height) / 2.0f, radius = float(height) / 4.0f;
+  const uint32_t edge = std::max(2u, height / 48);
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {
       const float dx = float(x) - cx, dy = float(y) - cy;
       const bool disc = dx * dx + dy * dy <= radius * radius;
-      const bool frame = x < 16 || y < 16 || x >= width - 16 || y >= height - 16;
+      const bool frame = x < edge || y < edge || x >= width - edge || y >= height - edge;
       const float shade = disc ? 1.0f : frame ? 0.9f : 0.35f + 0.4f * float(x + y) / float(width + height);
       uint32_t pixel = 0xFF000000u;
       for (int shift : {0, 8, 16}) pixel |= uint32_t(float((colour >> shift) & 0xFF) * shade) << shift;
@@ -37,8 +36,6 @@ HipImage SamplePage(uint32_t item, uint32_t page, uint32_t width, uint32_t heigh
     }
   return image;
 }
-
-}  // namespace
 
 // Every arcade illustration (an arcade clear unlocks some of them, by the fighter), in the
 // gallery's order; an item for sale with two pages and the special illustration that
@@ -75,7 +72,7 @@ uint32_t GalleryPageColour(uint32_t item, uint32_t page) {
 Bytes WriteGalleryImagePack(uint32_t item, uint32_t pages, uint32_t width, uint32_t height) {
   std::vector<PacEntry> entries;
   for (uint32_t page = 0; page < pages; ++page)
-    entries.push_back({"page" + std::to_string(page) + ".hip", WriteHip(SamplePage(item, page, width, height))});
+    entries.push_back({"page" + std::to_string(page) + ".hip", WriteHip(GallerySamplePage(item, page, width, height))});
   return WriteCompressedPac(WritePac(entries));
 }
 
@@ -124,7 +121,9 @@ NamedHips GallerySoundPageImages() {
 }
 
 bool WriteSampleGallery(const std::string& dataRoot) {
-  bool ok = WriteFile(dataRoot + "/gr/gr_gallery_cmn.pac", WriteCompressedPac(WriteGroupArchive(GallerySoundPageImages(), {})));
+  NamedHips group = GallerySoundPageImages();
+  for (auto& image : GalleryGridImages()) group.push_back(std::move(image));
+  bool ok = WriteFile(dataRoot + "/gr/gr_gallery_cmn.pac", WriteCompressedPac(WriteGroupArchive(group, {})));
   static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
   for (const char* code : kCodes) ok &= WriteFile(dataRoot + "/gr/gr_gallery_" + code + ".pac", WriteGroupArchive({}, {}));
   const std::vector<GallerySampleItem> items = GallerySampleItems();
@@ -137,7 +136,9 @@ bool WriteSampleGallery(const std::string& dataRoot) {
   shape.frames = 240;
   shape.fps = 24;
   const Bytes movie = WriteTinyMovie(shape);
-  if (!movie.empty()) ok &= WriteFile(dataRoot + "/movie/ksopening175.wmv", movie);
+  // The two movies a new save opens.
+  if (!movie.empty())
+    for (const char* name : {"ksopening175", "didirazizavez"}) ok &= WriteFile(dataRoot + "/movie/" + name + ".wmv", movie);
   return ok;
 }
 

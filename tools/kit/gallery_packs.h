@@ -1,8 +1,9 @@
 // Writes the visual gallery's sample items: image packs ("data/gallery/<item>.pac", a
 // compressed archive of 1280 x 768 pages) for every arcade illustration (those an arcade
 // clear unlocks; the first has two pages), one item for sale with two pages, one animated
-// over three, the gallery's opening movie ("data/movie/ksopening175.wmv") and the
-// gallery's own graphic group.
+// over three, the two movies a new save opens ("data/movie/ksopening175.wmv" and
+// "didirazizavez.wmv") and the gallery's own graphic group (its grid's pictures,
+// gallery_grid_images.h, and its sound page's).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +23,9 @@ std::vector<GallerySampleItem> GallerySampleItems();
 
 // The colour a sample page shows at its middle, for tests that tell pages apart.
 uint32_t GalleryPageColour(uint32_t item, uint32_t page);
+// A page of the item number at a size: a diagonal wash of the page colour, a lighter disc
+// in the middle and a frame.
+HipImage GallerySamplePage(uint32_t item, uint32_t page, uint32_t width, uint32_t height);
 // A gallery image pack of `pages` sample pages of the item number (its place in the list).
 Bytes WriteGalleryImagePack(uint32_t item, uint32_t pages, uint32_t width = 1280, uint32_t height = 768);
 // The sound page's images of "gr_gallery": the plate's shade, the plate, its frame and the

@@ -1,17 +1,22 @@
 #include "tools/kit/lesson_packs.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <tuple>
 
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/challenge_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/sample_fighter.h"
 #include "tools/kit/sound_pack.h"
 
 namespace kit {
 namespace {
 
-constexpr uint32_t kNeutral = 5, kAttackA = 0x15;
+using demo_input::kNeutral;
+constexpr uint32_t kAttackA = 0x15;
 // Class A's missions: lesson 0 holds position 0, lesson 1 positions 1 and 2.
 constexpr uint32_t kClassAMissions = 3;
 // Class A's first lesson: a jab at a standing coach, then one at a coach that moves.
@@ -56,32 +61,34 @@ std::string StepSetUp(const std::string& prefix, const std::string& lessonType, 
          "Btl_SetLessonType 0 " + Quoted(lessonType) + "\n";
 }
 
-std::string Recipe(const std::string& prefix) {
+std::string Recipe(const std::string& prefix, std::initializer_list<const char*> moves = {"NmlAtk5A", "NmlAtk5B",
+                                                                                          "NmlAtk5C"}) {
   std::string s;
-  for (const char* attack : {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C"})
-    s += "Btl_SuccessComboSet 0 " + Quoted(attack) + " " + Quoted(prefix + "_" + attack) + "\n";
+  for (const char* move : moves) s += "Btl_SuccessComboSet 0 " + Quoted(move) + " " + Quoted(prefix + "_" + move) + "\n";
   return s;
 }
 
-// A lesson of `steps` standing-attack steps at label `label`, texts under `prefix`: the coach
-// stands through the first step and acts from its demo in the later ones.
-std::string AttackLesson(const std::string& label, const std::string& prefix, uint32_t steps,
-                         const std::string& voice) {
+// A lesson of `steps` steps of one rule (the player's action `rule`) at label `label`, texts
+// under `prefix`: the coach stands through the first step and acts from its demo in the later
+// ones; `extra` lines set up each step further (gauges).
+std::string RuleLesson(const std::string& label, const std::string& prefix, const char* rule, uint32_t steps,
+                       const std::string& voice, const std::string& extra = "") {
   std::string s;
   for (uint32_t step = 1; step <= steps; ++step) {
     s += "EventHead " + Quoted(label + "_0" + std::to_string(step)) + "\n";
     s += CoachSays(prefix + "_0" + std::to_string(step) + "_GUIDE", step == 1 ? voice : "");
-    s += "Btl_SuccessCondition 0 \"NmlAtk5A\"\nBtl_AllClearFigure 0 " + std::to_string(steps) +
-         "\nBtl_SuccessTime 0 1\n" + StepSetUp(prefix, "MAINLAST", step == 1 ? "STAND" : "ACTION") + "EventEnd\n";
+    s += "Btl_SuccessCondition 0 " + Quoted(rule) + "\nBtl_AllClearFigure 0 " + std::to_string(steps) +
+         "\nBtl_SuccessTime 0 1\n" + StepSetUp(prefix, "MAINLAST", step == 1 ? "STAND" : "ACTION") + extra +
+         "EventEnd\n";
   }
   return s + "EventHead " + Quoted(label + "_ED") + "\n" + CoachSays(prefix + "_ED_GUIDE", "") + "EventEnd\n";
 }
 
 // A recipe mission of one step; `lessonType` says what follows it.
 std::string RecipeMission(const std::string& label, const std::string& step, const std::string& prefix,
-                          const std::string& lessonType) {
+                          const std::string& lessonType, const std::string& recipe) {
   return "EventHead " + Quoted(label + "_" + step) + "\n" + CoachSays(prefix + "_GUIDE", "") +
-         "Btl_AllClearFigure 0 1\n" + Recipe(prefix) + StepSetUp(prefix, lessonType) + "EventEnd\nEventHead " +
+         "Btl_AllClearFigure 0 1\n" + recipe + StepSetUp(prefix, lessonType) + "EventEnd\nEventHead " +
          Quoted(label + "_ED") + "\nWait 30\nEventEnd\n";
 }
 
@@ -92,36 +99,74 @@ std::vector<uint32_t> CoachDemo() {
   return codes;
 }
 
-// Sample packs whose one demo is named as the scripts ask for it.
-bool WriteDemoPacks(const std::string& folder, const std::string& file, const std::vector<std::string>& prefixes) {
+// Sample packs with a demo per lesson prefix, named as the scripts ask for it: the player's
+// sample play of that lesson (the standing attack when none is given) and the coach's.
+bool WriteDemoPacks(const std::string& folder, const std::string& file, const std::vector<std::string>& prefixes,
+                    const std::vector<std::vector<uint32_t>>& plays = {}) {
   std::vector<PacEntry> player, coach;
-  for (const std::string& prefix : prefixes) {
-    player.push_back({Lower(prefix.c_str()) + "_pl", WriteDemo(SampleAttackDemo())});
-    coach.push_back({Lower(prefix.c_str()) + "_co", WriteDemo(CoachDemo())});
+  for (size_t i = 0; i < prefixes.size(); ++i) {
+    player.push_back({Lower(prefixes[i].c_str()) + "_pl", WriteDemo(i < plays.size() ? plays[i] : SampleAttackDemo())});
+    coach.push_back({Lower(prefixes[i].c_str()) + "_co", WriteDemo(CoachDemo())});
   }
   return WriteFile(folder + file + "_pl.pac", WritePac(player)) && WriteFile(folder + file + "_co.pac", WritePac(coach));
 }
 
-std::string ClassAPrefix(uint32_t position) { return "TUT01_" + TwoDigits(position); }
+// The texts' and demos' prefix of a lesson's mission: "TUT0" class + 1, "_", the position.
+std::string ClassPrefix(uint32_t lessonClass, uint32_t position) {
+  return "TUT0" + std::to_string(lessonClass + 1) + "_" + TwoDigits(position);
+}
+
+// The heat move, the special and the throw as a person enters them.
+std::vector<uint32_t> QuarterCirclePlay(uint32_t button) {
+  using namespace demo_input;
+  return DemoRuns({{kNeutral, 40}, {kDown, 3}, {kDownToward, 3}, {kToward | button, 3}, {kNeutral, 80}});
+}
+std::vector<uint32_t> ThrowPlay() {
+  using namespace demo_input;
+  return DemoRuns({{kToward, 200}, {kNeutral, 10}, {kNeutral | kButtonB | kButtonC, 2}, {kNeutral, 90}});
+}
+
+// Class B: the heat move (with a full gauge kept full) and the throw; class C: a combo of
+// B, C and the special.
+constexpr uint32_t kClassBLessons = 2, kClassCLessons = 1;
+const char* const kClassBRules[kClassBLessons] = {"HeatMove", kSampleThrowExe};
 
 }  // namespace
 
 std::string SampleLessonClassASource(uint32_t position) {
   const std::string label = "Tutorial01_" + TwoDigits(position);
-  const std::string prefix = ClassAPrefix(position);
-  if (position == 0) return AttackLesson(label, prefix, kFirstLessonSteps, "tut01_00_01");
+  const std::string prefix = ClassPrefix(0, position);
+  if (position == 0) return RuleLesson(label, prefix, "NmlAtk5A", kFirstLessonSteps, "tut01_00_01");
   // Lesson 1: its first mission leads on at once to its second.
-  return RecipeMission(label, "01", prefix, position == 1 ? "SUBLAST" : "MAINLAST");
+  return RecipeMission(label, "01", prefix, position == 1 ? "SUBLAST" : "MAINLAST", Recipe(prefix));
+}
+
+std::string SampleLessonClassBSource(uint32_t position) {
+  const std::string prefix = ClassPrefix(1, position);
+  const std::string gauge = position == 0 ? "Btl_HeatSet 0 100\nBtl_HeatHeal 0 \"ON\"\n" : "";
+  return RuleLesson("Tutorial02_" + TwoDigits(position), prefix, kClassBRules[position % kClassBLessons], 1, "", gauge);
+}
+
+std::string SampleLessonClassCSource(uint32_t position) {
+  const std::string prefix = ClassPrefix(2, position);
+  return RecipeMission("Tutorial03_" + TwoDigits(position), "01", prefix, "MAINLAST",
+                       Recipe(prefix, {"NmlAtk5B", "NmlAtk5C", "Special"}));
 }
 
 std::string SampleLessonClassDSource(uint32_t fighter) {
-  return AttackLesson("Tutorial04_" + TwoDigits(fighter), "TUT04", 1, "");
+  return RuleLesson("Tutorial04_" + TwoDigits(fighter), "TUT04", "Special", 1, "");
 }
 
 std::string SampleChallengeSource(uint32_t fighter) {
   const std::string label = "Challenge_" + TwoDigits(fighter) + "_00";
   return "EventHead " + Quoted(label + "_00") + "\nBtl_AllClearFigure 0 1\n" + Recipe("CHA_00") +
          StepSetUp("CHA_00", "MAINLAST") + "EventEnd\nEventHead " + Quoted(label + "_ED") + "\nWait 30\nEventEnd\n";
+}
+
+std::vector<uint32_t> DemoRuns(std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
+  std::vector<uint32_t> codes;
+  for (const auto& [code, frames] : runs) codes.insert(codes.end(), frames, code);
+  return codes;
 }
 
 Bytes WriteDemo(const std::vector<uint32_t>& codes) {
@@ -148,23 +193,50 @@ LocalizeEntries LessonTexts() {
       {"TUT01_00_02_GUIDE", u"Now I will move and strike back.^n;Land your standing attack once more."},
       {"TUT01_00_ED_GUIDE", u"That is the standing attack. Lesson cleared!"},
       {"TUT01_00_SUCCESS", u"Standing attack: first attack button"},
-      {"TUT04_TITLE", u"Your fighter's lesson"},
-      {"TUT04_01_GUIDE", u"Show me your standing attack."},
+      {"TUT04_TITLE", u"Your fighter's special move"},
+      {"TUT04_01_GUIDE", u"Down, down-forward, forward^n;and the first attack button: your special move."},
       {"TUT04_ED_GUIDE", u"Good. This lesson is cleared!"},
-      {"TUT04_SUCCESS", u"Standing attack: first attack button"},
+      {"TUT04_SUCCESS", u"Special: down, down-forward, forward + A"},
   };
   for (uint32_t position = 1; position < kClassAMissions; ++position) {
-    const std::string prefix = ClassAPrefix(position);
+    const std::string prefix = ClassPrefix(0, position);
     texts.push_back({prefix + "_TITLE", position == 1 ? u"Lesson 2: a chain of three" : u"Lesson 2: the chain again"});
     texts.push_back({prefix + "_GUIDE", u"Chain the three attacks: A, then B, then C."});
     texts.push_back({prefix + "_SUCCESS", u"A, B, C in one chain"});
   }
-  for (const std::string& prefix : {ClassAPrefix(1), ClassAPrefix(2), std::string("CHA_00")}) {
+  for (const std::string& prefix : {ClassPrefix(0, 1), ClassPrefix(0, 2), std::string("CHA_00")}) {
     for (const char* attack : {"NmlAtk5A", "NmlAtk5B", "NmlAtk5C"}) {
       const std::u16string button(1, char16_t(attack[7]));
       texts.push_back({prefix + "_" + attack, u"Standing " + button});
       texts.push_back({prefix + "_" + attack + "_CMD", u"5" + button});
     }
+  }
+  const struct {
+    std::string prefix;
+    const char16_t *title, *guide, *done, *success;
+  } lessons[] = {
+      {ClassPrefix(1, 0), u"Lesson 1: the heat move",
+       u"The heat move spends half the heat gauge.^n;Down, down-forward, forward and the third attack button.",
+       u"That is the heat move. Lesson cleared!", u"Heat move: down, down-forward, forward + C"},
+      {ClassPrefix(1, 1), u"Lesson 2: the throw",
+       u"Walk up close to me,^n;then press the second and third attack buttons together.",
+       u"A throw gets through any guard. Lesson cleared!", u"Throw: close up, B + C"},
+  };
+  for (const auto& l : lessons) {
+    texts.push_back({l.prefix + "_TITLE", l.title});
+    texts.push_back({l.prefix + "_01_GUIDE", l.guide});
+    texts.push_back({l.prefix + "_ED_GUIDE", l.done});
+    texts.push_back({l.prefix + "_SUCCESS", l.success});
+  }
+  const std::string combo = ClassPrefix(2, 0);
+  texts.push_back({combo + "_TITLE", u"Lesson 1: into the special"});
+  texts.push_back({combo + "_GUIDE", u"Walk in, then chain B and C^n;and cancel into your special move."});
+  texts.push_back({combo + "_SUCCESS", u"B, C, special in one combo"});
+  for (const auto& [move, name, command] :
+       {std::tuple{"NmlAtk5B", u"Medium attack", u"B"}, std::tuple{"NmlAtk5C", u"Heavy attack", u"C"},
+        std::tuple{"Special", u"Special move", u"Down, down-forward, forward + A"}}) {
+    texts.push_back({combo + "_" + move, name});
+    texts.push_back({combo + "_" + move + "_CMD", command});
   }
   texts.push_back({"CHA_00_TITLE", u"Mission 1: A, B, C"});
   texts.push_back({"CHA_00_SUCCESS", u"Mission cleared"});
@@ -186,10 +258,12 @@ LocalizeEntries TutorialMenuTexts() {
       {"TUT_ClassA_0T", u"Strike with the first attack button."},
       {"TUT_ClassA_1", u"Lesson 2: a chain of three"},
       {"TUT_ClassA_1T", u"Chain A, B and C."},
-      {"TUT_ClassB_0", u"Lesson 1"},
-      {"TUT_ClassB_0T", u"The first lesson of the class."},
-      {"TUT_ClassC_0", u"Lesson 1"},
-      {"TUT_ClassC_0T", u"The first lesson of the class."},
+      {"TUT_ClassB_0", u"Lesson 1: the heat move"},
+      {"TUT_ClassB_0T", u"Spend the heat gauge on a strong attack."},
+      {"TUT_ClassB_1", u"Lesson 2: the throw"},
+      {"TUT_ClassB_1T", u"Grab the opponent up close."},
+      {"TUT_ClassC_0", u"Lesson 1: into the special"},
+      {"TUT_ClassC_0T", u"Chain normal attacks into the special move."},
       {"TSM_Start", u"Start"},
       {"TSM_StartT", u"Start the lesson."},
       {"TSM_Music", u"Music"},
@@ -211,7 +285,7 @@ LocalizeEntries TutorialMenuTexts() {
     std::string code = kRosterCodes[fighter];
     for (char& c : code) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     texts.push_back({id, u"Lesson: " + std::u16string(code.begin(), code.end())});
-    texts.push_back({id + "T", u"This fighter's moves."});
+    texts.push_back({id + "T", u"This fighter's special move."});
   }
   return texts;
 }
@@ -228,18 +302,35 @@ bool WriteSampleLessons(const std::string& dataRoot) {
   std::vector<std::string> classAPrefixes;
   for (uint32_t position = 0; position < kClassAMissions; ++position) {
     classA.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassASource(position))});
-    classAPrefixes.push_back(ClassAPrefix(position));
+    classAPrefixes.push_back(ClassPrefix(0, position));
   }
   bool ok = WriteFile(event + "tutscr_lesson01.pac", WritePac(classA));
   ok &= WriteDemoPacks(sample, "tutsam_lesson01", classAPrefixes);
   const Bytes voices = WriteSoundPack({{"tut01_00_01", 22050, 262.0f}}, SoundCodec::Wave, 1, 22050);
+  // Classes B and C say nothing, but their battles look for a voice pack all the same.
   for (const char* folder : {"/tutorial/voice/", "/tutorial/voiceeng/"})
-    ok &= WriteFile(dataRoot + folder + "tutvoi_lesson01.pac", voices);
+    for (const char* lesson : {"lesson01", "lesson02", "lesson03"})
+      ok &= WriteFile(dataRoot + folder + "tutvoi_" + lesson + ".pac", voices);
+  // Classes B and C: a mission per lesson, its entry numbered by its position.
+  std::vector<PacEntry> classB, classC;
+  for (uint32_t position = 0; position < kClassBLessons; ++position)
+    classB.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassBSource(position))});
+  for (uint32_t position = 0; position < kClassCLessons; ++position)
+    classC.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassCSource(position))});
+  ok &= WriteFile(event + "tutscr_lesson02.pac", WritePac(classB));
+  ok &= WriteFile(event + "tutscr_lesson03.pac", WritePac(classC));
+  ok &= WriteDemoPacks(sample, "tutsam_lesson02", {ClassPrefix(1, 0), ClassPrefix(1, 1)}, {QuarterCirclePlay(demo_input::kButtonC), ThrowPlay()});
+  ok &= WriteDemoPacks(sample, "tutsam_lesson03", {ClassPrefix(2, 0)}, {SampleChallengeDemo(3)});
+  // A class-D lesson's pack: the battle starts its entry 0, and a restart from the pause
+  // menu attaches the entry of the lesson's position in the class (the fighter's index), so
+  // every entry up to that one holds the lesson.
   for (int fighter = 0; fighter < kRosterFighters; ++fighter) {
     const std::string code = Lower(kRosterCodes[fighter]);
-    ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac",
-                    WritePac({{"lesson.scr", CompileLesson(SampleLessonClassDSource(fighter))}}));
-    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"});
+    const Bytes lesson = CompileLesson(SampleLessonClassDSource(uint32_t(fighter)));
+    std::vector<PacEntry> entries;
+    for (int entry = 0; entry <= fighter; ++entry) entries.push_back({"mission" + TwoDigits(uint32_t(entry)) + ".scr", lesson});
+    ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac", WritePac(entries));
+    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"}, {QuarterCirclePlay(demo_input::kButtonA)});
   }
   // The lessons' extra HUD images: an inner pack of pictures.
   const auto images = [](const char* name, uint32_t colour) {

@@ -1,11 +1,13 @@
 // The sample's tutorial lessons and challenge missions at the battle loader's paths: the
-// lesson-script packs of class A ("tutscr_lesson01.pac") and of every fighter's class-D
-// lesson ("tutscr_lesson04_<code>.pac"), their player and coach demos ("..._pl.pac",
+// lesson-script packs of classes A to C ("tutscr_lesson01.pac" to "tutscr_lesson03.pac") and
+// of every fighter's class-D lesson ("tutscr_lesson04_<code>.pac"), their player and coach
+// demos ("..._pl.pac",
 // "..._co.pac"), class A's coach voices, the tutorial's cockpit image pack, and the texts the
 // scripts name (the challenge's packs are challenge_packs.h). The catalogue's lesson table
 // (env_catalogue.cpp) lists the lessons these packs hold.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +24,12 @@ namespace kit {
 // class A's lesson 1 is two missions, a three-hit recipe (5A, 5B, 5C) that leads straight
 // on to a second step's mission. Both end on "_ED".
 std::string SampleLessonClassASource(uint32_t position);
-// A fighter's class-D lesson (the label's LL is the fighter's roster index).
+// Class B's lessons: 0 the heat move (the heat gauge kept full), 1 the throw landed, each one
+// step against a standing coach.
+std::string SampleLessonClassBSource(uint32_t position);
+// Class C's lesson 0: the recipe of B, C and the special in one combo.
+std::string SampleLessonClassCSource(uint32_t position);
+// A fighter's class-D lesson, its special move (the label's LL is the fighter's roster index).
 std::string SampleLessonClassDSource(uint32_t fighter);
 // A challenge mission of a fighter for the lesson engine's tests: the 5A, 5B, 5C recipe, one
 // step.
@@ -30,6 +37,14 @@ std::string SampleChallengeSource(uint32_t fighter);
 
 // A demo: the input codes, one a frame, and the end mark (little-endian u32s).
 Bytes WriteDemo(const std::vector<uint32_t>& codes);
+// Input codes of a player demo, which plays mirrored (left and right swapped): toward the
+// opponent on the right is 4, down-toward 1; the attack buttons A, B and C add their bits.
+namespace demo_input {
+inline constexpr uint32_t kNeutral = 5, kToward = 4, kDown = 2, kDownToward = 1;
+inline constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
+}  // namespace demo_input
+// A demo's codes from runs of (code, frames).
+std::vector<uint32_t> DemoRuns(std::initializer_list<std::pair<uint32_t, uint32_t>> runs);
 // The sample's player demo: neutral, then a standing attack (code 0x15) twice.
 std::vector<uint32_t> SampleAttackDemo();
 

@@ -30,7 +30,7 @@ const char* const kStageCodes[] = {"base", "mdlt", "mngt", "town", "chrc", "hlwn
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-std::u16string Upper(const char* code) {
+std::u16string MatchUpper(const char* code) {
   std::u16string text;
   for (const char* c = code; *c; ++c) text += char16_t(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
   return text;
@@ -44,7 +44,7 @@ HipImage Picture(uint32_t width, uint32_t height, uint32_t colour) {
   return image;
 }
 
-uint32_t Shade(size_t fighter) {
+uint32_t MatchShade(size_t fighter) {
   const uint32_t s = 0x40 + uint32_t(fighter) * 9;
   return 0xFF000000u | s << 16 | 0x70 << 8 | (0xFF - s);
 }
@@ -59,8 +59,8 @@ Bytes Caption(const std::string& text, uint32_t dot, uint32_t colour = 0xFF18203
 
 // A picture of the fighter: its shade with its code and a mark in large letters.
 Bytes Art(size_t fighter, uint32_t width, uint32_t height, uint32_t dot, const std::string& mark = "") {
-  HipImage image = Picture(width, height, Shade(fighter));
-  const std::u16string text = Upper(kCodes[fighter]) + Wide(mark);
+  HipImage image = Picture(width, height, MatchShade(fighter));
+  const std::u16string text = MatchUpper(kCodes[fighter]) + Wide(mark);
   DrawDotText(image, text, (width - uint32_t(text.size()) * 6 * dot) / 2, (height - 7 * dot) / 2, dot);
   return WriteHip(image);
 }
@@ -69,7 +69,7 @@ Bytes DdsArt(size_t fighter, uint32_t width, uint32_t height) {
   DdsImage dds;
   dds.width = width;
   dds.height = height;
-  dds.levels = {ArgbBytes(std::vector<uint32_t>(size_t(width) * height, Shade(fighter)))};
+  dds.levels = {ArgbBytes(std::vector<uint32_t>(size_t(width) * height, MatchShade(fighter)))};
   return WriteDds(dds);
 }
 
@@ -208,16 +208,11 @@ Bytes WriteSampleTextPack(const std::vector<std::pair<std::string, std::u16strin
   std::vector<AtfEntry> entries;
   for (const auto& [label, text] : texts) entries.push_back({label, text});
   // The story font's layout, its glyphs drawn as readable dot letters.
-  constexpr uint32_t kCellWidth = 16, kCellHeight = 24, kDot = 2;
-  ToolFontKit tool = StoryTextFont(entries, kCellWidth, kCellHeight);
-  HipImage sheet = Picture(tool.sheet.width, tool.sheet.height, 0x00000000u);
-  for (size_t code = 0; code < tool.font.codeMap.size(); ++code) {
-    const uint16_t glyph = tool.font.codeMap[code];
-    if (!glyph || code == u' ' || glyph >= tool.font.glyphs.size()) continue;
-    const ToolGlyph& g = tool.font.glyphs[glyph];
-    DrawDotText(sheet, std::u16string(1, char16_t(code)), uint32_t(g.pixels[0]) + 2, uint32_t(g.pixels[2]) + 5, kDot);
-  }
-  return WritePac({{"text.hip", WriteHip(sheet)}, {"text.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(entries)}});
+  constexpr uint32_t kCellWidth = 16, kCellHeight = 24;
+  const ToolFontKit tool = StoryTextFont(entries, kCellWidth, kCellHeight);
+  return WritePac({{"text.hip", WriteHip(DotLetterSheet(tool, kCellWidth, kCellHeight))},
+                   {"text.fnt", WriteToolFont(tool.font)},
+                   {"text.atf", WriteAtf(entries)}});
 }
 
 Bytes WriteEmptyEffectSet() { return WritePac({{"models.pac", WritePac({})}, {"events.pac", WritePac({})},
@@ -352,9 +347,9 @@ bool WriteSampleMatchScreens(const std::string& dataRoot) {
     for (const char* loser : kCodes)
       quotes.push_back({"Win_" + std::string(1, char(winner[0] - 32)) + char(winner[1] - 32) + "_" +
                             char(loser[0] - 32) + char(loser[1] - 32),
-                        Upper(winner) + u" BEATS " + Upper(loser) + u"!"});
+                        MatchUpper(winner) + u" BEATS " + MatchUpper(loser) + u"!"});
     stories.push_back({"STORY_" + std::string(1, char(winner[0] - 32)) + char(winner[1] - 32),
-                       u"THE STORY OF " + Upper(winner) + u".\nA FIGHTER ON THE ROAD."});
+                       u"THE STORY OF " + MatchUpper(winner) + u".\nA FIGHTER ON THE ROAD."});
   }
   const Bytes quotePack = WriteSampleTextPack(quotes), storyPack = WriteSampleTextPack(stories);
   for (const char* language : kLanguages) {

@@ -27,6 +27,7 @@
 #include "tools/kit/story_sample.h"
 #include "tools/kit/network_packs.h"
 #include "tools/kit/story_select_pack.h"
+#include "tools/kit/story_scenarios.h"
 #include "tools/kit/story_stage_packs.h"
 #include "tools/kit/team_btl_info_pack.h"
 #include "tools/kit/vs_info_pack.h"
@@ -39,12 +40,16 @@ namespace {
 
 // A save to start from, in English, written with the save folder on the first build only:
 // one the player has is never replaced, and one the player deleted stays deleted (the game
-// then asks whether to create it). One an older kit wrote without the key configuration or
-// the training settings gets them, and its speakers' voices on.
+// then asks whether to create it). Besides a new save's two movies its gallery has the
+// first arcade illustration open, the picture under the grid's first cursor. One an older
+// kit wrote without the key configuration or the training settings gets them, and its
+// speakers' voices on.
 bool WriteSampleSave(const std::string& root) {
   const std::string save = root + "/Save/kssave.dat";
   constexpr uint32_t kEnglish = 1;
-  if (!std::filesystem::exists(root + "/Save")) return WriteFile(save, WriteDefaultSave(0, kEnglish));
+  constexpr uint32_t kFirstGalleryMark = 352, kOpenAndNew = 1;
+  if (!std::filesystem::exists(root + "/Save"))
+    return WriteFile(save, WriteDefaultSave(0, kEnglish, {{kFirstGalleryMark, kOpenAndNew}}));
   if (!std::filesystem::exists(save)) return true;
   std::ifstream in(save, std::ios::binary);
   Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -82,6 +87,7 @@ bool WriteSampleData(const std::string& root) {
   ok &= WriteSampleEnding(data);
   ok &= WriteSampleStoryStage(data);
   ok &= WriteSampleStory(data);
+  ok &= WriteStoryScenarios(data);
   ok &= WriteSampleStorySelect(data);
   ok &= WriteSampleNetwork(data);
   ok &= WriteSampleAbyss(data);

@@ -1,6 +1,6 @@
 // The sample data set's two fighters ("vs" and "pk"): small real fighters with pictures of
-// their own (fighter_art.h: a figure per fighter, a pose per kind of action, two colour
-// schemes), every common action with its hurt box, constants of their own, three normal
+// their own (fighter_art.h: a figure per fighter, a pose per kind of action, a colour
+// scheme per colour), every common action with its hurt box, constants of their own, three normal
 // attacks that chain, a special move on a quarter circle, a throw and its execution, a
 // heat move, named common voices, computer-player data with key steps, and easy-mode
 // lists. The computer player fights with them as it finds them.
@@ -15,7 +15,8 @@ namespace kit {
 // "Special", "Throw" and "HeatMove", their actions named alike).
 inline constexpr const char* kSampleThrowExe = "ThrowExe";
 
-// The packs of sample fighter `code` ("vs" or "pk"; another code gets the "vs" style).
+// The packs of sample fighter `code` ("vs" or "pk"; another code moves as "vs" in a look
+// of its own).
 BattlePacks WriteSampleFighterPacks(const std::string& code);
 
 }  // namespace kit

@@ -15,6 +15,7 @@ constexpr uint32_t kReplayHeaderSize = 528;
 constexpr uint32_t kLanguageWord = 88;
 constexpr uint32_t kAbyssSlotStates = 930284 + 84;
 constexpr uint32_t kSpeakerVoices = 116, kSpeakerColours = 228, kSpeakers = 28;
+constexpr uint32_t kGalleryMovieMarks[2] = {714, 715}, kRosterSlot23Unlock = 779;
 
 void Put32(Bytes& b, uint32_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -83,6 +84,9 @@ Bytes WriteDefaultSave(int64_t time, uint32_t language, const std::vector<std::p
     Put32(save, kSpeakerColours + 4 * speaker, 0x00FFFFFFu);
   }
   Put32(save, kLanguageWord, language);
+  // As the game's new save: the two movies of the gallery are open (item marks 714 and 715)
+  // and roster slot 23 is unlocked.
+  for (uint32_t mark : {kGalleryMovieMarks[0], kGalleryMovieMarks[1], kRosterSlot23Unlock}) save[mark] = 1;
   for (const auto& [offset, value] : options) Put32(save, offset, value);
   // As the game's new save: the first ATK, DEF, HET and SPD items of the abyss shop are
   // available (item slots 0, 9, 18 and 27 of the abyss block in state 2).

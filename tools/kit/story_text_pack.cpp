@@ -1,5 +1,8 @@
 #include "tools/kit/story_text_pack.h"
 
+#include <algorithm>
+
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/lip_file.h"
 #include "tools/kit/pac.h"
@@ -23,13 +26,26 @@ ToolFontKit StoryTextFont(const std::vector<AtfEntry>& entries, uint32_t cellWid
   return tool;
 }
 
-Bytes StoryTextPack(const std::vector<AtfEntry>& entries, uint32_t cellWidth, uint32_t cellHeight) {
-  ToolFontKit tool = StoryTextFont(entries, cellWidth, cellHeight);
+HipImage DotLetterSheet(const ToolFontKit& tool, uint32_t cellWidth, uint32_t cellHeight) {
   HipImage sheet;
   sheet.width = tool.sheet.width;
   sheet.height = tool.sheet.height;
-  sheet.pixels = tool.sheet.pixels;
-  return WritePac({{"storytext.hip", WriteHip(sheet)},
+  sheet.pixels.assign(size_t(sheet.width) * sheet.height, 0);
+  // Six dots across (a letter and its gap) and seven down, centred in the cell.
+  const uint32_t dot = std::max(1u, std::min(cellWidth / 6, cellHeight / 9));
+  for (size_t code = 0; code < tool.font.codeMap.size(); ++code) {
+    const uint16_t glyph = tool.font.codeMap[code];
+    if (!glyph || code == u' ' || glyph >= tool.font.glyphs.size()) continue;
+    const ToolGlyph& g = tool.font.glyphs[glyph];
+    DrawDotText(sheet, std::u16string(1, char16_t(code)), uint32_t(g.pixels[0]) + (cellWidth - 6 * dot) / 2,
+                uint32_t(g.pixels[2]) + (cellHeight - 7 * dot) / 2, dot);
+  }
+  return sheet;
+}
+
+Bytes StoryTextPack(const std::vector<AtfEntry>& entries, uint32_t cellWidth, uint32_t cellHeight) {
+  const ToolFontKit tool = StoryTextFont(entries, cellWidth, cellHeight);
+  return WritePac({{"storytext.hip", WriteHip(DotLetterSheet(tool, cellWidth, cellHeight))},
                    {"storytext.fnt", WriteToolFont(tool.font)},
                    {"storytext.atf", WriteAtf(entries)}});
 }

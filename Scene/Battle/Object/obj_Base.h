@@ -31,6 +31,9 @@ struct VX_SpriteQuadParam;
 
 class OBJ_CBase {
  public:
+  // Whether an object drew with the copy of the frame (post-effect target 3) since the last
+  // call: the battle copies its frame only when one did.
+  static bool TakeScreenCopyUse();
   static constexpr int kEventCount = 58;
   // The events the interpreter raises: entering, leaving and ending an action.
   static constexpr int kEventActionBegun = 0;

@@ -35,6 +35,7 @@ constexpr uint32_t kLayerFloorShadow = 7;
 constexpr uint32_t kLayerStageSilhouette = 9;
 constexpr uint32_t kLayerCamouflage = 28;
 constexpr uint32_t kScreenTextureIndex = 3;
+bool g_screenCopyUsed = false;
 
 // Flags word A (behaviourFlags) and B (featureFlags) bits this draw reads.
 constexpr uint32_t kHideBody = 1u << 2;
@@ -309,6 +310,7 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
         const VX_SpriteQuadParam q = SpriteQuad(listId, textureNumber, palette, paletteIndex, depth, color, add, blend,
                                                 drawFlags, layer, corners, uvs);
         VX_Draw::SpriteWithScreenTexture(&q);
+        g_screenCopyUsed = true;
       } else {
         const uint32_t shader = kPartShader;
         VX_Draw::SpriteEx(&listId, textureNumber, &paletteList, paletteIndex,
@@ -369,7 +371,14 @@ void OBJ_CBase::DrawCell(const AfterimageRecord& record, const DrawCellParam& pa
   }
 }
 
+bool OBJ_CBase::TakeScreenCopyUse() {
+  const bool used = g_screenCopyUsed;
+  g_screenCopyUsed = false;
+  return used;
+}
+
 void OBJ_CBase::DrawCamouflage(const VX_SpriteQuadParam& q) {
+  g_screenCopyUsed = true;
   uint32_t screenTexture = 0;
   GAME_CallClassGeneratorSlot5(&screenTexture, kScreenTextureIndex);
   const float sign = float(GetFacingSign());

@@ -17,6 +17,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
@@ -776,6 +777,34 @@ TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   EXPECT_EQ(seq().roundWinner, 1);
   EXPECT_TRUE(seq().flags & Seq::kComputerWon);
   EXPECT_FALSE(seq().flags & (Seq::kDraw | Seq::kDoubleKnockOut));
+  abyss->StartRun(0);
+}
+
+// A won abyss battle at depth 100 reports its achievement on the round end's first frame only,
+// however long the round end's announcement runs.
+TEST_F(SequenceTest, AnAbyssWinAtADepthMarkReportsItsAchievementOnce) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeAbyss;
+  work.PlayerRecord[1].State = 0;
+  AbyssState* abyss = GetAbyssState();
+  abyss->StartRun(0);
+  abyss->course = 1;
+  abyss->depth = 100;
+  *GetAbyssUIState() = AbyssUIState();
+  constexpr uint32_t kDepth100 = 10;
+  CSaveDataManager::GetInstance()->SetAchievementStat(kDepth100, 0);
+  seq().Start();
+  ASSERT_TRUE(RunToFight());
+  GetAchievementManager()->Clear();
+  KnockOut(1, 7000);
+  for (int i = 0; i < 200 && seq().phase != Seq::kResult; ++i) Frame();
+  uint32_t* pending = nullptr;
+  uint32_t count = 0;
+  GetAchievementManager()->GetPending(&pending, &count);
+  EXPECT_EQ(std::count(pending, pending + count, kDepth100), 1);
+  EXPECT_EQ(CSaveDataManager::GetInstance()->GetAchievementStat(kDepth100), 1u);
+  GetAchievementManager()->Clear();
+  CSaveDataManager::GetInstance()->SetAchievementStat(kDepth100, 0);
   abyss->StartRun(0);
 }
 

@@ -26,6 +26,7 @@
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/event_script.h"
+#include "tools/kit/fighter_looks.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/mmot.h"
 #include "tools/kit/mua.h"
@@ -132,6 +133,38 @@ TEST_F(BattleSetupTest, TheSampleBattleIsRegisteredAndSetUp) {
   EXPECT_TRUE(GAME_GetGameWork().Flags & 0x2);
   EXPECT_EQ(Task()->state, BATTLE_CLoadTask::kDone);
   EXPECT_EQ(VX_FileRequestQueue::Get()->ErrorCode, 0u);
+}
+
+// Each side's figure in its fighter's colour: two roster fighters in their first colours
+// differ; a fighter against itself in the character select's second colour (colour 1)
+// shows that colour's scheme, not the first one's again.
+TEST_F(BattleSetupTest, EachSideWearsItsFightersColourAndAMirrorItsSecondColour) {
+  struct Case {
+    int32_t fighters[2];
+    uint32_t colours[2];
+    const char* codes[2];
+  };
+  const Case cases[] = {{{0, 1}, {0, 0}, {"dv", "kd"}}, {{0, 0}, {0, 1}, {"dv", "dv"}}, {{2, 2}, {0, 1}, {"vs", "vs"}}};
+  for (const Case& c : cases) {
+    GAME_CGameWork& work = GAME_GetGameWork();
+    for (int side = 0; side < 2; ++side) {
+      work.BattleSlot[side].Fighter = c.fighters[side];
+      work.BattleSlot[side].Colour = int32_t(c.colours[side]);
+    }
+    SCENE_CBattle* scene = AddBattle();
+    WalkTo(scene, 8);
+    ASSERT_EQ(scene->phase, 8u) << c.codes[1];
+    uint32_t suits[2] = {};
+    for (int side = 0; side < 2; ++side) {
+      const OBJ_CBase* fighter = BATTLE_CObjectManager::GetInstance()->GetPlayer(side);
+      ASSERT_NE(fighter, nullptr);
+      suits[side] = fighter->GetPaletteColour(kit::kSuit);
+      EXPECT_EQ(suits[side], kit::SchemeOf(kit::LookOf(c.codes[side]), c.colours[side])[kit::kSuit - 1])
+          << c.codes[side] << " colour " << c.colours[side];
+    }
+    EXPECT_NE(suits[0], suits[1]) << c.codes[0] << " against " << c.codes[1];
+    app_.TaskList().DeleteAll();
+  }
 }
 
 TEST_F(BattleSetupTest, ANetworkFightWaitsInPhaseTenWithoutStartingTheRounds) {

@@ -16,6 +16,7 @@
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
+#include "game/online/voice_chat_manager.h"
 
 namespace {
 
@@ -119,10 +120,8 @@ TEST_F(HelpLines, ANoticeStaysLongerTheWiderItIsAndFadesOutByItself) {
   EXPECT_EQ(line->fade, 1.0f);
   SetNoticeText("NOTICE");
   EXPECT_EQ(line->fade, 1.0f) << "the same text does not restart the fade";
-  SetNoticeTextFor("OTHER", 2);
-  EXPECT_EQ(line->framesLeft, 5);
-  EXPECT_EQ(line->narrowSteps, 2);
-  for (int f = 0; f < 40; ++f) UpdateNoticeLine(line);
+  const int32_t frames = line->framesLeft;
+  for (int f = 0; f < frames + 40; ++f) UpdateNoticeLine(line);
   EXPECT_LT(line->fade, 0.01f);
 }
 
@@ -168,6 +167,49 @@ TEST_F(HelpLines, TheVoicePanelSlidesInAndOut) {
   for (int f = 0; f < 15; ++f) UpdateVoicePanel(panel);
   EXPECT_EQ(panel->slide, 0);
   EXPECT_EQ(panel->direction, -1);
+  session->Reinitialise();
+}
+
+uint64_t g_voiceClock = 10000;
+uint64_t VoiceClock() { return g_voiceClock; }
+
+// The front-end frame shows the voice panel when a member of a player-match room starts
+// speaking (heard now, silent the frame before), for 300 frames; talking on does not
+// show it again, starting anew after a silence does.
+TEST_F(HelpLines, AMemberWhoStartsSpeakingShowsTheVoicePanel) {
+  VXSTEAM_CVoiceChatManager* voice = VXSTEAM_CVoiceChatManager::Get();
+  voice->SetClock(VoiceClock);
+  voice->Start();
+  voice->MarkPeer(7);
+  const uint8_t frame[12] = {12, 0, 0x01, 0xFF, 4, 0, 0, 0, 1, 2, 3, 4};  // four bytes of voice
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  session->room.state = GAME_CRoomBlock::kInRoom;
+  session->room.settings.roomFlags = GAME_CNetworkSession::kPlayerMatchRoom;
+  for (int i : {0, 1}) session->room.members[i].presence = GAME_CMemberRecord::kPresent;
+  session->room.self = 0;
+  session->room.members[1].address = VX_NetAddress::FromId(7);
+  session->room.members[1].st.flags = GAME_CMemberState::kVoiceOn;
+  VoicePanel* panel = GetVoicePanel();
+  *panel = VoicePanel{};
+  GetUIInputState()->UpdateFrontEnd();
+  EXPECT_EQ(panel->showFrames, 0) << "nobody speaks";
+  ASSERT_TRUE(voice->Receive(frame, sizeof frame, 7));
+  GetUIInputState()->UpdateFrontEnd();
+  EXPECT_EQ(panel->showFrames, VoicePanel::kShownFrames - 1) << "shown, then drawn once";
+  EXPECT_EQ(panel->direction, 1);
+  panel->showFrames = 5;
+  g_voiceClock += 100;
+  GetUIInputState()->UpdateFrontEnd();
+  EXPECT_EQ(panel->showFrames, 4) << "still speaking: not shown again";
+  g_voiceClock += 300;
+  GetUIInputState()->UpdateFrontEnd();
+  ASSERT_TRUE(voice->Receive(frame, sizeof frame, 7));
+  GetUIInputState()->UpdateFrontEnd();
+  EXPECT_EQ(panel->showFrames, VoicePanel::kShownFrames - 1) << "speaking again after a silence";
+  voice->Stop();
+  voice->SetClock(nullptr);
+  *panel = VoicePanel{};
   session->Reinitialise();
 }
 

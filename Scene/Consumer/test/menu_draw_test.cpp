@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "game/modes/abyss_state.h"
 
 namespace {
 
@@ -198,6 +200,74 @@ TEST_F(MenuDrawing, AnOnOffRowTakesItsFirstSwitchImagesOnlyUnderTheCursor) {
   EXPECT_EQ(drawn("sw_name_cursor.hip"), 1u);
   EXPECT_EQ(drawn("sw_icon_idle.hip"), 2u);
   EXPECT_EQ(drawn("sw_name_idle.hip"), 2u);
+}
+
+// Layout flag 0x800: the input player's controller-number icon (the pad's glyph over the
+// small pad) beside the title; without the flag, none.
+TEST_F(MenuDrawing, ThePadIconFlagShowsTheInputPlayersControllerNumberBesideTheTitle) {
+  for (const bool flagged : {true, false}) {
+    MenuWindowLayout::Init(&layout);
+    if (flagged) MenuWindowLayout::SetFlags(&layout, MenuWindowLayout::kPadIcon);
+    OpenOptions();
+    menu.player = 1;
+    Frames(1);
+    const std::vector<VX_SpritePayload> base = SpritesOf("ps3_mini_0.hip"), number = SpritesOf("ps3_mini_2.hip");
+    ASSERT_EQ(base.size(), flagged ? 1u : 0u);
+    EXPECT_EQ(number.size(), flagged ? 1u : 0u) << "pad 1 shows the number 2";
+    EXPECT_TRUE(SpritesOf("ps3_mini_1.hip").empty());
+    if (flagged) {
+      EXPECT_GT(base[0].corners[0].x, float(layout.left)) << "right of the title's start";
+    }
+    menu.SetActive(0);
+    Frames(10);
+  }
+}
+
+// A pad key-configuration window: the cursor on a row that binds nothing (Exit, Default)
+// shows the "OK" icon and the cursor "carsol_.hip" blinking, 21 frames of every 41; on a
+// bound row neither.
+TEST_F(MenuDrawing, APadKeyRowThatBindsNothingShowsOkAndABlinkingCursor) {
+  MenuWindowLayout::SetFlags(&layout, MenuWindowLayout::kPadKeys);
+  GetKeyConfigPadState()->windowPlayer[0] = 0;
+  OpenOptions();
+  int shown = 0;
+  for (int f = 0; f < 41; ++f) {
+    Frames(1);
+    shown += SpritesOf("carsol_.hip").empty() ? 0 : 1;
+  }
+  EXPECT_EQ(shown, 21);
+  const size_t iconsOnExit = SpritesOf("icon.hip").size();
+  menu.cursor = 2;
+  Frames(41);
+  EXPECT_TRUE(SpritesOf("carsol_.hip").empty());
+  EXPECT_EQ(SpritesOf("icon.hip").size() + 1, iconsOnExit) << "the OK icon goes with the cursor";
+  GetKeyConfigPadState()->windowPlayer[0] = -1;
+}
+
+// Shop rows (layout flag 0x1000): a stat item's counts ("+n") at the row's right end and,
+// for the item bought in this visit, the owned mark; a row never found shows neither.
+TEST_F(MenuDrawing, ShopRowsShowTheirCountsAndTheBoughtItemsMark) {
+  AbyssState* run = GetAbyssState();
+  const AbyssState kept = *run;
+  run->itemSlotStates[0] = 3;  // "ABY_ITEM_ATK_01", +1, bought
+  run->itemSlotStates[1] = 2;  // "ABY_ITEM_ATK_02", +2
+  for (int slot = 2; slot < 20; ++slot) run->itemSlotStates[slot] = 0;
+  const auto counts = [&] {
+    int n = 0;
+    for (const RecordedCommand& c : frameCommands) n += c.opcode == kCmdPolygon && c.As<VX_PolygonPayload>().layer == 117;
+    return n;
+  };
+  for (const bool flagged : {false, true}) {
+    MenuWindowLayout::Init(&layout);
+    if (flagged) MenuWindowLayout::SetFlags(&layout, MenuWindowLayout::kShopRows);
+    OpenOptions();
+    const size_t marks = SpritesOf("icon.hip").size();
+    EXPECT_EQ(counts(), flagged ? 2 : 0) << "flag " << flagged;
+    EXPECT_EQ(marks, flagged ? 1u : 0u) << "flag " << flagged;
+    menu.SetActive(0);
+    Frames(10);
+  }
+  *run = kept;
 }
 
 }  // namespace

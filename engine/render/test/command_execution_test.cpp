@@ -175,6 +175,32 @@ TEST_F(CommandNodes, SpritesMapTheirFlagsAndProjectTheirDepth) {
   }
 }
 
+// A sprite of the screen kinds with no alpha at any corner draws no pixel through the alpha
+// test: it makes no node. One alpha corner, the alpha test off or another kind still draw.
+TEST_F(CommandNodes, SpritesWithoutAlphaMakeNoNodeWhileTheAlphaTestDropsThem) {
+  uint32_t list = 1;
+  const uint32_t otherKind = 17;
+  VX_Vector2 corners[4] = {{0, 0}, {8, 0}, {0, 8}, {8, 8}};
+  VX_Vector2 uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  struct Case {
+    uint32_t color, corner, flags;
+    const uint32_t* shader;
+    bool drawn;
+  } cases[] = {
+      {0x00FFFFFF, 0x00FFFFFF, 0, nullptr, false},
+      {0x00FFFFFF, 0x01000000, 0, nullptr, true},
+      {0x00FFFFFF, 0x00FFFFFF, kSpriteAlphaTestOff, nullptr, true},
+      {0x00FFFFFF, 0x00FFFFFF, 0, &otherKind, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(VX_Draw::SpriteEx(&list, 0, nullptr, 0, c.shader, 0.5f, c.color, 0, 1, c.flags, 9, corners, uvs, nullptr,
+                                nullptr, nullptr, 1, c.color, c.corner, c.color),
+              1);
+    ASSERT_EQ(Execute(), (std::vector<int>{1}));
+    EXPECT_EQ(Layer(9).size(), c.drawn ? 1u : 0u) << std::hex << c.corner << " " << c.flags;
+  }
+}
+
 TEST_F(CommandNodes, RibbonsSpreadVAndFaceTheCamera) {
   uint32_t list = 1;
   VX_Vector3 points[4] = {{0, 0, 10}, {10, 0, 10}, {20, 0, 10}, {30, 0, 10}};

@@ -196,6 +196,46 @@ TEST_F(LayerDrawing, PostEffectSectionLeavesTheTargetBound) {
   EXPECT_TRUE(Near(p, 0xFFFF0000));
 }
 
+// A copy of the frame while it holds only its clear colour fills the target with that colour
+// without reading the frame; once something is drawn the copy reads it.
+TEST_F(LayerDrawing, ACopyOfAClearedFrameIsItsColourAndALaterCopyHoldsTheDrawing) {
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t lists[2] = {};
+  for (uint32_t n = 0; n < 2; ++n) {
+    ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &lists[n]), 1);
+    ASSERT_EQ(VX_TextureListTable::Get()->Get(lists[n])->Setup(64, 64, 32, 1), 1);
+    *r->GetPostEffectTarget(n) = lists[n];
+  }
+  r->SetClearColor(0xFF000000);
+  ASSERT_EQ(r->BeginFrame(), 1);
+  auto state = [&](uint32_t kind, uint32_t argument, uint32_t layer) {
+    VX_CRenderStreamNode* node = r->FreeNode();
+    node->kind = kind;
+    node->argument = argument;
+    node->placement = 0;
+    r->QueueNode(layer, VXSTEAM_CRenderInserter_Less::Get());
+  };
+  state(kNodeClearColor, 0xFF2040C0, 1);
+  state(kNodeCopyToPostEffect, 0, 2);
+  Queue({.x1 = 1280, .y1 = 768, .color = 0xFFFF0000, .layer = 3});
+  state(kNodeCopyToPostEffect, 1, 4);
+  const uint64_t copies = r->GetDevice()->CopiesMade();
+  r->EndFrame();
+  VX_StreamTable::Get()->EndFrame();
+  // The drawn frame's copy and the present's; the cleared frame's copy is a clear.
+  EXPECT_EQ(r->GetDevice()->CopiesMade() - copies, 2u);
+  auto texel = [&](uint32_t list) {
+    auto* target = static_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(list));
+    uint32_t p = 0;
+    Rect one = {30, 30, 31, 31};
+    r->GetDevice()->ReadPixels(target->GetDeviceTexture()->GetSurfaceLevel(0), &one, &p, 4);
+    return p;
+  };
+  EXPECT_TRUE(Near(texel(lists[0]), 0xFF2040C0)) << std::hex << texel(lists[0]);
+  EXPECT_TRUE(Near(texel(lists[1]), 0xFFFF0000)) << std::hex << texel(lists[1]);
+  EXPECT_TRUE(Near(Pixel(100, 100), 0xFFFF0000));
+}
+
 TEST_F(LayerDrawing, EngineKindsCompileAndBindTheirSemantics) {
   VX_ShaderTable* table = VX_ShaderTable::Get();
   ASSERT_EQ(table->Count(), kVX_EngineShaderKinds);

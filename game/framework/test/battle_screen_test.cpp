@@ -15,6 +15,7 @@
 #include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/per_program_cache.h"
 #include "game/framework/test/screen_shot_fixture.h"
+#include "tools/kit/fighter_looks.h"
 
 namespace {
 
@@ -79,18 +80,21 @@ class BattleScreenTest : public ScreenShotTest {
   }
 };
 
-// Each fighter stands on its own half of the screen below the HUD, in its suit's colour:
-// "vs" red, "pk" violet; the stage has neither colour.
+// Each fighter stands on its own half of the screen below the HUD, in its suit's colour
+// (the colour the people's first button chose, 3): "vs" violet, "pk" green; the stage has
+// neither colour.
 TEST_F(BattleScreenTest, BothFightersStandOnTheStage) {
   PngPicture picture;
   Shot(&picture);
   ASSERT_EQ(picture.width, 1280u);
   ASSERT_EQ(picture.height, 768u);
-  constexpr uint32_t kRed = 0xD23A30, kViolet = 0x4A3CB4, kSuit = 1500;
+  const uint32_t one = kit::SchemeOf(kit::LookOf("vs"), 3)[kit::kSuit - 1] & 0xFFFFFF;
+  const uint32_t two = kit::SchemeOf(kit::LookOf("pk"), 3)[kit::kSuit - 1] & 0xFFFFFF;
+  constexpr uint32_t kSuit = 1500;
   const PngRegion left = {0, 200, 640, 568}, right = {640, 200, 640, 568};
-  EXPECT_GT(PixelsNear(picture, left, kRed, 28), kSuit) << "the first fighter is not on the stage";
-  EXPECT_GT(PixelsNear(picture, right, kViolet, 28), kSuit) << "the second fighter is not on the stage";
-  EXPECT_EQ(PixelsNear(picture, right, kRed, 28) + PixelsNear(picture, left, kViolet, 28), 0u) << "a fighter on the other's half";
+  EXPECT_GT(PixelsNear(picture, left, one, 28), kSuit) << "the first fighter is not on the stage";
+  EXPECT_GT(PixelsNear(picture, right, two, 28), kSuit) << "the second fighter is not on the stage";
+  EXPECT_EQ(PixelsNear(picture, right, one, 28) + PixelsNear(picture, left, two, 28), 0u) << "a fighter on the other's half";
 }
 
 // The HUD's band at the top of the screen matches the expected picture, shrunk by 4, within

@@ -83,6 +83,16 @@ TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheTrainingSettingsOfANewSave) {
   EXPECT_FALSE(kit::AddMissingTrainingDefaults(old)) << "a save with settings is left alone";
 }
 
+// The kit's new save holds the item marks of the game's new save: the gallery's two movies
+// open, roster slot 23's unlock byte set; without them every gallery item is locked.
+TEST_F(SaveDataTest, TheKitsNewSaveHoldsTheItemMarksOfANewSave) {
+  constexpr uint32_t kMarks = 352, kMarkBytes = 1024;
+  const kit::Bytes file = kit::WriteDefaultSave(99);
+  const CSaveDataBlock& b = save->Live();
+  ASSERT_EQ(b.bytes[714], 1) << "the game's defaults";
+  EXPECT_EQ(std::memcmp(file.data() + kMarks, b.bytes + kMarks, kMarkBytes), 0);
+}
+
 // The kit's new save has every story speaker's voice on, as the game's new save: with them
 // off no story message is voiced.
 TEST_F(SaveDataTest, TheKitsNewSaveHasTheStorySpeakersVoicesOfANewSave) {

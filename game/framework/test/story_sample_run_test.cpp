@@ -8,10 +8,13 @@
 // point (a slot written into the save), the story battle with its settings (one round, the
 // opponent at 1 %), the interlude after it (stage 32 under its camera sweep), the message
 // after it and the clear, back to the board with the scenario's badge, whose load page
-// resumes the story from the slot the save point wrote.
+// resumes the story from the slot the save point wrote. The other stories a fresh save
+// offers play their dialogue too (the board's first entry into its battle, the teaching
+// menu's first lesson), and a script the board cannot find is named on screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -74,6 +77,12 @@ class StorySampleRunTest : public BootedProgramTest {
     return running;
   }
   void Press(uint16_t buttons) { BootedProgramTest::Press(buttons, 4); }
+  // From the start through the title, the main menu's Story entry and the easy-mode
+  // question a fresh save asks (refused) to the category select taking keys on story.
+  void OpenTheCategorySelect();
+  // On to the board taking keys, where only the opening and the previous title's story are
+  // open at first.
+  void OpenTheBoard();
 };
 
 // The story menu takes keys: its window is in and holds the focus.
@@ -120,8 +129,7 @@ const char* QuestionShown() {
   return MsgWindow_IsOpen(window) ? window->request.text.text : "";
 }
 
-TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMessageToTheClear) {
-  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+void StorySampleRunTest::OpenTheCategorySelect() {
   // Presses skip the logo and the movie to the title menu.
   ASSERT_TRUE(Reach<SCENE_CTitleLoop>());
   int frame = 0;
@@ -135,18 +143,25 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   for (int entry = kMainMenuTutorial; entry < kMainMenuStory; ++entry) Press(host::kXPadDown);
   Press(host::kXPadA);
   ASSERT_TRUE(Reach<SCENE_CStoryUI>());
-  // A fresh save asks the easy-mode question first; it is refused.
   ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) != 0; }));
   Frames(30);
   Press(host::kXPadB);
   ASSERT_TRUE(RunUntil([] { return MsgWindow_IsOpen(GetMessageWindow(0)) == 0; }));
-  // The category select on story: confirm opens the board, where only the opening and the
-  // previous title's story are open at first.
   ASSERT_TRUE(RunUntil(CategorySelectTakesKeys));
+}
+
+void StorySampleRunTest::OpenTheBoard() {
+  ASSERT_NO_FATAL_FAILURE(OpenTheCategorySelect());
   Press(host::kXPadA);
+  ASSERT_TRUE(RunUntil([] { return MenuTakesKeys(GetStoryMainMenu()); }));
+}
+
+TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMessageToTheClear) {
+  CSaveDataBlock* save = CSaveDataManager::GetSaveData();
+  ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
   CStoryMainMenu* board = GetStoryMainMenu();
-  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(board); }));
   EXPECT_EQ(board->rows[2].valueSlots[3].name.text, std::string("c_lock.hip")) << "the first story waits";
+  int frame = 0;
   Press(host::kXPadDown);
   Press(host::kXPadA);
   GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
@@ -321,6 +336,72 @@ TEST_F(StorySampleRunTest, TheMainMenusStoryPlaysTheSampleScenarioFromItsFirstMe
   ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown("S00_0004"); }));
   EXPECT_EQ(GAME_GetGameWork().GameMode, uint32_t(kModeStory));
   EXPECT_EQ(Log(), "");
+}
+
+// The board's first entry, the previous title's story: its scene of dialogue between both
+// speakers, each line voiced and named, into its story battle of the sample fighters.
+TEST_F(StorySampleRunTest, TheBoardsFirstEntryPlaysItsDialogueIntoItsBattle) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
+  EXPECT_EQ(GetStoryMainMenu()->cursor, 0) << "the board opens on its first entry";
+  Press(host::kXPadA);
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown("S21_0000"); }));
+  EXPECT_EQ(story->scenario, 21);
+  ExpectPortraitShown("vs");
+  ExpectPortraitShown("pk");
+  for (const char* line : {"S21_0000", "S21_0001", "S21_0002", "S21_0003"}) {
+    ASSERT_TRUE(RunUntil([&] { return MessageShown(line); })) << line;
+    EXPECT_EQ(story->message.FindText((std::string("NAME_") + line).c_str()), story->message.nameText) << line;
+    Frames(10);
+    Press(host::kXPadA);
+  }
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CVSInfo>(); }));
+  BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
+  ASSERT_TRUE(RunUntil([&] { return manager->sequence.phase == BATTLE_CSequence::kFight; }));
+  EXPECT_EQ(GAME_GetGameWork().BattleSlot[0].Fighter, 2);
+  EXPECT_EQ(GAME_GetGameWork().BattleSlot[1].Fighter, 4);
+  EXPECT_EQ(Log(), "");
+}
+
+// The teaching menu's first lesson, open on a fresh save: its scene of dialogue, then the
+// clear, and the teaching menu again.
+TEST_F(StorySampleRunTest, TheTeachingMenusFirstLessonPlaysItsDialogue) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheCategorySelect());
+  Press(host::kXPadRight);
+  Press(host::kXPadA);
+  CKSVR_TipsMenu* lessons = GetKSVRTipsMenu();
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(lessons); }));
+  Press(host::kXPadA);
+  GAME_CAdvModeInfo* story = GAME_CAdvModeInfo::GetInstance();
+  for (const char* line : {"S32_0000", "S32_0001", "S32_0002"}) {
+    ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CAdv>() && MessageShown(line); })) << line;
+    Frames(10);
+    Press(host::kXPadA);
+  }
+  EXPECT_EQ(story->scenario, 32);
+  ASSERT_TRUE(Reach<SCENE_CStoryUI>());
+  EXPECT_EQ(story->commonFlags.data[141], 1) << "the lesson is recorded as cleared";
+  ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(lessons); }));
+  EXPECT_EQ(Log(), "");
+}
+
+// A script pack the board asks for and cannot find: the file-error notice names it on the
+// way back, the log names it once, and the board comes back with its entries as they were.
+TEST_F(StorySampleRunTest, AMissingScriptIsNamedByTheFileErrorNoticeAndTheBoardComesBack) {
+  const std::string pack = "data/story/script/storyscr_vesperline.pac";
+  ASSERT_TRUE(std::filesystem::remove(PathOf(pack)));
+  ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
+  Press(host::kXPadA);
+  MsgWindow* window = GetMessageWindow(0);
+  ASSERT_TRUE(RunUntil([&] { return MsgWindow_IsOpen(window) != 0; }));
+  EXPECT_STREQ(window->request.text.text, "NTER_FileOpenErr");
+  EXPECT_EQ(window->request.fileName.text, pack);
+  ASSERT_TRUE(RunUntil([&] { return window->frameCounter >= MsgWindow::kFirstInputFrame; }));
+  Press(host::kXPadA);
+  ASSERT_TRUE(Reach<SCENE_CStoryUI>());
+  ASSERT_TRUE(RunUntil([] { return MenuTakesKeys(GetStoryMainMenu()); }));
+  EXPECT_EQ(GetStoryMainMenu()->cursor, 0);
+  EXPECT_EQ(Log(), pack + ": cannot be found; the story returns to its menus\n");
 }
 
 }  // namespace

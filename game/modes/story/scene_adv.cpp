@@ -34,6 +34,7 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 #include "game/ui/match_screens.h"
+#include "game/ui/screen_shots.h"
 #include "game/ui/vs_info_scene.h"
 
 namespace {
@@ -102,6 +103,7 @@ VX_TaskNode* SCENE_CAdvFirstFactory::Create() { return new SCENE_CAdv(request_);
 static_assert(SCENE_CAdv::kPortraitPacks == Adv_CAvatarInfo::kPacks);
 
 SCENE_CAdv::SCENE_CAdv(int32_t firstRequest) : firstRequest_(firstRequest) {
+  name = "Adventure";
   keepPlayRecord = 1;
   for (int32_t& request : portraits_) request = -1;
   for (int32_t& request : bgm_) request = -1;
@@ -302,6 +304,7 @@ void SCENE_CAdv::StoryStep() {
 }
 
 void SCENE_CAdv::Frame() {
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
   GAME_CAdvModeInfo& story = Story();
   if (story.sceneRequest < 0) return StoryStep();
   if (story.saveState != 0 && story.saveState != kSavePending) {

@@ -51,6 +51,7 @@ class SCENE_CAdv : public SCENE_CBase {
   int32_t soundEffects_ = -1;
   int32_t voice_ = -1;
   bool fadeStarted_ = false;
+  uint32_t shownFrames_ = 0;  // frames drawn, for KS_SCREEN_SHOTS
 };
 
 class SCENE_CAdvFactory : public VX_TaskNodeFactory {

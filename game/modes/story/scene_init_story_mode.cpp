@@ -30,8 +30,10 @@ std::string ScriptPath() {
 
 SCENE_CInitStoryMode::~SCENE_CInitStoryMode() { ReleaseSceneFiles(); }
 
-void SCENE_CInitStoryMode::GiveUp(const char* path, const char* why) {
+void SCENE_CInitStoryMode::GiveUp(const char* path, const char* why, uint32_t fileError) {
   VX_LogRefusal(path, "%s; the story returns to its menus", why);
+  // The file-error notice names the file on the way back, as it names a battle's.
+  if (fileError) VX_FileRequestQueue::Get()->RaiseError(fileError, path);
   GAME_CGameWork& work = GAME_GetGameWork();
   work.TopModeLock = 0;
   work.RequestedTopMode = kTopModeStoryMenus;
@@ -42,21 +44,25 @@ void SCENE_CInitStoryMode::RequestLoads() {
   GAME_GetGameWork().SceneId = SCENE_CAdv::kSceneId;
   MarkResourceTables();
   const std::string path = ScriptPath();
-  if (!GetStoryScriptPack(Story().scenario)) return GiveUp(path.c_str(), "names no scenario of the story");
+  if (!GetStoryScriptPack(Story().scenario)) return GiveUp(path.c_str(), "names no scenario of the story", 0);
   const uint32_t slot = GAME_CAdvModeInfo::kStoryScriptSlot;
   const uint32_t size = GetPackedFileSize(path.c_str(), 0);
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
   uint32_t index = 0;
   if (!size || !slots->Store(slot, size) ||
       !LoadPackedFileAsync(slots->GetBuffer(slot), path.c_str(), 0, size, 0, &index))
-    return GiveUp(path.c_str(), "cannot be found");
+    return GiveUp(path.c_str(), "cannot be found", VX_FileRequest::kOpenError);
   request_ = int32_t(index);
   NextPhase();
 }
 
 void SCENE_CInitStoryMode::WaitLoads() {
-  if (!VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request_))) return;
-  VX_FileRequestQueue::Get()->Reset();
+  VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
+  if (!VX_FileRequest::IsDone(queue, uint32_t(request_))) return;
+  const bool failed = VX_FileRequest::IsFailed(queue, uint32_t(request_));
+  queue->Reset();
+  // The reader has logged the failed read and raised its notice.
+  if (failed) return GiveUp(ScriptPath().c_str(), "cannot be read", 0);
   NextPhase();
 }
 
@@ -67,16 +73,16 @@ void SCENE_CInitStoryMode::Build() {
   GAME_CStoryScript& engine = GAME_CEventManager::GetInstance()->storyEngine;
   const std::string path = ScriptPath();
   if (pack.GetCount() == 0 || !engine.AttachScript(pack.GetData(0), pack.GetSize(0)))
-    return GiveUp(path.c_str(), "holds no story script");
+    return GiveUp(path.c_str(), "holds no story script", VX_FileRequest::kBrokenError);
   GAME_CAdvModeInfo& story = Story();
   story.InitStory();
   if (story.loadSlot >= 0) {
-    if (!story.LoadSlot(uint32_t(story.loadSlot))) return GiveUp(path.c_str(), "cannot go on from the chosen save");
+    if (!story.LoadSlot(uint32_t(story.loadSlot))) return GiveUp(path.c_str(), "cannot go on from the chosen save", 0);
     story.sceneRequest = GAME_CAdvModeInfo::kRequestNextScene;
   } else {
     const bool gallery = GAME_GetGameWork().GameMode == kModeGallery;
     if (engine.StartEvent(gallery ? story.startLabel.text : "mainhead", 0) < 0)
-      return GiveUp(path.c_str(), "has no event where the story starts");
+      return GiveUp(path.c_str(), "has no event where the story starts", VX_FileRequest::kBrokenError);
   }
   NextPhase();
 }

@@ -21,8 +21,9 @@ class SCENE_CInitStoryMode : public SCENE_CBase {
   void Leave() override;
 
  private:
-  // A script that cannot be read or run: logged, back to the story menus.
-  void GiveUp(const char* path, const char* why);
+  // A script that cannot be read or run: logged, back to the story menus; a file error (the
+  // file request's code, 0 for none) is shown there in the file-error notice.
+  void GiveUp(const char* path, const char* why, uint32_t fileError);
 
   int32_t request_ = -1;
 };

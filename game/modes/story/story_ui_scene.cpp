@@ -33,6 +33,7 @@
 #include "game/modes/story/story_category_select.h"
 #include "game/modes/story/story_menus.h"
 #include "game/ui/match_screen_files.h"
+#include "game/ui/screen_shots.h"
 #include "host/input/pad_script.h"
 
 namespace {
@@ -211,6 +212,7 @@ void SCENE_CStoryUI::Frame() {
   DrawBeginnerBadge();
   SyncPadScriptOnInput();
   DrawExitFade();
+  GAME_CScreenShots::GetInstance()->Shown(name, shownFrames_++);
 }
 
 void SCENE_CStoryUI::DrawBeginnerBadge() {

@@ -56,6 +56,7 @@ class SCENE_CStoryUI : public SCENE_CBase {
   void SyncPadScriptOnInput();
 
   bool inputReady_ = false;
+  uint32_t shownFrames_ = 0;  // frames drawn, for KS_SCREEN_SHOTS
 };
 
 using SCENE_CStoryUIFactory = VX_TaskNodeFactoryOf<SCENE_CStoryUI>;

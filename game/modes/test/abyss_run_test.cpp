@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
 #include "game/modes/abyss_mode.h"
@@ -36,6 +37,30 @@ class AbyssRunTest : public ::testing::Test {
   }
   AbyssState* run = nullptr;
 };
+
+// The main menu hands the abyss the menu side and its pad: the human fights on that side with
+// that pad, the other side takes the other of pads 0 and 1, and the menus stay on the pad.
+TEST_F(AbyssRunTest, StartingTheModeGivesTheMenuPadToThePlayersSide) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  const struct {
+    int side, pad;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (const auto& c : cases) {
+    work.CurrentSide = c.pad;
+    StartAbyssMode(c.side);
+    EXPECT_EQ(work.GameMode, uint32_t(kModeAbyss));
+    EXPECT_EQ(run->playerSide, uint32_t(c.side));
+    EXPECT_EQ(work.PadOfSide[c.side], c.pad) << "side " << c.side << " pad " << c.pad;
+    EXPECT_EQ(work.PadOfSide[c.side ^ 1], c.pad ^ 1) << "side " << c.side << " pad " << c.pad;
+    EXPECT_EQ(AbyssPlayerPad(), c.pad);
+    EXPECT_TRUE(work.IsPlayerHuman(c.side));
+    EXPECT_FALSE(work.IsPlayerHuman(c.side ^ 1));
+    EXPECT_EQ(work.CurrentSide, c.pad) << "the menus go on reading the same pad";
+  }
+  work.CurrentSide = 0;
+  work.PadOfSide[0] = 0, work.PadOfSide[1] = 1;
+  work.GameMode = 0;
+}
 
 TEST_F(AbyssRunTest, PointsPerDepthFollowTheDepth) {
   const struct {
@@ -272,6 +297,27 @@ TEST_F(AbyssRunTest, TheBossBreakingInHealsByTheHealSkills) {
     run->HealOnIntrusion();
     EXPECT_EQ(run->sides[0].hpPercent, c.healed) << c.skills[0] << " " << c.skills[1] << " " << c.hp;
   }
+}
+
+// Depths 100, 500 and 999 report achievements 10, 11 and 12 (progress 1 of 1); other depths
+// report none, and neither does any depth once the get menu after a boss has ended.
+TEST_F(AbyssRunTest, TheDepthMarksReportTheirAchievementsOutsideTheGetMenu) {
+  CSaveDataManager* save = CSaveDataManager::GetInstance();
+  const struct {
+    uint32_t depth, getDone, reported;  // 0: none
+  } cases[] = {{100, 0, 10}, {500, 0, 11}, {999, 0, 12}, {1, 0, 0},    {99, 0, 0}, {101, 0, 0},
+               {200, 0, 0},  {1000, 0, 0}, {1100, 0, 0}, {100, 1, 0}, {500, 1, 0}, {999, 1, 0}};
+  for (const auto& c : cases) {
+    for (uint32_t id : {10u, 11u, 12u}) save->SetAchievementStat(id, 0);
+    run->depth = c.depth;
+    run->getDone = c.getDone;
+    run->ReportDepthAchievement();
+    for (uint32_t id : {10u, 11u, 12u})
+      EXPECT_EQ(save->GetAchievementStat(id), id == c.reported ? 1u : 0u)
+          << "achievement " << id << " at depth " << c.depth << (c.getDone ? " after the get menu" : "");
+  }
+  for (uint32_t id : {10u, 11u, 12u}) save->SetAchievementStat(id, 0);
+  GetAchievementManager()->Clear();
 }
 
 TEST_F(AbyssRunTest, ClocksAndTheIntrusion) {

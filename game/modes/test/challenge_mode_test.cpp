@@ -263,16 +263,16 @@ TEST_F(ChallengeModeTest, YesToAQuestionChangesTheTopModeAndHoldsTheMenuThatFram
   }
 }
 
-// The sample: two missions for each sample fighter in the record the game runs, none for
-// the others, a name for every mission row and a text for every mission-end row.
-TEST_F(ChallengeModeTest, TheSampleListsTwoNamedMissionsPerSampleFighter) {
+// The sample: the kit's missions for each sample fighter in the record the game runs, none
+// for the others, a name for every mission row and a text for every mission-end row.
+TEST_F(ChallengeModeTest, TheSampleListsItsNamedMissionsPerSampleFighter) {
   GAME_CGameEnv* env = GAME_GetGameEnv();
   constexpr int kAll = GAME_CGameEnv::kRecords + 1;
   std::vector<GAME_CSystemSettings> before(env->Settings, env->Settings + kAll);
   const int32_t newest = env->NewestVersion;
   const std::string text = kit::SampleCatalogueText();
   env->ParseCatalogueText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  for (uint32_t f = 0; f < 19; ++f) EXPECT_EQ(GetChallengeMissionCount(f), f == 2 || f == 4 ? 2u : 0u) << f;
+  for (uint32_t f = 0; f < 19; ++f) EXPECT_EQ(GetChallengeMissionCount(f), f == 2 || f == 4 ? uint32_t(kit::kSampleChallengeMissions) : 0u) << f;
   env->AppliedIndex = 1;
   EXPECT_TRUE(IsChallengeMissionNew(4, 1));
   EXPECT_FALSE(IsChallengeMissionNew(2, 1));

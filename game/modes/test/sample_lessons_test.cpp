@@ -3,12 +3,23 @@
 // its three-hit recipe, its flags and texts and the demos of its sample packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/file_slot_table.h"
+#include "engine/core/test/temp_folder.h"
+#include "game/framework/game_env.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
+#include "tools/kit/boot_packs.h"
+#include "tools/kit/challenge_packs.h"
+#include "tools/kit/env_catalogue.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/pac.h"
@@ -51,7 +62,11 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
   const Row rows[] = {{kit::SampleLessonClassASource(0), "Tutorial01_00_01", "Tutorial01_00_ED", "Tutorial01_00_02"},
                       {kit::SampleLessonClassASource(1), "Tutorial01_01_01", "Tutorial01_01_ED"},
                       {kit::SampleLessonClassASource(2), "Tutorial01_02_01", "Tutorial01_02_ED"},
+                      {kit::SampleLessonClassBSource(0), "Tutorial02_00_01", "Tutorial02_00_ED"},
+                      {kit::SampleLessonClassBSource(1), "Tutorial02_01_01", "Tutorial02_01_ED"},
+                      {kit::SampleLessonClassCSource(0), "Tutorial03_00_01", "Tutorial03_00_ED"},
                       {kit::SampleLessonClassDSource(4), "Tutorial04_04_01", "Tutorial04_04_ED"},
+                      {kit::SampleChallengeMissionSource("pk", 3), "Challenge_04_03_00", "Challenge_04_03_ED"},
                       {kit::SampleChallengeSource(2), "Challenge_02_00_00", "Challenge_02_00_ED"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.first);
@@ -62,6 +77,33 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
       EXPECT_GE(Engine().FindLabel(row.second), 0);
     }
   }
+}
+
+// Every text a sample lesson or mission shows (its title, guides, success text and recipe
+// rows with their command notation) is in the kit's localisation.
+TEST_F(SampleLessonsTest, EveryTextTheSampleLessonsAndMissionsShowIsLocalised) {
+  std::set<std::string> known;
+  for (const auto& entries : {kit::LessonTexts(), kit::ChallengeTexts()})
+    for (const auto& [id, text] : entries) known.insert(id);
+  std::vector<std::string> sources;
+  for (uint32_t position = 0; position < 3; ++position) sources.push_back(kit::SampleLessonClassASource(position));
+  for (uint32_t position = 0; position < 2; ++position) sources.push_back(kit::SampleLessonClassBSource(position));
+  sources.push_back(kit::SampleLessonClassCSource(0));
+  sources.push_back(kit::SampleLessonClassDSource(4));
+  for (const char* code : {"vs", "pk"})
+    for (int m = 0; m < kit::kSampleChallengeMissions; ++m) sources.push_back(kit::SampleChallengeMissionSource(code, m));
+  const std::regex shown("Btl_(TitleText|SuccessText|RequstMessage) \\d+ \"([^\"]+)\""),
+      step("Btl_SuccessComboSet \\d+ \"[^\"]+\" \"([^\"]+)\"");
+  size_t texts = 0;
+  for (const std::string& source : sources) {
+    for (std::sregex_iterator i(source.begin(), source.end(), shown), end; i != end; ++i, ++texts)
+      EXPECT_TRUE(known.count((*i)[2])) << (*i)[2];
+    for (std::sregex_iterator i(source.begin(), source.end(), step), end; i != end; ++i, texts += 2) {
+      EXPECT_TRUE(known.count((*i)[1])) << (*i)[1];
+      EXPECT_TRUE(known.count(std::string((*i)[1]) + "_CMD")) << (*i)[1] << "_CMD";
+    }
+  }
+  EXPECT_GT(texts, 60u) << "the sources' texts were not found";
 }
 
 TEST_F(SampleLessonsTest, AChallengeMissionSetsItsRecipeFlagsTextsAndDemos) {
@@ -88,6 +130,73 @@ TEST_F(SampleLessonsTest, AChallengeMissionSetsItsRecipeFlagsTextsAndDemos) {
   EXPECT_EQ(m.playerDemo.Length(), uint32_t(player.size() / 4 - 1));
   EXPECT_EQ(m.coachDemo.Length(), 2u);
   EXPECT_EQ(m.coachDemo.At(1), 0x15u);
+}
+
+// A lesson restarted from the pause menu attaches its first mission again by the lesson
+// table's positions (the start of the lesson within its class), from the pack the battle
+// loaded for the class, or for a class-D lesson the fighter's own pack: in the sample every
+// lesson of every class finds its first step there.
+class SampleLessonPacksTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    env_ = GAME_GetGameEnv();
+    saved_.assign(env_->Settings, env_->Settings + GAME_CGameEnv::kRecords + 1);
+    newest_ = env_->NewestVersion;
+    applied_ = env_->AppliedIndex;
+    progress_ = *GAME_CTutorialProgress::GetInstance();
+  }
+  void TearDown() override {
+    GAME_CEventManager::GetInstance()->lessonEngine.StopAll();
+    GAME_GetFileSlotTable()->Free(kLessonSlot);
+    std::copy(saved_.begin(), saved_.end(), env_->Settings);
+    env_->NewestVersion = newest_;
+    env_->AppliedIndex = applied_;
+    *GAME_CTutorialProgress::GetInstance() = progress_;
+    *Mission::GetInstance() = Mission();
+    TempFolderTest::TearDown();
+  }
+  static constexpr uint32_t kLessonSlot = 114;
+
+  GAME_CGameEnv* env_ = nullptr;
+  std::vector<GAME_CSystemSettings> saved_;
+  int32_t newest_ = 0, applied_ = 0;
+  GAME_CTutorialProgress progress_;
+};
+
+TEST_F(SampleLessonPacksTest, ARestartedLessonOfEveryClassFindsItsFirstStep) {
+  ASSERT_TRUE(kit::WriteSampleLessons(root_));
+  const std::string catalogue = kit::SampleCatalogueText();
+  env_->ParseCatalogueText(reinterpret_cast<const uint8_t*>(catalogue.data()), catalogue.size());
+  const GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
+  ASSERT_NE(settings, nullptr);
+  uint32_t lessonsTried = 0;
+  for (uint32_t c = 0; c < 4; ++c) {
+    const GAME_CSystemSettings::TutorialClass& table = settings->Tutorial_Class[c];
+    uint32_t start = 0;
+    for (uint32_t lesson = 0; lesson < table.count; ++lesson, ++lessonsTried) {
+      std::string code = kit::kRosterCodes[lesson % kit::kRosterFighters];
+      for (char& ch : code) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      const std::string name = c < 3 ? "lesson0" + std::to_string(c + 1) : "lesson04_" + code;
+      SCOPED_TRACE("class " + std::to_string(c) + " " + name);
+      const std::vector<uint8_t> pack = Get("tutorial/event/tutscr_" + name + ".pac");
+      ASSERT_FALSE(pack.empty());
+      GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+      slots->Free(kLessonSlot);
+      ASSERT_EQ(slots->Store(kLessonSlot, uint32_t(pack.size())), 1);
+      std::memcpy(slots->GetBuffer(kLessonSlot), pack.data(), pack.size());
+      GAME_CTutorialProgress::GetInstance()->tutorialClass = c;
+      Mission& mission = *Mission::GetInstance();
+      mission.lessonPosition = c < 3 ? start : lesson;  // as the battle loader puts it
+      LoadTutorialLessonScript();
+      char label[32];
+      std::snprintf(label, sizeof label, "Tutorial0%u_%02u_01", c + 1, mission.lessonPosition);
+      EXPECT_GE(GAME_CEventManager::GetInstance()->lessonEngine.StartEvent(label, 1), 0) << label;
+      GAME_CEventManager::GetInstance()->lessonEngine.StopAll();
+      start += uint32_t(int32_t(int8_t(table.entries[lesson][0])));
+    }
+  }
+  EXPECT_EQ(lessonsTried, 2u + 2u + 1u + 19u);
 }
 
 }  // namespace

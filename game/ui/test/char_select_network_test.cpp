@@ -327,6 +327,27 @@ TEST_F(NetCharSelectTest, AMembersMessagesHaveTheirLayouts) {
   EXPECT_EQ(CountSent(Drain(), kNetTeamOrderPick), 0);
 }
 
+// The selection message's option flags carry bit 0 of the chosen fighter's flag byte in
+// the save data (with the easy controls in bit 1).
+TEST_F(NetCharSelectTest, TheSelectionCarriesTheFightersFlagBit) {
+  MemberRoom(0);
+  Start();
+  const uint32_t flagByte = kSaveCharacterUnlocks + 14;
+  const uint8_t kept = save().GetU8(flagByte);
+  for (const uint8_t flag : {uint8_t(0), uint8_t(1), uint8_t(3)}) {
+    save().SetU8(flagByte, flag);
+    c.playerState[0] = C::kChoosingSlot;
+    c.fighter[0] = 14;
+    c.easy[0] = 1;
+    Drain();
+    c.ConfirmNetworkSlot(0, 1);
+    const Bytes sent = Only(Drain(), kNetCharChoice);
+    ASSERT_EQ(sent.size(), 10u);
+    EXPECT_EQ(sent[8], 2 | (flag & 1)) << "flag byte " << int(flag);
+  }
+  save().SetU8(flagByte, kept);
+}
+
 TEST_F(NetCharSelectTest, AChangedAlternateOrEasyFlagPreviewsOnceInThatFrame) {
   MemberRoom(1);
   Start();
@@ -404,10 +425,13 @@ TEST_F(NetTeamCharSelectTest, ATeamMemberChoosesItsSlotThenOrdersWithAWrappingCu
   Drain();
   c.fighter[0] = 6;
   c.pointer[0] = C::kPortraitPositions[6];
+  const uint8_t flagKept = save().GetU8(kSaveCharacterUnlocks + 6);
+  save().SetU8(kSaveCharacterUnlocks + 6, 1);  // the fighter's flag bit rides in bit 0 of the option flags
   Press(0, Keys::kDecide);
+  save().SetU8(kSaveCharacterUnlocks + 6, flagKept);
   std::vector<Sent> sent = Drain();
   EXPECT_EQ(CountSent(sent, kNetCharPreview), 0) << "a team slot previews nothing";
-  EXPECT_EQ(Only(sent, kNetTeamEntry), (Bytes{12, 0, 0x1F, 0, 0, 6, 0, 0, 0, uint8_t(save().GetU32(kSaveSelectionWord)), 1, 0}));
+  EXPECT_EQ(Only(sent, kNetTeamEntry), (Bytes{12, 0, 0x1F, 0, 0, 6, 0, 0, 1, uint8_t(save().GetU32(kSaveSelectionWord)), 1, 0}));
   Ordered(kMemberStageSelect);
   Frame();
   ASSERT_EQ(c.stagePhase, C::kStageRunning);

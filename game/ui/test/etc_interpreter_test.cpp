@@ -147,9 +147,9 @@ TEST_F(EtcScript, TweensStartAtTheirFirstValueAndMoveEachFrame) {
 }
 
 // A set that moves everything it positions 1000 to the right.
-class ShiftingSet : public GAME_CETCCommonSet {
+class ShiftingSet : public Profile_CBase {
  public:
-  void SetPositionX(int32_t v, int32_t f) override { GAME_CETCCommonSet::SetPositionX(v + 1000, f); }
+  void SetPositionX(int32_t v, int32_t f) override { Profile_CBase::SetPositionX(v + 1000, f); }
 };
 
 TEST_F(EtcScript, PositionTweensGoThroughTheSetCommandASetMayOverride) {

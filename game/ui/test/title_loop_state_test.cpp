@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "Scene/Battle/battle_camera.h"
+#include "Scene/Consumer/cons_MainMenu.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
@@ -16,6 +18,7 @@
 #include "engine/core/class_generator.h"
 #include "engine/core/fatal_error.h"
 #include "engine/platform/movie_texture.h"
+#include "engine/render/renderer_setup.h"
 #include "game/framework/class_generator_steam.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/key_config.h"
@@ -94,6 +97,8 @@ class TitleLoopStateTest : public EtcTest {
     while (host::PeekMsg(msg)) {
     }
     GetResidentGroup_Johchu()->ready = wasReady;
+    // The other screens' tests run without fade layers.
+    for (auto& layer : GAME_GetFadeController()->layers) layer.reset();
     EtcTest::TearDown();
   }
 
@@ -214,27 +219,55 @@ TEST_F(TitleLoopStateTest, BothPlayersOnOneFrameStartPlayerZeroAndReachTheMainMe
   EXPECT_EQ(last, 1);
 }
 
-TEST_F(TitleLoopStateTest, OnlyANewSaveTakesTheFirstStartsVoiceLanguageAndOnlyOnce) {
+// An accepted start clears the main menu's entry flag; then, while bit 0 of the save
+// manager's flag bits is clear and the voice-language word (byte 92) is not 1, the word
+// becomes 1 and the entry flag is set. A save read from disk has the bit set.
+TEST_F(TitleLoopStateTest, AnAcceptedStartSetsTheVoiceLanguageOnlyWhileTheSaveFlagIsClear) {
   CSaveDataManager* data = CSaveDataManager::GetInstance();
   const uint32_t kept = data->Live().GetU32(kSaveVoiceLanguage);
-  struct Case {
+  const uint32_t keptBits = data->flagBits;
+  const struct {
     bool fromDisk;
-    uint32_t chosen, afterFirst, afterSecond;
-  } const cases[] = {{false, 0, 1, 0}, {true, 0, 0, 0}};
-  for (const Case& c : cases) {
+    uint32_t word, wordAfter;
+    int32_t entryFlag;
+  } cases[] = {{true, 0, 0, 0}, {false, 0, 1, 1}, {false, 1, 1, 0}};
+  for (const auto& c : cases) {
     data->flagBits = c.fromDisk ? 1u << CSaveDataManager::kFirstStartDone : 0;
-    data->Live().SetU32(kSaveVoiceLanguage, c.chosen);
-    for (uint32_t expected : {c.afterFirst, c.afterSecond}) {
-      title = TitleLoopState();
-      Frame();
-      Frame(kStart);
-      Frame();
-      ASSERT_EQ(title.startAccepted, 1);
-      EXPECT_EQ(data->Live().GetU32(kSaveVoiceLanguage), expected) << "from disk " << c.fromDisk;
-      data->Live().SetU32(kSaveVoiceLanguage, c.chosen);  // the player's choice in between
-      RunTo(9, 30);
-    }
+    data->Live().SetU32(kSaveVoiceLanguage, c.word);
+    MainMenu_SetVisited(1);
+    title = TitleLoopState();
+    Frame();
+    Frame(kStart);
+    Frame();
+    ASSERT_EQ(title.startAccepted, 1);
+    EXPECT_EQ(data->Live().GetU32(kSaveVoiceLanguage), c.wordAfter) << "from disk " << c.fromDisk << ", word " << c.word;
+    EXPECT_EQ(MainMenu_IsVisited(), c.entryFlag) << "from disk " << c.fromDisk << ", word " << c.word;
+    RunTo(9, 30);
   }
+  data->flagBits = keptBits;
+  data->Live().SetU32(kSaveVoiceLanguage, kept);
+}
+
+// A new save's first start takes voice language 1; a person who then chooses voice
+// language 0 keeps it through the next start of the same run (written at every start
+// whose flag stayed clear, the choice would be lost).
+TEST_F(TitleLoopStateTest, AVoiceLanguageChosenAfterTheFirstStartSurvivesTheNextStart) {
+  CSaveDataManager* data = CSaveDataManager::GetInstance();
+  const uint32_t kept = data->Live().GetU32(kSaveVoiceLanguage);
+  const uint32_t keptBits = data->flagBits;
+  data->flagBits = 0;
+  data->Live().SetU32(kSaveVoiceLanguage, 0);
+  for (uint32_t expected : {1u, 0u}) {
+    title = TitleLoopState();
+    Frame();
+    Frame(kStart);
+    Frame();
+    ASSERT_EQ(title.startAccepted, 1);
+    EXPECT_EQ(data->Live().GetU32(kSaveVoiceLanguage), expected);
+    data->Live().SetU32(kSaveVoiceLanguage, 0);  // the person's choice in the sound options
+    RunTo(9, 30);
+  }
+  data->flagBits = keptBits;
   data->Live().SetU32(kSaveVoiceLanguage, kept);
 }
 
@@ -371,6 +404,27 @@ TEST_F(TitleLoopStateTest, TheBattlesTitleWordsEnterMenuAndRanking) {
   }
 }
 
+// A title reached after a battle builds on the screen's own camera: the renderer's main
+// view at (0, 0), 1,280 wide, not the battle's moved and narrowed view.
+TEST_F(TitleLoopStateTest, TheBuildSetsTheCameraUpForItsScreen) {
+  BATTLE_CCamera* camera = BATTLE_CCamera::GetInstance();
+  const BATTLE_CCamera kept = *camera;
+  camera->Reset(420, -90, 900);
+  camera->cameraHandle = VX_RendererSetup::CameraIndex() + 5;
+  {
+    SCENE_CTitleLoop scene;
+    scene.Build();
+    EXPECT_EQ(camera->cameraHandle, VX_RendererSetup::CameraIndex());
+    EXPECT_EQ(camera->x, 0);
+    EXPECT_EQ(camera->y, 0);
+    EXPECT_EQ(camera->width, BATTLE_CCamera::kScreenWidth);
+    EXPECT_EQ(camera->outX, 0);
+    EXPECT_EQ(camera->outWidth, BATTLE_CCamera::kScreenWidth);
+  }
+  *camera = kept;
+  GAME_GetGameWork().Flags = 0;
+}
+
 TEST_F(TitleLoopStateTest, PrepareRankingOrdersUseCountsLargestFirst) {
   GAME_CPlayRecord& record = GAME_GetGameWork().PlayRecord;
   record.Reset();
@@ -378,7 +432,7 @@ TEST_F(TitleLoopStateTest, PrepareRankingOrdersUseCountsLargestFirst) {
   record.ResultsByFighter[1] = 1;
   record.ResultsByFighter[2] = 2;
   ASSERT_EQ(title.PrepareRanking(), 1);
-  EXPECT_GE(title.fighterCount, 14);
+  EXPECT_EQ(title.fighterCount, kRosterSize) << "every fighter of the roster is selectable and unlocked";
   EXPECT_EQ(title.usageTotal, 4u);
   EXPECT_EQ(title.usageOrder[0], 2);
   EXPECT_EQ(title.usageOrder[1], 1);

@@ -31,6 +31,14 @@ class WinnerStateTest : public MatchScreenTest {
     }
     Load({entries, {}});
     State() = W();
+    // The fade layers run, so a state that leaves before its fade-out has ended shows.
+    GAME_InitFade();
+    GAME_FadeReset(-1);
+  }
+  void TearDown() override {
+    // The other screens' tests run without layers.
+    for (auto& layer : GAME_GetFadeController()->layers) layer.reset();
+    MatchScreenTest::TearDown();
   }
   static W& State() { return GAME_CETCManager::GetInstance()->winnerState; }
   // A fresh showing of the result; the first frame runs.
@@ -42,7 +50,17 @@ class WinnerStateTest : public MatchScreenTest {
   uint32_t Step() {
     const uint32_t done = State().Step();
     Frame();
+    GAME_CFadeController::UpdateLayers();
     return done;
+  }
+  // Steps until the state changes (at most `limit`); answers the steps taken.
+  int StepsWhileIn(int32_t state, int limit = 100) {
+    int n = 0;
+    while (State().state == state && n < limit) {
+      Step();
+      ++n;
+    }
+    return n;
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();
@@ -102,8 +120,10 @@ TEST_F(WinnerStateTest, OnlyTheCurrentSidesKeyEndsAWonPresentationAndResultTwoOp
   Step();
   EXPECT_EQ(State().fading, 1u);
   Release();
-  // Without fade layers the fade counts as over.
-  EXPECT_EQ(Step(), 1u);
+  // The screen waits for its 30-frame fade-out, then leaves.
+  EXPECT_EQ(StepsWhileIn(W::kWinnerMain), 30);
+  EXPECT_TRUE(GAME_IsFadeDone(0));
+  EXPECT_EQ(State().state, W::kFinished);
   EXPECT_EQ(State().exit, W::kExitWon);
   // A single-player match: either side's key.
   Show(W::kSinglePlayerMatch);
@@ -199,12 +219,14 @@ TEST_F(WinnerStateTest, AChallengerDuringTheCountTakesOverAndSendsTheLoserToName
   IntoTheCount();
   work.Flags |= GAME_CCreditTask::kCreditGame;
   Press(1, kStartKey);
-  for (int i = 0; i < 6 && State().state == W::kContinueMain; ++i) {
+  int steps = 0;
+  for (; steps < 60 && State().state == W::kContinueMain; ++steps) {
     Step();
     if (manager->staticSet.breakState == ETCObjectStatic_CBase::kBreakStarted)
       manager->staticSet.breakState = ETCObjectStatic_CBase::kBreakSignalled;
   }
   Release();
+  EXPECT_GT(steps, 30) << "the count leaves after the challenger's fade-out";
   EXPECT_EQ(State().challenger, 1u);
   EXPECT_EQ(State().state, W::kFinished);
   EXPECT_EQ(State().exit, W::kExitChallenger);
@@ -229,7 +251,7 @@ TEST_F(WinnerStateTest, GameOverIgnoresKeysUntilFrame241AndWhileANameIsEntered) 
   Step();
   EXPECT_EQ(State().fading, 1u);
   Release();
-  Step();
+  EXPECT_EQ(StepsWhileIn(W::kGameOverMain), 30) << "game over waits for its fade-out";
   EXPECT_EQ(State().state, W::kNameEntryWait);
   GAME_GetGameWork().PlayerRecord[0].State = GAME_CCreditTask::kNameEntry;
   Steps(3);
@@ -298,22 +320,43 @@ TEST_F(WinnerStateTest, EachExitLeadsToItsScreen) {
   }
 }
 
-// A ranked waiting battle against the computer ends at game over: the network steps are
-// told (67) and choose what follows; no main menu opens under them.
-TEST_F(WinnerStateTest, GameOverInAWaitingBattleTellsTheNetworkStepsInsteadOfOpeningTheMainMenu) {
+// Game over while a network mode runs (its mode word is not 0) tells the network steps
+// (67) and opens no screen under them; without one the main menu follows. The ranked
+// waiting battle against the computer is one such run; the match kind alone decides nothing.
+TEST_F(WinnerStateTest, GameOverWhileANetworkModeRunsTellsItsStepsInsteadOfOpeningTheMainMenu) {
+  using NW = GAME_CNetworkModeWork;
   GAME_GetGameWork().GameMode = kModeArcade;
-  GAME_CNetworkModeWork& network = *GAME_GetNetworkModeWork();
-  network.ClearEvents();
-  network.matchKind = GAME_CNetworkModeWork::kRankWaitVersus;
-  State().exit = W::kExitGameOver;
-  EXPECT_EQ(NextSceneOf<SCENE_CWinnerFactory>(), nullptr);
-  GAME_CNetworkUIEvent event;
-  ASSERT_TRUE(network.PopEvent(&event));
-  EXPECT_EQ(event.code, 67u);
-  EXPECT_EQ(event.arg1, -1);
-  EXPECT_EQ(event.arg2, -1);
-  EXPECT_FALSE(network.PopEvent(&event));
-  network.matchKind = GAME_CNetworkModeWork::kNoMatch;
+  NW& network = *GAME_GetNetworkModeWork();
+  const struct {
+    uint32_t step, matchKind;
+    bool toldTheSteps;
+  } cases[] = {{NW::kRankBattleWait, NW::kRankWaitVersus, true},
+               {NW::kPlayerTrainingWait, NW::kNoMatch, true},
+               {NW::kNone, NW::kRankWaitVersus, false},
+               {NW::kNone, NW::kNoMatch, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << ", match kind " << c.matchKind);
+    network.ClearEvents();
+    network.stepId = c.step;
+    network.matchKind = c.matchKind;
+    State().exit = W::kExitGameOver;
+    VX_TaskNode* next = NextSceneOf<SCENE_CWinnerFactory>();
+    GAME_CNetworkUIEvent event;
+    if (c.toldTheSteps) {
+      EXPECT_EQ(next, nullptr);
+      ASSERT_TRUE(network.PopEvent(&event));
+      EXPECT_EQ(event.code, 67u);
+      EXPECT_EQ(event.arg1, -1);
+      EXPECT_EQ(event.arg2, -1);
+    } else {
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(typeid(*next), typeid(SCENE_CMainMenu));
+    }
+    EXPECT_FALSE(network.PopEvent(&event));
+    app_.TaskList().DeleteAll();
+  }
+  network.stepId = NW::kNone;
+  network.matchKind = NW::kNoMatch;
 }
 
 }  // namespace

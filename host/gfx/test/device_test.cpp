@@ -272,6 +272,50 @@ TEST_P(DeviceTest, DeviceTextureLocksHoldTheLevelsPixels) {
   delete texture;
 }
 
+// The copy of a frame onto the back buffer is made by the present straight into the window,
+// a multisampled target is resolved once until it is drawn into again, and the back buffer
+// still reads as the copy made it.
+TEST_P(DeviceTest, CopiesOfAFrameResolveOnceAndReachTheWindowAtThePresent) {
+  if (!Gl()) GTEST_SKIP() << "the null device makes no copies";
+  Surface *bb = nullptr, *frame = nullptr;
+  device_->GetBackBuffer(&bb);
+  ASSERT_EQ(device_->CreateRenderTarget(64, 32, kFmtA8R8G8B8, MultiSample::Four, 0, 0, &frame), Result::Ok);
+  Texture *a = nullptr, *b = nullptr;
+  ASSERT_EQ(device_->CreateTexture(64, 32, 1, kUsageRenderTarget, kFmtA8R8G8B8, Pool::Default, &a), Result::Ok);
+  ASSERT_EQ(device_->CreateTexture(64, 32, 1, kUsageRenderTarget, kFmtA8R8G8B8, Pool::Default, &b), Result::Ok);
+
+  device_->SetRenderTarget(0, frame);
+  device_->SetDepthStencilSurface(nullptr);
+  device_->Clear(kClearTarget, 0xFFFF0000, 1.0f, 0);
+  uint64_t copies = device_->CopiesMade();
+  ASSERT_EQ(device_->StretchRect(frame, nullptr, bb, nullptr, TexFilter::Point), Result::Ok);
+  ASSERT_EQ(device_->Present(), Result::Ok);
+  EXPECT_EQ(device_->CopiesMade() - copies, 2u) << "a resolve and the present's copy";
+  EXPECT_EQ(Pixel(bb, 5, 5) & 0xFFFFFF, 0xFF0000u) << "the back buffer, read after the present";
+
+  device_->SetRenderTarget(0, frame);
+  device_->Clear(kClearTarget, 0xFF00FF00, 1.0f, 0);
+  copies = device_->CopiesMade();
+  ASSERT_EQ(device_->StretchRect(frame, nullptr, a->GetSurfaceLevel(0), nullptr, TexFilter::Linear), Result::Ok);
+  ASSERT_EQ(device_->StretchRect(frame, nullptr, b->GetSurfaceLevel(0), nullptr, TexFilter::Linear), Result::Ok);
+  EXPECT_EQ(device_->CopiesMade() - copies, 3u) << "one resolve for two copies";
+  EXPECT_EQ(Pixel(a->GetSurfaceLevel(0), 60, 30) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(b->GetSurfaceLevel(0), 60, 30) & 0xFFFFFF, 0x00FF00u);
+
+  // Drawn into again, the target is resolved anew; the back buffer copy reads the frame as
+  // it was when the copy was asked for.
+  ASSERT_EQ(device_->StretchRect(frame, nullptr, bb, nullptr, TexFilter::Point), Result::Ok);
+  device_->SetRenderTarget(0, frame);
+  device_->Clear(kClearTarget, 0xFF0000FF, 1.0f, 0);
+  ASSERT_EQ(device_->StretchRect(frame, nullptr, a->GetSurfaceLevel(0), nullptr, TexFilter::Linear), Result::Ok);
+  EXPECT_EQ(Pixel(bb, 5, 5) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(a->GetSurfaceLevel(0), 5, 5) & 0xFFFFFF, 0x0000FFu);
+  device_->SetRenderTarget(0, bb);
+  Release(frame);
+  Release(a);
+  Release(b);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeviceTest, ::testing::Values(DeviceBackend::Gl, DeviceBackend::Null));
 
 }  // namespace

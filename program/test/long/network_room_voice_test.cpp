@@ -3,7 +3,8 @@
 // (KS_VOICE_SCRIPT=tone); the guest has none, as SDL's dummy driver offers no real one. Each
 // takes a picture of the room's menu: the guest's shows the host's seat with the speaking
 // icon, the one the host's own seat shows while it sends, and both show the guest's seat
-// without a voice icon. The guest says once that voice stays off; the host says nothing.
+// without a voice icon. The host, speaking as its room opens, sees the voice panel slide in
+// at the top for a while. The guest says once that voice stays off; the host says nothing.
 
 #include <algorithm>
 #include <future>
@@ -31,6 +32,16 @@ std::string LightPixels(const PngPicture& p, int seat, int left, int right) {
 }
 
 size_t Count(const std::string& mask) { return size_t(std::count(mask.begin(), mask.end(), '#')); }
+
+// The light pixels where the voice panel's cells have the top edges of their outlines, once
+// the panel has slid in (UI rows 30 and 65, 1,280 x 768 shown at 720 rows).
+size_t PanelEdgePixels(const PngPicture& p) {
+  size_t n = 0;
+  if (p.width < 1280 || p.height < 720) return n;
+  for (int y : {27, 28, 29, 60, 61, 62})
+    for (int x = 30; x < 1248; ++x) n += Near(At(p, x, y), 0xFFFFFF, 25) ? 1 : 0;
+  return n;
+}
 
 size_t Differing(const std::string& a, const std::string& b) {
   size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
@@ -67,10 +78,13 @@ TEST_F(NetworkRoomVoice, TheGuestHearsTheHostsMicrophoneAndWithoutOneStaysSilent
   std::ofstream(PathOf("bram/pad.txt")) << GuestToRoom();
   // The guest is in the room from about frame 2000 of the network screens. The host's picture
   // comes first, as drawing one holds its copy (and its voice) up for a moment; it stays on
-  // until after the guest's, which ends the guest's run.
+  // until after the guest's, which ends the guest's run. The host's room opens at about its
+  // frame 800, when its own voice starts the panel's 300 frames; two pictures look at it
+  // (each one holds the host up, and later the guest's arrival with it).
   std::future<int> alba = std::async(std::launch::async, [&] {
     return RunCopy("alba", "KS_DRAW=pictures KS_VOICE_SCRIPT=tone "
-                           "KS_SCREEN_SHOTS=NetworkUI:2300:room.png,NetworkUI:2900:later.png");
+                           "KS_SCREEN_SHOTS=NetworkUI:900:panel0.png,NetworkUI:1000:panel1.png,"
+                           "NetworkUI:2300:room.png,NetworkUI:2900:later.png");
   });
   std::future<int> bram = std::async(std::launch::async, [&] {
     return RunCopy("bram", "KS_DRAW=pictures KS_SCREEN_SHOTS=NetworkUI:2600:room.png");
@@ -90,6 +104,12 @@ TEST_F(NetworkRoomVoice, TheGuestHearsTheHostsMicrophoneAndWithoutOneStaysSilent
   const std::string heard = LightPixels(guest, 0, kIconLeft, kIconRight);
   EXPECT_GT(Count(speaking), 100u) << "the host's own seat shows its voice";
   EXPECT_LE(Differing(heard, speaking), 8u) << "the guest shows the host speaking";
+
+  // The panel with its six cells while the host's voice is new, gone again by frame 2300.
+  size_t mostEdges = 0;
+  for (const char* file : {"alba/panel0.png", "alba/panel1.png"})
+    mostEdges = std::max(mostEdges, PanelEdgePixels(Picture(file)));
+  EXPECT_GT(mostEdges, PanelEdgePixels(host) + 2000) << "the voice panel showed as the host began to speak";
 
   EXPECT_EQ(VoiceLines("alba"), std::vector<std::string>{});
   EXPECT_EQ(VoiceLines("bram"), std::vector<std::string>{"voice chat: no capture device, voice stays off"});

@@ -678,6 +678,7 @@ class OBJ_CCharBase : public OBJ_CBase {
     const int32_t i = lastRequest.extra;
     return i >= 0 && i < skillTable.skillCount ? &skillTable.records[i] : nullptr;
   }
+  const SkillRecord* PerformedMove() const { return const_cast<OBJ_CCharBase*>(this)->PerformedMove(); }
   // The next candidate of the selection order from *iterator (start at 0): not easy, the
   // records from the last defined; easy, the combo list, the first-info list, then the
   // records, each from its end. Null when none is left.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "Scene/Battle/Object/Char/char_Base.h"
+#include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/random.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
@@ -30,6 +33,11 @@ class TrainingDummyTest : public training_test::TrainingFixture {
   void SetUp() override {
     TrainingFixture::SetUp();
     GAME_GetGameWork().BattleSlot[1].Fighter = 4;
+    // The dummy's fighter on side 1, facing left unless a test turns it.
+    BATTLE_CObjectManager* objects = BATTLE_CObjectManager::GetInstance();
+    savedFighter = objects->fighter[1];
+    objects->fighter[1] = dummyFighter.get();
+    DummyFaces(1);
     VX_SystemManager* system = VX_GetSystemManager();
     savedBattle = system->battleKey[0];
     system->battleKey[0] = &battle;
@@ -38,8 +46,11 @@ class TrainingDummyTest : public training_test::TrainingFixture {
   }
   void TearDown() override {
     VX_GetSystemManager()->battleKey[0] = savedBattle;
+    BATTLE_CObjectManager::GetInstance()->fighter[1] = savedFighter;
     TrainingFixture::TearDown();
   }
+  // The facing the dummy's fighter reads its input with (0 right, 1 left).
+  void DummyFaces(uint32_t facing) { dummyFighter->inputSide = facing; }
   // One training frame with these keys pressed on the player's pad (and start on pad 1).
   void Frame(uint32_t keys = 0, bool start1 = false) {
     menu[0].pressedMask = keys;
@@ -59,6 +70,8 @@ class TrainingDummyTest : public training_test::TrainingFixture {
 
   training_test::Pad battle;
   GAME_KeyControler* savedBattle = nullptr;
+  std::unique_ptr<OBJ_CCharBase> dummyFighter = std::make_unique<OBJ_CCharBase>();
+  OBJ_CCharBase* savedFighter = nullptr;
 };
 
 TEST_F(TrainingDummyTest, TheRecordAndPlayKeysAreBound) {
@@ -76,6 +89,7 @@ TEST_F(TrainingDummyTest, RecordingFillsTheSlotTo1200FramesAndStandsBy) {
   ASSERT_EQ(Training()->dummyMode, T::kDummyRecording);
   EXPECT_EQ(T::SlotLength(2), 0);
   EXPECT_EQ(T::SlotFighter(2), 4) << "the other side's fighter";
+  EXPECT_EQ(T::SlotFacing(2), 1) << "the facing of the dummy's fighter";
   battle.Hold(kMaskRight);
   for (int32_t f = 1; f <= 1199; ++f) Frame();
   EXPECT_EQ(Training()->dummyMode, T::kDummyRecording);
@@ -135,33 +149,35 @@ TEST_F(TrainingDummyTest, PlaybackInjectsEntryZeroFirstAndARestartEntryOne) {
     return mask;
   };
   Frame(Play());
-  Training()->playbackFacing = 1;
+  EXPECT_EQ(Training()->playbackFacing, 1) << "taken from the dummy's fighter";
   EXPECT_EQ(injected(), kMaskRight);
   Frame();
   EXPECT_EQ(injected(), kMaskLeft);
   Frame();
   EXPECT_EQ(injected(), kMaskUp);
   Frame(Play());
-  Training()->playbackFacing = 1;
   EXPECT_EQ(Training()->playbackPosition, 1);
   EXPECT_EQ(injected(), kMaskLeft);
 }
 
 TEST_F(TrainingDummyTest, PlaybackMirrorsASlotRecordedFacingTheOtherWay) {
-  // Written facing right (0) and started with playbackFacing 1: left and right swap.
+  // A slot written facing one way and played while the dummy's fighter faces the other:
+  // left and right swap, up and down stay.
   struct Case {
     uint32_t word;
     int32_t slotFacing;
+    uint32_t dummyFacing;
     uint32_t mask;
   };
-  for (const Case& c : {Case{6, 1, kMaskRight}, Case{6, 0, kMaskLeft}, Case{4, 0, kMaskRight}, Case{9, 0, kMaskUp | kMaskLeft},
-                        Case{2, 0, kMaskDown}, Case{8, 0, kMaskUp}}) {
+  for (const Case& c : {Case{6, 1, 1, kMaskRight}, Case{6, 0, 1, kMaskLeft}, Case{4, 0, 1, kMaskRight},
+                        Case{9, 0, 1, kMaskUp | kMaskLeft}, Case{2, 0, 1, kMaskDown}, Case{8, 0, 1, kMaskUp},
+                        Case{6, 0, 0, kMaskRight}, Case{6, 1, 0, kMaskLeft}}) {
     PutSlot(0, 10, c.slotFacing, c.word);
+    DummyFaces(c.dummyFacing);
     Frame(Play());
-    Training()->playbackFacing = 1;
     uint32_t mask = 0;
     ASSERT_EQ(Training()->GetDummyInput(1, &mask), 1);
-    EXPECT_EQ(mask, c.mask) << c.word << " " << c.slotFacing;
+    EXPECT_EQ(mask, c.mask) << c.word << " " << c.slotFacing << " " << c.dummyFacing;
     EXPECT_EQ(Training()->GetDummyInput(0, &mask), 0) << "only the dummy's pad";
     Frame(Record());
   }
@@ -327,7 +343,7 @@ TEST_F(TrainingDummyTest, QueriesAnswerByModeAndSide) {
 
 // A save whose slot words are out of range plays within the slots and keeps its recordings.
 TEST_F(TrainingDummyTest, ASaveHoldingBadSlotsPlaysNothingWrongAndKeepsItsRecordings) {
-  PutSlot(3, 5000, 0, 6);
+  PutSlot(3, 5000, 1, 6);  // recorded facing as the dummy faces: played unmirrored
   Save().SetU32(T::kSlotFighters + 12, 99);
   Setting("TRI_ActiveSlot", 7);
   Frame(Play());
