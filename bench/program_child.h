@@ -1,8 +1,9 @@
 // Helpers of the benchmarks that run the whole game in a child process (a forked copy of
 // the benchmark that has not touched SDL, GL or the game yet): the child's work answers a
-// small plain record through a pipe; the sample data and a display-settings file sit in a
-// temporary working folder shared by every child; the empty SDL2 + GL program is the
-// yardstick of start-up time and peak memory.
+// small plain record through a pipe (or runs here with KS_BENCH_IN_PROCESS=1, for a heap
+// profiler); the sample data and a display-settings file sit in a temporary working folder
+// shared by every child; the empty SDL2 + GL program is the yardstick of start-up time and
+// peak memory.
 #pragma once
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -40,8 +41,16 @@ inline double PeakMegabytes() {
 
 // Runs the work in a forked child and answers its record (a default one when the child
 // failed to answer). Report is a plain record with a bool `ok`.
+// KS_BENCH_IN_PROCESS=1: the children's work runs in this process (under a heap profiler,
+// one case chosen, and no start-up beside the case's own).
+inline bool InProcess() {
+  const char* inProcess = getenv("KS_BENCH_IN_PROCESS");
+  return inProcess && *inProcess == '1';
+}
+
 template <typename Report, typename Work>
 Report InChild(Work work) {
+  if (InProcess()) return work();
   int pipeEnds[2];
   Report report{};
   if (pipe(pipeEnds) != 0) return report;

@@ -15,8 +15,9 @@
 // BM_PeakMemory runs the headless battle (no device), the drawn battle, the main menu and
 // the title (each drawing every eighth frame on its way) beside the empty SDL2 + GL program;
 // programs: the effect programs the device built.
-// KS_FRAME_TRACE=<folder> prints each screen's frame (every node in draw order with its
-// layer, kind, shader, blend mode and fragment-shader runs) and writes its picture there.
+// KS_FRAME_TRACE=<folder> prints each screen's frame (every node drawn, in draw order, with
+// its layer, kind, shader, blend mode, first texture list and fragment-shader runs) and
+// writes its picture there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -163,9 +164,10 @@ void ObserveNode(const VX_CRenderStreamNode* node, uint32_t layer, int done) {
     g_queryOpen = false;
     GLuint64 n = 0;
     glGetQueryObjectui64v(g_nodeQuery, GL_QUERY_RESULT, &n);
-    char line[160];
-    std::snprintf(line, sizeof line, "  layer %3u %-14s shader %2u blend %2u argument %8x fragments %9llu\n", layer,
-                  KindName(node->kind), node->shader, node->blendMode, node->argument, (unsigned long long)n);
+    char line[192];
+    std::snprintf(line, sizeof line, "  layer %3u %-14s shader %2u blend %2u argument %8x list %5d fragments %9llu\n",
+                  layer, KindName(node->kind), node->shader, node->blendMode, node->argument,
+                  node->stageCount ? int(node->stages[0].listId) : -1, (unsigned long long)n);
     *g_trace += line;
     if (done) return;
   }
@@ -433,6 +435,11 @@ void PrepareSettings(bool x4Bloom) {
     return;
   }
   // A first run writes its defaults; the window is then made 1280 x 720 as in the other runs.
+  if (bench::InProcess()) {  // what a first run on this device writes: anti-aliasing off
+    const int32_t words[kDisplaySettingCount] = {0, 0, 2, 1, 1280, 1280, 720, 720, 1};
+    bench::SampleTree::WriteDisplay(words);
+    return;
+  }
   bench::SampleTree::RemoveDisplay();
   bench::InChild<ScreenReport>([] {
     ScreenReport r;
@@ -543,7 +550,8 @@ void BM_PeakMemory(benchmark::State& state) {
   std::vector<double> peak, empty, ratio;
   PeakReport last;
   for (auto _ : state) {
-    bench::EmptyReport e = bench::InChild<bench::EmptyReport>(bench::EmptyGlProgram);
+    bench::EmptyReport e = bench::InProcess() ? bench::EmptyReport{0, 1, true}
+                                              : bench::InChild<bench::EmptyReport>(bench::EmptyGlProgram);
     PeakReport p = bench::InChild<PeakReport>([c] { return PeakInChild(c); });
     if (!e.ok || !p.ok) return state.SkipWithError("a child failed");
     state.SetIterationTime(1e-3);

@@ -26,12 +26,14 @@
 #include "engine/platform/sound_player.h"
 #include "engine/platform/sound_request.h"
 #include "engine/render/draw_commands.h"
+#include "engine/render/render_stream_node.h"
 #include "engine/render/renderer_setup.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
@@ -356,7 +358,9 @@ void SCENE_CBattle::ExecuteSceneSub(uint32_t draw) {
     PlayParticleScaled(&p);
   }
   if (IsGlobalParamFlag16(kParticleKillParam)) particles.KillAll();
-  VX_Draw::Command1014And1015(1, 0.0f, 3);
+  // The white silhouettes' target: drawn only in frames where something reads it.
+  VX_Draw::Command1014(1, 0.0f, kPlaceFirst | kPlaceScratchTarget, 3);
+  VX_Draw::Command1015(1, 0.0f, kPlaceLast);
   VX_Draw::Command1013(1, 0.0f, 0x1000000);
   VX_Draw::Command1012(1, 0.0f, 0x1000000, 0);
   StepPauseOrTraining();
@@ -448,6 +452,9 @@ SCENE_CBattle::~SCENE_CBattle() {
   work.FighterObject[0] = work.FighterObject[1] = nullptr;
   for (int pad = 0; pad < 2; ++pad)
     if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControler(pad)) keys->externallyDriven = 0;
+  // The fight's context (start and back only) would leave the screens after it without
+  // the keyboard's arrows and decide: they read the default one.
+  GAME_SetMenuKeyContext(0);
   GAME_GetFadeController()->enabled = 1;
   work.BattleCameraWord = 0;
   BATTLE_CHashLog::GetInstance()->EndBattle();

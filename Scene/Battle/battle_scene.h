@@ -15,7 +15,7 @@ struct CResidentPack;
 
 class SCENE_CBattle : public SCENE_CBase {
  public:
-  SCENE_CBattle() = default;
+  SCENE_CBattle() { name = "Battle"; }
   ~SCENE_CBattle() override;
 
   // The scene protocol's phase operations.

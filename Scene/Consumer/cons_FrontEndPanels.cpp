@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Scene/Consumer/cons_FrontEndFormat.h"
@@ -17,6 +18,7 @@
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/application.h"
 #include "engine/core/color.h"
+#include "engine/core/save_util.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/roster.h"
@@ -257,7 +259,7 @@ void DrawCompletionLine(const char* name, int32_t layout, float x, float y, floa
   constexpr float kScale = 0.75f;
   VX_String32 expertKeyword;
   expertKeyword.Assign("Expert");
-  const int32_t expertIcon = LookupTextKeyword(expertKeyword, -1, -1, nullptr);
+  const int32_t expertIcon = LookupTextKeyword(expertKeyword, nullptr);
   const float B = layout ? y + 91.0f : y + 585.0f, T = B - 17.0f;
   char figure[16] = {};
   if (percent >= 0)
@@ -284,6 +286,17 @@ void DrawCompletionLine(const char* name, int32_t layout, float x, float y, floa
     }
     W = at - X;
   }
+}
+
+ReplayListEntry ReplayListEntryOf(const GAME_CReplaySummary& summary) {
+  ReplayListEntry entry;
+  VX_DateTimeFromTime(&entry.date, int64_t(summary.saveTime ? summary.saveTime : summary.recordTime));
+  entry.result = summary.result;
+  for (int side = 0; side < 2; ++side) {
+    std::memcpy(entry.names[side], summary.names[side], sizeof entry.names[side]);
+    entry.fighters[side] = summary.fighters[side];
+  }
+  return entry;
 }
 
 void DrawReplayListEntry(float x, float y, float z, int32_t layer, uint32_t colour, int32_t vsBlend,

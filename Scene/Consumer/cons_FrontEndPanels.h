@@ -10,6 +10,7 @@
 #include "engine/core/timer.h"
 
 struct CResidentPack;
+struct GAME_CReplaySummary;
 
 // Window decoration kinds.
 enum : int32_t {
@@ -54,6 +55,9 @@ struct ReplayListEntry {
   char names[2][32] = {};
   int32_t fighters[2] = {};
 };
+// The row of a replay summary: dated by its save time (its recording time when it was
+// never saved), with its result, names and fighters.
+ReplayListEntry ReplayListEntryOf(const GAME_CReplaySummary& summary);
 void DrawReplayListEntry(float x, float y, float z, int32_t layer, uint32_t colour, int32_t vsBlend,
                          int32_t showResult, int32_t newFileRow, int32_t colourIcons, const ReplayListEntry* entry,
                          const KS_TextTransform* transform);

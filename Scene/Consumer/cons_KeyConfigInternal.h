@@ -17,8 +17,13 @@ constexpr int32_t kCaptureLockout = 2;
 
 struct KeyConfigCapture {
   static constexpr int32_t kKeyboardDelay = 8;
+  static constexpr int32_t kRefusalFrames = 180;
   int32_t waitingWindow = -1;
   int32_t keyboardDelay = 0;  // set when a keyboard window starts waiting
+  // Why the last key was refused, shown in that window's prompt line for a while.
+  const char* refusal = nullptr;
+  int32_t refusalWindow = -1;
+  int32_t refusalFrames = 0;
 };
 
 KeyConfigCapture* GetKeyConfigCapture();
@@ -27,5 +32,7 @@ VX_String32 KeyConfigFocusName();
 void ReapplyBothPlayersKeys();
 // Menu sound 0 and no window waits.
 void CancelKeyConfigCapture();
+// The window's prompt line says why a key was not bound (a text ID).
+void ShowKeyConfigRefusal(int32_t window, const char* reason);
 // Closes the page and opens the window's other page, with the page sound.
 void SwitchKeyConfigPage(CMenuItemManager* from, CMenuItemManager* to);

@@ -1,5 +1,7 @@
 // The keyboard page of a key-configuration window: rows 2 to 16 take the key the player
-// presses next; a key without a name is refused with a message, and the capture goes on.
+// presses next; a key without a name is refused with a message, and the capture goes on;
+// the menus' keys, the lock keys and the other player's keys are refused with the reason
+// in the window's prompt line.
 #include "Scene/Consumer/cons_KeyConfigMenu.h"
 #include "Scene/Consumer/cons_KeyConfigInternal.h"
 #include "Scene/Consumer/cons_KeyNames.h"
@@ -20,6 +22,9 @@ constexpr const char* kKeyboardLabels[CKeyConfigMenu_Keyboard::kRows] = {
     "KYCF_AttackBC",   "KYCF_AttackABC",  "KYCF_AttackABCD", "KYCF_Memory",   "KYCF_Play",
 };
 constexpr const char* kIllegalKeyMessage = "MSG_KeyboardSetting_IllegalKey";
+constexpr const char* kMenuKeyRefused = "KYCF_RefusedMenuKey";
+constexpr const char* kLockKeyRefused = "KYCF_RefusedLockKey";
+constexpr const char* kOtherPlayersKeyRefused = "KYCF_RefusedOtherPlayersKey";
 constexpr int32_t kBindLockout = 10;
 constexpr uint32_t kEscape = 1;
 constexpr uint32_t kLastScanned = 254;
@@ -38,6 +43,18 @@ bool IsSkipped(uint32_t code) {
   for (uint32_t s : kSkipped)
     if (s == code) return true;
   return false;
+}
+
+// A key that is never captured, pressed since the last scan (one held since before, such
+// as the Enter that started the capture, does not count): why it cannot be bound, or null.
+const char* PressedSkippedKeyReason(VX_CInput* keyboard, uint32_t* lastSkipped) {
+  uint32_t held = 0;
+  for (uint32_t code : kSkipped)
+    if (keyboard->GetButtonState(code) > 0) held = code;
+  const bool pressed = held && held != *lastSkipped;
+  *lastSkipped = held;
+  if (!pressed) return nullptr;
+  return held == host::kKeyEnter || held == host::kKeyTab ? kMenuKeyRefused : kLockKeyRefused;
 }
 
 // The highest key held, 0 none.
@@ -124,7 +141,10 @@ int32_t CKeyConfigMenu_Keyboard::IsInputBlocked() {
   if (!keyboard) state->noKeyboard = 1;
   const bool waiting = IsWaiting();
   uint32_t key = 0;
+  const char* skipped = nullptr;
   if (waiting && keyboard) {
+    // Followed from the capture's start, so a key held since then is no new press.
+    const char* pressedSkipped = PressedSkippedKeyReason(keyboard, &state->lastSkipped);
     if (capture->keyboardDelay > 0) {
       --capture->keyboardDelay;
     } else {
@@ -135,6 +155,7 @@ int32_t CKeyConfigMenu_Keyboard::IsInputBlocked() {
         ++state->warmUp;
       } else if (!stillHeld) {
         key = state->lastKey = ScanKeys(keyboard);
+        skipped = pressedSkipped;
       }
     }
   }
@@ -153,9 +174,13 @@ int32_t CKeyConfigMenu_Keyboard::IsInputBlocked() {
   const bool start = GAME_IsKeyTrigger(player, kKeyConfigStart, FocusName()) != 0;
   if (start && key != BindableStartKey(p)) {
     CancelKeyConfigCapture();
+    if (skipped) ShowKeyConfigRefusal(windowNumber, skipped);
     return 0;
   }
-  if (key == 0) return 0;
+  if (key == 0) {
+    if (skipped) ShowKeyConfigRefusal(windowNumber, skipped);
+    return 0;
+  }
   if (!IsNamedKey(key)) {
     GAME_CMessageBoxParam request;
     MsgWindow_SetOK(&request);
@@ -165,11 +190,12 @@ int32_t CKeyConfigMenu_Keyboard::IsInputBlocked() {
     return 0;
   }
   // Rows 0 and 1 bind nothing: their capture just ends.
-  if (cursor >= kFirstBoundRow && cursor < kRows) GAME_SetKeyAssign(p, uint32_t(cursor - kFirstBoundRow), key);
+  const bool refused = cursor >= kFirstBoundRow && cursor < kRows && !GAME_SetKeyAssign(p, uint32_t(cursor - kFirstBoundRow), key);
   for (int32_t w = 0; w < 2; ++w) {
     CKeyConfigMenu_Keyboard* menu = GetKeyConfigKeyboardMenu(w);
     if (menu->focusLockout < kBindLockout) menu->focusLockout = kBindLockout;
   }
   CancelKeyConfigCapture();
+  if (refused) ShowKeyConfigRefusal(windowNumber, kOtherPlayersKeyRefused);
   return 0;
 }

@@ -99,7 +99,8 @@ void CKeyConfigWindow::Rebuild(const char* const* labels, uint32_t pageFlags) {
   window.left = windowNumber == 0 ? 95 : 774;
   window.width = 386;
   window.flags = (window.flags & ~kKeyConfigLayoutFlags) | pageFlags;
-  if (IsWaiting()) MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kPressAnyKey);
+  const bool refusing = Capture().refusalWindow == windowNumber && Capture().refusalFrames > 0;
+  if (IsWaiting() || refusing) MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kPressAnyKey);
 }
 
 void CKeyConfigWindow::StartCapture(bool pageClosing) {
@@ -107,6 +108,18 @@ void CKeyConfigWindow::StartCapture(bool pageClosing) {
   PlayMenuSE_00();
   // A capture another window was waiting for is abandoned.
   Capture().waitingWindow = windowNumber;
+  Capture().refusalFrames = 0;
+}
+
+void ShowKeyConfigRefusal(int32_t window, const char* reason) {
+  Capture().refusal = reason;
+  Capture().refusalWindow = window;
+  Capture().refusalFrames = KeyConfigCapture::kRefusalFrames;
+}
+
+const char* GetKeyConfigPrompt(int32_t window) {
+  const KeyConfigCapture& c = Capture();
+  return c.refusalWindow == window && c.refusalFrames > 0 ? c.refusal : "KYCF_PressAnyKey";
 }
 
 void CancelKeyConfigCapture() {
@@ -128,7 +141,7 @@ void OpenKeyConfigMenu(int32_t player) {
   const int32_t w = GAME_GetGameWork().GetSideValue(1) == p ? 1 : 0;
   KeyConfigKeyboardState* keyboard = GetKeyConfigKeyboardState();
   keyboard->noKeyboard = keyboard->closing = keyboard->illegalKeyMessage = 0;
-  keyboard->warmUp = keyboard->lastKey = 0;
+  keyboard->warmUp = keyboard->lastKey = keyboard->lastSkipped = 0;
   keyboard->windowPlayer[w] = p;
   keyboard->windowPlayer[1 - w] = 1 - p;
   KeyConfigPadState* pad = GetKeyConfigPadState();
@@ -137,6 +150,7 @@ void OpenKeyConfigMenu(int32_t player) {
   pad->closing = 0;
   // A capture left by a scene change that closed every menu is over.
   Capture().waitingWindow = -1;
+  Capture().refusalFrames = 0;
   for (int32_t i = 0; i < 2; ++i) {
     GetKeyConfigKeyboardMenu(i)->player = keyboard->windowPlayer[i];
     GetKeyConfigKeyboardMenu(i)->SetActive(1);
@@ -187,6 +201,7 @@ void CloseKeyConfigMenus() {
 
 void UpdateKeyConfigMenus() {
   if (!IsKeyConfigMenuFocused()) return;
+  if (Capture().refusalFrames > 0) --Capture().refusalFrames;
   const VX_String32 owner = KeyConfigFocusName();
   UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), "KYCF_ControlSTEAM", owner, 0, 1);
   UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), "KYCF_KeyConfigTips", owner, 0, 1);

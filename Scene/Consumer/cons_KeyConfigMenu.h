@@ -26,6 +26,7 @@ struct KeyConfigKeyboardState {
   uint32_t illegalKeyMessage = 0;
   uint32_t warmUp = 0;   // delays only the first capture after opening
   uint32_t lastKey = 0;  // the last scanned scan code, 0 none
+  uint32_t lastSkipped = 0;  // the never-captured key held at the last scan, 0 none
 };
 
 // What the two pages of a window share: the window number, its layout record rewritten
@@ -112,3 +113,6 @@ void UpdateKeyConfigMenus();
 // The player of a window on each page, -1 none.
 int32_t GetKeyConfigPadPlayer(int32_t window);
 int32_t GetKeyConfigKeyboardPlayer(int32_t window);
+// The text ID of a window's prompt line: why its last key was refused while that shows,
+// else the request to press a key.
+const char* GetKeyConfigPrompt(int32_t window);

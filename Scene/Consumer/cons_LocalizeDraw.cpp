@@ -142,7 +142,7 @@ int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, fl
     VX_String32 name;
     name.Assign(kMissingGlyphIcon);
     float iconAlpha = 1.0f;
-    const int32_t icon = LookupTextKeyword(name, c->marqueeTime, c->marqueePeriod, &iconAlpha);
+    const int32_t icon = LookupTextKeyword(name, &iconAlpha);
     return DrawIcon(c, icon, iconAlpha, x, y, alpha);
   }
   const bool digit = code >= '0' && code <= '9';
@@ -201,7 +201,7 @@ Unit ReadUnit(LocalizeTextCursor* c, const uint16_t** at) {
   };
   for (;;) {
     const uint16_t* before = *at;
-    const LocalizeToken t = NextLocalizeToken(at, -1, -1);
+    const LocalizeToken t = NextLocalizeToken(at);
     const bool alone = IsBreakUnitToken(t), word = IsWordToken(t);
     if (state == 0) {
       if (t.kind == LocalizeToken::kEnd) {
@@ -245,7 +245,7 @@ Unit ReadUnit(LocalizeTextCursor* c, const uint16_t** at) {
 // line break is always a unit of its own.
 Unit ReadToken(LocalizeTextCursor* c, const uint16_t** at) {
   Unit u;
-  const LocalizeToken t = NextLocalizeToken(at, -1, -1);
+  const LocalizeToken t = NextLocalizeToken(at);
   if (t.kind == LocalizeToken::kEnd) {
     u.textEnded = true;
     return u;
@@ -290,7 +290,7 @@ void SubmitGlyphBatch(uint32_t list, const uint32_t* shader, uint32_t blend, uin
   g_batchQuads = 0;
 }
 
-LocalizeToken NextLocalizeToken(const uint16_t** position, int32_t marqueeTime, int32_t marqueePeriod) {
+LocalizeToken NextLocalizeToken(const uint16_t** position) {
   const uint16_t* at = *position;
   // The end stays where it is: reading on would pass the terminator.
   if (!at || *at == 0 || g_markupFailed) return Token(LocalizeToken::kEnd, 0, 1.0f);
@@ -314,7 +314,7 @@ LocalizeToken NextLocalizeToken(const uint16_t** position, int32_t marqueeTime, 
       VX_String32 keyword;
       keyword.Assign(argument);
       float alpha = 1.0f;
-      const int32_t icon = LookupTextKeyword(keyword, marqueeTime, marqueePeriod, &alpha);
+      const int32_t icon = LookupTextKeyword(keyword, &alpha);
       return Token(LocalizeToken::kIcon, uint16_t(icon), alpha);
     }
     case 'n': return Token(LocalizeToken::kLineBreak);
@@ -456,12 +456,7 @@ int32_t RenderLocalizeText(LocalizeTextCursor* c) {
   c->shadowColour = ShadowColour(c->drawColour, 1.0f);
   c->glyphColour = GlyphColour(*r, c->drawColour, 1.0f);
   c->marqueeOffset = LocalizeTextMarqueeOffset(*r);
-  if (r->scrollWidth >= 1 && int64_t(r->width) > int64_t(r->scrollWidth) + kMarqueeSlack) {
-    const int32_t d = r->width - r->scrollWidth;
-    c->marquee = 1;
-    c->marqueeTime = r->scrollClock;
-    c->marqueePeriod = int32_t(60.0f + kMarqueeFramesPerPixel * float(d)) + kMarqueeRest;
-  }
+  if (r->scrollWidth >= 1 && int64_t(r->width) > int64_t(r->scrollWidth) + kMarqueeSlack) c->marquee = 1;
   c->drawing = 1;
   g_markupFailed = false;
   const uint16_t* at = r->resolvedText;
@@ -474,7 +469,7 @@ int32_t RenderLocalizeText(LocalizeTextCursor* c) {
                      : r->align == KS_SpriteDrawParam::kAlignRight ? r->x - float(width)
                                                                    : r->x;
     for (uint32_t n = 0; n < r->lineGlyphCounts[line]; ++n) {
-      const LocalizeToken t = NextLocalizeToken(&at, c->marqueeTime, c->marqueePeriod);
+      const LocalizeToken t = NextLocalizeToken(&at);
       if (t.kind == LocalizeToken::kEnd) break;
       position += 1.0f;
       position += float(DrawLocalizeGlyph(c, t, position, y)) + 1.0f;

@@ -36,7 +36,6 @@ struct LocalizeTextCursor {
   uint32_t glyphCounter = 0;
   uint32_t colour = 0;
   uint32_t drawColour = 0;  // with the transform's factors
-  int32_t marqueeTime = -1, marqueePeriod = -1;
   // A fully revealed glyph's colours, worked out once a text.
   uint32_t glyphColour = 0, shadowColour = 0;
 };
@@ -49,7 +48,7 @@ int32_t DrawLocalizeTextEx(int32_t unused, float x, float y, float depth, uint32
                            uint32_t colour, uint32_t align, int32_t marqueeTime, int32_t marqueeWidth, uint32_t shadow,
                            uint32_t alternateShader, uint32_t raw, int32_t fitWidth);
 
-LocalizeToken NextLocalizeToken(const uint16_t** position, int32_t marqueeTime, int32_t marqueePeriod);
+LocalizeToken NextLocalizeToken(const uint16_t** position);
 // The token's advance in pixels; draws only with the cursor's drawing flag.
 int32_t DrawLocalizeGlyph(LocalizeTextCursor* cursor, const LocalizeToken& token, float x, float y);
 int32_t LayoutLocalizeText(LocalizeTextCursor* cursor);

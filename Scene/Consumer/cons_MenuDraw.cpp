@@ -202,9 +202,7 @@ void CMenuItem::DrawParts(CMenuItem* item, const KS_TextTransform* transform, in
                      transform, part.fitWidth, part.textParam);
         break;
       case CMenuItemPart::kIcon: {
-        VX_String32 keyword;
-        keyword.Assign(name);
-        const int32_t icon = LookupTextKeyword(keyword, -1, -1, nullptr);
+        const int32_t icon = LookupDeviceKeyword(name);
         DrawTextIcon(source, icon, x, y, depth, partLayer, colour, 1, transform, int32_t(kBlendNormal));
         break;
       }

@@ -257,7 +257,7 @@ void ShopRow(const MenuWindowLayout* layout, const CMenuItem& item, const Geomet
     LayoutText(count, right, cy, white, KS_SpriteDrawParam::kAlignRight, 1, countWidth, 0, int32_t(kShopIconLayer));
   }
   if (state == kBoughtThisVisit) {
-    const int32_t icon = LookupTextKeyword(VX_String32::Of("Ready"), -1, -1, nullptr);
+    const int32_t icon = LookupTextKeyword(VX_String32::Of("Ready"), nullptr);
     DrawTextIcon(nullptr, icon, right - countWidth - 48.0f, cy - 21.0f, kLayoutDepth, int32_t(kShopIconLayer), white, 1,
                  nullptr, int32_t(kBlendNormal));
   }
@@ -499,9 +499,11 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
   if (noPad)
     LayoutText("KYCF_Entry", g.left + g.width / 2.0f, g.bandTop + g.rowHeight * 2.0f, white, KS_SpriteDrawParam::kAlignCentre, 0,
          g.width - 40.0f, 0, kLabelLayer);
-  if (layout->flags & MenuWindowLayout::kPressAnyKey)
-    LayoutText("KYCF_PressAnyKey", g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
-         KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
+  if (layout->flags & MenuWindowLayout::kPressAnyKey) {
+    const int32_t window = (layout->flags & (MenuWindowLayout::kSecondSide | MenuWindowLayout::kSecondKeyboard)) ? 1 : 0;
+    LayoutText(GetKeyConfigPrompt(window), g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
+               KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
+  }
   row = 0;
   for (int32_t i = 0; i < menu->itemCount && !noPad; ++i) {
     CMenuItem& item = menu->items[i];

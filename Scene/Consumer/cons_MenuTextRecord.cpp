@@ -12,6 +12,7 @@
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/platform/last_input_kind.h"
 
 namespace {
 
@@ -22,12 +23,19 @@ constexpr float kCompactRight = 1180.0f;
 constexpr float kTextInset = 295.0f;
 constexpr int32_t kMarqueeWindow = 1088;
 
-int32_t Measure(const char* text, CResidentPack* group) {
+// Measured as it is drawn: with the icon set switch on when the text carries icons.
+int32_t Measure(const char* text, CResidentPack* group, int32_t markup) {
+  const int32_t iconSet = GetTextKeywordFlags()->keywordIconsForceKeyboard;
+  if (markup) SetKeywordIconSet(1);
   KS_SpriteDrawParam p;
   p.textGroup = group;
   p.text = text;
-  return MeasureLocalizeText(&p);
+  const int32_t width = MeasureLocalizeText(&p);
+  SetKeywordIconSet(iconSet);
+  return width;
 }
+
+int32_t KindNow() { return int32_t(VX_GetLastInputKind()); }
 
 void DrawLine(const CMenuTextRecord* r, const VX_String64& text, int32_t frames, float opacity, float textWidth,
               int32_t compact, float y) {
@@ -100,16 +108,18 @@ int32_t UIText_SetIfOwner(CMenuTextRecord* record, CResidentPack* textureSource,
   record->frames = 0;
   record->opacity = 0.0f;
   record->compact = record->mode == 1 ? 1 : 0;
-  // Measured with the icons animated when the text carries them; the switch goes back as it was.
-  const int32_t animated = GetTextKeywordFlags()->keywordIconsAnimated;
-  if (markup) SetKeywordIconsAnimated();
-  record->width = float(Measure(text, textureSource));
-  GetTextKeywordFlags()->keywordIconsAnimated = animated;
+  record->width = float(Measure(text, textureSource, markup));
+  record->measuredKind = KindNow();
   if (record->width >= CMenuTextRecord::kCompactLimit) record->compact = 0;
   return 0;
 }
 
 int32_t CMenuTextRecord::Draw(CMenuTextRecord* r) {
+  // Its icons changed with the device the person took up: the band follows their width.
+  if (r->markup && r->measuredKind != KindNow()) {
+    r->width = float(Measure(r->text.text, GetResidentGroup_Johchu(), 1));
+    r->measuredKind = KindNow();
+  }
   const int32_t iconSet = GetTextKeywordFlags()->keywordIconsForceKeyboard;
   if (r->markup) SetKeywordIconSet(1);
   const bool hidden = !r->showOverWindows && (GetMessageWindow(0)->open || GetMessageWindow(1)->open);

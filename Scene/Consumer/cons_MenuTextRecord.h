@@ -34,6 +34,7 @@ struct CMenuTextRecord {
   int32_t bandWidth = 0;
   int32_t showOverWindows = 0;  // set with text mode 1: shown while a message window is open
   int32_t markup = 0;
+  int32_t measuredKind = 0;  // the device kind (VX_InputKind) the width was measured with
 };
 
 // The two shared lines.

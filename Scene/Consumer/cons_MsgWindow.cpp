@@ -15,6 +15,7 @@
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/core/trace_log.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
@@ -39,12 +40,6 @@ VX_String32 FocusNameOf(int32_t index) { return VX_String32::Of(index == 1 ? "Ms
 
 const CResidentPack* PackOf(const GAME_CMessageBoxParam& request) {
   return request.textureSource ? request.textureSource : GetResidentGroup_Johchu();
-}
-
-// Both players' keys follow the menu key context again.
-void ReapplyKeyAssignment() {
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
 }
 
 const char* ShownText(const GAME_CMessageBoxParam& request) {
@@ -159,8 +154,8 @@ int32_t MsgWindow_Open(MsgWindow* window, const GAME_CMessageBoxParam& request) 
       PushUIExclusiveName(FocusNameOf(0));
     }
     GAME_SetMenuKeyContext(GAME_GetMenuKeyContext() == kMenuContextAsked ? kMenuContextWindow : 0);
-    ReapplyKeyAssignment();
   }
+  VX_TraceLine("ask %s", request.text.text);
   PlayMenuSE_04();
   window->open = 1;
   window->request = request;
@@ -176,7 +171,6 @@ int32_t MsgWindow_Open(MsgWindow* window, const GAME_CMessageBoxParam& request) 
 void MsgWindow::CloseAndRelease() {
   open = 0;
   GAME_RestoreMenuKeyContext();
-  ReapplyKeyAssignment();
   if (index == 1) {
     UIExclusiveNameStack* stack = GetUIExclusiveNameStack();
     stack->overrideName = VX_String32{};
@@ -219,6 +213,7 @@ int CanOpenSystemMessage() {
 }
 
 void MsgWindow::Answer(int32_t answer) {
+  VX_TraceLine("answer %d", answer);
   result = answer;
   CloseAndRelease();
 }
@@ -340,7 +335,7 @@ void MsgWindow::Draw(int32_t th, int32_t tw, int32_t lineHeight, int32_t content
       std::snprintf(points, sizeof points, "%d", request.value1);
       KS_SpriteDrawParam figure = TextParam(points, value.x + float(levelWidth) + 64.0f, lineY, KS_SpriteDrawParam::kAlignLeft, 1);
       DrawLocalizeText(&figure);
-      const int32_t icon = LookupTextKeyword(VX_String32::Of("RP_Play"), -1, -1, nullptr);
+      const int32_t icon = LookupTextKeyword(VX_String32::Of("RP_Play"), nullptr);
       DrawTextIcon(PackOf(request), icon, value.x + float(levelWidth) + 16.0f, lineY - 16.0f, kMsgWindowDepth, layer, 0xFFFFFFFF, 1,
                    nullptr, int32_t(kBlendNormal));
     } else {

@@ -16,6 +16,7 @@
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/application.h"
+#include "engine/core/save_util.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
@@ -225,6 +226,14 @@ PlayerCardPageState* GetPlayerCardPageState() {
   return &state;
 }
 
+void CopyPlayerData(PlayerCardData* out, const GAME_CPlayerProfile& in) {
+  out->profile = in;
+  GAME_CReplaySummary summary;
+  static_assert(GAME_CPlayerProfile::kSummaryOffset + sizeof summary <= GAME_CPlayerProfile::kSize);
+  std::memcpy(&summary, in.bytes + GAME_CPlayerProfile::kSummaryOffset, sizeof summary);
+  out->replaySummary = ReplayListEntryOf(summary);
+}
+
 void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCardData* card, int32_t side,
                         int32_t isYou, int32_t isReady) {
   CardFigures figures;
@@ -246,7 +255,7 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   char name[sizeof card->name + 1] = {};
   std::memcpy(name, card->name, sizeof card->name);
   k.Font(name, k.L, k.T + 7.0f, 0, card->profile.IsLowCompletion() ? 0xFFFF0000 : kWhite);
-  DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("LeftRight"), -1, -1, nullptr), k.L + 469.0f, k.T + 5.0f, z,
+  DrawTextIcon(nullptr, LookupDeviceKeyword("LeftRight"), k.L + 469.0f, k.T + 5.0f, z,
                layer, kWhite, 1, nullptr, int32_t(kBlendNormal));
   char number[24];
   std::snprintf(number, sizeof number, "% 2d/% 2d", page + 1, GetPlayerCardPageCount());
@@ -272,10 +281,10 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   }
   DrawFrameWindow(kFrameWindowCardTop, k.L, k.T, 500.0f, 390.0f, z, layer, kWhite, -1, 0, 0);
   if (side == 0 || side == 1)
-    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of(side == 0 ? "Player1" : "Player2"), -1, -1, nullptr), k.L,
+    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of(side == 0 ? "Player1" : "Player2"), nullptr), k.L,
                  k.T - 27.0f, z, layer, kWhite, 1, nullptr, int32_t(kBlendNormal));
   if (isReady)
-    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), -1, -1, nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
+    DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
                  kWhite, 1, nullptr, int32_t(kBlendNormal));
 }
 

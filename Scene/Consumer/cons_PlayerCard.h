@@ -18,6 +18,10 @@ struct PlayerCardData {
   ReplayListEntry replaySummary;
 };
 
+// A player data block received from another player (its profile): the card takes the
+// whole 1,024-byte block and, decoded, the replay entry of the summary at byte 128.
+void CopyPlayerData(PlayerCardData* out, const GAME_CPlayerProfile& in);
+
 struct PlayerCardPageState {
   int32_t page = 0;
   int32_t drawnThisFrame = 0;

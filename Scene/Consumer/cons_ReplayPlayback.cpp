@@ -43,10 +43,7 @@ void CONS_StartReplayPlayback() {
     SCENE_CVSInfoFactory factory;
     application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
   }
-  // A context changes no rows by itself: rebuilt, the keyboard reaches the replay controls.
   GAME_SetMenuKeyContext(kPlaybackKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
 }
 
 bool CONS_LoadReplayFile(const std::string& path, std::string* refusal) {

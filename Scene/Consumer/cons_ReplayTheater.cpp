@@ -283,12 +283,7 @@ int32_t CReplayTheaterMenu::DrawItemValue(const KS_TextTransform* transform, uin
   if (slot >= 0) {
     GAME_CReplaySummary summary;
     GAME_CReplayHeader::ToSummary(&summary, CSaveDataManager::GetInstance()->GetReplayHeader(slot));
-    VX_DateTimeFromTime(&entry.date, int64_t(summary.saveTime));
-    entry.result = summary.result;
-    for (int side = 0; side < 2; ++side) {
-      std::memcpy(entry.names[side], summary.names[side], sizeof entry.names[side]);
-      entry.fighters[side] = summary.fighters[side];
-    }
+    entry = ReplayListEntryOf(summary);
   }
   DrawReplayListEntry(x, y, 0.0f, layer, colour, 0, ShowsDetail(itemId) ? 1 : 0, slot < 0, 1, &entry, transform);
   return 0;

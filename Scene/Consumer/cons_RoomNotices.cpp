@@ -53,7 +53,7 @@ void UpdateRoomNotices(RoomNotices* notices) {
                  kRoomNoticeLayer);
   if (training || ranked) {
     const bool online = ranked ? network->IsWaitBattleRunning() : network->IsNetworkUsable();
-    const int32_t icon = LookupTextKeyword(VX_String32::Of(online ? "NetworkOn" : "NetworkOff"), -1, -1, nullptr);
+    const int32_t icon = LookupTextKeyword(VX_String32::Of(online ? "NetworkOn" : "NetworkOff"), nullptr);
     DrawTextIcon(nullptr, icon, 619.0f, 683.0f, 0.0f, kRoomNoticeLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kBlendNormal));
   }
 }
@@ -89,7 +89,7 @@ void UpdateVoicePanel(VoicePanel* panel) {
     const int32_t width = std::min(DrawLocalizeText(&p), 330);
     if (peer.Has(GAME_CMemberState::kVoiceOn)) {
       const char* keyword = GAME_IsPeerSpeaking(peer.address.Id()) ? "Speak" : "Silent";
-      const int32_t icon = LookupTextKeyword(VX_String32::Of(keyword), -1, -1, nullptr);
+      const int32_t icon = LookupTextKeyword(VX_String32::Of(keyword), nullptr);
       DrawTextIcon(nullptr, icon, x + 16.0f + float(width) + 16.0f, y, 1.0f, kRoomNoticeLayer, 0xFFFFFFFF, 1, nullptr, int32_t(kBlendNormal));
     }
   }

@@ -117,7 +117,7 @@ void CScreenSettingOptionManager::BuildRows() {
   if (!ScalingQuery()) rows[kScalingType].ClearFlags(CMenuItem::kShown);
 }
 
-void CScreenSettingOptionManager::FindResolution(bool matchAspect) {
+void CScreenSettingOptionManager::FindResolution(bool opening) {
   const int32_t mode = Mode();
   uint32_t count = 0;
   const VX_ResolutionEntry* list = GetScreenModeList(mode, &count);
@@ -127,13 +127,14 @@ void CScreenSettingOptionManager::FindResolution(bool matchAspect) {
   for (uint32_t i = 0; i < count; ++i) {
     const VX_ResolutionEntry& e = list[i];
     if (e.width != Width(mode) || e.height != Height(mode)) continue;
-    if (matchAspect && e.fullScreen != 0 && e.fixedAspect != Words()[kAspectRatioFixed]) continue;
+    if (opening && e.fullScreen != 0 && e.fixedAspect != Words()[kAspectRatioFixed]) continue;
     row.value = int32_t(i);
-    if (!matchAspect) Words()[kAspectRatioFixed] = e.fixedAspect;
+    if (!opening) Words()[kAspectRatioFixed] = e.fixedAspect;
     return;
   }
   row.value = 0;
-  if (count) TakeEntry(list[0], mode);
+  // A window whose size the list lacks keeps it until the player steps the row.
+  if (count && !opening) TakeEntry(list[0], mode);
 }
 
 void CScreenSettingOptionManager::ShowValues() {

@@ -50,9 +50,10 @@ class CScreenSettingOptionManager : public CMenuItemManager {
   void BuildRows();
   // The rows' values from the display words and the save words.
   void ShowValues();
-  // Puts the resolution row on the list of the current screen mode (matching the aspect
-  // too when asked), taking the list's first size when the current one is not on it.
-  void FindResolution(bool matchAspect);
+  // Puts the resolution row on the list of the current screen mode. Opening matches the
+  // aspect too and, when the current size is not on the list, shows the first size without
+  // taking it; a screen-mode change takes the list's first size then.
+  void FindResolution(bool opening);
 };
 
 CScreenSettingOptionManager* GetScreenSettingOptionManager();

@@ -5,15 +5,13 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "Scene/Consumer/cons_TextIconPad.h"
+#include "engine/platform/last_input_kind.h"
 #include "game/framework/menu_key_context.h"
-#include "game/framework/system_manager.h"
-#include "engine/core/application.h"
 
 namespace {
 
 constexpr int32_t kNone = -1;
-constexpr uint32_t kCycleFrames = 180;
-constexpr uint32_t kKeywordFadeFrames = 30;
 
 struct NamedCode {
   const char* name;
@@ -155,9 +153,8 @@ const NamedCode* FindIn(const NamedCode* table, size_t count, const char* name) 
 }
 
 // The codes that hold for the menu key context and the keyboard style.
-Codes CodesFor(const ControllerKeyword& k) {
+Codes CodesFor(const ControllerKeyword& k, bool style1 = GetTextKeywordFlags()->keywordIconStyle == 1) {
   const uint32_t context = GAME_GetMenuKeyContext();
-  const bool style1 = GetTextKeywordFlags()->keywordIconStyle == 1;
   for (const ContextRule& rule : k.rules) {
     if (!rule.contexts) break;
     if (context < 32 && (rule.contexts & (1u << context))) return style1 && rule.style1.Given() ? rule.style1 : rule.codes;
@@ -165,43 +162,13 @@ Codes CodesFor(const ControllerKeyword& k) {
   return style1 && k.style1.Given() ? k.style1 : k.codes;
 }
 
-// Which glyph shows: 0 the pad, 1 and 2 the keyboard's two forms.
-struct Moment {
-  int variant = 0;
-  float fade = 1.0f;     // keywords whose keyboard key has one form
-  float fadeTwo = 1.0f;  // keywords whose keyboard key has two forms
-};
-
-uint32_t ApplicationFrame() {
-  VX_SystemManager* manager = VX_GetSystemManager();
-  return manager && manager->application ? manager->application->Frame() : 0;
-}
-
-Moment MomentOf(int32_t phase, int32_t period) {
-  Moment m;
-  const TextKeywordFlags* flags = GetTextKeywordFlags();
-  if (flags->keywordIconsForceKeyboard) {
-    m.variant = 1;
-    return m;
-  }
-  if (!flags->keywordIconsAnimated) return m;
-  if (phase >= 0 && period > 0) {
-    const int32_t q = phase / period;
-    m.variant = q % 2 == 1 ? (q % 3 == 2 ? 2 : 1) : 0;
-    return m;
-  }
-  const uint32_t t = ApplicationFrame();
-  const uint32_t p = (t / kCycleFrames) % 4, f = t % kCycleFrames;
-  m.variant = p < 2 ? 0 : int(p) - 1;
-  const float rise = float(f) / float(kKeywordFadeFrames);
-  const float fall = 1.0f - float(f - (kCycleFrames - kKeywordFadeFrames)) / float(kKeywordFadeFrames);
-  const bool rising = f < kKeywordFadeFrames, falling = f >= kCycleFrames - kKeywordFadeFrames;
-  if (rising && p != 1) m.fadeTwo = rise;
-  if (falling && p != 0) m.fadeTwo = fall;
-  // A one-form key stays up from phase 2 into phase 3.
-  if (rising && (p == 0 || p == 2)) m.fade = rise;
-  if (falling && (p == 1 || p == 3)) m.fade = fall;
-  return m;
+// The form a keyboard shows: player 2's keys (the second style, else the second form)
+// when the text icon pad is player 2's, else the first form.
+int32_t KeyOf(const ControllerKeyword& k, const Codes& codes) {
+  if (GetTextIconPad() != 1 || GetTextKeywordFlags()->keywordIconStyle == 1) return codes.key;
+  const Codes second = CodesFor(k, true);
+  if (second.key != codes.key) return second.key;
+  return codes.key2 != kNone ? codes.key2 : codes.key;
 }
 
 }  // namespace
@@ -211,8 +178,6 @@ TextKeywordFlags* GetTextKeywordFlags() {
   return &flags;
 }
 
-void SetKeywordIconsAnimated() { GetTextKeywordFlags()->keywordIconsAnimated = 1; }
-void ClearKeywordIconsAnimated() { GetTextKeywordFlags()->keywordIconsAnimated = 0; }
 void SetKeywordIconSet(int32_t forceKeyboard) { GetTextKeywordFlags()->keywordIconsForceKeyboard = forceKeyboard; }
 void SetKeywordIconStyle(int32_t style) { GetTextKeywordFlags()->keywordIconStyle = style; }
 
@@ -221,24 +186,26 @@ int32_t GetKeyNameCode(const char* name) {
   return hit ? hit->code : 0;
 }
 
-int32_t LookupTextKeyword(VX_String32 keyword, int32_t phase, int32_t period, float* fade) {
+int32_t LookupTextKeyword(VX_String32 keyword, float* fade) {
   const char* name = keyword.text;
+  if (fade) *fade = 1.0f;
   if (std::strncmp(name, "CMD", 3) == 0) {
     const NamedCode* hit = FindIn(kCommandIcons, std::size(kCommandIcons), name);
-    if (fade) *fade = 1.0f;
     return hit ? hit->code : 0;
   }
   for (const ControllerKeyword& k : kControllerKeywords) {
     if (std::strcmp(k.name, name) != 0) continue;
     if (!fade) return k.plain;
     const Codes codes = CodesFor(k);
-    const Moment m = MomentOf(phase, period);
-    *fade = codes.key2 != kNone ? m.fadeTwo : m.fade;
-    int32_t code = m.variant == 0 ? codes.pad : m.variant == 2 && codes.key2 != kNone ? codes.key2 : codes.key;
+    const int32_t code = VX_GetLastInputKind() == VX_InputKind::Pad ? codes.pad : KeyOf(k, codes);
     return code == kNone ? k.plain : code;
   }
-  if (fade) *fade = 1.0f;
   if (std::strcmp(name, "Random") == 0) return 24 + std::rand() % 24;
   if (const NamedCode* hit = FindIn(kFixedIcons, std::size(kFixedIcons), name)) return hit->code;
   return GetKeyNameCode(name);
+}
+
+int32_t LookupDeviceKeyword(const char* keyword) {
+  float fade = 1.0f;
+  return LookupTextKeyword(VX_String32::Of(keyword), &fade);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/fatal_error.h"
+#include "engine/core/trace_log.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void PushUIExclusiveName(VX_String32 name) {
     return;
   }
   s->names[++s->depth] = name;
+  VX_TraceLine("focus %s", name.text);
 }
 
 int PopUIExclusiveName(VX_String32 name) {

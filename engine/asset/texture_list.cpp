@@ -40,8 +40,21 @@ Texture* MakeTexture(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, Fo
   return t;
 }
 
+// Whether every texel of a 32-bit level that the image fills exactly has alpha 255.
+bool EveryTexelOpaque(const LockedRect& locked, const SurfaceDesc& desc, uint32_t width, uint32_t height) {
+  if (desc.format != kFmtA8R8G8B8 || desc.width != width || desc.height != height || !locked.bits) return false;
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(locked.bits) + size_t(y) * uint32_t(locked.pitch);
+    for (uint32_t x = 0; x < width; ++x)
+      if (row[4 * x + 3] != 0xFF) return false;
+  }
+  return true;
+}
+
 // Locks level 0 whole, decodes texture i into it and unlocks; 1 when the unlock worked.
-int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t height, uint32_t flags) {
+// `opaque` (when given) tells whether the image fills the level with alpha 255 throughout.
+int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t height, uint32_t flags,
+               bool* opaque = nullptr) {
   LockedRect locked;
   if (!target || !Succeeded(target->LockRect(0, &locked, nullptr, 0))) return 0;
   SurfaceDesc desc;
@@ -49,6 +62,7 @@ int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t h
   // Compressed levels hold rows of 4x4 blocks: the decoder's extent is height x pitch bytes.
   uint32_t rows = RowCount(desc.format, std::min(height, desc.height));
   texture->Decode(locked.bits, std::min(width, desc.width), rows, uint32_t(locked.pitch), flags);
+  if (opaque) *opaque = EveryTexelOpaque(locked, desc, width, height);
   return Succeeded(target->UnlockRect(0)) ? 1 : 0;
 }
 
@@ -109,6 +123,7 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   if (!texture) return 0;
   // A second upload replaces the texture rather than leaking the first one.
   Release(texture_);
+  opaque_ = false;
   texture_ = MakeTexture(width_, height_, 1, 0, FormatOfTexture(texture), Pool::Managed);
   if (!texture_) return 0;
   SurfaceDesc desc;
@@ -116,11 +131,12 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   uv_[0] = uv_[1] = 0.0f;
   uv_[2] = float(width_) / float(desc.width);
   uv_[3] = float(height_) / float(desc.height);
-  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags));
+  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags), &opaque_);
 }
 
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {
   Release(texture_);
+  opaque_ = false;
   return 1;
 }
 

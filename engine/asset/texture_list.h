@@ -66,6 +66,9 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   // A movie list's display texture (none here).
   virtual host::gfx::Texture* GetMovieTexture() { return nullptr; }
   host::gfx::Texture* GetDrawTexture() { return typeWord == 1 ? GetMovieTexture() : GetDeviceTexture(); }
+  // Whether the drawn texture is known to have alpha 255 in every texel (a list whose one
+  // 32-bit image fills its texture exactly, found when it is uploaded).
+  bool Opaque() const { return opaque_; }
   // u0, v0, u1, v1 of the list's image inside the device texture.
   const float* UVRect() const { return uv_; }
   // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
@@ -79,6 +82,7 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   host::gfx::Texture* texture_ = nullptr;
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
   float uv_[4] = {0, 0, 1, 1};
+  bool opaque_ = false;
 };
 
 class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {

@@ -1,5 +1,6 @@
 // The input task: once a frame, before any key controller, takes the new device states
-// from the host and polls every device of the input device table (last to first).
+// from the host, polls every device of the input device table (last to first) and notes
+// which kind of device was used last.
 #pragma once
 #include <cstdint>
 

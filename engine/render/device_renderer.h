@@ -76,6 +76,9 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   // Layer drawing.
   int DrawAllLayers();
   int DrawLayer(uint32_t layer);
+  // Finds the drawing nodes of the frame that a later node covers whole (frame_occlusion.cpp):
+  // the nodes numbered hiddenFrom_ to hiddenTo_ - 1 in draw order are not drawn.
+  void FindHiddenNodes();
   int DrawGeometryNode(VX_CRenderStreamNode* node);
 
   // Performance markers: a named event (printf format, at most 255 characters) around the
@@ -160,6 +163,11 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
            blendFactor_ = 0, blendMode_ = 0, fogOn_ = 0;
   host::gfx::IndexBuffer* currentIndices_ = nullptr;
   uint32_t textureTarget_ = 0;
+  // While the layers are drawn, the entry of the layer order being drawn (null otherwise);
+  // a scratch section no later node reads is skipped until its end.
+  const int32_t* drawingOrder_ = nullptr;
+  bool skippingSection_ = false;
+  uint32_t drawSeq_ = 0, hiddenFrom_ = 0, hiddenTo_ = 0;
   // The off-screen target holds only the colour of its last clear: nothing drawn over it
   // since (a copy of it is then that colour).
   uint32_t frameCleared_ = 0, frameColour_ = 0;

@@ -12,14 +12,17 @@ inline constexpr float kVX_OnesInit[4] = {1, 1, 1, 1};
 // UVADJUST and the UV scrolls start as the whole texture: offset (0, 0), scale (1, 1).
 inline constexpr float kVX_UnitRectInit[4] = {0, 0, 1, 1};
 
-// "main" to "main15", technique n defining TECH n; a kind takes the first count of them.
+// "main" to "main15", technique n giving TECH the value n. TECH is a uniform rather than a
+// define, so a kind's techniques share one program (a program costs the software
+// rasterizer about a megabyte).
+#define KS_TECHNIQUE_SWITCH "uniform float ks_technique;\n#define TECH int(ks_technique)\n"
+#define KS_TECHNIQUE(name, n) {name, KS_TECHNIQUE_SWITCH, "ks_technique", float(n)}
 inline constexpr host::gfx::EffectTechniqueDesc kVX_Techniques[16] = {
-    {"main", "#define TECH 0\n"},    {"main01", "#define TECH 1\n"},  {"main02", "#define TECH 2\n"},
-    {"main03", "#define TECH 3\n"},  {"main04", "#define TECH 4\n"},  {"main05", "#define TECH 5\n"},
-    {"main06", "#define TECH 6\n"},  {"main07", "#define TECH 7\n"},  {"main08", "#define TECH 8\n"},
-    {"main09", "#define TECH 9\n"},  {"main10", "#define TECH 10\n"}, {"main11", "#define TECH 11\n"},
-    {"main12", "#define TECH 12\n"}, {"main13", "#define TECH 13\n"}, {"main14", "#define TECH 14\n"},
-    {"main15", "#define TECH 15\n"}};
+    KS_TECHNIQUE("main", 0),    KS_TECHNIQUE("main01", 1),  KS_TECHNIQUE("main02", 2),  KS_TECHNIQUE("main03", 3),
+    KS_TECHNIQUE("main04", 4),  KS_TECHNIQUE("main05", 5),  KS_TECHNIQUE("main06", 6),  KS_TECHNIQUE("main07", 7),
+    KS_TECHNIQUE("main08", 8),  KS_TECHNIQUE("main09", 9),  KS_TECHNIQUE("main10", 10), KS_TECHNIQUE("main11", 11),
+    KS_TECHNIQUE("main12", 12), KS_TECHNIQUE("main13", 13), KS_TECHNIQUE("main14", 14), KS_TECHNIQUE("main15", 15)};
+#undef KS_TECHNIQUE
 
 constexpr host::gfx::EffectParamDesc VX_MatrixParam(const char* semantic, const char* uniform, uint8_t shared = 0) {
   return {semantic, uniform, host::gfx::ParamType::Matrix, 1, host::gfx::Sampler::PointWrap, shared, kVX_IdentityInit};
@@ -86,7 +89,8 @@ inline constexpr host::gfx::EffectParamDesc kVX_ParamUVAdjust = VX_Vec4Param("UV
   "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
   "  vec2 st = vec2(uv.x, abs(uv.y));\n"                                                          \
   "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + st * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
-  "  return palette ? ks_lookup(t.a) : t;\n}\n"                                                 \
+  "  if (palette) return ks_lookup(t.a);\n"                                                      \
+  "  return t;\n}\n"                                                                            \
   "vec4 ks_variant(vec4 c) {\n"                                                                 \
   "  int v = TECH & 3;\n"                                                                       \
   "  if (v == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));\n"                        \

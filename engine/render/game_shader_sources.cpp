@@ -19,6 +19,7 @@ namespace {
 const EffectTechniqueDesc kDistortionTechniques[2] = {kVX_Techniques[0], kVX_Techniques[4]};
 
 const EffectParamDesc kDiffuseLinearWrap = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearWrap);
+const EffectParamDesc kDiffuseLinearClamp = VX_TextureParam("DIFFUSETEXTURE", "s_diffuse", Sampler::LinearClamp);
 // Kinds that take a second picture where the palette goes.
 const EffectParamDesc kPaletteImage = VX_TextureParam("PALETTETEXTURE", "s_palette", Sampler::LinearWrap);
 const EffectParamDesc kRefraction = VX_TextureParam("REFRACTIONTEXTURE", "s_refraction", Sampler::LinearClamp);
@@ -92,17 +93,12 @@ void main() {
 }
 )";
 
-// 42: positions 0..1 over the whole target.
-const char* const kTargetVs = KS_SPRITE4_IN R"(
-void main() { ks_pass(vec4(a_position.x * 2.0 - 1.0, 1.0 - a_position.y * 2.0, a_position.z, 1.0)); }
-)";
-
-// 43, 44: positions 0..1 over the target through WORLD.
-const char* const kTargetWorldVs = KS_SPRITE4_IN R"(
-uniform mat4 u_world;
+// 42, 43, 44: positions in pixels of a target EXPOSITION.x by EXPOSITION.y pixels.
+const char* const kTargetPixelsVs = KS_SPRITE4_IN R"(
+uniform vec4 u_exPosition;
 void main() {
-  vec4 p = u_world * vec4(a_position, 1.0);
-  ks_pass(vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, p.z, 1.0));
+  vec2 p = a_position.xy / u_exPosition.xy;
+  ks_pass(vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, a_position.z, 1.0));
 }
 )";
 
@@ -309,23 +305,29 @@ void main() {
 }
 )";
 
-// 42: the bright part of the picture: luminance above EXPOSITION.x, scaled by EXPOSITION.y.
+// 42: the bright part of the picture: luminance above EXPOSITION.z, rising to full at 1.
 const char* const kPickupFs = KS_SPRITE_FS R"(
 uniform vec4 u_exPosition;
 void main() {
-  vec4 c = texture(s_diffuse, v_uv);
-  float gain = u_exPosition.y == 0.0 ? 1.0 : u_exPosition.y;
-  float k = max(ks_luma(c.rgb) - u_exPosition.x, 0.0) / max(1.0 - u_exPosition.x, 0.0001);
-  ks_color = ks_finish(vec4(c.rgb * k * gain, 1.0), 1.0);
+  vec4 c = texture(s_diffuse, vec2(v_uv.x, abs(v_uv.y)));
+  float k = max(ks_luma(c.rgb) - u_exPosition.z, 0.0) / max(1.0 - u_exPosition.z, 0.0001);
+  ks_color = ks_finish(vec4(c.rgb * k, 1.0), 1.0);
 }
 )";
 
-// 43, 44: one Gaussian pass of the bloom along AXIS, EXPOSITION.x texels apart (0: 1).
-const char* const kBloomGaussFs = KS_SPRITE_FS KS_GAUSS R"(
-uniform vec4 u_exPosition;
+// 43, 44: one Gaussian pass of the bloom along AXIS: WORLD's first four values weigh the
+// taps 1, 3, 5 and 7 texels of the source away on either side.
+const char* const kBloomGaussFs = KS_SPRITE_FS R"(
+uniform mat4 u_world;
 void main() {
-  float spacing = u_exPosition.x == 0.0 ? 1.0 : u_exPosition.x;
-  ks_color = ks_finish(ks_gauss(s_diffuse, v_uv, AXIS * spacing), 1.0);
+  vec2 uv = vec2(v_uv.x, abs(v_uv.y));
+  vec2 d = AXIS / vec2(textureSize(s_diffuse, 0));
+  vec4 c = vec4(0.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = d * float(2 * i + 1);
+    c += (texture(s_diffuse, uv + o) + texture(s_diffuse, uv - o)) * u_world[0][i];
+  }
+  ks_color = ks_finish(vec4(c.rgb, 1.0), 1.0);
 }
 )";
 
@@ -490,8 +492,8 @@ const EffectParamDesc kMbmParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinear
                                       kUVAdjust};
 const EffectParamDesc kCompParams[] = {kWorld, kScreenW, kScreenH, kDiffuse, kPalette,  kEx0,         kEx1,
                                        kEx2,   kExCol0,  kExCol1,  kExCol2,  kAddColor, kExPosition, kUVAdjust};
-const EffectParamDesc kPickupParams[] = {kExPosition, kDiffuseLinearWrap, kPalette, kUVAdjust};
-const EffectParamDesc kBloomParams[] = {kWorld, kExPosition, kDiffuseLinearWrap, kPalette, kUVAdjust};
+const EffectParamDesc kPickupParams[] = {kExPosition, kDiffuseLinearClamp, kPalette, kUVAdjust};
+const EffectParamDesc kBloomParams[] = {kWorld, kExPosition, kDiffuseLinearClamp, kPalette, kUVAdjust};
 const EffectParamDesc kBiLinearParams[] = {kWorld, kScreenW, kScreenH, kDiffuseLinearWrap, kPalette, kAddColor, kUVAdjust};
 const EffectParamDesc kGradParams[] = {kWorld,      kScreenW, kScreenH,  kDiffuse, kEx0Linear,
                                        kExPosition, kExScale, kAddColor, kPalette, kUVAdjust};
@@ -549,9 +551,9 @@ const EffectSource kCompAddMulMulFx =
 const EffectSource kCompMaskFx = KS_FX("ScreenCompTex_Mask", kScreenVs, kCompMask.c_str(), 8, kCompParams);
 const EffectSource kCompMaskMulFx = KS_FX("ScreenCompTex_MaskMul", kScreenVs, kCompMaskMul.c_str(), 8, kCompParams);
 const EffectSource kCompWipeFx = KS_FX("ScreenCompTex_Quorrith", kScreenVs, kCompWipe.c_str(), 8, kCompParams);
-const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetVs, kPickupFs, 1, kPickupParams);
-const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetWorldVs, kBloomXFs.c_str(), 1, kBloomParams);
-const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetWorldVs, kBloomYFs.c_str(), 1, kBloomParams);
+const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetPixelsVs, kPickupFs, 1, kPickupParams);
+const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomXFs.c_str(), 1, kBloomParams);
+const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomYFs.c_str(), 1, kBloomParams);
 const EffectSource kBiLinearFx = KS_FX("ScreenTexBiLinear", kScreenVs, kScreenTexBiLinearFs, 1, kBiLinearParams);
 const EffectSource kGradMaskFx = KS_FX("GradationMask", kScreenVs, kMaskFs.c_str(), 4, kGradParams);
 const EffectSource kGradMaskLinearFx =

@@ -129,7 +129,15 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
   device_->SetRenderState(kRsMultisampleAntialias,
                           antialias_ && current_->multiSampleType != MultiSample::None ? 1 : 0);
   if (antialias_) device_->SetRenderState(kRsMultisampleMask, 0x7FFFFFFF);
-  for (const int32_t* layer = LayerOrder(); *layer >= 0; ++layer) DrawLayer(uint32_t(*layer));
+  FindHiddenNodes();
+  drawSeq_ = 0;
+  for (const int32_t* layer = LayerOrder(); *layer >= 0; ++layer) {
+    drawingOrder_ = layer;
+    DrawLayer(uint32_t(*layer));
+  }
+  drawingOrder_ = nullptr;
+  skippingSection_ = false;
+  hiddenFrom_ = hiddenTo_ = 0;
   ResetLayerOrder();
   device_->SetRenderTarget(0, backBuffer_);
   device_->SetDepthStencilSurface(backDepth_);
@@ -140,6 +148,21 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
 int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
   if (!BeginLayer(layer)) return 0;
   while (VX_CRenderStreamNode* node = NextNode()) {
+    const uint32_t seq = drawSeq_++;
+    if (seq >= hiddenFrom_ && seq < hiddenTo_ && !textureTarget_ &&
+        (node->kind == kNodeGeometry || node->kind == kNodeText))
+      continue;
+    if (skippingSection_) {
+      if (node->kind != kNodeBeginPostEffectTarget && node->kind != kNodeEndPostEffectTarget) continue;
+      skippingSection_ = false;
+    }
+    if (node->kind == kNodeBeginPostEffectTarget && (node->placement & kPlaceScratchTarget) && drawingOrder_) {
+      const uint32_t* list = GetPostEffectTarget(node->argument);
+      if (list && !ListReadAfter(node, drawingOrder_, *list)) {
+        skippingSection_ = true;
+        continue;
+      }
+    }
     if (nodeObserver_) nodeObserver_(node, layer, 0);
     if ((node->kind == kNodeGeometry || node->kind == kNodeText) && !textureTarget_) frameCleared_ = 0;
     switch (node->kind) {

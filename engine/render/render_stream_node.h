@@ -34,6 +34,9 @@ enum : uint32_t {
   kPlaceFirst = 0x1000000,
   kPlaceLast = 0x2000000,
   kPlaceAlphaTestOff = 0x4000000,
+  // On a post-effect target's begin: the section draws only what later nodes of the same
+  // frame read, so it is skipped when none of them reads the target.
+  kPlaceScratchTarget = 0x8000000,
   kPlaceDepthTestOff = 0x10000000,
   kPlaceDepthWriteOff = 0x20000000,
   kPlaceDepthAlways = 0x40000000,

@@ -49,6 +49,21 @@ VX_CRenderStreamNode* VX_CRenderer::NextNode() {
   return static_cast<VX_CRenderStreamNode*>(node);
 }
 
+bool VX_CRenderer::ListReadAfter(const VX_CRenderStreamNode* from, const int32_t* order, uint32_t listId) const {
+  auto reads = [listId](const VX_ListNode* p) {
+    for (; p; p = p->next) {
+      const auto* n = static_cast<const VX_CRenderStreamNode*>(p);
+      for (uint32_t s = 0; s < n->stageCount && s < VX_CRenderStreamNode::kMaxStages; ++s)
+        if (n->stages[s].listId == listId) return true;
+    }
+    return false;
+  };
+  if (reads(from->next)) return true;
+  for (const int32_t* layer = order + 1; *layer >= 0; ++layer)
+    if (uint32_t(*layer) < layerCount_ && reads(layers_[*layer].head)) return true;
+  return false;
+}
+
 uint32_t VX_CRenderer::FreeCount() const {
   uint32_t n = 0;
   for (VX_ListNode* p = free_.head; p; p = p->next) ++n;

@@ -41,6 +41,9 @@ class VX_CRenderer {
   int32_t* MutableLayerOrder() { return order_.data(); }
   uint32_t OrderCapacity() const { return uint32_t(order_.size()); }
   uint32_t FreeCount() const;
+  // Whether a node after `from` (the rest of its layer, then the layers after the one at
+  // `order` in the layer order) has a texture stage of the list.
+  bool ListReadAfter(const VX_CRenderStreamNode* from, const int32_t* order, uint32_t listId) const;
 
   // Marks the frame being built as one later frames read from (a screen captured once and
   // shown while it breaks up), so it is drawn even where frames are drawn only on demand.

@@ -107,9 +107,12 @@ void GAME_ApplyKeyboardAssign(int player) {
     PlaceEntry(bits, k, GAME_GetKeyAssign(player, 4 + k),
                [&](uint32_t row, uint32_t place, uint32_t key) { map.SetKey(row, place, key); });
   }
-  map.SetKey(kRowStart, 1, player == 0 ? host::kKeyEnter : host::kKeyTab);
-  map.SetKey(kRowBack, 1, player == 0 ? host::kKeyBackspace : host::kKeyEscape);
+  map.SetKey(kRowStart, 1, GAME_AssignedStartKey(player));
+  map.SetKey(kRowBack, 1, GAME_AssignedBackKey(player));
 }
+
+uint32_t GAME_AssignedStartKey(int player) { return player == 0 ? host::kKeyEnter : host::kKeyTab; }
+uint32_t GAME_AssignedBackKey(int player) { return player == 0 ? host::kKeyBackspace : host::kKeyEscape; }
 
 void GAME_ApplyPadAssign(int player) {
   GAMESTEAM_BattleKeyControler* c = ValidPlayer(player) ? BattleControler(player) : nullptr;
@@ -128,20 +131,21 @@ void GAME_ApplyPadAssign(int player) {
   map.SetPad(kRowBack, 1, 9);
 }
 
-void GAME_SetKeyAssign(int player, uint32_t entry, uint32_t key) {
-  if (!ValidPlayer(player) || entry >= kTableEntries) return;
+int GAME_SetKeyAssign(int player, uint32_t entry, uint32_t key) {
+  if (!ValidPlayer(player) || entry >= kTableEntries) return 0;
   if (key != 0 && key != kNoKey) {
     bool done = false;
     for (int q = 0; q < 2 && !done; ++q)
       for (uint32_t e = 0; e < kSearchedKeyEntries && !done; ++e) {
         if (Save().GetU32(KeyOffset(q, e)) != key) continue;
-        if (q != player) return;
+        if (q != player) return 0;
         if (e != entry) Save().SetU32(KeyOffset(q, e), Save().GetU32(KeyOffset(player, entry)));
         done = true;
       }
   }
   Save().SetU32(KeyOffset(player, entry), key);
   GAME_ApplyKeyboardAssign(player);
+  return 1;
 }
 
 void GAME_DefaultKeyAssign(int player) {

@@ -5,6 +5,7 @@
 #include "game/framework/key_assign.h"
 #include "game/framework/key_config.h"
 #include "game/framework/pc_key_controlers.h"
+#include "game/framework/system_manager.h"
 #include "host/input/key_codes.h"
 
 namespace {
@@ -76,6 +77,8 @@ constexpr ContextRow kRows[] = {
     {9, 13, {{Bs, Esc, P8}, {Esc, kKeyI}}}, {9, 14, {{Ent, P7}, {Tab, kKeyU}}}, {9, 16, {{P4}, {kKeyQ}}},
     {9, 17, {{P6}, {kKeyE}}}, {9, 18, {{PgD}, {LCt}}}, {9, 19, {{PgU}, {LAl}}}, {9, 24, {{Hom, P0}, {Spc}}},
     {9, 25, {{RSh}, {LSh}}},
+    // The gallery's view reset (the "North" glyph names Y here), which the table left without a key.
+    {9, 12, {{kKeyY}, {kKeyY}}},
 
     {10, 0, {{Up}, {Up}}}, {10, 1, {{Right}, {Right}}}, {10, 2, {{Down}, {Down}}}, {10, 3, {{Left}, {Left}}},
     {10, 12, {{PgD}, {LAl}}}, {10, 13, {{Bs}, {Esc}}}, {10, 14, {{Ent}, {Tab}}}, {10, 15, {{PgU}, {LCt}}},
@@ -123,6 +126,44 @@ bool HasOwnRows(uint32_t context) {
   return false;
 }
 
+constexpr uint32_t kStartRow = 24, kBackRow = 25;
+
+// 1 when the key is on any row of the map.
+bool MapHas(const GAME_KeyDeviceMap& map, uint32_t key) {
+  for (const auto& row : map.keyRows)
+    for (uint16_t k : row)
+      if (k == key) return true;
+  return false;
+}
+
+// A start or back row the context gives no key: the player's own start or back key, which
+// the battle rows carry too (player 0's back also Escape, the key the icons name for it).
+// A key the context already gives another button keeps that one meaning: the keyboard's
+// Enter decides in the menus rather than starting too.
+void FillStartAndBack(GAME_KeyDeviceMap& map, int who) {
+  const uint32_t start[] = {GAME_AssignedStartKey(who)};
+  const uint32_t back[] = {GAME_AssignedBackKey(who), who == 0 ? uint32_t(Esc) : kNoKey};
+  const struct {
+    uint32_t row;
+    const uint32_t* keys;
+    uint32_t count;
+  } fills[] = {{kStartRow, start, 1}, {kBackRow, back, 2}};
+  for (const auto& fill : fills) {
+    if (map.keyRows[fill.row][0] != GAME_KeyDeviceMap::kEmpty) continue;
+    uint32_t keys[2] = {}, count = 0;
+    for (uint32_t i = 0; i < fill.count; ++i)
+      if (fill.keys[i] != kNoKey && !MapHas(map, fill.keys[i])) keys[count++] = fill.keys[i];
+    for (uint32_t i = 0; i < count; ++i) map.SetKey(fill.row, i + 1, keys[i]);
+  }
+}
+
+// The menu controllers' rows follow the context as soon as it changes: a screen that
+// selects its context and reads its keys in the same frame finds them there.
+void RebuildMenuRows() {
+  GAME_ResetMenuKeyLayout(0);
+  GAME_ResetMenuKeyLayout(1);
+}
+
 }  // namespace
 
 void GAME_SetMenuKeyContext(uint32_t context) {
@@ -130,12 +171,16 @@ void GAME_SetMenuKeyContext(uint32_t context) {
   if (s.locked) return;
   s.previous = s.current;
   s.current = context;
+  if (s.previous != context) RebuildMenuRows();
 }
 
 uint32_t GAME_GetMenuKeyContext() { return State().current; }
 
 void GAME_RestoreMenuKeyContext() {
-  if (!State().locked) State().current = State().previous;
+  ContextState& s = State();
+  if (s.locked || s.current == s.previous) return;
+  s.current = s.previous;
+  RebuildMenuRows();
 }
 
 void GAME_LockMenuKeyContext() { State().locked = 1; }
@@ -151,6 +196,7 @@ void GAME_BuildMenuKeyRows(GAME_KeyDeviceMap& map, int player) {
     for (uint32_t place = 0; place < 3; ++place)
       if (row.keys[who][place]) map.SetKey(row.bit, place + 1, row.keys[who][place]);
   }
+  FillStartAndBack(map, who);
   map.ClearPadRows();
   for (const auto& row : kPadRows) map.SetPad(row[0], 1, row[1]);
   if (context != kSavedKeysContext || (player != 0 && player != 1)) return;

@@ -1,7 +1,7 @@
 // Menu key contexts: each screen picks a context number (0 to 18) that selects which
 // keyboard keys its menu key controllers read; the pad rows of menus are fixed. Setting or
-// restoring changes no rows by itself: callers then rebuild pads 0 and 1 with
-// GAME_ResetMenuKeyLayout. While locked, set and restore do nothing.
+// restoring rebuilds the rows of pads 0 and 1 (GAME_ResetMenuKeyLayout) at once, so no
+// screen reads the rows of the context before it. While locked, set and restore do nothing.
 #pragma once
 #include <cstdint>
 
@@ -14,5 +14,6 @@ void GAME_LockMenuKeyContext();
 void GAME_UnlockMenuKeyContext();
 
 // Writes the keyboard rows of the current context for the player (player 1's keys for
-// player 0, player 2's otherwise) and the fixed menu pad rows.
+// player 0, player 2's otherwise), the player's start and back keys where the context gives
+// those rows none, and the fixed menu pad rows.
 void GAME_BuildMenuKeyRows(GAME_KeyDeviceMap& map, int player);

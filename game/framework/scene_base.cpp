@@ -6,6 +6,7 @@
 #include "engine/core/file_request.h"
 #include "engine/core/filer.h"
 #include "engine/core/frame_timer.h"
+#include "engine/core/trace_log.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
@@ -87,6 +88,7 @@ uint32_t SCENE_CBase::Update() {
       break;
     case 7:
       Build();
+      if (phase == 8) VX_TraceLine("scene %s", name.c_str());
       break;
     case 8:
       work.TopModeLock = 0;

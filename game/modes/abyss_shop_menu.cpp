@@ -88,8 +88,6 @@ void CAbyssSHOPManager::BuildList() {
 
 int32_t CAbyssSHOPManager::OnOpen() {
   GAME_SetMenuKeyContext(kShopKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 

@@ -168,8 +168,6 @@ void SCENE_CAbyssUI::Build() {
   CMenuTextRecord::Init(GetControlTipsLine());
   CMenuTextRecord::Init(GetHelpLine());
   GAME_SetMenuKeyContext(ui->mode == AbyssUIState::kModeDescent ? kDescentKeyContext : 0);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   NextPhase();
 }
 

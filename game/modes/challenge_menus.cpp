@@ -122,8 +122,6 @@ int32_t CChallengeMissionEndMenuManager::OnOpen() {
   ResetCursor();
   CSaveSequence::GetInstance()->RequestAutoSaveCheck();
   GAME_SetMenuKeyContext(0);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 

@@ -244,7 +244,7 @@ void ImageViewer::UpdateTips() const {
   if (!record || cache.cell < 0) return;
   const bool turnsByHand = cache.pageCount >= 2 && record->frameInterval == 0;
   UIText_SetIfOwner(GetControlTipsLine(), nullptr, turnsByHand ? "GV_ImageViewWithPattern" : "GV_ImageViewWithoutPattern",
-                    VX_String32(), 0, 0);
+                    VX_String32(), 0, 1);
   char help[32];
   const int flag = GalleryContent::GetFlagIndex(cache.cell);
   std::snprintf(help, sizeof help, "GV_ImageText%03d", GalleryContent::TextNumber(flag, record->kind, true));

@@ -7,6 +7,7 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/core/trace_log.h"
 #include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
@@ -86,8 +87,6 @@ void SCENE_CGallery::Build() {
   CountGalleryUnlocks();
   // The gallery's own keys, read by both pads' menu controllers.
   GAME_SetMenuKeyContext(kGalleryKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   NextPhase();
 }
 
@@ -133,6 +132,7 @@ void SCENE_CGallery::SwitchTasks() {
     visual->Deactivate();
     sound->Activate();
     activeTask = kSoundTask;
+    VX_TraceLine("gallery sounds");
     MenuBackdrop::SetMode(1);
     PlayMenuSE_Default(VX_String32::Of("airdash_m.wav"));
     return;
@@ -141,6 +141,7 @@ void SCENE_CGallery::SwitchTasks() {
   visual->Activate();
   sound->Deactivate();
   activeTask = kVisualTask;
+  VX_TraceLine("gallery pictures");
   MenuBackdrop::SetMode(0);
 }
 

@@ -365,7 +365,7 @@ void VisualTask::UpdateTips() const {
   const char* control = !t->unlocked && t->record->price > 0                      ? "GV_ControlSelectImageBuy"
                         : kind >= kGalleryArcadeEnding && kind <= kGalleryStoryEntry ? "GV_ControlSelectImageACED"
                                                                                   : "GV_ControlSelectImage";
-  UIText_SetIfOwner(GetControlTipsLine(), nullptr, control, VX_String32(), 0, 0);
+  UIText_SetIfOwner(GetControlTipsLine(), nullptr, control, VX_String32(), 0, 1);
   char help[32];
   const int number = GalleryContent::TextNumber(GalleryContent::GetFlagIndex(Cell()), kind, false);
   std::snprintf(help, sizeof help, t->unlocked ? "GV_SelectImage%03d" : "GV_SelectImage%03dLock", number);

@@ -10,6 +10,7 @@ enum : uint32_t {
   kLegionConfirm = 1,
   kLegionCancel = 2,
   kLegionMenu = 5,
+  kLegionBack = 6,
   kLegionUpKey = 7,
   kLegionDownKey = 8,
   kLegionLeftKey = 9,

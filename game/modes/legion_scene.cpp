@@ -364,7 +364,8 @@ void SCENE_CLegion::MapScreen() {
       } else if (LegionTrigger(kLegionRosterKey)) {
         legion.rosterPage = 0;
         sub = 1;
-      } else if (LegionTrigger(kLegionMenu)) {
+      } else if (LegionTrigger(kLegionMenu) || LegionTrigger(kLegionBack)) {
+        // The back button too: the keyboard's start key decides in the menus' context.
         Goto(2);
       }
       break;

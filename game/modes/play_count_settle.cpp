@@ -25,11 +25,6 @@ constexpr const char* kSettleControlTip = "GShop_LiquidateControl";
 
 VX_String32 SettleFocus() { return VX_String32::Of(kSettleFocusName); }
 
-void ReapplySettleKeys() {
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
-}
-
 // Piecewise-linear through (0, a), (2, b), (5, c) for k in 0 to 5.
 float SettleCurve(int32_t k, float a, float b, float c) {
   if (k <= 2) return a + (b - a) * float(k) / 2.0f;
@@ -117,7 +112,6 @@ int StartPlayCountSettlement() {
   UIText_SetIfOwner(GetControlTipsLine(), nullptr, kSettleControlTip, SettleFocus(), 0, 1);
   CMenuTextRecord::Reset(GetHelpLine());
   GAME_SetMenuKeyContext(0);
-  ReapplySettleKeys();
   return 0;
 }
 
@@ -133,7 +127,6 @@ void UpdatePlayCountSettlement() {
   if (panel.closing && panel.frameCounter > PlayCountSettleRequest::kClosingFrames) {
     FinishSettlement(panel);
     GAME_RestoreMenuKeyContext();
-    ReapplySettleKeys();
     return;
   }
   // The control line lives a few frames a call; the panel keeps it up while it is open.

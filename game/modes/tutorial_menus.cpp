@@ -34,12 +34,6 @@ constexpr const char* kTutorialReturnToMainMenu = "BTPM_ReturnToMainMenuYesNo";
 constexpr const char* kClassLabels[Progress::kClasses] = {"TUT_ClassA_", "TUT_ClassB_", "TUT_ClassC_",
                                                           "TUT_ClassD_"};
 
-void SelectMenuKeys(uint32_t context) {
-  GAME_SetMenuKeyContext(context);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
-}
-
 void AskTutorialYesNo(const char* question) {
   GAME_CMessageBoxParam request;
   request.Init();
@@ -107,13 +101,13 @@ CTutorialUIManager::CTutorialUIManager() {
 }
 
 int32_t CTutorialUIManager::OnOpen() {
-  SelectMenuKeys(kTutorialMenuKeyContext);
+  GAME_SetMenuKeyContext(kTutorialMenuKeyContext);
   return 0;
 }
 
 int32_t CTutorialUIManager::OnClose() {
   Progress::GetInstance()->leaveCount = 1;
-  SelectMenuKeys(0);
+  GAME_SetMenuKeyContext(0);
   return 0;
 }
 

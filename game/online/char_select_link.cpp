@@ -140,13 +140,13 @@ int GAME_IsRoomAtStartStep() { return GAME_SyncRoomStep(kMemberBattleWait); }
 int GAME_IsRoomAtTeamOrderStep() { return GAME_SyncRoomStep(kMemberTeamOrder); }
 int GAME_IsRoomAtTeamOrderEndStep() { return GAME_SyncRoomStep(kMemberTeamSet); }
 
-int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t fighterFlag,
+int GAME_SendTeamSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t,
                            uint8_t saveByte, uint8_t easy) {
   const GAME_CMemberRecord* self = Session().Self();
   if (!self) return 0;
   Message<12> m(kNetTeamEntry);
   m[4] = slot, m[5] = fighter, m[6] = colour, m[7] = alternate;
-  m[8] = GAME_ChoiceOptionFlags(fighterFlag, easy);
+  m[8] = GAME_ChoiceOptionFlags(easy);
   m[9] = saveByte;
   m[10] = uint8_t(self->index);
   return room::ToHost(m, true);

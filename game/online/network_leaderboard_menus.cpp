@@ -36,6 +36,8 @@ enum : uint32_t {
 };
 enum : uint32_t { kBoardAlignLeft = 0, kBoardAlignCentre = 1, kBoardAlignRight = 2 };
 constexpr float kBoardRowPitch = 42.0f, kBoardRowTop = 292.0f, kBoardTextRise = 15.0f;
+// The replay row under the player's card (whose bottom edge is at y 541), one theater row lower.
+constexpr float kReplayRowY = 541.0f + 49.0f;
 constexpr float kBoardScrollTop = 298.0f, kBoardScrollHeight = 285.0f;
 
 constexpr const char* kBoardNames[CLeaderBoardsMenu::kBoards] = {
@@ -107,15 +109,11 @@ int32_t CLeaderBoardsMenu::OnOpen() {
   jumpToOwnRank = 0;
   entryCount = -1;
   GAME_SetMenuKeyContext(kLeaderboardKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 
 int32_t CLeaderBoardsMenu::OnClose() {
   GAME_SetMenuKeyContext(0);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 
@@ -460,6 +458,11 @@ int32_t CPlayerSpecMenu::Decide() {
 
 int32_t CPlayerSpecMenu::DrawExtra(const KS_TextTransform*) {
   DrawPlayerCardPage(640.0f, 407.0f, 0.5f, layer, card.get(), -1, 0, 0);
+  // Under the card, the replay of the player's last match that the profile names (a
+  // profile whose summary was cleared names none).
+  const ReplayListEntry& replay = card->replaySummary;
+  if (card->state == PlayerCardData::kValid && replay.names[0][0] && replay.names[1][0])
+    DrawReplayListEntry(640.0f, kReplayRowY, 0.5f, layer, 0xFFFFFFFF, 1, 1, 0, 1, &replay, nullptr);
   return 0;
 }
 

@@ -67,7 +67,7 @@ void SetImagePart(CMenuItemPart* part, const char* name, const char* idle, float
 void PlayNetworkCue(const char* cue) { PlaySoundCue(kSoundOwnerSystem, 2, cue, nullptr, nullptr, 25); }
 
 void DrawRankedIcon(const char* keyword, float x, float y, int32_t layer, float alpha) {
-  DrawTextIcon(GetResidentGroup_Johchu(), LookupTextKeyword(VX_String32::Of(keyword), -1, -1, nullptr), x, y, 0.5f,
+  DrawTextIcon(GetResidentGroup_Johchu(), LookupDeviceKeyword(keyword), x, y, 0.5f,
                layer, WithAlpha(kRankedWhite, alpha), 1, nullptr, int32_t(kBlendNormal));
 }
 

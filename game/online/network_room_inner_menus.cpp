@@ -70,7 +70,7 @@ void InnerImage(const char* name, float x, float y, int32_t layer, float scale =
 }
 
 void InnerIcon(const char* keyword, float x, float y, int32_t layer, uint32_t colour = kInnerWhite) {
-  DrawTextIcon(GetResidentGroup_Johchu(), LookupTextKeyword(VX_String32::Of(keyword), -1, -1, nullptr), x, y, 0.5f,
+  DrawTextIcon(GetResidentGroup_Johchu(), LookupDeviceKeyword(keyword), x, y, 0.5f,
                layer, colour, 1, nullptr, int32_t(kBlendNormal));
 }
 
@@ -164,16 +164,12 @@ int32_t CPlayerMatchRoomInnerMenu::OnOpen() {
   infoOpen = infoFrames = 0;
   selection = 0;
   GAME_SetMenuKeyContext(kMenuKeyContext);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   host::script::SyncPadScript(host::script::kSyncRoom);
   return 0;
 }
 
 int32_t CPlayerMatchRoomInnerMenu::OnClose() {
   GAME_SetMenuKeyContext(0);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
   return 0;
 }
 

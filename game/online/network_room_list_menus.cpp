@@ -36,9 +36,7 @@ void RowText(const char* text, float x, float y, uint32_t colour, uint32_t align
 }
 
 void RowIcon(const char* keyword, float x, float y, int32_t layer) {
-  VX_String32 name;
-  name.Assign(keyword);
-  DrawTextIcon(GetResidentGroup_Johchu(), LookupTextKeyword(name, -1, -1, nullptr), x, y, 0.5f, layer, kRowWhite, 1,
+  DrawTextIcon(GetResidentGroup_Johchu(), LookupDeviceKeyword(keyword), x, y, 0.5f, layer, kRowWhite, 1,
                nullptr, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/core/trace_log.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/save_block.h"
@@ -61,9 +62,7 @@ void DrawOverlayFrame(float x, float y, float width, float height) {
 }
 
 void DrawGlyph(const char* keyword, float x, float y, uint32_t colour) {
-  VX_String32 name;
-  name.Assign(keyword);
-  DrawTextIcon(GetResidentGroup_Johchu(), LookupTextKeyword(name, -1, -1, nullptr), x, y, 0.5f,
+  DrawTextIcon(GetResidentGroup_Johchu(), LookupDeviceKeyword(keyword), x, y, 0.5f,
                int32_t(kOverlayLayer), colour, 1, nullptr, int32_t(kBlendNormal));
 }
 
@@ -114,6 +113,7 @@ void ReplayData::UpdatePlaybackControls() {
     next = kSingleStep;
   if (next == playbackState) return;
   playbackState = next;
+  VX_TraceLine("playback %u", next);
   PlayMenuSE_02();
 }
 

@@ -75,10 +75,11 @@ int GAME_SendReadyRequest(int cancel);
 int GAME_SendSideOption(int value);
 int GAME_SendSignal(uint8_t value);
 int GAME_SendSelectionPreview(uint8_t slot, uint8_t fighter, uint8_t alternate, uint8_t easy);
-// The option flags of a character choice (0x1A, 0x1F): bit 0 set by global parameter 304
-// or by bit 0 of the fighter's flag (passed through, read by no receiver), bit 1 the easy
-// controls.
-uint8_t GAME_ChoiceOptionFlags(uint32_t fighterFlag, uint8_t easy);
+// The option flags of a character choice (0x1A, 0x1F): bit 0 global parameter 304, bit 1
+// the easy controls.
+uint8_t GAME_ChoiceOptionFlags(uint8_t easy);
+// The fighter's flag word is taken and ignored: the message has no place for it, and its
+// option flags' bit 0 belongs to global parameter 304.
 int GAME_SendSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t fighterFlag,
                        uint8_t saveByte, uint8_t easy);
 int GAME_SendStagePreview(uint16_t stage, uint16_t music);

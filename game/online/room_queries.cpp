@@ -123,7 +123,7 @@ void FillCard(int slot, PlayerCardData* card) {
   if (state == GAME_kServerPending) {
     card->state = PlayerCardData::kFetching;
   } else if (state == 0) {
-    card->profile = pair.block;
+    CopyPlayerData(card, pair.block);
     card->state = PlayerCardData::kValid;
   }
 }

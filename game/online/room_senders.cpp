@@ -89,15 +89,15 @@ int GAME_SendSelectionPreview(uint8_t slot, uint8_t fighter, uint8_t alternate, 
   return ToHost(m, false);
 }
 
-uint8_t GAME_ChoiceOptionFlags(uint32_t fighterFlag, uint8_t easy) {
-  return uint8_t((GetGlobalParam(kParam304) != 0 || (fighterFlag & 1) ? 1 : 0) | (easy ? 2 : 0));
+uint8_t GAME_ChoiceOptionFlags(uint8_t easy) {
+  return uint8_t((GetGlobalParam(kParam304) != 0 ? 1 : 0) | (easy ? 2 : 0));
 }
 
-int GAME_SendSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t fighterFlag,
+int GAME_SendSelection(uint8_t slot, uint8_t fighter, uint8_t colour, uint8_t alternate, uint32_t,
                        uint8_t saveByte, uint8_t easy) {
   Message<10> m(kNetCharChoice);
   m[4] = slot, m[5] = fighter, m[6] = colour, m[7] = alternate;
-  m[8] = GAME_ChoiceOptionFlags(fighterFlag, easy);
+  m[8] = GAME_ChoiceOptionFlags(easy);
   m[9] = saveByte;
   return ToHost(m, true);
 }

@@ -204,7 +204,8 @@ void CharSelectController::ConfirmNetworkSlot(uint32_t p, uint32_t send) {
     playerState[p] = kChoosingStage;
     inputDelay[s] = kNetInputDelay;
     if (!send) return;
-    // Bit 0 of the fighter's flag byte and option word 23 ride along unchanged.
+    // Bit 0 of the fighter's flag byte (which the senders take and ignore) and option
+    // word 23 go to the sender.
     const CSaveDataBlock* save = CSaveDataManager::GetSaveData();
     const bool known = fighter[s] >= 0 && fighter[s] < kFighters;
     const uint32_t fighterFlag = known ? save->GetU8(kSaveCharacterUnlocks + uint32_t(fighter[s])) & 1u : 0u;

@@ -48,9 +48,7 @@ int32_t InfoText(const char* text, bool literal, float x, float y, uint32_t alig
 }
 
 void InfoGlyph(const char* keyword, float x, float y, uint32_t layer) {
-  VX_String32 name;
-  name.Assign(keyword);
-  DrawTextIcon(GetResidentGroup_Johchu(), LookupTextKeyword(name, -1, -1, nullptr), x, y, 0.5f, int32_t(layer),
+  DrawTextIcon(GetResidentGroup_Johchu(), LookupDeviceKeyword(keyword), x, y, 0.5f, int32_t(layer),
                kInfoWhite, 1, nullptr, int32_t(kBlendNormal));
 }
 

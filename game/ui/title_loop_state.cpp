@@ -21,6 +21,7 @@
 #include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void Leave(TitleLoopState& s, int32_t next) {
   UiManager()->DeleteObjectByHandle(s.objectHandle);
   s.state = next;
   s.stateFrames = 0;
+  // The title menu takes keys from its first frame, the next one.
+  if (next == kMenu) host::script::SyncPadScript(host::script::kSyncTitle);
 }
 
 void Cover(int32_t frames) { GAME_FadeOut(frames); }

@@ -175,6 +175,8 @@ Result Effect::CompileTechnique(EffectHandle technique) {
     program.locations[i] = backend.UniformLocation(program.name, params_[i].desc.uniform);
     if (params_[i].unit >= 0) backend.SetSamplerUnit(program.locations[i], params_[i].unit);
   }
+  if (const char* name = source_.techniques[technique - 1].switchUniform)
+    program.switchLocation = backend.UniformLocation(program.name, name);
   return Result::Ok;
 }
 
@@ -194,8 +196,12 @@ Result Effect::BeginPass(uint32_t pass) {
   Result r = CompileTechnique(EffectHandle(current_ + 1));
   if (!Succeeded(r)) return r;
   inPass_ = 1;
-  device_->GetBackend().UseProgram(programs_[current_].name);
-  Upload(programs_[current_]);
+  Program& program = programs_[current_];
+  Backend& backend = device_->GetBackend();
+  backend.UseProgram(program.name);
+  Upload(program);
+  if (program.switchLocation >= 0)
+    backend.SetUniform(program.switchLocation, ParamType::Float, 1, &source_.techniques[current_].switchValue);
   return Result::Ok;
 }
 

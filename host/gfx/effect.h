@@ -1,7 +1,8 @@
 // Effects in the shape of compiled effect files: techniques by name, one pass each,
 // parameters found by semantic and set by handle, textures bound to samplers. Each effect
 // is our own GLSL pair built once per technique with that technique's defines, when a
-// pass first uses the technique (effects of equal sources share the program); a pass
+// pass first uses the technique (effects and techniques of equal sources share the
+// program, a technique's switch uniform telling them apart); a pass
 // sends only the values that changed. A technique that does not build fails its pass. Parameters
 // marked shared keep their value in the effect pool, so every effect made with the same
 // pool sees one value. Alpha test and fog come from the device's render states, applied
@@ -35,6 +36,10 @@ struct EffectParamDesc {
 struct EffectTechniqueDesc {
   const char* name;
   const char* defines;  // lines added before both sources
+  // A float uniform given `switchValue` whenever the technique draws (null: none):
+  // techniques that differ only in it build one program between them.
+  const char* switchUniform;
+  float switchValue;
 };
 
 struct EffectSource {
@@ -115,6 +120,7 @@ class Effect {
     int built = 0;
     std::vector<int> locations;  // per parameter
     std::vector<uint32_t> sent;  // per parameter: its change count when last sent, 0 never
+    int switchLocation = -1;
   };
 
   Param* ParamFor(EffectHandle h);

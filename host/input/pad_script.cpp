@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "host/app/window.h"
 #include "host/input/input_registry.h"
 #include "host/input/scripted_input.h"
 
@@ -89,10 +90,10 @@ int Fail(std::string* error, size_t line, const char* what, std::string_view det
   return 0;
 }
 
-// The last step that is not a "computer" line; null for none.
+// The last step that is not a "computer" or "end" line; null for none.
 const PadStep* LastTimedStep(const std::vector<PadStep>& steps) {
   for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-    if (!it->computer) return &*it;
+    if (!it->computer && !it->end) return &*it;
   return nullptr;
 }
 
@@ -109,9 +110,10 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
-    if (line == "computer") {
+    if (line == "computer" || line == "end") {
       PadStep step;
-      step.computer = true;
+      step.computer = line == "computer";
+      step.end = line == "end";
       // It takes no frame of its own: it plays right after the step before it.
       const PadStep* last = LastTimedStep(*steps);
       step.frame = last && !last->sync ? last->frame : 0;
@@ -119,7 +121,8 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
       continue;
     }
     static constexpr std::pair<std::string_view, SyncPoint> kSyncLines[] = {
-        {"sync", kSyncBattle}, {"sync menu", kSyncMenu}, {"sync select", kSyncSelect}, {"sync room", kSyncRoom}};
+        {"sync", kSyncBattle}, {"sync menu", kSyncMenu}, {"sync select", kSyncSelect}, {"sync room", kSyncRoom},
+        {"sync title", kSyncTitle}};
     const auto sync = std::find_if(std::begin(kSyncLines), std::end(kSyncLines), [&](const auto& s) { return s.first == line; });
     if (sync != std::end(kSyncLines)) {
       PadStep step;
@@ -199,6 +202,10 @@ void StepPadScript() {
     const script::PadStep& step = r.script[r.scriptNext++];
     if (step.computer) {
       r.scriptComputerFights = 1;
+      continue;
+    }
+    if (step.end) {
+      PostQuit(0);
       continue;
     }
     if (pad) pad->xpad.buttons = step.buttons;

@@ -6,13 +6,15 @@
 // count the input updates from 0 and must rise; "#" starts a comment. A line "sync" waits
 // for the game's next sync point of battles (a battle's start), a line "sync menu" for
 // the next of the main menu (the first frame its entries take keys), a line "sync room"
-// for the next of a network room (its menu opens, or a member arrives): there the steps
+// for the next of a network room (its menu opens, or a member arrives), a line "sync title"
+// for the title menu (frame 1 after it is the first frame the title takes keys): there the steps
 // before it stop, the pad lets go of its buttons and the steps after it count their frames
 // from the sync point (frame 1 is the first input update after it: a battle's frame 1),
 // rising anew. A sync point of the other kind leaves a waiting script as it is. A line
 // "computer" hands the fighting to the computer from there on: in every local battle the
 // computer fights for the sides people play, while the script still walks the menus (for
-// long unattended runs, such as a whole arcade run).
+// long unattended runs, such as a whole arcade run). A line "end" ends the run there (a
+// quit, as the window's close would), so a walk that reached its goal needs no frame limit.
 // Parse the text, then Start plays it on a new scripted pad (the scripted back end must be
 // selected).
 #pragma once
@@ -23,7 +25,7 @@
 
 namespace host::script {
 
-enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1, kSyncSelect = 2, kSyncRoom = 3 };
+enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1, kSyncSelect = 2, kSyncRoom = 3, kSyncTitle = 4 };
 
 struct PadStep {
   static constexpr uint32_t kMaxKeys = 4;
@@ -32,6 +34,7 @@ struct PadStep {
   uint8_t keys[kMaxKeys] = {};  // scan codes held on the keyboard; 0 none
   bool sync = false;     // a "sync" line: no frame or buttons of its own
   bool computer = false; // a "computer" line: none either; takes effect after the step before it
+  bool end = false;      // an "end" line: the same
   SyncPoint point = kSyncBattle;
 };
 

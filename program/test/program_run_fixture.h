@@ -53,15 +53,17 @@ class ProgramRunTest : public TempFolderTest {
     return std::system(command.str().c_str());
   }
 
-  // Runs that take pictures: a 1280 x 720 window without anti-aliasing and light bloom,
-  // which cost llvmpipe much and the pictures need neither.
-  void UsePictureWindow() const {
+  // A window of this size without anti-aliasing and light bloom, which cost llvmpipe much.
+  void UseWindow(uint32_t width, uint32_t height) const {
     kit::DisplaySettings settings;
-    settings.height = 720;
+    settings.width = width;
+    settings.height = height;
     settings.window = true;
     settings.antiAliasing = settings.lightBloom = false;
     ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("documents"), settings));
   }
+  // Runs that take pictures: a 1280 x 720 window.
+  void UsePictureWindow() const { UseWindow(1280, 720); }
 
   // a every 40 frames from `from` up to `until` (through titles, notices and the battle's
   // end, until the script's next sync point cuts them).

@@ -11,14 +11,14 @@ namespace {
 constexpr uint32_t kInk = 0xFFFFFFFFu;
 constexpr uint32_t kDotColumns = 5;
 
-void Letter(HipImage& image, char16_t c, uint32_t x0, uint32_t y0, uint32_t dot) {
+void Letter(HipImage& image, char16_t c, uint32_t x0, uint32_t y0, uint32_t dot, uint32_t ink = kInk) {
   const uint8_t* rows = DotGlyphOf(c);
   for (uint32_t row = 0; row < kDotGlyphRows; ++row)
     for (uint32_t d = 0; d < kDotColumns; ++d) {
       if (!(rows[row] & (0x10 >> d))) continue;
       for (uint32_t y = y0 + dot * row; y < y0 + dot * (row + 1) && y < image.height; ++y)
         for (uint32_t x = x0 + dot * d; x < x0 + dot * (d + 1) && x < image.width; ++x)
-          image.pixels[size_t(y) * image.width + x] = kInk;
+          image.pixels[size_t(y) * image.width + x] = ink;
     }
 }
 
@@ -44,8 +44,8 @@ HipImage DotCellSheet(const DotSheetShape& s, const std::u16string& glyphs) {
   return image;
 }
 
-void DrawDotText(HipImage& image, const std::u16string& text, uint32_t x, uint32_t y, uint32_t dot) {
-  for (size_t i = 0; i < text.size(); ++i) Letter(image, text[i], x + uint32_t(i) * (kDotColumns + 1) * dot, y, dot);
+void DrawDotText(HipImage& image, const std::u16string& text, uint32_t x, uint32_t y, uint32_t dot, uint32_t ink) {
+  for (size_t i = 0; i < text.size(); ++i) Letter(image, text[i], x + uint32_t(i) * (kDotColumns + 1) * dot, y, dot, ink);
 }
 
 std::u16string FullCellMapGlyphs() {

@@ -19,8 +19,10 @@ struct DotSheetShape {
 // A transparent sheet with white letters; a blank (or a cell beyond the sheet) stays empty.
 HipImage DotCellSheet(const DotSheetShape& shape, const std::u16string& glyphs);
 
-// Writes the text in white letters of `dot`-pixel dots from (x, y), six dots a letter.
-void DrawDotText(HipImage& image, const std::u16string& text, uint32_t x, uint32_t y, uint32_t dot);
+// Writes the text in letters of `dot`-pixel dots (white unless another ink is given) from
+// (x, y), six dots a letter.
+void DrawDotText(HipImage& image, const std::u16string& text, uint32_t x, uint32_t y, uint32_t dot,
+                 uint32_t ink = 0xFFFFFFFFu);
 
 // The letters of the cell map most fonts share: digits, capitals, small letters from cell
 // 36, the symbols "+-*/%=:;.,<>()[]&@!?\"'#$\_" from cell 70.

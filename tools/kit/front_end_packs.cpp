@@ -10,8 +10,10 @@
 #include "tools/kit/abyss_screen_packs.h"
 #include "tools/kit/boot_packs.h"
 #include "tools/kit/char_select_pack.h"
+#include "tools/kit/control_glyphs.h"
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/gallery_texts.h"
+#include "tools/kit/key_config_texts.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/main_menu_packs.h"
@@ -55,24 +57,6 @@ void Letter(HipImage& image, char16_t c, uint32_t x0, uint32_t y0, uint32_t dot,
   for (uint32_t row = 0; row < kDotGlyphRows; ++row)
     for (uint32_t d = 0; d < 5; ++d)
       if (rows[row] & (0x10 >> d)) Box(image, x0 + dot * d, y0 + dot * row, dot, dot, colour);
-}
-
-void Number(HipImage& image, uint32_t n, uint32_t x0, uint32_t y0, uint32_t colour) {
-  const std::string digits = std::to_string(n);
-  for (size_t i = 0; i < digits.size(); ++i) Letter(image, char16_t(digits[i]), x0 + uint32_t(i) * 12, y0, 2, colour);
-}
-
-// Cells with their numbers, so an icon code shows which cell it drew.
-HipImage IconSheet(uint32_t width, uint32_t height, uint32_t cellWidth, uint32_t cellHeight, uint32_t fill) {
-  HipImage image = FrontEndBlank(width, height, kClearPixel);
-  const uint32_t perRow = width / cellWidth;
-  for (uint32_t n = 0; n < perRow * (height / cellHeight); ++n) {
-    const uint32_t x = (n % perRow) * cellWidth, y = (n / perRow) * cellHeight;
-    Box(image, x + 3, y + 3, cellWidth - 6, cellHeight - 6, fill);
-    Border(image, x + 3, y + 3, cellWidth - 6, cellHeight - 6, 2, 0xFFFFFFFF);
-    Number(image, n, x + 8, y + 14, 0xFFFFFFFF);
-  }
-  return image;
 }
 
 // The menu font's atlas: 50 x 50 cells, 10 a row, in the font's glyph order.
@@ -164,9 +148,9 @@ Bytes WriteGroupArchive(const NamedHips& hips, const NamedDds& dds) {
 NamedHips SampleJohchuImages() {
   NamedHips images = {
       {"training_carsol3.hip", FramedImage(32, 32, 0xFFC040C0)},
-      {"icon.hip", IconSheet(512, 1024, 42, 42, 0xC0305080)},
-      {"iconsub.hip", IconSheet(512, 256, 42, 42, 0xC0505050)},
-      {"iconbig.hip", IconSheet(512, 128, 84, 42, 0xC0505050)},
+      {"icon.hip", PadIconSheet()},
+      {"iconsub.hip", SmallKeySheet()},
+      {"iconbig.hip", WideKeySheet()},
       // The window's back covers what lies under it, and its edge is the window's frame:
       // the frame image is drawn inside it, over rows and title, so it stays clear.
       {"ks15haikei.hip", WindowBack()},
@@ -466,6 +450,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), menu.begin(), menu.end());
   const LocalizeEntries options = OptionMenuTexts();
   texts.insert(texts.end(), options.begin(), options.end());
+  const LocalizeEntries refusals = KeyConfigRefusalTexts();
+  texts.insert(texts.end(), refusals.begin(), refusals.end());
   const LocalizeEntries training = TrainingTexts();
   texts.insert(texts.end(), training.begin(), training.end());
   const LocalizeEntries legion = LegionTexts();

@@ -20,12 +20,12 @@ LocalizeEntries GalleryTexts() {
       {"GV_GroupTitleContent", u"Extra content"},
       {"GV_GroupArtworks", u"Artworks"},
       {"GV_PleaseWait", u"Please wait..."},
-      {"GV_ImageViewWithPattern", u"Zoom: LT/RT  Page: A  Reset: Y  Items: LB/RB  Close: B"},
-      {"GV_ImageViewWithoutPattern", u"Zoom: LT/RT  Reset: Y  Items: LB/RB  Close: B"},
+      {"GV_ImageViewWithPattern", u"^mL2;^mR2; Zoom  ^mOK; Page  ^mNorth; Reset  ^mL1;^mR1; Items  ^mNG; Close"},
+      {"GV_ImageViewWithoutPattern", u"^mL2;^mR2; Zoom  ^mNorth; Reset  ^mL1;^mR1; Items  ^mNG; Close"},
       {"GV_CannotOpenItem", u"This item cannot be opened."},
-      {"GV_ControlSelectImage", u"Open: A  Groups: LT/RT  Sounds: LB/RB  Back: B"},
-      {"GV_ControlSelectImageBuy", u"Buy: A  Groups: LT/RT  Sounds: LB/RB  Back: B"},
-      {"GV_ControlSelectImageACED", u"Play: A  Groups: LT/RT  Sounds: LB/RB  Back: B"},
+      {"GV_ControlSelectImage", u"^mOK; Open  ^mL2;^mR2; Groups  ^mL1;^mR1; Sounds  ^mNG; Back"},
+      {"GV_ControlSelectImageBuy", u"^mOK; Buy  ^mL2;^mR2; Groups  ^mL1;^mR1; Sounds  ^mNG; Back"},
+      {"GV_ControlSelectImageACED", u"^mOK; Play  ^mL2;^mR2; Groups  ^mL1;^mR1; Sounds  ^mNG; Back"},
   };
   // The caption numbers of the item groups (the arcade endings' 601 to 619 fall inside the
   // special illustrations' range), and the help numbers, which differ for the endings (51 to

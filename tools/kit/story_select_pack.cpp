@@ -86,8 +86,8 @@ LocalizeEntries StorySelectTexts() {
       {"STMN_CategoryStoryT", u"Play the story of each fighter."},
       {"STMN_CategoryTipsT", u"Learn the game through short stories."},
       {"CTRL_StoryCategory", u"^mLeftRight; Select  ^mOK; Decide  ^mNG; Back"},
-      {"CTRL_StorySelect_Default", u"^mUpDown; Select  ^mOK; Decide  ^mLB;^mRB; Saved stories  ^mNG; Back"},
-      {"CTRL_StorySelect_Load", u"^mUpDown; Select  ^mOK; Resume  ^mX; Delete  ^mLB;^mRB; Stories  ^mNG; Back"},
+      {"CTRL_StorySelect_Default", u"^mUpDown; Select  ^mOK; Decide  ^mL1;^mR1; Saved stories  ^mNG; Back"},
+      {"CTRL_StorySelect_Load", u"^mUpDown; Select  ^mOK; Resume  ^mWest; Delete  ^mL1;^mR1; Stories  ^mNG; Back"},
       {"CTRL_StorySelect_Tips", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
       {"STLD_SaveDataDeleteYesNo", u"Delete this story save?"},
   };

@@ -16,6 +16,7 @@
 #include "engine/platform/input_device_table.h"
 #include "engine/platform/input_keyboard.h"
 #include "engine/platform/input_xinput_pad.h"
+#include "engine/platform/test/scripted_devices.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/key_config.h"
@@ -41,21 +42,8 @@ class KeyConfig : public MenuHarness {
   void SetUp() override {
     MenuHarness::SetUp();
     Localize({{"KYCF_Exit", u"Exit"}});
-    SelectInputBackend(InputBackend::Scripted);
-    ASSERT_EQ(InitInput(), 1);
-    script::Reset();
-    VX_InputDeviceTable& table = VX_InputDeviceTable::GetInstance();
-    table.Create(kInputDeviceCapacity);
-    VXDX_CInputKeyBoardFactory keyboards;
-    VXDX_CInputXInputPadFactory pads;
-    uint32_t index = 0;
-    ASSERT_EQ(table.Add(&keyboards, &index), 1);
-    static_cast<VXDX_CInputKeyBoard*>(table.Get(index))->Open();
-    for (uint32_t p = 0; p < 2; ++p) {
-      ASSERT_EQ(table.Add(&pads, &index), 1);
-      static_cast<VXDX_CInputXInputPad*>(table.Get(index))->Init(p);
-      padIds[p] = script::AttachPad("pad", PadGuid(), 1);
-    }
+    PutScriptedDevices(2);
+    for (uint32_t p = 0; p < 2; ++p) padIds[p] = script::AttachPad("pad", PadGuid(), 1);
     UpdateInput();
     for (int p = 0; p < 2; ++p) {
       const uint32_t none = GAME_KeyDeviceMap::kNoDevice;
@@ -201,6 +189,8 @@ TEST_F(KeyConfig, TheFirstKeyboardCaptureWaits53FramesAndLaterOnes8) {
   EXPECT_EQ(GAME_GetKeyAssign(0, 6), kKeyC);
 }
 
+// Enter and Tab never bind: the one that starts the player's menus ends the capture, the
+// other is passed over; either way the window's prompt line says why.
 TEST_F(KeyConfig, EnterAndTabNeverBindButNum7AndUDo) {
   struct Case {
     int32_t player;
@@ -221,8 +211,23 @@ TEST_F(KeyConfig, EnterAndTabNeverBindButNum7AndUDo) {
     Hold({c.key});
     EXPECT_EQ(GAME_GetKeyAssign(c.player, 6) == c.key, c.binds) << c.player << " " << int(c.key);
     EXPECT_EQ(GetKeyConfigWaitingWindow(), -1) << "a start key ends the capture either way";
+    Hold({});
+    EXPECT_STREQ(GetKeyConfigPrompt(c.player), c.binds ? "KYCF_PressAnyKey" : "KYCF_RefusedMenuKey");
+    EXPECT_EQ(MenuWindowLayout::TestFlags(&window->window, MenuWindowLayout::kPressAnyKey) != 0, !c.binds)
+        << "the reason stays in the prompt line after the capture";
     GetUIInputState()->ResetUIState();
   }
+  // A lock key is passed over with the reason; the capture goes on.
+  Open(0);
+  ToRow(GetKeyConfigKeyboardMenu(0), kKeyboardRowAttackA, kKeyDown);
+  Hold({kKeyEnter});
+  Idle(8 + 45);
+  Hold({kKeyCapsLock});
+  Hold({});
+  EXPECT_STREQ(GetKeyConfigPrompt(0), "KYCF_RefusedLockKey");
+  EXPECT_EQ(GetKeyConfigWaitingWindow(), 0);
+  Hold({kKeyZ});
+  EXPECT_EQ(GAME_GetKeyAssign(0, 4), kKeyZ) << "a letter binds";
 }
 
 TEST_F(KeyConfig, TheOtherPlayersKeyIsRefusedAndOwnKeysSwap) {
@@ -233,6 +238,8 @@ TEST_F(KeyConfig, TheOtherPlayersKeyIsRefusedAndOwnKeysSwap) {
   Hold({kKeyI});  // player 1's attack B
   EXPECT_EQ(GAME_GetKeyAssign(0, 4), kKeyPad7);
   EXPECT_EQ(GetKeyConfigWaitingWindow(), -1) << "the capture ends as if it had bound";
+  EXPECT_STREQ(GetKeyConfigPrompt(0), "KYCF_RefusedOtherPlayersKey");
+  EXPECT_STREQ(GetKeyConfigPrompt(1), "KYCF_PressAnyKey");
   Idle(12);
   Hold({kKeyEnter});
   Idle(9);

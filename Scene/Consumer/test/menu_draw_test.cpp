@@ -236,11 +236,13 @@ TEST_F(MenuDrawing, APadKeyRowThatBindsNothingShowsOkAndABlinkingCursor) {
     shown += SpritesOf("carsol_.hip").empty() ? 0 : 1;
   }
   EXPECT_EQ(shown, 21);
-  const size_t iconsOnExit = SpritesOf("icon.hip").size();
+  // OK names the key of the device used last: none yet, so the keyboard's (the wide key sheet).
+  const auto icons = [&] { return SpritesOf("icon.hip").size() + SpritesOf("iconbig.hip").size(); };
+  const size_t iconsOnExit = icons();
   menu.cursor = 2;
   Frames(41);
   EXPECT_TRUE(SpritesOf("carsol_.hip").empty());
-  EXPECT_EQ(SpritesOf("icon.hip").size() + 1, iconsOnExit) << "the OK icon goes with the cursor";
+  EXPECT_EQ(icons() + 1, iconsOnExit) << "the OK icon goes with the cursor";
   GetKeyConfigPadState()->windowPlayer[0] = -1;
 }
 

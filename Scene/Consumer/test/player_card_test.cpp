@@ -6,7 +6,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,40 @@ TEST_F(PlayerCards, ThePageTurnsOnlyAfterADrawnCardAndWraps) {
   DrawPlayerCardPage(354, 480, 0.5f, 100, &card, 0, 1, 0);
   Press(Keys::kRight);
   EXPECT_EQ(GetPlayerCardPageState()->page, 0);
+}
+
+// A block received from another player, laid out by hand: the 1,024-byte profile with,
+// at byte 128, the summary of its last match (+0 recording time, +8 save time, +16 and
+// +48 the two 32-byte names, +80 and +81 the fighters, +82 the result). The card takes
+// the block whole and the summary as its replay entry, dated by the save time, or by the
+// recording time when it was never saved.
+TEST(PlayerData, TheCardTakesTheBlockAndItsLastMatchAsAReplayEntry) {
+  const struct {
+    uint64_t recorded, saved, dated;
+  } cases[] = {{1700000000, 1700003600, 1700003600}, {1700000000, 0, 1700000000}};
+  for (const auto& c : cases) {
+    GAME_CPlayerProfile in{};
+    in.bytes[0] = 252;
+    in.bytes[96] = 0x39;  // 57 points
+    uint8_t* summary = in.bytes + 128;
+    std::memcpy(summary + 0, &c.recorded, 8);
+    std::memcpy(summary + 8, &c.saved, 8);
+    std::memcpy(summary + 16, "Ann", 3);
+    std::memset(summary + 48, 'B', 32);  // a name that fills its 32 bytes
+    summary[80] = 7, summary[81] = 18, summary[82] = 2;
+    auto out = std::make_unique<PlayerCardData>();
+    out->replaySummary.result = 5;
+    CopyPlayerData(out.get(), in);
+    EXPECT_EQ(std::memcmp(out->profile.bytes, in.bytes, sizeof in.bytes), 0);
+    EXPECT_EQ(out->profile.GetPoints(), 57u);
+    const ReplayListEntry& e = out->replaySummary;
+    EXPECT_EQ(e.date.time, int64_t(c.dated)) << "saved " << c.saved;
+    EXPECT_EQ(std::string(e.names[0]), "Ann");
+    EXPECT_EQ(std::string(e.names[1], sizeof e.names[1]), std::string(32, 'B'));
+    EXPECT_EQ(e.fighters[0], 7);
+    EXPECT_EQ(e.fighters[1], 18);
+    EXPECT_EQ(e.result, 2);
+  }
 }
 
 }  // namespace

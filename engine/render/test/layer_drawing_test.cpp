@@ -196,6 +196,113 @@ TEST_F(LayerDrawing, PostEffectSectionLeavesTheTargetBound) {
   EXPECT_TRUE(Near(p, 0xFFFF0000));
 }
 
+std::vector<uint32_t> g_drawnLayers;
+void RecordLayer(const VX_CRenderStreamNode*, uint32_t layer, int done) {
+  if (!done) g_drawnLayers.push_back(layer);
+}
+
+// A node under a later opaque sprite over the whole frame is not drawn; one the cover does
+// not hide whole, or whose pixels a copy of the frame or a later depth test could still
+// read, is.
+TEST_F(LayerDrawing, NodesUnderAnOpaqueSpriteOverTheWholeFrameAreNotDrawn) {
+  auto image = [&](uint32_t corner) {
+    kit::HipImage i;
+    i.width = i.height = 2;
+    i.pixels = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, corner};
+    return AddList(kit::WriteHip(i), 2, 2, 32);
+  };
+  const uint32_t opaque = image(0xFF00FF00), translucent = image(0xFE00FF00);
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t target = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &target), 1);
+  ASSERT_EQ(VX_TextureListTable::Get()->Get(target)->Setup(64, 64, 32, 1), 1);
+  *r->GetPostEffectTarget(0) = target;
+  const Quad under{.x0 = 100, .y0 = 100, .x1 = 300, .y1 = 300, .color = 0xFFFF0000, .layer = 2};
+  const Quad cover{.color = 0xFFFFFFFF, .shader = 5, .blend = 1, .placement = kPlaceDepthTestOff, .layer = 5,
+                   .textureList = opaque};
+  Quad shortCover = cover, faintCover = cover, translucentCover = cover, depthZeroCover = cover;
+  shortCover.x1 = 1279;
+  faintCover.color = 0xFEFFFFFF;
+  translucentCover.textureList = translucent;
+  depthZeroCover.placement = 0;  // tested and written at depth 0: the depth after it is the cover's
+  const Quad depthTested{.x0 = 0, .y0 = 0, .x1 = 10, .y1 = 10, .z = 0.5f, .layer = 6};
+  const struct {
+    const char* what;
+    std::vector<Quad> quads;
+    bool copy, hidden;
+  } cases[] = {
+      {"an opaque cover", {under, cover}, false, true},
+      {"a cover a pixel short", {under, shortCover}, false, false},
+      {"a cover of faint vertex colour", {under, faintCover}, false, false},
+      {"a cover of a translucent texel", {under, translucentCover}, false, false},
+      {"a copy of the frame between", {under, cover}, true, false},
+      {"a depth test after a cover that writes no depth", {under, cover, depthTested}, false, false},
+      {"a depth test after a cover that writes depth 0", {under, depthZeroCover, depthTested}, false, true},
+  };
+  r->SetNodeObserver(&RecordLayer);
+  for (const auto& c : cases) {
+    g_drawnLayers.clear();
+    ASSERT_EQ(r->BeginFrame(), 1);
+    for (const Quad& q : c.quads) Queue(q);
+    if (c.copy) {
+      VX_CRenderStreamNode* node = r->FreeNode();
+      node->kind = kNodeCopyToPostEffect;
+      node->argument = 0;
+      node->placement = 0;
+      r->QueueNode(3, VXSTEAM_CRenderInserter_Less::Get());
+    }
+    r->EndFrame();
+    VX_StreamTable::Get()->EndFrame();
+    const bool drawn = std::count(g_drawnLayers.begin(), g_drawnLayers.end(), 2u) == 1;
+    EXPECT_EQ(drawn, !c.hidden) << c.what;
+    EXPECT_EQ(std::count(g_drawnLayers.begin(), g_drawnLayers.end(), 5u), 1) << c.what;
+    if (c.hidden) {
+      EXPECT_TRUE(Near(Pixel(200, 200), 0xFF00FF00)) << c.what;
+    }
+  }
+  r->SetNodeObserver(nullptr);
+}
+
+// A scratch section draws into its target only in frames where a later node reads the target.
+TEST_F(LayerDrawing, AScratchSectionIsDrawnOnlyInFramesThatReadItsTarget) {
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t list = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
+  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(64, 64, 32, 1), 1);
+  *r->GetPostEffectTarget(0) = list;
+  r->SetClearColor(0xFF000000);
+  auto frame = [&](uint32_t colour, bool read) {
+    ASSERT_EQ(r->BeginFrame(), 1);
+    for (uint32_t kind : {kNodeBeginPostEffectTarget, kNodeEndPostEffectTarget}) {
+      VX_CRenderStreamNode* node = r->FreeNode();
+      node->kind = kind;
+      node->argument = 0;
+      node->placement = kind == kNodeBeginPostEffectTarget ? kPlaceFirst | kPlaceScratchTarget : kPlaceLast;
+      r->QueueNode(1, VXSTEAM_CRenderInserter_Less::Get());
+    }
+    Queue({.x1 = 1280, .y1 = 768, .color = colour, .layer = 1});
+    if (read) Queue({.x1 = 64, .y1 = 64, .shader = 5, .layer = 6, .textureList = list});
+    r->EndFrame();
+    VX_StreamTable::Get()->EndFrame();
+  };
+  auto texel = [&] {
+    auto* target = static_cast<VXSTEAM_CTextureList*>(VX_TextureListTable::Get()->Get(list));
+    uint32_t p = 0;
+    Rect one = {30, 30, 31, 31};
+    r->GetDevice()->ReadPixels(target->GetDeviceTexture()->GetSurfaceLevel(0), &one, &p, 4);
+    return p;
+  };
+  frame(0xFFFF0000, true);
+  EXPECT_TRUE(Near(texel(), 0xFFFF0000)) << std::hex << texel();
+  EXPECT_TRUE(Near(Pixel(10, 10), 0xFFFF0000)) << "the reader shows the section's drawing";
+  EXPECT_TRUE(Near(Pixel(100, 100), 0xFF000000)) << "the section drew into its target only";
+  frame(0xFF00FF00, false);
+  EXPECT_TRUE(Near(texel(), 0xFFFF0000)) << "no reader: the section is skipped";
+  EXPECT_TRUE(Near(Pixel(100, 100), 0xFF000000)) << "and its drawing does not reach the frame";
+  frame(0xFF00FF00, true);
+  EXPECT_TRUE(Near(texel(), 0xFF00FF00)) << std::hex << texel();
+}
+
 // A copy of the frame while it holds only its clear colour fills the target with that colour
 // without reading the frame; once something is drawn the copy reads it.
 TEST_F(LayerDrawing, ACopyOfAClearedFrameIsItsColourAndALaterCopyHoldsTheDrawing) {

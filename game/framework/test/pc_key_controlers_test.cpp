@@ -8,6 +8,7 @@
 #include "engine/platform/input_device_table.h"
 #include "engine/platform/input_keyboard.h"
 #include "engine/platform/input_xinput_pad.h"
+#include "engine/platform/test/scripted_devices.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_assign.h"
 #include "game/framework/menu_key_context.h"
@@ -25,18 +26,7 @@ using namespace host;
 class PcKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    SelectInputBackend(InputBackend::Scripted);
-    ASSERT_EQ(InitInput(), 1);
-    script::Reset();
-    VX_InputDeviceTable& table = VX_InputDeviceTable::GetInstance();
-    table.Create(kInputDeviceCapacity);
-    VXDX_CInputKeyBoardFactory keyboards;
-    VXDX_CInputXInputPadFactory pads;
-    uint32_t index = 0;
-    ASSERT_EQ(table.Add(&keyboards, &index), 1);
-    static_cast<VXDX_CInputKeyBoard*>(table.Get(index))->Open();
-    ASSERT_EQ(table.Add(&pads, &index), 1);
-    static_cast<VXDX_CInputXInputPad*>(table.Get(index))->Init(0);
+    PutScriptedDevices(1);
     CSaveDataManager::GetInstance()->SetDefaults();
     for (int p = 0; p < 2; ++p) {
       const uint32_t none = GAME_KeyDeviceMap::kNoDevice;
@@ -147,6 +137,34 @@ TEST_F(PcKeys, MenuContextsChooseTheKeyboardRows) {
   EXPECT_EQ(Press(menu[0], {kKeyPad5}), 1u << 18);
   EXPECT_EQ(menu[0].map.padRows[18][0], 4);
   EXPECT_EQ(menu[0].map.padRows[14][0], 0);
+  GAME_SetMenuKeyContext(0);
+}
+
+// The menu controllers follow the context as soon as it changes; a context without start
+// or back keys of its own gives them the player's, unless that key already means another
+// button there (the keyboard's Enter decides in the menus).
+TEST_F(PcKeys, StartAndBackFollowTheContextAtOnce) {
+  GAME_SetMenuKeyContext(5);  // the fight's context: start and back only
+  EXPECT_EQ(Press(menu[0], {kKeyEnter}), 1u << 24) << "no rebuild called: the rows followed the context";
+  EXPECT_EQ(Press(menu[1], {kKeyEscape}), 1u << 25);
+  GAME_RestoreMenuKeyContext();
+  EXPECT_EQ(Press(menu[0], {kKeyEnter}), 1u << 14);
+  struct Case {
+    uint32_t context;
+    int player;
+    uint8_t key;
+    uint32_t bits;
+  } const cases[] = {
+      {0, 0, kKeyEnter, 1u << 14},      {0, 0, kKeyBackspace, 1u << 13}, {0, 0, kKeyEscape, 1u << 25},
+      {0, 1, kKeyEscape, 1u << 13},     {0, 1, kKeyTab, 1u << 14},       {16, 0, kKeyBackspace, 1u << 25},
+      {16, 0, kKeyEscape, 1u << 25},    {16, 1, kKeyEscape, 1u << 25},   {4, 0, kKeyBackspace, 1u << 24},
+      {4, 0, kKeyEscape, 1u << 24},     {2, 0, kKeyEnter, (1u << 14) | (1u << 24)},
+  };
+  for (const Case& c : cases) {
+    GAME_SetMenuKeyContext(c.context);
+    EXPECT_EQ(Press(menu[c.player], {c.key}), c.bits) << "context " << c.context << " player " << c.player << " key "
+                                                      << int(c.key);
+  }
   GAME_SetMenuKeyContext(0);
 }
 

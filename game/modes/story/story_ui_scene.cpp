@@ -223,12 +223,8 @@ void SCENE_CStoryUI::DrawBeginnerBadge() {
     PlayMenuSE_ChainSnap();
   }
   DrawImage(save->GetU32(kSaveBeginnerMode) == 1 ? "begginer1.hip" : "begginer0.hip", 1045.0f, 587.0f);
-  SetKeywordIconsAnimated();
-  VX_String32 north;
-  north.Assign("North");
-  DrawTextIcon(GetResidentGroup_Johchu(), LookupTextKeyword(north, -1, -1, nullptr), 910.0f, 572.0f, 0.5f,
-               int32_t(kBadgeLayer), 0xFFFFFFFF, 1, nullptr, 1);
-  ClearKeywordIconsAnimated();
+  DrawTextIcon(GetResidentGroup_Johchu(), LookupDeviceKeyword("North"), 910.0f, 572.0f, 0.5f, int32_t(kBadgeLayer),
+               0xFFFFFFFF, 1, nullptr, 1);
 }
 
 void SCENE_CStoryUI::DrawExitFade() {

@@ -90,12 +90,6 @@ bool IsBattlePausingAllowed() {
   return !(waitStep && (network->waitFlags & GAME_CNetworkModeWork::kNoPauseInWait));
 }
 
-void ApplyMenuKeys(uint32_t context) {
-  GAME_SetMenuKeyContext(context);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
-}
-
 Menu g_pauseMenu;
 CChallengeCommandListManager g_missionSpec;
 
@@ -179,12 +173,12 @@ int32_t CBattlePauseMenu::OnOpen() {
   GetUIInputState()->ClearPadRemoved();
   positionResetRequest = samplePlayRequest = lessonRestartRequest = 0;
   PlayMenuSE_04();
-  ApplyMenuKeys(kPauseMenuContextOpen);
+  GAME_SetMenuKeyContext(kPauseMenuContextOpen);
   return 0;
 }
 
 int32_t CBattlePauseMenu::OnClose() {
-  ApplyMenuKeys(GAME_GetGameWork().GameMode == kModeReplay ? kPauseMenuContextReplay : kPauseMenuContextClosed);
+  GAME_SetMenuKeyContext(GAME_GetGameWork().GameMode == kModeReplay ? kPauseMenuContextReplay : kPauseMenuContextClosed);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/name_buffer.h"
+#include "engine/core/trace_log.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
 #include "game/framework/key_value_text.h"
@@ -92,10 +93,9 @@ void GAME_CTrainingModeInfo::OpenMenu() {
   CMenuTextRecord::Reset(GetControlTipsLine());
   CMenuTextRecord::Reset(GetHelpLine());
   GetUIInputState()->ClearPadRemoved();
+  VX_TraceLine("training menu");
   PlayMenuSE_04();
   GAME_SetMenuKeyContext(kMenuContextPaused);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
 }
 
 void GAME_CTrainingModeInfo::CloseMenu() {
@@ -104,8 +104,6 @@ void GAME_CTrainingModeInfo::CloseMenu() {
   openingCountdown = 0;
   PlayMenuSE_06();
   GAME_SetMenuKeyContext(kMenuContextAfterPause);
-  GAME_ResetMenuKeyLayout(0);
-  GAME_ResetMenuKeyLayout(1);
 }
 
 void GAME_CTrainingModeInfo::Update() {

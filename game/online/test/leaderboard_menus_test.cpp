@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_PlayerCard.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "game/framework/key_config.h"
 #include "game/online/network_leaderboard_menus.h"
 #include "game/online/network_mode.h"
+#include "game/online/network_session.h"
 #include "game/online/network_ui.h"
 #include "game/online/ranking.h"
 
@@ -220,6 +225,49 @@ TEST_F(Leaderboards, TheSpecOfAnEntryWithAReplayShowsOnlyTheDownloadError) {
   Frame();
   EXPECT_EQ(TakeCues(), std::vector<std::string>{"zmmse_08.wav"});
   spec->SetActive(0);
+}
+
+// The spec of a player whose profile this machine holds (a member of its room) shows the
+// card and, under it, the replay row of the last match that the profile names (the
+// summary at byte 128: names at +16 and +48, fighters at +80 and +81); a profile whose
+// summary was cleared shows no row.
+TEST_F(Leaderboards, TheSpecShowsTheReplayOfThePlayersLastMatchUnderTheCard) {
+  std::map<uint32_t, std::string> images;
+  CResidentPack* johchu = GetResidentGroup_Johchu();
+  for (int32_t i = 0; i < johchu->textureCount[CResidentPack::kCommon]; ++i)
+    images[TextureListOfHandle(johchu->textureHandles[CResidentPack::kCommon][i])] =
+        johchu->textureNames[CResidentPack::kCommon][i].text;
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  session->room.state = GAME_CRoomBlock::kInRoom;
+  GAME_CMemberRecord& member = session->room.members[1];
+  member.presence = GAME_CMemberRecord::kPresent;
+  member.profile.playerId = 5002;  // rank 2 of the board
+  GAME_CProfilePair& pair = session->room.profiles[1];
+  pair.block.MakeFresh(0);
+  std::memcpy(pair.block.bytes + 128 + 16, "Ann", 3);
+  std::memcpy(pair.block.bytes + 128 + 48, "Bo", 2);
+  pair.block.bytes[128 + 80] = 3, pair.block.bytes[128 + 81] = 5;
+  pair.transfer.state = GAME_CProfileTransfer::kValid;
+  menu->SetActive(1);
+  Frames(4);
+  menu->listCursor = 1;
+  menu->Decide();
+  CPlayerSpecMenu* spec = GetPlayerSpecMenu();
+  ASSERT_TRUE(spec->active);
+  Frames(2);
+  ASSERT_EQ(spec->card->state, PlayerCardData::kValid);
+  const std::vector<VX_SpritePayload> rows = SpritesOfImage(frameCommands, images, "vs.hip");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_GT(rows[0].corners[0].y, 541.0f) << "under the card";
+  // Fighters 3 and 5 by their icons.
+  for (const char* icon : {"icon2_im_color.hip", "icon2_gb_color.hip"})
+    EXPECT_EQ(SpritesOfImage(frameCommands, images, icon).size(), 1u) << icon;
+  std::memset(pair.block.bytes + 128, 0, 120);
+  Frame();
+  EXPECT_TRUE(SpritesOfImage(frameCommands, images, "vs.hip").empty()) << "no match named";
+  spec->SetActive(0);
+  session->Reinitialise();
 }
 
 TEST_F(Leaderboards, TheJumpToTheOwnRankWaitsForThePlayersEntryOrSaysThereIsNone) {

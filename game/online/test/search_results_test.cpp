@@ -301,10 +301,18 @@ TEST_F(OwnRoomTest, APlayerCardSaysLoadingFailedOrFilled) {
   GAME_CProfilePair& pair = session->room.profiles[1];
   pair.block.MakeFresh(0);
   pair.block.SetPoints(1234);
+  // The summary of the member's last match at byte 128: names at +16 and +48, fighters
+  // at +80 and +81; the card shows it as its replay entry.
+  std::memcpy(pair.block.bytes + 128 + 16, "Bo", 2);
+  std::memcpy(pair.block.bytes + 128 + 48, "Cy", 2);
+  pair.block.bytes[128 + 80] = 4, pair.block.bytes[128 + 81] = 9;
   pair.transfer.state = GAME_CProfileTransfer::kValid;
   GAME_FillPlayerCardById(101, card.get());
   EXPECT_EQ(card->state, PlayerCardData::kValid);
   EXPECT_EQ(card->profile.GetPoints(), 1234u);
+  EXPECT_STREQ(card->replaySummary.names[0], "Bo");
+  EXPECT_STREQ(card->replaySummary.names[1], "Cy");
+  EXPECT_EQ(card->replaySummary.fighters[1], 9);
 
   GAME_FillPlayerCardBySlot(4, card.get());
   EXPECT_EQ(card->state, PlayerCardData::kFailed);

@@ -18,6 +18,7 @@
 #include "game/framework/match_setup.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/shared_services.h"
 #include "game/framework/test/scripted_menu_keys.h"
 #include "game/online/char_select_link.h"
 #include "game/online/net_room_snapshot.h"
@@ -327,24 +328,34 @@ TEST_F(NetCharSelectTest, AMembersMessagesHaveTheirLayouts) {
   EXPECT_EQ(CountSent(Drain(), kNetTeamOrderPick), 0);
 }
 
-// The selection message's option flags carry bit 0 of the chosen fighter's flag byte in
-// the save data (with the easy controls in bit 1).
-TEST_F(NetCharSelectTest, TheSelectionCarriesTheFightersFlagBit) {
+// The selection message (0x1A: size, type, side, character, colour, option, flags, extra):
+// its flags hold global parameter 304 in bit 0 and the easy controls in bit 1; the
+// fighter's flag byte that the screen hands the sender has no place in it.
+TEST_F(NetCharSelectTest, TheSelectionsFlagsHoldParameter304AndTheEasyControlsOnly) {
   MemberRoom(0);
   Start();
   const uint32_t flagByte = kSaveCharacterUnlocks + 14;
   const uint8_t kept = save().GetU8(flagByte);
-  for (const uint8_t flag : {uint8_t(0), uint8_t(1), uint8_t(3)}) {
-    save().SetU8(flagByte, flag);
+  const int32_t keptParam = GetGlobalParam(304);
+  const struct {
+    uint8_t fighterFlag;
+    int32_t param304;
+    uint8_t easy, flags;
+  } cases[] = {{1, 0, 1, 2}, {3, 0, 0, 0}, {0, 1, 1, 3}, {1, 1, 0, 1}};
+  for (const auto& k : cases) {
+    save().SetU8(flagByte, k.fighterFlag);
+    SetGlobalParam(304, k.param304);
     c.playerState[0] = C::kChoosingSlot;
     c.fighter[0] = 14;
-    c.easy[0] = 1;
+    c.easy[0] = k.easy;
     Drain();
     c.ConfirmNetworkSlot(0, 1);
     const Bytes sent = Only(Drain(), kNetCharChoice);
     ASSERT_EQ(sent.size(), 10u);
-    EXPECT_EQ(sent[8], 2 | (flag & 1)) << "flag byte " << int(flag);
+    EXPECT_EQ(sent[8], k.flags) << "fighter flag " << int(k.fighterFlag) << ", parameter 304 " << k.param304
+                                << ", easy " << int(k.easy);
   }
+  SetGlobalParam(304, keptParam);
   save().SetU8(flagByte, kept);
 }
 
@@ -426,12 +437,12 @@ TEST_F(NetTeamCharSelectTest, ATeamMemberChoosesItsSlotThenOrdersWithAWrappingCu
   c.fighter[0] = 6;
   c.pointer[0] = C::kPortraitPositions[6];
   const uint8_t flagKept = save().GetU8(kSaveCharacterUnlocks + 6);
-  save().SetU8(kSaveCharacterUnlocks + 6, 1);  // the fighter's flag bit rides in bit 0 of the option flags
+  save().SetU8(kSaveCharacterUnlocks + 6, 1);  // the fighter's flag bit stays out of the option flags
   Press(0, Keys::kDecide);
   save().SetU8(kSaveCharacterUnlocks + 6, flagKept);
   std::vector<Sent> sent = Drain();
   EXPECT_EQ(CountSent(sent, kNetCharPreview), 0) << "a team slot previews nothing";
-  EXPECT_EQ(Only(sent, kNetTeamEntry), (Bytes{12, 0, 0x1F, 0, 0, 6, 0, 0, 1, uint8_t(save().GetU32(kSaveSelectionWord)), 1, 0}));
+  EXPECT_EQ(Only(sent, kNetTeamEntry), (Bytes{12, 0, 0x1F, 0, 0, 6, 0, 0, 0, uint8_t(save().GetU32(kSaveSelectionWord)), 1, 0}));
   Ordered(kMemberStageSelect);
   Frame();
   ASSERT_EQ(c.stagePhase, C::kStageRunning);

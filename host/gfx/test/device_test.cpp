@@ -23,7 +23,7 @@ const char* const kFs = R"(
 in vec4 v_color;
 void main() { ks_color = ks_finish(v_color, 1.0); }
 )";
-const EffectTechniqueDesc kTechniques[] = {{"main", ""}};
+const EffectTechniqueDesc kTechniques[] = {{"main", "", nullptr, 0}};
 const EffectParamDesc kParams[] = {{"SCREENSIZE", "u_size", ParamType::Float2, 1, Sampler::PointClamp, 0, nullptr}};
 const EffectSource kSource = {"test", kVs, kFs, kTechniques, 1, kParams, 1};
 const VertexElement kSimple[] = {{0, 0, kDeclFloat3, 0, kUsagePosition, 0}, {0, 12, kDeclColor, 0, kUsageColor, 0}, kDeclEnd};

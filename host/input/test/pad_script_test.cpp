@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "host/app/window.h"
 #include "host/input/input_system.h"
 #include "host/input/keyboard.h"
 #include "host/input/pads.h"
@@ -80,28 +83,24 @@ TEST_F(PadScriptRun, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
   EXPECT_EQ(Next(), kXPadB);
 }
 
-// A "sync select" line waits for the character select's sync point only.
-TEST_F(PadScriptRun, ASelectSyncLineWaitsForTheCharacterSelect) {
-  Start("1 a\nsync select\n1 left\n");
-  Next();
-  EXPECT_EQ(Next(), kXPadA);
-  script::SyncPadScript(script::kSyncMenu);
-  script::SyncPadScript(script::kSyncBattle);
-  EXPECT_EQ(Next(), kXPadA) << "neither the menu nor a battle ends a wait for the character select";
-  script::SyncPadScript(script::kSyncSelect);
-  EXPECT_EQ(Next(), kXPadLeft);
-}
-
-// A "sync room" line waits for a network room's sync point only.
-TEST_F(PadScriptRun, ARoomSyncLineWaitsForTheRoom) {
-  Start("1 a\nsync room\n1 right\n");
-  Next();
-  EXPECT_EQ(Next(), kXPadA);
-  script::SyncPadScript(script::kSyncMenu);
-  script::SyncPadScript(script::kSyncSelect);
-  EXPECT_EQ(Next(), kXPadA) << "neither the menu nor the character select ends a wait for the room";
-  script::SyncPadScript(script::kSyncRoom);
-  EXPECT_EQ(Next(), kXPadRight);
+// A "sync select", "sync room" or "sync title" line waits for its own sync point only.
+TEST_F(PadScriptRun, ASelectRoomOrTitleSyncLineWaitsForItsOwnPoint) {
+  const struct {
+    const char* line;
+    script::SyncPoint point;
+  } cases[] = {{"sync select", script::kSyncSelect}, {"sync room", script::kSyncRoom}, {"sync title", script::kSyncTitle}};
+  for (const auto& c : cases) {
+    script::Reset();
+    Start((std::string("1 a\n") + c.line + "\n1 left\n").c_str());
+    Next();
+    EXPECT_EQ(Next(), kXPadA);
+    for (script::SyncPoint other : {script::kSyncBattle, script::kSyncMenu, script::kSyncSelect, script::kSyncRoom,
+                                    script::kSyncTitle})
+      if (other != c.point) script::SyncPadScript(other);
+    EXPECT_EQ(Next(), kXPadA) << c.line << " ended at another sync point";
+    script::SyncPadScript(c.point);
+    EXPECT_EQ(Next(), kXPadLeft) << c.line;
+  }
 }
 
 // Keyboard keys ride on the steps like buttons: held from their step until the next one.
@@ -137,6 +136,20 @@ TEST_F(PadScriptRun, AComputerLineHandsTheFightingToTheComputerFromItsPlace) {
   script::SyncPadScript();
   EXPECT_EQ(script::PadScriptLetsComputerFight(), 1) << "the line before the sync point was cut short";
   EXPECT_EQ(Next(), kXPadX);
+}
+
+// An "end" line quits once the step before it has played, like the window's close.
+TEST_F(PadScriptRun, AnEndLineQuitsAfterTheStepBeforeIt) {
+  Start("2 a\nend\n3 b\n");
+  Msg msg;
+  while (PeekMsg(msg)) {
+  }
+  EXPECT_EQ(Buttons(2), (std::vector<uint16_t>{0, 0}));
+  EXPECT_EQ(PeekMsg(msg), 0);
+  EXPECT_EQ(Next(), kXPadA);
+  ASSERT_EQ(PeekMsg(msg), 1);
+  EXPECT_EQ(msg.kind, MsgKind::Quit);
+  EXPECT_EQ(msg.param, 0u);
 }
 
 TEST(PadScript, ABadScriptIsRefusedWithItsLine) {
