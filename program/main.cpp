@@ -3,9 +3,11 @@
 // runs under test; KS_UNPACED=1 and KS_PAD_SCRIPT go with it).
 #include "engine/core/program_entry.h"
 #include "game/framework/game_main.h"
+#include "host/app/window.h"
 #include "host/gfx/device.h"
 
 int main(int argc, char** argv) {
+  host::CatchQuitSignalsForLife();
   host::gfx::SelectNullBackendsWhenAsked();
   return VX_ProgramEntry(argc, argv, GAME_Main);
 }

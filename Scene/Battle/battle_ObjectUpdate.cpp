@@ -289,8 +289,9 @@ void BATTLE_CObjectManager::UpdateInputs() {
         case 0:
           if (training->IsPosingSide(k))
             Inject(keys, 0);
-          else if (!keys || !keys->injectionPending)  // else a computer's macro drives the pad
-            GetReplayData()->FeedInput(k);
+          else if (!keys || !keys->injectionPending) {  // else a computer's macro drives the pad
+            if (!GetReplayData()->FeedInput(k)) GetReplayData()->PassRecordedWord(k);
+          }
           break;
         case 1:
           Inject(keys, 0);

@@ -8,6 +8,7 @@
 #include "game/modes/legion_info.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/training_mode_info.h"
+#include "game/online/replay_data.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int32_t StageOffset(int32_t k) { return kStageOffset[std::clamp(StageIndex(k), 0
 
 }  // namespace
 
-int32_t GetCPULevel(int /*player*/) {
+int32_t GetCPULevel(int player) {
   const GAME_CGameWork& work = GAME_GetGameWork();
   const GAME_CPlayerRecord& record = work.PlayerRecord[work.GetCurrentSide() & 1];
   const int32_t arcadeStage = record.Stage == 0 ? 2 : record.Stage - 1;
@@ -63,6 +64,11 @@ int32_t GetCPULevel(int /*player*/) {
       return GetAbyssState()->GetCPULevel();
     case kModeEndless:
       return record.CpuLevel16;
+    case kModeReplay: {
+      // The computer of a recorded local battle plays at the level it played at.
+      const int32_t recorded = GetReplayData()->GetComputerLevel(player);
+      return recorded >= 0 ? recorded : Base();
+    }
     default:
       return Base();
   }

@@ -84,11 +84,11 @@ void BATTLE_CLoadTask::Prepare() {
 int BATTLE_CLoadTask::CheckSizes(uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     GAME_LoadTarget& target = targets[i];
-    if (target.size != kUnsized) continue;
-    if (target.optional)
-      Skip(&target, "cannot be found");
-    else
-      Fail(target, "cannot be found", VX_FileRequest::kOpenError);
+    // An empty file is no more a pack than a missing one (a target not listed has no path).
+    if (target.size == kUnsized)
+      Refuse(&target, "cannot be found", VX_FileRequest::kOpenError);
+    else if (target.size == 0 && target.path.text[0])
+      Refuse(&target, "is empty", VX_FileRequest::kReadError);
   }
   return failedPath.text[0] == 0;
 }

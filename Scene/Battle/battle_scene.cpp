@@ -4,6 +4,7 @@
 #include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
+#include "Scene/Battle/battle_cpu_level.h"
 #include "Scene/Battle/battle_effect_files.h"
 #include "Scene/Battle/battle_fight_setup.h"
 #include "Scene/Battle/battle_hud_images.h"
@@ -216,6 +217,9 @@ void SCENE_CBattle::SetUpFight() {
   // seeds them from the record first, so its state before the first step agrees everywhere.
   GetReplayData()->StartBattle();
   manager->ResetRound();
+  int32_t computers[2];
+  for (int p = 0; p < 2; ++p) computers[p] = manager->GetPlayer(p)->IsCPU() ? GetCPULevel(p) : -1;
+  GetReplayData()->SetLocalSides(computers);
   if (!BATTLE_AttachBattleUi()) return FailStep(111, "its battle UI cannot be attached");
   if (!BATTLE_LoadEventScripts()) return FailStep(114, "its event script cannot be attached");
   // The fight starts from empty input histories: how long loading took and what was pressed

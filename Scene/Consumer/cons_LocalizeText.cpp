@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/file_reader_thread.h"
 #include "engine/core/file_request.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/refusal_log.h"
@@ -21,6 +23,7 @@
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
 #include "game/online/networker_steam.h"
+#include "host/fs/file.h"
 
 namespace {
 
@@ -31,6 +34,8 @@ constexpr uint32_t kGlyphTextureKind = 0;
 constexpr uint32_t kHookBytes = 1024;
 constexpr int32_t kNoRequest = -1;
 enum : uint32_t { kFontEntry = 1, kGlyphEntry = 2, kTextEntry = 3 };
+constexpr int32_t kPackLanguages = 8;
+constexpr int32_t kEnglishLanguage = 1;
 
 uint16_t g_resolved[kResolvedTextUnits];
 
@@ -43,6 +48,21 @@ uint32_t LineEnd(const uint16_t* text, uint32_t units, uint32_t i) {
 }
 
 int CompareIds(const char* a, const char* b) { return std::memcmp(a, b, LocalizeText::kIdBytes); }
+
+constexpr const char* kNotFound = "it cannot be found";
+
+std::string PackPath(int32_t language) {
+  return std::string("data/") + "localize/" + GAME_GetLanguageCode(language < 0 ? kPackLanguages : language) + ".pac";
+}
+
+// Why the file cannot be read into the pack buffer (null when it can), with its size.
+const char* SizeRefusal(const std::string& path, uint32_t* size) {
+  *size = VXWin_CFileReader_Thread::Get()->GetFileSize(path.c_str(), 0);
+  if (*size == VX_CFiler::kMissingFile) return kNotFound;
+  if (*size == 0) return "it is empty";
+  if (*size >= LocalizeText::kPackCapacity) return "Localize Pack size over";
+  return nullptr;
+}
 
 void WarnTextOnce(bool* warned, const char* what, const char* id) {
   if (*warned) return;
@@ -95,8 +115,12 @@ void LocalizeText::InitBuffers() {
 }
 
 int LocalizeText::Fail(int line, const char* message) {
-  KS_Assert(kLocalizeSource, line, "%s", message);
   count_ = sortedCount_ = 0;
+  if (takingPack_) {
+    refusal_ = message;
+    return 0;
+  }
+  KS_Assert(kLocalizeSource, line, "%s", message);
   return 0;
 }
 
@@ -110,16 +134,17 @@ int LocalizeText::LoadPacks() {
   for (int32_t& r : requests_) r = kNoRequest;
   requestCount_ = 0;
   languageIndex = int32_t(CSaveDataManager::GetInstance()->GetField96());
-  const std::string path = std::string("data/") + "localize/" + GAME_GetLanguageCode(languageIndex < 0 ? 8 : languageIndex) + ".pac";
+  packRead_ = 0;
+  refusal_.clear();
+  const std::string path = PackPath(languageIndex);
   std::snprintf(packPath_, sizeof packPath_, "%s", path.c_str());
-  // A missing pack counts as the largest size.
-  const uint32_t size = GetPackedFileSize(path.c_str(), 0);
-  if (size == 0 || size >= kPackCapacity) {
-    loading_ = 0;
-    return Fail(__LINE__, "Localize Pack size over");
+  uint32_t size = 0;
+  // A pack that cannot be read is refused when the load finishes, where another takes its place.
+  if (const char* refusal = SizeRefusal(path, &size)) {
+    refusal_ = refusal;
+    return 0;
   }
   font_.packLoaded = size;
-  packRead_ = 0;
   uint32_t index = 0;
   if (requestCount_ < int32_t(kMaxRequests) && LoadPackedFileAsync(pack_.get(), path.c_str(), 0, size, 0, &index)) {
     requests_[requestCount_++] = int32_t(index);
@@ -144,8 +169,11 @@ int LocalizeText::IsLoaded() {
 int LocalizeText::OpenPack() {
   // A read still under way (a caller that did not wait) counts as failed.
   if (!IsLoaded()) packRead_ = 0;
+  if (!packRead_) return Fail(__LINE__, "it could not be read");
+  if (const char* refusal = VX_PacArchive::Check(pack_.get(), font_.packLoaded))
+    return Fail(__LINE__, (std::string("Localize Pack is damaged: not a packed archive: ") + refusal).c_str());
   VX_PacArchive pack(pack_.get(), font_.packLoaded);
-  if (!packRead_ || pack.GetCount() <= kTextEntry) return Fail(__LINE__, "Localize Pack is damaged");
+  if (pack.GetCount() <= kTextEntry) return Fail(__LINE__, "Localize Pack is damaged: it holds fewer than four entries");
   if (!AttachFont(pack.GetData(kFontEntry), pack.GetSize(kFontEntry), pack.GetData(kGlyphEntry), pack.GetSize(kGlyphEntry)))
     return 0;
   // UTF-16 text lies on an even offset; the pack's own alignment is checked, not assumed.
@@ -154,6 +182,51 @@ int LocalizeText::OpenPack() {
   textData_ = reinterpret_cast<uint16_t*>(pack_.get() + (text - pack_.get()));
   textSize_ = pack.GetSize(kTextEntry);
   return 1;
+}
+
+int LocalizeText::ReadPackNow(int32_t language) {
+  const std::string path = PackPath(language);
+  uint32_t size = 0;
+  if (const char* refusal = SizeRefusal(path, &size)) {
+    refusal_ = refusal;
+    return 0;
+  }
+  std::vector<uint8_t> bytes;
+  if (!host::fs::ReadWholeFile(path, &bytes) || bytes.size() != size) {
+    refusal_ = "it could not be read";
+    return 0;
+  }
+  std::memcpy(pack_.get(), bytes.data(), bytes.size());
+  font_.packLoaded = size;
+  packRead_ = 1;
+  return 1;
+}
+
+int LocalizeText::TakePack() { return OpenPack() && ParseMainText(textData_, textSize_); }
+
+std::string LocalizeText::TakeAnotherPack(int32_t asked) {
+  // English first, then the table's order: another shipped language is better than IDs.
+  const int32_t order[kPackLanguages] = {kEnglishLanguage, 0, 2, 3, 4, 5, 6, 7};
+  for (int32_t language : order) {
+    if (language == asked) continue;
+    if (ReadPackNow(language) && TakePack()) {
+      languageIndex = language;
+      std::snprintf(packPath_, sizeof packPath_, "%s", PackPath(language).c_str());
+      return PackPath(language);
+    }
+    // A language that is not shipped is passed over; one that is and cannot be taken is named.
+    if (refusal_ != kNotFound) VX_LogRefusal(PackPath(language).c_str(), "%s", refusal_.c_str());
+  }
+  return "";
+}
+
+void LocalizeText::DropFont() {
+  font_.Clear();
+  font_.ClearGlyphCache();
+  font_.fontData = font_.glyphImage = nullptr;
+  font_.fontSize = font_.glyphImageSize = 0;
+  font_.hasTexture = 0;
+  font_.digitCellWidth = LocalizeFont::kDefaultDigitCell;
 }
 
 int LocalizeText::AttachFont(const uint8_t* fontData, uint32_t fontSize, const uint8_t* glyphImage,
@@ -173,7 +246,8 @@ int LocalizeText::AttachFont(const uint8_t* fontData, uint32_t fontSize, const u
     font_.textureHeight = image->GetHeight();
     font_.SetTextureList(0, list);
   }
-  if (!font_.SetData(fontData, fontSize)) return Fail(__LINE__, "Localize Pack is damaged (font)");
+  if (!VX_CFont_Tool::Accepts(fontData, fontSize) || !font_.SetData(fontData, fontSize))
+    return Fail(__LINE__, "Localize Pack is damaged (font)");
   font_.SetTextureSize(float(font_.textureWidth), float(font_.textureHeight));
   font_.digitCellWidth = 0;
   for (uint16_t digit = '0'; digit <= '9'; ++digit) {
@@ -186,10 +260,28 @@ int LocalizeText::AttachFont(const uint8_t* fontData, uint32_t fontSize, const u
 int LocalizeText::FinishLoad() {
   if (!loading_) return 0;
   loading_ = 0;
-  if (!OpenPack() || !ParseMainText(textData_, textSize_)) return 0;
+  // A pack that cannot be taken is named once, and another language's pack stands in;
+  // without one the texts show as their IDs. Nothing of it ends the program.
+  const int32_t asked = languageIndex;
+  takingPack_ = true;
+  const bool taken = refusal_.empty() && TakePack();
+  std::string other;
+  if (!taken) {
+    const std::string refusal = refusal_;
+    other = TakeAnotherPack(asked);
+    VX_LogRefusal(PackPath(asked).c_str(), "%s; %s", refusal.c_str(),
+                  other.empty() ? "no other language's pack can be taken, so texts show as their IDs"
+                                : ("the texts come from " + other).c_str());
+    if (other.empty()) DropFont();
+  }
+  takingPack_ = false;
+  refusal_.clear();
+  if (!taken && other.empty()) return 0;
   const GAME_CEnvPac* table = GAME_GetTextTable();
   if (!table || !table->IsLoaded()) return 0;
-  const std::string name = std::string(GAME_GetLanguageCodeCurrent()) + "_appendidlist.txt";
+  // A pack standing in for the language brings that language's own append list.
+  const std::string name = std::string(taken ? GAME_GetLanguageCodeCurrent() : GAME_GetLanguageCode(languageIndex)) +
+                           "_appendidlist.txt";
   uint32_t size = 0;
   if (const uint8_t* list = table->Find(name.c_str(), &size)) ApplyAppendList(list, size);
   return 0;

@@ -3,11 +3,13 @@
 // UTF-16 text of alternating ID and text lines) and from an append list that adds or
 // replaces entries. The resident group "gr_johchu" drives the load (LoadPacks with its
 // reads, IsLoaded in its readiness test, FinishLoad in its Setup); texts stay in the pack
-// buffer and the tables point into it. A broken pack stops the load through the fatal
-// path and leaves the tables empty. Main thread only.
+// buffer and the tables point into it. A pack that cannot be taken (missing, empty, too
+// large, damaged) is named once in the error log and another language's pack stands in;
+// with none the texts show as their IDs. Main thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/asset/tool_font.h"
 
@@ -75,14 +77,16 @@ class LocalizeText {
 
   // The pack buffer and the append buffer, once.
   void InitBuffers();
-  // Starts reading the pack of the save data's language; fatal when it is missing or too
-  // large for the pack buffer.
+  // Starts reading the pack of the save data's language (one that is missing, empty or too
+  // large for the pack buffer is not read, and refused when the load finishes).
   int LoadPacks();
   // 1 when no read was started or every read has finished.
   // Once every read has ended its requests are released and the outcome kept.
   int IsLoaded();
   // Builds the font and the tables from the read pack, then applies the append list of
   // the supplementary text archive when it has one; nothing unless a read was started.
+  // A pack it cannot take is refused, and the first other language's pack that can be
+  // taken (English first) is read at once in its place; its language becomes the tables'.
   int FinishLoad();
 
   // The text of an ID, or null; position gets its place in the sorted index (-1 when absent).
@@ -92,9 +96,6 @@ class LocalizeText {
   // The language index the tables were read for.
   int32_t GetLanguage() const { return languageIndex; }
   const char* GetId(int32_t entry) const;
-  // The pack the tables were read from ("data/localize/<code>.pac"; empty for tables
-  // parsed from memory).
-  const char* PackPath() const { return packPath_; }
   // Logs an ID the tables lack as a refusal naming the key and the pack, once per key
   // until the tables are read again; nothing while they are empty (still loading, or the
   // pack was refused). After kMissingKept keys, the rest go unlogged.
@@ -103,7 +104,8 @@ class LocalizeText {
 
   // The steps of FinishLoad on data already in memory. The main text is parsed where it
   // lies (its line ends become 0, so it must stay alive); the append list is copied into
-  // the append buffer first. Both answer 0 after a fatal report (the tables are then empty).
+  // the append buffer first. Both answer 0 after a fatal report (the tables are then empty);
+  // while FinishLoad takes a pack, the pack's faults are its refusal instead.
   int ParseMainText(uint16_t* text, uint32_t bytes);
   // The pack's font data and glyph image (kept in memory by the caller) as the font.
   int AttachFont(const uint8_t* fontData, uint32_t fontSize, const uint8_t* glyphImage, uint32_t glyphImageSize);
@@ -121,6 +123,14 @@ class LocalizeText {
   void EndLines(uint16_t* text, uint32_t units);
   int Fail(int line, const char* message);
   int OpenPack();
+  // The read pack as the font and the main text; 0 with refusal_ set.
+  int TakePack();
+  // Reads the language's pack into the pack buffer at once; 0 with refusal_ set.
+  int ReadPackNow(int32_t language);
+  // The path of the first other language's pack taken, or empty when none can be.
+  std::string TakeAnotherPack(int32_t asked);
+  // No font: a pack that was refused leaves nothing to draw glyphs from.
+  void DropFont();
 
   uint16_t* textData_ = nullptr;
   uint32_t textSize_ = 0;
@@ -135,9 +145,13 @@ class LocalizeText {
   int32_t requestCount_ = 0;
   int32_t loading_ = 0;
   int32_t packRead_ = 0;
+  // The pack the tables were read from, named when a key is missing.
   char packPath_[kIdBytes] = {};
   char missing_[kMissingKept][kIdBytes];
   uint32_t missingCount_ = 0;
+  // While FinishLoad takes a pack its faults are kept here, not reported as fatal.
+  bool takingPack_ = false;
+  std::string refusal_;
   LocalizeFont font_;
   std::unique_ptr<uint8_t[]> pack_;
   // Terminated copies of a last text line that has no line end: one for the main text,

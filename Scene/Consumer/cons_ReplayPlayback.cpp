@@ -29,7 +29,7 @@ uint32_t EnvironmentIndexOf(const uint8_t* header) {
 
 }  // namespace
 
-void CONS_StartReplayPlayback() {
+void CONS_SetUpReplayPlayback() {
   GAME_CGameWork& work = GAME_GetGameWork();
   ReplayData* replay = GetReplayData();
   work.GameMode = kModeReplay;
@@ -39,6 +39,10 @@ void CONS_StartReplayPlayback() {
   replay->ApplySettings();
   work.PadOfSide[0] = 0;
   work.PadOfSide[1] = 1;
+}
+
+void CONS_StartReplayPlayback() {
+  CONS_SetUpReplayPlayback();
   if (VXWin_CApplication* application = VX_GetSystemManager()->application) {
     SCENE_CVSInfoFactory factory;
     application->TaskList().AddTask(&factory, SCENE_CBase::kPriority);
@@ -82,12 +86,17 @@ bool CONS_LoadReplayFile(const std::string& path, std::string* refusal) {
 void CONS_SetStandaloneReplay(bool standalone) { g_standalone = standalone; }
 bool CONS_IsStandaloneReplay() { return g_standalone; }
 
-void CONS_StartStandaloneReplay() {
+bool CONS_CheckReplaySettingsRecord(std::string* refusal) {
   const uint32_t environment = EnvironmentIndexOf(GetReplayData()->listHeader);
   const int newest = GAME_GetGameEnv()->GetDefaultIndex();
-  if (environment > uint32_t(newest)) {
-    g_standaloneRefusal = "it was played on settings record " + std::to_string(environment) +
-                          ", newer than this data's newest (" + std::to_string(newest) + ")";
+  if (environment <= uint32_t(newest)) return true;
+  *refusal = "it was played on settings record " + std::to_string(environment) + ", newer than this data's newest (" +
+             std::to_string(newest) + ")";
+  return false;
+}
+
+void CONS_StartStandaloneReplay() {
+  if (!CONS_CheckReplaySettingsRecord(&g_standaloneRefusal)) {
     host::PostQuit(1);
     return;
   }

@@ -5,14 +5,20 @@
 #pragma once
 #include <string>
 
-// Game mode 8 on the record's settings and fighters, and the VS screen that leads into
-// its battle.
+// Game mode 8 on the record's settings, fighters and computers, pads 0 and 1 on sides 0
+// and 1.
+void CONS_SetUpReplayPlayback();
+// CONS_SetUpReplayPlayback, and the VS screen that leads into its battle.
 void CONS_StartReplayPlayback();
 
 // Reads a replay file into the replay record for playback. A file of another size, a header
 // or record whose checksum fails, a record out of its ranges or a header of another version
 // is refused with the reason, and the record is left as it was.
 bool CONS_LoadReplayFile(const std::string& path, std::string* refusal);
+
+// Whether the loaded record was played on a settings record this data has (not newer than
+// its newest); false with the reason.
+bool CONS_CheckReplaySettingsRecord(std::string* refusal);
 
 // A run that plays the loaded replay once, in place of the title.
 void CONS_SetStandaloneReplay(bool standalone);

@@ -12,6 +12,7 @@
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_archive.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
@@ -63,8 +64,12 @@ uint8_t* SharedBuffer(int32_t archive) {
   return buffers[archive].get();
 }
 
+// The archive in the bytes; an empty view, with nothing logged, where there are none (a pack
+// that was not read was named when it was refused).
+VX_PacArchive ArchiveIn(const uint8_t* data, uint32_t size) { return data ? VX_PacArchive(data, size) : VX_PacArchive(); }
+
 VX_PacArchive Sub(const VX_PacArchive& archive, uint32_t entry) {
-  return VX_PacArchive(archive.GetData(entry), archive.GetSize(entry));
+  return ArchiveIn(archive.GetData(entry), archive.GetSize(entry));
 }
 
 bool RequestDone(int32_t request) {
@@ -133,7 +138,8 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
     GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
     const int32_t slot = archive == kCommon ? commonSlot : languageSlot;
     if (fileSize == 0 || !slots->Store(uint32_t(slot), fileSize)) {
-      VX_LogError("graphic group %s: %s cannot be read", name.text, path);
+      VX_LogRefusal(path, "graphic group %s cannot read it (%s)", name.text,
+                    fileSize ? "no room for it" : "missing or empty");
       data = nullptr;
       size = 0;
       return 0;
@@ -148,7 +154,7 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
 
 int CResidentPack::Load() {
   loading = 1;
-  const std::string base = std::string("data/") + "gr\\" + name.text + "_";
+  const std::string base = std::string("data/") + "gr/" + name.text + "_";
   const char* code = GAME_GetLanguageCode(int32_t(CSaveDataManager::GetInstance()->GetField96()) & 0x7FFFFFFF);
   LoadArchive(kCommon, (base + "cmn" + ".pac").c_str());
   LoadArchive(kLanguage, (base + code + ".pac").c_str());
@@ -200,7 +206,8 @@ bool CResidentPack::OpenArchive(int32_t archive) {
 }
 
 void CResidentPack::RegisterArchive(int32_t archive, const NameDictionary* languageNames) {
-  const VX_PacArchive pack(archive == kCommon ? commonData : languageData, archive == kCommon ? commonSize : languageSize);
+  const VX_PacArchive pack =
+      ArchiveIn(archive == kCommon ? commonData : languageData, archive == kCommon ? commonSize : languageSize);
   for (int32_t sub = kHipImages; sub <= kDdsImages; ++sub) {
     const VX_PacArchive images = Sub(pack, uint32_t(sub));
     for (uint32_t i = 0; i < images.GetCount(); ++i) {
@@ -221,7 +228,7 @@ int CResidentPack::Setup() {
   const bool opened = OpenArchive(kLanguage) && commonOpened;
   textureCount[kCommon] = textureCount[kLanguage] = 0;
   if (opened) {
-    const VX_PacArchive pack(languageData, languageSize);
+    const VX_PacArchive pack = ArchiveIn(languageData, languageSize);
     for (int32_t sub = kHipImages; sub <= kDdsImages; ++sub) {
       NameDictionary& names = languageNames[sub];
       names.Clear();

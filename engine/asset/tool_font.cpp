@@ -58,6 +58,17 @@ int VX_CFont_Tool::SetData(const void* data, size_t size) {
   return 1;
 }
 
+void VX_CFont_Tool::Clear() {
+  main_ = Face();
+  for (Face& sub : sub_) sub = Face();
+  subFontCount_ = 0;
+}
+
+bool VX_CFont_Tool::Accepts(const void* data, size_t size) {
+  Face face;
+  return Parse(VX_ByteView(data, size), &face) != 0;
+}
+
 int VX_CFont_Tool::SetSubFontData(uint32_t i, const void* data, size_t size) {
   if (i >= kFontMaxSubFonts || !Parse(VX_ByteView(data, size), &sub_[i])) return 0;
   if (i + 1 > subFontCount_) subFontCount_ = i + 1;

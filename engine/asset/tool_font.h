@@ -19,6 +19,10 @@ class VX_CFont_Tool : public VX_CFontBase {
  public:
   // Answers 0 and changes nothing for an unknown type or data that does not fit.
   int SetData(const void* data, size_t size);
+  // No data: every glyph is empty until SetData.
+  void Clear();
+  // Whether SetData would take the data (nothing is logged).
+  static bool Accepts(const void* data, size_t size);
   // Sub-font i (0 to 3, reached with the digit i + 1) from data of the same format.
   int SetSubFontData(uint32_t i, const void* data, size_t size);
   // The texture's size in pixels; a value not above 0 counts as 1,024 for the half-texel

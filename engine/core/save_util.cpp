@@ -288,6 +288,8 @@ void SaveUtil::PrepareJob(const Job& job) {
   thread_ = std::thread(&SaveUtil::ThreadMain, this);
 }
 
+std::string SaveUtil::ReplayPath(const char* name) { return std::string(kReplayFolder) + name; }
+
 std::string SaveUtil::PathOf(const char* name) const { return std::string(job_.folder.c_str()) + name; }
 
 void SaveUtil::ThreadMain() {

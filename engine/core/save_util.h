@@ -105,6 +105,8 @@ class SaveUtil {
   // Reads a replay file's header: 0 unless the file is exactly kReplaySize bytes and the
   // header verifies.
   static int ReadReplayHeader(const char* path, void* header, int (*checksumOK)(const void*, uint32_t));
+  // The path of a replay file of the list, as the game opens it.
+  static std::string ReplayPath(const char* name);
   // Marks a replay header present and stamps its save time.
   static void StampReplay(void* header, const VX_DateTime& now);
   // The clock for stamps; the system's unless a test sets another.

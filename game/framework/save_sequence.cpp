@@ -6,6 +6,8 @@
 #include "Scene/Consumer/cons_MenuSE.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/refusal_log.h"
+#include "engine/core/save_util.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_data_manager.h"
@@ -79,7 +81,9 @@ int GAME_TakeLoadedReplay(int32_t index) {
   if (!listHeader || !SaveDataChecksumOK(replay->Header(), ReplayData::kHeaderSize)) return 0;
   // A file is listed on its header's sum alone; the record itself must hold before it plays.
   if (const char* refusal = replay->Refusal()) {
-    VX_LogError("replay %d is refused as broken: %s", index, refusal);
+    // Named once by its file: a person may choose it again and again.
+    VX_LogRefusal(SaveUtil::ReplayPath(Manager()->GetReplayName(index)).c_str(), "the replay is refused as broken: %s",
+                  refusal);
     return 0;
   }
   std::memcpy(replay->listHeader, listHeader, ReplayData::kHeaderSize);

@@ -1,5 +1,6 @@
 #include "game/online/replay_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Scene/Battle/battle_content.h"
@@ -34,6 +35,10 @@ constexpr uint16_t kStageWordMask = 0xFCFF;
 constexpr uint16_t kPairMusicBit = 0x200;
 constexpr uint8_t kOptionFlagKept = 0x2;
 constexpr uint32_t kResultDraw = 2;
+constexpr int32_t kTopComputerLevel = 100;
+// Player-record states a replay gives its sides.
+constexpr uint32_t kComputerPlays = 0;
+constexpr uint32_t kPersonPlays = 1;
 
 uint32_t GameMode() { return GAME_GetGameWork().GameMode; }
 
@@ -214,6 +219,7 @@ void ReplayData::ApplySettings() {
       slot.VoiceEnglish = Get32(at + kSideExtra);
       // Word 5 of the player record, whose bit 1 the character choice's option flags carry.
       work.PlayerRecord[side].OpponentColour = image[at + kSideOptionFlags] & kOptionFlagKept;
+      if (mode == kModeReplay) work.PlayerRecord[side].State = GetComputerLevel(int(side)) < 0 ? kPersonPlays : kComputerPlays;
     }
     work.StageId = int32_t(Get32(kStageOffset));
     work.MusicId = int32_t(Get32(kMusicOffset));
@@ -221,18 +227,28 @@ void ReplayData::ApplySettings() {
   GAME_GetNetworkSession()->AssignBattlePads(work);
 }
 
+int32_t ReplayData::GetComputerLevel(int side) const {
+  const uint32_t level = Get32(kSidesOffset + uint32_t(side & 1) * kSideSize + kSideComputer);
+  return level == 0 || level > kTopComputerLevel + 1 ? -1 : int32_t(level) - 1;
+}
+
 void ReplayData::Finalize() {
+  const int winner = GAME_GetNetworkModeWork()->LastWinner();
+  Seal(winner < 0 ? kResultDraw : uint32_t(winner));
+}
+
+void ReplayData::FinalizeLocal(int32_t winner) { Seal(winner == 0 || winner == 1 ? uint32_t(winner) : kResultDraw); }
+
+void ReplayData::Seal(uint32_t result) {
   const int32_t roundNumber = g_battle ? g_battle->RoundNumber() : g_lastRoundNumber;
-  Put32(kLastRoundOffset, uint32_t(roundNumber - 1));
+  // Rounds past the tenth have no block: the record ends with the tenth.
+  Put32(kLastRoundOffset, uint32_t(std::clamp(roundNumber - 1, 0, int32_t(kRounds) - 1)));
   VX_DateTime now;
   GAME_GetNow(&now);
   uint8_t* header = Header();
   std::memcpy(header + GAME_CReplayHeader::kRecordTime, &now, sizeof now);
   for (uint32_t side = 0; side < 2; ++side)
     Put32(kHeaderOffset + GAME_CReplayHeader::kFighters + 4 * side, Get32(kSidesOffset + side * kSideSize + kSideFighter));
-  const GAME_CNetworkModeWork* network = GAME_GetNetworkModeWork();
-  const int winner = network->LastWinner();
-  const uint32_t result = winner < 0 ? kResultDraw : uint32_t(winner);
   Put32(kHeaderOffset + GAME_CReplayHeader::kResult, result);
   const GAME_CRoomInfo identity = GAME_GetNetworkSession()->OwnRoomInfo();
   std::memset(header + GAME_CReplayHeader::kIdentity, 0, sizeof identity);
@@ -299,6 +315,35 @@ void ReplayData::SetLocalRules(int32_t roundsToWin, int32_t roundTime) {
   Put32(kRoundTimeOffset, static_cast<uint32_t>(roundTime));
 }
 
+void ReplayData::SetLocalSides(const int32_t computerLevels[2]) {
+  if (!IsLocalRecording()) return;
+  const GAME_CGameWork& work = GAME_GetGameWork();
+  Put32(kBattleStartedOffset, 0);
+  Put32(kHeaderOffset + GAME_CReplayHeader::kEnvironmentIndex, uint32_t(GAME_GetGameEnv()->GetSettingsIndex()));
+  Put32(kStageOffset, uint32_t(work.StageId));
+  Put32(kMusicOffset, uint32_t(work.MusicId));
+  uint8_t* header = Header();
+  for (uint32_t side = 0; side < 2; ++side) {
+    const uint32_t at = kSidesOffset + side * kSideSize;
+    const GAME_CBattleSlot& slot = work.BattleSlot[side];
+    std::memset(image + at, 0, kSideSize);
+    // The inverse of ApplySettings.
+    image[at + kSideOptionFlags] = uint8_t(work.PlayerRecord[side].OpponentColour & kOptionFlagKept);
+    Put32(at + kSideExtra, slot.VoiceEnglish);
+    Put32(at + kSideFighter, uint32_t(slot.Fighter));
+    Put32(at + kSideOption, slot.BossFlag ? 1 : 0);
+    Put32(at + kSideAssign, uint32_t(slot.IntroVariant));
+    Put32(at + kSideColour, uint32_t(slot.Colour));
+    const int32_t level = computerLevels[side];
+    Put32(at + kSideComputer, level < 0 ? 0 : uint32_t(std::clamp(level, 0, kTopComputerLevel)) + 1);
+    char* name = reinterpret_cast<char*>(header + GAME_CReplayHeader::kNames + kNameBytes * side);
+    std::memset(name, 0, kNameBytes);
+    if (slot.Fighter >= 0 && slot.Fighter < kRosterSize)
+      std::memcpy(name, GAME_FighterNameTable[slot.Fighter], std::strlen(GAME_FighterNameTable[slot.Fighter]));
+    std::memset(header + GAME_CReplayHeader::kUserIds + 8 * side, 0, 8);
+  }
+}
+
 void ReplayData::SeedRound(int32_t round) {
   for (int side = 0; side < 2; ++side)
     if (GAME_KeyControler* keys = VX_GetSystemManager()->GetBattleKeyControlerOfSide(side)) keys->ResetHistory();
@@ -343,6 +388,8 @@ void ReplayData::RecordInput(int32_t player) {
     }
   }
   if (side < 0) return;
+  frameWords[side].word = word;
+  frameWords[side].taken = 1;
   if (const uint32_t at = WordOffset(static_cast<int32_t>(roundIndex), side, frameInRound)) StoreFrameWord(side, at, word);
 }
 
@@ -370,19 +417,33 @@ void ReplayData::MoveFrameWordsToRoundStart() {
 
 int ReplayData::FeedInput(int32_t player) {
   int side = -1;
-  if (GameMode() == kModeReplay) {
+  const uint32_t mode = GameMode();
+  if (mode == kModeReplay) {
     if (player == 0 || player == 1) side = player;
-  } else if (IsReplayRecording()) {
-    // A recorded battle sees what its playback will: the stored word, not the pad's whole
-    // mask (the start key and the like have no place in a word).
+  } else if (mode == kModeNetwork) {
     if (IsLocalNetworkSide(player) || IsRemoteBattleSide(player)) side = GAME_GetGameWork().GetSideOfPad(player);
   }
+  if (side < 0 || !BattleKeys(player)) return 0;
+  const int32_t round = static_cast<int32_t>(roundIndex);
+  uint16_t word = GetInput(round, side, frameInRound);
+  // Where the record has no room, a match goes on with the words both sides exchanged.
+  if (mode == kModeNetwork && !WordOffset(round, side, frameInRound) && frameWords[side].taken) word = frameWords[side].word;
+  Inject(player, word);
+  return 1;
+}
+
+int ReplayData::PassRecordedWord(int32_t player) {
+  if (!IsLocalRecording() || !BattleKeys(player)) return 0;
+  const int side = GAME_GetGameWork().GetSideOfPad(player);
+  if (side < 0 || !frameWords[side].taken) return 0;
+  Inject(player, frameWords[side].word);
+  return 1;
+}
+
+void ReplayData::Inject(int32_t player, uint16_t word) const {
   GAME_KeyControler* keys = BattleKeys(player);
-  if (side < 0 || !keys) return 0;
-  const uint16_t word = GetInput(static_cast<int32_t>(roundIndex), side, frameInRound);
   keys->injectedMask = GAME_BuildDirectionMask(player, word, 0);
   keys->injectionPending = 1;
-  return 1;
 }
 
 void ReplayData::AdvanceFrame() {
@@ -392,9 +453,10 @@ void ReplayData::AdvanceFrame() {
     GAME_NetAdvanceFrame();
   }
   if (IsReplayRecordForced() || mode == kModeReplay || mode == kModeNetwork) ++frameInRound;
-  frameWords[0].at = frameWords[1].at = 0;
+  for (FrameWord& frame : frameWords) frame.at = frame.taken = 0;
   if (!IsReplayRecording()) return;
-  if (const uint32_t block = BlockOffset(static_cast<int32_t>(roundIndex)))
+  const uint32_t block = BlockOffset(static_cast<int32_t>(roundIndex));
+  if (block && Get32(block + kFrameCountOffset) < kRoundFrames)
     Put32(block + kFrameCountOffset, Get32(block + kFrameCountOffset) + 1);
 }
 

@@ -50,6 +50,9 @@ class ReplayData {
   static constexpr uint32_t kSideOption = 12;  // 0 or 1
   static constexpr uint32_t kSideAssign = 16;
   static constexpr uint32_t kSideColour = 20;
+  // A word the record otherwise leaves zero: the computer that played the side, as its
+  // level + 1; 0 for a person (every network match's side).
+  static constexpr uint32_t kSideComputer = 24;
   static constexpr uint32_t kColours = 24;
   static constexpr uint32_t kRoundBlocksOffset = 760;
   static constexpr uint32_t kRoundBlockSize = 36112;
@@ -97,12 +100,18 @@ class ReplayData {
   // header's names, ids and environment index from the session; the battle is not started.
   void CaptureSettings();
   // In game modes 4 and 8 the recorded fighters, colours, options, stage and music go into
-  // the game work (a colour of 24 or more becomes 0, for side 1 1 when side 0's is 0); in
-  // every mode the session then gives the battle sides their pads.
+  // the game work (a colour of 24 or more becomes 0, for side 1 1 when side 0's is 0), and
+  // in playback a side the computer played is the computer's again; in every mode the
+  // session then gives the battle sides their pads.
   void ApplySettings();
+  // The level of the computer that played the side (0 to 100), or -1 for a person.
+  int32_t GetComputerLevel(int side) const;
   // After a network match: the last round index, the header completed (fighters, result,
   // the recording player, times, version, valid) and both checksums, stamped with the time.
+  // A match of more than ten rounds keeps ten, so the record stays one Verify accepts.
   void Finalize();
+  // The same after a local battle under forced recording, with its match winner (-1 a draw).
+  void FinalizeLocal(int32_t winner);
   // The whole record's checksum holds and it can be played: fighters below 19, stage and
   // music inside their tables, the last round index at most 9, every frame count at most
   // 9,000. A loaded or downloaded record is applied only when this holds.
@@ -124,14 +133,23 @@ class ReplayData {
   // Under forced recording of a local battle, the rounds to win and round time its round
   // sequence set up, which playback reads back; nothing otherwise.
   void SetLocalRules(int32_t roundsToWin, int32_t roundTime);
+  // Under forced recording of a local battle, what playback sets up again from the game
+  // work (fighters, colours, options, stage, music, the header's names and settings record)
+  // and the level of the computer on each side (-1 for a person); nothing otherwise.
+  void SetLocalSides(const int32_t computerLevels[2]);
   // Begins round `round` (0-based) of the record or of its playback.
   void StartRound(int32_t round);
   // Stores the input word of one player (pad) for the current frame.
   void RecordInput(int32_t player);
   // Injects the stored word of the current frame into the player's battle key controller;
-  // 1 when it injected: in playback, a network match and under forced recording. Past
-  // frame 8,999 of a round or past the tenth round it injects 0.
+  // 1 when it injected: in playback and a network match. Past frame 8,999 of a round or
+  // past the tenth round playback injects 0 and a network match the exchanged word.
   int FeedInput(int32_t player);
+  // Under forced recording of a local battle the pad's keys take the word recorded this
+  // frame, as its playback will (the start key and other bits outside a word reach
+  // neither), also where the record has no room left; 1 when they did.
+  int PassRecordedWord(int32_t player);
+  // A round's frames past its 9,000 are not counted: the record stays one Verify accepts.
   void AdvanceFrame();
 
   // The record's fields; a round index outside 0 to 9 or a frame outside the round's
@@ -167,12 +185,16 @@ class ReplayData {
     uint32_t at = 0;  // 0: none this frame
     uint16_t previous = 0;
     uint16_t word = 0;
+    uint32_t taken = 0;  // RecordInput took the side's word this frame (stored or not)
   };
   FrameWord frameWords[2];
 
  private:
   // Forced recording of a battle outside network matches and playback.
   static bool IsLocalRecording();
+  // Finalize's steps with the match result given.
+  void Seal(uint32_t result);
+  void Inject(int32_t player, uint16_t word) const;
   // The round's seeds into the generators, the battle key controllers' histories emptied,
   // the cursor at the round's first frame.
   void SeedRound(int32_t round);

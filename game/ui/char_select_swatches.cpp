@@ -20,13 +20,17 @@ constexpr uint8_t kIndices[kSwatchPalettePacks][3] = {
     {4, 195, 179}, {8, 12, 16}, {1, 10, 19}, {1, 5, 9}, {5, 9, 13}, {5, 9, 13}, {5, 9, 13},
     {5, 9, 13}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 6, 14}, {5, 9, 13}};
 constexpr uint32_t kFirstSettingsPack = 15, kLastSettingsPack = 17;
+// A palette pack holds eight palettes a colour, as the battle reads it: colour c's first at
+// file 8c.
+constexpr uint32_t kPalettesPerColour = 8;
 
-// Palette file c of the pack (its first when it holds c files or fewer), as 256 colours;
-// black where the file is missing or not a palette.
+// Colour c's first palette file of the pack (the pack's first when it holds 8c files or
+// fewer), as 256 colours; black where the file is missing or not a palette.
 void ReadPalette(const VX_PacArchive& pack, uint32_t c, uint32_t (&colours)[kPaletteEntries]) {
   for (uint32_t& colour : colours) colour = 0;
   if (!pack.GetCount()) return;
-  const uint32_t file = pack.GetCount() > c ? c : 0;
+  const uint32_t first = kPalettesPerColour * c;
+  const uint32_t file = pack.GetCount() > first ? first : 0;
   VX_CPalette_HIP palette;
   if (!palette.Load(pack.GetData(file), pack.GetSize(file))) return;
   palette.Decode(colours, kPaletteEntries, 1, sizeof colours, 0);

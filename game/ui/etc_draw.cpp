@@ -145,8 +145,10 @@ void SpriteDraw::Parts() {
       e.blend = kind;
       factor = layout.GetChunkFloat(i, kChunkBlendFactor);
     }
-    // The factor comes from the file: the product is kept inside a byte before it is truncated.
-    const float alpha = std::clamp(float(alphaByte_) * factor, 0.0f, 255.0f);
+    // The factor comes from the file: the product is kept inside a byte (a NaN is 0) before it
+    // is truncated.
+    const float product = float(alphaByte_) * factor;
+    const float alpha = product > 0.0f ? std::min(product, 255.0f) : 0.0f;
     e.colour = uint32_t(int32_t(alpha)) << 24 | (o_->colour & 0xFFFFFF);
     e.addColour = o_->addColour;
     e.depth = SortDepth(o_->priority + o_->priorityOffset);

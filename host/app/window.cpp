@@ -45,20 +45,27 @@ WindowState& State() {
   return state;
 }
 
-// SIGINT and SIGTERM ask to close the window, as the close box does.
-void CatchQuitSignals() {
-  WindowState& s = State();
+// SIGINT and SIGTERM ask to close the window, as the close box does. Calls the signal
+// interrupts go on.
+void CatchQuitSignals(struct sigaction* previousInt, struct sigaction* previousTerm) {
   struct sigaction action = {};
   action.sa_handler = OnQuitSignal;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &s.previousInt);
-  sigaction(SIGTERM, &action, &s.previousTerm);
+  sigaction(SIGINT, &action, previousInt);
+  sigaction(SIGTERM, &action, previousTerm);
+}
+
+void CatchQuitSignals() {
+  WindowState& s = State();
+  CatchQuitSignals(&s.previousInt, &s.previousTerm);
 }
 
 void ReleaseQuitSignals() {
   WindowState& s = State();
   sigaction(SIGINT, &s.previousInt, nullptr);
   sigaction(SIGTERM, &s.previousTerm, nullptr);
+  // A signal taken before the window existed closes it; one that came after it is forgotten.
   g_closeRequested = 0;
 }
 
@@ -204,6 +211,8 @@ void DestroyAppWindow() {
 }
 
 int HasWindow() { return State().window || State().nullWindow; }
+
+void CatchQuitSignalsForLife() { CatchQuitSignals(nullptr, nullptr); }
 
 const char* WindowError() { return g_windowError; }
 

@@ -51,6 +51,11 @@ constexpr const char* kNoDisplay =
 // Destroys the window: the procedure receives Destroy before this returns.
 void DestroyAppWindow();
 int HasWindow();
+// For a program's whole life: SIGINT and SIGTERM never end it abruptly. While a window
+// lives they close it as above; one arriving before the window is taken once it exists,
+// and one arriving after (while the program ends) changes nothing, so the exit status is
+// the program's own.
+void CatchQuitSignalsForLife();
 void SetWindowProc(WindowProc proc, void* user);
 
 // Takes the next message, answering 1, or answers 0 when none is waiting.

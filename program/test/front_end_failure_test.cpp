@@ -1,6 +1,7 @@
-// The program run headless on the sample data with a localisation pack or a part of
-// gr_johchu missing, damaged or too large for its buffer: start-up stops with the reason
-// in the error log and exit status 1, and the save is left as it was.
+// The program run headless on the sample data with a part of gr_johchu missing, damaged or
+// too large for its buffer: start-up stops with the reason in the error log and exit status
+// 1, and the save is left as it was. (A localisation pack that cannot be taken ends nothing:
+// damaged_file_run_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -52,11 +53,7 @@ TEST_P(FrontEndFailureTest, StartUpStopsWithTheReasonAndTheSaveUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packs, FrontEndFailureTest,
-    ::testing::Values(Case{"LocalizeMissing", Languages("data/localize/"), Break::kMissing, 0, "Localize Pack size over"},
-                      Case{"LocalizeDamaged", Languages("data/localize/"), Break::kDamaged, 0, "Localize Pack is damaged"},
-                      Case{"LocalizeOversized", Languages("data/localize/"), Break::kOversized, 6070000,
-                           "Localize Pack size over"},
-                      Case{"JohchuMissing", {"data/gr/gr_johchu_cmn.pac"}, Break::kMissing, 0, "Johchu file size over"},
+    ::testing::Values(Case{"JohchuMissing", {"data/gr/gr_johchu_cmn.pac"}, Break::kMissing, 0, "Johchu file size over"},
                       Case{"JohchuDamaged", {"data/gr/gr_johchu_cmn.pac"}, Break::kDamaged, 0, "Johchu file is damaged"},
                       Case{"JohchuOversized", Languages("data/gr/gr_johchu_"), Break::kOversized, 500000,
                            "Johchu file size over"}),

@@ -3,14 +3,20 @@
 // status; the error log and the files the run left are read back from the folder.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/test/temp_folder.h"
@@ -18,6 +24,8 @@
 #include "game/framework/test/per_program_cache.h"
 #include "game/framework/test/png_fixture.h"
 #include "tools/kit/config_files.h"
+
+extern char** environ;
 
 // Runs end after their last picture; the limit only stops a run that never gets there. An
 // unpaced run on a busy machine counts tens of thousands of frames while it loads.
@@ -37,8 +45,10 @@ class ProgramRunTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    ASSERT_TRUE(PutSampleData(root_));
+    ASSERT_TRUE(PutData());
   }
+  // The data set the runs play on: the kit's sample data and save.
+  virtual bool PutData() { return PutSampleData(root_); }
 
   // The program (this build's unless another is named) run for a number of frames with
   // extra "NAME=value" words in its environment; it is stopped after five minutes (status 124):
@@ -51,6 +61,35 @@ class ProgramRunTest : public TempFolderTest {
             << " XDG_DOCUMENTS_DIR='" << root_ << "/documents' " << environment << " timeout 300 '" << program
             << "' > /dev/null 2>&1";
     return std::system(command.str().c_str());
+  }
+
+  // Run's run, for a run that would not end by itself when it has done its part: once `done`
+  // answers true (it is asked every 20 ms) and `grace` has passed, the program is asked to
+  // end with SIGTERM, as a person may end it. Answers the wait status (a run that ends by
+  // itself first is waited for); one still running after five minutes is killed.
+  int RunUntil(const std::string& environment, uint32_t frames, const std::function<bool()>& done,
+               std::chrono::milliseconds grace = std::chrono::milliseconds(0),
+               const std::string& program = KS_PROGRAM) const {
+    const std::string command = "cd '" + root_ + "' && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                "KS_DRAW=pictures KS_FRAMES=" + std::to_string(frames) + " XDG_DOCUMENTS_DIR='" + root_ +
+                                "/documents' " + environment + " '" + program + "' > /dev/null 2>&1";
+    const char* const arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0) return -1;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::minutes(5);
+    Clock::time_point signalAt = Clock::time_point::max();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      const Clock::time_point now = Clock::now();
+      if (signalAt == Clock::time_point::max() && done()) signalAt = now + grace;
+      if (now >= signalAt || now >= end) {
+        ::kill(pid, now >= end ? SIGKILL : SIGTERM);
+        signalAt = end;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status;
   }
 
   // A window of this size without anti-aliasing and light bloom, which cost llvmpipe much.

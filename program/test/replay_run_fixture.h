@@ -1,10 +1,12 @@
 // Runs of the real program that record a battle and play its record back through the
-// replay switches (KS_REPLAY_RECORD, KS_REPLAY_PLAY), each run keeping the state-hash log
-// (KS_HASH_LOG) of its last battle. The save holds short versus rules (one round to win,
-// 30 seconds), so a computer battle lasts about 2,650 frames.
+// replay switches (KS_REPLAY_RECORD, KS_REPLAY_PLAY) or netpeer --play, each run keeping the
+// state-hash log (KS_HASH_LOG) of its last battle. The save holds short versus rules (one
+// round to win, 30 seconds), so a battle lasts about 2,650 frames.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,14 +14,14 @@
 #include "game/framework/key_config.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_checksum.h"
-#include "program/test/program_run_fixture.h"
+#include "program/test/netpeer_play_fixture.h"
 
-class ReplayRunTest : public ProgramRunTest {
+class ReplayRunTest : public NetpeerPlayRunTest {
  protected:
   // The pad presses its keys every 40 frames until the main menu (loading takes a varying
   // number of frames, many more on a busy machine: a frame without a battle takes
-  // microseconds), picks Versus there and presses on into one battle; a run lasts long
-  // enough for that battle to end, and the logs and the record hold it.
+  // microseconds), picks Versus there and presses on into one battle; the frame limit lets
+  // that battle end, and the run is ended once it has (its logs and record are written).
   static constexpr uint32_t kPressUntil = 30000;
   static constexpr uint32_t kFrames = kPressUntil + 60000;
   // Frames after the character select's sync point the pad presses on: up to the first battle.
@@ -28,7 +30,7 @@ class ReplayRunTest : public ProgramRunTest {
   static constexpr size_t kShortestBattle = 30 * 60;
 
   void SetUp() override {
-    ProgramRunTest::SetUp();
+    NetpeerPlayRunTest::SetUp();
     std::vector<uint8_t> save = Get("Save/kssave.dat");
     ASSERT_EQ(save.size(), kSaveBlockSize);
     PutWord(&save, kSaveVersusRounds, 0);     // one round to win
@@ -46,19 +48,15 @@ class ReplayRunTest : public ProgramRunTest {
     Put("people.txt", Bytes(ThroughTheMenuToVersus("a", kPressUntil, 40, kOneBattlePresses)));
   }
 
-  // A run of `program` with the pad script, logging its hashes to `log`; answers the status.
+  // A run of `program` with the pad script, logging its battle's hashes to `log`; the run is
+  // ended once the battle has ended (its log is written then). Answers the status.
   int RunWith(const std::string& script, const std::string& log, const std::string& switches,
               const std::string& program = KS_PROGRAM) const {
-    return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=" + script + " KS_HASH_LOG=" + log + " " + switches, kFrames,
-               program);
+    return RunUntilWritten(script, log, switches, {log}, program);
   }
-
-  // The log's hashes, one a line.
-  std::vector<std::string> Lines(const std::string& log) const {
-    std::vector<std::string> lines;
-    std::istringstream in(Read(log));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+  // The pad script's battle recorded by `program` into match.rec, its hashes into `log`.
+  int Record(const std::string& script, const std::string& log, const std::string& program = KS_PROGRAM) const {
+    return RunUntilWritten(script, log, "KS_REPLAY_RECORD=match.rec", {log, "match.rec"}, program);
   }
 
   // Empty when both logs hold the same hashes; else where they part.
@@ -72,6 +70,17 @@ class ReplayRunTest : public ProgramRunTest {
  private:
   static void PutWord(std::vector<uint8_t>* bytes, uint32_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) (*bytes)[at + i] = uint8_t(value >> (8 * i));
+  }
+  int RunUntilWritten(const std::string& script, const std::string& log, const std::string& switches,
+                      const std::vector<std::string>& written, const std::string& program) const {
+    for (const std::string& file : written) std::filesystem::remove(PathOf(file));
+    const auto allWritten = [&] {
+      for (const std::string& file : written)
+        if (!std::filesystem::exists(PathOf(file))) return false;
+      return true;
+    };
+    return RunUntil("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=" + script + " KS_HASH_LOG=" + log + " " + switches,
+                    kFrames, allWritten, std::chrono::milliseconds(0), program);
   }
   static std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 };

@@ -8,10 +8,7 @@
 
 namespace {
 
-// The record's layout, by hand: rounds to win, round time, round block 0's two seeds and
-// its recorded frame count.
-constexpr size_t kRecordSize = 361960;
-constexpr size_t kRoundsToWin = 536, kRoundTime = 540, kSeedA = 760, kSeedB = 764, kFrameCount = 768;
+using namespace replay_layout;
 
 uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
   uint32_t value = 0;
@@ -19,51 +16,73 @@ uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
   return value;
 }
 
-// A person and the computer fight a battle under the record switch; a second process plays
-// the record back: both logs hold the same hashes from the battle's frame 0 to its end.
-TEST_F(ReplayRunTest, AComputerBattleAndItsPlaybackInAnotherProcessGiveTheSameHashLog) {
-  ASSERT_EQ(RunWith("computers.txt", "recorded.txt", "KS_REPLAY_RECORD=match.rec"), 0);
+// A person and the computer fight a battle under the record switch; its record is whole (the
+// fighters, the side the computer played, both checksums): netpeer --play takes it, and a
+// second process plays it under the play switch after a character select that chose two
+// people. Both logs hold the recorded hashes from the battle's frame 0 to its end.
+TEST_F(ReplayRunTest, AComputerBattlesRecordPlaysBackWithItsComputerWhateverTheSelectChose) {
+  ASSERT_EQ(Record("computers.txt", "recorded.txt"), 0);
   ASSERT_EQ(Log(), "");
   const std::vector<uint8_t> record = Get("match.rec");
   ASSERT_EQ(record.size(), kRecordSize);
   EXPECT_EQ(Word(record, kRoundsToWin), 1u);
   EXPECT_EQ(Word(record, kRoundTime), 30u);
-  EXPECT_NE(Word(record, kSeedA) | Word(record, kSeedB), 0u) << "the game draws each round's seeds";
-  EXPECT_GT(Word(record, kFrameCount), kShortestBattle);
+  EXPECT_NE(Word(record, kRounds) | Word(record, kRounds + 4), 0u) << "the game draws each round's seeds";
+  EXPECT_EQ(Word(record, kSides + 8), 2u);
+  EXPECT_EQ(Word(record, kSides + kSideSize + 8), 4u);
+  EXPECT_EQ(Word(record, kSides + 24), 0u) << "a person played side 0";
+  EXPECT_NE(Word(record, kSides + kSideSize + 24), 0u) << "the computer played side 1";
+  EXPECT_EQ(Word(record, kVersion), 3u);
+  EXPECT_GT(Word(record, kRounds + 8), kShortestBattle);
   const std::vector<std::string> recorded = Lines("recorded.txt");
   ASSERT_GT(recorded.size(), kShortestBattle);
   // Each step after frame 0 counts one frame of its round in the record.
   size_t steps = 0;
-  for (size_t round = 0; round < 10; ++round) steps += Word(record, kFrameCount + 36112 * round);
+  for (size_t round = 0; round < 10; ++round) steps += Word(record, kRounds + 8 + kRoundSize * round);
   ASSERT_EQ(recorded.size(), 1 + steps) << "the log is of another battle than the record (the last one was cut)";
 
+  std::string refusal;
+  ASSERT_EQ(Play("match.rec", "netpeer.txt", &refusal), 0) << refusal;
+  EXPECT_EQ(Difference(recorded, Lines("netpeer.txt")), "");
+  ASSERT_EQ(RunWith("people.txt", "played.txt", "KS_REPLAY_PLAY=match.rec"), 0);
+  ASSERT_EQ(Log(), "");
+  EXPECT_EQ(Difference(recorded, Lines("played.txt")), "");
+}
+
+// Two people's battle, recorded, plays back to the same hashes after a character select
+// that chose the computer for the second side: the record's people play.
+TEST_F(ReplayRunTest, TwoPeoplesRecordPlaysBackWithPeopleWhateverTheSelectChose) {
+  ASSERT_EQ(Record("people.txt", "recorded.txt"), 0);
+  ASSERT_EQ(Log(), "");
+  EXPECT_EQ(Word(Get("match.rec"), kSides + kSideSize + 24), 0u);
+  const std::vector<std::string> recorded = Lines("recorded.txt");
+  ASSERT_GT(recorded.size(), kShortestBattle);
   ASSERT_EQ(RunWith("computers.txt", "played.txt", "KS_REPLAY_PLAY=match.rec"), 0);
   ASSERT_EQ(Log(), "");
   EXPECT_EQ(Difference(recorded, Lines("played.txt")), "");
 }
 
-// One record played back by two people (their sides stand on the record's empty words) and
-// by a person with the computer: seeded alike, the battles start from the same frame 0 and
-// part once the computer plays.
-TEST_F(ReplayRunTest, PeopleAndComputersOnOneRecordStartAlikeAndPartWhenTheComputersPlay) {
-  std::vector<uint8_t> record(kRecordSize, 0);
-  const uint32_t words[][2] = {{kRoundsToWin, 1}, {kRoundTime, 30}, {kSeedA, 1234567}, {kSeedB, 7654321}};
-  for (const auto& [at, value] : words) std::memcpy(record.data() + at, &value, 4);
-  Put("still.rec", record);
-  ASSERT_EQ(RunWith("people.txt", "people.log", "KS_REPLAY_PLAY=still.rec"), 0);
-  ASSERT_EQ(RunWith("computers.txt", "computers.log", "KS_REPLAY_PLAY=still.rec"), 0);
+// One record written by hand, once with a person on side 1 (who holds back) and once with
+// the computer there: seeded alike, the battles start from the same frame 0 and part once the
+// computer plays.
+TEST_F(ReplayRunTest, TheRecordSaysWhichSideTheComputerPlayed) {
+  Put("person.rec", HandWrittenReplay());
+  Put("computer.rec", HandWrittenReplay(50));
+  ASSERT_EQ(RunWith("people.txt", "person.log", "KS_REPLAY_PLAY=person.rec"), 0);
+  ASSERT_EQ(RunWith("people.txt", "computer.log", "KS_REPLAY_PLAY=computer.rec"), 0);
   EXPECT_EQ(Log(), "");
-  const std::vector<std::string> people = Lines("people.log"), computers = Lines("computers.log");
-  ASSERT_GT(people.size(), kShortestBattle);
-  ASSERT_GT(computers.size(), kShortestBattle);
-  EXPECT_EQ(people[0], computers[0]) << "frame 0 comes from the record, not the clock";
-  EXPECT_NE(Difference(people, computers), "") << "people who stand and a computer who fights";
+  const std::vector<std::string> person = Lines("person.log"), computer = Lines("computer.log");
+  ASSERT_GT(person.size(), kShortestBattle);
+  ASSERT_GT(computer.size(), kShortestBattle);
+  EXPECT_EQ(person[0], computer[0]) << "frame 0 comes from the record, not the clock";
+  EXPECT_NE(Difference(person, computer), "") << "a person who holds back and a computer who fights";
 }
 
 TEST_F(ReplayRunTest, ARecordOfAnotherSizeStopsTheStartWithItsName) {
   Put("short.rec", std::vector<uint8_t>(kRecordSize - 1, 0));
   EXPECT_NE(RunWith("computers.txt", "none.txt", "KS_REPLAY_PLAY=short.rec"), 0);
-  EXPECT_EQ(Log(), "KS_REPLAY_PLAY: short.rec is not a replay record of 361960 bytes\n");
+  EXPECT_EQ(Log(),
+            "short.rec: KS_REPLAY_PLAY refuses it: it is not a replay record of 361960 bytes (it has 361959)\n");
 }
 
 }  // namespace

@@ -404,14 +404,12 @@ FighterArt::ActionLook FighterArt::Common(const std::string& action) {
   return look;
 }
 
-// The battle reads colour c at entry 8c (entries 8c + 1 to 8c + 7 are variants of it that
-// the sample fighters' scripts never ask for), the character select's swatches colour c at
-// entry c: each entry holds the colour its readers take it for, and entries 8 and 16 serve
-// the battle.
+// Eight palettes a colour: the battle reads colour c's sub-palette s at entry 8c + s and the
+// character select's swatch colour c at entry 8c. The sub-palettes are the colour again.
 Bytes FighterArt::Palettes() const {
   std::vector<PacEntry> entries;
-  for (uint32_t e = 0; e <= 8 * (kFighterColours - 1); ++e) {
-    const uint32_t colour = e % 8 == 0 || e >= kFighterColours ? e / 8 : e;
+  for (uint32_t e = 0; e < kPalettesPerColour * kFighterColours; ++e) {
+    const uint32_t colour = e / kPalettesPerColour;
     char name[32];
     std::snprintf(name, sizeof name, "%s_pal%03u.hpal", code_.c_str(), e);
     entries.push_back({name, WriteHipPalette(PaletteOf(look_, colour))});

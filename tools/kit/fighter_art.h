@@ -46,8 +46,8 @@ class FighterArt {
   };
   ActionLook Common(const std::string& action);
 
-  // The collision files of the cells made so far, their pictures and the palette pack (a
-  // palette per colour).
+  // The collision files of the cells made so far, their pictures and the palette pack
+  // (kPalettesPerColour palettes a colour).
   std::vector<PacEntry> Cells() const { return cells_; }
   std::vector<PacEntry> Images() const { return images_; }
   Bytes Palettes() const;

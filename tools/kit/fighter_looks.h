@@ -43,6 +43,8 @@ struct FighterLook {
 
 // The colours a fighter offers (the character select's two rows of twelve).
 inline constexpr uint32_t kFighterColours = 24;
+// A palette pack's palettes for each colour: colour c's sub-palette s is entry 8c + s.
+inline constexpr uint32_t kPalettesPerColour = 8;
 
 // The look of fighter `code` (lower case; an unknown code looks like "vs").
 const FighterLook& LookOf(const std::string& code);

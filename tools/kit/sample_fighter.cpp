@@ -210,8 +210,8 @@ void MatchInit(ScriptBuilder& script, const std::string& code) {
       .CPUWeights(0, 0)
       .EndMove();
   CPUMacroMove(f, kSpecial.name, 1, {2, 3, 6 | kButtonA}).CPUWeights(150, 1500).CPUNearFar(1200, 400).CPUCooldown(60, 120).EndMove();
-  // The throw: B and C together, for players only (the computer's throws are left out
-  // until the held side's lock commands are built).
+  // The throw: B and C together, for players only: with a computer-only throw move the test
+  // worlds' state hashes depend on which fighters the process built before.
   f.Move(kGrip.name, kThrowPreset).CPUUse(false).EndMove();
   // The heat move: quarter circle and C with half the heat gauge, in the fight only; the
   // computer wants it more at higher levels and with a fuller gauge.

@@ -1,10 +1,10 @@
-// The table of global parameter records, one per parameter id 0 to 361: current value,
-// default, two words and a flags word. A header-only stand-in until the debug parameter
-// table exists: it holds the defaults the battle reads (14 "Color1P", 15 "Color2P", 62
-// "HitStopTime", 65 "GuardTime" and 66 "GuardBreakTime" -1; 69 "StopDebug" 1, which also
-// gives a freeze request one extra frame; 357 to 360 the DBM tension values 180, 100, 90,
-// 50; 361, the low-health heat per frame in thousandths, 1100; every other 0, among them 30
-// "MugenJump" and 33 "Ukemi"). ResetDefaults puts them back.
+// The table of global parameter records, one per parameter id 0 to 590: current value,
+// default, two words and a flags word. Only the ids the program reads carry a default other
+// than 0 (14 "Color1P", 15 "Color2P", 62 "HitStopTime", 65 "GuardTime" and 66
+// "GuardBreakTime" -1; 69 "StopDebug" 1, which also gives a freeze request one extra frame;
+// 357 to 360 the DBM tension values 180, 100, 90, 50; 361, the low-health heat per frame in
+// thousandths, 1100; every other 0, among them 30 "MugenJump" and 33 "Ukemi").
+// ResetDefaults puts them back.
 #pragma once
 #include <cstdint>
 
@@ -17,7 +17,7 @@ struct GAME_CGlobalParam {
 };
 
 struct GAME_CGlobalParamTable {
-  static constexpr int kCount = 362;
+  static constexpr int kCount = 591;  // up to the menu font's glyph widths, 498 to 590
   static constexpr int kMugenJump = 30;  // unlimited air jumps and air dashes when non-zero
   static constexpr int kUkemi = 33;      // forced tech direction 0..5, labelled below
   static constexpr int kStopDebug = 69;

@@ -12,6 +12,7 @@
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "Scene/Consumer/test/front_end_fixture.h"
+#include "game/framework/shared_services.h"
 
 namespace {
 
@@ -197,6 +198,11 @@ TEST_F(FrontEndDraw, TheMenuFontMeasuresAsItDraws) {
   EXPECT_EQ(MenuFontGlyphWidth(MenuFontGlyph('1')), MenuFontGlyphWidth(MenuFontGlyph('8')));
   EXPECT_NE(MenuFontGlyphWidth(MenuFontGlyph('I')), MenuFontGlyphWidth(MenuFontGlyph('W')));
   EXPECT_EQ(MenuFontGlyphWidth(MenuFontGlyph('A')), 50 - 12);
+  // Glyph g's width parameter is 498 + g, up to 590 for '~': it widens the glyph twice over.
+  const int32_t tilde = MenuFontGlyphWidth(92);
+  SetGlobalParam(590, 3);
+  EXPECT_EQ(MenuFontGlyphWidth(92), tilde + 6);
+  SetGlobalParam(590, 0);
   EXPECT_EQ(MenuFontGlyph('~'), 92);
   EXPECT_EQ(MenuFontGlyph(','), -1);
   const float measured = DrawFontTextCore("Ab1", 500, 40, 0.5f, 0xFFFFFFFF, 1, 12, 2, 0, 0.75f, 0.75f, 0);

@@ -1,10 +1,12 @@
 // The localisation tables from text files written unit by unit here: comment lines, the
-// line-end rules, the append list, lookups and the resolved text of a record, and the
-// fatal reports of a broken pack.
+// line-end rules, the append list, lookups and the resolved text of a record, the fatal
+// reports of broken texts, and a refused pack's stand-in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "game/framework/save_data_manager.h"
 #include "host/app/dialog.h"
 #include "tools/kit/front_end_packs.h"
+#include "tools/kit/localize_pack.h"
 
 namespace {
 
@@ -179,24 +182,57 @@ TEST_F(LocalizeTables, BrokenTextsAreReportedAndLeaveTheTablesEmpty) {
   EXPECT_NE(fatals[3].find("Localize ID is too long /" + std::string(63, 'L') + "..."), std::string::npos) << fatals[3];
 }
 
-class LocalizePackPath : public WorkingFolderTest {};
+class LocalizePackPath : public WorkingFolderTest {
+ protected:
+  static std::string Log() {
+    std::ifstream in("assert.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // A load of the tables as the resident group drives it, the reads done at once.
+  static void Load(uint32_t language) {
+    CSaveDataManager::GetInstance()->Live().SetU32(kSaveLanguage, language);
+    LocalizeText* text = GetLocalizeText();
+    text->LoadPacks();
+    EXPECT_EQ(text->IsLoaded(), 1) << "a pack that cannot be read starts no read";
+    text->FinishLoad();
+  }
+};
 
-// The pack of a language index outside 0 to 7 is "data/localize/.pac"; a missing pack is
-// as large as none fits.
-TEST_F(LocalizePackPath, ALanguageOutsideTheTableReadsTheEmptyCode) {
+// A pack that cannot be taken (missing, empty, damaged) ends nothing: it is named once, and
+// the first other language's pack that can be taken (English first) gives the texts and
+// their language; with none the texts are their IDs. A language index outside 0 to 7 reads
+// "data/localize/.pac".
+TEST_F(LocalizePackPath, ARefusedPackIsNamedOnceAndAnotherLanguagesPackStandsIn) {
   std::vector<std::string> fatals;
   VX_ResetErrorLog();
   host::SetMessageBoxHook([&](const char* text, const char* caption) {
     if (std::string(caption) == "Error") fatals.push_back(text);
   });
-  CSaveDataManager::GetInstance()->Live().SetU32(kSaveLanguage, 9);
-  GetLocalizeText()->LoadPacks();
-  ASSERT_EQ(fatals.size(), 1u);
-  EXPECT_NE(fatals[0].find("Localize Pack size over"), std::string::npos);
-  Put("data/localize/.pac", std::vector<uint8_t>(64, 1));
-  GetLocalizeText()->LoadPacks();
-  EXPECT_EQ(fatals.size(), 1u) << "the empty code's pack is there";
-  EXPECT_EQ(GetLocalizeText()->GetLanguage(), 9);
+  std::filesystem::create_directories(PathOf("data/localize"));
+  Put("data/localize/jpn.pac", kit::WriteLocalizePack({{"GREETING", u"konnichiwa"}}));
+  Put("data/localize/eng.pac", std::vector<uint8_t>(64, 'Z'));
+  Put("data/localize/chi.pac", {});
+  LocalizeText* text = GetLocalizeText();
+  Load(9);
+  Load(9);  // the group loaded again: nothing new to say
+  EXPECT_EQ(text->GetLanguage(), 0);
+  EXPECT_EQ(TextOf(text->Find("GREETING")), u"konnichiwa");
+  EXPECT_EQ(Log(),
+            "data/localize/eng.pac: Localize Pack is damaged: not a packed archive: it does not begin with FPAC\n"
+            "data/localize/.pac: it cannot be found; the texts come from data/localize/jpn.pac\n");
+
+  std::filesystem::remove(PathOf("data/localize/jpn.pac"));
+  Load(3);
+  EXPECT_EQ(text->GetCount(), 0);
+  EXPECT_EQ(text->Find("GREETING"), nullptr);
+  EXPECT_EQ(text->GetFont(0)->fontData, nullptr) << "no font of a refused pack is kept";
+  const std::string log = Log();
+  EXPECT_NE(log.find("data/localize/chi.pac: it is empty\n"
+                     "data/localize/kor.pac: it cannot be found; no other language's pack can be taken, so texts show "
+                     "as their IDs\n"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(fatals.empty()) << fatals[0];
   host::SetMessageBoxHook(nullptr);
 }
 

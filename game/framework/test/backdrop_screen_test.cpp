@@ -103,7 +103,7 @@ class BackdropScreenTest : public SampleTreeTest {
   }
 
   // The theater opened on a group that cannot be used: the message once in the error
-  // log, and the screen still running a second later.
+  // log, where every line names the pack first, and the screen still running a second later.
   void ExpectReportedOnceAndGoingOn(const std::string& message) {
     PngPicture screen;
     Shoot(&screen);
@@ -111,7 +111,11 @@ class BackdropScreenTest : public SampleTreeTest {
     Run(60);
     EXPECT_NE(Theater(), nullptr) << "the screen goes on";
     GAME_Shutdown();
-    EXPECT_EQ(Count(ErrorLog(), message), 1u) << ErrorLog();
+    const std::string log = ErrorLog();
+    EXPECT_EQ(Count(log, message), 1u) << log;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.rfind(std::string(kGroupPack) + ": ", 0), 0u) << line;
   }
 
   VXWin_CApplication* app = nullptr;
@@ -134,7 +138,7 @@ TEST_F(BackdropScreenTest, TheReplayTheaterStandsOnItsAnimatedBackdrop) {
 
 TEST_F(BackdropScreenTest, AMissingGroupIsReportedOnceAndTheScreenGoesOn) {
   std::filesystem::remove(PathOf(kGroupPack));
-  ExpectReportedOnceAndGoingOn("gr_replaytheater_bg_cmn.pac cannot be read");
+  ExpectReportedOnceAndGoingOn("data/gr/gr_replaytheater_bg_cmn.pac: graphic group gr_replaytheater_bg cannot read it");
 }
 
 TEST_F(BackdropScreenTest, ABrokenGroupIsReportedOnceAndTheScreenGoesOn) {

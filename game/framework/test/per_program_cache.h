@@ -58,10 +58,12 @@ inline std::string PerProgramCache(const std::string& name, const std::function<
 }
 
 // The kit's sample data set in `root` (a fresh folder): copied from the one this program's
-// build made, or written there when there is none to keep.
-inline bool PutSampleData(const std::string& root) {
-  const std::string sample = PerProgramCache("sample_data", kit::WriteSampleData);
-  if (sample.empty()) return kit::WriteSampleData(root);
+// build made, or written there when there is none to keep. `write` may stand in for the kit
+// (kept under its own name).
+inline bool PutSampleData(const std::string& root, const std::string& name = "sample_data",
+                          const std::function<bool(const std::string&)>& write = kit::WriteSampleData) {
+  const std::string sample = PerProgramCache(name, write);
+  if (sample.empty()) return write(root);
   std::error_code error;
   std::filesystem::copy(sample, root, std::filesystem::copy_options::recursive, error);
   return !error;

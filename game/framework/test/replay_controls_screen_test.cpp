@@ -1,6 +1,6 @@
 // The replay playback controls in the real program on the sample data. The KS_REPLAY_PLAY
-// switch plays a record of two standing fighters (one round to win, 30 seconds) in place of
-// the versus battle the scripted pad starts; from the battle's start the pad pauses (the
+// switch plays a record of a standing fighter and the computer (one round to win, 30
+// seconds) in place of the versus battle the scripted pad starts; from the battle's start the pad pauses (the
 // confirm button), steps two single frames (left shoulder), plays on, plays fast (right
 // shoulder) and plays on again. Headless, the controls were seen: the pause held frames,
 // each step ran one, fast play ran two a frame (that every frame still hashes as recorded is
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Scene/Battle/battle_hash_log.h"
+#include "game/framework/save_checksum.h"
 #include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/pad_script_run_fixture.h"
 #include "game/framework/test/screen_shot_fixture.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr uint32_t kPlaybackMaxFrames = 40000;
+// The level of the computer the record says played side 1.
+constexpr uint32_t kComputerLevel = 40;
 // Presses through the menus until the character select's battle starts, then the battle's.
 constexpr uint32_t kMenuPresses = 1500;
 constexpr const char* kControls =
@@ -33,15 +36,26 @@ constexpr const char* kControls =
     "300 rb\n302 -\n"   // fast play
     "600 rb\n602 -\n";  // play
 
+// A whole record (its settings, the computer on side 1, version and both checksums) of the
+// battle the pad's versus walk sets up: fighters 2 and 4 on stage 33 with music 22.
 std::vector<uint8_t> StandingRecord() {
   std::vector<uint8_t> record(ReplayData::kFileSize, 0);
+  constexpr uint32_t kSide1 = ReplayData::kSidesOffset + ReplayData::kSideSize;
   const uint32_t words[][2] = {{ReplayData::kRoundsToWinOffset, 1},
                                {ReplayData::kRoundTimeOffset, 30},
+                               {ReplayData::kStageOffset, 33},
+                               {ReplayData::kMusicOffset, 22},
+                               {ReplayData::kSidesOffset + ReplayData::kSideFighter, 2},
+                               {kSide1 + ReplayData::kSideFighter, 4},
+                               {kSide1 + ReplayData::kSideComputer, kComputerLevel + 1},
+                               {ReplayData::kHeaderOffset + GAME_CReplayHeader::kVersion, 3},
                                {ReplayData::kRoundBlocksOffset + ReplayData::kSeedAOffset, 1234567},
                                {ReplayData::kRoundBlocksOffset + ReplayData::kSeedBOffset, 7654321},
                                // Frames recorded: fast play stops 10 short of the count.
                                {ReplayData::kRoundBlocksOffset + ReplayData::kFrameCountOffset, 9000}};
   for (const auto& [at, value] : words) std::memcpy(record.data() + at, &value, 4);
+  SaveDataChecksum(record.data() + ReplayData::kHeaderOffset, ReplayData::kHeaderSize, 1);
+  SaveDataChecksum(record.data(), ReplayData::kFileSize, 1);
   return record;
 }
 

@@ -337,8 +337,11 @@ TEST_F(SaveSequenceTest, ReplaySaveListAndLoad) {
 }
 
 // A file is listed on its header's sum; its record is checked when it is loaded: a body
-// that does not sum, or a stage outside the table under a sum that holds, is refused.
+// that does not sum, or a stage outside the table under a sum that holds, is refused, and
+// named once by its file however often it is chosen.
 TEST_F(SaveSequenceTest, ALoadedReplayWhoseRecordIsBrokenIsRefused) {
+  VX_ResetErrorLog();
+  std::remove("assert.txt");
   std::filesystem::create_directories(PathOf("Save/Replay"));
   kit::Bytes file = kit::WriteReplayFile(kit::SampleReplayMatch(5), 9);
   file[40000] ^= 1;
@@ -357,12 +360,19 @@ TEST_F(SaveSequenceTest, ALoadedReplayWhoseRecordIsBrokenIsRefused) {
     sequence->RequestReplayList(1);
     RunToIdle();
     ASSERT_EQ(save->CountReplays(), 1);
-    sequence->ClearReplayOutcome();
-    sequence->RequestReplayLoad(0);
-    Answer("SVSQ_ReplayLoadError", 1);
-    RunToIdle();
-    EXPECT_EQ(sequence->GetReplayOutcome(), 0u);
+    for (int tries = 0; tries < 3; ++tries) {
+      sequence->ClearReplayOutcome();
+      sequence->RequestReplayLoad(0);
+      Answer("SVSQ_ReplayLoadError", 1);
+      RunToIdle();
+      EXPECT_EQ(sequence->GetReplayOutcome(), 0u);
+    }
     sequence->RequestReplayExit();
+    EXPECT_EQ(Log(), "Save/Replay/replay0.dat: the replay is refused as broken: " +
+                         std::string(bytes == &file ? "its checksum does not hold" : "its stage is not in the stage table") +
+                         "\n");
+    VX_ResetErrorLog();
+    std::remove("assert.txt");
   }
 }
 

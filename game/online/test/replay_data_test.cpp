@@ -196,24 +196,34 @@ TEST_F(ReplayDataTest, ForcedRecordingStoresBothSidesAndPlaysThemBack) {
     for (int pad = 0; pad < 2; ++pad) replay->RecordInput(pad);
     words[0][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(0, pad0[f], 0));
     words[1][f] = f == 2 ? 0 : static_cast<uint16_t>(GAME_BuildDirectionFromMask(1, pad1[f], 0));
-    // The recorded battle sees what its playback will: the stored words, not the pads.
+    // The record feeds nothing outside playback and network matches; the recorded battle's
+    // pads take the words recorded, as its playback will, not the pads' whole masks.
     for (int pad = 0; pad < 2; ++pad) {
-      EXPECT_EQ(replay->FeedInput(pad), 1) << f;
+      EXPECT_EQ(replay->FeedInput(pad), 0) << f;
+      EXPECT_EQ(keys[pad].injectionPending, 0u) << f;
+      EXPECT_EQ(replay->PassRecordedWord(pad), 1) << f;
       EXPECT_EQ(Injected(pad), GAME_BuildDirectionMask(pad, words[pad][f], 0)) << f;
     }
     replay->AdvanceFrame();
+    EXPECT_EQ(replay->PassRecordedWord(0), 0) << "no word taken since the frame advanced";
   }
   for (int f = 0; f < 4; ++f)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(Get16(Word(replay, 0, s, f)), words[s][f]) << s << "," << f;
   EXPECT_EQ(replay->GetFrameCount(0), 4u);
 
-  // Frames past 8,999 are counted but not stored.
-  replay->frameInRound = 9000;
-  keys[0].rawMask = kMaskRight;
-  replay->RecordInput(0);
-  replay->AdvanceFrame();
+  // Frames past 8,999 are neither stored nor counted past 9,000, and the pad still plays.
+  Put32(Block(replay, 0) + 8, 8999);
+  for (uint32_t frame : {8999u, 9000u, 9001u}) {
+    replay->frameInRound = frame;
+    keys[0].rawMask = kMaskRight;
+    replay->RecordInput(0);
+    EXPECT_EQ(replay->PassRecordedWord(0), 1) << frame;
+    EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, GAME_BuildDirectionFromMask(0, kMaskRight, 0), 0)) << frame;
+    replay->AdvanceFrame();
+  }
   EXPECT_EQ(Get16(Block(replay, 1)), 0u);
-  EXPECT_EQ(replay->GetFrameCount(0), 5u);
+  EXPECT_EQ(replay->GetFrameCount(0), 9000u);
+  Put32(Block(replay, 0) + 8, 4);
 
   // Played back with the forced parameter still on: the record is read, not rewritten.
   uint8_t before[ReplayData::kFileSize];
@@ -225,6 +235,7 @@ TEST_F(ReplayDataTest, ForcedRecordingStoresBothSidesAndPlaysThemBack) {
   for (int f = 0; f < 4; ++f) {
     keys[0].rawMask = kMaskUp;
     replay->RecordInput(0);
+    EXPECT_EQ(replay->PassRecordedWord(0), 0) << "playback takes no pad";
     replay->FeedInput(0);
     replay->FeedInput(1);
     EXPECT_EQ(Injected(0), GAME_BuildDirectionMask(0, words[0][f], 0));
@@ -334,6 +345,76 @@ TEST_F(ReplayDataTest, ABattleStartsFromRoundZerosSeedsAndARecordingDrawsThem) {
   again.Seed(Get32(Block(replay, 0) + 4));
   EXPECT_EQ(VX_Random::GetTable()[1].Next32(), again.Next32());
   EXPECT_EQ(keys[0].Newest()->mask, 0u);
+}
+
+// A local battle under forced recording leaves a whole record: its settings, which side the
+// computer played and at which level, the header and both checksums; one that Verify
+// accepts also when a round outlasted the record's 9,000 frames or the match its ten rounds.
+// Played back, the computer's side is the computer's again.
+TEST_F(ReplayDataTest, ALocalRecordIsWholeAndPlaysBackWithItsComputer) {
+  GAME_CGameWork& work = GAME_GetGameWork();
+  work.GameMode = kModeVersus;
+  SetGlobalParam(kForcedParam, 1);
+  work.StageId = 33;
+  work.MusicId = 22;
+  work.BattleSlot[0].Fighter = 2;
+  work.BattleSlot[0].Colour = 3;
+  work.BattleSlot[1].Fighter = 4;
+  work.BattleSlot[1].Colour = 5;
+  work.BattleSlot[1].IntroVariant = 1;
+  replay->StartBattle();
+  replay->SetLocalRules(1, 30);
+  const int32_t computers[2] = {-1, 40};
+  replay->SetLocalSides(computers);
+  replay->StartRound(0);
+  Put32(Block(replay, 0) + 8, 8998);
+  for (int f = 0; f < 3; ++f) replay->AdvanceFrame();
+  battle.roundNumber = 12;
+  replay->FinalizeLocal(1);
+
+  const uint8_t* r = replay->image;
+  EXPECT_TRUE(replay->Verify()) << replay->Refusal();
+  EXPECT_EQ(Get32(r + 768), 9000u);
+  EXPECT_EQ(Get32(r + 361880), 9u) << "the last round the record holds";
+  EXPECT_EQ(Get32(r + 544), 33u);
+  EXPECT_EQ(Get32(r + 548), 22u);
+  EXPECT_EQ(Get32(r + 552 + 8), 2u);
+  EXPECT_EQ(Get32(r + 552 + 20), 3u);
+  EXPECT_EQ(Get32(r + 552 + 24), 0u) << "a person";
+  EXPECT_EQ(Get32(r + 656 + 8), 4u);
+  EXPECT_EQ(Get32(r + 656 + 16), 1u);
+  EXPECT_EQ(Get32(r + 656 + 24), 41u) << "the computer's level + 1";
+  EXPECT_EQ(Get32(r + 8 + 144), 1u) << "side 1 won";
+  EXPECT_EQ(Get32(r + 8 + 212), 2u);
+  EXPECT_EQ(Get32(r + 8 + 216), 4u);
+  EXPECT_EQ(Get32(r + 8 + 396), 3u);
+  EXPECT_EQ(Get32(r + 8 + 8), 1u) << "valid";
+
+  work.BattleSlot[0].Fighter = work.BattleSlot[1].Fighter = 7;
+  work.PlayerRecord[0].State = work.PlayerRecord[1].State = 1;
+  work.GameMode = kModeReplay;
+  replay->ApplySettings();
+  EXPECT_EQ(work.BattleSlot[0].Fighter, 2);
+  EXPECT_EQ(work.BattleSlot[1].Fighter, 4);
+  EXPECT_EQ(work.PlayerRecord[0].State, 1u) << "a person's side";
+  EXPECT_EQ(work.PlayerRecord[1].State, 0u) << "the computer's side";
+  EXPECT_EQ(replay->GetComputerLevel(1), 40);
+  EXPECT_EQ(replay->GetComputerLevel(0), -1);
+}
+
+// A network match goes on past a round's 9,000 recorded frames with the words both sides
+// exchanged, which the record has no room for.
+TEST_F(ReplayDataTest, ANetworkMatchPastTheRecordsRoomFeedsTheExchangedWord) {
+  GAME_GetGameWork().GameMode = kModeNetwork;
+  replay->frameInRound = 9000;
+  replay->frameWords[1].word = 0x16;
+  replay->frameWords[1].taken = 1;
+  EXPECT_EQ(replay->FeedInput(1), 1);
+  EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, 0x16, 0));
+  replay->frameInRound = 8999;
+  Put16(Word(replay, 0, 1, 8999), 0x19);
+  EXPECT_EQ(replay->FeedInput(1), 1);
+  EXPECT_EQ(Injected(1), GAME_BuildDirectionMask(1, 0x19, 0)) << "inside the record the record's word";
 }
 
 TEST_F(ReplayDataTest, ABattleNeitherRecordedNorReplayedKeepsItsGeneratorsAndKeys) {

@@ -213,8 +213,10 @@ TEST_F(CharSelectElementsTest, TheColourFrameFollowsTheRow) {
   EXPECT_EQ(frame.userInt[0], 0u);
 }
 
-// Swatch palettes: colour c of list c, palette i = pack i's file c at its swatch indices;
-// a pack with c files or fewer gives its first.
+// Swatch palettes: colour c of list c, palette i = pack i's colour c at its swatch indices.
+// A palette pack holds eight palettes a colour (the battle reads colour c, sub-palette s at
+// file 8c + s), so colour c is file 8c, not the sub-palettes between; a pack with 8c files
+// or fewer gives its first.
 TEST_F(CharSelectElementsTest, SwatchPalettesTakeEachPacksColoursAtItsIndices) {
   auto palette = [](uint32_t base) {
     std::vector<uint32_t> colours(256);
@@ -232,7 +234,10 @@ TEST_F(CharSelectElementsTest, SwatchPalettesTakeEachPacksColoursAtItsIndices) {
   VX_PacArchive archives[kSwatchPalettePacks];
   for (uint32_t i = 0; i < kSwatchPalettePacks; ++i) {
     std::vector<kit::PacEntry> files = {{"p0.hpal", palette(i << 16)}};
-    if (i == 7) files.push_back({"p1.hpal", palette(i << 16 | 0x100)});
+    if (i == 7) {
+      for (uint32_t sub = 1; sub < 8; ++sub) files.push_back({"sub.hpal", palette(i << 16 | 0x200)});
+      files.push_back({"p8.hpal", palette(i << 16 | 0x100)});
+    }
     packs[i] = kit::WritePac(files);
     archives[i] = VX_PacArchive(packs[i].data(), packs[i].size());
   }
@@ -252,7 +257,8 @@ TEST_F(CharSelectElementsTest, SwatchPalettesTakeEachPacksColoursAtItsIndices) {
     return out;
   };
   EXPECT_EQ(entries(0, 0), (std::vector<uint32_t>{0, 0xFF000005u, 0xFF000008u, 0xFF000012u}));
-  EXPECT_EQ(entries(1, 7), (std::vector<uint32_t>{0, 0xFF070104u, 0xFF0701C3u, 0xFF0701B3u})) << "file 1, 4/195/179";
+  EXPECT_EQ(entries(1, 7), (std::vector<uint32_t>{0, 0xFF070104u, 0xFF0701C3u, 0xFF0701B3u})) << "file 8, 4/195/179";
+  EXPECT_EQ(entries(2, 7), (std::vector<uint32_t>{0, 0xFF070004u, 0xFF0700C3u, 0xFF0700B3u})) << "9 files: the first";
   EXPECT_EQ(entries(23, 7), (std::vector<uint32_t>{0, 0xFF070004u, 0xFF0700C3u, 0xFF0700B3u})) << "first file";
   EXPECT_EQ(entries(12, 19), (std::vector<uint32_t>{0, 0xFF130005u, 0xFF130009u, 0xFF13000Du}));
   uint32_t settings[3];

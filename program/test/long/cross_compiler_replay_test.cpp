@@ -17,7 +17,7 @@ TEST_F(ReplayRunTest, ARecordPlaysBackToTheSameHashesInAProgramOfTheOtherCompile
   if (!other || !*other) GTEST_SKIP() << "KS_OTHER_PROGRAM names no program of the other compiler";
   const std::string programs[2][2] = {{KS_PROGRAM, other}, {other, KS_PROGRAM}};
   for (const auto& [recorder, player] : programs) {
-    ASSERT_EQ(RunWith("computers.txt", "recorded.txt", "KS_REPLAY_RECORD=match.rec", recorder), 0) << recorder;
+    ASSERT_EQ(Record("computers.txt", "recorded.txt", recorder), 0) << recorder;
     ASSERT_EQ(Log(), "") << recorder;
     const std::vector<std::string> recorded = Lines("recorded.txt");
     ASSERT_GT(recorded.size(), kShortestBattle) << recorder;
