@@ -113,7 +113,9 @@ std::vector<UiCommand> CockpitCallScript(size_t i, int32_t firstAnimation, int32
 }
 
 std::vector<UiCommand> CockpitRoundNumberScript() {
-  return {Ui("SetFollowParent", {1}), Ui("SetPosition", {kNumberOffset, 0, 0}), Ui("Wait", {kShownFrames})};
+  // The number ends before its call: a call whose script has ended lives on while it has
+  // children, and the battle waits for the call, so a longer number would delay the fight.
+  return {Ui("SetFollowParent", {1}), Ui("SetPosition", {kNumberOffset, 0, 0}), Ui("Wait", {kShownFrames - 2})};
 }
 
 std::vector<PacEntry> CockpitCallAnimations() {
