@@ -95,6 +95,7 @@ void LocalizeFont::ClearGlyphCache() const {
 LocalizeText::LocalizeText() {
   std::memset(ids_, 0, sizeof ids_);
   std::memset(texts_, 0, sizeof texts_);
+  std::memset(missing_, 0, sizeof missing_);
   for (int32_t& r : requests_) r = kNoRequest;
   for (uint32_t i = 0; i < kMaxIds; ++i) sorted_[i] = int32_t(i);
 }
@@ -136,6 +137,7 @@ int LocalizeText::LoadPacks() {
   packRead_ = 0;
   refusal_.clear();
   const std::string path = PackPath(languageIndex);
+  std::snprintf(packPath_, sizeof packPath_, "%s", path.c_str());
   uint32_t size = 0;
   // A pack that cannot be read is refused when the load finishes, where another takes its place.
   if (const char* refusal = SizeRefusal(path, &size)) {
@@ -209,6 +211,7 @@ std::string LocalizeText::TakeAnotherPack(int32_t asked) {
     if (language == asked) continue;
     if (ReadPackNow(language) && TakePack()) {
       languageIndex = language;
+      std::snprintf(packPath_, sizeof packPath_, "%s", PackPath(language).c_str());
       return PackPath(language);
     }
     // A language that is not shipped is passed over; one that is and cannot be taken is named.
@@ -289,6 +292,7 @@ int LocalizeText::ParseMainText(uint16_t* text, uint32_t bytes) {
   textData_ = text;
   textSize_ = bytes;
   count_ = sortedCount_ = 0;
+  missingCount_ = 0;
   if (!Parse(text, bytes / 2, kAdd, mainTail_)) return 0;
   Sort();
   EndLines(text, bytes / 2);
@@ -400,6 +404,18 @@ const uint16_t* LocalizeText::Find(const char* id, int32_t* position) const {
 
 const char* LocalizeText::GetId(int32_t entry) const { return entry >= 0 && entry < count_ ? ids_[entry] : nullptr; }
 
+void LocalizeText::ReportMissing(const char* id) {
+  if (sortedCount_ == 0 || !id[0]) return;
+  char key[kIdBytes] = {};
+  std::snprintf(key, sizeof key, "%s", id);
+  for (uint32_t i = 0; i < missingCount_; ++i)
+    if (CompareIds(missing_[i], key) == 0) return;
+  if (missingCount_ == kMissingKept) return;
+  std::memcpy(missing_[missingCount_++], key, kIdBytes);
+  const char* pack = packPath_[0] ? packPath_ : "the text tables";
+  VX_LogRefusal("", "%s: has no text for the key \"%s\"; the key is shown instead", pack, key);
+}
+
 const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
   static bool cutWarned = false;
   const char* id = record->text ? record->text : "";
@@ -421,6 +437,7 @@ const uint16_t* ResolveLocalizeText(KS_SpriteDrawParam* record) {
     source = hooked;
   } else if (!record->literal) {
     record->status = KS_SpriteDrawParam::kKeyMissing;
+    GetLocalizeText()->ReportMissing(name);
   }
   uint32_t n = 0;
   while (source[n] && n + 1 < kResolvedTextUnits) {

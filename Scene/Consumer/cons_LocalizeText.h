@@ -96,6 +96,11 @@ class LocalizeText {
   // The language index the tables were read for.
   int32_t GetLanguage() const { return languageIndex; }
   const char* GetId(int32_t entry) const;
+  // Logs an ID the tables lack as a refusal naming the key and the pack, once per key
+  // until the tables are read again; nothing while they are empty (still loading, or the
+  // pack was refused). After kMissingKept keys, the rest go unlogged.
+  void ReportMissing(const char* id);
+  static constexpr uint32_t kMissingKept = 256;
 
   // The steps of FinishLoad on data already in memory. The main text is parsed where it
   // lies (its line ends become 0, so it must stay alive); the append list is copied into
@@ -140,6 +145,10 @@ class LocalizeText {
   int32_t requestCount_ = 0;
   int32_t loading_ = 0;
   int32_t packRead_ = 0;
+  // The pack the tables were read from, named when a key is missing.
+  char packPath_[kIdBytes] = {};
+  char missing_[kMissingKept][kIdBytes];
+  uint32_t missingCount_ = 0;
   // While FinishLoad takes a pack its faults are kept here, not reported as fatal.
   bool takingPack_ = false;
   std::string refusal_;

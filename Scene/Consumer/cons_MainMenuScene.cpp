@@ -22,6 +22,7 @@
 #include "game/framework/sound_routing.h"
 #include "game/modes/training_mode_info.h"
 #include "game/online/net_sequence.h"
+#include "game/ui/screen_shots.h"
 #include "host/input/pad_script.h"
 
 namespace {
@@ -123,6 +124,7 @@ void SCENE_CMainMenu::Frame() {
   MainMenuWork* work = GetMainMenuWork();
   work->Update();
   work->Draw();
+  GAME_CScreenShots::GetInstance()->Shown(name, uint32_t(work->frameCounter - 1));
   // A scripted pad's "sync menu" steps count from the first frame the entries take keys,
   // after the save check a return to the menu starts and its notices are over. The sync
   // comes at the end of the frame before: this frame's keys were read before it, and a

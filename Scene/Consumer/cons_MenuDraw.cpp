@@ -198,7 +198,7 @@ void CMenuItem::DrawParts(CMenuItem* item, const KS_TextTransform* transform, in
         break;
       }
       case CMenuItemPart::kText:
-        DrawMenuText(name, x, y, VX_ColorScale(colour, 1.0f, dim, dim, dim), uint32_t(part.align), 0, 0, partLayer,
+        DrawMenuText(name, x, y, VX_ColorScale(colour, 1.0f, dim, dim, dim), uint32_t(part.align), part.raw, 0, partLayer,
                      transform, part.fitWidth, part.textParam);
         break;
       case CMenuItemPart::kIcon: {

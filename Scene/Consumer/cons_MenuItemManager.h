@@ -32,6 +32,7 @@ struct CMenuItemPart {
   int32_t layer = -1;     // -1: the menu's
   CResidentPack* textureSource = nullptr;  // null: the item's
   int32_t fitWidth = 0;   // above 0: the text drawn no wider
+  int32_t raw = 0;        // texts: drawn as they are (a number, a date), not looked up
 };
 
 struct CMenuItem {

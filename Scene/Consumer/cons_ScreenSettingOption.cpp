@@ -76,6 +76,11 @@ int ScreenResolutionText(char* out, const char* id) {
   const int64_t index = std::strtoll(id + kResolutionIdLength + 1, nullptr, 10);
   uint32_t count = 0;
   const VX_ResolutionEntry* list = GetScreenModeList(Mode(), &count);
+  // Without a list of the display's modes (no display), the row shows the size in use.
+  if ((!list || count == 0) && index == 0) {
+    std::snprintf(out, 64, "%dx%d", Width(Mode()), Height(Mode()));
+    return 1;
+  }
   if (!list || index < 0 || index >= int64_t(count)) return 0;
   const VX_ResolutionEntry& e = list[index];
   if (e.fullScreen == 1 && IsWide(e))

@@ -17,6 +17,12 @@
 namespace {
 
 constexpr uint32_t kTopModeTitle = 1;
+constexpr uint32_t kBuildPhase = 7;
+
+// Off on a file error while the environment is idle: the scene then gives up.
+bool FilesReadable() {
+  return VX_FileRequestQueue::Get()->ErrorCode == 0 || GAME_GetGameEnv()->ReloadState != GAME_CGameEnv::kReloadIdle;
+}
 
 }  // namespace
 
@@ -39,10 +45,7 @@ void SCENE_CBase::DrawFrameRate() {
 }
 
 int SCENE_CBase::CheckFileError() {
-  if (VX_FileRequestQueue::Get()->ErrorCode == 0 || GAME_GetGameEnv()->ReloadState != GAME_CGameEnv::kReloadIdle) {
-    GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
-    return 1;
-  }
+  if (FilesReadable()) return 1;
   GAME_CGameWork& work = GAME_GetGameWork();
   work.TopModeLock = 0;
   work.RequestedTopMode = kTopModeTitle;
@@ -53,6 +56,9 @@ uint32_t SCENE_CBase::Update() {
   GAME_CGameWork& work = GAME_GetGameWork();
   ++work.SceneFrameCount;
   DrawFrameRate();
+  // Every frame before the build shows the now-loading image: the frame shown last stays
+  // on screen while the build runs, however long it takes.
+  if (phase < kBuildPhase && FilesReadable()) GAME_CETCManager::GetInstance()->stateBits |= GAME_CETCManager::kSceneLoading;
   switch (phase) {
     case 0:
       work.TopModeLock = 1;

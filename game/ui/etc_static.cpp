@@ -6,6 +6,7 @@
 #include "game/modes/abyss_mode.h"
 #include "game/ui/etc_layout_pack.h"
 #include "game/ui/etc_manager.h"
+#include "game/ui/screen_shots.h"
 
 namespace {
 
@@ -38,10 +39,14 @@ void ETCObjectStatic_CBase::UpdateKind() {
     o->switches[0] = 0;
     if (GAME_GetGameWork().GameMode == kModeAbyss) GAME_CETCManager::GetInstance()->DeleteObjectByHandle(o->handle);
   } else if (o->kind == kLoadingIndicator) {
-    if (GAME_CETCManager::GetInstance()->stateBits & GAME_CETCManager::kSceneLoading)
+    if (GAME_CETCManager::GetInstance()->stateBits & GAME_CETCManager::kSceneLoading) {
       o->flags |= GAME_CETCObjParam::kVisible;
-    else
+      // Pictures of loads: "NowLoading" frames count every frame the image shows.
+      static uint32_t shownFrames = 0;
+      GAME_CScreenShots::GetInstance()->Shown("NowLoading", shownFrames++);
+    } else {
       o->flags &= ~GAME_CETCObjParam::kVisible;
+    }
   }
 }
 

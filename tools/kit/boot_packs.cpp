@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tools/kit/caption_image.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/event_packs.h"
@@ -60,7 +61,7 @@ Bytes StaticScript() {
 
 // Slot 1: an archive of animation files, then the persistent UI script.
 Bytes StaticPack() {
-  Bytes animations = WritePac({{"nowloading.jon", WholeImageLayout("nowloading.bmp", 128, 32)},
+  Bytes animations = WritePac({{"nowloading.jon", WholeImageLayout("nowloading.bmp", 256, 40)},
                                {"breakin.jon", WholeImageLayout("breakin.bmp", 256, 64)}});
   return WriteCompressedPac(WritePac({{"animations.pac", animations}, {"static.etc", StaticScript()}}));
 }
@@ -69,7 +70,7 @@ Bytes StaticPack() {
 Bytes StaticImagePack() {
   Bytes images = WritePac({{"fade_astral00.hip", Image(64, 64, 0xFF3050A0u)},
                            {"fade_astral01.hip", Image(64, 64, 0xFFA05030u)},
-                           {"nowloading.hip", Image(128, 32, 0xFF2080E0u)},
+                           {"nowloading.hip", WriteHip(CaptionedImage(256, 40, 0xE0183060u, u"NOW LOADING"))},
                            {"breakin.hip", Image(256, 64, 0xFFE03020u)}});
   return WriteCompressedPac(WritePac({{"static_img.pac", images}}));
 }

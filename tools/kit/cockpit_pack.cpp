@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tools/kit/cockpit_calls.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/ui_layout.h"
 
@@ -154,20 +155,11 @@ std::vector<UiCommand> CockpitThen(std::vector<UiCommand> a, const std::vector<U
 }
 
 void AddAnnouncements(UiScriptWriter& s) {
-  static const char* const kAnnouncements[] = {
-      "CPEF_FINISH",      "CPEF_DISTORTIONFINISH", "CPEF_ASTRALFINISH",  "CPEF_TIMEUP",       "CPEF_WIN",
-      "CPEF_WIN_GH",      "CPEF_LOSE",             "CPEF_LOSE_GH",       "CPEF_DKO",          "CPEF_DRAW",
-      "CPEF_PERFECT",     "CPEF_SCORECALC",        "CPEF_ROUNDSTART",    "CPEF_BOXMAIN0",     "CPEF_REBELACTION",
-      "CPEF_BOXMAIN1",    "CPEF_321ACTION",        "CPEF_SUCCESS",       "CPEF_TUTORIALCLEAR", "CPEF_CHALLENGECLEAR",
-      "StageInfo",        "StageInfo_Bar",         "UltimateCharge"};
-  for (const char* name : kAnnouncements) {
-    std::vector<UiCommand> commands = {Ui("ChangeAnimation", {kGauge}), Ui("SetPosition", {640, 384, 0})};
-    // The round calls give the fight its go signal half-way.
-    if (std::string(name) == "CPEF_REBELACTION" || std::string(name) == "CPEF_321ACTION")
-      commands.insert(commands.end(), {Ui("Wait", {30}), Ui("SignalRoundCall")});
-    commands.push_back(Ui("Wait", {60}));
-    s.Set(name, commands);
-  }
+  const std::vector<CockpitCall>& calls = CockpitCalls();
+  for (size_t i = 0; i < calls.size(); ++i) s.Entry(calls[i].entry);
+  const int32_t number = s.Entry("CockpitRoundNumber");
+  for (size_t i = 0; i < calls.size(); ++i) s.Set(calls[i].entry, CockpitCallScript(i, kAnimations, number));
+  s.Set("CockpitRoundNumber", CockpitRoundNumberScript());
 }
 
 // One side's gauges, marks and burst row; side 1's stand mirrored at the right.
@@ -239,6 +231,8 @@ Bytes CockpitScript() {
 std::vector<PacEntry> CockpitAnimations() {
   std::vector<PacEntry> animations;
   for (const Picture& p : kPictures) animations.push_back({std::string(p.name) + ".jon", Layout(p)});
+  const std::vector<PacEntry> calls = CockpitCallAnimations();
+  animations.insert(animations.end(), calls.begin(), calls.end());
   return animations;
 }
 
@@ -251,7 +245,7 @@ std::vector<PacEntry> CockpitPictures() {
   // Font cells as the HUD fonts read them: the caption font's digits from cell 32 (and the
   // letters of "HEAT"), the clock's cells 64 wide with a margin of 12 and 40 drawn, the
   // combo's 96 wide.
-  return {hip("cp_life", BarPicture(kPictures[kLife], 0xFFF0C020u, 0xFFFFF0A0u)),
+  std::vector<PacEntry> pictures = {hip("cp_life", BarPicture(kPictures[kLife], 0xFFF0C020u, 0xFFFFF0A0u)),
           hip("cp_barrier", BarPicture(kPictures[kBarrier], 0xFF30C080u, 0xFFA0FFD0u)),
           hip("cp_heat", BarPicture(kPictures[kHeat], 0xFF2080FFu, 0xFFA0D0FFu)),
           hip("cp_mark", MarkPicture(kPictures[kMarkUnlit], 0xFF505050u)),
@@ -262,6 +256,9 @@ std::vector<PacEntry> CockpitPictures() {
           hip("cp_fontcombo", FontPicture(kPictures[kFontCombo], 96, 96, 5, 0, 0, 96)),
           hip("cp_msgwin", BarPicture(kPictures[kMessageWindow], 0xC0202838u, 0xE0606C88u)),
           hip("cp_whiteout", BarPicture(kPictures[kWhiteOut], 0xFFFFFFFFu, 0xFFFFFFFFu))};
+  const std::vector<PacEntry> calls = CockpitCallPictures();
+  pictures.insert(pictures.end(), calls.begin(), calls.end());
+  return pictures;
 }
 
 }  // namespace kit

@@ -23,6 +23,7 @@
 #include "tools/kit/pac.h"
 #include "tools/kit/network_packs.h"
 #include "tools/kit/ranking_screen_packs.h"
+#include "tools/kit/screen_texts.h"
 #include "tools/kit/story_select_pack.h"
 
 namespace kit {
@@ -100,6 +101,22 @@ HipImage FrontEndGradient(uint32_t width, uint32_t height, uint32_t top, uint32_
   return image;
 }
 
+HipImage WindowBack() {
+  HipImage image = FrontEndGradient(256, 256, 0xFF142448, 0xFF060C18);
+  Border(image, 0, 0, 256, 256, 2, 0xFFB0C0E8);
+  return image;
+}
+
+HipImage Veil() {
+  HipImage image = FrontEndBlank(64, 64, kClearPixel);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      const uint32_t edge = std::min(std::min(x, 63 - x), std::min(y, 63 - y));
+      image.pixels[y * 64 + x] = std::min(edge * 24u, 0xE0u) << 24;
+    }
+  return image;
+}
+
 std::string FrontEndLower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
   return s;
@@ -136,11 +153,13 @@ NamedHips SampleJohchuImages() {
       {"icon.hip", PadIconSheet()},
       {"iconsub.hip", SmallKeySheet()},
       {"iconbig.hip", WideKeySheet()},
-      {"ks15haikei.hip", FrontEndGradient(256, 256, 0xE0102040, 0xE0040810)},
+      // The window's back covers what lies under it, and its edge is the window's frame:
+      // the frame image is drawn inside it, over rows and title, so it stays clear.
+      {"ks15haikei.hip", WindowBack()},
       {"ks15scrl.hip", Stripes(64, 0x20FFFFFF, 8)},
       {"ks15scrl2.hip", Stripes(64, 0x18A0C0FF, 16)},
-      {"ks15moya.hip", FrameImage(64, 6, 0x60A0C0FF, kClearPixel)},
-      {"ks15miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClearPixel)},
+      {"ks15moya.hip", FrontEndBlank(64, 64, 0x10A0C0FF)},
+      {"ks15miniwaku.hip", FrontEndBlank(64, 64, kClearPixel)},
       {"ks15miniwaku_tips.hip", FrontEndGradient(64, 24, 0xC0000000, 0x40000000)},
       {"ks15dcode_back.hip", Stripes(64, 0x40FFFFFF, 4)},
       {"ks15dcode_top.hip", FrameImage(64, 2, 0xFFC0C0C0, 0x40202020)},
@@ -184,7 +203,8 @@ NamedHips SampleJohchuImages() {
   }
   // The menus' windows, rows, cursors, arrows and gauges, and the lines' boxes.
   const NamedHips menus = {
-      {"shadow.hip", FrontEndGradient(64, 64, 0x80000000, 0x40000000)},
+      // Drawn round an upper window, it veils what lies beside it.
+      {"shadow.hip", Veil()},
       {"ks15shimashima.hip", Stripes(32, 0x30FFFFFF, 4)},
       {"ks15optioncursorwaku.hip", FrameImage(32, 3, 0xFFFFE080, 0x40FFE080)},
       {"ks15hoshi.hip", FramedImage(24, 24, 0xFFFFD040)},
@@ -456,6 +476,8 @@ LocalizeEntries SampleEnglishTexts() {
   texts.insert(texts.end(), ranking.begin(), ranking.end());
   const LocalizeEntries result = MatchResultTexts();
   texts.insert(texts.end(), result.begin(), result.end());
+  const LocalizeEntries screens = ScreenTexts();
+  texts.insert(texts.end(), screens.begin(), screens.end());
   return texts;
 }
 

@@ -3,7 +3,10 @@
 namespace kit {
 
 Bytes WriteJvsPacket(uint8_t node, const Bytes& data) {
-  Bytes out = {0xE0, node};
+  Bytes out;
+  out.reserve(2 * data.size() + 6);  // at worst every byte escaped
+  out.push_back(0xE0);
+  out.push_back(node);
   auto put = [&out](uint8_t v) {
     if (v == 0xE0 || v == 0xD0) {
       out.push_back(0xD0);

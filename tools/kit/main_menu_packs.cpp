@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/kit/caption_image.h"
+#include "tools/kit/screen_captions.h"
 #include "tools/kit/sound_pack.h"
 
 namespace kit {
@@ -33,9 +35,12 @@ NamedHips SampleMainMenuImages() {
   images.push_back({"ks15menu.hip", FramedImage(300, 36, 0xE0203050)});
   images.push_back({"ks15menu_hikari.hip", FramedImage(300, 36, 0x8060A0FF)});
   images.push_back({"ks15menu_kettei.hip", FramedImage(300, 36, 0xA0FFFFFF)});
-  images.push_back({"ks15bannerwaku.hip", FramedImage(520, 230, 0x40FFFFFF)});
+  // The banner's frame and the text window stand right of the entry rows (they are
+  // placed from x 410, the rows reach x 585): the window under the banner, the entry's
+  // description at y 354 inside it.
+  images.push_back({"ks15bannerwaku.hip", PlacedImage(780, 190, 200, 0, FramedImage(580, 190, 0x40FFFFFF))});
   images.push_back({"ks15miniwaku_tips.hip", FramedImage(32, 32, 0xC0402020)});
-  images.push_back({"ks15moziwaku.hip", FramedImage(520, 180, 0xC0101828)});
+  images.push_back({"ks15moziwaku.hip", PlacedImage(780, 180, 200, 130, FramedImage(580, 50, 0xC0101828))});
   images.push_back({"white.hip", FramedImage(16, 16, 0xFFFFFFFF)});
   images.push_back({"ks15player1.hip", FramedImage(96, 64, 0xFFD03030)});
   images.push_back({"ks15player2.hip", FramedImage(96, 64, 0xFF3060D0)});
@@ -53,6 +58,7 @@ NamedHips SampleMainMenuLanguageImages() {
   images.push_back({"ks15menu_14_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 14))});
   for (int i = 1; i <= 15; ++i)
     images.push_back({Numbered("ks15banner%02d.hip", i), FramedImage(240, 120, Hue(0xFF805020, i))});
+  AddCaptions(images, MainMenuCaptions());
   return images;
 }
 
@@ -77,8 +83,8 @@ LocalizeEntries MainMenuTexts() {
       {"CTRL_MainMenuDefault", u"^mUpDown; Select  ^mOK; Decide  ^mNG; Back"},
       {"CTRL_MainMenuEntryMax1", u"^mLeftRight; Take a side  ^mOK; Decide  ^mNG; Back"},
       {"CTRL_MainMenuEntryMax2", u"^mLeftRight; Take a side  ^mOK; Decide  ^mNG; Back"},
-      {"UNLIMITED_USE_OK", u"Every fighter"},
-      {"UNLIMITED_USE_NG", u"Unlocked fighters only"},
+      {"UNLIMITED_USE_OK", u"All fighters"},
+      {"UNLIMITED_USE_NG", u"Unlocked only"},
       {"Main Option", u"Main Option"},
       {"MOP_SystemOption", u"System"},
       {"MOP_GameOption", u"Game"},

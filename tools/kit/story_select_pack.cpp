@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/screen_captions.h"
 #include "tools/kit/sound_pack.h"
 
 namespace kit {
@@ -76,6 +77,7 @@ NamedHips StorySelectImages() {
   for (int f = 0; f < kRosterFighters; ++f)
     if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, StoryHue(0xFFC0C0D0, f))});
   for (int k = 1; k <= 8; ++k) images.push_back({StoryNumbered("tips_title_%d.hip", k), FramedImage(120, 24, StoryHue(0xFF60A060, k))});
+  AddCaptions(images, StorySelectCaptions());
   return images;
 }
 

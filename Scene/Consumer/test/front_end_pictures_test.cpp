@@ -70,8 +70,12 @@ TEST_F(FrontEndPictures, TextStandsUprightInItsWindowAndTheScreenMatches) {
   EXPECT_TRUE(Lit(Pixel(101 + 1 + 3 + 1, 400 + 4 + 3 + 1))) << "the M's inner stroke";
   EXPECT_FALSE(Lit(Pixel(101 + 1 + 6 + 1, 400 + 4 + 3 * 5 + 1))) << "the M's middle foot is empty";
   EXPECT_FALSE(Lit(Pixel(101 + 1 + 1, 400 + 4 + 3 * 7 + 1))) << "nothing below the letter: it is not upside down";
-  // The window's frame, 24 outside the rectangle's left edge, is drawn in its light border.
-  EXPECT_TRUE(Lit(Pixel(640 - 180 - 24 - 32 + 1, 200))) << std::hex << Pixel(640 - 180 - 24 - 32 + 1, 200);
+  // The window's frame is its back's light edge (0xB0C0E8, 4 pixels wide), 24 + 50 outside
+  // the rectangle's left edge; inside it the back is dark.
+  const int edge = 640 - 180 - 24 - 50;
+  EXPECT_EQ(Pixel(edge + 1, 200) & 0xFFFFFF, 0xB0C0E8u) << std::hex << Pixel(edge + 1, 200);
+  EXPECT_EQ(Pixel(edge - 1, 200) & 0xFFFFFF, 0u) << "nothing outside the frame";
+  EXPECT_FALSE(Lit(Pixel(edge + 8, 200))) << std::hex << Pixel(edge + 8, 200);
 
   const std::string shot = "front_end_picture.png";
   ASSERT_EQ(r->GetDevice()->SaveSurfaceToPng(r->OffscreenTarget(), shot), host::gfx::Result::Ok);

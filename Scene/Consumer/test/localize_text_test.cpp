@@ -14,10 +14,12 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/pac_archive.h"
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "host/app/dialog.h"
+#include "tools/kit/front_end_packs.h"
 #include "tools/kit/localize_pack.h"
 
 namespace {
@@ -232,6 +234,30 @@ TEST_F(LocalizePackPath, ARefusedPackIsNamedOnceAndAnotherLanguagesPackStandsIn)
       << log;
   EXPECT_TRUE(fatals.empty()) << fatals[0];
   host::SetMessageBoxHook(nullptr);
+}
+
+class SampleLocalizePacks : public WorkingFolderTest {};
+
+// Each language pack of the sample holds the texts the screens ask for beyond their own
+// kit files: the option hub's help lines, the music titles, the story's windows and
+// questions, the legion's question, the ranked card's titles and the score ending's lines.
+TEST_F(SampleLocalizePacks, EveryLanguageHoldsTheScreensTexts) {
+  ASSERT_TRUE(kit::WriteSampleFrontEnd(PathOf("data")));
+  static const char* const kKeys[] = {
+      "MOP_SystemOptionT", "MOP_GameOptionT", "MOP_ScreenSettingT", "MOP_SoundAndLanguageT", "MOP_NetworkOptionT",
+      "MOP_KeyConfigT", "MOP_RankingT", "MOP_ExitT", "MUSIC_Title18", "STCH_CharSD", "STCH_CharOTHERT", "STCL_RedT",
+      "STRPOP_SKIPCHECK", "BACKLOGTIPS_00", "BTPM_ReturnToLegionTopYesNo", "RANK_Library00", "RANK_Criminal16",
+      "RANKING_UPLOAD_DONE", "Ending_ScoreHelpSTEAM", "GS_BGM_Num", "GS_TextTips00Stop", "TEAM_A"};
+  for (const char* code : {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"}) {
+    const std::vector<uint8_t> pack = Get(std::string("data/localize/") + code + ".pac");
+    const VX_PacArchive archive(pack.data(), pack.size());
+    ASSERT_GT(archive.GetCount(), 3u) << code;
+    // The text entry (after the font and its glyphs), copied to an aligned buffer.
+    std::vector<uint16_t> text(archive.GetSize(3) / 2);
+    std::memcpy(text.data(), archive.GetData(3), text.size() * 2);
+    ASSERT_EQ(GetLocalizeText()->ParseMainText(text.data(), uint32_t(text.size() * 2)), 1) << code;
+    for (const char* key : kKeys) EXPECT_NE(GetLocalizeText()->Find(key), nullptr) << key << " in " << code;
+  }
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ void CStoryLoadMenu::SetSlotItem(CMenuItem* items, int32_t slot) {
   save->GetStorySlotDate(slot, date, sizeof date);
   story_menus::SetPart(&item->valueSlots[4], CMenuItemPart::kText, date, "", 713.0f, 2.0f, 1);
   item->valueSlots[4].textParam = 1;
+  item->valueSlots[4].raw = 1;
 }
 
 int32_t CStoryLoadMenu::OnOpen() {

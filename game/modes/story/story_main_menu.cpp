@@ -134,6 +134,7 @@ void CStoryMainMenu::SetScenarioBadges(CMenuItem* items, int32_t index, int32_t 
     story_menus::SetPart(part, CMenuItemPart::kText, text, "", 84.0f, 11.0f);
     part->pass = CMenuItemPart::kSecondPass;
     part->textParam = 1;
+    part->raw = 1;
   }
 }
 

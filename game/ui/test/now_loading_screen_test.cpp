@@ -22,11 +22,15 @@ class NowLoadingScreen : public SampleTreeTest {
   }
 };
 
-// The sample's indicator: a 128 x 32 image in 0xFF2080E0 centred on (1136, 720).
+// The sample's indicator: a 256 x 40 image reading NOW LOADING centred on (1136, 720),
+// framed by a 5-dot opaque border in 0xFF98B0E0 (its back 0xE0183060 with the frame's 0x808080).
 bool ShowsIndicator(uint32_t argb) {
   const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-  return std::abs(r - 0x20) < 8 && std::abs(g - 0x80) < 8 && std::abs(b - 0xE0) < 8;
+  return std::abs(r - 0x98) < 8 && std::abs(g - 0xB0) < 8 && std::abs(b - 0xE0) < 8;
 }
+
+// A pixel of the frame's top edge, two rows below the image's top (720 - 20).
+constexpr int kFrameX = 1136, kFrameY = 702;
 
 uint32_t PixelAt(int x, int y) {
   VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
@@ -41,17 +45,17 @@ TEST_F(NowLoadingScreen, AModeSwitchShowsTheIndicatorWhileTheSceneLoads) {
   VXWin_CApplication* app = GAME_GetPlatformManager()->application;
   host::QuitAfterIdlePasses(120);
   ASSERT_EQ(app->MainLoop(), 0);
-  EXPECT_FALSE(ShowsIndicator(PixelAt(1136, 720))) << "the title runs without it";
+  EXPECT_FALSE(ShowsIndicator(PixelAt(kFrameX, kFrameY))) << "the title runs without it";
 
   GAME_GetGameWork().RequestedTopMode = 2;
   uint32_t shown = 0, frame = 0;
   for (; frame < 60; ++frame) {
     host::QuitAfterIdlePasses(1);
     ASSERT_EQ(app->MainLoop(), 0);
-    if (ShowsIndicator(PixelAt(1136, 720))) ++shown;
+    if (ShowsIndicator(PixelAt(kFrameX, kFrameY))) ++shown;
   }
   EXPECT_GE(shown, 1u);
-  EXPECT_FALSE(ShowsIndicator(PixelAt(1136, 720))) << "the running scene hides it";
+  EXPECT_FALSE(ShowsIndicator(PixelAt(kFrameX, kFrameY))) << "the running scene hides it";
   // The indicator lives on in the persistent layer for the next switch.
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   ASSERT_NE(manager->First(GAME_CETCManager::kPersistentLayer), nullptr);

@@ -85,7 +85,7 @@ TEST_F(TeamBtlInfoDraw, AMemberSlotShowsNameIconAndRatingOnlyWithItsExtraWord) {
 
 TEST_F(TeamBtlInfoDraw, TheRootTilesItsBackdropOverTheScreenUnderItsTeamTitles) {
   const Polygons titles = DrawKind(T::kRoot);
-  EXPECT_EQ(titles.Quads(), 12u) << "\"TEAM_A\" and \"TEAM_B\" as the sample spells them";
+  EXPECT_EQ(titles.Quads(), 10u) << "\"TEAM A\" and \"TEAM B\" as the sample spells them";
   uint32_t tiles = 0;
   for (const RecordedCommand& c : recorded) {
     if (c.opcode != kCmdSprite) continue;

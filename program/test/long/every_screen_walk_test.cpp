@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+// A walk through every main-menu entry and the first screens of each mode, in the real
+// program, headless and unpaced, on the sample data: each visit is a run of its own from
+// the title, and none may log a missing text key or a refused file. A visit that fights
+// shows the battle's start (its hash log) before it pauses or hands the fight to the
+// computer.
+class EveryScreenWalkTest : public ProgramRunTest {
+ protected:
+  static constexpr uint32_t kFrames = 14000;
+
+  // From the start through the title into the main menu, its cursor on Tutorial.
+  static std::string ToTheMenu() { return PressesEvery40(40, 400) + "sync menu\n"; }
+  // Steps a frame apart from `at` on, each button pressed for two frames.
+  static std::string Steps(uint32_t at, const std::string& buttons, uint32_t gap) {
+    std::string out;
+    size_t from = 0;
+    while (from < buttons.size()) {
+      const size_t end = buttons.find(' ', from);
+      const std::string button = buttons.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      out += std::to_string(at) + ' ' + button + '\n' + std::to_string(at + 2) + " -\n";
+      at += gap;
+      from = end == std::string::npos ? buttons.size() : end + 1;
+    }
+    return out;
+  }
+  static std::string Repeat(const std::string& button, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + button;
+    return out;
+  }
+  // The battle's pause menu from frame 600 of the battle: down to the row given, decide,
+  // and yes (up from the preselected no) to its question.
+  static std::string PauseAndLeave(int rowsDown) {
+    return "sync\n" + Steps(600, "start", 60) + Steps(660, Repeat("down", rowsDown), 6) + Steps(720, "a", 60) +
+           Steps(800, "up a", 20);
+  }
+
+  void Walk(const std::string& script, const std::string& environment = "") {
+    std::remove(PathOf("hash.txt").c_str());
+    std::remove(PathOf("assert.txt").c_str());
+    std::ofstream(PathOf("walk.txt")) << script;
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hash.txt " + environment,
+                  kFrames),
+              0);
+    EXPECT_EQ(Log(), "");
+  }
+  bool Fought() const { return !Read("hash.txt").empty(); }
+};
+
+// The option hub and each of its windows walked row by row (the help line follows the
+// cursor), the key configuration's keyboard and pad pages, and the ranking.
+TEST_F(EveryScreenWalkTest, OptionsAndKeyConfiguration) {
+  std::string script = ToTheMenu() + Steps(1, "up up a", 4);
+  uint32_t at = 40;
+  for (int row = 0; row < 5; ++row) {
+    script += Steps(at, (row ? "down a" : "a"), 4);
+    script += Steps(at + 50, Repeat("down", 25), 4);
+    script += Steps(at + 160, "b", 40);
+    at += 210;
+  }
+  script += Steps(at, "down a", 4) + Steps(at + 60, Repeat("down", 17), 4) + Steps(at + 140, "rb", 30) +
+            Steps(at + 180, Repeat("down", 13), 4) + Steps(at + 240, "back", 40);
+  script += Steps(at + 300, "down a", 20) + "sync menu\n" + Steps(40, "down", 4);
+  Walk(script);
+}
+
+// Tutorial: the class select, a class's lessons, a lesson's battle and its pause menu
+// (Return to Main Menu, the eighth row).
+TEST_F(EveryScreenWalkTest, Tutorial) {
+  std::string script = ToTheMenu() + "9 a\n11 -\n";
+  for (int menu = 0; menu < 3; ++menu) script += "sync menu\n5 a\n7 -\n";
+  script += PauseAndLeave(7) + "sync menu\n";
+  Walk(script);
+  EXPECT_TRUE(Fought());
+}
+
+// Arcade against the computer, who wins: the character select, the VS screen, the battle,
+// the continue screen and game over back to the menu.
+TEST_F(EveryScreenWalkTest, ArcadeToGameOver) {
+  Walk(ToTheMenu() + Steps(1, "down", 4) + "20 a\n22 -\n60 left\n62 -\n64 a\n66 -\n" +
+       WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + "sync\n" +
+       PressesEvery40(6000, 13600));
+  EXPECT_TRUE(Fought());
+}
+
+// Versus for two people, fought by the computer for both: the battle to its winner and
+// the winner screen; a second battle's pause menu returns to the menu.
+TEST_F(EveryScreenWalkTest, VersusToTheWinner) {
+  Walk(ToTheMenu() + Steps(1, "down down", 4) + "20 a\n22 -\n60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n" +
+       WalkTheCharacterSelect(VersusSides::kTwoPeople) + PressesEvery40(200, 1400) + "sync\ncomputer\n" +
+       PressesEvery40(3000, 12000));
+  EXPECT_TRUE(Fought());
+}
+
+// Score and Zarnith: the battle's start and the pause menu back to the main menu.
+TEST_F(EveryScreenWalkTest, ScoreAndZarnith) {
+  for (int down : {3, 4}) {
+    Walk(ToTheMenu() + Steps(1, Repeat("down", down), 4) + "30 a\n32 -\n70 left\n72 -\n74 a\n76 -\n" +
+         WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + PauseAndLeave(3) +
+         "sync menu\n");
+    EXPECT_TRUE(Fought()) << down;
+  }
+}
+
+// Training: the training menu's pages, the command list, and the key configuration row.
+TEST_F(EveryScreenWalkTest, Training) {
+  Walk(ToTheMenu() + Steps(1, Repeat("down", 5), 4) + "25 a\n27 -\n60 left\n62 -\n64 a\n66 -\n" +
+       WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + "sync\n" +
+       Steps(300, "start", 30) + Steps(330, Repeat("rb", 4), 20) + Steps(420, Repeat("down", 12), 6) +
+       Steps(520, Repeat("lb", 4), 20) + Steps(620, "down a", 10) + Steps(680, "down b", 30) + Steps(760, "b", 40));
+  EXPECT_TRUE(Fought());
+}
+
+// Challenge: the mission select, a mission's battle and its pause menu.
+TEST_F(EveryScreenWalkTest, Challenge) {
+  Walk(ToTheMenu() + Steps(1, Repeat("down", 6), 4) + "29 a\n31 -\n" + "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n" +
+       "80 down\n82 -\n100 a\n102 -\n" + PressesEvery40(160, 1400) + "sync\n" + Steps(600, "start", 60) +
+       Steps(660, Repeat("down", 3), 10) + Steps(720, "b", 40));
+  EXPECT_TRUE(Fought());
+}
+
+// Abyss: the course select and a run's descent (its first battle is reached by the abyss's
+// own run tests).
+TEST_F(EveryScreenWalkTest, Abyss) {
+  Walk(ToTheMenu() + Steps(1, Repeat("down", 7), 4) + "29 a\n31 -\nsync menu\n1 a\n3 -\nsync select\n" +
+       PressesEvery40(40, 280) + "sync menu\n1 a\n3 -\n40 a\n42 -\n80 b\n82 -\n120 down\n122 -\n140 a\n142 -\n" +
+       PressesEvery40(300, 1000));
+}
+
+// Story: the category select, the board, the saved stories, the opening's dialogue with
+// its backlog, the story options and a speaker's voice and colour windows.
+TEST_F(EveryScreenWalkTest, Story) {
+  Walk(ToTheMenu() + Steps(1, Repeat("down", 8), 4) + "40 a\n42 -\n" + PressesEvery40(100, 600) + "sync menu\n" +
+       Steps(1, "a", 60) + Steps(61, "rb", 40) + Steps(101, "lb", 40) + Steps(141, "down", 40) + Steps(181, "a", 10) +
+       Steps(510, "lb down lb", 30) + Steps(620, "start", 60) + Steps(680, Repeat("down", 7), 6) + Steps(730, "a", 60) +
+       Steps(790, Repeat("down", 3), 6) + Steps(820, "a", 60) + Steps(880, "down down b b b", 30) +
+       PressesEvery40(1100, 2000));
+}
+
+// Gallery: the grid, an item's viewer and the sound page's rows.
+TEST_F(EveryScreenWalkTest, Gallery) {
+  Walk(ToTheMenu() + Steps(1, Repeat("up", 6), 4) + "30 a\n32 -\nsync menu\n" + Steps(1, "down down down right right", 20) +
+       Steps(140, "a", 60) + Steps(200, "b", 60) + Steps(300, "key:d1", 60) + Steps(400, Repeat("down", 10), 20) +
+       Steps(620, "a", 60) + Steps(680, "a", 60));
+}
+
+// Replay: the theater's list, the sample replay's playback and its pause menu back to the
+// theater.
+TEST_F(EveryScreenWalkTest, ReplayTheater) {
+  Walk(ToTheMenu() + Steps(1, Repeat("up", 5), 4) + "30 a\n32 -\nsync menu\n30 a\n32 -\n" + PauseAndLeave(1) +
+       "sync menu\n");
+  EXPECT_TRUE(Fought());
+}
+
+// Network without a hub: the notice that online play could not start, back to the menu.
+TEST_F(EveryScreenWalkTest, NetworkOffline) { Walk(ToTheMenu() + Steps(1, Repeat("up", 4), 4) + "30 a\n32 -\n" + PressesEvery40(100, 1000) + "sync menu\n"); }
+
+// Legion: the title, a new campaign's map choice, the character select and the map.
+TEST_F(EveryScreenWalkTest, Legion) {
+  Walk(ToTheMenu() + Steps(1, Repeat("up", 3), 4) + "13 a\n15 -\nsync menu\n20 a\n22 -\nsync menu\n" +
+       Steps(1, "right right", 10) + "24 a\n26 -\nsync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\nsync menu\n" +
+       Steps(60, "start", 60));
+}
+
+}  // namespace

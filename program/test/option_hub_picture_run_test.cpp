@@ -1,0 +1,35 @@
+// The option hub as a person sees it: the real program on the offscreen renderer, a
+// scripted pad from the main menu's Tutorial up two entries into Options, whose window
+// lists its eight rows and whose help line names what the chosen row holds.
+// The picture matches its expected one (KS_WRITE_EXPECTED=1 writes it from a run instead).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "game/framework/test/png_fixture.h"
+#include "program/test/program_run_fixture.h"
+
+namespace {
+
+class OptionHubPictureRunTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
+    UsePictureWindow();
+  }
+};
+
+TEST_F(OptionHubPictureRunTest, TheHubShowsItsRowsAndHelpLine) {
+  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 12000) << "sync menu\n"
+                                   << Taps("up", 2, 1) << "10 a\n12 -\n40 down\n42 -\n";
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=MainMenu:200:hub.png", kFrameLimit), 0)
+      << Log();
+  PngPicture p;
+  ASSERT_TRUE(ReadPng(PathOf("hub.png"), &p)) << "the option hub was not shown";
+  ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 2),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/option_hub.png", 2.0);
+}
+
+}  // namespace
