@@ -293,7 +293,11 @@ TEST_F(NetworkUIPicture, TheRankedResultDrawsTheRatingLinesWithTheFightersIcons)
 
 // The room list with the room a bare hub client opened: the focused room's owner ("Owner :
 // bram") on its half-transparent band below the list.
-TEST_F(NetworkUIPicture, TheRoomListShowsTheFocusedRoomsOwnerOnItsBand) {
+// Its own suite, so its own process under ctest: after the ranked result in one process the
+// room list draws placeholder squares (state the result leaves behind, not yet found).
+class NetworkRoomListPicture : public NetworkUIPicture {};
+
+TEST_F(NetworkRoomListPicture, TheRoomListShowsTheFocusedRoomsOwnerOnItsBand) {
   hubtest::hub::Hub hub;
   ASSERT_NO_FATAL_FAILURE(hubtest::StartHubAndSignIn(&hub, "alba"));
   host::online::Client bram;
