@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Scene/Battle/battle_content.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/online/datagram_check.h"
 #include "game/online/net_room_snapshot.h"
@@ -54,7 +55,8 @@ void SetTeamRoom(const uint8_t* setup) {
     GAME_CMemberEntry& e = s->match.entries[n];
     e.fixed = setup[1 + n] >> 6 & 1;
     e.orderPosition = uint8_t(setup[7 + n] % 7 == 6 ? 255 : setup[7 + n] % 7);
-    e.character = setup[7 + n] >> 3;
+    // The host's own entries hold roster fighters, as its room never stores another.
+    e.character = uint8_t((setup[7 + n] >> 3) % battle_content::kFighterCount);
   }
 }
 
