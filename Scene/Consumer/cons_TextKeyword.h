@@ -2,8 +2,9 @@
 // "RP_Play", "KeyEnter"...) turned into icon codes. A code below 1000 is a cell of
 // "icon.hip"; 1000s, 2000s, 3000s and 4000s are cells of the other icon sheets (key
 // sheets, the alternate main sheet). A controller keyword shows what the person presses on
-// the device used last (engine/platform/last_input_kind.h): the pad's glyph, or the key of
-// the menu key context (player 2's when the text icon pad is 1). Main thread only.
+// the device used last (engine/platform/last_input_kind.h): the pad's glyph, or the cap of
+// the key on that button's row of the menu key context (player 2's when the text icon pad
+// is 1). Main thread only.
 #pragma once
 #include <cstdint>
 

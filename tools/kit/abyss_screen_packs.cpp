@@ -131,7 +131,7 @@ LocalizeEntries AbyssTexts() {
       {"CTRL_ABY_MENU_LR", u"^mLeftRight; Course  ^mOK; Decide  ^mNG; Back"},
       {"CTRL_ABY_MENU_UD", u"^mUpDown; Continue  ^mOK; Decide  ^mNG; Back"},
       {"CTRL_ABY_MENU_LRUD", u"^mLeftRight; Course  ^mUpDown; Continue  ^mOK; Decide  ^mNG; Back"},
-      {"CTRL_ABY_STAGE", u"^mOK; Descend  Interrupt: go back up"},
+      {"CTRL_ABY_STAGE", u"^mOK; Descend  ^mSelect; Go back up"},
       {"CTRL_ABY_STAGE_FIRST", u"^mOK; Descend"},
       {"CTRL_ABY_SUSPEND", u"Suspend the run after this round"},
       {"CTRL_ABY_SHOP", u"^mOK; Buy  ^mNG; Sell back and close"},

@@ -199,6 +199,8 @@ HipImage SmallKeys() {
              "",      "",      "",      "",      "E",     "Q",     "X",     "Z",     "C",
              "J",     "K",     "Num 0", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6",
              "Num 7", "Num 8", "Num 9", "Pg Up", "Pg Dn", "U",     "M",     "O"});
+  // 39 on: the other letters and the digit row, so every key a person may bind has a cap.
+  s.Keys(39, {"B", "D", "F", "G", "H", "I", "N", "P", "S", "T", "V", "W", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
   // 13 to 16: the stick keywords, a key with its arrow.
   ArrowKey(s, 13, {kUp});
   ArrowKey(s, 14, {kDown});

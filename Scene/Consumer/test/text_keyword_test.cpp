@@ -84,24 +84,45 @@ TEST_F(TextKeyword, CommandsPlainIconsAndKeyNamesAreOneTable) {
   EXPECT_LE(random, 47);
 }
 
-// A tip names what the person presses on the device used last: after a key the key of the
-// context (player 2's with the second style or player 2's text icon pad), after a pad
-// button the pad's glyph.
-TEST_F(TextKeyword, ControllerGlyphsFollowTheContextTheStyleAndTheDeviceUsedLast) {
+// A tip names what the person presses on the device used last: after a pad button the pad's
+// glyph; after a key the cap of the key on that button's row of the menu key context (the
+// table of key rows per context), player 1's, or player 2's with the second style or
+// player 2's text icon pad. Expected caps written from the key rows by hand.
+TEST_F(TextKeyword, ControllerGlyphsNameTheKeyOfTheContextsRowOrThePadsButton) {
   EXPECT_EQ(LookupTextKeyword(Key("OK"), nullptr), 30) << "without a fade only the plain icon";
+  constexpr int32_t Enter = 2006, Tab = 2011, BackSpace = 2005, Esc = 1011, Num7 = 1031, Num8 = 1032, U = 1036,
+                    I = 1044, PgDn = 1035, Space = 2017, RCtrl = 2010, LCtrl = 2009, Home = 1012, C = 1021,
+                    Num9 = 1033, O = 1038, W = 1050, S = 1047, A = 1004, D = 1040, Num4 = 1028, J = 1022, Y = 1007;
   struct Case {
     const char* keyword;
     uint32_t context;
     int32_t style;
     int32_t pad, key, secondPlayer;
   } const cases[] = {
-      {"OK", 0, 0, 3030, 2006, 2011},    {"OK", 0, 1, 3030, 2011, 2011},    {"OK", 13, 0, 3030, 2006, 2011},
-      {"OK", 16, 0, 30, 1031, 1036},     {"NG", 13, 0, 3029, 2005, 4011},   {"NG", 0, 0, 3029, 2005, 1011},
-      {"Start", 0, 0, 3038, 2006, 2011}, {"Start", 9, 0, 38, 1012, 2017},   {"Start", 4, 0, 3038, 2005, 1011},
-      {"Select", 18, 1, 3039, 2017, 2017}, {"North", 0, 0, 28, 28, 28},     {"North", 1, 0, 3028, 4035, 2017},
-      {"East", 15, 0, 29, 1005, 1005},   {"West", 16, 0, 31, 1033, 1038},   {"L1", 1, 0, 3034, 2010, 2009},
-      {"R2", 17, 1, 33, 1021, 1021},     {"Up", 5, 1, 24, 1000, 1000},      {"Home", 0, 0, 47, 47, 47},
-      {"Cross", 1, 0, 3042, 2002, 2014},
+      {"OK", 0, 0, 3030, Enter, Tab},        {"OK", 0, 1, 3030, Tab, Tab},          {"OK", 13, 0, 3030, Enter, Tab},
+      {"OK", 16, 0, 30, Num7, U},            {"NG", 13, 0, 3029, BackSpace, Esc},   {"NG", 0, 0, 3029, BackSpace, Esc},
+      // The story's adventure: cancel is Num 8 (I), BackSpace (Esc) is start there.
+      {"NG", 7, 0, 3029, Num8, I},           {"Start", 7, 0, 3038, BackSpace, Esc},
+      // The story's tips wait: start is BackSpace or Enter (Esc or Tab).
+      {"Start", 14, 0, 3038, BackSpace, Esc},
+      // The abyss descent: back is BackSpace (Esc); decide Enter (Tab); no cancel row, so
+      // cancel names the back row.
+      {"Select", 12, 0, 3039, BackSpace, Esc}, {"OK", 12, 0, 3030, Enter, Tab},
+      {"NG", 12, 0, 3029, BackSpace, Esc},
+      // A battle: start Enter (Tab), back BackSpace (Esc).
+      {"Start", 5, 0, 3038, Enter, Tab},     {"Select", 5, 0, 3039, BackSpace, Esc},
+      // Key configuration decides with its start row and goes back with its back row.
+      {"OK", 1, 0, 3030, Enter, Tab},        {"NG", 1, 0, 3029, BackSpace, Esc},
+      {"Start", 9, 0, 38, Home, Space},      {"Start", 4, 0, 3038, BackSpace, Esc},
+      {"Select", 18, 1, 3039, Space, Space}, {"North", 0, 0, 28, 28, 28},           {"North", 1, 0, 3028, PgDn, Space},
+      {"North", 9, 0, 28, Y, Y},             {"North", 16, 0, 28, Num4, J},
+      {"East", 15, 0, 29, BackSpace, Esc},   {"West", 16, 0, 31, Num9, O},          {"L1", 1, 0, 3034, RCtrl, LCtrl},
+      {"R2", 17, 1, 33, C, C},
+      // Player 2 moves with W, A, S and D.
+      {"Up", 0, 0, 24, 1000, W},             {"Down", 3, 0, 25, 1001, S},           {"Left", 0, 0, 26, 1003, A},
+      {"Right", 0, 0, 27, 1002, D},          {"UpDown", 0, 0, 3040, 2001, 2013},    {"LeftRight", 7, 0, 3041, 2000, 2012},
+      {"Cross", 0, 0, 3042, 2002, 2014},     {"UpDown", 10, 0, 3040, 2001, 2001},
+      {"Home", 0, 0, 47, 47, 47},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.keyword << " in context " << c.context << " style " << c.style);
