@@ -248,8 +248,23 @@ inline std::string LegionSelect(const Device& d) {
   return w.Text();
 }
 
-// The rows of the default test run: the title and a battle's way, and the screens.
-inline std::vector<Row> LeanBattleRows() {
+// Where the keyboard's back and start were once lost, in one run: back leaves the character
+// select, and start pauses the battle after the next one.
+inline std::string SelectLeftThenPaused(const Device& d) {
+  Walk w(d);
+  PanelEntry(ToTheMenu(w), 1).Sync("select").Tap(d.back).Tap(d.up, 40).Tap(d.decide).Sync("menu");
+  PanelEntry(w, 0).Sync("select").Presses(d.decide, 3000).Sync();
+  return PauseToTheMainMenu(w).Text();
+}
+// The default test run's row.
+inline Row StartAndBackRow() {
+  std::vector<std::string> steps = SelectLeftFor("BTPM_ReturnToMainMenuYesNo", "MainMenu");
+  for (const std::string& step : PausedToTheMainMenu()) steps.push_back(step);
+  return {"SelectLeftThenPaused", SelectLeftThenPaused, steps};
+}
+
+// The title and a battle's way.
+inline std::vector<Row> TitleAndBattleRows() {
   return {
       {"Title", Title, {"scene TitleLoop", "ask MSG_AskQuit", "answer 2", "scene MainMenu"}},
       {"Arcade", Arcade, PausedToTheMainMenu()},
@@ -257,7 +272,8 @@ inline std::vector<Row> LeanBattleRows() {
       {"ArcadeSelect", ArcadeSelect, SelectLeftFor("BTPM_ReturnToMainMenuYesNo", "MainMenu")},
   };
 }
-inline std::vector<Row> LeanScreenRows() {
+// The screens.
+inline std::vector<Row> ScreenRows() {
   return {
       {"Gallery", Gallery, {"scene GALLERY", "gallery sounds", "scene MainMenu"}},
       {"Replay", Replay, {"scene Battle", "playback 1", "playback 3", "playback 2"}},
@@ -265,7 +281,7 @@ inline std::vector<Row> LeanScreenRows() {
   };
 }
 
-// The rest of the table.
+// The other battle modes and character selects.
 inline std::vector<Row> MoreRows() {
   const auto toMenu = SelectLeftFor("BTPM_ReturnToMainMenuYesNo", "MainMenu");
   return {

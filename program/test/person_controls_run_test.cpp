@@ -1,24 +1,16 @@
-// A person at the keyboard reaches every screen, pauses a battle and finds the way back:
-// the rows of the default run, walked with player 1's keys alone (the rest of the table,
-// and the whole table with a pad's buttons, is the long test
-// long/person_controls_table_test.cpp).
+// A person at the keyboard: back leaves the character select and start pauses a battle
+// (the keys once lost there), and the control tips name the keys or the pad's buttons. The
+// whole table of walks, by keyboard and by pad, is the long test
+// long/person_controls_table_test.cpp.
 #include "program/test/person_controls.h"
 
 namespace {
 
 using namespace person_controls;
 
-// Two suites, so that ctest runs them side by side.
-class KeyboardWalk : public PersonControlsTest, public ::testing::WithParamInterface<Row> {};
-class KeyboardWalkToScreens : public PersonControlsTest, public ::testing::WithParamInterface<Row> {};
-
-TEST_P(KeyboardWalk, ReachesTheScreenAndComesBack) { Play(GetParam(), kKeyboard); }
-TEST_P(KeyboardWalkToScreens, ReachesTheScreenAndComesBack) { Play(GetParam(), kKeyboard); }
-
-std::string NameOf(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Rows, KeyboardWalk, ::testing::ValuesIn(LeanBattleRows()), NameOf);
-INSTANTIATE_TEST_SUITE_P(Rows, KeyboardWalkToScreens, ::testing::ValuesIn(LeanScreenRows()), NameOf);
+TEST_F(PersonControlsTest, TheKeyboardsBackLeavesTheSelectAndItsStartPausesTheBattle) {
+  Play(StartAndBackRow(), kKeyboard);
+}
 
 // The replay theater's control tips on the real renderer, reached by keyboard and by pad:
 // the keys' names (the arrows, "Enter", "Back Space") or the pad's glyphs (the cross, A,

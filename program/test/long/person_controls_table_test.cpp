@@ -1,6 +1,5 @@
-// The rest of the table of a person's walks (program/test/person_controls.h): by keyboard
-// the battle modes, and the character select of every mode that reaches it, which the
-// default run leaves out; by pad every row.
+// The table of a person's walks (program/test/person_controls.h): every row by keyboard and
+// by pad. The default run keeps one short keyboard row (person_controls_run_test.cpp).
 #include "program/test/person_controls.h"
 
 namespace {
@@ -14,14 +13,15 @@ TEST_P(KeyboardWalkOn, ReachesTheScreenAndComesBack) { Play(GetParam(), kKeyboar
 TEST_P(PadWalk, ReachesTheScreenAndComesBack) { Play(GetParam(), kPad); }
 
 std::vector<Row> AllRows() {
-  std::vector<Row> rows = LeanBattleRows();
-  for (const auto& more : {LeanScreenRows(), MoreRows()}) rows.insert(rows.end(), more.begin(), more.end());
+  std::vector<Row> rows = TitleAndBattleRows();
+  for (const auto& more : {ScreenRows(), MoreRows()}) rows.insert(rows.end(), more.begin(), more.end());
+  rows.push_back(StartAndBackRow());
   return rows;
 }
 
 std::string NameOf(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Rows, KeyboardWalkOn, ::testing::ValuesIn(MoreRows()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Rows, KeyboardWalkOn, ::testing::ValuesIn(AllRows()), NameOf);
 INSTANTIATE_TEST_SUITE_P(Rows, PadWalk, ::testing::ValuesIn(AllRows()), NameOf);
 
 }  // namespace
