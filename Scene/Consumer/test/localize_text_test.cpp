@@ -250,7 +250,8 @@ TEST_F(SampleLocalizePacks, EveryLanguageHoldsTheScreensTexts) {
   static const char* const kKeys[] = {
       "MOP_SystemOptionT", "MOP_GameOptionT", "MOP_ScreenSettingT", "MOP_SoundAndLanguageT", "MOP_NetworkOptionT",
       "MOP_KeyConfigT", "MOP_RankingT", "MOP_ExitT", "MUSIC_Title18", "STCH_CharSD", "STCH_CharOTHERT", "STCL_RedT",
-      "STRPOP_SKIPCHECK", "BACKLOGTIPS_00", "BTPM_ReturnToLegionTopYesNo", "RANKING_UPLOAD_DONE", "Ending_ScoreHelpSTEAM", "GS_BGM_Num", "GS_TextTips00Stop", "TEAM_A"};
+      "STRPOP_SKIPCHECK", "BACKLOGTIPS_00", "BTPM_ReturnToLegionTopYesNo", "RANKING_UPLOAD_DONE",
+      "Ending_ScoreHelpSTEAM", "GS_BGM_Num", "GS_TextTips00Stop", "TEAM_A"};
   std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
   for (int32_t fighter = 0; fighter < GAME_CPlayerProfile::kFighters; ++fighter)
     for (int32_t level = 1; level <= 100; ++level) keys.insert(PlayerCardTitleKey(fighter, level));
