@@ -112,11 +112,11 @@ void PersonalData(const Card& k, const PlayerCardData& card, const CardFigures& 
   k.Left("Level", 0, 124);
   std::snprintf(s, sizeof s, "%d", c.level);
   k.Right(s, 160, 124);
-  std::snprintf(s, sizeof s, "%s%02d", kTitleSeries[kSeriesOfFighter[top]], GetGradeFromLevel(c.level));
+  const std::string titleKey = PlayerCardTitleKey(top, c.level);
   KS_SpriteDrawParam title;
   KS_TextTransform identity;
   title.textGroup = GetResidentGroup_Johchu();
-  title.text = s;
+  title.text = titleKey.c_str();
   title.x = k.L + 171.0f, title.y = k.T + 121.0f, title.z = k.z;
   title.renderLayer = uint32_t(k.layer);
   title.transform = &identity;
@@ -286,6 +286,13 @@ void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCa
   if (isReady)
     DrawTextIcon(nullptr, LookupTextKeyword(VX_String32::Of("Ready"), nullptr), k.L + 42.0f, k.T - 27.0f, z, layer,
                  kWhite, 1, nullptr, int32_t(kBlendNormal));
+}
+
+std::string PlayerCardTitleKey(int32_t topFighter, int32_t level) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%s%02d", kTitleSeries[kSeriesOfFighter[std::clamp(topFighter, 0, kFighters - 1)]],
+                GetGradeFromLevel(level));
+  return key;
 }
 
 void UpdatePlayerCardPage(PlayerCardPageState* state) {

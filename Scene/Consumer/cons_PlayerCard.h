@@ -37,6 +37,9 @@ PlayerCardPageState* GetPlayerCardPageState();
 void DrawPlayerCardPage(float x, float y, float z, int32_t layer, const PlayerCardData* card, int32_t side,
                         int32_t isYou, int32_t isReady);
 void UpdatePlayerCardPage(PlayerCardPageState* state);
+// The text ID of a card's rank title: the series of its most used fighter (0 to 18) and
+// the grade of its level.
+std::string PlayerCardTitleKey(int32_t topFighter, int32_t level);
 // The 32-pixel colour icon of a fighter of the roster (or of one of the settings' extra
 // ones), "icon2_<code>_color.hip".
 std::string FighterColourIcon(int32_t fighter);

@@ -2,15 +2,14 @@
 
 #include <cstdio>
 
-#include "tools/kit/atf.h"
 #include "tools/kit/battle_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/languages.h"
 #include "tools/kit/lesson_packs.h"
+#include "tools/kit/match_screen_packs.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sound_pack.h"
-#include "tools/kit/tool_font.h"
 
 namespace kit {
 namespace {
@@ -102,22 +101,8 @@ std::vector<std::pair<std::string, std::u16string>> SampleArcadeTexts() {
   return texts;
 }
 
-Bytes SampleArcadeTextPack() {
-  const auto& lines = kArcadeLines;
-  std::u16string characters;
-  for (const std::u16string& line : lines)
-    for (char16_t c : line)
-      if (characters.find(c) == std::u16string::npos) characters += c;
-  ToolFontKit tool = MakeToolFont(5, characters, 16, 16);
-  HipImage sheet;
-  sheet.width = tool.sheet.width;
-  sheet.height = tool.sheet.height;
-  sheet.pixels = tool.sheet.pixels;
-  std::vector<AtfEntry> texts;
-  for (const auto& [label, text] : SampleArcadeTexts()) texts.push_back({label, text});
-  return WritePac(
-      {{"font.hip", WriteHip(sheet)}, {"font.fnt", WriteToolFont(tool.font)}, {"text.atf", WriteAtf(texts)}});
-}
+// The story font's layout with readable dot letters, as the ending's pack of the same name.
+Bytes SampleArcadeTextPack() { return WriteSampleTextPack(SampleArcadeTexts()); }
 
 std::vector<ToneEntry> SampleArcadeVoiceTones() {
   std::vector<ToneEntry> voices;

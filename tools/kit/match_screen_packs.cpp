@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kit/caption_image.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/hip.h"
@@ -219,6 +220,7 @@ Bytes WriteEmptyEffectSet() { return WritePac({{"models.pac", WritePac({})}, {"e
                                                {"motions.pac", WritePac({})}}); }
 
 Bytes WriteSampleStageInfoPack() {
+  constexpr uint32_t kStageNameWidth = 300, kStageNameHeight = 54;
   std::vector<PacEntry> images = {{"sinfo_bg.hip", WriteHip(Picture(1280, 768, 0xFF101828u))},
                                   {"sinfo_num.hip", DigitSheet()}};
   std::vector<PacEntry> captions = {{"sinfo_title.hip", Caption("NEXT FIGHT", 6)}};
@@ -226,14 +228,17 @@ Bytes WriteSampleStageInfoPack() {
   for (const char* code : kStageCodes) {
     std::string upper(code);
     for (char& c : upper) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    stageNames.push_back({std::string("sinfo_stg_") + code + ".hip", Caption("STAGE " + upper, 6)});
+    // Sized to the stage-name frame, the words in the largest dots it holds.
+    HipImage name = Picture(kStageNameWidth, kStageNameHeight, 0xFF182030u);
+    DrawCaption(name, Wide("STAGE " + upper));
+    stageNames.push_back({std::string("sinfo_stg_") + code + ".hip", WriteHip(name)});
   }
   std::vector<PacEntry> animations = {{"back.jon", Layout("sinfo_bg.bmp", 1280, 768)},
                                       {"title.jon", Layout("sinfo_title.bmp", 6 * 6 * 10 + 12, 54)},
                                       {"art.jon", Layout("cmn_bl_c.bmp", 256, 256)},
                                       {"portrait.jon", Layout("cmn_ch_a.bmp", 128, 128)},
                                       {"plate.jon", Layout("cmn_nm_d.bmp", 256, 48)},
-                                      {"stage.jon", Layout("stagename.bmp", 300, 54)},
+                                      {"stage.jon", Layout("stagename.bmp", kStageNameWidth, kStageNameHeight)},
                                       {"number.jon", QuadImage("sinfo_num.bmp")}};
   for (int n = 1; n <= 10; ++n) {
     char name[24];

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Scene/Consumer/cons_LocalizeText.h"
+#include "Scene/Consumer/cons_PlayerCard.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
 #include "engine/core/fatal_error.h"
@@ -240,14 +243,18 @@ class SampleLocalizePacks : public WorkingFolderTest {};
 
 // Each language pack of the sample holds the texts the screens ask for beyond their own
 // kit files: the option hub's help lines, the music titles, the story's windows and
-// questions, the legion's question, the ranked card's titles and the score ending's lines.
+// questions, the legion's question, every rank title a player card can show (each fighter
+// at each level's grade) and the score ending's lines.
 TEST_F(SampleLocalizePacks, EveryLanguageHoldsTheScreensTexts) {
   ASSERT_TRUE(kit::WriteSampleFrontEnd(PathOf("data")));
   static const char* const kKeys[] = {
       "MOP_SystemOptionT", "MOP_GameOptionT", "MOP_ScreenSettingT", "MOP_SoundAndLanguageT", "MOP_NetworkOptionT",
       "MOP_KeyConfigT", "MOP_RankingT", "MOP_ExitT", "MUSIC_Title18", "STCH_CharSD", "STCH_CharOTHERT", "STCL_RedT",
-      "STRPOP_SKIPCHECK", "BACKLOGTIPS_00", "BTPM_ReturnToLegionTopYesNo", "RANK_Library00", "RANK_Criminal16",
-      "RANKING_UPLOAD_DONE", "Ending_ScoreHelpSTEAM", "GS_BGM_Num", "GS_TextTips00Stop", "TEAM_A"};
+      "STRPOP_SKIPCHECK", "BACKLOGTIPS_00", "BTPM_ReturnToLegionTopYesNo", "RANKING_UPLOAD_DONE",
+      "Ending_ScoreHelpSTEAM", "GS_BGM_Num", "GS_TextTips00Stop", "TEAM_A"};
+  std::set<std::string> keys(std::begin(kKeys), std::end(kKeys));
+  for (int32_t fighter = 0; fighter < GAME_CPlayerProfile::kFighters; ++fighter)
+    for (int32_t level = 1; level <= 100; ++level) keys.insert(PlayerCardTitleKey(fighter, level));
   for (const char* code : {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"}) {
     const std::vector<uint8_t> pack = Get(std::string("data/localize/") + code + ".pac");
     const VX_PacArchive archive(pack.data(), pack.size());
@@ -256,7 +263,7 @@ TEST_F(SampleLocalizePacks, EveryLanguageHoldsTheScreensTexts) {
     std::vector<uint16_t> text(archive.GetSize(3) / 2);
     std::memcpy(text.data(), archive.GetData(3), text.size() * 2);
     ASSERT_EQ(GetLocalizeText()->ParseMainText(text.data(), uint32_t(text.size() * 2)), 1) << code;
-    for (const char* key : kKeys) EXPECT_NE(GetLocalizeText()->Find(key), nullptr) << key << " in " << code;
+    for (const std::string& key : keys) EXPECT_NE(GetLocalizeText()->Find(key.c_str()), nullptr) << key << " in " << code;
   }
 }
 

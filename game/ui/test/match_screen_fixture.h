@@ -11,6 +11,7 @@
 #include "game/arcade/credit_task.h"
 #include "game/arcade/jvs_system_manager.h"
 #include "game/framework/key_controler.h"
+#include "game/framework/scene_base.h"
 #include "game/framework/system_manager.h"
 #include "game/ui/test/etc_fixture.h"
 
