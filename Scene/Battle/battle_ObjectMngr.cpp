@@ -9,8 +9,10 @@
 
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_Base.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "engine/asset/particle_task.h"
 #include "game/framework/shared_services.h"
+#include "game/online/replay_data.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -96,6 +98,7 @@ void BATTLE_CObjectManager::CreatePools() {
   fieldCount = 0;
   windSumX = windSumY = 0;
   chainSpline.Create(kChainSplinePoints);
+  OBJ_StartBattleSharedValues(IsReplaySeeded());
 }
 
 OBJ_CBase* BATTLE_CObjectManager::CreateObject(const ObjectCreateParam& param) {

@@ -60,8 +60,8 @@ class BATTLE_CObjectManager : public BATTLE_ObjectManagerWords {
   // The framework's scene release: every battle object of the finished scene goes.
   void Clear();
   // The 400 pool objects, the 2 fighters and the three lists; work pools, burst marks,
-  // field count and wind sums cleared. Called again, it keeps the memory and builds the
-  // objects anew in place.
+  // field count and wind sums cleared, the shared script values as a battle starts them.
+  // Called again, it keeps the memory and builds the objects anew in place.
   void CreatePools();
   bool HasPools() const { return slots != nullptr; }
   // Which battle runs: CreatePools counts up from 1, so a later battle differs from an

@@ -1,7 +1,6 @@
 #include "Scene/Battle/battle_scene.h"
 
 #include "Scene/Battle/Object/Char/char_Base.h"
-#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_cpu_level.h"
@@ -239,9 +238,6 @@ void SCENE_CBattle::StartFight() {
   GAME_GetFadeController()->enabled = 0;
   VX_Sound::FadeAll(100, 1);
   GAME_GetGameWork().Flags |= kWorkBattleRunning;
-  // A recorded, replayed or networked battle cannot depend on the battles before it.
-  if (GAME_GetGameWork().GameMode == kModeNetwork || GAME_GetGameWork().GameMode == kModeReplay || IsReplayRecordForced())
-    OBJ_ResetGlobalWork();
   BATTLE_InstallReplayLink();
   BATTLE_InstallStageView();
   if (GAME_GetGameWork().GameMode == kModeNetwork) {

@@ -11,7 +11,13 @@ struct OBJ_SharedValues {
 };
 
 OBJ_SharedValues& OBJ_GetSharedValues();
-// Clears the global work values: a recorded, replayed or networked battle starts from 0.
-inline void OBJ_ResetGlobalWork() {
-  for (int32_t& value : OBJ_GetSharedValues().globalWork) value = 0;
+// The shared values as a battle's creation leaves them, before the round reset runs any
+// script: the event arguments belong to no battle before it, and the global work values
+// start from 0 when `fromZero` (a recorded, replayed or networked battle, which cannot
+// depend on the battles before it) and carry over otherwise.
+inline void OBJ_StartBattleSharedValues(bool fromZero) {
+  OBJ_SharedValues& shared = OBJ_GetSharedValues();
+  for (int32_t& value : shared.eventArgs) value = 0;
+  if (fromZero)
+    for (int32_t& value : shared.globalWork) value = 0;
 }

@@ -296,6 +296,28 @@ TEST(LockstepTest, GlobalWorkValuesStartAtZeroOnlyInRecordedBattles) {
   EXPECT_NE(carried.hashes[0], Resimulation::RunLocal(local, idle, options).hashes[0]);
 }
 
+// A battle fought after another whose scripts left the event arguments and the global work
+// values set plays frame for frame as it plays first in a process, recorded or not.
+TEST(LockstepTest, ABattleAfterAnotherGivesTheHashesItGivesFirstInTheProcess) {
+  RunOptions options;
+  options.maxFrames = 300;
+  const MatchInputs inputs = RandomInputs(5, 300);
+  const auto check = [&](const MatchDescription& desc) {
+    const RunResult first = Resimulation::RunLocal(desc, inputs, options);
+    ASSERT_EQ(first.hashes.size(), options.maxFrames + 1);
+    MatchDescription other;
+    other.fighters[0] = 2;
+    Resimulation::RunLocal(other, RandomInputs(6, 200), options);
+    OBJ_SharedValues& shared = OBJ_GetSharedValues();
+    shared.eventArgs[0] = 11;  // as a script writing them directly leaves them
+    shared.eventArgs[1] = 12;
+    if (!desc.params.empty()) shared.globalWork[0] = 7;
+    EXPECT_EQ(FirstDifference(first.hashes, Resimulation::RunLocal(desc, inputs, options).hashes), -1);
+  };
+  check(Recorded());
+  check(MatchDescription());
+}
+
 TEST(LockstepTest, TheHashLogWritesOneHashPerBattleFrame) {
   ASSERT_EQ(setenv(BATTLE_CHashLog::kEnvironment, "hashes.txt", 1), 0);
   RunOptions options;

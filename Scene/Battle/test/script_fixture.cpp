@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "engine/core/fatal_error.h"
 #include "host/app/dialog.h"
@@ -42,6 +43,9 @@ void ScriptTest::SetUp() {
   BATTLE_CObjectManager* manager = BATTLE_CObjectManager::GetInstance();
   std::destroy_at(manager);
   std::construct_at(manager);
+  // As a fresh process has them: a test before (one process runs them all when started
+  // without a suite) may have written global work values, which a local battle keeps.
+  OBJ_GetSharedValues() = OBJ_SharedValues();
 }
 
 void ScriptTest::TearDown() {

@@ -1,6 +1,6 @@
 // Battle objects stepped headless on kit scripts. The test works in its own temporary
 // folder (reports write their log there), every report is recorded instead of shown, and
-// the object manager's counters start from zero.
+// the object manager's counters and the shared script values start from zero.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "Scene/Battle/Object/Char/char_Base.h"
 #include "Scene/Battle/Object/obj_GlobalParam.h"
 #include "Scene/Battle/Object/obj_ScriptNames.h"
+#include "Scene/Battle/Object/obj_SharedValues.h"
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_camera.h"
 #include "Scene/Battle/battle_content.h"
@@ -431,6 +432,25 @@ TEST_F(WorldTest, ARunRepeatedGivesTheSameSequenceAlsoAfterAnotherBattle) {
   const std::vector<uint64_t> first = RunScenario(kScenarios[2]);
   RunScenario(kScenarios[1]);
   EXPECT_EQ(FirstDifference(first, RunScenario(kScenarios[2])), -1);
+}
+
+// What a battle's scripts leave in the shared values is gone when the next battle's round
+// reset runs its scripts: the event arguments always, the global work values when the
+// battle is recorded (else they carry over).
+TEST_F(WorldTest, TheBattlesCreationClearsTheSharedValuesBeforeTheRoundReset) {
+  OBJ_SharedValues& shared = OBJ_GetSharedValues();
+  for (const bool recorded : {true, false}) {
+    BattleWorld world;
+    SetGlobalParam(289, recorded ? 1 : 0);
+    shared.globalWork[0] = 7;
+    shared.eventArgs[0] = 11;
+    shared.eventArgs[1] = 12;
+    world.Start();
+    EXPECT_EQ(shared.globalWork[0], recorded ? 0 : 7) << recorded;
+    EXPECT_EQ(shared.eventArgs[0], 0) << recorded;
+    EXPECT_EQ(shared.eventArgs[1], 0) << recorded;
+  }
+  SetGlobalParam(289, 0);
 }
 
 TEST_F(WorldTest, OneChangedInputWordChangesTheHashFromItsFrameOn) {
