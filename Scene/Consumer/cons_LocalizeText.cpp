@@ -108,9 +108,9 @@ LocalizeText* GetLocalizeText() {
 }
 
 void LocalizeText::InitBuffers() {
-  if (!pack_) pack_.reset(new uint8_t[kPackCapacity]());
-  if (!append_) append_.reset(new uint8_t[kAppendCapacity]());
-  font_.packBuffer = pack_.get();
+  if (!pack_.Data()) pack_ = host::PageMemory(kPackCapacity);
+  if (!append_.Data()) append_ = host::PageMemory(kAppendCapacity);
+  font_.packBuffer = pack_.Data();
   font_.packCapacity = kPackCapacity;
 }
 
@@ -146,7 +146,7 @@ int LocalizeText::LoadPacks() {
   }
   font_.packLoaded = size;
   uint32_t index = 0;
-  if (requestCount_ < int32_t(kMaxRequests) && LoadPackedFileAsync(pack_.get(), path.c_str(), 0, size, 0, &index)) {
+  if (requestCount_ < int32_t(kMaxRequests) && LoadPackedFileAsync(pack_.Data(), path.c_str(), 0, size, 0, &index)) {
     requests_[requestCount_++] = int32_t(index);
     packRead_ = 1;
   }
@@ -170,16 +170,16 @@ int LocalizeText::OpenPack() {
   // A read still under way (a caller that did not wait) counts as failed.
   if (!IsLoaded()) packRead_ = 0;
   if (!packRead_) return Fail(__LINE__, "it could not be read");
-  if (const char* refusal = VX_PacArchive::Check(pack_.get(), font_.packLoaded))
+  if (const char* refusal = VX_PacArchive::Check(pack_.Data(), font_.packLoaded))
     return Fail(__LINE__, (std::string("Localize Pack is damaged: not a packed archive: ") + refusal).c_str());
-  VX_PacArchive pack(pack_.get(), font_.packLoaded);
+  VX_PacArchive pack(pack_.Data(), font_.packLoaded);
   if (pack.GetCount() <= kTextEntry) return Fail(__LINE__, "Localize Pack is damaged: it holds fewer than four entries");
   if (!AttachFont(pack.GetData(kFontEntry), pack.GetSize(kFontEntry), pack.GetData(kGlyphEntry), pack.GetSize(kGlyphEntry)))
     return 0;
   // UTF-16 text lies on an even offset; the pack's own alignment is checked, not assumed.
   const uint8_t* text = pack.GetData(kTextEntry);
-  if ((text - pack_.get()) % 2 != 0) return Fail(__LINE__, "Localize Pack is damaged (text)");
-  textData_ = reinterpret_cast<uint16_t*>(pack_.get() + (text - pack_.get()));
+  if ((text - pack_.Data()) % 2 != 0) return Fail(__LINE__, "Localize Pack is damaged (text)");
+  textData_ = reinterpret_cast<uint16_t*>(pack_.Data() + (text - pack_.Data()));
   textSize_ = pack.GetSize(kTextEntry);
   return 1;
 }
@@ -196,7 +196,7 @@ int LocalizeText::ReadPackNow(int32_t language) {
     refusal_ = "it could not be read";
     return 0;
   }
-  std::memcpy(pack_.get(), bytes.data(), bytes.size());
+  std::memcpy(pack_.Data(), bytes.data(), bytes.size());
   font_.packLoaded = size;
   packRead_ = 1;
   return 1;
@@ -302,9 +302,9 @@ int LocalizeText::ParseMainText(uint16_t* text, uint32_t bytes) {
 int LocalizeText::ApplyAppendList(const void* list, uint32_t bytes) {
   if (bytes >= kAppendCapacity) return Fail(__LINE__, "Localize #append# text size is too large.");
   InitBuffers();
-  std::memcpy(append_.get(), list, bytes);
+  std::memcpy(append_.Data(), list, bytes);
   appendSize_ = bytes;
-  uint16_t* text = reinterpret_cast<uint16_t*>(append_.get());
+  uint16_t* text = reinterpret_cast<uint16_t*>(append_.Data());
   if (!Parse(text, bytes / 2, kAppend, appendTail_)) return 0;
   Sort();
   EndLines(text, bytes / 2);

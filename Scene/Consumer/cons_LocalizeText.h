@@ -8,10 +8,10 @@
 // with none the texts show as their IDs. Main thread only.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/asset/tool_font.h"
+#include "host/app/page_memory.h"
 
 struct KS_SpriteDrawParam;
 
@@ -139,7 +139,7 @@ class LocalizeText {
   int32_t sorted_[kMaxIds];
   int32_t count_ = 0;
   int32_t sortedCount_ = 0;
-  std::unique_ptr<uint8_t[]> append_;
+  host::PageMemory append_;
   uint32_t appendSize_ = 0;
   int32_t requests_[kMaxRequests];
   int32_t requestCount_ = 0;
@@ -153,7 +153,8 @@ class LocalizeText {
   bool takingPack_ = false;
   std::string refusal_;
   LocalizeFont font_;
-  std::unique_ptr<uint8_t[]> pack_;
+  // Sized for the largest pack; pages the loaded pack leaves unwritten cost nothing.
+  host::PageMemory pack_;
   // Terminated copies of a last text line that has no line end: one for the main text,
   // one for the append list.
   uint16_t mainTail_[kTailUnits + 1] = {};

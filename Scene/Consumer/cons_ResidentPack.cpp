@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "Scene/Consumer/cons_LocalizeText.h"
@@ -16,6 +15,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/scene_resources.h"
 #include "game/framework/shared_services.h"
+#include "host/app/page_memory.h"
 
 namespace {
 
@@ -55,13 +55,14 @@ RecentImage* RecentSlot(const char* imageName) {
   return &g_recentImages[hash % kRecentImages];
 }
 
-// The two buffers of the resident group, allocated by its first load and kept.
+// The two buffers of the resident group, allocated by its first load and kept; sized for
+// the largest archives, they hold in memory only the pages an archive fills.
 uint8_t* SharedBuffer(int32_t archive) {
-  static std::unique_ptr<uint8_t[]> buffers[2];
-  if (!buffers[archive])
-    buffers[archive].reset(
-        new uint8_t[archive == CResidentPack::kCommon ? CResidentPack::kCommonBufferBytes : CResidentPack::kLanguageBufferBytes]());
-  return buffers[archive].get();
+  static host::PageMemory buffers[2];
+  if (!buffers[archive].Data())
+    buffers[archive] =
+        host::PageMemory(archive == CResidentPack::kCommon ? CResidentPack::kCommonBufferBytes : CResidentPack::kLanguageBufferBytes);
+  return buffers[archive].Data();
 }
 
 // The archive in the bytes; an empty view, with nothing logged, where there are none (a pack

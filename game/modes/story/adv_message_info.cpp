@@ -64,6 +64,7 @@ void AdvMessageInfo::Reset() {
 }
 
 void AdvMessageInfo::ClearPage() {
+  ForgetGlyphs();
   lineCount = 0;
   for (int32_t& t : pageText) t = -1;
   std::memset(pageLayout, 0, sizeof pageLayout);

@@ -96,6 +96,8 @@ struct AdvMessageInfo {
   // is no text table or font.
   int LayoutText(int32_t textIndex, float x, float y, float maxWidth, int32_t speaker, int draw, int32_t maxChars,
                  TextLayoutInfo* out, uint32_t layer = kTextLayer);
+  // Forgets the glyphs the layouts keep between texts (a new page: its font may be another).
+  static void ForgetGlyphs();
   void Update();
   void Draw();
   // The window, the page-end icon and the name plate; Draw calls them in that order around the text.

@@ -2,6 +2,7 @@
 // the word-wrapping languages, by characters in the others) and measures the text; the
 // drawing walk repeats it with those breaks and sends the glyphs as one polygon command.
 #include <algorithm>
+#include <iterator>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
 #include "engine/asset/font.h"
@@ -34,10 +35,30 @@ struct Glyph {
   int32_t advance = 0;
 };
 
+// Cleared (RubyGroup{}) when a group opens.
 struct RubyGroup {
-  char16_t text[kRubyChars + 1] = {};
-  uint32_t length = 0;
+  char16_t text[kRubyChars + 1];
+  uint32_t length;
 };
+
+// A cache entry left unset until its character is measured.
+union CachedGlyph {
+  CachedGlyph() {}
+  Glyph glyph;
+};
+
+// The glyphs of the page's texts, kept across their walks (a page lays out and draws each
+// text every frame with the same letters) for one font and spacing; a new page forgets them.
+struct GlyphCache {
+  static constexpr uint32_t kSlots = 128;  // every ASCII letter a slot of its own
+  const VX_CFontBase* font = nullptr;
+  int32_t spacing = 0;
+  bool english = false;
+  CachedGlyph glyphs[kSlots];
+  char16_t codes[kSlots] = {};
+  bool cached[kSlots] = {};
+};
+GlyphCache g_glyphs;
 
 // The shared state of both walks.
 class TextWalk {
@@ -59,9 +80,8 @@ class TextWalk {
  private:
   // The next character at pos (after any tags, whose effects are applied); false at the end.
   bool Next(uint32_t* pos, char16_t* c, uint32_t* at);
-  // The glyph of a character, from a small cache of the text's characters (texts repeat
-  // their letters, and the drawing walk measures every one again).
-  Glyph Measure(char16_t c);
+  // The glyph of a character, from the page's glyph cache.
+  const Glyph& Measure(char16_t c);
   Glyph MeasureFont(char16_t c) const;
   float FontHeight() const { return font_->GetHeight(); }
 
@@ -78,13 +98,9 @@ class TextWalk {
   RubyGroup ruby_[kRubyGroups];
   uint32_t rubyCount_ = 0;
   int32_t pendingRuby_ = -1;
-  // Offsets of the characters a line feed is inserted before.
-  uint32_t breaks_[kMaxBreaks] = {};
+  // Offsets of the characters a line feed is inserted before (the first breakCount_ hold).
+  uint32_t breaks_[kMaxBreaks];
   uint32_t breakCount_ = 0;
-  static constexpr uint32_t kCached = 64;
-  Glyph cache_[kCached];
-  char16_t cachedCode_[kCached] = {};
-  bool cached_[kCached] = {};
 };
 
 bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
@@ -132,14 +148,21 @@ bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
   return false;
 }
 
-Glyph TextWalk::Measure(char16_t c) {
-  const uint32_t slot = c % kCached;
-  if (!cached_[slot] || cachedCode_[slot] != c) {
-    cache_[slot] = MeasureFont(c);
-    cachedCode_[slot] = c;
-    cached_[slot] = true;
+const Glyph& TextWalk::Measure(char16_t c) {
+  GlyphCache& cache = g_glyphs;
+  if (cache.font != font_ || cache.spacing != spacing_ || cache.english != english_) {
+    std::fill(std::begin(cache.cached), std::end(cache.cached), false);
+    cache.font = font_;
+    cache.spacing = spacing_;
+    cache.english = english_;
   }
-  return cache_[slot];
+  const uint32_t slot = c % GlyphCache::kSlots;
+  if (!cache.cached[slot] || cache.codes[slot] != c) {
+    cache.glyphs[slot].glyph = MeasureFont(c);
+    cache.codes[slot] = c;
+    cache.cached[slot] = true;
+  }
+  return cache.glyphs[slot].glyph;
 }
 
 Glyph TextWalk::MeasureFont(char16_t c) const {
@@ -176,7 +199,7 @@ void TextWalk::Layout(float maxWidth, int32_t speaker, TextLayoutInfo* out) {
   char16_t c = 0;
   while (Next(&pos, &c, &at)) {
     any = true;
-    const Glyph g = Measure(c);
+    const Glyph& g = Measure(c);
     if (g.lineFeed) {
       closeLine(lineWidth);
       ++characters;
@@ -254,7 +277,7 @@ uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* 
       newLine();
       if (drawn >= limit) break;
     }
-    const Glyph g = Measure(c);
+    const Glyph& g = Measure(c);
     if (g.lineFeed) {
       newLine();
       continue;
@@ -288,6 +311,8 @@ uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* 
 }
 
 }  // namespace
+
+void AdvMessageInfo::ForgetGlyphs() { g_glyphs.font = nullptr; }
 
 int AdvMessageInfo::LayoutText(int32_t textIndex, float x, float y, float maxWidth, int32_t speakerIndex, int draw,
                                int32_t maxChars, TextLayoutInfo* out, uint32_t layer) {

@@ -211,6 +211,18 @@ TEST_F(StoryMessage, ALongWordBreaksBeforeTheCharacterThatDoesNotFit) {
   EXPECT_EQ(japanese.width, 96u);
 }
 
+TEST_F(StoryMessage, ANewPageMeasuresWithItsFontAsItIsThen) {
+  Texts({{"LONG", u"ABCDEFGHIJ"}});
+  EXPECT_EQ(Layout("LONG").advance, 160u);
+  // The same font object takes wider cells, as a later scene's font may in its place.
+  const kit::Bytes wide = kit::WriteToolFont(kit::StoryTextFont({{"LONG", u"ABCDEFGHIJ"}}, 24, 24).font);
+  auto* tool = dynamic_cast<VX_CFont_Tool*>(VX_TextQueue::Get()->GetFont(story->message.TextTable()->fontId));
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->SetData(wide.data(), wide.size()), 1);
+  story->message.ClearPage();
+  EXPECT_EQ(Layout("LONG").advance, 240u);
+}
+
 TEST_F(StoryMessage, AColourTagColoursThreeCharactersAndATagTakesNoFrame) {
   Texts({{"RED", u"A<color 255 0 0>BCD</color>E"},
          {"PLAIN", u"A<color 255 0>B"},
