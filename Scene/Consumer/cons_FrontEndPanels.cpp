@@ -240,6 +240,7 @@ void DrawTipsLine(const char* text, const char* prefix, float right, float y, ui
     p->renderLayer = uint32_t(layer);
   }
   first.text = prefix;
+  first.literal = 1;  // a player's name, never a text key
   main.text = text;
   const int32_t prefixWidth = prefix ? MeasureLocalizeText(&first) : 0;
   const int32_t W = prefixWidth + MeasureLocalizeText(&main);

@@ -42,7 +42,8 @@ void DrawBusyBar(float x, float y, float z, uint32_t colour, int32_t layer, floa
 // The centred notice panel of a text ID; with a bar: the busy bar while progress is below
 // 0, else a bar filled to progress (0 to 1).
 void DrawInfoPanel(const char* text, int32_t withBar, int32_t yOffset, int32_t layer, float progress);
-// Prefix (or none) and text ending at 1000 - right on a band to the screen's right edge.
+// A player's name as it stands (or none) and a text ending at 1000 - right on a band to the
+// screen's right edge.
 void DrawTipsLine(const char* text, const char* prefix, float right, float y, uint32_t bandColour,
                   uint32_t textColour, int32_t layer);
 // A name with its completion percentage on a side band, in the menu font.

@@ -127,6 +127,7 @@ void CQuickCharSelect::BuildItems() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", GAME_GetLocalRating(fighter));
     rating.name.Assign(text);
+    rating.raw = 1;
     rating.offsetX = 180.0f, rating.offsetY = -5.0f;
   }
 }

@@ -13,6 +13,7 @@
 #include "Scene/Consumer/cons_NoticeLine.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
+#include "engine/core/refusal_log.h"
 #include "game/framework/game_work.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_session.h"
@@ -144,6 +145,18 @@ TEST_F(HelpLines, RoomNoticesStackInSixSlotsAndSceneTwentyDropsThem) {
   UpdateRoomNotices(notices);
   for (const RoomNotices::Slot& slot : notices->slots) EXPECT_EQ(slot.framesLeft, 0);
   GAME_GetGameWork().SceneId = 0;
+}
+
+// A notice's prefix is a member's name, drawn as it stands: never looked up as a text key
+// (which would show another text for a name that is one, and log a missing key for others).
+TEST_F(HelpLines, ARoomNoticeDrawsTheMembersNameAsItStands) {
+  RoomNotices* notices = GetRoomNotices();
+  *notices = RoomNotices{};
+  PushRoomNotice(notices, "NOTICE", "Quillon", 0xFFFFFFFF);
+  UpdateRoomNotices(notices);
+  EXPECT_EQ(VX_RefusalCount("the text tables: has no text for the key \"Quillon\"; the key is shown instead"), 0u);
+  EXPECT_EQ(VX_RefusalCount("the text tables: has no text for the key \"NOTICE\"; the key is shown instead"), 0u);
+  *notices = RoomNotices{};
 }
 
 // In a player-match room the panel slides in over 15 frames, from a top of -80 to 20, and

@@ -11,6 +11,7 @@
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/online/char_select_link.h"
 #include "game/online/network_mode.h"
 #include "game/online/network_ranked_menus.h"
 #include "game/online/network_session.h"
@@ -92,6 +93,9 @@ TEST_F(RankedMenus, TheGridHoldsNineteenFightersInSevenRowsThatWrapOverTheCellsT
     EXPECT_EQ(quick->slots[i].y, 200 + 60 * (i / 3)) << i;
   }
   EXPECT_STREQ(quick->slots[4].valueSlots[0].name.text, "icon2_PK_color.hip");
+  // The rating is a number drawn as it stands, never looked up as a text key.
+  EXPECT_STREQ(quick->slots[4].valueSlots[3].name.text, std::to_string(GAME_GetLocalRating(4)).c_str());
+  EXPECT_EQ(quick->slots[4].valueSlots[3].raw, 1);
   EXPECT_EQ(NetworkMenuTable()[kQuickCharSelectEntry], quick);
   EXPECT_EQ(NetworkMenuTable()[kRankedMatchPreBattleWindowEntry], window);
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/save_block.h"
 #include "program/test/long/network_room_fixture.h"
+#include "tools/kit/save_files.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ class NetworkRankedMatch : public NetworkRoomMatch {
 
 TEST_F(NetworkRankedMatch, TwoCopiesMeetInThePreBattleWindowFightAndComeBackToTheRankedTop) {
   UsePictureWindows();
+  // The attacker walks right: its save asks for side 0 (the option's value 1), the
+  // stander's for side 1, whichever of them hosts the room.
+  ASSERT_TRUE(kit::WriteFile(PathOf("alba/Save/kssave.dat"), kit::WriteDefaultSave(0, 1, {{kSaveNetworkOption0, 1}})));
+  ASSERT_TRUE(kit::WriteFile(PathOf("bram/Save/kssave.dat"), kit::WriteDefaultSave(0, 1, {{kSaveNetworkOption0, 2}})));
   std::ofstream(PathOf("alba/pad.txt")) << AttackerScript();
   std::ofstream(PathOf("bram/pad.txt")) << StanderScript();
   // The pre-battle window once both cards have slid in; the network scene's second showing
