@@ -7,6 +7,8 @@
 // renderer: layers, targets, copies, the stretch onto the back buffer and the present),
 // each drawing timed beside one of the anchor's. Counters:
 //   anchors: median of the frame's time over the anchor's, pair by pair;
+//   cpu_anchors: the same with the process's processor time (the rasterizer's threads
+//     included), steadier than wall time on a loaded machine;
 //   frame_ms, anchor_ms: medians; draws: draw calls the device sent for the frame;
 //   Mfragments: fragment-shader runs of the frame, in millions (the anchor runs about 1.0);
 //   peak_MB: the child's peak resident size.
@@ -16,8 +18,8 @@
 // the title (each drawing every eighth frame on its way) beside the empty SDL2 + GL program;
 // programs: the effect programs the device built.
 // KS_FRAME_TRACE=<folder> prints each screen's frame (every node drawn, in draw order, with
-// its layer, kind, shader, blend mode, first texture list and fragment-shader runs) and
-// writes its picture there.
+// its layer, kind, shader, blend mode, first texture list, fragment-shader runs and
+// milliseconds, each node waited for alone) and writes its picture there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -150,6 +152,7 @@ class FillAnchor {
 
 GLuint g_nodeQuery = 0;
 bool g_queryOpen = false;
+double g_nodeStart = 0;
 std::string* g_trace = nullptr;
 
 const char* KindName(uint32_t kind) {
@@ -164,14 +167,19 @@ void ObserveNode(const VX_CRenderStreamNode* node, uint32_t layer, int done) {
     g_queryOpen = false;
     GLuint64 n = 0;
     glGetQueryObjectui64v(g_nodeQuery, GL_QUERY_RESULT, &n);
+    glFinish();
+    const double ms = bench::Millis() - g_nodeStart;
     char line[192];
-    std::snprintf(line, sizeof line, "  layer %3u %-14s shader %2u blend %2u argument %8x list %5d fragments %9llu\n",
-                  layer, KindName(node->kind), node->shader, node->blendMode, node->argument,
-                  node->stageCount ? int(node->stages[0].listId) : -1, (unsigned long long)n);
+    std::snprintf(line, sizeof line,
+                  "  layer %3u %-14s shader %2u blend %2u argument %8x list %5d fragments %9llu ms %6.2f\n", layer,
+                  KindName(node->kind), node->shader, node->blendMode, node->argument,
+                  node->stageCount ? int(node->stages[0].listId) : -1, (unsigned long long)n, ms);
     *g_trace += line;
     if (done) return;
   }
   if (!done) {
+    glFinish();
+    g_nodeStart = bench::Millis();
     glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, g_nodeQuery);
     g_queryOpen = true;
   }
@@ -180,7 +188,7 @@ void ObserveNode(const VX_CRenderStreamNode* node, uint32_t layer, int done) {
 // ---- one screen in a child ----
 
 struct ScreenReport {
-  double anchors = 0, frameMs = 0, anchorMs = 0, draws = 0, fragments = 0, anchorFragments = 0, peakMb = 0;
+  double anchors = 0, cpuAnchors = 0, frameMs = 0, anchorMs = 0, draws = 0, fragments = 0, anchorFragments = 0, peakMb = 0;
   bool ok = false;
 };
 
@@ -254,14 +262,16 @@ void MeasureKeptFrame(ScreenReport* r, const char* name) {
   DrawKeptFrame();  // back in the game's context
   glGenQueries(1, &query);
   for (int i = 0; i < kWarmUpDraws; ++i) DrawKeptFrame(), anchor.Draw();
-  std::vector<double> ratios, frames, anchors;
+  std::vector<double> ratios, cpuRatios, frames, anchors;
   for (int i = 0; i < kTimedDraws; ++i) {
     const uint64_t calls = device->DrawCallsSent();
-    const double start = bench::Millis();
+    const double start = bench::Millis(), cpuStart = bench::Now(CLOCK_PROCESS_CPUTIME_ID);
     DrawKeptFrame();
-    const double frame = bench::Millis() - start;
+    const double frame = bench::Millis() - start, cpuFrame = bench::Now(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     r->draws = double(device->DrawCallsSent() - calls);
+    const double cpuAnchorStart = bench::Now(CLOCK_PROCESS_CPUTIME_ID);
     const double a = anchor.Draw();
+    cpuRatios.push_back(cpuFrame / (bench::Now(CLOCK_PROCESS_CPUTIME_ID) - cpuAnchorStart));
     ratios.push_back(frame / a);
     frames.push_back(frame);
     anchors.push_back(a);
@@ -275,6 +285,7 @@ void MeasureKeptFrame(ScreenReport* r, const char* name) {
   r->fragments = double(fragments) / 1e6;
   r->anchorFragments = anchor.Fragments() / 1e6;
   r->anchors = bench::Median(ratios);
+  r->cpuAnchors = bench::Median(cpuRatios);
   r->frameMs = bench::Median(frames);
   r->anchorMs = bench::Median(anchors);
   if (const char* trace = std::getenv("KS_FRAME_TRACE"); trace && *trace) {
@@ -463,13 +474,14 @@ void BM_ScreenFill(benchmark::State& state) {
   if (!Tree().Ok()) return state.SkipWithError("cannot write the sample data");
   const auto screen = Screen(state.range(0));
   PrepareSettings(state.range(1) != 0);
-  std::vector<double> anchors, frame, anchor, peak;
+  std::vector<double> anchors, cpuAnchors, frame, anchor, peak;
   ScreenReport last;
   for (auto _ : state) {
     ScreenReport r = bench::InChild<ScreenReport>([screen] { return ScreenInChild(screen); });
     if (!r.ok) return state.SkipWithError("the screen was not reached");
     state.SetIterationTime(r.frameMs / 1e3);
     anchors.push_back(r.anchors);
+    cpuAnchors.push_back(r.cpuAnchors);
     frame.push_back(r.frameMs);
     anchor.push_back(r.anchorMs);
     peak.push_back(r.peakMb);
@@ -477,6 +489,7 @@ void BM_ScreenFill(benchmark::State& state) {
   }
   state.SetLabel(std::string(kScreenNames[screen]) + (state.range(1) ? " x4_bloom" : " software"));
   state.counters["anchors"] = bench::Median(anchors);
+  state.counters["cpu_anchors"] = bench::Median(cpuAnchors);
   state.counters["frame_ms"] = bench::Median(frame);
   state.counters["anchor_ms"] = bench::Median(anchor);
   state.counters["draws"] = last.draws;

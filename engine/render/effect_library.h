@@ -78,6 +78,13 @@ inline constexpr host::gfx::EffectParamDesc kVX_ParamUVAdjust = VX_Vec4Param("UV
   "float ks_fogFactor(float depth) {\n"                                       \
   "  return u_fog.y == u_fog.x ? 1.0 : (u_fog.y - depth) / (u_fog.y - u_fog.x);\n}\n"
 
+// The diffuse coordinate of a vertex through UVADJUST (V by its magnitude, as ks_texel takes
+// it), for kinds whose fragments then sample the interpolated coordinate as it is
+// (ks_sample): a software rasterizer samples such a coordinate on its fast path.
+#define KS_UV_VS                                                                            \
+  "uniform vec4 u_uvAdjust;\n"                                                              \
+  "vec2 ks_uv(vec2 uv) { return u_uvAdjust.xy + vec2(uv.x, abs(uv.y)) * (u_uvAdjust.zw - u_uvAdjust.xy); }\n"
+
 // Diffuse reads through UVADJUST, optionally as an 8-bit index into the palette, and the
 // technique variants of the low two TECH bits (1 grey, 2 inverted, 3 premultiplied).
 // Quad lists, glyphs and some sprites arrive with V negated and others with V as given;
@@ -86,11 +93,12 @@ inline constexpr host::gfx::EffectParamDesc kVX_ParamUVAdjust = VX_Vec4Param("UV
   "uniform sampler2D s_diffuse;\nuniform sampler2D s_palette;\nuniform vec4 u_uvAdjust;\n"     \
   "vec4 ks_lookup(float index) {\n"                                                             \
   "  return texelFetch(s_palette, ivec2(clamp(int(index * 255.0 + 0.5), 0, 255), 0), 0);\n}\n" \
-  "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
-  "  vec2 st = vec2(uv.x, abs(uv.y));\n"                                                          \
-  "  vec4 t = texture(s_diffuse, u_uvAdjust.xy + st * (u_uvAdjust.zw - u_uvAdjust.xy));\n"      \
+  "vec4 ks_sample(vec2 st, bool palette) {\n"                                                   \
+  "  vec4 t = texture(s_diffuse, st);\n"                                                          \
   "  if (palette) return ks_lookup(t.a);\n"                                                      \
   "  return t;\n}\n"                                                                            \
+  "vec4 ks_texel(vec2 uv, bool palette) {\n"                                                    \
+  "  return ks_sample(u_uvAdjust.xy + vec2(uv.x, abs(uv.y)) * (u_uvAdjust.zw - u_uvAdjust.xy), palette);\n}\n" \
   "vec4 ks_variant(vec4 c) {\n"                                                                 \
   "  int v = TECH & 3;\n"                                                                       \
   "  if (v == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));\n"                        \

@@ -128,12 +128,12 @@ void main() {
   gl_Position = ks_clip(ks_screen(a_position));
 }
 )";
-const char* const kScreenTexVs = KS_SPRITE_IN KS_SCREEN_VS R"(
+const char* const kScreenTexVs = KS_SPRITE_IN KS_SCREEN_VS KS_UV_VS R"(
 out vec4 v_color;
-out vec2 v_uv;
+out vec2 v_uv;  // already through UVADJUST
 void main() {
   v_color = a_color;
-  v_uv = a_tex0;
+  v_uv = ks_uv(a_tex0);
   gl_Position = ks_clip(ks_screen(a_position));
 }
 )";
@@ -142,7 +142,7 @@ uniform vec4 u_addColor;
 in vec4 v_color;
 in vec2 v_uv;
 void main() {
-  vec4 c = ks_variant(ks_texel(v_uv, (TECH & 4) != 0) * v_color);
+  vec4 c = ks_variant(ks_sample(v_uv, (TECH & 4) != 0) * v_color);
   c.rgb += u_addColor.rgb;
   ks_color = ks_finish(c, 1.0);
 }
@@ -153,7 +153,7 @@ uniform vec4 u_addColor;
 in vec4 v_color;
 in vec2 v_uv;
 void main() {
-  vec4 c = ks_variant(ks_texel(v_uv, (TECH & 4) != 0) * v_color);
+  vec4 c = ks_variant(ks_sample(v_uv, (TECH & 4) != 0) * v_color);
   c.rgb = min(c.rgb * 2.0, vec3(1.0)) + u_addColor.rgb;
   ks_color = ks_finish(c, 1.0);
 }
