@@ -14,6 +14,7 @@
 #include "game/framework/text_effect.h"
 #include "game/stage/stage_events.h"
 #include "game/ui/etc_camera_space.h"
+#include "game/ui/etc_command_values.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -132,7 +133,7 @@ void GAME_CETCObjParam::DrawModel() {
     }
     events->ClearAttachments();
   }
-  const uint32_t tint = uint32_t(int32_t(alpha * 255.0f)) << 24 | (colour & 0xFFFFFF);
+  const uint32_t tint = uint32_t(etc::AlphaToByte(alpha)) << 24 | (colour & 0xFFFFFF);
   VX_Draw::Model(&modelIndex, &modelInstance, &at, &size, &turn, nullptr, frameCount, blendMode, placement, addColour,
                  renderLayer, renderLayer, nullptr, nullptr, nullptr, 1, &tint, 0, nullptr);
 }

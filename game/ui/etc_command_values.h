@@ -48,4 +48,11 @@ inline void SetFlag(GAME_CETCObjParam* o, uint32_t flag, int32_t on) {
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 
+// An alpha of 0..1 as a byte. A value from a damaged file may be anything: it is kept inside
+// the byte, and a NaN is 0, before it is truncated.
+inline int32_t AlphaToByte(float alpha) {
+  const float a = alpha * 255.0f;
+  return a > 0.0f ? int32_t(a < 255.0f ? a : 255.0f) : 0;
+}
+
 }  // namespace etc

@@ -17,6 +17,7 @@
 #include "game/online/replay_data.h"
 #include "game/stage/bg_base.h"
 #include "game/ui/etc_camera_space.h"
+#include "game/ui/etc_command_values.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -82,7 +83,7 @@ class SpriteDraw {
     else if (camera->viewFlags & 0x2000)
       flags_ |= 0x20;
     shadow_ = (o->flags & GAME_CETCObjParam::kDimShadow) && IsStageDimming() && o->renderLayer < kShadowBelowLayer;
-    alphaByte_ = int32_t(o->alpha * 255.0f);
+    alphaByte_ = etc::AlphaToByte(o->alpha);
   }
 
   void Parts();

@@ -14,6 +14,7 @@
 #include "game/framework/sound_cues.h"
 #include "game/framework/sound_routing.h"
 #include "game/stage/bg_base.h"
+#include "game/ui/etc_command_values.h"
 #include "game/ui/etc_manager.h"
 #include "game/ui/match_screen_files.h"
 
@@ -181,7 +182,7 @@ void Winner_CBase::DrawDimming() {
   if (!list) return;
   const VX_Vector2 corners[4] = {{0, 0}, {1280, 0}, {0, 768}, {1280, 768}};
   const VX_Vector2 uvs[4] = {{0, 0}, {1, 0}, {0, -1}, {1, -1}};
-  const uint32_t alpha = uint32_t(int32_t(o.alpha * 255.0f));
+  const uint32_t alpha = uint32_t(etc::AlphaToByte(o.alpha));
   VX_Draw::SpriteEx(list, 0, nullptr, 0, nullptr, 0.0f, alpha << 24 | 0xFFFFFFu, 0, 0, 0x20A0000, 6, corners, uvs,
                     nullptr, nullptr, nullptr, 0, 0, 0, 0);
 }

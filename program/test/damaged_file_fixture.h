@@ -11,7 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program/test/program_run_fixture.h"
@@ -30,7 +32,6 @@ struct DamagedFile {
   const char* what;
   const char* path;  // as the game asks for it
   Reader reader;
-  bool sampled;  // emptied in the default run (the table's other cases are long tests)
   // Broken alike where the game picks one of the two (a fighter's two voice sets): the log
   // names the one it read.
   const char* twin = nullptr;
@@ -40,29 +41,29 @@ struct DamagedFile {
 // the others the table breaks.
 inline const std::vector<DamagedFile>& DamagedFiles() {
   static const std::vector<DamagedFile> files = {
-      {"LocalisationPack", "data/localize/eng.pac", Reader::kStartUp, true},
-      {"FighterImages", "data/char/char_vs_img.pac", Reader::kBattleNeeds, true},
-      {"ExtraImages", "data/char/char_pk_vri.pac", Reader::kBattleNeeds, false},
-      {"Scripts", "data/char/char_vs_scr.pac", Reader::kBattleNeeds, false},
-      {"Palettes", "data/char/char_pk_pal.pac", Reader::kBattleNeeds, false},
-      {"Collision", "data/char/char_vs_col.pac", Reader::kBattleNeeds, true},
-      {"CommonFighterImages", "data/char/char_e0_img.pac", Reader::kBattleNeeds, false},
-      {"Voices", "data/sound/voice_eng/vbtl_vs_0.pac", Reader::kBattle, true, "data/sound/voice_eng/vbtl_vs_1.pac"},
-      {"PairVoices", "data/sound/voice_eng/vbtl_pk_vs.pac", Reader::kBattle, false},
-      {"FighterSounds", "data/sound/se/sepk.pac", Reader::kBattle, true},
-      {"EffectModels", "data/eff3d/eff3d_vs.pac", Reader::kBattle, true},
-      {"EffectImages", "data/eff3d/eff3d_pk_img.pac", Reader::kBattle, true},
-      {"CommonEffectModels", "data/eff3d/eff3d_e0.pac", Reader::kBattle, false},
-      {"Music", "data/sound/bgm/24_bgm_pk.pac", Reader::kBattle, true},
-      {"Hud", "data/etc/cockpit.pac", Reader::kBattleNeeds, false},
-      {"HudImages", "data/etc/cockpit_img.pac", Reader::kBattleNeeds, true},
-      {"HudDynamicImages", "data/etc/cockpit_dynamicimg.pac", Reader::kBattleNeeds, false},
-      {"HudPortraits", "data/etc/cmn_ch_e.pac", Reader::kBattleNeeds, false},
-      {"HudNamePlates", "data/etc/cmn_nm_c.pac", Reader::kBattleNeeds, false},
-      {"StageModel", "data/bg/cmn/bg_base.pac", Reader::kBattleNeeds, false},
-      {"StageImages", "data/bg/cmn/bg_base_img.pac", Reader::kBattleNeeds, true},
-      {"StageFinish", "data/bg/cmn/bg_exultimatefinish.pac", Reader::kBattleNeeds, false},
-      {"Replay", "match.rec", Reader::kReplay, true},
+      {"LocalisationPack", "data/localize/eng.pac", Reader::kStartUp},
+      {"FighterImages", "data/char/char_vs_img.pac", Reader::kBattleNeeds},
+      {"ExtraImages", "data/char/char_pk_vri.pac", Reader::kBattleNeeds},
+      {"Scripts", "data/char/char_vs_scr.pac", Reader::kBattleNeeds},
+      {"Palettes", "data/char/char_pk_pal.pac", Reader::kBattleNeeds},
+      {"Collision", "data/char/char_vs_col.pac", Reader::kBattleNeeds},
+      {"CommonFighterImages", "data/char/char_e0_img.pac", Reader::kBattleNeeds},
+      {"Voices", "data/sound/voice_eng/vbtl_vs_0.pac", Reader::kBattle, "data/sound/voice_eng/vbtl_vs_1.pac"},
+      {"PairVoices", "data/sound/voice_eng/vbtl_pk_vs.pac", Reader::kBattle},
+      {"FighterSounds", "data/sound/se/sepk.pac", Reader::kBattle},
+      {"EffectModels", "data/eff3d/eff3d_vs.pac", Reader::kBattle},
+      {"EffectImages", "data/eff3d/eff3d_pk_img.pac", Reader::kBattle},
+      {"CommonEffectModels", "data/eff3d/eff3d_e0.pac", Reader::kBattle},
+      {"Music", "data/sound/bgm/24_bgm_pk.pac", Reader::kBattle},
+      {"Hud", "data/etc/cockpit.pac", Reader::kBattleNeeds},
+      {"HudImages", "data/etc/cockpit_img.pac", Reader::kBattleNeeds},
+      {"HudDynamicImages", "data/etc/cockpit_dynamicimg.pac", Reader::kBattleNeeds},
+      {"HudPortraits", "data/etc/cmn_ch_e.pac", Reader::kBattleNeeds},
+      {"HudNamePlates", "data/etc/cmn_nm_c.pac", Reader::kBattleNeeds},
+      {"StageModel", "data/bg/cmn/bg_base.pac", Reader::kBattleNeeds},
+      {"StageImages", "data/bg/cmn/bg_base_img.pac", Reader::kBattleNeeds},
+      {"StageFinish", "data/bg/cmn/bg_exultimatefinish.pac", Reader::kBattleNeeds},
+      {"Replay", "match.rec", Reader::kReplay},
   };
   return files;
 }
@@ -175,14 +176,28 @@ class DamagedFileRunTest : public ProgramRunTest, public ::testing::WithParamInt
   }
 };
 
-// The files of some readers, each with the breaks given; `sampled` keeps to the files the
-// default run empties, or to the others.
-inline std::vector<DamagedCase> DamagedCases(const std::vector<Reader>& readers, const std::vector<Break>& breaks,
-                                             int sampled = -1) {
+// The default run's cases: each kind of refusal (removed, emptied, garbage) once for the
+// localisation pack, for a replay and for the battle's packs (a pack the battle goes on
+// without, emptied; two it cannot start without). The table's other cases are long tests.
+inline bool InDefaultRun(const DamagedCase& c) {
+  static const std::pair<std::string, Break> chosen[] = {
+      {"data/localize/eng.pac", Break::kRemoved},     {"data/localize/eng.pac", Break::kEmpty},
+      {"data/localize/eng.pac", Break::kGarbage},     {"match.rec", Break::kRemoved},
+      {"match.rec", Break::kEmpty},                   {"match.rec", Break::kGarbage},
+      {"data/char/char_vs_img.pac", Break::kRemoved}, {"data/sound/bgm/24_bgm_pk.pac", Break::kEmpty},
+      {"data/etc/cockpit_img.pac", Break::kGarbage},
+  };
+  return std::find(std::begin(chosen), std::end(chosen), std::make_pair(std::string(c.file.path), c.how)) !=
+         std::end(chosen);
+}
+
+// The table's cases of some readers (every file of theirs with every break) that the default
+// run takes, or those it leaves to the long tests.
+inline std::vector<DamagedCase> DamagedCases(const std::vector<Reader>& readers, bool defaultRun) {
   std::vector<DamagedCase> cases;
   for (const DamagedFile& file : DamagedFiles())
-    if (std::find(readers.begin(), readers.end(), file.reader) != readers.end() &&
-        (sampled < 0 || int(file.sampled) == sampled))
-      for (Break how : breaks) cases.push_back({file, how});
+    if (std::find(readers.begin(), readers.end(), file.reader) != readers.end())
+      for (Break how : {Break::kRemoved, Break::kHalf, Break::kEmpty, Break::kGarbage})
+        if (InDefaultRun({file, how}) == defaultRun) cases.push_back({file, how});
   return cases;
 }

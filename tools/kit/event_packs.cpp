@@ -113,6 +113,26 @@ std::vector<ToneEntry> SampleArcadeVoiceTones() {
 
 Bytes SampleArcadeVoicePack() { return WriteSoundPack(SampleArcadeVoiceTones(), SoundCodec::Wave, 1, 22050); }
 
+std::string SampleStoryStaging(const std::string& voicePack) {
+  return "set_cmnpac \"story_common.pac\"\n"
+         "set_voicepac \"" + voicePack + "\"\n"
+         "set_imagepac \"story_sample.pac\"\n"
+         "set_bg \"story_bg_room.pac\" \"story_bg_room_img.pac\" 0\n"
+         "add_avatarpac \"avatar_vs.pac\" \"vs\" 0\n"
+         "add_avatarpac \"avatar_pk.pac\" \"pk\" 0\n"
+         "textwin 0\n"
+         "textwindraw 1\n"
+         "initscene 0\n";
+}
+
+std::string SampleStorySpeaker(const std::string& code, int x) {
+  const std::string name = "\"" + code + "\"";
+  return "create_avatar " + name + "\n"
+         "set_avatarbase " + name + " \"normal\" \"normal\"\n"
+         "set_avatarmask " + name + " \"def\"\n"
+         "set_avatar_pos " + name + " " + std::to_string(x) + " -160 -10\n";
+}
+
 // The sample scenario: a first scene of voiced messages, the speakers' mouths moving to
 // them, and a choice (two pictures of the image pack, one in indexed colours, between the
 // portraits of both speakers, before a 3-D background that stays for the scenes after it),
@@ -124,25 +144,14 @@ Bytes SampleStoryScript() {
   return Compile(
       "mainhead\n"
       "flag_local 1 0\n"
-      "checkpoint\n"
-      "set_cmnpac \"story_common.pac\"\n"
-      "set_voicepac \"voice_s00.pac\"\n"
-      "set_imagepac \"story_sample.pac\"\n"
-      "set_bg \"story_bg_room.pac\" \"story_bg_room_img.pac\" 0\n"
-      "add_avatarpac \"avatar_vs.pac\" \"vs\" 0\n"
-      "add_avatarpac \"avatar_pk.pac\" \"pk\" 0\n"
-      "textwin 0\n"
-      "textwindraw 1\n"
-      "initscene 0\n"
+      "checkpoint\n" +
+      SampleStoryStaging("voice_s00.pac") +
       "create_obj_spr \"room\" \"story_room\"\n"
       "set_obj_pos \"room\" 640 120 0\n"
       "create_obj_spr \"sign\" \"story_sign\"\n"
       "set_obj_pos \"sign\" 640 260 0\n"
-      "call \"show_vs\"\n"
-      "create_avatar \"pk\"\n"
-      "set_avatarbase \"pk\" \"normal\" \"normal\"\n"
-      "set_avatarmask \"pk\" \"def\"\n"
-      "set_avatar_pos \"pk\" 380 -160 -10\n"
+      "call \"show_vs\"\n" +
+      SampleStorySpeaker("pk", 380) +
       "message \"S00_0000\" 0 0\n"
       "message \"S00_0001\" 0 0\n"
       "select \"S00_SEL0\" \"S00_SEL1\"\n"
@@ -170,11 +179,8 @@ Bytes SampleStoryScript() {
       "wait_moviefinish\n"
       "gameclear 0\n"
       "mainend\n"
-      "subhead \"show_vs\"\n"
-      "create_avatar \"vs\"\n"
-      "set_avatarbase \"vs\" \"normal\" \"normal\"\n"
-      "set_avatarmask \"vs\" \"def\"\n"
-      "set_avatar_pos \"vs\" -380 -160 -10\n"
+      "subhead \"show_vs\"\n" +
+      SampleStorySpeaker("vs", -380) +
       "subend\n"
       "subhead \"battle_setup\"\n"
       "setbtl_id 1\n"

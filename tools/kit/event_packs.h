@@ -22,6 +22,12 @@ std::vector<std::pair<std::string, std::u16string>> SampleArcadeTexts();
 // The voices the script plays (the fifth event's pack is also the ending's).
 Bytes SampleArcadeVoicePack();
 std::vector<ToneEntry> SampleArcadeVoiceTones();
+// The opening lines of the sample's story scenes: the story's packs with the given voice
+// pack, a room, both sample fighters' avatars, the text window and a first scene.
+std::string SampleStoryStaging(const std::string& voicePack);
+// The lines that stand the avatar of fighter `code` in the room at x (the sample's speakers
+// stand at -380 and 380).
+std::string SampleStorySpeaker(const std::string& code, int x);
 // A story scenario: three checkpoints around a choice case and a story battle.
 Bytes SampleStoryScript();
 // The sample opening: one message of "vs", then the clear, which opens the first

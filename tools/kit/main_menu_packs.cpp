@@ -1,19 +1,12 @@
 #include "tools/kit/main_menu_packs.h"
 
-#include <cstdio>
-
 #include "tools/kit/caption_image.h"
+#include "tools/kit/numbered_name.h"
 #include "tools/kit/screen_captions.h"
 #include "tools/kit/sound_pack.h"
 
 namespace kit {
 namespace {
-
-std::string Numbered(const char* format, int n) {
-  char name[40];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
 
 // A colour of its own for image n of a family.
 uint32_t Hue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
@@ -22,9 +15,9 @@ uint32_t Hue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8)
 
 NamedHips SampleMainMenuImages() {
   NamedHips images;
-  for (int i = 1; i <= 4; ++i) images.push_back({Numbered("ks15back%d.hip", i), FramedImage(1280, 768, Hue(0xFF182848, i))});
+  for (int i = 1; i <= 4; ++i) images.push_back({NumberedName("ks15back%d.hip", i), FramedImage(1280, 768, Hue(0xFF182848, i))});
   images.push_back({"ks15koa.hip", FramedImage(320, 320, 0xC0C09030)});
-  for (int i = 1; i <= 3; ++i) images.push_back({Numbered("ks15mahou%d.hip", i), FramedImage(360 + 60 * i, 360 + 60 * i, Hue(0x60306090, i))});
+  for (int i = 1; i <= 3; ++i) images.push_back({NumberedName("ks15mahou%d.hip", i), FramedImage(360 + 60 * i, 360 + 60 * i, Hue(0x60306090, i))});
   images.push_back({"ks15mainmenu.hip", FramedImage(400, 80, 0xFFE0D0A0)});
   images.push_back({"ks15menuhikari.hip", FramedImage(400, 40, 0x80FFFFFF)});
   images.push_back({"ks15ene.hip", FramedImage(600, 40, 0xA0FFE080)});
@@ -52,12 +45,12 @@ NamedHips SampleMainMenuImages() {
 
 NamedHips SampleMainMenuLanguageImages() {
   NamedHips images;
-  for (int i = 1; i <= 12; ++i) images.push_back({Numbered("ks15menu_%02d.hip", i), FramedImage(280, 28, Hue(0xFF4070B0, i))});
+  for (int i = 1; i <= 12; ++i) images.push_back({NumberedName("ks15menu_%02d.hip", i), FramedImage(280, 28, Hue(0xFF4070B0, i))});
   images.push_back({"ks15menu_13.hip", FramedImage(280, 28, Hue(0xFF4070B0, 15))});
   images.push_back({"ks15menu_13_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 13))});
   images.push_back({"ks15menu_14_steam.hip", FramedImage(280, 28, Hue(0xFF4070B0, 14))});
   for (int i = 1; i <= 15; ++i)
-    images.push_back({Numbered("ks15banner%02d.hip", i), FramedImage(240, 120, Hue(0xFF805020, i))});
+    images.push_back({NumberedName("ks15banner%02d.hip", i), FramedImage(240, 120, Hue(0xFF805020, i))});
   AddCaptions(images, MainMenuCaptions());
   return images;
 }

@@ -1,19 +1,13 @@
 #include "tools/kit/screen_captions.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/numbered_name.h"
 
 namespace kit {
 
 namespace {
-
-std::string CaptionNamed(const char* format, int n) {
-  char name[40];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
 
 std::u16string CaptionUpper(const std::string& text) {
   std::u16string out;
@@ -38,9 +32,9 @@ Captions MainMenuCaptions() {
   Captions captions;
   for (int i = 0; i < int(std::size(kEntries)); ++i) {
     const std::string row = i == kOption ? "ks15menu_13_steam.hip" : i == kExit ? "ks15menu_14_steam.hip"
-                                                                                : CaptionNamed("ks15menu_%02d.hip", i + 1);
+                                                                                : NumberedName("ks15menu_%02d.hip", i + 1);
     captions.push_back({row, kEntries[i]});
-    captions.push_back({CaptionNamed("ks15banner%02d.hip", i + 1), kEntries[i]});
+    captions.push_back({NumberedName("ks15banner%02d.hip", i + 1), kEntries[i]});
   }
   return captions;
 }
@@ -62,7 +56,7 @@ Captions StorySelectCaptions() {
     captions.push_back({"icon1_" + code + "_mono.hip", name});
     captions.push_back({"lname_" + code + "_0.hip", name + u" STORY"});
   }
-  for (int k = 1; k <= 8; ++k) captions.push_back({CaptionNamed("tips_title_%d.hip", k), CaptionUpper(CaptionNamed("tip %d", k))});
+  for (int k = 1; k <= 8; ++k) captions.push_back({NumberedName("tips_title_%d.hip", k), CaptionUpper(NumberedName("tip %d", k))});
   return captions;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/kit/atf.h"
+#include "tools/kit/event_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/languages.h"
 #include "tools/kit/pac.h"
@@ -16,30 +17,12 @@ namespace {
 
 // The staging both scenarios share: the sample story's packs with the scenario's voices,
 // both speakers standing in the room ("both"), and the text window.
-std::string Staging(const std::string& voicePack) {
-  const std::string voices = "set_voicepac \"" + voicePack + "\"\n";
-  return "set_cmnpac \"story_common.pac\"\n" + voices +
-         "set_imagepac \"story_sample.pac\"\n"
-         "set_bg \"story_bg_room.pac\" \"story_bg_room_img.pac\" 0\n"
-         "add_avatarpac \"avatar_vs.pac\" \"vs\" 0\n"
-         "add_avatarpac \"avatar_pk.pac\" \"pk\" 0\n"
-         "textwin 0\n"
-         "textwindraw 1\n"
-         "initscene 0\n"
-         "call \"both\"\n";
-}
+std::string Staging(const std::string& voicePack) { return SampleStoryStaging(voicePack) + "call \"both\"\n"; }
 
-constexpr const char* kBothSpeakers =
-    "subhead \"both\"\n"
-    "create_avatar \"vs\"\n"
-    "set_avatarbase \"vs\" \"normal\" \"normal\"\n"
-    "set_avatarmask \"vs\" \"def\"\n"
-    "set_avatar_pos \"vs\" -380 -160 -10\n"
-    "create_avatar \"pk\"\n"
-    "set_avatarbase \"pk\" \"normal\" \"normal\"\n"
-    "set_avatarmask \"pk\" \"def\"\n"
-    "set_avatar_pos \"pk\" 380 -160 -10\n"
-    "subend\n";
+// The subroutine Staging calls.
+std::string BothSpeakers() {
+  return "subhead \"both\"\n" + SampleStorySpeaker("vs", -380) + SampleStorySpeaker("pk", 380) + "subend\n";
+}
 
 // The "message" lines of `count` lines of the texts from line `first` (three entries a line).
 std::string Messages(const std::vector<AtfEntry>& texts, size_t first, size_t count) {
@@ -112,14 +95,14 @@ bool WriteStoryScenarios(const std::string& dataRoot) {
                                        Messages(vesperline, 0, 4) +
                                        "setbtl_id 21\nsetbtl_roundnum 1\nsetbtl_time 60\nsetbtl_cpulv 1\n"
                                        "setbtl_char 2 4\ncheckpoint\nbattlescene\ncall \"both\"\n" +
-                                       Messages(vesperline, 4, 1) + "gameclear 0\nmainend\n" + kBothSpeakers;
+                                       Messages(vesperline, 4, 1) + "gameclear 0\nmainend\n" + BothSpeakers();
   bool ok = WriteScenario(dataRoot, "storyscr_vesperline", vesperlineSource, "storytext_vesperline.pac", vesperline,
                           "voice_s21.pac");
   // The first lesson of the teaching menu: three lines and the clear. The previous
   // edition's lessons share one text pack.
   const std::vector<AtfEntry> lesson = FirstLessonTexts();
   const std::string lessonSource = "mainhead\ncheckpoint\n" + Staging("voice_s32.pac") + Messages(lesson, 0, 3) +
-                                   "gameclear 0\nmainend\n" + kBothSpeakers;
+                                   "gameclear 0\nmainend\n" + BothSpeakers();
   ok &= WriteScenario(dataRoot, "storyscr_tips11", lessonSource, "storytext_tips15.pac", lesson, "voice_s32.pac");
   return ok;
 }

@@ -1,10 +1,10 @@
 #include "tools/kit/story_select_pack.h"
 
 #include <cctype>
-#include <cstdio>
 #include <iterator>
 
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/numbered_name.h"
 #include "tools/kit/screen_captions.h"
 #include "tools/kit/sound_pack.h"
 
@@ -14,12 +14,6 @@ namespace {
 // The board's codes: the eighteen fighter stories, the two extras and the ending.
 const char* const kBoardCodes[] = {"dv", "kd", "vs", "im", "pk", "gb", "sm", "qr", "ts", "os", "zk",
                                    "iv", "mi", "vg", "rp", "gh", "tw", "od", "ex1", "ex2", "ed"};
-
-std::string StoryNumbered(const char* format, int n) {
-  char name[40];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -76,7 +70,7 @@ NamedHips StorySelectImages() {
   // The load menu's name plates; roster position 14 has no story and no plate.
   for (int f = 0; f < kRosterFighters; ++f)
     if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, StoryHue(0xFFC0C0D0, f))});
-  for (int k = 1; k <= 8; ++k) images.push_back({StoryNumbered("tips_title_%d.hip", k), FramedImage(120, 24, StoryHue(0xFF60A060, k))});
+  for (int k = 1; k <= 8; ++k) images.push_back({NumberedName("tips_title_%d.hip", k), FramedImage(120, 24, StoryHue(0xFF60A060, k))});
   AddCaptions(images, StorySelectCaptions());
   return images;
 }
@@ -98,18 +92,18 @@ LocalizeEntries StorySelectTexts() {
     texts.push_back({std::string("STMN_") + label + "T", Wide(std::string("The story: ") + label + ".")});
   }
   for (int k = 0; k < 6; ++k) {
-    texts.push_back({StoryNumbered("STLD_LoadSlot%d", k), Wide(StoryNumbered("Slot %d", k + 1))});
-    texts.push_back({StoryNumbered("STLD_LoadSlot%dT", k), u"Resume the story saved here."});
+    texts.push_back({NumberedName("STLD_LoadSlot%d", k), Wide(NumberedName("Slot %d", k + 1))});
+    texts.push_back({NumberedName("STLD_LoadSlot%dT", k), u"Resume the story saved here."});
   }
   for (int k = 0; k < 5; ++k) {
-    texts.push_back({StoryNumbered("VRTP_TipsSlot%d", k), Wide(StoryNumbered("Lesson %d", k + 1))});
-    texts.push_back({StoryNumbered("VRTP_TipsSlot%dT", k), u"A short story that teaches the basics."});
-    texts.push_back({StoryNumbered("TIPS_KSVRTipsTitle%d", k + 1), Wide(StoryNumbered("First steps %d", k + 1))});
+    texts.push_back({NumberedName("VRTP_TipsSlot%d", k), Wide(NumberedName("Lesson %d", k + 1))});
+    texts.push_back({NumberedName("VRTP_TipsSlot%dT", k), u"A short story that teaches the basics."});
+    texts.push_back({NumberedName("TIPS_KSVRTipsTitle%d", k + 1), Wide(NumberedName("First steps %d", k + 1))});
   }
   for (int k = 0; k < 8; ++k) {
-    texts.push_back({StoryNumbered("STTP_TipsSlot%d", k), Wide(StoryNumbered("Tip %d", k + 1))});
-    texts.push_back({StoryNumbered("STTP_TipsSlot%dT", k), u"A short story that teaches a technique."});
-    texts.push_back({StoryNumbered("TIPS_TipsTitle%d", k + 1), Wide(StoryNumbered("Technique %d", k + 1))});
+    texts.push_back({NumberedName("STTP_TipsSlot%d", k), Wide(NumberedName("Tip %d", k + 1))});
+    texts.push_back({NumberedName("STTP_TipsSlot%dT", k), u"A short story that teaches a technique."});
+    texts.push_back({NumberedName("TIPS_TipsTitle%d", k + 1), Wide(NumberedName("Technique %d", k + 1))});
   }
   return texts;
 }

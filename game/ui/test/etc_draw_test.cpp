@@ -145,6 +145,27 @@ TEST_F(EtcDraw, TextSlotsTakeTheObjectsPlaceColourAndHorizontalScale) {
   EXPECT_EQ(text->param.shader, -1);
 }
 
+TEST_F(EtcDraw, AnAlphaThatIsNotANumberDrawsClearAndOneAboveOneDrawsOpaque) {
+  LoadObject({Ui("ChangeAnimation", {0}), Ui("SetText", {1}), Ui("AddWhiteRect", {0, 0, 4, 4, 1000})});
+  Frame();
+  object->textSlots[0].colour = 0xFFFFFFFF;
+  // Drawn straight, as the frame's update would clamp the infinite alpha (but not the NaN).
+  for (const float alpha : {std::nanf(""), INFINITY, 1.0e10f, -INFINITY}) {
+    object->alpha = alpha;
+    NewFrame();
+    VX_TextQueue::Get()->Clear();
+    ASSERT_EQ(object->DrawSprite(), 1);
+    const std::vector<RecordedCommand> frame = Take();
+    ASSERT_EQ(frame.size(), 3u) << alpha;
+    const uint32_t expected = alpha > 0.0f ? 0xFFu : 0u;
+    EXPECT_EQ(frame[0].As<VX_SpritePayload>().color0 >> 24, expected) << alpha << ": a part";
+    EXPECT_EQ(frame[1].As<VX_SpritePayload>().color0 >> 24, expected / 2) << alpha << ": the part of factor 0.5";
+    EXPECT_EQ(frame[2].As<VX_RectDrawParam>().color >> 24, expected) << alpha << ": a quad";
+    ASSERT_EQ(VX_TextQueue::Get()->Count(), 1u);
+    EXPECT_EQ(VX_TextQueue::Get()->Entry(0)->param.color >> 24, expected) << alpha << ": a text";
+  }
+}
+
 // A stage whose record turns on its third glow switch only.
 class DimmingStage : public BG_CBase {
  public:
