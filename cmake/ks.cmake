@@ -4,7 +4,7 @@
 
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
-set(KS_FUZZ_SECONDS 6 CACHE STRING "Seconds each fuzz target runs in the test suite")
+set(KS_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in the test suite (tools/fuzz-long runs them longer)")
 # What every test process gets in its environment: headless SDL, and in sanitizer builds
 # the suppressions for the graphics driver (its leaks, its uninstrumented threads).
 set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -18,6 +18,8 @@ define_property(GLOBAL PROPERTY KS_THREAD_TESTS BRIEF_DOCS "tests run under Thre
 define_property(GLOBAL PROPERTY KS_FUZZ_TARGETS BRIEF_DOCS "libFuzzer targets" FULL_DOCS "libFuzzer targets")
 define_property(GLOBAL PROPERTY KS_UBSAN_TESTS BRIEF_DOCS "tests run under UBSan" FULL_DOCS "tests run under UBSan")
 define_property(GLOBAL PROPERTY KS_LIBRARIES BRIEF_DOCS "project libraries" FULL_DOCS "project libraries")
+define_property(GLOBAL PROPERTY KS_DEFAULT_TEST_TARGETS BRIEF_DOCS "what the default test run needs built"
+                FULL_DOCS "what the default test run needs built")
 
 # ks_library(name [DEPS libs...] [SOURCES extra...]): a static library of the folder's *.cpp.
 function(ks_library name)
@@ -57,6 +59,10 @@ function(ks_test_program target)
   # Tests run headless; the environment goes through the executor because test
   # properties cannot carry a list.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${KS_TEST_ENV}")
+  if(NOT A_LABEL STREQUAL "long")
+    set_property(GLOBAL APPEND PROPERTY KS_DEFAULT_TEST_TARGETS ${target})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KS_TEST_PROGRAMS ${target})
   if(A_LABEL STREQUAL "long")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
@@ -231,6 +237,7 @@ function(ks_libm_check name)
       endif()
     endforeach()
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY KS_DEFAULT_TEST_TARGETS ${libraries})
   string(REPLACE ";" "," allow "${A_ALLOW}")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DALLOW=${allow} -P
            ${KS_ROOT}/tools/libm_check/check.cmake ${items})
@@ -238,6 +245,19 @@ function(ks_libm_check name)
 endfunction()
 
 function(ks_finish)
+  # What the default run (labels unit and threads) needs, without the long tests and the
+  # benchmarks, which the test command neither runs nor needs.
+  get_property(default_tests GLOBAL PROPERTY KS_DEFAULT_TEST_TARGETS)
+  list(REMOVE_DUPLICATES default_tests)
+  add_custom_target(default_tests)
+  add_dependencies(default_tests ${default_tests})
+  # Every test program finds the tests' sample data set written (tools/kskit).
+  if(TARGET test_sample_data)
+    get_property(programs GLOBAL PROPERTY KS_TEST_PROGRAMS)
+    foreach(program ${programs})
+      add_dependencies(${program} test_sample_data)
+    endforeach()
+  endif()
   get_property(thread_tests GLOBAL PROPERTY KS_THREAD_TESTS)
   add_custom_target(thread_tests)
   if(thread_tests)

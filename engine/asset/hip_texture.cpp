@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/asset/hip_stream.h"
 #include "engine/asset/texture.h"
 
@@ -9,10 +11,6 @@ constexpr uint32_t kSchemeB = 0x200;
 struct Stored {
   uint32_t width, height, x, y;
 };
-
-uint32_t Read(const VX_ByteView& v, uint64_t at, uint32_t size) {
-  return size == 1 ? v.U8(at) : size == 2 ? v.U16(at) : v.U32(at);
-}
 
 // Scheme B: an escape byte E and a unit size U open the stream; E D L copies L units from
 // (D + 1) units back (D 0xFF meaning E), E E is a literal unit beginning with E, anything
@@ -67,6 +65,28 @@ void DecodeSchemeB(const VX_ByteView& data, const VX_HipOutput& out, const Store
         for (uint32_t i = 0; i < unit && data.Has(in, 1) && !done(); ++i, ++in, ++pos) put(pos, data.U8(in));
       } while (!done() && data.Has(in, 1) && data.U8(in) != escape);
     }
+  }
+}
+
+// Unencoded pixels, row by row, as putting each pixel in turn would: a stored row is cut at
+// the surface's edge, pixels past its capacity are skipped, and the data's end ends the decode.
+// Stored images are large and this is the load's busiest loop, so the checks go a row at a time.
+template <uint32_t kSrc, uint32_t kDst>
+void DecodeRaw(const VX_ByteView& data, const VX_HipOutput& out, const Stored& s) {
+  const uint64_t storedPixels = data.Size() / kSrc;
+  const uint64_t columns = out.rowLength > s.x ? std::min<uint64_t>(s.width, out.rowLength - s.x) : 0;
+  for (uint64_t r = 0; r < s.height && r + s.y < out.height; ++r) {
+    const uint64_t first = r * s.width;
+    const uint64_t present = storedPixels > first ? std::min(columns, storedPixels - first) : 0;
+    const uint64_t offset = (r + s.y) * out.pitch + uint64_t(s.x) * kDst;
+    const uint64_t room = offset < out.capacity ? (out.capacity - offset) / kDst : 0;
+    for (uint64_t c = 0, n = std::min(present, room); c < n; ++c) {
+      const uint8_t* from = data.Data() + (first + c) * kSrc;
+      uint32_t value = 0;
+      for (uint32_t b = kSrc; b-- > 0;) value = (value << 8) | from[b];
+      std::memcpy(out.base + offset + c * kDst, &value, kDst);
+    }
+    if (present < columns) return;
   }
 }
 
@@ -142,12 +162,19 @@ uint32_t VX_CTexture_HIP::Decode(void* dst, uint32_t width, uint32_t height, uin
   } else if (scheme & kSchemeB) {
     if (format != 4) DecodeSchemeB(data, out, s, srcSize);
   } else {
-    for (uint64_t r = 0; r < s.height && r + s.y < height; ++r)
-      for (uint64_t c = 0; c < s.width && c + s.x < width; ++c) {
-        uint64_t at = (r * s.width + c) * srcSize;
-        if (!data.Has(at, srcSize)) return 1;
-        out.Put(r + s.y, c + s.x, Read(data, at, srcSize), srcSize);
-      }
+    switch (srcSize * 8 + dstSize) {
+      case 1 * 8 + 1:
+        DecodeRaw<1, 1>(data, out, s);
+        break;
+      case 1 * 8 + 4:
+        DecodeRaw<1, 4>(data, out, s);
+        break;
+      case 2 * 8 + 2:
+        DecodeRaw<2, 2>(data, out, s);
+        break;
+      default:
+        DecodeRaw<4, 4>(data, out, s);
+    }
   }
   return 1;
 }

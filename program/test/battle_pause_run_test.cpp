@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -44,7 +45,10 @@ TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToThe
                                     << "# the menu again, its cursor still on Versus\n"
                                     << "sync menu\n1 a\n3 -\n40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
                                     << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
-  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);
+  // The run ends once the second battle has ended: its log moves the paused one's aside.
+  ASSERT_EQ(RunUntil("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames,
+                     [&] { return std::filesystem::exists(PathOf("hashes.txt.previous")); }),
+            0);
   EXPECT_EQ(Log(), "");
   const std::string paused = Read("hashes.txt.previous");
   ASSERT_FALSE(paused.empty()) << "no second battle: the pause menu did not lead back to the main menu";

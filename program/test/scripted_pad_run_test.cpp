@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,8 +14,7 @@ namespace {
 
 // Whole runs without a graphics device, unpaced, played by a scripted pad. Loading takes
 // a varying number of frames, so the pad presses its keys every 40 frames up to frame
-// 30,000 and the run goes on long enough for the battle running then to end: the log of
-// state hashes then holds the last battle that ended, whole.
+// 30,000; the run is ended once the first battle has ended, its log of state hashes whole.
 class ScriptedPadRunTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kPressUntil = 30000;
@@ -26,11 +26,12 @@ class ScriptedPadRunTest : public ProgramRunTest {
   static constexpr uint32_t kShortestMatchFrames = 2 * 10 * 60;
 
   // Writes a script that presses the buttons every 40 frames (and picks Versus in the main
-  // menu); runs it and answers the exit status.
+  // menu); runs it until its first battle's log is written and answers the exit status.
   int RunPressing(const std::string& buttons, VersusSides sides = VersusSides::kTwoPeople) {
     std::ofstream(PathOf("walk.txt")) << "# a headless walk\n"
                                       << ThroughTheMenuToVersus(buttons, kPressUntil, 40, 0xFFFFFFFFu, sides);
-    return Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames);
+    return RunUntil("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames,
+                    [&] { return std::filesystem::exists(PathOf("hashes.txt")); });
   }
   // The hash log's lines: the last battle's frames.
   std::string Hashes() const { return Read("hashes.txt"); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -167,6 +168,66 @@ TEST(HipTexture, RowsFollowTheSurfacePitchNotTheImageWidth) {
     EXPECT_EQ(surface, (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xCDCDCDCD, 0xCDCDCDCD,
                                               0xFF000011, 0xFF000012, 0xFF000013, 0xCDCDCDCD, 0xCDCDCDCD}))
         << int(scheme);
+  }
+}
+
+// Unencoded images decode as putting each stored pixel in turn would (the reference below):
+// every pixel size and widening, crops placed in and past the surface, surfaces narrower and
+// wider than the image, pitches shorter and longer than a row, and data cut anywhere.
+TEST(HipTexture, UnencodedPixelsDecodeAsOneByOnePuts) {
+  struct Case {
+    uint32_t format, flags, surfaceWidth, surfacePitchPixels;
+    bool cropped;
+    uint32_t cropX, cropY;
+  };
+  const Case cases[] = {{16, 0, 7, 7, false, 0, 0},  {16, 0, 5, 9, false, 0, 0},  {16, 0, 9, 4, false, 0, 0},
+                        {4, 0, 7, 7, false, 0, 0},   {4, 0, 6, 8, true, 2, 1},    {1, 0, 7, 7, false, 0, 0},
+                        {1, 0, 4, 5, true, 1, 3},    {1, kDecodeWideIndex, 7, 7, false, 0, 0},
+                        {2, kDecodeWideIndex, 8, 6, true, 3, 2}, {16, 0, 7, 7, true, 6, 0},
+                        {16, 0, 7, 7, true, 9, 0}};
+  const uint32_t w = 7, h = 5, surfaceHeight = 6;
+  for (const Case& c : cases) {
+    kit::HipImage image;
+    image.format = c.format;
+    image.cropped = c.cropped;
+    const uint32_t sw = c.cropped ? 4 : w, sh = c.cropped ? 3 : h;
+    if (c.cropped) {
+      image.width = w, image.height = h;
+      image.cropX = c.cropX, image.cropY = c.cropY, image.cropWidth = sw, image.cropHeight = sh;
+    } else {
+      image.width = sw, image.height = sh;
+    }
+    for (uint32_t i = 0; i < sw * sh; ++i) image.pixels.push_back(c.format == 16 ? 0xFF000000u + i * 0x010203u : 1 + i);
+    const kit::Bytes file = kit::WriteHip(image);
+    const uint32_t srcSize = c.format == 4 ? 2 : c.format == 16 ? 4 : 1;
+    const uint32_t dstSize = c.format == 4 ? 2 : c.format == 16 || c.flags ? 4 : 1;
+    const size_t pixelStart = file.size() - size_t(sw) * sh * srcSize;
+    for (size_t cut : {file.size(), file.size() - 1, pixelStart + srcSize * 5 + 1, pixelStart, size_t(40)}) {
+      const kit::Bytes bytes(file.begin(), file.begin() + long(cut));
+      VX_CTexture_HIP t;
+      t.Load(bytes.data(), uint32_t(bytes.size()));
+      const uint32_t pitch = c.surfacePitchPixels * dstSize;
+      std::vector<uint8_t> decoded(size_t(pitch) * surfaceHeight, 0xCD);
+      t.Decode(decoded.data(), c.surfaceWidth, surfaceHeight, pitch, c.flags);
+      // The reference: the crop's fill, then each stored pixel put until the data ends.
+      std::vector<uint8_t> expected(decoded.size(), 0xCD);
+      const VX_HipOutput out{expected.data(), expected.size(), c.surfaceWidth, surfaceHeight, dstSize, pitch};
+      if (c.cropped)
+        for (uint32_t r = 0; r < h && r < surfaceHeight; ++r) out.PutRun(r, 0, w, 0, dstSize);
+      const uint32_t x = c.cropped ? c.cropX : 0, y = c.cropped ? c.cropY : 0;
+      const VX_ByteView data(bytes.data() + std::min(pixelStart, bytes.size()), bytes.size() - std::min(pixelStart, bytes.size()));
+      bool ended = false;
+      for (uint32_t r = 0; r < sh && r + y < surfaceHeight && !ended; ++r)
+        for (uint32_t col = 0; col < sw && col + x < c.surfaceWidth; ++col) {
+          const uint64_t at = (uint64_t(r) * sw + col) * srcSize;
+          if (!data.Has(at, srcSize)) {
+            ended = true;
+            break;
+          }
+          out.Put(r + y, col + x, srcSize == 1 ? data.U8(at) : srcSize == 2 ? data.U16(at) : data.U32(at), srcSize);
+        }
+      EXPECT_EQ(decoded, expected) << "format " << c.format << ", surface " << c.surfaceWidth << ", cut at " << cut;
+    }
   }
 }
 

@@ -57,12 +57,25 @@ inline std::string PerProgramCache(const std::string& name, const std::function<
   return fs::is_directory(kept, error) ? kept.string() : "";
 }
 
-// The kit's sample data set in `root` (a fresh folder): copied from the one this program's
-// build made, or written there when there is none to keep. `write` may stand in for the kit
-// (kept under its own name).
+// The tests' copy of the kit's sample data set the build wrote (tools/kskit), "" when the
+// build wrote none (sanitizer trees, runs outside ctest).
+inline std::string BuiltSampleData() {
+  const char* build = std::getenv("KS_BUILD_DIR");
+  if (!build || !*build) return "";
+  const std::string folder = std::string(build) + "/tests/sample_data";
+  std::error_code error;
+  return std::filesystem::exists(folder + ".stamp", error) ? folder : "";
+}
+
+// The kit's sample data set in `root` (a fresh folder): copied from the one the build wrote or
+// this program's build made, or written there when there is none to keep. `write` may stand
+// in for the kit (kept under its own name).
 inline bool PutSampleData(const std::string& root, const std::string& name = "sample_data",
                           const std::function<bool(const std::string&)>& write = kit::WriteSampleData) {
-  const std::string sample = PerProgramCache(name, write);
+  using Writer = bool (*)(const std::string&);
+  const bool kits = name == "sample_data" && write.target<Writer>() && *write.target<Writer>() == &kit::WriteSampleData;
+  const std::string built = kits ? BuiltSampleData() : "";
+  const std::string sample = built.empty() ? PerProgramCache(name, write) : built;
   if (sample.empty()) return write(root);
   std::error_code error;
   std::filesystem::copy(sample, root, std::filesystem::copy_options::recursive, error);
