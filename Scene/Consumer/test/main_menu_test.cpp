@@ -368,7 +368,7 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
     if (c.entry == kMainMenuStory) {
       EXPECT_EQ(GetStoryUIShared()->storyUIStarted, 1u) << "no save check follows";
     }
-    if (c.entry != kMainMenuReplay && c.entry != kMainMenuAbyss) {
+    if (c.entry != kMainMenuReplay) {
       EXPECT_EQ(work.PadOfSide[0], 1) << "the pads from the menus' pad";
       EXPECT_EQ(work.PadOfSide[1], 0);
     }
