@@ -411,7 +411,7 @@ LocalizeEntries SampleEnglishTexts() {
       {"NTTSK_NetChecking", u"Checking the connection..."},
       {"RPT2_CreateNewFile", u"Create a new file"},
       {"RPT2_ReplayDataEmpty", u"No replay is stored."},
-      {"RPT2_ReplayVersionError", u"This replay was recorded by another version and cannot be played."},
+      {"RPT2_ReplayVersionError", u"Another version recorded this replay.^n;It cannot be played."},
       {"RPT2_ReplayCatalogVersionTooLarge", u"This replay needs a newer update of the game."},
       {"MSG_CheckUseEasyMode", u"Use the easy input mode?^n;One button picks the next move for you."},
       {"MSG_Tips152Open", u"Tip 152 has opened."},
