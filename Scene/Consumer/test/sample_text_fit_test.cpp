@@ -3,6 +3,7 @@
 // off the 1280-pixel picture's edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"

@@ -43,7 +43,7 @@ TEST_F(ArcadeEventPictureTest, TheFourthFightOpensWithTheFightersEvent) {
   script << "sync\n1 -\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
   // The fourth fight's frames 30 and 100 (each fight before shows them once): the event's
-  // windows typing, then the whole lines.
+  // windows typing, then the screen turning white before the fight.
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SHOTS=30+3:typing.png,100+3:lines.png", 400000), 0)
       << Log();
   for (const char* shot : {"typing.png", "lines.png"}) {
