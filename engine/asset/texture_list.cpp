@@ -211,10 +211,8 @@ VXSTEAM_CJointTextureDevice::~VXSTEAM_CJointTextureDevice() {
 }
 
 int VXSTEAM_CJointTextureDevice::ReleaseAll() {
-  for (Entry& e : entries_) {
-    Release(e.texture);
-    Release(e.staging);
-  }
+  for (Entry& e : entries_) Release(e.texture);
+  Release(staging_);
   return 1;
 }
 
@@ -237,17 +235,17 @@ int VXSTEAM_CJointTextureDevice::Init(uint32_t width, uint32_t height, uint32_t 
 
 int VXSTEAM_CJointTextureDevice::Restore() {
   Format format = VXSTEAM_CTextureList::FormatForBits(bits_);
-  int ok = 1;
+  Release(staging_);
+  staging_ = MakeTexture(width_, height_, mips_, 0, format, Pool::SystemMem);
+  int ok = staging_ ? 1 : 0;
   for (Entry& e : entries_) {
     Release(e.texture);
-    Release(e.staging);
     e.texture = MakeTexture(width_, height_, mips_, kUsageDynamic, format, Pool::Default);
-    e.staging = MakeTexture(width_, height_, mips_, 0, format, Pool::SystemMem);
     e.owner = nullptr;
     e.index = -1;
     e.age = 0;
     e.evictable = 1;
-    ok &= e.texture && e.staging;
+    ok &= e.texture ? 1 : 0;
   }
   return ok;
 }
@@ -272,17 +270,17 @@ VXSTEAM_CJointTextureDevice::Entry* VXSTEAM_CJointTextureDevice::Acquire(const V
   for (uint32_t i = 0; i < reserve_ && i < order_.size() && !chosen; ++i)
     if (entries_[order_[i].first].evictable) chosen = &entries_[order_[i].first];
   if (!chosen) chosen = &entries_[std::min<size_t>(reserve_, entries_.size() - 1)];
-  if (!chosen->staging || !chosen->texture) return nullptr;
+  if (!staging_ || !chosen->texture) return nullptr;
   LockedRect locked;
-  if (!Succeeded(chosen->staging->LockRect(0, &locked, nullptr, 0))) return nullptr;
+  if (!Succeeded(staging_->LockRect(0, &locked, nullptr, 0))) return nullptr;
   SurfaceDesc desc;
-  chosen->staging->GetLevelDesc(0, &desc);
+  staging_->GetLevelDesc(0, &desc);
   uint32_t unit = FormatUnitBytes(desc.format);
   uint32_t clearW = std::min(texture->GetWidth() + 5, desc.width), clearH = std::min(texture->GetHeight() + 5, desc.height);
   for (uint32_t y = 0; y < clearH; ++y) std::memset(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, 0, size_t(clearW) * unit);
   texture->Decode(locked.bits, desc.width, desc.height, uint32_t(locked.pitch), flags);
-  if (!Succeeded(chosen->staging->UnlockRect(0)) ||
-      !Succeeded(VXSTEAM_CRenderer::Get()->GetDevice()->UpdateTexture(chosen->staging, chosen->texture)))
+  if (!Succeeded(staging_->UnlockRect(0)) ||
+      !Succeeded(VXSTEAM_CRenderer::Get()->GetDevice()->UpdateTexture(staging_, chosen->texture)))
     return nullptr;
   chosen->owner = list;
   chosen->index = int32_t(index);

@@ -120,7 +120,6 @@ class VXSTEAM_CJointTextureDevice {
  public:
   struct Entry {
     host::gfx::Texture* texture = nullptr;
-    host::gfx::Texture* staging = nullptr;
     const VX_CTextureList* owner = nullptr;
     int32_t index = -1;
     uint32_t age = 0;
@@ -129,7 +128,7 @@ class VXSTEAM_CJointTextureDevice {
 
   static VXSTEAM_CJointTextureDevice* GetInstance();
   virtual ~VXSTEAM_CJointTextureDevice();
-  // Releases both textures of every entry.
+  // Releases every entry's texture and the staging texture.
   virtual int ReleaseAll();
 
   int Init(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t entries);
@@ -151,6 +150,9 @@ class VXSTEAM_CJointTextureDevice {
 
  private:
   std::vector<Entry> entries_;
+  // One staging texture serves every entry: a picture is decoded into it and copied to
+  // its entry at once, so it holds nothing between acquisitions.
+  host::gfx::Texture* staging_ = nullptr;
   std::vector<std::pair<uint32_t, uint32_t>> order_;  // entry, age; oldest first
   uint32_t reserve_ = 0;
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0;

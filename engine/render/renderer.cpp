@@ -1,13 +1,22 @@
 #include "engine/render/renderer.h"
 
-VX_CRenderer::~VX_CRenderer() = default;
+#include <new>
+
+VX_CRenderer::~VX_CRenderer() { DestroyNodes(); }
+
+void VX_CRenderer::DestroyNodes() {
+  auto* nodes = reinterpret_cast<VX_CRenderStreamNode*>(nodes_.Data());
+  for (uint32_t i = 0; i < nodesMade_; ++i) nodes[i].~VX_CRenderStreamNode();
+  nodesMade_ = 0;
+}
 
 uint32_t* VX_CRenderer::GetPostEffectTarget(uint32_t) { return nullptr; }
 
 int VX_CRenderer::CreateStreamNodes(uint32_t nodeCount, uint32_t layerCount) {
   free_ = VX_LooseList();
-  nodes_.reset(new VX_CRenderStreamNode[nodeCount]);
-  for (uint32_t i = 0; i < nodeCount; ++i) free_.PushBack(&nodes_[i]);
+  DestroyNodes();
+  nodes_ = host::PageMemory(size_t(nodeCount) * sizeof(VX_CRenderStreamNode));
+  nodeCapacity_ = nodes_.Data() ? nodeCount : 0;
   layers_.reset(new VX_LooseList[layerCount]);
   layerCount_ = layerCount;
   order_.assign(size_t(layerCount) * 2, -1);
@@ -16,10 +25,14 @@ int VX_CRenderer::CreateStreamNodes(uint32_t nodeCount, uint32_t layerCount) {
   return 1;
 }
 
-VX_CRenderStreamNode* VX_CRenderer::FreeNode() const { return static_cast<VX_CRenderStreamNode*>(free_.head); }
+VX_CRenderStreamNode* VX_CRenderer::FreeNode() {
+  if (!free_.head && nodesMade_ < nodeCapacity_)
+    free_.PushBack(new (nodes_.Data() + size_t(nodesMade_++) * sizeof(VX_CRenderStreamNode)) VX_CRenderStreamNode());
+  return static_cast<VX_CRenderStreamNode*>(free_.head);
+}
 
 int VX_CRenderer::QueueNode(uint32_t layer, VX_LooseListInserter* inserter) {
-  if (!layers_ || !inserter || !free_.head || layer >= layerCount_) return 0;
+  if (!layers_ || !inserter || !FreeNode() || layer >= layerCount_) return 0;
   VX_ListNode* node = free_.PopFront();
   return inserter->Insert(node, &layers_[layer]);
 }
@@ -27,7 +40,19 @@ int VX_CRenderer::QueueNode(uint32_t layer, VX_LooseListInserter* inserter) {
 int VX_CRenderer::ClearLayers() {
   if (!layers_) return 0;
   walk_ = nullptr;
-  for (uint32_t i = 0; i < layerCount_; ++i) free_.SpliceBack(&layers_[i]);
+  // A node comes back as a new one is made: the next frame's handlers fill only what
+  // they use.
+  static const VX_CRenderStreamNode kNew;
+  for (uint32_t i = 0; i < layerCount_; ++i) {
+    for (VX_ListNode* p = layers_[i].head; p; p = p->next) {
+      VX_ListNode* const next = p->next;
+      VX_ListNode* const prev = p->prev;
+      *static_cast<VX_CRenderStreamNode*>(p) = kNew;
+      p->next = next;
+      p->prev = prev;
+    }
+    free_.SpliceBack(&layers_[i]);
+  }
   return 1;
 }
 
@@ -65,7 +90,7 @@ bool VX_CRenderer::ListReadAfter(const VX_CRenderStreamNode* from, const int32_t
 }
 
 uint32_t VX_CRenderer::FreeCount() const {
-  uint32_t n = 0;
+  uint32_t n = nodeCapacity_ - nodesMade_;
   for (VX_ListNode* p = free_.head; p; p = p->next) ++n;
   return n;
 }

@@ -1,5 +1,6 @@
 // The renderer's portable base: the pool of stream nodes and the numbered layers they are
-// queued in during a frame. A handler fills FreeNode() (the head of the free list) in
+// queued in during a frame. The pool's nodes are made on first need, so its worst case
+// costs nothing until a frame uses it. A handler fills FreeNode() (the head of the free list) in
 // place, then QueueNode puts it into a layer through an inserter. At the end of the frame
 // the layers are walked in LayerOrder() (BeginLayer, then NextNode until null); the next
 // frame's begin returns every node to the pool (ClearLayers). Main thread only.
@@ -10,6 +11,7 @@
 
 #include "engine/core/loose_list.h"
 #include "engine/render/render_stream_node.h"
+#include "host/app/page_memory.h"
 
 class VX_CRenderer {
  public:
@@ -26,7 +28,7 @@ class VX_CRenderer {
 
   int CreateStreamNodes(uint32_t nodeCount, uint32_t layerCount);
   // The node the next QueueNode takes (null when the pool is empty).
-  VX_CRenderStreamNode* FreeNode() const;
+  VX_CRenderStreamNode* FreeNode();
   // Moves the free head into the layer; 0 without layers, inserter or free node, or for a
   // layer past the count.
   int QueueNode(uint32_t layer, VX_LooseListInserter* inserter);
@@ -53,7 +55,11 @@ class VX_CRenderer {
   uint32_t keepFrameDrawn_ = 0;
 
  private:
-  std::unique_ptr<VX_CRenderStreamNode[]> nodes_;
+  void DestroyNodes();
+
+  host::PageMemory nodes_;  // room for nodeCapacity_ nodes, nodesMade_ of them made
+  uint32_t nodeCapacity_ = 0;
+  uint32_t nodesMade_ = 0;
   std::unique_ptr<VX_LooseList[]> layers_;
   uint32_t layerCount_ = 0;
   VX_LooseList free_;

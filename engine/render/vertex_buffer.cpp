@@ -1,11 +1,21 @@
 #include "engine/render/vertex_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/device_renderer.h"
 #include "engine/render/device_resource_registry.h"
 
 using namespace host::gfx;
+
+namespace {
+
+// A static buffer's device storage starts this large and doubles as its contents grow:
+// the software rasterizer clears a buffer's whole storage, and a stage seldom fills the
+// worst case its stream is made for.
+constexpr uint64_t kFirstStaticBytes = 64 * 1024;
+
+}  // namespace
 
 using VtxReleaseDelegate = VX_MemberDelegate<VXSTEAM_CBaseVertexBuffer, &VXSTEAM_CBaseVertexBuffer::ReleaseDevice>;
 using VtxRestoreDelegate = VX_MemberDelegate<VXSTEAM_CBaseVertexBuffer, &VXSTEAM_CBaseVertexBuffer::RestoreDevice>;
@@ -47,8 +57,19 @@ int VXSTEAM_CBaseVertexBuffer::Create(const VX_VertexBufferDesc& desc) {
   return 1;
 }
 
+uint32_t VXSTEAM_CBaseVertexBuffer::DeviceBytesFor(uint32_t vertices) const {
+  if (!static_) return size_;
+  const uint64_t needed = uint64_t(vertices) * Stride();
+  uint64_t bytes = kFirstStaticBytes;
+  while (bytes < needed) bytes *= 2;
+  return uint32_t(std::min<uint64_t>(bytes, size_));
+}
+
 int VXSTEAM_CBaseVertexBuffer::RestoreDevice() {
-  if (!device_) device_ = MakeDeviceBuffer(size_, static_ ? uint32_t(kUsageWriteOnly) : uint32_t(kUsageDynamic | kUsageWriteOnly));
+  if (!device_) {
+    deviceBytes_ = DeviceBytesFor(Cursor());
+    device_ = MakeDeviceBuffer(deviceBytes_, static_ ? uint32_t(kUsageWriteOnly) : uint32_t(kUsageDynamic | kUsageWriteOnly));
+  }
   if (!device_) return 0;
   return UploadAll();
 }
@@ -56,6 +77,12 @@ int VXSTEAM_CBaseVertexBuffer::RestoreDevice() {
 int VXSTEAM_CBaseVertexBuffer::Upload(uint32_t from, uint32_t to) {
   if (to == from) return 1;
   if (!device_) return 0;
+  // Grown past its device storage (static buffers only, while a scene loads): made again
+  // larger and refilled from the memory copy.
+  if (uint64_t(to) * Stride() > deviceBytes_) {
+    Release(device_);
+    return RestoreDevice();
+  }
   void* bits = nullptr;
   if (!Succeeded(device_->Lock(from * Stride(), (to - from) * Stride(), &bits, static_ ? 0u : uint32_t(kLockDiscard)))) return 0;
   std::memcpy(bits, Memory() + size_t(from) * Stride(), size_t(to - from) * Stride());

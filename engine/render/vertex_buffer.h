@@ -1,7 +1,8 @@
 // Vertex and strip (16-bit index) buffers: every vertex is written into the buffer's
 // memory copy and then copied to the device buffer in bulk (UploadAll from 0, UploadNew
 // from the mark). The memory copy is the master: after a device reset the device buffer
-// is made again and refilled up to the cursor. Buffers come from one factory per layout;
+// is made again and refilled up to the cursor; a static buffer's device storage grows with
+// what it holds. Buffers come from one factory per layout;
 // the render stream table reserves runs of vertices in them. Main thread only.
 #pragma once
 #include <cstdint>
@@ -78,10 +79,13 @@ class VXSTEAM_CBaseVertexBuffer : public VX_CVertexBuffer {
 
  private:
   int Upload(uint32_t from, uint32_t to);
+  // The device storage for the first `vertices`: the whole buffer unless static.
+  uint32_t DeviceBytesFor(uint32_t vertices) const;
 
   host::gfx::Buffer* device_ = nullptr;
   uint32_t static_ = 0;
   uint32_t size_ = 0;
+  uint32_t deviceBytes_ = 0;
 };
 
 class VXSTEAM_CVertexBuffer final : public VXSTEAM_CBaseVertexBuffer {

@@ -13,6 +13,7 @@
 #include "game/framework/scene_resources.h"
 #include "game/framework/system_manager.h"
 #include "game/ui/etc_manager.h"
+#include "host/app/page_memory.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool FilesReadable() {
 SCENE_CBase::~SCENE_CBase() {
   GAME_GetGameWork().TopModeLock = 0;
   ReleaseSceneFiles();
+  host::ReturnFreePages();
 }
 
 void SCENE_CBase::DrawFrameRate() {

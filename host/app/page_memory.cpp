@@ -1,5 +1,6 @@
 #include "host/app/page_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -53,5 +54,7 @@ void PageMemory::Free() {
   size_ = 0;
   mapped_ = false;
 }
+
+void ReturnFreePages() { malloc_trim(0); }
 
 }  // namespace host

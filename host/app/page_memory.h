@@ -29,4 +29,8 @@ class PageMemory {
   bool mapped_ = false;
 };
 
+// Hands the heap's free pages back to the system: a scene's freed buffers stop counting
+// toward the process's resident size once it ends. Costs a walk of the heap; not per frame.
+void ReturnFreePages();
+
 }  // namespace host

@@ -55,6 +55,35 @@ TEST_F(VertexBuffers, StripBuffersAreIndexBuffersAndComeBackAfterReset) {
   strip->DeviceBuffer()->Unlock();
 }
 
+TEST_F(VertexBuffers, StaticDeviceStorageGrowsWithWhatTheBufferHolds) {
+  VXSTEAM_CVertexBufferFactory_BASIC3D factory;
+  std::unique_ptr<VX_CVertexBuffer> b(factory.Create(200000));
+  auto* model = b ? b->Platform() : nullptr;
+  ASSERT_TRUE(model && model->IsStatic() && model->DeviceBuffer());
+  EXPECT_EQ(model->DeviceBuffer()->GetSize(), 64u * 1024);
+  uint32_t first = 0;
+  ASSERT_EQ(b->Reserve(100, &first), 1);
+  EXPECT_EQ(b->UploadNew(), 1);
+  b->SetMark();
+  ASSERT_EQ(b->Reserve(3000, &first), 1);
+  b->Memory()[size_t(b->Stride()) * 3099] = 0x5A;
+  b->Memory()[0] = 0xA5;
+  EXPECT_EQ(b->UploadNew(), 1);
+  ASSERT_TRUE(model->DeviceBuffer());
+  EXPECT_EQ(model->DeviceBuffer()->GetSize(), 256u * 1024);
+  // The grown storage holds what came before the mark as well as what came after it.
+  void* bits = nullptr;
+  ASSERT_EQ(model->DeviceBuffer()->Lock(0, 0, &bits, 0), Result::Ok);
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[0], 0xA5);
+  EXPECT_EQ(static_cast<uint8_t*>(bits)[size_t(b->Stride()) * 3099], 0x5A);
+  model->DeviceBuffer()->Unlock();
+  // A dynamic buffer keeps its whole storage: it never grows during a frame.
+  VXSTEAM_CVertexBufferFactory_Sprite sprites;
+  std::unique_ptr<VX_CVertexBuffer> d(sprites.Create(8000));
+  ASSERT_TRUE(d && d->Platform()->DeviceBuffer());
+  EXPECT_EQ(d->Platform()->DeviceBuffer()->GetSize(), 8000u * 48);
+}
+
 TEST_F(VertexBuffers, StreamRunsSurviveOnlyUpToTheFrameMark) {
   VX_StreamTable* t = VX_StreamTable::Get();
   uint32_t lasting = 0, frame = 0;
