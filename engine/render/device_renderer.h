@@ -77,7 +77,9 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   int DrawAllLayers();
   int DrawLayer(uint32_t layer);
   // Finds the drawing nodes of the frame that a later node covers whole (frame_occlusion.cpp):
-  // the nodes numbered hiddenFrom_ to hiddenTo_ - 1 in draw order are not drawn.
+  // the nodes numbered hiddenFrom_ to hiddenTo_ - 1 in draw order are not drawn. Also finds
+  // the last node that tests depth: the nodes after it, from depthReadTo_ on, write depth
+  // no node reads, so they write none.
   void FindHiddenNodes();
   int DrawGeometryNode(VX_CRenderStreamNode* node);
 
@@ -167,7 +169,7 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   // a scratch section no later node reads is skipped until its end.
   const int32_t* drawingOrder_ = nullptr;
   bool skippingSection_ = false;
-  uint32_t drawSeq_ = 0, hiddenFrom_ = 0, hiddenTo_ = 0;
+  uint32_t drawSeq_ = 0, hiddenFrom_ = 0, hiddenTo_ = 0, depthReadTo_ = UINT32_MAX;
   // The off-screen target holds only the colour of its last clear: nothing drawn over it
   // since (a copy of it is then that colour).
   uint32_t frameCleared_ = 0, frameColour_ = 0;

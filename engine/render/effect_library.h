@@ -14,8 +14,11 @@ inline constexpr float kVX_UnitRectInit[4] = {0, 0, 1, 1};
 
 // "main" to "main15", technique n giving TECH the value n. TECH is a uniform rather than a
 // define, so a kind's techniques share one program (a program costs the software
-// rasterizer about a megabyte).
-#define KS_TECHNIQUE_SWITCH "uniform float ks_technique;\n#define TECH int(ks_technique)\n"
+// rasterizer about a megabyte); a plain program (host/gfx/effect.h) has it fixed instead,
+// which the software rasterizer draws without the other techniques' branches.
+#define KS_TECHNIQUE_SWITCH                                                                      \
+  "#ifdef KS_SWITCH_VALUE\n#define TECH int(KS_SWITCH_VALUE)\n#else\nuniform float ks_technique;\n" \
+  "#define TECH int(ks_technique)\n#endif\n"
 #define KS_TECHNIQUE(name, n) {name, KS_TECHNIQUE_SWITCH, "ks_technique", float(n)}
 inline constexpr host::gfx::EffectTechniqueDesc kVX_Techniques[16] = {
     KS_TECHNIQUE("main", 0),    KS_TECHNIQUE("main01", 1),  KS_TECHNIQUE("main02", 2),  KS_TECHNIQUE("main03", 3),

@@ -82,6 +82,7 @@ bool CoversFrame(const VX_CRenderStreamNode* n, bool* writesDepth) {
 
 void VXSTEAM_CRenderer::FindHiddenNodes() {
   hiddenFrom_ = hiddenTo_ = 0;
+  depthReadTo_ = 0;
   uint32_t seq = 0, firstHideable = 0, from = 0, cover = 0;
   bool covered = false, depthReset = false, depthRead = false, section = false;
   for (const int32_t* layer = LayerOrder(); *layer >= 0; ++layer) {
@@ -108,6 +109,7 @@ void VXSTEAM_CRenderer::FindHiddenNodes() {
         case kNodeGeometry:
         case kNodeText:
           if (section) break;
+          if (DepthTested(n)) depthReadTo_ = seq + 1;
           if (covered && !depthReset && DepthTested(n)) depthRead = true;
           if (CoversFrame(n, &writesDepth))
             covered = true, from = firstHideable, cover = seq, depthReset = writesDepth, depthRead = false;

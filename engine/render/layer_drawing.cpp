@@ -138,6 +138,7 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
   drawingOrder_ = nullptr;
   skippingSection_ = false;
   hiddenFrom_ = hiddenTo_ = 0;
+  depthReadTo_ = UINT32_MAX;
   ResetLayerOrder();
   device_->SetRenderTarget(0, backBuffer_);
   device_->SetDepthStencilSurface(backDepth_);
@@ -314,7 +315,11 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
   uint32_t zFunc = (node->placement & kPlaceDepthAlways)         ? kCmpAlways
                    : (node->placement & kPlaceDepthGreaterEqual) ? kCmpGreaterEqual
                                                                  : kCmpLessEqual;
-  uint32_t zWrite = (node->placement & kPlaceDepthWriteOff) ? 0 : 1;
+  // Nodes after the frame's last depth test write no depth: no one reads it (a software
+  // rasterizer saves the writes, and a blend that keeps the target where alpha is 0 then
+  // needs no alpha test).
+  const bool depthRead = drawSeq_ <= depthReadTo_;
+  uint32_t zWrite = (node->placement & kPlaceDepthWriteOff) || !depthRead ? 0 : 1;
   uint32_t alpha = (node->placement & kPlaceAlphaTestOff) ? 0 : 1;
   if (zEnable != zEnable_) SetState(kRsZEnable, zEnable, &zEnable_);
   if (zFunc != zFunc_) SetState(kRsZFunc, zFunc, &zFunc_);

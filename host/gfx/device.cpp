@@ -295,6 +295,22 @@ Result Device::SetRenderState(uint32_t state, uint32_t value) {
 
 uint32_t Device::GetRenderState(uint32_t state) const { return state < kRenderStateCount ? rs_[state] : 0; }
 
+bool Device::EpilogueMatters(const uint32_t* rs) {
+  if (rs[kRsFogEnable]) return true;
+  if (!rs[kRsAlphaTestEnable] || rs[kRsAlphaFunc] == kCmpAlways) return false;
+  const uint32_t ref = rs[kRsAlphaRef] & 0xFF, func = rs[kRsAlphaFunc];
+  const bool dropsOnlyZero = ((func == kCmpGreater || func == kCmpNotEqual) && ref == 0) ||
+                             (func == kCmpGreaterEqual && ref == 1);
+  if (!dropsOnlyZero || !rs[kRsAlphaBlendEnable]) return true;
+  // Alpha 0 makes the source term 0 and keeps the target's whole.
+  const uint32_t src = rs[kRsSrcBlend], dest = rs[kRsDestBlend], op = rs[kRsBlendOp];
+  const bool keepsTarget = (src == kBlendSrcAlpha || src == kBlendZero) &&
+                           (dest == kBlendOne || dest == kBlendInvSrcAlpha) &&
+                           (op == kBlendOpAdd || op == kBlendOpRevSubtract);
+  const bool writesDepth = rs[kRsZEnable] && rs[kRsZWriteEnable];
+  return !keepsTarget || writesDepth;
+}
+
 Result Device::SetVertexDeclaration(VertexDeclaration* decl) {
   decl_ = decl;
   return Result::Ok;
@@ -321,6 +337,7 @@ Result Device::DrawCommon(Primitive type, uint32_t primCount, DrawCall call) {
   call.decl = decl_;
   if (lost_) return Result::Ok;
   ++stats_.draws;
+  if (inPass_) inPass_->SuitStates();
   backend_->Draw(call, StateNow());
   return Result::Ok;
 }
@@ -492,6 +509,9 @@ void Device::ResourceGone(const Resource* resource, Pool pool) {
 
 void Device::EffectMade(Effect* effect) { effects_.push_back(effect); }
 
-void Device::EffectGone(Effect* effect) { effects_.erase(std::remove(effects_.begin(), effects_.end(), effect), effects_.end()); }
+void Device::EffectGone(Effect* effect) {
+  if (inPass_ == effect) inPass_ = nullptr;
+  effects_.erase(std::remove(effects_.begin(), effects_.end(), effect), effects_.end());
+}
 
 }  // namespace host::gfx

@@ -74,6 +74,7 @@ struct DeviceStats {
   uint64_t resetAttempts = 0;
   uint64_t stateChanges = 0;
   uint64_t programsBuilt = 0;  // effect techniques built (on first use, or asked for)
+  uint64_t plainProgramsBuilt = 0;  // their plain programs (software rasterizer, first drawn)
 };
 
 class Device {
@@ -155,6 +156,12 @@ class Device {
   int HasCompressedTextures() const;
   // Whether the device draws with the processor (Mesa's llvmpipe, softpipe or swrast).
   int IsSoftware() const;
+  // Whether a draw under these render states needs the fragment epilogue: fog is on, or
+  // the alpha test could keep a fragment from changing the target. A test that drops only
+  // fragments of alpha 0 changes nothing when such a fragment's blend leaves the target as
+  // it was and it writes no depth.
+  static bool EpilogueMatters(const uint32_t* rs);
+  bool EpilogueMatters() const { return EpilogueMatters(rs_); }
 
   // Bookkeeping of the resources and effects (called by them).
   Backend& GetBackend() { return *backend_; }
@@ -162,7 +169,11 @@ class Device {
   void ResourceGone(const Resource* resource, Pool pool);
   void EffectMade(Effect* effect);
   void ProgramBuilt() { ++stats_.programsBuilt; }
+  void PlainProgramBuilt() { ++stats_.plainProgramsBuilt; }
   void EffectGone(Effect* effect);
+  // The effect in a pass, told of each draw so its program suits the draw's states.
+  void EffectInPass(Effect* effect) { inPass_ = effect; }
+  Effect* EffectInPass() const { return inPass_; }
 
  private:
   TargetRef RefOf(Surface* s) const;
@@ -191,6 +202,7 @@ class Device {
   uint32_t failResets_ = 0;
   uint32_t liveDefault_ = 0;
   std::vector<Effect*> effects_;
+  Effect* inPass_ = nullptr;
   DeviceStats stats_;
 };
 

@@ -33,8 +33,10 @@ bool ks_compare(float a, float r, int f) {
   return true;
 }
 vec4 ks_finish(vec4 c, float fog) {
+#ifndef KS_PLAIN_FINISH
   if (ks_alphaTest.x > 0.5 && !ks_compare(floor(c.a * 255.0 + 0.5), ks_alphaTest.y, int(ks_alphaTest.z))) discard;
   if (ks_fogEnable > 0.5) c.rgb = mix(ks_fogColor.rgb, c.rgb, clamp(fog, 0.0, 1.0));
+#endif
   return c;
 }
 )";
@@ -59,9 +61,9 @@ uint32_t FloatsOf(ParamType type, uint32_t count) {
   return 0;
 }
 
-std::string Compose(const char* stageHeader, const char* defines, const char* body) {
+std::string Compose(const char* stageHeader, const std::string& defines, const char* body) {
   std::string text = "#version 330 core\n";
-  if (defines) text += defines;
+  text += defines;
   text += "\n";
   text += stageHeader;
   text += body;
@@ -98,7 +100,7 @@ std::vector<float>* EffectPool::Shared(const char* semantic, uint32_t floats, ui
 }
 
 Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
-    : device_(device), source_(source), programs_(source.techniqueCount) {
+    : device_(device), source_(source), techniques_(source.techniqueCount) {
   int unit = 0;
   params_.resize(source.paramCount);
   for (uint32_t i = 0; i < source.paramCount; ++i) {
@@ -124,13 +126,14 @@ Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
 Effect::~Effect() {
   if (!Device::Alive(device_)) return;
   Backend& backend = device_->GetBackend();
-  for (Program& program : programs_) {
-    if (!program.name) continue;
-    // A later effect at this address must not pass for the program's last user.
-    const void** user = backend.ProgramUser(program.name);
-    if (user && *user == this) *user = nullptr;
-    backend.DestroyProgram(program.name);
-  }
+  for (Technique& technique : techniques_)
+    for (Program& program : technique.programs) {
+      if (!program.name) continue;
+      // A later effect at this address must not pass for the program's last user.
+      const void** user = backend.ProgramUser(program.name);
+      if (user && *user == this) *user = nullptr;
+      backend.DestroyProgram(program.name);
+    }
   device_->EffectGone(this);
 }
 
@@ -148,40 +151,52 @@ EffectHandle Effect::GetParameterBySemantic(EffectHandle, const char* semantic) 
 }
 
 Result Effect::SetTechnique(EffectHandle technique) {
-  if (technique == 0 || technique > programs_.size()) return Result::InvalidCall;
+  if (technique == 0 || technique > techniques_.size()) return Result::InvalidCall;
   current_ = int(technique - 1);
   return Result::Ok;
 }
 
-Result Effect::CompileTechnique(EffectHandle technique) {
-  if (technique == 0 || technique > programs_.size()) return Result::InvalidCall;
-  Program& program = programs_[technique - 1];
-  if (program.built) return program.name ? Result::Ok : Result::Fail;
+bool Effect::BuildProgram(const EffectTechniqueDesc& desc, Epilogue epilogue, Program* program) {
   Backend& backend = device_->GetBackend();
-  const char* defines = source_.techniques[technique - 1].defines;
-  program.built = 1;
+  std::string defines;
+  if (epilogue == kPlain) {
+    char fixed[96];
+    std::snprintf(fixed, sizeof fixed, "#define KS_PLAIN_FINISH 1\n#define KS_SWITCH_VALUE %.1f\n", desc.switchValue);
+    defines = desc.switchUniform ? fixed : "#define KS_PLAIN_FINISH 1\n";
+  }
+  if (desc.defines) defines += desc.defines;
+  program->name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
+                                         Compose(kFragmentHeader, defines, source_.fragment), &error_);
+  if (!program->name) return false;
+  backend.UseProgram(program->name);
+  program->locations.resize(params_.size());
+  program->sent.assign(params_.size(), 0);
+  for (size_t i = 0; i < params_.size(); ++i) {
+    program->locations[i] = backend.UniformLocation(program->name, params_[i].desc.uniform);
+    if (params_[i].unit >= 0) backend.SetSamplerUnit(program->locations[i], params_[i].unit);
+  }
+  return true;
+}
+
+Result Effect::CompileTechnique(EffectHandle technique) {
+  if (technique == 0 || technique > techniques_.size()) return Result::InvalidCall;
+  Technique& t = techniques_[technique - 1];
+  if (t.built) return t.programs[kFull].name ? Result::Ok : Result::Fail;
+  const EffectTechniqueDesc& desc = source_.techniques[technique - 1];
+  t.built = 1;
   device_->ProgramBuilt();
-  program.name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
-                                        Compose(kFragmentHeader, defines, source_.fragment), &error_);
-  if (!program.name) {
-    std::fprintf(stderr, "effect %s, technique %s: %s\n", source_.name, source_.techniques[technique - 1].name,
-                 error_.c_str());
+  if (!BuildProgram(desc, kFull, &t.programs[kFull])) {
+    std::fprintf(stderr, "effect %s, technique %s: %s\n", source_.name, desc.name, error_.c_str());
     return Result::Fail;
   }
-  backend.UseProgram(program.name);
-  program.locations.resize(params_.size());
-  program.sent.assign(params_.size(), 0);
-  for (size_t i = 0; i < params_.size(); ++i) {
-    program.locations[i] = backend.UniformLocation(program.name, params_[i].desc.uniform);
-    if (params_[i].unit >= 0) backend.SetSamplerUnit(program.locations[i], params_[i].unit);
-  }
-  if (const char* name = source_.techniques[technique - 1].switchUniform)
-    program.switchLocation = backend.UniformLocation(program.name, name);
+  if (desc.switchUniform)
+    t.programs[kFull].switchLocation = device_->GetBackend().UniformLocation(t.programs[kFull].name, desc.switchUniform);
+  t.plain = device_->IsSoftware() ? kPlainNotBuilt : kPlainNone;
   return Result::Ok;
 }
 
 int Effect::IsTechniqueBuilt(EffectHandle technique) const {
-  return technique == 0 || technique > programs_.size() || programs_[technique - 1].built;
+  return technique == 0 || technique > techniques_.size() || techniques_[technique - 1].built;
 }
 
 Result Effect::Begin(uint32_t* passes, uint32_t) {
@@ -196,32 +211,63 @@ Result Effect::BeginPass(uint32_t pass) {
   Result r = CompileTechnique(EffectHandle(current_ + 1));
   if (!Succeeded(r)) return r;
   inPass_ = 1;
-  Program& program = programs_[current_];
+  device_->EffectInPass(this);
+  Bind(device_->EpilogueMatters() ? kFull : kPlain);
+  return Result::Ok;
+}
+
+bool Effect::HasPlain(Technique& t) {
+  if (t.plain == kPlainNotBuilt) {
+    // Without it the full program draws everything.
+    t.plain = BuildProgram(source_.techniques[&t - techniques_.data()], kPlain, &t.programs[kPlain]) ? kPlainBuilt
+                                                                                                      : kPlainNone;
+    device_->PlainProgramBuilt();
+  }
+  return t.plain == kPlainBuilt;
+}
+
+void Effect::Bind(Epilogue epilogue) {
+  Technique& t = techniques_[current_];
+  if (epilogue == kPlain && !HasPlain(t)) epilogue = kFull;
+  Program& program = t.programs[epilogue];
+  bound_ = &program;
+  boundEpilogue_ = epilogue;
   Backend& backend = device_->GetBackend();
   backend.UseProgram(program.name);
   Upload(program);
   if (program.switchLocation >= 0)
     backend.SetUniform(program.switchLocation, ParamType::Float, 1, &source_.techniques[current_].switchValue);
-  return Result::Ok;
+}
+
+void Effect::SuitStates() {
+  if (!inPass_ || !bound_) return;
+  const Epilogue wanted = device_->EpilogueMatters() ? kFull : kPlain;
+  if (wanted != boundEpilogue_) Bind(wanted);
 }
 
 Result Effect::CommitChanges() {
   if (!inPass_) return Result::InvalidCall;
-  Upload(programs_[current_]);
+  Upload(*bound_);
   return Result::Ok;
 }
 
 Result Effect::EndPass() {
   if (!inPass_) return Result::InvalidCall;
-  inPass_ = 0;
+  LeavePass();
   return Result::Ok;
 }
 
 Result Effect::End() {
   if (!begun_) return Result::InvalidCall;
   begun_ = 0;
-  inPass_ = 0;
+  LeavePass();
   return Result::Ok;
+}
+
+void Effect::LeavePass() {
+  inPass_ = 0;
+  bound_ = nullptr;
+  if (device_->EffectInPass() == this) device_->EffectInPass(nullptr);
 }
 
 void Effect::Upload(Program& program) {

@@ -6,7 +6,12 @@
 // sends only the values that changed. A technique that does not build fails its pass. Parameters
 // marked shared keep their value in the effect pool, so every effect made with the same
 // pool sees one value. Alpha test and fog come from the device's render states, applied
-// by the common fragment epilogue (ks_finish) that every source must end its colour with.
+// by the common fragment epilogue (ks_finish) that every source must end its colour with;
+// on a software rasterizer each technique also has a plain program, built when first
+// drawn, whose epilogue does neither and whose switch uniform is a constant instead
+// (KS_SWITCH_VALUE): it draws where the device's states make the alpha test and fog of no
+// effect (the rasterizer pays for a discard even where it drops nothing, and for both sides
+// of a branch on a uniform).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -86,6 +91,8 @@ class Effect {
   Result CommitChanges();
   Result EndPass();
   Result End();
+  // Before a draw in a pass: binds the technique's program that suits the device's states.
+  void SuitStates();
 
   Result SetMatrix(EffectHandle h, const float* m16);
   Result SetMatrixArray(EffectHandle h, const float* m16s, uint32_t count);
@@ -117,10 +124,16 @@ class Effect {
   };
   struct Program {
     uint32_t name = 0;
-    int built = 0;
     std::vector<int> locations;  // per parameter
     std::vector<uint32_t> sent;  // per parameter: its change count when last sent, 0 never
     int switchLocation = -1;
+  };
+  enum Epilogue { kFull, kPlain, kEpilogues };
+  enum PlainState { kPlainNone, kPlainNotBuilt, kPlainBuilt };
+  struct Technique {
+    int built = 0;
+    PlainState plain = kPlainNone;
+    Program programs[kEpilogues];
   };
 
   Param* ParamFor(EffectHandle h);
@@ -129,12 +142,20 @@ class Effect {
   // Sends the values that changed since this program last had them (all of them when
   // another effect has used the program since).
   void Upload(Program& program);
+  bool BuildProgram(const EffectTechniqueDesc& desc, Epilogue epilogue, Program* program);
+  // Whether the technique has its plain program, building it on first asking.
+  bool HasPlain(Technique& t);
+  // Makes the current technique's program for the epilogue the one drawn with.
+  void Bind(Epilogue epilogue);
+  void LeavePass();
 
   Device* device_;
   EffectSource source_;
   std::vector<Param> params_;
-  std::vector<Program> programs_;  // per technique
+  std::vector<Technique> techniques_;
   int current_ = -1;
+  Program* bound_ = nullptr;  // in a pass
+  Epilogue boundEpilogue_ = kFull;
   int begun_ = 0;
   int inPass_ = 0;
   std::string error_;

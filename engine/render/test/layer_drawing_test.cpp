@@ -102,6 +102,22 @@ TEST_F(LayerDrawing, DepthModesAndAlphaTest) {
   EXPECT_TRUE(Near(Pixel(5, 5), 0xFFFFFFFF));
 }
 
+// Nodes after the frame's last depth-tested node write no depth.
+std::vector<uint32_t> g_depthWrites;
+TEST_F(LayerDrawing, NodesAfterTheLastDepthTestWriteNoDepth) {
+  g_depthWrites.clear();
+  r->SetNodeObserver(+[](const VX_CRenderStreamNode*, uint32_t, int done) {
+    if (done) g_depthWrites.push_back(VXSTEAM_CRenderer::Get()->GetDevice()->GetRenderState(kRsZWriteEnable));
+  });
+  Frame({{.x1 = 64, .y1 = 64, .z = 0.5f, .color = 0xFFFF0000, .depth = 3},
+         {.x1 = 64, .y1 = 64, .z = 0.7f, .color = 0xFF00FF00, .depth = 2},
+         {.x1 = 32, .y1 = 32, .z = 0.9f, .color = 0xFF0000FF, .placement = kPlaceDepthAlways, .depth = 1}});
+  r->SetNodeObserver(nullptr);
+  EXPECT_EQ(g_depthWrites, (std::vector<uint32_t>{1, 1, 0}));
+  EXPECT_TRUE(Near(Pixel(40, 40), 0xFFFF0000)) << "the depth-tested quad showed through";
+  EXPECT_TRUE(Near(Pixel(5, 5), 0xFF0000FF));
+}
+
 TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
   kit::HipImage white;
   white.width = white.height = 1;
@@ -137,6 +153,16 @@ TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
           .paletteList = paletteList}});
   EXPECT_TRUE(Near(Pixel(50, 50), 0xFFFF0000));
   EXPECT_TRUE(Near(Pixel(150, 50), 0xFF00FF00));
+  // Blended with no depth anyone reads, the software rasterizer's plain program draws the
+  // same techniques: the palette looked up and greyed (technique 5).
+  const uint64_t plain = r->GetDevice()->Stats().plainProgramsBuilt;
+  Frame({{.x1 = 200, .y1 = 100, .shader = 5, .blend = 1, .placement = kPlacePalette | 0x10 | kPlaceDepthAlways,
+          .textureList = indexList, .paletteList = paletteList}});
+  EXPECT_TRUE(Near(Pixel(50, 50), 0xFF4C4C4C));
+  EXPECT_TRUE(Near(Pixel(150, 50), 0xFF969696));
+  if (r->GetDevice()->IsSoftware()) {
+    EXPECT_EQ(r->GetDevice()->Stats().plainProgramsBuilt, plain + 1);
+  }
 
   // Kind 4 has only "main": asking for technique 3 still draws with it.
   Frame({{.x1 = 64, .y1 = 64, .color = 0xFF00FFFF, .placement = 0x30}});

@@ -105,6 +105,84 @@ TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
   delete effect;
 }
 
+// The alpha test and fog work only where they can change a picture; elsewhere the plain
+// program draws. A pass begun under states that need neither still tests alpha for a draw
+// whose states ask for it, and fog from then on.
+TEST_P(DeviceTest, AlphaTestHoldsForDrawsWhoseStatesNeedIt) {
+  if (!Gl()) GTEST_SKIP() << "the null device draws no pixels";
+  Effect* effect = nullptr;
+  ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
+  VertexDeclaration* decl = nullptr;
+  device_->CreateVertexDeclaration(kSimple, &decl);
+  Surface* bb = nullptr;
+  device_->GetBackBuffer(&bb);
+  device_->Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f, 0);
+  V clear[] = {{0, 0, 0, 0x00FF0000}, {64, 0, 0, 0x00FF0000}, {0, 32, 0, 0x00FF0000}, {64, 32, 0, 0x00FF0000}};
+  float size[2] = {64, 32};
+  effect->SetFloatArray(effect->GetParameterBySemantic(0, "SCREENSIZE"), size, 2);
+  device_->SetVertexDeclaration(decl);
+  device_->SetRenderState(kRsZEnable, 0);
+  device_->SetRenderState(kRsAlphaTestEnable, 0);
+  effect->SetTechnique(effect->GetTechniqueByName("main"));
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(0);
+  // Opaque, alpha 0: the test must drop every pixel.
+  device_->SetRenderState(kRsAlphaTestEnable, 1);
+  device_->SetRenderState(kRsAlphaRef, 0);
+  device_->SetRenderState(kRsAlphaFunc, kCmpGreater);
+  EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, clear, sizeof(V)), Result::Ok);
+  effect->EndPass();
+  effect->End();
+  EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, 0x0000FFu) << "an alpha-0 pixel replaced the target";
+  // Without the test the same draw replaces it.
+  device_->SetRenderState(kRsAlphaTestEnable, 0);
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(0);
+  EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, clear, sizeof(V)), Result::Ok);
+  effect->EndPass();
+  effect->End();
+  EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, 0xFF0000u);
+  delete decl;
+  delete effect;
+}
+
+TEST(DeviceEpilogue, MattersWhereFogOrTheAlphaTestCanChangeThePicture) {
+  struct Case {
+    const char* what;
+    uint32_t fog, test, func, ref, blend, src, dest, op, zEnable, zWrite;
+    bool matters;
+  };
+  const Case cases[] = {
+      {"nothing asked", 0, 0, kCmpGreater, 0, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 1, 1, false},
+      {"fog", 1, 0, kCmpGreater, 0, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 0, 0, true},
+      {"test always passes", 0, 1, kCmpAlways, 0, 0, kBlendOne, kBlendZero, kBlendOpAdd, 1, 1, false},
+      {"alpha blend, no depth", 0, 1, kCmpGreater, 0, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 0, 1, false},
+      {"additive, depth kept", 0, 1, kCmpGreater, 0, 1, kBlendSrcAlpha, kBlendOne, kBlendOpAdd, 1, 0, false},
+      {"subtractive", 0, 1, kCmpNotEqual, 0, 1, kBlendSrcAlpha, kBlendOne, kBlendOpRevSubtract, 0, 0, false},
+      {"blend writes depth", 0, 1, kCmpGreater, 0, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 1, 1, true},
+      {"opaque", 0, 1, kCmpGreater, 0, 1, kBlendOne, kBlendZero, kBlendOpAdd, 0, 0, true},
+      {"blending off", 0, 1, kCmpGreater, 0, 0, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 0, 0, true},
+      {"premultiplied", 0, 1, kCmpGreater, 0, 1, kBlendOne, kBlendInvSrcAlpha, kBlendOpAdd, 0, 0, true},
+      {"reference above 0", 0, 1, kCmpGreater, 8, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, kBlendOpAdd, 0, 0, true},
+      {"drops alpha 1", 0, 1, kCmpGreaterEqual, 2, 1, kBlendSrcAlpha, kBlendOne, kBlendOpAdd, 0, 0, true},
+      {"min", 0, 1, kCmpGreater, 0, 1, kBlendSrcAlpha, kBlendOne, kBlendOpMin, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    uint32_t rs[kRenderStateCount] = {};
+    rs[kRsFogEnable] = c.fog;
+    rs[kRsAlphaTestEnable] = c.test;
+    rs[kRsAlphaFunc] = c.func;
+    rs[kRsAlphaRef] = c.ref;
+    rs[kRsAlphaBlendEnable] = c.blend;
+    rs[kRsSrcBlend] = c.src;
+    rs[kRsDestBlend] = c.dest;
+    rs[kRsBlendOp] = c.op;
+    rs[kRsZEnable] = c.zEnable;
+    rs[kRsZWriteEnable] = c.zWrite;
+    EXPECT_EQ(Device::EpilogueMatters(rs), c.matters) << c.what;
+  }
+}
+
 TEST_P(DeviceTest, LostDeviceResetsOnlyAfterDefaultPoolIsReleased) {
   Texture* managed = nullptr;
   Texture* target = nullptr;
