@@ -5,7 +5,8 @@
 // keep-alive or a room state with its probe byte set) and the other answers each probe at
 // once: with keep-alives 61 frames apart, a cut of 200 frames could otherwise leave 305
 // frames without news and drop a peer that is there, and a few keep-alives lost in a row
-// would do the same.
+// would do the same. Each frame the keep-alive is also handed to the stall keep-alive,
+// which sends it in this machine's place while one of its frames stalls.
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
