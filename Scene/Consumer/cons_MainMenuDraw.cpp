@@ -222,7 +222,7 @@ void MainMenuWork::Draw() {
   const char* tips = !panelTips ? "CTRL_MainMenuDefault"
                      : sidesNeeded == 1 ? "CTRL_MainMenuEntryMax1"
                                         : "CTRL_MainMenuEntryMax2";
-  SetTextIconPad(panelTips ? -1 : GAME_GetGameWork().CurrentSide);
+  SetTextIconPad(panelTips ? -1 : GAME_GetGameWork().ControllingPad);
   UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), "NEWS", VX_String32{}, 0, 1);
   UIText_SetIfOwner(GetControlTipsLine(), GetResidentGroup_Johchu(), tips, VX_String32{}, 0, 1);
   DrawPlayerLevelAndMoney(kMainMenuLayer, f.a1);

@@ -46,8 +46,8 @@ void StartTitle(int32_t state, uint32_t secondWord) {
   Create<SCENE_CTitleLoopFactory>();
 }
 
-// The pad that works the menus: the key queries' current-side pad.
-int32_t ActivePad() { return GAME_GetGameWork().CurrentSide; }
+// The pad that works the menus: the one that started at the title.
+int32_t ActivePad() { return GAME_GetGameWork().ControllingPad; }
 
 void ResetRecords(GAME_CGameWork& work) {
   for (int side = 0; side < 2; ++side) {
@@ -56,10 +56,7 @@ void ResetRecords(GAME_CGameWork& work) {
   }
 }
 
-void PadsFromActivePad(GAME_CGameWork& work) {
-  work.PadOfSide[0] = ActivePad();
-  work.PadOfSide[1] = ActivePad() == 0 ? 1 : 0;
-}
+void PadsFromActivePad(GAME_CGameWork& work) { work.GiveSide0ToControllingPad(); }
 
 // The panel's sides in the game work: a side without a pad gets the other of pads 0 and 1.
 void HandOverSides(const MainMenuWork& menu, GAME_CGameWork& work) {
@@ -79,7 +76,7 @@ void HandOverSides(const MainMenuWork& menu, GAME_CGameWork& work) {
 
 void StartScoreMode(GAME_CGameWork& work, uint32_t endless) {
   ResetRecords(work);
-  SetTextIconPad(work.MenuSide);
+  SetTextIconPad(work.GetSideValue(work.MenuSide));
   work.GameMode = kModeScoreAttack;
   for (GAME_CPlayerRecord& record : work.PlayerRecord) {
     record.RankingKind = 1;
@@ -106,7 +103,7 @@ void StartEntry(const MainMenuWork& menu, GAME_CGameWork& work) {
       work.SetPlayerHuman(work.MenuSide);
       if (menu.side1Pad >= 0) work.SetPlayerHuman(0);
       if (menu.side2Pad >= 0) work.SetPlayerHuman(1);
-      SetTextIconPad(work.MenuSide);
+      SetTextIconPad(work.GetSideValue(work.MenuSide));
       Create<SCENE_CCharSelectFactory>();
       ModeCode(5);
       break;
@@ -116,7 +113,7 @@ void StartEntry(const MainMenuWork& menu, GAME_CGameWork& work) {
       ResetRecords(work);
       work.GameMode = kModeTraining;
       work.SetPlayerHuman(work.MenuSide);
-      SetTextIconPad(work.MenuSide);
+      SetTextIconPad(work.GetSideValue(work.MenuSide));
       Create<SCENE_CCharSelectFactory>();
       ModeCode(6);
       break;

@@ -113,6 +113,8 @@ void SCENE_CMainMenu::Build() {
   const uint32_t cue = 0;
   PlaySoundBank4ByIndex(&cue, nullptr, nullptr, 4);
   GetMainMenuWork()->StartVisit();
+  // The menus answer the player who started at the title, whatever side a mode left them on.
+  GAME_GetGameWork().GiveSide0ToControllingPad();
   GAME_CTrainingModeInfo::GetInstance()->ResetMenuState();
   GAME_GetNetSequence()->SetFrontEndSelection(kModeCodeMainMenu);
   GAME_SetMenuKeyContext(0);

@@ -383,7 +383,7 @@ void CMenuItemManager::DrawTips() {
     const uint32_t f = item ? item->flags : 0;
     const bool lr = ((f & CMenuItem::kSteps) || (f & CMenuItem::kTipsForceLR)) && !(f & CMenuItem::kTipsHideLR);
     const bool ok = (!(f & CMenuItem::kSteps) || (f & CMenuItem::kTipsForceOK)) && !(f & CMenuItem::kTipsHideOK);
-    const bool back = !(f & CMenuItem::kTipsHideBack);
+    const bool back = !(f & CMenuItem::kTipsHideBack) || (f & CMenuItem::kTipsKeepBack);
     std::snprintf(tips, sizeof tips, "CTRL_UD%s%s%s", lr ? "_LR" : "", ok ? "_OK" : "", back ? "_Back" : "");
   }
   char help[72];

@@ -96,9 +96,13 @@ constexpr int N = kNone;
 constexpr Rows kNoRows{};
 
 const ControllerKeyword kControllerKeywords[] = {
+    // Key configuration sets and leaves with the pad's Start and Back: its A acts on two rows
+    // only and its B on none.
     {"OK", 30, {{14}, 1, 24}, {3030, 2006}, {3030, 2011},
-     {{Contexts({13}), {3030, 2006, 2011}, {}}, {Contexts({16, 17}), {30, 1031}, {30, 1036}}}},
-    {"NG", 29, {{13}, 1, 25}, {3029, 2005}, {29, 1011}, {{Contexts({13}), {3029, 2005, 4011}, {}}}},
+     {{Contexts({1}), {3038, 2006, 2011}, {}}, {Contexts({13}), {3030, 2006, 2011}, {}},
+      {Contexts({16, 17}), {30, 1031}, {30, 1036}}}},
+    {"NG", 29, {{13}, 1, 25}, {3029, 2005}, {29, 1011},
+     {{Contexts({1}), {3039, 2005, 1011}, {}}, {Contexts({13}), {3029, 2005, 4011}, {}}}},
     {"Start", 38, {{24}, 1}, {3038, 2006, 2011}, {},
      {{Contexts({4}), {3038, 2005}, {38, 1011}},
       {Contexts({5, 16, 17}), {3038, 2006}, {3038, 2011}},

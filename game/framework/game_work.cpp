@@ -102,6 +102,12 @@ int GAME_CGameWork::GetSideOfPad(int pad) const {
   return -1;
 }
 
+void GAME_CGameWork::GiveSide0ToControllingPad() {
+  CurrentSide = 0;
+  PadOfSide[0] = ControllingPad;
+  PadOfSide[1] = ControllingPad == 0 ? 1 : 0;
+}
+
 int GAME_CGameWork::IsControllingPad(int pad) const {
   if (GameMode == kModeArcade || GameMode == kModeScoreAttack || GameMode == kModeVersus) {
     int side = GetSideOfPad(pad);

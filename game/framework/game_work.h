@@ -149,6 +149,9 @@ class GAME_CGameWork {
   int GetOtherSidePad() const { return PadOfSide[(CurrentSide & 1) ^ 1]; }
   int GetSideValue(int side) const { return PadOfSide[side & 1]; }
   int GetSideOfPad(int pad) const;
+  // Side 0 becomes the current side, played by the controlling pad; side 1 gets the other of
+  // pads 0 and 1. So the menus' key queries follow the player who started.
+  void GiveSide0ToControllingPad();
   int IsControllingPad(int pad) const;
   int IsSideEligible(int side, int storyCheck, int trainingCheck) const;
   int IsSideHumanLocal(int side) const;

@@ -14,7 +14,7 @@ bool Blocked() { return GetUIInputState()->IsInputBlocked() != 0; }
 
 bool HoldsFocus(const VX_String32& name) { return IsUIExclusiveName(name) != 0; }
 
-int PadOf(int player) { return player == kCurrentSidePlayer ? GAME_GetGameWork().CurrentSide : player; }
+int PadOf(int player) { return player == kCurrentSidePlayer ? GAME_GetGameWork().GetCurrentSidePad() : player; }
 
 // The menu key controller to answer from, or null when the query must answer 0.
 GAME_KeyControler* FocusedControler(int player, const VX_String32& name) {

@@ -1,7 +1,7 @@
 // The global key queries screens use: by player (pad 0 to 3, or kCurrentSidePlayer for
-// the game work's current side), logical key id and the caller's focus name. They read
-// the menu key controllers and answer 0 while UI input is blocked, when the caller does
-// not hold the focus (except GAME_IsKeyOnAny) or when the controller is missing.
+// the pad of the game work's current side), logical key id and the caller's focus name.
+// They read the menu key controllers and answer 0 while UI input is blocked, when the
+// caller does not hold the focus (except GAME_IsKeyOnAny) or when the controller is missing.
 #pragma once
 #include <cstdint>
 

@@ -141,9 +141,7 @@ void GAME_CConsumerControllerTask::Switch() {
     title.stateFrames = 0;
   }
   if (mode == 5) {
-    work.CurrentSide = 0;
-    work.PadOfSide[0] = work.ControllingPad;
-    work.PadOfSide[1] = work.ControllingPad == 0 ? 1 : 0;
+    work.GiveSide0ToControllingPad();
     work.GameMode = kNetworkMatch;
     work.SetPlayerHuman(0);
     work.SetPlayerHuman(1);

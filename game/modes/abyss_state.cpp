@@ -70,9 +70,10 @@ void StartAbyssMode(int side) {
   }
   work.GameMode = kModeAbyss;
   work.MenuSide = side & 1;
-  // The player's side gets the pad that works the menus (the key queries read the current
-  // side as that pad, so it stays as it is); the computer's side the other of pads 0 and 1.
-  const int pad = work.CurrentSide;
+  // The player's side gets the pad that works the menus and becomes the current side, so the
+  // key queries keep reading that pad; the computer's side the other of pads 0 and 1.
+  const int pad = work.ControllingPad;
+  work.CurrentSide = side & 1;
   work.PadOfSide[side & 1] = pad;
   work.PadOfSide[(side & 1) ^ 1] = pad == 0 ? 1 : 0;
   GAME_CCreditTask::ResetPlayer(0);

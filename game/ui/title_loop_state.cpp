@@ -179,6 +179,7 @@ void ScanForStart(TitleLoopState& s) {
   for (int player = 0; player < 2; ++player) {
     if (Pressed(player, kKeyStart) || Pressed(player, kKeyStartButton)) {
       CSaveSequence::GetInstance()->RequestStartupCheck(player);
+      GAME_GetGameWork().ControllingPad = player;  // the menus then answer this player
       s.startPending = 1;
       PlaySoundCue(2, 2, "start.wav", nullptr, nullptr, 25);
       return;

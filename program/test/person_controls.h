@@ -32,6 +32,10 @@ struct Device {
 inline const Device kKeyboard = {"Keyboard", "key:c8", "key:d0", "key:cb", "key:cd", "key:cb+key:c8",
                                  "key:1c",   "key:0e", "key:1c", "key:01", "key:d1", "key:49+key:47",
                                  "key:47",   "key:4f", "key:4c"};
+// Player 2's keys: W A S D, Tab or U (decide), Esc or I (back), Left Ctrl (L1).
+inline const Device kKeyboard2 = {"Keyboard2", "key:11", "key:1f", "key:1e", "key:20", "key:1e+key:11",
+                                  "key:16",    "key:17", "key:0f", "key:01", "key:1d", "key:18+key:16",
+                                  "key:16",    "key:32", "key:25"};
 inline const Device kPad = {"Pad", "up", "down", "left", "right", "left+up", "a", "b", "start", "back", "lb", "a",
                             "a",   "lb", "rb"};
 
@@ -176,6 +180,13 @@ inline std::string ArcadeSelect(const Device& d) {
 inline std::string Gallery(const Device& d) {
   Walk w(d);
   Entry(ToTheMenu(w), 9).Sync("menu").Tap(d.groups).Tap(d.cancel, 60).Sync("menu").End();
+  return w.Text();
+}
+// Player 2 starts at the title (with start: decide has no key of theirs there) and works
+// the main menu and the gallery.
+inline std::string SecondPlayersGallery(const Device& d) {
+  Walk w(d);
+  Entry(w.Every(d.start, 400).Sync("menu"), 9).Sync("menu").Tap(d.groups).Tap(d.cancel, 60).Sync("menu").End();
   return w.Text();
 }
 // The sample replay from the theater's list; pause, one step, fast play.

@@ -118,7 +118,7 @@ LocalizeEntries AbyssTexts() {
       {"ABY_MM_SHOPT", u"Buy items for the descent, or sell them back."},
       {"ABY_MM_STARTT", u"Start the descent into the abyss."},
       {"ABY_MM_RETMAINMENU", u"Go back to the main menu?^n;The items bought now are kept, the money spent is returned."},
-      {"ABY_MM_DROP_REWARD_DISABLE_GET", u"Your purse lies beyond this course's goal and cannot be collected. Go on?"},
+      {"ABY_MM_DROP_REWARD_DISABLE_GET", u"Your purse lies beyond this course's goal^n;and cannot be collected. Go on?"},
       {"ABY_MM_DROP_REWARD_DEPTH_UNDER", u"Your purse lies above this depth and will be lost. Go on?"},
       {"ABY_MM_INTERRUPTION", u"Give up the descent and go back up?"},
       {"ABY_MM_REMOVE_ITEM_SELECT", u"You hold three skills. Which one do you give up?"},

@@ -250,8 +250,11 @@ NamedHips SampleJohchuImages() {
 }
 
 NamedDds SampleJohchuDds() {
-  return {{"kurizi.dds", DdsRow(128, 32, 0xC0182030, 0xFF405060)},
-          {"sirowaku.dds", DdsRow(128, 32, 0x00000000, 0xFFE0E0E0)},
+  // A replay row's back and white frame are drawn centred on the row: as wide as its icons,
+  // names and date (from 484 left of the centre to 493 right of it), so the frame goes
+  // round the row, not across the second name.
+  return {{"kurizi.dds", DdsRow(1040, 44, 0xC0182030, 0xFF405060)},
+          {"sirowaku.dds", DdsRow(1040, 44, 0x00000000, 0xFFE0E0E0)},
           {"redcursorline.dds", DdsRow(128, 32, 0x40E02020, 0xFFE04040)}};
 }
 
@@ -408,7 +411,7 @@ LocalizeEntries SampleEnglishTexts() {
       {"NTTSK_NetChecking", u"Checking the connection..."},
       {"RPT2_CreateNewFile", u"Create a new file"},
       {"RPT2_ReplayDataEmpty", u"No replay is stored."},
-      {"RPT2_ReplayVersionError", u"This replay was recorded by another version and cannot be played."},
+      {"RPT2_ReplayVersionError", u"Another version recorded this replay.^n;It cannot be played."},
       {"RPT2_ReplayCatalogVersionTooLarge", u"This replay needs a newer update of the game."},
       {"MSG_CheckUseEasyMode", u"Use the easy input mode?^n;One button picks the next move for you."},
       {"MSG_Tips152Open", u"Tip 152 has opened."},

@@ -148,7 +148,7 @@ LocalizeEntries LegionTexts() {
       {"LEGION_BonusTips5", u"Bonus: conquering here makes the enemy hesitate."},
       {"LEGION_BonusTips6", u"Bonus: conquering here restores the wounded."},
       {"LEGION_GET_MSG_VS", u"VS joins the legion!"},
-      {"LEGION_Map_Key_Info", u"Move: directions   Attack: confirm   Roster, rules and menu: their buttons"},
+      {"LEGION_Map_Key_Info", u"Move: arrows  Attack: confirm  Others: their buttons"},
       {"LEGION_Map_Player_Key_Info", u"Page: left / right   Close: cancel"},
       {"LEGION_Map_Player_Key_Info2", u"Choose a fighter: confirm   Back: cancel   Page: left / right"},
       {"LEGION_Map_Option_Key_Info", u"Choose: confirm   Close: menu button"},

@@ -3,6 +3,7 @@
 // band's crest and the menu font's widths.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
@@ -189,6 +190,49 @@ TEST_F(FrontEndDraw, AWindowsPulseFollowsItsTimerOrTheFrameCount) {
   EXPECT_EQ(hazeAlpha(60), 255u);
   EXPECT_EQ(hazeAlpha(180), 255u) << "every 120 frames";
   EXPECT_EQ(hazeAlpha(-1), hazeAlpha(-1)) << "the frame count: two windows pulse together";
+}
+
+// A replay row of the sample's images: its white frame goes round the whole row, so the
+// icons and the texts (both names and the date) lie inside it, none under its edge.
+TEST_F(FrontEndDraw, AReplayRowsFrameGoesRoundItsIconsAndTexts) {
+  CResidentPack* johchu = GetResidentGroup_Johchu();
+  for (const auto& [name, image] : kit::SampleJohchuDds()) {
+    kept.push_back(std::make_unique<kit::Bytes>(kit::WriteDds(image)));
+    ASSERT_EQ(johchu->AddTexture(kept.back()->data(), uint32_t(kept.back()->size()), name.c_str(),
+                                 CResidentPack::kDdsImages, CResidentPack::kCommon), 1);
+  }
+  johchu->SortTextureNames();
+  ReplayListEntry entry;
+  std::strcpy(entry.names[0], "Sample one");
+  std::strcpy(entry.names[1], "Sample two");
+  entry.fighters[1] = 1;
+  DrawReplayListEntry(640, 200, 0.5f, 12, 0xFFFFFFFF, 1, 1, 0, 1, &entry, nullptr);
+  recorded = Take();
+  const uint32_t frame = TextureListOfHandle(Handle("sirowaku.dds"));
+  float left = 0, top = 0, right = 0, bottom = 0;
+  std::vector<std::array<float, 4>> pieces;  // left, top, right, bottom
+  for (const RecordedCommand& c : recorded) {
+    if (c.opcode == kCmdSprite) {
+      const VX_SpritePayload& p = c.As<VX_SpritePayload>();
+      const std::array<float, 4> box = {p.corners[0].x, p.corners[0].y, p.corners[3].x, p.corners[3].y};
+      if (p.texture.list == frame)
+        left = box[0], top = box[1], right = box[2], bottom = box[3];
+      else if (p.texture.list != TextureListOfHandle(Handle("kurizi.dds")))
+        pieces.push_back(box);
+    } else if (c.opcode == kCmdPolygon) {
+      const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
+      const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
+      for (uint32_t k = 0; k + 3 < p.vertexCount; k += 4) pieces.push_back({v[k].x, v[k].y, v[k + 2].x, v[k + 2].y});
+    }
+  }
+  ASSERT_GT(right, left) << "no frame";
+  ASSERT_GE(pieces.size(), 4u) << "the icons, the names and the date";
+  for (const auto& [l, t, r, b] : pieces) {
+    EXPECT_GE(std::min(l, r), left + 2) << l << ", " << t;
+    EXPECT_LE(std::max(l, r), right - 2) << l << ", " << t;
+    EXPECT_GE(std::min(t, b), top) << l << ", " << t;
+    EXPECT_LE(std::max(t, b), bottom) << l << ", " << t;
+  }
 }
 
 TEST_F(FrontEndDraw, TheMenuFontMeasuresAsItDraws) {

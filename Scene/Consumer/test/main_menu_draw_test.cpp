@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/test/menu_harness_fixture.h"
 #include "engine/core/random.h"
@@ -147,6 +148,43 @@ TEST_F(MainMenuPicture, APadTakingSide1GlidesToItsMarker) {
   ASSERT_EQ(pads.size(), 2u);
   EXPECT_NEAR((pads[0].corners[0].x + pads[0].corners[3].x) / 2.0f, 306.0f, 1.0f);
   Golden("main_menu_panel.txt");
+}
+
+// Each entry's description ends inside the text window, and the control tips' box (the
+// side band reaches 7 pixels left of its text) stays right of the rows, the cursor row's
+// too, however far down the cursor is.
+TEST_F(MainMenuPicture, TheDescriptionsFitTheirWindowAndTheTipsClearTheRows) {
+  float windowRight = 0.0f;  // of the frame inside the window image
+  for (const auto& [name, image] : kit::SampleMainMenuImages())
+    if (name == "ks15moziwaku.hip")
+      for (uint32_t x = 0; x < image.width; ++x)
+        for (uint32_t y = 0; y < image.height; ++y)
+          if (image.pixels[size_t(y) * image.width + x] >> 24) windowRight = float(x + 1);
+  ASSERT_GT(windowRight, 0.0f);
+  for (int32_t entry = 0; entry < kMainMenuEntries; ++entry) {
+    SCOPED_TRACE(MainMenu_EntryLabel(entry));
+    menu->cursor = entry;
+    ToFrame(90 + 30 * entry);
+    const std::vector<VX_SpritePayload> window = SpritesOf("ks15moziwaku.hip");
+    ASSERT_FALSE(window.empty());
+    float textRight = 0.0f;
+    for (const RecordedCommand& c : frameCommands) {
+      if (c.opcode != kCmdPolygon) continue;
+      const VX_PolygonPayload& p = c.As<VX_PolygonPayload>();
+      const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof p);
+      for (uint32_t k = 0; k < p.vertexCount; ++k)
+        if (p.layer == 74 && v[k].y > 330.0f && v[k].y < 390.0f) textRight = std::max(textRight, v[k].x);
+    }
+    EXPECT_GT(textRight, 0.0f) << "no description drawn";
+    EXPECT_LE(textRight, window.back().corners[0].x + windowRight - 8.0f);
+
+    float rowsRight = 0.0f;
+    for (const VX_SpritePayload& row : SpritesOf("ks15menu.hip"))
+      for (const auto& corner : row.corners) rowsRight = std::max(rowsRight, corner.x);
+    const CMenuTextRecord* tips = GetControlTipsLine();
+    EXPECT_STREQ(tips->text.text, "CTRL_MainMenuDefault");
+    EXPECT_GT(1180.0f - tips->width - 7.0f, rowsRight);
+  }
 }
 
 // Leaving: the chosen row flashes, the texts fade from 13 frames into the exit count and

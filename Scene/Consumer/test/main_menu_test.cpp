@@ -71,6 +71,7 @@ class MainMenuLogic : public MenuHarness {
   }
   void TearDown() override {
     app.TaskList().DeleteAll();
+    ResetGameState();  // the pads and sides the menus handed over
     VX_GetSystemManager()->application = previousApplication;
     pad1.reset();
     MenuHarness::TearDown();
@@ -96,7 +97,7 @@ class MainMenuLogic : public MenuHarness {
   void Choose(int32_t entry) {
     ToInput();
     menu->cursor = entry;
-    const bool second = work.CurrentSide == 1;
+    const bool second = work.GetCurrentSidePad() == 1;
     Tap(second ? 0 : Keys::kDecide, second ? Keys::kDecide : 0);
   }
   // Runs the counts out and the leave step; answers the scene it created.
@@ -222,6 +223,35 @@ TEST_F(MainMenuLogic, ArcadeFromTheRightSwapsThePads) {
   EXPECT_EQ(work.PlayerRecord[0].State, 0u);
 }
 
+// The menus answer the player who started at the title, whatever side the last mode left
+// them on: pad 1's keys move the cursor, pad 0's do not.
+TEST_F(MainMenuLogic, TheBuildGivesTheMenusToThePadThatStarted) {
+  work.ControllingPad = 1;
+  work.CurrentSide = 1;
+  work.PadOfSide[0] = 1, work.PadOfSide[1] = 0;
+  SCENE_CMainMenu scene;
+  scene.Build();
+  NewVisit();
+  ToInput();
+  Tap(Keys::kDown);
+  EXPECT_EQ(menu->cursor, kMainMenuTutorial) << "pad 0 moved the menus";
+  Tap(0, Keys::kDown);
+  EXPECT_EQ(menu->cursor, kMainMenuArcade);
+  EXPECT_EQ(work.CurrentSide, 0);
+  EXPECT_EQ(work.PadOfSide[0], 1);
+  EXPECT_EQ(work.PadOfSide[1], 0);
+}
+
+// Score by the only pad from the right: the tips name that pad's keys (player 1's), not
+// those of the pad numbered like its side.
+TEST_F(MainMenuLogic, ScoreFromTheRightNamesThePadThatTookTheSide) {
+  Choose(kMainMenuScore);
+  TakeAndDecide(Keys::kRight);
+  Leave();
+  EXPECT_EQ(work.MenuSide, 1);
+  EXPECT_EQ(GetTextIconPad(), 0);
+}
+
 TEST_F(MainMenuLogic, APadHoldsOneSideAndOnlyItsDecideCounts) {
   Choose(kMainMenuArcade);
   for (int i = 0; i < 100 && menu->panelClock < 1; ++i) Frame(0);
@@ -320,7 +350,8 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(MainMenu_EntryLabel(c.entry));
     ResetGameState();
-    work.CurrentSide = 1;  // the menus' pad
+    work.ControllingPad = 1;  // the menus' pad: player 2 started at the title
+    work.GiveSide0ToControllingPad();
     work.MenuSide = 1;
     work.PlayerRecord[1].State = 1;
     GAME_GetNetSequence()->SetFrontEndSelection(77);
@@ -337,7 +368,7 @@ TEST_F(MainMenuLogic, EachEntryLeadsToItsMode) {
     if (c.entry == kMainMenuStory) {
       EXPECT_EQ(GetStoryUIShared()->storyUIStarted, 1u) << "no save check follows";
     }
-    if (c.entry != kMainMenuReplay && c.entry != kMainMenuAbyss) {
+    if (c.entry != kMainMenuReplay) {
       EXPECT_EQ(work.PadOfSide[0], 1) << "the pads from the menus' pad";
       EXPECT_EQ(work.PadOfSide[1], 0);
     }

@@ -72,6 +72,32 @@ class MenuDrawing : public MenuHarness {
   RecordingMenu menu;
 };
 
+// The control tips of a menu without a fixed line, from the cursor item's flags: "_LR"
+// where it steps values or is made to (unless removed), "_OK" where it does not step or is
+// made to (unless removed), "_Back" unless removed, or kept whatever removes it.
+TEST_F(MenuDrawing, TheTipsKeyFollowsTheCursorItemsFlags) {
+  OpenOptions();
+  struct Case {
+    uint32_t flags;
+    const char* tips;
+  } const cases[] = {
+      {0, "CTRL_UD_OK_Back"},
+      {0x200, "CTRL_UD_LR_Back"},
+      {0x200 | 0x1000000, "CTRL_UD_LR_OK_Back"},
+      {0x10000000, "CTRL_UD_LR_OK_Back"},
+      {0x200 | 0x20000000, "CTRL_UD_Back"},
+      {0x10000000 | 0x20000000 | 0x2000000, "CTRL_UD_Back"},
+      {0x8000000, "CTRL_UD_OK"},
+      {0x8000000 | 0x4000000, "CTRL_UD_OK_Back"},
+      {0x200 | 0x8000000, "CTRL_UD_LR"},
+  };
+  for (const Case& c : cases) {
+    menu.rows[0].flags = CMenuItem::kShown | c.flags;
+    Frame();
+    EXPECT_STREQ(GetControlTipsLine()->text.text, c.tips) << std::hex << c.flags;
+  }
+}
+
 // The cursor moved to row 12 scrolls the list by a row: the stripes and labels slide, the
 // rows leaving the band fade, a scroll bar stands beside the window.
 TEST_F(MenuDrawing, TwentyRowsScrollSmoothlyInTwelve) {

@@ -111,8 +111,9 @@ TEST_F(TextKeyword, ControllerGlyphsNameTheKeyOfTheContextsRowOrThePadsButton) {
       {"NG", 12, 0, 3029, BackSpace, Esc},
       // A battle: start Enter (Tab), back BackSpace (Esc).
       {"Start", 5, 0, 3038, Enter, Tab},     {"Select", 5, 0, 3039, BackSpace, Esc},
-      // Key configuration decides with its start row and goes back with its back row.
-      {"OK", 1, 0, 3030, Enter, Tab},        {"NG", 1, 0, 3029, BackSpace, Esc},
+      // Key configuration decides with its start row and goes back with its back row, on
+      // the keyboard and on the pad (Start and Back).
+      {"OK", 1, 0, 3038, Enter, Tab},        {"NG", 1, 0, 3039, BackSpace, Esc},
       {"Start", 9, 0, 38, Home, Space},      {"Start", 4, 0, 3038, BackSpace, Esc},
       {"Select", 18, 1, 3039, Space, Space}, {"North", 0, 0, 28, 28, 28},           {"North", 1, 0, 3028, PgDn, Space},
       {"North", 9, 0, 28, Y, Y},             {"North", 16, 0, 28, Num4, J},

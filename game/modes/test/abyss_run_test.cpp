@@ -46,7 +46,8 @@ TEST_F(AbyssRunTest, StartingTheModeGivesTheMenuPadToThePlayersSide) {
     int side, pad;
   } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (const auto& c : cases) {
-    work.CurrentSide = c.pad;
+    work.ControllingPad = c.pad;
+    work.GiveSide0ToControllingPad();
     StartAbyssMode(c.side);
     EXPECT_EQ(work.GameMode, uint32_t(kModeAbyss));
     EXPECT_EQ(run->playerSide, uint32_t(c.side));
@@ -55,8 +56,10 @@ TEST_F(AbyssRunTest, StartingTheModeGivesTheMenuPadToThePlayersSide) {
     EXPECT_EQ(AbyssPlayerPad(), c.pad);
     EXPECT_TRUE(work.IsPlayerHuman(c.side));
     EXPECT_FALSE(work.IsPlayerHuman(c.side ^ 1));
-    EXPECT_EQ(work.CurrentSide, c.pad) << "the menus go on reading the same pad";
+    EXPECT_EQ(work.CurrentSide, c.side);
+    EXPECT_EQ(work.GetCurrentSidePad(), c.pad) << "the menus go on reading the same pad";
   }
+  work.ControllingPad = 0;
   work.CurrentSide = 0;
   work.PadOfSide[0] = 0, work.PadOfSide[1] = 1;
   work.GameMode = 0;

@@ -219,6 +219,18 @@ TEST_F(TitleLoopStateTest, BothPlayersOnOneFrameStartPlayerZeroAndReachTheMainMe
   EXPECT_EQ(last, 1);
 }
 
+// The player who started works the menus: their pad becomes the controlling pad.
+TEST_F(TitleLoopStateTest, PlayerTwosStartGivesThemTheMenus) {
+  GAME_GetGameWork().ControllingPad = 0;
+  Frame();
+  Frame(0, kStart);
+  EXPECT_EQ(CSaveSequence::GetInstance()->padWord, 1u);
+  EXPECT_EQ(GAME_GetGameWork().ControllingPad, 1);
+  Frame();
+  ASSERT_TRUE(RunTo(9, 30));
+  GAME_GetGameWork().ControllingPad = 0;
+}
+
 // An accepted start clears the main menu's entry flag; then, while bit 0 of the save
 // manager's flag bits is clear and the voice-language word (byte 92) is not 1, the word
 // becomes 1 and the entry flag is set. A save read from disk has the bit set.

@@ -12,6 +12,13 @@ class PadWalk : public PersonControlsTest, public ::testing::WithParamInterface<
 TEST_P(KeyboardWalkOn, ReachesTheScreenAndComesBack) { Play(GetParam(), kKeyboard); }
 TEST_P(PadWalk, ReachesTheScreenAndComesBack) { Play(GetParam(), kPad); }
 
+// The menus answer the player who started at the title: player 2's keys, once Tab started
+// the game, move the main menu and enter and leave the gallery.
+TEST_F(PersonControlsTest, ThePlayerWhoStartedWorksTheMenus) {
+  Play({"SecondPlayersGallery", SecondPlayersGallery, {"scene MainMenu", "scene GALLERY", "gallery sounds", "scene MainMenu"}},
+       kKeyboard2);
+}
+
 std::vector<Row> AllRows() {
   std::vector<Row> rows = TitleAndBattleRows();
   for (const auto& more : {ScreenRows(), MoreRows()}) rows.insert(rows.end(), more.begin(), more.end());
