@@ -15,7 +15,7 @@ void BM_LinkStoryScript8192Lines(benchmark::State& state) {
   kit::EventScriptWriter writer;
   for (uint32_t i = 0; i < 8192; ++i) {
     if (i % 16 == 0)
-      writer.Line("label", {writer.String("L" + std::to_string(i))});
+      writer.Line("label", {writer.String(std::string("L").append(std::to_string(i)))});
     else
       writer.Line(names[i % names.size()], {1, 2, 3});
   }

@@ -9,6 +9,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/online/achievement_unlocker.h"
+#include "game/online/stall_keepalive.h"
 #include "game/online/standalone_network_battle.h"
 #include "game/ui/etc_manager.h"
 #include "host/online/platform.h"
@@ -65,6 +66,8 @@ int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
 void GAME_Shutdown() {
   DeleteManagers();
   AchievementUnlocker::Delete();
+  // Nothing may send through the platform once it is down.
+  GAME_CStallKeepAlive::Get()->Stop();
   // A standalone network battle's platform belongs to its tool, which fights on after it.
   if (!GAME_IsStandaloneNetworkBattle()) host::online::ShutdownPlatform();
   GAME_CETCManager::GetInstance()->ForgetLoadedFiles();

@@ -229,6 +229,7 @@ int GAME_CNetSequence::DispatchMessages() {
     GAME_HostKeepAlive(this);
   else if (session->Self() && session->Self()->Has(GAME_CMemberState::kMember))
     GAME_MemberKeepAlive(this);
+  GAME_PublishStallKeepAlive();
   GAME_GetNetworkServer()->Service();
   PollServer();
   ++dispatchCount;

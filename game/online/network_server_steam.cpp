@@ -428,12 +428,16 @@ void GAMESTEAM_CNetworkServer::ReceiveServerMessage(const uint8_t* m, uint32_t s
   if (size < 4 || VX_NetMessageSize(m) != size) return Drop("server message of a bad size", from);
   const uint32_t type = VX_NetMessageType(m);
   const bool fromOwner = joinState_ != kJoinIdle && from.SamePeer(join.host);
+  // The join request repeats until answered, and the owner answers every copy: an answer
+  // from the room last asked after the first is one of those.
+  const bool answered = joinState_ != kRequested && from.SamePeer(join.host);
   switch (type) {
     case GAME_kMsgJoinRequest:
       return OnJoinRequest(m, size, from);
     case GAME_kMsgJoinRefused: {
       uint16_t reason = 0;
       if (const char* bad = GAME_ReadJoinRefused(m, size, &reason)) return Drop(bad, from);
+      if (answered) return void(++lateNotices_);
       if (joinState_ != kRequested || !fromOwner) return Drop("refusal from a peer not asked", from);
       lastReason = reason;
       joinState_ = kRefused;
@@ -442,6 +446,7 @@ void GAMESTEAM_CNetworkServer::ReceiveServerMessage(const uint8_t* m, uint32_t s
     case GAME_kMsgJoinAccepted: {
       GAME_CRoomSettings settings;
       if (const char* bad = GAME_ReadJoinAccepted(m, size, &settings)) return Drop(bad, from);
+      if (answered) return void(++lateNotices_);
       if (joinState_ != kRequested || !fromOwner) return Drop("acceptance from a peer not asked", from);
       if (settings.gameVersion != GAME_kNetworkVersion) {
         lastReason = GAME_kRefusedBadVersion;

@@ -71,8 +71,8 @@ class GAMESTEAM_CNetworkServer : public GAME_CNetworkServer {
   uint64_t EnteredLobby() const { return join_.entered; }
   // Server messages dropped for coming from the wrong peer or being unusable.
   uint32_t DroppedMessages() const { return dropped_; }
-  // Notices that came after their room was left or closed (or a copy after the first):
-  // expected, so only counted.
+  // Notices that came after their room was left or closed (or a copy after the first),
+  // and the answers to a join request's repeats: expected, so only counted.
   uint32_t LateNotices() const { return lateNotices_; }
 
  private:

@@ -26,6 +26,15 @@ class VXSTEAM_CNetworker::JoinRequestReceiver : public host::online::PlatformLis
 
 bool VXSTEAM_IsValidSteamID(uint64_t id) { return host::online::IsValidId(id); }
 
+void VXSTEAM_SendGameMessage(uint64_t peer, const uint8_t* message) {
+  const uint32_t size = VX_NetMessageSize(message);
+  if (size > GAME_kMaxNetMessage) return;
+  uint8_t outgoing[2 + GAME_kMaxNetMessage];
+  outgoing[0] = message[0], outgoing[1] = message[1];
+  std::memcpy(outgoing + 2, message, size);
+  host::online::SendP2PPacket(peer, outgoing, size + 2, 0);
+}
+
 VXSTEAM_CNetworker* VXSTEAM_CNetworker::Get() {
   static VXSTEAM_CNetworker networker;
   return &networker;
@@ -57,15 +66,11 @@ int VXSTEAM_CNetworker::Send() {
   const uint8_t* message;
   VX_NetAddress address;
   while (queue->PopSend(&message, &address)) {
-    const uint32_t size = VX_NetMessageSize(message);
     if (address.IsLocal() || (self != 0 && address.Id() == self)) {
       queue->PushReceived(message, address);
       continue;
     }
-    if (size > GAME_kMaxNetMessage) continue;
-    outgoing_[0] = message[0], outgoing_[1] = message[1];
-    std::memcpy(outgoing_ + 2, message, size);
-    host::online::SendP2PPacket(address.Id(), outgoing_, size + 2, 0);
+    VXSTEAM_SendGameMessage(address.Id(), message);
   }
   return 1;
 }

@@ -14,6 +14,8 @@
 
 // The platform's validity rule for a user, lobby or owner id.
 bool VXSTEAM_IsValidSteamID(uint64_t id);
+// Sends one game message to the peer as the networker does; safe from any thread.
+void VXSTEAM_SendGameMessage(uint64_t peer, const uint8_t* message);
 
 class VXSTEAM_CNetworker : public VX_CNetworker {
  public:
@@ -81,7 +83,6 @@ class VXSTEAM_CNetworker : public VX_CNetworker {
   std::unique_ptr<JoinRequestReceiver> joinRequests_;
   uint32_t inviteState_ = kInviteNone;
   uint32_t refusedDatagrams_ = 0;
-  // The u16 length prefix and one message, out and in.
-  uint8_t outgoing_[2 + GAME_kMaxNetMessage] = {};
+  // The u16 length prefix and one message.
   uint8_t incoming_[1290] = {};
 };

@@ -5,11 +5,13 @@
 // keep-alive or a room state with its probe byte set) and the other answers each probe at
 // once: with keep-alives 61 frames apart, a cut of 200 frames could otherwise leave 305
 // frames without news and drop a peer that is there, and a few keep-alives lost in a row
-// would do the same.
+// would do the same. Each frame the keep-alive is also handed to the stall keep-alive,
+// which sends it in this machine's place while one of its frames stalls.
 #include "game/online/network_server.h"
 #include "game/online/network_server_ops.h"
 #include "game/online/room_internal.h"
 #include "game/online/room_membership.h"
+#include "game/online/stall_keepalive.h"
 #include "game/online/voice_chat_manager.h"
 
 using namespace room;
@@ -29,15 +31,20 @@ void CheckStarved(GAME_CNetSequence* q, const GAME_CMemberRecord& self) {
     q->Raise(kNetInputStarved);
 }
 
-void SendKeepAlive(GAME_CMemberRecord& self, bool probe) {
-  GAME_CNetworkSession& s = Session();
-  Message<8> m(kNetKeepAlive);
+Message<GAME_CStallKeepAlive::kMessageBytes> KeepAlive(const GAME_CMemberRecord& self, bool probe) {
+  Message<GAME_CStallKeepAlive::kMessageBytes> m(kNetKeepAlive);
   m[GAME_kKeepAliveProbeAt] = probe ? 1 : 0;
   uint8_t bits = GAMESTEAM_CVoiceChatManager::Get()->HasCaptureDevice() ? kVoiceOn : 0;
   if (self.st.state == kMemberBackInRoom && self.requestedState != kMemberBackInRoom) bits |= kBackFromResult;
   if (self.IsFighter() && self.directLink) bits |= self.FighterSide() ? kSide1Linked : kSide0Linked;
   m[4] = bits;
   m.Put16(6, uint16_t(GAME_GetNetworkServer()->LinkWord()));
+  return m;
+}
+
+void SendKeepAlive(GAME_CMemberRecord& self, bool probe) {
+  GAME_CNetworkSession& s = Session();
+  const auto m = KeepAlive(self, probe);
   const uint8_t both = GAME_CRoomBlock::kDirectLink0 | GAME_CRoomBlock::kDirectLink1;
   if (self.IsFighter() && (s.room.flagByte & both) != both)
     if (const GAME_CMemberRecord* other = s.OppositeFighter()) Queue().Push(Message<4>(kNetDirectLink).bytes, other->address);
@@ -95,4 +102,24 @@ void GAME_AnswerProbe(GAME_CNetSequence* q, const VX_NetAddress& from) {
   } else if (const GAME_CMemberRecord* m = MemberAt(from)) {
     q->SendRoomStateTo(s, *m, false);
   }
+}
+
+void GAME_PublishStallKeepAlive() {
+  GAME_CNetworkSession& s = Session();
+  const GAME_CMemberRecord* self = s.Self();
+  const GAME_CMemberRecord* host = s.Host();
+  uint64_t peers[GAME_CStallKeepAlive::kPeers];
+  int count = 0;
+  if (self && host && GAME_GetNetworkServer()->noticesEnabled) {
+    if (self != host) {
+      if (!host->address.IsLocal()) peers[count++] = host->address.Id();
+    } else {
+      // A member takes its host's keep-alive as news and otherwise ignores it.
+      for (const GAME_CMemberRecord& m : s.room.members)
+        if (m.IsPresent() && &m != self && !m.address.IsLocal() && count < GAME_CStallKeepAlive::kPeers)
+          peers[count++] = m.address.Id();
+    }
+  }
+  const auto m = self ? KeepAlive(*self, false) : Message<GAME_CStallKeepAlive::kMessageBytes>(kNetKeepAlive);
+  GAME_CStallKeepAlive::Get()->Publish(m.bytes, peers, count);
 }

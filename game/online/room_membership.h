@@ -56,6 +56,9 @@ void GAME_HostKeepAlive(GAME_CNetSequence* sequence);
 // Answers a peer's probe at once: a member sends its keep-alive to its host, the host its
 // room state to the member at `from`.
 void GAME_AnswerProbe(GAME_CNetSequence* sequence, const VX_NetAddress& from);
+// Hands the keep-alive and the peers that watch this machine's silence to the stand-in
+// that sends it while a frame stalls (after the keep-alive check, every frame).
+void GAME_PublishStallKeepAlive();
 
 // Host: the phase order of this type (0x11 to 0x16) to every member it concerns, repeated
 // through the member's own resend slot until it acknowledges.

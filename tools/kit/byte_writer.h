@@ -27,11 +27,7 @@ class ByteWriter {
     U32(bits);
   }
   void Raw(const void* data, size_t size) {
-    // Grown, then copied into: GCC 12 at -O3 takes a range insert for an overflow.
-    if (size == 0) return;
-    const size_t at = bytes_.size();
-    bytes_.resize(at + size);
-    std::memcpy(bytes_.data() + at, data, size);
+    if (size) std::memcpy(Grow(size), data, size);
   }
   void Raw(const Bytes& data) { Raw(data.data(), data.size()); }
   // The text and, when asked, its terminator.
@@ -55,7 +51,15 @@ class ByteWriter {
 
  private:
   void Put(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    uint8_t* at = Grow(size_t(n));
+    for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  // The vector grown by n bytes, where they go. Every value is written through it: GCC 12
+  // at -O3 takes a range insert, or a grow after single-byte appends, for an overflow.
+  uint8_t* Grow(size_t n) {
+    const size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    return bytes_.data() + at;
   }
 
   Bytes bytes_;

@@ -51,7 +51,10 @@ std::string EventNumber(int event) {
 }  // namespace
 
 std::string SampleArcadeEventSource(const std::string& code) {
-  const std::string face = "\"" + Upper(code) + "\"";
+  // Appended rather than a literal + a temporary, which GCC 12 at -O3 takes for an overlap.
+  std::string face = "\"";
+  face += Upper(code);
+  face += '"';
   std::string source;
   for (int event = 1; event <= kArcadeEvents; ++event) {
     const std::string n = EventNumber(event);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/frame_timer.h"
 #include "engine/core/net_packet_queue.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -14,6 +15,7 @@
 #include "game/online/ranking_platform.h"
 #include "game/online/ranking_thread_manager.h"
 #include "game/online/session_room_view.h"
+#include "game/online/stall_keepalive.h"
 #include "game/online/user_managed_storage.h"
 #include "host/online/platform.h"
 
@@ -42,6 +44,7 @@ bool PeerCopy::Start(const std::string& hub, const std::string& user, const std:
 }
 
 void PeerCopy::Stop() {
+  GAME_CStallKeepAlive::Get()->Stop();
   VXSTEAM_CRankingThreadManager::Get()->Stop();
   VX_NetPacketQueue::Free();
   host::online::ShutdownPlatform();
@@ -54,6 +57,8 @@ uint64_t PeerCopy::Frame() {
   VX_NetPacketQueue::Get()->ResendTick();
   VXSTEAM_CNetworker::Get()->Send();
   VX_NetPacketQueue::Get()->FlushSent();
+  // The copy's frame is the program's: what waits on frames (the stall keep-alive) sees it.
+  VX_FrameTimer::Get().CountFrame(1);
   ++frame_;
   if (afterFrame_) afterFrame_();
   // Every peer runs the same rate; a late frame is not made up by a burst.

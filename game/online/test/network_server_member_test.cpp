@@ -155,6 +155,15 @@ TEST_F(ServerJoinTest, AnAcceptedRequestJoinsAndLeavingTellsTheHost) {
   EXPECT_EQ(server_->join.host.Id(), bram_.Id());
   EXPECT_EQ(server_->join.reply[551], 0x11);
   EXPECT_EQ(server_->PollJoinRoom(), GAME_kServerIdle);
+  // The owner's answer to a repeat of the request, late: expected, not refused.
+  const uint32_t dropped = server_->DroppedMessages(), late = server_->LateNotices();
+  BramSend(Accepted(GAME_kNetworkVersion));
+  ASSERT_TRUE(WaitUntil([&] {
+    Frame();
+    return server_->LateNotices() == late + 1;
+  }));
+  EXPECT_EQ(server_->DroppedMessages(), dropped);
+  EXPECT_EQ(server_->PollJoinRoom(), GAME_kServerIdle);
 
   ASSERT_EQ(server_->StartLeaveRoom(), 0);
   // Polled before the frame's send (the network task's order), the lobby is kept until

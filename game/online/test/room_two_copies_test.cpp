@@ -6,15 +6,17 @@
 // by the share handles the lobby publishes); then the guest leaves, comes back and is told
 // when the host closes the room. A second pair goes from ready through character and stage
 // choice and the battle start to the report back after the result. A third pair fights in
-// lock-step from the battle start, through lost, doubled and reordered datagrams, and a
-// watcher joining in the fight plays its second round from the host's round state.
+// lock-step from the battle start, through lost, doubled and reordered datagrams and a
+// stall of one copy longer than the silence limit, and a watcher joining in the fight plays its second round from the host's round state.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/core/net_packet_queue.h"
 #include "game/online/net_room_snapshot.h"
@@ -23,6 +25,7 @@
 #include "game/online/network_server_ops.h"
 #include "game/online/online_storage_transfer.h"
 #include "game/online/room_membership.h"
+#include "game/online/stall_keepalive.h"
 #include "game/online/test/room_copies_fixture.h"
 #include "host/online/client.h"
 #include "host/online/platform.h"
@@ -345,6 +348,11 @@ constexpr uint32_t kLockStepWallLimit = 240 * 60;
 constexpr uint64_t kFoldStart = 0xCBF29CE484222325ull;
 // Frames of round 2 the fighters have played when the watcher is told to ask.
 constexpr uint32_t kWatcherLead = 300;
+// The guest's frame that stalls, when the test asks for one (set before the fork): longer
+// than the host's 300 silent frames at 240 Hz.
+constexpr uint32_t kStalledFrame = 200;
+constexpr auto kStall = std::chrono::seconds(2);
+bool guestStalls = false;
 
 uint64_t Fold(uint64_t state, uint32_t value) { return (state ^ value) * 0x100000001B3ull; }
 
@@ -382,6 +390,7 @@ struct LockStepLog {
   uint32_t roundDelays[2];     // the input delay each round started with
   uint64_t datagramsLost;      // by this copy's fault shim
   uint32_t requestsSent;       // for the other side's missing words
+  uint64_t standIns;           // keep-alives sent while a frame stalled
 };
 
 // The battle's calling order of one wall frame (after the dispatch): the check (counting
@@ -410,15 +419,20 @@ bool LockStepFrame(Copy& copy, int side, uint32_t* flagBitsSeen, uint32_t* reque
 // sending side, then frames until kLockStepFrames were played; round 2 starts as the
 // battle's next round does (the new round's sync, then its state). 300 frames into round
 // 2 the host writes "r" to `roundTwoFd` when given, so a watcher told then has to catch up.
-bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, uint64_t* state, int roundTwoFd = -1) {
+// With `stall`, the frame after kStalledFrame was played takes kStall. A peer that times
+// the other out ends the fight.
+bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, uint64_t* state, int roundTwoFd = -1,
+                   bool stall = false) {
   GAME_CNetSequence* net = GAME_GetNetSequence();
   net->StartRoundSync(0, 1);
   log->roundDelays[0] = net->Exchange().inputDelay;
   SendWithFaults(faultSeed);
   *state = kFoldStart;
-  for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames; ++n) {
+  const uint64_t timedOut = 1ull << kNetMemberTimedOut | 1ull << kNetHostTimedOut;
+  for (uint32_t n = 0; n < kLockStepWallLimit && log->played < kLockStepFrames && !(copy.seen & timedOut); ++n) {
     if (!LockStepFrame(copy, side, &log->flagBitsSeen, &log->requestsSent, state)) continue;
     log->hashes[log->played++] = *state;
+    if (stall && log->played == kStalledFrame) std::this_thread::sleep_for(kStall);
     if (log->played == kRoundFrames + kWatcherLead && roundTwoFd >= 0 && write(roundTwoFd, "r", 1) != 1) return false;
     if (log->played != kRoundFrames) continue;
     const GAME_CNetRoundState next = LockStepRoundState(*state);
@@ -428,6 +442,7 @@ bool FightLockStep(Copy& copy, int side, uint64_t faultSeed, LockStepLog* log, u
     *state = RoundStartHash(next);
   }
   log->datagramsLost = host::online::LanClient()->Peers().Faults().lost;
+  log->standIns = GAME_CStallKeepAlive::Get()->Sent();
   SendWithoutFaults();
   log->delayAtEnd = GAME_GetNetSequence()->Exchange().inputDelay;
   return log->played == kLockStepFrames;
@@ -461,7 +476,7 @@ int LockStepGuest(int portFd, int reportFd, int goFd) {
   static LockStepLog log;
   const int side = session->Self()->FighterSide();
   uint64_t state = 0;
-  const bool fought = FightLockStep(copy, side, 77, &log, &state);
+  const bool fought = FightLockStep(copy, side, 77, &log, &state, -1, guestStalls);
   if (write(reportFd, &log, sizeof log) != sizeof log) return 31;
   // Kept in the battle until the host's test has its log too.
   PlayOnUntilReadable(copy, side, &state, goFd);
@@ -545,10 +560,12 @@ int LockStepWatcher(int portFd, int reportFd, int goFd) {
 }
 
 // The host on side 0 and the guest on side 1 fight 1,200 frames in lock-step while a tenth
-// of their datagrams are lost and some doubled or reordered: missing words are asked for
-// again, and both copies play the same frames with the same words, so every frame's hash
-// agrees; the flag bits never reach the battle.
-TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossAndDuplication) {
+// of their datagrams are lost and some doubled or reordered, and one of the guest's frames
+// lasts 480 of the host's: missing words are asked for again, the stalled guest's
+// keep-alive goes on, and both copies play the same frames with the same words, so every
+// frame's hash agrees; the flag bits never reach the battle.
+TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossDuplicationAndAStall) {
+  guestStalls = true;
   Begin(LockStepGuest);
   GAME_CNetworkSession* session = GAME_GetNetworkSession();
   GAME_CNetSequence* net = GAME_GetNetSequence();
@@ -572,6 +589,8 @@ TEST_F(RoomTwoCopies, TwoFightersPlayTheSameFramesInLockStepThroughLossAndDuplic
   EXPECT_GT(guestLog.datagramsLost, 0u);
   EXPECT_GT(own.requestsSent + guestLog.requestsSent, 0u) << "lost words were asked for again";
   EXPECT_EQ(own.delayAtEnd, guestLog.delayAtEnd) << "the delay rose on both at the same frame";
+  EXPECT_EQ(copy.seen >> kNetMemberTimedOut & 1, 0u) << "the stalled guest was not timed out";
+  EXPECT_GT(guestLog.standIns, 0u) << "its keep-alive went on while it stalled";
   EXPECT_EQ(own.roundDelays[1], guestLog.roundDelays[1]) << "round 2 starts with the same delay on both";
   ASSERT_EQ(write(goPipe[1], "g", 1), 1);
   const int failed = GuestExit();
