@@ -17,6 +17,7 @@ namespace {
 // the course select straight into the descent and its battle.
 class AbyssProgramRunTest : public ProgramRunTest {
  protected:
+  // A bound only: each script ends the run ("end") once what its test checks has played.
   static constexpr uint32_t kFrames = 24000;
   // Save offsets: the purse of the save and the abyss block's starter slots and run.
   static constexpr uint32_t kMoney = 930144, kAbyss = 930284;
@@ -123,6 +124,7 @@ TEST_F(AbyssProgramRunTest, ACourseLeadsThroughTheShopAndTheDescentIntoABattle) 
   for (uint32_t frame = 300; frame <= 900; frame += 100) script << frame << " a\n" << frame + 2 << " -\n";
   script << "sync\n";
   for (uint32_t frame = 7000; frame <= 7400; frame += 100) script << frame << " a\n" << frame + 2 << " -\n";
+  script << "7500 -\nend\n";
   Play(script.str());
   ExpectOnlyMissingPacks();
   EXPECT_GT(BattleFrames(), 5940u) << "a whole round against the computer";
@@ -136,7 +138,7 @@ TEST_F(AbyssProgramRunTest, ASuspendedRunResumesFromTheSaveIntoItsDescent) {
   script << ToTheCourseSelect() << "1 down\n3 -\n10 a\n12 -\nsync menu\n";
   // The departure, then the VS screen.
   for (uint32_t frame = 20; frame < 900; frame += 80) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync\n";
+  script << "sync\n600 -\nend\n";
   Play(script.str());
   ExpectOnlyMissingPacks();
   EXPECT_GT(BattleFrames(), 100u) << "the resumed run's battle";
@@ -169,7 +171,7 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
          // The get menu: its first row, and yes.
          << "3140 a\n3142 -\n3180 up\n3182 -\n3190 a\n3192 -\n"
          // The course select again, after the suspension.
-         << "sync menu\n200 -\n";
+         << "sync menu\n200 -\nend\n";
   Play(script.str());
   ExpectOnlyMissingPacks();
   const std::string suspended = Read("Save/kssave.dat");
@@ -184,7 +186,7 @@ TEST_F(AbyssProgramRunTest, ABossBreaksInItsGetMenuSuspendsAndTheResumedRunLoses
   script.str("");
   script << ToTheCourseSelect() << Continue(1) << "sync menu\n";
   for (uint32_t frame = 60; frame < 700; frame += 60) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n30 -\n";
+  script << "sync menu\n30 -\nend\n";
   Play(script.str());
   ExpectOnlyMissingPacks();
   const std::string after = Read("Save/kssave.dat");

@@ -44,8 +44,7 @@ class BattleSceneTest : public LoadFolderTest {
  protected:
   void SetUp() override {
     LoadFolderTest::SetUp();
-    ASSERT_TRUE(kit::WriteBattlePacks(root_ + "/data"));
-    ASSERT_TRUE(kit::WriteSampleStage(root_ + "/data/bg"));
+    ASSERT_TRUE(PutBattleFiles(root_ + "/data"));
     saved_ = VX_GetSystemManager()->application;
     VX_GetSystemManager()->application = &app_;
     GAME_CGameWork& work = GAME_GetGameWork();

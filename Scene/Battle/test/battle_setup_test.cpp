@@ -66,8 +66,7 @@ class BattleSetupTest : public LoadFolderTest {
  protected:
   void SetUp() override {
     LoadFolderTest::SetUp();
-    ASSERT_TRUE(kit::WriteBattlePacks(root_ + "/data"));
-    ASSERT_TRUE(kit::WriteSampleStage(root_ + "/data/bg"));
+    ASSERT_TRUE(PutBattleFiles(root_ + "/data"));
     VX_ResetErrorLog();
     saved_ = VX_GetSystemManager()->application;
     VX_GetSystemManager()->application = &app_;

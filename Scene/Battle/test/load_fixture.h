@@ -23,6 +23,9 @@
 #include "engine/core/pac_unpack.h"
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/game_work.h"
+#include "game/framework/test/per_program_cache.h"
+#include "tools/kit/battle_packs.h"
+#include "tools/kit/stage_pack.h"
 
 struct LoadRow {
   uint32_t target;
@@ -89,6 +92,14 @@ inline void ReadSetAtOnce(BATTLE_CLoadTask* task) {
     GAME_UnpackFileSlot(target->slot);
   }
   task->state = BATTLE_CLoadTask::kDone;
+}
+
+// The sample battle's packs and stage under `data` (a folder not yet there): the kit writes
+// them once per test program and each test copies them (the kit is slow under the sanitizers).
+inline bool PutBattleFiles(const std::string& data) {
+  return PutSampleData(data, "battle_files", [](const std::string& folder) {
+    return kit::WriteBattlePacks(folder) && kit::WriteSampleStage(folder + "/bg");
+  });
 }
 
 // The tables, class generator and handle pool a battle sets itself up in, as the program
