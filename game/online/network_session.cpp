@@ -192,6 +192,8 @@ void GAME_CNetworkSession::AssignBattlePads(GAME_CGameWork& work) const {
     work.PadOfSide[0] = 0;
     work.PadOfSide[1] = 1;
   }
+  const int own = work.GetSideOfPad(local);
+  if (own >= 0) work.CurrentSide = own;
 }
 
 void GAME_CNetworkSession::RenumberSeats() {

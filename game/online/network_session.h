@@ -308,6 +308,8 @@ class GAME_CNetworkSession {
   // A room record holding the own player id and name.
   GAME_CRoomInfo OwnRoomInfo() const;
   // The battle's side pads: a fighter's local pad plays its side, the other pad the other.
+  // The local pad's side becomes the current side, so the match's own questions (the
+  // result's) answer the local pad.
   void AssignBattlePads(GAME_CGameWork& work) const;
 
   // Choices and settings.

@@ -308,22 +308,32 @@ TEST_F(NetworkSession, ResetsClearTheRoomAndRestoreTheMatch) {
   EXPECT_EQ(s->match.entries[2].orderPosition, 255);
 }
 
+// The current side's pad answers the match's questions (the result's countdown and its offer
+// to keep the replay): it is the local pad on either side, whatever side was current before.
 TEST_F(NetworkSession, BattlePadsFollowTheOwnFighterSide) {
   GAME_CGameWork& work = GAME_GetGameWork();
   work.ControllingPad = 1;
+  work.CurrentSide = 0;
   s->AssignBattlePads(work);
   EXPECT_EQ(work.PadOfSide[0], 0);
   EXPECT_EQ(work.PadOfSide[1], 1);
+  EXPECT_EQ(work.GetCurrentSidePad(), 1) << "a watcher's menus";
   Join(0, State::kHost | State::kFighter);
   s->room.self = 0;
   s->AssignBattlePads(work);
   EXPECT_EQ(work.PadOfSide[0], 1);
   EXPECT_EQ(work.PadOfSide[1], 0);
+  EXPECT_EQ(work.CurrentSide, 0);
+  EXPECT_EQ(work.GetCurrentSidePad(), 1);
   s->room.members[0].st.flags |= State::kSide;
-  s->AssignBattlePads(work);
-  EXPECT_EQ(work.PadOfSide[1], 1);
-  EXPECT_EQ(work.PadOfSide[0], 0);
   work.ControllingPad = 0;
+  s->AssignBattlePads(work);
+  EXPECT_EQ(work.PadOfSide[1], 0);
+  EXPECT_EQ(work.PadOfSide[0], 1);
+  EXPECT_EQ(work.CurrentSide, 1) << "side 1's fighter";
+  EXPECT_EQ(work.GetCurrentSidePad(), 0);
+  work.CurrentSide = 0;
+  work.PadOfSide[0] = 0, work.PadOfSide[1] = 1;
 }
 
 TEST_F(NetworkSession, ARoomRecordCopiesItsWordsAndNameAndClearsTheRest) {

@@ -59,6 +59,7 @@ class NetworkUIPicture : public CommandFixture {
     CMenuTextRecord::Init(GetHelpLine());
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
+    LeaveBackdropOut();
   }
   void TearDown() override {
     scene.reset();
@@ -68,9 +69,16 @@ class NetworkUIPicture : public CommandFixture {
     GetUIInputState()->ResetUIState();
     GetResidentGroup("gr_network")->Reset();
     GetResidentGroup_Johchu()->Reset();
-    MenuBackdrop::Init(nullptr);
+    LeaveBackdropOut();
     GAME_SetClassGenerator(nullptr);
     CommandFixture::TearDown();
+  }
+  // No test here loads the backdrop's group: the backdrop stays as at start, without a group,
+  // so it draws nothing (pointed at an empty group, every one of its images would draw the
+  // stand-in image over the next test's screen).
+  static void LeaveBackdropOut() {
+    MenuBackdrop::Reset();
+    MenuBackdrop::Get()->group = nullptr;
   }
   void Keep(kit::Bytes bytes) { files.push_back(std::make_unique<kit::Bytes>(std::move(bytes))); }
   void Fill(CResidentPack* group, const kit::NamedHips& hips, const kit::NamedDds& dds) {
@@ -293,11 +301,7 @@ TEST_F(NetworkUIPicture, TheRankedResultDrawsTheRatingLinesWithTheFightersIcons)
 
 // The room list with the room a bare hub client opened: the focused room's owner ("Owner :
 // bram") on its half-transparent band below the list.
-// Its own suite, so its own process under ctest: after the ranked result in one process the
-// room list draws placeholder squares (state the result leaves behind, not yet found).
-class NetworkRoomListPicture : public NetworkUIPicture {};
-
-TEST_F(NetworkRoomListPicture, TheRoomListShowsTheFocusedRoomsOwnerOnItsBand) {
+TEST_F(NetworkUIPicture, TheRoomListShowsTheFocusedRoomsOwnerOnItsBand) {
   hubtest::hub::Hub hub;
   ASSERT_NO_FATAL_FAILURE(hubtest::StartHubAndSignIn(&hub, "alba"));
   host::online::Client bram;

@@ -29,12 +29,13 @@ class NetworkRankedMatch : public NetworkRoomMatch {
            "sync select\n" + PressesEvery40(100, 4000) + "sync\n";
   }
 
-  // Walks right attacking until the ranked top is back (the cancels among the attacks
-  // see the result through).
+  // Walks right with an attack every 40 frames until the ranked top is back (the cancels
+  // among the attacks see the result through). The fighter walks in between the attacks:
+  // attacking more often keeps it where it stands, nothing lands and every round goes to time.
   static std::string AttackerScript() {
     std::string script = ToRankedBattle();
-    const char* buttons = "xyb";
-    for (uint32_t frame = 20, n = 0; frame < 20000; frame += 12, ++n)
+    const char* buttons = "yxb";
+    for (uint32_t frame = 20, n = 0; frame < 20000; frame += 40, ++n)
       script += std::to_string(frame) + " right+" + buttons[n % 3] + "\n" + std::to_string(frame + 3) + " right\n";
     return script + "sync menu\n";
   }
