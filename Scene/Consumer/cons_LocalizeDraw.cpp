@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
+#include "Scene/Consumer/cons_LocalizeLayoutCache.h"
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_TextKeyword.h"
@@ -131,13 +132,42 @@ void AddQuad(LocalizeTextCursor* c, float left, float top, float width, float he
   c->vertexCount = GlyphBatchQuads() * 4;
 }
 
-int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, float alpha) {
-  if (code == ' ') return kGlyphSpaceAdvance;
+// A character's advance and glyph; false when the font lacks its glyph.
+bool CharacterGlyph(uint16_t code, LocalizeKeptGlyph* out) {
+  if (code == ' ') {
+    *out = {{}, kGlyphSpaceAdvance, 0, 0.0f, 0.0f, 0};
+    return true;
+  }
   const LocalizeFont* font = Font();
   bool found = false;
   const LocalizeGlyph& glyph = font->Glyph(code, &found);
   const VX_GlyphInfo& g = glyph.info;
-  if (!found) {
+  const bool digit = code >= '0' && code <= '9';
+  *out = {{glyph.uv[0], glyph.uv[1], glyph.uv[2], glyph.uv[3]},
+          digit ? font->digitCellWidth : g.width,
+          digit ? (font->digitCellWidth - g.width) / 2 : 0,
+          float(g.width),
+          float(g.height),
+          1};
+  return found;
+}
+
+// Draws a character's glyph (and its shadow) at x; answers its advance.
+int32_t DrawGlyph(LocalizeTextCursor* c, const LocalizeKeptGlyph& g, float x, float y, float alpha) {
+  if (!c->drawing || !g.drawn) return g.advance;
+  const float left = Truncated(x + float(g.offset) + c->marqueeOffset), top = Truncated(y + kBaseline - g.height);
+  const KS_SpriteDrawParam& r = *c->record;
+  const bool whole = alpha == 1.0f;
+  if (r.flags & KS_SpriteDrawParam::kDropShadow)
+    AddQuad(c, left + kShadowOffset, top + kShadowOffset, g.width, g.height, g.uv,
+            whole ? c->shadowColour : ShadowColour(c->drawColour, alpha));
+  AddQuad(c, left, top, g.width, g.height, g.uv, whole ? c->glyphColour : GlyphColour(r, c->drawColour, alpha));
+  return g.advance;
+}
+
+int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, float alpha) {
+  LocalizeKeptGlyph g;
+  if (!CharacterGlyph(code, &g)) {
     c->record->status |= KS_SpriteDrawParam::kGlyphMissing;
     VX_String32 name;
     name.Assign(kMissingGlyphIcon);
@@ -145,19 +175,7 @@ int32_t DrawCharacter(LocalizeTextCursor* c, uint16_t code, float x, float y, fl
     const int32_t icon = LookupTextKeyword(name, &iconAlpha);
     return DrawIcon(c, icon, iconAlpha, x, y, alpha);
   }
-  const bool digit = code >= '0' && code <= '9';
-  const int32_t advance = digit ? font->digitCellWidth : g.width;
-  if (!c->drawing) return advance;
-  const int32_t offset = digit ? (font->digitCellWidth - g.width) / 2 : 0;
-  const float left = Truncated(x + float(offset) + c->marqueeOffset), top = Truncated(y + kBaseline - float(g.height));
-  const float* uv = glyph.uv;
-  const KS_SpriteDrawParam& r = *c->record;
-  const bool whole = alpha == 1.0f;
-  if (r.flags & KS_SpriteDrawParam::kDropShadow)
-    AddQuad(c, left + kShadowOffset, top + kShadowOffset, float(g.width), float(g.height), uv,
-            whole ? c->shadowColour : ShadowColour(c->drawColour, alpha));
-  AddQuad(c, left, top, float(g.width), float(g.height), uv, whole ? c->glyphColour : GlyphColour(r, c->drawColour, alpha));
-  return advance;
+  return DrawGlyph(c, g, x, y, alpha);
 }
 
 float RevealAlpha(const LocalizeTextCursor& c) {
@@ -376,7 +394,45 @@ int32_t DrawLocalizeGlyph(LocalizeTextCursor* c, const LocalizeToken& t, float x
   }
 }
 
-int32_t LayoutLocalizeText(LocalizeTextCursor* c) {
+namespace {
+
+LocalizeLayoutKey LayoutKey(const KS_SpriteDrawParam& r) {
+  const bool wrap = r.flags & KS_SpriteDrawParam::kWrap;
+  return {r.resolvedText, wrap ? r.maxWidth : -1, Language(), Font()->Generation()};
+}
+
+void UseKeptLayout(LocalizeTextCursor* c, const LocalizeKeptLayout& kept) {
+  KS_SpriteDrawParam* r = c->record;
+  r->lineCount = kept.lineCount;
+  r->width = kept.width;
+  std::memcpy(r->lineWidths, kept.lineWidths, kept.lineCount * sizeof(int32_t));
+  std::memcpy(r->lineGlyphCounts, kept.lineGlyphCounts, kept.lineCount * sizeof(uint16_t));
+  c->glyphCounter += kept.glyphCount;
+  r->glyphCount = c->glyphCounter;
+}
+
+// Keeps a laid-out text of plain characters that the font has every glyph of; answers what
+// it kept.
+const LocalizeKeptLayout* KeepLayout(const KS_SpriteDrawParam& r) {
+  if (g_markupFailed || !r.resolvedText) return nullptr;
+  LocalizeKeptGlyph glyphs[kLongestKeptText];
+  uint32_t n = 0;
+  for (const uint16_t* at = r.resolvedText; *at; ++at, ++n)
+    if (n == kLongestKeptText || *at == '^' || !CharacterGlyph(*at, &glyphs[n])) return nullptr;
+  if (n != r.glyphCount) return nullptr;
+  LocalizeKeptLayout kept;
+  kept.lineCount = r.lineCount;
+  kept.width = r.width;
+  kept.glyphCount = n;
+  std::memcpy(kept.lineWidths, r.lineWidths, r.lineCount * sizeof(int32_t));
+  std::memcpy(kept.lineGlyphCounts, r.lineGlyphCounts, r.lineCount * sizeof(uint16_t));
+  return KeepLocalizeLayout(LayoutKey(r), kept, glyphs);
+}
+
+// Lays the record's text out, or takes the layout kept for it; *kept is the layout kept
+// (null for a text that is not kept or a layout the caller keeps).
+int32_t LayOut(LocalizeTextCursor* c, const LocalizeKeptLayout** kept) {
+  *kept = nullptr;
   KS_SpriteDrawParam* r = c->record;
   if (r->measured) return r->width;
   r->lineCount = 0;
@@ -386,6 +442,11 @@ int32_t LayoutLocalizeText(LocalizeTextCursor* c) {
   r->resolvedText = ResolveLocalizeText(r);
   g_currentId = r->text ? r->text : "";
   g_markupFailed = false;
+  if (r->resolvedText && (*kept = FindLocalizeLayout(LayoutKey(*r)))) {
+    UseKeptLayout(c, **kept);
+    return r->width;
+  }
+  const uint32_t counterBefore = c->glyphCounter;
   const int32_t drawing = c->drawing;
   c->drawing = 0;
   const uint16_t* at = r->resolvedText;
@@ -408,7 +469,15 @@ int32_t LayoutLocalizeText(LocalizeTextCursor* c) {
   if (lineTokens) CloseLine(r, &lineWidth, &lineTokens);
   r->glyphCount = c->glyphCounter;
   c->drawing = drawing;
+  if (counterBefore == 0) *kept = KeepLayout(*r);
   return r->width;
+}
+
+}  // namespace
+
+int32_t LayoutLocalizeText(LocalizeTextCursor* c) {
+  const LocalizeKeptLayout* kept = nullptr;
+  return LayOut(c, &kept);
 }
 
 float LocalizeTextMarqueeOffset(const KS_SpriteDrawParam& r) {
@@ -422,11 +491,59 @@ float LocalizeTextMarqueeOffset(const KS_SpriteDrawParam& r) {
   return -float(d);
 }
 
+namespace {
+
+// Draws the record's lines, from its kept glyphs where it has them.
+void DrawLines(LocalizeTextCursor* c, const LocalizeKeptLayout* kept) {
+  const KS_SpriteDrawParam* r = c->record;
+  const uint16_t* at = r->resolvedText;
+  const float lineHeight = r->lineHeight;
+  for (uint32_t line = 0; line < r->lineCount && line < KS_SpriteDrawParam::kMaxLines; ++line) {
+    float y = r->y + float(line) * lineHeight;
+    if (r->centreVertically) y -= float(r->lineCount) * lineHeight / 2.0f;
+    const int32_t width = r->lineWidths[line];
+    float position = r->align == KS_SpriteDrawParam::kAlignCentre  ? r->x - float(width / 2)
+                     : r->align == KS_SpriteDrawParam::kAlignRight ? r->x - float(width)
+                                                                   : r->x;
+    for (uint32_t n = 0; n < r->lineGlyphCounts[line]; ++n) {
+      if (kept) {
+        if (c->glyphCounter == kept->glyphCount) break;
+        position += 1.0f;
+        position += float(DrawGlyph(c, kept->glyphs[c->glyphCounter++], position, y, 1.0f)) + 1.0f;
+        continue;
+      }
+      const LocalizeToken t = NextLocalizeToken(&at);
+      if (t.kind == LocalizeToken::kEnd) break;
+      position += 1.0f;
+      position += float(DrawLocalizeGlyph(c, t, position, y)) + 1.0f;
+    }
+  }
+}
+
+static_assert(sizeof(LocalizeQuadKey::matrix) == sizeof(VX_Matrix::m), "the key holds a whole matrix");
+
+void QuadKey(const LocalizeTextCursor& c, const LocalizeKeptLayout& kept, LocalizeQuadKey* key) {
+  const KS_SpriteDrawParam& r = *c.record;
+  std::memset(key, 0, sizeof *key);
+  key->layout = &kept;
+  key->x = r.x, key->y = r.y, key->lineHeight = r.lineHeight, key->marqueeOffset = c.marqueeOffset;
+  key->align = r.align, key->centreVertically = r.centreVertically, key->flags = r.flags;
+  key->glyphColour = c.glyphColour, key->shadowColour = c.shadowColour;
+  key->transformed = c.matrix != nullptr;
+  if (c.matrix) std::memcpy(key->matrix, c.matrix->m, sizeof key->matrix);
+}
+
+}  // namespace
+
 int32_t RenderLocalizeText(LocalizeTextCursor* c) {
   KS_SpriteDrawParam* r = c->record;
   // A layout the caller keeps reads its text again: the shared buffer may hold another's.
   if (r->measured) r->resolvedText = ResolveLocalizeText(r);
-  LayoutLocalizeText(c);
+  const LocalizeKeptLayout* kept = nullptr;
+  LayOut(c, &kept);
+  if (!kept && r->measured && r->resolvedText) kept = FindLocalizeLayout(LayoutKey(*r));
+  // A kept text's glyphs stand for its tokens, one per unit; revealing reads them anew.
+  if (!(r->reveal < 0.0f)) kept = nullptr;
   c->glyphCounter = 0;
   c->depth = r->z;
   c->colour = c->drawColour = r->colour;
@@ -459,21 +576,20 @@ int32_t RenderLocalizeText(LocalizeTextCursor* c) {
   if (r->scrollWidth >= 1 && int64_t(r->width) > int64_t(r->scrollWidth) + kMarqueeSlack) c->marquee = 1;
   c->drawing = 1;
   g_markupFailed = false;
-  const uint16_t* at = r->resolvedText;
-  const float lineHeight = r->lineHeight;
-  for (uint32_t line = 0; line < r->lineCount && line < KS_SpriteDrawParam::kMaxLines; ++line) {
-    float y = r->y + float(line) * lineHeight;
-    if (r->centreVertically) y -= float(r->lineCount) * lineHeight / 2.0f;
-    const int32_t width = r->lineWidths[line];
-    float position = r->align == KS_SpriteDrawParam::kAlignCentre  ? r->x - float(width / 2)
-                     : r->align == KS_SpriteDrawParam::kAlignRight ? r->x - float(width)
-                                                                   : r->x;
-    for (uint32_t n = 0; n < r->lineGlyphCounts[line]; ++n) {
-      const LocalizeToken t = NextLocalizeToken(&at);
-      if (t.kind == LocalizeToken::kEnd) break;
-      position += 1.0f;
-      position += float(DrawLocalizeGlyph(c, t, position, y)) + 1.0f;
-    }
+  LocalizeQuadKey key;
+  const bool keyed = kept && !r->measured;
+  if (keyed) QuadKey(*c, *kept, &key);
+  const uint32_t firstQuad = g_batchQuads;
+  uint32_t keptQuads = 0;
+  const VX_PolygonVertex* quads = keyed ? FindLocalizeQuads(key, &keptQuads) : nullptr;
+  if (quads && firstQuad + keptQuads <= kGlyphBatchQuads) {
+    std::memcpy(&g_batch[4 * firstQuad], quads, 4 * keptQuads * sizeof(VX_PolygonVertex));
+    g_batchQuads += keptQuads;
+    c->vertexCount = g_batchQuads * 4;
+  } else {
+    DrawLines(c, kept);
+    if (keyed && g_batchQuads < kGlyphBatchQuads)
+      KeepLocalizeQuads(key, &g_batch[4 * firstQuad], g_batchQuads - firstQuad);
   }
   const LocalizeFont* font = Font();
   const uint32_t shader = r->bilinear ? kShaderAlternate : kShaderText;

@@ -90,6 +90,7 @@ const LocalizeGlyph& LocalizeFont::QueryFont(uint16_t code, bool* found) const {
 
 void LocalizeFont::ClearGlyphCache() const {
   for (uint8_t& c : cached_) c = 0;
+  ++generation_;
 }
 
 LocalizeText::LocalizeText() {

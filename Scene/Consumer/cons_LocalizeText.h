@@ -38,6 +38,8 @@ class LocalizeFont : public VX_CFont_Tool {
   }
   // Forgets the kept glyphs (the font's data or texture size changed).
   void ClearGlyphCache() const;
+  // Raised by ClearGlyphCache: what was kept of an older generation no longer holds.
+  uint32_t Generation() const { return generation_; }
 
   const uint8_t* fontData = nullptr;
   uint32_t fontSize = 0;
@@ -57,6 +59,7 @@ class LocalizeFont : public VX_CFont_Tool {
   mutable LocalizeGlyph uncached_;
   mutable uint8_t cached_[kCachedCodes] = {};
   mutable uint8_t found_[kCachedCodes] = {};
+  mutable uint32_t generation_ = 0;
 };
 
 class LocalizeText {

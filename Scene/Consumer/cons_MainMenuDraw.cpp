@@ -12,6 +12,7 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_TextIconPad.h"
+#include "Scene/Consumer/cons_UISprite.h"
 #include "game/framework/game_work.h"
 #include "game/modes/level_money_corner.h"
 
@@ -114,12 +115,13 @@ void MainMenuWork::Draw() {
 
   // The backdrop: four pictures cross-fading on a 216-frame cycle.
   const int32_t shifts[4] = {1000, 946, 892, 838};
+  static const char* const kBackdrops[4] = {"ks15back1.hip", "ks15back2.hip", "ks15back3.hip", "ks15back4.hip"};
+  float backdropAlphas[4];
   for (int32_t i = 0; i < 4; ++i) {
-    char name[24];
-    std::snprintf(name, sizeof name, "ks15back%d.hip", i + 1);
     const float t = float((frameCounter + shifts[i]) % 216);
-    Put({name, 0, 0, K(t, 0, 42, 1, 54, 1, 152, 0, 196, 0) * f.a2});
+    backdropAlphas[i] = K(t, 0, 42, 1, 54, 1, 152, 0, 196, 0) * f.a2;
   }
+  DrawUISpriteStack(GetResidentGroup("gr_mainmenu"), kBackdrops, backdropAlphas, 4, kMainMenuDepth, kMainMenuLayer);
   BlackRectangle(1.0f - K(F, 0, 40, 1) * f.a2, kMainMenuLayer);
   Put({"ks15koa.hip", kAnchorX, kAnchorY, K(F, 0, 35, 0, 40, 0, 61, 1) * f.a2, K(F, 0.8f, 35, 0.8f, 40, 0.8f, 61, 1.0f),
        kPlain, true});

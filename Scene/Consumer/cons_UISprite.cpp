@@ -187,6 +187,74 @@ int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour
   return s.advance;
 }
 
+namespace {
+
+static_assert(kUIStackImages - 1 <= int32_t(VX_Draw::kMaxSpriteLayers));
+
+// Whether each handle's list is one opaque image, all of one size.
+bool OpaqueOfOneSize(const uint32_t* handles, int32_t count) {
+  float width = 0, height = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    VX_CTextureList* list = VX_TextureListTable::Get()->Get(TextureListOfHandle(handles[i]));
+    VXSTEAM_CTextureList* platform = list ? list->Platform() : nullptr;
+    float w = 0, h = 0;
+    if (!platform || !platform->Opaque() || !ImageSize(handles[i], &w, &h)) return false;
+    if (i > 0 && (w != width || h != height)) return false;
+    width = w, height = h;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DrawUISpriteStack(const CResidentPack* source, const char* const* names, const float* alphas, int32_t count,
+                       float z, uint32_t layer) {
+  uint32_t handles[kUIStackImages], colours[kUIStackImages];
+  int32_t shown = 0;
+  for (int32_t i = 0; i < std::min(count, kUIStackImages); ++i) {
+    const uint32_t alpha = uint32_t(std::clamp(alphas[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    uint32_t found = 0;
+    FindResidentTexture(source, &handles[shown], names[i], &found);
+    if (alpha != 0 && found) colours[shown++] = alpha << 24 | 0xFFFFFF;
+  }
+  if (shown < 2 || !OpaqueOfOneSize(handles, shown)) {
+    for (int32_t i = 0; i < shown; ++i)
+      DrawUISprite(handles[i], 0.0f, 0.0f, z, colours[i], kBlendNormal, layer, 0, 1.0f, 1.0f, nullptr, 0);
+    return;
+  }
+  // The first image carries the stack's whole alpha; each later one is mixed in by its
+  // share of the alpha the stack has reached with it, so that the frame under the stack
+  // shows through as much as before.
+  float reached = 0.0f, share[kUIStackImages];
+  for (int32_t i = 0; i < shown; ++i) {
+    const float a = float(colours[i] >> 24) / 255.0f;
+    reached = a + (1.0f - a) * reached;
+    share[i] = a / reached;
+  }
+  float width = 0, height = 0;
+  ImageSize(handles[0], &width, &height);
+  const Quad quad = MakeQuad(0.0f, 0.0f, width, height, 0.0f, 0.0f, 1.0f, 1.0f);
+  uint32_t lists[kUIStackImages];
+  for (int32_t i = 0; i < shown; ++i) lists[i] = TextureListOfHandle(handles[i]);
+  VX_SpriteQuadParam q;
+  q.listId = &lists[0];
+  q.depth = z;
+  q.color = uint32_t(reached * 255.0f + 0.5f) << 24 | 0xFFFFFF;
+  q.blendMode = kBlendNormal;
+  q.flags = kSpriteFlags;
+  q.layer = layer;
+  for (int k = 0; k < 4; ++k) q.corners[k] = quad.corners[k], q.uvs[k] = quad.uvs[k];
+  VX_SpriteLayerParam layers[kUIStackImages - 1];
+  for (int32_t i = 1; i < shown; ++i) {
+    VX_SpriteLayerParam& l = layers[i - 1];
+    l.listId = &lists[i];
+    l.color = uint32_t(share[i] * 255.0f + 0.5f) << 24 | 0xFFFFFF;
+    l.mode = kBlendNormal;
+    l.uvs[0] = {0.0f, 0.0f}, l.uvs[1] = {1.0f, 0.0f}, l.uvs[2] = {0.0f, 1.0f}, l.uvs[3] = {1.0f, 1.0f};
+  }
+  VX_Draw::SpriteLayers(&q, uint32_t(shown - 1), layers);
+}
+
 CUISprite::CUISprite() {
   image.Assign("");
   for (VX_String64& name : layerImages) name.Assign("");

@@ -42,6 +42,13 @@ void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float hei
 // their size with the top-left at (x, y); nothing when the handle names no list.
 void DrawUISpriteRegion(uint32_t handle, float x, float y, float srcX, float srcY, float width, float height, float z,
                         uint32_t colour, uint32_t blend, uint32_t layer);
+// Images of the group drawn at their size from (0, 0), each over the ones before it by its
+// alpha with the normal blend; those of alpha 0 are left out. Opaque images of one size go
+// in one pass that leaves the frame as the draws one by one would (within a step of
+// rounding); others are drawn one by one. At most kUIStackImages.
+constexpr int32_t kUIStackImages = 4;
+void DrawUISpriteStack(const CResidentPack* source, const char* const* names, const float* alphas, int32_t count,
+                       float z, uint32_t layer);
 // The icon sheets of "gr_johchu": cell n at column n mod the cells a row, row n over it.
 // Each draws when visible and answers the advance width.
 enum class IconCell : uint32_t { kSmall, kWide, kIcon, kPaddedSmall };

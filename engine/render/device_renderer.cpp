@@ -45,6 +45,7 @@ VXSTEAM_CRenderer::VXSTEAM_CRenderer() {
 VXSTEAM_CRenderer::~VXSTEAM_CRenderer() { Shutdown(); }
 
 void VXSTEAM_CRenderer::Shutdown() {
+  ReleaseKeptFrame();
   Release(offscreen_);
   Release(offscreenDepth_);
   backBuffer_ = backDepth_ = nullptr;
@@ -250,6 +251,7 @@ void VXSTEAM_CRenderer::PlaceWindow() {
 
 int VXSTEAM_CRenderer::ReleaseDeviceResources() {
   currentIndices_ = nullptr;
+  ReleaseKeptFrame();
   Release(offscreen_);
   Release(offscreenDepth_);
   backBuffer_ = backDepth_ = nullptr;
@@ -316,6 +318,8 @@ void VXSTEAM_CRenderer::ApplyDisplayMode() {
 
 int VXSTEAM_CRenderer::BeginFrame() {
   sceneBegun_ = 0;
+  keepBelow_ = keepAsked_;
+  keepAsked_ = 0;
   if (g_VX_ModeChangePending) {
     ApplyDisplayMode();
     g_VX_ModeChangePending = 0;

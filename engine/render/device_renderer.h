@@ -83,6 +83,12 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   void FindHiddenNodes();
   int DrawGeometryNode(VX_CRenderStreamNode* node);
 
+  // Asks, for the frame whose commands are being recorded, that the layers drawn before
+  // `layer` in the layer order be put back from a copy kept of them while their nodes stay
+  // as they were (a halted battle under a menu); BeginFrame takes the ask for the frame it
+  // begins, and a frame without one lets the copy go (kept_frame.cpp).
+  void KeepLayersBelow(uint32_t layer) { keepAsked_ = layer; }
+
   // Performance markers: a named event (printf format, at most 255 characters) around the
   // device calls until EndEvent; geometry nodes are wrapped when markers are on.
   void BeginEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -139,6 +145,15 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   void ApplyBlendMode(uint32_t mode);
   void PlaceWindow();
   int BindStages(VX_CShader* shader, VX_CRenderStreamNode* node);
+  // The kept frame: where in the layer order the kept layers end (-1: nothing kept this
+  // frame), whether they are put back rather than drawn and how many nodes they hold; the
+  // copy is taken or put back as that entry of the order is reached (KeepOrRestoreFrame),
+  // and let go when not asked.
+  int32_t PlanKeptFrame(bool* restore, uint32_t* keptNodes);
+  void KeepOrRestoreFrame(bool restore);
+  uint64_t KeptLayersDigest(int32_t end);
+  uint32_t CountLayerNodes(uint32_t layer);
+  void ReleaseKeptFrame();
   // Fills level 0 of the texture with the colour; the off-screen target is drawn into again.
   void ClearTexture(host::gfx::Texture* texture, uint32_t colour);
 
@@ -182,6 +197,9 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   NodeDrawer textDrawer_ = nullptr;
   BoneSource boneSource_ = nullptr;
   NodeObserver nodeObserver_ = nullptr;
+  uint32_t keepAsked_ = 0, keepBelow_ = 0;
+  host::gfx::Surface* keptFrame_ = nullptr;
+  uint64_t keptDigest_ = 0;
   char savePath_[256] = {};
 };
 

@@ -74,12 +74,14 @@ in vec2 v_uv;
 void main() { ks_color = ks_finish(ks_variant(ks_texel(v_uv, (TECH & 4) != 0) * v_color), 1.0); }
 )";
 
-// 2 and 3: skinned, textured models with fog, colour and additive colour.
+// 2 and 3: skinned, textured models with fog, colour and additive colour; the diffuse
+// coordinate comes through DIFFUSEUVSCROLL from the vertex stage (a software rasterizer
+// samples an interpolated coordinate on its fast path).
 #define KS_MODEL_VS                                                                           \
   "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec4 a_color;\n"        \
   "layout(location = 2) in vec2 a_tex0;\nlayout(location = 3) in vec2 a_tex1;\n"             \
   "layout(location = 8) in vec3 a_blendIndices;\nlayout(location = 9) in vec3 a_blendWeight;\n" \
-  "uniform mat4 u_world;\nuniform mat4 u_wvp;\nuniform mat4 u_bones[60];\n" KS_FOG_VS         \
+  "uniform mat4 u_world;\nuniform mat4 u_wvp;\nuniform mat4 u_bones[60];\nuniform vec4 u_diffuseUV;\n" KS_FOG_VS \
   "out vec4 v_color;\nout vec2 v_uv;\nout vec2 v_uv1;\nout float v_fog;\n"                    \
   "vec4 ks_skin(vec3 p) {\n"                                                                  \
   "  float total = a_blendWeight.x + a_blendWeight.y + a_blendWeight.z;\n"                    \
@@ -90,7 +92,7 @@ void main() { ks_color = ks_finish(ks_variant(ks_texel(v_uv, (TECH & 4) != 0) * 
   "         a_blendWeight.z * (u_bones[int(a_blendIndices.z)] * q);\n}\n"                      \
   "void main() {\n"                                                                           \
   "  vec4 clip = u_wvp * ks_skin(a_position);\n"                                              \
-  "  v_color = a_color;\n  v_uv = a_tex0;\n  v_uv1 = a_tex1;\n"                                \
+  "  v_color = a_color;\n  v_uv = a_tex0 * u_diffuseUV.zw + u_diffuseUV.xy;\n  v_uv1 = a_tex1;\n" \
   "  v_fog = ks_fogFactor(clip.w);\n"                                                         \
   "  gl_Position = ks_clip(clip);\n}\n"
 
@@ -101,7 +103,7 @@ const char* const kModelVs = KS_MODEL_VS;
   "in vec4 v_color;\nin vec2 v_uv;\nin vec2 v_uv1;\nin float v_fog;\n"
 const char* const kModelFs = KS_MODEL_FS R"(
 void main() {
-  vec4 c = texture(s_diffuse, v_uv * u_diffuseUV.zw + u_diffuseUV.xy) * v_color * u_exColor0;
+  vec4 c = texture(s_diffuse, v_uv) * v_color * u_exColor0;
   if ((TECH & 3) == 1) c.rgb *= texture(s_shadow, v_uv1).rgb;
   c.rgb += u_addColor.rgb;
   ks_color = ks_finish(c, v_fog);
@@ -112,7 +114,7 @@ uniform sampler2D s_shadowMap;
 uniform vec4 u_exScale;
 uniform vec4 u_exAngle;
 void main() {
-  vec4 c = texture(s_diffuse, v_uv * u_diffuseUV.zw + u_diffuseUV.xy) * v_color * u_exColor0;
+  vec4 c = texture(s_diffuse, v_uv) * v_color * u_exColor0;
   if ((TECH & 3) == 1) c.rgb *= texture(s_shadow, v_uv1).rgb;
   if ((TECH & 3) == 2) c.rgb *= texture(s_shadowMap, v_uv1 * u_exScale.xy + u_exAngle.xy).rgb;
   c.rgb += u_addColor.rgb;

@@ -72,6 +72,14 @@ const char* const kScreenVs = KS_SPRITE4_IN KS_SCREEN_VS R"(
 void main() { ks_pass(ks_screen(a_position)); }
 )";
 
+// The same with the diffuse coordinate already through UVADJUST (ks_sample).
+const char* const kScreenUvVs = KS_SPRITE4_IN KS_SCREEN_VS KS_UV_VS R"(
+void main() {
+  ks_pass(ks_screen(a_position));
+  v_uv = ks_uv(a_tex0);
+}
+)";
+
 // 11: a sprite's silhouette moved by EXPOSITION.xy pixels on the shadow target.
 const char* const kShadowVs = KS_SPRITE4_IN KS_SCREEN_VS R"(
 uniform vec4 u_exPosition;
@@ -271,7 +279,7 @@ void main() {
 // 26..41: the sprite composited with up to three extra textures (set i + 1) coloured by
 // EXTEXTURECOLi, each by alpha (0), add (1) or multiply (2); the masks use the first
 // texture's alpha (3) or its alpha and colour (4); the wipe blends the first texture in by
-// EXPOSITION.x (5).
+// EXPOSITION.x (5). The diffuse coordinate comes through UVADJUST from the vertex stage.
 const char* const kCompositeFs = KS_SPRITE_FS R"(
 uniform sampler2D s_ex0;
 uniform sampler2D s_ex1;
@@ -291,7 +299,7 @@ vec4 ks_apply(int op, vec4 c, vec4 l) {
   return c;
 }
 void main() {
-  vec4 c = ks_base();
+  vec4 c = ks_sample(v_uv, (TECH & 4) != 0) * v_color;
   c = ks_apply(OP0, c, texture(s_ex0, v_uv1) * u_exCol0);
 #if LAYERS > 1
   c = ks_apply(OP1, c, texture(s_ex1, v_uv2) * u_exCol1);
@@ -530,27 +538,27 @@ const EffectSource kMbyFx = KS_FX("MotionBlurGaussianY", kScreenVs, kGaussYFs.c_
 const EffectSource kMbmFx = KS_FX("MotionBlurMask", kScreenVs, kMotionMaskFs, 1, kMbmParams);
 const EffectSource kMbmxFx = KS_FX("MotionBlurMaskGaussianX", kScreenVs, kMaskGaussXFs.c_str(), 1, kMbmParams);
 const EffectSource kMbmyFx = KS_FX("MotionBlurMaskGaussianY", kScreenVs, kMaskGaussYFs.c_str(), 1, kMbmParams);
-const EffectSource kCompAlpFx = KS_FX("ScreenCompTex_Alp", kScreenVs, kCompAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAlpAlpFx = KS_FX("ScreenCompTex_AlpAlp", kScreenVs, kCompAlpAlp.c_str(), 8, kCompParams);
+const EffectSource kCompAlpFx = KS_FX("ScreenCompTex_Alp", kScreenUvVs, kCompAlp.c_str(), 8, kCompParams);
+const EffectSource kCompAlpAlpFx = KS_FX("ScreenCompTex_AlpAlp", kScreenUvVs, kCompAlpAlp.c_str(), 8, kCompParams);
 const EffectSource kCompAlpAlpAlpFx =
-    KS_FX("ScreenCompTex_AlpAlpAlp", kScreenVs, kCompAlpAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddFx = KS_FX("ScreenCompTex_Add", kScreenVs, kCompAdd.c_str(), 8, kCompParams);
-const EffectSource kCompAddAddFx = KS_FX("ScreenCompTex_AddAdd", kScreenVs, kCompAddAdd.c_str(), 8, kCompParams);
+    KS_FX("ScreenCompTex_AlpAlpAlp", kScreenUvVs, kCompAlpAlpAlp.c_str(), 8, kCompParams);
+const EffectSource kCompAddFx = KS_FX("ScreenCompTex_Add", kScreenUvVs, kCompAdd.c_str(), 8, kCompParams);
+const EffectSource kCompAddAddFx = KS_FX("ScreenCompTex_AddAdd", kScreenUvVs, kCompAddAdd.c_str(), 8, kCompParams);
 const EffectSource kCompAddAddAddFx =
-    KS_FX("ScreenCompTex_AddAddAdd", kScreenVs, kCompAddAddAdd.c_str(), 8, kCompParams);
-const EffectSource kCompMulFx = KS_FX("ScreenCompTex_Mul", kScreenVs, kCompMul.c_str(), 8, kCompParams);
-const EffectSource kCompMulMulFx = KS_FX("ScreenCompTex_MulMul", kScreenVs, kCompMulMul.c_str(), 8, kCompParams);
+    KS_FX("ScreenCompTex_AddAddAdd", kScreenUvVs, kCompAddAddAdd.c_str(), 8, kCompParams);
+const EffectSource kCompMulFx = KS_FX("ScreenCompTex_Mul", kScreenUvVs, kCompMul.c_str(), 8, kCompParams);
+const EffectSource kCompMulMulFx = KS_FX("ScreenCompTex_MulMul", kScreenUvVs, kCompMulMul.c_str(), 8, kCompParams);
 const EffectSource kCompMulMulMulFx =
-    KS_FX("ScreenCompTex_MulMulMul", kScreenVs, kCompMulMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompAddAlpFx = KS_FX("ScreenCompTex_AddAlp", kScreenVs, kCompAddAlp.c_str(), 8, kCompParams);
+    KS_FX("ScreenCompTex_MulMulMul", kScreenUvVs, kCompMulMulMul.c_str(), 8, kCompParams);
+const EffectSource kCompAddAlpFx = KS_FX("ScreenCompTex_AddAlp", kScreenUvVs, kCompAddAlp.c_str(), 8, kCompParams);
 const EffectSource kCompAddAlpAlpFx =
-    KS_FX("ScreenCompTex_AddAlpAlp", kScreenVs, kCompAddAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddMulFx = KS_FX("ScreenCompTex_AddMul", kScreenVs, kCompAddMul.c_str(), 8, kCompParams);
+    KS_FX("ScreenCompTex_AddAlpAlp", kScreenUvVs, kCompAddAlpAlp.c_str(), 8, kCompParams);
+const EffectSource kCompAddMulFx = KS_FX("ScreenCompTex_AddMul", kScreenUvVs, kCompAddMul.c_str(), 8, kCompParams);
 const EffectSource kCompAddMulMulFx =
-    KS_FX("ScreenCompTex_AddMulMul", kScreenVs, kCompAddMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompMaskFx = KS_FX("ScreenCompTex_Mask", kScreenVs, kCompMask.c_str(), 8, kCompParams);
-const EffectSource kCompMaskMulFx = KS_FX("ScreenCompTex_MaskMul", kScreenVs, kCompMaskMul.c_str(), 8, kCompParams);
-const EffectSource kCompWipeFx = KS_FX("ScreenCompTex_Quorrith", kScreenVs, kCompWipe.c_str(), 8, kCompParams);
+    KS_FX("ScreenCompTex_AddMulMul", kScreenUvVs, kCompAddMulMul.c_str(), 8, kCompParams);
+const EffectSource kCompMaskFx = KS_FX("ScreenCompTex_Mask", kScreenUvVs, kCompMask.c_str(), 8, kCompParams);
+const EffectSource kCompMaskMulFx = KS_FX("ScreenCompTex_MaskMul", kScreenUvVs, kCompMaskMul.c_str(), 8, kCompParams);
+const EffectSource kCompWipeFx = KS_FX("ScreenCompTex_Quorrith", kScreenUvVs, kCompWipe.c_str(), 8, kCompParams);
 const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetPixelsVs, kPickupFs, 1, kPickupParams);
 const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomXFs.c_str(), 1, kBloomParams);
 const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomYFs.c_str(), 1, kBloomParams);

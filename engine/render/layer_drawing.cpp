@@ -130,8 +130,17 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
                           antialias_ && current_->multiSampleType != MultiSample::None ? 1 : 0);
   if (antialias_) device_->SetRenderState(kRsMultisampleMask, 0x7FFFFFFF);
   FindHiddenNodes();
+  bool restore = false;
+  uint32_t keptNodes = 0;
+  const int32_t keptEnd = PlanKeptFrame(&restore, &keptNodes);
   drawSeq_ = 0;
-  for (const int32_t* layer = LayerOrder(); *layer >= 0; ++layer) {
+  int32_t index = 0;
+  for (const int32_t* layer = LayerOrder(); *layer >= 0; ++layer, ++index) {
+    if (index == keptEnd) {
+      KeepOrRestoreFrame(restore);
+      if (restore) drawSeq_ = keptNodes;  // the put-back layers' nodes count as drawn
+    }
+    if (restore && index < keptEnd) continue;
     drawingOrder_ = layer;
     DrawLayer(uint32_t(*layer));
   }

@@ -3,7 +3,9 @@
 // how long a notice stays, how room notices stack, and the voice panel's slide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scene/Consumer/cons_FrontEndRecords.h"
@@ -81,6 +83,35 @@ TEST_F(HelpLines, ANewTextFadesInOverTheOldOneAndTheBandSlidesIn) {
     CMenuTextRecord::Draw(tips);
   }
   EXPECT_EQ(tips->x, 1180 - int32_t(Width("HELLO"))) << "a box ending at x 1180";
+}
+
+// The control-tips box sits 43 pixels above the help line's band: on the sample images
+// nothing drawn for the tips, frame and glow included, reaches down into the help band.
+TEST_F(HelpLines, TheTipsBoxStaysAboveTheHelpBand) {
+  CMenuTextRecord* tips = GetControlTipsLine();
+  UIText_SetIfOwner(help, nullptr, "HELLO", VX_String32{}, 0, 0);
+  UIText_SetIfOwner(tips, nullptr, "OTHER", VX_String32{}, 0, 0);
+  const auto drawnRows = [this](CMenuTextRecord* line) {
+    for (int f = 0; f < 60; ++f) {
+      line->keepAlive = 3;
+      CMenuTextRecord::Draw(line);
+    }
+    Take();
+    line->keepAlive = 3;
+    CMenuTextRecord::Draw(line);
+    float top = 768.0f, bottom = 0.0f;
+    for (const RecordedCommand& c : Commands(kCmdSprite))
+      for (const auto& corner : c.As<VX_SpritePayload>().corners) {
+        top = std::min(top, corner.y);
+        bottom = std::max(bottom, corner.y);
+      }
+    return std::pair{top, bottom};
+  };
+  const auto [tipsTop, tipsBottom] = drawnRows(tips);
+  const auto [helpTop, helpBottom] = drawnRows(help);
+  EXPECT_LT(tipsTop, tipsBottom) << "the tips box was drawn";
+  EXPECT_LE(tipsBottom, helpTop) << "the tips box reaches into the help band";
+  EXPECT_LE(helpBottom, 768.0f);
 }
 
 // While a message window is open the line fades out by 0.2 a frame, unless it was set in

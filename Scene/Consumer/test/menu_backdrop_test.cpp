@@ -317,6 +317,47 @@ TEST_F(Backdrop, TheGalleryHasTheFlashButNoRedLineAndTogglesItsTwoPages) {
   EXPECT_GT(arrows[1].corners[0].x, arrows[1].corners[3].x) << "the right arrow is mirrored";
 }
 
+// On the gallery group's images the board (layer 52, over the thumbnails' 51) covers the
+// screen below the grid's four rows (their cells end at y 587) and keeps them in sight,
+// so the rows the grid dims beyond them do not show.
+TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
+  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = [] {
+    std::vector<std::pair<std::string, kit::Bytes>> out;
+    for (const auto& [name, image] : kit::GalleryBackdropImages()) out.push_back({name, kit::WriteHip(image)});
+    return out;
+  }();
+  group->Reset();
+  // The gallery's HIP images and the fixture's DDS images.
+  for (const auto* files : {&gallery, &GroupFiles()})
+    for (const auto& [name, bytes] : *files) {
+      const bool dds = name.ends_with(".dds");
+      if (dds != (files != &gallery)) continue;
+      ASSERT_EQ(group->AddTexture(bytes.data(), uint32_t(bytes.size()), name.c_str(),
+                                  dds ? CResidentPack::kDdsImages : CResidentPack::kHipImages, CResidentPack::kCommon),
+                1);
+    }
+  group->SortTextureNames();
+  group->ready = 1;
+  Name(group);
+  MenuBackdrop::Init(nullptr);
+  MenuBackdrop::SetVariant(2);
+  Frames(30);
+  const VX_SpritePayload board = One("titleboard_1.hip");
+  EXPECT_EQ(board.layer, 52u);
+  const kit::HipImage image = kit::GalleryBoard();
+  const int32_t top = int32_t(board.corners[0].y);
+  ASSERT_EQ(int32_t(board.corners[3].y) - top, int32_t(image.height));
+  const auto alphaAt = [&](int32_t x, int32_t screenY) { return image.pixels[size_t(screenY - top) * image.width + x] >> 24; };
+  for (int32_t y = 0; y < 768; ++y)
+    for (int32_t x = 0; x < 1280; x += 8) {
+      if (y >= 600) {
+        ASSERT_EQ(alphaAt(x, y), 0xFFu) << x << ", " << y << ": a row below the grid shows";
+      } else if (y >= 200 && y < 590 && x >= 140 && x < 1140) {
+        ASSERT_EQ(alphaAt(x, y), 0u) << x << ", " << y << ": the grid is hidden";
+      }
+    }
+}
+
 TEST_F(Backdrop, NetworkPagesOneToThreeShowPageArtInsteadOfTheVeil) {
   MenuBackdrop::SetVariant(3);
   const char* art[4] = {nullptr, "bg_player.dds", "bg_rank.dds", "bg_ranking.dds"};

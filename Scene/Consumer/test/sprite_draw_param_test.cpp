@@ -3,10 +3,12 @@
 // letter font: 18 pixels wide, so a glyph token takes 20 in a line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Scene/Consumer/cons_LocalizeDraw.h"
+#include "Scene/Consumer/cons_LocalizeLayoutCache.h"
 #include "Scene/Consumer/test/front_end_fixture.h"
 #include "host/app/dialog.h"
 
@@ -409,6 +411,71 @@ TEST_F(SpriteDrawParam, AnEscapeWithoutItsSemicolonIsFatalAndNamesTheText) {
     EXPECT_NE(fatals[0].find("\xE3\x82\xBB\xE3\x83\x9F\xE3\x82\xB3\xE3\x83\xAD\xE3\x83\xB3"), std::string::npos) << fatals[0];
     EXPECT_NE(fatals[0].find("\n[" + c.text + "]"), std::string::npos) << fatals[0];
   }
+}
+
+// A plain text drawn again is taken from what its last layout and quads kept: every draw
+// appends the quads a fresh layout draws, after the record, the text or the font changes.
+TEST_F(SpriteDrawParam, ATextDrawnAgainDrawsWhatAFreshLayoutDraws) {
+  Localize({{"ROW", u"Brightness 10"}, {"LONG", u"AB CD EF GH"}});
+  const KS_TextTransform moved = [] {
+    KS_TextTransform t;
+    t.matrix = VX_Matrix::Translation(7.0f, 3.0f, 0.0f);
+    return t;
+  }();
+  struct Case {
+    const char* name;
+    void (*change)(KS_SpriteDrawParam*, const KS_TextTransform*);
+  } const cases[] = {
+      {"unchanged", [](KS_SpriteDrawParam*, const KS_TextTransform*) {}},
+      {"moved", [](KS_SpriteDrawParam* p, const KS_TextTransform*) { p->y += 30.0f; }},
+      {"recoloured", [](KS_SpriteDrawParam* p, const KS_TextTransform*) { p->colour = 0x80FF0000u; }},
+      {"shadowed", [](KS_SpriteDrawParam* p, const KS_TextTransform*) { p->flags |= KS_SpriteDrawParam::kDropShadow; }},
+      {"centred", [](KS_SpriteDrawParam* p, const KS_TextTransform*) { p->align = KS_SpriteDrawParam::kAlignCentre; }},
+      {"transformed", [](KS_SpriteDrawParam* p, const KS_TextTransform* t) { p->transform = t; }},
+      {"another text", [](KS_SpriteDrawParam* p, const KS_TextTransform*) { p->text = "LONG"; }},
+      {"wrapped", [](KS_SpriteDrawParam* p, const KS_TextTransform*) {
+         p->text = "LONG";
+         p->flags |= KS_SpriteDrawParam::kWrap;
+         p->maxWidth = 100;
+       }},
+      {"revealed", [](KS_SpriteDrawParam* p, const KS_TextTransform*) { p->reveal = 2.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KS_SpriteDrawParam p;
+    p.text = "ROW";
+    KS_SpriteDrawParam reference = p;
+    c.change(&reference, &moved);
+    ForgetLocalizeLayouts();
+    const Polygons expected = Draw(&reference);
+    ForgetLocalizeLayouts();
+    Draw(&p);
+    c.change(&p, &moved);
+    for (int frame = 0; frame < 2; ++frame) {
+      KS_SpriteDrawParam again = p;
+      const Polygons d = Draw(&again);
+      ASSERT_EQ(d.vertices.size(), expected.vertices.size());
+      ASSERT_GT(d.Quads(), 0u);
+      EXPECT_EQ(std::memcmp(d.vertices.data(), expected.vertices.data(), d.vertices.size() * sizeof(VX_PolygonVertex)),
+                0);
+      EXPECT_EQ(again.lineCount, reference.lineCount);
+      EXPECT_EQ(again.width, reference.width);
+      EXPECT_EQ(again.glyphCount, reference.glyphCount);
+      EXPECT_EQ(std::memcmp(again.lineWidths, reference.lineWidths, sizeof again.lineWidths), 0);
+      EXPECT_EQ(std::memcmp(again.lineGlyphCounts, reference.lineGlyphCounts, sizeof again.lineGlyphCounts), 0);
+    }
+  }
+
+  // Another font of other widths: nothing drawn with the old one is taken.
+  KS_SpriteDrawParam p;
+  p.text = "ROW";
+  const Polygons before = Draw(&p);
+  kit::LetterFont letters = kit::MakeLetterFont(kit::LetterCharacters());
+  for (kit::ToolGlyph& g : letters.font.glyphs) g.width = g.advance = 12;
+  Localize({{"ROW", u"Brightness 10"}}, 1, &letters);
+  const Polygons after = Draw(&p);
+  ASSERT_EQ(after.Quads(), before.Quads());
+  EXPECT_EQ(after.vertices[4].x - after.vertices[0].x, 12.0f + 2) << "the narrower glyphs' advance";
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(TextKeyword, ControllerGlyphsNameTheKeyOfTheContextsRowOrThePadsButton) {
   EXPECT_EQ(LookupTextKeyword(Key("OK"), nullptr), 30) << "without a fade only the plain icon";
   constexpr int32_t Enter = 2006, Tab = 2011, BackSpace = 2005, Esc = 1011, Num7 = 1031, Num8 = 1032, U = 1036,
                     I = 1044, PgDn = 1035, Space = 2017, RCtrl = 2010, LCtrl = 2009, Home = 1012, C = 1021,
-                    Num9 = 1033, O = 1038, W = 1050, S = 1047, A = 1004, D = 1040, Num4 = 1028, J = 1022, Y = 1007;
+                    Num9 = 1033, O = 1038, W = 1050, S = 1047, A = 1004, D = 1040, Num4 = 1028, J = 1022, Y = 1007,
+                    X = 1006;
   struct Case {
     const char* keyword;
     uint32_t context;
@@ -117,6 +118,8 @@ TEST_F(TextKeyword, ControllerGlyphsNameTheKeyOfTheContextsRowOrThePadsButton) {
       {"Start", 9, 0, 38, Home, Space},      {"Start", 4, 0, 3038, BackSpace, Esc},
       {"Select", 18, 1, 3039, Space, Space}, {"North", 0, 0, 28, 28, 28},           {"North", 1, 0, 3028, PgDn, Space},
       {"North", 9, 0, 28, Y, Y},             {"North", 16, 0, 28, Num4, J},
+      // The gallery's layout, the legion's too: its roster button is X for both players.
+      {"West", 9, 0, 3031, X, X},
       {"East", 15, 0, 29, BackSpace, Esc},   {"West", 16, 0, 31, Num9, O},          {"L1", 1, 0, 3034, RCtrl, LCtrl},
       {"R2", 17, 1, 33, C, C},
       // Player 2 moves with W, A, S and D.

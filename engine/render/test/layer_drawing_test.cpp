@@ -369,6 +369,47 @@ TEST_F(LayerDrawing, ACopyOfAClearedFrameIsItsColourAndALaterCopyHoldsTheDrawing
   EXPECT_TRUE(Near(Pixel(100, 100), 0xFFFF0000));
 }
 
+// Layers under a caller's, asked to be kept, are put back from a copy while their nodes
+// stay the same, and drawn again when they change, when no one asks, or when a later node
+// tests depth.
+TEST_F(LayerDrawing, KeptLayersArePutBackWhileTheirNodesStayTheSame) {
+  r->SetClearColor(0xFF000000);
+  r->SetNodeObserver(&RecordLayer);
+  auto frame = [&](uint32_t under, bool ask, bool laterDepthTest = false) {
+    g_drawnLayers.clear();
+    if (ask) r->KeepLayersBelow(6);
+    EXPECT_EQ(r->BeginFrame(), 1);
+    Queue({.x0 = 100, .y0 = 100, .x1 = 300, .y1 = 300, .color = under, .layer = 2});
+    Queue({.x0 = 200, .y0 = 200, .x1 = 400, .y1 = 400, .color = 0xFF0000FF, .placement = kPlaceDepthTestOff,
+           .layer = 6});
+    if (laterDepthTest) Queue({.x0 = 0, .y0 = 0, .x1 = 10, .y1 = 10, .z = 0.5f, .layer = 7});
+    r->EndFrame();
+    VX_StreamTable::Get()->EndFrame();
+    return std::count(g_drawnLayers.begin(), g_drawnLayers.end(), 2u) == 1;
+  };
+  const struct {
+    const char* what;
+    uint32_t under;
+    bool ask, laterDepthTest, drawn;
+  } steps[] = {
+      {"the first asking frame draws and keeps", 0xFFFF0000, true, false, true},
+      {"the same nodes are put back", 0xFFFF0000, true, false, false},
+      {"and again", 0xFFFF0000, true, false, false},
+      {"changed nodes are drawn", 0xFF00FF00, true, false, true},
+      {"and kept again", 0xFF00FF00, true, false, false},
+      {"a frame without the ask draws", 0xFF00FF00, false, false, true},
+      {"the copy was let go: drawn and kept", 0xFF00FF00, true, false, true},
+      {"a later depth test draws", 0xFF00FF00, true, true, true},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(frame(step.under, step.ask, step.laterDepthTest), step.drawn) << step.what;
+    EXPECT_TRUE(Near(Pixel(150, 150), step.under)) << step.what << std::hex << " " << Pixel(150, 150);
+    EXPECT_TRUE(Near(Pixel(250, 250), 0xFF0000FF)) << step.what;
+    EXPECT_TRUE(Near(Pixel(500, 500), 0xFF000000)) << step.what;
+  }
+  r->SetNodeObserver(nullptr);
+}
+
 TEST_F(LayerDrawing, EngineKindsCompileAndBindTheirSemantics) {
   VX_ShaderTable* table = VX_ShaderTable::Get();
   ASSERT_EQ(table->Count(), kVX_EngineShaderKinds);

@@ -13,6 +13,7 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/core/color.h"
+#include "engine/render/device_renderer.h"
 #include "engine/render/draw_commands.h"
 #include "game/framework/game_work.h"
 #include "game/modes/training/training_info.h"
@@ -96,6 +97,9 @@ void GAME_CTrainingModeInfo::DrawMenu() {
   if (GetTrainingSettingByName("TRI_AttackInfo") != 0) DrawAttackInfo();
   DrawInputInfo();
   if (!(flags & kMenuOpen)) return;
+  // The battle under the open menu is halted: the renderer puts its picture back from a
+  // copy while its nodes stay the same, rather than drawing it again.
+  if (IsActive()) VXSTEAM_CRenderer::Get()->KeepLayersBelow(kNoiseLayer);
   DrawPanel();
 }
 

@@ -50,10 +50,30 @@ class DeviceTest : public ::testing::TestWithParam<DeviceBackend> {
     ASSERT_EQ(d3d_->CreateDevice(nullptr, kCreateHardwareVertexProcessing, &pp, &device_), Result::Ok);
   }
   void TearDown() override {
+    plainDecl_.reset();
+    plainEffect_.reset();
     device_.reset();
     SelectDeviceBackend(DeviceBackend::Gl);
   }
   bool Gl() const { return GetParam() == DeviceBackend::Gl; }
+  // The test effect and its declaration set for drawing over the whole back buffer, cleared
+  // to blue, without depth; the fixture keeps both.
+  Effect* StartPlainDraw(Surface** backBuffer) {
+    Effect* effect = nullptr;
+    VertexDeclaration* decl = nullptr;
+    EXPECT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
+    plainEffect_.reset(effect);
+    if (!effect) return nullptr;
+    device_->CreateVertexDeclaration(kSimple, &decl);
+    plainDecl_.reset(decl);
+    device_->GetBackBuffer(backBuffer);
+    device_->Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f, 0);
+    const float size[2] = {64, 32};
+    effect->SetFloatArray(effect->GetParameterBySemantic(0, "SCREENSIZE"), size, 2);
+    device_->SetVertexDeclaration(decl);
+    device_->SetRenderState(kRsZEnable, 0);
+    return effect;
+  }
   uint32_t Pixel(Surface* s, int x, int y) {
     uint32_t p = 0;
     Rect r = {x, y, x + 1, y + 1};
@@ -63,23 +83,17 @@ class DeviceTest : public ::testing::TestWithParam<DeviceBackend> {
 
   std::unique_ptr<Direct3D> d3d_;
   std::unique_ptr<Device> device_;
+  std::unique_ptr<Effect> plainEffect_;
+  std::unique_ptr<VertexDeclaration> plainDecl_;
 };
 
 TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
-  Effect* effect = nullptr;
-  ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
-  VertexDeclaration* decl = nullptr;
-  device_->CreateVertexDeclaration(kSimple, &decl);
   Surface* bb = nullptr;
-  device_->GetBackBuffer(&bb);
-  device_->Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f, 0);
+  Effect* effect = StartPlainDraw(&bb);
+  ASSERT_NE(effect, nullptr);
   // Opaque red over the top half, then half-transparent green over the left half.
   V red[] = {{0, 0, 0, 0xFFFF0000}, {64, 0, 0, 0xFFFF0000}, {0, 16, 0, 0xFFFF0000}, {64, 16, 0, 0xFFFF0000}};
   V green[] = {{0, 0, 0, 0x8000FF00}, {32, 0, 0, 0x8000FF00}, {0, 32, 0, 0x8000FF00}, {32, 32, 0, 0x8000FF00}};
-  float size[2] = {64, 32};
-  effect->SetFloatArray(effect->GetParameterBySemantic(0, "SCREENSIZE"), size, 2);
-  device_->SetVertexDeclaration(decl);
-  device_->SetRenderState(kRsZEnable, 0);
   EXPECT_EQ(effect->SetTechnique(effect->GetTechniqueByName("main")), Result::Ok);
   effect->Begin(nullptr, 0);
   effect->BeginPass(0);
@@ -101,8 +115,6 @@ TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
     EXPECT_EQ(device_->SaveSurfaceToPng(bb, png), Result::Ok);
     std::remove(png.c_str());
   }
-  delete decl;
-  delete effect;
 }
 
 // The alpha test and fog work only where they can change a picture; elsewhere the plain
@@ -110,18 +122,10 @@ TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
 // whose states ask for it, and fog from then on.
 TEST_P(DeviceTest, AlphaTestHoldsForDrawsWhoseStatesNeedIt) {
   if (!Gl()) GTEST_SKIP() << "the null device draws no pixels";
-  Effect* effect = nullptr;
-  ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
-  VertexDeclaration* decl = nullptr;
-  device_->CreateVertexDeclaration(kSimple, &decl);
   Surface* bb = nullptr;
-  device_->GetBackBuffer(&bb);
-  device_->Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f, 0);
+  Effect* effect = StartPlainDraw(&bb);
+  ASSERT_NE(effect, nullptr);
   V clear[] = {{0, 0, 0, 0x00FF0000}, {64, 0, 0, 0x00FF0000}, {0, 32, 0, 0x00FF0000}, {64, 32, 0, 0x00FF0000}};
-  float size[2] = {64, 32};
-  effect->SetFloatArray(effect->GetParameterBySemantic(0, "SCREENSIZE"), size, 2);
-  device_->SetVertexDeclaration(decl);
-  device_->SetRenderState(kRsZEnable, 0);
   device_->SetRenderState(kRsAlphaTestEnable, 0);
   effect->SetTechnique(effect->GetTechniqueByName("main"));
   effect->Begin(nullptr, 0);
@@ -142,8 +146,6 @@ TEST_P(DeviceTest, AlphaTestHoldsForDrawsWhoseStatesNeedIt) {
   effect->EndPass();
   effect->End();
   EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, 0xFF0000u);
-  delete decl;
-  delete effect;
 }
 
 TEST(DeviceEpilogue, MattersWhereFogOrTheAlphaTestCanChangeThePicture) {
