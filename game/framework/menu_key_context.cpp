@@ -79,6 +79,8 @@ constexpr ContextRow kRows[] = {
     {9, 25, {{RSh}, {LSh}}},
     // The gallery's view reset (the "North" glyph names Y here), which the table left without a key.
     {9, 12, {{kKeyY}, {kKeyY}}},
+    // Beside it X for the pad's X: the legion's roster button, which no row of the table keys.
+    {9, 15, {{kKeyX}, {kKeyX}}},
 
     {10, 0, {{Up}, {Up}}}, {10, 1, {{Right}, {Right}}}, {10, 2, {{Down}, {Down}}}, {10, 3, {{Left}, {Left}}},
     {10, 12, {{PgD}, {LAl}}}, {10, 13, {{Bs}, {Esc}}}, {10, 14, {{Ent}, {Tab}}}, {10, 15, {{PgU}, {LCt}}},

@@ -14,10 +14,12 @@
 #include "engine/core/application.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/refusal_log.h"
+#include "engine/core/trace_log.h"
 #include "engine/platform/sound_request.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_queries.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
@@ -46,6 +48,10 @@ constexpr int kTitleItems = 4;
 constexpr uint32_t kLegionSparkleLayer = 50;
 enum : int32_t { kTitleNew = 0, kTitleContinue = 1, kTitleRule = 2, kTitleExit = 3 };
 constexpr int kRulePages = 10;
+// The gallery's keyboard layout: unlike the default one it keys every button the legion
+// reads (the rules, the roster, the pages, start), and the scene comes back to it after
+// each battle, which leaves the battle's own context selected.
+constexpr uint32_t kLegionKeyContext = 9;
 
 GAME_CLegionInfo& Legion() { return *GAME_CLegionInfo::GetInstance(); }
 
@@ -54,6 +60,12 @@ bool FileSaveOn() { return CSaveDataManager::GetSaveData()->GetU32(kSaveAutoSave
 // A stream of the scene's music list (the five music packs); looping only when asked.
 void PlayMusic(const char* name, bool loop) {
   PlaySoundBank4(VX_String32::Of(name), nullptr, nullptr, loop ? kLoopedPlay : 0);
+}
+
+// A key pressed over the message window that holds the keys now: the scene's own keys on
+// its windows (the rule pages turn, the map menu closes).
+bool WindowTrigger(uint32_t button) {
+  return GAME_IsKeyTrigger(kCurrentSidePlayer, button, *GetUIExclusiveName()) != 0;
 }
 
 // The legion pack of slot 283: the language's own where the region asks for it.
@@ -142,6 +154,7 @@ void SCENE_CLegion::Build() {
   if (!legion.Map() && legion.phase != kLegionTitle && legion.phase != kLegionBattle) refusedNotice_ = true;
   MenuBackdrop::Init(backdrop_);
   MenuBackdrop::SetVariant(6);
+  GAME_SetMenuKeyContext(kLegionKeyContext);
   NextPhase();
 }
 
@@ -187,8 +200,8 @@ bool SCENE_CLegion::RulePages() {
     rulePage = 0;
     Notice("LEGION_Rule_0_1");
   }
-  const int32_t turn = LegionTrigger(kLegionLeftKey) || LegionTrigger(kLegionPagePrev)    ? -1
-                       : LegionTrigger(kLegionRightKey) || LegionTrigger(kLegionPageNext) ? 1
+  const int32_t turn = WindowTrigger(kLegionLeftKey) || WindowTrigger(kLegionPagePrev)    ? -1
+                       : WindowTrigger(kLegionRightKey) || WindowTrigger(kLegionPageNext) ? 1
                                                                                            : 0;
   if (turn) {
     rulePage = (rulePage + turn + kRulePages) % kRulePages;
@@ -364,6 +377,7 @@ void SCENE_CLegion::MapScreen() {
       } else if (LegionTrigger(kLegionRosterKey)) {
         legion.rosterPage = 0;
         sub = 1;
+        VX_TraceLine("legion roster");
       } else if (LegionTrigger(kLegionMenu) || LegionTrigger(kLegionBack)) {
         // The back button too: the keyboard's start key decides in the menus' context.
         Goto(2);
@@ -391,7 +405,7 @@ void SCENE_CLegion::MapScreen() {
       }
       // Button 5 closes the menu. The window would read it as a decide, so it is asked
       // over the window's focus and wins over any answer of this frame.
-      if (GAME_IsKeyTrigger(kCurrentSidePlayer, kLegionMenu, *GetUIExclusiveName())) {
+      if (WindowTrigger(kLegionMenu)) {
         MsgWindow_Close(GetMessageWindow(0));
         sub = 0;
         break;
@@ -820,6 +834,8 @@ void SCENE_CLegion::Leave() {
     if (!work.IsPlayerHuman(work.CurrentSide & 1)) work.SetPlayerHuman(work.CurrentSide & 1);
     SetupLegionBattle();
   }
+  // The character select and the versus screen read the default keys.
+  GAME_SetMenuKeyContext(0);
   VX_Sound::StopAll();
   Kill();
 }

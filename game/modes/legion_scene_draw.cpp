@@ -8,6 +8,7 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_SpriteDrawParam.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "engine/asset/texture.h"
 #include "engine/core/color.h"
@@ -59,7 +60,11 @@ void DrawList(const LegionTextures& images, const LegionSpriteList& list, uint32
   for (int i = 0; i < list.count; ++i) DrawSprite(images, list.items[i], layer + list.items[i].raise);
 }
 
-void Help(const char* key) { UIText_SetIfOwner(GetHelpLine(), nullptr, key, VX_String32{}, 0, 0); }
+// The scene's help line names the keys of the device used last, and stands over the
+// scene's own windows (the map menu, the rule pages), whose keys it names too.
+void Help(const char* key) {
+  UIText_SetIfOwner(GetHelpLine(), GetResidentGroup_Johchu(), key, *GetUIExclusiveName(), 1, 1);
+}
 
 void BlackQuad(float alpha, uint32_t layer) {
   DrawUISprite2(0.0f, 0.0f, 1280.0f, 768.0f, kDepth, VX_ColorFromFloat4(alpha, 0.0f, 0.0f, 0.0f), kBlendNormal, 0, 0,

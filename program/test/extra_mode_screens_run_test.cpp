@@ -1,15 +1,16 @@
 // The gallery's grid and the legion map as a person sees them: the real program on the
 // offscreen renderer, a scripted pad from the title into the main menu, then into the
-// gallery (up six entries from Tutorial), or into legion (up three: a new game, the road
-// map, the second fighter) as far as its map. The rate line, the map's nodes and lines and
-// its turn line stand over the menu backdrop, and each picture matches its expected one
-// (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
+// gallery (up six entries from Tutorial), or by keyboard into legion (up three: a new game,
+// the road map, the first fighter) as far as its map. The rate line, the map's nodes and
+// lines and its turn line stand over the menu backdrop, and each picture matches its
+// expected one (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 #include "game/framework/test/png_fixture.h"
+#include "program/test/person_controls.h"
 #include "program/test/program_run_fixture.h"
 #include "tools/kit/gallery_packs.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 // The rate line, the road map's first nodes and the turn line's caption (the window is
 // 720 pixels high: the screen's 768 rows are drawn into it).
-constexpr PngRegion kRateLine{180, 115, 300, 40}, kRoadNodes{240, 330, 800, 60}, kTurnLine{80, 30, 330, 55};
+constexpr PngRegion kRateLine{180, 115, 300, 40}, kRoadNodes{240, 330, 800, 60}, kTurnLine{80, 30, 330, 55},
+                   kHelpLine{90, 605, 910, 56};
 
 class ExtraModeScreensRunTest : public ProgramRunTest {
  protected:
@@ -63,16 +65,28 @@ TEST_F(ExtraModeScreensRunTest, TheSampleSavesPictureOpensFromTheGrid) {
   EXPECT_TRUE(Near(middle, kit::GalleryPageColour(0, 0), 16)) << std::hex << middle << " is not the first page";
 }
 
-TEST_F(ExtraModeScreensRunTest, TheLegionMapShowsItsNodesAndTheTurn) {
-  const std::string script = PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 3) + "13 a\n15 -\n" +
-                             "sync menu\n20 a\n22 -\nsync menu\n" + Taps("right", 2, 10) + "24 a\n26 -\n" +
-                             "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
-  // The title leaves for the character select before its frame 200; the map reaches it.
-  const PngPicture map = Shot(script, "LEGION", 200);
+// Reached by keyboard, its help line names the keys of the legion's layout (the arrows,
+// Enter, Y for the rules, X for the roster, Home for the map menu), seen at full size; Y
+// opens the rule pages, whose line over their window names the page and close keys.
+TEST_F(ExtraModeScreensRunTest, TheLegionMapShowsItsNodesTheTurnAndTheKeyboardsKeys) {
+  using namespace person_controls;
+  Walk w(kKeyboard);
+  IntoLegion(w).Sync("select").Presses(kKeyboard.decide, 400).Sync("menu").Sync("menu").Tap(kKeyboard.rules, 250);
+  std::ofstream(PathOf("pad.txt")) << w.Text();
+  // The title leaves for the character select before its frame 300; the map reaches it,
+  // and the rules open after it.
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=LEGION:300:map.png,LEGION:520:rules.png",
+                kFrameLimit),
+            0);
+  EXPECT_EQ(Log(), "");
+  const PngPicture map = Picture("map.png"), rules = Picture("rules.png");
   ASSERT_FALSE(HasFailure());
   EXPECT_GT(Lit(map, kRoadNodes), 300u) << "no nodes";
   EXPECT_GT(Lit(map, kTurnLine), 300u) << "no turn line";
   ExpectLike(map, "legion_map.png");
+  const std::string data = std::string(KS_TEST_SOURCE_DIR) + "/data/";
+  ExpectLikeExpectedPicture(CutPicture(map, kHelpLine), data + "legion_map_help_keyboard.png", 2.0);
+  ExpectLikeExpectedPicture(CutPicture(rules, kHelpLine), data + "legion_rules_help_keyboard.png", 2.0);
 }
 
 // The sound page: the plate on its shade, the row cursor on the first row, the rows.

@@ -27,17 +27,18 @@ struct Device {
   // attack C's key and answers the story's choices with the menus' second decide key.
   const char* advance;
   const char *pause, *step, *fast;    // the replay overlay's OK, L1 and R1
+  const char *rules, *roster, *menu;  // the legion map's North, West and Start
 };
 
 inline const Device kKeyboard = {"Keyboard", "key:c8", "key:d0", "key:cb", "key:cd", "key:cb+key:c8",
                                  "key:1c",   "key:0e", "key:1c", "key:01", "key:d1", "key:49+key:47",
-                                 "key:47",   "key:4f", "key:4c"};
+                                 "key:47",   "key:4f", "key:4c", "key:15", "key:2d", "key:c7"};
 // Player 2's keys: W A S D, Tab or U (decide), Esc or I (back), Left Ctrl (L1).
 inline const Device kKeyboard2 = {"Keyboard2", "key:11", "key:1f", "key:1e", "key:20", "key:1e+key:11",
                                   "key:16",    "key:17", "key:0f", "key:01", "key:1d", "key:18+key:16",
-                                  "key:16",    "key:32", "key:25"};
+                                  "key:16",    "key:32", "key:25", "key:15", "key:2d", "key:39"};
 inline const Device kPad = {"Pad", "up", "down", "left", "right", "left+up", "a", "b", "start", "back", "lb", "a",
-                            "a",   "lb", "rb"};
+                            "a",   "lb", "rb", "y", "x", "start"};
 
 // A pad script built step by step; frames count from the last sync point.
 class Walk {
@@ -234,6 +235,36 @@ inline std::string Legion(const Device& d) {
   LegionBattle(IntoLegion(w)).Sync();
   return PauseToTheMainMenu(w).Text();
 }
+// The map's keys: the rules turned a page and closed, the roster opened and closed, the map
+// menu's "Main menu" and yes (the map's pages that sync are the rules, the menu and the fade).
+inline std::string LegionMap(const Device& d) {
+  Walk w(d);
+  IntoLegion(w).Sync("select").Presses(d.decide, 400).Sync("menu").Sync("menu");
+  w.Tap(d.rules, 10).Sync("menu").Tap(d.right).Tap(d.cancel, 40).Tap(d.roster, 40).Tap(d.cancel, 40);
+  w.Tap(d.menu, 40).Sync("menu").Tap(d.down, 10, 2, 10).Tap(d.decide, 20).Tap(d.up, 40).Tap(d.decide);
+  return w.Sync("menu").Sync("menu").End().Text();
+}
+// The abyss menu's shop: a row down, decide (a locked row refuses), back closes the shop,
+// back again asks to leave, and yes.
+inline std::string AbyssShop(const Device& d) {
+  Walk w(d);
+  Entry(ToTheMenu(w), 7).Sync("menu").Tap(d.decide).Sync("select").Tap(d.decide, 40, 6, 38).Sync("menu");
+  w.Tap(d.decide, 30).Tap(d.down, 60).Tap(d.decide, 30).Tap(d.cancel, 60).Tap(d.cancel, 60).Tap(d.up, 40).Tap(d.decide, 20);
+  return w.Sync("menu").End().Text();
+}
+// The story's board (the easy-mode question refused): a step right, back to the categories,
+// back to the main menu.
+inline std::string StoryBoard(const Device& d) {
+  Walk w(d);
+  Entry(ToTheMenu(w), 8).Presses(d.cancel, 400).Sync("menu").Tap(d.decide).Sync("menu").Tap(d.right, 20);
+  return w.Tap(d.cancel, 40).Sync("menu").Tap(d.cancel, 20).Sync("menu").End().Text();
+}
+// The tutorial's class list, class B's lessons, back to the classes and to the main menu.
+inline std::string TutorialLists(const Device& d) {
+  Walk w(d);
+  ToTheMenu(w).Tap(d.decide, 9).Sync("menu").Tap(d.down).Tap(d.decide, 20).Sync("menu").Tap(d.cancel, 20);
+  return w.Sync("menu").Tap(d.cancel, 20).Sync("menu").End().Text();
+}
 inline std::string PanelSelect(const Device& d, int downs) {
   Walk w(d);
   PanelEntry(ToTheMenu(w), downs);
@@ -289,6 +320,11 @@ inline std::vector<Row> ScreenRows() {
       {"Gallery", Gallery, {"scene GALLERY", "gallery sounds", "scene MainMenu"}},
       {"Replay", Replay, {"scene Battle", "playback 1", "playback 3", "playback 2"}},
       {"KeyConfiguration", KeyConfigurationWalk, {"focus KeyConfigMenu", "scene LEGION", "scene Battle", "scene LEGION"}, true},
+      {"AbyssShop",
+       AbyssShop,
+       {"focus ABYSS MAIN MENU", "focus SHOP LIST", "ask BTPM_ReturnToMainMenuYesNo", "answer 1", "scene MainMenu"}},
+      {"StoryBoard", StoryBoard, {"scene StoryUI", "focus StoryMainMenu", "focus StoryCategorySelect", "scene MainMenu"}},
+      {"TutorialLists", TutorialLists, {"scene TutorialUI", "focus Tutorial Class Menu", "scene MainMenu"}},
   };
 }
 
@@ -304,6 +340,10 @@ inline std::vector<Row> MoreRows() {
       {"Story", Story, PausedToTheMainMenu()},
       {"Abyss", Abyss, PausedToTheMainMenu()},
       {"Legion", Legion, PausedToTheMainMenu()},
+      {"LegionMap",
+       LegionMap,
+       {"scene LEGION", "ask LEGION_Rule_0_1", "ask LEGION_Rule_0_2", "legion roster", "ask LEGION_Map_Option",
+        "ask LEGION_Go_MMenu", "answer 1", "scene MainMenu"}},
       {"VersusSelect", VersusSelect, toMenu},
       {"ScoreSelect", ScoreSelect, toMenu},
       {"EndlessSelect", EndlessSelect, toMenu},

@@ -96,6 +96,32 @@ NamedHips BackdropImages() {
   };
 }
 
+HipImage GalleryBoard() {
+  constexpr uint32_t kWidth = 1280, kHeight = 2 * (768 - kGalleryBoardY), kTop = kHeight / 2 - kGalleryBoardY;
+  constexpr uint32_t kPanel = 0xFF1A2436, kEdge = 0xFF8098C0, kOpen = 0;
+  HipImage board = FramedImage(kWidth, kHeight, kOpen);
+  for (uint32_t y = kTop; y < kHeight; ++y) {  // the rows above kTop are above the screen
+    const uint32_t screenY = y - kTop;
+    const bool edge = (screenY + 2 >= kGalleryWindowTop && screenY < kGalleryWindowTop) ||
+                      (screenY >= kGalleryWindowBottom && screenY < kGalleryWindowBottom + 2);
+    const bool panel = screenY < kGalleryWindowTop || screenY >= kGalleryWindowBottom;
+    for (uint32_t x = 0; x < kWidth; ++x) board.pixels[size_t(y) * kWidth + x] = edge ? kEdge : panel ? kPanel : kOpen;
+  }
+  // The bar of the other groups' board, on the top panel.
+  const HipImage bar = FramedImage(1200, 56, 0xC0203050);
+  for (uint32_t y = 0; y < bar.height; ++y)
+    for (uint32_t x = 0; x < bar.width; ++x)
+      board.pixels[size_t(kTop + kGalleryBoardY - bar.height / 2 + y) * kWidth + 40 + x] = bar.pixels[size_t(y) * bar.width + x];
+  return board;
+}
+
+NamedHips GalleryBackdropImages() {
+  NamedHips images = BackdropImages();
+  for (auto& [name, image] : images)
+    if (name == "titleboard_1.hip") image = GalleryBoard();
+  return images;
+}
+
 NamedDds BackdropDds(bool pageArt) {
   NamedDds dds = {
       {"bg1.dds", Dxt(Pixels(1280, 768, 0xFF182848), 1280, 768, kDxt1)},
@@ -120,12 +146,14 @@ bool WriteSampleBackdrops(const std::string& dataRoot) {
   static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
   const NamedHips hips = BackdropImages();
   const Bytes plain = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(false)));
+  const Bytes gallery = WriteCompressedPac(WriteGroupArchive(GalleryBackdropImages(), BackdropDds(false)));
   const Bytes network = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(true)));
   const Bytes empty = WriteGroupArchive({}, {});
   bool ok = true;
   for (const char* group : kGroups) {
     const std::string base = dataRoot + "/gr/" + group + "_";
-    ok &= WriteFile(base + "cmn.pac", std::string(group) == "gr_network_bg" ? network : plain);
+    const std::string name = group;
+    ok &= WriteFile(base + "cmn.pac", name == "gr_network_bg" ? network : name == "gr_gallery_bg" ? gallery : plain);
     for (const char* code : kCodes) ok &= WriteFile(base + code + ".pac", empty);
   }
   return ok;

@@ -11,6 +11,12 @@ namespace kit {
 
 // The backdrop's HIP and DDS images; the network group's page art only when asked.
 NamedHips BackdropImages();
+// The gallery group's: its board, centred on y kGalleryBoardY, is a frame whose panels
+// cover the screen above and below the grid's window (rows kGalleryWindowTop to
+// kGalleryWindowBottom), so the rows the grid dims beyond it stay out of sight.
+constexpr uint32_t kGalleryBoardY = 110, kGalleryWindowTop = 196, kGalleryWindowBottom = 596;
+HipImage GalleryBoard();
+NamedHips GalleryBackdropImages();
 NamedDds BackdropDds(bool pageArt);
 
 // Writes gr/<group>_cmn.pac (a compressed pack) and an empty gr/<group>_<code>.pac for

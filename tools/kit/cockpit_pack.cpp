@@ -217,12 +217,14 @@ Bytes CockpitScript() {
   s.Set("CockpitTimer", Held());
   s.Set("CockpitCombo", Held());
   s.Set("CockpitName", Held());
-  // The event windows (the event sets their height), faces and fade screen.
+  // The event windows (the event sets their height), faces and fade screen. The fighters
+  // draw on render layer 20: the fade screen covers them, the windows and faces stand over it.
   // The lessons' coach window (the wide one for the languages of longer lines) is made alike.
   for (const char* window : {"MessageObjectA", "MessageObjectB", "MessageObjectC", "MessageObjectD"})
-    s.Set(window, Held({Ui("ChangeAnimation", {kMessageWindow}), Ui("SetPositionX", {640, 0})}));
-  s.Set("MessageFace", CockpitThen(UntilSignalled({Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
-  s.Set("WhiteOutMessageBackEx", Held({Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));
+    s.Set(window, Held({Ui("SetRenderLayer36"), Ui("ChangeAnimation", {kMessageWindow}), Ui("SetPositionX", {640, 0})}));
+  s.Set("MessageFace",
+        CockpitThen(UntilSignalled({Ui("SetRenderLayer37"), Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
+  s.Set("WhiteOutMessageBackEx", Held({Ui("SetRenderLayer33"), Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));
   s.Set("CockpitInfo1p15", {Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
   s.Set("CockpitInfo2p15", {Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
   return s.Write();

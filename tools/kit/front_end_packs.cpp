@@ -167,11 +167,14 @@ NamedHips SampleJohchuImages() {
       {"ks15dcode_line.hip", FrameImage(32, 1, 0xFF8090A0, kClearPixel)},
       {"ks15dcode_gagefill.hip", Stripes(16, 0xFF40C040, 2)},
       {"ks15dcode_gageface.hip", FrameImage(32, 2, 0xFFFFFFFF, kClearPixel)},
-      {"ks15yokowaku.hip", FrameImage(64, 2, 0xFFE0C080, kClearPixel)},
+      // A side band's frames keep their corners whole, half of each beyond the band's
+      // rectangle: 16 pixels keep the frame on the band's back, so the control tips' box
+      // clears the help line 43 pixels below it.
+      {"ks15yokowaku.hip", FrameImage(16, 2, 0xFFE0C080, kClearPixel)},
       {"ks15yokowakugurade.hip", FrontEndGradient(128, 128, 0xC0203040, 0x40101820)},
       {"ks15yokowakumoyou.hip", Stripes(32, 0x30FFFFFF, 6)},
-      {"ks15yokowakuhikari.hip", FrameImage(64, 4, 0x40FFFFC0, kClearPixel)},
-      {"ks15yokowakunakakage.hip", FrameImage(64, 8, 0x80000000, kClearPixel)},
+      {"ks15yokowakuhikari.hip", FrameImage(16, 3, 0x40FFFFC0, kClearPixel)},
+      {"ks15yokowakunakakage.hip", FrameImage(16, 4, 0x80000000, kClearPixel)},
       {"ks15monsho.hip", FrameImage(64, 10, 0x40FFFFFF, kClearPixel)},
       {"bow_1.hip", FrameImage(32, 3, 0xFFFFFFFF, 0x80303030)},
       {"training_p5.hip", FramedImage(16, 16, 0xFFFFC000)},

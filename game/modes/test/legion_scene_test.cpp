@@ -224,6 +224,31 @@ TEST_F(LegionSceneTest, ButtonFiveOpensTheMapMenuAndClosesIt) {
   EXPECT_FALSE(GetMessageWindow(0)->open);
 }
 
+// The rule pages turn while their window is open: left or button 15 back (page 1 wraps to
+// 10), right or button 16 on (10 wraps to 1); once the window closes the map takes keys.
+TEST_F(LegionSceneTest, TheRulePagesTurnBothWaysWhileTheirWindowIsOpen) {
+  legion->map = 0;
+  legion->node = 0;
+  At(kLegionMap, 0);
+  Press(kLegionRuleKey);
+  ASSERT_EQ(scene->sub, 6);
+  ASSERT_STREQ(WindowText(), "LEGION_Rule_0_1");
+  for (int i = 0; i < 16; ++i) Step();
+  struct Turn {
+    uint32_t button;
+    const char* page;
+  } const turns[] = {{kLegionLeftKey, "LEGION_Rule_0_10"}, {kLegionRightKey, "LEGION_Rule_0_1"},
+                     {kLegionPageNext, "LEGION_Rule_0_2"}, {kLegionPagePrev, "LEGION_Rule_0_1"},
+                     {kLegionPagePrev, "LEGION_Rule_0_10"}, {kLegionPageNext, "LEGION_Rule_0_1"}};
+  for (const Turn& t : turns) {
+    Press(t.button);
+    EXPECT_STREQ(WindowText(), t.page) << "after button " << t.button;
+  }
+  Answer(1);  // the window's own cancel or OK (it takes no keys without its resident pack)
+  Step();
+  EXPECT_EQ(scene->sub, 0);
+}
+
 TEST_F(LegionSceneTest, TwoNeighboursNamingEachOtherMakeOneLine) {
   const struct {
     int map;

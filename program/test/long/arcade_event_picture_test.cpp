@@ -1,8 +1,8 @@
 // The arcade's first story event as a person meets it: the real program on the offscreen
 // renderer, a save of one 30-second round, a scripted pad taking Arcade and fighter 2 and
 // winning the first three fights with a standing attack every 40 frames; the fourth fight
-// opens with the fighter's event, its windows typing their lines in dot letters
-// (KS_KEEP_SCREENS=<folder> keeps its pictures).
+// opens with the fighter's event, its windows typing their lines in dot letters over the
+// fighters (KS_KEEP_SCREENS=<folder> keeps its pictures).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +60,12 @@ TEST_F(ArcadeEventPictureTest, TheFourthFightOpensWithTheFightersEvent) {
       for (int x = 240; x < 580; ++x) white += Near(At(p, x, y), 0xFFFFFF, 40) ? 1 : 0;
     EXPECT_GT(white, 300) << "no letters in the event's window";
     EXPECT_LT(white, 340 * 28 / 4) << "boxes, not letters";
+    // The lower window's line, "STAND ASIDE. ...", runs behind side 0's fighter (x 345 to
+    // 425): the window stands over the fighters, so its letters show there too.
+    int covered = 0;
+    for (int y = 472; y < 498; ++y)
+      for (int x = 350; x < 420; ++x) covered += Near(At(p, x, y), 0xFFFFFF, 40) ? 1 : 0;
+    EXPECT_GT(covered, 60) << "the lower window is under the fighter";
   }
   EXPECT_EQ(Log(), "");
 }
