@@ -11,6 +11,7 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_link.h"
 #include "Scene/Battle/battle_replay_switch.h"
+#include "Scene/Battle/battle_shader_kinds.h"
 #include "Scene/Battle/battle_shots.h"
 #include "Scene/Battle/battle_stage_view.h"
 #include "Scene/Battle/bg_manager.h"
@@ -112,8 +113,9 @@ void SCENE_CBattle::StartStageLoad() {
 }
 
 void SCENE_CBattle::WaitLoad() {
-  // What the battle draws is built while it loads, a few programs a frame.
-  VX_BuildShaderPrograms(kProgramsPerLoadingFrame);
+  // What the battle draws is built while it loads, a few programs a frame (its stages'
+  // kinds join once they are made).
+  VX_BuildShaderPrograms(BATTLE_DrawnShaderKinds(), kProgramsPerLoadingFrame);
   const BATTLE_CLoadTask* task = FindLoadTask();
   if (!task) return;
   if (abyssImages_ && !abyssImages_->IsReady()) return;
@@ -230,7 +232,7 @@ void SCENE_CBattle::SetUpFight() {
     }
   host::script::SyncPadScript();
   BATTLE_CShots::GetInstance()->Prepare();
-  VX_BuildShaderPrograms(UINT32_MAX);
+  VX_BuildShaderPrograms(BATTLE_DrawnShaderKinds(), UINT32_MAX);
   StartFight();
 }
 

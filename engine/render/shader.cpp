@@ -84,10 +84,13 @@ VX_ShaderTable* VX_ShaderTable::Get() {
 
 EffectPool* VX_EffectPool::Get() { return PoolSlot().get(); }
 
-uint32_t VX_BuildShaderPrograms(uint32_t budget) {
+static_assert(VX_ShaderTable::kCapacity <= 64, "a set of shader kinds is one 64-bit word");
+
+uint32_t VX_BuildShaderPrograms(uint64_t kinds, uint32_t budget) {
   VX_ShaderTable* table = VX_ShaderTable::Get();
   uint32_t left = 0;
   for (uint32_t i = 0; i < table->Capacity(); ++i) {
+    if (!(kinds & VX_ShaderKindBit(i))) continue;
     VX_CShader* shader = table->Get(i);
     VXSTEAM_CShader* platform = shader ? shader->Platform() : nullptr;
     host::gfx::Effect* effect = platform ? platform->GetEffect() : nullptr;

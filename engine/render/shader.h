@@ -95,10 +95,15 @@ class VX_ShaderTable : public VX_PtrTable<VX_CShader> {
   static VX_ShaderTable* Get();
 };
 
-// Builds the programs of up to `budget` techniques of the table's shaders that nothing has
-// built yet; answers how many are left. A scene that loads calls it while it waits, and
-// once more with no limit before its first frame, so no program is built while it runs.
-uint32_t VX_BuildShaderPrograms(uint32_t budget);
+// Builds the programs of up to `budget` techniques of the given shader kinds (bit k for
+// kind k) that nothing has built yet; answers how many are left. A scene that loads calls
+// it with the kinds it can draw while it waits, and once more with no limit before its
+// first frame, so no program is built while it runs; a program costs a software
+// rasterizer about a megabyte, so kinds the scene never draws stay unbuilt.
+uint32_t VX_BuildShaderPrograms(uint64_t kinds, uint32_t budget);
+
+// The bit of a shader kind in a set of kinds.
+constexpr uint64_t VX_ShaderKindBit(uint32_t kind) { return kind < 64 ? uint64_t(1) << kind : 0; }
 
 // The one effect pool every effect shares; none until Create (the renderer's start-up).
 class VX_EffectPool {

@@ -103,6 +103,9 @@ class BG_CBase : public VX_TaskNode {
   uint32_t ResetModelMotions();
 
   const KS_StageParams* GetRecord() const { return record.get(); }
+  // The shader kinds the stage draws with (bit k for kind k): its model and the model's
+  // shadow, and its glow when its record switches glow on and light bloom is on.
+  uint64_t DrawnShaderKinds() const;
 
   uint32_t modelHandle = 0;
   uint32_t modelInstanceHandle = 0;
@@ -137,5 +140,7 @@ class BG_CBase : public VX_TaskNode {
   void PlayEventSound(const KS_CEventInstance& events, uint32_t sound, uint32_t volume, uint32_t mode);
   VX_CBoneMotion* ChooseNodeMotion(VX_CModelInstance* instance, VX_CNodeInst* node, const KS_CEventInstance* events);
   void DrawModel();
+  // Whether the stage draws its glow: a glow switch of its record and light bloom on.
+  bool GlowsNow() const;
   void DrawGlow();
 };

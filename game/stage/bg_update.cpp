@@ -15,6 +15,7 @@
 #include "engine/core/det_math.h"
 #include "engine/render/draw_commands.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "game/framework/game_work.h"
 #include "game/framework/sound_routing.h"
 #include "game/stage/bg_base.h"
@@ -265,9 +266,22 @@ void BG_CBase::DrawModel() {
                  drawLayer0, drawLayer1, nullptr, &b, &a, 1, &drawColour, 1, &shadow);
 }
 
+bool BG_CBase::GlowsNow() const {
+  const bool on = IsGlowSwitchOn0() || IsGlowSwitchOn1() || IsGlowSwitchOn2() || IsGlowSwitchOn3();
+  return on && GAME_GetGameWork().Display.LightBloom == 0;
+}
+
+uint64_t BG_CBase::DrawnShaderKinds() const {
+  constexpr uint32_t kModelShader = 2;  // the model draw's own kind
+  uint64_t kinds = VX_ShaderKindBit(kModelShader) | VX_ShaderKindBit(kShadowShader);
+  if (GlowsNow())
+    for (uint32_t kind : {kPickLuminance, kBlurX, kBlurY, kComposeOne, kComposeTwo}) kinds |= VX_ShaderKindBit(kind);
+  return kinds;
+}
+
 void BG_CBase::DrawGlow() {
   const int on[4] = {IsGlowSwitchOn0(), IsGlowSwitchOn1(), IsGlowSwitchOn2(), IsGlowSwitchOn3()};
-  if (GAME_GetGameWork().Display.LightBloom != 0 || !(on[0] || on[1] || on[2] || on[3])) return;
+  if (!GlowsNow()) return;
   // Gaussian weights over four taps; sigma itself in the denominator, not its square.
   const float sigma = GetGlowSpread() * 20.0f + 0.1f;
   float w[4], sum = 0;

@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kStateGuarding = 0x800000;
 constexpr uint32_t kStateCrouchGuard = 0x40000;
 constexpr uint32_t kStateBarrier = 0x200000;
-constexpr uint32_t kStateMoveWindow = 0x40000000;
+constexpr uint32_t kHitStateMoveWindow = 0x40000000;
 constexpr uint32_t kStateJustGuard = 0x8000000;
 
 }  // namespace
@@ -41,7 +41,7 @@ int32_t OBJ_CCharBase::GetEffectHeightLimit() const {
 }
 
 void OBJ_CCharBase::MarkMoveWindow() {
-  if (!(stateFlags & kStateMoveWindow)) return;
+  if (!(stateFlags & kHitStateMoveWindow)) return;
   moveWindowTimer = 20;
   stateFlags |= 0x20;
 }
