@@ -11,7 +11,9 @@
 #include <system_error>
 
 #include "Scene/Battle/battle_hash_log.h"
+#include "Scene/Battle/battle_shader_kinds.h"
 #include "engine/render/device_renderer.h"
+#include "engine/render/shader.h"
 #include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/per_program_cache.h"
 #include "game/framework/test/screen_shot_fixture.h"
@@ -38,7 +40,7 @@ class BattleScreenTest : public ScreenShotTest {
     uint32_t battleFrame = 0;
     bool inBattle = false;
     // The effect programs built by the battle's first frame: what it draws was built while
-    // it loaded, so none is built later.
+    // it loaded, so none is built later; what it never draws was not built.
     uint64_t programsAtStart = 0;
     struct Seen {
       uint32_t* frame;
@@ -50,7 +52,11 @@ class BattleScreenTest : public ScreenShotTest {
           auto* s = static_cast<Seen*>(context);
           *s->frame = frame;
           *s->inBattle = true;
-          if (frame == 1) *s->programs = VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt;
+          if (frame != 1) return;
+          *s->programs = VXSTEAM_CRenderer::Get()->GetDevice()->Stats().programsBuilt;
+          // Only the kinds a battle can draw: the others are left to whatever draws them.
+          EXPECT_GT(VX_BuildShaderPrograms(~BATTLE_DrawnShaderKinds(), 0), 0u)
+              << "the battle built kinds it never draws";
         },
         &seen, false);
     ScreenShotTest::Shoot(
