@@ -98,8 +98,8 @@ class VX_ShaderTable : public VX_PtrTable<VX_CShader> {
 // Builds the programs of up to `budget` techniques of the given shader kinds (bit k for
 // kind k) that nothing has built yet; answers how many are left. A scene that loads calls
 // it with the kinds it can draw while it waits, and once more with no limit before its
-// first frame, so no program is built while it runs; a program costs a software
-// rasterizer about a megabyte, so kinds the scene never draws stay unbuilt.
+// first frame, so no program is built while it runs; a kind's program costs a software
+// rasterizer megabytes, so kinds the scene never draws stay unbuilt.
 uint32_t VX_BuildShaderPrograms(uint64_t kinds, uint32_t budget);
 
 // The bit of a shader kind in a set of kinds.
