@@ -10,7 +10,6 @@ namespace {
 // fighters' scripts and the HUD's layouts.
 constexpr uint32_t kBattleKinds[] = {
     0,   // untextured world rectangles and lines
-    1,   // boards in the world (the HUD's captions)
     2,   // models attached to objects, texts in the world
     4,   // untextured screen rectangles (the basic fades)
     5,   // sprites, texts and the frame's copies
