@@ -82,6 +82,11 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   // no node reads, so they write none.
   void FindHiddenNodes();
   int DrawGeometryNode(VX_CRenderStreamNode* node);
+  // The light bloom's passes after its bright part (bloom_chain.cpp): when every later
+  // node that reads what the bright part began is a Gaussian pass or the bloom's added
+  // draw, those are drawn only when the bright part let a pixel through.
+  void PlanBloomChain(const VX_CRenderStreamNode* pickup);
+  bool InBloomChain(const VX_CRenderStreamNode* node) const;
 
   // Asks, for the frame whose commands are being recorded, that the layers drawn before
   // `layer` in the layer order be put back from a copy kept of them while their nodes stay
@@ -188,6 +193,11 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   // The off-screen target holds only the colour of its last clear: nothing drawn over it
   // since (a copy of it is then that colour).
   uint32_t frameCleared_ = 0, frameColour_ = 0;
+  // The frame's bloom passes drawn only when its bright part holds a pixel.
+  static constexpr uint32_t kBloomChainMax = 16;
+  const VX_CRenderStreamNode* bloomChain_[kBloomChainMax] = {};
+  uint32_t bloomChainCount_ = 0;
+  uint32_t targetList_ = 0;  // the texture list of the post-effect target drawn into, 0 the frame
   uint32_t fogColor_ = 0, fogEnabled_ = 0, antialias_ = 0, markers_ = 0;
   uint32_t postEffectTargets_[kPostEffectTargets] = {};
   VX_Matrix bones_[kBonePalette];

@@ -314,11 +314,14 @@ void main() {
 )";
 
 // 42: the bright part of the picture: luminance above EXPOSITION.z, rising to full at 1.
+// It is drawn over black (the renderer clears its target), so a black pixel is dropped:
+// the renderer counts the pixels that come through.
 const char* const kPickupFs = KS_SPRITE_FS R"(
 uniform vec4 u_exPosition;
 void main() {
   vec4 c = texture(s_diffuse, vec2(v_uv.x, abs(v_uv.y)));
   float k = max(ks_luma(c.rgb) - u_exPosition.z, 0.0) / max(1.0 - u_exPosition.z, 0.0001);
+  if (k <= 0.0) discard;
   ks_color = ks_finish(vec4(c.rgb * k, 1.0), 1.0);
 }
 )";

@@ -3,6 +3,7 @@
 #include "engine/asset/camera.h"
 #include "engine/asset/texture_list.h"
 #include "engine/render/device_renderer.h"
+#include "engine/render/render_ids.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 
@@ -118,6 +119,8 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
   device_->SetRenderTarget(0, offscreen_);
   device_->SetDepthStencilSurface(offscreenDepth_);
   textureTarget_ = 0;
+  targetList_ = 0;
+  bloomChainCount_ = 0;
   SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
   device_->Clear(textureTarget_ ? kClearTarget : kClearTarget | kClearZBuffer | kClearStencil, clearColor_, 1.0f, 0);
   frameCleared_ = 1;
@@ -145,6 +148,8 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
     DrawLayer(uint32_t(*layer));
   }
   drawingOrder_ = nullptr;
+  bloomChainCount_ = 0;
+  targetList_ = 0;
   skippingSection_ = false;
   hiddenFrom_ = hiddenTo_ = 0;
   depthReadTo_ = UINT32_MAX;
@@ -217,6 +222,7 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
         texture->GetLevelDesc(0, &desc);
         SetViewport(0, 0, desc.width, desc.height, 0.0f, 1.0f);
         textureTarget_ = 1;
+        targetList_ = *list;
         break;
       }
       case kNodeEndPostEffectTarget:
@@ -224,6 +230,7 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
         device_->SetDepthStencilSurface(offscreenDepth_);
         SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
         textureTarget_ = 0;
+        targetList_ = 0;
         break;
       default:
         break;
@@ -353,6 +360,14 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
   if (node->drawFlags & kDrawExAngle) shader->SetVector(&angle, node->angle.x, node->angle.y, node->angle.z, node->angle.w);
   if (node->drawFlags & kDrawExScale) shader->SetVector(&scale, node->scale.x, node->scale.y, node->scale.z, node->scale.w);
 
+  // The bloom's bright part drops its black pixels over black and counts the rest.
+  const bool pickup = node->shader == render_ids::kBloomPickupShader && textureTarget_;
+  const bool chained = bloomChainCount_ && InBloomChain(node);
+  if (pickup) {
+    device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    device_->BeginPixelCount();
+  }
+  if (chained) device_->SetDrawCondition(1);
   int ok = 1;
   if (markers_)
     BeginEvent("RenderingNode PrimNum:%4d RenderFlag:%2d Shader:%2d", int(indices->count), int(node->primitive),
@@ -369,5 +384,10 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
   }
   shader->End();
   if (markers_) EndEvent();
+  if (chained) device_->SetDrawCondition(0);
+  if (pickup) {
+    device_->EndPixelCount();
+    PlanBloomChain(node);
+  }
   return ok;
 }

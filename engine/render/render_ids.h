@@ -9,6 +9,11 @@ namespace render_ids {
 inline constexpr uint32_t kNoShader = 0xFFFFFFFF;
 inline constexpr uint32_t kScreenTexShader = 5;
 inline constexpr uint32_t kScreenTexBiLinearShader = 45;
+// The light bloom: the bright part of the frame, its Gaussian passes and its draw.
+inline constexpr uint32_t kBloomPickupShader = 42;
+inline constexpr uint32_t kBloomGaussXShader = 43;
+inline constexpr uint32_t kBloomGaussYShader = 44;
+inline constexpr uint32_t kBloomDrawShader = 50;
 inline constexpr uint32_t kStageDiffuse = 1;
 inline constexpr uint32_t kStagePalette = 0xC;
 

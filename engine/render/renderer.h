@@ -38,6 +38,10 @@ class VX_CRenderer {
   VX_CRenderStreamNode* NextNode();
 
   uint32_t LayerCount() const { return layerCount_; }
+  // The first node of a layer (null when empty or out of range), walked without the cursor.
+  const VX_ListNode* LayerHead(uint32_t layer) const {
+    return layers_ && layer < layerCount_ ? layers_[layer].head : nullptr;
+  }
   // Layer numbers ending in -1.
   const int32_t* LayerOrder() const { return order_.data(); }
   int32_t* MutableLayerOrder() { return order_.data(); }

@@ -93,6 +93,12 @@ class Backend {
   // Named groups that debugging tools show around the calls between them.
   virtual void PushGroup(const char* name) = 0;
   virtual void PopGroup() = 0;
+  // Counts whether the draws between Begin and End let any pixel through (a fragment its
+  // shader discards does not count); while the condition is on, a draw is carried out only
+  // when the last count found one. A back end that cannot count draws everything.
+  virtual void BeginPixelCount() = 0;
+  virtual void EndPixelCount() = 0;
+  virtual void SetDrawCondition(int on) = 0;
 };
 
 std::unique_ptr<Backend> MakeGlBackend();

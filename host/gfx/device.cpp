@@ -477,6 +477,9 @@ Result Device::SaveSurfaceToPng(Surface* surface, const std::string& path) {
 
 void Device::BeginEvent(const char* name) { backend_->PushGroup(name ? name : ""); }
 void Device::EndEvent() { backend_->PopGroup(); }
+void Device::BeginPixelCount() { backend_->BeginPixelCount(); }
+void Device::EndPixelCount() { backend_->EndPixelCount(); }
+void Device::SetDrawCondition(int on) { backend_->SetDrawCondition(on); }
 
 void Device::SimulateLost(uint32_t lostChecks) {
   lost_ = 1;

@@ -142,6 +142,13 @@ class Device {
   // Performance markers: a named group around the calls until EndEvent.
   void BeginEvent(const char* name);
   void EndEvent();
+  // Whether the draws between BeginPixelCount and EndPixelCount let any pixel through (a
+  // fragment its shader discards does not count); while SetDrawCondition(1) holds, a draw
+  // is carried out only when the last count found one, without the processor waiting for
+  // it. A device that cannot count carries out every draw.
+  void BeginPixelCount();
+  void EndPixelCount();
+  void SetDrawCondition(int on);
 
   // Test hooks: lose the device (TestCooperativeLevel then answers DeviceLost this many
   // times before DeviceNotReset); make the next n Resets fail.

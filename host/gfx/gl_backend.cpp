@@ -80,6 +80,7 @@ class GlBackend final : public Backend {
     glDeleteSamplers(4, samplers_);
     for (const VertexArrayInfo& v : vertexArrays_) glDeleteVertexArrays(1, &v.name);
     glDeleteVertexArrays(1, &looseVertexArray_);
+    if (pixelQuery_) glDeleteQueries(1, &pixelQuery_);
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     if (ownWindow_) SDL_DestroyWindow(window_);
@@ -362,6 +363,38 @@ class GlBackend final : public Backend {
     TargetWritten();
     state_.DrawFramebuffer(drawFbo_);
     Apply(state);
+    // Only the draw itself waits on the count: copies the back end makes on its own do not.
+    if (conditional_) {
+      batch_.Flush();
+      glBeginConditionalRender(pixelQuery_, GL_QUERY_WAIT);
+    }
+    DrawNow(call);
+    if (conditional_) {
+      batch_.Flush();
+      glEndConditionalRender();
+    }
+  }
+
+  void BeginPixelCount() override {
+    Current();
+    batch_.Flush();
+    if (!pixelQuery_) glGenQueries(1, &pixelQuery_);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, pixelQuery_);
+    counting_ = true;
+  }
+
+  void EndPixelCount() override {
+    if (!counting_) return;
+    Current();
+    batch_.Flush();
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    counting_ = false;
+    counted_ = true;
+  }
+
+  void SetDrawCondition(int on) override { conditional_ = on && counted_ && !counting_; }
+
+  void DrawNow(const DrawCall& call) {
     const GLenum mode = GlPrimitive(call.primitive);
     if (call.userVertices || !call.stride || call.vertexOffset % call.stride != 0) {
       DrawLoose(call, mode);
@@ -836,6 +869,8 @@ class GlBackend final : public Backend {
   GlState state_;
   GLuint drawFbo_ = 0, readFbo_ = 0, blitFbo_ = 0, resolveFbo_ = 0;
   GLuint backColor_ = 0, resolveColor_ = 0;
+  GLuint pixelQuery_ = 0;
+  bool counting_ = false, counted_ = false, conditional_ = false;
   uint32_t backWidth_ = 0, backHeight_ = 0, resolveWidth_ = 0, resolveHeight_ = 0;
   GLuint userVertices_ = 0, userIndices_ = 0, looseVertexArray_ = 0;
   GLuint samplers_[4] = {};

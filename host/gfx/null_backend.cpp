@@ -56,6 +56,9 @@ class NullBackend final : public Backend {
   void BindTexture(int, uint32_t, uint8_t) override {}
   void PushGroup(const char*) override {}
   void PopGroup() override {}
+  void BeginPixelCount() override {}
+  void EndPixelCount() override {}
+  void SetDrawCondition(int) override {}
 
  private:
   uint32_t next_ = 0;

@@ -117,6 +117,47 @@ TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
   }
 }
 
+// A draw under the condition is carried out only when the last count let a pixel through;
+// pixels the alpha test drops do not count.
+TEST_P(DeviceTest, DrawsUnderTheConditionOnlyWhenTheCountFoundAPixel) {
+  if (!Gl()) GTEST_SKIP() << "the null device draws no pixels";
+  struct Case {
+    uint32_t countedColour, expected;
+  } cases[] = {{0x00FF0000, 0x0000FFu}, {0xFFFF0000, 0x00FF00u}};
+  for (const Case& c : cases) {
+    Surface* bb = nullptr;
+    Effect* effect = StartPlainDraw(&bb);
+    ASSERT_NE(effect, nullptr);
+    // The counted draw covers one pixel only, off to the side.
+    V counted[] = {{60, 0, 0, c.countedColour}, {61, 0, 0, c.countedColour}, {60, 1, 0, c.countedColour},
+                   {61, 1, 0, c.countedColour}};
+    V green[] = {{0, 0, 0, 0xFF00FF00}, {32, 0, 0, 0xFF00FF00}, {0, 32, 0, 0xFF00FF00}, {32, 32, 0, 0xFF00FF00}};
+    device_->SetRenderState(kRsAlphaTestEnable, 1);
+    device_->SetRenderState(kRsAlphaRef, 0);
+    device_->SetRenderState(kRsAlphaFunc, kCmpGreater);
+    effect->SetTechnique(effect->GetTechniqueByName("main"));
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    device_->BeginPixelCount();
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, counted, sizeof(V)), Result::Ok);
+    device_->EndPixelCount();
+    device_->SetDrawCondition(1);
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, green, sizeof(V)), Result::Ok);
+    device_->SetDrawCondition(0);
+    effect->EndPass();
+    effect->End();
+    EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, c.expected) << std::hex << c.countedColour;
+    // Without the condition a draw is carried out whatever the count found.
+    V red[] = {{0, 0, 0, 0xFFFF0000}, {8, 0, 0, 0xFFFF0000}, {0, 8, 0, 0xFFFF0000}, {8, 8, 0, 0xFFFF0000}};
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, red, sizeof(V)), Result::Ok);
+    effect->EndPass();
+    effect->End();
+    EXPECT_EQ(Pixel(bb, 2, 2) & 0xFFFFFF, 0xFF0000u);
+  }
+}
+
 // The alpha test and fog work only where they can change a picture; elsewhere the plain
 // program draws. A pass begun under states that need neither still tests alpha for a draw
 // whose states ask for it, and fog from then on.
