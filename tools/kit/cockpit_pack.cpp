@@ -198,24 +198,27 @@ Bytes CockpitScript() {
   AddAnnouncements(s);
   AddSide(s, "CockpitSide1p", 0);
   AddSide(s, "CockpitSide2p", 1);
-  s.Set("CockpitLife", Held({Ui("ChangeAnimation", {kLife}), Ui("MirrorForSide", {1})}));
-  s.Set("CockpitBarrier", Held({Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
-  s.Set("CockpitHeat", Held({Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
-  s.Set("CockpitWinMarks", Held());
-  s.Set("WinMark", CockpitThen(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}),
+  // The gauges, marks, clock and counters draw on render layer 33, over the fighters (20)
+  // and their effects (31, 32), as the hold-charge gauge does.
+  const UiCommand over = Ui("SetRenderLayer33");
+  s.Set("CockpitLife", Held({over, Ui("ChangeAnimation", {kLife}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitBarrier", Held({over, Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitHeat", Held({over, Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitWinMarks", Held({over}));
+  s.Set("WinMark", CockpitThen(UntilSignalled({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}),
                         Held({Ui("ChangeAnimation", {kMarkLit})})));
-  s.Set("CockpitBurstRow", Held());
-  s.Set("UpGage15_BurstBase", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kBurstMark})}));
-  s.Set("UpGage15_BurstDisable", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}));
+  s.Set("CockpitBurstRow", Held({over}));
+  s.Set("UpGage15_BurstBase", Held({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kBurstMark})}));
+  s.Set("UpGage15_BurstDisable", Held({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}));
   // A round mark stands on its mark until the mark is used, then leaves.
   for (const char* mark : {"UpGage15_BurstMarkRound", "UpGage15_BurstMarkFirst"})
-    s.Set(mark, CockpitThen(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
+    s.Set(mark, CockpitThen(UntilSignalled({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
                      {Ui("Wait", {20})}));
-  s.Set("UpGage15_BurstAdd", {Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit}), Ui("Wait", {30})});
-  s.Set("UpGage175_KeyTypeMarkA", Held());
-  s.Set("UpGage175_KeyTypeMarkB", Held());
-  s.Set("CockpitTimer", Held());
-  s.Set("CockpitCombo", Held());
+  s.Set("UpGage15_BurstAdd", {over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit}), Ui("Wait", {30})});
+  s.Set("UpGage175_KeyTypeMarkA", Held({over}));
+  s.Set("UpGage175_KeyTypeMarkB", Held({over}));
+  s.Set("CockpitTimer", Held({over}));
+  s.Set("CockpitCombo", Held({over}));
   s.Set("CockpitName", Held());
   // The event windows (the event sets their height), faces and fade screen. The fighters
   // draw on render layer 20: the fade screen covers them, the windows and faces stand over it.
@@ -225,8 +228,8 @@ Bytes CockpitScript() {
   s.Set("MessageFace",
         CockpitThen(UntilSignalled({Ui("SetRenderLayer37"), Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
   s.Set("WhiteOutMessageBackEx", Held({Ui("SetRenderLayer33"), Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));
-  s.Set("CockpitInfo1p15", {Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
-  s.Set("CockpitInfo2p15", {Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
+  s.Set("CockpitInfo1p15", {over, Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
+  s.Set("CockpitInfo2p15", {over, Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
   return s.Write();
 }
 
