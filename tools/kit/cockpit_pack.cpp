@@ -163,9 +163,9 @@ void AddAnnouncements(UiScriptWriter& s) {
 }
 
 // One side's gauges, marks and burst row; side 1's stand mirrored at the right.
-void AddSide(UiScriptWriter& s, const char* entry, int32_t side) {
+void AddSide(UiScriptWriter& s, const char* entry, int32_t side, const UiCommand& layer) {
   auto x = [side](int32_t left) { return side == 0 ? left : 1280 - left; };
-  s.Set(entry, Held({Ui("CreateLifeGauge", {s.Entry("CockpitLife"), x(36), 36}),
+  s.Set(entry, Held({layer, Ui("CreateLifeGauge", {s.Entry("CockpitLife"), x(36), 36}),
                      Ui("CreateBarrierGauge", {s.Entry("CockpitBarrier"), x(36), 66}),
                      Ui("CreateHeatGauge", {s.Entry("CockpitHeat"), x(40), 730}),
                      Ui("CreateWinMarks", {s.Entry("CockpitWinMarks"), side == 0 ? 352 : 896, 100}),
@@ -178,7 +178,11 @@ Bytes CockpitScript() {
   UiScriptWriter s;
   // The battle UI's root object shows nothing itself.
   s.Set("MainAct15", Held());
+  // The gauges, marks, clock and counters draw on render layer 33, over the fighters (20)
+  // and their effects (31, 32), as the hold-charge gauge does; so do the objects that hold them.
+  const UiCommand over = Ui("SetRenderLayer33");
   const std::vector<UiCommand> root = {
+      over,
       Ui("RegisterHudFont", {0, kFontBeat}),
       Ui("RegisterHudFont", {3, kFontTime}),
       Ui("RegisterHudFont", {4, kFontCombo}),
@@ -196,11 +200,8 @@ Bytes CockpitScript() {
   s.Set("CockpitBase15", Held(root));
   s.Set("CockpitBase15NoAction", Held(root));
   AddAnnouncements(s);
-  AddSide(s, "CockpitSide1p", 0);
-  AddSide(s, "CockpitSide2p", 1);
-  // The gauges, marks, clock and counters draw on render layer 33, over the fighters (20)
-  // and their effects (31, 32), as the hold-charge gauge does.
-  const UiCommand over = Ui("SetRenderLayer33");
+  AddSide(s, "CockpitSide1p", 0, over);
+  AddSide(s, "CockpitSide2p", 1, over);
   s.Set("CockpitLife", Held({over, Ui("ChangeAnimation", {kLife}), Ui("MirrorForSide", {1})}));
   s.Set("CockpitBarrier", Held({over, Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
   s.Set("CockpitHeat", Held({over, Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
