@@ -361,7 +361,7 @@ int VXSTEAM_CRenderer::EndFrame() {
   device_->EndScene();
   sceneBegun_ = 0;
   if (savePath_[0]) {
-    device_->SaveSurfaceToPng(backBuffer_, savePath_);
+    device_->SaveSurfaceToPng(backBuffer_, savePath_, true);  // the picture the window shows
     savePath_[0] = 0;
   }
   VX_Profiler::Get().EndSlot(kProfilerSlot);

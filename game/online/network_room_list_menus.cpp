@@ -14,6 +14,7 @@
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_TextKeyword.h"
 #include "Scene/Consumer/cons_UISprite.h"
+#include "engine/asset/texture.h"
 #include "game/framework/game_env.h"
 #include "game/online/network_ui.h"
 #include "game/online/room_queries.h"
@@ -31,6 +32,16 @@ constexpr float kOwnerLineMiddle = 672.0f, kOwnerBandHeight = 32.0f;
 
 void RowImage(const char* name, float x, float y, int32_t layer, bool centred = false) {
   DrawUISprite(MenuImage(NetworkMenuGroup(), name), x, y, 0.5f, kRowWhite, 1, uint32_t(layer), centred ? 1 : 0, 1.0f, 1.0f,
+               nullptr, 0);
+}
+
+// A band or plate from its left edge, its middle at y: a row's y is its middle, where its
+// values stand, and its name stands 16 pixels above; the column titles sit on their band.
+void RowBand(const char* name, float x, float y, int32_t layer) {
+  const uint32_t handle = MenuImage(NetworkMenuGroup(), name);
+  VX_CTexture* texture = GetTextureFromHandle(handle, 0);
+  if (!texture) return;
+  DrawUISprite(handle, x, y - float(texture->GetHeight()) / 2.0f, 0.5f, kRowWhite, 1, uint32_t(layer), 0, 1.0f, 1.0f,
                nullptr, 0);
 }
 
@@ -127,7 +138,7 @@ void CNetworkResultListMenu::DrawScrollBar(float barX) const {
 // ----- the room row -----
 
 void DrawNetworkRoomColumns(float x, float y, int32_t layer) {
-  RowImage("ao_2.hip", x - 205.0f, y, layer);
+  RowBand("ao_2.hip", x - 205.0f, y, layer);
   const struct {
     const char* image;
     float x;
@@ -137,7 +148,7 @@ void DrawNetworkRoomColumns(float x, float y, int32_t layer) {
 }
 
 void DrawNetworkRoomRow(bool listMode, float x, float y, const GAME_CRoomView& room, int32_t layer) {
-  RowImage(listMode ? "playermatch_1.hip" : "playermatch_3.hip", x, y, layer);
+  RowBand(listMode ? "playermatch_1.hip" : "playermatch_3.hip", x, y, layer);
   if (listMode && !room.valid) {
     RowText("PMRL_ThisRoomIsNotAvailable", x + 146.0f, y - 16.0f, kRowWhite, 0, false, layer);
     return;

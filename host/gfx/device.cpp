@@ -465,13 +465,15 @@ Result Device::ReadPixels(Surface* surface, const Rect* rect, void* out, uint32_
   return Result::Ok;
 }
 
-Result Device::SaveSurfaceToPng(Surface* surface, const std::string& path) {
+Result Device::SaveSurfaceToPng(Surface* surface, const std::string& path, bool opaque) {
   if (!surface) return Result::InvalidCall;
   const SurfaceDesc& d = surface->GetDesc();
   if (FormatUnitBytes(d.format) != 4 || IsCompressed(d.format) || IsDepthFormat(d.format)) return Result::InvalidCall;
   std::vector<uint8_t> pixels(size_t(d.width) * d.height * 4);
   Result r = ReadPixels(surface, nullptr, pixels.data(), d.width * 4);
   if (!Succeeded(r)) return r;
+  if (opaque)
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
   return WritePngBgra(path, d.width, d.height, pixels.data(), d.width * 4) ? Result::Ok : Result::Fail;
 }
 

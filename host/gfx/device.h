@@ -138,7 +138,9 @@ class Device {
   Result GetRenderTargetData(Surface* target, Surface* destination);
   // Reads pixels (rows top first, in the surface's format) of any surface.
   Result ReadPixels(Surface* surface, const Rect* rect, void* out, uint32_t pitch);
-  Result SaveSurfaceToPng(Surface* surface, const std::string& path);
+  // Writes a 32-bit surface as a PNG file. `opaque` writes every alpha as 255: a window shows
+  // its back buffer's colours without their alpha, which the frame's blending leaves below 1.
+  Result SaveSurfaceToPng(Surface* surface, const std::string& path, bool opaque = false);
   // Performance markers: a named group around the calls until EndEvent.
   void BeginEvent(const char* name);
   void EndEvent();

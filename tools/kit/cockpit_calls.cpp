@@ -98,7 +98,9 @@ std::vector<UiCommand> CockpitCallScript(size_t i, int32_t firstAnimation, int32
   const CockpitCall& call = CockpitCalls()[i];
   // A later round's number stands above the go signal, the first round's in the middle.
   const int32_t y = call.roundNumber && std::string(call.entry) != "CPEF_ROUNDSTART" ? 250 : 384;
-  std::vector<UiCommand> commands = {Ui("SetPosition", {call.roundNumber ? 640 - kNumberOffset / 2 : 640, y, 0})};
+  // Calls draw on render layer 40, over the fighters, their effects and the gauges.
+  std::vector<UiCommand> commands = {Ui("SetRenderLayer40"),
+                                     Ui("SetPosition", {call.roundNumber ? 640 - kNumberOffset / 2 : 640, y, 0})};
   if (CallBandsOf(call) == 2)
     commands.push_back(Ui("SetAnimationByWinner", {band, band + 1}));
   else if (CallBandsOf(call) == 1)
@@ -115,7 +117,8 @@ std::vector<UiCommand> CockpitCallScript(size_t i, int32_t firstAnimation, int32
 std::vector<UiCommand> CockpitRoundNumberScript() {
   // The number ends before its call: a call whose script has ended lives on while it has
   // children, and the battle waits for the call, so a longer number would delay the fight.
-  return {Ui("SetFollowParent", {1}), Ui("SetPosition", {kNumberOffset, 0, 0}), Ui("Wait", {kShownFrames - 2})};
+  return {Ui("SetRenderLayer40"), Ui("SetFollowParent", {1}), Ui("SetPosition", {kNumberOffset, 0, 0}),
+          Ui("Wait", {kShownFrames - 2})};
 }
 
 std::vector<PacEntry> CockpitCallAnimations() {

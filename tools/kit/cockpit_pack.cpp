@@ -163,9 +163,9 @@ void AddAnnouncements(UiScriptWriter& s) {
 }
 
 // One side's gauges, marks and burst row; side 1's stand mirrored at the right.
-void AddSide(UiScriptWriter& s, const char* entry, int32_t side) {
+void AddSide(UiScriptWriter& s, const char* entry, int32_t side, const UiCommand& layer) {
   auto x = [side](int32_t left) { return side == 0 ? left : 1280 - left; };
-  s.Set(entry, Held({Ui("CreateLifeGauge", {s.Entry("CockpitLife"), x(36), 36}),
+  s.Set(entry, Held({layer, Ui("CreateLifeGauge", {s.Entry("CockpitLife"), x(36), 36}),
                      Ui("CreateBarrierGauge", {s.Entry("CockpitBarrier"), x(36), 66}),
                      Ui("CreateHeatGauge", {s.Entry("CockpitHeat"), x(40), 730}),
                      Ui("CreateWinMarks", {s.Entry("CockpitWinMarks"), side == 0 ? 352 : 896, 100}),
@@ -178,7 +178,11 @@ Bytes CockpitScript() {
   UiScriptWriter s;
   // The battle UI's root object shows nothing itself.
   s.Set("MainAct15", Held());
+  // The gauges, marks, clock and counters draw on render layer 33, over the fighters (20)
+  // and their effects (31, 32), as the hold-charge gauge does; so do the objects that hold them.
+  const UiCommand over = Ui("SetRenderLayer33");
   const std::vector<UiCommand> root = {
+      over,
       Ui("RegisterHudFont", {0, kFontBeat}),
       Ui("RegisterHudFont", {3, kFontTime}),
       Ui("RegisterHudFont", {4, kFontCombo}),
@@ -196,26 +200,26 @@ Bytes CockpitScript() {
   s.Set("CockpitBase15", Held(root));
   s.Set("CockpitBase15NoAction", Held(root));
   AddAnnouncements(s);
-  AddSide(s, "CockpitSide1p", 0);
-  AddSide(s, "CockpitSide2p", 1);
-  s.Set("CockpitLife", Held({Ui("ChangeAnimation", {kLife}), Ui("MirrorForSide", {1})}));
-  s.Set("CockpitBarrier", Held({Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
-  s.Set("CockpitHeat", Held({Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
-  s.Set("CockpitWinMarks", Held());
-  s.Set("WinMark", CockpitThen(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}),
+  AddSide(s, "CockpitSide1p", 0, over);
+  AddSide(s, "CockpitSide2p", 1, over);
+  s.Set("CockpitLife", Held({over, Ui("ChangeAnimation", {kLife}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitBarrier", Held({over, Ui("ChangeAnimation", {kBarrier}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitHeat", Held({over, Ui("ChangeAnimation", {kHeat}), Ui("MirrorForSide", {1})}));
+  s.Set("CockpitWinMarks", Held({over}));
+  s.Set("WinMark", CockpitThen(UntilSignalled({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}),
                         Held({Ui("ChangeAnimation", {kMarkLit})})));
-  s.Set("CockpitBurstRow", Held());
-  s.Set("UpGage15_BurstBase", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kBurstMark})}));
-  s.Set("UpGage15_BurstDisable", Held({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}));
+  s.Set("CockpitBurstRow", Held({over}));
+  s.Set("UpGage15_BurstBase", Held({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kBurstMark})}));
+  s.Set("UpGage15_BurstDisable", Held({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkUnlit})}));
   // A round mark stands on its mark until the mark is used, then leaves.
   for (const char* mark : {"UpGage15_BurstMarkRound", "UpGage15_BurstMarkFirst"})
-    s.Set(mark, CockpitThen(UntilSignalled({Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
+    s.Set(mark, CockpitThen(UntilSignalled({over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit})}),
                      {Ui("Wait", {20})}));
-  s.Set("UpGage15_BurstAdd", {Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit}), Ui("Wait", {30})});
-  s.Set("UpGage175_KeyTypeMarkA", Held());
-  s.Set("UpGage175_KeyTypeMarkB", Held());
-  s.Set("CockpitTimer", Held());
-  s.Set("CockpitCombo", Held());
+  s.Set("UpGage15_BurstAdd", {over, Ui("SetFollowParent", {1}), Ui("ChangeAnimation", {kMarkLit}), Ui("Wait", {30})});
+  s.Set("UpGage175_KeyTypeMarkA", Held({over}));
+  s.Set("UpGage175_KeyTypeMarkB", Held({over}));
+  s.Set("CockpitTimer", Held({over}));
+  s.Set("CockpitCombo", Held({over}));
   s.Set("CockpitName", Held());
   // The event windows (the event sets their height), faces and fade screen. The fighters
   // draw on render layer 20: the fade screen covers them, the windows and faces stand over it.
@@ -225,8 +229,8 @@ Bytes CockpitScript() {
   s.Set("MessageFace",
         CockpitThen(UntilSignalled({Ui("SetRenderLayer37"), Ui("SetFollowParent", {1})}), {Ui("Wait", {10})}));
   s.Set("WhiteOutMessageBackEx", Held({Ui("SetRenderLayer33"), Ui("ChangeAnimation", {kWhiteOut}), Ui("SetAlpha", {0})}));
-  s.Set("CockpitInfo1p15", {Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
-  s.Set("CockpitInfo2p15", {Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
+  s.Set("CockpitInfo1p15", {over, Ui("SetPosition", {40, 150, 0}), Ui("Wait", {120})});
+  s.Set("CockpitInfo2p15", {over, Ui("SetPosition", {1240, 150, 0}), Ui("Wait", {120})});
   return s.Write();
 }
 

@@ -39,11 +39,12 @@ Bytes WriteTitleStoragePac(const std::string& text) {
 
 namespace {
 
-// The newest record's lessons (lesson_packs.h): class A's two lessons (one mission, then
-// two) for "VS" and "PK", class B's two and class C's one lesson of one mission each, and
-// class D's one lesson of each fighter; "TS" coaches them all.
+// The newest record's lessons (lesson_packs.h): class A's four lessons (one mission, then
+// two, then one and one) for "VS" and "PK", class B's two and class C's one lesson of one
+// mission each, and class D's one lesson of each fighter; "TS" coaches them all.
 std::string SampleLessonTable() {
   std::string table = "Tutorial_Class 0\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 2\r\n"
+                      "Tutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 1\r\n"
                       "Tutorial_Class 1\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 1\r\n"
                       "Tutorial_Class 2\r\nTutorial_Class_SubClass VS TS 1\r\n"
                       "Tutorial_Class 3\r\n";

@@ -17,8 +17,11 @@ namespace {
 
 using demo_input::kNeutral;
 constexpr uint32_t kAttackA = 0x15;
-// Class A's missions: lesson 0 holds position 0, lesson 1 positions 1 and 2.
-constexpr uint32_t kClassAMissions = 3;
+// Class A's missions: lesson 0 holds position 0, lesson 1 positions 1 and 2, lessons 2 and 3
+// positions 3 and 4: four lessons, as many as the class's completion counts.
+constexpr uint32_t kClassAMissions = kSampleClassAMissions;
+constexpr uint32_t kClassARecipeEnd = 3;  // positions 1 and 2 are the recipe's
+constexpr uint32_t kAttackB = 0x25, kAttackC = 0x45;
 // Class A's first lesson: a jab at a standing coach, then one at a coach that moves.
 constexpr uint32_t kFirstLessonSteps = 2;
 
@@ -137,6 +140,7 @@ std::string SampleLessonClassASource(uint32_t position) {
   const std::string label = "Tutorial01_" + TwoDigits(position);
   const std::string prefix = ClassPrefix(0, position);
   if (position == 0) return RuleLesson(label, prefix, "NmlAtk5A", kFirstLessonSteps, "tut01_00_01");
+  if (position >= kClassARecipeEnd) return RuleLesson(label, prefix, position == 3 ? "NmlAtk5B" : "NmlAtk5C", 1, "");
   // Lesson 1: its first mission leads on at once to its second.
   return RecipeMission(label, "01", prefix, position == 1 ? "SUBLAST" : "MAINLAST", Recipe(prefix));
 }
@@ -176,15 +180,21 @@ Bytes WriteDemo(const std::vector<uint32_t>& codes) {
   return w.Take();
 }
 
-std::vector<uint32_t> SampleAttackDemo() {
+namespace {
+
+std::vector<uint32_t> TwoPresses(uint32_t code) {
   std::vector<uint32_t> codes;
   for (int press = 0; press < 2; ++press) {
     codes.insert(codes.end(), 40, kNeutral);
-    codes.insert(codes.end(), 2, kAttackA);
+    codes.insert(codes.end(), 2, code);
   }
   codes.insert(codes.end(), 80, kNeutral);
   return codes;
 }
+
+}  // namespace
+
+std::vector<uint32_t> SampleAttackDemo() { return TwoPresses(kAttackA); }
 
 LocalizeEntries LessonTexts() {
   LocalizeEntries texts = {
@@ -198,7 +208,7 @@ LocalizeEntries LessonTexts() {
       {"TUT04_ED_GUIDE", u"Good. This lesson is cleared!"},
       {"TUT04_SUCCESS", u"Special: down, down-forward, forward + A"},
   };
-  for (uint32_t position = 1; position < kClassAMissions; ++position) {
+  for (uint32_t position = 1; position < kClassARecipeEnd; ++position) {
     const std::string prefix = ClassPrefix(0, position);
     texts.push_back({prefix + "_TITLE", position == 1 ? u"Lesson 2: a chain of three" : u"Lesson 2: the chain again"});
     texts.push_back({prefix + "_GUIDE", u"Chain the three attacks: A, then B, then C."});
@@ -215,6 +225,12 @@ LocalizeEntries LessonTexts() {
     std::string prefix;
     const char16_t *title, *guide, *done, *success;
   } lessons[] = {
+      {ClassPrefix(0, 3), u"Lesson 3: the medium attack",
+       u"Press the second attack button^n;for a medium attack: slower, and it reaches further.",
+       u"That is the medium attack. Lesson cleared!", u"Medium attack: second attack button"},
+      {ClassPrefix(0, 4), u"Lesson 4: the heavy attack",
+       u"Press the third attack button^n;for a heavy attack: the slowest, and the strongest.",
+       u"That is the heavy attack. Lesson cleared!", u"Heavy attack: third attack button"},
       {ClassPrefix(1, 0), u"Lesson 1: the heat move",
        u"The heat move spends half the heat gauge.^n;Down, down-forward, forward and the third attack button.",
        u"That is the heat move. Lesson cleared!", u"Heat move: down, down-forward, forward + C"},
@@ -258,6 +274,10 @@ LocalizeEntries TutorialMenuTexts() {
       {"TUT_ClassA_0T", u"Strike with the first attack button."},
       {"TUT_ClassA_1", u"Lesson 2: a chain of three"},
       {"TUT_ClassA_1T", u"Chain A, B and C."},
+      {"TUT_ClassA_2", u"Lesson 3: the medium attack"},
+      {"TUT_ClassA_2T", u"Strike with the second attack button."},
+      {"TUT_ClassA_3", u"Lesson 4: the heavy attack"},
+      {"TUT_ClassA_3T", u"Strike with the third attack button."},
       {"TUT_ClassB_0", u"Lesson 1: the heat move"},
       {"TUT_ClassB_0T", u"Spend the heat gauge on a strong attack."},
       {"TUT_ClassB_1", u"Lesson 2: the throw"},
@@ -305,7 +325,10 @@ bool WriteSampleLessons(const std::string& dataRoot) {
     classAPrefixes.push_back(ClassPrefix(0, position));
   }
   bool ok = WriteFile(event + "tutscr_lesson01.pac", WritePac(classA));
-  ok &= WriteDemoPacks(sample, "tutsam_lesson01", classAPrefixes);
+  std::vector<std::vector<uint32_t>> classAPlays(kClassARecipeEnd, SampleAttackDemo());
+  classAPlays.push_back(TwoPresses(kAttackB));
+  classAPlays.push_back(TwoPresses(kAttackC));
+  ok &= WriteDemoPacks(sample, "tutsam_lesson01", classAPrefixes, classAPlays);
   const Bytes voices = WriteSoundPack({{"tut01_00_01", 22050, 262.0f}}, SoundCodec::Wave, 1, 22050);
   // Classes B and C say nothing, but their battles look for a voice pack all the same.
   for (const char* folder : {"/tutorial/voice/", "/tutorial/voiceeng/"})

@@ -22,7 +22,10 @@ namespace kit {
 // guide the player confirms, then a standing attack ("NmlAtk5A"): against a standing coach,
 // then against a coach that acts from its demo ("ACTION");
 // class A's lesson 1 is two missions, a three-hit recipe (5A, 5B, 5C) that leads straight
-// on to a second step's mission. Both end on "_ED".
+// on to a second step's mission; lessons 2 and 3 (positions 3 and 4) are one step each, the
+// medium attack ("NmlAtk5B") and the heavy attack ("NmlAtk5C") against a standing coach.
+// All end on "_ED". LL is the mission's position in the class.
+inline constexpr uint32_t kSampleClassAMissions = 5;
 std::string SampleLessonClassASource(uint32_t position);
 // Class B's lessons: 0 the heat move (the heat gauge kept full), 1 the throw landed, each one
 // step against a standing coach.

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <iterator>
 
-#include "tools/kit/languages.h"
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/caption_image.h"
+#include "tools/kit/languages.h"
 #include "tools/kit/ranking_screen_packs.h"
 
 namespace kit {
@@ -81,14 +82,29 @@ HipImage OwnerBand() {
   return band;
 }
 
+// A row plate or cursor: a fill with an edge two pixels wide. The room name stands 16 pixels
+// above a row's origin, over the plate's top: a wide opaque edge hid half of it.
+HipImage RowPlate(uint32_t width, uint32_t height, uint32_t fill, uint32_t edge) {
+  HipImage plate;
+  plate.width = width;
+  plate.height = height;
+  plate.pixels.assign(size_t(width) * height, fill);
+  plate.scheme = HipScheme::RunA;
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) plate.pixels[size_t(y) * width + x] = edge;
+  return plate;
+}
+
 }  // namespace
 
 NamedHips NetworkImages() {
-  return {{"gamertag_2.hip", FramedImage(560, 64, 0xC0203048)},
+  NamedHips images = {
+          {"gamertag_2.hip", FramedImage(560, 64, 0xC0203048)},
           {"you.hip", FramedImage(48, 24, 0xFFE0C040)},
-          {"akawaku.hip", FramedImage(1300, 44, 0x80E04040)},
-          {"playermatch_1.hip", FramedImage(1300, 44, 0xA0183050)},
-          {"playermatch_3.hip", FramedImage(1300, 44, 0xA0284060)},
+          {"akawaku.hip", RowPlate(1300, 44, 0x40E04040, 0xFFE04040)},
+          {"playermatch_1.hip", RowPlate(1300, 44, 0xA0183050, 0xC06080B0)},
+          {"playermatch_3.hip", RowPlate(1300, 44, 0xA0284060, 0xC06080B0)},
           {"playermatch_4.hip", FramedImage(900, 44, 0xA0183050)},
           {"section_dot.hip", FramedImage(4, 24, 0xFFA0A0A0)},
           {"ao_1.hip", FramedImage(1280, 40, 0xC0203860)},
@@ -112,6 +128,12 @@ NamedHips NetworkImages() {
           {"battle_rule_icon01.hip", FramedImage(96, 48, 0xFF3080C0)},
           {"battle_rule_icon02.hip", FramedImage(96, 48, 0xFF30C080)},
           {"bako2back.hip", OwnerBand()}};
+  // The column titles name their columns.
+  AddCaptions(images, {{"roomname.hip", u"ROOM"}, {"player.hip", u"PLAYERS"}, {"spec.hip", u"WATCH"},
+                       {"pslot.hip", u"PRIVATE"}, {"rounds.hip", u"RND"}, {"time.hip", u"TIME"},
+                       {"other.hip", u"RULES"}, {"level.hip", u"LEVEL"}, {"result.hip", u"RESULT"},
+                       {"vc.hip", u"VC"}});
+  return images;
 }
 
 NamedHips RankedMatchImages() { return {{"vs_2.hip", FramedImage(128, 96, 0xFFE0A020)}}; }

@@ -20,6 +20,23 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// A picture of the layout space (1280 x 768, the size the boards draw their plates at) in
+// one colour with an edge `edge` pixels wide: the story boards' plates, the black behind them
+// and their pulsing highlight. A thin edge stays thin on screen, where FramedImage's edge of
+// an eighth of the picture would band the board.
+HipImage BoardLayer(uint32_t fill, uint32_t edge, uint32_t edgeColour) {
+  HipImage image;
+  image.width = 1280;
+  image.height = 768;
+  image.pixels.assign(size_t(image.width) * image.height, fill);
+  image.scheme = HipScheme::RunA;
+  for (uint32_t y = 0; y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x)
+      if (x < edge || y < edge || x >= image.width - edge || y >= image.height - edge)
+        image.pixels[size_t(y) * image.width + x] = edgeColour;
+  return image;
+}
+
 uint32_t StoryHue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -36,17 +53,18 @@ NamedHips StorySelectImages() {
       {"tips_2.hip", FramedImage(280, 36, 0xFF80E040)},
       {"begginer0.hip", FramedImage(180, 40, 0xFF505050)},
       {"begginer1.hip", FramedImage(180, 40, 0xFF40C060)},
-      {"black.hip", FramedImage(16, 16, 0xFF000000)},
-      {"white_1.hip", FramedImage(1280, 768, 0x20FFFFFF)},
-      {"white_2.hip", FramedImage(1280, 768, 0x18FFFFFF)},
+      // Behind a board: the backdrop dimmed, not hidden. Over it, added: a light edge only.
+      {"black.hip", BoardLayer(0xA0000000, 0, 0)},
+      {"white_1.hip", BoardLayer(0x00000000, 4, 0x60FFFFFF)},
+      {"white_2.hip", BoardLayer(0x00000000, 4, 0x40FFFFFF)},
       {"frame.hip", FramedImage(64, 32, 0x00000000)},
       {"frame_2.hip", FramedImage(64, 32, 0x80203040)},
       {"frame_3.hip", FramedImage(64, 32, 0xC040A0FF)},
       {"frame_4.hip", FramedImage(64, 32, 0x6080C0FF)},
-      {"plate_story1_1.hip", FramedImage(1280, 768, 0x60102030)},
-      {"plate_load_1.hip", FramedImage(1280, 768, 0x60103020)},
-      {"plate_tips_1.hip", FramedImage(1280, 768, 0x60302010)},
-      {"plate_tips_2.hip", FramedImage(1280, 768, 0x60301030)},
+      {"plate_story1_1.hip", BoardLayer(0x60203858, 12, 0xFF7090B8)},
+      {"plate_load_1.hip", BoardLayer(0x60205838, 12, 0xFF70B890)},
+      {"plate_tips_1.hip", BoardLayer(0x60584020, 12, 0xFFB89070)},
+      {"plate_tips_2.hip", BoardLayer(0x60582058, 12, 0xFFB870B8)},
       {"vesperline.hip", FramedImage(200, 32, 0xFF8040C0)},
       {"opning.hip", FramedImage(200, 32, 0xFFC08040)},
       {"c_complete.hip", FramedImage(40, 20, 0xFFFFD040)},

@@ -57,10 +57,10 @@ TEST_F(GameEnvTest, SampleCatalogueReadsWhatTheKitWrote) {
   EXPECT_EQ(env->Settings[1].CommonVoiceNum[0][0], 2);
   EXPECT_EQ(GAME_CGameEnv::GetSpecialVoiceNum(&env->Settings[1], 16, 0), 1);
   EXPECT_EQ(env->Settings[1].PrimalPalette[0][2], 3);
-  // The newest record's lessons: class A's two, the second of two missions for "PK" (4)
+  // The newest record's lessons: class A's four, the second of two missions for "PK" (4)
   // coached by "TS" (8); class D's one for each fighter.
   const GAME_CSystemSettings::TutorialClass& classA = env->Settings[1].Tutorial_Class[0];
-  EXPECT_EQ(classA.count, 2u);
+  EXPECT_EQ(classA.count, 4u);
   EXPECT_EQ(classA.entries[1][0], 2);
   EXPECT_EQ(classA.entries[1][1], 4);
   EXPECT_EQ(classA.entries[1][2], 8);

@@ -77,7 +77,8 @@ class ScreenShotTest : public SampleTreeTest {
     }
     if (beforeShutdown) beforeShutdown();
     const std::string shot = PathOf(name);
-    ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
+    // Opaque, as the window shows it.
+    ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot, true), host::gfx::Result::Ok);
     GAME_Shutdown();
     ASSERT_TRUE(ReadPng(shot, picture));
     if (const char* keep = std::getenv("KS_KEEP_SCREENS")) {

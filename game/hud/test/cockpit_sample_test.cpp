@@ -1,7 +1,9 @@
 // The sample data set's HUD, as the content kit writes it: its root builds every element
 // for both sides, registers the fonts its labels use, and the elements follow the fight.
+#include <algorithm>
 #include <string>
 
+#include "Scene/Battle/Object/obj_DrawParam.h"
 #include "game/hud/test/cockpit_fixture.h"
 #include "tools/kit/cockpit_pack.h"
 
@@ -73,6 +75,31 @@ TEST_F(CockpitSample, WinMarksLightAsRoundsAreWon) {
       lit[row->side & 1] += r->parentHandle == row->handle && r->switches[0] == 0;
   EXPECT_EQ(lit[0], 0);
   EXPECT_EQ(lit[1], 1);
+}
+
+// A fighter walking to the top of the screen passes under the gauges, and the round call
+// stands over everything of the battle: every element that draws a picture or a text draws
+// on a render layer above the fighters' and their effects' (script layers 0 to 3), and
+// the round call above the elements.
+TEST_F(CockpitSample, TheElementsAndTheRoundCallDrawOverTheFighters) {
+  ASSERT_NE(Create("CockpitBase15NoAction"), nullptr);
+  for (int i = 0; i < 3; ++i) Frame();
+  uint32_t battleTop = 0;
+  for (int32_t scriptLayer = 0; scriptLayer <= 3; ++scriptLayer)
+    battleTop = std::max(battleTop, ScriptLayerToDrawLayer(scriptLayer));
+  uint32_t elementsTop = 0;
+  size_t drawing = 0;
+  for (GAME_CETCObjParam* r = manager->First(0); r; r = GAME_CETCManager::Next(r)) {
+    if (r->deleted || (r->images.textureList[0] == GAME_CETCObjParam::kNoList && r->textSlotCount == 0)) continue;
+    ++drawing;
+    EXPECT_GT(r->renderLayer, battleTop) << "element kind " << r->kind;
+    elementsTop = std::max(elementsTop, r->renderLayer);
+  }
+  EXPECT_GE(drawing, 20u);
+  GAME_CETCObjParam* call = Create("CPEF_ROUNDSTART");
+  ASSERT_NE(call, nullptr);
+  Frame();
+  EXPECT_GT(call->renderLayer, elementsTop) << "the round call stands over the gauges";
 }
 
 }  // namespace

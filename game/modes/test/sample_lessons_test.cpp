@@ -62,6 +62,8 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
   const Row rows[] = {{kit::SampleLessonClassASource(0), "Tutorial01_00_01", "Tutorial01_00_ED", "Tutorial01_00_02"},
                       {kit::SampleLessonClassASource(1), "Tutorial01_01_01", "Tutorial01_01_ED"},
                       {kit::SampleLessonClassASource(2), "Tutorial01_02_01", "Tutorial01_02_ED"},
+                      {kit::SampleLessonClassASource(3), "Tutorial01_03_01", "Tutorial01_03_ED"},
+                      {kit::SampleLessonClassASource(4), "Tutorial01_04_01", "Tutorial01_04_ED"},
                       {kit::SampleLessonClassBSource(0), "Tutorial02_00_01", "Tutorial02_00_ED"},
                       {kit::SampleLessonClassBSource(1), "Tutorial02_01_01", "Tutorial02_01_ED"},
                       {kit::SampleLessonClassCSource(0), "Tutorial03_00_01", "Tutorial03_00_ED"},
@@ -86,7 +88,8 @@ TEST_F(SampleLessonsTest, EveryTextTheSampleLessonsAndMissionsShowIsLocalised) {
   for (const auto& entries : {kit::LessonTexts(), kit::ChallengeTexts()})
     for (const auto& [id, text] : entries) known.insert(id);
   std::vector<std::string> sources;
-  for (uint32_t position = 0; position < 3; ++position) sources.push_back(kit::SampleLessonClassASource(position));
+  for (uint32_t position = 0; position < kit::kSampleClassAMissions; ++position)
+    sources.push_back(kit::SampleLessonClassASource(position));
   for (uint32_t position = 0; position < 2; ++position) sources.push_back(kit::SampleLessonClassBSource(position));
   sources.push_back(kit::SampleLessonClassCSource(0));
   sources.push_back(kit::SampleLessonClassDSource(4));
@@ -196,7 +199,7 @@ TEST_F(SampleLessonPacksTest, ARestartedLessonOfEveryClassFindsItsFirstStep) {
       start += uint32_t(int32_t(int8_t(table.entries[lesson][0])));
     }
   }
-  EXPECT_EQ(lessonsTried, 2u + 2u + 1u + 19u);
+  EXPECT_EQ(lessonsTried, 4u + 2u + 1u + 19u);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ namespace {
 
 constexpr float kStatusY = 170.0f;
 constexpr uint32_t kHintCycle = 90;
+// The gauges' fill: the option windows' gauge blue on every page. The page colours (page 1's
+// is magenta) tint the panel; a bar of pure magenta read as a missing picture.
+constexpr uint32_t kGaugeFill = 0xFF40A0FF;
 
 
 uint32_t Image(const char* name) {
@@ -252,7 +255,7 @@ void GAME_CTrainingModeInfo::DrawPanel() const {
       const float width = span > 0.0f ? float(int64_t(value) - row.minimum) * 290.0f / span : 0.0f;
       DrawTrainingGaugeFrame(490.0f, y, WithAlpha(0xFFFFFFFF, fade));
       DrawUISprite2(500.0f, y + 10.0f, width < 0.0f ? 0.0f : width > 290.0f ? 290.0f : width, 12.0f, kDepth,
-                    WithAlpha(kPageColours[page], fade), 1, 0, 0, kPanelLayer, nullptr);
+                    WithAlpha(kGaugeFill, fade), 1, 0, 0, kPanelLayer, nullptr);
       const int32_t shown = value < -999 ? -999 : value > 9999 ? 9999 : value;
       Number(shown, 644.0f, y, colour, 0);
       if (here) Number(shown, 644.0f + 4.0f * glow, y, flash, 0);

@@ -1,9 +1,11 @@
 #include "host/gfx/device.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace host::gfx {
 namespace {
@@ -111,8 +113,21 @@ TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
     uint32_t mixed = Pixel(bb, 10, 30);
     EXPECT_NEAR(int((mixed >> 8) & 0xFF), 128, 2);
     EXPECT_NEAR(int(mixed & 0xFF), 127, 2);
+    // The blend leaves the mixed pixel's alpha below 1: the file keeps it, or, asked for the
+    // picture a window shows, writes it opaque.
+    ASSERT_LT(mixed >> 24, 0xFFu);
     std::string png = ::testing::TempDir() + "/gfx_device.png";
-    EXPECT_EQ(device_->SaveSurfaceToPng(bb, png), Result::Ok);
+    for (bool opaque : {false, true}) {
+      EXPECT_EQ(device_->SaveSurfaceToPng(bb, png, opaque), Result::Ok);
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+      image.format = PNG_FORMAT_BGRA;
+      std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+      ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+      const uint8_t alpha = pixels[(size_t(30) * image.width + 10) * 4 + 3];
+      EXPECT_EQ(alpha, opaque ? 0xFFu : mixed >> 24) << opaque;
+    }
     std::remove(png.c_str());
   }
 }
