@@ -197,7 +197,20 @@ int GAME_TeamBattle_AdvanceMatch() {
   return 0;
 }
 
-int GAME_TeamBattle_AllMembersReady() { return Session().AllTeamMembersInfoOrWait(); }
+int GAME_TeamBattle_AllMembersReady() {
+  const GAME_CNetworkSession& s = Session();
+  if (s.AllTeamMembersInfoOrWait()) return 1;
+  // After the last match a member whose own screen saw everyone ready reports back to the
+  // room (state 14, then 1) at once; a slower screen (still loading when all were in 8)
+  // would otherwise never see them ready and wait for ever.
+  if (GAME_TeamBattle_AdvanceMatch()) return 0;
+  for (const GAME_CMemberRecord& m : s.room.members) {
+    if (!m.IsPresent() || m.st.teamChoice < kTeamWatch || m.st.teamChoice > kTeam2) continue;
+    const uint16_t st = m.st.state;
+    if (st != kMemberTeamInfo && st != kMemberBattleWait && st != kMemberBackInRoom && st != kMemberIdle) return 0;
+  }
+  return 1;
+}
 int GAME_TeamBattle_CountMembers(int team) { return Session().NamesOnTeam(team); }
 
 int GAME_TeamBattle_MembersOf(int team) {

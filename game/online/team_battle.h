@@ -24,7 +24,8 @@ int GAME_TeamBattle_GetResult(int team);
 // Scores the matches that cannot be played (a fighter gone) and answers 1 when a next
 // match exists.
 int GAME_TeamBattle_AdvanceMatch();
-// 1 when every present member with a team choice is in state 8 or 9.
+// 1 when every present member with a team choice is in state 8 or 9; once no match is
+// left, one already back in the room (state 14 or 1) counts too.
 int GAME_TeamBattle_AllMembersReady();
 // Non-empty names in the order list of team choice 2 or 3.
 int GAME_TeamBattle_CountMembers(int team);

@@ -225,6 +225,37 @@ TEST_F(TeamBtlInfoTest, AfterTheLastMatchTheFlowEndsThroughTheReadyStepWithNoVsS
   EXPECT_EQ(NextSceneOf<SCENE_CTeamBtlInfoFactory>(), nullptr);
 }
 
+// After the last match a quicker member reports back to the room (14, then 1 on the host)
+// as soon as its own screen saw everyone in 8; a screen that was still loading then finds
+// it already back and must not wait for it for ever. With a match left nobody is back.
+TEST_F(TeamBtlInfoTest, AfterTheLastMatchMembersAlreadyBackInTheRoomCountAsReady) {
+  struct Case {
+    bool lastPlayed;
+    uint16_t states[4];
+    uint32_t flow;
+  };
+  const Case cases[] = {
+      {true, {8, 8, 14, 1}, TeamBtlInfoState::kFinal},
+      {true, {8, 14, 14, 14}, TeamBtlInfoState::kFinal},
+      {true, {8, 7, 14, 1}, TeamBtlInfoState::kWaitMembers},  // one not yet ready
+      {false, {8, 8, 14, 8}, TeamBtlInfoState::kWaitMembers},
+  };
+  for (const Case& c : cases) {
+    session->Reinitialise();
+    TwoAgainstTwo();
+    Played(0, kTeamWon);
+    if (c.lastPlayed) Played(1, kTeamDraw);
+    for (int n = 0; n < 4; ++n) session->room.members[n].st.state = c.states[n];
+    GAME_CETCObjParam* root = Root();
+    TeamBtlInfo_ResetSlot(State());
+    State().rootHandle = root->handle;
+    EXPECT_EQ(State().Step(), 0u);
+    EXPECT_EQ(State().flowStep, c.flow) << c.lastPlayed << " " << c.states[1] << c.states[2] << c.states[3];
+    manager->DeleteObjectByHandle(root->handle);
+    Frame();
+  }
+}
+
 TEST_F(TeamBtlInfoTest, WithAMatchLeftTheFlowWaitsForTheRootThenForStateNine) {
   TwoAgainstTwo();
   Played(0, kTeamWon);
