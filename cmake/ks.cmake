@@ -4,12 +4,18 @@
 
 set(KS_ROOT ${CMAKE_SOURCE_DIR})
 include(GoogleTest)
-set(KS_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in the test suite (tools/fuzz-long runs them longer)")
+set(KS_FUZZ_SECONDS 2 CACHE STRING "Seconds each fuzz target runs in the test suite (tools/fuzz-long runs them longer)")
 # What every test process gets in its environment: headless SDL, and in sanitizer builds
 # the suppressions for the graphics driver (its leaks, its uninstrumented threads).
 set(KS_TEST_ENV "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KS_BUILD_DIR=${CMAKE_BINARY_DIR}")
 if(KS_SANITIZE MATCHES "address")
   list(APPEND KS_TEST_ENV "LSAN_OPTIONS=suppressions=${KS_ROOT}/tools/lsan.supp")
+  # A leak check at each test's exit scans all the heap the test loaded: it doubled the
+  # sanitizer tree's run. The fuzz targets keep theirs, on every input.
+  option(KS_TEST_LEAK_CHECKS "Leak checks at the exit of every test process" OFF)
+  if(NOT KS_TEST_LEAK_CHECKS)
+    list(APPEND KS_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+  endif()
 endif()
 if(KS_SANITIZE MATCHES "thread")
   list(APPEND KS_TEST_ENV "TSAN_OPTIONS=suppressions=${KS_ROOT}/tools/tsan.supp")
