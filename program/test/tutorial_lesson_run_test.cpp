@@ -5,12 +5,16 @@
 // keeps full; Enter answers the coach's last words. The lesson clears: its mark is in the save that the mission-end menu's
 // automatic save writes, and nothing was refused or missing on the way. Class A's last two
 // lessons (the medium and the heavy attack) clear the same way: down the lesson list to
-// them, walk in and strike with Num 8 (B) or Num 9 (C).
+// them, walk in and strike with Num 8 (B) or Num 9 (C). So do a lesson of each later class:
+// class B's air dash (up, then right twice in the air), class C's chain of A, B and C into
+// the heat move (walked in, Num 7, 8, 9, then the quarter circle and Num 9) and class D's
+// first fighter's special (the quarter circle and Num 7).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/framework/save_block.h"
@@ -19,7 +23,7 @@
 namespace {
 
 constexpr const char* kKeyEnter = "key:1c", *kKeyDownArrow = "key:d0", *kKeyRightArrow = "key:cd", *kKeyNum9 = "key:49";
-constexpr const char* kKeyNum8 = "key:48";
+constexpr const char* kKeyNum8 = "key:48", *kKeyNum7 = "key:47", *kKeyUpArrow = "key:c8";
 
 TEST_F(ProgramRunTest, TheFirstLessonOfClassBClearsWithTheHeatMoveFromTheKeyboard) {
   std::ostringstream script;
@@ -75,6 +79,53 @@ TEST_F(ProgramRunTest, ClassAsMediumAndHeavyAttackLessonsClearFromTheKeyboard) {
     const std::string save = Read("Save/kssave.dat");
     ASSERT_GT(save.size(), size_t(kSaveLessonMarks + 30 * kClassA + c.lesson));
     EXPECT_EQ(save[kSaveLessonMarks + 30 * kClassA + c.lesson] & 0x2, 0x2) << "the lesson was not cleared";
+    Put("Save/kssave.dat", sampleSave);
+  }
+}
+
+TEST_F(ProgramRunTest, ALessonOfEachLaterClassClearsFromTheKeyboard) {
+  const std::string down = kKeyDownArrow, right = kKeyRightArrow;
+  const struct {
+    uint32_t lessonClass, lesson;
+    std::vector<std::pair<uint32_t, std::string>> moves;  // keys from a frame on, after the coach's guide
+  } cases[] = {
+      {1, 6, {{420, kKeyUpArrow}, {423, "-"}, {435, right}, {437, "-"}, {439, right}, {442, "-"}}},
+      {2,
+       1,
+       {{420, right}, {620, "-"}, {630, kKeyNum7}, {632, "-"}, {642, kKeyNum8}, {644, "-"}, {654, kKeyNum9}, {656, "-"},
+        {670, down}, {672, down + '+' + right}, {674, right + '+' + kKeyNum9}, {676, "-"}}},
+      {3, 0, {{450, down}, {453, down + '+' + right}, {456, right + '+' + kKeyNum7}, {459, "-"}}},
+  };
+  const std::vector<uint8_t> sampleSave = Get("Save/kssave.dat");  // each case starts on it
+  for (const auto& c : cases) {
+    SCOPED_TRACE("class " + std::to_string(c.lessonClass) + " lesson " + std::to_string(c.lesson));
+    std::ostringstream script;
+    const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
+      for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
+    };
+    const auto down10 = [&script](uint32_t from, uint32_t times) {
+      for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << kKeyDownArrow << '\n' << from + 10 * n + 2 << " -\n";
+    };
+    enterEvery30(40, 400);
+    script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
+    // Down the class select to the class, down its lesson list to the lesson, and Start.
+    script << "sync menu\n";
+    down10(40, c.lessonClass);
+    script << "90 " << kKeyEnter << "\n92 -\n";
+    down10(130, c.lesson);
+    script << "200 " << kKeyEnter << "\n202 -\n260 " << kKeyEnter << "\n262 -\n";
+    enterEvery30(330, 2000);
+    script << "sync\n1 -\n";
+    enterEvery30(100, 400);  // the coach's guide
+    for (const auto& [frame, keys] : c.moves) script << frame << ' ' << keys << '\n';
+    enterEvery30(760, 2000);  // the coach's last words, then the mission-end menu
+    std::ofstream(PathOf("pad.txt")) << script.str();
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const std::string save = Read("Save/kssave.dat");
+    const size_t mark = kSaveLessonMarks + 30 * c.lessonClass + c.lesson;
+    ASSERT_GT(save.size(), mark);
+    EXPECT_EQ(save[mark] & 0x2, 0x2) << "the lesson was not cleared";
     Put("Save/kssave.dat", sampleSave);
   }
 }

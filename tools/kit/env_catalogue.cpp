@@ -2,6 +2,7 @@
 
 #include "game/framework/env_pac_checksum.h"
 #include "tools/kit/boot_packs.h"
+#include "tools/kit/lesson_packs.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -40,14 +41,21 @@ Bytes WriteTitleStoragePac(const std::string& text) {
 namespace {
 
 // The newest record's lessons (lesson_packs.h): class A's four lessons (one mission, then
-// two, then one and one) for "VS" and "PK", class B's two and class C's one lesson of one
-// mission each, and class D's one lesson of each fighter; "TS" coaches them all.
+// two, then one and one), class B's seven and class C's three lessons of one mission each,
+// "VS" and "PK" in turn, and class D's one lesson of each fighter; "TS" coaches them all.
 std::string SampleLessonTable() {
   std::string table = "Tutorial_Class 0\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 2\r\n"
-                      "Tutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 1\r\n"
-                      "Tutorial_Class 1\r\nTutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 1\r\n"
-                      "Tutorial_Class 2\r\nTutorial_Class_SubClass VS TS 1\r\n"
-                      "Tutorial_Class 3\r\n";
+                      "Tutorial_Class_SubClass VS TS 1\r\nTutorial_Class_SubClass PK TS 1\r\n";
+  const struct {
+    int lessonClass;
+    uint32_t lessons;
+  } oneMissionClasses[] = {{1, kSampleClassBLessons}, {2, kSampleClassCLessons}};
+  for (const auto& c : oneMissionClasses) {
+    table += "Tutorial_Class " + std::to_string(c.lessonClass) + "\r\n";
+    for (uint32_t lesson = 0; lesson < c.lessons; ++lesson)
+      table += std::string("Tutorial_Class_SubClass ") + (lesson % 2 ? "PK" : "VS") + " TS 1\r\n";
+  }
+  table += "Tutorial_Class 3\r\n";
   for (const char* code : kRosterCodes) table += std::string("Tutorial_Class_SubClass ") + code + " TS 1\r\n";
   return table;
 }

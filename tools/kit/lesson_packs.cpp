@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <initializer_list>
-#include <tuple>
 
 #include "tools/kit/boot_packs.h"
-#include "tools/kit/challenge_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/pac.h"
@@ -64,10 +62,18 @@ std::string StepSetUp(const std::string& prefix, const std::string& lessonType, 
          "Btl_SetLessonType 0 " + Quoted(lessonType) + "\n";
 }
 
-std::string Recipe(const std::string& prefix, std::initializer_list<const char*> moves = {"NmlAtk5A", "NmlAtk5B",
-                                                                                          "NmlAtk5C"}) {
+// A recipe's step: the move whose hit meets it, or with flags 1 the player's own action.
+struct RecipeStep {
+  const char* move;
+  uint32_t flags = 0;
+};
+
+std::string Recipe(const std::string& prefix,
+                   const std::vector<RecipeStep>& steps = {{"NmlAtk5A"}, {"NmlAtk5B"}, {"NmlAtk5C"}}) {
   std::string s;
-  for (const char* move : moves) s += "Btl_SuccessComboSet 0 " + Quoted(move) + " " + Quoted(prefix + "_" + move) + "\n";
+  for (const RecipeStep& step : steps)
+    s += "Btl_SuccessComboSet " + std::to_string(step.flags) + " " + Quoted(step.move) + " " +
+         Quoted(prefix + "_" + step.move) + "\n";
   return s;
 }
 
@@ -87,11 +93,12 @@ std::string RuleLesson(const std::string& label, const std::string& prefix, cons
   return s + "EventHead " + Quoted(label + "_ED") + "\n" + CoachSays(prefix + "_ED_GUIDE", "") + "EventEnd\n";
 }
 
-// A recipe mission of one step; `lessonType` says what follows it.
+// A recipe mission of one step; `lessonType` says what follows it, `extra` lines set it up
+// further (gauges).
 std::string RecipeMission(const std::string& label, const std::string& step, const std::string& prefix,
-                          const std::string& lessonType, const std::string& recipe) {
+                          const std::string& lessonType, const std::string& recipe, const std::string& extra = "") {
   return "EventHead " + Quoted(label + "_" + step) + "\n" + CoachSays(prefix + "_GUIDE", "") +
-         "Btl_AllClearFigure 0 1\n" + recipe + StepSetUp(prefix, lessonType) + "EventEnd\nEventHead " +
+         "Btl_AllClearFigure 0 1\n" + recipe + StepSetUp(prefix, lessonType) + extra + "EventEnd\nEventHead " +
          Quoted(label + "_ED") + "\nWait 30\nEventEnd\n";
 }
 
@@ -129,10 +136,21 @@ std::vector<uint32_t> ThrowPlay() {
   return DemoRuns({{kToward, 200}, {kNeutral, 10}, {kNeutral | kButtonB | kButtonC, 2}, {kNeutral, 90}});
 }
 
-// Class B: the heat move (with a full gauge kept full) and the throw; class C: a combo of
-// B, C and the special.
-constexpr uint32_t kClassBLessons = 2, kClassCLessons = 1;
-const char* const kClassBRules[kClassBLessons] = {"HeatMove", kSampleThrowExe};
+// Class B: the heat move (with a full gauge kept full), the throw, then the common moves on
+// the ground and in the air, each judged by its action's name or its own rule; class C:
+// three combos, each a recipe.
+constexpr uint32_t kClassBLessons = kSampleClassBLessons, kClassCLessons = kSampleClassCLessons;
+const char* const kClassBRules[kClassBLessons] = {"HeatMove",   kSampleThrowExe, "CmnActFDash", "CmnActBDash",
+                                                  "highjump", "doublejump",    "airdash"};
+std::vector<RecipeStep> ClassCRecipe(uint32_t position) {
+  switch (position) {
+    case 0: return {{"NmlAtk5B"}, {"NmlAtk5C"}, {"Special"}};
+    case 1: return {{"NmlAtk5A"}, {"NmlAtk5B"}, {"NmlAtk5C"}, {"HeatMove"}};
+    default: return {{"CmnActFDash", 1}, {"NmlAtk5A"}, {"NmlAtk5B"}, {"NmlAtk5C"}};
+  }
+}
+// The lessons that spend the heat gauge keep it full.
+constexpr const char* kHeatKeptFull = "Btl_HeatSet 0 100\nBtl_HeatHeal 0 \"ON\"\n";
 
 }  // namespace
 
@@ -147,14 +165,40 @@ std::string SampleLessonClassASource(uint32_t position) {
 
 std::string SampleLessonClassBSource(uint32_t position) {
   const std::string prefix = ClassPrefix(1, position);
-  const std::string gauge = position == 0 ? "Btl_HeatSet 0 100\nBtl_HeatHeal 0 \"ON\"\n" : "";
-  return RuleLesson("Tutorial02_" + TwoDigits(position), prefix, kClassBRules[position % kClassBLessons], 1, "", gauge);
+  return RuleLesson("Tutorial02_" + TwoDigits(position), prefix, kClassBRules[position % kClassBLessons], 1, "",
+                    position == 0 ? kHeatKeptFull : "");
 }
 
 std::string SampleLessonClassCSource(uint32_t position) {
   const std::string prefix = ClassPrefix(2, position);
   return RecipeMission("Tutorial03_" + TwoDigits(position), "01", prefix, "MAINLAST",
-                       Recipe(prefix, {"NmlAtk5B", "NmlAtk5C", "Special"}));
+                       Recipe(prefix, ClassCRecipe(position)), position == 1 ? kHeatKeptFull : "");
+}
+
+std::vector<uint32_t> SampleLessonPlay(uint32_t lessonClass, uint32_t position) {
+  using namespace demo_input;
+  if (lessonClass == 1) {
+    switch (position) {
+      case 0: return QuarterCirclePlay(kButtonC);
+      case 1: return ThrowPlay();
+      case 2: return DemoRuns({{kNeutral, 40}, {kToward, 3}, {kNeutral, 3}, {kToward, 20}, {kNeutral, 80}});
+      case 3: return DemoRuns({{kNeutral, 40}, {kAway, 3}, {kNeutral, 3}, {kAway, 3}, {kNeutral, 80}});
+      case 4: return DemoRuns({{kNeutral, 40}, {kDown, 3}, {kUp, 3}, {kNeutral, 80}});
+      case 5: return DemoRuns({{kNeutral, 40}, {kUp, 3}, {kNeutral, 12}, {kUp, 3}, {kNeutral, 80}});
+      default: return DemoRuns({{kNeutral, 40}, {kUp, 3}, {kNeutral, 12}, {kToward, 2}, {kNeutral, 2}, {kToward, 3}, {kNeutral, 80}});
+    }
+  }
+  // Each press is held two frames; a chained one comes in the hit stop of the attack before.
+  const auto press = [](uint32_t button) { return std::pair{kNeutral | button, 2u}; };
+  const std::pair<uint32_t, uint32_t> pause{kNeutral, 10};
+  switch (position) {
+    case 0: return DemoRuns({{kToward, 200}, pause, press(kButtonB), pause, press(kButtonC), pause, {kDown, 2},
+                             {kDownToward, 2}, {kToward | kButtonA, 2}, {kNeutral, 100}});
+    case 1: return DemoRuns({{kToward, 200}, pause, press(kButtonA), pause, press(kButtonB), pause, press(kButtonC),
+                             {kNeutral, 14}, {kDown, 2}, {kDownToward, 2}, {kToward | kButtonC, 2}, {kNeutral, 100}});
+    default: return DemoRuns({{kToward, 120}, {kNeutral, 3}, {kToward, 2}, {kNeutral, 2}, {kToward, 12}, press(kButtonA), pause,
+                              press(kButtonB), pause, press(kButtonC), {kNeutral, 100}});
+  }
 }
 
 std::string SampleLessonClassDSource(uint32_t fighter) {
@@ -237,6 +281,17 @@ LocalizeEntries LessonTexts() {
       {ClassPrefix(1, 1), u"Lesson 2: the throw",
        u"Walk up close to me,^n;then press the second and third attack buttons together.",
        u"A throw gets through any guard. Lesson cleared!", u"Throw: close up, B + C"},
+      {ClassPrefix(1, 2), u"Lesson 3: the dash", u"Tap forward twice, quickly,^n;to dash toward your opponent.",
+       u"That is the dash. Lesson cleared!", u"Dash: forward, forward"},
+      {ClassPrefix(1, 3), u"Lesson 4: the back dash", u"Tap back twice, quickly,^n;to hop away from your opponent.",
+       u"That is the back dash. Lesson cleared!", u"Back dash: back, back"},
+      {ClassPrefix(1, 4), u"Lesson 5: the high jump", u"Tap down, then up,^n;for a jump that goes higher.",
+       u"That is the high jump. Lesson cleared!", u"High jump: down, then up"},
+      {ClassPrefix(1, 5), u"Lesson 6: the double jump", u"Jump, then press up again in the air^n;to jump a second time.",
+       u"That is the double jump. Lesson cleared!", u"Double jump: up, then up in the air"},
+      {ClassPrefix(1, 6), u"Lesson 7: the air dash",
+       u"Jump, then tap forward twice in the air^n;to dash through the air.", u"That is the air dash. Lesson cleared!",
+       u"Air dash: up, then forward, forward"},
   };
   for (const auto& l : lessons) {
     texts.push_back({l.prefix + "_TITLE", l.title});
@@ -244,15 +299,36 @@ LocalizeEntries LessonTexts() {
     texts.push_back({l.prefix + "_ED_GUIDE", l.done});
     texts.push_back({l.prefix + "_SUCCESS", l.success});
   }
-  const std::string combo = ClassPrefix(2, 0);
-  texts.push_back({combo + "_TITLE", u"Lesson 1: into the special"});
-  texts.push_back({combo + "_GUIDE", u"Walk in, then chain B and C^n;and cancel into your special move."});
-  texts.push_back({combo + "_SUCCESS", u"B, C, special in one combo"});
-  for (const auto& [move, name, command] :
-       {std::tuple{"NmlAtk5B", u"Medium attack", u"B"}, std::tuple{"NmlAtk5C", u"Heavy attack", u"C"},
-        std::tuple{"Special", u"Special move", u"Down, down-forward, forward + A"}}) {
-    texts.push_back({combo + "_" + move, name});
-    texts.push_back({combo + "_" + move + "_CMD", command});
+  const struct {
+    const char16_t *title, *guide, *success;
+  } combos[kClassCLessons] = {
+      {u"Lesson 1: into the special", u"Walk in, then chain B and C^n;and cancel into your special move.",
+       u"B, C, special in one combo"},
+      {u"Lesson 2: into the heat move", u"Walk in and chain A, B and C,^n;then cancel into the heat move.",
+       u"A, B, C, heat move in one combo"},
+      {u"Lesson 3: dash in", u"Dash in with forward, forward,^n;and chain A, B and C as you arrive.",
+       u"Dash, A, B, C in one combo"},
+  };
+  const struct {
+    const char* move;
+    const char16_t *name, *command;
+  } steps[] = {{"NmlAtk5A", u"Light attack", u"A"},
+               {"NmlAtk5B", u"Medium attack", u"B"},
+               {"NmlAtk5C", u"Heavy attack", u"C"},
+               {"Special", u"Special move", u"Down, down-forward, forward + A"},
+               {"HeatMove", u"Heat move", u"Down, down-forward, forward + C"},
+               {"CmnActFDash", u"Dash", u"Forward, forward"}};
+  for (uint32_t position = 0; position < kClassCLessons; ++position) {
+    const std::string combo = ClassPrefix(2, position);
+    texts.push_back({combo + "_TITLE", combos[position].title});
+    texts.push_back({combo + "_GUIDE", combos[position].guide});
+    texts.push_back({combo + "_SUCCESS", combos[position].success});
+    for (const RecipeStep& step : ClassCRecipe(position))
+      for (const auto& named : steps)
+        if (std::string(named.move) == step.move) {
+          texts.push_back({combo + "_" + named.move, named.name});
+          texts.push_back({combo + "_" + named.move + "_CMD", named.command});
+        }
   }
   texts.push_back({"CHA_00_TITLE", u"Mission 1: A, B, C"});
   texts.push_back({"CHA_00_SUCCESS", u"Mission cleared"});
@@ -282,8 +358,22 @@ LocalizeEntries TutorialMenuTexts() {
       {"TUT_ClassB_0T", u"Spend the heat gauge on a strong attack."},
       {"TUT_ClassB_1", u"Lesson 2: the throw"},
       {"TUT_ClassB_1T", u"Grab the opponent up close."},
+      {"TUT_ClassB_2", u"Lesson 3: the dash"},
+      {"TUT_ClassB_2T", u"Close the distance in a rush."},
+      {"TUT_ClassB_3", u"Lesson 4: the back dash"},
+      {"TUT_ClassB_3T", u"Get out of reach quickly."},
+      {"TUT_ClassB_4", u"Lesson 5: the high jump"},
+      {"TUT_ClassB_4T", u"Jump higher than a plain jump."},
+      {"TUT_ClassB_5", u"Lesson 6: the double jump"},
+      {"TUT_ClassB_5T", u"Jump again in the air."},
+      {"TUT_ClassB_6", u"Lesson 7: the air dash"},
+      {"TUT_ClassB_6T", u"Dash through the air."},
       {"TUT_ClassC_0", u"Lesson 1: into the special"},
       {"TUT_ClassC_0T", u"Chain normal attacks into the special move."},
+      {"TUT_ClassC_1", u"Lesson 2: into the heat move"},
+      {"TUT_ClassC_1T", u"End a chain with the heat move."},
+      {"TUT_ClassC_2", u"Lesson 3: dash in"},
+      {"TUT_ClassC_2T", u"Dash in and start a chain at once."},
       {"TSM_Start", u"Start"},
       {"TSM_StartT", u"Start the lesson."},
       {"TSM_Music", u"Music"},
@@ -334,16 +424,24 @@ bool WriteSampleLessons(const std::string& dataRoot) {
   for (const char* folder : {"/tutorial/voice/", "/tutorial/voiceeng/"})
     for (const char* lesson : {"lesson01", "lesson02", "lesson03"})
       ok &= WriteFile(dataRoot + folder + "tutvoi_" + lesson + ".pac", voices);
-  // Classes B and C: a mission per lesson, its entry numbered by its position.
-  std::vector<PacEntry> classB, classC;
-  for (uint32_t position = 0; position < kClassBLessons; ++position)
-    classB.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassBSource(position))});
-  for (uint32_t position = 0; position < kClassCLessons; ++position)
-    classC.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(SampleLessonClassCSource(position))});
-  ok &= WriteFile(event + "tutscr_lesson02.pac", WritePac(classB));
-  ok &= WriteFile(event + "tutscr_lesson03.pac", WritePac(classC));
-  ok &= WriteDemoPacks(sample, "tutsam_lesson02", {ClassPrefix(1, 0), ClassPrefix(1, 1)}, {QuarterCirclePlay(demo_input::kButtonC), ThrowPlay()});
-  ok &= WriteDemoPacks(sample, "tutsam_lesson03", {ClassPrefix(2, 0)}, {SampleChallengeDemo(3)});
+  // Classes B and C: a mission per lesson, its entry numbered by its position, and its demos.
+  const struct {
+    uint32_t lessonClass, lessons;
+    std::string (*source)(uint32_t);
+  } classes[] = {{1, kClassBLessons, SampleLessonClassBSource}, {2, kClassCLessons, SampleLessonClassCSource}};
+  for (const auto& c : classes) {
+    std::vector<PacEntry> missions;
+    std::vector<std::string> prefixes;
+    std::vector<std::vector<uint32_t>> plays;
+    for (uint32_t position = 0; position < c.lessons; ++position) {
+      missions.push_back({"mission" + TwoDigits(position) + ".scr", CompileLesson(c.source(position))});
+      prefixes.push_back(ClassPrefix(c.lessonClass, position));
+      plays.push_back(SampleLessonPlay(c.lessonClass, position));
+    }
+    const std::string name = "lesson0" + std::to_string(c.lessonClass + 1);
+    ok &= WriteFile(event + "tutscr_" + name + ".pac", WritePac(missions));
+    ok &= WriteDemoPacks(sample, "tutsam_" + name, prefixes, plays);
+  }
   // A class-D lesson's pack: the battle starts its entry 0, and a restart from the pause
   // menu attaches the entry of the lesson's position in the class (the fighter's index), so
   // every entry up to that one holds the lesson.

@@ -27,11 +27,18 @@ namespace kit {
 // All end on "_ED". LL is the mission's position in the class.
 inline constexpr uint32_t kSampleClassAMissions = 5;
 std::string SampleLessonClassASource(uint32_t position);
-// Class B's lessons: 0 the heat move (the heat gauge kept full), 1 the throw landed, each one
-// step against a standing coach.
+// Class B's seven lessons, each one step against a standing coach: 0 the heat move (the heat
+// gauge kept full), 1 the throw landed, 2 the dash, 3 the back dash, 4 the high jump, 5 the
+// double jump, 6 the air dash.
+inline constexpr uint32_t kSampleClassBLessons = 7;
 std::string SampleLessonClassBSource(uint32_t position);
-// Class C's lesson 0: the recipe of B, C and the special in one combo.
+// Class C's three lessons, each a recipe of one combo: 0 B, C and the special; 1 A, B, C and
+// the heat move (the heat gauge kept full); 2 a dash straight into A, B and C.
+inline constexpr uint32_t kSampleClassCLessons = 3;
 std::string SampleLessonClassCSource(uint32_t position);
+// The player demo (the sample play) of a lesson of class B or C (`lessonClass` 1 or 2): it
+// clears the lesson against a standing coach.
+std::vector<uint32_t> SampleLessonPlay(uint32_t lessonClass, uint32_t position);
 // A fighter's class-D lesson, its special move (the label's LL is the fighter's roster index).
 std::string SampleLessonClassDSource(uint32_t fighter);
 // A challenge mission of a fighter for the lesson engine's tests: the 5A, 5B, 5C recipe, one
@@ -43,7 +50,7 @@ Bytes WriteDemo(const std::vector<uint32_t>& codes);
 // Input codes of a player demo, which plays mirrored (left and right swapped): toward the
 // opponent on the right is 4, down-toward 1; the attack buttons A, B and C add their bits.
 namespace demo_input {
-inline constexpr uint32_t kNeutral = 5, kToward = 4, kDown = 2, kDownToward = 1;
+inline constexpr uint32_t kNeutral = 5, kToward = 4, kAway = 6, kDown = 2, kDownToward = 1, kUp = 8;
 inline constexpr uint32_t kButtonA = 0x10, kButtonB = 0x20, kButtonC = 0x40;
 }  // namespace demo_input
 // A demo's codes from runs of (code, frames).

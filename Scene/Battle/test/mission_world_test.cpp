@@ -1,11 +1,14 @@
 // The battle as the mission runtime sees it (BATTLE_ConnectMissionWorld) on the sample data
 // set's fighters: each sample challenge mission's recipe names moves of the fighters' move
 // tables, its sample play lands the recipe in a headless battle against the challenge's
-// opponent, a hit goes by the attacker's move name, and the adaptor's words read the
-// fighter's flags, gauges and air actions.
+// opponent, each sample lesson of tutorial classes B and C is cleared by its own sample play,
+// a hit goes by the attacker's move name, and the adaptor's words read the fighter's flags,
+// gauges and air actions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,8 +22,11 @@
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
 #include "game/framework/shared_services.h"
+#include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
 #include "tools/kit/challenge_packs.h"
+#include "tools/kit/event_script.h"
+#include "tools/kit/lesson_packs.h"
 
 namespace {
 
@@ -104,6 +110,46 @@ TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
       EXPECT_EQ(mission.stepsDone, 1u);
     }
   }
+}
+
+// Each lesson of classes B and C as its script sets it up (the coach's confirm waits left out)
+// is cleared by its sample play, fed to the player's pad against the standing coach, by
+// either sample fighter: the lesson's rule or recipe is a move the fighters have.
+TEST_F(MissionWorldTest, EachSampleLessonOfClassesBAndCIsClearedByItsSamplePlay) {
+  GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->lessonEngine;
+  const struct {
+    uint32_t lessonClass, lessons;
+    std::string (*source)(uint32_t);
+  } classes[] = {{1, kit::kSampleClassBLessons, kit::SampleLessonClassBSource},
+                 {2, kit::kSampleClassCLessons, kit::SampleLessonClassCSource}};
+  for (const auto& c : classes)
+    for (uint32_t position = 0; position < c.lessons; ++position)
+      for (int32_t fighter : kMissionFighters) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Tutorial0%u_%02u_01", c.lessonClass + 1, position);
+        SCOPED_TRACE(std::string(label) + " fighter " + std::to_string(fighter));
+        BattleWorld world;
+        Start(world, fighter);
+        std::string source = c.source(position), error;
+        for (size_t at; (at = source.find("Btl_ButtonPushWait\n")) != std::string::npos;)
+          source.erase(at, std::strlen("Btl_ButtonPushWait\n"));
+        kit::Bytes compiled;
+        ASSERT_TRUE(kit::CompileEventScript(source, kit::EventSet::kLesson, &compiled, &error)) << error;
+        ASSERT_EQ(engine.AttachScript(compiled.data(), compiled.size()), 1);
+        ASSERT_GE(engine.StartEvent(label, 1), 0);
+        engine.StepAll();
+        Mission& mission = *Mission::GetInstance();
+        ASSERT_EQ(mission.stepsTarget, 1u) << "the lesson was not set up";
+        std::vector<uint32_t> codes = kit::SampleLessonPlay(c.lessonClass, position);
+        codes.insert(codes.end(), 120, 5);
+        for (uint32_t code : codes) {
+          world.StepMasks(MaskOfCode(code), 0);
+          if (mission.flags & Mission::kComboRule) mission.CheckComboConditions();
+          else mission.CheckActionConditions();
+        }
+        engine.StopAll();
+        EXPECT_EQ(mission.stepsDone, 1u);
+      }
 }
 
 // The attacker of a hit is named by the move it performs, not its action: a recipe names moves.

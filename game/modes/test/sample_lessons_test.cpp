@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
 #include "engine/core/test/temp_folder.h"
 #include "game/framework/game_env.h"
 #include "game/modes/story/event_manager.h"
@@ -65,8 +66,9 @@ TEST_F(SampleLessonsTest, EachMissionHoldsTheLabelsTheBattleStarts) {
                       {kit::SampleLessonClassASource(3), "Tutorial01_03_01", "Tutorial01_03_ED"},
                       {kit::SampleLessonClassASource(4), "Tutorial01_04_01", "Tutorial01_04_ED"},
                       {kit::SampleLessonClassBSource(0), "Tutorial02_00_01", "Tutorial02_00_ED"},
-                      {kit::SampleLessonClassBSource(1), "Tutorial02_01_01", "Tutorial02_01_ED"},
+                      {kit::SampleLessonClassBSource(6), "Tutorial02_06_01", "Tutorial02_06_ED"},
                       {kit::SampleLessonClassCSource(0), "Tutorial03_00_01", "Tutorial03_00_ED"},
+                      {kit::SampleLessonClassCSource(2), "Tutorial03_02_01", "Tutorial03_02_ED"},
                       {kit::SampleLessonClassDSource(4), "Tutorial04_04_01", "Tutorial04_04_ED"},
                       {kit::SampleChallengeMissionSource("pk", 3), "Challenge_04_03_00", "Challenge_04_03_ED"},
                       {kit::SampleChallengeSource(2), "Challenge_02_00_00", "Challenge_02_00_ED"}};
@@ -90,8 +92,10 @@ TEST_F(SampleLessonsTest, EveryTextTheSampleLessonsAndMissionsShowIsLocalised) {
   std::vector<std::string> sources;
   for (uint32_t position = 0; position < kit::kSampleClassAMissions; ++position)
     sources.push_back(kit::SampleLessonClassASource(position));
-  for (uint32_t position = 0; position < 2; ++position) sources.push_back(kit::SampleLessonClassBSource(position));
-  sources.push_back(kit::SampleLessonClassCSource(0));
+  for (uint32_t position = 0; position < kit::kSampleClassBLessons; ++position)
+    sources.push_back(kit::SampleLessonClassBSource(position));
+  for (uint32_t position = 0; position < kit::kSampleClassCLessons; ++position)
+    sources.push_back(kit::SampleLessonClassCSource(position));
   sources.push_back(kit::SampleLessonClassDSource(4));
   for (const char* code : {"vs", "pk"})
     for (int m = 0; m < kit::kSampleChallengeMissions; ++m) sources.push_back(kit::SampleChallengeMissionSource(code, m));
@@ -199,7 +203,79 @@ TEST_F(SampleLessonPacksTest, ARestartedLessonOfEveryClassFindsItsFirstStep) {
       start += uint32_t(int32_t(int8_t(table.entries[lesson][0])));
     }
   }
-  EXPECT_EQ(lessonsTried, 4u + 2u + 1u + 19u);
+  EXPECT_EQ(lessonsTried, 4u + 7u + 3u + 19u);
+}
+
+// The tutorial as the sample lists it: each class holds as many lessons as the class's
+// completion counts (A 4, B 7, C 3, D 19), each lesson's row and help line are localised, its
+// class's script, demo and (below class D) voice packs are written, the pack holds the
+// lesson's missions, each mission's texts are localised and the demos it names are in the
+// demo packs, and no two lessons of a class teach the same rule or recipe.
+TEST_F(SampleLessonPacksTest, EveryClassHoldsItsLessonsWithTheirTextsAndPacks) {
+  ASSERT_TRUE(kit::WriteSampleLessons(root_));
+  const std::string catalogue = kit::SampleCatalogueText();
+  env_->ParseCatalogueText(reinterpret_cast<const uint8_t*>(catalogue.data()), catalogue.size());
+  const GAME_CSystemSettings* settings = GAME_GetCurrentSystemSettings();
+  ASSERT_NE(settings, nullptr);
+  std::set<std::string> known;
+  for (const auto& [id, text] : kit::LessonTexts()) known.insert(id);
+  const struct {
+    char letter;
+    uint32_t lessons;
+    std::string (*source)(uint32_t);  // a mission's script by its position (class D: the lesson)
+  } classes[] = {{'A', 4, kit::SampleLessonClassASource},
+                 {'B', 7, kit::SampleLessonClassBSource},
+                 {'C', 3, kit::SampleLessonClassCSource},
+                 {'D', 19, kit::SampleLessonClassDSource}};
+  const std::regex shown("Btl_(TitleText|SuccessText|RequstMessage) \\d+ \"([^\"]+)\""),
+      step("Btl_SuccessComboSet \\d+ \"([^\"]+)\" \"([^\"]+)\""), rule("Btl_SuccessCondition \\d+ \"([^\"]+)\""),
+      demo("Btl_Set(Player|Coach)Sample \\d+ \"([^\"]+)\"");
+  for (uint32_t c = 0; c < 4; ++c) {
+    const GAME_CSystemSettings::TutorialClass& table = settings->Tutorial_Class[c];
+    EXPECT_EQ(table.count, classes[c].lessons) << "class " << classes[c].letter;
+    std::set<std::string> taught;
+    uint32_t start = 0;
+    for (uint32_t lesson = 0; lesson < table.count; ++lesson) {
+      const std::string row = std::string("TUT_Class") + classes[c].letter + "_" + std::to_string(lesson);
+      SCOPED_TRACE(row);
+      EXPECT_TRUE(known.count(row) && known.count(row + "T"));
+      std::string code = kit::kRosterCodes[table.entries[lesson][1] % kit::kRosterFighters];
+      for (char& ch : code) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      const std::string name = c < 3 ? "lesson0" + std::to_string(c + 1) : "lesson04_" + code;
+      std::vector<std::string> files = {"event/tutscr_" + name + ".pac", "sample/tutsam_" + name + "_pl.pac",
+                                        "sample/tutsam_" + name + "_co.pac"};
+      if (c < 3) files.insert(files.end(), {"voice/tutvoi_" + name + ".pac", "voiceeng/tutvoi_" + name + ".pac"});
+      std::vector<std::vector<uint8_t>> packs;
+      for (const std::string& file : files) {
+        packs.push_back(Get("tutorial/" + file));
+        EXPECT_FALSE(packs.back().empty()) << file;
+      }
+      if (HasFailure()) return;
+      const uint32_t missions = uint32_t(int32_t(int8_t(table.entries[lesson][0])));
+      const uint32_t first = c < 3 ? start : lesson;
+      EXPECT_GE(VX_PacArchive(packs[0].data(), packs[0].size()).GetCount(), first + missions);
+      for (uint32_t position = first; position < first + missions; ++position) {
+        const std::string source = classes[c].source(position);
+        for (std::sregex_iterator i(source.begin(), source.end(), shown), end; i != end; ++i)
+          EXPECT_TRUE(known.count((*i)[2])) << (*i)[2];
+        for (std::sregex_iterator i(source.begin(), source.end(), step), end; i != end; ++i)
+          EXPECT_TRUE(known.count((*i)[2]) && known.count(std::string((*i)[2]) + "_CMD")) << (*i)[2];
+        for (std::sregex_iterator i(source.begin(), source.end(), demo), end; i != end; ++i) {
+          const std::vector<uint8_t>& pack = packs[(*i)[1] == "Player" ? 1 : 2];
+          EXPECT_GE(VX_PacArchive(pack.data(), pack.size()).Find(std::string((*i)[2]).c_str()), 0) << (*i)[2];
+        }
+      }
+      // What the lesson's first mission asks for: its rule, or its recipe's moves.
+      const std::string source = classes[c].source(first);
+      std::string asked;
+      for (std::sregex_iterator i(source.begin(), source.end(), rule), end; i != end; ++i) asked += (*i)[1];
+      for (std::sregex_iterator i(source.begin(), source.end(), step), end; i != end; ++i) asked += "+" + (*i)[1].str();
+      if (c < 3) {
+        EXPECT_TRUE(taught.insert(asked).second) << "a second lesson of " << asked;
+      }
+      start += missions;
+    }
+  }
 }
 
 }  // namespace
