@@ -107,12 +107,15 @@ HipImage WindowBack() {
   return image;
 }
 
+// Black throughout but for a soft edge two pixels deep: stretched round a window one row high
+// or many rows wide, it veils evenly whatever lower window peeks out round the upper one.
 HipImage Veil() {
-  HipImage image = FrontEndBlank(64, 64, kClearPixel);
-  for (uint32_t y = 0; y < 64; ++y)
-    for (uint32_t x = 0; x < 64; ++x) {
-      const uint32_t edge = std::min(std::min(x, 63 - x), std::min(y, 63 - y));
-      image.pixels[y * 64 + x] = std::min(edge * 24u, 0xE0u) << 24;
+  constexpr uint32_t kSize = 128;
+  HipImage image = FrontEndBlank(kSize, kSize, kClearPixel);
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const uint32_t edge = std::min(std::min(x, kSize - 1 - x), std::min(y, kSize - 1 - y));
+      image.pixels[y * kSize + x] = std::min((edge + 1) * 0x55u, 0xFFu) << 24;
     }
   return image;
 }
