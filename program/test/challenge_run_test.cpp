@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/framework/save_block.h"
 #include "program/test/program_run_fixture.h"
@@ -56,6 +57,68 @@ TEST_F(ProgramRunTest, TheFirstChallengeMissionClearsWithAStandingLightAttackFro
   constexpr uint32_t kVs = 2, kMission = 0;
   ASSERT_GT(save.size(), size_t(kSaveChallengeMarks + 20 * kVs + kMission));
   EXPECT_EQ(save[kSaveChallengeMarks + 20 * kVs + kMission] & 0x1, 0x1) << "the mission was not cleared";
+}
+
+// Two missions of "VS" cleared from the keyboard in one visit, and the way out: the first
+// mission as above; on its mission-end menu the down arrow to "Mission", the right arrow nine
+// times to the last mission, Enter; in the same battle, reloaded, the right arrow walks in and
+// Num 7, Num 8, Num 9 (A, B, C) chain, each 14 frames after the last, into the heat move (down,
+// down-right, right and Num 9) with the gauge the mission keeps full. On the last mission's
+// menu (which starts on "Mission") down twice to "Main menu", Enter, yes (up from no), Enter:
+// the main menu shows again. Both marks are in the save, and nothing was refused or missing.
+TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAndTheMainMenuFollows) {
+  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb", *kRight = "key:cd",
+                        *kNum7 = "key:47", *kNum8 = "key:48", *kNum9 = "key:49";
+  constexpr uint32_t kLastMission = 9;
+  // Battle frames: the first mission's menu takes keys after its automatic save; the last
+  // mission's fight has begun by kChain; its menu takes keys by kLeave.
+  constexpr uint32_t kChooseMission = 700, kChain = 1200, kLeave = 1700;
+  std::ostringstream script;
+  const auto press = [&script](uint32_t frame, const std::string& keys, uint32_t held = 2) {
+    script << frame << ' ' << keys << '\n' << frame + held << " -\n";
+  };
+  for (uint32_t frame = 40; frame < 400; frame += 40) press(frame, kEnter);
+  script << "sync menu\n";
+  for (uint32_t k = 0; k < 6; ++k) press(1 + 4 * k, kDown);
+  press(29, kEnter);
+  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n";
+  press(40, kEnter);
+  press(100, kEnter);
+  for (uint32_t frame = 160; frame < 2000; frame += 40) press(frame, kEnter);
+  script << "sync\n1 -\n150 " << kRight << "\n290 -\n";
+  press(300, kNum7, 3);
+  press(kChooseMission, kDown);
+  for (uint32_t k = 0; k < kLastMission; ++k) press(kChooseMission + 20 + 6 * k, kRight);
+  press(kChooseMission + 100, kEnter);
+  script << kChooseMission + 150 << ' ' << kRight << '\n' << kChain - 10 << " -\n";
+  press(kChain, kNum7);
+  press(kChain + 14, kNum8);
+  press(kChain + 28, kNum9);
+  script << kChain + 42 << ' ' << kDown << '\n' << kChain + 44 << ' ' << kDown << '+' << kRight << '\n' << kChain + 46 << ' '
+         << kRight << '+' << kNum9 << '\n' << kChain + 48 << " -\n";
+  press(kLeave, kDown);
+  press(kLeave + 10, kDown);
+  press(kLeave + 30, kEnter);
+  press(kLeave + 80, kUp);
+  press(kLeave + 100, kEnter);
+  script << "sync menu\nend\n";
+  std::ofstream(PathOf("pad.txt")) << script.str();
+  ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 20000), 0) << Log();
+  EXPECT_EQ(Log(), "");
+  const std::string save = Read("Save/kssave.dat");
+  constexpr uint32_t kVs = 2;
+  ASSERT_GT(save.size(), size_t(kSaveChallengeMarks + 20 * kVs + kLastMission));
+  for (uint32_t mission : {0u, kLastMission})
+    EXPECT_EQ(save[kSaveChallengeMarks + 20 * kVs + mission] & 0x1, 0x1) << "mission " << mission << " was not cleared";
+  EXPECT_EQ(save[kSaveChallengeMarks + 20 * kVs + 1] & 0x1, 0) << "a mission not played was marked";
+  // The trace from the battle on: both mission-end menus, the question and the main menu.
+  const std::vector<std::string> trace = Lines("trace.txt");
+  const std::vector<std::string> steps = {"scene Battle", "focus Next", "focus Next", "ask BTPM_ReturnToMainMenuYesNo",
+                                          "answer 1", "scene MainMenu"};
+  size_t next = 0;
+  for (const std::string& line : trace)
+    if (next < steps.size() && line == steps[next]) ++next;
+  EXPECT_EQ(next, steps.size()) << "missing from the trace: " << (next < steps.size() ? steps[next] : "");
 }
 
 }  // namespace

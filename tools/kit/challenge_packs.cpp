@@ -108,6 +108,8 @@ LocalizeEntries ChallengeTexts() {
       {"CMEM_MainMenu", u"Main menu"},
       {"CMEM_MainMenuT", u"Go back to the main menu."},
       {"CMEM_ReturnToChallengeMenuYesNo", u"Go back to the challenge menu?"},
+      // The control line of "Mission", the mission-end row that steps with left and right.
+      {"CTRL_UD_LR_OK", u"^mUpDown; Select  ^mLeftRight; Change  ^mOK; Decide"},
       {"CHA_STEP_5A", u"Light attack"},
       {"CHA_STEP_5A_CMD", u"A"},
       {"CHA_STEP_5B", u"Medium attack"},
