@@ -66,7 +66,10 @@ TEST_F(ProgramRunTest, TheFirstChallengeMissionClearsWithAStandingLightAttackFro
 // down-right, right and Num 9) with the gauge the mission keeps full. On the last mission's
 // menu (which starts on "Mission") down twice to "Main menu", Enter, yes (up from no), Enter:
 // the main menu shows again. Both marks are in the save, and nothing was refused or missing.
+// A picture in the chain shows the recipe's first step, met, in full red over its frame.
 TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAndTheMainMenuFollows) {
+  if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
+  UsePictureWindow();
   constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb", *kRight = "key:cd",
                         *kNum7 = "key:47", *kNum8 = "key:48", *kNum9 = "key:49";
   constexpr uint32_t kLastMission = 9;
@@ -103,6 +106,19 @@ TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAnd
   press(kLeave + 100, kEnter);
   script << "sync menu\nend\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
+  // The same walk drawn, up to its picture in the chain (the run ends there).
+  ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_SHOTS=" + std::to_string(kChain + 36) + ":recipe.png",
+                kFrameLimit),
+            0)
+      << Log();
+  const PngPicture recipe = Picture("recipe.png");
+  ASSERT_FALSE(HasFailure());
+  // The first row's text ("Light attack") at (110, 200) of the 1280 x 768 screen, where it
+  // lies over its frame (from 217 down), in the 720-line window.
+  uint32_t red = 0;
+  for (int y = 205; y < 215; ++y)
+    for (int x = 110; x < 330; ++x) red += Near(At(recipe, x, y), 0xFF0000, 24);
+  EXPECT_GT(red, 150u) << "the met step's text is veiled by its frame";
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 20000), 0) << Log();
   EXPECT_EQ(Log(), "");
   const std::string save = Read("Save/kssave.dat");
