@@ -93,7 +93,7 @@ std::vector<uint32_t> SampleChallengeDemo(int mission) {
       add({{kDown, 2}, {kDownToward, 2}, {kToward | (move == kHeatStep.move ? kButtonC : kButtonA), 2}});
     add({{kNeutral, kChainGap}});
   }
-  add({{kNeutral, 30}, {kNeutral, 60}});
+  add({{kNeutral, 90}});  // the last hit's success shows before the sample play ends
   return codes;
 }
 
