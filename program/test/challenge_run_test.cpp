@@ -119,6 +119,18 @@ TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAnd
   for (int y = 205; y < 215; ++y)
     for (int x = 110; x < 330; ++x) red += Near(At(recipe, x, y), 0xFF0000, 24);
   EXPECT_GT(red, 150u) << "the met step's text is veiled by its frame";
+  // The chain's combo counter (side 1's, on the left) below the recipe's four rows, which
+  // end at y 412: the number centred at (300, 470) and each letter of its "HEAT" caption, in
+  // 32-pixel cells from x 28, whole and white (screen lines scaled to the window's).
+  const auto white = [&recipe](int x0, int y0, int w, int h) {
+    uint32_t n = 0;
+    for (int y = y0 * 720 / 768; y < (y0 + h) * 720 / 768; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += Near(At(recipe, x, y), 0xFFFFFF, 24);
+    return n;
+  };
+  EXPECT_GT(white(252, 422, 96, 96), 600u) << "the combo count is missing or veiled";
+  for (int letter = 0; letter < 4; ++letter)
+    EXPECT_GT(white(28 + 32 * letter, 454, 32, 32), 60u) << "letter " << letter << " of the combo's caption";
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 20000), 0) << Log();
   EXPECT_EQ(Log(), "");
   const std::string save = Read("Save/kssave.dat");
