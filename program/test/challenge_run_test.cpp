@@ -149,4 +149,38 @@ TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAnd
   EXPECT_EQ(next, steps.size()) << "missing from the trace: " << (next < steps.size() ? steps[next] : "");
 }
 
+// "Mission Select" with the cursor on the last of the sample's ten missions, from the keyboard:
+// the cursor row's frame ends above the window's lower border with the window's back between
+// them, here at x 1000 (right of the row's text).
+TEST_F(ProgramRunTest, MissionSelectsLastRowStandsInsideItsWindow) {
+  if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
+  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb";
+  std::ostringstream script;
+  const auto press = [&script](uint32_t frame, const std::string& keys) {
+    script << frame << ' ' << keys << '\n' << frame + 2 << " -\n";
+  };
+  for (uint32_t frame = 40; frame < 400; frame += 40) press(frame, kEnter);
+  script << "sync menu\n";
+  for (uint32_t k = 0; k < 6; ++k) press(1 + 4 * k, kDown);
+  press(29, kEnter);
+  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n";
+  press(40, kEnter);
+  for (uint32_t k = 0; k < 9; ++k) press(100 + 6 * k, kDown);
+  std::ofstream(PathOf("pad.txt")) << script.str();
+  ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_SCREEN_SHOTS=CharSelect:300:missions.png", kFrameLimit), 0)
+      << Log();
+  const PngPicture missions = Picture("missions.png");
+  ASSERT_FALSE(HasFailure());
+  constexpr int kX = 1000;
+  int frameBottom = -1, border = -1;
+  for (int y = 500; y < 640 && border < 0; ++y) {
+    const uint32_t p = At(missions, kX, y);
+    if (Channel(p, 16) > 180 && Channel(p, 8) > 150 && Channel(p, 0) < 150) frameBottom = y;  // the cursor's yellow
+    else if (frameBottom >= 0 && Near(p, 0xB0C0E8, 24)) border = y;                             // the window's edge
+  }
+  ASSERT_GE(frameBottom, 0) << "no cursor row frame";
+  ASSERT_GE(border, 0) << "no window border below the cursor row";
+  EXPECT_GE(border - frameBottom - 1, 7) << "the last row's frame reaches the window's border";
+}
+
 }  // namespace
