@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kBoxLayer = 36;
 constexpr uint32_t kRecipeLayer = 129;
+// Each recipe row's frame lies under its text: on the text's layer it would veil the text.
+constexpr uint32_t kRecipeFrameLayer = kRecipeLayer - 1;
 constexpr float kRowHeight = 50.0f;
 constexpr uint32_t kRowSteps = 60;  // frames the recipe list takes to scroll one row
 
@@ -163,7 +165,7 @@ void GAME_CMissionModeInfo::DrawRecipe() {
       const uint32_t frame = current ? (failing ? VX_MakeColorARGB(1, 1, 0, 0) : VX_MakeColorARGB(1, 1, 1, 0))
                                      : (failing ? VX_MakeColorARGB(1, 0.5f, 0.5f, 0.5f) : VX_MakeColorARGB(1, 1, 1, 1));
       DrawFrame(current ? "cpef_cha_wakuiro.hip" : "cpef_cha_waku.hip", a * 310.0f - 200.0f, y + 17.0f,
-                float(width + 20), 42.0f, frame, kRecipeLayer);
+                float(width + 20), 42.0f, frame, kRecipeFrameLayer);
     }
   }
 }

@@ -7,16 +7,38 @@
 #include "tools/kit/hip.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/sample_fighter.h"
 
 namespace kit {
 
 namespace {
 
+// The throw's step is met by its execution's hit (the grip lands none).
 constexpr SampleRecipeStep kLight{"NmlAtk5A", "CHA_STEP_5A"}, kMedium{"NmlAtk5B", "CHA_STEP_5B"},
-    kHeavy{"NmlAtk5C", "CHA_STEP_5C"}, kSpecialStep{"Special", "CHA_STEP_SPECIAL"};
+    kHeavy{"NmlAtk5C", "CHA_STEP_5C"}, kSpecialStep{"Special", "CHA_STEP_SPECIAL"},
+    kThrowStep{kSampleThrowExe, "CHA_STEP_THROW"}, kHeatStep{"HeatMove", "CHA_STEP_HEAT"};
 
-// Frames of walking from the start positions into the reach of the normals.
-constexpr uint32_t kWalkIn = 200;
+// The missions from the first to the last: each move alone, then longer chains, the throw,
+// and chains into the heat move.
+const std::vector<SampleRecipeStep>& Recipe(int mission) {
+  static const std::vector<SampleRecipeStep> kRecipes[kSampleChallengeMissions] = {
+      {kLight},
+      {kMedium},
+      {kLight, kMedium, kHeavy},
+      {kMedium, kHeavy, kSpecialStep},
+      {kHeavy, kSpecialStep},
+      {kThrowStep},
+      {kLight, kMedium, kHeavy, kSpecialStep},
+      {kHeavy, kHeatStep},
+      {kMedium, kHeavy, kHeatStep},
+      {kLight, kMedium, kHeavy, kHeatStep}};
+  return kRecipes[mission < 0 || mission >= kSampleChallengeMissions ? 0 : mission];
+}
+
+// Frames of walking from the start positions into the reach of the normals, and the frames
+// between one press of a chain and the next: the slower "PK" chains four hits only this far
+// apart.
+constexpr uint32_t kWalkIn = 200, kChainGap = 12;
 
 int ChallengeFighterNumber(const std::string& code) { return code == "vs" ? 2 : 4; }
 
@@ -34,14 +56,9 @@ Bytes ChallengeMark() {
 
 }  // namespace
 
-std::vector<SampleRecipeStep> SampleChallengeRecipe(int mission) {
-  switch (mission) {
-    case 0: return {kLight};
-    case 1: return {kMedium};
-    case 2: return {kLight, kMedium, kHeavy};
-    default: return {kMedium, kHeavy, kSpecialStep};
-  }
-}
+std::vector<SampleRecipeStep> SampleChallengeRecipe(int mission) { return Recipe(mission); }
+
+bool SampleChallengeKeepsHeat(int mission) { return std::string(Recipe(mission).back().move) == kHeatStep.move; }
 
 std::string SampleChallengeMissionSource(const std::string& code, int mission) {
   char label[32], title[32];
@@ -49,6 +66,7 @@ std::string SampleChallengeMissionSource(const std::string& code, int mission) {
   std::snprintf(title, sizeof title, "CLMSN_%s_%02d", ChallengeCode(code).c_str(), mission);
   std::string s = std::string("EventHead \"") + label + "00\"\nBtl_SetLessonType 0 \"MAINLAST\"\nBtl_TitleText 0 \"" +
                   title + "\"\nBtl_AllClearFigure 0 1\nBtl_EnemyStatus 0 \"STAND\"\nBtl_HpHeal 0 \"ON\"\n";
+  if (SampleChallengeKeepsHeat(mission)) s += "Btl_HeatSet 0 100\nBtl_HeatHeal 0 \"ON\"\n";
   for (const SampleRecipeStep& step : SampleChallengeRecipe(mission))
     s += std::string("Btl_SuccessComboSet 0 \"") + step.move + "\" \"" + step.text + "\"\n";
   char demo[32];
@@ -65,15 +83,17 @@ std::vector<uint32_t> SampleChallengeDemo(int mission) {
     codes.insert(codes.end(), more.begin(), more.end());
   };
   // Each press is held two frames; a chained one comes in the hit stop of the attack before.
-  switch (mission) {
-    case 0: add({{kNeutral | kButtonA, 2}, {kNeutral, 20}}); break;
-    case 1: add({{kNeutral | kButtonB, 2}, {kNeutral, 20}}); break;
-    case 2: add({{kNeutral | kButtonA, 2}, {kNeutral, 10}, {kNeutral | kButtonB, 2}, {kNeutral, 10},
-                 {kNeutral | kButtonC, 2}, {kNeutral, 30}}); break;
-    default: add({{kNeutral | kButtonB, 2}, {kNeutral, 10}, {kNeutral | kButtonC, 2}, {kNeutral, 10}, {kDown, 2},
-                  {kDownToward, 2}, {kToward | kButtonA, 2}, {kNeutral, 40}}); break;
+  for (const SampleRecipeStep& step : Recipe(mission)) {
+    const std::string move = step.move;
+    if (move == kLight.move) add({{kNeutral | kButtonA, 2}});
+    if (move == kMedium.move) add({{kNeutral | kButtonB, 2}});
+    if (move == kHeavy.move) add({{kNeutral | kButtonC, 2}});
+    if (move == kThrowStep.move) add({{kNeutral | kButtonB | kButtonC, 2}});
+    if (move == kSpecialStep.move || move == kHeatStep.move)
+      add({{kDown, 2}, {kDownToward, 2}, {kToward | (move == kHeatStep.move ? kButtonC : kButtonA), 2}});
+    add({{kNeutral, kChainGap}});
   }
-  add({{kNeutral, 60}});
+  add({{kNeutral, 90}});  // the last hit's success shows before the sample play ends
   return codes;
 }
 
@@ -88,6 +108,8 @@ LocalizeEntries ChallengeTexts() {
       {"CMEM_MainMenu", u"Main menu"},
       {"CMEM_MainMenuT", u"Go back to the main menu."},
       {"CMEM_ReturnToChallengeMenuYesNo", u"Go back to the challenge menu?"},
+      // The control line of "Mission", the mission-end row that steps with left and right.
+      {"CTRL_UD_LR_OK", u"^mUpDown; Select  ^mLeftRight; Change  ^mOK; Decide"},
       {"CHA_STEP_5A", u"Light attack"},
       {"CHA_STEP_5A_CMD", u"A"},
       {"CHA_STEP_5B", u"Medium attack"},
@@ -96,17 +118,35 @@ LocalizeEntries ChallengeTexts() {
       {"CHA_STEP_5C_CMD", u"C"},
       {"CHA_STEP_SPECIAL", u"Special move"},
       {"CHA_STEP_SPECIAL_CMD", u"Down, down-forward, forward + A"},
+      {"CHA_STEP_THROW", u"Throw"},
+      {"CHA_STEP_THROW_CMD", u"B + C up close"},
+      {"CHA_STEP_HEAT", u"Heat move"},
+      {"CHA_STEP_HEAT_CMD", u"Down, down-forward, forward + C"},
   };
-  static constexpr const char* kNames[2][kSampleChallengeMissions] = {
-      {"Open with a light attack", "Land a medium attack", "Chain light, medium, heavy", "Chain into the special"},
-      {"A quick jab", "A firm strike", "Three in a row", "Finish with the special"}};
+  static constexpr const char16_t* kNames[2][kSampleChallengeMissions] = {
+      {u"Open with a light attack", u"Land a medium attack", u"Chain light, medium, heavy", u"Chain into the special",
+       u"Heavy into special", u"Grab and throw", u"Four-hit chain", u"Heavy into heat", u"Medium, heavy, heat",
+       u"The full heat chain"},
+      {u"A quick jab", u"A firm strike", u"Three in a row", u"Finish with the special", u"Heavy, then special",
+       u"The throw", u"Four in a row", u"Heat after heavy", u"Two hits into heat", u"Everything into heat"}};
+  // A mission's help line: its inputs, the same for both fighters.
+  static constexpr const char16_t* kHelp[kSampleChallengeMissions] = {
+      u"Walk in and hit with the light attack (A).",
+      u"Walk in and hit with the medium attack (B).",
+      u"Chain A, B and C in one combo.",
+      u"Chain B and C, then cancel into the special.",
+      u"Hit with C, then cancel into the special.",
+      u"Walk up close and throw with B + C.",
+      u"Chain A, B and C, then cancel into the special.",
+      u"Hit with C, then cancel into the heat move.",
+      u"Chain B and C, then cancel into the heat move.",
+      u"Chain A, B and C, then cancel into the heat move."};
   for (int f = 0; f < 2; ++f) {
     for (int m = 0; m < kSampleChallengeMissions; ++m) {
       char id[32];
       std::snprintf(id, sizeof id, "CLMSN_%s_%02d", ChallengeCode(kSampleFighters[f]).c_str(), m);
-      const std::string name = kNames[f][m];
-      texts.push_back({id, std::u16string(name.begin(), name.end())});
-      texts.push_back({std::string(id) + "T", u"Land the steps' attacks in one combo."});
+      texts.push_back({id, kNames[f][m]});
+      texts.push_back({std::string(id) + "T", kHelp[m]});
     }
   }
   return texts;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/kit/cockpit_calls.h"
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/ui_layout.h"
 
@@ -39,50 +40,25 @@ constexpr Picture kPictures[kAnimations] = {
     {"cp_burstmark", 32, 32, true},  {"cp_fontbeat", 256, 256, false}, {"cp_fonttime", 512, 128, false},
     {"cp_fontcombo", 512, 256, false}, {"cp_msgwin", 1000, 120, true}, {"cp_whiteout", 1280, 768, false}};
 
-constexpr uint32_t kGlyph = 0xFFFFFFFFu;
+// The height of the combo counters' numbers; their captions stand level with them and their
+// damage below.
+constexpr int32_t kComboCounterY = 470;
 
-// Segments a (top) to g (middle) of the digits 0 to 9, and of the letters the captions use.
-constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-struct Letter {
-  uint32_t cell;
-  uint8_t segments;
-};
-constexpr Letter kBeatLetters[] = {{0, 0x77} /* A */, {4, 0x79} /* E */, {7, 0x76} /* H */, {19, 0x78} /* T */};
+// The caption font's cells as the HUD reads them: the letters from cell 0, five signs from
+// 26, the digits from 32, six more signs from 42 and two from 48. Cell 50, which every other
+// character (a space too) takes, stays empty.
+constexpr const char16_t* kBeatGlyphs = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ&!=\\\" 0123456789.,/%- $@";
 
 void CockpitFill(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
   for (uint32_t j = y; j < y + h && j < image.height; ++j)
     for (uint32_t i = x; i < x + w && i < image.width; ++i) image.pixels[size_t(j) * image.width + i] = colour;
 }
 
-// A seven-segment glyph in the box.
-void PaintSegments(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t segments) {
-  const uint32_t t = std::max(2u, w / 6);
-  const uint32_t mid = (h - t) / 2;
-  const struct {
-    uint32_t x, y, w, h;
-  } boxes[7] = {{x, y, w, t},         {x + w - t, y, t, mid + t}, {x + w - t, y + mid, t, h - mid}, {x, y + h - t, w, t},
-                {x, y + mid, t, h - mid}, {x, y, t, mid + t},     {x, y + mid, w, t}};
-  for (int s = 0; s < 7; ++s)
-    if (segments & (1 << s)) CockpitFill(image, boxes[s].x, boxes[s].y, boxes[s].w, boxes[s].h, kGlyph);
-}
-
-// A bitmap-font texture of cells in rows; the digits from cell firstDigit on, each glyph
-// inside the drawn part of its cell (from the left margin, drawn width wide).
-HipImage FontPicture(const Picture& p, uint32_t cell, uint32_t cellHeight, uint32_t perRow, uint32_t firstDigit,
-                     uint32_t margin, uint32_t drawn, bool letters = false) {
-  HipImage image;
-  image.width = p.width;
-  image.height = p.height;
-  image.pixels.assign(size_t(p.width) * p.height, 0);
-  const uint32_t pad = cell / 8;
-  auto glyph = [&](uint32_t n, uint8_t segments) {
-    PaintSegments(image, (n % perRow) * cell + margin + pad, (n / perRow) * cellHeight + pad, drawn - 2 * pad,
-                  cellHeight - 2 * pad, segments);
-  };
-  for (uint32_t d = 0; d < 10; ++d) glyph(firstDigit + d, kDigitSegments[d]);
-  if (letters)
-    for (const Letter& l : kBeatLetters) glyph(l.cell, l.segments);
-  return image;
+// A bitmap-font texture of the picture's size: cell g holds glyphs[g] in dot letters inside
+// the drawn part of the cell (the left margin on either side).
+HipImage FontPicture(const Picture& p, uint32_t cell, uint32_t cellHeight, uint32_t perRow, uint32_t margin,
+                     const std::u16string& glyphs) {
+  return DotCellSheet({p.width, p.height, cell, cellHeight, perRow, margin}, glyphs);
 }
 
 // A bar picture lighter at its top edge.
@@ -192,9 +168,11 @@ Bytes CockpitScript() {
       // The clock's digits are centred on its position, 64 pixels high: whole below the
       // top edge, between the two life gauges.
       Ui("CreateTimer", {s.Entry("CockpitTimer"), 640, 52}),
-      // A side's counter shows the hits its fighter receives: on the attacker's half.
-      Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 300, 260, 1}),
-      Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 880, 260, 0}),
+      // A side's counter shows the hits its fighter receives: on the attacker's half, below
+      // the rows a lesson's or mission's recipe takes at the left from y 200 (the sample's
+      // recipes hold at most four, down to y 412), which draw over the HUD.
+      Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 300, kComboCounterY, 1}),
+      Ui("CreateComboCounter", {s.Entry("CockpitCombo"), 880, kComboCounterY, 0}),
       Ui("CreatePlayerName", {s.Entry("CockpitName"), 0, 230, 140}),
       Ui("CreatePlayerName", {s.Entry("CockpitName"), 1, 1050, 140})};
   s.Set("CockpitBase15", Held(root));
@@ -246,20 +224,25 @@ Bytes WriteCockpitPack() {
   return WritePac({{"animations.pac", WritePac(CockpitAnimations())}, {"cockpit.etc", CockpitScript()}});
 }
 
+HipImage CockpitFontPicture(uint32_t font) {
+  // Font cells as the HUD fonts read them: the caption font's 32-texel cells with a margin of
+  // 3, the clock's 64 wide with a margin of 12 (40 drawn), the combo's 96 wide.
+  if (font == 0) return FontPicture(kPictures[kFontBeat], 32, 32, 8, 3, kBeatGlyphs);
+  if (font == 3) return FontPicture(kPictures[kFontTime], 64, 64, 5, 12, u"0123456789");
+  return FontPicture(kPictures[kFontCombo], 96, 96, 5, 0, u"0123456789");
+}
+
 std::vector<PacEntry> CockpitPictures() {
   const auto hip = [](const char* name, const HipImage& image) { return PacEntry{std::string(name) + ".hip", WriteHip(image)}; };
-  // Font cells as the HUD fonts read them: the caption font's digits from cell 32 (and the
-  // letters of "HEAT"), the clock's cells 64 wide with a margin of 12 and 40 drawn, the
-  // combo's 96 wide.
   std::vector<PacEntry> pictures = {hip("cp_life", BarPicture(kPictures[kLife], 0xFFF0C020u, 0xFFFFF0A0u)),
           hip("cp_barrier", BarPicture(kPictures[kBarrier], 0xFF30C080u, 0xFFA0FFD0u)),
           hip("cp_heat", BarPicture(kPictures[kHeat], 0xFF2080FFu, 0xFFA0D0FFu)),
           hip("cp_mark", MarkPicture(kPictures[kMarkUnlit], 0xFF505050u)),
           hip("cp_marklit", MarkPicture(kPictures[kMarkLit], 0xFFFFD040u)),
           hip("cp_burstmark", MarkPicture(kPictures[kBurstMark], 0xFF40C0FFu)),
-          hip("cp_fontbeat", FontPicture(kPictures[kFontBeat], 32, 32, 8, 32, 3, 26, true)),
-          hip("cp_fonttime", FontPicture(kPictures[kFontTime], 64, 64, 5, 0, 12, 40)),
-          hip("cp_fontcombo", FontPicture(kPictures[kFontCombo], 96, 96, 5, 0, 0, 96)),
+          hip("cp_fontbeat", CockpitFontPicture(0)),
+          hip("cp_fonttime", CockpitFontPicture(3)),
+          hip("cp_fontcombo", CockpitFontPicture(4)),
           hip("cp_msgwin", BarPicture(kPictures[kMessageWindow], 0xC0202838u, 0xE0606C88u)),
           hip("cp_whiteout", BarPicture(kPictures[kWhiteOut], 0xFFFFFFFFu, 0xFFFFFFFFu))};
   const std::vector<PacEntry> calls = CockpitCallPictures();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/kit/byte_writer.h"
+#include "tools/kit/hip.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -21,5 +22,8 @@ std::vector<PacEntry> CockpitAnimations();
 Bytes CockpitScript();
 // The pictures the animations name, as ".hip" entries of the plain-picture pack.
 std::vector<PacEntry> CockpitPictures();
+// The bitmap-font picture the script registers for HUD font id 0 (captions), 3 (clock) or
+// 4 and 5 (combo count); any other id answers the combo's.
+HipImage CockpitFontPicture(uint32_t font);
 
 }  // namespace kit

@@ -62,7 +62,7 @@ std::string SampleLessonTable() {
 
 }  // namespace
 
-// Record 1 is the one the game runs: four challenge missions for each sample fighter, none
+// Record 1 is the one the game runs: ten challenge missions for each sample fighter, none
 // for the others, and the second of PK's new in this update.
 std::string SampleCatalogueText() {
   return "// environment catalogue\r\n"
@@ -86,9 +86,9 @@ std::string SampleCatalogueText() {
          "PrimalPaletteRP 1 2 3\r\n"
          "Challenge_CharInfo DV 0\r\n"
          "Challenge_CharInfo KD 0\r\n"
-         "Challenge_CharInfo VS 4\r\n"
+         "Challenge_CharInfo VS 10\r\n"
          "Challenge_CharInfo IM 0\r\n"
-         "Challenge_CharInfo PK 4\r\n"
+         "Challenge_CharInfo PK 10\r\n"
          "Challenge_CharInfo GB 0\r\n"
          "Challenge_CharInfo SM 0\r\n"
          "Challenge_CharInfo QR 0\r\n"

@@ -107,6 +107,15 @@ HipImage WindowBack() {
   return image;
 }
 
+// The cursor row's frame stands 4 of its 32 lines inside its row at the top and bottom:
+// the last row's frame, and its bounce on a move, keep clear of the window's lower border.
+HipImage RowCursorFrame() {
+  HipImage image = FrontEndBlank(32, 32, kClearPixel);
+  Box(image, 0, 4, 32, 24, 0x40FFE080);
+  Border(image, 0, 4, 32, 24, 3, 0xFFFFE080);
+  return image;
+}
+
 // Black throughout but for a soft edge two pixels deep: stretched round a window one row high
 // or many rows wide, it veils evenly whatever lower window peeks out round the upper one.
 HipImage Veil() {
@@ -212,7 +221,7 @@ NamedHips SampleJohchuImages() {
       // Drawn round an upper window, it veils what lies beside it.
       {"shadow.hip", Veil()},
       {"ks15shimashima.hip", Stripes(32, 0x30FFFFFF, 4)},
-      {"ks15optioncursorwaku.hip", FrameImage(32, 3, 0xFFFFE080, 0x40FFE080)},
+      {"ks15optioncursorwaku.hip", RowCursorFrame()},
       {"ks15hoshi.hip", FramedImage(24, 24, 0xFFFFD040)},
       {"ks15scrollbarfill.hip", FramedImage(12, 32, 0x80303040)},
       {"ks15scrollbar.hip", FramedImage(12, 32, 0xFFC0C0E0)},

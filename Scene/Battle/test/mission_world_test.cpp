@@ -27,6 +27,7 @@
 #include "tools/kit/challenge_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/lesson_packs.h"
+#include "tools/kit/sample_fighter.h"
 
 namespace {
 
@@ -78,14 +79,17 @@ TEST_F(MissionWorldTest, EveryRecipeStepOfTheSampleMissionsIsAMoveOfTheSampleFig
     Start(world, fighter);
     OBJ_CCharBase* f = world.Fighter(0);
     for (int m = 0; m < kit::kSampleChallengeMissions; ++m)
-      for (const kit::SampleRecipeStep& step : kit::SampleChallengeRecipe(m))
+      for (const kit::SampleRecipeStep& step : kit::SampleChallengeRecipe(m)) {
+        if (std::string(step.move) == kit::kSampleThrowExe) continue;  // the throw's execution, which its grip starts
         EXPECT_GE(f->FindSkillByName(KS_Name32(step.move)), 0) << "fighter " << fighter << " mission " << m << ": "
                                                                 << step.move;
+      }
   }
 }
 
 // Each mission's sample play, fed to the player's pad, meets every recipe step in one combo and
-// completes the mission's step 120 frames after the last hit.
+// completes the mission's step 120 frames after the last hit (with the heat gauge kept full
+// where the mission's script keeps it so).
 TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
   for (int32_t fighter : kMissionFighters) {
     for (int m = 0; m < kit::kSampleChallengeMissions; ++m) {
@@ -94,6 +98,10 @@ TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
       Start(world, fighter);
       Mission& mission = *Mission::GetInstance();
       mission.flags |= Mission::kComboRule;
+      if (kit::SampleChallengeKeepsHeat(m)) {
+        mission.flags |= Mission::kHeatHeal;
+        mission.heatPercent = 100;
+      }
       const std::vector<kit::SampleRecipeStep> recipe = kit::SampleChallengeRecipe(m);
       for (const kit::SampleRecipeStep& step : recipe) mission.AddCondition(step.move, step.text, "", 0);
       uint32_t furthest = 0;
@@ -285,3 +293,4 @@ TEST_F(MissionWorldTest, TheWordsReadTheFightersFlagsGaugeAndAirActions) {
 }
 
 }  // namespace
+

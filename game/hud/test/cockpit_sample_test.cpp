@@ -1,9 +1,12 @@
 // The sample data set's HUD, as the content kit writes it: its root builds every element
 // for both sides, registers the fonts its labels use, and the elements follow the fight.
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Scene/Battle/Object/obj_DrawParam.h"
+#include "game/hud/cockpit_fonts.h"
 #include "game/hud/test/cockpit_fixture.h"
 #include "tools/kit/cockpit_pack.h"
 
@@ -100,6 +103,60 @@ TEST_F(CockpitSample, TheElementsAndTheRoundCallDrawOverTheFighters) {
   ASSERT_NE(call, nullptr);
   Frame();
   EXPECT_GT(call->renderLayer, elementsTop) << "the round call stands over the gauges";
+}
+
+// The sample's font pictures as the HUD's fonts read them: each character the clock, the
+// combo counters of both styles and their captions write has ink in the drawn part of its
+// cell, and a picture of its own; the caption font's cell for every other character (a
+// space between words) is empty.
+TEST(CockpitSampleFonts, EveryCharacterTheLabelsWriteHasAGlyphOfItsOwn) {
+  struct Case {
+    uint32_t font;
+    std::string characters;
+  } const cases[] = {{0, "HEAT0123456789@"}, {3, "0123456789"}, {4, "0123456789"}, {5, "0123456789"}};
+  for (const Case& c : cases) {
+    const std::unique_ptr<VX_CFontBase> made(KS_CFontFactory_Cockpit(c.font).Create());
+    const auto* font = dynamic_cast<const KS_CFontBase*>(made.get());
+    ASSERT_NE(font, nullptr) << c.font;
+    const kit::HipImage picture = kit::CockpitFontPicture(c.font);
+    const KS_CellGrid& grid = font->Grid();
+    ASSERT_EQ(picture.width, grid.textureWidth) << c.font;
+    ASSERT_EQ(picture.height, grid.textureHeight) << c.font;
+    // The drawn part of the character's cell, and whether any of it is inked.
+    const auto glyph = [&](char character, bool& inked) {
+      const uint32_t cell = font->CharToCell(uint8_t(character));
+      const uint32_t x0 = cell % grid.cellsPerRow * grid.cellWidth + uint32_t(font->GetBearing(uint8_t(character)));
+      const uint32_t y0 = cell / grid.cellsPerRow * grid.cellHeight;
+      std::vector<uint32_t> pixels;
+      inked = false;
+      for (uint32_t y = y0; y < y0 + grid.cellHeight && y < picture.height; ++y)
+        for (uint32_t x = x0; x < x0 + uint32_t(font->GetAdvance(uint8_t(character))) && x < picture.width; ++x) {
+          pixels.push_back(picture.pixels[size_t(y) * picture.width + x]);
+          inked = inked || (pixels.back() >> 24) != 0;
+        }
+      return pixels;
+    };
+    std::vector<std::vector<uint32_t>> seen;
+    for (char character : c.characters) {
+      bool inked = false;
+      const std::vector<uint32_t> pixels = glyph(character, inked);
+      EXPECT_TRUE(inked) << "font " << c.font << " has no glyph for '" << character << "'";
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), pixels), 0)
+          << "font " << c.font << " draws '" << character << "' as an earlier character";
+      seen.push_back(pixels);
+    }
+  }
+  const std::unique_ptr<VX_CFontBase> made(KS_CFontFactory_Cockpit(0).Create());
+  const auto* caption = dynamic_cast<const KS_CFontBase*>(made.get());
+  ASSERT_NE(caption, nullptr);
+  const kit::HipImage picture = kit::CockpitFontPicture(0);
+  const KS_CellGrid& grid = caption->Grid();
+  const uint32_t blank = caption->CharToCell(' ');
+  const uint32_t x0 = blank % grid.cellsPerRow * grid.cellWidth, y0 = blank / grid.cellsPerRow * grid.cellHeight;
+  uint32_t ink = 0;
+  for (uint32_t y = y0; y < y0 + grid.cellHeight; ++y)
+    for (uint32_t x = x0; x < x0 + grid.cellWidth; ++x) ink += (picture.pixels[size_t(y) * picture.width + x] >> 24) != 0;
+  EXPECT_EQ(ink, 0u) << "a space shows a glyph";
 }
 
 }  // namespace

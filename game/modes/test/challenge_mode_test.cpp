@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
+#include "engine/core/pac_archive.h"
+#include "engine/core/test/temp_folder.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
@@ -16,8 +23,12 @@
 #include "game/modes/challenge_menus.h"
 #include "game/modes/challenge_mode.h"
 #include "game/modes/training_mode_info.h"
+#include "tools/kit/battle_packs.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/challenge_packs.h"
 #include "tools/kit/env_catalogue.h"
+#include "tools/kit/event_script.h"
+#include "tools/kit/front_end_packs.h"
 
 namespace {
 
@@ -287,6 +298,80 @@ TEST_F(ChallengeModeTest, TheSampleListsItsNamedMissionsPerSampleFighter) {
   for (const char* id : {"CLMSN_VS_00", "CLMSN_VS_01", "CLMSN_PK_00", "CLMSN_PK_01", "CMEM_Next", "CMEM_Select",
                          "CMEM_ChallengeMenu", "CMEM_MainMenu", "CMEM_ReturnToChallengeMenuYesNo"})
     EXPECT_TRUE(has(id)) << id;
+}
+
+// The sample's lists as the game reads them: in the settings record the game runs, each
+// sample fighter holds as many missions as a record gives a fighter by default and every
+// other fighter none; each listed mission has its name and help line in every language's
+// texts, its script in the fighter's pack (in list order) with every text it shows and the
+// demos it names in the sample packs, and a recipe no other mission of the list has.
+class SampleChallengeListTest : public TempFolderTest {};
+
+TEST_F(SampleChallengeListTest, EachListHoldsTheDefaultCountOfMissionsWithTheirTextsAndPacks) {
+  GAME_CGameEnv env;
+  const std::string catalogue = kit::SampleCatalogueText();
+  env.ParseCatalogueText(reinterpret_cast<const uint8_t*>(catalogue.data()), catalogue.size());
+  const GAME_CSystemSettings& settings = env.Settings[env.GetDefaultIndex()];
+  GAME_CSystemSettings defaults;
+  defaults.Reset();
+  ASSERT_TRUE(kit::WriteSampleChallengePacks(root_));
+  struct Language {
+    const char* name;
+    std::set<std::string> keys;
+  } languages[] = {{"English", {}}, {"Japanese", {}}};
+  for (const auto& [key, text] : kit::SampleEnglishTexts()) languages[0].keys.insert(key);
+  for (const auto& [key, text] : kit::SampleJapaneseTexts()) languages[1].keys.insert(key);
+  const std::regex shown("Btl_TitleText \\d+ \"([^\"]+)\""),
+      step("Btl_SuccessComboSet \\d+ \"[^\"]+\" \"([^\"]+)\""),
+      demo("Btl_Set(Player|Coach)Sample \\d+ \"([^\"]+)\"");
+  uint32_t listed = 0;
+  for (uint32_t f = 0; f < uint32_t(kit::kRosterFighters); ++f) {
+    std::string code = kit::kRosterCodes[f];
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+    SCOPED_TRACE(code);
+    const uint32_t count = settings.Challenges[f].count;
+    if (code != kit::kSampleFighters[0] && code != kit::kSampleFighters[1]) {
+      EXPECT_EQ(count, 0u) << "a fighter without sample missions lists none";
+      continue;
+    }
+    EXPECT_EQ(count, defaults.Challenges[f].count);
+    EXPECT_EQ(count, uint32_t(kit::kSampleChallengeMissions));
+    const std::vector<uint8_t> scripts = Get("challenge/event/chascr_" + code + ".pac"),
+                               player = Get("challenge/sample/chasam_" + code + "_pl.pac"),
+                               coach = Get("challenge/sample/chasam_" + code + "_co.pac");
+    const VX_PacArchive scriptPack(scripts.data(), scripts.size()), playerPack(player.data(), player.size()),
+        coachPack(coach.data(), coach.size());
+    ASSERT_EQ(scriptPack.GetCount(), count);
+    std::set<std::string> recipes;
+    for (uint32_t m = 0; m < count; ++m, ++listed) {
+      SCOPED_TRACE(m);
+      char row[32];
+      std::snprintf(row, sizeof row, "CLMSN_%s_%02u", kit::kRosterCodes[f], m);
+      const std::string source = kit::SampleChallengeMissionSource(code, int(m));
+      std::vector<std::string> keys = {row, std::string(row) + "T"};
+      for (std::sregex_iterator i(source.begin(), source.end(), shown), end; i != end; ++i) keys.push_back((*i)[1]);
+      for (std::sregex_iterator i(source.begin(), source.end(), step), end; i != end; ++i) {
+        keys.push_back((*i)[1]);
+        keys.push_back(std::string((*i)[1]) + "_CMD");
+      }
+      EXPECT_GT(keys.size(), 4u) << "no title or recipe in the script";
+      for (const Language& language : languages)
+        for (const std::string& key : keys) EXPECT_TRUE(language.keys.count(key)) << language.name << ": " << key;
+      kit::Bytes compiled;
+      std::string error;
+      ASSERT_TRUE(kit::CompileEventScript(source, kit::EventSet::kLesson, &compiled, &error)) << error;
+      EXPECT_EQ(std::vector<uint8_t>(scriptPack.GetData(m), scriptPack.GetData(m) + scriptPack.GetSize(m)), compiled)
+          << "entry " << m << " of the pack is not this mission's script";
+      uint32_t demos = 0;
+      for (std::sregex_iterator i(source.begin(), source.end(), demo), end; i != end; ++i, ++demos)
+        EXPECT_GE(((*i)[1] == "Player" ? playerPack : coachPack).Find(std::string((*i)[2]).c_str()), 0) << (*i)[2];
+      EXPECT_EQ(demos, 2u);
+      std::string recipe;
+      for (const kit::SampleRecipeStep& s : kit::SampleChallengeRecipe(int(m))) recipe += std::string(s.move) + " ";
+      EXPECT_TRUE(recipes.insert(recipe).second) << "a second mission of " << recipe;
+    }
+  }
+  EXPECT_EQ(listed, 2u * uint32_t(kit::kSampleChallengeMissions));
 }
 
 }  // namespace
