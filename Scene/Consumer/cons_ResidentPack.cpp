@@ -129,8 +129,11 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
   if (resident) {
     data = SharedBuffer(archive);
     size = archive == kCommon ? kCommonBufferBytes : kLanguageBufferBytes;
-    // A missing file counts as the largest size.
+    // A missing file counts as the largest size. The stop names the file, so the person
+    // knows which one to put right.
     if (fileSize == 0 || fileSize >= size) {
+      if (fileSize == 0) VX_LogRefusal(path, "cannot be found or is empty; the resident images cannot be held");
+      else VX_LogRefusal(path, "is %u bytes, more than the %u its buffer holds", fileSize, size);
       KS_Assert(kSource, archive == kCommon ? kCommonSizeLine : kLanguageSizeLine, "Johchu file size over");
       size = 0;
       return 0;
@@ -153,12 +156,17 @@ int CResidentPack::LoadArchive(int32_t archive, const char* path) {
   return 1;
 }
 
+std::string CResidentPack::ArchivePath(int32_t archive) const {
+  const char* code = archive == kCommon
+                         ? "cmn"
+                         : GAME_GetLanguageCode(int32_t(CSaveDataManager::GetInstance()->GetField96()) & 0x7FFFFFFF);
+  return std::string("data/") + "gr/" + name.text + "_" + code + ".pac";
+}
+
 int CResidentPack::Load() {
   loading = 1;
-  const std::string base = std::string("data/") + "gr/" + name.text + "_";
-  const char* code = GAME_GetLanguageCode(int32_t(CSaveDataManager::GetInstance()->GetField96()) & 0x7FFFFFFF);
-  LoadArchive(kCommon, (base + "cmn" + ".pac").c_str());
-  LoadArchive(kLanguage, (base + code + ".pac").c_str());
+  LoadArchive(kCommon, ArchivePath(kCommon).c_str());
+  LoadArchive(kLanguage, ArchivePath(kLanguage).c_str());
   if (withLocalize) GetLocalizeText()->LoadPacks();
   return 0;
 }
@@ -190,6 +198,8 @@ bool CResidentPack::OpenArchive(int32_t archive) {
   if (resident) {
     if (read && GAME_IsPacked(data, size)) GAME_UnpackPacked(data, size);
     if (read && VX_PacArchive(data, size).IsOpen()) return true;
+    VX_LogRefusal(ArchivePath(archive).c_str(), "%s; the resident images cannot be held",
+                  read ? "is not an image archive" : "cannot be read");
     KS_Assert(kSource, __LINE__, "Johchu file is damaged");
     size = 0;
     return false;

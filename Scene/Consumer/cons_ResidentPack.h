@@ -9,6 +9,7 @@
 // FindResidentTexture keeps its recent answers until one of them runs. Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/name_buffer.h"
 
@@ -80,6 +81,8 @@ struct CResidentPack {
 
  private:
   int LoadArchive(int32_t archive, const char* path);
+  // The file an archive is read from: "data/gr/<name>_cmn.pac" or the language's.
+  std::string ArchivePath(int32_t archive) const;
   // Releases the ended reads, keeping whether each ended whole; false while one is pending.
   bool CollectReads();
   // The archive's bytes ready to read (unpacked); false when a resident archive is broken.

@@ -53,6 +53,7 @@ constexpr uint32_t kMovieList = 4;
 
 
 constexpr char kTitlePackPath[] = "data/etc/title.pac";
+constexpr char kOpeningMoviePath[] = "data/movie/didirazizavez.wmv";
 
 // Queues the file into the slot; a file the data folder lacks is not asked for (its pack is
 // then empty, which the build tolerates) and is refused once.
@@ -228,9 +229,10 @@ void SCENE_CTitleLoop::OpenMovie() {
   CFixedName256 message("NO MESSAGE");
   VX_String256 error;
   error.Assign(message.text);
-  // A movie that cannot be opened is skipped (the movie state then passes on at once).
-  if (!movie->Open("data/movie/didirazizavez.wmv", volume, balance, &error)) {
-    VX_LogError("title: the opening movie is skipped: %s", error.text);
+  // A movie that cannot be opened is skipped (the movie state then passes on at once); the
+  // log names the file.
+  if (!movie->Open(kOpeningMoviePath, volume, balance, &error)) {
+    VX_LogRefusal(kOpeningMoviePath, "%s; the title skips its opening movie", error.text);
     return;
   }
   const int32_t noPalette = -1;

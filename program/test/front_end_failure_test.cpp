@@ -1,10 +1,11 @@
 // The program run headless on the sample data with a part of gr_johchu missing, damaged or
-// too large for its buffer: start-up stops with the reason in the error log and exit status
-// 1, and the save is left as it was. (A localisation pack that cannot be taken ends nothing:
+// too large for its buffer: start-up stops with the reason and the file's name in the error
+// log and exit status 1, and the save is left as it was. (A localisation pack that cannot be taken ends nothing:
 // damaged_file_run_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +49,9 @@ TEST_P(FrontEndFailureTest, StartUpStopsWithTheReasonAndTheSaveUntouched) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "124: did not end by itself";
   EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+  EXPECT_TRUE(std::any_of(c.files.begin(), c.files.end(),
+                          [&](const std::string& file) { return Log().find(file + ": ") != std::string::npos; }))
+      << "the log names the file: " << Log();
   EXPECT_EQ(Read("Save/kssave.dat"), save);
 }
 

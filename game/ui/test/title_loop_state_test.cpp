@@ -386,7 +386,8 @@ TEST_F(TitleLoopStateTest, AMovieThatCannotOpenIsLoggedLeftUnregisteredAndSkippe
     EXPECT_EQ(manager->GetScriptFile(0)->GetEntryCount(), 0u) << "no title.pac leaves no earlier script behind";
     std::ifstream log("assert.txt");
     const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(logged.find("the opening movie is skipped"), std::string::npos) << c.name << ": " << logged;
+    EXPECT_NE(logged.find("data/movie/didirazizavez.wmv: "), std::string::npos) << c.name << ": the file is named: " << logged;
+    EXPECT_NE(logged.find("the title skips its opening movie"), std::string::npos) << c.name << ": " << logged;
     uint32_t list = 0;
     EXPECT_EQ(manager->GetTextureInfo(kTitleMovieName, &list, nullptr, nullptr, nullptr), 0) << c.name;
     EXPECT_EQ(TitleLoop_GetMovie(), nullptr);

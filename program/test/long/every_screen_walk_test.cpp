@@ -2,16 +2,19 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "program/test/person_controls.h"
 #include "program/test/program_run_fixture.h"
 
 namespace {
 
 // A walk through every main-menu entry and the first screens of each mode, in the real
 // program, headless and unpaced, on the sample data: each visit is a run of its own from
-// the title, and none may log a missing text key or a refused file. A visit that fights
-// shows the battle's start (its hash log) before it pauses or hands the fight to the
-// computer.
+// the title, and none may log a missing text key or a refused file. Each visit's trace
+// (KS_TRACE) must hold the screens it means to show, in order, so a visit stuck on an
+// earlier screen fails rather than passing with an empty log. A visit that fights shows
+// the battle's start (its hash log) before it pauses or hands the fight to the computer.
 class EveryScreenWalkTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kFrames = 14000;
@@ -38,19 +41,25 @@ class EveryScreenWalkTest : public ProgramRunTest {
   }
   // The battle's pause menu from frame 600 of the battle: down to the row given, decide,
   // and yes (up from the preselected no) to its question.
-  static std::string PauseAndLeave(int rowsDown) {
-    return "sync\n" + Steps(600, "start", 60) + Steps(660, Repeat("down", rowsDown), 6) + Steps(720, "a", 60) +
+  // `first` is pressed in the battle before the pause (the tutorial's coach speaks first).
+  static std::string PauseAndLeave(int rowsDown, const std::string& first = "") {
+    return "sync\n" + first + Steps(600, "start", 60) + Steps(660, Repeat("down", rowsDown), 6) + Steps(720, "a", 60) +
            Steps(800, "up a", 20);
   }
 
-  void Walk(const std::string& script, const std::string& environment = "") {
+  // The run of the script, whose trace holds the screens given after the main menu.
+  void Walk(const std::string& script, const std::vector<std::string>& screens) {
     std::remove(PathOf("hash.txt").c_str());
     std::remove(PathOf("assert.txt").c_str());
+    std::remove(PathOf("trace.txt").c_str());
     std::ofstream(PathOf("walk.txt")) << script;
-    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hash.txt " + environment,
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hash.txt KS_TRACE=trace.txt",
                   kFrames),
               0);
     EXPECT_EQ(Log(), "");
+    std::vector<std::string> steps = {"scene TitleLoop", "scene MainMenu"};
+    steps.insert(steps.end(), screens.begin(), screens.end());
+    person_controls::ExpectSteps(Lines("trace.txt"), steps);
   }
   bool Fought() const { return !Read("hash.txt").empty(); }
 };
@@ -69,16 +78,19 @@ TEST_F(EveryScreenWalkTest, OptionsAndKeyConfiguration) {
   script += Steps(at, "down a", 4) + Steps(at + 60, Repeat("down", 17), 4) + Steps(at + 140, "rb", 30) +
             Steps(at + 180, Repeat("down", 13), 4) + Steps(at + 240, "back", 40);
   script += Steps(at + 300, "down a", 20) + "sync menu\n" + Steps(40, "down", 4);
-  Walk(script);
+  Walk(script, {"focus Main Option", "focus System Option", "focus Game Option", "focus Display Setting",
+                "focus Sound & Language", "focus Network Option", "focus KeyConfigMenu", "scene TitleLoop",
+                "scene MainMenu"});
 }
 
 // Tutorial: the class select, a class's lessons, a lesson's battle and its pause menu
-// (Return to Main Menu, the eighth row).
+// (Return to Main Menu, the eighth row) once the coach's first text is read.
 TEST_F(EveryScreenWalkTest, Tutorial) {
   std::string script = ToTheMenu() + "9 a\n11 -\n";
   for (int menu = 0; menu < 3; ++menu) script += "sync menu\n5 a\n7 -\n";
-  script += PauseAndLeave(7) + "sync menu\n";
-  Walk(script);
+  script += PauseAndLeave(7, Steps(100, "a", 40)) + "sync menu\n";
+  Walk(script, {"focus Tutorial Class Select", "scene TutorialUI", "focus Tutorial Class Menu", "focus Tutorial Option",
+                "scene VSInfo", "scene Battle", "focus Pause Menu", "scene MainMenu"});
   EXPECT_TRUE(Fought());
 }
 
@@ -87,16 +99,20 @@ TEST_F(EveryScreenWalkTest, Tutorial) {
 TEST_F(EveryScreenWalkTest, ArcadeToGameOver) {
   Walk(ToTheMenu() + Steps(1, "down", 4) + "20 a\n22 -\n60 left\n62 -\n64 a\n66 -\n" +
        WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + "sync\n" +
-       PressesEvery40(6000, 13600));
+       PressesEvery40(6000, 13600),
+       {"scene CharSelect", "scene Profile", "scene StageInfo", "scene VSInfo", "scene Battle", "scene Winner",
+        "scene MainMenu"});
   EXPECT_TRUE(Fought());
 }
 
 // Versus for two people, fought by the computer for both: the battle to its winner and
-// the winner screen; a second battle's pause menu returns to the menu.
+// back to the character select, whose back asks to leave for the menu.
 TEST_F(EveryScreenWalkTest, VersusToTheWinner) {
   Walk(ToTheMenu() + Steps(1, "down down", 4) + "20 a\n22 -\n60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n" +
-       WalkTheCharacterSelect(VersusSides::kTwoPeople) + PressesEvery40(200, 1400) + "sync\ncomputer\n" +
-       PressesEvery40(3000, 12000));
+           WalkTheCharacterSelect(VersusSides::kTwoPeople) + PressesEvery40(200, 1400) + "sync\ncomputer\n" +
+           PressesEvery40(3000, 12000) + "sync select\n" + Steps(40, "back up a", 40) + "sync menu\n",
+       {"scene CharSelect", "scene VSInfo", "scene Battle", "scene CharSelect", "ask BTPM_ReturnToMainMenuYesNo",
+        "answer 1", "scene MainMenu"});
   EXPECT_TRUE(Fought());
 }
 
@@ -104,8 +120,10 @@ TEST_F(EveryScreenWalkTest, VersusToTheWinner) {
 TEST_F(EveryScreenWalkTest, ScoreAndZarnith) {
   for (int down : {3, 4}) {
     Walk(ToTheMenu() + Steps(1, Repeat("down", down), 4) + "30 a\n32 -\n70 left\n72 -\n74 a\n76 -\n" +
-         WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + PauseAndLeave(3) +
-         "sync menu\n");
+             WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + PauseAndLeave(3) +
+             "sync menu\n",
+         {"scene CharSelect", "scene VSInfo", "scene Battle", "focus Pause Menu", "ask BTPM_ReturnToMainMenuYesNoEx",
+          "answer 1", "scene MainMenu"});
     EXPECT_TRUE(Fought()) << down;
   }
 }
@@ -115,7 +133,8 @@ TEST_F(EveryScreenWalkTest, Training) {
   Walk(ToTheMenu() + Steps(1, Repeat("down", 5), 4) + "25 a\n27 -\n60 left\n62 -\n64 a\n66 -\n" +
        WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + "sync\n" +
        Steps(300, "start", 30) + Steps(330, Repeat("rb", 4), 20) + Steps(420, Repeat("down", 12), 6) +
-       Steps(520, Repeat("lb", 4), 20) + Steps(620, "down a", 10) + Steps(680, "down b", 30) + Steps(760, "b", 40));
+           Steps(520, Repeat("lb", 4), 20) + Steps(620, "down a", 10) + Steps(680, "down b", 30) + Steps(760, "b", 40),
+       {"scene CharSelect", "scene VSInfo", "scene Battle", "training menu", "focus CmdList"});
   EXPECT_TRUE(Fought());
 }
 
@@ -123,16 +142,19 @@ TEST_F(EveryScreenWalkTest, Training) {
 TEST_F(EveryScreenWalkTest, Challenge) {
   Walk(ToTheMenu() + Steps(1, Repeat("down", 6), 4) + "29 a\n31 -\n" + "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n" +
        "80 down\n82 -\n100 a\n102 -\n" + PressesEvery40(160, 1400) + "sync\n" + Steps(600, "start", 60) +
-       Steps(660, Repeat("down", 3), 10) + Steps(720, "b", 40));
+           Steps(660, Repeat("down", 3), 10) + Steps(720, "b", 40),
+       {"scene CharSelect", "focus ChallengeMainMenu", "scene VSInfo", "scene Battle", "focus Pause Menu"});
   EXPECT_TRUE(Fought());
 }
 
-// Abyss: the course select and a run's descent (its first battle is reached by the abyss's
-// own run tests).
+// Abyss: the course select, the character select, the abyss menu and its shop, which
+// refuses a row the money does not reach (the descent's battles are reached by the
+// abyss's own run tests).
 TEST_F(EveryScreenWalkTest, Abyss) {
   Walk(ToTheMenu() + Steps(1, Repeat("down", 7), 4) + "29 a\n31 -\nsync menu\n1 a\n3 -\nsync select\n" +
        PressesEvery40(40, 280) + "sync menu\n1 a\n3 -\n40 a\n42 -\n80 b\n82 -\n120 down\n122 -\n140 a\n142 -\n" +
-       PressesEvery40(300, 1000));
+           PressesEvery40(300, 1000),
+       {"scene ABYSS", "scene CharSelect", "focus ABYSS MAIN MENU", "focus SHOP LIST", "ask GV_NotEnoughMoney"});
 }
 
 // Story: the category select, the board, the saved stories, the opening's dialogue with
@@ -142,32 +164,49 @@ TEST_F(EveryScreenWalkTest, Story) {
        Steps(1, "a", 60) + Steps(61, "rb", 40) + Steps(101, "lb", 40) + Steps(141, "down", 40) + Steps(181, "a", 10) +
        Steps(510, "lb down lb", 30) + Steps(620, "start", 60) + Steps(680, Repeat("down", 7), 6) + Steps(730, "a", 60) +
        Steps(790, Repeat("down", 3), 6) + Steps(820, "a", 60) + Steps(880, "down down b b b", 30) +
-       PressesEvery40(1100, 2000));
+           PressesEvery40(1100, 2000),
+       {"focus StoryCategorySelect", "scene StoryUI", "focus StoryMainMenu", "focus StoryLoadMenu", "scene Adventure",
+        "focus Story Option", "focus Character Option", "focus Color Setting", "scene StoryUI", "scene Adventure",
+        "scene VSInfo", "scene Battle"});
 }
 
-// Gallery: the grid, an item's viewer and the sound page's rows.
+// Gallery: the grid and a locked item, then the sound page's rows and a piece played and
+// stopped.
 TEST_F(EveryScreenWalkTest, Gallery) {
   Walk(ToTheMenu() + Steps(1, Repeat("up", 6), 4) + "30 a\n32 -\nsync menu\n" + Steps(1, "down down down right right", 20) +
-       Steps(140, "a", 60) + Steps(200, "b", 60) + Steps(300, "key:d1", 60) + Steps(400, Repeat("down", 10), 20) +
-       Steps(620, "a", 60) + Steps(680, "a", 60));
+           Steps(140, "a", 60) + Steps(300, "lb", 60) + Steps(400, Repeat("down", 10), 20) +
+           Steps(620, "a", 60) + Steps(680, "a", 60),
+       {"scene GALLERY", "gallery sounds"});
 }
 
 // Replay: the theater's list, the sample replay's playback and its pause menu back to the
 // theater.
 TEST_F(EveryScreenWalkTest, ReplayTheater) {
   Walk(ToTheMenu() + Steps(1, Repeat("up", 5), 4) + "30 a\n32 -\nsync menu\n30 a\n32 -\n" + PauseAndLeave(1) +
-       "sync menu\n");
+           "sync menu\n",
+       {"focus ReplayTheaterMenu", "scene VSInfo", "scene Battle", "focus Pause Menu",
+        "ask BTPM_ReturnToReplayTheaterYesNo", "answer 1", "focus ReplayTheaterMenu"});
   EXPECT_TRUE(Fought());
 }
 
 // Network without a hub: the notice that online play could not start, back to the menu.
-TEST_F(EveryScreenWalkTest, NetworkOffline) { Walk(ToTheMenu() + Steps(1, Repeat("up", 4), 4) + "30 a\n32 -\n" + PressesEvery40(100, 1000) + "sync menu\n"); }
+TEST_F(EveryScreenWalkTest, NetworkOffline) {
+  Walk(ToTheMenu() + Steps(1, Repeat("up", 4), 4) + "30 a\n32 -\n" + PressesEvery40(100, 1000) + "sync menu\n",
+       {"ask NTER_InitError", "answer 1", "scene MainMenu"});
+}
 
 // Legion: the title, a new campaign's map choice, the character select and the map.
 TEST_F(EveryScreenWalkTest, Legion) {
   Walk(ToTheMenu() + Steps(1, Repeat("up", 3), 4) + "13 a\n15 -\nsync menu\n20 a\n22 -\nsync menu\n" +
        Steps(1, "right right", 10) + "24 a\n26 -\nsync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\nsync menu\n" +
-       Steps(60, "start", 60));
+           Steps(60, "start", 60),
+       {"scene LEGION", "scene CharSelect", "scene LEGION", "ask LEGION_Map_Option"});
+}
+
+// Exit: the title, whose start leads into the menu again.
+TEST_F(EveryScreenWalkTest, ExitToTheTitle) {
+  Walk(ToTheMenu() + Steps(1, "up a", 10) + PressesEvery40(100, 1000) + "sync menu\n",
+       {"scene TitleLoop", "scene MainMenu"});
 }
 
 }  // namespace
