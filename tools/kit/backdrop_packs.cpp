@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -115,6 +116,35 @@ HipImage GalleryBoard() {
   return board;
 }
 
+HipImage NetworkBoard() {
+  constexpr uint32_t kPanel = 0xE0162030, kEdge = 0xFF6080B0, kAccent = 0xFF40C0FF;
+  HipImage board;
+  board.width = 1280;
+  board.height = 768;
+  board.pixels = Pixels(1280, 768, 0);
+  const auto fill = [&](uint32_t top, uint32_t bottom, uint32_t left, uint32_t right, uint32_t colour) {
+    for (uint32_t y = top; y < bottom; ++y)
+      for (uint32_t x = left; x < right; ++x) board.pixels[size_t(y) * 1280 + x] = colour;
+  };
+  fill(kNetworkTitleTop, kNetworkTitleBottom, 0, 1280, kPanel);
+  fill(kNetworkTitleBottom - 2, kNetworkTitleBottom, 0, 1280, kEdge);
+  fill(kNetworkTitleTop, kNetworkTitleTop + 2, 0, 1280, kAccent);
+  // A marker before the menus' titles, and the board's own name at its left.
+  fill(kNetworkTitleTop + 16, kNetworkTitleBottom - 16, 290, 298, kAccent);
+  DrawDotText(board, u"NETWORK", 40, (kNetworkTitleTop + kNetworkTitleBottom) / 2 - 10, 3, kEdge);
+  fill(kNetworkFootTop, kNetworkFootBottom, 0, 1280, kPanel);
+  fill(kNetworkFootTop, kNetworkFootTop + 2, 0, 1280, kEdge);
+  fill(kNetworkFootBottom - 2, kNetworkFootBottom, 0, 1280, kAccent);
+  return board;
+}
+
+NamedHips NetworkBackdropImages() {
+  NamedHips images = BackdropImages();
+  for (auto& [name, image] : images)
+    if (name == "titleboard_1.hip") image = NetworkBoard();
+  return images;
+}
+
 NamedHips GalleryBackdropImages() {
   NamedHips images = BackdropImages();
   for (auto& [name, image] : images)
@@ -147,7 +177,7 @@ bool WriteSampleBackdrops(const std::string& dataRoot) {
   const NamedHips hips = BackdropImages();
   const Bytes plain = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(false)));
   const Bytes gallery = WriteCompressedPac(WriteGroupArchive(GalleryBackdropImages(), BackdropDds(false)));
-  const Bytes network = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(true)));
+  const Bytes network = WriteCompressedPac(WriteGroupArchive(NetworkBackdropImages(), BackdropDds(true)));
   const Bytes empty = WriteGroupArchive({}, {});
   bool ok = true;
   for (const char* group : kGroups) {

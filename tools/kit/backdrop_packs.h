@@ -17,6 +17,13 @@ NamedHips BackdropImages();
 constexpr uint32_t kGalleryBoardY = 110, kGalleryWindowTop = 196, kGalleryWindowBottom = 596;
 HipImage GalleryBoard();
 NamedHips GalleryBackdropImages();
+// The network group's: its board, centred on the screen, is the screen's frame: a title
+// band (rows kNetworkTitleTop to kNetworkTitleBottom) under the menus' titles and the
+// player's plate, with the board's name at its left, and a foot band under the control tips
+// and the help line; clear between them, where the menus' lists are.
+constexpr uint32_t kNetworkTitleTop = 52, kNetworkTitleBottom = 136, kNetworkFootTop = 604, kNetworkFootBottom = 704;
+HipImage NetworkBoard();
+NamedHips NetworkBackdropImages();
 NamedDds BackdropDds(bool pageArt);
 
 // Writes gr/<group>_cmn.pac (a compressed pack) and an empty gr/<group>_<code>.pac for

@@ -71,6 +71,28 @@ class Backdrop : public FrontEndTest {
       images[TextureListOfHandle(pack->textureHandles[CResidentPack::kCommon][i])] =
           pack->textureNames[CResidentPack::kCommon][i].text;
   }
+  static std::vector<std::pair<std::string, kit::Bytes>> HipFiles(const kit::NamedHips& hips) {
+    std::vector<std::pair<std::string, kit::Bytes>> out;
+    for (const auto& [name, image] : hips) out.push_back({name, kit::WriteHip(image)});
+    return out;
+  }
+  // The group again with these HIP images and the fixture's DDS images, the backdrop reset.
+  void UseHips(const std::vector<std::pair<std::string, kit::Bytes>>& hips) {
+    group->Reset();
+    for (const auto* files : {&hips, &GroupFiles()})
+      for (const auto& [name, bytes] : *files) {
+        const bool dds = name.ends_with(".dds");
+        if (dds != (files != &hips)) continue;
+        ASSERT_EQ(group->AddTexture(bytes.data(), uint32_t(bytes.size()), name.c_str(),
+                                    dds ? CResidentPack::kDdsImages : CResidentPack::kHipImages,
+                                    CResidentPack::kCommon),
+                  1);
+      }
+    group->SortTextureNames();
+    group->ready = 1;
+    Name(group);
+    MenuBackdrop::Init(nullptr);
+  }
   // n frames of the scene: Update, then Draw; the last frame's commands are kept.
   void Frames(int n) {
     for (int f = 0; f < n; ++f) {
@@ -321,25 +343,8 @@ TEST_F(Backdrop, TheGalleryHasTheFlashButNoRedLineAndTogglesItsTwoPages) {
 // screen below the grid's four rows (their cells end at y 587) and keeps them in sight,
 // so the rows the grid dims beyond them do not show.
 TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
-  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = [] {
-    std::vector<std::pair<std::string, kit::Bytes>> out;
-    for (const auto& [name, image] : kit::GalleryBackdropImages()) out.push_back({name, kit::WriteHip(image)});
-    return out;
-  }();
-  group->Reset();
-  // The gallery's HIP images and the fixture's DDS images.
-  for (const auto* files : {&gallery, &GroupFiles()})
-    for (const auto& [name, bytes] : *files) {
-      const bool dds = name.ends_with(".dds");
-      if (dds != (files != &gallery)) continue;
-      ASSERT_EQ(group->AddTexture(bytes.data(), uint32_t(bytes.size()), name.c_str(),
-                                  dds ? CResidentPack::kDdsImages : CResidentPack::kHipImages, CResidentPack::kCommon),
-                1);
-    }
-  group->SortTextureNames();
-  group->ready = 1;
-  Name(group);
-  MenuBackdrop::Init(nullptr);
+  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = HipFiles(kit::GalleryBackdropImages());
+  ASSERT_NO_FATAL_FAILURE(UseHips(gallery));
   MenuBackdrop::SetVariant(2);
   Frames(30);
   const VX_SpritePayload board = One("titleboard_1.hip");
@@ -356,6 +361,39 @@ TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
         ASSERT_EQ(alphaAt(x, y), 0u) << x << ", " << y << ": the grid is hidden";
       }
     }
+}
+
+// On the network group's images the board (layer 45, over the page art) frames the whole
+// screen: a title band under the menus' titles, a foot band under the control tips and help
+// line, and nothing between them, where the lists are.
+TEST_F(Backdrop, TheNetworkBoardFramesTheScreenAndLeavesTheListsClear) {
+  static const std::vector<std::pair<std::string, kit::Bytes>> network = HipFiles(kit::NetworkBackdropImages());
+  ASSERT_NO_FATAL_FAILURE(UseHips(network));
+  MenuBackdrop::SetVariant(3);
+  MenuBackdrop::SetMode(1);
+  Frames(30);
+  const VX_SpritePayload board = One("titleboard_1.hip");
+  EXPECT_EQ(board.layer, 45u);
+  EXPECT_EQ(board.color0, White(1.0f));
+  ASSERT_FLOAT_EQ(board.corners[0].x, 0.0f);
+  ASSERT_FLOAT_EQ(board.corners[0].y, 0.0f);
+  ASSERT_FLOAT_EQ(board.corners[3].x, 1280.0f);
+  ASSERT_FLOAT_EQ(board.corners[3].y, 768.0f);
+  const kit::HipImage image = kit::NetworkBoard();
+  ASSERT_EQ(image.width, 1280u);
+  ASSERT_EQ(image.height, 768u);
+  for (uint32_t y = 0; y < 768; ++y) {
+    const bool band = (y >= kit::kNetworkTitleTop && y < kit::kNetworkTitleBottom) ||
+                      (y >= kit::kNetworkFootTop && y < kit::kNetworkFootBottom);
+    for (uint32_t x = 0; x < 1280; x += 8) {
+      const uint32_t alpha = image.pixels[size_t(y) * 1280 + x] >> 24;
+      if (band) {
+        ASSERT_GE(alpha, 0xE0u) << x << ", " << y << ": the band is open";
+      } else {
+        ASSERT_EQ(alpha, 0u) << x << ", " << y << ": the board covers the screen";
+      }
+    }
+  }
 }
 
 TEST_F(Backdrop, NetworkPagesOneToThreeShowPageArtInsteadOfTheVeil) {
