@@ -131,7 +131,7 @@ HipImage NetworkBoard() {
   fill(kNetworkTitleTop, kNetworkTitleTop + 2, 0, 1280, kAccent);
   // A marker before the menus' titles, and the board's own name at its left.
   fill(kNetworkTitleTop + 16, kNetworkTitleBottom - 16, 290, 298, kAccent);
-  DrawDotText(board, u"NETWORK", 40, (kNetworkTitleTop + kNetworkTitleBottom) / 2 - 10, 3, kEdge);
+  DrawDotText(board, u"ONLINE", 40, (kNetworkTitleTop + kNetworkTitleBottom) / 2 - 10, 3, kEdge);
   fill(kNetworkFootTop, kNetworkFootBottom, 0, 1280, kPanel);
   fill(kNetworkFootTop, kNetworkFootTop + 2, 0, 1280, kEdge);
   fill(kNetworkFootBottom - 2, kNetworkFootBottom, 0, 1280, kAccent);
