@@ -343,7 +343,7 @@ TEST_F(Backdrop, TheGalleryHasTheFlashButNoRedLineAndTogglesItsTwoPages) {
 // screen below the grid's four rows (their cells end at y 587) and keeps them in sight,
 // so the rows the grid dims beyond them do not show.
 TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
-  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = HipFiles(kit::GalleryBackdropImages());
+  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = HipFiles(kit::BackdropImages("gr_gallery_bg"));
   ASSERT_NO_FATAL_FAILURE(UseHips(gallery));
   MenuBackdrop::SetVariant(2);
   Frames(30);
@@ -363,34 +363,68 @@ TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
     }
 }
 
-// On the network group's images the board (layer 45, over the page art) frames the whole
-// screen: a title band under the menus' titles, a foot band under the control tips and help
-// line, and nothing between them, where the lists are.
-TEST_F(Backdrop, TheNetworkBoardFramesTheScreenAndLeavesTheListsClear) {
-  static const std::vector<std::pair<std::string, kit::Bytes>> network = HipFiles(kit::NetworkBackdropImages());
-  ASSERT_NO_FATAL_FAILURE(UseHips(network));
-  MenuBackdrop::SetVariant(3);
-  MenuBackdrop::SetMode(1);
-  Frames(30);
-  const VX_SpritePayload board = One("titleboard_1.hip");
-  EXPECT_EQ(board.layer, 45u);
-  EXPECT_EQ(board.color0, White(1.0f));
-  ASSERT_FLOAT_EQ(board.corners[0].x, 0.0f);
-  ASSERT_FLOAT_EQ(board.corners[0].y, 0.0f);
-  ASSERT_FLOAT_EQ(board.corners[3].x, 1280.0f);
-  ASSERT_FLOAT_EQ(board.corners[3].y, 768.0f);
-  const kit::HipImage image = kit::NetworkBoard();
-  ASSERT_EQ(image.width, 1280u);
-  ASSERT_EQ(image.height, 768u);
-  for (uint32_t y = 0; y < 768; ++y) {
-    const bool band = (y >= kit::kNetworkTitleTop && y < kit::kNetworkTitleBottom) ||
-                      (y >= kit::kNetworkFootTop && y < kit::kNetworkFootBottom);
-    for (uint32_t x = 0; x < 1280; x += 8) {
-      const uint32_t alpha = image.pixels[size_t(y) * 1280 + x] >> 24;
-      if (band) {
-        ASSERT_GE(alpha, 0xE0u) << x << ", " << y << ": the band is open";
-      } else {
-        ASSERT_EQ(alpha, 0u) << x << ", " << y << ": the board covers the screen";
+// Each group's screen-sized board as its variant draws it: it covers the screen, opaque on
+// its title band (which holds the screen's title plates and entries) and its foot band, and
+// clear between them, where every screen's lists are (rows 180 to 600).
+TEST_F(Backdrop, EachGroupsBoardFramesTheScreenAndLeavesTheListsClear) {
+  struct Case {
+    const char* group;
+    int32_t variant, page;
+    const char* board;
+    uint32_t layer;
+    std::vector<const char*> onTheBand;
+  } const cases[] = {
+      {"gr_background", 0, 1, "titleboard_1.hip", 117, {"mode.hip", "storyselect_1.hip", "load_1.hip", "load_2.hip"}},
+      {"gr_background", 8, 3, "titleboard_2.hip", 117, {"mode.hip", "tips_1.hip", "tips_2.hip"}},
+      {"gr_tutorial_bg", 5, 0, "titleboard_1.hip", 45, {"mode.hip"}},
+      {"gr_network_bg", 3, 1, "titleboard_1.hip", 45, {}},
+      {"gr_abyss_bg", 10, 0, "titleboard_1.hip", 45, {"abyss_title.hip"}},
+      {"gr_abyss_bg", 11, 0, "titleboard_1.hip", 65, {"abyss_item_shop.hip"}},
+  };
+  constexpr int32_t kListsTop = 180, kListsBottom = 600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " variant " + std::to_string(c.variant));
+    const kit::NamedHips hips = kit::BackdropImages(c.group);
+    ASSERT_NO_FATAL_FAILURE(UseHips(HipFiles(hips)));
+    MenuBackdrop::SetVariant(c.variant);
+    MenuBackdrop::SetMode(c.page);
+    Frames(30);
+    const VX_SpritePayload board = One(c.board);
+    EXPECT_EQ(board.layer, c.layer);
+    EXPECT_EQ(board.color0, White(1.0f));
+    ASSERT_FLOAT_EQ(board.corners[0].x, 0.0f);
+    ASSERT_FLOAT_EQ(board.corners[3].x, 1280.0f);
+    ASSERT_LE(board.corners[0].y, 0.0f);
+    ASSERT_GE(board.corners[3].y, 768.0f);
+    const kit::ScreenBoardLook* look = nullptr;
+    for (const kit::ScreenBoardLook& l : kit::ScreenBoardLooks())
+      if (std::string(l.group) == c.group && std::string(l.image) == c.board) look = &l;
+    ASSERT_NE(look, nullptr);
+    const kit::HipImage* image = nullptr;
+    for (const auto& [name, hip] : hips)
+      if (name == c.board) image = &hip;
+    ASSERT_EQ(image->width, 1280u);
+    const int32_t top = int32_t(board.corners[0].y);
+    for (int32_t y = 0; y < 768; ++y) {
+      const bool band = (y >= int32_t(look->titleTop) && y < int32_t(look->titleBottom)) ||
+                        (y >= int32_t(look->footTop) && y < int32_t(look->footBottom));
+      if (y >= kListsTop && y < kListsBottom) {
+        ASSERT_FALSE(band) << y << ": a band over the lists";
+      }
+      for (uint32_t x = 0; x < 1280; x += 8) {
+        const uint32_t alpha = image->pixels[size_t(y - top) * 1280 + x] >> 24;
+        if (band) {
+          ASSERT_GE(alpha, 0xE0u) << x << ", " << y << ": the band is open";
+        } else {
+          ASSERT_EQ(alpha, 0u) << x << ", " << y << ": the board covers the screen";
+        }
+      }
+    }
+    for (const char* plate : c.onTheBand) {
+      EXPECT_FALSE(Sprites(plate).empty()) << plate;
+      for (const VX_SpritePayload& s : Sprites(plate)) {
+        EXPECT_GE(s.corners[0].y, float(look->titleTop)) << plate;
+        EXPECT_LE(s.corners[3].y, float(look->titleBottom)) << plate;
       }
     }
   }
