@@ -126,7 +126,8 @@ std::vector<GroupLook> GroupLooks() {
        {{"titleboard_1.hip", BoardOf("gr_tutorial_bg", "titleboard_1.hip")},
         {"mode.hip", Plate(240, 48, 0xFF4060A0, u"TUTORIAL")}}},
       {"gr_network_bg", {{"titleboard_1.hip", BoardOf("gr_network_bg", "titleboard_1.hip")}}},
-      {"gr_gallery_bg", {{"titleboard_1.hip", GalleryBoard()}}},
+      {"gr_gallery_bg",
+       {{"titleboard_1.hip", GalleryBoard()}, {"mode.hip", Plate(240, 48, 0xFF4060A0, u"GALLERY")}}},
       {"gr_abyss_bg",
        {{"titleboard_1.hip", BoardOf("gr_abyss_bg", "titleboard_1.hip")},
         {"abyss_title.hip", Plate(320, 48, 0xFF602080, u"ABYSS")},
@@ -142,6 +143,7 @@ const std::vector<ScreenBoardLook>& ScreenBoardLooks() {
       // Over the story menus (layer 117), under the mode plate and the entry row: no foot band.
       {"gr_background", "titleboard_1.hip", u"", 394, 64, 176, 0, 0, 0xE0182838, 0xFF8098C0, 0xFFE0C040},
       {"gr_background", "titleboard_2.hip", u"", 394, 64, 176, 0, 0, 0xE0183020, 0xFF80C090, 0xFF80E040},
+      // Under the menus (layer 45; the abyss shop's 65): a foot band under the tips and help line.
       {"gr_tutorial_bg", "titleboard_1.hip", u"", 384, 52, 136, 604, 704, 0xE0202418, 0xFFA0A070, 0xFFE0C040},
       {"gr_network_bg", "titleboard_1.hip", u"ONLINE", 384, 52, 136, 604, 704, kPanel, kEdge, kBlue},
       {"gr_abyss_bg", "titleboard_1.hip", u"", 384, 52, 136, 604, 704, 0xE0201430, 0xFF9070B0, 0xFFC060E0},
