@@ -1,7 +1,8 @@
 // The menu backdrop's layers read back from the commands a draw appends, on a group that
 // holds every image at the size the kit gives it: the entry animation of rings and
 // boards, the page change's red line, flash and highlight, the veil against the network
-// page art, the gallery's board, a page without a place on the story board, and whole
+// page art, the gallery's board, each group's screen-sized title board on the kit's
+// images of that group, a page without a place on the story board, and whole
 // frames against golden command streams (test/data/backdrop_*.txt, one line a command;
 // KS_WRITE_EXPECTED=1 writes them from this run).
 #include <gtest/gtest.h>
