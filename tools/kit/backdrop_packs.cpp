@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/pac.h"
 
 namespace kit {
@@ -67,16 +69,22 @@ HipImage Mask() {
   return image;
 }
 
-}  // namespace
+HipImage BoardOf(const char* group, const char* image) {
+  for (const ScreenBoardLook& look : ScreenBoardLooks())
+    if (std::string(look.group) == group && std::string(look.image) == image) return ScreenBoard(look);
+  return {};
+}
 
-NamedHips BackdropImages() {
+// The images every group shares; the story boards stand in where a group draws no board of
+// its own. A group's own boards and named plates replace them (GroupLooks).
+NamedHips PlainImages() {
   return {
       {"geoline_1.hip", Lines(48, 0xFF40C0FF)},
       {"geoline_2.hip", Lines(80, 0xFF80FFC0)},
       {"geoline_mask.hip", Mask()},
       {"redline.hip", FramedImage(8, 160, 0xFFE02020)},
-      {"titleboard_1.hip", FramedImage(1200, 56, 0xC0203050)},
-      {"titleboard_2.hip", FramedImage(1200, 56, 0xC0305020)},
+      {"titleboard_1.hip", BoardOf("gr_background", "titleboard_1.hip")},
+      {"titleboard_2.hip", BoardOf("gr_background", "titleboard_2.hip")},
       {"mode.hip", FramedImage(240, 48, 0xFF4060A0)},
       {"category_eff.hip", FramedImage(300, 44, 0xFFFFE080)},
       {"arrow.hip", FramedImage(32, 32, 0xFFFFFFFF)},
@@ -96,6 +104,80 @@ NamedHips BackdropImages() {
   };
 }
 
+// A plate with its name in the middle.
+HipImage Plate(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& name) {
+  HipImage plate = FramedImage(width, height, colour);
+  constexpr uint32_t kDot = 3, kLetter = 6 * kDot, kHigh = 7 * kDot;
+  const uint32_t wide = uint32_t(name.size()) * kLetter - kDot;
+  DrawDotText(plate, name, (width - wide) / 2, (height - kHigh) / 2, kDot);
+  return plate;
+}
+
+struct GroupLook {
+  const char* group;
+  std::vector<std::pair<const char*, HipImage>> images;  // replacing the plain ones
+};
+
+// Each group's boards and named plates, as its screens draw them.
+std::vector<GroupLook> GroupLooks() {
+  return {
+      {"gr_background", {{"mode.hip", Plate(240, 48, 0xFF4060A0, u"STORY")}}},
+      {"gr_tutorial_bg",
+       {{"titleboard_1.hip", BoardOf("gr_tutorial_bg", "titleboard_1.hip")},
+        {"mode.hip", Plate(240, 48, 0xFF4060A0, u"TUTORIAL")}}},
+      {"gr_network_bg", {{"titleboard_1.hip", BoardOf("gr_network_bg", "titleboard_1.hip")}}},
+      {"gr_gallery_bg",
+       {{"titleboard_1.hip", GalleryBoard()}, {"mode.hip", Plate(240, 48, 0xFF4060A0, u"GALLERY")}}},
+      {"gr_abyss_bg",
+       {{"titleboard_1.hip", BoardOf("gr_abyss_bg", "titleboard_1.hip")},
+        {"abyss_title.hip", Plate(320, 48, 0xFF602080, u"ABYSS")},
+        {"abyss_item_shop.hip", Plate(400, 48, 0xFF806020, u"ABYSS SHOP")}}},
+  };
+}
+
+}  // namespace
+
+const std::vector<ScreenBoardLook>& ScreenBoardLooks() {
+  constexpr uint32_t kPanel = 0xE0162030, kEdge = 0xFF6080B0, kBlue = 0xFF40C0FF;
+  static const std::vector<ScreenBoardLook> looks = {
+      // Over the story menus (layer 117), under the mode plate and the entry row: no foot band.
+      {"gr_background", "titleboard_1.hip", u"", 394, 64, 176, 0, 0, 0xE0182838, 0xFF8098C0, 0xFFE0C040},
+      {"gr_background", "titleboard_2.hip", u"", 394, 64, 176, 0, 0, 0xE0183020, 0xFF80C090, 0xFF80E040},
+      // Under the menus (layer 45; the abyss shop's 65): a foot band under the tips and help line.
+      {"gr_tutorial_bg", "titleboard_1.hip", u"", 384, 52, 136, 604, 704, 0xE0202418, 0xFFA0A070, 0xFFE0C040},
+      {"gr_network_bg", "titleboard_1.hip", u"ONLINE", 384, 52, 136, 604, 704, kPanel, kEdge, kBlue},
+      {"gr_abyss_bg", "titleboard_1.hip", u"", 384, 52, 136, 604, 704, 0xE0201430, 0xFF9070B0, 0xFFC060E0},
+  };
+  return looks;
+}
+
+HipImage ScreenBoard(const ScreenBoardLook& look) {
+  // Twice the centre's height, so it reaches from the screen's top row past its bottom.
+  HipImage board;
+  board.width = 1280;
+  board.height = 2 * std::max(look.centreY, 384u);
+  board.pixels = Pixels(board.width, board.height, 0);
+  const uint32_t top = look.centreY - board.height / 2;  // the screen row of the image's first row
+  const auto fill = [&](uint32_t from, uint32_t to, uint32_t left, uint32_t right, uint32_t colour) {
+    for (uint32_t y = from; y < to; ++y)
+      for (uint32_t x = left; x < right; ++x) board.pixels[size_t(y - top) * 1280 + x] = colour;
+  };
+  fill(look.titleTop, look.titleBottom, 0, 1280, look.panel);
+  fill(look.titleTop, look.titleTop + 2, 0, 1280, look.accent);
+  fill(look.titleBottom - 2, look.titleBottom, 0, 1280, look.edge);
+  if (!std::u16string(look.name).empty()) {
+    // The board's own name at its left, and a marker before the menus' titles.
+    DrawDotText(board, look.name, 40, (look.titleTop + look.titleBottom) / 2 - 10 - top, 3, look.edge);
+    fill(look.titleTop + 16, look.titleBottom - 16, 290, 298, look.accent);
+  }
+  if (look.footBottom > look.footTop) {
+    fill(look.footTop, look.footBottom, 0, 1280, look.panel);
+    fill(look.footTop, look.footTop + 2, 0, 1280, look.edge);
+    fill(look.footBottom - 2, look.footBottom, 0, 1280, look.accent);
+  }
+  return board;
+}
+
 HipImage GalleryBoard() {
   constexpr uint32_t kWidth = 1280, kHeight = 2 * (768 - kGalleryBoardY), kTop = kHeight / 2 - kGalleryBoardY;
   constexpr uint32_t kPanel = 0xFF1A2436, kEdge = 0xFF8098C0, kOpen = 0;
@@ -107,7 +189,7 @@ HipImage GalleryBoard() {
     const bool panel = screenY < kGalleryWindowTop || screenY >= kGalleryWindowBottom;
     for (uint32_t x = 0; x < kWidth; ++x) board.pixels[size_t(y) * kWidth + x] = edge ? kEdge : panel ? kPanel : kOpen;
   }
-  // The bar of the other groups' board, on the top panel.
+  // A title bar on the top panel.
   const HipImage bar = FramedImage(1200, 56, 0xC0203050);
   for (uint32_t y = 0; y < bar.height; ++y)
     for (uint32_t x = 0; x < bar.width; ++x)
@@ -115,10 +197,14 @@ HipImage GalleryBoard() {
   return board;
 }
 
-NamedHips GalleryBackdropImages() {
-  NamedHips images = BackdropImages();
-  for (auto& [name, image] : images)
-    if (name == "titleboard_1.hip") image = GalleryBoard();
+NamedHips BackdropImages(const std::string& group) {
+  NamedHips images = PlainImages();
+  for (const GroupLook& look : GroupLooks()) {
+    if (group != look.group) continue;
+    for (auto& [name, image] : images)
+      for (const auto& [own, ownImage] : look.images)
+        if (name == own) image = ownImage;
+  }
   return images;
 }
 
@@ -144,16 +230,13 @@ bool WriteSampleBackdrops(const std::string& dataRoot) {
   static const char* const kGroups[] = {"gr_background", "gr_tutorial_bg", "gr_network_bg", "gr_replaytheater_bg",
                                         "gr_gallery_bg", "gr_abyss_bg",    "gr_legion_bg"};
   static const char* const kCodes[8] = {"jpn", "eng", "chi", "kor", "fre", "ita", "ger", "spa"};
-  const NamedHips hips = BackdropImages();
-  const Bytes plain = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(false)));
-  const Bytes gallery = WriteCompressedPac(WriteGroupArchive(GalleryBackdropImages(), BackdropDds(false)));
-  const Bytes network = WriteCompressedPac(WriteGroupArchive(hips, BackdropDds(true)));
   const Bytes empty = WriteGroupArchive({}, {});
   bool ok = true;
   for (const char* group : kGroups) {
     const std::string base = dataRoot + "/gr/" + group + "_";
     const std::string name = group;
-    ok &= WriteFile(base + "cmn.pac", name == "gr_network_bg" ? network : name == "gr_gallery_bg" ? gallery : plain);
+    ok &= WriteFile(base + "cmn.pac",
+                    WriteCompressedPac(WriteGroupArchive(BackdropImages(name), BackdropDds(name == "gr_network_bg"))));
     for (const char* code : kCodes) ok &= WriteFile(base + code + ".pac", empty);
   }
   return ok;

@@ -132,6 +132,14 @@ Bytes Layout(const std::string& image, float width, float height, float drawnWid
   return WriteUiLayout(layout);
 }
 
+// One part drawing a large portrait's tile (the object's image slot 0) centred.
+Bytes PortraitLayout() {
+  UiLayout layout;
+  const float at = float(kPortraitTileAt), size = float(kPortraitTile);
+  layout.parts = {{{at, at, size, size}, {-size / 2, -size / 2, size, size}}};
+  return WriteUiLayout(layout);
+}
+
 // One part drawing the whole image with its top-left corner at (left, top) from the object.
 Bytes PlacedLayout(const std::string& image, float width, float height, float left, float top) {
   UiLayout layout;
@@ -225,7 +233,9 @@ Bytes SelectScript() {
   main.push_back(Ui("CreateTeamOrderWindow", {kOrderHolder, 384, 480}));
   main.push_back(Ui("CreateVsWindow", {kVsA, kVsB}));
   e[kMain] = {"MainAct", SelectThen(main, SelectHold())};
-  e[kBack] = {"SelectBack", SelectThen({Ui("SetPosition", {640, 384, 0}), Ui("ChangeAnimation", {kBackAnim})}, SelectHold())};
+  // The back lies behind the stage preview's dimming band (the preview's priority + 300).
+  e[kBack] = {"SelectBack", SelectThen({Ui("SetPosition", {640, 384, 0}), Ui("SetPriority", {1000}),
+                                        Ui("ChangeAnimation", {kBackAnim})}, SelectHold())};
   e[kBoard] = {"PortraitBoard", Follower({Ui("ChangeAnimation", {kBoardAnim})})};
   e[kTitle] = {"SelectTitle", Follower({Ui("ChangeAnimation", {kTitleAnim})})};
   e[kCountdown] = {"Countdown", Follower({})};
@@ -302,6 +312,22 @@ Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height, ui
   return WritePac(entries);
 }
 
+// The large portraits: the select flash draws the whole 800 x 800 picture over the portrait,
+// so each is that size, the fighter's tile in its middle and clear round it (stored cropped).
+Bytes LargePortraitPack() {
+  std::vector<PacEntry> entries;
+  for (int32_t f = 0; f < kShown; ++f) {
+    HipImage portrait =
+        Labelled(kPortraitTile, kPortraitTile, Shade(f % kSelectFighters), SelectUpper(kSelectCodes[f]), 16);
+    portrait.width = portrait.height = kLargePortrait;
+    portrait.cropped = true;
+    portrait.cropX = portrait.cropY = kPortraitTileAt;
+    portrait.cropWidth = portrait.cropHeight = kPortraitTile;
+    entries.push_back({std::string("cmn_ch_a_") + kSelectCodes[f] + ".hip", WriteHip(portrait)});
+  }
+  return WritePac(entries);
+}
+
 // The language variant: the title image in the language's own words.
 Bytes LanguagePack(const std::u16string& title) {
   return WritePac({{"cs_title.hip", WriteHip(Labelled(640, 48, 0xFF303030u, title, 5))}});
@@ -334,7 +360,7 @@ Bytes CharSelectPack(bool tiny) {
                                {"board.jon", Layout("cs_board.bmp", kMapWidth, kMapHeight)},
                                {"pointer1p.jon", Layout("cs_pointer1p.bmp", 40, 24)},
                                {"pointer2p.jon", Layout("cs_pointer2p.bmp", 40, 24)},
-                               {"portrait.jon", Layout("", 128, 128, 256, 256)},
+                               {"portrait.jon", PortraitLayout()},
                                {"name.jon", Layout("", 128, 32, 256, 64)},
                                {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
                                {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
@@ -395,7 +421,7 @@ bool WriteSampleCharSelect(const std::string& dataRoot) {
   const std::u16string titles[] = {u"CHOISISSEZ", u"SCEGLI", u"WAEHLE", u"ELIGE"};
   for (int i = 0; i < 4; ++i)
     ok &= WriteFile(etc + "charselect_" + languages[i] + ".pac", WriteCompressedPac(LanguagePack(titles[i])));
-  ok &= WriteFile(etc + "cmn_ch_a.pac", WriteCompressedPac(FighterPack("cmn_ch_a_", 128, 128, 8)));
+  ok &= WriteFile(etc + "cmn_ch_a.pac", WriteCompressedPac(LargePortraitPack()));
   ok &= WriteFile(etc + "cmn_bl_a.pac", WriteCompressedPac(FighterPack("cmn_bl_a_", 64, 64, 4)));
   ok &= WriteFile(etc + "cmn_nm_a.pac", WriteCompressedPac(FighterPack("cmn_nm_a_", 128, 32, 3)));
   // The screen's stage is the sample stage.

@@ -8,6 +8,7 @@
 // stage as "bg/cmn/bg_etc_charsele.pac" and "_img.pac") and the palette pack of fighter
 // 11's alternate version ("char/char_old_iv_pal.pac").
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "tools/kit/byte_writer.h"
@@ -15,6 +16,10 @@
 #include "tools/kit/localize_pack.h"
 
 namespace kit {
+
+// The large portraits ("cmn_ch_a_" + code + ".hip"): 800 x 800, the size the select flash
+// draws, with the fighter's 256 x 256 tile at (272, 272) and clear round it.
+constexpr uint32_t kLargePortrait = 800, kPortraitTile = 256, kPortraitTileAt = (kLargePortrait - kPortraitTile) / 2;
 
 // The 640 x 720 hit map: pixel 1 + fighter within a fighter's cell, 255 in the random cell.
 HipImage CharSelectHitMap();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/kit/caption_image.h"
+#include "tools/kit/char_select_pack.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/hip.h"
@@ -79,6 +80,15 @@ Bytes Layout(const std::string& image, float width, float height) {
   UiLayout layout;
   layout.images = {image};
   layout.parts = {{{0, 0, width, height}, {-width / 2, -height / 2, width, height}}};
+  return WriteUiLayout(layout);
+}
+
+// The opponent's large portrait: its tile at half size, centred.
+Bytes PortraitTileLayout() {
+  UiLayout layout;
+  layout.images = {"cmn_ch_a.bmp"};
+  const float at = float(kPortraitTileAt), tile = float(kPortraitTile);
+  layout.parts = {{{at, at, tile, tile}, {-tile / 4, -tile / 4, tile / 2, tile / 2}}};
   return WriteUiLayout(layout);
 }
 
@@ -236,7 +246,7 @@ Bytes WriteSampleStageInfoPack() {
   std::vector<PacEntry> animations = {{"back.jon", Layout("sinfo_bg.bmp", 1280, 768)},
                                       {"title.jon", Layout("sinfo_title.bmp", 6 * 6 * 10 + 12, 54)},
                                       {"art.jon", Layout("cmn_bl_c.bmp", 256, 256)},
-                                      {"portrait.jon", Layout("cmn_ch_a.bmp", 128, 128)},
+                                      {"portrait.jon", PortraitTileLayout()},
                                       {"plate.jon", Layout("cmn_nm_d.bmp", 256, 48)},
                                       {"stage.jon", Layout("stagename.bmp", kStageNameWidth, kStageNameHeight)},
                                       {"number.jon", QuadImage("sinfo_num.bmp")}};

@@ -1,7 +1,8 @@
 // The menu backdrop's layers read back from the commands a draw appends, on a group that
 // holds every image at the size the kit gives it: the entry animation of rings and
 // boards, the page change's red line, flash and highlight, the veil against the network
-// page art, the gallery's board, a page without a place on the story board, and whole
+// page art, the gallery's board, each group's screen-sized title board on the kit's
+// images of that group, a page without a place on the story board, and whole
 // frames against golden command streams (test/data/backdrop_*.txt, one line a command;
 // KS_WRITE_EXPECTED=1 writes them from this run).
 #include <gtest/gtest.h>
@@ -70,6 +71,28 @@ class Backdrop : public FrontEndTest {
     for (int32_t i = 0; i < pack->textureCount[CResidentPack::kCommon]; ++i)
       images[TextureListOfHandle(pack->textureHandles[CResidentPack::kCommon][i])] =
           pack->textureNames[CResidentPack::kCommon][i].text;
+  }
+  static std::vector<std::pair<std::string, kit::Bytes>> HipFiles(const kit::NamedHips& hips) {
+    std::vector<std::pair<std::string, kit::Bytes>> out;
+    for (const auto& [name, image] : hips) out.push_back({name, kit::WriteHip(image)});
+    return out;
+  }
+  // The group again with these HIP images and the fixture's DDS images, the backdrop reset.
+  void UseHips(const std::vector<std::pair<std::string, kit::Bytes>>& hips) {
+    group->Reset();
+    for (const auto* files : {&hips, &GroupFiles()})
+      for (const auto& [name, bytes] : *files) {
+        const bool dds = name.ends_with(".dds");
+        if (dds != (files != &hips)) continue;
+        ASSERT_EQ(group->AddTexture(bytes.data(), uint32_t(bytes.size()), name.c_str(),
+                                    dds ? CResidentPack::kDdsImages : CResidentPack::kHipImages,
+                                    CResidentPack::kCommon),
+                  1);
+      }
+    group->SortTextureNames();
+    group->ready = 1;
+    Name(group);
+    MenuBackdrop::Init(nullptr);
   }
   // n frames of the scene: Update, then Draw; the last frame's commands are kept.
   void Frames(int n) {
@@ -321,25 +344,8 @@ TEST_F(Backdrop, TheGalleryHasTheFlashButNoRedLineAndTogglesItsTwoPages) {
 // screen below the grid's four rows (their cells end at y 587) and keeps them in sight,
 // so the rows the grid dims beyond them do not show.
 TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
-  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = [] {
-    std::vector<std::pair<std::string, kit::Bytes>> out;
-    for (const auto& [name, image] : kit::GalleryBackdropImages()) out.push_back({name, kit::WriteHip(image)});
-    return out;
-  }();
-  group->Reset();
-  // The gallery's HIP images and the fixture's DDS images.
-  for (const auto* files : {&gallery, &GroupFiles()})
-    for (const auto& [name, bytes] : *files) {
-      const bool dds = name.ends_with(".dds");
-      if (dds != (files != &gallery)) continue;
-      ASSERT_EQ(group->AddTexture(bytes.data(), uint32_t(bytes.size()), name.c_str(),
-                                  dds ? CResidentPack::kDdsImages : CResidentPack::kHipImages, CResidentPack::kCommon),
-                1);
-    }
-  group->SortTextureNames();
-  group->ready = 1;
-  Name(group);
-  MenuBackdrop::Init(nullptr);
+  static const std::vector<std::pair<std::string, kit::Bytes>> gallery = HipFiles(kit::BackdropImages("gr_gallery_bg"));
+  ASSERT_NO_FATAL_FAILURE(UseHips(gallery));
   MenuBackdrop::SetVariant(2);
   Frames(30);
   const VX_SpritePayload board = One("titleboard_1.hip");
@@ -356,6 +362,73 @@ TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
         ASSERT_EQ(alphaAt(x, y), 0u) << x << ", " << y << ": the grid is hidden";
       }
     }
+}
+
+// Each group's screen-sized board as its variant draws it: it covers the screen, opaque on
+// its title band (which holds the screen's title plates and entries) and its foot band, and
+// clear between them, where every screen's lists are (rows 180 to 600).
+TEST_F(Backdrop, EachGroupsBoardFramesTheScreenAndLeavesTheListsClear) {
+  struct Case {
+    const char* group;
+    int32_t variant, page;
+    const char* board;
+    uint32_t layer;
+    std::vector<const char*> onTheBand;
+  } const cases[] = {
+      {"gr_background", 0, 1, "titleboard_1.hip", 117, {"mode.hip", "storyselect_1.hip", "load_1.hip", "load_2.hip"}},
+      {"gr_background", 8, 3, "titleboard_2.hip", 117, {"mode.hip", "tips_1.hip", "tips_2.hip"}},
+      {"gr_tutorial_bg", 5, 0, "titleboard_1.hip", 45, {"mode.hip"}},
+      {"gr_network_bg", 3, 1, "titleboard_1.hip", 45, {}},
+      {"gr_abyss_bg", 10, 0, "titleboard_1.hip", 45, {"abyss_title.hip"}},
+      {"gr_abyss_bg", 11, 0, "titleboard_1.hip", 65, {"abyss_item_shop.hip"}},
+  };
+  constexpr int32_t kListsTop = 180, kListsBottom = 600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " variant " + std::to_string(c.variant));
+    const kit::NamedHips hips = kit::BackdropImages(c.group);
+    ASSERT_NO_FATAL_FAILURE(UseHips(HipFiles(hips)));
+    MenuBackdrop::SetVariant(c.variant);
+    MenuBackdrop::SetMode(c.page);
+    Frames(30);
+    const VX_SpritePayload board = One(c.board);
+    EXPECT_EQ(board.layer, c.layer);
+    EXPECT_EQ(board.color0, White(1.0f));
+    ASSERT_FLOAT_EQ(board.corners[0].x, 0.0f);
+    ASSERT_FLOAT_EQ(board.corners[3].x, 1280.0f);
+    ASSERT_LE(board.corners[0].y, 0.0f);
+    ASSERT_GE(board.corners[3].y, 768.0f);
+    const kit::ScreenBoardLook* look = nullptr;
+    for (const kit::ScreenBoardLook& l : kit::ScreenBoardLooks())
+      if (std::string(l.group) == c.group && std::string(l.image) == c.board) look = &l;
+    ASSERT_NE(look, nullptr);
+    const kit::HipImage* image = nullptr;
+    for (const auto& [name, hip] : hips)
+      if (name == c.board) image = &hip;
+    ASSERT_EQ(image->width, 1280u);
+    const int32_t top = int32_t(board.corners[0].y);
+    for (int32_t y = 0; y < 768; ++y) {
+      const bool band = (y >= int32_t(look->titleTop) && y < int32_t(look->titleBottom)) ||
+                        (y >= int32_t(look->footTop) && y < int32_t(look->footBottom));
+      if (y >= kListsTop && y < kListsBottom) {
+        ASSERT_FALSE(band) << y << ": a band over the lists";
+      }
+      for (uint32_t x = 0; x < 1280; x += 8) {
+        const uint32_t alpha = image->pixels[size_t(y - top) * 1280 + x] >> 24;
+        if (band) {
+          ASSERT_GE(alpha, 0xE0u) << x << ", " << y << ": the band is open";
+        } else {
+          ASSERT_EQ(alpha, 0u) << x << ", " << y << ": the board covers the screen";
+        }
+      }
+    }
+    for (const char* plate : c.onTheBand) {
+      EXPECT_FALSE(Sprites(plate).empty()) << plate;
+      for (const VX_SpritePayload& s : Sprites(plate)) {
+        EXPECT_GE(s.corners[0].y, float(look->titleTop)) << plate;
+        EXPECT_LE(s.corners[3].y, float(look->titleBottom)) << plate;
+      }
+    }
+  }
 }
 
 TEST_F(Backdrop, NetworkPagesOneToThreeShowPageArtInsteadOfTheVeil) {
