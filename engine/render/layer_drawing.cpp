@@ -4,6 +4,7 @@
 #include "engine/asset/texture_list.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/render_ids.h"
+#include "engine/render/screen_space.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 
@@ -148,6 +149,7 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
     DrawLayer(uint32_t(*layer));
   }
   drawingOrder_ = nullptr;
+  device_->SetDrawArea(nullptr);
   bloomChainCount_ = 0;
   targetList_ = 0;
   skippingSection_ = false;
@@ -180,6 +182,11 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
     }
     if (nodeObserver_) nodeObserver_(node, layer, 0);
     if ((node->kind == kNodeGeometry || node->kind == kNodeText) && !textureTarget_) frameCleared_ = 0;
+    // What the node can touch of the frame: a multisampled frame resolved earlier in the
+    // frame (for a copy) is resolved again only there.
+    host::gfx::Rect area;
+    const bool placed = !textureTarget_ && ScreenNodeArea(node, source_[2], source_[3], &area);
+    device_->SetDrawArea(placed ? &area : nullptr);
     switch (node->kind) {
       case kNodeGeometry:
         DrawGeometryNode(node);
