@@ -118,6 +118,49 @@ TEST_F(LayerDrawing, NodesAfterTheLastDepthTestWriteNoDepth) {
   EXPECT_TRUE(Near(Pixel(5, 5), 0xFF0000FF));
 }
 
+// The alpha test drops alpha 0 only, so a model whose texture, vertex colours and EXCOLOR0
+// are opaque throughout draws without it (a software rasterizer's fast path); one that
+// could leave alpha 0 anywhere keeps it and still loses those pixels.
+std::vector<uint32_t> g_alphaTests;
+TEST_F(LayerDrawing, OpaqueModelsDrawWithoutTheAlphaTest) {
+  auto list = [&](uint32_t texel) {
+    kit::HipImage image;
+    image.width = image.height = 1;
+    image.pixels = {texel};
+    return AddList(kit::WriteHip(image), 1, 1, 32);
+  };
+  const uint32_t opaque = list(0xFFFFFFFF), clear = list(0x00FFFFFF);
+  const struct Case {
+    uint32_t texture, vertex, exColour;
+    bool exColours;
+    uint32_t alphaTest, pixel;
+  } cases[] = {
+      {opaque, 0xFFFFFFFF, 0xFFFFFFFF, true, 0, 0xFFFFFFFF},
+      {clear, 0xFFFFFFFF, 0xFFFFFFFF, true, 1, 0xFF000000},
+      {opaque, 0x00FFFFFF, 0xFFFFFFFF, true, 1, 0xFF000000},
+      {opaque, 0xFFFFFFFF, 0x00FFFFFF, true, 1, 0xFF000000},
+      {opaque, 0xFFFFFFFF, 0xFFFFFFFF, false, 1, 0xFF000000},  // EXCOLOR0 as the case before left it
+  };
+  r->SetClearColor(0xFF000000);
+  r->SetNodeObserver(+[](const VX_CRenderStreamNode*, uint32_t, int done) {
+    if (done) g_alphaTests.push_back(VXSTEAM_CRenderer::Get()->GetDevice()->GetRenderState(kRsAlphaTestEnable));
+  });
+  for (const Case& c : cases) {
+    g_alphaTests.clear();
+    ASSERT_EQ(r->BeginFrame(), 1);
+    VX_CRenderStreamNode* node = Queue({.x0 = -1, .y0 = -1, .x1 = 1, .y1 = 1, .z = 0.5f, .color = c.vertex, .shader = 2,
+                                        .drawFlags = c.exColours ? kDrawExColors : 0u, .textureList = c.texture});
+    node->colorCount = 1;
+    node->colors[0] = c.exColour;
+    r->EndFrame();
+    VX_StreamTable::Get()->EndFrame();
+    EXPECT_EQ(g_alphaTests, std::vector<uint32_t>{c.alphaTest}) << std::hex << c.texture << " " << c.vertex << " "
+                                                                << c.exColour << " " << c.exColours;
+    EXPECT_TRUE(Near(Pixel(640, 384), c.pixel)) << std::hex << Pixel(640, 384);
+  }
+  r->SetNodeObserver(nullptr);
+}
+
 TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
   kit::HipImage white;
   white.width = white.height = 1;
