@@ -10,6 +10,7 @@
 #include "engine/asset/texture_list.h"
 #include "engine/render/device_renderer.h"
 #include "engine/render/render_ids.h"
+#include "engine/render/screen_space.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_vertex.h"
 #include "engine/render/stream_table.h"
@@ -18,16 +19,6 @@ namespace {
 
 bool DepthTested(const VX_CRenderStreamNode* n) {
   return !(n->placement & (kPlaceDepthTestOff | kPlaceDepthAlways));
-}
-
-// The shader's screen size, the pixels its WORLD positions are measured in.
-bool ScreenSize(VX_CShader* kind, float* width, float* height) {
-  VXSTEAM_CShader* shader = kind ? kind->Platform() : nullptr;
-  host::gfx::Effect* effect = shader ? shader->GetEffect() : nullptr;
-  if (!effect) return false;
-  const host::gfx::EffectHandle w = effect->GetParameterBySemantic(0, "SCREENWIDTH"),
-                                h = effect->GetParameterBySemantic(0, "SCREENHEIGHT");
-  return w && h && effect->GetValue(w, width, 1) == 1 && effect->GetValue(h, height, 1) == 1;
 }
 
 // An opaque screen sprite over the whole frame that passes every depth test and leaves
@@ -55,7 +46,7 @@ bool CoversFrame(const VX_CRenderStreamNode* n, bool* writesDepth) {
     return false;
   const auto* v = reinterpret_cast<const VX_SpriteVertex*>(streams->GetOffset(&n->vertexRun));
   float width = 0, height = 0;
-  if (!v || !ScreenSize(VX_ShaderTable::Get()->Get(n->shader), &width, &height)) return false;
+  if (!v || !ShaderScreenSize(VX_ShaderTable::Get()->Get(n->shader), &width, &height)) return false;
   float x[4], y[4], z[4];
   for (int k = 0; k < 4; ++k) {
     if ((v[k].color >> 24) != 0xFF) return false;

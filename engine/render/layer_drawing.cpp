@@ -3,7 +3,9 @@
 #include "engine/asset/camera.h"
 #include "engine/asset/texture_list.h"
 #include "engine/render/device_renderer.h"
+#include "engine/render/opaque_model.h"
 #include "engine/render/render_ids.h"
+#include "engine/render/screen_space.h"
 #include "engine/render/shader.h"
 #include "engine/render/stream_table.h"
 
@@ -148,6 +150,7 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
     DrawLayer(uint32_t(*layer));
   }
   drawingOrder_ = nullptr;
+  device_->SetDrawArea(nullptr);
   bloomChainCount_ = 0;
   targetList_ = 0;
   skippingSection_ = false;
@@ -180,6 +183,11 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
     }
     if (nodeObserver_) nodeObserver_(node, layer, 0);
     if ((node->kind == kNodeGeometry || node->kind == kNodeText) && !textureTarget_) frameCleared_ = 0;
+    // What the node can touch of the frame: a multisampled frame resolved earlier in the
+    // frame (for a copy) is resolved again only there.
+    host::gfx::Rect area;
+    const bool placed = !textureTarget_ && ScreenNodeArea(node, source_[2], source_[3], &area);
+    device_->SetDrawArea(placed ? &area : nullptr);
     switch (node->kind) {
       case kNodeGeometry:
         DrawGeometryNode(node);
@@ -336,7 +344,10 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
   // needs no alpha test).
   const bool depthRead = drawSeq_ <= depthReadTo_;
   uint32_t zWrite = (node->placement & kPlaceDepthWriteOff) || !depthRead ? 0 : 1;
-  uint32_t alpha = (node->placement & kPlaceAlphaTestOff) ? 0 : 1;
+  // The alpha test drops alpha 0 only (reference 0, GREATER, set at the device's restore):
+  // an opaque model node passes it whatever it draws, and without it a software rasterizer
+  // keeps its fast path (no fragment of the draw may be dropped).
+  uint32_t alpha = (node->placement & kPlaceAlphaTestOff) || ModelNodeIsOpaque(node) ? 0 : 1;
   if (zEnable != zEnable_) SetState(kRsZEnable, zEnable, &zEnable_);
   if (zFunc != zFunc_) SetState(kRsZFunc, zFunc, &zFunc_);
   if (zWrite != zWrite_) SetState(kRsZWriteEnable, zWrite, &zWrite_);

@@ -99,6 +99,9 @@ class Backend {
   virtual void BeginPixelCount() = 0;
   virtual void EndPixelCount() = 0;
   virtual void SetDrawCondition(int on) = 0;
+  // The pixels of the target (top row first) that the draws from now on can touch; null:
+  // any. A multisampled target's next resolve then redoes only what was drawn.
+  virtual void SetDrawArea(const Rect* area) = 0;
 };
 
 std::unique_ptr<Backend> MakeGlBackend();

@@ -482,6 +482,7 @@ void Device::EndEvent() { backend_->PopGroup(); }
 void Device::BeginPixelCount() { backend_->BeginPixelCount(); }
 void Device::EndPixelCount() { backend_->EndPixelCount(); }
 void Device::SetDrawCondition(int on) { backend_->SetDrawCondition(on); }
+void Device::SetDrawArea(const Rect* area) { backend_->SetDrawArea(area); }
 
 void Device::SimulateLost(uint32_t lostChecks) {
   lost_ = 1;

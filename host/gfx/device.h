@@ -151,6 +151,10 @@ class Device {
   void BeginPixelCount();
   void EndPixelCount();
   void SetDrawCondition(int on);
+  // The pixels of the render target (top row first) that the draws from now on can touch;
+  // null: any. After a multisampled target was resolved (copied or read), its next resolve
+  // then redoes only the parts drawn since.
+  void SetDrawArea(const Rect* area);
 
   // Test hooks: lose the device (TestCooperativeLevel then answers DeviceLost this many
   // times before DeviceNotReset); make the next n Resets fail.

@@ -11,6 +11,7 @@
 #include "host/gfx/backend.h"
 #include "host/gfx/gl_state.h"
 #include "host/gfx/gl_vocabulary.h"
+#include "host/gfx/stale_areas.h"
 
 namespace host::gfx {
 namespace {
@@ -360,7 +361,7 @@ class GlBackend final : public Backend {
 
   void Draw(const DrawCall& call, const DrawState& state) override {
     Current();
-    TargetWritten();
+    Written(color_, hasDrawArea_ ? &drawArea_ : nullptr, conditional_);
     state_.DrawFramebuffer(drawFbo_);
     Apply(state);
     // Only the draw itself waits on the count: copies the back end makes on its own do not.
@@ -379,6 +380,9 @@ class GlBackend final : public Backend {
     Current();
     batch_.Flush();
     if (!pixelQuery_) glGenQueries(1, &pixelQuery_);
+    // What was drawn under the last count's condition is taken as drawn.
+    stale_.AddAll(staleIfCounted_);
+    staleIfCounted_.Clear();
     glBeginQuery(GL_ANY_SAMPLES_PASSED, pixelQuery_);
     counting_ = true;
   }
@@ -393,6 +397,11 @@ class GlBackend final : public Backend {
   }
 
   void SetDrawCondition(int on) override { conditional_ = on && counted_ && !counting_; }
+
+  void SetDrawArea(const Rect* area) override {
+    hasDrawArea_ = area != nullptr;
+    if (area) drawArea_ = *area;
+  }
 
   void DrawNow(const DrawCall& call) {
     const GLenum mode = GlPrimitive(call.primitive);
@@ -662,16 +671,31 @@ class GlBackend final : public Backend {
     }
   }
 
-  // A multisampled surface is first resolved into a plain one of the same size.
+  // A multisampled surface is first resolved into a plain one of the same size. When the
+  // plain one holds an earlier resolve of it, only the parts drawn since are resolved again.
   TargetRef Resolve(const TargetRef& src) {
     if (src.samples == 0) return src;
     TargetRef plain = src;
     plain.store = {SurfaceStore::Kind::Renderbuffer, resolveColor_, 0};
     plain.samples = 0;
-    // Resolved once until the surface is drawn into again.
     if (resolveColor_ && resolvedFrom_ == AttachmentOf(src) && resolveWidth_ == src.width &&
-        resolveHeight_ == src.height)
-      return plain;
+        resolveHeight_ == src.height) {
+      TakeCountedDraws();
+      if (stale_.Empty()) return plain;
+      // Parts covering most of the surface cost more than one whole resolve.
+      if (!stale_.Whole() && stale_.Area(src.width, src.height) * 2 < uint64_t(src.width) * src.height) {
+        BeginResolve(src);
+        for (uint32_t i = 0; i < stale_.Count(); ++i) {
+          const Rect r = ClipRect(stale_[i], src.width, src.height);
+          if (r.right <= r.left) continue;
+          glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+          ++copies_;
+        }
+        stale_.Clear();
+        return plain;
+      }
+    }
     if (!resolveColor_ || resolveWidth_ != src.width || resolveHeight_ != src.height) {
       if (!resolveColor_) glGenRenderbuffers(1, &resolveColor_);
       glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
@@ -679,22 +703,43 @@ class GlBackend final : public Backend {
       resolveWidth_ = src.width;
       resolveHeight_ = src.height;
     }
+    BeginResolve(src);
+    glBlitFramebuffer(0, 0, GLint(src.width), GLint(src.height), 0, 0, GLint(src.width), GLint(src.height),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ++copies_;
+    ForgetResolve();
+    resolvedFrom_ = AttachmentOf(src);
+    plain.store.name = resolveColor_;
+    return plain;
+  }
+  void BeginResolve(const TargetRef& src) {
     state_.Enable(GlCap::Scissor, false);
     state_.ReadFramebuffer(readFbo_);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, src);
     state_.DrawFramebuffer(resolveFbo_);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-    glBlitFramebuffer(0, 0, GLint(src.width), GLint(src.height), 0, 0, GLint(src.width), GLint(src.height),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    ++copies_;
-    resolvedFrom_ = AttachmentOf(src);
-    plain.store.name = resolveColor_;
-    return plain;
+  }
+  // The draws made under the last count's condition were carried out only when it found a
+  // pixel. A software rasterizer has waited for the count to decide them, so asking costs
+  // nothing there; elsewhere they are taken as drawn rather than waiting.
+  void TakeCountedDraws() {
+    if (staleIfCounted_.Empty()) return;
+    GLuint found = 1;
+    if (software_) glGetQueryObjectuiv(pixelQuery_, GL_QUERY_RESULT, &found);
+    if (found) stale_.AddAll(staleIfCounted_);
+    staleIfCounted_.Clear();
+  }
+  void ForgetResolve() {
+    resolvedFrom_ = Attachment();
+    stale_.Clear();
+    staleIfCounted_.Clear();
   }
 
   // The current colour target is about to change.
   void TargetWritten() { Written(color_); }
-  void Written(const Attachment& target) {
+  // `area`: the pixels the writing can touch (null: any); `counted`: carried out only when
+  // the last count found a pixel.
+  void Written(const Attachment& target, const Rect* area = nullptr, bool counted = false) {
     if (back_.pending) {
       if (target.kind == SurfaceStore::Kind::BackBuffer) {
         MakeBack();
@@ -707,10 +752,12 @@ class GlBackend final : public Backend {
       }
     }
     // After the copy above, which may have resolved the target as it was.
-    if (target == resolvedFrom_) resolvedFrom_ = Attachment();
+    if (!(target == resolvedFrom_)) return;
+    if (!area) return ForgetResolve();
+    (counted ? staleIfCounted_ : stale_).Add(*area);
   }
   void SourceGone(SurfaceStore::Kind kind, uint32_t name) {
-    if (resolvedFrom_.kind == kind && resolvedFrom_.name == name) resolvedFrom_ = Attachment();
+    if (resolvedFrom_.kind == kind && resolvedFrom_.name == name) ForgetResolve();
     if (back_.pending && back_.source.store.kind == kind && back_.source.store.name == name) back_ = PendingBack();
   }
   // Makes the copy onto the back buffer that waits for the present.
@@ -878,7 +925,12 @@ class GlBackend final : public Backend {
   ProgramInfo* current_ = nullptr;
   int hasStencil_ = 0;
   Attachment color_, depth_;
+  // The surface the plain resolve target holds a resolve of, and its parts drawn since
+  // (those drawn under the count's condition apart).
   Attachment resolvedFrom_;
+  StaleAreas stale_, staleIfCounted_;
+  Rect drawArea_ = {0, 0, 0, 0};
+  bool hasDrawArea_ = false;
   PendingBack back_;
   Format depthFormat_ = kFmtUnknown;
   std::unordered_map<GLuint, TextureInfo> textures_;

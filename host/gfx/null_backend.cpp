@@ -59,6 +59,7 @@ class NullBackend final : public Backend {
   void BeginPixelCount() override {}
   void EndPixelCount() override {}
   void SetDrawCondition(int) override {}
+  void SetDrawArea(const Rect*) override {}
 
  private:
   uint32_t next_ = 0;

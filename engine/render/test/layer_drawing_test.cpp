@@ -118,6 +118,49 @@ TEST_F(LayerDrawing, NodesAfterTheLastDepthTestWriteNoDepth) {
   EXPECT_TRUE(Near(Pixel(5, 5), 0xFF0000FF));
 }
 
+// The alpha test drops alpha 0 only, so a model whose texture, vertex colours and EXCOLOR0
+// are opaque throughout draws without it (a software rasterizer's fast path); one that
+// could leave alpha 0 anywhere keeps it and still loses those pixels.
+std::vector<uint32_t> g_alphaTests;
+TEST_F(LayerDrawing, OpaqueModelsDrawWithoutTheAlphaTest) {
+  auto list = [&](uint32_t texel) {
+    kit::HipImage image;
+    image.width = image.height = 1;
+    image.pixels = {texel};
+    return AddList(kit::WriteHip(image), 1, 1, 32);
+  };
+  const uint32_t opaque = list(0xFFFFFFFF), clear = list(0x00FFFFFF);
+  const struct Case {
+    uint32_t texture, vertex, exColour;
+    bool exColours;
+    uint32_t alphaTest, pixel;
+  } cases[] = {
+      {opaque, 0xFFFFFFFF, 0xFFFFFFFF, true, 0, 0xFFFFFFFF},
+      {clear, 0xFFFFFFFF, 0xFFFFFFFF, true, 1, 0xFF000000},
+      {opaque, 0x00FFFFFF, 0xFFFFFFFF, true, 1, 0xFF000000},
+      {opaque, 0xFFFFFFFF, 0x00FFFFFF, true, 1, 0xFF000000},
+      {opaque, 0xFFFFFFFF, 0xFFFFFFFF, false, 1, 0xFF000000},  // EXCOLOR0 as the case before left it
+  };
+  r->SetClearColor(0xFF000000);
+  r->SetNodeObserver(+[](const VX_CRenderStreamNode*, uint32_t, int done) {
+    if (done) g_alphaTests.push_back(VXSTEAM_CRenderer::Get()->GetDevice()->GetRenderState(kRsAlphaTestEnable));
+  });
+  for (const Case& c : cases) {
+    g_alphaTests.clear();
+    ASSERT_EQ(r->BeginFrame(), 1);
+    VX_CRenderStreamNode* node = Queue({.x0 = -1, .y0 = -1, .x1 = 1, .y1 = 1, .z = 0.5f, .color = c.vertex, .shader = 2,
+                                        .drawFlags = c.exColours ? kDrawExColors : 0u, .textureList = c.texture});
+    node->colorCount = 1;
+    node->colors[0] = c.exColour;
+    r->EndFrame();
+    VX_StreamTable::Get()->EndFrame();
+    EXPECT_EQ(g_alphaTests, std::vector<uint32_t>{c.alphaTest}) << std::hex << c.texture << " " << c.vertex << " "
+                                                                << c.exColour << " " << c.exColours;
+    EXPECT_TRUE(Near(Pixel(640, 384), c.pixel)) << std::hex << Pixel(640, 384);
+  }
+  r->SetNodeObserver(nullptr);
+}
+
 TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
   kit::HipImage white;
   white.width = white.height = 1;
@@ -508,6 +551,70 @@ TEST_F(LayerDrawing, LetterboxOnAWideBackBuffer) {
   EXPECT_TRUE(Near(BackPixel(61, 540), 0xFFFFFFFF));
   EXPECT_TRUE(Near(BackPixel(1858, 1079), 0xFFFFFFFF));
   EXPECT_TRUE(Near(BackPixel(1861, 540), 0xFF000000));
+}
+
+// A four-sample frame copied midway (the bloom's copy of the stage) is resolved once for
+// the copy; the present then resolves again only what screen-space nodes drew since, and
+// the frame reads as one resolved at the end: edges on fractional pixels, a node placed
+// through its WORLD matrix, a node whose vertices cannot be placed (no WORLD) and one
+// drawn far past the frame's edge.
+TEST_F(LayerDrawing, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSince) {
+  TearDown();
+  VX_RendererInitParam param;
+  param.multisample = 4;
+  Start(DeviceBackend::Gl, param);
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t list = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
+  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(64, 64, 32, 1), 1);
+  *r->GetPostEffectTarget(0) = list;
+  auto frame = [&](bool copied, uint64_t* copies) {
+    std::vector<uint32_t> pixels(1280 * 768);
+    EXPECT_EQ(r->BeginFrame(), 1);
+    Queue({.color = 0xFF802010, .layer = 1});
+    if (copied) {
+      VX_CRenderStreamNode* copy = r->FreeNode();
+      copy->kind = kNodeCopyToPostEffect;
+      copy->argument = 0;
+      copy->placement = 0;
+      r->QueueNode(2, VXSTEAM_CRenderInserter_Less::Get());
+    }
+    Queue({.x0 = 100.3f, .y0 = 50.6f, .x1 = 300.7f, .y1 = 200.2f, .color = 0xFF20C040, .layer = 3});
+    VX_CRenderStreamNode* placed =
+        Queue({.x0 = 0, .y0 = 0, .x1 = 101, .y1 = 61, .color = 0x80FFFFFF, .blend = 1, .layer = 3});
+    placed->world.m[0] = 0.5f, placed->world.m[5] = 1.5f, placed->world.m[12] = 700.25f, placed->world.m[13] = 400.5f;
+    Queue({.x0 = 1200.5f, .y0 = 700.5f, .x1 = 9000, .y1 = 9000, .color = 0xFF0000FF, .layer = 4});
+    const uint64_t before = r->GetDevice()->CopiesMade();
+    EXPECT_EQ(r->EndFrame(), 1);
+    VX_StreamTable::Get()->EndFrame();
+    *copies = r->GetDevice()->CopiesMade() - before;
+    Rect whole = {0, 0, 1280, 768};
+    EXPECT_EQ(r->GetDevice()->ReadPixels(r->OffscreenTarget(), &whole, pixels.data(), 1280 * 4), Result::Ok);
+    return pixels;
+  };
+  uint64_t once = 0, twice = 0;
+  const std::vector<uint32_t> atTheEnd = frame(false, &once), copiedMidway = frame(true, &twice);
+  EXPECT_EQ(once, 2u) << "a resolve and the present's copy";
+  EXPECT_EQ(twice, 6u) << "a resolve and a copy for the copy node, three areas and the present's copy";
+  EXPECT_TRUE(atTheEnd == copiedMidway);
+  EXPECT_NE(atTheEnd[size_t(50) * 1280 + 150], atTheEnd[size_t(51) * 1280 + 150]) << "an edge of mixed samples";
+  EXPECT_NE(atTheEnd[size_t(767) * 1280 + 1279], 0xFF802010u);
+
+  // A node without WORLD (its shader keeps the last one) cannot be placed: the present
+  // resolves the whole frame again.
+  EXPECT_EQ(r->BeginFrame(), 1);
+  Queue({.color = 0xFF802010, .layer = 1});
+  VX_CRenderStreamNode* copy = r->FreeNode();
+  copy->kind = kNodeCopyToPostEffect;
+  copy->argument = 0;
+  copy->placement = 0;
+  r->QueueNode(2, VXSTEAM_CRenderInserter_Less::Get());
+  VX_CRenderStreamNode* unplaced = Queue({.x0 = 10, .y0 = 10, .x1 = 20, .y1 = 20, .color = 0xFF00FF00, .layer = 3});
+  unplaced->drawFlags &= ~kDrawWorld;
+  const uint64_t before = r->GetDevice()->CopiesMade();
+  EXPECT_EQ(r->EndFrame(), 1);
+  VX_StreamTable::Get()->EndFrame();
+  EXPECT_EQ(r->GetDevice()->CopiesMade() - before, 4u) << "the copy's resolve and copy, a whole resolve, the present";
 }
 
 }  // namespace

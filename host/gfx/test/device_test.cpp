@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -450,6 +451,88 @@ TEST_P(DeviceTest, CopiesOfAFrameResolveOnceAndReachTheWindowAtThePresent) {
   Release(frame);
   Release(a);
   Release(b);
+}
+
+// Once a multisampled frame was resolved (for a copy), the next resolve redoes only the
+// areas drawn since. An antialiased edge inside an area reads as a whole resolve gives it;
+// the area is trusted (a pixel drawn outside it keeps its earlier resolve); what was drawn
+// under the count's condition is resolved again only when the count found a pixel.
+TEST_P(DeviceTest, AResolvedFrameIsResolvedAgainOnlyWhereItWasDrawn) {
+  if (!Gl()) GTEST_SKIP() << "the null device makes no copies";
+  Surface* bb = nullptr;
+  Effect* effect = StartPlainDraw(&bb);
+  ASSERT_NE(effect, nullptr);
+  effect->SetTechnique(effect->GetTechniqueByName("main"));
+  Surface *frame = nullptr, *whole = nullptr;
+  Texture* copy = nullptr;
+  ASSERT_EQ(device_->CreateRenderTarget(64, 32, kFmtA8R8G8B8, MultiSample::Four, 0, 0, &frame), Result::Ok);
+  ASSERT_EQ(device_->CreateRenderTarget(64, 32, kFmtA8R8G8B8, MultiSample::Four, 0, 0, &whole), Result::Ok);
+  ASSERT_EQ(device_->CreateTexture(64, 32, 1, kUsageRenderTarget, kFmtA8R8G8B8, Pool::Default, &copy), Result::Ok);
+  device_->SetRenderState(kRsMultisampleAntialias, 1);
+  auto draw = [&](Surface* target, const V* quad, uint32_t vertices, const Rect* area) {
+    device_->SetRenderTarget(0, target);
+    device_->SetDepthStencilSurface(nullptr);
+    device_->SetDrawArea(area);
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, vertices - 2, quad, sizeof(V)), Result::Ok);
+    effect->EndPass();
+    effect->End();
+    device_->SetDrawArea(nullptr);
+  };
+  const V blue[] = {{0, 0, 0, 0xFF0000FF}, {64, 0, 0, 0xFF0000FF}, {0, 32, 0, 0xFF0000FF}, {64, 32, 0, 0xFF0000FF}};
+  const V slanted[] = {{0, 0, 0, 0xFFFF0000}, {30, 0, 0, 0xFFFF0000}, {0, 32, 0, 0xFFFF0000}};
+  const Rect slantedArea = {0, 0, 31, 32};
+  for (Surface* s : {frame, whole}) draw(s, blue, 4, nullptr);
+  ASSERT_EQ(device_->StretchRect(frame, nullptr, copy->GetSurfaceLevel(0), nullptr, TexFilter::Point), Result::Ok);
+
+  draw(frame, slanted, 3, &slantedArea);
+  draw(whole, slanted, 3, nullptr);
+  uint64_t copies = device_->CopiesMade();
+  EXPECT_EQ(Pixel(frame, 40, 10) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(device_->CopiesMade() - copies, 1u) << "the slanted area alone";
+  // Read now, compared at the end: reading the other frame resolves that one instead.
+  std::vector<uint32_t> partly(31 * 32), wholly(31 * 32);
+  ASSERT_EQ(device_->ReadPixels(frame, &slantedArea, partly.data(), 31 * 4), Result::Ok);
+
+  const V green[] = {{40, 0, 0, 0xFF00FF00}, {64, 0, 0, 0xFF00FF00}, {40, 8, 0, 0xFF00FF00}, {64, 8, 0, 0xFF00FF00}};
+  const Rect leftOfGreen = {40, 0, 50, 8};
+  draw(frame, green, 4, &leftOfGreen);
+  EXPECT_EQ(Pixel(frame, 45, 4) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(frame, 60, 4) & 0xFFFFFF, 0x0000FFu) << "outside the area the earlier resolve stays";
+
+  struct Case {
+    uint32_t countedColour, expected;
+    uint64_t copies;
+  } cases[] = {{0x00FF0000, 0x0000FFu, 0}, {0xFFFF0000, 0xFFFF00u, 1}};
+  device_->SetRenderState(kRsAlphaTestEnable, 1);
+  device_->SetRenderState(kRsAlphaRef, 0);
+  device_->SetRenderState(kRsAlphaFunc, kCmpGreater);
+  const V counted[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};
+  const V yellow[] = {{40, 16, 0, 0xFFFFFF00}, {48, 16, 0, 0xFFFFFF00}, {40, 24, 0, 0xFFFFFF00}, {48, 24, 0, 0xFFFFFF00}};
+  const Rect yellowArea = {40, 16, 48, 24};
+  for (const Case& c : cases) {
+    V dot[4];
+    for (int k = 0; k < 4; ++k) dot[k] = {counted[k].x, counted[k].y, 0, c.countedColour};
+    device_->BeginPixelCount();
+    draw(copy->GetSurfaceLevel(0), dot, 4, nullptr);
+    device_->EndPixelCount();
+    device_->SetDrawCondition(1);
+    draw(frame, yellow, 4, &yellowArea);
+    device_->SetDrawCondition(0);
+    copies = device_->CopiesMade();
+    EXPECT_EQ(Pixel(frame, 44, 20) & 0xFFFFFF, c.expected) << std::hex << c.countedColour;
+    EXPECT_EQ(device_->CopiesMade() - copies, c.copies) << std::hex << c.countedColour;
+  }
+  ASSERT_EQ(device_->ReadPixels(whole, &slantedArea, wholly.data(), 31 * 4), Result::Ok);
+  EXPECT_EQ(partly, wholly) << "the slanted edge as a whole resolve gives it";
+  EXPECT_NE(std::count(partly.begin(), partly.end(), 0xFFFF0000u) + std::count(partly.begin(), partly.end(), 0xFF0000FFu),
+            std::ptrdiff_t(partly.size()))
+      << "an edge of mixed pixels";
+  device_->SetRenderTarget(0, bb);
+  Release(frame);
+  Release(whole);
+  Release(copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeviceTest, ::testing::Values(DeviceBackend::Gl, DeviceBackend::Null));
