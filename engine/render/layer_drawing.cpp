@@ -49,8 +49,8 @@ BlendFactors BlendFor(uint32_t mode) {
 }
 
 // Whether the node draws two triangles that share an edge and lie on either side of it
-// (a quad: no pixel drawn twice), read from the runs' memory copies; positions lead every
-// vertex layout.
+// in one plane of constant depth (a quad: no pixel drawn twice), read from the runs'
+// memory copies; positions lead every vertex layout.
 bool TwoTrianglesApart(const VX_CRenderStreamNode* node, uint32_t vertexCount, uint32_t indexCount, uint32_t stride) {
   if (!((node->primitive == 0 && indexCount == 4) || (node->primitive == 1 && indexCount == 6))) return false;
   VX_StreamTable* streams = VX_StreamTable::Get();
@@ -74,11 +74,12 @@ bool TwoTrianglesApart(const VX_CRenderStreamNode* node, uint32_t vertexCount, u
   for (uint32_t i : {own[0], own[1], shared[0], shared[1]})
     if (i >= vertexCount) return false;
   auto at = [&](uint32_t i) {
-    float p[2];
+    float p[3];
     std::memcpy(p, vertexBytes + size_t(i) * stride, sizeof p);
-    return VX_Vector2{p[0], p[1]};
+    return VX_Vector3{p[0], p[1], p[2]};
   };
-  const VX_Vector2 a = at(shared[0]), b = at(shared[1]), c = at(own[0]), d = at(own[1]);
+  const VX_Vector3 a = at(shared[0]), b = at(shared[1]), c = at(own[0]), d = at(own[1]);
+  if (a.z != b.z || a.z != c.z || a.z != d.z) return false;  // flat: no view folds one over the other
   const float side1 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   const float side2 = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
   return (side1 > 0 && side2 < 0) || (side1 < 0 && side2 > 0);
