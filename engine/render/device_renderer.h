@@ -193,6 +193,9 @@ class VXSTEAM_CRenderer : public VX_CRenderer {
   // The off-screen target holds only the colour of its last clear: nothing drawn over it
   // since (a copy of it is then that colour).
   uint32_t frameCleared_ = 0, frameColour_ = 0;
+  // The geometry node being drawn is the first on the off-screen target since its clear to
+  // transparent black.
+  bool overClear_ = false;
   // The frame's bloom passes drawn only when its bright part holds a pixel.
   static constexpr uint32_t kBloomChainMax = 16;
   const VX_CRenderStreamNode* bloomChain_[kBloomChainMax] = {};

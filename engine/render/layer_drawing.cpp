@@ -13,6 +13,8 @@ using namespace host::gfx;
 
 namespace {
 
+constexpr uint32_t kNoBlendMode = 0xFFFFFFFF;  // no mode applied: the next one sets every factor
+
 struct BlendFactors {
   uint32_t src, dest, op, factor;
 };
@@ -46,6 +48,43 @@ BlendFactors BlendFor(uint32_t mode) {
     default:
       return {kBlendOne, kBlendZero, kBlendOpAdd, 0xFFFFFFFF};
   }
+}
+
+// Whether the node draws two triangles that share an edge and lie on either side of it
+// in one plane of constant depth (a quad: no pixel drawn twice), read from the runs'
+// memory copies; positions lead every vertex layout.
+bool TwoTrianglesApart(const VX_CRenderStreamNode* node, uint32_t vertexCount, uint32_t indexCount, uint32_t stride) {
+  if (!((node->primitive == 0 && indexCount == 4) || (node->primitive == 1 && indexCount == 6))) return false;
+  VX_StreamTable* streams = VX_StreamTable::Get();
+  const uint8_t* vertexBytes = streams->GetOffset(&node->vertexRun);
+  const uint8_t* indexBytes = streams->GetOffset(&node->indexRun);
+  if (!vertexBytes || !indexBytes) return false;
+  uint16_t ix[6];
+  std::memcpy(ix, indexBytes, indexCount * sizeof(uint16_t));
+  if (indexCount == 4) ix[5] = ix[3], ix[3] = ix[1], ix[4] = ix[2];  // the strip's second triangle
+  // Each triangle has one corner the other lacks; the other two make the shared edge.
+  auto lacks = [](const uint16_t* of, const uint16_t* in, uint32_t* corner) {
+    int found = 0;
+    for (int i = 0; i < 3; ++i)
+      if (of[i] != in[0] && of[i] != in[1] && of[i] != in[2]) *corner = of[i], ++found;
+    return found == 1;
+  };
+  uint32_t own[2] = {0, 0}, shared[2] = {0, 0}, n = 0;
+  if (!lacks(ix, ix + 3, &own[0]) || !lacks(ix + 3, ix, &own[1])) return false;
+  for (int i = 0; i < 3; ++i)
+    if (ix[i] != own[0]) shared[n++ & 1] = ix[i];
+  for (uint32_t i : {own[0], own[1], shared[0], shared[1]})
+    if (i >= vertexCount) return false;
+  auto at = [&](uint32_t i) {
+    float p[3];
+    std::memcpy(p, vertexBytes + size_t(i) * stride, sizeof p);
+    return VX_Vector3{p[0], p[1], p[2]};
+  };
+  const VX_Vector3 a = at(shared[0]), b = at(shared[1]), c = at(own[0]), d = at(own[1]);
+  if (a.z != b.z || a.z != c.z || a.z != d.z) return false;  // flat: no view folds one over the other
+  const float side1 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  const float side2 = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+  return (side1 > 0 && side2 < 0) || (side1 < 0 && side2 > 0);
 }
 
 struct StageParams {
@@ -182,6 +221,7 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
       }
     }
     if (nodeObserver_) nodeObserver_(node, layer, 0);
+    const bool first = frameCleared_ && !textureTarget_;
     if ((node->kind == kNodeGeometry || node->kind == kNodeText) && !textureTarget_) frameCleared_ = 0;
     // What the node can touch of the frame: a multisampled frame resolved earlier in the
     // frame (for a copy) is resolved again only there.
@@ -190,7 +230,9 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
     device_->SetDrawArea(placed ? &area : nullptr);
     switch (node->kind) {
       case kNodeGeometry:
+        overClear_ = first && frameColour_ == 0;
         DrawGeometryNode(node);
+        overClear_ = false;
         break;
       case kNodeCopyToPostEffect: {
         uint32_t* list = GetPostEffectTarget(node->argument);
@@ -383,6 +425,17 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
   if (markers_)
     BeginEvent("RenderingNode PrimNum:%4d RenderFlag:%2d Shader:%2d", int(indices->count), int(node->primitive),
                int(node->shader));
+  // A quad drawn first over transparent black, blended by its alpha: the target adds
+  // nothing, so it is not read (a software rasterizer saves the read and the blend). The
+  // alpha test then keeps nothing the quad would change, as the epilogue's plain program
+  // may skip it; each pixel comes out as it would.
+  const uint32_t mode = blendMode_;
+  const bool replace = overClear_ && (mode == 1 || mode == 2) && !device_->EpilogueMatters() &&
+                       TwoTrianglesApart(node, vertices->count, indices->count, vb->Stride());
+  if (replace) {
+    SetState(kRsDestBlend, kBlendZero, &destBlend_);
+    SetState(kRsAlphaTestEnable, 0, &alphaTest_);
+  }
   shader->Begin(&technique);
   for (uint32_t pass = 0; pass < shader->PassCount(); ++pass) {
     // A technique whose program does not build draws nothing.
@@ -394,6 +447,11 @@ int VXSTEAM_CRenderer::DrawGeometryNode(VX_CRenderStreamNode* node) {
     shader->EndPass();
   }
   shader->End();
+  if (replace) {
+    blendMode_ = kNoBlendMode;
+    ApplyBlendMode(mode);
+    SetState(kRsAlphaTestEnable, alpha, &alphaTest_);
+  }
   if (markers_) EndEvent();
   if (chained) device_->SetDrawCondition(0);
   if (pickup) {

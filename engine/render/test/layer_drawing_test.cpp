@@ -58,6 +58,43 @@ TEST_F(LayerDrawing, EveryBlendModeMatchesItsFactors) {
   }
 }
 
+// The first quad on a frame cleared to transparent black is written without reading the
+// target where its blend would add nothing of it; the frame comes out as blended.
+TEST_F(LayerDrawing, AQuadFirstOverTransparentBlackLeavesWhatItsBlendWould) {
+  constexpr uint32_t kSecond = 0xC020A0E0, kFlat = kPlaceDepthTestOff | kPlaceDepthWriteOff;
+  for (uint32_t clear : {0x00000000u, 0xFF4080C0u})
+    for (uint32_t mode = 0; mode <= 15; ++mode) {
+      r->SetClearColor(clear);
+      Frame({{.x0 = 0, .y0 = 0, .x1 = 64, .y1 = 64, .color = kSource, .blend = mode, .placement = kFlat},
+             {.x0 = 32, .y0 = 32, .x1 = 96, .y1 = 96, .color = kSecond, .blend = 1, .placement = kFlat}});
+      const uint32_t first = Reference(mode, kSource, clear);
+      EXPECT_TRUE(Near(Pixel(10, 10), first)) << "mode " << mode << " clear " << std::hex << clear;
+      EXPECT_TRUE(Near(Pixel(40, 40), Reference(1, kSecond, first))) << "mode " << mode << " clear " << std::hex << clear;
+      EXPECT_TRUE(Near(Pixel(80, 80), Reference(1, kSecond, clear))) << "mode " << mode << " clear " << std::hex << clear;
+      EXPECT_TRUE(Near(Pixel(200, 200), clear)) << "mode " << mode;
+    }
+}
+
+// Two triangles of one node that cover the same pixels are blended one over the other even
+// first on transparent black.
+TEST_F(LayerDrawing, OverlappingTrianglesFirstOverTransparentBlackStillBlend) {
+  r->SetClearColor(0);
+  ASSERT_EQ(r->BeginFrame(), 1);
+  VX_CRenderStreamNode* node = Queue({.x0 = 0, .y0 = 0, .x1 = 64, .y1 = 64, .color = kSource, .blend = 1,
+                                      .placement = kPlaceDepthTestOff | kPlaceDepthWriteOff});
+  ASSERT_NE(node, nullptr);
+  // Corners top left, top right, bottom right, bottom left: the strip's triangles overlap
+  // along the right edge.
+  uint8_t* v = VX_StreamTable::Get()->GetOffset(&node->vertexRun);
+  const float corner[2][2] = {{64, 64}, {0, 64}};
+  for (int i = 0; i < 2; ++i) std::memcpy(v + (2 + i) * 16, corner[i], sizeof corner[i]);
+  EXPECT_EQ(r->EndFrame(), 1);
+  VX_StreamTable::Get()->EndFrame();
+  const uint32_t once = Reference(1, kSource, 0);
+  EXPECT_TRUE(Near(Pixel(60, 32), Reference(1, kSource, once))) << "covered by both triangles";
+  EXPECT_TRUE(Near(Pixel(40, 8), once)) << "covered by the first only";
+}
+
 TEST_F(LayerDrawing, NodesOfEqualStateReachTheDeviceAsOneDrawAndKeepTheirOrder) {
   r->SetClearColor(0xFF000000);
   r->SetPerformanceMarkers(0);  // a marker around each node keeps the nodes apart
