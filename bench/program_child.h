@@ -1,7 +1,7 @@
 // Helpers of the benchmarks that run the whole game in a child process (a forked copy of
-// the benchmark that has not touched SDL, GL or the game yet): the child's work answers a
-// small plain record through a pipe (or runs here with KS_BENCH_IN_PROCESS=1, for a heap
-// profiler); the sample data and a display-settings file sit in a temporary working folder
+// the benchmark that has not touched SDL, GL, the game or the kit yet): the child's work
+// answers a small plain record through a pipe (or runs here with KS_BENCH_IN_PROCESS=1, for
+// a heap profiler); the sample data and a display-settings file sit in a temporary working folder
 // shared by every child; the empty SDL2 + GL program is the yardstick of start-up time and
 // peak memory.
 #pragma once
@@ -105,7 +105,7 @@ class SampleTree {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     root_ = (std::filesystem::temp_directory_path() / "ks_bench_XXXXXX").string();
-    if (!mkdtemp(root_.data()) || chdir(root_.c_str()) != 0 || !kit::WriteSampleData(root_)) return;
+    if (!mkdtemp(root_.data()) || chdir(root_.c_str()) != 0 || !WriteInAChild(root_)) return;
     setenv("XDG_DOCUMENTS_DIR", (root_ + "/documents").c_str(), 1);
     ok_ = true;
   }
@@ -118,6 +118,17 @@ class SampleTree {
   static void RemoveDisplay() { std::filesystem::remove(GAME_ConfigPath(kDisplaySettingsFileName)); }
 
  private:
+  // The kit writes the data in a process of its own: a forked child keeps the pages its
+  // parent's heap holds (the kit's freed buffers among them) and counts them in its peak,
+  // and would place its own allocations in them, so its peak would not be a fresh program's.
+  static bool WriteInAChild(const std::string& root) {
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) _exit(kit::WriteSampleData(root) ? 0 : 1);
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
   std::string root_;
   bool ok_ = false;
 };
