@@ -3,9 +3,11 @@
 // sample data with antialiasing off.
 //   StartUp: start to the first title frame beside an empty SDL2 + GL program that opens a
 //   1280 x 768 window and presents one frame; counters give both times, their ratio, the
-//   peak resident size of each, the share of each start-up step, and the frames between
-//   them by what they wait for (the common packs, the save data's start-up load, the
-//   title's own loads and build), each with the step time inside it taken out.
+//   peak resident size of each, the CPU time of the main thread and of the whole process
+//   (steadier than the wall time on a loaded machine), the share of each start-up step,
+//   and the frames between them by what they wait for (the common packs, the save data's
+//   start-up load, the title's own loads and build), each with the step time inside it
+//   taken out.
 //   TitleFrames: 300 frames of the title at the real frame pacing; CPU time per frame of
 //   the main thread and of the whole process (the rasterizer's threads too), from the
 //   process's own clocks.
@@ -147,6 +149,8 @@ VX_TaskList* BootToTitle(Report* r) {
     ++frames;
   }
   r->ms = Millis() - start;
+  r->threadCpu = Now(CLOCK_THREAD_CPUTIME_ID);
+  r->processCpu = Now(CLOCK_PROCESS_CPUTIME_ID);
   r->frames = frames;
   r->steps = g_steps;
   r->peakMb = PeakMegabytes();
@@ -186,7 +190,7 @@ bool PrepareTree(const bench::SampleTree& tree) {
 void BM_StartUp(benchmark::State& state) {
   bench::SampleTree tree;
   if (!PrepareTree(tree)) return state.SkipWithError("cannot write the sample data");
-  std::vector<double> boot, empty, ratio, peak, emptyPeak, frames;
+  std::vector<double> boot, empty, ratio, peak, emptyPeak, frames, threadCpu, processCpu;
   std::array<std::vector<double>, kStepCount> steps;
   std::array<std::vector<double>, kStageCount> stageMs, stageFrames;
   for (auto _ : state) {
@@ -200,6 +204,8 @@ void BM_StartUp(benchmark::State& state) {
     peak.push_back(b.peakMb);
     emptyPeak.push_back(e.peakMb);
     frames.push_back(b.frames);
+    threadCpu.push_back(b.threadCpu);
+    processCpu.push_back(b.processCpu);
     for (int s = 0; s < kStepCount; ++s) steps[s].push_back(b.steps[s]);
     for (int s = 0; s < kStageCount; ++s) {
       stageMs[s].push_back(b.stageMs[s]);
@@ -212,6 +218,8 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["peak_MB"] = bench::Median(peak);
   state.counters["empty_peak_MB"] = bench::Median(emptyPeak);
   state.counters["frames"] = bench::Median(frames);
+  state.counters["main_thread_cpu_ms"] = bench::Median(threadCpu);
+  state.counters["process_cpu_ms"] = bench::Median(processCpu);
   const double total = bench::Median(boot);
   std::printf("\nStart-up steps (median of %zu runs, share of %.0f ms to the first title frame):\n", boot.size(), total);
   double named = 0;
