@@ -3,8 +3,11 @@
 // sample data with antialiasing off.
 //   StartUp: start to the first title frame beside an empty SDL2 + GL program that opens a
 //   1280 x 768 window and presents one frame; counters give both times, their ratio, the
-//   peak resident size of each, and the share of each start-up step (the rest is the
-//   frames that load the common packs until the title is up).
+//   peak resident size of each, the CPU time of the main thread and of the whole process
+//   (steadier than the wall time on a loaded machine), the share of each start-up step,
+//   and the frames between them by what they wait for (the common packs, the save data's
+//   start-up load, the title's own loads and build), each with the step time inside it
+//   taken out.
 //   TitleFrames: 300 frames of the title at the real frame pacing; CPU time per frame of
 //   the main thread and of the whole process (the rasterizer's threads too), from the
 //   process's own clocks.
@@ -30,6 +33,7 @@
 #include "engine/core/application.h"
 #include "game/framework/display_settings_file.h"
 #include "game/framework/game_main.h"
+#include "game/framework/preload_task.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/ui/title_loop.h"
 #include "tools/kit/sample_data.h"
@@ -57,6 +61,11 @@ const char* const kStepNames[kStepCount] = {"InitApplication", "InitFileReader",
                                             "InitSound",       "InitParticle",   "InitFade",       "InitSystemFont",
                                             "InitGameSystem"};
 
+// What a frame before the first title frame is spent on, told by the preload task's state
+// when the frame begins; once the preload task has ended, the title's own loads and build.
+enum Stage { kCommonPacks, kLateSteps, kSaveLoad, kTitleLoads, kStageCount };
+const char* const kStageNames[kStageCount] = {"common packs", "later steps", "save load", "title loads"};
+
 using bench::Millis;
 using bench::Now;
 using bench::PeakMegabytes;
@@ -65,6 +74,7 @@ using bench::PeakMegabytes;
 struct Report {
   double ms = 0, peakMb = 0, frames = 0, threadCpu = 0, processCpu = 0;
   std::array<double, kStepCount> steps{};
+  std::array<double, kStageCount> stageMs{}, stageFrames{};
   bool ok = false;
 };
 
@@ -107,6 +117,21 @@ int TitleIsUp(VX_TaskList& tasks) {
   return 0;
 }
 
+Stage StageOf(VX_TaskList& tasks) {
+  for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
+    if (auto* preload = dynamic_cast<VX_PreloadTask*>(n)) {
+      if (preload->state <= VX_PreloadTask::kWaitLoads) return kCommonPacks;
+      return preload->state == VX_PreloadTask::kInitLate ? kLateSteps : kSaveLoad;
+    }
+  return kTitleLoads;
+}
+
+double StepTotal() {
+  double total = 0;
+  for (double ms : g_steps) total += ms;
+  return total;
+}
+
 // Boots to the first title frame; answers the task list (null on failure).
 VX_TaskList* BootToTitle(Report* r) {
   g_steps = {};
@@ -116,10 +141,16 @@ VX_TaskList* BootToTitle(Report* r) {
   VX_TaskList& tasks = GAME_GetPlatformManager()->application->TaskList();
   int frames = 0;
   while (!TitleIsUp(tasks) && frames < 600) {
+    const Stage stage = StageOf(tasks);
+    const double frameStart = Millis(), stepsBefore = StepTotal();
     tasks.Run();
+    r->stageMs[stage] += Millis() - frameStart - (StepTotal() - stepsBefore);
+    r->stageFrames[stage] += 1;
     ++frames;
   }
   r->ms = Millis() - start;
+  r->threadCpu = Now(CLOCK_THREAD_CPUTIME_ID);
+  r->processCpu = Now(CLOCK_PROCESS_CPUTIME_ID);
   r->frames = frames;
   r->steps = g_steps;
   r->peakMb = PeakMegabytes();
@@ -159,8 +190,9 @@ bool PrepareTree(const bench::SampleTree& tree) {
 void BM_StartUp(benchmark::State& state) {
   bench::SampleTree tree;
   if (!PrepareTree(tree)) return state.SkipWithError("cannot write the sample data");
-  std::vector<double> boot, empty, ratio, peak, emptyPeak, frames;
+  std::vector<double> boot, empty, ratio, peak, emptyPeak, frames, threadCpu, processCpu;
   std::array<std::vector<double>, kStepCount> steps;
+  std::array<std::vector<double>, kStageCount> stageMs, stageFrames;
   for (auto _ : state) {
     bench::EmptyReport e = bench::InChild<bench::EmptyReport>(bench::EmptyGlProgram);
     Report b = bench::InChild<Report>(StartUp);
@@ -172,7 +204,13 @@ void BM_StartUp(benchmark::State& state) {
     peak.push_back(b.peakMb);
     emptyPeak.push_back(e.peakMb);
     frames.push_back(b.frames);
+    threadCpu.push_back(b.threadCpu);
+    processCpu.push_back(b.processCpu);
     for (int s = 0; s < kStepCount; ++s) steps[s].push_back(b.steps[s]);
+    for (int s = 0; s < kStageCount; ++s) {
+      stageMs[s].push_back(b.stageMs[s]);
+      stageFrames[s].push_back(b.stageFrames[s]);
+    }
   }
   state.counters["boot_ms"] = bench::Median(boot);
   state.counters["empty_ms"] = bench::Median(empty);
@@ -180,6 +218,8 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["peak_MB"] = bench::Median(peak);
   state.counters["empty_peak_MB"] = bench::Median(emptyPeak);
   state.counters["frames"] = bench::Median(frames);
+  state.counters["main_thread_cpu_ms"] = bench::Median(threadCpu);
+  state.counters["process_cpu_ms"] = bench::Median(processCpu);
   const double total = bench::Median(boot);
   std::printf("\nStart-up steps (median of %zu runs, share of %.0f ms to the first title frame):\n", boot.size(), total);
   double named = 0;
@@ -189,6 +229,12 @@ void BM_StartUp(benchmark::State& state) {
     std::printf("  %-16s %8.1f ms %5.1f%%\n", kStepNames[s], ms, 100.0 * ms / total);
   }
   std::printf("  %-16s %8.1f ms %5.1f%%\n", "frames to title", total - named, 100.0 * (total - named) / total);
+  std::printf("Frames to title by what they wait for (steps taken out; the renderer's frames inside):\n");
+  for (int s = 0; s < kStageCount; ++s) {
+    const double ms = bench::Median(stageMs[s]);
+    std::printf("  %-16s %8.1f ms %5.1f%% %4.0f frames\n", kStageNames[s], ms, 100.0 * ms / total,
+                bench::Median(stageFrames[s]));
+  }
 }
 
 void BM_TitleFrames(benchmark::State& state) {

@@ -114,9 +114,30 @@ Result Device::Reset(PresentParams* params) {
   return Result::Ok;
 }
 
+uint8_t* Device::TakeLockRows(size_t bytes, PageMemory* own) {
+  if (lockRowsTaken_) {
+    *own = PageMemory(bytes);
+    return own->Data();
+  }
+  if (lockRows_.Size() < bytes) {
+    lockRows_ = PageMemory();
+    lockRows_ = PageMemory(bytes);
+  } else {
+    std::memset(lockRows_.Data(), 0, bytes);
+  }
+  if (!lockRows_.Data()) return nullptr;
+  lockRowsTaken_ = 1;
+  return lockRows_.Data();
+}
+
+void Device::GiveLockRows(const uint8_t* rows) {
+  if (rows && rows == lockRows_.Data()) lockRowsTaken_ = 0;
+}
+
 Result Device::Present() {
   if (inScene_) return Result::InvalidCall;
   if (lost_) return Result::DeviceLost;
+  if (!lockRowsTaken_) lockRows_ = PageMemory();
   uint32_t interval = params_.presentationInterval == kPresentIntervalImmediate ? 0 : 1;
   if (!backend_->Present(interval)) return Result::Fail;
   ++stats_.presents;

@@ -184,6 +184,11 @@ class Device {
   void ProgramBuilt() { ++stats_.programsBuilt; }
   void PlainProgramBuilt() { ++stats_.plainProgramsBuilt; }
   void EffectGone(Effect* effect);
+  // Rows for a level's lock, zeroed: one buffer kept between locks, so a run of texture
+  // loads does not map fresh pages for every image; a second lock at once gets its own.
+  // Present gives the buffer back to the system. Null when no memory is left.
+  uint8_t* TakeLockRows(size_t bytes, PageMemory* own);
+  void GiveLockRows(const uint8_t* rows);
   // The effect in a pass, told of each draw so its program suits the draw's states.
   void EffectInPass(Effect* effect) { inPass_ = effect; }
   Effect* EffectInPass() const { return inPass_; }
@@ -217,6 +222,8 @@ class Device {
   std::vector<Effect*> effects_;
   Effect* inPass_ = nullptr;
   DeviceStats stats_;
+  PageMemory lockRows_;
+  int lockRowsTaken_ = 0;
 };
 
 }  // namespace host::gfx

@@ -209,6 +209,7 @@ class GlBackend final : public Backend {
   void UploadTexture(uint32_t name, Format format, uint32_t level, const Rect& r, const uint8_t* data,
                      uint32_t pitch) override {
     Current();
+    if (MakeWholeTexture(name, format, level, r, data, pitch)) return;
     if (!EnsureTexture(name)) return;
     GlFormat f = GlFormatOf(format);
     state_.Texture(kWorkUnit, name);
@@ -637,6 +638,28 @@ class GlBackend final : public Backend {
         glTexImage2D(GL_TEXTURE_2D, GLint(l), GLint(f.internal), GLsizei(w), GLsizei(h), 0, f.format, f.type, nullptr);
       }
     }
+    t.storage = true;
+    return true;
+  }
+
+  // A one-level texture's first write that covers it whole makes its storage from the
+  // pixels: the driver then neither clears new storage nor copies into it a second time.
+  bool MakeWholeTexture(GLuint name, Format format, uint32_t level, const Rect& r, const uint8_t* data,
+                        uint32_t pitch) {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) return false;
+    TextureInfo& t = it->second;
+    const uint32_t w = uint32_t(r.right - r.left), h = uint32_t(r.bottom - r.top);
+    if (t.storage || t.levels != 1 || level != 0 || r.left != 0 || r.top != 0 || w != t.width || h != t.height)
+      return false;
+    GlFormat f = GlFormatOf(format);
+    if (!f.compressed && pitch != w * FormatUnitBytes(format)) return false;
+    state_.Texture(kWorkUnit, name);
+    if (f.compressed)
+      glCompressedTexImage2D(GL_TEXTURE_2D, 0, f.internal, GLsizei(w), GLsizei(h), 0,
+                             GLsizei(size_t(pitch) * RowCount(format, h)), data);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(w), GLsizei(h), 0, f.format, f.type, data);
     t.storage = true;
     return true;
   }

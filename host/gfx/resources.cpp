@@ -37,7 +37,9 @@ Surface::Surface(Texture* owner, const SurfaceDesc& desc, const SurfaceStore& st
 }
 
 Surface::~Surface() {
-  if (texture_ || !Device::Alive(device_)) return;
+  if (!Device::Alive(device_)) return;
+  if (lockRows_) device_->GiveLockRows(lockRows_);
+  if (texture_) return;
   Backend& backend = device_->GetBackend();
   if (store_.kind == SurfaceStore::Kind::Renderbuffer) backend.DestroyRenderbuffer(store_.name);
 }
@@ -68,19 +70,19 @@ Result Surface::LockDeviceLevel(LockedRect* out, const Rect& rect) {
   const uint32_t unit = FormatUnitBytes(desc_.format);
   lockPitch_ = uint32_t(cells.right - cells.left) * unit;
   const size_t rows = size_t(cells.bottom - cells.top);
-  lockRows_ = PageMemory(std::max<size_t>(1, rows * lockPitch_));
-  if (!lockRows_.Data()) return Result::OutOfMemory;
+  lockRows_ = device_->TakeLockRows(std::max<size_t>(1, rows * lockPitch_), &lockOwn_);
+  if (!lockRows_) return Result::OutOfMemory;
   if (written_ && rows && lockPitch_ && Device::Alive(device_)) {
     // The level's current pixels, so a partial write keeps the rest of the rectangle.
     PageMemory level(size_t(Pitch()) * RowCount(desc_.format, desc_.height));
     if (level.Data() && device_->GetBackend().ReadTexture(store_.name, desc_.format, store_.level, level.Data()))
       for (size_t y = 0; y < rows; ++y)
-        std::memcpy(lockRows_.Data() + y * lockPitch_,
+        std::memcpy(lockRows_ + y * lockPitch_,
                     level.Data() + (size_t(cells.top) + y) * Pitch() + size_t(cells.left) * unit, lockPitch_);
   }
   lockRect_ = cells;
   out->pitch = int32_t(lockPitch_);
-  out->bits = lockRows_.Data();
+  out->bits = lockRows_;
   locked_ = 1;
   return Result::Ok;
 }
@@ -88,16 +90,18 @@ Result Surface::LockDeviceLevel(LockedRect* out, const Rect& rect) {
 Result Surface::UnlockRect() {
   if (!locked_) return Result::InvalidCall;
   locked_ = 0;
-  if (!lockRows_.Data()) return Result::Ok;
+  if (!lockRows_) return Result::Ok;
   Rect pixels = lockRect_;
   if (IsCompressed(desc_.format))
     pixels = {lockRect_.left * 4, lockRect_.top * 4, std::min(lockRect_.right * 4, int32_t(desc_.width)),
               std::min(lockRect_.bottom * 4, int32_t(desc_.height))};
   if (pixels.right > pixels.left && pixels.bottom > pixels.top && Device::Alive(device_)) {
-    device_->GetBackend().UploadTexture(store_.name, desc_.format, store_.level, pixels, lockRows_.Data(), lockPitch_);
+    device_->GetBackend().UploadTexture(store_.name, desc_.format, store_.level, pixels, lockRows_, lockPitch_);
     written_ = 1;
   }
-  lockRows_ = PageMemory();
+  if (Device::Alive(device_)) device_->GiveLockRows(lockRows_);
+  lockRows_ = nullptr;
+  lockOwn_ = PageMemory();
   return Result::Ok;
 }
 

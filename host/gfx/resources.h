@@ -73,8 +73,10 @@ class Surface : public Resource {
   SurfaceStore store_;
   Texture* texture_ = nullptr;
   PageMemory memory_;
-  // A device level's lock: the rectangle (in blocks for compressed formats) and its rows.
-  PageMemory lockRows_;
+  // A device level's lock: the rectangle (in blocks for compressed formats) and its rows,
+  // the device's kept rows or, when those are in use, lockOwn_.
+  uint8_t* lockRows_ = nullptr;
+  PageMemory lockOwn_;
   Rect lockRect_ = {0, 0, 0, 0};
   uint32_t lockPitch_ = 0;
   int written_ = 0;  // the device level has been written since it was made

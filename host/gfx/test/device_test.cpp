@@ -409,6 +409,37 @@ TEST_P(DeviceTest, DeviceTextureLocksHoldTheLevelsPixels) {
   delete texture;
 }
 
+// Locks share rows the device keeps between them: a new level still reads zero after an
+// earlier lock filled them, and two levels locked at once hold their own pixels.
+TEST_P(DeviceTest, NewLevelsLockZeroAndLocksHeldTogetherKeepTheirOwnRows) {
+  Texture *first = nullptr, *second = nullptr, *third = nullptr;
+  ASSERT_EQ(device_->CreateTexture(8, 8, 1, 0, kFmtA8R8G8B8, Pool::Managed, &first), Result::Ok);
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, Pool::Managed, &second), Result::Ok);
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, Pool::Managed, &third), Result::Ok);
+  LockedRect a, b;
+  ASSERT_EQ(first->LockRect(0, &a, nullptr, 0), Result::Ok);
+  for (int i = 0; i < 64; ++i) static_cast<uint32_t*>(a.bits)[i] = 0xFF112233u;
+  first->UnlockRect(0);
+  ASSERT_EQ(second->LockRect(0, &a, nullptr, 0), Result::Ok);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(static_cast<uint32_t*>(a.bits)[i], 0u) << "texel " << i;
+  ASSERT_EQ(third->LockRect(0, &b, nullptr, 0), Result::Ok);
+  EXPECT_NE(a.bits, b.bits);
+  for (int i = 0; i < 16; ++i) {
+    static_cast<uint32_t*>(a.bits)[i] = 0xFF0000FFu;
+    static_cast<uint32_t*>(b.bits)[i] = 0xFF00FF00u;
+  }
+  third->UnlockRect(0);
+  second->UnlockRect(0);
+  if (Gl()) {
+    EXPECT_EQ(Pixel(first->GetSurfaceLevel(0), 7, 7), 0xFF112233u);
+    EXPECT_EQ(Pixel(second->GetSurfaceLevel(0), 3, 3), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(third->GetSurfaceLevel(0), 3, 3), 0xFF00FF00u);
+  }
+  delete third;
+  delete second;
+  delete first;
+}
+
 // The copy of a frame onto the back buffer is made by the present straight into the window,
 // a multisampled target is resolved once until it is drawn into again, and the back buffer
 // still reads as the copy made it.
