@@ -217,18 +217,7 @@ void DrawUISpriteStack(const CResidentPack* source, const char* const* names, co
     FindResidentTexture(source, &handles[shown], names[i], &found);
     if (alpha != 0 && found) colours[shown++] = alpha << 24 | 0xFFFFFF;
   }
-  bool stacked = shown >= 2 && OpaqueOfOneSize(handles, shown);
-  if (stacked) {
-    // An opaque image at full alpha hides every image under it: those are not sampled.
-    int32_t top = 0;
-    for (int32_t i = 0; i < shown; ++i)
-      if ((colours[i] >> 24) == 0xFF) top = i;
-    std::copy(handles + top, handles + shown, handles);
-    std::copy(colours + top, colours + shown, colours);
-    shown -= top;
-    stacked = shown >= 2;
-  }
-  if (!stacked) {
+  if (shown < 2 || !OpaqueOfOneSize(handles, shown)) {
     for (int32_t i = 0; i < shown; ++i)
       DrawUISprite(handles[i], 0.0f, 0.0f, z, colours[i], kBlendNormal, layer, 0, 1.0f, 1.0f, nullptr, 0);
     return;

@@ -45,8 +45,7 @@ void DrawUISpriteRegion(uint32_t handle, float x, float y, float srcX, float src
 // Images of the group drawn at their size from (0, 0), each over the ones before it by its
 // alpha with the normal blend; those of alpha 0 are left out. Opaque images of one size go
 // in one pass that leaves the frame as the draws one by one would (within a step of
-// rounding), without those under one at full alpha; others are drawn one by one. At most
-// kUIStackImages.
+// rounding); others are drawn one by one. At most kUIStackImages.
 constexpr int32_t kUIStackImages = 4;
 void DrawUISpriteStack(const CResidentPack* source, const char* const* names, const float* alphas, int32_t count,
                        float z, uint32_t layer);

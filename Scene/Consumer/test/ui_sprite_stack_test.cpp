@@ -84,10 +84,6 @@ TEST_F(UISpriteStack, OpaqueImagesGoInOnePassAndLeaveTheFrameAsOneByOne) {
       {{kNames[0], kNames[1], kNames[2]}, {0.1f, 0.0f, 0.0f}, 1},  // one shown: drawn as it is
       {{kNames[2], kNames[0], kNames[1], kNames[0]}, {0.2f, 0.4f, 0.6f, 0.8f}, 1},
       {{kNames[0], kNames[3], kNames[1]}, {0.6f, 0.5f, 0.5f}, 3},  // a translucent image: one by one
-      // An image at full alpha hides those under it: they are left out.
-      {{kNames[0], kNames[1], kNames[2]}, {0.6f, 1.0f, 0.5f}, 1},
-      {{kNames[0], kNames[1], kNames[2]}, {0.6f, 0.7f, 1.0f}, 1},
-      {{kNames[0], kNames[3], kNames[1]}, {0.6f, 0.5f, 1.0f}, 3},  // a translucent one below: one by one
   };
   for (const auto& c : cases) {
     const auto [apart, apartCalls] = Draw(c.names, c.alphas, false);
