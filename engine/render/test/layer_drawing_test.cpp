@@ -654,6 +654,65 @@ TEST_F(LayerDrawing, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSince) 
   EXPECT_EQ(r->GetDevice()->CopiesMade() - before, 4u) << "the copy's resolve and copy, a whole resolve, the present";
 }
 
+// On a four-sample frame copied once, a clear to transparent black starts the frame anew: a
+// flat quad drawn first after it (written without reading the frame) and a quad blended over
+// that one by the blend the device was left with both reach a second copy, and the copy
+// holds nothing of what the clear wiped.
+TEST_F(LayerDrawing, AClearAfterACopyStartsAFreshFrameForTheNextCopyAndTheQuadFirstOverIt) {
+  TearDown();
+  VX_RendererInitParam param;
+  param.multisample = 4;
+  Start(DeviceBackend::Gl, param);
+  VXSTEAM_CPostEffectTextureListFactory factory;
+  uint32_t list = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
+  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(1280, 768, 32, 1), 1);
+  *r->GetPostEffectTarget(0) = list;
+  auto node = [&](uint32_t kind, uint32_t argument, uint32_t layer) {
+    VX_CRenderStreamNode* n = r->FreeNode();
+    n->kind = kind;
+    n->argument = argument;
+    n->placement = 0;
+    r->QueueNode(layer, VXSTEAM_CRenderInserter_Less::Get());
+  };
+  constexpr uint32_t kFlat = kPlaceDepthTestOff | kPlaceDepthWriteOff, kFirst = 0x80FFC040, kSecond = 0xC020A0E0;
+  ASSERT_EQ(r->BeginFrame(), 1);
+  Queue({.color = 0xFF802010, .layer = 1});
+  node(kNodeCopyToPostEffect, 0, 2);
+  node(kNodeClearColor, 0x00000000, 3);
+  Queue({.x0 = 100.3f, .y0 = 50.6f, .x1 = 300.7f, .y1 = 200.2f, .color = kFirst, .blend = 1, .placement = kFlat,
+         .layer = 4});
+  // Without a blend of its own the second quad blends as the device was left.
+  Queue({.x0 = 200, .y0 = 100, .x1 = 400, .y1 = 300, .color = kSecond, .blend = 1, .placement = kFlat, .layer = 5})
+      ->drawFlags &= ~kDrawBlend;
+  node(kNodeCopyToPostEffect, 0, 6);
+  EXPECT_EQ(r->EndFrame(), 1);
+  VX_StreamTable::Get()->EndFrame();
+  Device* device = r->GetDevice();
+  EXPECT_EQ(device->GetRenderState(kRsDestBlend), uint32_t(kBlendInvSrcAlpha)) << "the blend's factors are put back";
+  EXPECT_EQ(device->GetRenderState(kRsAlphaTestEnable), 1u) << "the alpha test is put back";
+
+  std::vector<uint32_t> copied(1280 * 768), frame(1280 * 768);
+  Rect whole = {0, 0, 1280, 768};
+  Texture* texture = VX_TextureListTable::Get()->Get(list)->Platform()->GetDeviceTexture();
+  ASSERT_NE(texture, nullptr);
+  ASSERT_EQ(device->ReadPixels(texture->GetSurfaceLevel(0), &whole, copied.data(), 1280 * 4), Result::Ok);
+  ASSERT_EQ(device->ReadPixels(r->OffscreenTarget(), &whole, frame.data(), 1280 * 4), Result::Ok);
+  auto at = [](const std::vector<uint32_t>& p, int x, int y) { return p[size_t(y) * 1280 + x]; };
+  const uint32_t first = Reference(1, kFirst, 0);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } cases[] = {{150, 100, first}, {250, 150, Reference(1, kSecond, first)}, {350, 250, Reference(1, kSecond, 0)}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Near(at(copied, c.x, c.y), c.colour)) << c.x << "," << c.y << " " << std::hex << at(copied, c.x, c.y);
+    EXPECT_TRUE(Near(at(frame, c.x, c.y), c.colour)) << c.x << "," << c.y << " " << std::hex << at(frame, c.x, c.y);
+  }
+  EXPECT_EQ(at(copied, 600, 600), 0u) << "wiped by the clear";
+  EXPECT_EQ(at(copied, 20, 20), 0u) << "wiped by the clear";
+  EXPECT_TRUE(copied == frame) << "the second copy is the frame as it ends";
+}
+
 }  // namespace
 
 // Drawn on demand, a frame is built but reaches the target only when a picture is taken of
