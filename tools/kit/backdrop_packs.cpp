@@ -75,6 +75,18 @@ HipImage BoardOf(const char* group, const char* image) {
   return {};
 }
 
+// A plate with its name in the middle; dark letters on the bright highlight plates.
+HipImage Plate(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& name,
+               uint32_t ink = 0xFFFFFFFF) {
+  HipImage plate = FramedImage(width, height, colour);
+  constexpr uint32_t kDot = 3, kLetter = 6 * kDot, kHigh = 7 * kDot;
+  const uint32_t wide = uint32_t(name.size()) * kLetter - kDot;
+  DrawDotText(plate, name, (width - wide) / 2, (height - kHigh) / 2, kDot, ink);
+  return plate;
+}
+
+constexpr uint32_t kDark = 0xFF182030;
+
 // The images every group shares; the story boards stand in where a group draws no board of
 // its own. A group's own boards and named plates replace them (GroupLooks).
 NamedHips PlainImages() {
@@ -88,29 +100,21 @@ NamedHips PlainImages() {
       {"mode.hip", FramedImage(240, 48, 0xFF4060A0)},
       {"category_eff.hip", FramedImage(300, 44, 0xFFFFE080)},
       {"arrow.hip", FramedImage(32, 32, 0xFFFFFFFF)},
-      {"storyselect_1.hip", FramedImage(280, 36, 0xFF505868)},
-      {"storyselect_2.hip", FramedImage(280, 36, 0xFFE0C040)},
-      {"load_1.hip", FramedImage(280, 36, 0xFF505868)},
-      {"load_2.hip", FramedImage(280, 36, 0xFF40C0E0)},
-      {"tips_1.hip", FramedImage(280, 36, 0xFF586850)},
-      {"tips_2.hip", FramedImage(280, 36, 0xFF80E040)},
-      {"dlc_2.hip", FramedImage(280, 36, 0xFFE06080)},
-      {"visual_1.hip", FramedImage(260, 36, 0xFF505868)},
-      {"visual_2.hip", FramedImage(260, 36, 0xFFE0C040)},
-      {"sound_1.hip", FramedImage(260, 36, 0xFF505868)},
-      {"sound_2.hip", FramedImage(260, 36, 0xFF40C0E0)},
+      // The boards' entries, each named for the menu it stands for (plain and highlighted).
+      {"storyselect_1.hip", Plate(280, 36, 0xFF505868, u"STORY SELECT")},
+      {"storyselect_2.hip", Plate(280, 36, 0xFFE0C040, u"STORY SELECT", kDark)},
+      {"load_1.hip", Plate(280, 36, 0xFF505868, u"LOAD")},
+      {"load_2.hip", Plate(280, 36, 0xFF40C0E0, u"LOAD", kDark)},
+      {"tips_1.hip", Plate(280, 36, 0xFF586850, u"TIPS")},
+      {"tips_2.hip", Plate(280, 36, 0xFF80E040, u"TIPS", kDark)},
+      {"dlc_2.hip", Plate(280, 36, 0xFFE06080, u"FIRST STEPS", kDark)},
+      {"visual_1.hip", Plate(260, 36, 0xFF505868, u"VISUAL")},
+      {"visual_2.hip", Plate(260, 36, 0xFFE0C040, u"VISUAL", kDark)},
+      {"sound_1.hip", Plate(260, 36, 0xFF505868, u"SOUND")},
+      {"sound_2.hip", Plate(260, 36, 0xFF40C0E0, u"SOUND", kDark)},
       {"abyss_title.hip", FramedImage(320, 48, 0xFF602080)},
       {"abyss_item_shop.hip", FramedImage(400, 48, 0xFF806020)},
   };
-}
-
-// A plate with its name in the middle.
-HipImage Plate(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& name) {
-  HipImage plate = FramedImage(width, height, colour);
-  constexpr uint32_t kDot = 3, kLetter = 6 * kDot, kHigh = 7 * kDot;
-  const uint32_t wide = uint32_t(name.size()) * kLetter - kDot;
-  DrawDotText(plate, name, (width - wide) / 2, (height - kHigh) / 2, kDot);
-  return plate;
 }
 
 struct GroupLook {

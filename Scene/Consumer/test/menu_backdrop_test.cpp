@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -366,7 +367,8 @@ TEST_F(Backdrop, TheGallerysBoardCoversTheRowsBelowTheGrid) {
 
 // Each group's screen-sized board as its variant draws it: it covers the screen, opaque on
 // its title band (which holds the screen's title plates and entries) and its foot band, and
-// clear between them, where every screen's lists are (rows 180 to 600).
+// clear between them, where every screen's lists are (rows 180 to 600). The plates on the
+// band carry their names.
 TEST_F(Backdrop, EachGroupsBoardFramesTheScreenAndLeavesTheListsClear) {
   struct Case {
     const char* group;
@@ -423,6 +425,11 @@ TEST_F(Backdrop, EachGroupsBoardFramesTheScreenAndLeavesTheListsClear) {
     }
     for (const char* plate : c.onTheBand) {
       EXPECT_FALSE(Sprites(plate).empty()) << plate;
+      // Its name in letters of a third colour over the plate's fill and edge.
+      for (const auto& [name, hip] : hips) {
+        if (name != plate) continue;
+        EXPECT_GE(std::set<uint32_t>(hip.pixels.begin(), hip.pixels.end()).size(), 3u) << plate;
+      }
       for (const VX_SpritePayload& s : Sprites(plate)) {
         EXPECT_GE(s.corners[0].y, float(look->titleTop)) << plate;
         EXPECT_LE(s.corners[3].y, float(look->titleBottom)) << plate;
