@@ -1,9 +1,7 @@
 // FFmpeg's libraries, opened on the first movie (played or written) rather than at program
 // start: they pull in over a hundred shared libraries, whose loading every program and
-// test process would pay, and whose pages stay resident while they are open: a screen
-// after a movie would carry them. Whatever plays or writes a movie holds them
-// (FfmpegHold) meanwhile, and they close with the last hold. While a hold answers Ok(),
-// Av() holds every function the movie player and the content kit call.
+// test process would pay. Call FfmpegLoaded() where a movie is opened; after it answered
+// true, Av() holds every function the movie player and the content kit call.
 #pragma once
 
 extern "C" {
@@ -66,22 +64,10 @@ struct FfmpegLibrary {
   decltype(&::sws_scale) sws_scale;
 };
 
-// Keeps the libraries open (opening them if needed, thread-safe) while it lives. Ok() is
-// false, with the reason on stderr the first time, when a library or function is missing.
-class FfmpegHold {
- public:
-  FfmpegHold();
-  ~FfmpegHold();
-  FfmpegHold(const FfmpegHold&) = delete;
-  FfmpegHold& operator=(const FfmpegHold&) = delete;
-  bool Ok() const { return ok_; }
-
- private:
-  bool ok_ = false;
-};
-// Whether the libraries are open now.
-bool FfmpegOpen();
-// The functions; only while a hold answers Ok().
+// Opens the libraries once (thread-safe); false, with the reason on stderr the first
+// time, when a library or function is missing.
+bool FfmpegLoaded();
+// The functions; only after FfmpegLoaded() answered true.
 const FfmpegLibrary& Av();
 
 }  // namespace host::video
