@@ -9,6 +9,21 @@
 
 namespace {
 
+// Keyboard presses from the title through the main menu's Challenge entry to the first
+// fighter's mission list ("sync select" waits for the character select).
+void ToTheFirstFightersMissions(std::ostringstream& script) {
+  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb";
+  const auto press = [&script](uint32_t frame, const char* keys) {
+    script << frame << ' ' << keys << '\n' << frame + 2 << " -\n";
+  };
+  for (uint32_t frame = 40; frame < 400; frame += 40) press(frame, kEnter);
+  script << "sync menu\n";
+  for (uint32_t k = 0; k < 6; ++k) press(1 + 4 * k, kDown);
+  press(29, kEnter);
+  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n";
+  press(40, kEnter);
+}
+
 // Challenge mode through the real program on the scripted pad: down six times from the
 // first main-menu entry to Challenge, the pointer to the sample's "VS" and confirm, down to
 // the second mission in "Mission Select" and decide; the buttons then go on through the
@@ -70,7 +85,7 @@ TEST_F(ProgramRunTest, TheFirstChallengeMissionClearsWithAStandingLightAttackFro
 TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAndTheMainMenuFollows) {
   if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
   UsePictureWindow();
-  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb", *kRight = "key:cd",
+  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kRight = "key:cd",
                         *kNum7 = "key:47", *kNum8 = "key:48", *kNum9 = "key:49";
   constexpr uint32_t kLastMission = 9;
   // Battle frames: the first mission's menu takes keys after its automatic save; the last
@@ -80,12 +95,7 @@ TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAnd
   const auto press = [&script](uint32_t frame, const std::string& keys, uint32_t held = 2) {
     script << frame << ' ' << keys << '\n' << frame + held << " -\n";
   };
-  for (uint32_t frame = 40; frame < 400; frame += 40) press(frame, kEnter);
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 6; ++k) press(1 + 4 * k, kDown);
-  press(29, kEnter);
-  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n";
-  press(40, kEnter);
+  ToTheFirstFightersMissions(script);
   press(100, kEnter);
   for (uint32_t frame = 160; frame < 2000; frame += 40) press(frame, kEnter);
   script << "sync\n1 -\n150 " << kRight << "\n290 -\n";
@@ -154,17 +164,12 @@ TEST_F(ProgramRunTest, TheFirstAndTheLastChallengeMissionClearFromTheKeyboardAnd
 // them, here at x 1000 (right of the row's text).
 TEST_F(ProgramRunTest, MissionSelectsLastRowStandsInsideItsWindow) {
   if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
-  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb";
+  constexpr const char* kDown = "key:d0";
   std::ostringstream script;
   const auto press = [&script](uint32_t frame, const std::string& keys) {
     script << frame << ' ' << keys << '\n' << frame + 2 << " -\n";
   };
-  for (uint32_t frame = 40; frame < 400; frame += 40) press(frame, kEnter);
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 6; ++k) press(1 + 4 * k, kDown);
-  press(29, kEnter);
-  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n";
-  press(40, kEnter);
+  ToTheFirstFightersMissions(script);
   for (uint32_t k = 0; k < 9; ++k) press(100 + 6 * k, kDown);
   std::ofstream(PathOf("pad.txt")) << script.str();
   ASSERT_EQ(Run("KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_SCREEN_SHOTS=CharSelect:300:missions.png", kFrameLimit), 0)

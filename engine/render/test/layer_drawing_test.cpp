@@ -590,21 +590,34 @@ TEST_F(LayerDrawing, LetterboxOnAWideBackBuffer) {
   EXPECT_TRUE(Near(BackPixel(1861, 540), 0xFF000000));
 }
 
+// A four-sample frame on the GL device with post-effect target 0 of the given size, for
+// the copy node.
+class FourSampleFrame : public LayerDrawing {
+ protected:
+  bool StartWithCopyTarget(uint32_t width, uint32_t height) {
+    TearDown();
+    VX_RendererInitParam param;
+    param.multisample = 4;
+    Start(DeviceBackend::Gl, param);
+    if (VX_TextureListTable::Get()->Add(&factory_, &copyList) != 1) return false;
+    if (VX_TextureListTable::Get()->Get(copyList)->Setup(width, height, 32, 1) != 1) return false;
+    *r->GetPostEffectTarget(0) = copyList;
+    return true;
+  }
+
+  uint32_t copyList = 0;
+
+ private:
+  VXSTEAM_CPostEffectTextureListFactory factory_;
+};
+
 // A four-sample frame copied midway (the bloom's copy of the stage) is resolved once for
 // the copy; the present then resolves again only what screen-space nodes drew since, and
 // the frame reads as one resolved at the end: edges on fractional pixels, a node placed
 // through its WORLD matrix, a node whose vertices cannot be placed (no WORLD) and one
 // drawn far past the frame's edge.
-TEST_F(LayerDrawing, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSince) {
-  TearDown();
-  VX_RendererInitParam param;
-  param.multisample = 4;
-  Start(DeviceBackend::Gl, param);
-  VXSTEAM_CPostEffectTextureListFactory factory;
-  uint32_t list = 0;
-  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
-  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(64, 64, 32, 1), 1);
-  *r->GetPostEffectTarget(0) = list;
+TEST_F(FourSampleFrame, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSince) {
+  ASSERT_TRUE(StartWithCopyTarget(64, 64));
   auto frame = [&](bool copied, uint64_t* copies) {
     std::vector<uint32_t> pixels(1280 * 768);
     EXPECT_EQ(r->BeginFrame(), 1);
@@ -658,16 +671,8 @@ TEST_F(LayerDrawing, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSince) 
 // flat quad drawn first after it (written without reading the frame) and a quad blended over
 // that one by the blend the device was left with both reach a second copy, and the copy
 // holds nothing of what the clear wiped.
-TEST_F(LayerDrawing, AClearAfterACopyStartsAFreshFrameForTheNextCopyAndTheQuadFirstOverIt) {
-  TearDown();
-  VX_RendererInitParam param;
-  param.multisample = 4;
-  Start(DeviceBackend::Gl, param);
-  VXSTEAM_CPostEffectTextureListFactory factory;
-  uint32_t list = 0;
-  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &list), 1);
-  ASSERT_EQ(VX_TextureListTable::Get()->Get(list)->Setup(1280, 768, 32, 1), 1);
-  *r->GetPostEffectTarget(0) = list;
+TEST_F(FourSampleFrame, AClearAfterACopyStartsAFreshFrameForTheNextCopyAndTheQuadFirstOverIt) {
+  ASSERT_TRUE(StartWithCopyTarget(1280, 768));
   auto node = [&](uint32_t kind, uint32_t argument, uint32_t layer) {
     VX_CRenderStreamNode* n = r->FreeNode();
     n->kind = kind;
@@ -694,7 +699,7 @@ TEST_F(LayerDrawing, AClearAfterACopyStartsAFreshFrameForTheNextCopyAndTheQuadFi
 
   std::vector<uint32_t> copied(1280 * 768), frame(1280 * 768);
   Rect whole = {0, 0, 1280, 768};
-  Texture* texture = VX_TextureListTable::Get()->Get(list)->Platform()->GetDeviceTexture();
+  Texture* texture = VX_TextureListTable::Get()->Get(copyList)->Platform()->GetDeviceTexture();
   ASSERT_NE(texture, nullptr);
   ASSERT_EQ(device->ReadPixels(texture->GetSurfaceLevel(0), &whole, copied.data(), 1280 * 4), Result::Ok);
   ASSERT_EQ(device->ReadPixels(r->OffscreenTarget(), &whole, frame.data(), 1280 * 4), Result::Ok);
