@@ -4,6 +4,6 @@
 // node passes the renderer's alpha test (which drops alpha 0 only) whatever it draws.
 #pragma once
 
-struct VX_CRenderStreamNode;
+class VX_CRenderStreamNode;
 
 bool ModelNodeIsOpaque(const VX_CRenderStreamNode* node);

@@ -8,7 +8,7 @@
 #include "host/gfx/gfx_types.h"
 
 class VX_CShader;
-struct VX_CRenderStreamNode;
+class VX_CRenderStreamNode;
 
 // The screen size of the kind's effect; false when it has none.
 bool ShaderScreenSize(VX_CShader* kind, float* width, float* height);
