@@ -350,13 +350,7 @@ TEST_F(LayerDrawing, NodesUnderAnOpaqueSpriteOverTheWholeFrameAreNotDrawn) {
     g_drawnLayers.clear();
     ASSERT_EQ(r->BeginFrame(), 1);
     for (const Quad& q : c.quads) Queue(q);
-    if (c.copy) {
-      VX_CRenderStreamNode* node = r->FreeNode();
-      node->kind = kNodeCopyToPostEffect;
-      node->argument = 0;
-      node->placement = 0;
-      r->QueueNode(3, VXSTEAM_CRenderInserter_Less::Get());
-    }
+    if (c.copy) QueueState(kNodeCopyToPostEffect, 0, 3);
     r->EndFrame();
     VX_StreamTable::Get()->EndFrame();
     const bool drawn = std::count(g_drawnLayers.begin(), g_drawnLayers.end(), 2u) == 1;
@@ -421,17 +415,10 @@ TEST_F(LayerDrawing, ACopyOfAClearedFrameIsItsColourAndALaterCopyHoldsTheDrawing
   }
   r->SetClearColor(0xFF000000);
   ASSERT_EQ(r->BeginFrame(), 1);
-  auto state = [&](uint32_t kind, uint32_t argument, uint32_t layer) {
-    VX_CRenderStreamNode* node = r->FreeNode();
-    node->kind = kind;
-    node->argument = argument;
-    node->placement = 0;
-    r->QueueNode(layer, VXSTEAM_CRenderInserter_Less::Get());
-  };
-  state(kNodeClearColor, 0xFF2040C0, 1);
-  state(kNodeCopyToPostEffect, 0, 2);
+  QueueState(kNodeClearColor, 0xFF2040C0, 1);
+  QueueState(kNodeCopyToPostEffect, 0, 2);
   Queue({.x1 = 1280, .y1 = 768, .color = 0xFFFF0000, .layer = 3});
-  state(kNodeCopyToPostEffect, 1, 4);
+  QueueState(kNodeCopyToPostEffect, 1, 4);
   const uint64_t copies = r->GetDevice()->CopiesMade();
   r->EndFrame();
   VX_StreamTable::Get()->EndFrame();
@@ -622,13 +609,7 @@ TEST_F(FourSampleFrame, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSinc
     std::vector<uint32_t> pixels(1280 * 768);
     EXPECT_EQ(r->BeginFrame(), 1);
     Queue({.color = 0xFF802010, .layer = 1});
-    if (copied) {
-      VX_CRenderStreamNode* copy = r->FreeNode();
-      copy->kind = kNodeCopyToPostEffect;
-      copy->argument = 0;
-      copy->placement = 0;
-      r->QueueNode(2, VXSTEAM_CRenderInserter_Less::Get());
-    }
+    if (copied) QueueState(kNodeCopyToPostEffect, 0, 2);
     Queue({.x0 = 100.3f, .y0 = 50.6f, .x1 = 300.7f, .y1 = 200.2f, .color = 0xFF20C040, .layer = 3});
     VX_CRenderStreamNode* placed =
         Queue({.x0 = 0, .y0 = 0, .x1 = 101, .y1 = 61, .color = 0x80FFFFFF, .blend = 1, .layer = 3});
@@ -654,11 +635,7 @@ TEST_F(FourSampleFrame, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSinc
   // resolves the whole frame again.
   EXPECT_EQ(r->BeginFrame(), 1);
   Queue({.color = 0xFF802010, .layer = 1});
-  VX_CRenderStreamNode* copy = r->FreeNode();
-  copy->kind = kNodeCopyToPostEffect;
-  copy->argument = 0;
-  copy->placement = 0;
-  r->QueueNode(2, VXSTEAM_CRenderInserter_Less::Get());
+  QueueState(kNodeCopyToPostEffect, 0, 2);
   VX_CRenderStreamNode* unplaced = Queue({.x0 = 10, .y0 = 10, .x1 = 20, .y1 = 20, .color = 0xFF00FF00, .layer = 3});
   unplaced->drawFlags &= ~kDrawWorld;
   const uint64_t before = r->GetDevice()->CopiesMade();
@@ -673,24 +650,17 @@ TEST_F(FourSampleFrame, AFrameCopiedMidwayIsResolvedAgainOnlyWhereItWasDrawnSinc
 // holds nothing of what the clear wiped.
 TEST_F(FourSampleFrame, AClearAfterACopyStartsAFreshFrameForTheNextCopyAndTheQuadFirstOverIt) {
   ASSERT_TRUE(StartWithCopyTarget(1280, 768));
-  auto node = [&](uint32_t kind, uint32_t argument, uint32_t layer) {
-    VX_CRenderStreamNode* n = r->FreeNode();
-    n->kind = kind;
-    n->argument = argument;
-    n->placement = 0;
-    r->QueueNode(layer, VXSTEAM_CRenderInserter_Less::Get());
-  };
   constexpr uint32_t kFlat = kPlaceDepthTestOff | kPlaceDepthWriteOff, kFirst = 0x80FFC040, kSecond = 0xC020A0E0;
   ASSERT_EQ(r->BeginFrame(), 1);
   Queue({.color = 0xFF802010, .layer = 1});
-  node(kNodeCopyToPostEffect, 0, 2);
-  node(kNodeClearColor, 0x00000000, 3);
+  QueueState(kNodeCopyToPostEffect, 0, 2);
+  QueueState(kNodeClearColor, 0x00000000, 3);
   Queue({.x0 = 100.3f, .y0 = 50.6f, .x1 = 300.7f, .y1 = 200.2f, .color = kFirst, .blend = 1, .placement = kFlat,
          .layer = 4});
   // Without a blend of its own the second quad blends as the device was left.
   Queue({.x0 = 200, .y0 = 100, .x1 = 400, .y1 = 300, .color = kSecond, .blend = 1, .placement = kFlat, .layer = 5})
       ->drawFlags &= ~kDrawBlend;
-  node(kNodeCopyToPostEffect, 0, 6);
+  QueueState(kNodeCopyToPostEffect, 0, 6);
   EXPECT_EQ(r->EndFrame(), 1);
   VX_StreamTable::Get()->EndFrame();
   Device* device = r->GetDevice();

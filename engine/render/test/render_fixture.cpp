@@ -85,6 +85,15 @@ uint32_t RenderFixture::AddList(const kit::Bytes& file, uint32_t width, uint32_t
   return index;
 }
 
+void RenderFixture::QueueState(uint32_t kind, uint32_t argument, uint32_t layer) {
+  VX_CRenderStreamNode* node = r->FreeNode();
+  ASSERT_NE(node, nullptr);
+  node->kind = kind;
+  node->argument = argument;
+  node->placement = 0;
+  r->QueueNode(layer, VXSTEAM_CRenderInserter_Less::Get());
+}
+
 VX_CRenderStreamNode* RenderFixture::Queue(const Quad& q) {
   VX_StreamTable* streams = VX_StreamTable::Get();
   bool textured = q.shader != 4 && q.shader != 0;

@@ -33,6 +33,8 @@ class RenderFixture : public ::testing::Test {
   // A static list holding one image file; answers its index in the texture-list table.
   uint32_t AddList(const kit::Bytes& file, uint32_t width, uint32_t height, uint32_t bits, bool palette = false);
   VX_CRenderStreamNode* Queue(const Quad& q);
+  // A state node (a clear, a copy to a post-effect target, ...) on a layer.
+  void QueueState(uint32_t kind, uint32_t argument, uint32_t layer);
   // One frame: begin, queue the quads, end.
   void Frame(const std::vector<Quad>& quads);
   uint32_t Pixel(int x, int y);      // of the off-screen target
