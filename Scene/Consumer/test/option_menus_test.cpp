@@ -275,6 +275,8 @@ TEST_F(OptionMenus, TheSaveDataResetAsksTwiceAndNgChangesNothing) {
     EXPECT_EQ(Save()->resetMarker, reset ? 1u : 0u) << c.what;
     EXPECT_EQ(TakeRestart(), reset ? 1 : 0) << c.what;
     EXPECT_EQ(GetMainMenuWork()->cursor, reset ? kMainMenuTutorial : kMainMenuOption) << c.what;
+    EXPECT_EQ(menu->focusLockout > CMenuItemManager::kRegainLockout, reset) << c.what;
+    menu->focusLockout = 0;  // the menu outlives the test; the restart that drains it is not run here
     GetMainMenuWork()->cursor = kMainMenuOption;
     GetUIInputState()->ResetUIState();
   }
