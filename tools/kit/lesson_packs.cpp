@@ -152,6 +152,43 @@ std::vector<RecipeStep> ClassCRecipe(uint32_t position) {
 // The lessons that spend the heat gauge keep it full.
 constexpr const char* kHeatKeptFull = "Btl_HeatSet 0 100\nBtl_HeatHeal 0 \"ON\"\n";
 
+// Class D: a technique of its own for each fighter's lesson, on the moves every sample
+// fighter has: a move judged by its action's name, or a combo judged as a recipe.
+struct ClassDLesson {
+  const char* rule;  // the action that clears it; null for a recipe
+  std::vector<RecipeStep> recipe;
+};
+const RecipeStep kLight{"NmlAtk5A"}, kMedium{"NmlAtk5B"}, kHeavy{"NmlAtk5C"}, kSpecial{"Special"},
+    kHeatMove{"HeatMove"}, kThrown{kSampleThrowExe}, kDash{"CmnActFDash", 1};
+const ClassDLesson& ClassD(uint32_t fighter) {
+  static const ClassDLesson kLessons[kRosterFighters] = {
+      {"Special", {}},
+      {"HeatMove", {}},
+      {kSampleThrowExe, {}},
+      {nullptr, {kLight, kSpecial}},
+      {nullptr, {kMedium, kSpecial}},
+      {nullptr, {kHeavy, kSpecial}},
+      {nullptr, {kLight, kMedium, kSpecial}},
+      {nullptr, {kLight, kHeavy, kSpecial}},
+      {nullptr, {kLight, kMedium, kHeavy, kSpecial}},
+      {nullptr, {kLight, kHeatMove}},
+      {nullptr, {kMedium, kHeatMove}},
+      {nullptr, {kHeavy, kHeatMove}},
+      {nullptr, {kLight, kMedium, kHeatMove}},
+      {nullptr, {kMedium, kHeavy, kHeatMove}},
+      {nullptr, {kDash, kLight, kSpecial}},
+      {nullptr, {kDash, kHeavy, kHeatMove}},
+      {nullptr, {kDash, kThrown}},
+      {nullptr, {kDash, kMedium, kHeavy, kSpecial}},
+      {nullptr, {kDash, kLight, kMedium, kHeavy, kHeatMove}},
+  };
+  return kLessons[fighter % kRosterFighters];
+}
+bool SpendsHeat(const ClassDLesson& lesson) {
+  if (lesson.rule) return std::string(lesson.rule) == kHeatMove.move;
+  return std::string(lesson.recipe.back().move) == kHeatMove.move;
+}
+
 }  // namespace
 
 std::string SampleLessonClassASource(uint32_t position) {
@@ -202,7 +239,42 @@ std::vector<uint32_t> SampleLessonPlay(uint32_t lessonClass, uint32_t position) 
 }
 
 std::string SampleLessonClassDSource(uint32_t fighter) {
-  return RuleLesson("Tutorial04_" + TwoDigits(fighter), "TUT04", "Special", 1, "");
+  const ClassDLesson& lesson = ClassD(fighter);
+  const std::string label = "Tutorial04_" + TwoDigits(fighter), prefix = ClassPrefix(3, fighter);
+  const std::string extra = SpendsHeat(lesson) ? kHeatKeptFull : "";
+  if (lesson.rule) return RuleLesson(label, prefix, lesson.rule, 1, "", extra);
+  return RecipeMission(label, "01", prefix, "MAINLAST", Recipe(prefix, lesson.recipe), extra);
+}
+
+std::vector<uint32_t> SampleLessonClassDPlay(uint32_t fighter) {
+  using namespace demo_input;
+  const ClassDLesson& lesson = ClassD(fighter);
+  if (lesson.rule) {
+    if (std::string(lesson.rule) == kSampleThrowExe) return ThrowPlay();
+    return QuarterCirclePlay(std::string(lesson.rule) == kHeatMove.move ? kButtonC : kButtonA);
+  }
+  // Walk in (or walk, then dash in); each press is held two frames and the next one comes in
+  // the hit stop of the attack before.
+  std::vector<uint32_t> codes = lesson.recipe.front().flags
+                                    ? DemoRuns({{kToward, 120}, {kNeutral, 3}, {kToward, 2}, {kNeutral, 2}, {kToward, 12}})
+                                    : DemoRuns({{kToward, 200}, {kNeutral, 10}});
+  const auto add = [&codes](std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
+    const std::vector<uint32_t> more = DemoRuns(runs);
+    codes.insert(codes.end(), more.begin(), more.end());
+  };
+  for (const RecipeStep& step : lesson.recipe) {
+    const std::string move = step.move;
+    if (step.flags) continue;  // the dash, made above
+    if (move == kLight.move) add({{kNeutral | kButtonA, 2}});
+    if (move == kMedium.move) add({{kNeutral | kButtonB, 2}});
+    if (move == kHeavy.move) add({{kNeutral | kButtonC, 2}});
+    if (move == kThrown.move) add({{kNeutral | kButtonB | kButtonC, 2}});
+    if (move == kSpecial.move || move == kHeatMove.move)
+      add({{kDown, 2}, {kDownToward, 2}, {kToward | (move == kHeatMove.move ? kButtonC : kButtonA), 2}});
+    add({{kNeutral, 12}});
+  }
+  add({{kNeutral, 100}});
+  return codes;
 }
 
 std::string SampleChallengeSource(uint32_t fighter) {
@@ -240,6 +312,64 @@ std::vector<uint32_t> TwoPresses(uint32_t code) {
 
 std::vector<uint32_t> SampleAttackDemo() { return TwoPresses(kAttackA); }
 
+namespace {
+
+// The shown name of a roster fighter: its code in capitals.
+std::u16string RosterName(uint32_t fighter) {
+  std::u16string name;
+  for (const char* c = kRosterCodes[fighter % kRosterFighters]; *c; ++c)
+    name += char16_t(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+  return name;
+}
+
+// Each class-D lesson's texts: its technique's name (the lesson row and title), the coach's
+// guide, the success box and the row's help line.
+struct ClassDLessonTexts {
+  const char16_t *name, *guide, *success, *help;
+};
+constexpr ClassDLessonTexts kClassDTexts[kRosterFighters] = {
+    {u"the special move", u"Down, down-forward, forward^n;and the first attack button: your special move.",
+     u"Special: down, down-forward, forward + A", u"Strike with the special move."},
+    {u"the heat move", u"Down, down-forward, forward and the third attack button^n;spend half the heat gauge.",
+     u"Heat move: down, down-forward, forward + C", u"Spend the heat gauge on the heat move."},
+    {u"the throw", u"Walk up close to me,^n;then press the second and third attack buttons together.",
+     u"Throw: close up, B + C", u"Grab the opponent up close."},
+    {u"light into special", u"Walk in, land a light attack^n;and cancel it into your special move.",
+     u"A, special in one combo", u"Cancel the light attack into the special."},
+    {u"medium into special", u"Walk in, land a medium attack^n;and cancel it into your special move.",
+     u"B, special in one combo", u"Cancel the medium attack into the special."},
+    {u"heavy into special", u"Walk in, land a heavy attack^n;and cancel it into your special move.",
+     u"C, special in one combo", u"Cancel the heavy attack into the special."},
+    {u"two hits into special", u"Walk in, chain A and B^n;and cancel into your special move.",
+     u"A, B, special in one combo", u"A short chain that ends in the special."},
+    {u"light, heavy, special", u"Walk in, chain A straight into C^n;and cancel into your special move.",
+     u"A, C, special in one combo", u"Skip the medium attack on the way to the special."},
+    {u"the full chain into special", u"Walk in, chain A, B and C^n;and cancel into your special move.",
+     u"A, B, C, special in one combo", u"The longest chain into the special."},
+    {u"light into heat", u"Walk in, land a light attack^n;and cancel it into the heat move.",
+     u"A, heat move in one combo", u"Cancel the light attack into the heat move."},
+    {u"medium into heat", u"Walk in, land a medium attack^n;and cancel it into the heat move.",
+     u"B, heat move in one combo", u"Cancel the medium attack into the heat move."},
+    {u"heavy into heat", u"Walk in, land a heavy attack^n;and cancel it into the heat move.",
+     u"C, heat move in one combo", u"Cancel the heavy attack into the heat move."},
+    {u"two hits into heat", u"Walk in, chain A and B^n;and cancel into the heat move.",
+     u"A, B, heat move in one combo", u"A short chain that ends in the heat move."},
+    {u"medium, heavy, heat", u"Walk in, chain B and C^n;and cancel into the heat move.",
+     u"B, C, heat move in one combo", u"Two strong hits into the heat move."},
+    {u"dash, light, special", u"Dash in with forward, forward, land A as you arrive^n;and cancel it into your special move.",
+     u"Dash, A, special in one combo", u"Dash in with a quick hit into the special."},
+    {u"dash, heavy, heat", u"Dash in with forward, forward, land C as you arrive^n;and cancel it into the heat move.",
+     u"Dash, C, heat move in one combo", u"Dash in with a heavy hit into the heat move."},
+    {u"the dash throw", u"Dash in with forward, forward,^n;and throw me with B and C as you arrive.",
+     u"Dash, throw in one go", u"Dash in and grab before the opponent reacts."},
+    {u"dash, two hits, special", u"Dash in, chain B and C as you arrive^n;and cancel into your special move.",
+     u"Dash, B, C, special in one combo", u"Dash in and end a chain in the special."},
+    {u"dash, full chain, heat", u"Dash in, chain A, B and C as you arrive^n;and cancel into the heat move.",
+     u"Dash, A, B, C, heat move in one combo", u"The longest combo: dash in and end in the heat move."},
+};
+
+}  // namespace
+
 LocalizeEntries LessonTexts() {
   LocalizeEntries texts = {
       {"TUT01_00_TITLE", u"Lesson 1: the standing attack"},
@@ -247,10 +377,6 @@ LocalizeEntries LessonTexts() {
       {"TUT01_00_02_GUIDE", u"Now I will move and strike back.^n;Land your standing attack once more."},
       {"TUT01_00_ED_GUIDE", u"That is the standing attack. Lesson cleared!"},
       {"TUT01_00_SUCCESS", u"Standing attack: first attack button"},
-      {"TUT04_TITLE", u"Your fighter's special move"},
-      {"TUT04_01_GUIDE", u"Down, down-forward, forward^n;and the first attack button: your special move."},
-      {"TUT04_ED_GUIDE", u"Good. This lesson is cleared!"},
-      {"TUT04_SUCCESS", u"Special: down, down-forward, forward + A"},
   };
   for (uint32_t position = 1; position < kClassARecipeEnd; ++position) {
     const std::string prefix = ClassPrefix(0, position);
@@ -317,18 +443,31 @@ LocalizeEntries LessonTexts() {
                {"NmlAtk5C", u"Heavy attack", u"C"},
                {"Special", u"Special move", u"Down, down-forward, forward + A"},
                {"HeatMove", u"Heat move", u"Down, down-forward, forward + C"},
-               {"CmnActFDash", u"Dash", u"Forward, forward"}};
+               {"CmnActFDash", u"Dash", u"Forward, forward"},
+               {kSampleThrowExe, u"Throw", u"B + C up close"}};
+  const auto stepTexts = [&texts, &steps](const std::string& prefix, const std::vector<RecipeStep>& recipe) {
+    for (const RecipeStep& step : recipe)
+      for (const auto& named : steps)
+        if (std::string(named.move) == step.move) {
+          texts.push_back({prefix + "_" + named.move, named.name});
+          texts.push_back({prefix + "_" + named.move + "_CMD", named.command});
+        }
+  };
   for (uint32_t position = 0; position < kClassCLessons; ++position) {
     const std::string combo = ClassPrefix(2, position);
     texts.push_back({combo + "_TITLE", combos[position].title});
     texts.push_back({combo + "_GUIDE", combos[position].guide});
     texts.push_back({combo + "_SUCCESS", combos[position].success});
-    for (const RecipeStep& step : ClassCRecipe(position))
-      for (const auto& named : steps)
-        if (std::string(named.move) == step.move) {
-          texts.push_back({combo + "_" + named.move, named.name});
-          texts.push_back({combo + "_" + named.move + "_CMD", named.command});
-        }
+    stepTexts(combo, ClassCRecipe(position));
+  }
+  for (uint32_t fighter = 0; fighter < uint32_t(kRosterFighters); ++fighter) {
+    const std::string prefix = ClassPrefix(3, fighter);
+    const ClassDLessonTexts& t = kClassDTexts[fighter];
+    texts.push_back({prefix + "_TITLE", RosterName(fighter) + u": " + t.name});
+    texts.push_back({prefix + (ClassD(fighter).rule ? "_01_GUIDE" : "_GUIDE"), t.guide});
+    texts.push_back({prefix + "_SUCCESS", t.success});
+    if (ClassD(fighter).rule) texts.push_back({prefix + "_ED_GUIDE", u"Good. This lesson is cleared!"});
+    stepTexts(prefix, ClassD(fighter).recipe);
   }
   texts.push_back({"CHA_00_TITLE", u"Mission 1: A, B, C"});
   texts.push_back({"CHA_00_SUCCESS", u"Mission cleared"});
@@ -390,12 +529,10 @@ LocalizeEntries TutorialMenuTexts() {
       {"MSG_TutorialClassCClear", u"Every lesson of class C is cleared!"},
       {"MSG_TutorialClassDClear", u"Every fighter's lesson is cleared!"},
   };
-  for (int fighter = 0; fighter < kRosterFighters; ++fighter) {
+  for (uint32_t fighter = 0; fighter < uint32_t(kRosterFighters); ++fighter) {
     const std::string id = "TUT_ClassD_" + std::to_string(fighter);
-    std::string code = kRosterCodes[fighter];
-    for (char& c : code) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    texts.push_back({id, u"Lesson: " + std::u16string(code.begin(), code.end())});
-    texts.push_back({id + "T", u"This fighter's special move."});
+    texts.push_back({id, RosterName(fighter) + u": " + kClassDTexts[fighter].name});
+    texts.push_back({id + "T", kClassDTexts[fighter].help});
   }
   return texts;
 }
@@ -451,7 +588,8 @@ bool WriteSampleLessons(const std::string& dataRoot) {
     std::vector<PacEntry> entries;
     for (int entry = 0; entry <= fighter; ++entry) entries.push_back({"mission" + TwoDigits(uint32_t(entry)) + ".scr", lesson});
     ok &= WriteFile(event + "tutscr_lesson04_" + code + ".pac", WritePac(entries));
-    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {"TUT04"}, {QuarterCirclePlay(demo_input::kButtonA)});
+    ok &= WriteDemoPacks(sample, "tutsam_lesson04_" + code, {ClassPrefix(3, uint32_t(fighter))},
+                         {SampleLessonClassDPlay(uint32_t(fighter))});
   }
   // The lessons' extra HUD images: an inner pack of pictures.
   const auto images = [](const char* name, uint32_t colour) {

@@ -39,8 +39,17 @@ std::string SampleLessonClassCSource(uint32_t position);
 // The player demo (the sample play) of a lesson of class B or C (`lessonClass` 1 or 2): it
 // clears the lesson against a standing coach.
 std::vector<uint32_t> SampleLessonPlay(uint32_t lessonClass, uint32_t position);
-// A fighter's class-D lesson, its special move (the label's LL is the fighter's roster index).
+// A fighter's class-D lesson (the label's LL is the fighter's roster index), a technique
+// of its own on the sample fighters' moves: 0 the special, 1 the heat move (the heat gauge
+// kept full), 2 the throw, each one step against a standing coach; the others each a recipe
+// of one combo: 3 to 5 A, B or C into the special, 6 A, B, special, 7 A, C, special, 8 A, B,
+// C, special, 9 to 11 A, B or C into the heat move, 12 A, B, heat, 13 B, C, heat, then a
+// dash in and 14 A, special, 15 C, heat, 16 the throw, 17 B, C, special, 18 A, B, C, heat
+// (the lessons that end in the heat move keep the gauge full).
 std::string SampleLessonClassDSource(uint32_t fighter);
+// The player demo of a fighter's class-D lesson: it clears the lesson against a standing
+// coach.
+std::vector<uint32_t> SampleLessonClassDPlay(uint32_t fighter);
 // A challenge mission of a fighter for the lesson engine's tests: the 5A, 5B, 5C recipe, one
 // step.
 std::string SampleChallengeSource(uint32_t fighter);

@@ -1,7 +1,7 @@
 // The battle as the mission runtime sees it (BATTLE_ConnectMissionWorld) on the sample data
 // set's fighters: each sample challenge mission's recipe names moves of the fighters' move
 // tables, its sample play lands the recipe in a headless battle against the challenge's
-// opponent, each sample lesson of tutorial classes B and C is cleared by its own sample play,
+// opponent, each sample lesson of tutorial classes B to D is cleared by its own sample play,
 // a hit goes by the attacker's move name, and the adaptor's words read the fighter's flags,
 // gauges and air actions.
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "game/framework/shared_services.h"
 #include "game/modes/story/event_manager.h"
 #include "game/modes/training_mode_info.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/challenge_packs.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/lesson_packs.h"
@@ -120,16 +121,17 @@ TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
   }
 }
 
-// Each lesson of classes B and C as its script sets it up (the coach's confirm waits left out)
-// is cleared by its sample play, fed to the player's pad against the standing coach, by
+// Each lesson of classes B, C and D as its script sets it up (the coach's confirm waits left
+// out) is cleared by its sample play, fed to the player's pad against the standing coach, by
 // either sample fighter: the lesson's rule or recipe is a move the fighters have.
-TEST_F(MissionWorldTest, EachSampleLessonOfClassesBAndCIsClearedByItsSamplePlay) {
+TEST_F(MissionWorldTest, EachSampleLessonOfClassesBToDIsClearedByItsSamplePlay) {
   GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->lessonEngine;
   const struct {
     uint32_t lessonClass, lessons;
     std::string (*source)(uint32_t);
   } classes[] = {{1, kit::kSampleClassBLessons, kit::SampleLessonClassBSource},
-                 {2, kit::kSampleClassCLessons, kit::SampleLessonClassCSource}};
+                 {2, kit::kSampleClassCLessons, kit::SampleLessonClassCSource},
+                 {3, uint32_t(kit::kRosterFighters), kit::SampleLessonClassDSource}};
   for (const auto& c : classes)
     for (uint32_t position = 0; position < c.lessons; ++position)
       for (int32_t fighter : kMissionFighters) {
@@ -148,7 +150,8 @@ TEST_F(MissionWorldTest, EachSampleLessonOfClassesBAndCIsClearedByItsSamplePlay)
         engine.StepAll();
         Mission& mission = *Mission::GetInstance();
         ASSERT_EQ(mission.stepsTarget, 1u) << "the lesson was not set up";
-        std::vector<uint32_t> codes = kit::SampleLessonPlay(c.lessonClass, position);
+        std::vector<uint32_t> codes =
+            c.lessonClass == 3 ? kit::SampleLessonClassDPlay(position) : kit::SampleLessonPlay(c.lessonClass, position);
         codes.insert(codes.end(), 120, 5);
         for (uint32_t code : codes) {
           world.StepMasks(MaskOfCode(code), 0);
