@@ -96,7 +96,8 @@ TEST_F(SampleLessonsTest, EveryTextTheSampleLessonsAndMissionsShowIsLocalised) {
     sources.push_back(kit::SampleLessonClassBSource(position));
   for (uint32_t position = 0; position < kit::kSampleClassCLessons; ++position)
     sources.push_back(kit::SampleLessonClassCSource(position));
-  sources.push_back(kit::SampleLessonClassDSource(4));
+  for (uint32_t fighter = 0; fighter < uint32_t(kit::kRosterFighters); ++fighter)
+    sources.push_back(kit::SampleLessonClassDSource(fighter));
   for (const char* code : {"vs", "pk"})
     for (int m = 0; m < kit::kSampleChallengeMissions; ++m) sources.push_back(kit::SampleChallengeMissionSource(code, m));
   const std::regex shown("Btl_(TitleText|SuccessText|RequstMessage) \\d+ \"([^\"]+)\""),
@@ -270,9 +271,7 @@ TEST_F(SampleLessonPacksTest, EveryClassHoldsItsLessonsWithTheirTextsAndPacks) {
       std::string asked;
       for (std::sregex_iterator i(source.begin(), source.end(), rule), end; i != end; ++i) asked += (*i)[1];
       for (std::sregex_iterator i(source.begin(), source.end(), step), end; i != end; ++i) asked += "+" + (*i)[1].str();
-      if (c < 3) {
-        EXPECT_TRUE(taught.insert(asked).second) << "a second lesson of " << asked;
-      }
+      EXPECT_TRUE(taught.insert(asked).second) << "a second lesson of " << asked;
       start += missions;
     }
   }
