@@ -8,7 +8,9 @@
 // them, walk in and strike with Num 8 (B) or Num 9 (C). So do a lesson of each later class:
 // class B's air dash (up, then right twice in the air), class C's chain of A, B and C into
 // the heat move (walked in, Num 7, 8, 9, then the quarter circle and Num 9) and class D's
-// first fighter's special (the quarter circle and Num 7).
+// first fighter's special (the quarter circle and Num 7). Every lesson of class D clears
+// the same way, down the list to its fighter, with the keys of the lesson's own sample play
+// (its technique: a move or a combo, walked or dashed in).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,11 +21,31 @@
 
 #include "game/framework/save_block.h"
 #include "program/test/program_run_fixture.h"
+#include "tools/kit/boot_packs.h"
+#include "tools/kit/lesson_packs.h"
 
 namespace {
 
 constexpr const char* kKeyEnter = "key:1c", *kKeyDownArrow = "key:d0", *kKeyRightArrow = "key:cd", *kKeyNum9 = "key:49";
 constexpr const char* kKeyNum8 = "key:48", *kKeyNum7 = "key:47", *kKeyUpArrow = "key:c8";
+constexpr const char* kKeyLeftArrow = "key:cb";
+
+// The keys of a sample play's input code for the player on the left: toward the opponent
+// (4) is the right arrow, the buttons A, B and C Num 7, 8 and 9; "-" for none.
+std::string KeysOfCode(uint32_t code) {
+  namespace in = kit::demo_input;
+  std::string keys;
+  const auto add = [&keys](const char* key) { keys += (keys.empty() ? "" : "+") + std::string(key); };
+  const uint32_t stick = code & 0xF;
+  if (stick == in::kDown || stick == in::kDownToward) add(kKeyDownArrow);
+  if (stick == in::kToward || stick == in::kDownToward) add(kKeyRightArrow);
+  if (stick == in::kAway) add(kKeyLeftArrow);
+  if (stick == in::kUp) add(kKeyUpArrow);
+  if (code & in::kButtonA) add(kKeyNum7);
+  if (code & in::kButtonB) add(kKeyNum8);
+  if (code & in::kButtonC) add(kKeyNum9);
+  return keys.empty() ? "-" : keys;
+}
 
 TEST_F(ProgramRunTest, TheFirstLessonOfClassBClearsWithTheHeatMoveFromTheKeyboard) {
   std::ostringstream script;
@@ -124,6 +146,55 @@ TEST_F(ProgramRunTest, ALessonOfEachLaterClassClearsFromTheKeyboard) {
     EXPECT_EQ(Log(), "");
     const std::string save = Read("Save/kssave.dat");
     const size_t mark = kSaveLessonMarks + 30 * c.lessonClass + c.lesson;
+    ASSERT_GT(save.size(), mark);
+    EXPECT_EQ(save[mark] & 0x2, 0x2) << "the lesson was not cleared";
+    Put("Save/kssave.dat", sampleSave);
+  }
+}
+
+TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
+  constexpr uint32_t kClassD = 3, kPlayFrom = 410;  // the play starts once the coach's guide is answered
+  const std::vector<uint8_t> sampleSave = Get("Save/kssave.dat");  // each lesson starts on it
+  for (uint32_t lesson = 0; lesson < uint32_t(kit::kRosterFighters); ++lesson) {
+    SCOPED_TRACE("class D lesson " + std::to_string(lesson));
+    std::ostringstream script;
+    const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
+      for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
+    };
+    const auto down10 = [&script](uint32_t from, uint32_t times) {
+      for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << kKeyDownArrow << '\n' << from + 10 * n + 2 << " -\n";
+    };
+    enterEvery30(40, 400);
+    script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
+    // Down the class select to class D, down its lesson list to the lesson, and Start.
+    script << "sync menu\n";
+    down10(40, kClassD);
+    script << "90 " << kKeyEnter << "\n92 -\n";
+    down10(130, lesson);
+    const uint32_t chosen = 200 + 10 * lesson;
+    script << chosen << ' ' << kKeyEnter << '\n' << chosen + 2 << " -\n" << chosen + 60 << ' ' << kKeyEnter << '\n'
+           << chosen + 62 << " -\n";
+    enterEvery30(chosen + 130, 2000);
+    script << "sync\n1 -\n";
+    enterEvery30(100, 400);  // the coach's guide
+    const std::vector<uint32_t> play = kit::SampleLessonClassDPlay(lesson);
+    std::string held = "-";
+    uint32_t lastKey = kPlayFrom;
+    for (uint32_t i = 0; i < play.size(); ++i) {
+      const std::string keys = KeysOfCode(play[i]);
+      if (keys == held) continue;
+      script << kPlayFrom + i << ' ' << keys << '\n';
+      held = keys;
+      lastKey = kPlayFrom + i;
+    }
+    // Enter is the fight's start button, so it waits until the step is judged: the coach's last
+    // words, then the mission-end menu.
+    enterEvery30(lastKey + 200, 2600);
+    std::ofstream(PathOf("pad.txt")) << script.str();
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const std::string save = Read("Save/kssave.dat");
+    const size_t mark = kSaveLessonMarks + 30 * kClassD + lesson;
     ASSERT_GT(save.size(), mark);
     EXPECT_EQ(save[mark] & 0x2, 0x2) << "the lesson was not cleared";
     Put("Save/kssave.dat", sampleSave);

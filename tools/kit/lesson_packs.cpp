@@ -255,9 +255,9 @@ std::vector<uint32_t> SampleLessonClassDPlay(uint32_t fighter) {
   }
   // Walk in (or walk, then dash in); each press is held two frames and the next one comes in
   // the hit stop of the attack before.
-  std::vector<uint32_t> codes = lesson.recipe.front().flags
-                                    ? DemoRuns({{kToward, 120}, {kNeutral, 3}, {kToward, 2}, {kNeutral, 2}, {kToward, 12}})
-                                    : DemoRuns({{kToward, 200}, {kNeutral, 10}});
+  std::vector<uint32_t> codes =
+      lesson.recipe.front().flags ? DemoRuns({{kToward, 120}, {kNeutral, 3}, {kToward, 2}, {kNeutral, 2}, {kToward, 12}})
+                                  : DemoRuns({{kToward, 200}, {kNeutral, 10}});
   const auto add = [&codes](std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
     const std::vector<uint32_t> more = DemoRuns(runs);
     codes.insert(codes.end(), more.begin(), more.end());
@@ -356,7 +356,8 @@ constexpr ClassDLessonTexts kClassDTexts[kRosterFighters] = {
      u"A, B, heat move in one combo", u"A short chain that ends in the heat move."},
     {u"medium, heavy, heat", u"Walk in, chain B and C^n;and cancel into the heat move.",
      u"B, C, heat move in one combo", u"Two strong hits into the heat move."},
-    {u"dash, light, special", u"Dash in with forward, forward, land A as you arrive^n;and cancel it into your special move.",
+    {u"dash, light, special",
+     u"Dash in with forward, forward, land A as you arrive^n;and cancel it into your special move.",
      u"Dash, A, special in one combo", u"Dash in with a quick hit into the special."},
     {u"dash, heavy, heat", u"Dash in with forward, forward, land C as you arrive^n;and cancel it into the heat move.",
      u"Dash, C, heat move in one combo", u"Dash in with a heavy hit into the heat move."},

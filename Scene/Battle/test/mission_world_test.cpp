@@ -123,7 +123,8 @@ TEST_F(MissionWorldTest, EachSampleMissionsSamplePlayLandsItsRecipe) {
 
 // Each lesson of classes B, C and D as its script sets it up (the coach's confirm waits left
 // out) is cleared by its sample play, fed to the player's pad against the standing coach, by
-// either sample fighter: the lesson's rule or recipe is a move the fighters have.
+// either sample fighter: the lesson's rule or recipe is a move the fighters have. The same
+// play cut before its last input clears nothing: the lesson asks for its whole technique.
 TEST_F(MissionWorldTest, EachSampleLessonOfClassesBToDIsClearedByItsSamplePlay) {
   GAME_CEventScriptBase& engine = GAME_CEventManager::GetInstance()->lessonEngine;
   const struct {
@@ -134,33 +135,42 @@ TEST_F(MissionWorldTest, EachSampleLessonOfClassesBToDIsClearedByItsSamplePlay) 
                  {3, uint32_t(kit::kRosterFighters), kit::SampleLessonClassDSource}};
   for (const auto& c : classes)
     for (uint32_t position = 0; position < c.lessons; ++position)
-      for (int32_t fighter : kMissionFighters) {
-        char label[32];
-        std::snprintf(label, sizeof label, "Tutorial0%u_%02u_01", c.lessonClass + 1, position);
-        SCOPED_TRACE(std::string(label) + " fighter " + std::to_string(fighter));
-        BattleWorld world;
-        Start(world, fighter);
-        std::string source = c.source(position), error;
-        for (size_t at; (at = source.find("Btl_ButtonPushWait\n")) != std::string::npos;)
-          source.erase(at, std::strlen("Btl_ButtonPushWait\n"));
-        kit::Bytes compiled;
-        ASSERT_TRUE(kit::CompileEventScript(source, kit::EventSet::kLesson, &compiled, &error)) << error;
-        ASSERT_EQ(engine.AttachScript(compiled.data(), compiled.size()), 1);
-        ASSERT_GE(engine.StartEvent(label, 1), 0);
-        engine.StepAll();
-        Mission& mission = *Mission::GetInstance();
-        ASSERT_EQ(mission.stepsTarget, 1u) << "the lesson was not set up";
-        std::vector<uint32_t> codes =
-            c.lessonClass == 3 ? kit::SampleLessonClassDPlay(position) : kit::SampleLessonPlay(c.lessonClass, position);
-        codes.insert(codes.end(), 120, 5);
-        for (uint32_t code : codes) {
-          world.StepMasks(MaskOfCode(code), 0);
-          if (mission.flags & Mission::kComboRule) mission.CheckComboConditions();
-          else mission.CheckActionConditions();
+      for (int32_t fighter : kMissionFighters)
+        for (bool whole : {true, false}) {
+          char label[32];
+          std::snprintf(label, sizeof label, "Tutorial0%u_%02u_01", c.lessonClass + 1, position);
+          SCOPED_TRACE(std::string(label) + " fighter " + std::to_string(fighter) + (whole ? "" : ", play cut"));
+          BattleWorld world;
+          Start(world, fighter);
+          std::string source = c.source(position), error;
+          for (size_t at; (at = source.find("Btl_ButtonPushWait\n")) != std::string::npos;)
+            source.erase(at, std::strlen("Btl_ButtonPushWait\n"));
+          kit::Bytes compiled;
+          ASSERT_TRUE(kit::CompileEventScript(source, kit::EventSet::kLesson, &compiled, &error)) << error;
+          ASSERT_EQ(engine.AttachScript(compiled.data(), compiled.size()), 1);
+          ASSERT_GE(engine.StartEvent(label, 1), 0);
+          engine.StepAll();
+          Mission& mission = *Mission::GetInstance();
+          ASSERT_EQ(mission.stepsTarget, 1u) << "the lesson was not set up";
+          std::vector<uint32_t> codes = c.lessonClass == 3 ? kit::SampleLessonClassDPlay(position)
+                                                           : kit::SampleLessonPlay(c.lessonClass, position);
+          if (!whole) {
+            // Neutral from the start of the last input on (the last press, or a motion's last key).
+            auto last = std::find_if(codes.rbegin(), codes.rend(), [](uint32_t code) { return code != 5; });
+            ASSERT_NE(last, codes.rend());
+            const uint32_t lastCode = *last;
+            while (last != codes.rend() && *last == lastCode) ++last;
+            std::fill(last.base(), codes.end(), 5u);
+          }
+          codes.insert(codes.end(), 120, 5);
+          for (uint32_t code : codes) {
+            world.StepMasks(MaskOfCode(code), 0);
+            if (mission.flags & Mission::kComboRule) mission.CheckComboConditions();
+            else mission.CheckActionConditions();
+          }
+          engine.StopAll();
+          EXPECT_EQ(mission.stepsDone, whole ? 1u : 0u);
         }
-        engine.StopAll();
-        EXPECT_EQ(mission.stepsDone, 1u);
-      }
 }
 
 // The attacker of a hit is named by the move it performs, not its action: a recipe names moves.
