@@ -110,7 +110,7 @@ const char* FixedTips(const CMenuItemManager& m, const CMenuItem* item) {
 }  // namespace
 
 void DrawMenuText(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, uint32_t flags,
-                  int32_t layer, const KS_TextTransform* transform, int32_t fitWidth, int32_t marquee) {
+                  int32_t layer, const KS_TextTransform* transform, int32_t fitWidth, int32_t marquee, bool middle) {
   KS_SpriteDrawParam p;
   KS_TextTransform identity;
   p.textGroup = GetResidentGroup_Johchu();
@@ -120,7 +120,7 @@ void DrawMenuText(const char* text, float x, float y, uint32_t colour, uint32_t 
   p.literal = uint32_t(raw);
   p.colour = colour;
   p.align = align;
-  p.centreVertically = 1;
+  p.centreVertically = middle ? 1 : 0;
   p.flags = flags;
   p.transform = transform;
   if (marquee >= 0) p.scrollClock = marquee;
@@ -198,8 +198,9 @@ void CMenuItem::DrawParts(CMenuItem* item, const KS_TextTransform* transform, in
         break;
       }
       case CMenuItemPart::kText:
+        // A text part hangs from its offset, its top there, as the layouts place it.
         DrawMenuText(name, x, y, VX_ColorScale(colour, 1.0f, dim, dim, dim), uint32_t(part.align), part.raw, 0, partLayer,
-                     transform, part.fitWidth, part.textParam);
+                     transform, part.fitWidth, part.textParam, false);
         break;
       case CMenuItemPart::kIcon: {
         const int32_t icon = LookupDeviceKeyword(name);

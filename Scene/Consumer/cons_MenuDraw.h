@@ -25,10 +25,11 @@ void DrawMenuHandle(uint32_t handle, float x, float y, float w, float h, float z
 // The same by image name.
 void DrawMenuImage(const CResidentPack* group, const char* name, float x, float y, float w, float h, float z,
                    int32_t layer, uint32_t colour, uint32_t blend, int32_t centred, const KS_TextTransform* transform);
-// A text ID (or, raw, the text itself) vertically centred on y at depth 0.5, on the
-// "gr_johchu" text hook; a fit width above 0 squeezes a wider text into it, a marquee
-// value of 0 or more scrolls it.
+// A text ID (or, raw, the text itself) vertically centred on y (hanging from y, its top
+// there, without `middle`) at depth 0.5, on the "gr_johchu" text hook; a fit width above 0
+// squeezes a wider text into it, a marquee value of 0 or more scrolls it.
 void DrawMenuText(const char* text, float x, float y, uint32_t colour, uint32_t align, int32_t raw, uint32_t flags,
-                  int32_t layer, const KS_TextTransform* transform, int32_t fitWidth = 0, int32_t marquee = -1);
+                  int32_t layer, const KS_TextTransform* transform, int32_t fitWidth = 0, int32_t marquee = -1,
+                  bool middle = true);
 // The colour's alpha scaled by a, clamped to 0..1.
 uint32_t WithAlpha(uint32_t colour, float a);

@@ -1,6 +1,7 @@
 #include "game/online/network_ranked_menus.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -118,7 +119,9 @@ void CQuickCharSelect::BuildItems() {
       item.ClearFlags(CMenuItem::kShown);
       continue;
     }
-    const std::string code = std::string("icon2_") + kRosterCodes[fighter];
+    // The icons are named by the lower-case file code, as the kit and the player cards name them.
+    std::string code = std::string("icon2_") + kRosterCodes[fighter];
+    std::transform(code.begin(), code.end(), code.begin(), [](char ch) { return char(std::tolower(uint8_t(ch))); });
     SetImagePart(&item.valueSlots[0], (code + "_color.hip").c_str(), (code + "_mono.hip").c_str(), 40.0f, 10.0f);
     SetImagePart(&item.valueSlots[1], "ks15dcode_back.hip", nullptr, 180.0f, -5.0f);
     SetImagePart(&item.valueSlots[2], "ks15option_waku.hip", nullptr, 180.0f, -5.0f);
@@ -128,7 +131,8 @@ void CQuickCharSelect::BuildItems() {
     std::snprintf(text, sizeof text, "%d", GAME_GetLocalRating(fighter));
     rating.name.Assign(text);
     rating.raw = 1;
-    rating.offsetX = 180.0f, rating.offsetY = -5.0f;
+    // The number hangs inside the 32-pixel box centred at (180, -5), from just below its top.
+    rating.offsetX = 180.0f, rating.offsetY = -20.0f;
   }
 }
 

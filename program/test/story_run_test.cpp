@@ -1,7 +1,8 @@
 // The story board and its first entry as a person sees them: the real program on the
 // offscreen renderer, a scripted pad from the title into the main menu's Story entry, the
 // category select (story), the board, and decide on its first entry, the previous title's
-// story, whose adventure scene shows its first line of dialogue between the two portraits.
+// story, whose adventure scene shows its first line of dialogue between the two portraits;
+// and the tips category's lesson board.
 // The save has asked its easy-mode question already, so each screen comes at the same
 // frame of its scene. Each picture matches its expected one (KS_WRITE_EXPECTED=1 writes it
 // from a run instead of comparing).
@@ -22,6 +23,8 @@ constexpr uint32_t kEasyModeAsked = 0x1;
 // Frames of the story menus' scene and of the adventure scene: the board slid in and
 // waiting; the first line typed out whole.
 constexpr uint32_t kBoardShot = 90, kDialogueShot = 150;
+// Frame of the story menus' scene: the tips board slid in after the category's choice.
+constexpr uint32_t kTipsShot = 150;
 
 class StoryRunTest : public ProgramRunTest {
  protected:
@@ -52,6 +55,20 @@ TEST_F(StoryRunTest, TheBoardsFirstEntryLeadsIntoItsDialogue) {
   ASSERT_FALSE(HasFailure()) << "the board or the dialogue was not shown";
   ExpectLike(board, "story_board.png");
   ExpectLike(dialogue, "story_dialogue.png");
+}
+
+TEST_F(StoryRunTest, TheTipsBoardsFirstLessonReadsOnItsRow) {
+  // Up seven entries from Tutorial to Story; on the category select, right to the tips
+  // category and confirm: the lesson board, its first lesson's title on its row under the cursor.
+  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 400) << "sync menu\n"
+                                   << Taps("up", 7) << "30 a\n32 -\n"
+                                   << "sync menu\n20 right\n22 -\n60 a\n62 -\n";
+  const std::string shots = "StoryUI:" + std::to_string(kTipsShot) + ":tips.png";
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0);
+  EXPECT_EQ(Log(), "");
+  const PngPicture tips = Picture("tips.png");
+  ASSERT_FALSE(HasFailure()) << "the tips board was not shown";
+  ExpectLike(tips, "story_tips_board.png");
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ HipImage Veil() {
   return image;
 }
 
+// A white frame two pixels thick, 80 x 32: the quick fighter choice draws it round a
+// rating, as wide as four digits; the option windows stretch it round their gauges.
+HipImage RatingBox() {
+  HipImage image = FrontEndBlank(80, 32, kClearPixel);
+  Border(image, 0, 0, 80, 32, 2, 0xFFFFFFFF);
+  return image;
+}
+
 std::string FrontEndLower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
   return s;
@@ -226,7 +234,7 @@ NamedHips SampleJohchuImages() {
       {"ks15scrollbarfill.hip", FramedImage(12, 32, 0x80303040)},
       {"ks15scrollbar.hip", FramedImage(12, 32, 0xFFC0C0E0)},
       {"ks15option_fill.hip", Stripes(16, 0xFF40A0FF, 1)},
-      {"ks15option_waku.hip", FrameImage(32, 2, 0xFFFFFFFF, kClearPixel)},
+      {"ks15option_waku.hip", RatingBox()},
       {"ks15yajirushi.hip", FramedImage(16, 24, 0xFFFFFFFF)},
       {"ks15yajirushihikari.hip", FramedImage(16, 24, 0x40FFFF80)},
       {"ks15yajirushi_g.hip", FramedImage(16, 24, 0xFF606060)},

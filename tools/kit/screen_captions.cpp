@@ -47,7 +47,8 @@ Captions StorySelectCaptions() {
                        {"rname_ed.hip", u"ENDING"},          {"icon1_ex1_color.hip", u"EX1"},
                        {"icon1_ex1_mono.hip", u"EX1"},       {"icon1_ex2_color.hip", u"EX2"},
                        {"icon1_ex2_mono.hip", u"EX2"},       {"icon1_ed_color.hip", u"ED"},
-                       {"icon1_ed_mono.hip", u"ED"}};
+                       {"icon1_ed_mono.hip", u"ED"},         {"begginer0.hip", u"EASY OFF"},
+                       {"begginer1.hip", u"EASY ON"}};
   for (int f = 0; f < kRosterFighters; ++f) {
     const std::string code = CaptionLower(kRosterCodes[f]);
     const std::u16string name = CaptionUpper(code);

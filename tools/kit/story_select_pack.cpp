@@ -20,14 +20,15 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// A picture of the layout space (1280 x 768, the size the boards draw their plates at) in
-// one colour with an edge `edge` pixels wide: the story boards' plates, the black behind them
-// and their pulsing highlight. A thin edge stays thin on screen, where FramedImage's edge of
-// an eighth of the picture would band the board.
-HipImage BoardLayer(uint32_t fill, uint32_t edge, uint32_t edgeColour) {
+// A picture in one colour with an edge `edge` pixels wide. A thin edge stays thin where the
+// picture is stretched, where FramedImage's edge of an eighth of the picture would grow: the
+// boards' plates, the black behind them and their highlight are pictures of the layout space
+// (1280 x 768, the size the boards draw them at), which would band the board; a row's frames
+// stretched along a row 499 pixels wide would hide the first letters of its title.
+HipImage EdgedImage(uint32_t width, uint32_t height, uint32_t fill, uint32_t edge, uint32_t edgeColour) {
   HipImage image;
-  image.width = 1280;
-  image.height = 768;
+  image.width = width;
+  image.height = height;
   image.pixels.assign(size_t(image.width) * image.height, fill);
   image.scheme = HipScheme::RunA;
   for (uint32_t y = 0; y < image.height; ++y)
@@ -37,7 +38,13 @@ HipImage BoardLayer(uint32_t fill, uint32_t edge, uint32_t edgeColour) {
   return image;
 }
 
+HipImage BoardLayer(uint32_t fill, uint32_t edge, uint32_t edgeColour) { return EdgedImage(1280, 768, fill, edge, edgeColour); }
+
 uint32_t StoryHue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
+
+// Half as bright: a name plate's white caption stays readable on it, also at the half
+// alpha an entry off the cursor is drawn with.
+uint32_t Darker(uint32_t colour) { return 0xFF000000u | ((colour >> 1) & 0x7F7F7Fu); }
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -57,10 +64,13 @@ NamedHips StorySelectImages() {
       {"black.hip", BoardLayer(0xA0000000, 0, 0)},
       {"white_1.hip", BoardLayer(0x00000000, 4, 0x60FFFFFF)},
       {"white_2.hip", BoardLayer(0x00000000, 4, 0x40FFFFFF)},
-      {"frame.hip", FramedImage(64, 32, 0x00000000)},
-      {"frame_2.hip", FramedImage(64, 32, 0x80203040)},
-      {"frame_3.hip", FramedImage(64, 32, 0xC040A0FF)},
-      {"frame_4.hip", FramedImage(64, 32, 0x6080C0FF)},
+      // A row: its back covers what lies under the row's band, its frame is an edge only, and
+      // the cursor and its flash, drawn over the row, edges round a light tint that leave the
+      // title under them readable.
+      {"frame.hip", EdgedImage(256, 32, 0x00000000, 2, 0xFF8090A0)},
+      {"frame_2.hip", EdgedImage(256, 32, 0xFF203040, 2, 0xFF304860)},
+      {"frame_3.hip", EdgedImage(256, 32, 0x3040A0FF, 2, 0xFF80C8FF)},
+      {"frame_4.hip", EdgedImage(256, 32, 0x1880C0FF, 2, 0xFFA0D8FF)},
       {"plate_story1_1.hip", BoardLayer(0x60203858, 12, 0xFF7090B8)},
       {"plate_load_1.hip", BoardLayer(0x60205838, 12, 0xFF70B890)},
       {"plate_tips_1.hip", BoardLayer(0x60584020, 12, 0xFFB89070)},
@@ -83,11 +93,11 @@ NamedHips StorySelectImages() {
     const std::string code = kBoardCodes[i];
     images.push_back({"icon1_" + code + "_color.hip", FramedImage(40, 32, StoryHue(0xFF3070C0, i))});
     images.push_back({"icon1_" + code + "_mono.hip", FramedImage(40, 32, 0xFF707070)});
-    images.push_back({"rname_" + code + ".hip", FramedImage(120, 20, StoryHue(0xFFD0D0E0, i))});
+    images.push_back({"rname_" + code + ".hip", FramedImage(120, 20, Darker(StoryHue(0xFFD0D0E0, i)))});
   }
   // The load menu's name plates; roster position 14 has no story and no plate.
   for (int f = 0; f < kRosterFighters; ++f)
-    if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, StoryHue(0xFFC0C0D0, f))});
+    if (f != 14) images.push_back({"lname_" + Lower(kRosterCodes[f]) + "_0.hip", FramedImage(160, 24, Darker(StoryHue(0xFFC0C0D0, f)))});
   for (int k = 1; k <= 8; ++k) images.push_back({NumberedName("tips_title_%d.hip", k), FramedImage(120, 24, StoryHue(0xFF60A060, k))});
   AddCaptions(images, StorySelectCaptions());
   return images;

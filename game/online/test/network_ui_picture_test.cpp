@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Scene/Consumer/cons_LocalizeText.h"
 #include "Scene/Consumer/cons_MenuBackdrop.h"
@@ -297,6 +298,40 @@ TEST_F(NetworkUIPicture, TheRankedResultDrawsTheRatingLinesWithTheFightersIcons)
 
   const PngRegion ratingLines = {88, 476, 1100, 64};
   ExpectScreenLike("match_result_picture.png", "match_result_rating_lines.png", &ratingLines);
+}
+
+// The quick fighter choice once its window has slid in: each fighter's icon with its rating
+// inside the box on its plate, the highest rating (three digits) as well as a single 0.
+TEST_F(NetworkUIPicture, TheQuickChoiceShowsEachRatingInsideItsBox) {
+  // The device's texture budget: the window's and the rows' images and the listed fighters'
+  // icons (the key caps, and the icons past the budget, show the stand-in).
+  std::vector<std::string> icons;
+  for (int32_t fighter = 0; fighter < 14; ++fighter) {
+    const std::string colour = FighterColourIcon(fighter);
+    icons.push_back(colour);
+    icons.push_back(colour.substr(0, colour.size() - std::strlen("_color.hip")) + "_mono.hip");
+  }
+  kit::NamedHips johchu;
+  for (const auto& image : kit::SampleJohchuImages())
+    if (image.first.rfind("ks15", 0) == 0 || image.first.find("carsol") != std::string::npos ||
+        image.first == "tail_00.hip" || image.first == "shadow.hip" ||
+        std::find(icons.begin(), icons.end(), image.first) != icons.end())
+      johchu.push_back(image);
+  Fill(GetResidentGroup_Johchu(), johchu, {});
+  GAME_CNetworkSession* session = GAME_GetNetworkSession();
+  session->Reinitialise();
+  GAME_CPlayerProfile* own = session->OwnProfileBlock();
+  own->SetRating(0, 2645.0f);  // the full rating over a hundred matches: 999
+  own->SetCounters(0, 100, 60, 0);
+  own->SetRating(1, 1500.0f);
+  own->SetCounters(1, 100, 50, 0);
+  ASSERT_EQ(own->GetCharacterPSR(0), 999);
+
+  RunScene(NetworkUIState::kRankedMatchBanner, NetworkUIState::kOpenQuickCharSelect);
+  Frame();
+  session->Reinitialise();
+
+  ExpectScreenLike("quick_choice_picture.png", "network_quick_choice.png");
 }
 
 // The room list with the room a bare hub client opened: the focused room's owner ("Owner :

@@ -92,7 +92,9 @@ TEST_F(RankedMenus, TheGridHoldsNineteenFightersInSevenRowsThatWrapOverTheCellsT
     EXPECT_EQ(quick->slots[i].x, columnX[i % 3]) << i;
     EXPECT_EQ(quick->slots[i].y, 200 + 60 * (i / 3)) << i;
   }
-  EXPECT_STREQ(quick->slots[4].valueSlots[0].name.text, "icon2_PK_color.hip");
+  // The icons go by the lower-case file code, as the sample names them.
+  EXPECT_STREQ(quick->slots[4].valueSlots[0].name.text, "icon2_pk_color.hip");
+  EXPECT_STREQ(quick->slots[4].valueSlots[0].nameIdle.text, "icon2_pk_mono.hip");
   // The rating is a number drawn as it stands, never looked up as a text key.
   EXPECT_STREQ(quick->slots[4].valueSlots[3].name.text, std::to_string(GAME_GetLocalRating(4)).c_str());
   EXPECT_EQ(quick->slots[4].valueSlots[3].raw, 1);
