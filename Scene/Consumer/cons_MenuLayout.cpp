@@ -43,6 +43,7 @@ constexpr float kLayoutDepth = 0.5f;
 constexpr float kRowEdgeFade = 0.05f;
 constexpr float kArrowGap = 24.0f;
 constexpr float kIconInset = 94.0f;
+constexpr float kPromptAboveRows = 16.0f;
 constexpr int32_t kSaveLanguageFirstPlain = 4;
 
 // The music-track numbers a 0x40000000 row picks from.
@@ -499,10 +500,12 @@ void DrawLayoutWindow(MenuWindowLayout* layout) {
   if (noPad)
     LayoutText("KYCF_Entry", g.left + g.width / 2.0f, g.bandTop + g.rowHeight * 2.0f, white, KS_SpriteDrawParam::kAlignCentre, 0,
          g.width - 40.0f, 0, kLabelLayer);
+  // The capture's prompt on the header's lower half, under the title: inside the window, so
+  // the control tips' box below the windows never covers it.
   if (layout->flags & MenuWindowLayout::kPressAnyKey) {
     const int32_t window = (layout->flags & (MenuWindowLayout::kSecondSide | MenuWindowLayout::kSecondKeyboard)) ? 1 : 0;
-    LayoutText(GetKeyConfigPrompt(window), g.left + g.width / 2.0f, g.top + g.height + g.rowHeight, white,
-               KS_SpriteDrawParam::kAlignCentre, 0, g.width, 0, kLabelLayer);
+    LayoutText(GetKeyConfigPrompt(window), g.left + g.width / 2.0f, g.bandTop - kPromptAboveRows, white,
+               KS_SpriteDrawParam::kAlignCentre, 0, g.width - 40.0f, 0, kLabelLayer);
   }
   row = 0;
   for (int32_t i = 0; i < menu->itemCount && !noPad; ++i) {

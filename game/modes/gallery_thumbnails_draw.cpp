@@ -1,9 +1,9 @@
-// The grid cells' drawing on layer 51, with the gallery's pictures: a group header's tag
-// and band with its title; an unlocked item as its thumbnail in grey at the highlight level
-// and the pulsing new mark; a locked item as the shade and the added frame in the kind's
-// tint times the highlight with, unless dimmed, the price, "Lv" and the level with the lock
-// icon when the level is too high, or "- - - -" when not for sale. An unlocked item whose
-// thumbnail the data lacks shows a card with its name.
+// The grid cells' drawing on layer 51, their texts included, with the gallery's pictures:
+// a group header's tag and band with its title; an unlocked item as its thumbnail in grey
+// at the highlight level and the pulsing new mark; a locked item as the shade and the added
+// frame in the kind's tint times the highlight with, unless dimmed, the price, "Lv" and the
+// level with the lock icon when the level is too high, or "- - - -" when not for sale. An
+// unlocked item whose thumbnail the data lacks shows a card with its name.
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr uint32_t kThumbnailLayer = 51, kThumbnailTextLayer = 53;
+// The cells' texts share their layer: the board over it covers the rows beyond the grid's
+// window, headers' titles and prices with their cells.
+constexpr uint32_t kThumbnailLayer = 51;
 constexpr float kOffScreenMargin = 40.0f;
 constexpr float kCaptionScale = 0.4f;
 
@@ -29,7 +31,7 @@ uint32_t CellColour(uint32_t rgb, float level, float alpha) {
 }
 
 void CellText(const char* text, float x, float y, uint32_t colour, uint32_t literal, uint32_t align) {
-  DrawAbyssText(text, x, y, colour, literal, align, kThumbnailTextLayer);
+  DrawAbyssText(text, x, y, colour, literal, align, kThumbnailLayer);
 }
 
 // A locked cell's price or level, small, along the cell's right edge.
@@ -43,7 +45,7 @@ void Caption(const char* text, float x, float y, uint32_t colour) {
   p.literal = 1;
   p.colour = colour;
   p.align = KS_SpriteDrawParam::kAlignRight;
-  p.renderLayer = kThumbnailTextLayer;
+  p.renderLayer = kThumbnailLayer;
   DrawLocalizeText(&p);
 }
 

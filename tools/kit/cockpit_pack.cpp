@@ -71,6 +71,19 @@ HipImage BarPicture(const Picture& p, uint32_t colour, uint32_t light) {
   return image;
 }
 
+// An event's message window: a dark back, nearly opaque so the fighters behind it do not
+// show through its lines, in a light frame. The lines start 19 rows down from its top edge
+// (the window's text stands 45 above its middle); no band crosses them.
+HipImage MessageWindowPicture(const Picture& p) {
+  constexpr uint32_t kBack = 0xE8182030u, kFrame = 0xFFA0B0D0u, kEdge = 3;
+  HipImage image;
+  image.width = p.width;
+  image.height = p.height;
+  image.pixels.assign(size_t(p.width) * p.height, kFrame);
+  CockpitFill(image, kEdge, kEdge, p.width - 2 * kEdge, p.height - 2 * kEdge, kBack);
+  return image;
+}
+
 HipImage MarkPicture(const Picture& p, uint32_t colour) {
   HipImage image;
   image.width = p.width;
@@ -243,7 +256,7 @@ std::vector<PacEntry> CockpitPictures() {
           hip("cp_fontbeat", CockpitFontPicture(0)),
           hip("cp_fonttime", CockpitFontPicture(3)),
           hip("cp_fontcombo", CockpitFontPicture(4)),
-          hip("cp_msgwin", BarPicture(kPictures[kMessageWindow], 0xC0202838u, 0xE0606C88u)),
+          hip("cp_msgwin", MessageWindowPicture(kPictures[kMessageWindow])),
           hip("cp_whiteout", BarPicture(kPictures[kWhiteOut], 0xFFFFFFFFu, 0xFFFFFFFFu))};
   const std::vector<PacEntry> calls = CockpitCallPictures();
   pictures.insert(pictures.end(), calls.begin(), calls.end());

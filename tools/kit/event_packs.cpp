@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/kit/battle_packs.h"
+#include "tools/kit/dot_sheet.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/hip.h"
 #include "tools/kit/languages.h"
@@ -31,13 +32,21 @@ std::string Upper(std::string code) {
   return code;
 }
 
-// A portrait of one colour with a lighter frame, 256 pixels square.
-Bytes Portrait(uint32_t colour) {
+// A portrait card of one colour with a lighter frame and the fighter's code, in the middle
+// of a clear 256-pixel square: the event places the square half off the screen's side, so
+// the card keeps 64 clear pixels round it and stands whole beside its window.
+Bytes Portrait(uint32_t colour, const std::u16string& code) {
+  constexpr uint32_t kSide = 256, kMargin = 64, kCard = kSide - 2 * kMargin, kDot = 6;
   HipImage image;
-  image.width = image.height = 256;
-  image.pixels.assign(size_t(256) * 256, colour);
-  for (uint32_t i = 0; i < 256; ++i)
-    image.pixels[i] = image.pixels[255 * 256 + i] = image.pixels[i * 256] = image.pixels[i * 256 + 255] = 0xFFFFFFFFu;
+  image.width = image.height = kSide;
+  image.pixels.assign(size_t(kSide) * kSide, 0);
+  for (uint32_t y = kMargin; y < kMargin + kCard; ++y)
+    for (uint32_t x = kMargin; x < kMargin + kCard; ++x) {
+      const bool frame = x < kMargin + 3 || x >= kMargin + kCard - 3 || y < kMargin + 3 || y >= kMargin + kCard - 3;
+      image.pixels[size_t(y) * kSide + x] = frame ? 0xFFFFFFFFu : colour;
+    }
+  const uint32_t wide = uint32_t(code.size()) * 6 * kDot - kDot;
+  DrawDotText(image, code, (kSide - wide) / 2, (kSide - 7 * kDot) / 2, kDot);
   return WriteHip(image);
 }
 
@@ -214,9 +223,9 @@ Bytes SampleOpeningScript() {
 
 bool WriteSampleEventPacks(const std::string& dataRoot) {
   bool ok = WriteFile(dataRoot + "/etc/cmn_ch_p.pac",
-                      WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u)},
-                                {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u)},
-                                {"cmn_ch_p_ts_0.hip", Portrait(0xFF40A050u)}}));
+                      WritePac({{"cmn_ch_p_vs_0.hip", Portrait(0xFF3050A0u, u"VS")},
+                                {"cmn_ch_p_pk_0.hip", Portrait(0xFFA04030u, u"PK")},
+                                {"cmn_ch_p_ts_0.hip", Portrait(0xFF40A050u, u"TS")}}));
   for (const char* code : kSampleFighters) {
     ok &= WriteFile(dataRoot + "/event/event_arc" + code + ".pac", SampleArcadeEventPack(code));
     // Each event has its own text and voice pack; the sample's all hold every event's.

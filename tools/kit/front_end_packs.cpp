@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/dot_glyphs.h"
@@ -116,6 +117,18 @@ HipImage RowCursorFrame() {
   return image;
 }
 
+// A side band's crest, tiled over the band's end: a faint diamond in the middle of each
+// tile, level with a one-row band's middle (19 rows down), and nothing at the tiles' edges,
+// so the tiling draws no lines that read as a second, broken frame inside the band's own.
+HipImage Crest() {
+  constexpr int32_t kSize = 64, kCentreX = 32, kCentreY = 19, kRadius = 10;
+  HipImage image = FrontEndBlank(kSize, kSize, kClearPixel);
+  for (int32_t y = 0; y < kSize; ++y)
+    for (int32_t x = 0; x < kSize; ++x)
+      if (std::abs(x - kCentreX) + std::abs(y - kCentreY) <= kRadius) image.pixels[size_t(y * kSize + x)] = 0x40FFFFFF;
+  return image;
+}
+
 // Black throughout but for a soft edge two pixels deep: stretched round a window one row high
 // or many rows wide, it veils evenly whatever lower window peeks out round the upper one.
 HipImage Veil() {
@@ -195,7 +208,7 @@ NamedHips SampleJohchuImages() {
       {"ks15yokowakumoyou.hip", Stripes(32, 0x30FFFFFF, 6)},
       {"ks15yokowakuhikari.hip", FrameImage(16, 3, 0x40FFFFC0, kClearPixel)},
       {"ks15yokowakunakakage.hip", FrameImage(16, 4, 0x80000000, kClearPixel)},
-      {"ks15monsho.hip", FrameImage(64, 10, 0x40FFFFFF, kClearPixel)},
+      {"ks15monsho.hip", Crest()},
       {"bow_1.hip", FrameImage(32, 3, 0xFFFFFFFF, 0x80303030)},
       {"training_p5.hip", FramedImage(16, 16, 0xFFFFC000)},
       {"ks15font0.hip", MenuFontAtlas(false)},

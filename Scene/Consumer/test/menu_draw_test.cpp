@@ -272,6 +272,32 @@ TEST_F(MenuDrawing, APadKeyRowThatBindsNothingShowsOkAndABlinkingCursor) {
   GetKeyConfigPadState()->windowPlayer[0] = -1;
 }
 
+// A key-configuration window waiting for a key (layout flag 0x40000): its prompt stands in
+// the window's header, under the title and above the first row, within the window's width,
+// so nothing drawn below the window (the control tips' box) can cover it.
+TEST_F(MenuDrawing, TheCapturePromptStandsInTheWindowsHeader) {
+  Localize({{"KYCF_PressAnyKey", u"Press a key"}});
+  MenuWindowLayout::SetFlags(&layout, MenuWindowLayout::kKeyboardKeys | MenuWindowLayout::kPressAnyKey);
+  OpenOptions();
+  std::vector<const RecordedCommand*> texts;
+  for (const RecordedCommand& c : frameCommands)
+    if (c.opcode == kCmdPolygon && c.As<VX_PolygonPayload>().layer == 116) texts.push_back(&c);
+  ASSERT_GT(texts.size(), 2u);
+  // The title twice, then the prompt.
+  const VX_PolygonPayload& prompt = texts[2]->As<VX_PolygonPayload>();
+  EXPECT_EQ(prompt.vertexCount / 8, 9u) << "the prompt's nine letters and their shadows";
+  const auto* v = reinterpret_cast<const VX_PolygonVertex*>(texts[2]->payload.data() + sizeof prompt);
+  const float rows = float(std::min(layout.visibleRows, layout.shownCount));
+  const float height = float(layout.extraHeight) + float(layout.rowHeight) * rows;
+  const float top = float(layout.centreY) - height / 2.0f, firstRow = top + float(layout.extraHeight);
+  for (uint32_t k = 0; k < prompt.vertexCount; ++k) {
+    EXPECT_GT(v[k].y, top + 16.0f) << "below the title";
+    EXPECT_LT(v[k].y, firstRow) << "above the first row";
+    EXPECT_GT(v[k].x, float(layout.left));
+    EXPECT_LT(v[k].x, float(layout.left + layout.width));
+  }
+}
+
 // Shop rows (layout flag 0x1000): a stat item's counts ("+n") at the row's right end and,
 // for the item bought in this visit, the owned mark; a row never found shows neither.
 TEST_F(MenuDrawing, ShopRowsShowTheirCountsAndTheBoughtItemsMark) {

@@ -1,7 +1,7 @@
 // The picture page's grid as its draw list, written from the page's own rules, on a
 // "gr_gallery" group of plain images: which picture each cell draws, where, in which colour,
 // blend and layer, for an open, a new and a locked item (priced, too dear for the level,
-// not for sale, dimmed) and a group header; the cursor's trail and head; the scroll bar.
+// not for sale, dimmed) and a group header, texts on the cells' layer; the cursor's trail and head; the scroll bar.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,15 +59,17 @@ class GalleryGridDraw : public FrontEndTest {
     group->Reset();
     FrontEndTest::TearDown();
   }
-  // The images drawn since the last take, in order, and the glyph quads' bounds.
+  // The images drawn since the last take, in order, and the glyph quads' bounds and layers.
   std::vector<Drawn> Images() {
     std::vector<Drawn> out;
     glyphs = {};
+    glyphLayers = {};
     for (const RecordedCommand& c : Take()) {
       if (c.opcode == kCmdPolygon) {
         const VX_PolygonPayload& head = c.As<VX_PolygonPayload>();
         const auto* v = reinterpret_cast<const VX_PolygonVertex*>(c.payload.data() + sizeof(VX_PolygonPayload));
         for (uint32_t k = 0; k < head.vertexCount; ++k) glyphs.push_back(v[k]);
+        glyphLayers.push_back(head.layer);
         continue;
       }
       if (c.opcode != kCmdSprite) continue;
@@ -90,7 +92,14 @@ class GalleryGridDraw : public FrontEndTest {
   CResidentPack* group = nullptr;
   std::map<uint32_t, std::string> names;
   std::vector<VX_PolygonVertex> glyphs;
+  std::vector<uint32_t> glyphLayers;
 };
+
+// Every glyph on the cells' layer: the board over it covers texts and cells beyond the
+// grid's window alike.
+void ExpectGlyphsOnTheCellsLayer(const std::vector<uint32_t>& layers) {
+  for (uint32_t layer : layers) EXPECT_EQ(layer, 51u);
+}
 
 // An image drawn with its middle at (x, y).
 void ExpectCentred(const Drawn& d, const char* image, float x, float y, float w, float h) {
@@ -166,6 +175,7 @@ TEST_F(GalleryGridDraw, EachCellDrawsItsPicturesAtItsPlace) {
   EXPECT_NEAR(right, 672.0f, 1.0f) << "right-aligned at x + 64";
   EXPECT_NEAR((top + bottom) / 2, 322.0f, 2.0f) << "centred on y + 4";
   EXPECT_NEAR(bottom - top, 30.0f * 0.4f, 1.0f) << "scale 0.4";
+  ExpectGlyphsOnTheCellsLayer(glyphLayers);
 
   // Within the level: the price, no lock icon; not for sale: "- - - -".
   const GalleryContentRecord priced{"priced_d", kGallerySpecialImage, 0, 0, 1.0f, 1000, 1, 0};
@@ -211,6 +221,7 @@ TEST_F(GalleryGridDraw, AHeaderDrawsItsGroupsTagTheBandAndTheTitle) {
   float left = 1e9f;
   for (const VX_PolygonVertex& v : glyphs) left = std::fmin(left, v.x);
   EXPECT_NEAR(left, 192.0f, 2.0f);
+  ExpectGlyphsOnTheCellsLayer(glyphLayers);
   t.dimmed = 1;
   t.highlight = 0.2f;
   t.Draw();
