@@ -38,7 +38,10 @@ uint32_t RevealInterval(int32_t speed, bool japanese) {
 
 }  // namespace
 
-AdvMessageInfo::AdvMessageInfo() : glyphs_(new VX_PolygonVertex[4 * kGlyphs]) { Reset(); }
+AdvMessageInfo::AdvMessageInfo()
+    : glyphs_(new VX_PolygonVertex[4 * kGlyphs]), keptLayouts_(new TextBreaks[kKeptLayouts]) {
+  Reset();
+}
 
 void AdvMessageInfo::Reset() {
   windowPos[0] = 640.0f;
@@ -65,6 +68,7 @@ void AdvMessageInfo::Reset() {
 
 void AdvMessageInfo::ClearPage() {
   ForgetGlyphs();
+  ForgetLayouts();
   lineCount = 0;
   for (int32_t& t : pageText) t = -1;
   std::memset(pageLayout, 0, sizeof pageLayout);
@@ -139,10 +143,13 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
   nameText = FindText(name);
   if (nameText >= 0) {
     TextLayoutInfo nameLayout{};
-    if (LayoutText(nameText, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &nameLayout)) nameWidth = nameLayout.advance;
+    if (LayoutKept(nameText, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &nameLayout, kTextLayer,
+                   &keptLayouts_[kNameLayout]))
+      nameWidth = nameLayout.advance;
   }
   TextLayoutInfo layout{};
-  if (!LayoutText(text, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout)) return 0;
+  if (!LayoutKept(text, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout, kTextLayer, &keptLayouts_[lineCount]))
+    return 0;
   totalChars = layout.characters;
   shownChars = 0;
   pageText[lineCount] = text;
@@ -159,7 +166,7 @@ void AdvMessageInfo::AddBlankLine() {
   if (lineCount >= kPageLines) return;
   pageText[lineCount] = -1;
   TextLayoutInfo layout{};
-  LayoutText(-1, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout);
+  LayoutKept(-1, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout, kTextLayer, &keptLayouts_[lineCount]);
   pageLayout[lineCount++] = layout;
 }
 
@@ -268,8 +275,8 @@ void AdvMessageInfo::DrawPage() {
   for (uint32_t i = 0; i < lineCount; ++i) {
     const bool newest = i + 1 == lineCount;
     TextLayoutInfo out{};
-    LayoutText(pageText[i], kTextX, y, kLineWidth, int32_t(pageLayout[i].speaker), 1,
-               newest ? int32_t(shownChars) : -1, &out);
+    LayoutKept(pageText[i], kTextX, y, kLineWidth, int32_t(pageLayout[i].speaker), 1,
+               newest ? int32_t(shownChars) : -1, &out, kTextLayer, &keptLayouts_[i]);
     y += float(pageLayout[i].height);
   }
   if (lineCount > 0) DrawNamePlate();

@@ -221,6 +221,12 @@ TEST_F(StoryMessage, ANewPageMeasuresWithItsFontAsItIsThen) {
   ASSERT_EQ(tool->SetData(wide.data(), wide.size()), 1);
   story->message.ClearPage();
   EXPECT_EQ(Layout("LONG").advance, 240u);
+  // The page keeps its texts' layouts until a new page.
+  story->message.ShowMessage("LONG", 1, 1, 0);
+  EXPECT_EQ(story->message.pageLayout[0].advance, 240u);
+  ASSERT_EQ(tool->SetData(font.data(), font.size()), 1);
+  story->message.ShowMessage("LONG", 1, 2, 0);
+  EXPECT_EQ(story->message.pageLayout[0].advance, 160u) << "a message of window type 0 opens a new page";
 }
 
 TEST_F(StoryMessage, AColourTagColoursThreeCharactersAndATagTakesNoFrame) {
