@@ -2,10 +2,10 @@
 // the player's advance, and drawing the page.
 #include "game/modes/story/adv_message_info.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/asset/font.h"
+#include "engine/core/mem_string.h"
 #include "engine/core/text_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
@@ -106,7 +106,7 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
   char name[64];
   int32_t text = -1;
   if (SaveWord(kSaveTranslation) == 1) {
-    std::snprintf(name, sizeof name, "%sa", messageKey);
+    VX_StrJoin(name, sizeof name, {messageKey, "a"});
     text = FindText(name);
   }
   if (text < 0) text = FindText(messageKey);
@@ -128,9 +128,9 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
     byte |= mask;
   }
 
-  std::snprintf(key, sizeof key, "%s", messageKey);
+  VX_StrJoin(key, sizeof key, {messageKey});
   speaker = kNoSpeaker;
-  std::snprintf(name, sizeof name, "CHID_%s", key);
+  VX_StrJoin(name, sizeof name, {"CHID_", key});
   if (const int32_t chid = FindText(name); chid >= 0) {
     uint32_t length = 0;
     const char16_t* code = TextTable()->GetTextByIndex(uint32_t(chid), &length);
@@ -139,7 +139,7 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
     const int index = GetSpeakerIndexW(copy);
     if (index >= 0) speaker = index;
   }
-  std::snprintf(name, sizeof name, "NAME_%s", key);
+  VX_StrJoin(name, sizeof name, {"NAME_", key});
   nameText = FindText(name);
   if (nameText >= 0) {
     TextLayoutInfo nameLayout{};
