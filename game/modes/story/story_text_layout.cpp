@@ -88,9 +88,27 @@ class TextWalk {
   // Empties the page's glyph cache when it holds another font's or spacing's glyphs.
   void UseGlyphCache() const;
   // The next character at pos (after any tags, whose effects are applied); false at the end.
-  bool Next(uint32_t* pos, char16_t* c, uint32_t* at);
+  // A plain character outside ruby, most of a text, takes the short way.
+  bool Next(uint32_t* pos, char16_t* c, uint32_t* at) {
+    const uint32_t start = *pos;
+    if (start >= length_ || text_[start] == 0 || text_[start] == u'<' || inRuby_) return NextAfterTags(pos, c, at);
+    *c = text_[start];
+    *at = start;
+    *pos = start + 1;
+    return true;
+  }
+  bool NextAfterTags(uint32_t* pos, char16_t* c, uint32_t* at);
   // The glyph of a character, from the page's glyph cache.
-  const Glyph& Measure(char16_t c);
+  const Glyph& Measure(char16_t c) {
+    GlyphCache& cache = g_glyphs;
+    const uint32_t slot = c % GlyphCache::kSlots;
+    if (!cache.cached[slot] || cache.codes[slot] != c) {
+      cache.glyphs[slot].glyph = MeasureFont(c);
+      cache.codes[slot] = c;
+      cache.cached[slot] = true;
+    }
+    return cache.glyphs[slot].glyph;
+  }
   Glyph MeasureFont(char16_t c) const;
   float FontHeight() const { return font_->GetHeight(); }
 
@@ -112,7 +130,7 @@ class TextWalk {
   uint32_t breakCount_ = 0;
 };
 
-bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
+bool TextWalk::NextAfterTags(uint32_t* pos, char16_t* c, uint32_t* at) {
   while (*pos < length_ && text_[*pos] != 0) {
     const uint32_t start = *pos;
     TextTag tag;
@@ -166,17 +184,6 @@ void TextWalk::UseGlyphCache() const {
     cache.spacing = spacing_;
     cache.english = english_;
   }
-}
-
-const Glyph& TextWalk::Measure(char16_t c) {
-  GlyphCache& cache = g_glyphs;
-  const uint32_t slot = c % GlyphCache::kSlots;
-  if (!cache.cached[slot] || cache.codes[slot] != c) {
-    cache.glyphs[slot].glyph = MeasureFont(c);
-    cache.codes[slot] = c;
-    cache.cached[slot] = true;
-  }
-  return cache.glyphs[slot].glyph;
 }
 
 Glyph TextWalk::MeasureFont(char16_t c) const {
