@@ -37,6 +37,15 @@ int VX_StrICmp(const char* a, const char* b) {
   }
 }
 
+size_t VX_StrJoin(char* out, size_t capacity, std::initializer_list<const char*> parts) {
+  if (capacity == 0) return 0;
+  size_t n = 0;
+  for (const char* part : parts)
+    for (; part && *part && n + 1 < capacity; ++part) out[n++] = *part;
+  out[n] = 0;
+  return n;
+}
+
 int VX_CutExtension(char* s) {
   if (!s) return 0;
   for (char* p = s; *p; ++p)

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 void* VX_MemFill16(void* dst, uint16_t value, size_t n);
 void* VX_MemFill32(void* dst, uint32_t value, size_t n);
@@ -10,3 +11,6 @@ void VX_MemZero(void* dst, size_t n);
 int VX_StrICmp(const char* a, const char* b);
 // Ends the string at its first '.'; answers 0 for a null pointer.
 int VX_CutExtension(char* s);
+// Writes the parts (null ones empty) one after another into out, cut to its capacity and
+// terminated as snprintf cuts, without formatting's cost; the characters written.
+size_t VX_StrJoin(char* out, size_t capacity, std::initializer_list<const char*> parts);

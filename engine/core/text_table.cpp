@@ -1,5 +1,6 @@
 #include "engine/core/text_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/byte_view.h"
@@ -14,6 +15,7 @@ constexpr uint32_t kRecordSize = 16;
 
 int VX_CText_ATF::Open(const void* buffer, size_t size) {
   flags_ = 0;
+  sorted_.clear();
   buffer_ = static_cast<const uint8_t*>(buffer);
   size_ = buffer ? size : 0;
   VX_ByteView view(buffer_, size_);
@@ -23,8 +25,19 @@ int VX_CText_ATF::Open(const void* buffer, size_t size) {
   records_ = view.U32(32);
   labels_ = view.U32(48);
   texts_ = view.U32(64);
-  if (Validate()) flags_ |= kFlagOpen;
+  if (Validate()) {
+    flags_ |= kFlagOpen;
+    SortLabels();
+  }
   return 0;
+}
+
+void VX_CText_ATF::SortLabels() {
+  sorted_.reserve(count_);
+  for (uint32_t i = 0; i < count_; ++i)
+    if (const char* own = LabelOf(i); *own) sorted_.push_back({own, i});
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Label& a, const Label& b) { return std::strcmp(a.text, b.text) < 0; });
 }
 
 bool VX_CText_ATF::Validate() const {
@@ -79,11 +92,9 @@ uint32_t VX_CText_ATF::GetTextLength(uint32_t index) const {
 
 int32_t VX_CText_ATF::FindLabel(const char* label) const {
   if (!label || !*label) return -1;
-  for (uint32_t i = 0; i < GetCount(); ++i) {
-    const char* own = LabelOf(i);
-    if (*own && std::strcmp(own, label) == 0) return static_cast<int32_t>(i);
-  }
-  return -1;
+  const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), label,
+                                      [](const Label& own, const char* key) { return std::strcmp(own.text, key) < 0; });
+  return first != sorted_.end() && std::strcmp(first->text, label) == 0 ? static_cast<int32_t>(first->index) : -1;
 }
 
 const char16_t* VX_CText_ATF::GetText(const char* label, uint32_t* length) const {

@@ -1,10 +1,12 @@
 // ATF text tables: labelled UTF-16 texts in a table file that lies in memory (usually
 // an archive entry). The table reads the buffer in place and does not own it. Every
 // offset, count and string record is checked against the buffer's size on Open; a table
-// that fails the checks stays closed and finds nothing.
+// that fails the checks stays closed and finds nothing. Open sorts the labels once, so a
+// look-up is a binary search.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/ptr_table.h"
 
@@ -40,14 +42,21 @@ class VX_CText_ATF : public VX_CText_Base {
     uint32_t start;
     uint32_t length;
   };
+  struct Label {
+    const char* text;
+    uint32_t index;
+  };
   Record RecordAt(uint32_t recordIndex) const;
   const char* LabelOf(uint32_t index) const;
   bool Validate() const;
+  void SortLabels();
 
   uint32_t flags_ = 0;
   const uint8_t* buffer_ = nullptr;
   size_t size_ = 0;
   uint32_t entries_ = 0, count_ = 0, records_ = 0, labels_ = 0, texts_ = 0;
+  // The non-empty labels in label order, equal labels in entry order.
+  std::vector<Label> sorted_;
 };
 
 class VX_CText_ATFFactory : public VX_Factory<VX_CText_Base> {

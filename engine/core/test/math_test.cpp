@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/angle.h"
 #include "engine/core/color.h"
@@ -148,6 +149,32 @@ TEST(MemString, FillsCompareAndCut) {
   EXPECT_EQ(name[9], 0);  // every full stop becomes a zero byte, not only the first
   EXPECT_STREQ(name + 6, "pac");
   EXPECT_EQ(VX_CutExtension(nullptr), 0);
+}
+
+TEST(MemString, JoinCutsLikeFormatting) {
+  struct Case {
+    size_t capacity;
+    std::initializer_list<const char*> parts;
+    const char* joined;
+  };
+  const Case cases[] = {{16, {"CHID_", "EV01"}, "CHID_EV01"},
+                        {8, {"CHID_", "EV01"}, "CHID_EV"},
+                        {6, {"CHID_", "EV01"}, "CHID_"},
+                        {1, {"A"}, ""},
+                        {8, {nullptr, "B", "", "C"}, "BC"},
+                        {8, {}, ""}};
+  for (const Case& c : cases) {
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(VX_StrJoin(out, c.capacity, c.parts), std::strlen(c.joined)) << c.joined;
+    EXPECT_STREQ(out, c.joined);
+    if (c.capacity < sizeof out) {
+      EXPECT_EQ(out[c.capacity], 'x') << "nothing past the capacity";
+    }
+  }
+  char untouched = 'x';
+  EXPECT_EQ(VX_StrJoin(&untouched, 0, {"A"}), 0u);
+  EXPECT_EQ(untouched, 'x');
 }
 
 }  // namespace

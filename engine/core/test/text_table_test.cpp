@@ -25,6 +25,32 @@ TEST(TextTableAtf, LooksUpLabelsOfAKitTable) {
   EXPECT_EQ(table.GetText("NONE", &length), nullptr);
 }
 
+// Labels out of order, sharing prefixes and repeated: each finds its first entry; a table
+// opened again over other data forgets the labels it had.
+TEST(TextTableAtf, EveryLabelFindsItsFirstEntry) {
+  std::vector<kit::AtfEntry> entries;
+  for (int i = 0; i < 60; ++i) entries.push_back({"EV" + std::to_string((i * 37) % 50), u"text"});
+  for (const char* label : {"EV", "E", "EV1_", "ev1", "Z", "", "EV1"}) entries.push_back({label, u"more"});
+  const kit::Bytes file = kit::WriteAtf(entries);
+  VX_CText_ATF table;
+  table.Open(file.data(), file.size());
+  ASSERT_TRUE(table.IsOpen());
+  for (const kit::AtfEntry& e : entries) {
+    if (e.label.empty()) continue;
+    int32_t first = 0;
+    while (entries[size_t(first)].label != e.label) ++first;
+    EXPECT_EQ(table.FindLabel(e.label.c_str()), first) << e.label;
+  }
+  for (const char* missing : {"A", "EV50", "EV1 ", "ZZ", "e"}) EXPECT_EQ(table.FindLabel(missing), -1) << missing;
+
+  const kit::Bytes other = kit::WriteAtf({{"OTHER", u"x"}});
+  table.Open(other.data(), other.size());
+  EXPECT_EQ(table.FindLabel("EV1"), -1);
+  EXPECT_EQ(table.FindLabel("OTHER"), 0);
+  table.Open(file.data(), 40);
+  EXPECT_EQ(table.FindLabel("OTHER"), -1) << "a table that fails to open finds nothing";
+}
+
 TEST(TextTableAtf, RefusesBadTables) {
   kit::Bytes good = kit::WriteAtf({{"A", u"alpha"}});
   struct Case {

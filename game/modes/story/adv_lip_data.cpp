@@ -1,12 +1,12 @@
 #include "game/modes/story/adv_lip_data.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "engine/core/byte_view.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/mem_string.h"
 #include "engine/core/pac_archive.h"
 
 namespace {
@@ -21,10 +21,13 @@ void MakeName(char (&name)[kVoiceNameBytes], const char* key, uint32_t variant, 
     if (variant == 2 && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     base[i] = c;
   }
-  if (line == 0)
-    std::snprintf(name, sizeof name, "%s%s", base, ext);
-  else
-    std::snprintf(name, sizeof name, "%s%s%c%s", base, variant == 2 ? "_c" : "_C", char('0' + line), ext);
+  if (line == 0) {
+    VX_StrJoin(name, sizeof name, {base, ext});
+    return;
+  }
+  // A line whose digit is a zero character ends the name there.
+  const char digit[2] = {char('0' + line), 0};
+  VX_StrJoin(name, sizeof name, {base, variant == 2 ? "_c" : "_C", digit, digit[0] ? ext : ""});
 }
 
 }  // namespace

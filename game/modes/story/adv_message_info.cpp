@@ -2,10 +2,10 @@
 // the player's advance, and drawing the page.
 #include "game/modes/story/adv_message_info.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/asset/font.h"
+#include "engine/core/mem_string.h"
 #include "engine/core/text_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
@@ -38,7 +38,10 @@ uint32_t RevealInterval(int32_t speed, bool japanese) {
 
 }  // namespace
 
-AdvMessageInfo::AdvMessageInfo() : glyphs_(new VX_PolygonVertex[4 * kGlyphs]) { Reset(); }
+AdvMessageInfo::AdvMessageInfo()
+    : glyphs_(new VX_PolygonVertex[4 * kGlyphs]), keptLayouts_(new TextBreaks[kKeptLayouts]) {
+  Reset();
+}
 
 void AdvMessageInfo::Reset() {
   windowPos[0] = 640.0f;
@@ -65,6 +68,7 @@ void AdvMessageInfo::Reset() {
 
 void AdvMessageInfo::ClearPage() {
   ForgetGlyphs();
+  ForgetLayouts();
   lineCount = 0;
   for (int32_t& t : pageText) t = -1;
   std::memset(pageLayout, 0, sizeof pageLayout);
@@ -102,7 +106,7 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
   char name[64];
   int32_t text = -1;
   if (SaveWord(kSaveTranslation) == 1) {
-    std::snprintf(name, sizeof name, "%sa", messageKey);
+    VX_StrJoin(name, sizeof name, {messageKey, "a"});
     text = FindText(name);
   }
   if (text < 0) text = FindText(messageKey);
@@ -124,9 +128,9 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
     byte |= mask;
   }
 
-  std::snprintf(key, sizeof key, "%s", messageKey);
+  VX_StrJoin(key, sizeof key, {messageKey});
   speaker = kNoSpeaker;
-  std::snprintf(name, sizeof name, "CHID_%s", key);
+  VX_StrJoin(name, sizeof name, {"CHID_", key});
   if (const int32_t chid = FindText(name); chid >= 0) {
     uint32_t length = 0;
     const char16_t* code = TextTable()->GetTextByIndex(uint32_t(chid), &length);
@@ -135,14 +139,17 @@ int32_t AdvMessageInfo::ShowMessage(const char* messageKey, uint32_t lipSyncFlag
     const int index = GetSpeakerIndexW(copy);
     if (index >= 0) speaker = index;
   }
-  std::snprintf(name, sizeof name, "NAME_%s", key);
+  VX_StrJoin(name, sizeof name, {"NAME_", key});
   nameText = FindText(name);
   if (nameText >= 0) {
     TextLayoutInfo nameLayout{};
-    if (LayoutText(nameText, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &nameLayout)) nameWidth = nameLayout.advance;
+    if (LayoutKept(nameText, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &nameLayout, kTextLayer,
+                   &keptLayouts_[kNameLayout]))
+      nameWidth = nameLayout.advance;
   }
   TextLayoutInfo layout{};
-  if (!LayoutText(text, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout)) return 0;
+  if (!LayoutKept(text, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout, kTextLayer, &keptLayouts_[lineCount]))
+    return 0;
   totalChars = layout.characters;
   shownChars = 0;
   pageText[lineCount] = text;
@@ -159,7 +166,7 @@ void AdvMessageInfo::AddBlankLine() {
   if (lineCount >= kPageLines) return;
   pageText[lineCount] = -1;
   TextLayoutInfo layout{};
-  LayoutText(-1, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout);
+  LayoutKept(-1, 0.0f, 0.0f, kLineWidth, speaker, 0, -1, &layout, kTextLayer, &keptLayouts_[lineCount]);
   pageLayout[lineCount++] = layout;
 }
 
@@ -268,8 +275,8 @@ void AdvMessageInfo::DrawPage() {
   for (uint32_t i = 0; i < lineCount; ++i) {
     const bool newest = i + 1 == lineCount;
     TextLayoutInfo out{};
-    LayoutText(pageText[i], kTextX, y, kLineWidth, int32_t(pageLayout[i].speaker), 1,
-               newest ? int32_t(shownChars) : -1, &out);
+    LayoutKept(pageText[i], kTextX, y, kLineWidth, int32_t(pageLayout[i].speaker), 1,
+               newest ? int32_t(shownChars) : -1, &out, kTextLayer, &keptLayouts_[i]);
     y += float(pageLayout[i].height);
   }
   if (lineCount > 0) DrawNamePlate();

@@ -23,6 +23,21 @@ struct TextLayoutInfo {
 };
 static_assert(sizeof(TextLayoutInfo) == 24);
 
+// What drawing a text needs of its layout (where its lines break, the size in force at its
+// end), kept with what the layout depends on so a page's texts are laid out once.
+struct TextBreaks {
+  static constexpr uint32_t kMax = 256;
+  const char16_t* text = nullptr;  // null: nothing kept
+  uint32_t length = 0;
+  const VX_CFontBase* font = nullptr;
+  int32_t language = 0, scenario = 0, speaker = 0;
+  float maxWidth = 0.0f;
+  TextLayoutInfo layout{};
+  float endSize = 1.0f;
+  uint32_t count = 0;
+  uint32_t at[kMax];
+};
+
 // One parsed markup tag: its number in the tag table (-1 none) and up to three words.
 struct TextTag {
   enum : int32_t {
@@ -162,6 +177,16 @@ struct AdvMessageInfo {
   void AskYesNo(const char* text);
   void DrawPage();
   void DrawSubtitle();
+  // LayoutText through a kept layout: laid out and kept, or drawn from the kept breaks when
+  // they were made for the same text, font, language, scenario, speaker and width.
+  int LayoutKept(int32_t textIndex, float x, float y, float maxWidth, int32_t speaker, int draw, int32_t maxChars,
+                 TextLayoutInfo* out, uint32_t layer, TextBreaks* kept);
+  // Forgets the page's kept layouts (a new page: its font may have changed).
+  void ForgetLayouts();
   // Quads for the text being drawn; allocated once, reused by every draw.
   std::unique_ptr<VX_PolygonVertex[]> glyphs_;
+  // The kept layouts of the page's texts, and the last the name's.
+  static constexpr uint32_t kKeptLayouts = kPageLines + 1;
+  static constexpr uint32_t kNameLayout = kPageLines;
+  std::unique_ptr<TextBreaks[]> keptLayouts_;
 };

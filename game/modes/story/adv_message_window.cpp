@@ -217,6 +217,6 @@ void AdvMessageInfo::DrawNamePlate() {
   Sprite(image, x, top, x + stretch, bottom, kMiddleU, 0.0f, kMiddleU1, 1.0f, 0xFFFFFFFF, kPlateLayer);
   Sprite(image, x + stretch, top, x + stretch + right, bottom, kMiddleU1, 0.0f, 1.0f, 1.0f, 0xFFFFFFFF, kPlateLayer);
   TextLayoutInfo out{};
-  LayoutText(nameText, x + stretch / 2.0f - float(nameWidth) / 2.0f, y - 16.0f, kLineWidth, speaker, 1, -1, &out,
-             kIconLayer);
+  LayoutKept(nameText, x + stretch / 2.0f - float(nameWidth) / 2.0f, y - 16.0f, kLineWidth, speaker, 1, -1, &out,
+             kIconLayer, &keptLayouts_[kNameLayout]);
 }

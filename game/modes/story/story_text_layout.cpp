@@ -1,6 +1,7 @@
 // Laying out and drawing one story text: a first walk finds where lines break (by words in
 // the word-wrapping languages, by characters in the others) and measures the text; the
 // drawing walk repeats it with those breaks and sends the glyphs as one polygon command.
+// A page keeps each text's breaks, so its frames draw without laying the texts out again.
 #include <algorithm>
 #include <iterator>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxBreaks = 256;
+constexpr uint32_t kMaxBreaks = TextBreaks::kMax;
 constexpr uint32_t kRubyGroups = 16;
 constexpr uint32_t kRubyChars = 31;
 constexpr uint32_t kShaderText = 53;
@@ -70,18 +71,44 @@ class TextWalk {
     english_ = language == kEnglish;
     spacing_ = wordWrap_ ? 0 : 4;
     lineGap_ = wordWrap_ ? 0 : 16;
+    language_ = language;
     scenario_ = GAME_CAdvModeInfo::GetInstance()->scenario;
+    speaker_ = speaker;
     defaultColour_ = SpeakerColour(speaker);
+    UseGlyphCache();
   }
 
-  void Layout(float maxWidth, int32_t speaker, TextLayoutInfo* out);
+  void Layout(float maxWidth, TextLayoutInfo* out);
+  // Takes the breaks kept from a layout of this text with the same inputs; false when there is none.
+  bool Restore(const TextBreaks& kept, float maxWidth, TextLayoutInfo* out);
+  void Keep(float maxWidth, const TextLayoutInfo& layout, TextBreaks* kept) const;
   uint32_t Draw(float x, float y, int32_t maxChars, VX_PolygonVertex* quads, uint32_t capacity, uint32_t layer);
 
  private:
+  // Empties the page's glyph cache when it holds another font's or spacing's glyphs.
+  void UseGlyphCache() const;
   // The next character at pos (after any tags, whose effects are applied); false at the end.
-  bool Next(uint32_t* pos, char16_t* c, uint32_t* at);
+  // A plain character outside ruby, most of a text, takes the short way.
+  bool Next(uint32_t* pos, char16_t* c, uint32_t* at) {
+    const uint32_t start = *pos;
+    if (start >= length_ || text_[start] == 0 || text_[start] == u'<' || inRuby_) return NextAfterTags(pos, c, at);
+    *c = text_[start];
+    *at = start;
+    *pos = start + 1;
+    return true;
+  }
+  bool NextAfterTags(uint32_t* pos, char16_t* c, uint32_t* at);
   // The glyph of a character, from the page's glyph cache.
-  const Glyph& Measure(char16_t c);
+  const Glyph& Measure(char16_t c) {
+    GlyphCache& cache = g_glyphs;
+    const uint32_t slot = c % GlyphCache::kSlots;
+    if (!cache.cached[slot] || cache.codes[slot] != c) {
+      cache.glyphs[slot].glyph = MeasureFont(c);
+      cache.codes[slot] = c;
+      cache.cached[slot] = true;
+    }
+    return cache.glyphs[slot].glyph;
+  }
   Glyph MeasureFont(char16_t c) const;
   float FontHeight() const { return font_->GetHeight(); }
 
@@ -89,7 +116,7 @@ class TextWalk {
   uint32_t length_;
   const VX_CFontBase* font_;
   bool wordWrap_ = false, english_ = false;
-  int32_t spacing_ = 0, lineGap_ = 0, scenario_ = 0;
+  int32_t language_ = 0, spacing_ = 0, lineGap_ = 0, scenario_ = 0, speaker_ = 0;
   uint32_t defaultColour_ = 0xFFFFFFFF;
   // Markup state.
   uint32_t colour_ = 0;
@@ -103,11 +130,12 @@ class TextWalk {
   uint32_t breakCount_ = 0;
 };
 
-bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
+bool TextWalk::NextAfterTags(uint32_t* pos, char16_t* c, uint32_t* at) {
   while (*pos < length_ && text_[*pos] != 0) {
     const uint32_t start = *pos;
     TextTag tag;
-    const char16_t* after = ParseTextTag(text_ + start, text_ + length_, &tag);
+    // Only "<" opens a tag: every other character skips the parse.
+    const char16_t* after = text_[start] == u'<' ? ParseTextTag(text_ + start, text_ + length_, &tag) : nullptr;
     if (!after) {
       *c = text_[start];
       *at = start;
@@ -148,7 +176,7 @@ bool TextWalk::Next(uint32_t* pos, char16_t* c, uint32_t* at) {
   return false;
 }
 
-const Glyph& TextWalk::Measure(char16_t c) {
+void TextWalk::UseGlyphCache() const {
   GlyphCache& cache = g_glyphs;
   if (cache.font != font_ || cache.spacing != spacing_ || cache.english != english_) {
     std::fill(std::begin(cache.cached), std::end(cache.cached), false);
@@ -156,13 +184,6 @@ const Glyph& TextWalk::Measure(char16_t c) {
     cache.spacing = spacing_;
     cache.english = english_;
   }
-  const uint32_t slot = c % GlyphCache::kSlots;
-  if (!cache.cached[slot] || cache.codes[slot] != c) {
-    cache.glyphs[slot].glyph = MeasureFont(c);
-    cache.codes[slot] = c;
-    cache.cached[slot] = true;
-  }
-  return cache.glyphs[slot].glyph;
 }
 
 Glyph TextWalk::MeasureFont(char16_t c) const {
@@ -182,7 +203,7 @@ Glyph TextWalk::MeasureFont(char16_t c) const {
   return g;
 }
 
-void TextWalk::Layout(float maxWidth, int32_t speaker, TextLayoutInfo* out) {
+void TextWalk::Layout(float maxWidth, TextLayoutInfo* out) {
   colour_ = defaultColour_;
   uint32_t pos = 0, at = 0, characters = 0, lines = 0, advance = 0;
   int64_t lineWidth = 0, wordWidth = 0, widest = 0;
@@ -243,9 +264,34 @@ void TextWalk::Layout(float maxWidth, int32_t speaker, TextLayoutInfo* out) {
   out->characters = characters;
   out->lines = lines;
   out->height = uint32_t(float(lines) * (FontHeight() + float(lineGap_)));
-  out->speaker = uint32_t(speaker);
+  out->speaker = uint32_t(speaker_);
   out->advance = advance;
   out->width = uint32_t(std::max<int64_t>(widest, 0));
+}
+
+bool TextWalk::Restore(const TextBreaks& kept, float maxWidth, TextLayoutInfo* out) {
+  if (kept.text != text_ || kept.length != length_ || kept.font != font_ || kept.language != language_ ||
+      kept.scenario != scenario_ || kept.speaker != speaker_ || kept.maxWidth != maxWidth)
+    return false;
+  std::copy(kept.at, kept.at + kept.count, breaks_);
+  breakCount_ = kept.count;
+  size_ = kept.endSize;
+  *out = kept.layout;
+  return true;
+}
+
+void TextWalk::Keep(float maxWidth, const TextLayoutInfo& layout, TextBreaks* kept) const {
+  kept->text = text_;
+  kept->length = length_;
+  kept->font = font_;
+  kept->language = language_;
+  kept->scenario = scenario_;
+  kept->speaker = speaker_;
+  kept->maxWidth = maxWidth;
+  kept->layout = layout;
+  kept->endSize = size_;
+  kept->count = breakCount_;
+  std::copy(breaks_, breaks_ + breakCount_, kept->at);
 }
 
 uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* quads, uint32_t capacity,
@@ -314,8 +360,17 @@ uint32_t TextWalk::Draw(float x0, float y0, int32_t maxChars, VX_PolygonVertex* 
 
 void AdvMessageInfo::ForgetGlyphs() { g_glyphs.font = nullptr; }
 
+void AdvMessageInfo::ForgetLayouts() {
+  for (uint32_t i = 0; i < kKeptLayouts; ++i) keptLayouts_[i].text = nullptr;
+}
+
 int AdvMessageInfo::LayoutText(int32_t textIndex, float x, float y, float maxWidth, int32_t speakerIndex, int draw,
                                int32_t maxChars, TextLayoutInfo* out, uint32_t layer) {
+  return LayoutKept(textIndex, x, y, maxWidth, speakerIndex, draw, maxChars, out, layer, nullptr);
+}
+
+int AdvMessageInfo::LayoutKept(int32_t textIndex, float x, float y, float maxWidth, int32_t speakerIndex, int draw,
+                               int32_t maxChars, TextLayoutInfo* out, uint32_t layer, TextBreaks* kept) {
   const VX_CText_ATF* table = TextTable();
   const VX_CFontBase* font = TextFont();
   if (!table || !font || !out) return 0;
@@ -327,7 +382,10 @@ int AdvMessageInfo::LayoutText(int32_t textIndex, float x, float y, float maxWid
     if (!text) return 0;
   }
   TextWalk walk(text, length, font, speakerIndex);
-  walk.Layout(maxWidth, speakerIndex, out);
+  if (!kept || !walk.Restore(*kept, maxWidth, out)) {
+    walk.Layout(maxWidth, out);
+    if (kept) walk.Keep(maxWidth, *out, kept);
+  }
   if (!draw) return 1;
   const uint32_t quads = walk.Draw(x, y, maxChars, glyphs_.get(), kGlyphs, layer);
   uint32_t list = font->GetTextureList(0);

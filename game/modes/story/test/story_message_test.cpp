@@ -221,6 +221,12 @@ TEST_F(StoryMessage, ANewPageMeasuresWithItsFontAsItIsThen) {
   ASSERT_EQ(tool->SetData(wide.data(), wide.size()), 1);
   story->message.ClearPage();
   EXPECT_EQ(Layout("LONG").advance, 240u);
+  // The page keeps its texts' layouts until a new page.
+  story->message.ShowMessage("LONG", 1, 1, 0);
+  EXPECT_EQ(story->message.pageLayout[0].advance, 240u);
+  ASSERT_EQ(tool->SetData(font.data(), font.size()), 1);
+  story->message.ShowMessage("LONG", 1, 2, 0);
+  EXPECT_EQ(story->message.pageLayout[0].advance, 160u) << "a message of window type 0 opens a new page";
 }
 
 TEST_F(StoryMessage, AColourTagColoursThreeCharactersAndATagTakesNoFrame) {
@@ -484,6 +490,74 @@ TEST_F(StoryMessage, APageWithPlateChoicesAndBacklogDrawsItsRecordedStream) {
   EXPECT_EQ(polygonLayers, (std::vector<uint32_t>{23, 23, 25, 25, 25}))
       << "one command per text: the message, the name, then two backlog texts and a name";
   EXPECT_EQ(StreamHash(commands), 0x9760f7c056b19ecdull);
+}
+
+// FNV-1a over the texts queued for drawing: their characters, places and parameters.
+uint64_t QueueHash() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  const VX_TextQueue* queue = VX_TextQueue::Get();
+  for (uint32_t i = 0; i < queue->Count(); ++i) {
+    const VX_TextQueueEntry* e = queue->Entry(i);
+    const auto* text = static_cast<const char16_t*>(e->text);
+    mix(text, std::char_traits<char16_t>::length(text) * sizeof(char16_t));
+    const float place[3] = {e->x, e->y, e->z};
+    mix(place, sizeof place);
+    mix(&e->param, sizeof e->param);
+  }
+  return h;
+}
+
+// A full page of kind 1: 32 messages that wrap, change colour and size, carry ruby, escapes,
+// line feeds and a speaker, in both wrap modes with the newest text whole and in part. Every
+// frame draws the commands and texts the page always drew.
+TEST_F(StoryMessage, AFullPageDrawsTheSameStreamEveryFrame) {
+  const std::u16string wrapped =
+      u"The riders came down from the hills at dusk, and the river ran high with the snow of a long spring, "
+      u"so the ferry waited on the far bank until the morning.";
+  Texts({{"L0", u"The <color 255 0 0>road</color> north is long, and the pass is closed."},
+         {"L1", wrapped},
+         {"L2", u"<size 1500>Big</size> words <ruby>over</ruby>under <LT>tag<GT> and <DQ>quoted<DQ>\nsecond line"},
+         {"L3", u"<color sk>Spoken</color> by a speaker whose code colours the text."},
+         {"CHID_L3", u"sk"},
+         {"L4", std::u16string(90, u'W') + u" " + std::u16string(12, u'w')}});
+  for (const char* image : {"page.hip", "carsol.hip"}) story->RegisterIndexName(image, 800 + int32_t(image[0]), -1);
+  CSaveDataManager::GetInstance()->SetColorDefaults(-1);
+  // The language the messages are shown in, the one the page is drawn in (a page drawn after
+  // the language changed lays out again).
+  struct Case {
+    uint32_t shownIn, drawnIn;
+    uint32_t newestShown;  // 0: all
+    uint64_t commands, texts;
+  };
+  const Case cases[] = {{1, 1, 0, 0xd6d48bfa1508ba04ull, 0x56ed88f433c71679ull},
+                        {1, 1, 70, 0xca895d7379604893ull, 0x56ed88f433c71679ull},
+                        {0, 0, 0, 0x3630e40fd6546e4cull, 0xf9a8b51904cbae61ull},
+                        {0, 0, 70, 0xb76383450d798187ull, 0xf9a8b51904cbae61ull},
+                        {1, 0, 0, 0x4d17839b7700b57cull, 0x56ed88f433c71679ull}};
+  AdvMessageInfo& m = story->message;
+  for (const Case& c : cases) {
+    save->SetU32(kSaveLanguage, c.shownIn);
+    m.windowType = 1;
+    m.ClearPage();
+    for (uint32_t i = 0; i < AdvMessageInfo::kPageLines; ++i)
+      ASSERT_EQ(m.ShowMessage(("L" + std::to_string(i % 5)).c_str(), 1, i, 0), 0);
+    m.shownChars = c.newestShown ? c.newestShown : m.totalChars;
+    save->SetU32(kSaveLanguage, c.drawnIn);
+    for (int frame = 0; frame < 2; ++frame) {
+      Take();
+      VX_TextQueue::Get()->Clear();
+      m.Draw();
+      const auto commands = Take();
+      const std::string at = std::to_string(c.shownIn) + " " + std::to_string(c.drawnIn) + " " +
+                             std::to_string(c.newestShown) + " frame " + std::to_string(frame);
+      EXPECT_EQ(StreamHash(commands), c.commands) << at;
+      EXPECT_EQ(QueueHash(), c.texts) << at;
+    }
+  }
 }
 
 // The story's commands over a script, with the player's pads.
