@@ -14,6 +14,7 @@
 #include "game/framework/system_manager.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/page_memory.h"
+#include "host/video/ffmpeg_library.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ uint32_t SCENE_CBase::Update() {
       work.UpdatePlayTime();
       work.AddModeTime();
       if (!keepPlayRecord) work.SnapshotPlayRecord();
+      // Before this scene's loads, so their peak does not carry the movie libraries' pages.
+      host::video::KeepFfmpegOpen(PlaysMovieAfterMovie());
       NextPhase();
       break;
     case 1:

@@ -30,6 +30,9 @@ class SCENE_CBase : public VX_TaskNode {
   virtual void Phase5() { NextPhase(); }
   virtual void Phase10() {}
   virtual void Phase1() { NextPhase(); }
+  // Whether the scene plays movie after movie: the movie libraries then stay open while it
+  // and the scenes after it that say so run; any other scene lets them close at its start.
+  virtual bool PlaysMovieAfterMovie() const { return false; }
 
   void NextPhase() { ++phase; }
 

@@ -41,6 +41,8 @@ class SCENE_CTitleLoop : public SCENE_CBase {
   void Build() override;
   void Frame() override;
   void Leave() override;
+  // The attract sequence plays the opening movie again and again.
+  bool PlaysMovieAfterMovie() const override { return true; }
 
   int32_t titlePackRequest = 0;
   int32_t charPackRequestM = 0, charPackRequestN = 0, charPackRequestO = 0;

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <type_traits>
 
 namespace host::video {
@@ -26,23 +28,31 @@ constexpr int kLibraryCount = int(sizeof(kLibraries) / sizeof(kLibraries[0]));
 
 struct Loaded {
   FfmpegLibrary functions{};
+  void* handles[kLibraryCount] = {};
   bool ok = false;
 };
 
+void Close(Loaded& loaded) {
+  for (int i = kLibraryCount; i-- > 0;)
+    if (loaded.handles[i]) dlclose(loaded.handles[i]);
+  loaded = Loaded();
+}
+
+// The libraries and every function, or nothing open (the reason on stderr).
 Loaded Load() {
   Loaded result;
-  void* handles[kLibraryCount] = {};
   for (int i = 0; i < kLibraryCount; ++i) {
-    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-    if (!handles[i]) {
+    result.handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+    if (!result.handles[i]) {
       std::fprintf(stderr, "movies: cannot open %s: %s\n", kLibraries[i], dlerror());
+      Close(result);
       return result;
     }
   }
   bool missing = false;
   auto find = [&](auto& slot, const char* name) {
-    for (void* h : handles)
-      if (void* symbol = dlsym(h, name)) {
+    for (int i = 0; i < kLibraryCount; ++i)
+      if (void* symbol = dlsym(result.handles[i], name)) {
         slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
         return;
       }
@@ -95,20 +105,64 @@ Loaded Load() {
   KS_FIND(sws_getContext);
   KS_FIND(sws_scale);
 #undef KS_FIND
-  // The libraries stay open for the program's life: decoders may run until its end.
+  if (missing) Close(result);
   result.ok = !missing;
   return result;
 }
 
-const Loaded& Library() {
-  static const Loaded loaded = Load();
-  return loaded;
+// Opened while held; a failure is final (and told once). The functions are rewritten
+// only while no hold reads them. Kept, they outlive the last hold.
+struct Library {
+  std::mutex mutex;
+  Loaded loaded;
+  bool failed = false;
+  bool kept = false;
+  uint32_t holds = 0;
+
+  bool OpenLocked() {
+    if (!loaded.ok && !failed) {
+      loaded = Load();
+      failed = !loaded.ok;
+    }
+    return loaded.ok;
+  }
+};
+
+// Never destroyed: a player that outlives the statics still lets its hold go.
+Library& TheLibrary() {
+  static Library* library = new Library();
+  return *library;
 }
 
 }  // namespace
 
-bool FfmpegLoaded() { return Library().ok; }
+FfmpegHold::FfmpegHold() {
+  Library& l = TheLibrary();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  ok_ = l.OpenLocked();
+  if (ok_) ++l.holds;
+}
 
-const FfmpegLibrary& Av() { return Library().functions; }
+FfmpegHold::~FfmpegHold() {
+  if (!ok_) return;
+  Library& l = TheLibrary();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (--l.holds == 0 && !l.kept) Close(l.loaded);
+}
+
+void KeepFfmpegOpen(bool keep) {
+  Library& l = TheLibrary();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.kept = keep;
+  if (!keep && l.holds == 0) Close(l.loaded);
+}
+
+bool FfmpegOpen() {
+  Library& l = TheLibrary();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.loaded.ok;
+}
+
+const FfmpegLibrary& Av() { return TheLibrary().loaded.functions; }
 
 }  // namespace host::video

@@ -1,7 +1,10 @@
 // FFmpeg's libraries, opened on the first movie (played or written) rather than at program
 // start: they pull in over a hundred shared libraries, whose loading every program and
-// test process would pay. Call FfmpegLoaded() where a movie is opened; after it answered
-// true, Av() holds every function the movie player and the content kit call.
+// test process would pay, and whose pages stay resident while they are open: a screen
+// after a movie would carry them. Whatever plays or writes a movie holds them
+// (FfmpegHold) meanwhile, and they close with the last hold unless a screen keeps them
+// (KeepFfmpegOpen). While a hold answers Ok(),
+// Av() holds every function the movie player and the content kit call.
 #pragma once
 
 extern "C" {
@@ -64,10 +67,26 @@ struct FfmpegLibrary {
   decltype(&::sws_scale) sws_scale;
 };
 
-// Opens the libraries once (thread-safe); false, with the reason on stderr the first
-// time, when a library or function is missing.
-bool FfmpegLoaded();
-// The functions; only after FfmpegLoaded() answered true.
+// Keeps the libraries open (opening them if needed, thread-safe) while it lives. Ok() is
+// false, with the reason on stderr the first time, when a library or function is missing.
+class FfmpegHold {
+ public:
+  FfmpegHold();
+  ~FfmpegHold();
+  FfmpegHold(const FfmpegHold&) = delete;
+  FfmpegHold& operator=(const FfmpegHold&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+// Kept, the libraries stay open after the last hold goes (each closing and opening leaves
+// some of the libraries' own heap behind): for a screen that plays movie after movie. Let
+// go, they close with the last hold, or now when none is held.
+void KeepFfmpegOpen(bool keep);
+// Whether the libraries are open now.
+bool FfmpegOpen();
+// The functions; only while a hold answers Ok().
 const FfmpegLibrary& Av();
 
 }  // namespace host::video

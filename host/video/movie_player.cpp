@@ -42,7 +42,7 @@ struct MoviePlayer::Decoder {
     wake.notify_all();
     if (thread.joinable()) thread.join();
     // Without the libraries nothing was opened.
-    if (!video::FfmpegLoaded()) return;
+    if (!libraries.Ok()) return;
     Av().sws_freeContext(scaler);
     Av().swr_free(&resampler);
     Av().av_frame_free(&frame);
@@ -69,6 +69,8 @@ struct MoviePlayer::Decoder {
   void Seek(double seconds);
   double FrameSeconds(const AVFrame* f) const;
 
+  // First, so it is let go last: the libraries close after everything they made is freed.
+  video::FfmpegHold libraries;
   MovieClock* clock = nullptr;
   MovieSink* sink = nullptr;
   MovieFormat movieFormat;
@@ -106,7 +108,7 @@ struct MoviePlayer::Decoder {
 };
 
 MovieError MoviePlayer::Decoder::Open(const char* path, MovieSink* target, SoundDevice* device) {
-  if (!video::FfmpegLoaded()) return MovieError::SourceFailed;
+  if (!libraries.Ok()) return MovieError::SourceFailed;
   int result = Av().avformat_open_input(&format, path, nullptr, nullptr);
   if (result < 0)
     return result == AVERROR(ENOENT) || result == AVERROR(EACCES) || result == AVERROR(EISDIR) ? MovieError::NoSource

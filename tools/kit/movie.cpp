@@ -89,7 +89,9 @@ void ConfigureAudio(AVCodecContext* c, const MovieShape& shape) {
 uint8_t TinyMovieLevel(uint32_t frame) { return uint8_t(40 + 12 * (frame % 16)); }
 
 Bytes WriteTinyMovie(const MovieShape& shape) {
-  if (!host::video::FfmpegLoaded()) return {};
+  // First, so the libraries close after everything they made is freed.
+  const host::video::FfmpegHold libraries;
+  if (!libraries.Ok()) return {};
   AVFormatContext* format = nullptr;
   if (Av().avformat_alloc_output_context2(&format, nullptr, "asf", nullptr) < 0) return {};
   MemoryOut out;

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "host/audio/sound_device.h"
+#include "host/video/ffmpeg_library.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/wave.h"
 
@@ -137,6 +139,56 @@ TEST(MoviePlayer, FailedOpensSayWhy) {
   ASSERT_EQ(player.Open(movie.c_str(), &sink, &error), 1);
   EXPECT_EQ(player.HasAudio(), 0);
   EXPECT_EQ(player.SetAudio(0, 0), 0);
+}
+
+// FFmpeg's libraries are open only while a movie is (written or played), so the screen
+// after a movie does not carry their pages; a movie opened after they closed opens them
+// again and plays.
+TEST(MoviePlayer, TheLibrariesCloseWithTheLastMovieAndOpenAgain) {
+  const std::string path = WriteTemp("again.wmv", kit::WriteTinyMovie());
+  EXPECT_FALSE(video::FfmpegOpen()) << "writing the movie left the libraries open";
+  for (int round = 0; round < 2; ++round) {
+    FakeClock clock;
+    Recorder sink;
+    MoviePlayer player(nullptr, &clock);
+    MovieError error = MovieError::None;
+    ASSERT_EQ(player.Open(path.c_str(), &sink, &error), 1) << "round " << round;
+    EXPECT_TRUE(video::FfmpegOpen());
+    ASSERT_EQ(player.Run(), 1);
+    clock.now = 1000;
+    ASSERT_TRUE(WaitFor([&] { return sink.Count() == 1; })) << "round " << round;
+    EXPECT_NEAR(sink.levels[0], (kit::TinyMovieLevel(0) - 16) * 255 / 219, 12) << "round " << round;
+    player.Close();
+    EXPECT_FALSE(video::FfmpegOpen()) << "round " << round;
+  }
+}
+
+// Kept (a screen that plays movie after movie), the libraries outlive the last movie and
+// the next one finds them open; let go, they close at once when no movie holds them, or
+// with the last movie that does.
+TEST(MoviePlayer, KeptLibrariesOutliveTheLastMovieUntilLetGo) {
+  const std::string path = WriteTemp("kept.wmv", kit::WriteTinyMovie());
+  struct Case {
+    const char* name;
+    bool closeBeforeLettingGo;
+  };
+  for (const Case& c : {Case{"let go after the movie", true}, Case{"let go while the movie plays", false}}) {
+    video::KeepFfmpegOpen(true);
+    FakeClock clock;
+    Recorder sink;
+    auto player = std::make_unique<MoviePlayer>(nullptr, &clock);
+    ASSERT_EQ(player->Open(path.c_str(), &sink, nullptr), 1) << c.name;
+    if (c.closeBeforeLettingGo) {
+      player.reset();
+      EXPECT_TRUE(video::FfmpegOpen()) << c.name << ": kept, they outlive the movie";
+      video::KeepFfmpegOpen(false);
+    } else {
+      video::KeepFfmpegOpen(false);
+      EXPECT_TRUE(video::FfmpegOpen()) << c.name << ": the movie still holds them";
+      player.reset();
+    }
+    EXPECT_FALSE(video::FfmpegOpen()) << c.name;
+  }
 }
 
 // A skip: the owner pauses, rewinds and closes a movie that is decoding on the system clock
