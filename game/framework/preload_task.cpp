@@ -25,6 +25,7 @@
 #include "host/app/locale.h"
 #include "host/app/paths.h"
 #include "host/fs/file.h"
+#include "host/video/ffmpeg_library.h"
 
 namespace {
 
@@ -121,6 +122,9 @@ void VX_PreloadTask::LoadCommon() {
     if (i == kOpeningStoryPack) continue;
     LoadIntoSlot(kFirstStorySlot + i, StoryPackPath(i).c_str(), &storyRequests[i]);
   }
+  // The title opens its movie as it is built: the movie libraries load meanwhile, off the
+  // main thread, instead of holding the title's first frame.
+  host::video::LoadFfmpegBehind();
   state = kWaitLoads;
 }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <thread>
 #include <type_traits>
 
 namespace host::video {
@@ -108,6 +109,15 @@ const Loaded& Library() {
 }  // namespace
 
 bool FfmpegLoaded() { return Library().ok; }
+
+void LoadFfmpegBehind() {
+  // Joined at exit, so the program never ends in the middle of the load.
+  struct Loader {
+    std::thread thread{[] { Library(); }};
+    ~Loader() { thread.join(); }
+  };
+  static Loader loader;
+}
 
 const FfmpegLibrary& Av() { return Library().functions; }
 

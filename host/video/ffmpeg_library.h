@@ -1,7 +1,8 @@
 // FFmpeg's libraries, opened on the first movie (played or written) rather than at program
 // start: they pull in over a hundred shared libraries, whose loading every program and
 // test process would pay. Call FfmpegLoaded() where a movie is opened; after it answered
-// true, Av() holds every function the movie player and the content kit call.
+// true, Av() holds every function the movie player and the content kit call. A program
+// that will show a movie soon opens them behind its start-up with LoadFfmpegBehind().
 #pragma once
 
 extern "C" {
@@ -67,6 +68,10 @@ struct FfmpegLibrary {
 // Opens the libraries once (thread-safe); false, with the reason on stderr the first
 // time, when a library or function is missing.
 bool FfmpegLoaded();
+// Starts opening the libraries on a thread of their own (once; later calls do nothing), so
+// that the first movie finds them open: FfmpegLoaded() then waits for that load to end
+// rather than loading them on the caller's thread.
+void LoadFfmpegBehind();
 // The functions; only after FfmpegLoaded() answered true.
 const FfmpegLibrary& Av();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/audio/sound_device.h"
+#include "host/video/ffmpeg_library.h"
 #include "tools/kit/movie.h"
 #include "tools/kit/wave.h"
 
@@ -112,6 +113,14 @@ TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
   EXPECT_NEAR(sink.levels[shape.frames], sink.levels[0], 12);
   player.Close();
   EXPECT_EQ(player.IsOpen(), 0);
+}
+
+TEST(MoviePlayer, LibrariesLoadedBehindServeTheNextOpen) {
+  // However often it is asked for, one load runs; the next open waits for it, not again.
+  video::LoadFfmpegBehind();
+  video::LoadFfmpegBehind();
+  EXPECT_TRUE(video::FfmpegLoaded());
+  EXPECT_NE(video::Av().avformat_open_input, nullptr);
 }
 
 TEST(MoviePlayer, FailedOpensSayWhy) {
