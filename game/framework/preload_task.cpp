@@ -160,6 +160,7 @@ void VX_PreloadTask::InitLate() {
     }
   }
   GAME_GetGameEnv()->ParseCatalogue();
+  GAME_GetGameEnv()->ApplyStartupIndex();
   GAME_CGameWork& work = GAME_GetGameWork();
   work.ResetSelectionDefaults();
   work.StartPlayTime();
