@@ -122,9 +122,6 @@ void VX_PreloadTask::LoadCommon() {
     if (i == kOpeningStoryPack) continue;
     LoadIntoSlot(kFirstStorySlot + i, StoryPackPath(i).c_str(), &storyRequests[i]);
   }
-  // The title opens its movie as it is built: the movie libraries load meanwhile, off the
-  // main thread, instead of holding the title's first frame.
-  host::video::LoadFfmpegBehind();
   state = kWaitLoads;
 }
 
@@ -166,6 +163,10 @@ void VX_PreloadTask::InitLate() {
   work.StartPlayTime();
   work.ControllingPad = 0;
   CSaveSequence::GetInstance()->RequestStartupLoad();
+  // The title opens its movie as it is built: the movie libraries load meanwhile, off the
+  // main thread, instead of holding the title's first frame. Started with the common packs
+  // they slowed those frames more: the load holds the dynamic loader's lock throughout.
+  host::video::LoadFfmpegBehind();
   state = kWaitSaveLoad;
 }
 
