@@ -188,6 +188,8 @@ void GAME_CGameEnv::SetOverride(int index) {
   ReloadState = 0;
 }
 
+void GAME_CGameEnv::ApplyStartupIndex() { AppliedIndex = RequestedIndex = GetCurrentIndex(); }
+
 void GAME_CGameEnv::SelectForScene() {
   const GAME_CGameWork& work = GAME_GetGameWork();
   int index = GetCurrentIndex();

@@ -83,6 +83,9 @@ class GAME_CGameEnv {
   int IsCatalogueLoaded();
   // Parses slot 10 into the records and frees the slot.
   void ParseCatalogue();
+  // The version packs the start-up has just loaded serve the settings chosen now: they
+  // count as applied, so a first scene that keeps this choice loads none of them again.
+  void ApplyStartupIndex();
   // Parses a catalogue text (already unpacked) into the records.
   void ParseCatalogueText(const uint8_t* text, size_t size);
   // One step of the reload machine; answers true while a reload is under way.

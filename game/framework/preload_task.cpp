@@ -25,6 +25,7 @@
 #include "host/app/locale.h"
 #include "host/app/paths.h"
 #include "host/fs/file.h"
+#include "host/video/ffmpeg_library.h"
 
 namespace {
 
@@ -156,11 +157,16 @@ void VX_PreloadTask::InitLate() {
     }
   }
   GAME_GetGameEnv()->ParseCatalogue();
+  GAME_GetGameEnv()->ApplyStartupIndex();
   GAME_CGameWork& work = GAME_GetGameWork();
   work.ResetSelectionDefaults();
   work.StartPlayTime();
   work.ControllingPad = 0;
   CSaveSequence::GetInstance()->RequestStartupLoad();
+  // The title opens its movie as it is built: the movie libraries load meanwhile, off the
+  // main thread, instead of holding the title's first frame. Started with the common packs
+  // they slowed those frames more: the load holds the dynamic loader's lock throughout.
+  host::video::LoadFfmpegBehind();
   state = kWaitSaveLoad;
 }
 

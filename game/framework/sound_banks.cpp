@@ -73,6 +73,8 @@ int CreateSystemBanks() {
     VX_PacArchive pack = SlotPack(b.slot);
     if (!pack.IsOpen() || !CreateSoundList(b.entry, &pack, 1, 0)) return 0;
   }
+  // The start-up loads the default voice's pack: a save that keeps it reloads nothing.
+  GetSoundRouting()->loadedSystemVoice = static_cast<uint32_t>(kDefaultSystemVoice);
   VX_SoundBankTable::Get().SetMark(0);
   return 1;
 }

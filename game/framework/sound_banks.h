@@ -11,7 +11,8 @@ class VX_PacArchive;
 // holds) and registers it in the entry when the entry is below 29; 0 when the bank
 // table has no room or nothing to replace.
 int CreateSoundList(uint32_t entry, const VX_PacArchive* packs, uint32_t count, int replace);
-// Banks 0, 1, 3 and 2 from preloaded slots 3, 8, 4 and 5, then the bank table's mark.
+// Banks 0, 1, 3 and 2 from preloaded slots 3, 8, 4 and 5, then the bank table's mark; the
+// routing's loaded system voice becomes the default one, whose pack slot 8 holds.
 int CreateSystemBanks();
 
 // The system-voice pack for an option value (0 to 40), or the default pack's name for

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 
 namespace host::video {
@@ -161,6 +162,19 @@ bool FfmpegOpen() {
   Library& l = TheLibrary();
   std::lock_guard<std::mutex> lock(l.mutex);
   return l.loaded.ok;
+}
+
+void LoadFfmpegBehind() {
+  // Joined at exit, so the program never ends in the middle of the load.
+  struct Loader {
+    std::thread thread{[] {
+      Library& l = TheLibrary();
+      std::lock_guard<std::mutex> lock(l.mutex);
+      l.OpenLocked();
+    }};
+    ~Loader() { thread.join(); }
+  };
+  static Loader loader;
 }
 
 const FfmpegLibrary& Av() { return TheLibrary().loaded.functions; }

@@ -3,8 +3,9 @@
 // test process would pay, and whose pages stay resident while they are open: a screen
 // after a movie would carry them. Whatever plays or writes a movie holds them
 // (FfmpegHold) meanwhile, and they close with the last hold unless a screen keeps them
-// (KeepFfmpegOpen). While a hold answers Ok(),
-// Av() holds every function the movie player and the content kit call.
+// (KeepFfmpegOpen). While a hold answers Ok(), Av() holds every function the movie player
+// and the content kit call. A program that will show a movie soon opens them behind its
+// start-up with LoadFfmpegBehind().
 #pragma once
 
 extern "C" {
@@ -86,6 +87,11 @@ class FfmpegHold {
 void KeepFfmpegOpen(bool keep);
 // Whether the libraries are open now.
 bool FfmpegOpen();
+// Starts opening the libraries on a thread of their own (once; later calls do nothing), so
+// that the first movie finds them open: a hold made meanwhile waits for that load rather
+// than loading them again. Opened without a hold, they stay open until the next screen
+// that keeps none lets them go.
+void LoadFfmpegBehind();
 // The functions; only while a hold answers Ok().
 const FfmpegLibrary& Av();
 

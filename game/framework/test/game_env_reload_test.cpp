@@ -69,13 +69,15 @@ class ReloadTest : public SampleTreeTest {
 
 TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice) {
   ASSERT_EQ(env->ReloadState, GAME_CGameEnv::kReloadIdle);
-  // The title's opening check has already reloaded the voice bank for the save's choice
-  // (start-up builds it from the default pack) and the front end for the save's language.
+  // The start-up's packs serve the save's choices (the default voice pack, the save's
+  // language, the newest settings): the title's opening check found nothing to load.
   EXPECT_EQ(GetSoundRouting()->loadedSystemVoice, 5u);
   EXPECT_EQ(johchu->language, static_cast<int32_t>(live.GetU32(kSaveLanguage)));
   EXPECT_EQ(johchu->ready, 1);
+  EXPECT_EQ(env->AppliedIndex, env->GetCurrentIndex());
+  EXPECT_EQ(env->AppliedIndex, 1);
   // Nothing changed: the check alone, no load (a load would have reset the group).
-  env->SetOverride(env->AppliedIndex);
+  env->SetOverride(env->GetCurrentIndex());
   EXPECT_EQ(Reload(), (std::vector<uint32_t>{0, 2}));
   EXPECT_EQ(johchu->ready, 1);
   EXPECT_EQ(VoiceBankSounds(), 2u);  // the title call and the voice-volume sample
@@ -85,8 +87,13 @@ TEST_F(ReloadTest, TheVersionPacksFollowTheSettingsTheLanguageAndTheSystemVoice)
   env->SetOverride(env->AppliedIndex);
   EXPECT_FALSE(env->UpdateReload());
 
+  // Another settings choice loads the packs again, and so does the way back.
+  env->SetOverride(0);
+  EXPECT_EQ(Reload().size(), 3u);
+  EXPECT_EQ(env->AppliedIndex, 0);
+  EXPECT_EQ(env->PreviousIndex, 1);
   env->SetOverride(1);
-  Reload();
+  EXPECT_EQ(Reload().size(), 3u);
   EXPECT_EQ(env->AppliedIndex, 1);
   EXPECT_EQ(env->PreviousIndex, 0);
 

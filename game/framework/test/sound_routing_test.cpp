@@ -88,6 +88,9 @@ TEST_F(SoundRouting, StartUpBuildsTheChannelsInListOrder) {
   EXPECT_EQ(tasks.First()->priority, 0x40000002u);
   // System banks survive a scene change.
   EXPECT_EQ(VX_SoundBankTable::Get().GetMark(0), 4u);
+  // Slot 8 holds the start-up's pack, the default voice's, which the routing names.
+  EXPECT_EQ(GetSoundRouting()->loadedSystemVoice, 5u);
+  EXPECT_STREQ(GetSystemVoicePackName(int32_t(GetSoundRouting()->loadedSystemVoice)), "se01_os0.pac");
 }
 
 TEST_F(SoundRouting, EveryPairRoutesToItsBankAndChannel) {

@@ -116,6 +116,20 @@ TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
   EXPECT_EQ(player.IsOpen(), 0);
 }
 
+TEST(MoviePlayer, LibrariesLoadedBehindServeTheNextOpen) {
+  // However often it is asked for, one load runs; the next open waits for it, not again.
+  video::LoadFfmpegBehind();
+  video::LoadFfmpegBehind();
+  ASSERT_TRUE(WaitFor([] { return video::FfmpegOpen(); })) << "the load behind never opened them";
+  {
+    video::FfmpegHold hold;
+    ASSERT_TRUE(hold.Ok());
+    EXPECT_NE(video::Av().avformat_open_input, nullptr);
+  }
+  // Opened without a hold, the last hold's end closes them like any other.
+  EXPECT_FALSE(video::FfmpegOpen());
+}
+
 TEST(MoviePlayer, FailedOpensSayWhy) {
   Recorder sink;
   MoviePlayer player;
