@@ -319,7 +319,8 @@ Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height, ui
 }
 
 // The large portraits: the select flash draws the whole 800 x 800 picture over the portrait,
-// so each is that size, the fighter's tile in its middle and clear round it (stored cropped).
+// so each is that size, the fighter's tile in its middle and clear round it (stored cropped,
+// in runs: the screens keep the unpacked pack while they live).
 Bytes LargePortraitPack() {
   std::vector<PacEntry> entries;
   for (int32_t f = 0; f < kShown; ++f) {
@@ -329,6 +330,7 @@ Bytes LargePortraitPack() {
     portrait.cropped = true;
     portrait.cropX = portrait.cropY = kPortraitTileAt;
     portrait.cropWidth = portrait.cropHeight = kPortraitTile;
+    portrait.scheme = HipScheme::RunA;
     entries.push_back({std::string("cmn_ch_a_") + kSelectCodes[f] + ".hip", WriteHip(portrait)});
   }
   return WritePac(entries);
