@@ -40,6 +40,7 @@
 #include "game/ui/match_screen_files.h"
 #include "game/ui/match_screens.h"
 #include "game/ui/screen_shots.h"
+#include "host/app/page_memory.h"
 #include "host/input/pad_script.h"
 
 namespace {
@@ -165,6 +166,10 @@ void SCENE_CCharSelect::BuildImages() {
     GAME_BuildColourSwatches(SubArchive(layout, kSwatch), palettes);
     GAME_RegisterLayoutImages(SubArchive(layout, kMoreImages), GAME_CETCManager::kSceneLayer);
   }
+  // The swatches hold copies of their colours: the palette packs are read no more, and the
+  // pictures made next take their room.
+  for (uint32_t i = 0; i < kPalettePacks; ++i) GAME_GetFileSlotTable()->Free(kFirstPaletteSlot + i);
+  host::ReturnFreePages();
   static constexpr const char* kPortraits[4] = {"cm_ch_a_1p0.hip", "cm_ch_a_1p1.hip", "cm_ch_a_2p0.hip", "cm_ch_a_2p1.hip"};
   static constexpr const char* kEmblems[4] = {"cm_blazon_a_1p0.hip", "cm_blazon_a_1p1.hip", "cm_blazon_a_2p0.hip",
                                               "cm_blazon_a_2p1.hip"};

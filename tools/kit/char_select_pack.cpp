@@ -275,8 +275,14 @@ Bytes SelectScript() {
   return WriteUiScript(script);
 }
 
-// Stage and music preview images, each with its name.
+// Stage and music preview images, each with its name. Each is a flat plate with its label,
+// stored in runs: the screen keeps its unpacked pack while it lives, and sixty-nine raw
+// previews made it 18 MB.
 std::vector<PacEntry> PreviewImages() {
+  auto runs = [](HipImage image) {
+    image.scheme = HipScheme::RunA;
+    return WriteHip(image);
+  };
   std::vector<std::string> stages = {"bg_random", "bg_auto", "bg_main_daylight", "bg_main_night", "bg_town", "bg_church",
                                      "bg_halloween", "bg_halloween_2", "bg_village", "bg_chinatown", "bg_pipe",
                                      "bg_bridge", "bg_gate_1", "bg_gate_2", "bg_circus", "bg_church_2",
@@ -290,8 +296,8 @@ std::vector<PacEntry> PreviewImages() {
     std::string label = stages[i].substr(stages[i].find('_') + 1);
     if (label.size() > 10) label.resize(10);
     for (char& ch : label) ch = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch == '_' ? ' ' : ch;
-    images.push_back({stages[i] + ".hip", WriteHip(Labelled(256, 256, 0xFF000000u | uint32_t(0x30 + i * 5) << 8 | 0x60,
-                                                            std::u16string(label.begin(), label.end()), 4))});
+    images.push_back({stages[i] + ".hip", runs(Labelled(256, 256, 0xFF000000u | uint32_t(0x30 + i * 5) << 8 | 0x60,
+                                                        std::u16string(label.begin(), label.end()), 4))});
   }
   std::vector<int32_t> music = {900, 901, 52, 54, 62, 63, 64, 65, 66, 67, 68, 69, 70, 77, 92, 93, 94, 95, 97};
   for (int32_t m = 16; m <= 33; ++m) music.push_back(m);
@@ -299,7 +305,7 @@ std::vector<PacEntry> PreviewImages() {
     char name[32];
     std::snprintf(name, sizeof name, "bgm_%03d", int(m));
     const std::string label = m == 900 ? "MUSIC AUTO" : m == 901 ? "MUSIC RANDOM" : "MUSIC " + std::to_string(m);
-    images.push_back({std::string(name) + ".hip", WriteHip(Labelled(1024, 64, 0xFF202040u, std::u16string(label.begin(), label.end()), 6))});
+    images.push_back({std::string(name) + ".hip", runs(Labelled(1024, 64, 0xFF202040u, std::u16string(label.begin(), label.end()), 6))});
   }
   return images;
 }
@@ -313,7 +319,8 @@ Bytes FighterPack(const std::string& prefix, uint32_t width, uint32_t height, ui
 }
 
 // The large portraits: the select flash draws the whole 800 x 800 picture over the portrait,
-// so each is that size, the fighter's tile in its middle and clear round it (stored cropped).
+// so each is that size, the fighter's tile in its middle and clear round it (stored cropped,
+// in runs: the screens keep the unpacked pack while they live).
 Bytes LargePortraitPack() {
   std::vector<PacEntry> entries;
   for (int32_t f = 0; f < kShown; ++f) {
@@ -323,6 +330,7 @@ Bytes LargePortraitPack() {
     portrait.cropped = true;
     portrait.cropX = portrait.cropY = kPortraitTileAt;
     portrait.cropWidth = portrait.cropHeight = kPortraitTile;
+    portrait.scheme = HipScheme::RunA;
     entries.push_back({std::string("cmn_ch_a_") + kSelectCodes[f] + ".hip", WriteHip(portrait)});
   }
   return WritePac(entries);

@@ -242,6 +242,8 @@ TEST_F(CharSelectElementsTest, SwatchPalettesTakeEachPacksColoursAtItsIndices) {
     archives[i] = VX_PacArchive(packs[i].data(), packs[i].size());
   }
   GAME_BuildColourSwatches(VX_PacArchive(swatchPack.data(), swatchPack.size()), archives);
+  // The swatches keep copies: the screen frees the palette packs once they are built.
+  for (kit::Bytes& pack : packs) std::fill(pack.begin(), pack.end(), uint8_t(0xCD));
   auto entries = [&](uint32_t colour, uint32_t pack) {
     char name[32];
     std::snprintf(name, sizeof name, "charpal%02u.hip", colour);
