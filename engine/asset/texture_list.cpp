@@ -1,6 +1,7 @@
 #include "engine/asset/texture_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/device_renderer.h"
@@ -51,10 +52,28 @@ bool EveryTexelOpaque(const LockedRect& locked, const SurfaceDesc& desc, uint32_
   return true;
 }
 
+// Marks each cell of `cell` x `cell` texels of the image in a 32-bit level that holds a
+// texel with alpha above 0; empty for other levels.
+std::vector<uint8_t> VisibleCells(const LockedRect& locked, const SurfaceDesc& desc, uint32_t width, uint32_t height,
+                                  uint32_t cell) {
+  std::vector<uint8_t> cells;
+  if (desc.format != kFmtA8R8G8B8 || desc.width < width || desc.height < height || !locked.bits) return cells;
+  const uint32_t columns = (width + cell - 1) / cell;
+  cells.assign(size_t(columns) * ((height + cell - 1) / cell), 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(locked.bits) + size_t(y) * uint32_t(locked.pitch);
+    uint8_t* cellRow = cells.data() + size_t(y / cell) * columns;
+    for (uint32_t x = 0; x < width; ++x)
+      if (row[4 * x + 3] != 0) cellRow[x / cell] = 1;
+  }
+  return cells;
+}
+
 // Locks level 0 whole, decodes texture i into it and unlocks; 1 when the unlock worked.
-// `opaque` (when given) tells whether the image fills the level with alpha 255 throughout.
+// `opaque` (when given) tells whether the image fills the level with alpha 255 throughout;
+// `cells` (when given and the image is not opaque) which cells hold visible texels.
 int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t height, uint32_t flags,
-               bool* opaque = nullptr) {
+               bool* opaque = nullptr, std::vector<uint8_t>* cells = nullptr, uint32_t cell = 1) {
   LockedRect locked;
   if (!target || !Succeeded(target->LockRect(0, &locked, nullptr, 0))) return 0;
   SurfaceDesc desc;
@@ -63,6 +82,7 @@ int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t h
   uint32_t rows = RowCount(desc.format, std::min(height, desc.height));
   texture->Decode(locked.bits, std::min(width, desc.width), rows, uint32_t(locked.pitch), flags);
   if (opaque) *opaque = EveryTexelOpaque(locked, desc, width, height);
+  if (cells && !(opaque && *opaque)) *cells = VisibleCells(locked, desc, width, height, cell);
   return Succeeded(target->UnlockRect(0)) ? 1 : 0;
 }
 
@@ -105,6 +125,29 @@ uint32_t VXSTEAM_CTextureList::UploadFlags(uint32_t flags) {
   return VXSTEAM_CRenderer::Get()->SupportsA8() ? flags : flags | kDecodeWideIndex;
 }
 
+bool VXSTEAM_CTextureList::NarrowToVisible(float* u0, float* v0, float* u1, float* v1) const {
+  if (visibleCells_.empty() || !(*u0 >= 0.0f && *u1 <= 1.0f && *v0 >= 0.0f && *v1 <= 1.0f && *u0 <= *u1 && *v0 <= *v1))
+    return true;
+  const float w = float(width_), h = float(height_);
+  // The cells of the texels a sample inside the rectangle can find, one to spare each side.
+  const auto cellOf = [](float t, float size, float spare) {
+    return uint32_t(std::clamp(std::floor(t * size) + spare, 0.0f, size - 1.0f)) / kVisibleCell;
+  };
+  const uint32_t x0 = cellOf(*u0, w, -1.0f), x1 = cellOf(*u1, w, 1.0f);
+  const uint32_t y0 = cellOf(*v0, h, -1.0f), y1 = cellOf(*v1, h, 1.0f);
+  uint32_t left = UINT32_MAX, right = 0, top = UINT32_MAX, bottom = 0;
+  for (uint32_t y = y0; y <= y1; ++y)
+    for (uint32_t x = x0; x <= x1; ++x)
+      if (visibleCells_[size_t(y) * cellColumns_ + x])
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  if (left == UINT32_MAX) return false;
+  // The visible cells, a texel to spare, within the rectangle.
+  const float cell = float(kVisibleCell);
+  *u0 = std::max(*u0, (float(left) * cell - 1.0f) / w), *u1 = std::min(*u1, (float(right + 1) * cell + 1.0f) / w);
+  *v0 = std::max(*v0, (float(top) * cell - 1.0f) / h), *v1 = std::min(*v1, (float(bottom + 1) * cell + 1.0f) / h);
+  return true;
+}
+
 Format VXSTEAM_CTextureList::FormatForBits(uint32_t bits) {
   return bits == 8 ? kFmtA8 : bits == 16 ? kFmtA8L8 : kFmtA8R8G8B8;
 }
@@ -124,6 +167,7 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   // A second upload replaces the texture rather than leaking the first one.
   Release(texture_);
   opaque_ = false;
+  visibleCells_.clear();
   texture_ = MakeTexture(width_, height_, 1, 0, FormatOfTexture(texture), Pool::Managed);
   if (!texture_) return 0;
   SurfaceDesc desc;
@@ -131,12 +175,14 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   uv_[0] = uv_[1] = 0.0f;
   uv_[2] = float(width_) / float(desc.width);
   uv_[3] = float(height_) / float(desc.height);
-  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags), &opaque_);
+  cellColumns_ = (width_ + kVisibleCell - 1) / kVisibleCell;
+  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags), &opaque_, &visibleCells_, kVisibleCell);
 }
 
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {
   Release(texture_);
   opaque_ = false;
+  visibleCells_.clear();
   return 1;
 }
 

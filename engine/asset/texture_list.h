@@ -69,6 +69,10 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   // Whether the drawn texture is known to have alpha 255 in every texel (a list whose one
   // 32-bit image fills its texture exactly, found when it is uploaded).
   bool Opaque() const { return opaque_; }
+  // Narrows the image rectangle u0..u1 x v0..v1 (0 to 1 across the image) to the part
+  // whose texels a point sample can find visible (alpha above 0), in cells of a few texels
+  // with a texel to spare; false when none is. Unchanged where the list knows no cells.
+  bool NarrowToVisible(float* u0, float* v0, float* u1, float* v1) const;
   // u0, v0, u1, v1 of the list's image inside the device texture.
   const float* UVRect() const { return uv_; }
   // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
@@ -83,6 +87,11 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
   float uv_[4] = {0, 0, 1, 1};
   bool opaque_ = false;
+  // Cells of kVisibleCell x kVisibleCell texels of the image, row by row: 1 where a texel
+  // has alpha above 0 (a 32-bit image with some alpha below 255), else empty.
+  static constexpr uint32_t kVisibleCell = 8;
+  std::vector<uint8_t> visibleCells_;
+  uint32_t cellColumns_ = 0;
 };
 
 class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {
