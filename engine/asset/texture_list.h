@@ -79,6 +79,8 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   static host::gfx::Format FormatForBits(uint32_t bits);
 
  protected:
+  // Marks the visible cells of the decoded level 0 (locked) of a list that is not opaque.
+  void FindVisibleCells(const host::gfx::LockedRect& locked);
   void Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind);
   // Adds the wide-index flag when the device cannot make 8-bit alpha textures.
   static uint32_t UploadFlags(uint32_t flags);
@@ -87,11 +89,13 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
   float uv_[4] = {0, 0, 1, 1};
   bool opaque_ = false;
-  // Cells of kVisibleCell x kVisibleCell texels of the image, row by row: 1 where a texel
-  // has alpha above 0 (a 32-bit image with some alpha below 255), else empty.
-  static constexpr uint32_t kVisibleCell = 8;
+  // Cells of cellSize_ x cellSize_ texels of the image, row by row: 1 where a texel has
+  // alpha above 0 (a 32-bit image with some alpha below 255), else empty; the cells are as
+  // small as kMaxVisibleCells allows, and visibleBox_ holds the first and last visible
+  // column and row of cells.
+  static constexpr uint32_t kMaxVisibleCells = 16384;
   std::vector<uint8_t> visibleCells_;
-  uint32_t cellColumns_ = 0;
+  uint32_t cellSize_ = 1, cellColumns_ = 0, visibleBox_[4] = {};
 };
 
 class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {
