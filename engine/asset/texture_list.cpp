@@ -198,8 +198,12 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   uv_[0] = uv_[1] = 0.0f;
   uv_[2] = float(width_) / float(desc.width);
   uv_[3] = float(height_) / float(desc.height);
+  // An 8-bit image widened to 32 bits keeps its palette index where alpha would be.
+  const bool colours = FormatOfTexture(texture) == kFmtA8R8G8B8;
   return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags), &opaque_,
-                    [this](const LockedRect& locked) { FindVisibleCells(locked); });
+                    [this, colours](const LockedRect& locked) {
+                      if (colours) FindVisibleCells(locked);
+                    });
 }
 
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {
