@@ -141,10 +141,16 @@ bool VXSTEAM_CTextureList::NarrowToVisible(float* u0, float* v0, float* u1, floa
   // A rectangle around every visible cell needs no search.
   if (x0 > left || x1 < right || y0 > top || y1 < bottom) {
     left = top = UINT32_MAX, right = bottom = 0;
-    for (uint32_t y = y0; y <= y1; ++y)
-      for (uint32_t x = x0; x <= x1; ++x)
-        if (visibleCells_[size_t(y) * cellColumns_ + x])
-          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    const size_t span = x1 - x0 + 1;
+    for (uint32_t y = y0; y <= y1; ++y) {
+      const uint8_t* row = visibleCells_.data() + size_t(y) * cellColumns_ + x0;
+      const void* first = std::memchr(row, 1, span);
+      if (!first) continue;
+      const void* last = memrchr(row, 1, span);
+      left = std::min(left, x0 + uint32_t(static_cast<const uint8_t*>(first) - row));
+      right = std::max(right, x0 + uint32_t(static_cast<const uint8_t*>(last) - row));
+      top = std::min(top, y), bottom = y;
+    }
     if (left == UINT32_MAX) return false;
   }
   // The visible cells, a texel to spare, within the rectangle.

@@ -93,7 +93,7 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   // alpha above 0 (a 32-bit image with some alpha below 255), else empty; the cells are as
   // small as kMaxVisibleCells allows, and visibleBox_ holds the first and last visible
   // column and row of cells.
-  static constexpr uint32_t kMaxVisibleCells = 16384;
+  static constexpr uint32_t kMaxVisibleCells = 4096;
   std::vector<uint8_t> visibleCells_;
   uint32_t cellSize_ = 1, cellColumns_ = 0, visibleBox_[4] = {};
 };
