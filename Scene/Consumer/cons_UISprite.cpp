@@ -41,6 +41,30 @@ bool ImageSize(uint32_t handle, float* width, float* height) {
   return true;
 }
 
+// Whether texels of alpha 0 leave the target as it is in the blend mode (the source term
+// is scaled by alpha and added or taken away), so no pixel of them needs drawing.
+bool ClearTexelsDrawNothing(uint32_t blend) { return blend == 1 || blend == 2 || blend == 4 || blend == 6 || blend == 7; }
+
+// Shrinks an axis-aligned quad of the list to the part whose texels can show; false when
+// no texel of it can.
+bool NarrowToVisible(uint32_t list, Quad* q) {
+  VX_CTextureList* entry = VX_TextureListTable::Get()->Get(list);
+  VXSTEAM_CTextureList* platform = entry ? entry->Platform() : nullptr;
+  if (!platform) return true;
+  const float x0 = q->corners[0].x, y0 = q->corners[0].y, x1 = q->corners[3].x, y1 = q->corners[3].y;
+  const float u0 = q->uvs[0].x, v0 = -q->uvs[0].y, u1 = q->uvs[3].x, v1 = -q->uvs[3].y;
+  float nu0 = std::min(u0, u1), nu1 = std::max(u0, u1), nv0 = std::min(v0, v1), nv1 = std::max(v0, v1);
+  if (!platform->NarrowToVisible(&nu0, &nv0, &nu1, &nv1)) return false;
+  // Each edge moves with its coordinate; a side along one texel line stays as it is.
+  const auto at = [](float t, float t0, float t1, float p0, float p1, float same) {
+    return t1 == t0 ? same : p0 + (t - t0) / (t1 - t0) * (p1 - p0);
+  };
+  const float ua = u0 <= u1 ? nu0 : nu1, ub = u0 <= u1 ? nu1 : nu0, va = v0 <= v1 ? nv0 : nv1, vb = v0 <= v1 ? nv1 : nv0;
+  *q = MakeQuad(at(ua, u0, u1, x0, x1, x0), at(va, v0, v1, y0, y1, y0), at(ub, u0, u1, x0, x1, x1),
+                at(vb, v0, v1, y0, y1, y1), ua, va, ub, vb);
+  return true;
+}
+
 struct Emitter {
   uint32_t handle;
   float z;
@@ -52,6 +76,8 @@ struct Emitter {
 
   void Emit(Quad q) const {
     if (handle == kNoTextureHandle) return;
+    const uint32_t list = TextureListOfHandle(handle);
+    if (ClearTexelsDrawNothing(blend) && !alternateSampler && !NarrowToVisible(list, &q)) return;
     uint32_t c = colour;
     float depth = z;
     if (transform) {
@@ -59,7 +85,6 @@ struct Emitter {
       c = VX_ColorScale(c, transform->alphaFactor, transform->redFactor, transform->greenFactor, transform->blueFactor);
       depth += transform->depthOffset;
     }
-    const uint32_t list = TextureListOfHandle(handle);
     const uint32_t shader = kAlternateShader;
     VX_Draw::SpriteEx(&list, 0, nullptr, 0, alternateSampler ? &shader : nullptr, depth, c, 0, blend, kSpriteFlags,
                       layer, q.corners, q.uvs, nullptr, nullptr, nullptr, 0, 0, 0, 0);

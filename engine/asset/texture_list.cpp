@@ -1,6 +1,8 @@
 #include "engine/asset/texture_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstring>
 
 #include "engine/render/device_renderer.h"
@@ -51,10 +53,28 @@ bool EveryTexelOpaque(const LockedRect& locked, const SurfaceDesc& desc, uint32_
   return true;
 }
 
+// Marks each cell of `cell` x `cell` texels of the image in a 32-bit level that holds a
+// texel with alpha above 0; empty for other levels.
+std::vector<uint8_t> VisibleCells(const LockedRect& locked, const SurfaceDesc& desc, uint32_t width, uint32_t height,
+                                  uint32_t cell) {
+  std::vector<uint8_t> cells;
+  if (desc.format != kFmtA8R8G8B8 || desc.width < width || desc.height < height || !locked.bits) return cells;
+  const uint32_t columns = (width + cell - 1) / cell;
+  cells.assign(size_t(columns) * ((height + cell - 1) / cell), 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(locked.bits) + size_t(y) * uint32_t(locked.pitch);
+    uint8_t* cellRow = cells.data() + size_t(y / cell) * columns;
+    for (uint32_t x = 0; x < width; ++x)
+      if (row[4 * x + 3] != 0) cellRow[x / cell] = 1;
+  }
+  return cells;
+}
+
 // Locks level 0 whole, decodes texture i into it and unlocks; 1 when the unlock worked.
-// `opaque` (when given) tells whether the image fills the level with alpha 255 throughout.
+// `opaque` (when given) tells whether the image fills the level with alpha 255 throughout;
+// `inspect` (when given) sees the decoded level before the unlock.
 int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t height, uint32_t flags,
-               bool* opaque = nullptr) {
+               bool* opaque = nullptr, const std::function<void(const LockedRect&)>& inspect = {}) {
   LockedRect locked;
   if (!target || !Succeeded(target->LockRect(0, &locked, nullptr, 0))) return 0;
   SurfaceDesc desc;
@@ -63,6 +83,7 @@ int DecodeInto(Texture* target, VX_CTexture* texture, uint32_t width, uint32_t h
   uint32_t rows = RowCount(desc.format, std::min(height, desc.height));
   texture->Decode(locked.bits, std::min(width, desc.width), rows, uint32_t(locked.pitch), flags);
   if (opaque) *opaque = EveryTexelOpaque(locked, desc, width, height);
+  if (inspect) inspect(locked);
   return Succeeded(target->UnlockRect(0)) ? 1 : 0;
 }
 
@@ -105,6 +126,57 @@ uint32_t VXSTEAM_CTextureList::UploadFlags(uint32_t flags) {
   return VXSTEAM_CRenderer::Get()->SupportsA8() ? flags : flags | kDecodeWideIndex;
 }
 
+bool VXSTEAM_CTextureList::NarrowToVisible(float* u0, float* v0, float* u1, float* v1) const {
+  if (visibleCells_.empty() || !(*u0 >= 0.0f && *u1 <= 1.0f && *v0 >= 0.0f && *v1 <= 1.0f && *u0 <= *u1 && *v0 <= *v1))
+    return true;
+  const float w = float(width_), h = float(height_), cell = float(cellSize_);
+  // The cells of the texels a sample inside the rectangle can find, one to spare each side.
+  const auto cellOf = [cell](float t, float size, float spare) {
+    return uint32_t(std::clamp(std::floor(t * size) + spare, 0.0f, size - 1.0f) / cell);
+  };
+  const uint32_t x0 = cellOf(*u0, w, -1.0f), x1 = cellOf(*u1, w, 1.0f);
+  const uint32_t y0 = cellOf(*v0, h, -1.0f), y1 = cellOf(*v1, h, 1.0f);
+  uint32_t left = visibleBox_[0], top = visibleBox_[1], right = visibleBox_[2], bottom = visibleBox_[3];
+  if (left > right || x1 < left || x0 > right || y1 < top || y0 > bottom) return false;
+  // A rectangle around every visible cell needs no search.
+  if (x0 > left || x1 < right || y0 > top || y1 < bottom) {
+    left = top = UINT32_MAX, right = bottom = 0;
+    const size_t span = x1 - x0 + 1;
+    for (uint32_t y = y0; y <= y1; ++y) {
+      const uint8_t* row = visibleCells_.data() + size_t(y) * cellColumns_ + x0;
+      const void* first = std::memchr(row, 1, span);
+      if (!first) continue;
+      const void* last = memrchr(row, 1, span);
+      left = std::min(left, x0 + uint32_t(static_cast<const uint8_t*>(first) - row));
+      right = std::max(right, x0 + uint32_t(static_cast<const uint8_t*>(last) - row));
+      top = std::min(top, y), bottom = y;
+    }
+    if (left == UINT32_MAX) return false;
+  }
+  // The visible cells, a texel to spare, within the rectangle.
+  *u0 = std::max(*u0, (float(left) * cell - 1.0f) / w), *u1 = std::min(*u1, (float(right + 1) * cell + 1.0f) / w);
+  *v0 = std::max(*v0, (float(top) * cell - 1.0f) / h), *v1 = std::min(*v1, (float(bottom + 1) * cell + 1.0f) / h);
+  return true;
+}
+
+void VXSTEAM_CTextureList::FindVisibleCells(const host::gfx::LockedRect& locked) {
+  visibleCells_.clear();
+  SurfaceDesc desc;
+  if (opaque_ || !texture_ || !Succeeded(texture_->GetLevelDesc(0, &desc))) return;
+  cellSize_ = 1;
+  while (size_t((width_ + cellSize_ - 1) / cellSize_) * ((height_ + cellSize_ - 1) / cellSize_) > kMaxVisibleCells)
+    cellSize_ *= 2;
+  cellColumns_ = (width_ + cellSize_ - 1) / cellSize_;
+  visibleCells_ = VisibleCells(locked, desc, width_, height_, cellSize_);
+  visibleBox_[0] = visibleBox_[1] = UINT32_MAX, visibleBox_[2] = visibleBox_[3] = 0;
+  for (size_t i = 0; i < visibleCells_.size(); ++i)
+    if (visibleCells_[i]) {
+      const uint32_t x = uint32_t(i % cellColumns_), y = uint32_t(i / cellColumns_);
+      visibleBox_[0] = std::min(visibleBox_[0], x), visibleBox_[2] = std::max(visibleBox_[2], x);
+      visibleBox_[1] = std::min(visibleBox_[1], y), visibleBox_[3] = std::max(visibleBox_[3], y);
+    }
+}
+
 Format VXSTEAM_CTextureList::FormatForBits(uint32_t bits) {
   return bits == 8 ? kFmtA8 : bits == 16 ? kFmtA8L8 : kFmtA8R8G8B8;
 }
@@ -124,6 +196,7 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   // A second upload replaces the texture rather than leaking the first one.
   Release(texture_);
   opaque_ = false;
+  visibleCells_.clear();
   texture_ = MakeTexture(width_, height_, 1, 0, FormatOfTexture(texture), Pool::Managed);
   if (!texture_) return 0;
   SurfaceDesc desc;
@@ -131,12 +204,18 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   uv_[0] = uv_[1] = 0.0f;
   uv_[2] = float(width_) / float(desc.width);
   uv_[3] = float(height_) / float(desc.height);
-  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags), &opaque_);
+  // An 8-bit image widened to 32 bits keeps its palette index where alpha would be.
+  const bool colours = FormatOfTexture(texture) == kFmtA8R8G8B8;
+  return DecodeInto(texture_, texture, width_, height_, UploadFlags(flags), &opaque_,
+                    [this, colours](const LockedRect& locked) {
+                      if (colours) FindVisibleCells(locked);
+                    });
 }
 
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {
   Release(texture_);
   opaque_ = false;
+  visibleCells_.clear();
   return 1;
 }
 

@@ -69,12 +69,18 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   // Whether the drawn texture is known to have alpha 255 in every texel (a list whose one
   // 32-bit image fills its texture exactly, found when it is uploaded).
   bool Opaque() const { return opaque_; }
+  // Narrows the image rectangle u0..u1 x v0..v1 (0 to 1 across the image) to the part
+  // whose texels a point sample can find visible (alpha above 0), in cells of a few texels
+  // with a texel to spare; false when none is. Unchanged where the list knows no cells.
+  bool NarrowToVisible(float* u0, float* v0, float* u1, float* v1) const;
   // u0, v0, u1, v1 of the list's image inside the device texture.
   const float* UVRect() const { return uv_; }
   // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
   static host::gfx::Format FormatForBits(uint32_t bits);
 
  protected:
+  // Marks the visible cells of the decoded level 0 (locked) of a list that is not opaque.
+  void FindVisibleCells(const host::gfx::LockedRect& locked);
   void Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind);
   // Adds the wide-index flag when the device cannot make 8-bit alpha textures.
   static uint32_t UploadFlags(uint32_t flags);
@@ -83,6 +89,13 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
   float uv_[4] = {0, 0, 1, 1};
   bool opaque_ = false;
+  // Cells of cellSize_ x cellSize_ texels of the image, row by row: 1 where a texel has
+  // alpha above 0 (a 32-bit image with some alpha below 255), else empty; the cells are as
+  // small as kMaxVisibleCells allows, and visibleBox_ holds the first and last visible
+  // column and row of cells.
+  static constexpr uint32_t kMaxVisibleCells = 4096;
+  std::vector<uint8_t> visibleCells_;
+  uint32_t cellSize_ = 1, cellColumns_ = 0, visibleBox_[4] = {};
 };
 
 class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {

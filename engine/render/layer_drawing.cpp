@@ -163,7 +163,10 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
   targetList_ = 0;
   bloomChainCount_ = 0;
   SetViewport(0, 0, source_[2], source_[3], 0.0f, 1.0f);
-  device_->Clear(textureTarget_ ? kClearTarget : kClearTarget | kClearZBuffer | kClearStencil, clearColor_, 1.0f, 0);
+  FindHiddenNodes();
+  // A frame in which no node tests depth leaves the depth and stencil uncleared: nothing
+  // reads them (a multisampled software target saves four samples a pixel of each).
+  device_->Clear(depthReadTo_ ? kClearTarget | kClearZBuffer | kClearStencil : kClearTarget, clearColor_, 1.0f, 0);
   frameCleared_ = 1;
   frameColour_ = clearColor_;
   SetState(kRsZFunc, kCmpAlways, &zFunc_);
@@ -173,7 +176,6 @@ int VXSTEAM_CRenderer::DrawAllLayers() {
   device_->SetRenderState(kRsMultisampleAntialias,
                           antialias_ && current_->multiSampleType != MultiSample::None ? 1 : 0);
   if (antialias_) device_->SetRenderState(kRsMultisampleMask, 0x7FFFFFFF);
-  FindHiddenNodes();
   bool restore = false;
   uint32_t keptNodes = 0;
   const int32_t keptEnd = PlanKeptFrame(&restore, &keptNodes);

@@ -88,4 +88,50 @@ TEST_F(TextureLists, JointListsShareTheLeastRecentlyUsedEntries) {
   EXPECT_EQ(list->IsUploaded(12), 1);
 }
 
+// A 32 x 32 picture: a frame two texels wide around a clear middle, and one visible texel
+// at (20, 9) inside it; a static list of it narrows rectangles to the texels they can show.
+TEST_F(TextureLists, RectanglesNarrowToTheTexelsTheyCanShow) {
+  kit::HipImage image;
+  image.width = image.height = 32;
+  image.pixels.assign(32 * 32, 0x00FFFFFF);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+      if (x < 2 || y < 2 || x >= 30 || y >= 30) image.pixels[y * 32 + x] = 0xFF804020;
+  image.pixels[9 * 32 + 20] = 0x01FFFFFF;
+  files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+  VXSTEAM_CStaticTextureListFactory factory;
+  uint32_t index = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
+  VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
+  list->Setup(32, 32, 32, 1);
+  list->Reset(1);
+  VX_CTextureFactory_HIP hip;
+  ASSERT_EQ(list->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &hip, nullptr), 1);
+  ASSERT_EQ(list->Upload(0, 0), 1);
+  VXSTEAM_CTextureList* platform = list->Platform();
+  ASSERT_FALSE(platform->Opaque());
+  struct Case {
+    float rect[4];  // u0, v0, u1, v1 asked
+    bool shows;
+    float narrowed[4];
+  };
+  const float t = 1.0f / 32.0f;
+  const Case cases[] = {
+      {{0, 0, 1, 1}, true, {0, 0, 1, 1}},                                  // the whole picture
+      {{0.5f, 0.5f, 0.5f, 0.5f}, false, {}},                               // a hollow middle's line
+      {{8 * t, 12 * t, 24 * t, 28 * t}, false, {}},                        // clear, a texel from the frame
+      {{0.5f, 0, 0.5f, 0.5f}, true, {0.5f, 0, 0.5f, 3 * t}},               // a top edge: its frame rows
+      {{12 * t, 4 * t, 28 * t, 20 * t}, true, {19 * t, 8 * t, 22 * t, 11 * t}},  // the lone texel, one to spare
+      {{3 * t, 3 * t, 29 * t, 29 * t}, true, {3 * t, 3 * t, 29 * t, 29 * t}},    // a texel from the frame: kept
+      {{-0.5f, 0, 0.5f, 0.5f}, true, {-0.5f, 0, 0.5f, 0.5f}},              // wrapping: left as it is
+  };
+  for (const Case& c : cases) {
+    float r[4] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+    SCOPED_TRACE(testing::Message() << r[0] * 32 << ", " << r[1] * 32 << " to " << r[2] * 32 << ", " << r[3] * 32);
+    ASSERT_EQ(platform->NarrowToVisible(&r[0], &r[1], &r[2], &r[3]), c.shows);
+    if (!c.shows) continue;
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(r[k], c.narrowed[k]) << k;
+  }
+}
+
 }  // namespace
