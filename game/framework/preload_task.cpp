@@ -166,7 +166,8 @@ void VX_PreloadTask::InitLate() {
   // The title opens its movie as it is built: the movie libraries load meanwhile, off the
   // main thread, instead of holding the title's first frame. Started with the common packs
   // they slowed those frames more: the load holds the dynamic loader's lock throughout.
-  host::video::LoadFfmpegBehind();
+  // A replay or network battle run alone shows no movie.
+  if (!CONS_IsStandaloneReplay() && !GAME_IsStandaloneNetworkBattle()) host::video::LoadFfmpegBehind();
   state = kWaitSaveLoad;
 }
 

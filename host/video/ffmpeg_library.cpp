@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -117,7 +118,8 @@ struct Library {
   std::mutex mutex;
   Loaded loaded;
   bool failed = false;
-  bool kept = false;
+  // Atomic so that a screen keeping them never waits for a load behind.
+  std::atomic<bool> kept{false};
   uint32_t holds = 0;
 
   bool OpenLocked() {
@@ -153,9 +155,10 @@ FfmpegHold::~FfmpegHold() {
 
 void KeepFfmpegOpen(bool keep) {
   Library& l = TheLibrary();
-  std::lock_guard<std::mutex> lock(l.mutex);
   l.kept = keep;
-  if (!keep && l.holds == 0) Close(l.loaded);
+  if (keep) return;
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (l.holds == 0 && !l.kept) Close(l.loaded);
 }
 
 bool FfmpegOpen() {

@@ -1,11 +1,6 @@
-// FFmpeg's libraries, opened on the first movie (played or written) rather than at program
-// start: they pull in over a hundred shared libraries, whose loading every program and
-// test process would pay, and whose pages stay resident while they are open: a screen
-// after a movie would carry them. Whatever plays or writes a movie holds them
-// (FfmpegHold) meanwhile, and they close with the last hold unless a screen keeps them
-// (KeepFfmpegOpen). While a hold answers Ok(), Av() holds every function the movie player
-// and the content kit call. A program that will show a movie soon opens them behind its
-// start-up with LoadFfmpegBehind().
+// FFmpeg's libraries, opened on the first movie rather than at program start (over a
+// hundred shared libraries every process would pay for): held (FfmpegHold) while a movie
+// plays or is written, closed with the last hold unless a screen keeps them open.
 #pragma once
 
 extern "C" {

@@ -117,7 +117,7 @@ TEST(MoviePlayer, PlaysAKitMovieFrameByFrameToItsEnd) {
 }
 
 TEST(MoviePlayer, LibrariesLoadedBehindServeTheNextOpen) {
-  // However often it is asked for, one load runs; the next open waits for it, not again.
+  // Asked for twice, the load behind opens them once, and a hold made then finds them open.
   video::LoadFfmpegBehind();
   video::LoadFfmpegBehind();
   ASSERT_TRUE(WaitFor([] { return video::FfmpegOpen(); })) << "the load behind never opened them";
