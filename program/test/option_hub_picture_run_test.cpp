@@ -1,6 +1,7 @@
 // The option hub as a person sees it: the real program on the offscreen renderer, a
 // scripted pad from the main menu's Tutorial up two entries into Options, whose window
-// lists its eight rows and whose help line names what the chosen row holds.
+// lists its eight rows and whose help line names what the chosen row holds; and the
+// display settings it opens, with their preview of the battle's HUD.
 // The picture matches its expected one (KS_WRITE_EXPECTED=1 writes it from a run instead).
 #include <gtest/gtest.h>
 
@@ -30,6 +31,20 @@ TEST_F(OptionHubPictureRunTest, TheHubShowsItsRowsAndHelpLine) {
   ASSERT_TRUE(ReadPng(PathOf("hub.png"), &p)) << "the option hub was not shown";
   ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 2),
                             std::string(KS_TEST_SOURCE_DIR) + "/data/option_hub.png", 2.0);
+}
+
+// The display settings preview the battle's HUD over their window: the top bars with the
+// clock, the bottom gauges and the two fighters between the names and the values, each a
+// picture of its own (a missing one would show as the renderer's placeholder square).
+TEST_F(OptionHubPictureRunTest, TheDisplaySettingsPreviewTheBattleHud) {
+  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 12000) << "sync menu\n"
+                                   << Taps("up", 2, 1) << "10 a\n12 -\n40 down\n42 -\n60 down\n62 -\n80 a\n82 -\n";
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=MainMenu:300:screen.png", kFrameLimit), 0)
+      << Log();
+  PngPicture p;
+  ASSERT_TRUE(ReadPng(PathOf("screen.png"), &p)) << "the display settings were not shown";
+  ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 2),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/display_settings_hud_preview.png", 2.0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tools/kit/control_glyphs.h"
 #include "tools/kit/dot_sheet.h"
 #include "tools/kit/gallery_texts.h"
+#include "tools/kit/hud_preview_images.h"
 #include "tools/kit/key_config_texts.h"
 #include "tools/kit/legion_packs.h"
 #include "tools/kit/lesson_packs.h"
@@ -142,6 +143,13 @@ HipImage Veil() {
   return image;
 }
 
+// The help line's tag before the news: "NEWS" on an amber chip.
+HipImage TopicsTag() {
+  HipImage image = FramedImage(64, 24, 0xFFC08020);
+  DrawDotText(image, u"NEWS", 9, 5, 2);
+  return image;
+}
+
 // A white frame two pixels thick, 80 x 32: the quick fighter choice draws it round a
 // rating, as wide as four digits; the option windows stretch it round their gauges.
 HipImage RatingBox() {
@@ -262,7 +270,7 @@ NamedHips SampleJohchuImages() {
       {"off_2.hip", FramedImage(32, 16, 0xFF602020)},
       {"ks15dcode_rank.hip", FramedImage(160, 16, 0xFF305080)},
       {"ks15dcode_pm.hip", FramedImage(160, 16, 0xFF508030)},
-      {"ks15topics00.hip", FramedImage(64, 24, 0xFFC08020)},
+      {"ks15topics00.hip", TopicsTag()},
       {"miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClearPixel)},
   };
   images.insert(images.end(), menus.begin(), menus.end());
@@ -278,6 +286,8 @@ NamedHips SampleJohchuImages() {
   }
   images.push_back({"icon3_other_color.hip", FramedImage(64, 32, 0xFFA0A0A0)});
   images.push_back({"icon3_other_mono.hip", FramedImage(64, 32, 0xFF808080)});
+  const NamedHips previews = HudPreviewImages();
+  images.insert(images.end(), previews.begin(), previews.end());
   const NamedHips training = TrainingImages();
   images.insert(images.end(), training.begin(), training.end());
   const NamedHips lessons = LessonFrameImages();

@@ -112,13 +112,15 @@ HipImage CursorFrame() {
   return cursor;
 }
 
-// The header band, drawn over the group's tag and centred on it, so it reaches from the
-// screen's left edge past the group's title: a faint shade with a light rule along its
-// foot, fading out toward the right.
+// The header band, drawn over the group's tag and centred on it (its left edge at screen
+// x -404): it starts at x 36, inside the grid's frame and just before the tag, and runs
+// past the group's title: a faint shade with a light rule along its foot, fading out
+// toward the right.
 HipImage HeaderBand() {
+  constexpr uint32_t kInsideFrame = 440;
   HipImage band = Blank(1000, 30);
   for (uint32_t y = 0; y < 30; ++y)
-    for (uint32_t x = 0; x < 1000; ++x) {
+    for (uint32_t x = kInsideFrame; x < 1000; ++x) {
       const float fade = x < 850 ? 1.0f : float(1000 - x) / 150.0f;
       const bool rule = y >= 27;
       Pixel(band, x, y) = uint32_t(fade * (rule ? 255.0f : 64.0f)) << 24 | (rule ? 0xC0D0E0u : 0x182838u);

@@ -11,6 +11,17 @@ namespace {
 // A colour of its own for image n of a family.
 uint32_t Hue(uint32_t base, int n) { return base ^ (uint32_t(n * 37 % 256) << 8) ^ uint32_t(n * 71 % 256); }
 
+// A box of the fill colour with a two-pixel edge of its own colour.
+HipImage ThinFrame(uint32_t width, uint32_t height, uint32_t fill, uint32_t edge) {
+  HipImage image = FramedImage(width, height, fill);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const bool onEdge = x < 2 || y < 2 || x + 2 >= width || y + 2 >= height;
+      image.pixels[size_t(y) * width + x] = onEdge ? edge : fill;
+    }
+  return image;
+}
+
 }  // namespace
 
 NamedHips SampleMainMenuImages() {
@@ -30,10 +41,13 @@ NamedHips SampleMainMenuImages() {
   images.push_back({"ks15menu_kettei.hip", FramedImage(300, 36, 0xA0FFFFFF)});
   // The banner's frame and the text window stand right of the entry rows (they are
   // placed from x 410, the rows reach x 585): the window under the banner, the entry's
-  // description at y 354 inside it.
-  images.push_back({"ks15bannerwaku.hip", PlacedImage(780, 190, 200, 0, FramedImage(580, 190, 0x40FFFFFF))});
-  images.push_back({"ks15miniwaku_tips.hip", FramedImage(32, 32, 0xC0402020)});
-  images.push_back({"ks15moziwaku.hip", PlacedImage(780, 180, 200, 130, FramedImage(580, 50, 0xC0101828))});
+  // description at y 354 inside it. The frame (y 131 to 343) holds the banner and, right of
+  // it, the note's box (y 279 to 339); the window starts below the frame, at y 345.
+  images.push_back({"ks15bannerwaku.hip", PlacedImage(780, 212, 200, 0, ThinFrame(580, 212, 0x40FFFFFF, 0xFFFFFFFF))});
+  // Stretched round the note, its corners stand 12 pixels (a quarter of the image) outside
+  // the text: a thin edge at the outside leaves the text room within it.
+  images.push_back({"ks15miniwaku_tips.hip", ThinFrame(48, 48, 0xE0402020, 0xFFE0B0A0)});
+  images.push_back({"ks15moziwaku.hip", PlacedImage(780, 190, 200, 134, FramedImage(580, 56, 0xC0101828))});
   images.push_back({"white.hip", FramedImage(16, 16, 0xFFFFFFFF)});
   images.push_back({"ks15player1.hip", FramedImage(96, 64, 0xFFD03030)});
   images.push_back({"ks15player2.hip", FramedImage(96, 64, 0xFF3060D0)});
@@ -72,7 +86,8 @@ LocalizeEntries MainMenuTexts() {
       {"MMT_Legion", u"Conquer a map of rivals."},
       {"MMT_Option", u"Change the settings."},
       {"MMT_Exit", u"Back to the title."},
-      {"NEWS", u"Welcome to KESTRION."},
+      // The topics tag stands over the line from 66 to 130 pixels in: the text starts past it.
+      {"NEWS", u"                        Welcome to KESTRION."},
       {"CTRL_MainMenuDefault", u"^mUpDown; Move  ^mOK; OK  ^mNG; Back"},
       {"CTRL_MainMenuEntryMax1", u"^mLeftRight; Side  ^mOK; OK  ^mNG; Back"},
       {"CTRL_MainMenuEntryMax2", u"^mLeftRight; Side  ^mOK; OK  ^mNG; Back"},
