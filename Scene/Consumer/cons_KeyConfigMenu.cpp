@@ -77,6 +77,9 @@ CKeyConfigWindow::CKeyConfigWindow(int32_t number, CMenuItem* rows, int32_t coun
   MenuWindowLayout::Init(&window);
   Setup(kKeyConfigMenuName, rows, count, nullptr, &window);
   priority = menuPriority;
+  // The first window of a page veils what lies under the pair; a veil from the second
+  // would darken the first.
+  if (number == 0) MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   player = number;  // until a player opens the configuration
   // The configuration pushes its name once for all four windows.
   SetFlags(kNoFocusPush);
