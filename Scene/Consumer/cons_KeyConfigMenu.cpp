@@ -41,6 +41,16 @@ bool AnyActive() {
   return false;
 }
 
+// The open window drawn first: the pad page's before the keyboard page's (its lower
+// priority), the left before the right.
+const CKeyConfigWindow* FirstDrawnWindow() {
+  Menus& m = AllMenus();
+  const CKeyConfigWindow* const order[] = {&m.pad[0], &m.pad[1], &m.keyboard[0], &m.keyboard[1]};
+  for (const CKeyConfigWindow* w : order)
+    if (w->active) return w;
+  return nullptr;
+}
+
 }  // namespace
 
 KeyConfigCapture* GetKeyConfigCapture() { return &Capture(); }
@@ -77,9 +87,6 @@ CKeyConfigWindow::CKeyConfigWindow(int32_t number, CMenuItem* rows, int32_t coun
   MenuWindowLayout::Init(&window);
   Setup(kKeyConfigMenuName, rows, count, nullptr, &window);
   priority = menuPriority;
-  // The first window of a page veils what lies under the pair; a veil from the second
-  // would darken the first.
-  if (number == 0) MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   player = number;  // until a player opens the configuration
   // The configuration pushes its name once for all four windows.
   SetFlags(kNoFocusPush);
@@ -102,6 +109,11 @@ void CKeyConfigWindow::Rebuild(const char* const* labels, uint32_t pageFlags) {
   window.left = windowNumber == 0 ? 95 : 774;
   window.width = 386;
   window.flags = (window.flags & ~kKeyConfigLayoutFlags) | pageFlags;
+  // One veil under the pair, from the window drawn first: a later one's would darken it.
+  if (FirstDrawnWindow() == this)
+    MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
+  else
+    MenuWindowLayout::ClearFlags(&window, MenuWindowLayout::kFocusFade);
   const bool refusing = Capture().refusalWindow == windowNumber && Capture().refusalFrames > 0;
   if (IsWaiting() || refusing) MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kPressAnyKey);
 }
