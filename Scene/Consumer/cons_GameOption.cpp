@@ -33,6 +33,8 @@ constexpr int32_t kEditedRows = CGameOptionManager::kGameType;
 
 CGameOptionManager::CGameOptionManager() {
   MenuWindowLayout::Init(&window);
+  // The window holding the focus veils the screens and windows under it.
+  MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   Setup("Game Option", rows, kItems, OptionRowSource(), &window);
   for (int32_t i = 0; i < kItems; ++i) {
     if (kGameOptionRows[i].offset)

@@ -41,6 +41,16 @@ bool AnyActive() {
   return false;
 }
 
+// The open window drawn first: the pad page's before the keyboard page's (its lower
+// priority), the left before the right.
+const CKeyConfigWindow* FirstDrawnWindow() {
+  Menus& m = AllMenus();
+  const CKeyConfigWindow* const order[] = {&m.pad[0], &m.pad[1], &m.keyboard[0], &m.keyboard[1]};
+  for (const CKeyConfigWindow* w : order)
+    if (w->active) return w;
+  return nullptr;
+}
+
 }  // namespace
 
 KeyConfigCapture* GetKeyConfigCapture() { return &Capture(); }
@@ -99,6 +109,11 @@ void CKeyConfigWindow::Rebuild(const char* const* labels, uint32_t pageFlags) {
   window.left = windowNumber == 0 ? 95 : 774;
   window.width = 386;
   window.flags = (window.flags & ~kKeyConfigLayoutFlags) | pageFlags;
+  // One veil under the pair, from the window drawn first: a later one's would darken it.
+  if (FirstDrawnWindow() == this)
+    MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
+  else
+    MenuWindowLayout::ClearFlags(&window, MenuWindowLayout::kFocusFade);
   const bool refusing = Capture().refusalWindow == windowNumber && Capture().refusalFrames > 0;
   if (IsWaiting() || refusing) MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kPressAnyKey);
 }

@@ -57,6 +57,8 @@ const uint32_t CMainOptionManager::kSnapshotWords[kSaveWords] = {
 
 CMainOptionManager::CMainOptionManager() : saveWords{}, keyboardKeys{}, padKeys{} {
   MenuWindowLayout::Init(&layout_);
+  // The window holding the focus veils the screens and windows under it.
+  MenuWindowLayout::SetFlags(&layout_, MenuWindowLayout::kFocusFade);
   Setup("Main Option", items_, kItems, nullptr, &layout_);
   for (int32_t i = 0; i < kItems; ++i)
     items_[i].Set(kMainOptionLabels[i], 0, 0, 0, i, CMenuItem::kNoLink, CMenuItem::kNoLink, (i + kItems - 1) % kItems,

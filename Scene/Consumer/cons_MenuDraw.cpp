@@ -291,8 +291,6 @@ void DrawMenuItem(CMenuItem* item, const KS_TextTransform* transform, int32_t is
     DrawMenuText(item->label.text, centred ? x + w / 2.0f : x, cy, colour,
                  centred ? KS_SpriteDrawParam::kAlignCentre : KS_SpriteDrawParam::kAlignLeft, 0, 0, layer, transform);
   }
-  if (item->frontImage.text[0])
-    DrawMenuImage(item->textureSource, item->frontImage.text, x, y, w, h, kMenuDepth, layer, colour, kBlendNormal, 0, transform);
   CMenuItem::DrawParts(item, transform, CMenuItemPart::kSecondPass, kMenuDepth, item->visibility, layer, menu);
 }
 

@@ -99,6 +99,7 @@ struct CMenuItem {
   int32_t linkLeft, linkRight, linkUp, linkDown;
   int32_t x, y, width, height;
   VX_String64 backImage;
+  // A second image name some menus keep with the row; the drawing reads only backImage.
   VX_String64 frontImage;
   CResidentPack* textureSource;
   int32_t labelAlign;

@@ -13,6 +13,8 @@ constexpr uint32_t kWords[2] = {kSaveNetworkOption0, kSaveNetworkOption1};
 
 CNetworkOptionManager::CNetworkOptionManager() {
   MenuWindowLayout::Init(&window);
+  // The window holding the focus veils the screens and windows under it.
+  MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   Setup("Network Option", rows, kItems, OptionRowSource(), &window);
   BuildRows();
   closeDelay = 8;

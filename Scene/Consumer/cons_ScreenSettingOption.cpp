@@ -92,6 +92,8 @@ int ScreenResolutionText(char* out, const char* id) {
 
 CScreenSettingOptionManager::CScreenSettingOptionManager() {
   MenuWindowLayout::Init(&window);
+  // The window holding the focus veils the screens and windows under it.
+  MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kHudPreview);
   Setup("Display Setting", rows, kItems, OptionRowSource(), &window);
   const GAME_CDisplaySettings fresh;

@@ -26,6 +26,8 @@ constexpr uint32_t kSampleKind = 6;
 
 CSoundLanguageOptionManager::CSoundLanguageOptionManager() {
   MenuWindowLayout::Init(&window);
+  // The window holding the focus veils the screens and windows under it.
+  MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   Setup("Sound & Language", rows, kItems, OptionRowSource(), &window);
   BuildRows();
   closeDelay = 8;

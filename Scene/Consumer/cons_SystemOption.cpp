@@ -25,6 +25,8 @@ CSaveDataManager* Save() { return CSaveDataManager::GetInstance(); }
 
 CSystemOptionManager::CSystemOptionManager() : platformCode(GAME_GetPlatformCode()) {
   MenuWindowLayout::Init(&window);
+  // The window holding the focus veils the screens and windows under it.
+  MenuWindowLayout::SetFlags(&window, MenuWindowLayout::kFocusFade);
   Setup("System Option", rows, kItems, OptionRowSource(), &window);
   BuildRows();
   closeDelay = 8;

@@ -47,4 +47,29 @@ TEST_F(OptionHubPictureRunTest, TheDisplaySettingsPreviewTheBattleHud) {
                             std::string(KS_TEST_SOURCE_DIR) + "/data/display_settings_hud_preview.png", 2.0);
 }
 
+// Sound and language opens over the hub: its own title heads the upper window, the hub's
+// rows and title stay under it.
+TEST_F(OptionHubPictureRunTest, TheSoundWindowCoversTheHub) {
+  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 12000) << "sync menu\n"
+                                   << Taps("up", 2, 1) << "10 a\n12 -\n" << Taps("down", 3, 40) << "60 a\n62 -\n";
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=MainMenu:200:sound.png", kFrameLimit), 0)
+      << Log();
+  PngPicture p;
+  ASSERT_TRUE(ReadPng(PathOf("sound.png"), &p)) << "the sound and language window was not shown";
+  ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 2),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/option_sound_over_hub.png", 2.0);
+}
+
+// The key configuration opens over the hub and the main menu, both of them behind it.
+TEST_F(OptionHubPictureRunTest, TheKeyConfigurationCoversTheHub) {
+  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 12000) << "sync menu\n"
+                                   << Taps("up", 2, 1) << "10 a\n12 -\n" << Taps("down", 5, 40) << "70 a\n72 -\n";
+  ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=MainMenu:200:keys.png", kFrameLimit), 0)
+      << Log();
+  PngPicture p;
+  ASSERT_TRUE(ReadPng(PathOf("keys.png"), &p)) << "the key configuration was not shown";
+  ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 2),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/option_key_config_over_hub.png", 2.0);
+}
+
 }  // namespace

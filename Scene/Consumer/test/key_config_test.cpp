@@ -419,4 +419,29 @@ TEST_F(KeyConfig, ClosingGivesBackTheFocusAndTheDefaultMenuKeys) {
   EXPECT_EQ(GetKeyConfigPadPlayer(1), -1);
 }
 
+// The pair of windows lies on one veil, drawn by the open window drawn first (the lower
+// priority, then the left window), so the other window is never under it; whichever page
+// each window shows.
+TEST_F(KeyConfig, OneVeilLiesUnderBothWindowsFromTheWindowDrawnFirst) {
+  struct Case {
+    bool leftOnPads, rightOnPads;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    Open(0);
+    if (c.leftOnPads) Tap({kKeyRightAlt});
+    if (c.rightOnPads) Tap({}, 0, kXPadRightShoulder);
+    Idle(CMenuItemManager::kFirstInputFrame);
+    CKeyConfigWindow* left = c.leftOnPads ? static_cast<CKeyConfigWindow*>(GetKeyConfigPadMenu(0)) : GetKeyConfigKeyboardMenu(0);
+    CKeyConfigWindow* right = c.rightOnPads ? static_cast<CKeyConfigWindow*>(GetKeyConfigPadMenu(1)) : GetKeyConfigKeyboardMenu(1);
+    ASSERT_EQ(left->active, 1) << c.leftOnPads << c.rightOnPads;
+    ASSERT_EQ(right->active, 1) << c.leftOnPads << c.rightOnPads;
+    CKeyConfigWindow* first = right->priority < left->priority ? right : left;
+    CKeyConfigWindow* second = first == left ? right : left;
+    EXPECT_NE(MenuWindowLayout::TestFlags(&first->window, MenuWindowLayout::kFocusFade), 0u) << c.leftOnPads << c.rightOnPads;
+    EXPECT_GT(first->window.focusFade, 0) << c.leftOnPads << c.rightOnPads;
+    EXPECT_EQ(MenuWindowLayout::TestFlags(&second->window, MenuWindowLayout::kFocusFade), 0u) << c.leftOnPads << c.rightOnPads;
+    GetUIInputState()->ResetUIState();
+  }
+}
+
 }  // namespace
