@@ -30,6 +30,32 @@ constexpr const char* kKeyEnter = "key:1c", *kKeyDownArrow = "key:d0", *kKeyRigh
 constexpr const char* kKeyNum8 = "key:48", *kKeyNum7 = "key:47", *kKeyUpArrow = "key:c8";
 constexpr const char* kKeyLeftArrow = "key:cb";
 
+// Enter, pressed every 30 frames from `from` until `until`.
+void EnterEvery30(std::ostream& script, uint32_t from, uint32_t until) {
+  for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
+}
+
+// Down, pressed `times` times 10 frames apart from `from`.
+void Down10(std::ostream& script, uint32_t from, uint32_t times) {
+  for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << kKeyDownArrow << '\n' << from + 10 * n + 2 << " -\n";
+}
+
+// From the title down the class select to the class and its lesson list to the lesson, Start
+// at frame `chosen`, then through the coach's guide: the battle's keys follow from frame 400.
+void WalkIntoLesson(std::ostream& script, uint32_t lessonClass, uint32_t lesson, uint32_t chosen) {
+  EnterEvery30(script, 40, 400);
+  script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
+  script << "sync menu\n";
+  Down10(script, 40, lessonClass);
+  script << "90 " << kKeyEnter << "\n92 -\n";
+  Down10(script, 130, lesson);
+  script << chosen << ' ' << kKeyEnter << '\n' << chosen + 2 << " -\n" << chosen + 60 << ' ' << kKeyEnter << '\n'
+         << chosen + 62 << " -\n";
+  EnterEvery30(script, chosen + 130, 2000);
+  script << "sync\n1 -\n";
+  EnterEvery30(script, 100, 400);  // the coach's guide
+}
+
 // The keys of a sample play's input code for the player on the left: toward the opponent
 // (4) is the right arrow, the buttons A, B and C Num 7, 8 and 9; "-" for none.
 std::string KeysOfCode(uint32_t code) {
@@ -49,18 +75,15 @@ std::string KeysOfCode(uint32_t code) {
 
 TEST_F(ProgramRunTest, TheFirstLessonOfClassBClearsWithTheHeatMoveFromTheKeyboard) {
   std::ostringstream script;
-  const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
-    for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
-  };
-  enterEvery30(40, 400);
+  EnterEvery30(script, 40, 400);
   script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";  // the main menu's cursor starts on Tutorial
   script << "sync menu\n70 " << kKeyDownArrow << "\n72 -\n90 " << kKeyEnter << "\n92 -\n150 " << kKeyEnter << "\n152 -\n210 "
          << kKeyEnter << "\n212 -\n";
-  enterEvery30(300, 2000);
+  EnterEvery30(script, 300, 2000);
   script << "sync\n1 -\n";
-  enterEvery30(100, 400);
+  EnterEvery30(script, 100, 400);
   script << "450 " << kKeyDownArrow << "\n453 " << kKeyDownArrow << '+' << kKeyRightArrow << "\n456 " << kKeyRightArrow << '+' << kKeyNum9 << "\n459 -\n";
-  enterEvery30(600, 1600);  // the coach's last words, then the mission-end menu
+  EnterEvery30(script, 600, 1600);  // the coach's last words, then the mission-end menu
   std::ofstream(PathOf("pad.txt")) << script.str();
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 2500), 0) << Log();
   EXPECT_EQ(Log(), "");
@@ -80,21 +103,18 @@ TEST_F(ProgramRunTest, ClassAsMediumAndHeavyAttackLessonsClearFromTheKeyboard) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attack);
     std::ostringstream script;
-    const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
-      for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
-    };
-    enterEvery30(40, 400);
+    EnterEvery30(script, 40, 400);
     script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
     // Class A, then down the lesson list to the lesson, and Start.
     script << "sync menu\n90 " << kKeyEnter << "\n92 -\n";
     for (uint32_t n = 0; n < c.lesson; ++n) script << 130 + 10 * n << ' ' << kKeyDownArrow << '\n' << 132 + 10 * n << " -\n";
     script << "170 " << kKeyEnter << "\n172 -\n230 " << kKeyEnter << "\n232 -\n";
-    enterEvery30(300, 2000);
+    EnterEvery30(script, 300, 2000);
     script << "sync\n1 -\n";
-    enterEvery30(100, 400);  // the coach's guide
+    EnterEvery30(script, 100, 400);  // the coach's guide
     script << "420 " << kKeyRightArrow << "\n470 -\n";
     for (uint32_t frame = 480; frame < 700; frame += 40) script << frame << ' ' << c.attack << '\n' << frame + 3 << " -\n";
-    enterEvery30(760, 1800);  // the coach's last words, then the mission-end menu
+    EnterEvery30(script, 760, 1800);  // the coach's last words, then the mission-end menu
     std::ofstream(PathOf("pad.txt")) << script.str();
     ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
     EXPECT_EQ(Log(), "");
@@ -122,25 +142,9 @@ TEST_F(ProgramRunTest, ALessonOfEachLaterClassClearsFromTheKeyboard) {
   for (const auto& c : cases) {
     SCOPED_TRACE("class " + std::to_string(c.lessonClass) + " lesson " + std::to_string(c.lesson));
     std::ostringstream script;
-    const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
-      for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
-    };
-    const auto down10 = [&script](uint32_t from, uint32_t times) {
-      for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << kKeyDownArrow << '\n' << from + 10 * n + 2 << " -\n";
-    };
-    enterEvery30(40, 400);
-    script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
-    // Down the class select to the class, down its lesson list to the lesson, and Start.
-    script << "sync menu\n";
-    down10(40, c.lessonClass);
-    script << "90 " << kKeyEnter << "\n92 -\n";
-    down10(130, c.lesson);
-    script << "200 " << kKeyEnter << "\n202 -\n260 " << kKeyEnter << "\n262 -\n";
-    enterEvery30(330, 2000);
-    script << "sync\n1 -\n";
-    enterEvery30(100, 400);  // the coach's guide
+    WalkIntoLesson(script, c.lessonClass, c.lesson, 200);
     for (const auto& [frame, keys] : c.moves) script << frame << ' ' << keys << '\n';
-    enterEvery30(760, 2000);  // the coach's last words, then the mission-end menu
+    EnterEvery30(script, 760, 2000);  // the coach's last words, then the mission-end menu
     std::ofstream(PathOf("pad.txt")) << script.str();
     ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
     EXPECT_EQ(Log(), "");
@@ -158,25 +162,7 @@ TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
   for (uint32_t lesson = 0; lesson < uint32_t(kit::kRosterFighters); ++lesson) {
     SCOPED_TRACE("class D lesson " + std::to_string(lesson));
     std::ostringstream script;
-    const auto enterEvery30 = [&script](uint32_t from, uint32_t until) {
-      for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
-    };
-    const auto down10 = [&script](uint32_t from, uint32_t times) {
-      for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << kKeyDownArrow << '\n' << from + 10 * n + 2 << " -\n";
-    };
-    enterEvery30(40, 400);
-    script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
-    // Down the class select to class D, down its lesson list to the lesson, and Start.
-    script << "sync menu\n";
-    down10(40, kClassD);
-    script << "90 " << kKeyEnter << "\n92 -\n";
-    down10(130, lesson);
-    const uint32_t chosen = 200 + 10 * lesson;
-    script << chosen << ' ' << kKeyEnter << '\n' << chosen + 2 << " -\n" << chosen + 60 << ' ' << kKeyEnter << '\n'
-           << chosen + 62 << " -\n";
-    enterEvery30(chosen + 130, 2000);
-    script << "sync\n1 -\n";
-    enterEvery30(100, 400);  // the coach's guide
+    WalkIntoLesson(script, kClassD, lesson, 200 + 10 * lesson);
     const std::vector<uint32_t> play = kit::SampleLessonClassDPlay(lesson);
     std::string held = "-";
     uint32_t lastKey = kPlayFrom;
@@ -189,7 +175,7 @@ TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
     }
     // Enter is the fight's start button, so it waits until the step is judged: the coach's last
     // words, then the mission-end menu.
-    enterEvery30(lastKey + 200, 2600);
+    EnterEvery30(script, lastKey + 200, 2600);
     std::ofstream(PathOf("pad.txt")) << script.str();
     ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
     EXPECT_EQ(Log(), "");

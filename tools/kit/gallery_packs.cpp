@@ -76,32 +76,20 @@ Bytes WriteGalleryImagePack(uint32_t item, uint32_t pages, uint32_t width, uint3
   return WriteCompressedPac(WritePac(entries));
 }
 
-namespace {
-
-HipImage SoundPageImage(uint32_t width, uint32_t height) {
-  HipImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(size_t(width) * height, 0u);
-  return image;
-}
-
-}  // namespace
-
 NamedHips GallerySoundPageImages() {
   // The shade, the plate and its frame are the same size, so the plate sits on its shade.
   constexpr uint32_t kPlateW = 760, kPlateH = 360;
-  HipImage black = SoundPageImage(kPlateW + 40, kPlateH + 40);
+  HipImage black = BlankHip(kPlateW + 40, kPlateH + 40);
   for (uint32_t y = 0; y < black.height; ++y)
     for (uint32_t x = 0; x < black.width; ++x) {
       const uint32_t edge = std::min({x, y, black.width - 1 - x, black.height - 1 - y});
       black.pixels[size_t(y) * black.width + x] = std::min(edge * 8u, 0xC0u) << 24;
     }
-  HipImage plate1 = SoundPageImage(kPlateW, kPlateH);
+  HipImage plate1 = BlankHip(kPlateW, kPlateH);
   for (uint32_t y = 0; y < kPlateH; ++y)
     for (uint32_t x = 0; x < kPlateW; ++x)
       plate1.pixels[size_t(y) * kPlateW + x] = 0xFF000000u | (0x10 + y * 0x18 / kPlateH) << 16 | 0x20 << 8 | 0x38;
-  HipImage plate2 = SoundPageImage(kPlateW, kPlateH);
+  HipImage plate2 = BlankHip(kPlateW, kPlateH);
   for (uint32_t y = 0; y < kPlateH; ++y)
     for (uint32_t x = 0; x < kPlateW; ++x) {
       const bool border = x < 3 || y < 3 || x >= kPlateW - 3 || y >= kPlateH - 3;
@@ -110,7 +98,7 @@ NamedHips GallerySoundPageImages() {
       plate2.pixels[size_t(y) * kPlateW + x] = corner ? 0xFFF0D070u : border ? 0xFF8098C0u : 0u;
     }
   // The cursor bar: bright in the middle, fading toward both ends.
-  HipImage cursor = SoundPageImage(720, 28);
+  HipImage cursor = BlankHip(720, 28);
   for (uint32_t y = 0; y < cursor.height; ++y)
     for (uint32_t x = 0; x < cursor.width; ++x) {
       const float across = 1.0f - std::abs(float(x) - 359.5f) / 360.0f;

@@ -60,6 +60,14 @@ Bytes EncodeHipSchemeB(const Bytes& bytes, uint32_t unit, uint8_t escape) {
   return w.Take();
 }
 
+HipImage BlankHip(uint32_t width, uint32_t height) {
+  HipImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * height, 0u);
+  return image;
+}
+
 Bytes WriteHip(const HipImage& image) {
   uint32_t element = ElementSize(image.format);
   uint32_t storedW = image.cropped ? image.cropWidth : image.width;

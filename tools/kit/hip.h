@@ -23,6 +23,8 @@ struct HipImage {
   uint8_t escape = 0xE5;  // scheme B escape byte
 };
 
+// A raw 32-bit image of the size, every texel transparent black.
+HipImage BlankHip(uint32_t width, uint32_t height);
 Bytes WriteHip(const HipImage& image);
 // A palette file; fewer than 256 entries are padded with zeros.
 Bytes WriteHipPalette(const std::vector<uint32_t>& entries, bool hpalMagic = true);

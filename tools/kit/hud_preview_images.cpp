@@ -10,14 +10,6 @@ namespace kit {
 
 namespace {
 
-HipImage Clear(uint32_t width, uint32_t height) {
-  HipImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(size_t(width) * height, 0u);
-  return image;
-}
-
 void Fill(HipImage& image, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t colour) {
   for (uint32_t y = y0; y < y0 + h && y < image.height; ++y)
     for (uint32_t x = x0; x < x0 + w && x < image.width; ++x) image.pixels[size_t(y) * image.width + x] = colour;
@@ -36,7 +28,7 @@ void Gauge(HipImage& image, uint32_t x, uint32_t y, uint32_t w, uint32_t h, floa
 // The top of the battle HUD: both fighters' life bars and the round clock between them,
 // low enough (44 rows about y 128) to clear the settings window's title.
 HipImage TopBars() {
-  HipImage image = Clear(1160, 44);
+  HipImage image = BlankHip(1160, 44);
   Gauge(image, 20, 8, 500, 28, 0.85f, false, 0xFFF0C020);
   Gauge(image, 640, 8, 500, 28, 0.6f, true, 0xFFF0C020);
   Fill(image, 546, 0, 68, 44, 0xFFE8E8F0);
@@ -48,7 +40,7 @@ HipImage TopBars() {
 // The foot of the battle HUD: each side's power gauge in three stocks, its stock count
 // in a box at the screen's edge.
 HipImage BottomGauges() {
-  HipImage image = Clear(1160, 44);
+  HipImage image = BlankHip(1160, 44);
   Fill(image, 20, 4, 36, 36, 0xFFE8E8F0);
   Fill(image, 23, 7, 30, 30, 0xFF102040);
   DrawDotText(image, u"2", 30, 11, 4);
@@ -85,7 +77,7 @@ HipImage Fighter(uint32_t cloth, uint32_t skin, uint32_t hair, uint32_t mark, bo
       {108, 52, 108, 52, 26, skin},                                        // head
       {104, 34, 112, 34, 20, hair},                                        // hair
   };
-  HipImage image = Clear(kW, kH);
+  HipImage image = BlankHip(kW, kH);
   const auto inside = [](const Limb& l, float x, float y, float grow) {
     const float dx = l.x1 - l.x0, dy = l.y1 - l.y0, length = dx * dx + dy * dy;
     const float t = length > 0 ? std::clamp(((x - l.x0) * dx + (y - l.y0) * dy) / length, 0.0f, 1.0f) : 0.0f;
