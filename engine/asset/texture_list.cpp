@@ -260,9 +260,18 @@ int VXSTEAM_CDynamicTextureList::Upload(uint32_t i, uint32_t flags) {
   if (!staging_ || !DecodeInto(staging_, texture, width_, height_, flags)) return 0;
   uint32_t next = (ringPosition_ + 1) % kRing;
   if (!ring_[next] || !Succeeded(TheDevice()->UpdateTexture(staging_, ring_[next]))) return 0;
+  // What the staging keeps shows only through a later image smaller than the list: where
+  // every image covers the list, zeros serve as well and the pages go back.
+  if (EveryImageCoversTheList()) staging_->DiscardMemory();
   ringPosition_ = next;
   currentIndex_ = int32_t(i);
   return 1;
+}
+
+bool VXSTEAM_CDynamicTextureList::EveryImageCoversTheList() const {
+  for (uint32_t i = 0; i < count_; ++i)
+    if (textures_[i]->GetWidth() < width_ || textures_[i]->GetHeight() < height_) return false;
+  return true;
 }
 
 int VXSTEAM_CDynamicTextureList::OnDeviceLost() {

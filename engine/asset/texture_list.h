@@ -123,6 +123,7 @@ class VXSTEAM_CDynamicTextureList final : public VXSTEAM_CTextureList {
 
  private:
   void ReleaseRing();
+  bool EveryImageCoversTheList() const;
   host::gfx::Texture* ring_[kRing] = {};
   host::gfx::Texture* staging_ = nullptr;
   int32_t currentIndex_ = -1;

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace host {
@@ -43,6 +44,11 @@ PageMemory& PageMemory::operator=(PageMemory&& other) noexcept {
     mapped_ = std::exchange(other.mapped_, false);
   }
   return *this;
+}
+
+void PageMemory::Discard() {
+  if (!data_) return;
+  if (!mapped_ || madvise(data_, size_, MADV_DONTNEED) != 0) std::memset(data_, 0, size_);
 }
 
 void PageMemory::Free() {

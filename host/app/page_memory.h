@@ -20,6 +20,8 @@ class PageMemory {
 
   uint8_t* Data() const { return data_; }
   size_t Size() const { return size_; }
+  // Every byte reads as zero again; mapped pages go back to the system until next written.
+  void Discard();
 
  private:
   void Free();

@@ -139,6 +139,12 @@ Result Texture::UnlockRect(uint32_t level) {
   return levels_[level]->UnlockRect();
 }
 
+Result Texture::DiscardMemory() {
+  if (pool_ != Pool::SystemMem) return Result::InvalidCall;
+  for (auto& level : levels_) level->DiscardMemory();
+  return Result::Ok;
+}
+
 Buffer::Buffer(Device* device, uint32_t size, uint32_t usage, Pool pool, int isIndex, Format indexFormat,
                uint32_t deviceName)
     : Resource(device, pool), usage_(usage), isIndex_(isIndex), indexFormat_(indexFormat), name_(deviceName),

@@ -62,6 +62,8 @@ class Surface : public Resource {
   void NoteDeviceWrite() { written_ = 1; }
   // The pixels of a memory-backed surface or system-memory level; null otherwise.
   uint8_t* Memory() const { return memory_.Data(); }
+  // A memory-backed surface's pixels all read as zero again, its pages back with the system.
+  void DiscardMemory() { memory_.Discard(); }
   uint32_t Pitch() const { return RowPitch(desc_.format, desc_.width); }
 
  private:
@@ -95,6 +97,9 @@ class Texture : public Resource {
   Surface* GetSurfaceLevel(uint32_t level) const;
   Result LockRect(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags);
   Result UnlockRect(uint32_t level);
+  // A system-memory texture's levels read as zeros again, their pages back with the system
+  // until next written (a staging texture between uploads).
+  Result DiscardMemory();
 
   Format GetFormat() const { return format_; }
   uint32_t GetUsage() const { return usage_; }

@@ -285,6 +285,30 @@ TEST_P(DeviceTest, TexturesLockUpdateAndReadBack) {
   delete target;
 }
 
+TEST_P(DeviceTest, DiscardedStagingReadsZerosAndTakesNewPixels) {
+  // A small level lives on the heap, a large one in pages of its own.
+  for (uint32_t side : {4u, 256u}) {
+    Texture* staging = nullptr;
+    ASSERT_EQ(device_->CreateTexture(side, side, 1, 0, kFmtA8R8G8B8, Pool::SystemMem, &staging), Result::Ok);
+    LockedRect lr;
+    ASSERT_EQ(staging->LockRect(0, &lr, nullptr, 0), Result::Ok);
+    std::memset(lr.bits, 0x5A, size_t(lr.pitch) * side);
+    staging->UnlockRect(0);
+    EXPECT_EQ(staging->DiscardMemory(), Result::Ok);
+    EXPECT_EQ(Pixel(staging->GetSurfaceLevel(0), 0, 0), 0u) << side;
+    EXPECT_EQ(Pixel(staging->GetSurfaceLevel(0), int(side) - 1, int(side) - 1), 0u) << side;
+    ASSERT_EQ(staging->LockRect(0, &lr, nullptr, 0), Result::Ok);
+    static_cast<uint32_t*>(lr.bits)[1] = 0x11223344;
+    staging->UnlockRect(0);
+    EXPECT_EQ(Pixel(staging->GetSurfaceLevel(0), 1, 0), 0x11223344u) << side;
+    delete staging;
+  }
+  Texture* onDevice = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, Pool::Managed, &onDevice), Result::Ok);
+  EXPECT_EQ(onDevice->DiscardMemory(), Result::InvalidCall);
+  delete onDevice;
+}
+
 TEST_P(DeviceTest, BufferLocksKeepWhatTheyDoNotDiscard) {
   Effect* effect = nullptr;
   ASSERT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
