@@ -140,17 +140,17 @@ bool VXSTEAM_CTextureList::NarrowToVisible(float* u0, float* v0, float* u1, floa
   if (left > right || x1 < left || x0 > right || y1 < top || y0 > bottom) return false;
   // A rectangle around every visible cell needs no search.
   if (x0 > left || x1 < right || y0 > top || y1 < bottom) {
-    left = top = UINT32_MAX, right = bottom = 0;
-    const size_t span = x1 - x0 + 1;
-    for (uint32_t y = y0; y <= y1; ++y) {
-      const uint8_t* row = visibleCells_.data() + size_t(y) * cellColumns_ + x0;
-      const void* first = std::memchr(row, 1, span);
-      if (!first) continue;
-      const void* last = memrchr(row, 1, span);
-      left = std::min(left, x0 + uint32_t(static_cast<const uint8_t*>(first) - row));
-      right = std::max(right, x0 + uint32_t(static_cast<const uint8_t*>(last) - row));
-      top = std::min(top, y), bottom = y;
+    // Cell indexes are below 4,096, so 12 bits each hold them.
+    const uint64_t asked = 1ull << 48 | uint64_t(x0) | uint64_t(x1) << 12 | uint64_t(y0) << 24 | uint64_t(y1) << 36;
+    const CellSearch* search = std::find_if(cellSearches_.begin(), cellSearches_.end(),
+                                            [asked](const CellSearch& kept) { return kept.asked == asked; });
+    if (search == cellSearches_.end()) {
+      CellSearch& oldest = cellSearches_[nextCellSearch_++ % cellSearches_.size()];
+      oldest.asked = asked;
+      SearchCells(x0, y0, x1, y1, oldest.found);
+      search = &oldest;
     }
+    left = search->found[0], top = search->found[1], right = search->found[2], bottom = search->found[3];
     if (left == UINT32_MAX) return false;
   }
   // The visible cells, a texel to spare, within the rectangle.
@@ -159,8 +159,23 @@ bool VXSTEAM_CTextureList::NarrowToVisible(float* u0, float* v0, float* u1, floa
   return true;
 }
 
+void VXSTEAM_CTextureList::SearchCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint32_t box[4]) const {
+  box[0] = box[1] = UINT32_MAX, box[2] = box[3] = 0;
+  const size_t span = x1 - x0 + 1;
+  for (uint32_t y = y0; y <= y1; ++y) {
+    const uint8_t* row = visibleCells_.data() + size_t(y) * cellColumns_ + x0;
+    const void* first = std::memchr(row, 1, span);
+    if (!first) continue;
+    const void* last = memrchr(row, 1, span);
+    box[0] = std::min(box[0], x0 + uint32_t(static_cast<const uint8_t*>(first) - row));
+    box[2] = std::max(box[2], x0 + uint32_t(static_cast<const uint8_t*>(last) - row));
+    box[1] = std::min(box[1], y), box[3] = y;
+  }
+}
+
 void VXSTEAM_CTextureList::FindVisibleCells(const host::gfx::LockedRect& locked) {
   visibleCells_.clear();
+  cellSearches_.fill({});
   SurfaceDesc desc;
   if (opaque_ || !texture_ || !Succeeded(texture_->GetLevelDesc(0, &desc))) return;
   cellSize_ = 1;

@@ -8,6 +8,7 @@
 // Dynamic, joint and post-effect lists register with the device-resource registry and
 // come back after a reset with nothing uploaded. Main thread only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,6 +82,9 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
  protected:
   // Marks the visible cells of the decoded level 0 (locked) of a list that is not opaque.
   void FindVisibleCells(const host::gfx::LockedRect& locked);
+  // The first and last visible column and row of cells (box) within cells x0..x1 x y0..y1;
+  // box[0] is UINT32_MAX when no cell there is visible.
+  void SearchCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint32_t box[4]) const;
   void Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind);
   // Adds the wide-index flag when the device cannot make 8-bit alpha textures.
   static uint32_t UploadFlags(uint32_t flags);
@@ -96,6 +100,15 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   static constexpr uint32_t kMaxVisibleCells = 4096;
   std::vector<uint8_t> visibleCells_;
   uint32_t cellSize_ = 1, cellColumns_ = 0, visibleBox_[4] = {};
+  // The latest searches of visibleCells_, by the cell range asked (0: none yet) with the
+  // box found (left UINT32_MAX: none): screens ask the same few pieces of an image each
+  // frame. A new range replaces the oldest search.
+  struct CellSearch {
+    uint64_t asked = 0;
+    uint32_t found[4] = {};
+  };
+  mutable std::array<CellSearch, 16> cellSearches_{};
+  mutable uint32_t nextCellSearch_ = 0;
 };
 
 class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {

@@ -99,14 +99,19 @@ TEST_F(TextureLists, RectanglesNarrowToTheTexelsTheyCanShow) {
       if (x < 2 || y < 2 || x >= 30 || y >= 30) image.pixels[y * 32 + x] = 0xFF804020;
   image.pixels[9 * 32 + 20] = 0x01FFFFFF;
   files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+  // The second picture moves the lone texel to (14, 16).
+  image.pixels[9 * 32 + 20] = 0x00FFFFFF;
+  image.pixels[16 * 32 + 14] = 0x01FFFFFF;
+  files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
   VXSTEAM_CStaticTextureListFactory factory;
   uint32_t index = 0;
   ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
   VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
   list->Setup(32, 32, 32, 1);
-  list->Reset(1);
+  list->Reset(2);
   VX_CTextureFactory_HIP hip;
-  ASSERT_EQ(list->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &hip, nullptr), 1);
+  for (size_t i = files.size() - 2; i < files.size(); ++i)
+    ASSERT_EQ(list->AddTexture(files[i]->data(), uint32_t(files[i]->size()), &hip, nullptr), 1);
   ASSERT_EQ(list->Upload(0, 0), 1);
   VXSTEAM_CTextureList* platform = list->Platform();
   ASSERT_FALSE(platform->Opaque());
@@ -125,13 +130,31 @@ TEST_F(TextureLists, RectanglesNarrowToTheTexelsTheyCanShow) {
       {{3 * t, 3 * t, 29 * t, 29 * t}, true, {3 * t, 3 * t, 29 * t, 29 * t}},    // a texel from the frame: kept
       {{-0.5f, 0, 0.5f, 0.5f}, true, {-0.5f, 0, 0.5f, 0.5f}},              // wrapping: left as it is
   };
-  for (const Case& c : cases) {
-    float r[4] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+  const auto check = [platform](const float rect[4], bool shows, const float narrowed[4]) {
+    float r[4] = {rect[0], rect[1], rect[2], rect[3]};
     SCOPED_TRACE(testing::Message() << r[0] * 32 << ", " << r[1] * 32 << " to " << r[2] * 32 << ", " << r[3] * 32);
-    ASSERT_EQ(platform->NarrowToVisible(&r[0], &r[1], &r[2], &r[3]), c.shows);
-    if (!c.shows) continue;
-    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(r[k], c.narrowed[k]) << k;
+    ASSERT_EQ(platform->NarrowToVisible(&r[0], &r[1], &r[2], &r[3]), shows);
+    if (!shows) return;
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(r[k], narrowed[k]) << k;
+  };
+  // Each rectangle twice in a row (the second from the kept search), then more strips of
+  // the bottom edge than the list keeps searches, so the second pass finds some forgotten.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(testing::Message() << "pass " << pass);
+    for (const Case& c : cases)
+      for (int again = 0; again < 2; ++again) check(c.rect, c.shows, c.narrowed);
+    for (int k = 3; k < 28; ++k) {
+      const float strip[4] = {k * t, 0.5f, (k + 1) * t, 1}, frameRows[4] = {k * t, 29 * t, (k + 1) * t, 1};
+      check(strip, true, frameRows);
+    }
   }
+  // A new picture in the list forgets the searches of the old one (the lone texel asked last).
+  check(cases[4].rect, true, cases[4].narrowed);
+  ASSERT_EQ(list->Upload(1, 0), 1);
+  float r[4] = {12 * t, 4 * t, 28 * t, 20 * t};
+  ASSERT_TRUE(platform->NarrowToVisible(&r[0], &r[1], &r[2], &r[3]));
+  const float moved[4] = {13 * t, 15 * t, 16 * t, 18 * t};
+  for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(r[k], moved[k]) << k;
 }
 
 }  // namespace
