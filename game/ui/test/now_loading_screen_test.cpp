@@ -1,13 +1,19 @@
 // The real program booted on the sample data: a switch of the top mode shows the
 // persistent layer's now-loading image while the new scene loads, read back from the
-// rendered frame, and hides it once the scene runs.
+// rendered frame, and hides it once the scene runs; a person pressing through the title sees
+// it over the faded screen while the main menu loads.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/render/device_renderer.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
@@ -60,6 +66,38 @@ TEST_F(NowLoadingScreen, AModeSwitchShowsTheIndicatorWhileTheSceneLoads) {
   GAME_CETCManager* manager = GAME_CETCManager::GetInstance();
   ASSERT_NE(manager->First(GAME_CETCManager::kPersistentLayer), nullptr);
   EXPECT_EQ(manager->First(GAME_CETCManager::kPersistentLayer)->kind, ETCObjectStatic_CBase::kLoadingIndicator);
+  GAME_Shutdown();
+}
+
+// A person presses through the logo, the opening and the title's menu: the first frame of
+// the second load (the first is start-up's own, over its loading window), whole.
+TEST_F(NowLoadingScreen, PressingThroughTheTitleShowsTheIndicatorWhileTheMainMenuLoads) {
+  std::ostringstream script;
+  for (uint32_t f = 40; f < 2000; f += 40) script << f << " a\n" << f + 2 << " -\n";
+  std::ofstream(PathOf("pad.txt")) << script.str();
+  ::setenv("KS_UNPACED", "1", 1);
+  ::setenv("KS_PAD_SCRIPT", PathOf("pad.txt").c_str(), 1);
+  const int started = GAME_Startup(0);
+  ::unsetenv("KS_PAD_SCRIPT");
+  ::unsetenv("KS_UNPACED");
+  ASSERT_EQ(started, 1);
+  VXWin_CApplication* app = GAME_GetPlatformManager()->application;
+  uint32_t frame = 0, loadsBegun = 0;
+  for (bool shown = false; frame < 2000 && loadsBegun < 2; ++frame) {
+    host::QuitAfterIdlePasses(1);
+    ASSERT_EQ(app->MainLoop(), 0);
+    const bool now = ShowsIndicator(PixelAt(kFrameX, kFrameY));
+    if (now && !shown) ++loadsBegun;
+    shown = now;
+  }
+  ASSERT_EQ(loadsBegun, 2u) << "no load after start-up's showed the indicator";
+  const std::string shot = PathOf("loading.png");
+  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
+  ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
+  PngPicture picture;
+  ASSERT_TRUE(ReadPng(shot, &picture));
+  ExpectLikeExpectedPicture(ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4),
+                            std::string(KS_TEST_SOURCE_DIR) + "/data/now_loading.png", 2.0);
   GAME_Shutdown();
 }
 
