@@ -86,6 +86,7 @@ Loaded Load() {
   KS_FIND(avcodec_send_frame);
   KS_FIND(avcodec_send_packet);
   KS_FIND(av_find_best_stream);
+  KS_FIND(av_find_input_format);
   KS_FIND(av_interleaved_write_frame);
   KS_FIND(av_read_frame);
   KS_FIND(av_seek_frame);

@@ -40,6 +40,7 @@ struct FfmpegLibrary {
   decltype(&::avcodec_send_packet) avcodec_send_packet;
   // libavformat
   decltype(&::av_find_best_stream) av_find_best_stream;
+  decltype(&::av_find_input_format) av_find_input_format;
   decltype(&::av_interleaved_write_frame) av_interleaved_write_frame;
   decltype(&::av_read_frame) av_read_frame;
   decltype(&::av_seek_frame) av_seek_frame;

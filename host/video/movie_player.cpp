@@ -109,10 +109,15 @@ struct MoviePlayer::Decoder {
 
 MovieError MoviePlayer::Decoder::Open(const char* path, MovieSink* target, SoundDevice* device) {
   if (!libraries.Ok()) return MovieError::SourceFailed;
-  int result = Av().avformat_open_input(&format, path, nullptr, nullptr);
+  auto missing = [](int result) {
+    return result == AVERROR(ENOENT) || result == AVERROR(EACCES) || result == AVERROR(EISDIR);
+  };
+  // The game's movies are ASF: opened as such first, the file is probed (which pages in
+  // every demuxer's probe, about 2 MB) only when it is not.
+  int result = Av().avformat_open_input(&format, path, Av().av_find_input_format("asf"), nullptr);
+  if (result < 0 && !missing(result)) result = Av().avformat_open_input(&format, path, nullptr, nullptr);
   if (result < 0)
-    return result == AVERROR(ENOENT) || result == AVERROR(EACCES) || result == AVERROR(EISDIR) ? MovieError::NoSource
-                                                                                              : MovieError::SourceFailed;
+    return missing(result) ? MovieError::NoSource : MovieError::SourceFailed;
   if (Av().avformat_find_stream_info(format, nullptr) < 0) return MovieError::FileFormat;
 
   auto openCodec = [&](AVMediaType type, int* index) -> AVCodecContext* {
