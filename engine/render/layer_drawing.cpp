@@ -222,13 +222,17 @@ int VXSTEAM_CRenderer::DrawLayer(uint32_t layer) {
         continue;
       }
     }
+    // What the node can touch of the frame: a multisampled frame resolved earlier in the
+    // frame (for a copy) is resolved again only there. A node wholly off the frame (a
+    // sparkle flown past its edge) draws nothing and is not sent.
+    host::gfx::Rect area;
+    const bool placed = !textureTarget_ && ScreenNodeArea(node, source_[2], source_[3], &area);
+    if (placed && (area.right <= 0 || area.bottom <= 0 || area.left >= int32_t(source_[2]) ||
+                   area.top >= int32_t(source_[3])))
+      continue;
     if (nodeObserver_) nodeObserver_(node, layer, 0);
     const bool first = frameCleared_ && !textureTarget_;
     if ((node->kind == kNodeGeometry || node->kind == kNodeText) && !textureTarget_) frameCleared_ = 0;
-    // What the node can touch of the frame: a multisampled frame resolved earlier in the
-    // frame (for a copy) is resolved again only there.
-    host::gfx::Rect area;
-    const bool placed = !textureTarget_ && ScreenNodeArea(node, source_[2], source_[3], &area);
     device_->SetDrawArea(placed ? &area : nullptr);
     switch (node->kind) {
       case kNodeGeometry:

@@ -74,6 +74,7 @@ class GlBackend final : public Backend {
     batch_.Flush();
     GLuint fbos[] = {drawFbo_, readFbo_, blitFbo_, resolveFbo_};
     glDeleteFramebuffers(4, fbos);
+    for (const auto& [name, texture] : colourTextures_) glDeleteTextures(1, &texture);
     GLuint rbs[] = {backColor_, resolveColor_};
     glDeleteRenderbuffers(2, rbs);
     GLuint buffers[] = {userVertices_, userIndices_};
@@ -252,6 +253,11 @@ class GlBackend final : public Backend {
     GLenum internal = format == kFmtD24S8 ? GL_DEPTH24_STENCIL8 : format == kFmtD16 ? GL_DEPTH_COMPONENT16 : GL_RGBA8;
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
+    if (internal == GL_RGBA8 && samples == 0) {
+      if (MakeColourTexture(name, width, height)) return name;
+      glDeleteRenderbuffers(1, &name);
+      return 0;
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), internal, GLsizei(width), GLsizei(height));
     if (glGetError() != GL_NO_ERROR) {
@@ -266,6 +272,7 @@ class GlBackend final : public Backend {
     batch_.Flush();
     SourceGone(SurfaceStore::Kind::Renderbuffer, name);
     ForgetAttachment(SurfaceStore::Kind::Renderbuffer, name);
+    DropColourTexture(name);
     glDeleteRenderbuffers(1, &name);
   }
 
@@ -683,7 +690,7 @@ class GlBackend final : public Backend {
         glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, ref.store.name, GLint(ref.store.level));
         break;
       case SurfaceStore::Kind::Renderbuffer:
-        glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, ref.store.name);
+        AttachRenderbuffer(target, attachment, ref.store.name);
         break;
       case SurfaceStore::Kind::BackBuffer:
         glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, backColor_);
@@ -721,8 +728,7 @@ class GlBackend final : public Backend {
     }
     if (!resolveColor_ || resolveWidth_ != src.width || resolveHeight_ != src.height) {
       if (!resolveColor_) glGenRenderbuffers(1, &resolveColor_);
-      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(src.width), GLsizei(src.height));
+      MakeColourTexture(resolveColor_, src.width, src.height);
       resolveWidth_ = src.width;
       resolveHeight_ = src.height;
     }
@@ -740,7 +746,36 @@ class GlBackend final : public Backend {
     state_.ReadFramebuffer(readFbo_);
     Attach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, src);
     state_.DrawFramebuffer(resolveFbo_);
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    AttachRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, resolveColor_);
+  }
+
+  // A single-sample colour target (named as a renderbuffer) is a texture stored in the
+  // window's texel order (an unsized format given BGRA texels): a software rasterizer then
+  // copies it onto the window, or a resolve into it, as plain rows instead of running a
+  // blit program for every pixel.
+  bool MakeColourTexture(GLuint name, uint32_t width, uint32_t height) {
+    GLuint& texture = colourTextures_[name];
+    if (!texture) glGenTextures(1, &texture);
+    state_.Texture(kWorkUnit, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() == GL_NO_ERROR) return true;
+    DropColourTexture(name);
+    return false;
+  }
+  void DropColourTexture(GLuint name) {
+    auto it = colourTextures_.find(name);
+    if (it == colourTextures_.end()) return;
+    state_.Deleted(0, 0, it->second);
+    glDeleteTextures(1, &it->second);
+    colourTextures_.erase(it);
+  }
+  void AttachRenderbuffer(GLenum target, GLenum attachment, GLuint name) {
+    auto it = colourTextures_.find(name);
+    if (it != colourTextures_.end())
+      glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, it->second, 0);
+    else
+      glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, name);
   }
   // The draws made under the last count's condition were carried out only when it found a
   // pixel. A software rasterizer has waited for the count to decide them, so asking costs
@@ -957,6 +992,7 @@ class GlBackend final : public Backend {
   PendingBack back_;
   Format depthFormat_ = kFmtUnknown;
   std::unordered_map<GLuint, TextureInfo> textures_;
+  std::unordered_map<GLuint, GLuint> colourTextures_;  // colour target name to its texture
   std::unordered_map<GLuint, BufferInfo> buffers_;
   std::unordered_map<GLuint, ProgramInfo> programs_;
   std::unordered_map<std::string, GLuint> programNames_;

@@ -75,6 +75,37 @@ TEST_F(LayerDrawing, AQuadFirstOverTransparentBlackLeavesWhatItsBlendWould) {
     }
 }
 
+// A screen node wholly off the frame on any side is not sent; one reaching a pixel over
+// the edge is, and draws that pixel.
+TEST_F(LayerDrawing, NodesWhollyOffTheFrameAreNotSentAndOnesOverItsEdgeDraw) {
+  r->SetClearColor(0xFF000000);
+  r->SetPerformanceMarkers(0);
+  struct Case {
+    Quad quad;
+    uint64_t calls;
+    int x, y;  // a pixel it draws
+  };
+  const Case cases[] = {
+      {{.x0 = -300, .y0 = 100, .x1 = -2, .y1 = 200}, 0, 0, 0},
+      {{.x0 = 1282, .y0 = 100, .x1 = 1500, .y1 = 200}, 0, 0, 0},
+      {{.x0 = 100, .y0 = -90, .x1 = 200, .y1 = -2}, 0, 0, 0},
+      {{.x0 = 100, .y0 = 770, .x1 = 200, .y1 = 900}, 0, 0, 0},
+      {{.x0 = -300, .y0 = 100, .x1 = 1, .y1 = 200}, 1, 0, 150},
+      {{.x0 = 1279, .y0 = 100, .x1 = 1500, .y1 = 200}, 1, 1279, 150},
+      {{.x0 = 100, .y0 = 767, .x1 = 200, .y1 = 900}, 1, 150, 767},
+  };
+  for (const Case& c : cases) {
+    Quad q = c.quad;
+    q.color = 0xFF20C040;
+    const uint64_t before = r->GetDevice()->DrawCallsSent();
+    Frame({q});
+    EXPECT_EQ(r->GetDevice()->DrawCallsSent() - before, c.calls) << q.x0 << ", " << q.y0;
+    if (c.calls) {
+      EXPECT_TRUE(Near(Pixel(c.x, c.y), q.color)) << q.x0 << ", " << q.y0;
+    }
+  }
+}
+
 // Two triangles of one node that cover the same pixels are blended one over the other even
 // first on transparent black.
 TEST_F(LayerDrawing, OverlappingTrianglesFirstOverTransparentBlackStillBlend) {
