@@ -1,7 +1,8 @@
 // Texture lists: a numbered set of texture objects (owned) and the device texture through
 // which they reach the device. Drawing code asks the list to Upload texture i and then
 // draws with GetDeviceTexture (shaders use GetDrawTexture, which also serves movie lists).
-// Static lists decode once into a managed texture (at once, or when first drawn); dynamic lists decode into a staging
+// Static lists decode once into a managed texture (at once, or when first drawn: then the
+// texture reads its image only while it is decoded); dynamic lists decode into a staging
 // texture and copy it to the next of five device textures, skipping the work when i is
 // already current and unchanged; joint lists borrow one of the joint device's shared
 // entries; post-effect lists own a render target. Lists live in the texture-list table.
