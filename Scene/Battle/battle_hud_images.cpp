@@ -50,7 +50,9 @@ int MakeImageList(const void* image, uint32_t size, uint32_t textureKind, uint32
   if (!list->AddTexture(image, size, textureFactory, &texture)) return 0;
   VX_CTexture* loaded = list->GetTexture(texture);
   list->Setup(loaded->GetWidth(), loaded->GetHeight(), loaded->GetFormat(), 1);
-  list->Upload(texture, decodeFlags);
+  // Many of the pack's pictures never show in a given fight, and the pack is freed once
+  // the assets are registered: each picture is kept deflated and decoded when first drawn.
+  list->UploadWhenDrawn(texture, decodeFlags, image, size);
   return 1;
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "engine/render/device_renderer.h"
 #include "engine/render/device_resource_registry.h"
 
@@ -208,6 +210,16 @@ int VXSTEAM_CStaticTextureList::Setup(uint32_t width, uint32_t height, uint32_t 
 int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   VX_CTexture* texture = GetTexture(i);
   if (!texture) return 0;
+  pendingIndex_ = -1;
+  // A kept image lives inflated only while it is decoded; as when the list was filled, the
+  // texture is decoded whatever its Load says.
+  std::unique_ptr<uint8_t[]> image;
+  if (keptIndex_ == int32_t(i)) {
+    image = std::make_unique<uint8_t[]>(imageSize_);
+    uLongf length = imageSize_;
+    if (uncompress(image.get(), &length, deflated_.data(), deflated_.size()) != Z_OK || length != imageSize_) return 0;
+    texture->Load(image.get(), imageSize_);
+  }
   // A second upload replaces the texture rather than leaking the first one.
   Release(texture_);
   opaque_ = false;
@@ -225,6 +237,29 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
                     [this, colours](const LockedRect& locked) {
                       if (colours) FindVisibleCells(locked);
                     });
+}
+
+int VXSTEAM_CStaticTextureList::UploadWhenDrawn(uint32_t i, uint32_t flags, const void* image, uint32_t size) {
+  if (!GetTexture(i) || !image || size == 0) return 0;
+  uLongf packed = compressBound(size);
+  deflated_.resize(packed);
+  if (compress2(deflated_.data(), &packed, static_cast<const Bytef*>(image), size, Z_BEST_SPEED) != Z_OK) {
+    deflated_ = {};
+    return 0;
+  }
+  deflated_.resize(packed);
+  deflated_.shrink_to_fit();
+  keptIndex_ = int32_t(i);
+  imageSize_ = size;
+  ReleaseDevice();
+  pendingIndex_ = int32_t(i);
+  pendingFlags_ = flags;
+  return 1;
+}
+
+Texture* VXSTEAM_CStaticTextureList::GetDeviceTexture() {
+  if (pendingIndex_ >= 0) Upload(uint32_t(pendingIndex_), pendingFlags_);
+  return texture_;
 }
 
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {

@@ -1,7 +1,8 @@
 // Texture lists: a numbered set of texture objects (owned) and the device texture through
 // which they reach the device. Drawing code asks the list to Upload texture i and then
 // draws with GetDeviceTexture (shaders use GetDrawTexture, which also serves movie lists).
-// Static lists decode once into a managed texture; dynamic lists decode into a staging
+// Static lists decode once into a managed texture (at once, or when first drawn: then the
+// texture reads its image only while it is decoded); dynamic lists decode into a staging
 // texture and copy it to the next of five device textures, skipping the work when i is
 // already current and unchanged; joint lists borrow one of the joint device's shared
 // entries; post-effect lists own a render target. Lists live in the texture-list table.
@@ -27,6 +28,11 @@ class VX_CTextureList {
   virtual int Capture(uint32_t) { return 0; }
   virtual int Setup(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
   virtual int Upload(uint32_t, uint32_t) { return 1; }
+  // Upload of texture i, made from the image; a static list puts the work off until its
+  // texture is first drawn and keeps the image's bytes deflated until then, so the image
+  // may go away now (a picture that may never show holds neither device memory nor its
+  // decoded bytes). 0 when the texture is missing or the bytes cannot be kept.
+  virtual int UploadWhenDrawn(uint32_t i, uint32_t flags, const void*, uint32_t) { return Upload(i, flags); }
   virtual uint32_t GetWidth() { return 0; }
   virtual uint32_t GetHeight() { return 0; }
   virtual uint32_t GetBitsPerPixel() { return 0; }
@@ -116,7 +122,20 @@ class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {
   ~VXSTEAM_CStaticTextureList() override;
   int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
   int Upload(uint32_t i, uint32_t flags) override;
+  int UploadWhenDrawn(uint32_t i, uint32_t flags, const void* image, uint32_t size) override;
   int ReleaseDevice() override;
+  // Makes an upload put off until now.
+  host::gfx::Texture* GetDeviceTexture() override;
+  bool UploadPending() const { return pendingIndex_ >= 0; }
+
+ private:
+  int32_t pendingIndex_ = -1;
+  uint32_t pendingFlags_ = 0;
+  // The image of texture keptIndex_ (-1: none), deflated: each upload of that texture
+  // inflates it for the decode alone.
+  std::vector<uint8_t> deflated_;
+  int32_t keptIndex_ = -1;
+  uint32_t imageSize_ = 0;
 };
 
 class VXSTEAM_CDynamicTextureList final : public VXSTEAM_CTextureList {

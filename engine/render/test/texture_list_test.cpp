@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/asset/texture_list.h"
 #include "engine/render/test/render_fixture.h"
 #include "tools/kit/hip.h"
@@ -39,6 +41,36 @@ TEST_F(TextureLists, TableEdges) {
   EXPECT_EQ(list->Count(), 2u);
   EXPECT_EQ(list->Upload(0, 0), 1);
   EXPECT_EQ(list->Upload(5, 0), 0);
+}
+
+TEST_F(TextureLists, AStaticListPutOffUntilDrawnDecodesFromItsOwnDeflatedCopy) {
+  kit::HipImage image;
+  image.width = image.height = 8;
+  image.pixels.assign(64, 0xFF336699);
+  kit::Bytes bytes = kit::WriteHip(image);
+  const uint32_t size = uint32_t(bytes.size());
+  VXSTEAM_CStaticTextureListFactory factory;
+  uint32_t index = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
+  VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
+  list->Reset(1);
+  VX_CTextureFactory_HIP hip;
+  ASSERT_EQ(list->AddTexture(bytes.data(), size, &hip, nullptr), 1);
+  list->Setup(8, 8, 32, 1);
+  EXPECT_EQ(list->UploadWhenDrawn(1, 0, bytes.data(), size), 0) << "no texture 1";
+  ASSERT_EQ(list->UploadWhenDrawn(0, 0, bytes.data(), size), 1);
+  auto* platform = static_cast<VXSTEAM_CStaticTextureList*>(list->Platform());
+  EXPECT_TRUE(platform->UploadPending());
+  EXPECT_FALSE(platform->Opaque()) << "nothing decoded before the first draw";
+  // The pack the image came from is gone: the decode reads the list's copy (an opaque
+  // picture, where the scribbled bytes would decode as clear texels).
+  std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+  ASSERT_NE(platform->GetDrawTexture(), nullptr);
+  EXPECT_FALSE(platform->UploadPending());
+  EXPECT_TRUE(platform->Opaque());
+  // A later upload decodes from the copy again.
+  EXPECT_EQ(list->Upload(0, 0), 1);
+  EXPECT_TRUE(platform->Opaque());
 }
 
 TEST_F(TextureLists, DynamicRingSkipsUnchangedUploads) {
