@@ -15,6 +15,7 @@ struct MenuList {
   CMenuItemManager* menus[CMenuItemManager::kCapacity] = {};
   int32_t count = 0;
   int32_t sortPending = 1;
+  int32_t sortedOnce = 0;
 };
 
 // Built on first use: menus register from static constructors in any order.
@@ -28,6 +29,17 @@ void SortByPriority(MenuList& list) {
   for (int32_t i = 0; i < list.count; ++i)
     for (int32_t j = i + 1; j < list.count; ++j)
       if (list.menus[i]->priority > list.menus[j]->priority) std::swap(list.menus[i], list.menus[j]);
+}
+
+// Menus built after the first sort take their places by insertion: the exchange sort would
+// move menus of equal priority past each other, changing the order the running ones keep.
+void InsertByPriority(MenuList& list) {
+  for (int32_t i = 1; i < list.count; ++i) {
+    CMenuItemManager* menu = list.menus[i];
+    int32_t j = i;
+    for (; j > 0 && list.menus[j - 1]->priority > menu->priority; --j) list.menus[j] = list.menus[j - 1];
+    list.menus[j] = menu;
+  }
 }
 
 constexpr float kNoClipBottom = 9999.0f;
@@ -146,7 +158,12 @@ void CMenuItemManager::UpdateAll() {
   MenuList& list = List();
   if (list.sortPending) {
     list.sortPending = 0;
-    SortByPriority(list);
+    if (list.sortedOnce) {
+      InsertByPriority(list);
+    } else {
+      SortByPriority(list);
+      list.sortedOnce = 1;
+    }
   }
   // The count is read again after every menu: a handler may open a later one this pass.
   for (int32_t i = 0; i < list.count; ++i) {

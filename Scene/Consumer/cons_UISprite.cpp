@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_VisibleQuad.h"
 #include "engine/asset/texture.h"
 #include "engine/asset/texture_list.h"
 #include "engine/core/color.h"
@@ -18,20 +19,6 @@ constexpr uint32_t kAlternateShader = 45;
 constexpr float kScreenWidth = 1280.0f, kScreenHeight = 768.0f;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
-// Corners top-left, top-right, bottom-left, bottom-right.
-struct Quad {
-  VX_Vector2 corners[4];
-  VX_Vector2 uvs[4];
-};
-
-// An axis-aligned quad with image coordinates (v runs negative, as every sprite's does).
-Quad MakeQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-  Quad q;
-  q.corners[0] = {x0, y0}, q.corners[1] = {x1, y0}, q.corners[2] = {x0, y1}, q.corners[3] = {x1, y1};
-  q.uvs[0] = {u0, -v0}, q.uvs[1] = {u1, -v0}, q.uvs[2] = {u0, -v1}, q.uvs[3] = {u1, -v1};
-  return q;
-}
-
 // Texture 0 of a handle's list; false when the handle names none.
 bool ImageSize(uint32_t handle, float* width, float* height) {
   VX_CTexture* texture = GetTextureFromHandle(handle, 0);
@@ -45,26 +32,6 @@ bool ImageSize(uint32_t handle, float* width, float* height) {
 // is scaled by alpha and added or taken away), so no pixel of them needs drawing.
 bool ClearTexelsDrawNothing(uint32_t blend) { return blend == 1 || blend == 2 || blend == 4 || blend == 6 || blend == 7; }
 
-// Shrinks an axis-aligned quad of the list to the part whose texels can show; false when
-// no texel of it can.
-bool NarrowToVisible(uint32_t list, Quad* q) {
-  VX_CTextureList* entry = VX_TextureListTable::Get()->Get(list);
-  VXSTEAM_CTextureList* platform = entry ? entry->Platform() : nullptr;
-  if (!platform) return true;
-  const float x0 = q->corners[0].x, y0 = q->corners[0].y, x1 = q->corners[3].x, y1 = q->corners[3].y;
-  const float u0 = q->uvs[0].x, v0 = -q->uvs[0].y, u1 = q->uvs[3].x, v1 = -q->uvs[3].y;
-  float nu0 = std::min(u0, u1), nu1 = std::max(u0, u1), nv0 = std::min(v0, v1), nv1 = std::max(v0, v1);
-  if (!platform->NarrowToVisible(&nu0, &nv0, &nu1, &nv1)) return false;
-  // Each edge moves with its coordinate; a side along one texel line stays as it is.
-  const auto at = [](float t, float t0, float t1, float p0, float p1, float same) {
-    return t1 == t0 ? same : p0 + (t - t0) / (t1 - t0) * (p1 - p0);
-  };
-  const float ua = u0 <= u1 ? nu0 : nu1, ub = u0 <= u1 ? nu1 : nu0, va = v0 <= v1 ? nv0 : nv1, vb = v0 <= v1 ? nv1 : nv0;
-  *q = MakeQuad(at(ua, u0, u1, x0, x1, x0), at(va, v0, v1, y0, y1, y0), at(ub, u0, u1, x0, x1, x1),
-                at(vb, v0, v1, y0, y1, y1), ua, va, ub, vb);
-  return true;
-}
-
 struct Emitter {
   uint32_t handle;
   float z;
@@ -74,10 +41,10 @@ struct Emitter {
   const KS_TextTransform* transform;
   uint32_t alternateSampler = 0;
 
-  void Emit(Quad q) const {
+  void Emit(UIQuad q) const {
     if (handle == kNoTextureHandle) return;
     const uint32_t list = TextureListOfHandle(handle);
-    if (ClearTexelsDrawNothing(blend) && !alternateSampler && !NarrowToVisible(list, &q)) return;
+    if (ClearTexelsDrawNothing(blend) && !alternateSampler && !NarrowUIQuadToVisible(list, &q)) return;
     uint32_t c = colour;
     float depth = z;
     if (transform) {
@@ -97,7 +64,7 @@ void NinePatch(const Emitter& e, const float xs[4], const float ys[4], const flo
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-      e.Emit(MakeQuad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]));
+      e.Emit(MakeUIQuad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]));
     }
 }
 
@@ -142,7 +109,7 @@ void DrawUISprite(uint32_t handle, float x, float y, float z, uint32_t colour, u
   if (centred) x -= w * 0.5f, y -= h * 0.5f;
   Emitter e{handle, z, colour, blend, layer, transform};
   e.alternateSampler = alternateSampler;
-  e.Emit(MakeQuad(x, y, x + w, y + h, 0, 0, 1, 1));
+  e.Emit(MakeUIQuad(x, y, x + w, y + h, 0, 0, 1, 1));
 }
 
 void DrawUISprite2(float x, float y, float width, float height, float z, uint32_t colour, uint32_t blend,
@@ -186,7 +153,7 @@ void DrawUISpriteTiled(uint32_t handle, float x, float y, float width, float hei
   if (!ImageSize(handle, &tw, &th) || tw <= 0.0f || th <= 0.0f) return;
   const float u0 = scrollX / tw, v0 = scrollY / th;
   Emitter{handle, z, colour, blend, layer, transform}.Emit(
-      MakeQuad(x, y, x + width, y + height, u0, v0, u0 + width / tw, v0 + height / th));
+      MakeUIQuad(x, y, x + width, y + height, u0, v0, u0 + width / tw, v0 + height / th));
 }
 
 void DrawUISpriteRegion(uint32_t handle, float x, float y, float srcX, float srcY, float width, float height, float z,
@@ -194,7 +161,7 @@ void DrawUISpriteRegion(uint32_t handle, float x, float y, float srcX, float src
   float tw = 0, th = 0;
   if (!ImageSize(handle, &tw, &th) || tw <= 0.0f || th <= 0.0f) return;
   Emitter{handle, z, colour, blend, layer, nullptr}.Emit(
-      MakeQuad(x, y, x + width, y + height, srcX / tw, srcY / th, (srcX + width) / tw, (srcY + height) / th));
+      MakeUIQuad(x, y, x + width, y + height, srcX / tw, srcY / th, (srcX + width) / tw, (srcY + height) / th));
 }
 
 int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour, uint32_t layer, int32_t cell,
@@ -206,7 +173,7 @@ int32_t DrawIconCell(IconCell member, float x, float y, float z, uint32_t colour
   const float col = float(cell % s.perRow), row = float(cell / s.perRow);
   const float left = x + s.dx, top = y + s.dy;
   const float u0 = col * s.cellWidth / s.sheetWidth, v0 = row * s.cellHeight / s.sheetHeight;
-  Emitter{handle, z, colour, blend, layer, transform}.Emit(MakeQuad(left, top, left + s.cellWidth, top + s.cellHeight,
+  Emitter{handle, z, colour, blend, layer, transform}.Emit(MakeUIQuad(left, top, left + s.cellWidth, top + s.cellHeight,
                                                                     u0, v0, u0 + s.cellWidth / s.sheetWidth,
                                                                     v0 + s.cellHeight / s.sheetHeight));
   return s.advance;
@@ -258,7 +225,7 @@ void DrawUISpriteStack(const CResidentPack* source, const char* const* names, co
   }
   float width = 0, height = 0;
   ImageSize(handles[0], &width, &height);
-  const Quad quad = MakeQuad(0.0f, 0.0f, width, height, 0.0f, 0.0f, 1.0f, 1.0f);
+  const UIQuad quad = MakeUIQuad(0.0f, 0.0f, width, height, 0.0f, 0.0f, 1.0f, 1.0f);
   uint32_t lists[kUIStackImages];
   for (int32_t i = 0; i < shown; ++i) lists[i] = TextureListOfHandle(handles[i]);
   VX_SpriteQuadParam q;
@@ -338,7 +305,7 @@ void CUISprite::Draw(const CUISprite* s) {
                  s->flags & kAlternateSampler);
     return;
   }
-  const Quad quad = MakeQuad(0.0f, 0.0f, tw, th, 0.0f, 0.0f, 1.0f, 1.0f);
+  const UIQuad quad = MakeUIQuad(0.0f, 0.0f, tw, th, 0.0f, 0.0f, 1.0f, 1.0f);
   const uint32_t list = TextureListOfHandle(handle);
   VX_SpriteQuadParam q;
   q.listId = &list;

@@ -117,6 +117,7 @@ int VX_CTextureList::AddTexture(const void* image, uint32_t size, VX_CTextureFac
 }
 
 void VXSTEAM_CTextureList::Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind) {
+  cellsStamp_ = NewCellsStamp();
   width_ = width;
   height_ = height;
   bits_ = bits;
@@ -175,8 +176,18 @@ void VXSTEAM_CTextureList::SearchCells(uint32_t x0, uint32_t y0, uint32_t x1, ui
   }
 }
 
-void VXSTEAM_CTextureList::FindVisibleCells(const host::gfx::LockedRect& locked) {
+uint64_t VXSTEAM_CTextureList::NewCellsStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+void VXSTEAM_CTextureList::ForgetVisibleCells() {
   visibleCells_.clear();
+  cellsStamp_ = NewCellsStamp();
+}
+
+void VXSTEAM_CTextureList::FindVisibleCells(const host::gfx::LockedRect& locked) {
+  ForgetVisibleCells();
   cellSearches_.fill({});
   SurfaceDesc desc;
   if (opaque_ || !texture_ || !Succeeded(texture_->GetLevelDesc(0, &desc))) return;
@@ -223,7 +234,7 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   // A second upload replaces the texture rather than leaking the first one.
   Release(texture_);
   opaque_ = false;
-  visibleCells_.clear();
+  ForgetVisibleCells();
   texture_ = MakeTexture(width_, height_, 1, 0, FormatOfTexture(texture), Pool::Managed);
   if (!texture_) return 0;
   SurfaceDesc desc;
@@ -265,7 +276,7 @@ Texture* VXSTEAM_CStaticTextureList::GetDeviceTexture() {
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {
   Release(texture_);
   opaque_ = false;
-  visibleCells_.clear();
+  ForgetVisibleCells();
   return 1;
 }
 

@@ -80,6 +80,9 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   // whose texels a point sample can find visible (alpha above 0), in cells of a few texels
   // with a texel to spare; false when none is. Unchanged where the list knows no cells.
   bool NarrowToVisible(float* u0, float* v0, float* u1, float* v1) const;
+  // A number that changes whenever NarrowToVisible's answers may change (a new image, size
+  // or device texture), never the same for two lists: narrowings kept under it hold.
+  uint64_t CellsStamp() const { return cellsStamp_; }
   // u0, v0, u1, v1 of the list's image inside the device texture.
   const float* UVRect() const { return uv_; }
   // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
@@ -94,6 +97,9 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   void Store(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips, uint32_t kind);
   // Adds the wide-index flag when the device cannot make 8-bit alpha textures.
   static uint32_t UploadFlags(uint32_t flags);
+  // Forgets the visible cells (nothing is narrowed until they are found again).
+  void ForgetVisibleCells();
+  static uint64_t NewCellsStamp();
 
   host::gfx::Texture* texture_ = nullptr;
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
@@ -106,6 +112,7 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   static constexpr uint32_t kMaxVisibleCells = 4096;
   std::vector<uint8_t> visibleCells_;
   uint32_t cellSize_ = 1, cellColumns_ = 0, visibleBox_[4] = {};
+  uint64_t cellsStamp_ = NewCellsStamp();
   // The latest searches of visibleCells_, by the cell range asked (0: none yet) with the
   // box found (left UINT32_MAX: none): screens ask the same few pieces of an image each
   // frame. A new range replaces the oldest search.

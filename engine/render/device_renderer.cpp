@@ -51,7 +51,7 @@ void VXSTEAM_CRenderer::Shutdown() {
   backBuffer_ = backDepth_ = nullptr;
   currentIndices_ = nullptr;
   device_.reset();
-  lost_ = sceneBegun_ = keepFrameDrawn_ = 0;
+  lost_ = sceneBegun_ = keepFrameDrawn_ = fellBack_ = 0;
 }
 
 uint32_t* VXSTEAM_CRenderer::GetPostEffectTarget(uint32_t n) {

@@ -7,6 +7,7 @@
 #include "tools/kit/hip.h"
 #include "tools/kit/lesson_packs.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/recipe_presses.h"
 #include "tools/kit/sample_fighter.h"
 
 namespace kit {
@@ -35,10 +36,8 @@ const std::vector<SampleRecipeStep>& Recipe(int mission) {
   return kRecipes[mission < 0 || mission >= kSampleChallengeMissions ? 0 : mission];
 }
 
-// Frames of walking from the start positions into the reach of the normals, and the frames
-// between one press of a chain and the next: the slower "PK" chains four hits only this far
-// apart.
-constexpr uint32_t kWalkIn = 200, kChainGap = 12;
+// Frames of walking from the start positions into the reach of the normals.
+constexpr uint32_t kWalkIn = 200;
 
 int ChallengeFighterNumber(const std::string& code) { return code == "vs" ? 2 : 4; }
 
@@ -78,22 +77,8 @@ std::string SampleChallengeMissionSource(const std::string& code, int mission) {
 std::vector<uint32_t> SampleChallengeDemo(int mission) {
   using namespace demo_input;
   std::vector<uint32_t> codes = DemoRuns({{kToward, kWalkIn}, {kNeutral, 10}});
-  const auto add = [&codes](std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
-    const std::vector<uint32_t> more = DemoRuns(runs);
-    codes.insert(codes.end(), more.begin(), more.end());
-  };
-  // Each press is held two frames; a chained one comes in the hit stop of the attack before.
-  for (const SampleRecipeStep& step : Recipe(mission)) {
-    const std::string move = step.move;
-    if (move == kLight.move) add({{kNeutral | kButtonA, 2}});
-    if (move == kMedium.move) add({{kNeutral | kButtonB, 2}});
-    if (move == kHeavy.move) add({{kNeutral | kButtonC, 2}});
-    if (move == kThrowStep.move) add({{kNeutral | kButtonB | kButtonC, 2}});
-    if (move == kSpecialStep.move || move == kHeatStep.move)
-      add({{kDown, 2}, {kDownToward, 2}, {kToward | (move == kHeatStep.move ? kButtonC : kButtonA), 2}});
-    add({{kNeutral, kChainGap}});
-  }
-  add({{kNeutral, 90}});  // the last hit's success shows before the sample play ends
+  for (const SampleRecipeStep& step : Recipe(mission)) AppendRecipeStepPresses(step.move, codes);
+  codes.insert(codes.end(), 90, kNeutral);  // the last hit's success shows before the sample play ends
   return codes;
 }
 

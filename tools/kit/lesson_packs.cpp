@@ -7,6 +7,7 @@
 #include "tools/kit/event_script.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/pac.h"
+#include "tools/kit/recipe_presses.h"
 #include "tools/kit/sample_fighter.h"
 #include "tools/kit/sound_pack.h"
 
@@ -253,27 +254,13 @@ std::vector<uint32_t> SampleLessonClassDPlay(uint32_t fighter) {
     if (std::string(lesson.rule) == kSampleThrowExe) return ThrowPlay();
     return QuarterCirclePlay(std::string(lesson.rule) == kHeatMove.move ? kButtonC : kButtonA);
   }
-  // Walk in (or walk, then dash in); each press is held two frames and the next one comes in
-  // the hit stop of the attack before.
+  // Walk in (or walk, then dash in), then each step's presses.
   std::vector<uint32_t> codes =
       lesson.recipe.front().flags ? DemoRuns({{kToward, 120}, {kNeutral, 3}, {kToward, 2}, {kNeutral, 2}, {kToward, 12}})
                                   : DemoRuns({{kToward, 200}, {kNeutral, 10}});
-  const auto add = [&codes](std::initializer_list<std::pair<uint32_t, uint32_t>> runs) {
-    const std::vector<uint32_t> more = DemoRuns(runs);
-    codes.insert(codes.end(), more.begin(), more.end());
-  };
-  for (const RecipeStep& step : lesson.recipe) {
-    const std::string move = step.move;
-    if (step.flags) continue;  // the dash, made above
-    if (move == kLight.move) add({{kNeutral | kButtonA, 2}});
-    if (move == kMedium.move) add({{kNeutral | kButtonB, 2}});
-    if (move == kHeavy.move) add({{kNeutral | kButtonC, 2}});
-    if (move == kThrown.move) add({{kNeutral | kButtonB | kButtonC, 2}});
-    if (move == kSpecial.move || move == kHeatMove.move)
-      add({{kDown, 2}, {kDownToward, 2}, {kToward | (move == kHeatMove.move ? kButtonC : kButtonA), 2}});
-    add({{kNeutral, 12}});
-  }
-  add({{kNeutral, 100}});
+  for (const RecipeStep& step : lesson.recipe)
+    if (!step.flags) AppendRecipeStepPresses(step.move, codes);  // a flagged step is the dash, made above
+  codes.insert(codes.end(), 100, kNeutral);
   return codes;
 }
 

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "Scene/Consumer/cons_FrontEndPanels.h"
 #include "Scene/Consumer/cons_LocalizeDraw.h"
@@ -13,7 +16,9 @@
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "Scene/Consumer/cons_UISprite.h"
 #include "Scene/Consumer/test/front_end_fixture.h"
+#include "engine/asset/texture_list.h"
 #include "game/framework/shared_services.h"
+#include "tools/kit/hip.h"
 
 namespace {
 
@@ -99,6 +104,51 @@ TEST_F(FrontEndDraw, ImagesDrawAtTheirSizeAndNinePatchesLieAroundTheRectangle) {
   EXPECT_EQ(s[0].corners[0].y, 268.0f);
   EXPECT_EQ(s[5].corners[3].y, 332.0f);
   EXPECT_EQ(s[5].corners[3].x, 332.0f);
+}
+
+TEST_F(FrontEndDraw, ASpriteIsCutToItsVisibleTexelsAndTheCutFollowsTheListsImage) {
+  // 32 x 32 clear pictures with one texel showing: at (20, 9), then at (14, 16).
+  std::vector<std::unique_ptr<kit::Bytes>> pictures;
+  for (const auto& [x, y] : {std::pair{20, 9}, std::pair{14, 16}}) {
+    kit::HipImage image;
+    image.width = image.height = 32;
+    image.pixels.assign(32 * 32, 0x00FFFFFF);
+    image.pixels[size_t(y * 32 + x)] = 0xFF804020;
+    pictures.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+  }
+  VXSTEAM_CStaticTextureListFactory factory;
+  VX_CTextureFactory_HIP hip;
+  const auto fill = [&](uint32_t index) {
+    VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
+    list->Setup(32, 32, 32, 1);
+    list->Reset(2);
+    for (const auto& picture : pictures) list->AddTexture(picture->data(), uint32_t(picture->size()), &hip, nullptr);
+    return list;
+  };
+  uint32_t index = 0;
+  ASSERT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
+  VX_CTextureList* list = fill(index);
+  ASSERT_EQ(list->Upload(0, 0), 1);
+  const uint32_t handle = index + 1;
+  // The texel's cell and one to spare each side, wherever the sprite stands.
+  const auto cut = [&](float x, float y) {
+    DrawUISprite(handle, x, y, 0.5f, 0xFFFFFFFF, kBlendNormal, 12, 0, 1.0f, 1.0f, nullptr, 0);
+    const std::vector<VX_SpritePayload> s = Sprites();
+    EXPECT_EQ(s.size(), 1u);
+    return s.empty() ? std::array<float, 6>{}
+                     : std::array<float, 6>{s[0].corners[0].x, s[0].corners[0].y, s[0].corners[3].x,
+                                            s[0].corners[3].y, s[0].uvs[0].x * 32, -s[0].uvs[3].y * 32};
+  };
+  using Cut = std::array<float, 6>;
+  EXPECT_EQ(cut(100, 50), (Cut{119, 58, 122, 61, 19, 11}));
+  EXPECT_EQ(cut(100, 50), (Cut{119, 58, 122, 61, 19, 11})) << "drawn again";
+  EXPECT_EQ(cut(0, 200), (Cut{19, 208, 22, 211, 19, 11})) << "elsewhere";
+  ASSERT_EQ(list->Upload(1, 0), 1);
+  EXPECT_EQ(cut(100, 50), (Cut{113, 65, 116, 68, 13, 18})) << "the list's next picture";
+  // A new list in the same place, holding the first picture again.
+  ASSERT_EQ(VX_TextureListTable::Get()->Replace(&factory, index), 1);
+  ASSERT_EQ(fill(index)->Upload(0, 0), 1);
+  EXPECT_EQ(cut(100, 50), (Cut{119, 58, 122, 61, 19, 11})) << "a new list";
 }
 
 TEST_F(FrontEndDraw, TextIconsAdvanceByTheirKindAndDrawOnlyWhenAsked) {

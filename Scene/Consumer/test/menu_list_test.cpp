@@ -34,6 +34,32 @@ TEST_F(MenuList, ALowerPriorityRunsFirstFromTheFirstFrame) {
   EXPECT_EQ(order, (std::vector<std::string>{"Early", "Late"}));
 }
 
+// A menu built after the first frame runs in its place; menus of one priority keep the
+// order they ran in (the key configuration's left window runs before its right one).
+TEST_F(MenuList, AMenuBuiltLaterTakesItsPlaceWithoutReorderingEqualPriorities) {
+  std::vector<std::string> order;
+  RecordingMenu left, right;
+  left.Ring("Left", 2);
+  right.Ring("Right", 2);
+  left.priority = right.priority = -100;  // before every menu of the program
+  for (RecordingMenu* m : {&left, &right}) {
+    m->log = &order;
+    m->flags = CMenuItemManager::kNoFocusPush;
+    m->SetActive(1);
+  }
+  Frame();
+  ASSERT_EQ(order, (std::vector<std::string>{"Left", "Right"}));
+  RecordingMenu later;
+  later.Ring("Later", 2);
+  later.priority = -200;
+  later.log = &order;
+  later.flags = CMenuItemManager::kNoFocusPush;
+  later.SetActive(1);
+  order.clear();
+  Frame();
+  EXPECT_EQ(order, (std::vector<std::string>{"Later", "Left", "Right"}));
+}
+
 TEST_F(MenuList, ASecondOpenDoesNothing) {
   RecordingMenu menu;
   menu.Ring("Options", 3);

@@ -42,6 +42,9 @@ class ReplayTheaterList : public MenuHarness {
     Sequence()->Reset();
     Save()->ClearReplayList();
     menu->mode = CReplayTheaterMenu::kLoadMode;
+    // As an opening leaves it, for the tests that drive the list without opening it.
+    menu->closingStarted = menu->chosen = 0;
+    menu->framesSinceClosing = CReplayTheaterMenu::kNotClosing;
     GetResidentGroup("gr_network")->Reset();
     MenuHarness::TearDown();
   }

@@ -182,7 +182,9 @@ TEST_F(TextureLists, RectanglesNarrowToTheTexelsTheyCanShow) {
   }
   // A new picture in the list forgets the searches of the old one (the lone texel asked last).
   check(cases[4].rect, true, cases[4].narrowed);
+  const uint64_t stamp = platform->CellsStamp();
   ASSERT_EQ(list->Upload(1, 0), 1);
+  EXPECT_NE(platform->CellsStamp(), stamp) << "narrowings kept by the stamp are void";
   float r[4] = {12 * t, 4 * t, 28 * t, 20 * t};
   ASSERT_TRUE(platform->NarrowToVisible(&r[0], &r[1], &r[2], &r[3]));
   const float moved[4] = {13 * t, 15 * t, 16 * t, 18 * t};

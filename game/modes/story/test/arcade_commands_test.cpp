@@ -41,6 +41,7 @@ class ArcadeCommands : public CockpitTest {
   }
   void TearDown() override {
     engine.StopAll();
+    GAME_GetGameWork().CurrentSide = 0;  // the story tests read the first pad by it
     GAME_CEventManager::GetInstance()->eventText = UINT32_MAX;
     GAME_SceneTextTable::Get().Create(GAME_SceneTextTable::kCapacity);
     CockpitTest::TearDown();

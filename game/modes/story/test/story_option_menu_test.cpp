@@ -38,6 +38,11 @@ class StoryOptionWindows : public MenuHarness {
     MenuHarness::SetUp();
     Save()->ResetAndDefaults();
     GAME_GetGameWork().RequestedTopMode = 0;
+    // The windows keep their cursors from one opening to the next: each test opens them
+    // on their first rows.
+    for (CMenuItemManager* window : {static_cast<CMenuItemManager*>(story), static_cast<CMenuItemManager*>(characters),
+                                     static_cast<CMenuItemManager*>(colour)})
+      window->ResetCursor();
   }
   void TearDown() override {
     GAME_GetGameWork().RequestedTopMode = 0;

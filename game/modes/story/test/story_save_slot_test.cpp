@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/fatal_error.h"
 #include "game/framework/save_block.h"
 #include "game/framework/key_config.h"
@@ -48,7 +49,9 @@ class StorySaveSlots : public ::testing::Test {
   }
   void TearDown() override {
     std::memcpy(save->bytes + kSlotBase, saved.data(), saved.size());
-    MsgWindow_ResetAll();
+    // As the scene change after a story does: the message windows and the save dialog leave
+    // their focus names on the stack.
+    GetUIInputState()->ResetUIState();
     story->Close();
     story->scenario = 0;
     VX_SetErrorLogWriting(1);
@@ -197,6 +200,7 @@ class StorySaveDialog : public StorySaveSlots {
     for (uint32_t slot = 0; slot < 6; ++slot) SetWord(slot, kWordUsed, 0);
     SetWord(1, kWordUsed, 1);
     story->inputEnabled = 1;
+    story->saveSlot = 0;  // the list keeps its cursor from one save point to the next
   }
   void TearDown() override {
     CSaveSequence::GetInstance()->Reset();
