@@ -289,7 +289,11 @@ int CResidentPack::AddTexture(const void* data, uint32_t size, const char* image
     return 0;
   }
   uint32_t list = 0;
-  if (!GAME_CreateImageListOfKind(subArchive == kHipImages ? kHipTexture : kDdsTexture, data, size, &list)) {
+  // A resident group's buffers outlive its lists, so its images decode when first drawn;
+  // another group's slots may be freed before its lists are.
+  const uint32_t kind = subArchive == kHipImages ? kHipTexture : kDdsTexture;
+  if (!(resident ? GAME_CreateImageListDrawnLater(kind, data, size, &list)
+                 : GAME_CreateImageListOfKind(kind, data, size, &list))) {
     VX_LogError("graphic group %s: the image %s cannot be read", name.text, imageName);
     return 1;
   }

@@ -129,7 +129,21 @@ uint32_t VXSTEAM_CTextureList::UploadFlags(uint32_t flags) {
   return VXSTEAM_CRenderer::Get()->SupportsA8() ? flags : flags | kDecodeWideIndex;
 }
 
+int VXSTEAM_CTextureList::UploadWhenDrawn(uint32_t i, uint32_t flags) {
+  if (!GetTexture(i)) return 0;
+  uploadWaits_ = true;
+  notedIndex_ = i;
+  notedFlags_ = flags;
+  return 1;
+}
+
+void VXSTEAM_CTextureList::UploadNoted() {
+  uploadWaits_ = false;
+  Upload(notedIndex_, notedFlags_);
+}
+
 bool VXSTEAM_CTextureList::NarrowToVisible(float* u0, float* v0, float* u1, float* v1) const {
+  MakeReady();
   if (visibleCells_.empty() || !(*u0 >= 0.0f && *u1 <= 1.0f && *v0 >= 0.0f && *v1 <= 1.0f && *u0 <= *u1 && *v0 <= *v1))
     return true;
   const float w = float(width_), h = float(height_), cell = float(cellSize_);
@@ -219,6 +233,7 @@ int VXSTEAM_CStaticTextureList::Setup(uint32_t width, uint32_t height, uint32_t 
 }
 
 int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
+  uploadWaits_ = false;
   VX_CTexture* texture = GetTexture(i);
   if (!texture) return 0;
   pendingIndex_ = -1;

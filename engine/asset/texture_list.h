@@ -68,14 +68,20 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   uint32_t GetBitsPerPixel() override { return bits_; }
   uint32_t GetMipLevels() override { return mips_; }
   uint32_t GetKind() override { return kind_; }
-  virtual host::gfx::Texture* GetDeviceTexture() { return texture_; }
+  virtual host::gfx::Texture* GetDeviceTexture() {
+    MakeReady();
+    return texture_;
+  }
   virtual int OnDeviceLost() { return ReleaseDevice(); }
   // A movie list's display texture (none here).
   virtual host::gfx::Texture* GetMovieTexture() { return nullptr; }
   host::gfx::Texture* GetDrawTexture() { return typeWord == 1 ? GetMovieTexture() : GetDeviceTexture(); }
   // Whether the drawn texture is known to have alpha 255 in every texel (a list whose one
   // 32-bit image fills its texture exactly, found when it is uploaded).
-  bool Opaque() const { return opaque_; }
+  bool Opaque() const {
+    MakeReady();
+    return opaque_;
+  }
   // Narrows the image rectangle u0..u1 x v0..v1 (0 to 1 across the image) to the part
   // whose texels a point sample can find visible (alpha above 0), in cells of a few texels
   // with a texel to spare; false when none is. Unchanged where the list knows no cells.
@@ -84,11 +90,25 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   // or device texture), never the same for two lists: narrowings kept under it hold.
   uint64_t CellsStamp() const { return cellsStamp_; }
   // u0, v0, u1, v1 of the list's image inside the device texture.
-  const float* UVRect() const { return uv_; }
+  const float* UVRect() const {
+    MakeReady();
+    return uv_;
+  }
   // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
   static host::gfx::Format FormatForBits(uint32_t bits);
+  // Notes texture i for Upload (flags as Upload's) when the list is first drawn or asked
+  // about its device texture, and not before: resident images that no screen has drawn yet
+  // cost no decode. 0 when the list holds no texture i.
+  int UploadWhenDrawn(uint32_t i, uint32_t flags);
+  // Whether an upload is noted and not yet made.
+  bool UploadWaits() const { return uploadWaits_; }
 
  protected:
+  // Makes the noted upload now.
+  void MakeReady() const {
+    if (uploadWaits_) const_cast<VXSTEAM_CTextureList*>(this)->UploadNoted();
+  }
+  void UploadNoted();
   // Marks the visible cells of the decoded level 0 (locked) of a list that is not opaque.
   void FindVisibleCells(const host::gfx::LockedRect& locked);
   // The first and last visible column and row of cells (box) within cells x0..x1 x y0..y1;
@@ -103,6 +123,8 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
 
   host::gfx::Texture* texture_ = nullptr;
   uint32_t width_ = 0, height_ = 0, bits_ = 0, mips_ = 0, kind_ = 0;
+  bool uploadWaits_ = false;
+  uint32_t notedIndex_ = 0, notedFlags_ = 0;
   float uv_[4] = {0, 0, 1, 1};
   bool opaque_ = false;
   // Cells of cellSize_ x cellSize_ texels of the image, row by row: 1 where a texel has

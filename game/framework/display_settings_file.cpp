@@ -102,6 +102,12 @@ int GAME_WriteDisplaySettings(const int32_t* words) {
   if (!GAME_MakeConfigFolder()) return 1;
   std::string text = GAME_FormatDisplaySettings(words);
   const std::string path = GAME_ConfigPath(kDisplaySettingsFileName);
+  // Every save job writes the settings first, on the main thread, and a safe write waits
+  // for the disk: a file that already holds this very text is left as it is.
+  std::vector<uint8_t> held;
+  if (host::fs::ReadWholeFile(path, &held) &&
+      std::string_view(reinterpret_cast<const char*>(held.data()), held.size()) == text)
+    return 1;
   if (host::fs::WriteFileSafely(path, text.data(), text.size(), host::fs::WriteMode::Replace) !=
       host::fs::WriteResult::Written)
     VX_LogRefusal(path.c_str(), "cannot be written (%s); the settings are not kept", std::strerror(errno));

@@ -28,8 +28,9 @@ void GAME_ParseDisplaySettings(const uint8_t* text, size_t size, int32_t* words)
 bool GAME_ReadDisplaySettings(const char* path, int32_t* words);
 // The file's text for the words.
 std::string GAME_FormatDisplaySettings(const int32_t* words);
-// Writes "DisplaySetting.cfg" in the configuration folder; answers 1 (failures are not
-// reported, the program goes on with the values it has).
+// Writes "DisplaySetting.cfg" in the configuration folder (a file already holding that text
+// is left alone); answers 1 (failures are not reported, the program goes on with the values
+// it has).
 int GAME_WriteDisplaySettings(const int32_t* words);
 // Reads "DisplaySetting.cfg" into the words, or writes it from them when it cannot be read.
 int GAME_LoadDisplaySettings(int32_t* words);

@@ -163,11 +163,6 @@ void VX_PreloadTask::InitLate() {
   work.StartPlayTime();
   work.ControllingPad = 0;
   CSaveSequence::GetInstance()->RequestStartupLoad();
-  // The title opens its movie as it is built: the movie libraries load meanwhile, off the
-  // main thread, instead of holding the title's first frame. Started with the common packs
-  // they slowed those frames more: the load holds the dynamic loader's lock throughout.
-  // A replay or network battle run alone shows no movie.
-  if (!CONS_IsStandaloneReplay() && !GAME_IsStandaloneNetworkBattle()) host::video::LoadFfmpegBehind();
   state = kWaitSaveLoad;
 }
 
@@ -182,6 +177,11 @@ void VX_PreloadTask::StartTitle() {
   } else if (GAME_IsStandaloneNetworkBattle()) {
     GAME_StartStandaloneNetworkBattle();
   } else {
+    // The title opens its movie as it is built: the movie libraries load meanwhile, off the
+    // main thread, while the title waits for its packs. Not sooner: the load holds the
+    // dynamic loader's lock throughout, and the programs that the frames before the title
+    // build first waited on it.
+    host::video::LoadFfmpegBehind();
     SCENE_CTitleLoopFactory title;
     tasks_->AddTask(&title, SCENE_CBase::kPriority);
   }

@@ -105,7 +105,9 @@ int GAME_CreateImageList(const void* image, uint32_t size, uint32_t* listIndex) 
   return GAME_CreateImageListOfKind(0, image, size, listIndex);
 }
 
-int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex) {
+namespace {
+
+int CreateImageList(uint32_t textureKind, const void* image, uint32_t size, bool drawnLater, uint32_t* listIndex) {
   GAME_CClassGenerator* generator = GAME_GetClassGenerator();
   VX_CTextureFactory* factory = generator ? generator->GetTextureFactory(textureKind) : nullptr;
   if (!factory || !image) return 0;
@@ -118,9 +120,21 @@ int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t
   if (!list->AddTexture(image, size, factory, &texture)) return 0;
   VX_CTexture* loaded = list->GetTexture(texture);
   if (!loaded->GetWidth() || !loaded->GetHeight()) return 0;
-  if (!list->Setup(loaded->GetWidth(), loaded->GetHeight(), 32, 1) || !list->Upload(texture, 0)) return 0;
+  if (!list->Setup(loaded->GetWidth(), loaded->GetHeight(), 32, 1)) return 0;
+  VXSTEAM_CTextureList* platform = list->Platform();
+  if (drawnLater && platform ? !platform->UploadWhenDrawn(texture, 0) : !list->Upload(texture, 0)) return 0;
   *listIndex = index;
   return 1;
+}
+
+}  // namespace
+
+int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex) {
+  return CreateImageList(textureKind, image, size, false, listIndex);
+}
+
+int GAME_CreateImageListDrawnLater(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex) {
+  return CreateImageList(textureKind, image, size, true, listIndex);
 }
 
 namespace {

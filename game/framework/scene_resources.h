@@ -36,6 +36,9 @@ void StopBattleSounds(int alsoSystem);
 // the texture cannot read is refused.
 int GAME_CreateImageList(const void* image, uint32_t size, uint32_t* listIndex);
 int GAME_CreateImageListOfKind(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex);
+// The same, uploaded when first drawn (the image must stay in memory as long as the list):
+// for the resident images, most of which a screen draws only later, if ever.
+int GAME_CreateImageListDrawnLater(uint32_t textureKind, const void* image, uint32_t size, uint32_t* listIndex);
 
 // A scene font and text table from a pack of three entries (font image, glyph table, ATF
 // table); answers 1 with the text table's index, 0 when the pack or a table refuses.

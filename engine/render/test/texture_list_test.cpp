@@ -191,4 +191,63 @@ TEST_F(TextureLists, RectanglesNarrowToTheTexelsTheyCanShow) {
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(r[k], moved[k]) << k;
 }
 
+// A list noted for upload when drawn decodes at the first question whose answer needs the
+// decoded image, whichever it is, and answers as a list uploaded at once does.
+TEST_F(TextureLists, AnUploadNotedForTheFirstDrawHappensAtTheFirstQueryThatNeedsIt) {
+  kit::HipImage image;
+  image.width = 8;
+  image.height = 4;
+  image.pixels.assign(32, 0xFF336699);
+  files.push_back(std::make_unique<kit::Bytes>(kit::WriteHip(image)));
+  VX_CTextureFactory_HIP hip;
+  const auto make = [&] {
+    VXSTEAM_CStaticTextureListFactory factory;
+    uint32_t index = 0;
+    EXPECT_EQ(VX_TextureListTable::Get()->Add(&factory, &index), 1);
+    VX_CTextureList* list = VX_TextureListTable::Get()->Get(index);
+    list->Reset(1);
+    EXPECT_EQ(list->AddTexture(files.back()->data(), uint32_t(files.back()->size()), &hip, nullptr), 1);
+    list->Setup(8, 4, 32, 1);
+    return list->Platform();
+  };
+  VXSTEAM_CTextureList* eager = make();
+  ASSERT_EQ(eager->Upload(0, 0), 1);
+  ASSERT_TRUE(eager->Opaque());
+  struct Query {
+    const char* name;
+    bool (*ask)(VXSTEAM_CTextureList*, VXSTEAM_CTextureList*);  // the noted list, the eager one
+  };
+  const Query queries[] = {
+      {"device texture", [](VXSTEAM_CTextureList* l, VXSTEAM_CTextureList*) { return l->GetDeviceTexture() != nullptr; }},
+      {"draw texture", [](VXSTEAM_CTextureList* l, VXSTEAM_CTextureList*) { return l->GetDrawTexture() != nullptr; }},
+      {"opaque", [](VXSTEAM_CTextureList* l, VXSTEAM_CTextureList*) { return l->Opaque(); }},
+      {"image rectangle",
+       [](VXSTEAM_CTextureList* l, VXSTEAM_CTextureList* e) {
+         return std::equal(l->UVRect(), l->UVRect() + 4, e->UVRect());
+       }},
+      {"visible part",
+       [](VXSTEAM_CTextureList* l, VXSTEAM_CTextureList*) {
+         float r[4] = {0, 0, 1, 1};
+         return l->NarrowToVisible(&r[0], &r[1], &r[2], &r[3]);
+       }},
+  };
+  for (const Query& q : queries) {
+    SCOPED_TRACE(q.name);
+    VXSTEAM_CTextureList* noted = make();
+    ASSERT_EQ(noted->UploadWhenDrawn(0, 0), 1);
+    EXPECT_TRUE(noted->UploadWaits());
+    EXPECT_EQ(noted->GetWidth(), 8u) << "the size is known without a decode";
+    EXPECT_TRUE(noted->UploadWaits());
+    EXPECT_TRUE(q.ask(noted, eager));
+    EXPECT_FALSE(noted->UploadWaits());
+  }
+  // An upload made directly takes the noted one's place; a missing image is not noted.
+  VXSTEAM_CTextureList* noted = make();
+  ASSERT_EQ(noted->UploadWhenDrawn(0, 0), 1);
+  ASSERT_EQ(noted->Upload(0, 0), 1);
+  EXPECT_FALSE(noted->UploadWaits());
+  EXPECT_EQ(noted->UploadWhenDrawn(1, 0), 0);
+  EXPECT_FALSE(noted->UploadWaits());
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -46,6 +47,36 @@ TEST_F(ConfigFilesTest, DisplaySettingsAreWrittenInTheFixedLayout) {
   ASSERT_EQ(GAME_LoadDisplaySettings(loaded), 1);
   EXPECT_EQ(std::memcmp(loaded, words, sizeof(words)), 0);
   EXPECT_FALSE(GAME_ReadDisplaySettings(PathOf("missing.cfg").c_str(), loaded));
+}
+
+// Every save job writes the settings first: a file already holding the text is not
+// replaced (a safe write puts a new file in its place), any other is.
+TEST_F(ConfigFilesTest, DisplaySettingsAreRewrittenOnlyWhenTheTextDiffers) {
+  const std::string path = std::string(kConfig) + "DisplaySetting.cfg";
+  auto inode = [&] {
+    struct stat st = {};
+    return ::stat(PathOf(path).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  int32_t words[kDisplaySettingCount];
+  std::memcpy(words, kDefaults, sizeof(words));
+  ASSERT_EQ(GAME_WriteDisplaySettings(words), 1);
+  const std::vector<uint8_t> written = Get(path);
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  ASSERT_EQ(GAME_WriteDisplaySettings(words), 1);
+  EXPECT_EQ(inode(), first) << "the same text was written again";
+
+  // The same values in other words (a person's edit) take the fixed layout back.
+  Put(path, AsBytes(":FullScreen\n0\n"));
+  ASSERT_EQ(GAME_WriteDisplaySettings(words), 1);
+  EXPECT_EQ(Get(path), written);
+  const ino_t rewritten = inode();
+  words[kLightBloom] = 1;
+  ASSERT_EQ(GAME_WriteDisplaySettings(words), 1);
+  EXPECT_NE(inode(), rewritten) << "a changed setting was not written";
+  int32_t loaded[kDisplaySettingCount] = {};
+  ASSERT_TRUE(GAME_ReadDisplaySettings(PathOf(path).c_str(), loaded));
+  EXPECT_EQ(loaded[kLightBloom], 1);
 }
 
 // What the content kit writes for tests, the game reads as meant.
