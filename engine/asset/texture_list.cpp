@@ -129,8 +129,10 @@ uint32_t VXSTEAM_CTextureList::UploadFlags(uint32_t flags) {
   return VXSTEAM_CRenderer::Get()->SupportsA8() ? flags : flags | kDecodeWideIndex;
 }
 
-int VXSTEAM_CTextureList::UploadWhenDrawn(uint32_t i, uint32_t flags) {
+int VXSTEAM_CTextureList::UploadWhenDrawn(uint32_t i, uint32_t flags, const void* image, uint32_t size) {
   if (!GetTexture(i)) return 0;
+  // Bytes that cannot be kept are decoded while they are still there.
+  if (image && !KeepImage(i, image, size)) return Upload(i, flags);
   uploadWaits_ = true;
   notedIndex_ = i;
   notedFlags_ = flags;
@@ -236,7 +238,6 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
   uploadWaits_ = false;
   VX_CTexture* texture = GetTexture(i);
   if (!texture) return 0;
-  pendingIndex_ = -1;
   // A kept image lives inflated only while it is decoded; as when the list was filled, the
   // texture is decoded whatever its Load says.
   std::unique_ptr<uint8_t[]> image;
@@ -265,27 +266,20 @@ int VXSTEAM_CStaticTextureList::Upload(uint32_t i, uint32_t flags) {
                     });
 }
 
-int VXSTEAM_CStaticTextureList::UploadWhenDrawn(uint32_t i, uint32_t flags, const void* image, uint32_t size) {
-  if (!GetTexture(i) || !image || size == 0) return 0;
+bool VXSTEAM_CStaticTextureList::KeepImage(uint32_t i, const void* image, uint32_t size) {
+  if (size == 0) return false;
   uLongf packed = compressBound(size);
   deflated_.resize(packed);
   if (compress2(deflated_.data(), &packed, static_cast<const Bytef*>(image), size, Z_BEST_SPEED) != Z_OK) {
     deflated_ = {};
-    return 0;
+    keptIndex_ = -1;
+    return false;
   }
   deflated_.resize(packed);
   deflated_.shrink_to_fit();
   keptIndex_ = int32_t(i);
   imageSize_ = size;
-  ReleaseDevice();
-  pendingIndex_ = int32_t(i);
-  pendingFlags_ = flags;
-  return 1;
-}
-
-Texture* VXSTEAM_CStaticTextureList::GetDeviceTexture() {
-  if (pendingIndex_ >= 0) Upload(uint32_t(pendingIndex_), pendingFlags_);
-  return texture_;
+  return true;
 }
 
 int VXSTEAM_CStaticTextureList::ReleaseDevice() {

@@ -28,10 +28,11 @@ class VX_CTextureList {
   virtual int Capture(uint32_t) { return 0; }
   virtual int Setup(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
   virtual int Upload(uint32_t, uint32_t) { return 1; }
-  // Upload of texture i, made from the image; a static list puts the work off until its
-  // texture is first drawn and keeps the image's bytes deflated until then, so the image
-  // may go away now (a picture that may never show holds neither device memory nor its
-  // decoded bytes). 0 when the texture is missing or the bytes cannot be kept.
+  // Upload of texture i (flags as Upload's), put off by a platform list until it is first
+  // drawn or asked about its device texture: a picture that may never show costs no decode
+  // and no device memory. Given the image (size bytes), a static list keeps its bytes
+  // deflated until then, so the image may go away now; without, the texture's image must
+  // outlive the list. 0 when the list holds no texture i.
   virtual int UploadWhenDrawn(uint32_t i, uint32_t flags, const void*, uint32_t) { return Upload(i, flags); }
   virtual uint32_t GetWidth() { return 0; }
   virtual uint32_t GetHeight() { return 0; }
@@ -96,10 +97,7 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
   }
   // Device format of a list's bits per pixel: 8 alpha, 16 alpha-luminance, else ARGB.
   static host::gfx::Format FormatForBits(uint32_t bits);
-  // Notes texture i for Upload (flags as Upload's) when the list is first drawn or asked
-  // about its device texture, and not before: resident images that no screen has drawn yet
-  // cost no decode. 0 when the list holds no texture i.
-  int UploadWhenDrawn(uint32_t i, uint32_t flags);
+  int UploadWhenDrawn(uint32_t i, uint32_t flags, const void* image, uint32_t size) override;
   // Whether an upload is noted and not yet made.
   bool UploadWaits() const { return uploadWaits_; }
 
@@ -109,6 +107,8 @@ class VXSTEAM_CTextureList : public VX_CTextureList {
     if (uploadWaits_) const_cast<VXSTEAM_CTextureList*>(this)->UploadNoted();
   }
   void UploadNoted();
+  // Keeps texture i's image bytes for a later upload; false when this list cannot.
+  virtual bool KeepImage(uint32_t, const void*, uint32_t) { return false; }
   // Marks the visible cells of the decoded level 0 (locked) of a list that is not opaque.
   void FindVisibleCells(const host::gfx::LockedRect& locked);
   // The first and last visible column and row of cells (box) within cells x0..x1 x y0..y1;
@@ -151,15 +151,10 @@ class VXSTEAM_CStaticTextureList final : public VXSTEAM_CTextureList {
   ~VXSTEAM_CStaticTextureList() override;
   int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
   int Upload(uint32_t i, uint32_t flags) override;
-  int UploadWhenDrawn(uint32_t i, uint32_t flags, const void* image, uint32_t size) override;
   int ReleaseDevice() override;
-  // Makes an upload put off until now.
-  host::gfx::Texture* GetDeviceTexture() override;
-  bool UploadPending() const { return pendingIndex_ >= 0; }
 
  private:
-  int32_t pendingIndex_ = -1;
-  uint32_t pendingFlags_ = 0;
+  bool KeepImage(uint32_t i, const void* image, uint32_t size) override;
   // The image of texture keptIndex_ (-1: none), deflated: each upload of that texture
   // inflates it for the decode alone.
   std::vector<uint8_t> deflated_;

@@ -121,8 +121,7 @@ int CreateImageList(uint32_t textureKind, const void* image, uint32_t size, bool
   VX_CTexture* loaded = list->GetTexture(texture);
   if (!loaded->GetWidth() || !loaded->GetHeight()) return 0;
   if (!list->Setup(loaded->GetWidth(), loaded->GetHeight(), 32, 1)) return 0;
-  VXSTEAM_CTextureList* platform = list->Platform();
-  if (drawnLater && platform ? !platform->UploadWhenDrawn(texture, 0) : !list->Upload(texture, 0)) return 0;
+  if (drawnLater ? !list->UploadWhenDrawn(texture, 0, nullptr, 0) : !list->Upload(texture, 0)) return 0;
   *listIndex = index;
   return 1;
 }

@@ -60,13 +60,12 @@ TEST_F(TextureLists, AStaticListPutOffUntilDrawnDecodesFromItsOwnDeflatedCopy) {
   EXPECT_EQ(list->UploadWhenDrawn(1, 0, bytes.data(), size), 0) << "no texture 1";
   ASSERT_EQ(list->UploadWhenDrawn(0, 0, bytes.data(), size), 1);
   auto* platform = static_cast<VXSTEAM_CStaticTextureList*>(list->Platform());
-  EXPECT_TRUE(platform->UploadPending());
-  EXPECT_FALSE(platform->Opaque()) << "nothing decoded before the first draw";
+  EXPECT_TRUE(platform->UploadWaits()) << "nothing decoded before the first draw";
   // The pack the image came from is gone: the decode reads the list's copy (an opaque
   // picture, where the scribbled bytes would decode as clear texels).
   std::fill(bytes.begin(), bytes.end(), uint8_t(0));
   ASSERT_NE(platform->GetDrawTexture(), nullptr);
-  EXPECT_FALSE(platform->UploadPending());
+  EXPECT_FALSE(platform->UploadWaits());
   EXPECT_TRUE(platform->Opaque());
   // A later upload decodes from the copy again.
   EXPECT_EQ(list->Upload(0, 0), 1);
@@ -234,7 +233,7 @@ TEST_F(TextureLists, AnUploadNotedForTheFirstDrawHappensAtTheFirstQueryThatNeeds
   for (const Query& q : queries) {
     SCOPED_TRACE(q.name);
     VXSTEAM_CTextureList* noted = make();
-    ASSERT_EQ(noted->UploadWhenDrawn(0, 0), 1);
+    ASSERT_EQ(noted->UploadWhenDrawn(0, 0, nullptr, 0), 1);
     EXPECT_TRUE(noted->UploadWaits());
     EXPECT_EQ(noted->GetWidth(), 8u) << "the size is known without a decode";
     EXPECT_TRUE(noted->UploadWaits());
@@ -243,10 +242,10 @@ TEST_F(TextureLists, AnUploadNotedForTheFirstDrawHappensAtTheFirstQueryThatNeeds
   }
   // An upload made directly takes the noted one's place; a missing image is not noted.
   VXSTEAM_CTextureList* noted = make();
-  ASSERT_EQ(noted->UploadWhenDrawn(0, 0), 1);
+  ASSERT_EQ(noted->UploadWhenDrawn(0, 0, nullptr, 0), 1);
   ASSERT_EQ(noted->Upload(0, 0), 1);
   EXPECT_FALSE(noted->UploadWaits());
-  EXPECT_EQ(noted->UploadWhenDrawn(1, 0), 0);
+  EXPECT_EQ(noted->UploadWhenDrawn(1, 0, nullptr, 0), 0);
   EXPECT_FALSE(noted->UploadWaits());
 }
 
