@@ -22,6 +22,7 @@
 #include "game/framework/save_sequence.h"
 #include "game/framework/system_manager.h"
 #include "game/modes/play_count_settle.h"
+#include "host/input/pad_script.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ void MsgWindow::Update() {
   Draw(th, tw, lineHeight, contentHeight);
 
   if (frameCounter < kFirstInputFrame) return;
+  // A pad script's "sync ask" line waits for a question to take keys.
+  if (frameCounter == kFirstInputFrame && request.buttonCount > 0) host::script::SyncPadScript(host::script::kSyncAsk);
   bool up = false, down = false, decide = false, cancel = false;
   const VX_String32 focus = FocusNameOf(index);
   int32_t pads[GAME_CMessageBoxParam::kPads];

@@ -288,6 +288,7 @@ class GAME_CTutorialProgress {
   uint32_t frameCount = 0;     // frames since the menu scene was built
   uint32_t leaveCount = 0;     // counts up once the menu scene is to be left
   uint32_t startRequest = 0;   // 1: the menu scene leaves for the lesson battle
+  uint32_t nextLesson = 0;     // 1: the menu scene starts `lesson` at once (a fighter's next lesson)
   uint32_t autoSaveChecked = 0;
   uint32_t firstEntry = 1;     // 1 until the menu scene has run once since start-up
 };

@@ -56,6 +56,19 @@ const GAME_CSystemSettings::TutorialClass* LessonTable(uint32_t lessonClass) {
   return settings && lessonClass < Progress::kClasses ? &settings->Tutorial_Class[lessonClass] : nullptr;
 }
 
+// A fighter's lesson after the one played whose fighter is selectable, as the lesson list
+// shows them; false after the last.
+bool NextFighterLesson(uint32_t* next) {
+  const Progress* progress = Progress::GetInstance();
+  if (progress->tutorialClass != kFighterClass) return false;
+  for (uint32_t lesson = progress->lesson + 1; lesson < uint32_t(CTutorialClassMenuManager::kFighterClassLessons); ++lesson)
+    if (GAME_IsCharacterSelectable(int32_t(lesson))) {
+      *next = lesson;
+      return true;
+    }
+  return false;
+}
+
 // Whether the battle's lesson has a mission after the current one: within the class's
 // missions (a fighter's lesson: its own) and with a script entry in the lesson-script pack.
 bool HasNextTutorialMission() {
@@ -190,12 +203,10 @@ int32_t CTutorialSubMenuManager::OnOpen() {
   return 0;
 }
 
-int32_t CTutorialSubMenuManager::Decide() {
-  if (cursor != kStart) return 0;
+void StartTutorialLesson() {
   Progress* progress = Progress::GetInstance();
   progress->startRequest = 1;
   progress->leaveCount = 1;
-  progress->music = uint32_t(kTutorialMusicTable[std::clamp(rows[kMusic].value, 0, kTutorialMusicCount - 1)]);
   const GAME_CSystemSettings::TutorialClass* table = LessonTable(progress->tutorialClass);
   if (table && progress->lesson < uint32_t(CTutorialClassMenuManager::kItems)) {
     progress->playerFighter = table->entries[progress->lesson][1];
@@ -207,6 +218,13 @@ int32_t CTutorialSubMenuManager::Decide() {
                         progress->lesson;
     save->SetU8(at, uint8_t(save->GetU8(at) | Progress::kStarted));
   }
+}
+
+int32_t CTutorialSubMenuManager::Decide() {
+  if (cursor != kStart) return 0;
+  Progress::GetInstance()->music =
+      uint32_t(kTutorialMusicTable[std::clamp(rows[kMusic].value, 0, kTutorialMusicCount - 1)]);
+  StartTutorialLesson();
   focusLockout = std::max(focusLockout, kStartLockout);
   ResetTimer();
   PlayMenuSE_00();
@@ -244,8 +262,15 @@ int32_t CTutorialMissionEndMenuManager::Decide() {
   switch (cursor) {
     case kNext:
       SetActive(0);
-      // Past the class's last mission there is nothing to reload: back to the menus.
+      // Past the class's last mission there is nothing to reload in place: a fighter's next
+      // lesson (its own fighter and packs) starts through the menus' scene, which goes on at
+      // once to its VS screen; after the last lesson the menus open.
       if (!HasNextTutorialMission()) {
+        uint32_t next = 0;
+        if (NextFighterLesson(&next)) {
+          Progress::GetInstance()->lesson = next;
+          Progress::GetInstance()->nextLesson = 1;
+        }
         GAME_GetGameWork().RequestedTopMode = kTutorialTopModeUI;
         break;
       }

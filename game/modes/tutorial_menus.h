@@ -81,5 +81,9 @@ CTutorialUIManager* GetTutorialClassSelect();
 CTutorialClassMenuManager* GetTutorialLessonMenu();
 CTutorialSubMenuManager* GetTutorialOptionMenu();
 
+// The lesson of the tutorial progress starts: its fighters from the lesson's table entry, its
+// started mark, and the menus' scene leaves for its VS screen.
+void StartTutorialLesson();
+
 // The class's lesson count as the settings list it, at most 30 (the save's bytes a class).
 uint32_t GetTutorialSettingsLessonCount(uint32_t lessonClass);

@@ -140,12 +140,20 @@ void SCENE_CTutorialUI::Build() {
   MenuBackdrop::Init(group);
   MenuBackdrop::SetVariant(kTutorialBackdropVariant);
   Progress* progress = Progress::GetInstance();
-  const uint32_t firstEntry = progress->firstEntry;
+  const Progress kept = *progress;
   *progress = Progress{};
-  progress->firstEntry = firstEntry;
+  progress->firstEntry = kept.firstEntry;
   CMenuTextRecord::Init(GetHelpLine());
   CMenuTextRecord::Init(GetControlTipsLine());
-  GetTutorialClassSelect()->SetActive(1);
+  if (kept.nextLesson) {
+    // A lesson's "Next lesson" chose a fighter's next lesson: it starts with the same music.
+    progress->tutorialClass = kept.tutorialClass;
+    progress->lesson = kept.lesson;
+    progress->music = kept.music;
+    StartTutorialLesson();
+  } else {
+    GetTutorialClassSelect()->SetActive(1);
+  }
   NextPhase();
 }
 

@@ -116,6 +116,8 @@ CNetworkTopMenu::CNetworkTopMenu() : CNetworkListMenu(kTopShape) {}
 
 int32_t CNetworkTopMenu::OnOpen() {
   GAME_GetGameEnv()->RoomSettingsIndexA = kRankedCatalogVersion;  // the ranked-match catalog version
+  // A scripted pad may wait for online play's top menu, past the sign-in and its questions.
+  host::script::SyncPadScript(host::script::kSyncNetwork);
   return CNetworkListMenu::OnOpen();
 }
 

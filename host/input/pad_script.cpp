@@ -122,7 +122,8 @@ int ParsePadScript(std::string_view text, std::vector<PadStep>* steps, std::stri
     }
     static constexpr std::pair<std::string_view, SyncPoint> kSyncLines[] = {
         {"sync", kSyncBattle}, {"sync menu", kSyncMenu}, {"sync select", kSyncSelect}, {"sync room", kSyncRoom},
-        {"sync title", kSyncTitle}};
+        {"sync title", kSyncTitle}, {"sync ask", kSyncAsk},
+        {"sync network", kSyncNetwork}};
     const auto sync = std::find_if(std::begin(kSyncLines), std::end(kSyncLines), [&](const auto& s) { return s.first == line; });
     if (sync != std::end(kSyncLines)) {
       PadStep step;

@@ -7,7 +7,9 @@
 // for the game's next sync point of battles (a battle's start), a line "sync menu" for
 // the next of the main menu (the first frame its entries take keys), a line "sync room"
 // for the next of a network room (its menu opens, or a member arrives), a line "sync title"
-// for the title menu (frame 1 after it is the first frame the title takes keys): there the steps
+// for the title menu (frame 1 after it is the first frame the title takes keys), a line "sync ask"
+// for the next question (a message window with buttons) to take keys, a line "sync network"
+// for online play's top menu to open: there the steps
 // before it stop, the pad lets go of its buttons and the steps after it count their frames
 // from the sync point (frame 1 is the first input update after it: a battle's frame 1),
 // rising anew. A sync point of the other kind leaves a waiting script as it is. A line
@@ -25,7 +27,7 @@
 
 namespace host::script {
 
-enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1, kSyncSelect = 2, kSyncRoom = 3, kSyncTitle = 4 };
+enum SyncPoint : uint8_t { kSyncBattle = 0, kSyncMenu = 1, kSyncSelect = 2, kSyncRoom = 3, kSyncTitle = 4, kSyncAsk = 5, kSyncNetwork = 6 };
 
 struct PadStep {
   static constexpr uint32_t kMaxKeys = 4;

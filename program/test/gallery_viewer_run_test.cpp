@@ -1,10 +1,10 @@
 // The gallery's image viewer as a person sees it: the real program on the offscreen
-// renderer, a save whose first arcade illustrations are unlocked, a scripted pad from the
-// title into the gallery (up six entries from Tutorial), decide on the first item: its
-// first page fills the screen, its page counter small (at 0.4 scale); decide again turns to
-// its second page. Each picture matches its expected one (KS_WRITE_EXPECTED=1 writes it from
-// a run instead of comparing). The first movie, unlocked, plays letterboxed over the screen
-// after the pad walks down to it.
+// renderer and the sample's own save (its first arcade illustration and the new save's two
+// movies open), a scripted pad from the title into the gallery (up six entries from
+// Tutorial), decide on the first item: its first page fills the screen, its page counter
+// small (at 0.4 scale); decide again turns to its second page. Each picture matches its
+// expected one (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing). The first
+// movie plays letterboxed over the screen after the pad walks down to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,16 +14,11 @@
 #include "game/framework/test/png_fixture.h"
 #include "program/test/program_run_fixture.h"
 #include "tools/kit/gallery_packs.h"
-#include "tools/kit/save_files.h"
 
 namespace {
 
-constexpr uint32_t kEnglish = 1;
-// The gallery's unlock bytes begin at save byte 352; one word marks the first four items.
-constexpr uint32_t kFirstMarks = 352, kFourUnlocked = 0x01010101;
-// The first movie is flag 362 (cell 420, row 60): the word of flags 360 to 363.
-constexpr uint32_t kMovieMarks = 352 + 360, kMovieUnlocked = 0x00010000;
-// Rows 1 to 60 less the five header rows the cursor passes over.
+// The first movie is flag 362, cell 420, row 60: rows 1 to 60 less the five header rows the
+// cursor passes over.
 constexpr int kDownsToTheMovie = 54;
 
 class GalleryViewerRunTest : public ProgramRunTest {
@@ -32,7 +27,6 @@ class GalleryViewerRunTest : public ProgramRunTest {
     ProgramRunTest::SetUp();
     if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
     UsePictureWindow();
-    Put("Save/kssave.dat", kit::WriteDefaultSave(0, kEnglish, {{kFirstMarks, kFourUnlocked}, {kMovieMarks, kMovieUnlocked}}));
   }
   // The pad's way into the gallery and then the steps given, with the gallery's frame of
   // the picture.

@@ -1,25 +1,20 @@
 // The story board and its first entry as a person sees them: the real program on the
-// offscreen renderer, a scripted pad from the title into the main menu's Story entry, the
-// category select (story), the board, and decide on its first entry, the previous title's
-// story, whose adventure scene shows its first line of dialogue between the two portraits;
-// and the tips category's lesson board.
-// The save has asked its easy-mode question already, so each screen comes at the same
-// frame of its scene. Each picture matches its expected one (KS_WRITE_EXPECTED=1 writes it
-// from a run instead of comparing).
+// offscreen renderer and the sample's own save, a scripted pad from the title into the main
+// menu's Story entry, the easy-mode question the first visit asks (answered with its cursor's
+// "Cancel"), the category select (story), the board, and decide on its first entry, the
+// previous title's story, whose adventure scene shows its first line of dialogue between the
+// two portraits; and the tips category's lesson board. Each picture matches its expected one
+// (KS_WRITE_EXPECTED=1 writes it from a run instead of comparing).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "game/framework/save_block.h"
 #include "game/framework/test/png_fixture.h"
 #include "program/test/program_run_fixture.h"
-#include "tools/kit/save_files.h"
 
 namespace {
 
-constexpr uint32_t kEnglish = 1;
-constexpr uint32_t kEasyModeAsked = 0x1;
 // Frames of the story menus' scene and of the adventure scene: the board slid in and
 // waiting; the first line typed out whole.
 constexpr uint32_t kBoardShot = 90, kDialogueShot = 150;
@@ -32,7 +27,11 @@ class StoryRunTest : public ProgramRunTest {
     ProgramRunTest::SetUp();
     if (!OffscreenGlWorks()) GTEST_SKIP() << "no GL device on the offscreen driver";
     UsePictureWindow();
-    Put("Save/kssave.dat", kit::WriteDefaultSave(0, kEnglish, {{kSaveFlagWord2, kEasyModeAsked}}));
+  }
+  // From the title up seven entries from Tutorial to Story, and decide; the easy-mode
+  // question's "Cancel". The category select takes keys next.
+  static std::string ToTheCategorySelect() {
+    return PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 7) + "30 a\n32 -\nsync ask\n20 a\n22 -\nsync menu\n";
   }
   static void ExpectLike(const PngPicture& p, const char* expected) {
     ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 4),
@@ -41,11 +40,9 @@ class StoryRunTest : public ProgramRunTest {
 };
 
 TEST_F(StoryRunTest, TheBoardsFirstEntryLeadsIntoItsDialogue) {
-  // Up seven entries from Tutorial to Story; confirm the story category; on the board the
-  // cursor rests on the first entry a while, then decides it.
-  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 400) << "sync menu\n"
-                                   << Taps("up", 7) << "30 a\n32 -\n"
-                                   << "sync menu\n1 a\n3 -\n"
+  // Confirm the story category; on the board the cursor rests on the first entry a while,
+  // then decides it.
+  std::ofstream(PathOf("pad.txt")) << ToTheCategorySelect() << "10 a\n12 -\n"
                                    << "sync menu\n120 a\n122 -\n";
   const std::string shots = "StoryUI:" + std::to_string(kBoardShot) +
                             ":board.png,Adventure:" + std::to_string(kDialogueShot) + ":dialogue.png";
@@ -58,11 +55,9 @@ TEST_F(StoryRunTest, TheBoardsFirstEntryLeadsIntoItsDialogue) {
 }
 
 TEST_F(StoryRunTest, TheTipsBoardsFirstLessonReadsOnItsRow) {
-  // Up seven entries from Tutorial to Story; on the category select, right to the tips
-  // category and confirm: the lesson board, its first lesson's title on its row under the cursor.
-  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 400) << "sync menu\n"
-                                   << Taps("up", 7) << "30 a\n32 -\n"
-                                   << "sync menu\n20 right\n22 -\n60 a\n62 -\n";
+  // On the category select, right to the tips category and confirm: the lesson board, its
+  // first lesson's title on its row under the cursor.
+  std::ofstream(PathOf("pad.txt")) << ToTheCategorySelect() << "20 right\n22 -\n60 a\n62 -\n";
   const std::string shots = "StoryUI:" + std::to_string(kTipsShot) + ":tips.png";
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shots, kFrameLimit), 0);
   EXPECT_EQ(Log(), "");

@@ -10,9 +10,11 @@
 // the heat move (walked in, Num 7, 8, 9, then the quarter circle and Num 9) and class D's
 // first fighter's special (the quarter circle and Num 7). Every lesson of class D clears
 // the same way, down the list to its fighter, with the keys of the lesson's own sample play
-// (its technique: a move or a combo, walked or dashed in).
+// (its technique: a move or a combo, walked or dashed in). "Next lesson" on a fighter's
+// lesson goes on to the next fighter's lesson.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -156,26 +158,33 @@ TEST_F(ProgramRunTest, ALessonOfEachLaterClassClearsFromTheKeyboard) {
   }
 }
 
+constexpr uint32_t kClassD = 3;
+
+// From the title into a fighter's lesson of class D and through it with the keys of the
+// lesson's own sample play; Enter is the fight's start button, so it waits until the step is
+// judged: the coach's last words, then the mission-end menu.
+void PlayClassDLesson(std::ostream& script, uint32_t lesson) {
+  constexpr uint32_t kPlayFrom = 410;  // the play starts once the coach's guide is answered
+  WalkIntoLesson(script, kClassD, lesson, 200 + 10 * lesson);
+  const std::vector<uint32_t> play = kit::SampleLessonClassDPlay(lesson);
+  std::string held = "-";
+  uint32_t lastKey = kPlayFrom;
+  for (uint32_t i = 0; i < play.size(); ++i) {
+    const std::string keys = KeysOfCode(play[i]);
+    if (keys == held) continue;
+    script << kPlayFrom + i << ' ' << keys << '\n';
+    held = keys;
+    lastKey = kPlayFrom + i;
+  }
+  EnterEvery30(script, lastKey + 200, 2600);
+}
+
 TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
-  constexpr uint32_t kClassD = 3, kPlayFrom = 410;  // the play starts once the coach's guide is answered
   const std::vector<uint8_t> sampleSave = Get("Save/kssave.dat");  // each lesson starts on it
   for (uint32_t lesson = 0; lesson < uint32_t(kit::kRosterFighters); ++lesson) {
     SCOPED_TRACE("class D lesson " + std::to_string(lesson));
     std::ostringstream script;
-    WalkIntoLesson(script, kClassD, lesson, 200 + 10 * lesson);
-    const std::vector<uint32_t> play = kit::SampleLessonClassDPlay(lesson);
-    std::string held = "-";
-    uint32_t lastKey = kPlayFrom;
-    for (uint32_t i = 0; i < play.size(); ++i) {
-      const std::string keys = KeysOfCode(play[i]);
-      if (keys == held) continue;
-      script << kPlayFrom + i << ' ' << keys << '\n';
-      held = keys;
-      lastKey = kPlayFrom + i;
-    }
-    // Enter is the fight's start button, so it waits until the step is judged: the coach's last
-    // words, then the mission-end menu.
-    EnterEvery30(script, lastKey + 200, 2600);
+    PlayClassDLesson(script, lesson);
     std::ofstream(PathOf("pad.txt")) << script.str();
     ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
     EXPECT_EQ(Log(), "");
@@ -183,6 +192,33 @@ TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
     const size_t mark = kSaveLessonMarks + 30 * kClassD + lesson;
     ASSERT_GT(save.size(), mark);
     EXPECT_EQ(save[mark] & 0x2, 0x2) << "the lesson was not cleared";
+    Put("Save/kssave.dat", sampleSave);
+  }
+}
+
+// "Next lesson" on a fighter's lesson's mission-end menu (one mission a fighter) starts the
+// next fighter's lesson through the tutorial's scene and its VS screen, without the class
+// select; the walk ends at the next lesson's battle.
+TEST_F(ProgramRunTest, NextLessonAfterAFightersLessonStartsTheNextFightersLesson) {
+  const std::vector<std::string> steps = {"focus Next", "scene TutorialUI", "scene VSInfo", "scene Battle"};
+  const std::vector<uint8_t> sampleSave = Get("Save/kssave.dat");  // each lesson starts on it
+  for (uint32_t lesson : {0u, 1u}) {
+    SCOPED_TRACE("class D lesson " + std::to_string(lesson));
+    std::ostringstream script;
+    PlayClassDLesson(script, lesson);
+    // The mission-end menu taking keys cuts the Enter presses short; Enter on "Next lesson".
+    script << "sync menu\n20 " << kKeyEnter << "\n22 -\nsync\nend\n";
+    std::ofstream(PathOf("pad.txt")) << script.str();
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 20000), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const std::vector<std::string> trace = Lines("trace.txt");
+    const auto next = std::find(trace.begin(), trace.end(), "focus Next");
+    ASSERT_NE(next, trace.end()) << "no mission-end menu";
+    size_t met = 0;
+    for (auto line = next; line != trace.end(); ++line)
+      if (met < steps.size() && *line == steps[met]) ++met;
+    EXPECT_EQ(met, steps.size()) << "missing from the trace: " << (met < steps.size() ? steps[met] : "");
+    EXPECT_EQ(std::count(next, trace.end(), "focus Tutorial Class Select"), 0) << "the class select opened";
     Put("Save/kssave.dat", sampleSave);
   }
 }

@@ -9,15 +9,14 @@ namespace kit {
 
 namespace {
 
-constexpr uint32_t kCaptionMargin = 2;
 // A letter is five dots and a space wide, seven dots high; lines stand two dots apart.
 constexpr uint32_t kCaptionLetterDots = 6;
 constexpr uint32_t kCaptionLineDots = kDotGlyphRows + 2;
 
-uint32_t CaptionDot(uint32_t width, uint32_t height, size_t longest, size_t lines) {
-  if (longest == 0 || width <= 2 * kCaptionMargin || height <= 2 * kCaptionMargin) return 0;
-  const uint32_t across = (width - 2 * kCaptionMargin) / (uint32_t(longest) * kCaptionLetterDots - 1);
-  const uint32_t down = (height - 2 * kCaptionMargin) / (uint32_t(lines) * kCaptionLineDots - 2);
+uint32_t CaptionDot(uint32_t width, uint32_t height, uint32_t margin, size_t longest, size_t lines) {
+  if (longest == 0 || width <= 2 * margin || height <= 2 * margin) return 0;
+  const uint32_t across = (width - 2 * margin) / (uint32_t(longest) * kCaptionLetterDots - 1);
+  const uint32_t down = (height - 2 * margin) / (uint32_t(lines) * kCaptionLineDots - 2);
   return std::min(across, down);
 }
 
@@ -39,11 +38,11 @@ void CaptionLine(HipImage& image, const std::u16string& line, uint32_t dot, uint
 
 }  // namespace
 
-void DrawCaption(HipImage& image, const std::u16string& text) {
-  const uint32_t single = CaptionDot(image.width, image.height, text.size(), 1);
+void DrawCaption(HipImage& image, const std::u16string& text, uint32_t margin) {
+  const uint32_t single = CaptionDot(image.width, image.height, margin, text.size(), 1);
   const auto [first, second] = CaptionHalves(text);
   const uint32_t split =
-      second.empty() ? 0 : CaptionDot(image.width, image.height, std::max(first.size(), second.size()), 2);
+      second.empty() ? 0 : CaptionDot(image.width, image.height, margin, std::max(first.size(), second.size()), 2);
   if (split > single) {
     const uint32_t height = (2 * kCaptionLineDots - 2) * split;
     const uint32_t top = (image.height - height) / 2;
@@ -73,7 +72,8 @@ HipImage PlacedImage(uint32_t canvasWidth, uint32_t canvasHeight, uint32_t x, ui
 
 HipImage CaptionedImage(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& text) {
   HipImage image = FramedImage(width, height, colour);
-  DrawCaption(image, text);
+  // Two pixels of the back between the letters and the frame.
+  DrawCaption(image, text, FrameWidth(width, height) + 2);
   return image;
 }
 

@@ -13,15 +13,15 @@ namespace kit {
 
 using Captions = std::vector<std::pair<std::string, std::u16string>>;
 
-// The text centred in the image, in the largest dots that fit inside a margin of two
-// pixels; an image too small for dots of one pixel is left as it is.
-void DrawCaption(HipImage& image, const std::u16string& text);
+// The text centred in the image, in the largest dots that fit inside a margin (two pixels
+// unless given); an image too small for dots of one pixel is left as it is.
+void DrawCaption(HipImage& image, const std::u16string& text, uint32_t margin = 2);
 // Each image the table names gets its caption; names the images lack are ignored.
 void AddCaptions(NamedHips& images, const Captions& captions);
 // The image drawn at (x, y) of a transparent canvas: where the drawing code places an
 // image by its top-left corner, the canvas moves the visible part.
 HipImage PlacedImage(uint32_t canvasWidth, uint32_t canvasHeight, uint32_t x, uint32_t y, const HipImage& image);
-// A framed image of one colour with its caption.
+// A framed image of one colour with its caption inside the frame.
 HipImage CaptionedImage(uint32_t width, uint32_t height, uint32_t colour, const std::u16string& text);
 
 }  // namespace kit

@@ -175,9 +175,11 @@ DdsImage DdsRow(uint32_t width, uint32_t height, uint32_t fill, uint32_t border)
 
 }  // namespace
 
+uint32_t FrameWidth(uint32_t width, uint32_t height) { return std::max(1u, std::min(width, height) / 8); }
+
 HipImage FramedImage(uint32_t width, uint32_t height, uint32_t colour) {
   HipImage image = FrontEndBlank(width, height, colour);
-  Border(image, 0, 0, width, height, std::max(1u, std::min(width, height) / 8), colour | 0xFF808080);
+  Border(image, 0, 0, width, height, FrameWidth(width, height), colour | 0xFF808080);
   return image;
 }
 

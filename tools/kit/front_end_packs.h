@@ -21,6 +21,8 @@ Bytes WriteGroupArchive(const NamedHips& hips, const NamedDds& dds);
 
 // A plain image of one colour, framed lighter, so pictures tell images apart.
 HipImage FramedImage(uint32_t width, uint32_t height, uint32_t colour);
+// The width of that frame.
+uint32_t FrameWidth(uint32_t width, uint32_t height);
 
 // The sample's "gr_johchu": the common images, and those of one language (its code).
 NamedHips SampleJohchuImages();

@@ -1,7 +1,9 @@
 #include "tools/kit/screen_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/framework/music_table.h"
@@ -19,11 +21,41 @@ std::string TwoDigits(int n) {
   return text;
 }
 
-// A music pack's name as a title: "20_bgm_dv.pac" reads "20 BGM DV".
+std::string Upper(std::string text) {
+  for (char& c : text) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  return text;
+}
+
+// A music pack's name as a title a person reads: its number, then the fighters' theme, match
+// or boss its name codes ("20_bgm_dv.pac" "20 Theme of DV", "16_dvvskd.pac" "16 DV vs KD",
+// "32_bossdv.pac" "32 Boss DV"), or its words ("03_characterselect.pac" "03 Character select").
 std::string MusicTitle(const std::string& pack) {
-  std::string title;
-  for (char c : pack.substr(0, pack.find('.'))) title += c == '_' ? ' ' : c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-  return title;
+  const std::string stem = pack.substr(0, pack.find('.'));
+  const size_t gap = stem.find('_');
+  const std::string number = stem.substr(0, gap), name = gap == std::string::npos ? "" : stem.substr(gap + 1);
+  if (name.size() == 6 && name.substr(0, 4) == "bgm_") return number + " Theme of " + Upper(name.substr(4));
+  if (name.size() == 6 && name.substr(2, 2) == "vs") return number + " " + Upper(name.substr(0, 2)) + " vs " + Upper(name.substr(4));
+  if (name.size() == 6 && name.substr(0, 4) == "boss") return number + " Boss " + Upper(name.substr(4));
+  static constexpr std::pair<const char*, const char*> kWords[] = {{"characterselect", "character select"},
+                                                                   {"vsinfo", "versus"},
+                                                                   {"gameover", "game over"},
+                                                                   {"mainmenu", "main menu"},
+                                                                   {"staffroll", "staff roll"},
+                                                                   {"vo", "voice"}};
+  std::string words;
+  size_t from = 0;
+  while (from <= name.size()) {
+    const size_t end = std::min(name.find('_', from), name.size());
+    std::string word = name.substr(from, end - from);
+    for (const auto& [code, spelled] : kWords)
+      if (word == code) word = spelled;
+    // Single letters and numbers name a part: "ending_a" reads "ending A".
+    if (word.size() == 1) word = Upper(word);
+    words += (words.empty() ? "" : " ") + word;
+    from = end + 1;
+  }
+  if (!words.empty()) words[0] = Upper(words.substr(0, 1))[0];
+  return number + " " + words;
 }
 
 void OptionHubTexts(LocalizeEntries& texts) {

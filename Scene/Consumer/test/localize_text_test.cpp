@@ -267,4 +267,29 @@ TEST_F(SampleLocalizePacks, EveryLanguageHoldsTheScreensTexts) {
   }
 }
 
+// The music rows read as titles, not as pack codes: each track's number and its fighters'
+// theme, match or boss, or its words.
+TEST_F(SampleLocalizePacks, MusicTitlesReadAsWords) {
+  ASSERT_TRUE(kit::WriteSampleFrontEnd(PathOf("data")));
+  const std::vector<uint8_t> pack = Get("data/localize/eng.pac");
+  const VX_PacArchive archive(pack.data(), pack.size());
+  ASSERT_GT(archive.GetCount(), 3u);
+  std::vector<uint16_t> text(archive.GetSize(3) / 2);
+  std::memcpy(text.data(), archive.GetData(3), text.size() * 2);
+  ASSERT_EQ(GetLocalizeText()->ParseMainText(text.data(), uint32_t(text.size() * 2)), 1);
+  const struct {
+    const char* key;
+    const char* title;
+  } cases[] = {{"MUSIC_Title18", "16 DV vs KD"},         {"MUSIC_Title14", "20 Theme of DV"},
+               {"MUSIC_Title30", "32 Boss DV"},          {"MUSIC_Title02", "03 Character select"},
+               {"MUSIC_Title05", "06 Ending A"},         {"MUSIC_Title48", "53 Ts voice loop"}};
+  for (const auto& c : cases) {
+    const uint16_t* found = GetLocalizeText()->Find(c.key);
+    ASSERT_NE(found, nullptr) << c.key;
+    std::string title;
+    for (const uint16_t* ch = found; *ch; ++ch) title += char(*ch);
+    EXPECT_EQ(title, c.title) << c.key;
+  }
+}
+
 }  // namespace

@@ -83,19 +83,21 @@ TEST_F(PadScriptRun, ASyncLineWaitsForItsOwnKindOfSyncPoint) {
   EXPECT_EQ(Next(), kXPadB);
 }
 
-// A "sync select", "sync room" or "sync title" line waits for its own sync point only.
-TEST_F(PadScriptRun, ASelectRoomOrTitleSyncLineWaitsForItsOwnPoint) {
+// A "sync select", "sync room", "sync title", "sync ask" or "sync network" line waits for its
+// own sync point only.
+TEST_F(PadScriptRun, ASyncLineOfAKindWaitsForItsOwnPoint) {
   const struct {
     const char* line;
     script::SyncPoint point;
-  } cases[] = {{"sync select", script::kSyncSelect}, {"sync room", script::kSyncRoom}, {"sync title", script::kSyncTitle}};
+  } cases[] = {{"sync select", script::kSyncSelect}, {"sync room", script::kSyncRoom}, {"sync title", script::kSyncTitle},
+               {"sync ask", script::kSyncAsk}, {"sync network", script::kSyncNetwork}};
   for (const auto& c : cases) {
     script::Reset();
     Start((std::string("1 a\n") + c.line + "\n1 left\n").c_str());
     Next();
     EXPECT_EQ(Next(), kXPadA);
     for (script::SyncPoint other : {script::kSyncBattle, script::kSyncMenu, script::kSyncSelect, script::kSyncRoom,
-                                    script::kSyncTitle})
+                                    script::kSyncTitle, script::kSyncAsk, script::kSyncNetwork})
       if (other != c.point) script::SyncPadScript(other);
     EXPECT_EQ(Next(), kXPadA) << c.line << " ended at another sync point";
     script::SyncPadScript(c.point);
