@@ -1,11 +1,9 @@
 // The real program booted on the sample data: a switch of the top mode shows the
 // persistent layer's now-loading image while the new scene loads, read back from the
 // rendered frame, and hides it once the scene runs; a person pressing through the title sees
-// it over the faded screen while the main menu loads.
+// it over the faded screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/application.h"
@@ -13,8 +11,8 @@
 #include "game/framework/game_main.h"
 #include "game/framework/game_work.h"
 #include "game/framework/steam_system_manager.h"
-#include "game/framework/test/png_fixture.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/framework/test/screen_shot_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
 
@@ -69,36 +67,26 @@ TEST_F(NowLoadingScreen, AModeSwitchShowsTheIndicatorWhileTheSceneLoads) {
   GAME_Shutdown();
 }
 
-// A person presses through the logo, the opening and the title's menu: the first frame of
-// the second load (the first is start-up's own, over its loading window), whole.
-TEST_F(NowLoadingScreen, PressingThroughTheTitleShowsTheIndicatorWhileTheMainMenuLoads) {
+// A person presses through the logo and the opening: the first frame of the first load
+// after start-up's own (which shows over its loading window), whole.
+class NowLoadingPicture : public ScreenShotTest {};
+
+TEST_F(NowLoadingPicture, PressingThroughTheTitleShowsTheIndicatorOverTheFadedScreen) {
   std::ostringstream script;
   for (uint32_t f = 40; f < 2000; f += 40) script << f << " a\n" << f + 2 << " -\n";
-  std::ofstream(PathOf("pad.txt")) << script.str();
-  ::setenv("KS_UNPACED", "1", 1);
-  ::setenv("KS_PAD_SCRIPT", PathOf("pad.txt").c_str(), 1);
-  const int started = GAME_Startup(0);
-  ::unsetenv("KS_PAD_SCRIPT");
-  ::unsetenv("KS_UNPACED");
-  ASSERT_EQ(started, 1);
-  VXWin_CApplication* app = GAME_GetPlatformManager()->application;
-  uint32_t frame = 0, loadsBegun = 0;
-  for (bool shown = false; frame < 2000 && loadsBegun < 2; ++frame) {
-    host::QuitAfterIdlePasses(1);
-    ASSERT_EQ(app->MainLoop(), 0);
+  uint32_t loadsBegun = 0;
+  bool shown = false;
+  const auto secondLoad = [&] {
     const bool now = ShowsIndicator(PixelAt(kFrameX, kFrameY));
-    if (now && !shown) ++loadsBegun;
+    loadsBegun += now && !shown;
     shown = now;
-  }
-  ASSERT_EQ(loadsBegun, 2u) << "no load after start-up's showed the indicator";
-  const std::string shot = PathOf("loading.png");
-  VXSTEAM_CRenderer* renderer = VXSTEAM_CRenderer::Get();
-  ASSERT_EQ(renderer->GetDevice()->SaveSurfaceToPng(renderer->OffscreenTarget(), shot), host::gfx::Result::Ok);
+    return loadsBegun == 2;
+  };
   PngPicture picture;
-  ASSERT_TRUE(ReadPng(shot, &picture));
+  Shoot(script.str(), secondLoad, "loading.png", &picture);
+  ASSERT_FALSE(HasFailure());
   ExpectLikeExpectedPicture(ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4),
                             std::string(KS_TEST_SOURCE_DIR) + "/data/now_loading.png", 2.0);
-  GAME_Shutdown();
 }
 
 }  // namespace
