@@ -17,6 +17,7 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/png_fixture.h"
+#include "game/framework/test/find_task.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
@@ -26,13 +27,6 @@
 #include "tools/kit/event_packs.h"
 
 namespace {
-
-template <typename T>
-T* FindTask(VX_TaskList& tasks) {
-  for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
-    if (auto* t = dynamic_cast<T*>(n)) return t;
-  return nullptr;
-}
 
 // Runs the main loop for the given number of frames.
 void RunFrames(VXWin_CApplication* app, uint32_t frames) {

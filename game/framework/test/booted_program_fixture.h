@@ -15,6 +15,7 @@
 #include "engine/core/task_list.h"
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/find_task.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
@@ -80,10 +81,7 @@ class BootedProgramTest : public SampleTreeTest {
 
   template <typename T>
   T* FindTask() const {
-    VX_TaskList& tasks = app_->TaskList();
-    for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
-      if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
+    return ::FindTask<T>(app_->TaskList());
   }
   // The scene of that type has been built and runs its frames.
   template <typename Scene>

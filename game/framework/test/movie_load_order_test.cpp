@@ -8,18 +8,12 @@
 #include "game/framework/game_main.h"
 #include "game/framework/preload_task.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/find_task.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/ui/title_loop.h"
 #include "host/video/ffmpeg_library.h"
 
 namespace {
-
-template <typename T>
-T* FindTask(VX_TaskList& tasks) {
-  for (VX_TaskNode* n = tasks.First(); n; n = VX_TaskList::Next(n))
-    if (auto* t = dynamic_cast<T*>(n)) return t;
-  return nullptr;
-}
 
 class MovieLoadOrderTest : public SampleTreeTest {
  protected:
