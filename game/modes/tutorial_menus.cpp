@@ -246,6 +246,8 @@ CTutorialMissionEndMenuManager::CTutorialMissionEndMenuManager() {
 
 int32_t CTutorialMissionEndMenuManager::OnOpen() {
   CSaveSequence::GetInstance()->RequestAutoSaveCheck();
+  // The menu's own keys: the battle may have left the fight's (start and back only).
+  GAME_SetMenuKeyContext(0);
   inputReady_ = false;
   return 0;
 }

@@ -10,8 +10,9 @@
 // the heat move (walked in, Num 7, 8, 9, then the quarter circle and Num 9) and class D's
 // first fighter's special (the quarter circle and Num 7). Every lesson of class D clears
 // the same way, down the list to its fighter, with the keys of the lesson's own sample play
-// (its technique: a move or a combo, walked or dashed in). "Next lesson" on a fighter's
-// lesson goes on to the next fighter's lesson.
+// (its technique: a move or a combo, walked or dashed in), and the mission-end menu after it
+// answers the arrow keys and Enter. "Next lesson" on a fighter's lesson goes on to the next
+// fighter's lesson.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,15 +180,23 @@ void PlayClassDLesson(std::ostream& script, uint32_t lesson) {
   EnterEvery30(script, lastKey + 200, 2600);
 }
 
+// The mission-end menu that follows takes the arrow keys and Enter whatever the lesson left
+// behind: down to "Tutorial menu" and Enter ask whether to go back there.
 TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
   const std::vector<uint8_t> sampleSave = Get("Save/kssave.dat");  // each lesson starts on it
   for (uint32_t lesson = 0; lesson < uint32_t(kit::kRosterFighters); ++lesson) {
     SCOPED_TRACE("class D lesson " + std::to_string(lesson));
     std::ostringstream script;
     PlayClassDLesson(script, lesson);
+    script << "sync menu\n20 " << kKeyDownArrow << "\n22 -\n40 " << kKeyEnter << "\n42 -\nsync ask\nend\n";
     std::ofstream(PathOf("pad.txt")) << script.str();
-    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt", 3000), 0) << Log();
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 3000), 0) << Log();
     EXPECT_EQ(Log(), "");
+    const std::vector<std::string> trace = Lines("trace.txt");
+    const auto next = std::find(trace.begin(), trace.end(), "focus Next");
+    ASSERT_NE(next, trace.end()) << "no mission-end menu";
+    EXPECT_NE(std::find(next, trace.end(), "ask TMEM_ReturnToTutorialMenuYesNo"), trace.end())
+        << "the mission-end menu took no keys";
     const std::string save = Read("Save/kssave.dat");
     const size_t mark = kSaveLessonMarks + 30 * kClassD + lesson;
     ASSERT_GT(save.size(), mark);
