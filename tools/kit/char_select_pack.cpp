@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/kit/dot_sheet.h"
+#include "tools/kit/fighter_looks.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sample_fighter.h"
 #include "tools/kit/stage_pack.h"
@@ -177,7 +178,7 @@ std::vector<PacEntry> NetworkWindowImages(bool tiny) {
   if (tiny) return images;
   for (int32_t f = 0; f < kSelectFighters; ++f)
     images.push_back({std::string("icon2_") + kSelectCodes[f] + "_color.hip",
-                      WriteHip(Labelled(32, 32, Shade(f), SelectUpper(kSelectCodes[f]), 2))});
+                      WriteHip(FighterIcon(kSelectCodes[f], 32, 32, false))});
   return images;
 }
 
