@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/kit/dot_sheet.h"
+#include "tools/kit/fighter_looks.h"
 #include "tools/kit/pac.h"
 #include "tools/kit/sample_fighter.h"
 #include "tools/kit/stage_pack.h"
@@ -177,7 +178,7 @@ std::vector<PacEntry> NetworkWindowImages(bool tiny) {
   if (tiny) return images;
   for (int32_t f = 0; f < kSelectFighters; ++f)
     images.push_back({std::string("icon2_") + kSelectCodes[f] + "_color.hip",
-                      WriteHip(Labelled(32, 32, Shade(f), SelectUpper(kSelectCodes[f]), 2))});
+                      WriteHip(FighterIcon(kSelectCodes[f], 32, 32, false))});
   return images;
 }
 
@@ -213,7 +214,9 @@ Bytes SelectScript() {
   for (int32_t side = 0; side < 2; ++side) {
     for (int32_t entry = 0; entry < 2; ++entry)
       main.push_back(Ui("CreateLargePortrait", {kPortrait, portraitX[side], 60, side, entry, side * 2 + entry}));
-    main.push_back(Ui("CreateFighterNameImage", {kName, portraitX[side], 220, side}));
+    // The 64-pixel name plate ends 10 pixels above the challenge panel's "Clear" line
+    // (its text from screen y 568), over the portrait's foot.
+    main.push_back(Ui("CreateFighterNameImage", {kName, portraitX[side], 182, side}));
     main.push_back(Ui("CreateChildForSideAt", {kColumn, side, portraitX[side] + (side ? 170 : -170), -150}));
     main.push_back(Ui("CreateColourFrame", {kColourFrame, side}));
     main.push_back(Ui("CreateToggle", {kToggle, side ? 380 : -380, 350, side, 0}));

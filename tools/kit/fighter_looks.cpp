@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "tools/kit/dot_sheet.h"
+
 namespace kit {
 
 namespace {
@@ -127,6 +129,43 @@ Scheme SchemeOf(const FighterLook& look, uint32_t colour) {
   const float degrees = 30.0f * float(colour / 2);
   for (Ink ink : {kSuit, kShade, kAccent}) scheme[ink - 1] = Turned(scheme[ink - 1], degrees);
   return scheme;
+}
+
+namespace {
+
+uint32_t IconLuma(uint32_t argb) {
+  return (((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114) / 1000;
+}
+
+uint32_t IconGrey(uint32_t argb) {
+  const uint32_t y = IconLuma(argb);
+  return (argb & 0xFF000000u) | y << 16 | y << 8 | y;
+}
+
+}  // namespace
+
+HipImage FighterIcon(const std::string& code, uint32_t width, uint32_t height, bool grey) {
+  const Scheme& scheme = LookOf(code).schemes[0];
+  const uint32_t suit = scheme[kSuit - 1], accent = scheme[kAccent - 1], outline = scheme[kOutline - 1];
+  HipImage icon;
+  icon.width = width;
+  icon.height = height;
+  icon.pixels.assign(size_t(width) * height, suit);
+  // A dark line outside the accent frame keeps a pale frame visible on a pale suit.
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t edge = std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
+      if (edge == 0) icon.pixels[size_t(y) * width + x] = outline;
+      else if (edge < 3) icon.pixels[size_t(y) * width + x] = accent;
+    }
+  const std::u16string letters = {char16_t(code[0] - 'a' + 'A'), char16_t(code[1] - 'a' + 'A')};
+  const uint32_t dot = 2, textWidth = 12 * dot - dot, textHeight = 7 * dot;
+  const uint32_t ink = IconLuma(suit) > 150 ? outline : 0xFFFFFFFFu;
+  DrawDotText(icon, letters, width > textWidth ? (width - textWidth) / 2 : 0, height > textHeight ? (height - textHeight) / 2 : 0,
+              dot, ink);
+  if (grey)
+    for (uint32_t& pixel : icon.pixels) pixel = IconGrey(pixel);
+  return icon;
 }
 
 }  // namespace kit

@@ -1,13 +1,17 @@
 // The looks of the roster's fighters: each fighter code's build, the marks its figure wears
 // (headband, shoulder pads, ponytail, cap, scarf, horns ...) and its colour schemes, so that
-// any two fighters, and two colours of one fighter, tell apart on screen.
+// any two fighters, and two colours of one fighter, tell apart on screen; and each
+// fighter's small icon in those colours.
 //
 //   const FighterLook& look = LookOf("dv");
 //   const Scheme inks = SchemeOf(look, colour);  // colour 0 to 23
+//   HipImage icon = FighterIcon("dv", 32, 32, false);
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "tools/kit/hip.h"
 
 namespace kit {
 
@@ -51,5 +55,10 @@ const FighterLook& LookOf(const std::string& code);
 // Colour `colour`'s scheme: 0 and 1 the look's own, the others those two with the suit and
 // the accent turned round the colour wheel.
 Scheme SchemeOf(const FighterLook& look, uint32_t colour);
+
+// Fighter `code`'s icon (the quick fighter choice, player cards, team windows): its suit
+// colour framed in its accent, with its code letters, readable at 32 pixels; `grey` gives
+// the mono form.
+HipImage FighterIcon(const std::string& code, uint32_t width, uint32_t height, bool grey);
 
 }  // namespace kit

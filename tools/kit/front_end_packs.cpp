@@ -14,6 +14,7 @@
 #include "tools/kit/char_select_pack.h"
 #include "tools/kit/control_glyphs.h"
 #include "tools/kit/dot_sheet.h"
+#include "tools/kit/fighter_looks.h"
 #include "tools/kit/gallery_texts.h"
 #include "tools/kit/hud_preview_images.h"
 #include "tools/kit/key_config_texts.h"
@@ -238,7 +239,8 @@ NamedHips SampleJohchuImages() {
       {"rp_window.hip", FramedImage(96, 24, 0xFF60C060)},
       {"rp_pause.hip", FramedImage(96, 24, 0xFFE0C040)},
       {"icon2_dm_color.hip", FramedImage(32, 32, 0xFF606060)},
-      {"icon2_lq_mono.hip", FramedImage(32, 32, 0xFF707070)},
+      // The mono set names the fighter with code IV by "lq".
+      {"icon2_lq_mono.hip", FighterIcon("iv", 32, 32, true)},
   };
   // The small pad under a controller number, and the numbers 1 to 4 drawn over it.
   images.push_back({"ps3_mini_0.hip", FrameImage(32, 3, 0xFFE0E0E0, 0xC0203048)});
@@ -278,8 +280,9 @@ NamedHips SampleJohchuImages() {
   images.insert(images.end(), menus.begin(), menus.end());
   for (int f = 0; f < kRosterFighters; ++f) {
     const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
-    images.push_back({"icon2_" + FrontEndLower(kRosterCodes[f]) + "_color.hip", FramedImage(32, 32, hue)});
-    images.push_back({"icon2_" + FrontEndLower(kRosterCodes[f]) + "_mono.hip", FramedImage(32, 32, 0xFF808080)});
+    const std::string code = FrontEndLower(kRosterCodes[f]);
+    images.push_back({"icon2_" + code + "_color.hip", FighterIcon(code, 32, 32, false)});
+    images.push_back({"icon2_" + code + "_mono.hip", FighterIcon(code, 32, 32, true)});
     // The icon table names the fighter with code IV by "iw".
     const std::string icon3 = FrontEndLower(kRosterCodes[f]) == "iv" ? "iw" : FrontEndLower(kRosterCodes[f]);
     images.push_back({"icon3_" + FrontEndLower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});

@@ -34,6 +34,7 @@
 #include "game/online/room_membership.h"
 #include "game/online/search_results.h"
 #include "Scene/Consumer/cons_PlayerCard.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/front_end_packs.h"
 #include "tools/kit/hip.h"
@@ -298,6 +299,27 @@ TEST_F(NetworkUIPicture, TheRankedResultDrawsTheRatingLinesWithTheFightersIcons)
 
   const PngRegion ratingLines = {88, 476, 1100, 64};
   ExpectScreenLike("match_result_picture.png", "match_result_rating_lines.png", &ratingLines);
+}
+
+// Each roster fighter's icons, colour and mono, look like no other fighter's, and neither is
+// a plain square: the quick choice, the player cards and the team windows tell fighters
+// apart by them.
+TEST(FighterIcons, EachFightersIconsAreItsOwnAndNotPlain) {
+  const kit::NamedHips johchu = kit::SampleJohchuImages();
+  for (const char* form : {"_color.hip", "_mono.hip"}) {
+    std::vector<std::vector<uint32_t>> seen;
+    for (const char* upper : kit::kRosterCodes) {
+      const std::string name = "icon2_" + std::string{char(upper[0] - 'A' + 'a'), char(upper[1] - 'A' + 'a')} + form;
+      const auto found = std::find_if(johchu.begin(), johchu.end(), [&](const auto& image) { return image.first == name; });
+      ASSERT_NE(found, johchu.end()) << name;
+      const std::vector<uint32_t>& pixels = found->second.pixels;
+      std::vector<uint32_t> colours(pixels);
+      std::sort(colours.begin(), colours.end());
+      EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 3) << name << " is plain";
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), pixels), seen.end()) << name << " looks like another fighter's";
+      seen.push_back(pixels);
+    }
+  }
 }
 
 // The quick fighter choice once its window has slid in: each fighter's icon with its rating
